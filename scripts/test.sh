@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit tests, then the same tests
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the end-to-end tests.
+set -euo pipefail
+DRAVOLEN_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$DRAVOLEN_ROOT/scripts/deps.sh"
+dravolen_install_deps
+
+export SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=offscreen
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
+
+echo "== build"
+dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== unit tests"
+(cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)")
+
+echo "== sanitizer build of the tests"
+cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+      -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
+cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests
+(cd "$DRAVOLEN_ROOT/build-asan" && \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$(dravolen_jobs)")
+
+if [ -d "$DRAVOLEN_ROOT/tests/e2e" ] && ls "$DRAVOLEN_ROOT"/tests/e2e/*.sh >/dev/null 2>&1; then
+  echo "== end-to-end tests"
+  for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
+    echo "-- $(basename "$t")"
+    bash "$t" "$DRAVOLEN_ROOT/build"
+  done
+fi
+echo "== all tests passed"

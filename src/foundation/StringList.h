@@ -1,0 +1,27 @@
+// A plain list of narrow strings with a versioned record.
+#pragma once
+
+#include <list>
+#include <string>
+
+class CFileStream;
+
+// Longest string a stored list holds (the reader's buffer is one byte larger).
+constexpr int STRINGLIST_MAX_LEN = 515;
+
+class CStringList {
+ public:
+  void AddTail(const char* psz) { m_lstStrings.emplace_back(psz ? psz : ""); }
+  void RemoveAll() { m_lstStrings.clear(); }
+  int GetCount() const { return static_cast<int>(m_lstStrings.size()); }
+  // Copies the last string by the counted copy rule; false on an empty list.
+  bool GetLast(char* pBuffer, int nLen) const;
+  // 0-based index (0 or below: the first); the index equal to the count gives the last string
+  // again; a larger index answers false.
+  bool GetAt(int nIndex, char* pBuffer, int nLen) const;
+
+  bool Write(CFileStream& fs);
+  bool Read(CFileStream& fs);
+
+  std::list<std::string> m_lstStrings;
+};

@@ -1,0 +1,31 @@
+#include "sampledata/SampleData.h"
+
+#include "platform/FileSystem.h"
+
+namespace sampledata {
+
+namespace {
+
+// Folders of the Brask data set, relative to the game's working folder.
+const char* const kFolders[] = {
+    "Brask/data/avi",       "Brask/data/cmn",        "Brask/data/bttl",
+    "Brask/data/wrld",      "Brask/data/wrld/event", "Brask/images/afbt",
+    "Brask/images/bttl",    "Brask/images/cmn",      "Brask/images/wrld",
+    "Brask/images/tctc",    "Brask/sound/bttl",      "Brask/sound/cmn",
+    "Brask/sound/wrld",     "Brask/terrain",         "screenshots",
+};
+
+}  // namespace
+
+bool WriteSampleData(const std::string& dir, std::string* error) {
+  for (const char* folder : kFolders) {
+    std::string path = dir + "/" + folder;
+    if (!plat::CreateDirectories(path.c_str())) {
+      if (error) *error = path;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sampledata

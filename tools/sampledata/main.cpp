@@ -1,0 +1,18 @@
+// dravolen-sampledata DIR: writes the sample data set into DIR.
+#include <cstdio>
+#include <string>
+
+#include "sampledata/SampleData.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dravolen-sampledata DIR\n");
+    return 2;
+  }
+  std::string error;
+  if (!sampledata::WriteSampleData(argv[1], &error)) {
+    std::fprintf(stderr, "dravolen-sampledata: cannot write %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
