@@ -25,6 +25,13 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       return false;
     }
   }
+  // Each writer adds the files of one kind; they run in this order.
+  using Writer = bool (*)(const std::string& dir, std::string* error);
+  const Writer writers[] = {
+      nullptr,  // keeps the list non-empty while writers are added
+  };
+  for (Writer w : writers)
+    if (w && !w(dir, error)) return false;
   return true;
 }
 
