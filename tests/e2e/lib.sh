@@ -1,0 +1,44 @@
+# Helpers for end-to-end tests: a fresh copy of the sample data set, a virtual X display, and the
+# real program started in it.
+set -euo pipefail
+
+E2E_BUILD=$(cd "${1:?usage: test.sh BUILD_DIR}" && pwd)
+E2E_WORK=$(mktemp -d /tmp/dravolen-e2e-XXXXXX)
+E2E_XVFB_PID=""
+
+e2e_cleanup() {
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Writes the sample data set into the work folder.
+e2e_sample() { "$E2E_BUILD/dravolen-sampledata" "$E2E_WORK" || e2e_fail "sample data"; }
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+e2e_start_display() {
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_XVFB_PID=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
+      sleep 0.1
+    done
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+  done
+  e2e_fail "no Xvfb display"
+}
+
+# Runs the game in the work folder with the given arguments, with a time limit in seconds;
+# sets E2E_RC to its exit code.
+e2e_run() {
+  local limit=$1; shift
+  set +e
+  (cd "$E2E_WORK" && timeout "$limit" "$E2E_BUILD/dravolen" "$@")
+  E2E_RC=$?
+  set -e
+}
