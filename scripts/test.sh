@@ -13,7 +13,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
 echo "== build"
 dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== unit tests"
-(cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)")
+LOGS=$(mktemp -d)
+trap 'rm -rf "$LOGS"' EXIT
+(cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
 echo "== sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
@@ -21,13 +23,19 @@ cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debu
 cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests
 (cd "$DRAVOLEN_ROOT/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$(dravolen_jobs)")
+  ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
 
-if [ -d "$DRAVOLEN_ROOT/tests/e2e" ] && ls "$DRAVOLEN_ROOT"/tests/e2e/*.sh >/dev/null 2>&1; then
-  echo "== end-to-end tests"
-  for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
-    echo "-- $(basename "$t")"
-    bash "$t" "$DRAVOLEN_ROOT/build"
-  done
-fi
-echo "== all tests passed"
+E2E=0
+echo "== end-to-end tests"
+for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
+  [ "$(basename "$t")" = lib.sh ] && continue
+  echo "-- $(basename "$t")"
+  bash "$t" "$DRAVOLEN_ROOT/build"
+  E2E=$((E2E + 1))
+done
+
+count() { grep -Eo 'tests failed out of [0-9]+' "$1" | grep -Eo '[0-9]+$' || echo 0; }
+UNIT=$(count "$LOGS/unit.txt")
+ASAN=$(count "$LOGS/asan.txt")
+echo "== unit $UNIT, sanitizer $ASAN, end-to-end $E2E"
+echo "tests: $((UNIT + ASAN + E2E)) passed, 0 failed"

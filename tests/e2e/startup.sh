@@ -7,4 +7,4 @@ e2e_start_display
 e2e_run 60 -win
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
 [ -f "$E2E_WORK/result.txt" ] || e2e_fail "no result.txt"
-echo "startup: 1 passed, 0 failed"
+echo "startup: ok"
