@@ -1,0 +1,29 @@
+// Ordered maps from signed 32-bit ids to narrow texts (font files, music tracks, texture names).
+// CIntToStrMap and CLongToStrMap differ only in name: a long is 32 bits in every record.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CFileStream;
+
+class CIdToStrMap {
+ public:
+  // map[key] = copy of the text (null stores an empty text).
+  void SetAt(int32_t nKey, const char* pszText);
+  // False when the key is absent; else copies at most nSize bytes of the text, filling the rest
+  // of the buffer with 0 bytes (a text of nSize bytes or more is left unterminated), and true.
+  bool Lookup(int32_t nKey, char* pBuffer, int nSize) const;
+
+  // version 1, count, (key, text) in key order. True when every byte was written.
+  bool Write(CFileStream& fs);
+  // Merges the record's entries into the map; false and the map unchanged for another version or
+  // a record cut short.
+  bool Read(CFileStream& fs);
+
+  std::map<int32_t, std::string> m_mapValues;
+};
+
+class CIntToStrMap : public CIdToStrMap {};
+class CLongToStrMap : public CIdToStrMap {};

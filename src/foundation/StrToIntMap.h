@@ -1,0 +1,32 @@
+// Ordered maps from narrow texts (compared byte by byte as unsigned bytes, case-sensitive) to
+// signed 32-bit values: name indexes, portrait and mesh names. CStrToIntMap and CStrToLongMap
+// share one record layout and differ only in name: a long is 32 bits in every record.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CFileStream;
+
+class CStrToIdMap {
+ public:
+  virtual ~CStrToIdMap() = default;
+
+  // map[key] = value; a null key stores nothing.
+  void SetAt(const char* pszKey, int32_t nValue);
+  // False when absent (or null); else the value and true.
+  bool Lookup(const char* pszKey, int32_t& nValue) const;
+  void RemoveAll() { m_mapValues.clear(); }
+
+  // version 1, count, (text, value) in key order. True when every byte was written.
+  bool Write(CFileStream& fs);
+  // Merges the record's entries into the map; false and the map unchanged for another version or
+  // a record cut short.
+  bool Read(CFileStream& fs);
+
+  std::map<std::string, int32_t> m_mapValues;
+};
+
+class CStrToIntMap : public CStrToIdMap {};
+class CStrToLongMap : public CStrToIdMap {};
