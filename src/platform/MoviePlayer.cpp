@@ -1,0 +1,328 @@
+#include "platform/MoviePlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/mathematics.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+
+namespace plat {
+
+namespace {
+
+// Larger pictures are refused: no film of the game comes near, and a corrupt header must not
+// make us allocate gigabytes.
+constexpr int kMaxSide = 8192;
+// Pictures the decoder rejects in a row before the rest of the file is given up as unreadable.
+constexpr int kMaxBadPackets = 64;
+constexpr int64_t kDefaultFrameMs = 40;
+constexpr AVRational kMilliseconds{1, 1000};
+
+void QuietLibraryLog() {
+  // The library would write its complaints about damaged files to stderr; the caller reports
+  // failures in its own log instead.
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+std::string ErrorText(int err) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(err, text, sizeof(text));
+  return text;
+}
+
+// Milliseconds between `start` and `ts` (both in `base`), or -1 when the stamps are unusable.
+int64_t StampToMs(int64_t ts, int64_t start, AVRational base) {
+  if (ts == AV_NOPTS_VALUE || base.num <= 0 || base.den <= 0) return -1;
+  int64_t rel = 0;
+  if (__builtin_sub_overflow(ts, start, &rel)) return -1;
+  int64_t ms = av_rescale_q(rel, base, kMilliseconds);
+  if (ms < 0) return ms == std::numeric_limits<int64_t>::min() ? -1 : 0;
+  return ms;
+}
+
+}  // namespace
+
+struct MoviePlayer::Decoder {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* shown = nullptr;  // the picture on show
+  AVFrame* ahead = nullptr;  // the next picture, decoded ahead to know when it is due
+  SwsContext* scaler = nullptr;
+  uint8_t* scratch = nullptr;
+  size_t scratchSize = 0;
+
+  int stream = -1;
+  AVRational timeBase{0, 1};
+  int64_t startStamp = 0;
+  int64_t shownMs = 0;
+  int64_t aheadMs = 0;
+  int64_t firstMs = 0;
+  int64_t frameMs = kDefaultFrameMs;
+  bool haveAhead = false;
+  bool draining = false;  // the file is read to its end; the decoder gives what it still holds
+  bool ended = false;     // no picture follows the one on show
+  uint32_t durationMs = 0;
+  double framesPerSecond = 0;
+
+  ~Decoder() {
+    sws_freeContext(scaler);
+    av_free(scratch);
+    av_frame_free(&shown);
+    av_frame_free(&ahead);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+
+  // Decodes the next picture into `out` and its time into `ms`; false at the end of the movie,
+  // where a read error or a file that stops mid-picture also ends it.
+  bool Next(AVFrame* out, int64_t previousMs, int64_t* ms) {
+    int badPackets = 0;
+    for (;;) {
+      int err = avcodec_receive_frame(codec, out);
+      if (err == 0) {
+        if (out->width <= 0 || out->height <= 0 || out->width > kMaxSide ||
+            out->height > kMaxSide || out->format < 0) {
+          av_frame_unref(out);
+          if (++badPackets > kMaxBadPackets) return false;
+          continue;
+        }
+        int64_t t = StampToMs(out->best_effort_timestamp, startStamp, timeBase);
+        *ms = t >= 0 ? t : previousMs + frameMs;
+        return true;
+      }
+      if (err == AVERROR_EOF) return false;
+      if (err != AVERROR(EAGAIN)) {
+        // A damaged picture: skip it, but give up on a file that yields nothing else.
+        if (++badPackets > kMaxBadPackets) return false;
+        continue;
+      }
+      if (draining) return false;
+      err = av_read_frame(format, packet);
+      if (err < 0) {
+        draining = true;
+        avcodec_send_packet(codec, nullptr);
+        continue;
+      }
+      if (packet->stream_index == stream) {
+        err = avcodec_send_packet(codec, packet);
+        if (err < 0 && err != AVERROR(EAGAIN) && ++badPackets > kMaxBadPackets) {
+          av_packet_unref(packet);
+          return false;
+        }
+      }
+      av_packet_unref(packet);
+    }
+  }
+};
+
+MoviePlayer::MoviePlayer() = default;
+MoviePlayer::~MoviePlayer() = default;
+
+void MoviePlayer::Fail(const std::string& what) {
+  m_error = what + ": " + m_path;
+  m_pDecoder.reset();
+  m_bFinished = true;
+}
+
+HRESULT MoviePlayer::Open(const char* path) {
+  Close();
+  m_error.clear();
+  if (!path || !*path) {
+    m_error = "no movie file named";
+    return E_INVALIDARG;
+  }
+  m_path = ResolvePath(path);
+  HRESULT hr = OpenDecoder();
+  m_bPlaying = false;
+  return hr;
+}
+
+HRESULT MoviePlayer::OpenDecoder() {
+  QuietLibraryLog();
+  m_pDecoder = std::make_unique<Decoder>();
+  m_bFinished = false;
+  Decoder& d = *m_pDecoder;
+
+  // Only plain files: a movie name must never reach the network or another program.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  std::string url = "file:" + m_path;
+  int err = avformat_open_input(&d.format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (err < 0) {
+    Fail("cannot open the movie (" + ErrorText(err) + ")");
+    return E_FAIL;
+  }
+  // A file whose stream details cannot all be learnt may still decode: the decoder decides.
+  avformat_find_stream_info(d.format, nullptr);
+
+  const AVCodec* codec = nullptr;
+  d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  if (d.stream < 0 || !codec) {
+    Fail(d.stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for the movie's pictures"
+                                               : "no pictures in the movie");
+    return E_FAIL;
+  }
+  // Movies play silent: every other stream is skipped while reading.
+  for (unsigned i = 0; i < d.format->nb_streams; ++i)
+    if (static_cast<int>(i) != d.stream) d.format->streams[i]->discard = AVDISCARD_ALL;
+
+  AVStream* st = d.format->streams[d.stream];
+  d.codec = avcodec_alloc_context3(codec);
+  if (!d.codec || avcodec_parameters_to_context(d.codec, st->codecpar) < 0) {
+    Fail("cannot set up the movie decoder");
+    return E_FAIL;
+  }
+  d.codec->thread_count = 1;  // the game decodes on its main thread only
+  if ((err = avcodec_open2(d.codec, codec, nullptr)) < 0) {
+    Fail("cannot open the movie decoder (" + ErrorText(err) + ")");
+    return E_FAIL;
+  }
+  d.packet = av_packet_alloc();
+  d.shown = av_frame_alloc();
+  d.ahead = av_frame_alloc();
+  if (!d.packet || !d.shown || !d.ahead) {
+    Fail("out of memory for the movie");
+    return E_FAIL;
+  }
+
+  d.timeBase = st->time_base;
+  d.startStamp = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  AVRational rate = av_guess_frame_rate(d.format, st, nullptr);
+  if (rate.num > 0 && rate.den > 0) d.framesPerSecond = av_q2d(rate);
+  if (d.framesPerSecond > 0 && std::isfinite(d.framesPerSecond))
+    d.frameMs = std::clamp<int64_t>(std::llround(1000.0 / d.framesPerSecond), 1, 10000);
+  else
+    d.framesPerSecond = 0;
+  int64_t duration = -1;
+  if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+    duration = StampToMs(st->duration, 0, d.timeBase);
+  if (duration <= 0 && d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
+    duration = d.format->duration / (AV_TIME_BASE / 1000);
+  if (duration > 0)
+    d.durationMs = static_cast<uint32_t>(std::min<int64_t>(duration, 0xFFFFFFFFll));
+
+  if (!d.Next(d.shown, -d.frameMs, &d.shownMs)) {
+    Fail("no picture of the movie can be decoded");
+    return E_FAIL;
+  }
+  d.firstMs = d.shownMs;
+  return S_OK;
+}
+
+void MoviePlayer::Close() {
+  m_pDecoder.reset();
+  m_bPlaying = false;
+  m_bFinished = true;
+}
+
+bool MoviePlayer::IsOpen() const { return m_pDecoder != nullptr; }
+
+int MoviePlayer::GetWidth() const { return m_pDecoder ? m_pDecoder->shown->width : 0; }
+int MoviePlayer::GetHeight() const { return m_pDecoder ? m_pDecoder->shown->height : 0; }
+uint32_t MoviePlayer::GetDuration() const { return m_pDecoder ? m_pDecoder->durationMs : 0; }
+double MoviePlayer::GetFrameRate() const { return m_pDecoder ? m_pDecoder->framesPerSecond : 0; }
+
+void MoviePlayer::Play() {
+  m_dwStartTime = GetTime();
+  m_bPlaying = true;
+}
+
+uint32_t MoviePlayer::GetElapsed() const { return m_bPlaying ? GetTime() - m_dwStartTime : 0; }
+
+HRESULT MoviePlayer::Update() { return UpdateTo(GetElapsed()); }
+
+HRESULT MoviePlayer::UpdateTo(uint32_t elapsedMs) {
+  if (!m_pDecoder) return E_FAIL;
+  const int64_t t = elapsedMs;
+  if (t < m_pDecoder->shownMs && m_pDecoder->shownMs > m_pDecoder->firstMs) {
+    // Going back: read the file again from its start.
+    if (FAILED(OpenDecoder())) return S_FALSE;
+  }
+  Decoder& d = *m_pDecoder;
+  while (!d.ended) {
+    if (!d.haveAhead) {
+      d.haveAhead = d.Next(d.ahead, d.shownMs, &d.aheadMs);
+      if (!d.haveAhead) {
+        d.ended = true;
+        break;
+      }
+    }
+    if (d.aheadMs > t) break;
+    std::swap(d.shown, d.ahead);
+    d.shownMs = d.aheadMs;
+    d.haveAhead = false;
+  }
+  m_bFinished = (d.durationMs > 0 && t >= d.durationMs) || (d.ended && t >= d.shownMs + d.frameMs);
+  return m_bFinished ? S_FALSE : S_OK;
+}
+
+bool MoviePlayer::IsFinished() const { return !m_pDecoder || m_bFinished; }
+
+uint32_t MoviePlayer::GetFrameTime() const {
+  if (!m_pDecoder) return 0;
+  return static_cast<uint32_t>(std::min<int64_t>(m_pDecoder->shownMs, 0xFFFFFFFFll));
+}
+
+HRESULT MoviePlayer::DrawFrame(void* pixels, int width, int height, int pitch,
+                               MoviePixels layout) {
+  int bytesPerPixel = 4;
+  AVPixelFormat target = AV_PIX_FMT_BGRA;
+  switch (layout) {
+    case MoviePixels::BGRA32: break;
+    case MoviePixels::BGR24: bytesPerPixel = 3; target = AV_PIX_FMT_BGR24; break;
+    case MoviePixels::RGB565: bytesPerPixel = 2; target = AV_PIX_FMT_RGB565LE; break;
+    default: return E_INVALIDARG;
+  }
+  if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    return E_INVALIDARG;
+  const int rowBytes = width * bytesPerPixel;
+  if (pitch < rowBytes) return E_INVALIDARG;
+  if (!m_pDecoder) return E_FAIL;
+
+  Decoder& d = *m_pDecoder;
+  const AVFrame* f = d.shown;
+  const AVPixelFormat source = static_cast<AVPixelFormat>(f->format);
+  if (!sws_isSupportedInput(source)) return E_FAIL;
+  d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, source, width, height, target,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (!d.scaler) return E_FAIL;
+
+  // The scaler may write up to its alignment past a row, so it fills a buffer of our own and
+  // only the asked pixels are copied to the caller.
+  const int stride = FFALIGN(rowBytes, 64);
+  const size_t need = static_cast<size_t>(stride) * static_cast<size_t>(height) + 64;
+  if (need > d.scratchSize) {
+    av_free(d.scratch);
+    d.scratch = static_cast<uint8_t*>(av_malloc(need));
+    d.scratchSize = d.scratch ? need : 0;
+    if (!d.scratch) return E_OUTOFMEMORY;
+  }
+  uint8_t* planes[4] = {d.scratch, nullptr, nullptr, nullptr};
+  int strides[4] = {stride, 0, 0, 0};
+  int rows = sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+  if (rows != height) return E_FAIL;
+
+  uint8_t* out = static_cast<uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(out + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                d.scratch + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                static_cast<size_t>(rowBytes));
+  return S_OK;
+}
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+// Movies for the sample data set: uncompressed AVI files of a simple animation, a coloured bar
+// moving from the left edge to the right edge over a dark sky and a green ground strip.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sampledata {
+
+struct BarMovie {
+  int width = 160;
+  int height = 120;
+  int framesPerSecond = 10;
+  int frameCount = 30;
+};
+
+// Colours of the animation as 0x00RRGGBB.
+constexpr uint32_t kBarMovieSky = 0x101030;
+constexpr uint32_t kBarMovieGround = 0x208020;
+constexpr uint32_t kBarMovieBar = 0xE03030;
+
+// The bar is width / 8 pixels wide (at least 1) and covers rows [height / 8, height * 3 / 4);
+// the ground covers rows [height * 3 / 4, height), row 0 being the top of the picture.
+// Frame f puts the bar's left edge at f * (width - bar width) / (frameCount - 1).
+int BarMovieBarWidth(const BarMovie& movie);
+int BarMovieBarLeft(const BarMovie& movie, int frame);
+
+// The whole file: RIFF "AVI " with "hdrl" (avih, strl with strh and a BITMAPINFOHEADER strf),
+// "movi" with one "00db" chunk of bottom-up 24-bit rows per frame, and an "idx1" index.
+// Empty when the movie's numbers are not positive.
+std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie = BarMovie());
+
+// Writes the file at a game path; false when it cannot be written.
+bool WriteBarMovieAvi(const char* path, const BarMovie& movie = BarMovie());
+
+}  // namespace sampledata
