@@ -1,8 +1,11 @@
 #include "foundation/IntList.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "foundation/FileStream.h"
+#include "foundation/RandStream.h"
 #include "foundation/TempFileCopy.h"
 
 CIntList& CIntList::operator=(const CIntList& other) {
@@ -32,8 +35,51 @@ bool CIntList::Contains(int32_t nValue) const {
   return std::find(m_lstValues.begin(), m_lstValues.end(), nValue) != m_lstValues.end();
 }
 
+int32_t CIntList::GetNextAfter(int32_t nValue) const {
+  auto it = std::find(m_lstValues.begin(), m_lstValues.end(), nValue);
+  if (it == m_lstValues.end() || ++it == m_lstValues.end()) return -1;
+  return *it;
+}
+
+int32_t CIntList::GetRandom() const {
+  if (m_lstValues.empty()) return -1;
+  int index = RandomInt(0, GetCount() - 1, 0, __FILE__, __LINE__);
+  auto it = m_lstValues.begin();
+  std::advance(it, index);
+  return *it;
+}
+
+int32_t CIntList::GetFirstUnusedValue(int32_t nStart) const {
+  // Only the window start .. start + count - 1 matters: count values cannot fill more slots.
+  const int64_t count = GetCount();
+  std::vector<bool> free(static_cast<size_t>(count), true);
+  for (int32_t v : m_lstValues) {
+    const int64_t slot = static_cast<int64_t>(v) - nStart;
+    if (slot >= 0 && slot < count) free[static_cast<size_t>(slot)] = false;
+  }
+  int64_t i = 0;
+  while (i < count && !free[static_cast<size_t>(i)]) ++i;
+  return static_cast<int32_t>(nStart + i);
+}
+
 void CIntList::Append(const CIntList& other) {
-  for (int32_t v : other.m_lstValues) m_lstValues.push_back(v);
+  // A copy first, so that appending a list to itself doubles it once.
+  std::list<int32_t> copy = other.m_lstValues;
+  m_lstValues.splice(m_lstValues.end(), copy);
+}
+
+bool CIntList::RemoveDuplicates() {
+  std::set<int32_t> seen;
+  bool removed = false;
+  for (auto it = m_lstValues.begin(); it != m_lstValues.end();) {
+    if (seen.insert(*it).second) {
+      ++it;
+    } else {
+      it = m_lstValues.erase(it);
+      removed = true;
+    }
+  }
+  return removed;
 }
 
 bool CIntList::Write(CFileStream& fs) {

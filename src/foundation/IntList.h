@@ -23,7 +23,17 @@ class CIntList {
   // 1-based position; false when it is 0 or below or beyond the count.
   bool GetAt(int nPosition, int32_t& nValue) const;
   bool Contains(int32_t nValue) const;
+  // The value after the first occurrence of the given one; -1 when it is absent or last.
+  int32_t GetNextAfter(int32_t nValue) const;
+  // A value at a position drawn on random stream 0; -1 (and no draw) when the list is empty.
+  int32_t GetRandom() const;
+  // The smallest value >= nStart that the list does not hold.
+  int32_t GetFirstUnusedValue(int32_t nStart) const;
   void Append(const CIntList& other);
+  // Keeps the first occurrence of each value, in order; true when something was removed.
+  bool RemoveDuplicates();
+  // Ascending, stable.
+  void Sort() { m_lstValues.sort(); }
 
   // version 1, count, values; Read appends and refuses other versions.
   bool Write(CFileStream& fs);

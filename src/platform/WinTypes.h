@@ -41,3 +41,11 @@ struct FILETIME {
   DWORD dwLowDateTime = 0;
   DWORD dwHighDateTime = 0;
 };
+
+// A screen rectangle as the window and renderer interfaces pass it; right and bottom lie outside.
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+};

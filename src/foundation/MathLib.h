@@ -1,0 +1,53 @@
+// The engine's arithmetic helpers: whole-degree sine and cosine tables, rounding, integer
+// distances, integer lines, bit-mask analysis, multiples, angles and turns, a point clamp and a
+// segment-rectangle test.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/WinTypes.h"
+
+class CPoint2i;
+class CRect2i;
+class CPt2iList;
+
+// Fills both 360-entry float tables (filling again gives the same values).
+void InitSinCosTables();
+bool AreSinCosTablesFilled();
+// Degrees 0..359; the tables must be filled.
+float GetSinTableValue(int nDegrees);
+float GetCosTableValue(int nDegrees);
+
+// floor(x + 0.5): halves go up (-2.5 gives -2, 2.5 gives 3).
+int RoundToInt(double x);
+// floor of the sum x + 0.5 rounded to single precision.
+int RoundFloatToInt(float x);
+
+// Squared distance strictly below d squared.
+bool IsWithinDistance(const CPoint2i& a, const CPoint2i& b, int d);
+bool IsWithinDistance(int x1, int y1, int x2, int y2, int d);
+// Octagonal estimate of the length of (dx, dy).
+int ApproxDistance(int dx, int dy);
+double GetDistance(double x1, double y1, double x2, double y2);
+// Angle from (x1, y1) to (x2, y2) about (cx, cy), counter-clockwise in a y-up frame, [0, 2 pi).
+double GetAngleBetween(int x1, int y1, int x2, int y2, int cx, int cy);
+
+// Bresenham line with both end points; writes at most nCapacity points (x and y only) and
+// returns how many it wrote.
+int GetLinePoints(int x1, int y1, int x2, int y2, CPoint2i* pPoints, int nCapacity);
+// The same walk counted in grid steps, appended to the list.
+void AppendGridLinePoints(int x1, int y1, int x2, int y2, CPt2iList& list, int nStepX, int nStepY);
+
+// Zero bits below the lowest set bit and the run of set bits from there (0xF800: 11 and 5).
+HRESULT GetMaskShiftAndWidth(uint32_t dwMask, int* pnShift, int* pnWidth);
+
+// The next multiple of a positive step toward plus / minus infinity.
+int RoundUpToMultiple(int nValue, int nStep);
+int RoundDownToMultiple(int nValue, int nStep);
+
+CPoint2i ClampPointToRect(const CRect2i& rect, const CPoint2i& pt, int nMargin);
+// Does the segment (p1.x <= p2.x) cross the band of the rectangle's rows? Only offered rectangles
+// near the segment: the x-ranges are not compared.
+bool SegmentIntersectsRect(const CPoint2i& p1, const CPoint2i& p2, const CRect2i& rect);
+// The shorter turn between two headings in degrees; true when it is clockwise.
+bool GetShortestTurn(int nFrom, int nTo, int& nTurn);
