@@ -85,16 +85,15 @@ bool RiffReader::Descend(RiffChunk& ck, const RiffChunk* parent, Find how, uint3
     found.dwDataOffset = static_cast<uint32_t>(headerEnd);
     uint64_t end = headerEnd + found.cksize;
     if (end > limit) return false;  // claims more than its parent or the file holds
-    bool isForm = found.ckid == FOURCC_RIFF || found.ckid == FOURCC_LIST;
-    if (isForm) {
-      if (found.cksize < 4 || !ReadExact(&found.fccType, 4)) return false;
-    }
+    // A form too small for its type is never a match, but can be skipped like any chunk.
+    bool isForm = (found.ckid == FOURCC_RIFF || found.ckid == FOURCC_LIST) && found.cksize >= 4;
+    if (isForm && !ReadExact(&found.fccType, 4)) return false;
     bool match = false;
     switch (how) {
       case Find::Next: match = true; break;
       case Find::Chunk: match = found.ckid == id; break;
-      case Find::Riff: match = found.ckid == FOURCC_RIFF && found.fccType == id; break;
-      case Find::List: match = found.ckid == FOURCC_LIST && found.fccType == id; break;
+      case Find::Riff: match = isForm && found.ckid == FOURCC_RIFF && found.fccType == id; break;
+      case Find::List: match = isForm && found.ckid == FOURCC_LIST && found.fccType == id; break;
     }
     if (match) {
       ck = found;

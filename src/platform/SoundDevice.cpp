@@ -131,7 +131,8 @@ struct SoundBuffer::Impl {
     voice.gainRight = g * (pan < 0 ? VolumeToGain(pan) : 1.0f);
   }
   void UpdateRate() {
-    voice.rate = frequency == DSBFREQUENCY_ORIGINAL ? voice.store->format.nSamplesPerSec : frequency;
+    voice.rate =
+        frequency == DSBFREQUENCY_ORIGINAL ? voice.store->format.nSamplesPerSec : frequency;
   }
 };
 
