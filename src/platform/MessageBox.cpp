@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,6 @@
 namespace plat {
 
 namespace {
-
-std::atomic<bool> g_logOnly{false};
 
 std::string AnsiToUtf8(const char* text) {
   std::string out;
@@ -52,12 +51,12 @@ std::vector<Button> ButtonsOf(UINT type) {
 
 }  // namespace
 
-void SetMessageBoxesLogOnly(bool logOnly) { g_logOnly = logOnly; }
-
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type, uint32_t logLevel) {
   PlatformLog(logLevel, "Message box \"%s\": %s\n", caption ? caption : "", text ? text : "");
   std::vector<Button> buttons = ButtonsOf(type);
-  if (g_logOnly || IsHeadless()) return buttons.front().id;
+  const char* mode = std::getenv("DRAVOLEN_MESSAGE_BOXES");
+  bool logOnly = mode && std::strcmp(mode, "log") == 0;
+  if (logOnly || IsHeadless()) return buttons.front().id;
 
   std::vector<SDL_MessageBoxButtonData> data;
   for (size_t i = 0; i < buttons.size(); ++i) {

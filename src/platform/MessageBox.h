@@ -1,7 +1,7 @@
 // Message boxes. Every box is written to the log at the level the caller gives. Where a person
-// can see it, SDL shows it and the call waits for the answer; without a display, or with boxes
-// switched to logging (tests), nothing waits: the box's first button is the answer (IDOK for an
-// OK box).
+// can see it, SDL shows it and the call waits for the answer. Without a display (the tests), or
+// with the environment variable DRAVOLEN_MESSAGE_BOXES=log (end-to-end tests on a virtual
+// display), nothing waits: the box's first button is the answer (IDOK for an OK box).
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,5 @@ namespace plat {
 // MB_YESNOCANCEL, MB_RETRYCANCEL or MB_ABORTRETRYIGNORE with an MB_ICON* flag. Returns IDOK,
 // IDCANCEL, IDYES, IDNO, ... (IDCANCEL when the box could not be shown).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type, uint32_t logLevel);
-
-// With true, boxes are only logged, even where a display exists.
-void SetMessageBoxesLogOnly(bool logOnly);
 
 }  // namespace plat

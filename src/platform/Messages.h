@@ -40,8 +40,9 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlags
 bool GetMessage(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg);
 // Blocks until a message or an event is waiting (an animated cursor keeps moving meanwhile).
 void WaitMessage();
-// Queues a message (any thread). Null hwnd: a message for the thread, returned by the loop but
-// dispatched nowhere. False for an unknown window.
+// Queues a message. Null hwnd: a message for the thread, returned by the loop but dispatched
+// nowhere; such messages and PostQuitMessage may come from any thread, messages for a window
+// from the main thread. False for an unknown window.
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure now; 0 for an unknown window.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,7 +51,7 @@ LRESULT DispatchMessage(const MSG* msg);
 // Characters are made from the text input as the events arrive, so this only reports whether the
 // message is a key message.
 bool TranslateMessage(const MSG* msg);
-// Posts WM_QUIT with the exit code (any thread).
+// Posts WM_QUIT with the exit code.
 void PostQuitMessage(int exitCode);
 
 // What a window procedure returns for the messages it leaves alone:
@@ -72,7 +73,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg);
 // The keyboard and mouse-button state as the last events left it: bit 15 (the result is negative)
 // while the key is down; bit 0 is the toggle state of Caps Lock, Num Lock and Scroll Lock.
 // VK_SHIFT, VK_CONTROL and VK_MENU are down while either side is; VK_LBUTTON, VK_RBUTTON and
-// VK_MBUTTON are the mouse buttons. Both functions answer from the same live state.
+// VK_MBUTTON are the mouse buttons. Both functions answer from the same live state; the
+// asynchronous one takes in pending events first. Main thread only.
 int16_t GetKeyState(int virtualKey);
 int16_t GetAsyncKeyState(int virtualKey);
 // The last mouse position in client coordinates of the top-level window.

@@ -1,9 +1,9 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -428,6 +428,7 @@ bool DestroyWindow(HWND hwnd) {
   std::vector<uintptr_t> children = w->children;
   for (uintptr_t c : children) DestroyWindow(HwndOf(c));
   w = Find(hwnd);
+  if (!w) return true;
   if (w->glContext) DestroyContext(w->glContext);
   if (w->parent) {
     if (Window* p = Find(HwndOf(w->parent))) {

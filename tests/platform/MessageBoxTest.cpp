@@ -20,7 +20,6 @@ class MessageBoxTest : public WorkDirTest {
   void TearDown() override {
     CloseLogFile();
     g_nLogThreshold = m_threshold;
-    SetMessageBoxesLogOnly(false);
   }
   uint32_t m_threshold = 0;
 };
@@ -40,10 +39,4 @@ TEST_F(MessageBoxTest, BoxesWithoutADisplayAreLoggedAndAnsweredAtOnce) {
       << log;
   EXPECT_NE(log.find("Message box \"Question\": Save?\n"), std::string::npos);
   EXPECT_EQ(log.find("hidden"), std::string::npos);
-}
-
-TEST_F(MessageBoxTest, LogOnlyModeNeverWaits) {
-  SetMessageBoxesLogOnly(true);
-  EXPECT_EQ(MessageBox(nullptr, "WARNING:  No OpenGL drivers found.", "WARNING", MB_OKCANCEL, 99),
-            IDOK);
 }
