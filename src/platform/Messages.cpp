@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -42,6 +43,8 @@ Queue& Q() {
 }
 
 Input g_input;
+// The mouse position again, for messages posted from other threads.
+std::atomic<uint32_t> g_mousePacked{0};
 std::map<uintptr_t, std::vector<ACCEL>> g_accelerators;
 
 bool Matches(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) {
@@ -284,6 +287,7 @@ LPARAM PointParam(const POINT& p) {
 
 void PostMouseMove(HWND top, const POINT& client) {
   g_input.mouse = client;
+  g_mousePacked = static_cast<uint32_t>(client.x & 0xFFFF) | (static_cast<uint32_t>(client.y) << 16);
   POINT local = client;
   HWND target = detail::WindowAtPoint(top, &local);
   if (!target) return;
@@ -454,7 +458,8 @@ namespace detail {
 void PostInternal(const MSG& msg) {
   MSG m = msg;
   m.time = GetTime();
-  m.pt = g_input.mouse;
+  uint32_t packed = g_mousePacked;
+  m.pt = POINT{static_cast<LONG>(packed & 0xFFFF), static_cast<LONG>(packed >> 16)};
   Queue& q = Q();
   std::lock_guard<std::mutex> g(q.lock);
   q.messages.push_back(m);
@@ -476,6 +481,7 @@ void ResetInput() {
   }
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   g_input = Input{};
+  g_mousePacked = 0;
 }
 
 void DestroyAllAcceleratorTables() { g_accelerators.clear(); }

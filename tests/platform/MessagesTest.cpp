@@ -444,6 +444,9 @@ TEST_F(MessagesTest, QuitComesAfterThePostedMessagesWithItsExitCode) {
 
 TEST_F(MessagesTest, PeekFiltersByWindowAndRange) {
   HWND hwnd = MakeMainWindow();
+  inject::MouseMove(30, 40);
+  Drain();
+  SetTestClock(777);
   PostMessage(hwnd, WM_USER, 0, 0);
   PostMessage(hwnd, WM_KEYDOWN, 'A', 1);
   PostMessage(nullptr, WM_USER + 2, 0, 0);
@@ -452,6 +455,9 @@ TEST_F(MessagesTest, PeekFiltersByWindowAndRange) {
   EXPECT_EQ(m.message, WM_KEYDOWN);
   ASSERT_TRUE(PeekMessage(&m, hwnd, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_USER);
+  EXPECT_EQ(m.time, 777u);  // stamped with the platform clock and the mouse position
+  EXPECT_EQ(m.pt.x, 30);
+  EXPECT_EQ(m.pt.y, 40);
   EXPECT_FALSE(PeekMessage(&m, hwnd, 0, 0, PM_REMOVE));
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_USER + 2);
