@@ -30,13 +30,7 @@ struct POINT {
   LONG y = 0;
 };
 
-// Right and bottom lie outside the rectangle.
-struct RECT {
-  LONG left = 0;
-  LONG top = 0;
-  LONG right = 0;
-  LONG bottom = 0;
-};
+using ::RECT;  // one rectangle type for the whole program (WinTypes.h)
 
 struct MSG {
   HWND hwnd = nullptr;
