@@ -375,13 +375,17 @@ void CSoundX::SetVolumes(int nNewEffectsVolume, int nPreviousEffectsVolume, int 
     const int nSoundID = pSound->GetSoundID();
     LONG lVolume = kSilent;
     if (IsMusicID(nSoundID)) {
-      lVolume = nMusicVolume - kFullScale;
+      // A switched-off class stays silent whatever volume it is given: turning the effects
+      // off while the music is off must not bring the music back.
+      lVolume = m_bMusicOn ? nMusicVolume - kFullScale : kSilent;
     } else if (IsLoopingID(nSoundID)) {
       lVolume = GetBattleSoundVolume(nSoundID);
       if (lVolume == kSilent) {
         pBuffer->Stop();
         pBuffer->SetCurrentPosition(0);
       }
+    } else if (!m_bEffectsOn) {
+      lVolume = kSilent;
     } else {
       LONG lCurrent = kSilent;
       if (FAILED(pBuffer->GetVolume(&lCurrent))) continue;
