@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <list>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "foundation/RandStream.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundDevice.h"
+#include "shell/FileDefs.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SoundFiles.h"
 #include "sampledata/ToneWave.h"
 #include "shell/OptionsInfo.h"
 #include "shell/ShellTestSupport.h"
@@ -789,6 +793,54 @@ TEST_F(SoundXMusicTest, FreeAllSoundsForgetsTheBattle) {
   EXPECT_EQ(m_sx.m_nPlayListPos, 1);
   EXPECT_EQ(m_sx.m_nPlayList, 0);
   EXPECT_EQ(m_sx.m_bHoldLastTrack, 1);
+}
+
+// The sample data set holds every sound the battle loads and every music track, and they load
+// through the sound object without a complaint.
+TEST_F(SoundXTest, TheSampleSoundsLoad) {
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  // Sound id -> data-file id as the battle loads them; wind, rain and snow take one of five.
+  const std::vector<std::pair<int, int>> fixed = {
+      {0, 7052},  {1, 7042},  {2, 7043},  {3, 7044},  {4, 7045},  {5, 7039},  {6, 7038},
+      {7, 7041},  {8, 7040},  {9, 7046},  {10, 7047}, {11, 7048}, {12, 7049}, {13, 7050},
+      {14, 7051}, {15, 7062}, {16, 7063}, {17, 7064}, {24, 7054}, {25, 7055}, {26, 7056},
+      {27, 7057}, {28, 7058}, {29, 7059}, {30, 7060}, {31, 7061}, {35, 7080}, {36, 7081},
+      {37, 7083}, {38, 7082}};
+  for (int weather = 0; weather < 5; ++weather) {
+    m_sx.FreeAllSounds();
+    for (auto [sound, file] : fixed) EXPECT_NE(m_sx.NewSoundFromFileID(file, sound), nullptr);
+    EXPECT_NE(m_sx.NewSoundFromFileID(7065 + weather, 32), nullptr);
+    EXPECT_NE(m_sx.NewSoundFromFileID(7070 + weather, 33), nullptr);
+    EXPECT_NE(m_sx.NewSoundFromFileID(7075 + weather, 34), nullptr);
+    EXPECT_EQ(m_sx.m_listSounds.GetCount(), 33);
+  }
+  EXPECT_TRUE(PlayNow(24));
+  for (int i = 0; i < 3; ++i) m_sx.RequestBattleSound(9, CPoint2i());
+  m_sx.UpdateBattleSounds();
+  EXPECT_EQ(Volume(9), -500);
+  EXPECT_TRUE(Playing(9));
+  // Every id its own tone.
+  EXPECT_NE(m_dir.ReadAll("Brask/sound/bttl/effects/bttl_sfx_ArrowMultiple.wav"),
+            m_dir.ReadAll("Brask/sound/bttl/effects/bttl_sfx_ArrowSingle.wav"));
+
+  for (bool low : {false, true}) {
+    m_sx.FreeAllSounds();
+    for (int t = 1; t <= sampledata::kBattleMusicTracks; ++t)
+      m_sx.m_mapMusicFiles.SetAt(52 + t, sampledata::BattleMusicPath(t, low).c_str());
+    for (const auto& [id, path] : m_sx.m_mapMusicFiles.m_mapValues)
+      EXPECT_NE(m_sx.NewSound(path.c_str(), id), nullptr) << path;
+    EXPECT_EQ(m_sx.m_listSounds.GetCount(), 9);
+  }
+  EXPECT_EQ(sampledata::BattleMusicPath(3, true),
+            "Brask\\sound\\bttl\\music\\bttl_bkgnd_track_low_3.wav");
+  EXPECT_EQ(NewLog(), "");
+
+  uintmax_t total = 0;
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path() + "/Brask/sound"))
+    if (entry.is_regular_file()) total += entry.file_size();
+  EXPECT_LT(total, 2u * 1024 * 1024);
 }
 
 }  // namespace
