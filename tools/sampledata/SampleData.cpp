@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "sampledata/ShellFiles.h"
+#include "sampledata/SoundFiles.h"
 
 namespace sampledata {
 
@@ -31,6 +32,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   const Writer writers[] = {
       nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
+      WriteSoundFiles,
   };
   for (Writer w : writers)
     if (w && !w(dir, error)) return false;
