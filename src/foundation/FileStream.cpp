@@ -66,7 +66,8 @@ bool CFileStream::ReadTerminated(std::basic_string<CharT>& out, size_t nLimit, b
   }
   CharT chunk[128];
   for (;;) {
-    size_t got = plat::ReadFile(m_hFile, chunk, sizeof chunk) / sizeof(CharT);
+    size_t bytes = plat::ReadFile(m_hFile, chunk, sizeof chunk);
+    size_t got = bytes / sizeof(CharT);
     if (got == 0) {
       // End of file before the terminator; step back over a trailing odd byte for wide text.
       m_bError = true;
@@ -74,8 +75,9 @@ bool CFileStream::ReadTerminated(std::basic_string<CharT>& out, size_t nLimit, b
     }
     for (size_t i = 0; i < got; ++i) {
       if (chunk[i] == 0) {
-        // Put the position just past the terminator.
-        int64_t back = static_cast<int64_t>((got - i - 1) * sizeof(CharT));
+        // Put the position just past the terminator (a chunk that ended in half a unit
+        // read one byte more than its whole units).
+        int64_t back = static_cast<int64_t>(bytes - (i + 1) * sizeof(CharT));
         if (back) plat::SeekFile(m_hFile, -back, plat::SeekFrom::Current);
         return true;
       }

@@ -107,6 +107,16 @@ TEST_F(FileStreamTest, WideStringsAndFormattedWrites) {
   fs.Seek(0);
   EXPECT_TRUE(fs.ReadWideString(w));
   EXPECT_EQ(w, u"ab");
+  fs.Close();
+
+  // A short file whose last read ends in half a unit: the position still ends past the terminator.
+  m_dir.WriteAll("odd.bin", Bytes({'a', 0, 0, 0, 5, 6, 7}));
+  ASSERT_TRUE(fs.Open("odd.bin", "rb"));
+  EXPECT_TRUE(fs.ReadWideString(w));
+  EXPECT_EQ(fs.GetPosition(), 4u);
+  uint8_t next = 0;
+  EXPECT_TRUE(fs.ReadValue(next));
+  EXPECT_EQ(next, 5);
 }
 
 TEST_F(FileStreamTest, IntListMarshallingBytesAndAppend) {

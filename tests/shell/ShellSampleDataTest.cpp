@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/FileStream.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/ShellFiles.h"
+#include "shell/FileDefs.h"
+#include "shell/InputParams.h"
+#include "shell/OptionsInfo.h"
+#include "shell/ShellTestSupport.h"
+
+namespace {
+
+class ShellSampleDataTest : public ShellTest {
+ protected:
+  // The game's own readers on the files in the working folder; nothing may be logged.
+  void ReadBack() {
+    COptionsInfo options;
+    EXPECT_TRUE(GAME_ReadOptionsFile(options));
+    EXPECT_EQ(options.m_nVersion, 14);
+    CInputParams params;
+    EXPECT_TRUE(params.Read(10007));
+    EXPECT_EQ(params.m_nParam1, 1);
+    EXPECT_EQ(params.m_nParam4, 5);
+    EXPECT_EQ(params.m_nParam5, 4);
+    EXPECT_EQ(params.m_nParam10, 10);
+    EXPECT_EQ(NewLog(), "");
+  }
+};
+
+TEST_F(ShellSampleDataTest, TheBraskSetHoldsWhatTheShellReads) {
+  g_dwGameFlags = 0;  // the writer sets the build's flags itself
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  EXPECT_EQ(g_dwGameFlags, 0u) << "the flags are put back";
+  GAME_SetBuildGameFlags();
+  EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/cmn_data_option_settings.opt").empty());
+  EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/cmn_data_InputParams.ini").empty());
+  ReadBack();
+  // The Brask table names no profile list, so the set has none.
+  EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/game_profile_list.gpl"), "");
+}
+
+TEST_F(ShellSampleDataTest, WhereTheTableNamesTheProfileListItIsWrittenToo) {
+  SetVariant(EGameVariant::Irda);
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteShellFilesOfRunningVariant(m_dir.Path(), &error)) << error;
+  ReadBack();
+  CFileStream fs;
+  ASSERT_TRUE(FILE_Open(fs, 6, "rb"));
+  int32_t version = 0, count = 0, nextId = 0, id = 0;
+  EXPECT_TRUE(fs.ReadInt(version) && fs.ReadInt(count) && fs.ReadInt(nextId) && fs.ReadInt(id));
+  char name[16];
+  EXPECT_TRUE(fs.ReadString(name, sizeof name));
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(nextId, 1);
+  EXPECT_EQ(id, 1);
+  EXPECT_STREQ(name, "default");
+  EXPECT_EQ(fs.GetRemaining(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "sampledata/ToneWave.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FileSystem.h"
+
+namespace sampledata {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+
+}  // namespace
+
+std::vector<uint8_t> MakeToneWave(const ToneSpec& spec) {
+  if ((spec.bitsPerSample != 8 && spec.bitsPerSample != 16) ||
+      (spec.channels != 1 && spec.channels != 2) || spec.sampleRate == 0)
+    return {};
+  const uint32_t frames =
+      static_cast<uint32_t>(static_cast<uint64_t>(spec.sampleRate) * spec.milliseconds / 1000);
+  const uint32_t blockAlign = spec.channels * spec.bitsPerSample / 8u;
+  const uint32_t dataBytes = frames * blockAlign;
+  const uint32_t pad = dataBytes & 1;
+
+  std::vector<uint8_t> out;
+  out.reserve(44 + dataBytes + pad);
+  PutId(out, "RIFF");
+  Put32(out, 4 + (8 + 16) + (8 + dataBytes + pad));
+  PutId(out, "WAVE");
+  PutId(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, spec.channels);
+  Put32(out, spec.sampleRate);
+  Put32(out, spec.sampleRate * blockAlign);
+  Put16(out, blockAlign);
+  Put16(out, spec.bitsPerSample);
+  PutId(out, "data");
+  Put32(out, dataBytes);
+
+  // A short fade at both ends keeps the tone from clicking.
+  const double fadeFrames = std::max(1.0, spec.sampleRate * 0.005);
+  const double amplitude = std::clamp(spec.amplitude, 0.0, 1.0);
+  const double kTwoPi = 6.283185307179586;
+  for (uint32_t i = 0; i < frames; ++i) {
+    double fade = std::min({1.0, (i + 1) / fadeFrames, (frames - i) / fadeFrames});
+    double v = amplitude * fade * std::sin(kTwoPi * spec.frequency * i / spec.sampleRate);
+    for (uint16_t c = 0; c < spec.channels; ++c) {
+      if (spec.bitsPerSample == 8) {
+        out.push_back(static_cast<uint8_t>(std::lround(128.0 + v * 127.0)));
+      } else {
+        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+      }
+    }
+  }
+  if (pad) out.push_back(0);
+  return out;
+}
+
+bool WriteToneWave(const std::string& path, const ToneSpec& spec) {
+  std::vector<uint8_t> bytes = MakeToneWave(spec);
+  if (bytes.empty()) return false;
+  plat::HFILE h = plat::OpenFile(path.c_str(), plat::OpenMode::Write);
+  if (h == plat::InvalidFile()) return false;
+  bool ok = plat::WriteFile(h, bytes.data(), bytes.size()) == bytes.size();
+  plat::CloseFile(h);
+  return ok;
+}
+
+}  // namespace sampledata
