@@ -1,6 +1,7 @@
 #include "sampledata/SampleData.h"
 
 #include "platform/FileSystem.h"
+#include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 
 namespace sampledata {
@@ -31,6 +32,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   const Writer writers[] = {
       nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
+      WriteLocalTextFiles,
   };
   for (Writer w : writers)
     if (w && !w(dir, error)) return false;
