@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 
 uint32_t g_nLogThreshold = 101;
@@ -20,6 +21,10 @@ void FormatNow(const char* pszFormat, char* buf, size_t cap) {
   localtime_r(&now, &local);
   if (std::strftime(buf, cap, pszFormat, &local) == 0) buf[0] = 0;
 }
+
+// The platform layer (message boxes, cursor files, the display) reports through the log.
+void LogFromPlatform(uint32_t nLevel, const char* pszText) { LogMessage(nLevel, "%s", pszText); }
+[[maybe_unused]] const bool g_bPlatformLogInstalled = (plat::SetLogSink(&LogFromPlatform), true);
 }  // namespace
 
 HRESULT OpenLogFile(const char* pszFileName) {

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
+#include "sampledata/SoundFiles.h"
 
 namespace sampledata {
 
@@ -32,6 +33,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   const Writer writers[] = {
       nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
+      WriteSoundFiles,
       WriteLocalTextFiles,
   };
   for (Writer w : writers)

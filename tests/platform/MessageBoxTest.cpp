@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/Log.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "support/TempWorkDir.h"
+
+using namespace plat;
+
+namespace {
+
+class MessageBoxTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    m_threshold = g_nLogThreshold;
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
+  }
+  void TearDown() override {
+    CloseLogFile();
+    g_nLogThreshold = m_threshold;
+  }
+  uint32_t m_threshold = 0;
+};
+
+}  // namespace
+
+TEST_F(MessageBoxTest, BoxesWithoutADisplayAreLoggedAndAnsweredAtOnce) {
+  ASSERT_TRUE(IsHeadless()) << "the tests run on the offscreen driver";
+  g_nLogThreshold = 50;
+  EXPECT_EQ(MessageBox(nullptr, "Invalid Mode specified", "Dravolen - Error", MB_OK, 99), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Save?", "Question", MB_YESNO | MB_ICONQUESTION, 75), IDYES);
+  EXPECT_EQ(MessageBox(nullptr, "Retry?", "Disk", MB_RETRYCANCEL, 75), IDRETRY);
+  EXPECT_EQ(MessageBox(nullptr, "hidden", "below the threshold", MB_OK, 10), IDOK);
+  CloseLogFile();
+  std::string log = m_dir.ReadAll("result.txt");
+  EXPECT_NE(log.find("Message box \"Dravolen - Error\": Invalid Mode specified\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Message box \"Question\": Save?\n"), std::string::npos);
+  EXPECT_EQ(log.find("hidden"), std::string::npos);
+}
