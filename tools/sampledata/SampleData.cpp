@@ -1,6 +1,7 @@
 #include "sampledata/SampleData.h"
 
 #include "platform/FileSystem.h"
+#include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 
@@ -33,6 +34,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
       WriteSoundFiles,
+      WriteLocalTextFiles,
   };
   for (Writer w : writers)
     if (w && !w(dir, error)) return false;

@@ -1,0 +1,28 @@
+// LOCALTEXT keys for the running variant, the shell's small tables of keys and names (person
+// backgrounds, palace rank titles, battlefield terrain-data names) and the composition of a
+// person's display name from the name texts.
+#pragma once
+
+#include <cstdint>
+
+class CPerson;
+class CTextBlock;
+
+// "LOCALTEXT_" + item key with bPlain; otherwise "LOCALTEXT_STD_" + item key in the lettered
+// variants and "LOCALTEXT_Irda_" + item key in Irda. In a 260-character buffer of its own, valid
+// until the next call; a longer key is cut.
+const char* GAME_GetLocalTextKey(const char* pszItemKey, bool bPlain);
+// The key of a person background 0-11, or null.
+const char* GAME_GetBackgroundTextKey(int nBackground);
+// The title block of a palace rank 0-47 (47: the peasant title), or null. The tags carry the
+// Pemra prefix in every variant.
+CTextBlock* GAME_GetPalaceRankTitle(int nRank);
+// The battlefield description name of a custom-battle selection: the Brask and the Pemra tables
+// (Ozul uses Pemra's), the empty string for -1 and in Ulvo and Irda.
+const char* GAME_GetTerrainDataName(int nBattlefield);
+
+// Appends the person's display name for the tag to the buffer of nCapacity characters (which the
+// caller passes empty); a longer name is cut to fit. Names that are not found give the text of
+// "LOCALTEXT_Irda_UNKNOWN_NAME".
+void GAME_GetPersonDisplayName(const char* pszTag, const CPerson* pPerson, char16_t* pBuffer,
+                               int nCapacity);

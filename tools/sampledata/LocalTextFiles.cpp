@@ -1,0 +1,240 @@
+#include "sampledata/LocalTextFiles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "foundation/FileStream.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
+#include "shell/NameLookupFile.h"
+
+namespace sampledata {
+
+const std::vector<TextKey> kTextKeys = {
+    {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
+    {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
+    {"LOCALTEXT_STD_MAINMENU_CREDITS"},
+    {"LOCALTEXT_Irda_BACKGROUND_NOBLE"},
+    {"LOCALTEXT_Irda_BACKGROUND_GOVERNMENT_OFFICIAL"},
+    {"LOCALTEXT_Irda_BACKGROUND_MINISTER"},
+    {"LOCALTEXT_Irda_BACKGROUND_SAMURAI"},
+    {"LOCALTEXT_Irda_BACKGROUND_PEASANT"},
+    {"LOCALTEXT_Irda_BACKGROUND_MONK"},
+    {"LOCALTEXT_Irda_BACKGROUND_GUARDIAN"},
+    {"LOCALTEXT_Irda_BACKGROUND_NINJA"},
+    {"LOCALTEXT_Irda_BACKGROUND_MERCHANT"},
+    {"LOCALTEXT_Irda_BACKGROUND_MASTER_SWORDSMAN"},
+    {"LOCALTEXT_Irda_BACKGROUND_MAGISTRATE"},
+    {"LOCALTEXT_Irda_BACKGROUND_PIRATE"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_01_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_02_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_03_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_04_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_05_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_06_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_07_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_08_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_09_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_10_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_11_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_12_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_13_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_14_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_15_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_16_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_17_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_18_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_19_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_20_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_21_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_22_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_23_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_24_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_25_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_26_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_27_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_28_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_29_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_30_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_31_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_32_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_33_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_34_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_35_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_36_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_37_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_38_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_39_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_40_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_41_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_42_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_43_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_44_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_45_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_46_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_47_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_PEASANT_TITLE_NAME", "Peasant"},
+};
+
+const std::vector<int32_t> kFixedTextIndices = {
+    // Captions of the multiplayer settings.
+    5332, 5333, 5334, 5335, 5434, 5781, 5782, 5783, 5784, 5785, 5786, 5787, 5788, 5790,
+    6555, 6556, 6557, 6558, 6589, 6590, 6591, 6592, 6593,
+    8213, 8214, 8215, 8216, 8217, 8218, 8219, 8220, 8221, 8222, 8223, 8224, 8225, 8226, 8227,
+    8228, 8229, 8230,
+    // A name that is not found.
+    5729,
+    // Person status lines.
+    7530, 7531, 7532, 7533, 7534, 7535, 7536, 7537, 7981, 8123,
+};
+
+const std::vector<LookupName> kLookupNames = {
+    // The name generator's placeholder for a missing name.
+    {1, "Lieutenant", "Lieutenant"},
+};
+
+namespace {
+
+constexpr int32_t kLocalTextFileId = 10009;
+
+// Sets the game-flags words to the Brask build's for as long as it lives.
+class BraskFlags {
+ public:
+  BraskFlags() : m_dwFlags(g_dwGameFlags), m_dwFlags2(g_dwGameFlags2) {
+    g_dwGameFlags = 0;
+    g_dwGameFlags2 = 0;
+    GAME_SetBuildGameFlags();
+  }
+  ~BraskFlags() {
+    g_dwGameFlags = m_dwFlags;
+    g_dwGameFlags2 = m_dwFlags2;
+  }
+
+ private:
+  uint32_t m_dwFlags, m_dwFlags2;
+};
+
+// Opens `dir` + the game's relative path for writing, creating its folder.
+bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
+  std::string path = dir + "/" + relative;
+  std::string real = plat::ResolvePath(path.c_str());
+  size_t slash = real.rfind('/');
+  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  if (fs.Open(path.c_str(), "wb")) return true;
+  if (error) *error = path;
+  return false;
+}
+
+struct Block {
+  std::string tag;
+  std::string text;
+};
+
+// The blocks of the file by index, and the key -> index pairs of the map.
+struct Layout {
+  std::vector<Block> blocks;
+  std::vector<std::pair<std::string, int32_t>> keys;
+  std::vector<std::pair<const LookupName*, int32_t>> names;
+};
+
+Layout MakeLayout() {
+  Layout layout;
+  layout.blocks.resize(static_cast<size_t>(kLocalTextBlocks));
+  std::set<int32_t> taken(kFixedTextIndices.begin(), kFixedTextIndices.end());
+  taken.insert(0);  // the block a missing key falls back to: its placeholder shows the fault
+  int32_t next = 1;
+  auto allocate = [&]() {
+    while (taken.count(next)) ++next;
+    taken.insert(next);
+    return next;
+  };
+  for (const TextKey& key : kTextKeys) {
+    int32_t index = allocate();
+    layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
+    layout.keys.emplace_back(key.key, index);
+  }
+  for (const LookupName& name : kLookupNames) {
+    int32_t index = allocate();
+    layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
+    layout.names.emplace_back(&name, index);
+  }
+  for (int32_t i = 0; i < kLocalTextBlocks; ++i) {
+    Block& b = layout.blocks[static_cast<size_t>(i)];
+    if (b.tag.empty()) b = {std::to_string(i), "#" + std::to_string(i)};
+  }
+  return layout;
+}
+
+bool WriteTextFile(const Layout& layout, const std::string& dir, std::string* error) {
+  std::u16string text = u"\uFEFF";
+  for (const Block& b : layout.blocks) {
+    text += plat::AnsiToWide("LUID_" + b.tag + ";400;30;Default\r\n");
+    text += plat::AnsiToWide(b.text + "\r\n");
+  }
+  const char* path = FILE_GetFileName(kLocalTextFileId);
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, path, error)) return false;
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  if (fs.Write(bytes.data(), bytes.size())) return true;
+  if (error) *error = dir + "/" + path;
+  return false;
+}
+
+bool WriteTextDefs(const Layout& layout, const std::string& dir, std::string* error) {
+  const char* path = GAME_GetTextDefsFileName();
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, path, error)) return false;
+  bool ok = fs.WriteInt(static_cast<int32_t>(layout.keys.size()));
+  for (const auto& [key, index] : layout.keys) ok = fs.WriteString(key.c_str()) && fs.WriteInt(index) && ok;
+  if (ok) return true;
+  if (error) *error = dir + "/" + path;
+  return false;
+}
+
+bool WriteNameLookup(const Layout& layout, const std::string& dir, std::string* error) {
+  std::string text = "1\n";
+  for (int section = 0; section < 4; ++section) {
+    text += NAMELOOKUP_SECTION_BEGINS[section];
+    for (const auto& [name, index] : layout.names)
+      if (name->section == section) text += std::string(name->key) + "\n" + std::to_string(index) + "\n";
+    text += NAMELOOKUP_SECTION_ENDS[section];
+  }
+  text += NAMELOOKUP_EVENT_BEGINS;
+  for (int kind = 0; kind < NAMELOOKUP_EVENT_KINDS; ++kind) {
+    text += NAMELOOKUP_EVENT_KIND_BEGINS[kind];
+    text += NAMELOOKUP_EVENT_KIND_ENDS[kind];
+  }
+  const char* path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, path, error)) return false;
+  if (fs.Write(text.data(), text.size())) return true;
+  if (error) *error = dir + "/" + path;
+  return false;
+}
+
+}  // namespace
+
+std::string RenderTextKey(const char* pszKey) {
+  std::string key = pszKey ? pszKey : "";
+  if (key.rfind("LOCALTEXT_", 0) == 0) key = key.substr(10);
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= key.size()) {
+    size_t end = key.find('_', start);
+    if (end == std::string::npos) end = key.size();
+    if (end > start) words.push_back(key.substr(start, end - start));
+    start = end + 1;
+  }
+  static const char* const kPrefixes[] = {"STD", "CMN", "Ulvo", "Brask", "Pemra", "Ozul", "Irda"};
+  if (words.size() > 1)
+    for (const char* prefix : kPrefixes)
+      if (words.front() == prefix) {
+        words.erase(words.begin());
+        break;
+      }
+  if (words.size() > 1) words.erase(words.begin());  // the screen the key belongs to
+  std::string text;
+  for (const std::string& w : words) {
+    if (!text.empty()) text += ' ';
+    for (char c : w) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string TextOfKey(const TextKey& key) { return key.text ? key.text : RenderTextKey(key.key); }
+
+bool WriteLocalTextFiles(const std::string& dir, std::string* error) {
+  BraskFlags brask;
+  const Layout layout = MakeLayout();
+  return WriteTextFile(layout, dir, error) && WriteTextDefs(layout, dir, error) &&
+         WriteNameLookup(layout, dir, error);
+}
+
+}  // namespace sampledata
