@@ -55,6 +55,7 @@ struct BmpHeaders {
   int32_t nHeight = 0;
   uint16_t nBitCount = 0;
   uint32_t nCompression = 0;
+  uint32_t nClrUsed = 0;
   uint32_t nFileSize = 0;  // the file's real length, not the header's claim
 };
 
@@ -73,6 +74,7 @@ BmpCheck ReadBmpHeaders(CFileStream& fs, BmpHeaders& h) {
   h.nHeight = static_cast<int32_t>(Le32(buf + 22));
   h.nBitCount = Le16(buf + 28);
   h.nCompression = Le32(buf + 30);
+  h.nClrUsed = Le32(buf + 46);
   return BmpCheck::Ok;
 }
 
@@ -104,6 +106,12 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   int64_t rows = h.nHeight < 0 ? -int64_t{h.nHeight} : h.nHeight;
   if (stride * rows > IMAGE_MAX_PIXEL_BYTES) return "picture too large";
   if (h.nOffBits < kBmpHeadersSize) return "pixel offset inside the headers";
+  if (h.nBitCount == 8) {
+    // The palette (biClrUsed entries, all 256 when 0) lies between the headers and the pixels.
+    if (h.nClrUsed > IMAGE_PALETTE_ENTRIES) return "palette larger than 256 entries";
+    const uint32_t entries = h.nClrUsed ? h.nClrUsed : IMAGE_PALETTE_ENTRIES;
+    if (h.nOffBits < kBmpHeadersSize + 4 * entries) return "palette cut short";
+  }
   if (int64_t{h.nOffBits} + stride * rows > h.nFileSize) return "pixel rows cut short";
   *pnStride = stride;
   return nullptr;
