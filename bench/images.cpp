@@ -61,20 +61,23 @@ void BM_Draw(benchmark::State& state) {
         img.Draw(dest.data(), destFormat, destPitch, 0, 0, kWidth, kHeight, style, &opacity);
     benchmark::DoNotOptimize(dest.data());
     benchmark::ClobberMemory();
-    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    total +=
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     ++n;
     if (FAILED(hr)) {
       state.SkipWithError("draw refused");
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(dest.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(dest.size()));
   if (n > 0) state.counters["x_memcpy"] = (total / static_cast<double>(n)) / memcpyNanos;
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const size_t n = static_cast<size_t>(kWidth) * kHeight *
-                   static_cast<size_t>(CMyImage::GetBytesPerPixel(static_cast<int>(state.range(0))));
+  const size_t n =
+      static_cast<size_t>(kWidth) * kHeight *
+      static_cast<size_t>(CMyImage::GetBytesPerPixel(static_cast<int>(state.range(0))));
   std::vector<uint8_t> from(n, 1), to(n, 0);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), n);

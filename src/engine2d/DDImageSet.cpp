@@ -12,8 +12,8 @@ constexpr uint32_t kOpaqueAlpha = 0x15;
 }  // namespace
 
 CDDImageSet::CDDImageSet(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellWidth,
-                         int32_t nCellHeight, bool bUsesColorKey, bool bUsesAlpha,
-                         CMyImage* pImage, CImageShrinkData* pShrinkData) {
+                         int32_t nCellHeight, bool bUsesColorKey, bool bUsesAlpha, CMyImage* pImage,
+                         CImageShrinkData* pShrinkData) {
   Init(nID, nRows, nCols, nCellWidth, nCellHeight, bUsesColorKey, bUsesAlpha);
   if ((m_dwFlags & IMGSET_COLORKEY) && pImage) {
     pImage->m_dwColorKey = pImage->GetPixel(0, 0);

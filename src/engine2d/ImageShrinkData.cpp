@@ -110,9 +110,8 @@ bool CImageShrinkData::GetTrimmedCell(CRect2i& rcOut, int& x, int& y, uint32_t n
   return true;
 }
 
-bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest,
-                                            const CRect2i& rcClip, bool bMirrored, uint32_t nRow,
-                                            uint32_t nCol) {
+bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest, const CRect2i& rcClip,
+                                            bool bMirrored, uint32_t nRow, uint32_t nCol) {
   if (!HasCell(nRow, nCol)) return false;
   if (!m_pRenderData) BuildRenderData();
   const CRect2i& A = m_aaCellRects[nRow][nCol];
@@ -123,13 +122,14 @@ bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest,
   const int64_t H = Abs(int64_t{entry.m_nTop} - entry.m_nBottom);
   const bool unscaled = Abs(int64_t{rcSrc.m_nRight} - rcSrc.m_nLeft) == W &&
                         Abs(int64_t{rcSrc.m_nTop} - rcSrc.m_nBottom) == H;
-  const bool clipped = !(rcClip.m_nLeft == 0 && rcClip.m_nTop == 0 && rcClip.m_nRight == 0 &&
-                         rcClip.m_nBottom == 0);
+  const bool clipped =
+      !(rcClip.m_nLeft == 0 && rcClip.m_nTop == 0 && rcClip.m_nRight == 0 && rcClip.m_nBottom == 0);
 
   // The clip, carried from cell coordinates into the packed picture, cuts the content.
-  rcSrc = clipped ? C.GetIntersection(
-                        rcClip.Translated(A.GetTopLeft()).Translated(C.GetTopLeft() - B.GetTopLeft()))
-                  : C;
+  rcSrc = clipped
+              ? C.GetIntersection(
+                    rcClip.Translated(A.GetTopLeft()).Translated(C.GetTopLeft() - B.GetTopLeft()))
+              : C;
 
   if (unscaled) {
     rcDest.m_nTop += B.m_nTop - A.m_nTop;
@@ -153,8 +153,10 @@ bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest,
     // A cell without size scales the clip to nothing.
     const float sx = aw ? static_cast<float>(W) / static_cast<float>(aw) : 0.0f;
     const float sy = ah ? static_cast<float>(H) / static_cast<float>(ah) : 0.0f;
-    const int left = TruncToInt(static_cast<float>(rcClip.m_nLeft) * sx + static_cast<float>(entry.m_nLeft));
-    const int top = TruncToInt(static_cast<float>(rcClip.m_nTop) * sy + static_cast<float>(entry.m_nTop));
+    const int left =
+        TruncToInt(static_cast<float>(rcClip.m_nLeft) * sx + static_cast<float>(entry.m_nLeft));
+    const int top =
+        TruncToInt(static_cast<float>(rcClip.m_nTop) * sy + static_cast<float>(entry.m_nTop));
     const float cw = static_cast<float>(Abs(int64_t{rcClip.m_nRight} - rcClip.m_nLeft));
     const float ch = static_cast<float>(Abs(int64_t{rcClip.m_nTop} - rcClip.m_nBottom));
     rcScaledClip.Set(left, top, left + TruncToInt(cw * sx), top + TruncToInt(ch * sy));

@@ -9,6 +9,7 @@
 
 // jpeglib.h expects size_t and FILE to be declared before it.
 #include <jpeglib.h>
+
 #include <new>
 #include <string>
 
@@ -95,7 +96,9 @@ uint32_t* ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
 }
 
 // Bytes of one stored bitmap row: bytes per pixel x width, rounded up to a multiple of 4.
-int64_t BmpStride(int nBitCount, int64_t nWidth) { return ((nBitCount / 8) * nWidth + 3) & ~int64_t{3}; }
+int64_t BmpStride(int nBitCount, int64_t nWidth) {
+  return ((nBitCount / 8) * nWidth + 3) & ~int64_t{3};
+}
 
 // Why a bitmap with sane type and depth still cannot be read, or null when it can: its size
 // fields and pixel offset must agree with the file's length.
@@ -765,9 +768,11 @@ void CMyImage::ReplaceColor(uint32_t dwFrom, uint32_t dwTo) {
     return;
   }
   if ((bytes != 3 && bytes != 4) || !m_pPixels) return;
-  const uint8_t fb = static_cast<uint8_t>(ColorBlue(dwFrom)), fg = static_cast<uint8_t>(ColorGreen(dwFrom)),
+  const uint8_t fb = static_cast<uint8_t>(ColorBlue(dwFrom)),
+                fg = static_cast<uint8_t>(ColorGreen(dwFrom)),
                 fr = static_cast<uint8_t>(ColorRed(dwFrom));
-  const uint8_t tb = static_cast<uint8_t>(ColorBlue(dwTo)), tg = static_cast<uint8_t>(ColorGreen(dwTo)),
+  const uint8_t tb = static_cast<uint8_t>(ColorBlue(dwTo)),
+                tg = static_cast<uint8_t>(ColorGreen(dwTo)),
                 tr = static_cast<uint8_t>(ColorRed(dwTo));
   for (int32_t y = 0; y < m_nHeight; ++y) {
     uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;

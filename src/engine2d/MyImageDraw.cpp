@@ -30,9 +30,14 @@ void EnsurePaletteBlendTable(const uint32_t* pPalette) {
 // ---- Pixel reading and writing
 
 constexpr int BytesOf(int nFormat) {
-  return nFormat == IMGFMT_PAL8 ? 1 : nFormat == IMGFMT_BGR24 ? 3 : nFormat == IMGFMT_BGRA32 ? 4 : 2;
+  return nFormat == IMGFMT_PAL8     ? 1
+         : nFormat == IMGFMT_BGR24  ? 3
+         : nFormat == IMGFMT_BGRA32 ? 4
+                                    : 2;
 }
-constexpr bool IsPaletted(int nFormat) { return nFormat == IMGFMT_PAL8 || nFormat == IMGFMT_PAL8A8; }
+constexpr bool IsPaletted(int nFormat) {
+  return nFormat == IMGFMT_PAL8 || nFormat == IMGFMT_PAL8A8;
+}
 
 struct Rgb {
   uint32_t r, g, b;
@@ -111,17 +116,18 @@ inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
 // ---- A draw in progress
 
 struct DrawJob {
-  const uint8_t* pSrc = nullptr;  // block: the block's top-left pixel; scaled: the image's first byte
+  const uint8_t* pSrc =
+      nullptr;  // block: the block's top-left pixel; scaled: the image's first byte
   int64_t nSrcPitch = 0;
-  uint8_t* pDst = nullptr;        // the destination pixel of the block's (or rectangle's) top-left
+  uint8_t* pDst = nullptr;  // the destination pixel of the block's (or rectangle's) top-left
   int64_t nDstPitch = 0;
-  int nWidth = 0;                 // destination pixels per row
-  int nHeight = 0;                // destination rows
+  int nWidth = 0;   // destination pixels per row
+  int nHeight = 0;  // destination rows
   const uint32_t* pPalette = nullptr;
   uint32_t dwKey = 0;
-  uint32_t nAlpha = 255;          // the translucent styles' weight
-  const int* pCols = nullptr;     // scaled: image column of each destination column
-  const int* pRows = nullptr;     // scaled: image row of each destination row
+  uint32_t nAlpha = 255;       // the translucent styles' weight
+  const int* pCols = nullptr;  // scaled: image column of each destination column
+  const int* pRows = nullptr;  // scaled: image row of each destination row
 };
 
 // ---- Pixel operations. Each takes the destination pixel and the source pixel.
@@ -151,7 +157,8 @@ struct CopyOp {
 template <int S>
 struct KeyTest {
   explicit KeyTest(uint32_t dwKey)
-      : k0(static_cast<uint8_t>(dwKey)), k1(static_cast<uint8_t>(dwKey >> 8)),
+      : k0(static_cast<uint8_t>(dwKey)),
+        k1(static_cast<uint8_t>(dwKey >> 8)),
         k2(static_cast<uint8_t>(dwKey >> 16)) {}
   bool operator()(const uint8_t* s) const {
     if constexpr (S == IMGFMT_PAL8) return s[0] == k0;
@@ -360,10 +367,13 @@ const Loops* SelectMember(int nStyle, int nSrc, int nDest, bool bDraw2, bool bUs
 bool IsTranslucent(int nStyle) {
   return nStyle == DRAWSTYLE_TRANSLUCENT || nStyle == DRAWSTYLE_TRANSLUCENT_MIRRORED;
 }
-bool IsBlending(int nStyle) { return nStyle >= DRAWSTYLE_ALPHA && nStyle <= DRAWSTYLE_TRANSLUCENT_MIRRORED; }
+bool IsBlending(int nStyle) {
+  return nStyle >= DRAWSTYLE_ALPHA && nStyle <= DRAWSTYLE_TRANSLUCENT_MIRRORED;
+}
 
-// Why the chosen member cannot run on this image and destination (null when it can): palette
-// sources need their palette (also for the blend table of 8-bit destinations).
+// Whether the chosen member can run on this image and destination: a destination, the opacity of
+// the translucent styles, pixels, and for palette sources their palette (also for the blend table
+// of 8-bit destinations). S_OK, or the failure to answer.
 HRESULT CheckInputs(const CMyImage& img, const uint8_t* pDest, int nDest, int nStyle,
                     const float* pfOpacity) {
   if (!pDest) return E_POINTER;
@@ -494,14 +504,14 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   if (sw == 0 || sh == 0 || dw == 0 || dh == 0) return S_OK;
   // Inverted rectangles and source rectangles reaching outside the image would read pixels the
   // image does not have.
-  if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX ||
-      rs.m_nLeft < 0 || rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
+  if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX || rs.m_nLeft < 0 ||
+      rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
     LogMessage(75, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
     return E_INVALIDARG;
   }
   const int dstBytes = GetBytesPerPixel(nDestFormat);
-  uint8_t* pMoved = pDest ? pDest + int64_t{rd.m_nLeft} * dstBytes + int64_t{rd.m_nTop} * nDestPitch
-                          : nullptr;
+  uint8_t* pMoved =
+      pDest ? pDest + int64_t{rd.m_nLeft} * dstBytes + int64_t{rd.m_nTop} * nDestPitch : nullptr;
   if (sw == dw && sh == dh) {
     LogMessage(25, "Dispatching Draw2 call to Draw1\n");
     return Draw(pMoved, nDestFormat, nDestPitch, rs.m_nLeft, rs.m_nTop, static_cast<int>(sw),
@@ -539,7 +549,8 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
       const float ratio = static_cast<float>(src) / static_cast<float>(dst);
       for (int c = 1; c < dst; ++c) {
         const int at = static_cast<int>(ratio * static_cast<float>(c)) - 1;
-        out[static_cast<size_t>(c)] = std::min(std::max(at, out[static_cast<size_t>(c) - 1] + 1), src - 1);
+        out[static_cast<size_t>(c)] =
+            std::min(std::max(at, out[static_cast<size_t>(c) - 1] + 1), src - 1);
       }
     }
   };

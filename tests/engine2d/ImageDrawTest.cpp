@@ -25,7 +25,9 @@ struct Target {
   int fmt, w, h;
   std::vector<uint8_t> bytes;
   Target(int format, int width, int height, uint8_t fill = 0xAB)
-      : fmt(format), w(width), h(height),
+      : fmt(format),
+        w(width),
+        h(height),
         bytes(static_cast<size_t>(width * height * Bytes(format)), fill) {}
   int Pitch() const { return w * Bytes(fmt); }
   uint8_t* At(int x, int y) { return bytes.data() + y * Pitch() + x * Bytes(fmt); }
@@ -47,7 +49,8 @@ struct Picture {
     EXPECT_TRUE(img.Create(h, w, w * Bytes(fmt), fmt));
     for (int i = 0; i < 256; ++i) palette[i] = MakeColorValue(i, 255 - i, (i * 7) & 0xFF);
     img.m_pPalette = palette;  // attached, not owned
-    for (size_t i = 0; i < raw.size(); ++i) Set(static_cast<int>(i) % w, static_cast<int>(i) / w, raw[i]);
+    for (size_t i = 0; i < raw.size(); ++i)
+      Set(static_cast<int>(i) % w, static_cast<int>(i) / w, raw[i]);
   }
   void Set(int x, int y, uint32_t raw) {
     uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * Bytes(img.m_nFormat);
@@ -117,10 +120,18 @@ std::vector<uint32_t> SourceValues(int fmt) {
   std::vector<uint32_t> v;
   for (uint32_t i = 1; i <= 16; ++i) {
     switch (fmt) {
-      case IMGFMT_PAL8: v.push_back(i); break;
-      case IMGFMT_PAL8A8: v.push_back(i | 0xFF00); break;
-      case IMGFMT_BGRA32: v.push_back(0xFF000000u | (i * 0x030507)); break;
-      default: v.push_back(i * 0x030507); break;
+      case IMGFMT_PAL8:
+        v.push_back(i);
+        break;
+      case IMGFMT_PAL8A8:
+        v.push_back(i | 0xFF00);
+        break;
+      case IMGFMT_BGRA32:
+        v.push_back(0xFF000000u | (i * 0x030507));
+        break;
+      default:
+        v.push_back(i * 0x030507);
+        break;
     }
   }
   return v;
@@ -141,10 +152,11 @@ TEST_F(ImageDrawTest, StyleByFormatMatrix) {
 
         // Draw: members draw; translucent styles refuse other sources with E_FAIL.
         const bool member = drawMembers.count({style, src, dst}) != 0;
-        const bool badTranslucentSource =
-            (style == 8 || style == 9) && src != IMGFMT_PAL8 && src != IMGFMT_BGR24 && src != IMGFMT_BGRA32;
+        const bool badTranslucentSource = (style == 8 || style == 9) && src != IMGFMT_PAL8 &&
+                                          src != IMGFMT_BGR24 && src != IMGFMT_BGRA32;
         Target t(dst, 4, 4);
-        const HRESULT hr = pic.img.Draw(t.bytes.data(), dst, t.Pitch(), 0, 0, 4, 4, style, &opacity);
+        const HRESULT hr =
+            pic.img.Draw(t.bytes.data(), dst, t.Pitch(), 0, 0, 4, 4, style, &opacity);
         EXPECT_EQ(hr, badTranslucentSource ? E_FAIL : member ? S_OK : E_NOTIMPL);
         EXPECT_EQ(t.bytes != Target(dst, 4, 4).bytes, member) << "drawn exactly when a member";
 
@@ -152,7 +164,8 @@ TEST_F(ImageDrawTest, StyleByFormatMatrix) {
         for (int size : {8, 2}) {
           SCOPED_TRACE(size == 8 ? "stretch" : "shrink");
           bool member2 = draw2Members.count({style, src, dst}) != 0 ||
-                         ((style == 0 || style == 1) && src == IMGFMT_BGRA32 && dst == IMGFMT_BGRA32 && size == 8);
+                         ((style == 0 || style == 1) && src == IMGFMT_BGRA32 &&
+                          dst == IMGFMT_BGRA32 && size == 8);
           Target t2(dst, size, size);
           CRect2i rs(0, 0, 4, 4), rd(0, 0, size, size);
           EXPECT_EQ(pic.img.Draw2(t2.bytes.data(), dst, t2.Pitch(), &rs, &rd, style, &opacity),
@@ -167,12 +180,15 @@ TEST_F(ImageDrawTest, StyleByFormatMatrix) {
 TEST_F(ImageDrawTest, ConversionsOfTheCopyStyles) {
   Picture pal(IMGFMT_PAL8, 1, 1, {9});
   pal.palette[9] = MakeColorValue(0x40, 0x80, 0xFF);
-  const std::pair<int, uint32_t> fromPalette[] = {
-      {IMGFMT_RGB565, 0x441F}, {IMGFMT_RGB555, 0x221F}, {IMGFMT_BGR24, 0x4080FF},
-      {IMGFMT_BGRA32, 0xFF4080FF}, {IMGFMT_PAL8, 9}};
+  const std::pair<int, uint32_t> fromPalette[] = {{IMGFMT_RGB565, 0x441F},
+                                                  {IMGFMT_RGB555, 0x221F},
+                                                  {IMGFMT_BGR24, 0x4080FF},
+                                                  {IMGFMT_BGRA32, 0xFF4080FF},
+                                                  {IMGFMT_PAL8, 9}};
   for (auto [dst, want] : fromPalette) {
     Target t(dst, 1, 1);
-    ASSERT_EQ(pal.img.Draw(t.bytes.data(), dst, t.Pitch(), 0, 0, 1, 1, DRAWSTYLE_COPY, nullptr), S_OK);
+    ASSERT_EQ(pal.img.Draw(t.bytes.data(), dst, t.Pitch(), 0, 0, 1, 1, DRAWSTYLE_COPY, nullptr),
+              S_OK);
     EXPECT_EQ(t.Pixel(0, 0), want) << dst;
   }
   Picture rgba(IMGFMT_BGRA32, 1, 1, {0x12345678});
@@ -191,7 +207,8 @@ TEST_F(ImageDrawTest, MirroredStylesReverseEachRowOnly) {
   Picture pic(IMGFMT_BGR24, 3, 2, {1, 2, 3, 4, 5, 6});
   Target t(IMGFMT_BGR24, 3, 2);
   ASSERT_EQ(pic.img.Draw(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), 0, 0, 3, 2,
-                         DRAWSTYLE_COPY_MIRRORED, nullptr), S_OK);
+                         DRAWSTYLE_COPY_MIRRORED, nullptr),
+            S_OK);
   EXPECT_EQ(std::vector<uint32_t>({t.Pixel(0, 0), t.Pixel(1, 0), t.Pixel(2, 0), t.Pixel(0, 1)}),
             std::vector<uint32_t>({3, 2, 1, 6}));
 
@@ -199,13 +216,15 @@ TEST_F(ImageDrawTest, MirroredStylesReverseEachRowOnly) {
   pic.img.m_dwColorKey = 5;
   Target k(IMGFMT_BGR24, 2, 2, 0);
   ASSERT_EQ(pic.img.Draw(k.bytes.data(), IMGFMT_BGR24, k.Pitch(), 1, 0, 2, 2,
-                         DRAWSTYLE_COLORKEY_MIRRORED, nullptr), S_OK);
+                         DRAWSTYLE_COLORKEY_MIRRORED, nullptr),
+            S_OK);
   EXPECT_EQ(std::vector<uint32_t>({k.Pixel(0, 0), k.Pixel(1, 0), k.Pixel(0, 1), k.Pixel(1, 1)}),
             std::vector<uint32_t>({3, 2, 6, 0}));
   Picture alpha(IMGFMT_BGRA32, 2, 1, {0xFF0000FF, 0x00FF0000});
   Target a(IMGFMT_BGRA32, 2, 1, 0);
   ASSERT_EQ(alpha.img.Draw(a.bytes.data(), IMGFMT_BGRA32, 8, 0, 0, 2, 1, DRAWSTYLE_ALPHA_MIRRORED,
-                           nullptr), S_OK);
+                           nullptr),
+            S_OK);
   EXPECT_EQ(a.Pixel(0, 0), 0xFF000000u) << "the transparent pixel lands on the left";
   EXPECT_EQ(a.Pixel(1, 0), 0xFF0000FEu);
 }
@@ -221,8 +240,9 @@ TEST_F(ImageDrawTest, ColourKeyFromTheCornerPixel) {
   auto drawn = [&](int style, bool draw2) {
     Target t(IMGFMT_BGR24, draw2 ? 4 : 2, draw2 ? 4 : 2, 0);
     CRect2i rs(0, 0, 2, 2), rd(0, 0, 4, 4);
-    const HRESULT hr = draw2 ? pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &rs, &rd, style, &one)
-                             : pic.img.Draw(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), 0, 0, 2, 2, style, &one);
+    const HRESULT hr =
+        draw2 ? pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &rs, &rd, style, &one)
+              : pic.img.Draw(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), 0, 0, 2, 2, style, &one);
     EXPECT_EQ(hr, S_OK);
     const int step = draw2 ? 2 : 1;
     std::vector<uint32_t> out;
@@ -249,7 +269,8 @@ TEST_F(ImageDrawTest, AlphaAndTranslucentArithmetic) {
   Picture clear(IMGFMT_BGRA32, 1, 1, {0x00FFFFFF});
   Target t(IMGFMT_BGRA32, 1, 1);
   t.SetPixel(0, 0, 0x00C8C8C8);
-  ASSERT_EQ(clear.img.Draw(t.bytes.data(), IMGFMT_BGRA32, 4, 0, 0, 1, 1, DRAWSTYLE_ALPHA, nullptr), S_OK);
+  ASSERT_EQ(clear.img.Draw(t.bytes.data(), IMGFMT_BGRA32, 4, 0, 0, 1, 1, DRAWSTYLE_ALPHA, nullptr),
+            S_OK);
   EXPECT_EQ(t.Pixel(0, 0), 0xFFC7C7C7u);
 
   // Translucent 24-bit at 0.5: weight 127; 200 over 100 gives (200*127 + 100*128) >> 8 = 149.
@@ -312,7 +333,8 @@ TEST_F(ImageDrawTest, BlocksAreClippedToTheImage) {
   Picture pic(IMGFMT_BGR24, 4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
   Target wide(IMGFMT_BGR24, 5, 2, 0);
   EXPECT_EQ(pic.img.Draw(wide.bytes.data(), IMGFMT_BGR24, wide.Pitch(), 0, 0, 5, 2, DRAWSTYLE_COPY,
-                         nullptr), E_INVALIDARG);
+                         nullptr),
+            E_INVALIDARG);
   EXPECT_EQ(wide.bytes, Target(IMGFMT_BGR24, 5, 2, 0).bytes) << "a block wider than the image";
 
   // A block as wide as the image but starting at x = 1 reads only the image's columns 1..3; each
@@ -326,13 +348,16 @@ TEST_F(ImageDrawTest, BlocksAreClippedToTheImage) {
     SCOPED_TRACE(style);
     pic.img.m_dwColorKey = 0xEEEE;
     Target t(IMGFMT_BGR24, 4, 2, 0);
-    ASSERT_EQ(pic.img.Draw(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), 1, 1, 4, 2, style, nullptr), S_OK);
+    ASSERT_EQ(pic.img.Draw(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), 1, 1, 4, 2, style, nullptr),
+              S_OK);
     EXPECT_EQ(row(t, 0), style == DRAWSTYLE_COPY_MIRRORED ? std::vector<uint32_t>({0, 8, 7, 6})
                                                           : std::vector<uint32_t>({6, 7, 8, 0}));
-    EXPECT_EQ(row(t, 1), std::vector<uint32_t>({0, 0, 0, 0})) << "row 2 of the image does not exist";
+    EXPECT_EQ(row(t, 1), std::vector<uint32_t>({0, 0, 0, 0}))
+        << "row 2 of the image does not exist";
   }
   Target left(IMGFMT_BGR24, 2, 1, 0);
-  ASSERT_EQ(pic.img.Draw(left.bytes.data(), IMGFMT_BGR24, 6, -1, 0, 2, 1, DRAWSTYLE_COPY, nullptr), S_OK);
+  ASSERT_EQ(pic.img.Draw(left.bytes.data(), IMGFMT_BGR24, 6, -1, 0, 2, 1, DRAWSTYLE_COPY, nullptr),
+            S_OK);
   EXPECT_EQ(row(left, 0), std::vector<uint32_t>({0, 1}));
 }
 
@@ -358,14 +383,17 @@ TEST_F(ImageDrawTest, Draw2SamplesColumnsAndRows) {
   Picture tall(IMGFMT_PAL8, 3, 4, {0, 0, 0, 0, 10, 11, 0, 20, 21, 0, 0, 0});
   Target t(IMGFMT_PAL8, 2, 5);
   CRect2i rs(1, 1, 3, 3), rd(0, 0, 2, 5);
-  ASSERT_EQ(tall.img.Draw2(t.bytes.data(), IMGFMT_PAL8, 2, &rs, &rd, DRAWSTYLE_COPY, nullptr), S_OK);
+  ASSERT_EQ(tall.img.Draw2(t.bytes.data(), IMGFMT_PAL8, 2, &rs, &rd, DRAWSTYLE_COPY, nullptr),
+            S_OK);
   EXPECT_EQ(std::vector<int>(t.bytes.begin(), t.bytes.end()),
             V({10, 11, 10, 11, 20, 21, 20, 21, 20, 21}));
 
   // The destination rectangle is placed inside the destination buffer.
   Target big(IMGFMT_PAL8, 4, 3, 0);
   CRect2i rsmall(1, 1, 2, 2), rd2(2, 1, 4, 3);
-  ASSERT_EQ(tall.img.Draw2(big.bytes.data(), IMGFMT_PAL8, 4, &rsmall, &rd2, DRAWSTYLE_COPY, nullptr), S_OK);
+  ASSERT_EQ(
+      tall.img.Draw2(big.bytes.data(), IMGFMT_PAL8, 4, &rsmall, &rd2, DRAWSTYLE_COPY, nullptr),
+      S_OK);
   EXPECT_EQ(std::vector<int>(big.bytes.begin(), big.bytes.end()),
             V({0, 0, 0, 0, 0, 0, 10, 10, 0, 0, 10, 10}));
 }
@@ -376,8 +404,9 @@ TEST_F(ImageDrawTest, Draw2RefusalsAndDispatch) {
   Target t(IMGFMT_BGR24, 10, 10);
   const std::vector<uint8_t> before = t.bytes;
   CRect2i rs(0, 0, 20, 5), rd(0, 0, 10, 10);
-  EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &rs, &rd, DRAWSTYLE_COPY, nullptr),
-            E_NOTIMPL);
+  EXPECT_EQ(
+      pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &rs, &rd, DRAWSTYLE_COPY, nullptr),
+      E_NOTIMPL);
   std::string log = Log();
   EXPECT_NE(log.find("Draw 2 called, prcDest=(0,0,10,10)W=10,H=10\n"
                      "               prcSrc=(0,0,20,5)W=20,H=5\n"
@@ -389,14 +418,17 @@ TEST_F(ImageDrawTest, Draw2RefusalsAndDispatch) {
   std::remove("result.txt");
 
   CRect2i same(0, 0, 10, 10);
-  EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &same, &same, DRAWSTYLE_COPY, nullptr), S_OK);
+  EXPECT_EQ(
+      pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &same, &same, DRAWSTYLE_COPY, nullptr),
+      S_OK);
   log = Log();
   EXPECT_NE(log.find("Dispatching Draw2 call to Draw1\n"
                      "Entering CMyImage::Draw, nDestFormat:25, nSrcFormat:25, nDrawStyle:0\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_RGB565, t.Pitch(), &same, &same, DRAWSTYLE_TRANSLUCENT,
-                          nullptr), E_NOTIMPL)
+  EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_RGB565, t.Pitch(), &same, &same,
+                          DRAWSTYLE_TRANSLUCENT, nullptr),
+            E_NOTIMPL)
       << "the same size takes Draw's answer";
 
   // Empty rectangles draw nothing; inverted ones and sources outside the image are refused.
@@ -406,45 +438,53 @@ TEST_F(ImageDrawTest, Draw2RefusalsAndDispatch) {
       {CRect2i(0, 0, 5, 5), CRect2i(3, 3, 3, 9)},
   };
   for (const auto& [s, d] : cases)
-    EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &s, &d, DRAWSTYLE_COPY, nullptr), S_OK);
+    EXPECT_EQ(
+        pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &s, &d, DRAWSTYLE_COPY, nullptr),
+        S_OK);
   const std::pair<CRect2i, CRect2i> refused[] = {
-      {CRect2i(5, 0, 0, 5), CRect2i(0, 0, 10, 10)},
-      {CRect2i(0, 0, 5, 5), CRect2i(10, 0, 0, 10)},
-      {CRect2i(15, 0, 21, 5), CRect2i(0, 0, 10, 10)},
-      {CRect2i(-1, 0, 4, 4), CRect2i(0, 0, 10, 10)},
+      {CRect2i(5, 0, 0, 5), CRect2i(0, 0, 10, 10)},   {CRect2i(0, 0, 5, 5), CRect2i(10, 0, 0, 10)},
+      {CRect2i(15, 0, 21, 5), CRect2i(0, 0, 10, 10)}, {CRect2i(-1, 0, 4, 4), CRect2i(0, 0, 10, 10)},
       {CRect2i(0, 8, 2, 11), CRect2i(0, 0, 4, 6)},
   };
   for (const auto& [s, d] : refused)
-    EXPECT_EQ(pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &s, &d, DRAWSTYLE_COPY, nullptr),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        pic.img.Draw2(t.bytes.data(), IMGFMT_BGR24, t.Pitch(), &s, &d, DRAWSTYLE_COPY, nullptr),
+        E_INVALIDARG);
   EXPECT_EQ(t.bytes, before);
 
   // Copies of 32-bit sources stretch but never shrink.
   Picture rgba(IMGFMT_BGRA32, 4, 4, SourceValues(IMGFMT_BGRA32));
   Target t32(IMGFMT_BGRA32, 8, 8);
   CRect2i r4(0, 0, 4, 4), r8(0, 0, 8, 8), r2(0, 0, 2, 2);
-  EXPECT_EQ(rgba.img.Draw2(t32.bytes.data(), IMGFMT_BGRA32, 32, &r4, &r8, DRAWSTYLE_COPY, nullptr), S_OK);
+  EXPECT_EQ(rgba.img.Draw2(t32.bytes.data(), IMGFMT_BGRA32, 32, &r4, &r8, DRAWSTYLE_COPY, nullptr),
+            S_OK);
   EXPECT_EQ(t32.Pixel(7, 7), 0xFF000000u | (16 * 0x030507u));
-  EXPECT_EQ(rgba.img.Draw2(t32.bytes.data(), IMGFMT_BGRA32, 32, &r4, &r2, DRAWSTYLE_COPY, nullptr), E_NOTIMPL);
+  EXPECT_EQ(rgba.img.Draw2(t32.bytes.data(), IMGFMT_BGRA32, 32, &r4, &r2, DRAWSTYLE_COPY, nullptr),
+            E_NOTIMPL);
 }
 
 TEST_F(ImageDrawTest, RefusedInputsLeaveTheDestinationAlone) {
   Picture pal(IMGFMT_PAL8, 2, 2, {1, 2, 3, 4});
   Target t(IMGFMT_BGR24, 2, 2);
   const std::vector<uint8_t> before = t.bytes;
-  EXPECT_EQ(pal.img.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 2, 2, DRAWSTYLE_TRANSLUCENT, nullptr),
-            E_POINTER) << "translucent styles need their opacity";
+  EXPECT_EQ(
+      pal.img.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 2, 2, DRAWSTYLE_TRANSLUCENT, nullptr),
+      E_POINTER)
+      << "translucent styles need their opacity";
   EXPECT_EQ(pal.img.Draw(nullptr, IMGFMT_BGR24, 6, 0, 0, 2, 2, DRAWSTYLE_COPY, nullptr), E_POINTER);
   pal.img.m_pPalette = nullptr;
-  EXPECT_EQ(pal.img.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 2, 2, DRAWSTYLE_COPY, nullptr), E_FAIL)
+  EXPECT_EQ(pal.img.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 2, 2, DRAWSTYLE_COPY, nullptr),
+            E_FAIL)
       << "a palette image without its palette has no colours";
   EXPECT_EQ(t.bytes, before);
   Target same(IMGFMT_PAL8, 2, 2);
-  EXPECT_EQ(pal.img.Draw(same.bytes.data(), IMGFMT_PAL8, 2, 0, 0, 2, 2, DRAWSTYLE_COPY, nullptr), S_OK)
+  EXPECT_EQ(pal.img.Draw(same.bytes.data(), IMGFMT_PAL8, 2, 0, 0, 2, 2, DRAWSTYLE_COPY, nullptr),
+            S_OK)
       << "index copies need no palette";
   EXPECT_EQ(same.Pixel(1, 1), 4u);
   CMyImage empty;
-  EXPECT_EQ(empty.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 0, 0, DRAWSTYLE_COPY, nullptr), E_NOTIMPL);
+  EXPECT_EQ(empty.Draw(t.bytes.data(), IMGFMT_BGR24, 6, 0, 0, 0, 0, DRAWSTYLE_COPY, nullptr),
+            E_NOTIMPL);
 }
 
 TEST_F(ImageDrawTest, EightBitBlendsUseTheNearestPaletteEntry) {
@@ -455,7 +495,8 @@ TEST_F(ImageDrawTest, EightBitBlendsUseTheNearestPaletteEntry) {
   pic.palette[1] = MakeColorValue(255, 255, 255);
   pic.palette[2] = MakeColorValue(128, 128, 128);
   Target t(IMGFMT_PAL8, 4, 1, 1);
-  ASSERT_EQ(pic.img.Draw(t.bytes.data(), IMGFMT_PAL8, 4, 0, 0, 4, 1, DRAWSTYLE_ALPHA, nullptr), S_OK);
+  ASSERT_EQ(pic.img.Draw(t.bytes.data(), IMGFMT_PAL8, 4, 0, 0, 4, 1, DRAWSTYLE_ALPHA, nullptr),
+            S_OK);
   EXPECT_EQ(std::vector<int>(t.bytes.begin(), t.bytes.end()), std::vector<int>({0, 1, 2, 1}))
       << "opaque black, clear black, half black over white, half white over white";
   EXPECT_EQ(GetBlendedPaletteIndex(0, 1, 128), 2);
@@ -468,7 +509,9 @@ TEST_F(ImageDrawTest, EightBitBlendsUseTheNearestPaletteEntry) {
   other.palette[5] = MakeColorValue(120, 120, 120);
   Target t2(IMGFMT_PAL8, 1, 1, 1);
   const float half = 0.5f;
-  ASSERT_EQ(other.img.Draw(t2.bytes.data(), IMGFMT_PAL8, 1, 0, 0, 1, 1, DRAWSTYLE_TRANSLUCENT, &half), S_OK);
+  ASSERT_EQ(
+      other.img.Draw(t2.bytes.data(), IMGFMT_PAL8, 1, 0, 0, 1, 1, DRAWSTYLE_TRANSLUCENT, &half),
+      S_OK);
   EXPECT_EQ(t2.bytes[0], 5);
 }
 

@@ -135,7 +135,8 @@ TEST_F(ImageFilesTest, PathEndingPicksTheReaderAndAMissingBitmapFallsBack) {
   m_dir.WriteAll("c.png", "\x89PNG\r\n\x1a\n....");
   CMyImage c;
   EXPECT_EQ(c.Load("c.png", false), E_NOTIMPL);
-  EXPECT_NE(Log().find("CMyImage::Load(c.png) failed: File was not a bitmap.\n"), std::string::npos);
+  EXPECT_NE(Log().find("CMyImage::Load(c.png) failed: File was not a bitmap.\n"),
+            std::string::npos);
 
   // x.bmp missing: x.mif is preferred to x.jpg, then x.jpg, then nothing (and no log line).
   CMyImage mif;
@@ -186,22 +187,28 @@ TEST_F(ImageFilesTest, DamagedBitmapsAreRefusedAndLogged) {
        "damaged"},
       {"offset past the end", with(Picture3x2(false), [](Bmp& b) { b.offBits = 0xFFFFFFF0; }),
        E_FAIL, "damaged"},
-      {"offset inside the headers", with(Picture3x2(false), [](Bmp& b) { b.offBits = 10; }),
-       E_FAIL, "damaged"},
+      {"offset inside the headers", with(Picture3x2(false), [](Bmp& b) { b.offBits = 10; }), E_FAIL,
+       "damaged"},
       {"compressed", with(Picture3x2(false), [](Bmp& b) { b.compression = 1; }), E_NOTIMPL,
        "bitmap compression is unsupported, but bitmap was compressed"},
       {"4 bpp", with(Picture3x2(false), [](Bmp& b) { b.bits = 4; }), E_NOTIMPL,
        "Bitmap of unsupported color depth (4 bpp)"},
-      {"8 bpp with its palette cut", with(Picture3x2(false), [](Bmp& b) {
-         b.bits = 8;
-         b.rows = std::string(8, '\1');
-       }), E_FAIL, "palette cut short"},
-      {"8 bpp with 300 colours", with(Picture3x2(false), [](Bmp& b) {
-         b.bits = 8;
-         b.clrUsed = 300;
-         b.extra = std::string(1200, '\0');
-         b.rows = std::string(8, '\1');
-       }), E_FAIL, "palette larger than 256 entries"},
+      {"8 bpp with its palette cut",
+       with(Picture3x2(false),
+            [](Bmp& b) {
+              b.bits = 8;
+              b.rows = std::string(8, '\1');
+            }),
+       E_FAIL, "palette cut short"},
+      {"8 bpp with 300 colours",
+       with(Picture3x2(false),
+            [](Bmp& b) {
+              b.bits = 8;
+              b.clrUsed = 300;
+              b.extra = std::string(1200, '\0');
+              b.rows = std::string(8, '\1');
+            }),
+       E_FAIL, "palette larger than 256 entries"},
   };
   g_nLogThreshold = 99;
   for (const Case& c : cases) {
@@ -359,7 +366,8 @@ TEST_F(ImageFilesTest, JpegDecodesToBlueGreenRedRowsOfExactWidth) {
 }
 
 TEST_F(ImageFilesTest, DamagedJpegsFailWithoutEndingTheProgram) {
-  ASSERT_TRUE(WriteJpeg("good.jpg", 64, 48, 3, [](int x, int y) { return x * 3u + (y << 12); }, 90));
+  ASSERT_TRUE(WriteJpeg(
+      "good.jpg", 64, 48, 3, [](int x, int y) { return x * 3u + (y << 12); }, 90));
   const std::string good = m_dir.ReadAll("good.jpg");
   ASSERT_GT(good.size(), 200u);
   std::string hugeHeader = good.substr(0, good.size() / 2);
@@ -407,8 +415,8 @@ TEST_F(ImageFilesTest, MifRecordLayoutAndRoundTrip) {
   pixels[8 + 3] = 7;
   pixels[8 + 4] = 8;
   pixels[8 + 5] = 9;
-  EXPECT_EQ(bytes, Le32({1}) + Bytes({0}) + Le32({2, 2, IMGFMT_BGR24, 0x00ABCDEF, 8}) +
-                       Bytes({1}) + Le32({0, 16}) + pixels);
+  EXPECT_EQ(bytes, Le32({1}) + Bytes({0}) + Le32({2, 2, IMGFMT_BGR24, 0x00ABCDEF, 8}) + Bytes({1}) +
+                       Le32({0, 16}) + pixels);
 
   // A palette image round-trips with its palette, key and padding bytes.
   CMyImage pal;
@@ -436,8 +444,8 @@ TEST_F(ImageFilesTest, MifRecordLayoutAndRoundTrip) {
   // An image without pixels writes m = 0.
   CMyImage empty;
   ASSERT_EQ(empty.Save("e.mif"), S_OK);
-  EXPECT_EQ(m_dir.ReadAll("e.mif"), Le32({1}) + Bytes({0}) + Le32({0, 0, 0, 0, 0}) + Bytes({0}) +
-                                        Le32({0, 0}));
+  EXPECT_EQ(m_dir.ReadAll("e.mif"),
+            Le32({1}) + Bytes({0}) + Le32({0, 0, 0, 0, 0}) + Bytes({0}) + Le32({0, 0}));
   CMyImage emptyBack;
   EXPECT_EQ(emptyBack.Load("e.mif", false), S_OK);
   EXPECT_EQ(emptyBack.m_pPixels, nullptr);
@@ -447,7 +455,8 @@ TEST_F(ImageFilesTest, DamagedMifRecordsAreRefusedWithTheImageUnchanged) {
   const std::string head = Le32({1}) + Bytes({0});
   auto record = [&](int w, int h, int fmt, int pitch, int n, int m, size_t pixelBytes) {
     return head + Le32({w, h, fmt, 0, pitch}) + Bytes({0}) + Le32({n}) +
-           std::string(static_cast<size_t>(n) * 4, '\1') + Le32({m}) + std::string(pixelBytes, '\2');
+           std::string(static_cast<size_t>(n) * 4, '\1') + Le32({m}) +
+           std::string(pixelBytes, '\2');
   };
   const std::string good = record(2, 2, IMGFMT_BGR24, 8, 0, 16, 16);
   struct Case {
@@ -458,9 +467,8 @@ TEST_F(ImageFilesTest, DamagedMifRecordsAreRefusedWithTheImageUnchanged) {
   std::vector<Case> cases = {
       {"version 2", Le32({2}) + good.substr(4), false},
       {"palette of 16 entries", record(2, 2, IMGFMT_PAL8, 4, 16, 8, 8), true},
-      {"palette count past the end", record(2, 2, IMGFMT_PAL8, 4, 0, 8, 8).substr(0, 26) +
-                                          Le32({256}),
-       true},
+      {"palette count past the end",
+       record(2, 2, IMGFMT_PAL8, 4, 0, 8, 8).substr(0, 26) + Le32({256}), true},
       {"pixel count not pitch x height", record(2, 2, IMGFMT_BGR24, 8, 0, 12, 12), true},
       {"pitch smaller than a row", record(2, 2, IMGFMT_BGR24, 4, 0, 8, 8), true},
       {"unknown format with pixels", record(2, 2, 7, 8, 0, 16, 16), true},
@@ -643,7 +651,8 @@ TEST(ImagePixelsTest, LinesPlotTheBresenhamPoints) {
     CPoint2i points[16];
     const int n = GetLinePoints(e[0], e[1], e[2], e[3], points, 16);
     std::string want(24, '.'), drawn(24, '.');
-    for (int i = 0; i < n; ++i) want[static_cast<size_t>(points[i].m_nY * 6 + points[i].m_nX)] = '#';
+    for (int i = 0; i < n; ++i)
+      want[static_cast<size_t>(points[i].m_nY * 6 + points[i].m_nX)] = '#';
     for (int i = 0; i < 24; ++i) drawn[static_cast<size_t>(i)] = line.m_pPixels[i] ? '#' : '.';
     EXPECT_EQ(drawn, want) << e[0] << "," << e[1] << " -> " << e[2] << "," << e[3];
   }

@@ -2,14 +2,14 @@
 // of the game's writer), JPEG files made with libjpeg, and little-endian field helpers.
 #pragma once
 
+#include <jpeglib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace fixtures {
 
@@ -95,7 +95,8 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int compon
   jpeg_set_quality(&info, quality, TRUE);
   if (components == 3) {
     // No chroma subsampling: small pictures of sharp colours come back close to what was written.
-    for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    for (int c = 0; c < 3; ++c)
+      info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   }
   jpeg_start_compress(&info, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * components);

@@ -134,7 +134,8 @@ TEST_F(ImageSetTest, CellRectangles) {
 TEST_F(ImageSetTest, ListFindsRemovesAndOwns) {
   CDDImageSetList list;
   for (int id : {4, 5, 4})
-    list.m_lstSets.push_back(new CDDImageSet(id, 1, 1, 1, 1, false, false, NewImage(IMGFMT_BGR24, 1, 1), nullptr));
+    list.m_lstSets.push_back(
+        new CDDImageSet(id, 1, 1, 1, 1, false, false, NewImage(IMGFMT_BGR24, 1, 1), nullptr));
   CDDImageSet* first4 = list.m_lstSets.front();
   EXPECT_EQ(list.FindByID(4), first4);
   EXPECT_EQ(list.FindByID(6), nullptr);

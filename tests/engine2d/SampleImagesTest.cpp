@@ -76,7 +76,8 @@ TEST(SampleFontTest, FramesAndGradients) {
   DrawFrame(img, CRect2i(0, 0, 10, 6), 2, MakeColorValue(9, 9, 9) | 0xFF000000);
   std::string frame;
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 10; ++x) frame += img.GetPixelColor(x, y) == MakeColorValue(9, 9, 9) ? '#' : '.';
+    for (int x = 0; x < 10; ++x)
+      frame += img.GetPixelColor(x, y) == MakeColorValue(9, 9, 9) ? '#' : '.';
   EXPECT_EQ(frame,
             "##########"
             "##########"
@@ -86,7 +87,8 @@ TEST(SampleFontTest, FramesAndGradients) {
             "##########");
   EXPECT_EQ(img.GetPixel(4, 3) >> 24, 0xFFu);
 
-  FillGradient(img, CRect2i(0, 0, 10, 6), MakeColorValue(0, 0, 0) | 0x80000000, MakeColorValue(90, 180, 255), false);
+  FillGradient(img, CRect2i(0, 0, 10, 6), MakeColorValue(0, 0, 0) | 0x80000000,
+               MakeColorValue(90, 180, 255), false);
   EXPECT_EQ(img.GetPixelColor(0, 5), MakeColorValue(0, 0, 0));
   EXPECT_EQ(img.GetPixelColor(9, 0), MakeColorValue(90, 180, 255));
   EXPECT_EQ(img.GetPixelColor(3, 2), LerpColor(0, MakeColorValue(90, 180, 255), 3.0 / 9));
@@ -125,8 +127,10 @@ TEST_F(SampleImagesTest, LabelledPanelWrittenAsBitmapLoadsBackPixelForPixel) {
   int textPixels = 0;
   for (int gy = 0; gy < kFontGlyphHeight; ++gy) {
     for (int gx = 0; gx < kFontGlyphWidth; ++gx) {
-      EXPECT_EQ(loaded.GetPixelColor(x0 + gx, y0 + gy), FontPixel('H', gx, gy) ? panel.text : panel.fill);
-      EXPECT_EQ(loaded.GetPixelColor(x0 + 6 + gx, y0 + gy), FontPixel('i', gx, gy) ? panel.text : panel.fill);
+      EXPECT_EQ(loaded.GetPixelColor(x0 + gx, y0 + gy),
+                FontPixel('H', gx, gy) ? panel.text : panel.fill);
+      EXPECT_EQ(loaded.GetPixelColor(x0 + 6 + gx, y0 + gy),
+                FontPixel('i', gx, gy) ? panel.text : panel.fill);
       textPixels += FontPixel('H', gx, gy) + FontPixel('i', gx, gy);
     }
   }

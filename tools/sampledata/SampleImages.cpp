@@ -139,8 +139,8 @@ const GlyphArt& GlyphOf(char ch) {
 
 // The canvas rectangle clipped to the image.
 CRect2i Clip(const CMyImage& img, const CRect2i& rc) {
-  return CRect2i(std::max(rc.m_nLeft, 0), std::max(rc.m_nTop, 0), std::min(rc.m_nRight, img.m_nWidth),
-                 std::min(rc.m_nBottom, img.m_nHeight));
+  return CRect2i(std::max(rc.m_nLeft, 0), std::max(rc.m_nTop, 0),
+                 std::min(rc.m_nRight, img.m_nWidth), std::min(rc.m_nBottom, img.m_nHeight));
 }
 
 }  // namespace
@@ -215,7 +215,9 @@ void DrawText(CMyImage& img, int x, int y, const std::string& text, uint32_t col
     for (int gy = 0; gy < kFontGlyphHeight; ++gy)
       for (int gx = 0; gx < kFontGlyphWidth; ++gx)
         if (FontPixel(ch, gx, gy))
-          FillRect(img, CRect2i(cx + gx * scale, cy + gy * scale, cx + (gx + 1) * scale, cy + (gy + 1) * scale),
+          FillRect(img,
+                   CRect2i(cx + gx * scale, cy + gy * scale, cx + (gx + 1) * scale,
+                           cy + (gy + 1) * scale),
                    colour);
     cx += kFontCellWidth * scale;
   }
