@@ -1,0 +1,156 @@
+// The one pixel container of the 2D engine: backgrounds, image sets, font pictures, textures, the
+// renderer's image buffer and screenshots all pass through it. It loads ".bmp", ".jpg" and the
+// engine's own ".mif" record, saves ".bmp" and ".mif", gives pixel access, and draws itself into
+// raw pixel memory of any of the six formats (copy, colour key, alpha, translucency, scaling).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/WinTypes.h"
+
+class CFileStream;
+class CRect2i;
+class CUIntMap;
+
+// Pixel formats. The values are stored in ".mif" files; every switch over them treats any other
+// value as unsupported.
+constexpr int IMGFMT_PAL8 = 5;     // one palette index
+constexpr int IMGFMT_PAL8A8 = 10;  // palette index, then alpha (0 transparent .. 255 opaque)
+constexpr int IMGFMT_RGB565 = 15;  // little-endian word: red 11-15, green 5-10, blue 0-4
+constexpr int IMGFMT_RGB555 = 20;  // little-endian word: red 10-14, green 5-9, blue 0-4
+constexpr int IMGFMT_BGR24 = 25;   // bytes blue, green, red
+constexpr int IMGFMT_BGRA32 = 30;  // bytes blue, green, red, alpha
+
+// Draw styles of Draw and Draw2. 2 and 3 are not supported.
+constexpr int DRAWSTYLE_COPY = 0;
+constexpr int DRAWSTYLE_COPY_MIRRORED = 1;
+constexpr int DRAWSTYLE_COLORKEY = 4;
+constexpr int DRAWSTYLE_COLORKEY_MIRRORED = 5;
+constexpr int DRAWSTYLE_ALPHA = 6;
+constexpr int DRAWSTYLE_ALPHA_MIRRORED = 7;
+constexpr int DRAWSTYLE_TRANSLUCENT = 8;
+constexpr int DRAWSTYLE_TRANSLUCENT_MIRRORED = 9;
+
+// Colour values are 0x00BBGGRR: red in bits 0-7, green 8-15, blue 16-23 (palette entries, tints,
+// SetPixel). A raw pixel value is the pixel's own bytes read little-endian (GetPixel, colour keys).
+constexpr uint32_t MakeColorValue(uint32_t r, uint32_t g, uint32_t b) {
+  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
+constexpr uint32_t ColorRed(uint32_t c) { return c & 0xFF; }
+constexpr uint32_t ColorGreen(uint32_t c) { return (c >> 8) & 0xFF; }
+constexpr uint32_t ColorBlue(uint32_t c) { return (c >> 16) & 0xFF; }
+
+// Entries of a palette; each entry is a colour value (bytes red, green, blue, 0 in memory).
+constexpr int IMAGE_PALETTE_ENTRIES = 256;
+
+// Largest pixel buffer an image takes on (pitch x height must fit the records' 32-bit fields).
+constexpr int64_t IMAGE_MAX_PIXEL_BYTES = 0x7FFFFFFF;
+
+class CMyImage {
+ public:
+  CMyImage() = default;
+  virtual ~CMyImage();
+  CMyImage(const CMyImage&) = delete;
+  CMyImage& operator=(const CMyImage&) = delete;
+
+  // Loads by the path's last three letters (any case): "bmp" (falling back to a ".mif", then a
+  // ".jpg" of the same name when the bitmap is missing), "jpg", "mif"; anything else is read as a
+  // bitmap. With bForceFlip a bitmap's rows end up in the reverse of their usual order.
+  HRESULT Load(const char* pszPath, bool bForceFlip);
+  // An 8- or 24-bit colour bitmap and an 8-bit bitmap whose indices are the alpha values, into
+  // IMGFMT_PAL8A8 or IMGFMT_BGRA32. Both pictures must have the same size.
+  HRESULT LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bForceFlip);
+  HRESULT LoadJpeg(const char* pszPath);
+  // ".mif" when the path ends in "mif", else a bottom-up bitmap.
+  HRESULT Save(const char* pszPath);
+  // The ".mif" record. ReadMif refuses another version, and a record whose sizes, counts or
+  // format do not agree with each other or with the bytes left in the file; the image is then
+  // unchanged. WriteMif answers whether every byte was written.
+  bool ReadMif(CFileStream& fs);
+  bool WriteMif(CFileStream& fs) const;
+
+  // height x pitch zeroed bytes; palette, key and flags are left as they are. False (and the
+  // image as it was) when the numbers are negative, the pitch is too small for the format, or the
+  // bytes cannot be had.
+  bool Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t nFormat);
+  void Reset();
+  void ClearPixels();
+  HRESULT FlipRows();
+
+  // Bits per pixel of a format; 0 (and a log line) for a value outside the table.
+  static int GetBPPForImageFormat(int nFormat);
+  // Bytes per pixel of a format; 0 for a value outside the table, without a log line.
+  static int GetBytesPerPixel(int nFormat);
+
+  // Raw pixel value; 0 outside the image.
+  uint32_t GetPixel(int x, int y) const;
+  // Colour value of the pixel (palette formats through the palette, 24/32-bit from the bytes,
+  // other formats 0); 0 outside the image.
+  uint32_t GetPixelColor(int x, int y) const;
+  // Writes a colour value into a 16/24/32-bit pixel (32-bit: the colour's top byte as alpha).
+  // Outside the image: nothing, S_OK. Palette formats: E_FAIL.
+  HRESULT SetPixel(int x, int y, uint32_t dwColor);
+  // 32-bit images only: blue, green, red of the colour; the alpha byte keeps its value.
+  HRESULT SetPixelColor32(int x, int y, uint32_t dwColor);
+  // 8-bit images: stores the byte when the point is inside.
+  HRESULT SetPixelByte(int x, int y, uint8_t by);
+  void ReplaceColor(uint32_t dwFrom, uint32_t dwTo);
+  // ReplaceColor for every entry, in ascending order of the colour replaced.
+  void ReplaceColors(const CUIntMap& mapColors);
+  // Bresenham line, both end points plotted; points outside the image are skipped.
+  HRESULT DrawLine(int x0, int y0, int x1, int y1, uint32_t dwColor, bool b32);
+
+  // Drawing into raw destination memory (the renderer's image buffer, a texture, another image's
+  // pixels). pDest is the destination pixel that receives the block's top-left pixel. The block
+  // is clipped to this image (the destination is the caller's to get right). pfOpacity is read by
+  // the translucent styles only.
+  HRESULT Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY, int nWidth,
+               int nHeight, int nDrawStyle, const float* pfOpacity);
+  // The same from a source rectangle of this image into a destination rectangle of another size:
+  // pDest is the destination buffer's first byte.
+  HRESULT Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
+                const CRect2i* prcDest, int nDrawStyle, const float* pfOpacity);
+  // Tints (Blend) or darkens (BlendBlack) a rectangle of this image, clipped to the image.
+  HRESULT Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc);
+  HRESULT BlendBlack(float fOpacity, const CRect2i& rc);
+
+  bool m_bOwnsPalette = false;
+  int32_t m_nWidth = 0;
+  int32_t m_nHeight = 0;
+  int32_t m_nFormat = 0;
+  uint32_t m_dwColorKey = 0;
+  int32_t m_nPitch = 0;
+  uint32_t* m_pPalette = nullptr;  // 256 colour values, or null
+  uint8_t* m_pPixels = nullptr;    // m_nPitch x m_nHeight bytes, top row first, or null
+  bool m_bUsesColorKey = false;
+
+ private:
+  HRESULT ReadBitmap(const char* pszPath, bool bForceFlip);
+  // Takes over a new pixel buffer (and palette, when one is given), freeing what was held.
+  void TakePixels(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nPitch,
+                  int32_t nFormat);
+  void TakePalette(uint32_t* pPalette);
+  HRESULT BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc);
+};
+
+// Bit count and masks of a display surface -> the image format of the same layout (0 when none).
+int GetImageFormatForPixelFormat(int nBitCount, uint32_t dwRedMask, uint32_t dwGreenMask,
+                                 uint32_t dwBlueMask);
+// Sum of the squared differences of red, green and blue.
+int GetColorDistanceSquared(uint32_t a, uint32_t b);
+// Per channel floor((1 - t) a + t b + 0.5) as a byte; top byte 0.
+uint32_t LerpColor(uint32_t a, uint32_t b, double t);
+
+// Blend weight of an opacity: opacity x 255 truncated toward zero, taken as a byte.
+uint8_t OpacityToAlpha(float fOpacity);
+
+// Palette index of source index s drawn over destination index d with weight w, for 8-bit
+// destinations: entry (s << 13) | (d << 5) | (w >> 3).
+constexpr int PALETTE_BLEND_TABLE_SIZE = 256 * 256 * 32;
+extern uint8_t g_abyPaletteBlendTable[PALETTE_BLEND_TABLE_SIZE];
+uint8_t GetBlendedPaletteIndex(uint8_t bySrc, uint8_t byDest, uint8_t byAlpha);
+// Fills the table for a palette: each entry is the palette entry nearest to the blended colour
+// (weight bucket 0 keeps the destination index, bucket 31 takes the source index). The 8-bit
+// blends of Draw and Draw2 call it themselves with the source image's palette whenever that
+// palette differs from the one the table was last filled from.
+void BuildPaletteBlendTable(const uint32_t* pPalette);
