@@ -1,11 +1,14 @@
 #include "engine2d/LocalTextManager.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine2d/GameFlagsWords.h"
 #include "foundation/FileStream.h"
 #include "foundation/Log.h"
 #include "foundation/StrToIntMap.h"
+#include "platform/WinTypes.h"
 
 CLocalTextManager* g_pLocalTextManager = nullptr;
 
@@ -179,4 +182,17 @@ int CLocalTextManager::FindSpecialItemByTag(const char* pszKey) {
 
 CTextBlock* CLocalTextManager::GetTextBlockByTag(const char* pszTag) {
   return GetTextBlock(FindByTag(pszTag));
+}
+
+const char* GAME_GetLocalTextKey(const char* pszItemKey, bool bPlain) {
+  static char s_szKey[MAX_PATH];
+  s_szKey[0] = 0;
+  const char* item = pszItemKey ? pszItemKey : "";
+  if (bPlain)
+    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_%s", item);
+  else if (g_dwGameFlags & GAMEFLAG_ANY_VARIANT)
+    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_STD_%s", item);
+  else
+    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_Irda_%s", item);
+  return s_szKey;
 }

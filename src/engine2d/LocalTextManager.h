@@ -71,3 +71,9 @@ class CLocalTextManager {
 
 // The one localised-text manager of the game (null until start-up creates it).
 extern CLocalTextManager* g_pLocalTextManager;
+
+// "LOCALTEXT_" + item key with bPlain; otherwise "LOCALTEXT_STD_" + item key in the lettered
+// variants and "LOCALTEXT_Irda_" + item key in Irda. In a 260-character buffer of its own, valid
+// until the next call; a longer key is cut. (The dialog base compares its text with such keys,
+// so the key builder lives beside the manager.)
+const char* GAME_GetLocalTextKey(const char* pszItemKey, bool bPlain);

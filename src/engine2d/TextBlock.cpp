@@ -79,3 +79,17 @@ void CTextBlockList::Append(const CTextBlockList& other) {
   if (&other == this) return;
   m_lstBlocks.insert(m_lstBlocks.end(), other.m_lstBlocks.begin(), other.m_lstBlocks.end());
 }
+
+CTextBlockState GetTextBlockState(const CTextBlock* pBlock) {
+  CTextBlockState state;
+  if (!pBlock) return state;
+  state.bExists = true;
+  state.bHidden = (pBlock->m_dwFlags & RF_HIDDEN) != 0;
+  state.strText = pBlock->GetText();
+  state.nX = pBlock->m_nX;
+  state.nY = pBlock->m_nY;
+  state.nFontID = pBlock->m_nFontID;
+  state.fAlpha = pBlock->m_fAlpha;
+  state.dwFlags = pBlock->m_dwFlags;
+  return state;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "engine2d/RenderObj.h"
 
@@ -59,3 +60,17 @@ class CTextBlockList {
 
   std::list<CTextBlock*> m_lstBlocks;
 };
+
+// What a screen test or a screen's own logic reads of a text block by id, without a window.
+struct CTextBlockState {
+  bool bExists = false;  // the id names a block
+  bool bHidden = false;  // RF_HIDDEN
+  std::u16string strText;
+  int32_t nX = 0;
+  int32_t nY = 0;
+  int32_t nFontID = -1;
+  float fAlpha = 1.0f;
+  uint32_t dwFlags = 0;
+};
+// The state of a block; bExists false for null.
+CTextBlockState GetTextBlockState(const CTextBlock* pBlock);

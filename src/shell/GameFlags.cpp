@@ -1,8 +1,5 @@
 #include "shell/GameFlags.h"
 
-uint32_t g_dwGameFlags = 0;
-uint32_t g_dwGameFlags2 = 0;
-
 #ifdef DRAVOLEN_RENDERER_DDRAW
 bool g_bBuildOpenGL = false;
 #else

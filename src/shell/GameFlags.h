@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-extern uint32_t g_dwGameFlags;
-extern uint32_t g_dwGameFlags2;
+#include "engine2d/GameFlagsWords.h"  // the two words and the variant bits
 
 // Constants of the build. They are plain variables only so that tests can run the other
 // renderer's and the other world map's branches; the program never changes them.
@@ -19,13 +18,7 @@ constexpr uint32_t GAMEFLAG_CAMPAIGN_TYPE = 0x4 | 0x8;    // run-time: 0x8 type 
 constexpr uint32_t GAMEFLAG_CHAR_WRAP = 0x200;            // fit texts by cutting at any character
 constexpr uint32_t GAMEFLAG_NATIONAL_TREASURY = 0x4000;   // gold is held by the nation
 constexpr uint32_t GAMEFLAG_UNIT_PATHS = 0x40000;         // units plan their moves along paths
-constexpr uint32_t GAMEFLAG_ULVO = 0x100000;
-constexpr uint32_t GAMEFLAG_BRASK = 0x200000;
-constexpr uint32_t GAMEFLAG_PEMRA = 0x400000;
 constexpr uint32_t GAMEFLAG_GUEST_RULES = 0x1000000;      // guest characters may lead troops
-constexpr uint32_t GAMEFLAG_OZUL = 0x2000000;
-// Any variant bit: none of them set means Irda.
-constexpr uint32_t GAMEFLAG_ANY_VARIANT = GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA | GAMEFLAG_OZUL;
 
 // Bits of g_dwGameFlags2 whose readers give them a clear meaning.
 constexpr uint32_t GAMEFLAG2_PERSON_REWARD_STAR = 0x1;    // person rows show the gold reward star

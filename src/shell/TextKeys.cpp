@@ -216,19 +216,6 @@ void DisplayNameFromFile(const char* pszTag, const CPerson* pPerson, char16_t* p
 
 }  // namespace
 
-const char* GAME_GetLocalTextKey(const char* pszItemKey, bool bPlain) {
-  static char s_szKey[MAX_PATH];
-  s_szKey[0] = 0;
-  const char* item = pszItemKey ? pszItemKey : "";
-  if (bPlain)
-    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_%s", item);
-  else if (g_dwGameFlags & GAMEFLAG_ANY_VARIANT)
-    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_STD_%s", item);
-  else
-    std::snprintf(s_szKey, sizeof s_szKey, "LOCALTEXT_Irda_%s", item);
-  return s_szKey;
-}
-
 const char* GAME_GetBackgroundTextKey(int nBackground) {
   return nBackground >= 0 && nBackground < 12 ? kBackgroundKeys[nBackground] : nullptr;
 }

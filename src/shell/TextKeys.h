@@ -5,13 +5,11 @@
 
 #include <cstdint>
 
+#include "engine2d/LocalTextManager.h"  // GAME_GetLocalTextKey
+
 class CPerson;
 class CTextBlock;
 
-// "LOCALTEXT_" + item key with bPlain; otherwise "LOCALTEXT_STD_" + item key in the lettered
-// variants and "LOCALTEXT_Irda_" + item key in Irda. In a 260-character buffer of its own, valid
-// until the next call; a longer key is cut.
-const char* GAME_GetLocalTextKey(const char* pszItemKey, bool bPlain);
 // The key of a person background 0-11, or null.
 const char* GAME_GetBackgroundTextKey(int nBackground);
 // The title block of a palace rank 0-47 (47: the peasant title), or null. The tags carry the
