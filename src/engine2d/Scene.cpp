@@ -354,9 +354,13 @@ CDDSprite* CDDScene::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImage
 }
 
 CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
-                                   const char* pszShrinkPath, bool bColorKey) {
+                                   const char* pszShrinkPath, bool bColorKey, bool* pbLoaded) {
   LogMessage(25, "Scene::NewImageSet1\n");
-  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) return pExisting;
+  if (pbLoaded) *pbLoaded = false;
+  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) {
+    if (pbLoaded) *pbLoaded = true;
+    return pExisting;
+  }
   if (nRows < 1 || nCols < 1) {
     LogMessage(99, "Error in CDDScene::NewImageSet - %d rows and %d columns cut no cells of '%s'\n",
                nRows, nCols, pszPath ? pszPath : "");
@@ -370,6 +374,8 @@ CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRo
     pImage = new CMyImage;
     pImage->Create(4, 4, 16, IMGFMT_BGRA32);
     pszShrinkPath = nullptr;
+  } else if (pbLoaded) {
+    *pbLoaded = true;
   }
   const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
   if (bAlpha) bColorKey = false;

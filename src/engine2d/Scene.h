@@ -171,7 +171,13 @@ class CDDScene : public CScene {
   // the shrink data of the path's ".isd" file). A picture that cannot be loaded becomes a blank
   // 4 x 4 one; a shrink-data file that cannot be read gives null.
   CDDImageSet* NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
-                           const char* pszShrinkPath, bool bColorKey);
+                           const char* pszShrinkPath, bool bColorKey) {
+    return NewImageSet(pszPath, nID, nRows, nCols, pszShrinkPath, bColorKey, nullptr);
+  }
+  // The same, telling whether the set shows the picture (an existing set counts as loaded) or
+  // the blank one.
+  CDDImageSet* NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
+                           const char* pszShrinkPath, bool bColorKey, bool* pbLoaded);
   // A colour picture with an alpha picture; null when the pair cannot be loaded.
   CDDImageSet* NewAlphaImageSet(const char* pszColorPath, const char* pszAlphaPath, int32_t nID,
                                 int32_t nRows, int32_t nCols);
