@@ -1,8 +1,13 @@
-// The whole state of one campaign. So far it holds only its id, which the persons' numeric name
-// text keys carry; the rest of the record joins it with the campaign subsystem.
+// The whole state of one campaign. So far it holds its id, which the persons' numeric name text
+// keys carry, and the castle and person lists through which the shell's person status lines and
+// icons find a person's castle and family; the rest of the record joins it with the campaign
+// subsystem.
 #pragma once
 
 #include <cstdint>
+
+#include "campaign/CastleList.h"
+#include "persons/PersonList.h"
 
 class CCampaignData {
  public:
@@ -11,5 +16,7 @@ class CCampaignData {
   CCampaignData& operator=(const CCampaignData&) = delete;
   virtual ~CCampaignData() = default;
 
-  int32_t m_nCampaignID;  // the campaign's id
+  int32_t m_nCampaignID;     // the campaign's id
+  CCastleList m_castleList;  // all castles
+  CPersonList m_personList;  // all living persons
 };

@@ -1,11 +1,33 @@
-// One person of a campaign. So far it holds the identity and name fields through which the
-// shell composes a person's display name; the rest of the record joins it with the persons
-// subsystem.
+// One person of a campaign. So far it holds the identity, name and portrait fields through which
+// the shell composes a person's display name, and the job, family, rating and troop fields that
+// the portraits' status icons and status lines read; the rest of the record joins it with the
+// persons subsystem.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/MyString.h"
+#include "foundation/MyWideString.h"
+#include "persons/Reward.h"
+#include "persons/Table.h"
+
 class CCampaignData;
+
+// Job flags: a person's m_dwJobFlag holds one of these bits.
+constexpr uint32_t PERSON_JOB_GENERAL = 1;
+constexpr uint32_t PERSON_JOB_FREE = 2;
+constexpr uint32_t PERSON_JOB_NINJA = 8;  // agent
+constexpr uint32_t PERSON_JOB_RULER = 16;
+constexpr uint32_t PERSON_JOB_GOVERNOR = 32;
+constexpr uint32_t PERSON_JOB_PRIME_MINISTER = 64;
+constexpr uint32_t PERSON_JOB_FAMILY_MEMBER = 128;
+constexpr uint32_t PERSON_JOB_HIGH_OFFICER = 0x4000;
+
+// Status bit of a guest character.
+constexpr uint32_t PERSON_STATUS_GUEST = 0x2000;
+
+// Bytes of the portrait path, terminator included.
+constexpr int PERSON_PORTRAIT_FIELD = 520;
 
 // Bytes of each name field, terminator included.
 constexpr int PERSON_NAME_FIELD = 257;
@@ -21,12 +43,62 @@ class CPerson {
   // "01" and the campaign id (-1 without campaign data); "%d%s0" when bit 0x20 of the second
   // game-flags word is set. In a buffer shared by all persons, valid until the next call.
   const char* GetNameTextKey() const;
+  // The same for the common name ("04") and the short name ("05").
+  const char* GetCommonNameTextKey() const;
+  const char* GetShortNameTextKey() const;
+
+  // At most 7 characters from the text keys or the stored names; cached until the cached text
+  // holds "Unknown" (then it is composed again on the next call).
+  const char16_t* GetShortDisplayName();
+  // The stored portrait path, normalised: the default portrait when there is none, the variant's
+  // data folder in front in the lettered variants, and a stored size variant ("tiny", "mini",
+  // "bttl") turned back into the portrait itself.
+  const char* GetPortraitFileName();
+
+  // Whether the person's parents include the id (positive ids only).
+  bool IsChildOf(int32_t nPersonID) const;
+  bool IsSiblingOf(const CPerson& other) const;
+  // This person is the other's parent, a sibling, the other's child, or the other is the spouse.
+  bool IsCloseRelativeOf(const CPerson& other) const;
+  // A guest character: the guest status bit with the agent's job (also without post when guests
+  // may lead troops).
+  bool IsGuestCharacter() const;
+  // A troop type and a command rating above 200; without the guest rules, no guest.
+  bool HasOwnTroops() const;
+  // A historical person or a ruler, or one whose political or combat skill, intelligence,
+  // leadership, unit skill of one of the five troop types exceeds the threshold, or whose
+  // popularity exceeds five times it.
+  bool HasAnyStatAbove(int nThreshold) const;
+  // The skill with the troop type 0..4 (without special items); -1 for another type.
+  int GetUnitSkill(int nType) const;
 
   bool m_bHistorical = false;                 // historical person (not generated)
-  int32_t m_nID = 0;                          // person id, unique in the campaign
-  int32_t m_nTextID = -1;                     // text id of the name keys, -1 = use m_nID
+  int32_t m_nSatisfaction = 75;               // 1..100
+  int32_t m_nPopularity = 75;                 // base popularity 1..10000
+  CReward m_reward;                           // reward level (gold stars)
+  CTable m_tableSkills;                       // unit skills
+  char m_szPortrait[PERSON_PORTRAIT_FIELD] = {};  // portrait bitmap path
   char m_szFamilyName[PERSON_NAME_FIELD] = {};
   char m_szPersonalName[PERSON_NAME_FIELD] = {};
+  char m_szCommonName[PERSON_NAME_FIELD] = {};  // source of the short name
   char m_szFullName[PERSON_NAME_FIELD] = {};  // also the name tag of non-historical persons
+  CMyString m_strShortName;                   // the common name cut to 7 characters
+  int32_t m_nID = 0;                          // person id, unique in the campaign
+  bool m_bAlive = true;
+  int32_t m_nIntelligence = 50;
+  int8_t m_nLeadership = 45;
+  int32_t m_nTroopType = 0;                   // troop type of the own troops, -1 none
+  int32_t m_nCommandRating = 500;             // above 200: may lead own troops
+  uint32_t m_dwJobFlag = PERSON_JOB_GENERAL;
+  int32_t m_nCombatSkill = 45;
+  int32_t m_nPoliticalSkill = 45;
+  int32_t m_nFatherID = -1;
+  int32_t m_nMotherID = -1;
+  int32_t m_nSpouseID = -1;
+  int32_t m_nBaseCastleID = -1;               // castle the person is based in, -1 none
+  int32_t m_nNationID = 0;                    // nation the person serves
+  uint32_t m_dwStatusFlags = 0;               // PERSON_STATUS_GUEST, ...
   CCampaignData* m_pCampaignData = nullptr;   // not owned
+  CMyWideString m_wstrDisplayName;            // cache of GetShortDisplayName
+  int32_t m_nTextID = -1;                     // text id of the name keys, -1 = use m_nID
 };

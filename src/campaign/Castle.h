@@ -1,0 +1,16 @@
+// One castle of a campaign. So far it holds its id and the persons based in it, which the
+// shell's person status lines read; the rest of the castle joins it with the campaign subsystem.
+#pragma once
+
+#include <cstdint>
+
+#include "persons/PersonList.h"
+
+class CCastle {
+ public:
+  explicit CCastle(int32_t nID = -1) : m_nID(nID) {}
+  virtual ~CCastle() = default;
+
+  int32_t m_nID;
+  CPersonList m_personList;  // every person based in the castle; not owning
+};

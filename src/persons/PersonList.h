@@ -1,0 +1,20 @@
+// A list of persons in order. So far it offers the look-up by id that the shell's status lines
+// need; the orderings, filters and the record join it with the rest of the persons subsystem.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+class CPerson;
+
+class CPersonList {
+ public:
+  virtual ~CPersonList() = default;
+
+  void AddTail(CPerson* pPerson) { m_lstPersons.push_back(pPerson); }
+  // The first person with the id, or null.
+  CPerson* FindById(int32_t nID) const;
+  int GetCount() const { return static_cast<int>(m_lstPersons.size()); }
+
+  std::list<CPerson*> m_lstPersons;  // not owned
+};
