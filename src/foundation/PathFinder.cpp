@@ -326,6 +326,41 @@ bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo,
   return true;
 }
 
+namespace {
+
+// The open cells of the cost flood, taken smallest index first: a bitmap with a summary word per
+// 64 bitmap words, and a lower bound of the first summary word that may be set.
+class COpenCells {
+ public:
+  explicit COpenCells(size_t cells) : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
+  void Insert(int i) {
+    const size_t w = static_cast<size_t>(i) >> 6;
+    m_aWords[w] |= uint64_t{1} << (i & 63);
+    m_aSummary[w >> 6] |= uint64_t{1} << (w & 63);
+    m_nFirst = std::min(m_nFirst, w >> 6);
+  }
+  // -1 when empty.
+  int PopSmallest() {
+    for (; m_nFirst < m_aSummary.size(); ++m_nFirst) {
+      const uint64_t s = m_aSummary[m_nFirst];
+      if (!s) continue;
+      const size_t w = (m_nFirst << 6) + static_cast<size_t>(__builtin_ctzll(s));
+      const int bit = __builtin_ctzll(m_aWords[w]);
+      m_aWords[w] &= m_aWords[w] - 1;
+      if (!m_aWords[w]) m_aSummary[m_nFirst] &= ~(uint64_t{1} << (w & 63));
+      return static_cast<int>((w << 6) + static_cast<size_t>(bit));
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<uint64_t> m_aWords;
+  std::vector<uint64_t> m_aSummary;
+  size_t m_nFirst = 0;
+};
+
+}  // namespace
+
 void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut, CPathMapInformation* pMap,
                          const CPt2iList* pExcluded) {
   if (!pOut || !pMap || !pMap->HasGrid()) return;
@@ -334,58 +369,72 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   if (!pMap->IsCellInGrid(startCell)) return;
   m_pMap = pMap;
   const int columns = pMap->GetColumns();
-  const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(pMap->GetRows());
+  const int rows = pMap->GetRows();
+  const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
 
-  enum : uint8_t { kNew, kOpen, kClosed };
-  std::vector<CPathCostRecord> records(cells);
-  std::vector<uint8_t> state(cells, kNew);
-  std::vector<uint8_t> excluded(cells, 0);
+  // Per cell (row-major): its code, and whether a step may enter it (passable, not excluded).
+  std::vector<uint8_t> code(cells);
+  std::vector<uint8_t> enter(cells);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+      code[i] = pMap->GetCellCode(CPoint2i(x, y));
+      enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+    }
+  }
   if (pExcluded)
     for (const CPoint2i& pt : pExcluded->m_lstPoints)
-      if (pMap->IsCellInGrid(pt)) excluded[static_cast<size_t>(pMap->CellToIndex(pt))] = 1;
-
-  // The open entries, smallest cell index first.
-  std::priority_queue<int, std::vector<int>, std::greater<int>> open;
-  const int first = pMap->CellToIndex(startCell);
-  records[first].m_Cell = startCell;
-  records[first].m_Prev = startCell;
-  records[first].m_dCost = 0.0;
-  state[first] = kOpen;
-  open.push(first);
+      if (pMap->IsCellInGrid(pt)) enter[static_cast<size_t>(pMap->CellToIndex(pt))] = 0;
+  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
   const CRect2i& bounds = pMap->m_Bounds;
-  while (!open.empty()) {
-    const int current = open.top();
-    open.pop();
+  const int left = std::max(bounds.m_nLeft, 0);
+  const int top = std::max(bounds.m_nTop, 0);
+  const int right = std::min(bounds.m_nRight, columns);
+  const int bottom = std::min(bounds.m_nBottom, rows);
+
+  enum : uint8_t { kNew, kOpen, kClosed };
+  std::vector<double> cost(cells, 0.0);
+  std::vector<int32_t> prev(cells, -1);
+  std::vector<uint8_t> state(cells, kNew);
+  COpenCells open(cells);
+  const int first = pMap->CellToIndex(startCell);
+  prev[first] = first;
+  state[first] = kOpen;
+  open.Insert(first);
+  for (int current = open.PopSmallest(); current >= 0; current = open.PopSmallest()) {
     state[current] = kClosed;
-    const CPathCostRecord& record = records[current];
-    const CPoint2i cell = record.m_Cell;
+    const CPoint2i cell(current % columns, current / columns);
+    // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
+    const bool inside = bounds.Contains(cell);
     for (int d = 0; d < 8; ++d) {
-      const CPoint2i nb = cell + GetDirectionOffset(d);
-      if (!bounds.Contains(nb) || !pMap->IsCellInGrid(nb) || !pMap->IsCellPassable(nb)) continue;
-      const int ni = pMap->CellToIndex(nb);
-      if (excluded[ni]) continue;
-      const double cost = record.m_dCost + pMap->GetMoveCost(nb, cell);
-      if (cost > dMaxCost) continue;
-      CPathCostRecord& other = records[ni];
+      const CPoint2i offset = GetDirectionOffset(d);
+      const int nx = cell.m_nX + offset.m_nX;
+      const int ny = cell.m_nY + offset.m_nY;
+      if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
+      const int ni = ny * columns + nx;
+      if (!enter[ni]) continue;
+      const double step = inside ? pMap->StepCost(code[ni], code[current], (d & 1) != 0)
+                                 : pMap->GetMoveCost(CPoint2i(nx, ny), cell);
+      const double c = cost[current] + step;
+      if (c > dMaxCost) continue;
       if (state[ni] == kNew) {
-        other.m_Cell = nb;
-        other.m_Prev = cell;
-        other.m_dCost = cost;
+        cost[ni] = c;
+        prev[ni] = current;
         state[ni] = kOpen;
-        open.push(ni);
+        open.Insert(ni);
         continue;
       }
-      if (!(cost + 0.001 < other.m_dCost)) continue;
-      if (record.m_Prev == nb) {
+      if (!(c + 0.001 < cost[ni])) continue;
+      if (prev[current] == ni) {
         LogMessage(99, state[ni] == kOpen
                            ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                            : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
-      other.m_dCost = cost;
-      other.m_Prev = cell;
+      cost[ni] = c;
+      prev[ni] = current;
       if (state[ni] == kClosed) {
         state[ni] = kOpen;
-        open.push(ni);
+        open.Insert(ni);
       }
     }
   }
@@ -393,38 +442,38 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const bool packed = dMaxCost != std::numeric_limits<double>::max();
   for (size_t i = 0; i < cells; ++i) {
     if (state[i] != kClosed) continue;
-    const CPathCostRecord& record = records[i];
     if (!packed) {
-      const double up = std::ceil(record.m_dCost);
+      const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());
       pOut->SetAt(static_cast<uint32_t>(i), up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
       continue;
     }
-    const uint32_t prev = static_cast<uint32_t>(pMap->CellToIndex(record.m_Prev));
+    const uint32_t p = static_cast<uint32_t>(prev[i]);
     bool store = true;
-    if (prev > PATHFINDER_MAX_PREDECESSOR) {
+    if (p > PATHFINDER_MAX_PREDECESSOR) {
       LogMessage(99, "Warning::Overflow in pathfinder data.  ");
-      LogMessage(99, "Predecessor with index %u found (max allowed is %u).  ", prev, PATHFINDER_MAX_PREDECESSOR);
+      LogMessage(99, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
       LogMessage(99, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
       // No value could name the predecessor: the cell is left out rather than pointing elsewhere.
       store = false;
     }
-    uint32_t cost = 0;
-    if (record.m_dCost > static_cast<double>(PATHFINDER_MAX_COST)) {
-      const double truncated = std::trunc(record.m_dCost);
+    uint32_t packedCost = 0;
+    if (cost[i] > static_cast<double>(PATHFINDER_MAX_COST)) {
+      const double truncated = std::trunc(cost[i]);
       const int shown = truncated >= static_cast<double>(std::numeric_limits<int>::max())
                             ? std::numeric_limits<int>::max()
                             : static_cast<int>(truncated);
       LogMessage(99, "Warning::Overflow in pathfinder cost. ");
       LogMessage(99, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
-                 startCell.m_nY, record.m_Cell.m_nX, record.m_Cell.m_nY, shown, static_cast<int>(PATHFINDER_MAX_COST));
+                 startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
+                 static_cast<int>(i / static_cast<size_t>(columns)), shown, static_cast<int>(PATHFINDER_MAX_COST));
       LogMessage(99, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
       // The cost saturates: the cell stays reachable and its predecessor chain intact.
-      cost = PATHFINDER_MAX_COST;
+      packedCost = PATHFINDER_MAX_COST;
     } else {
-      cost = static_cast<uint32_t>(record.m_dCost);
+      packedCost = static_cast<uint32_t>(cost[i]);
     }
-    if (store) pOut->SetAt(static_cast<uint32_t>(i), (prev << PATHFINDER_COST_BITS) | cost);
+    if (store) pOut->SetAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
   }
   m_pMap = nullptr;
 }

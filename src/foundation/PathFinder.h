@@ -43,13 +43,6 @@ struct CPathNode {
   bool m_bClosed = false;
 };
 
-// One cell reached by Search.
-struct CPathCostRecord {
-  CPoint2i m_Prev;  // predecessor cell; the start names itself
-  CPoint2i m_Cell;
-  double m_dCost = 0.0;
-};
-
 class CPathFinder {
  public:
   explicit CPathFinder(int nNodeLimit);

@@ -378,11 +378,15 @@ double CPathMapInformation::GetMoveCost(const CPoint2i& a, const CPoint2i& b) co
   };
   const CPoint2i ca = clamp(a);
   const CPoint2i cb = clamp(b);
-  const bool straight = ca.m_nX == cb.m_nX || ca.m_nY == cb.m_nY;
-  if (m_bUniformCost == 1) return straight ? 2.0 : 3.0;
-  if (!HasGrid()) return 0.0;
-  const int c = (static_cast<int>(CodeAt(ca)) + static_cast<int>(CodeAt(cb))) / 2;
-  return straight ? static_cast<double>(c) : static_cast<double>(c) * kSqrt2;
+  const bool diagonal = ca.m_nX != cb.m_nX && ca.m_nY != cb.m_nY;
+  if (m_bUniformCost != 1 && !HasGrid()) return 0.0;
+  return m_bUniformCost == 1 ? StepCost(0, 0, diagonal) : StepCost(CodeAt(ca), CodeAt(cb), diagonal);
+}
+
+double CPathMapInformation::StepCost(uint8_t nCodeA, uint8_t nCodeB, bool bDiagonal) const {
+  if (m_bUniformCost == 1) return bDiagonal ? 3.0 : 2.0;
+  const int c = (static_cast<int>(nCodeA) + static_cast<int>(nCodeB)) / 2;
+  return bDiagonal ? static_cast<double>(c) * kSqrt2 : static_cast<double>(c);
 }
 
 double CPathMapInformation::GetPathCost(const CPt2iList& points) const {

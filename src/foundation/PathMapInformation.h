@@ -113,6 +113,9 @@ class CPathMapInformation {
   // One step between neighbouring cells: 2 straight and 3 diagonal in uniform mode, else the
   // mean of the two codes (times the square root of 2 diagonally).
   double GetMoveCost(const CPoint2i& a, const CPoint2i& b) const;
+  // The cost GetMoveCost answers for a step between two cells inside the bounds with these codes;
+  // searches that read the codes themselves use it.
+  double StepCost(uint8_t nCodeA, uint8_t nCodeB, bool bDiagonal) const;
   // Sum of the step costs between the cells of consecutive map points.
   double GetPathCost(const CPt2iList& points) const;
   // True when both cells lie in one open band, or when every cell of the straight line between
