@@ -192,7 +192,10 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
       return false;
     }
     m_ppCodes.assign(static_cast<size_t>(cells), 0);
-    if (cells > 0 && !fs.Read(m_ppCodes.data(), static_cast<size_t>(cells))) return false;
+    if (cells > 0 && !fs.Read(m_ppCodes.data(), static_cast<size_t>(cells))) {
+      LogMessage(75, "CPathMapInformation::Read() - cannot read the grid\n");
+      return false;
+    }
   }
 
   if (nVersion == 5) {
@@ -209,7 +212,10 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
         return false;
       }
       table.assign(static_cast<size_t>(cells), CPathCellPair());
-      if (cells > 0 && !fs.Read(table.data(), static_cast<size_t>(cells) * sizeof(CPathCellPair))) return false;
+      if (cells > 0 && !fs.Read(table.data(), static_cast<size_t>(cells) * sizeof(CPathCellPair))) {
+        LogMessage(75, "CPathMapInformation::Read() - cannot read a pair table\n");
+        return false;
+      }
     }
   }
 
@@ -255,7 +261,10 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   }
   // The lists are parsed from memory: one read instead of one per value.
   std::vector<uint8_t> bytes(remaining);
-  if (remaining > 0 && !fs.Read(bytes.data(), remaining)) return false;
+  if (remaining > 0 && !fs.Read(bytes.data(), remaining)) {
+    LogMessage(75, "CPathMapInformation::Read() - cannot read the row lists\n");
+    return false;
+  }
   size_t at = 0;
   auto takeByte = [&](uint8_t& v) {
     if (at + 1 > bytes.size()) return false;

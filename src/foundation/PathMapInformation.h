@@ -39,6 +39,7 @@ struct CPathCellPair {
   int16_t m_nFirst = -1;
   int16_t m_nSecond = -1;
 };
+static_assert(sizeof(CPathCellPair) == 4, "pair tables are read as they lie in the record");
 
 // Per cell and per row index, a counted list of 16-bit values, held exactly as read. A cell may
 // have no lists at all.
