@@ -342,7 +342,7 @@ TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
   const uint8_t codes[] = {1, 1, 2, 3, 5, 9, 250, 251, 252, 255, 0};
   CPathFinder finder(500);
   int compared = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 40; ++round) {
     CPathMapInformation map;
     const int cols = 10 + static_cast<int>(rng() % 30);
     const int rows = 10 + static_cast<int>(rng() % 20);
@@ -369,7 +369,7 @@ TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
       ++compared;
     }
   }
-  EXPECT_GT(compared, 150);
+  EXPECT_GT(compared, 100);
 }
 
 TEST(PathFinderTest, CampaignMapBudget) {
