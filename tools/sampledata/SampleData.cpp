@@ -1,5 +1,6 @@
 #include "sampledata/SampleData.h"
 
+#include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -19,6 +20,20 @@ const char* const kFolders[] = {
 };
 
 }  // namespace
+
+std::string PrepareSamplePath(const std::string& dir, const std::string& relative) {
+  std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
+  size_t slash = real.rfind('/');
+  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  return real;
+}
+
+bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
+  std::string real = PrepareSamplePath(dir, relative);
+  if (fs.Open(real.c_str(), "wb")) return true;
+  if (error) *error = dir + "/" + relative;
+  return false;
+}
 
 bool WriteSampleData(const std::string& dir, std::string* error) {
   for (const char* folder : kFolders) {
