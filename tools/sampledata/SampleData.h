@@ -4,13 +4,13 @@
 
 #include <string>
 
+class CFileStream;
+
 namespace sampledata {
 
 // Writes the whole set under `dir` (created when missing). False when a file could not be written;
 // `error` then names it.
 bool WriteSampleData(const std::string& dir, std::string* error = nullptr);
-
-class CFileStream;
 
 // The real path of the game's relative path (any case, '\\' separators) under `dir`, with its
 // folder created.
