@@ -104,8 +104,7 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
     if (reason.empty()) {
       bLookUpRead = true;
     } else {
-      LogMessage(99, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath,
-                 reason.c_str());
+      LogMessage(99, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath, reason.c_str());
       glyphs.clear();
     }
   }
@@ -148,8 +147,7 @@ void CGameFont::GetGlyph(char16_t ch, CGlyphInfo* pGlyph) {
   if (!pGlyph) return;
   uint32_t index = 0;
   if (!m_mapCharToGlyph.Find(ch, index)) {
-    LogMessage(75, "Character looked up not found! (char == %c)\n",
-               static_cast<char>(ch & 0xFF));
+    LogMessage(75, "Character looked up not found! (char == %c)\n", static_cast<char>(ch & 0xFF));
     if (!m_mapCharToGlyph.Find(u' ', index)) {
       *pGlyph = CGlyphInfo();
       return;
@@ -188,8 +186,7 @@ CSize2i CGameFont::GetTextSize(const char16_t* pszText, int nMode) {
   return CSize2i(cx, static_cast<int32_t>(m_nLineHeight) * (lineFeeds + 1));
 }
 
-void CGameFont::WrapText(const char16_t* pszText, char16_t* pBuffer, int nLength,
-                         int nMaxWidth) {
+void CGameFont::WrapText(const char16_t* pszText, char16_t* pBuffer, int nLength, int nMaxWidth) {
   if (!pBuffer || nLength < 0) return;
   std::fill(pBuffer, pBuffer + nLength + 1, u'\0');
   if (!pszText) return;

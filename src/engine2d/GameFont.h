@@ -71,10 +71,10 @@ class CGameFont {
 
   std::unique_ptr<CMyImage> m_pImage;
   int32_t m_nFontID = -1;
-  CUIntMap m_mapCharToGlyph;                 // character code -> index into m_pGlyphs
-  std::unique_ptr<CGlyphInfo[]> m_pGlyphs;   // one record per glyph line, in file order
+  CUIntMap m_mapCharToGlyph;                // character code -> index into m_pGlyphs
+  std::unique_ptr<CGlyphInfo[]> m_pGlyphs;  // one record per glyph line, in file order
   int32_t m_nNumGlyphs = 0;
-  uint32_t m_nLineHeight = 0;                // greatest glyph height
+  uint32_t m_nLineHeight = 0;  // greatest glyph height
 
  private:
   // Glyph width of a character for measuring and wrapping; line breaks take no room.

@@ -18,8 +18,8 @@ bool IsPageBreak(char16_t c) { return c == u' ' || c == u'\n' || c == u'\r'; }
 // The font's wrap of the text at the width into a fresh buffer, measured in the mode. The buffer
 // has room for a line feed before every character, so wrapping never loses the end of a text.
 // False when the buffer cannot be had.
-bool WrapAndMeasure(CGameFont& font, const char16_t* pszText, int nWidth, int nMode,
-                    CSize2i& size, std::unique_ptr<char16_t[]>* pWrapped) {
+bool WrapAndMeasure(CGameFont& font, const char16_t* pszText, int nWidth, int nMode, CSize2i& size,
+                    std::unique_ptr<char16_t[]>* pWrapped) {
   const size_t length = plat::WStrLen(pszText);
   const size_t capacity = 2 * length + 9;
   std::unique_ptr<char16_t[]> buffer(new (std::nothrow) char16_t[capacity + 1]());

@@ -25,9 +25,9 @@ int GAME_GetTextWidth(CTextBlock* pBlock, int nWidth);
 // (one with GAMEFLAG_CHAR_WRAP) in place of its last characters.
 void GAME_FitTextToWidth(CTextBlock* pBlock, int nWidth, int nHeight, int nDots);
 // Appends the text to the list as pages that each fit nWidth by nHeight pixels (nHeight -1: any
-// height) when wrapped in the font (without a font the text is one page). A page ends before a blank, a line feed or a carriage return
-// (at any character with GAMEFLAG_CHAR_WRAP); the break that ends a page is dropped, and so is
-// one that begins the next. Where nothing fits, the page is as much as fits at characters, and at
-// least one character, so the whole text is always used.
+// height) when wrapped in the font (without a font the text is one page). A page ends before a
+// blank, a line feed or a carriage return (at any character with GAMEFLAG_CHAR_WRAP); the break
+// that ends a page is dropped, and so is one that begins the next. Where nothing fits, the page is
+// as much as fits at characters, and at least one character, so the whole text is always used.
 void GAME_SplitTextIntoPages(const char16_t* pszText, CGameFont* pFont, int nWidth, int nHeight,
                              CMyWideStringList& listPages);

@@ -179,8 +179,9 @@ TEST_F(GameFontTest, MissingCharactersAreLoggedAndTakeTheSpace) {
   EXPECT_TRUE(m_font.GetGlyphRect(u'Z').SameSides(m_font.GetGlyphRect(u' ')));
   EXPECT_EQ(NewLog(), "Character looked up not found! (char == Z)\n");
   EXPECT_EQ(m_font.GetTextSize(u"AZZ", TEXTSIZE_WIDEST).m_nCX, 7 + 5 + 5);
-  EXPECT_EQ(NewLog(), "Character looked up not found! (char == Z)\n"
-                      "Character looked up not found! (char == Z)\n");
+  EXPECT_EQ(NewLog(),
+            "Character looked up not found! (char == Z)\n"
+            "Character looked up not found! (char == Z)\n");
   // The code's low byte is what the line shows.
   m_font.GetGlyphRect(u'\u0141');
   EXPECT_EQ(NewLog(), "Character looked up not found! (char == A)\n");
@@ -210,7 +211,8 @@ TEST_F(GameFontTest, TextSizeByMode) {
   };
   for (const auto& c : cases) {
     const CSize2i size = m_font.GetTextSize(c.text, c.mode);
-    EXPECT_EQ(size.m_nCX, c.cx) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(size.m_nCX, c.cx) << std::string(c.text,
+                                               c.text + std::char_traits<char16_t>::length(c.text));
     EXPECT_EQ(size.m_nCY, c.cy);
   }
   EXPECT_EQ(m_font.GetTextSize(nullptr, TEXTSIZE_WIDEST).m_nCY, 12);

@@ -33,10 +33,10 @@ TEST_F(FontTablesTest, FontNamesAreRegisteredWithTheirIds) {
     const char16_t* name;
     int32_t id;
   } cases[] = {
-      {u"Default", 0},          {u"MenuUp", 1},           {u"ExitTitle", 5},
-      {u"CMenuOKCancel", 9},    {u"Tooltip", 20},         {u"New_FontDef", 22},
-      {u"MultiplayChatRed", 25}, {u"DialogText11", 27},   {u"BookAntiqua_italic", 28},
-      {u"CmpgnEnd", 29},        {u"Portrait", 30},
+      {u"Default", 0},           {u"MenuUp", 1},        {u"ExitTitle", 5},
+      {u"CMenuOKCancel", 9},     {u"Tooltip", 20},      {u"New_FontDef", 22},
+      {u"MultiplayChatRed", 25}, {u"DialogText11", 27}, {u"BookAntiqua_italic", 28},
+      {u"CmpgnEnd", 29},         {u"Portrait", 30},
   };
   for (const auto& c : cases) {
     int32_t id = -1;
@@ -52,8 +52,8 @@ TEST_F(FontTablesTest, NationColourWords) {
     int colour;
     const char* word;
   } cases[] = {
-      {0, "red"},        {3, "green_cyan"}, {5, "purple"},   {12, "army_green"},
-      {14, "rusty_red"}, {17, "pale_blue"}, {18, ""},        {-1, ""},
+      {0, "red"},        {3, "green_cyan"}, {5, "purple"}, {12, "army_green"},
+      {14, "rusty_red"}, {17, "pale_blue"}, {18, ""},      {-1, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(GAME_GetColourFileName(c.colour), c.word) << c.colour;
 }
@@ -70,7 +70,9 @@ TEST_F(FontTablesTest, EveryFontIsRegisteredWithItsPictureAndLookUpFile) {
     ASSERT_EQ(g_FontManager.m_mapImageFiles.m_mapValues.size(), 31u);
     ASSERT_EQ(g_FontManager.m_mapLookUpFiles.m_mapValues.size(), 31u);
     for (int32_t i = 0; i < GAME_NUM_FONTS; ++i) {
-      const std::string name(g_aszFontNames[i], g_aszFontNames[i] + std::char_traits<char16_t>::length(g_aszFontNames[i]));
+      const std::string name(
+          g_aszFontNames[i],
+          g_aszFontNames[i] + std::char_traits<char16_t>::length(g_aszFontNames[i]));
       EXPECT_EQ(g_FontManager.m_mapImageFiles.m_mapValues[i],
                 std::string(v.folder) + "images\\cmn\\fonts\\cmn_anim_EnglishFont" + name + ".bmp");
       EXPECT_EQ(g_FontManager.m_mapLookUpFiles.m_mapValues[i],

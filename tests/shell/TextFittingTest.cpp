@@ -116,17 +116,17 @@ TEST_F(TextFittingTest, FittingShortensWithDots) {
       {u"Abcdefgh", 55, -1, 3, false, u"Ab..."},
       {u"Abcdefgh", 55, -1, 3, true, u"Abcd."},
       {u"Abcdefgh", 55, 1, 1, false, u"Abcd."},
-      {u"Abcdefgh", 15, -1, 3, false, u"."},   // fewer characters left than dots
+      {u"Abcdefgh", 15, -1, 3, false, u"."},  // fewer characters left than dots
       {u"Abcdefgh", 55, -1, 0, false, u"Abcde"},
-      {u"Abcdefgh", 5, -1, 3, false, u""},     // nothing fits
+      {u"Abcdefgh", 5, -1, 3, false, u""},  // nothing fits
       // Wrapped at the width, cut until two lines remain; the copy carries the line feeds.
       {u"Ab cd ef gh ij", 50, 24, 3, false, u"Ab cd\nef..."},
       {u"Ab cd ef gh ij", 50, 24, 3, true, u"Ab cd\nef g."},
       {u"Ab cd ef gh ij", 50, 36, 3, false, u"Ab cd\nef gh\nij"},
   };
   for (const auto& c : cases) {
-    g_dwGameFlags = c.charWrap ? g_dwGameFlags | GAMEFLAG_CHAR_WRAP
-                               : g_dwGameFlags & ~GAMEFLAG_CHAR_WRAP;
+    g_dwGameFlags =
+        c.charWrap ? g_dwGameFlags | GAMEFLAG_CHAR_WRAP : g_dwGameFlags & ~GAMEFLAG_CHAR_WRAP;
     m_block.SetText(c.text);
     GAME_FitTextToWidth(&m_block, c.width, c.height, c.dots);
     EXPECT_EQ(Narrow(Text()), Narrow(c.fitted))
@@ -161,8 +161,8 @@ TEST_F(TextFittingTest, PagesEndBeforeBreaksOrAtAnyCharacter) {
       {u"Ab cd", 100, 5, false, {u"A", u"b", u"c", u"d"}},
   };
   for (const auto& c : cases) {
-    g_dwGameFlags = c.charWrap ? g_dwGameFlags | GAMEFLAG_CHAR_WRAP
-                               : g_dwGameFlags & ~GAMEFLAG_CHAR_WRAP;
+    g_dwGameFlags =
+        c.charWrap ? g_dwGameFlags | GAMEFLAG_CHAR_WRAP : g_dwGameFlags & ~GAMEFLAG_CHAR_WRAP;
     const Pages_ pages = Pages(c.text, c.width, c.height);
     std::string got;
     for (const auto& p : pages) got += "[" + Narrow(p) + "]";
