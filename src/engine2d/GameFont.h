@@ -61,7 +61,7 @@ class CGameFont {
 
   // Size of a text (null reads as empty): the width by the mode (TEXTSIZE_LAST_LINE or
   // TEXTSIZE_WIDEST; any other mode gives 0), the height the line height times the lines.
-  // Carriage returns take no room.
+  // A carriage return takes no room and starts the running width again without a new line.
   CSize2i GetTextSize(const char16_t* pszText, int nMode);
   // Copies the text into the buffer (nLength + 1 characters, always terminated, at most nLength
   // characters written) with line feeds put in so that lines fit nMaxWidth pixels (0 or less:
