@@ -2,6 +2,7 @@
 
 #include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -50,6 +51,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,
       WriteSoundFiles,
       WriteLocalTextFiles,
+      WriteFontFiles,
   };
   for (Writer w : writers)
     if (w && !w(dir, error)) return false;
