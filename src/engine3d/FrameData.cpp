@@ -31,7 +31,8 @@ bool CFrameData::Read(CFileStream& fs) {
   int32_t nVersion = 0, nNormals = 0, nVertices = 0;
   if (!fs.ReadInt(nVersion) || (nVersion != kFrameVersion && nVersion != kOldFrameVersion))
     return false;
-  if (!fs.ReadInt(nNormals) || !fs.ReadInt(nVertices) || nNormals < 0 || nVertices < 0) return false;
+  if (!fs.ReadInt(nNormals) || !fs.ReadInt(nVertices) || nNormals < 0 || nVertices < 0)
+    return false;
   uint64_t need = (static_cast<uint64_t>(nNormals) + static_cast<uint64_t>(nVertices)) * 12;
   if (nVersion == kOldFrameVersion) need += kOldFrameTail;
   if (need > fs.GetRemaining()) return false;

@@ -207,8 +207,8 @@ bool IntersectRayTriangle(const CVector3f& rayOrigin, const CVector3f& rayDir,
                           const CVector3f& triOrigin, const CVector3f& edge0,
                           const CVector3f& edge1, CVector3f& point) {
   float t = 0.0f;
-  const float dist = SqrDistRayTriangle(rayOrigin, rayDir, triOrigin, edge0, edge1, &t, nullptr,
-                                        nullptr);
+  const float dist =
+      SqrDistRayTriangle(rayOrigin, rayDir, triOrigin, edge0, edge1, &t, nullptr, nullptr);
   if (dist > 1e-12f) return false;
   point = rayOrigin + rayDir * t;
   return true;

@@ -149,8 +149,8 @@ bool CMesh::ReadRecord(CFileStream& fs) {
   }
   const int32_t nFaces = head[0], nVertices = head[2], nNormals = head[3], nFrames = head[4];
   if (nFaces < 0 || nVertices < 0 || nNormals < 0 || nFrames < 0 ||
-      static_cast<uint64_t>(nFrames) * kMinFrameBytes + static_cast<uint64_t>(nFaces) * kMinFaceBytes +
-              8 >
+      static_cast<uint64_t>(nFrames) * kMinFrameBytes +
+              static_cast<uint64_t>(nFaces) * kMinFaceBytes + 8 >
           fs.GetRemaining()) {
     LogMessage(75, "CMesh::Read - the mesh counts do not fit the file (%d faces, %d frames)\n",
                nFaces, nFrames);
@@ -205,8 +205,9 @@ bool CMesh::ReadRecord(CFileStream& fs) {
     return false;
   }
   if (!AreFacesValid()) {
-    LogMessage(75, "CMesh::Read - a face points outside the positions, normals or texture "
-                   "coordinates\n");
+    LogMessage(75,
+               "CMesh::Read - a face points outside the positions, normals or texture "
+               "coordinates\n");
     return false;
   }
   MakeSingleFaceGroup();
@@ -222,6 +223,7 @@ bool CMesh::Write(CFileStream& fs) const {
   for (const auto& pFrame : m_apFrames) ok = ok && (pFrame ? *pFrame : empty).Write(fs);
   for (const CFace& face : m_pFaces) ok = ok && face.Write(fs);
   ok = ok && fs.WriteInt(static_cast<int32_t>(m_pTexCoords.size())) &&
-       fs.WriteInt(GetMaterialTextureID(0)) && fs.Write(m_pTexCoords.data(), m_pTexCoords.size() * 8);
+       fs.WriteInt(GetMaterialTextureID(0)) &&
+       fs.Write(m_pTexCoords.data(), m_pTexCoords.size() * 8);
   return ok;
 }

@@ -22,7 +22,9 @@ void CMeshInst::UpdatePulse() {
   }
 }
 
-int32_t CMeshInst::GetFirstTextureID() const { return m_pMesh ? m_pMesh->GetMaterialTextureID(0) : -1; }
+int32_t CMeshInst::GetFirstTextureID() const {
+  return m_pMesh ? m_pMesh->GetMaterialTextureID(0) : -1;
+}
 
 bool CMeshInst::IsAfter(const CMeshInst& other) const {
   if (m_nOrderKey != other.m_nOrderKey) return m_nOrderKey > other.m_nOrderKey;

@@ -85,8 +85,8 @@ bool CMeshList::Read(CFileStream& fs) {
     meshes.push_back(std::move(pMesh));
   } else if (nVersion == kMeshListVersion) {
     int32_t nCount = 0;
-    if (!fs.ReadInt(nCount) || (nCount > 0 && static_cast<uint64_t>(nCount) * kMinMeshBytes >
-                                                   fs.GetRemaining())) {
+    if (!fs.ReadInt(nCount) ||
+        (nCount > 0 && static_cast<uint64_t>(nCount) * kMinMeshBytes > fs.GetRemaining())) {
       LogMessage(75, "CMeshList::Read - the mesh count does not fit the file\n");
       return false;
     }

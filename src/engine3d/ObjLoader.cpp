@@ -218,8 +218,8 @@ void CObjLoader::ComputeNormals(CMesh* pMesh, int32_t nFrame) {
   CFrameData* pFrame = pMesh->GetFrame(nFrame);
   if (!pFrame) return;
   // Faces are summed per vertex in face order, each once however many of its corners use it.
-  const size_t nVertices = static_cast<size_t>(
-      std::min(pFrame->m_nVertexCount, pFrame->m_nNormalCount));
+  const size_t nVertices =
+      static_cast<size_t>(std::min(pFrame->m_nVertexCount, pFrame->m_nNormalCount));
   std::vector<CVector3f> sums(nVertices);
   std::vector<int32_t> counts(nVertices, 0);
   for (CFace& face : pMesh->m_pFaces) {

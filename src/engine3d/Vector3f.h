@@ -15,9 +15,15 @@ class CVector3f {
   }
   void Assign(const CVector3f& other) { *this = other; }
   // Exact comparison: any component that differs at all.
-  bool operator!=(const CVector3f& other) const { return x != other.x || y != other.y || z != other.z; }
-  CVector3f operator+(const CVector3f& other) const { return {x + other.x, y + other.y, z + other.z}; }
-  CVector3f operator-(const CVector3f& other) const { return {x - other.x, y - other.y, z - other.z}; }
+  bool operator!=(const CVector3f& other) const {
+    return x != other.x || y != other.y || z != other.z;
+  }
+  CVector3f operator+(const CVector3f& other) const {
+    return {x + other.x, y + other.y, z + other.z};
+  }
+  CVector3f operator-(const CVector3f& other) const {
+    return {x - other.x, y - other.y, z - other.z};
+  }
   CVector3f& operator+=(const CVector3f& other) {
     x += other.x;
     y += other.y;

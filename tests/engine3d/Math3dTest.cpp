@@ -16,11 +16,18 @@
 namespace {
 void ExpectMatrixNear(const CMatrix3f& m, const CMatrix3f& e, float tol = 1e-6f) {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.Get(r, c), e.Get(r, c), tol) << "row " << r << " col " << c;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(m.Get(r, c), e.Get(r, c), tol) << "row " << r << " col " << c;
 }
-CMatrix3f Rx(float a) { return {1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)}; }
-CMatrix3f Ry(float a) { return {std::cos(a), 0, std::sin(a), 0, 1, 0, -std::sin(a), 0, std::cos(a)}; }
-CMatrix3f Rz(float a) { return {std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1}; }
+CMatrix3f Rx(float a) {
+  return {1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)};
+}
+CMatrix3f Ry(float a) {
+  return {std::cos(a), 0, std::sin(a), 0, 1, 0, -std::sin(a), 0, std::cos(a)};
+}
+CMatrix3f Rz(float a) {
+  return {std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1};
+}
 }  // namespace
 
 TEST(Vector3fTest, ExactComparisonSumsAndLength) {
@@ -95,7 +102,8 @@ TEST(QuaternionTest, RotationMatrix) {
   ExpectMatrixNear(CQuaternion().ToRotationMatrix(), CMatrix3f(1, 0, 0, 0, 1, 0, 0, 0, 1), 0);
   const float c = std::sqrt(0.5f);
   // A quarter turn about y.
-  ExpectMatrixNear(CQuaternion(c, 0, c, 0).ToRotationMatrix(), CMatrix3f(0, 0, 1, 0, 1, 0, -1, 0, 0));
+  ExpectMatrixNear(CQuaternion(c, 0, c, 0).ToRotationMatrix(),
+                   CMatrix3f(0, 0, 1, 0, 1, 0, -1, 0, 0));
   CQuaternion q;
   q.Set(0.5f, 0.5f, 0.5f, 0.5f);
   CQuaternion copy;
@@ -158,10 +166,8 @@ TEST(Vector3fTest, ProductsScalingAndDivision) {
   struct {
     CVector3f a, b, cross;
   } const kCross[] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
       {{2, 0, 0}, {-4, 0, 0}, {0, 0, 0}},
   };
   for (const auto& c : kCross) {
@@ -179,8 +185,7 @@ TEST(Vector3fTest, NormalizeByThreshold) {
     float result;
     CVector3f after;
   } const kCases[] = {
-      {{3, 0, 4}, 1e-6f, 5, {0.6f, 0, 0.8f}},
-      {{0, 0, 0}, 1e-6f, 0, {0, 0, 0}},
+      {{3, 0, 4}, 1e-6f, 5, {0.6f, 0, 0.8f}},   {{0, 0, 0}, 1e-6f, 0, {0, 0, 0}},
       {{0, 1e-7f, 0}, 1e-6f, 0, {0, 1e-7f, 0}},  // below the threshold: left alone
       {{0, 2, 0}, 2.0f, 0, {0, 2, 0}},           // the length must exceed it
       {{0, 2, 0}, 1.9f, 2, {0, 1, 0}},
@@ -216,7 +221,8 @@ TEST(Matrix3fTest, TransformIsMatrixTimesColumn) {
   const CMatrix3f m(1, 2, 3, 4, 5, 6, 7, 8, 10);
   const CVector3f r = m.Transform(CVector3f(1, -1, 2));
   EXPECT_FALSE(r != CVector3f(5, 11, 19));
-  EXPECT_FALSE(Rz(MATH3F_HALF_PI).Transform(CVector3f(1, 0, 0)) != CVector3f(Rz(MATH3F_HALF_PI).m00, 1, 0));
+  EXPECT_FALSE(Rz(MATH3F_HALF_PI).Transform(CVector3f(1, 0, 0)) !=
+               CVector3f(Rz(MATH3F_HALF_PI).m00, 1, 0));
 }
 
 TEST(Matrix3fTest, EulerAnglesRoundTrip) {
@@ -262,10 +268,10 @@ TEST(QuaternionTest, FromRotationMatrixEveryBranch) {
     CMatrix3f m;
     CQuaternion q;
   } const kCases[] = {
-      {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0}},        // trace > 0
-      {{1, 0, 0, 0, -1, 0, 0, 0, -1}, {0, 1, 0, 0}},      // half turn about x: i = 0
-      {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, 0, 1, 0}},      // about y: i = 1
-      {{-1, 0, 0, 0, -1, 0, 0, 0, 1}, {0, 0, 0, 1}},      // about z: i = 2
+      {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0, 0, 0}},    // trace > 0
+      {{1, 0, 0, 0, -1, 0, 0, 0, -1}, {0, 1, 0, 0}},  // half turn about x: i = 0
+      {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, 0, 1, 0}},  // about y: i = 1
+      {{-1, 0, 0, 0, -1, 0, 0, 0, 1}, {0, 0, 0, 1}},  // about z: i = 2
       {Rx(MATH3F_HALF_PI), {c, c, 0, 0}},
       {Ry(-MATH3F_HALF_PI), {c, 0, -c, 0}},
       {Rz(MATH3F_HALF_PI), {c, 0, 0, c}},
@@ -338,8 +344,8 @@ TEST(Plane3fTest, FromPointsAndSpheres) {
     float radius;
     bool behind;
   } const kSpheres[] = {
-      {{0, 0, 0}, 1.0f, true},   {{0, 0, 0}, 2.0f, true},   // touching from behind counts
-      {{0, 0, 0}, 2.5f, false},  {{5, 1.5f, 9}, 0.4f, true}, {{0, 3, 0}, 0.5f, false},
+      {{0, 0, 0}, 1.0f, true},  {{0, 0, 0}, 2.0f, true},  // touching from behind counts
+      {{0, 0, 0}, 2.5f, false}, {{5, 1.5f, 9}, 0.4f, true}, {{0, 3, 0}, 0.5f, false},
   };
   for (const auto& s : kSpheres) {
     const CSphere3f sphere(s.centre, s.radius);
@@ -503,24 +509,26 @@ TEST(DistanceTest, RayTriangleHitsAndMisses) {
   EXPECT_NEAR(hit.y, 0.0f, 1e-6f);
   EXPECT_NEAR(hit.z, 1.0f, 1e-6f);
   float t, s, u;
-  EXPECT_EQ(SqrDistRayTriangle(CVector3f(1, 10, 1), CVector3f(0, -2, 0), o, e0, e1, &t, &s, &u), 0.0f);
+  EXPECT_EQ(SqrDistRayTriangle(CVector3f(1, 10, 1), CVector3f(0, -2, 0), o, e0, e1, &t, &s, &u),
+            0.0f);
   EXPECT_NEAR(t, 5.0f, 1e-6f);
   EXPECT_NEAR(s, 0.25f, 1e-6f);
   EXPECT_NEAR(u, 0.25f, 1e-6f);
   // Passing 0.001 beyond the slanted edge.
   const float off = 2.0f + 0.001f / std::sqrt(2.0f);
   EXPECT_FALSE(IntersectRayTriangle(CVector3f(off, 10, off), CVector3f(0, -1, 0), o, e0, e1, hit));
-  EXPECT_NEAR(SqrDistRayTriangle(CVector3f(off, 10, off), CVector3f(0, -1, 0), o, e0, e1, &t, &s, &u),
-              1e-6f, 1e-8f);
+  EXPECT_NEAR(
+      SqrDistRayTriangle(CVector3f(off, 10, off), CVector3f(0, -1, 0), o, e0, e1, &t, &s, &u),
+      1e-6f, 1e-8f);
   // Pointing away: the origin above the triangle is the nearest ray point.
   EXPECT_FALSE(IntersectRayTriangle(CVector3f(1, 10, 1), CVector3f(0, 1, 0), o, e0, e1, hit));
-  EXPECT_NEAR(SqrDistRayTriangle(CVector3f(1, 10, 1), CVector3f(0, 1, 0), o, e0, e1, &t, &s, &u), 100.0f,
-              1e-4f);
+  EXPECT_NEAR(SqrDistRayTriangle(CVector3f(1, 10, 1), CVector3f(0, 1, 0), o, e0, e1, &t, &s, &u),
+              100.0f, 1e-4f);
   EXPECT_EQ(t, 0.0f);
   EXPECT_NEAR(s, 0.25f, 1e-6f);
   // Parallel to the triangle, 3 above it: the distance comes from the edges or the origin.
-  EXPECT_NEAR(SqrDistRayTriangle(CVector3f(-5, 3, 1), CVector3f(1, 0, 0), o, e0, e1, &t, &s, &u), 9.0f,
-              1e-5f);
+  EXPECT_NEAR(SqrDistRayTriangle(CVector3f(-5, 3, 1), CVector3f(1, 0, 0), o, e0, e1, &t, &s, &u),
+              9.0f, 1e-5f);
   EXPECT_FALSE(IntersectRayTriangle(CVector3f(-5, 3, 1), CVector3f(1, 0, 0), o, e0, e1, hit));
   // In the plane of the triangle a parallel ray through it meets it.
   EXPECT_TRUE(IntersectRayTriangle(CVector3f(-5, 0, 1), CVector3f(1, 0, 0), o, e0, e1, hit));
@@ -553,7 +561,8 @@ TEST(DistanceTest, AgreeWithSampledMinimum) {
     double best = 1e30;
     for (int i = 0; i <= kSteps; ++i)
       for (int j = 0; j <= kSteps; ++j)
-        best = std::min(best, SqDist(ro + rd * (kRayLength * i / kSteps), so + se * (float(j) / kSteps)));
+        best = std::min(best,
+                        SqDist(ro + rd * (kRayLength * i / kSteps), so + se * (float(j) / kSteps)));
     EXPECT_LE(rs, best + 1e-4) << "case " << n;
 
     const float pt = SqrDistPointTriangle(p, so, se, e1, &s, &u);
@@ -579,7 +588,8 @@ TEST(DistanceTest, AgreeWithSampledMinimum) {
       const CVector3f r = ro + rd * (kRayLength * k / (kCoarse * 4));
       for (int i = 0; i <= kCoarse; ++i)
         for (int j = 0; i + j <= kCoarse; ++j)
-          best = std::min(best, SqDist(r, so + se * (float(i) / kCoarse) + e1 * (float(j) / kCoarse)));
+          best =
+              std::min(best, SqDist(r, so + se * (float(i) / kCoarse) + e1 * (float(j) / kCoarse)));
     }
     EXPECT_LE(rt, best + 1e-4) << "case " << n;
   }

@@ -18,9 +18,9 @@ class MeshListTest : public WorkDirTest {};
 
 // A one-triangle mesh record with the given id and texture id.
 std::string MeshRecord(int32_t nID, int32_t nTexture) {
-  return Ints({1, 1, nID, 3, 1, 1, 0}) + std::string(1, '\1') + Ints({2, 1, 3}) + Floats({0, 1, 0}) +
-         Floats({0, 0, 0, 1, 0, 0, 0, 0, 1}) + Ints({3, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + Ints({3, nTexture}) +
-         Floats({0, 0, 1, 0, 0, 1});
+  return Ints({1, 1, nID, 3, 1, 1, 0}) + std::string(1, '\1') + Ints({2, 1, 3}) +
+         Floats({0, 1, 0}) + Floats({0, 0, 0, 1, 0, 0, 0, 0, 1}) +
+         Ints({3, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + Ints({3, nTexture}) + Floats({0, 0, 1, 0, 0, 1});
 }
 
 std::unique_ptr<CMesh> MeshWithID(int32_t nID, int32_t nTexture = -1) {
@@ -68,8 +68,9 @@ TEST_F(MeshListTest, ReadStreams) {
     // Version 1: one mesh whose record starts with the list's own word; id and texture become 0.
     CMeshList list;
     uint32_t remaining = 1;
-    EXPECT_TRUE(ReadFromBytes(m_dir, MeshRecord(9, 33) + "x", [&](CFileStream& fs) { return list.Read(fs); },
-                              &remaining));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, MeshRecord(9, 33) + "x", [&](CFileStream& fs) { return list.Read(fs); },
+        &remaining));
     EXPECT_EQ(remaining, 1u);
     ASSERT_EQ(list.m_lstMeshes.size(), 1u);
     CMesh* p = list.m_lstMeshes.front();
@@ -82,8 +83,9 @@ TEST_F(MeshListTest, ReadStreams) {
     CMeshList list;
     auto kept = MeshWithID(1);
     list.Append(kept.get());
-    EXPECT_TRUE(ReadFromBytes(m_dir, Ints({20001, 3}) + MeshRecord(10, 1) + MeshRecord(11, 2) + MeshRecord(12, 3),
-                              [&](CFileStream& fs) { return list.Read(fs); }));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, Ints({20001, 3}) + MeshRecord(10, 1) + MeshRecord(11, 2) + MeshRecord(12, 3),
+        [&](CFileStream& fs) { return list.Read(fs); }));
     ASSERT_EQ(list.m_lstMeshes.size(), 4u) << "appended to what the list held";
     std::vector<int32_t> ids;
     for (CMesh* p : list.m_lstMeshes) ids.push_back(p->m_nMeshID);
@@ -108,7 +110,8 @@ TEST_F(MeshListTest, ReadStreams) {
   };
   for (const auto& c : kCases) {
     CMeshList list;
-    EXPECT_EQ(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return list.Read(fs); }), c.ok) << c.what;
+    EXPECT_EQ(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return list.Read(fs); }), c.ok)
+        << c.what;
     EXPECT_TRUE(list.m_lstMeshes.empty()) << c.what;
   }
 }

@@ -67,8 +67,10 @@ std::string MeshBytes(const TempWorkDir& dir, const CMesh& mesh) {
   return WrittenBytes(dir, [&](CFileStream& fs) { EXPECT_TRUE(mesh.Write(fs)); });
 }
 
-bool ReadMesh(const TempWorkDir& dir, const std::string& bytes, CMesh& mesh, uint32_t* remaining = nullptr) {
-  return ReadFromBytes(dir, bytes, [&](CFileStream& fs) { return mesh.Read(fs); }, remaining);
+bool ReadMesh(const TempWorkDir& dir, const std::string& bytes, CMesh& mesh,
+              uint32_t* remaining = nullptr) {
+  return ReadFromBytes(
+      dir, bytes, [&](CFileStream& fs) { return mesh.Read(fs); }, remaining);
 }
 
 // The header, frames and faces of a one-frame, one-triangle mesh, written by hand.
@@ -204,32 +206,48 @@ TEST_F(MeshTest, DamagedRecordsAreRefused) {
   } const kCases[] = {
       {Ints({2}) + good.substr(4), "mesh version 2"},
       {TriangleHead(-1) + TriangleFrame() + TriangleFace() + TriangleTail(), "negative face count"},
-      {TriangleHead(1, -3) + TriangleFrame() + TriangleFace() + TriangleTail(), "negative frame count"},
-      {TriangleHead(1000000) + TriangleFrame() + TriangleFace() + TriangleTail(), "faces beyond the file"},
+      {TriangleHead(1, -3) + TriangleFrame() + TriangleFace() + TriangleTail(),
+       "negative frame count"},
+      {TriangleHead(1000000) + TriangleFrame() + TriangleFace() + TriangleTail(),
+       "faces beyond the file"},
       {TriangleHead(1, 2) + TriangleFrame() + TriangleFace() + TriangleTail(), "a frame too many"},
       {Ints({1, 1, 5, -3, 1, 1, 0}) + "\1" + TriangleFrame() + TriangleFace() + TriangleTail(),
        "negative vertex count"},
-      {TriangleHead() + Ints({3, 1, 3}) + TriangleFrame().substr(12) + TriangleFace() + TriangleTail(),
+      {TriangleHead() + Ints({3, 1, 3}) + TriangleFrame().substr(12) + TriangleFace() +
+           TriangleTail(),
        "frame version 3"},
-      {TriangleHead() + Ints({2, 1, 2}) + Floats({0, 1, 0, 0, 0, 0, 1, 0, 0}) + TriangleFace() + TriangleTail(),
+      {TriangleHead() + Ints({2, 1, 2}) + Floats({0, 1, 0, 0, 0, 0, 1, 0, 0}) + TriangleFace() +
+           TriangleTail(),
        "frame with fewer positions than the mesh"},
-      {TriangleHead() + Ints({2, -1, 3}) + TriangleFrame().substr(12) + TriangleFace() + TriangleTail(),
+      {TriangleHead() + Ints({2, -1, 3}) + TriangleFrame().substr(12) + TriangleFace() +
+           TriangleTail(),
        "negative normal count"},
-      {TriangleHead() + Ints({2, 1, 400000000}) + TriangleFrame().substr(12) + TriangleFace() + TriangleTail(),
+      {TriangleHead() + Ints({2, 1, 400000000}) + TriangleFrame().substr(12) + TriangleFace() +
+           TriangleTail(),
        "frame arrays beyond the file"},
       {TriangleHead() + TriangleFrame() + TriangleFace(3) + TriangleTail(), "vertex index 3 of 3"},
       {TriangleHead() + TriangleFrame() + TriangleFace(-1) + TriangleTail(), "vertex index -1"},
-      {TriangleHead() + TriangleFrame() + TriangleFace(2, 1) + TriangleTail(), "normal index 1 of 1"},
-      {TriangleHead() + TriangleFrame() + TriangleFace(2, 0, 3) + TriangleTail(), "texture index 3 of 3"},
-      {TriangleHead() + TriangleFrame() + TriangleFace(2, 0, -2) + TriangleTail(), "texture index -2"},
+      {TriangleHead() + TriangleFrame() + TriangleFace(2, 1) + TriangleTail(),
+       "normal index 1 of 1"},
+      {TriangleHead() + TriangleFrame() + TriangleFace(2, 0, 3) + TriangleTail(),
+       "texture index 3 of 3"},
+      {TriangleHead() + TriangleFrame() + TriangleFace(2, 0, -2) + TriangleTail(),
+       "texture index -2"},
       {TriangleHead() + TriangleFrame() + TriangleFace() + TriangleTail(2), "texture index 2 of 2"},
-      {TriangleHead() + TriangleFrame() + Ints({0, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(), "face lead 0"},
-      {TriangleHead() + TriangleFrame() + Ints({4, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(), "face lead 4"},
-      {TriangleHead() + TriangleFrame() + Ints({-1, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(), "face lead -1"},
-      {TriangleHead() + TriangleFrame() + Ints({2, 0, 2, 0, 0, 0, 1, 0, 1}) + TriangleTail(), "two corners"},
-      {TriangleHead() + TriangleFrame() + Ints({2, 0, 100000, 0, 0, 0}) + TriangleTail(), "corners beyond the file"},
-      {TriangleHead() + TriangleFrame() + TriangleFace() + Ints({-1, 11}), "negative texture-coordinate count"},
-      {TriangleHead() + TriangleFrame() + TriangleFace() + Ints({5, 11}) + Floats({0, 0}), "texture coordinates cut"},
+      {TriangleHead() + TriangleFrame() + Ints({0, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(),
+       "face lead 0"},
+      {TriangleHead() + TriangleFrame() + Ints({4, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(),
+       "face lead 4"},
+      {TriangleHead() + TriangleFrame() + Ints({-1, 0, 0, 0, 1, 0, 1, 2, 0, 2}) + TriangleTail(),
+       "face lead -1"},
+      {TriangleHead() + TriangleFrame() + Ints({2, 0, 2, 0, 0, 0, 1, 0, 1}) + TriangleTail(),
+       "two corners"},
+      {TriangleHead() + TriangleFrame() + Ints({2, 0, 100000, 0, 0, 0}) + TriangleTail(),
+       "corners beyond the file"},
+      {TriangleHead() + TriangleFrame() + TriangleFace() + Ints({-1, 11}),
+       "negative texture-coordinate count"},
+      {TriangleHead() + TriangleFrame() + TriangleFace() + Ints({5, 11}) + Floats({0, 0}),
+       "texture coordinates cut"},
   };
   for (const auto& c : kCases) {
     CMesh mesh;
@@ -374,7 +392,8 @@ TEST_F(MeshTest, MaterialDefaultsAndRecord) {
   mat.m_nWrap = 0;
   mat.m_bFlag = true;
   uint32_t remaining = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, rec + "tail", [&](CFileStream& fs) { return mat.Read(fs); }, &remaining));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, rec + "tail", [&](CFileStream& fs) { return mat.Read(fs); }, &remaining));
   EXPECT_EQ(remaining, 4u) << "88 bytes";
   EXPECT_EQ(mat.m_Ambient.r, 0.5f);
   EXPECT_EQ(mat.m_Diffuse.r, 4.5f);
@@ -390,10 +409,12 @@ TEST_F(MeshTest, MaterialDefaultsAndRecord) {
   EXPECT_EQ(copy.m_nTextureID, 6);
 
   CMaterial other;
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({31}) + rec.substr(4), [&](CFileStream& fs) { return other.Read(fs); },
-                             &remaining));
+  EXPECT_FALSE(ReadFromBytes(
+      m_dir, Ints({31}) + rec.substr(4), [&](CFileStream& fs) { return other.Read(fs); },
+      &remaining));
   EXPECT_EQ(remaining, 84u) << "nothing after the version is read";
-  EXPECT_FALSE(ReadFromBytes(m_dir, rec.substr(0, 60), [&](CFileStream& fs) { return other.Read(fs); }));
+  EXPECT_FALSE(
+      ReadFromBytes(m_dir, rec.substr(0, 60), [&](CFileStream& fs) { return other.Read(fs); }));
   EXPECT_EQ(other.m_Ambient.r, 1.0f) << "a cut record changes nothing";
   EXPECT_NE(Log().find("CMaterial::Read - unknown material version 31\n"), std::string::npos);
 }

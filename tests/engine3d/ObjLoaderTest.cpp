@@ -144,12 +144,13 @@ TEST_F(ObjLoaderTest, NormalsComputedAgainstTheWinding) {
 TEST_F(ObjLoaderTest, LaterFramesKeepTheFaces) {
   CMesh mesh;
   mesh.SetFrameCount(2);
-  ASSERT_TRUE(Load(mesh, "flag_00.obj",
-                   {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "vt 1 0", "vt 0 1", "f 1/1 2/2 3/3"}));
+  ASSERT_TRUE(
+      Load(mesh, "flag_00.obj",
+           {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "vt 1 0", "vt 0 1", "f 1/1 2/2 3/3"}));
   mesh.SetMaterialTextureID(40, 0);
   ASSERT_TRUE(Load(mesh, "flag_01.obj",
-                   {"v 0 0 1", "v 1 0 1", "v 0 1 1", "vt 0.5 0.5", "vt 0.25 0.25", "vt 0 0", "vt 1 1",
-                    "f 3/1 2/2 1/3", "f 1/4 2/4 3/4"},
+                   {"v 0 0 1", "v 1 0 1", "v 0 1 1", "vt 0.5 0.5", "vt 0.25 0.25", "vt 0 0",
+                    "vt 1 1", "f 3/1 2/2 1/3", "f 1/4 2/4 3/4"},
                    1));
   EXPECT_EQ(mesh.m_nFaceCount, 1) << "the first file's faces stay";
   ASSERT_EQ(mesh.m_pFaces.size(), 1u);
@@ -222,12 +223,15 @@ TEST_F(ObjLoaderTest, FilesThatDoNotFitAreRefused) {
   }
   CMesh mesh;
   mesh.SetFrameCount(2);
-  ASSERT_TRUE(Load(mesh, "good.obj", {"v 5 5 5", "v 6 5 5", "v 5 6 5", "vt 0 0", "vt 1 1", "f 1/1 2/2 3/2"}));
+  ASSERT_TRUE(Load(mesh, "good.obj",
+                   {"v 5 5 5", "v 6 5 5", "v 5 6 5", "vt 0 0", "vt 1 1", "f 1/1 2/2 3/2"}));
   // Later frames: another number of positions, too few texture coordinates for the kept faces,
   // a frame slot that does not exist.
   EXPECT_FALSE(Load(mesh, "more.obj", {"v 0 0 0", "v 1 0 0", "v 0 1 0", "v 1 1 0", "f 1 2 3"}, 1));
-  EXPECT_FALSE(Load(mesh, "fewer_vt.obj", {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "f 1/1 2/1 3/1"}, 1));
-  EXPECT_FALSE(Load(mesh, "slot.obj", {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "vt 1 1", "f 1/1 2/2 3/2"}, 2));
+  EXPECT_FALSE(
+      Load(mesh, "fewer_vt.obj", {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "f 1/1 2/1 3/1"}, 1));
+  EXPECT_FALSE(Load(mesh, "slot.obj",
+                    {"v 0 0 0", "v 1 0 0", "v 0 1 0", "vt 0 0", "vt 1 1", "f 1/1 2/2 3/2"}, 2));
   EXPECT_FALSE(mesh.LoadFrame("missing.obj", 1, 0));
   EXPECT_EQ(mesh.GetFrame(1), nullptr);
   EXPECT_EQ(mesh.m_nVertexCount, 3);
@@ -244,5 +248,6 @@ TEST_F(ObjLoaderTest, FilesThatDoNotFitAreRefused) {
   const std::string log = Log();
   EXPECT_NE(log.find("Unable to find or open the file: missing.obj\n"), std::string::npos);
   EXPECT_NE(log.find("CObjLoader::ReadObjFile - bad.obj does not fit the mesh"), std::string::npos);
-  EXPECT_NE(log.find("CObjLoader::LoadObj - the mesh has no frame 2 for slot.obj\n"), std::string::npos);
+  EXPECT_NE(log.find("CObjLoader::LoadObj - the mesh has no frame 2 for slot.obj\n"),
+            std::string::npos);
 }

@@ -19,7 +19,8 @@ void ExpectSameGeometry(const CMesh& a, const CMesh& b, bool bNormals) {
   const CFrameData* fa = a.GetFrame(0);
   const CFrameData* fb = b.GetFrame(0);
   ASSERT_TRUE(fa && fb);
-  for (size_t i = 0; i < fa->m_pVertices.size(); ++i) EXPECT_FALSE(fa->m_pVertices[i] != fb->m_pVertices[i]) << i;
+  for (size_t i = 0; i < fa->m_pVertices.size(); ++i)
+    EXPECT_FALSE(fa->m_pVertices[i] != fb->m_pVertices[i]) << i;
   for (size_t i = 0; i < a.m_pTexCoords.size(); ++i) {
     EXPECT_EQ(a.m_pTexCoords[i].x, b.m_pTexCoords[i].x) << i;
     EXPECT_EQ(a.m_pTexCoords[i].y, b.m_pTexCoords[i].y) << i;
@@ -63,9 +64,10 @@ TEST_F(SampleMeshesTest, PyramidLoadsFromBothFormats) {
   // The stored normals point away from the middle of the pyramid.
   const CVector3f middle(0, 8, 0);
   for (const CFace& face : fromObj.m_pFaces) {
-    const CVector3f centroid = (pFrame->m_pVertices[face.m_anVertex[0]] + pFrame->m_pVertices[face.m_anVertex[1]] +
-                                pFrame->m_pVertices[face.m_anVertex[2]]) /
-                               3.0f;
+    const CVector3f centroid =
+        (pFrame->m_pVertices[face.m_anVertex[0]] + pFrame->m_pVertices[face.m_anVertex[1]] +
+         pFrame->m_pVertices[face.m_anVertex[2]]) /
+        3.0f;
     EXPECT_GT(pFrame->m_pNormals[face.m_anNormal[0]].Dot(centroid - middle), 0.0f);
   }
 
@@ -81,6 +83,8 @@ TEST_F(SampleMeshesTest, PyramidLoadsFromBothFormats) {
   EXPECT_NEAR(apex.z, 0.0f, 1e-6f);
   for (int i = 0; i < 4; ++i) {
     const CVector3f& corner = pPlain->m_pVertices[static_cast<size_t>(i)];
-    EXPECT_GT(pPlain->m_pNormals[static_cast<size_t>(i)].Dot(CVector3f(corner.x, 0, corner.z)), 0.0f) << i;
+    EXPECT_GT(pPlain->m_pNormals[static_cast<size_t>(i)].Dot(CVector3f(corner.x, 0, corner.z)),
+              0.0f)
+        << i;
   }
 }

@@ -61,16 +61,19 @@ bool WriteMeshObj(const std::string& path, const CMesh& mesh, bool bNormals) {
   if (!f) return false;
   std::fprintf(f, "# sample mesh, %d positions, %d faces\no mesh%d\n", pFrame->m_nVertexCount,
                mesh.m_nFaceCount, mesh.m_nMeshID);
-  for (const CVector3f& v : pFrame->m_pVertices) std::fprintf(f, "v %.9g %.9g %.9g\n", v.x, v.y, v.z);
+  for (const CVector3f& v : pFrame->m_pVertices)
+    std::fprintf(f, "v %.9g %.9g %.9g\n", v.x, v.y, v.z);
   const bool bTex = !mesh.m_pTexCoords.empty();
   for (const CVector2f& t : mesh.m_pTexCoords) std::fprintf(f, "vt %.9g %.9g\n", t.x, t.y);
   if (bNormals)
-    for (const CVector3f& n : pFrame->m_pNormals) std::fprintf(f, "vn %.9g %.9g %.9g\n", n.x, n.y, n.z);
+    for (const CVector3f& n : pFrame->m_pNormals)
+      std::fprintf(f, "vn %.9g %.9g %.9g\n", n.x, n.y, n.z);
   std::fprintf(f, "s off\n");
   for (const CFace& face : mesh.m_pFaces) {
     std::fprintf(f, "f");
     for (int c = 0; c < 3; ++c) {
-      const int v = face.m_anVertex[c] + 1, t = face.m_anTexCoord[c] + 1, n = face.m_anNormal[c] + 1;
+      const int v = face.m_anVertex[c] + 1, t = face.m_anTexCoord[c] + 1,
+                n = face.m_anNormal[c] + 1;
       if (bTex && bNormals)
         std::fprintf(f, " %d/%d/%d", v, t, n);
       else if (bTex)
