@@ -58,7 +58,9 @@ bool CFrameData::Read(CFileStream& fs) {
 }
 
 bool CFrameData::Write(CFileStream& fs) const {
-  return fs.WriteInt(kFrameVersion) && fs.WriteInt(m_nNormalCount) && fs.WriteInt(m_nVertexCount) &&
+  // The counts written are those of the arrays, so the record always agrees with itself.
+  return fs.WriteInt(kFrameVersion) && fs.WriteInt(static_cast<int32_t>(m_pNormals.size())) &&
+         fs.WriteInt(static_cast<int32_t>(m_pVertices.size())) &&
          fs.Write(m_pNormals.data(), m_pNormals.size() * 12) &&
          fs.Write(m_pVertices.data(), m_pVertices.size() * 12);
 }

@@ -24,6 +24,9 @@ class CFrameData {
 
   // The box of the first n positions (at most the frame's own); sets m_bBoundsValid.
   void ComputeBounds(int32_t n);
+  // The sizes of the arrays as they are (what indices may reach).
+  int32_t GetPositionCount() const { return static_cast<int32_t>(m_pVertices.size()); }
+  int32_t GetNormalCount() const { return static_cast<int32_t>(m_pNormals.size()); }
 
   int32_t m_nVertexCount = 0;
   int32_t m_nNormalCount = 0;

@@ -110,7 +110,8 @@ bool CMesh::AreFacesValid() const {
   for (const CFace& face : m_pFaces) {
     if (!face.FitsCounts(m_nVertexCount, INT32_MAX, nTexCoords)) return false;
     for (const auto& pFrame : m_apFrames)
-      if (pFrame && !face.FitsCounts(pFrame->m_nVertexCount, pFrame->m_nNormalCount, nTexCoords))
+      if (pFrame &&
+          !face.FitsCounts(pFrame->GetPositionCount(), pFrame->GetNormalCount(), nTexCoords))
         return false;
   }
   return true;

@@ -173,7 +173,8 @@ bool CObjLoader::FitsMesh(const CMesh& mesh, int32_t nFrame) const {
     // The frame loaded now (a frame already in the slot is kept) and every other frame.
     if (!pTarget && !face.FitsCounts(nVertices, nNormals, nTexCoords)) return false;
     for (const auto& pFrame : mesh.m_apFrames)
-      if (pFrame && !face.FitsCounts(pFrame->m_nVertexCount, pFrame->m_nNormalCount, nTexCoords))
+      if (pFrame &&
+          !face.FitsCounts(pFrame->GetPositionCount(), pFrame->GetNormalCount(), nTexCoords))
         return false;
   }
   return true;
@@ -201,6 +202,10 @@ void CObjLoader::FillInMeshInfo(CMesh* pMesh, int32_t nFrame) {
     }
   }
 
+  if (nFrame < 0 || static_cast<size_t>(nFrame) >= pMesh->m_apFrames.size()) {
+    ClearLists();
+    return;
+  }
   auto& pSlot = pMesh->m_apFrames[static_cast<size_t>(nFrame)];
   if (!pSlot) {
     pSlot = std::make_unique<CFrameData>(nVertices, pMesh->m_nNormalCount);
@@ -219,10 +224,15 @@ void CObjLoader::ComputeNormals(CMesh* pMesh, int32_t nFrame) {
   if (!pFrame) return;
   // Faces are summed per vertex in face order, each once however many of its corners use it.
   const size_t nVertices =
-      static_cast<size_t>(std::min(pFrame->m_nVertexCount, pFrame->m_nNormalCount));
+      static_cast<size_t>(std::min(pFrame->GetPositionCount(), pFrame->GetNormalCount()));
   std::vector<CVector3f> sums(nVertices);
   std::vector<int32_t> counts(nVertices, 0);
+  const int32_t nPositions = static_cast<int32_t>(pFrame->m_pVertices.size());
   for (CFace& face : pMesh->m_pFaces) {
+    bool bInside = true;
+    for (int c = 0; c < 3; ++c)
+      bInside = bInside && face.m_anVertex[c] >= 0 && face.m_anVertex[c] < nPositions;
+    if (!bInside) continue;  // loads refuse such faces; this keeps a direct call safe
     const CVector3f& p0 = pFrame->m_pVertices[static_cast<size_t>(face.m_anVertex[0])];
     const CVector3f& p1 = pFrame->m_pVertices[static_cast<size_t>(face.m_anVertex[1])];
     const CVector3f& p2 = pFrame->m_pVertices[static_cast<size_t>(face.m_anVertex[2])];
