@@ -93,9 +93,10 @@ TEST_F(RendererTest, StartsWithTheSystemArrowAndTheBaseSwitches) {
   EXPECT_STREQ(r.GetErrorString(E_FAIL), "");
   EXPECT_FALSE(r.IsOpenGL());
   EXPECT_TRUE(r.IsHardwareAccelerated());
-  for (HRESULT hr : {r.ChangeColourDepthDisplayMode(16, true), r.InitDisplay(nullptr, 1024, 768, false),
-                     r.CreateAppWindow(nullptr, 0, nullptr, "", false), r.RestoreSurfaces(),
-                     r.SetPalette(nullptr, true), r.DrawImageBuffer(), r.RenderScene(nullptr)})
+  for (HRESULT hr :
+       {r.ChangeColourDepthDisplayMode(16, true), r.InitDisplay(nullptr, 1024, 768, false),
+        r.CreateAppWindow(nullptr, 0, nullptr, "", false), r.RestoreSurfaces(),
+        r.SetPalette(nullptr, true), r.DrawImageBuffer(), r.RenderScene(nullptr)})
     EXPECT_EQ(hr, E_FAIL);
 }
 
@@ -174,9 +175,9 @@ TEST_F(RendererTest, ClearingTheStackKeepsTheCurrentCursor) {
 TEST(RendererResolutionsTest, UsableModesAreFilteredAndEachSizeKeptOnce) {
   using M = plat::DisplayMode;
   const std::vector<M> modes = {
-      {800, 600, 32, 60},    {1024, 768, 16, 60},  {1024, 768, 32, 60},  {1280, 1024, 32, 75},
-      {1280, 1024, 24, 60},  {1152, 864, 8, 60},   {1024, 600, 32, 60},  {1600, 1200, 15, 60},
-      {1280, 1024, 32, 50},
+      {800, 600, 32, 60},   {1024, 768, 16, 60},  {1024, 768, 32, 60},
+      {1280, 1024, 32, 75}, {1280, 1024, 24, 60}, {1152, 864, 8, 60},
+      {1024, 600, 32, 60},  {1600, 1200, 15, 60}, {1280, 1024, 32, 50},
   };
   const M current{1024, 768, 32, 60};
   struct Case {
@@ -227,8 +228,8 @@ TEST_F(RendererTest, DisplaySizesFillTheListAndTheFile) {
 TEST_F(RendererTest, LoadingScreenClearsWritesAndPresents) {
   RecordingRenderer r;
   EXPECT_EQ(r.ShowLoadingScreen(true), S_FALSE);
-  EXPECT_EQ(r.m_calls, (std::vector<std::string>{"ClearScreen 0",
-                                                 "DrawText Loading... 505 384 16777215", "Present"}));
+  EXPECT_EQ(r.m_calls, (std::vector<std::string>{
+                           "ClearScreen 0", "DrawText Loading... 505 384 16777215", "Present"}));
   r.m_calls.clear();
   EXPECT_EQ(r.ShowLoadingScreen(false), S_FALSE);
   EXPECT_EQ(r.m_calls, (std::vector<std::string>{"ClearScreen 0", "Present"}));
@@ -244,12 +245,12 @@ TEST_F(RendererTest, PalettisedTintFadesOnlyWhenItMovedNoticeably) {
     float factor;
     bool fades;
   } steps[] = {
-      {0, 0.01f, false},                           // as good as the starting tint
-      {red, 0.5f, true},                           // new colour
-      {red, 0.52f, false},                         // factor moved by less than 0.025
-      {red, 0.53f, true},                          // ... and by more
-      {MakeColorValue(203, 1, 0), 0.53f, false},   // squared distance 10
-      {MakeColorValue(204, 0, 0), 0.53f, true},    // squared distance 16 from the stored red
+      {0, 0.01f, false},                          // as good as the starting tint
+      {red, 0.5f, true},                          // new colour
+      {red, 0.52f, false},                        // factor moved by less than 0.025
+      {red, 0.53f, true},                         // ... and by more
+      {MakeColorValue(203, 1, 0), 0.53f, false},  // squared distance 10
+      {MakeColorValue(204, 0, 0), 0.53f, true},   // squared distance 16 from the stored red
   };
   for (const Step& s : steps) {
     r.m_calls.clear();
@@ -350,7 +351,8 @@ TEST(RendererCullingTest, BoxIsOutsideOnlyWhenAllCornersAreBehindOnePlane) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CRenderer::IsBoxInFrustum(planes, c.a, c.b), c.inside) << c.what;
-    EXPECT_EQ(CRenderer::IsBoxInFrustum(planes, c.b, c.a), c.inside) << c.what << ", corners swapped";
+    EXPECT_EQ(CRenderer::IsBoxInFrustum(planes, c.b, c.a), c.inside)
+        << c.what << ", corners swapped";
   }
 }
 
