@@ -1,6 +1,7 @@
 #include "sampledata/SampleData.h"
 
 #include "platform/FileSystem.h"
+#include "sampledata/CursorFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -35,6 +36,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,
       WriteSoundFiles,
       WriteLocalTextFiles,
+      WriteCursorFiles,
   };
   for (Writer w : writers)
     if (w && !w(dir, error)) return false;
