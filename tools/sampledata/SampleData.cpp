@@ -2,6 +2,7 @@
 
 #include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -47,14 +48,14 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   // Each writer adds the files of one kind; they run in this order.
   using Writer = bool (*)(const std::string& dir, std::string* error);
   const Writer writers[] = {
-      nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
       WriteSoundFiles,
       WriteLocalTextFiles,
       WriteFontFiles,
+      WriteCursorFiles,
   };
   for (Writer w : writers)
-    if (w && !w(dir, error)) return false;
+    if (!w(dir, error)) return false;
   return true;
 }
 
