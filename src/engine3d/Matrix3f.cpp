@@ -36,6 +36,11 @@ CMatrix3f& CMatrix3f::Multiply(const CMatrix3f& other, CMatrix3f& result) const 
   return result;
 }
 
+CVector3f CMatrix3f::Transform(const CVector3f& v) const {
+  return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+          m20 * v.x + m21 * v.y + m22 * v.z};
+}
+
 bool CMatrix3f::ToEulerAnglesXYZ(float& fX, float& fY, float& fZ) const {
   if (m02 < 1.0f) {
     if (m02 > -1.0f) {
@@ -53,6 +58,21 @@ bool CMatrix3f::ToEulerAnglesXYZ(float& fX, float& fY, float& fZ) const {
   fY = MATH3F_HALF_PI;
   fZ = 0.0f;
   return false;
+}
+
+void CMatrix3f::FromEulerAnglesXYZ(float fX, float fY, float fZ) {
+  const float cx = static_cast<float>(std::cos(static_cast<double>(fX)));
+  const float sx = static_cast<float>(std::sin(static_cast<double>(fX)));
+  const float cy = static_cast<float>(std::cos(static_cast<double>(fY)));
+  const float sy = static_cast<float>(std::sin(static_cast<double>(fY)));
+  const float cz = static_cast<float>(std::cos(static_cast<double>(fZ)));
+  const float sz = static_cast<float>(std::sin(static_cast<double>(fZ)));
+  const CMatrix3f rx(1, 0, 0, 0, cx, -sx, 0, sx, cx);
+  const CMatrix3f ry(cy, 0, sy, 0, 1, 0, -sy, 0, cy);
+  const CMatrix3f rz(cz, -sz, 0, sz, cz, 0, 0, 0, 1);
+  CMatrix3f yz;
+  ry.Multiply(rz, yz);
+  rx.Multiply(yz, *this);
 }
 
 CMatrix3f MakeEulerRotationMatrix(double dAngleX, double dAngleY, double dAngleZ) {

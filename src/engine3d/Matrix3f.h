@@ -2,6 +2,8 @@
 // column vectors.
 #pragma once
 
+#include "engine3d/Vector3f.h"
+
 class CMatrix3f {
  public:
   CMatrix3f() = default;
@@ -17,8 +19,12 @@ class CMatrix3f {
 
   // result = this x other, row by column in single precision; returns the result.
   CMatrix3f& Multiply(const CMatrix3f& other, CMatrix3f& result) const;
+  // this x v (v a column vector), single precision.
+  CVector3f Transform(const CVector3f& v) const;
   // Angles with this = Rx(x) Ry(y) Rz(z); false (and z = 0) at the poles, where y is +-pi/2.
   bool ToEulerAnglesXYZ(float& fX, float& fY, float& fZ) const;
+  // this = Rx(x) (Ry(y) Rz(z)); sines and cosines are taken in double and stored as floats.
+  void FromEulerAnglesXYZ(float fX, float fY, float fZ);
 
   float m00 = 0.0f, m01 = 0.0f, m02 = 0.0f;
   float m10 = 0.0f, m11 = 0.0f, m12 = 0.0f;

@@ -81,43 +81,13 @@ double GetAngleBetween(int x1, int y1, int x2, int y2, int cx, int cy) {
 }
 
 int GetLinePoints(int x1, int y1, int x2, int y2, CPoint2i* pPoints, int nCapacity) {
-  int dx = x2 - x1;
-  int dy = y2 - y1;
-  const int sx = dx >= 0 ? 1 : -1;
-  const int sy = dy >= 0 ? 1 : -1;
-  dx = std::abs(dx);
-  dy = std::abs(dy);
-  int x = x1;
-  int y = y1;
-  int written = 0;
   if (nCapacity < 1 || !pPoints) return 0;
-  if (dx > dy) {
-    int e = 2 * dy - dx;
-    for (int step = 0; step <= dx; ++step) {
-      pPoints[written].m_nX = x;
-      pPoints[written].m_nY = y;
-      if (++written == nCapacity) return nCapacity;
-      if (e >= 0) {
-        y += sy;
-        e -= 2 * dx;
-      }
-      e += 2 * dy;
-      x += sx;
-    }
-  } else {
-    int e = 2 * dx - dy;
-    for (int step = 0; step <= dy; ++step) {
-      pPoints[written].m_nX = x;
-      pPoints[written].m_nY = y;
-      if (++written == nCapacity) return nCapacity;
-      if (e >= 0) {
-        x += sx;
-        e -= 2 * dy;
-      }
-      e += 2 * dx;
-      y += sy;
-    }
-  }
+  int written = 0;
+  WalkLinePoints(x1, y1, x2, y2, [&](int x, int y) {
+    pPoints[written].m_nX = x;
+    pPoints[written].m_nY = y;
+    return ++written < nCapacity;
+  });
   return written;
 }
 

@@ -32,6 +32,45 @@ double GetDistance(double x1, double y1, double x2, double y2);
 // Angle from (x1, y1) to (x2, y2) about (cx, cy), counter-clockwise in a y-up frame, [0, 2 pi).
 double GetAngleBetween(int x1, int y1, int x2, int y2, int cx, int cy);
 
+// Walks the Bresenham line from (x1, y1) to (x2, y2), both end points included, handing each
+// point to visit(x, y) in order; the walk stops as soon as visit returns false. True when every
+// point was visited. Callers that test each point of a line walk it here instead of copying it.
+template <class F>
+bool WalkLinePoints(int x1, int y1, int x2, int y2, F&& visit) {
+  int64_t dx = static_cast<int64_t>(x2) - x1;
+  int64_t dy = static_cast<int64_t>(y2) - y1;
+  const int sx = dx >= 0 ? 1 : -1;
+  const int sy = dy >= 0 ? 1 : -1;
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  int x = x1;
+  int y = y1;
+  if (dx > dy) {
+    int64_t e = 2 * dy - dx;
+    for (int64_t step = 0; step <= dx; ++step) {
+      if (!visit(x, y)) return false;
+      if (e >= 0) {
+        y += sy;
+        e -= 2 * dx;
+      }
+      e += 2 * dy;
+      x += sx;
+    }
+  } else {
+    int64_t e = 2 * dx - dy;
+    for (int64_t step = 0; step <= dy; ++step) {
+      if (!visit(x, y)) return false;
+      if (e >= 0) {
+        x += sx;
+        e -= 2 * dy;
+      }
+      e += 2 * dx;
+      y += sy;
+    }
+  }
+  return true;
+}
+
 // Bresenham line with both end points; writes at most nCapacity points (x and y only) and
 // returns how many it wrote.
 int GetLinePoints(int x1, int y1, int x2, int y2, CPoint2i* pPoints, int nCapacity);

@@ -191,6 +191,13 @@ HCURSOR LoadSystemCursor(uintptr_t id) {
   return HandleOf(handle);
 }
 
+HCURSOR LoadCursor(HINSTANCE /*instance*/, const char* name) {
+  if (name && IS_INTRESOURCE(name) && IsSystemCursorId(RESOURCE_NUMBER(name)))
+    return LoadSystemCursor(RESOURCE_NUMBER(name));
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return nullptr;
+}
+
 HCURSOR LoadCursorFromMemory(const void* data, size_t size) {
   CursorAnimation anim;
   std::string why;

@@ -17,6 +17,10 @@ namespace plat {
 bool IsSystemCursorId(uintptr_t id);
 // The shared system cursor of that number, the same handle every time; null for another number.
 HCURSOR LoadSystemCursor(uintptr_t id);
+// The cursor resource of that name: MAKEINTRESOURCEA of a system cursor number gives the shared
+// system cursor. The program carries no cursor resources of its own, so any other name gives null
+// (ERROR_FILE_NOT_FOUND), whatever the instance.
+HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 // Reads a cursor file. Null on failure, with GetLastError ERROR_FILE_NOT_FOUND or
 // ERROR_INVALID_DATA (the reason is logged at level 50).
 HCURSOR LoadCursorFromFile(const char* path);

@@ -236,6 +236,18 @@ struct ACCEL {
   WORD cmd = 0;    // command id delivered in the low word of WM_COMMAND's wParam
 };
 
+// ---- resource names ----
+// A resource is named by a text or by a number carried in the name pointer itself.
+inline const char* MAKEINTRESOURCEA(uintptr_t id) {
+  return reinterpret_cast<const char*>(id & 0xFFFF);
+}
+inline bool IS_INTRESOURCE(const char* name) {
+  return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
+inline uintptr_t RESOURCE_NUMBER(const char* name) {
+  return reinterpret_cast<uintptr_t>(name) & 0xFFFF;
+}
+
 // ---- system cursors (resource numbers) ----
 constexpr uintptr_t IDC_ARROW = 32512;
 constexpr uintptr_t IDC_IBEAM = 32513;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -34,7 +35,8 @@ TEST(SampleFontTest, GlyphsAreDistinctAndSitOnTheirLines) {
   }
   EXPECT_EQ(Glyph(' ').find('#'), std::string::npos);
   EXPECT_EQ(Glyph('\x01'), Glyph('?')) << "unknown characters are drawn as '?'";
-  EXPECT_EQ(Glyph('\xE9'), Glyph('?'));
+  EXPECT_EQ(Glyph('\x81'), Glyph('?')) << "a byte Windows-1252 leaves unused";
+  EXPECT_EQ(Glyph('\xD7'), Glyph('?'));
   // Capitals stay above the descender rows; 'g' and 'y' use them.
   for (char ch = 'A'; ch <= 'Z'; ++ch)
     for (int x = 0; x < kFontGlyphWidth; ++x) EXPECT_FALSE(FontPixel(ch, x, 7)) << ch;
@@ -43,6 +45,38 @@ TEST(SampleFontTest, GlyphsAreDistinctAndSitOnTheirLines) {
   EXPECT_EQ(Glyph('T').substr(0, 12), "#####\n..#..\n");
   EXPECT_FALSE(FontPixel('A', 5, 0));
   EXPECT_FALSE(FontPixel('A', 0, -1));
+}
+
+TEST(SampleFontTest, WindowsLettersHaveGlyphsOfTheirOwn) {
+  // Every letter of Windows-1252 and the usual typographic signs.
+  const std::string letters =
+      "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA"
+      "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+      "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+      "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+      "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"
+      "\x80\x85\x91\x92\x93\x94\x96\x97\xA1\xA3\xAB\xB0\xB7\xBB\xBF";
+  std::set<std::string> seen;
+  for (char ch : FontCharacters()) {
+    EXPECT_TRUE(FontHasGlyph(ch));
+    EXPECT_TRUE(seen.insert(Glyph(ch)).second)
+        << "byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " looks like another";
+  }
+  EXPECT_EQ(FontCharacters().size(), 95 + letters.size());
+  for (char ch : letters) EXPECT_TRUE(FontHasGlyph(ch)) << static_cast<int>(ch & 0xFF);
+  EXPECT_FALSE(FontHasGlyph('\x81'));
+  EXPECT_FALSE(FontHasGlyph('\n'));
+  EXPECT_TRUE(std::is_sorted(FontCharacters().begin(), FontCharacters().end(), [](char a, char b) {
+    return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+  }));
+
+  // An accented small letter keeps its body and takes the accent above it; an accented capital
+  // is six rows high under a one-row accent; a cedilla hangs below.
+  EXPECT_EQ(Glyph('\xE9'), "...#.\n..#..\n" + Glyph('e').substr(12));
+  EXPECT_EQ(Glyph('\xEF').substr(12), Glyph('i').substr(12)) << "the i without its dot";
+  EXPECT_EQ(Glyph('\xC9'), "...#.\n#####\n#....\n####.\n#....\n#....\n#####\n.....\n.....\n");
+  EXPECT_EQ(Glyph('\xC7').substr(0, 42), Glyph('C').substr(0, 42));
+  EXPECT_EQ(Glyph('\xC7').substr(42), "..#..\n.##..\n");
 }
 
 TEST(SampleFontTest, TextIsScaledAndClipped) {

@@ -7,6 +7,7 @@
 #include "foundation/FileStream.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -95,16 +96,6 @@ class BraskFlags {
   uint32_t m_dwFlags, m_dwFlags2;
 };
 
-// Opens `dir` + the game's relative path for writing, creating its folder.
-bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
-  std::string path = dir + "/" + relative;
-  std::string real = plat::ResolvePath(path.c_str());
-  size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
-  if (fs.Open(path.c_str(), "wb")) return true;
-  if (error) *error = path;
-  return false;
-}
 
 struct Block {
   std::string tag;

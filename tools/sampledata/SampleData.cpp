@@ -1,6 +1,9 @@
 #include "sampledata/SampleData.h"
 
+#include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/CursorFiles.h"
+#include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -20,6 +23,20 @@ const char* const kFolders[] = {
 
 }  // namespace
 
+std::string PrepareSamplePath(const std::string& dir, const std::string& relative) {
+  std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
+  size_t slash = real.rfind('/');
+  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  return real;
+}
+
+bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
+  std::string real = PrepareSamplePath(dir, relative);
+  if (fs.Open(real.c_str(), "wb")) return true;
+  if (error) *error = dir + "/" + relative;
+  return false;
+}
+
 bool WriteSampleData(const std::string& dir, std::string* error) {
   for (const char* folder : kFolders) {
     std::string path = dir + "/" + folder;
@@ -31,13 +48,14 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   // Each writer adds the files of one kind; they run in this order.
   using Writer = bool (*)(const std::string& dir, std::string* error);
   const Writer writers[] = {
-      nullptr,  // keeps the list non-empty while writers are added
       WriteShellFiles,
       WriteSoundFiles,
       WriteLocalTextFiles,
+      WriteFontFiles,
+      WriteCursorFiles,
   };
   for (Writer w : writers)
-    if (w && !w(dir, error)) return false;
+    if (!w(dir, error)) return false;
   return true;
 }
 

@@ -15,8 +15,9 @@
 namespace sampledata {
 
 // The font: glyphs of 5 x 9 font pixels (capitals and digits use the top 7 rows, descenders the
-// last 2) in cells of 6 x 10, for the printable ASCII characters; any other character is drawn
-// as '?'.
+// last 2) in cells of 6 x 10. Characters are Windows-1252 bytes: the printable ASCII characters,
+// the letters of Windows-1252 (accented capitals as small capitals under their accent) and its
+// common typographic signs; any other character is drawn as '?'.
 constexpr int kFontGlyphWidth = 5;
 constexpr int kFontGlyphHeight = 9;
 constexpr int kFontCellWidth = 6;
@@ -24,6 +25,10 @@ constexpr int kFontCellHeight = 10;
 
 // Whether font pixel (x, y) of the character's glyph is set.
 bool FontPixel(char ch, int x, int y);
+// Whether the font has a glyph of its own for the character.
+bool FontHasGlyph(char ch);
+// Every character the font has a glyph for, in ascending byte order.
+const std::string& FontCharacters();
 
 // An all-black canvas of the size in IMGFMT_BGR24 or IMGFMT_BGRA32 (rows padded to four bytes).
 bool MakeCanvas(CMyImage& img, int width, int height, int format = IMGFMT_BGR24);

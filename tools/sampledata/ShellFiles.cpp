@@ -4,6 +4,7 @@
 
 #include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/GameProfileList.h"
@@ -16,16 +17,6 @@ namespace {
 constexpr int32_t kInputParamsFileId = 10007;
 constexpr int32_t kProfileListFileId = 6;
 
-// Opens `dir` + the game's relative path for writing, creating its folder.
-bool OpenInDir(CFileStream& fs, const std::string& dir, const char* relative, std::string* error) {
-  std::string path = dir + "/" + relative;
-  std::string real = plat::ResolvePath(path.c_str());
-  size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
-  if (fs.Open(path.c_str(), "wb")) return true;
-  if (error) *error = path;
-  return false;
-}
 
 bool Fail(const std::string& dir, const char* relative, std::string* error) {
   if (error) *error = dir + "/" + relative;

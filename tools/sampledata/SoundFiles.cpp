@@ -7,6 +7,8 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
+#include "sampledata/SampleData.h"
+
 namespace sampledata {
 
 namespace {
@@ -14,9 +16,7 @@ namespace {
 // Writes the tone at the game's relative path under `dir`, creating its folder.
 bool WriteToneAt(const std::string& dir, const std::string& relative, const ToneSpec& spec,
                  std::string* error) {
-  std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
-  size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  std::string real = PrepareSamplePath(dir, relative);
   if (!relative.empty() && WriteToneWave(real, spec)) return true;
   if (error) *error = dir + "/" + relative;
   return false;

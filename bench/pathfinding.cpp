@@ -1,0 +1,223 @@
+// Path finding on a campaign-sized map: the grid search corner to corner and between 1,000 random
+// pairs, the cost flood, and the shortest-path query on a 1,000-vertex graph. Each grid figure is
+// shown beside a plain breadth-first flood of the same grid, measured in the same run; the
+// "vs_bfs" counter is the time of one query divided by the time of one such flood.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "foundation/Graph.h"
+#include "foundation/IntList.h"
+#include "foundation/PathFinder.h"
+#include "foundation/PathMapInformation.h"
+#include "foundation/Pt2iList.h"
+#include "foundation/UIntMap.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 345 x 205 cells of 42 x 28 with byte-weighted costs: plains (2), roads (1), rough ground (5)
+// and mountain ridges (255) with passes, laid by a fixed seed.
+CPathMapInformation& CampaignMap() {
+  static CPathMapInformation* map = [] {
+    auto* m = new CPathMapInformation;
+    m->Init(14490, 5740, 42, 28, 2, 1, 36, "", 60.0, 60.0);
+    std::mt19937 rng(1234);
+    for (int x = 0; x < 345; ++x)
+      for (int y = 0; y < 205; ++y) m->SetCellCode(CPoint2i(x, y), rng() % 6 == 0 ? 5 : 2);
+    for (int ridge = 0; ridge < 40; ++ridge) {
+      int x = static_cast<int>(rng() % 345);
+      int y = static_cast<int>(rng() % 205);
+      const int dx = static_cast<int>(rng() % 3) - 1;
+      const int dy = dx == 0 ? 1 : static_cast<int>(rng() % 3) - 1;
+      const int length = 20 + static_cast<int>(rng() % 60);
+      for (int i = 0; i < length; ++i, x += dx, y += dy)
+        if (i % 17 != 8) m->SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_B);
+    }
+    for (int x = 0; x < 345; ++x) m->SetCellCode(CPoint2i(x, 100), PATHMAP_CODE_CLEAR);
+    for (int y = 0; y < 205; ++y) m->SetCellCode(CPoint2i(170, y), PATHMAP_CODE_CLEAR);
+    return m;
+  }();
+  return *map;
+}
+
+const CPoint2i kCornerFrom(1, 1);
+const CPoint2i kCornerTo(342, 202);
+
+// Cells reached by a plain breadth-first flood over the 8 neighbours.
+int BreadthFirstFlood(const CPathMapInformation& map, const CPoint2i& start) {
+  const int cols = map.GetColumns();
+  const int rows = map.GetRows();
+  std::vector<uint8_t> seen(static_cast<size_t>(cols * rows), 0);
+  std::deque<int> queue;
+  seen[static_cast<size_t>(start.m_nY * cols + start.m_nX)] = 1;
+  queue.push_back(start.m_nY * cols + start.m_nX);
+  int reached = 0;
+  while (!queue.empty()) {
+    const int i = queue.front();
+    queue.pop_front();
+    ++reached;
+    const CPoint2i cell(i % cols, i / cols);
+    for (int d = 0; d < 8; ++d) {
+      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
+      if (!map.IsCellInGrid(nb) || !map.IsCellPassable(nb)) continue;
+      const int ni = nb.m_nY * cols + nb.m_nX;
+      if (seen[static_cast<size_t>(ni)]) continue;
+      seen[static_cast<size_t>(ni)] = 1;
+      queue.push_back(ni);
+    }
+  }
+  return reached;
+}
+
+// Seconds of one flood: the median of 21 runs, taken once.
+double FloodSeconds() {
+  static const double seconds = [] {
+    std::vector<double> runs;
+    for (int i = 0; i < 21; ++i) {
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(BreadthFirstFlood(CampaignMap(), kCornerFrom));
+      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+  }();
+  return seconds;
+}
+
+void ReportAgainstFlood(benchmark::State& state, Clock::time_point started) {
+  const double perQuery =
+      std::chrono::duration<double>(Clock::now() - started).count() / static_cast<double>(state.iterations());
+  state.counters["vs_bfs"] = perQuery / FloodSeconds();
+}
+
+// 1,000 pairs of passable cell centres.
+const std::vector<std::pair<CPoint2i, CPoint2i>>& RandomPairs() {
+  static const std::vector<std::pair<CPoint2i, CPoint2i>> pairs = [] {
+    std::vector<std::pair<CPoint2i, CPoint2i>> v;
+    std::mt19937 rng(99);
+    CPathMapInformation& map = CampaignMap();
+    auto pick = [&] {
+      for (;;) {
+        CPoint2i cell(static_cast<int>(rng() % 344), static_cast<int>(rng() % 204));
+        if (map.IsCellPassable(cell)) return map.CellCentre(cell);
+      }
+    };
+    while (v.size() < 1000) v.emplace_back(pick(), pick());
+    return v;
+  }();
+  return pairs;
+}
+
+void BM_BreadthFirstFlood(benchmark::State& state) {
+  const CPathMapInformation& map = CampaignMap();
+  int reached = 0;
+  for (auto _ : state) reached = BreadthFirstFlood(map, kCornerFrom);
+  state.counters["cells"] = reached;
+}
+BENCHMARK(BM_BreadthFirstFlood)->Unit(benchmark::kMicrosecond);
+
+void BM_GridCornerToCorner(benchmark::State& state) {
+  CPathMapInformation& map = CampaignMap();
+  CPathFinder finder(500);
+  FloodSeconds();
+  int used = 0;
+  const auto started = Clock::now();
+  for (auto _ : state) {
+    CPt2iList route;
+    if (!finder.FindPath(map.CellCentre(kCornerFrom), map.CellCentre(kCornerTo), false, &route, &map, 345 * 205, &used))
+      state.SkipWithError("no route corner to corner");
+  }
+  ReportAgainstFlood(state, started);
+  state.counters["nodes"] = used;
+}
+BENCHMARK(BM_GridCornerToCorner)->Unit(benchmark::kMicrosecond);
+
+// One iteration is one query; the pairs are taken in turn. range(0) is the node budget.
+void BM_GridRandomPairs(benchmark::State& state) {
+  CPathMapInformation& map = CampaignMap();
+  const auto& pairs = RandomPairs();
+  CPathFinder finder(500);
+  FloodSeconds();
+  size_t next = 0;
+  int64_t found = 0;
+  const auto started = Clock::now();
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[next];
+    next = (next + 1) % pairs.size();
+    CPt2iList route;
+    found += finder.FindPath(from, to, false, &route, &map, static_cast<int>(state.range(0)), nullptr) ? 1 : 0;
+  }
+  ReportAgainstFlood(state, started);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GridRandomPairs)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+
+// The campaign's move-cost flood from the map's centre.
+void BM_CostFlood(benchmark::State& state) {
+  CPathMapInformation& map = CampaignMap();
+  CPathFinder finder(500);
+  FloodSeconds();
+  size_t entries = 0;
+  const auto started = Clock::now();
+  for (auto _ : state) {
+    CUIntMap table;
+    finder.Search(map.CellCentre(CPoint2i(172, 102)), 10000000.0, &table, &map, nullptr);
+    entries = table.m_mapValues.size();
+  }
+  ReportAgainstFlood(state, started);
+  state.counters["cells"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_CostFlood)->Unit(benchmark::kMillisecond);
+
+// 1,000 vertices on a jittered 40 x 25 lattice, each joined both ways to its right, lower and
+// lower-right neighbours by the rounded distance.
+CGraph& LatticeGraph() {
+  static CGraph* graph = [] {
+    auto* g = new CGraph;
+    std::mt19937 rng(5);
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 40; ++x)
+        g->AddVertex(y * 40 + x + 1, CPoint2i(x * 300 + static_cast<int>(rng() % 120), y * 200 + static_cast<int>(rng() % 80)));
+    auto join = [&](int a, int b) {
+      const CPoint2i pa = g->GetVertexPosition(a);
+      const CPoint2i pb = g->GetVertexPosition(b);
+      const double d = std::hypot(static_cast<double>(pa.m_nX - pb.m_nX), static_cast<double>(pa.m_nY - pb.m_nY));
+      g->AddEdge(a, b, std::floor(d + 0.5), 0.0, true);
+    };
+    for (int y = 0; y < 25; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const int id = y * 40 + x + 1;
+        if (x + 1 < 40) join(id, id + 1);
+        if (y + 1 < 25) join(id, id + 40);
+        if (x + 1 < 40 && y + 1 < 25 && rng() % 2 == 0) join(id, id + 41);
+      }
+    }
+    return g;
+  }();
+  return *graph;
+}
+
+void BM_GraphShortestPath(benchmark::State& state) {
+  const CGraph& graph = LatticeGraph();
+  std::mt19937 rng(11);
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 0; i < 1000; ++i) pairs.emplace_back(1 + static_cast<int>(rng() % 1000), 1 + static_cast<int>(rng() % 1000));
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [a, b] = pairs[next];
+    next = (next + 1) % pairs.size();
+    CIntList path;
+    if (!graph.GetPath(a, b, path, static_cast<int>(state.range(0)))) state.SkipWithError("no path");
+    benchmark::DoNotOptimize(path.GetCount());
+  }
+}
+BENCHMARK(BM_GraphShortestPath)->Arg(GRAPH_PATH_DIJKSTRA)->Arg(GRAPH_PATH_BESTFIRST)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+// One mesh placed in the world: position, orientation, scale, the animation frames drawn, its
+// own material and the flags the scene, the renderers and picking read.
+#pragma once
+
+#include <cstdint>
+
+#include "engine3d/Material.h"
+#include "engine3d/Quaternion.h"
+#include "engine3d/Vector3f.h"
+
+class CMesh;
+
+class CMeshInst {
+ public:
+  CMeshInst() = default;
+  virtual ~CMeshInst() = default;
+
+  // One step of the pulsing emission: each of red, green, blue and alpha in this order moves by
+  // 0.1 in the current direction; passing 1 sets it to 1 and turns the direction down, falling
+  // below 0 sets it to 0 and turns it up, and the components after it move the new way.
+  void UpdatePulse();
+  // The instance order: true when this order key is greater; at equal keys, when the texture id
+  // of this mesh's first material is greater (an instance without mesh or material counts as
+  // untextured, -1); at equal texture ids, when this id is greater.
+  bool IsAfter(const CMeshInst& other) const;
+  // The texture id of the first material of the mesh; -1 without mesh or material.
+  int32_t GetFirstTextureID() const;
+
+  int32_t m_nOrderKey = 0;
+  float m_fFrameBlend = 1.0f;  // weight between frame A and frame B when drawn
+  int32_t m_nFrameA = 0;
+  int32_t m_nFrameB = 0;
+  CVector3f m_vPosition;
+  CQuaternion m_qOrientation;
+  CQuaternion m_qOrientation2;  // kept for the owner; the scene does not read it
+  float m_fScale = 1.0f;
+  CMesh* m_pMesh = nullptr;  // not owned
+  bool m_bStatic = false;    // never moves: compiled once into a cached draw list
+  bool m_bPickable = false;  // part of the ground that picking hits
+  bool m_bOwnerFlag = false;
+  bool m_bVisible = true;
+  CMaterial m_Material;  // used instead of the mesh's when the mesh has exactly one material
+  int32_t m_nID = 0;
+  CMaterial m_SavedMaterial;  // the look at creation, for owners that restore it
+  bool m_bPulsing = false;
+  bool m_bPulseRising = true;
+  uint32_t m_dwPickCategories = 0;
+};
