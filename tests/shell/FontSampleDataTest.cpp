@@ -13,7 +13,7 @@
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/TextFitting.h"
+#include "engine2d/TextFitting.h"
 
 namespace {
 

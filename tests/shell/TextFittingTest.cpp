@@ -9,7 +9,7 @@
 #include "engine2d/TextBlock.h"
 #include "foundation/MyWideString.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/TextFitting.h"
+#include "engine2d/TextFitting.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "shell/TextFitting.h"
+#include "engine2d/TextFitting.h"
 
 #include <memory>
 #include <new>
 #include <string>
 
 #include "engine2d/FontManager.h"
+#include "engine2d/GameFlagsWords.h"
 #include "engine2d/GameFont.h"
 #include "engine2d/TextBlock.h"
 #include "foundation/MyWideString.h"
 #include "platform/CodePage.h"
-#include "shell/GameFlags.h"
 
 namespace {
 
