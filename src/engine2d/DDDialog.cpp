@@ -1,13 +1,17 @@
 #include "engine2d/DDDialog.h"
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine2d/DDBkgnd.h"
+#include "engine2d/FontManager.h"
 #include "engine2d/GameFlagsWords.h"
 #include "engine2d/LocalTextManager.h"
+#include "engine2d/GameFont.h"
 #include "engine2d/MyImage.h"
+#include "engine2d/TextFitting.h"
 #include "foundation/Log.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -26,6 +30,55 @@ CPoint2i MousePoint(LPARAM lParam) {
 }
 
 }  // namespace
+
+CPoint2i GetPortraitCaptionOffset(int nSpriteHeight, CGameFont* pFont) {
+  const int nLineHeight = pFont ? pFont->GetLineHeight() : 0;
+  int y = nSpriteHeight - 3;
+  if (nSpriteHeight == 256)
+    y = 236;
+  else if (nSpriteHeight == 128)
+    y = 102;
+  return {0, y - nLineHeight};
+}
+
+CTextBlock* NewPortraitCaption(const CDDSprite& sprite, const char16_t* pszText, int32_t nFontID,
+                               const CPoint2i& ptCaption) {
+  auto* pCaption = new CTextBlock;
+  pCaption->m_nFontID = nFontID;
+  pCaption->SetText(pszText ? pszText : u"");
+  pCaption->m_nZ = sprite.m_nZ + 1;
+  if (ptCaption == CPoint2i(-1, -1)) {
+    CGameFont* pFont = FindOrLoadFont(g_FontManager, nFontID);
+    const int h = sprite.m_nHeight;
+    const CPoint2i pt = GetPortraitCaptionOffset(h, pFont);
+    pCaption->m_nX = pt.m_nX;
+    pCaption->m_nY = pt.m_nY;
+    pCaption->m_nWidth = h == 256 ? 216 : (h == 128 ? 78 : h);
+    pCaption->m_nAlignment = TEXTALIGN_CENTRE;
+    GAME_FitTextToWidth(pCaption, pCaption->m_nWidth, pFont ? pFont->GetLineHeight() : 0, 1);
+  } else {
+    pCaption->m_nX = ptCaption.m_nX;
+    pCaption->m_nY = ptCaption.m_nY;
+  }
+  return pCaption;
+}
+
+void WrapTextBlock(CTextBlock* pBlock, bool bFallback) {
+  if (!pBlock) return;
+  CGameFont* pFont = FindOrLoadFont(g_FontManager, pBlock->m_nFontID);
+  if (!pFont && bFallback) {
+    if (g_FontManager.m_listFonts.empty()) {
+      pBlock->SetText(u"");
+      return;
+    }
+    pFont = g_FontManager.m_listFonts.front();
+  }
+  if (!pFont) return;
+  const int nLength = pBlock->GetTextLength();
+  std::u16string strBuffer(static_cast<size_t>(nLength) + 10, u'\0');
+  pFont->WrapText(pBlock->GetText(), strBuffer.data(), nLength + 9, pBlock->m_nWidth);
+  pBlock->SetText(strBuffer.c_str());
+}
 
 CDDDialog::CDDDialog(const char* pszBackground, const CPoint2i& ptPosition, int32_t nOwnerValue,
                      int32_t nType, bool bFullScreen)
@@ -314,6 +367,50 @@ CDDRolloverCmdBtn* CDDDialog::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSe
       nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));
   p->SetVisible(!(pParent->m_dwFlags & RF_HIDDEN));
   return p;
+}
+
+CDDSprite* CDDDialog::NewSprite2WithText(CDDImageSet* pImageSet, int32_t nID,
+                                         const char16_t* pszText, int32_t nFontID, int32_t x,
+                                         int32_t y, int32_t z, const CPoint2i& ptCaption,
+                                         bool bCaption) {
+  CDDSprite* pSprite = NewSprite2(pImageSet, nID, x, y, z);
+  if (bCaption) pSprite->SetCaption(NewPortraitCaption(*pSprite, pszText, nFontID, ptCaption));
+  return pSprite;
+}
+
+CDDSprite* CDDDialog::NewSprite3WithText(const char* pszPath, const char16_t* pszText,
+                                         int32_t nImageSetID, int32_t nID, int32_t nFontID,
+                                         int32_t nRows, int32_t nCols, int32_t x, int32_t y,
+                                         int32_t z, bool bColorKey, const CPoint2i& ptCaption,
+                                         bool bCaption) {
+  CDDImageSet* pSet = NewImageSet(pszPath, nImageSetID, nRows, nCols, bColorKey);
+  return pSet ? NewSprite2WithText(pSet, nID, pszText, nFontID, x, y, z, ptCaption, bCaption)
+              : nullptr;
+}
+
+CTextBlock* CDDDialog::NewTextBlock(int32_t nID, int32_t nFontID, const char16_t* pszText,
+                                    const CPoint2i& ptPosition) {
+  auto* pBlock = new CTextBlock;
+  pBlock->m_nID = nID;
+  pBlock->m_nFontID = nFontID;
+  pBlock->SetText(pszText ? pszText : u"");
+  pBlock->m_nX = m_rect.m_nLeft + ptPosition.m_nX;
+  pBlock->m_nY = m_rect.m_nTop + ptPosition.m_nY;
+  WrapTextBlock(pBlock, false);
+  m_mapTextBlocks.Add(pBlock);
+  return pBlock;
+}
+
+CTextBlock* CDDDialog::NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate,
+                                        const CPoint2i& ptPosition) {
+  auto* pBlock = new CTextBlock;
+  if (pTemplate) pBlock->CopyFrom(*pTemplate);
+  pBlock->m_nID = nID;
+  pBlock->m_nX = m_rect.m_nLeft + ptPosition.m_nX;
+  pBlock->m_nY = m_rect.m_nTop + ptPosition.m_nY;
+  WrapTextBlock(pBlock, true);
+  m_mapTextBlocks.Add(pBlock);
+  return pBlock;
 }
 
 void CDDDialog::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate, int32_t x,

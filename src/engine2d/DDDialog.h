@@ -23,12 +23,27 @@
 #include "platform/WinMessages.h"
 
 class CDDBkgnd;
+class CGameFont;
 
 // Entries of a dialog's render array.
 constexpr int DIALOG_RENDER_ARRAY_SIZE = 2000;
 
 // The mouse must rest this long (milliseconds) over a sprite before its tooltip shows.
 constexpr uint32_t DIALOG_TOOLTIP_DELAY = 500;
+
+// The position of an automatically placed portrait caption relative to its sprite: (0, Y) with Y
+// = 236 for a 256-pixel high sprite, 102 for 128 and h - 3 otherwise, less the font's line height.
+CPoint2i GetPortraitCaptionOffset(int nSpriteHeight, CGameFont* pFont);
+// A portrait caption of the text in the font, one above the sprite's depth. At (-1, -1) it is
+// placed by GetPortraitCaptionOffset, centred in 216, 78 or the sprite's own height in pixels
+// (by the same heights) and shortened to one line of that width ending with a dot; any other
+// position is taken as it is, relative to the sprite, with no box.
+CTextBlock* NewPortraitCaption(const CDDSprite& sprite, const char16_t* pszText, int32_t nFontID,
+                               const CPoint2i& ptCaption);
+// Breaks the block's text into lines of its width (0: no breaking) in its font, loaded on first
+// use. A font that cannot be had leaves the text as it is; with bFallback the first loaded font
+// breaks it instead, and with no font loaded at all the text becomes empty.
+void WrapTextBlock(CTextBlock* pBlock, bool bFallback);
 
 class CDDDialog {
  public:
@@ -108,6 +123,21 @@ class CDDDialog {
   CDDRolloverCmdBtn* NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
                                          int32_t x, int32_t y, int32_t z, bool bStaysPressed,
                                          const CPoint2i& ptPressedShift);
+
+  // A sprite with a portrait caption (see NewPortraitCaption) when bCaption is set.
+  CDDSprite* NewSprite2WithText(CDDImageSet* pImageSet, int32_t nID, const char16_t* pszText,
+                                int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                                const CPoint2i& ptCaption, bool bCaption);
+  CDDSprite* NewSprite3WithText(const char* pszPath, const char16_t* pszText, int32_t nImageSetID,
+                                int32_t nID, int32_t nFontID, int32_t nRows, int32_t nCols,
+                                int32_t x, int32_t y, int32_t z, bool bColorKey,
+                                const CPoint2i& ptCaption, bool bCaption);
+  // Text blocks at the dialog's top-left plus the position, broken into lines of their width.
+  CTextBlock* NewTextBlock(int32_t nID, int32_t nFontID, const char16_t* pszText,
+                           const CPoint2i& ptPosition);
+  // A copy of the template; when its font cannot be had the first loaded font breaks the text.
+  CTextBlock* NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate,
+                               const CPoint2i& ptPosition);
 
   // Gives the sprite a hidden grey tooltip bar of 970 x 22 at the screen position (x, y), depth
   // 32767, with a copy of the template as caption at (5, 5).

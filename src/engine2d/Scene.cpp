@@ -6,6 +6,7 @@
 
 #include "engine2d/DDBkgnd.h"
 #include "engine2d/DDDialog.h"
+#include "engine2d/GameFlagsWords.h"
 #include "engine2d/ImageShrinkData.h"
 #include "engine2d/MyImage.h"
 #include "foundation/FileStream.h"
@@ -425,4 +426,58 @@ CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* ps
                                pImage->m_nHeight / nRows, false, true, pImage, nullptr);
   m_listImageSets.m_lstSets.push_back(pSet);
   return pSet;
+}
+
+CTextBlock* CDDScene::NewTextBlock(int32_t nID, int32_t nFontID, const char16_t* pszText,
+                                   const CPoint2i& ptPosition) {
+  auto* pBlock = new CTextBlock;
+  pBlock->m_nID = nID;
+  pBlock->m_nFontID = nFontID;
+  pBlock->SetText(pszText ? pszText : u"");
+  pBlock->m_nX = ptPosition.m_nX;
+  pBlock->m_nY = ptPosition.m_nY;
+  WrapTextBlock(pBlock, false);
+  m_mapTextBlocks.Add(pBlock);
+  return pBlock;
+}
+
+CTextBlock* CDDScene::NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate,
+                                       const CPoint2i& ptPosition) {
+  auto* pBlock = new CTextBlock;
+  if (pTemplate) pBlock->CopyFrom(*pTemplate);
+  pBlock->m_nID = nID;
+  pBlock->m_nX = ptPosition.m_nX;
+  pBlock->m_nY = ptPosition.m_nY;
+  WrapTextBlock(pBlock, false);
+  m_mapTextBlocks.Add(pBlock);
+  return pBlock;
+}
+
+CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, int32_t nID,
+                                       const char16_t* pszText, int32_t nFontID, int32_t x,
+                                       int32_t y, int32_t z, const CPoint2i& ptCaption,
+                                       bool bCaption) {
+  LogMessage(25, "CDDScene::NewPortraitSprite\n");
+  CDDSprite* pSprite = NewSprite2(pImageSet, nID, x, y, z);
+  if (bCaption) pSprite->SetCaption(NewPortraitCaption(*pSprite, pszText, nFontID, ptCaption));
+  return pSprite;
+}
+
+CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, CDDImageSet* pBadgeSet,
+                                       int32_t nID, int32_t nBadgeID, const char16_t* pszText,
+                                       int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                                       const CPoint2i& ptCaption, bool bCaption) {
+  CDDSprite* pSprite =
+      NewPortraitSprite(pImageSet, nID, pszText, nFontID, x, y, z, ptCaption, bCaption);
+  const CPoint2i ptBadge = (g_dwGameFlags & GAMEFLAG_BRASK) ? CPoint2i(24, 104) : CPoint2i(0, 93);
+  NewSprite2(pSprite, pBadgeSet, nBadgeID, ptBadge.m_nX, ptBadge.m_nY, ptBadge.m_nY);
+  return pSprite;
+}
+
+CDDSprite* CDDScene::NewPortraitSprite2(int32_t nImageSetID, int32_t nID, const char16_t* pszText,
+                                        int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                                        const CPoint2i& ptCaption, bool bCaption) {
+  LogMessage(25, "CDDScene::NewPortraitSprite2\n");
+  return NewPortraitSprite(GetImageSet(nImageSetID), nID, pszText, nFontID, x, y, z, ptCaption,
+                           bCaption);
 }

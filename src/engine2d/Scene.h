@@ -182,6 +182,27 @@ class CDDScene : public CScene {
   CDDImageSet* NewAlphaImageSet(const char* pszColorPath, const char* pszAlphaPath, int32_t nID,
                                 int32_t nRows, int32_t nCols);
 
+  // Text blocks at the position, broken into lines of their width in their font (a new block's
+  // width is 0: no breaking; a copy has the template's).
+  CTextBlock* NewTextBlock(int32_t nID, int32_t nFontID, const char16_t* pszText,
+                           const CPoint2i& ptPosition);
+  CTextBlock* NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate,
+                               const CPoint2i& ptPosition);
+  // A sprite with an optional portrait caption of the text (placed automatically at (-1, -1), see
+  // NewPortraitCaption).
+  CDDSprite* NewPortraitSprite(CDDImageSet* pImageSet, int32_t nID, const char16_t* pszText,
+                               int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                               const CPoint2i& ptCaption, bool bCaption);
+  // The same with a badge below the portrait: a child from the badge set at (0, 93), or (24, 104)
+  // in the Brask variant, whose depth is the portrait's plus that y offset.
+  CDDSprite* NewPortraitSprite(CDDImageSet* pImageSet, CDDImageSet* pBadgeSet, int32_t nID,
+                               int32_t nBadgeID, const char16_t* pszText, int32_t nFontID,
+                               int32_t x, int32_t y, int32_t z, const CPoint2i& ptCaption,
+                               bool bCaption);
+  CDDSprite* NewPortraitSprite2(int32_t nImageSetID, int32_t nID, const char16_t* pszText,
+                                int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                                const CPoint2i& ptCaption, bool bCaption);
+
   CDDBkgnd* GetBackground() const { return m_pBackground; }
 
   CDDBkgnd* m_pBackground = nullptr;  // owned
