@@ -24,3 +24,12 @@ void GAME_SetPersonConditionFrames(const CPerson* pPerson, CDDSprite* pSprite);
 int GAME_GetPersonStatusTextId(const CPerson* pPerson, const CCampaignData* pCampaign);
 // The frame of a bar showing what remains of a quantity: frames - 1 for nothing lost.
 int GAME_GetFractionFrame(int nLost, int nTotal, int nFrames);
+// Builds the person's portrait in the dialog (unless the dialog already has the portrait's image
+// set or sprite, both of the portrait id) at the position, as a child of the parent when one is
+// given, with the short display name as caption, and adds its icons as children: the reward star
+// (sprite c), the family status (c + 4 .. c + 7, by the image set shown) and the troop ability
+// (c + 2). The image sets b .. b + 7 are loaded on the first call. Returns the portrait sprite.
+CDDSprite* GAME_AddPersonStatusIcons(CDDDialog* pDialog, CPerson* pPerson,
+                                     const CPoint2i& ptPosition, int32_t nPortraitID,
+                                     CDDSprite* pParent, int32_t nImageSetBase,
+                                     int32_t nSpriteBase);

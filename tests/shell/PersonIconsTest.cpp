@@ -6,18 +6,33 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/DDDialog.h"
 #include "engine2d/DDImageSet.h"
 #include "engine2d/DDSprite.h"
 #include "engine2d/LocalTextManager.h"
 #include "engine2d/MyImage.h"
 #include "foundation/StrToIntMap.h"
 #include "persons/Person.h"
+#include "platform/FileSystem.h"
 #include "shell/PersonIcons.h"
 #include "shell/ShellTestSupport.h"
 
 namespace {
 
-class PersonIconsTest : public ShellTest {};
+class PersonIconsTest : public ShellTest {
+ protected:
+  // A 6 x 6 picture at the path (folders made as needed).
+  bool WriteAll32(const std::string& path) {
+    CMyImage img;
+    if (!img.Create(6, 6, 24, IMGFMT_BGRA32)) return false;
+    plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str());
+    return img.Save(path.c_str()) == S_OK;
+  }
+  // A 10 x 10 set of one cell that the test hands to a dialog (which then owns it).
+  static CDDImageSet* MakeSet() {
+    return new CDDImageSet(99, 1, 1, 10, 10, false, false, new CMyImage, nullptr);
+  }
+};
 
 // A sprite over a set of the given grid (cells 1 x 1).
 struct GridSprite {
@@ -264,4 +279,119 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   persons.SetAt("Dor", 6);
   EXPECT_EQ(std::u16string(lost.GetShortDisplayName()), u"Dora");
   g_pLocalTextManager = nullptr;
+}
+
+TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
+  CLocalTextManager manager(16);
+  CStrToIntMap defs, persons;
+  manager.SetTextDefsMap(&defs);
+  manager.SetPersonNameMap(&persons);
+  g_pLocalTextManager = &manager;
+  manager.GetTextBlock(3)->SetText(u"Aldo");
+  persons.SetAt("Aldo", 3);
+
+  CCampaignData campaign(0);
+  CPerson ruler, wife, son, cousin, stranger;
+  ruler.m_nID = 1;
+  ruler.m_dwJobFlag = PERSON_JOB_RULER;
+  ruler.m_nSpouseID = 2;
+  wife.m_nID = 2;
+  son.m_nID = 3;
+  son.m_nFatherID = 1;
+  cousin.m_nID = 4;
+  cousin.m_nFatherID = 9;
+  ruler.m_nFatherID = 9;  // brothers by their father
+  stranger.m_nID = 5;
+  for (CPerson* p : {&ruler, &wife, &son, &cousin, &stranger}) {
+    p->m_pCampaignData = &campaign;
+    p->m_nNationID = 7;
+    campaign.m_personList.AddTail(p);
+  }
+  son.m_strShortName = "Aldo";
+  son.m_reward.m_nRewardLevel = 7;
+  son.m_nTroopType = 3;
+  son.m_tableSkills.m_nUnitSkill6 = 85;
+  std::strcpy(son.m_szPortrait, "images\\cmn\\portraits\\son.bmp");
+
+  CDDDialog dlg(CPoint2i(100, 50), 37, false);
+  CDDSprite* portrait = GAME_AddPersonStatusIcons(&dlg, &son, {10, 20}, 500, nullptr, 600, 700);
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_EQ(portrait->m_nID, 500);
+  EXPECT_EQ(portrait->GetPosition(), CPoint2i(110, 70));
+  for (int id = 600; id < 608; ++id) EXPECT_NE(dlg.GetImageSet(id), nullptr) << id;
+  EXPECT_EQ(dlg.GetImageSet(602)->m_nRows, 5);  // the division types of the Brask build
+  ASSERT_NE(portrait->GetCaption(), nullptr);
+  EXPECT_EQ(std::u16string(portrait->GetCaption()->GetText()), u"Aldo");
+  EXPECT_EQ(portrait->GetCaption()->m_nX, 4);
+  EXPECT_EQ(portrait->GetCaption()->m_nY, 83);
+
+  const CSpriteState star = dlg.GetSpriteState(700);
+  EXPECT_EQ(CPoint2i(star.nX, star.nY), CPoint2i(115, 123));
+  EXPECT_EQ(star.nColumn, 4);  // seven rewards show five stars
+  const CSpriteState child = dlg.GetSpriteState(706);
+  EXPECT_EQ(CPoint2i(child.nX, child.nY), CPoint2i(112, 72));
+  EXPECT_EQ(dlg.GetSprite(706)->m_pImageSet, dlg.GetImageSet(606));
+  const CSpriteState troop = dlg.GetSpriteState(702);
+  EXPECT_EQ(CPoint2i(troop.nX, troop.nY), CPoint2i(111, 175));
+  EXPECT_EQ(CPoint2i(troop.nColumn, troop.nRow), CPoint2i(4, 1));
+
+  // A second call finds the portrait and its icons and only refreshes the cells.
+  son.m_reward.m_nRewardLevel = 2;
+  const int sprites = dlg.m_mapSprites.GetCount();
+  EXPECT_EQ(GAME_AddPersonStatusIcons(&dlg, &son, {0, 0}, 500, nullptr, 600, 700), portrait);
+  EXPECT_EQ(dlg.m_mapSprites.GetCount(), sprites);
+  EXPECT_EQ(dlg.GetSpriteState(700).nColumn, 1);
+
+  // The family icons and their absence, as children of a parent sprite.
+  const struct {
+    CPerson* person;
+    int icon;  // set offset, -1 none
+  } family[] = {{&ruler, 4}, {&wife, 5}, {&cousin, 7}, {&stranger, -1}};
+  int portraitID = 510;
+  for (const auto& f : family) {
+    CDDDialog d(CPoint2i(0, 0), 37, false);
+    CDDImageSet* set = MakeSet();
+    d.m_listImageSets.m_lstSets.push_back(set);
+    CDDSprite* parent = d.NewSprite2(set, 1, 30, 40, 0);
+    f.person->m_reward.m_nRewardLevel = 0;
+    f.person->m_nTroopType = -1;
+    CDDSprite* p = GAME_AddPersonStatusIcons(&d, f.person, {5, 5}, portraitID, parent, 600, 700);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetParent(), parent);
+    EXPECT_EQ(p->GetPosition(), CPoint2i(35, 45));
+    EXPECT_FALSE(d.GetSpriteState(700).bExists);  // no rewards
+    EXPECT_FALSE(d.GetSpriteState(702).bExists);  // no troops
+    for (int k = 4; k <= 7; ++k)
+      EXPECT_EQ(d.GetSpriteState(700 + k).bExists, k == f.icon) << f.person->m_nID << " " << k;
+    ++portraitID;
+  }
+  g_pLocalTextManager = nullptr;
+}
+
+TEST_F(PersonIconsTest, TroopIconAndPortraitByVariant) {
+  const struct {
+    EGameVariant variant;
+    CPoint2i troop;
+    int unitRows;
+  } cases[] = {{EGameVariant::Ulvo, {54, 92}, 4},    {EGameVariant::Brask, {1, 105}, 5},
+               {EGameVariant::Pemra, {-4, 104}, 4},  {EGameVariant::Ozul, {-4, 104}, 5},
+               {EGameVariant::Irda, {-10, -23}, 5}};
+  for (const auto& c : cases) {
+    SetVariant(c.variant);
+    CPerson p;
+    p.m_nTroopType = 0;
+    std::strcpy(p.m_szPortrait, "Pics\\aldo.bmp");
+    CDDDialog d(CPoint2i(0, 0), 37, false);
+    ASSERT_NE(GAME_AddPersonStatusIcons(&d, &p, {0, 0}, 1, nullptr, 10, 20), nullptr);
+    const CSpriteState troop = d.GetSpriteState(22);
+    EXPECT_EQ(CPoint2i(troop.nX, troop.nY), c.troop);
+    EXPECT_EQ(d.GetImageSet(12)->m_nRows, c.unitRows);
+  }
+  // The Irda battle portrait is the stored picture's "Bttl" sibling.
+  ASSERT_TRUE(WriteAll32("Pics/aldoBttl.bmp"));
+  CPerson p;
+  std::strcpy(p.m_szPortrait, "Pics\\aldo.bmp");
+  CDDDialog d(CPoint2i(0, 0), 37, false);
+  GAME_AddPersonStatusIcons(&d, &p, {0, 0}, 1, nullptr, 10, 20);
+  EXPECT_EQ(d.GetImageSet(1)->m_nCellWidth, 6);  // loaded, not the blank picture
 }
