@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "shell/DDMode.h"
 #include "shell/GameMain.h"
 #include "shell/ModeFactory.h"
@@ -292,6 +293,47 @@ TEST_F(GameMainTest, ShutdownFreesInOrderAndLogsEachStep) {
   EXPECT_EQ(g_pCurrentMode, nullptr);
   EXPECT_EQ(g_pOptions, nullptr);
   EXPECT_EQ(GAME_DirectPlayCallback(nullptr, 0xFFFF0001, nullptr), 0);
+}
+
+// Alt+X on the running game's window goes through the accelerator to a close, the window is
+// destroyed and the quit message carries exit code 0.
+TEST_F(GameMainTest, AltXEndsTheGameWithExitCodeZero) {
+  plat::ShutdownWindowing();
+  ASSERT_TRUE(plat::InitWindowing());
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = &GAME_WndProc;
+  wc.lpszClassName = "GameMainTest";
+  ASSERT_NE(plat::RegisterClass(wc), 0);
+  plat::HWND hwnd = plat::CreateWindowEx(0, "GameMainTest", "Velmar 3", plat::WS_POPUP, 0, 0,
+                                         1024, 768, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  plat::ShowWindow(hwnd, plat::SW_SHOW);
+  plat::ACCEL accel;
+  accel.fVirt = plat::FVIRTKEY | plat::FALT;
+  accel.key = 'X';
+  accel.cmd = 40001;
+  plat::HACCEL hAccel = plat::CreateAcceleratorTable(&accel, 1);
+  ASSERT_EQ(GAME_InitMode(MODE_MENU, nullptr), 0);
+
+  plat::inject::Key("Left Alt", true);
+  plat::inject::Key("X", true);
+  bool bQuit = false;
+  WPARAM nExitCode = 99;
+  plat::MSG msg;
+  for (int i = 0; i < 100 && !bQuit; ++i) {
+    while (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) {
+        bQuit = true;
+        nExitCode = msg.wParam;
+        break;
+      }
+      if (!plat::TranslateAccelerator(hwnd, hAccel, &msg)) plat::DispatchMessage(&msg);
+    }
+  }
+  EXPECT_TRUE(bQuit);
+  EXPECT_EQ(nExitCode, 0u);
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  plat::ShutdownWindowing();
 }
 
 }  // namespace
