@@ -188,8 +188,7 @@ class CRenderer {
   HRESULT RenderObjectZoomed(CRenderObj* pObj, const CRect2i& rcView, double dZoom);
   // A scene's background, and a dialog's background from the source into the destination.
   HRESULT RenderBackground(CDDBkgnd* pBackground);
-  HRESULT RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource,
-                           const CRect2i* prcDest);
+  HRESULT RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource, const CRect2i* prcDest);
   // A dialog over what is drawn already, then its nested dialogs; a nested dialog that covers
   // the full screen is drawn alone.
   HRESULT RenderDialog(CDDDialog* pDialog);

@@ -34,20 +34,19 @@ constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
 // Letters of the pictures and golden grids. Per-pixel alpha weighs with (s a +
 // d (255 - a)) >> 8, so an opaque blue pixel arrives as 254 ('b') and a
 // transparent one over grey leaves 127 ('g').
-const std::map<char, uint32_t> kColours = {
-    {'.', 0},
-    {'G', kGrey},
-    {'R', kRed},
-    {'B', kBlue},
-    {'Y', kYellow},
-    {'C', kCyan},
-    {'#', kWhite},
-    {'M', kKey},
-    {'b', MakeColorValue(0, 0, 254)},
-    {'g', MakeColorValue(127, 127, 127)}};
+const std::map<char, uint32_t> kColours = {{'.', 0},
+                                           {'G', kGrey},
+                                           {'R', kRed},
+                                           {'B', kBlue},
+                                           {'Y', kYellow},
+                                           {'C', kCyan},
+                                           {'#', kWhite},
+                                           {'M', kKey},
+                                           {'b', MakeColorValue(0, 0, 254)},
+                                           {'g', MakeColorValue(127, 127, 127)}};
 
 class ComposeRenderer : public CRenderer {
-public:
+ public:
   ComposeRenderer(int w, int h, int nFormat = IMGFMT_BGR24) {
     m_pImageBuffer = new CMyImage;
     const int bpp = CMyImage::GetBytesPerPixel(nFormat);
@@ -61,28 +60,19 @@ public:
   void SetFog(C3DScene *) override {}
   void SetLights(C3DScene *, bool) override {}
   void CreateDetailTexture(const char *, int) override {}
-  bool LoadTexture(const char *, int, int, const char *, bool) override {
-    return false;
-  }
+  bool LoadTexture(const char *, int, int, const char *, bool) override { return false; }
   void CreateTexture(CMyImage *, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet *, const void *, bool) override {
-    return 0;
-  }
+  uint32_t CreateImageSetTexture(CDDImageSet *, const void *, bool) override { return 0; }
   void CreateBillboardTextures(CBillboardAtlas *, CMyImage *) override {}
   void ReleaseAllTextures(bool) override {}
   void DeleteTexture(int, int) override {}
   void GetViewFrustum(CPlane3f *) override {}
-  void SetLookAt(float, float, float, float, float, float, float, float,
-                 float) override {}
-  void SetLookAtVec(const CVector3f *, const CVector3f *,
-                    const CVector3f *) override {}
+  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
+  void SetLookAtVec(const CVector3f *, const CVector3f *, const CVector3f *) override {}
   void DrawMeshInst(CMeshInst *, const CPlane3f *) override {}
   void DrawBillboards(CBillboard *, COrientation) override {}
   HRESULT Render(C3DScene *) override { return S_OK; }
-  CVector3f *ScreenToWorld(CVector3f *pOut, CPoint2i, double,
-                           C3DScene *) override {
-    return pOut;
-  }
+  CVector3f *ScreenToWorld(CVector3f *pOut, CPoint2i, double, C3DScene *) override { return pOut; }
   HRESULT DrawImageBuffer() override {
     ++m_nShown;
     return S_OK;
@@ -93,31 +83,26 @@ public:
 // A 24-bit picture from rows of letters.
 CMyImage *Picture(const std::vector<std::string> &rows) {
   auto *p = new CMyImage;
-  const int h = static_cast<int>(rows.size()),
-            w = static_cast<int>(rows[0].size());
+  const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
   p->Create(h, w, w * 3, IMGFMT_BGR24);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      p->SetPixel(x, y, kColours.at(rows[y][x]));
+    for (int x = 0; x < w; ++x) p->SetPixel(x, y, kColours.at(rows[y][x]));
   return p;
 }
 
 CMyImage *Solid(int w, int h, uint32_t c) {
   return Picture(std::vector<std::string>(h, std::string(w, [&] {
                                             for (auto &[k, v] : kColours)
-                                              if (v == c)
-                                                return k;
+                                              if (v == c) return k;
                                             return '.';
                                           }())));
 }
 
 // One cell the size of the picture; keyed sets take their key from pixel (0,
 // 0).
-CDDImageSet *Set(int id, const std::vector<std::string> &rows,
-                 bool bKey = false) {
+CDDImageSet *Set(int id, const std::vector<std::string> &rows, bool bKey = false) {
   CMyImage *p = Picture(rows);
-  return new CDDImageSet(id, 1, 1, p->m_nWidth, p->m_nHeight, bKey, false, p,
-                         nullptr);
+  return new CDDImageSet(id, 1, 1, p->m_nWidth, p->m_nHeight, bKey, false, p, nullptr);
 }
 
 // The buffer as rows of letters ('?' for a colour with no letter).
@@ -128,8 +113,7 @@ std::vector<std::string> Grid(const CMyImage *b) {
     for (int x = 0; x < b->m_nWidth; ++x) {
       char ch = '?';
       for (auto &[k, v] : kColours)
-        if (v == b->GetPixelColor(x, y) && k != 'M')
-          ch = k;
+        if (v == b->GetPixelColor(x, y) && k != 'M') ch = k;
       row += ch;
     }
     out.push_back(row);
@@ -138,7 +122,8 @@ std::vector<std::string> Grid(const CMyImage *b) {
 }
 
 // The scene takes the set into its own list and keeps it.
-template <class S> CDDImageSet *Own(S *pScene, CDDImageSet *pSet) {
+template <class S>
+CDDImageSet *Own(S *pScene, CDDImageSet *pSet) {
   pScene->m_listImageSets.m_lstSets.push_back(pSet);
   return pSet;
 }
@@ -153,13 +138,13 @@ TEST(ComposeClipTest, UnscaledBlitsAreCutToTheScreen) {
     int xAfter, yAfter;
   };
   const Case cases[] = {
-      {-10, 0, false, true, {10, 0, 10, 4}, 0, 0}, // nothing left, still passes
-      {-11, 0, false, false, {0, 0, 10, 4}, -11, 0}, // wholly off
-      {16, 0, false, true, {0, 0, 0, 4}, 16, 0},     // at the right edge
+      {-10, 0, false, true, {10, 0, 10, 4}, 0, 0},    // nothing left, still passes
+      {-11, 0, false, false, {0, 0, 10, 4}, -11, 0},  // wholly off
+      {16, 0, false, true, {0, 0, 0, 4}, 16, 0},      // at the right edge
       {17, 0, false, false, {0, 0, 10, 4}, 17, 0},
       {-3, 0, false, true, {3, 0, 10, 4}, 0, 0},
-      {-3, 0, true, true, {0, 0, 7, 4}, 0, 0}, // mirrored: loses its right
-                                               // columns
+      {-3, 0, true, true, {0, 0, 7, 4}, 0, 0},  // mirrored: loses its right
+                                                // columns
       {10, 0, false, true, {0, 0, 6, 4}, 10, 0},
       {10, 0, true, true, {4, 0, 10, 4}, 10, 0},
       {0, -1, false, true, {0, 1, 10, 4}, 0, 0},
@@ -171,10 +156,8 @@ TEST(ComposeClipTest, UnscaledBlitsAreCutToTheScreen) {
     int x = c.x, y = c.y;
     CRect2i rc(0, 0, 10, 4);
     EXPECT_EQ(r.ClipBlit(x, y, rc, c.mirrored), c.kept) << c.x << "," << c.y;
-    if (!c.kept)
-      continue;
-    EXPECT_TRUE(rc.SameSides(c.after))
-        << c.x << "," << c.y << " " << rc.ToString();
+    if (!c.kept) continue;
+    EXPECT_TRUE(rc.SameSides(c.after)) << c.x << "," << c.y << " " << rc.ToString();
     EXPECT_EQ(x, c.xAfter);
     EXPECT_EQ(y, c.yAfter);
   }
@@ -199,19 +182,15 @@ TEST(ComposeClipTest, ScaledBlitsLoseTheShareOfTheSourceTheyLoseOnTheScreen) {
       {{12, 0, 20, 8}, true, true, {2, 0, 4, 4}, {12, 0, 16, 8}},
       {{-9, 0, -1, 8}, false, false, {}, {}},
       {{17, 0, 25, 8}, false, false, {}, {}},
-      {{0, 0, 0, 8}, false, false, {}, {}},  // no width: nothing to scale into
-      {{-8, 0, 0, 8}, false, false, {}, {}}, // ends at the edge: nothing left
+      {{0, 0, 0, 8}, false, false, {}, {}},   // no width: nothing to scale into
+      {{-8, 0, 0, 8}, false, false, {}, {}},  // ends at the edge: nothing left
   };
   for (const Case &c : cases) {
     CRect2i dest = c.dest, src(0, 0, 4, 4);
-    EXPECT_EQ(r.ClipStretchBlit(dest, src, c.mirrored), c.kept)
-        << c.dest.ToString();
-    if (!c.kept)
-      continue;
-    EXPECT_TRUE(src.SameSides(c.src))
-        << c.dest.ToString() << " " << src.ToString();
-    EXPECT_TRUE(dest.SameSides(c.destAfter))
-        << c.dest.ToString() << " " << dest.ToString();
+    EXPECT_EQ(r.ClipStretchBlit(dest, src, c.mirrored), c.kept) << c.dest.ToString();
+    if (!c.kept) continue;
+    EXPECT_TRUE(src.SameSides(c.src)) << c.dest.ToString() << " " << src.ToString();
+    EXPECT_TRUE(dest.SameSides(c.destAfter)) << c.dest.ToString() << " " << dest.ToString();
   }
 }
 
@@ -219,8 +198,7 @@ TEST(ComposeBlitTest, CellsNeedASourceAndNeverReachOutsideTheBuffer) {
   ComposeRenderer r(4, 3);
   CDDImageSet *pSet = Set(1, {"RR", "RR"});
   EXPECT_EQ(r.DrawImageSetCell(0, 0, pSet, nullptr, 1.0f), E_INVALIDARG);
-  EXPECT_EQ(r.StretchImageSetCell(nullptr, pSet, nullptr, 0, 1.0f),
-            E_INVALIDARG);
+  EXPECT_EQ(r.StretchImageSetCell(nullptr, pSet, nullptr, 0, 1.0f), E_INVALIDARG);
   // A screen rectangle larger than the buffer still keeps the draws inside the
   // buffer.
   r.m_rcScreen.right = 100;
@@ -228,21 +206,17 @@ TEST(ComposeBlitTest, CellsNeedASourceAndNeverReachOutsideTheBuffer) {
   CRect2i cell(0, 0, 2, 2);
   EXPECT_EQ(r.BltIBuf(3, 2, pSet->m_pImage, &cell, DRAWSTYLE_COPY, 1.0f), S_OK);
   const CRect2i dest(2, 1, 6,
-                     5); // twice the size: the buffer keeps a quarter of it
-  EXPECT_EQ(r.BltIBuf2(&dest, pSet->m_pImage, &cell, DRAWSTYLE_COPY, 0, 1.0f),
-            S_OK);
-  EXPECT_EQ(Grid(r.m_pImageBuffer),
-            (std::vector<std::string>{"....", "..RR", "..RR"}));
+                     5);  // twice the size: the buffer keeps a quarter of it
+  EXPECT_EQ(r.BltIBuf2(&dest, pSet->m_pImage, &cell, DRAWSTYLE_COPY, 0, 1.0f), S_OK);
+  EXPECT_EQ(Grid(r.m_pImageBuffer), (std::vector<std::string>{"....", "..RR", "..RR"}));
   // The whole screen when no destination is given.
   r.SetScreenRect();
   EXPECT_EQ(r.StretchImageSetCell(nullptr, pSet, &cell, 0, 1.0f), S_OK);
-  EXPECT_EQ(Grid(r.m_pImageBuffer),
-            (std::vector<std::string>{"RRRR", "RRRR", "RRRR"}));
+  EXPECT_EQ(Grid(r.m_pImageBuffer), (std::vector<std::string>{"RRRR", "RRRR", "RRRR"}));
   delete pSet;
 }
 
-TEST(ComposeSceneTest,
-     StaticSceneSpritesInDepthOrderWithTheirTransparencyRules) {
+TEST(ComposeSceneTest, StaticSceneSpritesInDepthOrderWithTheirTransparencyRules) {
   ComposeRenderer r(12, 6);
   CDDStaticScene scene;
   scene.m_pBackground = new CDDBkgnd(Solid(12, 6, kGrey));
@@ -253,8 +227,7 @@ TEST(ComposeSceneTest,
         auto *p = new CMyImage;
         p->Create(2, 2, 8, IMGFMT_BGRA32);
         for (int y = 0; y < 2; ++y)
-          for (int x = 0; x < 2; ++x)
-            p->SetPixel(x, y, (x || y) ? (kBlue | 0xFF000000u) : kRed);
+          for (int x = 0; x < 2; ++x) p->SetPixel(x, y, (x || y) ? (kBlue | 0xFF000000u) : kRed);
         return p;
       }(),
       nullptr);
@@ -264,24 +237,22 @@ TEST(ComposeSceneTest,
   CDDImageSet *yellow = Set(6, {"YY", "YY"});
   CDDImageSet *ryc = Set(7, {"RYC"});
   CDDImageSet *rc = Set(8, {"RC"});
-  for (CDDImageSet *s : {keyed, alpha, white, red, blue, yellow, ryc, rc})
-    Own(&scene, s);
+  for (CDDImageSet *s : {keyed, alpha, white, red, blue, yellow, ryc, rc}) Own(&scene, s);
 
   scene.NewSprite2(keyed, 1, 0, 0, 1);
   scene.NewSprite2(alpha, 2, 4, 0, 1);
   CDDSprite *pGhost = scene.NewSprite2(white, 3, 7, 0, 1);
   pGhost->SetTranslucent(true, false);
   pGhost->SetAlpha(0.5f);
-  scene.NewSprite2(red, 4, 9, 0, 5); // made first, drawn last: it lies higher
+  scene.NewSprite2(red, 4, 9, 0, 5);  // made first, drawn last: it lies higher
   scene.NewSprite2(blue, 5, 10, 1, 3);
   scene.NewSprite2(ryc, 6, 0, 3, 1)->m_dwFlags |= RF_MIRRORED;
   CDDSprite *pWide = scene.NewSprite2(rc, 7, 4, 3, 1);
   pWide->m_nWidth = 4;
   pWide->m_nHeight = 2;
   scene.NewSprite2(yellow, 8, 9, 4, 9)->SetVisible(false);
-  scene.NewSprite2(ryc, 9, -1, 5, 1)->m_dwFlags |=
-      RF_MIRRORED;                     // crosses the left edge
-  scene.NewSprite2(ryc, 10, 11, 5, 1); // crosses the right edge
+  scene.NewSprite2(ryc, 9, -1, 5, 1)->m_dwFlags |= RF_MIRRORED;  // crosses the left edge
+  scene.NewSprite2(ryc, 10, 11, 5, 1);                           // crosses the right edge
 
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
@@ -290,8 +261,7 @@ TEST(ComposeSceneTest,
   EXPECT_EQ(t, MakeColorValue(190, 190, 190));
   EXPECT_EQ(r.m_pImageBuffer->GetPixelColor(8, 1), t);
   std::vector<std::string> g = Grid(r.m_pImageBuffer);
-  for (int y : {0, 1})
-    g[y][7] = g[y][8] = 'T';
+  for (int y : {0, 1}) g[y][7] = g[y][8] = 'T';
   EXPECT_EQ(g, (std::vector<std::string>{
                    "GRRGgbGTTRRG",
                    "RRGGbbGTTRRB",
@@ -309,8 +279,7 @@ TEST(ComposeSceneTest, LinesRectanglesAndPolygonsOverTheBackground) {
   scene.NewLine(1, {0, 0}, {3, 3}, kRed, 1);
   scene.NewRect(2, CRect2i(5, 0, 8, 2), kBlue, 1);
   CPt2iList pts;
-  for (CPoint2i p : {CPoint2i{0, 5}, CPoint2i{2, 3}, CPoint2i{4, 5}})
-    pts.AddTail(p);
+  for (CPoint2i p : {CPoint2i{0, 5}, CPoint2i{2, 3}, CPoint2i{4, 5}}) pts.AddTail(p);
   CPolygon poly;
   poly.Set(pts, CPoint2i(0, 0));
   scene.NewPoly(3, poly, kYellow, 1);
@@ -318,7 +287,7 @@ TEST(ComposeSceneTest, LinesRectanglesAndPolygonsOverTheBackground) {
   CPt2iList single;
   single.AddTail(CPoint2i(9, 5));
   one.Set(single, CPoint2i(0, 0));
-  scene.NewPoly(4, one, kCyan, 1); // a single point draws nothing
+  scene.NewPoly(4, one, kCyan, 1);  // a single point draws nothing
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
   EXPECT_EQ(Grid(r.m_pImageBuffer), (std::vector<std::string>{
@@ -343,7 +312,7 @@ TEST(ComposeSceneTest, DialogsOverTheSceneAndFullScreenDialogsAlone) {
   pDialog->m_rect = CRect2i(2, 1, 6, 3);
   CDDImageSet *yellow = Set(2, {"Y"});
   pDialog->m_listImageSets.m_lstSets.push_back(yellow);
-  pDialog->NewSprite2(yellow, 1, 1, 1, 1); // relative to the dialog
+  pDialog->NewSprite2(yellow, 1, 1, 1, 1);  // relative to the dialog
   scene.SetDialog(pDialog);
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
@@ -367,8 +336,7 @@ TEST(ComposeSceneTest, DialogsOverTheSceneAndFullScreenDialogsAlone) {
   EXPECT_EQ(Grid(r.m_pImageBuffer), std::vector<std::string>(4, "CCCCCCCC"));
   EXPECT_EQ(r.m_nShown, 1);
   r.m_pImageBuffer->ClearPixels();
-  EXPECT_EQ(r.RenderDialog(pDialog), S_OK)
-      << "a dialog with a full-screen descendant";
+  EXPECT_EQ(r.RenderDialog(pDialog), S_OK) << "a dialog with a full-screen descendant";
   EXPECT_EQ(Grid(r.m_pImageBuffer), std::vector<std::string>(4, "CCCCCCCC"));
 }
 
@@ -384,8 +352,7 @@ TEST(ComposeSceneTest, SceneTypesAndFrames) {
   // DrawScene builds the render array before drawing.
   scene.m_nType = SCENE_TYPE_STATIC;
   scene.NewSprite2(Own(&scene, Set(1, {"R"})), 1, 1, 1, 1);
-  EXPECT_EQ(r.DrawScene(&scene), E_FAIL)
-      << "the base renderer has no display to present on";
+  EXPECT_EQ(r.DrawScene(&scene), E_FAIL) << "the base renderer has no display to present on";
   EXPECT_EQ(Grid(r.m_pImageBuffer), (std::vector<std::string>{"....", ".R.."}));
   // A buffer the renderer does not own is composed but not handed on.
   r.m_bOwnsImageBuffer = false;
@@ -397,15 +364,14 @@ TEST(ComposeSceneTest, SceneTypesAndFrames) {
 // ---- text ----
 
 class ComposeTextTest : public WorkDirTest {
-protected:
+ protected:
   void SetUp() override {
     // Glyphs: 'A' a solid 2 x 3 block, 'B' 3 x 3 with a keyed middle column, '
     // ' 1 keyed column.
     CMyImage *p = Picture({"M##M#M#M", "M##M#M#M", "M##M#M#M"});
     ASSERT_EQ(p->Save("font.bmp"), S_OK);
     delete p;
-    m_dir.WriteAll("font.luf",
-                   "65 0 0 2 3 0 0\n66 3 0 3 3 0 0\n32 6 0 1 3 0 0\n");
+    m_dir.WriteAll("font.luf", "65 0 0 2 3 0 0\n66 3 0 3 3 0 0\n32 6 0 1 3 0 0\n");
     g_FontManager.SetFontFiles(7, "font.bmp", "font.luf");
   }
   void TearDown() override {
@@ -434,29 +400,25 @@ TEST_F(ComposeTextTest, LinesLeftCentredAndRightAligned) {
       {u"AB\nA",
        0,
        TEXTALIGN_LEFT,
-       {"................", ".###.#..........", ".###.#..........",
-        ".###.#..........", ".##.............", ".##.............",
-        ".##.............", "................"}},
+       {"................", ".###.#..........", ".###.#..........", ".###.#..........",
+        ".##.............", ".##.............", ".##.............", "................"}},
       // Each line centred by itself in the 14 pixels from x = 1.
       {u"A\nAB",
        14,
        TEXTALIGN_CENTRE,
-       {"................", ".......##.......", ".......##.......",
-        ".......##.......", ".....###.#......", ".....###.#......",
-        ".....###.#......", "................"}},
+       {"................", ".......##.......", ".......##.......", ".......##.......",
+        ".....###.#......", ".....###.#......", ".....###.#......", "................"}},
       {u"A\nAB",
        14,
        TEXTALIGN_RIGHT,
-       {"................", ".............##.", ".............##.",
-        ".............##.", "..........###.#.", "..........###.#.",
-        "..........###.#.", "................"}},
+       {"................", ".............##.", ".............##.", ".............##.",
+        "..........###.#.", "..........###.#.", "..........###.#.", "................"}},
       // Broken to the width: "A A" does not fit 4 pixels.
       {u"A A",
        4,
        TEXTALIGN_LEFT,
-       {"................", ".##.............", ".##.............",
-        ".##.............", ".##.............", ".##.............",
-        ".##.............", "................"}},
+       {"................", ".##.............", ".##.............", ".##.............",
+        ".##.............", ".##.............", ".##.............", "................"}},
       {u"AB", 0, 3, std::vector<std::string>(8, "................")},
   };
   for (const Case &c : cases) {
@@ -472,25 +434,21 @@ TEST_F(ComposeTextTest, GlyphsAtTheEdgesAndMissingFonts) {
   ComposeRenderer r(4, 3);
   CGameFont *pFont = FindOrLoadFont(g_FontManager, 7);
   ASSERT_NE(pFont, nullptr);
-  EXPECT_EQ(r.DrawGlyph(pFont, -1, 0, u'B', 1.0f), 2)
-      << "only the visible width";
-  EXPECT_EQ(r.DrawGlyph(pFont, -5, 0, u'B', 1.0f), 3)
-      << "wholly off: the whole width";
+  EXPECT_EQ(r.DrawGlyph(pFont, -1, 0, u'B', 1.0f), 2) << "only the visible width";
+  EXPECT_EQ(r.DrawGlyph(pFont, -5, 0, u'B', 1.0f), 3) << "wholly off: the whole width";
   EXPECT_EQ(r.DrawGlyph(pFont, 3, 0, u'A', 1.0f), 1);
   EXPECT_EQ(Grid(r.m_pImageBuffer), std::vector<std::string>(3, ".#.#"));
 
   CTextBlock *p = Block(u"A", 0, 0, 0, 0);
   p->m_nFontID = 99;
-  EXPECT_EQ(r.RenderTextBlock(p), 1)
-      << "a font that cannot be had draws nothing";
+  EXPECT_EQ(r.RenderTextBlock(p), 1) << "a font that cannot be had draws nothing";
   delete p;
 }
 
 TEST_F(ComposeTextTest, SpriteCaptionsFollowTheirSprite) {
   ComposeRenderer r(10, 4);
   CDDStaticScene scene;
-  CDDSprite *pSprite =
-      scene.NewSprite2(Own(&scene, Set(1, {"RR"})), 1, 2, 0, 1);
+  CDDSprite *pSprite = scene.NewSprite2(Own(&scene, Set(1, {"RR"})), 1, 2, 0, 1);
   pSprite->SetCaption(Block(u"A", 1, 1, 0, 0));
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
@@ -505,8 +463,7 @@ TEST_F(ComposeTextTest, SpriteCaptionsFollowTheirSprite) {
 
 // ---- scrolling scenes ----
 
-TEST(ComposeScrollTest,
-     FieldObjectsThroughTheViewAndZoomAndFixedObjectsOnTheScreen) {
+TEST(ComposeScrollTest, FieldObjectsThroughTheViewAndZoomAndFixedObjectsOnTheScreen) {
   ComposeRenderer r(10, 6);
   CDDScrollScene scene;
   scene.m_rectField = CRect2i(0, 0, 100, 100);
@@ -538,9 +495,8 @@ TEST(ComposeScrollTest, ZoomedSpritesKeepAtLeastOnePixel) {
   scene.m_rectView = CRect2i(0, 0, 24, 16);
   scene.m_dZoom = 0.25;
   scene.NewFieldSprite2(Own(&scene, Set(1, {"R"})), 1, 8, 4, -1);
-  CDDSprite *pOff =
-      scene.NewFieldSprite2(Own(&scene, Set(2, {"B"})), 2, 12, 8, -1);
-  pOff->SetZoomed(false); // field placement, but its own size
+  CDDSprite *pOff = scene.NewFieldSprite2(Own(&scene, Set(2, {"B"})), 2, 12, 8, -1);
+  pOff->SetZoomed(false);  // field placement, but its own size
   pOff->m_dwFlags |= RF_ZOOMED;
   // A fixed layer (here off the screen) spares the field the darkening.
   scene.NewFixedSprite2(Own(&scene, Set(3, {"Y"})), 3, -9, -9, 30000);
@@ -581,8 +537,7 @@ TEST(ComposeScrollTest, TheTintCoversTheFieldLayerOnly) {
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
   const CMyImage *b = r.m_pImageBuffer;
   EXPECT_EQ(b->GetPixelColor(0, 0), Tinted(kRed, 0.5f, false, kBlue));
-  EXPECT_EQ(b->GetPixelColor(1, 0), kYellow)
-      << "the fixed layer lies above the tint";
+  EXPECT_EQ(b->GetPixelColor(1, 0), kYellow) << "the fixed layer lies above the tint";
   EXPECT_EQ(b->GetPixelColor(2, 1), Tinted(kGrey, 0.5f, false, kBlue));
   EXPECT_NE(b->GetPixelColor(2, 1), kGrey);
 
@@ -600,8 +555,7 @@ TEST(ComposeScrollTest, TheTintCoversTheFieldLayerOnly) {
   EXPECT_EQ(b->GetPixelColor(3, 1), Tinted(kGrey, 0.0f, true));
 }
 
-TEST_F(ComposeTextTest,
-       FieldCaptionsStayUnscaledAtTheirOffsetFromTheFieldPosition) {
+TEST_F(ComposeTextTest, FieldCaptionsStayUnscaledAtTheirOffsetFromTheFieldPosition) {
   ComposeRenderer r(10, 6);
   CDDScrollScene scene;
   scene.m_rectField = CRect2i(0, 0, 100, 100);
@@ -622,4 +576,4 @@ TEST_F(ComposeTextTest,
                                     }));
 }
 
-} // namespace
+}  // namespace

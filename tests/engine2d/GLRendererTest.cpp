@@ -161,7 +161,8 @@ CMyImage* PatternPicture(int w, int h, int seed) {
   p->Create(h, w, w * 3, IMGFMT_BGR24);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      p->SetPixel(x, y, MakeColorValue((x * 7 + seed) & 0xFF, (y * 5) & 0xFF, (x + y + seed) & 0xFF));
+      p->SetPixel(x, y,
+                  MakeColorValue((x * 7 + seed) & 0xFF, (y * 5) & 0xFF, (x + y + seed) & 0xFF));
   return p;
 }
 
@@ -192,7 +193,8 @@ TEST_F(GLRendererTest, ComposedScenesReachTheFrameAsTheImageBufferHasThem) {
   scene.SetDialog(pDialog);
   ASSERT_EQ(m_r->RenderScene(&scene), S_OK);
   EXPECT_TRUE(m_r->m_b2DFrame);
-  EXPECT_EQ(b->GetPixelColor(300, 200), pDialog->m_pBackground->m_pImageSet->m_pImage->GetPixelColor(300, 200));
+  EXPECT_EQ(b->GetPixelColor(300, 200),
+            pDialog->m_pBackground->m_pImageSet->m_pImage->GetPixelColor(300, 200));
   ASSERT_EQ(m_r->Present(), S_OK);
   EXPECT_EQ(CountDifferences(b), 0);
   pDialog->m_bFullScreen = false;
