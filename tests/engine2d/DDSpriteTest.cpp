@@ -328,7 +328,8 @@ TEST(DDCmdBtnTest, PlainButtonStates) {
   EXPECT_EQ(b.GetColumn(), 0);
   EXPECT_EQ(b.GetCaption(), pressed);  // greying does not touch the caption
 
-  b.SetCaption(new CTextBlock);  // refused: a button keeps its two captions
+  CTextBlock refused;
+  b.SetCaption(&refused);  // refused: a button keeps its two captions
   EXPECT_EQ(b.GetCaption(), pressed);
   EXPECT_FALSE(b.IsDisabled());
 }
