@@ -593,7 +593,6 @@ HRESULT CRenderer::RenderStaticScene(CScene *pScene) {
 }
 
 HRESULT CRenderer::RenderScrollScene(CScene *pScene) {
-  LogMessage(25, "Entering CDisplay::Render(CDDScrollScene)\n");
   auto *pScroll = dynamic_cast<CDDScrollScene *>(pScene);
   if (!pScroll) return E_INVALIDARG;
   if (CDDDialog *pFull = FindFullScreenDialog(pScroll->m_pDialog)) {
