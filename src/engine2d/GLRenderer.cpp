@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine2d/DDDialog.h"
 #include "engine2d/DDImageSet.h"
 #include "engine2d/MyImage.h"
+#include "engine2d/Scene.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/IntList.h"
@@ -308,8 +310,21 @@ HRESULT CGLRenderer::Present() {
 
 HRESULT CGLRenderer::RenderScene(CScene* pScene) {
   m_b2DFrame = true;
-  // 3D scenes are drawn by Render once they are part of the program; 2D scenes as in the base.
-  return CRenderer::RenderScene(pScene);
+  if (!pScene || pScene->m_nType > SCENE_TYPE_3D_SCROLL) return E_FAIL;
+  if (pScene->m_nType == SCENE_TYPE_STATIC || pScene->m_nType == SCENE_TYPE_SCROLL)
+    return CRenderer::RenderScene(pScene);
+  // A 3D scene: a dialog covering the screen is shown alone, as a 2D frame.
+  m_b2DFrame = false;
+  for (CDDDialog* pDialog = pScene->m_pDialog; pDialog; pDialog = pDialog->m_pChildDialog) {
+    if (!pDialog->m_bFullScreen) continue;
+    m_b2DFrame = true;
+    if (m_hGLRC) End3D();
+    const HRESULT hr = RenderDialog(pDialog);
+    if (m_bOwnsImageBuffer) DrawImageBuffer();
+    return hr;
+  }
+  // The 3D frame itself is drawn by Render once 3D scenes are part of the program.
+  return E_NOTIMPL;
 }
 
 HRESULT CGLRenderer::ClearScreen(uint32_t /*dwColor*/) {

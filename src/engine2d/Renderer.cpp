@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine2d/MyImage.h"
+#include "engine2d/Scene.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/Rect2i.h"
@@ -44,7 +45,7 @@ HRESULT CRenderer::DrawText(const void* /*hFont*/, const char* /*pszText*/, int 
 }
 
 HRESULT CRenderer::DrawScene(CScene* pScene) {
-  // The scene prepares its render array first once scenes can be composed.
+  if (pScene) pScene->PrepareForRendering();
   RenderScene(pScene);
   return Present();
 }
@@ -77,21 +78,15 @@ HRESULT CRenderer::Present() { return E_FAIL; }
 
 HRESULT CRenderer::RenderScene(CScene* pScene) {
   if (!pScene) return E_FAIL;
-  // Static and scrolling scenes are composed in the image buffer by the 2D scene drawing, which
-  // is not part of the program yet.
-  return E_NOTIMPL;
+  if (pScene->m_nType == SCENE_TYPE_STATIC) return RenderStaticScene(pScene);
+  if (pScene->m_nType == SCENE_TYPE_SCROLL) return RenderScrollScene(pScene);
+  return E_FAIL;
 }
 
 HRESULT CRenderer::ShowLoadingScreen(bool bWithText) {
   ClearScreen(0);
   if (bWithText) DrawText(nullptr, "Loading...", 505, 384, 0xFFFFFF);
   return Present();
-}
-
-int CRenderer::DrawGlyph(CGameFont* /*pFont*/, int /*x*/, int /*y*/, char16_t /*wch*/,
-                         float /*fAlpha*/) {
-  // Glyphs are drawn by the 2D scene drawing, which is not part of the program yet.
-  return 0;
 }
 
 HRESULT CRenderer::RestoreSurfaces() { return E_FAIL; }

@@ -19,7 +19,10 @@
 class C3DScene;
 class CBillboard;
 class CBillboardAtlas;
+class CDDBkgnd;
+class CDDDialog;
 class CDDImageSet;
+class CDDSprite;
 class CGameFont;
 class CIntList;
 class CMeshInst;
@@ -28,7 +31,12 @@ class COrientation;
 class CPlane3f;
 class CPoint2i;
 class CRect2i;
+class CRenderLine;
+class CRenderObj;
+class CRenderPoly;
+class CRenderRect;
 class CScene;
+class CTextBlock;
 class CVector3f;
 
 // A view frustum is six planes in the order left, right, top, bottom, near, far; a point lies
@@ -138,6 +146,58 @@ class CRenderer {
   // (the whole buffer when no area is given).
   HRESULT SetTint(uint32_t dwColor, float fFactor, const CRect2i* pArea);
   void SetScreenRect();
+
+  // ---- composing 2D scenes in the image buffer ----
+  // Every blit is clipped against the screen (m_rcScreen, and never beyond the image buffer)
+  // before it reaches the pixel loops. ClipBlit clips an unscaled blit at (x, y): false when the
+  // block lies wholly off the screen; a mirrored block loses its columns from the other side.
+  bool ClipBlit(int& x, int& y, CRect2i& rcSource, bool bMirrored) const;
+  // The same for a scaled blit: the source loses the share of it that the destination loses.
+  bool ClipStretchBlit(CRect2i& rcDest, CRect2i& rcSource, bool bMirrored) const;
+  // The source rectangle of the image drawn unscaled at (x, y) of the image buffer.
+  HRESULT BltIBuf(int x, int y, CMyImage* pImage, const CRect2i* prcSource, int nDrawStyle,
+                  float fAlpha);
+  // The source rectangle drawn scaled into the destination rectangle; the flags are only logged.
+  HRESULT BltIBuf2(const CRect2i* prcDest, CMyImage* pImage, const CRect2i* prcSource,
+                   int nDrawStyle, uint32_t dwFlags, float fAlpha);
+  // A cell (or part of one) of an image set, in the style its transparency rule and the alpha
+  // call for; mirrored left to right when asked. E_INVALIDARG without a source rectangle.
+  HRESULT DrawImageSetCell(int x, int y, CDDImageSet* pImageSet, const CRect2i* prcSource,
+                           float fAlpha, bool bMirrored = false);
+  // The same scaled into the destination (the whole screen when null).
+  HRESULT StretchImageSetCell(const CRect2i* prcDest, CDDImageSet* pImageSet,
+                              const CRect2i* prcSource, uint32_t dwFlags, float fAlpha,
+                              bool bMirrored = false);
+  // The block's text broken into lines of the block's width in its font, into the buffer of
+  // nCapacity + 1 characters.
+  void WrapTextBlockText(CTextBlock* pBlock, char16_t* pBuffer, int nCapacity);
+  // Draws a text block glyph by glyph; 1 (nothing drawn) when its font cannot be had.
+  HRESULT RenderTextBlock(CTextBlock* pBlock);
+  HRESULT RenderLine(CRenderLine* pLine);
+  HRESULT RenderRect(CRenderRect* pRect);
+  HRESULT RenderPoly(CRenderPoly* pPoly);
+  // Primitives in field coordinates of a scrolling scene, seen through the view at the zoom.
+  HRESULT RenderLineZoomed(CRenderLine* pLine, const CRect2i& rcView, double dZoom);
+  HRESULT RenderRectZoomed(CRenderRect* pRect, const CRect2i& rcView, double dZoom);
+  HRESULT RenderPolyZoomed(CRenderPoly* pPoly, const CRect2i& rcView, double dZoom);
+  // A sprite at its screen position, and a sprite of a scrolling field seen through the view.
+  HRESULT RenderSp2(CDDSprite* pSprite);
+  HRESULT RenderSp2(CDDSprite* pSprite, const CRect2i& rcView, double dZoom);
+  // Draws an object by its kind (render arrays hold visible objects only).
+  HRESULT RenderObject(CRenderObj* pObj);
+  HRESULT RenderObjectZoomed(CRenderObj* pObj, const CRect2i& rcView, double dZoom);
+  // A scene's background, and a dialog's background from the source into the destination.
+  HRESULT RenderBackground(CDDBkgnd* pBackground);
+  HRESULT RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource, const CRect2i* prcDest);
+  // A dialog over what is drawn already, then its nested dialogs; a nested dialog that covers
+  // the full screen is drawn alone.
+  HRESULT RenderDialog(CDDDialog* pDialog);
+  // The scene's background, its render array in order, its dialog; then the buffer goes to the
+  // display. A full-screen dialog in the scene's dialog chain is drawn alone.
+  HRESULT RenderStaticScene(CScene* pScene);
+  // The same for a scrolling scene: the field layer scrolled and zoomed, the tint laid between
+  // the field layer and the layer fixed on the screen.
+  HRESULT RenderScrollScene(CScene* pScene);
 
   // ---- culling ----
   // False when all eight corners of the box spanned by a and b lie behind one of the six planes.

@@ -30,6 +30,8 @@ class CPolygon;
 // Scene types read by the renderer.
 constexpr int32_t SCENE_TYPE_STATIC = 0;
 constexpr int32_t SCENE_TYPE_SCROLL = 1;
+constexpr int32_t SCENE_TYPE_3D = 2;
+constexpr int32_t SCENE_TYPE_3D_SCROLL = 3;
 
 // Entries of a scene's render array: no scene ever holds more visible objects.
 constexpr int SCENE_RENDER_ARRAY_SIZE = 330240;

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/DDBkgnd.h"
+#include "engine2d/DDDialog.h"
 #include "engine2d/DDImageSet.h"
+#include "engine2d/DDStaticScene.h"
 #include "engine2d/GLRenderer.h"
 #include "engine2d/MyImage.h"
 #include "engine3d/Plane3f.h"
@@ -149,6 +152,56 @@ TEST_F(GLRendererTest, WindowedDisplayShowsTheImageBufferTopRowFirst) {
   EXPECT_TRUE(m_r->m_b2DFrame);
   ASSERT_EQ(m_r->Present(), S_OK);
   EXPECT_EQ(CountDifferences(b), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A 24-bit picture of w x h whose pixels differ from their neighbours.
+CMyImage* PatternPicture(int w, int h, int seed) {
+  auto* p = new CMyImage;
+  p->Create(h, w, w * 3, IMGFMT_BGR24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p->SetPixel(x, y,
+                  MakeColorValue((x * 7 + seed) & 0xFF, (y * 5) & 0xFF, (x + y + seed) & 0xFF));
+  return p;
+}
+
+TEST_F(GLRendererTest, ComposedScenesReachTheFrameAsTheImageBufferHasThem) {
+  Start();
+  CDDStaticScene scene;
+  scene.m_pBackground = new CDDBkgnd(PatternPicture(1024, 768, 0));
+  CMyImage* pSprite = PatternPicture(40, 30, 99);
+  auto* pSet = new CDDImageSet(1, 1, 1, 40, 30, false, false, pSprite, nullptr);
+  scene.m_listImageSets.m_lstSets.push_back(pSet);
+  scene.NewSprite2(pSet, 1, 1000, 10, 1);  // crosses the right edge
+  scene.NewSprite2(pSet, 2, 300, 200, 2)->m_dwFlags |= RF_MIRRORED;
+  scene.NewLine(3, {0, 767}, {1023, 0}, MakeColorValue(255, 255, 255), 3);
+  scene.PrepareForRendering();
+  ASSERT_EQ(m_r->RenderScene(&scene), S_OK);
+  EXPECT_TRUE(m_r->m_b2DFrame);
+  CMyImage* b = m_r->m_pImageBuffer;
+  EXPECT_EQ(b->GetPixelColor(1000, 10), pSprite->GetPixelColor(0, 0));
+  EXPECT_EQ(b->GetPixelColor(300, 200), pSprite->GetPixelColor(39, 0)) << "mirrored";
+  ASSERT_EQ(m_r->Present(), S_OK);
+  EXPECT_EQ(CountDifferences(b), 0);
+
+  // A 3D scene shows a full-screen dialog in its chain alone, as a 2D frame.
+  scene.m_nType = 2;
+  auto* pDialog = new CDDDialog(CPoint2i(0, 0), 0, true);
+  pDialog->m_pBackground = new CDDBkgnd(PatternPicture(1024, 768, 50));
+  pDialog->m_rect = CRect2i(0, 0, 1024, 768);
+  scene.SetDialog(pDialog);
+  ASSERT_EQ(m_r->RenderScene(&scene), S_OK);
+  EXPECT_TRUE(m_r->m_b2DFrame);
+  EXPECT_EQ(b->GetPixelColor(300, 200),
+            pDialog->m_pBackground->m_pImageSet->m_pImage->GetPixelColor(300, 200));
+  ASSERT_EQ(m_r->Present(), S_OK);
+  EXPECT_EQ(CountDifferences(b), 0);
+  pDialog->m_bFullScreen = false;
+  EXPECT_EQ(m_r->RenderScene(&scene), E_NOTIMPL) << "the 3D frame itself comes later";
+  EXPECT_FALSE(m_r->m_b2DFrame);
+  scene.m_nType = 4;
+  EXPECT_EQ(m_r->RenderScene(&scene), E_FAIL);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -1,0 +1,200 @@
+// Composing whole 2D frames in the 1024 x 768 image buffer: a menu-like static
+// scene (full-screen background, 60 sprites, 20 text blocks) and a scrolling
+// scene (zoomed field with 100 field sprites and 10 fixed ones). Counters:
+// "x_memcpy" is a frame's time over a memcpy of one frame's bytes in the same
+// run; "budget_share" is the frame's time as a share of the 34 ms frame budget.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine2d/DDBkgnd.h"
+#include "engine2d/DDImageSet.h"
+#include "engine2d/DDScrollScene.h"
+#include "engine2d/DDStaticScene.h"
+#include "engine2d/FontManager.h"
+#include "engine2d/MyImage.h"
+#include "engine2d/Renderer.h"
+#include "foundation/Orientation.h"
+#include "foundation/Rect2i.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr double kFrameBudgetNanos = 34e6;
+constexpr int kFontID = 3;
+
+class BenchRenderer : public CRenderer {
+ public:
+  BenchRenderer() {
+    m_pImageBuffer = new CMyImage;
+    m_pImageBuffer->Create(kHeight, kWidth, kWidth * 3, IMGFMT_BGR24);
+    m_bOwnsImageBuffer = true;
+    m_nWidth = kWidth;
+    m_nHeight = kHeight;
+    SetScreenRect();
+  }
+  void SetFog(C3DScene *) override {}
+  void SetLights(C3DScene *, bool) override {}
+  void CreateDetailTexture(const char *, int) override {}
+  bool LoadTexture(const char *, int, int, const char *, bool) override { return false; }
+  void CreateTexture(CMyImage *, int) override {}
+  uint32_t CreateImageSetTexture(CDDImageSet *, const void *, bool) override { return 0; }
+  void CreateBillboardTextures(CBillboardAtlas *, CMyImage *) override {}
+  void ReleaseAllTextures(bool) override {}
+  void DeleteTexture(int, int) override {}
+  void GetViewFrustum(CPlane3f *) override {}
+  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
+  void SetLookAtVec(const CVector3f *, const CVector3f *, const CVector3f *) override {}
+  void DrawMeshInst(CMeshInst *, const CPlane3f *) override {}
+  void DrawBillboards(CBillboard *, COrientation) override {}
+  HRESULT Render(C3DScene *) override { return S_OK; }
+  CVector3f *ScreenToWorld(CVector3f *pOut, CPoint2i, double, C3DScene *) override { return pOut; }
+  HRESULT DrawImageBuffer() override { return S_OK; }
+};
+
+double MemcpyNanos(size_t n) {
+  std::vector<uint8_t> from(n, 1), to(n, 0);
+  double best = 1e300;
+  for (int run = 0; run < 30; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), n);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
+  }
+  return best;
+}
+
+CMyImage *Picture(int w, int h, int nFormat, int seed) {
+  auto *p = new CMyImage;
+  p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = MakeColorValue((x * 3 + seed) & 0xFF, (y * 5 + seed) & 0xFF, (x ^ y) & 0xFF);
+      if (nFormat == IMGFMT_BGRA32) c |= static_cast<uint32_t>((x + y) % 3 ? 0xFF : 0x40) << 24;
+      p->SetPixel(x, y, c);
+    }
+  // A ring of key colour round the edge, as sprite pictures have.
+  for (int x = 0; x < w; ++x) p->SetPixel(x, 0, MakeColorValue(255, 0, 255));
+  return p;
+}
+
+// The font picture and its look-up file in the working folder: glyphs of 7 x 12
+// for the printable ASCII characters.
+void WriteFont() {
+  const int n = 95;
+  CMyImage img;
+  img.Create(12, n * 8 + 1, (n * 8 + 1) * 3, IMGFMT_BGR24);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < n * 8 + 1; ++x)
+      img.SetPixel(x, y,
+                   (x % 8 == 0 || (x + y) % 5 == 0) ? MakeColorValue(255, 0, 255)
+                                                    : MakeColorValue(240, 230, 200));
+  img.Save("font.bmp");
+  std::ofstream luf("font.luf", std::ios::binary);
+  for (int i = 0; i < n; ++i) luf << (32 + i) << ' ' << i * 8 << " 0 7 12 0 0\n";
+}
+
+struct Workspace {
+  Workspace() {
+    char tmpl[] = "/tmp/dravolen_bench_XXXXXX";
+    dir = mkdtemp(tmpl);
+    old = getcwd(nullptr, 0);
+    if (chdir(dir.c_str()) != 0) return;
+    WriteFont();
+    g_FontManager.SetFontFiles(kFontID, "font.bmp", "font.luf");
+    Picture(2048, 1536, IMGFMT_BGR24, 7)->Save("field.bmp");
+  }
+  ~Workspace() {
+    g_FontManager.RemoveAllFonts(true);
+    g_FontManager.RemoveAllFontFiles();
+    std::remove("font.bmp");
+    std::remove("font.luf");
+    std::remove("field.bmp");
+    if (old && chdir(old) == 0) rmdir(dir.c_str());
+    free(old);
+  }
+  std::string dir;
+  char *old = nullptr;
+};
+
+void AddSets(CDDScene &scene) {
+  scene.m_listImageSets.m_lstSets.push_back(
+      new CDDImageSet(1, 1, 1, 96, 64, true, false, Picture(96, 64, IMGFMT_BGR24, 1), nullptr));
+  scene.m_listImageSets.m_lstSets.push_back(
+      new CDDImageSet(2, 1, 1, 64, 64, false, true, Picture(64, 64, IMGFMT_BGRA32, 2), nullptr));
+  scene.m_listImageSets.m_lstSets.push_back(
+      new CDDImageSet(3, 1, 1, 200, 40, false, false, Picture(200, 40, IMGFMT_BGR24, 3), nullptr));
+}
+
+void Measure(benchmark::State &state, CRenderer &r, CScene &scene) {
+  const double memcpyNanos = MemcpyNanos(static_cast<size_t>(kWidth) * 3 * kHeight);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    r.RenderScene(&scene);
+    benchmark::ClobberMemory();
+    const auto t1 = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    ++n;
+  }
+  const double frame = n ? total / static_cast<double>(n) : 0.0;
+  state.counters["x_memcpy"] = frame / memcpyNanos;
+  state.counters["budget_share"] = frame / kFrameBudgetNanos;
+  state.counters["frame_ms"] = frame / 1e6;
+}
+
+void BM_ComposeStaticMenu(benchmark::State &state) {
+  Workspace ws;
+  BenchRenderer r;
+  CDDStaticScene scene;
+  scene.m_pBackground = new CDDBkgnd(Picture(kWidth, kHeight, IMGFMT_BGR24, 0));
+  AddSets(scene);
+  for (int i = 0; i < 60; ++i) {
+    CDDSprite *p = scene.NewSprite1(1 + i % 3, 100 + i, (i % 10) * 100 + 5, (i / 10) * 120 + 20, i);
+    if (i % 7 == 0) {
+      p->SetTranslucent(true, false);
+      p->SetAlpha(0.6f);
+    }
+  }
+  for (int i = 0; i < 20; ++i) {
+    CTextBlock *t = scene.NewTextBlock(500 + i, kFontID, u"Campaign options and saved games",
+                                       CPoint2i((i % 4) * 250, (i / 4) * 140 + 60));
+    t->m_nWidth = 240;
+    t->m_nAlignment = i % 2;
+    t->m_nZ = 1000 + i;
+  }
+  scene.PrepareForRendering();
+  Measure(state, r, scene);
+}
+BENCHMARK(BM_ComposeStaticMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeScrollField(benchmark::State &state) {
+  Workspace ws;
+  BenchRenderer r;
+  CDDScrollScene scene;
+  const CRect2i viewport(0, 0, kWidth, kHeight);
+  scene.NewBackground("field.bmp", &viewport, kWidth * 3, IMGFMT_BGR24);
+  scene.SetZoom(static_cast<double>(state.range(0)) / 100.0);
+  AddSets(scene);
+  for (int i = 0; i < 100; ++i)
+    scene.NewFieldSprite1(1 + i % 2, 100 + i, (i % 10) * 190 + 30, (i / 10) * 140 + 30, -1);
+  for (int i = 0; i < 10; ++i)
+    scene.NewFixedSprite2(scene.GetImageSet(3), 300 + i, i * 100, 700, -1);
+  scene.CentreOn(CPoint2i(1024, 768));
+  scene.PrepareForRendering();
+  Measure(state, r, scene);
+}
+BENCHMARK(BM_ComposeScrollField)->Arg(100)->Arg(75)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
