@@ -1,0 +1,250 @@
+#include "shell/DDMode.h"
+
+#include "engine2d/DDCmdBtn.h"
+#include "engine2d/DDDialog.h"
+#include "engine2d/DDSprite.h"
+#include "engine2d/Renderer.h"
+#include "engine2d/Scene.h"
+#include "foundation/Log.h"
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
+#include "shell/CursorStyles.h"
+#include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
+
+CDDMode* g_pCurrentMode = nullptr;
+int32_t g_nCurrentModeId = 0;
+bool g_bShuttingDown = false;
+plat::CriticalSection g_csCurrentMode;
+
+namespace {
+CPoint2i MousePoint(LPARAM lParam) {
+  return CPoint2i(static_cast<int32_t>(plat::LOWORD(static_cast<WPARAM>(lParam))),
+                  static_cast<int32_t>(plat::HIWORD(static_cast<WPARAM>(lParam))));
+}
+}  // namespace
+
+CDDMode::CDDMode() : m_pInterModeData(new CDDInterModeData) {
+  if (g_pRenderer) m_nSavedBitsPerPixel = g_pRenderer->GetBitsPerPixel();
+}
+
+CDDMode::~CDDMode() = default;
+
+HRESULT CDDMode::HandleNetworkMessage(void*, uint32_t, void*) { return 0; }
+
+void CDDMode::PrepareScene() {
+  if (m_pScene) m_pScene->PrepareForRendering();
+}
+
+CDDInterModeData* CDDMode::SignalModeChange(int nNextMode) {
+  if (!m_bModeChangeAllowed) return nullptr;
+  if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
+  m_pInterModeData->m_nNextMode = nNextMode;
+  m_bModeChangeSignalled = true;
+  m_bModeChangeAllowed = false;
+  return m_pInterModeData;
+}
+
+HRESULT CDDMode::SpecificAction() {
+  if (!m_pScene) return 0;
+  for (CDDRolloverCmdBtn* p : m_pScene->m_listRollovers.m_lstButtons)
+    if (!p->IsDisabled() && p->GetColumn() != 2)
+      p->SetRollover(p->HitTest(m_ptMouse, false, false, false));
+  return 0;
+}
+
+void CDDMode::DrawScene() {
+  if (g_pRenderer) g_pRenderer->RenderScene(m_pScene);
+}
+
+LRESULT CDDMode::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                       LPARAM lParam) {
+  if (m_pScene && (nMessage == plat::WM_LBUTTONDOWN || nMessage == plat::WM_LBUTTONUP)) {
+    const CPoint2i pt = MousePoint(lParam);
+    CDDSprite* pSprite = m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+    auto* pButton = dynamic_cast<CDDRolloverCmdBtn*>(pSprite);
+    if (nMessage == plat::WM_LBUTTONDOWN) {
+      if (pButton && !pButton->IsDisabled()) {
+        pButton->SetPressed(true);
+        // Buttons of one group work like radio buttons.
+        const int32_t nGroup = pButton->GetGroup();
+        for (const auto& [nId, nEntryGroup] : m_pScene->m_mapButtonGroups.m_mapValues) {
+          if (static_cast<int32_t>(nEntryGroup) != nGroup ||
+              static_cast<int32_t>(nId) == pButton->m_nID)
+            continue;
+          if (auto* pOther = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(static_cast<int32_t>(nId))))
+            pOther->SetPressed(false);
+        }
+      }
+    } else {
+      if (pButton && !pButton->IsDisabled() && !pButton->StaysPressed()) pButton->SetPressed(false);
+      m_bClickedTarget = pSprite && !pSprite->m_bNotClickTarget;
+    }
+  }
+  return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+}
+
+int CDDMode::HandleDialogClosing(CDDDialog*) { return 0; }
+
+void CDDMode::HandleEscMenuClosing(CDDDialog*) {
+  if (g_pRenderer) {
+    g_pRenderer->PopCursor();
+    if (g_pOptions) {
+      g_pRenderer->m_bFog = g_pOptions->m_bFog;
+      g_pRenderer->m_bSortBillboardsByDepth = g_pOptions->m_bSortBillboards;
+      g_pRenderer->m_bNoTextureCompression = !g_pOptions->m_bTextureCompression;
+      g_pRenderer->m_bAnisotropicFiltering = g_pOptions->m_bAnisotropicFiltering;
+      g_pRenderer->m_bFullSizeTextures = g_pOptions->m_bHighDetailTextures;
+      g_pRenderer->m_bFireEffects = g_pOptions->m_bFireEffects;
+      g_pRenderer->m_bDustEffects = g_pOptions->m_bDustEffects;
+      g_pRenderer->m_bPrecipitationEffects = g_pOptions->m_bPrecipitationEffects;
+    }
+  }
+}
+
+HRESULT CDDMode::Action() {
+  LogMessage(25, "Entering CDDMode::Action()\n");
+  if (m_pCurrentDialog) {
+    CDDDialog* pDialog = m_pCurrentDialog;
+    const int nResult = pDialog->Action();
+    const bool bClose = pDialog->IsCloseRequested();
+    const bool bBlocking = pDialog->m_bBlocking;
+    if (bClose) CloseDialog();
+    if (m_bModeChangeSignalled || (!bClose && bBlocking)) return nResult;
+  }
+  if (g_pSoundX) g_pSoundX->UpdateStreams();
+  if (m_bRecordScreenshots && g_pRenderer) {
+    char szPath[260];
+    snprintf(szPath, sizeof(szPath), "screenshots\\screen_%s-frame%d.bmp", GetModeName(),
+             m_nScreenshotFrame);
+    g_pRenderer->SaveImageBuffer(szPath);
+    ++m_nScreenshotFrame;
+  }
+  if (m_pScene && m_pScene->m_nType == SCENE_TYPE_STATIC) UpdateTooltip();
+  return SpecificAction();
+}
+
+void CDDMode::UpdateTooltip() {
+  CDDSprite* pSprite = m_pScene->GetSpriteAtPoint(m_ptMouse, false, nullptr, false, false);
+  if (pSprite == m_pHoveredSprite) return;
+  if (m_pHoveredSprite && m_pHoveredSprite->GetTooltipSprite())
+    m_pHoveredSprite->GetTooltipSprite()->SetVisible(false);
+  m_pHoveredSprite = pSprite;
+  if (pSprite && pSprite->GetTooltipSprite() && pSprite->m_bTooltipEnabled) {
+    m_pScene->m_pTooltipSprite = pSprite->GetTooltipSprite();
+    m_pScene->m_pTooltipSprite->SetVisible(true);
+  }
+}
+
+LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  LogMessage(25, "Entering CDDMode::HandleMessage\n");
+  switch (nMessage) {
+    case plat::WM_KEYDOWN:
+      if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE)) OnEscapeKey();
+      break;
+    case plat::WM_MOUSEMOVE:
+      m_ptPrevMouse = m_ptMouse;
+      m_ptMouse = MousePoint(lParam);
+      break;
+    case plat::WM_SETCURSOR:
+      if (g_pRenderer) {
+        CCursor* pCursor = g_pRenderer->m_pCursor;
+        if (!pCursor) return 0;
+        const char* pszName = pCursor->GetName();
+        const uintptr_t nId = reinterpret_cast<uintptr_t>(pszName);
+        if (plat::IS_INTRESOURCE(pszName) && plat::IsSystemCursorId(nId))
+          plat::SetCursor(plat::LoadSystemCursor(nId));
+        else if (!pCursor->HasName())
+          plat::SetCursor(pCursor->GetHandle());
+        else
+          plat::SetCursor(plat::LoadCursor(g_pRenderer->m_hInstance, pszName));
+        return 1;
+      }
+      break;
+    case plat::WM_CHAR:
+      if (wParam == 'r' || wParam == 'R') m_bRecordScreenshots = !m_bRecordScreenshots;
+      break;
+    case plat::WM_PAINT:
+      if (IsVideoPlaying() && g_pRenderer) g_pRenderer->ShowLoadingScreen(false);
+      break;
+    default:
+      break;
+  }
+  if (m_pCurrentDialog) {
+    bool bPass = true;
+    const int nResult = m_pCurrentDialog->HandleMessage(hwnd, nMessage, wParam, lParam, &bPass);
+    if (!bPass) return nResult;
+  }
+  return SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDMode::OnEscapeKey() {
+  // In the 3D battle, a mode that may not open the pause menu goes back to the main menu.
+  if (m_nModeId == MODE_BTTL3D && !m_bEscMenuAllowed) {
+    SignalModeChange(MODE_MENU);
+    return;
+  }
+  if (IsVideoPlaying()) return;  // a playing movie takes the key
+  if (m_bEscBlocked || !m_bEscMenuAllowed || m_pCurrentDialog || m_bDialogOpen ||
+      m_nModeId == MODE_EXIT)
+    return;
+  OpenEscMenu(false, false, 1);
+}
+
+int CDDMode::NewDialog(CDDDialog* pDialog) {
+  LogMessage(25, "Entering CDDMode::NewDialog\n");
+  GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
+  CloseDialog();
+  m_pCurrentDialog = pDialog;
+  m_bDialogOpen = true;
+  if (m_pScene) {
+    m_pScene->SetDialog(pDialog);
+    return 0;
+  }
+  return 0;
+}
+
+void CDDMode::CloseDialog() {
+  if (g_pRenderer) g_pRenderer->PopCursor();
+  if (!m_pCurrentDialog || m_bClosingDialog) return;
+  m_bClosingDialog = true;
+  CDDDialog* pDialog = m_pCurrentDialog;
+  if (g_pRenderer) g_pRenderer->ReleaseImageSetTextures(pDialog);
+  if (m_pScene && m_pScene->GetDialog() == pDialog) m_pScene->ClearDialog();
+  if (pDialog->m_nType == DIALOG_TYPE_ESC_MENU)
+    HandleEscMenuClosing(pDialog);
+  else
+    HandleDialogClosing(pDialog);
+  if (m_pCurrentDialog == pDialog) {
+    m_pCurrentDialog = nullptr;
+    m_bDialogOpen = false;
+  }
+  delete pDialog;
+  m_bClosingDialog = false;
+}
+
+int CDDMode::OpenEscMenu(bool, bool, int) { return 0; }
+
+void CDDMode::SetModeId(int nModeId) {
+  if (m_pInterModeData) m_pInterModeData->m_nCurrentMode = nModeId;
+  m_nModeId = nModeId;
+  g_nCurrentModeId = nModeId;
+}
+
+const char* CDDMode::GetModeName() const { return GAME_GetModeName(m_nModeId); }
+
+int CDDMode::GetPortraitIndex(const char* pszName) {
+  int32_t nIndex = 0;
+  if (m_PortraitIndexMap.Lookup(pszName, nIndex)) return nIndex;
+  nIndex = static_cast<int32_t>(m_PortraitIndexMap.m_mapValues.size());
+  m_PortraitIndexMap.SetAt(pszName, nIndex);
+  return nIndex;
+}
+
+HRESULT CDDMode::RouteNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) {
+  // Only the lobby answers enumeration queries, and the lobby is not part of the game yet.
+  if (dwMessageId == DPN_MSGID_ENUM_HOSTS_QUERY) return E_FAIL;
+  if (g_bShuttingDown || m_bModeChangeSignalled) return 0;
+  return HandleNetworkMessage(pContext, dwMessageId, pMessage);
+}
