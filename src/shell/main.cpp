@@ -1,7 +1,4 @@
-// Program entry.
-#include "foundation/Log.h"
+// Program entry: "dravolen -win" plays in a window, "dravolen" full screen.
+#include "shell/GameMain.h"
 
-int main(int /*argc*/, char** /*argv*/) {
-  OpenLogFile("result.txt");
-  return 0;
-}
+int main(int argc, char** argv) { return GAME_Main(argc, argv); }

@@ -1,0 +1,51 @@
+// The program's spine: start-up, the message loop with its frame pacing, the frame and drawing
+// steps, the main window procedure and the shutdown.
+#pragma once
+#include <cstdint>
+
+#include "platform/WinMessages.h"
+
+class CDDInterModeData;
+class CScene;
+class CStrToIntMap;
+
+// True while the main window is neither minimised nor hidden.
+extern int g_bAppActive;
+// The clock at the end of every idle pass of the loop, and its value at the last frame step.
+extern uint32_t g_dwLoopTime;
+extern uint32_t g_dwLastActionTime;
+// The full-screen resolutions of the display ({width, height} pairs), their number and the one
+// the 3D battle uses.
+extern int32_t** g_ppScreenModes;
+extern int g_nScreenModeCount;
+extern int g_nCurrentScreenMode;
+// The text-definitions map attached to the text manager.
+extern CStrToIntMap* g_pTextDefsMap;
+
+// The program: start-up, the loop, shutdown. Returns the exit code.
+int GAME_Main(int argc, char** argv);
+
+// Creates g_pRenderer with its main window and display (null on failure). Always 0.
+HRESULT GAME_CreateRenderer(bool bUseOpenGL, int argc, char** argv, const char* pszTitle);
+// Builds g_ppScreenModes from the renderer, and sets up the cursors.
+void GAME_InitScreenModesAndCursors();
+// Start-up after the window exists; the first mode's Init result.
+HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode);
+HRESULT GAME_InitDirectSound(plat::HWND hwnd);
+// One frame step (paced to steps more than 34 ms apart outside the 3D battle and Irda);
+// negative ends the program.
+HRESULT GAME_Action();
+// Draws and presents one frame; negative ends the program.
+HRESULT GAME_DrawScene();
+LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+// Frees the current mode, the renderer, the fonts, the text manager, the options and the
+// text-definitions map.
+void GAME_Release();
+void GAME_FreeSound();
+void GAME_FreeDirectPlay();
+// Called on a network thread; reaches the current mode under g_csCurrentMode.
+HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage);
+// The current mode's scene, or null without a mode.
+CScene* GAME_GetCurrentScene();
+// The window title of the running variant.
+const char* GAME_GetWindowTitle();
