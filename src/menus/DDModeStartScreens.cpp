@@ -1,5 +1,7 @@
 #include "menus/DDModeStartScreens.h"
 
+#include <string>
+
 #include "engine2d/DDStaticScene.h"
 #include "engine2d/LocalTextManager.h"
 #include "engine2d/Renderer.h"
@@ -93,7 +95,7 @@ HRESULT CDDModeIntro::Init() {
                      "WARNING:  No OpenGL drivers found.\nThis will severely limit the speed of "
                      "the game on your system.\nPlease check with your hardware vendor for new "
                      "drivers.",
-                     "WARNING: No OpenGL Drivers Found", plat::MB_OK, 1);
+                     "WARNING: No OpenGL Drivers Found", plat::MB_OK, 101);
   }
   if (!CreateScene(FILE_AddVariantFolder(kIntroBackground))) return E_FAIL;
 
@@ -110,9 +112,7 @@ HRESULT CDDModeIntro::Init() {
     char16_t szVersion[16];
     plat::FormatWide(szVersion, 16, u"%hs", INTRO_VERSION);
     g_pOptions->m_strVersionText.Assign(szVersion);
-    if (!GAME_WriteOptionsFile(*g_pOptions))
-      LogMessage(1, "CDDModeIntro::Init: could not write the options file \"%s\"\n",
-                 FILE_GetOptionsFileName());
+    GAME_WriteOptionsFile(*g_pOptions);  // logs a failure itself
     if (pVersion) {
       const char16_t* pszTitle = pVersion->GetText();
       const std::u16string strText =
@@ -122,17 +122,21 @@ HRESULT CDDModeIntro::Init() {
     }
   }
 
+  // Only variants whose file table names a profile list keep one; the others would try to
+  // create a file without a name.
+  const std::string strProfiles = FILE_GetFileName(kProfileListId);
   CFileStream fs;
-  if (FILE_Open(fs, kProfileListId, "rb")) {
+  if (strProfiles.empty()) {
+  } else if (fs.Open(strProfiles.c_str(), "rb")) {
     fs.Close();
   } else {
     CGameProfileList list;
     list.Add("default");
     list.m_nNextId = 1;
     CFileStream out;
-    if (!FILE_Open(out, kProfileListId, "wb") || !list.Write(out))
-      LogMessage(1, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
-                 FILE_GetFileName(kProfileListId));
+    if (!out.Open(strProfiles.c_str(), "wb") || !list.Write(out))
+      LogMessage(99, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
+                 strProfiles.c_str());
   }
 
   if (g_pSoundX) {

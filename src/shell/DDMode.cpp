@@ -138,7 +138,7 @@ HRESULT CDDMode::Action() {
              m_nScreenshotFrame);
     // A lost screenshot is worth knowing about (a missing "screenshots" folder, a full disk).
     if (FAILED(g_pRenderer->SaveImageBuffer(szPath)))
-      LogMessage(1, "CDDMode::Action: could not save the screenshot \"%s\"\n", szPath);
+      LogMessage(99, "CDDMode::Action: could not save the screenshot \"%s\"\n", szPath);
     ++m_nScreenshotFrame;
   }
   if (m_pScene && m_pScene->m_nType == SCENE_TYPE_STATIC) UpdateTooltip();

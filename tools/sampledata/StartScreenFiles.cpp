@@ -18,7 +18,7 @@ bool Fail(const std::string& path, std::string* error) {
   return false;
 }
 
-// Films: short, small clips of the moving bar, each a little different so one can tell them apart.
+// Films of the Brask table (it has no logo film, id 2): short, small clips of the moving bar.
 struct MovieFile {
   int32_t nFileId;
   int width;
@@ -26,10 +26,11 @@ struct MovieFile {
   int frameCount;
 };
 const MovieFile kMovies[] = {
-    {0, 160, 120, 20}, {1, 160, 120, 20}, {2, 160, 120, 20},
-    {3, 320, 240, 30}, {4, 160, 120, 20}, {10154, 160, 120, 20},
+    {0, 160, 120, 20}, {1, 160, 120, 20}, {3, 320, 240, 30}, {4, 160, 120, 20},
+    {10154, 160, 120, 20},
 };
 
+// The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
   const char* pszLabel;
@@ -38,8 +39,6 @@ struct Background {
 const Background kBackgrounds[] = {
     {-1, "INTRO SCREEN", MakeColorValue(30, 40, 80)},
     {221, "CREDITS AND EXIT SCREEN", MakeColorValue(60, 30, 30)},
-    {223, "DUAL SCREEN", MakeColorValue(30, 60, 30)},
-    {247, "SMALL MENU\nQ QUITS, ANY OTHER KEY: DEPLOYMENT", MakeColorValue(50, 50, 20)},
 };
 
 bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
