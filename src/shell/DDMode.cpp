@@ -63,6 +63,7 @@ void CDDMode::DrawScene() {
   if (!g_pRenderer) return;
   // While a film plays the image buffer holds its picture (Action drew it): show that instead.
   if (IsVideoPlaying()) {
+    g_pRenderer->m_b2DFrame = true;  // the frame shown is the 2D image buffer
     g_pRenderer->DrawImageBuffer();
     return;
   }
