@@ -30,6 +30,14 @@ struct CountedPayload : CDDInterModeDataObj {
   int* pDeleted;
 };
 
+// A screen as the test owns it: the hand-over record, which the shell's mode change would take
+// over, goes with the screen.
+template <class T>
+struct Owned : T {
+  using T::T;
+  ~Owned() override { delete this->m_pInterModeData; }
+};
+
 class StartScreensTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -71,10 +79,10 @@ TEST_F(StartScreensTest, KeysCharactersAndLeftPressesLeaveMouseMovesNever) {
     int nNext;
   };
   const Screen screens[] = {
-      {"intro", [] { return new CDDModeIntro(nullptr); }, MODE_INTRO, MODE_MENU},
-      {"credits", [] { return new CDDModeCredits(nullptr); }, MODE_CREDITS, MODE_MENU},
-      {"exit", [] { return new CDDModeExit(nullptr); }, MODE_EXIT, MODE_QUIT},
-      {"dual", [] { return new CDDModeDual(nullptr); }, MODE_DUAL, MODE_MENU},
+      {"intro", [] { return new Owned<CDDModeIntro>(nullptr); }, MODE_INTRO, MODE_MENU},
+      {"credits", [] { return new Owned<CDDModeCredits>(nullptr); }, MODE_CREDITS, MODE_MENU},
+      {"exit", [] { return new Owned<CDDModeExit>(nullptr); }, MODE_EXIT, MODE_QUIT},
+      {"dual", [] { return new Owned<CDDModeDual>(nullptr); }, MODE_DUAL, MODE_MENU},
   };
   struct Input {
     UINT nMessage;
@@ -110,7 +118,7 @@ TEST_F(StartScreensTest, SmallMenuQuitsOnLowerCaseQOnlyAndElseOpensDeployment) {
       {plat::WM_KEYDOWN, plat::VK_SHIFT, -1}, {plat::WM_MOUSEMOVE, 0, -1},
   };
   for (const Input& in : inputs) {
-    CDDModeDMenu mode(nullptr);
+    Owned<CDDModeDMenu> mode(nullptr);
     EXPECT_EQ(mode.m_nModeId, MODE_DMENU);
     mode.HandleMessage(nullptr, in.nMessage, in.wParam, 0);
     EXPECT_EQ(NextMode(mode), in.nNext) << in.nMessage << " " << in.wParam;
@@ -120,12 +128,12 @@ TEST_F(StartScreensTest, SmallMenuQuitsOnLowerCaseQOnlyAndElseOpensDeployment) {
 
 TEST_F(StartScreensTest, ConstructorsDeleteTheHandedOverPayload) {
   int nDeleted = 0;
-  { CDDModeLogo a(new CountedPayload(&nDeleted)); }
-  { CDDModeIntro b(new CountedPayload(&nDeleted)); }
-  { CDDModeCredits c(new CountedPayload(&nDeleted)); }
-  { CDDModeExit d(new CountedPayload(&nDeleted)); }
-  { CDDModeDMenu e(new CountedPayload(&nDeleted)); }
-  { CDDModeDual f(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeLogo> a(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeIntro> b(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeCredits> c(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeExit> d(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeDMenu> e(new CountedPayload(&nDeleted)); }
+  { Owned<CDDModeDual> f(new CountedPayload(&nDeleted)); }
   EXPECT_EQ(nDeleted, 6);
 }
 
@@ -133,7 +141,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
   WriteSampleFiles();
   m_options.m_strVersionText.Assign(u"0.5 beta");
   {
-    CDDModeIntro intro(nullptr);
+    Owned<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   COptionsInfo read;
@@ -148,7 +156,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
       sampledata::PrepareSamplePath(".", FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"));
   ASSERT_TRUE(sampledata::WritePanel(bkgnd.c_str(), sampledata::Panel()));
   {
-    CDDModeIntro intro(nullptr);
+    Owned<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   const std::string list = ReadGameFile(FILE_GetFileName(6));
@@ -162,7 +170,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
   const std::string kept = "an existing list";
   m_dir.WriteAll(plat::ResolvePath(FILE_GetFileName(6)), kept);
   {
-    CDDModeIntro intro(nullptr);
+    Owned<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   EXPECT_EQ(ReadGameFile(FILE_GetFileName(6)), kept);
@@ -174,7 +182,7 @@ TEST_F(StartScreensTest, TheNoDriverWarningOnlyWithoutHardwareAcceleration) {
     m_renderer.m_bAccelerated = bAccelerated;
     NewLog();
     ASSERT_EQ(g_pRenderer->IsHardwareAccelerated(), bAccelerated);
-    CDDModeIntro intro(nullptr);
+    Owned<CDDModeIntro> intro(nullptr);
     EXPECT_EQ(intro.Init(), 0) << "the warning does not stop the intro";
     const std::string log = NewLog();
     const bool bWarned = log.find("WARNING: No OpenGL Drivers Found") != std::string::npos;
@@ -184,29 +192,29 @@ TEST_F(StartScreensTest, TheNoDriverWarningOnlyWithoutHardwareAcceleration) {
 
 TEST_F(StartScreensTest, AMissingBackgroundFailsInit) {
   // Nothing written: every background is missing.
-  EXPECT_EQ(CDDModeIntro(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(CDDModeCredits(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(CDDModeExit(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(CDDModeDMenu(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(CDDModeDual(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(Owned<CDDModeIntro>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(Owned<CDDModeCredits>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(Owned<CDDModeExit>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(Owned<CDDModeDMenu>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(Owned<CDDModeDual>(nullptr).Init(), E_FAIL);
   WriteSampleFiles();
-  CDDModeCredits credits(nullptr);
+  Owned<CDDModeCredits> credits(nullptr);
   EXPECT_EQ(credits.Init(), 0);
   EXPECT_NE(credits.m_pScene, nullptr);
   credits.Release();
   EXPECT_EQ(credits.m_pScene, nullptr);
-  EXPECT_EQ(CDDModeExit(nullptr).Init(), 0);
+  EXPECT_EQ(Owned<CDDModeExit>(nullptr).Init(), 0);
 }
 
 TEST_F(StartScreensTest, TheLogoFilmLeadsToTheMainMenuAtItsEndOrOnEsc) {
   {
-    CDDModeLogo logo(nullptr);  // no film on disk: straight on
+    Owned<CDDModeLogo> logo(nullptr);  // no film on disk: straight on
     EXPECT_EQ(logo.Init(), 0);
     EXPECT_EQ(NextMode(logo), MODE_MENU);
   }
   WriteSampleFiles();
   {
-    CDDModeLogo logo(nullptr);
+    Owned<CDDModeLogo> logo(nullptr);
     EXPECT_EQ(logo.Init(), 0);
     EXPECT_EQ(NextMode(logo), -1);
     logo.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, 0);
@@ -218,7 +226,7 @@ TEST_F(StartScreensTest, TheLogoFilmLeadsToTheMainMenuAtItsEndOrOnEsc) {
     EXPECT_EQ(NextMode(logo), MODE_MENU);
   }
   for (UINT nMessage : {plat::WM_KEYDOWN, plat::WM_LBUTTONDOWN}) {
-    CDDModeLogo logo(nullptr);
+    Owned<CDDModeLogo> logo(nullptr);
     EXPECT_EQ(logo.Init(), 0);
     logo.HandleMessage(nullptr, nMessage, nMessage == plat::WM_KEYDOWN ? plat::VK_ESCAPE : 0, 0);
     EXPECT_EQ(NextMode(logo), MODE_MENU) << nMessage;
@@ -234,6 +242,7 @@ TEST_F(StartScreensTest, TheFactoryCreatesTheScreensAndHandsThemThePayload) {
   ASSERT_NE(dynamic_cast<CDDModeCredits*>(g_pCurrentMode), nullptr);
   EXPECT_EQ(nDeleted, 1);
   g_pCurrentMode->Release();
+  delete g_pCurrentMode->m_pInterModeData;
   delete g_pCurrentMode;
   g_pCurrentMode = nullptr;
 }

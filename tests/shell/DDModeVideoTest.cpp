@@ -23,7 +23,10 @@ constexpr int32_t kMovieId = 3;
 class CFilmMode : public CDDMode {
  public:
   explicit CFilmMode(int nId) { SetModeId(nId); }
-  ~CFilmMode() override { CloseDialog(); }
+  ~CFilmMode() override {
+    CloseDialog();
+    delete m_pInterModeData;  // the shell's mode change would have taken it
+  }
   HRESULT Init() override { return 0; }
   void Release() override {}
   void OnVideoFinished() override { ++m_nFinished; }
