@@ -71,6 +71,10 @@ class CDDDialog {
   virtual int SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                                     bool* pbPass);
 
+  // True while one of the dialog's text entries has the keyboard focus: typed characters are
+  // then text, not the owner's shortcuts. Dialogs without text entries never have it.
+  virtual bool HasTextEntryFocus() const { return false; }
+
   // One frame: the child first (closing it when it asks, stopping here while it blocks), then
   // the tooltip under the mouse, then SpecificAction.
   int Action();

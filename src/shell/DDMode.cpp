@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
+#include "shell/AviPlayer.h"
 #include "shell/CursorStyles.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
@@ -29,7 +30,11 @@ CDDMode::CDDMode() : m_pInterModeData(new CDDInterModeData) {
   if (g_pRenderer) m_nSavedBitsPerPixel = g_pRenderer->GetBitsPerPixel();
 }
 
-CDDMode::~CDDMode() = default;
+CDDMode::~CDDMode() {
+  // A mode deleted while its film runs must not leave the cursor hidden.
+  delete m_pAviPlayer;
+  m_pAviPlayer = nullptr;
+}
 
 HRESULT CDDMode::HandleNetworkMessage(void*, uint32_t, void*) { return 0; }
 
@@ -55,7 +60,14 @@ HRESULT CDDMode::SpecificAction() {
 }
 
 void CDDMode::DrawScene() {
-  if (g_pRenderer) g_pRenderer->RenderScene(m_pScene);
+  if (!g_pRenderer) return;
+  // While a film plays the image buffer holds its picture (Action drew it): show that instead.
+  if (IsVideoPlaying()) {
+    g_pRenderer->m_b2DFrame = true;  // the frame shown is the 2D image buffer
+    g_pRenderer->DrawImageBuffer();
+    return;
+  }
+  g_pRenderer->RenderScene(m_pScene);
 }
 
 LRESULT CDDMode::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
@@ -114,11 +126,20 @@ HRESULT CDDMode::Action() {
     if (m_bModeChangeSignalled || (!bClose && bBlocking)) return nResult;
   }
   if (g_pSoundX) g_pSoundX->UpdateStreams();
+  if (m_pAviPlayer) {
+    if (m_pAviPlayer->IsFinished()) {
+      StopVideo();
+    } else if (g_pRenderer) {
+      m_pAviPlayer->DrawFrame(g_pRenderer->m_pImageBuffer);
+    }
+  }
   if (m_bRecordScreenshots && g_pRenderer) {
     char szPath[260];
     snprintf(szPath, sizeof(szPath), "screenshots\\screen_%s-frame%d.bmp", GetModeName(),
              m_nScreenshotFrame);
-    g_pRenderer->SaveImageBuffer(szPath);
+    // A lost screenshot is worth knowing about (a missing "screenshots" folder, a full disk).
+    if (FAILED(g_pRenderer->SaveImageBuffer(szPath)))
+      LogMessage(99, "CDDMode::Action: could not save the screenshot \"%s\"\n", szPath);
     ++m_nScreenshotFrame;
   }
   if (m_pScene && m_pScene->m_nType == SCENE_TYPE_STATIC) UpdateTooltip();
@@ -163,7 +184,15 @@ LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LP
       }
       break;
     case plat::WM_CHAR:
-      if (wParam == 'r' || wParam == 'R') m_bRecordScreenshots = !m_bRecordScreenshots;
+      // An R typed into a text entry is text, not the recording switch.
+      if ((wParam == 'r' || wParam == 'R') && !DialogHasTextEntryFocus())
+        m_bRecordScreenshots = !m_bRecordScreenshots;
+      break;
+    case plat::WM_LBUTTONDOWN:
+      if (IsVideoPlaying() && m_bVideoSkipByClick) {
+        StopVideo();
+        return 0;
+      }
       break;
     case plat::WM_PAINT:
       if (IsVideoPlaying() && g_pRenderer) g_pRenderer->ShowLoadingScreen(false);
@@ -185,7 +214,10 @@ void CDDMode::OnEscapeKey() {
     SignalModeChange(MODE_MENU);
     return;
   }
-  if (IsVideoPlaying()) return;  // a playing movie takes the key
+  if (IsVideoPlaying()) {  // Esc ends a film before anything else sees the key
+    StopVideo();
+    return;
+  }
   if (m_bEscBlocked || !m_bEscMenuAllowed || m_pCurrentDialog || m_bDialogOpen ||
       m_nModeId == MODE_EXIT)
     return;
@@ -247,4 +279,46 @@ HRESULT CDDMode::RouteNetworkMessage(void* pContext, uint32_t dwMessageId, void*
   if (dwMessageId == DPN_MSGID_ENUM_HOSTS_QUERY) return E_FAIL;
   if (g_bShuttingDown || m_bModeChangeSignalled) return 0;
   return HandleNetworkMessage(pContext, dwMessageId, pMessage);
+}
+
+bool CDDMode::DialogHasTextEntryFocus() const {
+  for (const CDDDialog* pDialog = m_pCurrentDialog; pDialog; pDialog = pDialog->GetChildDialog())
+    if (pDialog->HasTextEntryFocus()) return true;
+  return false;
+}
+
+void CDDMode::PlayVideo(int32_t nFileId, bool bSkipByClick) {
+  LogMessage(25, "Entering CDDMode::PlayVideo(%d)\n", nFileId);
+  delete m_pAviPlayer;
+  m_pAviPlayer = new CAviPlayer;
+  m_bVideoSkipByClick = bSkipByClick;
+  m_bDepthSwitched = false;
+  if (g_pRenderer) {
+    m_nSavedBitsPerPixel = g_pRenderer->GetBitsPerPixel();
+    if (m_nSavedBitsPerPixel == 8) {
+      for (int nBits : {24, 32, 16}) {
+        if (SUCCEEDED(g_pRenderer->ChangeColourDepthDisplayMode(nBits, true))) {
+          m_bDepthSwitched = true;
+          break;
+        }
+      }
+    }
+    g_pRenderer->ShowLoadingScreen(false);
+  }
+  if (!m_pAviPlayer->Play(nFileId)) StopVideo();
+}
+
+void CDDMode::StopVideo() {
+  if (!m_pAviPlayer) return;
+  LogMessage(25, "Entering CDDMode::StopVideo()\n");
+  m_pAviPlayer->Stop();
+  delete m_pAviPlayer;
+  m_pAviPlayer = nullptr;
+  if (g_pRenderer) {
+    if (m_bDepthSwitched) g_pRenderer->ChangeColourDepthDisplayMode(m_nSavedBitsPerPixel, true);
+    if (g_pRenderer->IsPalettised() && g_pRenderer->m_pOriginalPalette)
+      g_pRenderer->SetPalette(g_pRenderer->m_pOriginalPalette, false);
+  }
+  m_bDepthSwitched = false;
+  OnVideoFinished();
 }

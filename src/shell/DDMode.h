@@ -50,6 +50,15 @@ class CDDMode {
   HRESULT Action();
   LRESULT HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 
+  // ---- movies ----
+  // Plays the film of the data-file id over the whole screen; with bSkipByClick a left click
+  // stops it (Esc always does). A film that cannot be played stops at once: OnVideoFinished is
+  // then called before PlayVideo returns.
+  void PlayVideo(int32_t nFileId, bool bSkipByClick);
+  // Ends the film (nothing without one), restores the display depth and palette and calls
+  // OnVideoFinished.
+  void StopVideo();
+
   // ---- dialogs ----
   // Pushes the pointer cursor, closes the dialog still open and makes this one current (owned).
   int NewDialog(CDDDialog* pDialog);
@@ -99,6 +108,8 @@ class CDDMode {
   void UpdateTooltip();
   void OnEscapeKey();
   bool IsVideoPlaying() const { return m_pAviPlayer != nullptr; }
+  // Whether the open dialog, or a dialog it holds, has a text entry with the keyboard focus.
+  bool DialogHasTextEntryFocus() const;
 };
 
 // The one current mode (null between two modes and after a change to a mode without a class).

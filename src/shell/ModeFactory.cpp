@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Log.h"
+#include "menus/DDModeStartScreens.h"
 #include "platform/MessageBox.h"
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
@@ -40,8 +41,21 @@ const char* CreationLogLine(const char* pszClass) {
 
 // The screens of the game register here as they join it: one case per mode id, creating the
 // class GAME_GetModeClassName names for the running variant. Null: the class is not built yet.
-CDDMode* CreateMode(int nModeId, const char* /*pszClass*/, CDDInterModeData* /*pRecord*/) {
+// The payload of the last mode's record for the new mode's constructor; the record goes.
+CDDInterModeDataObj* TakePayload(CDDInterModeData* pRecord) {
+  CDDInterModeDataObj* pData = pRecord ? pRecord->DetachData() : nullptr;
+  delete pRecord;
+  return pData;
+}
+
+CDDMode* CreateMode(int nModeId, const char* /*pszClass*/, CDDInterModeData* pRecord) {
   switch (nModeId) {
+    case MODE_LOGO: return new CDDModeLogo(TakePayload(pRecord));
+    case MODE_INTRO: return new CDDModeIntro(TakePayload(pRecord));
+    case MODE_DUAL: return new CDDModeDual(TakePayload(pRecord));
+    case MODE_CREDITS: return new CDDModeCredits(TakePayload(pRecord));
+    case MODE_DMENU: return new CDDModeDMenu(TakePayload(pRecord));
+    case MODE_EXIT: return new CDDModeExit(TakePayload(pRecord));
     default:
       return nullptr;
   }

@@ -1,16 +1,47 @@
 #!/usr/bin/env bash
-# The real program starts in a window on a virtual display and writes its log. The first mode (the
-# logo) has no screen in the game yet, so the mode factory shows its invalid-mode box (logged, as
-# boxes never wait here) and the program ends by itself through the frame-step failure, with
-# exit code 0.
+# The real program starts in a window on a virtual display and writes its log. The first mode, the
+# logo, plays its film into the window; the game's own R key records screenshots of it, and Esc
+# ends the film. The main menu that follows has no screen in the game yet, so the mode factory
+# shows its invalid-mode box (logged, as boxes never wait here) and the program ends by itself
+# through the frame-step failure, with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 e2e_sample
 e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log
-e2e_run 60 -win
+mkdir -p "$E2E_WORK/screenshots"  # the game does not make the folder itself
+
+set +e
+(cd "$E2E_WORK" && exec timeout 60 "$E2E_BUILD/dravolen" -win) &
+GAME_PID=$!
+set -e
+
+# The window appears once start-up is done; then the film runs for three seconds.
+WIN=""
+for _ in $(seq 1 100); do
+  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
+  [ -n "$WIN" ] && break
+  sleep 0.05
+done
+[ -n "$WIN" ] || e2e_fail "no game window"
+xdotool windowfocus "$WIN" 2>/dev/null || true
+xdotool key r
+for _ in $(seq 1 40); do
+  [ -n "$(ls "$E2E_WORK/screenshots")" ] && break
+  sleep 0.05
+done
+xdotool key Escape
+set +e
+wait "$GAME_PID"
+E2E_RC=$?
+set -e
+
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
 [ -f "$E2E_WORK/result.txt" ] || e2e_fail "no result.txt"
 grep -q 'Message box "Dravolen - Error": Invalid Mode specified' "$E2E_WORK/result.txt" ||
   e2e_fail "the invalid-mode box is not in result.txt"
+SHOT="$E2E_WORK/screenshots/screen_UnknownMode-frame0.bmp"
+[ -f "$SHOT" ] || e2e_fail "the R key recorded no screenshot of the logo film"
+COLOURS=$(convert "$SHOT" -format "%k" info:)
+[ "$COLOURS" -ge 3 ] || e2e_fail "the logo film's screenshot is blank ($COLOURS colours)"
 echo "startup: ok"

@@ -7,6 +7,7 @@
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
+#include "sampledata/StartScreenFiles.h"
 
 namespace sampledata {
 
@@ -53,6 +54,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteLocalTextFiles,
       WriteFontFiles,
       WriteCursorFiles,
+      WriteStartScreenFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

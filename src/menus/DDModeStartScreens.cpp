@@ -1,0 +1,245 @@
+#include "menus/DDModeStartScreens.h"
+
+#include <string>
+
+#include "engine2d/DDStaticScene.h"
+#include "engine2d/LocalTextManager.h"
+#include "engine2d/Renderer.h"
+#include "foundation/FileStream.h"
+#include "foundation/Log.h"
+#include "platform/MessageBox.h"
+#include "platform/SoundDevice.h"
+#include "platform/WideFormat.h"
+#include "shell/FileDefs.h"
+#include "shell/GameProfileList.h"
+#include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
+
+namespace {
+
+constexpr int kLogoMovieId = 3;
+constexpr int kCreditsBackgroundId = 221;
+constexpr int kDualBackgroundId = 223;
+constexpr int kDMenuBackgroundId = 247;
+constexpr int kProfileListId = 6;
+constexpr int kExitSoundId = 22;
+constexpr int kCreditsSoundId = 23;
+constexpr int kIntroMusicId = 39;
+constexpr const char* kIntroBackground = "images\\intro\\intro_bkgnd.bmp";
+
+// The input that leaves a start screen: a key, a character or a left button press.
+bool IsLeavingInput(UINT nMessage) {
+  return nMessage == plat::WM_KEYDOWN || nMessage == plat::WM_CHAR ||
+         nMessage == plat::WM_LBUTTONDOWN;
+}
+
+void PlaySoundOnce(const char* pszPath, int nSoundId, int nFlags) {
+  if (!g_pSoundX) return;
+  g_pSoundX->NewSound(pszPath, nSoundId);
+  g_pSoundX->Play(nSoundId, nFlags, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
+}
+
+}  // namespace
+
+// ---- logo ----
+
+CDDModeLogo::CDDModeLogo(CDDInterModeDataObj* pData) {
+  delete pData;
+  SetModeId(MODE_LOGO);
+}
+
+HRESULT CDDModeLogo::Init() {
+  PlayVideo(kLogoMovieId, true);
+  return 0;
+}
+
+void CDDModeLogo::OnVideoFinished() { SignalModeChange(MODE_MENU); }
+
+// ---- screens with one background ----
+
+CDDModeBkgndScreen::CDDModeBkgndScreen(CDDInterModeDataObj* pData, int nModeId) {
+  delete pData;
+  SetModeId(nModeId);
+}
+
+CDDModeBkgndScreen::~CDDModeBkgndScreen() { DeleteScene(); }
+
+void CDDModeBkgndScreen::Release() { DeleteScene(); }
+
+bool CDDModeBkgndScreen::CreateScene(const char* pszBackground) {
+  DeleteScene();
+  m_pStaticScene = new CDDStaticScene;
+  m_pScene = m_pStaticScene;
+  return m_pStaticScene->NewBackground(pszBackground) != nullptr;
+}
+
+void CDDModeBkgndScreen::DeleteScene() {
+  if (m_pScene == m_pStaticScene) m_pScene = nullptr;
+  delete m_pStaticScene;
+  m_pStaticScene = nullptr;
+  m_pHoveredSprite = nullptr;
+}
+
+// ---- intro ----
+
+CDDModeIntro::CDDModeIntro(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_INTRO) {}
+
+CDDModeIntro::~CDDModeIntro() {
+  if (m_pStaticScene && g_pSoundX) g_pSoundX->FreeAllSounds();
+}
+
+HRESULT CDDModeIntro::Init() {
+  if (g_pRenderer && !g_pRenderer->IsHardwareAccelerated()) {
+    plat::MessageBox(nullptr,
+                     "WARNING:  No OpenGL drivers found.\nThis will severely limit the speed of "
+                     "the game on your system.\nPlease check with your hardware vendor for new "
+                     "drivers.",
+                     "WARNING: No OpenGL Drivers Found", plat::MB_OK, 101);
+  }
+  if (!CreateScene(FILE_AddVariantFolder(kIntroBackground))) return E_FAIL;
+
+  CTextBlock* pVersion = nullptr;
+  if (g_pLocalTextManager) {
+    m_pStaticScene->NewTextBlockLike(
+        0, g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_NTRO_CAPTION"), CPoint2i(265, 600));
+    pVersion = m_pStaticScene->NewTextBlockLike(
+        1, g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_NTRO_VERSION_TITLE"),
+        CPoint2i(395, 583));
+  }
+
+  if (g_pOptions) {
+    char16_t szVersion[16];
+    plat::FormatWide(szVersion, 16, u"%hs", INTRO_VERSION);
+    g_pOptions->m_strVersionText.Assign(szVersion);
+    GAME_WriteOptionsFile(*g_pOptions);  // logs a failure itself
+    if (pVersion) {
+      const char16_t* pszTitle = pVersion->GetText();
+      const std::u16string strText =
+          plat::FormatWideString(u"%s %s (%s)", pszTitle ? pszTitle : u"",
+                                 g_pOptions->m_strVersionText.GetString(), INTRO_RELEASE_LABEL);
+      pVersion->SetText(strText.c_str());
+    }
+  }
+
+  // Only variants whose file table names a profile list keep one; the others would try to
+  // create a file without a name.
+  const std::string strProfiles = FILE_GetFileName(kProfileListId);
+  CFileStream fs;
+  if (strProfiles.empty()) {
+  } else if (fs.Open(strProfiles.c_str(), "rb")) {
+    fs.Close();
+  } else {
+    CGameProfileList list;
+    list.Add("default");
+    list.m_nNextId = 1;
+    CFileStream out;
+    if (!out.Open(strProfiles.c_str(), "wb") || !list.Write(out))
+      LogMessage(99, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
+                 strProfiles.c_str());
+  }
+
+  if (g_pSoundX) {
+    g_pSoundX->FreeAllSounds();
+    PlaySoundOnce(FILE_AddVariantFolder("Sound\\intro\\music\\track1.wav"), kIntroMusicId,
+                  plat::DSBPLAY_LOOPING);
+  }
+  return 0;
+}
+
+HRESULT CDDModeIntro::SpecificAction() {
+  LogMessage(25, "Entering CDDModeIntro::SpecificAction()\n");
+  return CDDMode::SpecificAction();
+}
+
+LRESULT CDDModeIntro::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                            LPARAM lParam) {
+  LogMessage(25, "CDDModeIntro::HandleMessage\n");
+  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeIntro::Release() {
+  LogMessage(25, "Entering CDDModeIntro::Release()");
+  DeleteScene();
+  if (g_pSoundX) g_pSoundX->FreeAllSounds();
+}
+
+// ---- credits ----
+
+CDDModeCredits::CDDModeCredits(CDDInterModeDataObj* pData)
+    : CDDModeBkgndScreen(pData, MODE_CREDITS) {}
+
+CDDModeCredits::~CDDModeCredits() {
+  if (m_pStaticScene && g_pSoundX) g_pSoundX->StopSound(kCreditsSoundId, true);
+}
+
+HRESULT CDDModeCredits::Init() {
+  const bool bLoaded = CreateScene(FILE_GetFileName(kCreditsBackgroundId));
+  PlaySoundOnce(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_Credit.wav"),
+                kCreditsSoundId, 0);
+  return bLoaded ? 0 : E_FAIL;
+}
+
+LRESULT CDDModeCredits::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                              LPARAM lParam) {
+  LogMessage(25, "CDDModeCredits::HandleMessage\n");
+  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeCredits::Release() {
+  if (g_pSoundX) g_pSoundX->StopSound(kCreditsSoundId, true);
+  DeleteScene();
+}
+
+// ---- exit ----
+
+CDDModeExit::CDDModeExit(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_EXIT) {}
+
+HRESULT CDDModeExit::Init() {
+  const bool bLoaded = CreateScene(FILE_GetFileName(kCreditsBackgroundId));
+  PlaySoundOnce(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav"),
+                kExitSoundId, 0);
+  return bLoaded ? 0 : E_FAIL;
+}
+
+LRESULT CDDModeExit::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                           LPARAM lParam) {
+  LogMessage(25, "CDDModeExit::HandleMessage\n");
+  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_QUIT);
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+// ---- small menu ----
+
+CDDModeDMenu::CDDModeDMenu(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_DMENU) {}
+
+HRESULT CDDModeDMenu::Init() {
+  return CreateScene(FILE_GetFileName(kDMenuBackgroundId)) ? 0 : E_FAIL;
+}
+
+LRESULT CDDModeDMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                            LPARAM lParam) {
+  LogMessage(25, "CDDModeDMenu::HandleMessage\n");
+  if (nMessage == plat::WM_CHAR)
+    SignalModeChange(wParam == 'q' ? MODE_QUIT : MODE_TCTC);
+  else if (nMessage == plat::WM_LBUTTONDOWN)
+    SignalModeChange(MODE_TCTC);
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+// ---- dual ----
+
+CDDModeDual::CDDModeDual(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_DUAL) {}
+
+HRESULT CDDModeDual::Init() {
+  return CreateScene(FILE_GetFileName(kDualBackgroundId)) ? 0 : E_FAIL;
+}
+
+LRESULT CDDModeDual::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                           LPARAM lParam) {
+  LogMessage(25, "CDDModeDual::HandleMessage\n");
+  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}

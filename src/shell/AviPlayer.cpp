@@ -1,0 +1,102 @@
+#include "shell/AviPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine2d/MyImage.h"
+#include "foundation/Log.h"
+#include "platform/Cursor.h"
+#include "shell/FileDefs.h"
+
+CAviPlayer::~CAviPlayer() { Stop(); }
+
+bool CAviPlayer::Play(int32_t nFileId) {
+  const char* pszPath = FILE_GetFileName(nFileId);
+  if (pszPath == nullptr || pszPath[0] == '\0') {
+    LogMessage(99, "CAviPlayer::Play: no movie file for id %d\n", nFileId);
+    return false;
+  }
+  return PlayFile(pszPath);
+}
+
+bool CAviPlayer::PlayFile(const char* pszPath) {
+  Stop();
+  if (m_Movie.Open(pszPath) != S_OK) {
+    LogMessage(99, "CAviPlayer::Play: cannot open movie \"%s\": %s\n", pszPath ? pszPath : "",
+               m_Movie.GetError().c_str());
+    return false;
+  }
+  m_nLength = static_cast<int32_t>(m_Movie.GetDuration());
+  m_nWidth = m_Movie.GetWidth();
+  m_nHeight = m_Movie.GetHeight();
+  plat::ShowCursor(false);
+  m_bCursorHidden = true;
+  m_Movie.Play();
+  m_bPlaying = true;
+  return true;
+}
+
+void CAviPlayer::Stop() {
+  if (m_bPlaying) {
+    m_Movie.Close();
+    m_bPlaying = false;
+  }
+  if (m_bCursorHidden) {
+    plat::ShowCursor(true);
+    m_bCursorHidden = false;
+  }
+}
+
+bool CAviPlayer::IsFinished() {
+  if (!m_bPlaying) return true;
+  // Update also notices the end of a movie whose length the file does not state.
+  m_Movie.Update();
+  return m_Movie.IsFinished();
+}
+
+HRESULT CAviPlayer::DrawFrame(CMyImage* pImage) {
+  if (pImage == nullptr || pImage->m_pPixels == nullptr || pImage->m_nWidth <= 0 ||
+      pImage->m_nHeight <= 0)
+    return E_FAIL;
+  const int nBufW = pImage->m_nWidth;
+  const int nBufH = pImage->m_nHeight;
+  const int nBytes = CMyImage::GetBytesPerPixel(pImage->m_nFormat);
+  const int nRowBytes = std::min(nBufW * std::max(nBytes, 1), static_cast<int>(pImage->m_nPitch));
+  for (int y = 0; y < nBufH; ++y)
+    std::memset(pImage->m_pPixels + static_cast<size_t>(y) * pImage->m_nPitch, 0, nRowBytes);
+  // Black is opaque in 32-bit buffers.
+  if (pImage->m_nFormat == IMGFMT_BGRA32)
+    for (int y = 0; y < nBufH; ++y)
+      for (int x = 0; x < nBufW; ++x)
+        pImage->m_pPixels[static_cast<size_t>(y) * pImage->m_nPitch + x * 4 + 3] = 255;
+  if (!m_bPlaying || m_nWidth <= 0 || m_nHeight <= 0) return E_FAIL;
+
+  plat::MoviePixels layout;
+  switch (pImage->m_nFormat) {
+    case IMGFMT_BGRA32: layout = plat::MoviePixels::BGRA32; break;
+    case IMGFMT_BGR24: layout = plat::MoviePixels::BGR24; break;
+    case IMGFMT_RGB565: layout = plat::MoviePixels::RGB565; break;
+    default: return E_FAIL;
+  }
+  m_Movie.Update();
+  // The movie's own size, centred; a movie larger than the buffer is shrunk to fit, keeping its
+  // proportions.
+  int w = m_nWidth;
+  int h = m_nHeight;
+  if (w > nBufW || h > nBufH) {
+    if (static_cast<int64_t>(w) * nBufH > static_cast<int64_t>(h) * nBufW) {
+      h = static_cast<int>(static_cast<int64_t>(h) * nBufW / w);
+      w = nBufW;
+    } else {
+      w = static_cast<int>(static_cast<int64_t>(w) * nBufH / h);
+      h = nBufH;
+    }
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+  }
+  const int x = (nBufW - w) / 2;
+  const int y = (nBufH - h) / 2;
+  uint8_t* pDest = pImage->m_pPixels + static_cast<size_t>(y) * pImage->m_nPitch +
+                   static_cast<size_t>(x) * nBytes;
+  return m_Movie.DrawFrame(pDest, w, h, pImage->m_nPitch, layout);
+}

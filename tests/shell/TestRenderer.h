@@ -1,0 +1,60 @@
+// A renderer for headless mode tests: a 1024 x 768 24-bit image buffer, a switch for what it says
+// about hardware acceleration, and counts of the calls the shell makes.
+#pragma once
+
+#include "engine2d/MyImage.h"
+#include "engine2d/Renderer.h"
+#include "foundation/Orientation.h"
+#include "foundation/Point2i.h"
+
+class CTestRenderer : public CRenderer {
+ public:
+  CTestRenderer() {
+    m_pImageBuffer = new CMyImage;
+    m_pImageBuffer->Create(768, 1024, 1024 * 3, IMGFMT_BGR24);
+    m_bOwnsImageBuffer = true;
+    m_nWidth = 1024;
+    m_nHeight = 768;
+  }
+  void SetFog(C3DScene*) override {}
+  void SetLights(C3DScene*, bool) override {}
+  void CreateDetailTexture(const char*, int) override {}
+  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
+  void CreateTexture(CMyImage*, int) override {}
+  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
+  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
+  void ReleaseAllTextures(bool) override {}
+  void DeleteTexture(int, int) override {}
+  void GetViewFrustum(CPlane3f*) override {}
+  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
+  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
+  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
+  void DrawBillboards(CBillboard*, COrientation) override {}
+  HRESULT Render(C3DScene*) override { return S_OK; }
+  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
+
+  bool IsHardwareAccelerated() override { return m_bAccelerated; }
+  int GetBitsPerPixel() override { return m_nBits; }
+  HRESULT ChangeColourDepthDisplayMode(int nBits, bool) override {
+    ++m_nDepthChanges;
+    if (nBits != 8 && !m_bDepthChangeWorks) return E_FAIL;
+    m_nBits = nBits;
+    return S_OK;
+  }
+  HRESULT ShowLoadingScreen(bool) override { return S_OK; }
+  HRESULT DrawImageBuffer() override {
+    ++m_nImageBufferDraws;
+    return S_OK;
+  }
+  HRESULT RenderScene(CScene*) override {
+    ++m_nSceneRenders;
+    return S_OK;
+  }
+
+  bool m_bAccelerated = true;
+  bool m_bDepthChangeWorks = true;
+  int m_nBits = 32;
+  int m_nDepthChanges = 0;
+  int m_nImageBufferDraws = 0;
+  int m_nSceneRenders = 0;
+};

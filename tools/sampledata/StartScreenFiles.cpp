@@ -1,0 +1,111 @@
+#include "sampledata/StartScreenFiles.h"
+
+#include <cstdint>
+
+#include "sampledata/MovieAvi.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/ToneWave.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+bool Fail(const std::string& path, std::string* error) {
+  if (error) *error = path;
+  return false;
+}
+
+// Films of the Brask table (it has no logo film, id 2): short, small clips of the moving bar.
+struct MovieFile {
+  int32_t nFileId;
+  int width;
+  int height;
+  int frameCount;
+};
+const MovieFile kMovies[] = {
+    {0, 160, 120, 20}, {1, 160, 120, 20}, {3, 320, 240, 30}, {4, 160, 120, 20},
+    {10154, 160, 120, 20},
+};
+
+// The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
+struct Background {
+  int32_t nFileId;  // -1: the intro's own path
+  const char* pszLabel;
+  uint32_t dwFill;
+};
+const Background kBackgrounds[] = {
+    {-1, "INTRO SCREEN", MakeColorValue(30, 40, 80)},
+    {221, "CREDITS AND EXIT SCREEN", MakeColorValue(60, 30, 30)},
+};
+
+bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
+  for (const MovieFile& m : kMovies) {
+    const std::string rel = FILE_GetFileName(m.nFileId);
+    if (rel.empty()) continue;  // the variant has no such film
+    BarMovie movie;
+    movie.width = m.width;
+    movie.height = m.height;
+    movie.frameCount = m.frameCount;
+    const std::string path = PrepareSamplePath(dir, rel);
+    if (!WriteBarMovieAvi(path.c_str(), movie)) return Fail(path, error);
+  }
+  for (const Background& b : kBackgrounds) {
+    const std::string rel = b.nFileId < 0 ? std::string(FILE_AddVariantFolder(
+                                                "images\\intro\\intro_bkgnd.bmp"))
+                                          : std::string(FILE_GetFileName(b.nFileId));
+    if (rel.empty()) continue;
+    Panel panel;
+    panel.width = 1024;
+    panel.height = 768;
+    panel.fill = b.dwFill;
+    panel.frameThickness = 8;
+    panel.label = b.pszLabel;
+    const std::string path = PrepareSamplePath(dir, rel);
+    if (!WritePanel(path.c_str(), panel)) return Fail(path, error);
+  }
+  struct Tone {
+    std::string rel;
+    double frequency;
+    uint32_t milliseconds;
+  };
+  const Tone tones[] = {
+      {ExitSoundPath(), 330.0, 300},
+      {CreditsSoundPath(), 523.0, 300},
+      {IntroMusicPath(), 392.0, 2000},
+  };
+  for (const Tone& t : tones) {
+    ToneSpec spec;
+    spec.frequency = t.frequency;
+    spec.milliseconds = t.milliseconds;
+    const std::string path = PrepareSamplePath(dir, t.rel);
+    if (!WriteToneWave(path, spec)) return Fail(path, error);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ExitSoundPath() {
+  return FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav");
+}
+std::string CreditsSoundPath() {
+  return FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_Credit.wav");
+}
+std::string IntroMusicPath() { return FILE_AddVariantFolder("Sound\\intro\\music\\track1.wav"); }
+
+bool WriteStartScreenFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteOfRunningVariant(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata

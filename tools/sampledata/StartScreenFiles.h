@@ -1,0 +1,17 @@
+// Sample files of the start and small screens: the films, the screen backgrounds and the sounds
+// those screens play.
+#pragma once
+
+#include <string>
+
+namespace sampledata {
+
+// The game paths of the start-screen sounds (exit, credits, intro music) of the running variant.
+std::string ExitSoundPath();
+std::string CreditsSoundPath();
+std::string IntroMusicPath();
+
+// Writes them for the Brask build under `dir`.
+bool WriteStartScreenFiles(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
