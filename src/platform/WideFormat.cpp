@@ -125,45 +125,45 @@ std::u16string Format(const char16_t* fmt, va_list args) {
       case u'E':
       case u'g':
       case u'G': {
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string conversion = "%" + flags;
+        if (width >= 0) conversion += std::to_string(width);
+        if (precision >= 0) conversion += "." + std::to_string(precision);
         char buf[512];
         bool isFloat = conv == u'f' || conv == u'F' || conv == u'e' || conv == u'E' ||
                        conv == u'g' || conv == u'G';
         if (conv == u'p') {
-          spec += 'p';
-          std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, void*));
+          conversion += 'p';
+          std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, void*));
         } else if (isFloat) {
           if (len == kLongDouble) {
-            spec += 'L';
-            spec += static_cast<char>(conv);
-            std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long double));
+            conversion += 'L';
+            conversion += static_cast<char>(conv);
+            std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, long double));
           } else {
-            spec += static_cast<char>(conv);
-            std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, double));
+            conversion += static_cast<char>(conv);
+            std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, double));
           }
         } else {
           bool isSigned = conv == u'd' || conv == u'i';
           // The game's "long" is 32 bits: %ld takes an int32 argument.
           if (len == kLongLong) {
-            spec += "ll";
-            spec += static_cast<char>(conv);
+            conversion += "ll";
+            conversion += static_cast<char>(conv);
             if (isSigned)
-              std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long long));
+              std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, long long));
             else
-              std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, unsigned long long));
+              std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, unsigned long long));
           } else if (len == kSize) {
-            spec += 'z';
-            spec += static_cast<char>(conv);
-            std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, size_t));
+            conversion += 'z';
+            conversion += static_cast<char>(conv);
+            std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, size_t));
           } else {
-            if (len == kShort) spec += 'h';
-            spec += static_cast<char>(conv);
+            if (len == kShort) conversion += 'h';
+            conversion += static_cast<char>(conv);
             if (isSigned)
-              std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, int));
+              std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, int));
             else
-              std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, unsigned int));
+              std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, unsigned int));
           }
         }
         for (const char* q = buf; *q; ++q) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*q)));

@@ -59,7 +59,7 @@ struct Picture {
   ~Picture() { img.m_pPalette = nullptr; }
 };
 
-// The members of the spec'd tables as "style source: destinations".
+// The members of the tone'd tables as "style source: destinations".
 using Member = std::tuple<int, int, int>;
 std::set<Member> Members(const char* table) {
   std::set<Member> out;

@@ -43,10 +43,10 @@ class SoundXTest : public ShellTest {
   }
 
   static std::string WriteTone(const std::string& path, double frequency = 440.0) {
-    sampledata::ToneSpec spec;
-    spec.frequency = frequency;
-    spec.milliseconds = 100;
-    EXPECT_TRUE(sampledata::WriteToneWave(path, spec)) << path;
+    sampledata::ToneSpec tone;
+    tone.frequency = frequency;
+    tone.milliseconds = 100;
+    EXPECT_TRUE(sampledata::WriteToneWave(path, tone)) << path;
     return path;
   }
   // A 100 ms tone loaded under the id.

@@ -42,13 +42,13 @@ TEST_F(WaveReaderTest, ReadsToneFilesOfEveryFormat) {
   ASSERT_TRUE(plat::CreateDirectories("Sound"));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.bits << " bit " << c.channels);
-    sampledata::ToneSpec spec;
-    spec.sampleRate = c.rate;
-    spec.bitsPerSample = c.bits;
-    spec.channels = c.channels;
-    spec.milliseconds = 30;
-    ASSERT_TRUE(sampledata::WriteToneWave("Sound\\tone.wav", spec));
-    Bytes file = sampledata::MakeToneWave(spec);
+    sampledata::ToneSpec tone;
+    tone.sampleRate = c.rate;
+    tone.bitsPerSample = c.bits;
+    tone.channels = c.channels;
+    tone.milliseconds = 30;
+    ASSERT_TRUE(sampledata::WriteToneWave("Sound\\tone.wav", tone));
+    Bytes file = sampledata::MakeToneWave(tone);
     const DWORD align = c.channels * c.bits / 8u;
     const DWORD dataBytes = c.rate * 30 / 1000 * align;
 

@@ -14,10 +14,10 @@ namespace sampledata {
 namespace {
 
 // Writes the tone at the game's relative path under `dir`, creating its folder.
-bool WriteToneAt(const std::string& dir, const std::string& relative, const ToneSpec& spec,
+bool WriteToneAt(const std::string& dir, const std::string& relative, const ToneSpec& tone,
                  std::string* error) {
   std::string real = PrepareSamplePath(dir, relative);
-  if (!relative.empty() && WriteToneWave(real, spec)) return true;
+  if (!relative.empty() && WriteToneWave(real, tone)) return true;
   if (error) *error = dir + "/" + relative;
   return false;
 }
@@ -25,23 +25,23 @@ bool WriteToneAt(const std::string& dir, const std::string& relative, const Tone
 bool WriteSoundFilesOfRunningVariant(const std::string& dir, std::string* error) {
   // Effects: a fifth of a second each, every id a pitch of its own.
   for (int id = kFirstBattleSoundFileId; id <= kLastBattleSoundFileId; ++id) {
-    ToneSpec spec;
-    spec.frequency = 220.0 + 15.0 * (id - kFirstBattleSoundFileId);
-    spec.milliseconds = 200;
-    if (!WriteToneAt(dir, FILE_GetFileName(id), spec, error)) return false;
+    ToneSpec tone;
+    tone.frequency = 220.0 + 15.0 * (id - kFirstBattleSoundFileId);
+    tone.milliseconds = 200;
+    if (!WriteToneAt(dir, FILE_GetFileName(id), tone, error)) return false;
   }
   // Music: half a second per track; the low-quality tracks at half the rate in 8 bits.
   for (int t = 1; t <= kBattleMusicTracks; ++t) {
     for (bool bLow : {false, true}) {
-      ToneSpec spec;
-      spec.frequency = 130.0 + 20.0 * t;
-      spec.milliseconds = 500;
-      spec.amplitude = 0.4;
+      ToneSpec tone;
+      tone.frequency = 130.0 + 20.0 * t;
+      tone.milliseconds = 500;
+      tone.amplitude = 0.4;
       if (bLow) {
-        spec.sampleRate = 11025;
-        spec.bitsPerSample = 8;
+        tone.sampleRate = 11025;
+        tone.bitsPerSample = 8;
       }
-      if (!WriteToneAt(dir, BattleMusicPath(t, bLow), spec, error)) return false;
+      if (!WriteToneAt(dir, BattleMusicPath(t, bLow), tone, error)) return false;
     }
   }
   return true;

@@ -77,11 +77,11 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
       {IntroMusicPath(), 392.0, 2000},
   };
   for (const Tone& t : tones) {
-    ToneSpec spec;
-    spec.frequency = t.frequency;
-    spec.milliseconds = t.milliseconds;
+    ToneSpec tone;
+    tone.frequency = t.frequency;
+    tone.milliseconds = t.milliseconds;
     const std::string path = PrepareSamplePath(dir, t.rel);
-    if (!WriteToneWave(path, spec)) return Fail(path, error);
+    if (!WriteToneWave(path, tone)) return Fail(path, error);
   }
   return true;
 }

@@ -21,13 +21,13 @@ void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id
 
 }  // namespace
 
-std::vector<uint8_t> MakeToneWave(const ToneSpec& spec) {
-  if ((spec.bitsPerSample != 8 && spec.bitsPerSample != 16) ||
-      (spec.channels != 1 && spec.channels != 2) || spec.sampleRate == 0)
+std::vector<uint8_t> MakeToneWave(const ToneSpec& tone) {
+  if ((tone.bitsPerSample != 8 && tone.bitsPerSample != 16) ||
+      (tone.channels != 1 && tone.channels != 2) || tone.sampleRate == 0)
     return {};
   const uint32_t frames =
-      static_cast<uint32_t>(static_cast<uint64_t>(spec.sampleRate) * spec.milliseconds / 1000);
-  const uint32_t blockAlign = spec.channels * spec.bitsPerSample / 8u;
+      static_cast<uint32_t>(static_cast<uint64_t>(tone.sampleRate) * tone.milliseconds / 1000);
+  const uint32_t blockAlign = tone.channels * tone.bitsPerSample / 8u;
   const uint32_t dataBytes = frames * blockAlign;
   const uint32_t pad = dataBytes & 1;
 
@@ -39,23 +39,23 @@ std::vector<uint8_t> MakeToneWave(const ToneSpec& spec) {
   PutId(out, "fmt ");
   Put32(out, 16);
   Put16(out, 1);  // PCM
-  Put16(out, spec.channels);
-  Put32(out, spec.sampleRate);
-  Put32(out, spec.sampleRate * blockAlign);
+  Put16(out, tone.channels);
+  Put32(out, tone.sampleRate);
+  Put32(out, tone.sampleRate * blockAlign);
   Put16(out, blockAlign);
-  Put16(out, spec.bitsPerSample);
+  Put16(out, tone.bitsPerSample);
   PutId(out, "data");
   Put32(out, dataBytes);
 
   // A short fade at both ends keeps the tone from clicking.
-  const double fadeFrames = std::max(1.0, spec.sampleRate * 0.005);
-  const double amplitude = std::clamp(spec.amplitude, 0.0, 1.0);
+  const double fadeFrames = std::max(1.0, tone.sampleRate * 0.005);
+  const double amplitude = std::clamp(tone.amplitude, 0.0, 1.0);
   const double kTwoPi = 6.283185307179586;
   for (uint32_t i = 0; i < frames; ++i) {
     double fade = std::min({1.0, (i + 1) / fadeFrames, (frames - i) / fadeFrames});
-    double v = amplitude * fade * std::sin(kTwoPi * spec.frequency * i / spec.sampleRate);
-    for (uint16_t c = 0; c < spec.channels; ++c) {
-      if (spec.bitsPerSample == 8) {
+    double v = amplitude * fade * std::sin(kTwoPi * tone.frequency * i / tone.sampleRate);
+    for (uint16_t c = 0; c < tone.channels; ++c) {
+      if (tone.bitsPerSample == 8) {
         out.push_back(static_cast<uint8_t>(std::lround(128.0 + v * 127.0)));
       } else {
         Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
@@ -66,8 +66,8 @@ std::vector<uint8_t> MakeToneWave(const ToneSpec& spec) {
   return out;
 }
 
-bool WriteToneWave(const std::string& path, const ToneSpec& spec) {
-  std::vector<uint8_t> bytes = MakeToneWave(spec);
+bool WriteToneWave(const std::string& path, const ToneSpec& tone) {
+  std::vector<uint8_t> bytes = MakeToneWave(tone);
   if (bytes.empty()) return false;
   plat::HFILE h = plat::OpenFile(path.c_str(), plat::OpenMode::Write);
   if (h == plat::InvalidFile()) return false;

@@ -17,9 +17,9 @@ struct ToneSpec {
 };
 
 // The bytes of a RIFF/WAVE file ("fmt " of 16 bytes, then "data") holding a sine tone that
-// fades in and out over its first and last few milliseconds. Empty for an unsupported spec.
-std::vector<uint8_t> MakeToneWave(const ToneSpec& spec);
+// fades in and out over its first and last few milliseconds. Empty for an unsupported tone.
+std::vector<uint8_t> MakeToneWave(const ToneSpec& tone);
 // Writes it to a game path. False when the file could not be written.
-bool WriteToneWave(const std::string& path, const ToneSpec& spec);
+bool WriteToneWave(const std::string& path, const ToneSpec& tone);
 
 }  // namespace sampledata
