@@ -1,5 +1,9 @@
 #include "engine2d/DDSpriteMap.h"
 
+#include <vector>
+
+#include "engine2d/DDCmdBtn.h"
+#include "engine2d/DDImageSet.h"
 #include "engine2d/DDSprite.h"
 
 void CDDSpriteMap::Add(CDDSprite* pSprite) {
@@ -35,4 +39,21 @@ void CDDSpriteMap::Clear(bool bDelete) {
     }
   }
   m_mapSprites.clear();
+}
+
+void DeleteOwnedSprites(CDDRolloverCmdBtnList& rollovers, CDDSpriteMap& sprites,
+                        CDDImageSetList& imageSets) {
+  std::vector<CDDRolloverCmdBtn*> buttons(rollovers.m_lstButtons.begin(),
+                                          rollovers.m_lstButtons.end());
+  rollovers.m_lstButtons.clear();
+  for (CDDRolloverCmdBtn* p : buttons) {
+    if (sprites.Find(p->m_nID) == p) sprites.Remove(p->m_nID);
+    delete p;
+  }
+  sprites.Clear(true);
+  for (CDDImageSet*& p : imageSets.m_lstSets) {
+    delete p;
+    p = nullptr;
+  }
+  imageSets.m_lstSets.clear();
 }

@@ -6,6 +6,8 @@
 #include <map>
 
 class CDDSprite;
+class CDDRolloverCmdBtnList;
+class CDDImageSetList;
 
 class CDDSpriteMap {
  public:
@@ -23,3 +25,8 @@ class CDDSpriteMap {
 
   std::map<int32_t, CDDSprite*> m_mapSprites;
 };
+
+// What a scene and a dialog both own: deletes the roll-over buttons first, then every other
+// sprite in ascending id order, then the image sets; all three containers end empty.
+void DeleteOwnedSprites(CDDRolloverCmdBtnList& rollovers, CDDSpriteMap& sprites,
+                        CDDImageSetList& imageSets);

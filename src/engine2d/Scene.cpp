@@ -31,19 +31,7 @@ CScene::~CScene() {
   delete pDialog;
   m_pTooltipSprite = nullptr;
   // Roll-over buttons first, then the rest of the sprites in ascending id order.
-  std::vector<CDDRolloverCmdBtn*> rollovers(m_listRollovers.m_lstButtons.begin(),
-                                            m_listRollovers.m_lstButtons.end());
-  m_listRollovers.m_lstButtons.clear();
-  for (CDDRolloverCmdBtn* p : rollovers) {
-    if (m_mapSprites.Find(p->m_nID) == p) m_mapSprites.Remove(p->m_nID);
-    delete p;
-  }
-  m_mapSprites.Clear(true);
-  for (CDDImageSet*& p : m_listImageSets.m_lstSets) {
-    delete p;
-    p = nullptr;
-  }
-  m_listImageSets.m_lstSets.clear();
+  DeleteOwnedSprites(m_listRollovers, m_mapSprites, m_listImageSets);
   m_listLines.DeleteAll();
   m_listRects.DeleteAll();
   m_listPolys.DeleteAll();
