@@ -8,6 +8,7 @@
 
 #include "engine2d/MyImage.h"
 #include "engine2d/Renderer.h"
+#include "support/StubRenderer.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/Orientation.h"
@@ -19,24 +20,8 @@
 namespace {
 
 // Records the calls the shared code makes to the renderer-specific operations.
-class RecordingRenderer : public CRenderer {
+class RecordingRenderer : public CStubRenderer {
  public:
-  void SetFog(C3DScene*) override {}
-  void SetLights(C3DScene*, bool) override {}
-  void CreateDetailTexture(const char*, int) override {}
-  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
-  void CreateTexture(CMyImage*, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
-  void ReleaseAllTextures(bool) override {}
-  void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f*) override {}
-  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
-  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
-  void DrawBillboards(CBillboard*, COrientation) override {}
-  HRESULT Render(C3DScene*) override { return S_OK; }
-  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
 
   HRESULT ClearScreen(uint32_t dwColor) override {
     m_calls.push_back("ClearScreen " + std::to_string(dwColor));

@@ -4,10 +4,11 @@
 
 #include "engine2d/MyImage.h"
 #include "engine2d/Renderer.h"
+#include "support/StubRenderer.h"
 #include "foundation/Orientation.h"
 #include "foundation/Point2i.h"
 
-class CTestRenderer : public CRenderer {
+class CTestRenderer : public CStubRenderer {
  public:
   CTestRenderer() {
     m_pImageBuffer = new CMyImage;
@@ -16,22 +17,6 @@ class CTestRenderer : public CRenderer {
     m_nWidth = 1024;
     m_nHeight = 768;
   }
-  void SetFog(C3DScene*) override {}
-  void SetLights(C3DScene*, bool) override {}
-  void CreateDetailTexture(const char*, int) override {}
-  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
-  void CreateTexture(CMyImage*, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
-  void ReleaseAllTextures(bool) override {}
-  void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f*) override {}
-  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
-  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
-  void DrawBillboards(CBillboard*, COrientation) override {}
-  HRESULT Render(C3DScene*) override { return S_OK; }
-  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
 
   bool IsHardwareAccelerated() override { return m_bAccelerated; }
   int GetBitsPerPixel() override { return m_nBits; }
