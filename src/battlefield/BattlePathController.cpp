@@ -236,11 +236,19 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   // The line-is-free table: one line per column, runs of rows.
   if (bStandAlone) {
     int32_t version = 0;
-    if (!fs.ReadInt(version)) return false;
+    if (!fs.ReadInt(version)) {
+      LogMessage(75, "CBattlePathController - the %s database file is empty\n", pszName);
+      table.Clear();
+      return false;
+    }
     if (version != 1) return true;
   }
   uint8_t present = 0;
-  if (!fs.ReadValue(present)) return false;
+  if (!fs.ReadValue(present)) {
+    LogMessage(75, "CBattlePathController - the %s database is cut short\n", pszName);
+    table.Clear();
+    return false;
+  }
   if (!present) {
     table.Clear();
     return true;
@@ -267,11 +275,19 @@ bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>
                                         const char* pszName) {
   if (bStandAlone) {
     int32_t version = 0;
-    if (!fs.ReadInt(version)) return false;
+    if (!fs.ReadInt(version)) {
+      LogMessage(75, "CBattlePathController - the %s database file is empty\n", pszName);
+      table.Clear();
+      return false;
+    }
     if (version != 1) return true;
   }
   uint8_t present = 0;
-  if (!fs.ReadValue(present)) return false;
+  if (!fs.ReadValue(present)) {
+    LogMessage(75, "CBattlePathController - the %s database is cut short\n", pszName);
+    table.Clear();
+    return false;
+  }
   if (!present) {
     table.Clear();
     return true;
