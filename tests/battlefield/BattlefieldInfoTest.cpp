@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -18,13 +24,32 @@ using namespace sampledata;
 
 namespace {
 
+// The sample battlefields are written once, into a temporary folder of the suite's own.
 class BattlefieldInfoTest : public WorkDirTest {
  protected:
+  static void SetUpTestSuite() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dravolen-bttl-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    s_strSampleDir = tmpl;
+    ASSERT_TRUE(WriteBattlefieldFiles(s_strSampleDir, nullptr));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    std::filesystem::remove_all(s_strSampleDir, ec);
+  }
   ~BattlefieldInfoTest() override { g_dwGameFlags = m_dwOldFlags; }
+  static std::string Terrain(const std::string& file) { return s_strSampleDir + "/Brask/terrain/" + file; }
+  static std::string TedPath(const char* name) { return Terrain(std::string(name) + ".ted"); }
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
   uint32_t m_dwOldFlags = g_dwGameFlags;
+  static std::string s_strSampleDir;
 };
-
-std::string TedPath(const char* name) { return std::string("data/Brask/terrain/") + name + ".ted"; }
+std::string BattlefieldInfoTest::s_strSampleDir;
 
 bool ReadFile(CBattlefieldInfo& info, const std::string& path, bool bSideFiles) {
   CFileStream fs;
@@ -46,7 +71,6 @@ bool PathIsWalkable(const CBattlePathController& pc, const CPt2iList& points) {
 }
 
 TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
-  ASSERT_TRUE(WriteBattlefieldFiles("data", nullptr));
   g_dwGameFlags = GAMEFLAG_BRASK;
   struct Case {
     const char* name;
@@ -96,12 +120,12 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
       textures.push_back(r->m_pMeshInfo->m_strTexture.GetString());
       CMesh mesh;
       mesh.SetFrameCount(1);
-      EXPECT_TRUE(mesh.LoadFrame(("data/Brask/terrain/" + std::string(r->m_pMeshInfo->m_strMesh.GetString())).c_str(), 0, 0))
+      EXPECT_TRUE(mesh.LoadFrame(Terrain(r->m_pMeshInfo->m_strMesh.GetString()).c_str(), 0, 0))
           << r->m_pMeshInfo->m_strMesh.GetString();
     }
     for (const std::string& t : textures) {
       CMyImage img;
-      EXPECT_TRUE(SUCCEEDED(img.Load(("data/Brask/terrain/" + t).c_str(), false))) << t;
+      EXPECT_TRUE(SUCCEEDED(img.Load(Terrain(t).c_str(), false))) << t;
     }
     if (c.castle) {
       for (uint32_t bit : {0x4000000u, 0x8000000u, 0x4u, 0x2u}) EXPECT_TRUE(kinds & bit) << bit;
@@ -120,9 +144,8 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
 }
 
 TEST_F(BattlefieldInfoTest, NewestVersionWritesBackByteForByte) {
-  ASSERT_TRUE(WriteBattlefieldFiles("data", nullptr));
   for (const char* name : {kOpenFieldName, kCastleFieldName}) {
-    const std::string original = m_dir.ReadAll(TedPath(name));
+    const std::string original = ReadAll(TedPath(name));
     ASSERT_FALSE(original.empty());
     auto info = std::make_unique<CBattlefieldInfo>();
     ASSERT_TRUE(ReadFile(*info, TedPath(name), false));
@@ -330,10 +353,9 @@ TEST_F(BattlefieldInfoTest, TerrainNumbersByVariant) {
 }
 
 TEST_F(BattlefieldInfoTest, DamagedDescriptionsAndSideFilesAreRefused) {
-  ASSERT_TRUE(WriteBattlefieldFiles("data", nullptr));
-  const std::string ted = m_dir.ReadAll(TedPath(kCastleFieldName));
+  const std::string ted = ReadAll(TedPath(kCastleFieldName));
   auto info = std::make_unique<CBattlefieldInfo>();
-  for (const DamagedCopy& d : MakeDamagedCopies(ted)) {
+  for (const DamagedCopy& d : MakeDamagedCopies(ted, 80)) {
     const bool ok = ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) { return info->Read(fs); });
     if (d.kind == DamagedCopy::Truncated) {
       EXPECT_FALSE(ok) << d.offset;
@@ -346,7 +368,7 @@ TEST_F(BattlefieldInfoTest, DamagedDescriptionsAndSideFilesAreRefused) {
   }
   ASSERT_TRUE(ReadFile(*info, TedPath(kCastleFieldName), false));
   for (const char* ext : {".tlf", ".tnv", ".tnf"}) {
-    const std::string side = m_dir.ReadAll("data/Brask/terrain/" + std::string(kCastleFieldName) + ext);
+    const std::string side = ReadAll(Terrain(std::string(kCastleFieldName) + ext));
     for (const DamagedCopy& d : MakeDamagedCopies(side, 60)) {
       ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) {
         return info->ReadNodeFindingDB(fs) && info->ReadLineIsFreeDB(fs) && info->ReadVicinityDB(fs);

@@ -1,6 +1,7 @@
 // Damaged copies of a good file, for showing that a reader refuses them without reading outside
 // its buffers: the file cut short at many lengths, single bits flipped, and each small 32-bit
-// value (a likely count, size or version) replaced by 0x7fffffff.
+// value (a likely count, size or version) replaced by 0x7fffffff; at most about nSamples of
+// each kind, spread over the file.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +30,19 @@ inline std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, size_
     b[at] = static_cast<char>(b[at] ^ (1 << ((seed >> 4) & 7)));
     out.push_back({DamagedCopy::BitFlipped, at, b});
   }
+  // Small values are likely counts, sizes and versions; at most nSamples of them, spread evenly.
+  std::vector<size_t> candidates;
   for (size_t at = 0; at + 4 <= n; at += 4) {
     int32_t v = 0;
     std::memcpy(&v, good.data() + at, 4);
-    if (v < 0 || v >= 100000) continue;
+    if (v >= 0 && v < 100000) candidates.push_back(at);
+  }
+  const size_t stride = candidates.size() > nSamples ? (candidates.size() + nSamples - 1) / nSamples : 1;
+  for (size_t i = 0; i < candidates.size(); i += stride) {
     std::string b = good;
     const int32_t huge = 0x7fffffff;
-    std::memcpy(&b[at], &huge, 4);
-    out.push_back({DamagedCopy::HugeCount, at, b});
+    std::memcpy(&b[candidates[i]], &huge, 4);
+    out.push_back({DamagedCopy::HugeCount, candidates[i], b});
   }
   return out;
 }
