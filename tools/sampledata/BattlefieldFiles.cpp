@@ -212,15 +212,13 @@ bool BuildCastleField(CBattlefieldInfo& info) {
   info.m_nAttackDirection = 0;
   CPathMapInformation& map = info.m_PathController[0].m_PathMap;
   if (!InitPathMap(map)) return false;
-  // A square curtain wall (cells 35..64) one cell thick, a gate gap in the south wall (columns
-  // 48..51), four corner towers of 3 x 3 cells and a keep in the middle.
+  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners, a gate gap
+  // in the south wall (columns 48..51) and a keep in the middle.
   FillCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
-  for (CPoint2i c : {CPoint2i(34, 34), CPoint2i(63, 34), CPoint2i(34, 63), CPoint2i(63, 63)})
-    FillCells(map, c.m_nX, c.m_nY, c.m_nX + 2, c.m_nY + 2, PATHMAP_CODE_BLOCKED_B);
   FillCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
   BuildPaths(info);
 
