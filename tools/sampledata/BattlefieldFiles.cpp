@@ -10,6 +10,7 @@
 #include "engine2d/MyImage.h"
 #include "engine3d/Mesh.h"
 #include "foundation/FileStream.h"
+#include "foundation/Log.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/SampleMeshes.h"
@@ -354,6 +355,13 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 }  // namespace
 
 bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
+  // The descriptions announce their construction in the game's log; the tool's work is not the
+  // game's, so nothing of it goes there (failures come back through `error`).
+  struct QuietLog {
+    uint32_t old = g_nLogThreshold;
+    QuietLog() { g_nLogThreshold = 101; }
+    ~QuietLog() { g_nLogThreshold = old; }
+  } quiet;
   // The path builders leave progress reports in the working folder; they are made in a scratch
   // folder and dropped.
   namespace fs = std::filesystem;
