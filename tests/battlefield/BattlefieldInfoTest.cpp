@@ -177,7 +177,7 @@ class OldVersionTest : public BattlefieldInfoTest {
  protected:
   void SetUp() override {
     m_pSource = std::make_unique<CBattlefieldInfo>();
-    ASSERT_TRUE(BuildOpenField(*m_pSource));
+    ASSERT_TRUE(BuildOpenField(*m_pSource, false));
     CBattlefieldInfo& s = *m_pSource;
     s.m_aPointLists[2].AddTail(CPoint2i(2, 2));
     s.m_aPointLists[3].AddTail(CPoint2i(3, 3));
@@ -283,7 +283,7 @@ TEST_F(OldVersionTest, Version20ReadsRawCameraViews) {
   EXPECT_EQ(info->m_aCameraViews[3].m_fAngle, 30.0f);
   EXPECT_TRUE(info->m_bFlag2);
   EXPECT_EQ(info->m_nTacticsValue, 5);
-  EXPECT_TRUE(info->m_PathController[0].m_LineIsFreeDB.m_bPresent);
+  EXPECT_EQ(info->m_PathController[0].GetNodeCount(), m_pSource->m_PathController[0].GetNodeCount());
   EXPECT_EQ(info->m_PathController[1].GetColumns(), 0);
 }
 

@@ -129,9 +129,9 @@ void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
 
 // Nodes, edges and the three databases of the first controller; the second gets the same map
 // without nodes.
-void BuildPaths(CBattlefieldInfo& info) {
+void BuildPaths(CBattlefieldInfo& info, bool bDatabases) {
   CBattlePathController& pc = info.m_PathController[0];
-  pc.Init(true, nullptr, nullptr);
+  pc.Init(bDatabases, nullptr, nullptr);
   CBattlePathController& second = info.m_PathController[1];
   InitPathMap(second.m_PathMap);
   second.m_PathMap.m_ppCodes = pc.m_PathMap.m_ppCodes;
@@ -157,7 +157,7 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
 
 }  // namespace
 
-bool BuildOpenField(CBattlefieldInfo& info) {
+bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
   CommonSetup(info, kOpenFieldName);
   info.m_nAttackDirection = 2;
   CPathMapInformation& map = info.m_PathController[0].m_PathMap;
@@ -167,7 +167,7 @@ bool BuildOpenField(CBattlefieldInfo& info) {
   FillCells(map, 45, 48, 54, 51, PATHMAP_CODE_ROAD_A);
   FillCells(map, 20, 20, 23, 23, PATHMAP_CODE_BLOCKED_B);
   FillCells(map, 70, 70, 73, 72, PATHMAP_CODE_BLOCKED_B);
-  BuildPaths(info);
+  BuildPaths(info, bPathDatabases);
 
   // Two hills and the river valley.
   BuildHeights(info.m_AltitudeMap, {{20, 20, 9, 90}, {62, 66, 12, 70}, {40, 40, 60, -10}}, 40);
@@ -207,7 +207,7 @@ bool BuildOpenField(CBattlefieldInfo& info) {
   return true;
 }
 
-bool BuildCastleField(CBattlefieldInfo& info) {
+bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   CommonSetup(info, kCastleFieldName);
   info.m_bCastleBattlefield = true;
   info.m_nAttackDirection = 0;
@@ -221,7 +221,7 @@ bool BuildCastleField(CBattlefieldInfo& info) {
   FillCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
   FillCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
-  BuildPaths(info);
+  BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
   BuildHeights(info.m_AltitudeMap, {{40, 40, 18, 60}, {10, 70, 8, 40}}, 30);

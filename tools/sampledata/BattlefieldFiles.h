@@ -18,9 +18,10 @@ extern const char* const kCastleFieldName;
 constexpr int kFieldSize = 8000;
 constexpr int kPathCell = 80;
 
-// Builds the description of a battlefield in memory (path databases included).
-bool BuildOpenField(CBattlefieldInfo& info);
-bool BuildCastleField(CBattlefieldInfo& info);
+// Builds the description of a battlefield in memory: the path controller's nodes always, its
+// databases when asked (the files carry them; building them takes a while).
+bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases = true);
+bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases = true);
 
 // Writes both battlefields and their files into "<dir>/Brask/terrain".
 bool WriteBattlefieldFiles(const std::string& dir, std::string* error);
