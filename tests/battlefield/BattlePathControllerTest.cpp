@@ -147,6 +147,31 @@ TEST_F(BattlePathControllerTest, PathsGoAroundTheWallInBothModes) {
   EXPECT_TRUE(pc.m_FoundPaths.empty());
 }
 
+TEST_F(BattlePathControllerTest, BorderPointsAndTheFoundPathCache) {
+  CBattlePathController pc;
+  BuildWalled(pc, false);
+  pc.m_lstBorderPoints.AddTail(CPoint2i(0, 5));
+  pc.m_lstBorderPoints.AddTail(CPoint2i(0, 17));
+  // One end outside the grid: the path enters through the nearest border point (smoothing may
+  // then cut the corner) and keeps the given ends.
+  CPt2iList path;
+  ASSERT_TRUE(pc.GetPath(CPoint2i(-3, 16), CPoint2i(15, 3), false, &path, 3, nullptr));
+  EXPECT_EQ(path.GetFirst(), CPoint2i(-3, 16));
+  EXPECT_EQ(path.GetLast(), CPoint2i(15, 3));
+  EXPECT_GE(path.GetCount(), 3);
+  ASSERT_FALSE(pc.m_FoundPaths.empty());
+  EXPECT_EQ(pc.m_FoundPaths.back().GetFirst(), CPoint2i(-3, 16));
+  // Ten found paths are kept; the eleventh drops the oldest.
+  pc.InvalidateCaches();
+  for (int i = 0; i < 11; ++i) {
+    CPt2iList p;
+    ASSERT_TRUE(pc.GetPath(CPoint2i(1, i), CPoint2i(5, i), false, &p, 3, nullptr));
+  }
+  ASSERT_EQ(pc.m_FoundPaths.size(), 10u);
+  EXPECT_EQ(pc.m_FoundPaths.front().GetFirst(), CPoint2i(1, 1));
+  EXPECT_EQ(pc.m_FoundPaths.back().GetFirst(), CPoint2i(1, 10));
+}
+
 TEST_F(BattlePathControllerTest, NoPathIsReportedAsFailureAndRemembered) {
   CBattlePathController pc;
   BuildWalled(pc, false);

@@ -320,6 +320,33 @@ TEST_F(OldVersionTest, Version30ReadsSidesAndPointLists) {
   EXPECT_TRUE(info->m_aCastleEntryPoints[0].IsEmpty());
 }
 
+TEST_F(OldVersionTest, Versions23And24DifferByADiscardedRectangleList) {
+  const std::string body = Ints({0}) + Common(false) + Background() + SkyMarkFog() + Section([&](CFileStream& fs) {
+                             fs.WriteValue<uint8_t>(1);
+                             fs.WriteInt(6);
+                             fs.WriteInt(22);
+                             CRect2iList first;
+                             first.AddTail(CRect2i(1, 1, 2, 2));
+                             first.Write(fs);
+                           });
+  const std::string extra = Section([&](CFileStream& fs) {
+    CRect2iList discarded;
+    discarded.AddTail(CRect2i(9, 9, 9, 9));
+    discarded.Write(fs);
+  });
+  for (int version : {23, 24, 25}) {
+    std::string bytes = body + (version == 24 ? extra : std::string());
+    bytes.replace(0, 4, Ints({version}));
+    auto info = std::make_unique<CBattlefieldInfo>();
+    uint32_t left = 1;
+    ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left)) << version;
+    EXPECT_EQ(left, 0u) << version;
+    EXPECT_EQ(info->m_aRectLists[0].GetCount(), 1);
+    EXPECT_TRUE(info->m_aRectLists[1].IsEmpty());
+    EXPECT_EQ(info->m_nBattlefieldNumber, 22);
+  }
+}
+
 TEST_F(BattlefieldInfoTest, TerrainNumbersByVariant) {
   struct Case {
     uint32_t flags;
