@@ -18,6 +18,7 @@ class COrder {
          int32_t nFormationID, const COrientation& heading, int32_t nStance, int32_t nTargetArmy);
   COrder(int nLine, const char* pszFile, const COrder& other);
   COrder();
+  COrder(const COrder& other) { CopyFrom(other); }
   virtual ~COrder() = default;
   COrder& operator=(const COrder& other) {
     CopyFrom(other);
