@@ -2,6 +2,7 @@
 
 #include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/BattleFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
@@ -55,6 +56,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteFontFiles,
       WriteCursorFiles,
       WriteStartScreenFiles,
+      WriteBattleFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
