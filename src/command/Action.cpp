@@ -13,9 +13,12 @@ bool CAction::IsValidType(int32_t nType) {
   return false;
 }
 
-bool CAction::IsValidHeading(const COrientation& heading) { return heading.GetHeading() > -1000.0f; }
+bool CAction::IsValidHeading(const COrientation& heading) {
+  return heading.GetHeading() > -1000.0f;
+}
 
-void ACTION_CheckValues(int nLine, const char* pszFile, int32_t nType, const COrientation* pHeading) {
+void ACTION_CheckValues(int nLine, const char* pszFile, int32_t nType,
+                        const COrientation* pHeading) {
   if (!CAction::IsValidType(nType))
     LogMessage(50, "Action type word %d is not a valid type (%s:%d)\n", nType,
                pszFile ? pszFile : "", nLine);

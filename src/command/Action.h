@@ -34,4 +34,5 @@ class CAction {
 };
 
 // Logs a word or heading that breaks the rules above; the value is stored all the same.
-void ACTION_CheckValues(int nLine, const char* pszFile, int32_t nType, const COrientation* pHeading);
+void ACTION_CheckValues(int nLine, const char* pszFile, int32_t nType,
+                        const COrientation* pHeading);

@@ -66,7 +66,8 @@ bool CArmyFormation::Read(CFileStream& fs) {
   for (int i = 0; i < ARMY_FORMATION_SLOTS; ++i) {
     SSlot& s = slots[i];
     if (!s.pos.Read(fs) || !CMD_ReadOrientation(fs, s.facing) || !fs.ReadInt(s.divFormation) ||
-        !fs.ReadInt(s.behaviour) || !fs.ReadValue(s.rank) || !fs.Read(s.unitTypes, sizeof s.unitTypes))
+        !fs.ReadInt(s.behaviour) || !fs.ReadValue(s.rank) ||
+        !fs.Read(s.unitTypes, sizeof s.unitTypes))
       return false;
     s.orderCode = m_aSlotOrderCode[i];
     s.orderValue = m_aSlotOrderValue[i];

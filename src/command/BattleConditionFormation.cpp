@@ -95,7 +95,8 @@ bool CBattleConditionFormation::Write(CFileStream& fs) {
 
 bool CBattleConditionFormation::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version) || version < 1 || version > BATTLE_CONDITION_RECORD_VERSION) return false;
+  if (!fs.ReadInt(version) || version < 1 || version > BATTLE_CONDITION_RECORD_VERSION)
+    return false;
   auto readEight = [&]() {
     return Get(fs, m_nValue0) && Get(fs, m_fMin1) && Get(fs, m_fMin2) && Get(fs, m_fMin3) &&
            Get(fs, m_nMin1) && Get(fs, m_nMin2) && Get(fs, m_nMin3) && Get(fs, m_nMax1);
@@ -129,7 +130,8 @@ bool CBattleConditionFormationList::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   if (version != 1) {
-    LogMessage(99, "Error in CBattleConditionFormationList::Read - unknown version (%d)\n", version);
+    LogMessage(99, "Error in CBattleConditionFormationList::Read - unknown version (%d)\n",
+               version);
     return false;
   }
   int32_t count = 0;
@@ -141,7 +143,8 @@ bool CBattleConditionFormationList::Read(CFileStream& fs) {
   for (int32_t i = 0; i < count; ++i) {
     auto* p = new CBattleConditionFormation();
     if (!p->Read(fs)) {
-      LogMessage(99, "CBattleConditionFormationList::Read - record %d of %d unreadable\n", i, count);
+      LogMessage(99, "CBattleConditionFormationList::Read - record %d of %d unreadable\n", i,
+                 count);
       delete p;
       for (auto* q : read) delete q;
       return false;

@@ -15,7 +15,7 @@ constexpr int32_t ORDER_STAND_GROUND = 128;  // as a stance: hold
 constexpr int32_t ORDER_RETREAT = 256;
 constexpr int32_t ORDER_DEFENSE = 512;  // as a stance: defensive; an order's reset stance
 constexpr int32_t ORDER_FORMATION = 0x10000;
-constexpr int32_t ORDER_NEW = 0x20000000;         // stance not chosen yet
+constexpr int32_t ORDER_NEW = 0x20000000;          // stance not chosen yet
 constexpr int32_t ORDER_STANCE_ONLY = 0x40000000;  // the order only changes the stance
 
 // Highest unit behaviour number a unit action's type word holds.

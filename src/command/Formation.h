@@ -33,7 +33,9 @@ class CFormation {
   // the running variant; a custom formation never is.
   bool IsAvailable(int32_t nFormationID = -1) const;
   bool HasOrderType(uint32_t dwBits) const { return (m_dwOrderTypes & dwBits) != 0; }
-  int32_t GetFirstLinkedID() const { return m_lstLinkedIDs.IsEmpty() ? 0 : m_lstLinkedIDs.GetFirst(); }
+  int32_t GetFirstLinkedID() const {
+    return m_lstLinkedIDs.IsEmpty() ? 0 : m_lstLinkedIDs.GetFirst();
+  }
   // Numbers the record and hands it to the condition list.
   void AddCondition(CBattleConditionFormation* pRecord);
 

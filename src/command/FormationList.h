@@ -24,7 +24,9 @@ class CFormationList {
 
   void Clear(bool bDeleteFormations);
   int GetCount() const { return static_cast<int>(m_lstFormations.size()); }
-  CFormation* GetFirst() const { return m_lstFormations.empty() ? nullptr : m_lstFormations.front(); }
+  CFormation* GetFirst() const {
+    return m_lstFormations.empty() ? nullptr : m_lstFormations.front();
+  }
 
   CFormation* FindByID(int32_t nID) const;
   // Null when empty; else the formation at RandomInt(0, count - 1) of stream 0.
@@ -53,7 +55,8 @@ class CFormationList {
 // Instantiated by the list of each kind in its own source.
 
 template <class TFormation>
-bool CFormationList::ReadFormations(CFileStream& fs, uint32_t nMinRecordBytes, const char* pszClass) {
+bool CFormationList::ReadFormations(CFileStream& fs, uint32_t nMinRecordBytes,
+                                    const char* pszClass) {
   int32_t count = 0;
   if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, nMinRecordBytes)) {
     LogMessage(75, "Error in %s::Read - count %d exceeds the record\n", pszClass, count);

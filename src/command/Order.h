@@ -28,8 +28,8 @@ class COrder {
   void Reset();
   // Stores every value but the flag byte.
   bool Set(int nLine, const char* pszFile, int32_t nType, const CPoint2i& ptTarget,
-           int32_t nFormationID, const COrientation& heading, int32_t nStance,
-           int32_t nTargetArmy, int32_t nTargetDivision);
+           int32_t nFormationID, const COrientation& heading, int32_t nStance, int32_t nTargetArmy,
+           int32_t nTargetDivision);
   // False for null; the flag byte is not copied.
   bool SetFrom(int nLine, const char* pszFile, const COrder* pOther);
   // Every field, the flag byte included.

@@ -22,7 +22,9 @@ bool Precedes(const COrderInfo& a, const COrderInfo& b) {
 
 COrderInfoList::~COrderInfoList() { Clear(true); }
 
-void COrderInfoList::Clear(bool bDeleteRecords) { ClearOwnedObjectList(m_lstRecords, bDeleteRecords); }
+void COrderInfoList::Clear(bool bDeleteRecords) {
+  ClearOwnedObjectList(m_lstRecords, bDeleteRecords);
+}
 
 bool COrderInfoList::Write(CFileStream& fs) const {
   // A record without its order is never written, so the count leaves it out too.

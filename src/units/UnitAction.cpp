@@ -17,7 +17,8 @@ bool CUnitAction::SetTarget(CUnit* pAttacker, CAttackableObj* pTarget, bool bAtt
   if (pTarget == m_pTarget) return true;
   if (m_pTarget)
     (m_bAttackMode ? m_pTarget->m_lstAttackers : m_pTarget->m_lstOtherAttackers).Remove(pAttacker);
-  if (pTarget) (bAttackMode ? pTarget->m_lstAttackers : pTarget->m_lstOtherAttackers).Add(pAttacker);
+  if (pTarget)
+    (bAttackMode ? pTarget->m_lstAttackers : pTarget->m_lstOtherAttackers).Add(pAttacker);
   m_bAttackMode = bAttackMode;
   m_pTarget = pTarget;
   return true;

@@ -19,7 +19,8 @@ class CUnitAction : public CAction {
 
   // Takes the attacker off the old target's list and onto the new one's (attack mode: the
   // limited list). With bCheckMaxAttackers a full target is refused (false, nothing changes).
-  bool SetTarget(CUnit* pAttacker, CAttackableObj* pTarget, bool bAttackMode, bool bCheckMaxAttackers);
+  bool SetTarget(CUnit* pAttacker, CAttackableObj* pTarget, bool bAttackMode,
+                 bool bCheckMaxAttackers);
   // The target when it is a unit (kind bit 0), else null.
   CUnit* GetTargetUnit() const;
   // The target's position lies strictly within the leash of the action's target point. Requires

@@ -243,6 +243,7 @@ void CUnitList::ResetTargetedBy() {
 void CUnitList::KillPercent(int nPercent) {
   for (CUnit* u : m_lstUnits) {
     if (u->IsArmyCommander() || u->IsDivisionGeneral()) continue;
-    if (nPercent >= 100 || RandomInt(1, 100, 0, __FILE__, __LINE__) <= nPercent) u->m_nStrength = -10;
+    if (nPercent >= 100 || RandomInt(1, 100, 0, __FILE__, __LINE__) <= nPercent)
+      u->m_nStrength = -10;
   }
 }

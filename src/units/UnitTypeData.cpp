@@ -36,14 +36,13 @@ bool CUnitTypeData::Read(CFileStream& fs) {
   if (!fs.ReadInt(version) || version != UNIT_TYPE_RECORD_VERSION) return false;
   CUnitTypeData in;
   std::string name;
-  bool ok = fs.ReadInt(in.m_nID) && fs.ReadInt(in.m_nSubID) && fs.ReadString(name) &&
-            fs.ReadValue(in.m_dFrontArmour) && fs.ReadValue(in.m_dRearArmour) &&
-            fs.ReadValue(in.m_dFlankArmour) && fs.ReadValue(in.m_nReach) &&
-            fs.ReadInt(in.m_nAttack) && fs.ReadInt(in.m_nMissileDamage) &&
-            fs.ReadInt(in.m_nDefence) && fs.ReadValue(in.m_dMorale) &&
-            fs.ReadValue(in.m_dBaseSpeed) && fs.ReadValue(in.m_dSpeedScale) &&
-            fs.ReadInt(in.m_nMaxStrength) && fs.ReadInt(in.m_nRange) &&
-            fs.ReadInt(in.m_nReloadFrames);
+  bool ok =
+      fs.ReadInt(in.m_nID) && fs.ReadInt(in.m_nSubID) && fs.ReadString(name) &&
+      fs.ReadValue(in.m_dFrontArmour) && fs.ReadValue(in.m_dRearArmour) &&
+      fs.ReadValue(in.m_dFlankArmour) && fs.ReadValue(in.m_nReach) && fs.ReadInt(in.m_nAttack) &&
+      fs.ReadInt(in.m_nMissileDamage) && fs.ReadInt(in.m_nDefence) && fs.ReadValue(in.m_dMorale) &&
+      fs.ReadValue(in.m_dBaseSpeed) && fs.ReadValue(in.m_dSpeedScale) &&
+      fs.ReadInt(in.m_nMaxStrength) && fs.ReadInt(in.m_nRange) && fs.ReadInt(in.m_nReloadFrames);
   if (!ok) return false;
   in.m_strName.AssignText(name.c_str());
   *this = in;

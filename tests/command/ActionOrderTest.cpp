@@ -3,12 +3,12 @@
 #include "command/Action.h"
 #include "command/BattAction.h"
 #include "command/BattFormation.h"
+#include "command/CommandTestSupport.h"
 #include "command/CommandTypes.h"
 #include "command/DivAction.h"
 #include "command/DivFormation.h"
 #include "command/Order.h"
 #include "command/OrderList.h"
-#include "command/CommandTestSupport.h"
 #include "foundation/ByteBuilder.h"
 
 namespace {
@@ -37,10 +37,10 @@ TEST(ActionTest, TypeWordValidity) {
   const struct {
     int32_t type;
     bool valid;
-  } cases[] = {{-1, true},        {0, true},          {3, true},          {20, true},
-               {21, false},       {32, true},         {0x4000, true},     {0x10000, true},
-               {0x20000, false},  {0x20000000, true}, {0x40000000, true}, {3 << 8, false},
-               {-2, false},       {0x60000000, false}};
+  } cases[] = {{-1, true},       {0, true},          {3, true},          {20, true},
+               {21, false},      {32, true},         {0x4000, true},     {0x10000, true},
+               {0x20000, false}, {0x20000000, true}, {0x40000000, true}, {3 << 8, false},
+               {-2, false},      {0x60000000, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(CAction::IsValidType(c.type), c.valid) << c.type;
     CAction a;
@@ -199,7 +199,8 @@ TEST_F(OrderRecordTest, UnknownAndDamagedRecordsAreRefusedUnchanged) {
   uint32_t remaining = 0;
   const std::string v4 = ByteBuilder().I32(4).Bytes(good.substr(4));
   COrder target;
-  EXPECT_FALSE(ReadFromBytes(m_dir, v4, [&](CFileStream& fs) { return target.Read(fs); }, &remaining));
+  EXPECT_FALSE(ReadFromBytes(
+      m_dir, v4, [&](CFileStream& fs) { return target.Read(fs); }, &remaining));
   EXPECT_EQ(remaining, v4.size() - 4) << "only the version word is consumed";
   EXPECT_EQ(target.GetType(), -1);
 

@@ -79,10 +79,26 @@ TEST_F(BattleConditionFormationTest, RecordVersions) {
   const std::string expected = ByteBuilder()
                                    .I32(3)
                                    .I32(4)
-                                   .I32(1).F32(0).F32(0.6f).F32(0).I32(-1).I32(-1).I32(-1).I32(7)
+                                   .I32(1)
+                                   .F32(0)
+                                   .F32(0.6f)
+                                   .F32(0)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(7)
                                    .Text("Press")
-                                   .I32(-2).I32(12).I32(-1).I32(-1).I32(-1).I32(800).F32(0).I32(-1)
-                                   .F32(0).I32(-1).F32(0.25f)
+                                   .I32(-2)
+                                   .I32(12)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(800)
+                                   .F32(0)
+                                   .I32(-1)
+                                   .F32(0)
+                                   .I32(-1)
+                                   .F32(0.25f)
                                    .U8(1);
   EXPECT_EQ(BytesOf(r), expected);
   CBattleConditionFormation back;
@@ -96,7 +112,8 @@ TEST_F(BattleConditionFormationTest, RecordVersions) {
   for (const std::string& bytes : {v1, v2}) {
     CBattleConditionFormation old;
     uint32_t remaining = 1;
-    ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return old.Read(fs); }, &remaining));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return old.Read(fs); }, &remaining));
     EXPECT_EQ(remaining, 0u);
     EXPECT_STREQ(old.m_strName.GetString(), "Press");
     EXPECT_EQ(old.m_nMax1, 7);

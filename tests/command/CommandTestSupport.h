@@ -43,5 +43,6 @@ class CommandTest : public WorkDirTest {
 template <class F>
 void ExpectEveryTruncationRefused(const TempWorkDir& dir, const std::string& bytes, F read) {
   for (size_t n = 0; n < bytes.size(); ++n)
-    EXPECT_FALSE(ReadFromBytes(dir, bytes.substr(0, n), read)) << "cut at " << n << " of " << bytes.size();
+    EXPECT_FALSE(ReadFromBytes(dir, bytes.substr(0, n), read))
+        << "cut at " << n << " of " << bytes.size();
 }

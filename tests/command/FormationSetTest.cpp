@@ -40,7 +40,8 @@ TEST_F(FormationSetTest, WholeSetRoundTrip) {
   const std::string bytes = BytesOf(set);
   // Version 2, then the battalion, division, army and second army lists.
   EXPECT_EQ(bytes.substr(0, 12), ByteBuilder().I32(2).I32(2).I32(2).Str());
-  EXPECT_EQ(set.m_DivFormations.FindByID(8)->m_lstLinkedIDs.GetFirst(), 9) << "links rebuilt on write";
+  EXPECT_EQ(set.m_DivFormations.FindByID(8)->m_lstLinkedIDs.GetFirst(), 9)
+      << "links rebuilt on write";
 
   CFormationSet back;
   back.m_BattFormations.m_lstFormations.push_back(new CBattFormation(77));
@@ -71,7 +72,8 @@ TEST_F(FormationSetTest, Version1HasNoSecondArmyListAndOtherVersionsAreRefused) 
   bytes = ByteBuilder().I32(1).Bytes(bytes.substr(4, bytes.size() - 4 - 8)).Str();
   CFormationSet back;
   uint32_t remaining = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &remaining));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &remaining));
   EXPECT_EQ(remaining, 0u);
   EXPECT_EQ(back.m_ExtraArmyFormations.GetCount(), 0);
   EXPECT_EQ(back.m_ArmyFormations.GetCount(), 1);
@@ -137,4 +139,18 @@ TEST(SetupRecordTest, NewBattalionAndDivisionInfo) {
   EXPECT_EQ(d.m_pGeneral, nullptr);
   EXPECT_EQ(d.m_pArmy, nullptr);
   EXPECT_EQ(d.m_Orientation.GetHeading(), 0.0f);
+}
+
+TEST_F(FormationSetTest, APeersSetWithAnOverlongNameIsRefused) {
+  CFormationSet set;
+  set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(8));
+  std::string bytes = BytesOf(set);
+  // The division formation's name starts after the set's version, the empty battalion list, the
+  // division list's version and count, the formation's version and id.
+  const size_t nameAt = 4 + 8 + 8 + 8;
+  ASSERT_EQ(bytes.substr(nameAt, 12), std::string("Formation 8\0", 12));
+  bytes.replace(nameAt, 11, std::string(200, 'P'));
+  CFormationSet fromPeer;
+  EXPECT_FALSE(fromPeer.LoadFromBuffer(bytes.data(), static_cast<int>(bytes.size())));
+  EXPECT_EQ(fromPeer.m_DivFormations.GetCount(), 0);
 }

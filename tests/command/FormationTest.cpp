@@ -58,12 +58,28 @@ TEST_F(FormationTest, RecordLayoutOfVersion15) {
                                    .I32(11)
                                    .I32(12)
                                    .I32(2)
-                                   .I32(1).I32(1).I32(5)
+                                   .I32(1)
+                                   .I32(1)
+                                   .I32(5)
                                    .U32(0x1000)
-                                   .F32(0).F32(1.5f).F32(0).I32(-1).I32(-1).I32(-1).I32(9)
+                                   .F32(0)
+                                   .F32(1.5f)
+                                   .F32(0)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(9)
                                    .Bytes(ConditionListBytes(f, m_dir))
                                    .I32(0)
-                                   .I32(4).I32(-1).I32(-1).I32(-1).F32(0).I32(-1).F32(0).I32(6).F32(0.25f)
+                                   .I32(4)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .I32(-1)
+                                   .F32(0)
+                                   .I32(-1)
+                                   .F32(0)
+                                   .I32(6)
+                                   .F32(0.25f)
                                    .U8(1)
                                    .I32(13)
                                    .I32(14);
@@ -89,7 +105,7 @@ TEST_F(FormationTest, OlderVersionsStopEarlyAndVersion9SkipsAnInt) {
     int32_t param3;
   } cases[] = {
       {7, bytes.substr(4, afterLinked - 4), 0, 0},
-      {8, bytes.substr(4, afterLinked) , 0x1000, 0},
+      {8, bytes.substr(4, afterLinked), 0x1000, 0},
       {9, bytes.substr(4, afterLinked) + ByteBuilder().I32(-5).Str(), 0x1000, 0},
       {14, bytes.substr(4, bytes.size() - 8), 0x1000, 13},
   };
@@ -97,7 +113,8 @@ TEST_F(FormationTest, OlderVersionsStopEarlyAndVersion9SkipsAnInt) {
     CFormation f(0);
     uint32_t remaining = 1;
     std::string record = ByteBuilder().I32(c.version).Bytes(c.body);
-    ASSERT_TRUE(ReadFromBytes(m_dir, record, [&](CFileStream& fs) { return f.Read(fs); }, &remaining))
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, record, [&](CFileStream& fs) { return f.Read(fs); }, &remaining))
         << c.version;
     EXPECT_EQ(remaining, 0u) << "version " << c.version << " reads exactly its fields";
     EXPECT_EQ(f.m_dwKindMask, c.kind) << c.version;
@@ -145,11 +162,21 @@ TEST_F(FormationTest, AvailabilityByVariant) {
     int32_t id;
     bool available;
   } cases[] = {
-      {GAMEFLAG_BRASK, 13, true},  {GAMEFLAG_BRASK, 23, true},  {GAMEFLAG_BRASK, 24, false},
-      {GAMEFLAG_BRASK, 2, true},   {GAMEFLAG_PEMRA, 13, false}, {GAMEFLAG_PEMRA, 2, false},
-      {GAMEFLAG_OZUL, 2, false},   {GAMEFLAG_ULVO, 2, false},   {GAMEFLAG_ULVO, 12, true},
-      {GAMEFLAG_OZUL, 5, true},    {0, 2, true},                {0, 12, true},
-      {0, 13, false},              {GAMEFLAG_BRASK, 0, false},  {GAMEFLAG_BRASK, -801, false},
+      {GAMEFLAG_BRASK, 13, true},
+      {GAMEFLAG_BRASK, 23, true},
+      {GAMEFLAG_BRASK, 24, false},
+      {GAMEFLAG_BRASK, 2, true},
+      {GAMEFLAG_PEMRA, 13, false},
+      {GAMEFLAG_PEMRA, 2, false},
+      {GAMEFLAG_OZUL, 2, false},
+      {GAMEFLAG_ULVO, 2, false},
+      {GAMEFLAG_ULVO, 12, true},
+      {GAMEFLAG_OZUL, 5, true},
+      {0, 2, true},
+      {0, 12, true},
+      {0, 13, false},
+      {GAMEFLAG_BRASK, 0, false},
+      {GAMEFLAG_BRASK, -801, false},
   };
   for (const auto& c : cases) {
     g_dwGameFlags = c.flags;

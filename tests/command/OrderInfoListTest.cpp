@@ -57,14 +57,8 @@ TEST_F(OrderInfoListTest, ReadSortsRecordsOfOneFrameList) {
 TEST_F(OrderInfoListTest, WireBytesAndRoundTrip) {
   COrderInfoList list;
   list.InsertSorted(MakeInfo(7, 2, 3, ORDER_REGROUP));
-  const std::string expected = ByteBuilder()
-                                   .I32(1)
-                                   .I32(1)
-                                   .I32(1)
-                                   .I32(2)
-                                   .I32(3)
-                                   .I32(7)
-                                   .Bytes(BytesOf(*list.m_lstRecords.front()->m_pOrder));
+  const std::string expected = ByteBuilder().I32(1).I32(1).I32(1).I32(2).I32(3).I32(7).Bytes(
+      BytesOf(*list.m_lstRecords.front()->m_pOrder));
   EXPECT_EQ(BytesOf(list), expected);
   COrderInfoList back;
   ASSERT_TRUE(ReadFromBytes(m_dir, expected, [&](CFileStream& fs) { return back.Read(fs); }));
@@ -103,7 +97,8 @@ TEST_F(OrderInfoListTest, DamagedListsAreRefusedWhole) {
   };
   for (const auto& c : cases) {
     COrderInfoList l;
-    EXPECT_FALSE(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return l.Read(fs); })) << c.what;
+    EXPECT_FALSE(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return l.Read(fs); }))
+        << c.what;
     EXPECT_EQ(l.GetCount(), 0) << c.what;
   }
 }

@@ -111,7 +111,8 @@ TEST_F(SampleFormationFileTest, ArmyFormationsThePlansLookUp) {
   // Every division formation an army slot names is in the set.
   for (const CFormation* f : list.m_lstFormations)
     for (int s = 0; s < ARMY_FORMATION_SLOTS; ++s)
-      ASSERT_NE(m_set.m_DivFormations.FindByID(static_cast<const CArmyFormation*>(f)->m_aSlotDivFormationID[s]),
+      ASSERT_NE(m_set.m_DivFormations.FindByID(
+                    static_cast<const CArmyFormation*>(f)->m_aSlotDivFormationID[s]),
                 nullptr);
 
   // The one battle-condition entry leads into the first stage of a plan.

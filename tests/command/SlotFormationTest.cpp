@@ -22,18 +22,22 @@ COrientation Heading(float degrees) {
 // y' = x sin a + y cos a.
 CPoint2i Quarter(CPoint2i p, int quarter) {
   switch (quarter) {
-    case 1: return {-p.m_nY, p.m_nX};
-    case 2: return {-p.m_nX, -p.m_nY};
-    case 3: return {p.m_nY, -p.m_nX};
-    default: return p;
+    case 1:
+      return {-p.m_nY, p.m_nX};
+    case 2:
+      return {-p.m_nX, -p.m_nY};
+    case 3:
+      return {p.m_nY, -p.m_nX};
+    default:
+      return p;
   }
 }
 
 // The default battalion layout of the rules: the leader 30 ahead of the line, the others in one
 // line 30 behind, alternating right and left in steps of 30.
 const CPoint2i kBattSlots[BATT_FORMATION_SLOTS] = {
-    {0, -30},  {0, 30},    {30, 30},   {-30, 30},  {60, 30},   {-60, 30},  {90, 30},
-    {-90, 30}, {120, 30},  {-120, 30}, {150, 30},  {-150, 30}, {180, 30},  {-180, 30},
+    {0, -30},  {0, 30},    {30, 30},   {-30, 30},  {60, 30},   {-60, 30}, {90, 30},
+    {-90, 30}, {120, 30},  {-120, 30}, {150, 30},  {-150, 30}, {180, 30}, {-180, 30},
     {210, 30}, {-210, 30}, {240, 30},  {-240, 30}, {270, 30},  {-270, 30}};
 const CPoint2i kDivSlots[DIV_FORMATION_SLOTS] = {{0, 0}, {-100, 0}, {100, 0}, {-200, 0}};
 }  // namespace
@@ -70,9 +74,9 @@ TEST_F(SlotFormationTest, BattalionSlotsScaledAndAtOddHeadings) {
     float heading, scale;
     CPoint2i expected;
   } cases[] = {
-      {2, 0.0f, 1.0f, {30, 30}},      {2, 0.0f, 0.5f, {15, 15}},     {3, 0.0f, 0.5f, {-15, 15}},
-      {2, 45.0f, 1.0f, {0, 42}},      {0, 45.0f, 1.0f, {21, -21}},   {18, 45.0f, 1.0f, {170, 212}},
-      {19, 22.5f, 1.0f, {-261, -76}}, {5, 90.0f, 0.33f, {-9, -19}},  {1, 180.0f, 2.0f, {0, -60}},
+      {2, 0.0f, 1.0f, {30, 30}},      {2, 0.0f, 0.5f, {15, 15}},    {3, 0.0f, 0.5f, {-15, 15}},
+      {2, 45.0f, 1.0f, {0, 42}},      {0, 45.0f, 1.0f, {21, -21}},  {18, 45.0f, 1.0f, {170, 212}},
+      {19, 22.5f, 1.0f, {-261, -76}}, {5, 90.0f, 0.33f, {-9, -19}}, {1, 180.0f, 2.0f, {0, -60}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(f.GetSlotOffset(c.slot, Heading(c.heading), c.scale), c.expected)
@@ -131,7 +135,8 @@ TEST_F(SlotFormationTest, RecordsRoundTripAndRefuseOtherVersions) {
   uint32_t remaining = 0;
   std::string v1 = battBytes;
   v1[0] = 1;
-  EXPECT_FALSE(ReadFromBytes(m_dir, v1, [&](CFileStream& fs) { return battBack.Read(fs); }, &remaining));
+  EXPECT_FALSE(ReadFromBytes(
+      m_dir, v1, [&](CFileStream& fs) { return battBack.Read(fs); }, &remaining));
   EXPECT_EQ(remaining, v1.size() - 4) << "refused before the count";
 
   CDivFormationList div;
@@ -158,7 +163,8 @@ TEST_F(SlotFormationTest, RecordsRoundTripAndRefuseOtherVersions) {
   EXPECT_FALSE(ReadFromBytes(m_dir, slotV2, [&](CFileStream& fs) { return divBack.Read(fs); }));
   EXPECT_EQ(divBack.GetCount(), 0);
   const std::string log = Log();
-  EXPECT_NE(log.find("Error in CDivFormationlist::Read - unknown version (1)\n"), std::string::npos);
+  EXPECT_NE(log.find("Error in CDivFormationlist::Read - unknown version (1)\n"),
+            std::string::npos);
   EXPECT_NE(log.find("Unknown div formation format used\n"), std::string::npos);
 }
 

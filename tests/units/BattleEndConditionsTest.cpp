@@ -37,9 +37,19 @@ TEST_F(BattleEndConditionsTest, RecordOfVersion2AndRoundTrip) {
                                    .I32(2)
                                    .U32(0x42)
                                    .I32(5400)
-                                   .I32(1).I32(2).I32(17).I32(18)
-                                   .I32(1).I32(-999999999).I32(-999999999).I32(1).I32(300).I32(-20)
-                                   .I32(1).I32(1).I32(42);
+                                   .I32(1)
+                                   .I32(2)
+                                   .I32(17)
+                                   .I32(18)
+                                   .I32(1)
+                                   .I32(-999999999)
+                                   .I32(-999999999)
+                                   .I32(1)
+                                   .I32(300)
+                                   .I32(-20)
+                                   .I32(1)
+                                   .I32(1)
+                                   .I32(42);
   EXPECT_EQ(BytesOf(c), expected);
   CBattleEndConditions back;
   back.m_lstIDs.AddTail(99);
@@ -58,7 +68,8 @@ TEST_F(BattleEndConditionsTest, Version1KeepsTheRecordedIds) {
   CBattleEndConditions back;
   back.m_lstRecordedIDs.AddTail(7);
   uint32_t remaining = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &remaining));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &remaining));
   EXPECT_EQ(remaining, 0u);
   EXPECT_EQ(back.m_lstRecordedIDs.m_lstValues, (std::list<int32_t>{7}));
   EXPECT_EQ(back.m_nFrameLimit, 5400);
@@ -75,19 +86,23 @@ TEST_F(BattleEndConditionsTest, UnknownVersionsAndDamagedListsAreRefused) {
     std::string bytes;
   } cases[] = {
       {"version 3", ByteBuilder().I32(3).Bytes(good.substr(4))},
-      {"id count beyond the bytes", good.substr(0, 16) + ByteBuilder().I32(1000000).Str() + good.substr(20)},
-      {"point count beyond the bytes", good.substr(0, 40) + ByteBuilder().I32(0x7fffffff).Str() + good.substr(44)},
+      {"id count beyond the bytes",
+       good.substr(0, 16) + ByteBuilder().I32(1000000).Str() + good.substr(20)},
+      {"point count beyond the bytes",
+       good.substr(0, 40) + ByteBuilder().I32(0x7fffffff).Str() + good.substr(44)},
   };
   for (const auto& x : cases) {
     CBattleEndConditions target;
     target.m_nFrameLimit = 12;
-    EXPECT_FALSE(ReadFromBytes(m_dir, x.bytes, [&](CFileStream& fs) { return target.Read(fs); })) << x.what;
+    EXPECT_FALSE(ReadFromBytes(m_dir, x.bytes, [&](CFileStream& fs) { return target.Read(fs); }))
+        << x.what;
     EXPECT_EQ(target.m_nFrameLimit, 12) << x.what << ": the record is unchanged";
     EXPECT_TRUE(target.m_lstIDs.IsEmpty()) << x.what;
   }
   for (size_t n = 0; n < good.size(); ++n) {
     CBattleEndConditions target;
-    EXPECT_FALSE(ReadFromBytes(m_dir, good.substr(0, n), [&](CFileStream& fs) { return target.Read(fs); }))
+    EXPECT_FALSE(
+        ReadFromBytes(m_dir, good.substr(0, n), [&](CFileStream& fs) { return target.Read(fs); }))
         << "cut at " << n;
   }
   CloseLogFile();

@@ -108,7 +108,8 @@ TEST(AttackableObjTest, ApproachPoints) {
   obj.m_aPointLists[0].AddTail(CPoint2i(-3, -3));
   EXPECT_EQ(obj.GetNearestApproachPoint(CPoint2i(0, 0)), CPoint2i(-3, -3));
   EXPECT_EQ(obj.GetNearestApproachPoint(CPoint2i(5, 5)), CPoint2i(10, 0)) << "ties: the earlier";
-  for (int i = 0; i < 20; ++i) EXPECT_TRUE(obj.m_aPointLists[0].Contains(obj.GetRandomApproachPoint()));
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(obj.m_aPointLists[0].Contains(obj.GetRandomApproachPoint()));
 }
 
 TEST(UnitRankTest, PriorityByRankAndStrength) {

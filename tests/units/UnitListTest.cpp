@@ -123,7 +123,8 @@ TEST_F(UnitListTest, CollectionsByFilterAndRadius) {
   CUnitList out;
   out.Add(far);
   m_list.CollectWithinRadiusSorted(CPoint2i(0, 0), 10, &out);
-  EXPECT_EQ(out.m_lstUnits, (std::list<CUnit*>{wall, near, edge})) << "emptied, nearest first, edge in";
+  EXPECT_EQ(out.m_lstUnits, (std::list<CUnit*>{wall, near, edge}))
+      << "emptied, nearest first, edge in";
   EXPECT_EQ(edge->m_nSortKey, 100);
   EXPECT_EQ(near->m_nSortKey, 25);
 
@@ -177,7 +178,7 @@ TEST_F(UnitListTest, AveragesAndSums) {
   a->m_nAttack = 100;
   a->m_dSkillFactor = 0.5;
   a->m_dMoraleFactor = 1.0;  // blow damage 50
-  b->m_nAttack = 1;           // blow damage at least 14
+  b->m_nAttack = 1;          // blow damage at least 14
   lost->m_nAttack = 0;
   a->m_nDefence = 20;
   b->m_nDefence = 30;

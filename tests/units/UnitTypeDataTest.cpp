@@ -36,7 +36,9 @@ class UnitTypeDataTest : public WorkDirTest {
     }
     return bytes;
   }
-  void WriteTable(const std::string& bytes) { m_dir.WriteAll("Brask/Data/bttl/civ_unittype_data.udb", bytes); }
+  void WriteTable(const std::string& bytes) {
+    m_dir.WriteAll("Brask/Data/bttl/civ_unittype_data.udb", bytes);
+  }
 
   uint32_t m_dwFlags = 0;
 };
@@ -63,11 +65,23 @@ TEST_F(UnitTypeDataTest, RecordBytes) {
   d.m_nRange = 60;
   d.m_nReloadFrames = 40;
   const std::string expected = ByteBuilder()
-                                   .I32(1).I32(4).I32(2).Text("Archer")
-                                   .F64(1.0).F64(0.05).F64(0.25).U8(20)
-                                   .I32(25).I32(60).I32(1)
-                                   .F64(600).F64(4).F64(200)
-                                   .I32(200).I32(60).I32(40);
+                                   .I32(1)
+                                   .I32(4)
+                                   .I32(2)
+                                   .Text("Archer")
+                                   .F64(1.0)
+                                   .F64(0.05)
+                                   .F64(0.25)
+                                   .U8(20)
+                                   .I32(25)
+                                   .I32(60)
+                                   .I32(1)
+                                   .F64(600)
+                                   .F64(4)
+                                   .F64(200)
+                                   .I32(200)
+                                   .I32(60)
+                                   .I32(40);
   const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { d.Write(fs); });
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(bytes.size(), 86u + 6u);
@@ -93,8 +107,10 @@ TEST_F(UnitTypeDataTest, TableIndexAndTheRecordAUnitTakes) {
   CArmy army;
   army.m_aUnitTypeData[75].m_nAttack = 75;
   EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, false, 9, 7), nullptr) << "not loaded";
-  EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 9, 7), &army.m_aUnitTypeData[75]);
-  EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 6, 1), &army.m_aUnitTypeData[45]);
+  EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 9, 7),
+            &army.m_aUnitTypeData[75]);
+  EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 6, 1),
+            &army.m_aUnitTypeData[45]);
   EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 5, 1), nullptr)
       << "only civilizations 6 and 9 are looked up";
   EXPECT_EQ(CUnitTypeData::FindForUnit(army.m_aUnitTypeData, true, 9, 8), nullptr);
@@ -127,8 +143,8 @@ TEST_F(UnitTypeDataTest, ADamagedTableIsRefusedWhole) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"record 3 of version 2", good.substr(0, 3 * 86 + 6) + ByteBuilder().I32(2).Str() +
-                                    good.substr(3 * 86 + 6 + 4)},
+      {"record 3 of version 2",
+       good.substr(0, 3 * 86 + 6) + ByteBuilder().I32(2).Str() + good.substr(3 * 86 + 6 + 4)},
       {"cut inside record 80", good.substr(0, good.size() - 10)},
       {"cut after 40 records", good.substr(0, 40 * 86 + 20 * 5)},
       {"empty file", ""},

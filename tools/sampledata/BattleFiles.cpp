@@ -162,14 +162,27 @@ void AddDivFormations(CFormationSet& set) {
     CPoint2i slots[DIV_FORMATION_SLOTS];
     int battFormation;
   } kinds[] = {
-      {1, "Line", ORDER_STAND_GROUND | ORDER_DEFENSE | ORDER_ATTACK,
-       {{0, 0}, {-100, 0}, {100, 0}, {-200, 0}}, 1},
-      {8, "Column", ORDER_MOVE | ORDER_REGROUP | ORDER_RETREAT,
-       {{0, 0}, {0, 120}, {0, 240}, {0, 360}}, 2},
+      {1,
+       "Line",
+       ORDER_STAND_GROUND | ORDER_DEFENSE | ORDER_ATTACK,
+       {{0, 0}, {-100, 0}, {100, 0}, {-200, 0}},
+       1},
+      {8,
+       "Column",
+       ORDER_MOVE | ORDER_REGROUP | ORDER_RETREAT,
+       {{0, 0}, {0, 120}, {0, 240}, {0, 360}},
+       2},
       {15, "Wedge", ORDER_CHARGE | ORDER_ATTACK, {{0, 0}, {-120, 80}, {120, 80}, {0, 160}}, 3},
-      {16, "Open order", ORDER_ATTACK | ORDER_CHARGE | ORDER_MOVE,
-       {{0, 0}, {-150, 0}, {150, 0}, {-300, 0}}, 1},
-      {17, "Block", ORDER_DEFENSE | ORDER_STAND_GROUND, {{0, 0}, {-100, 0}, {0, 100}, {-100, 100}}, 4},
+      {16,
+       "Open order",
+       ORDER_ATTACK | ORDER_CHARGE | ORDER_MOVE,
+       {{0, 0}, {-150, 0}, {150, 0}, {-300, 0}},
+       1},
+      {17,
+       "Block",
+       ORDER_DEFENSE | ORDER_STAND_GROUND,
+       {{0, 0}, {-100, 0}, {0, 100}, {-100, 100}},
+       4},
   };
   for (const auto& k : kinds) {
     auto* f = new CDivFormation(k.id);
@@ -191,9 +204,9 @@ constexpr uint32_t kAllSituationBits = 1 | 2 | 8 | 16 | 32 | 64 | 128 | 256 | 51
 
 // The line: slot 0 behind the centre, the front at -200, the second line at +100, the flank
 // divisions 7 and 11 out to the sides.
-const CPoint2i kLine[ARMY_FORMATION_SLOTS] = {
-    {0, 300},    {0, -200},   {-400, -200}, {400, -200}, {-200, -200}, {200, -200},
-    {-600, -200}, {-800, 0},  {200, 100},   {-200, 100}, {600, -200},  {800, 0}};
+const CPoint2i kLine[ARMY_FORMATION_SLOTS] = {{0, 300},     {0, -200},   {-400, -200}, {400, -200},
+                                              {-200, -200}, {200, -200}, {-600, -200}, {-800, 0},
+                                              {200, 100},   {-200, 100}, {600, -200},  {800, 0}};
 
 bool IsFront(int slot) { return (slot >= 1 && slot <= 6) || slot == 10; }
 
@@ -258,13 +271,14 @@ CArmyFormation* MakeArmyFormation(int32_t id, const char* name, int shape, doubl
 void PushWing(CArmyFormation& f, uint32_t stanceBit, int distance) {
   for (int s = 0; s < ARMY_FORMATION_SLOTS; ++s) {
     const int x = f.m_aptSlotPos[s].m_nX;
-    const bool inWing = stanceBit == 0x1000 ? std::abs(x) <= 200 : (stanceBit == 0x10000 ? x < 0 : x > 0);
+    const bool inWing =
+        stanceBit == 0x1000 ? std::abs(x) <= 200 : (stanceBit == 0x10000 ? x < 0 : x > 0);
     if (inWing && s != 0) f.m_aptSlotPos[s].m_nY -= distance;
   }
 }
 
-const char* const kShapeNames[8] = {"Line",          "Two lines",      "Wedge",  "Crescent",
-                                    "Refused left",  "Refused right",  "Column", "Wide line"};
+const char* const kShapeNames[8] = {"Line",         "Two lines",     "Wedge",  "Crescent",
+                                    "Refused left", "Refused right", "Column", "Wide line"};
 
 void AddArmyFormations(CFormationSet& set) {
   std::list<CFormation*>& list = set.m_ArmyFormations.m_lstFormations;

@@ -20,6 +20,6 @@ void BuildSampleFormationSet(CFormationSet& set);
 
 // Ids the sample formation set holds, for the tests that read it back.
 constexpr int kSamplePlanStageFirstID = 200;  // the stage formations of the plans start here
-constexpr int kSampleStagesPerPlan = 10;       // stage 1, then stages 2-4 for each of 3 kind bits
+constexpr int kSampleStagesPerPlan = 10;      // stage 1, then stages 2-4 for each of 3 kind bits
 
 }  // namespace sampledata
