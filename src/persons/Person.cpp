@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "campaign/CampaignData.h"
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "shell/TextKeys.h"
+#include "persons/PersonCampaign.h"
+#include "persons/PersonDisplayName.h"
 
 namespace {
 // The two-character kinds of the name text keys are stored once and shared.
@@ -29,8 +29,7 @@ void FormatNameKey(char* pszKey, size_t nSize, int32_t nTextID, const char* pszK
   if (g_dwGameFlags2 & GAMEFLAG2_NAME_KEY_CAMPAIGN_0) {
     std::snprintf(pszKey, nSize, "%d%s0", nTextID, pszKind);
   } else {
-    const int32_t nCampaignID = pCampaign ? pCampaign->m_nCampaignID : -1;
-    std::snprintf(pszKey, nSize, "%d%s%d", nTextID, pszKind, nCampaignID);
+    std::snprintf(pszKey, nSize, "%d%s%d", nTextID, pszKind, GAME_GetCampaignID(pCampaign));
   }
 }
 
