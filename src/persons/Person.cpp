@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "campaign/CampaignData.h"
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "persons/PersonCampaign.h"
 #include "persons/PersonDisplayName.h"
 
 namespace {
@@ -29,7 +29,8 @@ void FormatNameKey(char* pszKey, size_t nSize, int32_t nTextID, const char* pszK
   if (g_dwGameFlags2 & GAMEFLAG2_NAME_KEY_CAMPAIGN_0) {
     std::snprintf(pszKey, nSize, "%d%s0", nTextID, pszKind);
   } else {
-    std::snprintf(pszKey, nSize, "%d%s%d", nTextID, pszKind, GAME_GetCampaignID(pCampaign));
+    const int32_t nCampaignID = pCampaign ? pCampaign->m_nCampaignID : -1;
+    std::snprintf(pszKey, nSize, "%d%s%d", nTextID, pszKind, nCampaignID);
   }
 }
 
