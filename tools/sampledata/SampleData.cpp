@@ -1,6 +1,6 @@
 #include "sampledata/SampleData.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/BattleFiles.h"
 #include "sampledata/CursorFiles.h"
