@@ -1,7 +1,7 @@
 #include "command/Action.h"
 
 #include "command/CommandTypes.h"
-#include "foundation/Log.h"
+#include "foundation/io/Log.h"
 
 CAction::CAction() { Set(__LINE__, __FILE__, ACTION_NONE, CPoint2i(-1000, -1000), COrientation()); }
 

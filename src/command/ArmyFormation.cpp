@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 CArmyFormation::CArmyFormation(int32_t nFormationID) : CFormation(nFormationID) {
   m_bCustom = 0;

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "command/Formation.h"
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 constexpr int ARMY_FORMATION_SLOTS = 12;
 constexpr int32_t ARMY_FORMATION_RECORD_VERSION = 15;

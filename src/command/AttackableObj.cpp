@@ -1,6 +1,6 @@
 #include "command/AttackableObj.h"
 
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "units/Unit.h"
 
 void CAttackableObj::ReleaseAttackers() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 CBattFormation::CBattFormation(int32_t nFormationID) : CFormation(nFormationID) {
   m_aSlotOffsets[0] = CPoint2i(0, -30);

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "command/Formation.h"
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 constexpr int BATT_FORMATION_SLOTS = 20;
 constexpr int32_t BATT_FORMATION_RECORD_VERSION = 5;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 class CDivision;
 class CPerson;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/OwnedObjectList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/containers/OwnedObjectList.h"
 #include "shell/GameFlags.h"
 
 namespace {

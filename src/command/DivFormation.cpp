@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 CDivFormation::CDivFormation(int32_t nFormationID) : CFormation(nFormationID) {
   for (int k = 0; k < DIV_FORMATION_SLOTS; ++k) {

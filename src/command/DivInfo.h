@@ -1,8 +1,8 @@
 // The set-up record the army fills for each division it creates.
 #pragma once
 
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 class CArmy;
 class CDivFormation;

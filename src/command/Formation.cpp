@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 
 namespace {

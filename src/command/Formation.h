@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "command/BattleConditionFormation.h"
-#include "foundation/IntList.h"
+#include "foundation/containers/IntList.h"
 
 class CFileStream;
 

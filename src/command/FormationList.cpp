@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "command/Formation.h"
-#include "foundation/OwnedObjectList.h"
-#include "foundation/RandStream.h"
+#include "foundation/containers/OwnedObjectList.h"
+#include "foundation/math/RandStream.h"
 
 void CFormationList::Clear(bool bDeleteFormations) {
   ClearOwnedObjectList(m_lstFormations, bDeleteFormations);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 class CFormation;
 

@@ -1,8 +1,8 @@
 #include "command/FormationSet.h"
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/TempFileCopy.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/TempFileCopy.h"
 
 CFormationSet::~CFormationSet() { Clear(); }
 

@@ -3,8 +3,8 @@
 #include "command/Action.h"
 #include "command/CommandTypes.h"
 #include "command/RecordRead.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 // Target points lie within 100000 of the origin on both axes; anything else is reported only.

@@ -1,7 +1,7 @@
 #include "command/OrderInfo.h"
 
 #include "command/Order.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 COrderInfo::~COrderInfo() { delete m_pOrder; }
 

@@ -1,7 +1,7 @@
 #include "command/OrderList.h"
 
 #include "command/Order.h"
-#include "foundation/OwnedObjectList.h"
+#include "foundation/containers/OwnedObjectList.h"
 
 COrderList::~COrderList() { Clear(true); }
 

@@ -4,8 +4,8 @@
 
 #include <list>
 
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 class COrder;
 

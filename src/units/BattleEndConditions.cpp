@@ -1,7 +1,7 @@
 #include "units/BattleEndConditions.h"
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 void CBattleEndConditions::Assign(const CBattleEndConditions& other) {
   if (this == &other) return;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "foundation/IntList.h"
-#include "foundation/Pt2iList.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
 
 class CFileStream;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "command/Action.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Point2i.h"
 
 class CAttackableObj;
 class CUnit;

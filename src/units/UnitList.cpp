@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "units/Unit.h"
 
 namespace {

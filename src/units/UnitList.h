@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <list>
 
-#include "foundation/Point2i.h"
-#include "foundation/Rect2i.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
 
 class CUnit;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 namespace {
 constexpr int kTypeOfColumn[UNIT_TYPE_TABLE_COLUMNS] = {1, 0, 2, 7, 3, 4, 5, 6, 9};

@@ -9,7 +9,7 @@
 #include "command/DivFormation.h"
 #include "command/Order.h"
 #include "command/OrderList.h"
-#include "foundation/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 
 namespace {
 COrientation Heading(float degrees) {

@@ -4,7 +4,7 @@
 
 #include "command/BattleConditionFormation.h"
 #include "command/CommandTestSupport.h"
-#include "foundation/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 
 class BattleConditionFormationTest : public CommandTest {};
 

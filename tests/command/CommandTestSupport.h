@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "engine2d/GameFlagsWords.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/RecordBytes.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 class CommandTest : public WorkDirTest {

@@ -9,8 +9,8 @@
 #include "command/CommandTypes.h"
 #include "command/DivFormation.h"
 #include "command/Formation.h"
-#include "foundation/ByteBuilder.h"
-#include "foundation/RandStream.h"
+#include "support/ByteBuilder.h"
+#include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "command/Order.h"
 #include "command/OrderInfo.h"
 #include "command/OrderInfoList.h"
-#include "foundation/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 
 namespace {
 COrderInfo* MakeInfo(int32_t frame, int32_t army, int32_t division, int32_t type) {

@@ -8,7 +8,7 @@
 #include "command/CommandTestSupport.h"
 #include "command/DivFormation.h"
 #include "command/DivFormationList.h"
-#include "foundation/ByteBuilder.h"
+#include "support/ByteBuilder.h"
 #include "shell/GameFlags.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ByteBuilder.h"
-#include "foundation/Log.h"
-#include "foundation/RecordBytes.h"
+#include "support/ByteBuilder.h"
+#include "foundation/io/Log.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 #include "units/BattleEndConditions.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "army/Army.h"
-#include "foundation/FileStream.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "support/RecordBytes.h"
 #include "sampledata/BattleFiles.h"
 #include "shell/GameFlags.h"
 #include "support/TempWorkDir.h"

@@ -2,7 +2,7 @@
 
 #include "battlefield/BattleFrame.h"
 #include "command/AttackableObj.h"
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "units/Unit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 

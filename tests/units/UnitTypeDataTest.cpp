@@ -3,9 +3,9 @@
 #include <string>
 
 #include "army/Army.h"
-#include "foundation/ByteBuilder.h"
-#include "foundation/Log.h"
-#include "foundation/RecordBytes.h"
+#include "support/ByteBuilder.h"
+#include "foundation/io/Log.h"
+#include "support/RecordBytes.h"
 #include "shell/GameFlags.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"

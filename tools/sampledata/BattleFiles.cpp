@@ -57,7 +57,7 @@
 #include "command/CommandTypes.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "sampledata/SampleData.h"
 #include "units/UnitTypeData.h"
 
