@@ -1,7 +1,7 @@
 #include "army/ArmyInfo.h"
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 constexpr int32_t kArmyInfoVersion = 7;

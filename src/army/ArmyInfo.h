@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "foundation/IntList.h"
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
-#include "menus/Player.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "menus/records/Player.h"
 #include "units/BattleEndConditions.h"
 
 class CFileStream;

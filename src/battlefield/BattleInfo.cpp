@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/TempFileCopy.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/TempFileCopy.h"
 
 namespace {
 constexpr int32_t kBattleInfoVersion = 10;

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "army/ArmyInfo.h"
-#include "foundation/Date.h"
-#include "foundation/MyString.h"
-#include "foundation/UIntMap.h"
-#include "multiplayer/MultiSetupInfo.h"
+#include "foundation/math/Date.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/containers/UIntMap.h"
+#include "multiplayer/records/MultiSetupInfo.h"
 #include "shell/InterModeData.h"
 
 class CBattlefield;

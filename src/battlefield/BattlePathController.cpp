@@ -6,9 +6,9 @@
 #include <ctime>
 #include <limits>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/MathLib.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <deque>
 #include <vector>
 
-#include "foundation/Graph.h"
-#include "foundation/IntList.h"
-#include "foundation/PathMapInformation.h"
-#include "foundation/Point2i.h"
-#include "foundation/Pt2iList.h"
-#include "foundation/Rect2i.h"
-#include "foundation/Size2i.h"
+#include "foundation/path/Graph.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/path/PathMapInformation.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Rect2i.h"
+#include "foundation/geometry/Size2i.h"
 
 class CFileStream;
 

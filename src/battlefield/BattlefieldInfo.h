@@ -14,12 +14,12 @@
 #include "engine3d/SkyBoxInfo.h"
 #include "engine3d/Vector3f.h"
 #include "engine3d/WaterBoxList.h"
-#include "foundation/Date.h"
-#include "foundation/IntToStrMap.h"
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
-#include "foundation/Pt2iList.h"
-#include "foundation/Rect2iList.h"
+#include "foundation/math/Date.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/Rect2iList.h"
 
 class CFileStream;
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "foundation/FileStream.h"
-#include "foundation/Orientation.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/geometry/Orientation.h"
 
 // A heading record (version 1: a 16-direction index; 2: float degrees; another version is its
 // version word alone and leaves the heading as it was).

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battlefield/RecordReading.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 constexpr int32_t kRecordVersion = 12;

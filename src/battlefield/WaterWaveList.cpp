@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battlefield/RecordReading.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 bool CWaterWave::Write(CFileStream& fs) const {
   bool ok = fs.WriteInt(1);

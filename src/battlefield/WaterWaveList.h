@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <list>
 
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 class CFileStream;
 

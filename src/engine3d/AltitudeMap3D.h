@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine2d/AltitudeMap.h"
-#include "engine2d/MyImage.h"
+#include "engine2d/image/AltitudeMap.h"
+#include "engine2d/image/MyImage.h"
 
 class CAltitudeMap3D : public CAltitudeMap {
  public:

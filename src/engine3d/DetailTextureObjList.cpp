@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine3d/Mesh.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 constexpr int32_t kObjectVersion = 5;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <list>
 
-#include "foundation/Point2i.h"
-#include "foundation/Size2i.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Size2i.h"
 
 class CFileStream;
 class CMesh;

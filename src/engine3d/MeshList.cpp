@@ -5,8 +5,8 @@
 
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 

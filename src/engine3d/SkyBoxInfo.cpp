@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 void CSkyBoxInfo::Reset() {
   for (CMyString& s : m_astrFaceImage) s.AssignText("");

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 CWaterBox::CWaterBox()
     : m_fHeight(0.0f), m_fSlopeX(0.0f), m_fSlopeZ(0.0f), m_nTextureID(-1), m_szTextureName{} {}

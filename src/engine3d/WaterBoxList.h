@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <list>
 
-#include "foundation/Rect2f.h"
+#include "foundation/geometry/Rect2f.h"
 
 class CFileStream;
 

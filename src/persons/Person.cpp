@@ -12,7 +12,7 @@
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "shell/TextKeys.h"
+#include "persons/PersonDisplayName.h"
 
 namespace {
 // The two-character kinds of the name text keys are stored once and shared.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battlefield/BattleInfo.h"
-#include "foundation/FileStream.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "support/RecordBytes.h"
 #include "support/DamagedCopies.h"
 #include "support/TempWorkDir.h"
 

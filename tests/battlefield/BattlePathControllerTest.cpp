@@ -3,8 +3,8 @@
 #include <string>
 
 #include "battlefield/BattlePathController.h"
-#include "foundation/FileStream.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "support/RecordBytes.h"
 #include "support/DamagedCopies.h"
 #include "support/TempWorkDir.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "battlefield/BattlefieldInfo.h"
-#include "engine2d/GameFlagsWords.h"
-#include "engine2d/MyImage.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/image/MyImage.h"
 #include "engine3d/Mesh.h"
-#include "foundation/FileStream.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "support/RecordBytes.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "support/DamagedCopies.h"
 #include "support/TempWorkDir.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "battlefield/BattlefieldInfo.h"
-#include "engine2d/MyImage.h"
+#include "engine2d/image/MyImage.h"
 #include "engine3d/Mesh.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/SampleMeshes.h"

@@ -1,7 +1,8 @@
 #include "sampledata/SampleData.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
@@ -56,6 +57,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteFontFiles,
       WriteCursorFiles,
       WriteStartScreenFiles,
+      WriteBattleFiles,
       WriteBattlefieldFiles,
   };
   for (Writer w : writers)
