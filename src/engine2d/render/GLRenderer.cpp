@@ -12,6 +12,11 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/Scene.h"
+#include "engine3d/3DScene.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "platform/Clock.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/containers/IntList.h"
@@ -323,8 +328,7 @@ HRESULT CGLRenderer::RenderScene(CScene* pScene) {
     if (m_bOwnsImageBuffer) DrawImageBuffer();
     return hr;
   }
-  // The 3D frame itself is drawn by Render once 3D scenes are part of the program.
-  return E_NOTIMPL;
+  return Render(static_cast<C3DScene*>(pScene));
 }
 
 HRESULT CGLRenderer::ClearScreen(uint32_t /*dwColor*/) {
@@ -392,11 +396,11 @@ void CGLRenderer::GetViewFrustum(CPlane3f* pPlanes) {
   }
 }
 
-CVector3f* CGLRenderer::ScreenToWorld(CVector3f* pOut, CPoint2i /*ptScreen*/, double /*dDepth*/,
-                                      C3DScene* /*pScene*/) {
-  // Unprojects through the camera of the 3D scene (UnprojectScreenPoint) once 3D scenes are part
-  // of the program.
-  return pOut;
+CVector3f* CGLRenderer::ScreenToWorld(CVector3f* pOut, CPoint2i ptScreen, double dDepth,
+                                      C3DScene* pScene) {
+  if (!pOut || !pScene) return pOut;
+  const CCamera& cam = pScene->m_Camera;
+  return UnprojectScreenPoint(pOut, ptScreen, dDepth, cam.m_vEye, cam.m_vTarget, cam.m_vUp);
 }
 
 CVector3f* CGLRenderer::UnprojectScreenPoint(CVector3f* pOut, CPoint2i ptScreen, double dDepth,
@@ -676,14 +680,329 @@ void CGLRenderer::ReleaseAllTextures(bool bImageSetsToo) {
 }
 
 // ---- the 3D frame ----
-// Meshes, billboards, fog, lights and the overlay of 3D frames are drawn once the 3D engine's
-// scenes, meshes and billboards are part of the program; until then a 3D frame draws nothing.
 
-void CGLRenderer::SetFog(C3DScene* /*pScene*/) {}
-void CGLRenderer::SetLights(C3DScene* /*pScene*/, bool /*bOverhead*/) {}
-void CGLRenderer::DrawMeshInst(CMeshInst* /*pInst*/, const CPlane3f* /*pPlanes*/) {}
+namespace {
+
+GLint MagFilter(int32_t nCode) { return nCode == 0 ? GL_NEAREST : GL_LINEAR; }
+
+GLint MinFilter(int32_t nCode) {
+  static const GLint kModes[6] = {GL_NEAREST,
+                                  GL_LINEAR,
+                                  GL_NEAREST_MIPMAP_NEAREST,
+                                  GL_NEAREST_MIPMAP_LINEAR,
+                                  GL_LINEAR_MIPMAP_NEAREST,
+                                  GL_LINEAR_MIPMAP_LINEAR};
+  return nCode >= 0 && nCode < 6 ? kModes[nCode] : GL_LINEAR_MIPMAP_LINEAR;
+}
+
+GLint WrapMode(int32_t nCode) {
+  if (nCode == 0) return GL_REPEAT;
+  if (nCode == 1) return GL_CLAMP_TO_EDGE;
+  return GL_CLAMP;
+}
+
+void ColorFromBytes(uint32_t dw, float fScale, float fAlpha, GLfloat* pOut) {
+  pOut[0] = static_cast<float>(dw & 0xFF) / 255.0f * fScale;
+  pOut[1] = static_cast<float>((dw >> 8) & 0xFF) / 255.0f * fScale;
+  pOut[2] = static_cast<float>((dw >> 16) & 0xFF) / 255.0f * fScale;
+  pOut[3] = fAlpha;
+}
+
+// Walks two lists, each in instance order, as one sequence in that order.
+template <typename F>
+void WalkMerged(const CMeshInstList& first, const CMeshInstList& second, F&& fn) {
+  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
+  while (a != first.m_lstInsts.end() || b != second.m_lstInsts.end()) {
+    CMeshInst* pInst;
+    if (a != first.m_lstInsts.end() && b != second.m_lstInsts.end())
+      pInst = (*b)->IsAfter(**a) ? *b++ : *a++;
+    else if (a != first.m_lstInsts.end())
+      pInst = *a++;
+    else
+      pInst = *b++;
+    fn(pInst);
+  }
+}
+
+}  // namespace
+
+void CGLRenderer::SetFog(C3DScene* pScene) {
+  if (!pScene) return;
+  GLfloat colour[4];
+  ColorFromBytes(pScene->m_dwFogColor, 1.0f, 1.0f, colour);
+  glFogfv(GL_FOG_COLOR, colour);
+  switch (pScene->m_nFogMode) {
+    case FOG_MODE_EXP:
+    case FOG_MODE_EXP2:
+      glFogi(GL_FOG_MODE, pScene->m_nFogMode == FOG_MODE_EXP ? GL_EXP : GL_EXP2);
+      glFogf(GL_FOG_DENSITY, pScene->m_fFogDensity);
+      glHint(GL_FOG_HINT, GL_DONT_CARE);
+      break;
+    case FOG_MODE_LINEAR:
+      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogf(GL_FOG_START, pScene->m_fFogStart);
+      glFogf(GL_FOG_END, pScene->m_fFogEnd);
+      break;
+    default:
+      break;
+  }
+}
+
+void CGLRenderer::SetLights(C3DScene* pScene, bool bOverhead) {
+  if (!pScene) return;
+  GLfloat diffuse[4], ambient[4];
+  ColorFromBytes(pScene->m_dwLightColor, 1.0f, 1.0f, diffuse);
+  const GLfloat specular[4] = {0, 0, 0, 0};
+  const float k = bOverhead ? 0.8f : 0.4f;
+  ColorFromBytes(pScene->m_dwLightColor, k, k, ambient);
+  // w = 0: a directional light. GL's vector points towards the light, the scene's along it.
+  GLfloat position[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  if (!bOverhead) {
+    position[0] = -pScene->m_vLightDir.x;
+    position[1] = -pScene->m_vLightDir.y;
+    position[2] = -pScene->m_vLightDir.z;
+  }
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+}
+
+void CGLRenderer::DrawMeshGeometry(CMeshInst* pInst, bool bRecording) {
+  CMesh* pMesh = pInst->m_pMesh;
+  const int32_t nFrameA = pInst->m_nFrameA, nFrameB = pInst->m_nFrameB;
+  CFrameData* pA = pMesh->GetFrame(nFrameA);
+  CFrameData* pB = pMesh->GetFrame(nFrameB);
+  if (!pB) pB = pA;
+  if (!pA) pA = pB;
+  if (!pB) return;
+  const bool bBlend = nFrameA != nFrameB;
+  const float t = pInst->m_fFrameBlend;
+  const int32_t nVerts = std::min(pA->GetPositionCount(), pB->GetPositionCount());
+  const int32_t nNormals = std::min(pA->GetNormalCount(), pB->GetNormalCount());
+  const int32_t nTex = static_cast<int32_t>(pMesh->m_pTexCoords.size());
+  const bool bOneMaterial = pMesh->GetMaterialCount() == 1;
+  const int32_t nFaces = static_cast<int32_t>(pMesh->m_pFaces.size());
+  for (const CFaceGroup& group : pMesh->m_aFaceGroups) {
+    const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
+    const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
+    if (nKey == -1) {
+      glDisable(GL_TEXTURE_2D);
+    } else {
+      glEnable(GL_TEXTURE_2D);
+      uint32_t nName = 0;
+      // Inside a display list the binding is always recorded: the list is replayed later with
+      // whatever texture is bound then.
+      if (m_Textures.Find(static_cast<uint32_t>(nKey), nName) &&
+          (bRecording || nName != m_nBoundTexture)) {
+        glBindTexture(GL_TEXTURE_2D, nName);
+        m_nBoundTexture = nName;
+      }
+      glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(pMat->m_nWrap));
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(pMat->m_nWrap));
+    }
+    if (pMat) glColor4fv(pMat->m_Color.Data());
+    const CMaterial* pLook = bOneMaterial ? &pInst->m_Material : pMat;
+    if (pLook) {
+      glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
+      glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, pLook->m_Diffuse.Data());
+      glMaterialfv(GL_FRONT, GL_AMBIENT, pLook->m_Ambient.Data());
+      glMaterialfv(GL_FRONT, GL_EMISSION, pLook->m_Emissive.Data());
+    }
+    const bool bTexCoords = nKey != -1 && nTex > 0;
+    glBegin(GL_TRIANGLES);
+    for (int32_t f : group.m_anFaces) {
+      if (f < 0 || f >= nFaces) continue;
+      const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
+      for (int c = 0; c < 3; ++c) {
+        const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
+        if (v < 0 || v >= nVerts) continue;
+        if (n >= 0 && n < nNormals) {
+          const CVector3f& nb = pB->m_pNormals[static_cast<size_t>(n)];
+          if (bBlend) {
+            const CVector3f nn = pA->m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t;
+            glNormal3f(nn.x, nn.y, nn.z);
+          } else {
+            glNormal3f(nb.x, nb.y, nb.z);
+          }
+        }
+        if (bTexCoords && tc >= 0 && tc < nTex)
+          glTexCoord2f(pMesh->m_pTexCoords[static_cast<size_t>(tc)].x,
+                       pMesh->m_pTexCoords[static_cast<size_t>(tc)].y);
+        const CVector3f& vb = pB->m_pVertices[static_cast<size_t>(v)];
+        if (bBlend) {
+          const CVector3f vv = vb * t + pA->m_pVertices[static_cast<size_t>(v)] * (1.0f - t);
+          glVertex3f(vv.x, vv.y, vv.z);
+        } else {
+          glVertex3f(vb.x, vb.y, vb.z);
+        }
+      }
+    }
+    glEnd();
+    if (nKey != -1) {
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_NORMALIZE);
+    }
+  }
+}
+
+void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
+  if (!pInst || !pInst->m_pMesh) return;
+  if (IsMeshInstCulled(pInst, pPlanes)) return;
+  glPushMatrix();
+  glTranslatef(pInst->m_vPosition.x, pInst->m_vPosition.y, pInst->m_vPosition.z);
+  float fAngle = 0.0f;
+  CVector3f axis;
+  pInst->m_qOrientation.ToAngleAxis(fAngle, axis);
+  glRotatef(fAngle * 180.0f / 3.14159265f, axis.x, axis.y, axis.z);
+  const bool bBlend = pInst->m_nFrameA != pInst->m_nFrameB;
+  if (pInst->m_fScale != 1.0f) {
+    glScalef(pInst->m_fScale, pInst->m_fScale, pInst->m_fScale);
+    glEnable(GL_NORMALIZE);
+  } else if (bBlend) {
+    glEnable(GL_NORMALIZE);
+  }
+  if (!bBlend && pInst->m_bStatic && m_bDisplayLists) {
+    // One list per instance key holding every material group of the instance, so that two
+    // instances sharing a mesh each replay their own whole geometry.
+    const uint32_t nKey = static_cast<uint32_t>(pInst->m_nID);
+    uint32_t nList = 0;
+    if (m_DisplayLists.Find(nKey, nList)) {
+      glCallList(nList);
+      m_nBoundTexture = 0;  // the list bound textures of its own
+    } else {
+      nList = glGenLists(1);
+      if (nList != 0) {
+        m_DisplayLists.SetAt(nKey, nList);
+        glNewList(nList, GL_COMPILE_AND_EXECUTE);
+        DrawMeshGeometry(pInst, true);
+        glEndList();
+      } else {
+        DrawMeshGeometry(pInst, false);
+      }
+    }
+  } else {
+    DrawMeshGeometry(pInst, false);
+  }
+  glPopMatrix();
+}
+
 void CGLRenderer::DrawBillboards(CBillboard* /*pBillboard*/, COrientation /*cameraHeading*/) {}
-HRESULT CGLRenderer::Render(C3DScene* /*pScene*/) { return E_NOTIMPL; }
+
+HRESULT CGLRenderer::Render(C3DScene* pScene) {
+  if (!pScene || !m_hGLRC) return E_FAIL;
+  const uint32_t dwStart = plat::GetTime();
+  pScene->PrepareForRendering();
+  glViewport(0, 0, m_nWidth, m_nHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(m_dFieldOfView, m_nHeight > 0 ? static_cast<double>(m_nWidth) / m_nHeight : 1.0,
+                 kNearPlane, kFarPlane);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind their front faces clockwise.
+  glFrontFace(GL_CW);
+  glDepthMask(GL_TRUE);
+  ClearScreen(0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  SetLookAtVec(&pScene->m_Camera.m_vEye, &pScene->m_Camera.m_vTarget, &pScene->m_Camera.m_vUp);
+  CPlane3f planes[FRUSTUM_PLANE_COUNT];
+  GetViewFrustum(planes);
+  glEnable(GL_ALPHA_TEST);
+  glEnable(GL_BLEND);
+  glAlphaFunc(GL_GREATER, 0.0f);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (m_bFog) {
+    SetFog(pScene);
+    glEnable(GL_FOG);
+  }
+  if (m_bLighting) {
+    SetLights(pScene, false);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+  }
+  WalkMerged(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, [&](CMeshInst* pInst) {
+    if (pInst->m_bPulsing) pInst->UpdatePulse();
+    if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
+  });
+  glDepthMask(GL_FALSE);
+  WalkMerged(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, [&](CMeshInst* pInst) {
+    if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
+  });
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  if (m_bFog) glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+  if (pScene->m_nType == SCENE_TYPE_3D_SCROLL) {
+    auto* pScroll = static_cast<C3DScrollScene*>(pScene);
+    const CVector3f& a = pScroll->m_vDebugRayStart;
+    const CVector3f& b = pScroll->m_vDebugRayEnd;
+    if (a != b) {
+      glDisable(GL_TEXTURE_2D);
+      glColor3f(1, 0, 0);
+      glLineWidth(1.0f);
+      glBegin(GL_LINES);
+      glVertex3f(a.x, a.y, a.z);
+      glVertex3f(b.x, b.y, b.z);
+      glEnd();
+      glColor3f(0.6f, 0, 0);
+      glPointSize(4.0f);
+      glBegin(GL_POINTS);
+      glVertex3f(a.x, a.y, a.z);
+      glEnd();
+    }
+  }
+  RenderOrthoInnerLoop(pScene);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_BLEND);
+  m_dwRenderTime = plat::GetTime() - dwStart;
+  return S_OK;
+}
+
+HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  gluOrtho2D(0, m_nWidth, 0, m_nHeight);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (pScene->m_nType == SCENE_TYPE_3D_SCROLL) {
+    auto* pScroll = static_cast<C3DScrollScene*>(pScene);
+    if (pScroll->m_bHasMiniMap && pScroll->m_bShowViewCone) {
+      // The triangle's points are already turned by the heading (UpdateMiniMapView).
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBegin(GL_TRIANGLES);
+      for (int i = 0; i < 3; ++i) {
+        glColor4f(1, 1, 1, i == 0 ? 1.0f : 0.0f);
+        glVertex2f(static_cast<float>(pScroll->m_aptViewCone[i].m_nX),
+                   static_cast<float>(m_nHeight) - pScroll->m_aptViewCone[i].m_nY);
+      }
+      glEnd();
+      glDisable(GL_BLEND);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  return S_OK;
+}
+
 int CGLRenderer::DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha) {
   return CRenderer::DrawGlyph(pFont, x, y, wch, fAlpha);
 }

@@ -79,6 +79,8 @@ class CGLRenderer : public CRenderer {
   // Null owner: the scene's own map. Otherwise the owner's map, made when missing and bCreate.
   CUIntMap* GetImageSetTextureMap(const void* pOwner, bool bCreate);
   bool Begin3D();
+  // The overlay over a finished 3D frame: the mini-map's view triangle.
+  HRESULT RenderOrthoInnerLoop(C3DScene* pScene);
   void End3D();
 
   // The world point under a screen point at a depth (0 near, 1 far) for a camera, with the
@@ -105,6 +107,8 @@ class CGLRenderer : public CRenderer {
   uint32_t m_nBoundTexture = 0;
 
  private:
+  // The triangles of every material group of an instance; bRecording: into a display list.
+  void DrawMeshGeometry(CMeshInst* pInst, bool bRecording);
   // glGenTextures and a bind that is always made (a fresh name may equal a deleted one).
   uint32_t NewBoundTexture();
   // Records the name under the key, deleting the texture the key had.

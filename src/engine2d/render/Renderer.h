@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine2d/render/Cursor.h"
+#include "engine3d/SceneRenderer.h"
 #include "platform/WinMessages.h"
 #include "platform/Window.h"
 
@@ -49,7 +50,7 @@ constexpr WORD IDM_EXIT_ALT_X = 40001;
 // The text file DumpAvailableResolutions writes into the working folder.
 constexpr const char* AVAILABLE_RESOLUTIONS_FILE = "Available resolutions.xls";
 
-class CRenderer {
+class CRenderer : public CSceneRenderer {
  public:
   CRenderer();
   CRenderer(const CRenderer&) = delete;

@@ -1,0 +1,134 @@
+#include "engine3d/3DScene.h"
+
+#include <cstring>
+
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+
+C3DScene::C3DScene() { m_nType = SCENE_TYPE_3D; }
+
+C3DScene::~C3DScene() {
+  m_Meshes.Clear(true);
+  for (CMeshInstList* pList : {&m_StaticInsts0, &m_DynamicInsts0, &m_StaticInsts1, &m_DynamicInsts1}) {
+    for (CMeshInst* pInst : pList->m_lstInsts) delete pInst;
+    pList->m_lstInsts.clear();
+  }
+}
+
+void C3DScene::PrepareForRendering() {
+  if (m_bStaticListsNeedSorting) {
+    m_StaticInsts0.Sort();
+    m_StaticInsts1.Sort();
+    m_bStaticListsNeedSorting = false;
+  }
+  m_DynamicInsts0.Sort();
+  m_DynamicInsts1.Sort();
+  BuildRenderList();
+}
+
+// ---- meshes ----
+
+CMesh* C3DScene::NewMesh(int32_t nMeshID) {
+  CMesh* pMesh = new CMesh;
+  pMesh->SetMeshID(nMeshID);
+  m_Meshes.Append(pMesh);
+  return pMesh;
+}
+
+void C3DScene::GetMeshKey(const char* pszPath, char* pBuffer, int nSize) {
+  if (!pBuffer || nSize <= 0) return;
+  pBuffer[0] = 0;
+  if (!pszPath) return;
+  // Paths reach the scene with either separator; the key starts at the last one.
+  const char* pStart = pszPath;
+  for (const char* p = pszPath; *p; ++p)
+    if (*p == '\\' || *p == '/') pStart = p;
+  size_t n = std::strlen(pStart);
+  if (n > 260) n = 260;
+  n = n >= 4 ? n - 4 : 0;
+  if (n >= static_cast<size_t>(nSize)) n = static_cast<size_t>(nSize) - 1;
+  std::memcpy(pBuffer, pStart, n);
+  pBuffer[n] = 0;
+  if (pBuffer[0] == '/') pBuffer[0] = '\\';
+}
+
+bool C3DScene::LoadMesh(CMesh* pMesh, const char* pszPath, int32_t nFrame) {
+  if (!pMesh || !pszPath) return false;
+  if (!pMesh->LoadFrame(pszPath, nFrame, 0)) return false;
+  char key[264];
+  GetMeshKey(pszPath, key, sizeof(key));
+  m_mapMeshNameToID.SetAt(key, pMesh->m_nMeshID);
+  m_mapMeshIDToName.SetAt(pMesh->m_nMeshID, key);
+  return true;
+}
+
+CMesh* C3DScene::GetMeshByFileName(const char* pszPath) {
+  char key[264];
+  GetMeshKey(pszPath, key, sizeof(key));
+  int32_t nID = 0;
+  if (!m_mapMeshNameToID.Lookup(key, nID)) return nullptr;
+  return m_Meshes.FindByID(nID);
+}
+
+bool C3DScene::DeleteMesh(int32_t nMeshID, bool bDelete) { return m_Meshes.Remove(nMeshID, bDelete); }
+
+// ---- mesh instances ----
+
+CMeshInst* C3DScene::NewMeshInst(int32_t nInstID, int32_t nMeshID, bool bStatic, bool bGroup1) {
+  CMeshInst* pInst = new CMeshInst;
+  pInst->m_pMesh = m_Meshes.FindByID(nMeshID);
+  pInst->m_nID = nInstID;
+  pInst->m_bStatic = bStatic;
+  if (pInst->m_pMesh && pInst->m_pMesh->GetMaterialCount() > 0)
+    pInst->m_Material = *pInst->m_pMesh->GetMaterial(0);
+  pInst->m_SavedMaterial = pInst->m_Material;
+  if (bStatic && m_bUseStaticLists) {
+    (bGroup1 ? m_StaticInsts1 : m_StaticInsts0).Append(pInst);
+    m_bStaticListsNeedSorting = true;
+  } else {
+    (bGroup1 ? m_DynamicInsts1 : m_DynamicInsts0).Append(pInst);
+  }
+  return pInst;
+}
+
+CMeshInst* C3DScene::GetMeshInst(int32_t nInstID) {
+  for (CMeshInstList* pList : {&m_DynamicInsts0, &m_DynamicInsts1, &m_StaticInsts0, &m_StaticInsts1})
+    if (CMeshInst* pInst = pList->FindByID(nInstID)) return pInst;
+  return nullptr;
+}
+
+bool C3DScene::DeleteMeshInst(int32_t nInstID, bool bDelete) {
+  if (m_StaticInsts0.Remove(nInstID, bDelete) || m_StaticInsts1.Remove(nInstID, bDelete)) {
+    m_bStaticListsNeedSorting = true;
+    return true;
+  }
+  return m_DynamicInsts0.Remove(nInstID, bDelete) || m_DynamicInsts1.Remove(nInstID, bDelete);
+}
+
+void C3DScene::CollectPickableMeshInsts(CMeshInstList& out) {
+  const CMeshInstList& list = m_bUseStaticLists ? m_StaticInsts0 : m_DynamicInsts0;
+  for (CMeshInst* pInst : list.m_lstInsts)
+    if (pInst->m_bPickable) out.Append(pInst);
+}
+
+void C3DScene::CollectPickableMeshes(CMeshList& out) {
+  const CMeshInstList& list = m_bUseStaticLists ? m_StaticInsts0 : m_DynamicInsts0;
+  for (CMeshInst* pInst : list.m_lstInsts)
+    if (pInst->m_bPickable) out.Append(pInst->m_pMesh);
+}
+
+void C3DScene::CollectMeshInstsByMask(CMeshInstList& out, bool bPickableOnly, bool bFromDynamic,
+                                      uint32_t dwMask) {
+  if (bPickableOnly) {
+    CollectPickableMeshInsts(out);
+    return;
+  }
+  const CMeshInstList* pList = nullptr;
+  if (bFromDynamic)
+    pList = &m_DynamicInsts0;
+  else if (m_bUseStaticLists)
+    pList = &m_StaticInsts0;
+  if (!pList) return;
+  for (CMeshInst* pInst : pList->m_lstInsts)
+    if (pInst->m_dwPickCategories & dwMask) out.Append(pInst);
+}

@@ -1,0 +1,518 @@
+#include "engine3d/3DScrollScene.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine2d/image/AltitudeMap.h"
+#include "engine3d/Geometry3f.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "engine3d/SceneRenderer.h"
+#include "engine3d/SkyBoxInfo.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/io/Log.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+
+int32_t RoundToInt(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+// The point turned by the angle (degrees); with bFlip, y is mirrored before and after the turn,
+// so that a positive angle turns screen points clockwise as the heading does.
+CPoint2i RotatePoint(CPoint2i p, double dDegrees, bool bFlip) {
+  const double a = dDegrees * kDegToRad;
+  const double x = p.m_nX, y = bFlip ? -p.m_nY : p.m_nY;
+  const double rx = x * std::cos(a) - y * std::sin(a);
+  const double ry = x * std::sin(a) + y * std::cos(a);
+  return CPoint2i(RoundToInt(rx), RoundToInt(bFlip ? -ry : ry));
+}
+
+CFrameData* FrameBounds(CMesh* pMesh) {
+  CFrameData* pFrame = pMesh ? pMesh->GetFrame(0) : nullptr;
+  if (pFrame && !pFrame->m_bBoundsValid) pFrame->ComputeBounds(pFrame->GetPositionCount());
+  return pFrame;
+}
+
+// A mesh of one frame from positions, one normal, texture coordinates and faces (vertex and
+// texture indices), all faces in one group of one material.
+void FillMesh(CMesh& mesh, const std::vector<CVector3f>& pos, const CVector3f& normal,
+              const std::vector<CVector2f>& uv, const std::vector<std::array<int32_t, 6>>& faces) {
+  auto pFrame = std::make_unique<CFrameData>(static_cast<int32_t>(pos.size()), 1);
+  for (size_t i = 0; i < pos.size(); ++i) pFrame->m_pVertices[i] = pos[i];
+  pFrame->m_pNormals[0] = normal;
+  pFrame->ComputeBounds(static_cast<int32_t>(pos.size()));
+  mesh.SetFrameCount(1);
+  mesh.m_apFrames[0] = std::move(pFrame);
+  mesh.m_nVertexCount = static_cast<int32_t>(pos.size());
+  mesh.m_nNormalCount = 1;
+  mesh.SetTexCoordCount(static_cast<int32_t>(uv.size()));
+  for (size_t i = 0; i < uv.size(); ++i) mesh.m_pTexCoords[i] = uv[i];
+  mesh.m_pFaces.resize(faces.size());
+  for (size_t f = 0; f < faces.size(); ++f) {
+    CFace& face = mesh.m_pFaces[f];
+    face.m_pMesh = &mesh;
+    for (int c = 0; c < 3; ++c) {
+      face.m_anVertex[c] = faces[f][static_cast<size_t>(c)];
+      face.m_anTexCoord[c] = faces[f][static_cast<size_t>(c) + 3];
+      face.m_anNormal[c] = 0;
+    }
+  }
+  mesh.m_nFaceCount = static_cast<int32_t>(faces.size());
+}
+
+}  // namespace
+
+C3DScrollScene::C3DScrollScene(CSceneRenderer* pRenderer) : m_pRenderer(pRenderer) {
+  m_nType = SCENE_TYPE_3D_SCROLL;
+}
+
+void C3DScrollScene::SetCameraMode(bool bFree) {
+  m_bFreeCamera = bFree;
+  m_fZoomMax = bFree ? 100.0f : 95.0f;
+  m_fZoomMin = bFree ? 0.0f : 80.0f;
+  m_fTiltMax = bFree ? 90.0f : 25.0f;
+  m_fTiltMin = bFree ? 1.0f : 12.0f;
+  m_fScrollMargin = bFree ? 2000.0f : 1000.0f;
+}
+
+// ---- camera ----
+
+float C3DScrollScene::GetCameraHeight(CPoint2i pt, int32_t /*nZoom*/, bool bSmooth) {
+  const float fBase = m_fHeightAtZoom0 - static_cast<float>(m_nZoom) * m_fHeightPerZoom;
+  if (!m_pAltitudeMap) return fBase;
+  const float h = fBase + static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true));
+  if (m_bFreeCamera || !bSmooth) return h;
+  const float fPrev = m_Camera.m_vPrevEye.y;
+  return std::clamp(h, fPrev - 10.0f, fPrev + 10.0f);
+}
+
+void C3DScrollScene::UpdateCamera(bool bSmooth) {
+  CVector3f& eye = m_Camera.m_vEye;
+  eye.x = static_cast<float>(m_ptCentre.m_nX);
+  eye.z = static_cast<float>(m_ptCentre.m_nY);
+  eye.y = GetCameraHeight(m_ptCentre, m_nZoom, bSmooth);
+  const double t = m_fTilt * kDegToRad;
+  const double a = -m_CameraHeading.GetHeading() * kDegToRad;
+  const double d = -eye.y * std::cos(t) / std::sin(t);
+  m_Camera.m_vTarget.Set(static_cast<float>(eye.x + d * std::sin(a)), 0.0f,
+                         static_cast<float>(eye.z + d * std::cos(a)));
+  m_Camera.m_vUp.Set(static_cast<float>(-std::sin(t) * std::sin(a)),
+                     static_cast<float>(std::cos(t)),
+                     static_cast<float>(-std::sin(t) * std::cos(a)));
+  m_Camera.m_vPrevEye = eye;
+  m_Camera.m_vPrevTarget = m_Camera.m_vTarget;
+  m_Camera.m_vPrevUp = m_Camera.m_vUp;
+  // Needs the renderer's unprojection; a scene without renderer keeps its last point.
+  if (m_pRenderer) m_ptRefField = ScreenToField(m_ptRefScreen, false, false, 0);
+}
+
+CPoint2i C3DScrollScene::ClampCentre(CPoint2i pt) const {
+  const int32_t m = static_cast<int32_t>(m_fScrollMargin);
+  const int64_t l = int64_t{m_rcField.m_nLeft} - m, t = int64_t{m_rcField.m_nTop} - m;
+  const int64_t r = int64_t{m_rcField.m_nRight} + m, b = int64_t{m_rcField.m_nBottom} + m;
+  if (r < l || b < t) return pt;
+  return CPoint2i(static_cast<int32_t>(std::clamp<int64_t>(pt.m_nX, l, r)),
+                  static_cast<int32_t>(std::clamp<int64_t>(pt.m_nY, t, b)));
+}
+
+void C3DScrollScene::ScrollBy(CPoint2i delta, bool bRelativeToHeading) {
+  if (bRelativeToHeading) delta = RotatePoint(delta, -m_CameraHeading.GetHeading(), true);
+  m_ptCentre = ClampCentre(CPoint2i(m_ptCentre.m_nX + delta.m_nX, m_ptCentre.m_nY + delta.m_nY));
+  UpdateCamera(true);
+  UpdateMiniMapView();
+}
+
+void C3DScrollScene::SetZoom(int32_t nZoom, bool bKeepTarget) {
+  if (bKeepTarget) {
+    const double dh = static_cast<double>(nZoom - m_nZoom) * m_fHeightPerZoom;
+    const double s = dh / std::tan(m_fTilt * kDegToRad);
+    const double a = -m_CameraHeading.GetHeading() * kDegToRad;
+    m_ptCentre.m_nX += RoundToInt(-s * std::sin(a));
+    m_ptCentre.m_nY += RoundToInt(-s * std::cos(a));
+    m_ptCentre = ClampCentre(m_ptCentre);
+  }
+  m_nZoom = nZoom;
+  UpdateCamera(false);
+  UpdateMiniMapView();
+}
+
+void C3DScrollScene::ZoomBy(int32_t nDelta) {
+  const float v = std::clamp(static_cast<float>(m_nZoom + nDelta), m_fZoomMin, m_fZoomMax);
+  m_nZoom = static_cast<int32_t>(v);
+  UpdateCamera(false);
+  UpdateMiniMapView();
+}
+
+void C3DScrollScene::TiltBy(float fDelta) {
+  m_fTilt += fDelta;
+  if (m_fTilt < m_fTiltMin) m_fTilt = m_fTiltMin;
+  if (m_fTilt > m_fTiltMax) m_fTilt = m_fTiltMax;
+  UpdateCamera(false);
+}
+
+void C3DScrollScene::SetHeading(const COrientation& heading) {
+  m_CameraHeading.SetHeading(heading.GetHeading());
+  UpdateCamera(false);
+  UpdateMiniMapView();
+}
+
+void C3DScrollScene::CentreOnFieldPoint(CPoint2i pt) {
+  if (!m_pAltitudeMap) {
+    LogMessage(75, "Error Centering field point: no altitude map\n");
+    return;
+  }
+  const double tx = pt.m_nX, tz = pt.m_nY;
+  const double ty = m_pAltitudeMap->GetAltitude(pt, true);
+  const double t = m_fTilt * kDegToRad;
+  const double a = -m_CameraHeading.GetHeading() * kDegToRad;
+  const double dx = std::cos(t) * std::sin(a), dy = std::sin(t), dz = std::cos(t) * std::cos(a);
+  CPoint2i best = m_ptCentre;
+  double dBest = DBL_MAX;
+  for (double s = 100.0;; s += 20.0) {
+    const CPoint2i c(RoundToInt(tx + s * dx), RoundToInt(tz + s * dz));
+    const double y = ty + s * dy;
+    const double diff = std::fabs(GetCameraHeight(c, m_nZoom, false) - y);
+    if (diff < dBest) {
+      dBest = diff;
+      best = c;
+      if (diff < 25.0) break;
+    } else if (s > 20000.0) {
+      break;
+    }
+  }
+  m_ptCentre = ClampCentre(best);
+  UpdateCamera(false);
+  UpdateMiniMapView();
+}
+
+void C3DScrollScene::CentreOnScreenPoint(CPoint2i pt) {
+  CentreOnFieldPoint(ScreenToField(pt, false, false, 0));
+}
+
+void C3DScrollScene::CentreOnMiniMapPoint(CPoint2i pt) {
+  const CPoint2i s = MiniMapToScreen(pt);
+  if (s.m_nX >= m_rcMiniMap.m_nLeft && s.m_nX < m_rcMiniMap.m_nRight &&
+      s.m_nY >= m_rcMiniMap.m_nTop && s.m_nY < m_rcMiniMap.m_nBottom) {
+    CentreOnFieldPoint(MiniMapToField(pt));
+    return;
+  }
+  LogMessage(75, "Error Centering field at mini map point:  Point given was not on mini map\n");
+}
+
+// ---- mini-map ----
+
+void C3DScrollScene::UpdateMiniMapView() {
+  const CPoint2i c = MiniMapToScreen(FieldToMiniMap(
+      CPoint2i(static_cast<int32_t>(m_Camera.m_vEye.x), static_cast<int32_t>(m_Camera.m_vEye.z))));
+  const double k = (100 - m_nZoom) * 0.005 + 0.75;
+  const double h = m_CameraHeading.GetHeading();
+  const CPoint2i a = RotatePoint(CPoint2i(RoundToInt(8 * k), RoundToInt(-12.5 * k)), h, false);
+  const CPoint2i b = RotatePoint(CPoint2i(RoundToInt(-8 * k), RoundToInt(-12.5 * k)), h, false);
+  m_aptViewCone[0] = c;
+  m_aptViewCone[1] = CPoint2i(c.m_nX + a.m_nX, c.m_nY + a.m_nY);
+  m_aptViewCone[2] = CPoint2i(c.m_nX + b.m_nX, c.m_nY + b.m_nY);
+}
+
+CPoint2i C3DScrollScene::FieldToMiniMap(CPoint2i pt) const {
+  const double wm = std::abs(double{1.0} * m_rcMiniMap.m_nRight - m_rcMiniMap.m_nLeft);
+  const double hm = std::abs(double{1.0} * m_rcMiniMap.m_nBottom - m_rcMiniMap.m_nTop);
+  const double wf = std::abs(double{1.0} * m_rcField.m_nRight - m_rcField.m_nLeft);
+  const double hf = std::abs(double{1.0} * m_rcField.m_nBottom - m_rcField.m_nTop);
+  if (wf <= 0 || hf <= 0) return CPoint2i(0, 0);
+  return CPoint2i(static_cast<int32_t>(wm / wf * (pt.m_nX - double{1.0} * m_rcField.m_nLeft)),
+                  static_cast<int32_t>(hm / hf * (pt.m_nY - double{1.0} * m_rcField.m_nTop)));
+}
+
+CPoint2i C3DScrollScene::MiniMapToField(CPoint2i pt) const {
+  const double wm = std::abs(double{1.0} * m_rcMiniMap.m_nRight - m_rcMiniMap.m_nLeft);
+  const double hm = std::abs(double{1.0} * m_rcMiniMap.m_nBottom - m_rcMiniMap.m_nTop);
+  const double wf = std::abs(double{1.0} * m_rcField.m_nRight - m_rcField.m_nLeft);
+  const double hf = std::abs(double{1.0} * m_rcField.m_nBottom - m_rcField.m_nTop);
+  if (wm <= 0 || hm <= 0) return CPoint2i(m_rcField.m_nLeft, m_rcField.m_nTop);
+  return CPoint2i(m_rcField.m_nLeft + RoundToInt(pt.m_nX * (wf / wm)),
+                  m_rcField.m_nTop + RoundToInt((hf / hm) * pt.m_nY));
+}
+
+CPoint2i C3DScrollScene::MiniMapToScreen(CPoint2i pt) const {
+  return CPoint2i(pt.m_nX + m_rcMiniMap.m_nLeft, pt.m_nY + m_rcMiniMap.m_nTop);
+}
+
+CPoint2i C3DScrollScene::ScreenToMiniMap(CPoint2i pt, bool bRotate) const {
+  if (!bRotate) return CPoint2i(pt.m_nX - m_rcMiniMap.m_nLeft, pt.m_nY - m_rcMiniMap.m_nTop);
+  const CPoint2i c((m_rcMiniMap.m_nLeft + m_rcMiniMap.m_nRight) >> 1,
+                   (m_rcMiniMap.m_nTop + m_rcMiniMap.m_nBottom) >> 1);
+  const CPoint2i v = RotatePoint(CPoint2i(pt.m_nX - c.m_nX, pt.m_nY - c.m_nY),
+                                 -m_CameraHeading.GetHeading(), true);
+  return CPoint2i(c.m_nX + v.m_nX - m_rcMiniMap.m_nLeft, c.m_nY + v.m_nY - m_rcMiniMap.m_nTop);
+}
+
+// ---- terrain ----
+
+void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase,
+                                  int32_t nInstBase, int32_t nTextureBase) {
+  LogMessage(99, "creating textures\n");
+  if (m_pRenderer)
+    for (const auto& [key, path] : textures.m_mapValues)
+      m_pRenderer->LoadTexture(path.c_str(), nTextureBase + key, 0, nullptr, false);
+  m_fHighestPoint = -FLT_MAX;
+  m_fLowestPoint = FLT_MAX;
+  int32_t l = INT_MAX, t = INT_MAX, r = -INT_MAX, b = -INT_MAX;
+  for (CMesh* pMesh : meshes.m_lstMeshes) {
+    if (!pMesh || pMesh->GetMaterialCount() == 0) continue;
+    const int32_t k = pMesh->m_nMeshID;
+    pMesh->SetMeshID(nMeshBase + k);
+    m_Meshes.Append(pMesh);
+    pMesh->SetMaterialTextureID(nTextureBase + pMesh->GetMaterialTextureID(0), 0);
+    CMeshInst* pInst = NewMeshInst(nInstBase + k, nMeshBase + k, true, false);
+    pInst->m_bStatic = true;
+    pInst->m_bPickable = true;
+    pInst->m_pMesh = pMesh;
+    CFrameData* pFrame = FrameBounds(pMesh);
+    if (!pFrame || pFrame->GetPositionCount() == 0) continue;
+    m_fHighestPoint = std::max(m_fHighestPoint, pFrame->m_vMax.y);
+    m_fLowestPoint = std::min(m_fLowestPoint, pFrame->m_vMin.y);
+    l = std::min(l, RoundToInt(pFrame->m_vMin.x));
+    t = std::min(t, RoundToInt(pFrame->m_vMin.z));
+    r = std::max(r, RoundToInt(pFrame->m_vMax.x));
+    b = std::max(b, RoundToInt(pFrame->m_vMax.z));
+  }
+  // The scene owns the adopted meshes now.
+  meshes.m_lstMeshes.clear();
+  m_rcField.m_nLeft = l;
+  m_rcField.m_nTop = t;
+  m_rcField.m_nRight = r;
+  m_rcField.m_nBottom = b;
+  LogMessage(99, "exiting newbackground");
+}
+
+void C3DScrollScene::BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMeshList& terrain) {
+  float xp = -FLT_MAX, xm = FLT_MAX, zp = -FLT_MAX, zm = FLT_MAX;
+  for (CMesh* pMesh : terrain.m_lstMeshes) {
+    CFrameData* pFrame = FrameBounds(pMesh);
+    if (!pFrame || pFrame->GetPositionCount() == 0) continue;
+    xp = std::max(xp, pFrame->m_vMax.x);
+    xm = std::min(xm, pFrame->m_vMin.x);
+    zp = std::max(zp, pFrame->m_vMax.z);
+    zm = std::min(zm, pFrame->m_vMin.z);
+  }
+  std::vector<CVector3f> east, west, south, north;
+  for (CMesh* pMesh : terrain.m_lstMeshes) {
+    CFrameData* pFrame = pMesh ? pMesh->GetFrame(0) : nullptr;
+    if (!pFrame) continue;
+    for (const CVector3f& v : pFrame->m_pVertices) {
+      if (std::fabs(v.x - xp) < 1.0f) east.push_back(v);
+      if (std::fabs(v.x - xm) < 1.0f) west.push_back(v);
+      if (std::fabs(v.z - zp) < 1.0f) south.push_back(v);
+      if (std::fabs(v.z - zm) < 1.0f) north.push_back(v);
+    }
+  }
+  auto byZ = [](const CVector3f& a, const CVector3f& b) { return a.z > b.z; };
+  auto byX = [](const CVector3f& a, const CVector3f& b) { return a.x > b.x; };
+  std::sort(east.begin(), east.end(), byZ);
+  std::sort(west.begin(), west.end(), byZ);
+  std::sort(south.begin(), south.end(), byX);
+  std::sort(north.begin(), north.end(), byX);
+  std::reverse(west.begin(), west.end());
+  std::reverse(south.begin(), south.end());
+  const std::vector<CVector3f>* runs[4] = {&east, &south, &west, &north};
+  for (int i = 0; i < 4; ++i) {
+    DeleteMesh(nMeshBase + i, true);
+    DeleteMeshInst(nInstBase + i, true);
+    BuildEdgeSkirt(*runs[i], nMeshBase + i);
+    NewMeshInst(nInstBase + i, nMeshBase + i, true, false);
+  }
+}
+
+CMesh* C3DScrollScene::BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t nMeshID) {
+  CMesh* pMesh = NewMesh(nMeshID);
+  const size_t n = run.size();
+  std::vector<CVector3f> pos;
+  for (const CVector3f& p : run) {
+    pos.push_back(p);
+    pos.push_back(CVector3f(p.x, 0.0f, p.z));
+  }
+  std::vector<std::array<int32_t, 6>> faces;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const int32_t k = static_cast<int32_t>(2 * i);
+    faces.push_back({k, k + 1, k + 2, 0, 0, 0});
+    faces.push_back({k + 1, k + 3, k + 2, 0, 0, 0});
+  }
+  FillMesh(*pMesh, pos, CVector3f(0, 1, 0), {CVector2f(0, 0)}, faces);
+  pMesh->m_aMaterials.emplace_back();
+  CMaterial& m = pMesh->m_aMaterials.back();
+  m.m_nTextureID = -1;
+  m.m_Color.Set(0, 0, 0, 1);
+  m.m_Ambient.Set(0.5f, 0.5f, 0.5f, 1);
+  m.m_Diffuse.Set(0, 0, 0, 1);
+  CFaceGroup group;
+  for (int32_t f = 0; f < pMesh->m_nFaceCount; ++f) group.m_anFaces.push_back(f);
+  group.m_pMaterial = &m;
+  pMesh->m_aFaceGroups.push_back(group);
+  return pMesh;
+}
+
+CMeshInst* C3DScrollScene::NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, int32_t nInstID,
+                                     int32_t nTextureBase, const char* pszFolder) {
+  CMesh* pMesh = NewMesh(nMeshID);
+  const float S = static_cast<float>(info.m_nSizeFactor) *
+                  std::fabs(static_cast<float>(m_rcField.m_nRight) - m_rcField.m_nLeft);
+  const float Y = static_cast<float>(info.m_dHeightFactor * S - 10.0);
+  const float h = S / 2;
+  const std::vector<CVector3f> pos = {{h, Y, -h},   {-h, Y, -h},   {h, Y, h},   {-h, Y, h},
+                                      {h, -10, -h}, {-h, -10, -h}, {h, -10, h}, {-h, -10, h}};
+  const float T = static_cast<float>(info.m_nSizeFactor) * 10.0f;
+  const std::vector<CVector2f> uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1},
+                                     {0, 0}, {T, 0}, {0, T}, {T, T}};
+  const std::vector<std::array<int32_t, 6>> faces = {
+      {0, 3, 1, 2, 1, 0}, {0, 2, 3, 2, 3, 1}, {4, 5, 7, 5, 4, 6}, {4, 7, 6, 5, 6, 7},
+      {5, 4, 0, 2, 3, 1}, {5, 0, 1, 2, 1, 0}, {6, 0, 4, 3, 0, 2}, {6, 2, 0, 3, 1, 0},
+      {6, 7, 3, 2, 3, 1}, {6, 3, 2, 2, 1, 0}, {7, 5, 1, 2, 3, 1}, {7, 1, 3, 2, 1, 0}};
+  FillMesh(*pMesh, pos, CVector3f(0, 1, 0), uv, faces);
+  static const int kImage[6] = {0, 1, 2, 4, 3, 5};
+  for (int i = 0; i < 6; ++i) {
+    pMesh->m_aMaterials.emplace_back();
+    CMaterial& m = pMesh->m_aMaterials.back();
+    const CMyString& name = info.m_astrFaceImage[kImage[i]];
+    if (name.GetLength() > 0) {
+      m.m_Color.Set(1, 1, 1, m.m_Color.a);
+      char path[600];
+      std::snprintf(path, sizeof(path), "%s\\%s", pszFolder ? pszFolder : "", name.GetString());
+      if (m_pRenderer) m_pRenderer->LoadTexture(path, nTextureBase + i, 0, nullptr, false);
+      m.m_nTextureID = nTextureBase + i;
+    } else {
+      m.m_Color.Set((info.m_dwColor & 0xFF) / 255.0f, ((info.m_dwColor >> 8) & 0xFF) / 255.0f,
+                    ((info.m_dwColor >> 16) & 0xFF) / 255.0f, m.m_Color.a);
+      m.m_nTextureID = -1;
+    }
+    if (i == 1) {
+      m.m_Ambient.Set(1, 1, 0.35f, m.m_Ambient.a);
+      m.m_Diffuse.Set(1, 1, 0.35f, m.m_Diffuse.a);
+      m.m_Emissive.Set(1, 1, 0.35f, m.m_Emissive.a);
+      m.m_nWrap = 0;
+    } else {
+      m.m_Ambient.Set(m.m_Color.r, m.m_Color.g, m.m_Color.b, m.m_Ambient.a);
+      m.m_Diffuse.Set(m.m_Color.r, m.m_Color.g, m.m_Color.b, m.m_Diffuse.a);
+      m.m_Emissive.Set(m.m_Color.r, m.m_Color.g, m.m_Color.b, m.m_Emissive.a);
+    }
+    m.m_bFlag = true;
+    CFaceGroup group;
+    group.m_anFaces = {2 * i, 2 * i + 1};
+    group.m_pMaterial = &m;
+    pMesh->m_aFaceGroups.push_back(group);
+  }
+  return NewMeshInst(nInstID, nMeshID, false, false);
+}
+
+// ---- picking ----
+
+CPickRay C3DScrollScene::GetPickRay(CPoint2i pt) {
+  CPickRay ray;
+  ray.m_vOrigin = m_Camera.m_vEye;
+  if (!m_pRenderer) {
+    ray.m_vDir = m_Camera.m_vTarget - m_Camera.m_vEye;
+    return ray;
+  }
+  CVector3f vNear, vFar;
+  m_pRenderer->ScreenToWorld(&vNear, pt, 0.0, this);
+  m_pRenderer->ScreenToWorld(&vFar, pt, 1.0, this);
+  ray.m_vDir = vFar - vNear;
+  return ray;
+}
+
+bool C3DScrollScene::RayHitsMeshInst(const CPickRay& ray, CMeshInst* pInst, CVector3f& hit,
+                                     bool bStopAtFirst) {
+  CMesh* pMesh = pInst ? pInst->m_pMesh : nullptr;
+  CFrameData* pFrame = pMesh ? pMesh->GetFrame(0) : nullptr;
+  if (!pFrame) return false;
+  const CMatrix3f M = pInst->m_qOrientation.ToRotationMatrix();
+  const int32_t nVerts = pFrame->GetPositionCount();
+  bool bHit = false;
+  float fBest = 1e19f;
+  for (const CFace& face : pMesh->m_pFaces) {
+    CVector3f w[3];
+    bool bValid = true;
+    for (int c = 0; c < 3; ++c) {
+      const int32_t v = face.m_anVertex[c];
+      if (v < 0 || v >= nVerts) {
+        bValid = false;
+        break;
+      }
+      w[c] = M.Transform(pFrame->m_pVertices[static_cast<size_t>(v)]) + pInst->m_vPosition;
+    }
+    if (!bValid) continue;
+    CVector3f p;
+    if (!IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, w[0], w[1] - w[0], w[2] - w[0], p))
+      continue;
+    const float d = (p - ray.m_vOrigin).SquaredLength();
+    if (d < fBest) {
+      fBest = d;
+      hit = p;
+    }
+    bHit = true;
+    if (bStopAtFirst) return true;
+  }
+  return bHit;
+}
+
+CPoint2i C3DScrollScene::ScreenToField(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving,
+                                       uint32_t dwExclude) {
+  return ScreenToFieldInst(pt, bPlaneOnly, bIncludeMoving, dwExclude, nullptr);
+}
+
+CPoint2i C3DScrollScene::ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving,
+                                           uint32_t dwExclude, CMeshInst** ppHit) {
+  if (ppHit) *ppHit = nullptr;
+  const CPickRay ray = GetPickRay(pt);
+  double dBest = DBL_MAX;
+  double fx = 0, fz = 0;
+  bool bFound = false;
+  if (!bPlaneOnly) {
+    CMeshInstList candidates;
+    CollectPickableMeshInsts(candidates);
+    if (bIncludeMoving) CollectMeshInstsByMask(candidates, false, true, 0xFFFFFFFFu);
+    for (CMeshInst* pInst : candidates.m_lstInsts) {
+      if (pInst->m_dwPickCategories & dwExclude) continue;
+      CVector3f hit;
+      if (!RayHitsMeshInst(ray, pInst, hit, false)) continue;
+      const double d = (hit - ray.m_vOrigin).SquaredLength();
+      if (d < dBest) {
+        dBest = d;
+        fx = hit.x;
+        fz = hit.z;
+        bFound = true;
+        if (ppHit) *ppHit = pInst;
+      }
+    }
+  }
+  if (!bFound) {
+    CVector3f dir = ray.m_vDir;
+    if (dir.y >= -0.001f) dir.y = -0.001f;
+    const CVector3f& eye = ray.m_vOrigin;
+    // The camera never stands at or below height 0; a ray from there meets the plane nowhere.
+    const double s = eye.y > 0 ? eye.y / -dir.y : 0.0;
+    fx = eye.x + s * dir.x;
+    fz = eye.z + s * dir.z;
+  }
+  auto clampRound = [](double v, int32_t lo, int32_t hi) {
+    const double r = std::floor(v + 0.5);
+    if (!(r >= lo)) return lo;  // also for NaN
+    if (r > hi) return hi;
+    return static_cast<int32_t>(r);
+  };
+  if (m_rcField.m_nRight < m_rcField.m_nLeft || m_rcField.m_nBottom < m_rcField.m_nTop)
+    return CPoint2i(clampRound(fx, INT_MIN + 1, INT_MAX - 1), clampRound(fz, INT_MIN + 1, INT_MAX - 1));
+  return CPoint2i(clampRound(fx, m_rcField.m_nLeft, m_rcField.m_nRight),
+                  clampRound(fz, m_rcField.m_nTop, m_rcField.m_nBottom));
+}
+
+float C3DScrollScene::GetAltitudeAt(CPoint2i pt) {
+  return m_pAltitudeMap ? static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true)) : 0.0f;
+}
