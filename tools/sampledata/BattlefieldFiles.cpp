@@ -1,6 +1,7 @@
 #include "sampledata/BattlefieldFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -115,14 +116,52 @@ CWaterBox* NewWater(CRect2f area, float height, const char* texture) {
 }
 
 // The ground mesh of the background list: a flat pyramid spanning the field.
+// The terrain: a grid of 41 x 41 points over the whole field that follows the height map, so
+// the 3D view shows the hills and valleys the battle reads from the map.
 void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
+  constexpr int kGrid = 41;
+  constexpr float kStep = static_cast<float>(kFieldSize) / (kGrid - 1);
   auto mesh = std::make_unique<CMesh>();
-  Pyramid ground;
-  ground.base = static_cast<float>(kFieldSize);
-  ground.height = 1.0f;
-  ground.textureID = 0;
-  ground.meshID = 0;
-  BuildPyramid(*mesh, ground);
+  auto frame = std::make_unique<CFrameData>(kGrid * kGrid, kGrid * kGrid);
+  auto height = [&](int gx, int gz) {
+    gx = std::clamp(gx, 0, kGrid - 1);
+    gz = std::clamp(gz, 0, kGrid - 1);
+    const CPoint2i pt(static_cast<int>(gx * kStep) - kFieldSize / 2, static_cast<int>(gz * kStep) - kFieldSize / 2);
+    return static_cast<float>(info.m_AltitudeMap.GetAltitude(pt, true));
+  };
+  mesh->SetTexCoordCount(kGrid * kGrid);
+  for (int gz = 0; gz < kGrid; ++gz)
+    for (int gx = 0; gx < kGrid; ++gx) {
+      const size_t i = static_cast<size_t>(gz * kGrid + gx);
+      frame->m_pVertices[i] = CVector3f(gx * kStep - kFieldSize / 2, height(gx, gz), gz * kStep - kFieldSize / 2);
+      CVector3f n(height(gx - 1, gz) - height(gx + 1, gz), 2.0f * kStep, height(gx, gz - 1) - height(gx, gz + 1));
+      n.Normalize();
+      frame->m_pNormals[i] = n;
+      mesh->m_pTexCoords[i] = CVector2f(gx / 4.0f, gz / 4.0f);
+    }
+  frame->ComputeBounds(kGrid * kGrid);
+  CFaceGroup group;
+  for (int gz = 0; gz + 1 < kGrid; ++gz)
+    for (int gx = 0; gx + 1 < kGrid; ++gx) {
+      const int32_t a = gz * kGrid + gx, b = a + 1, c = a + kGrid, d = c + 1;
+      // Counter-clockwise seen from above, as the skirts and the sky box that close the terrain.
+      for (const auto& tri : {std::array<int32_t, 3>{a, c, b}, std::array<int32_t, 3>{b, c, d}}) {
+        CFace face;
+        face.m_pMesh = mesh.get();
+        for (int k = 0; k < 3; ++k) face.m_anVertex[k] = face.m_anNormal[k] = face.m_anTexCoord[k] = tri[static_cast<size_t>(k)];
+        group.m_anFaces.push_back(static_cast<int32_t>(mesh->m_pFaces.size()));
+        mesh->m_pFaces.push_back(face);
+      }
+    }
+  mesh->SetFrameCount(1);
+  mesh->m_apFrames[0] = std::move(frame);
+  mesh->m_nVertexCount = kGrid * kGrid;
+  mesh->m_nNormalCount = kGrid * kGrid;
+  mesh->m_nFaceCount = static_cast<int32_t>(mesh->m_pFaces.size());
+  mesh->m_aMaterials.emplace_back();
+  mesh->SetMaterialTextureID(0, 0);
+  mesh->SetMeshID(0);
+  mesh->m_aFaceGroups.push_back(group);
   info.m_listBkgndMeshes.Append(mesh.release());
   info.m_mapBkgndTextures.SetAt(0, texture);
 }

@@ -442,6 +442,21 @@ bool CGLRenderer::Begin3D() {
   return true;
 }
 
+bool CGLRenderer::ReadFrame(CMyImage* pOut) {
+  if (!pOut || !m_hGLRC || m_nWidth <= 0 || m_nHeight <= 0) return false;
+  if (!pOut->Create(m_nHeight, m_nWidth, m_nWidth * 3, IMGFMT_BGR24)) return false;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  std::vector<uint8_t> rows(static_cast<size_t>(m_nWidth) * m_nHeight * 3);
+  glReadPixels(0, 0, m_nWidth, m_nHeight, GL_BGR_EXT, GL_UNSIGNED_BYTE, rows.data());
+  // GL's rows run bottom to top.
+  for (int y = 0; y < m_nHeight; ++y)
+    std::memcpy(pOut->m_pPixels + static_cast<size_t>(y) * pOut->m_nPitch,
+                rows.data() + static_cast<size_t>(m_nHeight - 1 - y) * m_nWidth * 3,
+                static_cast<size_t>(m_nWidth) * 3);
+  return true;
+}
+
 void CGLRenderer::End3D() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -905,8 +920,6 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  // Meshes wind their front faces clockwise.
-  glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   ClearScreen(0);
   glMatrixMode(GL_MODELVIEW);
@@ -942,7 +955,6 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   if (m_bFog) glDisable(GL_FOG);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  glFrontFace(GL_CCW);
   if (pScene->m_nType == SCENE_TYPE_3D_SCROLL) {
     auto* pScroll = static_cast<C3DScrollScene*>(pScene);
     const CVector3f& a = pScroll->m_vDebugRayStart;

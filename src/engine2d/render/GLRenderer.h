@@ -79,6 +79,8 @@ class CGLRenderer : public CRenderer {
   // Null owner: the scene's own map. Otherwise the owner's map, made when missing and bCreate.
   CUIntMap* GetImageSetTextureMap(const void* pOwner, bool bCreate);
   bool Begin3D();
+  // The frame drawn so far (the back buffer), top row first, as a 24-bit picture.
+  bool ReadFrame(CMyImage* pOut);
   // The overlay over a finished 3D frame: the mini-map's view triangle.
   HRESULT RenderOrthoInnerLoop(C3DScene* pScene);
   void End3D();

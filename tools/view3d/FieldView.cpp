@@ -1,0 +1,186 @@
+#include "view3d/FieldView.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/GLRenderer.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+namespace view3d {
+
+namespace {
+
+LRESULT ViewProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return plat::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+std::string TerrainPath(const std::string& dataDir, const std::string& name) {
+  return dataDir + "/Brask/terrain/" + name;
+}
+
+void AddWater(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDir) {
+  C3DScrollScene& scene = *view.scene;
+  int k = 0;
+  for (const CWaterBox* pBox : view.info.m_WaterBoxes.m_lstBoxes) {
+    const int id = kWaterBase + k;
+    pRenderer->LoadTexture(TerrainPath(dataDir, pBox->m_szTextureName).c_str(), id, 0, nullptr,
+                           false);
+    CMesh* pMesh = scene.NewMesh(id);
+    const CRect2f& r = pBox->m_rcArea;
+    const float y = pBox->m_fHeight;
+    auto frame = std::make_unique<CFrameData>(4, 1);
+    frame->m_pVertices = {{r.m_fLeft, y, r.m_fTop}, {r.m_fRight, y, r.m_fTop},
+                          {r.m_fRight, y, r.m_fBottom}, {r.m_fLeft, y, r.m_fBottom}};
+    frame->m_pNormals[0] = CVector3f(0, 1, 0);
+    frame->ComputeBounds(4);
+    pMesh->SetFrameCount(1);
+    pMesh->m_apFrames[0] = std::move(frame);
+    pMesh->m_nVertexCount = 4;
+    pMesh->m_nNormalCount = 1;
+    pMesh->SetTexCoordCount(4);
+    pMesh->m_pTexCoords = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    pMesh->m_pFaces.resize(2);
+    // Counter-clockwise seen from above: the side that faces up is the front.
+    const int32_t tri[2][3] = {{0, 2, 1}, {0, 3, 2}};
+    CFaceGroup group;
+    for (int f = 0; f < 2; ++f) {
+      CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
+      face.m_pMesh = pMesh;
+      for (int c = 0; c < 3; ++c) {
+        face.m_anVertex[c] = face.m_anTexCoord[c] = tri[f][c];
+        face.m_anNormal[c] = 0;
+      }
+      group.m_anFaces.push_back(f);
+    }
+    pMesh->m_nFaceCount = 2;
+    pMesh->m_aMaterials.emplace_back();
+    CMaterial& m = pMesh->m_aMaterials.back();
+    m.m_nTextureID = id;
+    m.m_nWrap = 0;
+    m.m_Color.Set(0.6f, 0.75f, 1.0f, 0.7f);
+    m.m_Diffuse.Set(0.5f, 0.65f, 0.9f, 0.7f);
+    m.m_Ambient.Set(0.5f, 0.65f, 0.9f, 0.7f);
+    pMesh->m_aFaceGroups.push_back(group);
+    scene.NewMeshInst(id, id, true, true);
+    ++k;
+  }
+}
+
+void AddObjects(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDir) {
+  C3DScrollScene& scene = *view.scene;
+  std::map<std::string, int> textures;
+  int nMeshes = 0, nInst = 0;
+  for (const CTerrainObjRecord* pRec : view.info.m_TerrainObjRecords.m_lstRecords) {
+    if (!pRec->m_pMeshInfo) continue;
+    const std::string meshPath = TerrainPath(dataDir, pRec->m_pMeshInfo->m_strMesh.GetString());
+    CMesh* pMesh = scene.GetMeshByFileName(meshPath.c_str());
+    if (!pMesh) {
+      pMesh = scene.NewMesh(kObjectMeshBase + nMeshes++);
+      pMesh->SetFrameCount(1);
+      if (!scene.LoadMesh(pMesh, meshPath.c_str(), 0)) {
+        scene.DeleteMesh(pMesh->m_nMeshID, true);
+        continue;
+      }
+      const std::string tex = pRec->m_pMeshInfo->m_strTexture.GetString();
+      auto it = textures.find(tex);
+      if (it == textures.end()) {
+        const int key = kObjectTextureBase + static_cast<int>(textures.size());
+        pRenderer->LoadTexture(TerrainPath(dataDir, tex).c_str(), key, 0, nullptr, false);
+        it = textures.emplace(tex, key).first;
+      }
+      if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
+      pMesh->SetMaterialTextureID(it->second, 0);
+    }
+    CMeshInst* pInst = scene.NewMeshInst(kObjectInstBase + nInst++, pMesh->m_nMeshID, true, false);
+    pInst->m_vPosition = MapToWorld(view, pRec->m_ptPosition, pRec->m_fHeightOffset);
+    const float a = -pRec->m_Orientation.GetHeading() * 3.14159265f / 180.0f;
+    pInst->m_qOrientation.FromAngleAxis(a, CVector3f(0, 1, 0));
+  }
+}
+
+}  // namespace
+
+bool LoadField(const std::string& dataDir, const std::string& name, FieldView& view,
+               std::string* pError) {
+  const std::string path = TerrainPath(dataDir, name + ".ted");
+  CFileStream fs;
+  if (!fs.Open(path.c_str(), "rb")) {
+    if (pError) *pError = "cannot open " + path;
+    return false;
+  }
+  if (!view.info.Read(fs)) {
+    if (pError) *pError = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset) {
+  const CAltitudeMap3D& alt = view.info.m_AltitudeMap;
+  const CPoint2i pt(ptMap.m_nX - alt.m_nFieldWidth / 2, ptMap.m_nY - alt.m_nFieldDepth / 2);
+  const float h = static_cast<float>(const_cast<CAltitudeMap3D&>(alt).GetAltitude(pt, true));
+  return CVector3f(static_cast<float>(pt.m_nX), h + fHeightOffset, static_cast<float>(pt.m_nY));
+}
+
+void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom) {
+  view.scene = std::make_unique<C3DScrollScene>(pRenderer);
+  C3DScrollScene& scene = *view.scene;
+  CBattlefieldInfo& info = view.info;
+  scene.SetAltitudeMap(&info.m_AltitudeMap);
+  scene.m_dwFogColor = info.m_dwFogColor;
+  scene.m_fFogDensity = info.m_fFogDensity;
+  scene.m_fFogStart = info.m_fFogStart;
+  scene.m_fFogEnd = info.m_fFogEnd;
+  scene.m_nFogMode = info.m_nFogMode;
+  scene.m_dwLightColor = info.m_dwLightColor;
+  scene.m_vLightDir = info.m_vLightDir;
+
+  // The description's terrain paths are relative to the terrain folder.
+  CIntToStrMap textures;
+  for (const auto& [key, name] : info.m_mapBkgndTextures.m_mapValues)
+    textures.SetAt(key, TerrainPath(dataDir, name).c_str());
+  CMeshList terrain;
+  terrain.m_lstMeshes = info.m_listBkgndMeshes.m_lstMeshes;
+  info.m_listBkgndMeshes.m_lstMeshes.clear();  // the scene owns them now
+  CMeshList skirtSource;
+  skirtSource.m_lstMeshes = terrain.m_lstMeshes;
+  scene.BuildTerrain(terrain, textures, kTerrainMeshBase, kTerrainInstBase, kTerrainTextureBase);
+  scene.BuildEdgeSkirts(kSkirtMeshBase, kSkirtInstBase, skirtSource);
+  const std::string folder = dataDir + "/Brask/terrain";
+  scene.NewSkyBox(info.m_SkyBox, kSkyMeshID, kSkyInstID, kSkyTextureBase, folder.c_str());
+  AddWater(view, pRenderer, dataDir);
+  AddObjects(view, pRenderer, dataDir);
+
+  // The camera as a battle starts: the first camera view's target and heading.
+  const CBattlefieldCameraView& cv = info.m_aCameraViews[0];
+  const CVector3f target = MapToWorld(view, cv.m_ptTarget, 0.0f);
+  scene.m_ptRefScreen = CPoint2i(pRenderer ? pRenderer->m_nWidth / 2 : 0,
+                                 pRenderer ? pRenderer->m_nHeight / 2 : 0);
+  scene.m_CameraHeading.SetHeading(cv.m_Heading.GetHeading());
+  scene.SetZoom(nZoom, false);
+  scene.CentreOnFieldPoint(CPoint2i(static_cast<int32_t>(target.x), static_cast<int32_t>(target.z)));
+}
+
+bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight) {
+  if (!plat::InitWindowing()) return false;
+  if (renderer.CreateAppWindow(nullptr, 0, &ViewProc, "Dravolen 3D view", false) != S_OK)
+    return false;
+  CIntList depths;
+  for (int d : {24, 32, 16}) depths.AddTail(d);
+  if (renderer.InitDisplay(&depths, nWidth, nHeight, false) != S_OK) return false;
+  return renderer.Begin3D();
+}
+
+void StopRenderer(CGLRenderer& renderer) {
+  renderer.End3D();
+  renderer.Release();
+  plat::ShutdownWindowing();
+}
+
+}  // namespace view3d

@@ -1,0 +1,50 @@
+// Shows a sample battlefield in 3D without the battle mode: reads the field's description from a
+// data folder, fills a battle scene with its terrain, edge skirts, sky box, water, fog, light and
+// placed objects, and points the camera as a battle starts. Used by dravolen-view3d, the tests of
+// the 3D frame and the frame benchmark.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "battlefield/BattlefieldInfo.h"
+#include "engine3d/3DScrollScene.h"
+
+class CGLRenderer;
+class CMyImage;
+
+namespace view3d {
+
+// Id bases of what the view puts into the scene.
+constexpr int kTerrainMeshBase = 1000;
+constexpr int kTerrainInstBase = 1000;
+constexpr int kTerrainTextureBase = 1000;
+constexpr int kSkirtMeshBase = 2000;
+constexpr int kSkirtInstBase = 2000;
+constexpr int kSkyMeshID = 2100;
+constexpr int kSkyInstID = 2100;
+constexpr int kSkyTextureBase = 2100;
+constexpr int kWaterBase = 2200;
+constexpr int kObjectMeshBase = 3000;
+constexpr int kObjectInstBase = 3000;
+constexpr int kObjectTextureBase = 3000;
+
+struct FieldView {
+  CBattlefieldInfo info;
+  std::unique_ptr<C3DScrollScene> scene;
+};
+
+// "<data>/Brask/terrain/<name>.ted". False (with the reason in *pError) when it does not read.
+bool LoadField(const std::string& dataDir, const std::string& name, FieldView& view,
+               std::string* pError);
+// Fills a new scene for the renderer from the loaded description and sets the camera of the
+// field's first camera view at the given zoom.
+void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom);
+// World position of a field point of the description (map units, origin at a corner).
+CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset);
+
+// A window of the size and a GL context under the current video driver.
+bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight);
+void StopRenderer(CGLRenderer& renderer);
+
+}  // namespace view3d
