@@ -70,7 +70,7 @@ class C3DScene : public CScene {
   int32_t m_nFogMode = FOG_MODE_LINEAR;
   CStrToIntMap m_mapMeshNameToID;
   CIntToStrMap m_mapMeshIDToName;
-  CPoint2i m_ptRefScreen;
+  CPoint2i m_ptRefScreen;  // unset until the battle mode chooses it
   CPoint2i m_ptRefField;
   void* m_pMeshDevice = nullptr;
 };

@@ -100,7 +100,7 @@ class C3DScrollScene : public C3DScene {
   CPoint2i m_aptViewCone[3];
   CAltitudeMap* m_pAltitudeMap = nullptr;  // not owned
   int32_t m_nZoom = 0;
-  CPoint2i m_ptCentre;
+  CPoint2i m_ptCentre{0, 0};
   float m_fTilt = 18.5f;
   float m_fHeightAtZoom0 = 3500.0f;
   float m_fHeightPerZoom = 35.0f;

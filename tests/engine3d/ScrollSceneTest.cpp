@@ -1,0 +1,311 @@
+// The 3D scene's lists and the battle scene's camera, mini-map mapping, terrain measuring, edge
+// skirts, sky box and mesh picking, without a renderer (no unprojection: the camera's reference
+// field point is not refreshed).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine2d/image/AltitudeMap.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "engine3d/SkyBoxInfo.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/io/Log.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+// Flat at height 0 west of x = 0, a cliff of 500 east of it.
+class CliffMap : public CAltitudeMap {
+ public:
+  double GetAltitude(CPoint2i pt, bool) override { return pt.m_nX > 0 ? 500.0 : 0.0; }
+};
+
+// A flat square terrain tile of the size, centred at (cx, cz), at height h, two faces wound
+// counter-clockwise seen from above.
+CMesh* NewTile(int32_t id, float cx, float cz, float size, float h) {
+  auto* pMesh = new CMesh;
+  pMesh->SetMeshID(id);
+  auto frame = std::make_unique<CFrameData>(4, 1);
+  const float s = size / 2;
+  frame->m_pVertices = {{cx - s, h, cz - s}, {cx + s, h, cz - s}, {cx + s, h, cz + s}, {cx - s, h, cz + s}};
+  frame->m_pNormals[0] = CVector3f(0, 1, 0);
+  pMesh->SetFrameCount(1);
+  pMesh->m_apFrames[0] = std::move(frame);
+  pMesh->m_nVertexCount = 4;
+  pMesh->m_nNormalCount = 1;
+  pMesh->m_pFaces.resize(2);
+  const int32_t tri[2][3] = {{0, 2, 1}, {0, 3, 2}};
+  for (int f = 0; f < 2; ++f)
+    for (int c = 0; c < 3; ++c) pMesh->m_pFaces[static_cast<size_t>(f)].m_anVertex[c] = tri[f][c];
+  pMesh->m_nFaceCount = 2;
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(0, 0);
+  CFaceGroup g;
+  g.m_anFaces = {0, 1};
+  pMesh->m_aFaceGroups.push_back(g);
+  return pMesh;
+}
+
+// A scene over a terrain of four 4000-unit tiles: the field is -4000..4000 both ways.
+class ScrollSceneTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    CMeshList tiles;
+    int id = 0;
+    for (float cx : {-2000.0f, 2000.0f})
+      for (float cz : {-2000.0f, 2000.0f}) tiles.Append(NewTile(id++, cx, cz, 4000.0f, 100.0f));
+    CIntToStrMap textures;
+    m_scene.BuildTerrain(tiles, textures, 100, 200, 300);
+    m_scene.m_rcMiniMap = CRect2i(800, 600, 1000, 800);  // 200 x 200 pixels
+  }
+  C3DScrollScene m_scene{nullptr};
+};
+
+TEST_F(ScrollSceneTest, TerrainSpansAllTilesAndTheirMeshesAreRenumbered) {
+  const CRect2i rc = m_scene.GetFieldRect();
+  EXPECT_EQ(rc.m_nLeft, -4000);
+  EXPECT_EQ(rc.m_nTop, -4000);
+  EXPECT_EQ(rc.m_nRight, 4000);
+  EXPECT_EQ(rc.m_nBottom, 4000);
+  EXPECT_FLOAT_EQ(m_scene.m_fHighestPoint, 100.0f);
+  for (int k = 0; k < 4; ++k) {
+    CMeshInst* pInst = m_scene.GetMeshInst(200 + k);
+    ASSERT_NE(pInst, nullptr) << k;
+    EXPECT_TRUE(pInst->m_bPickable && pInst->m_bStatic);
+    EXPECT_EQ(pInst->m_pMesh, m_scene.m_Meshes.FindByID(100 + k));
+    EXPECT_EQ(pInst->m_pMesh->GetMaterialTextureID(0), 300);
+  }
+  EXPECT_EQ(m_scene.m_StaticInsts0.m_lstInsts.size(), 4u);
+}
+
+TEST_F(ScrollSceneTest, ZoomAndTiltStopAtTheModesBounds) {
+  m_scene.SetZoom(90, false);
+  m_scene.ZoomBy(100);
+  EXPECT_EQ(m_scene.GetZoom(), 95);
+  EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 175.0f) << "3500 - 35 x 95 without altitude map";
+  m_scene.ZoomBy(-100);
+  EXPECT_EQ(m_scene.GetZoom(), 80);
+  const CPoint2i cone[3] = {m_scene.m_aptViewCone[0], m_scene.m_aptViewCone[1], m_scene.m_aptViewCone[2]};
+  for (int step = 0; step < 10; ++step) m_scene.TiltBy(2.0f);
+  EXPECT_FLOAT_EQ(m_scene.GetTilt(), 25.0f);
+  for (int step = 0; step < 10; ++step) m_scene.TiltBy(-2.0f);
+  EXPECT_FLOAT_EQ(m_scene.GetTilt(), 12.0f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m_scene.m_aptViewCone[i], cone[i]) << "a tilt leaves the mini-map";
+  m_scene.SetCameraMode(true);
+  m_scene.ZoomBy(100);
+  EXPECT_EQ(m_scene.GetZoom(), 100);
+  m_scene.TiltBy(-100.0f);
+  EXPECT_FLOAT_EQ(m_scene.GetTilt(), 1.0f);
+  m_scene.TiltBy(200.0f);
+  EXPECT_FLOAT_EQ(m_scene.GetTilt(), 90.0f);
+}
+
+TEST_F(ScrollSceneTest, CameraLooksDownAlongItsHeading) {
+  m_scene.SetZoom(80, false);  // 700 above the ground
+  const CVector3f& eye = m_scene.m_Camera.m_vEye;
+  const CVector3f& target = m_scene.m_Camera.m_vTarget;
+  EXPECT_FLOAT_EQ(eye.y, 700.0f);
+  // Heading 0 looks towards -z, at 18.5 degrees below the horizon, onto height 0.
+  EXPECT_NEAR(target.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(target.z, -700.0f / std::tan(18.5 * 3.14159265 / 180.0), 0.5);
+  EXPECT_FLOAT_EQ(target.y, 0.0f);
+  COrientation east;
+  east.SetHeading(90.0f);
+  m_scene.SetHeading(east);
+  EXPECT_GT(m_scene.m_Camera.m_vTarget.x, 2000.0f) << "heading 90 looks towards +x";
+  EXPECT_NEAR(m_scene.m_Camera.m_vTarget.z, 0.0f, 1.0f);
+}
+
+TEST_F(ScrollSceneTest, ScrollingStopsAtTheFieldGrownByTheMargin) {
+  struct Case {
+    bool bFree;
+    int32_t nLimit;
+  };
+  for (const Case& c : {Case{false, 5000}, Case{true, 6000}}) {
+    m_scene.SetCameraMode(c.bFree);
+    for (int step = 0; step < 40; ++step) m_scene.ScrollBy(CPoint2i(500, -500), false);
+    EXPECT_EQ(m_scene.GetCentre(), CPoint2i(c.nLimit, -c.nLimit)) << c.bFree;
+    for (int step = 0; step < 40; ++step) m_scene.ScrollBy(CPoint2i(-500, 500), false);
+    EXPECT_EQ(m_scene.GetCentre(), CPoint2i(-c.nLimit, c.nLimit)) << c.bFree;
+  }
+}
+
+TEST_F(ScrollSceneTest, ScrollRelativeToHeadingFollowsTheView) {
+  COrientation h;
+  h.SetHeading(90.0f);
+  m_scene.SetHeading(h);
+  const CPoint2i before = m_scene.GetCentre();
+  m_scene.ScrollBy(CPoint2i(0, -100), true);  // screen up
+  EXPECT_EQ(m_scene.GetCentre(), CPoint2i(before.m_nX + 100, before.m_nY));
+  h.SetHeading(0.0f);
+  m_scene.SetHeading(h);
+  m_scene.ScrollBy(CPoint2i(0, -100), true);
+  EXPECT_EQ(m_scene.GetCentre(), CPoint2i(before.m_nX + 100, before.m_nY - 100));
+}
+
+TEST_F(ScrollSceneTest, SmoothUpdatesClimbACliffTenUnitsAtATime) {
+  CliffMap map;
+  m_scene.SetAltitudeMap(&map);
+  m_scene.SetZoom(80, false);
+  EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 700.0f);
+  m_scene.ScrollBy(CPoint2i(100, 0), false);  // over the cliff
+  EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 710.0f);
+  m_scene.ScrollBy(CPoint2i(10, 0), false);
+  EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 720.0f);
+  m_scene.SetCameraMode(true);
+  m_scene.ScrollBy(CPoint2i(10, 0), false);
+  EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 1200.0f) << "free mode follows the ground at once";
+}
+
+TEST_F(ScrollSceneTest, CentreOnFieldPointPutsThePointUnderTheView) {
+  CliffMap map;
+  m_scene.SetAltitudeMap(&map);
+  m_scene.SetZoom(80, false);
+  m_scene.CentreOnFieldPoint(CPoint2i(-1500, 0));
+  // The view ray from the eye meets height 0 near the point.
+  EXPECT_NEAR(m_scene.m_Camera.m_vTarget.x, -1500.0f, 1.0f);
+  // The search stops within 25 units of height: 25 / tan(18.5) = 75 units along the view.
+  EXPECT_NEAR(m_scene.m_Camera.m_vTarget.z, 0.0f, 80.0f);
+}
+
+TEST_F(ScrollSceneTest, MiniMapMappingsAndTheOffMapRefusal) {
+  EXPECT_EQ(m_scene.FieldToMiniMap(CPoint2i(-4000, -4000)), CPoint2i(0, 0));
+  EXPECT_EQ(m_scene.FieldToMiniMap(CPoint2i(0, 0)), CPoint2i(100, 100));
+  EXPECT_EQ(m_scene.FieldToMiniMap(CPoint2i(-3961, 0)), CPoint2i(0, 100)) << "truncates";
+  EXPECT_EQ(m_scene.MiniMapToField(CPoint2i(1, 100)), CPoint2i(-3960, 0)) << "rounds";
+  EXPECT_EQ(m_scene.MiniMapToScreen(CPoint2i(5, 6)), CPoint2i(805, 606));
+  EXPECT_EQ(m_scene.ScreenToMiniMap(CPoint2i(805, 606), false), CPoint2i(5, 6));
+  COrientation h;
+  h.SetHeading(90.0f);
+  m_scene.SetHeading(h);
+  // Turned about the mini-map's centre (900, 700): above the centre on a map turned with the
+  // view (looking towards +x) is east of it on the field.
+  EXPECT_EQ(m_scene.ScreenToMiniMap(CPoint2i(900, 650), true), CPoint2i(150, 100));
+
+  g_nLogThreshold = 50;
+  OpenLogFile("result.txt");
+  const CPoint2i centre = m_scene.GetCentre();
+  m_scene.CentreOnMiniMapPoint(CPoint2i(200, 50));  // one pixel right of the map
+  CloseLogFile();
+  g_nLogThreshold = 101;
+  EXPECT_EQ(m_scene.GetCentre(), centre);
+  std::ifstream in(m_dir.Path() + "/result.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find("Error Centering field at mini map point:  Point given was not on mini map\n"),
+            std::string::npos);
+}
+
+TEST_F(ScrollSceneTest, ViewConeSitsAtTheEyeOnTheMiniMapAndTurns) {
+  m_scene.SetZoom(100, false);
+  m_scene.m_bHasMiniMap = true;
+  m_scene.ScrollBy(CPoint2i(0, 0), false);
+  EXPECT_EQ(m_scene.m_aptViewCone[0], CPoint2i(900, 700));
+  EXPECT_EQ(m_scene.m_aptViewCone[1], CPoint2i(906, 691));  // k = 0.75: (6, -9)
+  EXPECT_EQ(m_scene.m_aptViewCone[2], CPoint2i(894, 691));
+  COrientation h;
+  h.SetHeading(90.0f);
+  m_scene.SetHeading(h);
+  EXPECT_EQ(m_scene.m_aptViewCone[1], CPoint2i(909, 706));
+}
+
+TEST_F(ScrollSceneTest, EdgeSkirtsFollowTheOuterEdgesAndAreReplaced) {
+  CMeshList terrain;
+  for (int k = 0; k < 4; ++k) terrain.Append(m_scene.m_Meshes.FindByID(100 + k));
+  for (int pass = 0; pass < 2; ++pass) m_scene.BuildEdgeSkirts(500, 600, terrain);
+  int skirts = 0;
+  for (CMesh* pMesh : m_scene.m_Meshes.m_lstMeshes) skirts += pMesh->m_nMeshID >= 500 && pMesh->m_nMeshID < 504;
+  EXPECT_EQ(skirts, 4);
+  // East edge: four corner points of two tiles on x = 4000 (two pairs share z = 0): 4 walls.
+  CMesh* pEast = m_scene.m_Meshes.FindByID(500);
+  ASSERT_NE(pEast, nullptr);
+  EXPECT_EQ(pEast->m_nFaceCount, 2 * 4 - 2);
+  for (const CVector3f& v : pEast->GetFrame(0)->m_pVertices) EXPECT_FLOAT_EQ(v.x, 4000.0f);
+  EXPECT_FLOAT_EQ(pEast->GetFrame(0)->m_pVertices[1].y, 0.0f) << "walls hang down to 0";
+  EXPECT_EQ(pEast->GetMaterialTextureID(0), -1);
+  for (int k = 0; k < 4; ++k) EXPECT_NE(m_scene.GetMeshInst(600 + k), nullptr);
+}
+
+TEST_F(ScrollSceneTest, SkyBoxSidesTakeTheirPicturesOrThePlainColour) {
+  CSkyBoxInfo sky;
+  for (int i = 0; i < 6; ++i) sky.m_astrFaceImage[i].AssignText(i == 3 ? "" : "face.bmp");
+  sky.m_dwColor = 0x0000FF;  // red
+  sky.m_nSizeFactor = 2;
+  sky.m_dHeightFactor = 0.5;
+  CMeshInst* pInst = m_scene.NewSkyBox(sky, 700, 701, 800, "dir");
+  ASSERT_NE(pInst, nullptr);
+  CMesh* pMesh = pInst->m_pMesh;
+  ASSERT_EQ(pMesh->GetMaterialCount(), 6);
+  // Material 4 (z = +S/2) takes the fourth picture, which is empty.
+  EXPECT_EQ(pMesh->GetMaterialTextureID(4), -1);
+  EXPECT_FLOAT_EQ(pMesh->GetMaterial(4)->m_Color.r, 1.0f);
+  EXPECT_FLOAT_EQ(pMesh->GetMaterial(4)->m_Color.g, 0.0f);
+  EXPECT_EQ(pMesh->GetMaterialTextureID(3), 803);
+  EXPECT_EQ(pMesh->GetMaterial(1)->m_nWrap, 0);
+  EXPECT_FLOAT_EQ(pMesh->m_pTexCoords[7].x, 20.0f) << "the bottom repeats 10 x the size factor";
+  // S = 2 x 8000; top at 0.5 S - 10.
+  EXPECT_FLOAT_EQ(pMesh->GetFrame(0)->m_vMax.y, 7990.0f);
+  EXPECT_FLOAT_EQ(pMesh->GetFrame(0)->m_vMax.x, 8000.0f);
+}
+
+TEST_F(ScrollSceneTest, RayHitsTheNearestFaceOfAnInstance) {
+  CMeshInst* pInst = m_scene.GetMeshInst(201);  // tile at (-2000, +2000)
+  CPickRay ray{CVector3f(-2000, 1000, 2000), CVector3f(0, -1, 0)};
+  CVector3f hit;
+  ASSERT_TRUE(m_scene.RayHitsMeshInst(ray, pInst, hit, false));
+  EXPECT_NEAR(hit.y, 100.0f, 1e-3f);
+  ray.m_vOrigin = CVector3f(2000, 1000, 2000);  // over another tile
+  EXPECT_FALSE(m_scene.RayHitsMeshInst(ray, pInst, hit, false));
+  pInst->m_vPosition = CVector3f(4000, 50, 0);  // the instance's position moves its faces
+  ASSERT_TRUE(m_scene.RayHitsMeshInst(ray, pInst, hit, true));
+  EXPECT_NEAR(hit.y, 150.0f, 1e-3f);
+}
+
+TEST(C3DSceneTest, ListsKeysAndSorting) {
+  C3DScene scene;
+  EXPECT_EQ(scene.m_nType, SCENE_TYPE_3D);
+  CMesh* pMesh = scene.NewMesh(7);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(42, 0);
+  scene.m_mapMeshNameToID.SetAt("\\tree", 7);
+  EXPECT_EQ(scene.GetMeshByFileName("a\\b\\tree.obj"), pMesh);
+  EXPECT_EQ(scene.GetMeshByFileName("c/tree.mmf"), pMesh) << "same key from another folder";
+  char key[32];
+  C3DScene::GetMeshKey("x\\tree.obj", key, sizeof(key));
+  EXPECT_STREQ(key, "\\tree");
+
+  scene.PrepareForRendering();
+  EXPECT_FALSE(scene.m_bStaticListsNeedSorting);
+  CMeshInst* pStatic = scene.NewMeshInst(1, 7, true, false);
+  EXPECT_EQ(pStatic->m_Material.m_nTextureID, 42);
+  EXPECT_EQ(pStatic->m_SavedMaterial.m_nTextureID, 42);
+  EXPECT_TRUE(scene.m_bStaticListsNeedSorting);
+  scene.PrepareForRendering();
+  EXPECT_TRUE(scene.DeleteMeshInst(1, true));
+  EXPECT_TRUE(scene.m_bStaticListsNeedSorting) << "a static removal re-sorts";
+  EXPECT_FALSE(scene.DeleteMeshInst(1, true));
+
+  scene.m_bUseStaticLists = false;
+  scene.PrepareForRendering();
+  CMeshInst* pInst = scene.NewMeshInst(2, 7, true, true);
+  EXPECT_FALSE(scene.m_bStaticListsNeedSorting);
+  EXPECT_EQ(scene.m_DynamicInsts1.FindByID(2), pInst);
+  EXPECT_EQ(scene.GetMeshInst(2), pInst);
+  CMeshInst* pNoMesh = scene.NewMeshInst(3, 99, false, false);
+  EXPECT_EQ(pNoMesh->m_pMesh, nullptr);
+  pNoMesh->m_bPickable = true;
+  pNoMesh->m_dwPickCategories = 4;
+  CMeshInstList picked, masked;
+  scene.CollectPickableMeshInsts(picked);
+  EXPECT_EQ(picked.m_lstInsts.size(), 1u) << "dynamic group 0 without static lists";
+  scene.CollectMeshInstsByMask(masked, false, true, 6);
+  EXPECT_EQ(masked.m_lstInsts.size(), 1u);
+  EXPECT_TRUE(scene.DeleteMesh(7, true));
+  EXPECT_FALSE(scene.DeleteMesh(7, true));
+}
+
+}  // namespace
