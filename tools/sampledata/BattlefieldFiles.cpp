@@ -186,6 +186,9 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
   info.m_fFogStart = 6000.0f;
   info.m_fFogEnd = 20000.0f;
   info.m_Date = CDate(1560, 4, 12, 9, 0);
+  // A morning sun from the south-east, not so bright that every slope turns the same colour.
+  info.m_dwLightColor = 0xA8A8A8;
+  info.m_vLightDir = CVector3f(-0.6f, -1.0f, -0.8f);
   for (int i = 0; i < 8; ++i) {
     info.m_aCameraViews[i].m_Heading.SetHeading(45.0f * i);
     info.m_aCameraViews[i].m_ptTarget = CPoint2i(kFieldSize / 2, kFieldSize / 2);

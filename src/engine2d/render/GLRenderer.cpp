@@ -328,7 +328,9 @@ HRESULT CGLRenderer::RenderScene(CScene* pScene) {
     if (m_bOwnsImageBuffer) DrawImageBuffer();
     return hr;
   }
-  return Render(static_cast<C3DScene*>(pScene));
+  // The type number alone does not make a 3D scene: one that is not cannot be drawn in 3D.
+  C3DScene* p3D = dynamic_cast<C3DScene*>(pScene);
+  return p3D ? Render(p3D) : E_FAIL;
 }
 
 HRESULT CGLRenderer::ClearScreen(uint32_t /*dwColor*/) {

@@ -198,7 +198,7 @@ TEST_F(GLRendererTest, ComposedScenesReachTheFrameAsTheImageBufferHasThem) {
   ASSERT_EQ(m_r->Present(), S_OK);
   EXPECT_EQ(CountDifferences(b), 0);
   pDialog->m_bFullScreen = false;
-  EXPECT_EQ(m_r->RenderScene(&scene), E_NOTIMPL) << "the 3D frame itself comes later";
+  EXPECT_EQ(m_r->RenderScene(&scene), E_FAIL) << "a 2D scene numbered as a 3D one";
   EXPECT_FALSE(m_r->m_b2DFrame);
   scene.m_nType = 4;
   EXPECT_EQ(m_r->RenderScene(&scene), E_FAIL);

@@ -1,0 +1,273 @@
+// The OpenGL renderer's 3D frame on the sample battlefields (Mesa under SDL's offscreen driver):
+// the frame is read back and looked at where known world points project, and picking is checked
+// against the same projection.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/GLRenderer.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "foundation/geometry/Point2i.h"
+#include "platform/Window.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "support/TempWorkDir.h"
+#include "view3d/FieldView.h"
+
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Sum() const { return r + g + b; }
+  int DistanceTo(const Rgb& o) const {
+    return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b);
+  }
+};
+
+class Render3DTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    plat::ShutdownWindowing();
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteBattlefieldFiles(m_dir.Path(), &error)) << error;
+    ASSERT_TRUE(view3d::StartRenderer(m_r, 1024, 768));
+  }
+  void TearDown() override {
+    m_view.scene.reset();
+    view3d::StopRenderer(m_r);
+  }
+
+  void Load(const char* name) {
+    std::string error;
+    ASSERT_TRUE(view3d::LoadField(m_dir.Path(), name, m_view, &error)) << error;
+    view3d::BuildScene(m_dir.Path(), m_view, &m_r, 80);
+  }
+
+  void Frame() {
+    ASSERT_EQ(m_r.Render(m_view.scene.get()), S_OK);
+    ASSERT_TRUE(m_r.ReadFrame(&m_frame));
+    if (const char* dump = std::getenv("DRAVOLEN_DUMP_FRAMES"))
+      m_frame.Save((std::string(dump) + "/frame" + std::to_string(m_nFrames++) + ".bmp").c_str());
+  }
+  int m_nFrames = 0;
+
+  Rgb At(const CMyImage& img, CPoint2i p) const {
+    const int x = std::clamp(p.m_nX, 0, img.m_nWidth - 1), y = std::clamp(p.m_nY, 0, img.m_nHeight - 1);
+    const uint8_t* px = img.m_pPixels + static_cast<size_t>(y) * img.m_nPitch + x * 3;
+    return Rgb{px[2], px[1], px[0]};
+  }
+  Rgb At(CPoint2i p) const { return At(m_frame, p); }
+
+  // Where a world point appears on the screen (top-left origin) for the scene's camera.
+  CPoint2i Project(const CVector3f& w) {
+    const CCamera& cam = m_view.scene->m_Camera;
+    GLdouble proj[16], model[16];
+    GLint viewport[4] = {0, 0, 1024, 768};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(m_r.m_dFieldOfView, 1024.0 / 768.0, 50.0, 250000.0);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(cam.m_vEye.x, cam.m_vEye.y, cam.m_vEye.z, cam.m_vTarget.x, cam.m_vTarget.y,
+              cam.m_vTarget.z, cam.m_vUp.x, cam.m_vUp.y, cam.m_vUp.z);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    GLdouble x = 0, y = 0, z = 0;
+    gluProject(w.x, w.y, w.z, model, proj, viewport, &x, &y, &z);
+    return CPoint2i(static_cast<int>(std::lround(x)), 767 - static_cast<int>(std::lround(y)));
+  }
+
+  CMeshInst* FirstObjectWithMesh(const char* file) {
+    const std::string path = m_dir.Path() + "/Brask/terrain/" + file;
+    CMesh* pMesh = m_view.scene->GetMeshByFileName(path.c_str());
+    for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id) {
+      CMeshInst* pInst = m_view.scene->GetMeshInst(id);
+      if (pInst && pInst->m_pMesh == pMesh) return pInst;
+    }
+    return nullptr;
+  }
+
+  CGLRenderer m_r;
+  view3d::FieldView m_view;
+  CMyImage m_frame;
+};
+
+TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheFordAtTheirPlaces) {
+  Load(sampledata::kOpenFieldName);
+  Frame();
+  // Sky box above the horizon: the cleared frame would be black there.
+  const Rgb sky = At(CPoint2i(512, 5));
+  EXPECT_GT(sky.Sum(), 200);
+  // The horizon: the sky box's bottom edge far away projects near where the far terrain ends;
+  // the rows just above the field's far edge are sky, the rows under the camera terrain.
+  const Rgb ground = At(CPoint2i(512, 740));
+  EXPECT_GT(ground.Sum(), 150);
+  EXPECT_GT(sky.DistanceTo(ground), 30) << "sky and ground differ";
+
+  // Water: the river crosses the field at z = 0 at height 480. Its pixel is bluer than the
+  // yellowish ground around it.
+  const CPoint2i river = Project(CVector3f(-600, 480, 0));
+  ASSERT_TRUE(river.m_nX > 0 && river.m_nX < 1024 && river.m_nY > 0 && river.m_nY < 768);
+  const Rgb water = At(river);
+  EXPECT_GT(water.b - water.r, ground.b - ground.r + 20);
+
+  // The ford (a mesh instance at the field centre) covers the pixel above its base.
+  CMeshInst* pFord = FirstObjectWithMesh("MeshObjFord_00.obj");
+  ASSERT_NE(pFord, nullptr);
+  const CPoint2i fordPt = Project(pFord->m_vPosition + CVector3f(0, 40, 0));
+  const Rgb withFord = At(fordPt);
+  pFord->m_bVisible = false;
+  Frame();
+  const Rgb withoutFord = At(fordPt);
+  EXPECT_GT(withFord.DistanceTo(withoutFord), 20) << fordPt.m_nX << "," << fordPt.m_nY;
+  pFord->m_bVisible = true;
+
+  // Picking through the same pixel finds the ford (made pickable) and the field point under it.
+  pFord->m_bPickable = true;
+  CMeshInst* pHit = nullptr;
+  const CPoint2i field = m_view.scene->ScreenToFieldInst(fordPt, false, false, 0, &pHit);
+  EXPECT_EQ(pHit, pFord);
+  EXPECT_LE(std::abs(field.m_nX - static_cast<int>(pFord->m_vPosition.x)), 60);
+  EXPECT_LE(std::abs(field.m_nY - static_cast<int>(pFord->m_vPosition.z)), 60);
+}
+
+TEST_F(Render3DTest, TerrainIsShadedByItsSlopes) {
+  Load(sampledata::kOpenFieldName);
+  // Looking at the western hill (centre (-2000, -2000)).
+  m_view.scene->CentreOnFieldPoint(CPoint2i(-2000, -1600));
+  Frame();
+  // Slopes facing the light and facing away from it.
+  int lo = 1000, hi = 0;
+  for (int y = 300; y < 760; y += 20)
+    for (int x = 20; x < 1010; x += 20) {
+      const int s = At(CPoint2i(x, y)).Sum();
+      lo = std::min(lo, s);
+      hi = std::max(hi, s);
+    }
+  EXPECT_GT(hi - lo, 40) << "lit and unlit slopes";
+  m_r.m_bLighting = false;
+  Frame();
+  int lo2 = 1000, hi2 = 0;
+  for (int y = 600; y < 760; y += 20)
+    for (int x = 20; x < 1010; x += 20) {
+      const int s = At(CPoint2i(x, y)).Sum();
+      lo2 = std::min(lo2, s);
+      hi2 = std::max(hi2, s);
+    }
+  EXPECT_LT(hi2 - lo2, 10) << "without the light the near ground is one colour";
+}
+
+TEST_F(Render3DTest, FogTurnsDistantTerrainTowardsTheFogColour) {
+  Load(sampledata::kOpenFieldName);
+  const uint32_t fog = m_view.info.m_dwFogColor;
+  const Rgb fogRgb{static_cast<int>(fog & 0xFF), static_cast<int>((fog >> 8) & 0xFF),
+                   static_cast<int>((fog >> 16) & 0xFF)};
+  // Far terrain: the field's far edge, about 6000 units away; near terrain under the camera.
+  const CPoint2i far = Project(CVector3f(0, 400, -3900));
+  const CPoint2i nearPt(512, 740);
+  struct Case {
+    int32_t mode;
+    float density, start, end;
+  };
+  for (const Case& c : {Case{FOG_MODE_LINEAR, 0, 1000, 9000}, Case{FOG_MODE_EXP, 0.0002f, 0, 0},
+                        Case{FOG_MODE_EXP2, 0.0002f, 0, 0}}) {
+    m_view.scene->m_nFogMode = c.mode;
+    m_view.scene->m_fFogDensity = c.density;
+    m_view.scene->m_fFogStart = c.start;
+    m_view.scene->m_fFogEnd = c.end;
+    m_r.m_bFog = false;
+    Frame();
+    const Rgb farClear = At(far), nearClear = At(nearPt);
+    m_r.m_bFog = true;
+    Frame();
+    const Rgb farFog = At(far), nearFog = At(nearPt);
+    EXPECT_LT(farFog.DistanceTo(fogRgb) + 30, farClear.DistanceTo(fogRgb)) << c.mode;
+    EXPECT_GT(farClear.DistanceTo(farFog), nearClear.DistanceTo(nearFog)) << c.mode;
+  }
+}
+
+TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
+  Load(sampledata::kOpenFieldName);
+  // The four trees share one mesh; the first two stand in the western copse.
+  CMeshInst* pFirst = FirstObjectWithMesh("MeshObjTree_00.obj");
+  ASSERT_NE(pFirst, nullptr);
+  std::vector<CMeshInst*> trees;
+  for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id)
+    if (CMeshInst* p = m_view.scene->GetMeshInst(id))
+      if (p->m_pMesh == pFirst->m_pMesh) trees.push_back(p);
+  ASSERT_EQ(trees.size(), 4u);
+  m_view.scene->SetCameraMode(true);
+  m_view.scene->SetZoom(60, false);
+  m_view.scene->TiltBy(30.0f);
+  m_view.scene->CentreOnFieldPoint(CPoint2i(static_cast<int>(trees[0]->m_vPosition.x + trees[1]->m_vPosition.x) / 2,
+                                            static_cast<int>(trees[0]->m_vPosition.z + trees[1]->m_vPosition.z) / 2));
+
+  Frame();  // records the display lists
+  CMyImage first;
+  ASSERT_TRUE(m_r.ReadFrame(&first));
+  EXPECT_GE(m_r.m_DisplayLists.m_mapValues.size(), 4u);
+  Frame();  // replays them
+  int differing = 0;
+  for (int y = 0; y < 768; y += 7)
+    for (int x = 0; x < 1024; x += 7) differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
+  EXPECT_EQ(differing, 0) << "a replayed frame equals the recorded one";
+
+  // Both trees are drawn where they stand in the replayed frame.
+  std::vector<Rgb> with;
+  std::vector<CPoint2i> pts;
+  for (int i = 0; i < 2; ++i) {
+    pts.push_back(Project(trees[static_cast<size_t>(i)]->m_vPosition + CVector3f(0, 30, 0)));
+    with.push_back(At(pts.back()));
+  }
+  for (CMeshInst* p : trees) p->m_bVisible = false;
+  Frame();
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15) << i << " at " << pts[i].m_nX << "," << pts[i].m_nY;
+}
+
+TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
+  Load(sampledata::kCastleFieldName);
+  Frame();
+  EXPECT_GT(At(CPoint2i(5, 5)).Sum(), 200) << "sky box";
+  CMeshInst* pKeep = FirstObjectWithMesh("MeshObjCastle_Keep_00.obj");
+  ASSERT_NE(pKeep, nullptr);
+  EXPECT_NEAR(pKeep->m_vPosition.x, 0.0f, 1.0f);
+  EXPECT_NEAR(pKeep->m_vPosition.z, 0.0f, 1.0f);
+  const CPoint2i pt = Project(pKeep->m_vPosition + CVector3f(0, 100, 0));
+  ASSERT_TRUE(pt.m_nX > 0 && pt.m_nX < 1024 && pt.m_nY > 0 && pt.m_nY < 768);
+  const Rgb with = At(pt);
+  pKeep->m_bVisible = false;
+  Frame();
+  EXPECT_GT(with.DistanceTo(At(pt)), 20);
+}
+
+TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {
+  Load(sampledata::kOpenFieldName);
+  for (const CPoint2i& field : {CPoint2i(0, 600), CPoint2i(-900, 300), CPoint2i(700, -800)}) {
+    const float h = m_view.scene->GetAltitudeAt(field);
+    const CPoint2i screen = Project(CVector3f(static_cast<float>(field.m_nX), h, static_cast<float>(field.m_nY)));
+    CMeshInst* pHit = nullptr;
+    const CPoint2i picked = m_view.scene->ScreenToFieldInst(screen, false, false, 0, &pHit);
+    ASSERT_NE(pHit, nullptr);
+    EXPECT_GE(pHit->m_nID, view3d::kTerrainInstBase);
+    // One pixel at this range spans a few field units; the sample terrain is a grid of planes
+    // that the height map only approximates, so allow 40 units.
+    EXPECT_LE(std::abs(picked.m_nX - field.m_nX), 40) << field.m_nX << "," << field.m_nY;
+    EXPECT_LE(std::abs(picked.m_nY - field.m_nY), 40) << field.m_nX << "," << field.m_nY;
+  }
+  // Above the horizon the ray is turned down and the point lands on the field's edge.
+  const CPoint2i sky = m_view.scene->ScreenToField(CPoint2i(512, 2), false, false, 0);
+  EXPECT_EQ(sky.m_nY, m_view.scene->GetFieldRect().m_nTop);
+}
+
+}  // namespace
