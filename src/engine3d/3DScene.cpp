@@ -1,11 +1,17 @@
 #include "engine3d/3DScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/Plane3f.h"
+#include "foundation/io/Log.h"
 
-C3DScene::C3DScene() { m_nType = SCENE_TYPE_3D; }
+C3DScene::C3DScene() : m_apBillboardRender(new CBillboard*[BILLBOARD_RENDER_CAPACITY]()) {
+  m_nType = SCENE_TYPE_3D;
+}
 
 C3DScene::~C3DScene() {
   m_Meshes.Clear(true);
@@ -13,6 +19,10 @@ C3DScene::~C3DScene() {
     for (CMeshInst* pInst : pList->m_lstInsts) delete pInst;
     pList->m_lstInsts.clear();
   }
+  for (CBillboardAtlas* pAtlas : m_lstAtlases) delete pAtlas;
+  m_lstAtlases.clear();
+  m_Billboards.DeleteAll(true);
+  m_Billboards2.DeleteAll(false);
 }
 
 void C3DScene::PrepareForRendering() {
@@ -131,4 +141,97 @@ void C3DScene::CollectMeshInstsByMask(CMeshInstList& out, bool bPickableOnly, bo
   if (!pList) return;
   for (CMeshInst* pInst : pList->m_lstInsts)
     if (pInst->m_dwPickCategories & dwMask) out.Append(pInst);
+}
+
+// ---- billboards ----
+
+CBillboardAtlas* C3DScene::NewBillboardAtlas(int32_t nAtlasID, int32_t nTextureKeyBase,
+                                             int32_t nTextureCount) {
+  auto* pAtlas = new CBillboardAtlas(nAtlasID);
+  pAtlas->m_nTextureKeyBase = nTextureKeyBase;
+  pAtlas->m_nTextureCount = nTextureCount;
+  m_lstAtlases.push_back(pAtlas);
+  return pAtlas;
+}
+
+CBillboardAtlas* C3DScene::GetBillboardAtlas(int32_t nAtlasID) {
+  for (CBillboardAtlas* pAtlas : m_lstAtlases)
+    if (pAtlas->m_nID == nAtlasID) return pAtlas;
+  return nullptr;
+}
+
+CBillboard* C3DScene::NewBillboard(int32_t nID, int32_t nAtlasID, bool bSecondMap) {
+  CBillboardAtlas* pAtlas = GetBillboardAtlas(nAtlasID);
+  if (!pAtlas || m_Billboards.Find(nID)) return nullptr;
+  // Every billboard of the first map may pass culling in one frame: the render array must hold
+  // them all.
+  if (!bSecondMap && m_Billboards.GetCount() >= static_cast<size_t>(BILLBOARD_RENDER_CAPACITY)) {
+    LogMessage(75, "C3DScene::NewBillboard - billboard %d refused: the scene holds %d billboards\n",
+               nID, BILLBOARD_RENDER_CAPACITY);
+    return nullptr;
+  }
+  auto* pBillboard = new CBillboard;
+  pBillboard->m_pAtlas = pAtlas;
+  pBillboard->m_nID = nID;
+  (bSecondMap ? m_Billboards2 : m_Billboards).Add(pBillboard);
+  return pBillboard;
+}
+
+void C3DScene::DeleteBillboard(int32_t nID, bool bSecondMap, bool bDelete) {
+  CBillboard* p = (bSecondMap ? m_Billboards2 : m_Billboards).Remove(nID);
+  if (p && bDelete) delete p;
+}
+
+void C3DScene::CullBillboards(const CPlane3f* pPlanes) {
+  m_nBillboardRenderCount = 0;
+  std::fill_n(m_apBillboardRender.get(), 50000, nullptr);
+  for (const auto& [id, pBillboard] : m_Billboards.m_map) {
+    if (!pBillboard->m_bVisible) continue;
+    bool bTaken = true;
+    if (pPlanes)
+      for (int i = 0; i < 6 && bTaken; ++i)
+        bTaken = pPlanes[i].normal.Dot(pBillboard->m_vPosition) - pPlanes[i].constant > -150.0f;
+    if (!bTaken) continue;
+    if (m_nBillboardRenderCount >= BILLBOARD_RENDER_CAPACITY) break;
+    m_apBillboardRender[static_cast<size_t>(m_nBillboardRenderCount++)] = pBillboard;
+  }
+}
+
+namespace {
+
+struct DepthAxis {
+  float s, c;
+  float Depth(const CBillboard* p) const { return p->m_vPosition.z * c + p->m_vPosition.x * s; }
+};
+
+DepthAxis AxisOf(const COrientation& heading) {
+  const double h = -heading.GetHeading() * 3.14159265358979323846 / 180.0;
+  return DepthAxis{static_cast<float>(std::sin(h)), static_cast<float>(std::cos(h))};
+}
+
+}  // namespace
+
+void C3DScene::SortBillboards() {
+  const DepthAxis axis = AxisOf(m_CameraHeading);
+  std::sort(m_apBillboardRender.get(), m_apBillboardRender.get() + m_nBillboardRenderCount,
+            [&axis](const CBillboard* a, const CBillboard* b) {
+              if (a->m_nLayer != b->m_nLayer) return a->m_nLayer < b->m_nLayer;
+              if (a->m_fSortBias != b->m_fSortBias) return a->m_fSortBias < b->m_fSortBias;
+              const int32_t ka = a->GetTextureKey(), kb = b->GetTextureKey();
+              if (ka != kb) return ka < kb;
+              const float da = axis.Depth(a), db = axis.Depth(b);
+              if (da != db) return da < db;
+              return a->m_nID < b->m_nID;
+            });
+}
+
+void C3DScene::SortBillboardsByDepth() {
+  const DepthAxis axis = AxisOf(m_CameraHeading);
+  std::sort(m_apBillboardRender.get(), m_apBillboardRender.get() + m_nBillboardRenderCount,
+            [&axis](const CBillboard* a, const CBillboard* b) {
+              if (a->m_nLayer != b->m_nLayer) return a->m_nLayer < b->m_nLayer;
+              const float d = (axis.Depth(a) + a->m_fSortBias) - (axis.Depth(b) + b->m_fSortBias);
+              if (d != 0.0f) return d < 0.0f;
+              return a->m_nID < b->m_nID;
+            });
 }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine2d/scene/Scene.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Camera.h"
 #include "engine3d/MeshList.h"
 #include "engine3d/Vector3f.h"
@@ -16,6 +19,10 @@
 
 class CMesh;
 class CMeshInst;
+class CPlane3f;
+
+// Entries of the scene's billboard render array; the first billboard map never holds more.
+constexpr int32_t BILLBOARD_RENDER_CAPACITY = 330240;
 
 // Fog modes of the scene; a negative mode sets the colour only.
 constexpr int32_t FOG_MODE_EXP = 0;
@@ -49,10 +56,30 @@ class C3DScene : public CScene {
   void CollectMeshInstsByMask(CMeshInstList& out, bool bPickableOnly, bool bFromDynamic,
                               uint32_t dwMask);
 
+  // ---- billboards ----
+  CBillboardAtlas* NewBillboardAtlas(int32_t nAtlasID, int32_t nTextureKeyBase, int32_t nTextureCount);
+  CBillboardAtlas* GetBillboardAtlas(int32_t nAtlasID);
+  // Null when the id is taken in the first map, when the atlas does not exist, or when the first
+  // map already holds as many billboards as the render array has entries (logged).
+  CBillboard* NewBillboard(int32_t nID, int32_t nAtlasID, bool bSecondMap);
+  CBillboard* GetBillboard(int32_t nID) { return m_Billboards.Find(nID); }
+  void DeleteBillboard(int32_t nID, bool bSecondMap, bool bDelete);
+  // The visible billboards of the first map within 150 units of the six planes (all of them
+  // without planes), in ascending id order, into the render array.
+  virtual void CullBillboards(const CPlane3f* pPlanes);
+  // Layer, sort bias, texture key, depth along the camera heading, id.
+  void SortBillboards();
+  // Layer, depth plus sort bias, id.
+  void SortBillboardsByDepth();
+  CBillboard* const* GetBillboardRenderArray() const { return m_apBillboardRender.get(); }
+  int32_t GetBillboardRenderCount() const { return m_nBillboardRenderCount; }
+
   COrientation GetCameraHeading() const { return m_CameraHeading; }
 
   COrientation m_CameraHeading;
   bool m_bUseStaticLists = true;
+  std::unique_ptr<CBillboard*[]> m_apBillboardRender;
+  int32_t m_nBillboardRenderCount = 0;
   bool m_bFrameFlag = false;
   CCamera m_Camera;
   CMeshList m_Meshes;
@@ -61,6 +88,9 @@ class C3DScene : public CScene {
   CMeshInstList m_DynamicInsts1;
   CMeshInstList m_StaticInsts1;
   bool m_bStaticListsNeedSorting = true;
+  std::vector<CBillboardAtlas*> m_lstAtlases;  // owned
+  CIdMap m_Billboards;                         // owned: culled and drawn
+  CIdMap m_Billboards2;                        // kept, never drawn, not owned
   uint32_t m_dwLightColor = 0xFFFFFF;  // red in the lowest byte
   CVector3f m_vLightDir{0.0f, -1.0f, -0.5f};
   uint32_t m_dwFogColor = 0xFFFFFF;

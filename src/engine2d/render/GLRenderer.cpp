@@ -13,6 +13,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/Scene.h"
 #include "engine3d/3DScene.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
@@ -636,9 +637,29 @@ uint32_t CGLRenderer::CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage
 }
 
 void CGLRenderer::CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAtlasImage) {
-  if (!pAtlas || !pAtlasImage) return;
-  // Each cell of the atlas (its key, its texture rectangle in the picture) goes through
-  // CreateBillboardCellTexture once billboard atlases are part of the program.
+  if (!pAtlas || !HasPixels(pAtlasImage)) return;
+  if (pAtlas->m_nTextureCount == 1) {
+    // One texture for the whole picture: the cells' texture rectangles address it directly.
+    CreateTexture(pAtlasImage, pAtlas->m_nTextureKeyBase);
+    return;
+  }
+  // One texture per cell, cut from the picture by the cell's texture rectangle; the cell then
+  // covers the part of its texture the cut came to.
+  for (int32_t r = 0; r < pAtlas->m_nRows; ++r)
+    for (int32_t c = 0; c < pAtlas->m_nColumns; ++c) {
+      CBillboardTexRect* pTex = const_cast<CBillboardTexRect*>(pAtlas->GetCellTexRect(r, c));
+      if (!pTex) continue;
+      const CRect2i rc(static_cast<int>(std::lround(pTex->m_fLeft * pAtlasImage->m_nWidth)),
+                       static_cast<int>(std::lround(pTex->m_fTop * pAtlasImage->m_nHeight)),
+                       static_cast<int>(std::lround(pTex->m_fRight * pAtlasImage->m_nWidth)),
+                       static_cast<int>(std::lround(pTex->m_fBottom * pAtlasImage->m_nHeight)));
+      float fRight = 1.0f, fBottom = 1.0f;
+      CreateBillboardCellTexture(pAtlas->GetTextureKey(r, c), pAtlasImage, rc, &fRight, &fBottom);
+      pTex->m_fLeft = 0.0f;
+      pTex->m_fTop = 0.0f;
+      pTex->m_fRight = fRight;
+      pTex->m_fBottom = fBottom;
+    }
 }
 
 CUIntMap* CGLRenderer::GetImageSetTextureMap(const void* pOwner, bool bCreate) {
@@ -773,7 +794,9 @@ void CGLRenderer::SetLights(C3DScene* pScene, bool bOverhead) {
   const float k = bOverhead ? 0.8f : 0.4f;
   ColorFromBytes(pScene->m_dwLightColor, k, k, ambient);
   // w = 0: a directional light. GL's vector points towards the light, the scene's along it.
-  GLfloat position[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+  // The billboards' light is the fixed vector (0, -1, 0): their normal (0, 0, -1) is square to
+  // it, so they are lit by the stronger ambient alone.
+  GLfloat position[4] = {0.0f, -1.0f, 0.0f, 0.0f};
   if (!bOverhead) {
     position[0] = -pScene->m_vLightDir.x;
     position[1] = -pScene->m_vLightDir.y;
@@ -908,7 +931,78 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   glPopMatrix();
 }
 
-void CGLRenderer::DrawBillboards(CBillboard* /*pBillboard*/, COrientation /*cameraHeading*/) {}
+void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
+  if (!pBillboard || !pBillboard->m_pAtlas) return;
+  const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
+  const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
+  const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(pBillboard->m_nRow, pBillboard->m_nColumn);
+  if (!pCell || !pTex) return;
+  glPushMatrix();
+  // Euler angles (x, y, z) of the orientation.
+  float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+  pBillboard->m_qOrientation.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
+  const double ex = fx, ez = fz;
+  const double ey = fy - cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  glTranslatef(pBillboard->m_vPosition.x, pBillboard->m_vPosition.y, pBillboard->m_vPosition.z);
+  if (pBillboard->m_nRotationAxes & 0x1) glRotatef(static_cast<float>(ex * kToDeg), 1, 0, 0);
+  if (pBillboard->m_nRotationAxes & 0x2) glRotatef(static_cast<float>(ey * kToDeg), 0, 1, 0);
+  if (pBillboard->m_nRotationAxes & 0x4) glRotatef(static_cast<float>(ez * kToDeg), 0, 0, 1);
+  if (pBillboard->m_fScaleX != 1.0f) {
+    glScalef(pBillboard->m_fScaleX, pBillboard->m_fScaleX, pBillboard->m_fScaleX);
+    glEnable(GL_NORMALIZE);
+  } else if (pBillboard->m_fScaleY != 1.0f || pBillboard->m_fScaleZ != 1.0f) {
+    glScalef(pBillboard->m_fScaleY, pBillboard->m_fScaleZ, 1.0f);
+    glEnable(GL_NORMALIZE);
+  }
+  glEnable(GL_TEXTURE_2D);
+  uint32_t nName = 0;
+  if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), nName)) {
+    LogMessage(99, "Error in GLRenderer::Render - couldn't find texname\n");
+  } else if (nName != m_nBoundTexture) {
+    glBindTexture(GL_TEXTURE_2D, nName);
+    m_nBoundTexture = nName;
+  }
+  const CMaterial& mat = pBillboard->m_Material;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(mat.m_nMagFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(mat.m_nMinFilter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(mat.m_nWrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(mat.m_nWrap));
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  float l = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
+  float r = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
+  const float t = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
+  const float b = static_cast<float>(pCell->m_nBottom + pAtlas->m_ptOriginOffset.m_nY);
+  float ul = pTex->m_fLeft, ur = pTex->m_fRight;
+  if (pBillboard->m_bMirrored) {
+    const float nl = -r, nr = -l;
+    l = nl;
+    r = nr;
+    std::swap(ul, ur);
+  }
+  glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(mat.m_fPower, 0.0f, 128.0f));
+  glMaterialfv(GL_FRONT, GL_SPECULAR, mat.m_Specular.Data());
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.m_Diffuse.Data());
+  glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
+  glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
+  glColor4fv(mat.m_Color.Data());
+  // The quad's y points up (t below b); the picture's top row is the top of the quad. Wound so
+  // that its front faces the camera that the turn about y points it to.
+  glNormal3f(0, 0, -1);
+  glBegin(GL_TRIANGLE_STRIP);
+  glTexCoord2f(ul, pTex->m_fBottom);
+  glVertex3f(l, t, 0);
+  glTexCoord2f(ur, pTex->m_fBottom);
+  glVertex3f(r, t, 0);
+  glTexCoord2f(ul, pTex->m_fTop);
+  glVertex3f(l, b, 0);
+  glTexCoord2f(ur, pTex->m_fTop);
+  glVertex3f(r, b, 0);
+  glEnd();
+  glPopMatrix();
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_NORMALIZE);
+}
 
 HRESULT CGLRenderer::Render(C3DScene* pScene) {
   if (!pScene || !m_hGLRC) return E_FAIL;
@@ -950,6 +1044,20 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   WalkMerged(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, [&](CMeshInst* pInst) {
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
   });
+  pScene->CullBillboards(planes);
+  if (m_bSortBillboardsByDepth) {
+    pScene->SortBillboardsByDepth();
+  } else {
+    glDepthMask(GL_TRUE);
+    pScene->SortBillboards();
+    glAlphaFunc(GL_GREATER, 0.25f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  if (m_bLighting) SetLights(pScene, true);
+  const COrientation heading =
+      pScene->m_nType == SCENE_TYPE_3D_SCROLL ? pScene->GetCameraHeading() : COrientation();
+  CBillboard* const* apBillboards = pScene->GetBillboardRenderArray();
+  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) DrawBillboards(apBillboards[i], heading);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_LIGHT0);

@@ -12,6 +12,7 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/geometry/Point2i.h"
@@ -249,6 +250,46 @@ TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
   pKeep->m_bVisible = false;
   Frame();
   EXPECT_GT(with.DistanceTo(At(pt)), 20);
+}
+
+TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  CBillboardAtlas* pAtlas = scene.NewBillboardAtlas(1, 5000, 1);
+  const std::string image = m_dir.Path() + "/Brask/terrain/MeshTex_tree.bmp";
+  pAtlas->BuildGrid(1, 1, image.c_str());
+  pAtlas->m_ptOriginOffset = CPoint2i(-32, 0);  // anchored at the bottom centre
+  CMyImage picture;
+  ASSERT_TRUE(SUCCEEDED(picture.Load(image.c_str(), true)));
+  m_r.CreateBillboardTextures(pAtlas, &picture);
+  const CPoint2i field(300, 900);
+  const float h = scene.GetAltitudeAt(field);
+  CBillboard* pTurning = scene.NewBillboard(1, 1, false);
+  pTurning->m_vPosition = CVector3f(300, h, 900);
+  pTurning->m_fScaleX = 4.0f;  // 256 x 256 units
+  CBillboard* pFixed = scene.NewBillboard(2, 1, false);
+  pFixed->m_vPosition = CVector3f(-300, scene.GetAltitudeAt(CPoint2i(-300, 900)), 900);
+  pFixed->m_fScaleX = 4.0f;
+  pFixed->m_nRotationAxes = 0;  // never turns
+
+  for (float heading : {0.0f, 90.0f}) {
+    COrientation o;
+    o.SetHeading(heading);
+    scene.SetHeading(o);
+    scene.CentreOnFieldPoint(CPoint2i(0, 900));
+    const CPoint2i a = Project(pTurning->m_vPosition + CVector3f(0, 128, 0));
+    const CPoint2i b = Project(pFixed->m_vPosition + CVector3f(0, 128, 0));
+    Frame();
+    const Rgb aWith = At(a), bWith = At(b);
+    pTurning->m_bVisible = pFixed->m_bVisible = false;
+    Frame();
+    EXPECT_GT(aWith.DistanceTo(At(a)), 20) << "turning billboard at heading " << heading;
+    if (heading == 0.0f)
+      EXPECT_GT(bWith.DistanceTo(At(b)), 20) << "a fixed billboard faces heading 0";
+    else
+      EXPECT_LE(bWith.DistanceTo(At(b)), 3) << "seen edge-on, the fixed one is not drawn";
+    pTurning->m_bVisible = pFixed->m_bVisible = true;
+  }
 }
 
 TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {

@@ -1,0 +1,70 @@
+#include "engine3d/Billboard.h"
+
+#include <cmath>
+
+#include "engine2d/image/MyImage.h"
+
+int CBillboardAtlas::BuildGrid(int32_t nColumns, int32_t nRows, const char* pszImagePath) {
+  int w = 0, h = 0;
+  {
+    CMyImage image;
+    if (pszImagePath && SUCCEEDED(image.Load(pszImagePath, false))) {
+      w = image.m_nWidth;
+      h = image.m_nHeight;
+    }
+  }
+  m_nColumns = nColumns > 0 ? nColumns : 1;
+  m_nRows = nRows > 0 ? nRows : 1;
+  const size_t n = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
+  m_aCellRects.assign(n, CRect2i(0, 0, 0, 0));
+  m_aCellTexRects.assign(n, CBillboardTexRect{});
+  const int32_t cw = static_cast<int32_t>(std::floor(static_cast<float>(w) / m_nColumns));
+  const int32_t ch = static_cast<int32_t>(std::floor(static_cast<float>(h) / m_nRows));
+  for (int32_t i = 0; i < m_nRows; ++i)
+    for (int32_t j = 0; j < m_nColumns; ++j) {
+      const size_t k = static_cast<size_t>(GetCellIndex(i, j));
+      m_aCellRects[k] = CRect2i(0, 0, cw, ch);
+      CBillboardTexRect& t = m_aCellTexRects[k];
+      t.m_fTop = static_cast<float>(i) / m_nRows;
+      t.m_fBottom = static_cast<float>(i + 1) / m_nRows;
+      t.m_fRight = static_cast<float>(j + 1) / m_nColumns;
+      t.m_fLeft = static_cast<float>(j) / m_nColumns;
+    }
+  return 0;
+}
+
+const CRect2i* CBillboardAtlas::GetCellRect(int32_t nRow, int32_t nColumn) const {
+  if (nRow < 0 || nColumn < 0 || nRow >= m_nRows || nColumn >= m_nColumns) return nullptr;
+  const size_t k = static_cast<size_t>(GetCellIndex(nRow, nColumn));
+  return k < m_aCellRects.size() ? &m_aCellRects[k] : nullptr;
+}
+
+const CBillboardTexRect* CBillboardAtlas::GetCellTexRect(int32_t nRow, int32_t nColumn) const {
+  if (nRow < 0 || nColumn < 0 || nRow >= m_nRows || nColumn >= m_nColumns) return nullptr;
+  const size_t k = static_cast<size_t>(GetCellIndex(nRow, nColumn));
+  return k < m_aCellTexRects.size() ? &m_aCellTexRects[k] : nullptr;
+}
+
+CBillboard* CIdMap::Find(int32_t nID) const {
+  auto it = m_map.find(nID);
+  return it == m_map.end() ? nullptr : it->second;
+}
+
+CBillboard* CIdMap::Remove(int32_t nID) {
+  auto it = m_map.find(nID);
+  if (it == m_map.end()) return nullptr;
+  CBillboard* p = it->second;
+  m_map.erase(it);
+  return p;
+}
+
+bool CIdMap::Add(CBillboard* pBillboard) {
+  if (!pBillboard) return false;
+  return m_map.emplace(pBillboard->m_nID, pBillboard).second;
+}
+
+void CIdMap::DeleteAll(bool bDelete) {
+  if (bDelete)
+    for (auto& [id, p] : m_map) delete p;
+  m_map.clear();
+}

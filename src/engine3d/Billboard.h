@@ -1,0 +1,85 @@
+// Billboards: flat textured quads in the 3D world (dust, splashes, markers, flags) that turn
+// towards the camera heading. Each shows one cell of a billboard atlas, an image cut into a grid
+// of cells with their own quad rectangle and texture rectangle. The id map holds billboards by id
+// in ascending order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine3d/Material.h"
+#include "engine3d/Quaternion.h"
+#include "engine3d/Vector3f.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+
+// Texture rectangle of an atlas cell.
+struct CBillboardTexRect {
+  float m_fTop = 0.0f;
+  float m_fBottom = 0.0f;
+  float m_fRight = 0.0f;
+  float m_fLeft = 0.0f;
+};
+
+class CBillboardAtlas {
+ public:
+  explicit CBillboardAtlas(int32_t nID = 0) : m_nID(nID) {}
+
+  // Cells of equal size, floor(width / columns) x floor(height / rows) of the image; the image
+  // is loaded only for its size (a missing one gives cells of size 0). Returns 0.
+  int BuildGrid(int32_t nColumns, int32_t nRows, const char* pszImagePath);
+  // Row by row: row x columns + column.
+  int32_t GetCellIndex(int32_t nRow, int32_t nColumn) const { return nRow * m_nColumns + nColumn; }
+  // The base for a single texture, else the cell's own key.
+  int32_t GetTextureKey(int32_t nRow, int32_t nColumn) const {
+    return m_nTextureCount == 1 ? m_nTextureKeyBase : m_nTextureKeyBase + GetCellIndex(nRow, nColumn);
+  }
+  // The cell's quad and texture rectangle; null outside the cells.
+  const CRect2i* GetCellRect(int32_t nRow, int32_t nColumn) const;
+  const CBillboardTexRect* GetCellTexRect(int32_t nRow, int32_t nColumn) const;
+
+  int32_t m_nTextureKeyBase = -1;
+  int32_t m_nTextureCount = 1;
+  std::vector<CRect2i> m_aCellRects;  // y pointing up, 1 unit = 1 pixel
+  std::vector<CBillboardTexRect> m_aCellTexRects;
+  int32_t m_nColumns = 1;
+  int32_t m_nRows = 1;
+  CPoint2i m_ptOriginOffset{0, 0};
+  int32_t m_nID = 0;
+};
+
+class CBillboard {
+ public:
+  CBillboard() = default;
+  int32_t GetTextureKey() const { return m_pAtlas ? m_pAtlas->GetTextureKey(m_nRow, m_nColumn) : -1; }
+
+  CBillboardAtlas* m_pAtlas = nullptr;  // not owned
+  float m_fSortBias = 0.0f;
+  CVector3f m_vPosition;
+  CQuaternion m_qOrientation;
+  int32_t m_nRow = 0;
+  int32_t m_nColumn = 0;
+  float m_fScaleX = 1.0f;
+  float m_fScaleY = 1.0f;
+  float m_fScaleZ = 1.0f;
+  bool m_bMirrored = false;
+  CMaterial m_Material;
+  int32_t m_nLayer = 0;
+  int32_t m_nRotationAxes = 2;  // 0x1 about x, 0x2 about y (facing the camera), 0x4 about z
+  int32_t m_nID = -1;
+  bool m_bVisible = true;
+};
+
+class CIdMap {
+ public:
+  CBillboard* Find(int32_t nID) const;
+  // The stored billboard (erased from the map), or null when absent.
+  CBillboard* Remove(int32_t nID);
+  // False (and nothing stored) when the id is taken.
+  bool Add(CBillboard* pBillboard);
+  void DeleteAll(bool bDelete);
+  size_t GetCount() const { return m_map.size(); }
+
+  std::map<int32_t, CBillboard*> m_map;
+};
