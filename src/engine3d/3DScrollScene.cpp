@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine2d/image/AltitudeMap.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Geometry3f.h"
+#include "engine3d/Plane3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/SceneRenderer.h"
@@ -515,4 +517,56 @@ CPoint2i C3DScrollScene::ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bI
 
 float C3DScrollScene::GetAltitudeAt(CPoint2i pt) {
   return m_pAltitudeMap ? static_cast<float>(m_pAltitudeMap->GetAltitude(pt, true)) : 0.0f;
+}
+
+bool C3DScrollScene::RayHitsBillboard(const CPickRay& ray, CBillboard* pBillboard, CVector3f& hit) {
+  if (!pBillboard || !pBillboard->m_pAtlas) return false;
+  const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
+  const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
+  if (!pCell) return false;
+  const float L = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
+  const float R = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
+  const float T = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
+  const float B = static_cast<float>(pCell->m_nBottom + pAtlas->m_ptOriginOffset.m_nY);
+  const float sx = pBillboard->m_fScaleX, sy = pBillboard->m_fScaleY, sz = pBillboard->m_fScaleZ;
+  const CMatrix3f M = pBillboard->m_qOrientation.ToRotationMatrix();
+  const CVector3f local[4] = {{sx * L, sx * T, 0}, {sx * sy * R, sx * T, 0},
+                              {sx * sy * R, sx * sz * B, 0}, {sx * L, sx * sz * B, 0}};
+  CVector3f c[4];
+  for (int i = 0; i < 4; ++i) c[i] = M.Transform(local[i]) + pBillboard->m_vPosition;
+  if (IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, c[0], c[1] - c[0], c[2] - c[0], hit)) return true;
+  return IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, c[0], c[2] - c[0], c[3] - c[0], hit);
+}
+
+CBillboard* C3DScrollScene::GetBillboardAtPoint(CPoint2i pt) {
+  const CPickRay ray = GetPickRay(pt);
+  for (const auto& [id, pBillboard] : m_Billboards.m_map) {
+    CVector3f hit;
+    if (pBillboard->m_bVisible && RayHitsBillboard(ray, pBillboard, hit)) return pBillboard;
+  }
+  return nullptr;
+}
+
+void C3DScrollScene::SetSelectionRect(float fLeft, float fBottom, float fRight, float fTop) {
+  m_fSelLeft = fLeft;
+  m_fSelBottom = fBottom;
+  m_fSelRight = fRight;
+  m_fSelTop = fTop;
+}
+
+void C3DScrollScene::GetSelectionPlanes(CPlane3f* pPlanes) {
+  if (!pPlanes) return;
+  const float corners[4][2] = {{m_fSelLeft, m_fSelBottom}, {m_fSelRight, m_fSelBottom},
+                               {m_fSelLeft, m_fSelTop}, {m_fSelRight, m_fSelTop}};
+  CVector3f D[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = std::clamp(corners[i][0], -100000.0f, 100000.0f);
+    const float y = std::clamp(corners[i][1], -100000.0f, 100000.0f);
+    D[i] = GetPickRay(CPoint2i(RoundToInt(x), RoundToInt(y))).m_vDir;
+  }
+  const CVector3f& e = m_Camera.m_vEye;
+  pPlanes[0].FromPoints(e, e + D[2], e + D[0]);
+  pPlanes[1].FromPoints(e, e + D[1], e + D[3]);
+  pPlanes[2].FromPoints(e, e + D[0], e + D[1]);
+  pPlanes[3].FromPoints(e, e + D[3], e + D[2]);
 }

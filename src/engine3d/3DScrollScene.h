@@ -14,6 +14,8 @@
 #include "foundation/geometry/Rect2i.h"
 
 class CAltitudeMap;
+class CBillboard;
+class CPlane3f;
 class CIntToStrMap;
 class CSceneRenderer;
 class CSkyBoxInfo;
@@ -77,6 +79,15 @@ class C3DScrollScene : public C3DScene {
   CPoint2i ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving,
                              uint32_t dwExclude, CMeshInst** ppHit);
   float GetAltitudeAt(CPoint2i pt);
+  // The billboard's cell quad (scaled, turned by its orientation, at its position; the turn to
+  // the camera is not applied) against the ray.
+  bool RayHitsBillboard(const CPickRay& ray, CBillboard* pBillboard, CVector3f& hit);
+  // The first visible billboard of the first map in id order that the ray through the point
+  // hits, or null.
+  CBillboard* GetBillboardAtPoint(CPoint2i pt);
+  void SetSelectionRect(float fLeft, float fBottom, float fRight, float fTop);
+  // Left, right, bottom and top sides of the selection through the eye.
+  void GetSelectionPlanes(CPlane3f* pPlanes);
 
   CRect2i GetFieldRect() const { return m_rcField; }
   int32_t GetZoom() const { return m_nZoom; }
@@ -106,6 +117,10 @@ class C3DScrollScene : public C3DScene {
   float m_fHeightPerZoom = 35.0f;
   float m_fHighestPoint = 0.0f;
   float m_fLowestPoint = 0.0f;
+  float m_fSelTop = 0.0f;
+  float m_fSelBottom = 0.0f;
+  float m_fSelRight = 0.0f;
+  float m_fSelLeft = 0.0f;
 
  private:
   // The centre moved into the field rectangle grown by the scroll margin.

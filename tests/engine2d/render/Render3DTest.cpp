@@ -290,6 +290,20 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
       EXPECT_LE(bWith.DistanceTo(At(b)), 3) << "seen edge-on, the fixed one is not drawn";
     pTurning->m_bVisible = pFixed->m_bVisible = true;
   }
+  // Picking: the fixed billboard (its quad in the x-y plane, as drawn at heading 0) is found
+  // through its middle; the smaller id wins where two overlap; a hidden one is never found.
+  COrientation north;
+  north.SetHeading(0.0f);
+  scene.SetHeading(north);
+  scene.CentreOnFieldPoint(CPoint2i(-300, 900));
+  const CPoint2i mid = Project(pFixed->m_vPosition + CVector3f(0, 128, 0));
+  EXPECT_EQ(scene.GetBillboardAtPoint(mid), pFixed);
+  pTurning->m_vPosition = pFixed->m_vPosition + CVector3f(0, 0, -50);
+  pTurning->m_nRotationAxes = 0;
+  EXPECT_EQ(scene.GetBillboardAtPoint(mid), pTurning) << "id 1 before id 2, though farther";
+  pTurning->m_bVisible = false;
+  EXPECT_EQ(scene.GetBillboardAtPoint(mid), pFixed);
+  EXPECT_EQ(scene.GetBillboardAtPoint(CPoint2i(5, 760)), nullptr);
 }
 
 TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {
