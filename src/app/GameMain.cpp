@@ -249,14 +249,13 @@ LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
-    case plat::WM_SYSCOMMAND: {
-      // The low four bits are the system's own; moving and sizing by drag carry them set.
-      const WPARAM nCommand = wParam & 0xFFF0;
-      if (nCommand == plat::SC_MAXIMIZE || nCommand == plat::SC_SIZE ||
-          nCommand == plat::SC_MOVE || nCommand == plat::SC_MONITORPOWER)
+    case plat::WM_SYSCOMMAND:
+      // Compared whole: our platform layer never sets the low four bits, and a command that
+      // carries them is left to the mode.
+      if (wParam == plat::SC_MAXIMIZE || wParam == plat::SC_SIZE || wParam == plat::SC_MOVE ||
+          wParam == plat::SC_MONITORPOWER)
         return 1;
       break;
-    }
     default:
       break;
   }
