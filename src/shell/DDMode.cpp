@@ -117,6 +117,8 @@ void CDDMode::HandleEscMenuClosing(CDDDialog*) {
 
 HRESULT CDDMode::Action() {
   LogMessage(25, "Entering CDDMode::Action()\n");
+  // A finished film is stopped first, also while a blocking dialog holds the rest of the step.
+  if (m_pAviPlayer && m_pAviPlayer->IsFinished()) StopVideo();
   if (m_pCurrentDialog) {
     CDDDialog* pDialog = m_pCurrentDialog;
     const int nResult = pDialog->Action();
@@ -126,13 +128,7 @@ HRESULT CDDMode::Action() {
     if (m_bModeChangeSignalled || (!bClose && bBlocking)) return nResult;
   }
   if (g_pSoundX) g_pSoundX->UpdateStreams();
-  if (m_pAviPlayer) {
-    if (m_pAviPlayer->IsFinished()) {
-      StopVideo();
-    } else if (g_pRenderer) {
-      m_pAviPlayer->DrawFrame(g_pRenderer->m_pImageBuffer);
-    }
-  }
+  if (m_pAviPlayer && g_pRenderer) m_pAviPlayer->DrawFrame(g_pRenderer->m_pImageBuffer);
   if (m_bRecordScreenshots && g_pRenderer) {
     char szPath[260];
     snprintf(szPath, sizeof(szPath), "screenshots\\screen_%s-frame%d.bmp", GetModeName(),
@@ -189,10 +185,8 @@ LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LP
         m_bRecordScreenshots = !m_bRecordScreenshots;
       break;
     case plat::WM_LBUTTONDOWN:
-      if (IsVideoPlaying() && m_bVideoSkipByClick) {
-        StopVideo();
-        return 0;
-      }
+      // The click that skips a film goes on to the dialog and the mode like any other.
+      if (IsVideoPlaying() && m_bVideoSkipByClick) StopVideo();
       break;
     case plat::WM_PAINT:
       if (IsVideoPlaying() && g_pRenderer) g_pRenderer->ShowLoadingScreen(false);
