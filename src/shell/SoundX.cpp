@@ -135,7 +135,11 @@ const char* CSoundX::GetDSErrorName(HRESULT hr) {
 }
 
 CSound* CSoundX::NewSound(const char* pszPath, int nSoundID) {
-  if (CSound* pExisting = FindSound(nSoundID)) return pExisting;
+  // The same wave asked for again (a screen that opens again) keeps the one sound; another wave
+  // under the same id is a sound of its own, owned by the list like every other.
+  for (CSound* pExisting : m_listSounds.m_lstSounds)
+    if (pExisting->GetSoundID() == nSoundID && pszPath && pExisting->m_strPath == pszPath)
+      return pExisting;
   CSound* pSound = nullptr;
   HRESULT hr = CreateSound(&pSound, nSoundID, pszPath, plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL, 1);
   if (FAILED(hr) || !pSound) {

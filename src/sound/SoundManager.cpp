@@ -82,6 +82,7 @@ HRESULT CSoundManager::CreateSound(CSound** ppSound, int nSoundID, const char* p
   CSound* pSound =
       new (std::nothrow) CSound(std::move(buffers), dwSize, std::move(reader), nSoundID);
   if (!pSound) return E_OUTOFMEMORY;
+  pSound->m_strPath = pszPath;
   *ppSound = pSound;
   return hrResult;
 }
