@@ -106,7 +106,7 @@ HRESULT GAME_CreateRenderer(bool /*bUseOpenGL*/, int argc, char** argv, const ch
   depths.AddTail(16);
   if (g_pRenderer->InitDisplay(&depths, 1024, 768, bFullScreen) < 0) {
     DeleteRenderer();  // Release first: the desktop's display mode comes back
-    LogMessage(99, "Renderer init failed. \nExiting program.\n");
+    LogMessage(LOG_ERROR, "Renderer init failed. \nExiting program.\n");
     return 0;
   }
   // The window is shown by now; the loop runs frames until it is minimised or hidden.
@@ -127,7 +127,7 @@ void GAME_InitScreenModesAndCursors() {
     g_ppScreenModes[0][0] = 1024;
     g_ppScreenModes[0][1] = 768;
   } else if (g_pRenderer->GetSupportedResolutions(g_ppScreenModes, nCount, true) < 0) {
-    LogMessage(99, "Failed to get all supported screen resolutions\n");
+    LogMessage(LOG_ERROR, "Failed to get all supported screen resolutions\n");
   }
   for (int i = 0; i < nCount; ++i) {
     if (g_ppScreenModes[i][0] == 1024 && g_ppScreenModes[i][1] == 768) {
@@ -135,7 +135,7 @@ void GAME_InitScreenModesAndCursors() {
       break;
     }
   }
-  if (!GAME_InitCursors()) LogMessage(99, "At least one cursor failed to init in GAME_InitCursors()\n");
+  if (!GAME_InitCursors()) LogMessage(LOG_ERROR, "At least one cursor failed to init in GAME_InitCursors()\n");
   GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
   if (g_pRenderer) g_pRenderer->ClearCursorStack();
 }
@@ -145,7 +145,7 @@ HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
   g_pSoundX = new CSoundX;
   const HRESULT hr = g_pSoundX->Init(hwnd, true);
   if (hr < 0) {
-    LogMessage(99, "Could not initialize direct sound!\n");
+    LogMessage(LOG_ERROR, "Could not initialize direct sound!\n");
     return hr;
   }
   if (g_pOptions) {
@@ -158,7 +158,7 @@ HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
 }
 
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
-  LogMessage(25, "::GAME_Init\n");
+  LogMessage(LOG_TRACE, "::GAME_Init\n");
   InitSinCosTables();
   delete g_pLocalTextManager;
   g_pLocalTextManager = new CLocalTextManager(kTextBlockCapacity);
@@ -191,7 +191,7 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
       delete g_pSoundX;
       g_pSoundX = nullptr;
       DeleteRenderer();
-      LogMessage(99, "DirectSound init failed. \nExiting program.\n");
+      LogMessage(LOG_ERROR, "DirectSound init failed. \nExiting program.\n");
       delete pInterModeData;
       return 0;
     }
@@ -200,7 +200,7 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
 }
 
 HRESULT GAME_Action() {
-  LogMessage(25, "Entering GAME_Action\n");
+  LogMessage(LOG_TRACE, "Entering GAME_Action\n");
   CDDMode* pMode = g_pCurrentMode;
   if (!pMode) return E_FAIL;
   if (g_dwLoopTime - g_dwLastActionTime <= kFrameStepMs && pMode->m_nModeId != MODE_BTTL3D &&
@@ -221,7 +221,7 @@ HRESULT GAME_Action() {
 }
 
 HRESULT GAME_DrawScene() {
-  LogMessage(25, "::GAME_DrawScene\n");
+  LogMessage(LOG_TRACE, "::GAME_DrawScene\n");
   CDDMode* pMode = g_pCurrentMode;
   if (!pMode) return 0;
   pMode->PrepareScene();
@@ -230,7 +230,7 @@ HRESULT GAME_DrawScene() {
   const HRESULT hr = g_pRenderer->Present();
   if (hr >= 0) return 0;
   if (hr == kDeviceLost) return hr;  // this renderer has no device to reset
-  LogMessage(75, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
+  LogMessage(LOG_WARNING, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
   if (hr == kSurfaceLost) return g_pRenderer->RestoreSurfaces();
   return hr;
 }
@@ -264,14 +264,14 @@ LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lPara
 }
 
 void GAME_Release() {
-  LogMessage(25, "::GAME_Release\n");
+  LogMessage(LOG_TRACE, "::GAME_Release\n");
   g_bShuttingDown = true;
   {
     plat::Lock lock(g_csCurrentMode);
     if (CDDMode* pMode = g_pCurrentMode) {
       delete pMode->m_pInterModeData;
       pMode->m_pInterModeData = nullptr;
-      LogMessage(25, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pMode->m_nModeId);
+      LogMessage(LOG_TRACE, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pMode->m_nModeId);
       g_pCurrentMode = nullptr;
       delete pMode;
     }
@@ -288,13 +288,13 @@ void GAME_Release() {
 }
 
 void GAME_FreeSound() {
-  LogMessage(25, "Entering GAME_FreeSound()\n");
+  LogMessage(LOG_TRACE, "Entering GAME_FreeSound()\n");
   delete g_pSoundX;
   g_pSoundX = nullptr;
 }
 
 void GAME_FreeDirectPlay() {
-  LogMessage(25, "Entering GAME_FreeDirectPlay()\n");
+  LogMessage(LOG_TRACE, "Entering GAME_FreeDirectPlay()\n");
   // No network session manager exists in the game yet; nothing else to free.
 }
 
@@ -352,7 +352,7 @@ int GAME_Main(int argc, char** argv) {
     if (g_bAppActive) {
       HRESULT hr = GAME_Action();
       if (hr < 0) {
-        LogMessage(99, "frame action failed: %s\n  The program will now exit.\n",
+        LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
                    g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
         GAME_Release();
         GAME_FreeSound();
@@ -366,7 +366,7 @@ int GAME_Main(int argc, char** argv) {
         GAME_FreeSound();
         GAME_FreeDirectPlay();
         FreeScreenModes();
-        LogMessage(99, "Displaying the next frame failed. The program will now exit.\n");
+        LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
         return 0;
       }
     } else {

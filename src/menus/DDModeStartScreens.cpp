@@ -135,7 +135,7 @@ HRESULT CDDModeIntro::Init() {
     list.m_nNextId = 1;
     CFileStream out;
     if (!out.Open(strProfiles.c_str(), "wb") || !list.Write(out))
-      LogMessage(99, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
+      LogMessage(LOG_ERROR, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
                  strProfiles.c_str());
   }
 
@@ -148,19 +148,19 @@ HRESULT CDDModeIntro::Init() {
 }
 
 HRESULT CDDModeIntro::SpecificAction() {
-  LogMessage(25, "Entering CDDModeIntro::SpecificAction()\n");
+  LogMessage(LOG_TRACE, "Entering CDDModeIntro::SpecificAction()\n");
   return CDDMode::SpecificAction();
 }
 
 LRESULT CDDModeIntro::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                             LPARAM lParam) {
-  LogMessage(25, "CDDModeIntro::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeIntro::HandleMessage\n");
   if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
 void CDDModeIntro::Release() {
-  LogMessage(25, "Entering CDDModeIntro::Release()");
+  LogMessage(LOG_TRACE, "Entering CDDModeIntro::Release()");
   DeleteScene();
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
 }
@@ -183,7 +183,7 @@ HRESULT CDDModeCredits::Init() {
 
 LRESULT CDDModeCredits::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                               LPARAM lParam) {
-  LogMessage(25, "CDDModeCredits::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeCredits::HandleMessage\n");
   if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
@@ -206,7 +206,7 @@ HRESULT CDDModeExit::Init() {
 
 LRESULT CDDModeExit::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                            LPARAM lParam) {
-  LogMessage(25, "CDDModeExit::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeExit::HandleMessage\n");
   if (IsLeavingInput(nMessage)) SignalModeChange(MODE_QUIT);
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
@@ -221,7 +221,7 @@ HRESULT CDDModeDMenu::Init() {
 
 LRESULT CDDModeDMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                             LPARAM lParam) {
-  LogMessage(25, "CDDModeDMenu::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeDMenu::HandleMessage\n");
   if (nMessage == plat::WM_CHAR)
     SignalModeChange(wParam == 'q' ? MODE_QUIT : MODE_TCTC);
   else if (nMessage == plat::WM_LBUTTONDOWN)
@@ -239,7 +239,7 @@ HRESULT CDDModeDual::Init() {
 
 LRESULT CDDModeDual::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                            LPARAM lParam) {
-  LogMessage(25, "CDDModeDual::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeDual::HandleMessage\n");
   if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }

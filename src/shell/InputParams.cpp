@@ -30,7 +30,7 @@ void SkipComments(CTextReader& in) {
 }  // namespace
 
 bool CInputParams::Read(int32_t nFileId) {
-  LogMessage(25, "Entering CInputParams::Read(%d)\n", nFileId);
+  LogMessage(LOG_TRACE, "Entering CInputParams::Read(%d)\n", nFileId);
   CFileStream fs;
   if (!fs.Open(FILE_GetFileName(nFileId), "rb")) return false;
   CTextReader in(fs);

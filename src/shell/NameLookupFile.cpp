@@ -59,7 +59,7 @@ CNameLookupFile::EOpen CNameLookupFile::Open(const char* pszVersionMessage) {
   int32_t nVersion = 1;
   m_pIn->ReadNumberLine(nVersion);
   if (nVersion != 1) {
-    LogMessage(75, "%s", pszVersionMessage);
+    LogMessage(LOG_WARNING, "%s", pszVersionMessage);
     m_pIn.reset();
     m_fs.Close();
     return EOpen::BadVersion;

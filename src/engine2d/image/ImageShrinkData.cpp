@@ -53,7 +53,7 @@ bool CImageShrinkData::Read(CFileStream& fs) {
     }
   }
   if (why) {
-    LogMessage(99, "CImageShrinkData::Read failed: shrink data is damaged (%s).\n", why);
+    LogMessage(LOG_ERROR, "CImageShrinkData::Read failed: shrink data is damaged (%s).\n", why);
     return false;
   }
   Allocate(rows, cols);

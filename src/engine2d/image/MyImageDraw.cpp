@@ -438,7 +438,7 @@ uint8_t OpacityToAlpha(float fOpacity) {
 
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
                        int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(25, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
              static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
   if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
@@ -493,11 +493,11 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   if (!prcSrc || !prcDest) return E_POINTER;
   const CRect2i& rs = *prcSrc;
   const CRect2i& rd = *prcDest;
-  LogMessage(25, "Draw 2 called, prcDest=(%d,%d,%d,%d)W=%d,H=%d\n", rd.m_nLeft, rd.m_nTop,
+  LogMessage(LOG_TRACE, "Draw 2 called, prcDest=(%d,%d,%d,%d)W=%d,H=%d\n", rd.m_nLeft, rd.m_nTop,
              rd.m_nRight, rd.m_nBottom, rd.m_nRight - rd.m_nLeft, rd.m_nBottom - rd.m_nTop);
-  LogMessage(25, "               prcSrc=(%d,%d,%d,%d)W=%d,H=%d\n", rs.m_nLeft, rs.m_nTop,
+  LogMessage(LOG_TRACE, "               prcSrc=(%d,%d,%d,%d)W=%d,H=%d\n", rs.m_nLeft, rs.m_nTop,
              rs.m_nRight, rs.m_nBottom, rs.m_nRight - rs.m_nLeft, rs.m_nBottom - rs.m_nTop);
-  LogMessage(25, "               nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+  LogMessage(LOG_TRACE, "               nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
              static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   const int64_t sw = int64_t{rs.m_nRight} - rs.m_nLeft, sh = int64_t{rs.m_nBottom} - rs.m_nTop;
   const int64_t dw = int64_t{rd.m_nRight} - rd.m_nLeft, dh = int64_t{rd.m_nBottom} - rd.m_nTop;
@@ -506,21 +506,21 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   // image does not have.
   if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX || rs.m_nLeft < 0 ||
       rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
-    LogMessage(75, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
+    LogMessage(LOG_WARNING, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
     return E_INVALIDARG;
   }
   const int dstBytes = GetBytesPerPixel(nDestFormat);
   uint8_t* pMoved =
       pDest ? pDest + int64_t{rd.m_nLeft} * dstBytes + int64_t{rd.m_nTop} * nDestPitch : nullptr;
   if (sw == dw && sh == dh) {
-    LogMessage(25, "Dispatching Draw2 call to Draw1\n");
+    LogMessage(LOG_TRACE, "Dispatching Draw2 call to Draw1\n");
     return Draw(pMoved, nDestFormat, nDestPitch, rs.m_nLeft, rs.m_nTop, static_cast<int>(sw),
                 static_cast<int>(sh), nDrawStyle, pfOpacity);
   }
   const bool stretch = dw >= sw && dh >= sh;
   const bool shrink = dw <= sw && dh <= sh;
   if (!stretch && !shrink) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "Error in CMyImage::Draw2:  Cannot shrink along one axis while stretching along "
                "another.\n");
     return E_NOTIMPL;
@@ -583,12 +583,12 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
 }
 
 HRESULT CMyImage::Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
-  LogMessage(25, "Entering CMyImage::Blend");
+  LogMessage(LOG_TRACE, "Entering CMyImage::Blend");
   return BlendRect(dwColor, fOpacity, rc);
 }
 
 HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
-  LogMessage(25, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
+  LogMessage(LOG_TRACE, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
              rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom);
   return BlendRect(0, fOpacity, rc);
 }

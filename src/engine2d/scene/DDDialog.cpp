@@ -171,7 +171,7 @@ void CDDDialog::UpdateTooltip() {
 
 int CDDDialog::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                              bool* pbPass) {
-  LogMessage(25, "Entering CDDDiaglog::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDiaglog::HandleMessage\n");
   if (nMessage == plat::WM_MOUSEMOVE) m_ptMouse = MousePoint(lParam);
   if (m_pChildDialog) {
     const int nResult = m_pChildDialog->HandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
@@ -183,7 +183,7 @@ int CDDDialog::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPAR
 int CDDDialog::SetChildDialog(CDDDialog* pChild) {
   if (m_pChildDialog && m_pChildDialog != pChild) {
     // One child at a time: the one still open is dropped rather than lost.
-    LogMessage(75, "CDDDialog::SetChildDialog: a child dialog of type %d was still open\n",
+    LogMessage(LOG_WARNING, "CDDDialog::SetChildDialog: a child dialog of type %d was still open\n",
                m_pChildDialog->m_nType);
     delete m_pChildDialog;
   }
@@ -193,7 +193,7 @@ int CDDDialog::SetChildDialog(CDDDialog* pChild) {
 
 CDDSprite* CDDDialog::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency,
                                        bool bChildren, bool bViaParent) {
-  LogMessage(25, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
+  LogMessage(LOG_TRACE, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
              bIgnoreTransparency ? "true" : "false");
   CDDSprite* pBest = nullptr;
   for (auto& [id, p] : m_mapSprites.m_mapSprites) {
@@ -226,12 +226,12 @@ void CDDDialog::BuildRenderList() {
 }
 
 CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
-  LogMessage(25, "CDDDialog::NewBackground(%s)\n", pszPath ? pszPath : "");
+  LogMessage(LOG_TRACE, "CDDDialog::NewBackground(%s)\n", pszPath ? pszPath : "");
   delete m_pBackground;
   m_pBackground = nullptr;
   auto* pImage = new CMyImage;
   if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
+    LogMessage(LOG_ERROR, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
     delete pImage;
     return nullptr;
   }
@@ -243,16 +243,16 @@ CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
 
 CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows,
                                     int32_t nCols, bool bColorKey) {
-  LogMessage(25, "Dialog::NewImageSet1\n");
+  LogMessage(LOG_TRACE, "Dialog::NewImageSet1\n");
   if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) return pExisting;
   if (nRows < 1 || nCols < 1) {
-    LogMessage(99, "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n",
+    LogMessage(LOG_ERROR, "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n",
                nRows, nCols, pszPath ? pszPath : "");
     return nullptr;
   }
   auto* pImage = new CMyImage;
   if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Error in CDDDialog::NewImageSet - loading image %s failed\n",
+    LogMessage(LOG_ERROR, "Error in CDDDialog::NewImageSet - loading image %s failed\n",
                pszPath ? pszPath : "");
     delete pImage;
     pImage = new CMyImage;
@@ -285,14 +285,14 @@ T* CDDDialog::Register(T* pSprite) {
 
 CDDSprite* CDDDialog::NewSprite2(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                                  int32_t z) {
-  LogMessage(25, "CDDDialog::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
   return Register(new CDDSprite(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
                                 pImageSet));
 }
 
 CDDSprite* CDDDialog::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
                                  int32_t x, int32_t y, int32_t z) {
-  LogMessage(25, "CDDDialog::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
   if (!pParent || !pImageSet) return nullptr;
   CDDSprite* p = Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet, pParent));
   p->SetVisible(!(pParent->m_dwFlags & RF_HIDDEN));
@@ -316,14 +316,14 @@ CDDSprite* CDDDialog::NewChildSprite3(CDDSprite* pParent, const char* pszPath,
 
 CDDCmdBtn* CDDDialog::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                               int32_t z) {
-  LogMessage(25, "CDDDialog::NewCmb1\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewCmb1\n");
   return Register(new CDDCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
                                 pImageSet));
 }
 
 CDDCmdBtn* CDDDialog::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID, int32_t x,
                               int32_t y, int32_t z, bool bColorKey) {
-  LogMessage(25, "CDDDialog::NewCmb3\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewCmb3\n");
   CDDImageSet* pSet = NewImageSet(pszPath, nImageSetID, 1, 2, bColorKey);
   return pSet ? NewCmb1(pSet, nID, x, y, z) : nullptr;
 }
@@ -349,7 +349,7 @@ CDDRolloverCmdBtn* CDDDialog::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSe
                                                   int32_t nID, int32_t x, int32_t y, int32_t z,
                                                   bool bStaysPressed,
                                                   const CPoint2i& ptPressedShift) {
-  LogMessage(25, "CDDScene::NewSlaveRolloverCmb\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSlaveRolloverCmb\n");
   if (!pParent) return nullptr;
   CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(
       nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));

@@ -30,7 +30,7 @@ CDDImageSet::~CDDImageSet() {
 
 void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellWidth,
                        int32_t nCellHeight, bool bUsesColorKey, bool bUsesAlpha) {
-  LogMessage(25,
+  LogMessage(LOG_TRACE,
              "Entering CDDImageSet::Init(nID:%d,nRows:%d,nCols:%d,nCellWidth:%d,nCellHeight:%d,"
              "bUsesColorKey:%d,bUsesAlpha:%d)\n",
              nID, nRows, nCols, nCellWidth, nCellHeight, bUsesColorKey ? 1 : 0, bUsesAlpha ? 1 : 0);
@@ -41,7 +41,7 @@ void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellW
   m_nCellHeight = nCellHeight;
   m_dwFlags = 0;
   if (bUsesColorKey && bUsesAlpha) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "Error in CDDImageSet::Init:  can't turn on both transparency AND alpha, only on or "
                "the other.\n");
     m_dwFlags = IMGSET_ALPHA;
@@ -55,7 +55,7 @@ void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellW
 HRESULT CDDImageSet::GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) const {
   if (!prcOut) return E_POINTER;
   if (nRow < 0 || nCol < 0 || nRow >= m_nRows || nCol >= m_nCols) {
-    LogMessage(99, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n", m_nRows,
+    LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n", m_nRows,
                m_nCols, nRow, nCol);
     return E_FAIL;
   }
@@ -65,7 +65,7 @@ HRESULT CDDImageSet::GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) con
 }
 
 bool CDDImageSet::PtIsTransparent(int x, int y) const {
-  LogMessage(25, "CDDImageSet::Entering PtIsTransparent(%d, %d)\n", x, y);
+  LogMessage(LOG_TRACE, "CDDImageSet::Entering PtIsTransparent(%d, %d)\n", x, y);
   if ((m_dwFlags & IMGSET_COLORKEY) && m_pImage && m_pImage->m_bUsesColorKey &&
       m_pImage->GetPixel(x, y) == m_pImage->m_dwColorKey)
     return true;

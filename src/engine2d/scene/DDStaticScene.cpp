@@ -5,12 +5,12 @@
 #include "foundation/io/Log.h"
 
 CDDBkgnd* CDDStaticScene::NewBackground(const char* pszPath) {
-  LogMessage(25, "CDDStaticScene::NewBackground\n");
+  LogMessage(LOG_TRACE, "CDDStaticScene::NewBackground\n");
   delete m_pBackground;
   m_pBackground = nullptr;
   auto* pImage = new CMyImage;
   if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
+    LogMessage(LOG_ERROR, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
     delete pImage;
     return nullptr;
   }

@@ -82,7 +82,7 @@ void CPathFinder::COpenList::Insert(CPathNode* pNode) {
 // ---- path finder -----------------------------------------------------------------------------
 
 CPathFinder::CPathFinder(int nNodeLimit) : m_nNodeLimit(nNodeLimit) {
-  LogMessage(99, "Entering CPathFinder::CPathFinder\n");
+  LogMessage(LOG_ERROR, "Entering CPathFinder::CPathFinder\n");
 }
 
 CPathFinder::~CPathFinder() = default;
@@ -426,7 +426,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       }
       if (!(c + 0.001 < cost[ni])) continue;
       if (prev[current] == ni) {
-        LogMessage(99, state[ni] == kOpen
+        LogMessage(LOG_ERROR, state[ni] == kOpen
                            ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                            : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
@@ -451,9 +451,9 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     const uint32_t p = static_cast<uint32_t>(prev[i]);
     bool store = true;
     if (p > PATHFINDER_MAX_PREDECESSOR) {
-      LogMessage(99, "Warning::Overflow in pathfinder data.  ");
-      LogMessage(99, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
-      LogMessage(99, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
+      LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder data.  ");
+      LogMessage(LOG_ERROR, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
+      LogMessage(LOG_ERROR, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
       // No value could name the predecessor: the cell is left out rather than pointing elsewhere.
       store = false;
     }
@@ -463,11 +463,11 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       const int shown = truncated >= static_cast<double>(std::numeric_limits<int>::max())
                             ? std::numeric_limits<int>::max()
                             : static_cast<int>(truncated);
-      LogMessage(99, "Warning::Overflow in pathfinder cost. ");
-      LogMessage(99, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
+      LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder cost. ");
+      LogMessage(LOG_ERROR, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
                  startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
                  static_cast<int>(i / static_cast<size_t>(columns)), shown, static_cast<int>(PATHFINDER_MAX_COST));
-      LogMessage(99, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
+      LogMessage(LOG_ERROR, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
       // The cost saturates: the cell stays reachable and its predecessor chain intact.
       packedCost = PATHFINDER_MAX_COST;
     } else {
