@@ -311,8 +311,8 @@ int GAME_Main(int argc, char** argv) {
   CInputParams inputParams;
   CDDInterModeData* pInterModeData = nullptr;
   int nFirstMode = 0;
-  OpenLogFile("result.txt");
-  inputParams.Read(kInputParamsFileId);
+  (void)OpenLogFile("result.txt");  // without a log the game runs on; nowhere to report it
+  (void)inputParams.Read(kInputParamsFileId);  // a missing file leaves the defaults
   GAME_LoadFonts();
 
   GAME_CreateRenderer(GAME_IsIrda() ? true : g_bBuildOpenGL, argc, argv, GAME_GetWindowTitle());

@@ -27,7 +27,7 @@ class CDDModeBkgndScreen : public CDDMode {
  protected:
   CDDModeBkgndScreen(CDDInterModeDataObj* pData, int nModeId);
   // Creates the scene with the background; false when the picture cannot be loaded.
-  bool CreateScene(const char* pszBackground);
+  [[nodiscard]] bool CreateScene(const char* pszBackground);
   void DeleteScene();
   CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
 };

@@ -39,7 +39,7 @@ bool CInputParams::Read(int32_t nFileId) {
   for (int32_t* member : order) {
     SkipComments(in);
     // A failed read leaves the position where it is; the next ones try again from there.
-    in.ReadNumber(*member);
+    (void)in.ReadNumber(*member);
   }
   fs.Close();
   return true;

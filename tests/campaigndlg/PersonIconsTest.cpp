@@ -25,7 +25,8 @@ class PersonIconsTest : public ShellTest {
   bool WriteAll32(const std::string& path) {
     CMyImage img;
     if (!img.Create(6, 6, 24, IMGFMT_BGRA32)) return false;
-    plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str());
+    if (!plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str()))
+      return false;
     return img.Save(path.c_str()) == S_OK;
   }
   // A 10 x 10 set of one cell that the test hands to a dialog (which then owns it).

@@ -18,7 +18,9 @@ namespace {
 void WriteGameFile(const char* pszGamePath, const std::string& bytes) {
   std::string real = plat::ResolvePath(pszGamePath);
   size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  if (slash != std::string::npos) {
+    EXPECT_TRUE(plat::CreateDirectories(real.substr(0, slash).c_str()));
+  }
   CFileStream fs;
   ASSERT_TRUE(fs.Open(pszGamePath, "wb"));
   ASSERT_TRUE(fs.Write(bytes.data(), bytes.size()));

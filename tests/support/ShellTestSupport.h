@@ -20,7 +20,7 @@ class ShellTest : public WorkDirTest {
     g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();  // the Brask build
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();  // past the log's opening banner
   }
   void TearDown() override {

@@ -37,7 +37,7 @@ class CImageShrinkData {
   // another version (not logged), and for a record that is cut short, holds a rectangle of
   // another version or claims more cells than the file has bytes for (logged); the data is
   // unchanged then.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // The three tables with rows x columns zero rectangles; the render data is dropped.
   void Allocate(uint32_t nRows, uint32_t nCols);
   void BuildRenderData();

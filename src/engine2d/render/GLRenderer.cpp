@@ -504,7 +504,7 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
   if (!bLoaded) {
     if (bQuiet) return false;
     image.Reset();
-    image.Create(32, 32, 32 * 3, IMGFMT_BGR24);
+    (void)image.Create(32, 32, 32 * 3, IMGFMT_BGR24);  // if even this fails: an empty texture
     if (bWithAlpha)
       LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
                  pszAlphaPath);

@@ -256,7 +256,7 @@ CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nR
                pszPath ? pszPath : "");
     delete pImage;
     pImage = new CMyImage;
-    pImage->Create(4, 4, 16, IMGFMT_BGRA32);
+    (void)pImage->Create(4, 4, 16, IMGFMT_BGRA32);  // without memory it stays empty: draws nothing
   }
   const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
   auto* pSet = new CDDImageSet(nID, nRows, nCols, pImage->m_nWidth / nCols,
@@ -405,7 +405,8 @@ void CDDDialog::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate
                                  int32_t y) {
   if (!pSprite) return;
   auto* pImage = new CMyImage;
-  pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
+  // Without memory the picture stays empty: the pixel writes below and drawing skip it.
+  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
   for (int py = 0; py < kTooltipHeight; ++py)
     for (int px = 0; px < kTooltipWidth; ++px) {
       const bool bBorder =

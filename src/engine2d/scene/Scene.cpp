@@ -95,7 +95,8 @@ CDDSprite* CScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency
 
 CDDSprite* CScene::NewTooltipSprite(const CTextBlock* pTemplate, int32_t x, int32_t y) {
   auto* pImage = new CMyImage;
-  pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
+  // Without memory the picture stays empty: the pixel writes below and drawing skip it.
+  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
   for (int py = 0; py < kTooltipHeight; ++py)
     for (int px = 0; px < kTooltipWidth; ++px) pImage->SetPixel(px, py, 0);
   auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
@@ -361,7 +362,7 @@ CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRo
                pszPath ? pszPath : "");
     delete pImage;
     pImage = new CMyImage;
-    pImage->Create(4, 4, 16, IMGFMT_BGRA32);
+    (void)pImage->Create(4, 4, 16, IMGFMT_BGRA32);  // without memory it stays empty: draws nothing
     pszShrinkPath = nullptr;
   } else if (pbLoaded) {
     *pbLoaded = true;

@@ -65,7 +65,7 @@ class CPt2iList {
   // version 1, reference point, count, points.
   bool Write(CFileStream& fs) const;
   // Refuses other versions; reads the reference point and appends the points.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<CPoint2i> m_lstPoints;
   CPoint2i m_ptReference;

@@ -24,7 +24,7 @@ extern uint32_t g_nLogThreshold;
 // Size of the line buffer a message is formatted into; longer messages are cut.
 constexpr int LOG_LINE_BUFFER = 512;
 
-HRESULT OpenLogFile(const char* pszFileName);
+[[nodiscard]] HRESULT OpenLogFile(const char* pszFileName);
 HRESULT LogMessage(uint32_t nLevel, const char* pszFormat, ...)
     __attribute__((format(printf, 2, 3)));
 void CloseLogFile();

@@ -24,7 +24,7 @@ CPoint2i CPathWayPoints::Get(int nIndex) const {
 CPathDB::CPathDB(const char* pszFileName, const CSize2i& gridSize) : m_GridSize(gridSize) {
   CFileStream fs;
   if (!pszFileName || !fs.Open(pszFileName, "rb")) return;
-  Read(fs);
+  (void)Read(fs);  // Read logs a database it cannot use; a constructor has no result to give
   fs.Close();
 }
 

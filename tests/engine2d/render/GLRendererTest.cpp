@@ -39,7 +39,7 @@ class GLRendererTest : public WorkDirTest {
     plat::ShutdownWindowing();
     ASSERT_TRUE(plat::InitWindowing());
     g_nLogThreshold = 50;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     m_r = new CGLRenderer;
   }
   void TearDown() override {
@@ -158,7 +158,7 @@ TEST_F(GLRendererTest, WindowedDisplayShowsTheImageBufferTopRowFirst) {
 // A 24-bit picture of w x h whose pixels differ from their neighbours.
 CMyImage* PatternPicture(int w, int h, int seed) {
   auto* p = new CMyImage;
-  p->Create(h, w, w * 3, IMGFMT_BGR24);
+  EXPECT_TRUE(p->Create(h, w, w * 3, IMGFMT_BGR24));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       p->SetPixel(x, y,

@@ -106,7 +106,7 @@ TEST_F(DDDialogTest, BackgroundAndImageSetsFromFiles) {
   ASSERT_TRUE(fixtures::WriteBmp("dlg.bmp", 60, 40));
   ASSERT_TRUE(fixtures::WriteBmp("btn.bmp", 90, 20));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDDialog d("dlg.bmp", CPoint2i(10, 20), 5, 3, false);
   ASSERT_NE(d.m_pBackground, nullptr);
   EXPECT_EQ(d.m_rect.ToString(), std::string("(l:10,t:20,r:70,b:60)"));

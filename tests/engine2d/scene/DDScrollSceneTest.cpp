@@ -64,7 +64,7 @@ TEST_F(ScrollSceneTest, BackgroundSetsFieldLimitsViewAndBuffer) {
   EXPECT_EQ(BufferPixel(99, 59), CPoint2i(149, 104));
 
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDBkgnd* before = scene.GetBackground();
   EXPECT_EQ(scene.NewBackground("none.bmp", &viewport, 300, IMGFMT_BGR24), nullptr);
   EXPECT_EQ(scene.GetBackground(), before);
@@ -163,7 +163,7 @@ TEST_F(ScrollSceneTest, MiniMapFrameAndCentring) {
   EXPECT_EQ(scene.m_pMiniMapFrame->GetRect().ToString(), std::string("(l:801,t:601,r:821,b:613)"));
 
   g_nLogThreshold = 75;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   scene.CentreOnMiniMapPoint({40, 10});  // one past the last column
   scene.CentreOnMiniMapPoint({-1, 10});
   EXPECT_EQ(View(), "(l:0,t:0,r:100,b:60)");

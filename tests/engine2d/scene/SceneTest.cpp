@@ -253,7 +253,7 @@ TEST_F(SceneTest, ImageSetsFromFiles) {
   ASSERT_TRUE(fixtures::WriteBmp("pic.bmp", 30, 20));
   ASSERT_TRUE(fixtures::WriteBmp32("alpha32.bmp", 8, 8));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
 
   CDDImageSet* set = scene.NewImageSet("pic.bmp", 5, 2, 3, nullptr, true);
   ASSERT_NE(set, nullptr);
@@ -392,7 +392,7 @@ TEST_F(SceneTest, TooltipSpriteIsAHiddenBarWithACopiedCaption) {
 TEST_F(SceneTest, BackgroundOfAStaticScene) {
   ASSERT_TRUE(fixtures::WriteBmp("bg.bmp", 64, 48));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDBkgnd* bg = scene.NewBackground("bg.bmp");
   ASSERT_NE(bg, nullptr);
   EXPECT_EQ(bg->GetWidth(), 64);
@@ -409,7 +409,7 @@ TEST_F(SceneTest, BackgroundOfAStaticScene) {
 TEST_F(SceneTest, BackgroundBufferCopiesTheSourceScaled) {
   // A 24-bit 40 x 20 picture whose left half is red and right half blue.
   auto* pic = new CMyImage;
-  pic->Create(20, 40, 120, IMGFMT_BGR24);
+  EXPECT_TRUE(pic->Create(20, 40, 120, IMGFMT_BGR24));
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) pic->SetPixel(x, y, x < 20 ? 0x0000FFu : 0xFF0000u);
   CDDBkgnd bg(pic);

@@ -22,7 +22,7 @@ class GameFontTest : public WorkDirTest {
  protected:
   void SetUp() override {
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();
     WritePicture("font.bmp", 32, 16);
   }

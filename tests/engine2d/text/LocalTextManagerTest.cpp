@@ -27,7 +27,7 @@ class LocalTextManagerTest : public WorkDirTest {
  protected:
   void SetUp() override {
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();
     m_mgr.m_FontNameMap.SetAt(u"Default", 0);
     m_mgr.m_FontNameMap.SetAt(u"Title", 7);
