@@ -1,7 +1,9 @@
 #include "app/GameMain.h"
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine2d/text/FontManager.h"
 #include "engine2d/render/GLRenderer.h"
@@ -50,9 +52,14 @@ CStrToIntMap s_NationNameMap;
 CStrToIntMap s_PersonNameMap;
 CStrToIntMap s_SpecialItemNameMap;
 
+// The pairs that g_ppScreenModes points into: one (width, height) pair per mode, and the row
+// pointers the renderer fills them through.
+std::vector<std::array<int32_t, 2>> s_aScreenModes;
+std::vector<int32_t*> s_apScreenModeRows;
+
 void FreeScreenModes() {
-  for (int i = 0; i < g_nScreenModeCount; ++i) delete[] g_ppScreenModes[i];
-  delete[] g_ppScreenModes;
+  s_apScreenModeRows.clear();
+  s_aScreenModes.clear();
   g_ppScreenModes = nullptr;
   g_nScreenModeCount = 0;
   g_nCurrentScreenMode = 0;
@@ -65,7 +72,31 @@ void DeleteRenderer() {
   g_pRenderer = nullptr;
 }
 
-// The path of a start-up that stopped before the loop.
+// The shutdown once the game has started: the shell's objects, the renderer when one is still
+// there, the sound object, the network manager, the screen modes. It runs once, whichever way the
+// loop ends: when the object goes out of scope unless it was run before.
+class CShutdown {
+ public:
+  CShutdown() = default;
+  CShutdown(const CShutdown&) = delete;
+  CShutdown& operator=(const CShutdown&) = delete;
+  ~CShutdown() { Run(); }
+  void Run() {
+    if (m_bDone) return;
+    m_bDone = true;
+    GAME_Release();
+    DeleteRenderer();
+    GAME_FreeSound();
+    GAME_FreeDirectPlay();
+    FreeScreenModes();
+  }
+
+ private:
+  bool m_bDone = false;
+};
+
+// The path of a start-up that stopped before the loop: GAME_Release does not run, and the
+// renderer is released first but deleted last.
 int StopStartup() {
   if (g_pRenderer) g_pRenderer->Release();
   GAME_FreeSound();
@@ -119,8 +150,9 @@ void GAME_InitScreenModesAndCursors() {
   int nCount = g_pRenderer ? g_pRenderer->DumpAvailableResolutions(true) : 0;
   const bool bByHand = nCount <= 0;
   if (bByHand) nCount = 1;
-  g_ppScreenModes = new int32_t*[nCount];
-  for (int i = 0; i < nCount; ++i) g_ppScreenModes[i] = new int32_t[2]{0, 0};
+  s_aScreenModes.assign(static_cast<size_t>(nCount), {0, 0});
+  for (auto& pair : s_aScreenModes) s_apScreenModeRows.push_back(pair.data());
+  g_ppScreenModes = s_apScreenModeRows.data();
   g_nScreenModeCount = nCount;
   g_nCurrentScreenMode = 0;
   if (bByHand) {
@@ -334,6 +366,7 @@ int GAME_Main(int argc, char** argv) {
       g_nCurrentScreenMode = 0;
   }
 
+  CShutdown shutdown;
   plat::MSG msg;
   for (;;) {
     if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
@@ -354,18 +387,11 @@ int GAME_Main(int argc, char** argv) {
       if (hr < 0) {
         LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
                    g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
-        GAME_Release();
-        GAME_FreeSound();
-        GAME_FreeDirectPlay();
-        FreeScreenModes();
         return 0;
       }
       hr = GAME_DrawScene();
       if (hr < 0) {
-        GAME_Release();
-        GAME_FreeSound();
-        GAME_FreeDirectPlay();
-        FreeScreenModes();
+        shutdown.Run();  // this failure is logged after the shutdown
         LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
         return 0;
       }
@@ -374,10 +400,5 @@ int GAME_Main(int argc, char** argv) {
     }
     g_dwLoopTime = plat::GetTime();
   }
-  GAME_Release();
-  DeleteRenderer();
-  GAME_FreeSound();
-  GAME_FreeDirectPlay();
-  FreeScreenModes();
   return static_cast<int>(msg.wParam);
 }
