@@ -78,7 +78,7 @@ bool CDDImageSet::PtIsTransparent(int x, int y) const {
   return false;
 }
 
-CDDImageSetList::~CDDImageSetList() { ClearOwnedObjectList(m_lstSets, true); }
+CDDImageSetList::~CDDImageSetList() = default;
 
 CDDImageSet* CDDImageSetList::FindByID(int32_t nID) const {
   for (CDDImageSet* p : m_lstSets)
@@ -89,9 +89,10 @@ CDDImageSet* CDDImageSetList::FindByID(int32_t nID) const {
 void CDDImageSetList::RemoveByID(int32_t nID, bool bDelete) {
   for (auto it = m_lstSets.begin(); it != m_lstSets.end(); ++it) {
     if (*it && (*it)->m_nID == nID) {
-      CDDImageSet* p = *it;
-      m_lstSets.erase(it);
-      if (bDelete) delete p;
+      if (bDelete)
+        m_lstSets.erase(it);
+      else
+        (void)m_lstSets.Release(it);  // the caller keeps the pointer it found and owns it now
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "foundation/containers/OwnedPtrList.h"
 #include "platform/WinTypes.h"
 
 class CMyImage;
@@ -57,5 +58,5 @@ class CDDImageSetList {
   // Unlinks the first set with the id, deleting it when asked (otherwise the caller owns it).
   void RemoveByID(int32_t nID, bool bDelete);
 
-  std::list<CDDImageSet*> m_lstSets;
+  COwnedPtrList<CDDImageSet> m_lstSets;
 };
