@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Polygon.h"
 #include "foundation/geometry/Rect2i.h"
@@ -108,5 +109,5 @@ class CRenderObjList {
   bool Remove(CRenderObj* pObj);
   int GetCount() const { return static_cast<int>(m_lstObjects.size()); }
 
-  std::list<CRenderObj*> m_lstObjects;
+  COwnedPtrList<CRenderObj> m_lstObjects;
 };
