@@ -285,7 +285,7 @@ bool GetCursorInfo(HCURSOR cursor, CursorInfo* info) {
   info->frameCount = static_cast<int>(c->anim.frames.size());
   info->stepCount = static_cast<int>(c->anim.stepFrames.size());
   if (info->stepCount > 1)
-    info->periodMs = static_cast<uint32_t>(static_cast<uint64_t>(c->anim.TotalJiffies()) * 1000 / 60);
+    info->periodMs = c->anim.TotalJiffies() * 1000 / 60;
   const CursorImage& first = c->anim.frames.front();
   info->width = first.width;
   info->height = first.height;

@@ -103,10 +103,10 @@ bool DecodeDib(const uint8_t* p, size_t len, CursorImage* out, std::string* erro
 
 }  // namespace
 
-uint32_t CursorAnimation::TotalJiffies() const {
+uint64_t CursorAnimation::TotalJiffies() const {
   uint64_t total = 0;
   for (uint32_t j : stepJiffies) total += j;
-  return static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()));
+  return total;
 }
 
 size_t CursorAnimation::StepAt(uint32_t elapsedMs) const {

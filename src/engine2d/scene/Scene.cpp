@@ -391,8 +391,9 @@ CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRo
       return nullptr;
     }
     const CRect2i& rcCell = pShrink->m_aaCellRects[0][0];
-    nCellWidth = std::abs(rcCell.m_nRight - rcCell.m_nLeft);
-    nCellHeight = std::abs(rcCell.m_nTop - rcCell.m_nBottom);
+    // The reader keeps coordinates small, so the sizes fit.
+    nCellWidth = static_cast<int32_t>(std::abs(int64_t{rcCell.m_nRight} - rcCell.m_nLeft));
+    nCellHeight = static_cast<int32_t>(std::abs(int64_t{rcCell.m_nTop} - rcCell.m_nBottom));
   }
   auto* pSet = new CDDImageSet(nID, nRows, nCols, nCellWidth, nCellHeight, bColorKey, bAlpha,
                                pImage, pShrink);

@@ -158,8 +158,12 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
     return false;
   }
   const int64_t cells = static_cast<int64_t>(gridSize.m_nCX) * gridSize.m_nCY;
+  // The map itself, grid times cell size, must lie in map units of 32 bits.
+  const int64_t width = static_cast<int64_t>(gridSize.m_nCX) * cellSize.m_nCX;
+  const int64_t height = static_cast<int64_t>(gridSize.m_nCY) * cellSize.m_nCY;
   if (cellSize.m_nCX < 1 || cellSize.m_nCY < 1 || gridSize.m_nCX < 0 || gridSize.m_nCY < 0 ||
-      cells > std::numeric_limits<int32_t>::max()) {
+      cells > std::numeric_limits<int32_t>::max() || width > std::numeric_limits<int32_t>::max() ||
+      height > std::numeric_limits<int32_t>::max()) {
     LogMessage(75, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n", cellSize.m_nCX,
                cellSize.m_nCY, gridSize.m_nCX, gridSize.m_nCY);
     return false;
@@ -331,7 +335,12 @@ CPoint2i CPathMapInformation::PointToCell(const CPoint2i& pt) const {
 }
 
 CPoint2i CPathMapInformation::CellCentre(const CPoint2i& cell) const {
-  return {cell.m_nX * m_CellSize.m_nCX + m_CellSize.m_nCX / 2, cell.m_nY * m_CellSize.m_nCY + m_CellSize.m_nCY / 2};
+  // In 64 bits: a cell far outside the grid lands on the edge of the int range, never wraps.
+  auto centre = [](int32_t index, int32_t size) {
+    const int64_t v = int64_t{index} * size + size / 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {centre(cell.m_nX, m_CellSize.m_nCX), centre(cell.m_nY, m_CellSize.m_nCY)};
 }
 
 CPoint2i CPathMapInformation::CellIndexToCell(int nIndex) const {
