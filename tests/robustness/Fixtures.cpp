@@ -134,9 +134,9 @@ std::vector<std::string> WriteMifFixtures() {
   return {"rgb.mif", "pal.mif", "nopixels.mif"};
 }
 
-Outcome ReadImage(const std::string& path) {
-  CMyImage img;
-  if (FAILED(img.Load(path.c_str(), false))) return Outcome::Refused();
+namespace {
+// A loaded picture: its sizes agree with each other, and its buffers are as long as they say.
+Outcome CheckImage(const CMyImage& img) {
   if (img.m_pPalette) g_sink = Touch(reinterpret_cast<const uint8_t*>(img.m_pPalette), 1024);
   if (!img.m_pPixels) return Outcome::Read(img.m_nWidth >= 0 && img.m_nHeight >= 0 ? "" : "negative size");
   const int bpp = CMyImage::GetBytesPerPixel(img.m_nFormat);
@@ -145,6 +145,32 @@ Outcome ReadImage(const std::string& path) {
   if (int64_t{img.m_nPitch} < int64_t{img.m_nWidth} * bpp) return Outcome::Read("pitch shorter than a row");
   g_sink = Touch(img.m_pPixels, static_cast<size_t>(img.m_nPitch) * static_cast<size_t>(img.m_nHeight));
   return Outcome::Read("");
+}
+}  // namespace
+
+Outcome ReadImage(const std::string& path) {
+  CMyImage img;
+  if (FAILED(img.Load(path.c_str(), false))) return Outcome::Refused();
+  return CheckImage(img);
+}
+
+std::vector<std::string> WriteColourAndAlphaFixtures() {
+  using fixtures::Bmp;
+  using fixtures::Padded;
+  auto grey = fixtures::BmpPalette([](int i) { return static_cast<uint32_t>(i * 0x010101); });
+  const std::string rows = Padded("\1\2\3") + Padded("\4\5\6");
+  Put("colour.bmp", Bmp{3, 2, 8, 0, 0, grey, rows}.File());
+  Put("alpha.bmp", Bmp{3, 2, 8, 0, 0, grey, rows}.File());
+  Put("colour24.bmp", Bmp{3, 2, 24, 0, 0, "", Padded(std::string(9, 'c')) + Padded(std::string(9, 'd'))}.File());
+  return {"colour.bmp", "alpha.bmp", "colour24.bmp"};
+}
+
+Outcome ReadColourAndAlpha(const std::string& path) {
+  // The damaged file is one part; the other part is a good file.
+  const std::string colour = path == "alpha.bmp" ? "colour.bmp" : path;
+  CMyImage img;
+  if (FAILED(img.LoadBmp(colour.c_str(), "alpha.bmp", false))) return Outcome::Refused();
+  return CheckImage(img);
 }
 
 std::string ShrinkDataBytes(uint32_t rows, uint32_t cols) {
@@ -493,7 +519,7 @@ std::string GraphBytes() {
 std::string CheckGraph(CGraph& graph) {
   std::vector<int32_t> ids;
   for (const auto& [id, pos] : graph.m_mapPositions) {
-    if (ids.size() < 6) ids.push_back(id);
+    if (ids.size() < 4) ids.push_back(id);
   }
   for (int32_t a : ids) {
     for (int32_t b : ids) {

@@ -29,6 +29,8 @@ std::string FirstLines(const std::string& utf16, int n);
 std::vector<std::string> WriteBmpFixtures();
 std::vector<std::string> WriteJpegFixtures();
 std::vector<std::string> WriteMifFixtures();
+// A colour picture (8 and 24 bits) and the 8-bit picture of its alpha values.
+std::vector<std::string> WriteColourAndAlphaFixtures();
 std::vector<std::string> WriteWaveFixtures();
 std::vector<std::string> WriteCursorFixtures();
 std::vector<std::string> WriteMeshFixtures();
@@ -53,6 +55,8 @@ std::string MeshListBytes();
 
 // Readers run on a path, with their checks.
 Outcome ReadImage(const std::string& path);
+// The colour and alpha pair of which the path is one part (the other part is left good).
+Outcome ReadColourAndAlpha(const std::string& path);
 Outcome ReadShrinkData(const std::string& path);
 Outcome ReadWave(const std::string& path);
 Outcome ReadCursor(const std::string& path);

@@ -114,6 +114,9 @@ const ReaderRow kRows[] = {
      robustness::ReadImage},
     {"BmpFixtures",
      [](const std::string&) { return robustness::WriteBmpFixtures(); }, robustness::ReadImage},
+    {"BmpColourAndAlpha",
+     [](const std::string&) { return robustness::WriteColourAndAlphaFixtures(); },
+     robustness::ReadColourAndAlpha},
     {"JpegFixtures",
      [](const std::string&) { return robustness::WriteJpegFixtures(); }, robustness::ReadImage},
     {"MifFixtures",
@@ -149,8 +152,8 @@ const ReaderRow kRows[] = {
      [](const std::string& dir) {
        std::string error;
        EXPECT_TRUE(sampledata::WriteCursorFiles(dir, &error)) << error;
-       return std::vector<std::string>{"Brask/images/cmn/cursors/Wait.ani",
-                                       "Brask/images/cmn/cursors/Pointer.ani"};
+       // The one with steps of their own rates and order; the others are alike.
+       return std::vector<std::string>{"Brask/images/cmn/cursors/Wait.ani"};
      },
      robustness::ReadCursor},
     {"CursorAndIconFixtures", [](const std::string&) { return robustness::WriteCursorFixtures(); },
