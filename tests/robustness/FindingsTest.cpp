@@ -10,6 +10,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/RenderObj.h"
+#include "engine3d/Mesh.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/path/PathFinder.h"
@@ -17,6 +18,7 @@
 #include "robustness/Damage.h"
 #include "robustness/Fixtures.h"
 #include "support/ByteBuilder.h"
+#include "support/ImageFixtures.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
@@ -44,6 +46,30 @@ TEST_F(FindingsTest, ShrinkDataWithOneCountZeroAndTheOtherHuge) {
     EXPECT_EQ(data.m_nCols, 0u);
     EXPECT_TRUE(data.m_aaCellRects.empty());
   }
+}
+
+// A bitmap whose row length times row count passes 64 bits (the fuzzer's find): refused as too
+// large, without the product being formed.
+TEST_F(FindingsTest, BitmapSizesWhoseProductOverflows) {
+  fixtures::Bmp bmp;
+  bmp.width = 1207959554;  // 32 bits a pixel: rows of 4831838216 bytes
+  bmp.height = 2038004224;
+  bmp.bits = 32;
+  bmp.rows = std::string(64, '\0');
+  m_dir.WriteAll("huge.bmp", bmp.File());
+  CMyImage img;
+  EXPECT_EQ(img.Load("huge.bmp", false), E_FAIL);
+  EXPECT_EQ(img.m_pPixels, nullptr);
+}
+
+// An OBJ face index of the smallest int has no 0-based index (the fuzzer's find): the file is
+// refused like one with any other index outside the positions.
+TEST_F(FindingsTest, ObjFaceIndexOfTheSmallestInt) {
+  m_dir.WriteAll("min.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -2147483648\n");
+  CMesh mesh;
+  mesh.SetFrameCount(1);
+  EXPECT_FALSE(mesh.LoadFrame("min.obj", 0, 0));
+  EXPECT_EQ(mesh.m_nFaceCount, 0);
 }
 
 // Rectangles at the ends of the int range: the differences the renderer takes of them overflowed.

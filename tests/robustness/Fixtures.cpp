@@ -70,6 +70,7 @@ uint32_t Touch(const uint8_t* p, size_t n) {
 }
 
 volatile uint32_t g_sink = 0;
+volatile double g_length = 0;
 
 }  // namespace
 
@@ -464,7 +465,7 @@ Outcome ReadPathMap(const std::string& path) {
     int used = 0;
     if (finder.FindPath(map.CellCentre(CPoint2i(0, 0)), map.CellCentre(CPoint2i(cols - 1, rows - 1)), false, &route,
                         &map, 4096, &used))
-      g_sink = static_cast<uint32_t>(map.GetPathCost(route) + route.GetPathLength());
+      g_length = map.GetPathCost(route) + route.GetPathLength();
     if (used > static_cast<int>(cols * rows) + 1) return Outcome::Read("the search left the grid");
   }
   return Outcome::Read("");
@@ -525,7 +526,7 @@ std::string CheckGraph(CGraph& graph) {
     for (int32_t b : ids) {
       for (int mode : {GRAPH_PATH_FIFO, GRAPH_PATH_DIJKSTRA, GRAPH_PATH_BESTFIRST}) {
         CIntList path;
-        if (graph.GetPath(a, b, path, mode)) g_sink = static_cast<uint32_t>(graph.GetPathLength(path));
+        if (graph.GetPath(a, b, path, mode)) g_length = graph.GetPathLength(path);
         CPt2iList points;
         graph.GetPath(a, b, points, mode);
       }

@@ -107,7 +107,8 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   if (h.nHeight == 0 || h.nHeight == INT32_MIN) return "height is zero or out of range";
   int64_t stride = BmpStride(h.nBitCount, h.nWidth);
   int64_t rows = h.nHeight < 0 ? -int64_t{h.nHeight} : h.nHeight;
-  if (stride * rows > IMAGE_MAX_PIXEL_BYTES) return "picture too large";
+  // Divided, not multiplied: a stride and a row count from the file may overflow 64 bits.
+  if (rows > IMAGE_MAX_PIXEL_BYTES / stride) return "picture too large";
   if (h.nOffBits < kBmpHeadersSize) return "pixel offset inside the headers";
   if (h.nBitCount == 8) {
     // The palette (biClrUsed entries, all 256 when 0) lies between the headers and the pixels.
