@@ -12,6 +12,7 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/containers/Pt2iList.h"
+#include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -273,7 +274,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   };
   auto takeShort = [&](int16_t& v) {
     if (at + 2 > bytes.size()) return false;
-    std::memcpy(&v, &bytes[at], 2);
+    v = static_cast<int16_t>(plat::ReadLE16(&bytes[at]));
     at += 2;
     return true;
   };
