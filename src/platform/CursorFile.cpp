@@ -222,8 +222,8 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
 
   if (!header.present || header.size < 36) return Fail(error, "missing or short \"anih\" header");
   const uint8_t* h = data + header.offset;
-  uint32_t frameCount = ReadLE32(h + 4), stepCount = ReadLE32(h + 8), displayRate = ReadLE32(h + 28),
-           flags = ReadLE32(h + 32);
+  uint32_t frameCount = ReadLE32(h + 4), stepCount = ReadLE32(h + 8),
+           displayRate = ReadLE32(h + 28), flags = ReadLE32(h + 32);
   if (!(flags & 1)) return Fail(error, "frames are not icons");
   if (frameCount == 0 || frameCount > kMaxAniFrames) return Fail(error, "bad frame count");
   if (icons.size() < frameCount) return Fail(error, "fewer frames than the header says");

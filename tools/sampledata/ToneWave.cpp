@@ -51,7 +51,8 @@ std::vector<uint8_t> MakeToneWave(const ToneSpec& tone) {
       if (tone.bitsPerSample == 8) {
         out.push_back(static_cast<uint8_t>(std::lround(128.0 + v * 127.0)));
       } else {
-        plat::AppendLE16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+        const auto sample = static_cast<int16_t>(std::lround(v * 32767.0));
+        plat::AppendLE16(out, static_cast<uint16_t>(sample));
       }
     }
   }
