@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "campaigndlg/PersonIcons.h"
 #include "support/ShellTestSupport.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   CStrToIntMap defs, persons;
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&persons);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   manager.GetTextBlock(2)->SetText(u"Unknown");
   defs.SetAt("LOCALTEXT_Irda_UNKNOWN_NAME", 2);
   manager.GetTextBlock(3)->SetText(u"Aldoric");
@@ -278,7 +279,6 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   manager.GetTextBlock(6)->SetText(u"Dora");
   persons.SetAt("Dor", 6);
   EXPECT_EQ(std::u16string(lost.GetShortDisplayName()), u"Dora");
-  g_pLocalTextManager = nullptr;
 }
 
 TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
@@ -286,7 +286,7 @@ TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
   CStrToIntMap defs, persons;
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&persons);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   manager.GetTextBlock(3)->SetText(u"Aldo");
   persons.SetAt("Aldo", 3);
 
@@ -365,7 +365,6 @@ TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
       EXPECT_EQ(d.GetSpriteState(700 + k).bExists, k == f.icon) << f.person->m_nID << " " << k;
     ++portraitID;
   }
-  g_pLocalTextManager = nullptr;
 }
 
 TEST_F(PersonIconsTest, TroopIconAndPortraitByVariant) {

@@ -10,6 +10,7 @@
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::MakeSet;
@@ -32,12 +33,12 @@ class SceneTextTest : public WorkDirTest {
   void TearDown() override {
     g_FontManager.RemoveAllFonts(true);
     g_FontManager.RemoveAllFontFiles();
-    g_dwGameFlags = 0;
   }
   static std::u16string Text(const CTextBlock* p) { return p ? p->GetText() : u"(none)"; }
   static CPoint2i Pos(const CTextBlock* p) { return {p->m_nX, p->m_nY}; }
 
   CDDStaticScene scene;
+  ScopedGameFlags m_flags;
 };
 
 }  // namespace

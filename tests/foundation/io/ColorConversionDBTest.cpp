@@ -6,6 +6,7 @@
 #include "foundation/io/ColorConversionDB.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -33,12 +34,8 @@ std::string Table(std::initializer_list<std::string> entries) {
   return s;
 }
 
-class ColorConversionDBTest : public WorkDirTest {
+class ColorConversionDBTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CColorConversionDB& db, const std::string& bytes) {
     m_dir.WriteAll("table.cdb", bytes);
     CFileStream fs;
@@ -115,8 +112,7 @@ TEST_F(ColorConversionDBTest, BadTablesAreRefusedWithNoEntries) {
   refused(Table({Le({1, 0x10000000}) + "a" + '\0' + "b" + '\0' + Le({1, 2})}), "a pair count beyond the file");
   for (size_t n = 0; n < m_strTable.size(); ++n) refused(m_strTable.substr(0, n), "cut at " + std::to_string(n));
 
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   EXPECT_NE(log.find("CColorConversionDB::Read() - cannot read conversion 1\n"), std::string::npos)
       << "the entry of another version is logged";
   EXPECT_NE(log.find("CColorConversionDB::Read() - 2147483647 conversions do not fit the file\n"),

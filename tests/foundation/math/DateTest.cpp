@@ -5,6 +5,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -28,12 +29,8 @@ std::string Show(const CDate& d) {
          " " + std::to_string(d.m_nHour) + ":" + std::to_string(d.m_nSubHour);
 }
 
-class DateTest : public WorkDirTest {
+class DateTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CDate& date, const std::string& bytes) {
     m_dir.WriteAll("date.bin", bytes);
     CFileStream fs;
@@ -159,8 +156,7 @@ TEST_F(DateTest, SeasonsAndDaylight) {
     EXPECT_EQ(d.GetSunriseHour(), c.sunrise) << c.month;
     EXPECT_EQ(d.GetSunsetHour(), c.sunset) << c.month;
   }
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   const std::string line = "CDate::GetSeason() - Unknown month\n";
   size_t first = log.find(line);
   ASSERT_NE(first, std::string::npos);
