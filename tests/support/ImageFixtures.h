@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "support/RecordBytes.h"
 
 namespace fixtures {
 
-inline std::string Le32(std::initializer_list<int64_t> values) {
-  std::string s;
-  for (int64_t v : values) plat::AppendLE32(s, static_cast<uint32_t>(v));
-  return s;
-}
+using ::Le32;
 inline std::string Le16(uint32_t v) {
   std::string s;
   plat::AppendLE16(s, static_cast<uint16_t>(v));

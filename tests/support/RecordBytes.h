@@ -17,6 +17,13 @@ inline std::string Ints(std::initializer_list<int32_t> values) {
   for (int32_t v : values) plat::AppendLE32(s, static_cast<uint32_t>(v));
   return s;
 }
+// The little-endian bytes of 32-bit fields; values outside the int32 range are taken modulo 2^32,
+// so unsigned ones fit too.
+inline std::string Le32(std::initializer_list<int64_t> values) {
+  std::string s;
+  for (int64_t v : values) plat::AppendLE32(s, static_cast<uint32_t>(v));
+  return s;
+}
 inline std::string Floats(std::initializer_list<float> values) {
   std::string s;
   for (float v : values) plat::AppendLE32(s, std::bit_cast<uint32_t>(v));

@@ -20,10 +20,7 @@ namespace {
 class ImageSetTest : public LogFileTest {
  protected:
   bool ReadIsd(CImageShrinkData& data, const std::string& bytes) {
-    m_dir.WriteAll("cells.isd", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("cells.isd", "rb"));
-    return data.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return data.Read(fs); });
   }
 };
 
