@@ -15,7 +15,6 @@ class FontTablesTest : public ShellTest {
   void TearDown() override {
     g_FontManager.RemoveAllFonts(true);
     g_FontManager.RemoveAllFontFiles();
-    g_pLocalTextManager = nullptr;
     ShellTest::TearDown();
   }
 };
@@ -26,7 +25,7 @@ TEST_F(FontTablesTest, FontNamesAreRegisteredWithTheirIds) {
   GAME_RegisterFontNames();  // no text manager yet: nothing happens
 
   CLocalTextManager manager(4);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   GAME_RegisterFontNames();
   EXPECT_EQ(manager.m_FontNameMap.m_mapValues.size(), 31u);
   const struct {

@@ -76,10 +76,6 @@ class NameLookupTest : public ShellTest {
     m_pManager->GetTextBlock(9)->m_pszText.reset();  // a block without text
     g_pLocalTextManager = m_pManager.get();
   }
-  void TearDown() override {
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
   void WriteLookup(const std::string& text) { WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID), text); }
 
   // Builds the four name maps and the text-definition map and attaches them, as start-up does.
@@ -97,6 +93,7 @@ class NameLookupTest : public ShellTest {
   }
 
   std::unique_ptr<CLocalTextManager> m_pManager;
+  ScopedValue<CLocalTextManager*> m_textManager{g_pLocalTextManager};  // put back first
   CStrToIntMap m_defs, m_city, m_nation, m_person, m_item;
 };
 
