@@ -6,17 +6,14 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
+#include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
 
 class FontTablesTest : public ShellTest {
  protected:
-  void TearDown() override {
-    g_FontManager.RemoveAllFonts(true);
-    g_FontManager.RemoveAllFontFiles();
-    ShellTest::TearDown();
-  }
+  ScopedFontManager m_fonts;
 };
 
 }  // namespace
