@@ -103,6 +103,14 @@ const char16_t* CPerson::GetShortDisplayName() {
   return m_wstrDisplayName.GetString();
 }
 
+const char16_t* CPerson::GetDisplayName() {
+  char16_t szBuffer[kDisplayBuffer] = {};
+  const bool bKey = m_bHistorical && !GAME_IsIrda();
+  GAME_GetPersonDisplayName(bKey ? GetNameTextKey() : m_szFullName, this, szBuffer, kDisplayBuffer);
+  m_wstrFullDisplayName.Assign(szBuffer);
+  return m_wstrFullDisplayName.GetString();
+}
+
 const char* CPerson::GetPortraitFileName() {
   if (!m_szPortrait[0]) {
     std::snprintf(m_szPortrait, sizeof m_szPortrait, "%s",

@@ -50,6 +50,9 @@ class CPerson {
   // At most 7 characters from the text keys or the stored names; cached until the cached text
   // holds "Unknown" (then it is composed again on the next call).
   const char16_t* GetShortDisplayName();
+  // The full display name: from the name text key for historical persons outside Irda, else from
+  // the stored full name. Composed on every call into a buffer the person keeps.
+  const char16_t* GetDisplayName();
   // The stored portrait path, normalised: the default portrait when there is none, the variant's
   // data folder in front in the lettered variants, and a stored size variant ("tiny", "mini",
   // "bttl") turned back into the portrait itself.
@@ -100,5 +103,6 @@ class CPerson {
   uint32_t m_dwStatusFlags = 0;               // PERSON_STATUS_GUEST, ...
   CCampaignData* m_pCampaignData = nullptr;   // not owned
   CMyWideString m_wstrDisplayName;            // cache of GetShortDisplayName
+  CMyWideString m_wstrFullDisplayName;        // the last answer of GetDisplayName
   int32_t m_nTextID = -1;                     // text id of the name keys, -1 = use m_nID
 };
