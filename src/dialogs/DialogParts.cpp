@@ -25,7 +25,7 @@ const char* DLG_GetButtonLabelTag(EButtonLabel label, bool bStdOnly) {
 }
 
 CTextBlock* DLG_GetTextBlockByTag(const char* pszTag) {
-  if (!pszTag || !g_pLocalTextManager) return nullptr;
+  if (!pszTag || !pszTag[0] || !g_pLocalTextManager) return nullptr;
   return g_pLocalTextManager->GetTextBlockByTag(pszTag);
 }
 

@@ -32,7 +32,7 @@ enum class EButtonLabel { Yes, Ok, No, Cancel };
 // The tag of the label: the Ulvo key in the Ulvo variant (unless bStdOnly), the STD key otherwise.
 const char* DLG_GetButtonLabelTag(EButtonLabel label, bool bStdOnly = false);
 
-// The localised text block of the tag, or null without a tag or a text manager.
+// The localised text block of the tag, or null without a tag (null or empty) or a text manager.
 CTextBlock* DLG_GetTextBlockByTag(const char* pszTag);
 // The localised text block of the index, or null.
 CTextBlock* DLG_GetTextBlock(int32_t nIndex);

@@ -134,6 +134,14 @@ const char* CPerson::GetPortraitFileName() {
   return m_szPortrait;
 }
 
+CNation* CPerson::GetNation() const {
+  return m_pCampaignData ? m_pCampaignData->m_nationList.GetNationByID(m_nNationID) : nullptr;
+}
+
+CCastle* CPerson::GetBaseCastle() const {
+  return m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(m_nBaseCastleID) : nullptr;
+}
+
 bool CPerson::IsChildOf(int32_t nPersonID) const {
   return (m_nFatherID > 0 && m_nFatherID == nPersonID) ||
          (m_nMotherID > 0 && m_nMotherID == nPersonID);

@@ -12,6 +12,8 @@
 #include "persons/Table.h"
 
 class CCampaignData;
+class CCastle;
+class CNation;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
 constexpr uint32_t PERSON_JOB_GENERAL = 1;
@@ -57,6 +59,11 @@ class CPerson {
   // data folder in front in the lettered variants, and a stored size variant ("tiny", "mini",
   // "bttl") turned back into the portrait itself.
   const char* GetPortraitFileName();
+
+  // The nation the person serves, in the campaign's nation list, or null.
+  CNation* GetNation() const;
+  // The castle the person is based in, in the campaign's castle list, or null.
+  CCastle* GetBaseCastle() const;
 
   // Whether the person's parents include the id (positive ids only).
   bool IsChildOf(int32_t nPersonID) const;
