@@ -3,6 +3,7 @@
 #include "foundation/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CursorFiles.h"
+#include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -55,6 +56,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteFontFiles,
       WriteCursorFiles,
       WriteStartScreenFiles,
+      WriteDialogFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
