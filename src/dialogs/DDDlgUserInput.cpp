@@ -89,7 +89,7 @@ void CDDDlgUserInput::Init(CPoint2i ptPrompt, CPoint2i ptOK, CPoint2i ptCancel, 
 
   CTextBlock* pCaret = NewTextBlock(kCaretID, pInput->m_nFontID, u"_", CPoint2i(0, 0));
   pCaret->m_nZ = kButtonZ;
-  ShowText(true);
+  ShowText(false);  // the whole initial text; editing shows what fits
 
   if (DLG_IsStampVariant()) DLG_AddStampIcon(this, 3, 3);
 }
