@@ -100,7 +100,7 @@ std::vector<DialogPicture> DialogPictures() {
   for (int n = 1; n <= 7; ++n) {
     char rel[64];
     std::snprintf(rel, sizeof rel, "images\\load\\load_Bkgnd%02d.bmp", n);
-    out.push_back({V(rel), 800, 600, 1, 1, false});
+    out.push_back({V(rel), 1024, 768, 1, 1, false});
   }
   for (int n = 0; n < kSampleFlagCount; ++n) {
     char rel[96];
