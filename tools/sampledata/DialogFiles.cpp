@@ -67,13 +67,19 @@ std::vector<DialogPicture> DialogPictures() {
       {FILE_GetFileName(216), 90, 32, 3, 1, true},
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true},
       {V("images\\cmn\\dlgUserInput_EntryBar.bmp"), 300, 24, 2, 1, false},
-      // The loading screen.
+      // The loading screen (the background and the icon of the Ozul and Irda builds too).
       {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 4, 12, 1, 1, false},
+      {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
+      {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
       // The file picker.
       {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 700, 330, 1, 1, false},
       {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},
+      // ... and its plain buttons of the Ozul and Irda builds.
+      {FILE_GetFileName(299), 30, 30, 2, 1, true},
+      {FILE_GetFileName(300), 30, 30, 2, 1, true},
+      {V("images\\cmn\\cmn_btn_randomReplay.bmp"), 70, 32, 2, 1, true},
       // Message with options and its layouts.
       {"Brask\\Images\\wrld\\wrld_btn_selection_button.BMP", 30, 30, 2, 1, true},
       {V("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP"), 520, 300, 1, 1, true},
