@@ -23,7 +23,7 @@ class UserInputTest : public DialogTest {
         bkgnd.c_str(), bar.c_str());
   }
   static std::u16string Shown(const CDDDialog& d) { return d.GetTextBlockState(1).strText; }
-  static int Width(const char16_t* psz) { return GAME_GetStringSize(psz, g_FontManager.FindFont(0), 0).m_nCX; }
+  static int Width(const char16_t* psz) { return GAME_GetStringSize(psz, FindOrLoadFont(g_FontManager, 0), 0).m_nCX; }
 };
 
 }  // namespace
