@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/MyString.h"
 #include "persons/PersonList.h"
 
 class CCastle {
@@ -11,6 +12,10 @@ class CCastle {
   explicit CCastle(int32_t nID = -1) : m_nID(nID) {}
   virtual ~CCastle() = default;
 
+  // A copy of the city's name key.
+  CMyString GetName() const { return m_strName; }
+
   int32_t m_nID;
   CPersonList m_personList;  // every person based in the castle; not owning
+  CMyString m_strName;       // the city's name key
 };

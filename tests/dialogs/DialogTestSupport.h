@@ -148,10 +148,14 @@ class DialogTest : public ::testing::Test {
     const CDDSprite* p = d.GetSprite(nID);
     return p && p->m_pCaption ? std::u16string(p->m_pCaption->GetText()) : u"<none>";
   }
-  // Load faults the log holds.
+  // Picture load faults the log holds.
   static bool HasLoadError(const std::string& log) {
     return log.find("Failed to create background") != std::string::npos ||
-           log.find("loading image") != std::string::npos || log.find("not found") != std::string::npos;
+           log.find("loading image") != std::string::npos;
+  }
+  // Text blocks asked for by a tag the sample texts do not hold.
+  static bool HasMissingText(const std::string& log) {
+    return log.find("Text Block with tag") != std::string::npos;
   }
   static const std::string& Folder() { return s_pDir->Path(); }
 

@@ -88,6 +88,8 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp"), 600, 400, 1, 1, false},
       {V("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 140, 200, 1, 1, true},
       {V("images\\wrld\\dlgKill_ExileEnemyCityGenerals_panel.BMP"), 280, 200, 1, 1, true},
+      // The messenger's target panel.
+      {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
