@@ -65,6 +65,15 @@ class CPerson {
   // The castle the person is based in, in the campaign's castle list, or null.
   CCastle* GetBaseCastle() const;
 
+  // The chance 0..100 that this person joins the rebel leader: 100 for the leader himself, 0 for
+  // a person without nation or whose nation has no ruler. The loyalty, popularity and distance
+  // terms join with the persons subsystem; until then every other person answers 0.
+  virtual int GetChancesToJoinRebel(const CPerson* pLeader, int nReason, double dFactor) const;
+  // The random decision to join the leader: true for the leader himself; else from the chance
+  // (above 99: true, 0 or less: false) and one number of random stream 0 (above the chance: false).
+  virtual bool DecideToJoinRebel(const CPerson* pLeader, int32_t nLeaderSide, int32_t nOtherSide,
+                                 int nReason) const;
+
   // Whether the person's parents include the id (positive ids only).
   bool IsChildOf(int32_t nPersonID) const;
   bool IsSiblingOf(const CPerson& other) const;

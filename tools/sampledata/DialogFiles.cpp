@@ -88,6 +88,9 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp"), 600, 400, 1, 1, false},
       {V("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 140, 200, 1, 1, true},
       {V("images\\wrld\\dlgKill_ExileEnemyCityGenerals_panel.BMP"), 280, 200, 1, 1, true},
+      // The supporter pages' arrows.
+      {V("Images\\cmn\\general_info_btn_next.bmp"), 30, 30, 3, 1, true},
+      {V("Images\\cmn\\general_info_btn_prev.bmp"), 30, 30, 3, 1, true},
       // The messenger's target panel.
       {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
