@@ -23,6 +23,7 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "shell/GameFlags.h"
@@ -37,9 +38,13 @@ class DialogTest : public ::testing::Test {
     g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();
     std::string error;
-    ASSERT_TRUE(sampledata::WriteDialogFiles(s_pDir->Path(), &error)) << error;
-    ASSERT_TRUE(sampledata::WriteLocalTextFiles(s_pDir->Path(), &error)) << error;
-    ASSERT_TRUE(sampledata::WriteFontFiles(s_pDir->Path(), &error)) << error;
+    if (s_bWholeSet) {
+      ASSERT_TRUE(sampledata::WriteSampleData(s_pDir->Path(), &error)) << error;
+    } else {
+      ASSERT_TRUE(sampledata::WriteDialogFiles(s_pDir->Path(), &error)) << error;
+      ASSERT_TRUE(sampledata::WriteLocalTextFiles(s_pDir->Path(), &error)) << error;
+      ASSERT_TRUE(sampledata::WriteFontFiles(s_pDir->Path(), &error)) << error;
+    }
     s_pManager = std::make_unique<CLocalTextManager>(sampledata::kLocalTextBlocks);
     g_pLocalTextManager = s_pManager.get();
     GAME_ReadTextDefs(&s_defs);
@@ -161,6 +166,7 @@ class DialogTest : public ::testing::Test {
 
   std::streamoff m_nLogSeen = 0;
 
+  static inline bool s_bWholeSet = false;  // the suite writes the whole sample set
   static inline std::unique_ptr<TempWorkDir> s_pDir;
   static inline std::unique_ptr<CLocalTextManager> s_pManager;
   static inline CStrToIntMap s_defs, s_city, s_nation, s_person, s_item;

@@ -221,14 +221,14 @@ TEST_F(MessageWithOptionsTest, JointAttackInformationPanel) {
   acting->m_JointAttackInfo.m_nLeaderNationID = 1;
   leader->m_JointAttackInfo.m_nRemainingDuration = 7;
   for (int32_t id : {3, 99, 4, 5}) leader->m_JointAttackInfo.m_listMemberNationIDs.AddTail(id);
-  leader->m_strName = "Lieutenant";  // a name the texts know
+  leader->m_strName = "Northmark";  // a name the texts know
   CNationList list;
   list.AddTail(m_nations[4].get());  // member 4 is also an option: its flag set exists already
   auto d = Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, 24, 120, acting, requested);
   EXPECT_EQ(d->GetTextBlockState(205).strText, u"Leading nation");
   EXPECT_EQ(d->GetTextBlockState(214).strText, u"Turns left:");
   EXPECT_EQ(Pos(*d, 604), CPoint2i(47, 82));
-  EXPECT_EQ(d->GetTextBlockState(217).strText, u"Lieutenant") << "the leader's localised name";
+  EXPECT_EQ(d->GetTextBlockState(217).strText, u"Northmark") << "the leader's localised name";
   EXPECT_EQ(d->GetTextBlockState(218).strText, u"Lieutenant") << "its ruler";
   EXPECT_EQ(d->GetTextBlockState(224).strText, u"7");
   // Joining: 3 shown in row 0; 99 names no nation; 4 has its flag already: nothing in row 1;

@@ -114,6 +114,8 @@ const std::vector<int32_t> kFixedTextIndices = {
 const std::vector<LookupName> kLookupNames = {
     // The name generator's placeholder for a missing name.
     {1, "Lieutenant", "Lieutenant"},
+    // A nation, as the dialogs that name nations show it.
+    {0, "Northmark", "Northmark"},
 };
 
 namespace {
