@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/DDBkgnd.h"
-#include "engine2d/DDImageSet.h"
-#include "engine2d/DDScrollScene.h"
-#include "engine2d/DDStaticScene.h"
-#include "engine2d/FontManager.h"
-#include "engine2d/MyImage.h"
-#include "engine2d/Renderer.h"
-#include "foundation/Orientation.h"
-#include "foundation/Rect2i.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Rect2i.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine2d/MyImage.h"
+#include "engine2d/image/MyImage.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "foundation/Graph.h"
-#include "foundation/IntList.h"
-#include "foundation/PathFinder.h"
-#include "foundation/PathMapInformation.h"
-#include "foundation/Pt2iList.h"
-#include "foundation/UIntMap.h"
+#include "foundation/path/Graph.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/path/PathFinder.h"
+#include "foundation/path/PathMapInformation.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/UIntMap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/MyString.h"
+#include "foundation/strings/MyString.h"
 #include "persons/PersonList.h"
 
 class CPerson;

@@ -5,7 +5,7 @@
 #include "dialogs/DialogParts.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
-#include "shell/PersonIcons.h"
+#include "persons/PersonIcons.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/TextFitting.h"
-#include "foundation/IntList.h"
-#include "foundation/StringList.h"
+#include "engine2d/text/TextFitting.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/strings/StringList.h"
 #include "persons/Person.h"
 #include "platform/Messages.h"
 #include "shell/FileDefs.h"
-#include "shell/PersonIcons.h"
+#include "persons/PersonIcons.h"
 
 namespace {
 

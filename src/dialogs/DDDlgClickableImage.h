@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine2d/DDDialog.h"
+#include "engine2d/scene/DDDialog.h"
 
 class CIntList;
 class CPerson;

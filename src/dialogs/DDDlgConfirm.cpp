@@ -1,9 +1,9 @@
 #include "dialogs/DDDlgConfirm.h"
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/DDBkgnd.h"
-#include "engine2d/LocalTextManager.h"
-#include "foundation/Log.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine2d/DDDialog.h"
-#include "foundation/MyString.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/strings/MyString.h"
 
 // Style bits.
 constexpr uint32_t CONFIRM_BUTTON1 = 0x1;

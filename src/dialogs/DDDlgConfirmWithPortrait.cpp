@@ -6,16 +6,16 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
-#include "engine2d/DDBkgnd.h"
-#include "engine2d/FontManager.h"
-#include "engine2d/TextFitting.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
-#include "shell/PersonIcons.h"
+#include "persons/PersonIcons.h"
 
 namespace {
 

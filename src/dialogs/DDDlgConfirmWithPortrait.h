@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine2d/DDDialog.h"
+#include "engine2d/scene/DDDialog.h"
 
 class CPerson;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dialogs/DialogParts.h"
-#include "foundation/Log.h"
-#include "foundation/RandStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"

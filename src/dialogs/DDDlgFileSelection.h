@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine2d/DDDialog.h"
-#include "foundation/StringList.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/strings/StringList.h"
 
 constexpr int FILESEL_NAME_SIZE = 260;
 constexpr int32_t FILESEL_FIRST_ROW = 5;

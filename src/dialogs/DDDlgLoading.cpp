@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/Renderer.h"
-#include "foundation/Log.h"
-#include "foundation/RandStream.h"
+#include "engine2d/render/Renderer.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine2d/DDDialog.h"
+#include "engine2d/scene/DDDialog.h"
 
 // Progress rows a loading screen holds: a fifth row's cells would take the id of the background
 // sprite (507).

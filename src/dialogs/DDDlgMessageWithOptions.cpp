@@ -4,8 +4,8 @@
 #include <string>
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/TextFitting.h"
-#include "foundation/Log.h"
+#include "engine2d/text/TextFitting.h"
+#include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "campaign/CampaignData.h"
 #include "persons/Person.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <list>
 
-#include "engine2d/DDDialog.h"
-#include "foundation/IntList.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/containers/IntList.h"
 #include "nations/NationList.h"
 
 class CNation;

@@ -1,7 +1,7 @@
 #include "dialogs/DDDlgSaveTaticForm.h"
 
 #include "dialogs/DialogParts.h"
-#include "foundation/Log.h"
+#include "foundation/io/Log.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 

@@ -2,7 +2,7 @@
 // saved formation: one question, yes and no, answered with the buttons or the keys Y and N.
 #pragma once
 
-#include "engine2d/DDDialog.h"
+#include "engine2d/scene/DDDialog.h"
 
 class CDDDlgSaveTaticForm : public CDDDialog {
  public:

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/FontManager.h"
-#include "engine2d/GameFont.h"
-#include "engine2d/TextFitting.h"
-#include "foundation/Log.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/text/TextFitting.h"
+#include "foundation/io/Log.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "shell/FileDefs.h"

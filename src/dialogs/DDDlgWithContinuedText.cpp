@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "dialogs/DialogParts.h"
-#include "engine2d/FontManager.h"
-#include "engine2d/TextFitting.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine2d/DDDialog.h"
-#include "foundation/MyWideString.h"
-#include "foundation/Rect2i.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/strings/MyWideString.h"
+#include "foundation/geometry/Rect2i.h"
 
 constexpr int CONTINUED_TEXT_PATH_SIZE = 260;
 

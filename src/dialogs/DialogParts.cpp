@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine2d/DDCmdBtn.h"
-#include "engine2d/DDDialog.h"
-#include "engine2d/LocalTextManager.h"
-#include "engine2d/TextBlock.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "engine2d/scene/TextBlock.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 

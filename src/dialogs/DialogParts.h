@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Point2i.h"
+#include "foundation/geometry/Point2i.h"
 #include "platform/WinMessages.h"
 
 class CDDCmdBtn;

@@ -1,6 +1,6 @@
 #include "engine3d/Face.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 namespace {
 constexpr int32_t kFaceVersion = 3;

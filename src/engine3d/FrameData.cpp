@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine3d/Geometry3f.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 namespace {
 constexpr int32_t kFrameVersion = 2;

@@ -1,7 +1,7 @@
 #include "engine3d/Material.h"
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 constexpr int32_t kMaterialVersion = 32;
@@ -49,4 +49,13 @@ bool CMaterial::Read(CFileStream& fs) {
   m_Emissive = rec.emissive;
   m_Color = rec.color;
   return true;
+}
+
+bool CMaterial::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(kMaterialVersion);
+  for (const CColor4f* c : {&m_Ambient, &m_Diffuse, &m_Specular}) ok = fs.WriteValue(*c) && ok;
+  ok = fs.WriteValue(m_fPower) && ok;
+  ok = fs.WriteValue(m_Emissive) && ok;
+  ok = fs.WriteValue(m_Color) && ok;
+  return ok;
 }

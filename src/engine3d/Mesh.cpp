@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine3d/ObjLoader.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 namespace {
 
@@ -104,6 +104,16 @@ bool CMeshList::Read(CFileStream& fs) {
   }
   for (auto& pMesh : meshes) m_lstMeshes.push_back(pMesh.release());
   return true;
+}
+
+bool CMeshList::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(kMeshListVersion);
+  int32_t count = 0;
+  for (const CMesh* p : m_lstMeshes) count += p ? 1 : 0;
+  ok = fs.WriteInt(count) && ok;
+  for (const CMesh* p : m_lstMeshes)
+    if (p) ok = p->Write(fs) && ok;
+  return ok;
 }
 
 CMeshInst* CMeshInstList::FindByID(int32_t nID) const {

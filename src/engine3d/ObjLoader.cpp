@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine3d/Mesh.h"
-#include "foundation/Log.h"
-#include "foundation/TextReader.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/TextReader.h"
 
 namespace {
 

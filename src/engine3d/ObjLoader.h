@@ -11,7 +11,7 @@
 #include "engine3d/Face.h"
 #include "engine3d/Vector2f.h"
 #include "engine3d/Vector3f.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 class CMesh;
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine2d/DDStaticScene.h"
-#include "engine2d/LocalTextManager.h"
-#include "engine2d/Renderer.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "engine2d/render/Renderer.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/SoundDevice.h"
 #include "platform/WideFormat.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "foundation/IntList.h"
+#include "foundation/containers/IntList.h"
 
 class CJointAttackInfo {
  public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "campaign/CastleList.h"
-#include "foundation/MyString.h"
+#include "foundation/strings/MyString.h"
 #include "nations/JointAttackInfo.h"
 
 class CCampaignData;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "shell/TextKeys.h"
+#include "persons/PersonDisplayName.h"
 
 namespace {
 // The two-character kinds of the name text keys are stored once and shared.

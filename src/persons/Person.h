@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "foundation/MyString.h"
-#include "foundation/MyWideString.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
 #include "persons/Reward.h"
 #include "persons/Table.h"
 

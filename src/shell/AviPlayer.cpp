@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine2d/MyImage.h"
-#include "foundation/Log.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/io/Log.h"
 #include "platform/Cursor.h"
 #include "shell/FileDefs.h"
 

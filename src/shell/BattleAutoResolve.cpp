@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/MathLib.h"
-#include "foundation/RandStream.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/math/RandStream.h"
 
 namespace {
 double Gaussian(double dMean, double dSigma, double dMin, double dMax) {

@@ -1,7 +1,7 @@
 #include "shell/CursorStyles.h"
 
-#include "engine2d/Renderer.h"
-#include "foundation/Log.h"
+#include "engine2d/render/Renderer.h"
+#include "foundation/io/Log.h"
 #include "platform/Cursor.h"
 #include "platform/Diagnostics.h"
 #include "shell/FileDefs.h"

@@ -3,8 +3,8 @@
 // per-message plumbing that runs before a mode's own code.
 #pragma once
 #include <cstdint>
-#include "foundation/Point2i.h"
-#include "foundation/StrToIntMap.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "platform/Sync.h"
 #include "platform/WinMessages.h"
 #include "shell/InterModeData.h"

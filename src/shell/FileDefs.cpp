@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/MyString.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/strings/MyString.h"
 #include "platform/WinTypes.h"
-#include "shell/FileTable.h"
+#include "shell/tables/FileTable.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 

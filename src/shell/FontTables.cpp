@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine2d/FontManager.h"
-#include "engine2d/LocalTextManager.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "shell/FileDefs.h"
 
 const char16_t* const g_aszFontNames[GAME_NUM_FONTS] = {

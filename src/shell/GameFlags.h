@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine2d/GameFlagsWords.h"  // the two words and the variant bits
+#include "engine2d/scene/GameFlagsWords.h"  // the two words and the variant bits
 
 // Constants of the build. They are plain variables only so that tests can run the other
 // renderer's and the other world map's branches; the program never changes them.

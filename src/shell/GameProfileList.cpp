@@ -1,6 +1,6 @@
 #include "shell/GameProfileList.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 bool CGameProfileList::Add(const char* pszName) {
   if (GetCount() >= kMaxProfiles) return false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <list>
 
-#include "foundation/MyString.h"
+#include "foundation/strings/MyString.h"
 
 class CFileStream;
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/TextReader.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/TextReader.h"
 #include "shell/FileDefs.h"
 
 namespace {

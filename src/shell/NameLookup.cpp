@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine2d/LocalTextManager.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/MapRecord.h"
-#include "foundation/MyString.h"
-#include "foundation/StrToIntMap.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/io/MapRecord.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookupFile.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/Log.h"
+#include "foundation/io/Log.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
 

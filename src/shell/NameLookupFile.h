@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/FileStream.h"
-#include "foundation/TextReader.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/TextReader.h"
 
 enum class ENameSection { Nation, Person, City, SpecialItem };
 

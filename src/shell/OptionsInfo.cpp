@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "shell/FileDefs.h"
 
 COptionsInfo* g_pOptions = nullptr;

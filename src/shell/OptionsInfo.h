@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "foundation/IntList.h"
-#include "foundation/MyWideString.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/strings/MyWideString.h"
 
 class CFileStream;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine3d/Vector3f.h"
-#include "foundation/Log.h"
-#include "foundation/RandStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "platform/SoundDevice.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"

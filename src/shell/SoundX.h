@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <map>
 
-#include "foundation/IntList.h"
-#include "foundation/IntToStrMap.h"
-#include "foundation/Point2i.h"
-#include "foundation/Rect2i.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
 #include "platform/WinTypes.h"
 #include "sound/SoundList.h"
 #include "sound/SoundManager.h"

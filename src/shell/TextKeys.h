@@ -1,13 +1,11 @@
-// LOCALTEXT keys for the running variant, the shell's small tables of keys and names (person
-// backgrounds, palace rank titles, battlefield terrain-data names) and the composition of a
-// person's display name from the name texts.
+// LOCALTEXT keys for the running variant and the shell's small tables of keys and names (person
+// backgrounds, palace rank titles, battlefield terrain-data names).
 #pragma once
 
 #include <cstdint>
 
-#include "engine2d/LocalTextManager.h"  // GAME_GetLocalTextKey
+#include "engine2d/text/LocalTextManager.h"  // GAME_GetLocalTextKey
 
-class CPerson;
 class CTextBlock;
 
 // The key of a person background 0-11, or null.
@@ -18,9 +16,3 @@ CTextBlock* GAME_GetPalaceRankTitle(int nRank);
 // The battlefield description name of a custom-battle selection: the Brask and the Pemra tables
 // (Ozul uses Pemra's), the empty string for -1 and in Ulvo and Irda.
 const char* GAME_GetTerrainDataName(int nBattlefield);
-
-// Appends the person's display name for the tag to the buffer of nCapacity characters (which the
-// caller passes empty); a longer name is cut to fit. Names that are not found give the text of
-// "LOCALTEXT_Irda_UNKNOWN_NAME".
-void GAME_GetPersonDisplayName(const char* pszTag, const CPerson* pPerson, char16_t* pBuffer,
-                               int nCapacity);

@@ -5,9 +5,9 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
-#include "engine2d/TextFitting.h"
-#include "foundation/IntList.h"
-#include "foundation/StringList.h"
+#include "engine2d/text/TextFitting.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/strings/StringList.h"
 #include "persons/Person.h"
 #include "sampledata/SampleImages.h"
 

@@ -8,10 +8,10 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
-#include "engine2d/TextFitting.h"
+#include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
-#include "shell/PersonIcons.h"
+#include "persons/PersonIcons.h"
 
 namespace {
 

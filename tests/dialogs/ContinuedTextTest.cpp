@@ -7,8 +7,8 @@
 #include "DialogTestSupport.h"
 #include "dialogs/DDDialogList.h"
 #include "dialogs/DDDlgWithContinuedText.h"
-#include "engine2d/TextFitting.h"
-#include "foundation/MyWideString.h"
+#include "engine2d/text/TextFitting.h"
+#include "foundation/strings/MyWideString.h"
 
 namespace {
 

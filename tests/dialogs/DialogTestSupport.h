@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "engine2d/DDDialog.h"
-#include "engine2d/FontManager.h"
-#include "engine2d/LocalTextManager.h"
-#include "foundation/Log.h"
-#include "foundation/RandStream.h"
-#include "foundation/StrToIntMap.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WinMessages.h"

@@ -6,8 +6,8 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/DDDlgLoading.h"
-#include "engine2d/MyImage.h"
-#include "engine2d/Renderer.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
 #include "support/StubRenderer.h"
 
 namespace {

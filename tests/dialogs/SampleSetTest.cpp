@@ -22,7 +22,7 @@
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "dialogs/DDDlgUserInput.h"
 #include "dialogs/DDDlgWithContinuedText.h"
-#include "foundation/IntList.h"
+#include "foundation/containers/IntList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 

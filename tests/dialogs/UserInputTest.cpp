@@ -6,8 +6,8 @@
 
 #include "DialogTestSupport.h"
 #include "dialogs/DDDlgUserInput.h"
-#include "engine2d/GameFont.h"
-#include "engine2d/TextFitting.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/text/TextFitting.h"
 
 namespace {
 

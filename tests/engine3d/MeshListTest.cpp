@@ -8,8 +8,8 @@
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MeshList.h"
-#include "foundation/FileStream.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine3d/Mesh.h"
-#include "foundation/FileStream.h"
-#include "foundation/Log.h"
-#include "foundation/RecordBytes.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {

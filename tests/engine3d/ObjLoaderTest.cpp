@@ -6,7 +6,7 @@
 
 #include "engine3d/Mesh.h"
 #include "engine3d/ObjLoader.h"
-#include "foundation/Log.h"
+#include "foundation/io/Log.h"
 #include "support/TempWorkDir.h"
 
 namespace {

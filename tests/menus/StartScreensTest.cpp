@@ -15,11 +15,11 @@
 #include "sampledata/SampleImages.h"
 #include "sampledata/StartScreenFiles.h"
 #include "shell/FileDefs.h"
-#include "shell/ModeFactory.h"
+#include "app/ModeFactory.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
-#include "shell/ShellTestSupport.h"
-#include "shell/TestRenderer.h"
+#include "support/ShellTestSupport.h"
+#include "support/TestRenderer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/Log.h"
+#include "foundation/io/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "support/TempWorkDir.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 #include "platform/Cursor.h"
 
 using namespace plat;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "WindowTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 using namespace plat;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine2d/MyImage.h"
+#include "engine2d/image/MyImage.h"
 #include "platform/Clock.h"
 #include "sampledata/MovieAvi.h"
 #include "sampledata/SampleData.h"

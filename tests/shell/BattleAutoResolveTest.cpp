@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "shell/BattleAutoResolve.h"
 
 namespace {

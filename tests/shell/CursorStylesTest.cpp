@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine2d/GLRenderer.h"
+#include "engine2d/render/GLRenderer.h"
 #include "platform/Cursor.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
@@ -13,7 +13,7 @@
 #include "sampledata/SampleData.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // and network messages.
 #include <gtest/gtest.h>
 
-#include "ShellTestSupport.h"
-#include "engine2d/DDDialog.h"
-#include "engine2d/Scene.h"
+#include "support/ShellTestSupport.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/Scene.h"
 #include "platform/Messages.h"
 #include "shell/DDMode.h"
 #include "shell/ModeIds.h"

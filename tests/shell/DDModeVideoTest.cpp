@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ShellTestSupport.h"
-#include "TestRenderer.h"
-#include "engine2d/DDDialog.h"
+#include "support/ShellTestSupport.h"
+#include "support/TestRenderer.h"
+#include "engine2d/scene/DDDialog.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"

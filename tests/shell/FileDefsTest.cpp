@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FileStream.h"
-#include "foundation/MyString.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/strings/MyString.h"
 #include "shell/FileDefs.h"
-#include "shell/FileTable.h"
+#include "shell/tables/FileTable.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "engine2d/FontManager.h"
-#include "engine2d/GameFont.h"
-#include "engine2d/MyImage.h"
-#include "engine2d/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/TextBlock.h"
 #include "platform/FileSystem.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
-#include "shell/ShellTestSupport.h"
-#include "engine2d/TextFitting.h"
+#include "support/ShellTestSupport.h"
+#include "engine2d/text/TextFitting.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine2d/FontManager.h"
-#include "engine2d/LocalTextManager.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "shell/FileDefs.h"
 #include "shell/GameProfileList.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/InputParams.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

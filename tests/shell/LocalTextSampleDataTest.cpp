@@ -4,14 +4,14 @@
 #include <set>
 #include <string>
 
-#include "engine2d/LocalTextManager.h"
-#include "foundation/StrToIntMap.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "platform/CodePage.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

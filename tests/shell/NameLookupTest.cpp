@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "engine2d/LocalTextManager.h"
-#include "foundation/FileStream.h"
-#include "foundation/MyString.h"
-#include "foundation/StrToIntMap.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

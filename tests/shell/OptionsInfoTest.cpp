@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ShellFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/InputParams.h"
 #include "shell/OptionsInfo.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

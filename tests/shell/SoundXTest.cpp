@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine3d/Vector3f.h"
-#include "foundation/RandStream.h"
+#include "foundation/math/RandStream.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundDevice.h"
 #include "shell/FileDefs.h"
@@ -15,7 +15,7 @@
 #include "sampledata/SoundFiles.h"
 #include "sampledata/ToneWave.h"
 #include "shell/OptionsInfo.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "shell/SoundX.h"
 #include "sound/Sound.h"
 

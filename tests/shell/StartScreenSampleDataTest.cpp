@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine2d/MyImage.h"
+#include "engine2d/image/MyImage.h"
 #include "platform/FileSystem.h"
 #include "platform/MoviePlayer.h"
 #include "sampledata/StartScreenFiles.h"

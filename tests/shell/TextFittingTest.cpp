@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/FontManager.h"
-#include "engine2d/GameFont.h"
-#include "engine2d/MyImage.h"
-#include "engine2d/TextBlock.h"
-#include "foundation/MyWideString.h"
-#include "shell/ShellTestSupport.h"
-#include "engine2d/TextFitting.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/strings/MyWideString.h"
+#include "support/ShellTestSupport.h"
+#include "engine2d/text/TextFitting.h"
 
 namespace {
 

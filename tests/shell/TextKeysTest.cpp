@@ -6,15 +6,16 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
-#include "engine2d/LocalTextManager.h"
-#include "foundation/FileStream.h"
-#include "foundation/StrToIntMap.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
-#include "shell/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "shell/TextKeys.h"
+#include "persons/PersonDisplayName.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // services and of modes that run without a display.
 #pragma once
 
-#include "engine2d/Renderer.h"
-#include "foundation/Orientation.h"
-#include "foundation/Point2i.h"
+#include "engine2d/render/Renderer.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
 
 class CStubRenderer : public CRenderer {
  public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine2d/MyImage.h"
-#include "foundation/FileStream.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/io/FileStream.h"
 #include "platform/CodePage.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"

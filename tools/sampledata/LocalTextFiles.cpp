@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"

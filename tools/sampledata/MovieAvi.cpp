@@ -1,6 +1,6 @@
 #include "sampledata/MovieAvi.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 namespace sampledata {
 

@@ -1,7 +1,9 @@
 #include "sampledata/SampleData.h"
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/BattleFiles.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
@@ -57,6 +59,8 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,
       WriteStartScreenFiles,
       WriteDialogFiles,
+      WriteBattleFiles,
+      WriteBattlefieldFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine2d/MyImage.h"
-#include "foundation/Rect2i.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/geometry/Rect2i.h"
 
 namespace sampledata {
 

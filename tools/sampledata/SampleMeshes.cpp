@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine3d/Mesh.h"
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 
 namespace sampledata {
 

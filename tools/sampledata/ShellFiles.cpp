@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/FileStream.h"
+#include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"

@@ -1,0 +1,384 @@
+#include "app/GameMain.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine2d/text/FontManager.h"
+#include "engine2d/render/GLRenderer.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "app/CommandLine.h"
+#include "shell/CursorStyles.h"
+#include "shell/DDMode.h"
+#include "shell/FileDefs.h"
+#include "shell/FontTables.h"
+#include "shell/GameFlags.h"
+#include "shell/InputParams.h"
+#include "shell/InterModeData.h"
+#include "app/ModeFactory.h"
+#include "shell/ModeIds.h"
+#include "shell/NameLookup.h"
+#include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
+
+int g_bAppActive = 0;
+uint32_t g_dwLoopTime = 0;
+uint32_t g_dwLastActionTime = 0;
+int32_t** g_ppScreenModes = nullptr;
+int g_nScreenModeCount = 0;
+int g_nCurrentScreenMode = 0;
+CStrToIntMap* g_pTextDefsMap = nullptr;
+
+namespace {
+
+constexpr int32_t kInputParamsFileId = 10007;
+constexpr int32_t kLocalTextFileId = 10009;
+constexpr int kTextBlockCapacity = 8318;
+constexpr WORD kCommandQuit = 40001;           // the Alt+X accelerator
+constexpr HRESULT kDeviceLost = static_cast<HRESULT>(0x88760868u);
+constexpr HRESULT kSurfaceLost = static_cast<HRESULT>(0x887601C2u);
+constexpr uint32_t kFrameStepMs = 34;
+
+// The four name maps stay with the text manager's readers for the life of the process.
+CStrToIntMap s_CityNameMap;
+CStrToIntMap s_NationNameMap;
+CStrToIntMap s_PersonNameMap;
+CStrToIntMap s_SpecialItemNameMap;
+
+void FreeScreenModes() {
+  for (int i = 0; i < g_nScreenModeCount; ++i) delete[] g_ppScreenModes[i];
+  delete[] g_ppScreenModes;
+  g_ppScreenModes = nullptr;
+  g_nScreenModeCount = 0;
+  g_nCurrentScreenMode = 0;
+}
+
+void DeleteRenderer() {
+  if (!g_pRenderer) return;
+  g_pRenderer->Release();
+  delete g_pRenderer;
+  g_pRenderer = nullptr;
+}
+
+// The path of a start-up that stopped before the loop.
+int StopStartup() {
+  if (g_pRenderer) g_pRenderer->Release();
+  GAME_FreeSound();
+  GAME_FreeDirectPlay();
+  delete g_pRenderer;
+  g_pRenderer = nullptr;
+  FreeScreenModes();
+  return 0;
+}
+
+}  // namespace
+
+const char* GAME_GetWindowTitle() {
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Pemra: return "Pemra";
+    case EGameVariant::Brask: return "Velmar 3";
+    case EGameVariant::Ozul: return "Ozul";
+    case EGameVariant::Ulvo: return "Ulvo";
+    case EGameVariant::Irda: break;
+  }
+  return "Velmar 2";
+}
+
+HRESULT GAME_CreateRenderer(bool /*bUseOpenGL*/, int argc, char** argv, const char* pszTitle) {
+  // The OpenGL renderer is the game's only renderer, whatever the switch asks for.
+  bool bFullScreen = true;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strcmp(argv[i], "-win") == 0) bFullScreen = false;
+  g_pRenderer = new CGLRenderer;
+  if (g_pRenderer->CreateAppWindow(nullptr, 0, GAME_WndProc, pszTitle, bFullScreen) < 0) {
+    delete g_pRenderer;
+    g_pRenderer = nullptr;
+    return 0;
+  }
+  CIntList depths;
+  depths.AddTail(24);
+  depths.AddTail(32);
+  depths.AddTail(16);
+  if (g_pRenderer->InitDisplay(&depths, 1024, 768, bFullScreen) < 0) {
+    DeleteRenderer();  // Release first: the desktop's display mode comes back
+    LogMessage(99, "Renderer init failed. \nExiting program.\n");
+    return 0;
+  }
+  // The window is shown by now; the loop runs frames until it is minimised or hidden.
+  g_bAppActive = plat::IsWindowVisible(g_pRenderer->m_hWnd) && !plat::IsIconic(g_pRenderer->m_hWnd);
+  return 0;
+}
+
+void GAME_InitScreenModesAndCursors() {
+  FreeScreenModes();
+  int nCount = g_pRenderer ? g_pRenderer->DumpAvailableResolutions(true) : 0;
+  const bool bByHand = nCount <= 0;
+  if (bByHand) nCount = 1;
+  g_ppScreenModes = new int32_t*[nCount];
+  for (int i = 0; i < nCount; ++i) g_ppScreenModes[i] = new int32_t[2]{0, 0};
+  g_nScreenModeCount = nCount;
+  g_nCurrentScreenMode = 0;
+  if (bByHand) {
+    g_ppScreenModes[0][0] = 1024;
+    g_ppScreenModes[0][1] = 768;
+  } else if (g_pRenderer->GetSupportedResolutions(g_ppScreenModes, nCount, true) < 0) {
+    LogMessage(99, "Failed to get all supported screen resolutions\n");
+  }
+  for (int i = 0; i < nCount; ++i) {
+    if (g_ppScreenModes[i][0] == 1024 && g_ppScreenModes[i][1] == 768) {
+      g_nCurrentScreenMode = i;
+      break;
+    }
+  }
+  if (!GAME_InitCursors()) LogMessage(99, "At least one cursor failed to init in GAME_InitCursors()\n");
+  GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
+  if (g_pRenderer) g_pRenderer->ClearCursorStack();
+}
+
+HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
+  delete g_pSoundX;
+  g_pSoundX = new CSoundX;
+  const HRESULT hr = g_pSoundX->Init(hwnd, true);
+  if (hr < 0) {
+    LogMessage(99, "Could not initialize direct sound!\n");
+    return hr;
+  }
+  if (g_pOptions) {
+    g_pSoundX->SetSoundEffectsOn(g_pOptions->m_bSoundEffectsOn);
+    g_pSoundX->SetMusicOn(g_pOptions->m_bMusicOn);
+    g_pSoundX->SetVolumes(g_pOptions->m_nSoundEffectsVolume, g_pOptions->m_nSoundEffectsVolume,
+                          g_pOptions->m_nMusicVolume);
+  }
+  return 0;
+}
+
+HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
+  LogMessage(25, "::GAME_Init\n");
+  InitSinCosTables();
+  delete g_pLocalTextManager;
+  g_pLocalTextManager = new CLocalTextManager(kTextBlockCapacity);
+  delete g_pTextDefsMap;
+  g_pTextDefsMap = new CStrToIntMap;
+  GAME_ReadTextDefs(g_pTextDefsMap);
+  g_pLocalTextManager->SetTextDefsMap(g_pTextDefsMap);
+  s_CityNameMap.RemoveAll();
+  GAME_BuildCityNameMap(&s_CityNameMap);
+  g_pLocalTextManager->SetCityNameMap(&s_CityNameMap);
+  s_NationNameMap.RemoveAll();
+  GAME_BuildNationNameMap(&s_NationNameMap);
+  g_pLocalTextManager->SetNationNameMap(&s_NationNameMap);
+  s_PersonNameMap.RemoveAll();
+  GAME_BuildPersonNameMap(&s_PersonNameMap);
+  g_pLocalTextManager->SetPersonNameMap(&s_PersonNameMap);
+  s_SpecialItemNameMap.RemoveAll();
+  GAME_BuildSpecialItemNameMap(&s_SpecialItemNameMap);
+  g_pLocalTextManager->SetSpecialItemNameMap(&s_SpecialItemNameMap);
+  GAME_RegisterFontNames();
+  g_pLocalTextManager->Read(FILE_GetFileName(kLocalTextFileId), 0);
+  g_pCurrentMode = nullptr;
+  delete g_pOptions;
+  g_pOptions = new COptionsInfo;
+  GAME_ReadOptionsFile(*g_pOptions);  // a missing file keeps the defaults
+  if (!g_pSoundX) {
+    if (GAME_InitDirectSound(g_pRenderer ? g_pRenderer->m_hWnd : nullptr) < 0) {
+      // Freed here once and forgotten, so the shutdown that follows frees nothing twice; the
+      // renderer's Release gives the desktop its display mode back.
+      delete g_pSoundX;
+      g_pSoundX = nullptr;
+      DeleteRenderer();
+      LogMessage(99, "DirectSound init failed. \nExiting program.\n");
+      delete pInterModeData;
+      return 0;
+    }
+  }
+  return GAME_InitMode(nFirstMode, pInterModeData);
+}
+
+HRESULT GAME_Action() {
+  LogMessage(25, "Entering GAME_Action\n");
+  CDDMode* pMode = g_pCurrentMode;
+  if (!pMode) return E_FAIL;
+  if (g_dwLoopTime - g_dwLastActionTime <= kFrameStepMs && pMode->m_nModeId != MODE_BTTL3D &&
+      !GAME_IsIrda())
+    return 0;
+  g_dwLastActionTime = g_dwLoopTime;
+  if (pMode->m_bModeChangeSignalled) {
+    CDDInterModeData* pRecord = pMode->m_pInterModeData;
+    if (!pRecord) return 0;  // the quit is already on its way
+    if (pRecord->m_nNextMode != 0) return GAME_ChangeModes(pRecord->m_nNextMode);
+    plat::PostQuitMessage(0);
+    delete pRecord;
+    pMode->m_pInterModeData = nullptr;
+    return 0;
+  }
+  const HRESULT hr = pMode->Action();
+  return hr < 0 ? hr : 0;
+}
+
+HRESULT GAME_DrawScene() {
+  LogMessage(25, "::GAME_DrawScene\n");
+  CDDMode* pMode = g_pCurrentMode;
+  if (!pMode) return 0;
+  pMode->PrepareScene();
+  pMode->DrawScene();
+  if (!g_pRenderer) return 0;
+  const HRESULT hr = g_pRenderer->Present();
+  if (hr >= 0) return 0;
+  if (hr == kDeviceLost) return hr;  // this renderer has no device to reset
+  LogMessage(75, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
+  if (hr == kSurfaceLost) return g_pRenderer->RestoreSurfaces();
+  return hr;
+}
+
+LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  switch (nMessage) {
+    case plat::WM_DESTROY:
+      plat::PostQuitMessage(0);
+      return 0;
+    case plat::WM_SIZE:
+      g_bAppActive = !(wParam == plat::SIZE_MINIMIZED || wParam == plat::SIZE_MAXHIDE);
+      break;
+    case plat::WM_COMMAND:
+      if (plat::LOWORD(wParam) == kCommandQuit) {
+        plat::PostMessage(hwnd, plat::WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case plat::WM_SYSCOMMAND: {
+      // The low four bits are the system's own; moving and sizing by drag carry them set.
+      const WPARAM nCommand = wParam & 0xFFF0;
+      if (nCommand == plat::SC_MAXIMIZE || nCommand == plat::SC_SIZE ||
+          nCommand == plat::SC_MOVE || nCommand == plat::SC_MONITORPOWER)
+        return 1;
+      break;
+    }
+    default:
+      break;
+  }
+  if (g_pCurrentMode) return g_pCurrentMode->HandleMessage(hwnd, nMessage, wParam, lParam);
+  return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+}
+
+void GAME_Release() {
+  LogMessage(25, "::GAME_Release\n");
+  g_bShuttingDown = true;
+  {
+    plat::Lock lock(g_csCurrentMode);
+    if (CDDMode* pMode = g_pCurrentMode) {
+      delete pMode->m_pInterModeData;
+      pMode->m_pInterModeData = nullptr;
+      LogMessage(25, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pMode->m_nModeId);
+      g_pCurrentMode = nullptr;
+      delete pMode;
+    }
+  }
+  DeleteRenderer();
+  g_FontManager.RemoveAllFonts(true);
+  g_FontManager.RemoveAllFontFiles();
+  delete g_pLocalTextManager;
+  g_pLocalTextManager = nullptr;
+  delete g_pOptions;
+  g_pOptions = nullptr;
+  delete g_pTextDefsMap;
+  g_pTextDefsMap = nullptr;
+}
+
+void GAME_FreeSound() {
+  LogMessage(25, "Entering GAME_FreeSound()\n");
+  delete g_pSoundX;
+  g_pSoundX = nullptr;
+}
+
+void GAME_FreeDirectPlay() {
+  LogMessage(25, "Entering GAME_FreeDirectPlay()\n");
+  // No network session manager exists in the game yet; nothing else to free.
+}
+
+HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage) {
+  plat::Lock lock(g_csCurrentMode);
+  if (!g_pCurrentMode) return 0;
+  return g_pCurrentMode->RouteNetworkMessage(pContext, dwMessageId, pMessage);
+}
+
+CScene* GAME_GetCurrentScene() { return g_pCurrentMode ? g_pCurrentMode->m_pScene : nullptr; }
+
+int GAME_Main(int argc, char** argv) {
+  GAME_SetBuildGameFlags();
+  CInputParams inputParams;
+  CDDInterModeData* pInterModeData = nullptr;
+  int nFirstMode = 0;
+  OpenLogFile("result.txt");
+  inputParams.Read(kInputParamsFileId);
+  GAME_LoadFonts();
+
+  GAME_CreateRenderer(GAME_IsIrda() ? true : g_bBuildOpenGL, argc, argv, GAME_GetWindowTitle());
+  if (!g_pRenderer) return StopStartup();
+  if (!GAME_IsIrda()) GAME_InitScreenModesAndCursors();
+  const plat::HWND hwndMain = g_pRenderer->m_hWnd;
+  const plat::HACCEL hAccel = g_pRenderer->m_hAccel;
+
+  std::string strCmdLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) strCmdLine += ' ';
+    strCmdLine += argv[i];
+  }
+  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode)) return StopStartup();
+  if (GAME_Init(pInterModeData, nFirstMode) < 0) return StopStartup();
+  if (!GAME_IsIrda() && g_pOptions) {
+    g_nCurrentScreenMode = g_pOptions->m_nScreenModeIndex;
+    if (g_nCurrentScreenMode < 0 || g_nCurrentScreenMode >= g_nScreenModeCount)
+      g_nCurrentScreenMode = 0;
+  }
+
+  plat::MSG msg;
+  for (;;) {
+    if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
+      if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
+      if (!plat::TranslateAccelerator(hwndMain, hAccel, &msg)) {
+        plat::TranslateMessage(&msg);
+        plat::DispatchMessage(&msg);
+      }
+      // Keys and clicks on the movie window reach the mode too.
+      if (msg.hwnd && msg.hwnd != hwndMain &&
+          (msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_LBUTTONDOWN) &&
+          g_pCurrentMode)
+        g_pCurrentMode->HandleMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+      continue;
+    }
+    if (g_bAppActive) {
+      HRESULT hr = GAME_Action();
+      if (hr < 0) {
+        LogMessage(99, "frame action failed: %s\n  The program will now exit.\n",
+                   g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
+        GAME_Release();
+        GAME_FreeSound();
+        GAME_FreeDirectPlay();
+        FreeScreenModes();
+        return 0;
+      }
+      hr = GAME_DrawScene();
+      if (hr < 0) {
+        GAME_Release();
+        GAME_FreeSound();
+        GAME_FreeDirectPlay();
+        FreeScreenModes();
+        LogMessage(99, "Displaying the next frame failed. The program will now exit.\n");
+        return 0;
+      }
+    } else {
+      plat::WaitMessage();
+    }
+    g_dwLoopTime = plat::GetTime();
+  }
+  GAME_Release();
+  DeleteRenderer();
+  GAME_FreeSound();
+  GAME_FreeDirectPlay();
+  FreeScreenModes();
+  return static_cast<int>(msg.wParam);
+}

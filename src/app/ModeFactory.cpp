@@ -1,0 +1,131 @@
+#include "app/ModeFactory.h"
+
+#include <cstring>
+
+#include "foundation/io/Log.h"
+#include "menus/DDModeStartScreens.h"
+#include "platform/MessageBox.h"
+#include "shell/DDMode.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+
+namespace {
+
+ModeCreator s_pfnTestCreator = nullptr;
+
+// Level of the error boxes in the log: they are shown to the player, so they are always kept.
+constexpr uint32_t kMessageBoxLogLevel = 101;
+
+void ShowInvalidMode() {
+  plat::MessageBox(nullptr, "Invalid Mode specified", "Dravolen - Error", plat::MB_OK,
+                   kMessageBoxLogLevel);
+}
+
+// What is logged before some of the classes are created.
+const char* CreationLogLine(const char* pszClass) {
+  static const char* const kLines[][2] = {
+      {"CDDModeTctcBrask", "Calling new CDDModeTctcBrask()\n"},
+      {"CDDModeTctcUlvo", "Calling new CDDModeTctcUlvo()\n"},
+      {"CDDModeTctcIrda", "Calling new CDDModeTctcIrda()\n"},
+      {"CDDModeAfbtBrask", "Calling new CDDModeAfbtBrask()\n"},
+      {"CDDModeAfbtUlvo", "Calling new CDDModeAfbtUlvo()\n"},
+      {"CDDModeAfbtIrda", "Calling new CDDModeAfbtIrda()\n"},
+      {"CDDModeCMenuIrda", "Calling CDDModeCMenuIrda()\n"},
+      {"CDDModeCMenuUlvo", "Calling new CDDModeCMenuUlvo()\n"},
+      {"CDDModeDebriefUlvo", "Calling new CDDModeDebriefUlvo()\n"},
+  };
+  for (const auto& line : kLines)
+    if (std::strcmp(line[0], pszClass) == 0) return line[1];
+  return nullptr;
+}
+
+// The screens of the game register here as they join it: one case per mode id, creating the
+// class GAME_GetModeClassName names for the running variant. Null: the class is not built yet.
+// The payload of the last mode's record for the new mode's constructor; the record goes.
+CDDInterModeDataObj* TakePayload(CDDInterModeData* pRecord) {
+  CDDInterModeDataObj* pData = pRecord ? pRecord->DetachData() : nullptr;
+  delete pRecord;
+  return pData;
+}
+
+CDDMode* CreateMode(int nModeId, const char* /*pszClass*/, CDDInterModeData* pRecord) {
+  switch (nModeId) {
+    case MODE_LOGO: return new CDDModeLogo(TakePayload(pRecord));
+    case MODE_INTRO: return new CDDModeIntro(TakePayload(pRecord));
+    case MODE_DUAL: return new CDDModeDual(TakePayload(pRecord));
+    case MODE_CREDITS: return new CDDModeCredits(TakePayload(pRecord));
+    case MODE_DMENU: return new CDDModeDMenu(TakePayload(pRecord));
+    case MODE_EXIT: return new CDDModeExit(TakePayload(pRecord));
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void GAME_SetModeCreatorForTests(ModeCreator pfnCreator) { s_pfnTestCreator = pfnCreator; }
+
+const char* GAME_GetModeClassName(int nModeId) {
+  const EGameVariant v = GAME_GetVariant();
+  const bool bIrda = v == EGameVariant::Irda;
+  const bool bUlvo = v == EGameVariant::Ulvo;
+  switch (nModeId) {
+    case MODE_LOGO: return "CDDModeLogo";
+    case MODE_INTRO: return "CDDModeIntro";
+    case MODE_BTTL3D: return "CDDModeBattle3D";
+    case MODE_TCTC: return bIrda ? "CDDModeTctcIrda" : bUlvo ? "CDDModeTctcUlvo" : "CDDModeTctcBrask";
+    case MODE_WRLD:
+      return v == EGameVariant::Brask && !g_bBuildClassicWorldMap ? "CDDModeWrld2" : "CDDModeWrld";
+    case MODE_AFBT: return bIrda ? "CDDModeAfbtIrda" : bUlvo ? "CDDModeAfbtUlvo" : "CDDModeAfbtBrask";
+    case MODE_CLOAD: return "CDDModeCLoad";
+    case MODE_DUAL: return "CDDModeDual";
+    case MODE_CREDITS: return "CDDModeCredits";
+    case MODE_CMENU: return bUlvo ? "CDDModeCMenuUlvo" : "CDDModeCMenuIrda";
+    case MODE_DMENU: return "CDDModeDMenu";
+    case MODE_MENU: return bIrda ? "CDDModeMenuIrda" : bUlvo ? "CDDModeMenuUlvo" : "CDDModeMenuBrask";
+    case MODE_EXIT: return "CDDModeExit";
+    case MODE_CMPGNEND: return bIrda ? "CDDModeCmpgnEndIrda" : "CDDModeCmpgnEndUlvo";
+    case MODE_MCONN: return "CDDModeMultiConnect";
+    case MODE_MCREATEGAME: return "CDDModeMultiCreateGame";
+    case MODE_MSETUP: return "CDDModeMultiSetup";
+    case MODE_MISSION: return bUlvo ? "CDDModeMissionUlvo" : "CDDModeMissionIrda";
+    case MODE_EVENT: return bIrda ? "" : "CDDModeEventUlvo";
+    case MODE_DEBRIEF: return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeDebriefUlvo";
+    case MODE_TOURNAMENT: return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeTournament";
+    default: return nullptr;  // 0, 3, 19, negative, above 23
+  }
+}
+
+HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
+  LogMessage(25, "::GAME_InitMode(nNewMode=%d)\n", nNewMode);
+  g_pCurrentMode = nullptr;
+  const char* pszClass = GAME_GetModeClassName(nNewMode);
+  CDDMode* pMode = nullptr;
+  if (pszClass && *pszClass) {
+    if (const char* pszLine = CreationLogLine(pszClass)) LogMessage(99, "%s", pszLine);
+    pMode = s_pfnTestCreator ? s_pfnTestCreator(nNewMode, pszClass, pInterModeData)
+                             : CreateMode(nNewMode, pszClass, pInterModeData);
+    if (!pMode) ShowInvalidMode();  // a screen the game does not have yet
+  } else if (!pszClass) {
+    ShowInvalidMode();
+  }
+  if (!pMode) delete pInterModeData;  // nobody took it over
+  g_pCurrentMode = pMode;
+  return pMode ? pMode->Init() : 0;
+}
+
+HRESULT GAME_ChangeModes(int nNextMode) {
+  plat::Lock lock(g_csCurrentMode);
+  CDDMode* pOld = g_pCurrentMode;
+  LogMessage(25, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n", pOld ? pOld->m_nModeId : 0,
+             nNextMode);
+  CDDInterModeData* pRecord = nullptr;
+  if (pOld) {
+    pRecord = pOld->m_pInterModeData;
+    pOld->m_pInterModeData = nullptr;
+    LogMessage(25, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pOld->m_nModeId);
+    g_pCurrentMode = nullptr;
+    delete pOld;
+  }
+  return GAME_InitMode(nNextMode, pRecord);
+}

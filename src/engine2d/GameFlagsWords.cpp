@@ -1,4 +1,0 @@
-#include "engine2d/GameFlagsWords.h"
-
-uint32_t g_dwGameFlags = 0;
-uint32_t g_dwGameFlags2 = 0;

@@ -1,0 +1,876 @@
+#include "engine2d/image/MyImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+// jpeglib.h expects size_t and FILE to be declared before it.
+#include <jpeglib.h>
+
+#include <new>
+#include <string>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/containers/UIntMap.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr uint32_t kBmpFileHeaderSize = 14;
+constexpr uint32_t kBmpInfoHeaderSize = 40;
+constexpr uint32_t kBmpHeadersSize = kBmpFileHeaderSize + kBmpInfoHeaderSize;
+constexpr uint32_t kBmpPaletteBytes = 4 * IMAGE_PALETTE_ENTRIES;
+
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void PutLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void PutLe16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+bool EndsWithNoCase(const char* pszPath, const char* pszEnd) {
+  size_t n = std::strlen(pszPath);
+  if (n < 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    char a = pszPath[n - 3 + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != pszEnd[i]) return false;
+  }
+  return true;
+}
+
+// The two headers of a bitmap file, as far as the loaders use them.
+struct BmpHeaders {
+  uint32_t nOffBits = 0;
+  int32_t nWidth = 0;
+  int32_t nHeight = 0;
+  uint16_t nBitCount = 0;
+  uint32_t nCompression = 0;
+  uint32_t nClrUsed = 0;
+  uint32_t nFileSize = 0;  // the file's real length, not the header's claim
+};
+
+enum class BmpCheck { Ok, NotBitmap, CutShort };
+
+// Reads the 14- and 40-byte headers from the start of the file.
+BmpCheck ReadBmpHeaders(CFileStream& fs, BmpHeaders& h) {
+  h.nFileSize = fs.GetSize();
+  uint8_t buf[kBmpHeadersSize] = {};
+  if (h.nFileSize < 2 || !fs.Read(buf, 2) || buf[0] != 'B' || buf[1] != 'M')
+    return BmpCheck::NotBitmap;
+  if (h.nFileSize < kBmpHeadersSize || !fs.Read(buf + 2, kBmpHeadersSize - 2))
+    return BmpCheck::CutShort;
+  h.nOffBits = Le32(buf + 10);
+  h.nWidth = static_cast<int32_t>(Le32(buf + 18));
+  h.nHeight = static_cast<int32_t>(Le32(buf + 22));
+  h.nBitCount = Le16(buf + 28);
+  h.nCompression = Le32(buf + 30);
+  h.nClrUsed = Le32(buf + 46);
+  return BmpCheck::Ok;
+}
+
+bool IsSupportedCompression(uint32_t n) { return n == 0 || n == 3; }
+
+// The 1024 palette bytes that follow the info header (as many as the file holds; the rest stay
+// zero), turned from blue, green, red, reserved into colour values.
+uint32_t* ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
+  uint32_t* pPalette = new (std::nothrow) uint32_t[IMAGE_PALETTE_ENTRIES]();
+  if (!pPalette) return nullptr;
+  uint8_t raw[kBmpPaletteBytes] = {};
+  uint32_t n = std::min(kBmpPaletteBytes, nFileSize - kBmpHeadersSize);
+  fs.Seek(kBmpHeadersSize);
+  if (!fs.Read(raw, n)) n = 0;
+  for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i)
+    pPalette[i] = MakeColorValue(raw[4 * i + 2], raw[4 * i + 1], raw[4 * i]);
+  return pPalette;
+}
+
+// Bytes of one stored bitmap row: bytes per pixel x width, rounded up to a multiple of 4.
+int64_t BmpStride(int nBitCount, int64_t nWidth) {
+  return ((nBitCount / 8) * nWidth + 3) & ~int64_t{3};
+}
+
+// Why a bitmap with sane type and depth still cannot be read, or null when it can: its size
+// fields and pixel offset must agree with the file's length.
+const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
+  if (h.nWidth <= 0) return "width is not positive";
+  if (h.nHeight == 0 || h.nHeight == INT32_MIN) return "height is zero or out of range";
+  int64_t stride = BmpStride(h.nBitCount, h.nWidth);
+  int64_t rows = h.nHeight < 0 ? -int64_t{h.nHeight} : h.nHeight;
+  if (stride * rows > IMAGE_MAX_PIXEL_BYTES) return "picture too large";
+  if (h.nOffBits < kBmpHeadersSize) return "pixel offset inside the headers";
+  if (h.nBitCount == 8) {
+    // The palette (biClrUsed entries, all 256 when 0) lies between the headers and the pixels.
+    if (h.nClrUsed > IMAGE_PALETTE_ENTRIES) return "palette larger than 256 entries";
+    const uint32_t entries = h.nClrUsed ? h.nClrUsed : IMAGE_PALETTE_ENTRIES;
+    if (h.nOffBits < kBmpHeadersSize + 4 * entries) return "palette cut short";
+  }
+  if (int64_t{h.nOffBits} + stride * rows > h.nFileSize) return "pixel rows cut short";
+  *pnStride = stride;
+  return nullptr;
+}
+
+uint8_t* NewZeroedBytes(int64_t n) {
+  if (n < 0 || n > IMAGE_MAX_PIXEL_BYTES) return nullptr;
+  return new (std::nothrow) uint8_t[static_cast<size_t>(n)]();
+}
+
+// ---- JPEG decoding through libjpeg 62.
+static_assert(JPEG_LIB_VERSION == 62, "the game decodes with the library's version 62 interface");
+
+// The library's standard error manager ends the process on a damaged file; this one jumps back
+// to the decoder with the library's message instead.
+struct JpegErrors {
+  jpeg_error_mgr mgr;  // first member: the library hands back a pointer to it
+  std::jmp_buf jump;
+  char szMessage[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegFail(j_common_ptr pInfo) {
+  JpegErrors* pErrors = reinterpret_cast<JpegErrors*>(pInfo->err);
+  (*pInfo->err->format_message)(pInfo, pErrors->szMessage);
+  std::longjmp(pErrors->jump, 1);
+}
+
+// Warnings report damaged data (a file cut short, bad entropy codes): refused like errors.
+void JpegMessage(j_common_ptr pInfo, int nLevel) {
+  if (nLevel < 0) JpegFail(pInfo);
+}
+
+void JpegOutput(j_common_ptr) {}
+
+// Everything the decoder changes lives here, outside the frame that calls setjmp.
+struct JpegJob {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  bool bCreated = false;
+  uint8_t* pPixels = nullptr;
+  int64_t nPitch = 0;
+  const char* pszWhy = nullptr;
+  bool bOutOfMemory = false;
+};
+
+bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
+  if (setjmp(pJob->errors.jump)) return false;
+  jpeg_decompress_struct* pInfo = &pJob->info;
+  jpeg_CreateDecompress(pInfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+  pJob->bCreated = true;
+  jpeg_stdio_src(pInfo, pFile);
+  jpeg_read_header(pInfo, TRUE);
+  // Grey and colour pictures are decoded to red, green, blue; the decoder cannot turn CMYK into
+  // three components, and four would not fit the rows.
+  switch (pInfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+      pInfo->out_color_space = JCS_RGB;
+      break;
+    default:
+      pJob->pszWhy = "unsupported colour space";
+      return false;
+  }
+  if (int64_t{3} * pInfo->image_width * pInfo->image_height > IMAGE_MAX_PIXEL_BYTES) {
+    pJob->pszWhy = "picture too large";
+    return false;
+  }
+  jpeg_start_decompress(pInfo);
+  if (pInfo->output_components != 3) {
+    pJob->pszWhy = "not three colour components";
+    return false;
+  }
+  pJob->nPitch = int64_t{3} * pInfo->output_width;
+  pJob->pPixels = NewZeroedBytes(pJob->nPitch * pInfo->output_height);
+  if (!pJob->pPixels) {
+    pJob->bOutOfMemory = true;
+    pJob->pszWhy = "no memory for the pixels";
+    return false;
+  }
+  while (pInfo->output_scanline < pInfo->output_height) {
+    uint8_t* pRow = pJob->pPixels + pJob->nPitch * pInfo->output_scanline;
+    JSAMPROW row = pRow;
+    if (jpeg_read_scanlines(pInfo, &row, 1) != 1) {
+      pJob->pszWhy = "scan line not delivered";
+      return false;
+    }
+    for (uint32_t x = 0; x < pInfo->output_width; ++x) std::swap(pRow[3 * x], pRow[3 * x + 2]);
+  }
+  jpeg_finish_decompress(pInfo);
+  return true;
+}
+
+}  // namespace
+
+CMyImage::~CMyImage() { Reset(); }
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+HRESULT CMyImage::Load(const char* pszPath, bool bForceFlip) {
+  if (!pszPath) return E_INVALIDARG;
+  LogMessage(25, "Entering CMyImage::LoadBmp(%s)\n", pszPath);
+  if (EndsWithNoCase(pszPath, "bmp")) {
+    CFileStream fs;
+    if (fs.Open(pszPath, "rb")) {
+      fs.Close();
+      return ReadBitmap(pszPath, bForceFlip);
+    }
+    // A missing bitmap may have been replaced by an image record or a JPEG of the same name.
+    std::string copy(pszPath);
+    for (const char* ending : {"mif", "jpg"}) {
+      copy.replace(copy.size() - 3, 3, ending);
+      if (fs.Open(copy.c_str(), "rb")) {
+        fs.Close();
+        return Load(copy.c_str(), false);
+      }
+    }
+    return E_FAIL;
+  }
+  if (EndsWithNoCase(pszPath, "jpg")) return LoadJpeg(pszPath);
+  if (EndsWithNoCase(pszPath, "mif")) {
+    CFileStream fs;
+    if (!fs.Open(pszPath, "rb")) return E_FAIL;
+    return ReadMif(fs) ? S_OK : E_FAIL;
+  }
+  return ReadBitmap(pszPath, bForceFlip);
+}
+
+HRESULT CMyImage::ReadBitmap(const char* pszPath, bool bForceFlip) {
+  CFileStream fs;
+  if (!fs.Open(pszPath, "rb")) {
+    LogMessage(99, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+    return E_INVALIDARG;
+  }
+  BmpHeaders h;
+  switch (ReadBmpHeaders(fs, h)) {
+    case BmpCheck::NotBitmap:
+      LogMessage(99, "CMyImage::Load(%s) failed: File was not a bitmap.\n", pszPath);
+      return E_NOTIMPL;
+    case BmpCheck::CutShort:
+      LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath,
+                 "headers cut short");
+      return E_FAIL;
+    case BmpCheck::Ok:
+      break;
+  }
+  if (!IsSupportedCompression(h.nCompression)) {
+    LogMessage(99,
+               "CMyImage::Load(%s) failed: bitmap compression is unsupported, but bitmap was "
+               "compressed.\n",
+               pszPath);
+    return E_NOTIMPL;
+  }
+  if (h.nBitCount != 8 && h.nBitCount != 16 && h.nBitCount != 24 && h.nBitCount != 32) {
+    LogMessage(99, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszPath,
+               h.nBitCount);
+    return E_NOTIMPL;
+  }
+  int64_t stride = 0;
+  if (const char* why = CheckBmpGeometry(h, &stride)) {
+    LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath, why);
+    return E_FAIL;
+  }
+  const int32_t rows = h.nHeight < 0 ? -h.nHeight : h.nHeight;
+  uint32_t* pPalette = nullptr;
+  if (h.nBitCount == 8) {
+    pPalette = ReadBmpPalette(fs, h.nFileSize);
+    if (!pPalette) {
+      LogMessage(99, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
+      return E_OUTOFMEMORY;
+    }
+  }
+  uint8_t* pPixels = NewZeroedBytes(stride * rows);
+  if (!pPixels) {
+    delete[] pPalette;
+    LogMessage(99, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
+    return E_OUTOFMEMORY;
+  }
+  if (fs.Seek(h.nOffBits) != h.nOffBits || !fs.Read(pPixels, static_cast<size_t>(stride * rows))) {
+    delete[] pPalette;
+    delete[] pPixels;
+    LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath,
+               "pixel rows cut short");
+    return E_FAIL;
+  }
+  // 16-bit files are taken as 5-6-5 and 32-bit ones as blue, green, red, alpha whatever their
+  // bit-field masks say.
+  const int32_t format = h.nBitCount == 8    ? IMGFMT_PAL8
+                         : h.nBitCount == 16 ? IMGFMT_RGB565
+                         : h.nBitCount == 24 ? IMGFMT_BGR24
+                                             : IMGFMT_BGRA32;
+  TakePixels(pPixels, h.nWidth, rows, static_cast<int32_t>(stride), format);
+  if (pPalette) TakePalette(pPalette);
+  // Bottom-up files (positive height) are turned top row first; bForceFlip turns either kind.
+  if (bForceFlip || h.nHeight > 0) FlipRows();
+  return S_OK;
+}
+
+HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bForceFlip) {
+  if (!pszPath || !pszAlphaPath) return E_INVALIDARG;
+  CFileStream fsColor, fsAlpha;
+  bool okColor = fsColor.Open(pszPath, "rb");
+  bool okAlpha = fsAlpha.Open(pszAlphaPath, "rb");
+  if (!okColor || !okAlpha) {
+    LogMessage(99, "CMyImage::Load(%s, %s) failed: Could not open file(s).\n", pszPath,
+               pszAlphaPath);
+    return E_INVALIDARG;
+  }
+  BmpHeaders hc, ha;
+  BmpCheck cc = ReadBmpHeaders(fsColor, hc);
+  BmpCheck ca = ReadBmpHeaders(fsAlpha, ha);
+  if (cc == BmpCheck::NotBitmap || ca == BmpCheck::NotBitmap) {
+    LogMessage(99,
+               "CMyImage::Load(%s) failed: At least one of the specified files was not a "
+               "bitmap.\n",
+               pszPath);
+    return E_NOTIMPL;
+  }
+  if (cc != BmpCheck::Ok || ca != BmpCheck::Ok) {
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+               pszAlphaPath, "headers cut short");
+    return E_FAIL;
+  }
+  if (ha.nBitCount != 8) {
+    LogMessage(99, "CMyImage::Load(%s) failed: Alpha image must be 8 bit greyscale.\n",
+               pszAlphaPath);
+    return E_NOTIMPL;
+  }
+  if (!IsSupportedCompression(hc.nCompression) || !IsSupportedCompression(ha.nCompression)) {
+    LogMessage(99,
+               "CMyImage::Load(%s) failed: bitmap compression is unsupported, but bitmap was "
+               "compressed.\n",
+               IsSupportedCompression(hc.nCompression) ? pszAlphaPath : pszPath);
+    return E_NOTIMPL;
+  }
+  if (hc.nBitCount != 8 && hc.nBitCount != 24) {
+    LogMessage(99,
+               "CMyImage::LoadBmp(%s, %s): Bitmap of unsupported color depth combo (%d and %d "
+               "bpp)\n",
+               pszPath, pszAlphaPath, hc.nBitCount, ha.nBitCount);
+    return E_NOTIMPL;
+  }
+  int64_t strideColor = 0, strideAlpha = 0;
+  const char* why = CheckBmpGeometry(hc, &strideColor);
+  if (!why) why = CheckBmpGeometry(ha, &strideAlpha);
+  if (why) {
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+               pszAlphaPath, why);
+    return E_FAIL;
+  }
+  const int32_t rows = hc.nHeight < 0 ? -hc.nHeight : hc.nHeight;
+  const int32_t alphaRows = ha.nHeight < 0 ? -ha.nHeight : ha.nHeight;
+  // One alpha byte per colour pixel: a picture of another size would be read past its end.
+  if (ha.nWidth != hc.nWidth || alphaRows != rows) {
+    LogMessage(99,
+               "CMyImage::LoadBmp(%s, %s) failed: colour and alpha pictures differ in size (%d x "
+               "%d and %d x %d).\n",
+               pszPath, pszAlphaPath, hc.nWidth, rows, ha.nWidth, alphaRows);
+    return E_FAIL;
+  }
+  const bool paletted = hc.nBitCount == 8;
+  const int32_t width = hc.nWidth;
+  const int64_t pitch = int64_t{paletted ? 2 : 4} * width;
+  if (pitch * rows > IMAGE_MAX_PIXEL_BYTES) {
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+               pszAlphaPath, "picture too large");
+    return E_FAIL;
+  }
+  uint32_t* pPalette = nullptr;
+  if (paletted && !(pPalette = ReadBmpPalette(fsColor, hc.nFileSize))) {
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
+               pszAlphaPath);
+    return E_OUTOFMEMORY;
+  }
+  uint8_t* pPixels = NewZeroedBytes(pitch * rows);
+  uint8_t* pColor = NewZeroedBytes(strideColor * rows);
+  uint8_t* pAlpha = NewZeroedBytes(strideAlpha * rows);
+  auto freeAll = [&] {
+    delete[] pPalette;
+    delete[] pPixels;
+    delete[] pColor;
+    delete[] pAlpha;
+  };
+  if (!pPixels || !pColor || !pAlpha) {
+    freeAll();
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
+               pszAlphaPath);
+    return E_OUTOFMEMORY;
+  }
+  if (fsColor.Seek(hc.nOffBits) != hc.nOffBits ||
+      !fsColor.Read(pColor, static_cast<size_t>(strideColor * rows)) ||
+      fsAlpha.Seek(ha.nOffBits) != ha.nOffBits ||
+      !fsAlpha.Read(pAlpha, static_cast<size_t>(strideAlpha * rows))) {
+    freeAll();
+    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+               pszAlphaPath, "pixel rows cut short");
+    return E_FAIL;
+  }
+  // Rows are combined in the colour file's order; an alpha picture stored the other way up is
+  // read from its other end so that each colour row meets its own alpha row.
+  const bool alphaReversed = (hc.nHeight > 0) != (ha.nHeight > 0);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* c = pColor + strideColor * r;
+    const uint8_t* a = pAlpha + strideAlpha * (alphaReversed ? rows - 1 - r : r);
+    uint8_t* d = pPixels + pitch * r;
+    for (int32_t x = 0; x < width; ++x) {
+      if (paletted) {
+        d[0] = c[x];
+        d[1] = a[x];
+        d += 2;
+      } else {
+        d[0] = c[3 * x];
+        d[1] = c[3 * x + 1];
+        d[2] = c[3 * x + 2];
+        d[3] = a[x];
+        d += 4;
+      }
+    }
+  }
+  delete[] pColor;
+  delete[] pAlpha;
+  TakePixels(pPixels, width, rows, static_cast<int32_t>(pitch),
+             paletted ? IMGFMT_PAL8A8 : IMGFMT_BGRA32);
+  if (pPalette) TakePalette(pPalette);
+  if (bForceFlip || hc.nHeight > 0) FlipRows();
+  return S_OK;
+}
+
+HRESULT CMyImage::LoadJpeg(const char* pszPath) {
+  Reset();
+  if (!pszPath) return E_FAIL;
+  FILE* pFile = std::fopen(plat::ResolvePath(pszPath).c_str(), "rb");
+  if (!pFile) return E_FAIL;
+  JpegJob job;
+  job.info.err = jpeg_std_error(&job.errors.mgr);
+  job.errors.mgr.error_exit = JpegFail;
+  job.errors.mgr.emit_message = JpegMessage;
+  job.errors.mgr.output_message = JpegOutput;
+  job.errors.szMessage[0] = 0;
+  const bool ok = RunJpegDecoder(&job, pFile);
+  const int32_t width = ok ? static_cast<int32_t>(job.info.output_width) : 0;
+  const int32_t height = ok ? static_cast<int32_t>(job.info.output_height) : 0;
+  if (job.bCreated) jpeg_destroy_decompress(&job.info);
+  std::fclose(pFile);
+  if (!ok) {
+    delete[] job.pPixels;
+    LogMessage(99, "CMyImage::LoadJpeg(%s) failed: %s\n", pszPath,
+               job.pszWhy ? job.pszWhy : job.errors.szMessage);
+    return job.bOutOfMemory ? E_OUTOFMEMORY : E_FAIL;
+  }
+  TakePixels(job.pPixels, width, height, static_cast<int32_t>(job.nPitch), IMGFMT_BGR24);
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ".mif" record
+
+bool CMyImage::WriteMif(CFileStream& fs) const {
+  fs.WriteInt(1);
+  fs.WriteValue<uint8_t>(m_bOwnsPalette ? 1 : 0);
+  fs.WriteInt(m_nWidth);
+  fs.WriteInt(m_nHeight);
+  fs.WriteInt(m_nFormat);
+  fs.WriteValue<uint32_t>(m_dwColorKey);
+  fs.WriteInt(m_nPitch);
+  fs.WriteValue<uint8_t>(m_bUsesColorKey ? 1 : 0);
+  fs.WriteInt(m_pPalette ? IMAGE_PALETTE_ENTRIES : 0);
+  if (m_pPalette) fs.Write(m_pPalette, kBmpPaletteBytes);
+  const int64_t m = m_pPixels ? int64_t{m_nPitch} * m_nHeight : 0;
+  fs.WriteInt(static_cast<int32_t>(m));
+  if (m > 0) fs.Write(m_pPixels, static_cast<size_t>(m));
+  return !fs.HasError();
+}
+
+bool CMyImage::ReadMif(CFileStream& fs) {
+  int32_t version = 0;
+  if (!fs.ReadInt(version) || version != 1) return false;
+  uint8_t owns = 0, usesKey = 0;
+  int32_t width = 0, height = 0, format = 0, pitch = 0, nEntries = 0, nBytes = 0;
+  uint32_t key = 0;
+  const char* why = nullptr;
+  uint32_t* pPalette = nullptr;
+  uint8_t* pPixels = nullptr;
+  if (!fs.ReadValue(owns) || !fs.ReadInt(width) || !fs.ReadInt(height) || !fs.ReadInt(format) ||
+      !fs.ReadValue(key) || !fs.ReadInt(pitch) || !fs.ReadValue(usesKey) || !fs.ReadInt(nEntries)) {
+    why = "header cut short";
+  } else if (width < 0 || height < 0 || pitch < 0) {
+    why = "negative size";
+  } else if (nEntries != 0 && nEntries != IMAGE_PALETTE_ENTRIES) {
+    why = "palette count";
+  } else if (uint64_t{4} * static_cast<uint32_t>(nEntries) > fs.GetRemaining()) {
+    why = "palette cut short";
+  } else if (nEntries && !(pPalette = new (std::nothrow) uint32_t[IMAGE_PALETTE_ENTRIES]())) {
+    why = "no memory for the palette";
+  } else if (nEntries && !fs.Read(pPalette, kBmpPaletteBytes)) {
+    why = "palette cut short";
+  } else if (!fs.ReadInt(nBytes)) {
+    why = "pixel count cut short";
+  } else if (nBytes != 0) {
+    const int bytesPerPixel = CMyImage::GetBytesPerPixel(format);
+    if (bytesPerPixel == 0)
+      why = "pixel format";
+    else if (width == 0 || height == 0 || int64_t{pitch} < int64_t{width} * bytesPerPixel)
+      why = "pitch smaller than a row";
+    else if (int64_t{pitch} * height != nBytes)
+      why = "pixel count does not match pitch x height";
+    else if (static_cast<uint32_t>(nBytes) > fs.GetRemaining())
+      why = "pixel rows cut short";
+    else if (!(pPixels = NewZeroedBytes(nBytes)))
+      why = "no memory for the pixels";
+    else if (!fs.Read(pPixels, static_cast<size_t>(nBytes)))
+      why = "pixel rows cut short";
+  }
+  if (why) {
+    delete[] pPalette;
+    delete[] pPixels;
+    LogMessage(99, "CMyImage::ReadMif failed: image record is damaged (%s).\n", why);
+    return false;
+  }
+  // The image takes over what was read: a palette read here is owned whatever the record's flag
+  // says; without palette entries the image keeps the palette (and ownership) it had.
+  TakePixels(pPixels, width, height, pitch, format);
+  if (pPalette) TakePalette(pPalette);
+  m_dwColorKey = key;
+  m_bUsesColorKey = usesKey != 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+HRESULT CMyImage::Save(const char* pszPath) {
+  if (!pszPath) return E_INVALIDARG;
+  if (EndsWithNoCase(pszPath, "mif")) {
+    CFileStream fs;
+    if (!fs.Open(pszPath, "wb")) return E_FAIL;
+    return WriteMif(fs) ? S_OK : E_FAIL;
+  }
+  const int bits = m_pPixels ? GetBPPForImageFormat(m_nFormat) : 0;
+  if (bits == 0 || m_nWidth <= 0 || m_nHeight <= 0 || (bits == 8 && !m_pPalette)) {
+    // An 8-bit bitmap needs its palette; an image without pixels has nothing to write.
+    LogMessage(99, "CMyImage::Save(%s) failed: nothing to write as a bitmap.\n", pszPath);
+    return E_FAIL;
+  }
+  CFileStream fs;
+  if (!fs.Open(pszPath, "wb")) {
+    LogMessage(99, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+    return E_INVALIDARG;
+  }
+  // Rows are written at the bitmap's own stride (bytes per pixel x width rounded up to 4), so
+  // that an image whose pitch differs from it (a JPEG of odd width) reads back unchanged.
+  const int64_t stride = BmpStride(bits, m_nWidth);
+  const uint32_t offBits = kBmpHeadersSize + (m_pPalette ? kBmpPaletteBytes : 0);
+  uint8_t head[kBmpHeadersSize] = {};
+  head[0] = 'B';
+  head[1] = 'M';
+  PutLe32(head + 2, static_cast<uint32_t>(offBits + stride * m_nHeight));
+  PutLe32(head + 10, offBits);
+  PutLe32(head + 14, kBmpInfoHeaderSize);
+  PutLe32(head + 18, static_cast<uint32_t>(m_nWidth));
+  PutLe32(head + 22, static_cast<uint32_t>(m_nHeight));
+  PutLe16(head + 26, 1);
+  PutLe16(head + 28, static_cast<uint16_t>(bits));
+  fs.Write(head, sizeof head);
+  uint8_t palette[kBmpPaletteBytes] = {};
+  if (bits == 8) {
+    for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) {
+      palette[4 * i] = static_cast<uint8_t>(ColorBlue(m_pPalette[i]));
+      palette[4 * i + 1] = static_cast<uint8_t>(ColorGreen(m_pPalette[i]));
+      palette[4 * i + 2] = static_cast<uint8_t>(ColorRed(m_pPalette[i]));
+    }
+  }
+  // A non-8-bit image that merely carries a palette keeps the gap, zero-filled.
+  if (m_pPalette) fs.Write(palette, sizeof palette);
+  uint8_t* pRow = NewZeroedBytes(stride);
+  if (!pRow) return E_OUTOFMEMORY;
+  const size_t used = static_cast<size_t>(std::min<int64_t>(stride, m_nPitch));
+  for (int32_t y = m_nHeight - 1; y >= 0; --y) {
+    std::memcpy(pRow, m_pPixels + int64_t{m_nPitch} * y, used);
+    fs.Write(pRow, static_cast<size_t>(stride));
+  }
+  delete[] pRow;
+  if (fs.HasError()) {
+    LogMessage(99, "CMyImage::Save(%s) failed: the file could not be written whole.\n", pszPath);
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle and rows
+
+void CMyImage::TakePixels(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nPitch,
+                          int32_t nFormat) {
+  delete[] m_pPixels;
+  m_pPixels = pPixels;
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  m_nPitch = nPitch;
+  m_nFormat = nFormat;
+}
+
+void CMyImage::TakePalette(uint32_t* pPalette) {
+  if (m_bOwnsPalette) delete[] m_pPalette;
+  m_pPalette = pPalette;
+  m_bOwnsPalette = true;
+}
+
+bool CMyImage::Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t nFormat) {
+  const int bytesPerPixel = CMyImage::GetBytesPerPixel(nFormat);
+  if (nHeight < 0 || nWidth < 0 || bytesPerPixel == 0 ||
+      int64_t{nPitch} < int64_t{nWidth} * bytesPerPixel)
+    return false;
+  uint8_t* pPixels = NewZeroedBytes(int64_t{nPitch} * nHeight);
+  if (!pPixels) return false;
+  TakePixels(pPixels, nWidth, nHeight, nPitch, nFormat);
+  return true;
+}
+
+void CMyImage::Reset() {
+  delete[] m_pPixels;
+  m_pPixels = nullptr;
+  if (m_bOwnsPalette) delete[] m_pPalette;
+  m_pPalette = nullptr;
+  m_bOwnsPalette = false;
+  m_nFormat = 0;
+  m_dwColorKey = 0;
+  m_bUsesColorKey = false;
+}
+
+void CMyImage::ClearPixels() {
+  if (m_pPixels) std::memset(m_pPixels, 0, static_cast<size_t>(int64_t{m_nPitch} * m_nHeight));
+}
+
+HRESULT CMyImage::FlipRows() {
+  if (!m_pPixels || m_nHeight < 2) return S_OK;
+  uint8_t* pRow = new (std::nothrow) uint8_t[static_cast<size_t>(m_nPitch)];
+  if (!pRow) return E_OUTOFMEMORY;
+  for (int32_t top = 0, bottom = m_nHeight - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = m_pPixels + int64_t{m_nPitch} * top;
+    uint8_t* b = m_pPixels + int64_t{m_nPitch} * bottom;
+    std::memcpy(pRow, a, static_cast<size_t>(m_nPitch));
+    std::memcpy(a, b, static_cast<size_t>(m_nPitch));
+    std::memcpy(b, pRow, static_cast<size_t>(m_nPitch));
+  }
+  delete[] pRow;
+  return S_OK;
+}
+
+int CMyImage::GetBytesPerPixel(int nFormat) {
+  switch (nFormat) {
+    case IMGFMT_PAL8:
+      return 1;
+    case IMGFMT_PAL8A8:
+    case IMGFMT_RGB565:
+    case IMGFMT_RGB555:
+      return 2;
+    case IMGFMT_BGR24:
+      return 3;
+    case IMGFMT_BGRA32:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int CMyImage::GetBPPForImageFormat(int nFormat) {
+  int bytes = CMyImage::GetBytesPerPixel(nFormat);
+  if (bytes == 0) LogMessage(99, "CMyImage::GetBPPForImageFormat - Invalid format specified.\n");
+  return 8 * bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixels
+
+uint32_t CMyImage::GetPixel(int x, int y) const {
+  if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
+  const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
+  const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{bytes} * x;
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+uint32_t CMyImage::GetPixelColor(int x, int y) const {
+  // Callers pass points inside the image; one outside reads nothing and gives black.
+  if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
+  const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
+  const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{bytes} * x;
+  switch (m_nFormat) {
+    case IMGFMT_PAL8:
+    case IMGFMT_PAL8A8:
+      return m_pPalette ? m_pPalette[p[0]] & 0x00FFFFFFu : 0;
+    case IMGFMT_BGR24:
+    case IMGFMT_BGRA32:
+      return MakeColorValue(p[2], p[1], p[0]);
+    default:
+      return 0;
+  }
+}
+
+HRESULT CMyImage::SetPixel(int x, int y, uint32_t dwColor) {
+  if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return S_OK;
+  const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
+  uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{bytes} * x;
+  const uint32_t r = ColorRed(dwColor), g = ColorGreen(dwColor), b = ColorBlue(dwColor);
+  switch (m_nFormat) {
+    case IMGFMT_RGB565:
+      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3)));
+      return S_OK;
+    case IMGFMT_RGB555:
+      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3)));
+      return S_OK;
+    case IMGFMT_BGR24:
+    case IMGFMT_BGRA32:
+      p[0] = static_cast<uint8_t>(b);
+      p[1] = static_cast<uint8_t>(g);
+      p[2] = static_cast<uint8_t>(r);
+      if (m_nFormat == IMGFMT_BGRA32) p[3] = static_cast<uint8_t>(dwColor >> 24);
+      return S_OK;
+    default:
+      return E_FAIL;
+  }
+}
+
+HRESULT CMyImage::SetPixelColor32(int x, int y, uint32_t dwColor) {
+  if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return S_OK;
+  if (m_nFormat != IMGFMT_BGRA32) return E_FAIL;
+  uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{4} * x;
+  p[0] = static_cast<uint8_t>(ColorBlue(dwColor));
+  p[1] = static_cast<uint8_t>(ColorGreen(dwColor));
+  p[2] = static_cast<uint8_t>(ColorRed(dwColor));
+  return S_OK;
+}
+
+HRESULT CMyImage::SetPixelByte(int x, int y, uint8_t by) {
+  if (m_pPixels && m_nFormat == IMGFMT_PAL8 && x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight)
+    m_pPixels[int64_t{m_nPitch} * y + x] = by;
+  return S_OK;
+}
+
+void CMyImage::ReplaceColor(uint32_t dwFrom, uint32_t dwTo) {
+  const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
+  if (bytes == 1) {
+    if (!m_pPalette) return;
+    for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) {
+      if ((m_pPalette[i] & 0x00FFFFFFu) == (dwFrom & 0x00FFFFFFu))
+        m_pPalette[i] = (m_pPalette[i] & 0xFF000000u) | (dwTo & 0x00FFFFFFu);
+    }
+    return;
+  }
+  if ((bytes != 3 && bytes != 4) || !m_pPixels) return;
+  const uint8_t fb = static_cast<uint8_t>(ColorBlue(dwFrom)),
+                fg = static_cast<uint8_t>(ColorGreen(dwFrom)),
+                fr = static_cast<uint8_t>(ColorRed(dwFrom));
+  const uint8_t tb = static_cast<uint8_t>(ColorBlue(dwTo)),
+                tg = static_cast<uint8_t>(ColorGreen(dwTo)),
+                tr = static_cast<uint8_t>(ColorRed(dwTo));
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    for (int32_t x = 0; x < m_nWidth; ++x, p += bytes) {
+      if (p[0] == fb && p[1] == fg && p[2] == fr) {
+        p[0] = tb;
+        p[1] = tg;
+        p[2] = tr;
+      }
+    }
+  }
+}
+
+void CMyImage::ReplaceColors(const CUIntMap& mapColors) {
+  for (const auto& [from, to] : mapColors.m_mapValues) ReplaceColor(from, to);
+}
+
+HRESULT CMyImage::DrawLine(int x0, int y0, int x1, int y1, uint32_t dwColor, bool b32) {
+  auto plot = [&](int64_t x, int64_t y) {
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return;
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    if (CMyImage::GetBytesPerPixel(m_nFormat) == 1)
+      SetPixelByte(px, py, static_cast<uint8_t>(dwColor));
+    else if (b32)
+      SetPixelColor32(px, py, dwColor);
+    else
+      SetPixel(px, py, dwColor);
+  };
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  int64_t x = x0, y = y0;
+  if (ax > ay) {
+    int64_t e = 2 * ay - ax;
+    for (int64_t i = 0; i <= ax; ++i) {
+      plot(x, y);
+      if (e >= 0) {
+        e -= 2 * ax;
+        y += sy;
+      }
+      e += 2 * ay;
+      x += sx;
+    }
+  } else {
+    int64_t e = 2 * ax - ay;
+    for (int64_t i = 0; i <= ay; ++i) {
+      plot(x, y);
+      if (e >= 0) {
+        e -= 2 * ay;
+        x += sx;
+      }
+      e += 2 * ax;
+      y += sy;
+    }
+  }
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free helpers
+
+int GetImageFormatForPixelFormat(int nBitCount, uint32_t dwRedMask, uint32_t dwGreenMask,
+                                 uint32_t dwBlueMask) {
+  switch (nBitCount) {
+    case 8:
+      return IMGFMT_PAL8;
+    case 16: {
+      int shift = 0, wr = 0, wg = 0, wb = 0;
+      GetMaskShiftAndWidth(dwRedMask, &shift, &wr);
+      GetMaskShiftAndWidth(dwGreenMask, &shift, &wg);
+      GetMaskShiftAndWidth(dwBlueMask, &shift, &wb);
+      return wr == 5 && wg == 5 && wb == 5 ? IMGFMT_RGB555 : IMGFMT_RGB565;
+    }
+    case 24:
+      return IMGFMT_BGR24;
+    case 32:
+      return IMGFMT_BGRA32;
+    default:
+      return 0;
+  }
+}
+
+int GetColorDistanceSquared(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+uint32_t LerpColor(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    double v = std::floor((1.0 - t) * ((a >> shift) & 0xFF) + t * ((b >> shift) & 0xFF) + 0.5);
+    // Truncated to a byte: the low eight bits of the integer value.
+    int64_t i = (v > -1e15 && v < 1e15) ? static_cast<int64_t>(v) : 0;
+    out |= (static_cast<uint32_t>(i) & 0xFF) << shift;
+  }
+  return out;
+}

@@ -1,0 +1,629 @@
+// Drawing an image into raw pixel memory, and tinting an image: the inner loops of every frame.
+// Each combination of style, source format and destination format that is supported has a loop
+// of its own, made from one pixel operation: no decision is taken per pixel beyond the colour key.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine2d/image/MyImage.h"
+#include "foundation/io/Log.h"
+#include "foundation/geometry/Rect2i.h"
+
+uint8_t g_abyPaletteBlendTable[PALETTE_BLEND_TABLE_SIZE];
+
+namespace {
+
+// ---- The palette blend table
+
+// The palette the table was last filled from.
+uint32_t g_aBlendTablePalette[IMAGE_PALETTE_ENTRIES];
+bool g_bBlendTableFilled = false;
+
+// Fills the table unless it already holds the blends of this palette.
+void EnsurePaletteBlendTable(const uint32_t* pPalette) {
+  if (g_bBlendTableFilled &&
+      std::memcmp(g_aBlendTablePalette, pPalette, sizeof g_aBlendTablePalette) == 0)
+    return;
+  BuildPaletteBlendTable(pPalette);
+}
+
+// ---- Pixel reading and writing
+
+constexpr int BytesOf(int nFormat) {
+  return nFormat == IMGFMT_PAL8     ? 1
+         : nFormat == IMGFMT_BGR24  ? 3
+         : nFormat == IMGFMT_BGRA32 ? 4
+                                    : 2;
+}
+constexpr bool IsPaletted(int nFormat) {
+  return nFormat == IMGFMT_PAL8 || nFormat == IMGFMT_PAL8A8;
+}
+
+struct Rgb {
+  uint32_t r, g, b;
+};
+
+template <int S>
+inline Rgb SourceColor(const uint8_t* s, const uint32_t* pPalette) {
+  if constexpr (IsPaletted(S)) {
+    const uint32_t c = pPalette[s[0]];
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+  } else {
+    return {s[2], s[1], s[0]};
+  }
+}
+
+template <int S>
+inline uint32_t SourceAlpha(const uint8_t* s) {
+  if constexpr (S == IMGFMT_PAL8A8) return s[1];
+  if constexpr (S == IMGFMT_BGRA32) return s[3];
+  return 255;
+}
+
+inline uint32_t Load16(const uint8_t* d) { return d[0] | (uint32_t{d[1]} << 8); }
+inline void Store16(uint8_t* d, uint32_t v) {
+  d[0] = static_cast<uint8_t>(v);
+  d[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Conversion of a colour into a destination pixel (32-bit destinations get alpha 255).
+template <int D>
+inline void StoreColor(uint8_t* d, const Rgb& c) {
+  if constexpr (D == IMGFMT_RGB565) {
+    Store16(d, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+  } else if constexpr (D == IMGFMT_RGB555) {
+    Store16(d, ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
+  } else {
+    d[0] = static_cast<uint8_t>(c.b);
+    d[1] = static_cast<uint8_t>(c.g);
+    d[2] = static_cast<uint8_t>(c.r);
+    if constexpr (D == IMGFMT_BGRA32) d[3] = 255;
+  }
+}
+
+// Field layout of the 16-bit formats: shift and width of red, green, blue.
+template <int D>
+struct Fields16 {
+  static constexpr int kRedShift = D == IMGFMT_RGB565 ? 11 : 10;
+  static constexpr int kRedBits = 5;
+  static constexpr int kGreenBits = D == IMGFMT_RGB565 ? 6 : 5;
+};
+
+// One 16-bit channel blended: Draw's formula scales the destination field down by its own
+// width, Draw2's widens the field to 8 bits first.
+template <bool kDraw2>
+inline uint32_t BlendField(uint32_t s, uint32_t dn, int n, uint32_t a) {
+  uint32_t c;
+  if constexpr (kDraw2)
+    c = (s * a + (dn << (8 - n)) * (255 - a)) >> 8;
+  else
+    c = ((s * a) >> 8) + ((dn * (255 - a)) >> n);
+  return (c >> (8 - n)) & ((1u << n) - 1);
+}
+
+template <int D, bool kDraw2>
+inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
+  using F = Fields16<D>;
+  const uint32_t px = Load16(d);
+  const uint32_t dr = (px >> F::kRedShift) & 31, dg = (px >> 5) & ((1u << F::kGreenBits) - 1),
+                 db = px & 31;
+  const uint32_t r = BlendField<kDraw2>(s.r, dr, F::kRedBits, a);
+  const uint32_t g = BlendField<kDraw2>(s.g, dg, F::kGreenBits, a);
+  const uint32_t b = BlendField<kDraw2>(s.b, db, 5, a);
+  Store16(d, (r << F::kRedShift) | (g << 5) | b);
+}
+
+// ---- A draw in progress
+
+struct DrawJob {
+  const uint8_t* pSrc =
+      nullptr;  // block: the block's top-left pixel; scaled: the image's first byte
+  int64_t nSrcPitch = 0;
+  uint8_t* pDst = nullptr;  // the destination pixel of the block's (or rectangle's) top-left
+  int64_t nDstPitch = 0;
+  int nWidth = 0;   // destination pixels per row
+  int nHeight = 0;  // destination rows
+  const uint32_t* pPalette = nullptr;
+  uint32_t dwKey = 0;
+  uint32_t nAlpha = 255;       // the translucent styles' weight
+  const int* pCols = nullptr;  // scaled: image column of each destination column
+  const int* pRows = nullptr;  // scaled: image row of each destination row
+};
+
+// ---- Pixel operations. Each takes the destination pixel and the source pixel.
+
+template <int S, int D>
+struct CopyOp {
+  static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
+  explicit CopyOp(const DrawJob& j) : pPalette(j.pPalette) {}
+  void operator()(uint8_t* d, const uint8_t* s) const {
+    if constexpr (D == IMGFMT_PAL8) {
+      d[0] = s[0];  // the destination is taken to use the image's palette
+    } else if constexpr (S == D) {
+      std::memcpy(d, s, kDstBytes);
+    } else if constexpr (S == IMGFMT_BGRA32 && D == IMGFMT_BGR24) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    } else {
+      StoreColor<D>(d, SourceColor<S>(s, pPalette));
+    }
+  }
+  const uint32_t* pPalette;
+};
+
+// The colour key of 8-bit sources is the low byte of the key, of 24-bit sources its three low
+// bytes; other sources are never keyed.
+template <int S>
+struct KeyTest {
+  explicit KeyTest(uint32_t dwKey)
+      : k0(static_cast<uint8_t>(dwKey)),
+        k1(static_cast<uint8_t>(dwKey >> 8)),
+        k2(static_cast<uint8_t>(dwKey >> 16)) {}
+  bool operator()(const uint8_t* s) const {
+    if constexpr (S == IMGFMT_PAL8) return s[0] == k0;
+    if constexpr (S == IMGFMT_BGR24) return s[0] == k0 && s[1] == k1 && s[2] == k2;
+    return false;
+  }
+  uint8_t k0, k1, k2;
+};
+
+template <int S, int D>
+struct KeyOp {
+  static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
+  explicit KeyOp(const DrawJob& j) : copy(j), keyed(j.dwKey) {}
+  void operator()(uint8_t* d, const uint8_t* s) const {
+    if (!keyed(s)) copy(d, s);
+  }
+  CopyOp<S, D> copy;
+  KeyTest<S> keyed;
+};
+
+// Blends by the pixel's alpha (kPixelAlpha), by the constant weight (kConstAlpha), or by both
+// ((pixel alpha x weight) >> 8). kKeepAlpha leaves a 32-bit destination's alpha byte alone.
+template <int S, int D, bool kDraw2, bool kPixelAlpha, bool kConstAlpha, bool kKeepAlpha,
+          bool kUseKey>
+struct BlendOp {
+  static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
+  explicit BlendOp(const DrawJob& j) : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey) {}
+  void operator()(uint8_t* d, const uint8_t* s) const {
+    if constexpr (kUseKey) {
+      if (keyed(s)) return;
+    }
+    uint32_t a;
+    if constexpr (kPixelAlpha && kConstAlpha)
+      a = (SourceAlpha<S>(s) * nAlpha) >> 8;
+    else if constexpr (kPixelAlpha)
+      a = SourceAlpha<S>(s);
+    else
+      a = nAlpha;
+    if constexpr (D == IMGFMT_PAL8) {
+      d[0] = GetBlendedPaletteIndex(s[0], d[0], static_cast<uint8_t>(a));
+    } else {
+      const Rgb c = SourceColor<S>(s, pPalette);
+      if constexpr (D == IMGFMT_RGB565 || D == IMGFMT_RGB555) {
+        Blend16<D, kDraw2>(d, c, a);
+      } else {
+        d[0] = static_cast<uint8_t>((c.b * a + d[0] * (255 - a)) >> 8);
+        d[1] = static_cast<uint8_t>((c.g * a + d[1] * (255 - a)) >> 8);
+        d[2] = static_cast<uint8_t>((c.r * a + d[2] * (255 - a)) >> 8);
+        if constexpr (D == IMGFMT_BGRA32 && !kKeepAlpha) d[3] = 255;
+      }
+    }
+  }
+  const uint32_t* pPalette;
+  uint32_t nAlpha;
+  KeyTest<S> keyed;
+};
+
+// ---- Loops
+
+template <class Op, bool kMirror>
+void BlockLoop(const DrawJob& j) {
+  const Op op(j);
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    uint8_t* d = pDstRow;
+    for (int x = 0; x < j.nWidth; ++x, d += Op::kDstBytes) {
+      const int col = kMirror ? j.nWidth - 1 - x : x;
+      op(d, pSrcRow + static_cast<int64_t>(col) * Op::kSrcBytes);
+    }
+  }
+}
+
+template <class Op>
+void ScaledLoop(const DrawJob& j) {
+  const Op op(j);
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch) {
+    const uint8_t* pSrcRow = j.pSrc + j.pRows[y] * j.nSrcPitch;
+    uint8_t* d = pDstRow;
+    for (int x = 0; x < j.nWidth; ++x, d += Op::kDstBytes)
+      op(d, pSrcRow + static_cast<int64_t>(j.pCols[x]) * Op::kSrcBytes);
+  }
+}
+
+using LoopFn = void (*)(const DrawJob&);
+struct Loops {
+  LoopFn block;
+  LoopFn mirrored;
+  LoopFn scaled;
+};
+
+template <class Op>
+constexpr Loops kLoops = {&BlockLoop<Op, false>, &BlockLoop<Op, true>, &ScaledLoop<Op>};
+
+// ---- The members: which (style, source, destination) combinations exist
+
+constexpr unsigned Bit(int nFormat) { return 1u << (nFormat / 5); }
+constexpr unsigned k8 = Bit(IMGFMT_PAL8);
+constexpr unsigned k16 = Bit(IMGFMT_RGB565) | Bit(IMGFMT_RGB555);
+constexpr unsigned k24 = Bit(IMGFMT_BGR24);
+constexpr unsigned k32 = Bit(IMGFMT_BGRA32);
+
+template <int S>
+struct CopyFamily {
+  template <int D>
+  using At = CopyOp<S, D>;
+};
+template <int S>
+struct KeyFamily {
+  template <int D>
+  using At = KeyOp<S, D>;
+};
+template <int S, bool kDraw2>
+struct AlphaFamily {
+  template <int D>
+  using At = BlendOp<S, D, kDraw2, true, false, false, false>;
+};
+template <int S, bool kUseKey>
+struct TranslucentFamily {
+  static constexpr bool kIs32 = S == IMGFMT_BGRA32;
+  template <int D>
+  using At = BlendOp<S, D, false, kIs32, true, kIs32, kUseKey>;
+};
+
+// The loops of Family for the destination format when kMask allows it, else null.
+template <class Family, unsigned kMask>
+const Loops* ForDest(int nDest) {
+  switch (nDest) {
+    case IMGFMT_PAL8:
+      if constexpr ((kMask & Bit(IMGFMT_PAL8)) != 0)
+        return &kLoops<typename Family::template At<IMGFMT_PAL8>>;
+      break;
+    case IMGFMT_RGB565:
+      if constexpr ((kMask & Bit(IMGFMT_RGB565)) != 0)
+        return &kLoops<typename Family::template At<IMGFMT_RGB565>>;
+      break;
+    case IMGFMT_RGB555:
+      if constexpr ((kMask & Bit(IMGFMT_RGB555)) != 0)
+        return &kLoops<typename Family::template At<IMGFMT_RGB555>>;
+      break;
+    case IMGFMT_BGR24:
+      if constexpr ((kMask & Bit(IMGFMT_BGR24)) != 0)
+        return &kLoops<typename Family::template At<IMGFMT_BGR24>>;
+      break;
+    case IMGFMT_BGRA32:
+      if constexpr ((kMask & Bit(IMGFMT_BGRA32)) != 0)
+        return &kLoops<typename Family::template At<IMGFMT_BGRA32>>;
+      break;
+    default:
+      break;
+  }
+  return nullptr;
+}
+
+// Draw and Draw2 share most members; Draw2 has no 32-bit -> 24-bit copy and no translucent
+// 32-bit source, but mirrors 8-bit -> 8-bit copies.
+const Loops* SelectMember(int nStyle, int nSrc, int nDest, bool bDraw2, bool bUsesKey) {
+  switch (nStyle) {
+    case DRAWSTYLE_COPY:
+    case DRAWSTYLE_COPY_MIRRORED:
+      if (nSrc == IMGFMT_PAL8) {
+        if (nDest == IMGFMT_PAL8 && nStyle == DRAWSTYLE_COPY_MIRRORED && !bDraw2) return nullptr;
+        return ForDest<CopyFamily<IMGFMT_PAL8>, k8 | k16 | k24 | k32>(nDest);
+      }
+      if (nSrc == IMGFMT_BGR24) return ForDest<CopyFamily<IMGFMT_BGR24>, k16 | k24 | k32>(nDest);
+      if (nSrc == IMGFMT_BGRA32) {
+        return bDraw2 ? ForDest<CopyFamily<IMGFMT_BGRA32>, k32>(nDest)
+                      : ForDest<CopyFamily<IMGFMT_BGRA32>, k24 | k32>(nDest);
+      }
+      return nullptr;
+    case DRAWSTYLE_COLORKEY:
+    case DRAWSTYLE_COLORKEY_MIRRORED:
+      if (nSrc == IMGFMT_PAL8) return ForDest<KeyFamily<IMGFMT_PAL8>, k8 | k16 | k24 | k32>(nDest);
+      if (nSrc == IMGFMT_BGR24) return ForDest<KeyFamily<IMGFMT_BGR24>, k16 | k24 | k32>(nDest);
+      return nullptr;
+    case DRAWSTYLE_ALPHA:
+    case DRAWSTYLE_ALPHA_MIRRORED:
+      if (nSrc == IMGFMT_PAL8A8) {
+        return bDraw2 ? ForDest<AlphaFamily<IMGFMT_PAL8A8, true>, k8 | k16 | k24 | k32>(nDest)
+                      : ForDest<AlphaFamily<IMGFMT_PAL8A8, false>, k8 | k16 | k24 | k32>(nDest);
+      }
+      if (nSrc == IMGFMT_BGRA32) {
+        return bDraw2 ? ForDest<AlphaFamily<IMGFMT_BGRA32, true>, k16 | k24 | k32>(nDest)
+                      : ForDest<AlphaFamily<IMGFMT_BGRA32, false>, k16 | k24 | k32>(nDest);
+      }
+      return nullptr;
+    case DRAWSTYLE_TRANSLUCENT:
+    case DRAWSTYLE_TRANSLUCENT_MIRRORED:
+      if (nSrc == IMGFMT_PAL8) {
+        return bUsesKey ? ForDest<TranslucentFamily<IMGFMT_PAL8, true>, k8 | k24 | k32>(nDest)
+                        : ForDest<TranslucentFamily<IMGFMT_PAL8, false>, k8 | k24 | k32>(nDest);
+      }
+      if (nSrc == IMGFMT_BGR24) {
+        return bUsesKey ? ForDest<TranslucentFamily<IMGFMT_BGR24, true>, k24 | k32>(nDest)
+                        : ForDest<TranslucentFamily<IMGFMT_BGR24, false>, k24 | k32>(nDest);
+      }
+      if (nSrc == IMGFMT_BGRA32 && !bDraw2)
+        return ForDest<TranslucentFamily<IMGFMT_BGRA32, false>, k24 | k32>(nDest);
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+bool IsTranslucent(int nStyle) {
+  return nStyle == DRAWSTYLE_TRANSLUCENT || nStyle == DRAWSTYLE_TRANSLUCENT_MIRRORED;
+}
+bool IsBlending(int nStyle) {
+  return nStyle >= DRAWSTYLE_ALPHA && nStyle <= DRAWSTYLE_TRANSLUCENT_MIRRORED;
+}
+
+// Whether the chosen member can run on this image and destination: a destination, the opacity of
+// the translucent styles, pixels, and for palette sources their palette (also for the blend table
+// of 8-bit destinations). S_OK, or the failure to answer.
+HRESULT CheckInputs(const CMyImage& img, const uint8_t* pDest, int nDest, int nStyle,
+                    const float* pfOpacity) {
+  if (!pDest) return E_POINTER;
+  if (IsTranslucent(nStyle) && !pfOpacity) return E_POINTER;
+  if (!img.m_pPixels) return E_FAIL;
+  const bool needsPalette =
+      IsPaletted(img.m_nFormat) && (nDest != IMGFMT_PAL8 || IsBlending(nStyle));
+  if (needsPalette && !img.m_pPalette) return E_FAIL;
+  return S_OK;
+}
+
+}  // namespace
+
+uint8_t GetBlendedPaletteIndex(uint8_t bySrc, uint8_t byDest, uint8_t byAlpha) {
+  return g_abyPaletteBlendTable[(uint32_t{bySrc} << 13) | (uint32_t{byDest} << 5) | (byAlpha >> 3)];
+}
+
+void BuildPaletteBlendTable(const uint32_t* pPalette) {
+  if (!pPalette) return;
+  // Nearest palette entry per cell of a 64 x 64 x 64 colour cube, found when first needed.
+  std::vector<int16_t> cube(64 * 64 * 64, -1);
+  auto nearest = [&](uint32_t r, uint32_t g, uint32_t b) -> uint8_t {
+    const uint32_t cell = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
+    if (cube[cell] < 0) {
+      const uint32_t centre = MakeColorValue((r & ~3u) + 2, (g & ~3u) + 2, (b & ~3u) + 2);
+      int best = 0, bestDistance = INT32_MAX;
+      for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) {
+        const int distance = GetColorDistanceSquared(pPalette[i], centre);
+        if (distance < bestDistance) {
+          best = i;
+          bestDistance = distance;
+        }
+      }
+      cube[cell] = static_cast<int16_t>(best);
+    }
+    return static_cast<uint8_t>(cube[cell]);
+  };
+  for (uint32_t s = 0; s < 256; ++s) {
+    const uint32_t sc = pPalette[s];
+    for (uint32_t d = 0; d < 256; ++d) {
+      const uint32_t dc = pPalette[d];
+      uint8_t* pEntry = g_abyPaletteBlendTable + ((s << 13) | (d << 5));
+      pEntry[0] = static_cast<uint8_t>(d);
+      pEntry[31] = static_cast<uint8_t>(s);
+      for (uint32_t k = 1; k < 31; ++k) {
+        const uint32_t a = 8 * k + 4;  // the middle of the weights that share the entry
+        auto mix = [&](uint32_t x, uint32_t y) { return (x * a + y * (255 - a)) >> 8; };
+        pEntry[k] = nearest(mix(ColorRed(sc), ColorRed(dc)), mix(ColorGreen(sc), ColorGreen(dc)),
+                            mix(ColorBlue(sc), ColorBlue(dc)));
+      }
+    }
+  }
+  std::memcpy(g_aBlendTablePalette, pPalette, sizeof g_aBlendTablePalette);
+  g_bBlendTableFilled = true;
+}
+
+uint8_t OpacityToAlpha(float fOpacity) {
+  const double v = static_cast<double>(fOpacity) * 255.0;
+  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+  return static_cast<uint8_t>(static_cast<int32_t>(v));
+}
+
+HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
+                       int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
+  LogMessage(25, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
+  if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
+      m_nFormat != IMGFMT_BGRA32)
+    return E_FAIL;
+  const Loops* pLoops = SelectMember(nDrawStyle, m_nFormat, nDestFormat, false, m_bUsesColorKey);
+  if (!pLoops) return E_NOTIMPL;
+  if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
+    return hr;
+
+  // The block is clipped to the image: only pixels of the image are read, and each lands where
+  // it would have landed in the whole block (mirrored blocks fill from the right).
+  const bool mirrored = (nDrawStyle & 1) != 0;
+  const int64_t x0 = std::max<int64_t>(nSrcX, 0), y0 = std::max<int64_t>(nSrcY, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{nSrcX} + nWidth, m_nWidth);
+  const int64_t y1 = std::min<int64_t>(int64_t{nSrcY} + nHeight, m_nHeight);
+  if (x1 <= x0 || y1 <= y0) return S_OK;
+  const int srcBytes = GetBytesPerPixel(m_nFormat), dstBytes = GetBytesPerPixel(nDestFormat);
+  const int64_t dstColumn = mirrored ? int64_t{nSrcX} + nWidth - x1 : x0 - nSrcX;
+
+  DrawJob j;
+  j.pSrc = m_pPixels + y0 * m_nPitch + x0 * srcBytes;
+  j.nSrcPitch = m_nPitch;
+  j.pDst = pDest + (y0 - nSrcY) * nDestPitch + dstColumn * dstBytes;
+  j.nDstPitch = nDestPitch;
+  j.nWidth = static_cast<int>(x1 - x0);
+  j.nHeight = static_cast<int>(y1 - y0);
+  j.pPalette = m_pPalette;
+  j.dwKey = m_dwColorKey;
+  j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
+  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+
+  // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
+  // sides follow each other without padding.
+  if (nDrawStyle == DRAWSTYLE_COPY && nDestFormat == m_nFormat) {
+    const size_t rowBytes = static_cast<size_t>(j.nWidth) * srcBytes;
+    if (m_nFormat == IMGFMT_BGRA32 && j.nSrcPitch == j.nDstPitch &&
+        j.nSrcPitch == int64_t{4} * j.nWidth) {
+      std::memmove(j.pDst, j.pSrc, rowBytes * j.nHeight);
+    } else {
+      for (int y = 0; y < j.nHeight; ++y)
+        std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
+    }
+    return S_OK;
+  }
+  (mirrored ? pLoops->mirrored : pLoops->block)(j);
+  return S_OK;
+}
+
+HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
+                        const CRect2i* prcDest, int nDrawStyle, const float* pfOpacity) {
+  if (!prcSrc || !prcDest) return E_POINTER;
+  const CRect2i& rs = *prcSrc;
+  const CRect2i& rd = *prcDest;
+  LogMessage(25, "Draw 2 called, prcDest=(%d,%d,%d,%d)W=%d,H=%d\n", rd.m_nLeft, rd.m_nTop,
+             rd.m_nRight, rd.m_nBottom, rd.m_nRight - rd.m_nLeft, rd.m_nBottom - rd.m_nTop);
+  LogMessage(25, "               prcSrc=(%d,%d,%d,%d)W=%d,H=%d\n", rs.m_nLeft, rs.m_nTop,
+             rs.m_nRight, rs.m_nBottom, rs.m_nRight - rs.m_nLeft, rs.m_nBottom - rs.m_nTop);
+  LogMessage(25, "               nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  const int64_t sw = int64_t{rs.m_nRight} - rs.m_nLeft, sh = int64_t{rs.m_nBottom} - rs.m_nTop;
+  const int64_t dw = int64_t{rd.m_nRight} - rd.m_nLeft, dh = int64_t{rd.m_nBottom} - rd.m_nTop;
+  if (sw == 0 || sh == 0 || dw == 0 || dh == 0) return S_OK;
+  // Inverted rectangles and source rectangles reaching outside the image would read pixels the
+  // image does not have.
+  if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX || rs.m_nLeft < 0 ||
+      rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
+    LogMessage(75, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
+    return E_INVALIDARG;
+  }
+  const int dstBytes = GetBytesPerPixel(nDestFormat);
+  uint8_t* pMoved =
+      pDest ? pDest + int64_t{rd.m_nLeft} * dstBytes + int64_t{rd.m_nTop} * nDestPitch : nullptr;
+  if (sw == dw && sh == dh) {
+    LogMessage(25, "Dispatching Draw2 call to Draw1\n");
+    return Draw(pMoved, nDestFormat, nDestPitch, rs.m_nLeft, rs.m_nTop, static_cast<int>(sw),
+                static_cast<int>(sh), nDrawStyle, pfOpacity);
+  }
+  const bool stretch = dw >= sw && dh >= sh;
+  const bool shrink = dw <= sw && dh <= sh;
+  if (!stretch && !shrink) {
+    LogMessage(75,
+               "Error in CMyImage::Draw2:  Cannot shrink along one axis while stretching along "
+               "another.\n");
+    return E_NOTIMPL;
+  }
+  const Loops* pLoops = SelectMember(nDrawStyle, m_nFormat, nDestFormat, true, m_bUsesColorKey);
+  const bool copyStyle = nDrawStyle == DRAWSTYLE_COPY || nDrawStyle == DRAWSTYLE_COPY_MIRRORED;
+  if (!pLoops || (shrink && copyStyle && m_nFormat == IMGFMT_BGRA32)) return E_NOTIMPL;
+  if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
+    return hr;
+
+  // Sampling tables: the image column of every destination column and the image row of every
+  // destination row.
+  const bool mirrored = (nDrawStyle & 1) != 0;
+  auto sample = [stretch](int src, int dst, std::vector<int>& out) {
+    out.assign(static_cast<size_t>(dst), 0);
+    if (stretch) {
+      // Source index i fills destinations T(i) .. T(i + 1) - 1; the last one fills to the end.
+      const float ratio = static_cast<float>(dst) / static_cast<float>(src);
+      auto T = [ratio](int k) { return static_cast<int>(ratio * static_cast<float>(k)); };
+      for (int i = 0; i < src; ++i) {
+        const int from = std::clamp(T(i), 0, dst);
+        const int to = i == src - 1 ? dst : std::clamp(T(i + 1), 0, dst);
+        for (int c = from; c < to; ++c) out[static_cast<size_t>(c)] = i;
+      }
+    } else {
+      const float ratio = static_cast<float>(src) / static_cast<float>(dst);
+      for (int c = 1; c < dst; ++c) {
+        const int at = static_cast<int>(ratio * static_cast<float>(c)) - 1;
+        out[static_cast<size_t>(c)] =
+            std::min(std::max(at, out[static_cast<size_t>(c) - 1] + 1), src - 1);
+      }
+    }
+  };
+  std::vector<int> cols, rows;
+  sample(static_cast<int>(sw), static_cast<int>(dw), cols);
+  sample(static_cast<int>(sh), static_cast<int>(dh), rows);
+  if (mirrored) {
+    // Stretching mirrors the source index; shrinking mirrors within the sampled columns.
+    const int top = stretch ? static_cast<int>(sw) - 1 : cols.back();
+    for (int& c : cols) c = top - c;
+  }
+  for (int& c : cols) c += rs.m_nLeft;
+  for (int& r : rows) r += rs.m_nTop;
+
+  DrawJob j;
+  j.pSrc = m_pPixels;
+  j.nSrcPitch = m_nPitch;
+  j.pDst = pMoved;
+  j.nDstPitch = nDestPitch;
+  j.nWidth = static_cast<int>(dw);
+  j.nHeight = static_cast<int>(dh);
+  j.pPalette = m_pPalette;
+  j.dwKey = m_dwColorKey;
+  j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
+  j.pCols = cols.data();
+  j.pRows = rows.data();
+  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+  pLoops->scaled(j);
+  return S_OK;
+}
+
+HRESULT CMyImage::Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
+  LogMessage(25, "Entering CMyImage::Blend");
+  return BlendRect(dwColor, fOpacity, rc);
+}
+
+HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
+  LogMessage(25, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
+             rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom);
+  return BlendRect(0, fOpacity, rc);
+}
+
+HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
+  if (int64_t{rc.m_nRight} - rc.m_nLeft <= 0 || int64_t{rc.m_nBottom} - rc.m_nTop <= 0)
+    return E_INVALIDARG;
+  const uint32_t a = OpacityToAlpha(fOpacity);
+  const int bytes = GetBytesPerPixel(m_nFormat);
+  if (!m_pPixels || bytes == 0 || m_nFormat == IMGFMT_PAL8 || m_nFormat == IMGFMT_PAL8A8)
+    return S_OK;
+  // Tinted pixels stay within the image whatever rectangle is given.
+  const int x0 = std::max(rc.m_nLeft, 0), y0 = std::max(rc.m_nTop, 0);
+  const int x1 = std::min(rc.m_nRight, m_nWidth), y1 = std::min(rc.m_nBottom, m_nHeight);
+  const uint32_t kr = ColorRed(dwColor), kg = ColorGreen(dwColor), kb = ColorBlue(dwColor);
+  const uint32_t ka[3] = {(kb * a) >> 8, (kg * a) >> 8, (kr * a) >> 8};  // blue, green, red
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{bytes} * x0;
+    for (int x = x0; x < x1; ++x, p += bytes) {
+      if (bytes >= 3) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((p[c] * (255 - a)) >> 8) + ka[c]);
+      } else {
+        const bool is565 = m_nFormat == IMGFMT_RGB565;
+        const int redShift = is565 ? 11 : 10, greenBits = is565 ? 6 : 5;
+        const uint32_t px = Load16(p);
+        auto field = [a](uint32_t dn, int n, uint32_t k) {
+          const uint32_t c = ((dn * (255 - a)) >> n) + ((k * a) >> 8);
+          return (c >> (8 - n)) & ((1u << n) - 1);
+        };
+        const uint32_t r = field((px >> redShift) & 31, 5, kr);
+        const uint32_t g = field((px >> 5) & ((1u << greenBits) - 1), greenBits, kg);
+        const uint32_t b = field(px & 31, 5, kb);
+        Store16(p, (r << redShift) | (g << 5) | b);
+      }
+    }
+  }
+  return S_OK;
+}

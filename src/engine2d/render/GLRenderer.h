@@ -1,0 +1,120 @@
+// The OpenGL renderer of this build: a GL context on the main window, 2D screens composed in the
+// image buffer and copied to the frame, textures made from pictures under integer keys (mesh
+// materials, billboard cells, loaded pictures), per-owner textures of image sets for the sprites
+// of dialogs, and the GL state for 3D frames.
+//
+// Textures are asked for S3TC-compressed (unless switched off) and made again uncompressed when
+// the driver did not compress them; mipmaps are built with GLU. Every texture name belongs to the
+// context it was made in: when the display is set up again (a new context) or released, the
+// tables forget their names.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine2d/render/Renderer.h"
+#include "foundation/containers/UIntMap.h"
+#include "platform/Window.h"
+
+class CGLRenderer : public CRenderer {
+ public:
+  CGLRenderer();
+  ~CGLRenderer() override;
+
+  void SetFog(C3DScene* pScene) override;
+  void SetLights(C3DScene* pScene, bool bOverhead) override;
+  // Windowed the answer comes at once for the image format's own depth; otherwise the display
+  // is set up again with that one depth, in the same window.
+  HRESULT ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bReinitialise) override;
+  // False only for the system's generic software GL 1.1.
+  bool IsHardwareAccelerated() override;
+  void ReleaseImageSetTextures(const void* pOwner) override;
+  // A tiling texture whose levels all have a fully transparent one-pixel frame.
+  void CreateDetailTexture(const char* pszPath, int nKey) override;
+  // A picture (with an alpha picture when one is named) as the key's texture. A picture that does
+  // not load gives false; unless bQuiet the key then gets a black 32 x 32 texture.
+  bool LoadTexture(const char* pszPath, int nKey, int nUnused, const char* pszAlphaPath,
+                   bool bQuiet) override;
+  // The image scaled to a power-of-two texture under the key; a texture the key had is deleted.
+  void CreateTexture(CMyImage* pImage, int nKey) override;
+  // The image set's whole picture as a texture of the owner (bWholeOwner: the owner's background)
+  // or of the image set's id among the owner's textures (null owner: the scene's own sprites).
+  uint32_t CreateImageSetTexture(CDDImageSet* pImageSet, const void* pOwner,
+                                 bool bWholeOwner) override;
+  void CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAtlasImage) override;
+  // Every keyed texture and display list; with bImageSetsToo the owners' textures as well.
+  void ReleaseAllTextures(bool bImageSetsToo) override;
+  void DeleteTexture(int nKey, int nUnused) override;
+  // Display mode back, context and window gone, window class unregistered.
+  BOOL Release() override;
+  int GetBitsPerPixel() override;
+  void GetViewFrustum(CPlane3f* pPlanes) override;
+  HRESULT InitDisplay(CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen) override;
+  HRESULT CreateAppWindow(plat::HINSTANCE hInstance, int nUnused, plat::WNDPROC pfnWndProc,
+                          const char* pszTitle, bool bFullScreen) override;
+  void SetLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY,
+                 float fTargetZ, float fUpX, float fUpY, float fUpZ) override;
+  void SetLookAtVec(const CVector3f* pEye, const CVector3f* pTarget, const CVector3f* pUp) override;
+  // A 2D frame: the image buffer drawn over the whole frame, top row at the top; then the swap.
+  HRESULT Present() override;
+  void DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) override;
+  void DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) override;
+  HRESULT Render(C3DScene* pScene) override;
+  HRESULT RenderScene(CScene* pScene) override;
+  int DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha) override;
+  HRESULT RestoreSurfaces() override;
+  HRESULT SetPalette(const uint32_t* pPalette, bool bStore) override;
+  bool IsOpenGL() override;
+  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i ptScreen, double dDepth,
+                           C3DScene* pScene) override;
+  HRESULT FadePalette(uint32_t dwColor, float fFactor) override;
+  // Colour and depth cleared; the colour argument is not used (the clear colour is black).
+  HRESULT ClearScreen(uint32_t dwColor) override;
+  HRESULT DrawImageBuffer() override;
+
+  // ---- non-virtual operations ----
+  HRESULT CreateImageBuffer();
+  void SetImageFormatForDepth(int nBitsPerPixel);
+  // Null owner: the scene's own map. Otherwise the owner's map, made when missing and bCreate.
+  CUIntMap* GetImageSetTextureMap(const void* pOwner, bool bCreate);
+  bool Begin3D();
+  void End3D();
+
+  // The world point under a screen point at a depth (0 near, 1 far) for a camera, with the
+  // renderer's perspective (near 50, far 250000) and the current viewport.
+  CVector3f* UnprojectScreenPoint(CVector3f* pOut, CPoint2i ptScreen, double dDepth,
+                                  const CVector3f& vEye, const CVector3f& vTarget,
+                                  const CVector3f& vUp);
+  // One cell of a billboard picture as the key's texture: the cell's pixels unscaled at the
+  // top-left corner of a texture of the cell's power-of-two size (starting at 1), bound. Answers
+  // the texture name and the part of the texture the cell covers in *pfRight and *pfBottom.
+  uint32_t CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage, const CRect2i& rcCell,
+                                      float* pfRight, float* pfBottom);
+  // The vendor and version texts of the driver: false only for "Microsoft Corporation", "1.1.0".
+  static bool IsAcceleratedDriver(const char* pszVendor, const char* pszVersion);
+
+  bool m_bTextures = true;
+  bool m_bDisplayLists = true;
+  plat::HGLRC m_hGLRC = nullptr;
+  std::map<const void*, uint32_t> m_OwnerTextures;
+  std::map<const void*, std::unique_ptr<CUIntMap>> m_OwnerImageSetTextures;
+  CUIntMap m_SceneImageSetTextures;
+  CUIntMap m_DisplayLists;
+  CUIntMap m_Textures;
+  uint32_t m_nBoundTexture = 0;
+
+ private:
+  // glGenTextures and a bind that is always made (a fresh name may equal a deleted one).
+  uint32_t NewBoundTexture();
+  // Records the name under the key, deleting the texture the key had.
+  void RecordTexture(CUIntMap& map, uint32_t nKey, uint32_t nName);
+  void DeleteTextureName(uint32_t nName);
+  // Forgets every texture name and display list (their context is gone).
+  void ForgetContextObjects();
+  void DeleteContext();
+
+  // Built on the first InitDisplay and kept.
+  bool m_bPixelFormatBuilt = false;
+  plat::PixelFormat m_PixelFormat;
+};

@@ -1,0 +1,56 @@
+#include "engine2d/scene/DDBkgnd.h"
+
+#include <cstdlib>
+
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/io/Log.h"
+#include "foundation/geometry/Rect2i.h"
+
+CDDBkgnd::CDDBkgnd(CMyImage* pImage) {
+  LogMessage(25, "CDDBkgnd constructor2\n");
+  const int w = pImage ? pImage->m_nWidth : 0;
+  const int h = pImage ? pImage->m_nHeight : 0;
+  const bool bAlpha = pImage && CMyImage::GetBytesPerPixel(pImage->m_nFormat) == 4;
+  m_pImageSet = new CDDImageSet(0, 1, 1, w, h, false, bAlpha, pImage, nullptr);
+}
+
+CDDBkgnd::~CDDBkgnd() {
+  delete m_pImageSet;
+  delete m_pBufferSet;
+  delete m_pBufferRect;
+  delete m_pViewportRect;
+}
+
+int CDDBkgnd::GetWidth() const { return m_pImageSet->m_nCellWidth; }
+
+int CDDBkgnd::GetHeight() const { return m_pImageSet->m_nCellHeight; }
+
+int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nFormat) {
+  LogMessage(25, "DDBkgnd::InitBuffer\n");
+  if (!pViewport) return 0;
+  delete m_pViewportRect;
+  delete m_pBufferRect;
+  delete m_pBufferSet;
+  m_pViewportRect = new CRect2i(*pViewport);
+  const int32_t w = std::abs(pViewport->m_nRight - pViewport->m_nLeft);
+  const int32_t h = std::abs(pViewport->m_nTop - pViewport->m_nBottom);
+  m_pBufferRect = new CRect2i(0, 0, w, h);
+  auto* pBuffer = new CMyImage;
+  if (!pBuffer->Create(h, w, nPitch, nFormat))
+    LogMessage(75, "DDBkgnd::InitBuffer: no buffer of %d x %d with pitch %d in format %d\n", w, h,
+               nPitch, nFormat);
+  m_pBufferSet = new CDDImageSet(0, 1, 1, w, h, false, false, pBuffer, nullptr);
+  return 0;
+}
+
+HRESULT CDDBkgnd::UpdateBuffer(const CRect2i* pSource) {
+  if (!pSource) return E_POINTER;
+  LogMessage(25, "CDDBkgnd UpdateBuffer(%s)", pSource->ToString());
+  if (!m_pBufferSet || !m_pBufferSet->m_pImage || !m_pBufferSet->m_pImage->m_pPixels ||
+      !m_pImageSet->m_pImage)
+    return E_FAIL;
+  CMyImage* pBuffer = m_pBufferSet->m_pImage;
+  return m_pImageSet->m_pImage->Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
+                                      pSource, m_pBufferRect, DRAWSTYLE_COPY, nullptr);
+}

@@ -1,0 +1,434 @@
+#include "foundation/path/Graph.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/containers/Pt2iList.h"
+
+namespace {
+
+// Every vertex starts a search this far away.
+constexpr double kUnreached = std::numeric_limits<double>::max();
+
+// The vertices of one search numbered densely in ascending id order, with their edge lists and
+// positions. Edges that lead to an id that is not a vertex are passed over by every search.
+class CSearchSpace {
+ public:
+  explicit CSearchSpace(const CGraph& graph) {
+    const size_t n = graph.m_mapPositions.size();
+    m_aIds.reserve(n);
+    m_aEdges.reserve(n);
+    m_aPositions.reserve(n);
+    for (const auto& [id, pt] : graph.m_mapPositions) {
+      m_aIds.push_back(id);
+      m_aPositions.push_back(pt);
+      m_aEdges.push_back(graph.GetEdges(id));
+    }
+  }
+  int Count() const { return static_cast<int>(m_aIds.size()); }
+  int IndexOf(int32_t id) const {
+    auto it = std::lower_bound(m_aIds.begin(), m_aIds.end(), id);
+    return it != m_aIds.end() && *it == id ? static_cast<int>(it - m_aIds.begin()) : -1;
+  }
+  int32_t Id(int i) const { return m_aIds[i]; }
+  const CPoint2i& Position(int i) const { return m_aPositions[i]; }
+  template <class F>
+  void ForEachEdge(int i, F&& f) const {
+    if (!m_aEdges[i]) return;
+    for (const CGraphEdge* e : m_aEdges[i]->m_lstEdges) {
+      int w = IndexOf(e->m_nTo);
+      if (w >= 0) f(*e, w);
+    }
+  }
+
+ private:
+  std::vector<int32_t> m_aIds;
+  std::vector<const CGraphEdgeList*> m_aEdges;
+  std::vector<CPoint2i> m_aPositions;
+};
+
+// Puts start ... goal in front of what the list holds, following the predecessors back from the
+// goal. A chain longer than the vertex count cannot happen; it is cut rather than followed.
+void PrependPath(const CSearchSpace& space, const std::vector<int>& pred, int start, int goal, CIntList& out) {
+  std::vector<int32_t> ids;
+  for (int v = goal; v >= 0 && static_cast<int>(ids.size()) <= space.Count(); v = pred[v]) {
+    ids.push_back(space.Id(v));
+    if (v == start) break;
+  }
+  std::reverse(ids.begin(), ids.end());
+  out.m_lstValues.insert(out.m_lstValues.begin(), ids.begin(), ids.end());
+}
+
+int64_t SquaredDistance(const CPoint2i& a, const CPoint2i& b) {
+  const int64_t dx = static_cast<int64_t>(a.m_nX) - b.m_nX;
+  const int64_t dy = static_cast<int64_t>(a.m_nY) - b.m_nY;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+CGraph::~CGraph() { Clear(); }
+
+void CGraph::Clear() {
+  for (auto& [id, list] : m_mapEdges) delete list;
+  m_mapEdges.clear();
+  m_mapPositions.clear();
+  m_PreComputedPath.Clear();
+}
+
+bool CGraph::AddVertex(int32_t nId, const CPoint2i& pt) {
+  if (m_mapPositions.count(nId) != 0) return false;
+  m_mapPositions[nId] = pt;
+  auto& list = m_mapEdges[nId];
+  if (!list) list = new CGraphEdgeList;
+  return true;
+}
+
+int32_t CGraph::AddVertex(const CPoint2i& pt) {
+  const int32_t id = GetMaxVertexID() + 1;
+  AddVertex(id, pt);
+  return id;
+}
+
+int32_t CGraph::GetMaxVertexID() const {
+  if (m_mapPositions.empty()) return 0;
+  return std::max<int32_t>(0, m_mapPositions.rbegin()->first);
+}
+
+void CGraph::RemoveVertex(int32_t nId) {
+  auto own = m_mapEdges.find(nId);
+  if (own != m_mapEdges.end()) {
+    delete own->second;
+    m_mapEdges.erase(own);
+  }
+  for (auto& [id, list] : m_mapEdges) {
+    list->m_lstEdges.remove_if([nId](CGraphEdge* e) {
+      if (e->m_nFrom != nId && e->m_nTo != nId) return false;
+      delete e;
+      return true;
+    });
+  }
+  m_mapPositions.erase(nId);
+}
+
+bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCost, bool bBothWays) {
+  auto it = m_mapEdges.find(nFrom);
+  if (it == m_mapEdges.end() || m_mapPositions.count(nFrom) == 0) return false;
+  CGraphEdge* edge = it->second->Detach(nFrom, nTo);
+  if (!edge) edge = new CGraphEdge;
+  edge->m_nFrom = nFrom;
+  edge->m_nTo = nTo;
+  edge->m_dLength = dLength;
+  edge->m_dExtraCost = dExtraCost;
+  it->second->AddTail(edge);
+  if (bBothWays) AddEdge(nTo, nFrom, dLength, dExtraCost, false);
+  return true;
+}
+
+const CGraphEdgeList* CGraph::GetEdges(int32_t nId) const {
+  auto it = m_mapEdges.find(nId);
+  return it == m_mapEdges.end() ? nullptr : it->second;
+}
+
+CPoint2i CGraph::GetVertexPosition(int32_t nId) const {
+  auto it = m_mapPositions.find(nId);
+  return it == m_mapPositions.end() ? CPoint2i(-1000, -1000) : it->second;
+}
+
+int32_t CGraph::FindVertexAtPoint(const CPoint2i& pt) const {
+  for (const auto& [id, pos] : m_mapPositions)
+    if (pos == pt) return id;
+  return -1;
+}
+
+int CGraph::GetNearestVertices(int n, const CPoint2i& pt, CIntList& list) const {
+  auto& values = list.m_lstValues;
+  for (const auto& [id, pos] : m_mapPositions) {
+    const int64_t d = SquaredDistance(pos, pt);
+    auto at = std::find_if(values.begin(), values.end(), [&](int32_t other) {
+      return SquaredDistance(GetVertexPosition(other), pt) >= d;
+    });
+    if (at != values.end()) {
+      values.insert(at, id);
+      if (static_cast<int>(values.size()) > n) values.pop_back();
+    } else if (static_cast<int>(values.size()) < n) {
+      values.push_back(id);
+    }
+  }
+  return list.GetCount();
+}
+
+bool CGraph::GetPath(int32_t nFrom, int32_t nTo, CIntList& path, int nMode) const {
+  if (nMode != GRAPH_PATH_FIFO && nMode != GRAPH_PATH_DIJKSTRA && nMode != GRAPH_PATH_BESTFIRST) return false;
+  if (!HasVertex(nFrom) || !HasVertex(nTo)) return false;
+  return SearchPath(nFrom, nTo, nMode, path);
+}
+
+bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const {
+  const CSearchSpace space(*this);
+  const int n = space.Count();
+  const int start = space.IndexOf(nFrom);
+  const int goal = space.IndexOf(nTo);
+  std::vector<int> pred(static_cast<size_t>(n), -1);
+
+  if (nMode == GRAPH_PATH_FIFO) {
+    std::vector<double> dist(static_cast<size_t>(n), kUnreached);
+    // Edges taken from the start: a chain that grows past the vertex count can only come from a
+    // cycle of negative cost, which would otherwise relax for ever.
+    std::vector<int> hops(static_cast<size_t>(n), 0);
+    dist[start] = 0.0;
+    std::deque<int> queue{start};
+    while (!queue.empty()) {
+      const int v = queue.front();
+      queue.pop_front();
+      if (v == goal) {
+        PrependPath(space, pred, start, goal, path);
+        return true;
+      }
+      bool cycle = false;
+      space.ForEachEdge(v, [&](const CGraphEdge& e, int w) {
+        const double c = dist[v] + e.m_dLength + e.m_dExtraCost;
+        if (!(c < dist[w])) return;
+        if (hops[v] + 1 >= n) cycle = true;
+        dist[w] = c;
+        pred[w] = v;
+        hops[w] = hops[v] + 1;
+        queue.push_back(w);
+      });
+      if (cycle) return false;
+    }
+    return false;
+  }
+
+  if (nMode == GRAPH_PATH_DIJKSTRA) {
+    // The open list ordered by distance; equal distances keep the order in which they were
+    // opened, which the sequence number records.
+    enum : uint8_t { kNew, kOpen, kClosed };
+    std::vector<double> dist(static_cast<size_t>(n), kUnreached);
+    std::vector<uint8_t> state(static_cast<size_t>(n), kNew);
+    std::vector<uint64_t> openSeq(static_cast<size_t>(n), 0);
+    std::map<std::pair<double, uint64_t>, int> open;
+    uint64_t seq = 0;
+    dist[start] = 0.0;
+    state[start] = kOpen;
+    openSeq[start] = seq;
+    open.emplace(std::make_pair(0.0, seq++), start);
+    while (!open.empty()) {
+      const int v = open.begin()->second;
+      open.erase(open.begin());
+      state[v] = kClosed;
+      if (v == goal) {
+        PrependPath(space, pred, start, goal, path);
+        return true;
+      }
+      space.ForEachEdge(v, [&](const CGraphEdge& e, int w) {
+        if (state[w] == kClosed) return;
+        const double c = dist[v] + e.m_dLength + e.m_dExtraCost;
+        if (!(c < dist[w])) return;
+        if (state[w] == kOpen) open.erase(std::make_pair(dist[w], openSeq[w]));
+        pred[w] = v;
+        dist[w] = c;
+        state[w] = kOpen;
+        openSeq[w] = seq;
+        open.emplace(std::make_pair(c, seq++), w);
+      });
+    }
+    return false;
+  }
+
+  // Weighted best-first: g is the cost so far, h three times the rounded straight distance to
+  // the goal. A vertex may stand in the open list more than once; taking it removes them all.
+  std::vector<double> g(static_cast<size_t>(n), 0.0);
+  std::vector<double> h(static_cast<size_t>(n), 0.0);
+  std::vector<double> f(static_cast<size_t>(n), 0.0);
+  std::vector<int> openEntries(static_cast<size_t>(n), 0);
+  std::vector<bool> closed(static_cast<size_t>(n), false);
+  std::list<int> open{start};
+  openEntries[start] = 1;
+  const uint64_t nn = static_cast<uint64_t>(n);
+  const uint64_t passLimit = nn > 2097151u ? std::numeric_limits<uint64_t>::max() : nn * nn * nn;
+  const CPoint2i& goalPos = space.Position(goal);
+  for (uint64_t passes = 0; !open.empty() && passes <= passLimit; ++passes) {
+    auto best = open.begin();
+    for (auto it = std::next(open.begin()); it != open.end(); ++it)
+      if (f[*it] < f[*best]) best = it;
+    const int v = *best;
+    open.remove(v);
+    openEntries[v] = 0;
+    closed[v] = true;
+    if (v == goal) {
+      PrependPath(space, pred, start, goal, path);
+      return true;
+    }
+    space.ForEachEdge(v, [&](const CGraphEdge& e, int w) {
+      if (closed[w]) return;
+      const double c = g[v] + e.m_dExtraCost + e.m_dLength;
+      // A vertex already open keeps its entry and its better route.
+      if (openEntries[w] > 0 && c >= g[w]) return;
+      pred[w] = v;
+      g[w] = c;
+      const CPoint2i& pos = space.Position(w);
+      h[w] = 3.0 * RoundToInt(GetDistance(pos.m_nX, pos.m_nY, goalPos.m_nX, goalPos.m_nY));
+      f[w] = g[w] + h[w];
+      open.push_front(w);
+      ++openEntries[w];
+    });
+  }
+  return false;
+}
+
+bool CGraph::GetPath(int32_t nFrom, int32_t nTo, CPt2iList& points, int nMode) const {
+  CIntList ids;
+  bool found = false;
+  if (nMode != GRAPH_PATH_TABLE) {
+    found = GetPath(nFrom, nTo, ids, nMode);
+  } else if (HasVertex(nFrom) && HasVertex(nTo)) {
+    const CGraphEdgeList* fromEdges = GetEdges(nFrom);
+    const CGraphEdgeList* toEdges = GetEdges(nTo);
+    if (nFrom == nTo) {
+      ids.AddTail(nFrom);
+      found = true;
+    } else if (!fromEdges || !toEdges || fromEdges->IsEmpty() || toEdges->IsEmpty()) {
+      found = GetPath(nFrom, nTo, ids, GRAPH_PATH_BESTFIRST);
+    } else if (fromEdges->FindEdgeTo(nTo) || toEdges->FindEdgeTo(nFrom)) {
+      ids.AddTail(nFrom);
+      ids.AddTail(nTo);
+      found = true;
+    } else {
+      // The goal's edge to j stands for the way from j to the goal: edges are laid both ways.
+      const CIntList* bestPath = nullptr;
+      double bestCost = 0.0;
+      for (const CGraphEdge* ei : fromEdges->m_lstEdges) {
+        for (const CGraphEdge* ej : toEdges->m_lstEdges) {
+          const int i = ei->m_nTo - 1;
+          const int j = ej->m_nTo - 1;
+          if (!m_PreComputedPath.HasCell(i, j)) continue;
+          // An empty cell holds no known path (the pair was not connected when it was filled).
+          const CIntList& cell = m_PreComputedPath.m_ppPaths[i][j];
+          if (cell.IsEmpty()) continue;
+          const double cost = m_PreComputedPath.m_ppDistances[i][j] + ei->GetCost() + ej->GetCost();
+          if (!bestPath || cost < bestCost) {
+            bestPath = &cell;
+            bestCost = cost;
+          }
+        }
+      }
+      if (bestPath) {
+        ids.AddTail(nFrom);
+        ids.Append(*bestPath);
+        ids.AddTail(nTo);
+        found = true;
+      } else {
+        found = GetPath(nFrom, nTo, ids, GRAPH_PATH_BESTFIRST);
+      }
+    }
+  }
+  if (found)
+    for (int32_t id : ids.m_lstValues) points.AddTail(GetVertexPosition(id));
+  return found;
+}
+
+double CGraph::GetPathLength(const CIntList& path) const {
+  const std::vector<int32_t> values(path.m_lstValues.begin(), path.m_lstValues.end());
+  if (values.size() < 2) return 0.0;
+  const int32_t last = values.back();
+  double length = 0.0;
+  for (int32_t v : values) {
+    if (v == last) continue;
+    // The step is measured from the value's first occurrence.
+    const size_t first = static_cast<size_t>(std::find(values.begin(), values.end(), v) - values.begin());
+    const int32_t w = values[first + 1];
+    const CGraphEdgeList* edges = GetEdges(v);
+    const CGraphEdge* edge = edges ? edges->FindEdgeTo(w) : nullptr;
+    if (edge) {
+      length += edge->GetCost();
+    } else if (values.size() == 2) {
+      const CPoint2i a = GetVertexPosition(v);
+      const CPoint2i b = GetVertexPosition(w);
+      return RoundToInt(GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY));
+    }
+  }
+  return length;
+}
+
+bool CGraph::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(3) && fs.WriteInt(static_cast<int32_t>(m_mapPositions.size()));
+  for (const auto& [id, pos] : m_mapPositions) {
+    ok = fs.WriteInt(id) && fs.WriteInt(pos.m_nX) && fs.WriteInt(pos.m_nY) && ok;
+    const CGraphEdgeList* edges = GetEdges(id);
+    if (edges) {
+      ok = edges->Write(fs) && ok;
+    } else {
+      const CGraphEdgeList none;
+      ok = none.Write(fs) && ok;
+    }
+  }
+  return m_PreComputedPath.Write(fs) && ok;
+}
+
+bool CGraph::Read(CFileStream& fs) {
+  Clear();
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) {
+    LogMessage(75, "CGraph::Read() - the graph record is cut off\n");
+    return false;
+  }
+  if (version < 1 || version > 3) return false;
+  if (!ReadVertices(fs, version)) {
+    Clear();
+    return false;
+  }
+  if (version == 3) {
+    bool unknown = false;
+    if (!m_PreComputedPath.Read(fs, &unknown) && !unknown) {
+      Clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CGraph::ReadVertices(CFileStream& fs, int32_t nVersion) {
+  int32_t count = 0;
+  // A vertex takes its position, its id from version 2 on, and at least an empty edge list.
+  const uint32_t minBytes = (nVersion >= 2 ? 12u : 8u) + 8u;
+  if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * minBytes > fs.GetRemaining()) {
+    LogMessage(75, "CGraph::Read() - %d vertices do not fit the file\n", count);
+    return false;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    int32_t id = k;
+    int32_t storedId = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    // Before version 3 the vertices are numbered in file order, whatever id was stored.
+    if (nVersion >= 2 && !fs.ReadInt(storedId)) break;
+    if (nVersion == 3) id = storedId;
+    if (!fs.ReadInt(x) || !fs.ReadInt(y)) {
+      LogMessage(75, "CGraph::Read() - vertex %d of %d is cut off\n", k, count);
+      return false;
+    }
+    if (!AddVertex(id, CPoint2i(x, y))) {
+      LogMessage(75, "CGraph::Read() - vertex id %d appears twice\n", id);
+      return false;
+    }
+    if (!m_mapEdges[id]->Read(fs)) {
+      LogMessage(75, "CGraph::Read() - cannot read the edges of vertex %d\n", id);
+      return false;
+    }
+  }
+  if (static_cast<int32_t>(m_mapPositions.size()) != count) {
+    LogMessage(75, "CGraph::Read() - vertex %d of %d is cut off\n", GetVertexCount(), count);
+    return false;
+  }
+  return true;
+}

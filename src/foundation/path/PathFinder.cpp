@@ -1,0 +1,479 @@
+#include "foundation/path/PathFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <queue>
+
+#include "foundation/io/Log.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/path/PathDB.h"
+#include "foundation/path/PathMapInformation.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Rect2i.h"
+#include "foundation/containers/UIntMap.h"
+
+namespace {
+
+// Nodes per block of the open list before it splits.
+constexpr size_t kOpenBlockSize = 64;
+
+// The database covers the cells 0..199 x 0..132, both edges included.
+const CRect2i kDatabaseArea(0, 0, 199, 132);
+
+// The 8-way direction of the step from one cell to the next.
+int StepDirection(const CPoint2i& from, const CPoint2i& to) {
+  return COrientation(from, to).GetDirectionIndex(8, false);
+}
+
+}  // namespace
+
+// ---- open list -------------------------------------------------------------------------------
+
+CPathNode* CPathFinder::COpenList::PopFront() {
+  if (m_lstBlocks.empty()) return nullptr;
+  Block& block = m_lstBlocks.front();
+  CPathNode* node = block.nodes.front();
+  block.nodes.erase(block.nodes.begin());
+  if (block.nodes.empty()) m_lstBlocks.pop_front();
+  return node;
+}
+
+void CPathFinder::COpenList::Insert(CPathNode* pNode) {
+  const double f = pNode->m_dF;
+  for (auto it = m_lstBlocks.begin(); it != m_lstBlocks.end(); ++it) {
+    // Costs only fall while a node is open, so maxF stays an upper bound of the block's values.
+    if (it->maxF < f) continue;
+    std::vector<CPathNode*>& nodes = it->nodes;
+    auto at = std::find_if(nodes.begin(), nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
+    if (at == nodes.end()) {
+      double exact = -std::numeric_limits<double>::infinity();
+      for (const CPathNode* n : nodes) exact = std::max(exact, n->m_dF);
+      it->maxF = exact;
+      continue;
+    }
+    nodes.insert(at, pNode);
+    if (nodes.size() > 2 * kOpenBlockSize) {
+      Block tail;
+      tail.nodes.assign(nodes.begin() + kOpenBlockSize, nodes.end());
+      nodes.resize(kOpenBlockSize);
+      auto maxOf = [](const std::vector<CPathNode*>& v) {
+        double m = -std::numeric_limits<double>::infinity();
+        for (const CPathNode* n : v) m = std::max(m, n->m_dF);
+        return m;
+      };
+      it->maxF = maxOf(nodes);
+      tail.maxF = maxOf(tail.nodes);
+      m_lstBlocks.insert(std::next(it), std::move(tail));
+    }
+    return;
+  }
+  if (m_lstBlocks.empty() || m_lstBlocks.back().nodes.size() >= 2 * kOpenBlockSize) {
+    m_lstBlocks.emplace_back();
+    m_lstBlocks.back().maxF = f;
+  }
+  Block& last = m_lstBlocks.back();
+  last.nodes.push_back(pNode);
+  last.maxF = std::max(last.maxF, f);
+}
+
+// ---- path finder -----------------------------------------------------------------------------
+
+CPathFinder::CPathFinder(int nNodeLimit) : m_nNodeLimit(nNodeLimit) {
+  LogMessage(99, "Entering CPathFinder::CPathFinder\n");
+}
+
+CPathFinder::~CPathFinder() = default;
+
+int CPathFinder::Heuristic(const CPoint2i& a, const CPoint2i& b) {
+  const int64_t dx = std::llabs(static_cast<int64_t>(a.m_nX) - b.m_nX);
+  const int64_t dy = std::llabs(static_cast<int64_t>(a.m_nY) - b.m_nY);
+  const int64_t lo = std::min(dx, dy);
+  const int64_t hi = std::max(dx, dy);
+  const int64_t h = 3 * lo + 2 * (hi - lo);
+  return static_cast<int>(std::min<int64_t>(h, std::numeric_limits<int>::max()));
+}
+
+CPoint2i CPathFinder::GetDirectionOffset(int nDirection) {
+  static const int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  if (nDirection < 0 || nDirection > 7) return {0, 0};
+  return {kOffsets[nDirection][0], kOffsets[nDirection][1]};
+}
+
+CPathNode*& CPathFinder::NodeSlot(const CPoint2i& cell) {
+  if (m_pMap->HasGrid() && m_pMap->IsCellInGrid(cell))
+    return m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(cell))];
+  return m_mapOutsideNodes[{cell.m_nX, cell.m_nY}];
+}
+
+CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
+  m_Nodes.emplace_back();
+  CPathNode* node = &m_Nodes.back();
+  node->m_Cell = cell;
+  return node;
+}
+
+void CPathFinder::FreeNodes() {
+  if (m_pMap && m_pMap->HasGrid()) {
+    for (const CPathNode& node : m_Nodes)
+      if (m_pMap->IsCellInGrid(node.m_Cell)) m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(node.m_Cell))] = nullptr;
+  }
+  m_mapOutsideNodes.clear();
+  m_Nodes.clear();
+  m_Open.Clear();
+  m_pClosed = nullptr;
+  m_Stack.clear();
+}
+
+bool CPathFinder::FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                           CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed) {
+  if (pnNodesUsed) *pnNodesUsed = 0;
+  if (!pOut || !pMap) return false;
+  if (!pMap->IsPointPassable(ptFrom) || !pMap->IsPointPassable(ptTo)) return false;
+  bool found = pMap->m_pPathDB
+                   ? FindDatabasePath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed, nullptr)
+                   : FindGridPath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed);
+  m_pMap = nullptr;
+  return found;
+}
+
+bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                               CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed) {
+  if (nMaxNodes <= 0) return false;
+  m_pMap = pMap;
+  FreeNodes();
+  const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) * static_cast<size_t>(pMap->GetRows()) : 0;
+  if (m_aCellNodes.size() != cells) m_aCellNodes.assign(cells, nullptr);
+
+  const CPoint2i startCell = pMap->PointToCell(ptFrom);
+  const CPoint2i goalCell = pMap->PointToCell(ptTo);
+  CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
+  if (!goal) {
+    FreeNodes();
+    m_pMap = nullptr;
+    return false;
+  }
+  pOut->AddTail(ptTo);
+  int lastDir = -1;
+  if (bTurnsOnly && goal->m_pParent) lastDir = StepDirection(goal->m_pParent->m_Cell, goal->m_Cell);
+  // Parent links never form a loop (every link was set by a strictly cheaper route); the walk is
+  // bounded all the same.
+  size_t steps = 0;
+  for (CPathNode* node = goal->m_pParent; node && node->m_Cell != startCell && steps <= m_Nodes.size();
+       node = node->m_pParent, ++steps) {
+    if (!bTurnsOnly) {
+      pOut->AddHead(pMap->CellCentre(node->m_Cell));
+      continue;
+    }
+    if (!node->m_pParent) break;
+    const int d = StepDirection(node->m_pParent->m_Cell, node->m_Cell);
+    if (d != lastDir) {
+      pOut->AddHead(pMap->CellCentre(node->m_Cell));
+      lastDir = d;
+    }
+  }
+  FreeNodes();
+  m_pMap = nullptr;
+  return true;
+}
+
+CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes, int* pnNodesUsed) {
+  CPathNode* first = NewNode(start);
+  NodeSlot(start) = first;
+  first->m_dG = 0.0;
+  first->m_dH = Heuristic(start, goal);
+  first->m_dF = first->m_dG + first->m_dH;
+  m_Open.Insert(first);
+  int64_t counter = 0;
+  CPathNode* found = nullptr;
+  for (;;) {
+    ++counter;
+    CPathNode* node = m_Open.PopFront();
+    if (!node) break;
+    node->m_bClosed = true;
+    node->m_pNext = m_pClosed;
+    m_pClosed = node;
+    if (node->m_Cell == goal) {
+      found = node;
+      break;
+    }
+    if (counter > nMaxNodes) break;
+    Expand(node, goal);
+  }
+  if (pnNodesUsed) *pnNodesUsed = static_cast<int>(std::min<int64_t>(counter, std::numeric_limits<int>::max()));
+  return found;
+}
+
+void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
+  const CPoint2i c = pNode->m_Cell;
+  auto passable = [&](int dx, int dy) { return m_pMap->IsCellPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
+  const bool n = passable(0, -1);
+  const bool e = passable(1, 0);
+  const bool s = passable(0, 1);
+  const bool w = passable(-1, 0);
+  // A diagonal step needs a free straight neighbour beside it.
+  const bool ne = passable(1, -1) && (n || e);
+  const bool se = passable(1, 1) && (s || e);
+  const bool sw = passable(-1, 1) && (s || w);
+  const bool nw = passable(-1, -1) && (n || w);
+  const struct {
+    bool usable;
+    int dx;
+    int dy;
+  } order[8] = {{n, 0, -1}, {ne, 1, -1}, {e, 1, 0}, {se, 1, 1}, {s, 0, 1}, {sw, -1, 1}, {w, -1, 0}, {nw, -1, -1}};
+  for (const auto& step : order)
+    if (step.usable) AddSuccessor(pNode, CPoint2i(c.m_nX + step.dx, c.m_nY + step.dy), goal);
+}
+
+void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal) {
+  const double g = pParent->m_dG + m_pMap->GetMoveCost(cell, pParent->m_Cell);
+  CPathNode*& slot = NodeSlot(cell);
+  CPathNode* node = slot;
+  if (node) {
+    if (g < node->m_dG) {
+      node->m_dG = g;
+      node->m_pParent = pParent;
+      node->m_dF = g + node->m_dH;
+      // An open node keeps its place in the list; a closed one hands the saving on.
+      if (node->m_bClosed) PropagateCost(node);
+    }
+  } else {
+    node = NewNode(cell);
+    slot = node;
+    node->m_pParent = pParent;
+    node->m_dG = g;
+    node->m_dH = Heuristic(cell, goal);
+    node->m_dF = g + node->m_dH;
+    m_Open.Insert(node);
+  }
+  for (CPathNode*& child : pParent->m_apChildren) {
+    if (!child) {
+      child = node;
+      break;
+    }
+  }
+}
+
+void CPathFinder::PropagateCost(CPathNode* pNode) {
+  auto relaxChildren = [this](CPathNode* parent) {
+    for (CPathNode* child : parent->m_apChildren) {
+      if (!child) break;
+      const double g = parent->m_dG + m_pMap->GetMoveCost(child->m_Cell, parent->m_Cell);
+      if (g < child->m_dG) {
+        child->m_dG = g;
+        child->m_pParent = parent;
+        child->m_dF = g + child->m_dH;
+        m_Stack.push_back(child);
+      }
+    }
+  };
+  relaxChildren(pNode);
+  while (!m_Stack.empty()) {
+    CPathNode* next = m_Stack.back();
+    m_Stack.pop_back();
+    relaxChildren(next);
+  }
+}
+
+bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                                   CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed, int* pnFlags) {
+  int localFlags = 0;
+  int& flags = pnFlags ? *pnFlags : localFlags;
+  flags = 0;
+  if (!pOut || !pMap) return false;
+  const CPoint2i startCell = pMap->PointToCell(ptFrom);
+  const CPoint2i goalCell = pMap->PointToCell(ptTo);
+  // The database holds no path from a cell to itself; the grid route answers with the
+  // destination alone.
+  if (startCell == goalCell || !pMap->m_pPathDB)
+    return FindGridPath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed);
+
+  const CPoint2i start = kDatabaseArea.ClampPoint(startCell);
+  const CPoint2i goal = kDatabaseArea.ClampPoint(goalCell);
+  const bool startClamped = start != startCell;
+  const bool goalClamped = goal != goalCell;
+  if (startClamped || goalClamped) flags |= PATHFINDER_DB_CLAMPED;
+
+  CPt2iList answer;
+  if (pMap->m_pPathDB->GetPath(start, goal, &answer, &flags)) {
+    if (startClamped) pOut->AddTail(pMap->CellCentre(start));
+    auto last = std::prev(answer.m_lstPoints.end());
+    for (auto it = answer.m_lstPoints.begin(); it != last; ++it) pOut->AddTail(pMap->CellCentre(*it));
+    if (goalClamped) pOut->AddTail(pMap->CellCentre(goal));
+    pOut->AddTail(ptTo);
+    return true;
+  }
+
+  flags |= PATHFINDER_DB_FALLBACK;
+  const int budget = std::min(nMaxNodes, static_cast<int>(m_nNodeLimit));
+  CPt2iList route;
+  if (!startClamped && !goalClamped) {
+    if (!FindGridPath(ptFrom, ptTo, bTurnsOnly, &route, pMap, budget, pnNodesUsed)) return false;
+    for (const CPoint2i& pt : route.m_lstPoints)
+      if (pt != ptFrom) pOut->AddTail(pt);
+    return true;
+  }
+  // Outside the database area the grid route runs between the clamped cells' centres; the whole
+  // route is kept, led in from the start and out to the exact destination.
+  const CPoint2i startPoint = startClamped ? pMap->CellCentre(start) : ptFrom;
+  const CPoint2i goalPoint = goalClamped ? pMap->CellCentre(goal) : ptTo;
+  if (!FindGridPath(startPoint, goalPoint, bTurnsOnly, &route, pMap, budget, pnNodesUsed)) return false;
+  if (startPoint != ptFrom) pOut->AddTail(startPoint);
+  pOut->Append(route);
+  if (goalPoint != ptTo) pOut->AddTail(ptTo);
+  return true;
+}
+
+namespace {
+
+// The open cells of the cost flood, taken smallest index first: a bitmap with a summary word per
+// 64 bitmap words, and a lower bound of the first summary word that may be set.
+class COpenCells {
+ public:
+  explicit COpenCells(size_t cells) : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
+  void Insert(int i) {
+    const size_t w = static_cast<size_t>(i) >> 6;
+    m_aWords[w] |= uint64_t{1} << (i & 63);
+    m_aSummary[w >> 6] |= uint64_t{1} << (w & 63);
+    m_nFirst = std::min(m_nFirst, w >> 6);
+  }
+  // -1 when empty.
+  int PopSmallest() {
+    for (; m_nFirst < m_aSummary.size(); ++m_nFirst) {
+      const uint64_t s = m_aSummary[m_nFirst];
+      if (!s) continue;
+      const size_t w = (m_nFirst << 6) + static_cast<size_t>(__builtin_ctzll(s));
+      const int bit = __builtin_ctzll(m_aWords[w]);
+      m_aWords[w] &= m_aWords[w] - 1;
+      if (!m_aWords[w]) m_aSummary[m_nFirst] &= ~(uint64_t{1} << (w & 63));
+      return static_cast<int>((w << 6) + static_cast<size_t>(bit));
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<uint64_t> m_aWords;
+  std::vector<uint64_t> m_aSummary;
+  size_t m_nFirst = 0;
+};
+
+}  // namespace
+
+void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut, CPathMapInformation* pMap,
+                         const CPt2iList* pExcluded) {
+  if (!pOut || !pMap || !pMap->HasGrid()) return;
+  const CPoint2i startCell = pMap->PointToCell(ptStart);
+  // Records are kept per cell index: a start off the grid has none.
+  if (!pMap->IsCellInGrid(startCell)) return;
+  m_pMap = pMap;
+  const int columns = pMap->GetColumns();
+  const int rows = pMap->GetRows();
+  const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+
+  // Per cell (row-major): its code, and whether a step may enter it (passable, not excluded).
+  std::vector<uint8_t> code(cells);
+  std::vector<uint8_t> enter(cells);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+      code[i] = pMap->GetCellCode(CPoint2i(x, y));
+      enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
+    }
+  }
+  if (pExcluded)
+    for (const CPoint2i& pt : pExcluded->m_lstPoints)
+      if (pMap->IsCellInGrid(pt)) enter[static_cast<size_t>(pMap->CellToIndex(pt))] = 0;
+  // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
+  const CRect2i& bounds = pMap->m_Bounds;
+  const int left = std::max(bounds.m_nLeft, 0);
+  const int top = std::max(bounds.m_nTop, 0);
+  const int right = std::min(bounds.m_nRight, columns);
+  const int bottom = std::min(bounds.m_nBottom, rows);
+
+  enum : uint8_t { kNew, kOpen, kClosed };
+  std::vector<double> cost(cells, 0.0);
+  std::vector<int32_t> prev(cells, -1);
+  std::vector<uint8_t> state(cells, kNew);
+  COpenCells open(cells);
+  const int first = pMap->CellToIndex(startCell);
+  prev[first] = first;
+  state[first] = kOpen;
+  open.Insert(first);
+  for (int current = open.PopSmallest(); current >= 0; current = open.PopSmallest()) {
+    state[current] = kClosed;
+    const CPoint2i cell(current % columns, current / columns);
+    // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
+    const bool inside = bounds.Contains(cell);
+    for (int d = 0; d < 8; ++d) {
+      const CPoint2i offset = GetDirectionOffset(d);
+      const int nx = cell.m_nX + offset.m_nX;
+      const int ny = cell.m_nY + offset.m_nY;
+      if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
+      const int ni = ny * columns + nx;
+      if (!enter[ni]) continue;
+      const double step = inside ? pMap->StepCost(code[ni], code[current], (d & 1) != 0)
+                                 : pMap->GetMoveCost(CPoint2i(nx, ny), cell);
+      const double c = cost[current] + step;
+      if (c > dMaxCost) continue;
+      if (state[ni] == kNew) {
+        cost[ni] = c;
+        prev[ni] = current;
+        state[ni] = kOpen;
+        open.Insert(ni);
+        continue;
+      }
+      if (!(c + 0.001 < cost[ni])) continue;
+      if (prev[current] == ni) {
+        LogMessage(99, state[ni] == kOpen
+                           ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
+                           : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
+      }
+      cost[ni] = c;
+      prev[ni] = current;
+      if (state[ni] == kClosed) {
+        state[ni] = kOpen;
+        open.Insert(ni);
+      }
+    }
+  }
+
+  const bool packed = dMaxCost != std::numeric_limits<double>::max();
+  for (size_t i = 0; i < cells; ++i) {
+    if (state[i] != kClosed) continue;
+    if (!packed) {
+      const double up = std::ceil(cost[i]);
+      const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());
+      pOut->SetAt(static_cast<uint32_t>(i), up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
+      continue;
+    }
+    const uint32_t p = static_cast<uint32_t>(prev[i]);
+    bool store = true;
+    if (p > PATHFINDER_MAX_PREDECESSOR) {
+      LogMessage(99, "Warning::Overflow in pathfinder data.  ");
+      LogMessage(99, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
+      LogMessage(99, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
+      // No value could name the predecessor: the cell is left out rather than pointing elsewhere.
+      store = false;
+    }
+    uint32_t packedCost = 0;
+    if (cost[i] > static_cast<double>(PATHFINDER_MAX_COST)) {
+      const double truncated = std::trunc(cost[i]);
+      const int shown = truncated >= static_cast<double>(std::numeric_limits<int>::max())
+                            ? std::numeric_limits<int>::max()
+                            : static_cast<int>(truncated);
+      LogMessage(99, "Warning::Overflow in pathfinder cost. ");
+      LogMessage(99, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
+                 startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
+                 static_cast<int>(i / static_cast<size_t>(columns)), shown, static_cast<int>(PATHFINDER_MAX_COST));
+      LogMessage(99, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
+      // The cost saturates: the cell stays reachable and its predecessor chain intact.
+      packedCost = PATHFINDER_MAX_COST;
+    } else {
+      packedCost = static_cast<uint32_t>(cost[i]);
+    }
+    if (store) pOut->SetAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
+  }
+  m_pMap = nullptr;
+}

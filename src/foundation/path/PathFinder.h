@@ -1,0 +1,113 @@
+// Searches the grid of a path map. FindPath runs a best-first (A*) search over the cells with
+// eight-way moves, a node budget and an integer distance estimate, and returns the route as map
+// points (cell centres, or only the cells where the route turns) ending with the exact
+// destination; a path map with a path database is asked first. Search floods outward from one
+// point up to a cost and fills a table of packed costs and predecessors.
+//
+// Both searches are deterministic: the open list keeps the order its rules give (newest first
+// among equal estimates), the flood always takes the open cell with the smallest index.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "foundation/geometry/Point2i.h"
+
+class CPathMapInformation;
+class CPt2iList;
+class CUIntMap;
+
+// Fields of the packed value Search stores per cell: the predecessor's cell index above the cost.
+constexpr uint32_t PATHFINDER_MAX_PREDECESSOR = 0x3FFFF;
+constexpr uint32_t PATHFINDER_MAX_COST = 0x3FFF;
+constexpr int PATHFINDER_COST_BITS = 14;
+
+// Flags of the database route.
+constexpr int PATHFINDER_DB_FALLBACK = 1;  // the database had no answer
+constexpr int PATHFINDER_DB_CLAMPED = 2;   // an end was moved into the database area
+
+// One cell reached by FindPath.
+struct CPathNode {
+  double m_dF = 0.0;  // m_dG + m_dH
+  double m_dH = 0.0;  // estimate to the goal (an integer value)
+  double m_dG = 0.0;  // cost from the start
+  CPoint2i m_Cell;
+  CPathNode* m_pParent = nullptr;
+  // Every node produced when this node was expanded, in production order; free slots null.
+  CPathNode* m_apChildren[8] = {};
+  CPathNode* m_pNext = nullptr;  // link in the closed list
+  bool m_bClosed = false;
+};
+
+class CPathFinder {
+ public:
+  explicit CPathFinder(int nNodeLimit);
+  CPathFinder(const CPathFinder&) = delete;
+  CPathFinder& operator=(const CPathFinder&) = delete;
+  virtual ~CPathFinder();
+
+  // out must be empty; it is filled on success and stays empty on failure. nodesUsed (when given)
+  // gets the search's node counter (0 when no grid search ran).
+  bool FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
+  // The database route with its flags word (PATHFINDER_DB_*, and the database's reversed flag).
+  bool FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                        CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed, int* pnFlags);
+  // Adds one entry per reached cell: the packed predecessor and cost (below), or with dMaxCost the
+  // largest double the cost rounded up. Cells in pExcluded are never entered. A cost that does not
+  // fit its 14 bits is stored as 16383; a predecessor whose index does not fit its 18 bits gets no
+  // entry. Both are logged.
+  void Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut, CPathMapInformation* pMap,
+              const CPt2iList* pExcluded);
+
+  // 3 per diagonal and 2 per straight cell of the way from a to b.
+  static int Heuristic(const CPoint2i& a, const CPoint2i& b);
+  // 0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W, 7 NW; (0, 0) for any other direction.
+  static CPoint2i GetDirectionOffset(int nDirection);
+
+  int32_t m_nNodeLimit = 0;
+  CPathMapInformation* m_pMap = nullptr;
+
+ private:
+  // The open list: a sequence in which a new node goes ahead of the first node whose f is at
+  // least its own, the first node is taken next, and a node whose cost falls keeps its place.
+  // Blocks of nodes each know an upper bound of their f values, so an insertion skips whole
+  // blocks that cannot hold its place.
+  class COpenList {
+   public:
+    void Clear() { m_lstBlocks.clear(); }
+    bool IsEmpty() const { return m_lstBlocks.empty(); }
+    CPathNode* PopFront();
+    void Insert(CPathNode* pNode);
+
+   private:
+    struct Block {
+      std::vector<CPathNode*> nodes;
+      double maxF = 0.0;
+    };
+    std::list<Block> m_lstBlocks;
+  };
+
+  bool FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
+                    CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
+  CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes, int* pnNodesUsed);
+  void Expand(CPathNode* pNode, const CPoint2i& goal);
+  void AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal);
+  void PropagateCost(CPathNode* pNode);
+  CPathNode* NewNode(const CPoint2i& cell);
+  CPathNode*& NodeSlot(const CPoint2i& cell);
+  void FreeNodes();
+
+  COpenList m_Open;
+  CPathNode* m_pClosed = nullptr;  // first node of the closed list
+  std::vector<CPathNode*> m_Stack;
+  // The nodes of the running search, and each cell's node: by index inside the grid, in an
+  // ordered map outside it (where a map without strict bounds lets a search wander).
+  std::deque<CPathNode> m_Nodes;
+  std::vector<CPathNode*> m_aCellNodes;
+  std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
+};

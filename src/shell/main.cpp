@@ -1,4 +1,0 @@
-// Program entry: "dravolen -win" plays in a window, "dravolen" full screen.
-#include "shell/GameMain.h"
-
-int main(int argc, char** argv) { return GAME_Main(argc, argv); }
