@@ -19,9 +19,16 @@ class ByteBuilder {
     return *this;
   }
   ByteBuilder& U8(uint8_t v) { return Raw(&v, 1); }
+  ByteBuilder& F32(float v) { return Raw(&v, 4); }
   ByteBuilder& F64(double v) { return Raw(&v, 8); }
   ByteBuilder& Bytes(const std::string& s) {
     m_str += s;
+    return *this;
+  }
+  // A narrow string and its terminator.
+  ByteBuilder& Text(const char* s) {
+    m_str.append(s);
+    m_str.push_back('\0');
     return *this;
   }
   // Size (version 1, cx, cy) and rectangle (version 1, left, top, right, bottom) records.

@@ -1,4 +1,4 @@
-#include "campaigndlg/PersonIcons.h"
+#include "persons/PersonIcons.h"
 
 #include <algorithm>
 #include <string>

@@ -14,7 +14,7 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
-#include "campaigndlg/PersonIcons.h"
+#include "persons/PersonIcons.h"
 #include "support/ShellTestSupport.h"
 #include "support/ScopedGlobals.h"
 
