@@ -12,6 +12,7 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/containers/Pt2iList.h"
+#include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -141,6 +142,26 @@ bool CPathMapInformation::Read(CFileStream& fs) {
   }
   m_OpenBands.Append(bands);
   return true;
+}
+
+bool CPathMapInformation::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(4);
+  ok = fs.WriteInt(m_nUserValue) && ok;
+  ok = fs.WriteValue(m_bUniformCost) && ok;
+  ok = fs.WriteValue(m_bStrictBounds) && ok;
+  ok = m_CellSize.Write(fs) && ok;
+  ok = m_GridSize.Write(fs) && ok;
+  ok = m_Bounds.Write(fs) && ok;
+  const bool grid = HasGrid() && m_ppCodes.size() == static_cast<size_t>(m_GridSize.m_nCX) *
+                                                         static_cast<size_t>(m_GridSize.m_nCY);
+  ok = fs.WriteValue<uint8_t>(grid ? 1 : 0) && ok;
+  if (grid && !m_ppCodes.empty()) ok = fs.Write(m_ppCodes.data(), m_ppCodes.size()) && ok;
+  // Nearby-vertex table version 2, absent; row lists absent.
+  ok = fs.WriteInt(2) && ok;
+  ok = fs.WriteValue<uint8_t>(0) && ok;
+  ok = fs.WriteValue<uint8_t>(0) && ok;
+  ok = m_OpenBands.Write(fs) && ok;
+  return ok;
 }
 
 bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iList& bands) {
@@ -277,7 +298,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   };
   auto takeShort = [&](int16_t& v) {
     if (at + 2 > bytes.size()) return false;
-    std::memcpy(&v, &bytes[at], 2);
+    v = static_cast<int16_t>(plat::ReadLE16(&bytes[at]));
     at += 2;
     return true;
   };

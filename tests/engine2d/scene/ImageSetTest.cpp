@@ -10,27 +10,17 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::Le32;
 
 namespace {
 
-class ImageSetTest : public WorkDirTest {
+class ImageSetTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   bool ReadIsd(CImageShrinkData& data, const std::string& bytes) {
-    m_dir.WriteAll("cells.isd", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("cells.isd", "rb"));
-    return data.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return data.Read(fs); });
   }
 };
 

@@ -19,6 +19,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/UIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using P = CPoint2i;
@@ -211,13 +212,7 @@ std::map<uint32_t, Entry> Decode(const CUIntMap& table) {
   return out;
 }
 
-class PathFinderLogTest : public WorkDirTest {
- protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-};
+class PathFinderLogTest : public LogFileTest {};
 
 }  // namespace
 
@@ -547,8 +542,7 @@ TEST_F(PathFinderLogTest, PackedValuesThatDoNotFitAreNotCorrupted) {
   }
   EXPECT_EQ(Decode(far).at(262144).prev, 262143u);
 
-  CloseLogFile();
-  const std::string log = m_dir.ReadAll("result.txt");
+  const std::string log = Log();
   EXPECT_NE(log.find("Entering CPathFinder::CPathFinder\n"), std::string::npos);
   EXPECT_NE(log.find("Warning::Overflow in pathfinder cost. Path from (0,0) to (82, 0) cost 16400, which is > allowed "
                      "max of 16383Reduce cost of travel in world (add more roads/plains, take out mountains)\n"),
