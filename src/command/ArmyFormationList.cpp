@@ -5,7 +5,7 @@
 namespace {
 // A version-7 formation part with an empty name and list (38 bytes), then the version-11 slot
 // part: the version, 12 slots of 41 bytes and the source id.
-constexpr uint32_t kMinRecordBytes = 38 + 4 + ARMY_FORMATION_SLOTS * 41 + 4;
+constexpr uint32_t kMinArmyFormationBytes = 38 + 4 + ARMY_FORMATION_SLOTS * 41 + 4;
 }  // namespace
 
 bool CArmyFormationList::Write(CFileStream& fs) const { return WriteFormations(fs); }
@@ -18,7 +18,7 @@ bool CArmyFormationList::Read(CFileStream& fs) {
     LogMessage(99, "Error in CArmyFormationList::Read - unknown version (%d)\n", version);
     return false;
   }
-  return ReadFormations<CArmyFormation>(fs, kMinRecordBytes, "CArmyFormationList");
+  return ReadFormations<CArmyFormation>(fs, kMinArmyFormationBytes, "CArmyFormationList");
 }
 
 CArmyFormation* CArmyFormationList::FindArmyFormation(int32_t nID) const {

@@ -5,7 +5,7 @@
 namespace {
 // A version-7 formation part with an empty name and list (38 bytes), the version and four slots
 // of 20 bytes.
-constexpr uint32_t kMinRecordBytes = 38 + 4 + DIV_FORMATION_SLOTS * 20;
+constexpr uint32_t kMinDivFormationBytes = 38 + 4 + DIV_FORMATION_SLOTS * 20;
 }  // namespace
 
 bool CDivFormationList::Read(CFileStream& fs) {
@@ -16,7 +16,7 @@ bool CDivFormationList::Read(CFileStream& fs) {
     LogMessage(75, "Error in CDivFormationlist::Read - unknown version (%d)\n", version);
     return false;
   }
-  return ReadFormations<CDivFormation>(fs, kMinRecordBytes, "CDivFormationlist");
+  return ReadFormations<CDivFormation>(fs, kMinDivFormationBytes, "CDivFormationlist");
 }
 
 bool CDivFormationList::Write(CFileStream& fs) {

@@ -46,7 +46,7 @@ CFormation::~CFormation() { m_lstConditions.Clear(true); }
 
 void CFormation::SetName(const char* pszName) {
   std::memset(m_szName, 0, sizeof m_szName);
-  if (pszName) std::strncpy(m_szName, pszName, FORMATION_NAME_SIZE - 1);
+  if (pszName) std::memcpy(m_szName, pszName, strnlen(pszName, FORMATION_NAME_SIZE - 1));
 }
 
 void CFormation::CopyFrom(const CFormation& other) {

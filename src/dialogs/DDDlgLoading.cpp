@@ -16,7 +16,6 @@ constexpr int32_t kBackgroundID = 507;
 constexpr int32_t kBackgroundSetID = 20;
 constexpr int32_t kCellSetID = 1;
 constexpr int32_t kCells = 100;
-constexpr int32_t kTopZ = 32767;
 
 bool HasBackgroundPicture() {
   return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA)) != 0;
@@ -64,7 +63,7 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
   }
   const CTextBlock* pStyle = DLG_GetTextBlockByTag("LOCALTEXT_Irda_BTTL_LOADING");
   CTextBlock* pMessage = NewTextBlock(0, pStyle ? pStyle->m_nFontID : 0, pszMessage, ptMessage);
-  pMessage->m_nZ = kTopZ;
+  pMessage->m_nZ = DLG_TOP_Z;
 
   const CPoint2i ptOrigin(ptMessage.m_nX - 118, ptMessage.m_nY + 40);
   if (nRows > LOADING_MAX_ROWS) {
@@ -78,7 +77,7 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
     if (!pCell) break;
     for (int32_t i = 0; i < kCells; ++i) {
       CDDSprite* pSprite = NewSprite2(pCell, CellID(g, i), ptOrigin.m_nX + i * pCell->m_nCellWidth,
-                                      ptOrigin.m_nY, kTopZ);
+                                      ptOrigin.m_nY, DLG_TOP_Z);
       pSprite->SetVisible(false);
     }
   }
