@@ -50,3 +50,12 @@ bool CMaterial::Read(CFileStream& fs) {
   m_Color = rec.color;
   return true;
 }
+
+bool CMaterial::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(kMaterialVersion);
+  for (const CColor4f* c : {&m_Ambient, &m_Diffuse, &m_Specular}) ok = fs.WriteValue(*c) && ok;
+  ok = fs.WriteValue(m_fPower) && ok;
+  ok = fs.WriteValue(m_Emissive) && ok;
+  ok = fs.WriteValue(m_Color) && ok;
+  return ok;
+}

@@ -36,6 +36,8 @@ class CMaterial {
   // cut record is refused (logged) and leaves the material as it was. Filters, wrap mode,
   // texture id and flag are not in the record and keep their values.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // The same record; true when every byte was written.
+  bool Write(CFileStream& fs) const;
 
   bool m_bFlag;
   CColor4f m_Ambient;

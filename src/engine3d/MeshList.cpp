@@ -106,6 +106,16 @@ bool CMeshList::Read(CFileStream& fs) {
   return true;
 }
 
+bool CMeshList::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(kMeshListVersion);
+  int32_t count = 0;
+  for (const CMesh* p : m_lstMeshes) count += p ? 1 : 0;
+  ok = fs.WriteInt(count) && ok;
+  for (const CMesh* p : m_lstMeshes)
+    if (p) ok = p->Write(fs) && ok;
+  return ok;
+}
+
 CMeshInst* CMeshInstList::FindByID(int32_t nID) const {
   for (CMeshInst* p : m_lstInsts)
     if (p && p->m_nID == nID) return p;

@@ -27,6 +27,8 @@ class CMeshList {
   // that many ".mmf" records). Another version is refused with nothing appended; so is a stream
   // with a damaged mesh, whose meshes are all deleted again. The meshes belong to the caller.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Version 20001, the count, then each mesh's ".mmf" record. True when every byte was written.
+  bool Write(CFileStream& fs) const;
 
   std::list<CMesh*> m_lstMeshes;
 };

@@ -155,9 +155,12 @@ bool CObjLoader::FitsMesh(const CMesh& mesh, int32_t nFrame) const {
     faces = m_apFaces;
     for (size_t i = 0; i < faces.size(); ++i) {
       for (int c = 0; c < 3; ++c) {
-        --faces[i].m_anVertex[c];
-        --faces[i].m_anNormal[c];
-        --faces[i].m_anTexCoord[c];
+        // The smallest int, 1-based, has no 0-based index; it points nowhere like any negative.
+        CFace& face = faces[i];
+        for (int32_t* index : {&face.m_anVertex[c], &face.m_anNormal[c], &face.m_anTexCoord[c]}) {
+          if (*index == INT32_MIN) return false;
+          --*index;
+        }
         // A line that names texture coordinates must name existing ones.
         if (m_abFaceHasTexCoords[i] && faces[i].m_anTexCoord[c] < 0) return false;
       }

@@ -42,7 +42,9 @@ struct CursorInfo {
   uintptr_t systemId = 0;
   int frameCount = 0;
   int stepCount = 0;
-  uint32_t periodMs = 0;  // length of one run of the animation (0 for a still cursor)
+  // Length of one run of the animation (0 for a still cursor); rates from a file may make it
+  // longer than 32 bits of milliseconds.
+  uint64_t periodMs = 0;
   int width = 0, height = 0, hotX = 0, hotY = 0;  // of the first frame
 };
 bool GetCursorInfo(HCURSOR cursor, CursorInfo* info);

@@ -1,5 +1,6 @@
 #include "layout/FolderGraph.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -27,16 +28,26 @@ FolderGraph FolderGraph::Parse(const std::string& text) {
       g.errors.push_back("line " + std::to_string(n) + ": no colon");
       continue;
     }
-    const std::string folder = Trim(line.substr(0, colon));
-    if (g.uses.count(folder)) g.errors.push_back("line " + std::to_string(n) + ": " + folder + " twice");
-    g.folders.push_back(folder);
-    auto& deps = g.uses[folder];
+    std::istringstream names(line.substr(0, colon));
+    std::string first;
+    for (std::string folder; names >> folder;) {
+      if (g.node.count(folder))
+        g.errors.push_back("line " + std::to_string(n) + ": " + folder + " twice");
+      if (first.empty()) first = folder;
+      g.folders.push_back(folder);
+      g.node[folder] = first;
+    }
+    if (first.empty()) {
+      g.errors.push_back("line " + std::to_string(n) + ": no folder");
+      continue;
+    }
+    auto& deps = g.uses[first];
     std::istringstream rest(line.substr(colon + 1));
     for (std::string dep; rest >> dep;) deps.push_back(dep);
   }
-  for (const auto& [folder, deps] : g.uses)
+  for (const auto& [from, deps] : g.uses)
     for (const auto& dep : deps)
-      if (!g.uses.count(dep)) g.errors.push_back(folder + " uses unknown folder " + dep);
+      if (!g.node.count(dep)) g.errors.push_back(from + " uses unknown folder " + dep);
   return g;
 }
 
@@ -48,16 +59,19 @@ std::string FolderGraph::FolderOf(const std::string& path) const {
 }
 
 std::set<std::string> FolderGraph::Reach(const std::string& folder) const {
-  std::set<std::string> seen;
+  std::set<std::string> nodes;
   std::vector<std::string> todo{folder};
   while (!todo.empty()) {
-    std::string f = todo.back();
+    auto it = node.find(todo.back());
     todo.pop_back();
-    if (!seen.insert(f).second) continue;
-    auto it = uses.find(f);
-    if (it != uses.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    if (it == node.end() || !nodes.insert(it->second).second) continue;
+    const auto& deps = uses.at(it->second);
+    todo.insert(todo.end(), deps.begin(), deps.end());
   }
-  return seen;
+  std::set<std::string> reach;
+  for (const auto& [f, n] : node)
+    if (nodes.count(n)) reach.insert(f);
+  return reach;
 }
 
 std::string FolderGraph::FindCycle() const {
@@ -69,7 +83,9 @@ std::string FolderGraph::FindCycle() const {
     path.push_back(f);
     auto it = uses.find(f);
     if (it != uses.end()) {
-      for (const auto& d : it->second) {
+      for (const auto& dep : it->second) {
+        if (!node.count(dep)) continue;
+        const std::string& d = node.at(dep);
         if (state[d] == 1) {
           auto from = std::find(path.begin(), path.end(), d);
           for (; from != path.end(); ++from) cycle += *from + " -> ";
@@ -84,7 +100,7 @@ std::string FolderGraph::FindCycle() const {
     return false;
   };
   for (const auto& f : folders)
-    if (state[f] == 0 && visit(f)) return cycle;
+    if (node.at(f) == f && state[f] == 0 && visit(f)) return cycle;
   return "";
 }
 

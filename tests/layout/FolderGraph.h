@@ -10,16 +10,17 @@
 
 struct FolderGraph {
   std::vector<std::string> folders;                      // in the table's order
-  std::map<std::string, std::vector<std::string>> uses;  // direct dependencies
+  std::map<std::string, std::string> node;               // folder -> first folder of its line
+  std::map<std::string, std::vector<std::string>> uses;  // node -> folders it includes directly
   std::vector<std::string> errors;                       // lines the table could not take
 
   static FolderGraph Parse(const std::string& text);
   // The folder of the table that holds a path under src/ ("engine2d/render/GLRenderer.cpp"):
   // the longest one that is a prefix, "" for none.
   std::string FolderOf(const std::string& path) const;
-  // Every folder the given one may include: itself and all it reaches.
+  // Every folder the given one may include: those of its own node and all they reach.
   std::set<std::string> Reach(const std::string& folder) const;
-  // A cycle of the table as "a -> b -> a", "" when there is none.
+  // A cycle of the table's nodes as "a -> b -> a", "" when there is none.
   std::string FindCycle() const;
 };
 

@@ -30,7 +30,8 @@ const char kSmallTable[] =
     "engine/render: engine top3d\n"
     "top3d: engine\n"
     "[high]\n"
-    "game: engine/render  # a comment\n";
+    "model view: engine  # two folders, one node\n"
+    "game: engine/render model\n";
 
 }  // namespace
 
@@ -43,7 +44,7 @@ TEST(FolderGraphTest, ProjectSourcesKeepTheTable) {
   EXPECT_EQ(graph.FindCycle(), "");
   for (const auto& entry : fs::directory_iterator(root / "src")) {
     if (entry.is_directory()) {
-      EXPECT_TRUE(graph.uses.count(entry.path().filename().string()))
+      EXPECT_TRUE(graph.node.count(entry.path().filename().string()))
           << entry.path().filename() << " is not in the table";
     }
   }
@@ -56,15 +57,19 @@ TEST(FolderGraphTest, ReachFollowsTheTableAndSubFoldersStandApart) {
   EXPECT_EQ(graph.FolderOf("engine/render/Gl.cpp"), "engine/render");
   EXPECT_EQ(graph.FolderOf("engine/scene/Sprite.h"), "engine");
   EXPECT_EQ(graph.FolderOf("engineering/X.h"), "");
-  EXPECT_EQ(graph.Reach("game"),
-            (std::set<std::string>{"game", "engine/render", "engine", "top3d", "base"}));
+  EXPECT_EQ(graph.Reach("game"), (std::set<std::string>{"game", "engine/render", "engine", "top3d",
+                                                        "base", "model", "view"}));
   EXPECT_EQ(graph.Reach("top3d"), (std::set<std::string>{"top3d", "engine", "base"}));
+  EXPECT_EQ(graph.Reach("view"), (std::set<std::string>{"model", "view", "engine", "base"}));
   EXPECT_EQ(graph.FindCycle(), "");
 }
 
 TEST(FolderGraphTest, TableFaultsAreFound) {
   const FolderGraph cyclic = FolderGraph::Parse("a: b\nb: c\nc: a\n");
   EXPECT_EQ(cyclic.FindCycle(), "a -> b -> c -> a");
+  // A folder of a node that uses a folder which uses the node back closes a cycle too.
+  const FolderGraph viaNode = FolderGraph::Parse("x y: z\nz: y\n");
+  EXPECT_EQ(viaNode.FindCycle(), "x -> z -> x");
   const FolderGraph broken = FolderGraph::Parse("a: ghost\na:\nno colon here\n");
   EXPECT_EQ(broken.errors.size(), 3u);
 }
@@ -80,12 +85,15 @@ TEST(FolderGraphTest, WrongIncludesAreReported) {
   WriteFile(src / "engine" / "Bad.cpp", "#include \"base/Value.h\"\n  #include \"game/Mode.h\"\n");
   WriteFile(src / "top3d" / "Mesh.cpp", "#include \"engine/render/Gl.h\"\n");
   WriteFile(src / "game" / "Mode.cpp", "#include \"top3d/Mesh.h\"\n#include \"nowhere/X.h\"\n");
+  WriteFile(src / "model" / "Person.cpp", "#include \"view/Castle.h\"\n#include \"game/Mode.h\"\n");
+  WriteFile(src / "view" / "Castle.cpp", "#include \"model/Person.h\"\n");
   WriteFile(src / "stray" / "Lost.cpp", "\n");
   const std::vector<std::string> problems =
       CheckIncludes(FolderGraph::Parse(kSmallTable), src);
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "engine/Bad.cpp:2: engine may not include game/Mode.h",
                           "game/Mode.cpp:2: includes nowhere/X.h, which lies in no folder of the table",
+                          "model/Person.cpp:2: model may not include game/Mode.h",
                           "stray/Lost.cpp: in no folder of the table",
                           "top3d/Mesh.cpp:1: top3d may not include engine/render/Gl.h",
                       }));

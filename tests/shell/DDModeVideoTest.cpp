@@ -75,7 +75,6 @@ class DDModeVideoTest : public ShellTest {
   }
   void TearDown() override {
     plat::ReleaseTestClock();
-    g_pRenderer = nullptr;
     ShellTest::TearDown();
   }
   void WriteMovie() {
@@ -88,6 +87,7 @@ class DDModeVideoTest : public ShellTest {
     return (uint32_t{px[2]} << 16) | (uint32_t{px[1]} << 8) | px[0];
   }
   CTestRenderer m_renderer;
+  ScopedValue<CRenderer*> m_rendererInUse{g_pRenderer};  // put back first
 };
 
 TEST_F(DDModeVideoTest, AFilmPlaysToItsEndInTheImageBufferWithASteppedClock) {

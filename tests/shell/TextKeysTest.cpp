@@ -30,10 +30,6 @@ class TextKeysTest : public ShellTest {
     g_pLocalTextManager = m_pManager.get();
     m_pManager->SetTextDefsMap(&m_defs);
   }
-  void TearDown() override {
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
   // Block i holds the text and the tag maps to it.
   void Text(int i, const char16_t* text, const char* tag = nullptr) {
     m_pManager->GetTextBlock(i)->SetText(text);
@@ -54,6 +50,7 @@ class TextKeysTest : public ShellTest {
   }
 
   std::unique_ptr<CLocalTextManager> m_pManager;
+  ScopedValue<CLocalTextManager*> m_textManager{g_pLocalTextManager};  // put back first
   CStrToIntMap m_defs;
   CStrToIntMap m_persons;
 };

@@ -2,7 +2,10 @@
 
 #include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/BattleFiles.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
+#include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -56,6 +59,9 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteFontFiles,
       WriteCursorFiles,
       WriteStartScreenFiles,
+      WriteDialogFiles,
+      WriteBattleFiles,
+      WriteBattlefieldFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

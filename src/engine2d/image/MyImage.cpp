@@ -19,6 +19,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/containers/UIntMap.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -27,18 +28,6 @@ constexpr uint32_t kBmpFileHeaderSize = 14;
 constexpr uint32_t kBmpInfoHeaderSize = 40;
 constexpr uint32_t kBmpHeadersSize = kBmpFileHeaderSize + kBmpInfoHeaderSize;
 constexpr uint32_t kBmpPaletteBytes = 4 * IMAGE_PALETTE_ENTRIES;
-
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool EndsWithNoCase(const char* pszPath, const char* pszEnd) {
   size_t n = std::strlen(pszPath);
@@ -73,13 +62,13 @@ BmpCheck ReadBmpHeaders(CFileStream& fs, BmpHeaders& h) {
     return BmpCheck::NotBitmap;
   if (h.nFileSize < kBmpHeadersSize || !fs.Read(buf + 2, kBmpHeadersSize - 2))
     return BmpCheck::CutShort;
-  h.nSizeField = Le32(buf + 2);
-  h.nOffBits = Le32(buf + 10);
-  h.nWidth = static_cast<int32_t>(Le32(buf + 18));
-  h.nHeight = static_cast<int32_t>(Le32(buf + 22));
-  h.nBitCount = Le16(buf + 28);
-  h.nCompression = Le32(buf + 30);
-  h.nClrUsed = Le32(buf + 46);
+  h.nSizeField = plat::ReadLE32(buf + 2);
+  h.nOffBits = plat::ReadLE32(buf + 10);
+  h.nWidth = static_cast<int32_t>(plat::ReadLE32(buf + 18));
+  h.nHeight = static_cast<int32_t>(plat::ReadLE32(buf + 22));
+  h.nBitCount = plat::ReadLE16(buf + 28);
+  h.nCompression = plat::ReadLE32(buf + 30);
+  h.nClrUsed = plat::ReadLE32(buf + 46);
   return BmpCheck::Ok;
 }
 
@@ -117,7 +106,8 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   if (h.nHeight == 0 || h.nHeight == INT32_MIN) return "height is zero or out of range";
   int64_t stride = BmpStride(h.nBitCount, h.nWidth);
   int64_t rows = h.nHeight < 0 ? -int64_t{h.nHeight} : h.nHeight;
-  if (stride * rows > IMAGE_MAX_PIXEL_BYTES) return "picture too large";
+  // Divided, not multiplied: a stride and a row count from the file may overflow 64 bits.
+  if (rows > IMAGE_MAX_PIXEL_BYTES / stride) return "picture too large";
   if (h.nOffBits < kBmpHeadersSize) return "pixel offset inside the headers";
   if (h.nBitCount == 8) {
     // The palette (biClrUsed entries, all 256 when 0) lies between the headers and the pixels.
@@ -564,13 +554,13 @@ HRESULT CMyImage::Save(const char* pszPath) {
   uint8_t head[kBmpHeadersSize] = {};
   head[0] = 'B';
   head[1] = 'M';
-  PutLe32(head + 2, static_cast<uint32_t>(offBits + stride * m_nHeight));
-  PutLe32(head + 10, offBits);
-  PutLe32(head + 14, kBmpInfoHeaderSize);
-  PutLe32(head + 18, static_cast<uint32_t>(m_nWidth));
-  PutLe32(head + 22, static_cast<uint32_t>(m_nHeight));
-  PutLe16(head + 26, 1);
-  PutLe16(head + 28, static_cast<uint16_t>(bits));
+  plat::WriteLE32(head + 2, static_cast<uint32_t>(offBits + stride * m_nHeight));
+  plat::WriteLE32(head + 10, offBits);
+  plat::WriteLE32(head + 14, kBmpInfoHeaderSize);
+  plat::WriteLE32(head + 18, static_cast<uint32_t>(m_nWidth));
+  plat::WriteLE32(head + 22, static_cast<uint32_t>(m_nHeight));
+  plat::WriteLE16(head + 26, 1);
+  plat::WriteLE16(head + 28, static_cast<uint16_t>(bits));
   fs.Write(head, sizeof head);
   uint8_t palette[kBmpPaletteBytes] = {};
   if (bits == 8) {
@@ -714,10 +704,10 @@ HRESULT CMyImage::SetPixel(int x, int y, uint32_t dwColor) {
   const uint32_t r = ColorRed(dwColor), g = ColorGreen(dwColor), b = ColorBlue(dwColor);
   switch (m_nFormat) {
     case IMGFMT_RGB565:
-      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3)));
+      plat::WriteLE16(p, static_cast<uint16_t>(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3)));
       return S_OK;
     case IMGFMT_RGB555:
-      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3)));
+      plat::WriteLE16(p, static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3)));
       return S_OK;
     case IMGFMT_BGR24:
     case IMGFMT_BGRA32:

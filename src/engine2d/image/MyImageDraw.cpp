@@ -8,6 +8,7 @@
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "platform/ByteOrder.h"
 
 uint8_t g_abyPaletteBlendTable[PALETTE_BLEND_TABLE_SIZE];
 
@@ -60,19 +61,13 @@ inline uint32_t SourceAlpha(const uint8_t* s) {
   return 255;
 }
 
-inline uint32_t Load16(const uint8_t* d) { return d[0] | (uint32_t{d[1]} << 8); }
-inline void Store16(uint8_t* d, uint32_t v) {
-  d[0] = static_cast<uint8_t>(v);
-  d[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // Conversion of a colour into a destination pixel (32-bit destinations get alpha 255).
 template <int D>
 inline void StoreColor(uint8_t* d, const Rgb& c) {
   if constexpr (D == IMGFMT_RGB565) {
-    Store16(d, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+    plat::WriteLE16(d, static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
   } else if constexpr (D == IMGFMT_RGB555) {
-    Store16(d, ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
+    plat::WriteLE16(d, static_cast<uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)));
   } else {
     d[0] = static_cast<uint8_t>(c.b);
     d[1] = static_cast<uint8_t>(c.g);
@@ -104,13 +99,13 @@ inline uint32_t BlendField(uint32_t s, uint32_t dn, int n, uint32_t a) {
 template <int D, bool kDraw2>
 inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
   using F = Fields16<D>;
-  const uint32_t px = Load16(d);
+  const uint32_t px = plat::ReadLE16(d);
   const uint32_t dr = (px >> F::kRedShift) & 31, dg = (px >> 5) & ((1u << F::kGreenBits) - 1),
                  db = px & 31;
   const uint32_t r = BlendField<kDraw2>(s.r, dr, F::kRedBits, a);
   const uint32_t g = BlendField<kDraw2>(s.g, dg, F::kGreenBits, a);
   const uint32_t b = BlendField<kDraw2>(s.b, db, 5, a);
-  Store16(d, (r << F::kRedShift) | (g << 5) | b);
+  plat::WriteLE16(d, static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b));
 }
 
 // ---- A draw in progress
@@ -613,7 +608,7 @@ HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc)
       } else {
         const bool is565 = m_nFormat == IMGFMT_RGB565;
         const int redShift = is565 ? 11 : 10, greenBits = is565 ? 6 : 5;
-        const uint32_t px = Load16(p);
+        const uint32_t px = plat::ReadLE16(p);
         auto field = [a](uint32_t dn, int n, uint32_t k) {
           const uint32_t c = ((dn * (255 - a)) >> n) + ((k * a) >> 8);
           return (c >> (8 - n)) & ((1u << n) - 1);
@@ -621,7 +616,7 @@ HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc)
         const uint32_t r = field((px >> redShift) & 31, 5, kr);
         const uint32_t g = field((px >> 5) & ((1u << greenBits) - 1), greenBits, kg);
         const uint32_t b = field(px & 31, 5, kb);
-        Store16(p, (r << redShift) | (g << 5) | b);
+        plat::WriteLE16(p, static_cast<uint16_t>((r << redShift) | (g << 5) | b));
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-constexpr int kTooltipWidth = 970;
-constexpr int kTooltipHeight = 22;
-constexpr int32_t kTooltipZ = 32767;
+// The inside of a dialog's tooltip bars.
 constexpr uint32_t kTooltipFill = 0x646464;  // red, green and blue 100
 
 // The point of a mouse message: low word x, high word y.
@@ -228,14 +227,8 @@ void CDDDialog::BuildRenderList() {
 CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
   LogMessage(LOG_TRACE, "CDDDialog::NewBackground(%s)\n", pszPath ? pszPath : "");
   delete m_pBackground;
-  m_pBackground = nullptr;
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(LOG_ERROR, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
-    delete pImage;
-    return nullptr;
-  }
-  m_pBackground = new CDDBkgnd(pImage);
+  m_pBackground = LoadBackground(pszPath);
+  if (!m_pBackground) return nullptr;
   m_rect.m_nRight = m_rect.m_nLeft + m_pBackground->GetWidth();
   m_rect.m_nBottom = m_rect.m_nTop + m_pBackground->GetHeight();
   return m_pBackground;
@@ -244,26 +237,11 @@ CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
 CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows,
                                     int32_t nCols, bool bColorKey) {
   LogMessage(LOG_TRACE, "Dialog::NewImageSet1\n");
-  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) return pExisting;
-  if (nRows < 1 || nCols < 1) {
-    LogMessage(LOG_ERROR, "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n",
-               nRows, nCols, pszPath ? pszPath : "");
-    return nullptr;
-  }
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(LOG_ERROR, "Error in CDDDialog::NewImageSet - loading image %s failed\n",
-               pszPath ? pszPath : "");
-    delete pImage;
-    pImage = new CMyImage;
-    (void)pImage->Create(4, 4, 16, IMGFMT_BGRA32);  // without memory it stays empty: draws nothing
-  }
-  const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
-  auto* pSet = new CDDImageSet(nID, nRows, nCols, pImage->m_nWidth / nCols,
-                               pImage->m_nHeight / nRows, bColorKey && !bAlpha, bAlpha, pImage,
-                               nullptr);
-  m_listImageSets.m_lstSets.push_back(pSet);
-  return pSet;
+  static const ImageSetLogLines kLog = {
+      "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n", 99,
+      "Error in CDDDialog::NewImageSet - loading image %s failed\n"};
+  return MakeImageSet(m_listImageSets, kLog, pszPath, nID, nRows, nCols, nullptr, bColorKey,
+                      nullptr);
 }
 
 bool CDDDialog::HasThreeButtonCells() {
@@ -404,26 +382,8 @@ CTextBlock* CDDDialog::NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate
 void CDDDialog::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate, int32_t x,
                                  int32_t y) {
   if (!pSprite) return;
-  auto* pImage = new CMyImage;
-  // Without memory the picture stays empty: the pixel writes below and drawing skip it.
-  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
-  for (int py = 0; py < kTooltipHeight; ++py)
-    for (int px = 0; px < kTooltipWidth; ++px) {
-      const bool bBorder =
-          px == 0 || px == kTooltipWidth - 1 || py == 0 || py == kTooltipHeight - 1;
-      pImage->SetPixel(px, py, bBorder ? 0 : kTooltipFill);
-    }
-  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
-                               nullptr);
-  auto* pTooltip = new CDDSprite(-1, x, y, kTooltipZ, pSet);
   if (m_pPendingTooltip && m_pPendingTooltip == pSprite->m_pTooltip) m_pPendingTooltip = nullptr;
-  pSprite->SetTooltipSprite(pTooltip);
-  pTooltip->SetVisible(false);
-  auto* pCaption = new CTextBlock;
-  if (pTemplate) pCaption->CopyFrom(*pTemplate);
-  pCaption->m_nX = 5;
-  pCaption->m_nY = 5;
-  pTooltip->SetCaption(pCaption);
+  pSprite->SetTooltipSprite(MakeTooltipBar(pTemplate, x, y, kTooltipFill));
 }
 
 bool CDDDialog::HasTextKey(const char* pszKeyName, int nFlag) {

@@ -59,8 +59,18 @@ HRESULT CDDImageSet::GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) con
                m_nCols, nRow, nCol);
     return E_FAIL;
   }
-  const int32_t left = nCol * m_nCellWidth, top = nRow * m_nCellHeight;
-  prcOut->Set(left, top, left + m_nCellWidth, top + m_nCellHeight);
+  // Cell sizes may come from a file: a cell that lies past 32-bit coordinates is none.
+  const int64_t left = int64_t{nCol} * m_nCellWidth, top = int64_t{nRow} * m_nCellHeight;
+  const int64_t right = left + m_nCellWidth, bottom = top + m_nCellHeight;
+  for (int64_t v : {left, top, right, bottom}) {
+    if (v < INT32_MIN || v > INT32_MAX) {
+      LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n",
+                 m_nRows, m_nCols, nRow, nCol);
+      return E_FAIL;
+    }
+  }
+  prcOut->Set(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+              static_cast<int32_t>(bottom));
   return S_OK;
 }
 

@@ -12,8 +12,16 @@ void CRenderObj::Reset() {
   m_fAlpha = 1.0f;
 }
 
+namespace {
+// A far corner past the 32-bit range stays at its edge.
+int32_t SaturatedSum(int32_t a, int32_t b) {
+  const int64_t v = int64_t{a} + b;
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
+}  // namespace
+
 CRect2i& CRenderObj::GetRect(CRect2i& rcOut) const {
-  rcOut.Set(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight);
+  rcOut.Set(m_nX, m_nY, SaturatedSum(m_nX, m_nWidth), SaturatedSum(m_nY, m_nHeight));
   return rcOut;
 }
 

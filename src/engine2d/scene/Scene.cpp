@@ -7,6 +7,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/FileStream.h"
@@ -14,14 +15,6 @@
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Polygon.h"
 #include "platform/Cursor.h"
-
-namespace {
-
-// The size of the tooltip bars.
-constexpr int kTooltipWidth = 970;
-constexpr int kTooltipHeight = 22;
-
-}  // namespace
 
 CScene::CScene() : m_apRenderArray(new CRenderObj*[SCENE_RENDER_ARRAY_SIZE]()) {}
 
@@ -94,21 +87,7 @@ CDDSprite* CScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency
 }
 
 CDDSprite* CScene::NewTooltipSprite(const CTextBlock* pTemplate, int32_t x, int32_t y) {
-  auto* pImage = new CMyImage;
-  // Without memory the picture stays empty: the pixel writes below and drawing skip it.
-  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
-  for (int py = 0; py < kTooltipHeight; ++py)
-    for (int px = 0; px < kTooltipWidth; ++px) pImage->SetPixel(px, py, 0);
-  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
-                               nullptr);
-  auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);
-  pTooltip->SetVisible(false);
-  auto* pCaption = new CTextBlock;
-  if (pTemplate) pCaption->CopyFrom(*pTemplate);
-  pCaption->m_nX = 5;
-  pCaption->m_nY = 5;
-  pTooltip->SetCaption(pCaption);
-  return pTooltip;
+  return MakeTooltipBar(pTemplate, x, y, 0);
 }
 
 void CScene::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate, int32_t x,
@@ -346,59 +325,11 @@ CDDSprite* CDDScene::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImage
 CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
                                    const char* pszShrinkPath, bool bColorKey, bool* pbLoaded) {
   LogMessage(LOG_TRACE, "Scene::NewImageSet1\n");
-  if (pbLoaded) *pbLoaded = false;
-  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) {
-    if (pbLoaded) *pbLoaded = true;
-    return pExisting;
-  }
-  if (nRows < 1 || nCols < 1) {
-    LogMessage(LOG_ERROR, "Error in CDDScene::NewImageSet - %d rows and %d columns cut no cells of '%s'\n",
-               nRows, nCols, pszPath ? pszPath : "");
-    return nullptr;
-  }
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(LOG_PROGRESS, "Error in CDDScene::NewImageSet - loading image '%s' failed\n",
-               pszPath ? pszPath : "");
-    delete pImage;
-    pImage = new CMyImage;
-    (void)pImage->Create(4, 4, 16, IMGFMT_BGRA32);  // without memory it stays empty: draws nothing
-    pszShrinkPath = nullptr;
-  } else if (pbLoaded) {
-    *pbLoaded = true;
-  }
-  const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
-  if (bAlpha) bColorKey = false;
-
-  int32_t nCellWidth = pImage->m_nWidth / nCols;
-  int32_t nCellHeight = pImage->m_nHeight / nRows;
-  CImageShrinkData* pShrink = nullptr;
-  if (pszShrinkPath) {
-    pShrink = new CImageShrinkData;
-    CFileStream fs;
-    if (!fs.Open(pszShrinkPath, "rb")) {
-      LogMessage(LOG_ERROR, "Error in NewImageSet: unable to find image shrink data file %s\n",
-                 pszShrinkPath);
-      delete pImage;
-      delete pShrink;
-      return nullptr;
-    }
-    // A record that cannot be read, or that has no cells, cuts no cells either.
-    if (!pShrink->Read(fs) || pShrink->m_nRows == 0 || pShrink->m_nCols == 0) {
-      LogMessage(LOG_ERROR, "Error in NewImageSet: image shrink data file %s holds no cells\n",
-                 pszShrinkPath);
-      delete pImage;
-      delete pShrink;
-      return nullptr;
-    }
-    const CRect2i& rcCell = pShrink->m_aaCellRects[0][0];
-    nCellWidth = std::abs(rcCell.m_nRight - rcCell.m_nLeft);
-    nCellHeight = std::abs(rcCell.m_nTop - rcCell.m_nBottom);
-  }
-  auto* pSet = new CDDImageSet(nID, nRows, nCols, nCellWidth, nCellHeight, bColorKey, bAlpha,
-                               pImage, pShrink);
-  m_listImageSets.m_lstSets.push_back(pSet);
-  return pSet;
+  static const ImageSetLogLines kLog = {
+      "Error in CDDScene::NewImageSet - %d rows and %d columns cut no cells of '%s'\n", 100,
+      "Error in CDDScene::NewImageSet - loading image '%s' failed\n"};
+  return MakeImageSet(m_listImageSets, kLog, pszPath, nID, nRows, nCols, pszShrinkPath, bColorKey,
+                      pbLoaded);
 }
 
 CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* pszAlphaPath,

@@ -50,7 +50,7 @@ class CPt2iList {
   int CountInRect(const CRect2i& rect) const;
   // The first point with the smallest distance; (0, 0) when empty.
   CPoint2i GetNearest(const CPoint2i& pt) const;
-  // Sum of the rounded distances between consecutive points.
+  // Sum of the rounded distances between consecutive points, at most the largest int.
   int GetPathLength() const;
 
   // Inserts before the first point at least as far from the reference point (the reference

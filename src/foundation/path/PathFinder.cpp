@@ -147,8 +147,15 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) * static_cast<size_t>(pMap->GetRows()) : 0;
   if (m_aCellNodes.size() != cells) m_aCellNodes.assign(cells, nullptr);
 
-  const CPoint2i startCell = pMap->PointToCell(ptFrom);
-  const CPoint2i goalCell = pMap->PointToCell(ptTo);
+  // A search never leaves the grid: ends outside it (passable on a map without strict bounds)
+  // are taken into it, so that a goal that cannot be reached costs at most the grid's cells.
+  auto intoGrid = [pMap](CPoint2i cell) {
+    cell.m_nX = std::clamp(cell.m_nX, 0, std::max(0, pMap->GetColumns() - 1));
+    cell.m_nY = std::clamp(cell.m_nY, 0, std::max(0, pMap->GetRows() - 1));
+    return cell;
+  };
+  const CPoint2i startCell = intoGrid(pMap->PointToCell(ptFrom));
+  const CPoint2i goalCell = intoGrid(pMap->PointToCell(ptTo));
   CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
   if (!goal) {
     FreeNodes();
@@ -208,7 +215,10 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) { return m_pMap->IsCellPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
+  auto passable = [&](int dx, int dy) {
+    const CPoint2i cell(c.m_nX + dx, c.m_nY + dy);
+    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
+  };
   const bool n = passable(0, -1);
   const bool e = passable(1, 0);
   const bool s = passable(0, 1);

@@ -12,6 +12,7 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/containers/Pt2iList.h"
+#include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -143,6 +144,26 @@ bool CPathMapInformation::Read(CFileStream& fs) {
   return true;
 }
 
+bool CPathMapInformation::Write(CFileStream& fs) const {
+  bool ok = fs.WriteInt(4);
+  ok = fs.WriteInt(m_nUserValue) && ok;
+  ok = fs.WriteValue(m_bUniformCost) && ok;
+  ok = fs.WriteValue(m_bStrictBounds) && ok;
+  ok = m_CellSize.Write(fs) && ok;
+  ok = m_GridSize.Write(fs) && ok;
+  ok = m_Bounds.Write(fs) && ok;
+  const bool grid = HasGrid() && m_ppCodes.size() == static_cast<size_t>(m_GridSize.m_nCX) *
+                                                         static_cast<size_t>(m_GridSize.m_nCY);
+  ok = fs.WriteValue<uint8_t>(grid ? 1 : 0) && ok;
+  if (grid && !m_ppCodes.empty()) ok = fs.Write(m_ppCodes.data(), m_ppCodes.size()) && ok;
+  // Nearby-vertex table version 2, absent; row lists absent.
+  ok = fs.WriteInt(2) && ok;
+  ok = fs.WriteValue<uint8_t>(0) && ok;
+  ok = fs.WriteValue<uint8_t>(0) && ok;
+  ok = m_OpenBands.Write(fs) && ok;
+  return ok;
+}
+
 bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iList& bands) {
   int32_t userValue = 0;
   uint8_t uniform = 0;
@@ -158,8 +179,12 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
     return false;
   }
   const int64_t cells = static_cast<int64_t>(gridSize.m_nCX) * gridSize.m_nCY;
+  // The map itself, grid times cell size, must lie in map units of 32 bits.
+  const int64_t width = static_cast<int64_t>(gridSize.m_nCX) * cellSize.m_nCX;
+  const int64_t height = static_cast<int64_t>(gridSize.m_nCY) * cellSize.m_nCY;
   if (cellSize.m_nCX < 1 || cellSize.m_nCY < 1 || gridSize.m_nCX < 0 || gridSize.m_nCY < 0 ||
-      cells > std::numeric_limits<int32_t>::max()) {
+      cells > std::numeric_limits<int32_t>::max() || width > std::numeric_limits<int32_t>::max() ||
+      height > std::numeric_limits<int32_t>::max()) {
     LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n", cellSize.m_nCX,
                cellSize.m_nCY, gridSize.m_nCX, gridSize.m_nCY);
     return false;
@@ -273,7 +298,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   };
   auto takeShort = [&](int16_t& v) {
     if (at + 2 > bytes.size()) return false;
-    std::memcpy(&v, &bytes[at], 2);
+    v = static_cast<int16_t>(plat::ReadLE16(&bytes[at]));
     at += 2;
     return true;
   };
@@ -331,7 +356,12 @@ CPoint2i CPathMapInformation::PointToCell(const CPoint2i& pt) const {
 }
 
 CPoint2i CPathMapInformation::CellCentre(const CPoint2i& cell) const {
-  return {cell.m_nX * m_CellSize.m_nCX + m_CellSize.m_nCX / 2, cell.m_nY * m_CellSize.m_nCY + m_CellSize.m_nCY / 2};
+  // In 64 bits: a cell far outside the grid lands on the edge of the int range, never wraps.
+  auto centre = [](int32_t index, int32_t size) {
+    const int64_t v = int64_t{index} * size + size / 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {centre(cell.m_nX, m_CellSize.m_nCX), centre(cell.m_nY, m_CellSize.m_nCY)};
 }
 
 CPoint2i CPathMapInformation::CellIndexToCell(int nIndex) const {

@@ -77,6 +77,9 @@ class CPathMapInformation {
   // to) with a record of versions 1 to 5. False for an unknown version and for a cut or
   // inconsistent record (logged); the map then has no grid.
   [[nodiscard]] bool Read(CFileStream& fs);
+  // Version 4: the header, the grid, an absent nearby-vertex table and row lists, the open
+  // bands. The pair tables are not written. True when every byte was written.
+  bool Write(CFileStream& fs) const;
   // Frees the code grid and the per-cell tables.
   void Release();
   // Appends a CRect2iList record to the open bands; nothing is appended when it is refused.

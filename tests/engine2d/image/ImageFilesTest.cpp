@@ -11,22 +11,15 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/containers/UIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using namespace fixtures;
 
 namespace {
 
-class ImageFilesTest : public WorkDirTest {
+class ImageFilesTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   // The image's pixel bytes row by row, without padding.
   static std::string Rows(const CMyImage& img) {
     std::string s;

@@ -25,6 +25,7 @@
 #include "foundation/geometry/Rect2i.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -33,7 +34,7 @@ LRESULT MainProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return plat::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class GLRendererTest : public WorkDirTest {
+class GLRendererTest : public LogFileTest {
  protected:
   void SetUp() override {
     plat::ShutdownWindowing();
@@ -48,8 +49,6 @@ class GLRendererTest : public WorkDirTest {
       delete m_r;
     }
     plat::ShutdownWindowing();
-    CloseLogFile();
-    g_nLogThreshold = 101;
   }
 
   // Window and display as the program sets them up: depths 24, 32, 16 at 1024 x 768.

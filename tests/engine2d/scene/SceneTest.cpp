@@ -14,6 +14,7 @@
 #include "foundation/geometry/Polygon.h"
 #include "foundation/containers/Pt2iList.h"
 #include "platform/Cursor.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::CountedSprite;
@@ -21,16 +22,8 @@ using fixtures::MakeSet;
 
 namespace {
 
-class SceneTest : public WorkDirTest {
+class SceneTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   // A set of the scene, opaque, of one cell of w x h.
   CDDImageSet* AddSet(int id, int w, int h, int cols = 1) {
     CDDImageSet* p = MakeSet(id, 1, cols, w, h);

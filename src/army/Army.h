@@ -1,0 +1,28 @@
+// One side of a battle. Only what the units read of their army is here so far: the unit-type
+// table the army loads at initialisation, its civilization and the morale bonus its units add to
+// their own morale. The army's command, AI and records join this class later.
+#pragma once
+
+#include <cstdint>
+
+#include "units/UnitTypeData.h"
+
+class CArmy {
+ public:
+  CArmy() = default;
+  CArmy(const CArmy&) = delete;
+  CArmy& operator=(const CArmy&) = delete;
+
+  // Reads the 81 records of "%sData\bttl\civ_unittype_data.udb" in table order. False when the
+  // file does not open, and when a record is of another version or cut short: then the whole
+  // table is refused (logged) and every record keeps its defaults, so that no later record is
+  // read from the wrong bytes and units fall back to their built-in values.
+  bool LoadUnitTypeTable();
+
+  // Row-major: record (civilization - 1) x 9 + column.
+  CUnitTypeData m_aUnitTypeData[UNIT_TYPE_TABLE_SIZE];
+  bool m_bUnitTypeDataLoaded = false;
+  int32_t m_eCivilization = 0;
+  // 0..3000: morale every unit of the army adds to its own.
+  double m_dMoraleBonus = 0.0;
+};

@@ -1,0 +1,55 @@
+// The set-up record of one army in one battle: nation, lord, civilization, the generals of its
+// general slots, its starting formation, place and facing, morale, the initial behaviour of each
+// division, its player and the conditions under which its battle ends.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "menus/records/Player.h"
+#include "units/BattleEndConditions.h"
+
+class CFileStream;
+
+constexpr int ARMY_GENERAL_SLOTS = 25;
+
+class CArmyInfo {
+ public:
+  CArmyInfo();
+  virtual ~CArmyInfo() = default;
+  CArmyInfo(const CArmyInfo&) = delete;
+  CArmyInfo& operator=(const CArmyInfo&) = delete;
+
+  // Version 7.
+  bool Write(CFileStream& fs);
+  // Versions 4 to 7 (the general list as person ids). Another version: nothing more is read,
+  // the version word becomes 0, false. Versions 1 to 3, whose general list holds whole person
+  // records, and cut or damaged records are refused (logged, version word 0).
+  bool Read(CFileStream& fs);
+  // Copies every member but the version word.
+  void Assign(const CArmyInfo& other);
+  void SetGeneralID(int nSlot, int nPersonID);
+  void SetDivInitBehaviour(int nSlot, int nBehaviour);
+  int GetDivInitBehaviour(int nSlot) const;
+
+  int32_t m_nMorale;
+  int32_t m_nNationID;
+  int32_t mm_nNationFlagID;
+  int32_t m_nLordID;
+  int32_t m_eCivilization;
+  int32_t m_nArmyFormationID;
+  COrientation m_Orientation;
+  CPoint2i m_ptStartPosition;
+  // The persons of the general list, by id (a record stores ids; the owner links the persons).
+  CIntList m_listGenerals;
+  CPlayer m_Player;
+  int32_t m_nNationColor;
+  bool m_bShouldUseDefaultArmyFormList;
+  int32_t m_nFirstRecordedFormationID;
+  CBattleEndConditions m_BattleEndConditions;
+  int32_t m_nGeneralIDs[ARMY_GENERAL_SLOTS];
+  int32_t m_nVersion;
+  int32_t m_aDivInitBehaviour[ARMY_GENERAL_SLOTS];
+};

@@ -1,0 +1,3 @@
+#include "battlefield/BattleFrame.h"
+
+int32_t g_nBattleFrameCounter = 0;

@@ -1,0 +1,384 @@
+#include "sampledata/BattlefieldFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "battlefield/BattlefieldInfo.h"
+#include "engine2d/image/MyImage.h"
+#include "engine3d/Mesh.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/SampleMeshes.h"
+
+namespace sampledata {
+
+const char* const kOpenFieldName = "bttl_data_TerrainData_Brask_F1";
+const char* const kCastleFieldName = "bttl_data_TerrainData_Brask_C1";
+
+namespace {
+
+constexpr int kCells = kFieldSize / kPathCell;
+// Height samples: 81 x 81, one every 100 field units.
+constexpr int kHeightSamples = 81;
+
+const char* const kTerrainFolder = "Brask/terrain/";
+
+// Path-map rectangle (cells, right and bottom included) set to one code.
+void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
+  for (int x = left; x <= right; ++x)
+    for (int y = top; y <= bottom; ++y) map.SetCellCode(CPoint2i(x, y), code);
+}
+
+bool InitPathMap(CPathMapInformation& map) {
+  if (!map.Init(kFieldSize, kFieldSize, kPathCell, kPathCell, 0, 0, 0, nullptr, 0.0, 0.0)) return false;
+  FillCells(map, 0, 0, kCells - 1, kCells - 1, PATHMAP_CODE_CLEAR);
+  return true;
+}
+
+// The height image: 8-bit grey, a base level plus the given bumps (centre in samples, radius,
+// height in pixel steps).
+struct Bump {
+  double x, z, radius, height;
+};
+
+void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base) {
+  map.m_nFieldWidth = kFieldSize;
+  map.m_nFieldDepth = kFieldSize;
+  CMyImage& img = map.m_Image;
+  if (!img.Create(kHeightSamples, kHeightSamples, kHeightSamples, IMGFMT_PAL8)) return;  // no memory: a flat field
+  auto* palette = new uint32_t[IMAGE_PALETTE_ENTRIES];
+  for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) palette[i] = MakeColorValue(i, i, i);
+  if (img.m_bOwnsPalette) delete[] img.m_pPalette;
+  img.m_pPalette = palette;
+  img.m_bOwnsPalette = true;
+  for (int z = 0; z < kHeightSamples; ++z) {
+    for (int x = 0; x < kHeightSamples; ++x) {
+      double h = base;
+      for (const Bump& b : bumps) {
+        const double d2 = (x - b.x) * (x - b.x) + (z - b.z) * (z - b.z);
+        h += b.height * std::exp(-d2 / (b.radius * b.radius));
+      }
+      img.SetPixelByte(x, z, static_cast<uint8_t>(std::lround(std::clamp(h, 0.0, 255.0))));
+    }
+  }
+  map.m_bLoaded = true;
+}
+
+void SetSky(CSkyBoxInfo& sky, const char* stem) {
+  static const char* const faces[6] = {"front", "back", "left", "right", "top", ""};
+  for (int i = 0; i < 6; ++i) {
+    std::string name = faces[i][0] ? std::string(stem) + faces[i] + ".bmp" : std::string();
+    sky.m_astrFaceImage[i].AssignText(name.c_str());
+  }
+  sky.m_nSizeFactor = 2;
+  sky.m_dHeightFactor = 0.4;
+}
+
+CTerrainObjRecord* NewRecord(int id, int typeID, CPoint2i pos, float heading, const char* mesh,
+                             const char* texture) {
+  auto* r = new CTerrainObjRecord();
+  r->m_nID = id;
+  r->m_nTypeID = typeID;
+  r->m_ptPosition = pos;
+  r->m_Orientation.SetHeading(heading);
+  r->m_SecondFacing.SetHeading(heading);
+  auto* info = new CTerrainObjMeshInfo();
+  info->m_strMesh.AssignText(mesh);
+  info->m_strTexture.AssignText(texture);
+  r->m_pMeshInfo = info;
+  return r;
+}
+
+CDetailTextureObj* NewDetail(int id, CPoint2i centre, CSize2i size, double angle, const char* texture, int kind) {
+  auto* d = new CDetailTextureObj();
+  d->m_nID = id;
+  d->m_ptCentre = centre;
+  d->m_Size = size;
+  d->m_dAngle = angle;
+  std::snprintf(d->m_szTextureFile, sizeof d->m_szTextureFile, "%s", texture);
+  d->m_nKind = kind;
+  return d;
+}
+
+CWaterBox* NewWater(CRect2f area, float height, const char* texture) {
+  auto* w = new CWaterBox();
+  w->m_rcArea = area;
+  w->m_rcTexCoords = CRect2f(0.0f, 0.0f, 20.0f, 2.0f);
+  w->m_fHeight = height;
+  std::snprintf(w->m_szTextureName, sizeof w->m_szTextureName, "%s", texture);
+  return w;
+}
+
+// The ground mesh of the background list: a flat pyramid spanning the field.
+void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
+  auto mesh = std::make_unique<CMesh>();
+  Pyramid ground;
+  ground.base = static_cast<float>(kFieldSize);
+  ground.height = 1.0f;
+  ground.textureID = 0;
+  ground.meshID = 0;
+  BuildPyramid(*mesh, ground);
+  info.m_listBkgndMeshes.Append(mesh.release());
+  info.m_mapBkgndTextures.SetAt(0, texture);
+}
+
+// Nodes, edges and the three databases of the first controller; the second gets the same map
+// without nodes.
+void BuildPaths(CBattlefieldInfo& info, bool bDatabases) {
+  CBattlePathController& pc = info.m_PathController[0];
+  pc.Init(bDatabases, nullptr, nullptr);
+  CBattlePathController& second = info.m_PathController[1];
+  InitPathMap(second.m_PathMap);
+  second.m_PathMap.m_ppCodes = pc.m_PathMap.m_ppCodes;
+  second.m_nBlockVersion = 6;
+}
+
+void CommonSetup(CBattlefieldInfo& info, const char* name) {
+  info.Reset();
+  info.SetTerrainNumber(-1, name);
+  info.m_nClimate = 2;
+  info.m_dwFogColor = 0xC8C8B4;
+  info.m_fFogDensity = 0.0002f;
+  info.m_fFogStart = 6000.0f;
+  info.m_fFogEnd = 20000.0f;
+  info.m_Date = CDate(1560, 4, 12, 9, 0);
+  for (int i = 0; i < 8; ++i) {
+    info.m_aCameraViews[i].m_Heading.SetHeading(45.0f * i);
+    info.m_aCameraViews[i].m_ptTarget = CPoint2i(kFieldSize / 2, kFieldSize / 2);
+  }
+  info.m_aPointLists[0].AddTail(CPoint2i(1000, 4000));
+  info.m_aPointLists[1].AddTail(CPoint2i(7000, 4000));
+}
+
+}  // namespace
+
+bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
+  CommonSetup(info, kOpenFieldName);
+  info.m_nAttackDirection = 2;
+  CPathMapInformation& map = info.m_PathController[0].m_PathMap;
+  if (!InitPathMap(map)) return false;
+  // A river across the field (rows 48 to 51) with a ford in columns 45 to 54, and two copses.
+  FillCells(map, 0, 48, kCells - 1, 51, PATHMAP_CODE_BLOCKED_A);
+  FillCells(map, 45, 48, 54, 51, PATHMAP_CODE_ROAD_A);
+  FillCells(map, 20, 20, 23, 23, PATHMAP_CODE_BLOCKED_B);
+  FillCells(map, 70, 70, 73, 72, PATHMAP_CODE_BLOCKED_B);
+  BuildPaths(info, bPathDatabases);
+
+  // Two hills and the river valley.
+  BuildHeights(info.m_AltitudeMap, {{20, 20, 9, 90}, {62, 66, 12, 70}, {40, 40, 60, -10}}, 40);
+  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(-4000.0f, -160.0f, 4000.0f, 160.0f), 480.0f, "bttl_tex_water.bmp"));
+  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(1200.0f, -2400.0f, 2000.0f, -1800.0f), 560.0f, "bttl_tex_water.bmp"));
+  info.m_DetailTextures.m_lstObjects.push_back(
+      NewDetail(1, CPoint2i(0, 0), CSize2i(800, 320), 0.0, "bttl_tex_detail_ford.bmp", 1));
+  info.m_DetailTextures.m_lstObjects.push_back(
+      NewDetail(2, CPoint2i(-2300, -2300), CSize2i(1200, 1200), 0.5, "bttl_tex_detail_grass.bmp", 0));
+  SetSky(info.m_SkyBox, "bttl_sky_open_");
+  AddGroundMesh(info, "bttl_tex_ground_open.bmp");
+
+  // Trees in the two copses, a ford marker and a camp; kept in descending id order as the
+  // reader sorts them.
+  CTerrainObjRecordList& recs = info.m_TerrainObjRecords;
+  int id = 1;
+  for (CPoint2i p : {CPoint2i(1680, 1680), CPoint2i(1840, 1840), CPoint2i(5680, 5680), CPoint2i(5840, 5760)})
+    recs.Append(NewRecord(id++, 0, p, 0.0f, "MeshObjTree_00.obj", "MeshTex_tree.bmp"));
+  CTerrainObjRecord* ford = NewRecord(id++, 1, CPoint2i(4000, 4000), 90.0f, "MeshObjFord_00.obj", "MeshTex_ford.bmp");
+  ford->m_lstRects.AddTail(CRect2i(3600, 3840, 4400, 4160));
+  CWaterWave* wave = new CWaterWave();
+  wave->m_nID = 1;
+  wave->m_ptPosition = CPoint2i(3000, 4000);
+  wave->m_dParamA = 40.0;
+  wave->m_dParamB = 2.5;
+  wave->m_Orientation.SetHeading(90.0f);
+  ford->m_lstWaves[0].m_lstWaves.push_back(wave);
+  recs.Append(ford);
+  CTerrainObjRecord* camp =
+      NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, CPoint2i(4000, 7200), 0.0f, "MeshObjCamp_CampS_00.obj", "MeshTex_camp.bmp");
+  camp->m_dwType = 2048;
+  camp->m_pMeshInfo->m_bFlag = false;
+  recs.Append(camp);
+  recs.SortByID(true);
+  info.m_aRectLists[0].AddTail(CRect2i(0, 0, 8000, 1600));
+  info.m_aRectLists[1].AddTail(CRect2i(0, 6400, 8000, 8000));
+  return true;
+}
+
+bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
+  CommonSetup(info, kCastleFieldName);
+  info.m_bCastleBattlefield = true;
+  info.m_nAttackDirection = 0;
+  CPathMapInformation& map = info.m_PathController[0].m_PathMap;
+  if (!InitPathMap(map)) return false;
+  // A square curtain wall (cells 35..64) one cell thick with the towers on its corners, a gate gap
+  // in the south wall (columns 48..51) and a keep in the middle.
+  FillCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
+  FillCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
+  FillCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
+  FillCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
+  FillCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
+  FillCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
+  BuildPaths(info, bPathDatabases);
+
+  // The castle stands on a raised plateau.
+  BuildHeights(info.m_AltitudeMap, {{40, 40, 18, 60}, {10, 70, 8, 40}}, 30);
+  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(-3800.0f, 2600.0f, -2600.0f, 3600.0f), 400.0f, "bttl_tex_water.bmp"));
+  info.m_DetailTextures.m_lstObjects.push_back(
+      NewDetail(1, CPoint2i(0, 1600), CSize2i(400, 1600), 0.0, "bttl_tex_detail_road.bmp", 1));
+  SetSky(info.m_SkyBox, "bttl_sky_castle_");
+  AddGroundMesh(info, "bttl_tex_ground_castle.bmp");
+
+  CTerrainObjRecordList& recs = info.m_TerrainObjRecords;
+  int id = 1;
+  auto castlePiece = [&](CPoint2i pos, float heading, uint32_t type, const char* mesh, CRect2i rect) {
+    CTerrainObjRecord* r = NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, pos, heading, mesh, "MeshTex_castle.bmp");
+    r->m_dwType = type;
+    r->m_lstRects.AddTail(rect);
+    r->m_fHeightOffset = 0.0f;
+    recs.Append(r);
+  };
+  constexpr uint32_t kWall = 0x4000000;
+  constexpr uint32_t kTower = 0x8000000;
+  constexpr uint32_t kGate = 0x4;
+  constexpr uint32_t kKeep = 0x2;
+  // Walls, centred on each side (map units).
+  castlePiece({4000, 2840}, 0.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 2800, 5200, 2880));
+  castlePiece({4000, 5160}, 180.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 5120, 5200, 5200));
+  castlePiece({2840, 4000}, 270.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 2800, 2880, 5200));
+  castlePiece({5160, 4000}, 90.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(5120, 2800, 5200, 5200));
+  for (CPoint2i c : {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)})
+    castlePiece(c, 0.0f, kTower, "MeshObjCastle_Tower_00.obj",
+                CRect2i(c.m_nX - 120, c.m_nY - 120, c.m_nX + 120, c.m_nY + 120));
+  castlePiece({4000, 5160}, 180.0f, kGate, "MeshObjCastle_Gate_00.obj", CRect2i(3840, 5120, 4160, 5200));
+  castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj", CRect2i(3680, 3680, 4320, 4320));
+  recs.SortByID(true);
+
+  // Entry points inside and outside the gate.
+  info.m_aCastleEntryPoints[0].AddTail(CPoint2i(4000, 4900));
+  info.m_aCastleEntryPoints[1].AddTail(CPoint2i(4000, 5500));
+  info.m_aRectLists[0].AddTail(CRect2i(2800, 2800, 5200, 5200));
+  return true;
+}
+
+namespace {
+
+bool Fail(const std::string& what, std::string* error) {
+  if (error) *error = what;
+  return false;
+}
+
+bool WriteTexture(const std::string& dir, const std::string& name, uint32_t fill) {
+  Panel panel;
+  panel.width = 64;
+  panel.height = 64;
+  panel.fill = fill;
+  panel.label = "";
+  const std::string path = PrepareSamplePath(dir, kTerrainFolder + name);
+  return WritePanel(path.c_str(), panel);
+}
+
+bool WriteMesh(const std::string& dir, const std::string& name, float base, float height) {
+  CMesh mesh;
+  Pyramid p;
+  p.base = base;
+  p.height = height;
+  BuildPyramid(mesh, p);
+  return WriteMeshObj(PrepareSamplePath(dir, kTerrainFolder + name), mesh, true);
+}
+
+// Writes the description, its side files and free zones, then every mesh and texture it names.
+bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name, std::string* error) {
+  const std::string stem = std::string(kTerrainFolder) + name;
+  CBattlePathController& pc = info.m_PathController[0];
+  struct Side {
+    const char* ext;
+    bool (CBattlePathController::*write)(CFileStream&) const;
+  };
+  const Side sides[] = {{".tnf", &CBattlePathController::WriteNodeFindingDB},
+                        {".tlf", &CBattlePathController::WriteLineIsFreeDB},
+                        {".tnv", &CBattlePathController::WriteVicinityDB}};
+  for (const Side& s : sides) {
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, (stem + s.ext).c_str(), error) || !(pc.*s.write)(fs)) return Fail(stem + s.ext, error);
+  }
+  // The description holds no databases of its own: the side files carry them.
+  pc.m_NodeFindingDB.Clear();
+  pc.m_LineIsFreeDB.Clear();
+  pc.m_VicinityDB.Clear();
+  {
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs)) return Fail(stem + ".ted", error);
+  }
+  {
+    CRect2iList zones;
+    zones.AddTail(CRect2i(0, 0, kFieldSize, 1600));
+    zones.AddTail(CRect2i(0, kFieldSize - 1600, kFieldSize, kFieldSize));
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !zones.Write(fs)) return Fail(stem + ".tfz", error);
+  }
+  // Textures.
+  std::vector<std::string> textures;
+  for (const auto& [key, tex] : info.m_mapBkgndTextures.m_mapValues) textures.push_back(tex);
+  for (const CMyString& s : info.m_SkyBox.m_astrFaceImage)
+    if (s.GetLength() > 0) textures.push_back(s.GetString());
+  for (const CWaterBox* w : info.m_WaterBoxes.m_lstBoxes) textures.push_back(w->m_szTextureName);
+  for (const CDetailTextureObj* d : info.m_DetailTextures.m_lstObjects) textures.push_back(d->m_szTextureFile);
+  for (const CTerrainObjRecord* r : info.m_TerrainObjRecords.m_lstRecords)
+    if (r->m_pMeshInfo) textures.push_back(r->m_pMeshInfo->m_strTexture.GetString());
+  uint32_t shade = 0;
+  for (const std::string& t : textures) {
+    shade = (shade + 37) % 160;
+    if (!WriteTexture(dir, t, MakeColorValue(60 + shade, 90 + shade / 2, 50 + shade / 3)))
+      return Fail(stem + " texture " + t, error);
+  }
+  // Meshes: placeholders whose proportions follow the piece.
+  for (const CTerrainObjRecord* r : info.m_TerrainObjRecords.m_lstRecords) {
+    if (!r->m_pMeshInfo) continue;
+    const std::string mesh = r->m_pMeshInfo->m_strMesh.GetString();
+    float base = 160.0f;
+    float height = 120.0f;
+    if (mesh.find("Tree") != std::string::npos) height = 400.0f;
+    if (mesh.find("Wall") != std::string::npos) base = 2400.0f;
+    if (mesh.find("Tower") != std::string::npos) height = 700.0f;
+    if (mesh.find("Keep") != std::string::npos) {
+      base = 640.0f;
+      height = 900.0f;
+    }
+    if (!WriteMesh(dir, mesh, base, height)) return Fail(stem + " mesh " + mesh, error);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
+  // The descriptions announce their construction in the game's log; the tool's work is not the
+  // game's, so nothing of it goes there (failures come back through `error`).
+  struct QuietLog {
+    uint32_t old = g_nLogThreshold;
+    QuietLog() { g_nLogThreshold = 101; }
+    ~QuietLog() { g_nLogThreshold = old; }
+  } quiet;
+  // The path builders leave progress reports in the working folder; they are made in a scratch
+  // folder and dropped.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path old = fs::current_path(ec);
+  const fs::path absDir = fs::absolute(dir, ec);
+  const fs::path scratch = absDir / "bttl_path_build";
+  fs::create_directories(scratch, ec);
+  fs::current_path(scratch, ec);
+  auto open = std::make_unique<CBattlefieldInfo>();
+  auto castle = std::make_unique<CBattlefieldInfo>();
+  const bool built = BuildOpenField(*open) && BuildCastleField(*castle);
+  fs::current_path(old, ec);
+  fs::remove_all(scratch, ec);
+  if (!built) return Fail("sample battlefields", error);
+  const std::string d = absDir.string();
+  return WriteField(d, *open, kOpenFieldName, error) && WriteField(d, *castle, kCastleFieldName, error);
+}
+
+}  // namespace sampledata

@@ -1,0 +1,29 @@
+// Two sample battlefields written through the battlefield description's own writer: an open
+// field with hills, a river with a ford, water, trees and detail textures, and a castle field with
+// walls, towers, a gate and a keep. Each comes with its height map, sky box, water boxes,
+// placement records, path-finding side files, free-zone file and the meshes and textures it names.
+#pragma once
+
+#include <string>
+
+class CBattlefieldInfo;
+
+namespace sampledata {
+
+// Terrain-data names of the two battlefields (Brask numbering: 16 and 1).
+extern const char* const kOpenFieldName;
+extern const char* const kCastleFieldName;
+
+// Field extents and path-map cells of both: 100 x 100 cells of 80 units.
+constexpr int kFieldSize = 8000;
+constexpr int kPathCell = 80;
+
+// Builds the description of a battlefield in memory: the path controller's nodes always, its
+// databases when asked (the files carry them; building them takes a while).
+bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases = true);
+bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases = true);
+
+// Writes both battlefields and their files into "<dir>/Brask/terrain".
+bool WriteBattlefieldFiles(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
