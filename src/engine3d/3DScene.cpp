@@ -166,7 +166,7 @@ CBillboard* C3DScene::NewBillboard(int32_t nID, int32_t nAtlasID, bool bSecondMa
   // Every billboard of the first map may pass culling in one frame: the render array must hold
   // them all.
   if (!bSecondMap && m_Billboards.GetCount() >= static_cast<size_t>(BILLBOARD_RENDER_CAPACITY)) {
-    LogMessage(75, "C3DScene::NewBillboard - billboard %d refused: the scene holds %d billboards\n",
+    LogMessage(LOG_WARNING, "C3DScene::NewBillboard - billboard %d refused: the scene holds %d billboards\n",
                nID, BILLBOARD_RENDER_CAPACITY);
     return nullptr;
   }

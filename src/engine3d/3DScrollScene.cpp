@@ -168,7 +168,7 @@ void C3DScrollScene::SetHeading(const COrientation& heading) {
 
 void C3DScrollScene::CentreOnFieldPoint(CPoint2i pt) {
   if (!m_pAltitudeMap) {
-    LogMessage(75, "Error Centering field point: no altitude map\n");
+    LogMessage(LOG_WARNING, "Error Centering field point: no altitude map\n");
     return;
   }
   const double tx = pt.m_nX, tz = pt.m_nY;
@@ -206,7 +206,7 @@ void C3DScrollScene::CentreOnMiniMapPoint(CPoint2i pt) {
     CentreOnFieldPoint(MiniMapToField(pt));
     return;
   }
-  LogMessage(75, "Error Centering field at mini map point:  Point given was not on mini map\n");
+  LogMessage(LOG_WARNING, "Error Centering field at mini map point:  Point given was not on mini map\n");
 }
 
 // ---- mini-map ----
@@ -260,7 +260,7 @@ CPoint2i C3DScrollScene::ScreenToMiniMap(CPoint2i pt, bool bRotate) const {
 
 void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase,
                                   int32_t nInstBase, int32_t nTextureBase) {
-  LogMessage(99, "creating textures\n");
+  LogMessage(LOG_ERROR, "creating textures\n");
   if (m_pRenderer)
     for (const auto& [key, path] : textures.m_mapValues)
       m_pRenderer->LoadTexture(path.c_str(), nTextureBase + key, 0, nullptr, false);
@@ -292,7 +292,7 @@ void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int
   m_rcField.m_nTop = t;
   m_rcField.m_nRight = r;
   m_rcField.m_nBottom = b;
-  LogMessage(99, "exiting newbackground");
+  LogMessage(LOG_ERROR, "exiting newbackground");
 }
 
 void C3DScrollScene::BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMeshList& terrain) {

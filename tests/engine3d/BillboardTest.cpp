@@ -105,7 +105,7 @@ TEST_F(BillboardTest, TheFirstMapNeverOutgrowsTheRenderArray) {
   scene.NewBillboardAtlas(1, 10, 1);
   for (int i = 0; i < BILLBOARD_RENDER_CAPACITY; ++i) ASSERT_NE(scene.NewBillboard(i, 1, false), nullptr) << i;
   g_nLogThreshold = 50;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   EXPECT_EQ(scene.NewBillboard(BILLBOARD_RENDER_CAPACITY, 1, false), nullptr);
   CloseLogFile();
   g_nLogThreshold = 101;

@@ -188,7 +188,7 @@ TEST_F(ScrollSceneTest, MiniMapMappingsAndTheOffMapRefusal) {
   EXPECT_EQ(m_scene.ScreenToMiniMap(CPoint2i(900, 650), true), CPoint2i(150, 100));
 
   g_nLogThreshold = 50;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   const CPoint2i centre = m_scene.GetCentre();
   m_scene.CentreOnMiniMapPoint(CPoint2i(200, 50));  // one pixel right of the map
   CloseLogFile();

@@ -175,11 +175,11 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
       return E_FAIL;
     if (plat::ChangeDisplayMode(&best)) {
       nDepth = best.bitsPerPixel;
-      LogMessage(99, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width, best.height,
+      LogMessage(LOG_ERROR, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width, best.height,
                  best.bitsPerPixel, best.refreshRate);
     } else if (plat::ChangeDisplayMode(&lowest)) {
       nDepth = lowest.bitsPerPixel;
-      LogMessage(99, "Changed Display to minimum settings: %d by %d at %d bpp and %d hz\n",
+      LogMessage(LOG_ERROR, "Changed Display to minimum settings: %d by %d at %d bpp and %d hz\n",
                  lowest.width, lowest.height, lowest.bitsPerPixel, lowest.refreshRate);
     } else {
       return E_FAIL;
@@ -526,12 +526,12 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
   if (!bLoaded) {
     if (bQuiet) return false;
     image.Reset();
-    image.Create(32, 32, 32 * 3, IMGFMT_BGR24);
+    (void)image.Create(32, 32, 32 * 3, IMGFMT_BGR24);  // if even this fails: an empty texture
     if (bWithAlpha)
-      LogMessage(100, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
+      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
                  pszAlphaPath);
     else
-      LogMessage(100, "Unable to load specified texture: (%s)\n", pszPath ? pszPath : "");
+      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s)\n", pszPath ? pszPath : "");
   }
   CreateTexture(&image, nKey);
   return bLoaded;
@@ -540,7 +540,7 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
 void CGLRenderer::CreateDetailTexture(const char* pszPath, int nKey) {
   CMyImage image;
   if (!pszPath || FAILED(image.Load(pszPath, false)) || !HasPixels(&image)) {
-    LogMessage(100, "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
+    LogMessage(LOG_PROGRESS, "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
                pszPath ? pszPath : "");
     return;
   }
@@ -654,7 +654,8 @@ void CGLRenderer::CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAt
                        static_cast<int>(std::lround(pTex->m_fRight * pAtlasImage->m_nWidth)),
                        static_cast<int>(std::lround(pTex->m_fBottom * pAtlasImage->m_nHeight)));
       float fRight = 1.0f, fBottom = 1.0f;
-      CreateBillboardCellTexture(pAtlas->GetTextureKey(r, c), pAtlasImage, rc, &fRight, &fBottom);
+      // A cell without a texture draws untextured; its corners below still fit the cell.
+      (void)CreateBillboardCellTexture(pAtlas->GetTextureKey(r, c), pAtlasImage, rc, &fRight, &fBottom);
       pTex->m_fLeft = 0.0f;
       pTex->m_fTop = 0.0f;
       pTex->m_fRight = fRight;
@@ -958,7 +959,7 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
   glEnable(GL_TEXTURE_2D);
   uint32_t nName = 0;
   if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), nName)) {
-    LogMessage(99, "Error in GLRenderer::Render - couldn't find texname\n");
+    LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
   } else if (nName != m_nBoundTexture) {
     glBindTexture(GL_TEXTURE_2D, nName);
     m_nBoundTexture = nName;
