@@ -235,6 +235,7 @@ struct DirectPlay8Peer::Impl {
   std::vector<uint8_t> localData;
   DPNID localId = 0;
   std::map<DPNID, Player> players;
+  std::map<DPNID, void*> leavingContexts;  // players removed whose DESTROY_PLAYER is queued
   bool inSession = false;
   bool hosting = false;
   DPN_APPLICATION_DESC desc;  // pointers unused; the texts and data below
@@ -338,22 +339,39 @@ struct DirectPlay8Peer::Impl {
     DPNMSG_CREATE_PLAYER msg;
     msg.dpnidPlayer = id;
     {
+      // A player that already left still gets its creation, before its departure.
       std::lock_guard<std::mutex> g(m);
       auto it = players.find(id);
-      if (it == players.end()) return;
-      msg.pvPlayerContext = it->second.context;
+      auto gone = leavingContexts.find(id);
+      if (it != players.end()) msg.pvPlayerContext = it->second.context;
+      else if (gone != leavingContexts.end()) msg.pvPlayerContext = gone->second;
+      else return;
     }
     CallHandler(DPN_MSGID_CREATE_PLAYER, &msg);
     std::lock_guard<std::mutex> g(m);
     auto it = players.find(id);
     if (it != players.end()) it->second.context = msg.pvPlayerContext;
+    auto gone = leavingContexts.find(id);
+    if (gone != leavingContexts.end()) gone->second = msg.pvPlayerContext;
   }
 
-  void DeliverDestroyPlayer(DPNID id, void* context, DWORD reason) {
+  // The context is read when the message goes out, after the handler of the player's creation
+  // (which may set it) has returned.
+  void DeliverDestroyPlayer(DPNID id, DWORD reason) {
     DPNMSG_DESTROY_PLAYER msg;
     msg.dpnidPlayer = id;
-    msg.pvPlayerContext = context;
     msg.dwReason = reason;
+    {
+      std::lock_guard<std::mutex> g(m);
+      auto gone = leavingContexts.find(id);
+      if (gone != leavingContexts.end()) {
+        msg.pvPlayerContext = gone->second;
+        leavingContexts.erase(gone);
+      } else {
+        auto it = players.find(id);
+        if (it != players.end()) msg.pvPlayerContext = it->second.context;
+      }
+    }
     CallHandler(DPN_MSGID_DESTROY_PLAYER, &msg);
   }
 
@@ -368,9 +386,14 @@ struct DirectPlay8Peer::Impl {
     }
     msg.pReceiveData = data->data();
     msg.dwReceiveDataSize = static_cast<DWORD>(data->size());
-    if (CallHandler(DPN_MSGID_RECEIVE, &msg) == DPNSUCCESS_PENDING) {
+    // Held before the handler sees the handle: another thread may return it at once.
+    {
       std::lock_guard<std::mutex> g(m);
       heldBuffers[msg.hBufferHandle] = std::move(data);
+    }
+    if (CallHandler(DPN_MSGID_RECEIVE, &msg) != DPNSUCCESS_PENDING) {
+      std::lock_guard<std::mutex> g(m);
+      heldBuffers.erase(msg.hBufferHandle);
     }
   }
 
@@ -433,7 +456,6 @@ struct DirectPlay8Peer::Impl {
       return;
     }
     if (c.state != ConnState::kActive) return;
-    void* context = nullptr;
     bool hostLost = false;
     bool migrate = false;
     DPNID self = 0;
@@ -441,7 +463,7 @@ struct DirectPlay8Peer::Impl {
       std::lock_guard<std::mutex> g(m);
       auto p = players.find(c.player);
       if (p == players.end()) return;
-      context = p->second.context;
+      leavingContexts[c.player] = p->second.context;
       hostLost = (p->second.flags & DPNPLAYER_HOST) != 0;
       players.erase(p);
       migrate = (desc.dwFlags & DPNSESSION_MIGRATE_HOST) != 0;
@@ -455,7 +477,7 @@ struct DirectPlay8Peer::Impl {
     }
     const DPNID gone = c.player;
     const DWORD reason = lost ? DPNDESTROYPLAYERREASON_CONNECTIONLOST : DPNDESTROYPLAYERREASON_NORMAL;
-    PostCb([this, gone, context, reason] { DeliverDestroyPlayer(gone, context, reason); });
+    PostCb([this, gone, reason] { DeliverDestroyPlayer(gone, reason); });
     if (!hostLost) return;
     if (migrate) {
       PostCb([this, self] {
@@ -1463,7 +1485,7 @@ HRESULT DirectPlay8Peer::Close(DWORD) {
   Impl& p = *m_p;
   if (p.cbThread.joinable() && std::this_thread::get_id() == p.cbThread.get_id())
     return DPNERR_NOTALLOWED;
-  std::vector<std::pair<DPNID, void*>> leaving;
+  std::vector<DPNID> leaving;
   {
     std::lock_guard<std::mutex> g(p.m);
     if (!p.initialized) return DPNERR_UNINITIALIZED;
@@ -1473,9 +1495,8 @@ HRESULT DirectPlay8Peer::Close(DWORD) {
     if (p.connectOp == Impl::ConnectOp::kPending) p.connectOp = Impl::ConnectOp::kCancelled;
     // Every player leaves, the others first and the local player last.
     for (auto& [id, pl] : p.players)
-      if (id != p.localId) leaving.emplace_back(id, pl.context);
-    auto me = p.players.find(p.localId);
-    if (me != p.players.end()) leaving.emplace_back(p.localId, me->second.context);
+      if (id != p.localId) leaving.push_back(id);
+    if (p.players.count(p.localId)) leaving.push_back(p.localId);
   }
   p.PostNet([&p] {
     p.ShutdownSockets();
@@ -1483,8 +1504,7 @@ HRESULT DirectPlay8Peer::Close(DWORD) {
   });
   p.netThread.join();
   p.PostCb([&p, leaving] {
-    for (const auto& [id, ctx] : leaving)
-      p.DeliverDestroyPlayer(id, ctx, DPNDESTROYPLAYERREASON_NORMAL);
+    for (DPNID id : leaving) p.DeliverDestroyPlayer(id, DPNDESTROYPLAYERREASON_NORMAL);
   });
   {
     std::lock_guard<std::mutex> g(p.cbm);
@@ -1501,6 +1521,7 @@ HRESULT DirectPlay8Peer::Close(DWORD) {
   p.handler = nullptr;
   p.userContext = nullptr;
   p.players.clear();
+  p.leavingContexts.clear();
   p.inSession = false;
   p.hosting = false;
   p.hostPort = 0;

@@ -23,14 +23,15 @@ DirectPlay8Address* g_pFoundHost = nullptr;  // duplicate of the first enumerati
 HRESULT HostHandler(void*, DWORD id, void* msg) { return PeerRecorder::Handler(g_pHostRec, id, msg); }
 
 HRESULT JoinHandler(void*, DWORD id, void* msg) {
-  if (id == DPN_MSGID_CONNECT_COMPLETE && g_pJoiner)
-    g_pJoiner->SetConnectResult(static_cast<DPNMSG_CONNECT_COMPLETE*>(msg)->hResultCode);
   if (id == DPN_MSGID_ENUM_HOSTS_RESPONSE) {
     std::lock_guard<std::mutex> g(g_addrMutex);
     if (!g_pFoundHost)
       static_cast<DPNMSG_ENUM_HOSTS_RESPONSE*>(msg)->pAddressSender->Duplicate(&g_pFoundHost);
   }
-  return PeerRecorder::Handler(g_pJoinRec, id, msg);
+  const HRESULT hr = PeerRecorder::Handler(g_pJoinRec, id, msg);
+  if (id == DPN_MSGID_CONNECT_COMPLETE && g_pJoiner)
+    g_pJoiner->SetConnectResult(static_cast<DPNMSG_CONNECT_COMPLETE*>(msg)->hResultCode);
+  return hr;
 }
 
 DirectPlay8Address* LoopbackAddress(uint32_t port) {
@@ -152,9 +153,9 @@ TEST_F(DPlayManagerTest, FindsJoinsAndExchangesWithAHostedGame) {
 }
 
 TEST_F(DPlayManagerTest, ARefusedJoinReturnsTheHostsAnswerWithoutTimingOut) {
-  m_hostRec.m_hook = [](DWORD id, void*) {
+  m_hostRec.SetHook([](DWORD id, void*) {
     return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK;
-  };
+  });
   const uint32_t port = Host();
   ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
   DirectPlay8Address* a = LoopbackAddress(port);
@@ -168,10 +169,10 @@ TEST_F(DPlayManagerTest, ARefusedJoinReturnsTheHostsAnswerWithoutTimingOut) {
 
 TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
   Event release;
-  m_hostRec.m_hook = [&](DWORD id, void*) {
+  m_hostRec.SetHook([&](DWORD id, void*) {
     if (id == DPN_MSGID_INDICATE_CONNECT) release.Wait(5000);
     return DPN_OK;
-  };
+  });
   const uint32_t port = Host();
   ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
   DirectPlay8Address* a = LoopbackAddress(port);
@@ -179,11 +180,29 @@ TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
   a->Release();
   EXPECT_TRUE(m_joiner.m_bConnectTimedOut);
   release.Set();  // the host says yes now: too late
-  ASSERT_TRUE(m_hostRec.WaitForCount(DPN_MSGID_DESTROY_PLAYER, 1));
-  EXPECT_TRUE(m_joinRec.Of(DPN_MSGID_CONNECT_COMPLETE).empty());
   EXPECT_EQ(E_FAIL, m_joiner.m_hrConnectResult);
-  EXPECT_FALSE(m_joiner.m_hConnectEvent->IsSet());
-  m_hostRec.m_hook = nullptr;
+  // The next attempt succeeds; the late answer to the first one never reached the joiner, and
+  // the host holds no player of it.
+  m_hostRec.SetHook(nullptr);
+  a = LoopbackAddress(port);
+  EXPECT_EQ(DPNSUCCESS_PENDING,
+            m_joiner.JoinSession(DPLAY_APPLICATION_GUID, a, u"J", 5000, nullptr, 0));
+  a->Release();
+  EXPECT_FALSE(m_joiner.m_bConnectTimedOut);
+  const auto done = m_joinRec.Of(DPN_MSGID_CONNECT_COMPLETE);
+  ASSERT_EQ(1u, done.size());
+  EXPECT_EQ(DPN_OK, done[0].hr);
+  const DPNID me = m_joiner.GetLocalPlayerId() ? m_joiner.GetLocalPlayerId()
+                                                : m_joinRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
+  ASSERT_TRUE(m_hostRec.WaitFor([&](const std::vector<RecordedMessage>& v) {
+    bool seen = false;
+    int live = 0;
+    for (const RecordedMessage& r : v) {
+      if (r.id == DPN_MSGID_CREATE_PLAYER) ++live, seen |= r.player == me;
+      if (r.id == DPN_MSGID_DESTROY_PLAYER) --live;
+    }
+    return seen && live == 2;
+  }));
 }
 
 TEST_F(DPlayManagerTest, AJoinToAPortNobodyListensOnFailsAtOnce) {

@@ -190,9 +190,9 @@ TEST(DirectPlay8PeerTest, EnumerationGetsNoReplyFromAHostThatRefusesOrAnotherApp
     PeerRecorder hostRec, searchRec;
     DirectPlay8Peer host, searcher;
     if (c.refuse)
-      hostRec.m_hook = [](DWORD id, void*) {
+      hostRec.SetHook([](DWORD id, void*) {
         return id == DPN_MSGID_ENUM_HOSTS_QUERY ? E_FAIL : DPN_OK;
-      };
+      });
     const uint32_t port = HostOn(host, hostRec);
     ASSERT_EQ(DPN_OK, searcher.Initialize(&searchRec, PeerRecorder::Handler, 0));
     DPN_APPLICATION_DESC d;
@@ -285,13 +285,13 @@ TEST(DirectPlay8PeerTest, PendingReceiveBuffersStayValidUntilReturned) {
   std::mutex m;
   std::vector<std::pair<DPNHANDLE, const BYTE*>> held;
   s.Join();
-  s.hostRec.m_hook = [&](DWORD id, void* p) -> HRESULT {
+  s.hostRec.SetHook([&](DWORD id, void* p) -> HRESULT {
     if (id != DPN_MSGID_RECEIVE) return DPN_OK;
     auto* r = static_cast<DPNMSG_RECEIVE*>(p);
     std::lock_guard<std::mutex> g(m);
     held.emplace_back(r->hBufferHandle, r->pReceiveData);
     return DPNSUCCESS_PENDING;
-  };
+  });
   for (uint8_t i = 0; i < 20; ++i) Send(s.joiner, DPNID_ALL_PLAYERS_GROUP, std::vector<uint8_t>(64, i));
   ASSERT_TRUE(s.hostRec.WaitForCount(DPN_MSGID_RECEIVE, 20));
   std::lock_guard<std::mutex> g(m);
@@ -314,9 +314,9 @@ TEST(DirectPlay8PeerTest, AHostRefusesAJoinerItsHandlerRejectsOrOfAnotherApplica
     PeerRecorder hostRec, joinRec;
     DirectPlay8Peer host, joiner;
     if (c.refuse)
-      hostRec.m_hook = [](DWORD id, void*) {
+      hostRec.SetHook([](DWORD id, void*) {
         return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK;
-      };
+      });
     const uint32_t port = HostOn(host, hostRec);
     ASSERT_EQ(DPN_OK, joiner.Initialize(&joinRec, PeerRecorder::Handler, 0));
     ASSERT_EQ(DPNSUCCESS_PENDING, ConnectTo(joiner, port, c.app));
@@ -360,25 +360,43 @@ TEST(DirectPlay8PeerTest, ACancelledConnectDeliversNoLateSuccess) {
   PeerRecorder hostRec, joinRec;
   DirectPlay8Peer host, joiner;
   Event indicated, release;
-  hostRec.m_hook = [&](DWORD id, void*) {
+  hostRec.SetHook([&](DWORD id, void*) {
     if (id == DPN_MSGID_INDICATE_CONNECT) {
       indicated.Set();
       release.Wait(5000);
     }
     return DPN_OK;
-  };
+  });
   const uint32_t port = HostOn(host, hostRec);
   ASSERT_EQ(DPN_OK, joiner.Initialize(&joinRec, PeerRecorder::Handler, 0));
   ASSERT_EQ(DPNSUCCESS_PENDING, ConnectTo(joiner, port));
   ASSERT_TRUE(indicated.Wait(5000));
   EXPECT_EQ(DPN_OK, joiner.CancelAsyncOperation(0, DPNCANCEL_CONNECT));
   release.Set();  // the host now accepts, too late
-  // The host made the player and sees it leave again.
-  ASSERT_TRUE(hostRec.WaitForCount(DPN_MSGID_DESTROY_PLAYER, 1));
-  EXPECT_EQ(2u, hostRec.Of(DPN_MSGID_CREATE_PLAYER).size());
-  EXPECT_EQ(DPN_OK, joiner.Close(0));
-  EXPECT_TRUE(joinRec.Of(DPN_MSGID_CONNECT_COMPLETE).empty());
-  EXPECT_TRUE(joinRec.Of(DPN_MSGID_CREATE_PLAYER).empty());
+  // A new attempt gets in: the host holds no player of the cancelled one, and the joiner heard
+  // nothing of it.
+  hostRec.SetHook(nullptr);
+  ASSERT_EQ(DPNSUCCESS_PENDING, ConnectTo(joiner, port));
+  ASSERT_TRUE(joinRec.WaitForCount(DPN_MSGID_CONNECT_COMPLETE, 1));
+  const auto done = joinRec.Of(DPN_MSGID_CONNECT_COMPLETE);
+  ASSERT_EQ(1u, done.size());
+  EXPECT_EQ(DPN_OK, done[0].hr);
+  ASSERT_EQ(2u, joinRec.Of(DPN_MSGID_CREATE_PLAYER).size());
+  const DPNID me = joinRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
+  ASSERT_TRUE(hostRec.WaitFor([&](const std::vector<RecordedMessage>& v) {
+    bool seen = false;
+    int live = 0;
+    for (const RecordedMessage& r : v) {
+      if (r.id == DPN_MSGID_CREATE_PLAYER) ++live, seen |= r.player == me;
+      if (r.id == DPN_MSGID_DESTROY_PLAYER) --live;
+    }
+    return seen && live == 2;
+  })) << [&] {
+    std::string t;
+    for (const RecordedMessage& r : hostRec.Messages())
+      t += std::to_string(r.id & 0xFF) + ":" + std::to_string(r.player) + " ";
+    return t + " me=" + std::to_string(me);
+  }();
 }
 
 TEST(DirectPlay8PeerTest, AJoinerThatLeavesIsDestroyedOnTheHost) {
@@ -439,7 +457,7 @@ TEST(DirectPlay8PeerTest, CloseWaitsForARunningCallbackAndDeliversNoneAfterIt) {
   s.Join();
   Event entered;
   std::atomic<bool> inside{false}, closed{false}, lateCall{false};
-  s.joinRec.m_hook = [&](DWORD id, void*) {
+  s.joinRec.SetHook([&](DWORD id, void*) {
     if (closed) lateCall = true;
     if (id == DPN_MSGID_RECEIVE && !entered.IsSet()) {
       inside = true;
@@ -449,7 +467,7 @@ TEST(DirectPlay8PeerTest, CloseWaitsForARunningCallbackAndDeliversNoneAfterIt) {
       inside = false;
     }
     return DPN_OK;
-  };
+  });
   for (int i = 0; i < 50; ++i) Send(s.host, s.joinerId, {uint8_t(i)});
   ASSERT_TRUE(entered.Wait(5000));
   EXPECT_EQ(DPN_OK, s.joiner.Close(0));

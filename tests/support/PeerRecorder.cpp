@@ -6,7 +6,12 @@ using namespace plat;
 
 HRESULT PeerRecorder::Handler(void* pvContext, DWORD dwId, void* pMsg) {
   auto* self = static_cast<PeerRecorder*>(pvContext);
-  HRESULT hr = self->m_hook ? self->m_hook(dwId, pMsg) : DPN_OK;
+  std::function<HRESULT(DWORD, void*)> hook;
+  {
+    std::lock_guard<std::mutex> g(self->m_mutex);
+    hook = self->m_hook;
+  }
+  HRESULT hr = hook ? hook(dwId, pMsg) : DPN_OK;
   RecordedMessage r;
   r.id = dwId;
   switch (dwId) {

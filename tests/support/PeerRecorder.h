@@ -31,7 +31,10 @@ class PeerRecorder {
   static HRESULT Handler(void* pvContext, DWORD dwId, void* pMsg);
 
   // Answers a message before it is recorded; without a hook every message is answered DPN_OK.
-  std::function<HRESULT(DWORD, void*)> m_hook;
+  void SetHook(std::function<HRESULT(DWORD, void*)> hook) {
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_hook = std::move(hook);
+  }
 
   std::vector<RecordedMessage> Messages();
   std::vector<RecordedMessage> Of(DWORD id);
@@ -43,4 +46,5 @@ class PeerRecorder {
   std::mutex m_mutex;
   std::condition_variable m_cv;
   std::vector<RecordedMessage> m_messages;
+  std::function<HRESULT(DWORD, void*)> m_hook;
 };
