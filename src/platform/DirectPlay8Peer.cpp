@@ -873,7 +873,8 @@ struct DirectPlay8Peer::Impl {
       std::lock_guard<std::mutex> g(m);
       if (!enumActive) return wait;
       const auto now = Clock::now();
-      if (enumLeft > 0 && now >= enumNext) {
+      // The search's socket is handed over by a queued task: no query counts before it is.
+      if (enumLeft > 0 && now >= enumNext && udpEnumFd >= 0) {
         targets = enumTargets;
         app = enumApp;
         if (enumLeft != kInfiniteCount) --enumLeft;
