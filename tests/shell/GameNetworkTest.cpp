@@ -17,7 +17,10 @@ namespace {
 class CNetMode : public CDDMode {
  public:
   explicit CNetMode(int nId) { SetModeId(nId); }
-  ~CNetMode() override { Release(); }
+  ~CNetMode() override {
+    Release();
+    delete m_pInterModeData;  // the shell would pass it on
+  }
   HRESULT Init() override { return 0; }
   void Release() override {}
   bool AnswersEnumQuery() override { return m_bAnswers; }
