@@ -152,6 +152,19 @@ TEST_F(DPlayManagerTest, FindsJoinsAndExchangesWithAHostedGame) {
   EXPECT_EQ(hostId, m_joinRec.Of(DPN_MSGID_DESTROY_PLAYER)[0].player);
 }
 
+TEST_F(DPlayManagerTest, ASearchWithoutAnAddressAlsoAsksThisMachine) {
+  SetLocalSearchBroadcast(false);  // keep the test's traffic on the loopback interface
+  const uint32_t port = Host();
+  ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
+  ASSERT_EQ(DPNSUCCESS_PENDING, m_joiner.EnumHostsAt(DPLAY_APPLICATION_GUID, nullptr, port));
+  EXPECT_EQ("", m_joiner.m_pHostAddress->HostName());
+  ASSERT_TRUE(m_joinRec.WaitForCount(DPN_MSGID_ENUM_HOSTS_RESPONSE, 1));
+  const RecordedMessage reply = m_joinRec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE)[0];
+  EXPECT_EQ("127.0.0.1", reply.host);
+  EXPECT_EQ(port, reply.port);
+  SetLocalSearchBroadcast(true);
+}
+
 TEST_F(DPlayManagerTest, ARefusedJoinReturnsTheHostsAnswerWithoutTimingOut) {
   m_hostRec.SetHook([](DWORD id, void*) {
     return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK;
