@@ -25,7 +25,7 @@ HRESULT GAME_InitDirectPlay() {
   g_pDPlayManager = new CDPlayManager;
   const HRESULT hr = g_pDPlayManager->InitDirectPlay(Callback);
   if (FAILED(hr)) {
-    LogMessage(99, "Could not initialize direct play!\n");
+    LogMessage(LOG_ERROR, "Could not initialize direct play!\n");
     return hr;
   }
   return 0;
@@ -38,7 +38,7 @@ HRESULT GAME_ReinitDirectPlay() {
 }
 
 void GAME_FreeDirectPlay() {
-  LogMessage(25, "Entering GAME_FreeDirectPlay()\n");
+  LogMessage(LOG_TRACE, "Entering GAME_FreeDirectPlay()\n");
   if (!g_pDPlayManager) return;
   ClosingScope closing;
   delete g_pDPlayManager;

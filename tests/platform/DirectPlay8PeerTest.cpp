@@ -532,6 +532,8 @@ TEST(DirectPlay8PeerTest, MalformedBytesCloseThatConnectionOnlyAndAreLogged) {
   ASSERT_EQ(DPNSUCCESS_PENDING, ConnectTo(joiner, port));
   ASSERT_TRUE(joinRec.WaitForCount(DPN_MSGID_CONNECT_COMPLETE, 1));
   EXPECT_EQ(DPN_OK, joinRec.Of(DPN_MSGID_CONNECT_COMPLETE)[0].hr);
+  // The host learns of the joiner on its own callback thread, maybe after the joiner is told.
+  EXPECT_TRUE(hostRec.WaitForCount(DPN_MSGID_CREATE_PLAYER, 2));
   EXPECT_EQ(2u, hostRec.Of(DPN_MSGID_CREATE_PLAYER).size());
   EXPECT_TRUE(hostRec.Of(DPN_MSGID_DESTROY_PLAYER).empty());
   joiner.Close(0);

@@ -112,17 +112,17 @@ HRESULT CDPlayManager::InitDirectPlay(PFNDPNMESSAGEHANDLER pfnHandler) {
   m_pDPPeer = new DirectPlay8Peer;
   HRESULT hr = m_pDPPeer->Initialize(nullptr, pfnHandler, 0);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:InitDirectPlay(), Initialize- Failed Initializing DirectPlay\n");
+    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), Initialize- Failed Initializing DirectPlay\n");
     return hr;
   }
   if (!IsServiceProviderValid(CLSID_DP8SP_TCPIP)) {
-    LogMessage(75, "CDPlayManager:InitDirectPlay(), IsServiceProviderValid- Failed validating "
+    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), IsServiceProviderValid- Failed validating "
                    "CLSID_DP8SP_TCPIP\n");
     return E_FAIL;
   }
   hr = CreateDeviceAddress();
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:InitDirectPlay(), CreateDeviceAddress- Failed create device "
+    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), CreateDeviceAddress- Failed create device "
                    "address\n");
     return hr;
   }
@@ -135,7 +135,7 @@ bool CDPlayManager::IsServiceProviderValid(const Guid& guidSP) {
   DWORD dwCount = 0;
   HRESULT hr = m_pDPPeer->EnumServiceProviders(&guidSP, nullptr, nullptr, &dwSize, &dwCount, 0);
   if (hr != DPNERR_BUFFERTOOSMALL) {
-    LogMessage(75, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
+    LogMessage(LOG_WARNING, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
                    "Enumerating Service Providers\n");
     return false;
   }
@@ -143,7 +143,7 @@ bool CDPlayManager::IsServiceProviderValid(const Guid& guidSP) {
   std::vector<DPN_SERVICE_PROVIDER_INFO> buffer(dwSize / sizeof(DPN_SERVICE_PROVIDER_INFO) + 1);
   hr = m_pDPPeer->EnumServiceProviders(&guidSP, nullptr, buffer.data(), &dwSize, &dwCount, 0);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
+    LogMessage(LOG_WARNING, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
                    "Enumerating Service Providers\n");
     return false;
   }
@@ -153,13 +153,13 @@ bool CDPlayManager::IsServiceProviderValid(const Guid& guidSP) {
 HRESULT CDPlayManager::CreateDeviceAddress() {
   HRESULT hr = DirectPlay8Address::Create(&m_pDeviceAddress);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:CreateDeviceAddress(), CoCreateInstance- Creating "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateDeviceAddress(), CoCreateInstance- Creating "
                    "IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pDeviceAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:CreateDeviceAddress(), SetSP- Failed Setting the Service "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateDeviceAddress(), SetSP- Failed Setting the Service "
                    "Provider\n");
   return hr;
 }
@@ -169,13 +169,13 @@ HRESULT CDPlayManager::CreateHostAddress(const char16_t* pwszHostIPAddr) {
   m_pHostAddress = nullptr;
   HRESULT hr = DirectPlay8Address::Create(&m_pHostAddress);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), CoCreateInstance- "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), CoCreateInstance- "
                    "Creating IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pHostAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), SetSP- Failed "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), SetSP- Failed "
                    "Setting the Service Provider\n");
     return hr;
   }
@@ -183,7 +183,7 @@ HRESULT CDPlayManager::CreateHostAddress(const char16_t* pwszHostIPAddr) {
   hr = m_pHostAddress->AddComponent(u"hostname", text.c_str(),
                                     static_cast<DWORD>((text.size() + 1) * 2), DPNA_DATATYPE_STRING);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), AddComponent- Failed "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), AddComponent- Failed "
                    "to add hostname into host address\n");
   return hr;
 }
@@ -193,13 +193,13 @@ HRESULT CDPlayManager::CreateHostAddress() {
   m_pHostAddress = nullptr;
   HRESULT hr = DirectPlay8Address::Create(&m_pHostAddress);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:CreateHostAddress(), CoCreateInstance- Creating "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(), CoCreateInstance- Creating "
                    "IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pHostAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:CreateHostAddress(), SetSP- Failed Setting the Service "
+    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(), SetSP- Failed Setting the Service "
                    "Provider\n");
   return hr;
 }
@@ -229,14 +229,14 @@ HRESULT CDPlayManager::HostSession(const Guid& guidApp, const char16_t* pwszSess
   if (!m_pDPPeer || !m_pDeviceAddress) return E_FAIL;
   HRESULT hr = m_pDeviceAddress->AddComponent(u"port", &dwPort, 4, DPNA_DATATYPE_DWORD);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:HostSession(), AddComponent- Failed to add port into device "
+    LogMessage(LOG_WARNING, "CDPlayManager:HostSession(), AddComponent- Failed to add port into device "
                    "add\n");
     return hr;
   }
   const DPN_PLAYER_INFO info = PlayerInfo(pwszPlayerName, pvPlayerData, dwPlayerDataSize);
   hr = m_pDPPeer->SetPeerInfo(&info, nullptr, nullptr, DPNSETPEERINFO_SYNC);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:HostSession(), SetPeerInfo- Failed to set peer info\n");
+    LogMessage(LOG_WARNING, "CDPlayManager:HostSession(), SetPeerInfo- Failed to set peer info\n");
     return hr;
   }
   DPN_APPLICATION_DESC desc;
@@ -250,7 +250,7 @@ HRESULT CDPlayManager::HostSession(const Guid& guidApp, const char16_t* pwszSess
   hr = m_pDPPeer->Host(&desc, devices, 1, nullptr, 0);
   if (FAILED(hr)) {
     const char* pszName = ErrorName(hr);
-    LogMessage(75, "CDPlayManager:HostSession(), Host- Failed hosting: hr == %s\n",
+    LogMessage(LOG_WARNING, "CDPlayManager:HostSession(), Host- Failed hosting: hr == %s\n",
                pszName ? pszName : "?????");
   }
   return hr;
@@ -263,12 +263,12 @@ HRESULT CDPlayManager::JoinSession(const Guid& guidApp, DirectPlay8Address* pHos
   const DPN_PLAYER_INFO info = PlayerInfo(pwszPlayerName, pvPlayerData, dwPlayerDataSize);
   HRESULT hr = m_pDPPeer->SetPeerInfo(&info, nullptr, nullptr, DPNSETPEERINFO_SYNC);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:JoinSession(), SetPeerInfo- Failed to set peer info\n");
+    LogMessage(LOG_WARNING, "CDPlayManager:JoinSession(), SetPeerInfo- Failed to set peer info\n");
     return hr;
   }
   hr = ConnectToSession(guidApp, pHostAddr, dwTimeOutMs);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
+    LogMessage(LOG_WARNING, "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
   return hr;
 }
 
@@ -291,7 +291,7 @@ HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address*
   DirectPlay8Address* pDuplicate = nullptr;
   HRESULT hr = pHostAddr->Duplicate(&pDuplicate);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:ConnectToSession(), Duplicate- Failed to duplicate host "
+    LogMessage(LOG_WARNING, "CDPlayManager:ConnectToSession(), Duplicate- Failed to duplicate host "
                    "address\n");
     return hr;
   }
@@ -329,7 +329,7 @@ HRESULT CDPlayManager::SendDirectPlayMessageToAllPlayers(const DPN_BUFFER_DESC* 
   const HRESULT hr = m_pDPPeer->SendTo(DPNID_ALL_PLAYERS_GROUP, pBuffer, 1, 0, pvContext, nullptr,
                                        dwFlags);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:SendDirectPlayMessageToAllPlayers(), SendTo- Failed Sending "
+    LogMessage(LOG_WARNING, "CDPlayManager:SendDirectPlayMessageToAllPlayers(), SendTo- Failed Sending "
                    "Data\n");
   return hr;
 }
@@ -342,7 +342,7 @@ HRESULT CDPlayManager::SendDirectPlayMessageToThisPlayer(DPNID dpnid,
   const DWORD dwFlags = kSendFlags | (bCompleteOnProcess ? DPNSEND_COMPLETEONPROCESS : 0);
   const HRESULT hr = m_pDPPeer->SendTo(dpnid, pBuffer, 1, 0, pvContext, nullptr, dwFlags);
   if (FAILED(hr))
-    LogMessage(75, "CDPlayManager:SendDirectPlayMessageToThisPlayer(), SendTo- Failed Sending "
+    LogMessage(LOG_WARNING, "CDPlayManager:SendDirectPlayMessageToThisPlayer(), SendTo- Failed Sending "
                    "Data\n");
   return hr;
 }
@@ -358,7 +358,7 @@ HRESULT CDPlayManager::InitDirectPlayObj(PFNDPNMESSAGEHANDLER pfnHandler) {
   m_pDPPeer->Close(0);
   const HRESULT hr = m_pDPPeer->Initialize(nullptr, pfnHandler, 0);
   if (FAILED(hr)) {
-    LogMessage(75, "CDPlayManager:InitDirectPlayObj(), Initialize- Failed Initializing "
+    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlayObj(), Initialize- Failed Initializing "
                    "DirectPlay\n");
     return hr;
   }
