@@ -325,17 +325,6 @@ void GAME_FreeSound() {
   g_pSoundX = nullptr;
 }
 
-void GAME_FreeDirectPlay() {
-  LogMessage(LOG_TRACE, "Entering GAME_FreeDirectPlay()\n");
-  // No network session manager exists in the game yet; nothing else to free.
-}
-
-HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage) {
-  plat::Lock lock(g_csCurrentMode);
-  if (!g_pCurrentMode) return 0;
-  return g_pCurrentMode->RouteNetworkMessage(pContext, dwMessageId, pMessage);
-}
-
 CScene* GAME_GetCurrentScene() { return g_pCurrentMode ? g_pCurrentMode->m_pScene : nullptr; }
 
 int GAME_Main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/WinMessages.h"
+#include "shell/GameNetwork.h"
 
 class CDDInterModeData;
 class CScene;
@@ -42,9 +43,6 @@ LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lPara
 // text-definitions map.
 void GAME_Release();
 void GAME_FreeSound();
-void GAME_FreeDirectPlay();
-// Called on a network thread; reaches the current mode under g_csCurrentMode.
-HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMessage);
 // The current mode's scene, or null without a mode.
 CScene* GAME_GetCurrentScene();
 // The window title of the running variant.

@@ -81,7 +81,6 @@ bool IsPlayableFormat(const WaveFormat& f) {
 
 }  // namespace
 
-bool Guid::IsNull() const { return *this == Guid{}; }
 
 float VolumeToGain(LONG lVolume) {
   if (lVolume <= DSBVOLUME_MIN) return 0.0f;

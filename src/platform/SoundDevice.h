@@ -80,17 +80,6 @@ struct WaveFormat {
   bool operator==(const WaveFormat&) const = default;
 };
 
-struct Guid {
-  uint32_t data1 = 0;
-  uint16_t data2 = 0;
-  uint16_t data3 = 0;
-  uint8_t data4[8] = {};
-
-  bool IsNull() const;
-  bool operator==(const Guid&) const = default;
-};
-inline constexpr Guid GUID_NULL{};
-
 // Size of a buffer description record as the game's code fills it in.
 constexpr DWORD kSoundBufferDescSize = 36;
 

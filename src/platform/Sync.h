@@ -2,6 +2,7 @@
 // again by the thread that holds it; an event resets itself when one waiter is released.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -12,10 +13,14 @@ class CriticalSection {
  public:
   void Enter() { m_mutex.lock(); }
   bool TryEnter() { return m_mutex.try_lock(); }
+  // Waits at most the given milliseconds for the section.
+  bool TryEnterFor(uint32_t timeoutMs) {
+    return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs));
+  }
   void Leave() { m_mutex.unlock(); }
 
  private:
-  std::recursive_mutex m_mutex;
+  std::recursive_timed_mutex m_mutex;
 };
 
 // Scoped holder of a critical section.

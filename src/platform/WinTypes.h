@@ -38,6 +38,20 @@ inline bool FAILED(HRESULT hr) { return hr < 0; }
 
 constexpr int MAX_PATH = 260;
 
+namespace plat {
+// A 128-bit identifier (sound algorithms, network applications and sessions).
+struct Guid {
+  uint32_t data1 = 0;
+  uint16_t data2 = 0;
+  uint16_t data3 = 0;
+  uint8_t data4[8] = {};
+
+  bool IsNull() const { return *this == Guid{}; }
+  bool operator==(const Guid&) const = default;
+};
+inline constexpr Guid GUID_NULL{};
+}  // namespace plat
+
 // 64-bit count of 100 ns intervals since 1 January 1601 UTC.
 struct FILETIME {
   DWORD dwLowDateTime = 0;

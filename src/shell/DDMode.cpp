@@ -8,6 +8,7 @@
 #include "foundation/io/Log.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
+#include "multiplayer/session/DPlayManager.h"
 #include "shell/AviPlayer.h"
 #include "shell/CursorStyles.h"
 #include "shell/ModeIds.h"
@@ -26,7 +27,8 @@ CPoint2i MousePoint(LPARAM lParam) {
 }
 }  // namespace
 
-CDDMode::CDDMode() : m_pInterModeData(new CDDInterModeData) {
+CDDMode::CDDMode()
+    : m_pInterModeData(new CDDInterModeData), m_pHostList(new std::list<CEnumeratedHost*>) {
   if (g_pRenderer) m_nSavedBitsPerPixel = g_pRenderer->GetBitsPerPixel();
 }
 
@@ -34,6 +36,10 @@ CDDMode::~CDDMode() {
   // A mode deleted while its film runs must not leave the cursor hidden.
   delete m_pAviPlayer;
   m_pAviPlayer = nullptr;
+  // Network threads reach a mode only under the mode lock, which the deleting thread holds.
+  ClearHostList();
+  delete m_pHostList;
+  m_pHostList = nullptr;
 }
 
 HRESULT CDDMode::HandleNetworkMessage(void*, uint32_t, void*) { return 0; }
@@ -269,10 +275,55 @@ int CDDMode::GetPortraitIndex(const char* pszName) {
 }
 
 HRESULT CDDMode::RouteNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) {
-  // Only the lobby answers enumeration queries, and the lobby is not part of the game yet.
-  if (dwMessageId == DPN_MSGID_ENUM_HOSTS_QUERY) return E_FAIL;
+  if (dwMessageId == DPN_MSGID_ENUM_HOSTS_QUERY)
+    return (m_nModeId == MODE_ID_LOBBY && AnswersEnumQuery()) ? 0 : E_FAIL;
+  if (dwMessageId == DPN_MSGID_ENUM_HOSTS_RESPONSE && pMessage)
+    AddEnumeratedHost(static_cast<const plat::DPNMSG_ENUM_HOSTS_RESPONSE*>(pMessage));
   if (g_bShuttingDown || m_bModeChangeSignalled) return 0;
   return HandleNetworkMessage(pContext, dwMessageId, pMessage);
+}
+
+void CDDMode::ClearHostList() {
+  plat::Lock lock(m_csHostList);
+  if (!m_pHostList) return;
+  for (CEnumeratedHost* pEntry : *m_pHostList) {
+    if (pEntry->m_pHostAddress) pEntry->m_pHostAddress->Release();
+    delete pEntry;
+  }
+  m_pHostList->clear();
+}
+
+void CDDMode::EnumerateHosts(const plat::Guid& guidApp, const char16_t* pwszHostAddress,
+                             uint32_t dwPort) {
+  if (!g_pDPlayManager) return;
+  ClearHostList();
+  g_pDPlayManager->EnumHostsAt(guidApp, pwszHostAddress, dwPort);
+}
+
+void CDDMode::AddEnumeratedHost(const plat::DPNMSG_ENUM_HOSTS_RESPONSE* pReply) {
+  if (!pReply || !pReply->pApplicationDescription || !pReply->pAddressSender) return;
+  const plat::DPN_APPLICATION_DESC& desc = *pReply->pApplicationDescription;
+  plat::Lock lock(m_csHostList);
+  if (!m_pHostList) return;
+  for (const CEnumeratedHost* pEntry : *m_pHostList)
+    if (pEntry->m_AppDesc.guidInstance == desc.guidInstance) return;
+  plat::DirectPlay8Address* pAddress = nullptr;
+  if (FAILED(pReply->pAddressSender->Duplicate(&pAddress)) || !pAddress) return;
+  auto* pEntry = new CEnumeratedHost;
+  pEntry->m_AppDesc = desc;
+  pEntry->m_AppDesc.pwszSessionName = nullptr;
+  pEntry->m_AppDesc.pwszPassword = nullptr;
+  pEntry->m_AppDesc.pvReservedData = nullptr;
+  pEntry->m_AppDesc.dwReservedDataSize = 0;
+  pEntry->m_AppDesc.pvApplicationReservedData = nullptr;
+  pEntry->m_AppDesc.dwApplicationReservedDataSize = 0;
+  if (desc.pvApplicationReservedData) {
+    const auto* b = static_cast<const uint8_t*>(desc.pvApplicationReservedData);
+    pEntry->m_GameInfoBytes.assign(b, b + desc.dwApplicationReservedDataSize);
+  }
+  pEntry->m_pHostAddress = pAddress;
+  if (desc.pwszSessionName) pEntry->m_strSessionName = desc.pwszSessionName;
+  m_pHostList->push_front(pEntry);
 }
 
 bool CDDMode::DialogHasTextEntryFocus() const {

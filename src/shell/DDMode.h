@@ -3,8 +3,13 @@
 // per-message plumbing that runs before a mode's own code.
 #pragma once
 #include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
 #include "foundation/geometry/Point2i.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "platform/DirectPlay8Peer.h"
 #include "platform/Sync.h"
 #include "platform/WinMessages.h"
 #include "shell/InterModeData.h"
@@ -18,8 +23,21 @@ class CScene;
 constexpr int32_t DIALOG_TYPE_ESC_MENU = 57;
 
 // Network message ids the router answers itself.
-constexpr uint32_t DPN_MSGID_ENUM_HOSTS_QUERY = 0xFFFF000A;
-constexpr uint32_t DPN_MSGID_ENUM_HOSTS_RESPONSE = 0xFFFF000B;
+using plat::DPN_MSGID_ENUM_HOSTS_QUERY;
+using plat::DPN_MSGID_ENUM_HOSTS_RESPONSE;
+
+// Mode id of the multiplayer lobby, the only mode that answers enumeration queries.
+constexpr int32_t MODE_ID_LOBBY = 18;
+
+// A session found by host enumeration. The description copy has its session-name, password and
+// reserved-data pointers and the reserved-data size cleared; the reserved data (the host's game
+// description record) is kept as bytes, the address is a duplicate owned by the entry.
+struct CEnumeratedHost {
+  plat::DPN_APPLICATION_DESC m_AppDesc;
+  std::vector<uint8_t> m_GameInfoBytes;
+  plat::DirectPlay8Address* m_pHostAddress = nullptr;
+  std::u16string m_strSessionName;
+};
 
 class CDDMode {
  public:
@@ -41,6 +59,8 @@ class CDDMode {
   virtual void OnVideoFinished() {}
   virtual void HandleEscMenuClosing(CDDDialog* pMenu);
   virtual void OnEscMenuOpened() {}
+  // Whether the lobby answers a host-enumeration query now (only asked in the lobby mode).
+  virtual bool AnswersEnumQuery() { return false; }
   // The hand-over record is not deleted here: the shell passes it on or deletes it. The scene,
   // the dialog and the host list are freed by the derived mode's Release.
   virtual ~CDDMode();
@@ -79,6 +99,14 @@ class CDDMode {
   // Called on a network thread: answers enumeration queries only in the lobby, and drops every
   // message while the shell shuts down or once a mode change is pending.
   HRESULT RouteNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage);
+  // Empties the host list (under m_csHostList).
+  void ClearHostList();
+  // With a session manager: clears the list and starts a search for sessions of the application
+  // at the host address (null: the local network) and port.
+  void EnumerateHosts(const plat::Guid& guidApp, const char16_t* pwszHostAddress, uint32_t dwPort);
+  // Records an enumeration reply at the front of the list unless its session (instance GUID) is
+  // listed already. A reply whose address cannot be copied is dropped.
+  void AddEnumeratedHost(const plat::DPNMSG_ENUM_HOSTS_RESPONSE* pReply);
 
   // ---- data ----
   CAviPlayer* m_pAviPlayer = nullptr;
@@ -88,7 +116,9 @@ class CDDMode {
   bool m_bEscBlocked = false;
   CStrToIntMap m_PortraitIndexMap;
   int32_t m_nSavedBitsPerPixel = 0;
-  plat::CriticalSection m_csHostList;  // guards the host list of the multiplayer screens
+  plat::CriticalSection m_csHostList;  // guards m_pHostList
+  // Sessions found by enumeration, newest first (owned; the base destructor frees what is left).
+  std::list<CEnumeratedHost*>* m_pHostList = nullptr;
   bool m_bEscMenuAllowed = true;
   CPoint2i m_ptMouse;
   CPoint2i m_ptPrevMouse;
