@@ -8,6 +8,7 @@
 
 #include "command/AttackableObj.h"
 #include "command/Order.h"
+#include "foundation/geometry/Rect2i.h"
 #include "units/UnitAction.h"
 
 class CArmy;
@@ -79,4 +80,18 @@ class CUnit : public CAttackableObj {
   int32_t m_nUnitNum = -1;
   // Written only by CUnitList::CollectWithinRadiusSorted.
   int32_t m_nSortKey = 0;
+
+  // Moves the unit; with bUpdateCells its footprint at the new position is registered in the
+  // battlefield's cells (the unit must then know its battlefield).
+  void SetPosition(const CPoint2i& pt, bool bUpdateCells);
+  // The footprint moved to the unit's position.
+  CRect2i GetPlacedFootprint() const { return m_rcFootprint.Translated(m_ptPosition); }
+
+  // Army index 0..3: the list of the battlefield cells the unit is filed in.
+  int32_t m_nArmyIndex = 0;
+  // Whether the unit is present on the map (queries skip absent units).
+  bool m_bPresent = true;
+  // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
+  CRect2i m_rcFootprint{-5, -5, 5, 5};
+  CRect2i m_rcUnit{0, 0, 0, 0};
 };

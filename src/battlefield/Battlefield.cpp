@@ -1,0 +1,600 @@
+#include "battlefield/Battlefield.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include "army/Army.h"
+#include "battlefield/Terrain.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/math/RandStream.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "units/Unit.h"
+
+namespace {
+
+bool IsVariant(std::initializer_list<EGameVariant> variants) {
+  const EGameVariant v = GAME_GetVariant();
+  return std::find(variants.begin(), variants.end(), v) != variants.end();
+}
+
+bool HasUpperLayerRules() { return IsVariant({EGameVariant::Ulvo, EGameVariant::Pemra}); }
+
+// The cell side: width / 100 (at least 1), grown until it divides both extents. Extents without a
+// common divisor from there on take their greatest common divisor.
+int ChooseCellSide(int nWidth, int nHeight) {
+  int s = std::max(1, nWidth / 100);
+  const int nLimit = std::min(nWidth, nHeight);
+  while (s <= nLimit && (nWidth % s != 0 || nHeight % s != 0)) ++s;
+  if (s > nLimit) s = std::gcd(nWidth, nHeight);
+  return s;
+}
+
+}  // namespace
+
+CBattlefield::CBattlefield() {
+  LogMessage(99, "Entering CBattlefield::CBattlefield()\n");
+  Reset();
+  m_rcUnitPad = CRect2i(-1, -1, 1, 1);
+  m_nLineStep = 3;
+  LogMessage(99, "Exiting CBattlefield::CBattlefield()\n");
+}
+
+CBattlefield::~CBattlefield() {
+  Reset();
+  m_apCellColumns.clear();
+  m_nRows = 0;
+  m_nWidth = m_nHeight = m_nCellSide = 0;
+  m_rcBounds = CRect2i(0, 0, 0, 0);
+  LogMessage(99, "Exiting CBattlefield::~CBattlefield()\n");
+}
+
+void CBattlefield::Reset() {
+  LogMessage(99, "Entering CBattlefield::Reset()\n");
+  m_Units.Clear(false);
+  m_Info.Reset();
+  m_Terrain.Clear(true);
+  for (int i : {3, 2, 0, 1, 4}) m_aTerrainByKind[i].Clear(false);
+  m_BallisticUnits.Clear(false);
+  for (int i : {5, 6, 8, 7, 9, 10, 11, 12}) m_aTerrainByKind[i].Clear(false);
+  for (auto& column : m_apCellColumns)
+    for (int r = 0; r < m_nRows; ++r) column[r].Reset();
+  m_pPlayerArmy = nullptr;
+  m_rcWaterArea = CRect2i(0, 0, 0, 0);
+  m_dCachedHeight = 0.0;
+  LogMessage(99, "Exiting CBattlefield::Reset()\n");
+}
+
+bool CBattlefield::Init(const char* pszName) {
+  LogMessage(25, "Entering CBattlefield::Init()\n");
+  LogMessage(99, "BttlFieldName = %s\n", pszName);
+  Reset();
+  const std::string path = std::string(FILE_GetTerrainFolder()) + pszName + ".ted";
+  LogMessage(99, "CBattlefield::Init - load battlefieldinfo (%s)\n", pszName);
+  {
+    CFileStream fs;
+    if (!fs.Open(path.c_str(), "rb")) {
+      LogMessage(99, "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName, path.c_str());
+      return false;
+    }
+    LogMessage(99, "File found, Reading Batlle info from file\n");
+    m_Info.Read(fs);
+  }
+
+  CBattlePathController& pc = m_Info.m_PathController[0];
+  const std::string stem = path.substr(0, path.size() - 4);
+  auto readSide = [&](const char* ext, bool bHeld, auto read, const char* message) {
+    const std::string side = stem + ext;
+    CFileStream fs;
+    if (!bHeld && fs.Open(side.c_str(), "rb")) {
+      read(fs);
+      return;
+    }
+    LogMessage(99, message, pszName, side.c_str());
+  };
+  readSide(".tnf", pc.m_NodeFindingDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadNodeFindingDB(fs); },
+           "CBattlefield::Init(%s) - Error: could not load file for node finding (%s)!\n");
+  readSide(".tlf", pc.m_LineIsFreeDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadLineIsFreeDB(fs); },
+           "CBattlefield::Init(%s) - Error: could not load file for node line is free (%s)!\n");
+  readSide(".tnv", pc.m_VicinityDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadVicinityDB(fs); },
+           "CBattlefield::Init(%s) - Error: could not load file for node vicinity finding (%s)!\n");
+  CRect2iList& zones = pc.m_PathMap.m_OpenBands;
+  readSide(".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { zones.Read(fs); },
+           "CBattlefield::Init(%s) - Error: could not load file name for free zone (%s)!\n");
+  while (zones.m_lstRects.size() > 2) zones.m_lstRects.pop_front();
+  m_Info.SetTerrainNumber(-1, pszName);
+
+  const CPathMapInformation& map = pc.m_PathMap;
+  const int nWidth = map.GetColumns() * map.m_CellSize.m_nCX;
+  const int nHeight = map.GetRows() * map.m_CellSize.m_nCY;
+  if (nWidth > 0 && nHeight > 0) {
+    InitCellGrid(nHeight, nWidth, ChooseCellSide(nWidth, nHeight));
+  } else {
+    LogMessage(75, "CBattlefield::Init(%s) - the path map is empty, the battlefield has no cell grid\n", pszName);
+  }
+
+  LogMessage(99, "InitAltitudeMap()\n");
+  InitAltitudeMap();
+  LogMessage(99, "InitTerrainObjects()\n");
+  InitTerrainObjects();
+  LogMessage(25, "Exiting CBattlefield::Init()\n");
+  return true;
+}
+
+void CBattlefield::InitAltitudeMap() {
+  LogMessage(25, "Entering CBattlefield::InitAltitudeMap()\n");
+  if (m_Info.m_szAltitudeMapName[0] == '\0') return;
+  char path[300];
+  std::snprintf(path, sizeof path, "terrain\\%s", m_Info.m_szAltitudeMapName);
+  m_Info.m_AltitudeMap.LoadData(path);
+}
+
+void CBattlefield::InitTerrainObjects() {
+  LogMessage(25, "Entering CBattlefield::InitTerrainObjects\n");
+  CFileStream fs;
+  if (!FILE_Open(fs, BATTLEFIELD_TERRAIN_DB_FILE, "rb")) {
+    LogMessage(75, "CBattlefield::InitTerrainObjects - error opening terrainobjdb\n");
+    return;
+  }
+  fs.Close();
+  // The objects' ground rectangles per state come from the terrain rectangle database, whose
+  // records the terrain objects read themselves; until they do, the objects stand without any.
+  for (const CTerrainObjRecord* rec : m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    auto* obj = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation, rec->m_ptPosition,
+                             CPoint2i(-1000, -1000));
+    obj->m_dwType = TERRAIN_TYPE_DATABASE;
+    obj->m_pBattlefield = this;
+    m_Terrain.Add(obj);
+  }
+  for (CTerrain* obj : m_Terrain.m_lstObjects) AddTerrainObjectToCells(obj);
+}
+
+void CBattlefield::AddTerrainObject(CTerrain* pObj) {
+  if (!pObj) return;
+  pObj->m_pBattlefield = this;
+  m_Terrain.Add(pObj);
+  AddTerrainObjectToCells(pObj);
+}
+
+void CBattlefield::FinalizeTerrain() {
+  LogMessage(25, "Entering CBattlefield::FinalizeTerrain\n");
+  const bool bGateRoofVariant = IsVariant({EGameVariant::Ulvo, EGameVariant::Brask, EGameVariant::Pemra});
+  for (CTerrain* t : m_Terrain.m_lstObjects) {
+    const uint32_t w = t->m_dwType;
+    if (w & 0x300000) m_aTerrainByKind[0].Add(t);
+    if (w & 0x300000) m_aTerrainByKind[2].Add(t);
+    if (w & 0x100) m_aTerrainByKind[10].Add(t);
+    const bool bObstacle = (w & 0x1C080008) || (w & 0x10) || (w & 0x2) || (w & 0x80) || (w & 0x4) ||
+                           (bGateRoofVariant && (w & 0x4) && !(w & 0x300000) && (w & 0x20004) != 0x20004);
+    if (bObstacle) {
+      m_aTerrainByKind[2].Add(t);
+      if (w & 0x1C000000) m_aTerrainByKind[8].Add(t);
+    }
+    if (w & 0x20) m_aTerrainByKind[5].Add(t);
+    if (w & 0x20000) m_aTerrainByKind[3].Add(t);
+    if (w & 0x40) m_aTerrainByKind[4].Add(t);
+    if (!(w & 0x40) && (((g_dwGameFlags & 0x80000) && (w & 0xB00100)) || (w & 0x300000) || (w & 0x100) || (w & 0x2)))
+      m_aTerrainByKind[11].Add(t);
+    if (w & 0x2000000) m_aTerrainByKind[6].Add(t);
+    if (w & 0x40000000) m_aTerrainByKind[1].Add(t);
+    if (w & 0x2) m_aTerrainByKind[7].Add(t);
+    if (w & 0x200) m_aTerrainByKind[9].Add(t);
+  }
+  UpdateWaterArea();
+}
+
+void CBattlefield::UpdateWaterArea() {
+  m_rcWaterArea = CRect2i(0, 0, 0, 0);
+  if (m_aTerrainByKind[5].GetCount() != 1) return;
+  if (IsVariant({EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul})) {
+    m_rcWaterArea = m_rcBounds;
+    return;
+  }
+  const CTerrain* water = m_aTerrainByKind[5].m_lstObjects.front();
+  CRect2i spans[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto& path = water->m_aWavePaths[i];
+    if (path.empty()) continue;
+    CRect2i r(path.front().m_nX, path.front().m_nY, path.front().m_nX, path.front().m_nY);
+    for (const CPoint2i& p : path)
+      r.Set(std::min(r.GetLeft(), p.m_nX), std::min(r.GetTop(), p.m_nY), std::max(r.GetRight(), p.m_nX),
+            std::max(r.GetBottom(), p.m_nY));
+    spans[i] = r;
+  }
+  m_rcWaterArea = spans[0].GetUnion(spans[1]);
+}
+
+bool CBattlefield::IsCastleBattlefield() const {
+  const int n = m_nBattlefieldNumber;
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Pemra:
+    case EGameVariant::Ozul:
+      return n >= 1 && n <= 28;
+    case EGameVariant::Brask:
+      return (n >= 1 && n <= 15) || (n >= 33 && n <= 54);
+    case EGameVariant::Ulvo:
+      return n >= 1 && n <= 8;
+    case EGameVariant::Irda:
+      break;
+  }
+  static const int kIrda[] = {1, 2, 10, 17, 18, 22, 23, 25, 33, 36, 42};
+  return std::find(std::begin(kIrda), std::end(kIrda), n) != std::end(kIrda);
+}
+
+bool CBattlefield::IsSpecialBattlefield() const {
+  const int n = m_nBattlefieldNumber;
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Brask:
+      return n == 24 || n == 25 || n == 26;
+    case EGameVariant::Irda:
+      return n == 43;
+    default:
+      return n == 20 || n == 21 || n == 28;
+  }
+}
+
+CPoint2i CBattlefield::GetCheckpointPosition(int nNumber) const {
+  char label[32];
+  std::snprintf(label, sizeof label, nNumber > 9 ? "Chkpnt%d" : "Chkpnt0%d", nNumber);
+  for (const CTerrain* t : m_aTerrainByKind[9].m_lstObjects) {
+    const CTerrainObjRecord* rec = m_Info.m_TerrainObjRecords.FindByID(t->m_nID);
+    if (!rec || !rec->m_pMeshInfo) continue;
+    std::string name = rec->m_pMeshInfo->m_strMesh.GetString();
+    if (name.size() > 12) name = name.substr(name.size() - 12);
+    if (name.substr(0, 8) == label) return t->m_ptPosition;
+  }
+  return CPoint2i(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET);
+}
+
+// ---- Grid ----
+
+void CBattlefield::InitCellGrid(int nHeight, int nWidth, int nSide) {
+  m_apCellColumns.clear();
+  m_nRows = 0;
+  m_nHeight = nHeight;
+  m_nWidth = nWidth;
+  m_nCellSide = nSide;
+  m_rcBounds = CRect2i(0, 0, nWidth, nHeight);
+  if (nSide <= 0 || nWidth <= 0 || nHeight <= 0) return;
+  const int nColumns = (nWidth + nSide - 1) / nSide;
+  m_nRows = (nHeight + nSide - 1) / nSide;
+  m_apCellColumns.reserve(static_cast<size_t>(nColumns));
+  for (int c = 0; c < nColumns; ++c)
+    m_apCellColumns.push_back(std::make_unique<CBattlefieldCell[]>(static_cast<size_t>(m_nRows)));
+}
+
+CBattlefieldCellRange CBattlefield::GetCellRange(const CRect2i& rc) const {
+  CBattlefieldCellRange range;
+  if (!HasGrid()) return range;
+  if (rc.GetLeft() == 0 && rc.GetTop() == 0 && rc.GetRight() == 0 && rc.GetBottom() == 0) return range;
+  const int s = m_nCellSide;
+  range.nFirstColumn = std::max(rc.GetLeft(), 0) / s;
+  range.nLastColumn = std::min(rc.GetRight(), m_nWidth - 1) / s;
+  range.nFirstRow = std::max(rc.GetTop(), 0) / s;
+  range.nLastRow = std::min(rc.GetBottom(), m_nHeight - 1) / s;
+  // A rectangle wholly left of or above the map reaches no cell either.
+  if (rc.GetRight() < 0) range.nLastColumn = -1;
+  if (rc.GetBottom() < 0) range.nLastRow = -1;
+  return range;
+}
+
+CBattlefieldCell* CBattlefield::GetCellAt(const CPoint2i& pt) const {
+  if (!HasGrid() || !m_rcBounds.Contains(pt)) return nullptr;
+  return GetCell(pt.m_nX / m_nCellSide, pt.m_nY / m_nCellSide);
+}
+
+CBattlefieldCell* CBattlefield::GetCell(int nColumn, int nRow) const {
+  if (nColumn < 0 || nColumn >= GetColumnCount() || nRow < 0 || nRow >= m_nRows) return nullptr;
+  return &m_apCellColumns[static_cast<size_t>(nColumn)][nRow];
+}
+
+void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
+  if (!pUnit) return;
+  const CRect2i marker(-1000, -1000, -1000, -1000);
+  const CBattlefieldCellRange oldRange = GetCellRange(pUnit->m_rcUnit);
+  if (rcNew.SameSides(marker)) {
+    ForEachCell(oldRange, [&](CBattlefieldCell& c) { c.RemoveUnit(pUnit); });
+    return;
+  }
+  const CBattlefieldCellRange newRange = GetCellRange(rcNew);
+  pUnit->m_rcUnit = rcNew;
+  if (newRange == oldRange) return;
+  ForEachCell(oldRange, [&](CBattlefieldCell& c) { c.RemoveUnit(pUnit); });
+  ForEachCell(newRange, [&](CBattlefieldCell& c) { c.AddUnit(pUnit); });
+}
+
+bool CBattlefield::AddTerrainObjectToCells(CTerrain* pObj) {
+  const int nLayer = pObj->IsGateRoof() ? 2 : 1;
+  CRect2i u = CTerrain::GetBoundingRect(pObj->GetCurrentGroundRects(nLayer)).GetUnion(pObj->GetStructureBox());
+  u.SnapToGrid(16, true);
+  ForEachCell(GetCellRange(u), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
+  return true;
+}
+
+void CBattlefield::MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects, const std::vector<CRect2i>& newRects,
+                                            CTerrain* pObj) {
+  for (const CRect2i& r : oldRects) ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
+  for (const CRect2i& r : newRects) ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
+}
+
+bool CBattlefield::IsRectBlocked(const CRect2i& rc, CUnit* pUnit) {
+  bool bOccupied = false;
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { bOccupied = bOccupied || c.IsRectOccupied(rc, pUnit); });
+  if (bOccupied) return true;
+  if (pUnit && GetGateRoofAt(pUnit->m_ptPosition, false, 0, 0)) return false;
+  return IsRectOnImpassableCell(rc);
+}
+
+bool CBattlefield::IsRectOnImpassableCell(const CRect2i& rc) const {
+  const CPathMapInformation& map = PathMap();
+  if (!map.HasGrid()) return false;
+  const CPoint2i a = map.PointToCell(rc.GetTopLeft());
+  const CPoint2i b = map.PointToCell(rc.GetBottomRight());
+  for (int x = a.m_nX; x <= b.m_nX; ++x)
+    for (int y = a.m_nY; y <= b.m_nY; ++y)
+      if (!map.IsCellPassable(CPoint2i(x, y))) return true;
+  return false;
+}
+
+// ---- Queries ----
+
+CUnit* CBattlefield::FindUnitAtPoint(const CPoint2i& pt) const {
+  CBattlefieldCell* cell = GetCellAt(pt);
+  if (!cell) return nullptr;
+  const bool bUpward = RandomInt(0, 1, 0, __FILE__, __LINE__) == 1;
+  return cell->FindUnitAtPoint(pt, bUpward);
+}
+
+CUnit* CBattlefield::PeekUnitAtPoint(const CPoint2i& pt) const {
+  CBattlefieldCell* cell = GetCellAt(pt);
+  return cell ? cell->FindUnitAtPoint(pt, true) : nullptr;
+}
+
+void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const {
+  CUnitList found;
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectUnitsInRect(rc, &found); });
+  for (CUnit* u : found.m_lstUnits) {
+    const bool bFriendly = u->m_pArmy ? u->m_pArmy->GetRelation(nArmyIndex) == 1 : u->m_nArmyIndex == nArmyIndex;
+    CUnitList* out = bFriendly ? pFriendly : pHostile;
+    if (out) out->AddUnique(u);
+  }
+}
+
+void CBattlefield::GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const {
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectTerrainInRect(rc, pOut, dwMask); });
+}
+
+void CBattlefield::GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const {
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectBlockingTerrainInRect(rc, pOut); });
+}
+
+void CBattlefield::CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
+                                                uint32_t dwMask, bool bGroundBoxOnly) const {
+  if (CBattlefieldCell* cell = GetCellAt(pt)) cell->CollectTerrainAtPoint(pt, pOut, bStateRects, dwMask, bGroundBoxOnly, false);
+}
+
+CTerrain* CBattlefield::FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const {
+  CBattlefieldCell* cell = GetCellAt(pt);
+  return cell ? cell->FindTerrainAtPoint(pt, bStateRects, dwMask, false) : nullptr;
+}
+
+CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const {
+  if (!HasUpperLayerRules()) return nullptr;
+  const CRect2i r(pt.m_nX - nMargin, pt.m_nY - nMargin, pt.m_nX + nMargin, pt.m_nY + nMargin);
+  for (CTerrain* t : m_aTerrainByKind[3].m_lstObjects) {
+    if (!t->IsGateRoof()) continue;
+    if (!CTerrain::GetBoundingRect(t->GetGroundRects(2, 0)).Intersects(r)) continue;
+    if (!bPrecise) return t;
+    if (nMode == 1) {
+      const int d = t->m_Facing.GetDirection4(false);
+      for (CRect2i g : t->GetCurrentGroundRects(1)) {
+        if (d == 0 || d == 2)
+          g.Set(g.GetLeft() + nMargin, g.GetTop(), g.GetRight() - nMargin, g.GetBottom());
+        else
+          g.Set(g.GetLeft(), g.GetTop() + nMargin, g.GetRight(), g.GetBottom() - nMargin);
+        if (g.Intersects(r)) return nullptr;
+      }
+      return t;
+    }
+    for (const CRect2i& s : t->m_aStructureRects)
+      if (s.ContainsInclusive(pt)) return t;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool CBattlefield::GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
+  const CTerrainList& water = m_aTerrainByKind[5];
+  if (!(m_rcWaterArea.GetLeft() == 0 && m_rcWaterArea.GetTop() == 0 && m_rcWaterArea.GetRight() == 0 &&
+        m_rcWaterArea.GetBottom() == 0)) {
+    if (!m_rcWaterArea.ContainsInclusive(pt)) return false;
+    for (CTerrain* t : water.m_lstObjects) pOut->AddUnique(t);
+    return true;
+  }
+  for (CTerrain* t : water.m_lstObjects) {
+    for (const CRect2i& g : t->GetCurrentGroundRects(1)) {
+      if (g.Contains(pt)) {
+        pOut->AddUnique(t);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void CBattlefield::GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB,
+                                      CRect2i* pC) const {
+  const int L = rc.GetLeft(), T = rc.GetTop(), R = rc.GetRight(), B = rc.GetBottom();
+  const int w = std::abs(R - L) / 3, v = std::abs(B - T) / 3;
+  const int cx = (L + R) >> 1, cy = (T + B) >> 1;
+  switch (facing.GetDirectionIndex(8, false)) {
+    case 0:
+    case 4: {
+      const CRect2i s0(L, T, L + w, B), s1(L + w + 1, T, L + 2 * w, B), s2(L + 2 * w + 1, T, L + 3 * w - 1, B);
+      const bool bFirst = facing.GetDirectionIndex(8, false) == 0;
+      *pA = bFirst ? s0 : s2;
+      *pB = s1;
+      *pC = bFirst ? s2 : s0;
+      break;
+    }
+    case 2:
+    case 6: {
+      const CRect2i s0(L, T, R, T + v), s1(L, T + v + 1, R, T + 2 * v), s2(L, T + 2 * v + 1, R, T + 3 * v - 1);
+      const bool bFirst = facing.GetDirectionIndex(8, false) == 2;
+      *pA = bFirst ? s0 : s2;
+      *pB = s1;
+      *pC = bFirst ? s2 : s0;
+      break;
+    }
+    case 1:
+      *pA = CRect2i(L, T, cx, cy);
+      *pB = CRect2i(cx + 1, T, R, cy);
+      *pC = CRect2i(cx + 1, cy + 1, R, B);
+      break;
+    case 3:
+      *pB = CRect2i(cx, cy, R, B);
+      *pA = CRect2i(cx, T, R, cy - 1);
+      *pC = CRect2i(L, cy, cx - 1, B);
+      break;
+    case 5:
+      *pC = CRect2i(L, T, cx, cy);
+      *pB = CRect2i(L, cy + 1, cx, B);
+      *pA = CRect2i(cx + 1, cy + 1, R, B);
+      break;
+    default:
+      *pB = CRect2i(L, T, cx, cy);
+      *pA = CRect2i(L, cy + 1, cx, B);
+      *pC = CRect2i(cx + 1, T, R, cy);
+      break;
+  }
+}
+
+// ---- Free points, placement, lines ----
+
+bool CBattlefield::IsPathCellFree(const CPoint2i& cell, bool bClearOnly) const {
+  return bClearOnly ? PathMap().IsRoadCell(cell) : PathMap().IsCellPassable(cell);
+}
+
+bool CBattlefield::IsPointOnPassableCell(const CPoint2i& pt) const { return PathMap().IsCellPassable(PathMap().PointToCell(pt)); }
+
+CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius, bool bClearOnly) const {
+  const CPathMapInformation& map = PathMap();
+  const int cw = map.m_CellSize.m_nCX, ch = map.m_CellSize.m_nCY;
+  const CPoint2i ptMissing = pUnit ? pUnit->m_ptPosition : CPoint2i(-1000, -1000);
+  if (!map.HasGrid() || cw <= 0 || ch <= 0) return ptMissing;
+  if (pUnit && nRadius == 10000 && IsPathCellFree(map.PointToCell(pUnit->m_ptPosition), bClearOnly)) {
+    const double dx = pUnit->m_ptPosition.m_nX - ptTarget.m_nX, dy = pUnit->m_ptPosition.m_nY - ptTarget.m_nY;
+    nRadius = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+  }
+  const CPoint2i c(ptTarget.m_nX / cw, ptTarget.m_nY / ch);
+  const int n = nRadius / cw + 1;
+  if (IsPathCellFree(c, bClearOnly)) return ptTarget;
+  auto centre = [&](int x, int y) { return CPoint2i(x * cw + cw / 2, y * ch + ch / 2); };
+
+  const int lastColumn = m_nWidth / cw - 1, lastRow = m_nHeight / ch - 1;
+  if (c.m_nX < 0 || c.m_nX > lastColumn || c.m_nY < 0 || c.m_nY > lastRow) {
+    if (c.m_nX > 0 && c.m_nX < lastColumn) {
+      for (int k = 1; c.m_nX + k - 1 <= lastColumn; ++k) {
+        if (IsPathCellFree(CPoint2i(c.m_nX - k, c.m_nY), bClearOnly)) return {centre(c.m_nX - k, 0).m_nX, ptTarget.m_nY};
+        if (IsPathCellFree(CPoint2i(c.m_nX + k, c.m_nY), bClearOnly)) return {centre(c.m_nX + k, 0).m_nX, ptTarget.m_nY};
+      }
+    } else {
+      const int row = std::clamp(c.m_nY, 0, std::max(lastRow, 0));
+      if (row != 0) {
+        for (int k = 1; row + k - 1 <= lastRow; ++k) {
+          if (IsPathCellFree(CPoint2i(c.m_nX, row - k), bClearOnly)) return {ptTarget.m_nX, centre(0, row - k).m_nY};
+          if (IsPathCellFree(CPoint2i(c.m_nX, row + k), bClearOnly)) return {ptTarget.m_nX, centre(0, row + k).m_nY};
+        }
+      }
+    }
+  }
+
+  for (int i = 1; i <= n; ++i) {
+    auto test = [&](int dx, int dy) { return IsPathCellFree(CPoint2i(c.m_nX + dx, c.m_nY + dy), bClearOnly); };
+    for (int x = -i; x <= i - 1; ++x)
+      if (test(x, -i)) return centre(c.m_nX + x, c.m_nY - i);
+    for (int y = -i; y <= i - 1; ++y)
+      if (test(i, y)) return centre(c.m_nX + i, c.m_nY + y);
+    for (int x = i; x >= -i + 1; --x)
+      if (test(x, i)) return centre(c.m_nX + x, c.m_nY + i);
+    for (int y = i; y >= -i + 1; --y)
+      if (test(-i, y)) return centre(c.m_nX - i, c.m_nY + y);
+  }
+  return ptMissing;
+}
+
+bool CBattlefield::TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, CUnit* pUnit) {
+  const CRect2i r = rcFootprint.Translated(pt);
+  if (IsRectBlocked(r, pUnit)) return false;
+  for (const CPoint2i& p : {pt, CPoint2i(r.GetLeft(), r.GetTop()), CPoint2i(r.GetRight(), r.GetTop()),
+                            CPoint2i(r.GetLeft(), r.GetBottom()), CPoint2i(r.GetRight(), r.GetBottom())})
+    if (!IsPointOnPassableCell(p)) return false;
+  if (FindNearestFreePoint(pt, nullptr, 10000, true) != pt) return false;
+  // The unit leaves the cells of its earlier rectangle: a unit listed in cells it no longer
+  // reaches would stay there after it is gone.
+  ForEachCell(GetCellRange(pUnit->m_rcUnit), [&](CBattlefieldCell& c) { c.RemoveUnit(pUnit); });
+  ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddUnit(pUnit); });
+  pUnit->m_rcUnit = r;
+  return true;
+}
+
+void CBattlefield::PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion) {
+  m_Units.Add(pUnit);
+  pUnit->m_pBattlefield = this;
+  const CPoint2i p = FindNearestFreePoint(pUnit->m_ptPosition, pUnit, 10000, true);
+  pUnit->SetPosition(p, true);
+  CPoint2i trial = pUnit->m_ptPosition;
+  bool bPlaced = TryPlaceUnit(pUnit->m_rcFootprint, trial, pUnit);
+  const CRect2i jitter(-5, -5, 5, 5);
+  for (int i = 0; i < 500 && !bPlaced; ++i) {
+    trial = trial + jitter.GetRandomPoint(0, __FILE__, __LINE__);
+    if (!m_rcBounds.Contains(trial)) trial = ptBattalion;
+    bPlaced = TryPlaceUnit(pUnit->m_rcFootprint, trial, pUnit);
+  }
+  // A unit no trial could place stays where its cells have it.
+  pUnit->SetPosition(bPlaced ? trial : p, false);
+}
+
+CPoint2i CBattlefield::FindFreeSpotNear(const CPoint2i& pt, bool* pbFound) {
+  const CRect2i base = CRect2i(-5, -5, 5, 5).Translated(pt);
+  CRect2i r = base;
+  int k = 0;
+  bool bFound = true;
+  while (IsRectBlocked(r, nullptr)) {
+    if (k + 3 >= 400) {
+      LogMessage(75, "CBattlefield::FindFreeSpotNear - no free spot near (%d, %d)\n", pt.m_nX, pt.m_nY);
+      bFound = false;
+      r = base;
+      break;
+    }
+    k += 3;
+    r = base.Translated(CRect2i(-k, -k, k, k).GetRandomPoint(0, __FILE__, __LINE__));
+  }
+  if (pbFound) *pbFound = bFound;
+  return r.GetCentre();
+}
+
+bool CBattlefield::IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const {
+  if (nLayer == 1 && GetGateRoofAt(from, false, 2, 16)) return true;
+  return m_Info.m_PathController[0].IsLineBlocked(from, to, nFlag != 0);
+}
+
+bool CBattlefield::IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const {
+  if (IsWithinDistance(a, b, 8)) return false;
+  CRect2i r(std::min(a.m_nX, b.m_nX), std::min(a.m_nY, b.m_nY), std::max(a.m_nX, b.m_nX), std::max(a.m_nY, b.m_nY));
+  r.Inflate(10, 10);
+  CTerrainList found;
+  GetBlockingTerrainInRect(r, &found);
+  for (const CTerrain* t : found.m_lstObjects)
+    for (const CRect2i& g : t->GetCurrentGroundRects(1))
+      if (SegmentIntersectsRect(a, b, g)) return true;
+  return false;
+}

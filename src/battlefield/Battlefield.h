@@ -1,0 +1,148 @@
+// The battle map of one battle: the loaded battlefield description, the terrain objects placed on
+// it, a square cell grid that indexes units and terrain objects by position, and the queries the
+// units, the battle AI and the battle screen ask of it (who and what is in an area, free points,
+// unit placement, line tests).
+//
+// Queries that draw from random stream 0 (FindUnitAtPoint, PlaceUnit, FindFreeSpotNear) belong
+// to the simulation: every peer and replay calls them in the same order. The interface uses the
+// drawing-free PeekUnitAtPoint instead.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battlefield/BattlefieldCell.h"
+#include "battlefield/BattlefieldInfo.h"
+#include "battlefield/TerrainList.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "foundation/math/Date.h"
+#include "foundation/path/PathFinder.h"
+#include "units/UnitList.h"
+
+class CArmy;
+class CTerrain;
+class CUnit;
+
+constexpr int BATTLEFIELD_KIND_LISTS = 13;
+// Data-file id of the terrain rectangle database.
+constexpr int32_t BATTLEFIELD_TERRAIN_DB_FILE = 3725;
+// The point that stands for "no position" (a missing checkpoint).
+constexpr int32_t BATTLEFIELD_UNSET = -999999999;
+
+// A cell range: columns and rows, first to last, both included; empty when last < first.
+struct CBattlefieldCellRange {
+  int nFirstColumn = 0;
+  int nLastColumn = -1;
+  int nFirstRow = 0;
+  int nLastRow = -1;
+  bool operator==(const CBattlefieldCellRange&) const = default;
+};
+
+class CBattlefield {
+ public:
+  CBattlefield();
+  virtual ~CBattlefield();
+  CBattlefield(const CBattlefield&) = delete;
+  CBattlefield& operator=(const CBattlefield&) = delete;
+
+  void Reset();
+  // Loads the battlefield of that name from the variant's terrain folder. False when the
+  // description does not open: the map then stays empty (no grid) and every query answers
+  // nothing.
+  bool Init(const char* pszName);
+  void InitAltitudeMap();
+  void InitTerrainObjects();
+  // Files the terrain objects into the kind lists and computes the water area.
+  void FinalizeTerrain();
+  void UpdateWaterArea();
+  // Appends an object built by the battle (castle structures, flags) to the owned list and
+  // registers it in the cells.
+  void AddTerrainObject(CTerrain* pObj);
+
+  CRect2i GetBoundsRect() const { return m_rcBounds; }
+  CPoint2i GetOffsetPoint() const { return m_ptOffset; }
+  bool IsCastleBattlefield() const;
+  bool IsSpecialBattlefield() const;
+  CPoint2i GetCheckpointPosition(int nNumber) const;
+
+  // Grid.
+  void InitCellGrid(int nHeight, int nWidth, int nSide);
+  bool HasGrid() const { return !m_apCellColumns.empty(); }
+  CBattlefieldCellRange GetCellRange(const CRect2i& rc) const;
+  // The cell of a point inside the bounds, else null.
+  CBattlefieldCell* GetCellAt(const CPoint2i& pt) const;
+  CBattlefieldCell* GetCell(int nColumn, int nRow) const;
+  int GetColumnCount() const { return static_cast<int>(m_apCellColumns.size()); }
+  int GetRowCount() const { return m_nRows; }
+  void UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit);
+  bool AddTerrainObjectToCells(CTerrain* pObj);
+  void MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects, const std::vector<CRect2i>& newRects,
+                                CTerrain* pObj);
+  bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
+  bool IsRectOnImpassableCell(const CRect2i& rc) const;
+
+  // Queries.
+  // Draws RandomInt(0, 1) on stream 0 on every call (simulation only).
+  CUnit* FindUnitAtPoint(const CPoint2i& pt) const;
+  // The same search without a draw (army lists upward), for the interface.
+  CUnit* PeekUnitAtPoint(const CPoint2i& pt) const;
+  void GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const;
+  void GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
+  void GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
+  void CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
+                                    bool bGroundBoxOnly) const;
+  CTerrain* FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const;
+  CTerrain* GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const;
+  bool GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB, CRect2i* pC) const;
+
+  // Free points, placement and lines.
+  CPoint2i FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius, bool bClearOnly) const;
+  CPoint2i GetNearestFreePoint(const CPoint2i& ptTarget, int nRadius) const {
+    return FindNearestFreePoint(ptTarget, nullptr, nRadius, true);
+  }
+  // Files the unit in m_Units and places it on free ground near its position; the battalion
+  // position is where trials that leave the map start again.
+  void PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion);
+  bool TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, CUnit* pUnit);
+  // Centre of a free 10 x 10 square near the point; the point itself (logged) when the search
+  // half-width reaches 400 without one.
+  CPoint2i FindFreeSpotNear(const CPoint2i& pt, bool* pbFound = nullptr);
+  bool IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const;
+  bool IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const;
+
+  CBattlefieldInfo m_Info;
+  CArmy* m_pPlayerArmy = nullptr;
+  CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
+  CRect2i m_rcWaterArea{0, 0, 0, 0};
+  double m_dCachedHeight = 0.0;
+  CUnitList m_Units;
+  CTerrainList m_Terrain;
+  CUnitList m_BallisticUnits;
+  CPathFinder m_PathFinder{500};
+  int32_t m_nBattlefieldNumber = 0;
+  int32_t m_nHeight = 0;
+  int32_t m_nWidth = 0;
+  CPoint2i m_ptOffset{0, 0};
+  CRect2i m_rcUnitPad{-1, -1, 1, 1};
+  int32_t m_nLineStep = 3;
+  CRect2i m_rcBounds{0, 0, 0, 0};
+  CDate m_DateA;
+  CDate m_DateB;
+  int32_t m_nCellSide = 0;
+  std::vector<std::unique_ptr<CBattlefieldCell[]>> m_apCellColumns;
+
+ private:
+  bool IsPathCellFree(const CPoint2i& cell, bool bClearOnly) const;
+  bool IsPointOnPassableCell(const CPoint2i& pt) const;
+  const CPathMapInformation& PathMap() const { return m_Info.m_PathController[0].m_PathMap; }
+  template <class F>
+  void ForEachCell(const CBattlefieldCellRange& range, F f) const {
+    for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c)
+      for (int r = range.nFirstRow; r <= range.nLastRow; ++r) f(m_apCellColumns[static_cast<size_t>(c)][r]);
+  }
+
+  int m_nRows = 0;
+};

@@ -1,0 +1,52 @@
+// One terrain object placed on a battlefield (trees, fords, walls, towers, gates, flags...).
+// Only what the battlefield's grid and queries read is here so far: the kind and type word, the
+// ground rectangles per layer and damage state, the structure rectangles and the line-blocking
+// flag. The object's states, damage, meshes and frame step join this class later.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "command/AttackableObj.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Rect2i.h"
+
+// Kind bits of the type word that the battlefield tests.
+constexpr uint32_t TERRAIN_TYPE_DATABASE = 0x40;
+constexpr uint32_t TERRAIN_TYPE_GATE_ROOF = 0x20000;
+constexpr uint32_t TERRAIN_TYPE_GATE = 0x4;
+constexpr uint32_t TERRAIN_TYPE_FLAGS = 0x300000;
+constexpr uint32_t TERRAIN_TYPE_CASTLE_STRUCTURE = 0x1C000000;
+
+class CTerrain : public CAttackableObj {
+ public:
+  CTerrain(int32_t nKind, int32_t nID, const COrientation& facing, const CPoint2i& ptPosition,
+           const CPoint2i& ptPrevPosition);
+  ~CTerrain() override = default;
+
+  // Ground rectangles of a layer (1 or 2) in a damage state; empty for any other layer or state.
+  const std::vector<CRect2i>& GetGroundRects(int nLayer, int nState) const;
+  const std::vector<CRect2i>& GetCurrentGroundRects(int nLayer) const { return GetGroundRects(nLayer, m_nState); }
+  void SetGroundRects(int nLayer, int nState, std::vector<CRect2i> rects);
+  // Bounding rectangle of a rectangle list; (0, 0, 0, 0) for an empty one.
+  static CRect2i GetBoundingRect(const std::vector<CRect2i>& rects);
+  CRect2i GetStructureBox() const { return GetBoundingRect(m_aStructureRects); }
+  // Both 0x20000 and 0x4 set, in the Ulvo, Brask and Pemra variants only.
+  bool IsGateRoof() const;
+
+  int32_t m_nKind;
+  int32_t m_nID;
+  uint32_t m_dwType = 0;
+  COrientation m_Facing;
+  int32_t m_nState = 0;
+  // The walk or top areas of walls, gates and similar objects.
+  std::vector<CRect2i> m_aStructureRects;
+  // Whether the object blocks lines of sight.
+  bool m_bBlocksLines = false;
+  // Points of the first two water-wave paths of a water object.
+  std::vector<CPoint2i> m_aWavePaths[2];
+
+ private:
+  // [layer - 1][state].
+  std::vector<std::vector<CRect2i>> m_aGroundRects[2];
+};
