@@ -27,17 +27,16 @@ bool IsVariant(std::initializer_list<EGameVariant> variants) {
 
 bool HasUpperLayerRules() { return IsVariant({EGameVariant::Ulvo, EGameVariant::Pemra}); }
 
-// The cell side: width / 100 (at least 1), grown until it divides both extents. Extents without a
-// common divisor from there on take their greatest common divisor.
-int ChooseCellSide(int nWidth, int nHeight) {
+}  // namespace
+
+int CBattlefield::ChooseCellSide(int nWidth, int nHeight) {
+  if (nWidth <= 0 || nHeight <= 0) return 0;
   int s = std::max(1, nWidth / 100);
   const int nLimit = std::min(nWidth, nHeight);
   while (s <= nLimit && (nWidth % s != 0 || nHeight % s != 0)) ++s;
   if (s > nLimit) s = std::gcd(nWidth, nHeight);
   return s;
 }
-
-}  // namespace
 
 CBattlefield::CBattlefield() {
   LogMessage(99, "Entering CBattlefield::CBattlefield()\n");
@@ -559,7 +558,24 @@ void CBattlefield::PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion) {
     if (!m_rcBounds.Contains(trial)) trial = ptBattalion;
     bPlaced = TryPlaceUnit(pUnit->m_rcFootprint, trial, pUnit);
   }
-  // A unit no trial could place stays where its cells have it.
+  // The random trials can wander off into water or a crowd; a unit they did not place takes the
+  // first free spot on rings around its point (this search draws nothing).
+  if (!bPlaced) {
+    const int nStep = std::max(pUnit->m_rcFootprint.GetRight() - pUnit->m_rcFootprint.GetLeft(),
+                               pUnit->m_rcFootprint.GetBottom() - pUnit->m_rcFootprint.GetTop()) + 1;
+    for (int i = 1; i <= 64 && !bPlaced; ++i) {
+      for (int dy = -i; dy <= i && !bPlaced; ++dy) {
+        for (int dx = -i; dx <= i && !bPlaced; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != i) continue;
+          trial = CPoint2i(p.m_nX + dx * nStep, p.m_nY + dy * nStep);
+          bPlaced = m_rcBounds.Contains(trial) && IsPathCellFree(PathMap().PointToCell(trial), true) &&
+                    TryPlaceUnit(pUnit->m_rcFootprint, trial, pUnit);
+        }
+      }
+    }
+    if (!bPlaced) LogMessage(75, "CBattlefield::PlaceUnit - no free spot near (%d, %d)\n", p.m_nX, p.m_nY);
+  }
+  // A unit that found no spot at all stays where its cells have it.
   pUnit->SetPosition(bPlaced ? trial : p, false);
 }
 

@@ -68,6 +68,9 @@ class CBattlefield {
   CPoint2i GetCheckpointPosition(int nNumber) const;
 
   // Grid.
+  // The cell side for a map: width / 100 (at least 1), grown until it divides both extents;
+  // extents without a common divisor from there on take their greatest common divisor.
+  static int ChooseCellSide(int nWidth, int nHeight);
   void InitCellGrid(int nHeight, int nWidth, int nSide);
   bool HasGrid() const { return !m_apCellColumns.empty(); }
   CBattlefieldCellRange GetCellRange(const CRect2i& rc) const;

@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "army/Army.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/math/RandStream.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "shell/GameFlags.h"
+#include "support/TempWorkDir.h"
+#include "units/Unit.h"
+
+using namespace sampledata;
+
+namespace {
+
+// Both sample battlefields are written once per suite; every test links them into its own
+// working folder.
+class BattlefieldTest : public WorkDirTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dravolen-bfmap-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    s_strSampleDir = tmpl;
+    ASSERT_TRUE(WriteBattlefieldFiles(s_strSampleDir, nullptr));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    std::filesystem::remove_all(s_strSampleDir, ec);
+  }
+  void SetUp() override {
+    std::filesystem::create_directory_symlink(s_strSampleDir + "/Brask", "Brask");
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_BRASK;
+    SeedRandomStream(0, 12345);
+  }
+  ~BattlefieldTest() override { g_dwGameFlags = m_dwOldFlags; }
+
+  std::unique_ptr<CBattlefield> Load(const char* name) {
+    auto bf = std::make_unique<CBattlefield>();
+    EXPECT_TRUE(bf->Init(name));
+    return bf;
+  }
+
+  // The castle structures as the battle's castle set-up builds them from the placement records:
+  // each record's rectangles are the ground and the structure rectangles.
+  static void AddCastle(CBattlefield& bf) {
+    for (const CTerrainObjRecord* rec : bf.m_Info.m_TerrainObjRecords.m_lstRecords) {
+      if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || rec->m_lstRects.IsEmpty()) continue;
+      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition, CPoint2i(-1000, -1000));
+      t->m_dwType = rec->m_dwType;
+      std::vector<CRect2i> rects(rec->m_lstRects.m_lstRects.begin(), rec->m_lstRects.m_lstRects.end());
+      t->SetGroundRects(1, 0, rects);
+      t->m_aStructureRects = rects;
+      t->m_bBlocksLines = true;
+      bf.AddTerrainObject(t);
+    }
+    bf.FinalizeTerrain();
+  }
+
+  CUnit* NewUnit(int nArmyIndex, CPoint2i pos) {
+    m_units.push_back(std::make_unique<CUnit>());
+    CUnit* u = m_units.back().get();
+    u->m_nArmyIndex = nArmyIndex;
+    u->m_ptPosition = pos;
+    return u;
+  }
+
+  // Every cell entry of the unit, over the whole grid.
+  static int CountEntries(const CBattlefield& bf, const CUnit* u) {
+    int n = 0;
+    for (int c = 0; c < bf.GetColumnCount(); ++c)
+      for (int r = 0; r < bf.GetRowCount(); ++r) n += bf.GetCell(c, r)->CountUnit(u);
+    return n;
+  }
+  static int CellsOf(const CBattlefield& bf, const CRect2i& rc) {
+    const CBattlefieldCellRange range = bf.GetCellRange(rc);
+    if (range.nLastColumn < range.nFirstColumn || range.nLastRow < range.nFirstRow) return 0;
+    return (range.nLastColumn - range.nFirstColumn + 1) * (range.nLastRow - range.nFirstRow + 1);
+  }
+
+  uint32_t m_dwOldFlags = g_dwGameFlags;
+  std::vector<std::unique_ptr<CUnit>> m_units;
+  static std::string s_strSampleDir;
+};
+std::string BattlefieldTest::s_strSampleDir;
+
+TEST_F(BattlefieldTest, InitLoadsDescriptionGridAndFreeZones) {
+  auto bf = Load(kOpenFieldName);
+  EXPECT_EQ(bf->m_nWidth, kFieldSize);
+  EXPECT_EQ(bf->m_nHeight, kFieldSize);
+  EXPECT_EQ(bf->m_nCellSide, 80);
+  EXPECT_EQ(bf->GetColumnCount(), 100);
+  EXPECT_EQ(bf->GetRowCount(), 100);
+  EXPECT_TRUE(bf->GetBoundsRect().SameSides(CRect2i(0, 0, kFieldSize, kFieldSize)));
+  EXPECT_EQ(bf->m_Info.m_nBattlefieldNumber, 16);
+  EXPECT_EQ(bf->m_Info.m_PathController[0].m_PathMap.m_OpenBands.GetCount(), 2);
+  EXPECT_TRUE(bf->m_Info.m_PathController[0].m_LineIsFreeDB.m_bPresent);
+  // No terrain rectangle database in the sample set: the battlefield has no terrain objects.
+  EXPECT_TRUE(bf->m_Terrain.IsEmpty());
+}
+
+TEST_F(BattlefieldTest, FailedInitLeavesAnEmptyUsableMap) {
+  CBattlefield bf;
+  EXPECT_FALSE(bf.Init("bttl_data_TerrainData_Brask_F9"));
+  EXPECT_FALSE(bf.HasGrid());
+  CUnit* u = NewUnit(0, CPoint2i(100, 100));
+  bf.UpdateUnitRect(CRect2i(95, 95, 105, 105), u);
+  const int draws = GetRandomDrawCount();
+  EXPECT_EQ(bf.FindUnitAtPoint(CPoint2i(100, 100)), nullptr);
+  EXPECT_EQ(GetRandomDrawCount(), draws);
+  CUnitList friends, foes;
+  bf.GetUnitsInRect(CRect2i(0, 0, 1000, 1000), &friends, &foes, 0);
+  EXPECT_TRUE(friends.IsEmpty() && foes.IsEmpty());
+  EXPECT_FALSE(bf.IsRectBlocked(CRect2i(0, 0, 10, 10), nullptr));
+  EXPECT_EQ(bf.FindNearestFreePoint(CPoint2i(10, 10), nullptr, 10000, true), CPoint2i(-1000, -1000));
+}
+
+TEST_F(BattlefieldTest, CellSideDividesBothExtents) {
+  struct Case {
+    int w, h, side;
+  } cases[] = {{6400, 4800, 64}, {5000, 3000, 50}, {6300, 4900, 70}, {8000, 8000, 80},
+               {50, 30, 1},  // width / 100 = 0 starts at 1
+               {200, 101, 1}, {0, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CBattlefield::ChooseCellSide(c.w, c.h), c.side) << c.w << "x" << c.h;
+  CBattlefield bf;
+  bf.InitCellGrid(4900, 6300, 70);
+  EXPECT_EQ(bf.GetColumnCount(), 90);
+  EXPECT_EQ(bf.GetRowCount(), 70);
+}
+
+TEST_F(BattlefieldTest, CellRangesCountEdgesAsInside) {
+  CBattlefield bf;
+  bf.InitCellGrid(4800, 6400, 64);
+  struct Case {
+    CRect2i rc;
+    CBattlefieldCellRange range;
+  } cases[] = {
+      {CRect2i(0, 0, 64, 64), {0, 1, 0, 1}},
+      {CRect2i(0, 0, 0, 0), {0, -1, 0, -1}},
+      {CRect2i(6300, 10, 7000, 20), {98, 99, 0, 0}},
+      {CRect2i(6500, 10, 7000, 20), {101, 99, 0, 0}},
+      {CRect2i(-50, -50, -10, -10), {0, -1, 0, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bf.GetCellRange(c.rc), c.range) << c.rc.ToString();
+}
+
+TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
+  auto bf = Load(kOpenFieldName);
+  CUnit* u = NewUnit(1, CPoint2i(0, 0));
+  u->m_pBattlefield = bf.get();
+  const CPoint2i steps[] = {{400, 400}, {405, 402}, {479, 479}, {480, 480}, {7995, 10}, {4000, 4000}};
+  for (const CPoint2i& p : steps) {
+    u->SetPosition(p, true);
+    EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit)) << p.m_nX << "," << p.m_nY;
+    EXPECT_EQ(bf->GetCellAt(p)->CountUnit(u), 1);
+  }
+  bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+  EXPECT_EQ(CountEntries(*bf, u), 0);
+  EXPECT_TRUE(u->m_rcUnit.SameSides(CRect2i(3995, 3995, 4005, 4005)));
+  // A unit filed in a cell twice leaves it completely.
+  bf->UpdateUnitRect(CRect2i(3995, 3995, 4005, 4005), u);
+  bf->GetCellAt(CPoint2i(4000, 4000))->AddUnit(u);
+  u->SetPosition(CPoint2i(6000, 6000), true);
+  EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit));
+  EXPECT_EQ(bf->GetCellAt(CPoint2i(4000, 4000))->CountUnit(u), 0);
+}
+
+TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
+  auto bf = Load(kCastleFieldName);
+  AddCastle(*bf);
+  ASSERT_EQ(bf->m_Terrain.GetCount(), 10);
+  std::srand(7);
+  for (int i = 0; i < 200; ++i) {
+    CUnit* u = NewUnit(i % 4, CPoint2i(std::rand() % kFieldSize, std::rand() % kFieldSize));
+    u->m_pBattlefield = bf.get();
+    u->m_bPresent = (i % 13) != 0;
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  const CRect2i areas[] = {CRect2i(2700, 2700, 3000, 3000), CRect2i(0, 0, 8000, 8000), CRect2i(3839, 5100, 3841, 5119),
+                           CRect2i(4000, 4000, 4000, 4000), CRect2i(7900, 7900, 9000, 9000)};
+  for (const CRect2i& area : areas) {
+    CUnitList friends, foes;
+    bf->GetUnitsInRect(area, &friends, &foes, 2);
+    std::set<CUnit*> want, got;
+    for (auto& u : m_units)
+      if (u->m_bPresent && u->m_rcUnit.Intersects(area)) want.insert(u.get());
+    for (CUnit* u : friends.m_lstUnits) {
+      EXPECT_EQ(u->m_nArmyIndex, 2);
+      EXPECT_TRUE(got.insert(u).second);
+    }
+    for (CUnit* u : foes.m_lstUnits) {
+      EXPECT_NE(u->m_nArmyIndex, 2);
+      EXPECT_TRUE(got.insert(u).second);
+    }
+    EXPECT_EQ(got, want) << area.ToString();
+
+    CTerrainList objs;
+    bf->GetTerrainObjectsInRect(area, &objs, 0x4000000 | 0x8000000);
+    std::set<CTerrain*> wantT, gotT(objs.m_lstObjects.begin(), objs.m_lstObjects.end());
+    for (CTerrain* t : bf->m_Terrain.m_lstObjects)
+      if ((t->m_dwType & 0xC000000) && t->GetCurrentGroundRects(1).front().Intersects(area)) wantT.insert(t);
+    EXPECT_EQ(gotT, wantT) << area.ToString();
+    EXPECT_EQ(objs.GetCount(), static_cast<int>(gotT.size()));
+  }
+  // Point queries: the unit holding a point, and the objects whose boxes hold it (edges in).
+  for (auto& u : m_units) {
+    const CPoint2i p = u->m_ptPosition;
+    CUnit* found = bf->PeekUnitAtPoint(p);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->m_rcUnit.Contains(p));
+  }
+  CTerrainList at;
+  bf->CollectTerrainObjectsAtPoint(CPoint2i(2880, 2880), &at, false, 0xFFFFFFFF, false);
+  EXPECT_EQ(at.GetCount(), 3);  // two walls meeting in a corner tower
+  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 4000), false, 0x2)->m_dwType, 0x2u);
+  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 4000), false, 0x4), nullptr);
+  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(8000, 4000), false, 0xFFFFFFFF), nullptr);
+}
+
+TEST_F(BattlefieldTest, FindUnitAtPointDrawsOncePerCallPeekNever) {
+  auto bf = Load(kOpenFieldName);
+  CUnit* a = NewUnit(0, CPoint2i(1000, 1000));
+  CUnit* b = NewUnit(3, CPoint2i(1002, 1002));
+  for (CUnit* u : {a, b}) {
+    u->m_pBattlefield = bf.get();
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  std::set<CUnit*> seen;
+  for (int i = 0; i < 20; ++i) {
+    const int before = GetRandomDrawCount();
+    seen.insert(bf->FindUnitAtPoint(CPoint2i(1001, 1001)));
+    EXPECT_EQ(GetRandomDrawCount(), before + 1);
+  }
+  EXPECT_EQ(seen, (std::set<CUnit*>{a, b}));
+  const int before = GetRandomDrawCount();
+  EXPECT_EQ(bf->PeekUnitAtPoint(CPoint2i(1001, 1001)), a);
+  EXPECT_EQ(GetRandomDrawCount(), before);
+}
+
+TEST_F(BattlefieldTest, NearestFreePointSearchOrder) {
+  auto bf = Load(kOpenFieldName);
+  CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+  // Clear target: unchanged, also beyond the map over a clear edge cell.
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(100, 100), 10000), CPoint2i(100, 100));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(-30, 100), 10000), CPoint2i(-30, 100));
+  // Ring 1: the top row comes before the right column.
+  for (int x = 9; x <= 11; ++x)
+    for (int y = 9; y <= 11; ++y) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
+  map.SetCellCode(CPoint2i(11, 9), PATHMAP_CODE_CLEAR);
+  map.SetCellCode(CPoint2i(11, 10), PATHMAP_CODE_CLEAR);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), CPoint2i(11 * 80 + 40, 9 * 80 + 40));
+  // Passable but not clear does not count.
+  map.SetCellCode(CPoint2i(11, 9), 5);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), CPoint2i(11 * 80 + 40, 10 * 80 + 40));
+  // Above the map, column inside: y kept, x moves to the nearest clear column of the edge row.
+  map.SetCellCode(CPoint2i(30, 0), PATHMAP_CODE_BLOCKED_A);
+  map.SetCellCode(CPoint2i(29, 0), PATHMAP_CODE_BLOCKED_A);
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(30 * 80 + 10, -100), 10000), CPoint2i(31 * 80 + 40, -100));
+  // Inside the river: out to the nearest bank.
+  const CPoint2i p = bf->GetNearestFreePoint(CPoint2i(1000, 4000), 10000);
+  EXPECT_TRUE(map.IsRoadCell(map.PointToCell(p)));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(1000, 4000), 50), CPoint2i(-1000, -1000));
+}
+
+TEST_F(BattlefieldTest, PlacedUnitsStandOnFreeGroundApart) {
+  for (const char* name : {kOpenFieldName, kCastleFieldName}) {
+    auto bf = Load(name);
+    AddCastle(*bf);
+    const CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+    std::vector<CUnit*> placed;
+    // An army crowded onto one spot by the river bank, one on the castle wall, one at the map edge.
+    for (CPoint2i centre : {CPoint2i(2000, 3830), CPoint2i(4000, 2840), CPoint2i(7995, 7995)}) {
+      for (int i = 0; i < 25; ++i) {
+        CUnit* u = NewUnit(i % 2, centre);
+        u->m_rcFootprint = CRect2i(-6, -6, 6, 6);
+        bf->PlaceUnit(u, centre);
+        placed.push_back(u);
+      }
+    }
+    EXPECT_EQ(bf->m_Units.m_lstUnits.size(), placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const CUnit* u = placed[i];
+      EXPECT_TRUE(u->m_rcUnit.SameSides(u->GetPlacedFootprint())) << name << " unit " << i;
+      EXPECT_TRUE(map.IsRoadCell(map.PointToCell(u->m_ptPosition))) << name << " unit " << i;
+      EXPECT_FALSE(bf->IsRectOnImpassableCell(u->m_rcUnit)) << name << " unit " << i;
+      for (const CTerrain* t : bf->m_Terrain.m_lstObjects)
+        for (const CRect2i& g : t->GetCurrentGroundRects(1)) EXPECT_FALSE(g.Intersects(u->m_rcUnit)) << name << " unit " << i;
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(placed[j]->m_rcUnit.Intersects(u->m_rcUnit)) << name << " " << i << "/" << j;
+      EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit)) << name << " unit " << i;
+    }
+  }
+}
+
+TEST_F(BattlefieldTest, UnplaceableUnitKeepsItsCellsAndPosition) {
+  auto bf = Load(kOpenFieldName);
+  CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+  // Every cell passable but none clear: nothing can be placed.
+  for (int x = 0; x < 100; ++x)
+    for (int y = 0; y < 100; ++y) map.SetCellCode(CPoint2i(x, y), 5);
+  CUnit* u = NewUnit(0, CPoint2i(3000, 3000));
+  const int before = GetRandomDrawCount();
+  bf->PlaceUnit(u, CPoint2i(3000, 3000));
+  EXPECT_EQ(GetRandomDrawCount(), before + 1000);  // 500 trials, two draws each
+  EXPECT_EQ(u->m_ptPosition, CPoint2i(3000, 3000));
+  EXPECT_TRUE(u->m_rcUnit.SameSides(u->GetPlacedFootprint()));
+  EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit));
+}
+
+TEST_F(BattlefieldTest, FreeSpotSearchEnds) {
+  auto bf = Load(kOpenFieldName);
+  bool bFound = false;
+  CPoint2i p = bf->FindFreeSpotNear(CPoint2i(1000, 1000), &bFound);
+  EXPECT_TRUE(bFound);
+  EXPECT_EQ(p, CPoint2i(1000, 1000));
+  // Near the river's edge: a free square beside it.
+  p = bf->FindFreeSpotNear(CPoint2i(1000, 3835), &bFound);
+  EXPECT_TRUE(bFound);
+  EXPECT_FALSE(bf->IsRectBlocked(CRect2i(p.m_nX - 5, p.m_nY - 5, p.m_nX + 5, p.m_nY + 5), nullptr));
+  // In the middle of a wide lake there is none within reach: the search gives up.
+  CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+  for (int x = 0; x < 30; ++x)
+    for (int y = 0; y < 30; ++y) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_B);
+  const int before = GetRandomDrawCount();
+  p = bf->FindFreeSpotNear(CPoint2i(1200, 1200), &bFound);
+  EXPECT_FALSE(bFound);
+  EXPECT_EQ(p, CPoint2i(1200, 1200));
+  EXPECT_EQ(GetRandomDrawCount() - before, 2 * 133);  // half-widths 3 to 399
+}
+
+TEST_F(BattlefieldTest, LineTestsAgreeWithThePathFiles) {
+  for (const char* name : {kOpenFieldName, kCastleFieldName}) {
+    auto bf = Load(name);
+    const CBattlePathController& pc = bf->m_Info.m_PathController[0];
+    ASSERT_TRUE(pc.m_LineIsFreeDB.m_bPresent);
+    int checked = 0;
+    for (int node = 1; node <= pc.GetNodeCount(); node += 3) {
+      const CPoint2i from = pc.m_PathMap.CellCentre(pc.m_Graph.GetVertexPosition(node));
+      for (int x = 0; x < 100; x += 7) {
+        for (int y = 0; y < 100; y += 7) {
+          const CPoint2i to = pc.m_PathMap.CellCentre(CPoint2i(x, y));
+          EXPECT_EQ(bf->IsLineBlocked(from, to, 2, 1), !pc.IsLineFreeFromNode(node, CPoint2i(x, y)))
+              << name << " node " << node << " to " << x << "," << y;
+          ++checked;
+        }
+      }
+    }
+    EXPECT_GT(checked, 100);
+  }
+}
+
+TEST_F(BattlefieldTest, TerrainLineOfSight) {
+  auto bf = Load(kCastleFieldName);
+  AddCastle(*bf);
+  EXPECT_TRUE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2000), CPoint2i(4000, 3000)));
+  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2000), CPoint2i(4000, 2700)));
+  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2835), CPoint2i(4000, 2842)));  // 7 apart
+}
+
+TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
+  auto bf = Load(kCastleFieldName);
+  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(), CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+  roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
+  roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  roof->SetGroundRects(2, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  roof->m_aStructureRects = {CRect2i(3840, 5120, 4160, 5200)};
+  bf->AddTerrainObject(roof);
+  bf->FinalizeTerrain();
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), false, 2, 16), nullptr);  // Brask
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), false, 2, 16), roof);
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), true, 2, 16), roof);
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5300), true, 2, 16), nullptr);
+  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 1, 1));
+  EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 2, 1));
+}
+
+TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
+  auto bf = Load(kOpenFieldName);
+  auto make = [&](uint32_t type, CRect2i rc) {
+    auto* t = new CTerrain(1, 0, COrientation(), rc.GetCentre(), CPoint2i(-1000, -1000));
+    t->m_dwType = type;
+    t->SetGroundRects(1, 0, {rc});
+    bf->AddTerrainObject(t);
+    return t;
+  };
+  CTerrain* flag = make(0x100010, CRect2i(100, 100, 120, 120));
+  CTerrain* water = make(0x20, CRect2i(0, 3840, 8000, 4160));
+  CTerrain* castle = make(0x4000000, CRect2i(500, 500, 600, 520));
+  bf->FinalizeTerrain();
+  EXPECT_EQ(bf->m_aTerrainByKind[0].GetCount(), 1);
+  EXPECT_EQ(bf->m_aTerrainByKind[2].GetCount(), 3);  // the flag twice, the wall once
+  EXPECT_TRUE(bf->m_aTerrainByKind[8].Contains(castle));
+  EXPECT_TRUE(bf->m_aTerrainByKind[11].Contains(flag));
+  EXPECT_TRUE(bf->m_aTerrainByKind[5].Contains(water));
+  // One water object in Brask: the whole field is the water area.
+  EXPECT_TRUE(bf->m_rcWaterArea.SameSides(bf->GetBoundsRect()));
+  CTerrainList found;
+  EXPECT_TRUE(bf->GetWaterAtPoint(CPoint2i(8000, 100), &found));
+  EXPECT_EQ(found.GetCount(), 1);
+  // In Irda the area comes from the wave paths; without any, the object's own rectangles decide.
+  g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  bf->UpdateWaterArea();
+  EXPECT_TRUE(bf->m_rcWaterArea.SameSides(CRect2i(0, 0, 0, 0)));
+  CTerrainList none;
+  EXPECT_FALSE(bf->GetWaterAtPoint(CPoint2i(100, 100), &none));
+  EXPECT_TRUE(bf->GetWaterAtPoint(CPoint2i(100, 4000), &none));
+  EXPECT_EQ(bf->GetCheckpointPosition(3), CPoint2i(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET));
+}
+
+TEST_F(BattlefieldTest, BattlefieldNumberTables) {
+  CBattlefield bf;
+  struct Case {
+    uint32_t variant;
+    int number;
+    bool castle, special;
+  } cases[] = {{GAMEFLAG_BRASK, 15, true, false}, {GAMEFLAG_BRASK, 16, false, false}, {GAMEFLAG_BRASK, 33, true, false},
+               {GAMEFLAG_BRASK, 25, false, true}, {GAMEFLAG_PEMRA, 28, true, true},   {GAMEFLAG_ULVO, 9, false, false},
+               {0, 42, true, false},              {0, 43, false, true},               {GAMEFLAG_OZUL, 20, true, true}};
+  for (const Case& c : cases) {
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | c.variant;
+    bf.m_nBattlefieldNumber = c.number;
+    EXPECT_EQ(bf.IsCastleBattlefield(), c.castle) << c.variant << "/" << c.number;
+    EXPECT_EQ(bf.IsSpecialBattlefield(), c.special) << c.variant << "/" << c.number;
+  }
+}
+
+TEST_F(BattlefieldTest, DirectionalRectParts) {
+  CBattlefield bf;
+  CRect2i a, b, c;
+  COrientation north;
+  north.SetHeading(0.0f);
+  bf.GetDirectionalRect(CRect2i(0, 0, 90, 60), north, &a, &b, &c);
+  EXPECT_TRUE(a.SameSides(CRect2i(0, 0, 30, 60)));
+  EXPECT_TRUE(b.SameSides(CRect2i(31, 0, 60, 60)));
+  EXPECT_TRUE(c.SameSides(CRect2i(61, 0, 89, 60)));
+}
+
+}  // namespace
