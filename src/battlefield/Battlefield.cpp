@@ -614,3 +614,188 @@ bool CBattlefield::IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) 
       if (SegmentIntersectsRect(a, b, g)) return true;
   return false;
 }
+
+// ---- Routes and defence points ----
+
+namespace {
+
+int RoundedDistance(const CPoint2i& a, const CPoint2i& b) {
+  return RoundToInt(GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY));
+}
+
+// Sum of the rounded distances from the first point to each later one.
+int SumDistancesFromFirst(const CPt2iList& path) {
+  if (path.IsEmpty()) return 0;
+  const CPoint2i first = path.GetFirst();
+  int sum = 0;
+  bool bSkip = true;
+  for (const CPoint2i& q : path.m_lstPoints) {
+    if (bSkip) {
+      bSkip = false;
+      continue;
+    }
+    sum += RoundedDistance(first, q);
+  }
+  return sum;
+}
+
+}  // namespace
+
+bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer,
+                               bool bStartOnRoof, bool bEndOnRoof, const CPt2iList* pOption) {
+  if (nLayer == 1 && (bStartOnRoof || bEndOnRoof)) {
+    CTerrain* roofStart;
+    CTerrain* roofEnd;
+    if (bStartOnRoof) {
+      roofStart = GetGateRoofAt(from, false, 2, 16);
+      roofEnd = GetGateRoofAt(to, true, 1, 0);
+    } else {
+      roofStart = GetGateRoofAt(from, true, 1, 0);
+      roofEnd = GetGateRoofAt(to, false, 2, 16);
+    }
+    const CPt2iList& entryA = m_Info.m_aCastleEntryPoints[0];
+    const CPt2iList& entryB = m_Info.m_aCastleEntryPoints[1];
+    if (roofStart && roofEnd) {
+      pPath->AddTail(from);
+      pPath->AddTail(to);
+      return true;
+    }
+    if (roofStart || roofEnd) {
+      const CPoint2i end = roofStart ? from : to;
+      const CPoint2i q1 = entryA.GetNearest(end), q2 = entryB.GetNearest(end);
+      CPt2iList p1, p2;
+      if (roofStart) {
+        GetUnitPath(q1, to, &p1, -1, false, false, nullptr);
+        GetUnitPath(q2, to, &p2, -1, false, false, nullptr);
+      } else {
+        GetUnitPath(from, q1, &p1, -1, false, false, nullptr);
+        GetUnitPath(from, q2, &p2, -1, false, false, nullptr);
+      }
+      const bool bFirst =
+          RoundedDistance(end, q1) + SumDistancesFromFirst(p1) < RoundedDistance(end, q2) + SumDistancesFromFirst(p2);
+      if (roofStart) pPath->AddTail(from);
+      pPath->Append(bFirst ? p1 : p2);
+      if (roofEnd) pPath->AddTail(to);
+      return true;
+    }
+  }
+  if (m_Info.m_PathController[0].GetPath(from, to, true, pPath, 4, pOption)) return true;
+  pPath->AddTail(from);
+  pPath->AddTail(to);
+  return false;
+}
+
+int CBattlefield::GetUnitPathLength(const CPoint2i& from, const CPoint2i& to) {
+  CPt2iList path;
+  if (!m_Info.m_PathController[0].GetPath(from, to, true, &path, 4, nullptr)) {
+    path.RemoveAll();
+    path.AddTail(from);
+    path.AddTail(to);
+  }
+  return SumDistancesFromFirst(path);
+}
+
+bool CBattlefield::GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer, CPt2iList* pPath) {
+  pPath->RemoveAll();
+  const CPoint2i a = FindNearestFreePoint(from, nullptr, 10000, true);
+  const CPoint2i b = FindNearestFreePoint(to, nullptr, 10000, true);
+  GetUnitPath(a, b, pPath, nLayer, false, false, nullptr);
+  return !pPath->IsEmpty();
+}
+
+CPoint2i CBattlefield::ValidateDefensePoint(const CPoint2i& pt, const CTerrain* pObj) const {
+  if (IsPointOnPassableCell(pt)) return pt;
+  CPoint2i v;
+  v.SetFromPolar(pObj->m_Facing, 5.0, true);
+  if (pObj->m_bDirectional) {
+    CPoint2i p = pt;
+    for (int i = 0; i < 100; ++i) {
+      p = p - v;
+      if (!m_rcBounds.Contains(p)) break;
+      if (IsPointOnPassableCell(p)) return p;
+    }
+  }
+  CPoint2i last = pt;
+  for (int i = 1; i <= 99; ++i) {
+    if (!m_rcBounds.Contains(last)) break;
+    for (int h = 0; h < 8; ++h) {
+      COrientation heading;
+      heading.SetHeading(45.0f * static_cast<float>(h));
+      CPoint2i step;
+      step.SetFromPolar(heading, 5.0, true);
+      const CPoint2i p(pt.m_nX - i * step.m_nX, pt.m_nY - i * step.m_nY);
+      last = p;
+      if (m_rcBounds.Contains(p) && IsPointOnPassableCell(p)) return p;
+    }
+  }
+  LogMessage(75, "Invalid Pt at (%d, %d)\n", pt.m_nX, pt.m_nY);
+  return pt;
+}
+
+void CBattlefield::ValidAllDefensePoints() {
+  LogMessage(25, "Entering CBattlefield::ValidAllDefensePoints\n");
+  for (CTerrain* t : m_Terrain.m_lstObjects) {
+    for (CPoint2i& p : t->m_lstDefensePoints.m_lstPoints) p = ValidateDefensePoint(p, t);
+    const CPoint2i v = ValidateDefensePoint(t->GetDefenseCentre(), t);
+    t->m_ptDefenseAnchor = v;
+    t->m_lstDefensePoints.m_ptReference = v;
+  }
+}
+
+CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut,
+                                              int nRadius, uint32_t dwMask, bool bConnected, int nGroupSize) const {
+  CTerrainList group;
+  const CTerrainList* pList = &objects;
+  if (bConnected) {
+    if (CTerrain* e = objects.FindNearest(pt, nRadius, 0x200C2)) {
+      group.Add(e);
+      for (int pass = 0; pass < nGroupSize && group.GetCount() < nGroupSize; ++pass) {
+        for (CTerrain* t : objects.m_lstObjects) {
+          if (group.GetCount() >= nGroupSize) break;
+          if (!group.Contains(t) && group.IsConnectedTo(t)) group.Add(t);
+        }
+      }
+      if (group.GetCount() < 3)
+        bConnected = false;
+      else
+        pList = &group;
+    }
+  }
+  CPoint2i result = pt;
+  int best = 50000;
+  for (const CTerrain* o : pList->m_lstObjects) {
+    if (o->m_dwType & dwMask) continue;
+    const CPoint2i c = o->GetDefenseCentre();
+    const int d = RoundedDistance(pt, c);
+    if (d > nRadius && !bConnected) continue;
+    if (d < best) {
+      result = c;
+      best = d;
+    }
+    if (o->m_lstDefensePoints.IsEmpty())
+      pOut->InsertByDistance(c, pt, nRadius);
+    else
+      pOut->InsertAllByDistance(o->m_lstDefensePoints, pt, nRadius);
+  }
+  pOut->RemoveDuplicates();
+  return result;
+}
+
+bool CBattlefield::IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const {
+  bool a = false, b = false;
+  while (!points.IsEmpty()) {
+    const CPoint2i p = points.PopFront();
+    const CRect2i s(p.m_nX - 16, p.m_nY - 16, p.m_nX + 16, p.m_nY + 16);
+    for (const CPoint2i& q : m_Info.m_aCastleEntryPoints[0].m_lstPoints) {
+      if (!s.ContainsInclusive(q)) continue;
+      a = true;
+      if (b && pbFlag) *pbFlag = false;
+    }
+    for (const CPoint2i& q : m_Info.m_aCastleEntryPoints[1].m_lstPoints) {
+      if (!s.ContainsInclusive(q)) continue;
+      b = true;
+      if (a && pbFlag) *pbFlag = true;
+    }
+  }
+  return a && b;
+}

@@ -116,6 +116,17 @@ class CBattlefield {
   bool IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const;
   bool IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const;
 
+  // Routes and defence points.
+  bool GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer, bool bStartOnRoof,
+                   bool bEndOnRoof, const CPt2iList* pOption);
+  int GetUnitPathLength(const CPoint2i& from, const CPoint2i& to);
+  bool GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer, CPt2iList* pPath);
+  CPoint2i ValidateDefensePoint(const CPoint2i& pt, const CTerrain* pObj) const;
+  void ValidAllDefensePoints();
+  CPoint2i GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut, int nRadius,
+                                  uint32_t dwMask, bool bConnected, int nGroupSize) const;
+  bool IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const;
+
   CBattlefieldInfo m_Info;
   CArmy* m_pPlayerArmy = nullptr;
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];

@@ -43,3 +43,7 @@ bool CTerrain::IsGateRoof() const {
   const EGameVariant v = GAME_GetVariant();
   return v == EGameVariant::Ulvo || v == EGameVariant::Brask || v == EGameVariant::Pemra;
 }
+
+CRect2i CTerrain::GetBoundingBox() const {
+  return GetBoundingRect(GetCurrentGroundRects(1)).GetUnion(GetStructureBox());
+}

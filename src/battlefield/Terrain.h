@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/AttackableObj.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 
@@ -43,6 +44,19 @@ class CTerrain : public CAttackableObj {
   std::vector<CRect2i> m_aStructureRects;
   // Whether the object blocks lines of sight.
   bool m_bBlocksLines = false;
+  // Where units stand to defend the object; the list's reference point is set with the anchor.
+  CPt2iList m_lstDefensePoints;
+  CPoint2i m_ptDefenseAnchor{-1000, -1000};
+  CPoint2i m_ptDefenseCentre{-1000, -1000};
+  // The object faces one way (its defence points lie behind it, blocked shots come from ahead).
+  bool m_bDirectional = false;
+  // The point units gather at to defend the object: its defence centre, or its position while
+  // none is set.
+  CPoint2i GetDefenseCentre() const {
+    return m_ptDefenseCentre == CPoint2i(-1000, -1000) ? m_ptPosition : m_ptDefenseCentre;
+  }
+  // Bounding rectangle of the layer-1 ground rectangles (current state) and the structure ones.
+  CRect2i GetBoundingBox() const;
   // Points of the first two water-wave paths of a water object.
   std::vector<CPoint2i> m_aWavePaths[2];
 

@@ -2,7 +2,10 @@
 // deletion deletes them); its kind lists and the cells' lists only refer to them.
 #pragma once
 
+#include <cstdint>
 #include <list>
+
+#include "foundation/geometry/Point2i.h"
 
 class CTerrain;
 
@@ -20,6 +23,11 @@ class CTerrainList {
   void Remove(CTerrain* pObj, bool bDelete);
   bool Contains(const CTerrain* pObj) const;
   void Clear(bool bDeleteObjects);
+  // The nearest object within the distance (strictly closer, by position) whose type word has no
+  // bit of the mask; null when none.
+  CTerrain* FindNearest(const CPoint2i& pt, int nDistance, uint32_t dwSkipMask) const;
+  // True when the object touches one of the list's objects (their bounding boxes meet).
+  bool IsConnectedTo(const CTerrain* pObj) const;
   int GetCount() const { return static_cast<int>(m_lstObjects.size()); }
   bool IsEmpty() const { return m_lstObjects.empty(); }
 

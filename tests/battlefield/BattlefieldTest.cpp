@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -379,6 +380,105 @@ TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5300), true, 2, 16), nullptr);
   EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 1, 1));
   EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 2, 1));
+}
+
+TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
+  auto bf = Load(kCastleFieldName);
+  // Gate roofs are of the Ulvo and Pemra castles (the sample files lie in the Brask folder).
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
+  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(), CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+  roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
+  // On the ground the gate's two pillars block; the roof spans the passage between them.
+  roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 3900, 5200), CRect2i(4100, 5120, 4160, 5200)});
+  roof->SetGroundRects(2, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  roof->m_aStructureRects = {CRect2i(3840, 5120, 4160, 5200)};
+  bf->AddTerrainObject(roof);
+  bf->FinalizeTerrain();
+  const CPoint2i onRoof(4000, 5160), outside(4000, 7000), inside(4000, 3000);
+  // From the roof out: through the outer entry point (4000, 5500), the shorter way.
+  CPt2iList path;
+  EXPECT_TRUE(bf->GetUnitPath(onRoof, outside, &path, 1, true, false, nullptr));
+  ASSERT_GE(path.GetCount(), 3);
+  EXPECT_EQ(path.GetFirst(), onRoof);
+  EXPECT_EQ(*std::next(path.m_lstPoints.begin()), CPoint2i(4000, 5500));
+  EXPECT_EQ(path.GetLast(), outside);
+  // From inside the castle onto the roof: through the inner entry point (4000, 4900).
+  path.RemoveAll();
+  EXPECT_TRUE(bf->GetUnitPath(inside, onRoof, &path, 1, false, true, nullptr));
+  ASSERT_GE(path.GetCount(), 3);
+  EXPECT_EQ(path.GetLast(), onRoof);
+  EXPECT_EQ(*std::prev(path.m_lstPoints.end(), 2), CPoint2i(4000, 4900));
+  // Both ends on the roof: straight.
+  path.RemoveAll();
+  EXPECT_TRUE(bf->GetUnitPath(onRoof, CPoint2i(3950, 5150), &path, 1, true, false, nullptr));
+  EXPECT_EQ(path.GetCount(), 2);
+  // Layer 2 goes straight to the path controller, through the gate.
+  path.RemoveAll();
+  const bool bFound = bf->GetUnitPath(inside, outside, &path, 2, true, false, nullptr);
+  EXPECT_TRUE(bFound);
+  EXPECT_EQ(path.GetLast(), outside);
+  // The route measure from the controller: the distances from the first point add up.
+  EXPECT_GE(bf->GetUnitPathLength(inside, outside), 4000);
+  bool bOrder = false;
+  CPt2iList through;
+  through.AddTail(CPoint2i(4000, 4900));
+  through.AddTail(CPoint2i(4000, 5500));
+  EXPECT_TRUE(bf->IsRouteThroughEntrySets(through, &bOrder));
+  EXPECT_TRUE(bOrder);
+  EXPECT_TRUE(through.IsEmpty());
+}
+
+TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
+  for (const char* name : {kCastleFieldName, kOpenFieldName}) {
+    auto bf = Load(name);
+    const CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+    // Walls, towers, gate, keep and camp as the battle sets them up, their defence points on their
+    // own rectangles' corners and centre lines (mostly inside the walls).
+    for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
+      if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition, CPoint2i(-1000, -1000));
+      t->m_dwType = rec->m_dwType;
+      t->m_bDirectional = (rec->m_dwType & 0x4000000) != 0;
+      const CRect2i r = rec->m_lstRects.IsEmpty() ? CRect2i(rec->m_ptPosition.m_nX - 150, rec->m_ptPosition.m_nY - 150,
+                                                            rec->m_ptPosition.m_nX + 150, rec->m_ptPosition.m_nY + 150)
+                                                  : rec->m_lstRects.m_lstRects.front();
+      for (const CPoint2i& p : {r.GetTopLeft(), r.GetBottomRight(), r.GetCentre(), CPoint2i(r.GetLeft(), r.GetBottom())})
+        t->m_lstDefensePoints.AddTail(p);
+      t->m_ptDefenseCentre = r.GetCentre();
+      bf->AddTerrainObject(t);
+    }
+    ASSERT_FALSE(bf->m_Terrain.IsEmpty()) << name;
+    bf->ValidAllDefensePoints();
+    for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
+      for (const CPoint2i& p : t->m_lstDefensePoints.m_lstPoints)
+        EXPECT_TRUE(map.IsPointPassable(p) && bf->GetBoundsRect().Contains(p)) << name << " " << t->m_nID << " " << p.m_nX << "," << p.m_nY;
+      EXPECT_TRUE(map.IsPointPassable(t->m_ptDefenseAnchor)) << name << " " << t->m_nID;
+      EXPECT_EQ(t->m_lstDefensePoints.m_ptReference, t->m_ptDefenseAnchor);
+    }
+    // The nearest defence point of the group, and the points within reach ordered by distance.
+    CPt2iList near;
+    const CPoint2i from(4000, 1500);
+    const CPoint2i best = bf->GetNearestDefensePoint(from, bf->m_Terrain, &near, 3000, 0, false, 4);
+    int bestD = 1 << 30;
+    for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
+      const double dx = t->GetDefenseCentre().m_nX - from.m_nX, dy = t->GetDefenseCentre().m_nY - from.m_nY;
+      const int d = static_cast<int>(std::lround(std::sqrt(dx * dx + dy * dy)));
+      if (d <= 3000 && d < bestD) bestD = d;
+    }
+    if (bestD == 1 << 30) {
+      EXPECT_EQ(best, from);
+      EXPECT_TRUE(near.IsEmpty());
+    } else {
+      EXPECT_FALSE(near.IsEmpty());
+      double last = -1;
+      for (const CPoint2i& p : near.m_lstPoints) {
+        const double d = std::hypot(p.m_nX - from.m_nX, p.m_nY - from.m_nY);
+        EXPECT_LE(d, 3000.0);
+        EXPECT_GE(d, last);
+        last = d;
+      }
+    }
+  }
 }
 
 TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
