@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "engine3d/FrameData.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "engine2d/scene/GameFlagsWords.h"
@@ -479,6 +482,51 @@ TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
       }
     }
   }
+}
+
+TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
+  auto bf = Load(kCastleFieldName);
+  int pieces = 0;
+  for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !rec->m_pMeshInfo) continue;
+    const std::string meshName = rec->m_pMeshInfo->m_strMesh.GetString();
+    CMesh mesh;
+    mesh.SetFrameCount(1);
+    ASSERT_TRUE(mesh.LoadFrame(("Brask/terrain/" + meshName).c_str(), 0, 0)) << meshName;
+    const CFrameData* frame = mesh.GetFrame(0);
+    ASSERT_NE(frame, nullptr);
+    const int half = static_cast<int>(std::lround((frame->m_vMax.x - frame->m_vMin.x) / 2));
+    ++pieces;
+    for (int k = 0; k < 4; ++k) {
+      CMeshInst inst;
+      inst.m_pMesh = &mesh;
+      inst.m_vPosition = CVector3f(static_cast<float>(rec->m_ptPosition.m_nX), 0.0f, static_cast<float>(rec->m_ptPosition.m_nY));
+      inst.m_qOrientation.FromAngleAxis(static_cast<float>(k * M_PI / 2), CVector3f(0.0f, 1.0f, 0.0f));
+      CRect2iList foot;
+      ASSERT_TRUE(inst.GetFootprintRects(&foot));
+      const CRect2i f = foot.m_lstRects.front();
+      const CPoint2i c = inst.GetGroundPoint();
+      EXPECT_TRUE(f.SameSides(CRect2i(c.m_nX - half, c.m_nY - half, c.m_nX + half, c.m_nY + half))) << meshName << " " << k;
+      CRect2iList slices;
+      inst.GetPieceSlices(k, rec->m_dwType, 0, meshName.c_str(), &slices, 0);
+      // The sample pieces carry no named castle mesh: walls, towers and gates take their
+      // families' default strips along the footprint's faces, the keep its footprint.
+      const size_t want = (rec->m_dwType & 0x2) ? 1u : 2u;
+      ASSERT_EQ(slices.m_lstRects.size(), want) << meshName << " " << k;
+      // Strips lie on the faces of the footprint widened by one (made even) and snapped to 16.
+      CRect2i grid = f;
+      grid.Inflate(16, 16);
+      for (const CRect2i& r : slices.m_lstRects) {
+        EXPECT_TRUE(grid.ContainsInclusive(r.GetTopLeft()) && grid.ContainsInclusive(r.GetBottomRight()))
+            << meshName << " " << k << " " << CRect2i(r).ToString();
+        const bool bOnEdge = r.GetLeft() <= f.GetLeft() || r.GetRight() >= f.GetRight() || r.GetTop() <= f.GetTop() ||
+                             r.GetBottom() >= f.GetBottom();
+        EXPECT_TRUE(bOnEdge) << meshName << " " << k;
+      }
+      if (want == 1) EXPECT_TRUE(slices.m_lstRects.front().SameSides(f));
+    }
+  }
+  EXPECT_EQ(pieces, 10);
 }
 
 TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
