@@ -200,12 +200,15 @@ void CBattlefield::UpdateWaterArea() {
   const CTerrain* water = m_aTerrainByKind[5].m_lstObjects.front();
   CRect2i spans[2];
   for (int i = 0; i < 2; ++i) {
-    const auto& path = water->m_aWavePaths[i];
+    const auto& path = water->m_aWavePaths[i].m_lstWaves;
     if (path.empty()) continue;
-    CRect2i r(path.front().m_nX, path.front().m_nY, path.front().m_nX, path.front().m_nY);
-    for (const CPoint2i& p : path)
+    const CPoint2i first = path.front()->m_ptPosition;
+    CRect2i r(first.m_nX, first.m_nY, first.m_nX, first.m_nY);
+    for (const CWaterWave* w : path) {
+      const CPoint2i& p = w->m_ptPosition;
       r.Set(std::min(r.GetLeft(), p.m_nX), std::min(r.GetTop(), p.m_nY), std::max(r.GetRight(), p.m_nX),
             std::max(r.GetBottom(), p.m_nY));
+    }
     spans[i] = r;
   }
   m_rcWaterArea = spans[0].GetUnion(spans[1]);

@@ -20,6 +20,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/path/PathFinder.h"
 #include "units/UnitList.h"
+#include "units/WeatherParams.h"
 
 class CArmy;
 class CTerrain;
@@ -127,7 +128,22 @@ class CBattlefield {
                                   uint32_t dwMask, bool bConnected, int nGroupSize) const;
   bool IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const;
 
+  // Per-frame effects of the weather's effect objects on the map (simulation; UpdateTreeSway
+  // draws from stream 0 whenever it runs).
+  void ProcessFires();
+  void ProcessFallingObjects();
+  void ProcessWaterWaves();
+  void UpdateTreeSway();
+  CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
+  CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes, const CWaterWave* pExcluded) const;
+  // Present units of the armies whose index bit is in the mask, each once.
+  void GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, uint32_t dwArmyMask) const;
+  // Ground height at a point (centred: measured from the map's centre). The terrain objects'
+  // heights join when the terrain objects can tell them; until then the ground answers.
+  double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit, int nLevel);
+
   CBattlefieldInfo m_Info;
+  CWeatherParams m_Weather;
   CArmy* m_pPlayerArmy = nullptr;
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
   CRect2i m_rcWaterArea{0, 0, 0, 0};

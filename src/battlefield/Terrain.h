@@ -4,9 +4,11 @@
 // flag. The object's states, damage, meshes and frame step join this class later.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "battlefield/WaterWaveList.h"
 #include "command/AttackableObj.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Orientation.h"
@@ -57,8 +59,23 @@ class CTerrain : public CAttackableObj {
   }
   // Bounding rectangle of the layer-1 ground rectangles (current state) and the structure ones.
   CRect2i GetBoundingBox() const;
-  // Points of the first two water-wave paths of a water object.
-  std::vector<CPoint2i> m_aWavePaths[2];
+  // The wave paths of a water object: the first two span the water area, waves run along the
+  // third.
+  CWaterWaveList m_aWavePaths[3];
+
+  // Burning and swaying.
+  int32_t m_nHitPoints = 100;
+  int32_t m_nBurnValue = 0;
+  int32_t m_nBurnLevel = 0;
+  int32_t m_nBurnThreshold = 0;
+  bool m_bBurning = false;
+  int32_t m_nLastAttacker = -1;
+  float m_fSwayX = 0.0f;
+  float m_fSwayY = 0.0f;
+  // Damage state neither 3 nor 4.
+  bool IsIntact() const { return m_nState != 3 && m_nState != 4; }
+  // The burn value never drops below 0.
+  void AddBurnValue(int n) { m_nBurnValue = std::max(0, m_nBurnValue + n); }
 
  private:
   // [layer - 1][state].

@@ -87,6 +87,14 @@ class CUnit : public CAttackableObj {
   // The footprint moved to the unit's position.
   CRect2i GetPlacedFootprint() const { return m_rcFootprint.Translated(m_ptPosition); }
 
+  // Set burning by a fire or a falling burning object.
+  void SetBurning(const void* pSource) {
+    m_bBurning = true;
+    m_pBurnSource = pSource;
+  }
+  bool m_bBurning = false;
+  const void* m_pBurnSource = nullptr;
+
   // Army index 0..3: the list of the battlefield cells the unit is filed in.
   int32_t m_nArmyIndex = 0;
   // Whether the unit is present on the map (queries skip absent units).

@@ -20,6 +20,7 @@
 #include "shell/GameFlags.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
+#include "units/WeatherObj.h"
 
 using namespace sampledata;
 
@@ -523,7 +524,9 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
                              r.GetBottom() >= f.GetBottom();
         EXPECT_TRUE(bOnEdge) << meshName << " " << k;
       }
-      if (want == 1) EXPECT_TRUE(slices.m_lstRects.front().SameSides(f));
+      if (want == 1) {
+        EXPECT_TRUE(slices.m_lstRects.front().SameSides(f));
+      }
     }
   }
   EXPECT_EQ(pieces, 10);
@@ -560,6 +563,156 @@ TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
   EXPECT_FALSE(bf->GetWaterAtPoint(CPoint2i(100, 100), &none));
   EXPECT_TRUE(bf->GetWaterAtPoint(CPoint2i(100, 4000), &none));
   EXPECT_EQ(bf->GetCheckpointPosition(3), CPoint2i(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET));
+}
+
+CTerrain* AddBurnable(CBattlefield& bf, CRect2i rc, int burnValue) {
+  auto* t = new CTerrain(2, 0, COrientation(), rc.GetCentre(), CPoint2i(-1000, -1000));
+  t->m_dwType = 0x100;
+  t->SetGroundRects(1, 0, {rc});
+  t->m_nHitPoints = 500;
+  t->m_nBurnValue = burnValue;
+  t->m_bBurning = burnValue > 0;
+  bf.AddTerrainObject(t);
+  return t;
+}
+
+TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
+  auto bf = Load(kOpenFieldName);
+  AddBurnable(*bf, CRect2i(1000, 1000, 1010, 1010), 1000);
+  AddBurnable(*bf, CRect2i(1020, 1000, 1030, 1010), 800);
+  AddBurnable(*bf, CRect2i(1040, 1000, 1050, 1010), 700);
+  CTerrain* downwind = AddBurnable(*bf, CRect2i(1220, 1000, 1230, 1010), 0);  // beyond the 200 box, in the wind
+  CTerrain* far = AddBurnable(*bf, CRect2i(3000, 3000, 3010, 3010), 0);
+  CUnit* inFire = NewUnit(1, CPoint2i(1050, 1050));
+  CUnit* outside = NewUnit(2, CPoint2i(1300, 1300));
+  for (CUnit* u : {inFire, outside}) {
+    u->m_pBattlefield = bf.get();
+    u->m_nStrength = 250;
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  bf->m_Weather.m_dWindX = 10.0;  // stretches the wind box 150 to the right
+  auto fire = std::make_unique<CWeatherObj>();
+  fire->m_nType = WEATHEROBJ_FIRE;
+  fire->m_ptPosition = CPoint2i(1100, 1000);
+  fire->m_nOwner = 3;
+  CWeatherObj* f = bf->m_Weather.Add(std::move(fire));
+  auto lonely = std::make_unique<CWeatherObj>();
+  lonely->m_nType = WEATHEROBJ_FIRE;
+  lonely->m_ptPosition = CPoint2i(6000, 6000);
+  CWeatherObj* l = bf->m_Weather.Add(std::move(lonely));
+
+  bf->ProcessFires();
+  EXPECT_NEAR(f->m_dStrength, 0.775, 1e-9);  // S = 2500
+  EXPECT_NEAR(f->m_dBrightness, 0.775, 1e-9);
+  EXPECT_TRUE(f->IsActive());
+  EXPECT_FALSE(l->IsActive());  // no burning object near it
+  EXPECT_EQ(downwind->m_nBurnValue, 10);
+  EXPECT_EQ(downwind->m_nLastAttacker, 3);
+  EXPECT_EQ(far->m_nBurnValue, 0);
+  EXPECT_EQ(inFire->m_nStrength, 245);
+  EXPECT_TRUE(inFire->m_bBurning);
+  EXPECT_EQ(outside->m_nStrength, 250);
+  EXPECT_FALSE(outside->m_bBurning);
+}
+
+TEST_F(BattlefieldTest, FallingObjectsSinkSlowAndBurn) {
+  auto bf = Load(kOpenFieldName);
+  const CPoint2i at(2000, 2000);
+  const double g = bf->GetAltitudeAt(at, true, false, nullptr, 1) + 50.0;
+  CUnit* below = NewUnit(0, at);
+  CUnit* onWall = NewUnit(1, at + CPoint2i(20, 0));
+  onWall->m_dwStateFlags = 0x10;
+  for (CUnit* u : {below, onWall}) {
+    u->m_pBattlefield = bf.get();
+    u->m_nStrength = 100;
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  auto make = [&](double height) {
+    auto o = std::make_unique<CWeatherObj>();
+    o->m_nType = WEATHEROBJ_FALLING;
+    o->m_ptPosition = at;
+    o->m_dFallHeight = height;
+    o->m_dFallSpeed = 5.0;
+    o->m_dDriftX = 3.7;
+    o->m_dDriftY = -2.2;
+    o->m_Life.m_dValue = 10.0;
+    o->m_dLifeThreshold = 1.0;
+    return bf->m_Weather.Add(std::move(o));
+  };
+  CWeatherObj* nearGround = make(g + 15.0);  // 10 above after the fall step
+  CWeatherObj* high = make(g + 500.0);
+  CWeatherObj* landed = make(g + 2.0);
+  landed->m_fSlowDown = 0.5f;
+  bf->ProcessFallingObjects();
+  EXPECT_FLOAT_EQ(nearGround->m_fSlowDown, 0.9f);
+  EXPECT_EQ(nearGround->m_ptPosition, at);
+  EXPECT_EQ(high->m_ptPosition, CPoint2i(2003, 1997));
+  EXPECT_DOUBLE_EQ(landed->m_dFallHeight, g);
+  EXPECT_DOUBLE_EQ(landed->m_Life.m_dValue, 5.0);
+  EXPECT_EQ(below->m_nStrength, 96);  // three objects: 2 of 100, then 1 of 98 and 1 of 97
+  EXPECT_EQ(onWall->m_nStrength, 100);
+  landed->m_Life.m_dValue = 0.5;
+  bf->ProcessFallingObjects();
+  EXPECT_FALSE(landed->IsActive());
+}
+
+TEST_F(BattlefieldTest, WavesRunAlongTheWavePath) {
+  auto bf = Load(kOpenFieldName);
+  auto* water = new CTerrain(3, 0, COrientation(), CPoint2i(4000, 4000), CPoint2i(-1000, -1000));
+  water->m_dwType = 0x20;
+  water->SetGroundRects(1, 0, {CRect2i(0, 3840, 8000, 4160)});
+  for (int x : {1000, 2000, 3000}) {
+    auto* w = new CWaterWave();
+    w->m_ptPosition = CPoint2i(x, 4000);
+    w->m_Orientation.SetHeading(90.0f);
+    water->m_aWavePaths[2].m_lstWaves.push_back(w);
+  }
+  bf->AddTerrainObject(water);
+  bf->FinalizeTerrain();
+  auto o = std::make_unique<CWeatherObj>();
+  o->m_nType = WEATHEROBJ_WAVE;
+  o->m_ptPosition = CPoint2i(1100, 4000);
+  o->m_dSpeed = 30.0;
+  o->m_Life = {100.0, 0.5};
+  o->m_dLifeThreshold = 1.0;
+  o->m_Facing.SetHeading(90.0f);
+  CWeatherObj* v = bf->m_Weather.Add(std::move(o));
+  const CWaterWave* second = *std::next(water->m_aWavePaths[2].m_lstWaves.begin());
+  bf->ProcessWaterWaves();
+  EXPECT_EQ(v->m_pCurrentNode, second);  // nearest is the first node; it heads for the next
+  EXPECT_EQ(v->m_ptPosition, CPoint2i(1130, 4000));
+  EXPECT_DOUBLE_EQ(v->m_Life.m_dValue, 50.0);
+  for (int i = 0; i < 6; ++i) bf->ProcessWaterWaves();
+  EXPECT_FALSE(v->IsActive());  // life 100 halves each frame: 0.78 after the seventh
+}
+
+TEST_F(BattlefieldTest, TreesSwayWithTheWindOnlyWhenSwitchedOn) {
+  auto bf = Load(kOpenFieldName);
+  auto* tree = new CTerrain(0, 0, COrientation(), CPoint2i(500, 500), CPoint2i(-1000, -1000));
+  tree->m_dwType = 0x40;
+  bf->AddTerrainObject(tree);
+  bf->FinalizeTerrain();
+  tree->m_fSwayX = 0.5f;
+  int before = GetRandomDrawCount();
+  bf->UpdateTreeSway();
+  EXPECT_EQ(GetRandomDrawCount(), before);
+  EXPECT_FLOAT_EQ(tree->m_fSwayX, 0.5f);
+  g_dwGameFlags |= 0x80000;
+  int acted = 0;
+  float last = tree->m_fSwayX;
+  for (int i = 0; i < 200 && acted < 3; ++i) {
+    before = GetRandomDrawCount();
+    bf->UpdateTreeSway();
+    EXPECT_EQ(GetRandomDrawCount(), before + 1);
+    if (tree->m_fSwayX != last || (last == 0.0f && acted == 2)) ++acted;
+    last = tree->m_fSwayX;
+  }
+  EXPECT_FLOAT_EQ(tree->m_fSwayX, 0.0f);  // wind (0, 0): back to rest in two acting frames
+  bf->m_Weather.m_dWindY = -3.0;
+  for (int i = 0; i < 400; ++i) bf->UpdateTreeSway();
+  EXPECT_LT(tree->m_fSwayY, -5.0f);
+  EXPECT_GE(tree->m_fSwayY, -30.0f);
+  EXPECT_FLOAT_EQ(tree->m_fSwayX, 0.0f);
 }
 
 TEST_F(BattlefieldTest, BattlefieldNumberTables) {
