@@ -802,3 +802,60 @@ bool CBattlefield::IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) cons
   }
   return a && b;
 }
+
+CPoint2i CBattlefield::AdjustTargetForClearLine(const CPoint2i& ptTarget, const CPoint2i& ptStart,
+                                                const COrientation& facing) {
+  const CBattlePathController& pc = m_Info.m_PathController[0];
+  if (!pc.IsLineBlocked(ptStart, ptTarget, true)) return ptTarget;
+  const double w = GetAngleBetween(ptTarget.m_nX, ptTarget.m_nY, ptStart.m_nX, ptStart.m_nY, 0, 0);
+  const float phi = facing.GetHeading() * 0.0174532924f;
+  const double turn = std::fabs(phi - w) < M_PI ? -10.0 : 10.0;
+  const int nLayer = HasUpperLayerRules() ? 2 : 1;
+  auto pass = [&](double dTurn, CPoint2i& p) {
+    int n = 0;
+    p = ptTarget;
+    while (IsLineBlocked(ptStart, p, nLayer, 1) && n < 10) {
+      ++n;
+      p.RotateAround(ptStart, dTurn, true);
+      p = FindNearestFreePoint(p, nullptr, 10000, true);
+    }
+    return n;
+  };
+  CPoint2i p;
+  int n = pass(turn, p);
+  if (n == 10) n = pass(-turn, p);
+  return (n >= 1 && n <= 9) ? p : ptTarget;
+}
+
+CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter,
+                                                double dHeight, int* pnPassedTerrain, int nMode) {
+  CTraceHit hit;
+  const double d = GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY);
+  if (d <= 0.0) return hit;
+  const int steps = static_cast<int>(d / m_nLineStep);
+  const double vx = (b.m_nX - a.m_nX) * m_nLineStep / d, vy = (b.m_nY - a.m_nY) * m_nLineStep / d;
+  const COrientation shot(a, b);
+  for (int k = 1; k <= steps; ++k) {
+    const CPoint2i p(RoundToInt(a.m_nX + (k - 1) * vx), RoundToInt(a.m_nY + (k - 1) * vy));
+    CBattlefieldCell* cell = GetCellAt(p);
+    if (!cell) continue;
+    if (CTerrain* t = cell->FindTerrainAtPoint(p, false, 0xFFFFFFFF, false)) {
+      bool bCandidate = nMode == 2 || std::fabs(GetAltitudeAt(t->m_ptPosition, true, false, nullptr, 1) - dHeight) < 150.0;
+      if (bCandidate && t->m_bDirectional) bCandidate = t->m_Facing.GetStepDifference16(shot) > 2;
+      if (bCandidate) {
+        if (RandomInt(1, 100, 0, __FILE__, __LINE__) < t->GetStopPercent()) {
+          hit.pTerrain = t;
+          return hit;
+        }
+        if (pnPassedTerrain) *pnPassedTerrain = 1;
+      }
+    }
+    const bool bUpward = RandomInt(0, 1, 0, __FILE__, __LINE__) == 1;
+    CUnit* u = cell->FindUnitAtPoint(p, bUpward);
+    if (u && u != pShooter && (nMode == 2 || std::fabs(u->m_dAltitude - dHeight) < 300.0)) {
+      hit.pUnit = u;
+      return hit;
+    }
+  }
+  return hit;
+}

@@ -116,6 +116,17 @@ class CBattlefield {
   CPoint2i FindFreeSpotNear(const CPoint2i& pt, bool* pbFound = nullptr);
   bool IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const;
   bool IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const;
+  // Turns a target blocked from the start point about it, 10 degrees at a time, until the line is
+  // free; the target itself when one to nine turns either way do not free it.
+  CPoint2i AdjustTargetForClearLine(const CPoint2i& ptTarget, const CPoint2i& ptStart, const COrientation& facing);
+  // The projectile line march: the first unit or terrain object a shot from A to B meets. Draws
+  // from stream 0 at every sample inside the map (simulation only).
+  struct CTraceHit {
+    CUnit* pUnit = nullptr;
+    CTerrain* pTerrain = nullptr;
+  };
+  CTraceHit TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter, double dHeight, int* pnPassedTerrain,
+                      int nMode);
 
   // Routes and defence points.
   bool GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer, bool bStartOnRoof,

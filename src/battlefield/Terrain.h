@@ -72,6 +72,11 @@ class CTerrain : public CAttackableObj {
   int32_t m_nLastAttacker = -1;
   float m_fSwayX = 0.0f;
   float m_fSwayY = 0.0f;
+  // Chance in percent that a shot through the object stops in it, per damage state.
+  std::vector<int32_t> m_anStopPercent;
+  int GetStopPercent() const {
+    return m_nState >= 0 && static_cast<size_t>(m_nState) < m_anStopPercent.size() ? m_anStopPercent[static_cast<size_t>(m_nState)] : 0;
+  }
   // Damage state neither 3 nor 4.
   bool IsIntact() const { return m_nState != 3 && m_nState != 4; }
   // The burn value never drops below 0.

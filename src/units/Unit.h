@@ -95,6 +95,8 @@ class CUnit : public CAttackableObj {
   bool m_bBurning = false;
   const void* m_pBurnSource = nullptr;
 
+  // Height of the unit above the map's zero level.
+  double m_dAltitude = 0.0;
   // Army index 0..3: the list of the battlefield cells the unit is filed in.
   int32_t m_nArmyIndex = 0;
   // Whether the unit is present on the map (queries skip absent units).

@@ -368,6 +368,65 @@ TEST_F(BattlefieldTest, TerrainLineOfSight) {
   EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2835), CPoint2i(4000, 2842)));  // 7 apart
 }
 
+TEST_F(BattlefieldTest, TurnedTargetsFindAClearLine) {
+  auto bf = Load(kOpenFieldName);
+  const CPoint2i start(1000, 3000);
+  COrientation south;
+  south.SetHeading(180.0f);
+  // A free line keeps its target.
+  EXPECT_EQ(bf->AdjustTargetForClearLine(CPoint2i(1500, 2000), start, south), CPoint2i(1500, 2000));
+  // Across the river: turned until the line stays on this bank, and the new line is free.
+  const CPoint2i target(1000, 5000);
+  const CPoint2i turned = bf->AdjustTargetForClearLine(target, start, south);
+  EXPECT_NE(turned, target);
+  EXPECT_FALSE(bf->IsLineBlocked(start, turned, 1, 1));
+  EXPECT_LT(turned.m_nY, 3840);
+  // Walled in on every side (a ring of cells two around the start): no turn either way helps,
+  // the target stays.
+  CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+  for (int x = 73; x <= 77; ++x)
+    for (int y = 23; y <= 27; ++y)
+      if (x == 73 || x == 77 || y == 23 || y == 27) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
+  EXPECT_EQ(bf->AdjustTargetForClearLine(CPoint2i(6040, 3640), CPoint2i(6040, 2040), south), CPoint2i(6040, 3640));
+}
+
+TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
+  auto bf = Load(kCastleFieldName);
+  AddCastle(*bf);
+  for (CTerrain* t : bf->m_Terrain.m_lstObjects) t->m_anStopPercent = {101};
+  // Up to the north wall (its box starts at y 2800): 267 samples with one unit draw each, then
+  // the wall's stop roll.
+  int before = GetRandomDrawCount();
+  CBattlefield::CTraceHit hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), nullptr, 0.0, nullptr, 2);
+  ASSERT_NE(hit.pTerrain, nullptr);
+  EXPECT_TRUE(hit.pTerrain->m_dwType & 0x4000000);
+  EXPECT_EQ(hit.pUnit, nullptr);
+  EXPECT_EQ(GetRandomDrawCount() - before, 268);
+  // A unit in the way is hit first; the shooter itself is not.
+  CUnit* shooter = NewUnit(0, CPoint2i(4000, 2000));
+  CUnit* target = NewUnit(1, CPoint2i(4000, 2400));
+  for (CUnit* u : {shooter, target}) {
+    u->m_pBattlefield = bf.get();
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), shooter, 0.0, nullptr, 2);
+  EXPECT_EQ(hit.pUnit, target);
+  // Too high above the unit outside mode 2: the shot passes over it.
+  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 2600), shooter, 400.0, nullptr, 0);
+  EXPECT_EQ(hit.pUnit, nullptr);
+  // A wall that stops nothing lets the shot through and says so.
+  for (CTerrain* t : bf->m_Terrain.m_lstObjects) t->m_anStopPercent = {0};
+  int passed = 0;
+  hit = bf->TraceLine(CPoint2i(3000, 2700), CPoint2i(3000, 3000), nullptr, 0.0, &passed, 2);
+  EXPECT_EQ(hit.pTerrain, nullptr);
+  EXPECT_EQ(passed, 1);
+  // Shorter than one step: no sample, no draw.
+  before = GetRandomDrawCount();
+  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 2002), nullptr, 0.0, nullptr, 2);
+  EXPECT_EQ(hit.pUnit, nullptr);
+  EXPECT_EQ(GetRandomDrawCount(), before);
+}
+
 TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   auto bf = Load(kCastleFieldName);
   auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(), CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
