@@ -859,3 +859,11 @@ CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2
   }
   return hit;
 }
+
+uint32_t CBattlefield::GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const {
+  uint32_t f = 0;
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { f |= c.GetBlockageFlags(rc, rc, pUnit); });
+  if ((!pUnit || pUnit->GetLayer() == 2 || !(f & 0x4000000)) && !(f & 0x8000) && !(f & 0x10) && IsRectOnImpassableCell(rc))
+    f |= 0x1008000;
+  return f;
+}

@@ -86,6 +86,7 @@ class CBattlefield {
                                 CTerrain* pObj);
   bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
   bool IsRectOnImpassableCell(const CRect2i& rc) const;
+  uint32_t GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const;
 
   // Queries.
   // Draws RandomInt(0, 1) on stream 0 on every call (simulation only).

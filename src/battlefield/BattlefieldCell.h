@@ -34,6 +34,8 @@ class CBattlefieldCell {
   // is set, else downward.
   CUnit* FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const;
   bool IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const;
+  // What meets the zone (and the rectangle) in this cell, as the bits the unit movement reads.
+  uint32_t GetBlockageFlags(const CRect2i& rc, const CRect2i& zone, const CUnit* pUnit) const;
   // Present units whose rectangle meets the rectangle, each once.
   void CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const;
   // Objects with a bit of the mask and a layer-1 ground rectangle meeting the rectangle, once.

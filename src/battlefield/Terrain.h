@@ -72,6 +72,8 @@ class CTerrain : public CAttackableObj {
   int32_t m_nLastAttacker = -1;
   float m_fSwayX = 0.0f;
   float m_fSwayY = 0.0f;
+  // A flag object that units may take.
+  bool m_bCanBeTaken = false;
   // Chance in percent that a shot through the object stops in it, per damage state.
   std::vector<int32_t> m_anStopPercent;
   int GetStopPercent() const {

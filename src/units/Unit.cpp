@@ -57,3 +57,9 @@ void CUnit::SetPosition(const CPoint2i& pt, bool bUpdateCells) {
   m_ptPosition = pt;
   if (bUpdateCells && m_pBattlefield) m_pBattlefield->UpdateUnitRect(GetPlacedFootprint(), this);
 }
+
+bool CUnit::IsFriendlyTo(const CUnit* pOther) const {
+  if (!pOther) return false;
+  if (m_pArmy) return m_pArmy->GetRelation(pOther->m_nArmyIndex) == 1;
+  return m_nArmyIndex == pOther->m_nArmyIndex;
+}

@@ -95,6 +95,11 @@ class CUnit : public CAttackableObj {
   bool m_bBurning = false;
   const void* m_pBurnSource = nullptr;
 
+  // Friendly: the relation of this unit's army towards the other unit's army index is 1 (units
+  // without an army: the same army index).
+  bool IsFriendlyTo(const CUnit* pOther) const;
+  // The unit carries the general's marker.
+  bool m_bGeneralMarker = false;
   // Height of the unit above the map's zero level.
   double m_dAltitude = 0.0;
   // Army index 0..3: the list of the battlefield cells the unit is filed in.

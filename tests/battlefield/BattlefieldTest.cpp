@@ -229,6 +229,43 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
   EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(8000, 4000), false, 0xFFFFFFFF), nullptr);
 }
 
+TEST_F(BattlefieldTest, BlockageFlagsNameWhatMeetsARectangle) {
+  auto bf = Load(kCastleFieldName);
+  AddCastle(*bf);
+  CUnit* mover = NewUnit(0, CPoint2i(2000, 2000));
+  CUnit* friendUnit = NewUnit(0, CPoint2i(2008, 2000));
+  CUnit* enemy = NewUnit(1, CPoint2i(2000, 2300));
+  enemy->m_nUnitType = 0;
+  CUnit* general = NewUnit(2, CPoint2i(2300, 2300));
+  general->m_nUnitType = 8;
+  general->m_nUnitNum = 0;
+  general->m_nBattID = 0;
+  general->m_nDivID = 3;
+  for (CUnit* u : {mover, friendUnit, enemy, general}) {
+    u->m_pBattlefield = bf.get();
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  struct Case {
+    CRect2i rc;
+    const CUnit* unit;
+    uint32_t flags;
+  } cases[] = {
+      {CRect2i(1995, 1995, 2005, 2005), mover, 0x2 | 0x40},                          // the friend overlaps
+      {CRect2i(1995, 2290, 2005, 2300), mover, 0x24 | 0x10},                         // an enemy of type 0
+      {CRect2i(2290, 2290, 2300, 2300), mover, 0x1008 | 0x10},                       // a division general
+      // The north wall; the rectangle's bottom edge reaches the wall's impassable path cells.
+      {CRect2i(3000, 2790, 3010, 2800), mover, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
+      {CRect2i(3000, 2780, 3010, 2799), nullptr, 0},
+      {CRect2i(3000, 2780, 3010, 2800), nullptr, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
+      {CRect2i(1995, 2290, 2005, 2300), nullptr, 0},                                 // no unit: units ignored
+      {CRect2i(4000, 4000, 4010, 4010), mover, 0x1 | 0x10000 | 0x1008000},  // the keep, impassable
+      {CRect2i(1000, 1000, 1010, 1010), mover, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit)), c.flags) << c.rc.ToString() << std::hex << " "
+                                                                            << bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit));
+}
+
 TEST_F(BattlefieldTest, FindUnitAtPointDrawsOncePerCallPeekNever) {
   auto bf = Load(kOpenFieldName);
   CUnit* a = NewUnit(0, CPoint2i(1000, 1000));
