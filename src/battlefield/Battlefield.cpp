@@ -867,3 +867,136 @@ uint32_t CBattlefield::GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) c
     f |= 0x1008000;
   return f;
 }
+
+// ---- More area and point queries ----
+
+namespace {
+
+uint32_t ArmiesOfRelation(const CArmy* pArmy, int nRelation) {
+  uint32_t mask = 0;
+  for (int i = 0; pArmy && i < 4; ++i)
+    if (pArmy->GetRelation(i) == nRelation) mask |= 1u << i;
+  return mask;
+}
+
+bool StructureHolds(const CTerrain* t, const CPoint2i& pt, bool bExtended) {
+  for (const CRect2i& r : t->m_aStructureRects)
+    if (r.ContainsInclusive(pt)) return true;
+  if (!bExtended) return false;
+  for (int layer = 1; layer <= 2; ++layer)
+    for (const CRect2i& r : t->GetCurrentGroundRects(layer))
+      if (r.ContainsInclusive(pt)) return true;
+  return false;
+}
+
+bool FirstStructureOf(const CTerrainList& list, const CPoint2i& pt, CTerrainList* pOut, bool bSkipRoofs) {
+  for (CTerrain* t : list.m_lstObjects) {
+    if (bSkipRoofs && t->IsGateRoof()) continue;
+    if (StructureHolds(t, pt, false)) {
+      pOut->AddUnique(t);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void CBattlefield::GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const {
+  GetUnitsOfArmiesInRect(rc, pOut, ArmiesOfRelation(pArmy, 1));
+}
+
+void CBattlefield::GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const {
+  GetUnitsOfArmiesInRect(rc, pOut, ArmiesOfRelation(pArmy, 3));
+}
+
+void CBattlefield::GetEnemyUnitsAhead(const COrientation& facing, int b, const CPoint2i& pt, int nArmyIndex,
+                                      CUnitList* pOut) const {
+  const int x = pt.m_nX, y = pt.m_nY, d = b / 2;
+  static const int kBox[8][4] = {{-1, -2, 1, 0}, {0, -2, 2, 0}, {0, -1, 2, 1}, {0, 0, 2, 2},
+                                 {-1, 0, 1, 2},  {-2, 0, 0, 2}, {-2, -1, 0, 1}, {-2, -2, 0, 0}};
+  // Entries count half sides: 1 is d, 2 is b.
+  auto side = [&](int k) { return k == 0 ? 0 : (std::abs(k) == 1 ? d : b) * (k < 0 ? -1 : 1); };
+  const int* e = kBox[facing.GetDirectionIndex(8, false) & 7];
+  GetUnitsInRect(CRect2i(x + side(e[0]), y + side(e[1]), x + side(e[2]), y + side(e[3])), nullptr, pOut, nArmyIndex);
+}
+
+void CBattlefield::GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex,
+                                    bool bFriendly, bool bHostile) const {
+  CUnitList f, h;
+  GetUnitsInRect(rc, &f, &h, nArmyIndex);
+  const CPoint2i c = rc.GetCentre();
+  const int64_t r = std::min(rc.GetRight() - rc.GetLeft(), rc.GetBottom() - rc.GetTop());
+  auto copy = [&](const CUnitList& from, CUnitList* to) {
+    for (CUnit* u : from.m_lstUnits) {
+      const int64_t dx = u->m_ptPosition.m_nX - c.m_nX, dy = u->m_ptPosition.m_nY - c.m_nY;
+      if (dx * dx + dy * dy < r * r) to->AddUnique(u);
+    }
+  };
+  if (bFriendly && pFriendly) copy(f, pFriendly);
+  if (bHostile && pHostile) copy(h, pHostile);
+}
+
+float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1,
+                                           int* pH2) const {
+  CUnitList f, h;
+  GetUnitsInRect(rc, &f, &h, nArmyIndex);
+  int F = 0, H = 0;
+  for (const CUnit* u : f.m_lstUnits) F += u->m_nStrength;
+  for (const CUnit* u : h.m_lstUnits) H += u->m_nStrength;
+  for (int* p : {pF1, pF2})
+    if (p) *p = F;
+  for (int* p : {pH1, pH2})
+    if (p) *p = H;
+  if (F == 0 && H == 0) return 0.5f;
+  return static_cast<float>(F) / static_cast<float>(F + H);
+}
+
+void CBattlefield::GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly, bool bExtended,
+                                            int nLevel) const {
+  constexpr uint32_t kMask = 0x1E000004;
+  if (nLevel == 1 || nLevel == 2) {
+    CBattlefieldCell* cell = GetCellAt(pt);
+    if (!cell) return;
+    if (nLevel == 1) {
+      cell->CollectTerrainAtPoint(pt, pOut, false, kMask, false, bFirstOnly);
+      return;
+    }
+    CTerrainList candidates;
+    cell->CollectTerrainAtPoint(pt, &candidates, false, kMask, false, false);
+    for (CTerrain* t : candidates.m_lstObjects) {
+      const uint32_t w = t->m_dwType;
+      if (!(w & (0x20000 | 0x2000000 | 0x2 | 0x1C000000))) continue;
+      if (!StructureHolds(t, pt, bExtended)) continue;
+      pOut->AddUnique(t);
+      if (bFirstOnly) return;
+    }
+    return;
+  }
+  for (int k : {3, 6, 8, 7}) {
+    for (CTerrain* t : m_aTerrainByKind[k].m_lstObjects) {
+      if (!StructureHolds(t, pt, bExtended)) continue;
+      pOut->AddUnique(t);
+      if (bFirstOnly) return;
+    }
+  }
+}
+
+bool CBattlefield::GetStructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
+  if (!HasUpperLayerRules()) return false;
+  CTerrainList candidates;
+  CollectTerrainObjectsAtPoint(pt, &candidates, false, TERRAIN_TYPE_CASTLE_STRUCTURE, true);
+  return FirstStructureOf(candidates, pt, pOut, false);
+}
+
+bool CBattlefield::GetKind6StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
+  return FirstStructureOf(m_aTerrainByKind[6], pt, pOut, false);
+}
+
+bool CBattlefield::GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
+  return FirstStructureOf(m_aTerrainByKind[7], pt, pOut, false);
+}
+
+bool CBattlefield::GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
+  return FirstStructureOf(m_aTerrainByKind[3], pt, pOut, true);
+}

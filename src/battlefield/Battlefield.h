@@ -94,7 +94,21 @@ class CBattlefield {
   // The same search without a draw (army lists upward), for the interface.
   CUnit* PeekUnitAtPoint(const CPoint2i& pt) const;
   void GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const;
+  void GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
+  void GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
+  // Hostile units in a box of side b beside the point, on the side the facing points to.
+  void GetEnemyUnitsAhead(const COrientation& facing, int nSize, const CPoint2i& pt, int nArmyIndex, CUnitList* pOut) const;
+  void GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex, bool bFriendly,
+                        bool bHostile) const;
+  float GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1, int* pH2) const;
   void GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
+  // Objects of the castle kinds (mask 0x1E000004) at a point, by level (1 boxes, 2 kinds and
+  // structure rectangles, else the structure rectangles of kind lists 3, 6, 8 and 7).
+  void GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly, bool bExtended, int nLevel) const;
+  bool GetStructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetKind6StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
   void GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
   void CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
                                     bool bGroundBoxOnly) const;

@@ -266,6 +266,41 @@ TEST_F(BattlefieldTest, BlockageFlagsNameWhatMeetsARectangle) {
                                                                             << bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit));
 }
 
+TEST_F(BattlefieldTest, SideAndStructureQueries) {
+  auto bf = Load(kCastleFieldName);
+  AddCastle(*bf);
+  CUnit* own = NewUnit(0, CPoint2i(1500, 1500));
+  CUnit* foe = NewUnit(1, CPoint2i(1340, 1660));  // south-west of (1500, 1500)
+  own->m_nStrength = 300;
+  foe->m_nStrength = 100;
+  for (CUnit* u : {own, foe}) {
+    u->m_pBattlefield = bf.get();
+    u->SetPosition(u->m_ptPosition, true);
+  }
+  int f1 = 0, f2 = 0, h1 = 0, h2 = 0;
+  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(1300, 1300, 1700, 1700), &f1, &f2, &h1, &h2), 0.75f);
+  EXPECT_EQ(f1 + f2 + h1 + h2, 800);
+  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(1450, 1450, 1550, 1550), nullptr, nullptr, nullptr, nullptr), 1.0f);
+  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(100, 100, 200, 200), nullptr, nullptr, nullptr, nullptr), 0.5f);
+  for (int dir = 0; dir < 8; ++dir) {
+    CUnitList ahead;
+    bf->GetEnemyUnitsAhead(COrientation(8, dir), 200, CPoint2i(1500, 1500), 0, &ahead);
+    EXPECT_EQ(ahead.Contains(foe), dir == 5) << dir;  // box (x - b, y, x, y + b)
+    EXPECT_FALSE(ahead.Contains(own));
+  }
+  CUnitList inCircle, hostile;
+  bf->GetUnitsInCircle(CRect2i(1300, 1300, 1700, 1700), &inCircle, &hostile, 0, true, true);
+  EXPECT_TRUE(inCircle.Contains(own));
+  EXPECT_TRUE(hostile.Contains(foe));
+  // The keep (kind 0x2) at its structure rectangle; walls by level 2, edges included.
+  CTerrainList keep, walls, none;
+  EXPECT_TRUE(bf->GetKind7StructureAtPoint(CPoint2i(4320, 4320), &keep));
+  EXPECT_FALSE(bf->GetKind7StructureAtPoint(CPoint2i(4321, 4320), &none));
+  bf->GetTerrainObjectsAtPoint(CPoint2i(2880, 2880), &walls, false, false, 2);
+  EXPECT_EQ(walls.GetCount(), 3);
+  EXPECT_FALSE(bf->GetStructureAtPoint(CPoint2i(2880, 2880), &none));  // Brask: no upper layer
+}
+
 TEST_F(BattlefieldTest, FindUnitAtPointDrawsOncePerCallPeekNever) {
   auto bf = Load(kOpenFieldName);
   CUnit* a = NewUnit(0, CPoint2i(1000, 1000));
