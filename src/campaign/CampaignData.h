@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "campaign/CastleList.h"
+#include "nations/NationList.h"
 #include "persons/PersonList.h"
 
 class CCampaignData {
@@ -19,4 +20,5 @@ class CCampaignData {
   int32_t m_nCampaignID;     // the campaign's id
   CCastleList m_castleList;  // all castles
   CPersonList m_personList;  // all living persons
+  CNationList m_nationList;  // all nations
 };

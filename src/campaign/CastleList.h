@@ -11,7 +11,19 @@ class CCastleList {
  public:
   virtual ~CCastleList() = default;
 
-  void Add(CCastle* pCastle) { m_lstCastles.push_back(pCastle); }
+  // Appends the castle; null is ignored.
+  void Add(CCastle* pCastle) {
+    if (pCastle) m_lstCastles.push_back(pCastle);
+  }
+  // This list becomes a copy of the other (the pointers).
+  void Assign(const CCastleList& other) { m_lstCastles = other.m_lstCastles; }
+  // Removes every castle that the other list holds.
+  void RemoveCastlesOf(const CCastleList& other);
+  // The defence strength summed over the castles that are not special.
+  int32_t GetTotalDefenceStrength() const;
+  // Rebuilds the list in descending order of defence strength (equal values keep their order).
+  void SortDescending();
+  int GetCount() const { return static_cast<int>(m_lstCastles.size()); }
   // The first castle whose id equals the argument, else null.
   CCastle* FindByID(int32_t nID) const;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "foundation/math/RandStream.h"
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -103,6 +104,14 @@ const char16_t* CPerson::GetShortDisplayName() {
   return m_wstrDisplayName.GetString();
 }
 
+const char16_t* CPerson::GetDisplayName() {
+  char16_t szBuffer[kDisplayBuffer] = {};
+  const bool bKey = m_bHistorical && !GAME_IsIrda();
+  GAME_GetPersonDisplayName(bKey ? GetNameTextKey() : m_szFullName, this, szBuffer, kDisplayBuffer);
+  m_wstrFullDisplayName.Assign(szBuffer);
+  return m_wstrFullDisplayName.GetString();
+}
+
 const char* CPerson::GetPortraitFileName() {
   if (!m_szPortrait[0]) {
     std::snprintf(m_szPortrait, sizeof m_szPortrait, "%s",
@@ -124,6 +133,29 @@ const char* CPerson::GetPortraitFileName() {
     break;
   }
   return m_szPortrait;
+}
+
+CNation* CPerson::GetNation() const {
+  return m_pCampaignData ? m_pCampaignData->m_nationList.GetNationByID(m_nNationID) : nullptr;
+}
+
+CCastle* CPerson::GetBaseCastle() const {
+  return m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(m_nBaseCastleID) : nullptr;
+}
+
+int CPerson::GetChancesToJoinRebel(const CPerson* pLeader, int /*nReason*/,
+                                   double /*dFactor*/) const {
+  if (pLeader == this) return 100;
+  return 0;  // the loyalty terms are not there yet: no one else follows a rebel
+}
+
+bool CPerson::DecideToJoinRebel(const CPerson* pLeader, int32_t /*nLeaderSide*/,
+                                int32_t /*nOtherSide*/, int nReason) const {
+  if (pLeader == this) return true;
+  const int nChance = GetChancesToJoinRebel(pLeader, nReason, 0.0);
+  if (nChance > 99) return true;
+  if (nChance <= 0) return false;
+  return RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance;
 }
 
 bool CPerson::IsChildOf(int32_t nPersonID) const {

@@ -12,6 +12,8 @@
 #include "persons/Table.h"
 
 class CCampaignData;
+class CCastle;
+class CNation;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
 constexpr uint32_t PERSON_JOB_GENERAL = 1;
@@ -50,10 +52,27 @@ class CPerson {
   // At most 7 characters from the text keys or the stored names; cached until the cached text
   // holds "Unknown" (then it is composed again on the next call).
   const char16_t* GetShortDisplayName();
+  // The full display name: from the name text key for historical persons outside Irda, else from
+  // the stored full name. Composed on every call into a buffer the person keeps.
+  const char16_t* GetDisplayName();
   // The stored portrait path, normalised: the default portrait when there is none, the variant's
   // data folder in front in the lettered variants, and a stored size variant ("tiny", "mini",
   // "bttl") turned back into the portrait itself.
   const char* GetPortraitFileName();
+
+  // The nation the person serves, in the campaign's nation list, or null.
+  CNation* GetNation() const;
+  // The castle the person is based in, in the campaign's castle list, or null.
+  CCastle* GetBaseCastle() const;
+
+  // The chance 0..100 that this person joins the rebel leader: 100 for the leader himself, 0 for
+  // a person without nation or whose nation has no ruler. The loyalty, popularity and distance
+  // terms join with the persons subsystem; until then every other person answers 0.
+  virtual int GetChancesToJoinRebel(const CPerson* pLeader, int nReason, double dFactor) const;
+  // The random decision to join the leader: true for the leader himself; else from the chance
+  // (above 99: true, 0 or less: false) and one number of random stream 0 (above the chance: false).
+  virtual bool DecideToJoinRebel(const CPerson* pLeader, int32_t nLeaderSide, int32_t nOtherSide,
+                                 int nReason) const;
 
   // Whether the person's parents include the id (positive ids only).
   bool IsChildOf(int32_t nPersonID) const;
@@ -100,5 +119,6 @@ class CPerson {
   uint32_t m_dwStatusFlags = 0;               // PERSON_STATUS_GUEST, ...
   CCampaignData* m_pCampaignData = nullptr;   // not owned
   CMyWideString m_wstrDisplayName;            // cache of GetShortDisplayName
+  CMyWideString m_wstrFullDisplayName;        // the last answer of GetDisplayName
   int32_t m_nTextID = -1;                     // text id of the name keys, -1 = use m_nID
 };

@@ -5,6 +5,7 @@
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
+#include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -29,7 +30,8 @@ const char* const kFolders[] = {
 std::string PrepareSamplePath(const std::string& dir, const std::string& relative) {
   std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
   size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  // A folder that cannot be made shows as the write that follows failing.
+  if (slash != std::string::npos) (void)plat::CreateDirectories(real.substr(0, slash).c_str());
   return real;
 }
 
@@ -57,6 +59,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteFontFiles,
       WriteCursorFiles,
       WriteStartScreenFiles,
+      WriteDialogFiles,
       WriteBattleFiles,
       WriteBattlefieldFiles,
   };

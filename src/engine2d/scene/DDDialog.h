@@ -181,6 +181,8 @@ class CDDDialog {
   CDDDialog* m_pChildDialog = nullptr;  // owned
   std::array<CRenderObj*, DIALOG_RENDER_ARRAY_SIZE> m_apRenderArray{};
   int32_t m_nOwnerID = -1;
+  // The opener's identifier of the question the dialog asks; -1 after construction.
+  int32_t m_nID = -1;
   bool m_bOwnerFlag = false;
   int32_t m_anOwnerData2[2] = {};
   CPoint2i m_ptMouse;                     // the last WM_MOUSEMOVE position

@@ -1,0 +1,144 @@
+#include "sampledata/DialogFiles.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine2d/image/MyImage.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
+
+bool Fail(const std::string& path, std::string* error) {
+  if (error) *error = path;
+  return false;
+}
+
+std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+// The file's own name without folders and ending, as its label.
+std::string LabelOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Cells side by side; cell c of a row is a little brighter than the one before (normal, under
+// the mouse, pressed).
+bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string* error) {
+  CMyImage img;
+  const int w = pic.cellWidth * pic.columns, h = pic.cellHeight * pic.rows;
+  if (!MakeCanvas(img, w, h)) return Fail(pic.path, error);
+  const std::string label = LabelOf(pic.path);
+  for (int r = 0; r < pic.rows; ++r)
+    for (int c = 0; c < pic.columns; ++c) {
+      const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
+                       (r + 1) * pic.cellHeight);
+      const int lift = 30 * c + 10 * r;
+      FillRect(img, rc, MakeColorValue(50 + lift % 200, 45 + lift % 180, 70));
+      DrawFrame(img, rc, pic.cellWidth > 8 && pic.cellHeight > 8 ? 2 : 1,
+                MakeColorValue(200, 180, 90));
+      if (pic.keyed) DrawFrame(img, rc, 1, kKey);
+      if (pic.cellWidth >= 24 && pic.cellHeight >= 12) {
+        const CRect2i inner(rc.m_nLeft + 3, rc.m_nTop + 3, rc.m_nRight - 3, rc.m_nBottom - 3);
+        DrawTextCentred(img, inner, label, MakeColorValue(255, 255, 255));
+      }
+    }
+  const std::string path = PrepareSamplePath(dir, pic.path);
+  if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
+  return true;
+}
+
+}  // namespace
+
+std::vector<DialogPicture> DialogPictures() {
+  std::vector<DialogPicture> out = {
+      // Questions, text entry and the formation prompt.
+      {FILE_GetFileName(3457), 600, 400, 1, 1, false},
+      {FILE_GetFileName(3724), 600, 400, 1, 1, false},
+      {FILE_GetFileName(215), 90, 32, 3, 1, true},
+      {FILE_GetFileName(216), 90, 32, 3, 1, true},
+      {V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true},
+      {V("images\\cmn\\dlgUserInput_EntryBar.bmp"), 300, 24, 2, 1, false},
+      // The loading screen (the background and the icon of the Ozul and Irda builds too).
+      {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 4, 12, 1, 1, false},
+      {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
+      {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
+      // The file picker.
+      {V("Images\\cmn\\dlgFileSel_bkgnd.bmp"), 700, 330, 1, 1, false},
+      {V("Images\\cmn\\cmn_btn_short_scrollUp.bmp"), 30, 30, 3, 1, true},
+      {V("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), 30, 30, 3, 1, true},
+      {V("Images\\cmn\\dlgFileSel_btn_entrySel.bmp"), 580, 24, 2, 1, true},
+      // ... and its plain buttons of the Ozul and Irda builds.
+      {FILE_GetFileName(299), 30, 30, 2, 1, true},
+      {FILE_GetFileName(300), 30, 30, 2, 1, true},
+      {V("images\\cmn\\cmn_btn_randomReplay.bmp"), 70, 32, 2, 1, true},
+      // Message with options and its layouts.
+      {"Brask\\Images\\wrld\\wrld_btn_selection_button.BMP", 30, 30, 2, 1, true},
+      {V("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP"), 520, 300, 1, 1, true},
+      {V("images\\cmn\\cmn_panel_messageWithOptions_JointAttack_Frame.BMP"), 420, 300, 1, 1, true},
+      {V("images\\cmn\\cmn_panel_JointAttack_Info.BMP"), 250, 300, 1, 1, true},
+      {V("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp"), 600, 400, 1, 1, false},
+      {V("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 140, 200, 1, 1, true},
+      {V("images\\wrld\\dlgKill_ExileEnemyCityGenerals_panel.BMP"), 280, 200, 1, 1, true},
+      // The supporter pages' arrows.
+      {V("Images\\cmn\\general_info_btn_next.bmp"), 30, 30, 3, 1, true},
+      {V("Images\\cmn\\general_info_btn_prev.bmp"), 30, 30, 3, 1, true},
+      // The messenger's target panel.
+      {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
+      // Portraits of the default person in every size.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 50, 1, 1, false},
+      // Person status icons.
+      {V("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 20, 20, 1, 5, true},
+      {V("images\\cmn\\cmn_icon_JobType.bmp"), 20, 20, 15, 1, false},
+      {V("images\\cmn\\cmn_icon_DivType.bmp"), 20, 20, 5, 5, true},
+      {V("images\\cmn\\cmn_icon_bigPortraitStatus.bmp"), 20, 20, 5, 20, true},
+      {V("images\\cmn\\cmn_icon_bigRuler.bmp"), 24, 24, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_bigSpouse.bmp"), 24, 24, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_bigChild.bmp"), 24, 24, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp"), 24, 24, 1, 1, true},
+  };
+  for (int n = 1; n <= 7; ++n) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\load\\load_Bkgnd%02d.bmp", n);
+    out.push_back({V(rel), 1024, 768, 1, 1, false});
+  }
+  for (int n = 0; n < kSampleFlagCount; ++n) {
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", n);
+    out.push_back({V(rel), 40, 30, 3, 1, true});
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", n);
+    out.push_back({V(rel), 20, 15, 3, 1, false});
+  }
+  return out;
+}
+
+bool WriteDialogPictures(const std::string& dir, std::string* error) {
+  for (const DialogPicture& pic : DialogPictures())
+    if (pic.path.empty() || !WritePicture(dir, pic, error)) return Fail(pic.path, error);
+  return true;
+}
+
+bool WriteDialogFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteDialogPictures(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata

@@ -1,0 +1,32 @@
+// Sample pictures of the common dialogs: question and pop-up backgrounds, the ok, cancel,
+// scroll, selection and list-row buttons in their cells, the stamp, the text-entry bar, the
+// loading screens and their progress cell, the file picker, the option panels, nation flags,
+// portraits in their sizes and the person status icons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sampledata {
+
+// One picture: its game path (variant folder included), cell size and cells.
+struct DialogPicture {
+  std::string path;
+  int cellWidth;
+  int cellHeight;
+  int columns;
+  int rows;
+  bool keyed;  // a one-pixel border of the key colour (pixel (0, 0)) around each cell
+};
+// The pictures, behind the running variant's folder.
+std::vector<DialogPicture> DialogPictures();
+
+// Flag numbers the sample set has flags for (full size and "Mini").
+constexpr int kSampleFlagCount = 10;
+
+// Writes them for the running variant under `dir` (tests of the other variants' layouts).
+bool WriteDialogPictures(const std::string& dir, std::string* error);
+// Writes them for the Brask build under `dir`.
+bool WriteDialogFiles(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
