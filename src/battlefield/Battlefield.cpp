@@ -39,11 +39,11 @@ int CBattlefield::ChooseCellSide(int nWidth, int nHeight) {
 }
 
 CBattlefield::CBattlefield() {
-  LogMessage(99, "Entering CBattlefield::CBattlefield()\n");
+  LogMessage(LOG_ERROR, "Entering CBattlefield::CBattlefield()\n");
   Reset();
   m_rcUnitPad = CRect2i(-1, -1, 1, 1);
   m_nLineStep = 3;
-  LogMessage(99, "Exiting CBattlefield::CBattlefield()\n");
+  LogMessage(LOG_ERROR, "Exiting CBattlefield::CBattlefield()\n");
 }
 
 CBattlefield::~CBattlefield() {
@@ -52,11 +52,11 @@ CBattlefield::~CBattlefield() {
   m_nRows = 0;
   m_nWidth = m_nHeight = m_nCellSide = 0;
   m_rcBounds = CRect2i(0, 0, 0, 0);
-  LogMessage(99, "Exiting CBattlefield::~CBattlefield()\n");
+  LogMessage(LOG_ERROR, "Exiting CBattlefield::~CBattlefield()\n");
 }
 
 void CBattlefield::Reset() {
-  LogMessage(99, "Entering CBattlefield::Reset()\n");
+  LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
   m_Units.Clear(false);
   m_Info.Reset();
   m_Terrain.Clear(true);
@@ -68,22 +68,22 @@ void CBattlefield::Reset() {
   m_pPlayerArmy = nullptr;
   m_rcWaterArea = CRect2i(0, 0, 0, 0);
   m_dCachedHeight = 0.0;
-  LogMessage(99, "Exiting CBattlefield::Reset()\n");
+  LogMessage(LOG_ERROR, "Exiting CBattlefield::Reset()\n");
 }
 
 bool CBattlefield::Init(const char* pszName) {
-  LogMessage(25, "Entering CBattlefield::Init()\n");
-  LogMessage(99, "BttlFieldName = %s\n", pszName);
+  LogMessage(LOG_TRACE, "Entering CBattlefield::Init()\n");
+  LogMessage(LOG_ERROR, "BttlFieldName = %s\n", pszName);
   Reset();
   const std::string path = std::string(FILE_GetTerrainFolder()) + pszName + ".ted";
-  LogMessage(99, "CBattlefield::Init - load battlefieldinfo (%s)\n", pszName);
+  LogMessage(LOG_ERROR, "CBattlefield::Init - load battlefieldinfo (%s)\n", pszName);
   {
     CFileStream fs;
     if (!fs.Open(path.c_str(), "rb")) {
-      LogMessage(99, "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName, path.c_str());
+      LogMessage(LOG_ERROR, "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName, path.c_str());
       return false;
     }
-    LogMessage(99, "File found, Reading Batlle info from file\n");
+    LogMessage(LOG_ERROR, "File found, Reading Batlle info from file\n");
     m_Info.Read(fs);
   }
 
@@ -96,7 +96,7 @@ bool CBattlefield::Init(const char* pszName) {
       read(fs);
       return;
     }
-    LogMessage(99, message, pszName, side.c_str());
+    LogMessage(LOG_ERROR, message, pszName, side.c_str());
   };
   readSide(".tnf", pc.m_NodeFindingDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadNodeFindingDB(fs); },
            "CBattlefield::Init(%s) - Error: could not load file for node finding (%s)!\n");
@@ -105,7 +105,8 @@ bool CBattlefield::Init(const char* pszName) {
   readSide(".tnv", pc.m_VicinityDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadVicinityDB(fs); },
            "CBattlefield::Init(%s) - Error: could not load file for node vicinity finding (%s)!\n");
   CRect2iList& zones = pc.m_PathMap.m_OpenBands;
-  readSide(".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { zones.Read(fs); },
+  // A refused free-zone file leaves no zones.
+  readSide(".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { (void)zones.Read(fs); },
            "CBattlefield::Init(%s) - Error: could not load file name for free zone (%s)!\n");
   while (zones.m_lstRects.size() > 2) zones.m_lstRects.pop_front();
   m_Info.SetTerrainNumber(-1, pszName);
@@ -116,19 +117,19 @@ bool CBattlefield::Init(const char* pszName) {
   if (nWidth > 0 && nHeight > 0) {
     InitCellGrid(nHeight, nWidth, ChooseCellSide(nWidth, nHeight));
   } else {
-    LogMessage(75, "CBattlefield::Init(%s) - the path map is empty, the battlefield has no cell grid\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlefield::Init(%s) - the path map is empty, the battlefield has no cell grid\n", pszName);
   }
 
-  LogMessage(99, "InitAltitudeMap()\n");
+  LogMessage(LOG_ERROR, "InitAltitudeMap()\n");
   InitAltitudeMap();
-  LogMessage(99, "InitTerrainObjects()\n");
+  LogMessage(LOG_ERROR, "InitTerrainObjects()\n");
   InitTerrainObjects();
-  LogMessage(25, "Exiting CBattlefield::Init()\n");
+  LogMessage(LOG_TRACE, "Exiting CBattlefield::Init()\n");
   return true;
 }
 
 void CBattlefield::InitAltitudeMap() {
-  LogMessage(25, "Entering CBattlefield::InitAltitudeMap()\n");
+  LogMessage(LOG_TRACE, "Entering CBattlefield::InitAltitudeMap()\n");
   if (m_Info.m_szAltitudeMapName[0] == '\0') return;
   char path[300];
   std::snprintf(path, sizeof path, "terrain\\%s", m_Info.m_szAltitudeMapName);
@@ -136,10 +137,10 @@ void CBattlefield::InitAltitudeMap() {
 }
 
 void CBattlefield::InitTerrainObjects() {
-  LogMessage(25, "Entering CBattlefield::InitTerrainObjects\n");
+  LogMessage(LOG_TRACE, "Entering CBattlefield::InitTerrainObjects\n");
   CFileStream fs;
   if (!FILE_Open(fs, BATTLEFIELD_TERRAIN_DB_FILE, "rb")) {
-    LogMessage(75, "CBattlefield::InitTerrainObjects - error opening terrainobjdb\n");
+    LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - error opening terrainobjdb\n");
     return;
   }
   fs.Close();
@@ -164,7 +165,7 @@ void CBattlefield::AddTerrainObject(CTerrain* pObj) {
 }
 
 void CBattlefield::FinalizeTerrain() {
-  LogMessage(25, "Entering CBattlefield::FinalizeTerrain\n");
+  LogMessage(LOG_TRACE, "Entering CBattlefield::FinalizeTerrain\n");
   const bool bGateRoofVariant = IsVariant({EGameVariant::Ulvo, EGameVariant::Brask, EGameVariant::Pemra});
   for (CTerrain* t : m_Terrain.m_lstObjects) {
     const uint32_t w = t->m_dwType;
@@ -576,7 +577,7 @@ void CBattlefield::PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion) {
         }
       }
     }
-    if (!bPlaced) LogMessage(75, "CBattlefield::PlaceUnit - no free spot near (%d, %d)\n", p.m_nX, p.m_nY);
+    if (!bPlaced) LogMessage(LOG_WARNING, "CBattlefield::PlaceUnit - no free spot near (%d, %d)\n", p.m_nX, p.m_nY);
   }
   // A unit that found no spot at all stays where its cells have it.
   pUnit->SetPosition(bPlaced ? trial : p, false);
@@ -589,7 +590,7 @@ CPoint2i CBattlefield::FindFreeSpotNear(const CPoint2i& pt, bool* pbFound) {
   bool bFound = true;
   while (IsRectBlocked(r, nullptr)) {
     if (k + 3 >= 400) {
-      LogMessage(75, "CBattlefield::FindFreeSpotNear - no free spot near (%d, %d)\n", pt.m_nX, pt.m_nY);
+      LogMessage(LOG_WARNING, "CBattlefield::FindFreeSpotNear - no free spot near (%d, %d)\n", pt.m_nX, pt.m_nY);
       bFound = false;
       r = base;
       break;
@@ -622,7 +623,7 @@ bool CBattlefield::IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) 
 
 namespace {
 
-int RoundedDistance(const CPoint2i& a, const CPoint2i& b) {
+int RoundedFieldDistance(const CPoint2i& a, const CPoint2i& b) {
   return RoundToInt(GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY));
 }
 
@@ -637,7 +638,7 @@ int SumDistancesFromFirst(const CPt2iList& path) {
       bSkip = false;
       continue;
     }
-    sum += RoundedDistance(first, q);
+    sum += RoundedFieldDistance(first, q);
   }
   return sum;
 }
@@ -675,7 +676,7 @@ bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iLi
         GetUnitPath(from, q2, &p2, -1, false, false, nullptr);
       }
       const bool bFirst =
-          RoundedDistance(end, q1) + SumDistancesFromFirst(p1) < RoundedDistance(end, q2) + SumDistancesFromFirst(p2);
+          RoundedFieldDistance(end, q1) + SumDistancesFromFirst(p1) < RoundedFieldDistance(end, q2) + SumDistancesFromFirst(p2);
       if (roofStart) pPath->AddTail(from);
       pPath->Append(bFirst ? p1 : p2);
       if (roofEnd) pPath->AddTail(to);
@@ -731,12 +732,12 @@ CPoint2i CBattlefield::ValidateDefensePoint(const CPoint2i& pt, const CTerrain* 
       if (m_rcBounds.Contains(p) && IsPointOnPassableCell(p)) return p;
     }
   }
-  LogMessage(75, "Invalid Pt at (%d, %d)\n", pt.m_nX, pt.m_nY);
+  LogMessage(LOG_WARNING, "Invalid Pt at (%d, %d)\n", pt.m_nX, pt.m_nY);
   return pt;
 }
 
 void CBattlefield::ValidAllDefensePoints() {
-  LogMessage(25, "Entering CBattlefield::ValidAllDefensePoints\n");
+  LogMessage(LOG_TRACE, "Entering CBattlefield::ValidAllDefensePoints\n");
   for (CTerrain* t : m_Terrain.m_lstObjects) {
     for (CPoint2i& p : t->m_lstDefensePoints.m_lstPoints) p = ValidateDefensePoint(p, t);
     const CPoint2i v = ValidateDefensePoint(t->GetDefenseCentre(), t);
@@ -769,7 +770,7 @@ CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrain
   for (const CTerrain* o : pList->m_lstObjects) {
     if (o->m_dwType & dwMask) continue;
     const CPoint2i c = o->GetDefenseCentre();
-    const int d = RoundedDistance(pt, c);
+    const int d = RoundedFieldDistance(pt, c);
     if (d > nRadius && !bConnected) continue;
     if (d < best) {
       result = c;
