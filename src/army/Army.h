@@ -25,4 +25,9 @@ class CArmy {
   int32_t m_eCivilization = 0;
   // 0..3000: morale every unit of the army adds to its own.
   double m_dMoraleBonus = 0.0;
+  // Relation towards each army index: 1 friendly (an army is friendly to itself), 3 hostile.
+  int32_t m_anRelation[4] = {3, 3, 3, 3};
+  int GetRelation(int nArmyIndex) const {
+    return nArmyIndex >= 0 && nArmyIndex < 4 ? m_anRelation[nArmyIndex] : 0;
+  }
 };

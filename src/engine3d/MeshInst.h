@@ -7,6 +7,8 @@
 #include "engine3d/Material.h"
 #include "engine3d/Quaternion.h"
 #include "engine3d/Vector3f.h"
+#include "foundation/containers/Rect2iList.h"
+#include "foundation/geometry/Point2i.h"
 
 class CMesh;
 
@@ -25,6 +27,24 @@ class CMeshInst {
   bool IsAfter(const CMeshInst& other) const;
   // The texture id of the first material of the mesh; -1 without mesh or material.
   int32_t GetFirstTextureID() const;
+
+  // Ground plane (world x and z). The footprint: the bounding rectangle of the first frame's
+  // vertices as placed (rotated, moved), each side rounded to the nearest integer; the scale is
+  // not applied. An instance without mesh or vertices appends nothing (false).
+  bool AppendFootprintRect(CRect2iList* pOut) const;
+  // The blocked strips of a castle piece (walls, corners, gates, bridges, the palace keep and two
+  // further families) chosen by its 4-direction index, type word and mesh file name, appended in
+  // the order the terrain object takes them off; the footprint where no rule applies.
+  void AppendCastleBlockedRects(int nDirection, uint32_t dwType, const char* pszMeshName, CRect2iList* pOut) const;
+  // The names the terrain objects use for the two operations above; the sub-type word and the
+  // last argument change nothing.
+  bool GetFootprintRects(CRect2iList* pOut) const { return AppendFootprintRect(pOut); }
+  void GetPieceSlices(int nDirection, uint32_t dwType, uint32_t /*dwSubType*/, const char* pszMeshName,
+                      CRect2iList* pOut, int /*nUnused*/) const {
+    AppendCastleBlockedRects(nDirection, dwType, pszMeshName, pOut);
+  }
+  // The integer parts of the position's x and z.
+  CPoint2i GetGroundPoint() const;
 
   int32_t m_nOrderKey = 0;
   float m_fFrameBlend = 1.0f;  // weight between frame A and frame B when drawn

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "army/Army.h"
+#include "battlefield/Battlefield.h"
 #include "units/UnitTypeData.h"
 
 CUnit::CUnit() {
@@ -50,4 +51,15 @@ void CUnit::CopyUnitTypeStatistics(const CUnitTypeData& data) {
   m_nMaxStrength = data.m_nMaxStrength;
   m_nRange = data.m_nRange;
   m_nReloadFrames = data.m_nReloadFrames;
+}
+
+void CUnit::SetPosition(const CPoint2i& pt, bool bUpdateCells) {
+  m_ptPosition = pt;
+  if (bUpdateCells && m_pBattlefield) m_pBattlefield->UpdateUnitRect(GetPlacedFootprint(), this);
+}
+
+bool CUnit::IsFriendlyTo(const CUnit* pOther) const {
+  if (!pOther) return false;
+  if (m_pArmy) return m_pArmy->GetRelation(pOther->m_nArmyIndex) == 1;
+  return m_nArmyIndex == pOther->m_nArmyIndex;
 }

@@ -8,6 +8,7 @@
 
 #include "command/AttackableObj.h"
 #include "command/Order.h"
+#include "foundation/geometry/Rect2i.h"
 #include "units/UnitAction.h"
 
 class CArmy;
@@ -79,4 +80,33 @@ class CUnit : public CAttackableObj {
   int32_t m_nUnitNum = -1;
   // Written only by CUnitList::CollectWithinRadiusSorted.
   int32_t m_nSortKey = 0;
+
+  // Moves the unit; with bUpdateCells its footprint at the new position is registered in the
+  // battlefield's cells (the unit must then know its battlefield).
+  void SetPosition(const CPoint2i& pt, bool bUpdateCells);
+  // The footprint moved to the unit's position.
+  CRect2i GetPlacedFootprint() const { return m_rcFootprint.Translated(m_ptPosition); }
+
+  // Set burning by a fire or a falling burning object.
+  void SetBurning(const void* pSource) {
+    m_bBurning = true;
+    m_pBurnSource = pSource;
+  }
+  bool m_bBurning = false;
+  const void* m_pBurnSource = nullptr;
+
+  // Friendly: the relation of this unit's army towards the other unit's army index is 1 (units
+  // without an army: the same army index).
+  bool IsFriendlyTo(const CUnit* pOther) const;
+  // The unit carries the general's marker.
+  bool m_bGeneralMarker = false;
+  // Height of the unit above the map's zero level.
+  double m_dAltitude = 0.0;
+  // Army index 0..3: the list of the battlefield cells the unit is filed in.
+  int32_t m_nArmyIndex = 0;
+  // Whether the unit is present on the map (queries skip absent units).
+  bool m_bPresent = true;
+  // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
+  CRect2i m_rcFootprint{-5, -5, 5, 5};
+  CRect2i m_rcUnit{0, 0, 0, 0};
 };

@@ -1,0 +1,204 @@
+// The battle map of one battle: the loaded battlefield description, the terrain objects placed on
+// it, a square cell grid that indexes units and terrain objects by position, and the queries the
+// units, the battle AI and the battle screen ask of it (who and what is in an area, free points,
+// unit placement, line tests).
+//
+// Queries that draw from random stream 0 (FindUnitAtPoint, PlaceUnit, FindFreeSpotNear) belong
+// to the simulation: every peer and replay calls them in the same order. The interface uses the
+// drawing-free PeekUnitAtPoint instead.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battlefield/BattlefieldCell.h"
+#include "battlefield/BattlefieldInfo.h"
+#include "battlefield/TerrainList.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "foundation/math/Date.h"
+#include "foundation/path/PathFinder.h"
+#include "units/UnitList.h"
+#include "units/WeatherParams.h"
+
+class CArmy;
+class CTerrain;
+class CUnit;
+
+constexpr int BATTLEFIELD_KIND_LISTS = 13;
+// Data-file id of the terrain rectangle database.
+constexpr int32_t BATTLEFIELD_TERRAIN_DB_FILE = 3725;
+// The point that stands for "no position" (a missing checkpoint).
+constexpr int32_t BATTLEFIELD_UNSET = -999999999;
+
+// A cell range: columns and rows, first to last, both included; empty when last < first.
+struct CBattlefieldCellRange {
+  int nFirstColumn = 0;
+  int nLastColumn = -1;
+  int nFirstRow = 0;
+  int nLastRow = -1;
+  bool operator==(const CBattlefieldCellRange&) const = default;
+};
+
+class CBattlefield {
+ public:
+  CBattlefield();
+  virtual ~CBattlefield();
+  CBattlefield(const CBattlefield&) = delete;
+  CBattlefield& operator=(const CBattlefield&) = delete;
+
+  void Reset();
+  // Loads the battlefield of that name from the variant's terrain folder. False when the
+  // description does not open: the map then stays empty (no grid) and every query answers
+  // nothing.
+  bool Init(const char* pszName);
+  void InitAltitudeMap();
+  void InitTerrainObjects();
+  // Files the terrain objects into the kind lists and computes the water area.
+  void FinalizeTerrain();
+  void UpdateWaterArea();
+  // Appends an object built by the battle (castle structures, flags) to the owned list and
+  // registers it in the cells.
+  void AddTerrainObject(CTerrain* pObj);
+
+  CRect2i GetBoundsRect() const { return m_rcBounds; }
+  CPoint2i GetOffsetPoint() const { return m_ptOffset; }
+  bool IsCastleBattlefield() const;
+  bool IsSpecialBattlefield() const;
+  CPoint2i GetCheckpointPosition(int nNumber) const;
+
+  // Grid.
+  // The cell side for a map: width / 100 (at least 1), grown until it divides both extents;
+  // extents without a common divisor from there on take their greatest common divisor.
+  static int ChooseCellSide(int nWidth, int nHeight);
+  void InitCellGrid(int nHeight, int nWidth, int nSide);
+  bool HasGrid() const { return !m_apCellColumns.empty(); }
+  CBattlefieldCellRange GetCellRange(const CRect2i& rc) const;
+  // The cell of a point inside the bounds, else null.
+  CBattlefieldCell* GetCellAt(const CPoint2i& pt) const;
+  CBattlefieldCell* GetCell(int nColumn, int nRow) const;
+  int GetColumnCount() const { return static_cast<int>(m_apCellColumns.size()); }
+  int GetRowCount() const { return m_nRows; }
+  void UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit);
+  bool AddTerrainObjectToCells(CTerrain* pObj);
+  void MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects, const std::vector<CRect2i>& newRects,
+                                CTerrain* pObj);
+  bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
+  bool IsRectOnImpassableCell(const CRect2i& rc) const;
+  uint32_t GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const;
+
+  // Queries.
+  // Draws RandomInt(0, 1) on stream 0 on every call (simulation only).
+  CUnit* FindUnitAtPoint(const CPoint2i& pt) const;
+  // The same search without a draw (army lists upward), for the interface.
+  CUnit* PeekUnitAtPoint(const CPoint2i& pt) const;
+  void GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const;
+  void GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
+  void GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
+  // Hostile units in a box of side b beside the point, on the side the facing points to.
+  void GetEnemyUnitsAhead(const COrientation& facing, int nSize, const CPoint2i& pt, int nArmyIndex, CUnitList* pOut) const;
+  void GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex, bool bFriendly,
+                        bool bHostile) const;
+  float GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1, int* pH2) const;
+  void GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
+  // Objects of the castle kinds (mask 0x1E000004) at a point, by level (1 boxes, 2 kinds and
+  // structure rectangles, else the structure rectangles of kind lists 3, 6, 8 and 7).
+  void GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly, bool bExtended, int nLevel) const;
+  bool GetStructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetKind6StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  bool GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  void GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
+  void CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
+                                    bool bGroundBoxOnly) const;
+  CTerrain* FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const;
+  CTerrain* GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const;
+  bool GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
+  void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB, CRect2i* pC) const;
+
+  // Free points, placement and lines.
+  CPoint2i FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius, bool bClearOnly) const;
+  CPoint2i GetNearestFreePoint(const CPoint2i& ptTarget, int nRadius) const {
+    return FindNearestFreePoint(ptTarget, nullptr, nRadius, true);
+  }
+  // Files the unit in m_Units and places it on free ground near its position; the battalion
+  // position is where trials that leave the map start again.
+  void PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion);
+  bool TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, CUnit* pUnit);
+  // Centre of a free 10 x 10 square near the point; the point itself (logged) when the search
+  // half-width reaches 400 without one.
+  CPoint2i FindFreeSpotNear(const CPoint2i& pt, bool* pbFound = nullptr);
+  bool IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const;
+  bool IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const;
+  // Turns a target blocked from the start point about it, 10 degrees at a time, until the line is
+  // free; the target itself when one to nine turns either way do not free it.
+  CPoint2i AdjustTargetForClearLine(const CPoint2i& ptTarget, const CPoint2i& ptStart, const COrientation& facing);
+  // The projectile line march: the first unit or terrain object a shot from A to B meets. Draws
+  // from stream 0 at every sample inside the map (simulation only).
+  struct CTraceHit {
+    CUnit* pUnit = nullptr;
+    CTerrain* pTerrain = nullptr;
+  };
+  CTraceHit TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter, double dHeight, int* pnPassedTerrain,
+                      int nMode);
+
+  // Routes and defence points.
+  bool GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer, bool bStartOnRoof,
+                   bool bEndOnRoof, const CPt2iList* pOption);
+  int GetUnitPathLength(const CPoint2i& from, const CPoint2i& to);
+  bool GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer, CPt2iList* pPath);
+  CPoint2i ValidateDefensePoint(const CPoint2i& pt, const CTerrain* pObj) const;
+  void ValidAllDefensePoints();
+  CPoint2i GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut, int nRadius,
+                                  uint32_t dwMask, bool bConnected, int nGroupSize) const;
+  bool IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const;
+
+  // Per-frame effects of the weather's effect objects on the map (simulation; UpdateTreeSway
+  // draws from stream 0 whenever it runs).
+  void ProcessFires();
+  void ProcessFallingObjects();
+  void ProcessWaterWaves();
+  void UpdateTreeSway();
+  CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
+  CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes, const CWaterWave* pExcluded) const;
+  // Present units of the armies whose index bit is in the mask, each once.
+  void GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, uint32_t dwArmyMask) const;
+  // Ground height at a point (centred: measured from the map's centre). The terrain objects'
+  // heights join when the terrain objects can tell them; until then the ground answers.
+  double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit, int nLevel);
+
+  CBattlefieldInfo m_Info;
+  CWeatherParams m_Weather;
+  CArmy* m_pPlayerArmy = nullptr;
+  CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
+  CRect2i m_rcWaterArea{0, 0, 0, 0};
+  double m_dCachedHeight = 0.0;
+  CUnitList m_Units;
+  CTerrainList m_Terrain;
+  CUnitList m_BallisticUnits;
+  CPathFinder m_PathFinder{500};
+  int32_t m_nBattlefieldNumber = 0;
+  int32_t m_nHeight = 0;
+  int32_t m_nWidth = 0;
+  CPoint2i m_ptOffset{0, 0};
+  CRect2i m_rcUnitPad{-1, -1, 1, 1};
+  int32_t m_nLineStep = 3;
+  CRect2i m_rcBounds{0, 0, 0, 0};
+  CDate m_DateA;
+  CDate m_DateB;
+  int32_t m_nCellSide = 0;
+  std::vector<std::unique_ptr<CBattlefieldCell[]>> m_apCellColumns;
+
+ private:
+  bool IsPathCellFree(const CPoint2i& cell, bool bClearOnly) const;
+  bool IsPointOnPassableCell(const CPoint2i& pt) const;
+  const CPathMapInformation& PathMap() const { return m_Info.m_PathController[0].m_PathMap; }
+  template <class F>
+  void ForEachCell(const CBattlefieldCellRange& range, F f) const {
+    for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c)
+      for (int r = range.nFirstRow; r <= range.nLastRow; ++r) f(m_apCellColumns[static_cast<size_t>(c)][r]);
+  }
+
+  int m_nRows = 0;
+};

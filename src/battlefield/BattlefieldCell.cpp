@@ -1,0 +1,174 @@
+#include "battlefield/BattlefieldCell.h"
+
+#include "battlefield/Terrain.h"
+#include "shell/GameFlags.h"
+#include "units/Unit.h"
+
+namespace {
+bool ValidIndex(const CUnit* pUnit) { return pUnit->m_nArmyIndex >= 0 && pUnit->m_nArmyIndex < 4; }
+}  // namespace
+
+void CBattlefieldCell::AddUnit(CUnit* pUnit) {
+  if (!pUnit || !ValidIndex(pUnit)) return;
+  m_Units4[pUnit->m_nArmyIndex].Add(pUnit);
+}
+
+void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
+  if (!pUnit || !ValidIndex(pUnit)) return;
+  m_Units4[pUnit->m_nArmyIndex].m_lstUnits.remove(pUnit);
+}
+
+void CBattlefieldCell::Reset() {
+  m_CellTerrain.Clear(false);
+  for (CUnitList& l : m_Units4) l.Clear(false);
+  m_BlockedSpaces.clear();
+}
+
+int CBattlefieldCell::CountUnit(const CUnit* pUnit) const {
+  int n = 0;
+  for (const CUnitList& l : m_Units4)
+    for (const CUnit* u : l.m_lstUnits) n += (u == pUnit);
+  return n;
+}
+
+CUnit* CBattlefieldCell::FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const {
+  for (int i = 0; i < 4; ++i) {
+    const CUnitList& l = m_Units4[bUpward ? i : 3 - i];
+    for (CUnit* u : l.m_lstUnits)
+      if (u->m_rcUnit.Contains(pt)) return u;
+  }
+  return nullptr;
+}
+
+bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const {
+  for (const CUnitList& l : m_Units4)
+    for (const CUnit* u : l.m_lstUnits)
+      if (u != pUnit && u->m_rcUnit.Intersects(rc)) return true;
+  const int nLayer = pUnit ? pUnit->GetLayer() : 1;
+  for (const CTerrain* t : m_CellTerrain.m_lstObjects)
+    for (const CRect2i& g : t->GetCurrentGroundRects(nLayer))
+      if (g.Intersects(rc)) return true;
+  for (const CRect2i& b : m_BlockedSpaces)
+    if (b.Intersects(rc)) return true;
+  return false;
+}
+
+void CBattlefieldCell::CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const {
+  for (const CUnitList& l : m_Units4)
+    for (CUnit* u : l.m_lstUnits)
+      if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->AddUnique(u);
+}
+
+void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const {
+  for (CTerrain* t : m_CellTerrain.m_lstObjects) {
+    if (!(t->m_dwType & dwMask)) continue;
+    for (const CRect2i& g : t->GetCurrentGroundRects(1)) {
+      if (g.Intersects(rc)) {
+        pOut->AddUnique(t);
+        break;
+      }
+    }
+  }
+}
+
+void CBattlefieldCell::CollectBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const {
+  for (CTerrain* t : m_CellTerrain.m_lstObjects) {
+    if (!t->m_bBlocksLines) continue;
+    for (const CRect2i& g : t->GetCurrentGroundRects(1))
+      if (g.Intersects(rc)) pOut->Add(t);
+  }
+}
+
+CRect2i GetTerrainQueryBox(const CTerrain& obj, bool bStateRects, bool bGroundBoxOnly) {
+  const int nState = (bStateRects && (obj.m_dwType & TERRAIN_TYPE_GATE)) ? 0 : obj.m_nState;
+  CRect2i box = CTerrain::GetBoundingRect(obj.GetGroundRects(1, nState));
+  if (!bGroundBoxOnly) box = box.GetUnion(obj.GetStructureBox());
+  return box;
+}
+
+void CBattlefieldCell::CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
+                                             uint32_t dwMask, bool bGroundBoxOnly, bool bFirstOnly) const {
+  for (CTerrain* t : m_CellTerrain.m_lstObjects) {
+    if (!(t->m_dwType & dwMask)) continue;
+    if (!GetTerrainQueryBox(*t, bStateRects, bGroundBoxOnly).ContainsInclusive(pt)) continue;
+    pOut->AddUnique(t);
+    if (bFirstOnly) return;
+  }
+}
+
+CTerrain* CBattlefieldCell::FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask,
+                                               bool bGroundBoxOnly) const {
+  for (CTerrain* t : m_CellTerrain.m_lstObjects)
+    if ((t->m_dwType & dwMask) && GetTerrainQueryBox(*t, bStateRects, bGroundBoxOnly).ContainsInclusive(pt)) return t;
+  return nullptr;
+}
+
+uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zone, const CUnit* pUnit) const {
+  uint32_t f = 0;
+  const bool bUlvoPemra = GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
+  if (pUnit) {
+    for (const CUnitList& l : m_Units4) {
+      bool bFriendMet = false;
+      for (const CUnit* u : l.m_lstUnits) {
+        if (u == pUnit || u->GetLayer() != pUnit->GetLayer() || !u->m_rcUnit.Intersects(zone)) continue;
+        const bool bSameArmy = (u->m_pArmy && u->m_pArmy == pUnit->m_pArmy) || u->m_nArmyIndex == pUnit->m_nArmyIndex;
+        if (bFriendMet || bSameArmy || u->IsFriendlyTo(pUnit)) {
+          bFriendMet = true;
+          f |= 0x2;
+          if ((u->m_dwStateFlags & 0x4000000) || u->m_rcUnit.Intersects(rc)) f |= 0x40;
+          if ((f & 0x42) == 0x42) break;
+          continue;
+        }
+        switch (u->m_nUnitType) {
+          case 0: f |= 0x24; break;
+          case 1: f |= 0x28; break;
+          case 2:
+          case 7: f |= 0x20; break;
+          case 6: f |= 0x400; break;
+          case 8: f |= u->IsArmyCommander() ? 0x1004 : u->IsDivisionGeneral() ? 0x1008 : 0x1000; break;
+          case 9: f |= 0x200; break;
+          case 3:
+          case 4:
+          case 5: f |= 0x100; break;
+          default: break;
+        }
+        if (u->m_rcUnit.Intersects(rc)) f |= 0x10;
+      }
+    }
+  }
+  const int nLayer = pUnit ? pUnit->GetLayer() : 1;
+  for (const CTerrain* t : m_CellTerrain.m_lstObjects) {
+    const uint32_t w = t->m_dwType;
+    const bool bRoof = (w & 0x20004) == 0x20004;
+    const bool bUpper = bUlvoPemra && (bRoof || (w & 0x1C000000) || ((w & 0x4) && !(w & 0x300000)));
+    const auto& ground = t->GetCurrentGroundRects(bUpper && nLayer == 2 ? 2 : 1);
+    if (bRoof && bUlvoPemra && nLayer == 1 && CTerrain::GetBoundingRect(ground).ContainsInclusive(rc.GetCentre()))
+      f |= 0x4000000;
+    for (const CRect2i& g : ground) {
+      if (!g.Intersects(zone)) continue;
+      f |= 0x1;
+      if ((w & 0x300000) && nLayer == 1) {
+        f |= 0x2000;
+        if (g.Intersects(rc) && t->m_bCanBeTaken && pUnit && !(pUnit->m_bGeneralMarker && pUnit->IsDivisionGeneral()))
+          f |= 0x4000;
+      }
+      if (bRoof && (f & 0x4000000)) f |= 0x1008000;
+      if (w & 0x100) f |= 0x100000;
+      if (w & 0x1001000) f |= 0x40000;
+      if (w & 0x1C080008) f |= 0x80000;
+      if (w & 0x40) f |= 0x20000;
+    }
+    if (CTerrain::GetBoundingRect(ground).GetUnion(t->GetStructureBox()).Intersects(zone)) {
+      if (w & 0x20000) f |= 0x10000000;
+      if (w & 0x2000000) f |= 0x20000000;
+      if (w & 0x2) f |= 0x10000;
+      if (w & 0x1C000000) f |= 0x40000000;
+    }
+  }
+  const EGameVariant v = GAME_GetVariant();
+  if (v != EGameVariant::Ulvo && v != EGameVariant::Brask && v != EGameVariant::Pemra) f &= ~0x4000000u;
+  if (f & 0x4000000) return f;
+  for (const CRect2i& b : m_BlockedSpaces)
+    if (b.Intersects(rc)) f |= 0x8000;
+  return f;
+}

@@ -1,0 +1,57 @@
+// One square cell of the battlefield's grid: the units (per army index) and terrain objects whose
+// rectangles reach into it, and its blocked spaces. The lists only refer to objects owned
+// elsewhere.
+#pragma once
+
+#include <vector>
+
+#include "battlefield/TerrainList.h"
+#include "foundation/geometry/Rect2i.h"
+#include "units/UnitList.h"
+
+class CUnit;
+
+class CBattlefieldCell {
+ public:
+  CBattlefieldCell() = default;
+  CBattlefieldCell(const CBattlefieldCell&) = delete;
+  CBattlefieldCell& operator=(const CBattlefieldCell&) = delete;
+  virtual ~CBattlefieldCell() = default;
+
+  // Appends to the list of the unit's army index (no duplicate test; an index outside 0..3 is
+  // ignored).
+  void AddUnit(CUnit* pUnit);
+  // Removes every entry of the unit: unit placement may register a unit in a cell twice, and a
+  // unit that leaves the cell must not stay listed there.
+  void RemoveUnit(CUnit* pUnit);
+  void AddTerrainObject(CTerrain* pObj) { m_CellTerrain.AddUnique(pObj); }
+  void RemoveTerrainObject(CTerrain* pObj) { m_CellTerrain.Remove(pObj, false); }
+  void Reset();
+  // Entries of the unit in the cell (all four lists).
+  int CountUnit(const CUnit* pUnit) const;
+
+  // The first unit whose rectangle holds the point, scanning the army lists upward when bUpward
+  // is set, else downward.
+  CUnit* FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const;
+  bool IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const;
+  // What meets the zone (and the rectangle) in this cell, as the bits the unit movement reads.
+  uint32_t GetBlockageFlags(const CRect2i& rc, const CRect2i& zone, const CUnit* pUnit) const;
+  // Present units whose rectangle meets the rectangle, each once.
+  void CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const;
+  // Objects with a bit of the mask and a layer-1 ground rectangle meeting the rectangle, once.
+  void CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
+  // Line-blocking objects, once per meeting rectangle.
+  void CollectBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
+  // Objects with a bit of the mask whose bounding rectangle holds the point, edges included.
+  void CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
+                             bool bGroundBoxOnly, bool bFirstOnly) const;
+  CTerrain* FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask, bool bGroundBoxOnly) const;
+
+  CTerrainList m_CellTerrain;
+  CUnitList m_Units4[4];
+  // Rectangles of the blocked spaces; nothing in the battlefield fills them yet.
+  std::vector<CRect2i> m_BlockedSpaces;
+};
+
+// The bounding rectangle a query uses for an object (see CBattlefieldCell::CollectTerrainAtPoint).
+CRect2i GetTerrainQueryBox(const CTerrain& obj, bool bStateRects, bool bGroundBoxOnly);
