@@ -143,8 +143,11 @@ std::vector<DialogPicture> DialogPictures() {
 }
 
 bool WriteDialogPictures(const std::string& dir, std::string* error) {
-  for (const DialogPicture& pic : DialogPictures())
-    if (pic.path.empty() || !WritePicture(dir, pic, error)) return Fail(pic.path, error);
+  for (const DialogPicture& pic : DialogPictures()) {
+    // A data-file id that the running variant's table does not list has no file there.
+    if (pic.path.empty()) continue;
+    if (!WritePicture(dir, pic, error)) return Fail(pic.path, error);
+  }
   return true;
 }
 
