@@ -303,6 +303,7 @@ void CDDDlgOptions::ResetButtonStates() {
     CDDSprite* p = GetSprite(m_pHoverButtons[i]);
     if (!p) continue;
     p->SetColumn(0);
-    if (p->m_nID == OPTIONS_BUTTON_RETURN) static_cast<CDDCmdBtn*>(p)->SetCaptionOffset(CPoint2i(50, 12));
+    if (CDDCmdBtn* pButton = AsButton(p); pButton && pButton->m_pNormalCaption)
+      pButton->SetCaptionOffset(CPoint2i(50, 12));
   }
 }

@@ -77,6 +77,10 @@ class CDDDlgOptions : public CDDDialog {
   // Buttons of the hover logic back to cell 0 with their normal caption offset.
   void ResetButtonStates();
 
+  // The sprite as a command button (one that carries its captions), or null.
+  static CDDCmdBtn* AsButton(CDDSprite* p) {
+    return p && (p->m_dwFlags & RF_CMDBTN) ? static_cast<CDDCmdBtn*>(p) : nullptr;
+  }
   // Whether the check box exists and shows cell 1; bMissing when it does not exist.
   bool IsChecked(int32_t nID, bool bMissing) const;
   void SetChecked(int32_t nID, bool bOn);

@@ -296,7 +296,8 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       CDDSprite* p = GetSprite(id);
       if (!p || p == pTop) continue;
       p->SetColumn(0);
-      if (id == OPTIONS_BUTTON_RETURN) static_cast<CDDCmdBtn*>(p)->SetCaptionOffset(kReturnCaption);
+      if (CDDCmdBtn* pButton = AsButton(p); pButton && pButton->m_pNormalCaption)
+        pButton->SetCaptionOffset(kReturnCaption);
     }
     if (pTop && IsOneOf(pTop->m_nID, m_layout.hoverButtons) && pTop->GetColumn() != 2) pTop->SetColumn(1);
     DragKnob(pt);
@@ -308,7 +309,7 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       const int32_t id = pTop->m_nID;
       if (id == OPTIONS_BUTTON_RETURN) {
         pTop->SetColumn(2);
-        static_cast<CDDCmdBtn*>(pTop)->SetCaptionOffset(kReturnCaptionPressed);
+        if (CDDCmdBtn* pButton = AsButton(pTop)) pButton->SetCaptionOffset(kReturnCaptionPressed);
       } else if (IsOneOf(id, m_layout.toggles)) {
         Toggle(id);
       } else if (IsOneOf(id, m_layout.untoggleable)) {

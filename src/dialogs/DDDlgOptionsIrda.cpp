@@ -204,7 +204,7 @@ int CDDDlgOptionsIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPA
   CDDSprite* pReturn = GetSprite(OPTIONS_BUTTON_RETURN);
   if (nMessage == plat::WM_MOUSEMOVE) {
     for (int k = 0; k < 3; ++k)
-      if (auto* pTab = static_cast<CDDCmdBtn*>(GetSprite(k)))
+      if (CDDCmdBtn* pTab = AsButton(GetSprite(k)))
         pTab->SetPressed(pTab->IsVisible() && pTab->HitTest(pt, false, false, false));
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
     CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false);
