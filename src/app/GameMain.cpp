@@ -1,7 +1,9 @@
 #include "app/GameMain.h"
 
+#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine2d/text/FontManager.h"
 #include "engine2d/render/GLRenderer.h"
@@ -47,9 +49,14 @@ CStrToIntMap s_NationNameMap;
 CStrToIntMap s_PersonNameMap;
 CStrToIntMap s_SpecialItemNameMap;
 
+// The pairs that g_ppScreenModes points into: one (width, height) pair per mode, and the row
+// pointers the renderer fills them through.
+std::vector<std::array<int32_t, 2>> s_aScreenModes;
+std::vector<int32_t*> s_apScreenModeRows;
+
 void FreeScreenModes() {
-  for (int i = 0; i < g_nScreenModeCount; ++i) delete[] g_ppScreenModes[i];
-  delete[] g_ppScreenModes;
+  s_apScreenModeRows.clear();
+  s_aScreenModes.clear();
   g_ppScreenModes = nullptr;
   g_nScreenModeCount = 0;
   g_nCurrentScreenMode = 0;
@@ -62,7 +69,31 @@ void DeleteRenderer() {
   g_pRenderer = nullptr;
 }
 
-// The path of a start-up that stopped before the loop.
+// The shutdown once the game has started: the shell's objects, the renderer when one is still
+// there, the sound object, the network manager, the screen modes. It runs once, whichever way the
+// loop ends: when the object goes out of scope unless it was run before.
+class CShutdown {
+ public:
+  CShutdown() = default;
+  CShutdown(const CShutdown&) = delete;
+  CShutdown& operator=(const CShutdown&) = delete;
+  ~CShutdown() { Run(); }
+  void Run() {
+    if (m_bDone) return;
+    m_bDone = true;
+    GAME_Release();
+    DeleteRenderer();
+    GAME_FreeSound();
+    GAME_FreeDirectPlay();
+    FreeScreenModes();
+  }
+
+ private:
+  bool m_bDone = false;
+};
+
+// The path of a start-up that stopped before the loop: GAME_Release does not run, and the
+// renderer is released first but deleted last.
 int StopStartup() {
   if (g_pRenderer) g_pRenderer->Release();
   GAME_FreeSound();
@@ -103,7 +134,7 @@ HRESULT GAME_CreateRenderer(bool /*bUseOpenGL*/, int argc, char** argv, const ch
   depths.AddTail(16);
   if (g_pRenderer->InitDisplay(&depths, 1024, 768, bFullScreen) < 0) {
     DeleteRenderer();  // Release first: the desktop's display mode comes back
-    LogMessage(99, "Renderer init failed. \nExiting program.\n");
+    LogMessage(LOG_ERROR, "Renderer init failed. \nExiting program.\n");
     return 0;
   }
   // The window is shown by now; the loop runs frames until it is minimised or hidden.
@@ -116,15 +147,16 @@ void GAME_InitScreenModesAndCursors() {
   int nCount = g_pRenderer ? g_pRenderer->DumpAvailableResolutions(true) : 0;
   const bool bByHand = nCount <= 0;
   if (bByHand) nCount = 1;
-  g_ppScreenModes = new int32_t*[nCount];
-  for (int i = 0; i < nCount; ++i) g_ppScreenModes[i] = new int32_t[2]{0, 0};
+  s_aScreenModes.assign(static_cast<size_t>(nCount), {0, 0});
+  for (auto& pair : s_aScreenModes) s_apScreenModeRows.push_back(pair.data());
+  g_ppScreenModes = s_apScreenModeRows.data();
   g_nScreenModeCount = nCount;
   g_nCurrentScreenMode = 0;
   if (bByHand) {
     g_ppScreenModes[0][0] = 1024;
     g_ppScreenModes[0][1] = 768;
   } else if (g_pRenderer->GetSupportedResolutions(g_ppScreenModes, nCount, true) < 0) {
-    LogMessage(99, "Failed to get all supported screen resolutions\n");
+    LogMessage(LOG_ERROR, "Failed to get all supported screen resolutions\n");
   }
   for (int i = 0; i < nCount; ++i) {
     if (g_ppScreenModes[i][0] == 1024 && g_ppScreenModes[i][1] == 768) {
@@ -132,7 +164,7 @@ void GAME_InitScreenModesAndCursors() {
       break;
     }
   }
-  if (!GAME_InitCursors()) LogMessage(99, "At least one cursor failed to init in GAME_InitCursors()\n");
+  if (!GAME_InitCursors()) LogMessage(LOG_ERROR, "At least one cursor failed to init in GAME_InitCursors()\n");
   GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
   if (g_pRenderer) g_pRenderer->ClearCursorStack();
 }
@@ -142,7 +174,7 @@ HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
   g_pSoundX = new CSoundX;
   const HRESULT hr = g_pSoundX->Init(hwnd, true);
   if (hr < 0) {
-    LogMessage(99, "Could not initialize direct sound!\n");
+    LogMessage(LOG_ERROR, "Could not initialize direct sound!\n");
     return hr;
   }
   if (g_pOptions) {
@@ -155,7 +187,7 @@ HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
 }
 
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
-  LogMessage(25, "::GAME_Init\n");
+  LogMessage(LOG_TRACE, "::GAME_Init\n");
   InitSinCosTables();
   delete g_pLocalTextManager;
   g_pLocalTextManager = new CLocalTextManager(kTextBlockCapacity);
@@ -188,7 +220,7 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
       delete g_pSoundX;
       g_pSoundX = nullptr;
       DeleteRenderer();
-      LogMessage(99, "DirectSound init failed. \nExiting program.\n");
+      LogMessage(LOG_ERROR, "DirectSound init failed. \nExiting program.\n");
       delete pInterModeData;
       return 0;
     }
@@ -197,7 +229,7 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
 }
 
 HRESULT GAME_Action() {
-  LogMessage(25, "Entering GAME_Action\n");
+  LogMessage(LOG_TRACE, "Entering GAME_Action\n");
   CDDMode* pMode = g_pCurrentMode;
   if (!pMode) return E_FAIL;
   if (g_dwLoopTime - g_dwLastActionTime <= kFrameStepMs && pMode->m_nModeId != MODE_BTTL3D &&
@@ -218,7 +250,7 @@ HRESULT GAME_Action() {
 }
 
 HRESULT GAME_DrawScene() {
-  LogMessage(25, "::GAME_DrawScene\n");
+  LogMessage(LOG_TRACE, "::GAME_DrawScene\n");
   CDDMode* pMode = g_pCurrentMode;
   if (!pMode) return 0;
   pMode->PrepareScene();
@@ -227,7 +259,7 @@ HRESULT GAME_DrawScene() {
   const HRESULT hr = g_pRenderer->Present();
   if (hr >= 0) return 0;
   if (hr == kDeviceLost) return hr;  // this renderer has no device to reset
-  LogMessage(75, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
+  LogMessage(LOG_WARNING, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
   if (hr == kSurfaceLost) return g_pRenderer->RestoreSurfaces();
   return hr;
 }
@@ -246,14 +278,13 @@ LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
-    case plat::WM_SYSCOMMAND: {
-      // The low four bits are the system's own; moving and sizing by drag carry them set.
-      const WPARAM nCommand = wParam & 0xFFF0;
-      if (nCommand == plat::SC_MAXIMIZE || nCommand == plat::SC_SIZE ||
-          nCommand == plat::SC_MOVE || nCommand == plat::SC_MONITORPOWER)
+    case plat::WM_SYSCOMMAND:
+      // Compared whole: our platform layer never sets the low four bits, and a command that
+      // carries them is left to the mode.
+      if (wParam == plat::SC_MAXIMIZE || wParam == plat::SC_SIZE || wParam == plat::SC_MOVE ||
+          wParam == plat::SC_MONITORPOWER)
         return 1;
       break;
-    }
     default:
       break;
   }
@@ -262,14 +293,14 @@ LRESULT GAME_WndProc(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lPara
 }
 
 void GAME_Release() {
-  LogMessage(25, "::GAME_Release\n");
+  LogMessage(LOG_TRACE, "::GAME_Release\n");
   g_bShuttingDown = true;
   {
     plat::Lock lock(g_csCurrentMode);
     if (CDDMode* pMode = g_pCurrentMode) {
       delete pMode->m_pInterModeData;
       pMode->m_pInterModeData = nullptr;
-      LogMessage(25, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pMode->m_nModeId);
+      LogMessage(LOG_TRACE, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pMode->m_nModeId);
       g_pCurrentMode = nullptr;
       delete pMode;
     }
@@ -286,13 +317,13 @@ void GAME_Release() {
 }
 
 void GAME_FreeSound() {
-  LogMessage(25, "Entering GAME_FreeSound()\n");
+  LogMessage(LOG_TRACE, "Entering GAME_FreeSound()\n");
   delete g_pSoundX;
   g_pSoundX = nullptr;
 }
 
 void GAME_FreeDirectPlay() {
-  LogMessage(25, "Entering GAME_FreeDirectPlay()\n");
+  LogMessage(LOG_TRACE, "Entering GAME_FreeDirectPlay()\n");
   // No network session manager exists in the game yet; nothing else to free.
 }
 
@@ -309,8 +340,8 @@ int GAME_Main(int argc, char** argv) {
   CInputParams inputParams;
   CDDInterModeData* pInterModeData = nullptr;
   int nFirstMode = 0;
-  OpenLogFile("result.txt");
-  inputParams.Read(kInputParamsFileId);
+  (void)OpenLogFile("result.txt");  // without a log the game runs on; nowhere to report it
+  (void)inputParams.Read(kInputParamsFileId);  // a missing file leaves the defaults
   GAME_LoadFonts();
 
   GAME_CreateRenderer(GAME_IsIrda() ? true : g_bBuildOpenGL, argc, argv, GAME_GetWindowTitle());
@@ -332,6 +363,7 @@ int GAME_Main(int argc, char** argv) {
       g_nCurrentScreenMode = 0;
   }
 
+  CShutdown shutdown;
   plat::MSG msg;
   for (;;) {
     if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
@@ -350,21 +382,14 @@ int GAME_Main(int argc, char** argv) {
     if (g_bAppActive) {
       HRESULT hr = GAME_Action();
       if (hr < 0) {
-        LogMessage(99, "frame action failed: %s\n  The program will now exit.\n",
+        LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
                    g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
-        GAME_Release();
-        GAME_FreeSound();
-        GAME_FreeDirectPlay();
-        FreeScreenModes();
         return 0;
       }
       hr = GAME_DrawScene();
       if (hr < 0) {
-        GAME_Release();
-        GAME_FreeSound();
-        GAME_FreeDirectPlay();
-        FreeScreenModes();
-        LogMessage(99, "Displaying the next frame failed. The program will now exit.\n");
+        shutdown.Run();  // this failure is logged after the shutdown
+        LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
         return 0;
       }
     } else {
@@ -372,10 +397,5 @@ int GAME_Main(int argc, char** argv) {
     }
     g_dwLoopTime = plat::GetTime();
   }
-  GAME_Release();
-  DeleteRenderer();
-  GAME_FreeSound();
-  GAME_FreeDirectPlay();
-  FreeScreenModes();
   return static_cast<int>(msg.wParam);
 }

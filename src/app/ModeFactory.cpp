@@ -97,12 +97,12 @@ const char* GAME_GetModeClassName(int nModeId) {
 }
 
 HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
-  LogMessage(25, "::GAME_InitMode(nNewMode=%d)\n", nNewMode);
+  LogMessage(LOG_TRACE, "::GAME_InitMode(nNewMode=%d)\n", nNewMode);
   g_pCurrentMode = nullptr;
   const char* pszClass = GAME_GetModeClassName(nNewMode);
   CDDMode* pMode = nullptr;
   if (pszClass && *pszClass) {
-    if (const char* pszLine = CreationLogLine(pszClass)) LogMessage(99, "%s", pszLine);
+    if (const char* pszLine = CreationLogLine(pszClass)) LogMessage(LOG_ERROR, "%s", pszLine);
     pMode = s_pfnTestCreator ? s_pfnTestCreator(nNewMode, pszClass, pInterModeData)
                              : CreateMode(nNewMode, pszClass, pInterModeData);
     if (!pMode) ShowInvalidMode();  // a screen the game does not have yet
@@ -117,13 +117,13 @@ HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
 HRESULT GAME_ChangeModes(int nNextMode) {
   plat::Lock lock(g_csCurrentMode);
   CDDMode* pOld = g_pCurrentMode;
-  LogMessage(25, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n", pOld ? pOld->m_nModeId : 0,
+  LogMessage(LOG_TRACE, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n", pOld ? pOld->m_nModeId : 0,
              nNextMode);
   CDDInterModeData* pRecord = nullptr;
   if (pOld) {
     pRecord = pOld->m_pInterModeData;
     pOld->m_pInterModeData = nullptr;
-    LogMessage(25, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pOld->m_nModeId);
+    LogMessage(LOG_TRACE, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pOld->m_nModeId);
     g_pCurrentMode = nullptr;
     delete pOld;
   }

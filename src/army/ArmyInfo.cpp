@@ -26,35 +26,35 @@ CArmyInfo::CArmyInfo()
 bool CArmyInfo::Write(CFileStream& fs) {
   m_nVersion = kArmyInfoVersion;
   fs.WriteInt(m_nVersion);
-  LogMessage(99, "CArmyInfo::Wrote m_nVersion = %d\n", m_nVersion);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nVersion = %d\n", m_nVersion);
   fs.WriteInt(m_nNationID);
-  LogMessage(99, "CArmyInfo::Wrote m_nNationID = %d\n", m_nNationID);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nNationID = %d\n", m_nNationID);
   fs.WriteInt(m_nLordID);
-  LogMessage(99, "CArmyInfo::Wrote m_nLordID = %d\n", m_nLordID);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nLordID = %d\n", m_nLordID);
   fs.WriteInt(m_eCivilization);
-  LogMessage(99, "CArmyInfo::Wrote m_eCivilization = %d\n", m_eCivilization);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_eCivilization = %d\n", m_eCivilization);
   fs.WriteInt(m_nArmyFormationID);
-  LogMessage(99, "CArmyInfo::Wrote m_nArmyFormationID = %d\n", m_nArmyFormationID);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nArmyFormationID = %d\n", m_nArmyFormationID);
   m_Orientation.Write(fs);
   m_ptStartPosition.Write(fs);
   m_listGenerals.Write(fs);
   m_Player.Write(fs);
   fs.WriteInt(m_nNationColor);
-  LogMessage(99, "CArmyInfo::Wrote m_nNationColor = %d\n", m_nNationColor);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nNationColor = %d\n", m_nNationColor);
   for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
     fs.WriteInt(m_nGeneralIDs[i]);
-    LogMessage(99, "CArmyInfo::Wrote m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
+    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
   }
   fs.WriteValue<uint8_t>(m_bShouldUseDefaultArmyFormList ? 1 : 0);
-  LogMessage(99, "CArmyInfo::Wrote m_bShouldUseDefaultArmyFormList = %d\n", m_bShouldUseDefaultArmyFormList ? 1 : 0);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_bShouldUseDefaultArmyFormList = %d\n", m_bShouldUseDefaultArmyFormList ? 1 : 0);
   fs.WriteInt(mm_nNationFlagID);
-  LogMessage(99, "CArmyInfo::Wrote mm_nNationFlagID = %d\n", mm_nNationFlagID);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote mm_nNationFlagID = %d\n", mm_nNationFlagID);
   fs.WriteInt(m_nMorale);
-  LogMessage(99, "CArmyInfo::Wrote m_nMorale = %d\n", m_nMorale);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nMorale = %d\n", m_nMorale);
   fs.WriteInt(m_nFirstRecordedFormationID);
   for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
     fs.WriteInt(m_aDivInitBehaviour[i]);
-    LogMessage(99, "CArmyInfo::Wrote m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
+    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
   }
   m_BattleEndConditions.Write(fs);
   return true;
@@ -67,14 +67,14 @@ bool CArmyInfo::Read(CFileStream& fs) {
     return false;
   }
   if (version < 4) {
-    LogMessage(75, "CArmyInfo::Read - a record of version %d stores whole persons and is refused\n", version);
+    LogMessage(LOG_WARNING, "CArmyInfo::Read - a record of version %d stores whole persons and is refused\n", version);
     m_nVersion = 0;
     return false;
   }
   const bool log = version >= 2;
   auto readInt = [&](int32_t& v, const char* name) {
     if (!fs.ReadInt(v)) return false;
-    if (log) LogMessage(99, "CArmyInfo::Read %s = %d\n", name, v);
+    if (log) LogMessage(LOG_ERROR, "CArmyInfo::Read %s = %d\n", name, v);
     return true;
   };
   bool ok = readInt(m_nNationID, "m_nNationID") && readInt(m_nLordID, "m_nLordID") &&
@@ -91,23 +91,23 @@ bool CArmyInfo::Read(CFileStream& fs) {
   }
   for (int i = 0; ok && i < ARMY_GENERAL_SLOTS; ++i) {
     ok = fs.ReadInt(m_nGeneralIDs[i]);
-    if (ok) LogMessage(99, "CArmyInfo::Read m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
+    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
   }
   if (ok) {
     uint8_t b = 0;
     ok = fs.ReadValue(b);
     m_bShouldUseDefaultArmyFormList = b != 0;
-    if (ok) LogMessage(99, "CArmyInfo::Read m_bShouldUseDefaultArmyFormList = %d\n", b != 0 ? 1 : 0);
+    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_bShouldUseDefaultArmyFormList = %d\n", b != 0 ? 1 : 0);
   }
   ok = ok && readInt(mm_nNationFlagID, "mm_nNationFlagID") && readInt(m_nMorale, "m_nMorale");
   if (ok && version >= 5) ok = fs.ReadInt(m_nFirstRecordedFormationID);
   for (int i = 0; ok && version >= 6 && i < ARMY_GENERAL_SLOTS; ++i) {
     ok = fs.ReadInt(m_aDivInitBehaviour[i]);
-    if (ok) LogMessage(99, "CArmyInfo::Read m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
+    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
   }
   if (ok && version >= 7) ok = m_BattleEndConditions.Read(fs);
   if (!ok) {
-    LogMessage(75, "CArmyInfo::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING, "CArmyInfo::Read - the record of version %d is cut short or damaged\n", version);
     m_nVersion = 0;
     return false;
   }

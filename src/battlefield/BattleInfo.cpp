@@ -88,7 +88,7 @@ bool CBattleInfo::Read(CFileStream& fs) {
     s.m_bPersonFlag = flag != 0;
   }
   if (!ok) {
-    LogMessage(75, "CBattleInfo::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING, "CBattleInfo::Read - the record of version %d is cut short or damaged\n", version);
     m_nVersion = 0;
     return false;
   }
@@ -136,7 +136,7 @@ bool CBattleInfo::LoadFromBuffer(const void* pBuffer, int nBytes) {
 }
 
 void CBattleInfo::SetEqualTo(const CBattleInfo& o) {
-  LogMessage(25, "Entering CBattleInfo::SetEqualTo\n");
+  LogMessage(LOG_TRACE, "Entering CBattleInfo::SetEqualTo\n");
   m_nTacticsSetting = o.m_nTacticsSetting;
   m_nBattlefieldNumber = o.m_nBattlefieldNumber;
   m_nWeather = o.m_nWeather;

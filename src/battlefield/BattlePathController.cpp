@@ -182,17 +182,17 @@ bool CBattlePathController::Read(CFileStream& fs) {
   Release();
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CBattlePathController::Read - the block is cut short\n");
+    LogMessage(LOG_WARNING, "CBattlePathController::Read - the block is cut short\n");
     return false;
   }
   m_nBlockVersion = version;
   bool ok = m_PathMap.Read(fs);
   if (ok && !m_Graph.Read(fs)) {
-    LogMessage(75, "CBattlePathController::Read - the node graph is damaged\n");
+    LogMessage(LOG_WARNING, "CBattlePathController::Read - the node graph is damaged\n");
     ok = false;
   }
   if (ok && m_Graph.GetMaxVertexID() > PATHNODE_MAX_ID) {
-    LogMessage(75, "CBattlePathController::Read - a graph with node id %d is refused (at most %d nodes)\n",
+    LogMessage(LOG_WARNING, "CBattlePathController::Read - a graph with node id %d is refused (at most %d nodes)\n",
                m_Graph.GetMaxVertexID(), PATHNODE_MAX_ID);
     ok = false;
   }
@@ -204,7 +204,7 @@ bool CBattlePathController::Read(CFileStream& fs) {
   if (ok && version >= 3 && version <= 6)
     ok = ReadNodeFindingDB(fs, false) && ReadLineIsFreeDB(fs, false) && ReadVicinityDB(fs, false);
   if (!ok) {
-    LogMessage(75, "CBattlePathController::Read - the block of version %d is refused\n", version);
+    LogMessage(LOG_WARNING, "CBattlePathController::Read - the block of version %d is refused\n", version);
     Release();
     return false;
   }
@@ -237,7 +237,7 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   if (bStandAlone) {
     int32_t version = 0;
     if (!fs.ReadInt(version)) {
-      LogMessage(75, "CBattlePathController - the %s database file is empty\n", pszName);
+      LogMessage(LOG_WARNING, "CBattlePathController - the %s database file is empty\n", pszName);
       table.Clear();
       return false;
     }
@@ -245,7 +245,7 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   }
   uint8_t present = 0;
   if (!fs.ReadValue(present)) {
-    LogMessage(75, "CBattlePathController - the %s database is cut short\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database is cut short\n", pszName);
     table.Clear();
     return false;
   }
@@ -260,7 +260,7 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   CPathRunTable<uint16_t> read;
   read.m_bPresent = true;
   if (!ParseTable(parser, GetNodeCount(), GetColumns(), std::max(GetRows(), 0), 2, false, read)) {
-    LogMessage(75, "CBattlePathController - the %s database does not fit the file\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n", pszName);
     table.Clear();
     fs.Seek(start);
     return false;
@@ -276,7 +276,7 @@ bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>
   if (bStandAlone) {
     int32_t version = 0;
     if (!fs.ReadInt(version)) {
-      LogMessage(75, "CBattlePathController - the %s database file is empty\n", pszName);
+      LogMessage(LOG_WARNING, "CBattlePathController - the %s database file is empty\n", pszName);
       table.Clear();
       return false;
     }
@@ -284,7 +284,7 @@ bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>
   }
   uint8_t present = 0;
   if (!fs.ReadValue(present)) {
-    LogMessage(75, "CBattlePathController - the %s database is cut short\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database is cut short\n", pszName);
     table.Clear();
     return false;
   }
@@ -299,7 +299,7 @@ bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>
   CPathRunTable<uint32_t> read;
   read.m_bPresent = true;
   if (!ParseTable(parser, GetNodeCount(), nLines, nMaxRuns, bShortEntries ? 2 : 4, bShortEntries, read)) {
-    LogMessage(75, "CBattlePathController - the %s database does not fit the file\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n", pszName);
     table.Clear();
     fs.Seek(start);
     return false;
@@ -440,7 +440,7 @@ int32_t CBattlePathController::AddNode(CPoint2i pt, bool bMapPoint, bool bTempor
   const CPoint2i cell = bMapPoint ? m_PathMap.PointToCell(pt) : pt;
   const int32_t id = m_Graph.GetMaxVertexID() + 1;
   if (id > PATHNODE_MAX_ID) {
-    LogMessage(75, "CBattlePathController::AddNode - no node id is left below %d\n", PATHNODE_NONE);
+    LogMessage(LOG_WARNING, "CBattlePathController::AddNode - no node id is left below %d\n", PATHNODE_NONE);
     if (pbIsolated) *pbIsolated = true;
     return -1;
   }

@@ -157,7 +157,7 @@ const std::vector<CNumberedNames>& PemraOzulTail() {
 }  // namespace
 
 CBattlefieldInfo::CBattlefieldInfo() {
-  LogMessage(99, "Entering CBattlefieldInfo::CBattlefieldInfo()\n");
+  LogMessage(LOG_ERROR, "Entering CBattlefieldInfo::CBattlefieldInfo()\n");
   Reset();
 }
 
@@ -291,7 +291,7 @@ bool CBattlefieldInfo::ReadSection(CFileStream& fs, int nSection) {
       int32_t count = 0;
       if (!fs.ReadInt(version) || !fs.ReadInt(count)) return false;
       if (count != 0) {
-        LogMessage(75, "CBattlefieldInfo::Read - %d stored terrain objects cannot be read by this build\n", count);
+        LogMessage(LOG_WARNING, "CBattlefieldInfo::Read - %d stored terrain objects cannot be read by this build\n", count);
         return false;
       }
       m_nTerrainObjectCount = 0;
@@ -342,7 +342,7 @@ bool CBattlefieldInfo::ReadSequence(CFileStream& fs, const int* pSections, int n
   m_szBkgndTextureName[0] = 0;
   for (int i = 0; i < nCount; ++i) {
     if (!ReadSection(fs, pSections[i])) {
-      LogMessage(99, "Error loading battlefieldinfo: the %s section of version %d is cut short or damaged\n",
+      LogMessage(LOG_ERROR, "Error loading battlefieldinfo: the %s section of version %d is cut short or damaged\n",
                  kSectionNames[pSections[i]], m_nVersion);
       const int32_t version = m_nVersion;
       Reset();
@@ -358,7 +358,7 @@ bool CBattlefieldInfo::Read(CFileStream& fs) {
   if (!fs.ReadInt(m_nVersion)) m_nVersion = -1;
   const std::vector<int> sections = SectionsOf(m_nVersion);
   if (sections.empty()) {
-    LogMessage(99, "Error loading battlefieldinfo: version loaded = %d\n", m_nVersion);
+    LogMessage(LOG_ERROR, "Error loading battlefieldinfo: version loaded = %d\n", m_nVersion);
     return false;
   }
   return ReadSequence(fs, sections.data(), static_cast<int>(sections.size()));
@@ -368,7 +368,7 @@ bool CBattlefieldInfo::ReadHeadInfoSection(CFileStream& fs) {
   Reset();
   if (!fs.ReadInt(m_nVersion)) m_nVersion = -1;
   if (m_nVersion != BATTLEFIELDINFO_VERSION) {
-    LogMessage(99, "Error loading battlefieldinfo HeadInfoSection: version loaded = %d\n", m_nVersion);
+    LogMessage(LOG_ERROR, "Error loading battlefieldinfo HeadInfoSection: version loaded = %d\n", m_nVersion);
     return false;
   }
   return ReadSequence(fs, kHeadSections, static_cast<int>(sizeof kHeadSections / sizeof kHeadSections[0]));
@@ -454,7 +454,7 @@ bool CBattlefieldInfo::Write(CFileStream& fs) {
   if (!fs.WriteInt(m_nVersion)) return false;
   for (int section : SectionsOf(BATTLEFIELDINFO_VERSION))
     if (!WriteSection(fs, section)) {
-      LogMessage(75, "CBattlefieldInfo::Write - cannot write the %s section\n", kSectionNames[section]);
+      LogMessage(LOG_WARNING, "CBattlefieldInfo::Write - cannot write the %s section\n", kSectionNames[section]);
       return false;
     }
   return true;

@@ -27,14 +27,14 @@ bool CTerrainObjMeshInfo::Read(CFileStream& fs) {
   m_bFlag = true;
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CTerrainObjMeshInfo::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CTerrainObjMeshInfo::Read - the record is cut short\n");
     return false;
   }
   if (version < 1 || version > 4) return true;
   CMyString texture;
   CMyString mesh;
   if (!ReadName(fs, texture) || !ReadName(fs, mesh)) {
-    LogMessage(75, "CTerrainObjMeshInfo::Read - a name is cut short or longer than %d characters\n",
+    LogMessage(LOG_WARNING, "CTerrainObjMeshInfo::Read - a name is cut short or longer than %d characters\n",
                TERRAINOBJ_MAX_NAME);
     return false;
   }
@@ -46,7 +46,7 @@ bool CTerrainObjMeshInfo::Read(CFileStream& fs) {
   if (ok && version >= 3) ok = fs.ReadInt(value);
   if (ok && version >= 4) ok = fs.ReadInt(frames);
   if (!ok) {
-    LogMessage(75, "CTerrainObjMeshInfo::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CTerrainObjMeshInfo::Read - the record is cut short\n");
     return false;
   }
   m_strTexture = texture;
@@ -102,7 +102,7 @@ bool CTerrainObjRecord::Read(CFileStream& fs) {
   Reset();
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CTerrainObjRecord::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CTerrainObjRecord::Read - the record is cut short\n");
     return false;
   }
   if (version < 1 || version > kRecordVersion) return true;
@@ -142,7 +142,7 @@ bool CTerrainObjRecord::Read(CFileStream& fs) {
   if (ok && version >= 11) ok = fs.ReadValue(m_dwSubType);
   if (ok && version >= 12) ok = m_lstPoints2.Read(fs);
   if (!ok) {
-    LogMessage(75, "CTerrainObjRecord::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING, "CTerrainObjRecord::Read - the record of version %d is cut short or damaged\n", version);
     Reset();
     for (CWaterWaveList& l : m_lstWaves) l.Clear(true);
     return false;
@@ -190,20 +190,20 @@ bool CTerrainObjRecordList::Read(CFileStream& fs) {
   Clear(true);
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CTerrainObjRecordList::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - the record is cut short\n");
     return false;
   }
   if (version == 1) {
     int32_t count = 0;
     // Every record takes at least its version word.
     if (!ReadCount(fs, count, 4)) {
-      LogMessage(75, "CTerrainObjRecordList::Read - the record count does not fit the file\n");
+      LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - the record count does not fit the file\n");
       return false;
     }
     for (int32_t i = 0; i < count; ++i) {
       auto rec = std::make_unique<CTerrainObjRecord>();
       if (!rec->Read(fs)) {
-        LogMessage(75, "CTerrainObjRecordList::Read - record %d of %d is damaged\n", i, count);
+        LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - record %d of %d is damaged\n", i, count);
         Clear(true);
         return false;
       }

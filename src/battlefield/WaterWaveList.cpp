@@ -20,7 +20,7 @@ bool CWaterWave::Write(CFileStream& fs) const {
 bool CWaterWave::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CWaterWave::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CWaterWave::Read - the record is cut short\n");
     return false;
   }
   if (version != 1) return true;
@@ -33,7 +33,7 @@ bool CWaterWave::Read(CFileStream& fs) {
   ok = ok && ReadOrientationRecord(fs, heading);
   ok = ok && fs.ReadValue(b);
   if (!ok) {
-    LogMessage(75, "CWaterWave::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CWaterWave::Read - the record is cut short\n");
     return false;
   }
   m_nID = id;
@@ -56,14 +56,14 @@ bool CWaterWaveList::Read(CFileStream& fs) {
   int32_t count = 0;
   if (!fs.ReadInt(version) || !fs.ReadInt(count) || count < 0 ||
       static_cast<uint64_t>(count) * 4u > fs.GetRemaining()) {
-    LogMessage(75, "CWaterWaveList::Read - %d waves do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CWaterWaveList::Read - %d waves do not fit the file\n", count);
     return false;
   }
   std::vector<std::unique_ptr<CWaterWave>> read;
   for (int32_t i = 0; i < count; ++i) {
     auto wave = std::make_unique<CWaterWave>();
     if (!wave->Read(fs)) {
-      LogMessage(75, "CWaterWaveList::Read - wave %d of %d is damaged\n", i, count);
+      LogMessage(LOG_WARNING, "CWaterWaveList::Read - wave %d of %d is damaged\n", i, count);
       return false;
     }
     read.push_back(std::move(wave));

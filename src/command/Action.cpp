@@ -20,10 +20,10 @@ bool CAction::IsValidHeading(const COrientation& heading) {
 void ACTION_CheckValues(int nLine, const char* pszFile, int32_t nType,
                         const COrientation* pHeading) {
   if (!CAction::IsValidType(nType))
-    LogMessage(50, "Action type word %d is not a valid type (%s:%d)\n", nType,
+    LogMessage(LOG_DETAIL, "Action type word %d is not a valid type (%s:%d)\n", nType,
                pszFile ? pszFile : "", nLine);
   if (pHeading && !CAction::IsValidHeading(*pHeading))
-    LogMessage(50, "Action heading %f is not valid (%s:%d)\n",
+    LogMessage(LOG_DETAIL, "Action heading %f is not valid (%s:%d)\n",
                static_cast<double>(pHeading->GetHeading()), pszFile ? pszFile : "", nLine);
 }
 

@@ -10,10 +10,10 @@
 
 namespace {
 // Version 1: version, number, name (at least its NUL), eight values and two more.
-constexpr uint32_t kMinRecordBytes = 4 + 4 + 1 + 8 * 4 + 2 * 4;
+constexpr uint32_t kMinConditionBytes = 4 + 4 + 1 + 8 * 4 + 2 * 4;
 
 template <class T>
-bool Get(CFileStream& fs, T& value) {
+bool ReadField(CFileStream& fs, T& value) {
   return fs.ReadValue(value);
 }
 }  // namespace
@@ -98,8 +98,8 @@ bool CBattleConditionFormation::Read(CFileStream& fs) {
   if (!fs.ReadInt(version) || version < 1 || version > BATTLE_CONDITION_RECORD_VERSION)
     return false;
   auto readEight = [&]() {
-    return Get(fs, m_nValue0) && Get(fs, m_fMin1) && Get(fs, m_fMin2) && Get(fs, m_fMin3) &&
-           Get(fs, m_nMin1) && Get(fs, m_nMin2) && Get(fs, m_nMin3) && Get(fs, m_nMax1);
+    return ReadField(fs, m_nValue0) && ReadField(fs, m_fMin1) && ReadField(fs, m_fMin2) && ReadField(fs, m_fMin3) &&
+           ReadField(fs, m_nMin1) && ReadField(fs, m_nMin2) && ReadField(fs, m_nMin3) && ReadField(fs, m_nMax1);
   };
   auto readName = [&]() {
     std::string name;
@@ -107,15 +107,15 @@ bool CBattleConditionFormation::Read(CFileStream& fs) {
     m_strName.AssignText(name.c_str());
     return true;
   };
-  if (!Get(fs, m_nNumber)) return false;
+  if (!ReadField(fs, m_nNumber)) return false;
   bool ok = version == 1 ? readName() && readEight() : readEight();
   if (!ok) return false;
   if (version >= 2 && !readName()) return false;
-  if (!Get(fs, m_nTargetFormationID) || !Get(fs, m_nValue1)) return false;
+  if (!ReadField(fs, m_nTargetFormationID) || !ReadField(fs, m_nValue1)) return false;
   if (version < 3) return true;
-  return Get(fs, m_nMax2) && Get(fs, m_nMax3) && Get(fs, m_nMax4) && Get(fs, m_nMax5) &&
-         Get(fs, m_fMax1) && Get(fs, m_nMax6) && Get(fs, m_fMax2) && Get(fs, m_nMax7) &&
-         Get(fs, m_fMax3) && Get(fs, m_bFlag);
+  return ReadField(fs, m_nMax2) && ReadField(fs, m_nMax3) && ReadField(fs, m_nMax4) && ReadField(fs, m_nMax5) &&
+         ReadField(fs, m_fMax1) && ReadField(fs, m_nMax6) && ReadField(fs, m_fMax2) && ReadField(fs, m_nMax7) &&
+         ReadField(fs, m_fMax3) && ReadField(fs, m_bFlag);
 }
 
 bool CBattleConditionFormationList::Write(CFileStream& fs) {
@@ -126,24 +126,24 @@ bool CBattleConditionFormationList::Write(CFileStream& fs) {
 }
 
 bool CBattleConditionFormationList::Read(CFileStream& fs) {
-  LogMessage(25, "Entering CBattleConditionFormationList::Read\n");
+  LogMessage(LOG_TRACE, "Entering CBattleConditionFormationList::Read\n");
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   if (version != 1) {
-    LogMessage(99, "Error in CBattleConditionFormationList::Read - unknown version (%d)\n",
+    LogMessage(LOG_ERROR, "Error in CBattleConditionFormationList::Read - unknown version (%d)\n",
                version);
     return false;
   }
   int32_t count = 0;
-  if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinRecordBytes)) {
-    LogMessage(99, "CBattleConditionFormationList::Read - count %d exceeds the record\n", count);
+  if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinConditionBytes)) {
+    LogMessage(LOG_ERROR, "CBattleConditionFormationList::Read - count %d exceeds the record\n", count);
     return false;
   }
   std::vector<CBattleConditionFormation*> read;
   for (int32_t i = 0; i < count; ++i) {
     auto* p = new CBattleConditionFormation();
     if (!p->Read(fs)) {
-      LogMessage(99, "CBattleConditionFormationList::Read - record %d of %d unreadable\n", i,
+      LogMessage(LOG_ERROR, "CBattleConditionFormationList::Read - record %d of %d unreadable\n", i,
                  count);
       delete p;
       for (auto* q : read) delete q;

@@ -46,7 +46,7 @@ bool CDivFormation::Read(CFileStream& fs) {
   if (!CFormation::Read(fs)) return false;
   int32_t version = 0;
   if (!fs.ReadInt(version) || version != DIV_FORMATION_RECORD_VERSION) {
-    LogMessage(75, "Unknown div formation format used\n");
+    LogMessage(LOG_WARNING, "Unknown div formation format used\n");
     return false;
   }
   CPoint2i offsets[DIV_FORMATION_SLOTS];
@@ -54,7 +54,7 @@ bool CDivFormation::Read(CFileStream& fs) {
   int32_t ids[DIV_FORMATION_SLOTS] = {};
   for (int k = 0; k < DIV_FORMATION_SLOTS; ++k) {
     if (!offsets[k].Read(fs) || !CMD_ReadOrientation(fs, headings[k]) || !fs.ReadInt(ids[k])) {
-      LogMessage(75, "CDivFormation::Read - slots of formation %d cut short\n", m_nFormationID);
+      LogMessage(LOG_WARNING, "CDivFormation::Read - slots of formation %d cut short\n", m_nFormationID);
       return false;
     }
   }

@@ -5,18 +5,18 @@
 namespace {
 // A version-7 formation part with an empty name and list (38 bytes), the version and four slots
 // of 20 bytes.
-constexpr uint32_t kMinRecordBytes = 38 + 4 + DIV_FORMATION_SLOTS * 20;
+constexpr uint32_t kMinDivFormationBytes = 38 + 4 + DIV_FORMATION_SLOTS * 20;
 }  // namespace
 
 bool CDivFormationList::Read(CFileStream& fs) {
-  LogMessage(25, "Entering CDivFormationlist::Read\n");
+  LogMessage(LOG_TRACE, "Entering CDivFormationlist::Read\n");
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   if (version != FORMATION_LIST_RECORD_VERSION) {
-    LogMessage(75, "Error in CDivFormationlist::Read - unknown version (%d)\n", version);
+    LogMessage(LOG_WARNING, "Error in CDivFormationlist::Read - unknown version (%d)\n", version);
     return false;
   }
-  return ReadFormations<CDivFormation>(fs, kMinRecordBytes, "CDivFormationlist");
+  return ReadFormations<CDivFormation>(fs, kMinDivFormationBytes, "CDivFormationlist");
 }
 
 bool CDivFormationList::Write(CFileStream& fs) {

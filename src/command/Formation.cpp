@@ -46,7 +46,7 @@ CFormation::~CFormation() { m_lstConditions.Clear(true); }
 
 void CFormation::SetName(const char* pszName) {
   std::memset(m_szName, 0, sizeof m_szName);
-  if (pszName) std::strncpy(m_szName, pszName, FORMATION_NAME_SIZE - 1);
+  if (pszName) std::memcpy(m_szName, pszName, strnlen(pszName, FORMATION_NAME_SIZE - 1));
 }
 
 void CFormation::CopyFrom(const CFormation& other) {
@@ -123,14 +123,14 @@ bool CFormation::Write(CFileStream& fs) {
 }
 
 bool CFormation::Read(CFileStream& fs) {
-  LogMessage(25, "Entering CFormation::Read()\n");
+  LogMessage(LOG_TRACE, "Entering CFormation::Read()\n");
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CFormation::Read - record cut short\n");
+    LogMessage(LOG_WARNING, "CFormation::Read - record cut short\n");
     return false;
   }
   if (version < 7 || version > FORMATION_RECORD_VERSION) {
-    LogMessage(75, "CFormation::Read - invalid format (%d).\n", version);
+    LogMessage(LOG_WARNING, "CFormation::Read - invalid format (%d).\n", version);
     return false;
   }
   SFields in;
@@ -147,7 +147,7 @@ bool CFormation::Read(CFileStream& fs) {
   if (ok && !fs.ReadString(in.szName, sizeof in.szName)) {
     // A name of 128 bytes or more would not fit the formation's name buffer, wherever the record
     // came from (a file or a peer): the record is refused.
-    LogMessage(75, "CFormation::Read - name longer than %d characters or cut short\n",
+    LogMessage(LOG_WARNING, "CFormation::Read - name longer than %d characters or cut short\n",
                FORMATION_NAME_SIZE - 1);
     return false;
   }
@@ -172,7 +172,7 @@ bool CFormation::Read(CFileStream& fs) {
   if (ok && version >= 14) ok = Get(fs, in.nParam3);
   if (ok && version >= 15) ok = Get(fs, in.nParam4);
   if (!ok) {
-    LogMessage(75, "CFormation::Read - record %d cut short or damaged\n", in.nFormationID);
+    LogMessage(LOG_WARNING, "CFormation::Read - record %d cut short or damaged\n", in.nFormationID);
     return false;
   }
 

@@ -59,7 +59,7 @@ bool CFormationList::ReadFormations(CFileStream& fs, uint32_t nMinRecordBytes,
                                     const char* pszClass) {
   int32_t count = 0;
   if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, nMinRecordBytes)) {
-    LogMessage(75, "Error in %s::Read - count %d exceeds the record\n", pszClass, count);
+    LogMessage(LOG_WARNING, "Error in %s::Read - count %d exceeds the record\n", pszClass, count);
     return false;
   }
   std::vector<TFormation*> read;
@@ -67,7 +67,7 @@ bool CFormationList::ReadFormations(CFileStream& fs, uint32_t nMinRecordBytes,
   for (int32_t i = 0; i < count; ++i) {
     auto* p = new TFormation(0);
     if (!p->Read(fs)) {
-      LogMessage(75, "Error in %s::Read - formation %d of %d unreadable\n", pszClass, i, count);
+      LogMessage(LOG_WARNING, "Error in %s::Read - formation %d of %d unreadable\n", pszClass, i, count);
       delete p;
       for (TFormation* q : read) delete q;
       return false;

@@ -26,13 +26,13 @@ bool CFormationSet::Read(CFileStream& fs) {
   Clear();
   int32_t version = 0;
   if (!fs.ReadInt(version) || (version != 1 && version != 2)) {
-    LogMessage(75, "CFormationSet::Read() - invalid version %d", version);
+    LogMessage(LOG_WARNING, "CFormationSet::Read() - invalid version %d", version);
     return false;
   }
   bool ok = m_BattFormations.Read(fs) && m_DivFormations.Read(fs) && m_ArmyFormations.Read(fs);
   if (ok && version == 2) ok = m_ExtraArmyFormations.Read(fs);
   if (!ok) {
-    LogMessage(75, "CFormationSet::Read() - a formation list of the set is damaged\n");
+    LogMessage(LOG_WARNING, "CFormationSet::Read() - a formation list of the set is damaged\n");
     Clear();
     return false;
   }

@@ -10,7 +10,7 @@ namespace {
 // Target points lie within 100000 of the origin on both axes; anything else is reported only.
 void CheckTargetPoint(const CPoint2i& pt, int nLine, const char* pszFile) {
   if (pt.m_nX < -100000 || pt.m_nX > 100000 || pt.m_nY < -100000 || pt.m_nY > 100000)
-    LogMessage(50, "Order target point (%d, %d) is out of range (%s:%d)\n", pt.m_nX, pt.m_nY,
+    LogMessage(LOG_DETAIL, "Order target point (%d, %d) is out of range (%s:%d)\n", pt.m_nX, pt.m_nY,
                pszFile ? pszFile : "", nLine);
 }
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 // The smallest record: its 16-byte head and a version-1 order (version, heading record, type,
 // flag, formation id, target point).
-constexpr uint32_t kMinRecordBytes = 16 + 4 + 8 + 4 + 1 + 4 + 8;
+constexpr uint32_t kMinOrderInfoBytes = 16 + 4 + 8 + 4 + 1 + 4 + 8;
 
 bool Precedes(const COrderInfo& a, const COrderInfo& b) {
   if (a.m_nFrame != b.m_nFrame) return a.m_nFrame < b.m_nFrame;
@@ -41,7 +41,7 @@ bool COrderInfoList::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version != 1) return false;
   int32_t count = 0;
-  if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinRecordBytes)) return false;
+  if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinOrderInfoBytes)) return false;
   std::vector<COrderInfo*> read;
   read.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int32_t kPictureID = 8;
 constexpr int32_t kPortraitFont = 30;
-constexpr int32_t kTopZ = 32767;
 constexpr const char* kWarriorMonkTag = "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK";
 constexpr const char* kWarriorMonkLabelTag =
     "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK_UNITS_LOST_LABEL";
@@ -196,7 +195,7 @@ void CDDDlgClickableImage::SizeMainText(CTextBlock* pBlock, bool bHeight) {
   if (!pBlock || !m_pPictureSprite) return;
   pBlock->m_nWidth = m_pPictureSprite->m_nWidth - 55;
   if (bHeight) pBlock->m_nHeight = m_pPictureSprite->m_nHeight;
-  pBlock->m_nZ = kTopZ;
+  pBlock->m_nZ = DLG_TOP_Z;
   WrapTextBlock(pBlock, true);
 }
 

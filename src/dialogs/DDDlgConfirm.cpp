@@ -118,7 +118,7 @@ void CDDDlgConfirm::AddButtons(bool bIndexedCaptions) {
 }
 
 int CDDDlgConfirm::Init() {
-  LogMessage(25, "Entering CDDDlgConfirm::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgConfirm::Init\n");
   NewBackground(m_strBackground.GetString());
   if (m_nTextIndex != -1) AddMessage(DLG_GetTextBlock(m_nTextIndex));
   AddButtons(true);
@@ -126,7 +126,7 @@ int CDDDlgConfirm::Init() {
 }
 
 int CDDDlgConfirm::InitFromTag(const char* pszBackground, const char* pszTag) {
-  LogMessage(25, "Entering CDDDlgConfirm::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgConfirm::Init\n");
   NewBackground(pszBackground);
   if (CTextBlock* pMessage = AddMessage(DLG_GetTextBlockByTag(pszTag))) pMessage->m_nZ = 32667;
   AddButtons(false);
@@ -135,7 +135,7 @@ int CDDDlgConfirm::InitFromTag(const char* pszBackground, const char* pszTag) {
 
 int CDDDlgConfirm::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                          LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "Entering CDDDlgConfirm::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgConfirm::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   if (nMessage == plat::WM_CHAR) {

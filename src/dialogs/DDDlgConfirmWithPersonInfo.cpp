@@ -26,11 +26,6 @@ constexpr UINT kVkLeft = 0x25;
 constexpr UINT kVkRight = 0x27;
 constexpr const char* kDemotionTag = "LOCALTEXT_Irda_CMN_CASTLE_DEMOTION_WARNING";
 
-std::u16string Decimal(int32_t n) {
-  std::u16string out;
-  for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
-  return out;
-}
 
 }  // namespace
 
@@ -72,7 +67,7 @@ CTextBlock* CDDDlgConfirmWithPersonInfo::AddCityName(int32_t nID, const CCastle*
 CTextBlock* CDDDlgConfirmWithPersonInfo::AddNumber(int32_t nID, int32_t nFontOf, int32_t nValue,
                                                    CPoint2i pt) {
   const CTextBlock* pStyle = GetTextBlock(nFontOf);
-  CTextBlock* pBlock = NewTextBlock(nID, pStyle ? pStyle->m_nFontID : 0, Decimal(nValue).c_str(), pt);
+  CTextBlock* pBlock = NewTextBlock(nID, pStyle ? pStyle->m_nFontID : 0, DLG_Decimal(nValue).c_str(), pt);
   GAME_FitTextToWidth(pBlock, kFitWidth, -1, 1);
   return pBlock;
 }

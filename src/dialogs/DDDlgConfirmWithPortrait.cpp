@@ -20,13 +20,7 @@
 namespace {
 
 constexpr int32_t kPortraitID = 2;
-constexpr int32_t kTopZ = 32767;
 
-std::u16string Decimal(int32_t n) {
-  std::u16string out;
-  for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
-  return out;
-}
 
 }  // namespace
 
@@ -210,7 +204,7 @@ void CDDDlgConfirmWithPortrait::AddItem(const char* pszItemPicture, const char* 
   if (pItem) {
     pText->m_nWidth = pItem->m_nWidth - 45;
     pText->m_nHeight = pItem->m_nHeight;
-    pText->m_nZ = kTopZ;
+    pText->m_nZ = DLG_TOP_Z;
     WrapTextBlock(pText, true);
   }
 }
@@ -221,19 +215,19 @@ void CDDDlgConfirmWithPortrait::AddTargetPanel(CPoint2i ptTargetPortrait) {
   NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_target_panel.BMP"), 14, 14, 1, 1, o.m_nX,
              o.m_nY, 1, true);
   auto label = [&](int32_t nID, const char* pszTag, CPoint2i pt) {
-    NewTextBlockLike(nID, DLG_GetTextBlockByTag(pszTag), pt)->m_nZ = kTopZ;
+    NewTextBlockLike(nID, DLG_GetTextBlockByTag(pszTag), pt)->m_nZ = DLG_TOP_Z;
   };
   const CPoint2i ptName = o + CPoint2i(190, 85);
   const CPoint2i ptCastle = ptName + CPoint2i(0, 20);
   label(6, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_LABEL", o + CPoint2i(70, 48));
   label(7, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_NAME_LABEL", ptName);
-  NewTextBlock(8, 0, m_pTarget->GetShortDisplayName(), ptName + CPoint2i(70, 0))->m_nZ = kTopZ;
+  NewTextBlock(8, 0, m_pTarget->GetShortDisplayName(), ptName + CPoint2i(70, 0))->m_nZ = DLG_TOP_Z;
   const std::string strSmall = DLG_PortraitOfSize(m_pTarget->GetPortraitFileName(), "%sSmall.bmp");
   NewSprite3(strSmall.c_str(), 12, 12, 1, 1, ptTargetPortrait.m_nX, ptTargetPortrait.m_nY, -1, false);
   label(9, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_CASTLE_LABEL", ptCastle);
   const CCastle* pCastle = m_pTarget->GetBaseCastle();
   const CTextBlock* pCity = pCastle ? DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName())) : nullptr;
-  NewTextBlock(10, 0, pCity ? pCity->GetText() : u"", ptCastle + CPoint2i(70, 0))->m_nZ = kTopZ;
+  NewTextBlock(10, 0, pCity ? pCity->GetText() : u"", ptCastle + CPoint2i(70, 0))->m_nZ = DLG_TOP_Z;
 }
 
 // ---- layouts ----
@@ -263,7 +257,7 @@ int CDDDlgConfirmWithPortrait::LayoutPersonWithCost(const char* pszBackground, C
       CPoint2i(150, 125));
   const int nWidth =
       GAME_GetStringSize(pLabel->GetText(), FindOrLoadFont(g_FontManager, pLabel->m_nFontID), 0).m_nCX;
-  NewTextBlock(2, 28, Decimal(nCost).c_str(), CPoint2i(150 + nWidth + 5, 125));
+  NewTextBlock(2, 28, DLG_Decimal(nCost).c_str(), CPoint2i(150 + nWidth + 5, 125));
   return 0;
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t kOK = 0;
-constexpr int32_t kCancel = 1;
+constexpr int32_t kPickerOK = 0;
+constexpr int32_t kPickerCancel = 1;
 constexpr int32_t kRandom = 2;
 constexpr int32_t kScrollUp = 3;
 constexpr int32_t kScrollDown = 4;
@@ -53,7 +53,7 @@ void CDDDlgFileSelection::ListFolder(const char* pszFolder, const char* pszExten
     std::string strName = found.name;
     if (!bKeepExtension) strName = strName.size() >= 4 ? strName.substr(0, strName.size() - 4) : "";
     if (strName.size() >= static_cast<size_t>(FILESEL_NAME_SIZE)) {
-      LogMessage(75, "CDDDlgFileSelection: the name %s is too long to be chosen\n", found.name.c_str());
+      LogMessage(LOG_WARNING, "CDDDlgFileSelection: the name %s is too long to be chosen\n", found.name.c_str());
       continue;
     }
     m_listEntries.AddTail(strName.c_str());
@@ -69,10 +69,10 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
                     kScrollUp, 637, 55, 2, true, false, CPoint2i(0, 0));
     NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), kScrollDown,
                     kScrollDown, 637, 155, 2, true, false, CPoint2i(0, 0));
-    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), kOK, kOK, 420, 266, 1, true, false,
+    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 420, 266, 1, true, false,
                                   CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
-    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), kCancel, kCancel, 540, 266, 1, true,
+    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 540, 266, 1, true,
                                       false, CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,
                        CPoint2i(0, 0));
@@ -81,8 +81,8 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
     NewCmb3(FILE_GetFileName(299), kScrollDown, kScrollDown, 637, 240, 2, true);
     m_pRandomButton = NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_randomReplay.bmp"),
                               kRandom, kRandom, 480, 286, 1, true);
-    m_pOKButton = NewCmb3(FILE_GetFileName(215), kOK, kOK, 560, 286, 1, true);
-    m_pCancelButton = NewCmb3(FILE_GetFileName(216), kCancel, kCancel, 640, 286, 1, true);
+    m_pOKButton = NewCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 560, 286, 1, true);
+    m_pCancelButton = NewCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 640, 286, 1, true);
   }
 
   ListFolder(pszFolder, pszExtension, bKeepExtension);
@@ -129,7 +129,7 @@ void CDDDlgFileSelection::SetName(const char* pszName) {
 
 int CDDDlgFileSelection::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                                LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "CDDDlgFileSelection::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDDlgFileSelection::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   auto hits = [&](CDDSprite* p) { return p && p->HitTest(pt, false, false, false); };

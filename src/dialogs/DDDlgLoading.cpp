@@ -16,7 +16,6 @@ constexpr int32_t kBackgroundID = 507;
 constexpr int32_t kBackgroundSetID = 20;
 constexpr int32_t kCellSetID = 1;
 constexpr int32_t kCells = 100;
-constexpr int32_t kTopZ = 32767;
 
 bool HasBackgroundPicture() {
   return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA)) != 0;
@@ -39,7 +38,7 @@ std::string CDDDlgLoading::GetRandomBackgroundName() {
 }
 
 void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptMessage) {
-  LogMessage(25, "Entering CDDDlgLoading::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgLoading::Init\n");
   if (HasBackgroundPicture()) {
     const std::string strName = GetRandomBackgroundName();
     CDDImageSet* pSet = NewImageSet(strName.c_str(), kBackgroundSetID, 1, 1, false);
@@ -64,11 +63,11 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
   }
   const CTextBlock* pStyle = DLG_GetTextBlockByTag("LOCALTEXT_Irda_BTTL_LOADING");
   CTextBlock* pMessage = NewTextBlock(0, pStyle ? pStyle->m_nFontID : 0, pszMessage, ptMessage);
-  pMessage->m_nZ = kTopZ;
+  pMessage->m_nZ = DLG_TOP_Z;
 
   const CPoint2i ptOrigin(ptMessage.m_nX - 118, ptMessage.m_nY + 40);
   if (nRows > LOADING_MAX_ROWS) {
-    LogMessage(75, "CDDDlgLoading::Init: %d progress rows asked, %d made\n", nRows,
+    LogMessage(LOG_WARNING, "CDDDlgLoading::Init: %d progress rows asked, %d made\n", nRows,
                LOADING_MAX_ROWS);
     nRows = LOADING_MAX_ROWS;
   }
@@ -78,7 +77,7 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
     if (!pCell) break;
     for (int32_t i = 0; i < kCells; ++i) {
       CDDSprite* pSprite = NewSprite2(pCell, CellID(g, i), ptOrigin.m_nX + i * pCell->m_nCellWidth,
-                                      ptOrigin.m_nY, kTopZ);
+                                      ptOrigin.m_nY, DLG_TOP_Z);
       pSprite->SetVisible(false);
     }
   }
@@ -95,7 +94,7 @@ void CDDDlgLoading::SetProgress(int32_t nRow, int32_t nPercent) {
 
 int CDDDlgLoading::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                          LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "Entering CDDDlgLoading::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgLoading::HandleMessage\n");
   if (pbPass) *pbPass = false;
   return CDDDialog::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }

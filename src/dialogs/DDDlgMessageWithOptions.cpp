@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr int32_t kOK = 0;
-constexpr int32_t kCancel = 1;
+constexpr int32_t kMessageOK = 0;
+constexpr int32_t kMessageCancel = 1;
 constexpr int32_t kSelectionSet = 2;
-constexpr int32_t kTopZ = 32767;
 constexpr int32_t kFrameDepth = 1;
 constexpr int32_t kJoiningShown = 3;  // the panel's room; further ids belong to other blocks
 constexpr const char* kSelectionImage = "Brask\\Images\\wrld\\wrld_btn_selection_button.BMP";
@@ -92,7 +91,7 @@ CDDDlgMessageWithOptions::CDDDlgMessageWithOptions(
   if (pDisabled) m_listDisabledOptions = *pDisabled;
   if (m_nOptionsPerPage == 0) {
     // A page of no options would divide by zero: no paging instead.
-    LogMessage(75, "CDDDlgMessageWithOptions: 0 options per page taken as no paging\n");
+    LogMessage(LOG_WARNING, "CDDDlgMessageWithOptions: 0 options per page taken as no paging\n");
     m_nOptionsPerPage = -1;
   }
   const int32_t nCount = m_listOptionTextIDs.GetCount();
@@ -131,7 +130,7 @@ CDDDlgMessageWithOptions::CDDDlgMessageWithOptions(
       pText->m_nHeight = pPicture->m_nHeight;
       WrapTextBlock(pText, true);
     }
-    pText->m_nZ = kTopZ;
+    pText->m_nZ = DLG_TOP_Z;
   }
 }
 
@@ -144,7 +143,7 @@ int CDDDlgMessageWithOptions::Init(const char* pszMessageKey, const char* pszBac
                                    int32_t nOptionsPerColumn, CPoint2i ptOK, CPoint2i ptCancel,
                                    bool bShowOK, bool bShowCancel, int32_t nColumnStep,
                                    CPoint2i ptMessage, int32_t nStyle, int32_t nLabelStyle) {
-  LogMessage(25, "Entering CDDDlgMessageWithOptions::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgMessageWithOptions::Init\n");
   NewBackground(pszBackground);
   AddButtons(ptOK, ptCancel, bShowOK, bShowCancel, nLabelStyle);
   if (m_nLayoutMode == MSGOPT_LAYOUT_STANDARD)
@@ -180,14 +179,14 @@ void CDDDlgMessageWithOptions::AddButtons(CPoint2i ptOK, CPoint2i ptCancel, bool
     if (pszTag) DLG_SetButtonLabel(pButton, pszTag, nID, CPoint2i(0, 3));
   };
   if (bShowOK) {
-    m_pOKButton = makeButton(215, kOK, OrDefault(ptOK, CPoint2i(275, 510)));
-    label(m_pOKButton, kOK, EButtonLabel::Ok, EButtonLabel::Yes);
+    m_pOKButton = makeButton(215, kMessageOK, OrDefault(ptOK, CPoint2i(275, 510)));
+    label(m_pOKButton, kMessageOK, EButtonLabel::Ok, EButtonLabel::Yes);
   }
   if (bShowCancel) {
     CPoint2i ptDefault(275, 510);
     if (m_pOKButton) ptDefault.m_nX = 275 + m_pOKButton->m_nWidth + 15;
-    m_pCancelButton = makeButton(216, kCancel, OrDefault(ptCancel, ptDefault));
-    label(m_pCancelButton, kCancel, EButtonLabel::Cancel, EButtonLabel::No);
+    m_pCancelButton = makeButton(216, kMessageCancel, OrDefault(ptCancel, ptDefault));
+    label(m_pCancelButton, kMessageCancel, EButtonLabel::Cancel, EButtonLabel::No);
   }
 }
 
@@ -208,7 +207,7 @@ void CDDDlgMessageWithOptions::AddOptions(CPoint2i ptOrigin, int32_t nRowGap,
   int32_t nRow = 0;
   for (int32_t n = 1; !m_listOptionBlocks.empty() || !m_listOptionTextIDs.IsEmpty(); ++n) {
     if (n > MSGOPT_MAX_OPTIONS) {
-      LogMessage(75, "CDDDlgMessageWithOptions: options beyond %d are left out\n", MSGOPT_MAX_OPTIONS);
+      LogMessage(LOG_WARNING, "CDDDlgMessageWithOptions: options beyond %d are left out\n", MSGOPT_MAX_OPTIONS);
       m_listOptionBlocks.clear();
       m_listOptionTextIDs.RemoveAll();
       break;
@@ -313,7 +312,7 @@ void CDDDlgMessageWithOptions::JointAttackLayout(const char* pszMessageKey, CPoi
   if (!m_listOptionNations.IsEmpty()) {
     CTextBlock* pMessage = NewTextBlockLike(0, DLG_GetTextBlockByTag(pszMessageKey),
                                             OrDefault(ptMessage, CPoint2i(300, 50)));
-    pMessage->m_nZ = kTopZ;
+    pMessage->m_nZ = DLG_TOP_Z;
   }
   AddJointAttackInfo();
 }
@@ -322,7 +321,7 @@ CTextBlock* CDDDlgMessageWithOptions::AddRulerName(const CNation* pNation, int32
                                                    CPoint2i pt) {
   CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
   CTextBlock* pBlock = NewTextBlock(nID, 0, pRuler ? pRuler->GetDisplayName() : u"", pt);
-  pBlock->m_nZ = kTopZ;
+  pBlock->m_nZ = DLG_TOP_Z;
   return pBlock;
 }
 
@@ -331,7 +330,7 @@ CTextBlock* CDDDlgMessageWithOptions::AddNationName(const CNation* pNation, int3
   const int32_t nTextID = NationNameTextId(pNation);
   if (nTextID == -1) return AddRulerName(pNation, nID, pt);
   CTextBlock* pBlock = NewTextBlockLike(nID, DLG_GetTextBlock(nTextID), pt);
-  pBlock->m_nZ = kTopZ;
+  pBlock->m_nZ = DLG_TOP_Z;
   return pBlock;
 }
 
@@ -352,7 +351,7 @@ void CDDDlgMessageWithOptions::AddJointAttackInfo() {
       {214, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_JOINT_ATK_DLG_CURR_JOINT_ATK_DURATION", {50, 292}},
   };
   for (const auto& label : kLabels)
-    NewTextBlockLike(label.nID, DLG_GetTextBlockByTag(label.pszTag), label.pt)->m_nZ = kTopZ;
+    NewTextBlockLike(label.nID, DLG_GetTextBlockByTag(label.pszTag), label.pt)->m_nZ = DLG_TOP_Z;
   if (!m_pFirstNation || !m_pSecondNation) return;
 
   const CNationList* pNations =
@@ -380,13 +379,13 @@ void CDDDlgMessageWithOptions::AddJointAttackInfo() {
     std::u16string strDuration;
     for (char c : std::to_string(pLeader->m_JointAttackInfo.m_nRemainingDuration))
       strDuration += static_cast<char16_t>(c);
-    NewTextBlock(224, 28, strDuration.c_str(), CPoint2i(175, 292))->m_nZ = kTopZ;
+    NewTextBlock(224, 28, strDuration.c_str(), CPoint2i(175, 292))->m_nZ = DLG_TOP_Z;
   } else {
     AddNationFlag(m_pFirstNation, 604, CPoint2i(47, 82), 10, false);
     const int32_t nTextID = NationNameTextId(m_pFirstNation);
-    NewTextBlockLike(217, nTextID == -1 ? nullptr : DLG_GetTextBlock(nTextID), CPoint2i(130, 85))->m_nZ = kTopZ;
+    NewTextBlockLike(217, nTextID == -1 ? nullptr : DLG_GetTextBlock(nTextID), CPoint2i(130, 85))->m_nZ = DLG_TOP_Z;
     AddRulerName(m_pFirstNation, 218, CPoint2i(130, 102));
-    NewTextBlock(224, 28, u"12", CPoint2i(175, 292))->m_nZ = kTopZ;
+    NewTextBlock(224, 28, u"12", CPoint2i(175, 292))->m_nZ = DLG_TOP_Z;
   }
   AddNationFlag(m_pSecondNation, 609, CPoint2i(47, 250), 10, false);
   AddNationName(m_pSecondNation, 222, CPoint2i(130, 253));
@@ -404,7 +403,7 @@ CDDCmdBtn* CDDDlgMessageWithOptions::OptionButton(int32_t nOption) const {
 
 int CDDDlgMessageWithOptions::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                                     LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "CDDDlgMessageWithOptions ::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDDlgMessageWithOptions ::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   auto onPixel = [&](CDDSprite* p) { return p && p->HitTest(pt, false, false, false); };

@@ -11,7 +11,7 @@ CDDDlgSaveTaticForm::CDDDlgSaveTaticForm(CPoint2i ptPosition)
 }
 
 int CDDDlgSaveTaticForm::Init() {
-  LogMessage(25, "Entering CDDDlgSaveTaticForm::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgSaveTaticForm::Init\n");
   NewBackground(FILE_GetFileName(3724));
   NewTextBlockLike(4, DLG_GetTextBlockByTag("LOCALTEXT_Irda_TCTC_SAVE_TACTIC_FORM_QUESTION"),
                    CPoint2i(50, 50));
@@ -32,7 +32,7 @@ int CDDDlgSaveTaticForm::Init() {
 
 int CDDDlgSaveTaticForm::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                                LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "Entering CDDDlgSaveTaticForm::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgSaveTaticForm::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   auto hits = [&](CDDCmdBtn* p) { return p && p->HitTest(pt, false, false, false); };

@@ -59,7 +59,7 @@ int CDDDlgUserInput::FieldLimit() const {
 void CDDDlgUserInput::Init(CPoint2i ptPrompt, CPoint2i ptOK, CPoint2i ptCancel, CPoint2i ptField,
                            const char* pszPromptTag, const char* pszBackground,
                            const char* pszFieldImage) {
-  LogMessage(25, "Entering CDDDlgUserInput::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgUserInput::Init\n");
   NewBackground(pszBackground);
   if (GAME_IsIrda()) {
     m_pOKButton = NewCmb3(FILE_GetFileName(215), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true);
@@ -124,7 +124,7 @@ int CDDDlgUserInput::SpecificAction() {
 
 int CDDDlgUserInput::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                            LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "CDDDlgUserInput DDDlgOptions::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDDlgUserInput DDDlgOptions::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   CTextBlock* pCaret = GetTextBlock(kCaretID);

@@ -99,3 +99,9 @@ CPoint2i DLG_MousePoint(LPARAM lParam) {
   return {plat::LOWORD(static_cast<uintptr_t>(lParam)),
           plat::HIWORD(static_cast<uintptr_t>(lParam))};
 }
+
+std::u16string DLG_Decimal(int32_t n) {
+  std::u16string out;
+  for (char c : std::to_string(n)) out += static_cast<char16_t>(c);
+  return out;
+}

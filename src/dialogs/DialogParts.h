@@ -27,6 +27,12 @@ constexpr int32_t DIALOG_TYPE_CONFIRM_WITH_PORTRAIT = 46;
 constexpr int32_t DIALOG_TYPE_CAPTURED_CITY_PERSONNEL = 53;
 constexpr int32_t DIALOG_TYPE_CONTINUED_TEXT = 75;
 
+// The depth that puts a dialog's sprite above everything else of the screen.
+constexpr int32_t DLG_TOP_Z = 32767;
+
+// The decimal digits of the number as wide text.
+std::u16string DLG_Decimal(int32_t n);
+
 // The standard button labels.
 enum class EButtonLabel { Yes, Ok, No, Cancel };
 // The tag of the label: the Ulvo key in the Ulvo variant (unless bStdOnly), the STD key otherwise.

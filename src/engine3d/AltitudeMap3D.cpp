@@ -29,10 +29,10 @@ void CAltitudeMap3D::Clear() {
 }
 
 bool CAltitudeMap3D::LoadData(const char* pszPath) {
-  LogMessage(25, "Entering CAltitudeMap: LoadData\n");
+  LogMessage(LOG_TRACE, "Entering CAltitudeMap: LoadData\n");
   Clear();
   if (!pszPath || FAILED(m_Image.Load(pszPath, false)) || m_Image.m_nWidth <= 0 || m_Image.m_nHeight <= 0) {
-    LogMessage(75, "CAltitudeMap3D::LoadData - cannot load the height image \"%s\"\n", pszPath ? pszPath : "");
+    LogMessage(LOG_WARNING, "CAltitudeMap3D::LoadData - cannot load the height image \"%s\"\n", pszPath ? pszPath : "");
     m_Image.Reset();
     return false;
   }
@@ -93,13 +93,13 @@ bool CAltitudeMap3D::Read(CFileStream* pStream) {
   Clear();
   if (!pStream) return false;
   if (!CAltitudeMap::Read(pStream)) {
-    LogMessage(75, "CAltitudeMap3D::Read - the base record is damaged\n");
+    LogMessage(LOG_WARNING, "CAltitudeMap3D::Read - the base record is damaged\n");
     m_bLoaded = false;
     return false;
   }
   int32_t version = 0;
   if (!pStream->ReadInt(version)) {
-    LogMessage(75, "CAltitudeMap3D::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CAltitudeMap3D::Read - the record is cut short\n");
     Clear();
     return false;
   }
@@ -109,7 +109,7 @@ bool CAltitudeMap3D::Read(CFileStream* pStream) {
   bool ok = m_Image.ReadMif(*pStream);
   for (size_t i = 0; ok && i < count; ++i) ok = pStream->ReadInt(ints[i]);
   if (!ok || ints[0] < 0 || ints[1] < 0) {
-    LogMessage(75, "CAltitudeMap3D::Read - the height image or the field size is damaged\n");
+    LogMessage(LOG_WARNING, "CAltitudeMap3D::Read - the height image or the field size is damaged\n");
     Clear();
     return false;
   }

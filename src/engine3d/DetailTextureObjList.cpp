@@ -24,7 +24,7 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
   m_pMesh = nullptr;
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CDetailTextureObj::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the record is cut short\n");
     return false;
   }
   if (version < 2 || version > 5) return true;
@@ -39,7 +39,7 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
   ok = ok && fs.ReadValue(angle);
   char name[sizeof m_szTextureFile] = {};
   if (ok && !fs.ReadString(name, sizeof name)) {
-    LogMessage(75, "CDetailTextureObj::Read - the texture name is cut short or longer than %d characters\n",
+    LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the texture name is cut short or longer than %d characters\n",
                static_cast<int>(sizeof name) - 1);
     return false;
   }
@@ -48,7 +48,7 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
   uint8_t hasMesh = 0;
   if (ok && version >= 4) ok = fs.ReadValue(hasMesh);
   if (!ok) {
-    LogMessage(75, "CDetailTextureObj::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the record is cut short\n");
     return false;
   }
   std::unique_ptr<CMesh> mesh;
@@ -56,13 +56,13 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
     // The Direct3D build would make its own mesh kind here; this build draws plain meshes.
     mesh = std::make_unique<CMesh>();
     if (!mesh->Read(fs)) {
-      LogMessage(75, "CDetailTextureObj::Read - the mesh of object %d is damaged\n", id);
+      LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the mesh of object %d is damaged\n", id);
       return false;
     }
   }
   int32_t extra = -1;
   if (version >= 5 && !fs.ReadInt(extra)) {
-    LogMessage(75, "CDetailTextureObj::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the record is cut short\n");
     return false;
   }
   m_nID = id;
@@ -95,19 +95,19 @@ bool CDetailTextureObjList::Read(CFileStream& fs) {
   DeleteAll(true);
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CDetailTextureObjList::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - the record is cut short\n");
     return false;
   }
   if (version != kListVersion) return true;
   int32_t count = 0;
   if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * kMinObjectBytes > fs.GetRemaining()) {
-    LogMessage(75, "CDetailTextureObjList::Read - %d objects do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - %d objects do not fit the file\n", count);
     return false;
   }
   for (int32_t i = 0; i < count; ++i) {
     auto obj = std::make_unique<CDetailTextureObj>();
     if (!obj->Read(fs)) {
-      LogMessage(75, "CDetailTextureObjList::Read - object %d of %d is damaged\n", i, count);
+      LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - object %d of %d is damaged\n", i, count);
       DeleteAll(true);
       return false;
     }

@@ -18,7 +18,7 @@ class CFace {
   // int32 corner count k (at least 3), for a leading 1 one more int32 (ignored), then k index
   // triples of which the first three are kept. Another leading value, a corner count below 3 or
   // a record longer than the file is refused (the face is then left as it was).
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   bool Write(CFileStream& fs) const;
 
   // Whether the indices fit arrays of these sizes; a texture-coordinate index of -1 means the

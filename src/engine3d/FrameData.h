@@ -19,7 +19,7 @@ class CFrameData {
   // arrays), int32 normal count, int32 vertex count, the normals, then the positions (three
   // floats each). Reading clears m_bBoundsValid. Another version, a negative count or arrays
   // longer than the file are refused; the frame is then empty.
-  virtual bool Read(CFileStream& fs);
+  [[nodiscard]] virtual bool Read(CFileStream& fs);
   virtual bool Write(CFileStream& fs) const;
 
   // The box of the first n positions (at most the frame's own); sets m_bBoundsValid.

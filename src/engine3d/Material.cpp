@@ -24,11 +24,11 @@ void CMaterial::Init() {
 bool CMaterial::Read(CFileStream& fs) {
   int32_t nVersion = 0;
   if (!fs.ReadInt(nVersion)) {
-    LogMessage(75, "CMaterial::Read - the material record is cut short\n");
+    LogMessage(LOG_WARNING, "CMaterial::Read - the material record is cut short\n");
     return false;
   }
   if (nVersion != kMaterialVersion) {
-    LogMessage(75, "CMaterial::Read - unknown material version %d\n", nVersion);
+    LogMessage(LOG_WARNING, "CMaterial::Read - unknown material version %d\n", nVersion);
     return false;
   }
   // Read whole into a scratch so that a cut record changes nothing.
@@ -39,7 +39,7 @@ bool CMaterial::Read(CFileStream& fs) {
   } rec;
   static_assert(sizeof rec == 84);
   if (!fs.ReadValue(rec)) {
-    LogMessage(75, "CMaterial::Read - the material record is cut short\n");
+    LogMessage(LOG_WARNING, "CMaterial::Read - the material record is cut short\n");
     return false;
   }
   m_Ambient = rec.ambient;

@@ -35,7 +35,7 @@ class CMaterial {
   // specular (4 floats each), power, emission and colour (4 floats each). Another version or a
   // cut record is refused (logged) and leaves the material as it was. Filters, wrap mode,
   // texture id and flag are not in the record and keep their values.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // The same record; true when every byte was written.
   bool Write(CFileStream& fs) const;
 

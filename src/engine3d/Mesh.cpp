@@ -34,14 +34,14 @@ bool CMesh::LoadFrame(const char* pszPath, int32_t nFrame, int32_t /*nUnused*/) 
     CFileStream fs;
     if (!fs.Open(pszPath, "rb")) {
       Reset(true);
-      LogMessage(75, "CMesh::LoadFrame - Could not open file %s\n", pszPath);
+      LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not open file %s\n", pszPath);
       return false;
     }
     if (Read(fs)) return true;
-    LogMessage(75, "CMesh::LoadFrame - Could not read file %s\n", pszPath);
+    LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not read file %s\n", pszPath);
     return false;
   }
-  LogMessage(75, "CMesh::LoadFrame - Could not open file %s:  Unknown extension\n", pszPath);
+  LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not open file %s:  Unknown extension\n", pszPath);
   return false;
 }
 
@@ -135,17 +135,17 @@ bool CMesh::Read(CFileStream& fs) {
 bool CMesh::ReadRecord(CFileStream& fs) {
   int32_t nVersion = 0;
   if (!fs.ReadInt(nVersion)) {
-    LogMessage(75, "CMesh::Read - no mesh record\n");
+    LogMessage(LOG_WARNING, "CMesh::Read - no mesh record\n");
     return false;
   }
   if (nVersion != kMeshVersion) {
-    LogMessage(75, "CMesh::Read - unknown mesh version %d\n", nVersion);
+    LogMessage(LOG_WARNING, "CMesh::Read - unknown mesh version %d\n", nVersion);
     return false;
   }
   int32_t head[6];
   uint8_t byFlag = 0;
   if (!fs.ReadValue(head) || !fs.ReadValue(byFlag)) {
-    LogMessage(75, "CMesh::Read - the mesh record is cut short\n");
+    LogMessage(LOG_WARNING, "CMesh::Read - the mesh record is cut short\n");
     return false;
   }
   const int32_t nFaces = head[0], nVertices = head[2], nNormals = head[3], nFrames = head[4];
@@ -153,7 +153,7 @@ bool CMesh::ReadRecord(CFileStream& fs) {
       static_cast<uint64_t>(nFrames) * kMinFrameBytes +
               static_cast<uint64_t>(nFaces) * kMinFaceBytes + 8 >
           fs.GetRemaining()) {
-    LogMessage(75, "CMesh::Read - the mesh counts do not fit the file (%d faces, %d frames)\n",
+    LogMessage(LOG_WARNING, "CMesh::Read - the mesh counts do not fit the file (%d faces, %d frames)\n",
                nFaces, nFrames);
     return false;
   }
@@ -168,13 +168,13 @@ bool CMesh::ReadRecord(CFileStream& fs) {
   for (int32_t i = 0; i < nFrames; ++i) {
     auto pFrame = std::make_unique<CFrameData>();
     if (!pFrame->Read(fs)) {
-      LogMessage(75, "CMesh::Read - frame %d is damaged\n", i);
+      LogMessage(LOG_WARNING, "CMesh::Read - frame %d is damaged\n", i);
       return false;
     }
     // A frame without positions or normals stands for an empty slot.
     if (pFrame->m_nVertexCount == 0 && pFrame->m_nNormalCount == 0) continue;
     if (pFrame->m_nVertexCount != m_nVertexCount) {
-      LogMessage(75, "CMesh::Read - frame %d has %d positions, the mesh %d\n", i,
+      LogMessage(LOG_WARNING, "CMesh::Read - frame %d has %d positions, the mesh %d\n", i,
                  pFrame->m_nVertexCount, m_nVertexCount);
       return false;
     }
@@ -185,7 +185,7 @@ bool CMesh::ReadRecord(CFileStream& fs) {
   for (int32_t i = 0; i < nFaces; ++i) {
     CFace& face = m_pFaces[static_cast<size_t>(i)];
     if (!face.Read(fs)) {
-      LogMessage(75, "CMesh::Read - face %d is damaged\n", i);
+      LogMessage(LOG_WARNING, "CMesh::Read - face %d is damaged\n", i);
       return false;
     }
     face.m_pMesh = this;
@@ -194,7 +194,7 @@ bool CMesh::ReadRecord(CFileStream& fs) {
   int32_t nTexCoords = 0, nTextureID = 0;
   if (!fs.ReadInt(nTexCoords) || !fs.ReadInt(nTextureID) || nTexCoords < 0 ||
       static_cast<uint64_t>(nTexCoords) * 8 > fs.GetRemaining()) {
-    LogMessage(75, "CMesh::Read - the texture coordinates do not fit the file\n");
+    LogMessage(LOG_WARNING, "CMesh::Read - the texture coordinates do not fit the file\n");
     return false;
   }
   m_aMaterials.emplace_back();
@@ -202,11 +202,11 @@ bool CMesh::ReadRecord(CFileStream& fs) {
   SetTexCoordCount(nTexCoords);
   static_assert(sizeof(CVector2f) == 8);
   if (!fs.Read(m_pTexCoords.data(), m_pTexCoords.size() * 8)) {
-    LogMessage(75, "CMesh::Read - the mesh record is cut short\n");
+    LogMessage(LOG_WARNING, "CMesh::Read - the mesh record is cut short\n");
     return false;
   }
   if (!AreFacesValid()) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "CMesh::Read - a face points outside the positions, normals or texture "
                "coordinates\n");
     return false;

@@ -33,11 +33,11 @@ class CMesh {
   // frame list must already hold the index), "mmf" reads the whole mesh from the file (the frame
   // index is not used). Another ending is logged and refused. A missing or damaged ".mmf" file
   // leaves an empty mesh and answers false. The third argument is not used.
-  virtual bool LoadFrame(const char* pszPath, int32_t nFrame, int32_t nUnused);
+  [[nodiscard]] virtual bool LoadFrame(const char* pszPath, int32_t nFrame, int32_t nUnused);
   // The ".mmf" record. A record whose version is not 1, whose counts are negative or larger than
   // the file, whose frames or faces are damaged, or whose faces point outside the frames or
   // texture coordinates is refused (logged) and leaves an empty mesh.
-  virtual bool Read(CFileStream& fs);
+  [[nodiscard]] virtual bool Read(CFileStream& fs);
   // Writes the ".mmf" record; an empty frame slot is written as a frame without positions (and
   // read back as an empty slot), a mesh without material writes the untextured id -1.
   virtual bool Write(CFileStream& fs) const;
@@ -45,7 +45,7 @@ class CMesh {
   // Given the path of frame 0, whose name ends in two digits and ".obj", and k from 2 to 11:
   // loads frames k-1 down to 1 from the same stem with "%02d.obj" through LoadFrame. Another k
   // does nothing. True when every frame loaded.
-  bool LoadNumberedFrames(const char* pszPath, int32_t k);
+  [[nodiscard]] bool LoadNumberedFrames(const char* pszPath, int32_t k);
 
   // n empty frame slots (the old frames are deleted).
   void SetFrameCount(int32_t n);
@@ -87,7 +87,7 @@ class CMesh {
   int32_t m_nMeshValue = 0;
 
  private:
-  bool ReadRecord(CFileStream& fs);
+  [[nodiscard]] bool ReadRecord(CFileStream& fs);
   // One group of all faces in order, without material.
   void MakeSingleFaceGroup();
 

@@ -68,7 +68,7 @@ bool CMeshList::Remove(int32_t nID, bool bDelete) {
 bool CMeshList::Read(CFileStream& fs) {
   int32_t nVersion = 0;
   if (!fs.ReadInt(nVersion)) {
-    LogMessage(75, "CMeshList::Read - no mesh list record\n");
+    LogMessage(LOG_WARNING, "CMeshList::Read - no mesh list record\n");
     return false;
   }
   std::vector<std::unique_ptr<CMesh>> meshes;
@@ -77,7 +77,7 @@ bool CMeshList::Read(CFileStream& fs) {
     fs.SeekRelative(-4);
     auto pMesh = std::make_unique<CMesh>();
     if (!pMesh->Read(fs)) {
-      LogMessage(75, "CMeshList::Read - the mesh is damaged\n");
+      LogMessage(LOG_WARNING, "CMeshList::Read - the mesh is damaged\n");
       return false;
     }
     pMesh->SetMeshID(0);
@@ -87,19 +87,19 @@ bool CMeshList::Read(CFileStream& fs) {
     int32_t nCount = 0;
     if (!fs.ReadInt(nCount) ||
         (nCount > 0 && static_cast<uint64_t>(nCount) * kMinMeshBytes > fs.GetRemaining())) {
-      LogMessage(75, "CMeshList::Read - the mesh count does not fit the file\n");
+      LogMessage(LOG_WARNING, "CMeshList::Read - the mesh count does not fit the file\n");
       return false;
     }
     for (int32_t i = 0; i < nCount; ++i) {
       auto pMesh = NewMesh();
       if (!pMesh->Read(fs)) {
-        LogMessage(75, "CMeshList::Read - mesh %d of %d is damaged\n", i, nCount);
+        LogMessage(LOG_WARNING, "CMeshList::Read - mesh %d of %d is damaged\n", i, nCount);
         return false;
       }
       meshes.push_back(std::move(pMesh));
     }
   } else {
-    LogMessage(75, "CMeshList::Read - unknown mesh list version %d\n", nVersion);
+    LogMessage(LOG_WARNING, "CMeshList::Read - unknown mesh list version %d\n", nVersion);
     return false;
   }
   for (auto& pMesh : meshes) m_lstMeshes.push_back(pMesh.release());

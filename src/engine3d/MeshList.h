@@ -26,7 +26,7 @@ class CMeshList {
   // that same version word; the mesh gets id 0 and texture id 0) or 20001 (an int32 count, then
   // that many ".mmf" records). Another version is refused with nothing appended; so is a stream
   // with a damaged mesh, whose meshes are all deleted again. The meshes belong to the caller.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // Version 20001, the count, then each mesh's ".mmf" record. True when every byte was written.
   bool Write(CFileStream& fs) const;
 

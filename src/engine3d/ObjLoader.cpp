@@ -52,16 +52,16 @@ int ScanLine(const char* p, const char* pszFormat, void* const* apOut) {
 }  // namespace
 
 bool CObjLoader::LoadObj(CMesh* pMesh, int32_t nFrame, const char* pszPath) {
-  LogMessage(25, "Entering CObjLoader::LoadObj\n");
+  LogMessage(LOG_TRACE, "Entering CObjLoader::LoadObj\n");
   if (!pMesh || !pszPath) return false;
   if (!m_file.Open(pszPath, "rb")) {
-    LogMessage(99, "Unable to find or open the file: %s\n", pszPath);
+    LogMessage(LOG_ERROR, "Unable to find or open the file: %s\n", pszPath);
     return false;
   }
   m_strPath = pszPath;
   bool ok = false;
   if (nFrame < 0 || nFrame >= static_cast<int32_t>(pMesh->m_apFrames.size())) {
-    LogMessage(99, "CObjLoader::LoadObj - the mesh has no frame %d for %s\n", nFrame, pszPath);
+    LogMessage(LOG_ERROR, "CObjLoader::LoadObj - the mesh has no frame %d for %s\n", nFrame, pszPath);
   } else if (ReadObjFile(pMesh, nFrame)) {
     if (!m_bHasNormals) ComputeNormals(pMesh, nFrame);
     if (pMesh->m_aMaterials.empty()) pMesh->m_aMaterials.emplace_back();
@@ -76,12 +76,12 @@ bool CObjLoader::LoadObj(CMesh* pMesh, int32_t nFrame, const char* pszPath) {
 }
 
 bool CObjLoader::ReadObjFile(CMesh* pMesh, int32_t nFrame) {
-  LogMessage(25, "Entering CObjLoader::ReadObjFile\n");
+  LogMessage(LOG_TRACE, "Entering CObjLoader::ReadObjFile\n");
   CTextReader reader(m_file);
   char szLine[kLineCapacity];
   while (reader.ReadLine(szLine, sizeof szLine)) ParseLine(szLine);
   if (!FitsMesh(*pMesh, nFrame)) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CObjLoader::ReadObjFile - %s does not fit the mesh: a face points outside the "
                "positions, normals or texture coordinates, or the frame has another number of "
                "positions\n",
@@ -155,9 +155,12 @@ bool CObjLoader::FitsMesh(const CMesh& mesh, int32_t nFrame) const {
     faces = m_apFaces;
     for (size_t i = 0; i < faces.size(); ++i) {
       for (int c = 0; c < 3; ++c) {
-        --faces[i].m_anVertex[c];
-        --faces[i].m_anNormal[c];
-        --faces[i].m_anTexCoord[c];
+        // The smallest int, 1-based, has no 0-based index; it points nowhere like any negative.
+        CFace& face = faces[i];
+        for (int32_t* index : {&face.m_anVertex[c], &face.m_anNormal[c], &face.m_anTexCoord[c]}) {
+          if (*index == INT32_MIN) return false;
+          --*index;
+        }
         // A line that names texture coordinates must name existing ones.
         if (m_abFaceHasTexCoords[i] && faces[i].m_anTexCoord[c] < 0) return false;
       }
@@ -181,7 +184,7 @@ bool CObjLoader::FitsMesh(const CMesh& mesh, int32_t nFrame) const {
 }
 
 void CObjLoader::FillInMeshInfo(CMesh* pMesh, int32_t nFrame) {
-  LogMessage(25, "Entering CObjLoader::FillInMeshInfo\n");
+  LogMessage(LOG_TRACE, "Entering CObjLoader::FillInMeshInfo\n");
   const int32_t nVertices = static_cast<int32_t>(m_aVertices.size());
   // A mesh that keeps the faces of an earlier frame keeps their count too.
   if (pMesh->m_nFaceCount == 0) pMesh->m_nFaceCount = static_cast<int32_t>(m_apFaces.size());

@@ -26,9 +26,9 @@ class CObjLoader {
   // when the file cannot be opened, the frame index is outside the frame list, or the file does
   // not fit the mesh: a face index outside the positions, normals or texture coordinates read,
   // or, for a later frame, another number of positions than the mesh's.
-  bool LoadObj(CMesh* pMesh, int32_t nFrame, const char* pszPath);
+  [[nodiscard]] bool LoadObj(CMesh* pMesh, int32_t nFrame, const char* pszPath);
   // Reads the open file and, when what was read fits the mesh, moves it in (FillInMeshInfo).
-  bool ReadObjFile(CMesh* pMesh, int32_t nFrame);
+  [[nodiscard]] bool ReadObjFile(CMesh* pMesh, int32_t nFrame);
   void FillInMeshInfo(CMesh* pMesh, int32_t nFrame);
   // Vertex normals from the faces when the file had none: the mean of the right-hand normals
   // (p1 - p0) x (p2 - p1) of the faces at the vertex, negated and made unit; the faces' normal

@@ -15,7 +15,7 @@ void CSkyBoxInfo::Reset() {
 bool CSkyBoxInfo::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CSkyBoxInfo::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CSkyBoxInfo::Read - the record is cut short\n");
     Reset();
     return false;
   }
@@ -24,7 +24,7 @@ bool CSkyBoxInfo::Read(CFileStream& fs) {
   for (std::string& name : names) {
     char buffer[SKYBOX_MAX_NAME + 1] = {};
     if (!fs.ReadString(buffer, sizeof buffer)) {
-      LogMessage(75, "CSkyBoxInfo::Read - a face name is cut short or longer than %d characters\n", SKYBOX_MAX_NAME);
+      LogMessage(LOG_WARNING, "CSkyBoxInfo::Read - a face name is cut short or longer than %d characters\n", SKYBOX_MAX_NAME);
       Reset();
       return false;
     }
@@ -36,7 +36,7 @@ bool CSkyBoxInfo::Read(CFileStream& fs) {
   bool ok = fs.ReadValue(color);
   if (ok && version == 2) ok = fs.ReadInt(size) && fs.ReadValue(height);
   if (!ok) {
-    LogMessage(75, "CSkyBoxInfo::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CSkyBoxInfo::Read - the record is cut short\n");
     Reset();
     return false;
   }

@@ -12,7 +12,7 @@ CWaterBox::CWaterBox()
 bool CWaterBox::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CWaterBox::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CWaterBox::Read - the record is cut short\n");
     return false;
   }
   if (version < 1 || version > 3) return true;
@@ -26,12 +26,12 @@ bool CWaterBox::Read(CFileStream& fs) {
   ok = ok && fs.ReadValue(height);
   char name[sizeof m_szTextureName] = {};
   if (ok && !fs.ReadString(name, sizeof name)) {
-    LogMessage(75, "CWaterBox::Read - the texture name is cut short or longer than 255 characters\n");
+    LogMessage(LOG_WARNING, "CWaterBox::Read - the texture name is cut short or longer than 255 characters\n");
     return false;
   }
   if (ok && version == 3) ok = fs.ReadValue(slopeX) && fs.ReadValue(slopeZ);
   if (!ok) {
-    LogMessage(75, "CWaterBox::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CWaterBox::Read - the record is cut short\n");
     return false;
   }
   m_rcArea = area;
@@ -64,20 +64,20 @@ bool CWaterBoxList::Read(CFileStream& fs) {
   RemoveAll(true);
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CWaterBoxList::Read - the record is cut short\n");
+    LogMessage(LOG_WARNING, "CWaterBoxList::Read - the record is cut short\n");
     return false;
   }
   if (version != 1) return true;
   int32_t count = 0;
   // Every box takes at least its version word.
   if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * 4u > fs.GetRemaining()) {
-    LogMessage(75, "CWaterBoxList::Read - %d water boxes do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CWaterBoxList::Read - %d water boxes do not fit the file\n", count);
     return false;
   }
   for (int32_t i = 0; i < count; ++i) {
     auto box = std::make_unique<CWaterBox>();
     if (!box->Read(fs)) {
-      LogMessage(75, "CWaterBoxList::Read - water box %d of %d is damaged\n", i, count);
+      LogMessage(LOG_WARNING, "CWaterBoxList::Read - water box %d of %d is damaged\n", i, count);
       RemoveAll(true);
       return false;
     }

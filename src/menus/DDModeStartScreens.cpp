@@ -135,7 +135,7 @@ HRESULT CDDModeIntro::Init() {
     list.m_nNextId = 1;
     CFileStream out;
     if (!out.Open(strProfiles.c_str(), "wb") || !list.Write(out))
-      LogMessage(99, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
+      LogMessage(LOG_ERROR, "CDDModeIntro::Init: could not create the profile list \"%s\"\n",
                  strProfiles.c_str());
   }
 
@@ -148,98 +148,78 @@ HRESULT CDDModeIntro::Init() {
 }
 
 HRESULT CDDModeIntro::SpecificAction() {
-  LogMessage(25, "Entering CDDModeIntro::SpecificAction()\n");
+  LogMessage(LOG_TRACE, "Entering CDDModeIntro::SpecificAction()\n");
   return CDDMode::SpecificAction();
 }
 
 LRESULT CDDModeIntro::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                             LPARAM lParam) {
-  LogMessage(25, "CDDModeIntro::HandleMessage\n");
+  LogMessage(LOG_TRACE, "CDDModeIntro::HandleMessage\n");
   if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
 void CDDModeIntro::Release() {
-  LogMessage(25, "Entering CDDModeIntro::Release()");
+  LogMessage(LOG_TRACE, "Entering CDDModeIntro::Release()");
   DeleteScene();
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
 }
 
-// ---- credits ----
+// ---- the screens of the table ----
 
-CDDModeCredits::CDDModeCredits(CDDInterModeDataObj* pData)
-    : CDDModeBkgndScreen(pData, MODE_CREDITS) {}
+namespace {
 
-CDDModeCredits::~CDDModeCredits() {
-  if (m_pStaticScene && g_pSoundX) g_pSoundX->StopSound(kCreditsSoundId, true);
+// mode, picture, sound, sound id, stops it, log name, next mode, keys leave, quitting character
+const StartScreenRow kCreditsRow = {MODE_CREDITS, kCreditsBackgroundId,
+                                    "sound\\cmn\\effects\\cmnl_sfx_Credit.wav", kCreditsSoundId,
+                                    true, "CDDModeCredits", MODE_MENU, true, 0};
+const StartScreenRow kExitRow = {MODE_EXIT, kCreditsBackgroundId,
+                                 "sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav", kExitSoundId,
+                                 false, "CDDModeExit", MODE_QUIT, true, 0};
+const StartScreenRow kDMenuRow = {MODE_DMENU, kDMenuBackgroundId, nullptr, 0, false,
+                                  "CDDModeDMenu", MODE_TCTC, false, 'q'};
+const StartScreenRow kDualRow = {MODE_DUAL, kDualBackgroundId, nullptr, 0, false,
+                                 "CDDModeDual", MODE_MENU, true, 0};
+
+}  // namespace
+
+CDDModeStartScreen::CDDModeStartScreen(CDDInterModeDataObj* pData, const StartScreenRow& row)
+    : CDDModeBkgndScreen(pData, row.nModeId), m_row(row) {}
+
+CDDModeStartScreen::~CDDModeStartScreen() {
+  if (m_row.bStopsSound && m_pStaticScene && g_pSoundX) g_pSoundX->StopSound(m_row.nSoundId, true);
 }
 
-HRESULT CDDModeCredits::Init() {
-  const bool bLoaded = CreateScene(FILE_GetFileName(kCreditsBackgroundId));
-  PlaySoundOnce(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_Credit.wav"),
-                kCreditsSoundId, 0);
+HRESULT CDDModeStartScreen::Init() {
+  const bool bLoaded = CreateScene(FILE_GetFileName(m_row.nBackgroundId));
+  if (m_row.pszSound)
+    PlaySoundOnce(FILE_AddVariantFolder(m_row.pszSound), m_row.nSoundId, 0);
   return bLoaded ? 0 : E_FAIL;
 }
 
-LRESULT CDDModeCredits::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                              LPARAM lParam) {
-  LogMessage(25, "CDDModeCredits::HandleMessage\n");
-  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
+LRESULT CDDModeStartScreen::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                                  LPARAM lParam) {
+  LogMessage(LOG_TRACE, "%s::HandleMessage\n", m_row.pszClass);
+  const bool bLeaves = nMessage == plat::WM_CHAR || nMessage == plat::WM_LBUTTONDOWN ||
+                       (m_row.bKeysLeave && nMessage == plat::WM_KEYDOWN);
+  if (bLeaves) {
+    const bool bQuits = m_row.chQuit && nMessage == plat::WM_CHAR &&
+                        wParam == static_cast<WPARAM>(m_row.chQuit);
+    SignalModeChange(bQuits ? MODE_QUIT : m_row.nNextMode);
+  }
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
-void CDDModeCredits::Release() {
-  if (g_pSoundX) g_pSoundX->StopSound(kCreditsSoundId, true);
+void CDDModeStartScreen::Release() {
+  if (m_row.bStopsSound && g_pSoundX) g_pSoundX->StopSound(m_row.nSoundId, true);
   DeleteScene();
 }
 
-// ---- exit ----
+CDDModeCredits::CDDModeCredits(CDDInterModeDataObj* pData)
+    : CDDModeStartScreen(pData, kCreditsRow) {}
 
-CDDModeExit::CDDModeExit(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_EXIT) {}
+CDDModeExit::CDDModeExit(CDDInterModeDataObj* pData) : CDDModeStartScreen(pData, kExitRow) {}
 
-HRESULT CDDModeExit::Init() {
-  const bool bLoaded = CreateScene(FILE_GetFileName(kCreditsBackgroundId));
-  PlaySoundOnce(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav"),
-                kExitSoundId, 0);
-  return bLoaded ? 0 : E_FAIL;
-}
+CDDModeDMenu::CDDModeDMenu(CDDInterModeDataObj* pData) : CDDModeStartScreen(pData, kDMenuRow) {}
 
-LRESULT CDDModeExit::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                           LPARAM lParam) {
-  LogMessage(25, "CDDModeExit::HandleMessage\n");
-  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_QUIT);
-  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
-}
-
-// ---- small menu ----
-
-CDDModeDMenu::CDDModeDMenu(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_DMENU) {}
-
-HRESULT CDDModeDMenu::Init() {
-  return CreateScene(FILE_GetFileName(kDMenuBackgroundId)) ? 0 : E_FAIL;
-}
-
-LRESULT CDDModeDMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                            LPARAM lParam) {
-  LogMessage(25, "CDDModeDMenu::HandleMessage\n");
-  if (nMessage == plat::WM_CHAR)
-    SignalModeChange(wParam == 'q' ? MODE_QUIT : MODE_TCTC);
-  else if (nMessage == plat::WM_LBUTTONDOWN)
-    SignalModeChange(MODE_TCTC);
-  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
-}
-
-// ---- dual ----
-
-CDDModeDual::CDDModeDual(CDDInterModeDataObj* pData) : CDDModeBkgndScreen(pData, MODE_DUAL) {}
-
-HRESULT CDDModeDual::Init() {
-  return CreateScene(FILE_GetFileName(kDualBackgroundId)) ? 0 : E_FAIL;
-}
-
-LRESULT CDDModeDual::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                           LPARAM lParam) {
-  LogMessage(25, "CDDModeDual::HandleMessage\n");
-  if (IsLeavingInput(nMessage)) SignalModeChange(MODE_MENU);
-  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
-}
+CDDModeDual::CDDModeDual(CDDInterModeDataObj* pData) : CDDModeStartScreen(pData, kDualRow) {}

@@ -27,7 +27,7 @@ class CDDModeBkgndScreen : public CDDMode {
  protected:
   CDDModeBkgndScreen(CDDInterModeDataObj* pData, int nModeId);
   // Creates the scene with the background; false when the picture cannot be loaded.
-  bool CreateScene(const char* pszBackground);
+  [[nodiscard]] bool CreateScene(const char* pszBackground);
   void DeleteScene();
   CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
 };
@@ -45,42 +45,58 @@ class CDDModeIntro : public CDDModeBkgndScreen {
   void Release() override;
 };
 
-// Mode 10: the credits with their sound, back to the main menu.
-class CDDModeCredits : public CDDModeBkgndScreen {
+// One row of the table behind the screens that only show a picture, maybe play a sound, and
+// leave on input.
+struct StartScreenRow {
+  int nModeId;
+  int nBackgroundId;      // the picture's file-table id
+  const char* pszSound;   // played once on entry (in the variant's folder), or null
+  int nSoundId;
+  bool bStopsSound;       // the sound stops again when the screen goes
+  const char* pszClass;   // the screen's name in the log
+  int nNextMode;          // where a key, a character or a left press leads
+  bool bKeysLeave;        // false: key presses are ignored, characters and presses still leave
+  char chQuit;            // a character that ends the program instead, or 0
+};
+
+// A screen run from its table row.
+class CDDModeStartScreen : public CDDModeBkgndScreen {
  public:
-  explicit CDDModeCredits(CDDInterModeDataObj* pData);
-  ~CDDModeCredits() override;
+  ~CDDModeStartScreen() override;
   HRESULT Init() override;
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
   void Release() override;
+
+ protected:
+  CDDModeStartScreen(CDDInterModeDataObj* pData, const StartScreenRow& row);
+
+ private:
+  const StartScreenRow& m_row;
+};
+
+// Mode 10: the credits with their sound, back to the main menu.
+class CDDModeCredits : public CDDModeStartScreen {
+ public:
+  explicit CDDModeCredits(CDDInterModeDataObj* pData);
 };
 
 // Mode 14: the farewell screen with its sound; any input ends the program.
-class CDDModeExit : public CDDModeBkgndScreen {
+class CDDModeExit : public CDDModeStartScreen {
  public:
   explicit CDDModeExit(CDDInterModeDataObj* pData);
-  HRESULT Init() override;
-  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                LPARAM lParam) override;
 };
 
 // Mode 12: 'q' ends the program, any other character or a click opens the deployment screen.
-class CDDModeDMenu : public CDDModeBkgndScreen {
+class CDDModeDMenu : public CDDModeStartScreen {
  public:
   explicit CDDModeDMenu(CDDInterModeDataObj* pData);
-  HRESULT Init() override;
-  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                LPARAM lParam) override;
 };
 
 // Mode 9: the dual screen, back to the main menu.
-class CDDModeDual : public CDDModeBkgndScreen {
+class CDDModeDual : public CDDModeStartScreen {
  public:
   explicit CDDModeDual(CDDInterModeDataObj* pData);
-  HRESULT Init() override;
-  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                LPARAM lParam) override;
 };
 
 // The texts the intro shows and stores.

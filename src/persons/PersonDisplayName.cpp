@@ -82,7 +82,7 @@ void DisplayNameFromMaps(const char* pszTag, const CPerson* pPerson, char16_t* p
     Append(pBuffer, nCapacity, BlockText(nIndex));
     return;
   }
-  LogMessage(99, "Warning: Text Block with tag %s not found!\n", pszTag);
+  LogMessage(LOG_ERROR, "Warning: Text Block with tag %s not found!\n", pszTag);
   if (!IsNameKey(pszTag, pPerson)) {
     Assign(pBuffer, nCapacity, UnknownNameText());
     return;

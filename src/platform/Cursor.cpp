@@ -39,11 +39,11 @@ CursorState& C() {
   return s;
 }
 
-uintptr_t IdOf(HCURSOR h) { return reinterpret_cast<uintptr_t>(h); }
+uintptr_t CursorId(HCURSOR h) { return reinterpret_cast<uintptr_t>(h); }
 HCURSOR HandleOf(uintptr_t id) { return reinterpret_cast<HCURSOR>(id); }
 
-Cursor* Find(HCURSOR h) {
-  auto it = C().cursors.find(IdOf(h));
+Cursor* FindCursor(HCURSOR h) {
+  auto it = C().cursors.find(CursorId(h));
   return it == C().cursors.end() ? nullptr : &it->second;
 }
 
@@ -237,25 +237,25 @@ HCURSOR LoadCursorFromFile(const char* path) {
 
 bool DestroyCursor(HCURSOR cursor) {
   CursorState& s = C();
-  Cursor* c = Find(cursor);
-  if (!c || c->system || IdOf(cursor) == s.current) {
+  Cursor* c = FindCursor(cursor);
+  if (!c || c->system || CursorId(cursor) == s.current) {
     SetLastError(c ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
     return false;
   }
   FreeSdl(*c);
-  s.cursors.erase(IdOf(cursor));
+  s.cursors.erase(CursorId(cursor));
   return true;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
   CursorState& s = C();
   HCURSOR old = HandleOf(s.current);
-  if (cursor && !Find(cursor)) {
+  if (cursor && !FindCursor(cursor)) {
     SetLastError(ERROR_INVALID_CURSOR_HANDLE);
     return old;
   }
-  if (IdOf(cursor) != s.current) {
-    s.current = IdOf(cursor);
+  if (CursorId(cursor) != s.current) {
+    s.current = CursorId(cursor);
     s.currentSince = GetTime();
   }
   Apply();
@@ -272,7 +272,7 @@ int ShowCursor(bool show) {
 }
 
 bool GetCursorInfo(HCURSOR cursor, CursorInfo* info) {
-  Cursor* c = Find(cursor);
+  Cursor* c = FindCursor(cursor);
   if (!c || !info) return false;
   *info = CursorInfo{};
   info->system = c->system;
@@ -285,7 +285,7 @@ bool GetCursorInfo(HCURSOR cursor, CursorInfo* info) {
   info->frameCount = static_cast<int>(c->anim.frames.size());
   info->stepCount = static_cast<int>(c->anim.stepFrames.size());
   if (info->stepCount > 1)
-    info->periodMs = static_cast<uint32_t>(static_cast<uint64_t>(c->anim.TotalJiffies()) * 1000 / 60);
+    info->periodMs = c->anim.TotalJiffies() * 1000 / 60;
   const CursorImage& first = c->anim.frames.front();
   info->width = first.width;
   info->height = first.height;
@@ -295,7 +295,7 @@ bool GetCursorInfo(HCURSOR cursor, CursorInfo* info) {
 }
 
 int GetCursorFrameAt(HCURSOR cursor, uint32_t elapsedMs) {
-  Cursor* c = Find(cursor);
+  Cursor* c = FindCursor(cursor);
   return c ? FrameOf(*c, elapsedMs) : -1;
 }
 

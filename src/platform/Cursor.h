@@ -16,16 +16,16 @@ namespace plat {
 // True for the resource numbers of the system cursors (IDC_ARROW, IDC_WAIT, IDC_CROSS, ...).
 bool IsSystemCursorId(uintptr_t id);
 // The shared system cursor of that number, the same handle every time; null for another number.
-HCURSOR LoadSystemCursor(uintptr_t id);
+[[nodiscard]] HCURSOR LoadSystemCursor(uintptr_t id);
 // The cursor resource of that name: MAKEINTRESOURCEA of a system cursor number gives the shared
 // system cursor. The program carries no cursor resources of its own, so any other name gives null
 // (ERROR_FILE_NOT_FOUND), whatever the instance.
-HCURSOR LoadCursor(HINSTANCE instance, const char* name);
+[[nodiscard]] HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 // Reads a cursor file. Null on failure, with GetLastError ERROR_FILE_NOT_FOUND or
 // ERROR_INVALID_DATA (the reason is logged at level 50).
-HCURSOR LoadCursorFromFile(const char* path);
+[[nodiscard]] HCURSOR LoadCursorFromFile(const char* path);
 // The same from bytes in memory.
-HCURSOR LoadCursorFromMemory(const void* data, size_t size);
+[[nodiscard]] HCURSOR LoadCursorFromMemory(const void* data, size_t size);
 // Frees a cursor made from a file; system cursors stay. The current cursor cannot be destroyed.
 bool DestroyCursor(HCURSOR cursor);
 
@@ -42,7 +42,9 @@ struct CursorInfo {
   uintptr_t systemId = 0;
   int frameCount = 0;
   int stepCount = 0;
-  uint32_t periodMs = 0;  // length of one run of the animation (0 for a still cursor)
+  // Length of one run of the animation (0 for a still cursor); rates from a file may make it
+  // longer than 32 bits of milliseconds.
+  uint64_t periodMs = 0;
   int width = 0, height = 0, hotX = 0, hotY = 0;  // of the first frame
 };
 bool GetCursorInfo(HCURSOR cursor, CursorInfo* info);

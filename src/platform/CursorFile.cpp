@@ -4,15 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/ByteOrder.h"
+
 namespace plat {
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 bool Is(const uint8_t* p, const char* fourcc) { return std::memcmp(p, fourcc, 4) == 0; }
 
 bool Fail(std::string* error, const char* why) {
@@ -26,13 +23,13 @@ bool DecodeDib(const uint8_t* p, size_t len, CursorImage* out, std::string* erro
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (len >= 8 && std::memcmp(p, kPng, 8) == 0) return Fail(error, "PNG images are not read");
   if (len < 40) return Fail(error, "image header cut short");
-  uint32_t headerSize = U32(p);
+  uint32_t headerSize = ReadLE32(p);
   if (headerSize < 40 || headerSize > len) return Fail(error, "bad image header size");
-  int32_t width = static_cast<int32_t>(U32(p + 4));
-  int32_t doubleHeight = static_cast<int32_t>(U32(p + 8));
-  uint16_t bits = U16(p + 14);
-  uint32_t compression = U32(p + 16);
-  uint32_t colorsUsed = U32(p + 32);
+  int32_t width = static_cast<int32_t>(ReadLE32(p + 4));
+  int32_t doubleHeight = static_cast<int32_t>(ReadLE32(p + 8));
+  uint16_t bits = ReadLE16(p + 14);
+  uint32_t compression = ReadLE32(p + 16);
+  uint32_t colorsUsed = ReadLE32(p + 32);
   if (width < 1 || width > kMaxCursorSide) return Fail(error, "bad image width");
   if (doubleHeight < 2 || doubleHeight / 2 > kMaxCursorSide) return Fail(error, "bad image height");
   int height = doubleHeight / 2;
@@ -103,10 +100,10 @@ bool DecodeDib(const uint8_t* p, size_t len, CursorImage* out, std::string* erro
 
 }  // namespace
 
-uint32_t CursorAnimation::TotalJiffies() const {
+uint64_t CursorAnimation::TotalJiffies() const {
   uint64_t total = 0;
   for (uint32_t j : stepJiffies) total += j;
-  return static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()));
+  return total;
 }
 
 size_t CursorAnimation::StepAt(uint32_t elapsedMs) const {
@@ -139,7 +136,7 @@ uint32_t CursorAnimation::MillisecondsToNextStep(uint32_t elapsedMs) const {
 
 bool ParseCursorImage(const uint8_t* data, size_t size, CursorImage* out, std::string* error) {
   if (!data || size < 6) return Fail(error, "file too short");
-  uint16_t reserved = U16(data), type = U16(data + 2), count = U16(data + 4);
+  uint16_t reserved = ReadLE16(data), type = ReadLE16(data + 2), count = ReadLE16(data + 4);
   if (reserved != 0 || (type != 1 && type != 2)) return Fail(error, "not an icon or cursor file");
   if (count == 0) return Fail(error, "no images");
   if (6 + static_cast<uint64_t>(count) * 16 > size) return Fail(error, "image directory cut short");
@@ -149,7 +146,7 @@ bool ParseCursorImage(const uint8_t* data, size_t size, CursorImage* out, std::s
   std::string firstError;
   for (int i = 0; i < count; ++i) {
     const uint8_t* e = data + 6 + i * 16;
-    uint32_t bytes = U32(e + 8), offset = U32(e + 12);
+    uint32_t bytes = ReadLE32(e + 8), offset = ReadLE32(e + 12);
     if (offset > size || bytes > size - offset) {
       if (firstError.empty()) firstError = "image lies outside the file";
       continue;
@@ -161,12 +158,12 @@ bool ParseCursorImage(const uint8_t* data, size_t size, CursorImage* out, std::s
       continue;
     }
     int distance = std::abs(img.width - 32) + std::abs(img.height - 32);
-    int bits = U16(data + offset + 14);
+    int bits = ReadLE16(data + offset + 14);
     if (found && (distance > bestDistance || (distance == bestDistance && bits <= bestBits)))
       continue;
     if (type == 2) {
-      img.hotX = std::min<int>(U16(e + 4), img.width - 1);
-      img.hotY = std::min<int>(U16(e + 6), img.height - 1);
+      img.hotX = std::min<int>(ReadLE16(e + 4), img.width - 1);
+      img.hotY = std::min<int>(ReadLE16(e + 6), img.height - 1);
     } else {
       img.hotX = img.width / 2;
       img.hotY = img.height / 2;
@@ -184,7 +181,7 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
                          std::string* error) {
   if (!data || size < 12) return Fail(error, "file too short");
   if (!Is(data, "RIFF") || !Is(data + 8, "ACON")) return Fail(error, "not an animated cursor");
-  uint64_t end = 8 + static_cast<uint64_t>(U32(data + 4));
+  uint64_t end = 8 + static_cast<uint64_t>(ReadLE32(data + 4));
   if (end > size) return Fail(error, "RIFF size beyond the end of the file");
   if (end < 12) return Fail(error, "RIFF size too small");
 
@@ -198,7 +195,7 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
   uint64_t pos = 12;
   while (pos + 8 <= end) {
     const uint8_t* c = data + pos;
-    uint32_t chunkSize = U32(c + 4);
+    uint32_t chunkSize = ReadLE32(c + 4);
     if (chunkSize > end - pos - 8) return Fail(error, "chunk size beyond the end of the file");
     size_t body = static_cast<size_t>(pos + 8);
     if (Is(c, "anih") && !header.present) {
@@ -211,7 +208,7 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
       uint64_t listEnd = body + static_cast<uint64_t>(chunkSize);
       uint64_t sub = body + 4;
       while (sub + 8 <= listEnd) {
-        uint32_t subSize = U32(data + sub + 4);
+        uint32_t subSize = ReadLE32(data + sub + 4);
         if (subSize > listEnd - sub - 8) return Fail(error, "frame size beyond its list");
         if (Is(data + sub, "icon")) {
           if (icons.size() >= kMaxAniFrames) return Fail(error, "too many frames");
@@ -225,8 +222,8 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
 
   if (!header.present || header.size < 36) return Fail(error, "missing or short \"anih\" header");
   const uint8_t* h = data + header.offset;
-  uint32_t frameCount = U32(h + 4), stepCount = U32(h + 8), displayRate = U32(h + 28),
-           flags = U32(h + 32);
+  uint32_t frameCount = ReadLE32(h + 4), stepCount = ReadLE32(h + 8),
+           displayRate = ReadLE32(h + 28), flags = ReadLE32(h + 32);
   if (!(flags & 1)) return Fail(error, "frames are not icons");
   if (frameCount == 0 || frameCount > kMaxAniFrames) return Fail(error, "bad frame count");
   if (icons.size() < frameCount) return Fail(error, "fewer frames than the header says");
@@ -247,7 +244,7 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
     if (seq.size / 4 < stepCount) return Fail(error, "\"seq \" chunk shorter than the steps");
     steps = stepCount;
     for (uint32_t i = 0; i < steps; ++i) {
-      uint32_t frame = U32(data + seq.offset + 4 * i);
+      uint32_t frame = ReadLE32(data + seq.offset + 4 * i);
       if (frame >= frameCount) return Fail(error, "sequence names a missing frame");
       anim.stepFrames.push_back(frame);
     }
@@ -256,7 +253,7 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
   }
   if (rate.present && rate.size / 4 < steps) return Fail(error, "\"rate\" chunk shorter than the steps");
   for (uint32_t i = 0; i < steps; ++i) {
-    uint32_t jiffies = rate.present ? U32(data + rate.offset + 4 * i) : displayRate;
+    uint32_t jiffies = rate.present ? ReadLE32(data + rate.offset + 4 * i) : displayRate;
     anim.stepJiffies.push_back(std::max<uint32_t>(jiffies, 1));
   }
   *out = std::move(anim);

@@ -27,7 +27,7 @@ struct CursorAnimation {
   std::vector<uint32_t> stepFrames;
   std::vector<uint32_t> stepJiffies;
 
-  uint32_t TotalJiffies() const;
+  uint64_t TotalJiffies() const;
   // The step shown `elapsedMs` milliseconds after the animation started (it repeats).
   size_t StepAt(uint32_t elapsedMs) const;
   // Milliseconds from `elapsedMs` until the next step begins.

@@ -26,10 +26,10 @@ HFILE InvalidFile();
 
 // Opens for reading (existing file, offset 0) or writing (created or truncated).
 // `temporary` only hints that the file is short-lived. Returns InvalidFile() on failure.
-HFILE OpenFile(const char* path, OpenMode mode, bool temporary = false);
+[[nodiscard]] HFILE OpenFile(const char* path, OpenMode mode, bool temporary = false);
 void CloseFile(HFILE h);
 // Reads or writes up to n bytes; returns the count transferred (0 on error or end of file).
-size_t ReadFile(HFILE h, void* buffer, size_t n);
+[[nodiscard]] size_t ReadFile(HFILE h, void* buffer, size_t n);
 size_t WriteFile(HFILE h, const void* buffer, size_t n);
 enum class SeekFrom { Begin, Current, End };
 // Returns the new position, or -1 on failure.
@@ -39,9 +39,9 @@ bool GetFileTimes(HFILE h, FILETIME* creation, FILETIME* access, FILETIME* write
 
 bool DeleteFile(const char* path);
 bool FileExists(const char* path);
-bool CreateDirectory(const char* path);
+[[nodiscard]] bool CreateDirectory(const char* path);
 // Creates every missing folder of the path.
-bool CreateDirectories(const char* path);
+[[nodiscard]] bool CreateDirectories(const char* path);
 
 // Directory listing for a pattern such as "data\\saves\\*.ste" ('*' and '?' match, case-insensitively).
 // Results come in name order so that every machine walks a folder the same way.

@@ -66,7 +66,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Shift, Ctrl and Alt state, is sent to the window as WM_COMMAND with the command in the low word
 // and 1 in the high word of wParam; TranslateAccelerator then returns non-zero and the loop does
 // not dispatch the key.
-HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
+[[nodiscard]] HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 bool DestroyAcceleratorTable(HACCEL table);
 int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg);
 

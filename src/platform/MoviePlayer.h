@@ -25,7 +25,7 @@ class MoviePlayer {
   // Opens the movie at a game path (through ResolvePath) and decodes its first picture, so that a
   // file that cannot be shown fails here. Any movie open before is closed first. Answers S_OK,
   // E_INVALIDARG for a null or empty path, or E_FAIL with GetError() saying why.
-  HRESULT Open(const char* path);
+  [[nodiscard]] HRESULT Open(const char* path);
   void Close();
   bool IsOpen() const;
   // Why the last Open failed ("" after a success).
@@ -62,7 +62,7 @@ class MoviePlayer {
 
  private:
   struct Decoder;
-  HRESULT OpenDecoder();
+  [[nodiscard]] HRESULT OpenDecoder();
   void Fail(const std::string& what);
 
   std::unique_ptr<Decoder> m_pDecoder;

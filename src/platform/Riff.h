@@ -37,15 +37,15 @@ class RiffReader {
   RiffReader& operator=(const RiffReader&) = delete;
 
   // Opens a file (a game path: '\' and any letter case) for reading. False when it cannot.
-  bool OpenFile(const char* path);
+  [[nodiscard]] bool OpenFile(const char* path);
   // Reads from the reader's own copy of the bytes, freed again by Close.
-  bool OpenMemory(const void* data, size_t size);
+  [[nodiscard]] bool OpenMemory(const void* data, size_t size);
   void Close();
   bool IsOpen() const { return m_bOpen; }
   uint32_t GetSize() const { return m_nSize; }
 
   // Reads up to n bytes at the position and advances; the count read (0 at the end or on error).
-  size_t Read(void* buffer, size_t n);
+  [[nodiscard]] size_t Read(void* buffer, size_t n);
   // Moves to an absolute offset not beyond the end; false otherwise (the position stays).
   bool Seek(uint32_t offset);
   uint32_t Tell() const { return m_nPos; }
@@ -67,7 +67,7 @@ class RiffReader {
   bool Ascend(const RiffChunk& ck);
 
  private:
-  bool ReadExact(void* buffer, size_t n) { return Read(buffer, n) == n; }
+  [[nodiscard]] bool ReadExact(void* buffer, size_t n) { return Read(buffer, n) == n; }
 
   bool m_bOpen = false;
   HFILE m_hFile = nullptr;          // file backing, or

@@ -163,14 +163,14 @@ class SoundDevice {
   static constexpr int kOutputBits = 16;
 
   // Starts a device on the default audio output (or the dummy driver, or none: see above).
-  static HRESULT Create(SoundDevice** ppDevice);
+  [[nodiscard]] static HRESULT Create(SoundDevice** ppDevice);
   // Releases the device and its output; its buffers stay valid objects but are heard no more.
   ~SoundDevice();
   SoundDevice(const SoundDevice&) = delete;
   SoundDevice& operator=(const SoundDevice&) = delete;
 
   HRESULT SetCooperativeLevel(void* hWnd, DWORD dwLevel);
-  HRESULT CreateSoundBuffer(const SoundBufferDesc* pDesc, SoundBuffer** ppBuffer);
+  [[nodiscard]] HRESULT CreateSoundBuffer(const SoundBufferDesc* pDesc, SoundBuffer** ppBuffer);
   HRESULT DuplicateSoundBuffer(SoundBuffer* pOriginal, SoundBuffer** ppDuplicate);
 
   // Mixes the next `frames` frames of output (interleaved left, right) into `out`, advancing

@@ -53,6 +53,7 @@ bool UnregisterClass(const char* className, HINSTANCE instance);
 // give it a frame; without them it is borderless. Position and size are in pixels; the client
 // area has exactly the given size (all mouse coordinates are reported in it, scaled when the real
 // window differs). With a parent it is a child window over the parent's client area.
+[[nodiscard]]
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                     int y, int width, int height, HWND parent, HINSTANCE instance);
 // Sends WM_DESTROY to the window procedure, destroys the children, the GL context and the window,
@@ -131,7 +132,7 @@ struct PixelFormat {
 // Creates the window's GL context and makes it current. A window has at most one context: an
 // older one is deleted first, so a display that is set up again does not leak. The colour bits are
 // a request; the window's surface, made when the window was created, decides. Null on failure.
-HGLRC CreateGLContext(HWND hwnd, const PixelFormat& format);
+[[nodiscard]] HGLRC CreateGLContext(HWND hwnd, const PixelFormat& format);
 // Null context: no context is current afterwards.
 bool MakeCurrent(HWND hwnd, HGLRC context);
 HGLRC GetCurrentContext();

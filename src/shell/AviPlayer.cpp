@@ -13,7 +13,7 @@ CAviPlayer::~CAviPlayer() { Stop(); }
 bool CAviPlayer::Play(int32_t nFileId) {
   const char* pszPath = FILE_GetFileName(nFileId);
   if (pszPath == nullptr || pszPath[0] == '\0') {
-    LogMessage(99, "CAviPlayer::Play: no movie file for id %d\n", nFileId);
+    LogMessage(LOG_ERROR, "CAviPlayer::Play: no movie file for id %d\n", nFileId);
     return false;
   }
   return PlayFile(pszPath);
@@ -22,7 +22,7 @@ bool CAviPlayer::Play(int32_t nFileId) {
 bool CAviPlayer::PlayFile(const char* pszPath) {
   Stop();
   if (m_Movie.Open(pszPath) != S_OK) {
-    LogMessage(99, "CAviPlayer::Play: cannot open movie \"%s\": %s\n", pszPath ? pszPath : "",
+    LogMessage(LOG_ERROR, "CAviPlayer::Play: cannot open movie \"%s\": %s\n", pszPath ? pszPath : "",
                m_Movie.GetError().c_str());
     return false;
   }

@@ -77,16 +77,18 @@ void GAME_ResolveBattleLosses(int nAttacker, int nDefender, double dAttackerQual
     EB = B * (1.0 - c);
   }
 
-  // An overwhelmed side's second estimate can fall below zero; nobody keeps fewer than 0 troops.
-  int as = std::max(0, RoundToInt((EA + WA) * 0.5));
-  int ds = std::max(0, RoundToInt((EB + WB) * 0.5));
+  // An overwhelmed side's second estimate can fall below zero. The winner is decided on these raw
+  // figures (0 against -38 is still the attacker's battle); only what is reported is clamped,
+  // since nobody keeps fewer than 0 troops.
+  int as = RoundToInt((EA + WA) * 0.5);
+  int ds = RoundToInt((EB + WB) * 0.5);
   bAttackerWon = as > ds;
   if (bAttackerWon)
     ds = AutoResolve_LoserSurvivors(ds, as, bWipeOut);
   else
     as = AutoResolve_LoserSurvivors(as, ds, bWipeOut);
-  nAttackerSurvivors = as;
-  nDefenderSurvivors = ds;
+  nAttackerSurvivors = std::max(0, as);
+  nDefenderSurvivors = std::max(0, ds);
 }
 
 void GAME_ComputeStrengthRatio(int nAttackerBefore, int nDefenderBefore, int nAttackerAfter,

@@ -47,7 +47,7 @@ const ECursorStyle kLoadOrder[CURSOR_STYLE_COUNT] = {
 
 bool IsStyle(int nStyle) { return nStyle >= 0 && nStyle < CURSOR_STYLE_COUNT; }
 
-void LogStyle(int nStyle) { LogMessage(50, " eCursorStyle = %s\n", kStyles[nStyle].pszName); }
+void LogStyle(int nStyle) { LogMessage(LOG_DETAIL, " eCursorStyle = %s\n", kStyles[nStyle].pszName); }
 
 }  // namespace
 
@@ -61,35 +61,35 @@ int32_t GAME_GetCursorStyleFileId(int nStyle) {
 
 bool GAME_InitCursors() {
   // The loader opens with the same words as GAME_SetCursorStyle.
-  LogMessage(25, "Entering GAME_SetCursorStyle()...\n");
+  LogMessage(LOG_TRACE, "Entering GAME_SetCursorStyle()...\n");
   if (GAME_IsIrda()) return true;
   bool bAllLoaded = true;
   for (ECursorStyle eStyle : kLoadOrder) {
     plat::HCURSOR hCursor = plat::LoadCursorFromFile(FILE_GetFileName(kStyles[eStyle].nFileId));
     LogStyle(eStyle);
     if (hCursor) {
-      LogMessage(50, " Attempt to load cursor from file succeeded!\n");
+      LogMessage(LOG_DETAIL, " Attempt to load cursor from file succeeded!\n");
     } else {
-      LogMessage(50, " Attempt to load cursor from file failed! GetLastError returned %u\n",
+      LogMessage(LOG_DETAIL, " Attempt to load cursor from file failed! GetLastError returned %u\n",
                  static_cast<unsigned>(plat::GetLastError()));
       bAllLoaded = false;
     }
     g_ahCursors[eStyle] = hCursor;
   }
-  LogMessage(25, "Finished GAME_SetCursorStyle()\n");
+  LogMessage(LOG_TRACE, "Finished GAME_SetCursorStyle()\n");
   return bAllLoaded;
 }
 
 void GAME_SetCursorStyle(int nStyle, bool bPush) {
-  LogMessage(25, "Entering GAME_SetCursorStyle()...\n");
+  LogMessage(LOG_TRACE, "Entering GAME_SetCursorStyle()...\n");
   if (!GAME_IsIrda() && IsStyle(nStyle)) {
     LogStyle(nStyle);
     plat::HCURSOR hCursor = g_ahCursors[nStyle];
     if (!hCursor) {
-      LogMessage(50, " Failed! Cursor == NULL! GetLastError returned %u\n",
+      LogMessage(LOG_DETAIL, " Failed! Cursor == NULL! GetLastError returned %u\n",
                  static_cast<unsigned>(plat::GetLastError()));
     } else {
-      LogMessage(50, " Success! Cursor not NULL!\n");
+      LogMessage(LOG_DETAIL, " Success! Cursor not NULL!\n");
       if (g_pRenderer) {
         if (bPush)
           g_pRenderer->PushCursor(hCursor, g_pRenderer->m_hInstance, false);
@@ -107,5 +107,5 @@ void GAME_SetCursorStyle(int nStyle, bool bPush) {
         g_pRenderer->SetCursorFromResource(pszSystem, nullptr, false);
     }
   }
-  LogMessage(25, "Finished GAME_SetCursorStyle()\n");
+  LogMessage(LOG_TRACE, "Finished GAME_SetCursorStyle()\n");
 }

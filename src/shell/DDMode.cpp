@@ -116,7 +116,9 @@ void CDDMode::HandleEscMenuClosing(CDDDialog*) {
 }
 
 HRESULT CDDMode::Action() {
-  LogMessage(25, "Entering CDDMode::Action()\n");
+  LogMessage(LOG_TRACE, "Entering CDDMode::Action()\n");
+  // A finished film is stopped first, also while a blocking dialog holds the rest of the step.
+  if (m_pAviPlayer && m_pAviPlayer->IsFinished()) StopVideo();
   if (m_pCurrentDialog) {
     CDDDialog* pDialog = m_pCurrentDialog;
     const int nResult = pDialog->Action();
@@ -126,20 +128,14 @@ HRESULT CDDMode::Action() {
     if (m_bModeChangeSignalled || (!bClose && bBlocking)) return nResult;
   }
   if (g_pSoundX) g_pSoundX->UpdateStreams();
-  if (m_pAviPlayer) {
-    if (m_pAviPlayer->IsFinished()) {
-      StopVideo();
-    } else if (g_pRenderer) {
-      m_pAviPlayer->DrawFrame(g_pRenderer->m_pImageBuffer);
-    }
-  }
+  if (m_pAviPlayer && g_pRenderer) m_pAviPlayer->DrawFrame(g_pRenderer->m_pImageBuffer);
   if (m_bRecordScreenshots && g_pRenderer) {
     char szPath[260];
     snprintf(szPath, sizeof(szPath), "screenshots\\screen_%s-frame%d.bmp", GetModeName(),
              m_nScreenshotFrame);
     // A lost screenshot is worth knowing about (a missing "screenshots" folder, a full disk).
     if (FAILED(g_pRenderer->SaveImageBuffer(szPath)))
-      LogMessage(99, "CDDMode::Action: could not save the screenshot \"%s\"\n", szPath);
+      LogMessage(LOG_ERROR, "CDDMode::Action: could not save the screenshot \"%s\"\n", szPath);
     ++m_nScreenshotFrame;
   }
   if (m_pScene && m_pScene->m_nType == SCENE_TYPE_STATIC) UpdateTooltip();
@@ -159,7 +155,7 @@ void CDDMode::UpdateTooltip() {
 }
 
 LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  LogMessage(25, "Entering CDDMode::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDMode::HandleMessage\n");
   switch (nMessage) {
     case plat::WM_KEYDOWN:
       if (wParam == static_cast<WPARAM>(plat::VK_ESCAPE)) OnEscapeKey();
@@ -189,10 +185,8 @@ LRESULT CDDMode::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LP
         m_bRecordScreenshots = !m_bRecordScreenshots;
       break;
     case plat::WM_LBUTTONDOWN:
-      if (IsVideoPlaying() && m_bVideoSkipByClick) {
-        StopVideo();
-        return 0;
-      }
+      // The click that skips a film goes on to the dialog and the mode like any other.
+      if (IsVideoPlaying() && m_bVideoSkipByClick) StopVideo();
       break;
     case plat::WM_PAINT:
       if (IsVideoPlaying() && g_pRenderer) g_pRenderer->ShowLoadingScreen(false);
@@ -225,7 +219,7 @@ void CDDMode::OnEscapeKey() {
 }
 
 int CDDMode::NewDialog(CDDDialog* pDialog) {
-  LogMessage(25, "Entering CDDMode::NewDialog\n");
+  LogMessage(LOG_TRACE, "Entering CDDMode::NewDialog\n");
   GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
   CloseDialog();
   m_pCurrentDialog = pDialog;
@@ -288,7 +282,7 @@ bool CDDMode::DialogHasTextEntryFocus() const {
 }
 
 void CDDMode::PlayVideo(int32_t nFileId, bool bSkipByClick) {
-  LogMessage(25, "Entering CDDMode::PlayVideo(%d)\n", nFileId);
+  LogMessage(LOG_TRACE, "Entering CDDMode::PlayVideo(%d)\n", nFileId);
   delete m_pAviPlayer;
   m_pAviPlayer = new CAviPlayer;
   m_bVideoSkipByClick = bSkipByClick;
@@ -310,7 +304,7 @@ void CDDMode::PlayVideo(int32_t nFileId, bool bSkipByClick) {
 
 void CDDMode::StopVideo() {
   if (!m_pAviPlayer) return;
-  LogMessage(25, "Entering CDDMode::StopVideo()\n");
+  LogMessage(LOG_TRACE, "Entering CDDMode::StopVideo()\n");
   m_pAviPlayer->Stop();
   delete m_pAviPlayer;
   m_pAviPlayer = nullptr;

@@ -39,7 +39,7 @@ bool ComposePath(char* pBuffer, size_t nCapacity, const char* pszFormat, ...) {
   va_end(args);
   if (n < 0 || static_cast<size_t>(n) >= nCapacity) {
     pBuffer[0] = 0;
-    LogMessage(99, "A data-file path does not fit into %d characters; it is left empty\n",
+    LogMessage(LOG_ERROR, "A data-file path does not fit into %d characters; it is left empty\n",
                static_cast<int>(nCapacity - 1));
     return false;
   }
@@ -150,7 +150,7 @@ bool HighDetailUnits() {
 }
 
 const char* LookUp(const Table& table, char* pBuffer, int32_t nId) {
-  if (table.pszLogName) LogMessage(25, "Entering fn: %s(%d)\n", table.pszLogName, nId);
+  if (table.pszLogName) LogMessage(LOG_TRACE, "Entering fn: %s(%d)\n", table.pszLogName, nId);
   pBuffer[0] = 0;
   Outcome outcome = Outcome::Unknown;
   const Run* run = nullptr;
@@ -170,8 +170,8 @@ const char* LookUp(const Table& table, char* pBuffer, int32_t nId) {
       break;
     case Outcome::Unknown:
       if (nId >= filetable::kUnitSetFirst && nId <= filetable::kUnitSetLast)
-        LogMessage(75, "Unknown unitset specified\n");
-      LogMessage(99, "FILE_GetFileName(%d) - Unknown fileid specified\n", nId);
+        LogMessage(LOG_WARNING, "Unknown unitset specified\n");
+      LogMessage(LOG_ERROR, "FILE_GetFileName(%d) - Unknown fileid specified\n", nId);
       break;
   }
   return pBuffer;
@@ -217,7 +217,7 @@ const char* FILE_GetUlvoFileName(int32_t nFileId) {
 }
 
 const char* FILE_GetFileName(int32_t nFileId) {
-  LogMessage(25, "Entering fn: FILE_GetFileName(%d)\n", nFileId);
+  LogMessage(LOG_TRACE, "Entering fn: FILE_GetFileName(%d)\n", nFileId);
   // This order differs from the usual variant order: Ozul comes before Brask here.
   if (g_dwGameFlags & GAMEFLAG_PEMRA) return FILE_GetPemraFileName(nFileId);
   if (g_dwGameFlags & GAMEFLAG_OZUL) return FILE_GetOzulFileName(nFileId);

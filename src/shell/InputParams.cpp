@@ -30,7 +30,7 @@ void SkipComments(CTextReader& in) {
 }  // namespace
 
 bool CInputParams::Read(int32_t nFileId) {
-  LogMessage(25, "Entering CInputParams::Read(%d)\n", nFileId);
+  LogMessage(LOG_TRACE, "Entering CInputParams::Read(%d)\n", nFileId);
   CFileStream fs;
   if (!fs.Open(FILE_GetFileName(nFileId), "rb")) return false;
   CTextReader in(fs);
@@ -39,7 +39,7 @@ bool CInputParams::Read(int32_t nFileId) {
   for (int32_t* member : order) {
     SkipComments(in);
     // A failed read leaves the position where it is; the next ones try again from there.
-    in.ReadNumber(*member);
+    (void)in.ReadNumber(*member);
   }
   fs.Close();
   return true;

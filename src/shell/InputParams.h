@@ -14,7 +14,7 @@ class CInputParams {
   // time), including the line right after a value, whose newline starts such a skip. A value that
   // is not a number stops that and the later values; so does the end of the file. Members that
   // are not read keep their values. False when the file does not open.
-  bool Read(int32_t nFileId);
+  [[nodiscard]] bool Read(int32_t nFileId);
 
   // The file's fourth value goes to m_nParam5 and its fifth to m_nParam4.
   int32_t m_nParam1 = 0;

@@ -108,7 +108,7 @@ int32_t GAME_GetCityDisplayName(CMyString strName) {
   int32_t nIndex = 0;
   EScan scan = ScanForName(ENameSection::City, strName.GetString(), nIndex);
   if (scan == EScan::Found) return nIndex;
-  if (scan == EScan::NotFound) LogMessage(75, "city name %s not found..\n", strName.GetString());
+  if (scan == EScan::NotFound) LogMessage(LOG_WARNING, "city name %s not found..\n", strName.GetString());
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_CASTLENAME_UNKNOWN")
                              : 0;
 }

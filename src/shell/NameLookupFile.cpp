@@ -57,9 +57,9 @@ CNameLookupFile::EOpen CNameLookupFile::Open(const char* pszVersionMessage) {
   if (!m_fs.Open(FILE_GetFileName(NAME_LOOKUP_FILE_ID), "rb")) return EOpen::NoFile;
   m_pIn = std::make_unique<CTextReader>(m_fs);
   int32_t nVersion = 1;
-  m_pIn->ReadNumberLine(nVersion);
+  (void)m_pIn->ReadNumberLine(nVersion);  // no number: the version stays 1
   if (nVersion != 1) {
-    LogMessage(75, "%s", pszVersionMessage);
+    LogMessage(LOG_WARNING, "%s", pszVersionMessage);
     m_pIn.reset();
     m_fs.Close();
     return EOpen::BadVersion;

@@ -29,7 +29,7 @@ class CNameLookupFile {
 
   // Opens the file of the data-file id and reads the version ("%d\n" into a value preset to 1).
   // A version other than 1 logs pszVersionMessage at level 75 and closes the file again.
-  EOpen Open(const char* pszVersionMessage);
+  [[nodiscard]] EOpen Open(const char* pszVersionMessage);
 
   // Calls fn(key, index) for each entry of each section of the kind, from the present position to
   // the end of the file; fn returns true to stop. The key is the line without its newline. An
@@ -45,7 +45,7 @@ class CNameLookupFile {
   static bool EqualNoCase(const char* a, const char* b);
 
  private:
-  bool ReadLine();
+  [[nodiscard]] bool ReadLine();
 
   CFileStream m_fs;
   std::unique_ptr<CTextReader> m_pIn;

@@ -22,7 +22,7 @@ class COptionsInfo {
   // Reads a record of version 1-14 (members a version does not hold keep their values; so do
   // those whose bytes are missing at the end of a short file) and returns true. Any other
   // version is refused and logged: false, m_nVersion -1, every other member unchanged.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // Writes version 14; false when the stream could not take every byte.
   bool Write(CFileStream& fs);
 

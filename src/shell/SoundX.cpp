@@ -135,11 +135,15 @@ const char* CSoundX::GetDSErrorName(HRESULT hr) {
 }
 
 CSound* CSoundX::NewSound(const char* pszPath, int nSoundID) {
-  if (CSound* pExisting = FindSound(nSoundID)) return pExisting;
+  // The same wave asked for again (a screen that opens again) keeps the one sound; another wave
+  // under the same id is a sound of its own, owned by the list like every other.
+  for (CSound* pExisting : m_listSounds.m_lstSounds)
+    if (pExisting->GetSoundID() == nSoundID && pszPath && pExisting->m_strPath == pszPath)
+      return pExisting;
   CSound* pSound = nullptr;
   HRESULT hr = CreateSound(&pSound, nSoundID, pszPath, plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL, 1);
   if (FAILED(hr) || !pSound) {
-    LogMessage(75, "CSoundX::NewSound - error creating sound %s\n", pszPath ? pszPath : "");
+    LogMessage(LOG_WARNING, "CSoundX::NewSound - error creating sound %s\n", pszPath ? pszPath : "");
     return nullptr;
   }
   m_listSounds.AddTail(pSound);
@@ -154,7 +158,7 @@ void CSoundX::SetBufferVolume(CSound* pSound, int nSoundID, LONG lVolume) {
   plat::SoundBuffer* pBuffer = pSound->GetBuffer(0);
   HRESULT hr = pBuffer ? pBuffer->SetVolume(lVolume) : CO_E_NOTINITIALIZED;
   if (FAILED(hr))
-    LogMessage(75, "Error setting buffer (ID:%d) volume: %s\n", nSoundID, GetDSErrorName(hr));
+    LogMessage(LOG_WARNING, "Error setting buffer (ID:%d) volume: %s\n", nSoundID, GetDSErrorName(hr));
 }
 
 void CSoundX::DeleteSound(CSound* pSound) {
@@ -172,7 +176,7 @@ bool CSoundX::Play(int nSoundID, int nFlags, int nVolume, int nPan, const CPoint
 
   CSound* pSound = FindSound(nSoundID);
   if (!pSound) {
-    LogMessage(75, "CSoundX::Play - unable to find sound #%d\n", nSoundID);
+    LogMessage(LOG_WARNING, "CSoundX::Play - unable to find sound #%d\n", nSoundID);
     return false;
   }
   const LONG lPan = std::clamp(nPan, 0, 20000) - SOUNDX_CENTRE_PAN;
@@ -319,7 +323,7 @@ bool CSoundX::RequestBattleSound(int nSoundID, const CPoint2i& pt) {
 void CSoundX::UpdateBattleKind(int nSoundID) {
   CSound* pSound = FindSound(nSoundID);
   if (!pSound) {
-    LogMessage(75, "Could not find sound (id:%d)", nSoundID);
+    LogMessage(LOG_WARNING, "Could not find sound (id:%d)", nSoundID);
     return;
   }
   const int k = GetBattleKindIndex(nSoundID);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/SoundDevice.h"
@@ -43,4 +44,5 @@ class CSound {
   DWORD m_dwBufferSize = 0;  // the wave's data size
   std::unique_ptr<CWaveReader> m_pWaveReader;
   int m_nSoundID = 0;
+  std::string m_strPath;  // the wave file it was made from
 };

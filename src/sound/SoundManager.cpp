@@ -51,8 +51,7 @@ HRESULT CSoundManager::CreateSound(CSound** ppSound, int nSoundID, const char* p
 
   std::unique_ptr<CWaveReader> reader(new (std::nothrow) CWaveReader);
   if (!reader) return E_OUTOFMEMORY;
-  reader->Open(pszPath);
-  if (reader->GetSize() == 0) return E_FAIL;
+  if (FAILED(reader->Open(pszPath)) || reader->GetSize() == 0) return E_FAIL;
 
   plat::SoundBufferDesc desc;
   desc.dwSize = plat::kSoundBufferDescSize;
@@ -82,6 +81,7 @@ HRESULT CSoundManager::CreateSound(CSound** ppSound, int nSoundID, const char* p
   CSound* pSound =
       new (std::nothrow) CSound(std::move(buffers), dwSize, std::move(reader), nSoundID);
   if (!pSound) return E_OUTOFMEMORY;
+  pSound->m_strPath = pszPath;
   *ppSound = pSound;
   return hrResult;
 }

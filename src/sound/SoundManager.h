@@ -23,6 +23,7 @@ class CSoundManager {
   // Makes a sound of nNumBuffers buffers (the first and its duplicates) from a wave file or
   // resource. S_OK or DS_NO_VIRTUALIZATION with the sound in *ppSound; otherwise a failure
   // code and nothing made.
+  [[nodiscard]]
   HRESULT CreateSound(CSound** ppSound, int nSoundID, const char* pszPath, DWORD dwCreationFlags,
                       const plat::Guid& guid3DAlgorithm, unsigned nNumBuffers);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -9,12 +10,6 @@ namespace {
 constexpr uint32_t kWave = plat::MakeFourCC('W', 'A', 'V', 'E');
 constexpr uint32_t kFmt = plat::MakeFourCC('f', 'm', 't', ' ');
 constexpr uint32_t kData = plat::MakeFourCC('d', 'a', 't', 'a');
-
-WORD Word(const uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD Dword(const uint8_t* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
-         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
 
 }  // namespace
 
@@ -55,18 +50,18 @@ HRESULT CWaveReader::ReadFormat() {
   uint8_t fixed[16];
   if (m_Riff.Read(fixed, sizeof fixed) != sizeof fixed) return E_FAIL;
   auto format = std::make_unique<plat::WaveFormat>();
-  format->wFormatTag = Word(fixed);
-  format->nChannels = Word(fixed + 2);
-  format->nSamplesPerSec = Dword(fixed + 4);
-  format->nAvgBytesPerSec = Dword(fixed + 8);
-  format->nBlockAlign = Word(fixed + 12);
-  format->wBitsPerSample = Word(fixed + 14);
+  format->wFormatTag = plat::ReadLE16(fixed);
+  format->nChannels = plat::ReadLE16(fixed + 2);
+  format->nSamplesPerSec = plat::ReadLE32(fixed + 4);
+  format->nAvgBytesPerSec = plat::ReadLE32(fixed + 8);
+  format->nBlockAlign = plat::ReadLE16(fixed + 12);
+  format->wBitsPerSample = plat::ReadLE16(fixed + 14);
   if (format->wFormatTag != plat::WAVE_FORMAT_PCM) {
     // The extra size and its bytes must lie inside the "fmt " chunk: they are not read from
     // whatever chunk follows.
     uint8_t size[2];
     if (ckFmt.cksize < 18 || m_Riff.Read(size, 2) != 2) return E_FAIL;
-    WORD extra = Word(size);
+    WORD extra = plat::ReadLE16(size);
     if (ckFmt.cksize - 18 < extra) return E_FAIL;
     format->extra.resize(extra);
     if (extra && m_Riff.Read(format->extra.data(), extra) != extra) return E_FAIL;

@@ -17,11 +17,11 @@ class CWaveReader {
 
   // Opens and parses the wave and positions at its samples. On any failure the reader is
   // closed and the data size stays 0.
-  HRESULT Open(const char* pszPath);
+  [[nodiscard]] HRESULT Open(const char* pszPath);
   // Positions at the first sample again; the data chunk's size counts down from here.
   HRESULT ResetToData();
   // Reads up to dwSize bytes of samples (no further than the data chunk's end).
-  HRESULT Read(BYTE* pBuffer, DWORD dwSize, DWORD* pdwRead);
+  [[nodiscard]] HRESULT Read(BYTE* pBuffer, DWORD dwSize, DWORD* pdwRead);
   HRESULT Close();
 
   DWORD GetSize() const { return m_dwDataSize; }
@@ -34,6 +34,6 @@ class CWaveReader {
   DWORD m_dwDataSize = 0;
 
  private:
-  bool OpenSource(const char* pszPath);
-  HRESULT ReadFormat();
+  [[nodiscard]] bool OpenSource(const char* pszPath);
+  [[nodiscard]] HRESULT ReadFormat();
 };

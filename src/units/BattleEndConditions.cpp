@@ -25,12 +25,12 @@ bool CBattleEndConditions::Write(CFileStream& fs) {
 bool CBattleEndConditions::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(99, "CBattleEndConditions::Read - record cut short\n");
+    LogMessage(LOG_ERROR, "CBattleEndConditions::Read - record cut short\n");
     return false;
   }
   if (version != 1 && version != 2) {
     // Whatever follows is not this record: reading on would hand its bytes to the owner's fields.
-    LogMessage(99, "CBattleEndConditions::Read - unknown version (%d)\n", version);
+    LogMessage(LOG_ERROR, "CBattleEndConditions::Read - unknown version (%d)\n", version);
     return false;
   }
   uint32_t flags = 0;
@@ -41,7 +41,7 @@ bool CBattleEndConditions::Read(CFileStream& fs) {
   bool ok = fs.ReadValue(flags) && fs.ReadInt(frameLimit) && ids.Read(fs) && points.Read(fs);
   if (ok && version == 2) ok = recorded.Read(fs);
   if (!ok) {
-    LogMessage(99, "CBattleEndConditions::Read - record damaged or cut short\n");
+    LogMessage(LOG_ERROR, "CBattleEndConditions::Read - record damaged or cut short\n");
     return false;
   }
   m_dwFlags = flags;

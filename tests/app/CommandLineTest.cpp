@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -81,24 +82,19 @@ TEST(CommandLineTest, JoinForms) {
   }
 }
 
-class CommandLineLogTest : public WorkDirTest {
- protected:
-  void TearDown() override { CloseLogFile(); }
-};
+class CommandLineLogTest : public LogFileTest {};
 
 TEST_F(CommandLineLogTest, InvalidLineIsLoggedWithUsageAndCut) {
   CDDInterModeData* record = nullptr;
   int mode = -1;
   EXPECT_FALSE(GAME_ParseCommandLine("-fullscreen", &record, &mode));
   EXPECT_EQ(record, nullptr);
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   EXPECT_EQ(log, std::string("The cmd line '-fullscreen' is invalid.\n") + GAME_COMMAND_LINE_USAGE);
 
   std::string huge = "-" + std::string(5000, 'z');
   EXPECT_FALSE(GAME_ParseCommandLine(huge.c_str(), &record, &mode));
-  CloseLogFile();
-  EXPECT_EQ(m_dir.ReadAll("result.txt").size(), static_cast<size_t>(LOG_LINE_BUFFER - 1));
+  EXPECT_EQ(Log().size(), static_cast<size_t>(LOG_LINE_BUFFER - 1));
 }
 
 TEST(InterModeDataTest, RecordOwnsItsPayload) {

@@ -247,11 +247,12 @@ TEST_F(GameMainTest, ChangeToModeZeroPostsQuitOnce) {
 
 TEST_F(GameMainTest, WindowProcedureRoutesToTheMode) {
   ASSERT_EQ(GAME_InitMode(MODE_MENU, nullptr), 0);
-  // Moving, sizing, maximising and monitor power are refused, also with the system's low bits.
-  for (WPARAM w : {plat::SC_MOVE, plat::SC_MOVE | 2, plat::SC_SIZE | 8, plat::SC_MAXIMIZE,
-                   plat::SC_MONITORPOWER})
+  // Moving, sizing, maximising and monitor power are refused; the command is compared whole.
+  for (WPARAM w : {plat::SC_MOVE, plat::SC_SIZE, plat::SC_MAXIMIZE, plat::SC_MONITORPOWER})
     EXPECT_EQ(GAME_WndProc(nullptr, plat::WM_SYSCOMMAND, w, 0), 1);
   EXPECT_TRUE(Current()->m_vMessages.empty());
+  // With low bits set it is another command, which the mode gets like any other.
+  GAME_WndProc(nullptr, plat::WM_SYSCOMMAND, plat::SC_MOVE | 2, 0);
   GAME_WndProc(nullptr, plat::WM_SYSCOMMAND, plat::SC_MINIMIZE, 0);
   GAME_WndProc(nullptr, plat::WM_MOUSEMOVE, 0, plat::MAKELPARAM(3, 4));
   EXPECT_EQ(Current()->m_ptMouse, CPoint2i(3, 4));
@@ -261,8 +262,8 @@ TEST_F(GameMainTest, WindowProcedureRoutesToTheMode) {
   GAME_WndProc(nullptr, plat::WM_SIZE, plat::SIZE_RESTORED, 0);
   EXPECT_EQ(g_bAppActive, 1);
   EXPECT_EQ(Current()->m_vMessages,
-            (std::vector<UINT>{plat::WM_SYSCOMMAND, plat::WM_MOUSEMOVE, plat::WM_SIZE,
-                               plat::WM_SIZE}));
+            (std::vector<UINT>{plat::WM_SYSCOMMAND, plat::WM_SYSCOMMAND, plat::WM_MOUSEMOVE,
+                               plat::WM_SIZE, plat::WM_SIZE}));
 }
 
 TEST_F(GameMainTest, NetworkCallbackReachesTheModeUntilShutdown) {

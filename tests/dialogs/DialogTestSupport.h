@@ -78,7 +78,7 @@ class DialogTest : public ::testing::Test {
     g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    EXPECT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();
     plat::SetTestClock(1000);
     SeedRandomStream(0, 12345);

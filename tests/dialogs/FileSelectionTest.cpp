@@ -17,7 +17,7 @@ class FileSelectionTest : public DialogTest {
   static std::string Folder(const std::string& name, const std::vector<std::string>& files) {
     const std::string game = std::string(FILE_GetReplayFolder()) + name + "\\";
     const std::string real = plat::ResolvePath(game.c_str());
-    plat::CreateDirectories(real.c_str());
+    EXPECT_TRUE(plat::CreateDirectories(real.c_str()));
     for (const std::string& f : files) std::ofstream(real + "/" + f) << "replay";
     return game;
   }
@@ -104,7 +104,7 @@ TEST_F(FileSelectionTest, FewFilesEmptyNamesAndCancel) {
   // A folder named like a replay is no replay; a folder without the final backslash; a missing
   // folder gives an empty list.
   const std::string folder = Folder("dirs", {"one.rpd"});
-  plat::CreateDirectories((plat::ResolvePath(folder.c_str()) + "/two.rpd").c_str());
+  ASSERT_TRUE(plat::CreateDirectories((plat::ResolvePath(folder.c_str()) + "/two.rpd").c_str()));
   auto f = Picker(folder.substr(0, folder.size() - 1));
   EXPECT_EQ(Visible(*f), std::vector<std::u16string>{u"one"});
   auto g = Picker(std::string(FILE_GetReplayFolder()) + "missing\\");

@@ -17,7 +17,7 @@ class BufferRenderer : public CStubRenderer {
  public:
   BufferRenderer(int w, int h) {
     m_pImageBuffer = new CMyImage;
-    m_pImageBuffer->Create(h, w, w * 3, IMGFMT_BGR24);
+    EXPECT_TRUE(m_pImageBuffer->Create(h, w, w * 3, IMGFMT_BGR24));
     m_bOwnsImageBuffer = true;
     m_nWidth = w;
     m_nHeight = h;

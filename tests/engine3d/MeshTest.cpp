@@ -7,24 +7,14 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
 
-class MeshTest : public WorkDirTest {
+class MeshTest : public LogFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
-    g_nLogThreshold = 50;
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
+  void SetUp() override { g_nLogThreshold = 50; }
 };
 
 // Two frames of a unit square split into two triangles, with texture coordinates.

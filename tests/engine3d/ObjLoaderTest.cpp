@@ -7,24 +7,14 @@
 #include "engine3d/Mesh.h"
 #include "engine3d/ObjLoader.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
 
-class ObjLoaderTest : public WorkDirTest {
+class ObjLoaderTest : public LogFileTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
-    g_nLogThreshold = 25;
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
+  void SetUp() override { g_nLogThreshold = 25; }
   // Writes the text (lines joined by the line end) and loads it as frame nFrame.
   bool Load(CMesh& mesh, const std::string& name, const std::vector<std::string>& lines,
             int32_t nFrame = 0, const std::string& eol = "\n") {

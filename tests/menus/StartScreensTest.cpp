@@ -49,7 +49,6 @@ class StartScreensTest : public ShellTest {
   }
   void TearDown() override {
     plat::ReleaseTestClock();
-    g_pRenderer = nullptr;
     ShellTest::TearDown();
   }
   void WriteSampleFiles() {
@@ -67,6 +66,8 @@ class StartScreensTest : public ShellTest {
 
   CTestRenderer m_renderer;
   COptionsInfo m_options;
+  ScopedValue<CRenderer*> m_rendererInUse{g_pRenderer};  // put back first
+  ScopedValue<COptionsInfo*> m_optionsInUse{g_pOptions};
 };
 
 using ModeMaker = std::function<CDDMode*()>;

@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "persons/PersonIcons.h"
 #include "support/ShellTestSupport.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ class PersonIconsTest : public ShellTest {
   bool WriteAll32(const std::string& path) {
     CMyImage img;
     if (!img.Create(6, 6, 24, IMGFMT_BGRA32)) return false;
-    plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str());
+    if (!plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str()))
+      return false;
     return img.Save(path.c_str()) == S_OK;
   }
   // A 10 x 10 set of one cell that the test hands to a dialog (which then owns it).
@@ -229,7 +231,7 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   CStrToIntMap defs, persons;
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&persons);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   manager.GetTextBlock(2)->SetText(u"Unknown");
   defs.SetAt("LOCALTEXT_Irda_UNKNOWN_NAME", 2);
   manager.GetTextBlock(3)->SetText(u"Aldoric");
@@ -278,7 +280,6 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   manager.GetTextBlock(6)->SetText(u"Dora");
   persons.SetAt("Dor", 6);
   EXPECT_EQ(std::u16string(lost.GetShortDisplayName()), u"Dora");
-  g_pLocalTextManager = nullptr;
 }
 
 TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
@@ -286,7 +287,7 @@ TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
   CStrToIntMap defs, persons;
   manager.SetTextDefsMap(&defs);
   manager.SetPersonNameMap(&persons);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   manager.GetTextBlock(3)->SetText(u"Aldo");
   persons.SetAt("Aldo", 3);
 
@@ -365,7 +366,6 @@ TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
       EXPECT_EQ(d.GetSpriteState(700 + k).bExists, k == f.icon) << f.person->m_nID << " " << k;
     ++portraitID;
   }
-  g_pLocalTextManager = nullptr;
 }
 
 TEST_F(PersonIconsTest, TroopIconAndPortraitByVariant) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ByteOrder.h"
 #include "platform/CursorFile.h"
 #include "sampledata/AniWriter.h"
 
@@ -25,7 +26,7 @@ CursorFrame SolidFrame(int w, int h, uint32_t argb, int hotX, int hotY) {
 }
 
 void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  plat::WriteLE32(reinterpret_cast<uint8_t*>(&s[at]), v);
 }
 
 size_t Find(const std::string& s, const char* fourcc, size_t from = 0) {
@@ -110,8 +111,8 @@ TEST(CursorFileTest, StaticCursorAndIconImages) {
   // A monochrome 8 x 2 icon drawn by hand: palette black/white, colour rows then mask rows,
   // bottom row first. The bottom row's left half is masked; the top row is all white.
   std::string ico;
-  auto put16 = [&](uint32_t v) { ico += static_cast<char>(v & 0xFF); ico += static_cast<char>(v >> 8); };
-  auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+  auto put16 = [&](uint16_t v) { plat::AppendLE16(ico, v); };
+  auto put32 = [&](uint32_t v) { plat::AppendLE32(ico, v); };
   put16(0); put16(1); put16(1);                        // icon, one image
   ico += static_cast<char>(8); ico += static_cast<char>(2); ico += '\0'; ico += '\0';
   put16(1); put16(1); put32(40 + 8 + 8 + 8); put32(22);

@@ -122,6 +122,20 @@ TEST_F(CursorTest, MissingAndBrokenFilesFailWithTheirErrors) {
   EXPECT_EQ(info.periodMs, 0u);
 }
 
+// Rates from the file may add up past 32 bits of milliseconds: the period does not wrap.
+TEST_F(CursorTest, PeriodOfHugeRatesHasSixtyFourBits) {
+  const auto frame = sampledata::MakeArrowFrame(0xFFFFFFFFu);
+  m_dir.WriteAll("slow.ani", sampledata::BuildAniBytes({frame, frame}, 10, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1, 0}));
+  HCURSOR slow = LoadCursorFromFile("slow.ani");
+  ASSERT_NE(slow, nullptr);
+  CursorInfo info;
+  ASSERT_TRUE(GetCursorInfo(slow, &info));
+  EXPECT_EQ(info.stepCount, 2);
+  EXPECT_EQ(info.periodMs, uint64_t{0xFFFFFFFFu} * 2 * 1000 / 60);
+  EXPECT_EQ(GetCursorFrameAt(slow, 0xFFFFFFFFu), 1) << "still the first step, which shows frame 1";
+  EXPECT_TRUE(DestroyCursor(slow));
+}
+
 TEST_F(CursorTest, ShowCursorKeepsADisplayCounter) {
   EXPECT_FALSE(IsCursorShown());  // no cursor yet
   SetCursor(LoadSystemCursor(IDC_ARROW));

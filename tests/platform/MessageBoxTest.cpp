@@ -5,23 +5,16 @@
 #include "foundation/io/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using namespace plat;
 
 namespace {
 
-class MessageBoxTest : public WorkDirTest {
+class MessageBoxTest : public LogFileTest {
  protected:
-  void SetUp() override {
-    m_threshold = g_nLogThreshold;
-    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = m_threshold;
-  }
-  uint32_t m_threshold = 0;
+  void SetUp() override { ASSERT_EQ(OpenLogFile("result.txt"), S_OK); }
 };
 
 }  // namespace
@@ -33,8 +26,7 @@ TEST_F(MessageBoxTest, BoxesWithoutADisplayAreLoggedAndAnsweredAtOnce) {
   EXPECT_EQ(MessageBox(nullptr, "Save?", "Question", MB_YESNO | MB_ICONQUESTION, 75), IDYES);
   EXPECT_EQ(MessageBox(nullptr, "Retry?", "Disk", MB_RETRYCANCEL, 75), IDRETRY);
   EXPECT_EQ(MessageBox(nullptr, "hidden", "below the threshold", MB_OK, 10), IDOK);
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   EXPECT_NE(log.find("Message box \"Dravolen - Error\": Invalid Mode specified\n"), std::string::npos)
       << log;
   EXPECT_NE(log.find("Message box \"Question\": Save?\n"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "shell/AviPlayer.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -18,18 +19,10 @@ constexpr int32_t kIntroMovieId = 3;
 class AviPlayerTest : public WorkDirTest {
  protected:
   void SetUp() override {
-    m_dwFlags = g_dwGameFlags;
-    m_dwFlags2 = g_dwGameFlags2;
-    g_dwGameFlags = 0;
-    g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();
     plat::SetTestClock(5000);
   }
-  void TearDown() override {
-    plat::ReleaseTestClock();
-    g_dwGameFlags = m_dwFlags;
-    g_dwGameFlags2 = m_dwFlags2;
-  }
+  void TearDown() override { plat::ReleaseTestClock(); }
   void WriteIntroMovie() {
     const std::string path = sampledata::PrepareSamplePath(".", FILE_GetFileName(kIntroMovieId));
     ASSERT_TRUE(sampledata::WriteBarMovieAvi(path.c_str(), m_movie));

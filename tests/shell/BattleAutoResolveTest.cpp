@@ -59,6 +59,51 @@ TEST(BattleAutoResolveTest, FixedSeedOutcomes) {
   }
 }
 
+// The winner is decided on the raw survivor figures, which can fall below zero; only what is
+// reported is clamped at 0. Raw figures (attacker, defender) are given for each case.
+TEST(BattleAutoResolveTest, WinnerComesFromRawSurvivorsBeforeClamping) {
+  struct Case {
+    uint32_t seed;
+    int a, b;
+    double qa, qd;
+    bool wipeOut;
+    int attacker, defender;
+    bool attackerWon;
+  };
+  const Case cases[] = {
+      // Raw 0 against -12: the attacker's battle, though both report 0.
+      {1, 1500, 250, 0.25, 1.75, false, 0, 0, true},
+      {1, 1500, 250, 0.25, 1.75, true, 0, 0, true},
+      // Raw 0 against -147 and 0 against -1.
+      {20, 1500, 250, 0.25, 1.75, false, 0, 0, true},
+      {66, 1500, 250, 0.25, 1.75, false, 0, 0, true},
+      // Raw 366 against -69: the loser's negative figure is reported as 0.
+      {8, 1500, 250, 0.25, 1.75, false, 366, 0, true},
+      // Raw 100 against -36.
+      {79, 1500, 250, 0.25, 1.75, false, 100, 0, true},
+      // Raw -13 against 0: the defender's battle.
+      {1760, 370, 1000, 5.0, 0.0, false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Resolve(c.seed, c.a, c.b, c.qa, c.qd, c.wipeOut);
+    EXPECT_EQ(o.attacker, c.attacker) << "seed " << c.seed;
+    EXPECT_EQ(o.defender, c.defender) << "seed " << c.seed;
+    EXPECT_EQ(o.attackerWon, c.attackerWon) << "seed " << c.seed;
+  }
+  // Over many seeds the overwhelmed defender's raw figure is often negative; a 0-0 report must
+  // then still be an attacker win (a reported tie from clamping first would be a defender win).
+  int zeroZeroAttackerWins = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    Outcome o = Resolve(seed, 1500, 250, 0.25, 1.75, false);
+    ASSERT_GE(o.defender, 0) << seed;
+    if (o.attacker == 0 && o.defender == 0) {
+      ASSERT_TRUE(o.attackerWon) << seed;
+      ++zeroZeroAttackerWins;
+    }
+  }
+  EXPECT_GT(zeroZeroAttackerWins, 0);
+}
+
 TEST(BattleAutoResolveTest, AnOverwhelmedAttackerKeepsNoFewerThanZero) {
   // Seed 1760: R near 5 makes Q > 9, and the third Gaussian (0.85 of B) drives the attacker's
   // second estimate far below zero; averaged with the square law it would be -13 troops.
@@ -80,7 +125,9 @@ TEST(BattleAutoResolveTest, RatioStaysInRangeAndWipeOutLeavesTheLoserNothing) {
     ASSERT_LE(o.ratio, 5.0) << seed;
     ASSERT_GE(o.attacker, 0) << seed;
     ASSERT_GE(o.defender, 0) << seed;
-    ASSERT_EQ(o.attackerWon, o.attacker > o.defender) << seed;
+    // A reported tie can only be 0-0, where the raw figures decided the winner.
+    if (o.attacker != o.defender) ASSERT_EQ(o.attackerWon, o.attacker > o.defender) << seed;
+    else ASSERT_EQ(o.attacker, 0) << seed;
     if (seed % 2 == 0) {
       ASSERT_EQ(o.attackerWon ? o.defender : o.attacker, 0) << seed;
     }

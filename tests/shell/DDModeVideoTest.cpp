@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ShellTestSupport.h"
 #include "support/TestRenderer.h"
@@ -30,7 +31,24 @@ class CFilmMode : public CDDMode {
   HRESULT Init() override { return 0; }
   void Release() override {}
   void OnVideoFinished() override { ++m_nFinished; }
+  LRESULT SpecificHandleMessage(plat::HWND, UINT nMessage, WPARAM, LPARAM) override {
+    m_vMessages.push_back(nMessage);
+    return 0;
+  }
   int m_nFinished = 0;
+  std::vector<UINT> m_vMessages;
+};
+
+// A dialog that notes the messages it is given and lets the mode see them too.
+class CListeningDialog : public CDDDialog {
+ public:
+  CListeningDialog() : CDDDialog(CPoint2i(0, 0), 1, false) {}
+  int SpecificHandleMessage(plat::HWND, UINT nMessage, WPARAM, LPARAM, bool* pbPass) override {
+    m_vMessages.push_back(nMessage);
+    if (pbPass) *pbPass = true;
+    return 0;
+  }
+  std::vector<UINT> m_vMessages;
 };
 
 // A dialog with one text entry that has the focus while m_bTyping is set; it takes characters.
@@ -57,7 +75,6 @@ class DDModeVideoTest : public ShellTest {
   }
   void TearDown() override {
     plat::ReleaseTestClock();
-    g_pRenderer = nullptr;
     ShellTest::TearDown();
   }
   void WriteMovie() {
@@ -70,6 +87,7 @@ class DDModeVideoTest : public ShellTest {
     return (uint32_t{px[2]} << 16) | (uint32_t{px[1]} << 8) | px[0];
   }
   CTestRenderer m_renderer;
+  ScopedValue<CRenderer*> m_rendererInUse{g_pRenderer};  // put back first
 };
 
 TEST_F(DDModeVideoTest, AFilmPlaysToItsEndInTheImageBufferWithASteppedClock) {
@@ -123,6 +141,38 @@ TEST_F(DDModeVideoTest, EscAlwaysAndAClickOnlyWithClickSkipStopTheFilm) {
     EXPECT_EQ(mode.m_pAviPlayer == nullptr, c.bStops) << c.nMessage << " " << c.wParam;
     EXPECT_EQ(mode.m_nFinished, c.bStops ? 1 : 0);
   }
+}
+
+TEST_F(DDModeVideoTest, ASkippingClickStillReachesTheDialogAndTheMode) {
+  WriteMovie();
+  CFilmMode mode(MODE_LOGO);
+  auto* pDialog = new CListeningDialog;
+  mode.NewDialog(pDialog);
+  mode.PlayVideo(kMovieId, true);
+  ASSERT_NE(mode.m_pAviPlayer, nullptr);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, plat::MAKELPARAM(5, 5));
+  EXPECT_EQ(mode.m_pAviPlayer, nullptr);
+  EXPECT_EQ(mode.m_nFinished, 1);
+  EXPECT_EQ(pDialog->m_vMessages, std::vector<UINT>{plat::WM_LBUTTONDOWN});
+  EXPECT_EQ(mode.m_vMessages, std::vector<UINT>{plat::WM_LBUTTONDOWN});
+}
+
+TEST_F(DDModeVideoTest, AFinishedFilmStopsWhileABlockingDialogIsOpen) {
+  WriteMovie();
+  CFilmMode mode(MODE_LOGO);
+  auto* pDialog = new CListeningDialog;
+  mode.NewDialog(pDialog);
+  ASSERT_TRUE(pDialog->m_bBlocking);
+  mode.PlayVideo(kMovieId, true);
+  ASSERT_NE(mode.m_pAviPlayer, nullptr);
+  plat::StepTestClock(2900);
+  mode.Action();
+  EXPECT_NE(mode.m_pAviPlayer, nullptr) << "not yet at its end";
+  plat::StepTestClock(100);  // 3000 ms: the end
+  mode.Action();
+  EXPECT_EQ(mode.m_pAviPlayer, nullptr);
+  EXPECT_EQ(mode.m_nFinished, 1);
+  EXPECT_EQ(mode.m_pCurrentDialog, pDialog) << "the dialog stays open";
 }
 
 TEST_F(DDModeVideoTest, AFilmThatCannotPlayFinishesAtOnce) {

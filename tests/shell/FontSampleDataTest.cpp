@@ -12,6 +12,7 @@
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
+#include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
 #include "engine2d/text/TextFitting.h"
 
@@ -19,11 +20,7 @@ namespace {
 
 class FontSampleDataTest : public ShellTest {
  protected:
-  void TearDown() override {
-    g_FontManager.RemoveAllFonts(true);
-    g_FontManager.RemoveAllFontFiles();
-    ShellTest::TearDown();
-  }
+  ScopedFontManager m_fonts;
 };
 
 }  // namespace

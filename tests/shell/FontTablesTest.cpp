@@ -6,18 +6,14 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
+#include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
 
 class FontTablesTest : public ShellTest {
  protected:
-  void TearDown() override {
-    g_FontManager.RemoveAllFonts(true);
-    g_FontManager.RemoveAllFontFiles();
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
+  ScopedFontManager m_fonts;
 };
 
 }  // namespace
@@ -26,7 +22,7 @@ TEST_F(FontTablesTest, FontNamesAreRegisteredWithTheirIds) {
   GAME_RegisterFontNames();  // no text manager yet: nothing happens
 
   CLocalTextManager manager(4);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   GAME_RegisterFontNames();
   EXPECT_EQ(manager.m_FontNameMap.m_mapValues.size(), 31u);
   const struct {

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "shell/GameFlags.h"
+#include "support/ScopedGlobals.h"
 
 namespace {
 
 class GameFlagsTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    g_dwGameFlags = 0;
-    g_dwGameFlags2 = 0;
-  }
+  ScopedGameFlags m_flags;
 };
 
 TEST_F(GameFlagsTest, BuildValuesFromZeroAndFromAllBits) {

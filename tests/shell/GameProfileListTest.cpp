@@ -6,11 +6,11 @@
 #include "foundation/io/FileStream.h"
 #include "shell/FileDefs.h"
 #include "shell/GameProfileList.h"
+#include "support/RecordBytes.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
 
-std::string Int(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 class GameProfileListTest : public ShellTest {};
 
@@ -22,7 +22,7 @@ TEST_F(GameProfileListTest, NewListWithTheDefaultProfile) {
   ASSERT_TRUE(fs.Open("p.gpl", "wb"));
   EXPECT_TRUE(list.Write(fs));
   fs.Close();
-  EXPECT_EQ(m_dir.ReadAll("p.gpl"), Int(1) + Int(1) + Int(-1) + Int(1) + std::string("default\0", 8));
+  EXPECT_EQ(m_dir.ReadAll("p.gpl"), Ints({1, 1, -1, 1}) + std::string("default\0", 8));
   EXPECT_EQ(GAME_GetCurrentProfileId(), 1);
 }
 
@@ -40,7 +40,7 @@ TEST_F(GameProfileListTest, AtMostTenProfilesNumberedInOrder) {
   EXPECT_TRUE(list.Write(fs));
   fs.Close();
   std::string bytes = m_dir.ReadAll("p.gpl");
-  EXPECT_EQ(bytes.substr(0, 12), Int(1) + Int(10) + Int(1));
+  EXPECT_EQ(bytes.substr(0, 12), Ints({1, 10, 1}));
   EXPECT_EQ(bytes.size(), 12u + 10 * (4 + 3));
   EXPECT_EQ(GAME_GetCurrentProfileId(), 1) << "whatever the list holds";
 }

@@ -17,10 +17,6 @@ namespace {
 
 class LocalTextSampleDataTest : public ShellTest {
  protected:
-  void TearDown() override {
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
   std::u16string Wide(const std::string& s) { return plat::AnsiToWide(s); }
 };
 
@@ -68,7 +64,7 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   manager.SetNationNameMap(&nation);
   manager.SetPersonNameMap(&person);
   manager.SetSpecialItemNameMap(&item);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   manager.Read(FILE_GetFileName(10009), 0);
   g_nLogThreshold = 75;  // past the file-name trace lines
   NewLog();

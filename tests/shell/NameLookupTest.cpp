@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
+#include "support/RecordBytes.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -18,7 +19,9 @@ namespace {
 void WriteGameFile(const char* pszGamePath, const std::string& bytes) {
   std::string real = plat::ResolvePath(pszGamePath);
   size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  if (slash != std::string::npos) {
+    EXPECT_TRUE(plat::CreateDirectories(real.substr(0, slash).c_str()));
+  }
   CFileStream fs;
   ASSERT_TRUE(fs.Open(pszGamePath, "wb"));
   ASSERT_TRUE(fs.Write(bytes.data(), bytes.size()));
@@ -75,10 +78,6 @@ class NameLookupTest : public ShellTest {
     m_pManager->GetTextBlock(9)->m_pszText.reset();  // a block without text
     g_pLocalTextManager = m_pManager.get();
   }
-  void TearDown() override {
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
   void WriteLookup(const std::string& text) { WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID), text); }
 
   // Builds the four name maps and the text-definition map and attaches them, as start-up does.
@@ -96,6 +95,7 @@ class NameLookupTest : public ShellTest {
   }
 
   std::unique_ptr<CLocalTextManager> m_pManager;
+  ScopedValue<CLocalTextManager*> m_textManager{g_pLocalTextManager};  // put back first
   CStrToIntMap m_defs, m_city, m_nation, m_person, m_item;
 };
 
@@ -231,10 +231,9 @@ TEST_F(NameLookupTest, EventMessagesBySubSectionKind) {
 
 TEST_F(NameLookupTest, TextDefinitionMapReadsUpToTheFirstCutEntry) {
   EXPECT_STREQ(GAME_GetTextDefsFileName(), "Brask\\data\\cmn\\cmn_data_EnglishTextDefs.map");
-  auto le = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-  std::string whole = le(3) + "LOCALTEXT_STD_A" + std::string(1, '\0') + le(7) +
-                      "LOCALTEXT_STD_B" + std::string(1, '\0') + le(8);
-  WriteGameFile(GAME_GetTextDefsFileName(), whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + le(9));
+  std::string whole = Ints({3}) + "LOCALTEXT_STD_A" + std::string(1, '\0') + Ints({7}) +
+                      "LOCALTEXT_STD_B" + std::string(1, '\0') + Ints({8});
+  WriteGameFile(GAME_GetTextDefsFileName(), whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + Ints({9}));
   GAME_ReadTextDefs(&m_defs);
   EXPECT_EQ(m_defs.m_mapValues,
             (std::map<std::string, int32_t>{{"LOCALTEXT_STD_A", 7}, {"LOCALTEXT_STD_B", 8}, {"LOCALTEXT_STD_C", 9}}));
@@ -245,9 +244,9 @@ TEST_F(NameLookupTest, TextDefinitionMapReadsUpToTheFirstCutEntry) {
   } cases[] = {
       {whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + "\x09", 2},  // value cut
       {whole + "LOCALTEXT_STD_C", 2},                                   // tag cut
-      {le(1000000000) + "X" + std::string(1, '\0') + le(1), 1},         // huge count
-      {le(-4) + "X" + std::string(1, '\0') + le(1), 0},                 // negative count
-      {le(1) + std::string(2000, 'x') + std::string(1, '\0') + le(1), 0},  // over-long tag
+      {Ints({1000000000}) + "X" + std::string(1, '\0') + Ints({1}), 1},         // huge count
+      {Ints({-4}) + "X" + std::string(1, '\0') + Ints({1}), 0},                 // negative count
+      {Ints({1}) + std::string(2000, 'x') + std::string(1, '\0') + Ints({1}), 0},  // over-long tag
       {"\x01\x00", 0},                                                  // cut count
   };
   for (const Case& c : cases) {

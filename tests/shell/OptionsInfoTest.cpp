@@ -9,6 +9,7 @@
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "support/ShellTestSupport.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 struct Bytes {
   std::string s;
   void B(bool b) { s.push_back(b ? 1 : 0); }
-  void I(int32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
+  void I(int32_t v) { s += Ints({v}); }
   void W(const std::u16string& t) {
     s.append(reinterpret_cast<const char*>(t.data()), t.size() * 2);
     s.append(2, '\0');

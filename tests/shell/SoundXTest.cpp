@@ -156,13 +156,24 @@ TEST_F(SoundXTest, NewSoundLoadsOnceAndFailsWithTheLogLine) {
   // Loading the id again (a screen that opens again) keeps the one sound.
   EXPECT_EQ(m_sx.NewSound("s19.wav", 19), s);
   EXPECT_EQ(m_sx.m_listSounds.GetCount(), 1);
+  // Another wave under the same id is a new sound in the list (which owns it); the id still
+  // finds the first.
+  CSound* other = m_sx.NewSound(WriteTone("other19.wav").c_str(), 19);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, s);
+  EXPECT_EQ(other->GetSoundID(), 19);
+  EXPECT_EQ(m_sx.m_listSounds.GetCount(), 2);
+  EXPECT_EQ(m_sx.m_listSounds.m_lstSounds.back(), other);
+  EXPECT_EQ(m_sx.FindSound(19), s);
+  EXPECT_EQ(m_sx.NewSound("other19.wav", 19), other);
+  EXPECT_EQ(m_sx.m_listSounds.GetCount(), 2);
 
   EXPECT_EQ(m_sx.NewSound("missing.wav", 20), nullptr);
   EXPECT_EQ(m_sx.NewSound(nullptr, 21), nullptr);
   EXPECT_EQ(NewLog(),
             "CSoundX::NewSound - error creating sound missing.wav\n"
             "CSoundX::NewSound - error creating sound \n");
-  EXPECT_EQ(m_sx.m_listSounds.GetCount(), 1);
+  EXPECT_EQ(m_sx.m_listSounds.GetCount(), 2);
 }
 
 TEST_F(SoundXTest, PathsOfAnyLengthLoad) {

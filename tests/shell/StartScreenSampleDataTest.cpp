@@ -9,24 +9,18 @@
 #include "sampledata/StartScreenFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
 
 class StartScreenSampleDataTest : public WorkDirTest {
  protected:
-  void TearDown() override {
-    g_dwGameFlags = m_dwFlags;
-    g_dwGameFlags2 = m_dwFlags2;
-  }
-  uint32_t m_dwFlags = g_dwGameFlags;
-  uint32_t m_dwFlags2 = g_dwGameFlags2;
+  ScopedGameFlags m_flags;
 };
 
 TEST_F(StartScreenSampleDataTest, WritesPlayableFilmsBackgroundsAndSoundsOfTheBuild) {
   std::string error;
-  g_dwGameFlags = 0;
-  g_dwGameFlags2 = 0;
   ASSERT_TRUE(sampledata::WriteStartScreenFiles(m_dir.Path(), &error)) << error;
   EXPECT_EQ(g_dwGameFlags, 0u) << "the flags are put back";
   GAME_SetBuildGameFlags();

@@ -8,6 +8,7 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/strings/MyWideString.h"
+#include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
 #include "engine2d/text/TextFitting.h"
 
@@ -15,28 +16,16 @@ namespace {
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
-// Font 0 of the game's font manager: every letter 10 pixels wide, the dot 4, the space 5, all 12
-// high (the glyphs share one rectangle of the picture: only their widths matter here).
+// Font 0 of the game's font manager: a uniform font 12 high.
 class TextFittingTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    CMyImage img;
-    ASSERT_TRUE(img.Create(16, 16, 48, IMGFMT_BGR24));
-    ASSERT_EQ(img.Save("font.bmp"), S_OK);
-    std::string luf = "32 0 0 5 12 0 0\n46 0 0 4 12 0 0\n";
-    for (char c = 'A'; c <= 'z'; ++c) luf += std::to_string(c) + " 0 0 10 12 0 0\n";
-    m_dir.WriteAll("font.luf", luf);
-    g_FontManager.SetFontFiles(0, "font.bmp", "font.luf");
+    AddUniformFont(0, 12);
     m_pFont = FindOrLoadFont(g_FontManager, 0);
     ASSERT_NE(m_pFont, nullptr);
     ASSERT_EQ(m_pFont->GetLineHeight(), 12);
     m_block.m_nFontID = 0;
-  }
-  void TearDown() override {
-    g_FontManager.RemoveAllFonts(true);
-    g_FontManager.RemoveAllFontFiles();
-    ShellTest::TearDown();
   }
 
   std::u16string Text() const { return m_block.GetText(); }
@@ -49,6 +38,7 @@ class TextFittingTest : public ShellTest {
     return pages;
   }
 
+  ScopedFontManager m_fonts;
   CGameFont* m_pFont = nullptr;
   CTextBlock m_block;
 };

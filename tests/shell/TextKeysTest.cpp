@@ -30,10 +30,6 @@ class TextKeysTest : public ShellTest {
     g_pLocalTextManager = m_pManager.get();
     m_pManager->SetTextDefsMap(&m_defs);
   }
-  void TearDown() override {
-    g_pLocalTextManager = nullptr;
-    ShellTest::TearDown();
-  }
   // Block i holds the text and the tag maps to it.
   void Text(int i, const char16_t* text, const char* tag = nullptr) {
     m_pManager->GetTextBlock(i)->SetText(text);
@@ -47,13 +43,14 @@ class TextKeysTest : public ShellTest {
   void WriteLookup(const std::string& text) {
     const char* path = FILE_GetFileName(NAME_LOOKUP_FILE_ID);
     std::string real = plat::ResolvePath(path);
-    plat::CreateDirectories(real.substr(0, real.rfind('/')).c_str());
+    ASSERT_TRUE(plat::CreateDirectories(real.substr(0, real.rfind('/')).c_str()));
     CFileStream fs;
     ASSERT_TRUE(fs.Open(path, "wb"));
     ASSERT_TRUE(fs.Write(text.data(), text.size()));
   }
 
   std::unique_ptr<CLocalTextManager> m_pManager;
+  ScopedValue<CLocalTextManager*> m_textManager{g_pLocalTextManager};  // put back first
   CStrToIntMap m_defs;
   CStrToIntMap m_persons;
 };

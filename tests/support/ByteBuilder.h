@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ByteOrder.h"
+
 class ByteBuilder {
  public:
-  ByteBuilder& I32(int32_t v) { return Raw(&v, 4); }
-  ByteBuilder& U32(uint32_t v) { return Raw(&v, 4); }
-  ByteBuilder& I16(int16_t v) { return Raw(&v, 2); }
-  ByteBuilder& U16(uint16_t v) { return Raw(&v, 2); }
+  ByteBuilder& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+  ByteBuilder& U32(uint32_t v) {
+    plat::AppendLE32(m_str, v);
+    return *this;
+  }
+  ByteBuilder& I16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
+  ByteBuilder& U16(uint16_t v) {
+    plat::AppendLE16(m_str, v);
+    return *this;
+  }
   ByteBuilder& U8(uint8_t v) { return Raw(&v, 1); }
   ByteBuilder& F32(float v) { return Raw(&v, 4); }
   ByteBuilder& F64(double v) { return Raw(&v, 8); }

@@ -11,18 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+#include "support/RecordBytes.h"
+
 namespace fixtures {
 
-inline std::string Le32(std::initializer_list<int64_t> values) {
-  std::string s;
-  for (int64_t v : values) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-  }
-  return s;
-}
+using ::Le32;
 inline std::string Le16(uint32_t v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  std::string s;
+  plat::AppendLE16(s, static_cast<uint16_t>(v));
+  return s;
 }
 inline std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -30,9 +28,7 @@ inline std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 inline uint32_t ReadLe32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
-  return v;
+  return plat::ReadLE32(reinterpret_cast<const uint8_t*>(s.data() + at));
 }
 
 // A Windows bitmap: 14-byte file header, 40-byte info header, then `extra` (bit-field masks or a

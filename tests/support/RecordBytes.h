@@ -1,23 +1,32 @@
 // Helpers for record tests: little-endian byte strings and a read of a record from bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 #include "foundation/io/FileStream.h"
+#include "platform/ByteOrder.h"
 #include "support/TempWorkDir.h"
 
 // The little-endian bytes of 32-bit ints.
 inline std::string Ints(std::initializer_list<int32_t> values) {
   std::string s;
-  for (int32_t v : values) s.append(reinterpret_cast<const char*>(&v), 4);
+  for (int32_t v : values) plat::AppendLE32(s, static_cast<uint32_t>(v));
+  return s;
+}
+// The little-endian bytes of 32-bit fields; values outside the int32 range are taken modulo 2^32,
+// so unsigned ones fit too.
+inline std::string Le32(std::initializer_list<int64_t> values) {
+  std::string s;
+  for (int64_t v : values) plat::AppendLE32(s, static_cast<uint32_t>(v));
   return s;
 }
 inline std::string Floats(std::initializer_list<float> values) {
   std::string s;
-  for (float v : values) s.append(reinterpret_cast<const char*>(&v), 4);
+  for (float v : values) plat::AppendLE32(s, std::bit_cast<uint32_t>(v));
   return s;
 }
 

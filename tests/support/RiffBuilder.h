@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 class RiffBuilder {
  public:
   using Bytes = std::vector<uint8_t>;
 
-  static void Put16(Bytes& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  static void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-  }
+  static void Put16(Bytes& b, uint32_t v) { plat::AppendLE16(b, static_cast<uint16_t>(v)); }
+  static void Put32(Bytes& b, uint32_t v) { plat::AppendLE32(b, v); }
 
   // A chunk: id, size (the data's own size unless one is given), data, pad byte when odd.
   static Bytes Chunk(const char* id, const Bytes& data, int64_t claimedSize = -1) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include <gtest/gtest.h>
 #include <functional>
 #include <string>
 
@@ -17,7 +19,7 @@ namespace fixtures {
 // `pixel` returns (opaque white when none is given).
 inline CMyImage* MakeImage(int w, int h, const std::function<uint32_t(int, int)>& pixel = {}) {
   auto* p = new CMyImage;
-  p->Create(h, w, w * 4, IMGFMT_BGRA32);
+  if (!p->Create(h, w, w * 4, IMGFMT_BGRA32)) ADD_FAILURE() << "no " << w << " x " << h << " image";
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) p->SetPixel(x, y, pixel ? pixel(x, y) : 0xFFFFFFFFu);
   return p;

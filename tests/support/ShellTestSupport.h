@@ -5,31 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
-class ShellTest : public WorkDirTest {
+class ShellTest : public LogFileTest {
  protected:
   void SetUp() override {
-    g_dwGameFlags = 0;
-    g_dwGameFlags2 = 0;
     GAME_SetBuildGameFlags();  // the Brask build
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();  // past the log's opening banner
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-    g_dwGameFlags = 0;
-    g_dwGameFlags2 = 0;
-    g_bBuildClassicWorldMap = true;
-    g_pOptions = nullptr;
   }
 
   // Only the variant bit of the variant (none for Irda).
@@ -44,18 +34,8 @@ class ShellTest : public WorkDirTest {
     }
   }
 
-  // What the log received since the last call.
-  std::string NewLog() {
-    std::ifstream in(m_dir.Path() + "/result.txt", std::ios::binary);
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < m_nLogSeen) m_nLogSeen = 0;
-    std::string fresh(static_cast<size_t>(size > m_nLogSeen ? size - m_nLogSeen : 0), '\0');
-    in.seekg(m_nLogSeen);
-    in.read(fresh.data(), static_cast<std::streamsize>(fresh.size()));
-    m_nLogSeen = size > 0 ? size : 0;
-    return fresh;
-  }
-
-  std::streamoff m_nLogSeen = 0;
+  // Put back after every test (the game-flags words start at 0).
+  ScopedGameFlags m_flags;
+  ScopedValue<bool> m_classicWorldMap{g_bBuildClassicWorldMap};
+  ScopedValue<COptionsInfo*> m_options{g_pOptions};
 };

@@ -2,6 +2,8 @@
 // about hardware acceleration, and counts of the calls the shell makes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
 #include "support/StubRenderer.h"
@@ -12,7 +14,7 @@ class CTestRenderer : public CStubRenderer {
  public:
   CTestRenderer() {
     m_pImageBuffer = new CMyImage;
-    m_pImageBuffer->Create(768, 1024, 1024 * 3, IMGFMT_BGR24);
+    if (!m_pImageBuffer->Create(768, 1024, 1024 * 3, IMGFMT_BGR24)) ADD_FAILURE() << "no image buffer";
     m_bOwnsImageBuffer = true;
     m_nWidth = 1024;
     m_nHeight = 768;

@@ -1,22 +1,15 @@
 #include "sampledata/AniWriter.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/FileSystem.h"
 
 namespace sampledata {
 
 namespace {
 
-void Put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
 void PutChunk(std::string& s, const char* id, const std::string& body) {
   s.append(id, 4);
-  Put32(s, static_cast<uint32_t>(body.size()));
+  plat::AppendLE32(s, static_cast<uint32_t>(body.size()));
   s += body;
   if (body.size() & 1) s += '\0';
 }
@@ -27,16 +20,16 @@ std::string BuildCurBytes(const CursorFrame& f) {
   // Bitmap: header, colour rows bottom-up (32 bits), mask rows bottom-up (1 bit, 4-byte rows).
   std::string dib;
   uint32_t maskStride = ((f.width + 31) / 32) * 4;
-  Put32(dib, 40);
-  Put32(dib, f.width);
-  Put32(dib, f.height * 2);
-  Put16(dib, 1);
-  Put16(dib, 32);
-  Put32(dib, 0);
-  Put32(dib, f.width * f.height * 4 + maskStride * f.height);
-  for (int i = 0; i < 4; ++i) Put32(dib, 0);
+  plat::AppendLE32(dib, 40);
+  plat::AppendLE32(dib, f.width);
+  plat::AppendLE32(dib, f.height * 2);
+  plat::AppendLE16(dib, 1);
+  plat::AppendLE16(dib, 32);
+  plat::AppendLE32(dib, 0);
+  plat::AppendLE32(dib, f.width * f.height * 4 + maskStride * f.height);
+  for (int i = 0; i < 4; ++i) plat::AppendLE32(dib, 0);
   for (int y = f.height - 1; y >= 0; --y)
-    for (int x = 0; x < f.width; ++x) Put32(dib, f.argb[y * f.width + x]);
+    for (int x = 0; x < f.width; ++x) plat::AppendLE32(dib, f.argb[y * f.width + x]);
   for (int y = f.height - 1; y >= 0; --y) {
     std::string row(maskStride, '\0');
     for (int x = 0; x < f.width; ++x)
@@ -45,17 +38,17 @@ std::string BuildCurBytes(const CursorFrame& f) {
   }
 
   std::string cur;
-  Put16(cur, 0);
-  Put16(cur, 2);  // cursor
-  Put16(cur, 1);
+  plat::AppendLE16(cur, 0);
+  plat::AppendLE16(cur, 2);  // cursor
+  plat::AppendLE16(cur, 1);
   cur += static_cast<char>(f.width >= 256 ? 0 : f.width);
   cur += static_cast<char>(f.height >= 256 ? 0 : f.height);
   cur += '\0';
   cur += '\0';
-  Put16(cur, f.hotX);
-  Put16(cur, f.hotY);
-  Put32(cur, static_cast<uint32_t>(dib.size()));
-  Put32(cur, 6 + 16);
+  plat::AppendLE16(cur, f.hotX);
+  plat::AppendLE16(cur, f.hotY);
+  plat::AppendLE32(cur, static_cast<uint32_t>(dib.size()));
+  plat::AppendLE32(cur, 6 + 16);
   return cur + dib;
 }
 
@@ -64,26 +57,26 @@ std::string BuildAniBytes(const std::vector<CursorFrame>& frames, uint32_t displ
                           const std::vector<uint32_t>& sequence) {
   uint32_t steps = static_cast<uint32_t>(sequence.empty() ? frames.size() : sequence.size());
   std::string header;
-  Put32(header, 36);
-  Put32(header, static_cast<uint32_t>(frames.size()));
-  Put32(header, steps);
-  Put32(header, 0);  // width and height: taken from the images
-  Put32(header, 0);
-  Put32(header, 0);  // bit count and planes: likewise
-  Put32(header, 0);
-  Put32(header, displayRate);
-  Put32(header, 1u | (sequence.empty() ? 0u : 2u));  // icon frames, sequence present
+  plat::AppendLE32(header, 36);
+  plat::AppendLE32(header, static_cast<uint32_t>(frames.size()));
+  plat::AppendLE32(header, steps);
+  plat::AppendLE32(header, 0);  // width and height: taken from the images
+  plat::AppendLE32(header, 0);
+  plat::AppendLE32(header, 0);  // bit count and planes: likewise
+  plat::AppendLE32(header, 0);
+  plat::AppendLE32(header, displayRate);
+  plat::AppendLE32(header, 1u | (sequence.empty() ? 0u : 2u));  // icon frames, sequence present
 
   std::string body = "ACON";
   PutChunk(body, "anih", header);
   if (!rates.empty()) {
     std::string r;
-    for (uint32_t v : rates) Put32(r, v);
+    for (uint32_t v : rates) plat::AppendLE32(r, v);
     PutChunk(body, "rate", r);
   }
   if (!sequence.empty()) {
     std::string q;
-    for (uint32_t v : sequence) Put32(q, v);
+    for (uint32_t v : sequence) plat::AppendLE32(q, v);
     PutChunk(body, "seq ", q);
   }
   std::string list = "fram";
@@ -91,7 +84,7 @@ std::string BuildAniBytes(const std::vector<CursorFrame>& frames, uint32_t displ
   PutChunk(body, "LIST", list);
 
   std::string file = "RIFF";
-  Put32(file, static_cast<uint32_t>(body.size()));
+  plat::AppendLE32(file, static_cast<uint32_t>(body.size()));
   return file + body;
 }
 

@@ -50,7 +50,7 @@ void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base)
   map.m_nFieldWidth = kFieldSize;
   map.m_nFieldDepth = kFieldSize;
   CMyImage& img = map.m_Image;
-  img.Create(kHeightSamples, kHeightSamples, kHeightSamples, IMGFMT_PAL8);
+  if (!img.Create(kHeightSamples, kHeightSamples, kHeightSamples, IMGFMT_PAL8)) return;  // no memory: a flat field
   auto* palette = new uint32_t[IMAGE_PALETTE_ENTRIES];
   for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) palette[i] = MakeColorValue(i, i, i);
   if (img.m_bOwnsPalette) delete[] img.m_pPalette;

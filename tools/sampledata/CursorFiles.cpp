@@ -184,7 +184,8 @@ bool WriteCursorFilesOfRunningVariant(const std::string& dir, std::string* error
     if (relative.empty()) continue;
     const std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
     const size_t slash = real.rfind('/');
-    if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+    // A folder that cannot be made shows as the write that follows failing.
+    if (slash != std::string::npos) (void)plat::CreateDirectories(real.substr(0, slash).c_str());
     // The wait cursor turns faster than the others blink.
     const uint32_t jiffies = style == CURSOR_STYLE_WAIT ? 10 : 30;
     if (!WriteAniFile(real, FramesOf(style), jiffies)) {

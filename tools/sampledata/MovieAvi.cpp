@@ -1,6 +1,7 @@
 #include "sampledata/MovieAvi.h"
 
 #include "foundation/io/FileStream.h"
+#include "platform/ByteOrder.h"
 
 namespace sampledata {
 
@@ -9,14 +10,8 @@ namespace {
 // Little-endian RIFF builder: chunks are opened, filled, then closed to patch their size.
 class RiffWriter {
  public:
-  void U16(uint32_t v) {
-    m_bytes.push_back(static_cast<uint8_t>(v));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  void U32(uint32_t v) {
-    U16(v & 0xFFFFu);
-    U16(v >> 16);
-  }
+  void U16(uint16_t v) { plat::AppendLE16(m_bytes, v); }
+  void U32(uint32_t v) { plat::AppendLE32(m_bytes, v); }
   void FourCC(const char* id) { m_bytes.insert(m_bytes.end(), id, id + 4); }
   void Bytes(const std::vector<uint8_t>& data) {
     m_bytes.insert(m_bytes.end(), data.begin(), data.end());
@@ -33,7 +28,7 @@ class RiffWriter {
   // Patches the size and pads the chunk to an even length, as RIFF requires.
   void Close(size_t sizeAt) {
     uint32_t size = static_cast<uint32_t>(m_bytes.size() - sizeAt - 4);
-    for (int i = 0; i < 4; ++i) m_bytes[sizeAt + i] = static_cast<uint8_t>(size >> (8 * i));
+    plat::WriteLE32(&m_bytes[sizeAt], size);
     if (size & 1) m_bytes.push_back(0);
   }
   size_t Size() const { return m_bytes.size(); }

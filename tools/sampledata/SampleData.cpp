@@ -30,7 +30,8 @@ const char* const kFolders[] = {
 std::string PrepareSamplePath(const std::string& dir, const std::string& relative) {
   std::string real = plat::ResolvePath((dir + "/" + relative).c_str());
   size_t slash = real.rfind('/');
-  if (slash != std::string::npos) plat::CreateDirectories(real.substr(0, slash).c_str());
+  // A folder that cannot be made shows as the write that follows failing.
+  if (slash != std::string::npos) (void)plat::CreateDirectories(real.substr(0, slash).c_str());
   return real;
 }
 

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ByteOrder.h"
 #include "platform/FileSystem.h"
 
 namespace sampledata {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 }  // namespace
@@ -34,18 +27,18 @@ std::vector<uint8_t> MakeToneWave(const ToneSpec& tone) {
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes + pad);
   PutId(out, "RIFF");
-  Put32(out, 4 + (8 + 16) + (8 + dataBytes + pad));
+  plat::AppendLE32(out, 4 + (8 + 16) + (8 + dataBytes + pad));
   PutId(out, "WAVE");
   PutId(out, "fmt ");
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, tone.channels);
-  Put32(out, tone.sampleRate);
-  Put32(out, tone.sampleRate * blockAlign);
-  Put16(out, blockAlign);
-  Put16(out, tone.bitsPerSample);
+  plat::AppendLE32(out, 16);
+  plat::AppendLE16(out, 1);  // PCM
+  plat::AppendLE16(out, tone.channels);
+  plat::AppendLE32(out, tone.sampleRate);
+  plat::AppendLE32(out, tone.sampleRate * blockAlign);
+  plat::AppendLE16(out, blockAlign);
+  plat::AppendLE16(out, tone.bitsPerSample);
   PutId(out, "data");
-  Put32(out, dataBytes);
+  plat::AppendLE32(out, dataBytes);
 
   // A short fade at both ends keeps the tone from clicking.
   const double fadeFrames = std::max(1.0, tone.sampleRate * 0.005);
@@ -58,7 +51,8 @@ std::vector<uint8_t> MakeToneWave(const ToneSpec& tone) {
       if (tone.bitsPerSample == 8) {
         out.push_back(static_cast<uint8_t>(std::lround(128.0 + v * 127.0)));
       } else {
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+        const auto sample = static_cast<int16_t>(std::lround(v * 32767.0));
+        plat::AppendLE16(out, static_cast<uint16_t>(sample));
       }
     }
   }

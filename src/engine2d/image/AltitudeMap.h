@@ -12,7 +12,7 @@ class CAltitudeMap {
   CAltitudeMap() = default;
   virtual void Clear();
   // Marks the map loaded; the base has nothing to read from the path.
-  virtual bool LoadData(const char* pszPath);
+  [[nodiscard]] virtual bool LoadData(const char* pszPath);
   virtual double GetAltitude(CPoint2i pt, bool bInterpolate);
   virtual bool QueryPointA(CPoint2i pt);
   virtual bool QueryPointB(CPoint2i pt);
@@ -20,7 +20,7 @@ class CAltitudeMap {
   virtual double GetScale();
   // version 1, loaded flag (one byte). False for another version or a cut record; the flag then
   // keeps its value.
-  virtual bool Read(CFileStream* pStream);
+  [[nodiscard]] virtual bool Read(CFileStream* pStream);
   // True when both fields were written.
   virtual bool Write(CFileStream* pStream);
   virtual ~CAltitudeMap();

@@ -9,6 +9,22 @@ namespace {
 
 // Bytes of one cell in the file: three rectangle records of 20 bytes.
 constexpr uint64_t kCellRecordBytes = 60;
+// Rows or columns of one sheet.
+constexpr uint32_t kMaxCount = 1 << 16;
+// Cell coordinates lie on sprite sheets; anything farther out is damage, and keeping them this
+// small keeps every sum and difference drawn from them inside 32 bits.
+constexpr int32_t kMaxCoordinate = 1 << 20;
+
+bool InRange(const CRect2i& rc) {
+  for (int32_t v : {rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom})
+    if (v < -kMaxCoordinate || v > kMaxCoordinate) return false;
+  return true;
+}
+
+// Draw positions come from the caller; a sum past 32 bits wraps instead of overflowing.
+int32_t Add(int32_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) + b));
+}
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
@@ -39,6 +55,9 @@ bool CImageShrinkData::Read(CFileStream& fs) {
   std::vector<std::vector<CRect2i>> a, b, c;
   if (!fs.ReadValue(rows) || !fs.ReadValue(cols)) {
     why = "cell counts cut short";
+  } else if (rows > kMaxCount || cols > kMaxCount) {
+    // With the other count 0 the file holds no cell, yet the tables are still sized by both.
+    why = "more rows or columns than a sheet has";
   } else if (uint64_t{rows} * cols * kCellRecordBytes > fs.GetRemaining()) {
     why = "fewer cells than the counts say";
   } else {
@@ -49,11 +68,13 @@ bool CImageShrinkData::Read(CFileStream& fs) {
       for (uint32_t k = 0; k < cols && !why; ++k) {
         if (!a[r][k].Read(fs) || !b[r][k].Read(fs) || !c[r][k].Read(fs))
           why = "a cell rectangle is damaged or cut short";
+        else if (!InRange(a[r][k]) || !InRange(b[r][k]) || !InRange(c[r][k]))
+          why = "a cell rectangle lies out of range";
       }
     }
   }
   if (why) {
-    LogMessage(99, "CImageShrinkData::Read failed: shrink data is damaged (%s).\n", why);
+    LogMessage(LOG_ERROR, "CImageShrinkData::Read failed: shrink data is damaged (%s).\n", why);
     return false;
   }
   Allocate(rows, cols);
@@ -104,8 +125,8 @@ bool CImageShrinkData::GetTrimmedCell(CRect2i& rcOut, int& x, int& y, uint32_t n
   if (!HasCell(nRow, nCol)) return false;
   const CRect2i& A = m_aaCellRects[nRow][nCol];
   const CRect2i& B = m_aaContentRects[nRow][nCol];
-  x += B.m_nLeft - A.m_nLeft;
-  y += B.m_nTop - A.m_nTop;
+  x = Add(x, int64_t{B.m_nLeft} - A.m_nLeft);
+  y = Add(y, int64_t{B.m_nTop} - A.m_nTop);
   rcOut = m_aaPackedRects[nRow][nCol];
   return true;
 }
@@ -132,15 +153,15 @@ bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest, con
               : C;
 
   if (unscaled) {
-    rcDest.m_nTop += B.m_nTop - A.m_nTop;
-    rcDest.m_nBottom += B.m_nBottom - A.m_nBottom;
+    rcDest.m_nTop = Add(rcDest.m_nTop, int64_t{B.m_nTop} - A.m_nTop);
+    rcDest.m_nBottom = Add(rcDest.m_nBottom, int64_t{B.m_nBottom} - A.m_nBottom);
     if (!bMirrored) {
-      rcDest.m_nLeft += B.m_nLeft - A.m_nLeft;
-      rcDest.m_nRight += B.m_nRight - A.m_nRight;
+      rcDest.m_nLeft = Add(rcDest.m_nLeft, int64_t{B.m_nLeft} - A.m_nLeft);
+      rcDest.m_nRight = Add(rcDest.m_nRight, int64_t{B.m_nRight} - A.m_nRight);
     } else {
       // The content's left margin becomes its right margin on screen.
-      rcDest.m_nLeft += A.m_nRight - B.m_nRight;
-      rcDest.m_nRight += A.m_nLeft - B.m_nLeft;
+      rcDest.m_nLeft = Add(rcDest.m_nLeft, int64_t{A.m_nRight} - B.m_nRight);
+      rcDest.m_nRight = Add(rcDest.m_nRight, int64_t{A.m_nLeft} - B.m_nLeft);
     }
     if (clipped) rcDest = rcDest.GetIntersection(rcClip.Translated(entry.GetTopLeft()));
     return true;
@@ -162,14 +183,14 @@ bool CImageShrinkData::GetTrimmedCellScaled(CRect2i& rcSrc, CRect2i& rcDest, con
     rcScaledClip.Set(left, top, left + TruncToInt(cw * sx), top + TruncToInt(ch * sy));
   }
   const CRenderData& rd = *m_pRenderData;
-  rcDest.m_nTop += Scaled(H, rd.m_aaTop[nRow][nCol]);
-  rcDest.m_nBottom -= Scaled(H, rd.m_aaBottom[nRow][nCol]);
+  rcDest.m_nTop = Add(rcDest.m_nTop, Scaled(H, rd.m_aaTop[nRow][nCol]));
+  rcDest.m_nBottom = Add(rcDest.m_nBottom, -int64_t{Scaled(H, rd.m_aaBottom[nRow][nCol])});
   if (!bMirrored) {
-    rcDest.m_nLeft += Scaled(W, rd.m_aaLeft[nRow][nCol]);
-    rcDest.m_nRight -= Scaled(W, rd.m_aaRight[nRow][nCol]);
+    rcDest.m_nLeft = Add(rcDest.m_nLeft, Scaled(W, rd.m_aaLeft[nRow][nCol]));
+    rcDest.m_nRight = Add(rcDest.m_nRight, -int64_t{Scaled(W, rd.m_aaRight[nRow][nCol])});
   } else {
-    rcDest.m_nLeft += Scaled(W, rd.m_aaRight[nRow][nCol]);
-    rcDest.m_nRight -= Scaled(W, rd.m_aaLeft[nRow][nCol]);
+    rcDest.m_nLeft = Add(rcDest.m_nLeft, Scaled(W, rd.m_aaRight[nRow][nCol]));
+    rcDest.m_nRight = Add(rcDest.m_nRight, -int64_t{Scaled(W, rd.m_aaLeft[nRow][nCol])});
   }
   if (clipped) rcDest = rcDest.GetIntersection(rcScaledClip);
   return true;

@@ -35,9 +35,9 @@ class CImageShrinkData {
 
   // version 1, rows, columns, then per cell (row-major) the rectangle records A, B, C. False for
   // another version (not logged), and for a record that is cut short, holds a rectangle of
-  // another version or claims more cells than the file has bytes for (logged); the data is
-  // unchanged then.
-  bool Read(CFileStream& fs);
+  // another version or with a coordinate beyond +-2^20, claims more cells than the file has
+  // bytes for, or more than 65536 rows or columns (logged); the data is unchanged then.
+  [[nodiscard]] bool Read(CFileStream& fs);
   // The three tables with rows x columns zero rectangles; the render data is dropped.
   void Allocate(uint32_t nRows, uint32_t nCols);
   void BuildRenderData();

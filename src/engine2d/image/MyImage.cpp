@@ -10,13 +10,16 @@
 // jpeglib.h expects size_t and FILE to be declared before it.
 #include <jpeglib.h>
 
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/containers/UIntMap.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -25,18 +28,6 @@ constexpr uint32_t kBmpFileHeaderSize = 14;
 constexpr uint32_t kBmpInfoHeaderSize = 40;
 constexpr uint32_t kBmpHeadersSize = kBmpFileHeaderSize + kBmpInfoHeaderSize;
 constexpr uint32_t kBmpPaletteBytes = 4 * IMAGE_PALETTE_ENTRIES;
-
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool EndsWithNoCase(const char* pszPath, const char* pszEnd) {
   size_t n = std::strlen(pszPath);
@@ -57,7 +48,8 @@ struct BmpHeaders {
   uint16_t nBitCount = 0;
   uint32_t nCompression = 0;
   uint32_t nClrUsed = 0;
-  uint32_t nFileSize = 0;  // the file's real length, not the header's claim
+  uint32_t nSizeField = 0;  // bfSize: what the header claims the file holds
+  uint32_t nFileSize = 0;   // the file's real length
 };
 
 enum class BmpCheck { Ok, NotBitmap, CutShort };
@@ -70,26 +62,32 @@ BmpCheck ReadBmpHeaders(CFileStream& fs, BmpHeaders& h) {
     return BmpCheck::NotBitmap;
   if (h.nFileSize < kBmpHeadersSize || !fs.Read(buf + 2, kBmpHeadersSize - 2))
     return BmpCheck::CutShort;
-  h.nOffBits = Le32(buf + 10);
-  h.nWidth = static_cast<int32_t>(Le32(buf + 18));
-  h.nHeight = static_cast<int32_t>(Le32(buf + 22));
-  h.nBitCount = Le16(buf + 28);
-  h.nCompression = Le32(buf + 30);
-  h.nClrUsed = Le32(buf + 46);
+  h.nSizeField = plat::ReadLE32(buf + 2);
+  h.nOffBits = plat::ReadLE32(buf + 10);
+  h.nWidth = static_cast<int32_t>(plat::ReadLE32(buf + 18));
+  h.nHeight = static_cast<int32_t>(plat::ReadLE32(buf + 22));
+  h.nBitCount = plat::ReadLE16(buf + 28);
+  h.nCompression = plat::ReadLE32(buf + 30);
+  h.nClrUsed = plat::ReadLE32(buf + 46);
   return BmpCheck::Ok;
 }
 
 bool IsSupportedCompression(uint32_t n) { return n == 0 || n == 3; }
 
+using BytePtr = std::unique_ptr<uint8_t[]>;
+using PalettePtr = std::unique_ptr<uint32_t[]>;
+
+PalettePtr NewPalette() { return PalettePtr(new (std::nothrow) uint32_t[IMAGE_PALETTE_ENTRIES]()); }
+
 // The 1024 palette bytes that follow the info header (as many as the file holds; the rest stay
 // zero), turned from blue, green, red, reserved into colour values.
-uint32_t* ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
-  uint32_t* pPalette = new (std::nothrow) uint32_t[IMAGE_PALETTE_ENTRIES]();
+PalettePtr ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
+  PalettePtr pPalette = NewPalette();
   if (!pPalette) return nullptr;
   uint8_t raw[kBmpPaletteBytes] = {};
-  uint32_t n = std::min(kBmpPaletteBytes, nFileSize - kBmpHeadersSize);
   fs.Seek(kBmpHeadersSize);
-  if (!fs.Read(raw, n)) n = 0;
+  // A short read leaves the entries it did not reach zero.
+  (void)fs.Read(raw, std::min(kBmpPaletteBytes, nFileSize - kBmpHeadersSize));
   for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i)
     pPalette[i] = MakeColorValue(raw[4 * i + 2], raw[4 * i + 1], raw[4 * i]);
   return pPalette;
@@ -101,13 +99,15 @@ int64_t BmpStride(int nBitCount, int64_t nWidth) {
 }
 
 // Why a bitmap with sane type and depth still cannot be read, or null when it can: its size
-// fields and pixel offset must agree with the file's length.
+// fields must give a buffer the image can take, and its pixel offset must lie in the file. Pixel
+// rows that the file does not hold whole are not refused: the missing bytes stay zero.
 const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   if (h.nWidth <= 0) return "width is not positive";
   if (h.nHeight == 0 || h.nHeight == INT32_MIN) return "height is zero or out of range";
   int64_t stride = BmpStride(h.nBitCount, h.nWidth);
   int64_t rows = h.nHeight < 0 ? -int64_t{h.nHeight} : h.nHeight;
-  if (stride * rows > IMAGE_MAX_PIXEL_BYTES) return "picture too large";
+  // Divided, not multiplied: a stride and a row count from the file may overflow 64 bits.
+  if (rows > IMAGE_MAX_PIXEL_BYTES / stride) return "picture too large";
   if (h.nOffBits < kBmpHeadersSize) return "pixel offset inside the headers";
   if (h.nBitCount == 8) {
     // The palette (biClrUsed entries, all 256 when 0) lies between the headers and the pixels.
@@ -115,14 +115,23 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
     const uint32_t entries = h.nClrUsed ? h.nClrUsed : IMAGE_PALETTE_ENTRIES;
     if (h.nOffBits < kBmpHeadersSize + 4 * entries) return "palette cut short";
   }
-  if (int64_t{h.nOffBits} + stride * rows > h.nFileSize) return "pixel rows cut short";
+  if (h.nOffBits > h.nFileSize) return "pixel offset past the end of the file";
   *pnStride = stride;
   return nullptr;
 }
 
-uint8_t* NewZeroedBytes(int64_t n) {
+BytePtr NewZeroedBytes(int64_t n) {
   if (n < 0 || n > IMAGE_MAX_PIXEL_BYTES) return nullptr;
-  return new (std::nothrow) uint8_t[static_cast<size_t>(n)]();
+  return BytePtr(new (std::nothrow) uint8_t[static_cast<size_t>(n)]());
+}
+
+// Reads up to nBytes pixel bytes from nOffBits into a zeroed buffer: no more than the buffer
+// holds, and what the file does not hold stays zero.
+void ReadBmpPixels(CFileStream& fs, uint32_t nOffBits, int64_t nBytes, uint8_t* pBuffer,
+                   int64_t nBufferSize) {
+  const int64_t n = std::min(std::max<int64_t>(0, nBytes), nBufferSize);
+  if (n == 0 || fs.Seek(nOffBits) != nOffBits) return;
+  (void)fs.Read(pBuffer, static_cast<size_t>(n));  // a short file leaves the rest zero
 }
 
 // ---- JPEG decoding through libjpeg 62.
@@ -154,7 +163,7 @@ struct JpegJob {
   jpeg_decompress_struct info;
   JpegErrors errors;
   bool bCreated = false;
-  uint8_t* pPixels = nullptr;
+  BytePtr pPixels;
   int64_t nPitch = 0;
   const char* pszWhy = nullptr;
   bool bOutOfMemory = false;
@@ -196,7 +205,7 @@ bool RunJpegDecoder(JpegJob* pJob, FILE* pFile) {
     return false;
   }
   while (pInfo->output_scanline < pInfo->output_height) {
-    uint8_t* pRow = pJob->pPixels + pJob->nPitch * pInfo->output_scanline;
+    uint8_t* pRow = pJob->pPixels.get() + pJob->nPitch * pInfo->output_scanline;
     JSAMPROW row = pRow;
     if (jpeg_read_scanlines(pInfo, &row, 1) != 1) {
       pJob->pszWhy = "scan line not delivered";
@@ -217,7 +226,7 @@ CMyImage::~CMyImage() { Reset(); }
 
 HRESULT CMyImage::Load(const char* pszPath, bool bForceFlip) {
   if (!pszPath) return E_INVALIDARG;
-  LogMessage(25, "Entering CMyImage::LoadBmp(%s)\n", pszPath);
+  LogMessage(LOG_TRACE, "Entering CMyImage::LoadBmp(%s)\n", pszPath);
   if (EndsWithNoCase(pszPath, "bmp")) {
     CFileStream fs;
     if (fs.Open(pszPath, "rb")) {
@@ -247,68 +256,61 @@ HRESULT CMyImage::Load(const char* pszPath, bool bForceFlip) {
 HRESULT CMyImage::ReadBitmap(const char* pszPath, bool bForceFlip) {
   CFileStream fs;
   if (!fs.Open(pszPath, "rb")) {
-    LogMessage(99, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
     return E_INVALIDARG;
   }
   BmpHeaders h;
   switch (ReadBmpHeaders(fs, h)) {
     case BmpCheck::NotBitmap:
-      LogMessage(99, "CMyImage::Load(%s) failed: File was not a bitmap.\n", pszPath);
+      LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: File was not a bitmap.\n", pszPath);
       return E_NOTIMPL;
     case BmpCheck::CutShort:
-      LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath,
+      LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath,
                  "headers cut short");
       return E_FAIL;
     case BmpCheck::Ok:
       break;
   }
   if (!IsSupportedCompression(h.nCompression)) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CMyImage::Load(%s) failed: bitmap compression is unsupported, but bitmap was "
                "compressed.\n",
                pszPath);
     return E_NOTIMPL;
   }
   if (h.nBitCount != 8 && h.nBitCount != 16 && h.nBitCount != 24 && h.nBitCount != 32) {
-    LogMessage(99, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszPath,
                h.nBitCount);
     return E_NOTIMPL;
   }
   int64_t stride = 0;
   if (const char* why = CheckBmpGeometry(h, &stride)) {
-    LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath, why);
+    LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath, why);
     return E_FAIL;
   }
   const int32_t rows = h.nHeight < 0 ? -h.nHeight : h.nHeight;
-  uint32_t* pPalette = nullptr;
+  PalettePtr pPalette;
   if (h.nBitCount == 8) {
     pPalette = ReadBmpPalette(fs, h.nFileSize);
     if (!pPalette) {
-      LogMessage(99, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
+      LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
       return E_OUTOFMEMORY;
     }
   }
-  uint8_t* pPixels = NewZeroedBytes(stride * rows);
+  BytePtr pPixels = NewZeroedBytes(stride * rows);
   if (!pPixels) {
-    delete[] pPalette;
-    LogMessage(99, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s): Error Allocating memory for image\n", pszPath);
     return E_OUTOFMEMORY;
   }
-  if (fs.Seek(h.nOffBits) != h.nOffBits || !fs.Read(pPixels, static_cast<size_t>(stride * rows))) {
-    delete[] pPalette;
-    delete[] pPixels;
-    LogMessage(99, "CMyImage::Load(%s) failed: bitmap is damaged (%s).\n", pszPath,
-               "pixel rows cut short");
-    return E_FAIL;
-  }
+  ReadBmpPixels(fs, h.nOffBits, int64_t{h.nSizeField} - h.nOffBits, pPixels.get(), stride * rows);
   // 16-bit files are taken as 5-6-5 and 32-bit ones as blue, green, red, alpha whatever their
   // bit-field masks say.
   const int32_t format = h.nBitCount == 8    ? IMGFMT_PAL8
                          : h.nBitCount == 16 ? IMGFMT_RGB565
                          : h.nBitCount == 24 ? IMGFMT_BGR24
                                              : IMGFMT_BGRA32;
-  TakePixels(pPixels, h.nWidth, rows, static_cast<int32_t>(stride), format);
-  if (pPalette) TakePalette(pPalette);
+  TakePixels(std::move(pPixels), h.nWidth, rows, static_cast<int32_t>(stride), format);
+  if (pPalette) TakePalette(std::move(pPalette));
   // Bottom-up files (positive height) are turned top row first; bForceFlip turns either kind.
   if (bForceFlip || h.nHeight > 0) FlipRows();
   return S_OK;
@@ -320,7 +322,7 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
   bool okColor = fsColor.Open(pszPath, "rb");
   bool okAlpha = fsAlpha.Open(pszAlphaPath, "rb");
   if (!okColor || !okAlpha) {
-    LogMessage(99, "CMyImage::Load(%s, %s) failed: Could not open file(s).\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::Load(%s, %s) failed: Could not open file(s).\n", pszPath,
                pszAlphaPath);
     return E_INVALIDARG;
   }
@@ -328,31 +330,31 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
   BmpCheck cc = ReadBmpHeaders(fsColor, hc);
   BmpCheck ca = ReadBmpHeaders(fsAlpha, ha);
   if (cc == BmpCheck::NotBitmap || ca == BmpCheck::NotBitmap) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CMyImage::Load(%s) failed: At least one of the specified files was not a "
                "bitmap.\n",
                pszPath);
     return E_NOTIMPL;
   }
   if (cc != BmpCheck::Ok || ca != BmpCheck::Ok) {
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
                pszAlphaPath, "headers cut short");
     return E_FAIL;
   }
   if (ha.nBitCount != 8) {
-    LogMessage(99, "CMyImage::Load(%s) failed: Alpha image must be 8 bit greyscale.\n",
+    LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: Alpha image must be 8 bit greyscale.\n",
                pszAlphaPath);
     return E_NOTIMPL;
   }
   if (!IsSupportedCompression(hc.nCompression) || !IsSupportedCompression(ha.nCompression)) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CMyImage::Load(%s) failed: bitmap compression is unsupported, but bitmap was "
                "compressed.\n",
                IsSupportedCompression(hc.nCompression) ? pszAlphaPath : pszPath);
     return E_NOTIMPL;
   }
   if (hc.nBitCount != 8 && hc.nBitCount != 24) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CMyImage::LoadBmp(%s, %s): Bitmap of unsupported color depth combo (%d and %d "
                "bpp)\n",
                pszPath, pszAlphaPath, hc.nBitCount, ha.nBitCount);
@@ -362,7 +364,7 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
   const char* why = CheckBmpGeometry(hc, &strideColor);
   if (!why) why = CheckBmpGeometry(ha, &strideAlpha);
   if (why) {
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
                pszAlphaPath, why);
     return E_FAIL;
   }
@@ -370,7 +372,7 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
   const int32_t alphaRows = ha.nHeight < 0 ? -ha.nHeight : ha.nHeight;
   // One alpha byte per colour pixel: a picture of another size would be read past its end.
   if (ha.nWidth != hc.nWidth || alphaRows != rows) {
-    LogMessage(99,
+    LogMessage(LOG_ERROR,
                "CMyImage::LoadBmp(%s, %s) failed: colour and alpha pictures differ in size (%d x "
                "%d and %d x %d).\n",
                pszPath, pszAlphaPath, hc.nWidth, rows, ha.nWidth, alphaRows);
@@ -380,47 +382,34 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
   const int32_t width = hc.nWidth;
   const int64_t pitch = int64_t{paletted ? 2 : 4} * width;
   if (pitch * rows > IMAGE_MAX_PIXEL_BYTES) {
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
                pszAlphaPath, "picture too large");
     return E_FAIL;
   }
-  uint32_t* pPalette = nullptr;
+  PalettePtr pPalette;
   if (paletted && !(pPalette = ReadBmpPalette(fsColor, hc.nFileSize))) {
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
                pszAlphaPath);
     return E_OUTOFMEMORY;
   }
-  uint8_t* pPixels = NewZeroedBytes(pitch * rows);
-  uint8_t* pColor = NewZeroedBytes(strideColor * rows);
-  uint8_t* pAlpha = NewZeroedBytes(strideAlpha * rows);
-  auto freeAll = [&] {
-    delete[] pPalette;
-    delete[] pPixels;
-    delete[] pColor;
-    delete[] pAlpha;
-  };
+  BytePtr pPixels = NewZeroedBytes(pitch * rows);
+  BytePtr pColor = NewZeroedBytes(strideColor * rows);
+  BytePtr pAlpha = NewZeroedBytes(strideAlpha * rows);
   if (!pPixels || !pColor || !pAlpha) {
-    freeAll();
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s, %s): Error Allocating memory for image\n", pszPath,
                pszAlphaPath);
     return E_OUTOFMEMORY;
   }
-  if (fsColor.Seek(hc.nOffBits) != hc.nOffBits ||
-      !fsColor.Read(pColor, static_cast<size_t>(strideColor * rows)) ||
-      fsAlpha.Seek(ha.nOffBits) != ha.nOffBits ||
-      !fsAlpha.Read(pAlpha, static_cast<size_t>(strideAlpha * rows))) {
-    freeAll();
-    LogMessage(99, "CMyImage::LoadBmp(%s, %s) failed: bitmap is damaged (%s).\n", pszPath,
-               pszAlphaPath, "pixel rows cut short");
-    return E_FAIL;
-  }
+  // Both pictures are read whole as far as their files hold them; the rest stays zero.
+  ReadBmpPixels(fsColor, hc.nOffBits, strideColor * rows, pColor.get(), strideColor * rows);
+  ReadBmpPixels(fsAlpha, ha.nOffBits, strideAlpha * rows, pAlpha.get(), strideAlpha * rows);
   // Rows are combined in the colour file's order; an alpha picture stored the other way up is
   // read from its other end so that each colour row meets its own alpha row.
   const bool alphaReversed = (hc.nHeight > 0) != (ha.nHeight > 0);
   for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* c = pColor + strideColor * r;
-    const uint8_t* a = pAlpha + strideAlpha * (alphaReversed ? rows - 1 - r : r);
-    uint8_t* d = pPixels + pitch * r;
+    const uint8_t* c = pColor.get() + strideColor * r;
+    const uint8_t* a = pAlpha.get() + strideAlpha * (alphaReversed ? rows - 1 - r : r);
+    uint8_t* d = pPixels.get() + pitch * r;
     for (int32_t x = 0; x < width; ++x) {
       if (paletted) {
         d[0] = c[x];
@@ -435,11 +424,9 @@ HRESULT CMyImage::LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bF
       }
     }
   }
-  delete[] pColor;
-  delete[] pAlpha;
-  TakePixels(pPixels, width, rows, static_cast<int32_t>(pitch),
+  TakePixels(std::move(pPixels), width, rows, static_cast<int32_t>(pitch),
              paletted ? IMGFMT_PAL8A8 : IMGFMT_BGRA32);
-  if (pPalette) TakePalette(pPalette);
+  if (pPalette) TakePalette(std::move(pPalette));
   if (bForceFlip || hc.nHeight > 0) FlipRows();
   return S_OK;
 }
@@ -461,12 +448,11 @@ HRESULT CMyImage::LoadJpeg(const char* pszPath) {
   if (job.bCreated) jpeg_destroy_decompress(&job.info);
   std::fclose(pFile);
   if (!ok) {
-    delete[] job.pPixels;
-    LogMessage(99, "CMyImage::LoadJpeg(%s) failed: %s\n", pszPath,
+    LogMessage(LOG_ERROR, "CMyImage::LoadJpeg(%s) failed: %s\n", pszPath,
                job.pszWhy ? job.pszWhy : job.errors.szMessage);
     return job.bOutOfMemory ? E_OUTOFMEMORY : E_FAIL;
   }
-  TakePixels(job.pPixels, width, height, static_cast<int32_t>(job.nPitch), IMGFMT_BGR24);
+  TakePixels(std::move(job.pPixels), width, height, static_cast<int32_t>(job.nPitch), IMGFMT_BGR24);
   return S_OK;
 }
 
@@ -493,52 +479,48 @@ bool CMyImage::WriteMif(CFileStream& fs) const {
 bool CMyImage::ReadMif(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version != 1) return false;
+  // A record that merely ends early is read as far as it goes: fields and bytes it does not hold
+  // stay zero. Counts and sizes that disagree with each other are refused, so that nothing is
+  // read or drawn outside the buffers.
   uint8_t owns = 0, usesKey = 0;
   int32_t width = 0, height = 0, format = 0, pitch = 0, nEntries = 0, nBytes = 0;
   uint32_t key = 0;
+  (void)(fs.ReadValue(owns) && fs.ReadInt(width) && fs.ReadInt(height) && fs.ReadInt(format) &&
+         fs.ReadValue(key) && fs.ReadInt(pitch) && fs.ReadValue(usesKey) && fs.ReadInt(nEntries));
   const char* why = nullptr;
-  uint32_t* pPalette = nullptr;
-  uint8_t* pPixels = nullptr;
-  if (!fs.ReadValue(owns) || !fs.ReadInt(width) || !fs.ReadInt(height) || !fs.ReadInt(format) ||
-      !fs.ReadValue(key) || !fs.ReadInt(pitch) || !fs.ReadValue(usesKey) || !fs.ReadInt(nEntries)) {
-    why = "header cut short";
-  } else if (width < 0 || height < 0 || pitch < 0) {
+  PalettePtr pPalette;
+  BytePtr pPixels;
+  if (width < 0 || height < 0 || pitch < 0) {
     why = "negative size";
   } else if (nEntries != 0 && nEntries != IMAGE_PALETTE_ENTRIES) {
     why = "palette count";
-  } else if (uint64_t{4} * static_cast<uint32_t>(nEntries) > fs.GetRemaining()) {
-    why = "palette cut short";
-  } else if (nEntries && !(pPalette = new (std::nothrow) uint32_t[IMAGE_PALETTE_ENTRIES]())) {
+  } else if (nEntries && !(pPalette = NewPalette())) {
     why = "no memory for the palette";
-  } else if (nEntries && !fs.Read(pPalette, kBmpPaletteBytes)) {
-    why = "palette cut short";
-  } else if (!fs.ReadInt(nBytes)) {
-    why = "pixel count cut short";
-  } else if (nBytes != 0) {
-    const int bytesPerPixel = CMyImage::GetBytesPerPixel(format);
-    if (bytesPerPixel == 0)
-      why = "pixel format";
-    else if (width == 0 || height == 0 || int64_t{pitch} < int64_t{width} * bytesPerPixel)
-      why = "pitch smaller than a row";
-    else if (int64_t{pitch} * height != nBytes)
-      why = "pixel count does not match pitch x height";
-    else if (static_cast<uint32_t>(nBytes) > fs.GetRemaining())
-      why = "pixel rows cut short";
-    else if (!(pPixels = NewZeroedBytes(nBytes)))
-      why = "no memory for the pixels";
-    else if (!fs.Read(pPixels, static_cast<size_t>(nBytes)))
-      why = "pixel rows cut short";
+  } else {
+    if (nEntries) (void)fs.Read(pPalette.get(), kBmpPaletteBytes);  // short: the rest stays 0
+    (void)fs.ReadInt(nBytes);
+    if (nBytes != 0) {
+      const int bytesPerPixel = CMyImage::GetBytesPerPixel(format);
+      if (bytesPerPixel == 0)
+        why = "pixel format";
+      else if (width == 0 || height == 0 || int64_t{pitch} < int64_t{width} * bytesPerPixel)
+        why = "pitch smaller than a row";
+      else if (int64_t{pitch} * height != nBytes)
+        why = "pixel count does not match pitch x height";
+      else if (!(pPixels = NewZeroedBytes(nBytes)))
+        why = "no memory for the pixels";
+      else
+        (void)fs.Read(pPixels.get(), static_cast<size_t>(nBytes));  // short: the rest stays 0
+    }
   }
   if (why) {
-    delete[] pPalette;
-    delete[] pPixels;
-    LogMessage(99, "CMyImage::ReadMif failed: image record is damaged (%s).\n", why);
+    LogMessage(LOG_ERROR, "CMyImage::ReadMif failed: image record is damaged (%s).\n", why);
     return false;
   }
   // The image takes over what was read: a palette read here is owned whatever the record's flag
   // says; without palette entries the image keeps the palette (and ownership) it had.
-  TakePixels(pPixels, width, height, pitch, format);
-  if (pPalette) TakePalette(pPalette);
+  TakePixels(std::move(pPixels), width, height, pitch, format);
+  if (pPalette) TakePalette(std::move(pPalette));
   m_dwColorKey = key;
   m_bUsesColorKey = usesKey != 0;
   return true;
@@ -557,12 +539,12 @@ HRESULT CMyImage::Save(const char* pszPath) {
   const int bits = m_pPixels ? GetBPPForImageFormat(m_nFormat) : 0;
   if (bits == 0 || m_nWidth <= 0 || m_nHeight <= 0 || (bits == 8 && !m_pPalette)) {
     // An 8-bit bitmap needs its palette; an image without pixels has nothing to write.
-    LogMessage(99, "CMyImage::Save(%s) failed: nothing to write as a bitmap.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: nothing to write as a bitmap.\n", pszPath);
     return E_FAIL;
   }
   CFileStream fs;
   if (!fs.Open(pszPath, "wb")) {
-    LogMessage(99, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Load(%s) failed: Could not open file.\n", pszPath);
     return E_INVALIDARG;
   }
   // Rows are written at the bitmap's own stride (bytes per pixel x width rounded up to 4), so
@@ -572,13 +554,13 @@ HRESULT CMyImage::Save(const char* pszPath) {
   uint8_t head[kBmpHeadersSize] = {};
   head[0] = 'B';
   head[1] = 'M';
-  PutLe32(head + 2, static_cast<uint32_t>(offBits + stride * m_nHeight));
-  PutLe32(head + 10, offBits);
-  PutLe32(head + 14, kBmpInfoHeaderSize);
-  PutLe32(head + 18, static_cast<uint32_t>(m_nWidth));
-  PutLe32(head + 22, static_cast<uint32_t>(m_nHeight));
-  PutLe16(head + 26, 1);
-  PutLe16(head + 28, static_cast<uint16_t>(bits));
+  plat::WriteLE32(head + 2, static_cast<uint32_t>(offBits + stride * m_nHeight));
+  plat::WriteLE32(head + 10, offBits);
+  plat::WriteLE32(head + 14, kBmpInfoHeaderSize);
+  plat::WriteLE32(head + 18, static_cast<uint32_t>(m_nWidth));
+  plat::WriteLE32(head + 22, static_cast<uint32_t>(m_nHeight));
+  plat::WriteLE16(head + 26, 1);
+  plat::WriteLE16(head + 28, static_cast<uint16_t>(bits));
   fs.Write(head, sizeof head);
   uint8_t palette[kBmpPaletteBytes] = {};
   if (bits == 8) {
@@ -590,16 +572,15 @@ HRESULT CMyImage::Save(const char* pszPath) {
   }
   // A non-8-bit image that merely carries a palette keeps the gap, zero-filled.
   if (m_pPalette) fs.Write(palette, sizeof palette);
-  uint8_t* pRow = NewZeroedBytes(stride);
+  BytePtr pRow = NewZeroedBytes(stride);
   if (!pRow) return E_OUTOFMEMORY;
   const size_t used = static_cast<size_t>(std::min<int64_t>(stride, m_nPitch));
   for (int32_t y = m_nHeight - 1; y >= 0; --y) {
-    std::memcpy(pRow, m_pPixels + int64_t{m_nPitch} * y, used);
-    fs.Write(pRow, static_cast<size_t>(stride));
+    std::memcpy(pRow.get(), m_pPixels + int64_t{m_nPitch} * y, used);
+    fs.Write(pRow.get(), static_cast<size_t>(stride));
   }
-  delete[] pRow;
   if (fs.HasError()) {
-    LogMessage(99, "CMyImage::Save(%s) failed: the file could not be written whole.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: the file could not be written whole.\n", pszPath);
     return E_FAIL;
   }
   return S_OK;
@@ -608,19 +589,19 @@ HRESULT CMyImage::Save(const char* pszPath) {
 // ---------------------------------------------------------------------------------------------
 // Life cycle and rows
 
-void CMyImage::TakePixels(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nPitch,
-                          int32_t nFormat) {
+void CMyImage::TakePixels(std::unique_ptr<uint8_t[]> pPixels, int32_t nWidth, int32_t nHeight,
+                          int32_t nPitch, int32_t nFormat) {
   delete[] m_pPixels;
-  m_pPixels = pPixels;
+  m_pPixels = pPixels.release();
   m_nWidth = nWidth;
   m_nHeight = nHeight;
   m_nPitch = nPitch;
   m_nFormat = nFormat;
 }
 
-void CMyImage::TakePalette(uint32_t* pPalette) {
+void CMyImage::TakePalette(std::unique_ptr<uint32_t[]> pPalette) {
   if (m_bOwnsPalette) delete[] m_pPalette;
-  m_pPalette = pPalette;
+  m_pPalette = pPalette.release();
   m_bOwnsPalette = true;
 }
 
@@ -629,9 +610,9 @@ bool CMyImage::Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t n
   if (nHeight < 0 || nWidth < 0 || bytesPerPixel == 0 ||
       int64_t{nPitch} < int64_t{nWidth} * bytesPerPixel)
     return false;
-  uint8_t* pPixels = NewZeroedBytes(int64_t{nPitch} * nHeight);
+  BytePtr pPixels = NewZeroedBytes(int64_t{nPitch} * nHeight);
   if (!pPixels) return false;
-  TakePixels(pPixels, nWidth, nHeight, nPitch, nFormat);
+  TakePixels(std::move(pPixels), nWidth, nHeight, nPitch, nFormat);
   return true;
 }
 
@@ -652,16 +633,15 @@ void CMyImage::ClearPixels() {
 
 HRESULT CMyImage::FlipRows() {
   if (!m_pPixels || m_nHeight < 2) return S_OK;
-  uint8_t* pRow = new (std::nothrow) uint8_t[static_cast<size_t>(m_nPitch)];
+  BytePtr pRow = NewZeroedBytes(m_nPitch);
   if (!pRow) return E_OUTOFMEMORY;
   for (int32_t top = 0, bottom = m_nHeight - 1; top < bottom; ++top, --bottom) {
     uint8_t* a = m_pPixels + int64_t{m_nPitch} * top;
     uint8_t* b = m_pPixels + int64_t{m_nPitch} * bottom;
-    std::memcpy(pRow, a, static_cast<size_t>(m_nPitch));
+    std::memcpy(pRow.get(), a, static_cast<size_t>(m_nPitch));
     std::memcpy(a, b, static_cast<size_t>(m_nPitch));
-    std::memcpy(b, pRow, static_cast<size_t>(m_nPitch));
+    std::memcpy(b, pRow.get(), static_cast<size_t>(m_nPitch));
   }
-  delete[] pRow;
   return S_OK;
 }
 
@@ -684,7 +664,7 @@ int CMyImage::GetBytesPerPixel(int nFormat) {
 
 int CMyImage::GetBPPForImageFormat(int nFormat) {
   int bytes = CMyImage::GetBytesPerPixel(nFormat);
-  if (bytes == 0) LogMessage(99, "CMyImage::GetBPPForImageFormat - Invalid format specified.\n");
+  if (bytes == 0) LogMessage(LOG_ERROR, "CMyImage::GetBPPForImageFormat - Invalid format specified.\n");
   return 8 * bytes;
 }
 
@@ -724,10 +704,10 @@ HRESULT CMyImage::SetPixel(int x, int y, uint32_t dwColor) {
   const uint32_t r = ColorRed(dwColor), g = ColorGreen(dwColor), b = ColorBlue(dwColor);
   switch (m_nFormat) {
     case IMGFMT_RGB565:
-      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3)));
+      plat::WriteLE16(p, static_cast<uint16_t>(((r >> 3) << 11) + ((g >> 2) << 5) + (b >> 3)));
       return S_OK;
     case IMGFMT_RGB555:
-      PutLe16(p, static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3)));
+      plat::WriteLE16(p, static_cast<uint16_t>(((r >> 3) << 10) + ((g >> 3) << 5) + (b >> 3)));
       return S_OK;
     case IMGFMT_BGR24:
     case IMGFMT_BGRA32:

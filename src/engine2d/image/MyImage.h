@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/WinTypes.h"
 
@@ -56,23 +57,25 @@ class CMyImage {
   // Loads by the path's last three letters (any case): "bmp" (falling back to a ".mif", then a
   // ".jpg" of the same name when the bitmap is missing), "jpg", "mif"; anything else is read as a
   // bitmap. With bForceFlip a bitmap's rows end up in the reverse of their usual order.
-  HRESULT Load(const char* pszPath, bool bForceFlip);
+  [[nodiscard]] HRESULT Load(const char* pszPath, bool bForceFlip);
   // An 8- or 24-bit colour bitmap and an 8-bit bitmap whose indices are the alpha values, into
-  // IMGFMT_PAL8A8 or IMGFMT_BGRA32. Both pictures must have the same size.
-  HRESULT LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bForceFlip);
-  HRESULT LoadJpeg(const char* pszPath);
+  // IMGFMT_PAL8A8 or IMGFMT_BGRA32. Both pictures must have the same size. Pixel bytes that a
+  // bitmap file does not hold stay zero.
+  [[nodiscard]] HRESULT LoadBmp(const char* pszPath, const char* pszAlphaPath, bool bForceFlip);
+  [[nodiscard]] HRESULT LoadJpeg(const char* pszPath);
   // ".mif" when the path ends in "mif", else a bottom-up bitmap.
   HRESULT Save(const char* pszPath);
   // The ".mif" record. ReadMif refuses another version, and a record whose sizes, counts or
-  // format do not agree with each other or with the bytes left in the file; the image is then
-  // unchanged. WriteMif answers whether every byte was written.
-  bool ReadMif(CFileStream& fs);
+  // format do not agree with each other; the image is then unchanged. A record that merely ends
+  // early is read as far as it goes, the rest zero. WriteMif answers whether every byte was
+  // written.
+  [[nodiscard]] bool ReadMif(CFileStream& fs);
   bool WriteMif(CFileStream& fs) const;
 
   // height x pitch zeroed bytes; palette, key and flags are left as they are. False (and the
   // image as it was) when the numbers are negative, the pitch is too small for the format, or the
   // bytes cannot be had.
-  bool Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t nFormat);
+  [[nodiscard]] bool Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t nFormat);
   void Reset();
   void ClearPixels();
   HRESULT FlipRows();
@@ -125,11 +128,11 @@ class CMyImage {
   bool m_bUsesColorKey = false;
 
  private:
-  HRESULT ReadBitmap(const char* pszPath, bool bForceFlip);
+  [[nodiscard]] HRESULT ReadBitmap(const char* pszPath, bool bForceFlip);
   // Takes over a new pixel buffer (and palette, when one is given), freeing what was held.
-  void TakePixels(uint8_t* pPixels, int32_t nWidth, int32_t nHeight, int32_t nPitch,
-                  int32_t nFormat);
-  void TakePalette(uint32_t* pPalette);
+  void TakePixels(std::unique_ptr<uint8_t[]> pPixels, int32_t nWidth, int32_t nHeight,
+                  int32_t nPitch, int32_t nFormat);
+  void TakePalette(std::unique_ptr<uint32_t[]> pPalette);
   HRESULT BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc);
 };
 

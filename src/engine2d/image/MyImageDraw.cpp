@@ -8,6 +8,7 @@
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "platform/ByteOrder.h"
 
 uint8_t g_abyPaletteBlendTable[PALETTE_BLEND_TABLE_SIZE];
 
@@ -60,19 +61,13 @@ inline uint32_t SourceAlpha(const uint8_t* s) {
   return 255;
 }
 
-inline uint32_t Load16(const uint8_t* d) { return d[0] | (uint32_t{d[1]} << 8); }
-inline void Store16(uint8_t* d, uint32_t v) {
-  d[0] = static_cast<uint8_t>(v);
-  d[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // Conversion of a colour into a destination pixel (32-bit destinations get alpha 255).
 template <int D>
 inline void StoreColor(uint8_t* d, const Rgb& c) {
   if constexpr (D == IMGFMT_RGB565) {
-    Store16(d, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+    plat::WriteLE16(d, static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)));
   } else if constexpr (D == IMGFMT_RGB555) {
-    Store16(d, ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
+    plat::WriteLE16(d, static_cast<uint16_t>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3)));
   } else {
     d[0] = static_cast<uint8_t>(c.b);
     d[1] = static_cast<uint8_t>(c.g);
@@ -104,13 +99,13 @@ inline uint32_t BlendField(uint32_t s, uint32_t dn, int n, uint32_t a) {
 template <int D, bool kDraw2>
 inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
   using F = Fields16<D>;
-  const uint32_t px = Load16(d);
+  const uint32_t px = plat::ReadLE16(d);
   const uint32_t dr = (px >> F::kRedShift) & 31, dg = (px >> 5) & ((1u << F::kGreenBits) - 1),
                  db = px & 31;
   const uint32_t r = BlendField<kDraw2>(s.r, dr, F::kRedBits, a);
   const uint32_t g = BlendField<kDraw2>(s.g, dg, F::kGreenBits, a);
   const uint32_t b = BlendField<kDraw2>(s.b, db, 5, a);
-  Store16(d, (r << F::kRedShift) | (g << 5) | b);
+  plat::WriteLE16(d, static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b));
 }
 
 // ---- A draw in progress
@@ -438,7 +433,7 @@ uint8_t OpacityToAlpha(float fOpacity) {
 
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
                        int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(25, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
              static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
   if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
@@ -493,11 +488,11 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   if (!prcSrc || !prcDest) return E_POINTER;
   const CRect2i& rs = *prcSrc;
   const CRect2i& rd = *prcDest;
-  LogMessage(25, "Draw 2 called, prcDest=(%d,%d,%d,%d)W=%d,H=%d\n", rd.m_nLeft, rd.m_nTop,
+  LogMessage(LOG_TRACE, "Draw 2 called, prcDest=(%d,%d,%d,%d)W=%d,H=%d\n", rd.m_nLeft, rd.m_nTop,
              rd.m_nRight, rd.m_nBottom, rd.m_nRight - rd.m_nLeft, rd.m_nBottom - rd.m_nTop);
-  LogMessage(25, "               prcSrc=(%d,%d,%d,%d)W=%d,H=%d\n", rs.m_nLeft, rs.m_nTop,
+  LogMessage(LOG_TRACE, "               prcSrc=(%d,%d,%d,%d)W=%d,H=%d\n", rs.m_nLeft, rs.m_nTop,
              rs.m_nRight, rs.m_nBottom, rs.m_nRight - rs.m_nLeft, rs.m_nBottom - rs.m_nTop);
-  LogMessage(25, "               nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+  LogMessage(LOG_TRACE, "               nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
              static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   const int64_t sw = int64_t{rs.m_nRight} - rs.m_nLeft, sh = int64_t{rs.m_nBottom} - rs.m_nTop;
   const int64_t dw = int64_t{rd.m_nRight} - rd.m_nLeft, dh = int64_t{rd.m_nBottom} - rd.m_nTop;
@@ -506,21 +501,21 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   // image does not have.
   if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX || rs.m_nLeft < 0 ||
       rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
-    LogMessage(75, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
+    LogMessage(LOG_WARNING, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
     return E_INVALIDARG;
   }
   const int dstBytes = GetBytesPerPixel(nDestFormat);
   uint8_t* pMoved =
       pDest ? pDest + int64_t{rd.m_nLeft} * dstBytes + int64_t{rd.m_nTop} * nDestPitch : nullptr;
   if (sw == dw && sh == dh) {
-    LogMessage(25, "Dispatching Draw2 call to Draw1\n");
+    LogMessage(LOG_TRACE, "Dispatching Draw2 call to Draw1\n");
     return Draw(pMoved, nDestFormat, nDestPitch, rs.m_nLeft, rs.m_nTop, static_cast<int>(sw),
                 static_cast<int>(sh), nDrawStyle, pfOpacity);
   }
   const bool stretch = dw >= sw && dh >= sh;
   const bool shrink = dw <= sw && dh <= sh;
   if (!stretch && !shrink) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "Error in CMyImage::Draw2:  Cannot shrink along one axis while stretching along "
                "another.\n");
     return E_NOTIMPL;
@@ -583,12 +578,12 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
 }
 
 HRESULT CMyImage::Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
-  LogMessage(25, "Entering CMyImage::Blend");
+  LogMessage(LOG_TRACE, "Entering CMyImage::Blend");
   return BlendRect(dwColor, fOpacity, rc);
 }
 
 HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
-  LogMessage(25, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
+  LogMessage(LOG_TRACE, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
              rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom);
   return BlendRect(0, fOpacity, rc);
 }
@@ -613,7 +608,7 @@ HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc)
       } else {
         const bool is565 = m_nFormat == IMGFMT_RGB565;
         const int redShift = is565 ? 11 : 10, greenBits = is565 ? 6 : 5;
-        const uint32_t px = Load16(p);
+        const uint32_t px = plat::ReadLE16(p);
         auto field = [a](uint32_t dn, int n, uint32_t k) {
           const uint32_t c = ((dn * (255 - a)) >> n) + ((k * a) >> 8);
           return (c >> (8 - n)) & ((1u << n) - 1);
@@ -621,7 +616,7 @@ HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc)
         const uint32_t r = field((px >> redShift) & 31, 5, kr);
         const uint32_t g = field((px >> 5) & ((1u << greenBits) - 1), greenBits, kg);
         const uint32_t b = field(px & 31, 5, kb);
-        Store16(p, (r << redShift) | (g << 5) | b);
+        plat::WriteLE16(p, static_cast<uint16_t>((r << redShift) | (g << 5) | b));
       }
     }
   }

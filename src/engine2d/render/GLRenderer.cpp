@@ -169,11 +169,11 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
       return E_FAIL;
     if (plat::ChangeDisplayMode(&best)) {
       nDepth = best.bitsPerPixel;
-      LogMessage(99, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width, best.height,
+      LogMessage(LOG_ERROR, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width, best.height,
                  best.bitsPerPixel, best.refreshRate);
     } else if (plat::ChangeDisplayMode(&lowest)) {
       nDepth = lowest.bitsPerPixel;
-      LogMessage(99, "Changed Display to minimum settings: %d by %d at %d bpp and %d hz\n",
+      LogMessage(LOG_ERROR, "Changed Display to minimum settings: %d by %d at %d bpp and %d hz\n",
                  lowest.width, lowest.height, lowest.bitsPerPixel, lowest.refreshRate);
     } else {
       return E_FAIL;
@@ -504,12 +504,12 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
   if (!bLoaded) {
     if (bQuiet) return false;
     image.Reset();
-    image.Create(32, 32, 32 * 3, IMGFMT_BGR24);
+    (void)image.Create(32, 32, 32 * 3, IMGFMT_BGR24);  // if even this fails: an empty texture
     if (bWithAlpha)
-      LogMessage(100, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
+      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
                  pszAlphaPath);
     else
-      LogMessage(100, "Unable to load specified texture: (%s)\n", pszPath ? pszPath : "");
+      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s)\n", pszPath ? pszPath : "");
   }
   CreateTexture(&image, nKey);
   return bLoaded;
@@ -518,7 +518,7 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
 void CGLRenderer::CreateDetailTexture(const char* pszPath, int nKey) {
   CMyImage image;
   if (!pszPath || FAILED(image.Load(pszPath, false)) || !HasPixels(&image)) {
-    LogMessage(100, "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
+    LogMessage(LOG_PROGRESS, "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
                pszPath ? pszPath : "");
     return;
   }

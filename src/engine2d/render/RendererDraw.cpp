@@ -187,7 +187,7 @@ bool CRenderer::ClipStretchBlit(CRect2i &rcDest, CRect2i &rcSource, bool bMirror
 
 HRESULT CRenderer::BltIBuf(int x, int y, CMyImage *pImage, const CRect2i *prcSource, int nDrawStyle,
                            float fAlpha) {
-  LogMessage(25, "Entering CDisplay::BltIBuf\n");
+  LogMessage(LOG_TRACE, "Entering CDisplay::BltIBuf\n");
   if (!pImage || !prcSource) return E_INVALIDARG;
   CMyImage *pBuffer = m_pImageBuffer;
   if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
@@ -203,7 +203,7 @@ HRESULT CRenderer::BltIBuf(int x, int y, CMyImage *pImage, const CRect2i *prcSou
       pImage->Draw(pDest, nFormat, pBuffer->m_nPitch, rc.m_nLeft, rc.m_nTop,
                    rc.m_nRight - rc.m_nLeft, rc.m_nBottom - rc.m_nTop, nDrawStyle, &fAlpha);
   if (FAILED(hr)) {
-    LogMessage(75, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n", GetErrorString(hr));
+    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n", GetErrorString(hr));
     return hr;
   }
   return S_OK;
@@ -214,7 +214,7 @@ HRESULT CRenderer::BltIBuf2(const CRect2i *prcDest, CMyImage *pImage, const CRec
   const CRect2i none;
   const CRect2i &d = prcDest ? *prcDest : none;
   const CRect2i &s = prcSource ? *prcSource : none;
-  LogMessage(25,
+  LogMessage(LOG_TRACE,
              "Entering CDisplay::BltIBuf2(prcDest:(%d,%d,%d,%d), pImage?%s, "
              "prcSrc:(%d,%d,%d,%d),nDrawStyle:%d,dwFlags:%u\n",
              d.m_nLeft, d.m_nTop, d.m_nRight, d.m_nBottom, pImage ? "yes" : "no", s.m_nLeft,
@@ -229,7 +229,7 @@ HRESULT CRenderer::BltIBuf2(const CRect2i *prcDest, CMyImage *pImage, const CRec
   const HRESULT hr = pImage->Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
                                    &rcSrc, &rcDest, nDrawStyle, &fAlpha);
   if (FAILED(hr)) {
-    LogMessage(75, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n", GetErrorString(hr));
+    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n", GetErrorString(hr));
     return hr;
   }
   return S_OK;
@@ -443,7 +443,7 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite) {
       if (!ClipStretchBlit(dest, cell, bMirrored)) return S_OK;
       hr = StretchImageSetCell(&dest, pSet, &cell, pSprite->m_dwFlags, fAlpha, bMirrored);
       if (pSprite->m_pCaption)
-        LogMessage(75, "Rendering text Block with text :%s\n",
+        LogMessage(LOG_WARNING, "Rendering text Block with text :%s\n",
                    plat::WideToAnsi(pSprite->m_pCaption->GetText()).c_str());
     }
   }
@@ -453,7 +453,7 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite) {
 }
 
 HRESULT CRenderer::RenderSp2(CDDSprite *pSprite, const CRect2i &rcView, double dZoom) {
-  LogMessage(25, "Entering CDisplay::RenderSp2 (zoom %f)\n", dZoom);
+  LogMessage(LOG_TRACE, "Entering CDisplay::RenderSp2 (zoom %f)\n", dZoom);
   if (!pSprite) return E_INVALIDARG;
   CDDImageSet *pSet = pSprite->m_pImageSet;
   if (!pSet) return S_OK;
@@ -533,7 +533,7 @@ HRESULT CRenderer::RenderObjectZoomed(CRenderObj *pObj, const CRect2i &rcView, d
 // ---- backgrounds, dialogs, scenes ----
 
 HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground) {
-  LogMessage(25, "CDisplay::Render(Bkgnd)\n");
+  LogMessage(LOG_TRACE, "CDisplay::Render(Bkgnd)\n");
   if (!pBackground || !pBackground->m_bVisible) return S_OK;
   const float fAlpha = BackgroundAlpha(pBackground);
   if (pBackground->m_pBufferSet) {
@@ -551,7 +551,7 @@ HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground) {
 HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground, const CRect2i *prcSource,
                                     const CRect2i *prcDest) {
   if (!pBackground || !pBackground->m_bVisible) return S_OK;
-  LogMessage(25, "CDisplay::Render(bkgnd2)\n");
+  LogMessage(LOG_TRACE, "CDisplay::Render(bkgnd2)\n");
   if (!prcSource || !prcDest) return E_INVALIDARG;
   CRect2i rcDest = *prcDest, rcSrc = *prcSource;
   if (!ClipStretchBlit(rcDest, rcSrc, false)) return S_OK;
@@ -560,7 +560,7 @@ HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground, const CRect2i *prcSou
 }
 
 HRESULT CRenderer::RenderDialog(CDDDialog *pDialog) {
-  LogMessage(25, "Entering CDisplay::Render(Dialog)\n");
+  LogMessage(LOG_TRACE, "Entering CDisplay::Render(Dialog)\n");
   if (!pDialog) return E_INVALIDARG;
   if (CDDDialog *pFull = FindFullScreenDialog(pDialog->m_pChildDialog)) return RenderDialog(pFull);
   if (pDialog->m_pBackground) {
@@ -576,7 +576,7 @@ HRESULT CRenderer::RenderDialog(CDDDialog *pDialog) {
 }
 
 HRESULT CRenderer::RenderStaticScene(CScene *pScene) {
-  LogMessage(25, "Entering CDisplay::Render(CDDStaticScene)\n");
+  LogMessage(LOG_TRACE, "Entering CDisplay::Render(CDDStaticScene)\n");
   if (!pScene) return E_INVALIDARG;
   if (CDDDialog *pFull = FindFullScreenDialog(pScene->m_pDialog)) {
     const HRESULT hr = RenderDialog(pFull);

@@ -8,7 +8,7 @@
 #include "foundation/geometry/Rect2i.h"
 
 CDDBkgnd::CDDBkgnd(CMyImage* pImage) {
-  LogMessage(25, "CDDBkgnd constructor2\n");
+  LogMessage(LOG_TRACE, "CDDBkgnd constructor2\n");
   const int w = pImage ? pImage->m_nWidth : 0;
   const int h = pImage ? pImage->m_nHeight : 0;
   const bool bAlpha = pImage && CMyImage::GetBytesPerPixel(pImage->m_nFormat) == 4;
@@ -27,7 +27,7 @@ int CDDBkgnd::GetWidth() const { return m_pImageSet->m_nCellWidth; }
 int CDDBkgnd::GetHeight() const { return m_pImageSet->m_nCellHeight; }
 
 int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nFormat) {
-  LogMessage(25, "DDBkgnd::InitBuffer\n");
+  LogMessage(LOG_TRACE, "DDBkgnd::InitBuffer\n");
   if (!pViewport) return 0;
   delete m_pViewportRect;
   delete m_pBufferRect;
@@ -38,7 +38,7 @@ int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nForm
   m_pBufferRect = new CRect2i(0, 0, w, h);
   auto* pBuffer = new CMyImage;
   if (!pBuffer->Create(h, w, nPitch, nFormat))
-    LogMessage(75, "DDBkgnd::InitBuffer: no buffer of %d x %d with pitch %d in format %d\n", w, h,
+    LogMessage(LOG_WARNING, "DDBkgnd::InitBuffer: no buffer of %d x %d with pitch %d in format %d\n", w, h,
                nPitch, nFormat);
   m_pBufferSet = new CDDImageSet(0, 1, 1, w, h, false, false, pBuffer, nullptr);
   return 0;
@@ -46,7 +46,7 @@ int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nForm
 
 HRESULT CDDBkgnd::UpdateBuffer(const CRect2i* pSource) {
   if (!pSource) return E_POINTER;
-  LogMessage(25, "CDDBkgnd UpdateBuffer(%s)", pSource->ToString());
+  LogMessage(LOG_TRACE, "CDDBkgnd UpdateBuffer(%s)", pSource->ToString());
   if (!m_pBufferSet || !m_pBufferSet->m_pImage || !m_pBufferSet->m_pImage->m_pPixels ||
       !m_pImageSet->m_pImage)
     return E_FAIL;

@@ -8,6 +8,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-constexpr int kTooltipWidth = 970;
-constexpr int kTooltipHeight = 22;
-constexpr int32_t kTooltipZ = 32767;
+// The inside of a dialog's tooltip bars.
 constexpr uint32_t kTooltipFill = 0x646464;  // red, green and blue 100
 
 // The point of a mouse message: low word x, high word y.
@@ -171,7 +170,7 @@ void CDDDialog::UpdateTooltip() {
 
 int CDDDialog::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                              bool* pbPass) {
-  LogMessage(25, "Entering CDDDiaglog::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDiaglog::HandleMessage\n");
   if (nMessage == plat::WM_MOUSEMOVE) m_ptMouse = MousePoint(lParam);
   if (m_pChildDialog) {
     const int nResult = m_pChildDialog->HandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
@@ -183,7 +182,7 @@ int CDDDialog::HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPAR
 int CDDDialog::SetChildDialog(CDDDialog* pChild) {
   if (m_pChildDialog && m_pChildDialog != pChild) {
     // One child at a time: the one still open is dropped rather than lost.
-    LogMessage(75, "CDDDialog::SetChildDialog: a child dialog of type %d was still open\n",
+    LogMessage(LOG_WARNING, "CDDDialog::SetChildDialog: a child dialog of type %d was still open\n",
                m_pChildDialog->m_nType);
     delete m_pChildDialog;
   }
@@ -193,7 +192,7 @@ int CDDDialog::SetChildDialog(CDDDialog* pChild) {
 
 CDDSprite* CDDDialog::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency,
                                        bool bChildren, bool bViaParent) {
-  LogMessage(25, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
+  LogMessage(LOG_TRACE, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
              bIgnoreTransparency ? "true" : "false");
   CDDSprite* pBest = nullptr;
   for (auto& [id, p] : m_mapSprites.m_mapSprites) {
@@ -226,16 +225,10 @@ void CDDDialog::BuildRenderList() {
 }
 
 CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
-  LogMessage(25, "CDDDialog::NewBackground(%s)\n", pszPath ? pszPath : "");
+  LogMessage(LOG_TRACE, "CDDDialog::NewBackground(%s)\n", pszPath ? pszPath : "");
   delete m_pBackground;
-  m_pBackground = nullptr;
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
-    delete pImage;
-    return nullptr;
-  }
-  m_pBackground = new CDDBkgnd(pImage);
+  m_pBackground = LoadBackground(pszPath);
+  if (!m_pBackground) return nullptr;
   m_rect.m_nRight = m_rect.m_nLeft + m_pBackground->GetWidth();
   m_rect.m_nBottom = m_rect.m_nTop + m_pBackground->GetHeight();
   return m_pBackground;
@@ -243,27 +236,12 @@ CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
 
 CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows,
                                     int32_t nCols, bool bColorKey) {
-  LogMessage(25, "Dialog::NewImageSet1\n");
-  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) return pExisting;
-  if (nRows < 1 || nCols < 1) {
-    LogMessage(99, "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n",
-               nRows, nCols, pszPath ? pszPath : "");
-    return nullptr;
-  }
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Error in CDDDialog::NewImageSet - loading image %s failed\n",
-               pszPath ? pszPath : "");
-    delete pImage;
-    pImage = new CMyImage;
-    pImage->Create(4, 4, 16, IMGFMT_BGRA32);
-  }
-  const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
-  auto* pSet = new CDDImageSet(nID, nRows, nCols, pImage->m_nWidth / nCols,
-                               pImage->m_nHeight / nRows, bColorKey && !bAlpha, bAlpha, pImage,
-                               nullptr);
-  m_listImageSets.m_lstSets.push_back(pSet);
-  return pSet;
+  LogMessage(LOG_TRACE, "Dialog::NewImageSet1\n");
+  static const ImageSetLogLines kLog = {
+      "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n", 99,
+      "Error in CDDDialog::NewImageSet - loading image %s failed\n"};
+  return MakeImageSet(m_listImageSets, kLog, pszPath, nID, nRows, nCols, nullptr, bColorKey,
+                      nullptr);
 }
 
 bool CDDDialog::HasThreeButtonCells() {
@@ -285,14 +263,14 @@ T* CDDDialog::Register(T* pSprite) {
 
 CDDSprite* CDDDialog::NewSprite2(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                                  int32_t z) {
-  LogMessage(25, "CDDDialog::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
   return Register(new CDDSprite(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
                                 pImageSet));
 }
 
 CDDSprite* CDDDialog::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
                                  int32_t x, int32_t y, int32_t z) {
-  LogMessage(25, "CDDDialog::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
   if (!pParent || !pImageSet) return nullptr;
   CDDSprite* p = Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet, pParent));
   p->SetVisible(!(pParent->m_dwFlags & RF_HIDDEN));
@@ -316,14 +294,14 @@ CDDSprite* CDDDialog::NewChildSprite3(CDDSprite* pParent, const char* pszPath,
 
 CDDCmdBtn* CDDDialog::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                               int32_t z) {
-  LogMessage(25, "CDDDialog::NewCmb1\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewCmb1\n");
   return Register(new CDDCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
                                 pImageSet));
 }
 
 CDDCmdBtn* CDDDialog::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID, int32_t x,
                               int32_t y, int32_t z, bool bColorKey) {
-  LogMessage(25, "CDDDialog::NewCmb3\n");
+  LogMessage(LOG_TRACE, "CDDDialog::NewCmb3\n");
   CDDImageSet* pSet = NewImageSet(pszPath, nImageSetID, 1, 2, bColorKey);
   return pSet ? NewCmb1(pSet, nID, x, y, z) : nullptr;
 }
@@ -349,7 +327,7 @@ CDDRolloverCmdBtn* CDDDialog::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSe
                                                   int32_t nID, int32_t x, int32_t y, int32_t z,
                                                   bool bStaysPressed,
                                                   const CPoint2i& ptPressedShift) {
-  LogMessage(25, "CDDScene::NewSlaveRolloverCmb\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSlaveRolloverCmb\n");
   if (!pParent) return nullptr;
   CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(
       nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));
@@ -404,25 +382,8 @@ CTextBlock* CDDDialog::NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate
 void CDDDialog::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate, int32_t x,
                                  int32_t y) {
   if (!pSprite) return;
-  auto* pImage = new CMyImage;
-  pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
-  for (int py = 0; py < kTooltipHeight; ++py)
-    for (int px = 0; px < kTooltipWidth; ++px) {
-      const bool bBorder =
-          px == 0 || px == kTooltipWidth - 1 || py == 0 || py == kTooltipHeight - 1;
-      pImage->SetPixel(px, py, bBorder ? 0 : kTooltipFill);
-    }
-  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
-                               nullptr);
-  auto* pTooltip = new CDDSprite(-1, x, y, kTooltipZ, pSet);
   if (m_pPendingTooltip && m_pPendingTooltip == pSprite->m_pTooltip) m_pPendingTooltip = nullptr;
-  pSprite->SetTooltipSprite(pTooltip);
-  pTooltip->SetVisible(false);
-  auto* pCaption = new CTextBlock;
-  if (pTemplate) pCaption->CopyFrom(*pTemplate);
-  pCaption->m_nX = 5;
-  pCaption->m_nY = 5;
-  pTooltip->SetCaption(pCaption);
+  pSprite->SetTooltipSprite(MakeTooltipBar(pTemplate, x, y, kTooltipFill));
 }
 
 bool CDDDialog::HasTextKey(const char* pszKeyName, int nFlag) {

@@ -30,7 +30,7 @@ CDDImageSet::~CDDImageSet() {
 
 void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellWidth,
                        int32_t nCellHeight, bool bUsesColorKey, bool bUsesAlpha) {
-  LogMessage(25,
+  LogMessage(LOG_TRACE,
              "Entering CDDImageSet::Init(nID:%d,nRows:%d,nCols:%d,nCellWidth:%d,nCellHeight:%d,"
              "bUsesColorKey:%d,bUsesAlpha:%d)\n",
              nID, nRows, nCols, nCellWidth, nCellHeight, bUsesColorKey ? 1 : 0, bUsesAlpha ? 1 : 0);
@@ -41,7 +41,7 @@ void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellW
   m_nCellHeight = nCellHeight;
   m_dwFlags = 0;
   if (bUsesColorKey && bUsesAlpha) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "Error in CDDImageSet::Init:  can't turn on both transparency AND alpha, only on or "
                "the other.\n");
     m_dwFlags = IMGSET_ALPHA;
@@ -55,17 +55,27 @@ void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellW
 HRESULT CDDImageSet::GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) const {
   if (!prcOut) return E_POINTER;
   if (nRow < 0 || nCol < 0 || nRow >= m_nRows || nCol >= m_nCols) {
-    LogMessage(99, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n", m_nRows,
+    LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n", m_nRows,
                m_nCols, nRow, nCol);
     return E_FAIL;
   }
-  const int32_t left = nCol * m_nCellWidth, top = nRow * m_nCellHeight;
-  prcOut->Set(left, top, left + m_nCellWidth, top + m_nCellHeight);
+  // Cell sizes may come from a file: a cell that lies past 32-bit coordinates is none.
+  const int64_t left = int64_t{nCol} * m_nCellWidth, top = int64_t{nRow} * m_nCellHeight;
+  const int64_t right = left + m_nCellWidth, bottom = top + m_nCellHeight;
+  for (int64_t v : {left, top, right, bottom}) {
+    if (v < INT32_MIN || v > INT32_MAX) {
+      LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n",
+                 m_nRows, m_nCols, nRow, nCol);
+      return E_FAIL;
+    }
+  }
+  prcOut->Set(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+              static_cast<int32_t>(bottom));
   return S_OK;
 }
 
 bool CDDImageSet::PtIsTransparent(int x, int y) const {
-  LogMessage(25, "CDDImageSet::Entering PtIsTransparent(%d, %d)\n", x, y);
+  LogMessage(LOG_TRACE, "CDDImageSet::Entering PtIsTransparent(%d, %d)\n", x, y);
   if ((m_dwFlags & IMGSET_COLORKEY) && m_pImage && m_pImage->m_bUsesColorKey &&
       m_pImage->GetPixel(x, y) == m_pImage->m_dwColorKey)
     return true;
@@ -78,7 +88,7 @@ bool CDDImageSet::PtIsTransparent(int x, int y) const {
   return false;
 }
 
-CDDImageSetList::~CDDImageSetList() { ClearOwnedObjectList(m_lstSets, true); }
+CDDImageSetList::~CDDImageSetList() = default;
 
 CDDImageSet* CDDImageSetList::FindByID(int32_t nID) const {
   for (CDDImageSet* p : m_lstSets)
@@ -89,9 +99,10 @@ CDDImageSet* CDDImageSetList::FindByID(int32_t nID) const {
 void CDDImageSetList::RemoveByID(int32_t nID, bool bDelete) {
   for (auto it = m_lstSets.begin(); it != m_lstSets.end(); ++it) {
     if (*it && (*it)->m_nID == nID) {
-      CDDImageSet* p = *it;
-      m_lstSets.erase(it);
-      if (bDelete) delete p;
+      if (bDelete)
+        m_lstSets.erase(it);
+      else
+        (void)m_lstSets.Release(it);  // the caller keeps the pointer it found and owns it now
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "foundation/containers/OwnedPtrList.h"
 #include "platform/WinTypes.h"
 
 class CMyImage;
@@ -28,7 +29,8 @@ class CDDImageSet {
   // Stores the numbers and flags; key and alpha together give alpha only (logged).
   void Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellWidth, int32_t nCellHeight,
             bool bUsesColorKey, bool bUsesAlpha);
-  // The cell's rectangle in the picture; E_FAIL (logged, out unchanged) outside the grid.
+  // The cell's rectangle in the picture; E_FAIL (logged, out unchanged) outside the grid and for
+  // a cell whose sides would lie past 32 bits.
   HRESULT GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) const;
   // Is the picture's point transparent under the set's rule? Alpha sets: alpha below 21.
   bool PtIsTransparent(int x, int y) const;
@@ -57,5 +59,5 @@ class CDDImageSetList {
   // Unlinks the first set with the id, deleting it when asked (otherwise the caller owns it).
   void RemoveByID(int32_t nID, bool bDelete);
 
-  std::list<CDDImageSet*> m_lstSets;
+  COwnedPtrList<CDDImageSet> m_lstSets;
 };

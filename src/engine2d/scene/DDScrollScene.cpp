@@ -114,10 +114,10 @@ CDDSprite* CDDScrollScene::NewFixedSlaveRolloverCmb(CDDSprite* pParent, CDDImage
 
 CDDBkgnd* CDDScrollScene::NewBackground(const char* pszPath, const CRect2i* pViewport,
                                         int32_t nPitch, int32_t nFormat) {
-  LogMessage(25, "CDDScrollScene::NewBackground\n");
+  LogMessage(LOG_TRACE, "CDDScrollScene::NewBackground\n");
   auto* pImage = new CMyImage;
   if (!pszPath || !pViewport || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(99, "Failed to image from file %s.\n", pszPath ? pszPath : "");
+    LogMessage(LOG_ERROR, "Failed to image from file %s.\n", pszPath ? pszPath : "");
     delete pImage;
     return nullptr;
   }
@@ -172,7 +172,7 @@ void CDDScrollScene::ViewChanged() {
 }
 
 void CDDScrollScene::Scroll(const CPoint2i& ptDelta) {
-  LogMessage(25, "CDDScrollScene::Scroll(%d,%d)\n", ptDelta.m_nX, ptDelta.m_nY);
+  LogMessage(LOG_TRACE, "CDDScrollScene::Scroll(%d,%d)\n", ptDelta.m_nX, ptDelta.m_nY);
   if (!m_pBackground) return;
   const int32_t w = m_rectView.m_nRight - m_rectView.m_nLeft;
   const int32_t h = m_rectView.m_nBottom - m_rectView.m_nTop;
@@ -226,7 +226,7 @@ void CDDScrollScene::CentreOn(const CPoint2i& ptField) {
 void CDDScrollScene::CentreOnMiniMapPoint(const CPoint2i& ptMiniMap) {
   const CPoint2i ptScreen = MiniMapToScreen(ptMiniMap);
   if (!m_rectMiniMap.Contains(ptScreen)) {
-    LogMessage(75,
+    LogMessage(LOG_WARNING,
                "Error Centering field at mini map point:  Point given was not on mini map\n");
     return;
   }
@@ -276,10 +276,10 @@ void CDDScrollScene::UpdateMiniMapFrame() {
 }
 
 CPoint2i CDDScrollScene::ScreenToField(const CPoint2i& pt) const {
-  LogMessage(25, "CDDScrollScene::ScreenToField(%d, %d)\n", pt.m_nX, pt.m_nY);
+  LogMessage(LOG_TRACE, "CDDScrollScene::ScreenToField(%d, %d)\n", pt.m_nX, pt.m_nY);
   if (std::abs(static_cast<int64_t>(pt.m_nX)) >= 32768 ||
       std::abs(static_cast<int64_t>(pt.m_nY)) >= 32768)
-    LogMessage(75, "CDDScrollScene::ScreenToField:: danger of overflow!!\n");
+    LogMessage(LOG_WARNING, "CDDScrollScene::ScreenToField:: danger of overflow!!\n");
   // Exact integer scaling in 64 bits, rounded toward minus infinity: no int point can overflow,
   // and points left of or above the viewport land left of or above the view by the same scale
   // (a 16-bit fixed-point ratio would wrap for large points and lose a pixel on the way).
@@ -324,7 +324,7 @@ void CDDScrollScene::BuildRenderList() {
 
 CDDSprite* CDDScrollScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency,
                                             bool bChildren, bool bViaParent) {
-  LogMessage(25, "CDDScrollScene::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
+  LogMessage(LOG_TRACE, "CDDScrollScene::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
              bIgnoreTransparency ? "true" : "false");
   const CPoint2i ptField = ScreenToField(pt);
   CDDSprite* pBest = nullptr;

@@ -135,7 +135,7 @@ bool CDDSprite::IsOnLastCell() const {
 
 void CDDSprite::SetCaption(CTextBlock* pCaption) {
   if (m_dwFlags & RF_CMDBTN) {
-    LogMessage(75, "CDDSprite::SetCaption: a command button keeps its own captions\n");
+    LogMessage(LOG_WARNING, "CDDSprite::SetCaption: a command button keeps its own captions\n");
     return;
   }
   if (pCaption == m_pCaption) return;
@@ -182,7 +182,7 @@ void CDDSprite::SetAlpha(float fAlpha) {
 }
 
 bool CDDSprite::PtIsTransparent(int32_t x, int32_t y) const {
-  LogMessage(25, "CDDSprite::PtIsTransparent(%d, %d)\n", x, y);
+  LogMessage(LOG_TRACE, "CDDSprite::PtIsTransparent(%d, %d)\n", x, y);
   if (!m_pImageSet) return true;
   CRect2i rcCell;
   if (m_nRow < 0 || m_nColumn < 0 || m_nRow >= m_pImageSet->m_nRows ||

@@ -51,9 +51,5 @@ void DeleteOwnedSprites(CDDRolloverCmdBtnList& rollovers, CDDSpriteMap& sprites,
     delete p;
   }
   sprites.Clear(true);
-  for (CDDImageSet*& p : imageSets.m_lstSets) {
-    delete p;
-    p = nullptr;
-  }
   imageSets.m_lstSets.clear();
 }

@@ -1,6 +1,5 @@
 #include "engine2d/scene/RenderObj.h"
 
-#include "foundation/containers/OwnedObjectList.h"
 
 void CRenderObj::Reset() {
   m_dwFlags = 0;
@@ -13,8 +12,16 @@ void CRenderObj::Reset() {
   m_fAlpha = 1.0f;
 }
 
+namespace {
+// A far corner past the 32-bit range stays at its edge.
+int32_t SaturatedSum(int32_t a, int32_t b) {
+  const int64_t v = int64_t{a} + b;
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
+}  // namespace
+
 CRect2i& CRenderObj::GetRect(CRect2i& rcOut) const {
-  rcOut.Set(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight);
+  rcOut.Set(m_nX, m_nY, SaturatedSum(m_nX, m_nWidth), SaturatedSum(m_nY, m_nHeight));
   return rcOut;
 }
 
@@ -58,15 +65,11 @@ void CRenderRect::SetRect(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t n
 
 CRenderPoly::CRenderPoly(const CPolygon& polygon) : m_polygon(polygon) { m_dwFlags = RF_POLY; }
 
-void CRenderObjList::DeleteAll() { ClearOwnedObjectList(m_lstObjects, true); }
+void CRenderObjList::DeleteAll() { m_lstObjects.clear(); }
 
 CRenderObj* CRenderObjList::RemoveByID(int32_t nID) {
   for (auto it = m_lstObjects.begin(); it != m_lstObjects.end(); ++it) {
-    if ((*it)->m_nID == nID) {
-      CRenderObj* p = *it;
-      m_lstObjects.erase(it);
-      return p;
-    }
+    if ((*it)->m_nID == nID) return m_lstObjects.Release(it);
   }
   return nullptr;
 }
@@ -74,7 +77,7 @@ CRenderObj* CRenderObjList::RemoveByID(int32_t nID) {
 bool CRenderObjList::Remove(CRenderObj* pObj) {
   for (auto it = m_lstObjects.begin(); it != m_lstObjects.end(); ++it) {
     if (*it == pObj) {
-      m_lstObjects.erase(it);
+      (void)m_lstObjects.Release(it);  // the caller holds the pointer and owns the object now
       return true;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Polygon.h"
 #include "foundation/geometry/Rect2i.h"
@@ -34,7 +35,8 @@ class CRenderObj {
 
   // Flags 0, z 0, position (0, 0), id -1, size 0 x 0, alpha 1.0; m_bZoomed is left alone.
   void Reset();
-  // The rectangle (x, y, x + width, y + height) into the out parameter, which is returned.
+  // The rectangle (x, y, x + width, y + height) into the out parameter, which is returned; a
+  // sum past the int range stays at its edge.
   CRect2i& GetRect(CRect2i& rcOut) const;
   CRect2i GetBounds() const;
   // Sets or clears RF_ZOOMED and m_bZoomed together.
@@ -108,5 +110,5 @@ class CRenderObjList {
   bool Remove(CRenderObj* pObj);
   int GetCount() const { return static_cast<int>(m_lstObjects.size()); }
 
-  std::list<CRenderObj*> m_lstObjects;
+  COwnedPtrList<CRenderObj> m_lstObjects;
 };

@@ -7,6 +7,7 @@
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/scene/ScenePieces.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/FileStream.h"
@@ -14,14 +15,6 @@
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Polygon.h"
 #include "platform/Cursor.h"
-
-namespace {
-
-// The size of the tooltip bars.
-constexpr int kTooltipWidth = 970;
-constexpr int kTooltipHeight = 22;
-
-}  // namespace
 
 CScene::CScene() : m_apRenderArray(new CRenderObj*[SCENE_RENDER_ARRAY_SIZE]()) {}
 
@@ -68,7 +61,7 @@ void CScene::BuildRenderList() {
 
 CDDSprite* CScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency,
                                     CIntList* pExcludedRanges, bool bChildren, bool bViaParent) {
-  LogMessage(25, "CDDStaticScene::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
+  LogMessage(LOG_TRACE, "CDDStaticScene::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
              bIgnoreTransparency ? "true" : "false");
   std::vector<std::pair<int32_t, int32_t>> ranges;
   if (pExcludedRanges) {
@@ -94,20 +87,7 @@ CDDSprite* CScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency
 }
 
 CDDSprite* CScene::NewTooltipSprite(const CTextBlock* pTemplate, int32_t x, int32_t y) {
-  auto* pImage = new CMyImage;
-  pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
-  for (int py = 0; py < kTooltipHeight; ++py)
-    for (int px = 0; px < kTooltipWidth; ++px) pImage->SetPixel(px, py, 0);
-  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
-                               nullptr);
-  auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);
-  pTooltip->SetVisible(false);
-  auto* pCaption = new CTextBlock;
-  if (pTemplate) pCaption->CopyFrom(*pTemplate);
-  pCaption->m_nX = 5;
-  pCaption->m_nY = 5;
-  pTooltip->SetCaption(pCaption);
-  return pTooltip;
+  return MakeTooltipBar(pTemplate, x, y, 0);
 }
 
 void CScene::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate, int32_t x,
@@ -256,13 +236,13 @@ void CDDScene::MatchParentVisibility(CDDSprite* pSprite, const CDDSprite* pParen
 
 CDDSprite* CDDScene::NewSprite2(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                                 int32_t z) {
-  LogMessage(99, "CDDScene::NewSprite2\n");
+  LogMessage(LOG_ERROR, "CDDScene::NewSprite2\n");
   return Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet));
 }
 
 CDDSprite* CDDScene::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID, int32_t x,
                                 int32_t y, int32_t z) {
-  LogMessage(25, "CDDScene::NewSprite2\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSprite2\n");
   CDDSprite* p = Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet, pParent));
   MatchParentVisibility(p, pParent);
   return p;
@@ -270,13 +250,13 @@ CDDSprite* CDDScene::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int3
 
 CDDSprite* CDDScene::NewSprite1(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y,
                                 int32_t z) {
-  LogMessage(25, "CDDScene::NewSprite1\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSprite1\n");
   return NewSprite2(GetImageSet(nImageSetID), nID, x, y, z);
 }
 
 CDDSprite* CDDScene::NewSprite1(CDDSprite* pParent, int32_t nImageSetID, int32_t nID, int32_t x,
                                 int32_t y, int32_t z) {
-  LogMessage(25, "CDDScene::NewSprite1\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSprite1\n");
   return NewSprite2(pParent, GetImageSet(nImageSetID), nID, x, y, z);
 }
 
@@ -296,18 +276,18 @@ CDDSprite* CDDScene::NewChildSprite3(CDDSprite* pParent, const char* pszPath, in
 
 CDDCmdBtn* CDDScene::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                              int32_t z) {
-  LogMessage(25, "CDDScene::NewCmb1\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewCmb1\n");
   return Register(new CDDCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet));
 }
 
 CDDCmdBtn* CDDScene::NewCmb2(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y, int32_t z) {
-  LogMessage(25, "CDDScene::NewCmb2\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewCmb2\n");
   return NewCmb1(GetImageSet(nImageSetID), nID, x, y, z);
 }
 
 CDDCmdBtn* CDDScene::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID, int32_t x,
                              int32_t y, int32_t z, bool bColorKey) {
-  LogMessage(25, "CDDScene::NewCmb3\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewCmb3\n");
   CDDImageSet* pSet = NewImageSet(pszPath, nImageSetID, 1, 2, nullptr, bColorKey);
   return pSet ? NewCmb1(pSet, nID, x, y, z) : nullptr;
 }
@@ -335,7 +315,7 @@ CDDRolloverCmdBtn* CDDScene::NewRolloverCmb3(const char* pszPath, int32_t nImage
 CDDSprite* CDDScene::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
                                          int32_t x, int32_t y, int32_t z, bool bStaysPressed,
                                          const CPoint2i& ptPressedShift) {
-  LogMessage(25, "CDDScene::NewSlaveRolloverCmb\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewSlaveRolloverCmb\n");
   CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(
       nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));
   MatchParentVisibility(p, pParent);
@@ -344,60 +324,12 @@ CDDSprite* CDDScene::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImage
 
 CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
                                    const char* pszShrinkPath, bool bColorKey, bool* pbLoaded) {
-  LogMessage(25, "Scene::NewImageSet1\n");
-  if (pbLoaded) *pbLoaded = false;
-  if (CDDImageSet* pExisting = m_listImageSets.FindByID(nID)) {
-    if (pbLoaded) *pbLoaded = true;
-    return pExisting;
-  }
-  if (nRows < 1 || nCols < 1) {
-    LogMessage(99, "Error in CDDScene::NewImageSet - %d rows and %d columns cut no cells of '%s'\n",
-               nRows, nCols, pszPath ? pszPath : "");
-    return nullptr;
-  }
-  auto* pImage = new CMyImage;
-  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
-    LogMessage(100, "Error in CDDScene::NewImageSet - loading image '%s' failed\n",
-               pszPath ? pszPath : "");
-    delete pImage;
-    pImage = new CMyImage;
-    pImage->Create(4, 4, 16, IMGFMT_BGRA32);
-    pszShrinkPath = nullptr;
-  } else if (pbLoaded) {
-    *pbLoaded = true;
-  }
-  const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
-  if (bAlpha) bColorKey = false;
-
-  int32_t nCellWidth = pImage->m_nWidth / nCols;
-  int32_t nCellHeight = pImage->m_nHeight / nRows;
-  CImageShrinkData* pShrink = nullptr;
-  if (pszShrinkPath) {
-    pShrink = new CImageShrinkData;
-    CFileStream fs;
-    if (!fs.Open(pszShrinkPath, "rb")) {
-      LogMessage(99, "Error in NewImageSet: unable to find image shrink data file %s\n",
-                 pszShrinkPath);
-      delete pImage;
-      delete pShrink;
-      return nullptr;
-    }
-    // A record that cannot be read, or that has no cells, cuts no cells either.
-    if (!pShrink->Read(fs) || pShrink->m_nRows == 0 || pShrink->m_nCols == 0) {
-      LogMessage(99, "Error in NewImageSet: image shrink data file %s holds no cells\n",
-                 pszShrinkPath);
-      delete pImage;
-      delete pShrink;
-      return nullptr;
-    }
-    const CRect2i& rcCell = pShrink->m_aaCellRects[0][0];
-    nCellWidth = std::abs(rcCell.m_nRight - rcCell.m_nLeft);
-    nCellHeight = std::abs(rcCell.m_nTop - rcCell.m_nBottom);
-  }
-  auto* pSet = new CDDImageSet(nID, nRows, nCols, nCellWidth, nCellHeight, bColorKey, bAlpha,
-                               pImage, pShrink);
-  m_listImageSets.m_lstSets.push_back(pSet);
-  return pSet;
+  LogMessage(LOG_TRACE, "Scene::NewImageSet1\n");
+  static const ImageSetLogLines kLog = {
+      "Error in CDDScene::NewImageSet - %d rows and %d columns cut no cells of '%s'\n", 100,
+      "Error in CDDScene::NewImageSet - loading image '%s' failed\n"};
+  return MakeImageSet(m_listImageSets, kLog, pszPath, nID, nRows, nCols, pszShrinkPath, bColorKey,
+                      pbLoaded);
 }
 
 CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* pszAlphaPath,
@@ -405,7 +337,7 @@ CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* ps
   auto* pImage = new CMyImage;
   if (!pszColorPath || !pszAlphaPath || FAILED(pImage->LoadBmp(pszColorPath, pszAlphaPath, false)) ||
       nRows < 1 || nCols < 1) {
-    LogMessage(99, "Error in CDDScene::NewAlphaImageSet - loading images %s,%s failed\n",
+    LogMessage(LOG_ERROR, "Error in CDDScene::NewAlphaImageSet - loading images %s,%s failed\n",
                pszColorPath ? pszColorPath : "", pszAlphaPath ? pszAlphaPath : "");
     delete pImage;
     return nullptr;
@@ -445,7 +377,7 @@ CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, int32_t nID,
                                        const char16_t* pszText, int32_t nFontID, int32_t x,
                                        int32_t y, int32_t z, const CPoint2i& ptCaption,
                                        bool bCaption) {
-  LogMessage(25, "CDDScene::NewPortraitSprite\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewPortraitSprite\n");
   CDDSprite* pSprite = NewSprite2(pImageSet, nID, x, y, z);
   if (bCaption) pSprite->SetCaption(NewPortraitCaption(*pSprite, pszText, nFontID, ptCaption));
   return pSprite;
@@ -465,7 +397,7 @@ CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, CDDImageSet* pBad
 CDDSprite* CDDScene::NewPortraitSprite2(int32_t nImageSetID, int32_t nID, const char16_t* pszText,
                                         int32_t nFontID, int32_t x, int32_t y, int32_t z,
                                         const CPoint2i& ptCaption, bool bCaption) {
-  LogMessage(25, "CDDScene::NewPortraitSprite2\n");
+  LogMessage(LOG_TRACE, "CDDScene::NewPortraitSprite2\n");
   return NewPortraitSprite(GetImageSet(nImageSetID), nID, pszText, nFontID, x, y, z, ptCaption,
                            bCaption);
 }

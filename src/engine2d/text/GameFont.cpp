@@ -78,7 +78,7 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
   bool bLookUpRead = false;
   CFileStream fs;
   if (!fs.Open(pszLookUpPath, "rb")) {
-    LogMessage(99, "CGameFont::Load - Error opening look up file %s\n", pszLookUpPath);
+    LogMessage(LOG_ERROR, "CGameFont::Load - Error opening look up file %s\n", pszLookUpPath);
   } else {
     std::string bytes(fs.GetRemaining(), '\0');
     std::vector<std::string> lines;
@@ -104,7 +104,7 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
     if (reason.empty()) {
       bLookUpRead = true;
     } else {
-      LogMessage(99, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath, reason.c_str());
+      LogMessage(LOG_ERROR, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath, reason.c_str());
       glyphs.clear();
     }
   }
@@ -116,7 +116,7 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
 
   if (!bLookUpRead || glyphs.empty()) return;
   if (!bImageLoaded) {
-    LogMessage(99, "CGameFont::Load - Font picture %s could not be loaded; font %d has no glyphs\n",
+    LogMessage(LOG_ERROR, "CGameFont::Load - Font picture %s could not be loaded; font %d has no glyphs\n",
                pszImagePath, nFontID);
     return;
   }
@@ -125,7 +125,7 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
     const CGlyphInfo& g = glyphs[j];
     if (int64_t{g.m_wX} + 1 + g.m_wWidth > m_pImage->m_nWidth ||
         int64_t{g.m_wY} + g.m_wHeight > m_pImage->m_nHeight) {
-      LogMessage(99,
+      LogMessage(LOG_ERROR,
                  "CGameFont::Load - Bad look up file %s: the glyph of line %zu (x %u, y %u, "
                  "%u x %u) lies outside the font picture %s (%d x %d)\n",
                  pszLookUpPath, j + 1, g.m_wX, g.m_wY, g.m_wWidth, g.m_wHeight, pszImagePath,
@@ -147,7 +147,7 @@ void CGameFont::GetGlyph(char16_t ch, CGlyphInfo* pGlyph) {
   if (!pGlyph) return;
   uint32_t index = 0;
   if (!m_mapCharToGlyph.Find(ch, index)) {
-    LogMessage(75, "Character looked up not found! (char == %c)\n", static_cast<char>(ch & 0xFF));
+    LogMessage(LOG_WARNING, "Character looked up not found! (char == %c)\n", static_cast<char>(ch & 0xFF));
     if (!m_mapCharToGlyph.Find(u' ', index)) {
       *pGlyph = CGlyphInfo();
       return;

@@ -50,7 +50,7 @@ int FindInMap(const CStrToIntMap* pMap, const char* pszKey) {
   if (!pMap) return 0;
   int32_t value = 0;
   if (pMap->Lookup(pszKey, value)) return value;
-  LogMessage(99, "Warning: Text Block with tag %s not found!\n", pszKey ? pszKey : "");
+  LogMessage(LOG_ERROR, "Warning: Text Block with tag %s not found!\n", pszKey ? pszKey : "");
   return 0;
 }
 
@@ -106,12 +106,12 @@ void CLocalTextManager::StoreBlock(int nIndex, int nFirstIndex, const std::u16st
 void CLocalTextManager::Read(const char* pszPath, int nFirstIndex) {
   CFileStream fs;
   if (!pszPath || !fs.Open(pszPath, "rb")) {
-    LogMessage(99, "CLocalTextManager::Read - Error opening LocalTextFile\n");
+    LogMessage(LOG_ERROR, "CLocalTextManager::Read - Error opening LocalTextFile\n");
     return;
   }
   uint32_t size = fs.GetSize();
   if (size == 0xFFFFFFFFu) {
-    LogMessage(99, "CLocalTextManager::Read - Error loading LocalTextFile\n");
+    LogMessage(LOG_ERROR, "CLocalTextManager::Read - Error loading LocalTextFile\n");
     fs.Close();
     return;
   }
@@ -119,7 +119,7 @@ void CLocalTextManager::Read(const char* pszPath, int nFirstIndex) {
   // a 0 unit, also when the file ends in half a unit.
   std::vector<char16_t> text(static_cast<size_t>(size) / 2 + 2, 0);
   if (size > 0 && !fs.Read(text.data(), size)) {
-    LogMessage(99, "CLocalTextManager::Read - Error loading LocalTextFile\n");
+    LogMessage(LOG_ERROR, "CLocalTextManager::Read - Error loading LocalTextFile\n");
     fs.Close();
     return;
   }

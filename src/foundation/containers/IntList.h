@@ -37,7 +37,7 @@ class CIntList {
 
   // version 1, count, values; Read appends and refuses other versions.
   bool Write(CFileStream& fs);
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   // Copies through a temporary file (prefix "LIS"): 8 + 4n bytes.
   int GetSerializedSize();

@@ -20,7 +20,7 @@ class CIdToStrMap {
   bool Write(CFileStream& fs);
   // Merges the record's entries into the map; false and the map unchanged for another version or
   // a record cut short.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::map<int32_t, std::string> m_mapValues;
 };

@@ -115,13 +115,14 @@ CPoint2i CPt2iList::GetNearest(const CPoint2i& pt) const {
 }
 
 int CPt2iList::GetPathLength() const {
-  int total = 0;
+  // Points may come from a file: the sum is taken in 64 bits and stops at the int range.
+  int64_t total = 0;
   const CPoint2i* prev = nullptr;
   for (const CPoint2i& p : m_lstPoints) {
-    if (prev) total += GetPointDistance(*prev, p);
+    if (prev) total = std::min<int64_t>(total + GetPointDistance(*prev, p), INT32_MAX);
     prev = &p;
   }
-  return total;
+  return static_cast<int>(total);
 }
 
 void CPt2iList::InsertSorted(const CPoint2i& pt) { InsertBefore(m_lstPoints, pt, m_ptReference); }

@@ -50,7 +50,7 @@ class CPt2iList {
   int CountInRect(const CRect2i& rect) const;
   // The first point with the smallest distance; (0, 0) when empty.
   CPoint2i GetNearest(const CPoint2i& pt) const;
-  // Sum of the rounded distances between consecutive points.
+  // Sum of the rounded distances between consecutive points, at most the largest int.
   int GetPathLength() const;
 
   // Inserts before the first point at least as far from the reference point (the reference
@@ -65,7 +65,7 @@ class CPt2iList {
   // version 1, reference point, count, points.
   bool Write(CFileStream& fs) const;
   // Refuses other versions; reads the reference point and appends the points.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<CPoint2i> m_lstPoints;
   CPoint2i m_ptReference;

@@ -35,7 +35,7 @@ class CRect2iList {
   bool Write(CFileStream& fs) const;
   // Refuses another list version; stops with false at the first rectangle record that is not
   // version 1 (those read before it stay appended).
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<CRect2i> m_lstRects;
 };

@@ -23,7 +23,7 @@ class CStrToIdMap {
   bool Write(CFileStream& fs);
   // Merges the record's entries into the map; false and the map unchanged for another version or
   // a record cut short.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::map<std::string, int32_t> m_mapValues;
 };

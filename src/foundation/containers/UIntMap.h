@@ -25,7 +25,7 @@ class CUIntMap {
   bool Write(CFileStream& fs);
   // Merges the record's entries into the map (a present key takes the record's value); false and
   // the map unchanged for another version or a record cut short.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::map<uint32_t, uint32_t> m_mapValues;
 };

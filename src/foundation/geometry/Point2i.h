@@ -51,7 +51,7 @@ class CPoint2i {
 
   // x, y without a version word.
   bool Write(CFileStream& fs) const;
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   int32_t m_nX = POINT2I_UNSET;
   int32_t m_nY = POINT2I_UNSET;

@@ -19,7 +19,7 @@ class CRect2f {
   // version 1, then left, top, right, bottom as floats.
   bool Write(CFileStream& fs) const;
   // False for another version or a short file; the sides then stay unchanged.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   // Stored bottom first; every interface takes left, top, right, bottom.
   float m_fBottom = 0.0f;

@@ -89,7 +89,7 @@ class CRect2i {
   // version 1, left, top, right, bottom.
   bool Write(CFileStream& fs) const;
   // False for another version or a short file; the sides then stay unchanged.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   // Stored bottom first; every interface takes left, top, right, bottom.
   int32_t m_nBottom = 0;

@@ -6,9 +6,9 @@
 #include "foundation/geometry/Point2i.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr float kPiF = 3.14159265358979323846f;
-constexpr float kDegreesPerRadianF = 57.2957763671875f;
+constexpr double kVectorPi = 3.141592653589793;
+constexpr float kVectorPiF = 3.14159265358979323846f;
+constexpr float kVectorDegreesPerRadianF = 57.2957763671875f;
 
 // Cosine and sine of every whole degree 0..360, each the exact value rounded to six decimals:
 // fixed data, so a rotation by whole degrees gives the same result everywhere.
@@ -17,7 +17,7 @@ struct CDegreeTables {
   double adSin[361];
   CDegreeTables() {
     for (int d = 0; d <= 360; ++d) {
-      double r = d * kPi / 180.0;
+      double r = d * kVectorPi / 180.0;
       // Adding 0.0 turns a rounded -0.0 into 0.0.
       adCos[d] = std::round(std::cos(r) * 1e6) / 1e6 + 0.0;
       adSin[d] = std::round(std::sin(r) * 1e6) / 1e6 + 0.0;
@@ -68,7 +68,7 @@ void CVector2d::SetLength(double dLength) {
 double CVector2d::GetAngle(bool bFlip) {
   if (bFlip) m_dY = -m_dY;
   double a = std::atan2(m_dY, m_dX);
-  if (a < 0.0) a += 2.0 * kPi;
+  if (a < 0.0) a += 2.0 * kVectorPi;
   return a;
 }
 
@@ -78,7 +78,7 @@ void CVector2d::Rotate(double dAngle, bool bRadians) {
       RotateByDegrees(static_cast<int>(dAngle));
       return;
     }
-    dAngle = dAngle * kPi / 180.0;
+    dAngle = dAngle * kVectorPi / 180.0;
   }
   double c = std::cos(dAngle);
   double s = std::sin(dAngle);
@@ -120,7 +120,7 @@ COrientation CVector2d::ToOrientation(int nCount) const {
     // The compass bearing as COrientation::SetFromVector measures it, in whole degrees.
     float a = static_cast<float>(std::atan2(x, y));
     COrientation o;
-    o.SetHeading(360.0f - (a + kPiF) * kDegreesPerRadianF);
+    o.SetHeading(360.0f - (a + kVectorPiF) * kVectorDegreesPerRadianF);
     return COrientation(360, static_cast<int>(o.GetHeading()));
   }
 

@@ -70,14 +70,14 @@ bool CColorConversionDB::Read(CFileStream& fs) {
   if (!fs.ReadInt(count)) return false;
   if (count <= 0) return true;
   if (static_cast<uint32_t>(count) > fs.GetRemaining() / kMinEntryBytes) {
-    LogMessage(75, "CColorConversionDB::Read() - %d conversions do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CColorConversionDB::Read() - %d conversions do not fit the file\n", count);
     return false;
   }
   std::vector<CColorConversion> entries(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     // A broken entry would leave every later one out of step: the table is refused instead.
     if (!entries[i].Read(fs)) {
-      LogMessage(75, "CColorConversionDB::Read() - cannot read conversion %d\n", i);
+      LogMessage(LOG_WARNING, "CColorConversionDB::Read() - cannot read conversion %d\n", i);
       return false;
     }
   }

@@ -17,7 +17,7 @@ class CColorConversion {
  public:
   // Reads one entry (version 1, pair count, from name, to name, pairs). False for another
   // version or an entry cut short; the entry is empty then.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   CMyString GetName() const;
 
   int32_t m_nCount = 0;           // number of colour pairs
@@ -34,7 +34,7 @@ class CColorConversionDB {
  public:
   // Replaces the entries by the file's. False for a file version other than 1, and for a table
   // whose entries cannot all be read (logged); no entries are kept then.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // Index of the first entry whose name equals the given one, ASCII letters compared without
   // case; -1 when none does.
   int FindByName(const char* pszName) const;

@@ -18,21 +18,21 @@ class CFileStream {
   CFileStream& operator=(const CFileStream&) = delete;
 
   // Modes "rb", "wb", "trb", "twb" (whole strings only). True when a file is attached.
-  bool Open(const char* pszPath, const char* pszMode);
+  [[nodiscard]] bool Open(const char* pszPath, const char* pszMode);
   void Close();
   bool IsOpen() const { return m_hFile != nullptr && m_hFile != plat::InvalidFile(); }
 
-  bool Read(void* pBuffer, size_t n);
+  [[nodiscard]] bool Read(void* pBuffer, size_t n);
   bool Write(const void* pBuffer, size_t n);
 
   // Reads a narrow string and its terminator into a buffer of `nCapacity` bytes. The position
   // always ends just past the terminator (or at the end of the file). True only when the whole
   // string fitted and was terminated in the file; an over-long string is cut and terminated.
-  bool ReadString(char* pBuffer, size_t nCapacity);
-  bool ReadString(std::string& strOut);
+  [[nodiscard]] bool ReadString(char* pBuffer, size_t nCapacity);
+  [[nodiscard]] bool ReadString(std::string& strOut);
   // Same with UTF-16 units; the capacity counts units.
-  bool ReadWideString(char16_t* pBuffer, size_t nCapacity);
-  bool ReadWideString(std::u16string& strOut);
+  [[nodiscard]] bool ReadWideString(char16_t* pBuffer, size_t nCapacity);
+  [[nodiscard]] bool ReadWideString(std::u16string& strOut);
 
   // Writes the text and its terminator exactly as stored.
   bool WriteString(const char* psz);
@@ -56,7 +56,7 @@ class CFileStream {
 
   // Little-endian values (the machine's own order on x86-64).
   template <class T>
-  bool ReadValue(T& value) {
+  [[nodiscard]] bool ReadValue(T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     return Read(&value, sizeof(T));
   }
@@ -65,7 +65,7 @@ class CFileStream {
     static_assert(std::is_trivially_copyable_v<T>);
     return Write(&value, sizeof(T));
   }
-  bool ReadInt(int32_t& v) { return ReadValue(v); }
+  [[nodiscard]] bool ReadInt(int32_t& v) { return ReadValue(v); }
   bool WriteInt(int32_t v) { return WriteValue(v); }
 
   // Bytes left between the position and the end of the file: readers bound counts by it.
@@ -75,7 +75,7 @@ class CFileStream {
 
  private:
   template <class CharT>
-  bool ReadTerminated(std::basic_string<CharT>& out, size_t nLimit, bool* pbCut);
+  [[nodiscard]] bool ReadTerminated(std::basic_string<CharT>& out, size_t nLimit, bool* pbCut);
 
   bool m_bError = false;
 };

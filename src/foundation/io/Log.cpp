@@ -8,7 +8,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 
-uint32_t g_nLogThreshold = 101;
+uint32_t g_nLogThreshold = LOG_QUIET;
 CTimerRegistry* g_pTimerRegistry = nullptr;
 
 namespace {
@@ -37,8 +37,8 @@ HRESULT OpenLogFile(const char* pszFileName) {
     std::atexit(CloseLogFile);
     g_bAtExitRegistered = true;
   }
-  LogMessage(99, "*** Log File Opened ***\n");
-  LogCurrentTime(99);
+  LogMessage(LOG_ERROR, "*** Log File Opened ***\n");
+  LogCurrentTime(LOG_ERROR);
   return S_OK;
 }
 
@@ -63,7 +63,7 @@ void CloseLogFile() {
   FormatNow("%c %p", stamp, sizeof stamp);
   char text[200];
   std::snprintf(text, sizeof text, "\n\n****************** Log file closed %s\n\n", stamp);
-  LogMessage(99, "%s", text);
+  LogMessage(LOG_ERROR, "%s", text);
   std::fclose(g_pLogFile);
   g_pLogFile = nullptr;
 }

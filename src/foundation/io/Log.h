@@ -9,13 +9,22 @@
 
 #include "platform/WinTypes.h"
 
-// Messages below this level are dropped. 101 at start.
+// Levels of the messages, by what they report (the log itself only compares numbers).
+constexpr uint32_t LOG_TRACE = 25;          // call traces ("Entering ...")
+constexpr uint32_t LOG_DETAIL = 50;         // detail: cursor loading, per-step values
+constexpr uint32_t LOG_WARNING = 75;        // warnings and recoverable errors
+constexpr uint32_t LOG_ERROR = 99;          // errors, data repairs, start-up messages, banners
+constexpr uint32_t LOG_PROGRESS = 100;      // initialisation progress
+constexpr uint32_t LOG_QUIET = 101;         // the threshold while the debug log is off
+constexpr uint32_t LOG_COMMAND_LINE = 198;  // command-line errors, written even when quiet
+
+// Messages below this level are dropped. LOG_QUIET at start.
 extern uint32_t g_nLogThreshold;
 
 // Size of the line buffer a message is formatted into; longer messages are cut.
 constexpr int LOG_LINE_BUFFER = 512;
 
-HRESULT OpenLogFile(const char* pszFileName);
+[[nodiscard]] HRESULT OpenLogFile(const char* pszFileName);
 HRESULT LogMessage(uint32_t nLevel, const char* pszFormat, ...)
     __attribute__((format(printf, 2, 3)));
 void CloseLogFile();

@@ -17,9 +17,9 @@ bool WriteMapHeader(CFileStream& fs, size_t nCount);
 // Reads the version and the count. False for a version other than 1, a short read, or a count
 // that the rest of the file cannot hold at nMinEntryBytes an entry. A count of 0 or less reads
 // as 0 entries.
-bool ReadMapHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount);
+[[nodiscard]] bool ReadMapHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount);
 // A text as stored (at most MAP_TEXT_MAX bytes of it) and one 0 byte.
 bool WriteMapText(CFileStream& fs, const std::string& strText);
 // A text and its 0 byte into the reader's buffer; false when it does not fit or is cut off by
 // the end of the file.
-bool ReadMapText(CFileStream& fs, std::string& strText);
+[[nodiscard]] bool ReadMapText(CFileStream& fs, std::string& strText);

@@ -46,7 +46,7 @@ void TempFile_SaveToBuffer(T& record, const char* pszPrefix, void* pBuffer, int 
     if (fs.Open(name.c_str(), "trb")) {
       uint32_t size = fs.GetSize();
       size_t take = size < static_cast<uint32_t>(n) ? size : static_cast<size_t>(n);
-      fs.Read(pBuffer, take);
+      (void)fs.Read(pBuffer, take);  // a short copy leaves the rest of the buffer zero
       fs.Close();
     }
   }

@@ -26,14 +26,14 @@ class CTextReader {
   // "%d": white space, an optional sign, digits. On failure the value is untouched and the
   // position stays at the offending character (a sign without digits is consumed). Values
   // beyond 32 bits saturate.
-  bool ReadNumber(int32_t& nValue);
+  [[nodiscard]] bool ReadNumber(int32_t& nValue);
   // A white-space directive of a scan format: skips every blank, tab, newline and the like.
   void SkipSpace();
   // "%d\n": ReadNumber, and when it succeeded, SkipSpace.
-  bool ReadNumberLine(int32_t& nValue);
+  [[nodiscard]] bool ReadNumberLine(int32_t& nValue);
   // fgets: at most nCapacity - 1 characters, up to and including a newline, then a 0. False
   // (and an empty buffer) at the end of the file with nothing read.
-  bool ReadLine(char* pBuffer, size_t nCapacity);
+  [[nodiscard]] bool ReadLine(char* pBuffer, size_t nCapacity);
 
  private:
   int Raw();

@@ -138,7 +138,7 @@ int32_t CDate::GetMonthsSince(const CDate& other) const {
 
 int CDate::GetSeason() const {
   if (m_nMonth >= 0 && m_nMonth <= 11) return m_nMonth / 3;
-  LogMessage(75, "CDate::GetSeason() - Unknown month\n");
+  LogMessage(LOG_WARNING, "CDate::GetSeason() - Unknown month\n");
   return 3;
 }
 

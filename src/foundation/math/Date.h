@@ -19,7 +19,7 @@ class CDate {
   bool Write(CFileStream& fs);
   // Version 1 holds year and month, version 2 all five fields. Any other version, or a record cut
   // short, answers false and leaves every field (and the version word) as it was.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   void NextHour();
   void NextDay();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
@@ -40,9 +41,19 @@ float GetSinTableValue(int nDegrees) { return g_afSin[TableIndex(nDegrees)]; }
 
 float GetCosTableValue(int nDegrees) { return g_afCos[TableIndex(nDegrees)]; }
 
-int RoundToInt(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+namespace {
+// A value past the int range stays at its edge; not a number gives 0.
+int ClampedToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+}  // namespace
 
-int RoundFloatToInt(float x) { return static_cast<int>(std::floor(x + 0.5f)); }
+int RoundToInt(double x) { return ClampedToInt(std::floor(x + 0.5)); }
+
+int RoundFloatToInt(float x) { return ClampedToInt(std::floor(x + 0.5f)); }
 
 bool IsWithinDistance(const CPoint2i& a, const CPoint2i& b, int d) {
   return IsWithinDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY, d);

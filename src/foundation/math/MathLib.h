@@ -18,7 +18,8 @@ bool AreSinCosTablesFilled();
 float GetSinTableValue(int nDegrees);
 float GetCosTableValue(int nDegrees);
 
-// floor(x + 0.5): halves go up (-2.5 gives -2, 2.5 gives 3).
+// floor(x + 0.5): halves go up (-2.5 gives -2, 2.5 gives 3). Results past the int range stay at
+// its edge (both here and below).
 int RoundToInt(double x);
 // floor of the sum x + 0.5 rounded to single precision.
 int RoundFloatToInt(float x);

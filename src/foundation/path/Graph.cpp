@@ -379,7 +379,7 @@ bool CGraph::Read(CFileStream& fs) {
   Clear();
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CGraph::Read() - the graph record is cut off\n");
+    LogMessage(LOG_WARNING, "CGraph::Read() - the graph record is cut off\n");
     return false;
   }
   if (version < 1 || version > 3) return false;
@@ -402,7 +402,7 @@ bool CGraph::ReadVertices(CFileStream& fs, int32_t nVersion) {
   // A vertex takes its position, its id from version 2 on, and at least an empty edge list.
   const uint32_t minBytes = (nVersion >= 2 ? 12u : 8u) + 8u;
   if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * minBytes > fs.GetRemaining()) {
-    LogMessage(75, "CGraph::Read() - %d vertices do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CGraph::Read() - %d vertices do not fit the file\n", count);
     return false;
   }
   for (int32_t k = 0; k < count; ++k) {
@@ -414,20 +414,20 @@ bool CGraph::ReadVertices(CFileStream& fs, int32_t nVersion) {
     if (nVersion >= 2 && !fs.ReadInt(storedId)) break;
     if (nVersion == 3) id = storedId;
     if (!fs.ReadInt(x) || !fs.ReadInt(y)) {
-      LogMessage(75, "CGraph::Read() - vertex %d of %d is cut off\n", k, count);
+      LogMessage(LOG_WARNING, "CGraph::Read() - vertex %d of %d is cut off\n", k, count);
       return false;
     }
     if (!AddVertex(id, CPoint2i(x, y))) {
-      LogMessage(75, "CGraph::Read() - vertex id %d appears twice\n", id);
+      LogMessage(LOG_WARNING, "CGraph::Read() - vertex id %d appears twice\n", id);
       return false;
     }
     if (!m_mapEdges[id]->Read(fs)) {
-      LogMessage(75, "CGraph::Read() - cannot read the edges of vertex %d\n", id);
+      LogMessage(LOG_WARNING, "CGraph::Read() - cannot read the edges of vertex %d\n", id);
       return false;
     }
   }
   if (static_cast<int32_t>(m_mapPositions.size()) != count) {
-    LogMessage(75, "CGraph::Read() - vertex %d of %d is cut off\n", GetVertexCount(), count);
+    LogMessage(LOG_WARNING, "CGraph::Read() - vertex %d of %d is cut off\n", GetVertexCount(), count);
     return false;
   }
   return true;

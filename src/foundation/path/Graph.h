@@ -75,7 +75,7 @@ class CGraph {
   bool Write(CFileStream& fs) const;
   // Clears, then reads versions 1 to 3. False for another version (not logged), and for a cut or
   // inconsistent record (logged; the graph is then left empty).
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::map<int32_t, CGraphEdgeList*> m_mapEdges;
   std::map<int32_t, CPoint2i> m_mapPositions;
@@ -83,5 +83,5 @@ class CGraph {
 
  private:
   bool SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const;
-  bool ReadVertices(CFileStream& fs, int32_t nVersion);
+  [[nodiscard]] bool ReadVertices(CFileStream& fs, int32_t nVersion);
 };

@@ -58,17 +58,17 @@ bool CGraphEdgeList::Write(CFileStream& fs) const {
 bool CGraphEdgeList::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CGraphEdgeList::Read() - the edge list is cut off\n");
+    LogMessage(LOG_WARNING, "CGraphEdgeList::Read() - the edge list is cut off\n");
     return false;
   }
   if (version != 1) {
-    LogMessage(75, "CGraphEdgeList::Read() - unknown edge list version %d\n", version);
+    LogMessage(LOG_WARNING, "CGraphEdgeList::Read() - unknown edge list version %d\n", version);
     return false;
   }
   int32_t count = 0;
   if (!fs.ReadInt(count) || count < 0 ||
       static_cast<uint64_t>(count) * GRAPH_EDGE_RECORD_BYTES > fs.GetRemaining()) {
-    LogMessage(75, "CGraphEdgeList::Read() - %d edges do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CGraphEdgeList::Read() - %d edges do not fit the file\n", count);
     return false;
   }
   std::vector<std::unique_ptr<CGraphEdge>> edges;
@@ -76,7 +76,7 @@ bool CGraphEdgeList::Read(CFileStream& fs) {
   for (int32_t i = 0; i < count; ++i) {
     auto edge = std::make_unique<CGraphEdge>();
     if (!edge->Read(fs)) {
-      LogMessage(75, "CGraphEdgeList::Read() - cannot read edge %d of %d\n", i, count);
+      LogMessage(LOG_WARNING, "CGraphEdgeList::Read() - cannot read edge %d of %d\n", i, count);
       return false;
     }
     edges.push_back(std::move(edge));

@@ -18,7 +18,7 @@ class CGraphEdge {
   // version 1, from, to, length, extra cost.
   bool Write(CFileStream& fs) const;
   // False for another version or a short file; the fields are then unchanged.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   int32_t m_nFrom = 0;
   int32_t m_nTo = 0;
@@ -52,7 +52,7 @@ class CGraphEdgeList {
   // Appends one new edge per edge record. A list of another version, a count the file cannot
   // hold or an edge record of another version refuses the whole record (logged): the list then
   // keeps only what it held before.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<CGraphEdge*> m_lstEdges;
 };

@@ -40,7 +40,7 @@ bool CGraphPreComputedPath::Read(CFileStream& fs, bool* pbUnknownVersion) {
   if (pbUnknownVersion) *pbUnknownVersion = false;
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CGraphPreComputedPath::Read() - the table is cut off\n");
+    LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - the table is cut off\n");
     return false;
   }
   if (version != 1 && version != 2) {
@@ -49,14 +49,14 @@ bool CGraphPreComputedPath::Read(CFileStream& fs, bool* pbUnknownVersion) {
   }
   int32_t n = 0;
   if (!fs.ReadInt(n)) {
-    LogMessage(75, "CGraphPreComputedPath::Read() - the table is cut off\n");
+    LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - the table is cut off\n");
     return false;
   }
   bool present = true;
   if (version == 2) {
     uint8_t b = 0;
     if (!fs.ReadValue(b)) {
-      LogMessage(75, "CGraphPreComputedPath::Read() - the table is cut off\n");
+      LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - the table is cut off\n");
       return false;
     }
     present = b != 0;
@@ -64,14 +64,14 @@ bool CGraphPreComputedPath::Read(CFileStream& fs, bool* pbUnknownVersion) {
   if (!present || n == 0) return true;
   // A cell takes at least a distance and an empty list record (16 bytes).
   if (n < 0 || static_cast<uint64_t>(n) * static_cast<uint64_t>(n) * 16u > fs.GetRemaining()) {
-    LogMessage(75, "CGraphPreComputedPath::Read() - a table of %d x %d does not fit the file\n", n, n);
+    LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - a table of %d x %d does not fit the file\n", n, n);
     return false;
   }
   Allocate(n);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (!fs.ReadValue(m_ppDistances[i][j]) || !m_ppPaths[i][j].Read(fs)) {
-        LogMessage(75, "CGraphPreComputedPath::Read() - cannot read cell [%d][%d]\n", i, j);
+        LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - cannot read cell [%d][%d]\n", i, j);
         Clear();
         return false;
       }

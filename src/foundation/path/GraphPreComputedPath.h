@@ -28,7 +28,7 @@ class CGraphPreComputedPath {
   // Clears, then reads table versions 1 (no presence byte) and 2. Another version leaves the
   // table empty and returns false with *pbUnknownVersion set; a cut or oversized table is
   // refused (logged) and leaves the table empty.
-  bool Read(CFileStream& fs, bool* pbUnknownVersion = nullptr);
+  [[nodiscard]] bool Read(CFileStream& fs, bool* pbUnknownVersion = nullptr);
 
   std::vector<std::vector<double>> m_ppDistances;
   std::vector<std::vector<CIntList>> m_ppPaths;

@@ -13,7 +13,7 @@ uint64_t CellCount(const CPathMapInformation& map) {
 
 bool CNearbyVertexTable::Attach(const CPathMapInformation& owner) {
   if (!owner.HasGrid()) {
-    LogMessage(75, "CNearbyVertexTable::Attach() - the path map has no grid\n");
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Attach() - the path map has no grid\n");
     return false;
   }
   m_pOwner = &owner;
@@ -39,24 +39,24 @@ void CNearbyVertexTable::SetAt(int nIndex, uint16_t nValue) {
 CNearbyVertexTable::EReadResult CNearbyVertexTable::ReadRecord(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CNearbyVertexTable::Read() - the table is cut off\n");
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - the table is cut off\n");
     return EReadResult::Cut;
   }
   if (version != 1 && version != 2) {
-    LogMessage(75, "CNearbyVertexTable::Read() - unknown table version %d\n", version);
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - unknown table version %d\n", version);
     return EReadResult::Refused;
   }
   if (version == 2) {
     uint8_t present = 0;
     if (!fs.ReadValue(present)) {
-      LogMessage(75, "CNearbyVertexTable::Read() - the table is cut off\n");
+      LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - the table is cut off\n");
       return EReadResult::Cut;
     }
     if (present == 0) return EReadResult::Refused;
   }
   int32_t count = 0;
   if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * 2u > fs.GetRemaining()) {
-    LogMessage(75, "CNearbyVertexTable::Read() - %d entries do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - %d entries do not fit the file\n", count);
     return EReadResult::Cut;
   }
   const size_t bytes = static_cast<size_t>(count) * 2u;
@@ -68,14 +68,14 @@ CNearbyVertexTable::EReadResult CNearbyVertexTable::ReadRecord(CFileStream& fs) 
   }
   const uint64_t expected = CellCount(*m_pOwner);
   if (static_cast<uint64_t>(count) != expected || (!m_pIndices.empty() && m_pIndices.size() != expected)) {
-    LogMessage(75, "CNearbyVertexTable::Read() - %d entries for a path map of %llu cells\n", count,
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - %d entries for a path map of %llu cells\n", count,
                static_cast<unsigned long long>(expected));
     fs.SeekRelative(static_cast<int32_t>(bytes));
     return EReadResult::Refused;
   }
   std::vector<uint16_t> values(static_cast<size_t>(count));
   if (count > 0 && !fs.Read(values.data(), bytes)) {
-    LogMessage(75, "CNearbyVertexTable::Read() - the table is cut off\n");
+    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - the table is cut off\n");
     return EReadResult::Cut;
   }
   m_pIndices.swap(values);

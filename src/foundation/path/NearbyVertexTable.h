@@ -35,8 +35,8 @@ class CNearbyVertexTable {
   // Versions 1 and 2. With an owner the count must equal its cell count (and the entries already
   // attached); without one the entries are read past and dropped. Failures are logged and leave
   // the entries as they were.
-  bool Read(CFileStream& fs) { return ReadRecord(fs) == EReadResult::Read; }
-  EReadResult ReadRecord(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs) { return ReadRecord(fs) == EReadResult::Read; }
+  [[nodiscard]] EReadResult ReadRecord(CFileStream& fs);
   // Version 2; the presence byte is 1 when an owner is set, followed by the owner's cell count
   // and the entries (0xFFFF where the table holds none). True when every byte was written.
   bool Write(CFileStream& fs) const;

@@ -24,7 +24,7 @@ CPoint2i CPathWayPoints::Get(int nIndex) const {
 CPathDB::CPathDB(const char* pszFileName, const CSize2i& gridSize) : m_GridSize(gridSize) {
   CFileStream fs;
   if (!pszFileName || !fs.Open(pszFileName, "rb")) return;
-  Read(fs);
+  (void)Read(fs);  // Read logs a database it cannot use; a constructor has no result to give
   fs.Close();
 }
 
@@ -52,18 +52,18 @@ bool CPathDB::Read(CFileStream& fs) {
   DeletePaths();
   int32_t version = 0;
   if (!fs.ReadInt(version) || version != 2) {
-    LogMessage(75, "CPathDB::Read() - not a path database of version 2\n");
+    LogMessage(LOG_WARNING, "CPathDB::Read() - not a path database of version 2\n");
     return false;
   }
   uint32_t count = 0;
   if (!fs.ReadValue(count)) {
-    LogMessage(75, "CPathDB::Read() - the path count is cut off\n");
+    LogMessage(LOG_WARNING, "CPathDB::Read() - the path count is cut off\n");
     return false;
   }
   if (count == 0) return true;
   // The shortest path record holds 3 cells and its length byte.
   if (static_cast<uint64_t>(count) * 7u > fs.GetRemaining()) {
-    LogMessage(75, "CPathDB::Read() - %u paths do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CPathDB::Read() - %u paths do not fit the file\n", count);
     return false;
   }
   // Staged, so that a refused file leaves nothing behind.
@@ -74,17 +74,17 @@ bool CPathDB::Read(CFileStream& fs) {
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t n = 0;
     if (!fs.ReadValue(n)) {
-      LogMessage(75, "CPathDB::Read() - path %u of %u is cut off\n", i, count);
+      LogMessage(LOG_WARNING, "CPathDB::Read() - path %u of %u is cut off\n", i, count);
       return false;
     }
     if (n <= 2 || n - 2 > PATHDB_MAX_WAY_POINTS) {
-      LogMessage(75, "CPathDB::Read() - path %u has %u cells (3 to %d are allowed)\n", i, n,
+      LogMessage(LOG_WARNING, "CPathDB::Read() - path %u has %u cells (3 to %d are allowed)\n", i, n,
                  PATHDB_MAX_WAY_POINTS + 2);
       return false;
     }
     uint8_t cells[2 * (PATHDB_MAX_WAY_POINTS + 2)];
     if (!fs.Read(cells, 2u * n)) {
-      LogMessage(75, "CPathDB::Read() - path %u of %u is cut off\n", i, count);
+      LogMessage(LOG_WARNING, "CPathDB::Read() - path %u of %u is cut off\n", i, count);
       return false;
     }
     const CPoint2i first(cells[0], cells[1]);

@@ -72,7 +72,7 @@ class CPathDB {
   // Version 2: the count and the path records. True when every counted path was read. An unknown
   // version, a count or a path the file cannot hold, or a path of fewer than 3 or more than 66
   // cells refuses the whole file (logged): the database is then empty.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // The key both directions of travel share, and whether a's database index (column-major,
   // x * rows + y) is the larger.
   void GetKey(const CPoint2i& a, const CPoint2i& b, uint32_t& nKey, bool& bReversed) const;

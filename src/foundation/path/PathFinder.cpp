@@ -82,7 +82,7 @@ void CPathFinder::COpenList::Insert(CPathNode* pNode) {
 // ---- path finder -----------------------------------------------------------------------------
 
 CPathFinder::CPathFinder(int nNodeLimit) : m_nNodeLimit(nNodeLimit) {
-  LogMessage(99, "Entering CPathFinder::CPathFinder\n");
+  LogMessage(LOG_ERROR, "Entering CPathFinder::CPathFinder\n");
 }
 
 CPathFinder::~CPathFinder() = default;
@@ -147,8 +147,15 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) * static_cast<size_t>(pMap->GetRows()) : 0;
   if (m_aCellNodes.size() != cells) m_aCellNodes.assign(cells, nullptr);
 
-  const CPoint2i startCell = pMap->PointToCell(ptFrom);
-  const CPoint2i goalCell = pMap->PointToCell(ptTo);
+  // A search never leaves the grid: ends outside it (passable on a map without strict bounds)
+  // are taken into it, so that a goal that cannot be reached costs at most the grid's cells.
+  auto intoGrid = [pMap](CPoint2i cell) {
+    cell.m_nX = std::clamp(cell.m_nX, 0, std::max(0, pMap->GetColumns() - 1));
+    cell.m_nY = std::clamp(cell.m_nY, 0, std::max(0, pMap->GetRows() - 1));
+    return cell;
+  };
+  const CPoint2i startCell = intoGrid(pMap->PointToCell(ptFrom));
+  const CPoint2i goalCell = intoGrid(pMap->PointToCell(ptTo));
   CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
   if (!goal) {
     FreeNodes();
@@ -208,7 +215,10 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) { return m_pMap->IsCellPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
+  auto passable = [&](int dx, int dy) {
+    const CPoint2i cell(c.m_nX + dx, c.m_nY + dy);
+    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
+  };
   const bool n = passable(0, -1);
   const bool e = passable(1, 0);
   const bool s = passable(0, 1);
@@ -426,7 +436,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       }
       if (!(c + 0.001 < cost[ni])) continue;
       if (prev[current] == ni) {
-        LogMessage(99, state[ni] == kOpen
+        LogMessage(LOG_ERROR, state[ni] == kOpen
                            ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                            : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
@@ -451,9 +461,9 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     const uint32_t p = static_cast<uint32_t>(prev[i]);
     bool store = true;
     if (p > PATHFINDER_MAX_PREDECESSOR) {
-      LogMessage(99, "Warning::Overflow in pathfinder data.  ");
-      LogMessage(99, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
-      LogMessage(99, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
+      LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder data.  ");
+      LogMessage(LOG_ERROR, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
+      LogMessage(LOG_ERROR, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
       // No value could name the predecessor: the cell is left out rather than pointing elsewhere.
       store = false;
     }
@@ -463,11 +473,11 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       const int shown = truncated >= static_cast<double>(std::numeric_limits<int>::max())
                             ? std::numeric_limits<int>::max()
                             : static_cast<int>(truncated);
-      LogMessage(99, "Warning::Overflow in pathfinder cost. ");
-      LogMessage(99, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
+      LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder cost. ");
+      LogMessage(LOG_ERROR, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
                  startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
                  static_cast<int>(i / static_cast<size_t>(columns)), shown, static_cast<int>(PATHFINDER_MAX_COST));
-      LogMessage(99, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
+      LogMessage(LOG_ERROR, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
       // The cost saturates: the cell stays reachable and its predecessor chain intact.
       packedCost = PATHFINDER_MAX_COST;
     } else {

@@ -106,7 +106,8 @@ class CPathFinder {
   CPathNode* m_pClosed = nullptr;  // first node of the closed list
   std::vector<CPathNode*> m_Stack;
   // The nodes of the running search, and each cell's node: by index inside the grid, in an
-  // ordered map outside it (where a map without strict bounds lets a search wander).
+  // ordered map outside it (a search takes its ends into the grid and never steps out of it, so
+  // only a direct caller of the search could put a node there).
   std::deque<CPathNode> m_Nodes;
   std::vector<CPathNode*> m_aCellNodes;
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;

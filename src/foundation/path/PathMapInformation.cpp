@@ -12,6 +12,7 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/containers/Pt2iList.h"
+#include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
@@ -96,7 +97,7 @@ bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCel
                                uint8_t bStrictBounds, int nUserValue, const char* pszDBFileName,
                                double dHexAngle, double dHexWidth) {
   if (nCellWidth < 1 || nCellHeight < 1 || nWidth < 0 || nHeight < 0) {
-    LogMessage(75, "CPathMapInformation::Init() - a map of %d x %d with cells of %d x %d cannot be built\n",
+    LogMessage(LOG_WARNING, "CPathMapInformation::Init() - a map of %d x %d with cells of %d x %d cannot be built\n",
                nWidth, nHeight, nCellWidth, nCellHeight);
     return false;
   }
@@ -104,7 +105,7 @@ bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCel
   const int rows = nHeight / nCellHeight;
   const int64_t cells = static_cast<int64_t>(columns) * rows;
   if (cells > std::numeric_limits<int32_t>::max()) {
-    LogMessage(75, "CPathMapInformation::Init() - %d x %d cells are too many\n", columns, rows);
+    LogMessage(LOG_WARNING, "CPathMapInformation::Init() - %d x %d cells are too many\n", columns, rows);
     return false;
   }
   m_Hexagon.Init(dHexAngle, dHexWidth);
@@ -127,11 +128,11 @@ bool CPathMapInformation::Read(CFileStream& fs) {
   FreeContents();
   int32_t version = 0;
   if (!fs.ReadInt(version)) {
-    LogMessage(75, "CPathMapInformation::Read() - the record is cut off\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off\n");
     return false;
   }
   if (version < 1 || version > 5) {
-    LogMessage(75, "CPathMapInformation::Read() - unknown path map version %d\n", version);
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - unknown path map version %d\n", version);
     return false;
   }
   CRect2iList bands;
@@ -168,25 +169,29 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
   uint8_t uniform = 0;
   uint8_t strict = 0;
   if (!fs.ReadInt(userValue) || !fs.ReadValue(uniform) || !fs.ReadValue(strict)) {
-    LogMessage(75, "CPathMapInformation::Read() - the header is cut off\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the header is cut off\n");
     return false;
   }
   CSize2i cellSize;
   CSize2i gridSize;
   if (!ReadSizeRecord(fs, cellSize) || !ReadSizeRecord(fs, gridSize)) {
-    LogMessage(75, "CPathMapInformation::Read() - cannot read the cell and grid sizes\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read the cell and grid sizes\n");
     return false;
   }
   const int64_t cells = static_cast<int64_t>(gridSize.m_nCX) * gridSize.m_nCY;
+  // The map itself, grid times cell size, must lie in map units of 32 bits.
+  const int64_t width = static_cast<int64_t>(gridSize.m_nCX) * cellSize.m_nCX;
+  const int64_t height = static_cast<int64_t>(gridSize.m_nCY) * cellSize.m_nCY;
   if (cellSize.m_nCX < 1 || cellSize.m_nCY < 1 || gridSize.m_nCX < 0 || gridSize.m_nCY < 0 ||
-      cells > std::numeric_limits<int32_t>::max()) {
-    LogMessage(75, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n", cellSize.m_nCX,
+      cells > std::numeric_limits<int32_t>::max() || width > std::numeric_limits<int32_t>::max() ||
+      height > std::numeric_limits<int32_t>::max()) {
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n", cellSize.m_nCX,
                cellSize.m_nCY, gridSize.m_nCX, gridSize.m_nCY);
     return false;
   }
   CRect2i bounds;
   if (!bounds.Read(fs)) {
-    LogMessage(75, "CPathMapInformation::Read() - cannot read the bounds\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read the bounds\n");
     return false;
   }
   m_nUserValue = userValue;
@@ -202,18 +207,18 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
 
   uint8_t gridPresent = 1;
   if (nVersion >= 3 && !fs.ReadValue(gridPresent)) {
-    LogMessage(75, "CPathMapInformation::Read() - the record is cut off before the grid\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off before the grid\n");
     return false;
   }
   if (gridPresent) {
     if (static_cast<uint64_t>(cells) > fs.GetRemaining()) {
-      LogMessage(75, "CPathMapInformation::Read() - a grid of %d x %d does not fit the file\n", gridSize.m_nCX,
+      LogMessage(LOG_WARNING, "CPathMapInformation::Read() - a grid of %d x %d does not fit the file\n", gridSize.m_nCX,
                  gridSize.m_nCY);
       return false;
     }
     m_ppCodes.assign(static_cast<size_t>(cells), 0);
     if (cells > 0 && !fs.Read(m_ppCodes.data(), static_cast<size_t>(cells))) {
-      LogMessage(75, "CPathMapInformation::Read() - cannot read the grid\n");
+      LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read the grid\n");
       return false;
     }
   }
@@ -222,18 +227,18 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
     for (auto& table : m_ppCellPairs) {
       uint8_t present = 0;
       if (!fs.ReadValue(present)) {
-        LogMessage(75, "CPathMapInformation::Read() - the record is cut off in the pair tables\n");
+        LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off in the pair tables\n");
         return false;
       }
       if (!present) continue;
       if (static_cast<uint64_t>(cells) * sizeof(CPathCellPair) > fs.GetRemaining()) {
-        LogMessage(75, "CPathMapInformation::Read() - a pair table of %lld cells does not fit the file\n",
+        LogMessage(LOG_WARNING, "CPathMapInformation::Read() - a pair table of %lld cells does not fit the file\n",
                    static_cast<long long>(cells));
         return false;
       }
       table.assign(static_cast<size_t>(cells), CPathCellPair());
       if (cells > 0 && !fs.Read(table.data(), static_cast<size_t>(cells) * sizeof(CPathCellPair))) {
-        LogMessage(75, "CPathMapInformation::Read() - cannot read a pair table\n");
+        LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read a pair table\n");
         return false;
       }
     }
@@ -250,7 +255,7 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
   if (!ReadRowLists(fs, nVersion)) return false;
 
   if (nVersion >= 4 && !bands.Read(fs)) {
-    LogMessage(75, "CPathMapInformation::Read() - cannot read the open bands\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read the open bands\n");
     return false;
   }
   return true;
@@ -261,7 +266,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   if (nVersion >= 3) {
     uint8_t b = 0;
     if (!fs.ReadValue(b)) {
-      LogMessage(75, "CPathMapInformation::Read() - the record is cut off before the row lists\n");
+      LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off before the row lists\n");
       return false;
     }
     present = b != 0;
@@ -275,14 +280,14 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   // Every cell takes at least its presence byte, or in version 2 its rows empty lists.
   const uint64_t leastBytes = nVersion == 2 ? cells * static_cast<uint64_t>(rows) * 2u : cells;
   if (leastBytes > remaining) {
-    LogMessage(75, "CPathMapInformation::Read() - the row lists of %d x %d cells do not fit the file\n", columns,
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the row lists of %d x %d cells do not fit the file\n", columns,
                rows);
     return false;
   }
   // The lists are parsed from memory: one read instead of one per value.
   std::vector<uint8_t> bytes(remaining);
   if (remaining > 0 && !fs.Read(bytes.data(), remaining)) {
-    LogMessage(75, "CPathMapInformation::Read() - cannot read the row lists\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cannot read the row lists\n");
     return false;
   }
   size_t at = 0;
@@ -293,7 +298,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   };
   auto takeShort = [&](int16_t& v) {
     if (at + 2 > bytes.size()) return false;
-    std::memcpy(&v, &bytes[at], 2);
+    v = static_cast<int16_t>(plat::ReadLE16(&bytes[at]));
     at += 2;
     return true;
   };
@@ -330,7 +335,7 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
     }
   }
   if (!ok) {
-    LogMessage(75, "CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n");
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n");
     return false;
   }
   fs.Seek(start + static_cast<uint32_t>(at));
@@ -351,7 +356,12 @@ CPoint2i CPathMapInformation::PointToCell(const CPoint2i& pt) const {
 }
 
 CPoint2i CPathMapInformation::CellCentre(const CPoint2i& cell) const {
-  return {cell.m_nX * m_CellSize.m_nCX + m_CellSize.m_nCX / 2, cell.m_nY * m_CellSize.m_nCY + m_CellSize.m_nCY / 2};
+  // In 64 bits: a cell far outside the grid lands on the edge of the int range, never wraps.
+  auto centre = [](int32_t index, int32_t size) {
+    const int64_t v = int64_t{index} * size + size / 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {centre(cell.m_nX, m_CellSize.m_nCX), centre(cell.m_nY, m_CellSize.m_nCY)};
 }
 
 CPoint2i CPathMapInformation::CellIndexToCell(int nIndex) const {

@@ -76,14 +76,14 @@ class CPathMapInformation {
   // Replaces the map's contents (all but the open bands, which the record's own bands are added
   // to) with a record of versions 1 to 5. False for an unknown version and for a cut or
   // inconsistent record (logged); the map then has no grid.
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
   // Version 4: the header, the grid, an absent nearby-vertex table and row lists, the open
   // bands. The pair tables are not written. True when every byte was written.
   bool Write(CFileStream& fs) const;
   // Frees the code grid and the per-cell tables.
   void Release();
   // Appends a CRect2iList record to the open bands; nothing is appended when it is refused.
-  bool ReadOpenBands(CFileStream& fs);
+  [[nodiscard]] bool ReadOpenBands(CFileStream& fs);
 
   bool HasGrid() const { return !m_ppCodes.empty(); }
   int GetColumns() const { return m_GridSize.m_nCX; }
@@ -165,7 +165,7 @@ class CPathMapInformation {
     return m_ppCodes[static_cast<size_t>(cell.m_nX) * static_cast<size_t>(m_GridSize.m_nCY) +
                      static_cast<size_t>(cell.m_nY)];
   }
-  bool ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iList& bands);
-  bool ReadRowLists(CFileStream& fs, int32_t nVersion);
+  [[nodiscard]] bool ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iList& bands);
+  [[nodiscard]] bool ReadRowLists(CFileStream& fs, int32_t nVersion);
   void FreeContents();
 };

@@ -50,7 +50,8 @@ bool CMyString::Write(CFileStream& fs) {
   return ok;
 }
 
-void CMyString::Read(CFileStream& fs) { fs.ReadString(m_strText); }
+// A string cut short by the end of the file keeps what was read.
+void CMyString::Read(CFileStream& fs) { (void)fs.ReadString(m_strText); }
 
 void ConvertToWide(char16_t* pBuffer, const char* pszText, int nLen) {
   if (!pBuffer || !pszText) return;

@@ -24,7 +24,8 @@ bool CMyWideString::Write(CFileStream& fs) {
   return ok;
 }
 
-void CMyWideString::Read(CFileStream& fs) { fs.ReadWideString(m_strText); }
+// A string cut short by the end of the file keeps what was read.
+void CMyWideString::Read(CFileStream& fs) { (void)fs.ReadWideString(m_strText); }
 
 CMyWideString CMyWideStringList::PopFront() {
   if (m_lstStrings.empty()) return CMyWideString();

@@ -21,7 +21,7 @@ class CStringList {
   bool GetAt(int nIndex, char* pBuffer, int nLen) const;
 
   bool Write(CFileStream& fs);
-  bool Read(CFileStream& fs);
+  [[nodiscard]] bool Read(CFileStream& fs);
 
   std::list<std::string> m_lstStrings;
 };

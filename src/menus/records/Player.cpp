@@ -32,7 +32,7 @@ bool CPlayer::Read(CFileStream& fs) {
   bool ok = fs.ReadValue(ids) && fs.ReadValue(relations);
   if (ok && version == 2) ok = fs.ReadWideString(name, PLAYER_NAME_LENGTH + 1);
   if (!ok) {
-    LogMessage(75, "CPlayer::Read - the record is cut short or its name is too long\n");
+    LogMessage(LOG_WARNING, "CPlayer::Read - the record is cut short or its name is too long\n");
     return false;
   }
   m_nSide = ids[0];

@@ -44,7 +44,7 @@ TEST_F(AltitudeMapTest, TheBaseMapIsFlatAndEmpty) {
 
 TEST_F(AltitudeMapTest, RecordRoundTripAndRefusals) {
   CAltitudeMap map;
-  map.LoadData("x");
+  ASSERT_TRUE(map.LoadData("x"));
   {
     CFileStream fs;
     ASSERT_TRUE(fs.Open("out.bin", "wb"));
@@ -62,7 +62,7 @@ TEST_F(AltitudeMapTest, RecordRoundTripAndRefusals) {
   // flag keeps its value.
   for (const std::string& bytes : {Le32({2}) + Bytes({0}), std::string("\1\0", 2), Le32({1})}) {
     CAltitudeMap loaded;
-    loaded.LoadData("x");
+    ASSERT_TRUE(loaded.LoadData("x"));
     EXPECT_FALSE(ReadRecord(loaded, bytes));
     EXPECT_TRUE(loaded.m_bLoaded);
   }

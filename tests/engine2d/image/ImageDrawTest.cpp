@@ -10,6 +10,7 @@
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -103,16 +104,7 @@ const char* const kDraw2Members = R"(
   89 25 25 30
 )";
 
-class ImageDrawTest : public WorkDirTest {
- protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
+class ImageDrawTest : public LogFileTest {
 };
 
 // A 4 x 4 source of the format with opaque, non-key pixels of index/bytes 1..16.

@@ -11,22 +11,15 @@
 #include "foundation/math/MathLib.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/containers/UIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using namespace fixtures;
 
 namespace {
 
-class ImageFilesTest : public WorkDirTest {
+class ImageFilesTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   // The image's pixel bytes row by row, without padding.
   static std::string Rows(const CMyImage& img) {
     std::string s;
@@ -175,7 +168,6 @@ TEST_F(ImageFilesTest, DamagedBitmapsAreRefusedAndLogged) {
   const Case cases[] = {
       {"empty file", "", E_NOTIMPL, "File was not a bitmap"},
       {"headers cut short", good.substr(0, 30), E_FAIL, "damaged"},
-      {"pixel rows cut short", good.substr(0, good.size() - 1), E_FAIL, "damaged"},
       {"zero width", with(Picture3x2(false), [](Bmp& b) { b.width = 0; }), E_FAIL, "damaged"},
       {"negative width", with(Picture3x2(false), [](Bmp& b) { b.width = -3; }), E_FAIL, "damaged"},
       {"zero height", with(Picture3x2(false), [](Bmp& b) { b.height = 0; }), E_FAIL, "damaged"},
@@ -222,6 +214,53 @@ TEST_F(ImageFilesTest, DamagedBitmapsAreRefusedAndLogged) {
     EXPECT_NE(log.find(c.log), std::string::npos) << log;
     std::remove("result.txt");
   }
+}
+
+// A bitmap whose pixel rows end early loads: the bytes the file does not hold stay zero. Only
+// bfSize - bfOffBits bytes are read, never more than the picture's buffer.
+TEST_F(ImageFilesTest, BitmapsCutShortLoadWithTheMissingBytesZero) {
+  const std::string good = Picture3x2(false).File();  // bottom row first in the file
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string rows;  // the image's rows, top first, without padding
+  };
+  std::string claimsLess = good;
+  claimsLess[2] = static_cast<char>(54 + 12);  // bfSize: only the first stored row
+  const Case cases[] = {
+      {"last pixel byte missing", good.substr(0, good.size() - 4), kTopRow.substr(0, 8) + '\0' + kBottomRow},
+      {"top row missing", good.substr(0, good.size() - 12), std::string(9, '\0') + kBottomRow},
+      {"no pixel bytes at all", good.substr(0, 54), std::string(18, '\0')},
+      {"bfSize claims one row", claimsLess, std::string(9, '\0') + kBottomRow},
+      {"file longer than the picture", good + std::string(40, '\7'), kTopRow + kBottomRow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_dir.WriteAll("short.bmp", c.bytes);
+    CMyImage img;
+    ASSERT_EQ(img.Load("short.bmp", false), S_OK);
+    EXPECT_EQ(img.m_nFormat, IMGFMT_BGR24);
+    EXPECT_EQ(img.m_nHeight, 2);
+    EXPECT_EQ(Rows(img), c.rows);
+  }
+
+  // A pair whose colour picture ends early: the missing colour bytes are zero, alpha intact.
+  Bmp alpha;
+  alpha.width = 2;
+  alpha.height = 2;
+  alpha.bits = 8;
+  alpha.extra = BmpPalette([](int i) { return MakeColorValue(i, i, i); });
+  alpha.rows = Padded(Bytes({30, 40})) + Padded(Bytes({10, 20}));
+  m_dir.WriteAll("a.bmp", alpha.File());
+  Bmp colour;
+  colour.width = 2;
+  colour.height = 2;
+  colour.rows = Padded(Bytes({7, 8, 9, 10, 11, 12})) + Padded(Bytes({1, 2, 3, 4, 5, 6}));
+  const std::string colourFile = colour.File();
+  m_dir.WriteAll("c.bmp", colourFile.substr(0, colourFile.size() - 5));
+  CMyImage pair;
+  ASSERT_EQ(pair.LoadBmp("c.bmp", "a.bmp", false), S_OK);
+  EXPECT_EQ(Rows(pair), Bytes({1, 2, 3, 10, 0, 0, 0, 20, 7, 8, 9, 30, 10, 11, 12, 40}));
 }
 
 TEST_F(ImageFilesTest, ColourAndAlphaPairs) {
@@ -467,17 +506,12 @@ TEST_F(ImageFilesTest, DamagedMifRecordsAreRefusedWithTheImageUnchanged) {
   std::vector<Case> cases = {
       {"version 2", Le32({2}) + good.substr(4), false},
       {"palette of 16 entries", record(2, 2, IMGFMT_PAL8, 4, 16, 8, 8), true},
-      {"palette count past the end",
-       record(2, 2, IMGFMT_PAL8, 4, 0, 8, 8).substr(0, 26) + Le32({256}), true},
       {"pixel count not pitch x height", record(2, 2, IMGFMT_BGR24, 8, 0, 12, 12), true},
       {"pitch smaller than a row", record(2, 2, IMGFMT_BGR24, 4, 0, 8, 8), true},
       {"unknown format with pixels", record(2, 2, 7, 8, 0, 16, 16), true},
       {"negative width", record(-2, 2, IMGFMT_BGR24, 8, 0, 0, 0), true},
-      {"pixel count past the end", record(2, 2, IMGFMT_BGR24, 8, 0, 16, 15), true},
-      {"huge pixel count", record(0x4000, 0x4000, IMGFMT_BGRA32, 0x10000, 0, 0x40000000, 4), true},
+      {"cut inside the version word", good.substr(0, 3), false},
   };
-  // Every cut of a good record (after the version word) is refused too.
-  for (size_t n = 4; n < good.size(); ++n) cases.push_back({"cut", good.substr(0, n), true});
 
   g_nLogThreshold = 99;
   for (const Case& c : cases) {
@@ -493,6 +527,54 @@ TEST_F(ImageFilesTest, DamagedMifRecordsAreRefusedWithTheImageUnchanged) {
     EXPECT_EQ(Log().find("image record is damaged") != std::string::npos, c.logged);
     std::remove("result.txt");
   }
+}
+
+// A record that merely ends early reads as far as it goes; what it does not hold stays zero.
+TEST_F(ImageFilesTest, MifRecordsCutShortReadAsFarAsTheyGo) {
+  CMyImage src;
+  ASSERT_TRUE(src.Create(2, 2, 8, IMGFMT_BGR24));
+  for (int i = 0; i < 16; ++i) src.m_pPixels[i] = static_cast<uint8_t>(i + 1);
+  ASSERT_EQ(src.Save("a.mif"), S_OK);
+  const std::string good = m_dir.ReadAll("a.mif");
+  ASSERT_EQ(good.size(), 50u);
+  uint32_t palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = MakeColorValue(i, 1, 2);
+  CMyImage pal;
+  ASSERT_TRUE(pal.Create(1, 1, 4, IMGFMT_PAL8));
+  pal.m_pPalette = palette;  // not owned
+  ASSERT_EQ(pal.Save("p.mif"), S_OK);
+  pal.m_pPalette = nullptr;
+  const std::string withPalette = m_dir.ReadAll("p.mif");
+
+  // Every cut of the pixel rows: the bytes before the cut, then zeros.
+  for (size_t n = 34; n < good.size(); ++n) {
+    SCOPED_TRACE(n);
+    m_dir.WriteAll("cut.mif", good.substr(0, n));
+    CMyImage img;
+    ASSERT_EQ(img.Load("cut.mif", false), S_OK);
+    ASSERT_NE(img.m_pPixels, nullptr);
+    EXPECT_EQ(img.m_nPitch, 8);
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_EQ(img.m_pPixels[i], i < n - 34 ? i + 1 : 0u) << i;
+  }
+  // Cut inside the header or the pixel count: fields not held are zero, so no pixels.
+  for (size_t n : {5u, 12u, 29u, 30u}) {
+    SCOPED_TRACE(n);
+    m_dir.WriteAll("cut.mif", good.substr(0, n));
+    CMyImage img;
+    ASSERT_TRUE(img.Create(1, 1, 4, IMGFMT_BGRA32));
+    ASSERT_EQ(img.Load("cut.mif", false), S_OK);
+    EXPECT_EQ(img.m_pPixels, nullptr);
+    EXPECT_EQ(img.GetPixel(0, 0), 0u);
+  }
+  // Palette cut after two entries: those two are read, the rest zero; no pixel count, no pixels.
+  m_dir.WriteAll("cut.mif", withPalette.substr(0, 30 + 8));
+  CMyImage img;
+  ASSERT_EQ(img.Load("cut.mif", false), S_OK);
+  ASSERT_NE(img.m_pPalette, nullptr);
+  EXPECT_EQ(img.m_pPalette[1], palette[1]);
+  EXPECT_EQ(img.m_pPalette[2], 0u);
+  EXPECT_EQ(img.m_pPixels, nullptr);
 }
 
 TEST_F(ImageFilesTest, SavedBitmapsHaveTheExpectedHeadersAndReadBack) {

@@ -50,7 +50,7 @@ class ComposeRenderer : public CRenderer {
   ComposeRenderer(int w, int h, int nFormat = IMGFMT_BGR24) {
     m_pImageBuffer = new CMyImage;
     const int bpp = CMyImage::GetBytesPerPixel(nFormat);
-    m_pImageBuffer->Create(h, w, w * bpp, nFormat);
+    EXPECT_TRUE(m_pImageBuffer->Create(h, w, w * bpp, nFormat));
     m_bOwnsImageBuffer = true;
     m_nImageFormat = nFormat;
     m_nWidth = w;
@@ -84,7 +84,7 @@ class ComposeRenderer : public CRenderer {
 CMyImage *Picture(const std::vector<std::string> &rows) {
   auto *p = new CMyImage;
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  p->Create(h, w, w * 3, IMGFMT_BGR24);
+  EXPECT_TRUE(p->Create(h, w, w * 3, IMGFMT_BGR24));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) p->SetPixel(x, y, kColours.at(rows[y][x]));
   return p;
@@ -225,7 +225,7 @@ TEST(ComposeSceneTest, StaticSceneSpritesInDepthOrderWithTheirTransparencyRules)
       2, 1, 1, 2, 2, false, true,
       [] {
         auto *p = new CMyImage;
-        p->Create(2, 2, 8, IMGFMT_BGRA32);
+        EXPECT_TRUE(p->Create(2, 2, 8, IMGFMT_BGRA32));
         for (int y = 0; y < 2; ++y)
           for (int x = 0; x < 2; ++x) p->SetPixel(x, y, (x || y) ? (kBlue | 0xFF000000u) : kRed);
         return p;
@@ -514,7 +514,7 @@ TEST(ComposeScrollTest, ZoomedSpritesKeepAtLeastOnePixel) {
 // darkening.
 uint32_t Tinted(uint32_t c, float f, bool bBlack, uint32_t colour = 0) {
   CMyImage img;
-  img.Create(1, 1, 3, IMGFMT_BGR24);
+  EXPECT_TRUE(img.Create(1, 1, 3, IMGFMT_BGR24));
   img.SetPixel(0, 0, c);
   if (bBlack)
     img.BlendBlack(f, CRect2i(0, 0, 1, 1));

@@ -25,6 +25,7 @@
 #include "foundation/geometry/Rect2i.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -33,13 +34,13 @@ LRESULT MainProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return plat::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-class GLRendererTest : public WorkDirTest {
+class GLRendererTest : public LogFileTest {
  protected:
   void SetUp() override {
     plat::ShutdownWindowing();
     ASSERT_TRUE(plat::InitWindowing());
     g_nLogThreshold = 50;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     m_r = new CGLRenderer;
   }
   void TearDown() override {
@@ -48,8 +49,6 @@ class GLRendererTest : public WorkDirTest {
       delete m_r;
     }
     plat::ShutdownWindowing();
-    CloseLogFile();
-    g_nLogThreshold = 101;
   }
 
   // Window and display as the program sets them up: depths 24, 32, 16 at 1024 x 768.
@@ -158,7 +157,7 @@ TEST_F(GLRendererTest, WindowedDisplayShowsTheImageBufferTopRowFirst) {
 // A 24-bit picture of w x h whose pixels differ from their neighbours.
 CMyImage* PatternPicture(int w, int h, int seed) {
   auto* p = new CMyImage;
-  p->Create(h, w, w * 3, IMGFMT_BGR24);
+  EXPECT_TRUE(p->Create(h, w, w * 3, IMGFMT_BGR24));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       p->SetPixel(x, y,

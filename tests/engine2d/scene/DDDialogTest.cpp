@@ -11,6 +11,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::MakeSet;
@@ -46,15 +47,11 @@ struct TestDialog : CDDDialog {
 
 LPARAM At(int x, int y) { return plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-class DDDialogTest : public WorkDirTest {
+class DDDialogTest : public LogFileTest {
  protected:
   void SetUp() override { plat::SetTestClock(1000); }
-  void TearDown() override {
-    plat::ReleaseTestClock();
-    g_dwGameFlags = 0;
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
+  void TearDown() override { plat::ReleaseTestClock(); }
+  ScopedGameFlags m_flags;
   void Move(CDDDialog& d, int x, int y) {
     bool pass = false;
     d.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(x, y), &pass);
@@ -106,7 +103,7 @@ TEST_F(DDDialogTest, BackgroundAndImageSetsFromFiles) {
   ASSERT_TRUE(fixtures::WriteBmp("dlg.bmp", 60, 40));
   ASSERT_TRUE(fixtures::WriteBmp("btn.bmp", 90, 20));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDDialog d("dlg.bmp", CPoint2i(10, 20), 5, 3, false);
   ASSERT_NE(d.m_pBackground, nullptr);
   EXPECT_EQ(d.m_rect.ToString(), std::string("(l:10,t:20,r:70,b:60)"));
@@ -134,8 +131,7 @@ TEST_F(DDDialogTest, BackgroundAndImageSetsFromFiles) {
             CPoint2i(12, 22));
   EXPECT_EQ(d.NewBackground("gone.bmp"), nullptr);
   EXPECT_EQ(d.m_pBackground, nullptr);
-  CloseLogFile();
-  const std::string text = m_dir.ReadAll("result.txt");
+  const std::string text = Log();
   EXPECT_NE(text.find("Error in CDDDialog::NewImageSet - loading image missing.bmp failed\n"),
             std::string::npos);
   EXPECT_NE(text.find("Failed to create background from bitmap gone.bmp.\n"), std::string::npos);
@@ -369,7 +365,7 @@ TEST_F(DDDialogTest, NameIndicesAndTextKeys) {
   defs.SetAt("LOCALTEXT_Irda_CMN_OK", 5);
   defs.SetAt("LOCALTEXT_CMN_OK", 6);
   manager.SetTextDefsMap(&defs);
-  g_pLocalTextManager = &manager;
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
   g_dwGameFlags = GAMEFLAG_BRASK;
   d.m_nTextIndex = 4;
   EXPECT_TRUE(d.HasTextKey("CMN_OK", 0));
@@ -379,5 +375,4 @@ TEST_F(DDDialogTest, NameIndicesAndTextKeys) {
   EXPECT_TRUE(d.HasTextKey("CMN_OK", 0));
   d.m_nTextIndex = 6;
   EXPECT_TRUE(d.HasTextKey("CMN_OK", 1));
-  g_pLocalTextManager = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Polygon.h"
 #include "foundation/containers/Pt2iList.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::MakeSet;
@@ -18,21 +19,13 @@ namespace {
 
 // A 200 x 150 field seen through a 100 x 60 viewport at (10, 20) of the screen: the smallest
 // zoom is max(100 / 200, 60 / 150) = 0.5. Pixel colours code the field position.
-class ScrollSceneTest : public WorkDirTest {
+class ScrollSceneTest : public LogFileTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fixtures::WriteBmp("field.bmp", 200, 150, [](int x, int y) {
       return static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 8);
     }));
     ASSERT_NE(scene.NewBackground("field.bmp", &viewport, 100 * 3, IMGFMT_BGR24), nullptr);
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
   }
   CDDImageSet* AddSet(int id, int w, int h) {
     CDDImageSet* p = MakeSet(id, 1, 1, w, h);
@@ -64,7 +57,7 @@ TEST_F(ScrollSceneTest, BackgroundSetsFieldLimitsViewAndBuffer) {
   EXPECT_EQ(BufferPixel(99, 59), CPoint2i(149, 104));
 
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDBkgnd* before = scene.GetBackground();
   EXPECT_EQ(scene.NewBackground("none.bmp", &viewport, 300, IMGFMT_BGR24), nullptr);
   EXPECT_EQ(scene.GetBackground(), before);
@@ -163,7 +156,7 @@ TEST_F(ScrollSceneTest, MiniMapFrameAndCentring) {
   EXPECT_EQ(scene.m_pMiniMapFrame->GetRect().ToString(), std::string("(l:801,t:601,r:821,b:613)"));
 
   g_nLogThreshold = 75;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   scene.CentreOnMiniMapPoint({40, 10});  // one past the last column
   scene.CentreOnMiniMapPoint({-1, 10});
   EXPECT_EQ(View(), "(l:0,t:0,r:100,b:60)");

@@ -10,27 +10,17 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::Le32;
 
 namespace {
 
-class ImageSetTest : public WorkDirTest {
+class ImageSetTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   bool ReadIsd(CImageShrinkData& data, const std::string& bytes) {
-    m_dir.WriteAll("cells.isd", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("cells.isd", "rb"));
-    return data.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return data.Read(fs); });
   }
 };
 
@@ -182,6 +172,11 @@ TEST_F(ImageSetTest, ShrinkDataRecords) {
       {good.substr(0, 10), true},
       {Le32({1, 0x10000, 0x10000}) + cells, true},
       {Le32({1, 1, 2}) + Le32({3, 0, 0, 1, 1}) + cells.substr(20), true},
+      // No cells, yet a table of 2^32 - 1 rows (or a prototype row of as many columns).
+      {Le32({1, 0xffffffff, 0}) + cells, true},
+      {Le32({1, 0, 0xffffffff}) + cells, true},
+      // A coordinate whose differences would leave 32 bits.
+      {Le32({1, 1, 2}) + Le32({1, -0x7fffffff, 0, 0x7fffffff, 1}) + cells.substr(20), true},
   };
   for (const auto& [bytes, logged] : bad) {
     SCOPED_TRACE(bytes.size());

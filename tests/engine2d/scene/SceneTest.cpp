@@ -14,6 +14,7 @@
 #include "foundation/geometry/Polygon.h"
 #include "foundation/containers/Pt2iList.h"
 #include "platform/Cursor.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::CountedSprite;
@@ -21,16 +22,8 @@ using fixtures::MakeSet;
 
 namespace {
 
-class SceneTest : public WorkDirTest {
+class SceneTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
-  }
   // A set of the scene, opaque, of one cell of w x h.
   CDDImageSet* AddSet(int id, int w, int h, int cols = 1) {
     CDDImageSet* p = MakeSet(id, 1, cols, w, h);
@@ -253,7 +246,7 @@ TEST_F(SceneTest, ImageSetsFromFiles) {
   ASSERT_TRUE(fixtures::WriteBmp("pic.bmp", 30, 20));
   ASSERT_TRUE(fixtures::WriteBmp32("alpha32.bmp", 8, 8));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
 
   CDDImageSet* set = scene.NewImageSet("pic.bmp", 5, 2, 3, nullptr, true);
   ASSERT_NE(set, nullptr);
@@ -392,7 +385,7 @@ TEST_F(SceneTest, TooltipSpriteIsAHiddenBarWithACopiedCaption) {
 TEST_F(SceneTest, BackgroundOfAStaticScene) {
   ASSERT_TRUE(fixtures::WriteBmp("bg.bmp", 64, 48));
   g_nLogThreshold = 99;
-  OpenLogFile("result.txt");
+  ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   CDDBkgnd* bg = scene.NewBackground("bg.bmp");
   ASSERT_NE(bg, nullptr);
   EXPECT_EQ(bg->GetWidth(), 64);
@@ -409,7 +402,7 @@ TEST_F(SceneTest, BackgroundOfAStaticScene) {
 TEST_F(SceneTest, BackgroundBufferCopiesTheSourceScaled) {
   // A 24-bit 40 x 20 picture whose left half is red and right half blue.
   auto* pic = new CMyImage;
-  pic->Create(20, 40, 120, IMGFMT_BGR24);
+  EXPECT_TRUE(pic->Create(20, 40, 120, IMGFMT_BGR24));
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) pic->SetPixel(x, y, x < 20 ? 0x0000FFu : 0xFF0000u);
   CDDBkgnd bg(pic);

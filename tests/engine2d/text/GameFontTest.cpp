@@ -6,6 +6,7 @@
 #include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -18,17 +19,13 @@ const char kLuf[] =
     "65 9 0 7 12 0 0\n"
     "66 17 0 8 12 0 0\n";
 
-class GameFontTest : public WorkDirTest {
+class GameFontTest : public LogFileTest {
  protected:
   void SetUp() override {
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();
     WritePicture("font.bmp", 32, 16);
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
   }
 
   // A 24-bit picture whose pixel (0, 0) is the key colour and the rest grey.
@@ -54,15 +51,7 @@ class GameFontTest : public WorkDirTest {
     return buffer.c_str();
   }
 
-  std::string NewLog() {
-    std::string all = m_dir.ReadAll("result.txt");
-    std::string fresh = all.size() > m_nSeen ? all.substr(m_nSeen) : std::string();
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   CGameFont m_font;
-  size_t m_nSeen = 0;
 };
 
 }  // namespace

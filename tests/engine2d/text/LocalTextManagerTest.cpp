@@ -7,6 +7,7 @@ using namespace std::string_literals;
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -23,18 +24,14 @@ std::string Utf16Bytes(const std::u16string& text) {
 std::u16string Text(const CTextBlock* p) { return p ? std::u16string(p->GetText()) : u"<null>"; }
 std::u16string Tag(const CTextBlock* p) { return p ? std::u16string(p->GetTag()) : u"<null>"; }
 
-class LocalTextManagerTest : public WorkDirTest {
+class LocalTextManagerTest : public LogFileTest {
  protected:
   void SetUp() override {
     g_nLogThreshold = 75;
-    OpenLogFile("result.txt");
+    ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
     NewLog();
     m_mgr.m_FontNameMap.SetAt(u"Default", 0);
     m_mgr.m_FontNameMap.SetAt(u"Title", 7);
-  }
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
   }
 
   void Load(const std::u16string& text, int nFirst = 0) {
@@ -42,16 +39,7 @@ class LocalTextManagerTest : public WorkDirTest {
     m_mgr.Read("text.txt", nFirst);
   }
 
-  // What the log received since the last call.
-  std::string NewLog() {
-    std::string all = m_dir.ReadAll("result.txt");
-    std::string fresh = all.size() > m_nSeen ? all.substr(m_nSeen) : std::string();
-    m_nSeen = all.size();
-    return fresh;
-  }
-
   CLocalTextManager m_mgr{16};
-  size_t m_nSeen = 0;
 };
 
 }  // namespace

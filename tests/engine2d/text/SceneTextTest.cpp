@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "support/FontFixtures.h"
 #include "support/SceneFixtures.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDStaticScene.h"
@@ -10,34 +11,23 @@
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::MakeSet;
 
 namespace {
 
-// Font 3 of the game's font manager: every letter 10 pixels wide, the dot 4, the space 5, all 14
-// high (the glyphs share one rectangle of the picture: only their sizes matter here).
+// Font 3 of the game's font manager: a uniform font 14 high.
 class SceneTextTest : public WorkDirTest {
  protected:
-  void SetUp() override {
-    CMyImage img;
-    ASSERT_TRUE(img.Create(16, 16, 48, IMGFMT_BGR24));
-    ASSERT_EQ(img.Save("font.bmp"), S_OK);
-    std::string luf = "32 0 0 5 14 0 0\n46 0 0 4 14 0 0\n";
-    for (char c = 'A'; c <= 'z'; ++c) luf += std::to_string(c) + " 0 0 10 14 0 0\n";
-    m_dir.WriteAll("font.luf", luf);
-    g_FontManager.SetFontFiles(3, "font.bmp", "font.luf");
-  }
-  void TearDown() override {
-    g_FontManager.RemoveAllFonts(true);
-    g_FontManager.RemoveAllFontFiles();
-    g_dwGameFlags = 0;
-  }
+  void SetUp() override { AddUniformFont(3, 14); }
   static std::u16string Text(const CTextBlock* p) { return p ? p->GetText() : u"(none)"; }
   static CPoint2i Pos(const CTextBlock* p) { return {p->m_nX, p->m_nY}; }
 
+  ScopedFontManager m_fonts;
   CDDStaticScene scene;
+  ScopedGameFlags m_flags;
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <vector>
 
 #include "support/RecordBytes.h"
+#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/OwnedObjectList.h"
 #include "foundation/geometry/Polygon.h"
@@ -300,4 +302,43 @@ TEST(OwnedObjectListTest, ClearDeletesOnlyWhenAsked) {
   ClearOwnedObjectList(lst, true);
   EXPECT_EQ(deleted, 2);
   EXPECT_TRUE(lst.empty());
+}
+
+namespace {
+// Notes its deletion in a shared record.
+struct CCounted {
+  CCounted(int nId, std::vector<int>* pDeleted) : m_nId(nId), m_pDeleted(pDeleted) {}
+  ~CCounted() { m_pDeleted->push_back(m_nId); }
+  int m_nId;
+  std::vector<int>* m_pDeleted;
+};
+}  // namespace
+
+// The owning list deletes what it erases or clears, in order and once; a released object is the
+// caller's again.
+TEST(OwnedPtrListTest, DeletesWhatItOwnsAndHandsBackWhatIsReleased) {
+  std::vector<int> deleted;
+  CCounted* pKept = nullptr;
+  {
+    COwnedPtrList<CCounted> lst;
+    for (int i = 1; i <= 4; ++i) lst.push_back(new CCounted(i, &deleted));
+    lst.push_front(new CCounted(0, &deleted));
+    std::vector<int> ids;
+    for (CCounted* p : lst) ids.push_back(p->m_nId);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(lst.front()->m_nId, 0);
+    EXPECT_EQ(lst.back()->m_nId, 4);
+    auto it = std::next(lst.begin(), 2);
+    it = lst.erase(it);  // deletes 2
+    EXPECT_EQ((*it)->m_nId, 3);
+    EXPECT_EQ(deleted, std::vector<int>{2});
+    pKept = lst.Release(it);  // 3 leaves without being deleted
+    EXPECT_EQ(pKept->m_nId, 3);
+    EXPECT_EQ(lst.size(), 3u);
+    lst.insert(lst.begin(), new CCounted(9, &deleted));
+    EXPECT_EQ(lst.front()->m_nId, 9);
+  }
+  EXPECT_EQ(deleted, (std::vector<int>{2, 9, 0, 1, 4}));
+  delete pKept;
+  EXPECT_EQ(deleted.back(), 3);
 }

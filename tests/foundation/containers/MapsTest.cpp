@@ -11,19 +11,10 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/containers/WStrToIntMap.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
-
-// Little-endian int32 fields.
-std::string Le(std::initializer_list<int64_t> values) {
-  std::string s;
-  for (int64_t v : values) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-  }
-  return s;
-}
 
 std::string Text(const std::string& s) { return s + std::string(1, '\0'); }
 
@@ -31,18 +22,11 @@ class MapsTest : public WorkDirTest {
  protected:
   template <class T>
   std::string WriteBytes(T& object) {
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("rec.bin", "wb"));
-    EXPECT_TRUE(object.Write(fs));
-    fs.Close();
-    return m_dir.ReadAll("rec.bin");
+    return WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(object.Write(fs)); });
   }
   template <class T>
   bool ReadBytes(T& object, const std::string& bytes) {
-    m_dir.WriteAll("rec.bin", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("rec.bin", "rb"));
-    return object.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return object.Read(fs); });
   }
 };
 
@@ -82,18 +66,18 @@ TEST_F(MapsTest, UIntMapWritesUnsignedKeyOrderAndMergesOnRead) {
   map.SetAt(0x80000000u, 20);
   map.SetAt(5, 30);
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le({1, 3, 1, 10, 5, 30, 0x80000000u, 20}));
+  EXPECT_EQ(bytes, Le32({1, 3, 1, 10, 5, 30, 0x80000000u, 20}));
 
   CUIntMap target;
   target.SetAt(7, 1);
   target.SetAt(2, 2);
-  ASSERT_TRUE(ReadBytes(target, Le({1, 2, 7, 9, 8, 8})));
+  ASSERT_TRUE(ReadBytes(target, Le32({1, 2, 7, 9, 8, 8})));
   EXPECT_EQ(target.m_mapValues, (std::map<uint32_t, uint32_t>{{2, 2}, {7, 9}, {8, 8}}));
 
   CUIntMap back;
   ASSERT_TRUE(ReadBytes(back, bytes));
   EXPECT_EQ(back.m_mapValues, map.m_mapValues);
-  ASSERT_TRUE(ReadBytes(back, Le({1, 2, 4, 1, 4, 2}))) << "a repeated key: the later wins";
+  ASSERT_TRUE(ReadBytes(back, Le32({1, 2, 4, 1, 4, 2}))) << "a repeated key: the later wins";
   uint32_t v = 0;
   ASSERT_TRUE(back.Find(4, v));
   EXPECT_EQ(v, 2u);
@@ -105,7 +89,7 @@ TEST_F(MapsTest, IntToStrMapsWriteSignedOrderAndTextsVerbatim) {
   map.SetAt(-1, "%s%d");
   map.SetAt(0, nullptr);
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le({1, 3, -1}) + Text("%s%d") + Le({0}) + Text("") + Le({3}) + Text("50%"));
+  EXPECT_EQ(bytes, Le32({1, 3, -1}) + Text("%s%d") + Le32({0}) + Text("") + Le32({3}) + Text("50%"));
 
   CLongToStrMap longMap;
   longMap.SetAt(3, "old");
@@ -146,7 +130,7 @@ TEST_F(MapsTest, StrToIntMapsAreCaseSensitiveAndOrderUnsignedBytes) {
   EXPECT_EQ(v, -4);
 
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le({1, 3}) + Text("Zed") + Le({3}) + Text("abc") + Le({-4}) + Text("\xE9t\xE9") + Le({2}));
+  EXPECT_EQ(bytes, Le32({1, 3}) + Text("Zed") + Le32({3}) + Text("abc") + Le32({-4}) + Text("\xE9t\xE9") + Le32({2}));
 
   CStrToLongMap longMap;
   ASSERT_TRUE(ReadBytes(longMap, bytes)) << "both name maps share the layout";
@@ -161,7 +145,7 @@ TEST_F(MapsTest, TextsBeyondTheRecordLimit) {
   map.SetAt(longest.c_str(), 1);
   map.SetAt(std::string(2000, 'b').c_str(), 2);
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le({1, 2}) + Text(longest) + Le({1}) + Text(std::string(1023, 'b')) + Le({2}))
+  EXPECT_EQ(bytes, Le32({1, 2}) + Text(longest) + Le32({1}) + Text(std::string(1023, 'b')) + Le32({2}))
       << "an over-long text is cut to what the record can carry";
   CStrToIntMap back;
   ASSERT_TRUE(ReadBytes(back, bytes));
@@ -169,11 +153,11 @@ TEST_F(MapsTest, TextsBeyondTheRecordLimit) {
   EXPECT_EQ(back.m_mapValues.count(longest), 1u);
 
   CIntToStrMap names;
-  ASSERT_TRUE(ReadBytes(names, Le({1, 1, 4}) + Text(std::string(1024, 'c'))))
+  ASSERT_TRUE(ReadBytes(names, Le32({1, 1, 4}) + Text(std::string(1024, 'c'))))
       << "the reader's buffer holds 1024 characters";
   EXPECT_EQ(names.m_mapValues[4].size(), 1024u);
   names.SetAt(9, "keep");
-  EXPECT_FALSE(ReadBytes(names, Le({1, 1, 5}) + Text(std::string(1025, 'c'))));
+  EXPECT_FALSE(ReadBytes(names, Le32({1, 1, 5}) + Text(std::string(1025, 'c'))));
   EXPECT_EQ(names.m_mapValues.count(5), 0u) << "a text that overflows the buffer is refused";
 }
 
@@ -195,13 +179,13 @@ TEST_F(MapsTest, BadRecordsAreRefusedAndLeaveTheMap) {
     refusedBy(intToStr, bytes, what);
     refusedBy(strToInt, bytes, what);
   };
-  refusedByAll(Le({2, 1, 7, 9}), "version 2");
-  refusedByAll(Le({0, 1, 7, 9}), "version 0");
-  refusedByAll(Le({1, 0x7FFFFFFF, 7, 9}), "a count the file cannot hold");
+  refusedByAll(Le32({2, 1, 7, 9}), "version 2");
+  refusedByAll(Le32({0, 1, 7, 9}), "version 0");
+  refusedByAll(Le32({1, 0x7FFFFFFF, 7, 9}), "a count the file cannot hold");
 
-  std::string uintRec = Le({1, 2, 1, 2, 3, 4});
-  std::string intToStrRec = Le({1, 2, 1}) + Text("one") + Le({2}) + Text("two");
-  std::string strToIntRec = Le({1, 2}) + Text("one") + Le({1}) + Text("two") + Le({2});
+  std::string uintRec = Le32({1, 2, 1, 2, 3, 4});
+  std::string intToStrRec = Le32({1, 2, 1}) + Text("one") + Le32({2}) + Text("two");
+  std::string strToIntRec = Le32({1, 2}) + Text("one") + Le32({1}) + Text("two") + Le32({2});
   for (size_t n = 0; n < uintRec.size(); ++n)
     refusedBy(uintMap, uintRec.substr(0, n), "cut at " + std::to_string(n));
   for (size_t n = 0; n < intToStrRec.size(); ++n)
@@ -209,8 +193,8 @@ TEST_F(MapsTest, BadRecordsAreRefusedAndLeaveTheMap) {
   for (size_t n = 0; n < strToIntRec.size(); ++n)
     refusedBy(strToInt, strToIntRec.substr(0, n), "cut at " + std::to_string(n));
 
-  EXPECT_TRUE(ReadBytes(uintMap, Le({1, -3}))) << "a negative count reads nothing";
-  EXPECT_TRUE(ReadBytes(intToStr, Le({1, 0})));
+  EXPECT_TRUE(ReadBytes(uintMap, Le32({1, -3}))) << "a negative count reads nothing";
+  EXPECT_TRUE(ReadBytes(intToStr, Le32({1, 0})));
   EXPECT_EQ(uintMap.m_mapValues.size(), 1u);
   EXPECT_EQ(intToStr.m_mapValues.size(), 1u);
   EXPECT_TRUE(ReadBytes(strToInt, strToIntRec)) << "the whole record is read";

@@ -6,44 +6,30 @@
 #include "foundation/io/ColorConversionDB.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
 
-std::string Le(std::initializer_list<int64_t> values) {
-  std::string s;
-  for (int64_t v : values) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-  }
-  return s;
-}
-
 // One conversion as the file holds it: version, n, the two names, then interleaved pairs.
 std::string Entry(const std::string& from, const std::string& to, std::vector<std::pair<int, int>> pairs,
                   int32_t version = 1) {
-  std::string s = Le({version, static_cast<int64_t>(pairs.size())}) + from + '\0' + to + '\0';
-  for (auto [a, b] : pairs) s += Le({a, b});
+  std::string s = Le32({version, static_cast<int64_t>(pairs.size())}) + from + '\0' + to + '\0';
+  for (auto [a, b] : pairs) s += Le32({a, b});
   return s;
 }
 
 std::string Table(std::initializer_list<std::string> entries) {
-  std::string s = Le({1, static_cast<int64_t>(entries.size())});
+  std::string s = Le32({1, static_cast<int64_t>(entries.size())});
   for (const std::string& e : entries) s += e;
   return s;
 }
 
-class ColorConversionDBTest : public WorkDirTest {
+class ColorConversionDBTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CColorConversionDB& db, const std::string& bytes) {
-    m_dir.WriteAll("table.cdb", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("table.cdb", "rb"));
-    return db.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return db.Read(fs); });
   }
   const std::string m_strTable =
       Table({Entry("Purple", "red", {{13379990, 255}, {0x800080, 0x000080}}), Entry("Purple", "blue", {}),
@@ -82,10 +68,10 @@ TEST_F(ColorConversionDBTest, ASecondReadReplacesTheTable) {
   ASSERT_EQ(db.m_nCount, 1);
   EXPECT_EQ(db.FindByName("Purple to green"), 0);
   EXPECT_EQ(db.FindByName("Purple to red"), -1);
-  ASSERT_TRUE(ReadBytes(db, Le({1, 0})));
+  ASSERT_TRUE(ReadBytes(db, Le32({1, 0})));
   EXPECT_EQ(db.m_nCount, 0);
   ASSERT_TRUE(ReadBytes(db, m_strTable));
-  ASSERT_TRUE(ReadBytes(db, Le({1, -2}))) << "a negative count is an empty table";
+  ASSERT_TRUE(ReadBytes(db, Le32({1, -2}))) << "a negative count is an empty table";
   EXPECT_EQ(db.m_nCount, 0);
   EXPECT_TRUE(db.m_aConversions.empty());
 }
@@ -108,15 +94,14 @@ TEST_F(ColorConversionDBTest, BadTablesAreRefusedWithNoEntries) {
     EXPECT_EQ(db.m_nCount, 0) << what;
     EXPECT_TRUE(db.m_aConversions.empty()) << what;
   };
-  refused(Le({2, 0}), "file version 2");
-  refused(Le({1, 0x7FFFFFFF}) + Entry("a", "b", {}), "a count the file cannot hold");
+  refused(Le32({2, 0}), "file version 2");
+  refused(Le32({1, 0x7FFFFFFF}) + Entry("a", "b", {}), "a count the file cannot hold");
   refused(Table({Entry("a", "b", {}), Entry("c", "d", {{1, 2}}, 2), Entry("e", "f", {})}),
           "an entry of another version");
-  refused(Table({Le({1, 0x10000000}) + "a" + '\0' + "b" + '\0' + Le({1, 2})}), "a pair count beyond the file");
+  refused(Table({Le32({1, 0x10000000}) + "a" + '\0' + "b" + '\0' + Le32({1, 2})}), "a pair count beyond the file");
   for (size_t n = 0; n < m_strTable.size(); ++n) refused(m_strTable.substr(0, n), "cut at " + std::to_string(n));
 
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   EXPECT_NE(log.find("CColorConversionDB::Read() - cannot read conversion 1\n"), std::string::npos)
       << "the entry of another version is logged";
   EXPECT_NE(log.find("CColorConversionDB::Read() - 2147483647 conversions do not fit the file\n"),

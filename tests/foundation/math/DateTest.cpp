@@ -5,18 +5,11 @@
 #include "foundation/math/Date.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
-
-std::string Le(std::initializer_list<int64_t> values) {
-  std::string s;
-  for (int64_t v : values) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
-  }
-  return s;
-}
 
 // Year, month, day, hour, sub-hour of a date.
 struct Ymdhs {
@@ -28,17 +21,10 @@ std::string Show(const CDate& d) {
          " " + std::to_string(d.m_nHour) + ":" + std::to_string(d.m_nSubHour);
 }
 
-class DateTest : public WorkDirTest {
+class DateTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CDate& date, const std::string& bytes) {
-    m_dir.WriteAll("date.bin", bytes);
-    CFileStream fs;
-    EXPECT_TRUE(fs.Open("date.bin", "rb"));
-    return date.Read(fs);
+    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return date.Read(fs); });
   }
 };
 
@@ -159,8 +145,7 @@ TEST_F(DateTest, SeasonsAndDaylight) {
     EXPECT_EQ(d.GetSunriseHour(), c.sunrise) << c.month;
     EXPECT_EQ(d.GetSunsetHour(), c.sunset) << c.month;
   }
-  CloseLogFile();
-  std::string log = m_dir.ReadAll("result.txt");
+  std::string log = Log();
   const std::string line = "CDate::GetSeason() - Unknown month\n";
   size_t first = log.find(line);
   ASSERT_NE(first, std::string::npos);
@@ -220,7 +205,7 @@ TEST_F(DateTest, RecordRoundTripAndVersions) {
   fs.Close();
   EXPECT_EQ(d.m_nVersion, 2);
   std::string bytes = m_dir.ReadAll("date.bin");
-  EXPECT_EQ(bytes, Le({2, -1560, 7, 30, 22, 5}));
+  EXPECT_EQ(bytes, Le32({2, -1560, 7, 30, 22, 5}));
 
   CDate back;
   ASSERT_TRUE(ReadBytes(back, bytes));
@@ -228,7 +213,7 @@ TEST_F(DateTest, RecordRoundTripAndVersions) {
   EXPECT_EQ(back.m_nVersion, 2);
 
   CDate old(1500, 3, 12, 8, 4);
-  ASSERT_TRUE(ReadBytes(old, Le({1, 1600, 9})));
+  ASSERT_TRUE(ReadBytes(old, Le32({1, 1600, 9})));
   EXPECT_EQ(Show(old), "1600/9/12 8:4") << "a version-1 record holds only year and month";
   EXPECT_EQ(old.m_nVersion, 1);
 
@@ -241,12 +226,12 @@ TEST_F(DateTest, RecordRoundTripAndVersions) {
 TEST_F(DateTest, UnknownVersionsAndCutRecordsAreRefused) {
   CDate d(1500, 3, 12, 8, 4);
   for (int32_t version : {0, 3, -1}) {
-    EXPECT_FALSE(ReadBytes(d, Le({version, 1600, 9, 1, 1, 1}))) << version;
+    EXPECT_FALSE(ReadBytes(d, Le32({version, 1600, 9, 1, 1, 1}))) << version;
     EXPECT_EQ(Show(d), "1500/3/12 8:4");
     EXPECT_EQ(d.m_nVersion, -1);
   }
-  std::string v2 = Le({2, 1600, 9, 1, 1, 1});
-  std::string v1 = Le({1, 1600, 9});
+  std::string v2 = Le32({2, 1600, 9, 1, 1, 1});
+  std::string v1 = Le32({1, 1600, 9});
   for (const std::string* rec : {&v1, &v2})
     for (size_t n = 0; n < rec->size(); ++n) {
       EXPECT_FALSE(ReadBytes(d, rec->substr(0, n))) << n;

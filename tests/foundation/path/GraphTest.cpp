@@ -6,6 +6,7 @@
 
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "foundation/path/Graph.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/Log.h"
@@ -32,12 +33,8 @@ std::vector<std::pair<int32_t, int32_t>> EdgeEnds(const CGraph& g, int32_t id) {
   return ends;
 }
 
-class GraphRecordTest : public WorkDirTest {
+class GraphRecordTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CGraph& g, const std::string& bytes) {
     return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return g.Read(fs); });
   }
@@ -334,8 +331,7 @@ TEST_F(GraphRecordTest, CutAndInconsistentRecordsAreRefused) {
       << "table beyond the file";
   EXPECT_EQ(g.GetVertexCount(), 0);
 
-  CloseLogFile();
-  const std::string log = m_dir.ReadAll("result.txt");
+  const std::string log = Log();
   EXPECT_NE(log.find("CGraph::Read() - vertex id 4 appears twice\n"), std::string::npos);
   EXPECT_NE(log.find("CGraph::Read() - 268435456 vertices do not fit the file\n"), std::string::npos);
   EXPECT_NE(log.find("CGraphEdgeList::Read() - 50000 edges do not fit the file\n"), std::string::npos);

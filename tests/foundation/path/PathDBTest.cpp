@@ -5,6 +5,7 @@
 
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
@@ -35,12 +36,8 @@ std::list<P> Lookup(const CPathDB& db, const P& a, const P& b, int* flags = null
   return out.m_lstPoints;
 }
 
-class PathDBTest : public WorkDirTest {
+class PathDBTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
   bool ReadBytes(CPathDB& db, const std::string& bytes) {
     return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return db.Read(fs); });
   }
@@ -115,8 +112,7 @@ TEST_F(PathDBTest, BadFilesLeaveTheDatabaseEmpty) {
   EXPECT_TRUE(ReadBytes(db, Database(1, {at64}))) << "64 way points are allowed";
   EXPECT_EQ(Lookup(db, P(0, 0), P(65, 0)).size(), 65u);
 
-  CloseLogFile();
-  const std::string log = m_dir.ReadAll("result.txt");
+  const std::string log = Log();
   EXPECT_NE(log.find("CPathDB::Read() - path 1 has 2 cells (3 to 66 are allowed)\n"), std::string::npos);
   EXPECT_NE(log.find("CPathDB::Read() - path 1 has 67 cells (3 to 66 are allowed)\n"), std::string::npos);
   EXPECT_NE(log.find("CPathDB::Read() - 2147483647 paths do not fit the file\n"), std::string::npos);

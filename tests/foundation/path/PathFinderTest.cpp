@@ -19,6 +19,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/UIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 using P = CPoint2i;
@@ -122,7 +123,7 @@ class PlainAStar {
     nodes_.back()->cell = c;
     return nodes_.back().get();
   }
-  bool Pass(int x, int y) const { return map_->IsCellPassable(P(x, y)); }
+  bool Pass(int x, int y) const { return map_->IsCellInGrid(P(x, y)) && map_->IsCellPassable(P(x, y)); }
   void Expand(Node* n, const P& goal) {
     const int x = n->cell.m_nX, y = n->cell.m_nY;
     const bool N = Pass(x, y - 1), E = Pass(x + 1, y), S = Pass(x, y + 1), W = Pass(x - 1, y);
@@ -211,13 +212,7 @@ std::map<uint32_t, Entry> Decode(const CUIntMap& table) {
   return out;
 }
 
-class PathFinderLogTest : public WorkDirTest {
- protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-  }
-};
+class PathFinderLogTest : public LogFileTest {};
 
 }  // namespace
 
@@ -276,6 +271,31 @@ TEST(PathFinderTest, WalledInStartAndUnreachableGoalEnd) {
   Route(finder, walled, Centre(walled, 1, 1), Centre(walled, 9, 9), false, 10, &used, &found);
   EXPECT_FALSE(found);
   EXPECT_EQ(used, 11) << "the budget ends it";
+}
+
+// Without strict bounds a cell outside the grid answers as its clamped cell does; the search
+// must not take that for room to walk in, nor end outside the grid.
+TEST(PathFinderTest, LooseBoundsKeepTheSearchInTheGrid) {
+  CPathMapInformation map;
+  InitMap(map, 16, 12);
+  map.m_bStrictBounds = 0;
+  for (int y = 0; y < 12; ++y) map.SetCellCode(P(8, y), PATHMAP_CODE_BLOCKED_A);
+  CPathFinder finder(1 << 20);
+  int used = -1;
+  bool found = true;
+  Route(finder, map, Centre(map, 2, 5), Centre(map, 12, 5), false, 1 << 20, &used, &found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(used, 8 * 12 + 1) << "the 8 x 12 cells left of the wall, then the empty list";
+
+  // An end outside the grid is passable here; the route leads to the edge, then to the point.
+  CPathMapInformation open;
+  InitMap(open, 16, 12);
+  open.m_bStrictBounds = 0;
+  const P beyond(16 * 10 + 45, 55);
+  const std::list<P> route = Route(finder, open, Centre(open, 12, 5), beyond, false, 1 << 20, &used, &found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(route, (std::list<P>{Centre(open, 13, 5), Centre(open, 14, 5), beyond}))
+      << "the goal's cell is the edge cell (15, 5), which the point itself stands for";
 }
 
 TEST(PathFinderTest, CorridorRoutes) {
@@ -522,8 +542,7 @@ TEST_F(PathFinderLogTest, PackedValuesThatDoNotFitAreNotCorrupted) {
   }
   EXPECT_EQ(Decode(far).at(262144).prev, 262143u);
 
-  CloseLogFile();
-  const std::string log = m_dir.ReadAll("result.txt");
+  const std::string log = Log();
   EXPECT_NE(log.find("Entering CPathFinder::CPathFinder\n"), std::string::npos);
   EXPECT_NE(log.find("Warning::Overflow in pathfinder cost. Path from (0,0) to (82, 0) cost 16400, which is > allowed "
                      "max of 16383Reduce cost of travel in world (add more roads/plains, take out mountains)\n"),

@@ -6,6 +6,7 @@
 
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
@@ -82,19 +83,11 @@ struct MapRecord {
   }
 };
 
-class PathMapRecordTest : public WorkDirTest {
+class PathMapRecordTest : public LogFileTest {
  protected:
-  void TearDown() override {
-    CloseLogFile();
-    g_nLogThreshold = 101;
-    plat::ReleaseTestClock();
-  }
+  void TearDown() override { plat::ReleaseTestClock(); }
   bool ReadBytes(CPathMapInformation& map, const std::string& bytes, uint32_t* left = nullptr) {
     return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return map.Read(fs); }, left);
-  }
-  std::string Log() {
-    CloseLogFile();
-    return m_dir.ReadAll("result.txt");
   }
 };
 

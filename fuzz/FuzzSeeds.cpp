@@ -1,0 +1,83 @@
+// Writes a seed corpus for every fuzz target into <folder>/<target>/: the suite's fixtures and
+// files of the sample set, each with the kind byte its target expects in front.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "robustness/Fixtures.h"
+#include "sampledata/CursorFiles.h"
+#include "sampledata/FontFiles.h"
+#include "sampledata/LocalTextFiles.h"
+#include "sampledata/ShellFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_out;
+int g_count = 0;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Seed(const char* target, const std::string& bytes, int kind = -1) {
+  const fs::path dir = g_out / target;
+  fs::create_directories(dir);
+  std::ofstream out(dir / ("seed" + std::to_string(g_count++)), std::ios::binary);
+  if (kind >= 0) out.put(static_cast<char>(kind));
+  out << bytes;
+}
+
+void SeedFiles(const char* target, const std::vector<std::string>& paths, int kind = -1) {
+  for (const std::string& p : paths) Seed(target, Slurp(p), kind);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz-seeds <folder>\n");
+    return 2;
+  }
+  g_out = fs::absolute(argv[1]);
+  const fs::path work = g_out / "work";
+  fs::create_directories(work);
+  fs::current_path(work);
+  const std::string dir = work.string();
+  std::string error;
+  if (!sampledata::WriteFontFiles(dir, &error) || !sampledata::WriteCursorFiles(dir, &error) ||
+      !sampledata::WriteLocalTextFiles(dir, &error) || !sampledata::WriteShellFiles(dir, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+
+  SeedFiles("fuzz_image", robustness::WriteBmpFixtures(), 0);
+  SeedFiles("fuzz_image", {"Brask/images/cmn/fonts/cmn_anim_EnglishFontDefault.bmp"}, 0);
+  SeedFiles("fuzz_image", robustness::WriteJpegFixtures(), 1);
+  SeedFiles("fuzz_image", robustness::WriteMifFixtures(), 2);
+  Seed("fuzz_shrinkdata", robustness::ShrinkDataBytes(2, 3));
+  Seed("fuzz_shrinkdata", robustness::ShrinkDataBytes(0, 3));
+  SeedFiles("fuzz_wave", robustness::WriteWaveFixtures());
+  SeedFiles("fuzz_cursor", robustness::WriteCursorFixtures());
+  SeedFiles("fuzz_cursor", {"Brask/images/cmn/cursors/Wait.ani"});
+  SeedFiles("fuzz_font", {"Brask/data/cmn/fonts/cmn_data_EnglishFontDefault.luf"});
+  Seed("fuzz_localtext", robustness::FirstLines(Slurp("Brask/data/cmn/fonts/cmn_data_EnglishTextDefs.txt"), 24));
+  SeedFiles("fuzz_options", {"Brask/data/cmn/cmn_data_option_settings.opt"});
+  const std::vector<std::string> meshes = robustness::WriteMeshFixtures();
+  for (const std::string& m : meshes) Seed("fuzz_mesh", Slurp(m), m.ends_with(".mmf") ? 0 : 1);
+  Seed("fuzz_mesh", robustness::MeshListBytes(), 2);
+  for (int v : {2, 3, 5}) Seed("fuzz_path", robustness::PathMapBytes(v), 0);
+  Seed("fuzz_path", robustness::PathDBBytes(), 1);
+  Seed("fuzz_path", robustness::GraphBytes(), 2);
+  Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
+
+  fs::current_path(g_out);
+  fs::remove_all(work);
+  std::printf("%d seeds under %s\n", g_count, g_out.c_str());
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "engine2d/scene/ScenePieces.h"
+
+#include <cstdlib>
+
+#include "engine2d/image/ImageShrinkData.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+
+namespace {
+
+constexpr int kTooltipWidth = 970;
+constexpr int kTooltipHeight = 22;
+
+}  // namespace
+
+CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log,
+                          const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
+                          const char* pszShrinkPath, bool bColorKey, bool* pbLoaded) {
+  if (pbLoaded) *pbLoaded = false;
+  if (CDDImageSet* pExisting = list.FindByID(nID)) {
+    if (pbLoaded) *pbLoaded = true;
+    return pExisting;
+  }
+  if (nRows < 1 || nCols < 1) {
+    LogMessage(LOG_ERROR, log.pszNoCells, nRows, nCols, pszPath ? pszPath : "");
+    return nullptr;
+  }
+  auto* pImage = new CMyImage;
+  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
+    LogMessage(log.nLoadFailedLevel, log.pszLoadFailed, pszPath ? pszPath : "");
+    delete pImage;
+    pImage = new CMyImage;
+    (void)pImage->Create(4, 4, 16, IMGFMT_BGRA32);  // without memory it stays empty: draws nothing
+    pszShrinkPath = nullptr;
+  } else if (pbLoaded) {
+    *pbLoaded = true;
+  }
+  const bool bAlpha = pImage->m_nFormat == IMGFMT_BGRA32;
+  if (bAlpha) bColorKey = false;
+
+  int32_t nCellWidth = pImage->m_nWidth / nCols;
+  int32_t nCellHeight = pImage->m_nHeight / nRows;
+  CImageShrinkData* pShrink = nullptr;
+  if (pszShrinkPath) {
+    pShrink = new CImageShrinkData;
+    CFileStream fs;
+    if (!fs.Open(pszShrinkPath, "rb")) {
+      LogMessage(LOG_ERROR, "Error in NewImageSet: unable to find image shrink data file %s\n",
+                 pszShrinkPath);
+      delete pImage;
+      delete pShrink;
+      return nullptr;
+    }
+    // A record that cannot be read, or that has no cells, cuts no cells either.
+    if (!pShrink->Read(fs) || pShrink->m_nRows == 0 || pShrink->m_nCols == 0) {
+      LogMessage(LOG_ERROR, "Error in NewImageSet: image shrink data file %s holds no cells\n",
+                 pszShrinkPath);
+      delete pImage;
+      delete pShrink;
+      return nullptr;
+    }
+    const CRect2i& rcCell = pShrink->m_aaCellRects[0][0];
+    // The reader keeps coordinates small, so the sizes fit.
+    nCellWidth = static_cast<int32_t>(std::abs(int64_t{rcCell.m_nRight} - rcCell.m_nLeft));
+    nCellHeight = static_cast<int32_t>(std::abs(int64_t{rcCell.m_nTop} - rcCell.m_nBottom));
+  }
+  auto* pSet = new CDDImageSet(nID, nRows, nCols, nCellWidth, nCellHeight, bColorKey, bAlpha,
+                               pImage, pShrink);
+  list.m_lstSets.push_back(pSet);
+  return pSet;
+}
+
+CDDBkgnd* LoadBackground(const char* pszPath) {
+  auto* pImage = new CMyImage;
+  if (!pszPath || FAILED(pImage->Load(pszPath, false))) {
+    LogMessage(LOG_ERROR, "Failed to create background from bitmap %s.\n", pszPath ? pszPath : "");
+    delete pImage;
+    return nullptr;
+  }
+  return new CDDBkgnd(pImage);
+}
+
+CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uint32_t dwFill) {
+  auto* pImage = new CMyImage;
+  // Without memory the picture stays empty: the pixel writes below and drawing skip it.
+  (void)pImage->Create(kTooltipHeight, kTooltipWidth, kTooltipWidth * 4, IMGFMT_BGRA32);
+  for (int py = 0; py < kTooltipHeight; ++py)
+    for (int px = 0; px < kTooltipWidth; ++px) {
+      const bool bBorder =
+          px == 0 || px == kTooltipWidth - 1 || py == 0 || py == kTooltipHeight - 1;
+      pImage->SetPixel(px, py, bBorder ? 0 : dwFill);
+    }
+  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
+                               nullptr);
+  auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);
+  pTooltip->SetVisible(false);
+  auto* pCaption = new CTextBlock;
+  if (pTemplate) pCaption->CopyFrom(*pTemplate);
+  pCaption->m_nX = 5;
+  pCaption->m_nY = 5;
+  pTooltip->SetCaption(pCaption);
+  return pTooltip;
+}
