@@ -63,7 +63,7 @@ CDDDlgOptions::CDDDlgOptions() : CDDDialog(CPoint2i(0, 0), DIALOG_TYPE_OPTIONS, 
     if (!m_bMayWrite) {
       delete g_pOptions;
       g_pOptions = new COptionsInfo;
-      LogMessage(75, "The options file %s is kept as it is: the settings start from the defaults and are not saved\n",
+      LogMessage(LOG_WARNING, "The options file %s is kept as it is: the settings start from the defaults and are not saved\n",
                  path);
     }
   } else {
@@ -92,7 +92,7 @@ int CDDDlgOptions::SpecificAction() {
 
 int CDDDlgOptions::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                          LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "Entering DDDlgOptions::HandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering DDDlgOptions::HandleMessage\n");
   return CDDDialog::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
@@ -306,4 +306,9 @@ void CDDDlgOptions::ResetButtonStates() {
     if (CDDCmdBtn* pButton = AsButton(p); pButton && pButton->m_pNormalCaption)
       pButton->SetCaptionOffset(CPoint2i(50, 12));
   }
+}
+
+CDDImageSet* CDDDlgOptions::LoadVariantImageSet(const char* pszRelative, int32_t nID, int32_t nCols,
+                                                bool bKey) {
+  return NewImageSet(FILE_AddVariantFolder(pszRelative), nID, 1, nCols, bKey);
 }

@@ -41,6 +41,9 @@ constexpr int32_t OPTIONS_OPENER_BATTLE3D = 4;
 
 class COptionsInfo;
 
+// How long the panels take to slide in or out, in milliseconds.
+constexpr int OPTIONS_SLIDE_MS = 700;
+
 class CDDDlgOptions : public CDDDialog {
  public:
   // Writes the record to the options file when the player changed it and the file read was one
@@ -104,6 +107,8 @@ class CDDDlgOptions : public CDDDialog {
   CPoint2i m_ptTabOrigin;
 
  protected:
+  // A one-row image set of the variant's picture.
+  CDDImageSet* LoadVariantImageSet(const char* pszRelative, int32_t nID, int32_t nCols, bool bKey);
   CDDDlgOptions();
 
   // Bars in order, then knobs in order: a bar hit moves its knob to the mouse and reads it; a

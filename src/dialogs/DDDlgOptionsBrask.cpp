@@ -10,16 +10,12 @@
 
 namespace {
 
-constexpr int kSlideMs = 700;
 constexpr int kPanelStep = 75;
 constexpr int32_t kPopupZ = 1;
 const CPoint2i kReturnCaption(50, 12);
 const CPoint2i kReturnCaptionPressed(52, 14);
 const CPoint2i kPlateOffset(31, 4);
 
-CDDImageSet* LoadSet(CDDDialog& d, const char* pszRelative, int32_t nID, int32_t nCols, bool bKey) {
-  return d.NewImageSet(FILE_AddVariantFolder(pszRelative), nID, 1, nCols, bKey);
-}
 
 }  // namespace
 
@@ -76,26 +72,26 @@ bool CDDDlgOptionsBrask::IsOneOf(int32_t nID, const std::vector<int32_t>& ids) c
 }
 
 int CDDDlgOptionsBrask::Init() {
-  LogMessage(25, m_layout.pszLogInit);
+  LogMessage(LOG_TRACE, m_layout.pszLogInit);
   const int32_t W = ScreenWidth();
   m_ptPopup = CPoint2i(0, 0);
-  LoadSet(*this, "Images\\cmn\\dlgoptions_btn_checkbox.bmp", 7, 2, false);
-  LoadSet(*this, "images\\cmn\\cmn_Horizontal_sliding_bar.bmp", 3, 1, false);
-  LoadSet(*this, "images\\cmn\\cmn_Horizontal_Slider.BMP", 4, 1, false);
-  if (m_layout.bHelpControls) LoadSet(*this, "images\\cmn\\dlgoptions_cmd_btn.jpg", 8, 3, false);
-  CDDImageSet* pPanelSet = LoadSet(*this, "images\\options\\options_options_bkgnd.bmp", 10, 1, false);
+  LoadVariantImageSet("Images\\cmn\\dlgoptions_btn_checkbox.bmp", 7, 2, false);
+  LoadVariantImageSet("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", 3, 1, false);
+  LoadVariantImageSet("images\\cmn\\cmn_Horizontal_Slider.BMP", 4, 1, false);
+  if (m_layout.bHelpControls) LoadVariantImageSet("images\\cmn\\dlgoptions_cmd_btn.jpg", 8, 3, false);
+  CDDImageSet* pPanelSet = LoadVariantImageSet("images\\options\\options_options_bkgnd.bmp", 10, 1, false);
 
-  CDDImageSet* pPopupSet = LoadSet(*this, "images\\options\\options_PopUp.bmp", 0, 1, true);
+  CDDImageSet* pPopupSet = LoadVariantImageSet("images\\options\\options_PopUp.bmp", 0, 1, true);
   CDDSprite* pPopup = NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX,
-                                 m_ptPopup.m_nY - (m_bSlideIn ? kSlideMs : 0), kPopupZ);
-  CDDImageSet* pReturnSet = LoadSet(*this, "images\\options\\options_btn_default.bmp", 1, 3, false);
+                                 m_ptPopup.m_nY - (m_bSlideIn ? OPTIONS_SLIDE_MS : 0), kPopupZ);
+  CDDImageSet* pReturnSet = LoadVariantImageSet("images\\options\\options_btn_default.bmp", 1, 3, false);
   CDDCmdBtn* pReturn = NewCmb1(pReturnSet, OPTIONS_BUTTON_RETURN, W, m_layout.nReturnY, kPopupZ + 2);
   if (pReturn) {
     CTextBlock* pCaption = DLG_CopyTextBlock(DLG_GetTextBlockByTag(m_layout.pszReturnKey), 36);
     DLG_SetButtonCaptions(pReturn, pCaption, pCaption, kReturnCaption);
   }
 
-  CDDImageSet* pHeadingSet = LoadSet(*this, "images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
+  CDDImageSet* pHeadingSet = LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
   const int32_t nPanelHeight = pPanelSet ? pPanelSet->m_nCellHeight : 0;
   for (int k = 0; k < 3; ++k) {
     CDDSprite* pPanel = NewSprite2(pPanelSet, OPTIONS_PANEL_VIDEO + k, W, 48 + k * (nPanelHeight + 17),
@@ -153,9 +149,9 @@ int CDDDlgOptionsBrask::InitVideoPage() {
   const bool bLeftIsPrev = m_layout.nLeftArrowID == m_layout.nPrevArrow;
   const int32_t nLeft = m_layout.nLeftArrowID;
   const int32_t nRight = bLeftIsPrev ? m_layout.nNextArrow : m_layout.nPrevArrow;
-  CDDImageSet* pRightSet = LoadSet(*this, "images\\options\\dlgoptions_btn_arrow_right.BMP", 11, 3, true);
-  CDDImageSet* pLeftSet = LoadSet(*this, "images\\options\\dlgoptions_btn_arrow_left.BMP", 12, 3, true);
-  CDDImageSet* pDisplaySet = LoadSet(*this, "images\\options\\dlgoptions_btn_resolution.BMP", 13, 1, true);
+  CDDImageSet* pRightSet = LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_right.BMP", 11, 3, true);
+  CDDImageSet* pLeftSet = LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_left.BMP", 12, 3, true);
+  CDDImageSet* pDisplaySet = LoadVariantImageSet("images\\options\\dlgoptions_btn_resolution.BMP", 13, 1, true);
   CDDSprite* pLeft = NewSprite2(pPanel, pLeftSet, nLeft, m_layout.ptLeftArrow.m_nX, m_layout.ptLeftArrow.m_nY, 2);
   CDDSprite* pDisplay = NewSprite2(pPanel, pDisplaySet, m_layout.nDisplay, m_layout.ptDisplay.m_nX,
                                    m_layout.ptDisplay.m_nY, 2);
@@ -251,14 +247,14 @@ void CDDDlgOptionsBrask::PopupSlideAnimation() {
   const int64_t t2 = static_cast<int64_t>(now - m_dwInitTime);
   int32_t y = 0;
   if (m_bOpening) {
-    y = t1 < kSlideMs && m_bSlideIn ? static_cast<int32_t>(Y + t1 - kSlideMs) : Y;
+    y = t1 < OPTIONS_SLIDE_MS && m_bSlideIn ? static_cast<int32_t>(Y + t1 - OPTIONS_SLIDE_MS) : Y;
     if (arrived)
       for (int k = 0; k < 3; ++k)
-        if (panels[k] && t1 >= kSlideMs + 100 * k && panels[k]->m_nX > T)
+        if (panels[k] && t1 >= OPTIONS_SLIDE_MS + 100 * k && panels[k]->m_nX > T)
           panels[k]->SetX(panels[k]->m_nX - kPanelStep > T ? panels[k]->m_nX - kPanelStep : T);
   } else {
     if (m_bSlideIn) {
-      if (t1 < kSlideMs) {
+      if (t1 < OPTIONS_SLIDE_MS) {
         y = static_cast<int32_t>(Y - t1);
       } else {
         y = Y - h;
@@ -270,7 +266,7 @@ void CDDDlgOptionsBrask::PopupSlideAnimation() {
       if (p && p->m_nX < W) p->SetX(p->m_nX + kPanelStep < W ? p->m_nX + kPanelStep : W);
   }
   int32_t xReturn = W;
-  if (arrived && t2 >= kSlideMs && B) xReturn = W - B->m_nWidth;
+  if (arrived && t2 >= OPTIONS_SLIDE_MS && B) xReturn = W - B->m_nWidth;
   if (y == Y) PlayFinishSound();
   P->SetY(y);
   if (B) B->SetX(xReturn);
@@ -287,7 +283,7 @@ void CDDDlgOptionsBrask::ShowUntoggleableNotice() {
 
 int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                               LPARAM lParam, bool* pbPass) {
-  LogMessage(25, m_layout.pszLogMessage);
+  LogMessage(LOG_TRACE, m_layout.pszLogMessage);
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   if (nMessage == plat::WM_MOUSEMOVE) {

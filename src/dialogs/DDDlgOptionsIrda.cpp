@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSlideMs = 700;
 constexpr int32_t kLabelZ = 32667;
 constexpr int32_t kControlZ = 3;
 constexpr int32_t kSoundOK = 16, kSoundCancel = 17;
@@ -17,9 +16,6 @@ constexpr int32_t kVideoOK = 24, kVideoCancel = 25;
 constexpr int32_t kGameplayOK = 36, kGameplayCancel = 37;
 constexpr int32_t kCheckSet = 7, kBarSet = 3, kKnobSet = 4, kOKSet = 5, kCancelSet = 6;
 
-CDDImageSet* LoadSet(CDDDialog& d, const char* pszRelative, int32_t nID, int32_t nCols, bool bKey) {
-  return d.NewImageSet(FILE_AddVariantFolder(pszRelative), nID, 1, nCols, bKey);
-}
 
 }  // namespace
 
@@ -32,26 +28,26 @@ CDDDlgOptionsIrda::CDDDlgOptionsIrda() {
 }
 
 int CDDDlgOptionsIrda::Init() {
-  LogMessage(25, "Entering CDDDlgOptionsIrda::Init\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgOptionsIrda::Init\n");
   m_ptPopup = CPoint2i(304, 0);
   m_ptTabOrigin = CPoint2i(80, 169);
-  LoadSet(*this, "Images\\cmn\\dlgoptions_btn_checkbox.bmp", kCheckSet, 2, false);
-  LoadSet(*this, "images\\cmn\\cmn_Horizontal_sliding_bar.bmp", kBarSet, 1, false);
-  LoadSet(*this, "images\\cmn\\cmn_Horizontal_Slider.BMP", kKnobSet, 1, false);
-  LoadSet(*this, "images\\cmn\\cmn_btn_ok.bmp", kOKSet, 2, false);
-  LoadSet(*this, "images\\cmn\\cmn_btn_cancel.bmp", kCancelSet, 2, false);
+  LoadVariantImageSet("Images\\cmn\\dlgoptions_btn_checkbox.bmp", kCheckSet, 2, false);
+  LoadVariantImageSet("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", kBarSet, 1, false);
+  LoadVariantImageSet("images\\cmn\\cmn_Horizontal_Slider.BMP", kKnobSet, 1, false);
+  LoadVariantImageSet("images\\cmn\\cmn_btn_ok.bmp", kOKSet, 2, false);
+  LoadVariantImageSet("images\\cmn\\cmn_btn_cancel.bmp", kCancelSet, 2, false);
 
-  CDDImageSet* pPopupSet = LoadSet(*this, "images\\options\\options_PopUp.bmp", 0, 1, true);
-  CDDSprite* pPopup = NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX, m_ptPopup.m_nY - kSlideMs, 1);
-  CDDImageSet* pReturnSet = LoadSet(*this, "images\\cmn\\cmn_btn_Return.bmp", 1, 2, true);
+  CDDImageSet* pPopupSet = LoadVariantImageSet("images\\options\\options_PopUp.bmp", 0, 1, true);
+  CDDSprite* pPopup = NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX, m_ptPopup.m_nY - OPTIONS_SLIDE_MS, 1);
+  CDDImageSet* pReturnSet = LoadVariantImageSet("images\\cmn\\cmn_btn_Return.bmp", 1, 2, true);
   NewSprite2(pPopup, pReturnSet, OPTIONS_BUTTON_RETURN, 310, 619, 1);
 
-  CDDImageSet* pTabSet = LoadSet(*this, "images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
+  CDDImageSet* pTabSet = LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
   static const char* const kUp[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_UP", "LOCALTEXT_Irda_OPTIONMENU_VIDEO_UP",
                                     "LOCALTEXT_Irda_OPTIONMENU_GAMEPLAY_UP"};
   static const char* const kDn[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_DN", "LOCALTEXT_Irda_OPTIONMENU_VIDEO_DN",
                                     "LOCALTEXT_Irda_OPTIONMENU_GAMEPLAY_DN"};
-  const int32_t yPopup = pPopup ? pPopup->m_nY : m_ptPopup.m_nY - kSlideMs;
+  const int32_t yPopup = pPopup ? pPopup->m_nY : m_ptPopup.m_nY - OPTIONS_SLIDE_MS;
   for (int k = 0; k < 3; ++k) {
     CDDCmdBtn* pTab = NewCmb1(pTabSet, k, m_ptPopup.m_nX + m_ptTabOrigin.m_nX,
                               yPopup + m_ptTabOrigin.m_nY + 80 * k, 2);
@@ -145,8 +141,8 @@ void CDDDlgOptionsIrda::PopupSlideAnimation() {
   }
   const int64_t t = static_cast<int64_t>(static_cast<uint32_t>(plat::GetTime() - m_dwStateTime));
   int32_t y;
-  if (m_bOpening) y = t < kSlideMs ? static_cast<int32_t>(Y + t - kSlideMs) : Y;
-  else y = t < kSlideMs ? static_cast<int32_t>(Y - t) : Y - h;
+  if (m_bOpening) y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y + t - OPTIONS_SLIDE_MS) : Y;
+  else y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y - t) : Y - h;
   if (y == Y) PlayFinishSound();
   P->SetY(y);
   for (int k = 0; k < 3; ++k)
@@ -199,7 +195,7 @@ bool CDDDlgOptionsIrda::Released(CDDSprite* pTop, int32_t nID) const {
 
 int CDDDlgOptionsIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                              LPARAM lParam, bool* pbPass) {
-  LogMessage(25, "Entering CDDDlgOptionsIrda::SpecificHandleMessage\n");
+  LogMessage(LOG_TRACE, "Entering CDDDlgOptionsIrda::SpecificHandleMessage\n");
   const CPoint2i pt = DLG_MousePoint(lParam);
   CDDSprite* pReturn = GetSprite(OPTIONS_BUTTON_RETURN);
   if (nMessage == plat::WM_MOUSEMOVE) {
