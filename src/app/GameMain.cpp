@@ -31,9 +31,6 @@
 int g_bAppActive = 0;
 uint32_t g_dwLoopTime = 0;
 uint32_t g_dwLastActionTime = 0;
-int32_t** g_ppScreenModes = nullptr;
-int g_nScreenModeCount = 0;
-int g_nCurrentScreenMode = 0;
 CStrToIntMap* g_pTextDefsMap = nullptr;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/WinMessages.h"
 #include "shell/GameNetwork.h"
+#include "shell/ScreenModes.h"
 
 class CDDInterModeData;
 class CScene;
@@ -15,11 +16,6 @@ extern int g_bAppActive;
 // The clock at the end of every idle pass of the loop, and its value at the last frame step.
 extern uint32_t g_dwLoopTime;
 extern uint32_t g_dwLastActionTime;
-// The full-screen resolutions of the display ({width, height} pairs), their number and the one
-// the 3D battle uses.
-extern int32_t** g_ppScreenModes;
-extern int g_nScreenModeCount;
-extern int g_nCurrentScreenMode;
 // The text-definitions map attached to the text manager.
 extern CStrToIntMap* g_pTextDefsMap;
 

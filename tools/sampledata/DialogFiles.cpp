@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine2d/image/MyImage.h"
+#include "sampledata/JpegWriter.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -52,7 +53,8 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       }
     }
   const std::string path = PrepareSamplePath(dir, pic.path);
-  if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
+  const bool bJpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  if (bJpeg ? !WriteJpeg(img, path) : FAILED(img.Save(path.c_str()))) return Fail(path, error);
   return true;
 }
 
@@ -107,6 +109,23 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_icon_bigSpouse.bmp"), 24, 24, 1, 1, true},
       {V("images\\cmn\\cmn_icon_bigChild.bmp"), 24, 24, 1, 1, true},
       {V("images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp"), 24, 24, 1, 1, true},
+      // The options dialog: pop-up, page panels, label plates and tabs, check boxes, sliders,
+      // the resolution arrows and display and its buttons (the notice of a locked setting shows on
+      // the question background above).
+      {V("images\\options\\options_PopUp.bmp"), 420, 700, 1, 1, true},
+      {V("images\\options\\options_options_bkgnd.bmp"), 720, 160, 1, 1, false},
+      {V("images\\options\\options_btn_MenuItem.bmp"), 180, 28, 2, 1, true},
+      {V("images\\options\\options_btn_default.bmp"), 140, 40, 3, 1, false},
+      {V("Images\\cmn\\dlgoptions_btn_checkbox.bmp"), 24, 24, 2, 1, false},
+      {V("images\\cmn\\cmn_Horizontal_sliding_bar.bmp"), 200, 10, 1, 1, false},
+      {V("images\\cmn\\cmn_Horizontal_Slider.BMP"), 16, 24, 1, 1, false},
+      {V("images\\cmn\\dlgoptions_cmd_btn.jpg"), 24, 24, 3, 1, false},
+      {V("images\\options\\dlgoptions_btn_arrow_right.BMP"), 24, 24, 3, 1, true},
+      {V("images\\options\\dlgoptions_btn_arrow_left.BMP"), 24, 24, 3, 1, true},
+      {V("images\\options\\dlgoptions_btn_resolution.BMP"), 170, 24, 1, 1, true},
+      {V("images\\cmn\\cmn_btn_Return.bmp"), 100, 32, 2, 1, true},
+      {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 32, 2, 1, false},
+      {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   for (int n = 1; n <= 7; ++n) {
     char rel[64];
@@ -124,8 +143,11 @@ std::vector<DialogPicture> DialogPictures() {
 }
 
 bool WriteDialogPictures(const std::string& dir, std::string* error) {
-  for (const DialogPicture& pic : DialogPictures())
-    if (pic.path.empty() || !WritePicture(dir, pic, error)) return Fail(pic.path, error);
+  for (const DialogPicture& pic : DialogPictures()) {
+    // A data-file id that the running variant's table does not list has no file there.
+    if (pic.path.empty()) continue;
+    if (!WritePicture(dir, pic, error)) return Fail(pic.path, error);
+  }
   return true;
 }
 

@@ -30,6 +30,15 @@ bool WriteSoundFilesOfRunningVariant(const std::string& dir, std::string* error)
     tone.milliseconds = 200;
     if (!WriteToneAt(dir, FILE_GetFileName(id), tone, error)) return false;
   }
+  // The pop-up's arrival sound of the options dialog.
+  {
+    ToneSpec tone;
+    tone.frequency = 660.0;
+    tone.milliseconds = 150;
+    if (!WriteToneAt(dir, FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+                     tone, error))
+      return false;
+  }
   // Music: half a second per track; the low-quality tracks at half the rate in 8 bits.
   for (int t = 1; t <= kBattleMusicTracks; ++t) {
     for (bool bLow : {false, true}) {

@@ -1,0 +1,44 @@
+#include "sampledata/JpegWriter.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "engine2d/image/MyImage.h"
+
+namespace sampledata {
+
+bool WriteJpeg(const CMyImage& img, const std::string& path) {
+  if (img.m_nWidth <= 0 || img.m_nHeight <= 0) return false;
+  FILE* pFile = std::fopen(path.c_str(), "wb");
+  if (!pFile) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, pFile);
+  info.image_width = static_cast<JDIMENSION>(img.m_nWidth);
+  info.image_height = static_cast<JDIMENSION>(img.m_nHeight);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(img.m_nWidth) * 3);
+  for (int y = 0; y < img.m_nHeight; ++y) {
+    for (int x = 0; x < img.m_nWidth; ++x) {
+      const uint32_t c = img.GetPixelColor(x, y);
+      row[3 * x] = static_cast<JSAMPLE>(ColorRed(c));
+      row[3 * x + 1] = static_cast<JSAMPLE>(ColorGreen(c));
+      row[3 * x + 2] = static_cast<JSAMPLE>(ColorBlue(c));
+    }
+    JSAMPROW pRow = row.data();
+    jpeg_write_scanlines(&info, &pRow, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return std::fclose(pFile) == 0;
+}
+
+}  // namespace sampledata
