@@ -3,6 +3,7 @@
 // scene (zoomed field with 100 field sprites and 10 fixed ones). Counters:
 // "x_memcpy" is a frame's time over a memcpy of one frame's bytes in the same
 // run; "budget_share" is the frame's time as a share of the 34 ms frame budget.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ class BenchRenderer : public CRenderer {
  public:
   BenchRenderer() {
     m_pImageBuffer = new CMyImage;
-    m_pImageBuffer->Create(kHeight, kWidth, kWidth * 3, IMGFMT_BGR24);
+    if (!m_pImageBuffer->Create(kHeight, kWidth, kWidth * 3, IMGFMT_BGR24)) std::abort();
     m_bOwnsImageBuffer = true;
     m_nWidth = kWidth;
     m_nHeight = kHeight;
@@ -76,7 +77,7 @@ double MemcpyNanos(size_t n) {
 
 CMyImage *Picture(int w, int h, int nFormat, int seed) {
   auto *p = new CMyImage;
-  p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat);
+  if (!p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat)) std::abort();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t c = MakeColorValue((x * 3 + seed) & 0xFF, (y * 5 + seed) & 0xFF, (x ^ y) & 0xFF);
@@ -93,7 +94,7 @@ CMyImage *Picture(int w, int h, int nFormat, int seed) {
 void WriteFont() {
   const int n = 95;
   CMyImage img;
-  img.Create(12, n * 8 + 1, (n * 8 + 1) * 3, IMGFMT_BGR24);
+  if (!img.Create(12, n * 8 + 1, (n * 8 + 1) * 3, IMGFMT_BGR24)) std::abort();
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < n * 8 + 1; ++x)
       img.SetPixel(x, y,

@@ -1,5 +1,6 @@
 // Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
 // the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void BM_Draw(benchmark::State& state) {
   const int srcFormat = SourceFormatFor(style, destFormat);
   CMyImage img;
   const int srcBytes = CMyImage::GetBytesPerPixel(srcFormat);
-  img.Create(kHeight, kWidth, kWidth * srcBytes, srcFormat);
+  if (!img.Create(kHeight, kWidth, kWidth * srcBytes, srcFormat)) std::abort();
   for (int i = 0; i < kWidth * kHeight * srcBytes; ++i)
     img.m_pPixels[i] = static_cast<uint8_t>((i * 37) >> 3);
   img.m_dwColorKey = img.GetPixel(0, 0);
