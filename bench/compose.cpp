@@ -3,25 +3,25 @@
 // scene (zoomed field with 100 field sprites and 10 fixed ones). Counters:
 // "x_memcpy" is a frame's time over a memcpy of one frame's bytes in the same
 // run; "budget_share" is the frame's time as a share of the 34 ms frame budget.
-#include <cstdlib>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/FontManager.h"
-#include "engine2d/image/MyImage.h"
-#include "engine2d/render/Renderer.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 
@@ -42,22 +42,22 @@ class BenchRenderer : public CRenderer {
     m_nHeight = kHeight;
     SetScreenRect();
   }
-  void SetFog(C3DScene *) override {}
-  void SetLights(C3DScene *, bool) override {}
-  void CreateDetailTexture(const char *, int) override {}
-  bool LoadTexture(const char *, int, int, const char *, bool) override { return false; }
-  void CreateTexture(CMyImage *, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet *, const void *, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas *, CMyImage *) override {}
+  void SetFog(C3DScene*) override {}
+  void SetLights(C3DScene*, bool) override {}
+  void CreateDetailTexture(const char*, int) override {}
+  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
+  void CreateTexture(CMyImage*, int) override {}
+  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
+  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
   void ReleaseAllTextures(bool) override {}
   void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f *) override {}
+  void GetViewFrustum(CPlane3f*) override {}
   void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f *, const CVector3f *, const CVector3f *) override {}
-  void DrawMeshInst(CMeshInst *, const CPlane3f *) override {}
-  void DrawBillboards(CBillboard *, COrientation) override {}
-  HRESULT Render(C3DScene *) override { return S_OK; }
-  CVector3f *ScreenToWorld(CVector3f *pOut, CPoint2i, double, C3DScene *) override { return pOut; }
+  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
+  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
+  void DrawBillboards(CBillboard*, COrientation) override {}
+  HRESULT Render(C3DScene*) override { return S_OK; }
+  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
   HRESULT DrawImageBuffer() override { return S_OK; }
 };
 
@@ -75,8 +75,8 @@ double MemcpyNanos(size_t n) {
   return best;
 }
 
-CMyImage *Picture(int w, int h, int nFormat, int seed) {
-  auto *p = new CMyImage;
+CMyImage* Picture(int w, int h, int nFormat, int seed) {
+  auto* p = new CMyImage;
   if (!p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat)) std::abort();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -125,10 +125,10 @@ struct Workspace {
     free(old);
   }
   std::string dir;
-  char *old = nullptr;
+  char* old = nullptr;
 };
 
-void AddSets(CDDScene &scene) {
+void AddSets(CDDScene& scene) {
   scene.m_listImageSets.m_lstSets.push_back(
       new CDDImageSet(1, 1, 1, 96, 64, true, false, Picture(96, 64, IMGFMT_BGR24, 1), nullptr));
   scene.m_listImageSets.m_lstSets.push_back(
@@ -137,7 +137,7 @@ void AddSets(CDDScene &scene) {
       new CDDImageSet(3, 1, 1, 200, 40, false, false, Picture(200, 40, IMGFMT_BGR24, 3), nullptr));
 }
 
-void Measure(benchmark::State &state, CRenderer &r, CScene &scene) {
+void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
   const double memcpyNanos = MemcpyNanos(static_cast<size_t>(kWidth) * 3 * kHeight);
   double total = 0;
   int64_t n = 0;
@@ -155,21 +155,21 @@ void Measure(benchmark::State &state, CRenderer &r, CScene &scene) {
   state.counters["frame_ms"] = frame / 1e6;
 }
 
-void BM_ComposeStaticMenu(benchmark::State &state) {
+void BM_ComposeStaticMenu(benchmark::State& state) {
   Workspace ws;
   BenchRenderer r;
   CDDStaticScene scene;
   scene.m_pBackground = new CDDBkgnd(Picture(kWidth, kHeight, IMGFMT_BGR24, 0));
   AddSets(scene);
   for (int i = 0; i < 60; ++i) {
-    CDDSprite *p = scene.NewSprite1(1 + i % 3, 100 + i, (i % 10) * 100 + 5, (i / 10) * 120 + 20, i);
+    CDDSprite* p = scene.NewSprite1(1 + i % 3, 100 + i, (i % 10) * 100 + 5, (i / 10) * 120 + 20, i);
     if (i % 7 == 0) {
       p->SetTranslucent(true, false);
       p->SetAlpha(0.6f);
     }
   }
   for (int i = 0; i < 20; ++i) {
-    CTextBlock *t = scene.NewTextBlock(500 + i, kFontID, u"Campaign options and saved games",
+    CTextBlock* t = scene.NewTextBlock(500 + i, kFontID, u"Campaign options and saved games",
                                        CPoint2i((i % 4) * 250, (i / 4) * 140 + 60));
     t->m_nWidth = 240;
     t->m_nAlignment = i % 2;
@@ -180,7 +180,7 @@ void BM_ComposeStaticMenu(benchmark::State &state) {
 }
 BENCHMARK(BM_ComposeStaticMenu)->Unit(benchmark::kMicrosecond);
 
-void BM_ComposeScrollField(benchmark::State &state) {
+void BM_ComposeScrollField(benchmark::State& state) {
   Workspace ws;
   BenchRenderer r;
   CDDScrollScene scene;

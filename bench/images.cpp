@@ -1,10 +1,10 @@
 // Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
 // the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
-#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "foundation/path/Graph.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/path/PathFinder.h"
-#include "foundation/path/PathMapInformation.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/UIntMap.h"
+#include "foundation/path/Graph.h"
+#include "foundation/path/PathFinder.h"
+#include "foundation/path/PathMapInformation.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ double FloodSeconds() {
 }
 
 void ReportAgainstFlood(benchmark::State& state, Clock::time_point started) {
-  const double perQuery =
-      std::chrono::duration<double>(Clock::now() - started).count() / static_cast<double>(state.iterations());
+  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
+                          static_cast<double>(state.iterations());
   state.counters["vs_bfs"] = perQuery / FloodSeconds();
 }
 
@@ -131,7 +131,8 @@ void BM_GridCornerToCorner(benchmark::State& state) {
   const auto started = Clock::now();
   for (auto _ : state) {
     CPt2iList route;
-    if (!finder.FindPath(map.CellCentre(kCornerFrom), map.CellCentre(kCornerTo), false, &route, &map, 345 * 205, &used))
+    if (!finder.FindPath(map.CellCentre(kCornerFrom), map.CellCentre(kCornerTo), false, &route,
+                         &map, 345 * 205, &used))
       state.SkipWithError("no route corner to corner");
   }
   ReportAgainstFlood(state, started);
@@ -152,7 +153,10 @@ void BM_GridRandomPairs(benchmark::State& state) {
     const auto& [from, to] = pairs[next];
     next = (next + 1) % pairs.size();
     CPt2iList route;
-    found += finder.FindPath(from, to, false, &route, &map, static_cast<int>(state.range(0)), nullptr) ? 1 : 0;
+    found +=
+        finder.FindPath(from, to, false, &route, &map, static_cast<int>(state.range(0)), nullptr)
+            ? 1
+            : 0;
   }
   ReportAgainstFlood(state, started);
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
@@ -184,11 +188,13 @@ CGraph& LatticeGraph() {
     std::mt19937 rng(5);
     for (int y = 0; y < 25; ++y)
       for (int x = 0; x < 40; ++x)
-        g->AddVertex(y * 40 + x + 1, CPoint2i(x * 300 + static_cast<int>(rng() % 120), y * 200 + static_cast<int>(rng() % 80)));
+        g->AddVertex(y * 40 + x + 1, CPoint2i(x * 300 + static_cast<int>(rng() % 120),
+                                              y * 200 + static_cast<int>(rng() % 80)));
     auto join = [&](int a, int b) {
       const CPoint2i pa = g->GetVertexPosition(a);
       const CPoint2i pb = g->GetVertexPosition(b);
-      const double d = std::hypot(static_cast<double>(pa.m_nX - pb.m_nX), static_cast<double>(pa.m_nY - pb.m_nY));
+      const double d = std::hypot(static_cast<double>(pa.m_nX - pb.m_nX),
+                                  static_cast<double>(pa.m_nY - pb.m_nY));
       g->AddEdge(a, b, std::floor(d + 0.5), 0.0, true);
     };
     for (int y = 0; y < 25; ++y) {
@@ -208,16 +214,21 @@ void BM_GraphShortestPath(benchmark::State& state) {
   const CGraph& graph = LatticeGraph();
   std::mt19937 rng(11);
   std::vector<std::pair<int, int>> pairs;
-  for (int i = 0; i < 1000; ++i) pairs.emplace_back(1 + static_cast<int>(rng() % 1000), 1 + static_cast<int>(rng() % 1000));
+  for (int i = 0; i < 1000; ++i)
+    pairs.emplace_back(1 + static_cast<int>(rng() % 1000), 1 + static_cast<int>(rng() % 1000));
   size_t next = 0;
   for (auto _ : state) {
     const auto& [a, b] = pairs[next];
     next = (next + 1) % pairs.size();
     CIntList path;
-    if (!graph.GetPath(a, b, path, static_cast<int>(state.range(0)))) state.SkipWithError("no path");
+    if (!graph.GetPath(a, b, path, static_cast<int>(state.range(0))))
+      state.SkipWithError("no path");
     benchmark::DoNotOptimize(path.GetCount());
   }
 }
-BENCHMARK(BM_GraphShortestPath)->Arg(GRAPH_PATH_DIJKSTRA)->Arg(GRAPH_PATH_BESTFIRST)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphShortestPath)
+    ->Arg(GRAPH_PATH_DIJKSTRA)
+    ->Arg(GRAPH_PATH_BESTFIRST)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

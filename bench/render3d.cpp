@@ -3,13 +3,12 @@
 // driver without a display) and finished with glFinish through the frame read-back. Reports
 // milliseconds per frame and the share of the 34 ms frame budget ("budget_share" < 1 fits).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
@@ -21,9 +20,11 @@ namespace {
 constexpr double kFrameBudgetMs = 34.0;
 
 void BM_Frame(benchmark::State& state, const char* field) {
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::string dir =
-      (std::filesystem::temp_directory_path() / ("dravolen-bench-3d-" + std::to_string(getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("dravolen-bench-3d-" + std::to_string(getpid())))
+          .string();
   std::string error;
   if (!sampledata::WriteBattlefieldFiles(dir, &error)) {
     state.SkipWithError(error.c_str());
@@ -55,6 +56,7 @@ void BM_Frame(benchmark::State& state, const char* field) {
 }
 
 BENCHMARK_CAPTURE(BM_Frame, open_field, sampledata::kOpenFieldName)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Frame, castle_field, sampledata::kCastleFieldName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Frame, castle_field, sampledata::kCastleFieldName)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   SeedFiles("fuzz_cursor", robustness::WriteCursorFixtures());
   SeedFiles("fuzz_cursor", {"Brask/images/cmn/cursors/Wait.ani"});
   SeedFiles("fuzz_font", {"Brask/data/cmn/fonts/cmn_data_EnglishFontDefault.luf"});
-  Seed("fuzz_localtext", robustness::FirstLines(Slurp("Brask/data/cmn/fonts/cmn_data_EnglishTextDefs.txt"), 24));
+  Seed("fuzz_localtext",
+       robustness::FirstLines(Slurp("Brask/data/cmn/fonts/cmn_data_EnglishTextDefs.txt"), 24));
   SeedFiles("fuzz_options", {"Brask/data/cmn/cmn_data_option_settings.opt"});
   const std::vector<std::string> meshes = robustness::WriteMeshFixtures();
   for (const std::string& m : meshes) Seed("fuzz_mesh", Slurp(m), m.ends_with(".mmf") ? 0 : 1);

@@ -14,7 +14,8 @@ void EnterOwnFolder() {
   static bool entered = false;
   if (entered) return;
   entered = true;
-  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   std::filesystem::path dir = base / ("dravolen-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);

@@ -1,6 +1,5 @@
 // Meshes: the first byte picks ".mmf", OBJ text or a mesh list, the rest is the file.
 #include "FuzzSupport.h"
-
 #include "engine3d/MeshList.h"
 #include "foundation/io/FileStream.h"
 
@@ -18,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CFileStream fs;
       if (!fs.Open(path.c_str(), "rb")) return 0;
       CMeshList list;
-      if (list.Read(fs)) fuzz::Check(robustness::Outcome::Read(robustness::CheckMeshList(list)), "mesh list");
+      if (list.Read(fs))
+        fuzz::Check(robustness::Outcome::Read(robustness::CheckMeshList(list)), "mesh list");
     }
   }
   return 0;

@@ -1,6 +1,5 @@
 // The options file.
 #include "FuzzSupport.h"
-
 #include "foundation/io/FileStream.h"
 #include "shell/OptionsInfo.h"
 

@@ -92,6 +92,7 @@ bool GAME_ParseCommandLine(const char* pszCmdLine, CDDInterModeData** ppInterMod
   }
 
   // The log cuts an over-long line to its buffer.
-  LogMessage(LOG_COMMAND_LINE, "The cmd line '%s' is invalid.\n%s", line.c_str(), GAME_COMMAND_LINE_USAGE);
+  LogMessage(LOG_COMMAND_LINE, "The cmd line '%s' is invalid.\n%s", line.c_str(),
+             GAME_COMMAND_LINE_USAGE);
   return false;
 }

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/text/FontManager.h"
+#include "app/CommandLine.h"
+#include "app/ModeFactory.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "app/CommandLine.h"
 #include "shell/CursorStyles.h"
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
@@ -22,7 +23,6 @@
 #include "shell/GameFlags.h"
 #include "shell/InputParams.h"
 #include "shell/InterModeData.h"
-#include "app/ModeFactory.h"
 #include "shell/ModeIds.h"
 #include "shell/NameLookup.h"
 #include "shell/OptionsInfo.h"
@@ -38,7 +38,7 @@ namespace {
 constexpr int32_t kInputParamsFileId = 10007;
 constexpr int32_t kLocalTextFileId = 10009;
 constexpr int kTextBlockCapacity = 8318;
-constexpr WORD kCommandQuit = 40001;           // the Alt+X accelerator
+constexpr WORD kCommandQuit = 40001;  // the Alt+X accelerator
 constexpr HRESULT kDeviceLost = static_cast<HRESULT>(0x88760868u);
 constexpr HRESULT kSurfaceLost = static_cast<HRESULT>(0x887601C2u);
 constexpr uint32_t kFrameStepMs = 34;
@@ -108,11 +108,16 @@ int StopStartup() {
 
 const char* GAME_GetWindowTitle() {
   switch (GAME_GetVariant()) {
-    case EGameVariant::Pemra: return "Pemra";
-    case EGameVariant::Brask: return "Velmar 3";
-    case EGameVariant::Ozul: return "Ozul";
-    case EGameVariant::Ulvo: return "Ulvo";
-    case EGameVariant::Irda: break;
+    case EGameVariant::Pemra:
+      return "Pemra";
+    case EGameVariant::Brask:
+      return "Velmar 3";
+    case EGameVariant::Ozul:
+      return "Ozul";
+    case EGameVariant::Ulvo:
+      return "Ulvo";
+    case EGameVariant::Irda:
+      break;
   }
   return "Velmar 2";
 }
@@ -164,7 +169,8 @@ void GAME_InitScreenModesAndCursors() {
       break;
     }
   }
-  if (!GAME_InitCursors()) LogMessage(LOG_ERROR, "At least one cursor failed to init in GAME_InitCursors()\n");
+  if (!GAME_InitCursors())
+    LogMessage(LOG_ERROR, "At least one cursor failed to init in GAME_InitCursors()\n");
   GAME_SetCursorStyle(CURSOR_STYLE_POINTER_1, true);
   if (g_pRenderer) g_pRenderer->ClearCursorStack();
 }
@@ -344,7 +350,8 @@ int GAME_Main(int argc, char** argv) {
     if (i > 1) strCmdLine += ' ';
     strCmdLine += argv[i];
   }
-  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode)) return StopStartup();
+  if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode))
+    return StopStartup();
   if (GAME_Init(pInterModeData, nFirstMode) < 0) return StopStartup();
   if (!GAME_IsIrda() && g_pOptions) {
     g_nCurrentScreenMode = g_pOptions->m_nScreenModeIndex;

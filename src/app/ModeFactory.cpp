@@ -50,12 +50,18 @@ CDDInterModeDataObj* TakePayload(CDDInterModeData* pRecord) {
 
 CDDMode* CreateMode(int nModeId, const char* /*pszClass*/, CDDInterModeData* pRecord) {
   switch (nModeId) {
-    case MODE_LOGO: return new CDDModeLogo(TakePayload(pRecord));
-    case MODE_INTRO: return new CDDModeIntro(TakePayload(pRecord));
-    case MODE_DUAL: return new CDDModeDual(TakePayload(pRecord));
-    case MODE_CREDITS: return new CDDModeCredits(TakePayload(pRecord));
-    case MODE_DMENU: return new CDDModeDMenu(TakePayload(pRecord));
-    case MODE_EXIT: return new CDDModeExit(TakePayload(pRecord));
+    case MODE_LOGO:
+      return new CDDModeLogo(TakePayload(pRecord));
+    case MODE_INTRO:
+      return new CDDModeIntro(TakePayload(pRecord));
+    case MODE_DUAL:
+      return new CDDModeDual(TakePayload(pRecord));
+    case MODE_CREDITS:
+      return new CDDModeCredits(TakePayload(pRecord));
+    case MODE_DMENU:
+      return new CDDModeDMenu(TakePayload(pRecord));
+    case MODE_EXIT:
+      return new CDDModeExit(TakePayload(pRecord));
     default:
       return nullptr;
   }
@@ -70,29 +76,50 @@ const char* GAME_GetModeClassName(int nModeId) {
   const bool bIrda = v == EGameVariant::Irda;
   const bool bUlvo = v == EGameVariant::Ulvo;
   switch (nModeId) {
-    case MODE_LOGO: return "CDDModeLogo";
-    case MODE_INTRO: return "CDDModeIntro";
-    case MODE_BTTL3D: return "CDDModeBattle3D";
-    case MODE_TCTC: return bIrda ? "CDDModeTctcIrda" : bUlvo ? "CDDModeTctcUlvo" : "CDDModeTctcBrask";
+    case MODE_LOGO:
+      return "CDDModeLogo";
+    case MODE_INTRO:
+      return "CDDModeIntro";
+    case MODE_BTTL3D:
+      return "CDDModeBattle3D";
+    case MODE_TCTC:
+      return bIrda ? "CDDModeTctcIrda" : bUlvo ? "CDDModeTctcUlvo" : "CDDModeTctcBrask";
     case MODE_WRLD:
       return v == EGameVariant::Brask && !g_bBuildClassicWorldMap ? "CDDModeWrld2" : "CDDModeWrld";
-    case MODE_AFBT: return bIrda ? "CDDModeAfbtIrda" : bUlvo ? "CDDModeAfbtUlvo" : "CDDModeAfbtBrask";
-    case MODE_CLOAD: return "CDDModeCLoad";
-    case MODE_DUAL: return "CDDModeDual";
-    case MODE_CREDITS: return "CDDModeCredits";
-    case MODE_CMENU: return bUlvo ? "CDDModeCMenuUlvo" : "CDDModeCMenuIrda";
-    case MODE_DMENU: return "CDDModeDMenu";
-    case MODE_MENU: return bIrda ? "CDDModeMenuIrda" : bUlvo ? "CDDModeMenuUlvo" : "CDDModeMenuBrask";
-    case MODE_EXIT: return "CDDModeExit";
-    case MODE_CMPGNEND: return bIrda ? "CDDModeCmpgnEndIrda" : "CDDModeCmpgnEndUlvo";
-    case MODE_MCONN: return "CDDModeMultiConnect";
-    case MODE_MCREATEGAME: return "CDDModeMultiCreateGame";
-    case MODE_MSETUP: return "CDDModeMultiSetup";
-    case MODE_MISSION: return bUlvo ? "CDDModeMissionUlvo" : "CDDModeMissionIrda";
-    case MODE_EVENT: return bIrda ? "" : "CDDModeEventUlvo";
-    case MODE_DEBRIEF: return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeDebriefUlvo";
-    case MODE_TOURNAMENT: return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeTournament";
-    default: return nullptr;  // 0, 3, 19, negative, above 23
+    case MODE_AFBT:
+      return bIrda ? "CDDModeAfbtIrda" : bUlvo ? "CDDModeAfbtUlvo" : "CDDModeAfbtBrask";
+    case MODE_CLOAD:
+      return "CDDModeCLoad";
+    case MODE_DUAL:
+      return "CDDModeDual";
+    case MODE_CREDITS:
+      return "CDDModeCredits";
+    case MODE_CMENU:
+      return bUlvo ? "CDDModeCMenuUlvo" : "CDDModeCMenuIrda";
+    case MODE_DMENU:
+      return "CDDModeDMenu";
+    case MODE_MENU:
+      return bIrda ? "CDDModeMenuIrda" : bUlvo ? "CDDModeMenuUlvo" : "CDDModeMenuBrask";
+    case MODE_EXIT:
+      return "CDDModeExit";
+    case MODE_CMPGNEND:
+      return bIrda ? "CDDModeCmpgnEndIrda" : "CDDModeCmpgnEndUlvo";
+    case MODE_MCONN:
+      return "CDDModeMultiConnect";
+    case MODE_MCREATEGAME:
+      return "CDDModeMultiCreateGame";
+    case MODE_MSETUP:
+      return "CDDModeMultiSetup";
+    case MODE_MISSION:
+      return bUlvo ? "CDDModeMissionUlvo" : "CDDModeMissionIrda";
+    case MODE_EVENT:
+      return bIrda ? "" : "CDDModeEventUlvo";
+    case MODE_DEBRIEF:
+      return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeDebriefUlvo";
+    case MODE_TOURNAMENT:
+      return bIrda || v == EGameVariant::Ozul ? "" : "CDDModeTournament";
+    default:
+      return nullptr;  // 0, 3, 19, negative, above 23
   }
 }
 
@@ -117,8 +144,8 @@ HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
 HRESULT GAME_ChangeModes(int nNextMode) {
   plat::Lock lock(g_csCurrentMode);
   CDDMode* pOld = g_pCurrentMode;
-  LogMessage(LOG_TRACE, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n", pOld ? pOld->m_nModeId : 0,
-             nNextMode);
+  LogMessage(LOG_TRACE, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n",
+             pOld ? pOld->m_nModeId : 0, nNextMode);
   CDDInterModeData* pRecord = nullptr;
   if (pOld) {
     pRecord = pOld->m_pInterModeData;

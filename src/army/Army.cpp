@@ -15,7 +15,8 @@ bool CArmy::LoadUnitTypeTable() {
   if (!fs.Open(path, "rb")) return false;
   for (int i = 0; i < UNIT_TYPE_TABLE_SIZE; ++i) {
     if (!m_aUnitTypeData[i].Read(fs)) {
-      LogMessage(LOG_ERROR, "CArmy::LoadUnitTypeTable - record %d of %s unreadable, table not used\n", i,
+      LogMessage(LOG_ERROR,
+                 "CArmy::LoadUnitTypeTable - record %d of %s unreadable, table not used\n", i,
                  path);
       for (CUnitTypeData& record : m_aUnitTypeData) record = CUnitTypeData();
       return false;

@@ -46,7 +46,8 @@ bool CArmyInfo::Write(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_nGeneralIDs[%d] = %d\n", i, m_nGeneralIDs[i]);
   }
   fs.WriteValue<uint8_t>(m_bShouldUseDefaultArmyFormList ? 1 : 0);
-  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_bShouldUseDefaultArmyFormList = %d\n", m_bShouldUseDefaultArmyFormList ? 1 : 0);
+  LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_bShouldUseDefaultArmyFormList = %d\n",
+             m_bShouldUseDefaultArmyFormList ? 1 : 0);
   fs.WriteInt(mm_nNationFlagID);
   LogMessage(LOG_ERROR, "CArmyInfo::Wrote mm_nNationFlagID = %d\n", mm_nNationFlagID);
   fs.WriteInt(m_nMorale);
@@ -54,7 +55,8 @@ bool CArmyInfo::Write(CFileStream& fs) {
   fs.WriteInt(m_nFirstRecordedFormationID);
   for (int i = 0; i < ARMY_GENERAL_SLOTS; ++i) {
     fs.WriteInt(m_aDivInitBehaviour[i]);
-    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
+    LogMessage(LOG_ERROR, "CArmyInfo::Wrote m_aDivInitBehaviour[%d] = %d\n", i,
+               m_aDivInitBehaviour[i]);
   }
   m_BattleEndConditions.Write(fs);
   return true;
@@ -67,7 +69,9 @@ bool CArmyInfo::Read(CFileStream& fs) {
     return false;
   }
   if (version < 4) {
-    LogMessage(LOG_WARNING, "CArmyInfo::Read - a record of version %d stores whole persons and is refused\n", version);
+    LogMessage(LOG_WARNING,
+               "CArmyInfo::Read - a record of version %d stores whole persons and is refused\n",
+               version);
     m_nVersion = 0;
     return false;
   }
@@ -78,7 +82,8 @@ bool CArmyInfo::Read(CFileStream& fs) {
     return true;
   };
   bool ok = readInt(m_nNationID, "m_nNationID") && readInt(m_nLordID, "m_nLordID") &&
-            readInt(m_eCivilization, "m_eCivilization") && readInt(m_nArmyFormationID, "m_nArmyFormationID");
+            readInt(m_eCivilization, "m_eCivilization") &&
+            readInt(m_nArmyFormationID, "m_nArmyFormationID");
   if (ok) {
     // The heading record is 8 bytes in both its versions.
     ok = fs.GetRemaining() >= 8;
@@ -97,17 +102,22 @@ bool CArmyInfo::Read(CFileStream& fs) {
     uint8_t b = 0;
     ok = fs.ReadValue(b);
     m_bShouldUseDefaultArmyFormList = b != 0;
-    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_bShouldUseDefaultArmyFormList = %d\n", b != 0 ? 1 : 0);
+    if (ok)
+      LogMessage(LOG_ERROR, "CArmyInfo::Read m_bShouldUseDefaultArmyFormList = %d\n",
+                 b != 0 ? 1 : 0);
   }
   ok = ok && readInt(mm_nNationFlagID, "mm_nNationFlagID") && readInt(m_nMorale, "m_nMorale");
   if (ok && version >= 5) ok = fs.ReadInt(m_nFirstRecordedFormationID);
   for (int i = 0; ok && version >= 6 && i < ARMY_GENERAL_SLOTS; ++i) {
     ok = fs.ReadInt(m_aDivInitBehaviour[i]);
-    if (ok) LogMessage(LOG_ERROR, "CArmyInfo::Read m_aDivInitBehaviour[%d] = %d\n", i, m_aDivInitBehaviour[i]);
+    if (ok)
+      LogMessage(LOG_ERROR, "CArmyInfo::Read m_aDivInitBehaviour[%d] = %d\n", i,
+                 m_aDivInitBehaviour[i]);
   }
   if (ok && version >= 7) ok = m_BattleEndConditions.Read(fs);
   if (!ok) {
-    LogMessage(LOG_WARNING, "CArmyInfo::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING, "CArmyInfo::Read - the record of version %d is cut short or damaged\n",
+               version);
     m_nVersion = 0;
     return false;
   }

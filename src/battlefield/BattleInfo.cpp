@@ -41,7 +41,8 @@ bool CBattleInfo::Write(CFileStream& fs) {
   m_nVersion = kBattleInfoVersion;
   fs.WriteInt(m_nVersion);
   m_strBattlefieldName.Write(fs);
-  for (int32_t v : {m_nBattlefieldNumber, m_nWeather, m_nTacticsSetting, m_nBattleType, m_nAfterBattleValue})
+  for (int32_t v :
+       {m_nBattlefieldNumber, m_nWeather, m_nTacticsSetting, m_nBattleType, m_nAfterBattleValue})
     fs.WriteInt(v);
   for (int i : {0, 2, 1, 3}) fs.WriteInt(m_anResultSetup[i]);
   for (CArmyInfo& a : m_aArmyInfo) a.Write(fs);
@@ -88,7 +89,8 @@ bool CBattleInfo::Read(CFileStream& fs) {
     s.m_bPersonFlag = flag != 0;
   }
   if (!ok) {
-    LogMessage(LOG_WARNING, "CBattleInfo::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING,
+               "CBattleInfo::Read - the record of version %d is cut short or damaged\n", version);
     m_nVersion = 0;
     return false;
   }
@@ -129,7 +131,9 @@ void CBattleInfo::TakePersisted(CBattleInfo& s, int32_t nVersion) {
 
 int CBattleInfo::GetSerializedSize() { return TempFile_GetSize(*this, kTempPrefix); }
 
-void CBattleInfo::SaveToBuffer(void* pBuffer, int nBytes) { TempFile_SaveToBuffer(*this, kTempPrefix, pBuffer, nBytes); }
+void CBattleInfo::SaveToBuffer(void* pBuffer, int nBytes) {
+  TempFile_SaveToBuffer(*this, kTempPrefix, pBuffer, nBytes);
+}
 
 bool CBattleInfo::LoadFromBuffer(const void* pBuffer, int nBytes) {
   return TempFile_LoadFromBuffer(*this, kTempPrefix, pBuffer, nBytes);

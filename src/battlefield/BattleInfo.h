@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "army/ArmyInfo.h"
+#include "foundation/containers/UIntMap.h"
 #include "foundation/math/Date.h"
 #include "foundation/strings/MyString.h"
-#include "foundation/containers/UIntMap.h"
 #include "multiplayer/records/MultiSetupInfo.h"
 #include "shell/InterModeData.h"
 

@@ -79,8 +79,8 @@ class CTableParser {
 // The table body: per node a presence byte, then its lines (int16 count, entries). Counts are
 // checked against the bytes left and against the most runs a line can hold.
 template <class T>
-bool ParseTable(CTableParser& p, int nNodes, int nLines, int nMaxRuns, size_t nEntryBytes, bool bWidenShort,
-                CPathRunTable<T>& table) {
+bool ParseTable(CTableParser& p, int nNodes, int nLines, int nMaxRuns, size_t nEntryBytes,
+                bool bWidenShort, CPathRunTable<T>& table) {
   if (static_cast<size_t>(nNodes) > p.Left()) return false;
   table.m_aNodes.assign(static_cast<size_t>(nNodes), {});
   for (int n = 0; n < nNodes; ++n) {
@@ -192,8 +192,10 @@ bool CBattlePathController::Read(CFileStream& fs) {
     ok = false;
   }
   if (ok && m_Graph.GetMaxVertexID() > PATHNODE_MAX_ID) {
-    LogMessage(LOG_WARNING, "CBattlePathController::Read - a graph with node id %d is refused (at most %d nodes)\n",
-               m_Graph.GetMaxVertexID(), PATHNODE_MAX_ID);
+    LogMessage(
+        LOG_WARNING,
+        "CBattlePathController::Read - a graph with node id %d is refused (at most %d nodes)\n",
+        m_Graph.GetMaxVertexID(), PATHNODE_MAX_ID);
     ok = false;
   }
   ok = ok && m_lstTemporaryNodes.Read(fs);
@@ -204,13 +206,15 @@ bool CBattlePathController::Read(CFileStream& fs) {
   if (ok && version >= 3 && version <= 6)
     ok = ReadNodeFindingDB(fs, false) && ReadLineIsFreeDB(fs, false) && ReadVicinityDB(fs, false);
   if (!ok) {
-    LogMessage(LOG_WARNING, "CBattlePathController::Read - the block of version %d is refused\n", version);
+    LogMessage(LOG_WARNING, "CBattlePathController::Read - the block of version %d is refused\n",
+               version);
     Release();
     return false;
   }
   m_lstCrossingsA.RemoveDuplicates();
   m_lstCrossingsB.RemoveDuplicates();
-  while (m_lstCrossingsB.GetCount() > m_lstCrossingsA.GetCount()) m_lstCrossingsB.m_lstValues.pop_back();
+  while (m_lstCrossingsB.GetCount() > m_lstCrossingsA.GetCount())
+    m_lstCrossingsB.m_lstValues.pop_back();
   m_nBuiltNodeCount = m_Graph.GetVertexCount();
   m_BuiltGridSize = CSize2i(m_PathMap.GetColumns(), m_PathMap.GetRows());
   return true;
@@ -231,8 +235,8 @@ bool CBattlePathController::Write(CFileStream& fs) const {
   return ok;
 }
 
-bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table, bool bStandAlone,
-                                        const char* pszName) {
+bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table,
+                                        bool bStandAlone, const char* pszName) {
   // The line-is-free table: one line per column, runs of rows.
   if (bStandAlone) {
     int32_t version = 0;
@@ -260,7 +264,8 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   CPathRunTable<uint16_t> read;
   read.m_bPresent = true;
   if (!ParseTable(parser, GetNodeCount(), GetColumns(), std::max(GetRows(), 0), 2, false, read)) {
-    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n", pszName);
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n",
+               pszName);
     table.Clear();
     fs.Seek(start);
     return false;
@@ -298,8 +303,10 @@ bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>
   CTableParser parser(bytes);
   CPathRunTable<uint32_t> read;
   read.m_bPresent = true;
-  if (!ParseTable(parser, GetNodeCount(), nLines, nMaxRuns, bShortEntries ? 2 : 4, bShortEntries, read)) {
-    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n", pszName);
+  if (!ParseTable(parser, GetNodeCount(), nLines, nMaxRuns, bShortEntries ? 2 : 4, bShortEntries,
+                  read)) {
+    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n",
+               pszName);
     table.Clear();
     fs.Seek(start);
     return false;
@@ -326,7 +333,8 @@ bool CBattlePathController::ReadNodeFindingDB(CFileStream& fs, bool bStandAlone)
   bool follows = true;
   if (!bStandAlone && !SkipEmbeddedPrefix(fs, m_nBlockVersion, follows)) return false;
   if (!follows) return true;
-  return ReadTable32(fs, m_NodeFindingDB, GetColumns(), std::max(GetRows(), 0), bStandAlone, false, "node-finding");
+  return ReadTable32(fs, m_NodeFindingDB, GetColumns(), std::max(GetRows(), 0), bStandAlone, false,
+                     "node-finding");
 }
 
 bool CBattlePathController::ReadLineIsFreeDB(CFileStream& fs, bool bStandAlone) {
@@ -341,8 +349,8 @@ bool CBattlePathController::ReadVicinityDB(CFileStream& fs, bool bStandAlone) {
   if (!bStandAlone && !SkipEmbeddedPrefix(fs, m_nBlockVersion, follows)) return false;
   if (!follows) return true;
   const bool shortEntries = !bStandAlone && m_nBlockVersion >= 0 && m_nBlockVersion <= 4;
-  return ReadTable32(fs, m_VicinityDB, PATH_VICINITY_WINDOW, PATH_VICINITY_WINDOW, bStandAlone, shortEntries,
-                     "vicinity");
+  return ReadTable32(fs, m_VicinityDB, PATH_VICINITY_WINDOW, PATH_VICINITY_WINDOW, bStandAlone,
+                     shortEntries, "vicinity");
 }
 
 bool CBattlePathController::WriteNodeFindingDB(CFileStream& fs) const {
@@ -357,7 +365,9 @@ bool CBattlePathController::WriteVicinityDB(CFileStream& fs) const {
   return fs.WriteInt(1) && WriteTableBody(fs, m_VicinityDB);
 }
 
-CRect2i CBattlePathController::GetGridRect() const { return CRect2i(0, 0, GetColumns() - 1, GetRows() - 1); }
+CRect2i CBattlePathController::GetGridRect() const {
+  return CRect2i(0, 0, GetColumns() - 1, GetRows() - 1);
+}
 
 CRect2i CBattlePathController::GetWindowRect(CPoint2i cell, int n) const {
   CRect2i r(0, 0, n - 1, n - 1);
@@ -389,7 +399,8 @@ bool CBattlePathController::IsLineFreeFromNode(int32_t nNode, CPoint2i cell) con
   return run && (*run & 1u) != 0;
 }
 
-bool CBattlePathController::IsLineFree(CPoint2i a, CPoint2i b, int32_t& nNodeA, int32_t& nNodeB) const {
+bool CBattlePathController::IsLineFree(CPoint2i a, CPoint2i b, int32_t& nNodeA,
+                                       int32_t& nNodeB) const {
   const bool longLine = std::abs(static_cast<int64_t>(b.m_nX) - a.m_nX) > 10 &&
                         std::abs(static_cast<int64_t>(b.m_nY) - a.m_nY) > 10;
   if (!m_PathMap.IsCellInGrid(a) || !m_PathMap.IsCellInGrid(b)) return m_PathMap.IsLineFree(a, b);
@@ -436,11 +447,13 @@ int32_t CBattlePathController::LookupVicinity(int32_t nNode, CPoint2i cell) cons
   return id == PATHNODE_NONE ? -1 : id;
 }
 
-int32_t CBattlePathController::AddNode(CPoint2i pt, bool bMapPoint, bool bTemporary, bool* pbIsolated) {
+int32_t CBattlePathController::AddNode(CPoint2i pt, bool bMapPoint, bool bTemporary,
+                                       bool* pbIsolated) {
   const CPoint2i cell = bMapPoint ? m_PathMap.PointToCell(pt) : pt;
   const int32_t id = m_Graph.GetMaxVertexID() + 1;
   if (id > PATHNODE_MAX_ID) {
-    LogMessage(LOG_WARNING, "CBattlePathController::AddNode - no node id is left below %d\n", PATHNODE_NONE);
+    LogMessage(LOG_WARNING, "CBattlePathController::AddNode - no node id is left below %d\n",
+               PATHNODE_NONE);
     if (pbIsolated) *pbIsolated = true;
     return -1;
   }
@@ -494,7 +507,8 @@ void CBattlePathController::RemoveTemporaryNodes() {
   m_lstTemporaryNodes.RemoveAll();
 }
 
-void CBattlePathController::Init(bool bBuildDatabases, CPt2iList* pCrossingsA, CPt2iList* pCrossingsB) {
+void CBattlePathController::Init(bool bBuildDatabases, CPt2iList* pCrossingsA,
+                                 CPt2iList* pCrossingsB) {
   m_Graph.Clear();
   m_lstTemporaryNodes.RemoveAll();
   m_lstCrossingsA.RemoveAll();
@@ -507,7 +521,8 @@ void CBattlePathController::Init(bool bBuildDatabases, CPt2iList* pCrossingsA, C
   for (int x = 0; x < columns; ++x) {
     for (int y = 0; y < rows; ++y) {
       CPoint2i blocked;
-      if (!m_PathMap.IsCellPassable(CPoint2i(x, y)) || m_PathMap.CountBlockedNeighbours(x, y, blocked) != 1)
+      if (!m_PathMap.IsCellPassable(CPoint2i(x, y)) ||
+          m_PathMap.CountBlockedNeighbours(x, y, blocked) != 1)
         continue;
       const int cx = blocked.m_nX > x ? x - 1 : x + 1;
       const int cy = blocked.m_nY > y ? y - 1 : y + 1;
@@ -531,12 +546,14 @@ void CBattlePathController::BuildLineIsFreeDB() {
   const std::time_t start = std::time(nullptr);
   if (dump.IsOpen()) {
     for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < columns; ++x) dump.Print(m_PathMap.IsCellPassable(CPoint2i(x, y)) ? "/" : "+");
+      for (int x = 0; x < columns; ++x)
+        dump.Print(m_PathMap.IsCellPassable(CPoint2i(x, y)) ? "/" : "+");
       dump.Print("\n");
     }
     dump.Print(".....................\n");
     for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < columns; ++x) dump.Print(m_PathMap.GetCellCode(CPoint2i(x, y)) == 1 ? "." : "#");
+      for (int x = 0; x < columns; ++x)
+        dump.Print(m_PathMap.GetCellCode(CPoint2i(x, y)) == 1 ? "." : "#");
       dump.Print("\n");
     }
     dump.Print(".....................\n");
@@ -553,8 +570,10 @@ void CBattlePathController::BuildLineIsFreeDB() {
     auto& lines = m_LineIsFreeDB.m_aNodes[static_cast<size_t>(id) - 1];
     lines.resize(static_cast<size_t>(columns));
     for (int x = 0; x < columns; ++x) {
-      auto runs = MakeRuns(rows, 0x7FFFu, [&](int y) { return m_PathMap.IsLineFree(p, CPoint2i(x, y)) ? 1u : 0u; });
-      for (const auto& [v, len] : runs) lines[static_cast<size_t>(x)].push_back(static_cast<uint16_t>((len << 1) | v));
+      auto runs = MakeRuns(
+          rows, 0x7FFFu, [&](int y) { return m_PathMap.IsLineFree(p, CPoint2i(x, y)) ? 1u : 0u; });
+      for (const auto& [v, len] : runs)
+        lines[static_cast<size_t>(x)].push_back(static_cast<uint16_t>((len << 1) | v));
     }
     if (dump.IsOpen()) {
       for (int x = 0; x < columns; ++x) {
@@ -571,7 +590,9 @@ void CBattlePathController::BuildLineIsFreeDB() {
       }
       dump.Print("\nFinished [%d]", id);
       dump.Print(" in %ld seconds\n", static_cast<long>(std::time(nullptr) - nodeStart));
-      dump.Print("%d HighTrafficData structs were created, taking %d bytes (%d bytes per struct)\n\n", 0, 0, 2);
+      dump.Print(
+          "%d HighTrafficData structs were created, taking %d bytes (%d bytes per struct)\n\n", 0,
+          0, 2);
     }
   }
   dump.Print("\n-----\n");
@@ -647,7 +668,8 @@ void CBattlePathController::BuildVicinityDB() {
             value = m_Graph.FindVertexAtPoint(secondLast);
           }
         }
-        return value < 0 ? static_cast<uint32_t>(PATHNODE_NONE) : static_cast<uint32_t>(value) & 0x1FFu;
+        return value < 0 ? static_cast<uint32_t>(PATHNODE_NONE)
+                         : static_cast<uint32_t>(value) & 0x1FFu;
       });
       for (const auto& [v, len] : runs) lines[static_cast<size_t>(k)].push_back(v | (len << 16));
     }
@@ -666,7 +688,9 @@ void CBattlePathController::BuildVicinityDB() {
       }
       dump.Print("\nFinished [%d]", id);
       dump.Print(" in %ld seconds\n", static_cast<long>(std::time(nullptr) - nodeStart));
-      dump.Print("%d NodeFindingData structs were created, taking %d bytes (%d bytes per struct)\n\n", 0, 0, 4);
+      dump.Print(
+          "%d NodeFindingData structs were created, taking %d bytes (%d bytes per struct)\n\n", 0,
+          0, 4);
     }
   }
   dump.Print("\n-----\n");
@@ -742,7 +766,8 @@ bool CBattlePathController::GetPathFromNode(int32_t nStart, CPoint2i target, CPt
       break;
     }
     if (n < 1 || n > nodes || b < 1 || b > nodes || !table.HasCell(n - 1, b - 1)) continue;
-    const double cost = table.m_ppDistances[static_cast<size_t>(n) - 1][static_cast<size_t>(b) - 1] + e->GetCost();
+    const double cost =
+        table.m_ppDistances[static_cast<size_t>(n) - 1][static_cast<size_t>(b) - 1] + e->GetCost();
     if (cost < bestCost) {
       bestCost = cost;
       bestN = n;
@@ -754,15 +779,17 @@ bool CBattlePathController::GetPathFromNode(int32_t nStart, CPoint2i target, CPt
   if (routeNode >= 0) {
     pOut->AddTail(NodeCell(routeNode));
   } else {
-    for (int32_t id : table.m_ppPaths[static_cast<size_t>(bestN) - 1][static_cast<size_t>(bestB) - 1].m_lstValues)
+    for (int32_t id :
+         table.m_ppPaths[static_cast<size_t>(bestN) - 1][static_cast<size_t>(bestB) - 1]
+             .m_lstValues)
       pOut->AddTail(NodeCell(id));
   }
   pOut->AddTail(target);
   return true;
 }
 
-bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordinates, CPt2iList* pOut, int nMode,
-                                    const CPt2iList* pViaPoints) {
+bool CBattlePathController::GetPath(CPoint2i from, CPoint2i to, bool bMapCoordinates,
+                                    CPt2iList* pOut, int nMode, const CPt2iList* pViaPoints) {
   if (!pOut) return false;
   CPoint2i S = bMapCoordinates ? m_PathMap.PointToCell(from) : from;
   CPoint2i T = bMapCoordinates ? m_PathMap.PointToCell(to) : to;

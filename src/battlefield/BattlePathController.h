@@ -10,13 +10,13 @@
 #include <deque>
 #include <vector>
 
-#include "foundation/path/Graph.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/path/PathMapInformation.h"
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Size2i.h"
+#include "foundation/path/Graph.h"
+#include "foundation/path/PathMapInformation.h"
 
 class CFileStream;
 
@@ -136,9 +136,10 @@ class CBattlePathController {
 
  private:
   enum class EForm { StandAlone, Embedded };
-  bool ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table, bool bStandAlone, const char* pszName);
-  bool ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>& table, int nLines, int nMaxRuns, bool bStandAlone,
-                   bool bShortEntries, const char* pszName);
+  bool ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table, bool bStandAlone,
+                   const char* pszName);
+  bool ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>& table, int nLines, int nMaxRuns,
+                   bool bStandAlone, bool bShortEntries, const char* pszName);
   bool IsTemporary(int32_t nNode) const { return m_lstTemporaryNodes.Contains(nNode); }
   CPoint2i NodeCell(int32_t nNode) const { return m_Graph.GetVertexPosition(nNode); }
 };

@@ -80,7 +80,9 @@ bool CBattlefield::Init(const char* pszName) {
   {
     CFileStream fs;
     if (!fs.Open(path.c_str(), "rb")) {
-      LogMessage(LOG_ERROR, "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName, path.c_str());
+      LogMessage(LOG_ERROR,
+                 "CBattlefield::Init(%s) - Error: could not load battlefieldinfo (%s)!\n", pszName,
+                 path.c_str());
       return false;
     }
     LogMessage(LOG_ERROR, "File found, Reading Batlle info from file\n");
@@ -98,16 +100,20 @@ bool CBattlefield::Init(const char* pszName) {
     }
     LogMessage(LOG_ERROR, message, pszName, side.c_str());
   };
-  readSide(".tnf", pc.m_NodeFindingDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadNodeFindingDB(fs); },
-           "CBattlefield::Init(%s) - Error: could not load file for node finding (%s)!\n");
-  readSide(".tlf", pc.m_LineIsFreeDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadLineIsFreeDB(fs); },
-           "CBattlefield::Init(%s) - Error: could not load file for node line is free (%s)!\n");
-  readSide(".tnv", pc.m_VicinityDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadVicinityDB(fs); },
-           "CBattlefield::Init(%s) - Error: could not load file for node vicinity finding (%s)!\n");
+  readSide(
+      ".tnf", pc.m_NodeFindingDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadNodeFindingDB(fs); },
+      "CBattlefield::Init(%s) - Error: could not load file for node finding (%s)!\n");
+  readSide(
+      ".tlf", pc.m_LineIsFreeDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadLineIsFreeDB(fs); },
+      "CBattlefield::Init(%s) - Error: could not load file for node line is free (%s)!\n");
+  readSide(
+      ".tnv", pc.m_VicinityDB.m_bPresent, [&](CFileStream& fs) { m_Info.ReadVicinityDB(fs); },
+      "CBattlefield::Init(%s) - Error: could not load file for node vicinity finding (%s)!\n");
   CRect2iList& zones = pc.m_PathMap.m_OpenBands;
   // A refused free-zone file leaves no zones.
-  readSide(".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { (void)zones.Read(fs); },
-           "CBattlefield::Init(%s) - Error: could not load file name for free zone (%s)!\n");
+  readSide(
+      ".tfz", !zones.m_lstRects.empty(), [&](CFileStream& fs) { (void)zones.Read(fs); },
+      "CBattlefield::Init(%s) - Error: could not load file name for free zone (%s)!\n");
   while (zones.m_lstRects.size() > 2) zones.m_lstRects.pop_front();
   m_Info.SetTerrainNumber(-1, pszName);
 
@@ -117,7 +123,9 @@ bool CBattlefield::Init(const char* pszName) {
   if (nWidth > 0 && nHeight > 0) {
     InitCellGrid(nHeight, nWidth, ChooseCellSide(nWidth, nHeight));
   } else {
-    LogMessage(LOG_WARNING, "CBattlefield::Init(%s) - the path map is empty, the battlefield has no cell grid\n", pszName);
+    LogMessage(LOG_WARNING,
+               "CBattlefield::Init(%s) - the path map is empty, the battlefield has no cell grid\n",
+               pszName);
   }
 
   LogMessage(LOG_ERROR, "InitAltitudeMap()\n");
@@ -148,8 +156,8 @@ void CBattlefield::InitTerrainObjects() {
   // records the terrain objects read themselves; until they do, the objects stand without any.
   for (const CTerrainObjRecord* rec : m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-    auto* obj = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation, rec->m_ptPosition,
-                             CPoint2i(-1000, -1000));
+    auto* obj = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
+                             rec->m_ptPosition, CPoint2i(-1000, -1000));
     obj->m_dwType = TERRAIN_TYPE_DATABASE;
     obj->m_pBattlefield = this;
     m_Terrain.Add(obj);
@@ -166,14 +174,16 @@ void CBattlefield::AddTerrainObject(CTerrain* pObj) {
 
 void CBattlefield::FinalizeTerrain() {
   LogMessage(LOG_TRACE, "Entering CBattlefield::FinalizeTerrain\n");
-  const bool bGateRoofVariant = IsVariant({EGameVariant::Ulvo, EGameVariant::Brask, EGameVariant::Pemra});
+  const bool bGateRoofVariant =
+      IsVariant({EGameVariant::Ulvo, EGameVariant::Brask, EGameVariant::Pemra});
   for (CTerrain* t : m_Terrain.m_lstObjects) {
     const uint32_t w = t->m_dwType;
     if (w & 0x300000) m_aTerrainByKind[0].Add(t);
     if (w & 0x300000) m_aTerrainByKind[2].Add(t);
     if (w & 0x100) m_aTerrainByKind[10].Add(t);
-    const bool bObstacle = (w & 0x1C080008) || (w & 0x10) || (w & 0x2) || (w & 0x80) || (w & 0x4) ||
-                           (bGateRoofVariant && (w & 0x4) && !(w & 0x300000) && (w & 0x20004) != 0x20004);
+    const bool bObstacle =
+        (w & 0x1C080008) || (w & 0x10) || (w & 0x2) || (w & 0x80) || (w & 0x4) ||
+        (bGateRoofVariant && (w & 0x4) && !(w & 0x300000) && (w & 0x20004) != 0x20004);
     if (bObstacle) {
       m_aTerrainByKind[2].Add(t);
       if (w & 0x1C000000) m_aTerrainByKind[8].Add(t);
@@ -181,7 +191,8 @@ void CBattlefield::FinalizeTerrain() {
     if (w & 0x20) m_aTerrainByKind[5].Add(t);
     if (w & 0x20000) m_aTerrainByKind[3].Add(t);
     if (w & 0x40) m_aTerrainByKind[4].Add(t);
-    if (!(w & 0x40) && (((g_dwGameFlags & 0x80000) && (w & 0xB00100)) || (w & 0x300000) || (w & 0x100) || (w & 0x2)))
+    if (!(w & 0x40) && (((g_dwGameFlags & 0x80000) && (w & 0xB00100)) || (w & 0x300000) ||
+                        (w & 0x100) || (w & 0x2)))
       m_aTerrainByKind[11].Add(t);
     if (w & 0x2000000) m_aTerrainByKind[6].Add(t);
     if (w & 0x40000000) m_aTerrainByKind[1].Add(t);
@@ -207,8 +218,8 @@ void CBattlefield::UpdateWaterArea() {
     CRect2i r(first.m_nX, first.m_nY, first.m_nX, first.m_nY);
     for (const CWaterWave* w : path) {
       const CPoint2i& p = w->m_ptPosition;
-      r.Set(std::min(r.GetLeft(), p.m_nX), std::min(r.GetTop(), p.m_nY), std::max(r.GetRight(), p.m_nX),
-            std::max(r.GetBottom(), p.m_nY));
+      r.Set(std::min(r.GetLeft(), p.m_nX), std::min(r.GetTop(), p.m_nY),
+            std::max(r.GetRight(), p.m_nX), std::max(r.GetBottom(), p.m_nY));
     }
     spans[i] = r;
   }
@@ -277,7 +288,8 @@ void CBattlefield::InitCellGrid(int nHeight, int nWidth, int nSide) {
 CBattlefieldCellRange CBattlefield::GetCellRange(const CRect2i& rc) const {
   CBattlefieldCellRange range;
   if (!HasGrid()) return range;
-  if (rc.GetLeft() == 0 && rc.GetTop() == 0 && rc.GetRight() == 0 && rc.GetBottom() == 0) return range;
+  if (rc.GetLeft() == 0 && rc.GetTop() == 0 && rc.GetRight() == 0 && rc.GetBottom() == 0)
+    return range;
   const int s = m_nCellSide;
   range.nFirstColumn = std::max(rc.GetLeft(), 0) / s;
   range.nLastColumn = std::min(rc.GetRight(), m_nWidth - 1) / s;
@@ -316,21 +328,25 @@ void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
 
 bool CBattlefield::AddTerrainObjectToCells(CTerrain* pObj) {
   const int nLayer = pObj->IsGateRoof() ? 2 : 1;
-  CRect2i u = CTerrain::GetBoundingRect(pObj->GetCurrentGroundRects(nLayer)).GetUnion(pObj->GetStructureBox());
+  CRect2i u = CTerrain::GetBoundingRect(pObj->GetCurrentGroundRects(nLayer))
+                  .GetUnion(pObj->GetStructureBox());
   u.SnapToGrid(16, true);
   ForEachCell(GetCellRange(u), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
   return true;
 }
 
-void CBattlefield::MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects, const std::vector<CRect2i>& newRects,
-                                            CTerrain* pObj) {
-  for (const CRect2i& r : oldRects) ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
-  for (const CRect2i& r : newRects) ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
+void CBattlefield::MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects,
+                                            const std::vector<CRect2i>& newRects, CTerrain* pObj) {
+  for (const CRect2i& r : oldRects)
+    ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
+  for (const CRect2i& r : newRects)
+    ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
 }
 
 bool CBattlefield::IsRectBlocked(const CRect2i& rc, CUnit* pUnit) {
   bool bOccupied = false;
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { bOccupied = bOccupied || c.IsRectOccupied(rc, pUnit); });
+  ForEachCell(GetCellRange(rc),
+              [&](CBattlefieldCell& c) { bOccupied = bOccupied || c.IsRectOccupied(rc, pUnit); });
   if (bOccupied) return true;
   if (pUnit && GetGateRoofAt(pUnit->m_ptPosition, false, 0, 0)) return false;
   return IsRectOnImpassableCell(rc);
@@ -361,35 +377,44 @@ CUnit* CBattlefield::PeekUnitAtPoint(const CPoint2i& pt) const {
   return cell ? cell->FindUnitAtPoint(pt, true) : nullptr;
 }
 
-void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const {
+void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
+                                  int nArmyIndex) const {
   CUnitList found;
   ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectUnitsInRect(rc, &found); });
   for (CUnit* u : found.m_lstUnits) {
-    const bool bFriendly = u->m_pArmy ? u->m_pArmy->GetRelation(nArmyIndex) == 1 : u->m_nArmyIndex == nArmyIndex;
+    const bool bFriendly =
+        u->m_pArmy ? u->m_pArmy->GetRelation(nArmyIndex) == 1 : u->m_nArmyIndex == nArmyIndex;
     CUnitList* out = bFriendly ? pFriendly : pHostile;
     if (out) out->AddUnique(u);
   }
 }
 
-void CBattlefield::GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const {
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectTerrainInRect(rc, pOut, dwMask); });
+void CBattlefield::GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut,
+                                           uint32_t dwMask) const {
+  ForEachCell(GetCellRange(rc),
+              [&](CBattlefieldCell& c) { c.CollectTerrainInRect(rc, pOut, dwMask); });
 }
 
 void CBattlefield::GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const {
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectBlockingTerrainInRect(rc, pOut); });
+  ForEachCell(GetCellRange(rc),
+              [&](CBattlefieldCell& c) { c.CollectBlockingTerrainInRect(rc, pOut); });
 }
 
-void CBattlefield::CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
-                                                uint32_t dwMask, bool bGroundBoxOnly) const {
-  if (CBattlefieldCell* cell = GetCellAt(pt)) cell->CollectTerrainAtPoint(pt, pOut, bStateRects, dwMask, bGroundBoxOnly, false);
+void CBattlefield::CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut,
+                                                bool bStateRects, uint32_t dwMask,
+                                                bool bGroundBoxOnly) const {
+  if (CBattlefieldCell* cell = GetCellAt(pt))
+    cell->CollectTerrainAtPoint(pt, pOut, bStateRects, dwMask, bGroundBoxOnly, false);
 }
 
-CTerrain* CBattlefield::FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const {
+CTerrain* CBattlefield::FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects,
+                                                 uint32_t dwMask) const {
   CBattlefieldCell* cell = GetCellAt(pt);
   return cell ? cell->FindTerrainAtPoint(pt, bStateRects, dwMask, false) : nullptr;
 }
 
-CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const {
+CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode,
+                                      int nMargin) const {
   if (!HasUpperLayerRules()) return nullptr;
   const CRect2i r(pt.m_nX - nMargin, pt.m_nY - nMargin, pt.m_nX + nMargin, pt.m_nY + nMargin);
   for (CTerrain* t : m_aTerrainByKind[3].m_lstObjects) {
@@ -416,8 +441,8 @@ CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMo
 
 bool CBattlefield::GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
   const CTerrainList& water = m_aTerrainByKind[5];
-  if (!(m_rcWaterArea.GetLeft() == 0 && m_rcWaterArea.GetTop() == 0 && m_rcWaterArea.GetRight() == 0 &&
-        m_rcWaterArea.GetBottom() == 0)) {
+  if (!(m_rcWaterArea.GetLeft() == 0 && m_rcWaterArea.GetTop() == 0 &&
+        m_rcWaterArea.GetRight() == 0 && m_rcWaterArea.GetBottom() == 0)) {
     if (!m_rcWaterArea.ContainsInclusive(pt)) return false;
     for (CTerrain* t : water.m_lstObjects) pOut->AddUnique(t);
     return true;
@@ -433,15 +458,16 @@ bool CBattlefield::GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const
   return false;
 }
 
-void CBattlefield::GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB,
-                                      CRect2i* pC) const {
+void CBattlefield::GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA,
+                                      CRect2i* pB, CRect2i* pC) const {
   const int L = rc.GetLeft(), T = rc.GetTop(), R = rc.GetRight(), B = rc.GetBottom();
   const int w = std::abs(R - L) / 3, v = std::abs(B - T) / 3;
   const int cx = (L + R) >> 1, cy = (T + B) >> 1;
   switch (facing.GetDirectionIndex(8, false)) {
     case 0:
     case 4: {
-      const CRect2i s0(L, T, L + w, B), s1(L + w + 1, T, L + 2 * w, B), s2(L + 2 * w + 1, T, L + 3 * w - 1, B);
+      const CRect2i s0(L, T, L + w, B), s1(L + w + 1, T, L + 2 * w, B),
+          s2(L + 2 * w + 1, T, L + 3 * w - 1, B);
       const bool bFirst = facing.GetDirectionIndex(8, false) == 0;
       *pA = bFirst ? s0 : s2;
       *pB = s1;
@@ -450,7 +476,8 @@ void CBattlefield::GetDirectionalRect(const CRect2i& rc, const COrientation& fac
     }
     case 2:
     case 6: {
-      const CRect2i s0(L, T, R, T + v), s1(L, T + v + 1, R, T + 2 * v), s2(L, T + 2 * v + 1, R, T + 3 * v - 1);
+      const CRect2i s0(L, T, R, T + v), s1(L, T + v + 1, R, T + 2 * v),
+          s2(L, T + 2 * v + 1, R, T + 3 * v - 1);
       const bool bFirst = facing.GetDirectionIndex(8, false) == 2;
       *pA = bFirst ? s0 : s2;
       *pB = s1;
@@ -486,15 +513,20 @@ bool CBattlefield::IsPathCellFree(const CPoint2i& cell, bool bClearOnly) const {
   return bClearOnly ? PathMap().IsRoadCell(cell) : PathMap().IsCellPassable(cell);
 }
 
-bool CBattlefield::IsPointOnPassableCell(const CPoint2i& pt) const { return PathMap().IsCellPassable(PathMap().PointToCell(pt)); }
+bool CBattlefield::IsPointOnPassableCell(const CPoint2i& pt) const {
+  return PathMap().IsCellPassable(PathMap().PointToCell(pt));
+}
 
-CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius, bool bClearOnly) const {
+CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius,
+                                            bool bClearOnly) const {
   const CPathMapInformation& map = PathMap();
   const int cw = map.m_CellSize.m_nCX, ch = map.m_CellSize.m_nCY;
   const CPoint2i ptMissing = pUnit ? pUnit->m_ptPosition : CPoint2i(-1000, -1000);
   if (!map.HasGrid() || cw <= 0 || ch <= 0) return ptMissing;
-  if (pUnit && nRadius == 10000 && IsPathCellFree(map.PointToCell(pUnit->m_ptPosition), bClearOnly)) {
-    const double dx = pUnit->m_ptPosition.m_nX - ptTarget.m_nX, dy = pUnit->m_ptPosition.m_nY - ptTarget.m_nY;
+  if (pUnit && nRadius == 10000 &&
+      IsPathCellFree(map.PointToCell(pUnit->m_ptPosition), bClearOnly)) {
+    const double dx = pUnit->m_ptPosition.m_nX - ptTarget.m_nX,
+                 dy = pUnit->m_ptPosition.m_nY - ptTarget.m_nY;
     nRadius = static_cast<int>(std::sqrt(dx * dx + dy * dy));
   }
   const CPoint2i c(ptTarget.m_nX / cw, ptTarget.m_nY / ch);
@@ -506,22 +538,28 @@ CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUn
   if (c.m_nX < 0 || c.m_nX > lastColumn || c.m_nY < 0 || c.m_nY > lastRow) {
     if (c.m_nX > 0 && c.m_nX < lastColumn) {
       for (int k = 1; c.m_nX + k - 1 <= lastColumn; ++k) {
-        if (IsPathCellFree(CPoint2i(c.m_nX - k, c.m_nY), bClearOnly)) return {centre(c.m_nX - k, 0).m_nX, ptTarget.m_nY};
-        if (IsPathCellFree(CPoint2i(c.m_nX + k, c.m_nY), bClearOnly)) return {centre(c.m_nX + k, 0).m_nX, ptTarget.m_nY};
+        if (IsPathCellFree(CPoint2i(c.m_nX - k, c.m_nY), bClearOnly))
+          return {centre(c.m_nX - k, 0).m_nX, ptTarget.m_nY};
+        if (IsPathCellFree(CPoint2i(c.m_nX + k, c.m_nY), bClearOnly))
+          return {centre(c.m_nX + k, 0).m_nX, ptTarget.m_nY};
       }
     } else {
       const int row = std::clamp(c.m_nY, 0, std::max(lastRow, 0));
       if (row != 0) {
         for (int k = 1; row + k - 1 <= lastRow; ++k) {
-          if (IsPathCellFree(CPoint2i(c.m_nX, row - k), bClearOnly)) return {ptTarget.m_nX, centre(0, row - k).m_nY};
-          if (IsPathCellFree(CPoint2i(c.m_nX, row + k), bClearOnly)) return {ptTarget.m_nX, centre(0, row + k).m_nY};
+          if (IsPathCellFree(CPoint2i(c.m_nX, row - k), bClearOnly))
+            return {ptTarget.m_nX, centre(0, row - k).m_nY};
+          if (IsPathCellFree(CPoint2i(c.m_nX, row + k), bClearOnly))
+            return {ptTarget.m_nX, centre(0, row + k).m_nY};
         }
       }
     }
   }
 
   for (int i = 1; i <= n; ++i) {
-    auto test = [&](int dx, int dy) { return IsPathCellFree(CPoint2i(c.m_nX + dx, c.m_nY + dy), bClearOnly); };
+    auto test = [&](int dx, int dy) {
+      return IsPathCellFree(CPoint2i(c.m_nX + dx, c.m_nY + dy), bClearOnly);
+    };
     for (int x = -i; x <= i - 1; ++x)
       if (test(x, -i)) return centre(c.m_nX + x, c.m_nY - i);
     for (int y = -i; y <= i - 1; ++y)
@@ -537,8 +575,9 @@ CPoint2i CBattlefield::FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUn
 bool CBattlefield::TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, CUnit* pUnit) {
   const CRect2i r = rcFootprint.Translated(pt);
   if (IsRectBlocked(r, pUnit)) return false;
-  for (const CPoint2i& p : {pt, CPoint2i(r.GetLeft(), r.GetTop()), CPoint2i(r.GetRight(), r.GetTop()),
-                            CPoint2i(r.GetLeft(), r.GetBottom()), CPoint2i(r.GetRight(), r.GetBottom())})
+  for (const CPoint2i& p :
+       {pt, CPoint2i(r.GetLeft(), r.GetTop()), CPoint2i(r.GetRight(), r.GetTop()),
+        CPoint2i(r.GetLeft(), r.GetBottom()), CPoint2i(r.GetRight(), r.GetBottom())})
     if (!IsPointOnPassableCell(p)) return false;
   if (FindNearestFreePoint(pt, nullptr, 10000, true) != pt) return false;
   // The unit leaves the cells of its earlier rectangle: a unit listed in cells it no longer
@@ -566,18 +605,22 @@ void CBattlefield::PlaceUnit(CUnit* pUnit, const CPoint2i& ptBattalion) {
   // first free spot on rings around its point (this search draws nothing).
   if (!bPlaced) {
     const int nStep = std::max(pUnit->m_rcFootprint.GetRight() - pUnit->m_rcFootprint.GetLeft(),
-                               pUnit->m_rcFootprint.GetBottom() - pUnit->m_rcFootprint.GetTop()) + 1;
+                               pUnit->m_rcFootprint.GetBottom() - pUnit->m_rcFootprint.GetTop()) +
+                      1;
     for (int i = 1; i <= 64 && !bPlaced; ++i) {
       for (int dy = -i; dy <= i && !bPlaced; ++dy) {
         for (int dx = -i; dx <= i && !bPlaced; ++dx) {
           if (std::max(std::abs(dx), std::abs(dy)) != i) continue;
           trial = CPoint2i(p.m_nX + dx * nStep, p.m_nY + dy * nStep);
-          bPlaced = m_rcBounds.Contains(trial) && IsPathCellFree(PathMap().PointToCell(trial), true) &&
+          bPlaced = m_rcBounds.Contains(trial) &&
+                    IsPathCellFree(PathMap().PointToCell(trial), true) &&
                     TryPlaceUnit(pUnit->m_rcFootprint, trial, pUnit);
         }
       }
     }
-    if (!bPlaced) LogMessage(LOG_WARNING, "CBattlefield::PlaceUnit - no free spot near (%d, %d)\n", p.m_nX, p.m_nY);
+    if (!bPlaced)
+      LogMessage(LOG_WARNING, "CBattlefield::PlaceUnit - no free spot near (%d, %d)\n", p.m_nX,
+                 p.m_nY);
   }
   // A unit that found no spot at all stays where its cells have it.
   pUnit->SetPosition(bPlaced ? trial : p, false);
@@ -590,7 +633,8 @@ CPoint2i CBattlefield::FindFreeSpotNear(const CPoint2i& pt, bool* pbFound) {
   bool bFound = true;
   while (IsRectBlocked(r, nullptr)) {
     if (k + 3 >= 400) {
-      LogMessage(LOG_WARNING, "CBattlefield::FindFreeSpotNear - no free spot near (%d, %d)\n", pt.m_nX, pt.m_nY);
+      LogMessage(LOG_WARNING, "CBattlefield::FindFreeSpotNear - no free spot near (%d, %d)\n",
+                 pt.m_nX, pt.m_nY);
       bFound = false;
       r = base;
       break;
@@ -602,14 +646,16 @@ CPoint2i CBattlefield::FindFreeSpotNear(const CPoint2i& pt, bool* pbFound) {
   return r.GetCentre();
 }
 
-bool CBattlefield::IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer, int nFlag) const {
+bool CBattlefield::IsLineBlocked(const CPoint2i& from, const CPoint2i& to, int nLayer,
+                                 int nFlag) const {
   if (nLayer == 1 && GetGateRoofAt(from, false, 2, 16)) return true;
   return m_Info.m_PathController[0].IsLineBlocked(from, to, nFlag != 0);
 }
 
 bool CBattlefield::IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const {
   if (IsWithinDistance(a, b, 8)) return false;
-  CRect2i r(std::min(a.m_nX, b.m_nX), std::min(a.m_nY, b.m_nY), std::max(a.m_nX, b.m_nX), std::max(a.m_nY, b.m_nY));
+  CRect2i r(std::min(a.m_nX, b.m_nX), std::min(a.m_nY, b.m_nY), std::max(a.m_nX, b.m_nX),
+            std::max(a.m_nY, b.m_nY));
   r.Inflate(10, 10);
   CTerrainList found;
   GetBlockingTerrainInRect(r, &found);
@@ -645,8 +691,9 @@ int SumDistancesFromFirst(const CPt2iList& path) {
 
 }  // namespace
 
-bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer,
-                               bool bStartOnRoof, bool bEndOnRoof, const CPt2iList* pOption) {
+bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath,
+                               int nLayer, bool bStartOnRoof, bool bEndOnRoof,
+                               const CPt2iList* pOption) {
   if (nLayer == 1 && (bStartOnRoof || bEndOnRoof)) {
     CTerrain* roofStart;
     CTerrain* roofEnd;
@@ -675,8 +722,8 @@ bool CBattlefield::GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iLi
         GetUnitPath(from, q1, &p1, -1, false, false, nullptr);
         GetUnitPath(from, q2, &p2, -1, false, false, nullptr);
       }
-      const bool bFirst =
-          RoundedFieldDistance(end, q1) + SumDistancesFromFirst(p1) < RoundedFieldDistance(end, q2) + SumDistancesFromFirst(p2);
+      const bool bFirst = RoundedFieldDistance(end, q1) + SumDistancesFromFirst(p1) <
+                          RoundedFieldDistance(end, q2) + SumDistancesFromFirst(p2);
       if (roofStart) pPath->AddTail(from);
       pPath->Append(bFirst ? p1 : p2);
       if (roofEnd) pPath->AddTail(to);
@@ -699,7 +746,8 @@ int CBattlefield::GetUnitPathLength(const CPoint2i& from, const CPoint2i& to) {
   return SumDistancesFromFirst(path);
 }
 
-bool CBattlefield::GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer, CPt2iList* pPath) {
+bool CBattlefield::GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer,
+                                  CPt2iList* pPath) {
   pPath->RemoveAll();
   const CPoint2i a = FindNearestFreePoint(from, nullptr, 10000, true);
   const CPoint2i b = FindNearestFreePoint(to, nullptr, 10000, true);
@@ -746,8 +794,9 @@ void CBattlefield::ValidAllDefensePoints() {
   }
 }
 
-CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut,
-                                              int nRadius, uint32_t dwMask, bool bConnected, int nGroupSize) const {
+CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects,
+                                              CPt2iList* pOut, int nRadius, uint32_t dwMask,
+                                              bool bConnected, int nGroupSize) const {
   CTerrainList group;
   const CTerrainList* pList = &objects;
   if (bConnected) {
@@ -828,8 +877,9 @@ CPoint2i CBattlefield::AdjustTargetForClearLine(const CPoint2i& ptTarget, const 
   return (n >= 1 && n <= 9) ? p : ptTarget;
 }
 
-CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter,
-                                                double dHeight, int* pnPassedTerrain, int nMode) {
+CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2i& b,
+                                                const CUnit* pShooter, double dHeight,
+                                                int* pnPassedTerrain, int nMode) {
   CTraceHit hit;
   const double d = GetDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY);
   if (d <= 0.0) return hit;
@@ -841,7 +891,9 @@ CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2
     CBattlefieldCell* cell = GetCellAt(p);
     if (!cell) continue;
     if (CTerrain* t = cell->FindTerrainAtPoint(p, false, 0xFFFFFFFF, false)) {
-      bool bCandidate = nMode == 2 || std::fabs(GetAltitudeAt(t->m_ptPosition, true, false, nullptr, 1) - dHeight) < 150.0;
+      bool bCandidate =
+          nMode == 2 ||
+          std::fabs(GetAltitudeAt(t->m_ptPosition, true, false, nullptr, 1) - dHeight) < 150.0;
       if (bCandidate && t->m_bDirectional) bCandidate = t->m_Facing.GetStepDifference16(shot) > 2;
       if (bCandidate) {
         if (RandomInt(1, 100, 0, __FILE__, __LINE__) < t->GetStopPercent()) {
@@ -863,8 +915,10 @@ CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2
 
 uint32_t CBattlefield::GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const {
   uint32_t f = 0;
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { f |= c.GetBlockageFlags(rc, rc, pUnit); });
-  if ((!pUnit || pUnit->GetLayer() == 2 || !(f & 0x4000000)) && !(f & 0x8000) && !(f & 0x10) && IsRectOnImpassableCell(rc))
+  ForEachCell(GetCellRange(rc),
+              [&](CBattlefieldCell& c) { f |= c.GetBlockageFlags(rc, rc, pUnit); });
+  if ((!pUnit || pUnit->GetLayer() == 2 || !(f & 0x4000000)) && !(f & 0x8000) && !(f & 0x10) &&
+      IsRectOnImpassableCell(rc))
     f |= 0x1008000;
   return f;
 }
@@ -890,7 +944,8 @@ bool StructureHolds(const CTerrain* t, const CPoint2i& pt, bool bExtended) {
   return false;
 }
 
-bool FirstStructureOf(const CTerrainList& list, const CPoint2i& pt, CTerrainList* pOut, bool bSkipRoofs) {
+bool FirstStructureOf(const CTerrainList& list, const CPoint2i& pt, CTerrainList* pOut,
+                      bool bSkipRoofs) {
   for (CTerrain* t : list.m_lstObjects) {
     if (bSkipRoofs && t->IsGateRoof()) continue;
     if (StructureHolds(t, pt, false)) {
@@ -903,27 +958,30 @@ bool FirstStructureOf(const CTerrainList& list, const CPoint2i& pt, CTerrainList
 
 }  // namespace
 
-void CBattlefield::GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const {
+void CBattlefield::GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut,
+                                          const CArmy* pArmy) const {
   GetUnitsOfArmiesInRect(rc, pOut, ArmiesOfRelation(pArmy, 1));
 }
 
-void CBattlefield::GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const {
+void CBattlefield::GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut,
+                                       const CArmy* pArmy) const {
   GetUnitsOfArmiesInRect(rc, pOut, ArmiesOfRelation(pArmy, 3));
 }
 
-void CBattlefield::GetEnemyUnitsAhead(const COrientation& facing, int b, const CPoint2i& pt, int nArmyIndex,
-                                      CUnitList* pOut) const {
+void CBattlefield::GetEnemyUnitsAhead(const COrientation& facing, int b, const CPoint2i& pt,
+                                      int nArmyIndex, CUnitList* pOut) const {
   const int x = pt.m_nX, y = pt.m_nY, d = b / 2;
-  static const int kBox[8][4] = {{-1, -2, 1, 0}, {0, -2, 2, 0}, {0, -1, 2, 1}, {0, 0, 2, 2},
+  static const int kBox[8][4] = {{-1, -2, 1, 0}, {0, -2, 2, 0}, {0, -1, 2, 1},  {0, 0, 2, 2},
                                  {-1, 0, 1, 2},  {-2, 0, 0, 2}, {-2, -1, 0, 1}, {-2, -2, 0, 0}};
   // Entries count half sides: 1 is d, 2 is b.
   auto side = [&](int k) { return k == 0 ? 0 : (std::abs(k) == 1 ? d : b) * (k < 0 ? -1 : 1); };
   const int* e = kBox[facing.GetDirectionIndex(8, false) & 7];
-  GetUnitsInRect(CRect2i(x + side(e[0]), y + side(e[1]), x + side(e[2]), y + side(e[3])), nullptr, pOut, nArmyIndex);
+  GetUnitsInRect(CRect2i(x + side(e[0]), y + side(e[1]), x + side(e[2]), y + side(e[3])), nullptr,
+                 pOut, nArmyIndex);
 }
 
-void CBattlefield::GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex,
-                                    bool bFriendly, bool bHostile) const {
+void CBattlefield::GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
+                                    int nArmyIndex, bool bFriendly, bool bHostile) const {
   CUnitList f, h;
   GetUnitsInRect(rc, &f, &h, nArmyIndex);
   const CPoint2i c = rc.GetCentre();
@@ -938,8 +996,8 @@ void CBattlefield::GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUn
   if (bHostile && pHostile) copy(h, pHostile);
 }
 
-float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1,
-                                           int* pH2) const {
+float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2,
+                                           int* pH1, int* pH2) const {
   CUnitList f, h;
   GetUnitsInRect(rc, &f, &h, nArmyIndex);
   int F = 0, H = 0;
@@ -953,8 +1011,8 @@ float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, in
   return static_cast<float>(F) / static_cast<float>(F + H);
 }
 
-void CBattlefield::GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly, bool bExtended,
-                                            int nLevel) const {
+void CBattlefield::GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly,
+                                            bool bExtended, int nLevel) const {
   constexpr uint32_t kMask = 0x1E000004;
   if (nLevel == 1 || nLevel == 2) {
     CBattlefieldCell* cell = GetCellAt(pt);

@@ -82,8 +82,8 @@ class CBattlefield {
   int GetRowCount() const { return m_nRows; }
   void UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit);
   bool AddTerrainObjectToCells(CTerrain* pObj);
-  void MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects, const std::vector<CRect2i>& newRects,
-                                CTerrain* pObj);
+  void MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects,
+                                const std::vector<CRect2i>& newRects, CTerrain* pObj);
   bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
   bool IsRectOnImpassableCell(const CRect2i& rc) const;
   uint32_t GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const;
@@ -93,32 +93,38 @@ class CBattlefield {
   CUnit* FindUnitAtPoint(const CPoint2i& pt) const;
   // The same search without a draw (army lists upward), for the interface.
   CUnit* PeekUnitAtPoint(const CPoint2i& pt) const;
-  void GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex) const;
+  void GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
+                      int nArmyIndex) const;
   void GetFriendlyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
   void GetEnemyUnitsInRect(const CRect2i& rc, CUnitList* pOut, const CArmy* pArmy) const;
   // Hostile units in a box of side b beside the point, on the side the facing points to.
-  void GetEnemyUnitsAhead(const COrientation& facing, int nSize, const CPoint2i& pt, int nArmyIndex, CUnitList* pOut) const;
-  void GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile, int nArmyIndex, bool bFriendly,
-                        bool bHostile) const;
-  float GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1, int* pH2) const;
+  void GetEnemyUnitsAhead(const COrientation& facing, int nSize, const CPoint2i& pt, int nArmyIndex,
+                          CUnitList* pOut) const;
+  void GetUnitsInCircle(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
+                        int nArmyIndex, bool bFriendly, bool bHostile) const;
+  float GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, int* pF1, int* pF2, int* pH1,
+                               int* pH2) const;
   void GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
   // Objects of the castle kinds (mask 0x1E000004) at a point, by level (1 boxes, 2 kinds and
   // structure rectangles, else the structure rectangles of kind lists 3, 6, 8 and 7).
-  void GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly, bool bExtended, int nLevel) const;
+  void GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bFirstOnly,
+                                bool bExtended, int nLevel) const;
   bool GetStructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
   bool GetKind6StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
   bool GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
   bool GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
   void GetBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
-  void CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
-                                    bool bGroundBoxOnly) const;
+  void CollectTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
+                                    uint32_t dwMask, bool bGroundBoxOnly) const;
   CTerrain* FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const;
   CTerrain* GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const;
   bool GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
-  void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB, CRect2i* pC) const;
+  void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB,
+                          CRect2i* pC) const;
 
   // Free points, placement and lines.
-  CPoint2i FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius, bool bClearOnly) const;
+  CPoint2i FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius,
+                                bool bClearOnly) const;
   CPoint2i GetNearestFreePoint(const CPoint2i& ptTarget, int nRadius) const {
     return FindNearestFreePoint(ptTarget, nullptr, nRadius, true);
   }
@@ -133,25 +139,27 @@ class CBattlefield {
   bool IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) const;
   // Turns a target blocked from the start point about it, 10 degrees at a time, until the line is
   // free; the target itself when one to nine turns either way do not free it.
-  CPoint2i AdjustTargetForClearLine(const CPoint2i& ptTarget, const CPoint2i& ptStart, const COrientation& facing);
+  CPoint2i AdjustTargetForClearLine(const CPoint2i& ptTarget, const CPoint2i& ptStart,
+                                    const COrientation& facing);
   // The projectile line march: the first unit or terrain object a shot from A to B meets. Draws
   // from stream 0 at every sample inside the map (simulation only).
   struct CTraceHit {
     CUnit* pUnit = nullptr;
     CTerrain* pTerrain = nullptr;
   };
-  CTraceHit TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter, double dHeight, int* pnPassedTerrain,
-                      int nMode);
+  CTraceHit TraceLine(const CPoint2i& a, const CPoint2i& b, const CUnit* pShooter, double dHeight,
+                      int* pnPassedTerrain, int nMode);
 
   // Routes and defence points.
-  bool GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer, bool bStartOnRoof,
-                   bool bEndOnRoof, const CPt2iList* pOption);
+  bool GetUnitPath(const CPoint2i& from, const CPoint2i& to, CPt2iList* pPath, int nLayer,
+                   bool bStartOnRoof, bool bEndOnRoof, const CPt2iList* pOption);
   int GetUnitPathLength(const CPoint2i& from, const CPoint2i& to);
   bool GetPathBetween(const CPoint2i& from, const CPoint2i& to, int nLayer, CPt2iList* pPath);
   CPoint2i ValidateDefensePoint(const CPoint2i& pt, const CTerrain* pObj) const;
   void ValidAllDefensePoints();
-  CPoint2i GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut, int nRadius,
-                                  uint32_t dwMask, bool bConnected, int nGroupSize) const;
+  CPoint2i GetNearestDefensePoint(const CPoint2i& pt, const CTerrainList& objects, CPt2iList* pOut,
+                                  int nRadius, uint32_t dwMask, bool bConnected,
+                                  int nGroupSize) const;
   bool IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const;
 
   // Per-frame effects of the weather's effect objects on the map (simulation; UpdateTreeSway
@@ -161,12 +169,14 @@ class CBattlefield {
   void ProcessWaterWaves();
   void UpdateTreeSway();
   CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
-  CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes, const CWaterWave* pExcluded) const;
+  CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes,
+                              const CWaterWave* pExcluded) const;
   // Present units of the armies whose index bit is in the mask, each once.
   void GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, uint32_t dwArmyMask) const;
   // Ground height at a point (centred: measured from the map's centre). The terrain objects'
   // heights join when the terrain objects can tell them; until then the ground answers.
-  double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit, int nLevel);
+  double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit,
+                       int nLevel);
 
   CBattlefieldInfo m_Info;
   CWeatherParams m_Weather;
@@ -197,7 +207,8 @@ class CBattlefield {
   template <class F>
   void ForEachCell(const CBattlefieldCellRange& range, F f) const {
     for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c)
-      for (int r = range.nFirstRow; r <= range.nLastRow; ++r) f(m_apCellColumns[static_cast<size_t>(c)][r]);
+      for (int r = range.nFirstRow; r <= range.nLastRow; ++r)
+        f(m_apCellColumns[static_cast<size_t>(c)][r]);
   }
 
   int m_nRows = 0;

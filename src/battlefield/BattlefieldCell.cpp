@@ -59,7 +59,8 @@ void CBattlefieldCell::CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) co
       if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->AddUnique(u);
 }
 
-void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const {
+void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut,
+                                            uint32_t dwMask) const {
   for (CTerrain* t : m_CellTerrain.m_lstObjects) {
     if (!(t->m_dwType & dwMask)) continue;
     for (const CRect2i& g : t->GetCurrentGroundRects(1)) {
@@ -86,8 +87,9 @@ CRect2i GetTerrainQueryBox(const CTerrain& obj, bool bStateRects, bool bGroundBo
   return box;
 }
 
-void CBattlefieldCell::CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
-                                             uint32_t dwMask, bool bGroundBoxOnly, bool bFirstOnly) const {
+void CBattlefieldCell::CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut,
+                                             bool bStateRects, uint32_t dwMask, bool bGroundBoxOnly,
+                                             bool bFirstOnly) const {
   for (CTerrain* t : m_CellTerrain.m_lstObjects) {
     if (!(t->m_dwType & dwMask)) continue;
     if (!GetTerrainQueryBox(*t, bStateRects, bGroundBoxOnly).ContainsInclusive(pt)) continue;
@@ -96,22 +98,28 @@ void CBattlefieldCell::CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* p
   }
 }
 
-CTerrain* CBattlefieldCell::FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask,
-                                               bool bGroundBoxOnly) const {
+CTerrain* CBattlefieldCell::FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects,
+                                               uint32_t dwMask, bool bGroundBoxOnly) const {
   for (CTerrain* t : m_CellTerrain.m_lstObjects)
-    if ((t->m_dwType & dwMask) && GetTerrainQueryBox(*t, bStateRects, bGroundBoxOnly).ContainsInclusive(pt)) return t;
+    if ((t->m_dwType & dwMask) &&
+        GetTerrainQueryBox(*t, bStateRects, bGroundBoxOnly).ContainsInclusive(pt))
+      return t;
   return nullptr;
 }
 
-uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zone, const CUnit* pUnit) const {
+uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zone,
+                                            const CUnit* pUnit) const {
   uint32_t f = 0;
-  const bool bUlvoPemra = GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
+  const bool bUlvoPemra =
+      GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
   if (pUnit) {
     for (const CUnitList& l : m_Units4) {
       bool bFriendMet = false;
       for (const CUnit* u : l.m_lstUnits) {
-        if (u == pUnit || u->GetLayer() != pUnit->GetLayer() || !u->m_rcUnit.Intersects(zone)) continue;
-        const bool bSameArmy = (u->m_pArmy && u->m_pArmy == pUnit->m_pArmy) || u->m_nArmyIndex == pUnit->m_nArmyIndex;
+        if (u == pUnit || u->GetLayer() != pUnit->GetLayer() || !u->m_rcUnit.Intersects(zone))
+          continue;
+        const bool bSameArmy =
+            (u->m_pArmy && u->m_pArmy == pUnit->m_pArmy) || u->m_nArmyIndex == pUnit->m_nArmyIndex;
         if (bFriendMet || bSameArmy || u->IsFriendlyTo(pUnit)) {
           bFriendMet = true;
           f |= 0x2;
@@ -120,17 +128,32 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
           continue;
         }
         switch (u->m_nUnitType) {
-          case 0: f |= 0x24; break;
-          case 1: f |= 0x28; break;
+          case 0:
+            f |= 0x24;
+            break;
+          case 1:
+            f |= 0x28;
+            break;
           case 2:
-          case 7: f |= 0x20; break;
-          case 6: f |= 0x400; break;
-          case 8: f |= u->IsArmyCommander() ? 0x1004 : u->IsDivisionGeneral() ? 0x1008 : 0x1000; break;
-          case 9: f |= 0x200; break;
+          case 7:
+            f |= 0x20;
+            break;
+          case 6:
+            f |= 0x400;
+            break;
+          case 8:
+            f |= u->IsArmyCommander() ? 0x1004 : u->IsDivisionGeneral() ? 0x1008 : 0x1000;
+            break;
+          case 9:
+            f |= 0x200;
+            break;
           case 3:
           case 4:
-          case 5: f |= 0x100; break;
-          default: break;
+          case 5:
+            f |= 0x100;
+            break;
+          default:
+            break;
         }
         if (u->m_rcUnit.Intersects(rc)) f |= 0x10;
       }
@@ -142,14 +165,16 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
     const bool bRoof = (w & 0x20004) == 0x20004;
     const bool bUpper = bUlvoPemra && (bRoof || (w & 0x1C000000) || ((w & 0x4) && !(w & 0x300000)));
     const auto& ground = t->GetCurrentGroundRects(bUpper && nLayer == 2 ? 2 : 1);
-    if (bRoof && bUlvoPemra && nLayer == 1 && CTerrain::GetBoundingRect(ground).ContainsInclusive(rc.GetCentre()))
+    if (bRoof && bUlvoPemra && nLayer == 1 &&
+        CTerrain::GetBoundingRect(ground).ContainsInclusive(rc.GetCentre()))
       f |= 0x4000000;
     for (const CRect2i& g : ground) {
       if (!g.Intersects(zone)) continue;
       f |= 0x1;
       if ((w & 0x300000) && nLayer == 1) {
         f |= 0x2000;
-        if (g.Intersects(rc) && t->m_bCanBeTaken && pUnit && !(pUnit->m_bGeneralMarker && pUnit->IsDivisionGeneral()))
+        if (g.Intersects(rc) && t->m_bCanBeTaken && pUnit &&
+            !(pUnit->m_bGeneralMarker && pUnit->IsDivisionGeneral()))
           f |= 0x4000;
       }
       if (bRoof && (f & 0x4000000)) f |= 0x1008000;
@@ -166,7 +191,8 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
     }
   }
   const EGameVariant v = GAME_GetVariant();
-  if (v != EGameVariant::Ulvo && v != EGameVariant::Brask && v != EGameVariant::Pemra) f &= ~0x4000000u;
+  if (v != EGameVariant::Ulvo && v != EGameVariant::Brask && v != EGameVariant::Pemra)
+    f &= ~0x4000000u;
   if (f & 0x4000000) return f;
   for (const CRect2i& b : m_BlockedSpaces)
     if (b.Intersects(rc)) f |= 0x8000;

@@ -43,9 +43,10 @@ class CBattlefieldCell {
   // Line-blocking objects, once per meeting rectangle.
   void CollectBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const;
   // Objects with a bit of the mask whose bounding rectangle holds the point, edges included.
-  void CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects, uint32_t dwMask,
-                             bool bGroundBoxOnly, bool bFirstOnly) const;
-  CTerrain* FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask, bool bGroundBoxOnly) const;
+  void CollectTerrainAtPoint(const CPoint2i& pt, CTerrainList* pOut, bool bStateRects,
+                             uint32_t dwMask, bool bGroundBoxOnly, bool bFirstOnly) const;
+  CTerrain* FindTerrainAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask,
+                               bool bGroundBoxOnly) const;
 
   CTerrainList m_CellTerrain;
   CUnitList m_Units4[4];

@@ -58,7 +58,8 @@ CWaterWave* CBattlefield::FindNearestWave(const CPoint2i& pt, const CWaterWaveLi
   int bestD = m_nHeight;
   for (CWaterWave* w : nodes.m_lstWaves) {
     if (w == pExcluded) continue;
-    const int d = RoundToInt(GetDistance(pt.m_nX, pt.m_nY, w->m_ptPosition.m_nX, w->m_ptPosition.m_nY));
+    const int d =
+        RoundToInt(GetDistance(pt.m_nX, pt.m_nY, w->m_ptPosition.m_nX, w->m_ptPosition.m_nY));
     if (d < bestD) {
       bestD = d;
       best = w;
@@ -67,7 +68,8 @@ CWaterWave* CBattlefield::FindNearestWave(const CPoint2i& pt, const CWaterWaveLi
   return best;
 }
 
-void CBattlefield::GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, uint32_t dwArmyMask) const {
+void CBattlefield::GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut,
+                                          uint32_t dwArmyMask) const {
   const CBattlefieldCellRange range = GetCellRange(rc);
   for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c) {
     for (int r = range.nFirstRow; r <= range.nLastRow; ++r) {
@@ -81,10 +83,11 @@ void CBattlefield::GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, ui
   }
 }
 
-double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool /*bWithObjects*/, CUnit* /*pUnit*/,
-                                   int /*nLevel*/) {
+double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool /*bWithObjects*/,
+                                   CUnit* /*pUnit*/, int /*nLevel*/) {
   CAltitudeMap3D& ground = m_Info.m_AltitudeMap;
-  if (bCentred) return ground.GetAltitude(CPoint2i(pt.m_nX - m_nWidth / 2, pt.m_nY - m_nHeight / 2), true);
+  if (bCentred)
+    return ground.GetAltitude(CPoint2i(pt.m_nX - m_nWidth / 2, pt.m_nY - m_nHeight / 2), true);
   return ground.GetAltitude(pt, true);
 }
 
@@ -166,7 +169,8 @@ void CBattlefield::ProcessFallingObjects() {
       if (o.m_dFallHeight - g < 20.0) {
         o.m_fSlowDown = 0.9f;
       } else {
-        o.m_ptPosition = CPoint2i(static_cast<int>(p.m_nX + o.m_dDriftX), static_cast<int>(p.m_nY + o.m_dDriftY));
+        o.m_ptPosition = CPoint2i(static_cast<int>(p.m_nX + o.m_dDriftX),
+                                  static_cast<int>(p.m_nY + o.m_dDriftY));
       }
     } else {
       o.m_dFallHeight = g;
@@ -180,8 +184,8 @@ void CBattlefield::ProcessWaterWaves() {
   if (m_aTerrainByKind[5].IsEmpty()) return;
   const CTerrain* water = m_aTerrainByKind[5].m_lstObjects.front();
   const CWaterWaveList& path = water->m_aWavePaths[2];
-  const bool bZeroArea = m_rcWaterArea.GetLeft() == 0 && m_rcWaterArea.GetTop() == 0 && m_rcWaterArea.GetRight() == 0 &&
-                         m_rcWaterArea.GetBottom() == 0;
+  const bool bZeroArea = m_rcWaterArea.GetLeft() == 0 && m_rcWaterArea.GetTop() == 0 &&
+                         m_rcWaterArea.GetRight() == 0 && m_rcWaterArea.GetBottom() == 0;
   const CRect2i area = bZeroArea ? m_rcBounds : m_rcWaterArea;
 
   for (auto& pObj : m_Weather.m_lstObjects) {
@@ -202,27 +206,33 @@ void CBattlefield::ProcessWaterWaves() {
         const double dx = target.m_nX - v.m_ptPosition.m_nX, dy = target.m_nY - v.m_ptPosition.m_nY;
         const double len = std::sqrt(dx * dx + dy * dy);
         const double mx = len > 0 ? dx * speed / len : 0.0, my = len > 0 ? dy * speed / len : 0.0;
-        v.m_ptPosition = CPoint2i(static_cast<int>(v.m_ptPosition.m_nX + mx), static_cast<int>(v.m_ptPosition.m_nY + my));
+        v.m_ptPosition = CPoint2i(static_cast<int>(v.m_ptPosition.m_nX + mx),
+                                  static_cast<int>(v.m_ptPosition.m_nY + my));
         v.m_TargetFacing.SetFromVector(CPoint2i(static_cast<int>(dx), static_cast<int>(dy)));
         if (!v.m_Facing.IsSameDirection16(v.m_TargetFacing))
           v.m_Facing += v.m_Facing.GetClockwiseSteps16(v.m_TargetFacing) <= 8 ? 0.2f : -0.2f;
 
         if (v.m_ptPosition.m_nX > area.GetRight()) {
           v.m_ptPosition.m_nX = area.GetLeft();
-          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, v.m_pCurrentNode))) v.m_ptPosition.m_nY = n->m_ptPosition.m_nY;
+          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, v.m_pCurrentNode)))
+            v.m_ptPosition.m_nY = n->m_ptPosition.m_nY;
         } else if (v.m_ptPosition.m_nX < area.GetLeft()) {
           v.m_ptPosition.m_nX = area.GetRight();
           v.m_pCurrentNode = nullptr;
-          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, nullptr))) v.m_ptPosition.m_nY = n->m_ptPosition.m_nY;
+          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, nullptr)))
+            v.m_ptPosition.m_nY = n->m_ptPosition.m_nY;
         }
         if (v.m_ptPosition.m_nY > area.GetBottom() || v.m_ptPosition.m_nY < area.GetTop()) {
-          v.m_ptPosition.m_nY = v.m_ptPosition.m_nY > area.GetBottom() ? area.GetTop() : area.GetBottom();
+          v.m_ptPosition.m_nY =
+              v.m_ptPosition.m_nY > area.GetBottom() ? area.GetTop() : area.GetBottom();
           v.m_pCurrentNode = nullptr;
-          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, nullptr))) v.m_ptPosition.m_nX = n->m_ptPosition.m_nX;
+          if (CWaterWave* n = follow(FindNearestWave(v.m_ptPosition, path, nullptr)))
+            v.m_ptPosition.m_nX = n->m_ptPosition.m_nX;
         }
 
         if (CWaterWave* n = v.m_pCurrentNode) {
-          const int64_t ex = n->m_ptPosition.m_nX - v.m_ptPosition.m_nX, ey = n->m_ptPosition.m_nY - v.m_ptPosition.m_nY;
+          const int64_t ex = n->m_ptPosition.m_nX - v.m_ptPosition.m_nX,
+                        ey = n->m_ptPosition.m_nY - v.m_ptPosition.m_nY;
           const int64_t r = static_cast<int64_t>(speed);
           if (ex * ex + ey * ey < r * r) {
             if (bForward) {

@@ -48,12 +48,36 @@ enum ESection : int {
 };
 
 const char* const kSectionNames[] = {
-    "terrain-object", "detail-texture", "water-box",     "path-map",      "first path controller",
-    "second path controller", "background-texture", "background-mesh", "altitude-map", "sky-box",
-    "sky",            "marker",         "fog",           "direction",     "castle",
-    "camera",         "camera",         "camera",        "terrain-list",  "flag",
-    "number",         "rectangle",      "rectangle",     "rectangle",     "entry-point",
-    "side",           "point-list",     "point-list",    "material",      "material",
+    "terrain-object",
+    "detail-texture",
+    "water-box",
+    "path-map",
+    "first path controller",
+    "second path controller",
+    "background-texture",
+    "background-mesh",
+    "altitude-map",
+    "sky-box",
+    "sky",
+    "marker",
+    "fog",
+    "direction",
+    "castle",
+    "camera",
+    "camera",
+    "camera",
+    "terrain-list",
+    "flag",
+    "number",
+    "rectangle",
+    "rectangle",
+    "rectangle",
+    "entry-point",
+    "side",
+    "point-list",
+    "point-list",
+    "material",
+    "material",
     "date",
 };
 
@@ -62,15 +86,36 @@ std::vector<int> SectionsOf(int32_t v) {
   std::vector<int> s;
   if (v < BATTLEFIELDINFO_FIRST_VERSION || v > BATTLEFIELDINFO_VERSION) return s;
   if (v >= 34) {
-    s = {SEC_FOG9, SEC_MAT6, SEC_SKY, SEC_MARK, SEC_DIR, SEC_CASTLE, v == 34 ? SEC_CAM_B : SEC_CAM_C,
-         SEC_TL,   SEC_F2,   SEC_NUM, SEC_R5,   SEC_ENTRY, SEC_SIDES, SEC_PL3, SEC_PL4, SEC_TOR, SEC_DT,
-         SEC_WB,   SEC_PC1,  SEC_PC2, SEC_BT,   SEC_BM,  SEC_AM};
+    s = {SEC_FOG9,
+         SEC_MAT6,
+         SEC_SKY,
+         SEC_MARK,
+         SEC_DIR,
+         SEC_CASTLE,
+         v == 34 ? SEC_CAM_B : SEC_CAM_C,
+         SEC_TL,
+         SEC_F2,
+         SEC_NUM,
+         SEC_R5,
+         SEC_ENTRY,
+         SEC_SIDES,
+         SEC_PL3,
+         SEC_PL4,
+         SEC_TOR,
+         SEC_DT,
+         SEC_WB,
+         SEC_PC1,
+         SEC_PC2,
+         SEC_BT,
+         SEC_BM,
+         SEC_AM};
     if (v == 36) s.push_back(SEC_DATE);
     return s;
   }
   if (v >= 27) {
-    s = {SEC_TOR, SEC_DT, SEC_WB, SEC_PC1, SEC_PC2, SEC_BT, SEC_BM, SEC_AM, SEC_SKY, SEC_MARK, SEC_FOG9,
-         SEC_DIR, SEC_CASTLE, v == 33 ? SEC_CAM_B : SEC_CAM_A, SEC_TL, SEC_F2, SEC_NUM, SEC_R5};
+    s = {SEC_TOR, SEC_DT,  SEC_WB,   SEC_PC1,  SEC_PC2, SEC_BT,     SEC_BM,
+         SEC_AM,  SEC_SKY, SEC_MARK, SEC_FOG9, SEC_DIR, SEC_CASTLE, v == 33 ? SEC_CAM_B : SEC_CAM_A,
+         SEC_TL,  SEC_F2,  SEC_NUM,  SEC_R5};
     if (v >= 31) {
       s.insert(s.end(), {SEC_ENTRY, SEC_SIDES, SEC_PL3, SEC_PL4});
       if (v == 32) s.push_back(SEC_MAT4);
@@ -101,8 +146,9 @@ std::vector<int> SectionsOf(int32_t v) {
 }
 
 // The head of a version-36 file.
-const int kHeadSections[] = {SEC_FOG9, SEC_MAT6, SEC_SKY, SEC_MARK, SEC_DIR,   SEC_CASTLE, SEC_CAM_C,
-                             SEC_TL,   SEC_F2,   SEC_NUM, SEC_R5,   SEC_ENTRY, SEC_SIDES};
+const int kHeadSections[] = {SEC_FOG9,   SEC_MAT6,  SEC_SKY,  SEC_MARK, SEC_DIR,
+                             SEC_CASTLE, SEC_CAM_C, SEC_TL,   SEC_F2,   SEC_NUM,
+                             SEC_R5,     SEC_ENTRY, SEC_SIDES};
 
 bool ReadBool(CFileStream& fs, bool& b) {
   uint8_t v = 0;
@@ -236,7 +282,8 @@ bool CBattlefieldInfo::ReadSection(CFileStream& fs, int nSection) {
     case SEC_CLIMATE_SKYBOX:
       return fs.ReadInt(m_nClimate) && m_SkyBox.Read(fs);
     case SEC_SKY:
-      return fs.ReadInt(m_nClimate) && m_SkyBox.Read(fs) && m_aPointLists[0].Read(fs) && m_aPointLists[1].Read(fs);
+      return fs.ReadInt(m_nClimate) && m_SkyBox.Read(fs) && m_aPointLists[0].Read(fs) &&
+             m_aPointLists[1].Read(fs);
     case SEC_MARK:
       return m_aPointLists[7].Read(fs) && m_ptMarker[0].Read(fs) && m_ptMarker[1].Read(fs);
     case SEC_FOG9: {
@@ -291,7 +338,10 @@ bool CBattlefieldInfo::ReadSection(CFileStream& fs, int nSection) {
       int32_t count = 0;
       if (!fs.ReadInt(version) || !fs.ReadInt(count)) return false;
       if (count != 0) {
-        LogMessage(LOG_WARNING, "CBattlefieldInfo::Read - %d stored terrain objects cannot be read by this build\n", count);
+        LogMessage(
+            LOG_WARNING,
+            "CBattlefieldInfo::Read - %d stored terrain objects cannot be read by this build\n",
+            count);
         return false;
       }
       m_nTerrainObjectCount = 0;
@@ -342,8 +392,10 @@ bool CBattlefieldInfo::ReadSequence(CFileStream& fs, const int* pSections, int n
   m_szBkgndTextureName[0] = 0;
   for (int i = 0; i < nCount; ++i) {
     if (!ReadSection(fs, pSections[i])) {
-      LogMessage(LOG_ERROR, "Error loading battlefieldinfo: the %s section of version %d is cut short or damaged\n",
-                 kSectionNames[pSections[i]], m_nVersion);
+      LogMessage(
+          LOG_ERROR,
+          "Error loading battlefieldinfo: the %s section of version %d is cut short or damaged\n",
+          kSectionNames[pSections[i]], m_nVersion);
       const int32_t version = m_nVersion;
       Reset();
       m_nVersion = version;
@@ -368,10 +420,12 @@ bool CBattlefieldInfo::ReadHeadInfoSection(CFileStream& fs) {
   Reset();
   if (!fs.ReadInt(m_nVersion)) m_nVersion = -1;
   if (m_nVersion != BATTLEFIELDINFO_VERSION) {
-    LogMessage(LOG_ERROR, "Error loading battlefieldinfo HeadInfoSection: version loaded = %d\n", m_nVersion);
+    LogMessage(LOG_ERROR, "Error loading battlefieldinfo HeadInfoSection: version loaded = %d\n",
+               m_nVersion);
     return false;
   }
-  return ReadSequence(fs, kHeadSections, static_cast<int>(sizeof kHeadSections / sizeof kHeadSections[0]));
+  return ReadSequence(fs, kHeadSections,
+                      static_cast<int>(sizeof kHeadSections / sizeof kHeadSections[0]));
 }
 
 bool CBattlefieldInfo::WriteSection(CFileStream& fs, int nSection) {
@@ -398,8 +452,9 @@ bool CBattlefieldInfo::WriteSection(CFileStream& fs, int nSection) {
     case SEC_MARK:
       return m_aPointLists[7].Write(fs) && m_ptMarker[0].Write(fs) && m_ptMarker[1].Write(fs);
     case SEC_FOG9:
-      return fs.WriteValue(m_dwFogColor) && fs.WriteValue(m_fFogDensity) && fs.WriteValue(m_dwLightColor) &&
-             fs.WriteValue(m_vLightDir.x) && fs.WriteValue(m_vLightDir.y) && fs.WriteValue(m_vLightDir.z) &&
+      return fs.WriteValue(m_dwFogColor) && fs.WriteValue(m_fFogDensity) &&
+             fs.WriteValue(m_dwLightColor) && fs.WriteValue(m_vLightDir.x) &&
+             fs.WriteValue(m_vLightDir.y) && fs.WriteValue(m_vLightDir.z) &&
              fs.WriteValue(m_fFogEnd) && fs.WriteValue(m_fFogStart) && fs.WriteInt(m_nFogMode);
     case SEC_DIR:
       return fs.WriteInt(m_nAttackDirection);
@@ -454,7 +509,8 @@ bool CBattlefieldInfo::Write(CFileStream& fs) {
   if (!fs.WriteInt(m_nVersion)) return false;
   for (int section : SectionsOf(BATTLEFIELDINFO_VERSION))
     if (!WriteSection(fs, section)) {
-      LogMessage(LOG_WARNING, "CBattlefieldInfo::Write - cannot write the %s section\n", kSectionNames[section]);
+      LogMessage(LOG_WARNING, "CBattlefieldInfo::Write - cannot write the %s section\n",
+                 kSectionNames[section]);
       return false;
     }
   return true;
@@ -483,9 +539,12 @@ void CBattlefieldInfo::SetTerrainNumber(int nNumber, const char* pszTerrainDataN
       {"bttl_data_TerrainData_Brask_F", 15, 20, 55}, {"bttl_data_TerrainData_Brask_S", 1, 3, 24},
   };
   static const std::vector<CNumberedNames> ulvo = {
-      {"bttl_data_TerrainData_Ulvo_Castle", 1, 3, 1},   {"bttl_data_TerrainData_Ulvo_Castle", 5, 9, 4},
-      {"bttl_data_TerrainData_Ulvo_Field", 1, 4, 9},    {"bttl_data_TerrainData_Ulvo_Field", 7, 9, 13},
-      {"bttl_data_TerrainData_Ulvo_Field", 10, 18, 25}, {"bttl_data_TerrainData_Ulvo_River", 3, 6, 16},
+      {"bttl_data_TerrainData_Ulvo_Castle", 1, 3, 1},
+      {"bttl_data_TerrainData_Ulvo_Castle", 5, 9, 4},
+      {"bttl_data_TerrainData_Ulvo_Field", 1, 4, 9},
+      {"bttl_data_TerrainData_Ulvo_Field", 7, 9, 13},
+      {"bttl_data_TerrainData_Ulvo_Field", 10, 18, 25},
+      {"bttl_data_TerrainData_Ulvo_River", 3, 6, 16},
       {"bttl_data_TerrainData_Ulvo_Valley", 1, 3, 20},
   };
   static const std::vector<CNumberedNames> irda = {

@@ -14,12 +14,12 @@
 #include "engine3d/SkyBoxInfo.h"
 #include "engine3d/Vector3f.h"
 #include "engine3d/WaterBoxList.h"
-#include "foundation/math/Date.h"
 #include "foundation/containers/IntToStrMap.h"
-#include "foundation/geometry/Orientation.h"
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/containers/Rect2iList.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/math/Date.h"
 
 class CFileStream;
 
@@ -62,7 +62,9 @@ class CBattlefieldInfo {
   // The battlefield number for a terrain-data name (-1: look the name up for the running variant).
   void SetTerrainNumber(int nNumber, const char* pszTerrainDataName);
   // Side files of the first path controller.
-  bool ReadNodeFindingDB(CFileStream& fs) { return m_PathController[0].ReadNodeFindingDB(fs, true); }
+  bool ReadNodeFindingDB(CFileStream& fs) {
+    return m_PathController[0].ReadNodeFindingDB(fs, true);
+  }
   bool ReadLineIsFreeDB(CFileStream& fs) { return m_PathController[0].ReadLineIsFreeDB(fs, true); }
   bool ReadVicinityDB(CFileStream& fs) { return m_PathController[0].ReadVicinityDB(fs, true); }
 

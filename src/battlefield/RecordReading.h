@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/geometry/Orientation.h"
+#include "foundation/io/FileStream.h"
 
 // A heading record (version 1: a 16-direction index; 2: float degrees; another version is its
 // version word alone and leaves the heading as it was).
@@ -22,7 +22,8 @@ inline bool ReadOrientationRecord(CFileStream& fs, COrientation& heading) {
 // nLeastBytes long, must fit the bytes left.
 inline bool ReadCount(CFileStream& fs, int32_t& count, uint64_t nLeastBytes) {
   int32_t n = 0;
-  if (!fs.ReadInt(n) || n < 0 || static_cast<uint64_t>(n) * nLeastBytes > fs.GetRemaining()) return false;
+  if (!fs.ReadInt(n) || n < 0 || static_cast<uint64_t>(n) * nLeastBytes > fs.GetRemaining())
+    return false;
   count = n;
   return true;
 }

@@ -5,8 +5,8 @@
 #include "engine2d/scene/GameFlagsWords.h"
 #include "shell/GameFlags.h"
 
-CTerrain::CTerrain(int32_t nKind, int32_t nID, const COrientation& facing, const CPoint2i& ptPosition,
-                   const CPoint2i& ptPrevPosition)
+CTerrain::CTerrain(int32_t nKind, int32_t nID, const COrientation& facing,
+                   const CPoint2i& ptPosition, const CPoint2i& ptPrevPosition)
     : m_nKind(nKind), m_nID(nID), m_Facing(facing) {
   m_ptPosition = ptPosition;
   m_ptPrevPosition = ptPrevPosition;
@@ -38,7 +38,8 @@ CRect2i CTerrain::GetBoundingRect(const std::vector<CRect2i>& rects) {
 }
 
 bool CTerrain::IsGateRoof() const {
-  if ((m_dwType & (TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE)) != (TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE))
+  if ((m_dwType & (TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE)) !=
+      (TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE))
     return false;
   const EGameVariant v = GAME_GetVariant();
   return v == EGameVariant::Ulvo || v == EGameVariant::Brask || v == EGameVariant::Pemra;

@@ -29,7 +29,9 @@ class CTerrain : public CAttackableObj {
 
   // Ground rectangles of a layer (1 or 2) in a damage state; empty for any other layer or state.
   const std::vector<CRect2i>& GetGroundRects(int nLayer, int nState) const;
-  const std::vector<CRect2i>& GetCurrentGroundRects(int nLayer) const { return GetGroundRects(nLayer, m_nState); }
+  const std::vector<CRect2i>& GetCurrentGroundRects(int nLayer) const {
+    return GetGroundRects(nLayer, m_nState);
+  }
   void SetGroundRects(int nLayer, int nState, std::vector<CRect2i> rects);
   // Bounding rectangle of a rectangle list; (0, 0, 0, 0) for an empty one.
   static CRect2i GetBoundingRect(const std::vector<CRect2i>& rects);
@@ -77,7 +79,9 @@ class CTerrain : public CAttackableObj {
   // Chance in percent that a shot through the object stops in it, per damage state.
   std::vector<int32_t> m_anStopPercent;
   int GetStopPercent() const {
-    return m_nState >= 0 && static_cast<size_t>(m_nState) < m_anStopPercent.size() ? m_anStopPercent[static_cast<size_t>(m_nState)] : 0;
+    return m_nState >= 0 && static_cast<size_t>(m_nState) < m_anStopPercent.size()
+               ? m_anStopPercent[static_cast<size_t>(m_nState)]
+               : 0;
   }
   // Damage state neither 3 nor 4.
   bool IsIntact() const { return m_nState != 3 && m_nState != 4; }

@@ -34,7 +34,8 @@ bool CTerrainObjMeshInfo::Read(CFileStream& fs) {
   CMyString texture;
   CMyString mesh;
   if (!ReadName(fs, texture) || !ReadName(fs, mesh)) {
-    LogMessage(LOG_WARNING, "CTerrainObjMeshInfo::Read - a name is cut short or longer than %d characters\n",
+    LogMessage(LOG_WARNING,
+               "CTerrainObjMeshInfo::Read - a name is cut short or longer than %d characters\n",
                TERRAINOBJ_MAX_NAME);
     return false;
   }
@@ -142,7 +143,9 @@ bool CTerrainObjRecord::Read(CFileStream& fs) {
   if (ok && version >= 11) ok = fs.ReadValue(m_dwSubType);
   if (ok && version >= 12) ok = m_lstPoints2.Read(fs);
   if (!ok) {
-    LogMessage(LOG_WARNING, "CTerrainObjRecord::Read - the record of version %d is cut short or damaged\n", version);
+    LogMessage(LOG_WARNING,
+               "CTerrainObjRecord::Read - the record of version %d is cut short or damaged\n",
+               version);
     Reset();
     for (CWaterWaveList& l : m_lstWaves) l.Clear(true);
     return false;
@@ -197,13 +200,15 @@ bool CTerrainObjRecordList::Read(CFileStream& fs) {
     int32_t count = 0;
     // Every record takes at least its version word.
     if (!ReadCount(fs, count, 4)) {
-      LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - the record count does not fit the file\n");
+      LogMessage(LOG_WARNING,
+                 "CTerrainObjRecordList::Read - the record count does not fit the file\n");
       return false;
     }
     for (int32_t i = 0; i < count; ++i) {
       auto rec = std::make_unique<CTerrainObjRecord>();
       if (!rec->Read(fs)) {
-        LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - record %d of %d is damaged\n", i, count);
+        LogMessage(LOG_WARNING, "CTerrainObjRecordList::Read - record %d of %d is damaged\n", i,
+                   count);
         Clear(true);
         return false;
       }

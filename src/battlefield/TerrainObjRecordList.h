@@ -7,12 +7,12 @@
 #include <list>
 
 #include "battlefield/WaterWaveList.h"
-#include "foundation/strings/MyString.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/Rect2iList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
-#include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Rect2i.h"
-#include "foundation/containers/Rect2iList.h"
+#include "foundation/strings/MyString.h"
 
 class CFileStream;
 

@@ -24,8 +24,8 @@ class CCastle {
   CMyString GetName() const { return m_strName; }
 
   int32_t m_nID;
-  CPersonList m_personList;  // every person based in the castle; not owning
-  CMyString m_strName;       // the city's name key
+  CPersonList m_personList;        // every person based in the castle; not owning
+  CMyString m_strName;             // the city's name key
   CPerson* m_pGovernor = nullptr;  // not owned; null without governor
   int32_t m_nDefenceStrength = 0;
   bool m_bSpecial = false;

@@ -1,9 +1,9 @@
 #include "campaign/CastleList.h"
 
-#include "campaign/Castle.h"
-
 #include <algorithm>
 #include <climits>
+
+#include "campaign/Castle.h"
 
 CCastle* CCastleList::FindByID(int32_t nID) const {
   for (CCastle* p : m_lstCastles)

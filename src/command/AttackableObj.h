@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Point2i.h"
 #include "units/UnitList.h"
 
 class CBattlefield;

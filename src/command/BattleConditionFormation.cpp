@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "command/RecordRead.h"
+#include "foundation/containers/OwnedObjectList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "foundation/containers/OwnedObjectList.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -98,8 +98,9 @@ bool CBattleConditionFormation::Read(CFileStream& fs) {
   if (!fs.ReadInt(version) || version < 1 || version > BATTLE_CONDITION_RECORD_VERSION)
     return false;
   auto readEight = [&]() {
-    return ReadField(fs, m_nValue0) && ReadField(fs, m_fMin1) && ReadField(fs, m_fMin2) && ReadField(fs, m_fMin3) &&
-           ReadField(fs, m_nMin1) && ReadField(fs, m_nMin2) && ReadField(fs, m_nMin3) && ReadField(fs, m_nMax1);
+    return ReadField(fs, m_nValue0) && ReadField(fs, m_fMin1) && ReadField(fs, m_fMin2) &&
+           ReadField(fs, m_fMin3) && ReadField(fs, m_nMin1) && ReadField(fs, m_nMin2) &&
+           ReadField(fs, m_nMin3) && ReadField(fs, m_nMax1);
   };
   auto readName = [&]() {
     std::string name;
@@ -113,9 +114,10 @@ bool CBattleConditionFormation::Read(CFileStream& fs) {
   if (version >= 2 && !readName()) return false;
   if (!ReadField(fs, m_nTargetFormationID) || !ReadField(fs, m_nValue1)) return false;
   if (version < 3) return true;
-  return ReadField(fs, m_nMax2) && ReadField(fs, m_nMax3) && ReadField(fs, m_nMax4) && ReadField(fs, m_nMax5) &&
-         ReadField(fs, m_fMax1) && ReadField(fs, m_nMax6) && ReadField(fs, m_fMax2) && ReadField(fs, m_nMax7) &&
-         ReadField(fs, m_fMax3) && ReadField(fs, m_bFlag);
+  return ReadField(fs, m_nMax2) && ReadField(fs, m_nMax3) && ReadField(fs, m_nMax4) &&
+         ReadField(fs, m_nMax5) && ReadField(fs, m_fMax1) && ReadField(fs, m_nMax6) &&
+         ReadField(fs, m_fMax2) && ReadField(fs, m_nMax7) && ReadField(fs, m_fMax3) &&
+         ReadField(fs, m_bFlag);
 }
 
 bool CBattleConditionFormationList::Write(CFileStream& fs) {
@@ -136,7 +138,8 @@ bool CBattleConditionFormationList::Read(CFileStream& fs) {
   }
   int32_t count = 0;
   if (!fs.ReadInt(count) || !CMD_CountFits(fs, count, kMinConditionBytes)) {
-    LogMessage(LOG_ERROR, "CBattleConditionFormationList::Read - count %d exceeds the record\n", count);
+    LogMessage(LOG_ERROR, "CBattleConditionFormationList::Read - count %d exceeds the record\n",
+               count);
     return false;
   }
   std::vector<CBattleConditionFormation*> read;

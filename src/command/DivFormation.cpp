@@ -54,7 +54,8 @@ bool CDivFormation::Read(CFileStream& fs) {
   int32_t ids[DIV_FORMATION_SLOTS] = {};
   for (int k = 0; k < DIV_FORMATION_SLOTS; ++k) {
     if (!offsets[k].Read(fs) || !CMD_ReadOrientation(fs, headings[k]) || !fs.ReadInt(ids[k])) {
-      LogMessage(LOG_WARNING, "CDivFormation::Read - slots of formation %d cut short\n", m_nFormationID);
+      LogMessage(LOG_WARNING, "CDivFormation::Read - slots of formation %d cut short\n",
+                 m_nFormationID);
       return false;
     }
   }

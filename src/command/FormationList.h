@@ -67,7 +67,8 @@ bool CFormationList::ReadFormations(CFileStream& fs, uint32_t nMinRecordBytes,
   for (int32_t i = 0; i < count; ++i) {
     auto* p = new TFormation(0);
     if (!p->Read(fs)) {
-      LogMessage(LOG_WARNING, "Error in %s::Read - formation %d of %d unreadable\n", pszClass, i, count);
+      LogMessage(LOG_WARNING, "Error in %s::Read - formation %d of %d unreadable\n", pszClass, i,
+                 count);
       delete p;
       for (TFormation* q : read) delete q;
       return false;

@@ -10,8 +10,8 @@ namespace {
 // Target points lie within 100000 of the origin on both axes; anything else is reported only.
 void CheckTargetPoint(const CPoint2i& pt, int nLine, const char* pszFile) {
   if (pt.m_nX < -100000 || pt.m_nX > 100000 || pt.m_nY < -100000 || pt.m_nY > 100000)
-    LogMessage(LOG_DETAIL, "Order target point (%d, %d) is out of range (%s:%d)\n", pt.m_nX, pt.m_nY,
-               pszFile ? pszFile : "", nLine);
+    LogMessage(LOG_DETAIL, "Order target point (%d, %d) is out of range (%s:%d)\n", pt.m_nX,
+               pt.m_nY, pszFile ? pszFile : "", nLine);
 }
 }  // namespace
 

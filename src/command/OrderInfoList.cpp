@@ -5,8 +5,8 @@
 
 #include "command/OrderInfo.h"
 #include "command/RecordRead.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/OwnedObjectList.h"
+#include "foundation/io/FileStream.h"
 
 namespace {
 // The smallest record: its 16-byte head and a version-1 order (version, heading record, type,

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/geometry/Orientation.h"
+#include "foundation/io/FileStream.h"
 
 bool CMD_ReadOrientation(CFileStream& fs, COrientation& heading) {
   int32_t version = 0;

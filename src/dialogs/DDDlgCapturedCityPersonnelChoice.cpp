@@ -4,8 +4,8 @@
 
 #include "dialogs/DialogParts.h"
 #include "persons/Person.h"
-#include "shell/FileDefs.h"
 #include "persons/PersonIcons.h"
+#include "shell/FileDefs.h"
 
 namespace {
 

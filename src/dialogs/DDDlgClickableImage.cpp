@@ -10,15 +10,16 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/strings/StringList.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
 #include "platform/Messages.h"
 #include "shell/FileDefs.h"
-#include "persons/PersonIcons.h"
 
 namespace {
 
 constexpr int32_t kPictureID = 8;
 constexpr int32_t kPortraitFont = 30;
-constexpr const char* kWarriorMonkTag = "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK";
+constexpr const char* kWarriorMonkTag =
+    "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK";
 constexpr const char* kWarriorMonkLabelTag =
     "LOCALTEXT_Irda_EVENTS_GENERAL_ARMY_ATTACKED_BY_WARRIOR_MONK_UNITS_LOST_LABEL";
 
@@ -106,8 +107,8 @@ CDDDlgClickableImage::CDDDlgClickableImage(const char* pszFrame, const char* psz
 CDDDlgClickableImage::CDDDlgClickableImage(const char* pszBackground, const char* pszPicture,
                                            CPoint2i ptPosition, CPoint2i ptPicture,
                                            CPoint2i ptPerson, CPoint2i ptText, const char* pszTag,
-                                           CPerson* pPerson, int32_t nContext,
-                                           bool bMediumPortrait, bool bContext)
+                                           CPerson* pPerson, int32_t nContext, bool bMediumPortrait,
+                                           bool bContext)
     : CDDDialog(pszBackground, ptPosition, 0, DIALOG_TYPE_CLICKABLE_IMAGE, false),
       m_pPerson(pPerson),
       m_nContext(nContext),
@@ -343,7 +344,8 @@ int CDDDlgClickableImage::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
                        pt.m_nY >= m_rect.m_nTop && pt.m_nY <= m_rect.m_nBottom;
   if (m_bClicksInsideOnly && !bInside) return passOn();
   if ((nMessage == plat::WM_KEYDOWN && (m_bCloseOnAnyKey || (wParam & 0xFF) == 27)) ||
-      (nMessage == plat::WM_LBUTTONDOWN && (m_bCloseOnClick || (m_bCloseOnClickInside && bInside))) ||
+      (nMessage == plat::WM_LBUTTONDOWN &&
+       (m_bCloseOnClick || (m_bCloseOnClickInside && bInside))) ||
       (nMessage == plat::WM_RBUTTONDOWN && m_bCloseOnRightClick))
     m_bCloseRequested = true;
   return CDDDialog::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);

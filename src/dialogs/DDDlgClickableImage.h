@@ -26,12 +26,12 @@ class CDDDlgClickableImage : public CDDDialog {
                        CPerson* pPerson, int32_t nContext, const char* pszTag, CPoint2i ptText,
                        bool bMediumPortrait, bool bContext);
   CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition, CPoint2i ptPerson, CPerson* pPerson,
-                       int32_t nContext, const char* pszTag, CPoint2i ptText,
-                       bool bMediumPortrait, bool bContext);
+                       int32_t nContext, const char* pszTag, CPoint2i ptText, bool bMediumPortrait,
+                       bool bContext);
   // F: a person and a text by index.
   CDDDlgClickableImage(int32_t nFileID, CPoint2i ptPosition, CPoint2i ptPerson, CPerson* pPerson,
-                       int32_t nContext, int32_t nTextIndex, CPoint2i ptText,
-                       bool bMediumPortrait, bool bContext);
+                       int32_t nContext, int32_t nTextIndex, CPoint2i ptText, bool bMediumPortrait,
+                       bool bContext);
   // G: a framed picture with a text.
   CDDDlgClickableImage(const char* pszFrame, const char* pszBackground, const char* pszPicture,
                        const char* pszTag, CPoint2i ptPosition, CPoint2i ptFrame, CPoint2i ptText,
@@ -68,9 +68,8 @@ class CDDDlgClickableImage : public CDDDialog {
                                     bool bMediumPortrait);
   virtual int LayoutPersonTagText(CPoint2i ptPerson, const char* pszTag, CPoint2i ptText,
                                   bool bMediumPortrait);
-  virtual int LayoutPicturePersonTagText(const char* pszTag, CPoint2i ptPerson,
-                                         CPoint2i ptPicture, CPoint2i ptText,
-                                         bool bMediumPortrait);
+  virtual int LayoutPicturePersonTagText(const char* pszTag, CPoint2i ptPerson, CPoint2i ptPicture,
+                                         CPoint2i ptText, bool bMediumPortrait);
   virtual int LayoutListPicturePersonIndexText(const CIntList& listIndices, CPoint2i ptList,
                                                int32_t nTextIndex, CPoint2i ptPerson,
                                                CPoint2i ptPicture, CPoint2i ptText,

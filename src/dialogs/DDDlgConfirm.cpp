@@ -102,7 +102,8 @@ void CDDDlgConfirm::AddButtons(bool bIndexedCaptions) {
     if (bIndexedCaptions && m_nButton1Caption != -1)
       DLG_SetButtonCaptions(pButton, nullptr, IndexedCaption(m_nButton1Caption, 1), ptOffset);
     if (bIndexedCaptions && m_nButton1PressedCaption != -1)
-      DLG_SetButtonCaptions(pButton, IndexedCaption(m_nButton1PressedCaption, 0), nullptr, ptOffset);
+      DLG_SetButtonCaptions(pButton, IndexedCaption(m_nButton1PressedCaption, 0), nullptr,
+                            ptOffset);
   }
   if (m_dwStyle & CONFIRM_BUTTON2) {
     CDDCmdBtn* pButton = AddButton(m_strButton2Image, 1, m_ptButton2);
@@ -113,7 +114,8 @@ void CDDDlgConfirm::AddButtons(bool bIndexedCaptions) {
     if (bIndexedCaptions && m_nButton2Caption != -1)
       DLG_SetButtonCaptions(pButton, nullptr, IndexedCaption(m_nButton2Caption, 3), ptOffset);
     if (bIndexedCaptions && m_nButton2PressedCaption != -1)
-      DLG_SetButtonCaptions(pButton, IndexedCaption(m_nButton2PressedCaption, 2), nullptr, ptOffset);
+      DLG_SetButtonCaptions(pButton, IndexedCaption(m_nButton2PressedCaption, 2), nullptr,
+                            ptOffset);
   }
 }
 
@@ -146,7 +148,8 @@ int CDDDlgConfirm::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM 
     }
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
     CDDSprite* pSprite = GetSpriteAtPoint(pt, false, false, false);
-    if (pSprite && (pSprite->m_dwFlags & RF_CMDBTN)) static_cast<CDDCmdBtn*>(pSprite)->SetPressed(true);
+    if (pSprite && (pSprite->m_dwFlags & RF_CMDBTN))
+      static_cast<CDDCmdBtn*>(pSprite)->SetPressed(true);
   } else if (nMessage == plat::WM_LBUTTONUP) {
     for (int32_t nID = 0; nID <= 5; ++nID) {
       CDDSprite* pSprite = GetSprite(nID);

@@ -26,7 +26,6 @@ constexpr UINT kVkLeft = 0x25;
 constexpr UINT kVkRight = 0x27;
 constexpr const char* kDemotionTag = "LOCALTEXT_Irda_CMN_CASTLE_DEMOTION_WARNING";
 
-
 }  // namespace
 
 CDDDlgConfirmWithPersonInfo::CDDDlgConfirmWithPersonInfo(
@@ -49,8 +48,8 @@ void CDDDlgConfirmWithPersonInfo::InitPersonInfo(const CCastleList& listCastles)
 
 void CDDDlgConfirmWithPersonInfo::AddPersonPortrait(CPoint2i pt, CPerson* pPerson, bool bMedium) {
   if (!pPerson) return;
-  const std::string strPath = DLG_PortraitOfSize(pPerson->GetPortraitFileName(),
-                                                 bMedium ? "%sMedium.bmp" : "%sSmall.bmp");
+  const std::string strPath =
+      DLG_PortraitOfSize(pPerson->GetPortraitFileName(), bMedium ? "%sMedium.bmp" : "%sSmall.bmp");
   NewSprite3WithText(strPath.c_str(), pPerson->GetDisplayName(), pPerson->m_nID + 8,
                      pPerson->m_nID + 8, 30, 1, 1, pt.m_nX, pt.m_nY, -1, false, CPoint2i(-1, -1),
                      true);
@@ -67,7 +66,8 @@ CTextBlock* CDDDlgConfirmWithPersonInfo::AddCityName(int32_t nID, const CCastle*
 CTextBlock* CDDDlgConfirmWithPersonInfo::AddNumber(int32_t nID, int32_t nFontOf, int32_t nValue,
                                                    CPoint2i pt) {
   const CTextBlock* pStyle = GetTextBlock(nFontOf);
-  CTextBlock* pBlock = NewTextBlock(nID, pStyle ? pStyle->m_nFontID : 0, DLG_Decimal(nValue).c_str(), pt);
+  CTextBlock* pBlock =
+      NewTextBlock(nID, pStyle ? pStyle->m_nFontID : 0, DLG_Decimal(nValue).c_str(), pt);
   GAME_FitTextToWidth(pBlock, kFitWidth, -1, 1);
   return pBlock;
 }
@@ -118,11 +118,18 @@ void CDDDlgConfirmWithPersonInfo::BuildSupportersPanel(CPerson* pPerson,
                                      166, 2, false, CPoint2i(0, 0));
       m_pPrevArrow->SetVisible(false);
     }
-    NewTextBlockLike(11, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_SUPPORTER_TITLE"), {260, 119});
+    NewTextBlockLike(11, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_SUPPORTER_TITLE"),
+                     {260, 119});
     supporters.SortDescending();
-    NewTextBlockLike(16, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_CITY_NAME_LABEL"), {260, 214});
-    NewTextBlockLike(15, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_GOV_LABEL"), {260, 144});
-    NewTextBlockLike(14, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_STRENGTH_LABEL"), {260, 236});
+    NewTextBlockLike(
+        16, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_CITY_NAME_LABEL"),
+        {260, 214});
+    NewTextBlockLike(
+        15, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_GOV_LABEL"),
+        {260, 144});
+    NewTextBlockLike(
+        14, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_STRENGTH_LABEL"),
+        {260, 236});
     int32_t i = 0;
     bool bHidden = false;
     for (const CCastle* pCastle : supporters.m_lstCastles) {
@@ -135,11 +142,12 @@ void CDDDlgConfirmWithPersonInfo::BuildSupportersPanel(CPerson* pPerson,
       const CPerson* pGovernor = pCastle->m_pGovernor;
       const std::string strSmall =
           DLG_PortraitOfSize(const_cast<CPerson*>(pGovernor)->GetPortraitFileName(), "%sSmall.bmp");
-      CDDSprite* pPortrait = NewSprite3WithText(
-          strSmall.c_str(), const_cast<CPerson*>(pGovernor)->GetDisplayName(),
-          pGovernor->m_nID + kPortraitBase, i + kPortraitBase, 30, 1, 1, x, 144, -1, false,
-          CPoint2i(-1, -1), true);
-      CTextBlock* pStrength = AddNumber(i + kStrengthBase, 14, pCastle->GetDefenceStrength(), {x, 236});
+      CDDSprite* pPortrait =
+          NewSprite3WithText(strSmall.c_str(), const_cast<CPerson*>(pGovernor)->GetDisplayName(),
+                             pGovernor->m_nID + kPortraitBase, i + kPortraitBase, 30, 1, 1, x, 144,
+                             -1, false, CPoint2i(-1, -1), true);
+      CTextBlock* pStrength =
+          AddNumber(i + kStrengthBase, 14, pCastle->GetDefenceStrength(), {x, 236});
       CTextBlock* pCity = AddCityName(i + kCityBase, pCastle, {x, 214});
       if (bHidden) {
         if (pPortrait) pPortrait->SetVisible(false);
@@ -153,13 +161,19 @@ void CDDDlgConfirmWithPersonInfo::BuildSupportersPanel(CPerson* pPerson,
   if (m_pszMessageTag && std::strcmp(m_pszMessageTag, kDemotionTag) == 0) return;
   const bool bMoved = (g_dwGameFlags & GAMEFLAG_CHAR_WRAP) != 0;
   const int32_t nSide = supporters.GetTotalDefenceStrength() + nOwn;
-  NewTextBlockLike(13, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_CITY_NAME_LABEL"), {260, 75});
+  NewTextBlockLike(
+      13, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_CITY_NAME_LABEL"),
+      {260, 75});
   if (pOwn) AddCityName(22, pOwn, {320, 75});
-  NewTextBlockLike(12, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_STRENGTH_LABEL"), {260, 97});
+  NewTextBlockLike(
+      12, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_FORCE_STRENGTH_LABEL"),
+      {260, 97});
   AddNumber(21, 12, nOwn, {bMoved ? 340 : 320, 97});
-  NewTextBlockLike(17, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_TITLE"), {260, bMoved ? 255 : 260});
+  NewTextBlockLike(17, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_OPPOSINGFORCES_TITLE"),
+                   {260, bMoved ? 255 : 260});
   AddNumber(18, 17, nSide, {450, bMoved ? 255 : 260});
-  NewTextBlockLike(19, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_LOYALFORCES_TITLE"), {260, 272});
+  NewTextBlockLike(19, DLG_GetTextBlockByTag("LOCALTEXT_STD_CONFIRMINFO_LOYALFORCES_TITLE"),
+                   {260, 272});
   AddNumber(20, 19, nLoyal, {450, 272});
 }
 
@@ -203,11 +217,11 @@ void CDDDlgConfirmWithPersonInfo::PreviousPage() {
 }
 
 int CDDDlgConfirmWithPersonInfo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
-                                                       WPARAM wParam, LPARAM lParam,
-                                                       bool* pbPass) {
+                                                       WPARAM wParam, LPARAM lParam, bool* pbPass) {
   int32_t nArrow = -1;
   if (nMessage == plat::WM_LBUTTONUP)
-    if (const CDDSprite* p = GetSpriteAtPoint(DLG_MousePoint(lParam), false, false, false)) nArrow = p->m_nID;
+    if (const CDDSprite* p = GetSpriteAtPoint(DLG_MousePoint(lParam), false, false, false))
+      nArrow = p->m_nID;
   if ((nMessage == plat::WM_KEYUP && wParam == kVkRight) || nArrow == kNextArrow)
     NextPage();
   else if ((nMessage == plat::WM_KEYUP && wParam == kVkLeft) || nArrow == kPrevArrow)

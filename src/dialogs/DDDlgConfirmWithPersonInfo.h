@@ -16,12 +16,11 @@ class CPerson;
 class CDDDlgConfirmWithPersonInfo : public CDDDlgConfirm {
  public:
   // The message tag must stay valid while the dialog lives.
-  CDDDlgConfirmWithPersonInfo(CPerson* pPerson, const CCastleList& listCastles,
-                              CPoint2i ptPosition, const char* pszBackground,
-                              const char* pszButton1Image, const char* pszButton2Image,
-                              CPoint2i ptText, CPoint2i ptButton1, CPoint2i ptButton2,
-                              const char* pszMessageTag, bool bFullScreen, uint32_t dwStyle,
-                              bool bRollover, bool bSpare);
+  CDDDlgConfirmWithPersonInfo(CPerson* pPerson, const CCastleList& listCastles, CPoint2i ptPosition,
+                              const char* pszBackground, const char* pszButton1Image,
+                              const char* pszButton2Image, CPoint2i ptText, CPoint2i ptButton1,
+                              CPoint2i ptButton2, const char* pszMessageTag, bool bFullScreen,
+                              uint32_t dwStyle, bool bRollover, bool bSpare);
 
   int SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                             bool* pbPass) override;

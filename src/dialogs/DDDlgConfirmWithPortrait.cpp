@@ -11,16 +11,15 @@
 #include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
 #include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
-#include "persons/PersonIcons.h"
 
 namespace {
 
 constexpr int32_t kPortraitID = 2;
-
 
 }  // namespace
 
@@ -78,9 +77,8 @@ CDDDlgConfirmWithPortrait::CDDDlgConfirmWithPortrait(
       m_dwStyle(dwStyle),
       m_bRollover(bRollover),
       m_bMediumPortrait(bMediumPortrait) {
-  LayoutPersonWithItemAndTarget(pszBackground, pszItemPicture, ptPortrait, ptItem,
-                                ptTargetPortrait, ptMessage, ptOK, ptCancel, pszTag, pszItemTag,
-                                bStatusIcons);
+  LayoutPersonWithItemAndTarget(pszBackground, pszItemPicture, ptPortrait, ptItem, ptTargetPortrait,
+                                ptMessage, ptOK, ptCancel, pszTag, pszItemTag, bStatusIcons);
 }
 
 // ---- pieces ----
@@ -98,13 +96,17 @@ void CDDDlgConfirmWithPortrait::AddButtons(bool bStdLabels) {
   }
   const CPoint2i ptOffset(0, 3);
   if (m_dwStyle & CONFIRM_LABEL_YES)
-    DLG_SetButtonLabel(apButtons[0], DLG_GetButtonLabelTag(EButtonLabel::Yes, bStdLabels), 3, ptOffset);
+    DLG_SetButtonLabel(apButtons[0], DLG_GetButtonLabelTag(EButtonLabel::Yes, bStdLabels), 3,
+                       ptOffset);
   else if (m_dwStyle & CONFIRM_LABEL_OK)
-    DLG_SetButtonLabel(apButtons[0], DLG_GetButtonLabelTag(EButtonLabel::Ok, bStdLabels), 3, ptOffset);
+    DLG_SetButtonLabel(apButtons[0], DLG_GetButtonLabelTag(EButtonLabel::Ok, bStdLabels), 3,
+                       ptOffset);
   if (m_dwStyle & CONFIRM_LABEL_NO)
-    DLG_SetButtonLabel(apButtons[1], DLG_GetButtonLabelTag(EButtonLabel::No, bStdLabels), 4, ptOffset);
+    DLG_SetButtonLabel(apButtons[1], DLG_GetButtonLabelTag(EButtonLabel::No, bStdLabels), 4,
+                       ptOffset);
   else if (m_dwStyle & CONFIRM_LABEL_CANCEL)
-    DLG_SetButtonLabel(apButtons[1], DLG_GetButtonLabelTag(EButtonLabel::Cancel, bStdLabels), 4, ptOffset);
+    DLG_SetButtonLabel(apButtons[1], DLG_GetButtonLabelTag(EButtonLabel::Cancel, bStdLabels), 4,
+                       ptOffset);
 }
 
 void CDDDlgConfirmWithPortrait::AddMessage(const char* pszTag, CPoint2i ptMessage) {
@@ -121,13 +123,15 @@ void CDDDlgConfirmWithPortrait::AddMessage(const char* pszTag, CPoint2i ptMessag
 void CDDDlgConfirmWithPortrait::AddPortrait(CPoint2i ptPortrait) {
   if (!m_pPerson) return;
   if (m_bMediumPortrait) {
-    const std::string strPath = DLG_PortraitOfSize(m_pPerson->GetPortraitFileName(), "%sMedium.bmp");
+    const std::string strPath =
+        DLG_PortraitOfSize(m_pPerson->GetPortraitFileName(), "%sMedium.bmp");
     NewSprite3WithText(strPath.c_str(), m_pPerson->GetDisplayName(), kPortraitID, kPortraitID, 30,
                        1, 1, ptPortrait.m_nX, ptPortrait.m_nY, -1, false, CPoint2i(-1, -1), true);
   } else {
     const std::string strPath = m_pPerson->GetPortraitFileName();
     NewSprite3WithText(strPath.c_str(), m_pPerson->GetShortDisplayName(), kPortraitID, kPortraitID,
-                       30, 1, 1, ptPortrait.m_nX, ptPortrait.m_nY, -1, false, CPoint2i(-1, -1), true);
+                       30, 1, 1, ptPortrait.m_nX, ptPortrait.m_nY, -1, false, CPoint2i(-1, -1),
+                       true);
   }
 }
 
@@ -219,14 +223,18 @@ void CDDDlgConfirmWithPortrait::AddTargetPanel(CPoint2i ptTargetPortrait) {
   };
   const CPoint2i ptName = o + CPoint2i(190, 85);
   const CPoint2i ptCastle = ptName + CPoint2i(0, 20);
-  label(6, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_LABEL", o + CPoint2i(70, 48));
+  label(6, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_LABEL",
+        o + CPoint2i(70, 48));
   label(7, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_NAME_LABEL", ptName);
   NewTextBlock(8, 0, m_pTarget->GetShortDisplayName(), ptName + CPoint2i(70, 0))->m_nZ = DLG_TOP_Z;
   const std::string strSmall = DLG_PortraitOfSize(m_pTarget->GetPortraitFileName(), "%sSmall.bmp");
-  NewSprite3(strSmall.c_str(), 12, 12, 1, 1, ptTargetPortrait.m_nX, ptTargetPortrait.m_nY, -1, false);
-  label(9, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_CASTLE_LABEL", ptCastle);
+  NewSprite3(strSmall.c_str(), 12, 12, 1, 1, ptTargetPortrait.m_nX, ptTargetPortrait.m_nY, -1,
+             false);
+  label(9, "LOCALTEXT_STD_PALACE_DIPLOMACYMODE_MESSENGER_ACTION_CONFIRM_TARGET_CASTLE_LABEL",
+        ptCastle);
   const CCastle* pCastle = m_pTarget->GetBaseCastle();
-  const CTextBlock* pCity = pCastle ? DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName())) : nullptr;
+  const CTextBlock* pCity =
+      pCastle ? DLG_GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName())) : nullptr;
   NewTextBlock(10, 0, pCity ? pCity->GetText() : u"", ptCastle + CPoint2i(70, 0))->m_nZ = DLG_TOP_Z;
 }
 
@@ -256,18 +264,18 @@ int CDDDlgConfirmWithPortrait::LayoutPersonWithCost(const char* pszBackground, C
       1, DLG_GetTextBlockByTag("LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_CONFIRM_COST_LABEL"),
       CPoint2i(150, 125));
   const int nWidth =
-      GAME_GetStringSize(pLabel->GetText(), FindOrLoadFont(g_FontManager, pLabel->m_nFontID), 0).m_nCX;
+      GAME_GetStringSize(pLabel->GetText(), FindOrLoadFont(g_FontManager, pLabel->m_nFontID), 0)
+          .m_nCX;
   NewTextBlock(2, 28, DLG_Decimal(nCost).c_str(), CPoint2i(150 + nWidth + 5, 125));
   return 0;
 }
 
 int CDDDlgConfirmWithPortrait::LayoutPictureWithItem(const char* pszPicture,
                                                      const char* pszBackground,
-                                                     const char* pszItemPicture,
-                                                     CPoint2i ptPicture, CPoint2i ptItem,
-                                                     CPoint2i ptMessage, CPoint2i ptOK,
-                                                     CPoint2i ptCancel, const char* pszTag,
-                                                     const char* pszItemTag) {
+                                                     const char* pszItemPicture, CPoint2i ptPicture,
+                                                     CPoint2i ptItem, CPoint2i ptMessage,
+                                                     CPoint2i ptOK, CPoint2i ptCancel,
+                                                     const char* pszTag, const char* pszItemTag) {
   NewBackground(pszBackground);
   m_ptOK = ptOK;
   m_ptCancel = ptCancel;
@@ -298,8 +306,8 @@ int CDDDlgConfirmWithPortrait::LayoutPersonWithItemAndTarget(
 
 // ---- messages ----
 
-int CDDDlgConfirmWithPortrait::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
-                                                     WPARAM wParam, LPARAM lParam, bool* pbPass) {
+int CDDDlgConfirmWithPortrait::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                                     LPARAM lParam, bool* pbPass) {
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
   auto button = [&](int32_t nID) -> CDDCmdBtn* {
@@ -314,7 +322,8 @@ int CDDDlgConfirmWithPortrait::SpecificHandleMessage(plat::HWND hwnd, UINT nMess
     }
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
     CDDSprite* pSprite = GetSpriteAtPoint(pt, false, false, false);
-    if (pSprite && (pSprite->m_dwFlags & RF_CMDBTN)) static_cast<CDDCmdBtn*>(pSprite)->SetPressed(true);
+    if (pSprite && (pSprite->m_dwFlags & RF_CMDBTN))
+      static_cast<CDDCmdBtn*>(pSprite)->SetPressed(true);
   } else if (nMessage == plat::WM_LBUTTONUP) {
     CDDCmdBtn* pYes = button(0);
     CDDCmdBtn* pNo = button(1);

@@ -24,10 +24,10 @@ class CDDDlgConfirmWithPortrait : public CDDDialog {
                             bool bStatusIcons);
   // A picture and an offered item; no person.
   CDDDlgConfirmWithPortrait(const char* pszPicture, const char* pszBackground,
-                            const char* pszItemPicture, const char* pszTag,
-                            const char* pszItemTag, CPoint2i ptPosition, CPoint2i ptMessage,
-                            CPoint2i ptPicture, CPoint2i ptItem, CPoint2i ptOK, CPoint2i ptCancel,
-                            int32_t nContext, uint32_t dwStyle, bool bRollover);
+                            const char* pszItemPicture, const char* pszTag, const char* pszItemTag,
+                            CPoint2i ptPosition, CPoint2i ptMessage, CPoint2i ptPicture,
+                            CPoint2i ptItem, CPoint2i ptOK, CPoint2i ptCancel, int32_t nContext,
+                            uint32_t dwStyle, bool bRollover);
   // A person, an item and the target of a messenger (null: no target panel).
   CDDDlgConfirmWithPortrait(CPerson* pPerson, CPoint2i ptPosition, CPoint2i ptPortrait,
                             CPoint2i ptItem, const char* pszItemPicture, const char* pszBackground,
@@ -39,9 +39,9 @@ class CDDDlgConfirmWithPortrait : public CDDDialog {
   int SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                             bool* pbPass) override;
   virtual int LayoutPictureWithItem(const char* pszPicture, const char* pszBackground,
-                                    const char* pszItemPicture, CPoint2i ptPicture,
-                                    CPoint2i ptItem, CPoint2i ptMessage, CPoint2i ptOK,
-                                    CPoint2i ptCancel, const char* pszTag, const char* pszItemTag);
+                                    const char* pszItemPicture, CPoint2i ptPicture, CPoint2i ptItem,
+                                    CPoint2i ptMessage, CPoint2i ptOK, CPoint2i ptCancel,
+                                    const char* pszTag, const char* pszItemTag);
   virtual int LayoutPersonWithItemAndTarget(const char* pszBackground, const char* pszItemPicture,
                                             CPoint2i ptPortrait, CPoint2i ptItem,
                                             CPoint2i ptTargetPortrait, CPoint2i ptMessage,
@@ -51,8 +51,7 @@ class CDDDlgConfirmWithPortrait : public CDDDialog {
                                    CPoint2i ptMessage, CPoint2i ptOK, CPoint2i ptCancel,
                                    const char* pszTag, bool bStatusIcons, int32_t nCost);
   virtual int LayoutPerson(const char* pszBackground, CPoint2i ptPortrait, CPoint2i ptMessage,
-                           CPoint2i ptOK, CPoint2i ptCancel, const char* pszTag,
-                           bool bStatusIcons);
+                           CPoint2i ptOK, CPoint2i ptCancel, const char* pszTag, bool bStatusIcons);
 
   bool m_bYes = false;
   CPerson* m_pPerson = nullptr;
@@ -71,6 +70,6 @@ class CDDDlgConfirmWithPortrait : public CDDDialog {
   void AddItem(const char* pszItemPicture, const char* pszItemTag, CPoint2i ptItem);
   void AddTargetPanel(CPoint2i ptTargetPortrait);
 
-  CPoint2i m_ptOK;      // where the layout puts the buttons
+  CPoint2i m_ptOK;  // where the layout puts the buttons
   CPoint2i m_ptCancel;
 };

@@ -53,7 +53,8 @@ void CDDDlgFileSelection::ListFolder(const char* pszFolder, const char* pszExten
     std::string strName = found.name;
     if (!bKeepExtension) strName = strName.size() >= 4 ? strName.substr(0, strName.size() - 4) : "";
     if (strName.size() >= static_cast<size_t>(FILESEL_NAME_SIZE)) {
-      LogMessage(LOG_WARNING, "CDDDlgFileSelection: the name %s is too long to be chosen\n", found.name.c_str());
+      LogMessage(LOG_WARNING, "CDDDlgFileSelection: the name %s is too long to be chosen\n",
+                 found.name.c_str());
       continue;
     }
     m_listEntries.AddTail(strName.c_str());
@@ -69,11 +70,11 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
                     kScrollUp, 637, 55, 2, true, false, CPoint2i(0, 0));
     NewRolloverCmb3(FILE_AddVariantFolder("Images\\cmn\\cmn_btn_short_scrollDn.bmp"), kScrollDown,
                     kScrollDown, 637, 155, 2, true, false, CPoint2i(0, 0));
-    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 420, 266, 1, true, false,
-                                  CPoint2i(0, 0));
+    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 420, 266, 1, true,
+                                  false, CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
-    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 540, 266, 1, true,
-                                      false, CPoint2i(0, 0));
+    m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 540, 266,
+                                      1, true, false, CPoint2i(0, 0));
     DLG_SetButtonLabel(m_pCancelButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1,
                        CPoint2i(0, 0));
   } else {
@@ -82,7 +83,8 @@ void CDDDlgFileSelection::Build(const CTextBlock* pTitleTemplate, const char* ps
     m_pRandomButton = NewCmb3(FILE_AddVariantFolder("images\\cmn\\cmn_btn_randomReplay.bmp"),
                               kRandom, kRandom, 480, 286, 1, true);
     m_pOKButton = NewCmb3(FILE_GetFileName(215), kPickerOK, kPickerOK, 560, 286, 1, true);
-    m_pCancelButton = NewCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 640, 286, 1, true);
+    m_pCancelButton =
+        NewCmb3(FILE_GetFileName(216), kPickerCancel, kPickerCancel, 640, 286, 1, true);
   }
 
   ListFolder(pszFolder, pszExtension, bKeepExtension);
@@ -181,7 +183,8 @@ int CDDDlgFileSelection::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       m_bChosen = true;
       m_bCloseRequested = true;
       SetName("");
-      auto* pRow = m_nSelectedRow == -1 ? nullptr : static_cast<CDDCmdBtn*>(GetSprite(m_nSelectedRow));
+      auto* pRow =
+          m_nSelectedRow == -1 ? nullptr : static_cast<CDDCmdBtn*>(GetSprite(m_nSelectedRow));
       if (pRow && pRow->m_pNormalCaption)
         SetName(plat::WideToAnsi(pRow->m_pNormalCaption->GetText()).c_str());
     }

@@ -23,15 +23,15 @@ class CDDDlgFileSelection : public CDDDialog {
   // Screen position of visible row 0..7.
   CPoint2i GetRowPosition(int32_t nVisibleRow) const;
 
-  bool m_bRandom = false;          // result: the random button was used
-  bool m_bChosen = false;          // result: the ok button was used
+  bool m_bRandom = false;                 // result: the random button was used
+  bool m_bChosen = false;                 // result: the ok button was used
   char m_szName[FILESEL_NAME_SIZE] = {};  // result: the chosen name (ANSI), empty for none
   CDDCmdBtn* m_pRandomButton = nullptr;
   CDDCmdBtn* m_pOKButton = nullptr;
   CDDCmdBtn* m_pCancelButton = nullptr;
-  int32_t m_nFirstRow = -1;        // sprite id of the topmost visible row
-  int32_t m_nSelectedRow = -1;     // sprite id of the pressed row
-  CStringList m_listEntries;       // the listed names in listing order
+  int32_t m_nFirstRow = -1;     // sprite id of the topmost visible row
+  int32_t m_nSelectedRow = -1;  // sprite id of the pressed row
+  CStringList m_listEntries;    // the listed names in listing order
   CPoint2i m_ptPosition;
 
  private:

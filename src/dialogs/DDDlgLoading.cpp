@@ -48,15 +48,16 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
       nScreenH = g_pRenderer->m_nHeight;
     }
     if (pSet) {
-      m_ptBackground = CPoint2i((nScreenW - pSet->m_nCellWidth) / 2,
-                               (nScreenH - pSet->m_nCellHeight) / 2);
+      m_ptBackground =
+          CPoint2i((nScreenW - pSet->m_nCellWidth) / 2, (nScreenH - pSet->m_nCellHeight) / 2);
       NewSprite2(pSet, kBackgroundID, m_ptBackground.m_nX, m_ptBackground.m_nY, 1);
     }
     ptMessage = ptMessage + m_ptBackground;
   } else {
     NewBackground(FILE_AddVariantFolder("images\\cmn\\dlgloading_bkgnd.bmp"));
-    if (CDDSprite* pIcon = NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgloading_icon_bkgnd.bmp"),
-                                      kBackgroundSetID, kBackgroundID, 1, 1, 0, 0, 32766, false)) {
+    if (CDDSprite* pIcon =
+            NewSprite3(FILE_AddVariantFolder("images\\cmn\\dlgloading_icon_bkgnd.bmp"),
+                       kBackgroundSetID, kBackgroundID, 1, 1, 0, 0, 32766, false)) {
       pIcon->SetTranslucent(true, true);
       pIcon->SetAlpha(0.0f);
     }
@@ -86,10 +87,12 @@ void CDDDlgLoading::Init(int32_t nRows, const char16_t* pszMessage, CPoint2i ptM
 void CDDDlgLoading::SetProgress(int32_t nRow, int32_t nPercent) {
   const int32_t n = std::min(nPercent, kCells);
   for (int32_t i = 0; i < n; ++i)
-    if (CDDSprite* pCell = GetSprite(CellID(nRow, i)); pCell && nRow >= 0 && nRow < LOADING_MAX_ROWS)
+    if (CDDSprite* pCell = GetSprite(CellID(nRow, i));
+        pCell && nRow >= 0 && nRow < LOADING_MAX_ROWS)
       pCell->SetVisible(true);
   if (!HasBackgroundPicture())
-    if (CDDSprite* pIcon = GetSprite(kBackgroundID)) pIcon->SetAlpha(static_cast<float>(nPercent) / 100.0f);
+    if (CDDSprite* pIcon = GetSprite(kBackgroundID))
+      pIcon->SetAlpha(static_cast<float>(nPercent) / 100.0f);
 }
 
 int CDDDlgLoading::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "campaign/CampaignData.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
-#include "campaign/CampaignData.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -32,8 +32,9 @@ bool HasLabelStyles() {
 
 std::string FlagPath(const CNation* pNation, bool bMini) {
   char szPath[520];
-  std::snprintf(szPath, sizeof szPath, bMini ? "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp"
-                                             : "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
+  std::snprintf(szPath, sizeof szPath,
+                bMini ? "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp"
+                      : "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
                 FILE_GetVariantFolder(), pNation->m_nFlagID);
   return szPath;
 }
@@ -102,12 +103,12 @@ CDDDlgMessageWithOptions::CDDDlgMessageWithOptions(
 }
 
 CDDDlgMessageWithOptions::CDDDlgMessageWithOptions(
-    CPerson* pPerson, const char* pszPictureCaptionKey, const char* pszPicture,
-    CPoint2i ptPicture, CPoint2i ptPosition, const char* pszMessageKey,
-    const CIntList& listOptionTextIDs, const char* pszBackground, CPoint2i ptOptionOrigin,
-    int32_t nRowGap, const CIntList* pDisabled, int32_t nOptionsPerColumn, CPoint2i ptOK,
-    CPoint2i ptCancel, bool bShowOK, bool bShowCancel, int32_t nColumnStep, CPoint2i ptMessage,
-    CPoint2i ptPortrait, int32_t nStyle, int32_t nLabelStyle)
+    CPerson* pPerson, const char* pszPictureCaptionKey, const char* pszPicture, CPoint2i ptPicture,
+    CPoint2i ptPosition, const char* pszMessageKey, const CIntList& listOptionTextIDs,
+    const char* pszBackground, CPoint2i ptOptionOrigin, int32_t nRowGap, const CIntList* pDisabled,
+    int32_t nOptionsPerColumn, CPoint2i ptOK, CPoint2i ptCancel, bool bShowOK, bool bShowCancel,
+    int32_t nColumnStep, CPoint2i ptMessage, CPoint2i ptPortrait, int32_t nStyle,
+    int32_t nLabelStyle)
     : CDDDialog(ptPosition, DIALOG_TYPE_MESSAGE_WITH_OPTIONS, false),
       m_ptPosition(ptPosition),
       m_listOptionTextIDs(listOptionTextIDs) {
@@ -153,8 +154,8 @@ int CDDDlgMessageWithOptions::Init(const char* pszMessageKey, const char* pszBac
     JointAttackLayout(pszMessageKey, ptOptionOrigin, nRowGap, nOptionsPerColumn, nColumnStep,
                       ptMessage, nStyle);
   else
-    TreatyLayout(pszMessageKey, ptOptionOrigin, nRowGap, nOptionsPerColumn, nColumnStep,
-                 ptMessage, nStyle);
+    TreatyLayout(pszMessageKey, ptOptionOrigin, nRowGap, nOptionsPerColumn, nColumnStep, ptMessage,
+                 nStyle);
   return 0;
 }
 
@@ -193,8 +194,8 @@ void CDDDlgMessageWithOptions::AddButtons(CPoint2i ptOK, CPoint2i ptCancel, bool
 CDDSprite* CDDDlgMessageWithOptions::AddNationFlag(const CNation* pNation, int32_t nSpriteID,
                                                    CPoint2i pt, int32_t z, bool bMini) {
   if (!pNation || GetSprite(nSpriteID)) return GetSprite(nSpriteID);
-  return NewSprite3(FlagPath(pNation, bMini).c_str(), pNation->m_nID + 3, nSpriteID, 1, 3,
-                    pt.m_nX, pt.m_nY, z, !bMini);
+  return NewSprite3(FlagPath(pNation, bMini).c_str(), pNation->m_nID + 3, nSpriteID, 1, 3, pt.m_nX,
+                    pt.m_nY, z, !bMini);
 }
 
 void CDDDlgMessageWithOptions::AddOptions(CPoint2i ptOrigin, int32_t nRowGap,
@@ -207,7 +208,8 @@ void CDDDlgMessageWithOptions::AddOptions(CPoint2i ptOrigin, int32_t nRowGap,
   int32_t nRow = 0;
   for (int32_t n = 1; !m_listOptionBlocks.empty() || !m_listOptionTextIDs.IsEmpty(); ++n) {
     if (n > MSGOPT_MAX_OPTIONS) {
-      LogMessage(LOG_WARNING, "CDDDlgMessageWithOptions: options beyond %d are left out\n", MSGOPT_MAX_OPTIONS);
+      LogMessage(LOG_WARNING, "CDDDlgMessageWithOptions: options beyond %d are left out\n",
+                 MSGOPT_MAX_OPTIONS);
       m_listOptionBlocks.clear();
       m_listOptionTextIDs.RemoveAll();
       break;
@@ -249,7 +251,8 @@ void CDDDlgMessageWithOptions::AddOptions(CPoint2i ptOrigin, int32_t nRowGap,
       GAME_FitTextToWidth(pNormal, 65, -1, 1);
       GAME_FitTextToWidth(pPressed, 65, -1, 1);
     }
-    const CPoint2i ptCaption = !pNation ? CPoint2i(35, 1) : (bJointAttack ? CPoint2i(50, 0) : CPoint2i(76, 5));
+    const CPoint2i ptCaption =
+        !pNation ? CPoint2i(35, 1) : (bJointAttack ? CPoint2i(50, 0) : CPoint2i(76, 5));
     DLG_SetButtonCaptions(pButton, pPressed, pNormal, ptCaption);
 
     if (m_listDisabledOptions.Contains(n)) {
@@ -276,7 +279,8 @@ void CDDDlgMessageWithOptions::StandardLayout(const char* pszMessageKey, CPoint2
   AddOptions(OrDefault(ptOrigin, CPoint2i(20, 275)), nRowGap, nOptionsPerColumn, nColumnStep, -1,
              false);
   if (pszMessageKey)
-    NewTextBlockLike(0, DLG_GetTextBlockByTag(pszMessageKey), OrDefault(ptMessage, CPoint2i(50, 50)));
+    NewTextBlockLike(0, DLG_GetTextBlockByTag(pszMessageKey),
+                     OrDefault(ptMessage, CPoint2i(50, 50)));
 }
 
 void CDDDlgMessageWithOptions::TreatyLayout(const char* pszMessageKey, CPoint2i ptOrigin,
@@ -284,8 +288,8 @@ void CDDDlgMessageWithOptions::TreatyLayout(const char* pszMessageKey, CPoint2i 
                                             int32_t nColumnStep, CPoint2i ptMessage,
                                             int32_t nStyle) {
   if (nStyle & 0x2) DLG_AddStampIcon(this, 504, 610);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP"), 505,
-             611, 1, 1, 37, 62, kFrameDepth, true);
+  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_Frame.BMP"), 505, 611,
+             1, 1, 37, 62, kFrameDepth, true);
   AddOptions(OrDefault(ptOrigin, CPoint2i(20, 275)), nRowGap, nOptionsPerColumn, nColumnStep,
              kFrameDepth + 1, false);
   NewTextBlockLike(0, DLG_GetTextBlockByTag(pszMessageKey), OrDefault(ptMessage, CPoint2i(50, 50)));
@@ -303,8 +307,9 @@ void CDDDlgMessageWithOptions::JointAttackLayout(const char* pszMessageKey, CPoi
                                                  int32_t nColumnStep, CPoint2i ptMessage,
                                                  int32_t nStyle) {
   if (nStyle & 0x2) DLG_AddStampIcon(this, 504, 610);
-  NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_JointAttack_Frame.BMP"),
-             505, 611, 1, 1, 296, 55, kFrameDepth, true);
+  NewSprite3(
+      FILE_AddVariantFolder("images\\cmn\\cmn_panel_messageWithOptions_JointAttack_Frame.BMP"), 505,
+      611, 1, 1, 296, 55, kFrameDepth, true);
   NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_panel_JointAttack_Info.BMP"), 506, 612, 1, 1,
              37, 55, kFrameDepth, true);
   AddOptions(OrDefault(ptOrigin, CPoint2i(275, 65)), nRowGap, nOptionsPerColumn, nColumnStep,
@@ -357,7 +362,8 @@ void CDDDlgMessageWithOptions::AddJointAttackInfo() {
   const CNationList* pNations =
       m_pFirstNation->m_pCampaignData ? &m_pFirstNation->m_pCampaignData->m_nationList : nullptr;
   const CNation* pLeader =
-      pNations ? pNations->GetNationByID(m_pFirstNation->m_JointAttackInfo.m_nLeaderNationID) : nullptr;
+      pNations ? pNations->GetNationByID(m_pFirstNation->m_JointAttackInfo.m_nLeaderNationID)
+               : nullptr;
   if (pLeader) {
     AddNationFlag(pLeader, 604, CPoint2i(47, 82), 10, false);
     AddNationName(pLeader, 217, CPoint2i(130, 85));
@@ -383,7 +389,8 @@ void CDDDlgMessageWithOptions::AddJointAttackInfo() {
   } else {
     AddNationFlag(m_pFirstNation, 604, CPoint2i(47, 82), 10, false);
     const int32_t nTextID = NationNameTextId(m_pFirstNation);
-    NewTextBlockLike(217, nTextID == -1 ? nullptr : DLG_GetTextBlock(nTextID), CPoint2i(130, 85))->m_nZ = DLG_TOP_Z;
+    NewTextBlockLike(217, nTextID == -1 ? nullptr : DLG_GetTextBlock(nTextID), CPoint2i(130, 85))
+        ->m_nZ = DLG_TOP_Z;
     AddRulerName(m_pFirstNation, 218, CPoint2i(130, 102));
     NewTextBlock(224, 28, u"12", CPoint2i(175, 292))->m_nZ = DLG_TOP_Z;
   }

@@ -32,15 +32,15 @@ class CDDDlgMessageWithOptions : public CDDDialog {
                            const CIntList& listOptionTextIDs, const char* pszBackground,
                            CPoint2i ptOptionOrigin, int32_t nRowGap, const CIntList* pDisabled,
                            int32_t nOptionsPerColumn, CPoint2i ptOK, CPoint2i ptCancel,
-                           bool bShowOK, bool bShowCancel, int32_t nColumnStep,
-                           CPoint2i ptMessage, int32_t nStyle, int32_t nLabelStyle);
+                           bool bShowOK, bool bShowCancel, int32_t nColumnStep, CPoint2i ptMessage,
+                           int32_t nStyle, int32_t nLabelStyle);
   // Options from ready-made caption blocks (referenced, not owned).
   CDDDlgMessageWithOptions(CPoint2i ptPosition, const char* pszMessageKey,
                            const CTextBlockList& listOptionBlocks, const char* pszBackground,
                            CPoint2i ptOptionOrigin, int32_t nRowGap, const CIntList* pDisabled,
                            int32_t nOptionsPerColumn, CPoint2i ptOK, CPoint2i ptCancel,
-                           bool bShowOK, bool bShowCancel, int32_t nColumnStep,
-                           CPoint2i ptMessage, int32_t nStyle, int32_t nLabelStyle);
+                           bool bShowOK, bool bShowCancel, int32_t nColumnStep, CPoint2i ptMessage,
+                           int32_t nStyle, int32_t nLabelStyle);
   // Options that carry nations; layout mode 2 is the joint-attack request. An options-per-page
   // value of 0 is taken as no paging (-1).
   CDDDlgMessageWithOptions(const CNationList& listNations, CPoint2i ptPosition,
@@ -64,8 +64,8 @@ class CDDDlgMessageWithOptions : public CDDDialog {
 
   int Init(const char* pszMessageKey, const char* pszBackground, CPoint2i ptOptionOrigin,
            int32_t nRowGap, int32_t nOptionsPerColumn, CPoint2i ptOK, CPoint2i ptCancel,
-           bool bShowOK, bool bShowCancel, int32_t nColumnStep, CPoint2i ptMessage,
-           int32_t nStyle, int32_t nLabelStyle);
+           bool bShowOK, bool bShowCancel, int32_t nColumnStep, CPoint2i ptMessage, int32_t nStyle,
+           int32_t nLabelStyle);
   using CDDDialog::Init;
   int SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
                             bool* pbPass) override;

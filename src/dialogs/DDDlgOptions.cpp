@@ -63,7 +63,9 @@ CDDDlgOptions::CDDDlgOptions() : CDDDialog(CPoint2i(0, 0), DIALOG_TYPE_OPTIONS, 
     if (!m_bMayWrite) {
       delete g_pOptions;
       g_pOptions = new COptionsInfo;
-      LogMessage(LOG_WARNING, "The options file %s is kept as it is: the settings start from the defaults and are not saved\n",
+      LogMessage(LOG_WARNING,
+                 "The options file %s is kept as it is: the settings start from the defaults and "
+                 "are not saved\n",
                  path);
     }
   } else {
@@ -148,7 +150,8 @@ void CDDDlgOptions::ApplyGameplaySettings() {
   COptionsInfo& o = Options();
   o.m_nGameSpeed = m_nGameSpeed;
   if (o.GetScrollSpeed() != m_nScrollSpeedLevel) o.SetScrollSpeed(m_nScrollSpeedLevel);
-  if (GetSprite(OPTIONS_CHECK_ARMY_TO_ARMY)) o.m_bScrollArmyToArmy = IsChecked(OPTIONS_CHECK_ARMY_TO_ARMY, true);
+  if (GetSprite(OPTIONS_CHECK_ARMY_TO_ARMY))
+    o.m_bScrollArmyToArmy = IsChecked(OPTIONS_CHECK_ARMY_TO_ARMY, true);
   if (GetSprite(OPTIONS_CHECK_AUTO_SAVE)) o.m_bAutoSave = IsChecked(OPTIONS_CHECK_AUTO_SAVE, true);
 }
 
@@ -170,24 +173,34 @@ void CDDDlgOptions::ReadSlider(int32_t nKnobID) {
     case OPTIONS_KNOB_MUSIC:
     case OPTIONS_KNOB_EFFECTS: {
       int level;
-      if (k == right) level = 10;
-      else if (k == left) level = 1;
-      else level = Clamp(Round(9.0 / span * (k - X + kKnobHalf)), 1, 10);
+      if (k == right)
+        level = 10;
+      else if (k == left)
+        level = 1;
+      else
+        level = Clamp(Round(9.0 / span * (k - X + kKnobHalf)), 1, 10);
       (nKnobID == OPTIONS_KNOB_MUSIC ? m_nMusicLevel : m_nSoundEffectsLevel) = level;
       break;
     }
     case OPTIONS_KNOB_GAME_SPEED:
-      if (k >= right) m_nGameSpeed = 20;
-      else if (k <= left) m_nGameSpeed = 150;
-      else m_nGameSpeed = 20 + Round(130.0 / span * (right - k));
+      if (k >= right)
+        m_nGameSpeed = 20;
+      else if (k <= left)
+        m_nGameSpeed = 150;
+      else
+        m_nGameSpeed = 20 + Round(130.0 / span * (right - k));
       break;
     case OPTIONS_KNOB_SCROLL_SPEED:
       // Level 10 at the left end down to 0 at the right end, evenly over the bar's width.
-      if (k >= right) m_nScrollSpeedLevel = 0;
-      else if (k <= left) m_nScrollSpeedLevel = 10;
-      else m_nScrollSpeedLevel = Clamp(Round(10.0 * (right - k) / (w > 0 ? w : 1)), 0, 10);
+      if (k >= right)
+        m_nScrollSpeedLevel = 0;
+      else if (k <= left)
+        m_nScrollSpeedLevel = 10;
+      else
+        m_nScrollSpeedLevel = Clamp(Round(10.0 * (right - k) / (w > 0 ? w : 1)), 0, 10);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -203,22 +216,32 @@ void CDDDlgOptions::PlaceKnob(int32_t nKnobID) {
     case OPTIONS_KNOB_MUSIC:
     case OPTIONS_KNOB_EFFECTS: {
       const int level = nKnobID == OPTIONS_KNOB_MUSIC ? m_nMusicLevel : m_nSoundEffectsLevel;
-      if (level <= 1) x = left;
-      else if (level >= 10) x = right;
-      else x = left + Round(level / (9.0 / span));
+      if (level <= 1)
+        x = left;
+      else if (level >= 10)
+        x = right;
+      else
+        x = left + Round(level / (9.0 / span));
       break;
     }
     case OPTIONS_KNOB_GAME_SPEED:
-      if (m_nGameSpeed <= 20) x = right;
-      else if (m_nGameSpeed >= 150) x = left;
-      else x = left + Round((150 - m_nGameSpeed) / (130.0 / span));
+      if (m_nGameSpeed <= 20)
+        x = right;
+      else if (m_nGameSpeed >= 150)
+        x = left;
+      else
+        x = left + Round((150 - m_nGameSpeed) / (130.0 / span));
       break;
     case OPTIONS_KNOB_SCROLL_SPEED:
-      if (m_nScrollSpeedLevel <= 0) x = right;
-      else if (m_nScrollSpeedLevel >= 10) x = left;
-      else x = right - Round(m_nScrollSpeedLevel * w / 10.0);
+      if (m_nScrollSpeedLevel <= 0)
+        x = right;
+      else if (m_nScrollSpeedLevel >= 10)
+        x = left;
+      else
+        x = right - Round(m_nScrollSpeedLevel * w / 10.0);
       break;
-    default: return;
+    default:
+      return;
   }
   pKnob->SetX(x);
 }
@@ -262,7 +285,8 @@ void CDDDlgOptions::DragKnob(const CPoint2i& pt) {
   CDDSprite* pKnob = GetSprite(m_nDragKnob);
   if (!pKnob) return;
   CPoint2i ptClamped;
-  pKnob->SetX(ClampKnobX(pt, &ptClamped, m_nDragKnob - OPTIONS_KNOB_OFFSET) ? ptClamped.m_nX : pt.m_nX);
+  pKnob->SetX(ClampKnobX(pt, &ptClamped, m_nDragKnob - OPTIONS_KNOB_OFFSET) ? ptClamped.m_nX
+                                                                            : pt.m_nX);
   ReadSlider(m_nDragKnob);
 }
 
@@ -280,8 +304,9 @@ void CDDDlgOptions::PlayFinishSound() {
   if (m_bFinishSoundPlayed) return;
   m_bFinishSoundPlayed = true;
   if (!g_pSoundX) return;
-  g_pSoundX->NewSound(FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
-                      kFinishSoundID);
+  g_pSoundX->NewSound(
+      FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+      kFinishSoundID);
   CPoint2i ptNone;
   ptNone.SetUnset();
   g_pSoundX->Play(kFinishSoundID, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, ptNone);

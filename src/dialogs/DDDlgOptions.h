@@ -126,9 +126,9 @@ class CDDDlgOptions : public CDDDialog {
   int32_t m_nResolutionDisplay = 56;
 
  private:
-  bool m_bMayWrite = true;           // the file read was of a known version, or missing
-  bool m_bFileMissing = false;       // no file was there: the defaults are written
-  COptionsInfo* m_pRead = nullptr;   // the record as read, to see whether the player changed it
+  bool m_bMayWrite = true;          // the file read was of a known version, or missing
+  bool m_bFileMissing = false;      // no file was there: the defaults are written
+  COptionsInfo* m_pRead = nullptr;  // the record as read, to see whether the player changed it
 };
 
 // Do the two records hold the same settings (everything the options file keeps)?

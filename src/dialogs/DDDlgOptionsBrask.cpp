@@ -16,7 +16,6 @@ const CPoint2i kReturnCaption(50, 12);
 const CPoint2i kReturnCaptionPressed(52, 14);
 const CPoint2i kPlateOffset(31, 4);
 
-
 }  // namespace
 
 const COptionsBraskLayout& CDDDlgOptionsBrask::BraskLayout() {
@@ -33,13 +32,37 @@ const COptionsBraskLayout& CDDDlgOptionsBrask::BraskLayout() {
       {{19, {262, 79}, 46, 18, "LOCALTEXT_Brask_VIDEOMENU_FOG", &COptionsInfo::m_bFog},
        {72, {42, 79}, 47, 37, "LOCALTEXT_Brask_VIDEOMENU_FIRE", &COptionsInfo::m_bFireEffects},
        {73, {42, 113}, 48, 38, "LOCALTEXT_Brask_VIDEOMENU_DUST", &COptionsInfo::m_bDustEffects},
-       {74, {262, 45}, 49, 39, "LOCALTEXT_Brask_VIDEOMENU_PRECIPITATION", &COptionsInfo::m_bPrecipitationEffects},
-       {20, {262, 113}, 50, 19, "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_TEXTURES", &COptionsInfo::m_bHighDetailTextures},
-       {21, {475, 45}, 51, 20, "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_UNITS", &COptionsInfo::m_bHighDetailUnits},
-       {22, {42, 45}, 53, 22, "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_BASE_TEXTURE", &COptionsInfo::m_bHighDetailBaseTexture}},
+       {74,
+        {262, 45},
+        49,
+        39,
+        "LOCALTEXT_Brask_VIDEOMENU_PRECIPITATION",
+        &COptionsInfo::m_bPrecipitationEffects},
+       {20,
+        {262, 113},
+        50,
+        19,
+        "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_TEXTURES",
+        &COptionsInfo::m_bHighDetailTextures},
+       {21,
+        {475, 45},
+        51,
+        20,
+        "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_UNITS",
+        &COptionsInfo::m_bHighDetailUnits},
+       {22,
+        {42, 45},
+        53,
+        22,
+        "LOCALTEXT_Brask_VIDEOMENU_HIGH_DETAIL_BASE_TEXTURE",
+        &COptionsInfo::m_bHighDetailBaseTexture}},
       {8, 21, 22},
-      54, 55, 56,
-      {475, 10}, {500, 10}, {675, 10},
+      54,
+      55,
+      56,
+      {475, 10},
+      {500, 10},
+      {675, 10},
       55,
       {{28, {388, 58}, {388, 50}, 67, {388, 33}, 25, "LOCALTEXT_Brask_GAMEPLAYMENU_SCROLL_SPEED"},
        {27, {388, 126}, {388, 118}, 66, {388, 101}, 26, "LOCALTEXT_Brask_GAMEPLAYMENU_GAME_SPEED"}},
@@ -78,27 +101,33 @@ int CDDDlgOptionsBrask::Init() {
   LoadVariantImageSet("Images\\cmn\\dlgoptions_btn_checkbox.bmp", 7, 2, false);
   LoadVariantImageSet("images\\cmn\\cmn_Horizontal_sliding_bar.bmp", 3, 1, false);
   LoadVariantImageSet("images\\cmn\\cmn_Horizontal_Slider.BMP", 4, 1, false);
-  if (m_layout.bHelpControls) LoadVariantImageSet("images\\cmn\\dlgoptions_cmd_btn.jpg", 8, 3, false);
-  CDDImageSet* pPanelSet = LoadVariantImageSet("images\\options\\options_options_bkgnd.bmp", 10, 1, false);
+  if (m_layout.bHelpControls)
+    LoadVariantImageSet("images\\cmn\\dlgoptions_cmd_btn.jpg", 8, 3, false);
+  CDDImageSet* pPanelSet =
+      LoadVariantImageSet("images\\options\\options_options_bkgnd.bmp", 10, 1, false);
 
   CDDImageSet* pPopupSet = LoadVariantImageSet("images\\options\\options_PopUp.bmp", 0, 1, true);
   CDDSprite* pPopup = NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX,
                                  m_ptPopup.m_nY - (m_bSlideIn ? OPTIONS_SLIDE_MS : 0), kPopupZ);
-  CDDImageSet* pReturnSet = LoadVariantImageSet("images\\options\\options_btn_default.bmp", 1, 3, false);
-  CDDCmdBtn* pReturn = NewCmb1(pReturnSet, OPTIONS_BUTTON_RETURN, W, m_layout.nReturnY, kPopupZ + 2);
+  CDDImageSet* pReturnSet =
+      LoadVariantImageSet("images\\options\\options_btn_default.bmp", 1, 3, false);
+  CDDCmdBtn* pReturn =
+      NewCmb1(pReturnSet, OPTIONS_BUTTON_RETURN, W, m_layout.nReturnY, kPopupZ + 2);
   if (pReturn) {
     CTextBlock* pCaption = DLG_CopyTextBlock(DLG_GetTextBlockByTag(m_layout.pszReturnKey), 36);
     DLG_SetButtonCaptions(pReturn, pCaption, pCaption, kReturnCaption);
   }
 
-  CDDImageSet* pHeadingSet = LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
+  CDDImageSet* pHeadingSet =
+      LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
   const int32_t nPanelHeight = pPanelSet ? pPanelSet->m_nCellHeight : 0;
   for (int k = 0; k < 3; ++k) {
-    CDDSprite* pPanel = NewSprite2(pPanelSet, OPTIONS_PANEL_VIDEO + k, W, 48 + k * (nPanelHeight + 17),
-                                   kPopupZ + 1);
+    CDDSprite* pPanel = NewSprite2(pPanelSet, OPTIONS_PANEL_VIDEO + k, W,
+                                   48 + k * (nPanelHeight + 17), kPopupZ + 1);
     if (!pPanel) continue;
     NewSprite2(pPanel, pHeadingSet, k, 9, 9, 1);
-    CTextBlock* pCaption = DLG_CopyTextBlock(DLG_GetTextBlockByTag(m_layout.apszHeadingKeys[k]), 32 + k);
+    CTextBlock* pCaption =
+        DLG_CopyTextBlock(DLG_GetTextBlockByTag(m_layout.apszHeadingKeys[k]), 32 + k);
     pCaption->m_nX = -50;
     pCaption->m_nY = 14;
     pPanel->SetCaption(pCaption);
@@ -131,10 +160,12 @@ CDDSprite* CDDDlgOptionsBrask::AddPlate(CDDSprite* pPanel, int32_t nID, CPoint2i
   return pPlate;
 }
 
-void CDDDlgOptionsBrask::AddSlider(CDDSprite* pPanel, const COptionsBraskLayout::Slider& s, int32_t z) {
+void CDDDlgOptionsBrask::AddSlider(CDDSprite* pPanel, const COptionsBraskLayout::Slider& s,
+                                   int32_t z) {
   AddPlate(pPanel, s.nPlate, s.ptPlate, z, s.nCaption, s.pszKey);
   NewSprite2(pPanel, GetImageSet(3), s.nBar, s.ptBar.m_nX, s.ptBar.m_nY, z);
-  NewSprite2(pPanel, GetImageSet(4), s.nBar + OPTIONS_KNOB_OFFSET, s.ptKnob.m_nX, s.ptKnob.m_nY, z + 1);
+  NewSprite2(pPanel, GetImageSet(4), s.nBar + OPTIONS_KNOB_OFFSET, s.ptKnob.m_nX, s.ptKnob.m_nY,
+             z + 1);
 }
 
 int CDDDlgOptionsBrask::InitVideoPage() {
@@ -149,13 +180,18 @@ int CDDDlgOptionsBrask::InitVideoPage() {
   const bool bLeftIsPrev = m_layout.nLeftArrowID == m_layout.nPrevArrow;
   const int32_t nLeft = m_layout.nLeftArrowID;
   const int32_t nRight = bLeftIsPrev ? m_layout.nNextArrow : m_layout.nPrevArrow;
-  CDDImageSet* pRightSet = LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_right.BMP", 11, 3, true);
-  CDDImageSet* pLeftSet = LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_left.BMP", 12, 3, true);
-  CDDImageSet* pDisplaySet = LoadVariantImageSet("images\\options\\dlgoptions_btn_resolution.BMP", 13, 1, true);
-  CDDSprite* pLeft = NewSprite2(pPanel, pLeftSet, nLeft, m_layout.ptLeftArrow.m_nX, m_layout.ptLeftArrow.m_nY, 2);
+  CDDImageSet* pRightSet =
+      LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_right.BMP", 11, 3, true);
+  CDDImageSet* pLeftSet =
+      LoadVariantImageSet("images\\options\\dlgoptions_btn_arrow_left.BMP", 12, 3, true);
+  CDDImageSet* pDisplaySet =
+      LoadVariantImageSet("images\\options\\dlgoptions_btn_resolution.BMP", 13, 1, true);
+  CDDSprite* pLeft =
+      NewSprite2(pPanel, pLeftSet, nLeft, m_layout.ptLeftArrow.m_nX, m_layout.ptLeftArrow.m_nY, 2);
   CDDSprite* pDisplay = NewSprite2(pPanel, pDisplaySet, m_layout.nDisplay, m_layout.ptDisplay.m_nX,
                                    m_layout.ptDisplay.m_nY, 2);
-  CDDSprite* pRight = NewSprite2(pPanel, pRightSet, nRight, m_layout.ptRightArrow.m_nX, m_layout.ptRightArrow.m_nY, 2);
+  CDDSprite* pRight = NewSprite2(pPanel, pRightSet, nRight, m_layout.ptRightArrow.m_nX,
+                                 m_layout.ptRightArrow.m_nY, 2);
   if (m_nOpenerMode == OPTIONS_OPENER_BATTLE3D) {
     // The screen mode cannot change while a battle runs.
     if (pLeft) pLeft->SetVisible(false);
@@ -178,12 +214,39 @@ int CDDDlgOptionsBrask::InitSoundPage() {
   CDDSprite* pPanel = GetSprite(OPTIONS_PANEL_SOUND);
   if (!pPanel || !m_layout.bSoundPage) return 0;
   static const COptionsBraskLayout::CheckBox kChecks[] = {
-      {OPTIONS_CHECK_MUSIC, {42, 45}, 59, 11, "LOCALTEXT_Brask_SOUNDMENU_MUSIC_ON", &COptionsInfo::m_bMusicOn},
-      {OPTIONS_CHECK_HQ_MUSIC, {42, 79}, 60, 12, "LOCALTEXT_Brask_SOUNDMENU_HIGH_QUALITY_MUSIC_ON", &COptionsInfo::m_bHighQualityMusic},
-      {OPTIONS_CHECK_EFFECTS, {42, 113}, 61, 13, "LOCALTEXT_Brask_SOUNDMENU_SOUNDEFFECTS_ON", &COptionsInfo::m_bSoundEffectsOn}};
+      {OPTIONS_CHECK_MUSIC,
+       {42, 45},
+       59,
+       11,
+       "LOCALTEXT_Brask_SOUNDMENU_MUSIC_ON",
+       &COptionsInfo::m_bMusicOn},
+      {OPTIONS_CHECK_HQ_MUSIC,
+       {42, 79},
+       60,
+       12,
+       "LOCALTEXT_Brask_SOUNDMENU_HIGH_QUALITY_MUSIC_ON",
+       &COptionsInfo::m_bHighQualityMusic},
+      {OPTIONS_CHECK_EFFECTS,
+       {42, 113},
+       61,
+       13,
+       "LOCALTEXT_Brask_SOUNDMENU_SOUNDEFFECTS_ON",
+       &COptionsInfo::m_bSoundEffectsOn}};
   static const COptionsBraskLayout::Slider kSliders[] = {
-      {OPTIONS_BAR_MUSIC, {388, 58}, {388, 50}, 62, {388, 33}, 14, "LOCALTEXT_Brask_SOUNDMENU_MUSIC_VOL"},
-      {OPTIONS_BAR_EFFECTS, {388, 126}, {388, 118}, 63, {388, 101}, 15, "LOCALTEXT_Brask_SOUNDMENU_SOUNDEFFECTS_VOL"}};
+      {OPTIONS_BAR_MUSIC,
+       {388, 58},
+       {388, 50},
+       62,
+       {388, 33},
+       14,
+       "LOCALTEXT_Brask_SOUNDMENU_MUSIC_VOL"},
+      {OPTIONS_BAR_EFFECTS,
+       {388, 126},
+       {388, 118},
+       63,
+       {388, 101},
+       15,
+       "LOCALTEXT_Brask_SOUNDMENU_SOUNDEFFECTS_VOL"}};
   const COptionsInfo& o = Options();
   for (const auto& c : kChecks) {
     AddPlate(pPanel, c.nPlate, c.pt + kPlateOffset, 1, c.nCaption, c.pszKey);
@@ -208,9 +271,11 @@ int CDDDlgOptionsBrask::InitGameplayPage() {
   PlaceKnob(OPTIONS_KNOB_GAME_SPEED);
   if (m_layout.bHelpControls) {
     AddPlate(pPanel, 68, CPoint2i(73, 49), 1, 27, "LOCALTEXT_STD_GAMEPLAYMENU_RESET_HELP_MSG");
-    AddPlate(pPanel, 69, CPoint2i(73, 83), 1, 28, "LOCALTEXT_STD_GAMEPLAYMENU_SCROLL_SCREEN_ARMY_TO_ARMY_MSG");
+    AddPlate(pPanel, 69, CPoint2i(73, 83), 1, 28,
+             "LOCALTEXT_STD_GAMEPLAYMENU_SCROLL_SCREEN_ARMY_TO_ARMY_MSG");
     AddPlate(pPanel, 70, CPoint2i(73, 117), 1, 29, "LOCALTEXT_STD_GAMEPLAYMENU_AUTO_SAVE");
-    NewSlaveRolloverCmb(pPanel, GetImageSet(8), OPTIONS_BUTTON_RESET_HELP, 42, 45, 2, false, CPoint2i(0, 0));
+    NewSlaveRolloverCmb(pPanel, GetImageSet(8), OPTIONS_BUTTON_RESET_HELP, 42, 45, 2, false,
+                        CPoint2i(0, 0));
     AddCheckBox(pPanel, OPTIONS_CHECK_ARMY_TO_ARMY, CPoint2i(42, 79), 2);
     AddCheckBox(pPanel, OPTIONS_CHECK_AUTO_SAVE, CPoint2i(42, 113), 2);
     SetChecked(OPTIONS_CHECK_ARMY_TO_ARMY, o.m_bScrollArmyToArmy);
@@ -295,11 +360,12 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       if (CDDCmdBtn* pButton = AsButton(p); pButton && pButton->m_pNormalCaption)
         pButton->SetCaptionOffset(kReturnCaption);
     }
-    if (pTop && IsOneOf(pTop->m_nID, m_layout.hoverButtons) && pTop->GetColumn() != 2) pTop->SetColumn(1);
+    if (pTop && IsOneOf(pTop->m_nID, m_layout.hoverButtons) && pTop->GetColumn() != 2)
+      pTop->SetColumn(1);
     DragKnob(pt);
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
-    static const int32_t kBars[] = {OPTIONS_BAR_GAME_SPEED, OPTIONS_BAR_SCROLL_SPEED, OPTIONS_BAR_MUSIC,
-                                    OPTIONS_BAR_EFFECTS};
+    static const int32_t kBars[] = {OPTIONS_BAR_GAME_SPEED, OPTIONS_BAR_SCROLL_SPEED,
+                                    OPTIONS_BAR_MUSIC, OPTIONS_BAR_EFFECTS};
     PressSliders(pt, kBars, 4);
     if (CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false)) {
       const int32_t id = pTop->m_nID;
@@ -309,8 +375,10 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       } else if (IsOneOf(id, m_layout.toggles)) {
         Toggle(id);
       } else if (IsOneOf(id, m_layout.untoggleable)) {
-        if (m_nOpenerMode == OPTIONS_OPENER_BATTLE3D) ShowUntoggleableNotice();
-        else Toggle(id);
+        if (m_nOpenerMode == OPTIONS_OPENER_BATTLE3D)
+          ShowUntoggleableNotice();
+        else
+          Toggle(id);
       } else if (id == m_layout.nPrevArrow || id == m_layout.nNextArrow) {
         pTop->SetColumn(2);
       }
@@ -328,10 +396,12 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       } else if (id == OPTIONS_BUTTON_RESET_HELP && m_layout.bHelpControls) {
         pTop->SetColumn(0);
         Options().ClearGivenAdvice();
-      } else if ((id == m_layout.nPrevArrow || id == m_layout.nNextArrow) && g_nScreenModeCount > 0) {
+      } else if ((id == m_layout.nPrevArrow || id == m_layout.nNextArrow) &&
+                 g_nScreenModeCount > 0) {
         pTop->SetColumn(0);
         const int step = id == m_layout.nPrevArrow ? g_nScreenModeCount - 1 : 1;
-        g_nCurrentScreenMode = ((g_nCurrentScreenMode % g_nScreenModeCount) + step) % g_nScreenModeCount;
+        g_nCurrentScreenMode =
+            ((g_nCurrentScreenMode % g_nScreenModeCount) + step) % g_nScreenModeCount;
         UpdateResolutionText();
       }
     }
@@ -344,7 +414,8 @@ int CDDDlgOptionsBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
 void CDDDlgOptionsBrask::ApplyVideoSettings() {
   COptionsInfo& o = Options();
   for (const auto& c : m_layout.videoChecks)
-    if (c.nID != OPTIONS_CHECK_FOG && c.nID != OPTIONS_CHECK_TEXTURES) o.*c.pMember = IsChecked(c.nID, true);
+    if (c.nID != OPTIONS_CHECK_FOG && c.nID != OPTIONS_CHECK_TEXTURES)
+      o.*c.pMember = IsChecked(c.nID, true);
   o.m_nScreenModeIndex = g_nCurrentScreenMode;
   CDDDlgOptions::ApplyVideoSettings();
 }

@@ -15,9 +15,9 @@ class COptionsInfo;
 struct COptionsBraskLayout {
   struct CheckBox {
     int32_t nID;
-    CPoint2i pt;           // on the panel
-    int32_t nPlate;        // label plate sprite, at pt + (31, 4)
-    int32_t nCaption;      // the plate's caption text block id
+    CPoint2i pt;       // on the panel
+    int32_t nPlate;    // label plate sprite, at pt + (31, 4)
+    int32_t nCaption;  // the plate's caption text block id
     const char* pszKey;
     bool COptionsInfo::*pMember;
   };
@@ -35,13 +35,13 @@ struct COptionsBraskLayout {
   const char* apszHeadingKeys[3];
   const char* pszUntoggleableKey;
   int32_t nReturnY;
-  bool bSoundPage;         // check boxes 6, 7, 8 and the volume sliders
-  bool bHelpControls;      // the reset-help button and check boxes 34, 35
+  bool bSoundPage;                    // check boxes 6, 7, 8 and the volume sliders
+  bool bHelpControls;                 // the reset-help button and check boxes 34, 35
   std::vector<CheckBox> videoChecks;  // in creation order
   std::vector<int32_t> untoggleable;  // refused while opened from the 3D battle
   int32_t nPrevArrow, nNextArrow, nDisplay;
   CPoint2i ptLeftArrow, ptDisplay, ptRightArrow;  // the left arrow picture, the right one
-  int32_t nLeftArrowID;   // the id that carries the left arrow picture
+  int32_t nLeftArrowID;                           // the id that carries the left arrow picture
   std::vector<Slider> gameplaySliders;
   std::vector<int32_t> hoverButtons;
   std::vector<int32_t> toggles;

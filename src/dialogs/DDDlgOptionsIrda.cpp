@@ -16,7 +16,6 @@ constexpr int32_t kVideoOK = 24, kVideoCancel = 25;
 constexpr int32_t kGameplayOK = 36, kGameplayCancel = 37;
 constexpr int32_t kCheckSet = 7, kBarSet = 3, kKnobSet = 4, kOKSet = 5, kCancelSet = 6;
 
-
 }  // namespace
 
 CDDDlgOptionsIrda::CDDDlgOptionsIrda() {
@@ -38,14 +37,18 @@ int CDDDlgOptionsIrda::Init() {
   LoadVariantImageSet("images\\cmn\\cmn_btn_cancel.bmp", kCancelSet, 2, false);
 
   CDDImageSet* pPopupSet = LoadVariantImageSet("images\\options\\options_PopUp.bmp", 0, 1, true);
-  CDDSprite* pPopup = NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX, m_ptPopup.m_nY - OPTIONS_SLIDE_MS, 1);
+  CDDSprite* pPopup =
+      NewSprite2(pPopupSet, OPTIONS_POPUP, m_ptPopup.m_nX, m_ptPopup.m_nY - OPTIONS_SLIDE_MS, 1);
   CDDImageSet* pReturnSet = LoadVariantImageSet("images\\cmn\\cmn_btn_Return.bmp", 1, 2, true);
   NewSprite2(pPopup, pReturnSet, OPTIONS_BUTTON_RETURN, 310, 619, 1);
 
-  CDDImageSet* pTabSet = LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
-  static const char* const kUp[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_UP", "LOCALTEXT_Irda_OPTIONMENU_VIDEO_UP",
+  CDDImageSet* pTabSet =
+      LoadVariantImageSet("images\\options\\options_btn_MenuItem.bmp", 2, 2, true);
+  static const char* const kUp[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_UP",
+                                    "LOCALTEXT_Irda_OPTIONMENU_VIDEO_UP",
                                     "LOCALTEXT_Irda_OPTIONMENU_GAMEPLAY_UP"};
-  static const char* const kDn[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_DN", "LOCALTEXT_Irda_OPTIONMENU_VIDEO_DN",
+  static const char* const kDn[] = {"LOCALTEXT_Irda_OPTIONMENU_SOUND_DN",
+                                    "LOCALTEXT_Irda_OPTIONMENU_VIDEO_DN",
                                     "LOCALTEXT_Irda_OPTIONMENU_GAMEPLAY_DN"};
   const int32_t yPopup = pPopup ? pPopup->m_nY : m_ptPopup.m_nY - OPTIONS_SLIDE_MS;
   for (int k = 0; k < 3; ++k) {
@@ -63,13 +66,15 @@ int CDDDlgOptionsIrda::Init() {
   return 0;
 }
 
-CDDSprite* CDDDlgOptionsIrda::AddPageSprite(int32_t nSet, int32_t nID, int32_t x, int32_t y, int32_t z) {
+CDDSprite* CDDDlgOptionsIrda::AddPageSprite(int32_t nSet, int32_t nID, int32_t x, int32_t y,
+                                            int32_t z) {
   CDDSprite* p = NewSprite2(GetImageSet(nSet), nID, x, y, z);
   if (p) p->SetVisible(false);
   return p;
 }
 
-void CDDDlgOptionsIrda::AddPageText(int32_t nID, const char* pszKey, int32_t x, int32_t y, int32_t z) {
+void CDDDlgOptionsIrda::AddPageText(int32_t nID, const char* pszKey, int32_t x, int32_t y,
+                                    int32_t z) {
   CTextBlock* pBlock = NewTextBlockLike(nID, DLG_GetTextBlockByTag(pszKey), CPoint2i(x, y));
   if (!pBlock) return;
   pBlock->m_nZ = z;
@@ -79,10 +84,11 @@ void CDDDlgOptionsIrda::AddPageText(int32_t nID, const char* pszKey, int32_t x, 
 int CDDDlgOptionsIrda::InitSoundPage() {
   const CPoint2i P = m_ptPopup, A = m_ptPopup + m_ptTabOrigin;
   AddPageText(10, "LOCALTEXT_Irda_SOUNDMENU_SOUNDTITLE", P.m_nX + 150, P.m_nY + 110, 1);
-  static const char* const kLabels[] = {"LOCALTEXT_Irda_SOUNDMENU_MUSIC_ON", "LOCALTEXT_Irda_SOUNDMENU_SOUNDEFFECTS_ON",
-                                        "LOCALTEXT_Irda_SOUNDMENU_MUSIC_VOL",
-                                        "LOCALTEXT_Irda_SOUNDMENU_SOUNDEFFECTS_VOL"};
-  for (int j = 0; j < 4; ++j) AddPageText(11 + j, kLabels[j], A.m_nX - 10, A.m_nY + 40 * j - 3, kLabelZ);
+  static const char* const kLabels[] = {
+      "LOCALTEXT_Irda_SOUNDMENU_MUSIC_ON", "LOCALTEXT_Irda_SOUNDMENU_SOUNDEFFECTS_ON",
+      "LOCALTEXT_Irda_SOUNDMENU_MUSIC_VOL", "LOCALTEXT_Irda_SOUNDMENU_SOUNDEFFECTS_VOL"};
+  for (int j = 0; j < 4; ++j)
+    AddPageText(11 + j, kLabels[j], A.m_nX - 10, A.m_nY + 40 * j - 3, kLabelZ);
   AddPageSprite(kCheckSet, OPTIONS_CHECK_MUSIC, A.m_nX + 225, A.m_nY - 5, kControlZ);
   AddPageSprite(kCheckSet, OPTIONS_CHECK_EFFECTS, A.m_nX + 225, A.m_nY + 35, kControlZ);
   AddPageSprite(kBarSet, OPTIONS_BAR_MUSIC, A.m_nX + 175, A.m_nY + 85, kControlZ);
@@ -141,8 +147,10 @@ void CDDDlgOptionsIrda::PopupSlideAnimation() {
   }
   const int64_t t = static_cast<int64_t>(static_cast<uint32_t>(plat::GetTime() - m_dwStateTime));
   int32_t y;
-  if (m_bOpening) y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y + t - OPTIONS_SLIDE_MS) : Y;
-  else y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y - t) : Y - h;
+  if (m_bOpening)
+    y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y + t - OPTIONS_SLIDE_MS) : Y;
+  else
+    y = t < OPTIONS_SLIDE_MS ? static_cast<int32_t>(Y - t) : Y - h;
   if (y == Y) PlayFinishSound();
   P->SetY(y);
   for (int k = 0; k < 3; ++k)
@@ -155,8 +163,10 @@ void CDDDlgOptionsIrda::ShowRange(int32_t nFirstSprite, int32_t nLastSprite, int
     if (CDDSprite* p = GetSprite(id)) p->SetVisible(bShow);
   for (int32_t id = nFirstText; id <= nLastText; ++id)
     if (CTextBlock* p = GetTextBlock(id)) {
-      if (bShow) p->m_dwFlags &= ~RF_HIDDEN;
-      else p->m_dwFlags |= RF_HIDDEN;
+      if (bShow)
+        p->m_dwFlags &= ~RF_HIDDEN;
+      else
+        p->m_dwFlags |= RF_HIDDEN;
     }
 }
 
@@ -217,14 +227,22 @@ int CDDDlgOptionsIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPA
     }
     if (pTop && pTop == pReturn) pReturn->SetColumn(1);
   } else if (nMessage == plat::WM_LBUTTONUP && pReturn) {
-    if (pReturn->GetColumn() == 1 && GetSpriteAtPoint(pt, false, false, false) == pReturn) BeginClosing();
+    if (pReturn->GetColumn() == 1 && GetSpriteAtPoint(pt, false, false, false) == pReturn)
+      BeginClosing();
     pReturn->SetColumn(0);
   }
   switch (m_nCurrentPage) {
-    case 0: HandleSoundPageMessage(hwnd, nMessage, wParam, lParam); break;
-    case 1: HandleVideoPageMessage(hwnd, nMessage, wParam, lParam); break;
-    case 2: HandleGameplayPageMessage(hwnd, nMessage, wParam, lParam); break;
-    default: break;
+    case 0:
+      HandleSoundPageMessage(hwnd, nMessage, wParam, lParam);
+      break;
+    case 1:
+      HandleVideoPageMessage(hwnd, nMessage, wParam, lParam);
+      break;
+    case 2:
+      HandleGameplayPageMessage(hwnd, nMessage, wParam, lParam);
+      break;
+    default:
+      break;
   }
   return CDDDlgOptions::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
@@ -237,7 +255,8 @@ int CDDDlgOptionsIrda::HandleSoundPageMessage(plat::HWND, UINT nMessage, WPARAM,
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
     static const int32_t kBars[] = {OPTIONS_BAR_MUSIC, OPTIONS_BAR_EFFECTS};
     CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false);
-    if (pTop && (pTop->m_nID == OPTIONS_CHECK_MUSIC || pTop->m_nID == OPTIONS_CHECK_EFFECTS)) Toggle(pTop->m_nID);
+    if (pTop && (pTop->m_nID == OPTIONS_CHECK_MUSIC || pTop->m_nID == OPTIONS_CHECK_EFFECTS))
+      Toggle(pTop->m_nID);
     PressSliders(pt, kBars, 2);
     PressButtons(pTop, kSoundOK, kSoundCancel);
   } else if (nMessage == plat::WM_LBUTTONUP) {
@@ -249,7 +268,8 @@ int CDDDlgOptionsIrda::HandleSoundPageMessage(plat::HWND, UINT nMessage, WPARAM,
       // Back to the levels the sound object plays at; the switches keep what was clicked.
       for (int level = 1; level <= 10 && g_pSoundX; ++level) {
         if (MusicLevelToVolume(level) == g_pSoundX->m_nMusicVolume) m_nMusicLevel = level;
-        if (EffectsLevelToVolume(level) == g_pSoundX->m_nEffectsVolume) m_nSoundEffectsLevel = level;
+        if (EffectsLevelToVolume(level) == g_pSoundX->m_nEffectsVolume)
+          m_nSoundEffectsLevel = level;
       }
       ClosePage();
     }
@@ -265,7 +285,8 @@ int CDDDlgOptionsIrda::HandleVideoPageMessage(plat::HWND, UINT nMessage, WPARAM,
   const CPoint2i pt = DLG_MousePoint(lParam);
   if (nMessage == plat::WM_LBUTTONDOWN) {
     CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false);
-    if (pTop && (pTop->m_nID == OPTIONS_CHECK_FOG || pTop->m_nID == OPTIONS_CHECK_TEXTURES)) Toggle(pTop->m_nID);
+    if (pTop && (pTop->m_nID == OPTIONS_CHECK_FOG || pTop->m_nID == OPTIONS_CHECK_TEXTURES))
+      Toggle(pTop->m_nID);
     PressButtons(pTop, kVideoOK, kVideoCancel);
   } else if (nMessage == plat::WM_LBUTTONUP) {
     CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false);

@@ -8,7 +8,6 @@ class CDDDlgOptionsUlvo : public CDDDlgOptionsBrask {
  public:
   CDDDlgOptionsUlvo(bool bSlideIn, int32_t nOpenerMode);
 
-
  private:
   static const COptionsBraskLayout& UlvoLayout();
 };

@@ -20,11 +20,11 @@ int CDDDlgSaveTaticForm::Init() {
     m_pYesButton = NewCmb3(FILE_GetFileName(215), 0, 0, 333, 298, z, false);
     m_pNoButton = NewCmb3(FILE_GetFileName(216), 1, 1, 433, 298, z, false);
   } else {
-    m_pYesButton = NewRolloverCmb3(FILE_GetFileName(215), 0, 0, 323, 108, z, false, false,
-                                   CPoint2i(2, 2));
+    m_pYesButton =
+        NewRolloverCmb3(FILE_GetFileName(215), 0, 0, 323, 108, z, false, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pYesButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));
-    m_pNoButton = NewRolloverCmb3(FILE_GetFileName(216), 1, 1, 433, 108, z, false, false,
-                                  CPoint2i(2, 2));
+    m_pNoButton =
+        NewRolloverCmb3(FILE_GetFileName(216), 1, 1, 433, 108, z, false, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pNoButton, DLG_GetButtonLabelTag(EButtonLabel::Cancel), 1, CPoint2i(0, 3));
   }
   return 0;

@@ -66,8 +66,8 @@ void CDDDlgUserInput::Init(CPoint2i ptPrompt, CPoint2i ptOK, CPoint2i ptCancel, 
     m_pCancelButton =
         NewCmb3(FILE_GetFileName(216), 1, 1, ptCancel.m_nX, ptCancel.m_nY, kButtonZ, true);
   } else {
-    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ,
-                                  true, false, CPoint2i(2, 2));
+    m_pOKButton = NewRolloverCmb3(FILE_GetFileName(215), 0, 0, ptOK.m_nX, ptOK.m_nY, kButtonZ, true,
+                                  false, CPoint2i(2, 2));
     m_pCancelButton = NewRolloverCmb3(FILE_GetFileName(216), 1, 1, ptCancel.m_nX, ptCancel.m_nY,
                                       kButtonZ, true, false, CPoint2i(2, 2));
     DLG_SetButtonLabel(m_pOKButton, DLG_GetButtonLabelTag(EButtonLabel::Ok), 0, CPoint2i(0, 3));

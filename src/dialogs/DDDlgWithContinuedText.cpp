@@ -16,10 +16,12 @@ void CopyPath(char* pszOut, const char* pszIn) {
 
 }  // namespace
 
-CDDDlgWithContinuedText::CDDDlgWithContinuedText(
-    CPoint2i ptPosition, const char* pszBackground, const char* pszTextTag, CRect2i rcText,
-    const char* pszAnimImage, CPoint2i ptAnim, int32_t nAnimRows, int32_t nAnimColumns,
-    const char* pszExtraImage, CPoint2i ptExtra, int32_t nExtraRows, int32_t nExtraColumns)
+CDDDlgWithContinuedText::CDDDlgWithContinuedText(CPoint2i ptPosition, const char* pszBackground,
+                                                 const char* pszTextTag, CRect2i rcText,
+                                                 const char* pszAnimImage, CPoint2i ptAnim,
+                                                 int32_t nAnimRows, int32_t nAnimColumns,
+                                                 const char* pszExtraImage, CPoint2i ptExtra,
+                                                 int32_t nExtraRows, int32_t nExtraColumns)
     : CDDDialog(ptPosition, DIALOG_TYPE_CONTINUED_TEXT, false),
       m_rcText(rcText),
       m_ptAnim(ptAnim),
@@ -41,11 +43,12 @@ int CDDDlgWithContinuedText::Init() {
   NewSprite3(m_szAnimImage, 0, 0, m_nAnimRows, m_nAnimColumns, m_ptAnim.m_nX, m_ptAnim.m_nY, 3,
              true);
   if (m_szExtraImage[0] || !m_ptExtra.IsUnset())
-    NewSprite3(m_szExtraImage, 1, 1, m_nExtraRows, m_nExtraColumns, m_ptExtra.m_nX,
-               m_ptExtra.m_nY, 1, true);
+    NewSprite3(m_szExtraImage, 1, 1, m_nExtraRows, m_nExtraColumns, m_ptExtra.m_nX, m_ptExtra.m_nY,
+               1, true);
   const CTextBlock* pSource = DLG_GetTextBlockByTag(m_szTextTag);
-  m_pText = NewTextBlock(0, pSource ? pSource->m_nFontID : 0, u"",
-                         CPoint2i(m_rcText.m_nLeft - m_rect.m_nLeft, m_rcText.m_nTop - m_rect.m_nTop));
+  m_pText =
+      NewTextBlock(0, pSource ? pSource->m_nFontID : 0, u"",
+                   CPoint2i(m_rcText.m_nLeft - m_rect.m_nLeft, m_rcText.m_nTop - m_rect.m_nTop));
   m_pText->m_nZ = 2;
   m_pText->m_nWidth = std::abs(m_rcText.m_nRight - m_rcText.m_nLeft);
   m_pText->m_nHeight = std::abs(m_rcText.m_nTop - m_rcText.m_nBottom);

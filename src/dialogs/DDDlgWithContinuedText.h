@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine2d/scene/DDDialog.h"
-#include "foundation/strings/MyWideString.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/strings/MyWideString.h"
 
 constexpr int CONTINUED_TEXT_PATH_SIZE = 260;
 

@@ -4,8 +4,8 @@
 
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
-#include "engine2d/text/LocalTextManager.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -13,13 +13,17 @@ const char* DLG_GetButtonLabelTag(EButtonLabel label, bool bStdOnly) {
   const bool bUlvo = !bStdOnly && (g_dwGameFlags & GAMEFLAG_ULVO) != 0;
   switch (label) {
     case EButtonLabel::Yes:
-      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_YES" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES";
+      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_YES"
+                   : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES";
     case EButtonLabel::Ok:
-      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK";
+      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK"
+                   : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK";
     case EButtonLabel::No:
-      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_NO" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO";
+      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_NO"
+                   : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO";
     case EButtonLabel::Cancel:
-      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL" : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL";
+      return bUlvo ? "LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL"
+                   : "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL";
   }
   return "";
 }
@@ -66,7 +70,8 @@ void DLG_SetButtonCaptions(CDDCmdBtn* pButton, CTextBlock* pPressed, CTextBlock*
     pButton->m_pNormalCaption = pNormal;
   }
   pButton->SetCaptionOffset(ptOffset);
-  pButton->m_pCaption = pButton->IsPressed() ? pButton->m_pPressedCaption : pButton->m_pNormalCaption;
+  pButton->m_pCaption =
+      pButton->IsPressed() ? pButton->m_pPressedCaption : pButton->m_pNormalCaption;
 }
 
 void DLG_SetButtonLabel(CDDCmdBtn* pButton, const char* pszTag, int32_t nCaptionID,

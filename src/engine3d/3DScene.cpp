@@ -15,7 +15,8 @@ C3DScene::C3DScene() : m_apBillboardRender(new CBillboard*[BILLBOARD_RENDER_CAPA
 
 C3DScene::~C3DScene() {
   m_Meshes.Clear(true);
-  for (CMeshInstList* pList : {&m_StaticInsts0, &m_DynamicInsts0, &m_StaticInsts1, &m_DynamicInsts1}) {
+  for (CMeshInstList* pList :
+       {&m_StaticInsts0, &m_DynamicInsts0, &m_StaticInsts1, &m_DynamicInsts1}) {
     for (CMeshInst* pInst : pList->m_lstInsts) delete pInst;
     pList->m_lstInsts.clear();
   }
@@ -80,7 +81,9 @@ CMesh* C3DScene::GetMeshByFileName(const char* pszPath) {
   return m_Meshes.FindByID(nID);
 }
 
-bool C3DScene::DeleteMesh(int32_t nMeshID, bool bDelete) { return m_Meshes.Remove(nMeshID, bDelete); }
+bool C3DScene::DeleteMesh(int32_t nMeshID, bool bDelete) {
+  return m_Meshes.Remove(nMeshID, bDelete);
+}
 
 // ---- mesh instances ----
 
@@ -102,7 +105,8 @@ CMeshInst* C3DScene::NewMeshInst(int32_t nInstID, int32_t nMeshID, bool bStatic,
 }
 
 CMeshInst* C3DScene::GetMeshInst(int32_t nInstID) {
-  for (CMeshInstList* pList : {&m_DynamicInsts0, &m_DynamicInsts1, &m_StaticInsts0, &m_StaticInsts1})
+  for (CMeshInstList* pList :
+       {&m_DynamicInsts0, &m_DynamicInsts1, &m_StaticInsts0, &m_StaticInsts1})
     if (CMeshInst* pInst = pList->FindByID(nInstID)) return pInst;
   return nullptr;
 }
@@ -166,7 +170,8 @@ CBillboard* C3DScene::NewBillboard(int32_t nID, int32_t nAtlasID, bool bSecondMa
   // Every billboard of the first map may pass culling in one frame: the render array must hold
   // them all.
   if (!bSecondMap && m_Billboards.GetCount() >= static_cast<size_t>(BILLBOARD_RENDER_CAPACITY)) {
-    LogMessage(LOG_WARNING, "C3DScene::NewBillboard - billboard %d refused: the scene holds %d billboards\n",
+    LogMessage(LOG_WARNING,
+               "C3DScene::NewBillboard - billboard %d refused: the scene holds %d billboards\n",
                nID, BILLBOARD_RENDER_CAPACITY);
     return nullptr;
   }

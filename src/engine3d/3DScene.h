@@ -57,7 +57,8 @@ class C3DScene : public CScene {
                               uint32_t dwMask);
 
   // ---- billboards ----
-  CBillboardAtlas* NewBillboardAtlas(int32_t nAtlasID, int32_t nTextureKeyBase, int32_t nTextureCount);
+  CBillboardAtlas* NewBillboardAtlas(int32_t nAtlasID, int32_t nTextureKeyBase,
+                                     int32_t nTextureCount);
   CBillboardAtlas* GetBillboardAtlas(int32_t nAtlasID);
   // Null when the id is taken in the first map, when the atlas does not exist, or when the first
   // map already holds as many billboards as the render array has entries (logged).
@@ -91,7 +92,7 @@ class C3DScene : public CScene {
   std::vector<CBillboardAtlas*> m_lstAtlases;  // owned
   CIdMap m_Billboards;                         // owned: culled and drawn
   CIdMap m_Billboards2;                        // kept, never drawn, not owned
-  uint32_t m_dwLightColor = 0xFFFFFF;  // red in the lowest byte
+  uint32_t m_dwLightColor = 0xFFFFFF;          // red in the lowest byte
   CVector3f m_vLightDir{0.0f, -1.0f, -0.5f};
   uint32_t m_dwFogColor = 0xFFFFFF;
   float m_fFogDensity = 0.0f;

@@ -1,20 +1,20 @@
 #include "engine3d/3DScrollScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine2d/image/AltitudeMap.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/Geometry3f.h"
-#include "engine3d/Plane3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/Plane3f.h"
 #include "engine3d/SceneRenderer.h"
 #include "engine3d/SkyBoxInfo.h"
 #include "foundation/containers/IntToStrMap.h"
@@ -206,7 +206,8 @@ void C3DScrollScene::CentreOnMiniMapPoint(CPoint2i pt) {
     CentreOnFieldPoint(MiniMapToField(pt));
     return;
   }
-  LogMessage(LOG_WARNING, "Error Centering field at mini map point:  Point given was not on mini map\n");
+  LogMessage(LOG_WARNING,
+             "Error Centering field at mini map point:  Point given was not on mini map\n");
 }
 
 // ---- mini-map ----
@@ -510,7 +511,8 @@ CPoint2i C3DScrollScene::ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bI
     return static_cast<int32_t>(r);
   };
   if (m_rcField.m_nRight < m_rcField.m_nLeft || m_rcField.m_nBottom < m_rcField.m_nTop)
-    return CPoint2i(clampRound(fx, INT_MIN + 1, INT_MAX - 1), clampRound(fz, INT_MIN + 1, INT_MAX - 1));
+    return CPoint2i(clampRound(fx, INT_MIN + 1, INT_MAX - 1),
+                    clampRound(fz, INT_MIN + 1, INT_MAX - 1));
   return CPoint2i(clampRound(fx, m_rcField.m_nLeft, m_rcField.m_nRight),
                   clampRound(fz, m_rcField.m_nTop, m_rcField.m_nBottom));
 }
@@ -530,11 +532,14 @@ bool C3DScrollScene::RayHitsBillboard(const CPickRay& ray, CBillboard* pBillboar
   const float B = static_cast<float>(pCell->m_nBottom + pAtlas->m_ptOriginOffset.m_nY);
   const float sx = pBillboard->m_fScaleX, sy = pBillboard->m_fScaleY, sz = pBillboard->m_fScaleZ;
   const CMatrix3f M = pBillboard->m_qOrientation.ToRotationMatrix();
-  const CVector3f local[4] = {{sx * L, sx * T, 0}, {sx * sy * R, sx * T, 0},
-                              {sx * sy * R, sx * sz * B, 0}, {sx * L, sx * sz * B, 0}};
+  const CVector3f local[4] = {{sx * L, sx * T, 0},
+                              {sx * sy * R, sx * T, 0},
+                              {sx * sy * R, sx * sz * B, 0},
+                              {sx * L, sx * sz * B, 0}};
   CVector3f c[4];
   for (int i = 0; i < 4; ++i) c[i] = M.Transform(local[i]) + pBillboard->m_vPosition;
-  if (IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, c[0], c[1] - c[0], c[2] - c[0], hit)) return true;
+  if (IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, c[0], c[1] - c[0], c[2] - c[0], hit))
+    return true;
   return IntersectRayTriangle(ray.m_vOrigin, ray.m_vDir, c[0], c[2] - c[0], c[3] - c[0], hit);
 }
 
@@ -556,8 +561,10 @@ void C3DScrollScene::SetSelectionRect(float fLeft, float fBottom, float fRight, 
 
 void C3DScrollScene::GetSelectionPlanes(CPlane3f* pPlanes) {
   if (!pPlanes) return;
-  const float corners[4][2] = {{m_fSelLeft, m_fSelBottom}, {m_fSelRight, m_fSelBottom},
-                               {m_fSelLeft, m_fSelTop}, {m_fSelRight, m_fSelTop}};
+  const float corners[4][2] = {{m_fSelLeft, m_fSelBottom},
+                               {m_fSelRight, m_fSelBottom},
+                               {m_fSelLeft, m_fSelTop},
+                               {m_fSelRight, m_fSelTop}};
   CVector3f D[4];
   for (int i = 0; i < 4; ++i) {
     const float x = std::clamp(corners[i][0], -100000.0f, 100000.0f);

@@ -60,8 +60,8 @@ class C3DScrollScene : public C3DScene {
   // ---- terrain ----
   // Registers the textures, adopts the meshes (renumbered by the bases) as static, pickable
   // instances of group 0 and measures the field rectangle and the height range from them.
-  void BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase,
-                    int32_t nInstBase, int32_t nTextureBase);
+  void BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase, int32_t nInstBase,
+                    int32_t nTextureBase);
   // Dark walls from the terrain's outer edges down to height 0; calling again replaces them.
   void BuildEdgeSkirts(int32_t nMeshBase, int32_t nInstBase, CMeshList& terrain);
   CMesh* BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t nMeshID);
@@ -76,8 +76,8 @@ class C3DScrollScene : public C3DScene {
   // on the height-0 plane; always rounded and clamped onto the field.
   CPoint2i ScreenToField(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving, uint32_t dwExclude);
   // Like ScreenToField, but also answers the instance hit (null when the plane was used).
-  CPoint2i ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving,
-                             uint32_t dwExclude, CMeshInst** ppHit);
+  CPoint2i ScreenToFieldInst(CPoint2i pt, bool bPlaneOnly, bool bIncludeMoving, uint32_t dwExclude,
+                             CMeshInst** ppHit);
   float GetAltitudeAt(CPoint2i pt);
   // The billboard's cell quad (scaled, turned by its orientation, at its position; the turn to
   // the camera is not applied) against the ray.

@@ -31,8 +31,10 @@ void CAltitudeMap3D::Clear() {
 bool CAltitudeMap3D::LoadData(const char* pszPath) {
   LogMessage(LOG_TRACE, "Entering CAltitudeMap: LoadData\n");
   Clear();
-  if (!pszPath || FAILED(m_Image.Load(pszPath, false)) || m_Image.m_nWidth <= 0 || m_Image.m_nHeight <= 0) {
-    LogMessage(LOG_WARNING, "CAltitudeMap3D::LoadData - cannot load the height image \"%s\"\n", pszPath ? pszPath : "");
+  if (!pszPath || FAILED(m_Image.Load(pszPath, false)) || m_Image.m_nWidth <= 0 ||
+      m_Image.m_nHeight <= 0) {
+    LogMessage(LOG_WARNING, "CAltitudeMap3D::LoadData - cannot load the height image \"%s\"\n",
+               pszPath ? pszPath : "");
     m_Image.Reset();
     return false;
   }
@@ -46,7 +48,8 @@ double CAltitudeMap3D::GetScale() {
 }
 
 double CAltitudeMap3D::PixelHeight(int x, int y) const {
-  const double factor = m_Image.m_nFormat == IMGFMT_BGR24 ? kMaxHeight / 16777215.0 : kMaxHeight / 255.0;
+  const double factor =
+      m_Image.m_nFormat == IMGFMT_BGR24 ? kMaxHeight / 16777215.0 : kMaxHeight / 255.0;
   return static_cast<double>(m_Image.GetPixel(x, y)) * factor;
 }
 
@@ -109,7 +112,8 @@ bool CAltitudeMap3D::Read(CFileStream* pStream) {
   bool ok = m_Image.ReadMif(*pStream);
   for (size_t i = 0; ok && i < count; ++i) ok = pStream->ReadInt(ints[i]);
   if (!ok || ints[0] < 0 || ints[1] < 0) {
-    LogMessage(LOG_WARNING, "CAltitudeMap3D::Read - the height image or the field size is damaged\n");
+    LogMessage(LOG_WARNING,
+               "CAltitudeMap3D::Read - the height image or the field size is damaged\n");
     Clear();
     return false;
   }

@@ -33,7 +33,8 @@ class CBillboardAtlas {
   int32_t GetCellIndex(int32_t nRow, int32_t nColumn) const { return nRow * m_nColumns + nColumn; }
   // The base for a single texture, else the cell's own key.
   int32_t GetTextureKey(int32_t nRow, int32_t nColumn) const {
-    return m_nTextureCount == 1 ? m_nTextureKeyBase : m_nTextureKeyBase + GetCellIndex(nRow, nColumn);
+    return m_nTextureCount == 1 ? m_nTextureKeyBase
+                                : m_nTextureKeyBase + GetCellIndex(nRow, nColumn);
   }
   // The cell's quad and texture rectangle; null outside the cells.
   const CRect2i* GetCellRect(int32_t nRow, int32_t nColumn) const;
@@ -52,7 +53,9 @@ class CBillboardAtlas {
 class CBillboard {
  public:
   CBillboard() = default;
-  int32_t GetTextureKey() const { return m_pAtlas ? m_pAtlas->GetTextureKey(m_nRow, m_nColumn) : -1; }
+  int32_t GetTextureKey() const {
+    return m_pAtlas ? m_pAtlas->GetTextureKey(m_nRow, m_nColumn) : -1;
+  }
 
   CBillboardAtlas* m_pAtlas = nullptr;  // not owned
   float m_fSortBias = 0.0f;

@@ -15,7 +15,12 @@ constexpr uint64_t kMinObjectBytes = 4;
 }  // namespace
 
 CDetailTextureObj::CDetailTextureObj()
-    : m_nID(-1), m_dAngle(0.0), m_szTextureFile{}, m_nKind(0), m_pMesh(nullptr), m_nExtraValue(-1) {}
+    : m_nID(-1),
+      m_dAngle(0.0),
+      m_szTextureFile{},
+      m_nKind(0),
+      m_pMesh(nullptr),
+      m_nExtraValue(-1) {}
 
 CDetailTextureObj::~CDetailTextureObj() { delete m_pMesh; }
 
@@ -33,14 +38,17 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
   int32_t sizeVersion = 0;
   CSize2i size;
   double angle = 0.0;
-  bool ok = fs.ReadInt(id) && fs.ReadInt(centre.m_nX) && fs.ReadInt(centre.m_nY) && fs.ReadInt(sizeVersion);
+  bool ok = fs.ReadInt(id) && fs.ReadInt(centre.m_nX) && fs.ReadInt(centre.m_nY) &&
+            fs.ReadInt(sizeVersion);
   // The size record: a version word, then (for version 1) width and depth.
   if (ok && sizeVersion == 1) ok = fs.ReadInt(size.m_nCX) && fs.ReadInt(size.m_nCY);
   ok = ok && fs.ReadValue(angle);
   char name[sizeof m_szTextureFile] = {};
   if (ok && !fs.ReadString(name, sizeof name)) {
-    LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the texture name is cut short or longer than %d characters\n",
-               static_cast<int>(sizeof name) - 1);
+    LogMessage(
+        LOG_WARNING,
+        "CDetailTextureObj::Read - the texture name is cut short or longer than %d characters\n",
+        static_cast<int>(sizeof name) - 1);
     return false;
   }
   int32_t kind = 0;
@@ -100,14 +108,17 @@ bool CDetailTextureObjList::Read(CFileStream& fs) {
   }
   if (version != kListVersion) return true;
   int32_t count = 0;
-  if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * kMinObjectBytes > fs.GetRemaining()) {
-    LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - %d objects do not fit the file\n", count);
+  if (!fs.ReadInt(count) || count < 0 ||
+      static_cast<uint64_t>(count) * kMinObjectBytes > fs.GetRemaining()) {
+    LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - %d objects do not fit the file\n",
+               count);
     return false;
   }
   for (int32_t i = 0; i < count; ++i) {
     auto obj = std::make_unique<CDetailTextureObj>();
     if (!obj->Read(fs)) {
-      LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - object %d of %d is damaged\n", i, count);
+      LogMessage(LOG_WARNING, "CDetailTextureObjList::Read - object %d of %d is damaged\n", i,
+                 count);
       DeleteAll(true);
       return false;
     }

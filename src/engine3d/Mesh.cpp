@@ -41,7 +41,8 @@ bool CMesh::LoadFrame(const char* pszPath, int32_t nFrame, int32_t /*nUnused*/) 
     LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not read file %s\n", pszPath);
     return false;
   }
-  LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not open file %s:  Unknown extension\n", pszPath);
+  LogMessage(LOG_WARNING, "CMesh::LoadFrame - Could not open file %s:  Unknown extension\n",
+             pszPath);
   return false;
 }
 
@@ -153,8 +154,9 @@ bool CMesh::ReadRecord(CFileStream& fs) {
       static_cast<uint64_t>(nFrames) * kMinFrameBytes +
               static_cast<uint64_t>(nFaces) * kMinFaceBytes + 8 >
           fs.GetRemaining()) {
-    LogMessage(LOG_WARNING, "CMesh::Read - the mesh counts do not fit the file (%d faces, %d frames)\n",
-               nFaces, nFrames);
+    LogMessage(LOG_WARNING,
+               "CMesh::Read - the mesh counts do not fit the file (%d faces, %d frames)\n", nFaces,
+               nFrames);
     return false;
   }
   m_nFaceCount = nFaces;

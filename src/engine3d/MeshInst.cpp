@@ -46,8 +46,12 @@ bool CMeshInst::IsAfter(const CMeshInst& other) const {
 namespace {
 
 // First n (last n) characters; the whole string when shorter.
-std::string FirstChars(const std::string& s, size_t n) { return s.substr(0, std::min(n, s.size())); }
-std::string LastChars(const std::string& s, size_t n) { return s.size() <= n ? s : s.substr(s.size() - n); }
+std::string FirstChars(const std::string& s, size_t n) {
+  return s.substr(0, std::min(n, s.size()));
+}
+std::string LastChars(const std::string& s, size_t n) {
+  return s.size() <= n ? s : s.substr(s.size() - n);
+}
 
 int SnapDown16(int v) { return static_cast<int>(std::floor(v / 16.0)) * 16; }
 int SnapUp16(int v) { return static_cast<int>(std::ceil(v / 16.0)) * 16 - 1; }
@@ -65,10 +69,22 @@ class CPieceFrame {
   // World offset of a local point.
   void Offset(double a, double b, double& dx, double& dy) const {
     switch (m_dir) {
-      case 0: dx = a; dy = b; break;
-      case 1: dx = -b; dy = a; break;
-      case 2: dx = -a; dy = -b; break;
-      default: dx = b; dy = -a; break;
+      case 0:
+        dx = a;
+        dy = b;
+        break;
+      case 1:
+        dx = -b;
+        dy = a;
+        break;
+      case 2:
+        dx = -a;
+        dy = -b;
+        break;
+      default:
+        dx = b;
+        dy = -a;
+        break;
     }
   }
   // The rectangle of a segment, formed as if its ends were in order along the line.
@@ -137,8 +153,10 @@ void CMeshInst::AppendCastleBlockedRects(int nDirection, uint32_t dwType, const 
   const Segment sFs{-l, -d, l - 1.2 * D, -d}, sBs{-l, d, l - 1.2 * D, d};
   const Segment sG1{-l, d, -d, d}, sG2{d, d, l, d};
   std::vector<Segment> segs;
-  auto byDir = [&](std::initializer_list<int> dirs, std::vector<Segment> a, std::vector<Segment> b) {
-    segs = std::find(dirs.begin(), dirs.end(), nDirection) != dirs.end() ? std::move(a) : std::move(b);
+  auto byDir = [&](std::initializer_list<int> dirs, std::vector<Segment> a,
+                   std::vector<Segment> b) {
+    segs =
+        std::find(dirs.begin(), dirs.end(), nDirection) != dirs.end() ? std::move(a) : std::move(b);
   };
   auto is = [&](std::initializer_list<const char*> names) {
     for (const char* n : names)
@@ -148,21 +166,27 @@ void CMeshInst::AppendCastleBlockedRects(int nDirection, uint32_t dwType, const 
   const std::string wall = "MeshObjWall_braskCastleWallwithBase";
 
   if (dwType & 0x4000000) {
-    if (is({"MeshObjWall_braskCastleWallwithBase1_Small.obj", "MeshObjWall_braskCastleWallwithBase1_Medium.obj",
-            "MeshObjWall_braskCastleWallwithBase2_Small.obj", "MeshObjWall_braskCastleWallwithBase2_Medium.obj",
-            "MeshObjWall_braskCastleWallwithBase3_Small.obj", "MeshObjWall_braskCastleWallwithBase3_Medium.obj"})) {
+    if (is({"MeshObjWall_braskCastleWallwithBase1_Small.obj",
+            "MeshObjWall_braskCastleWallwithBase1_Medium.obj",
+            "MeshObjWall_braskCastleWallwithBase2_Small.obj",
+            "MeshObjWall_braskCastleWallwithBase2_Medium.obj",
+            "MeshObjWall_braskCastleWallwithBase3_Small.obj",
+            "MeshObjWall_braskCastleWallwithBase3_Medium.obj"})) {
       segs = {{-l, -32, l, -32}};
-    } else if (name == wall + "1_EndLeft.obj" || name == wall + "2_EndLeft.obj" || name == wall + "3_EndLeft.obj") {
+    } else if (name == wall + "1_EndLeft.obj" || name == wall + "2_EndLeft.obj" ||
+               name == wall + "3_EndLeft.obj") {
       const double e = name == wall + "1_EndLeft.obj" ? 43 : 83;
       segs = {{-L, -32, 0, -32}, {-L, -32, -L, e}};
-    } else if (name == wall + "1_EndRight.obj" || name == wall + "2_EndRight.obj" || name == wall + "3_EndRight.obj") {
+    } else if (name == wall + "1_EndRight.obj" || name == wall + "2_EndRight.obj" ||
+               name == wall + "3_EndRight.obj") {
       const double e = name == wall + "1_EndRight.obj" ? 43 : 83;
       segs = {{0, -32, L, -32}, {L, -32, L, e}};
     } else {
       byDir({0, 1}, {sF, sB}, {sB, sF});
     }
   } else if (dwType & 0x8000000) {
-    if (name == wall + "1_Corner.obj" || name == wall + "2_Corner.obj" || name == wall + "3_Corner.obj") {
+    if (name == wall + "1_Corner.obj" || name == wall + "2_Corner.obj" ||
+        name == wall + "3_Corner.obj") {
       const double e = name == wall + "1_Corner.obj" ? 69 : 115;
       segs = {{-32, -32, -32, e}, {-32, -32, e, -32}};
     } else if (name == wall + "1_Corner2.obj" || name == wall + "2_Corner2.obj") {
@@ -206,18 +230,21 @@ void CMeshInst::AppendCastleBlockedRects(int nDirection, uint32_t dwType, const 
   } else if (dwType & 0x20000) {
     if (name == "MeshObjBrdg_StoneBridge.obj") {
       byDir({0, 1}, {sEm, sEp}, {sEp, sEm});
-    } else if (is({"MeshObjBrdg_hangingBridge.obj", "MeshObjBrdg_braskBridge3long.obj", "MeshObjBrdg_braskBridge3.obj"})) {
+    } else if (is({"MeshObjBrdg_hangingBridge.obj", "MeshObjBrdg_braskBridge3long.obj",
+                   "MeshObjBrdg_braskBridge3.obj"})) {
       byDir({0, 3}, {sF, sB}, {sB, sF});
     } else {
       return fallback();
     }
   } else if (dwType & 0x2) {
     if (name != "MeshObjKeep_PalaceBase1.obj") return fallback();
-    static const int kAlongX[8][4] = {{-628, -530, -230, -482}, {-628, -530, -581, -230}, {230, -530, 628, -482},
-                                      {581, -530, 628, -230},   {-628, 482, -230, 530},   {-628, 230, -581, 530},
+    static const int kAlongX[8][4] = {{-628, -530, -230, -482}, {-628, -530, -581, -230},
+                                      {230, -530, 628, -482},   {581, -530, 628, -230},
+                                      {-628, 482, -230, 530},   {-628, 230, -581, 530},
                                       {230, 482, 628, 530},     {581, 230, 628, 530}};
-    static const int kAlongY[8][4] = {{-530, -628, -230, -590}, {-530, -628, -485, -230}, {230, -628, 530, -590},
-                                      {485, -628, 530, -230},   {-530, 590, -230, 628},   {-530, 230, -485, 628},
+    static const int kAlongY[8][4] = {{-530, -628, -230, -590}, {-530, -628, -485, -230},
+                                      {230, -628, 530, -590},   {485, -628, 530, -230},
+                                      {-530, 590, -230, 628},   {-530, 230, -485, 628},
                                       {230, 590, 530, 628},     {485, 230, 530, 628}};
     const auto& table = bAlongX ? kAlongX : kAlongY;
     for (const auto& r : table) pOut->AddTail(CRect2i(x + r[0], y + r[1], x + r[2], y + r[3]));
@@ -228,6 +255,7 @@ void CMeshInst::AppendCastleBlockedRects(int nDirection, uint32_t dwType, const 
 
   for (const Segment& s : segs) {
     const CRect2i r = frame.ToRect(s);
-    pOut->AddTail(CRect2i(SnapDown16(r.GetLeft()), SnapDown16(r.GetTop()), SnapUp16(r.GetRight()), SnapUp16(r.GetBottom())));
+    pOut->AddTail(CRect2i(SnapDown16(r.GetLeft()), SnapDown16(r.GetTop()), SnapUp16(r.GetRight()),
+                          SnapUp16(r.GetBottom())));
   }
 }

@@ -35,12 +35,13 @@ class CMeshInst {
   // The blocked strips of a castle piece (walls, corners, gates, bridges, the palace keep and two
   // further families) chosen by its 4-direction index, type word and mesh file name, appended in
   // the order the terrain object takes them off; the footprint where no rule applies.
-  void AppendCastleBlockedRects(int nDirection, uint32_t dwType, const char* pszMeshName, CRect2iList* pOut) const;
+  void AppendCastleBlockedRects(int nDirection, uint32_t dwType, const char* pszMeshName,
+                                CRect2iList* pOut) const;
   // The names the terrain objects use for the two operations above; the sub-type word and the
   // last argument change nothing.
   bool GetFootprintRects(CRect2iList* pOut) const { return AppendFootprintRect(pOut); }
-  void GetPieceSlices(int nDirection, uint32_t dwType, uint32_t /*dwSubType*/, const char* pszMeshName,
-                      CRect2iList* pOut, int /*nUnused*/) const {
+  void GetPieceSlices(int nDirection, uint32_t dwType, uint32_t /*dwSubType*/,
+                      const char* pszMeshName, CRect2iList* pOut, int /*nUnused*/) const {
     AppendCastleBlockedRects(nDirection, dwType, pszMeshName, pOut);
   }
   // The integer parts of the position's x and z.

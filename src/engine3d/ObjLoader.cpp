@@ -61,7 +61,8 @@ bool CObjLoader::LoadObj(CMesh* pMesh, int32_t nFrame, const char* pszPath) {
   m_strPath = pszPath;
   bool ok = false;
   if (nFrame < 0 || nFrame >= static_cast<int32_t>(pMesh->m_apFrames.size())) {
-    LogMessage(LOG_ERROR, "CObjLoader::LoadObj - the mesh has no frame %d for %s\n", nFrame, pszPath);
+    LogMessage(LOG_ERROR, "CObjLoader::LoadObj - the mesh has no frame %d for %s\n", nFrame,
+               pszPath);
   } else if (ReadObjFile(pMesh, nFrame)) {
     if (!m_bHasNormals) ComputeNormals(pMesh, nFrame);
     if (pMesh->m_aMaterials.empty()) pMesh->m_aMaterials.emplace_back();

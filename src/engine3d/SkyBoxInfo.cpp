@@ -24,7 +24,9 @@ bool CSkyBoxInfo::Read(CFileStream& fs) {
   for (std::string& name : names) {
     char buffer[SKYBOX_MAX_NAME + 1] = {};
     if (!fs.ReadString(buffer, sizeof buffer)) {
-      LogMessage(LOG_WARNING, "CSkyBoxInfo::Read - a face name is cut short or longer than %d characters\n", SKYBOX_MAX_NAME);
+      LogMessage(LOG_WARNING,
+                 "CSkyBoxInfo::Read - a face name is cut short or longer than %d characters\n",
+                 SKYBOX_MAX_NAME);
       Reset();
       return false;
     }

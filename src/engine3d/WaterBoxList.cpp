@@ -26,7 +26,8 @@ bool CWaterBox::Read(CFileStream& fs) {
   ok = ok && fs.ReadValue(height);
   char name[sizeof m_szTextureName] = {};
   if (ok && !fs.ReadString(name, sizeof name)) {
-    LogMessage(LOG_WARNING, "CWaterBox::Read - the texture name is cut short or longer than 255 characters\n");
+    LogMessage(LOG_WARNING,
+               "CWaterBox::Read - the texture name is cut short or longer than 255 characters\n");
     return false;
   }
   if (ok && version == 3) ok = fs.ReadValue(slopeX) && fs.ReadValue(slopeZ);

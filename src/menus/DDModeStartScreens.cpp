@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "engine2d/render/Renderer.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "platform/MessageBox.h"
@@ -170,16 +170,28 @@ void CDDModeIntro::Release() {
 namespace {
 
 // mode, picture, sound, sound id, stops it, log name, next mode, keys leave, quitting character
-const StartScreenRow kCreditsRow = {MODE_CREDITS, kCreditsBackgroundId,
-                                    "sound\\cmn\\effects\\cmnl_sfx_Credit.wav", kCreditsSoundId,
-                                    true, "CDDModeCredits", MODE_MENU, true, 0};
-const StartScreenRow kExitRow = {MODE_EXIT, kCreditsBackgroundId,
-                                 "sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav", kExitSoundId,
-                                 false, "CDDModeExit", MODE_QUIT, true, 0};
-const StartScreenRow kDMenuRow = {MODE_DMENU, kDMenuBackgroundId, nullptr, 0, false,
-                                  "CDDModeDMenu", MODE_TCTC, false, 'q'};
-const StartScreenRow kDualRow = {MODE_DUAL, kDualBackgroundId, nullptr, 0, false,
-                                 "CDDModeDual", MODE_MENU, true, 0};
+const StartScreenRow kCreditsRow = {MODE_CREDITS,
+                                    kCreditsBackgroundId,
+                                    "sound\\cmn\\effects\\cmnl_sfx_Credit.wav",
+                                    kCreditsSoundId,
+                                    true,
+                                    "CDDModeCredits",
+                                    MODE_MENU,
+                                    true,
+                                    0};
+const StartScreenRow kExitRow = {MODE_EXIT,
+                                 kCreditsBackgroundId,
+                                 "sound\\cmn\\effects\\cmnl_sfx_ExitGame.wav",
+                                 kExitSoundId,
+                                 false,
+                                 "CDDModeExit",
+                                 MODE_QUIT,
+                                 true,
+                                 0};
+const StartScreenRow kDMenuRow = {MODE_DMENU,     kDMenuBackgroundId, nullptr, 0,  false,
+                                  "CDDModeDMenu", MODE_TCTC,          false,   'q'};
+const StartScreenRow kDualRow = {MODE_DUAL,     kDualBackgroundId, nullptr, 0, false,
+                                 "CDDModeDual", MODE_MENU,         true,    0};
 
 }  // namespace
 
@@ -192,8 +204,7 @@ CDDModeStartScreen::~CDDModeStartScreen() {
 
 HRESULT CDDModeStartScreen::Init() {
   const bool bLoaded = CreateScene(FILE_GetFileName(m_row.nBackgroundId));
-  if (m_row.pszSound)
-    PlaySoundOnce(FILE_AddVariantFolder(m_row.pszSound), m_row.nSoundId, 0);
+  if (m_row.pszSound) PlaySoundOnce(FILE_AddVariantFolder(m_row.pszSound), m_row.nSoundId, 0);
   return bLoaded ? 0 : E_FAIL;
 }
 
@@ -203,8 +214,8 @@ LRESULT CDDModeStartScreen::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage
   const bool bLeaves = nMessage == plat::WM_CHAR || nMessage == plat::WM_LBUTTONDOWN ||
                        (m_row.bKeysLeave && nMessage == plat::WM_KEYDOWN);
   if (bLeaves) {
-    const bool bQuits = m_row.chQuit && nMessage == plat::WM_CHAR &&
-                        wParam == static_cast<WPARAM>(m_row.chQuit);
+    const bool bQuits =
+        m_row.chQuit && nMessage == plat::WM_CHAR && wParam == static_cast<WPARAM>(m_row.chQuit);
     SignalModeChange(bQuits ? MODE_QUIT : m_row.nNextMode);
   }
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);

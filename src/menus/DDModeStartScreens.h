@@ -49,14 +49,14 @@ class CDDModeIntro : public CDDModeBkgndScreen {
 // leave on input.
 struct StartScreenRow {
   int nModeId;
-  int nBackgroundId;      // the picture's file-table id
-  const char* pszSound;   // played once on entry (in the variant's folder), or null
+  int nBackgroundId;     // the picture's file-table id
+  const char* pszSound;  // played once on entry (in the variant's folder), or null
   int nSoundId;
-  bool bStopsSound;       // the sound stops again when the screen goes
-  const char* pszClass;   // the screen's name in the log
-  int nNextMode;          // where a key, a character or a left press leads
-  bool bKeysLeave;        // false: key presses are ignored, characters and presses still leave
-  char chQuit;            // a character that ends the program instead, or 0
+  bool bStopsSound;      // the sound stops again when the screen goes
+  const char* pszClass;  // the screen's name in the log
+  int nNextMode;         // where a key, a character or a left press leads
+  bool bKeysLeave;       // false: key presses are ignored, characters and presses still leave
+  char chQuit;           // a character that ends the program instead, or 0
 };
 
 // A screen run from its table row.

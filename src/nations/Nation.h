@@ -30,11 +30,11 @@ class CNation {
   void GetRulersFamily(CPersonList& listOut) const;
 
   int32_t m_nID;
-  int32_t m_nColourID = 0;      // 0..17
-  int32_t m_nFlagID = 0;        // the number in the flag image names; may be negative
-  int32_t m_nCapitalID = -1;    // castle id of the capital
-  CMyString m_strName;          // name key
+  int32_t m_nColourID = 0;                   // 0..17
+  int32_t m_nFlagID = 0;                     // the number in the flag image names; may be negative
+  int32_t m_nCapitalID = -1;                 // castle id of the capital
+  CMyString m_strName;                       // name key
   CCampaignData* m_pCampaignData = nullptr;  // the campaign the nation belongs to; not owned
   CJointAttackInfo m_JointAttackInfo;
-  CCastleList m_castleList;     // the nation's castles; not owned
+  CCastleList m_castleList;  // the nation's castles; not owned
 };

@@ -10,10 +10,10 @@
 
 #include "campaign/CampaignData.h"
 #include "foundation/math/RandStream.h"
+#include "persons/PersonDisplayName.h"
 #include "platform/WinTypes.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-#include "persons/PersonDisplayName.h"
 
 namespace {
 // The two-character kinds of the name text keys are stored once and shared.
@@ -35,7 +35,9 @@ void FormatNameKey(char* pszKey, size_t nSize, int32_t nTextID, const char* pszK
   }
 }
 
-bool HoldsUnknown(const std::u16string& str) { return str.find(u"Unknown") != std::u16string::npos; }
+bool HoldsUnknown(const std::u16string& str) {
+  return str.find(u"Unknown") != std::u16string::npos;
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ const char* CPerson::GetShortNameTextKey() const {
 const char16_t* CPerson::GetShortDisplayName() {
   const bool bCharWrap = (g_dwGameFlags & GAMEFLAG_CHAR_WRAP) != 0;
   std::u16string strCache = m_wstrDisplayName.GetString();
-  if (!strCache.empty() && !bCharWrap && !HoldsUnknown(strCache)) return m_wstrDisplayName.GetString();
+  if (!strCache.empty() && !bCharWrap && !HoldsUnknown(strCache))
+    return m_wstrDisplayName.GetString();
 
   const EGameVariant variant = GAME_GetVariant();
   char16_t szBuffer[kDisplayBuffer] = {};
@@ -77,10 +80,10 @@ const char16_t* CPerson::GetShortDisplayName() {
   std::u16string strName = szBuffer;
   if (!bTried || HoldsUnknown(strName)) {
     std::memset(szBuffer, 0, sizeof szBuffer);
-    const bool bKey = variant == EGameVariant::Ulvo ||
-                      (m_bHistorical && (variant == EGameVariant::Brask ||
-                                         variant == EGameVariant::Pemra ||
-                                         variant == EGameVariant::Ozul));
+    const bool bKey =
+        variant == EGameVariant::Ulvo ||
+        (m_bHistorical && (variant == EGameVariant::Brask || variant == EGameVariant::Pemra ||
+                           variant == EGameVariant::Ozul));
     GAME_GetPersonDisplayName(bKey ? GetCommonNameTextKey() : m_szCommonName, this, szBuffer,
                               kDisplayBuffer);
     strName = szBuffer;
@@ -200,11 +203,17 @@ bool CPerson::HasAnyStatAbove(int nThreshold) const {
 
 int CPerson::GetUnitSkill(int nType) const {
   switch (nType) {
-    case 0: return m_tableSkills.m_nUnitSkill0;
-    case 1: return m_tableSkills.m_nUnitSkill1;
-    case 2: return m_tableSkills.m_nUnitSkill2;
-    case 3: return m_tableSkills.m_nUnitSkill6;
-    case 4: return m_tableSkills.m_nUnitSkill3;
-    default: return -1;
+    case 0:
+      return m_tableSkills.m_nUnitSkill0;
+    case 1:
+      return m_tableSkills.m_nUnitSkill1;
+    case 2:
+      return m_tableSkills.m_nUnitSkill2;
+    case 3:
+      return m_tableSkills.m_nUnitSkill6;
+    case 4:
+      return m_tableSkills.m_nUnitSkill3;
+    default:
+      return -1;
   }
 }

@@ -91,34 +91,34 @@ class CPerson {
   // The skill with the troop type 0..4 (without special items); -1 for another type.
   int GetUnitSkill(int nType) const;
 
-  bool m_bHistorical = false;                 // historical person (not generated)
-  int32_t m_nSatisfaction = 75;               // 1..100
-  int32_t m_nPopularity = 75;                 // base popularity 1..10000
-  CReward m_reward;                           // reward level (gold stars)
-  CTable m_tableSkills;                       // unit skills
+  bool m_bHistorical = false;                     // historical person (not generated)
+  int32_t m_nSatisfaction = 75;                   // 1..100
+  int32_t m_nPopularity = 75;                     // base popularity 1..10000
+  CReward m_reward;                               // reward level (gold stars)
+  CTable m_tableSkills;                           // unit skills
   char m_szPortrait[PERSON_PORTRAIT_FIELD] = {};  // portrait bitmap path
   char m_szFamilyName[PERSON_NAME_FIELD] = {};
   char m_szPersonalName[PERSON_NAME_FIELD] = {};
   char m_szCommonName[PERSON_NAME_FIELD] = {};  // source of the short name
-  char m_szFullName[PERSON_NAME_FIELD] = {};  // also the name tag of non-historical persons
-  CMyString m_strShortName;                   // the common name cut to 7 characters
-  int32_t m_nID = 0;                          // person id, unique in the campaign
+  char m_szFullName[PERSON_NAME_FIELD] = {};    // also the name tag of non-historical persons
+  CMyString m_strShortName;                     // the common name cut to 7 characters
+  int32_t m_nID = 0;                            // person id, unique in the campaign
   bool m_bAlive = true;
   int32_t m_nIntelligence = 50;
   int8_t m_nLeadership = 45;
-  int32_t m_nTroopType = 0;                   // troop type of the own troops, -1 none
-  int32_t m_nCommandRating = 500;             // above 200: may lead own troops
+  int32_t m_nTroopType = 0;        // troop type of the own troops, -1 none
+  int32_t m_nCommandRating = 500;  // above 200: may lead own troops
   uint32_t m_dwJobFlag = PERSON_JOB_GENERAL;
   int32_t m_nCombatSkill = 45;
   int32_t m_nPoliticalSkill = 45;
   int32_t m_nFatherID = -1;
   int32_t m_nMotherID = -1;
   int32_t m_nSpouseID = -1;
-  int32_t m_nBaseCastleID = -1;               // castle the person is based in, -1 none
-  int32_t m_nNationID = 0;                    // nation the person serves
-  uint32_t m_dwStatusFlags = 0;               // PERSON_STATUS_GUEST, ...
-  CCampaignData* m_pCampaignData = nullptr;   // not owned
-  CMyWideString m_wstrDisplayName;            // cache of GetShortDisplayName
-  CMyWideString m_wstrFullDisplayName;        // the last answer of GetDisplayName
-  int32_t m_nTextID = -1;                     // text id of the name keys, -1 = use m_nID
+  int32_t m_nBaseCastleID = -1;              // castle the person is based in, -1 none
+  int32_t m_nNationID = 0;                   // nation the person serves
+  uint32_t m_dwStatusFlags = 0;              // PERSON_STATUS_GUEST, ...
+  CCampaignData* m_pCampaignData = nullptr;  // not owned
+  CMyWideString m_wstrDisplayName;           // cache of GetShortDisplayName
+  CMyWideString m_wstrFullDisplayName;       // the last answer of GetDisplayName
+  int32_t m_nTextID = -1;                    // text id of the name keys, -1 = use m_nID
 };

@@ -40,7 +40,8 @@ const char16_t* BlockText(int nIndex) {
 }
 
 const char16_t* UnknownNameText() {
-  CTextBlock* pBlock = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(kUnknownNameTag) : nullptr;
+  CTextBlock* pBlock =
+      g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(kUnknownNameTag) : nullptr;
   return pBlock ? pBlock->GetText() : u"";
 }
 

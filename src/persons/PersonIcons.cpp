@@ -15,18 +15,30 @@
 
 int GAME_GetJobIconIndex(uint32_t dwJobFlag) {
   switch (dwJobFlag) {
-    case 1: return 0;
-    case 2: return 1;
-    case 4: return 2;
-    case 8: return 3;
-    case 16: return 4;
-    case 32: return 5;
-    case 64: return 6;
-    case 256: return 7;
-    case 512: return 8;
-    case 1024: return 9;
-    case 0x4000: return 13;
-    default: return 14;
+    case 1:
+      return 0;
+    case 2:
+      return 1;
+    case 4:
+      return 2;
+    case 8:
+      return 3;
+    case 16:
+      return 4;
+    case 32:
+      return 5;
+    case 64:
+      return 6;
+    case 256:
+      return 7;
+    case 512:
+      return 8;
+    case 1024:
+      return 9;
+    case 0x4000:
+      return 13;
+    default:
+      return 14;
   }
 }
 
@@ -88,12 +100,18 @@ int GAME_GetPersonStatusTextId(const CPerson* pPerson, const CCampaignData* pCam
           pCampaign ? pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID) : nullptr;
       return pCastle && pCastle->m_personList.FindById(pPerson->m_nID) ? 7533 : 7530;
     }
-    case 2: return 7536;
-    case 4: return 7537;
-    case 8: return 7532;
-    case 16: return 7535;
-    case 32: return 7531;
-    default: return 7534;
+    case 2:
+      return 7536;
+    case 4:
+      return 7537;
+    case 8:
+      return 7532;
+    case 16:
+      return 7535;
+    case 32:
+      return 7531;
+    default:
+      return 7534;
   }
 }
 
@@ -151,7 +169,8 @@ void LoadIconSets(CDDDialog* pDialog, int32_t b) {
 const CPerson* FindRuler(const CPerson& person) {
   if (!person.m_pCampaignData) return nullptr;
   for (const CPerson* p : person.m_pCampaignData->m_personList.m_lstPersons)
-    if (p && p->m_bAlive && p->m_dwJobFlag == PERSON_JOB_RULER && p->m_nNationID == person.m_nNationID)
+    if (p && p->m_bAlive && p->m_dwJobFlag == PERSON_JOB_RULER &&
+        p->m_nNationID == person.m_nNationID)
       return p;
   return nullptr;
 }
@@ -170,11 +189,15 @@ int32_t FamilyIcon(const CPerson& person) {
 
 CPoint2i TroopIconOffset() {
   switch (GAME_GetVariant()) {
-    case EGameVariant::Ulvo: return {54, 92};
-    case EGameVariant::Brask: return {1, 105};
+    case EGameVariant::Ulvo:
+      return {54, 92};
+    case EGameVariant::Brask:
+      return {1, 105};
     case EGameVariant::Pemra:
-    case EGameVariant::Ozul: return {-4, 104};
-    case EGameVariant::Irda: break;
+    case EGameVariant::Ozul:
+      return {-4, 104};
+    case EGameVariant::Irda:
+      break;
   }
   return {-10, -23};
 }
@@ -196,22 +219,23 @@ CDDSprite* GAME_AddPersonStatusIcons(CDDDialog* pDialog, CPerson* pPerson,
 
   if (!pDialog->GetImageSet(nPortraitID) && !pDialog->GetSprite(nPortraitID)) {
     std::string strPath = pPerson->GetPortraitFileName();
-    if (GAME_IsIrda() && strPath.size() >= 4) strPath = strPath.substr(0, strPath.size() - 4) + "Bttl.bmp";
+    if (GAME_IsIrda() && strPath.size() >= 4)
+      strPath = strPath.substr(0, strPath.size() - 4) + "Bttl.bmp";
     const EGameVariant variant = GAME_GetVariant();
     const CPoint2i ptCaption = variant == EGameVariant::Brask || variant == EGameVariant::Ulvo
                                    ? CPoint2i(4, 83)
                                    : CPoint2i(-1, -1);
     const char16_t* pszName = pPerson->GetShortDisplayName();
     if (pParent) {
-      CDDSprite* pPortrait = pDialog->NewChildSprite3(pParent, strPath.c_str(), nPortraitID,
-                                                      nPortraitID, 1, 1, ptPosition.m_nX,
-                                                      ptPosition.m_nY, -1, false);
+      CDDSprite* pPortrait =
+          pDialog->NewChildSprite3(pParent, strPath.c_str(), nPortraitID, nPortraitID, 1, 1,
+                                   ptPosition.m_nX, ptPosition.m_nY, -1, false);
       if (pPortrait)
         pPortrait->SetCaption(NewPortraitCaption(*pPortrait, pszName, kPortraitFont, ptCaption));
     } else {
-      pDialog->NewSprite3WithText(strPath.c_str(), pszName, nPortraitID, nPortraitID,
-                                  kPortraitFont, 1, 1, ptPosition.m_nX, ptPosition.m_nY, -1, false,
-                                  ptCaption, true);
+      pDialog->NewSprite3WithText(strPath.c_str(), pszName, nPortraitID, nPortraitID, kPortraitFont,
+                                  1, 1, ptPosition.m_nX, ptPosition.m_nY, -1, false, ptCaption,
+                                  true);
     }
   }
   CDDSprite* pPortrait = pDialog->GetSprite(nPortraitID);
@@ -225,7 +249,8 @@ CDDSprite* GAME_AddPersonStatusIcons(CDDDialog* pDialog, CPerson* pPerson,
   const int32_t nFamily = FamilyIcon(*pPerson);
   if (nFamily >= 0) IconSprite(pDialog, pPortrait, b + nFamily, c + nFamily, {2, 2});
   if (pPerson->HasOwnTroops()) {
-    if (CDDSprite* pTroop = IconSprite(pDialog, pPortrait, b + kTroop, c + kTroop, TroopIconOffset())) {
+    if (CDDSprite* pTroop =
+            IconSprite(pDialog, pPortrait, b + kTroop, c + kTroop, TroopIconOffset())) {
       const CPoint2i cell = GAME_GetAbilityIconCell(pPerson->m_nTroopType,
                                                     pPerson->GetUnitSkill(pPerson->m_nTroopType));
       pTroop->SetColumn(cell.m_nX);

@@ -19,7 +19,7 @@ namespace {
 struct Cursor {
   bool system = false;
   uintptr_t systemId = 0;
-  CursorAnimation anim;               // frames of a file cursor
+  CursorAnimation anim;                // frames of a file cursor
   std::vector<SDL_Cursor*> sdlFrames;  // made when first shown; null where SDL cannot
   std::vector<bool> tried;
 };
@@ -49,22 +49,53 @@ Cursor* FindCursor(HCURSOR h) {
 
 bool SystemShape(uintptr_t id, SDL_SystemCursor* shape) {
   switch (id) {
-    case IDC_ARROW: *shape = SDL_SYSTEM_CURSOR_ARROW; return true;
-    case IDC_IBEAM: *shape = SDL_SYSTEM_CURSOR_IBEAM; return true;
-    case IDC_WAIT: *shape = SDL_SYSTEM_CURSOR_WAIT; return true;
-    case IDC_CROSS: *shape = SDL_SYSTEM_CURSOR_CROSSHAIR; return true;
-    case IDC_UPARROW: *shape = SDL_SYSTEM_CURSOR_ARROW; return true;
-    case IDC_SIZE: *shape = SDL_SYSTEM_CURSOR_SIZEALL; return true;
-    case IDC_ICON: *shape = SDL_SYSTEM_CURSOR_ARROW; return true;
-    case IDC_SIZENWSE: *shape = SDL_SYSTEM_CURSOR_SIZENWSE; return true;
-    case IDC_SIZENESW: *shape = SDL_SYSTEM_CURSOR_SIZENESW; return true;
-    case IDC_SIZEWE: *shape = SDL_SYSTEM_CURSOR_SIZEWE; return true;
-    case IDC_SIZENS: *shape = SDL_SYSTEM_CURSOR_SIZENS; return true;
-    case IDC_SIZEALL: *shape = SDL_SYSTEM_CURSOR_SIZEALL; return true;
-    case IDC_NO: *shape = SDL_SYSTEM_CURSOR_NO; return true;
-    case IDC_HAND: *shape = SDL_SYSTEM_CURSOR_HAND; return true;
-    case IDC_APPSTARTING: *shape = SDL_SYSTEM_CURSOR_WAITARROW; return true;
-    default: return false;
+    case IDC_ARROW:
+      *shape = SDL_SYSTEM_CURSOR_ARROW;
+      return true;
+    case IDC_IBEAM:
+      *shape = SDL_SYSTEM_CURSOR_IBEAM;
+      return true;
+    case IDC_WAIT:
+      *shape = SDL_SYSTEM_CURSOR_WAIT;
+      return true;
+    case IDC_CROSS:
+      *shape = SDL_SYSTEM_CURSOR_CROSSHAIR;
+      return true;
+    case IDC_UPARROW:
+      *shape = SDL_SYSTEM_CURSOR_ARROW;
+      return true;
+    case IDC_SIZE:
+      *shape = SDL_SYSTEM_CURSOR_SIZEALL;
+      return true;
+    case IDC_ICON:
+      *shape = SDL_SYSTEM_CURSOR_ARROW;
+      return true;
+    case IDC_SIZENWSE:
+      *shape = SDL_SYSTEM_CURSOR_SIZENWSE;
+      return true;
+    case IDC_SIZENESW:
+      *shape = SDL_SYSTEM_CURSOR_SIZENESW;
+      return true;
+    case IDC_SIZEWE:
+      *shape = SDL_SYSTEM_CURSOR_SIZEWE;
+      return true;
+    case IDC_SIZENS:
+      *shape = SDL_SYSTEM_CURSOR_SIZENS;
+      return true;
+    case IDC_SIZEALL:
+      *shape = SDL_SYSTEM_CURSOR_SIZEALL;
+      return true;
+    case IDC_NO:
+      *shape = SDL_SYSTEM_CURSOR_NO;
+      return true;
+    case IDC_HAND:
+      *shape = SDL_SYSTEM_CURSOR_HAND;
+      return true;
+    case IDC_APPSTARTING:
+      *shape = SDL_SYSTEM_CURSOR_WAITARROW;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -89,9 +120,8 @@ SDL_Cursor* SdlFrame(Cursor& c, int frame) {
       if (SystemShape(c.systemId, &shape)) c.sdlFrames[0] = SDL_CreateSystemCursor(shape);
     } else {
       CursorImage& img = c.anim.frames[frame];
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height,
-                                                          32, img.width * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+          img.pixels.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_ARGB8888);
       if (s) {
         c.sdlFrames[frame] = SDL_CreateColorCursor(s, img.hotX, img.hotY);
         SDL_FreeSurface(s);
@@ -284,8 +314,7 @@ bool GetCursorInfo(HCURSOR cursor, CursorInfo* info) {
   }
   info->frameCount = static_cast<int>(c->anim.frames.size());
   info->stepCount = static_cast<int>(c->anim.stepFrames.size());
-  if (info->stepCount > 1)
-    info->periodMs = c->anim.TotalJiffies() * 1000 / 60;
+  if (info->stepCount > 1) info->periodMs = c->anim.TotalJiffies() * 1000 / 60;
   const CursorImage& first = c->anim.frames.front();
   info->width = first.width;
   info->height = first.height;

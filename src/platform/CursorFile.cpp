@@ -57,7 +57,8 @@ bool DecodeDib(const uint8_t* p, size_t len, CursorImage* out, std::string* erro
   bool useAlpha = false;
   if (bits == 32)
     for (int r = 0; r < height && !useAlpha; ++r)
-      for (int x = 0; x < width && !useAlpha; ++x) useAlpha = colors[r * colorStride + x * 4 + 3] != 0;
+      for (int x = 0; x < width && !useAlpha; ++x)
+        useAlpha = colors[r * colorStride + x * 4 + 3] != 0;
 
   out->width = width;
   out->height = height;
@@ -251,7 +252,8 @@ bool ParseAnimatedCursor(const uint8_t* data, size_t size, CursorAnimation* out,
   } else {
     for (uint32_t i = 0; i < steps; ++i) anim.stepFrames.push_back(i);
   }
-  if (rate.present && rate.size / 4 < steps) return Fail(error, "\"rate\" chunk shorter than the steps");
+  if (rate.present && rate.size / 4 < steps)
+    return Fail(error, "\"rate\" chunk shorter than the steps");
   for (uint32_t i = 0; i < steps; ++i) {
     uint32_t jiffies = rate.present ? ReadLE32(data + rate.offset + 4 * i) : displayRate;
     anim.stepJiffies.push_back(std::max<uint32_t>(jiffies, 1));

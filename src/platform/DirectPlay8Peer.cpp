@@ -343,9 +343,12 @@ struct DirectPlay8Peer::Impl {
       std::lock_guard<std::mutex> g(m);
       auto it = players.find(id);
       auto gone = leavingContexts.find(id);
-      if (it != players.end()) msg.pvPlayerContext = it->second.context;
-      else if (gone != leavingContexts.end()) msg.pvPlayerContext = gone->second;
-      else return;
+      if (it != players.end())
+        msg.pvPlayerContext = it->second.context;
+      else if (gone != leavingContexts.end())
+        msg.pvPlayerContext = gone->second;
+      else
+        return;
     }
     CallHandler(DPN_MSGID_CREATE_PLAYER, &msg);
     std::lock_guard<std::mutex> g(m);
@@ -476,7 +479,8 @@ struct DirectPlay8Peer::Impl {
       if (hostLost && !migrate) inSession = false;
     }
     const DPNID gone = c.player;
-    const DWORD reason = lost ? DPNDESTROYPLAYERREASON_CONNECTIONLOST : DPNDESTROYPLAYERREASON_NORMAL;
+    const DWORD reason =
+        lost ? DPNDESTROYPLAYERREASON_CONNECTIONLOST : DPNDESTROYPLAYERREASON_NORMAL;
     PostCb([this, gone, reason] { DeliverDestroyPlayer(gone, reason); });
     if (!hostLost) return;
     if (migrate) {
@@ -588,9 +592,12 @@ struct DirectPlay8Peer::Impl {
     HRESULT refuse = DPN_OK;
     {
       std::lock_guard<std::mutex> g(m);
-      if (!hosting || !inSession) refuse = DPNERR_NOTHOST;
-      else if (!(app == desc.guidApplication)) refuse = DPNERR_INVALIDAPPLICATION;
-      else if (players.size() >= desc.dwMaxPlayers) refuse = DPNERR_SESSIONFULL;
+      if (!hosting || !inSession)
+        refuse = DPNERR_NOTHOST;
+      else if (!(app == desc.guidApplication))
+        refuse = DPNERR_INVALIDAPPLICATION;
+      else if (players.size() >= desc.dwMaxPlayers)
+        refuse = DPNERR_SESSIONFULL;
     }
     Conn& c = conns[id];
     if (FAILED(refuse)) {
@@ -760,8 +767,8 @@ struct DirectPlay8Peer::Impl {
     for (;;) {
       sockaddr_in from{};
       socklen_t len = sizeof from;
-      const ssize_t n = ::recvfrom(udpHostFd, buf, sizeof buf, 0,
-                                   reinterpret_cast<sockaddr*>(&from), &len);
+      const ssize_t n =
+          ::recvfrom(udpHostFd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n < 0) return;
       Reader r(buf, static_cast<size_t>(n));
       const uint32_t magic = r.U32();
@@ -813,8 +820,8 @@ struct DirectPlay8Peer::Impl {
     for (;;) {
       sockaddr_in from{};
       socklen_t len = sizeof from;
-      const ssize_t n = ::recvfrom(udpEnumFd, buf, sizeof buf, 0,
-                                   reinterpret_cast<sockaddr*>(&from), &len);
+      const ssize_t n =
+          ::recvfrom(udpEnumFd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (n < 0) return;
       Reader r(buf, static_cast<size_t>(n));
       const uint32_t magic = r.U32();
@@ -828,8 +835,8 @@ struct DirectPlay8Peer::Impl {
       d->dwCurrentPlayers = r.U32();
       auto name = std::make_shared<std::u16string>(r.Text());
       auto data = std::make_shared<std::vector<uint8_t>>(r.Blob());
-      if (!r.Ok() || r.Left() || magic != kResponseMagic || version != kWireVersion ||
-          port == 0 || port > 65535) {
+      if (!r.Ok() || r.Left() || magic != kResponseMagic || version != kWireVersion || port == 0 ||
+          port > 65535) {
         PlatformLog(75, "DirectPlay8Peer: malformed enumeration response from %s dropped\n",
                     AddressText(from).c_str());
         continue;
@@ -1018,8 +1025,10 @@ struct DirectPlay8Peer::Impl {
       std::vector<pollfd> fds;
       for (auto& [id, c] : conns) {
         if (c.state == ConnState::kConnecting || c.fd < 0) continue;
-        if (!Flush(c)) CloseFd(c.fd);
-        else if (c.outPos < c.out.size()) fds.push_back({c.fd, POLLOUT, 0});
+        if (!Flush(c))
+          CloseFd(c.fd);
+        else if (c.outPos < c.out.size())
+          fds.push_back({c.fd, POLLOUT, 0});
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
       if (fds.empty() || left.count() <= 0) break;
@@ -1065,9 +1074,8 @@ HRESULT DirectPlay8Peer::Initialize(void* pvUserContext, PFNDPNMESSAGEHANDLER pf
 }
 
 HRESULT DirectPlay8Peer::EnumServiceProviders(const Guid* pguidSP, const Guid* /*pguidApplication*/,
-                                              DPN_SERVICE_PROVIDER_INFO* pBuffer,
-                                              DWORD* pcbBuffer, DWORD* pcReturned,
-                                              DWORD /*dwFlags*/) {
+                                              DPN_SERVICE_PROVIDER_INFO* pBuffer, DWORD* pcbBuffer,
+                                              DWORD* pcReturned, DWORD /*dwFlags*/) {
   if (!pcbBuffer || !pcReturned) return DPNERR_INVALIDPOINTER;
   static const char16_t kName[] = u"TCP/IP";
   const bool match = !pguidSP || pguidSP->IsNull() || *pguidSP == CLSID_DP8SP_TCPIP;
@@ -1088,8 +1096,7 @@ HRESULT DirectPlay8Peer::EnumServiceProviders(const Guid* pguidSP, const Guid* /
   return DPN_OK;
 }
 
-HRESULT DirectPlay8Peer::EnumHosts(const DPN_APPLICATION_DESC* pDesc,
-                                   DirectPlay8Address* pHostAddr,
+HRESULT DirectPlay8Peer::EnumHosts(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address* pHostAddr,
                                    DirectPlay8Address* /*pDeviceInfo*/,
                                    const void* /*pvUserEnumData*/, DWORD /*dwUserEnumDataSize*/,
                                    DWORD dwEnumCount, DWORD dwRetryInterval, DWORD dwTimeOut,
@@ -1147,8 +1154,9 @@ HRESULT DirectPlay8Peer::EnumHosts(const DPN_APPLICATION_DESC* pDesc,
     p.enumNext = Clock::now();
     p.enumEndless = dwEnumCount == kInfiniteCount || dwTimeOut == kInfiniteCount;
     const DWORD afterMs = dwTimeOut == 0 ? p.enumRetryMs : dwTimeOut;
-    p.enumEnd = Clock::now() + std::chrono::milliseconds(
-                                   p.enumEndless ? 0 : uint64_t(p.enumLeft) * p.enumRetryMs + afterMs);
+    p.enumEnd =
+        Clock::now() + std::chrono::milliseconds(
+                           p.enumEndless ? 0 : uint64_t(p.enumLeft) * p.enumRetryMs + afterMs);
   }
   if (phAsyncHandle) *phAsyncHandle = h;
   p.PostNet([&p, fd, hadOld, oldHandle, oldContext] {
@@ -1285,8 +1293,8 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
     if (!p.initialized || p.closing) return DPNERR_UNINITIALIZED;
     if (p.inSession || p.connectOp == Impl::ConnectOp::kPending) return DPNERR_ALREADYCONNECTED;
   }
-  const uint32_t port = (cDeviceInfo && prgpDeviceInfo && prgpDeviceInfo[0])
-                            ? prgpDeviceInfo[0]->Port() : 0;
+  const uint32_t port =
+      (cDeviceInfo && prgpDeviceInfo && prgpDeviceInfo[0]) ? prgpDeviceInfo[0]->Port() : 0;
   if (port > 65535) return DPNERR_INVALIDDEVICEADDRESS;
 
   const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -1326,7 +1334,8 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
     p.desc.guidApplication = pDesc->guidApplication;
     p.desc.guidInstance = NewInstanceGuid();
     // Sessions hold at most two players.
-    p.desc.dwMaxPlayers = (pDesc->dwMaxPlayers == 0 || pDesc->dwMaxPlayers > 2) ? 2 : pDesc->dwMaxPlayers;
+    p.desc.dwMaxPlayers =
+        (pDesc->dwMaxPlayers == 0 || pDesc->dwMaxPlayers > 2) ? 2 : pDesc->dwMaxPlayers;
     p.sessionName = pDesc->pwszSessionName ? pDesc->pwszSessionName : u"";
     const auto* r = static_cast<const uint8_t*>(pDesc->pvApplicationReservedData);
     p.reserved.assign(r, r + pDesc->dwApplicationReservedDataSize);
@@ -1364,10 +1373,10 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
 }
 
 HRESULT DirectPlay8Peer::Connect(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address* pHostAddr,
-                                 DirectPlay8Address* /*pDeviceInfo*/,
-                                 const void* pvUserConnectData, DWORD dwUserConnectDataSize,
-                                 void* pvPlayerContext, void* pvAsyncContext,
-                                 DPNHANDLE* phAsyncHandle, DWORD /*dwFlags*/) {
+                                 DirectPlay8Address* /*pDeviceInfo*/, const void* pvUserConnectData,
+                                 DWORD dwUserConnectDataSize, void* pvPlayerContext,
+                                 void* pvAsyncContext, DPNHANDLE* phAsyncHandle,
+                                 DWORD /*dwFlags*/) {
   if (!pDesc || !pHostAddr) return DPNERR_INVALIDPOINTER;
   if (dwUserConnectDataSize && !pvUserConnectData) return DPNERR_INVALIDPOINTER;
   if (dwUserConnectDataSize > kMaxFrameBytes / 4) return DPNERR_DATATOOLARGE;
@@ -1452,8 +1461,10 @@ HRESULT DirectPlay8Peer::SendTo(DPNID dpnid, const DPN_BUFFER_DESC* prgBufferDes
     } else {
       auto it = p.players.find(dpnid);
       if (it == p.players.end()) return DPNERR_INVALIDPLAYER;
-      if (it->second.connId < 0) toSelf = true;
-      else targets.push_back(it->second.connId);
+      if (it->second.connId < 0)
+        toSelf = true;
+      else
+        targets.push_back(it->second.connId);
     }
     if (phAsyncHandle) *phAsyncHandle = p.nextHandle++;
   }

@@ -22,8 +22,7 @@ namespace plat {
 
 using DPNID = uint32_t;
 using DPNHANDLE = uint32_t;
-using PFNDPNMESSAGEHANDLER = HRESULT (*)(void* pvUserContext, DWORD dwMessageType,
-                                         void* pMessage);
+using PFNDPNMESSAGEHANDLER = HRESULT (*)(void* pvUserContext, DWORD dwMessageType, void* pMessage);
 
 // ---- results ----
 constexpr HRESULT DPN_OK = S_OK;
@@ -287,11 +286,10 @@ class DirectPlay8Peer {
   HRESULT EnumHosts(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address* pHostAddr,
                     DirectPlay8Address* pDeviceInfo, const void* pvUserEnumData,
                     DWORD dwUserEnumDataSize, DWORD dwEnumCount, DWORD dwRetryInterval,
-                    DWORD dwTimeOut, void* pvUserContext, DPNHANDLE* phAsyncHandle,
-                    DWORD dwFlags);
+                    DWORD dwTimeOut, void* pvUserContext, DPNHANDLE* phAsyncHandle, DWORD dwFlags);
   HRESULT CancelAsyncOperation(DPNHANDLE hAsyncHandle, DWORD dwFlags);
-  HRESULT SetPeerInfo(const DPN_PLAYER_INFO* pInfo, void* pvAsyncContext,
-                      DPNHANDLE* phAsyncHandle, DWORD dwFlags);
+  HRESULT SetPeerInfo(const DPN_PLAYER_INFO* pInfo, void* pvAsyncContext, DPNHANDLE* phAsyncHandle,
+                      DWORD dwFlags);
   // With a short or null buffer: DPNERR_BUFFERTOOSMALL and the size; else the player's record
   // with its name and data inside the same buffer.
   HRESULT GetPeerInfo(DPNID dpnid, DPN_PLAYER_INFO* pInfo, DWORD* pdwSize, DWORD dwFlags);

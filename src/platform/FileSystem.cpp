@@ -43,8 +43,9 @@ bool WildcardMatch(const char* pat, const char* s) {
   const char* star = nullptr;
   const char* resume = nullptr;
   while (*s) {
-    if (*pat == '?' || (*pat && *pat != '*' && ::tolower(static_cast<unsigned char>(*pat)) ==
-                                                   ::tolower(static_cast<unsigned char>(*s)))) {
+    if (*pat == '?' || (*pat && *pat != '*' &&
+                        ::tolower(static_cast<unsigned char>(*pat)) ==
+                            ::tolower(static_cast<unsigned char>(*s)))) {
       ++pat;
       ++s;
     } else if (*pat == '*') {

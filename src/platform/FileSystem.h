@@ -43,8 +43,9 @@ bool FileExists(const char* path);
 // Creates every missing folder of the path.
 [[nodiscard]] bool CreateDirectories(const char* path);
 
-// Directory listing for a pattern such as "data\\saves\\*.ste" ('*' and '?' match, case-insensitively).
-// Results come in name order so that every machine walks a folder the same way.
+// Directory listing for a pattern such as "data\\saves\\*.ste" ('*' and '?' match,
+// case-insensitively). Results come in name order so that every machine walks a folder the same
+// way.
 struct FindData {
   std::string name;  // the file name without its folder
   bool isDirectory = false;

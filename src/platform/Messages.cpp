@@ -74,7 +74,8 @@ KeyMapping VirtualKeyOfScancode(SDL_Scancode sc, bool numLock) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {'A' + (sc - SDL_SCANCODE_A), false};
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {'1' + (sc - SDL_SCANCODE_1), false};
   if (sc == SDL_SCANCODE_0) return {'0', false};
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {VK_F1 + (sc - SDL_SCANCODE_F1), false};
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+    return {VK_F1 + (sc - SDL_SCANCODE_F1), false};
   if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24)
     return {VK_F1 + 12 + (sc - SDL_SCANCODE_F13), false};
   // Numpad digits are navigation keys while Num Lock is off.
@@ -88,56 +89,106 @@ KeyMapping VirtualKeyOfScancode(SDL_Scancode sc, bool numLock) {
     return {numLock ? kPadOn[d] : kPadOff[d], false};
   }
   switch (sc) {
-    case SDL_SCANCODE_KP_0: return {numLock ? kPadOn[0] : kPadOff[0], false};
-    case SDL_SCANCODE_KP_PERIOD: return {numLock ? VK_DECIMAL : VK_DELETE, false};
-    case SDL_SCANCODE_KP_PLUS: return {VK_ADD, false};
-    case SDL_SCANCODE_KP_MINUS: return {VK_SUBTRACT, false};
-    case SDL_SCANCODE_KP_MULTIPLY: return {VK_MULTIPLY, false};
-    case SDL_SCANCODE_KP_DIVIDE: return {VK_DIVIDE, true};
-    case SDL_SCANCODE_KP_ENTER: return {VK_RETURN, true};
-    case SDL_SCANCODE_RETURN: return {VK_RETURN, false};
-    case SDL_SCANCODE_ESCAPE: return {VK_ESCAPE, false};
-    case SDL_SCANCODE_BACKSPACE: return {VK_BACK, false};
-    case SDL_SCANCODE_TAB: return {VK_TAB, false};
-    case SDL_SCANCODE_SPACE: return {VK_SPACE, false};
-    case SDL_SCANCODE_CAPSLOCK: return {VK_CAPITAL, false};
-    case SDL_SCANCODE_NUMLOCKCLEAR: return {VK_NUMLOCK, true};
-    case SDL_SCANCODE_SCROLLLOCK: return {VK_SCROLL, false};
-    case SDL_SCANCODE_PRINTSCREEN: return {VK_SNAPSHOT, true};
-    case SDL_SCANCODE_PAUSE: return {VK_PAUSE, false};
-    case SDL_SCANCODE_INSERT: return {VK_INSERT, true};
-    case SDL_SCANCODE_DELETE: return {VK_DELETE, true};
-    case SDL_SCANCODE_HOME: return {VK_HOME, true};
-    case SDL_SCANCODE_END: return {VK_END, true};
-    case SDL_SCANCODE_PAGEUP: return {VK_PRIOR, true};
-    case SDL_SCANCODE_PAGEDOWN: return {VK_NEXT, true};
-    case SDL_SCANCODE_LEFT: return {VK_LEFT, true};
-    case SDL_SCANCODE_RIGHT: return {VK_RIGHT, true};
-    case SDL_SCANCODE_UP: return {VK_UP, true};
-    case SDL_SCANCODE_DOWN: return {VK_DOWN, true};
-    case SDL_SCANCODE_LSHIFT: return {VK_LSHIFT, false};
-    case SDL_SCANCODE_RSHIFT: return {VK_RSHIFT, false};
-    case SDL_SCANCODE_LCTRL: return {VK_LCONTROL, false};
-    case SDL_SCANCODE_RCTRL: return {VK_RCONTROL, true};
-    case SDL_SCANCODE_LALT: return {VK_LMENU, false};
-    case SDL_SCANCODE_RALT: return {VK_RMENU, true};
-    case SDL_SCANCODE_LGUI: return {VK_LWIN, true};
-    case SDL_SCANCODE_RGUI: return {VK_RWIN, true};
-    case SDL_SCANCODE_APPLICATION: return {VK_APPS, true};
-    case SDL_SCANCODE_MINUS: return {VK_OEM_MINUS, false};
-    case SDL_SCANCODE_EQUALS: return {VK_OEM_PLUS, false};
-    case SDL_SCANCODE_LEFTBRACKET: return {VK_OEM_4, false};
-    case SDL_SCANCODE_RIGHTBRACKET: return {VK_OEM_6, false};
-    case SDL_SCANCODE_BACKSLASH: return {VK_OEM_5, false};
-    case SDL_SCANCODE_NONUSHASH: return {VK_OEM_5, false};
-    case SDL_SCANCODE_SEMICOLON: return {VK_OEM_1, false};
-    case SDL_SCANCODE_APOSTROPHE: return {VK_OEM_7, false};
-    case SDL_SCANCODE_GRAVE: return {VK_OEM_3, false};
-    case SDL_SCANCODE_COMMA: return {VK_OEM_COMMA, false};
-    case SDL_SCANCODE_PERIOD: return {VK_OEM_PERIOD, false};
-    case SDL_SCANCODE_SLASH: return {VK_OEM_2, false};
-    case SDL_SCANCODE_NONUSBACKSLASH: return {VK_OEM_102, false};
-    default: return {0, false};
+    case SDL_SCANCODE_KP_0:
+      return {numLock ? kPadOn[0] : kPadOff[0], false};
+    case SDL_SCANCODE_KP_PERIOD:
+      return {numLock ? VK_DECIMAL : VK_DELETE, false};
+    case SDL_SCANCODE_KP_PLUS:
+      return {VK_ADD, false};
+    case SDL_SCANCODE_KP_MINUS:
+      return {VK_SUBTRACT, false};
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return {VK_MULTIPLY, false};
+    case SDL_SCANCODE_KP_DIVIDE:
+      return {VK_DIVIDE, true};
+    case SDL_SCANCODE_KP_ENTER:
+      return {VK_RETURN, true};
+    case SDL_SCANCODE_RETURN:
+      return {VK_RETURN, false};
+    case SDL_SCANCODE_ESCAPE:
+      return {VK_ESCAPE, false};
+    case SDL_SCANCODE_BACKSPACE:
+      return {VK_BACK, false};
+    case SDL_SCANCODE_TAB:
+      return {VK_TAB, false};
+    case SDL_SCANCODE_SPACE:
+      return {VK_SPACE, false};
+    case SDL_SCANCODE_CAPSLOCK:
+      return {VK_CAPITAL, false};
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return {VK_NUMLOCK, true};
+    case SDL_SCANCODE_SCROLLLOCK:
+      return {VK_SCROLL, false};
+    case SDL_SCANCODE_PRINTSCREEN:
+      return {VK_SNAPSHOT, true};
+    case SDL_SCANCODE_PAUSE:
+      return {VK_PAUSE, false};
+    case SDL_SCANCODE_INSERT:
+      return {VK_INSERT, true};
+    case SDL_SCANCODE_DELETE:
+      return {VK_DELETE, true};
+    case SDL_SCANCODE_HOME:
+      return {VK_HOME, true};
+    case SDL_SCANCODE_END:
+      return {VK_END, true};
+    case SDL_SCANCODE_PAGEUP:
+      return {VK_PRIOR, true};
+    case SDL_SCANCODE_PAGEDOWN:
+      return {VK_NEXT, true};
+    case SDL_SCANCODE_LEFT:
+      return {VK_LEFT, true};
+    case SDL_SCANCODE_RIGHT:
+      return {VK_RIGHT, true};
+    case SDL_SCANCODE_UP:
+      return {VK_UP, true};
+    case SDL_SCANCODE_DOWN:
+      return {VK_DOWN, true};
+    case SDL_SCANCODE_LSHIFT:
+      return {VK_LSHIFT, false};
+    case SDL_SCANCODE_RSHIFT:
+      return {VK_RSHIFT, false};
+    case SDL_SCANCODE_LCTRL:
+      return {VK_LCONTROL, false};
+    case SDL_SCANCODE_RCTRL:
+      return {VK_RCONTROL, true};
+    case SDL_SCANCODE_LALT:
+      return {VK_LMENU, false};
+    case SDL_SCANCODE_RALT:
+      return {VK_RMENU, true};
+    case SDL_SCANCODE_LGUI:
+      return {VK_LWIN, true};
+    case SDL_SCANCODE_RGUI:
+      return {VK_RWIN, true};
+    case SDL_SCANCODE_APPLICATION:
+      return {VK_APPS, true};
+    case SDL_SCANCODE_MINUS:
+      return {VK_OEM_MINUS, false};
+    case SDL_SCANCODE_EQUALS:
+      return {VK_OEM_PLUS, false};
+    case SDL_SCANCODE_LEFTBRACKET:
+      return {VK_OEM_4, false};
+    case SDL_SCANCODE_RIGHTBRACKET:
+      return {VK_OEM_6, false};
+    case SDL_SCANCODE_BACKSLASH:
+      return {VK_OEM_5, false};
+    case SDL_SCANCODE_NONUSHASH:
+      return {VK_OEM_5, false};
+    case SDL_SCANCODE_SEMICOLON:
+      return {VK_OEM_1, false};
+    case SDL_SCANCODE_APOSTROPHE:
+      return {VK_OEM_7, false};
+    case SDL_SCANCODE_GRAVE:
+      return {VK_OEM_3, false};
+    case SDL_SCANCODE_COMMA:
+      return {VK_OEM_COMMA, false};
+    case SDL_SCANCODE_PERIOD:
+      return {VK_OEM_PERIOD, false};
+    case SDL_SCANCODE_SLASH:
+      return {VK_OEM_2, false};
+    case SDL_SCANCODE_NONUSBACKSLASH:
+      return {VK_OEM_102, false};
+    default:
+      return {0, false};
   }
 }
 
@@ -145,26 +196,41 @@ KeyMapping VirtualKeyOfScancode(SDL_Scancode sc, bool numLock) {
 // and keys whose layout symbol has no code follow the place on the keyboard.
 KeyMapping VirtualKeyOf(SDL_Keycode sym, SDL_Scancode sc, bool numLock) {
   KeyMapping byPlace = VirtualKeyOfScancode(sc, numLock);
-  bool typingKey = (byPlace.vk >= 'A' && byPlace.vk <= 'Z') || (byPlace.vk >= '0' && byPlace.vk <= '9') ||
+  bool typingKey = (byPlace.vk >= 'A' && byPlace.vk <= 'Z') ||
+                   (byPlace.vk >= '0' && byPlace.vk <= '9') ||
                    (byPlace.vk >= VK_OEM_1 && byPlace.vk <= VK_OEM_3) ||
                    (byPlace.vk >= VK_OEM_4 && byPlace.vk <= VK_OEM_7) || byPlace.vk == VK_OEM_102;
   if (!typingKey) return byPlace;
   if (sym >= 'a' && sym <= 'z') return {static_cast<int>(sym - 'a' + 'A'), false};
   if (sym >= '0' && sym <= '9') return {static_cast<int>(sym), false};
   switch (sym) {
-    case '=': case '+': return {VK_OEM_PLUS, false};
-    case '-': return {VK_OEM_MINUS, false};
-    case ',': return {VK_OEM_COMMA, false};
-    case '.': return {VK_OEM_PERIOD, false};
-    case ';': return {VK_OEM_1, false};
-    case '/': return {VK_OEM_2, false};
-    case '`': return {VK_OEM_3, false};
-    case '[': return {VK_OEM_4, false};
-    case '\\': return {VK_OEM_5, false};
-    case ']': return {VK_OEM_6, false};
-    case '\'': return {VK_OEM_7, false};
-    case '<': return {VK_OEM_102, false};
-    default: return byPlace;
+    case '=':
+    case '+':
+      return {VK_OEM_PLUS, false};
+    case '-':
+      return {VK_OEM_MINUS, false};
+    case ',':
+      return {VK_OEM_COMMA, false};
+    case '.':
+      return {VK_OEM_PERIOD, false};
+    case ';':
+      return {VK_OEM_1, false};
+    case '/':
+      return {VK_OEM_2, false};
+    case '`':
+      return {VK_OEM_3, false};
+    case '[':
+      return {VK_OEM_4, false};
+    case '\\':
+      return {VK_OEM_5, false};
+    case ']':
+      return {VK_OEM_6, false};
+    case '\'':
+      return {VK_OEM_7, false};
+    case '<':
+      return {VK_OEM_102, false};
+    default:
+      return byPlace;
   }
 }
 
@@ -216,10 +282,18 @@ void OnKey(const SDL_KeyboardEvent& e) {
 
   int ch = 0;
   switch (vk) {
-    case VK_BACK: ch = ctrl ? 127 : 8; break;
-    case VK_TAB: ch = ctrl ? 0 : 9; break;
-    case VK_RETURN: ch = ctrl ? 10 : 13; break;
-    case VK_ESCAPE: ch = 27; break;
+    case VK_BACK:
+      ch = ctrl ? 127 : 8;
+      break;
+    case VK_TAB:
+      ch = ctrl ? 0 : 9;
+      break;
+    case VK_RETURN:
+      ch = ctrl ? 10 : 13;
+      break;
+    case VK_ESCAPE:
+      ch = 27;
+      break;
     default:
       if (ctrl && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
       break;
@@ -287,7 +361,8 @@ LPARAM PointParam(const POINT& p) {
 
 void PostMouseMove(HWND top, const POINT& client) {
   g_input.mouse = client;
-  g_mousePacked = static_cast<uint32_t>(client.x & 0xFFFF) | (static_cast<uint32_t>(client.y) << 16);
+  g_mousePacked =
+      static_cast<uint32_t>(client.x & 0xFFFF) | (static_cast<uint32_t>(client.y) << 16);
   POINT local = client;
   HWND target = detail::WindowAtPoint(top, &local);
   if (!target) return;
@@ -325,10 +400,20 @@ void OnButton(HWND top, const SDL_MouseButtonEvent& e) {
   bool down = e.type == SDL_MOUSEBUTTONDOWN;
   UINT base;
   switch (e.button) {
-    case SDL_BUTTON_LEFT: g_input.left = down; base = WM_LBUTTONDOWN; break;
-    case SDL_BUTTON_RIGHT: g_input.right = down; base = WM_RBUTTONDOWN; break;
-    case SDL_BUTTON_MIDDLE: g_input.middle = down; base = WM_MBUTTONDOWN; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+      g_input.left = down;
+      base = WM_LBUTTONDOWN;
+      break;
+    case SDL_BUTTON_RIGHT:
+      g_input.right = down;
+      base = WM_RBUTTONDOWN;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      g_input.middle = down;
+      base = WM_MBUTTONDOWN;
+      break;
+    default:
+      return;
   }
   POINT local = client;
   HWND target = detail::WindowAtPoint(top, &local);
@@ -339,7 +424,8 @@ void OnButton(HWND top, const SDL_MouseButtonEvent& e) {
     // The system counts clicks; every second one of a series is the double click.
     bool dbl = e.clicks >= 2 && e.clicks % 2 == 0 && (info.classStyle & CS_DBLCLKS);
     message = dbl ? base + 2 : base;
-    Post(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+    Post(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+         MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
   }
   Post(target, message, MouseFlags(), PointParam(local));
 }
@@ -365,11 +451,19 @@ void OnWindowEvent(HWND top, const SDL_WindowEvent& e) {
   detail::WindowInfo info;
   if (!detail::GetWindowInfo(top, &info)) return;
   switch (e.event) {
-    case SDL_WINDOWEVENT_SHOWN: detail::OnSystemShowState(top, true, info.minimized); break;
-    case SDL_WINDOWEVENT_HIDDEN: detail::OnSystemShowState(top, false, false); break;
-    case SDL_WINDOWEVENT_MINIMIZED: detail::OnSystemShowState(top, true, true); break;
+    case SDL_WINDOWEVENT_SHOWN:
+      detail::OnSystemShowState(top, true, info.minimized);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      detail::OnSystemShowState(top, false, false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      detail::OnSystemShowState(top, true, true);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: detail::OnSystemShowState(top, true, false); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      detail::OnSystemShowState(top, true, false);
+      break;
     case SDL_WINDOWEVENT_EXPOSED: {
       Queue& q = Q();
       {
@@ -380,9 +474,14 @@ void OnWindowEvent(HWND top, const SDL_WindowEvent& e) {
       Post(top, WM_PAINT, 0, 0);
       break;
     }
-    case SDL_WINDOWEVENT_CLOSE: Post(top, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: ClearHeldInput(); break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Post(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      ClearHeldInput();
+      break;
+    default:
+      break;
   }
 }
 
@@ -393,8 +492,12 @@ void Translate(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(e.key); break;
-    case SDL_TEXTINPUT: OnText(e.text.text); break;
+    case SDL_KEYUP:
+      OnKey(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      OnText(e.text.text);
+      break;
     case SDL_MOUSEMOTION:
       if (HWND top = topOf(e.motion.windowID)) OnMotion(top, e.motion.x, e.motion.y);
       break;
@@ -402,7 +505,9 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (HWND top = topOf(e.button.windowID)) OnButton(top, e.button);
       break;
-    case SDL_MOUSEWHEEL: OnWheel(e.wheel); break;
+    case SDL_MOUSEWHEEL:
+      OnWheel(e.wheel);
+      break;
     case SDL_WINDOWEVENT:
       if (HWND top = topOf(e.window.windowID)) OnWindowEvent(top, e.window);
       break;
@@ -412,7 +517,8 @@ void Translate(const SDL_Event& e) {
       else
         PostQuitMessage(0);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -552,10 +658,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;  // the window has a fixed size and place
+        case SC_CLOSE:
+          SendMessage(hwnd, WM_CLOSE, 0, 0);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          break;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          break;
+        default:
+          break;  // the window has a fixed size and place
       }
       return 0;
     case WM_SYSKEYDOWN:
@@ -564,14 +677,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETCURSOR: {
       detail::WindowInfo info;
-      if (LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT && detail::GetWindowInfo(hwnd, &info) &&
-          info.classCursor) {
+      if (LOWORD(static_cast<uintptr_t>(lParam)) == HTCLIENT &&
+          detail::GetWindowInfo(hwnd, &info) && info.classCursor) {
         SetCursor(info.classCursor);
         return 1;
       }
       return 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -695,13 +809,27 @@ bool Window(WindowEvent event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   switch (event) {
-    case WindowEvent::Shown: e.window.event = SDL_WINDOWEVENT_SHOWN; break;
-    case WindowEvent::Hidden: e.window.event = SDL_WINDOWEVENT_HIDDEN; break;
-    case WindowEvent::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-    case WindowEvent::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-    case WindowEvent::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
-    case WindowEvent::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
-    case WindowEvent::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowEvent::Shown:
+      e.window.event = SDL_WINDOWEVENT_SHOWN;
+      break;
+    case WindowEvent::Hidden:
+      e.window.event = SDL_WINDOWEVENT_HIDDEN;
+      break;
+    case WindowEvent::Minimized:
+      e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+      break;
+    case WindowEvent::Restored:
+      e.window.event = SDL_WINDOWEVENT_RESTORED;
+      break;
+    case WindowEvent::Exposed:
+      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+      break;
+    case WindowEvent::Close:
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      break;
+    case WindowEvent::FocusLost:
+      e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      break;
   }
   return PushTo(e, &e.window.windowID);
 }

@@ -213,8 +213,7 @@ HRESULT MoviePlayer::OpenDecoder() {
     duration = StampToMs(st->duration, 0, d.timeBase);
   if (duration <= 0 && d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
     duration = d.format->duration / (AV_TIME_BASE / 1000);
-  if (duration > 0)
-    d.durationMs = static_cast<uint32_t>(std::min<int64_t>(duration, 0xFFFFFFFFll));
+  if (duration > 0) d.durationMs = static_cast<uint32_t>(std::min<int64_t>(duration, 0xFFFFFFFFll));
 
   if (!d.Next(d.shown, -d.frameMs, &d.shownMs)) {
     Fail("no picture of the movie can be decoded");
@@ -278,15 +277,22 @@ uint32_t MoviePlayer::GetFrameTime() const {
   return static_cast<uint32_t>(std::min<int64_t>(m_pDecoder->shownMs, 0xFFFFFFFFll));
 }
 
-HRESULT MoviePlayer::DrawFrame(void* pixels, int width, int height, int pitch,
-                               MoviePixels layout) {
+HRESULT MoviePlayer::DrawFrame(void* pixels, int width, int height, int pitch, MoviePixels layout) {
   int bytesPerPixel = 4;
   AVPixelFormat target = AV_PIX_FMT_BGRA;
   switch (layout) {
-    case MoviePixels::BGRA32: break;
-    case MoviePixels::BGR24: bytesPerPixel = 3; target = AV_PIX_FMT_BGR24; break;
-    case MoviePixels::RGB565: bytesPerPixel = 2; target = AV_PIX_FMT_RGB565LE; break;
-    default: return E_INVALIDARG;
+    case MoviePixels::BGRA32:
+      break;
+    case MoviePixels::BGR24:
+      bytesPerPixel = 3;
+      target = AV_PIX_FMT_BGR24;
+      break;
+    case MoviePixels::RGB565:
+      bytesPerPixel = 2;
+      target = AV_PIX_FMT_RGB565LE;
+      break;
+    default:
+      return E_INVALIDARG;
   }
   if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
     return E_INVALIDARG;

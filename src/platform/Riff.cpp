@@ -90,10 +90,18 @@ bool RiffReader::Descend(RiffChunk& ck, const RiffChunk* parent, Find how, uint3
     if (isForm && !ReadExact(&found.fccType, 4)) return false;
     bool match = false;
     switch (how) {
-      case Find::Next: match = true; break;
-      case Find::Chunk: match = found.ckid == id; break;
-      case Find::Riff: match = isForm && found.ckid == FOURCC_RIFF && found.fccType == id; break;
-      case Find::List: match = isForm && found.ckid == FOURCC_LIST && found.fccType == id; break;
+      case Find::Next:
+        match = true;
+        break;
+      case Find::Chunk:
+        match = found.ckid == id;
+        break;
+      case Find::Riff:
+        match = isForm && found.ckid == FOURCC_RIFF && found.fccType == id;
+        break;
+      case Find::List:
+        match = isForm && found.ckid == FOURCC_LIST && found.fccType == id;
+        break;
     }
     if (match) {
       ck = found;

@@ -24,8 +24,8 @@ constexpr uint32_t FOURCC_LIST = MakeFourCC('L', 'I', 'S', 'T');
 
 struct RiffChunk {
   uint32_t ckid = 0;
-  uint32_t cksize = 0;       // bytes of data, without the header and the pad byte
-  uint32_t fccType = 0;      // form type of a "RIFF" or "LIST" chunk, else 0
+  uint32_t cksize = 0;        // bytes of data, without the header and the pad byte
+  uint32_t fccType = 0;       // form type of a "RIFF" or "LIST" chunk, else 0
   uint32_t dwDataOffset = 0;  // offset of the data (for "RIFF"/"LIST": of the form type)
 };
 
@@ -70,7 +70,7 @@ class RiffReader {
   [[nodiscard]] bool ReadExact(void* buffer, size_t n) { return Read(buffer, n) == n; }
 
   bool m_bOpen = false;
-  HFILE m_hFile = nullptr;          // file backing, or
+  HFILE m_hFile = nullptr;         // file backing, or
   std::vector<uint8_t> m_aMemory;  // memory backing
   uint32_t m_nSize = 0;
   uint32_t m_nPos = 0;

@@ -81,7 +81,6 @@ bool IsPlayableFormat(const WaveFormat& f) {
 
 }  // namespace
 
-
 float VolumeToGain(LONG lVolume) {
   if (lVolume <= DSBVOLUME_MIN) return 0.0f;
   if (lVolume >= 0) return 1.0f;

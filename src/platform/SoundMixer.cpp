@@ -79,10 +79,14 @@ void SoundMixer::Mix(int16_t* out, size_t frames) {
     uint64_t step = (static_cast<uint64_t>(v->rate) << 32) / m_nOutputRate;
     int bits = v->store->format.wBitsPerSample;
     int channels = v->store->format.nChannels;
-    if (bits == 8 && channels == 1) MixVoice<8, 1>(*v, acc, frames, step);
-    else if (bits == 8) MixVoice<8, 2>(*v, acc, frames, step);
-    else if (channels == 1) MixVoice<16, 1>(*v, acc, frames, step);
-    else MixVoice<16, 2>(*v, acc, frames, step);
+    if (bits == 8 && channels == 1)
+      MixVoice<8, 1>(*v, acc, frames, step);
+    else if (bits == 8)
+      MixVoice<8, 2>(*v, acc, frames, step);
+    else if (channels == 1)
+      MixVoice<16, 1>(*v, acc, frames, step);
+    else
+      MixVoice<16, 2>(*v, acc, frames, step);
   }
   for (size_t i = 0; i < frames * 2; ++i) {
     float f = std::nearbyint(acc[i]);

@@ -100,7 +100,8 @@ std::u16string Format(const char16_t* fmt, va_list args) {
           const char16_t* s = va_arg(args, const char16_t*);
           text = s ? std::u16string(s) : u"(null)";
         }
-        if (precision >= 0 && static_cast<size_t>(precision) < text.size()) text.resize(static_cast<size_t>(precision));
+        if (precision >= 0 && static_cast<size_t>(precision) < text.size())
+          text.resize(static_cast<size_t>(precision));
         AppendPadded(out, text, width, left);
         break;
       }
@@ -108,7 +109,8 @@ std::u16string Format(const char16_t* fmt, va_list args) {
       case u'C': {
         int v = va_arg(args, int);
         bool narrow = (conv == u'C' && len != kLong) || (conv == u'c' && len == kShort);
-        char16_t ch = narrow ? AnsiCharToWide(static_cast<unsigned char>(v)) : static_cast<char16_t>(v);
+        char16_t ch =
+            narrow ? AnsiCharToWide(static_cast<unsigned char>(v)) : static_cast<char16_t>(v);
         AppendPadded(out, std::u16string(1, ch), width, left);
         break;
       }
@@ -166,7 +168,8 @@ std::u16string Format(const char16_t* fmt, va_list args) {
               std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, unsigned int));
           }
         }
-        for (const char* q = buf; *q; ++q) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*q)));
+        for (const char* q = buf; *q; ++q)
+          out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*q)));
         break;
       }
       default:

@@ -349,8 +349,8 @@ bool UnregisterClass(const char* className, HINSTANCE /*instance*/) {
   return true;
 }
 
-HWND CreateWindowEx(DWORD /*exStyle*/, const char* className, const char* title, DWORD style,
-                    int x, int y, int width, int height, HWND parent, HINSTANCE /*instance*/) {
+HWND CreateWindowEx(DWORD /*exStyle*/, const char* className, const char* title, DWORD style, int x,
+                    int y, int width, int height, HWND parent, HINSTANCE /*instance*/) {
   State& s = S();
   auto cls = s.classes.find(Lower(className));
   if (cls == s.classes.end()) {
@@ -509,7 +509,8 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool /*repaint*/
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  bool resized = (w->rect.right - w->rect.left) != width || (w->rect.bottom - w->rect.top) != height;
+  bool resized =
+      (w->rect.right - w->rect.left) != width || (w->rect.bottom - w->rect.top) != height;
   w->rect = RECT{x, y, x + width, y + height};
   if (w->sdl) {
     if (!(SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) {

@@ -53,9 +53,9 @@ bool UnregisterClass(const char* className, HINSTANCE instance);
 // give it a frame; without them it is borderless. Position and size are in pixels; the client
 // area has exactly the given size (all mouse coordinates are reported in it, scaled when the real
 // window differs). With a parent it is a child window over the parent's client area.
-[[nodiscard]]
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HINSTANCE instance);
+[[nodiscard]] HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title,
+                                  DWORD style, int x, int y, int width, int height, HWND parent,
+                                  HINSTANCE instance);
 // Sends WM_DESTROY to the window procedure, destroys the children, the GL context and the window,
 // and drops messages still queued for it. False for an unknown handle.
 bool DestroyWindow(HWND hwnd);

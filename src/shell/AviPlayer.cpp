@@ -22,8 +22,8 @@ bool CAviPlayer::Play(int32_t nFileId) {
 bool CAviPlayer::PlayFile(const char* pszPath) {
   Stop();
   if (m_Movie.Open(pszPath) != S_OK) {
-    LogMessage(LOG_ERROR, "CAviPlayer::Play: cannot open movie \"%s\": %s\n", pszPath ? pszPath : "",
-               m_Movie.GetError().c_str());
+    LogMessage(LOG_ERROR, "CAviPlayer::Play: cannot open movie \"%s\": %s\n",
+               pszPath ? pszPath : "", m_Movie.GetError().c_str());
     return false;
   }
   m_nLength = static_cast<int32_t>(m_Movie.GetDuration());
@@ -73,10 +73,17 @@ HRESULT CAviPlayer::DrawFrame(CMyImage* pImage) {
 
   plat::MoviePixels layout;
   switch (pImage->m_nFormat) {
-    case IMGFMT_BGRA32: layout = plat::MoviePixels::BGRA32; break;
-    case IMGFMT_BGR24: layout = plat::MoviePixels::BGR24; break;
-    case IMGFMT_RGB565: layout = plat::MoviePixels::RGB565; break;
-    default: return E_FAIL;
+    case IMGFMT_BGRA32:
+      layout = plat::MoviePixels::BGRA32;
+      break;
+    case IMGFMT_BGR24:
+      layout = plat::MoviePixels::BGR24;
+      break;
+    case IMGFMT_RGB565:
+      layout = plat::MoviePixels::RGB565;
+      break;
+    default:
+      return E_FAIL;
   }
   m_Movie.Update();
   // The movie's own size, centred; a movie larger than the buffer is shrunk to fit, keeping its

@@ -47,7 +47,9 @@ const ECursorStyle kLoadOrder[CURSOR_STYLE_COUNT] = {
 
 bool IsStyle(int nStyle) { return nStyle >= 0 && nStyle < CURSOR_STYLE_COUNT; }
 
-void LogStyle(int nStyle) { LogMessage(LOG_DETAIL, " eCursorStyle = %s\n", kStyles[nStyle].pszName); }
+void LogStyle(int nStyle) {
+  LogMessage(LOG_DETAIL, " eCursorStyle = %s\n", kStyles[nStyle].pszName);
+}
 
 }  // namespace
 

@@ -1,14 +1,14 @@
 #include "shell/DDMode.h"
 
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
-#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/Log.h"
+#include "multiplayer/session/DPlayManager.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
-#include "multiplayer/session/DPlayManager.h"
 #include "shell/AviPlayer.h"
 #include "shell/CursorStyles.h"
 #include "shell/ModeIds.h"
@@ -91,7 +91,8 @@ LRESULT CDDMode::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wP
           if (static_cast<int32_t>(nEntryGroup) != nGroup ||
               static_cast<int32_t>(nId) == pButton->m_nID)
             continue;
-          if (auto* pOther = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(static_cast<int32_t>(nId))))
+          if (auto* pOther =
+                  dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(static_cast<int32_t>(nId))))
             pOther->SetPressed(false);
         }
       }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/geometry/Point2i.h"
 #include "platform/DirectPlay8Peer.h"
 #include "platform/Sync.h"
 #include "platform/WinMessages.h"

@@ -9,9 +9,9 @@
 #include "foundation/io/Log.h"
 #include "foundation/strings/MyString.h"
 #include "platform/WinTypes.h"
-#include "shell/tables/FileTable.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "shell/tables/FileTable.h"
 
 using filetable::IdRange;
 using filetable::Rule;
@@ -23,8 +23,8 @@ namespace {
 constexpr size_t kPathBuffer = MAX_PATH;
 
 const char* const kColourWords[18] = {
-    "red",  "orange", "yellow",     "green_cyan", "blue",      "purple",
-    "pink", "brown",  "cyan",       "black",      "white",     "green",
+    "red",        "orange",    "yellow",    "green_cyan",  "blue",  "purple",
+    "pink",       "brown",     "cyan",      "black",       "white", "green",
     "army_green", "turquoise", "rusty_red", "faded_green", "beige", "pale_blue",
 };
 
@@ -105,7 +105,8 @@ Outcome ComposeRun(const Run& run, int32_t nId, bool bHighDetail, char* pBuffer,
       int perProfile = run.nParam > 0 ? run.nParam : 1;
       int i = static_cast<int>(index);
       char name[kPathBuffer];
-      std::snprintf(name, sizeof name, NameAt(run.names, 0), i / perProfile + 1, i % perProfile + 1);
+      std::snprintf(name, sizeof name, NameAt(run.names, 0), i / perProfile + 1,
+                    i % perProfile + 1);
       ok = ComposePath(pBuffer, nCapacity, "%s%s", run.pszFolder, name);
       break;
     }
@@ -125,7 +126,8 @@ Outcome ComposeRun(const Run& run, int32_t nId, bool bHighDetail, char* pBuffer,
       if (got != Outcome::Path) return got;
       const char* from = NameAt(run.names, 0);
       size_t fromLength = std::strlen(from);
-      const char* rest = std::strncmp(original, from, fromLength) == 0 ? original + fromLength : original;
+      const char* rest =
+          std::strncmp(original, from, fromLength) == 0 ? original + fromLength : original;
       return ComposePath(pBuffer, nCapacity, "%s%s", run.pszFolder, rest) ? Outcome::Path
                                                                           : Outcome::Empty;
     }
@@ -159,7 +161,9 @@ const char* LookUp(const Table& table, char* pBuffer, int32_t nId) {
     if (!run) run = FindRun(filetable::MasterRuns(), nId);
   }
   char relative[kPathBuffer];
-  if (run) outcome = ComposeRun(*run, nId, table.bHighDetail && HighDetailUnits(), relative, sizeof relative);
+  if (run)
+    outcome =
+        ComposeRun(*run, nId, table.bHighDetail && HighDetailUnits(), relative, sizeof relative);
   switch (outcome) {
     case Outcome::Path: {
       const bool bFolderWord = !(run->nFlags & filetable::kNoFolderWord);
@@ -234,7 +238,8 @@ const char* FILE_GetVariantFolder() { return VariantFolderWord(); }
 
 const char* FILE_AddVariantFolder(const char* pszRelativePath) {
   static char s_szPath[kPathBuffer];
-  ComposePath(s_szPath, sizeof s_szPath, "%s%s", VariantFolderWord(), pszRelativePath ? pszRelativePath : "");
+  ComposePath(s_szPath, sizeof s_szPath, "%s%s", VariantFolderWord(),
+              pszRelativePath ? pszRelativePath : "");
   return s_szPath;
 }
 
@@ -263,19 +268,21 @@ const char* FILE_GetProfilesFolder() {
 
 const char* FILE_GetOptionsFileName() {
   static char s_szPath[kPathBuffer];
-  ComposePath(s_szPath, sizeof s_szPath, "%sdata\\cmn\\cmn_data_option_settings.opt", VariantFolderWord());
+  ComposePath(s_szPath, sizeof s_szPath, "%sdata\\cmn\\cmn_data_option_settings.opt",
+              VariantFolderWord());
   return s_szPath;
 }
 
 void FILE_GetMinimapFileName(const char* pszTerrainDataName, CMyString& strOut) {
   static char s_szPath[kPathBuffer];
-  ComposePath(s_szPath, sizeof s_szPath, "%sImages\\bttl\\mapdata\\%sMinimap.bmp", VariantFolderWord(),
-              pszTerrainDataName ? pszTerrainDataName : "");
+  ComposePath(s_szPath, sizeof s_szPath, "%sImages\\bttl\\mapdata\\%sMinimap.bmp",
+              VariantFolderWord(), pszTerrainDataName ? pszTerrainDataName : "");
   CFileStream probe;
   if (s_szPath[0] && probe.Open(s_szPath, "rb")) {
     probe.Close();
     strOut.AssignText(s_szPath);
     return;
   }
-  strOut.AssignText(FILE_AddVariantFolder("Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp"));
+  strOut.AssignText(
+      FILE_AddVariantFolder("Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp"));
 }

@@ -13,11 +13,11 @@ extern bool g_bBuildOpenGL;
 extern bool g_bBuildClassicWorldMap;
 
 // Bits of g_dwGameFlags.
-constexpr uint32_t GAMEFLAG_DEPLOY_STATE = 0x1 | 0x2;     // run-time: deployment in progress
-constexpr uint32_t GAMEFLAG_CAMPAIGN_TYPE = 0x4 | 0x8;    // run-time: 0x8 type 1, 0x4 type 3
-constexpr uint32_t GAMEFLAG_NATIONAL_TREASURY = 0x4000;   // gold is held by the nation
-constexpr uint32_t GAMEFLAG_UNIT_PATHS = 0x40000;         // units plan their moves along paths
-constexpr uint32_t GAMEFLAG_GUEST_RULES = 0x1000000;      // guest characters may lead troops
+constexpr uint32_t GAMEFLAG_DEPLOY_STATE = 0x1 | 0x2;    // run-time: deployment in progress
+constexpr uint32_t GAMEFLAG_CAMPAIGN_TYPE = 0x4 | 0x8;   // run-time: 0x8 type 1, 0x4 type 3
+constexpr uint32_t GAMEFLAG_NATIONAL_TREASURY = 0x4000;  // gold is held by the nation
+constexpr uint32_t GAMEFLAG_UNIT_PATHS = 0x40000;        // units plan their moves along paths
+constexpr uint32_t GAMEFLAG_GUEST_RULES = 0x1000000;     // guest characters may lead troops
 
 // Bits of g_dwGameFlags2 whose readers give them a clear meaning.
 constexpr uint32_t GAMEFLAG2_PERSON_REWARD_STAR = 0x1;    // person rows show the gold reward star

@@ -62,8 +62,10 @@ HRESULT GAME_DirectPlayCallback(void* pContext, uint32_t dwMessageId, void* pMes
       return dwMessageId == plat::DPN_MSGID_ENUM_HOSTS_QUERY ? E_FAIL : 0;
   }
   HRESULT hr = 0;
-  if (g_pCurrentMode) hr = g_pCurrentMode->RouteNetworkMessage(pContext, dwMessageId, pMessage);
-  else if (dwMessageId == plat::DPN_MSGID_ENUM_HOSTS_QUERY) hr = E_FAIL;
+  if (g_pCurrentMode)
+    hr = g_pCurrentMode->RouteNetworkMessage(pContext, dwMessageId, pMessage);
+  else if (dwMessageId == plat::DPN_MSGID_ENUM_HOSTS_QUERY)
+    hr = E_FAIL;
   g_csCurrentMode.Leave();
   return hr;
 }

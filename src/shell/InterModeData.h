@@ -23,8 +23,8 @@ class CDDInterModeData {
   // Hands the payload to the caller; the record holds none afterwards.
   CDDInterModeDataObj* DetachData();
 
-  int32_t m_nCurrentMode = 0;  // the mode that owns the record
-  int32_t m_nNextMode = 0;     // the mode to change to; 0 quits
+  int32_t m_nCurrentMode = 0;              // the mode that owns the record
+  int32_t m_nNextMode = 0;                 // the mode to change to; 0 quits
   CDDInterModeDataObj* m_pData = nullptr;  // owned
 };
 

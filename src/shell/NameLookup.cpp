@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/MapRecord.h"
 #include "foundation/strings/MyString.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookupFile.h"
 
@@ -33,9 +33,12 @@ enum class EScan { Found, NotFound, BadVersion };
 EScan ScanForName(ENameSection eSection, const char* pszName, int32_t& nIndex) {
   CNameLookupFile file;
   switch (file.Open(kNameVersionMessage)) {
-    case CNameLookupFile::EOpen::NoFile: return EScan::NotFound;
-    case CNameLookupFile::EOpen::BadVersion: return EScan::BadVersion;
-    case CNameLookupFile::EOpen::Ok: break;
+    case CNameLookupFile::EOpen::NoFile:
+      return EScan::NotFound;
+    case CNameLookupFile::EOpen::BadVersion:
+      return EScan::BadVersion;
+    case CNameLookupFile::EOpen::Ok:
+      break;
   }
   const char* name = pszName ? pszName : "";
   bool found = file.ForEachEntry(eSection, [&](const char* key, int32_t index) {
@@ -86,9 +89,12 @@ int32_t GAME_GetNameTextId(const char* pszName) {
   }
   int32_t nIndex = 0;
   switch (ScanForName(ENameSection::Nation, pszName, nIndex)) {
-    case EScan::Found: return nIndex;
-    case EScan::BadVersion: return NAME_TEXT_NOT_FOUND;
-    case EScan::NotFound: break;
+    case EScan::Found:
+      return nIndex;
+    case EScan::BadVersion:
+      return NAME_TEXT_NOT_FOUND;
+    case EScan::NotFound:
+      break;
   }
   if (ScanForName(ENameSection::Person, pszName, nIndex) == EScan::Found) return nIndex;
   return NAME_TEXT_NOT_FOUND;
@@ -108,7 +114,8 @@ int32_t GAME_GetCityDisplayName(CMyString strName) {
   int32_t nIndex = 0;
   EScan scan = ScanForName(ENameSection::City, strName.GetString(), nIndex);
   if (scan == EScan::Found) return nIndex;
-  if (scan == EScan::NotFound) LogMessage(LOG_WARNING, "city name %s not found..\n", strName.GetString());
+  if (scan == EScan::NotFound)
+    LogMessage(LOG_WARNING, "city name %s not found..\n", strName.GetString());
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_CASTLENAME_UNKNOWN")
                              : 0;
 }

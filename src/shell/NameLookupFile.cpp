@@ -31,14 +31,10 @@ const char* const NAMELOOKUP_EVENT_KIND_BEGINS[NAMELOOKUP_EVENT_KINDS] = {
     "---- MANATORY ACTION MESSSAGE SECTION BEGINS ----\n",
 };
 const char* const NAMELOOKUP_EVENT_KIND_ENDS[NAMELOOKUP_EVENT_KINDS] = {
-    "---- MAIN MESSSAGE SECTION ENDS ----\n",
-    "---- OPT1 TEXT SECTION ENDS ----\n",
-    "---- OPT2 TEXT SECTION ENDS ----\n",
-    "---- OPT3 TEXT SECTION ENDS ----\n",
-    "---- OPT1 RESULT MESS ENDS ----\n",
-    "---- OPT2 RESULT MESS ENDS ----\n",
-    "---- OPT3 RESULT MESS ENDS ----\n",
-    "---- MANATORY ACTION MESSSAGE SECTION ENDS ----\n",
+    "---- MAIN MESSSAGE SECTION ENDS ----\n", "---- OPT1 TEXT SECTION ENDS ----\n",
+    "---- OPT2 TEXT SECTION ENDS ----\n",     "---- OPT3 TEXT SECTION ENDS ----\n",
+    "---- OPT1 RESULT MESS ENDS ----\n",      "---- OPT2 RESULT MESS ENDS ----\n",
+    "---- OPT3 RESULT MESS ENDS ----\n",      "---- MANATORY ACTION MESSSAGE SECTION ENDS ----\n",
 };
 
 bool CNameLookupFile::EqualNoCase(const char* a, const char* b) {

@@ -74,7 +74,9 @@ bool COptionsInfo::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version < 1 || version > kFileVersion) {
     m_nVersion = -1;
-    LogMessage(LOG_ERROR, "COptionsInfo::Read - options file of unknown version %d refused; the settings stay as they are\n",
+    LogMessage(LOG_ERROR,
+               "COptionsInfo::Read - options file of unknown version %d refused; the settings stay "
+               "as they are\n",
                version);
     return false;
   }
@@ -126,7 +128,9 @@ bool COptionsInfo::Read(CFileStream& fs) {
     for (int i = 7; i < kHelpPages; ++i) r.Bool(m_abHelpShown[i]);
   if (version >= 14) r.Bool(m_bAutoSave);
   if (r.Broken())
-    LogMessage(LOG_WARNING, "COptionsInfo::Read - the options file (version %d) breaks off early; the settings after that keep their values\n",
+    LogMessage(LOG_WARNING,
+               "COptionsInfo::Read - the options file (version %d) breaks off early; the settings "
+               "after that keep their values\n",
                version);
   return true;
 }
@@ -184,7 +188,9 @@ bool GAME_WriteOptionsFile(COptionsInfo& options) {
     int32_t version = 0;
     if (existing.Open(path, "rb") && existing.ReadInt(version) &&
         (version < 1 || version > COptionsInfo::kFileVersion))
-      LogMessage(LOG_ERROR, "The options file %s holds version %d, which this game does not know; it is replaced by version %d\n",
+      LogMessage(LOG_ERROR,
+                 "The options file %s holds version %d, which this game does not know; it is "
+                 "replaced by version %d\n",
                  path, version, COptionsInfo::kFileVersion);
   }
   CFileStream fs;

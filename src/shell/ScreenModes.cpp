@@ -11,7 +11,8 @@ CSize2i GAME_GetCurrentScreenModeSize() {
   if (!g_ppScreenModes || g_nCurrentScreenMode < 0 || g_nCurrentScreenMode >= g_nScreenModeCount ||
       !g_ppScreenModes[g_nCurrentScreenMode])
     return CSize2i(1024, 768);
-  return CSize2i(g_ppScreenModes[g_nCurrentScreenMode][0], g_ppScreenModes[g_nCurrentScreenMode][1]);
+  return CSize2i(g_ppScreenModes[g_nCurrentScreenMode][0],
+                 g_ppScreenModes[g_nCurrentScreenMode][1]);
 }
 
 CSize2i GAME_GetScreenSize() {

@@ -126,11 +126,16 @@ int CSoundX::GetBattleKindIndex(int nSoundID) {
 
 const char* CSoundX::GetDSErrorName(HRESULT hr) {
   switch (hr) {
-    case plat::DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM";
-    case plat::DSERR_GENERIC: return "DSERR_GENERIC";
-    case plat::DSERR_CONTROLUNAVAIL: return "DSERR_CONTROLUNAVAIL";
-    case plat::DSERR_PRIOLEVELNEEDED: return "DSERR_PRIOLEVELNEEDED";
-    default: return "UNKNOWN DS ERROR";
+    case plat::DSERR_INVALIDPARAM:
+      return "DSERR_INVALIDPARAM";
+    case plat::DSERR_GENERIC:
+      return "DSERR_GENERIC";
+    case plat::DSERR_CONTROLUNAVAIL:
+      return "DSERR_CONTROLUNAVAIL";
+    case plat::DSERR_PRIOLEVELNEEDED:
+      return "DSERR_PRIOLEVELNEEDED";
+    default:
+      return "UNKNOWN DS ERROR";
   }
 }
 
@@ -141,9 +146,11 @@ CSound* CSoundX::NewSound(const char* pszPath, int nSoundID) {
     if (pExisting->GetSoundID() == nSoundID && pszPath && pExisting->m_strPath == pszPath)
       return pExisting;
   CSound* pSound = nullptr;
-  HRESULT hr = CreateSound(&pSound, nSoundID, pszPath, plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL, 1);
+  HRESULT hr =
+      CreateSound(&pSound, nSoundID, pszPath, plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL, 1);
   if (FAILED(hr) || !pSound) {
-    LogMessage(LOG_WARNING, "CSoundX::NewSound - error creating sound %s\n", pszPath ? pszPath : "");
+    LogMessage(LOG_WARNING, "CSoundX::NewSound - error creating sound %s\n",
+               pszPath ? pszPath : "");
     return nullptr;
   }
   m_listSounds.AddTail(pSound);
@@ -158,7 +165,8 @@ void CSoundX::SetBufferVolume(CSound* pSound, int nSoundID, LONG lVolume) {
   plat::SoundBuffer* pBuffer = pSound->GetBuffer(0);
   HRESULT hr = pBuffer ? pBuffer->SetVolume(lVolume) : CO_E_NOTINITIALIZED;
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "Error setting buffer (ID:%d) volume: %s\n", nSoundID, GetDSErrorName(hr));
+    LogMessage(LOG_WARNING, "Error setting buffer (ID:%d) volume: %s\n", nSoundID,
+               GetDSErrorName(hr));
 }
 
 void CSoundX::DeleteSound(CSound* pSound) {
@@ -248,20 +256,30 @@ float CSoundX::GetHeightFactor(int nSoundID) const {
 
 LONG CSoundX::GetBattleSoundVolume(int nSoundID) const {
   if (!m_bEffectsOn) return kSilent;
-  const float fFactor = (nSoundID >= 32 && nSoundID <= 34) ? GetHeightFactor(nSoundID)
-                                                           : GetDistanceFactor(nSoundID);
+  const float fFactor =
+      (nSoundID >= 32 && nSoundID <= 34) ? GetHeightFactor(nSoundID) : GetDistanceFactor(nSoundID);
   const int k = GetBattleKindIndex(nSoundID);
   const int R = k >= 0 ? m_aryRequests[k] : 0;
   const bool bHeld = k >= 0 && m_aryStateFrames[k] > 1 && m_aryAudible[k];
   int p = 0;
   switch (nSoundID) {
-    case 1: case 2: case 3: case 4: case 32: case 33: case 34:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 32:
+    case 33:
+    case 34:
       p = R > 0 ? 100 : 0;
       break;
-    case 35: case 36:
+    case 35:
+    case 36:
       p = R > 0 ? 80 : 0;
       break;
-    case 5: case 6: case 7: case 8:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
       p = R > 5 ? 100 : (R >= 1 && bHeld) ? 95 : 0;
       break;
     case 9:
@@ -273,7 +291,8 @@ LONG CSoundX::GetBattleSoundVolume(int nSoundID) const {
     case 11:
       p = R > 30 ? 100 : R > 23 ? 98 : R > 15 ? 97 : R > 10 ? 95 : (R >= 6 && bHeld) ? 95 : 0;
       break;
-    case 12: case 13:
+    case 12:
+    case 13:
       p = R > 100 ? 100 : R > 50 ? 96 : R > 25 ? 92 : R > 15 ? 88 : (R >= 11 && bHeld) ? 88 : 0;
       break;
     case 14:
@@ -448,8 +467,7 @@ void CSoundX::FreeAllSounds() {
 void CSoundX::ShuffleMusic(int nMode) {
   std::vector<int> general;
   for (int t = 1; t <= kGeneralTracks; ++t) general.push_back(t);
-  const bool bMoodLists =
-      (g_dwGameFlags & (GAMEFLAG_BRASK | GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0;
+  const bool bMoodLists = (g_dwGameFlags & (GAMEFLAG_BRASK | GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0;
   if (nMode == 0 || (nMode == 1 && !bMoodLists)) {
     ShuffleInto(general, m_listGeneralMusic);
   } else if (nMode == 1) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine2d/text/LocalTextManager.h"
-#include "foundation/io/Log.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/io/Log.h"
 #include "platform/CodePage.h"
 #include "platform/WinTypes.h"
 #include "shell/GameFlags.h"
@@ -16,28 +16,36 @@
 namespace {
 
 const char* const kBackgroundKeys[12] = {
-    "LOCALTEXT_Irda_BACKGROUND_NOBLE",         "LOCALTEXT_Irda_BACKGROUND_GOVERNMENT_OFFICIAL",
-    "LOCALTEXT_Irda_BACKGROUND_MINISTER",      "LOCALTEXT_Irda_BACKGROUND_SAMURAI",
-    "LOCALTEXT_Irda_BACKGROUND_PEASANT",       "LOCALTEXT_Irda_BACKGROUND_MONK",
-    "LOCALTEXT_Irda_BACKGROUND_GUARDIAN",      "LOCALTEXT_Irda_BACKGROUND_NINJA",
-    "LOCALTEXT_Irda_BACKGROUND_MERCHANT",      "LOCALTEXT_Irda_BACKGROUND_MASTER_SWORDSMAN",
-    "LOCALTEXT_Irda_BACKGROUND_MAGISTRATE",    "LOCALTEXT_Irda_BACKGROUND_PIRATE",
+    "LOCALTEXT_Irda_BACKGROUND_NOBLE",      "LOCALTEXT_Irda_BACKGROUND_GOVERNMENT_OFFICIAL",
+    "LOCALTEXT_Irda_BACKGROUND_MINISTER",   "LOCALTEXT_Irda_BACKGROUND_SAMURAI",
+    "LOCALTEXT_Irda_BACKGROUND_PEASANT",    "LOCALTEXT_Irda_BACKGROUND_MONK",
+    "LOCALTEXT_Irda_BACKGROUND_GUARDIAN",   "LOCALTEXT_Irda_BACKGROUND_NINJA",
+    "LOCALTEXT_Irda_BACKGROUND_MERCHANT",   "LOCALTEXT_Irda_BACKGROUND_MASTER_SWORDSMAN",
+    "LOCALTEXT_Irda_BACKGROUND_MAGISTRATE", "LOCALTEXT_Irda_BACKGROUND_PIRATE",
 };
-
 
 // The Brask names by selection 0-60; every other number gives the name of selection 0.
 const std::array<std::string, 61>& BraskTerrainNames() {
   static const std::array<std::string, 61> names = [] {
     std::array<std::string, 61> a;
-    auto name = [](char kind, int n) { return "bttl_data_TerrainData_Brask_" + std::string(1, kind) + std::to_string(n); };
+    auto name = [](char kind, int n) {
+      return "bttl_data_TerrainData_Brask_" + std::string(1, kind) + std::to_string(n);
+    };
     for (int i = 0; i <= 60; ++i) {
-      if (i >= 2 && i <= 15) a[i] = name('C', i);
-      else if (i >= 16 && i <= 23) a[i] = name('F', i - 15);
-      else if (i >= 24 && i <= 26) a[i] = name('S', i - 23);
-      else if (i >= 27 && i <= 32) a[i] = name('F', i - 18);
-      else if (i >= 33 && i <= 54) a[i] = name('C', i - 17);
-      else if (i >= 55 && i <= 60) a[i] = name('F', i - 40);
-      else a[i] = name('C', 1);
+      if (i >= 2 && i <= 15)
+        a[i] = name('C', i);
+      else if (i >= 16 && i <= 23)
+        a[i] = name('F', i - 15);
+      else if (i >= 24 && i <= 26)
+        a[i] = name('S', i - 23);
+      else if (i >= 27 && i <= 32)
+        a[i] = name('F', i - 18);
+      else if (i >= 33 && i <= 54)
+        a[i] = name('C', i - 17);
+      else if (i >= 55 && i <= 60)
+        a[i] = name('F', i - 40);
+      else
+        a[i] = name('C', 1);
     }
     return a;
   }();
@@ -48,11 +56,16 @@ const std::array<std::string, 61>& BraskTerrainNames() {
 const std::array<std::string, 65>& PemraTerrainNames() {
   static const std::array<std::string, 65> names = [] {
     std::array<std::string, 65> a;
-    auto name = [](char kind, int n) { return "bttl_data_TerrainData_Pemra_" + std::string(1, kind) + std::to_string(n); };
+    auto name = [](char kind, int n) {
+      return "bttl_data_TerrainData_Pemra_" + std::string(1, kind) + std::to_string(n);
+    };
     for (int i = 0; i <= 64; ++i) {
-      if (i >= 2 && i <= 30) a[i] = name('C', i);
-      else if (i >= 51 && i <= 64) a[i] = name('F', i - 50);
-      else a[i] = name('C', 1);
+      if (i >= 2 && i <= 30)
+        a[i] = name('C', i);
+      else if (i >= 51 && i <= 64)
+        a[i] = name('F', i - 50);
+      else
+        a[i] = name('C', 1);
     }
     return a;
   }();

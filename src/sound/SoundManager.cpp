@@ -12,8 +12,8 @@ void CSoundManager::Release() {
   m_pDS = nullptr;
 }
 
-HRESULT CSoundManager::Init(void* hWnd, DWORD dwCoopLevel, DWORD dwChannels,
-                            DWORD dwSamplesPerSec, DWORD dwBitsPerSample) {
+HRESULT CSoundManager::Init(void* hWnd, DWORD dwCoopLevel, DWORD dwChannels, DWORD dwSamplesPerSec,
+                            DWORD dwBitsPerSample) {
   Release();
   if (FAILED(plat::SoundDevice::Create(&m_pDS))) return E_FAIL;
   if (FAILED(m_pDS->SetCooperativeLevel(hWnd, dwCoopLevel))) return E_FAIL;

@@ -23,9 +23,9 @@ class CSoundManager {
   // Makes a sound of nNumBuffers buffers (the first and its duplicates) from a wave file or
   // resource. S_OK or DS_NO_VIRTUALIZATION with the sound in *ppSound; otherwise a failure
   // code and nothing made.
-  [[nodiscard]]
-  HRESULT CreateSound(CSound** ppSound, int nSoundID, const char* pszPath, DWORD dwCreationFlags,
-                      const plat::Guid& guid3DAlgorithm, unsigned nNumBuffers);
+  [[nodiscard]] HRESULT CreateSound(CSound** ppSound, int nSoundID, const char* pszPath,
+                                    DWORD dwCreationFlags, const plat::Guid& guid3DAlgorithm,
+                                    unsigned nNumBuffers);
 
   plat::SoundDevice* m_pDS = nullptr;  // owned
 };

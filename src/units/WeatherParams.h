@@ -21,7 +21,9 @@ class CWeatherParams {
   }
   void Clear() { m_lstObjects.clear(); }
   // The wind as an integer point (components truncated toward zero).
-  CPoint2i GetWindPoint() const { return CPoint2i(static_cast<int>(m_dWindX), static_cast<int>(m_dWindY)); }
+  CPoint2i GetWindPoint() const {
+    return CPoint2i(static_cast<int>(m_dWindX), static_cast<int>(m_dWindY));
+  }
 
   std::list<std::unique_ptr<CWeatherObj>> m_lstObjects;
   double m_dWindX = 0.0;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/MultiGameInfo.h"
-#include "app/CommandLine.h"
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
 #include "support/ScopedGlobals.h"
@@ -46,7 +46,7 @@ TEST(CommandLineTest, HostForms) {
       {"-host 12345678901", u"", u"12345678"},  // 9 digits taken, 8 fit the conversion
       {"-host 23a0", u"", u"23"},
       {"-playersName \"Twelve_chars\" -host 1", u"Twelve_ch", u"1"},  // 10 taken, 9 fit the field
-      {"-host 2300 -join 1.2.3.4", u"", u"2300"},  // host is tested first
+      {"-host 2300 -join 1.2.3.4", u"", u"2300"},                     // host is tested first
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.line);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/ShellTestSupport.h"
+#include "app/GameMain.h"
+#include "app/ModeFactory.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "shell/DDMode.h"
-#include "app/GameMain.h"
-#include "app/ModeFactory.h"
 #include "shell/ModeIds.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ std::vector<std::string> g_events;
 class CCountedPayload : public CDDInterModeDataObj {
  public:
   explicit CCountedPayload(int nValue) : m_nValue(nValue) {}
-  ~CCountedPayload() override { g_events.push_back("payload " + std::to_string(m_nValue) + " deleted"); }
+  ~CCountedPayload() override {
+    g_events.push_back("payload " + std::to_string(m_nValue) + " deleted");
+  }
   int m_nValue;
 };
 
@@ -110,7 +112,9 @@ TEST_F(GameMainTest, FactoryChoosesTheClassByIdAndVariant) {
     std::set<int> noClass;
   };
   const Variant variants[] = {
-      {EGameVariant::Pemra, {}}, {EGameVariant::Brask, {}}, {EGameVariant::Ulvo, {}},
+      {EGameVariant::Pemra, {}},
+      {EGameVariant::Brask, {}},
+      {EGameVariant::Ulvo, {}},
       {EGameVariant::Ozul, {MODE_DEBRIEF, MODE_TOURNAMENT}},
       {EGameVariant::Irda, {MODE_EVENT, MODE_DEBRIEF, MODE_TOURNAMENT}},
   };
@@ -153,9 +157,9 @@ TEST_F(GameMainTest, InvalidIdsShowTheBoxAndIdsWithoutClassStaySilent) {
     bool bBox;
   };
   const Case cases[] = {
-      {EGameVariant::Brask, MODE_BTTL, true},   {EGameVariant::Brask, 0, true},
-      {EGameVariant::Brask, -3, true},          {EGameVariant::Brask, 24, true},
-      {EGameVariant::Irda, MODE_EVENT, false},  {EGameVariant::Ozul, MODE_TOURNAMENT, false},
+      {EGameVariant::Brask, MODE_BTTL, true},  {EGameVariant::Brask, 0, true},
+      {EGameVariant::Brask, -3, true},         {EGameVariant::Brask, 24, true},
+      {EGameVariant::Irda, MODE_EVENT, false}, {EGameVariant::Ozul, MODE_TOURNAMENT, false},
       {EGameVariant::Brask, MODE_LOGO, true},  // a screen the game does not have yet
   };
   g_missingClasses = {MODE_LOGO};
@@ -305,8 +309,8 @@ TEST_F(GameMainTest, AltXEndsTheGameWithExitCodeZero) {
   wc.lpfnWndProc = &GAME_WndProc;
   wc.lpszClassName = "GameMainTest";
   ASSERT_NE(plat::RegisterClass(wc), 0);
-  plat::HWND hwnd = plat::CreateWindowEx(0, "GameMainTest", "Velmar 3", plat::WS_POPUP, 0, 0,
-                                         1024, 768, nullptr, nullptr);
+  plat::HWND hwnd = plat::CreateWindowEx(0, "GameMainTest", "Velmar 3", plat::WS_POPUP, 0, 0, 1024,
+                                         768, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   plat::ShowWindow(hwnd, plat::SW_SHOW);
   plat::ACCEL accel;

@@ -7,8 +7,8 @@
 
 #include "battlefield/BattleInfo.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -67,7 +67,8 @@ TEST_F(BattleInfoTest, RoundTripCarriesEveryPersistedMember) {
   const std::string bytes = Bytes(m_dir, *b);
   auto back = std::make_unique<CBattleInfo>();
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(back->m_nVersion, 10);
   EXPECT_EQ(Bytes(m_dir, *back), bytes);
@@ -112,7 +113,8 @@ TEST_F(BattleInfoTest, OlderVersionsKeepWhatTheyDoNotCarry) {
   auto b = std::make_unique<CBattleInfo>();
   b->m_aIDMaps[0].SetAt(1, 1);
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({4}) + head, [&](CFileStream& fs) { return b->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, Ints({4}) + head, [&](CFileStream& fs) { return b->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(b->m_nVersion, 4);
   EXPECT_EQ(b->m_nRandomSeed, 987);
@@ -120,14 +122,16 @@ TEST_F(BattleInfoTest, OlderVersionsKeepWhatTheyDoNotCarry) {
   EXPECT_EQ(b->m_nExtraValue, -1);
   EXPECT_EQ(b->m_anBraskValues[0], -1);
   EXPECT_EQ(b->m_Date.m_nYear, CDate().m_nYear);
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({7}) + head + maps + Ints({12, 21, 22}),
-                            [&](CFileStream& fs) { return b->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, Ints({7}) + head + maps + Ints({12, 21, 22}),
+      [&](CFileStream& fs) { return b->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(b->m_anBraskValues[1], 22);
   EXPECT_EQ(b->m_anBraskValues[2], -1);
   EXPECT_EQ(b->m_aIDMaps[1].m_mapValues.at(7), 8u);
   for (int version : {3, 11}) {
-    EXPECT_FALSE(ReadFromBytes(m_dir, Ints({version}) + head, [&](CFileStream& fs) { return b->Read(fs); }));
+    EXPECT_FALSE(
+        ReadFromBytes(m_dir, Ints({version}) + head, [&](CFileStream& fs) { return b->Read(fs); }));
     EXPECT_EQ(b->m_nVersion, 0);
     EXPECT_TRUE(b->m_aIDMaps[1].m_mapValues.empty());
     EXPECT_EQ(b->m_nRandomSeed, 987);
@@ -154,7 +158,8 @@ TEST_F(BattleInfoTest, DamagedPeerBytesChangeNothing) {
   }
   // An over-long battlefield name is refused too.
   const std::string longName(400, 'x');
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({10}) + longName + std::string(1, '\0') + bytes.substr(4 + 31),
+  EXPECT_FALSE(ReadFromBytes(m_dir,
+                             Ints({10}) + longName + std::string(1, '\0') + bytes.substr(4 + 31),
                              [&](CFileStream& fs) { return b->Read(fs); }));
 }
 

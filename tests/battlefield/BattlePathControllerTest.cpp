@@ -4,8 +4,8 @@
 
 #include "battlefield/BattlePathController.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -16,7 +16,8 @@ class BattlePathControllerTest : public WorkDirTest {
   void BuildWalled(CBattlePathController& pc, bool bDatabases) {
     ASSERT_TRUE(pc.m_PathMap.Init(200, 200, 10, 10, 0, 0, 0, nullptr, 0.0, 0.0));
     for (int x = 0; x < 20; ++x)
-      for (int y = 0; y < 20; ++y) pc.m_PathMap.SetCellCode(CPoint2i(x, y), x == 10 && y < 15 ? 252 : 1);
+      for (int y = 0; y < 20; ++y)
+        pc.m_PathMap.SetCellCode(CPoint2i(x, y), x == 10 && y < 15 ? 252 : 1);
     pc.Init(bDatabases, nullptr, nullptr);
   }
   static bool PathIsWalkable(const CBattlePathController& pc, const CPt2iList& cells) {
@@ -42,10 +43,11 @@ TEST_F(BattlePathControllerTest, RunListsAnswerByRow) {
   pc.m_LineIsFreeDB.m_bPresent = true;
   pc.m_LineIsFreeDB.m_aNodes = {{{4, 7}}};
   const bool expected[] = {false, false, true, true, true, false};
-  for (int row = 0; row < 6; ++row) EXPECT_EQ(pc.IsLineFreeFromNode(1, CPoint2i(0, row)), expected[row]) << row;
+  for (int row = 0; row < 6; ++row)
+    EXPECT_EQ(pc.IsLineFreeFromNode(1, CPoint2i(0, row)), expected[row]) << row;
   EXPECT_FALSE(pc.IsLineFreeFromNode(1, CPoint2i(0, -1)));
-  EXPECT_FALSE(pc.IsLineFreeFromNode(1, CPoint2i(1, 0)));   // no such column
-  EXPECT_FALSE(pc.IsLineFreeFromNode(2, CPoint2i(0, 2)));   // no such node
+  EXPECT_FALSE(pc.IsLineFreeFromNode(1, CPoint2i(1, 0)));  // no such column
+  EXPECT_FALSE(pc.IsLineFreeFromNode(2, CPoint2i(0, 2)));  // no such node
   EXPECT_FALSE(pc.IsLineFreeFromNode(PATHNODE_NONE, CPoint2i(0, 2)));
   // Node-finding words: rows 0-2 node 0, rows 3-9 node 1.
   pc.m_NodeFindingDB.m_bPresent = true;
@@ -61,24 +63,30 @@ TEST_F(BattlePathControllerTest, SideFilesCheckTheirCounts) {
   const int nodes = pc.GetNodeCount();
   ASSERT_GE(nodes, 2);
   // Present byte 0: the table is absent and every lookup answers false.
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1}) + Byte(0), [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1}) + Byte(0),
+                            [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
   EXPECT_FALSE(pc.m_LineIsFreeDB.m_bPresent);
   // Node 1 absent, the others with one free run per column.
   std::string table = Ints({1}) + Byte(1) + Byte(0);
   for (int n = 2; n <= nodes; ++n) {
     table += Byte(1);
-    for (int x = 0; x < 20; ++x) table += Shorts({1}) + Shorts({static_cast<int16_t>((20 << 1) | 1)});
+    for (int x = 0; x < 20; ++x)
+      table += Shorts({1}) + Shorts({static_cast<int16_t>((20 << 1) | 1)});
   }
-  ASSERT_TRUE(ReadFromBytes(m_dir, table, [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
+  ASSERT_TRUE(
+      ReadFromBytes(m_dir, table, [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
   EXPECT_TRUE(pc.m_LineIsFreeDB.m_bPresent);
   EXPECT_FALSE(pc.IsLineFreeFromNode(1, CPoint2i(3, 3)));
   EXPECT_TRUE(pc.IsLineFreeFromNode(2, CPoint2i(3, 3)));
   // Another version is ignored; counts that lie are refused and leave the table absent.
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({2}) + Byte(0), [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({2}) + Byte(0),
+                            [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); }));
   EXPECT_TRUE(pc.m_LineIsFreeDB.m_bPresent);
   for (int16_t count : {int16_t{0x7fff}, int16_t{-1}, int16_t{21}}) {
     std::string bad = Ints({1}) + Byte(1) + Byte(1) + Shorts({count}) + Shorts({3, 3, 3});
-    EXPECT_FALSE(ReadFromBytes(m_dir, bad, [&](CFileStream& fs) { return pc.ReadLineIsFreeDB(fs, true); })) << count;
+    EXPECT_FALSE(ReadFromBytes(m_dir, bad, [&](CFileStream& fs) {
+      return pc.ReadLineIsFreeDB(fs, true);
+    })) << count;
     EXPECT_FALSE(pc.m_LineIsFreeDB.m_bPresent);
   }
 }
@@ -104,7 +112,8 @@ TEST_F(BattlePathControllerTest, LineTestUsesTheTableOnlyForLongLinesFromNodes) 
   pc.m_Graph.AddVertex(1, CPoint2i(0, 0));
   // A table that calls every line from node 1 blocked, on a map where every line is free.
   pc.m_LineIsFreeDB.m_bPresent = true;
-  pc.m_LineIsFreeDB.m_aNodes.assign(1, std::vector<std::vector<uint16_t>>(100, {static_cast<uint16_t>(100 << 1)}));
+  pc.m_LineIsFreeDB.m_aNodes.assign(
+      1, std::vector<std::vector<uint16_t>>(100, {static_cast<uint16_t>(100 << 1)}));
   int32_t a = 0;
   int32_t b = 0;
   EXPECT_TRUE(pc.IsLineFree(CPoint2i(0, 0), CPoint2i(10, 50), a, b));
@@ -193,7 +202,8 @@ TEST_F(BattlePathControllerTest, NoPathIsReportedAsFailureAndRemembered) {
 TEST_F(BattlePathControllerTest, NodeIdsStayBelowTheNoneMarker) {
   CBattlePathController pc;
   ASSERT_TRUE(pc.m_PathMap.Init(100, 100, 10, 10, 0, 0, 0, nullptr, 0.0, 0.0));
-  for (int id = 1; id <= PATHNODE_MAX_ID; ++id) pc.m_Graph.AddVertex(id, CPoint2i(id % 10, id / 100));
+  for (int id = 1; id <= PATHNODE_MAX_ID; ++id)
+    pc.m_Graph.AddVertex(id, CPoint2i(id % 10, id / 100));
   bool isolated = false;
   EXPECT_EQ(pc.AddNode(CPoint2i(5, 5), false, true, &isolated), -1);
   EXPECT_TRUE(isolated);
@@ -212,7 +222,8 @@ TEST_F(BattlePathControllerTest, BlockVersionsAndRoundTrip) {
   const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { pc.Write(fs); });
   CBattlePathController back;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(back.GetNodeCount(), pc.GetNodeCount());
   EXPECT_EQ(back.m_nBuiltNodeCount, pc.GetNodeCount());
@@ -228,14 +239,16 @@ TEST_F(BattlePathControllerTest, BlockVersionsAndRoundTrip) {
   });
   for (int version : {1, 7}) {
     CBattlePathController v;
-    ASSERT_TRUE(ReadFromBytes(m_dir, Ints({version}) + head, [&](CFileStream& fs) { return v.Read(fs); }, &left));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, Ints({version}) + head, [&](CFileStream& fs) { return v.Read(fs); }, &left));
     EXPECT_EQ(left, 0u) << version;
     EXPECT_EQ(v.GetNodeCount(), pc.GetNodeCount());
     EXPECT_FALSE(v.m_LineIsFreeDB.m_bPresent);
   }
   CBattlePathController v2;
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({2}) + head + Ints({1, 3, 4, 4, 5}) + Ints({1, 4, 7, 8, 9, 10}),
-                            [&](CFileStream& fs) { return v2.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, Ints({2}) + head + Ints({1, 3, 4, 4, 5}) + Ints({1, 4, 7, 8, 9, 10}),
+      [&](CFileStream& fs) { return v2.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(v2.m_lstCrossingsA.GetCount(), 2);
   EXPECT_EQ(v2.m_lstCrossingsB.GetCount(), 2);
@@ -252,7 +265,8 @@ TEST_F(BattlePathControllerTest, BlockVersionsAndRoundTrip) {
   }
   const std::string side = WrittenBytes(m_dir, [&](CFileStream& fs) { pc.WriteVicinityDB(fs); });
   for (const DamagedCopy& d : MakeDamagedCopies(side)) {
-    const bool ok = ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) { return pc.ReadVicinityDB(fs, true); });
+    const bool ok =
+        ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) { return pc.ReadVicinityDB(fs, true); });
     if (!ok) {
       EXPECT_FALSE(pc.m_VicinityDB.m_bPresent) << d.offset;
     }

@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "battlefield/BattlefieldInfo.h"
-#include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "engine3d/Mesh.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 using namespace sampledata;
@@ -38,7 +37,9 @@ class BattlefieldInfoTest : public WorkDirTest {
     std::filesystem::remove_all(s_strSampleDir, ec);
   }
   ~BattlefieldInfoTest() override { g_dwGameFlags = m_dwOldFlags; }
-  static std::string Terrain(const std::string& file) { return s_strSampleDir + "/Brask/terrain/" + file; }
+  static std::string Terrain(const std::string& file) {
+    return s_strSampleDir + "/Brask/terrain/" + file;
+  }
   static std::string TedPath(const char* name) { return Terrain(std::string(name) + ".ted"); }
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,14 +58,17 @@ bool ReadFile(CBattlefieldInfo& info, const std::string& path, bool bSideFiles) 
   if (!bSideFiles) return true;
   const std::string stem = path.substr(0, path.size() - 4);
   CFileStream nf, lf, nv;
-  return nf.Open((stem + ".tnf").c_str(), "rb") && info.ReadNodeFindingDB(nf) && lf.Open((stem + ".tlf").c_str(), "rb") &&
-         info.ReadLineIsFreeDB(lf) && nv.Open((stem + ".tnv").c_str(), "rb") && info.ReadVicinityDB(nv);
+  return nf.Open((stem + ".tnf").c_str(), "rb") && info.ReadNodeFindingDB(nf) &&
+         lf.Open((stem + ".tlf").c_str(), "rb") && info.ReadLineIsFreeDB(lf) &&
+         nv.Open((stem + ".tnv").c_str(), "rb") && info.ReadVicinityDB(nv);
 }
 
 bool PathIsWalkable(const CBattlePathController& pc, const CPt2iList& points) {
   const CPoint2i* prev = nullptr;
   for (const CPoint2i& p : points.m_lstPoints) {
-    if (prev && !pc.m_PathMap.IsLineFree(pc.m_PathMap.PointToCell(*prev), pc.m_PathMap.PointToCell(p))) return false;
+    if (prev &&
+        !pc.m_PathMap.IsLineFree(pc.m_PathMap.PointToCell(*prev), pc.m_PathMap.PointToCell(p)))
+      return false;
     prev = &p;
   }
   return true;
@@ -111,7 +115,8 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
     for (const CMyString& s : info->m_SkyBox.m_astrFaceImage)
       if (s.GetLength()) textures.push_back(s.GetString());
     for (const CWaterBox* w : info->m_WaterBoxes.m_lstBoxes) textures.push_back(w->m_szTextureName);
-    for (const CDetailTextureObj* d : info->m_DetailTextures.m_lstObjects) textures.push_back(d->m_szTextureFile);
+    for (const CDetailTextureObj* d : info->m_DetailTextures.m_lstObjects)
+      textures.push_back(d->m_szTextureFile);
     for (const auto& [k, t] : info->m_mapBkgndTextures.m_mapValues) textures.push_back(t);
     uint32_t kinds = 0;
     for (const CTerrainObjRecord* r : info->m_TerrainObjRecords.m_lstRecords) {
@@ -153,20 +158,23 @@ TEST_F(BattlefieldInfoTest, NewestVersionWritesBackByteForByte) {
     // The head section ends right after the two side groups.
     auto head = std::make_unique<CBattlefieldInfo>();
     uint32_t left = 0;
-    ASSERT_TRUE(ReadFromBytes(m_dir, original, [&](CFileStream& fs) { return head->ReadHeadInfoSection(fs); }, &left));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, original, [&](CFileStream& fs) { return head->ReadHeadInfoSection(fs); }, &left));
     EXPECT_GT(left, 0u);
     EXPECT_EQ(head->m_bCastleBattlefield, info->m_bCastleBattlefield);
     EXPECT_EQ(head->m_TerrainObjRecords.GetCount(), 0);
     std::string v35 = original;
     v35.replace(0, 4, Ints({35}));
-    EXPECT_FALSE(ReadFromBytes(m_dir, v35, [&](CFileStream& fs) { return head->ReadHeadInfoSection(fs); }));
+    EXPECT_FALSE(
+        ReadFromBytes(m_dir, v35, [&](CFileStream& fs) { return head->ReadHeadInfoSection(fs); }));
   }
 }
 
 TEST_F(BattlefieldInfoTest, UnknownVersionsAreRefused) {
   for (int version : {13, 37, -1}) {
     auto info = std::make_unique<CBattlefieldInfo>();
-    EXPECT_FALSE(ReadFromBytes(m_dir, Ints({version, 0, 0, 0}), [&](CFileStream& fs) { return info->Read(fs); }));
+    EXPECT_FALSE(ReadFromBytes(m_dir, Ints({version, 0, 0, 0}),
+                               [&](CFileStream& fs) { return info->Read(fs); }));
     EXPECT_EQ(info->m_nVersion, version);
     EXPECT_EQ(info->m_nClimate, 2);
   }
@@ -188,7 +196,9 @@ class OldVersionTest : public BattlefieldInfoTest {
     s.m_nFogMode = 1;
     s.m_nBattlefieldNumber = 33;
   }
-  std::string Section(std::function<void(CFileStream&)> write) { return WrittenBytes(m_dir, write); }
+  std::string Section(std::function<void(CFileStream&)> write) {
+    return WrittenBytes(m_dir, write);
+  }
   std::string Common(bool bPathMapOnly) {
     CBattlefieldInfo& s = *m_pSource;
     return Section([&](CFileStream& fs) {
@@ -220,7 +230,8 @@ class OldVersionTest : public BattlefieldInfoTest {
       marks.Write(fs);
       CPoint2i(5, 6).Write(fs);
       CPoint2i(7, 8).Write(fs);
-      const uint32_t fog[9] = {s.m_dwFogColor, 0, 0xFFFFFF, 0, 0, 0, 0, 0, static_cast<uint32_t>(s.m_nFogMode)};
+      const uint32_t fog[9] = {
+          s.m_dwFogColor, 0, 0xFFFFFF, 0, 0, 0, 0, 0, static_cast<uint32_t>(s.m_nFogMode)};
       fs.Write(fog, sizeof fog);
       fs.WriteInt(4);                // direction
       fs.WriteValue<uint8_t>(0);     // castle
@@ -251,11 +262,13 @@ TEST_F(OldVersionTest, Version14BuildsTheControllerFromThePathMap) {
       });
   auto info = std::make_unique<CBattlefieldInfo>();
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(info->m_nClimate, 1);
   EXPECT_EQ(info->m_TerrainObjRecords.GetCount(), m_pSource->m_TerrainObjRecords.GetCount());
-  EXPECT_EQ(info->m_PathController[0].GetNodeCount(), m_pSource->m_PathController[0].GetNodeCount());
+  EXPECT_EQ(info->m_PathController[0].GetNodeCount(),
+            m_pSource->m_PathController[0].GetNodeCount());
   EXPECT_FALSE(info->m_PathController[0].m_LineIsFreeDB.m_bPresent);
   EXPECT_TRUE(info->m_aPointLists[0].IsEmpty());
   EXPECT_EQ(info->m_ptMarker[0], CPoint2i(-1, -1));
@@ -270,7 +283,8 @@ TEST_F(OldVersionTest, Version20ReadsRawCameraViews) {
   const std::string bytes = Ints({20}) + Common(false) + Background() + SkyMarkFog();
   auto info = std::make_unique<CBattlefieldInfo>();
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(info->m_nClimate, 8);
   EXPECT_EQ(info->m_ptMarker[1], CPoint2i(7, 8));
@@ -283,13 +297,15 @@ TEST_F(OldVersionTest, Version20ReadsRawCameraViews) {
   EXPECT_EQ(info->m_aCameraViews[3].m_fAngle, 30.0f);
   EXPECT_TRUE(info->m_bFlag2);
   EXPECT_EQ(info->m_nTacticsValue, 5);
-  EXPECT_EQ(info->m_PathController[0].GetNodeCount(), m_pSource->m_PathController[0].GetNodeCount());
+  EXPECT_EQ(info->m_PathController[0].GetNodeCount(),
+            m_pSource->m_PathController[0].GetNodeCount());
   EXPECT_EQ(info->m_PathController[1].GetColumns(), 0);
 }
 
 TEST_F(OldVersionTest, Version30ReadsSidesAndPointLists) {
   CBattlefieldInfo& s = *m_pSource;
-  const std::string bytes = Ints({30}) + Common(false) + Section([&](CFileStream& fs) { s.m_PathController[1].Write(fs); }) +
+  const std::string bytes = Ints({30}) + Common(false) +
+                            Section([&](CFileStream& fs) { s.m_PathController[1].Write(fs); }) +
                             Background() + SkyMarkFog() + Section([&](CFileStream& fs) {
                               fs.WriteValue<uint8_t>(0);
                               fs.WriteInt(9);
@@ -306,7 +322,8 @@ TEST_F(OldVersionTest, Version30ReadsSidesAndPointLists) {
                             });
   auto info = std::make_unique<CBattlefieldInfo>();
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_FALSE(info->m_bFlag2);
   EXPECT_EQ(info->m_nTacticsValue, 9);
@@ -321,14 +338,15 @@ TEST_F(OldVersionTest, Version30ReadsSidesAndPointLists) {
 }
 
 TEST_F(OldVersionTest, Versions23And24DifferByADiscardedRectangleList) {
-  const std::string body = Ints({0}) + Common(false) + Background() + SkyMarkFog() + Section([&](CFileStream& fs) {
-                             fs.WriteValue<uint8_t>(1);
-                             fs.WriteInt(6);
-                             fs.WriteInt(22);
-                             CRect2iList first;
-                             first.AddTail(CRect2i(1, 1, 2, 2));
-                             first.Write(fs);
-                           });
+  const std::string body =
+      Ints({0}) + Common(false) + Background() + SkyMarkFog() + Section([&](CFileStream& fs) {
+        fs.WriteValue<uint8_t>(1);
+        fs.WriteInt(6);
+        fs.WriteInt(22);
+        CRect2iList first;
+        first.AddTail(CRect2i(1, 1, 2, 2));
+        first.Write(fs);
+      });
   const std::string extra = Section([&](CFileStream& fs) {
     CRect2iList discarded;
     discarded.AddTail(CRect2i(9, 9, 9, 9));
@@ -339,7 +357,9 @@ TEST_F(OldVersionTest, Versions23And24DifferByADiscardedRectangleList) {
     bytes.replace(0, 4, Ints({version}));
     auto info = std::make_unique<CBattlefieldInfo>();
     uint32_t left = 1;
-    ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left)) << version;
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return info->Read(fs); }, &left))
+        << version;
     EXPECT_EQ(left, 0u) << version;
     EXPECT_EQ(info->m_aRectLists[0].GetCount(), 1);
     EXPECT_TRUE(info->m_aRectLists[1].IsEmpty());
@@ -398,7 +418,8 @@ TEST_F(BattlefieldInfoTest, DamagedDescriptionsAndSideFilesAreRefused) {
     const std::string side = ReadAll(Terrain(std::string(kCastleFieldName) + ext));
     for (const DamagedCopy& d : MakeDamagedCopies(side, 60)) {
       ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) {
-        return info->ReadNodeFindingDB(fs) && info->ReadLineIsFreeDB(fs) && info->ReadVicinityDB(fs);
+        return info->ReadNodeFindingDB(fs) && info->ReadLineIsFreeDB(fs) &&
+               info->ReadVicinityDB(fs);
       });
     }
   }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "army/Army.h"
-#include "engine3d/FrameData.h"
-#include "engine3d/Mesh.h"
-#include "engine3d/MeshInst.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine3d/FrameData.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/GameFlags.h"
@@ -58,9 +58,11 @@ class BattlefieldTest : public WorkDirTest {
   static void AddCastle(CBattlefield& bf) {
     for (const CTerrainObjRecord* rec : bf.m_Info.m_TerrainObjRecords.m_lstRecords) {
       if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || rec->m_lstRects.IsEmpty()) continue;
-      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition, CPoint2i(-1000, -1000));
+      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition,
+                             CPoint2i(-1000, -1000));
       t->m_dwType = rec->m_dwType;
-      std::vector<CRect2i> rects(rec->m_lstRects.m_lstRects.begin(), rec->m_lstRects.m_lstRects.end());
+      std::vector<CRect2i> rects(rec->m_lstRects.m_lstRects.begin(),
+                                 rec->m_lstRects.m_lstRects.end());
       t->SetGroundRects(1, 0, rects);
       t->m_aStructureRects = rects;
       t->m_bBlocksLines = true;
@@ -124,16 +126,18 @@ TEST_F(BattlefieldTest, FailedInitLeavesAnEmptyUsableMap) {
   bf.GetUnitsInRect(CRect2i(0, 0, 1000, 1000), &friends, &foes, 0);
   EXPECT_TRUE(friends.IsEmpty() && foes.IsEmpty());
   EXPECT_FALSE(bf.IsRectBlocked(CRect2i(0, 0, 10, 10), nullptr));
-  EXPECT_EQ(bf.FindNearestFreePoint(CPoint2i(10, 10), nullptr, 10000, true), CPoint2i(-1000, -1000));
+  EXPECT_EQ(bf.FindNearestFreePoint(CPoint2i(10, 10), nullptr, 10000, true),
+            CPoint2i(-1000, -1000));
 }
 
 TEST_F(BattlefieldTest, CellSideDividesBothExtents) {
   struct Case {
     int w, h, side;
-  } cases[] = {{6400, 4800, 64}, {5000, 3000, 50}, {6300, 4900, 70}, {8000, 8000, 80},
-               {50, 30, 1},  // width / 100 = 0 starts at 1
-               {200, 101, 1}, {0, 100, 0}};
-  for (const Case& c : cases) EXPECT_EQ(CBattlefield::ChooseCellSide(c.w, c.h), c.side) << c.w << "x" << c.h;
+  } cases[] = {{6400, 4800, 64}, {5000, 3000, 50}, {6300, 4900, 70},
+               {8000, 8000, 80}, {50, 30, 1},  // width / 100 = 0 starts at 1
+               {200, 101, 1},    {0, 100, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CBattlefield::ChooseCellSide(c.w, c.h), c.side) << c.w << "x" << c.h;
   CBattlefield bf;
   bf.InitCellGrid(4900, 6300, 70);
   EXPECT_EQ(bf.GetColumnCount(), 90);
@@ -147,10 +151,8 @@ TEST_F(BattlefieldTest, CellRangesCountEdgesAsInside) {
     CRect2i rc;
     CBattlefieldCellRange range;
   } cases[] = {
-      {CRect2i(0, 0, 64, 64), {0, 1, 0, 1}},
-      {CRect2i(0, 0, 0, 0), {0, -1, 0, -1}},
-      {CRect2i(6300, 10, 7000, 20), {98, 99, 0, 0}},
-      {CRect2i(6500, 10, 7000, 20), {101, 99, 0, 0}},
+      {CRect2i(0, 0, 64, 64), {0, 1, 0, 1}},         {CRect2i(0, 0, 0, 0), {0, -1, 0, -1}},
+      {CRect2i(6300, 10, 7000, 20), {98, 99, 0, 0}}, {CRect2i(6500, 10, 7000, 20), {101, 99, 0, 0}},
       {CRect2i(-50, -50, -10, -10), {0, -1, 0, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(bf.GetCellRange(c.rc), c.range) << c.rc.ToString();
@@ -160,7 +162,8 @@ TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
   auto bf = Load(kOpenFieldName);
   CUnit* u = NewUnit(1, CPoint2i(0, 0));
   u->m_pBattlefield = bf.get();
-  const CPoint2i steps[] = {{400, 400}, {405, 402}, {479, 479}, {480, 480}, {7995, 10}, {4000, 4000}};
+  const CPoint2i steps[] = {{400, 400}, {405, 402}, {479, 479},
+                            {480, 480}, {7995, 10}, {4000, 4000}};
   for (const CPoint2i& p : steps) {
     u->SetPosition(p, true);
     EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit)) << p.m_nX << "," << p.m_nY;
@@ -188,8 +191,9 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
     u->m_bPresent = (i % 13) != 0;
     u->SetPosition(u->m_ptPosition, true);
   }
-  const CRect2i areas[] = {CRect2i(2700, 2700, 3000, 3000), CRect2i(0, 0, 8000, 8000), CRect2i(3839, 5100, 3841, 5119),
-                           CRect2i(4000, 4000, 4000, 4000), CRect2i(7900, 7900, 9000, 9000)};
+  const CRect2i areas[] = {CRect2i(2700, 2700, 3000, 3000), CRect2i(0, 0, 8000, 8000),
+                           CRect2i(3839, 5100, 3841, 5119), CRect2i(4000, 4000, 4000, 4000),
+                           CRect2i(7900, 7900, 9000, 9000)};
   for (const CRect2i& area : areas) {
     CUnitList friends, foes;
     bf->GetUnitsInRect(area, &friends, &foes, 2);
@@ -210,7 +214,8 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
     bf->GetTerrainObjectsInRect(area, &objs, 0x4000000 | 0x8000000);
     std::set<CTerrain*> wantT, gotT(objs.m_lstObjects.begin(), objs.m_lstObjects.end());
     for (CTerrain* t : bf->m_Terrain.m_lstObjects)
-      if ((t->m_dwType & 0xC000000) && t->GetCurrentGroundRects(1).front().Intersects(area)) wantT.insert(t);
+      if ((t->m_dwType & 0xC000000) && t->GetCurrentGroundRects(1).front().Intersects(area))
+        wantT.insert(t);
     EXPECT_EQ(gotT, wantT) << area.ToString();
     EXPECT_EQ(objs.GetCount(), static_cast<int>(gotT.size()));
   }
@@ -250,20 +255,21 @@ TEST_F(BattlefieldTest, BlockageFlagsNameWhatMeetsARectangle) {
     const CUnit* unit;
     uint32_t flags;
   } cases[] = {
-      {CRect2i(1995, 1995, 2005, 2005), mover, 0x2 | 0x40},                          // the friend overlaps
-      {CRect2i(1995, 2290, 2005, 2300), mover, 0x24 | 0x10},                         // an enemy of type 0
-      {CRect2i(2290, 2290, 2300, 2300), mover, 0x1008 | 0x10},                       // a division general
+      {CRect2i(1995, 1995, 2005, 2005), mover, 0x2 | 0x40},     // the friend overlaps
+      {CRect2i(1995, 2290, 2005, 2300), mover, 0x24 | 0x10},    // an enemy of type 0
+      {CRect2i(2290, 2290, 2300, 2300), mover, 0x1008 | 0x10},  // a division general
       // The north wall; the rectangle's bottom edge reaches the wall's impassable path cells.
       {CRect2i(3000, 2790, 3010, 2800), mover, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
       {CRect2i(3000, 2780, 3010, 2799), nullptr, 0},
       {CRect2i(3000, 2780, 3010, 2800), nullptr, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
-      {CRect2i(1995, 2290, 2005, 2300), nullptr, 0},                                 // no unit: units ignored
+      {CRect2i(1995, 2290, 2005, 2300), nullptr, 0},  // no unit: units ignored
       {CRect2i(4000, 4000, 4010, 4010), mover, 0x1 | 0x10000 | 0x1008000},  // the keep, impassable
       {CRect2i(1000, 1000, 1010, 1010), mover, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit)), c.flags) << c.rc.ToString() << std::hex << " "
-                                                                            << bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit));
+    EXPECT_EQ(bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit)), c.flags)
+        << c.rc.ToString() << std::hex << " "
+        << bf->GetBlockageFlags(c.rc, const_cast<CUnit*>(c.unit));
 }
 
 TEST_F(BattlefieldTest, SideAndStructureQueries) {
@@ -278,10 +284,15 @@ TEST_F(BattlefieldTest, SideAndStructureQueries) {
     u->SetPosition(u->m_ptPosition, true);
   }
   int f1 = 0, f2 = 0, h1 = 0, h2 = 0;
-  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(1300, 1300, 1700, 1700), &f1, &f2, &h1, &h2), 0.75f);
+  EXPECT_FLOAT_EQ(
+      bf->GetStrengthRatioInRect(0, CRect2i(1300, 1300, 1700, 1700), &f1, &f2, &h1, &h2), 0.75f);
   EXPECT_EQ(f1 + f2 + h1 + h2, 800);
-  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(1450, 1450, 1550, 1550), nullptr, nullptr, nullptr, nullptr), 1.0f);
-  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(100, 100, 200, 200), nullptr, nullptr, nullptr, nullptr), 0.5f);
+  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(1450, 1450, 1550, 1550), nullptr, nullptr,
+                                             nullptr, nullptr),
+                  1.0f);
+  EXPECT_FLOAT_EQ(bf->GetStrengthRatioInRect(0, CRect2i(100, 100, 200, 200), nullptr, nullptr,
+                                             nullptr, nullptr),
+                  0.5f);
   for (int dir = 0; dir < 8; ++dir) {
     CUnitList ahead;
     bf->GetEnemyUnitsAhead(COrientation(8, dir), 200, CPoint2i(1500, 1500), 0, &ahead);
@@ -332,14 +343,17 @@ TEST_F(BattlefieldTest, NearestFreePointSearchOrder) {
     for (int y = 9; y <= 11; ++y) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
   map.SetCellCode(CPoint2i(11, 9), PATHMAP_CODE_CLEAR);
   map.SetCellCode(CPoint2i(11, 10), PATHMAP_CODE_CLEAR);
-  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), CPoint2i(11 * 80 + 40, 9 * 80 + 40));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000),
+            CPoint2i(11 * 80 + 40, 9 * 80 + 40));
   // Passable but not clear does not count.
   map.SetCellCode(CPoint2i(11, 9), 5);
-  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000), CPoint2i(11 * 80 + 40, 10 * 80 + 40));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(10 * 80 + 5, 10 * 80 + 5), 10000),
+            CPoint2i(11 * 80 + 40, 10 * 80 + 40));
   // Above the map, column inside: y kept, x moves to the nearest clear column of the edge row.
   map.SetCellCode(CPoint2i(30, 0), PATHMAP_CODE_BLOCKED_A);
   map.SetCellCode(CPoint2i(29, 0), PATHMAP_CODE_BLOCKED_A);
-  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(30 * 80 + 10, -100), 10000), CPoint2i(31 * 80 + 40, -100));
+  EXPECT_EQ(bf->GetNearestFreePoint(CPoint2i(30 * 80 + 10, -100), 10000),
+            CPoint2i(31 * 80 + 40, -100));
   // Inside the river: out to the nearest bank.
   const CPoint2i p = bf->GetNearestFreePoint(CPoint2i(1000, 4000), 10000);
   EXPECT_TRUE(map.IsRoadCell(map.PointToCell(p)));
@@ -368,8 +382,10 @@ TEST_F(BattlefieldTest, PlacedUnitsStandOnFreeGroundApart) {
       EXPECT_TRUE(map.IsRoadCell(map.PointToCell(u->m_ptPosition))) << name << " unit " << i;
       EXPECT_FALSE(bf->IsRectOnImpassableCell(u->m_rcUnit)) << name << " unit " << i;
       for (const CTerrain* t : bf->m_Terrain.m_lstObjects)
-        for (const CRect2i& g : t->GetCurrentGroundRects(1)) EXPECT_FALSE(g.Intersects(u->m_rcUnit)) << name << " unit " << i;
-      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(placed[j]->m_rcUnit.Intersects(u->m_rcUnit)) << name << " " << i << "/" << j;
+        for (const CRect2i& g : t->GetCurrentGroundRects(1))
+          EXPECT_FALSE(g.Intersects(u->m_rcUnit)) << name << " unit " << i;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(placed[j]->m_rcUnit.Intersects(u->m_rcUnit)) << name << " " << i << "/" << j;
       EXPECT_EQ(CountEntries(*bf, u), CellsOf(*bf, u->m_rcUnit)) << name << " unit " << i;
     }
   }
@@ -458,8 +474,10 @@ TEST_F(BattlefieldTest, TurnedTargetsFindAClearLine) {
   CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
   for (int x = 73; x <= 77; ++x)
     for (int y = 23; y <= 27; ++y)
-      if (x == 73 || x == 77 || y == 23 || y == 27) map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
-  EXPECT_EQ(bf->AdjustTargetForClearLine(CPoint2i(6040, 3640), CPoint2i(6040, 2040), south), CPoint2i(6040, 3640));
+      if (x == 73 || x == 77 || y == 23 || y == 27)
+        map.SetCellCode(CPoint2i(x, y), PATHMAP_CODE_BLOCKED_A);
+  EXPECT_EQ(bf->AdjustTargetForClearLine(CPoint2i(6040, 3640), CPoint2i(6040, 2040), south),
+            CPoint2i(6040, 3640));
 }
 
 TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
@@ -469,7 +487,8 @@ TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
   // Up to the north wall (its box starts at y 2800): 267 samples with one unit draw each, then
   // the wall's stop roll.
   int before = GetRandomDrawCount();
-  CBattlefield::CTraceHit hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), nullptr, 0.0, nullptr, 2);
+  CBattlefield::CTraceHit hit =
+      bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), nullptr, 0.0, nullptr, 2);
   ASSERT_NE(hit.pTerrain, nullptr);
   EXPECT_TRUE(hit.pTerrain->m_dwType & 0x4000000);
   EXPECT_EQ(hit.pUnit, nullptr);
@@ -501,7 +520,8 @@ TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
 
 TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   auto bf = Load(kCastleFieldName);
-  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(), CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
+                            CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
   roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
   roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 4160, 5200)});
   roof->SetGroundRects(2, 0, {CRect2i(3840, 5120, 4160, 5200)});
@@ -521,7 +541,8 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   auto bf = Load(kCastleFieldName);
   // Gate roofs are of the Ulvo and Pemra castles (the sample files lie in the Brask folder).
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
-  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(), CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+  auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
+                            CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
   roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
   // On the ground the gate's two pillars block; the roof spans the passage between them.
   roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 3900, 5200), CRect2i(4100, 5120, 4160, 5200)});
@@ -571,13 +592,16 @@ TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
     // own rectangles' corners and centre lines (mostly inside the walls).
     for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
       if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition, CPoint2i(-1000, -1000));
+      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID, rec->m_Orientation, rec->m_ptPosition,
+                             CPoint2i(-1000, -1000));
       t->m_dwType = rec->m_dwType;
       t->m_bDirectional = (rec->m_dwType & 0x4000000) != 0;
-      const CRect2i r = rec->m_lstRects.IsEmpty() ? CRect2i(rec->m_ptPosition.m_nX - 150, rec->m_ptPosition.m_nY - 150,
-                                                            rec->m_ptPosition.m_nX + 150, rec->m_ptPosition.m_nY + 150)
-                                                  : rec->m_lstRects.m_lstRects.front();
-      for (const CPoint2i& p : {r.GetTopLeft(), r.GetBottomRight(), r.GetCentre(), CPoint2i(r.GetLeft(), r.GetBottom())})
+      const CRect2i r = rec->m_lstRects.IsEmpty()
+                            ? CRect2i(rec->m_ptPosition.m_nX - 150, rec->m_ptPosition.m_nY - 150,
+                                      rec->m_ptPosition.m_nX + 150, rec->m_ptPosition.m_nY + 150)
+                            : rec->m_lstRects.m_lstRects.front();
+      for (const CPoint2i& p : {r.GetTopLeft(), r.GetBottomRight(), r.GetCentre(),
+                                CPoint2i(r.GetLeft(), r.GetBottom())})
         t->m_lstDefensePoints.AddTail(p);
       t->m_ptDefenseCentre = r.GetCentre();
       bf->AddTerrainObject(t);
@@ -586,7 +610,8 @@ TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
     bf->ValidAllDefensePoints();
     for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
       for (const CPoint2i& p : t->m_lstDefensePoints.m_lstPoints)
-        EXPECT_TRUE(map.IsPointPassable(p) && bf->GetBoundsRect().Contains(p)) << name << " " << t->m_nID << " " << p.m_nX << "," << p.m_nY;
+        EXPECT_TRUE(map.IsPointPassable(p) && bf->GetBoundsRect().Contains(p))
+            << name << " " << t->m_nID << " " << p.m_nX << "," << p.m_nY;
       EXPECT_TRUE(map.IsPointPassable(t->m_ptDefenseAnchor)) << name << " " << t->m_nID;
       EXPECT_EQ(t->m_lstDefensePoints.m_ptReference, t->m_ptDefenseAnchor);
     }
@@ -596,7 +621,8 @@ TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
     const CPoint2i best = bf->GetNearestDefensePoint(from, bf->m_Terrain, &near, 3000, 0, false, 4);
     int bestD = 1 << 30;
     for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
-      const double dx = t->GetDefenseCentre().m_nX - from.m_nX, dy = t->GetDefenseCentre().m_nY - from.m_nY;
+      const double dx = t->GetDefenseCentre().m_nX - from.m_nX,
+                   dy = t->GetDefenseCentre().m_nY - from.m_nY;
       const int d = static_cast<int>(std::lround(std::sqrt(dx * dx + dy * dy)));
       if (d <= 3000 && d < bestD) bestD = d;
     }
@@ -632,13 +658,16 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
     for (int k = 0; k < 4; ++k) {
       CMeshInst inst;
       inst.m_pMesh = &mesh;
-      inst.m_vPosition = CVector3f(static_cast<float>(rec->m_ptPosition.m_nX), 0.0f, static_cast<float>(rec->m_ptPosition.m_nY));
-      inst.m_qOrientation.FromAngleAxis(static_cast<float>(k * M_PI / 2), CVector3f(0.0f, 1.0f, 0.0f));
+      inst.m_vPosition = CVector3f(static_cast<float>(rec->m_ptPosition.m_nX), 0.0f,
+                                   static_cast<float>(rec->m_ptPosition.m_nY));
+      inst.m_qOrientation.FromAngleAxis(static_cast<float>(k * M_PI / 2),
+                                        CVector3f(0.0f, 1.0f, 0.0f));
       CRect2iList foot;
       ASSERT_TRUE(inst.GetFootprintRects(&foot));
       const CRect2i f = foot.m_lstRects.front();
       const CPoint2i c = inst.GetGroundPoint();
-      EXPECT_TRUE(f.SameSides(CRect2i(c.m_nX - half, c.m_nY - half, c.m_nX + half, c.m_nY + half))) << meshName << " " << k;
+      EXPECT_TRUE(f.SameSides(CRect2i(c.m_nX - half, c.m_nY - half, c.m_nX + half, c.m_nY + half)))
+          << meshName << " " << k;
       CRect2iList slices;
       inst.GetPieceSlices(k, rec->m_dwType, 0, meshName.c_str(), &slices, 0);
       // The sample pieces carry no named castle mesh: walls, towers and gates take their
@@ -649,10 +678,11 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
       CRect2i grid = f;
       grid.Inflate(16, 16);
       for (const CRect2i& r : slices.m_lstRects) {
-        EXPECT_TRUE(grid.ContainsInclusive(r.GetTopLeft()) && grid.ContainsInclusive(r.GetBottomRight()))
+        EXPECT_TRUE(grid.ContainsInclusive(r.GetTopLeft()) &&
+                    grid.ContainsInclusive(r.GetBottomRight()))
             << meshName << " " << k << " " << CRect2i(r).ToString();
-        const bool bOnEdge = r.GetLeft() <= f.GetLeft() || r.GetRight() >= f.GetRight() || r.GetTop() <= f.GetTop() ||
-                             r.GetBottom() >= f.GetBottom();
+        const bool bOnEdge = r.GetLeft() <= f.GetLeft() || r.GetRight() >= f.GetRight() ||
+                             r.GetTop() <= f.GetTop() || r.GetBottom() >= f.GetBottom();
         EXPECT_TRUE(bOnEdge) << meshName << " " << k;
       }
       if (want == 1) {
@@ -712,7 +742,8 @@ TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
   AddBurnable(*bf, CRect2i(1000, 1000, 1010, 1010), 1000);
   AddBurnable(*bf, CRect2i(1020, 1000, 1030, 1010), 800);
   AddBurnable(*bf, CRect2i(1040, 1000, 1050, 1010), 700);
-  CTerrain* downwind = AddBurnable(*bf, CRect2i(1220, 1000, 1230, 1010), 0);  // beyond the 200 box, in the wind
+  CTerrain* downwind =
+      AddBurnable(*bf, CRect2i(1220, 1000, 1230, 1010), 0);  // beyond the 200 box, in the wind
   CTerrain* far = AddBurnable(*bf, CRect2i(3000, 3000, 3010, 3010), 0);
   CUnit* inFire = NewUnit(1, CPoint2i(1050, 1050));
   CUnit* outside = NewUnit(2, CPoint2i(1300, 1300));
@@ -852,9 +883,15 @@ TEST_F(BattlefieldTest, BattlefieldNumberTables) {
     uint32_t variant;
     int number;
     bool castle, special;
-  } cases[] = {{GAMEFLAG_BRASK, 15, true, false}, {GAMEFLAG_BRASK, 16, false, false}, {GAMEFLAG_BRASK, 33, true, false},
-               {GAMEFLAG_BRASK, 25, false, true}, {GAMEFLAG_PEMRA, 28, true, true},   {GAMEFLAG_ULVO, 9, false, false},
-               {0, 42, true, false},              {0, 43, false, true},               {GAMEFLAG_OZUL, 20, true, true}};
+  } cases[] = {{GAMEFLAG_BRASK, 15, true, false},
+               {GAMEFLAG_BRASK, 16, false, false},
+               {GAMEFLAG_BRASK, 33, true, false},
+               {GAMEFLAG_BRASK, 25, false, true},
+               {GAMEFLAG_PEMRA, 28, true, true},
+               {GAMEFLAG_ULVO, 9, false, false},
+               {0, 42, true, false},
+               {0, 43, false, true},
+               {GAMEFLAG_OZUL, 20, true, true}};
   for (const Case& c : cases) {
     g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | c.variant;
     bf.m_nBattlefieldNumber = c.number;

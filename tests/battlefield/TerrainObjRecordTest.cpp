@@ -4,8 +4,8 @@
 
 #include "battlefield/TerrainObjRecordList.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -57,11 +57,13 @@ TEST_F(TerrainObjRecordTest, OldVersionsAndPendingRectangle) {
   EXPECT_EQ(r.m_fHeightOffset, 0.0f);
   // Version 6: height, mesh description (version 1: names only), type, flag, value, second
   // facing, then the rectangle image (unused, bottom, top, right, left).
-  const std::string v6 = Ints({6, 4, 5, 0, 0, 2}) + Floats({0.0f, 3.0f}) + std::string(1, '\1') + Ints({1}) +
-                         Str("t.bmp") + Str("m.obj") + Ints({0x40}) + std::string(1, '\1') + Ints({8, 2}) +
-                         Floats({180.0f}) + std::string(1, '\0') + Ints({0, 40, 20, 30, 10});
+  const std::string v6 = Ints({6, 4, 5, 0, 0, 2}) + Floats({0.0f, 3.0f}) + std::string(1, '\1') +
+                         Ints({1}) + Str("t.bmp") + Str("m.obj") + Ints({0x40}) +
+                         std::string(1, '\1') + Ints({8, 2}) + Floats({180.0f}) +
+                         std::string(1, '\0') + Ints({0, 40, 20, 30, 10});
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, v6, [&](CFileStream& fs) { return r.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, v6, [&](CFileStream& fs) { return r.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   ASSERT_NE(r.m_pMeshInfo, nullptr);
   EXPECT_STREQ(r.m_pMeshInfo->m_strMesh.GetString(), "m.obj");
@@ -92,7 +94,8 @@ TEST_F(TerrainObjRecordTest, ListRenumbersDuplicatesAndFindsFreeIds) {
     std::vector<int> ids;
     int expected;
   };
-  for (const Case& c : {Case{{}, 0}, Case{{0, 1, 2}, 3}, Case{{5, 6, 8}, 7}, Case{{5, 6, 7}, 8}, Case{{3, 3, 4}, 5}}) {
+  for (const Case& c : {Case{{}, 0}, Case{{0, 1, 2}, 3}, Case{{5, 6, 8}, 7}, Case{{5, 6, 7}, 8},
+                        Case{{3, 3, 4}, 5}}) {
     CTerrainObjRecordList l;
     for (int id : c.ids) {
       auto* r = new CTerrainObjRecord();

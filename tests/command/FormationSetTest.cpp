@@ -9,8 +9,8 @@
 #include "command/DivFormation.h"
 #include "command/DivInfo.h"
 #include "command/FormationSet.h"
-#include "support/ByteBuilder.h"
 #include "foundation/math/RandStream.h"
+#include "support/ByteBuilder.h"
 
 namespace {
 // A small set with every kind of formation and one condition record.

@@ -9,9 +9,9 @@
 #include "command/CommandTypes.h"
 #include "command/DivFormation.h"
 #include "command/Formation.h"
-#include "support/ByteBuilder.h"
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
+#include "support/ByteBuilder.h"
 
 namespace {
 // The formation part written by a formation of id 3 named "Wedge" with every field set.

@@ -8,8 +8,8 @@
 #include "command/CommandTestSupport.h"
 #include "command/DivFormation.h"
 #include "command/DivFormationList.h"
-#include "support/ByteBuilder.h"
 #include "shell/GameFlags.h"
+#include "support/ByteBuilder.h"
 
 namespace {
 COrientation Heading(float degrees) {

@@ -38,7 +38,12 @@ class ClickableImageTest : public DialogTest {
 
 TEST_F(ClickableImageTest, WhatClosesItByItsSettings) {
   // Defaults: a left click anywhere or Esc closes; a right click or another key does not.
-  struct { UINT msg; WPARAM wp; CPoint2i pt; bool closes; } defaults[] = {
+  struct {
+    UINT msg;
+    WPARAM wp;
+    CPoint2i pt;
+    bool closes;
+  } defaults[] = {
       {plat::WM_LBUTTONDOWN, 0, {5, 5}, true},     {plat::WM_KEYDOWN, 27, {0, 0}, true},
       {plat::WM_RBUTTONDOWN, 0, {150, 80}, false}, {plat::WM_KEYDOWN, 'A', {0, 0}, false},
       {plat::WM_LBUTTONUP, 0, {150, 80}, false},   {plat::WM_CHAR, 'x', {0, 0}, false},
@@ -83,7 +88,8 @@ TEST_F(ClickableImageTest, WhatClosesItByItsSettings) {
 TEST_F(ClickableImageTest, StampTextPositionsAndTheTagText) {
   for (EGameVariant v : kAllVariants) {
     SetVariant(v);
-    const bool stamped = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+    const bool stamped =
+        v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
     EXPECT_EQ(Notice(true)->GetSpriteState(6).bExists, stamped) << VariantName(v);
     EXPECT_FALSE(Notice(false)->GetSpriteState(6).bExists) << VariantName(v);
   }
@@ -110,7 +116,8 @@ TEST_F(ClickableImageTest, ParagraphListsSkipUnreadableEntries) {
   EXPECT_FALSE(d.GetTextBlockState(1).bExists);
   ASSERT_TRUE(d.GetTextBlockState(2).bExists);
   EXPECT_EQ(d.GetTextBlockState(0).strText, u"#5332");
-  EXPECT_EQ(d.GetTextBlockState(2).nY, 40 + GAME_GetTextSize(d.GetTextBlock(0), -1, true).m_nCY + 20);
+  EXPECT_EQ(d.GetTextBlockState(2).nY,
+            40 + GAME_GetTextSize(d.GetTextBlock(0), -1, true).m_nCY + 20);
 
   CStringList tags;
   tags.AddTail(kTag);
@@ -119,7 +126,8 @@ TEST_F(ClickableImageTest, ParagraphListsSkipUnreadableEntries) {
   CDDDlgClickableImage e(bkgnd.c_str(), {0, 0}, tags, {30, 40});
   EXPECT_EQ(e.GetTextBlockState(0).strText, u"Save this formation?");
   EXPECT_FALSE(e.GetTextBlockState(1).bExists);
-  EXPECT_EQ(e.GetTextBlockState(2).nY, 40 + GAME_GetTextSize(e.GetTextBlock(0), -1, true).m_nCY + 10);
+  EXPECT_EQ(e.GetTextBlockState(2).nY,
+            40 + GAME_GetTextSize(e.GetTextBlock(0), -1, true).m_nCY + 10);
 }
 
 TEST_F(ClickableImageTest, PicturesPeopleAndTheMainText) {
@@ -144,7 +152,8 @@ TEST_F(ClickableImageTest, PicturesPeopleAndTheMainText) {
   std::snprintf(person.m_szFullName, sizeof person.m_szFullName, "Lieutenant");
   std::snprintf(person.m_szCommonName, sizeof person.m_szCommonName, "Lieutenant");
   person.m_strShortName = "Lieutenant";  // too long for the short form: the common name is used
-  CDDDlgClickableImage medium(bkgnd.c_str(), {0, 0}, {40, 60}, &person, 0, kMonk, {-1, -1}, true, true);
+  CDDDlgClickableImage medium(bkgnd.c_str(), {0, 0}, {40, 60}, &person, 0, kMonk, {-1, -1}, true,
+                              true);
   const std::string mediumLog = NewLog();
   EXPECT_FALSE(HasLoadError(mediumLog)) << mediumLog;
   ASSERT_TRUE(medium.GetSpriteState(0).bExists);
@@ -158,7 +167,8 @@ TEST_F(ClickableImageTest, PicturesPeopleAndTheMainText) {
   EXPECT_EQ(label.nY, GAME_GetTextSize(medium.GetTextBlock(0), -1, true).m_nCY + 5);
 
   // The icon form: the person's portrait with its status icons.
-  CDDDlgClickableImage icons(3724, {0, 0}, {40, 60}, &person, 0, Index(kTag), {-1, -1}, false, false);
+  CDDDlgClickableImage icons(3724, {0, 0}, {40, 60}, &person, 0, Index(kTag), {-1, -1}, false,
+                             false);
   EXPECT_TRUE(icons.GetSpriteState(0).bExists);
   EXPECT_NE(icons.GetImageSet(510), nullptr);
   EXPECT_EQ(icons.GetTextBlockState(0).strText, u"Save this formation?");
@@ -175,11 +185,13 @@ TEST_F(ClickableImageTest, TheListLayoutsStampEveryVariantInTheirMediumForm) {
   list.AddTail(13);
   for (EGameVariant v : kAllVariants) {
     SetVariant(v);
-    const bool stamped = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+    const bool stamped =
+        v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
     CDDDlgClickableImage k(bkgnd.c_str(), picture.c_str(), {0, 0}, list, {20, 20}, {30, 30}, {5, 5},
                            {-1, -1}, kTag, &person, 0, true, false);
     EXPECT_TRUE(k.GetSpriteState(9).bExists) << VariantName(v);
-    EXPECT_EQ(k.GetTextBlockState(2).strText, u"Save this formation?") << "the main text after the list";
+    EXPECT_EQ(k.GetTextBlockState(2).strText, u"Save this formation?")
+        << "the main text after the list";
     EXPECT_EQ(k.GetTextBlockState(0).bExists && k.GetTextBlock(0)->m_nZ == 100, true);
     CDDDlgClickableImage l(bkgnd.c_str(), picture.c_str(), {0, 0}, list, {20, 20}, {30, 30}, {5, 5},
                            {-1, -1}, 15, &person, 0, false, false);

@@ -31,7 +31,8 @@ struct Owner : CDDDialog {
   Owner() : CDDDialog(CPoint2i(0, 0), 99, false) {}
   int HandleDialogClosing(CDDDialog* pChild) override {
     closed.push_back(pChild->m_nType);
-    if (pChild->m_nType == DIALOG_TYPE_CONFIRM) answers.push_back(static_cast<CDDDlgConfirm*>(pChild)->m_bYes);
+    if (pChild->m_nType == DIALOG_TYPE_CONFIRM)
+      answers.push_back(static_cast<CDDDlgConfirm*>(pChild)->m_bYes);
     ids.push_back(pChild->m_nID);
     return 0;
   }
@@ -61,8 +62,15 @@ TEST_F(ConfirmTest, BuildsTheQuestionFromTheSampleSetAndAnswersWithYAndN) {
   EXPECT_EQ(CaptionOf(*d, 0), u"Yes");
   EXPECT_EQ(CaptionOf(*d, 1), u"No");
 
-  struct { int ch; bool closes; bool yes; } keys[] = {
-      {'x', false, false}, {'Y', true, true}, {'y', true, true}, {'N', true, false}, {'n', true, false}};
+  struct {
+    int ch;
+    bool closes;
+    bool yes;
+  } keys[] = {{'x', false, false},
+              {'Y', true, true},
+              {'y', true, true},
+              {'N', true, false},
+              {'n', true, false}};
   for (const auto& k : keys) {
     std::unique_ptr<CDDDlgConfirm> q(Question(0x603));
     q->m_bYes = !k.yes;
@@ -73,7 +81,8 @@ TEST_F(ConfirmTest, BuildsTheQuestionFromTheSampleSetAndAnswersWithYAndN) {
     if (k.closes) {
       EXPECT_EQ(q->m_bYes, k.yes) << static_cast<char>(k.ch);
     }
-    EXPECT_FALSE(q->m_bButton2Pressed || q->m_bButton3Pressed || q->m_bButton4Pressed || q->m_bButton5Pressed);
+    EXPECT_FALSE(q->m_bButton2Pressed || q->m_bButton3Pressed || q->m_bButton4Pressed ||
+                 q->m_bButton5Pressed);
   }
 }
 
@@ -119,7 +128,8 @@ TEST_F(ConfirmTest, LabelsByStyleAndVariant) {
   } cases[] = {
       {0x603, u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES", u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO"},
       {0xA03, u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES", u"<none>"},  // yes wins over ok
-      {0x1803, u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK", u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL"},
+      {0x1803, u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK",
+       u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL"},
       {0x1403, u"<none>", u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO"},  // no wins over cancel
       {0x3, u"<none>", u"<none>"},
   };
@@ -137,10 +147,13 @@ TEST_F(ConfirmTest, LabelsByStyleAndVariant) {
     SetVariant(v);
     std::unique_ptr<CDDDlgConfirm> d(Question(0x1803));
     const bool ulvo = v == EGameVariant::Ulvo;
-    const bool stamped = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
-    EXPECT_EQ(tagOf(*d, 1), ulvo ? u"LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL" : u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL")
+    const bool stamped =
+        v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+    EXPECT_EQ(tagOf(*d, 1), ulvo ? u"LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL"
+                                 : u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_CANCEL")
         << VariantName(v);
-    EXPECT_EQ(tagOf(*d, 0), ulvo ? u"LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK" : u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK");
+    EXPECT_EQ(tagOf(*d, 0), ulvo ? u"LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK"
+                                 : u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK");
     ASSERT_NE(d->GetImageSet(0), nullptr);
     EXPECT_EQ(d->GetImageSet(0)->m_nCols, stamped ? 3 : 2) << VariantName(v);
     EXPECT_EQ(d->GetSpriteState(6).bExists, stamped) << VariantName(v);
@@ -161,7 +174,8 @@ TEST_F(ConfirmTest, IndexedCaptionsTheSecondFormAndAMissingBackground) {
   const std::string ok = FILE_GetFileName(215);
   CDDDlgConfirm e({0, 0}, "no\\such.bmp", ok.c_str(), ok.c_str(), {40, 60}, {10, 10}, {110, 10},
                   kDeleteTag, true, 0x603, false);
-  EXPECT_NE(NewLog().find("Failed to create background from bitmap no\\such.bmp."), std::string::npos);
+  EXPECT_NE(NewLog().find("Failed to create background from bitmap no\\such.bmp."),
+            std::string::npos);
   EXPECT_TRUE(e.m_bFullScreen);
   const CTextBlock* pMessage = e.GetTextBlock(8);
   ASSERT_NE(pMessage, nullptr);
@@ -180,8 +194,8 @@ TEST_F(ConfirmTest, ButtonsTwoToFiveOfADerivedDialogAndTheOwnerReadsTheAnswer) {
     using CDDDlgConfirm::CDDDlgConfirm;
   };
   const std::string bkgnd = FILE_GetFileName(3457), ok = FILE_GetFileName(215);
-  auto* d = new WithMore({0, 0}, bkgnd.c_str(), ok.c_str(), ok.c_str(), {65, 27}, {10, 10}, {110, 10},
-                         -1, -1, -1, -1, -1, 0x3, false);
+  auto* d = new WithMore({0, 0}, bkgnd.c_str(), ok.c_str(), ok.c_str(), {65, 27}, {10, 10},
+                         {110, 10}, -1, -1, -1, -1, -1, 0x3, false);
   d->NewCmb3(ok.c_str(), 0, 4, 210, 10, 10, true);
   Down(*d, Centre(*d, 4));
   Up(*d, Centre(*d, 4));
@@ -235,8 +249,10 @@ TEST_F(ConfirmTest, FormationSavePrompt) {
 
   SetVariant(EGameVariant::Irda);
   CDDDlgSaveTaticForm irda({213, 171});
-  EXPECT_EQ(CPoint2i(irda.GetSpriteState(0).nX, irda.GetSpriteState(0).nY), CPoint2i(213 + 333, 171 + 298));
-  EXPECT_EQ(CPoint2i(irda.GetSpriteState(1).nX, irda.GetSpriteState(1).nY), CPoint2i(213 + 433, 171 + 298));
+  EXPECT_EQ(CPoint2i(irda.GetSpriteState(0).nX, irda.GetSpriteState(0).nY),
+            CPoint2i(213 + 333, 171 + 298));
+  EXPECT_EQ(CPoint2i(irda.GetSpriteState(1).nX, irda.GetSpriteState(1).nY),
+            CPoint2i(213 + 433, 171 + 298));
   EXPECT_EQ(CaptionOf(irda, 0), u"<none>");
   EXPECT_EQ(CaptionOf(irda, 1), u"<none>");
   EXPECT_FALSE(static_cast<CDDCmdBtn*>(irda.GetSprite(0))->m_bRollover) << "plain buttons";

@@ -74,8 +74,9 @@ class ConfirmWithPersonInfoTest : public DialogTest {
     const std::string bkgnd = FILE_GetFileName(3457), ok = FILE_GetFileName(215),
                       cancel = FILE_GetFileName(216);
     return std::make_unique<CDDDlgConfirmWithPersonInfo>(
-        &realm.rebel, realm.candidates, CPoint2i(100, 50), bkgnd.c_str(), ok.c_str(), cancel.c_str(),
-        CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), pszTag, false, 0x603u, true, true);
+        &realm.rebel, realm.candidates, CPoint2i(100, 50), bkgnd.c_str(), ok.c_str(),
+        cancel.c_str(), CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), pszTag, false,
+        0x603u, true, true);
   }
   static void Key(CDDDialog& d, UINT vk) { Send(d, plat::WM_KEYUP, vk, 0); }
   static bool Shown(const CDDDialog& d, int i) { return d.GetSpriteState(50009 + i).bVisible; }
@@ -150,7 +151,8 @@ TEST_F(ConfirmWithPersonInfoTest, ForcesOfBothSidesAndTheOwnCastle) {
   Realm again(3);
   auto e = Open(again, kDemotion);
   EXPECT_TRUE(e->GetTextBlockState(11).bExists);
-  for (int id : {12, 13, 17, 18, 19, 20, 21, 22}) EXPECT_FALSE(e->GetTextBlockState(id).bExists) << id;
+  for (int id : {12, 13, 17, 18, 19, 20, 21, 22})
+    EXPECT_FALSE(e->GetTextBlockState(id).bExists) << id;
 
   // No one leaning: no supporters panel, the forces still.
   Realm cold(0);

@@ -50,13 +50,12 @@ struct Court {
 
 class ConfirmWithPortraitTest : public DialogTest {
  protected:
-  std::unique_ptr<CDDDlgConfirmWithPortrait> WithCost(CPerson* p, int32_t nCost, bool bMedium = false,
-                                                      bool bIcons = true) {
+  std::unique_ptr<CDDDlgConfirmWithPortrait> WithCost(CPerson* p, int32_t nCost,
+                                                      bool bMedium = false, bool bIcons = true) {
     const std::string bkgnd = FILE_GetFileName(3457);
-    return std::make_unique<CDDDlgConfirmWithPortrait>(p, CPoint2i(213, 171), CPoint2i(36, 65),
-                                                       bkgnd.c_str(), CPoint2i(150, 60),
-                                                       CPoint2i(333, 298), CPoint2i(433, 298), kTag,
-                                                       7, nCost, 0x1800u, true, bMedium, bIcons);
+    return std::make_unique<CDDDlgConfirmWithPortrait>(
+        p, CPoint2i(213, 171), CPoint2i(36, 65), bkgnd.c_str(), CPoint2i(150, 60),
+        CPoint2i(333, 298), CPoint2i(433, 298), kTag, 7, nCost, 0x1800u, true, bMedium, bIcons);
   }
 };
 
@@ -99,8 +98,10 @@ TEST_F(ConfirmWithPortraitTest, CostLineAndAnswers) {
 
 TEST_F(ConfirmWithPortraitTest, FamilyRewardAndTroopIcons) {
   Court court;
-  struct { CPerson* p; int icon; } cases[] = {
-      {&court.ruler, 6}, {&court.spouse, 7}, {&court.child, 8}, {&court.stranger, -1}};
+  struct {
+    CPerson* p;
+    int icon;
+  } cases[] = {{&court.ruler, 6}, {&court.spouse, 7}, {&court.child, 8}, {&court.stranger, -1}};
   for (const auto& c : cases) {
     auto d = WithCost(c.p, -1);
     for (int id = 6; id <= 9; ++id)
@@ -116,11 +117,13 @@ TEST_F(ConfirmWithPortraitTest, FamilyRewardAndTroopIcons) {
   EXPECT_EQ(CPoint2i(star.nX, star.nY), CPoint2i(213 + 36 + 5, 171 + 65 + 53));
   const CSpriteState unit = d->GetSpriteState(3);
   ASSERT_TRUE(unit.bExists);
-  EXPECT_EQ(CPoint2i(unit.nX, unit.nY), CPoint2i(213 + 36 + 1, 171 + 65 + 105)) << "the Brask place";
+  EXPECT_EQ(CPoint2i(unit.nX, unit.nY), CPoint2i(213 + 36 + 1, 171 + 65 + 105))
+      << "the Brask place";
   EXPECT_EQ(unit.nColumn, GAME_GetAbilityIconCell(3, court.stranger.GetUnitSkill(3)).m_nX);
   court.stranger.m_reward.m_nRewardLevel = 0;
   EXPECT_FALSE(WithCost(&court.stranger, -1)->GetSpriteState(4).bExists);
-  EXPECT_FALSE(WithCost(&court.stranger, -1, false, false)->GetSpriteState(3).bExists) << "no icons asked";
+  EXPECT_FALSE(WithCost(&court.stranger, -1, false, false)->GetSpriteState(3).bExists)
+      << "no icons asked";
 }
 
 TEST_F(ConfirmWithPortraitTest, StampLabelsAndTheOtherLayouts) {
@@ -128,27 +131,33 @@ TEST_F(ConfirmWithPortraitTest, StampLabelsAndTheOtherLayouts) {
   for (EGameVariant v : kAllVariants) {
     SetVariant(v);
     EXPECT_TRUE(WithCost(&court.stranger, -1, true)->GetSpriteState(13).bExists) << VariantName(v);
-    EXPECT_FALSE(WithCost(&court.stranger, -1, false)->GetSpriteState(13).bExists) << VariantName(v);
+    EXPECT_FALSE(WithCost(&court.stranger, -1, false)->GetSpriteState(13).bExists)
+        << VariantName(v);
   }
   // The picture layout labels from the STD keys even in Ulvo.
   SetVariant(EGameVariant::Ulvo);
   const std::string bkgnd = FILE_GetFileName(3457);
   const std::string picture = FILE_AddVariantFolder("images\\cmn\\cmn_panel_JointAttack_Info.BMP");
   CDDDlgConfirmWithPortrait pic(picture.c_str(), bkgnd.c_str(), nullptr, kTag, nullptr, {0, 0},
-                                {150, 60}, {20, 40}, {300, 40}, {333, 298}, {433, 298}, 0, 0x600, true);
-  EXPECT_EQ(std::u16string(pic.GetSprite(0)->m_pCaption->GetTag()), u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES");
-  EXPECT_EQ(std::u16string(pic.GetSprite(1)->m_pCaption->GetTag()), u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO");
+                                {150, 60}, {20, 40}, {300, 40}, {333, 298}, {433, 298}, 0, 0x600,
+                                true);
+  EXPECT_EQ(std::u16string(pic.GetSprite(0)->m_pCaption->GetTag()),
+            u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_YES");
+  EXPECT_EQ(std::u16string(pic.GetSprite(1)->m_pCaption->GetTag()),
+            u"LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_NO");
   EXPECT_TRUE(pic.m_bMediumPortrait);
   EXPECT_EQ(pic.GetSprite(2)->m_pCaption, nullptr);
   auto ulvo = WithCost(&court.stranger, -1);
-  EXPECT_EQ(std::u16string(ulvo->GetSprite(1)->m_pCaption->GetTag()), u"LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL");
+  EXPECT_EQ(std::u16string(ulvo->GetSprite(1)->m_pCaption->GetTag()),
+            u"LOCALTEXT_Ulvo_BUTTON_LABEL_CANCEL");
 
   // Item and messenger target.
   SetVariant(EGameVariant::Brask);
-  NewLog();  // past the other variants' pictures, which the Brask sample set does not hold
+  NewLog();     // past the other variants' pictures, which the Brask sample set does not hold
   Court brask;  // portrait paths are kept with the variant folder of their first use
   const std::string brBkgnd = FILE_GetFileName(3457);
-  const std::string item = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
+  const std::string item =
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   CDDDlgConfirmWithPortrait t(&brask.spouse, {100, 100}, {36, 65}, {300, 40}, item.c_str(),
                               brBkgnd.c_str(), {150, 60}, {333, 298}, {433, 298}, kTag,
                               "LOCALTEXT_Irda_BTTL_LOADING", 0, 0x603, false, true, false,

@@ -34,7 +34,8 @@ TEST_F(ContinuedTextTest, EachReleaseShowsTheNextPartAndTheLastCloses) {
   std::vector<std::u16string> parts;
   {
     CMyWideStringList list;
-    GAME_SplitTextIntoPages(u"What shall become of this general?", FindOrLoadFont(g_FontManager, 0), 70, 12, list);
+    GAME_SplitTextIntoPages(u"What shall become of this general?", FindOrLoadFont(g_FontManager, 0),
+                            70, 12, list);
     while (list.GetCount()) parts.push_back(list.PopFront().GetString());
   }
   ASSERT_GE(parts.size(), 3u);
@@ -87,8 +88,8 @@ TEST_F(ContinuedTextTest, TheMarkerCyclesAndTheSecondPicture) {
 
   // Paths that do not fit their 260 bytes are cut, not written past the buffer.
   const std::string longPath(400, 'x');
-  CDDDlgWithContinuedText g({0, 0}, longPath.c_str(), kTag, CRect2i(0, 0, 100, 100), longPath.c_str(),
-                            {0, 0}, 1, 1, longPath.c_str(), {0, 0}, 1, 1);
+  CDDDlgWithContinuedText g({0, 0}, longPath.c_str(), kTag, CRect2i(0, 0, 100, 100),
+                            longPath.c_str(), {0, 0}, 1, 1, longPath.c_str(), {0, 0}, 1, 1);
   EXPECT_EQ(std::string(g.m_szBackground).size(), 259u);
   EXPECT_EQ(std::string(g.m_szExtraImage).size(), 259u);
 }

@@ -14,9 +14,9 @@
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WinMessages.h"
@@ -95,11 +95,20 @@ class DialogTest : public ::testing::Test {
   static void SetVariant(EGameVariant v) {
     g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
     switch (v) {
-      case EGameVariant::Irda: break;
-      case EGameVariant::Ulvo: g_dwGameFlags |= GAMEFLAG_ULVO; break;
-      case EGameVariant::Brask: g_dwGameFlags |= GAMEFLAG_BRASK; break;
-      case EGameVariant::Pemra: g_dwGameFlags |= GAMEFLAG_PEMRA; break;
-      case EGameVariant::Ozul: g_dwGameFlags |= GAMEFLAG_OZUL; break;
+      case EGameVariant::Irda:
+        break;
+      case EGameVariant::Ulvo:
+        g_dwGameFlags |= GAMEFLAG_ULVO;
+        break;
+      case EGameVariant::Brask:
+        g_dwGameFlags |= GAMEFLAG_BRASK;
+        break;
+      case EGameVariant::Pemra:
+        g_dwGameFlags |= GAMEFLAG_PEMRA;
+        break;
+      case EGameVariant::Ozul:
+        g_dwGameFlags |= GAMEFLAG_OZUL;
+        break;
     }
   }
   // Writes the dialog pictures behind the running variant's folder too.
@@ -147,7 +156,9 @@ class DialogTest : public ::testing::Test {
   static CPoint2i Centre(const CDDSprite* p) {
     return p ? CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2) : CPoint2i(-1, -1);
   }
-  static CPoint2i Centre(const CDDDialog& d, int32_t nSpriteID) { return Centre(d.GetSprite(nSpriteID)); }
+  static CPoint2i Centre(const CDDDialog& d, int32_t nSpriteID) {
+    return Centre(d.GetSprite(nSpriteID));
+  }
   // The caption a button shows now.
   static std::u16string CaptionOf(const CDDDialog& d, int32_t nID) {
     const CDDSprite* p = d.GetSprite(nID);
@@ -178,11 +189,16 @@ inline const EGameVariant kAllVariants[] = {EGameVariant::Irda, EGameVariant::Ul
                                             EGameVariant::Ozul};
 inline const char* VariantName(EGameVariant v) {
   switch (v) {
-    case EGameVariant::Irda: return "Irda";
-    case EGameVariant::Ulvo: return "Ulvo";
-    case EGameVariant::Brask: return "Brask";
-    case EGameVariant::Pemra: return "Pemra";
-    case EGameVariant::Ozul: return "Ozul";
+    case EGameVariant::Irda:
+      return "Irda";
+    case EGameVariant::Ulvo:
+      return "Ulvo";
+    case EGameVariant::Brask:
+      return "Brask";
+    case EGameVariant::Pemra:
+      return "Pemra";
+    case EGameVariant::Ozul:
+      return "Ozul";
   }
   return "?";
 }

@@ -36,10 +36,13 @@ class FileSelectionTest : public DialogTest {
   static std::vector<std::u16string> Visible(const CDDDlgFileSelection& d) {
     std::vector<std::u16string> out;
     for (const auto& [id, p] : d.m_mapSprites.m_mapSprites)
-      if (id >= 5 && p->IsVisible()) out.push_back(static_cast<CDDCmdBtn*>(p)->m_pNormalCaption->GetText());
+      if (id >= 5 && p->IsVisible())
+        out.push_back(static_cast<CDDCmdBtn*>(p)->m_pNormalCaption->GetText());
     return out;
   }
-  static CPoint2i Row(const CDDDlgFileSelection& d, int r) { return d.GetRowPosition(r) + CPoint2i(20, 10); }
+  static CPoint2i Row(const CDDDlgFileSelection& d, int r) {
+    return d.GetRowPosition(r) + CPoint2i(20, 10);
+  }
 };
 
 }  // namespace
@@ -85,7 +88,8 @@ TEST_F(FileSelectionTest, ScrollsTenEntriesAndChoosesTheRowUnderTheMouse) {
 
 TEST_F(FileSelectionTest, FewFilesEmptyNamesAndCancel) {
   auto d = Picker(Folder("few", {"battle1.rpd", ".rpd", "notes.txt"}));
-  EXPECT_EQ(Visible(*d), (std::vector<std::u16string>{u"", u"battle1"})) << "listing order; extension cut";
+  EXPECT_EQ(Visible(*d), (std::vector<std::u16string>{u"", u"battle1"}))
+      << "listing order; extension cut";
   Click(*d, Centre(*d, 4));
   Click(*d, Centre(*d, 3));
   EXPECT_EQ(d->m_nFirstRow, 5) << "8 or fewer: no scrolling";

@@ -81,7 +81,8 @@ TEST_F(LoadingTest, ProgressOnlyGrowsAndShowsInTheComposedFrame) {
   ASSERT_EQ(screen.RenderDialog(&d), S_OK);
   const int ox = 500 - 118, oy = 300 + 40 + 6;
   std::vector<uint32_t> before;
-  for (int i = 0; i < 100; ++i) before.push_back(screen.m_pImageBuffer->GetPixelColor(ox + 4 * i, oy));
+  for (int i = 0; i < 100; ++i)
+    before.push_back(screen.m_pImageBuffer->GetPixelColor(ox + 4 * i, oy));
 
   d.SetProgress(0, 40);
   d.SetProgress(0, 35);
@@ -114,7 +115,8 @@ TEST_F(LoadingTest, ProgressOnlyGrowsAndShowsInTheComposedFrame) {
   EXPECT_TRUE(many.GetSpriteState(405).bExists);
   EXPECT_FALSE(many.GetSpriteState(506).bExists);
   many.SetProgress(4, 10);
-  EXPECT_EQ(many.GetSprite(507)->m_pImageSet, many.GetImageSet(20)) << "the background keeps its id";
+  EXPECT_EQ(many.GetSprite(507)->m_pImageSet, many.GetImageSet(20))
+      << "the background keeps its id";
 }
 
 TEST_F(LoadingTest, OzulAndIrdaFadeTheIconIn) {

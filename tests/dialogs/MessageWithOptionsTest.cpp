@@ -26,7 +26,8 @@ CIntList Texts(int n) {
 
 class MessageWithOptionsTest : public DialogTest {
  protected:
-  std::unique_ptr<CDDDlgMessageWithOptions> Standard(int nOptions, const CIntList* pDisabled = nullptr,
+  std::unique_ptr<CDDDlgMessageWithOptions> Standard(int nOptions,
+                                                     const CIntList* pDisabled = nullptr,
                                                      int32_t nLabelStyle = 0x1800,
                                                      const char* pszKey = kQuestion) {
     const std::string bkgnd = FILE_GetFileName(3724);
@@ -56,17 +57,20 @@ class MessageWithOptionsTest : public DialogTest {
   }
   std::unique_ptr<CDDDlgMessageWithOptions> Nations(const CNationList& list, int32_t nMode,
                                                     int nPerColumn, int nPerPage, int nStep,
-                                                    CNation* pFirst = nullptr, CNation* pSecond = nullptr) {
+                                                    CNation* pFirst = nullptr,
+                                                    CNation* pSecond = nullptr) {
     const std::string bkgnd = FILE_GetFileName(3724);
     return std::make_unique<CDDDlgMessageWithOptions>(
-        list, CPoint2i(0, 0), kQuestion, Texts(list.GetCount()), bkgnd.c_str(), CPoint2i(-1, -1), 10,
-        nullptr, nPerColumn, CPoint2i(-1, -1), CPoint2i(-1, -1), true, true, nStep, CPoint2i(-1, -1),
-        nMode, pFirst, pSecond, nPerPage, 0, 0x1800);
+        list, CPoint2i(0, 0), kQuestion, Texts(list.GetCount()), bkgnd.c_str(), CPoint2i(-1, -1),
+        10, nullptr, nPerColumn, CPoint2i(-1, -1), CPoint2i(-1, -1), true, true, nStep,
+        CPoint2i(-1, -1), nMode, pFirst, pSecond, nPerPage, 0, 0x1800);
   }
   static CPoint2i Pos(const CDDDialog& d, int32_t id) {
     return {d.GetSpriteState(id).nX, d.GetSpriteState(id).nY};
   }
-  static bool Selected(const CDDDialog& d, int nOption) { return d.GetSpriteState(nOption + 1).nColumn == 1; }
+  static bool Selected(const CDDDialog& d, int nOption) {
+    return d.GetSpriteState(nOption + 1).nColumn == 1;
+  }
 
   std::unique_ptr<CCampaignData> m_campaign;
   std::vector<std::unique_ptr<CNation>> m_nations;
@@ -171,9 +175,10 @@ TEST_F(MessageWithOptionsTest, NationOptionsCarryFlagsAndValues) {
   EXPECT_EQ(d->m_nResultValue, 3);
 
   // Treaty-target layouts: the frame, its title and the options above it.
-  for (auto [mode, title] : {std::pair{MSGOPT_LAYOUT_DECLARE_WAR_TARGET, u"Choose the nation to attack"},
-                             std::pair{MSGOPT_LAYOUT_ALLIANCE_TARGET, u"Choose the nation to ally with"},
-                             std::pair{7, u""}}) {
+  for (auto [mode, title] :
+       {std::pair{MSGOPT_LAYOUT_DECLARE_WAR_TARGET, u"Choose the nation to attack"},
+        std::pair{MSGOPT_LAYOUT_ALLIANCE_TARGET, u"Choose the nation to ally with"},
+        std::pair{7, u""}}) {
     auto t = Nations(list, mode, 5, -1, 195);
     EXPECT_TRUE(t->GetSpriteState(611).bExists) << mode;
     EXPECT_EQ(t->GetTextBlockState(1).strText, title) << mode;
@@ -186,7 +191,8 @@ TEST_F(MessageWithOptionsTest, JointAttackOptionsArePagedInColumns) {
   MakeNations(30);
   CNationList list;
   for (auto& n : m_nations) list.AddTail(n.get());
-  auto d = Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, 24, 120, m_nations[0].get(), m_nations[1].get());
+  auto d =
+      Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, 24, 120, m_nations[0].get(), m_nations[1].get());
   EXPECT_EQ(d->m_nPageCount, 2);
   EXPECT_EQ(d->m_nCurrentPage, 1);
   const CPoint2i origin(275, 65);
@@ -206,7 +212,8 @@ TEST_F(MessageWithOptionsTest, JointAttackOptionsArePagedInColumns) {
   // No paging: nothing hidden, and every column starts again at the origin's x. A page size of
   // 0 means the same.
   for (int perPage : {-1, 0}) {
-    auto e = Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, perPage, 120, m_nations[0].get(), m_nations[1].get());
+    auto e = Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, perPage, 120, m_nations[0].get(),
+                     m_nations[1].get());
     EXPECT_EQ(e->m_nOptionsPerPage, -1);
     EXPECT_EQ(Pos(*e, 10), origin + CPoint2i(0, 0)) << perPage;
     for (int n = 1; n <= 30; ++n) EXPECT_TRUE(e->GetSpriteState(n + 1).bVisible) << n;
@@ -270,13 +277,15 @@ TEST_F(MessageWithOptionsTest, CapturedCityPersonnelChoice) {
   person.m_strShortName = "Lieutenant";
   for (bool large : {false, true}) {
     CDDDlgCapturedCityPersonnelChoice d("LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", &person,
-                                        options, true, CPoint2i(-1, -1), CPoint2i(-1, -1), large, 0x2);
+                                        options, true, CPoint2i(-1, -1), CPoint2i(-1, -1), large,
+                                        0x2);
     EXPECT_FALSE(HasLoadError(NewLog())) << large;
     EXPECT_EQ(d.m_nType, 53);
     EXPECT_EQ(d.m_pPerson, &person);
     const CTextBlockState q = d.GetTextBlockState(228);
     EXPECT_EQ(q.strText, u"What shall become of this general?");
-    EXPECT_EQ(CPoint2i(q.nX, q.nY), large ? CPoint2i(213 + 65, 171 + 30) : CPoint2i(213 + 164, 171 + 40));
+    EXPECT_EQ(CPoint2i(q.nX, q.nY),
+              large ? CPoint2i(213 + 65, 171 + 30) : CPoint2i(213 + 164, 171 + 40));
     EXPECT_TRUE(d.GetSpriteState(616).bExists) << "portrait";
     EXPECT_EQ(d.GetSpriteState(616).nX, large ? 213 + 36 : 213 + 57);
     EXPECT_TRUE(d.GetSpriteState(518).bExists);
@@ -291,7 +300,8 @@ TEST_F(MessageWithOptionsTest, CapturedCityPersonnelChoice) {
     EXPECT_EQ(d.m_nResultOption, 2);
   }
   CDDDlgCapturedCityPersonnelChoice none("LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", nullptr,
-                                         options, false, CPoint2i(-1, -1), CPoint2i(-1, -1), true, 0);
+                                         options, false, CPoint2i(-1, -1), CPoint2i(-1, -1), true,
+                                         0);
   EXPECT_FALSE(none.GetSpriteState(616).bExists);
   EXPECT_FALSE(none.GetSpriteState(518).bExists);
   Click(none, Centre(none, 0));
@@ -302,7 +312,8 @@ TEST_F(MessageWithOptionsTest, PersonFormShowsPortraitAndCaptionedPicture) {
   CPerson person;
   std::snprintf(person.m_szFullName, sizeof person.m_szFullName, "Lieutenant");
   const std::string bkgnd = FILE_GetFileName(3724);
-  const std::string picture = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
+  const std::string picture =
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   CDDDlgMessageWithOptions d(&person, kQuestion, picture.c_str(), CPoint2i(300, 40), CPoint2i(0, 0),
                              kQuestion, Texts(2), bkgnd.c_str(), CPoint2i(-1, -1), 10, nullptr, 5,
                              CPoint2i(-1, -1), CPoint2i(-1, -1), true, false, 195, CPoint2i(-1, -1),

@@ -139,8 +139,8 @@ std::unique_ptr<CDDDlgOptionsBrask> MakePaged(EGameVariant v, bool bSlideIn, int
   return std::make_unique<CDDDlgOptionsBrask>(bSlideIn, nOpener);
 }
 
-const EGameVariant kPagedVariants[] = {EGameVariant::Brask, EGameVariant::Pemra,
-                                       EGameVariant::Ozul, EGameVariant::Ulvo};
+const EGameVariant kPagedVariants[] = {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul,
+                                       EGameVariant::Ulvo};
 
 struct CheckCase {
   int32_t id;
@@ -148,17 +148,24 @@ struct CheckCase {
 };
 
 TEST_F(OptionsTest, EveryCheckBoxOfThePagedDialogsReachesTheRecordThroughTheReturnButton) {
-  const std::vector<CheckCase> brask = {
-      {6, &COptionsInfo::m_bMusicOn},           {7, &COptionsInfo::m_bSoundEffectsOn},
-      {8, &COptionsInfo::m_bHighQualityMusic},  {19, &COptionsInfo::m_bFog},
-      {20, &COptionsInfo::m_bHighDetailTextures}, {21, &COptionsInfo::m_bHighDetailUnits},
-      {22, &COptionsInfo::m_bHighDetailBaseTexture}, {34, &COptionsInfo::m_bScrollArmyToArmy},
-      {35, &COptionsInfo::m_bAutoSave},         {72, &COptionsInfo::m_bFireEffects},
-      {73, &COptionsInfo::m_bDustEffects},      {74, &COptionsInfo::m_bPrecipitationEffects}};
-  const std::vector<CheckCase> ulvo = {
-      {19, &COptionsInfo::m_bFog},           {20, &COptionsInfo::m_bHighDetailTextures},
-      {21, &COptionsInfo::m_bHighDetailUnits}, {68, &COptionsInfo::m_bFireEffects},
-      {69, &COptionsInfo::m_bDustEffects},   {70, &COptionsInfo::m_bPrecipitationEffects}};
+  const std::vector<CheckCase> brask = {{6, &COptionsInfo::m_bMusicOn},
+                                        {7, &COptionsInfo::m_bSoundEffectsOn},
+                                        {8, &COptionsInfo::m_bHighQualityMusic},
+                                        {19, &COptionsInfo::m_bFog},
+                                        {20, &COptionsInfo::m_bHighDetailTextures},
+                                        {21, &COptionsInfo::m_bHighDetailUnits},
+                                        {22, &COptionsInfo::m_bHighDetailBaseTexture},
+                                        {34, &COptionsInfo::m_bScrollArmyToArmy},
+                                        {35, &COptionsInfo::m_bAutoSave},
+                                        {72, &COptionsInfo::m_bFireEffects},
+                                        {73, &COptionsInfo::m_bDustEffects},
+                                        {74, &COptionsInfo::m_bPrecipitationEffects}};
+  const std::vector<CheckCase> ulvo = {{19, &COptionsInfo::m_bFog},
+                                       {20, &COptionsInfo::m_bHighDetailTextures},
+                                       {21, &COptionsInfo::m_bHighDetailUnits},
+                                       {68, &COptionsInfo::m_bFireEffects},
+                                       {69, &COptionsInfo::m_bDustEffects},
+                                       {70, &COptionsInfo::m_bPrecipitationEffects}};
   for (EGameVariant v : kPagedVariants) {
     SCOPED_TRACE(VariantName(v));
     UseVariant(v);
@@ -210,7 +217,11 @@ TEST_F(OptionsTest, SlidersByDragAndClickStopAtTheirEndsAndReachTheRecordAndTheM
   auto d = MakePaged(EGameVariant::Brask, true, 0);
   Run(*d);
   // Drags past either end stop at the end and give the extreme values.
-  struct { int32_t knob; int farLeft; int farRight; } ends[] = {{13, 1, 10}, {14, 1, 10}};
+  struct {
+    int32_t knob;
+    int farLeft;
+    int farRight;
+  } ends[] = {{13, 1, 10}, {14, 1, 10}};
   for (const auto& e : ends) {
     const CDDSprite* bar = d->GetSprite(e.knob - 3);
     Drag(*d, e.knob, 0);
@@ -529,7 +540,10 @@ TEST_F(OptionsIrdaTest, TabsOpenPagesWhoseOkAppliesAndCancelDrops) {
 
 // The options file: what may be replaced, and when.
 TEST_F(OptionsTest, AFileThisGameCannotReadIsLeftAsItIs) {
-  struct { const char* what; std::string bytes; } cases[] = {
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
       {"newer version", std::string("\x0f\x00\x00\x00", 4) + std::string(64, '\x01')},
       {"unknown version", std::string("\xff\xff\xff\x7f", 4) + "settings"},
       {"version 0", std::string(4, '\0')},

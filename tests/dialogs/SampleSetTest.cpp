@@ -79,26 +79,89 @@ TEST_F(SampleSetTest, EveryDialogOpensFromTheSampleSet) {
                     replays = FILE_GetReplayFolder();
   const char* kTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
   std::vector<std::pair<const char*, std::function<CDDDialog*()>>> dialogs = {
-      {"question", [&] { return new CDDDlgConfirm({213, 171}, question.c_str(), ok.c_str(), cancel.c_str(), {65, 27}, {333, 298}, {433, 298}, s_pManager->FindByTag(kTag), -1, -1, -1, -1, 0x603, true); }},
-      {"question with person info", [&] { return new CDDDlgConfirmWithPersonInfo(&person, castles, {213, 171}, question.c_str(), ok.c_str(), cancel.c_str(), {65, 27}, {333, 298}, {433, 298}, kTag, false, 0x603, true, false); }},
-      {"question with portrait", [&] { return new CDDDlgConfirmWithPortrait(&person, {213, 171}, {36, 65}, question.c_str(), {150, 60}, {333, 298}, {433, 298}, kTag, 0, 10, 0x1800, true, true, true); }},
-      {"picture pop-up", [&] { return new CDDDlgClickableImage(3724, {213, 171}, true); }},
-      {"text entry", [&] { return new CDDDlgUserInput({213, 171}, {333, 298}, {433, 298}, {65, 27}, {50, 80}, name, 26, "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT", question.c_str(), bar.c_str()); }},
-      {"continued text", [&] { return new CDDDlgWithContinuedText({213, 171}, deflt.c_str(), kTag, CRect2i(280, 200, 700, 400), stamp.c_str(), {500, 330}, 1, 1, "", CPoint2i(), 1, 1); }},
-      {"message with options", [&] { return new CDDDlgMessageWithOptions({213, 171}, kTag, options, deflt.c_str(), {-1, -1}, 10, nullptr, 5, {-1, -1}, {-1, -1}, true, true, 195, {-1, -1}, 0x2, 0x1800); }},
-      {"joint attack", [&] { return new CDDDlgMessageWithOptions(nations, {100, 100}, kTag, options, deflt.c_str(), {-1, -1}, 10, nullptr, 8, {-1, -1}, {-1, -1}, true, true, 120, {-1, -1}, MSGOPT_LAYOUT_JOINT_ATTACK, &nation, &other, 24, 0x2, 0x1800); }},
-      {"treaty target", [&] { return new CDDDlgMessageWithOptions(nations, {100, 100}, kTag, options, deflt.c_str(), {-1, -1}, 10, nullptr, 8, {-1, -1}, {-1, -1}, true, true, 120, {-1, -1}, MSGOPT_LAYOUT_DECLARE_WAR_TARGET, nullptr, nullptr, -1, 0x2, 0x1800); }},
-      {"captured-city choice", [&] { return new CDDDlgCapturedCityPersonnelChoice("LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", &person, options, true, {-1, -1}, {-1, -1}, false, 0x2); }},
-      {"loading screen", [&] { return new CDDDlgLoading(1, u"Loading", {779, 650}); }},
-      {"file picker", [&] { return new CDDDlgFileSelection({200, 150}, s_pManager->GetTextBlockByTag("LOCALTEXT_Irda_BTTLREPLAY_SEL_MSG"), replays.c_str(), "rpd", false); }},
-      {"formation-save prompt", [&] { return new CDDDlgSaveTaticForm({213, 171}); }},
+      {"question",
+       [&] {
+         return new CDDDlgConfirm({213, 171}, question.c_str(), ok.c_str(), cancel.c_str(),
+                                  {65, 27}, {333, 298}, {433, 298}, s_pManager->FindByTag(kTag), -1,
+                                  -1, -1, -1, 0x603, true);
+       }},
+      {"question with person info",
+       [&] {
+         return new CDDDlgConfirmWithPersonInfo(&person, castles, {213, 171}, question.c_str(),
+                                                ok.c_str(), cancel.c_str(), {65, 27}, {333, 298},
+                                                {433, 298}, kTag, false, 0x603, true, false);
+       }},
+      {"question with portrait",
+       [&] {
+         return new CDDDlgConfirmWithPortrait(&person, {213, 171}, {36, 65}, question.c_str(),
+                                              {150, 60}, {333, 298}, {433, 298}, kTag, 0, 10,
+                                              0x1800, true, true, true);
+       }},
+      {"picture pop-up",
+       [&] {
+         return new CDDDlgClickableImage(3724, {213, 171}, true);
+       }},
+      {"text entry",
+       [&] {
+         return new CDDDlgUserInput({213, 171}, {333, 298}, {433, 298}, {65, 27}, {50, 80}, name,
+                                    26, "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+                                    question.c_str(), bar.c_str());
+       }},
+      {"continued text",
+       [&] {
+         return new CDDDlgWithContinuedText({213, 171}, deflt.c_str(), kTag,
+                                            CRect2i(280, 200, 700, 400), stamp.c_str(), {500, 330},
+                                            1, 1, "", CPoint2i(), 1, 1);
+       }},
+      {"message with options",
+       [&] {
+         return new CDDDlgMessageWithOptions({213, 171}, kTag, options, deflt.c_str(), {-1, -1}, 10,
+                                             nullptr, 5, {-1, -1}, {-1, -1}, true, true, 195,
+                                             {-1, -1}, 0x2, 0x1800);
+       }},
+      {"joint attack",
+       [&] {
+         return new CDDDlgMessageWithOptions(nations, {100, 100}, kTag, options, deflt.c_str(),
+                                             {-1, -1}, 10, nullptr, 8, {-1, -1}, {-1, -1}, true,
+                                             true, 120, {-1, -1}, MSGOPT_LAYOUT_JOINT_ATTACK,
+                                             &nation, &other, 24, 0x2, 0x1800);
+       }},
+      {"treaty target",
+       [&] {
+         return new CDDDlgMessageWithOptions(nations, {100, 100}, kTag, options, deflt.c_str(),
+                                             {-1, -1}, 10, nullptr, 8, {-1, -1}, {-1, -1}, true,
+                                             true, 120, {-1, -1}, MSGOPT_LAYOUT_DECLARE_WAR_TARGET,
+                                             nullptr, nullptr, -1, 0x2, 0x1800);
+       }},
+      {"captured-city choice",
+       [&] {
+         return new CDDDlgCapturedCityPersonnelChoice(
+             "LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", &person, options, true, {-1, -1},
+             {-1, -1}, false, 0x2);
+       }},
+      {"loading screen",
+       [&] {
+         return new CDDDlgLoading(1, u"Loading", {779, 650});
+       }},
+      {"file picker",
+       [&] {
+         return new CDDDlgFileSelection(
+             {200, 150}, s_pManager->GetTextBlockByTag("LOCALTEXT_Irda_BTTLREPLAY_SEL_MSG"),
+             replays.c_str(), "rpd", false);
+       }},
+      {"formation-save prompt",
+       [&] {
+         return new CDDDlgSaveTaticForm({213, 171});
+       }},
   };
   for (auto& [what, make] : dialogs) {
     std::unique_ptr<CDDDialog> d(make());
     const std::string log = NewLog();
     EXPECT_FALSE(HasLoadError(log)) << what << "\n" << log;
     EXPECT_FALSE(HasMissingText(log)) << what << "\n" << log;
-    EXPECT_GT(d->m_mapSprites.m_mapSprites.size() + d->m_mapTextBlocks.m_mapBlocks.size(), 0u) << what;
-    EXPECT_NE(d->m_pBackground != nullptr || d->GetSprite(507) != nullptr, false) << what << " shows its picture";
+    EXPECT_GT(d->m_mapSprites.m_mapSprites.size() + d->m_mapTextBlocks.m_mapBlocks.size(), 0u)
+        << what;
+    EXPECT_NE(d->m_pBackground != nullptr || d->GetSprite(507) != nullptr, false)
+        << what << " shows its picture";
   }
 }

@@ -23,7 +23,9 @@ class UserInputTest : public DialogTest {
         bkgnd.c_str(), bar.c_str());
   }
   static std::u16string Shown(const CDDDialog& d) { return d.GetTextBlockState(1).strText; }
-  static int Width(const char16_t* psz) { return GAME_GetStringSize(psz, FindOrLoadFont(g_FontManager, 0), 0).m_nCX; }
+  static int Width(const char16_t* psz) {
+    return GAME_GetStringSize(psz, FindOrLoadFont(g_FontManager, 0), 0).m_nCX;
+  }
 };
 
 }  // namespace
@@ -47,7 +49,8 @@ TEST_F(UserInputTest, TypingEditsTheOpenersBufferAndRefusesFileNameCharacters) {
   EXPECT_EQ(std::string(buffer + 9, 4), "ZZZZ");
   EXPECT_EQ(Shown(*d), u"abcdefgh");
   const CTextBlockState input = d->GetTextBlockState(1);
-  EXPECT_EQ(d->GetTextBlockState(2).nX, input.nX + Width(u"abcdefgh")) << "the caret after the text";
+  EXPECT_EQ(d->GetTextBlockState(2).nX, input.nX + Width(u"abcdefgh"))
+      << "the caret after the text";
   EXPECT_EQ(input.nX, 213 + 50 + 5);
 
   Send(*d, plat::WM_CHAR, 8, 0);

@@ -11,9 +11,9 @@
 #include "engine3d/SkyBoxInfo.h"
 #include "engine3d/WaterBoxList.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "sampledata/SampleMeshes.h"
 #include "support/DamagedCopies.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -32,7 +32,8 @@ void MakeMap(CAltitudeMap3D& map, int format = IMGFMT_PAL8) {
   ASSERT_TRUE(map.m_Image.Create(5, 5, 5 * bpp, format));
   for (int z = 0; z < 5; ++z)
     for (int x = 0; x < 5; ++x)
-      for (int b = 0; b < bpp; ++b) map.m_Image.m_pPixels[z * 5 * bpp + x * bpp + b] = static_cast<uint8_t>(10 * x + z);
+      for (int b = 0; b < bpp; ++b)
+        map.m_Image.m_pPixels[z * 5 * bpp + x * bpp + b] = static_cast<uint8_t>(10 * x + z);
   map.m_bLoaded = true;
 }
 
@@ -96,7 +97,8 @@ TEST_F(BattlefieldRecordsTest, AltitudeMapRecordRoundTripAndVersionOne) {
   v1 += Ints({77, 88});
   CAltitudeMap3D old;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, v1, [&](CFileStream& fs) { return old.Read(&fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, v1, [&](CFileStream& fs) { return old.Read(&fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { old.Write(&fs); }), v2);
 }
@@ -108,11 +110,13 @@ std::string DetailV2(int id, const char* tex) {
 TEST_F(BattlefieldRecordsTest, DetailTextureVersionsAndList) {
   CDetailTextureObjList list;
   // Version 2: kind 0, extra -1; version 4 without a mesh; version 5 with a trailing value.
-  const std::string bytes = Ints({1, 3}) + DetailV2(7, "grass.bmp") + Ints({4, 8, 0, 0, 1, 1, 1}) + Double(0) +
-                            Str("a.bmp") + Ints({3}) + Byte(0) + Ints({5, 9, 0, 0, 1, 1, 1}) + Double(0) +
-                            Str("b.bmp") + Ints({6}) + Byte(0) + Ints({42});
+  const std::string bytes = Ints({1, 3}) + DetailV2(7, "grass.bmp") + Ints({4, 8, 0, 0, 1, 1, 1}) +
+                            Double(0) + Str("a.bmp") + Ints({3}) + Byte(0) +
+                            Ints({5, 9, 0, 0, 1, 1, 1}) + Double(0) + Str("b.bmp") + Ints({6}) +
+                            Byte(0) + Ints({42});
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   ASSERT_EQ(list.GetCount(), 3);
   auto it = list.m_lstObjects.begin();
@@ -129,7 +133,8 @@ TEST_F(BattlefieldRecordsTest, DetailTextureVersionsAndList) {
   EXPECT_EQ((*it++)->m_nExtraValue, -1);
   EXPECT_EQ((*it)->m_nExtraValue, 42);
   // A second read replaces the objects.
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1, 1}) + DetailV2(1, "x.bmp"), [&](CFileStream& fs) { return list.Read(fs); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1, 1}) + DetailV2(1, "x.bmp"),
+                            [&](CFileStream& fs) { return list.Read(fs); }));
   ASSERT_EQ(list.GetCount(), 1);
   EXPECT_STREQ(list.m_lstObjects.front()->m_szTextureFile, "x.bmp");
 }
@@ -160,8 +165,10 @@ TEST_F(BattlefieldRecordsTest, DetailTextureRefusesLongNamesAndRoundTripsWithMes
 
 TEST_F(BattlefieldRecordsTest, SkyBoxVersions) {
   CSkyBoxInfo sky;
-  const std::string names = Str("f.bmp") + Str("b.bmp") + Str("") + Str("r.bmp") + Str("t.bmp") + Str("");
-  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1}) + names + Ints({0x102030}), [&](CFileStream& fs) { return sky.Read(fs); }));
+  const std::string names =
+      Str("f.bmp") + Str("b.bmp") + Str("") + Str("r.bmp") + Str("t.bmp") + Str("");
+  ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1}) + names + Ints({0x102030}),
+                            [&](CFileStream& fs) { return sky.Read(fs); }));
   EXPECT_STREQ(sky.m_astrFaceImage[0].GetString(), "f.bmp");
   EXPECT_STREQ(sky.m_astrFaceImage[2].GetString(), "");
   EXPECT_EQ(sky.m_dwColor, 0x102030u);
@@ -189,11 +196,13 @@ TEST_F(BattlefieldRecordsTest, WaterBoxVersionsInAList) {
   const std::string tex = Ints({1}) + Floats({0, 0, 5, 6});
   // Version 1, then an unknown version 4 (appended with defaults; its bytes read as the next
   // box), then version 3.
-  const std::string bytes = Ints({1, 4}) + Ints({1}) + rect + Floats({7}) + Str("w1.bmp") + Ints({4}) + Ints({2}) +
-                            rect + tex + Floats({8}) + Str("w2.bmp") + Ints({3}) + rect + tex + Floats({9}) +
-                            Str("w3.bmp") + Floats({1.5f, -2.5f});
+  const std::string bytes = Ints({1, 4}) + Ints({1}) + rect + Floats({7}) + Str("w1.bmp") +
+                            Ints({4}) + Ints({2}) + rect + tex + Floats({8}) + Str("w2.bmp") +
+                            Ints({3}) + rect + tex + Floats({9}) + Str("w3.bmp") +
+                            Floats({1.5f, -2.5f});
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   ASSERT_EQ(list.GetCount(), 4);
   auto it = list.m_lstBoxes.begin();
@@ -211,8 +220,9 @@ TEST_F(BattlefieldRecordsTest, WaterBoxVersionsInAList) {
   // A second read replaces the boxes; a 256-character name is refused.
   ASSERT_TRUE(ReadFromBytes(m_dir, Ints({1, 0}), [&](CFileStream& fs) { return list.Read(fs); }));
   EXPECT_EQ(list.GetCount(), 0);
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({1, 1, 1}) + rect + Floats({7}) + Str(std::string(256, 'w').c_str()),
-                             [&](CFileStream& fs) { return list.Read(fs); }));
+  EXPECT_FALSE(ReadFromBytes(
+      m_dir, Ints({1, 1, 1}) + rect + Floats({7}) + Str(std::string(256, 'w').c_str()),
+      [&](CFileStream& fs) { return list.Read(fs); }));
   EXPECT_EQ(list.GetCount(), 0);
 }
 
@@ -246,12 +256,14 @@ TEST_F(BattlefieldRecordsTest, DamagedRecordsAreRefusedWithoutCrashing) {
        [&](CFileStream& fs) { return mapBack.Read(&fs); },
        [&] { return !mapBack.m_bLoaded && mapBack.m_Image.m_pPixels == nullptr; }},
       {"detail textures", WrittenBytes(m_dir, [&](CFileStream& fs) { details.Write(fs); }),
-       [&](CFileStream& fs) { return detailsBack.Read(fs); }, [&] { return detailsBack.GetCount() == 0; }},
+       [&](CFileStream& fs) { return detailsBack.Read(fs); },
+       [&] { return detailsBack.GetCount() == 0; }},
       {"sky box", WrittenBytes(m_dir, [&](CFileStream& fs) { sky.Write(fs); }),
        [&](CFileStream& fs) { return skyBack.Read(fs); },
        [&] { return skyBack.m_astrFaceImage[0].GetLength() == 0 && skyBack.m_nSizeFactor == 1; }},
       {"water boxes", WrittenBytes(m_dir, [&](CFileStream& fs) { water.Write(fs); }),
-       [&](CFileStream& fs) { return waterBack.Read(fs); }, [&] { return waterBack.GetCount() == 0; }},
+       [&](CFileStream& fs) { return waterBack.Read(fs); },
+       [&] { return waterBack.GetCount() == 0; }},
   };
   for (const Case& c : cases) {
     for (const DamagedCopy& d : MakeDamagedCopies(c.good)) {

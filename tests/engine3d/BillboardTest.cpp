@@ -51,7 +51,8 @@ TEST_F(BillboardTest, MapsRefuseTakenIdsAndCullingKeepsVisibleNearBillboards) {
   CBillboard* a = scene.NewBillboard(7, 1, false);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(scene.NewBillboard(7, 1, false), nullptr);
-  EXPECT_EQ(scene.NewBillboard(7, 1, true), nullptr) << "the first map is asked also for the second";
+  EXPECT_EQ(scene.NewBillboard(7, 1, true), nullptr)
+      << "the first map is asked also for the second";
   EXPECT_EQ(scene.NewBillboard(8, 99, false), nullptr) << "no such atlas";
   EXPECT_EQ(scene.m_Billboards.GetCount(), 1u);
   EXPECT_EQ(scene.m_Billboards.Remove(12345), nullptr);
@@ -70,7 +71,8 @@ TEST_F(BillboardTest, MapsRefuseTakenIdsAndCullingKeepsVisibleNearBillboards) {
     float x;
     bool drawn;
   };
-  for (const Case& c : {Case{-149.0f, true}, Case{-150.0f, false}, Case{-400.0f, false}, Case{10.0f, true}}) {
+  for (const Case& c :
+       {Case{-149.0f, true}, Case{-150.0f, false}, Case{-400.0f, false}, Case{10.0f, true}}) {
     a->m_vPosition = CVector3f(c.x, 0, 0);
     scene.CullBillboards(planes);
     EXPECT_EQ(scene.GetBillboardRenderCount(), c.drawn ? 1 : 0) << c.x;
@@ -103,7 +105,8 @@ TEST_F(BillboardTest, SortsByLayerThenBiasTextureDepthAndId) {
 TEST_F(BillboardTest, TheFirstMapNeverOutgrowsTheRenderArray) {
   C3DScene scene;
   scene.NewBillboardAtlas(1, 10, 1);
-  for (int i = 0; i < BILLBOARD_RENDER_CAPACITY; ++i) ASSERT_NE(scene.NewBillboard(i, 1, false), nullptr) << i;
+  for (int i = 0; i < BILLBOARD_RENDER_CAPACITY; ++i)
+    ASSERT_NE(scene.NewBillboard(i, 1, false), nullptr) << i;
   g_nLogThreshold = 50;
   ASSERT_EQ(OpenLogFile("result.txt"), S_OK);
   EXPECT_EQ(scene.NewBillboard(BILLBOARD_RENDER_CAPACITY, 1, false), nullptr);
@@ -116,7 +119,8 @@ TEST_F(BillboardTest, TheFirstMapNeverOutgrowsTheRenderArray) {
   EXPECT_EQ(scene.GetBillboardRenderCount(), BILLBOARD_RENDER_CAPACITY);
   std::ifstream in(m_dir.Path() + "/result.txt");
   const std::string log((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(log.find("C3DScene::NewBillboard - billboard 330240 refused"), std::string::npos) << log;
+  EXPECT_NE(log.find("C3DScene::NewBillboard - billboard 330240 refused"), std::string::npos)
+      << log;
   scene.DeleteBillboard(-5, true, true);
 }
 

@@ -28,16 +28,21 @@ CMeshInst Place(CMesh* mesh, float x, float z, int quarterTurns) {
   CMeshInst inst;
   inst.m_pMesh = mesh;
   inst.m_vPosition = CVector3f(x, 0.0f, z);
-  inst.m_qOrientation.FromAngleAxis(static_cast<float>(quarterTurns * M_PI / 2), CVector3f(0.0f, 1.0f, 0.0f));
+  inst.m_qOrientation.FromAngleAxis(static_cast<float>(quarterTurns * M_PI / 2),
+                                    CVector3f(0.0f, 1.0f, 0.0f));
   return inst;
 }
 
-std::vector<CRect2i> Rects(const CRect2iList& list) { return {list.m_lstRects.begin(), list.m_lstRects.end()}; }
+std::vector<CRect2i> Rects(const CRect2iList& list) {
+  return {list.m_lstRects.begin(), list.m_lstRects.end()};
+}
 
-void ExpectRects(const std::vector<CRect2i>& got, const std::vector<CRect2i>& want, const char* what) {
+void ExpectRects(const std::vector<CRect2i>& got, const std::vector<CRect2i>& want,
+                 const char* what) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(got[i].SameSides(want[i])) << what << " #" << i << " got " << CRect2i(got[i]).ToString();
+    EXPECT_TRUE(got[i].SameSides(want[i]))
+        << what << " #" << i << " got " << CRect2i(got[i]).ToString();
 }
 
 const char* const kSmallWall = "MeshObjWall_braskCastleWallwithBase1_Small.obj";
@@ -47,7 +52,8 @@ TEST(CastleBlockedRectsTest, FootprintFollowsThePlacedMesh) {
   for (int turn = 0; turn < 4; ++turn) {
     CRect2iList out;
     ASSERT_TRUE(Place(mesh.get(), 1000.0f, 2005.0f, turn).AppendFootprintRect(&out));
-    const CRect2i want = turn % 2 == 0 ? CRect2i(900, 1975, 1100, 2035) : CRect2i(970, 1905, 1030, 2105);
+    const CRect2i want =
+        turn % 2 == 0 ? CRect2i(900, 1975, 1100, 2035) : CRect2i(970, 1905, 1030, 2105);
     ExpectRects(Rects(out), {want}, "footprint");
   }
   CMeshInst empty;
@@ -65,10 +71,10 @@ TEST(CastleBlockedRectsTest, WallStripInEveryDirection) {
     CMesh* mesh;
     CRect2i want;
   } cases[] = {
-      {0, along.get(), CRect2i(896, 1968, 1103, 1983)},   // y - 32, x - l .. x + l
+      {0, along.get(), CRect2i(896, 1968, 1103, 1983)},    // y - 32, x - l .. x + l
       {1, across.get(), CRect2i(1024, 1904, 1039, 2111)},  // x + 32 = 1032
-      {2, along.get(), CRect2i(896, 2032, 1103, 2047)},   // y + 32 = 2037
-      {3, across.get(), CRect2i(960, 1904, 975, 2111)},   // x - 32 = 968
+      {2, along.get(), CRect2i(896, 2032, 1103, 2047)},    // y + 32 = 2037
+      {3, across.get(), CRect2i(960, 1904, 975, 2111)},    // x - 32 = 968
   };
   for (const Case& c : cases) {
     CRect2iList out;
@@ -85,19 +91,21 @@ TEST(CastleBlockedRectsTest, FamiliesOrdersAndFallbacks) {
     inst.AppendCastleBlockedRects(dir, type, name, &out);
     return Rects(out);
   };
-  const CRect2i F(896, 1968, 1103, 1983);   // b = -31 -> y 1974
-  const CRect2i B(896, 2032, 1103, 2047);   // b = +31 -> y 2036
-  const CRect2i Em(896, 1968, 911, 2047);   // a = -101 -> x 899
+  const CRect2i F(896, 1968, 1103, 1983);  // b = -31 -> y 1974
+  const CRect2i B(896, 2032, 1103, 2047);  // b = +31 -> y 2036
+  const CRect2i Em(896, 1968, 911, 2047);  // a = -101 -> x 899
   const CRect2i footprint(900, 1975, 1100, 2035);
   ExpectRects(run(0, 0x4000000, "MeshObjWall_other.obj"), {F, B}, "wall default 0");
   // Direction 2 appends B then F; turned half round, B lies on the low-y side.
   ExpectRects(run(2, 0x4, "MeshObjGate.obj"), {F, B}, "gate 2");
-  ExpectRects(run(0, 0x8000000, "MeshObjWall_braskCastleWallwithBase3_Corner2.obj"), {F, Em}, "no Base3 corner-2");
+  ExpectRects(run(0, 0x8000000, "MeshObjWall_braskCastleWallwithBase3_Corner2.obj"), {F, Em},
+              "no Base3 corner-2");
   ExpectRects(run(0, 0x8000000 | 0x4000000, "MeshObjWall_other.obj"), {F, B}, "wall bit first");
   EXPECT_TRUE(run(0, 0x10000000, "MeshObjTower_Cross.obj").empty());
   ExpectRects(run(0, 0x10000000, "MeshObjTower_Short.obj"), {F}, "short");
   ExpectRects(run(0, 0x10000000, "MeshObjTower_Other.obj"), {footprint}, "family fallback");
-  ExpectRects(run(0, 0x20000, "MeshObjKeep_PalaceBase1.obj"), {footprint}, "keep name under the bridge bit");
+  ExpectRects(run(0, 0x20000, "MeshObjKeep_PalaceBase1.obj"), {footprint},
+              "keep name under the bridge bit");
   ExpectRects(run(7, 0x4000000, kSmallWall), {footprint}, "direction outside 0..3");
   ExpectRects(run(0, 0, kSmallWall), {footprint}, "no family bit");
   // Corner of Base1: the two legs from (-32, -32).
@@ -111,7 +119,8 @@ TEST(CastleBlockedRectsTest, FamiliesOrdersAndFallbacks) {
   // Deeper than long: the openings' strips come out with their ends exchanged, unnormalised.
   auto deep = BoxMesh(40.0f, 100.0f);
   CRect2iList out;
-  Place(deep.get(), 1000.0f, 2005.0f, 0).AppendCastleBlockedRects(0, 0x10000000, "MeshObjTower_Long.obj", &out);
+  Place(deep.get(), 1000.0f, 2005.0f, 0)
+      .AppendCastleBlockedRects(0, 0x10000000, "MeshObjTower_Long.obj", &out);
   const auto g = Rects(out);
   ASSERT_EQ(g.size(), 3u);
   // G1: a from -21 to -51 -> x 979 .. 949 before snapping.

@@ -32,7 +32,8 @@ CMesh* NewTile(int32_t id, float cx, float cz, float size, float h) {
   pMesh->SetMeshID(id);
   auto frame = std::make_unique<CFrameData>(4, 1);
   const float s = size / 2;
-  frame->m_pVertices = {{cx - s, h, cz - s}, {cx + s, h, cz - s}, {cx + s, h, cz + s}, {cx - s, h, cz + s}};
+  frame->m_pVertices = {
+      {cx - s, h, cz - s}, {cx + s, h, cz - s}, {cx + s, h, cz + s}, {cx - s, h, cz + s}};
   frame->m_pNormals[0] = CVector3f(0, 1, 0);
   pMesh->SetFrameCount(1);
   pMesh->m_apFrames[0] = std::move(frame);
@@ -90,12 +91,14 @@ TEST_F(ScrollSceneTest, ZoomAndTiltStopAtTheModesBounds) {
   EXPECT_FLOAT_EQ(m_scene.m_Camera.m_vEye.y, 175.0f) << "3500 - 35 x 95 without altitude map";
   m_scene.ZoomBy(-100);
   EXPECT_EQ(m_scene.GetZoom(), 80);
-  const CPoint2i cone[3] = {m_scene.m_aptViewCone[0], m_scene.m_aptViewCone[1], m_scene.m_aptViewCone[2]};
+  const CPoint2i cone[3] = {m_scene.m_aptViewCone[0], m_scene.m_aptViewCone[1],
+                            m_scene.m_aptViewCone[2]};
   for (int step = 0; step < 10; ++step) m_scene.TiltBy(2.0f);
   EXPECT_FLOAT_EQ(m_scene.GetTilt(), 25.0f);
   for (int step = 0; step < 10; ++step) m_scene.TiltBy(-2.0f);
   EXPECT_FLOAT_EQ(m_scene.GetTilt(), 12.0f);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(m_scene.m_aptViewCone[i], cone[i]) << "a tilt leaves the mini-map";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(m_scene.m_aptViewCone[i], cone[i]) << "a tilt leaves the mini-map";
   m_scene.SetCameraMode(true);
   m_scene.ZoomBy(100);
   EXPECT_EQ(m_scene.GetZoom(), 100);
@@ -218,7 +221,8 @@ TEST_F(ScrollSceneTest, EdgeSkirtsFollowTheOuterEdgesAndAreReplaced) {
   for (int k = 0; k < 4; ++k) terrain.Append(m_scene.m_Meshes.FindByID(100 + k));
   for (int pass = 0; pass < 2; ++pass) m_scene.BuildEdgeSkirts(500, 600, terrain);
   int skirts = 0;
-  for (CMesh* pMesh : m_scene.m_Meshes.m_lstMeshes) skirts += pMesh->m_nMeshID >= 500 && pMesh->m_nMeshID < 504;
+  for (CMesh* pMesh : m_scene.m_Meshes.m_lstMeshes)
+    skirts += pMesh->m_nMeshID >= 500 && pMesh->m_nMeshID < 504;
   EXPECT_EQ(skirts, 4);
   // East edge: four corner points of two tiles on x = 4000 (two pairs share z = 0): 4 walls.
   CMesh* pEast = m_scene.m_Meshes.FindByID(500);

@@ -88,13 +88,13 @@ TEST(FolderGraphTest, WrongIncludesAreReported) {
   WriteFile(src / "model" / "Person.cpp", "#include \"view/Castle.h\"\n#include \"game/Mode.h\"\n");
   WriteFile(src / "view" / "Castle.cpp", "#include \"model/Person.h\"\n");
   WriteFile(src / "stray" / "Lost.cpp", "\n");
-  const std::vector<std::string> problems =
-      CheckIncludes(FolderGraph::Parse(kSmallTable), src);
-  EXPECT_EQ(problems, (std::vector<std::string>{
-                          "engine/Bad.cpp:2: engine may not include game/Mode.h",
-                          "game/Mode.cpp:2: includes nowhere/X.h, which lies in no folder of the table",
-                          "model/Person.cpp:2: model may not include game/Mode.h",
-                          "stray/Lost.cpp: in no folder of the table",
-                          "top3d/Mesh.cpp:1: top3d may not include engine/render/Gl.h",
-                      }));
+  const std::vector<std::string> problems = CheckIncludes(FolderGraph::Parse(kSmallTable), src);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "engine/Bad.cpp:2: engine may not include game/Mode.h",
+                "game/Mode.cpp:2: includes nowhere/X.h, which lies in no folder of the table",
+                "model/Person.cpp:2: model may not include game/Mode.h",
+                "stray/Lost.cpp: in no folder of the table",
+                "top3d/Mesh.cpp:1: top3d may not include engine/render/Gl.h",
+            }));
 }

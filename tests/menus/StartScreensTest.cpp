@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ModeFactory.h"
 #include "menus/DDModeStartScreens.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -15,7 +16,6 @@
 #include "sampledata/SampleImages.h"
 #include "sampledata/StartScreenFiles.h"
 #include "shell/FileDefs.h"
-#include "app/ModeFactory.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
 #include "support/ShellTestSupport.h"
@@ -91,9 +91,9 @@ TEST_F(StartScreensTest, KeysCharactersAndLeftPressesLeaveMouseMovesNever) {
     bool bLeaves;
   };
   const Input inputs[] = {
-      {plat::WM_KEYDOWN, 'A', true},          {plat::WM_KEYDOWN, plat::VK_SPACE, true},
-      {plat::WM_CHAR, 'q', true},             {plat::WM_LBUTTONDOWN, 0, true},
-      {plat::WM_MOUSEMOVE, 0, false},         {plat::WM_LBUTTONUP, 0, false},
+      {plat::WM_KEYDOWN, 'A', true},    {plat::WM_KEYDOWN, plat::VK_SPACE, true},
+      {plat::WM_CHAR, 'q', true},       {plat::WM_LBUTTONDOWN, 0, true},
+      {plat::WM_MOUSEMOVE, 0, false},   {plat::WM_LBUTTONUP, 0, false},
       {plat::WM_RBUTTONDOWN, 0, false},
   };
   for (const Screen& s : screens) {
@@ -114,8 +114,8 @@ TEST_F(StartScreensTest, SmallMenuQuitsOnLowerCaseQOnlyAndElseOpensDeployment) {
     int nNext;
   };
   const Input inputs[] = {
-      {plat::WM_CHAR, 'q', MODE_QUIT},   {plat::WM_CHAR, 'Q', MODE_TCTC},
-      {plat::WM_CHAR, 'x', MODE_TCTC},   {plat::WM_LBUTTONDOWN, 0, MODE_TCTC},
+      {plat::WM_CHAR, 'q', MODE_QUIT},        {plat::WM_CHAR, 'Q', MODE_TCTC},
+      {plat::WM_CHAR, 'x', MODE_TCTC},        {plat::WM_LBUTTONDOWN, 0, MODE_TCTC},
       {plat::WM_KEYDOWN, plat::VK_SHIFT, -1}, {plat::WM_MOUSEMOVE, 0, -1},
   };
   for (const Input& in : inputs) {

@@ -1,11 +1,10 @@
 // The session manager over the real session layer on the loopback interface.
-#include "multiplayer/session/DPlayManager.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 
+#include "multiplayer/session/DPlayManager.h"
 #include "support/PeerRecorder.h"
 #include "support/ShellTestSupport.h"
 
@@ -20,7 +19,9 @@ PeerRecorder* g_pJoinRec = nullptr;
 std::mutex g_addrMutex;
 DirectPlay8Address* g_pFoundHost = nullptr;  // duplicate of the first enumeration reply's address
 
-HRESULT HostHandler(void*, DWORD id, void* msg) { return PeerRecorder::Handler(g_pHostRec, id, msg); }
+HRESULT HostHandler(void*, DWORD id, void* msg) {
+  return PeerRecorder::Handler(g_pHostRec, id, msg);
+}
 
 HRESULT JoinHandler(void*, DWORD id, void* msg) {
   if (id == DPN_MSGID_ENUM_HOSTS_RESPONSE) {
@@ -112,7 +113,8 @@ TEST_F(DPlayManagerTest, FindsJoinsAndExchangesWithAHostedGame) {
     pAddr = g_pFoundHost;
   }
   ASSERT_NE(nullptr, pAddr);
-  const HRESULT hr = m_joiner.JoinSession(DPLAY_APPLICATION_GUID, pAddr, u"Joiner", 5000, nullptr, 0);
+  const HRESULT hr =
+      m_joiner.JoinSession(DPLAY_APPLICATION_GUID, pAddr, u"Joiner", 5000, nullptr, 0);
   EXPECT_EQ(DPNSUCCESS_PENDING, hr);
   EXPECT_FALSE(m_joiner.m_bConnectTimedOut);
   EXPECT_EQ(DPN_OK, m_joiner.m_hrConnectResult);
@@ -166,9 +168,8 @@ TEST_F(DPlayManagerTest, ASearchWithoutAnAddressAlsoAsksThisMachine) {
 }
 
 TEST_F(DPlayManagerTest, ARefusedJoinReturnsTheHostsAnswerWithoutTimingOut) {
-  m_hostRec.SetHook([](DWORD id, void*) {
-    return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK;
-  });
+  m_hostRec.SetHook(
+      [](DWORD id, void*) { return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK; });
   const uint32_t port = Host();
   ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
   DirectPlay8Address* a = LoopbackAddress(port);
@@ -176,8 +177,9 @@ TEST_F(DPlayManagerTest, ARefusedJoinReturnsTheHostsAnswerWithoutTimingOut) {
             m_joiner.JoinSession(DPLAY_APPLICATION_GUID, a, u"J", 5000, nullptr, 0));
   a->Release();
   EXPECT_FALSE(m_joiner.m_bConnectTimedOut);
-  EXPECT_NE(std::string::npos,
-            NewLog().find("CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n"));
+  EXPECT_NE(
+      std::string::npos,
+      NewLog().find("CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n"));
 }
 
 TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
@@ -206,7 +208,7 @@ TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
   ASSERT_EQ(1u, done.size());
   EXPECT_EQ(DPN_OK, done[0].hr);
   const DPNID me = m_joiner.GetLocalPlayerId() ? m_joiner.GetLocalPlayerId()
-                                                : m_joinRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
+                                               : m_joinRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
   ASSERT_TRUE(m_hostRec.WaitFor([&](const std::vector<RecordedMessage>& v) {
     bool seen = false;
     int live = 0;
@@ -232,9 +234,8 @@ TEST_F(DPlayManagerTest, AJoinToAPortNobodyListensOnFailsAtOnce) {
 TEST_F(DPlayManagerTest, AFailedHostLogsTheNameOfTheCode) {
   Host();
   NewLog();
-  EXPECT_EQ(DPNERR_ALREADYCONNECTED,
-            m_host.HostSession(DPLAY_APPLICATION_GUID, u"Game", u"H", 2, nullptr, 0, nullptr, 0, 0,
-                               true));
+  EXPECT_EQ(DPNERR_ALREADYCONNECTED, m_host.HostSession(DPLAY_APPLICATION_GUID, u"Game", u"H", 2,
+                                                        nullptr, 0, nullptr, 0, 0, true));
   EXPECT_EQ("CDPlayManager:HostSession(), Host- Failed hosting: hr == DPNERR_ALREADYCONNECTED\n",
             NewLog());
   EXPECT_STREQ("DPNERR_USERCANCEL", CDPlayManager::ErrorName(DPNERR_USERCANCEL));

@@ -6,17 +6,17 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "engine2d/image/MyImage.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"
-#include "platform/FileSystem.h"
 #include "persons/PersonIcons.h"
-#include "support/ShellTestSupport.h"
+#include "platform/FileSystem.h"
 #include "support/ScopedGlobals.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ class PersonIconsTest : public ShellTest {
   bool WriteAll32(const std::string& path) {
     CMyImage img;
     if (!img.Create(6, 6, 24, IMGFMT_BGRA32)) return false;
-    if (!plat::CreateDirectories(plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str()))
+    if (!plat::CreateDirectories(
+            plat::ResolvePath(path.substr(0, path.rfind('/')).c_str()).c_str()))
       return false;
     return img.Save(path.c_str()) == S_OK;
   }
@@ -57,14 +58,14 @@ TEST_F(PersonIconsTest, JobIconsAndAbilityCells) {
   const struct {
     uint32_t flag;
     int column;
-  } jobs[] = {{1, 0},  {2, 1},  {4, 2},    {8, 3},   {16, 4}, {32, 5}, {64, 6}, {256, 7},
-              {512, 8}, {1024, 9}, {0x4000, 13}, {128, 14}, {0, 14}, {3, 14}};
+  } jobs[] = {{1, 0},   {2, 1},   {4, 2},    {8, 3},       {16, 4},   {32, 5}, {64, 6},
+              {256, 7}, {512, 8}, {1024, 9}, {0x4000, 13}, {128, 14}, {0, 14}, {3, 14}};
   for (const auto& c : jobs) EXPECT_EQ(GAME_GetJobIconIndex(c.flag), c.column) << c.flag;
 
   const struct {
     int type, value;
     CPoint2i cell;
-  } cells[] = {{3, 85, {4, 1}}, {0, 59, {2, 4}}, {1, 60, {1, 3}}, {2, 79, {0, 2}},
+  } cells[] = {{3, 85, {4, 1}}, {0, 59, {2, 4}},  {1, 60, {1, 3}}, {2, 79, {0, 2}},
                {4, 90, {3, 0}}, {9, 100, {0, 0}}, {-1, 70, {0, 2}}};
   for (const auto& c : cells)
     EXPECT_EQ(GAME_GetAbilityIconCell(c.type, c.value), c.cell) << c.type << " " << c.value;
@@ -74,7 +75,8 @@ TEST_F(PersonIconsTest, ConditionFramesFromSatisfactionAndPopularity) {
   const struct {
     int satisfaction;
     int column;
-  } columns[] = {{100, 4}, {81, 4}, {80, 3}, {61, 3}, {60, 2}, {41, 2}, {40, 1}, {21, 1}, {20, 0}, {1, 0}};
+  } columns[] = {{100, 4}, {81, 4}, {80, 3}, {61, 3}, {60, 2},
+                 {41, 2},  {40, 1}, {21, 1}, {20, 0}, {1, 0}};
   GridSprite grid20(20, 5);
   CPerson p = Plain();
   for (const auto& c : columns) {
@@ -85,9 +87,9 @@ TEST_F(PersonIconsTest, ConditionFramesFromSatisfactionAndPopularity) {
 
   const struct {
     int popularity, row20, row10;
-  } rows[] = {{9600, 0, 0}, {9599, 1, 0}, {9500, 1, 0}, {9100, 1, 0}, {9000, 2, 1},
+  } rows[] = {{9600, 0, 0}, {9599, 1, 0},  {9500, 1, 0},  {9100, 1, 0}, {9000, 2, 1},
               {8100, 3, 1}, {1099, 18, 9}, {1100, 17, 8}, {600, 18, 9}, {599, 19, 9},
-              {500, 19, 9}, {0, 19, 9}, {10000, 0, 0}};
+              {500, 19, 9}, {0, 19, 9},    {10000, 0, 0}};
   GridSprite grid10(10, 5);
   GridSprite grid7(7, 5);
   for (const auto& r : rows) {
@@ -373,8 +375,10 @@ TEST_F(PersonIconsTest, TroopIconAndPortraitByVariant) {
     EGameVariant variant;
     CPoint2i troop;
     int unitRows;
-  } cases[] = {{EGameVariant::Ulvo, {54, 92}, 4},    {EGameVariant::Brask, {1, 105}, 5},
-               {EGameVariant::Pemra, {-4, 104}, 4},  {EGameVariant::Ozul, {-4, 104}, 5},
+  } cases[] = {{EGameVariant::Ulvo, {54, 92}, 4},
+               {EGameVariant::Brask, {1, 105}, 5},
+               {EGameVariant::Pemra, {-4, 104}, 4},
+               {EGameVariant::Ozul, {-4, 104}, 5},
                {EGameVariant::Irda, {-10, -23}, 5}};
   for (const auto& c : cases) {
     SetVariant(c.variant);

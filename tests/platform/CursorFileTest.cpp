@@ -41,7 +41,7 @@ TEST(CursorFileTest, AnimatedCursorRoundTrip) {
   CursorFrame a = sampledata::MakeArrowFrame(0xFFFF0000u, 1, 2);
   CursorFrame b = SolidFrame(32, 32, 0xFF00FF00u, 31, 31);
   CursorFrame c = SolidFrame(16, 24, 0x8000000Fu, 40, 3);  // half-transparent, hot spot outside
-  c.argb[5] = 0;                                            // one clear pixel
+  c.argb[5] = 0;                                           // one clear pixel
   std::string file = sampledata::BuildAniBytes({a, b, c}, 10, {6, 12, 6, 30}, {0, 1, 2, 1});
   CursorAnimation anim;
   std::string error;
@@ -70,9 +70,17 @@ TEST(CursorFileTest, StepsFollowTheClockAndRepeat) {
     size_t step;
     uint32_t toNext;
   };
-  const Case cases[] = {{0, 0, 100},   {99, 0, 1},   {100, 1, 200}, {299, 1, 1},
-                        {300, 2, 100}, {399, 2, 1},  {400, 0, 100}, {850, 0, 50}, {950, 1, 150},
-                        {0xFFFFFFFFu, anim.StepAt(0xFFFFFFFFu), anim.MillisecondsToNextStep(0xFFFFFFFFu)}};
+  const Case cases[] = {
+      {0, 0, 100},
+      {99, 0, 1},
+      {100, 1, 200},
+      {299, 1, 1},
+      {300, 2, 100},
+      {399, 2, 1},
+      {400, 0, 100},
+      {850, 0, 50},
+      {950, 1, 150},
+      {0xFFFFFFFFu, anim.StepAt(0xFFFFFFFFu), anim.MillisecondsToNextStep(0xFFFFFFFFu)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);
     EXPECT_EQ(anim.StepAt(c.ms), c.step);
@@ -113,14 +121,34 @@ TEST(CursorFileTest, StaticCursorAndIconImages) {
   std::string ico;
   auto put16 = [&](uint16_t v) { plat::AppendLE16(ico, v); };
   auto put32 = [&](uint32_t v) { plat::AppendLE32(ico, v); };
-  put16(0); put16(1); put16(1);                        // icon, one image
-  ico += static_cast<char>(8); ico += static_cast<char>(2); ico += '\0'; ico += '\0';
-  put16(1); put16(1); put32(40 + 8 + 8 + 8); put32(22);
-  put32(40); put32(8); put32(4); put16(1); put16(1); put32(0); put32(0);
-  put32(0); put32(0); put32(2); put32(0);              // two palette entries used
-  put32(0x00000000); put32(0x00FFFFFF);                // black, white
-  put32(0x00000054u); put32(0x000000FFu);              // colour rows: 0101 0100, 1111 1111
-  put32(0x000000F0u); put32(0x00000000u);              // mask rows: 1111 0000, 0000 0000
+  put16(0);
+  put16(1);
+  put16(1);  // icon, one image
+  ico += static_cast<char>(8);
+  ico += static_cast<char>(2);
+  ico += '\0';
+  ico += '\0';
+  put16(1);
+  put16(1);
+  put32(40 + 8 + 8 + 8);
+  put32(22);
+  put32(40);
+  put32(8);
+  put32(4);
+  put16(1);
+  put16(1);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(2);
+  put32(0);  // two palette entries used
+  put32(0x00000000);
+  put32(0x00FFFFFF);  // black, white
+  put32(0x00000054u);
+  put32(0x000000FFu);  // colour rows: 0101 0100, 1111 1111
+  put32(0x000000F0u);
+  put32(0x00000000u);  // mask rows: 1111 0000, 0000 0000
   ASSERT_TRUE(plat::ParseCursorFile(Bytes(ico), ico.size(), &anim, &error)) << error;
   const CursorImage& img = anim.frames[0];
   ASSERT_EQ(img.width, 8);
@@ -156,7 +184,8 @@ TEST(CursorFileTest, BrokenFilesAreRefused) {
     change(b);
     cases.push_back({what, b});
   };
-  with("RIFF size past the end", [&](std::string& b) { Put32(b, 4, static_cast<uint32_t>(b.size())); });
+  with("RIFF size past the end",
+       [&](std::string& b) { Put32(b, 4, static_cast<uint32_t>(b.size())); });
   with("cut short", [&](std::string& b) { b.resize(b.size() - 1); });
   with("not ACON", [&](std::string& b) { b[8] = 'X'; });
   with("chunk past the end", [&](std::string& b) { Put32(b, rate + 4, 0x7FFFFFF0u); });
@@ -187,8 +216,8 @@ TEST(CursorFileTest, BrokenFilesAreRefused) {
     EXPECT_FALSE(error.empty());
   }
   // A rate chunk shorter than the steps.
-  std::string shortRate = sampledata::BuildAniBytes({SolidFrame(8, 8, 0xFF000000u, 0, 0)}, 5, {5},
-                                                    {0, 0});
+  std::string shortRate =
+      sampledata::BuildAniBytes({SolidFrame(8, 8, 0xFF000000u, 0, 0)}, 5, {5}, {0, 0});
   CursorAnimation anim;
   EXPECT_FALSE(plat::ParseAnimatedCursor(Bytes(shortRate), shortRate.size(), &anim, nullptr));
   EXPECT_FALSE(plat::ParseCursorFile(nullptr, 0, &anim, nullptr));

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "support/WindowTestSupport.h"
 #include "platform/Cursor.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileSystem.h"
 #include "sampledata/AniWriter.h"
 #include "support/TempWorkDir.h"
+#include "support/WindowTestSupport.h"
 
 using namespace plat;
 
@@ -29,9 +29,9 @@ class CursorTest : public WindowTest {
 }  // namespace
 
 TEST_F(CursorTest, SystemCursorsAreSharedByNumber) {
-  const uintptr_t ids[] = {IDC_ARROW, IDC_IBEAM,    IDC_WAIT,    IDC_CROSS,  IDC_UPARROW,
-                           IDC_SIZE,  IDC_ICON,     IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
-                           IDC_SIZENS, IDC_SIZEALL, IDC_NO,      IDC_HAND,   IDC_APPSTARTING};
+  const uintptr_t ids[] = {IDC_ARROW,  IDC_IBEAM,   IDC_WAIT,     IDC_CROSS,    IDC_UPARROW,
+                           IDC_SIZE,   IDC_ICON,    IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+                           IDC_SIZENS, IDC_SIZEALL, IDC_NO,       IDC_HAND,     IDC_APPSTARTING};
   for (uintptr_t id : ids) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(IsSystemCursorId(id));
@@ -76,7 +76,8 @@ TEST_F(CursorTest, AnimatedCursorShowsTheFrameOfTheClock) {
     uint32_t advance;
     int frame;
   };
-  const Step steps[] = {{0, 0}, {99, 0}, {1, 1}, {100, 2}, {199, 2}, {1, 3}, {100, 1}, {499, 1}, {1, 0}};
+  const Step steps[] = {{0, 0}, {99, 0},  {1, 1},   {100, 2}, {199, 2},
+                        {1, 3}, {100, 1}, {499, 1}, {1, 0}};
   for (const Step& s : steps) {
     StepTestClock(s.advance);
     MSG m;
@@ -125,7 +126,8 @@ TEST_F(CursorTest, MissingAndBrokenFilesFailWithTheirErrors) {
 // Rates from the file may add up past 32 bits of milliseconds: the period does not wrap.
 TEST_F(CursorTest, PeriodOfHugeRatesHasSixtyFourBits) {
   const auto frame = sampledata::MakeArrowFrame(0xFFFFFFFFu);
-  m_dir.WriteAll("slow.ani", sampledata::BuildAniBytes({frame, frame}, 10, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1, 0}));
+  m_dir.WriteAll("slow.ani",
+                 sampledata::BuildAniBytes({frame, frame}, 10, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1, 0}));
   HCURSOR slow = LoadCursorFromFile("slow.ani");
   ASSERT_NE(slow, nullptr);
   CursorInfo info;

@@ -1,5 +1,3 @@
-#include "platform/DirectPlay8Peer.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "platform/Diagnostics.h"
+#include "platform/DirectPlay8Peer.h"
 #include "platform/RawConnection.h"
 #include "platform/Sync.h"
 #include "support/PeerRecorder.h"
@@ -139,14 +138,14 @@ TEST(DirectPlay8PeerTest, ServiceProvidersAnswerSizeFirstThenTheTcpProvider) {
   ASSERT_GT(size, 0u);
   std::vector<uint8_t> buf(size);
   auto* info = reinterpret_cast<DPN_SERVICE_PROVIDER_INFO*>(buf.data());
-  ASSERT_EQ(DPN_OK,
-            peer.EnumServiceProviders(&CLSID_DP8SP_TCPIP, nullptr, info, &size, &count, 0));
+  ASSERT_EQ(DPN_OK, peer.EnumServiceProviders(&CLSID_DP8SP_TCPIP, nullptr, info, &size, &count, 0));
   ASSERT_EQ(1u, count);
   EXPECT_EQ(CLSID_DP8SP_TCPIP, info[0].guid);
   // Another provider is not offered.
   const Guid other{1, 2, 3, {}};
   size = 0;
-  ASSERT_EQ(DPNERR_BUFFERTOOSMALL, peer.EnumServiceProviders(&other, nullptr, nullptr, &size, &count, 0));
+  ASSERT_EQ(DPNERR_BUFFERTOOSMALL,
+            peer.EnumServiceProviders(&other, nullptr, nullptr, &size, &count, 0));
   EXPECT_EQ(0u, size);
 }
 
@@ -190,9 +189,8 @@ TEST(DirectPlay8PeerTest, EnumerationGetsNoReplyFromAHostThatRefusesOrAnotherApp
     PeerRecorder hostRec, searchRec;
     DirectPlay8Peer host, searcher;
     if (c.refuse)
-      hostRec.SetHook([](DWORD id, void*) {
-        return id == DPN_MSGID_ENUM_HOSTS_QUERY ? E_FAIL : DPN_OK;
-      });
+      hostRec.SetHook(
+          [](DWORD id, void*) { return id == DPN_MSGID_ENUM_HOSTS_QUERY ? E_FAIL : DPN_OK; });
     const uint32_t port = HostOn(host, hostRec);
     ASSERT_EQ(DPN_OK, searcher.Initialize(&searchRec, PeerRecorder::Handler, 0));
     DPN_APPLICATION_DESC d;
@@ -205,8 +203,10 @@ TEST(DirectPlay8PeerTest, EnumerationGetsNoReplyFromAHostThatRefusesOrAnotherApp
     ASSERT_TRUE(searchRec.WaitForCount(DPN_MSGID_ASYNC_OP_COMPLETE, 1));
     EXPECT_EQ(DPN_OK, searchRec.Of(DPN_MSGID_ASYNC_OP_COMPLETE)[0].hr);
     EXPECT_TRUE(searchRec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE).empty()) << c.refuse;
-    if (c.refuse) EXPECT_FALSE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
-    else EXPECT_TRUE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
+    if (c.refuse)
+      EXPECT_FALSE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
+    else
+      EXPECT_TRUE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
   }
 }
 
@@ -292,7 +292,8 @@ TEST(DirectPlay8PeerTest, PendingReceiveBuffersStayValidUntilReturned) {
     held.emplace_back(r->hBufferHandle, r->pReceiveData);
     return DPNSUCCESS_PENDING;
   });
-  for (uint8_t i = 0; i < 20; ++i) Send(s.joiner, DPNID_ALL_PLAYERS_GROUP, std::vector<uint8_t>(64, i));
+  for (uint8_t i = 0; i < 20; ++i)
+    Send(s.joiner, DPNID_ALL_PLAYERS_GROUP, std::vector<uint8_t>(64, i));
   ASSERT_TRUE(s.hostRec.WaitForCount(DPN_MSGID_RECEIVE, 20));
   std::lock_guard<std::mutex> g(m);
   ASSERT_EQ(20u, held.size());
@@ -314,9 +315,8 @@ TEST(DirectPlay8PeerTest, AHostRefusesAJoinerItsHandlerRejectsOrOfAnotherApplica
     PeerRecorder hostRec, joinRec;
     DirectPlay8Peer host, joiner;
     if (c.refuse)
-      hostRec.SetHook([](DWORD id, void*) {
-        return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK;
-      });
+      hostRec.SetHook(
+          [](DWORD id, void*) { return id == DPN_MSGID_INDICATE_CONNECT ? E_FAIL : DPN_OK; });
     const uint32_t port = HostOn(host, hostRec);
     ASSERT_EQ(DPN_OK, joiner.Initialize(&joinRec, PeerRecorder::Handler, 0));
     ASSERT_EQ(DPNSUCCESS_PENDING, ConnectTo(joiner, port, c.app));
@@ -391,12 +391,13 @@ TEST(DirectPlay8PeerTest, ACancelledConnectDeliversNoLateSuccess) {
       if (r.id == DPN_MSGID_DESTROY_PLAYER) --live;
     }
     return seen && live == 2;
-  })) << [&] {
-    std::string t;
-    for (const RecordedMessage& r : hostRec.Messages())
-      t += std::to_string(r.id & 0xFF) + ":" + std::to_string(r.player) + " ";
-    return t + " me=" + std::to_string(me);
-  }();
+  })) <<
+      [&] {
+        std::string t;
+        for (const RecordedMessage& r : hostRec.Messages())
+          t += std::to_string(r.id & 0xFF) + ":" + std::to_string(r.player) + " ";
+        return t + " me=" + std::to_string(me);
+      }();
 }
 
 TEST(DirectPlay8PeerTest, AJoinerThatLeavesIsDestroyedOnTheHost) {
@@ -448,8 +449,7 @@ TEST(DirectPlay8PeerTest, AKilledJoinerIsDestroyedAsLost) {
   ASSERT_TRUE(hostRec.WaitForCount(DPN_MSGID_CREATE_PLAYER, 2));
   raw.Abort();
   ASSERT_TRUE(hostRec.WaitForCount(DPN_MSGID_DESTROY_PLAYER, 1));
-  EXPECT_EQ(DPNDESTROYPLAYERREASON_CONNECTIONLOST,
-            hostRec.Of(DPN_MSGID_DESTROY_PLAYER)[0].reason);
+  EXPECT_EQ(DPNDESTROYPLAYERREASON_CONNECTIONLOST, hostRec.Of(DPN_MSGID_DESTROY_PLAYER)[0].reason);
 }
 
 TEST(DirectPlay8PeerTest, CloseWaitsForARunningCallbackAndDeliversNoneAfterIt) {
@@ -498,12 +498,12 @@ TEST(DirectPlay8PeerTest, MalformedBytesCloseThatConnectionOnlyAndAreLogged) {
   longName[4 + 1 + 16] = 0xFF;  // the name's length runs past the frame
   longName[4 + 1 + 19] = 0x7F;
   const std::vector<std::vector<uint8_t>> inputs = {
-      {0xFF, 0xFF, 0xFF, 0xFF, 1},                    // a length far above the maximum
-      {0, 0, 0, 0},                                   // an empty frame
-      Frame(4, {1, 2, 3}),                            // data before hello
-      longName,                                       // hello with a name past its end
-      Frame(1, {1, 2}),                               // hello cut short
-      noise,                                          // random bytes
+      {0xFF, 0xFF, 0xFF, 0xFF, 1},  // a length far above the maximum
+      {0, 0, 0, 0},                 // an empty frame
+      Frame(4, {1, 2, 3}),          // data before hello
+      longName,                     // hello with a name past its end
+      Frame(1, {1, 2}),             // hello cut short
+      noise,                        // random bytes
   };
   for (const auto& bytes : inputs) {
     RawConnection raw;

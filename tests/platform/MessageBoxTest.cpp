@@ -27,7 +27,8 @@ TEST_F(MessageBoxTest, BoxesWithoutADisplayAreLoggedAndAnsweredAtOnce) {
   EXPECT_EQ(MessageBox(nullptr, "Retry?", "Disk", MB_RETRYCANCEL, 75), IDRETRY);
   EXPECT_EQ(MessageBox(nullptr, "hidden", "below the threshold", MB_OK, 10), IDOK);
   std::string log = Log();
-  EXPECT_NE(log.find("Message box \"Dravolen - Error\": Invalid Mode specified\n"), std::string::npos)
+  EXPECT_NE(log.find("Message box \"Dravolen - Error\": Invalid Mode specified\n"),
+            std::string::npos)
       << log;
   EXPECT_NE(log.find("Message box \"Question\": Save?\n"), std::string::npos);
   EXPECT_EQ(log.find("hidden"), std::string::npos);

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "support/WindowTestSupport.h"
 #include "platform/Cursor.h"
+#include "support/WindowTestSupport.h"
 
 using namespace plat;
 
@@ -30,25 +30,44 @@ TEST_F(MessagesTest, KeysGiveTheirVirtualKeyCodes) {
     bool extended;
   };
   const Case cases[] = {
-      {"A", 'A', false},          {"Z", 'Z', false},
-      {"5", '5', false},          {"0", '0', false},
-      {"F1", VK_F1, false},       {"F4", VK_F4, false},
-      {"F12", VK_F12, false},     {"Escape", VK_ESCAPE, false},
-      {"Return", VK_RETURN, false}, {"Keypad Enter", VK_RETURN, true},
-      {"Space", VK_SPACE, false}, {"Backspace", VK_BACK, false},
-      {"Tab", VK_TAB, false},     {"Left Shift", VK_SHIFT, false},
-      {"Right Shift", VK_SHIFT, false}, {"Left Ctrl", VK_CONTROL, false},
-      {"Right Ctrl", VK_CONTROL, true}, {"Pause", VK_PAUSE, false},
-      {"PageUp", VK_PRIOR, true}, {"PageDown", VK_NEXT, true},
-      {"Home", VK_HOME, true},    {"End", VK_END, true},
-      {"Insert", VK_INSERT, true}, {"Delete", VK_DELETE, true},
-      {"Left", VK_LEFT, true},    {"Up", VK_UP, true},
-      {"Right", VK_RIGHT, true},  {"Down", VK_DOWN, true},
-      {"Keypad +", VK_ADD, false}, {"Keypad -", VK_SUBTRACT, false},
-      {"Keypad *", VK_MULTIPLY, false}, {"Keypad /", VK_DIVIDE, true},
-      {"Keypad 7", VK_NUMPAD0 + 7, false}, {"Keypad 0", VK_NUMPAD0, false},
-      {"=", VK_OEM_PLUS, false},  {"-", VK_OEM_MINUS, false},
-      {",", VK_OEM_COMMA, false}, {"[", VK_OEM_4, false},
+      {"A", 'A', false},
+      {"Z", 'Z', false},
+      {"5", '5', false},
+      {"0", '0', false},
+      {"F1", VK_F1, false},
+      {"F4", VK_F4, false},
+      {"F12", VK_F12, false},
+      {"Escape", VK_ESCAPE, false},
+      {"Return", VK_RETURN, false},
+      {"Keypad Enter", VK_RETURN, true},
+      {"Space", VK_SPACE, false},
+      {"Backspace", VK_BACK, false},
+      {"Tab", VK_TAB, false},
+      {"Left Shift", VK_SHIFT, false},
+      {"Right Shift", VK_SHIFT, false},
+      {"Left Ctrl", VK_CONTROL, false},
+      {"Right Ctrl", VK_CONTROL, true},
+      {"Pause", VK_PAUSE, false},
+      {"PageUp", VK_PRIOR, true},
+      {"PageDown", VK_NEXT, true},
+      {"Home", VK_HOME, true},
+      {"End", VK_END, true},
+      {"Insert", VK_INSERT, true},
+      {"Delete", VK_DELETE, true},
+      {"Left", VK_LEFT, true},
+      {"Up", VK_UP, true},
+      {"Right", VK_RIGHT, true},
+      {"Down", VK_DOWN, true},
+      {"Keypad +", VK_ADD, false},
+      {"Keypad -", VK_SUBTRACT, false},
+      {"Keypad *", VK_MULTIPLY, false},
+      {"Keypad /", VK_DIVIDE, true},
+      {"Keypad 7", VK_NUMPAD0 + 7, false},
+      {"Keypad 0", VK_NUMPAD0, false},
+      {"=", VK_OEM_PLUS, false},
+      {"-", VK_OEM_MINUS, false},
+      {",", VK_OEM_COMMA, false},
+      {"[", VK_OEM_4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -98,11 +117,13 @@ TEST_F(MessagesTest, TypedTextBecomesWindows1252Characters) {
       {"r", {'r'}},
       {"R", {'R'}},
       {"Yn", {'Y', 'n'}},
-      {"\xC3\xA9", {0xE9}},           // e acute
-      {"\xE2\x82\xAC", {0x80}},       // euro sign, 0x80 in the code page
-      {"\xE4\xB8\xAD", {'?'}},        // a character the code page does not have
-      {"\xF0\x9F\x98\x80", {'?'}},    // beyond 16 bits
-      {"\xFF" "a", {'?', 'a'}},       // broken UTF-8 does not swallow what follows
+      {"\xC3\xA9", {0xE9}},         // e acute
+      {"\xE2\x82\xAC", {0x80}},     // euro sign, 0x80 in the code page
+      {"\xE4\xB8\xAD", {'?'}},      // a character the code page does not have
+      {"\xF0\x9F\x98\x80", {'?'}},  // beyond 16 bits
+      {"\xFF"
+       "a",
+       {'?', 'a'}},  // broken UTF-8 does not swallow what follows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -303,19 +324,22 @@ TEST_F(MessagesTest, DoubleClicksComeAsDownUpDoubleClickUp) {
     std::vector<UINT> expected;
   };
   const Case cases[] = {
-      {1, CS_DBLCLKS,
+      {1,
+       CS_DBLCLKS,
        {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN,
         WM_LBUTTONUP}},
-      {3, CS_DBLCLKS,
+      {3,
+       CS_DBLCLKS,
        {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_RBUTTONDOWN,
         WM_RBUTTONUP}},
-      {2, CS_DBLCLKS,
+      {2,
+       CS_DBLCLKS,
        {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP, WM_MBUTTONDOWN,
         WM_MBUTTONUP}},
       // A class without double clicks gets plain presses.
-      {1, 0,
-       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN,
-        WM_LBUTTONUP}},
+      {1,
+       0,
+       {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -438,7 +462,7 @@ TEST_F(MessagesTest, QuitComesAfterThePostedMessagesWithItsExitCode) {
   EXPECT_EQ(m.wParam, 3u);
   EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
   PostMessage(hwnd, WM_USER, 0, 0);
-  WaitMessage();  // something is waiting: returns at once
+  WaitMessage();               // something is waiting: returns at once
   EXPECT_TRUE(Log().empty());  // nothing was dispatched to the window but what we asked
 }
 
@@ -466,14 +490,14 @@ TEST_F(MessagesTest, PeekFiltersByWindowAndRange) {
 
 TEST_F(MessagesTest, ChildWindowsTakeFocusAndTheMouseOverThem) {
   HWND main = MakeMainWindow();
-  HWND child = CreateWindowEx(0, "OpenGL", "", WS_CHILD | WS_VISIBLE, 100, 50, 200, 100, main,
-                              nullptr);
+  HWND child =
+      CreateWindowEx(0, "OpenGL", "", WS_CHILD | WS_VISIBLE, 100, 50, 200, 100, main, nullptr);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetParent(child), main);
   EXPECT_EQ(SetFocus(child), main);
   Press("Escape");
-  inject::MouseButton(1, true, 1, 150, 60);   // over the child
-  inject::MouseButton(1, false, 1, 10, 10);   // over the main window
+  inject::MouseButton(1, true, 1, 150, 60);  // over the child
+  inject::MouseButton(1, false, 1, 10, 10);  // over the main window
   auto all = Only(Drain(), {WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP});
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].hwnd, child);

@@ -102,7 +102,8 @@ TEST_F(MoviePlayerTest, OpensThroughAGamePathAndReportsTheMovie) {
   EXPECT_EQ(m_player.GetWidth(), 0);
   Picture pic(kScreenW, kScreenH);
   EXPECT_EQ(m_player.DrawFrame(pic.bytes.data(), kScreenW, kScreenH, kScreenW * 4,
-                               plat::MoviePixels::BGRA32), E_FAIL);
+                               plat::MoviePixels::BGRA32),
+            E_FAIL);
   EXPECT_EQ(m_player.UpdateTo(0), E_FAIL);
 }
 
@@ -111,16 +112,23 @@ TEST_F(MoviePlayerTest, ShowsThePictureDueAtEachTimeScaledToTheScreen) {
   struct Case {
     uint32_t elapsed;
     int frame;
-  } cases[] = {{0, 0}, {99, 0}, {100, 1}, {1550, 15}, {2200, 22}, {2999, 29},
+  } cases[] = {{0, 0},
+               {99, 0},
+               {100, 1},
+               {1550, 15},
+               {2200, 22},
+               {2999, 29},
                // earlier times read the movie again from its start
-               {500, 5}, {0, 0}};
+               {500, 5},
+               {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsed);
     EXPECT_EQ(m_player.UpdateTo(c.elapsed), S_OK);
     EXPECT_EQ(m_player.GetFrameTime(), static_cast<uint32_t>(c.frame * 100));
     Picture pic(kScreenW, kScreenH);
     ASSERT_EQ(m_player.DrawFrame(pic.bytes.data(), kScreenW, kScreenH, kScreenW * 4,
-                                 plat::MoviePixels::BGRA32), S_OK);
+                                 plat::MoviePixels::BGRA32),
+              S_OK);
     ExpectBarFrame(pic, c.frame);
   }
 }
@@ -136,7 +144,8 @@ TEST_F(MoviePlayerTest, FollowsTheGameClockAndEndsAfterItsLength) {
   EXPECT_EQ(m_player.GetFrameTime(), 1500u);
   Picture pic(kScreenW, kScreenH);
   ASSERT_EQ(m_player.DrawFrame(pic.bytes.data(), kScreenW, kScreenH, kScreenW * 4,
-                               plat::MoviePixels::BGRA32), S_OK);
+                               plat::MoviePixels::BGRA32),
+            S_OK);
   ExpectBarFrame(pic, 15);
 
   plat::StepTestClock(1449);  // 2999 ms: the last picture is on show
@@ -150,7 +159,8 @@ TEST_F(MoviePlayerTest, FollowsTheGameClockAndEndsAfterItsLength) {
   EXPECT_EQ(m_player.Update(), S_FALSE);
   // The last picture stays drawable until the movie is closed.
   ASSERT_EQ(m_player.DrawFrame(pic.bytes.data(), kScreenW, kScreenH, kScreenW * 4,
-                               plat::MoviePixels::BGRA32), S_OK);
+                               plat::MoviePixels::BGRA32),
+            S_OK);
   ExpectBarFrame(pic, 29);
 
   // Play restarts the clock.
@@ -176,7 +186,8 @@ TEST_F(MoviePlayerTest, DrawsIntoPartOfALargerBufferInEachLayout) {
        }},
       {plat::MoviePixels::BGR24, 3, 0,
        [](const uint8_t* p) { return (uint32_t{p[2]} << 16) | (p[1] << 8) | p[0]; }},
-      {plat::MoviePixels::RGB565, 2, 9, [](const uint8_t* p) {
+      {plat::MoviePixels::RGB565, 2, 9,
+       [](const uint8_t* p) {
          uint32_t v = p[0] | (p[1] << 8);
          return (((v >> 11) & 31) << 19) | (((v >> 5) & 63) << 10) | ((v & 31) << 3);
        }},
@@ -227,8 +238,8 @@ TEST_F(MoviePlayerTest, FilesThatCannotBeShownFailTheOpen) {
   std::memset(&noWidth[Find("strf") + 12], 0, 4);
   m_dir.WriteAll("nowidth.avi", AsString(noWidth));
   ASSERT_TRUE(plat::CreateDirectories("folder.avi"));
-  const char* names[] = {"missing.avi", "empty.avi", "text.avi", "header.avi", "nowidth.avi",
-                         "folder.avi"};
+  const char* names[] = {"missing.avi", "empty.avi",   "text.avi",
+                         "header.avi",  "nowidth.avi", "folder.avi"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(m_player.Open(name), E_FAIL);
@@ -272,7 +283,8 @@ TEST_F(MoviePlayerTest, MovieEndsAfterItsLastWholePicture) {
     EXPECT_TRUE(m_player.IsFinished());
     Picture pic(kScreenW, kScreenH);
     ASSERT_EQ(m_player.DrawFrame(pic.bytes.data(), kScreenW, kScreenH, kScreenW * 4,
-                                 plat::MoviePixels::BGRA32), S_OK);
+                                 plat::MoviePixels::BGRA32),
+              S_OK);
     ExpectBarFrame(pic, c.lastFrame);
   }
 }

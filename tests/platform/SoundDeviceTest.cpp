@@ -86,8 +86,8 @@ class SoundDeviceTest : public ::testing::Test {
 TEST_F(SoundDeviceTest, MixesTwoVoicesOfDifferentFormatsIntoStereo) {
   // A 16-bit mono voice of 4 frames and an 8-bit stereo voice of 6 frames.
   auto a = Make16({1000, -2000, 3000, 32000});
-  auto b = Make(Pcm(2, 22050, 8), {128 + 1, 128 - 1, 128 + 2, 128 - 2, 128 + 3, 128 - 3,
-                                   128 + 4, 128 - 4, 128 + 5, 128 - 5, 255, 0});
+  auto b = Make(Pcm(2, 22050, 8), {128 + 1, 128 - 1, 128 + 2, 128 - 2, 128 + 3, 128 - 3, 128 + 4,
+                                   128 - 4, 128 + 5, 128 - 5, 255, 0});
   EXPECT_EQ(Mix(3), (std::vector<int>{0, 0, 0})) << "nothing plays yet";
   ASSERT_EQ(a->Play(0, 0, 0), DS_OK);
   ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
@@ -95,10 +95,14 @@ TEST_F(SoundDeviceTest, MixesTwoVoicesOfDifferentFormatsIntoStereo) {
   std::vector<int16_t> out(8 * 2);
   m_device->MixOutput(out.data(), 8);
   // 8-bit samples count 256 per step; the sum is clipped to 16 bits.
-  const int16_t expected[8][2] = {
-      {1000 + 256, 1000 - 256},   {-2000 + 512, -2000 - 512}, {3000 + 768, 3000 - 768},
-      {32767, 32000 - 1024},      {1280, -1280},              {127 * 256, -32768},
-      {0, 0},                     {0, 0}};
+  const int16_t expected[8][2] = {{1000 + 256, 1000 - 256},
+                                  {-2000 + 512, -2000 - 512},
+                                  {3000 + 768, 3000 - 768},
+                                  {32767, 32000 - 1024},
+                                  {1280, -1280},
+                                  {127 * 256, -32768},
+                                  {0, 0},
+                                  {0, 0}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(out[2 * i], expected[i][0]) << "frame " << i;
     EXPECT_EQ(out[2 * i + 1], expected[i][1]) << "frame " << i;
@@ -317,8 +321,8 @@ TEST_F(SoundDeviceTest, CreationChecksTheDescriptionAndFormat) {
 TEST_F(SoundDeviceTest, ExtensiblePcmKeepsItsExtraBytes) {
   WaveFormat ext = Pcm(1, 22050, 16);
   ext.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
-  ext.extra = {16, 0, 4, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-               0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  ext.extra = {16,   0,    4,    0,    0,    0,    0x01, 0x00, 0x00, 0x00, 0x00,
+               0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
   auto a = Make(ext, {0x10, 0x27, 0x10, 0x27});
   WaveFormat got;
   ASSERT_EQ(a->GetFormat(&got), DS_OK);
@@ -401,8 +405,10 @@ TEST(SoundDeviceStartTest, FallsBackToTheDummyDriverAndCanBeMadeToFail) {
   ASSERT_EQ(SoundDevice::Create(&d), DS_OK);
   std::unique_ptr<SoundDevice> device(d);
   EXPECT_STREQ(device->GetOutputDriver(), "dummy");
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
   device.reset();
 
   SoundDevice::SetCreateFailure(true);

@@ -33,9 +33,12 @@ TEST(WideFormatTest, FollowsTheWideFormatterRules) {
       {plat::FormatWideString(u"%s|%ls", u"wide", u"also"), u"wide|also"},
       {plat::FormatWideString(u"%hs|%S", "narrow", "caf\xE9"), u"narrow|caf\u00E9"},
       {plat::FormatWideString(u"%c%lc%hc", u'A', u'\u00DF', 'z'), u"A\u00DFz"},
-      {plat::FormatWideString(u"%d/%5d/%-4d|/%05.1f", -12, 42, 7, 3.14159), u"-12/   42/7   |/003.1"},
-      {plat::FormatWideString(u"%x %X %u %ld %%", 255, 255, 4000000000u, -5), u"ff FF 4000000000 -5 %"},
-      {plat::FormatWideString(u"[%6s][%-6s][%.2s]", u"ab", u"ab", u"abcdef"), u"[    ab][ab    ][ab]"},
+      {plat::FormatWideString(u"%d/%5d/%-4d|/%05.1f", -12, 42, 7, 3.14159),
+       u"-12/   42/7   |/003.1"},
+      {plat::FormatWideString(u"%x %X %u %ld %%", 255, 255, 4000000000u, -5),
+       u"ff FF 4000000000 -5 %"},
+      {plat::FormatWideString(u"[%6s][%-6s][%.2s]", u"ab", u"ab", u"abcdef"),
+       u"[    ab][ab    ][ab]"},
       {plat::FormatWideString(u"%*d", 4, 9), u"   9"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);

@@ -68,17 +68,21 @@ TEST_F(WindowGLTest, ContextClearsDrawsATexturedQuadAndReadsBack) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glBegin(GL_QUADS);
-  glTexCoord2f(0, 0); glVertex2f(0, -1);
-  glTexCoord2f(1, 0); glVertex2f(1, -1);
-  glTexCoord2f(1, 1); glVertex2f(1, 1);
-  glTexCoord2f(0, 1); glVertex2f(0, 1);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
   glEnd();
   glDisable(GL_TEXTURE_2D);
   glDeleteTextures(1, &tex);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-  ExpectPixel(100, 100, {0, 0, 255});      // left half keeps the clear colour
-  ExpectPixel(600, 100, {255, 0, 0});      // texel row 0 is at the bottom
+  ExpectPixel(100, 100, {0, 0, 255});  // left half keeps the clear colour
+  ExpectPixel(600, 100, {255, 0, 0});  // texel row 0 is at the bottom
   ExpectPixel(1000, 100, {0, 255, 0});
   ExpectPixel(600, 700, {255, 255, 255});
   ExpectPixel(1000, 700, {0, 0, 0});
@@ -94,7 +98,7 @@ TEST_F(WindowGLTest, SettingUpAgainReplacesTheContextInsteadOfLeakingIt) {
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_EQ(GetGLContextCount(), 1);
-  EXPECT_FALSE(DeleteGLContext(first));   // already gone
+  EXPECT_FALSE(DeleteGLContext(first));  // already gone
   EXPECT_FALSE(MakeCurrent(hwnd, first));
   ASSERT_TRUE(MakeCurrent(hwnd, second));
   glClearColor(0, 1, 0, 1);

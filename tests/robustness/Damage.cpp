@@ -34,7 +34,8 @@ std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, uint32_t see
     const uint8_t mask = static_cast<uint8_t>(1 + rng() % 255);
     std::string bytes = good;
     bytes[at] = static_cast<char>(static_cast<uint8_t>(bytes[at]) ^ mask);
-    out.push_back({"byte " + std::to_string(at) + " xor " + std::to_string(mask), std::move(bytes)});
+    out.push_back(
+        {"byte " + std::to_string(at) + " xor " + std::to_string(mask), std::move(bytes)});
   }
 
   static const uint32_t kValues[] = {0u, 1u, 0x7fffffffu, 0x80000000u, 0xffffffffu};

@@ -29,7 +29,8 @@ class FindingsTest : public WorkDirTest {
   void SetUp() override { robustness::ArmAllocationGuard(); }
   void TearDown() override {
     robustness::DisarmAllocationGuard();
-    EXPECT_LE(robustness::LargestAllocation(), size_t{1} << 20) << "no reader here needs a megabyte";
+    EXPECT_LE(robustness::LargestAllocation(), size_t{1} << 20)
+        << "no reader here needs a megabyte";
   }
 };
 
@@ -75,7 +76,9 @@ TEST_F(FindingsTest, ObjFaceIndexOfTheSmallestInt) {
 // Rectangles at the ends of the int range: the differences the renderer takes of them overflowed.
 TEST_F(FindingsTest, ShrinkDataRectanglesFarOutAreRefused) {
   const std::string bytes = ByteBuilder()
-                                .I32(1).U32(1).U32(1)
+                                .I32(1)
+                                .U32(1)
+                                .U32(1)
                                 .Rect(INT_MIN, 0, INT_MAX, 10)
                                 .Rect(0, 0, 1, 1)
                                 .Rect(0, 0, 1, 1)
@@ -118,7 +121,8 @@ TEST_F(FindingsTest, PathMapCellsTooLargeForTheMap) {
   EXPECT_FALSE(map.HasGrid());
 
   CPathMapInformation good;
-  ASSERT_TRUE(ReadFromBytes(m_dir, robustness::PathMapBytes(5), [&](CFileStream& fs) { return good.Read(fs); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, robustness::PathMapBytes(5),
+                            [&](CFileStream& fs) { return good.Read(fs); }));
   EXPECT_EQ(good.CellCentre(CPoint2i(2, 1)), CPoint2i(25, 7));
   EXPECT_EQ(good.CellCentre(CPoint2i(INT_MAX, INT_MIN)), CPoint2i(INT_MAX, INT_MIN));
 }
@@ -126,7 +130,8 @@ TEST_F(FindingsTest, PathMapCellsTooLargeForTheMap) {
 // Points read from a file, far apart: the summed length stops at the int range.
 TEST_F(FindingsTest, PathLengthOfFarPointsDoesNotOverflow) {
   CPt2iList list;
-  ASSERT_TRUE(ReadFromBytes(m_dir, robustness::Pt2iListBytes(), [&](CFileStream& fs) { return list.Read(fs); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, robustness::Pt2iListBytes(),
+                            [&](CFileStream& fs) { return list.Read(fs); }));
   EXPECT_EQ(list.GetPathLength(), INT_MAX);
   CPt2iList near;
   near.AddTail(CPoint2i(0, 0));
@@ -150,7 +155,8 @@ TEST_F(FindingsTest, UnreachableGoalOnALooseMapCostsTheGridOnly) {
   CPathFinder finder(1 << 24);
   CPt2iList route;
   int used = 0;
-  EXPECT_FALSE(finder.FindPath(CPoint2i(25, 55), CPoint2i(145, 55), false, &route, &map, 1 << 24, &used));
+  EXPECT_FALSE(
+      finder.FindPath(CPoint2i(25, 55), CPoint2i(145, 55), false, &route, &map, 1 << 24, &used));
   EXPECT_EQ(used, 12 * 12 + 1) << "the 12 x 12 cells left of the wall, then the empty list";
   EXPECT_TRUE(route.IsEmpty());
 }

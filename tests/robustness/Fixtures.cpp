@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/AltitudeMap.h"
+#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/text/GameFont.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -90,7 +90,8 @@ std::vector<std::string> WriteBmpFixtures() {
   using fixtures::Bmp;
   using fixtures::Padded;
   auto palette = fixtures::BmpPalette([](int i) { return static_cast<uint32_t>(i * 0x010203); });
-  Bmp pal8{4, 3, 8, 0, 0, palette, Padded("\1\2\3\4") + Padded("\5\6\7\10") + Padded("\11\12\13\14")};
+  Bmp pal8{
+      4, 3, 8, 0, 0, palette, Padded("\1\2\3\4") + Padded("\5\6\7\10") + Padded("\11\12\13\14")};
   Put("pal8.bmp", pal8.File());
   Bmp topDown = pal8;
   topDown.height = -3;
@@ -99,10 +100,22 @@ std::vector<std::string> WriteBmpFixtures() {
   std::string v4 = pal8.File();
   v4[14] = 108;
   Put("v4header.bmp", v4);
-  Bmp rgb{5, 3, 24, 0, 0, "", Padded(std::string(15, 'a')) + Padded(std::string(15, 'b')) + Padded(std::string(15, 'c'))};
+  Bmp rgb{
+      5,
+      3,
+      24,
+      0,
+      0,
+      "",
+      Padded(std::string(15, 'a')) + Padded(std::string(15, 'b')) + Padded(std::string(15, 'c'))};
   Put("rgb24.bmp", rgb.File());
   // 16 bits with masks: read as 5-6-5, the masks not read.
-  Bmp rgb16{3, 2, 16, 3, 0, fixtures::Le32({0xF800, 0x07E0, 0x001F}),
+  Bmp rgb16{3,
+            2,
+            16,
+            3,
+            0,
+            fixtures::Le32({0xF800, 0x07E0, 0x001F}),
             Padded(std::string(6, '\x5a')) + Padded(std::string(6, '\xa5'))};
   Put("rgb16.bmp", rgb16.File());
   Bmp rgba{2, 2, 32, 0, 0, "", std::string(16, '\x7f')};
@@ -111,8 +124,10 @@ std::vector<std::string> WriteBmpFixtures() {
 }
 
 std::vector<std::string> WriteJpegFixtures() {
-  fixtures::WriteJpeg("colour.jpg", 16, 8, 3, [](int x, int y) { return static_cast<uint32_t>(x * 0x100F + y * 0x20000); });
-  fixtures::WriteJpeg("grey.jpg", 8, 8, 1, [](int x, int) { return static_cast<uint32_t>(x * 0x202020); });
+  fixtures::WriteJpeg("colour.jpg", 16, 8, 3,
+                      [](int x, int y) { return static_cast<uint32_t>(x * 0x100F + y * 0x20000); });
+  fixtures::WriteJpeg("grey.jpg", 8, 8, 1,
+                      [](int x, int) { return static_cast<uint32_t>(x * 0x202020); });
   return {"colour.jpg", "grey.jpg"};
 }
 
@@ -139,12 +154,15 @@ namespace {
 // A loaded picture: its sizes agree with each other, and its buffers are as long as they say.
 Outcome CheckImage(const CMyImage& img) {
   if (img.m_pPalette) g_sink = Touch(reinterpret_cast<const uint8_t*>(img.m_pPalette), 1024);
-  if (!img.m_pPixels) return Outcome::Read(img.m_nWidth >= 0 && img.m_nHeight >= 0 ? "" : "negative size");
+  if (!img.m_pPixels)
+    return Outcome::Read(img.m_nWidth >= 0 && img.m_nHeight >= 0 ? "" : "negative size");
   const int bpp = CMyImage::GetBytesPerPixel(img.m_nFormat);
   if (bpp == 0) return Outcome::Read("pixels of an unknown format");
   if (img.m_nWidth <= 0 || img.m_nHeight <= 0) return Outcome::Read("pixels without size");
-  if (int64_t{img.m_nPitch} < int64_t{img.m_nWidth} * bpp) return Outcome::Read("pitch shorter than a row");
-  g_sink = Touch(img.m_pPixels, static_cast<size_t>(img.m_nPitch) * static_cast<size_t>(img.m_nHeight));
+  if (int64_t{img.m_nPitch} < int64_t{img.m_nWidth} * bpp)
+    return Outcome::Read("pitch shorter than a row");
+  g_sink =
+      Touch(img.m_pPixels, static_cast<size_t>(img.m_nPitch) * static_cast<size_t>(img.m_nHeight));
   return Outcome::Read("");
 }
 }  // namespace
@@ -162,7 +180,8 @@ std::vector<std::string> WriteColourAndAlphaFixtures() {
   const std::string rows = Padded("\1\2\3") + Padded("\4\5\6");
   Put("colour.bmp", Bmp{3, 2, 8, 0, 0, grey, rows}.File());
   Put("alpha.bmp", Bmp{3, 2, 8, 0, 0, grey, rows}.File());
-  Put("colour24.bmp", Bmp{3, 2, 24, 0, 0, "", Padded(std::string(9, 'c')) + Padded(std::string(9, 'd'))}.File());
+  Put("colour24.bmp",
+      Bmp{3, 2, 24, 0, 0, "", Padded(std::string(9, 'c')) + Padded(std::string(9, 'd'))}.File());
   return {"colour.bmp", "alpha.bmp", "colour24.bmp"};
 }
 
@@ -180,7 +199,9 @@ std::string ShrinkDataBytes(uint32_t rows, uint32_t cols) {
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < cols; ++c) {
       const int x = static_cast<int>(c) * 32, y = static_cast<int>(r) * 24;
-      b.Rect(x, y, x + 32, y + 24).Rect(x + 4, y + 2, x + 28, y + 20).Rect(x / 2, y, x / 2 + 24, y + 18);
+      b.Rect(x, y, x + 32, y + 24)
+          .Rect(x + 4, y + 2, x + 28, y + 20)
+          .Rect(x / 2, y, x / 2 + 24, y + 18);
     }
   }
   return b.Str();
@@ -191,7 +212,8 @@ Outcome ReadShrinkData(const std::string& path) {
   CFileStream fs;
   if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
   if (!data.Read(fs))
-    return data.m_nRows == 0 && data.m_nCols == 0 ? Outcome::Refused() : Outcome::Fault("refused but changed");
+    return data.m_nRows == 0 && data.m_nCols == 0 ? Outcome::Refused()
+                                                  : Outcome::Fault("refused but changed");
   for (const auto* table : {&data.m_aaCellRects, &data.m_aaContentRects, &data.m_aaPackedRects}) {
     if (table->size() != data.m_nRows) return Outcome::Read("a table of another row count");
     for (const auto& row : *table)
@@ -234,7 +256,8 @@ std::vector<std::string> WriteWaveFixtures() {
   sampledata::ToneSpec mono16;
   mono16.milliseconds = 10;
   mono16.sampleRate = 8000;
-  for (const auto& [path, tone] : {std::pair{"stereo8.wav", stereo8}, std::pair{"mono16.wav", mono16}}) {
+  for (const auto& [path, tone] :
+       {std::pair{"stereo8.wav", stereo8}, std::pair{"mono16.wav", mono16}}) {
     const std::vector<uint8_t> bytes = sampledata::MakeToneWave(tone);
     Put(path, std::string(bytes.begin(), bytes.end()));
   }
@@ -250,7 +273,8 @@ Outcome ReadWave(const std::string& path) {
   uint64_t total = 0;
   for (int i = 0; i < 100000; ++i) {
     DWORD got = 0;
-    if (FAILED(reader.Read(buffer.data(), static_cast<DWORD>(buffer.size()), &got)) || got == 0) break;
+    if (FAILED(reader.Read(buffer.data(), static_cast<DWORD>(buffer.size()), &got)) || got == 0)
+      break;
     if (got > buffer.size()) return Outcome::Read("read more than asked");
     total += got;
   }
@@ -263,14 +287,16 @@ std::vector<std::string> WriteCursorFixtures() {
   frame.height = 16;
   frame.hotX = 3;
   frame.hotY = 5;
-  for (int i = 0; i < 256; ++i) frame.argb.push_back(i % 3 ? 0xFF102030u + static_cast<uint32_t>(i) : 0u);
+  for (int i = 0; i < 256; ++i)
+    frame.argb.push_back(i % 3 ? 0xFF102030u + static_cast<uint32_t>(i) : 0u);
   const std::string cur = sampledata::BuildCurBytes(frame);
   Put("arrow.cur", cur);
   std::string ico = cur;
   ico[2] = 1;  // the icon type; hot spot fields then hold planes and bits
   Put("arrow.ico", ico);
   // Rates whose sum needs more than 32 bits of milliseconds.
-  Put("slow.ani", sampledata::BuildAniBytes({frame, frame}, 10, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1, 0}));
+  Put("slow.ani",
+      sampledata::BuildAniBytes({frame, frame}, 10, {0xFFFFFFFFu, 0xFFFFFFFFu}, {1, 0}));
   return {"arrow.cur", "arrow.ico", "slow.ani"};
 }
 
@@ -278,7 +304,8 @@ Outcome ReadCursor(const std::string& path) {
   const std::string bytes = Slurp(path);
   plat::CursorAnimation anim;
   std::string error;
-  if (!plat::ParseCursorFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &anim, &error))
+  if (!plat::ParseCursorFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &anim,
+                             &error))
     return Outcome::Refused();
   if (anim.frames.empty()) return Outcome::Read("no frames");
   for (const plat::CursorImage& f : anim.frames) {
@@ -286,14 +313,17 @@ Outcome ReadCursor(const std::string& path) {
     if (f.pixels.size() != static_cast<size_t>(f.width) * static_cast<size_t>(f.height))
       return Outcome::Read("a frame whose pixels do not match its size");
   }
-  if (anim.stepFrames.size() != anim.stepJiffies.size()) return Outcome::Read("steps and rates differ");
+  if (anim.stepFrames.size() != anim.stepJiffies.size())
+    return Outcome::Read("steps and rates differ");
   for (uint32_t f : anim.stepFrames)
     if (f >= anim.frames.size()) return Outcome::Read("a step shows a missing frame");
   for (uint32_t ms : {0u, 1234u, 0xFFFFFFFFu}) {
-    if (anim.StepAt(ms) >= std::max<size_t>(anim.stepFrames.size(), 1)) return Outcome::Read("step out of range");
+    if (anim.StepAt(ms) >= std::max<size_t>(anim.stepFrames.size(), 1))
+      return Outcome::Read("step out of range");
     g_sink = anim.MillisecondsToNextStep(ms);
   }
-  return Outcome::Read(anim.TotalJiffies() * 1000 / 60 >= anim.TotalJiffies() ? "" : "period wrapped");
+  return Outcome::Read(anim.TotalJiffies() * 1000 / 60 >= anim.TotalJiffies() ? ""
+                                                                              : "period wrapped");
 }
 
 // ---- text ------------------------------------------------------------------------------------
@@ -305,7 +335,8 @@ Outcome ReadFont(const std::string& imagePath, const std::string& lookUpPath) {
   g_sink = static_cast<uint32_t>(font.GetTextSize(text, TEXTSIZE_WIDEST).m_nCX);
   char16_t wrapped[128];
   font.WrapText(text, wrapped, 127, 40);
-  for (char16_t ch : std::u16string(u"AZaz09 ")) g_sink = static_cast<uint32_t>(font.GetGlyphRect(ch).m_nRight);
+  for (char16_t ch : std::u16string(u"AZaz09 "))
+    g_sink = static_cast<uint32_t>(font.GetGlyphRect(ch).m_nRight);
   return Outcome::Read(font.GetNumGlyphs() >= 0 ? "" : "negative glyph count");
 }
 
@@ -316,7 +347,8 @@ Outcome ReadLocalText(const std::string& path) {
   g_pLocalTextManager = &manager;
   manager.Read(path.c_str(), 0);
   g_pLocalTextManager = previous;
-  if (manager.GetNumTextBlocks() < 0 || manager.GetNumTextBlocks() > 64) return Outcome::Read("block count beyond the capacity");
+  if (manager.GetNumTextBlocks() < 0 || manager.GetNumTextBlocks() > 64)
+    return Outcome::Read("block count beyond the capacity");
   for (int i = 0; i < manager.GetNumTextBlocks(); ++i)
     if (!manager.GetTextBlock(i)) return Outcome::Read("a counted block is missing");
   return Outcome::Read("");
@@ -368,7 +400,9 @@ std::string StringListBytes() {
 std::string Pt2iListBytes() {
   return Written([](CFileStream& fs) {
     CPt2iList list;
-    for (const CPoint2i& p : {CPoint2i(0, 0), CPoint2i(300, 400), CPoint2i(-2000000000, 2000000000)}) list.AddTail(p);
+    for (const CPoint2i& p :
+         {CPoint2i(0, 0), CPoint2i(300, 400), CPoint2i(-2000000000, 2000000000)})
+      list.AddTail(p);
     list.Write(fs);
   });
 }
@@ -392,15 +426,29 @@ std::string DateBytes() {
 std::string ColourTableBytes() {
   ByteBuilder b;
   b.I32(1).I32(2);
-  b.I32(1).I32(2).Bytes(std::string("Purple\0", 7)).Bytes(std::string("blue\0", 5)).I32(0x800080).I32(0xFF0000).I32(1).I32(2);
-  b.I32(1).I32(1).Bytes(std::string("Red\0", 4)).Bytes(std::string("green\0", 6)).I32(0x0000FF).I32(0x00FF00);
+  b.I32(1)
+      .I32(2)
+      .Bytes(std::string("Purple\0", 7))
+      .Bytes(std::string("blue\0", 5))
+      .I32(0x800080)
+      .I32(0xFF0000)
+      .I32(1)
+      .I32(2);
+  b.I32(1)
+      .I32(1)
+      .Bytes(std::string("Red\0", 4))
+      .Bytes(std::string("green\0", 6))
+      .I32(0x0000FF)
+      .I32(0x00FF00);
   return b.Str();
 }
 
 std::string CheckColourTable(CColorConversionDB& db) {
-  if (db.m_nCount != static_cast<int32_t>(db.m_aConversions.size())) return "count and entries differ";
+  if (db.m_nCount != static_cast<int32_t>(db.m_aConversions.size()))
+    return "count and entries differ";
   for (const CColorConversion& c : db.m_aConversions) {
-    if (c.m_nCount < 0 || c.m_aFrom.size() != static_cast<size_t>(c.m_nCount) || c.m_aTo.size() != c.m_aFrom.size())
+    if (c.m_nCount < 0 || c.m_aFrom.size() != static_cast<size_t>(c.m_nCount) ||
+        c.m_aTo.size() != c.m_aFrom.size())
       return "pairs and count differ";
     g_sink = static_cast<uint32_t>(c.GetName().GetLength());
   }
@@ -441,9 +489,11 @@ Outcome ReadPathMap(const std::string& path) {
   CPathMapInformation map;
   CFileStream fs;
   if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
-  if (!map.Read(fs)) return map.HasGrid() ? Outcome::Fault("refused but holds a grid") : Outcome::Refused();
+  if (!map.Read(fs))
+    return map.HasGrid() ? Outcome::Fault("refused but holds a grid") : Outcome::Refused();
   const int cols = map.GetColumns(), rows = map.GetRows();
-  if (map.HasGrid() && map.m_ppCodes.size() != static_cast<size_t>(cols) * static_cast<size_t>(rows))
+  if (map.HasGrid() &&
+      map.m_ppCodes.size() != static_cast<size_t>(cols) * static_cast<size_t>(rows))
     return Outcome::Read("codes and grid size differ");
   // What movers ask of a map, inside, on and far outside the grid.
   const CPoint2i cells[] = {CPoint2i(0, 0), CPoint2i(cols - 1, rows - 1), CPoint2i(cols + 3, -2),
@@ -455,16 +505,17 @@ Outcome ReadPathMap(const std::string& path) {
     std::vector<int16_t> values;
     map.m_pppRowLists.GetList(c.m_nX, c.m_nY, 1, values);
     CPoint2i last;
-    g_sink = static_cast<uint32_t>(map.CountBlockedNeighbours(std::clamp(c.m_nX, -5, cols + 5),
-                                                             std::clamp(c.m_nY, -5, rows + 5), last));
+    g_sink = static_cast<uint32_t>(map.CountBlockedNeighbours(
+        std::clamp(c.m_nX, -5, cols + 5), std::clamp(c.m_nY, -5, rows + 5), last));
   }
   if (map.HasGrid() && cols > 0 && rows > 0 && static_cast<int64_t>(cols) * rows <= 4096) {
     g_sink = map.IsLineFree(CPoint2i(0, 0), CPoint2i(cols - 1, rows - 1));
     CPathFinder finder(4096);
     CPt2iList route;
     int used = 0;
-    if (finder.FindPath(map.CellCentre(CPoint2i(0, 0)), map.CellCentre(CPoint2i(cols - 1, rows - 1)), false, &route,
-                        &map, 4096, &used))
+    if (finder.FindPath(map.CellCentre(CPoint2i(0, 0)),
+                        map.CellCentre(CPoint2i(cols - 1, rows - 1)), false, &route, &map, 4096,
+                        &used))
       g_length = map.GetPathCost(route) + route.GetPathLength();
     if (used > static_cast<int>(cols * rows) + 1) return Outcome::Read("the search left the grid");
   }
@@ -489,8 +540,9 @@ Outcome ReadPathDB(const std::string& path) {
   CFileStream fs;
   if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
   if (!db.Read(fs)) return Outcome::Refused();
-  for (const auto& [a, b] : {std::pair{CPoint2i(1, 1), CPoint2i(5, 3)}, std::pair{CPoint2i(2, 4), CPoint2i(0, 0)},
-                             std::pair{CPoint2i(-1, 500), CPoint2i(199, 199)}}) {
+  for (const auto& [a, b] :
+       {std::pair{CPoint2i(1, 1), CPoint2i(5, 3)}, std::pair{CPoint2i(2, 4), CPoint2i(0, 0)},
+        std::pair{CPoint2i(-1, 500), CPoint2i(199, 199)}}) {
     CPt2iList out;
     int flags = 0;
     db.GetPath(a, b, &out, &flags);
@@ -546,7 +598,8 @@ Outcome ReadNearbyVertices(const std::string& path) {
   CFileStream fs;
   if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
   CNearbyVertexTable table;
-  if (!table.Read(fs)) return table.GetCount() == 0 ? Outcome::Refused() : Outcome::Fault("refused but holds entries");
+  if (!table.Read(fs))
+    return table.GetCount() == 0 ? Outcome::Refused() : Outcome::Fault("refused but holds entries");
   for (int i = -1; i <= table.GetCount(); ++i) g_sink = table.GetAt(i);
   return Outcome::Read("");
 }
@@ -561,8 +614,9 @@ std::vector<std::string> WriteMeshFixtures() {
   sampledata::WriteMeshObj("plain.obj", pyramid, false);
   // A line longer than the reader's 255-character pieces and a face of four corners (of which
   // the first three are taken).
-  Put("long.obj", "# " + std::string(600, 'x') + "\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\n"
-                  "f 1/1 2/1 3/1 4/1\nf 4/1 3/1 2/1\n");
+  Put("long.obj", "# " + std::string(600, 'x') +
+                      "\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\n"
+                      "f 1/1 2/1 3/1 4/1\nf 4/1 3/1 2/1\n");
   return {"pyramid.mmf", "pyramid.obj", "plain.obj", "long.obj"};
 }
 

@@ -75,8 +75,8 @@ std::string Slurp(const std::string& path) {
 // systems, which costs more than the whole read.
 void Put(const std::string& path, const std::string& bytes) {
   std::remove(path.c_str());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A record reader on a stream opened on the path.
@@ -112,15 +112,15 @@ const ReaderRow kRows[] = {
        return std::vector<std::string>{"Brask/images/cmn/fonts/cmn_anim_EnglishFontDefault.bmp"};
      },
      robustness::ReadImage},
-    {"BmpFixtures",
-     [](const std::string&) { return robustness::WriteBmpFixtures(); }, robustness::ReadImage},
+    {"BmpFixtures", [](const std::string&) { return robustness::WriteBmpFixtures(); },
+     robustness::ReadImage},
     {"BmpColourAndAlpha",
      [](const std::string&) { return robustness::WriteColourAndAlphaFixtures(); },
      robustness::ReadColourAndAlpha},
-    {"JpegFixtures",
-     [](const std::string&) { return robustness::WriteJpegFixtures(); }, robustness::ReadImage},
-    {"MifFixtures",
-     [](const std::string&) { return robustness::WriteMifFixtures(); }, robustness::ReadImage},
+    {"JpegFixtures", [](const std::string&) { return robustness::WriteJpegFixtures(); },
+     robustness::ReadImage},
+    {"MifFixtures", [](const std::string&) { return robustness::WriteMifFixtures(); },
+     robustness::ReadImage},
     {"ShrinkData",
      [](const std::string&) {
        Put("sheet.isd", robustness::ShrinkDataBytes(2, 3));
@@ -128,7 +128,8 @@ const ReaderRow kRows[] = {
        return std::vector<std::string>{"sheet.isd", "empty.isd"};
      },
      robustness::ReadShrinkData},
-    {"AltitudeMap", [](const std::string&) {
+    {"AltitudeMap",
+     [](const std::string&) {
        Put("alt.bin", robustness::AltitudeBytes());
        return std::vector<std::string>{"alt.bin"};
      },
@@ -180,7 +181,8 @@ const ReaderRow kRows[] = {
      robustness::ReadLocalText},
     {"OptionsSample",
      [](const std::string& dir) {
-       return std::vector<std::string>{ShellSample(dir, "Brask/data/cmn/cmn_data_option_settings.opt")};
+       return std::vector<std::string>{
+           ShellSample(dir, "Brask/data/cmn/cmn_data_option_settings.opt")};
      },
      [](const std::string&) {
        COptionsInfo options;
@@ -226,14 +228,15 @@ const ReaderRow kRows[] = {
     RecordRow<CIntToStrMap>("IntToStrMap", [] { return robustness::IntToStrMapBytes(); }),
     RecordRow<CUIntMap>("UIntMap", [] { return robustness::UIntMapBytes(); }),
     RecordRow<CStringList>("StringList", [] { return robustness::StringListBytes(); }),
-    RecordRow<CPt2iList>("Pt2iList", [] { return robustness::Pt2iListBytes(); },
-                         [](CPt2iList& list) {
-                           return list.GetPathLength() >= 0 ? std::string() : "negative path length";
-                         }),
+    RecordRow<CPt2iList>(
+        "Pt2iList", [] { return robustness::Pt2iListBytes(); },
+        [](CPt2iList& list) {
+          return list.GetPathLength() >= 0 ? std::string() : "negative path length";
+        }),
     RecordRow<CRect2iList>("Rect2iList", [] { return robustness::Rect2iListBytes(); }),
     RecordRow<CDate>("Date", [] { return robustness::DateBytes(); }),
-    RecordRow<CColorConversionDB>("ColourTable", [] { return robustness::ColourTableBytes(); },
-                                  robustness::CheckColourTable),
+    RecordRow<CColorConversionDB>(
+        "ColourTable", [] { return robustness::ColourTableBytes(); }, robustness::CheckColourTable),
     // ---- paths ----
     {"PathMap",
      [](const std::string&) {
@@ -249,7 +252,8 @@ const ReaderRow kRows[] = {
        return std::vector<std::string>{"paths.db"};
      },
      robustness::ReadPathDB},
-    RecordRow<CGraph>("Graph", [] { return robustness::GraphBytes(); }, robustness::CheckGraph),
+    RecordRow<CGraph>(
+        "Graph", [] { return robustness::GraphBytes(); }, robustness::CheckGraph),
     {"NearbyVertexTable",
      [](const std::string&) {
        Put("nearby.bin", robustness::NearbyVertexBytes());
@@ -259,8 +263,8 @@ const ReaderRow kRows[] = {
     // ---- meshes ----
     {"MeshMmfAndObj", [](const std::string&) { return robustness::WriteMeshFixtures(); },
      robustness::ReadMesh},
-    RecordRow<CMeshList>("MeshList", [] { return robustness::MeshListBytes(); },
-                         robustness::CheckMeshList),
+    RecordRow<CMeshList>(
+        "MeshList", [] { return robustness::MeshListBytes(); }, robustness::CheckMeshList),
 };
 
 class ReaderRobustnessTest : public ShellTest, public ::testing::WithParamInterface<ReaderRow> {
@@ -300,7 +304,8 @@ TEST_P(ReaderRobustnessTest, DamagedCopiesAreRefusedOrReadWhole) {
       }
       robustness::DisarmAllocationGuard();
       if (outcome.fault.empty() && robustness::LargestAllocation() > robustness::kAllocationCap)
-        outcome = Outcome::Fault("asked for " + std::to_string(robustness::LargestAllocation()) + " bytes");
+        outcome = Outcome::Fault("asked for " + std::to_string(robustness::LargestAllocation()) +
+                                 " bytes");
       if (!outcome.fault.empty()) {
         ADD_FAILURE() << copy.what << ": " << outcome.fault;
         if (++faults >= 5) break;
@@ -319,6 +324,8 @@ TEST_P(ReaderRobustnessTest, DamagedCopiesAreRefusedOrReadWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderRobustnessTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ReaderRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ReaderRow>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

@@ -34,7 +34,8 @@ class AviPlayerTest : public WorkDirTest {
   }
   static bool Near(uint32_t got, uint32_t want) {
     for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+      const int d =
+          static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
       if (d < -8 || d > 8) return false;
     }
     return true;

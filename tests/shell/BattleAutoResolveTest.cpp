@@ -119,15 +119,17 @@ TEST(BattleAutoResolveTest, RatioStaysInRangeAndWipeOutLeavesTheLoserNothing) {
   for (uint32_t seed = 1; seed < 400; ++seed) {
     const double qa = (seed % 7) * 0.8;
     const double qd = (seed % 5) * 0.9;
-    Outcome o = Resolve(seed, 100 + static_cast<int>(seed * 37 % 3000), 100 + static_cast<int>(seed * 53 % 3000),
-                        qa, qd, seed % 2 == 0);
+    Outcome o = Resolve(seed, 100 + static_cast<int>(seed * 37 % 3000),
+                        100 + static_cast<int>(seed * 53 % 3000), qa, qd, seed % 2 == 0);
     ASSERT_GE(o.ratio, 0.1) << seed;
     ASSERT_LE(o.ratio, 5.0) << seed;
     ASSERT_GE(o.attacker, 0) << seed;
     ASSERT_GE(o.defender, 0) << seed;
     // A reported tie can only be 0-0, where the raw figures decided the winner.
-    if (o.attacker != o.defender) ASSERT_EQ(o.attackerWon, o.attacker > o.defender) << seed;
-    else ASSERT_EQ(o.attacker, 0) << seed;
+    if (o.attacker != o.defender)
+      ASSERT_EQ(o.attackerWon, o.attacker > o.defender) << seed;
+    else
+      ASSERT_EQ(o.attacker, 0) << seed;
     if (seed % 2 == 0) {
       ASSERT_EQ(o.attackerWon ? o.defender : o.attacker, 0) << seed;
     }
@@ -138,7 +140,11 @@ TEST(BattleAutoResolveTest, RatioStaysInRangeAndWipeOutLeavesTheLoserNothing) {
 }
 
 TEST(BattleAutoResolveTest, LoserThreshold) {
-  struct Case { int loser, winner; bool wipeOut; int kept; };
+  struct Case {
+    int loser, winner;
+    bool wipeOut;
+    int kept;
+  };
   for (Case c : {Case{99, 1500, false, 0}, Case{100, 1500, false, 100}, Case{100, 3000, false, 100},
                  Case{99, 1485, false, 99}, Case{98, 1485, false, 0}, Case{5, 80, false, 5},
                  Case{4, 80, false, 0}, Case{500, 600, true, 0}}) {
@@ -148,7 +154,10 @@ TEST(BattleAutoResolveTest, LoserThreshold) {
 }
 
 TEST(BattleAutoResolveTest, StrengthRatioOfAFoughtBattle) {
-  struct Case { int a0, b0, a1, b1; double ratio; };
+  struct Case {
+    int a0, b0, a1, b1;
+    double ratio;
+  };
   for (Case c : {Case{100, 100, 70, 60, 6400.0 / 5100.0}, Case{100, 100, 100, 100, 1.0},
                  Case{100, 100, 100, 50, 5.0}, Case{100, 100, 50, 100, 0.2},
                  Case{100, 100, 120, 130, 1.0},  // more after than before counts as no loss

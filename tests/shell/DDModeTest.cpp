@@ -2,12 +2,12 @@
 // and network messages.
 #include <gtest/gtest.h>
 
-#include "support/ShellTestSupport.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
 #include "platform/Messages.h"
 #include "shell/DDMode.h"
 #include "shell/ModeIds.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -184,9 +184,12 @@ TEST_F(DDModeTest, EscapeRules) {
     int nNextMode;  // -1: no change signalled
   };
   const Case cases[] = {
-      {MODE_WRLD, true, true, false, -1},      {MODE_WRLD, false, true, true, -1},
-      {MODE_EXIT, false, true, false, -1},     {MODE_WRLD, false, false, false, -1},
-      {MODE_BTTL3D, false, false, false, MODE_MENU}, {MODE_BTTL3D, true, true, false, -1},
+      {MODE_WRLD, true, true, false, -1},
+      {MODE_WRLD, false, true, true, -1},
+      {MODE_EXIT, false, true, false, -1},
+      {MODE_WRLD, false, false, false, -1},
+      {MODE_BTTL3D, false, false, false, MODE_MENU},
+      {MODE_BTTL3D, true, true, false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nMode);

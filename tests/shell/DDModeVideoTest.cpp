@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ShellTestSupport.h"
-#include "support/TestRenderer.h"
 #include "engine2d/scene/DDDialog.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -16,6 +14,8 @@
 #include "shell/DDMode.h"
 #include "shell/FileDefs.h"
 #include "shell/ModeIds.h"
+#include "support/ShellTestSupport.h"
+#include "support/TestRenderer.h"
 
 namespace {
 

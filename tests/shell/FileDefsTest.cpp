@@ -9,9 +9,9 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/strings/MyString.h"
 #include "shell/FileDefs.h"
-#include "shell/tables/FileTable.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "shell/tables/FileTable.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -32,7 +32,8 @@ std::set<int32_t> Ids(const std::string& text) {
 
 // The ids each table knows (ids beyond it give the unknown-id message).
 const char* const kBraskIds =
-    "0-1, 3-5, 123-140, 215-216, 218-219, 221, 246, 280, 282-295, 299-326, 328-2329, 2331-2845, 2850,"
+    "0-1, 3-5, 123-140, 215-216, 218-219, 221, 246, 280, 282-295, 299-326, 328-2329, 2331-2845, "
+    "2850,"
     "2855-2916, 2936-2956, 3457-3460, 3471-3730, 3733, 3738-3739, 3763-3765, 3776-3777, 3839-3940,"
     "7038-7083, 8991-9143, 9317-9485, 9595-9603, 9617-9659, 9661-9662, 9670-9693, 9695-9722,"
     "9731-9732, 9741-9767, 9782-9794, 9797-9800, 9804-9835, 9906-9936, 10007, 10009, 10012-10150,"
@@ -94,14 +95,20 @@ TEST_F(FileDefsTest, EveryTableIsSortedAndEveryRunComplete) {
       previous = r.nLast;
       size_t ids = static_cast<size_t>(r.nLast - r.nFirst + 1);
       switch (r.eRule) {
-        case Rule::Names: EXPECT_EQ(r.names.size(), ids); break;
+        case Rule::Names:
+          EXPECT_EQ(r.names.size(), ids);
+          break;
         case Rule::Colour:
           EXPECT_EQ(ids, 19u);
           EXPECT_EQ(r.names.size(), 2u);
           break;
         case Rule::Reserved:
-        case Rule::Unknown: EXPECT_EQ(r.names.size(), 0u); break;
-        default: EXPECT_EQ(r.names.size(), 1u); break;
+        case Rule::Unknown:
+          EXPECT_EQ(r.names.size(), 0u);
+          break;
+        default:
+          EXPECT_EQ(r.names.size(), 1u);
+          break;
       }
       if (r.highNames.size()) {
         EXPECT_EQ(r.highNames.size(), r.names.size());
@@ -188,7 +195,9 @@ TEST_F(FileDefsTest, BraskRules) {
       {9696, "Brask\\images\\bttl\\effects\\bttl_anim_fire2.bmp"},
       {9706, "Brask\\images\\bttl\\effects\\bttl_anim_fire12.bmp"},
       {10135, "Brask\\images\\bttl\\effects\\bttl_anim_WaterwaveRight4.bmp"},
-      {10169, "Brask\\images\\wrld\\event\\dlgEventWithOptions_bkgnd_AntiVarekAllianceRequestSoldier3.bmp"},
+      {10169,
+       "Brask\\images\\wrld\\event\\dlgEventWithOptions_bkgnd_AntiVarekAllianceRequestSoldier3."
+       "bmp"},
       {10201, "Brask\\images\\wrld\\event\\dlgEvent_bkgnd_AntiVarekAllianceRequestSoldier3No.bmp"},
       // colour blocks: index 0 .. 17, then the plain stem
       {2879, "Brask\\images\\wrld\\wrld_anim_ArmyDotred.bmp"},
@@ -206,7 +215,13 @@ TEST_F(FileDefsTest, BraskRules) {
       {9600, "Brask\\data\\bttl\\unit sets\\bttl_data_JapanGeneraGeneric.isd"},
       {9642, "Brask\\data\\bttl\\unit sets\\bttl_data_TelethRiflemanrGeneric.isd"},
       // reserved: end markers
-      {9143, ""}, {9325, ""}, {9343, ""}, {9351, ""}, {9485, ""}, {9603, ""}, {9659, ""},
+      {9143, ""},
+      {9325, ""},
+      {9343, ""},
+      {9351, ""},
+      {9485, ""},
+      {9603, ""},
+      {9659, ""},
   };
   COptionsInfo options;
   options.m_bHighDetailUnits = false;
@@ -221,10 +236,12 @@ TEST_F(FileDefsTest, BraskRules) {
 TEST_F(FileDefsTest, UnknownIdsGiveTheEmptyStringAndAMessage) {
   for (int32_t id : {2, 10008, 12345, -1, 2846, 9644 - 40}) {
     EXPECT_EQ(FILE_GetFileName(id), std::string()) << id;
-    EXPECT_EQ(NewLog(), "FILE_GetFileName(" + std::to_string(id) + ") - Unknown fileid specified\n");
+    EXPECT_EQ(NewLog(),
+              "FILE_GetFileName(" + std::to_string(id) + ") - Unknown fileid specified\n");
   }
   EXPECT_EQ(FILE_GetFileName(9144), std::string());
-  EXPECT_EQ(NewLog(), "Unknown unitset specified\nFILE_GetFileName(9144) - Unknown fileid specified\n");
+  EXPECT_EQ(NewLog(),
+            "Unknown unitset specified\nFILE_GetFileName(9144) - Unknown fileid specified\n");
   EXPECT_EQ(FILE_GetFileName(9143), std::string());
   EXPECT_EQ(NewLog(), "") << "an end marker is reserved, not unknown";
 }
@@ -276,8 +293,11 @@ TEST_F(FileDefsTest, HighDetailUnitsChangeExactlyTheUnitSetFiles) {
   struct Case {
     EGameVariant variant;
     size_t changed;
-  } cases[] = {{EGameVariant::Brask, 362}, {EGameVariant::Pemra, 362}, {EGameVariant::Ozul, 362},
-               {EGameVariant::Ulvo, 154},  {EGameVariant::Irda, 0}};
+  } cases[] = {{EGameVariant::Brask, 362},
+               {EGameVariant::Pemra, 362},
+               {EGameVariant::Ozul, 362},
+               {EGameVariant::Ulvo, 154},
+               {EGameVariant::Irda, 0}};
   COptionsInfo options;
   g_pOptions = &options;
   g_nLogThreshold = 101;
@@ -302,15 +322,19 @@ TEST_F(FileDefsTest, HighDetailUnitsChangeExactlyTheUnitSetFiles) {
   }
   SetVariant(EGameVariant::Brask);
   options.m_bHighDetailUnits = true;
-  EXPECT_STREQ(FILE_GetFileName(9000),
-               "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
-  EXPECT_STREQ(FILE_GetFileName(9601), "Brask\\data\\bttl\\unit sets\\bttl_data_JapanCavalryGeneric_High.isd");
+  EXPECT_STREQ(
+      FILE_GetFileName(9000),
+      "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
+  EXPECT_STREQ(FILE_GetFileName(9601),
+               "Brask\\data\\bttl\\unit sets\\bttl_data_JapanCavalryGeneric_High.isd");
   options.m_bHighDetailUnits = false;
-  EXPECT_STREQ(FILE_GetFileName(9601), "Brask\\data\\bttl\\unit sets\\bttl_data_JapanGeneraGeneric.isd");
+  EXPECT_STREQ(FILE_GetFileName(9601),
+               "Brask\\data\\bttl\\unit sets\\bttl_data_JapanGeneraGeneric.isd");
   // Without an options record the record's default holds.
   g_pOptions = nullptr;
-  EXPECT_STREQ(FILE_GetFileName(9000),
-               "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
+  EXPECT_STREQ(
+      FILE_GetFileName(9000),
+      "Brask\\images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric_High.bmp");
 }
 
 // Pemra and Ozul are the Brask table under their own folder word but for a few ids; Ulvo and the
@@ -370,7 +394,8 @@ TEST_F(FileDefsTest, LetteredVariantsFollowTheBraskTable) {
       {0, "Brask\\data\\avi\\Ending Victory.avi"},
       {215, "Brask\\images\\wrld2\\wrld_btn_ok_small.BMP"},
       {3724, "Brask\\images\\wrld2\\dlg_bkgnd_default.bmp"},
-      {10155, "Brask\\images\\wrld2\\event\\dlgEventWithOptions_bkgnd_SignThreeKingdomsAlliance.bmp"},
+      {10155,
+       "Brask\\images\\wrld2\\event\\dlgEventWithOptions_bkgnd_SignThreeKingdomsAlliance.bmp"},
       {10243, "Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeRifles.BMP"},
       {10254, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgCeaseFireNo.bmp"},
       {10242, ""},
@@ -383,7 +408,8 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
   options.m_bHighDetailUnits = false;
   g_pOptions = &options;
   g_nLogThreshold = 101;
-  const std::set<int32_t> allowed = Ids("0, 3726, 3733, 9086-9104, 9124-9142, 9317-9339, 9595-9642");
+  const std::set<int32_t> allowed =
+      Ids("0, 3726, 3733, 9086-9104, 9124-9142, 9317-9339, 9595-9642");
   std::set<int32_t> different;
   size_t shared = 0;
   for (int32_t id = 0; id <= 10300; ++id) {
@@ -398,7 +424,8 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
   }
   EXPECT_GT(shared, 3500u);
   for (int32_t id : different) EXPECT_TRUE(allowed.count(id)) << id;
-  for (int32_t id : {0, 3726, 3733, 9086, 9142, 9321, 9339, 9595, 9642}) EXPECT_TRUE(different.count(id)) << id;
+  for (int32_t id : {0, 3726, 3733, 9086, 9142, 9321, 9339, 9595, 9642})
+    EXPECT_TRUE(different.count(id)) << id;
 
   SetVariant(EGameVariant::Irda);
   const PathCase cases[] = {
@@ -429,7 +456,8 @@ TEST_F(FileDefsTest, IrdaSharesTheBraskPathsButForItsOwnFiles) {
   for (const PathCase& c : cases) EXPECT_STREQ(FILE_GetFileName(c.id), c.path) << c.id;
   // The high-detail switch does not reach the Irda table.
   options.m_bHighDetailUnits = true;
-  EXPECT_STREQ(FILE_GetFileName(9000), "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric.bmp");
+  EXPECT_STREQ(FILE_GetFileName(9000),
+               "images\\bttl\\unit sets\\JAPAN\\bttl_anim_JapanHeavyInfantryGeneric.bmp");
 }
 
 TEST_F(FileDefsTest, DerivedShadowsExistExactlyWhereTheirBasesDo) {
@@ -496,7 +524,8 @@ TEST_F(FileDefsTest, AnOverlongPathIsEmptiedNotCut) {
 TEST_F(FileDefsTest, MinimapFallsBackToTheDefault) {
   CMyString out;
   FILE_GetMinimapFileName("bttl_data_Plain", out);
-  EXPECT_STREQ(out.GetString(), "Brask\\Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp");
+  EXPECT_STREQ(out.GetString(),
+               "Brask\\Images\\bttl\\mapdata\\bttl_data_TerrainDataDefaultMinimap.bmp");
   m_dir.WriteAll("Brask/images/bttl/mapdata/bttl_data_PlainMinimap.bmp", "BM");
   FILE_GetMinimapFileName("bttl_data_Plain", out);
   EXPECT_STREQ(out.GetString(), "Brask\\Images\\bttl\\mapdata\\bttl_data_PlainMinimap.bmp");

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "engine2d/text/FontManager.h"
-#include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/text/TextFitting.h"
 #include "platform/FileSystem.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/SampleData.h"
@@ -14,7 +15,6 @@
 #include "shell/FontTables.h"
 #include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
-#include "engine2d/text/TextFitting.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The shell's network start-up, restart and acknowledgement, the host list of the mode base and
 // the routing of enumeration messages.
-#include "shell/GameNetwork.h"
-
 #include <gtest/gtest.h>
 
 #include "multiplayer/session/DPlayManager.h"
 #include "shell/DDMode.h"
+#include "shell/GameNetwork.h"
 #include "shell/ModeIds.h"
 #include "support/PeerRecorder.h"
 #include "support/ShellTestSupport.h"
@@ -132,8 +131,8 @@ TEST_F(GameNetworkTest, TheGameHostsFindsItselfAcknowledgesAndRestarts) {
     plat::Lock lock(g_csCurrentMode);
     g_pCurrentMode = &mode;
   }
-  ASSERT_EQ(DPN_OK, g_pDPlayManager->HostSession(DPLAY_APPLICATION_GUID, u"Game", u"Me", 2,
-                                                 nullptr, 0, "INFO", 4, 0, true));
+  ASSERT_EQ(DPN_OK, g_pDPlayManager->HostSession(DPLAY_APPLICATION_GUID, u"Game", u"Me", 2, nullptr,
+                                                 0, "INFO", 4, 0, true));
   const uint32_t port = g_pDPlayManager->m_pDPPeer->GetHostPort();
 
   // The lobby answers a search: a second mode's list gets the session.
@@ -147,13 +146,15 @@ TEST_F(GameNetworkTest, TheGameHostsFindsItselfAcknowledgesAndRestarts) {
   const char16_t host[] = u"127.0.0.1";
   a->AddComponent(u"hostname", host, sizeof host, DPNA_DATATYPE_STRING);
   a->AddComponent(u"port", &port, 4, DPNA_DATATYPE_DWORD);
-  ASSERT_EQ(DPNSUCCESS_PENDING, peer.EnumHosts(&d, a, nullptr, nullptr, 0, 1, 20, 1000, nullptr,
-                                               nullptr, 0));
+  ASSERT_EQ(DPNSUCCESS_PENDING,
+            peer.EnumHosts(&d, a, nullptr, nullptr, 0, 1, 20, 1000, nullptr, nullptr, 0));
   ASSERT_TRUE(rec.WaitForCount(DPN_MSGID_ENUM_HOSTS_RESPONSE, 1));
-  EXPECT_EQ((std::vector<uint8_t>{'I', 'N', 'F', 'O'}), rec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE)[0].data);
+  EXPECT_EQ((std::vector<uint8_t>{'I', 'N', 'F', 'O'}),
+            rec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE)[0].data);
 
   // A peer joins; the acknowledgement reaches it, to all and to it alone.
-  ASSERT_EQ(DPNSUCCESS_PENDING, peer.Connect(&d, a, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0));
+  ASSERT_EQ(DPNSUCCESS_PENDING,
+            peer.Connect(&d, a, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0));
   a->Release();
   ASSERT_TRUE(rec.WaitForCount(DPN_MSGID_CONNECT_COMPLETE, 1));
   const DPNID peerId = rec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class GameProfileListTest : public ShellTest {};
 
 TEST_F(GameProfileListTest, NewListWithTheDefaultProfile) {

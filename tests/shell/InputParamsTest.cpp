@@ -26,7 +26,8 @@ class InputParamsTest : public ShellTest {
 
 std::string Alternating(const char* eol) {
   std::string text;
-  for (int i = 1; i <= 10; ++i) text += std::string("% value ") + std::to_string(i) + eol + std::to_string(i * 11) + eol;
+  for (int i = 1; i <= 10; ++i)
+    text += std::string("% value ") + std::to_string(i) + eol + std::to_string(i * 11) + eol;
   return text;
 }
 

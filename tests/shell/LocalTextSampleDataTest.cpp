@@ -70,7 +70,8 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   NewLog();
 
   EXPECT_EQ(defs.m_mapValues.size(), sampledata::kTextKeys.size());
-  const std::set<int32_t> fixed(sampledata::kFixedTextIndices.begin(), sampledata::kFixedTextIndices.end());
+  const std::set<int32_t> fixed(sampledata::kFixedTextIndices.begin(),
+                                sampledata::kFixedTextIndices.end());
   for (const auto& k : sampledata::kTextKeys) {
     int32_t index = manager.FindByTag(k.key);
     EXPECT_GT(index, 0) << k.key;
@@ -82,7 +83,8 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
     EXPECT_EQ(block->m_nFontID, 0);
   }
   // Every index of the range resolves; those nobody named show their number.
-  for (int32_t i = 0; i < sampledata::kLocalTextBlocks; ++i) EXPECT_GT(manager.GetTextBlock(i)->GetTextLength(), 0) << i;
+  for (int32_t i = 0; i < sampledata::kLocalTextBlocks; ++i)
+    EXPECT_GT(manager.GetTextBlock(i)->GetTextLength(), 0) << i;
   for (int32_t i : {0, 5729, 7530, 7537, 7981, 8123, 8230, 8317})
     EXPECT_EQ(std::u16string(manager.GetTextBlock(i)->GetText()), Wide("#" + std::to_string(i)));
 
@@ -97,9 +99,10 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
 
   // The section lines as the game's data spells them.
   std::string lookup = m_dir.ReadAll("Brask/data/cmn/cmn_data_mgl_lookup.txt");
-  for (const char* line : {"---- SPECIALITEM NAME SECTION BEGINS ----\n", "---- MAIN MESSSAGE SECTION ENDS ----\n",
-                           "---- OPT2 RESULT MESS SECTION BEGINS ----\n", "---- OPT3 RESULT MESS ENDS ----\n",
-                           "---- MANATORY ACTION MESSSAGE SECTION BEGINS ----\n"})
+  for (const char* line :
+       {"---- SPECIALITEM NAME SECTION BEGINS ----\n", "---- MAIN MESSSAGE SECTION ENDS ----\n",
+        "---- OPT2 RESULT MESS SECTION BEGINS ----\n", "---- OPT3 RESULT MESS ENDS ----\n",
+        "---- MANATORY ACTION MESSSAGE SECTION BEGINS ----\n"})
     EXPECT_NE(lookup.find(line), std::string::npos) << line;
   EXPECT_EQ(lookup.rfind("1\n", 0), 0u);
 }

@@ -27,12 +27,12 @@ TEST(MultiplayerLabelsTest, EveryLabelTable) {
   ExpectTable(GAME_GetConnectGameStateTextId, {{0, 6555}, {1, 6556}, {2, 6557}}, 6558,
               "ConnectGameState");
   ExpectTable(GAME_GetLobbySwitchTextId, {{0, 5783}, {1, 5784}}, -1, "LobbySwitch");
-  ExpectTable(GAME_GetLobbySlotStateTextId, {{1, 5785}, {2, 5787}, {3, 5786}}, -1, "LobbySlotState");
+  ExpectTable(GAME_GetLobbySlotStateTextId, {{1, 5785}, {2, 5787}, {3, 5786}}, -1,
+              "LobbySlotState");
   ExpectTable(GAME_GetLobbyPlayerChoiceTextId,
-              {{0, 8213},  {1, 8214},  {2, 8215},  {3, 8216},  {4, 8217},  {5, 8218},
-               {6, 8219},  {7, 8220},  {8, 8221},  {9, 5790},  {10, 6592}, {11, 6591},
-               {12, 5788}, {13, 8222}, {14, 6589}, {15, 8223}, {16, 6593}, {17, 8224},
-               {18, 8225}, {19, 8226}, {20, 8227}, {21, 8228}, {22, 8229}, {23, 8230},
-               {25, 6590}, {61, 6590}},
+              {{0, 8213},  {1, 8214},  {2, 8215},  {3, 8216},  {4, 8217},  {5, 8218},  {6, 8219},
+               {7, 8220},  {8, 8221},  {9, 5790},  {10, 6592}, {11, 6591}, {12, 5788}, {13, 8222},
+               {14, 6589}, {15, 8223}, {16, 6593}, {17, 8224}, {18, 8225}, {19, 8226}, {20, 8227},
+               {21, 8228}, {22, 8229}, {23, 8230}, {25, 6590}, {61, 6590}},
               -1, "LobbyPlayerChoice");
 }

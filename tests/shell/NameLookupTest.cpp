@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/strings/MyString.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
@@ -78,7 +78,9 @@ class NameLookupTest : public ShellTest {
     m_pManager->GetTextBlock(9)->m_pszText.reset();  // a block without text
     g_pLocalTextManager = m_pManager.get();
   }
-  void WriteLookup(const std::string& text) { WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID), text); }
+  void WriteLookup(const std::string& text) {
+    WriteGameFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID), text);
+  }
 
   // Builds the four name maps and the text-definition map and attaches them, as start-up does.
   void AttachMaps() {
@@ -104,23 +106,25 @@ class NameLookupTest : public ShellTest {
 TEST_F(NameLookupTest, BuildersReadEverySectionOfTheirKind) {
   WriteLookup(kLookup);
   AttachMaps();
-  EXPECT_EQ(m_nation.m_mapValues, (std::map<std::string, int32_t>{{"Velmaria", 11}, {"Oskan Clans", 12}}));
+  EXPECT_EQ(m_nation.m_mapValues,
+            (std::map<std::string, int32_t>{{"Velmaria", 11}, {"Oskan Clans", 12}}));
   EXPECT_EQ(m_city.m_mapValues, (std::map<std::string, int32_t>{{"Port Ilen", 201}}));
   EXPECT_EQ(m_item.m_mapValues, (std::map<std::string, int32_t>{{"Golden Bell", 3}}));
   // Both person sections; keys keep their case in the map (two entries for Aldo Brask), the
   // broken entry is skipped and its index line read as the next key.
   EXPECT_EQ(m_person.m_mapValues, (std::map<std::string, int32_t>{{"Aldo Brask", 101},
-                                                                   {"Velmaria", 102},
-                                                                   {"Aldo", 103},
-                                                                   {"ALDO BRASK", 111},
-                                                                   {"not a number", 104},
-                                                                   {"Mira", 112}}));
+                                                                  {"Velmaria", 102},
+                                                                  {"Aldo", 103},
+                                                                  {"ALDO BRASK", 111},
+                                                                  {"not a number", 104},
+                                                                  {"Mira", 112}}));
   EXPECT_EQ(NewLog(), "");
 }
 
 TEST_F(NameLookupTest, ALaterEntryOverwritesInTheMapWhileTheScanFindsTheFirst) {
-  WriteLookup("1\n---- PERSON NAME SECTION BEGINS ----\nMira\n4\n---- PERSON NAME SECTION ENDS ----\n"
-              "---- PERSON NAME SECTION BEGINS ----\nMira\n5\n---- PERSON NAME SECTION ENDS ----\n");
+  WriteLookup(
+      "1\n---- PERSON NAME SECTION BEGINS ----\nMira\n4\n---- PERSON NAME SECTION ENDS ----\n"
+      "---- PERSON NAME SECTION BEGINS ----\nMira\n5\n---- PERSON NAME SECTION ENDS ----\n");
   GAME_BuildPersonNameMap(&m_person);
   int32_t v = 0;
   EXPECT_TRUE(m_person.Lookup("Mira", v));
@@ -158,8 +162,9 @@ TEST_F(NameLookupTest, MapsAttachedAreAskedInsteadOfTheFile) {
   EXPECT_EQ(NewLog(), "Warning: Text Block with tag Mira not found!\n");
   // Maps compare exactly: another letter case misses both.
   EXPECT_EQ(GAME_GetNameTextId("mira"), 0);
-  EXPECT_EQ(NewLog(), "Warning: Text Block with tag mira not found!\n"
-                      "Warning: Text Block with tag mira not found!\n");
+  EXPECT_EQ(NewLog(),
+            "Warning: Text Block with tag mira not found!\n"
+            "Warning: Text Block with tag mira not found!\n");
   EXPECT_EQ(GAME_GetSpecialItemNameTextId("Golden Bell"), m_pManager->GetTextBlock(3));
   EXPECT_EQ(GAME_GetSpecialItemNameTextId("Silver Bell"), m_pManager->GetTextBlock(0));
   EXPECT_EQ(NewLog(), "Warning: Text Block with tag Silver Bell not found!\n");
@@ -186,11 +191,13 @@ TEST_F(NameLookupTest, AnotherVersionOrNoFileGivesTheNotFoundResults) {
     EXPECT_EQ(GAME_GetCityDisplayName("Port Ilen"), 13);
     EXPECT_EQ(std::u16string(GAME_GetEventMessageText(0, 40)), u"Unknown");
     const std::string line = "unknown state to mgl lookup file version number..\n";
-    EXPECT_EQ(NewLog(), line + line + line + line + line +
-                            "unknown mgl lookup file version number..\n");
+    EXPECT_EQ(NewLog(),
+              line + line + line + line + line + "unknown mgl lookup file version number..\n");
   }
   // A first line that is no number counts as version 1 (and is then read as an ordinary line).
-  WriteLookup("version one\n---- CITY NAME SECTION BEGINS ----\nPort Ilen\n201\n---- CITY NAME SECTION ENDS ----\n");
+  WriteLookup(
+      "version one\n---- CITY NAME SECTION BEGINS ----\nPort Ilen\n201\n---- CITY NAME SECTION "
+      "ENDS ----\n");
   EXPECT_EQ(GAME_GetCityDisplayName("Port Ilen"), 201);
 
   plat::DeleteFile(FILE_GetFileName(NAME_LOOKUP_FILE_ID));
@@ -210,18 +217,19 @@ TEST_F(NameLookupTest, EventMessagesBySubSectionKind) {
     int32_t event;
     std::u16string text;
   } cases[] = {
-      {0, 40, u"text F"},   {0, 41, u"text G"},    {3, 6, u"text H"},
-      {3, 77, u"text I"},   // a later sub-section of the same kind
-      {7, 50, u"text K"},   {3, 40, u"Unknown"},   // only in the main messages
-      {0, 5, u"Unknown"},   // an index is no event number
-      {0, 6, u"Unknown"},   {1, 40, u"Unknown"},   {8, 40, u"Unknown"},
-      {-1, 40, u"Unknown"}, {3, 78, u""},          // index out of range: no block
+      {0, 40, u"text F"},   {0, 41, u"text G"},  {3, 6, u"text H"},
+      {3, 77, u"text I"},                         // a later sub-section of the same kind
+      {7, 50, u"text K"},   {3, 40, u"Unknown"},  // only in the main messages
+      {0, 5, u"Unknown"},                         // an index is no event number
+      {0, 6, u"Unknown"},   {1, 40, u"Unknown"}, {8, 40, u"Unknown"},
+      {-1, 40, u"Unknown"}, {3, 78, u""},  // index out of range: no block
   };
   for (const Case& c : cases)
     EXPECT_EQ(std::u16string(GAME_GetEventMessageText(c.kind, c.event)), c.text)
         << c.kind << "/" << c.event;
-  WriteLookup("1\n---- EVENT MESSAGE SECTION BEGINS ----\n---- MAIN MESSSAGE SECTION BEGINS ----\n"
-              "\n 12 \n9\n");
+  WriteLookup(
+      "1\n---- EVENT MESSAGE SECTION BEGINS ----\n---- MAIN MESSSAGE SECTION BEGINS ----\n"
+      "\n 12 \n9\n");
   EXPECT_EQ(std::u16string(GAME_GetEventMessageText(0, 12)), u"");  // a block without text
   // Sub-sections outside the event-message section do not count.
   WriteLookup("1\n---- MAIN MESSSAGE SECTION BEGINS ----\n40\n5\n");
@@ -233,21 +241,23 @@ TEST_F(NameLookupTest, TextDefinitionMapReadsUpToTheFirstCutEntry) {
   EXPECT_STREQ(GAME_GetTextDefsFileName(), "Brask\\data\\cmn\\cmn_data_EnglishTextDefs.map");
   std::string whole = Ints({3}) + "LOCALTEXT_STD_A" + std::string(1, '\0') + Ints({7}) +
                       "LOCALTEXT_STD_B" + std::string(1, '\0') + Ints({8});
-  WriteGameFile(GAME_GetTextDefsFileName(), whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + Ints({9}));
+  WriteGameFile(GAME_GetTextDefsFileName(),
+                whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + Ints({9}));
   GAME_ReadTextDefs(&m_defs);
   EXPECT_EQ(m_defs.m_mapValues,
-            (std::map<std::string, int32_t>{{"LOCALTEXT_STD_A", 7}, {"LOCALTEXT_STD_B", 8}, {"LOCALTEXT_STD_C", 9}}));
+            (std::map<std::string, int32_t>{
+                {"LOCALTEXT_STD_A", 7}, {"LOCALTEXT_STD_B", 8}, {"LOCALTEXT_STD_C", 9}}));
 
   struct Case {
     std::string bytes;
     size_t entries;
   } cases[] = {
-      {whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + "\x09", 2},  // value cut
-      {whole + "LOCALTEXT_STD_C", 2},                                   // tag cut
-      {Ints({1000000000}) + "X" + std::string(1, '\0') + Ints({1}), 1},         // huge count
-      {Ints({-4}) + "X" + std::string(1, '\0') + Ints({1}), 0},                 // negative count
+      {whole + "LOCALTEXT_STD_C" + std::string(1, '\0') + "\x09", 2},              // value cut
+      {whole + "LOCALTEXT_STD_C", 2},                                              // tag cut
+      {Ints({1000000000}) + "X" + std::string(1, '\0') + Ints({1}), 1},            // huge count
+      {Ints({-4}) + "X" + std::string(1, '\0') + Ints({1}), 0},                    // negative count
       {Ints({1}) + std::string(2000, 'x') + std::string(1, '\0') + Ints({1}), 0},  // over-long tag
-      {"\x01\x00", 0},                                                  // cut count
+      {"\x01\x00", 0},                                                             // cut count
   };
   for (const Case& c : cases) {
     CStrToIntMap map;

@@ -8,8 +8,8 @@
 #include "foundation/io/FileStream.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
-#include "support/ShellTestSupport.h"
 #include "support/RecordBytes.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -28,9 +28,11 @@ struct Bytes {
 struct Changed {
   bool spare1 = false, spare2 = false;
   int32_t nSpare1 = 31, nSpare2 = 32;
-  bool help[14] = {true, true, true, true, true, true, true, true, true, true, true, true, true, true};
+  bool help[14] = {true, true, true, true, true, true, true,
+                   true, true, true, true, true, true, true};
   std::u16string version = u"1.25";
-  bool spare3 = false, spare4 = true, aniso = true, fog = false, sort = false, hdTex = false, compress = false;
+  bool spare3 = false, spare4 = true, aniso = true, fog = false, sort = false, hdTex = false,
+       compress = false;
   bool music = false, sfx = false, hqMusic = false, hdUnits = false;
   int32_t nSpare3 = 800, scroll = 150, gameSpeed = 90, musicVol = 4000, sfxVol = 5000;
   bool fire = false, dust = false, precip = false;
@@ -97,18 +99,42 @@ class OptionsInfoTest : public ShellTest {
 void ExpectDefaults(const COptionsInfo& o, int fromVersion) {
   // Members that a file of a version below `fromVersion` holds are not checked.
   COptionsInfo d;
-  if (fromVersion <= 2) { EXPECT_EQ(o.m_bSpare1, d.m_bSpare1); }
-  if (fromVersion <= 3) { EXPECT_EQ(o.m_nSpare1, d.m_nSpare1); }
-  if (fromVersion <= 4) { EXPECT_EQ(o.m_strVersionText.m_strText, u"0.0"); }
-  if (fromVersion <= 6) { EXPECT_EQ(o.m_bFireEffects, true); }
-  if (fromVersion <= 7) { EXPECT_EQ(o.m_bHighDetailUnits, true); }
-  if (fromVersion <= 8) { EXPECT_EQ(o.m_nScreenModeIndex, 0); }
-  if (fromVersion <= 9) { EXPECT_EQ(o.m_bHighDetailBaseTexture, true); }
-  if (fromVersion <= 10) { EXPECT_TRUE(o.m_lstGivenAdvice.IsEmpty()); }
-  if (fromVersion <= 11) { EXPECT_EQ(o.m_bScrollArmyToArmy, true); }
-  if (fromVersion <= 12) { EXPECT_FALSE(o.m_abHelpShown[6]); }
-  if (fromVersion <= 13) { EXPECT_FALSE(o.m_abHelpShown[13]); }
-  if (fromVersion <= 14) { EXPECT_FALSE(o.m_bAutoSave); }
+  if (fromVersion <= 2) {
+    EXPECT_EQ(o.m_bSpare1, d.m_bSpare1);
+  }
+  if (fromVersion <= 3) {
+    EXPECT_EQ(o.m_nSpare1, d.m_nSpare1);
+  }
+  if (fromVersion <= 4) {
+    EXPECT_EQ(o.m_strVersionText.m_strText, u"0.0");
+  }
+  if (fromVersion <= 6) {
+    EXPECT_EQ(o.m_bFireEffects, true);
+  }
+  if (fromVersion <= 7) {
+    EXPECT_EQ(o.m_bHighDetailUnits, true);
+  }
+  if (fromVersion <= 8) {
+    EXPECT_EQ(o.m_nScreenModeIndex, 0);
+  }
+  if (fromVersion <= 9) {
+    EXPECT_EQ(o.m_bHighDetailBaseTexture, true);
+  }
+  if (fromVersion <= 10) {
+    EXPECT_TRUE(o.m_lstGivenAdvice.IsEmpty());
+  }
+  if (fromVersion <= 11) {
+    EXPECT_EQ(o.m_bScrollArmyToArmy, true);
+  }
+  if (fromVersion <= 12) {
+    EXPECT_FALSE(o.m_abHelpShown[6]);
+  }
+  if (fromVersion <= 13) {
+    EXPECT_FALSE(o.m_abHelpShown[13]);
+  }
+  if (fromVersion <= 14) {
+    EXPECT_FALSE(o.m_bAutoSave);
+  }
 }
 
 TEST_F(OptionsInfoTest, Defaults) {
@@ -118,7 +144,8 @@ TEST_F(OptionsInfoTest, Defaults) {
   EXPECT_EQ(o.m_nGameSpeed, 20);
   EXPECT_EQ(o.m_nMusicVolume, 10000);
   EXPECT_EQ(o.m_nSoundEffectsVolume, 10000);
-  EXPECT_TRUE(o.m_bFog && o.m_bSortBillboards && o.m_bHighDetailTextures && o.m_bTextureCompression);
+  EXPECT_TRUE(o.m_bFog && o.m_bSortBillboards && o.m_bHighDetailTextures &&
+              o.m_bTextureCompression);
   EXPECT_FALSE(o.m_bAnisotropicFiltering || o.m_bSpare4);
   EXPECT_TRUE(o.m_bMusicOn && o.m_bSoundEffectsOn && o.m_bHighQualityMusic && o.m_bHighDetailUnits);
   EXPECT_TRUE(o.m_bSpare1 && o.m_bSpare2 && o.m_bSpare3);
@@ -151,23 +178,49 @@ TEST_F(OptionsInfoTest, ReadsEveryVersion) {
     EXPECT_EQ(o.m_bSoundEffectsOn, c.sfx);
     EXPECT_EQ(o.m_nMusicVolume, c.musicVol);
     EXPECT_EQ(o.m_nSoundEffectsVolume, c.sfxVol);
-    if (v >= 2) { EXPECT_EQ(o.m_bSpare1, c.spare1); }
-    if (v >= 2) { EXPECT_EQ(o.m_bSpare2, c.spare2); }
-    if (v >= 3) { EXPECT_EQ(o.m_nSpare1, c.nSpare1); }
-    if (v >= 3) { EXPECT_EQ(o.m_nSpare2, c.nSpare2); }
+    if (v >= 2) {
+      EXPECT_EQ(o.m_bSpare1, c.spare1);
+    }
+    if (v >= 2) {
+      EXPECT_EQ(o.m_bSpare2, c.spare2);
+    }
+    if (v >= 3) {
+      EXPECT_EQ(o.m_nSpare1, c.nSpare1);
+    }
+    if (v >= 3) {
+      EXPECT_EQ(o.m_nSpare2, c.nSpare2);
+    }
     for (int i = 0; i < 14; ++i) {
       int since = i < 4 ? 4 : i < 6 ? 5 : i == 6 ? 12 : 13;
       EXPECT_EQ(o.m_abHelpShown[i], v >= since) << "help page " << i;
     }
-    if (v >= 4) { EXPECT_EQ(o.m_strVersionText.m_strText, c.version); }
-    if (v >= 6) { EXPECT_EQ(o.m_bFireEffects || o.m_bDustEffects || o.m_bPrecipitationEffects, false); }
-    if (v >= 7) { EXPECT_EQ(o.m_bHighDetailUnits, c.hdUnits); }
-    if (v >= 7) { EXPECT_EQ(o.m_bHighQualityMusic, c.hqMusic); }
-    if (v >= 8) { EXPECT_EQ(o.m_nScreenModeIndex, c.screenMode); }
-    if (v >= 9) { EXPECT_EQ(o.m_bHighDetailBaseTexture, c.hdBase); }
-    if (v >= 10) { EXPECT_EQ(o.m_lstGivenAdvice.m_lstValues, (std::list<int32_t>{7, 9})); }
-    if (v >= 11) { EXPECT_EQ(o.m_bScrollArmyToArmy, c.armyToArmy); }
-    if (v >= 14) { EXPECT_EQ(o.m_bAutoSave, c.autoSave); }
+    if (v >= 4) {
+      EXPECT_EQ(o.m_strVersionText.m_strText, c.version);
+    }
+    if (v >= 6) {
+      EXPECT_EQ(o.m_bFireEffects || o.m_bDustEffects || o.m_bPrecipitationEffects, false);
+    }
+    if (v >= 7) {
+      EXPECT_EQ(o.m_bHighDetailUnits, c.hdUnits);
+    }
+    if (v >= 7) {
+      EXPECT_EQ(o.m_bHighQualityMusic, c.hqMusic);
+    }
+    if (v >= 8) {
+      EXPECT_EQ(o.m_nScreenModeIndex, c.screenMode);
+    }
+    if (v >= 9) {
+      EXPECT_EQ(o.m_bHighDetailBaseTexture, c.hdBase);
+    }
+    if (v >= 10) {
+      EXPECT_EQ(o.m_lstGivenAdvice.m_lstValues, (std::list<int32_t>{7, 9}));
+    }
+    if (v >= 11) {
+      EXPECT_EQ(o.m_bScrollArmyToArmy, c.armyToArmy);
+    }
+    if (v >= 14) {
+      EXPECT_EQ(o.m_bAutoSave, c.autoSave);
+    }
     ExpectDefaults(o, v + 1);
   }
 }
@@ -247,8 +300,8 @@ TEST_F(OptionsInfoTest, ShortFileKeepsTheMissingMembers) {
     bool textRead;
     bool adviceRead;
   } cases[] = {
-      {4 + 7 + 8 + 2, false, false, false},  // in the middle of the game speed
-      {55, true, false, false},              // inside the version text
+      {4 + 7 + 8 + 2, false, false, false},    // in the middle of the game speed
+      {55, true, false, false},                // inside the version text
       {whole.size() - 12, true, true, false},  // inside the advice list
       {whole.size() - 1, true, true, true},    // only the last switch missing
   };
@@ -323,7 +376,8 @@ TEST_F(OptionsInfoTest, TheOptionsFileOfTheVariant) {
   EXPECT_EQ(fresh.m_nGameSpeed, 20);
   NewLog();
   EXPECT_TRUE(GAME_WriteOptionsFile(fresh));
-  EXPECT_NE(NewLog().find("holds version 15, which this game does not know; it is replaced by version 14"),
+  EXPECT_NE(NewLog().find(
+                "holds version 15, which this game does not know; it is replaced by version 14"),
             std::string::npos);
 }
 

@@ -10,7 +10,9 @@ namespace {
 class ScreenModesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_ppScreenModes = new int32_t*[2]{new int32_t[2]{800, 600}, new int32_t[2]{1600, 1200}};
+    g_ppScreenModes = new int32_t* [2] {
+      new int32_t[2]{800, 600}, new int32_t[2] { 1600, 1200 }
+    };
     g_nScreenModeCount = 2;
     g_nCurrentScreenMode = 1;
     m_nModeBefore = g_nCurrentModeId;

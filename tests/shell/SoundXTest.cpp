@@ -10,14 +10,14 @@
 #include "foundation/math/RandStream.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundDevice.h"
-#include "shell/FileDefs.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/ToneWave.h"
+#include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
-#include "support/ShellTestSupport.h"
 #include "shell/SoundX.h"
 #include "sound/Sound.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ TEST_F(SoundXTest, NewSoundLoadsOnceAndFailsWithTheLogLine) {
 
 TEST_F(SoundXTest, PathsOfAnyLengthLoad) {
   // Three folders of 120 characters: a path far beyond 260 characters.
-  std::string dir = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" +
-                    std::string(120, 'c');
+  std::string dir =
+      std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c');
   ASSERT_TRUE(plat::CreateDirectories(dir.c_str()));
   std::string path = WriteTone(dir + "/long.wav");
   ASSERT_GT(path.size(), 360u);
@@ -203,8 +203,7 @@ TEST_F(SoundXTest, PlayUsesTheVolumeOfTheIdsClass) {
     int id, volume;
     LONG expected;
   };
-  const Case cases[] = {
-      {45, 10000, -1000}, {19, 10000, -2000}, {19, 5000, -5000}, {45, 0, -10000}};
+  const Case cases[] = {{45, 10000, -1000}, {19, 10000, -2000}, {19, 5000, -5000}, {45, 0, -10000}};
   for (const Case& c : cases) {
     m_sx.StopSound(c.id, false);
     m_sx.m_listSounds.FindByID(c.id)->Reset();
@@ -307,7 +306,7 @@ TEST_F(SoundXTest, StopSoundReleasesOneShotsAndKeepsKeptAndLoopingIds) {
     int id;
     bool release, staysLoaded;
   };
-  const Case cases[] = {{18, false, false}, {19, false, true}, {1, false, true}, {52, false, true},
+  const Case cases[] = {{18, false, false}, {19, false, true}, {1, false, true},  {52, false, true},
                         {40, false, false}, {18, true, false}, {19, true, false}, {1, true, false}};
   for (const Case& c : cases) {
     if (!m_sx.FindSound(c.id)) Load(c.id);
@@ -430,7 +429,7 @@ class SoundXBattleTest : public SoundXTest {
     for (int id : ids) v.push_back(Volume(id));
     return v;
   }
-  static constexpr int kKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+  static constexpr int kKinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
                                    11, 12, 13, 14, 32, 33, 34, 35, 36};
 };
 
@@ -492,15 +491,15 @@ TEST_F(SoundXBattleTest, KindPercentagesByRequestCount) {
     LONG expected;
   };
   const Case cases[] = {
-      {32, 1, false, 0},      {35, 1, false, -2000},  {36, 0, false, -10000},
-      {9, 9, false, 0},       {9, 3, false, -500},    {9, 2, false, -10000},
-      {9, 1, true, -500},     {10, 26, false, 0},     {10, 16, false, -200},
-      {10, 11, false, -500},  {10, 7, true, -500},    {10, 6, true, -10000},
-      {11, 31, false, 0},     {11, 24, false, -200},  {11, 16, false, -300},
-      {12, 101, false, 0},    {12, 51, false, -400},  {13, 26, false, -800},
-      {13, 16, false, -1200}, {13, 11, true, -1200},  {13, 10, true, -10000},
-      {14, 201, false, 0},    {14, 76, false, -400},  {14, 51, false, -800},
-      {14, 26, false, -1200}, {14, 19, true, -1200},  {14, 18, true, -10000},
+      {32, 1, false, 0},       {35, 1, false, -2000},  {36, 0, false, -10000},
+      {9, 9, false, 0},        {9, 3, false, -500},    {9, 2, false, -10000},
+      {9, 1, true, -500},      {10, 26, false, 0},     {10, 16, false, -200},
+      {10, 11, false, -500},   {10, 7, true, -500},    {10, 6, true, -10000},
+      {11, 31, false, 0},      {11, 24, false, -200},  {11, 16, false, -300},
+      {12, 101, false, 0},     {12, 51, false, -400},  {13, 26, false, -800},
+      {13, 16, false, -1200},  {13, 11, true, -1200},  {13, 10, true, -10000},
+      {14, 201, false, 0},     {14, 76, false, -400},  {14, 51, false, -800},
+      {14, 26, false, -1200},  {14, 19, true, -1200},  {14, 18, true, -10000},
       {14, 25, false, -10000}, {20, 5, false, -10000},
   };
   for (const Case& c : cases) {
@@ -549,9 +548,8 @@ TEST_F(SoundXPositionTest, BattleSoundsFollowTheCameraDistance) {
     LONG expected;
   };
   // Straight above the centre of cell 0: the distance is the height above its ground.
-  const Case cases[] = {{175, 0},      {1000, 0},     {1001, -400},  {1500, -400},
-                        {2000, -800},  {2500, -1200}, {3000, -1600}, {3001, -2000},
-                        {8000, -2000}};
+  const Case cases[] = {{175, 0},      {1000, 0},     {1001, -400},  {1500, -400}, {2000, -800},
+                        {2500, -1200}, {3000, -1600}, {3001, -2000}, {8000, -2000}};
   for (const Case& c : cases) {
     m_eye.Set(250, 100 + c.distance, 250);
     m_sx.StopSound(19, false);
@@ -613,9 +611,9 @@ TEST_F(SoundXPositionTest, WeatherFollowsTheCameraHeight) {
     float height;
     LONG rising, falling;
   };
-  const Case cases[] = {{175, -1500, 0},     {500, -1500, 0},      {501, -1300, -300},
-                        {800, -900, -700},   {1000, -500, -1100},  {1100, -300, -1300},
-                        {1101, 0, -1500},    {3500, 0, -1500}};
+  const Case cases[] = {{175, -1500, 0},   {500, -1500, 0},     {501, -1300, -300},
+                        {800, -900, -700}, {1000, -500, -1100}, {1100, -300, -1300},
+                        {1101, 0, -1500},  {3500, 0, -1500}};
   m_sx.m_pCamera = &m_eye;
   for (const Case& c : cases) {
     m_eye.Set(250, c.height, 250);
@@ -813,11 +811,11 @@ TEST_F(SoundXTest, TheSampleSoundsLoad) {
   ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
   // Sound id -> data-file id as the battle loads them; wind, rain and snow take one of five.
   const std::vector<std::pair<int, int>> fixed = {
-      {0, 7052},  {1, 7042},  {2, 7043},  {3, 7044},  {4, 7045},  {5, 7039},  {6, 7038},
-      {7, 7041},  {8, 7040},  {9, 7046},  {10, 7047}, {11, 7048}, {12, 7049}, {13, 7050},
-      {14, 7051}, {15, 7062}, {16, 7063}, {17, 7064}, {24, 7054}, {25, 7055}, {26, 7056},
-      {27, 7057}, {28, 7058}, {29, 7059}, {30, 7060}, {31, 7061}, {35, 7080}, {36, 7081},
-      {37, 7083}, {38, 7082}};
+      {0, 7052},  {1, 7042},  {2, 7043},  {3, 7044},  {4, 7045},  {5, 7039},
+      {6, 7038},  {7, 7041},  {8, 7040},  {9, 7046},  {10, 7047}, {11, 7048},
+      {12, 7049}, {13, 7050}, {14, 7051}, {15, 7062}, {16, 7063}, {17, 7064},
+      {24, 7054}, {25, 7055}, {26, 7056}, {27, 7057}, {28, 7058}, {29, 7059},
+      {30, 7060}, {31, 7061}, {35, 7080}, {36, 7081}, {37, 7083}, {38, 7082}};
   for (int weather = 0; weather < 5; ++weather) {
     m_sx.FreeAllSounds();
     for (auto [sound, file] : fixed) EXPECT_NE(m_sx.NewSoundFromFileID(file, sound), nullptr);

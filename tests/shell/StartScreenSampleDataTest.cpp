@@ -31,9 +31,10 @@ TEST_F(StartScreenSampleDataTest, WritesPlayableFilmsBackgroundsAndSoundsOfTheBu
     EXPECT_GT(movie.GetDuration(), 0u);
   }
   // Each path comes from a static buffer of its function: copy before the next call.
-  for (const std::string& path : {std::string(FILE_GetFileName(221)), std::string(FILE_GetFileName(223)),
-                                 std::string(FILE_GetFileName(247)),
-                                 std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))}) {
+  for (const std::string& path :
+       {std::string(FILE_GetFileName(221)), std::string(FILE_GetFileName(223)),
+        std::string(FILE_GetFileName(247)),
+        std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))}) {
     if (path.empty()) continue;  // the build's table has no such screen (dual, small menu)
     CMyImage img;
     ASSERT_EQ(img.Load(path.c_str(), false), S_OK) << path;
@@ -41,8 +42,7 @@ TEST_F(StartScreenSampleDataTest, WritesPlayableFilmsBackgroundsAndSoundsOfTheBu
     EXPECT_EQ(img.m_nHeight, 768);
   }
   for (const std::string& path : {sampledata::ExitSoundPath(), sampledata::CreditsSoundPath(),
-                                  sampledata::IntroMusicPath()})
-  {
+                                  sampledata::IntroMusicPath()}) {
     std::ifstream in(plat::ResolvePath(path.c_str()), std::ios::binary);
     char head[4] = {};
     in.read(head, 4);

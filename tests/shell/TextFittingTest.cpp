@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/text/FontManager.h"
-#include "engine2d/text/GameFont.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/strings/MyWideString.h"
 #include "support/FontFixtures.h"
 #include "support/ShellTestSupport.h"
-#include "engine2d/text/TextFitting.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include "campaign/CampaignData.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/io/FileStream.h"
 #include "persons/Person.h"
+#include "persons/PersonDisplayName.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
-#include "support/ShellTestSupport.h"
 #include "shell/TextKeys.h"
-#include "persons/PersonDisplayName.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ TEST_F(TextKeysTest, TerrainDataNamesPerVariant) {
   };
   for (const Case& c : cases) {
     SetVariant(c.variant);
-    EXPECT_STREQ(GAME_GetTerrainDataName(c.number), c.name) << static_cast<int>(c.variant) << " " << c.number;
+    EXPECT_STREQ(GAME_GetTerrainDataName(c.number), c.name)
+        << static_cast<int>(c.variant) << " " << c.number;
   }
   // The names stay valid after later calls.
   SetVariant(EGameVariant::Brask);
@@ -235,11 +236,11 @@ TEST_F(TextKeysTest, DisplayNamesFromTheFileBeforeTheMapsAreAttached) {
   Text(6, u"Lieutenant Ro");
   const std::string lookup =
       "1\n---- PERSON NAME SECTION BEGINS ----\n"
-              "p_aldo\n3\nFull_Aldo\n5\nLieutenant\n6\n"
-              "---- PERSON NAME SECTION ENDS ----\n"
-              "---- PERSON NAME SECTION BEGINS ----\n"
-              "F_BRASK\n4\nP_Aldo\n9\n"
-              "---- PERSON NAME SECTION ENDS ----\n";
+      "p_aldo\n3\nFull_Aldo\n5\nLieutenant\n6\n"
+      "---- PERSON NAME SECTION ENDS ----\n"
+      "---- PERSON NAME SECTION BEGINS ----\n"
+      "F_BRASK\n4\nP_Aldo\n9\n"
+      "---- PERSON NAME SECTION ENDS ----\n";
   CPerson aldo = MakePerson("Full_Aldo", "P_Aldo", "F_Brask");
   CPerson gen = MakePerson("Gen_1", "P_Aldo", "F_Brask");
   CPerson lieutenant = MakePerson("Lieutenant", "P_None", "F_None");
@@ -273,7 +274,9 @@ TEST_F(TextKeysTest, DisplayNamesFromTheFileBeforeTheMapsAreAttached) {
   EXPECT_EQ(DisplayName("Full_Aldo", aldo), u"Sir Aldo of Brask");
   EXPECT_EQ(NewLog(), "");
 
-  WriteLookup("3\n---- PERSON NAME SECTION BEGINS ----\nFull_Aldo\n5\n---- PERSON NAME SECTION ENDS ----\n");
+  WriteLookup(
+      "3\n---- PERSON NAME SECTION BEGINS ----\nFull_Aldo\n5\n---- PERSON NAME SECTION ENDS "
+      "----\n");
   EXPECT_EQ(DisplayName("Full_Aldo", aldo), u"Unknown");
   EXPECT_EQ(NewLog(), "unknown state to mgl lookup file version number..\n");
 }

@@ -28,8 +28,8 @@ Bytes Wave16(const std::vector<int16_t>& samples, WORD channels = 1) {
                            RB::Chunk("data", RB::Samples16(samples))});
 }
 Bytes Wave8(const Bytes& samples) {
-  return RB::Riff("WAVE", {RB::Chunk("fmt ", RB::Format(1, 1, 22050, 8)),
-                           RB::Chunk("data", samples)});
+  return RB::Riff("WAVE",
+                  {RB::Chunk("fmt ", RB::Format(1, 1, 22050, 8)), RB::Chunk("data", samples)});
 }
 
 // A started manager whose output the test mixes by hand, in a fresh working folder.
@@ -48,8 +48,8 @@ class SoundTest : public WorkDirTest {
                                  int id = 7) {
     m_dir.WriteAll(name, RB::ToString(wave));
     CSound* s = nullptr;
-    HRESULT hr = m_mgr.CreateSound(&s, id, name.c_str(), plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL,
-                                   count);
+    HRESULT hr =
+        m_mgr.CreateSound(&s, id, name.c_str(), plat::DSBCAPS_CTRLVOLUME, plat::GUID_NULL, count);
     EXPECT_EQ(hr, S_OK);
     return std::unique_ptr<CSound>(s);
   }
@@ -188,11 +188,12 @@ TEST_F(SoundTest, A3DAlgorithmTheDeviceLacksStillMakesTheSound) {
 
 TEST_F(SoundTest, NonPcmFormatKeepsItsExtraBytesInTheBuffer) {
   // The extensible record: PCM samples described by 22 extra bytes.
-  Bytes extra = {16, 0, 4, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
-                 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  Bytes extra = {16,   0,    4,    0,    0,    0,    0x01, 0x00, 0x00, 0x00, 0x00,
+                 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
   Bytes fmt = RB::Format(0xFFFE, 1, 22050, 16, &extra);
-  auto s = Create("ext.wav", RB::Riff("WAVE", {RB::Chunk("fmt ", fmt),
-                                               RB::Chunk("data", RB::Samples16({5, 6}))}));
+  auto s =
+      Create("ext.wav",
+             RB::Riff("WAVE", {RB::Chunk("fmt ", fmt), RB::Chunk("data", RB::Samples16({5, 6}))}));
   ASSERT_NE(s, nullptr);
   plat::WaveFormat f;
   ASSERT_EQ(s->GetBuffer(0)->GetFormat(&f), S_OK);
@@ -221,7 +222,9 @@ TEST_F(SoundTest, BuffersLongerThanTheWaveArePaddedOrRepeated) {
     Bytes repeated;
   } cases[] = {
       {8, Wave8({1, 2, 3}), {1, 2, 3, 128, 128, 128, 128, 128}, {1, 2, 3, 1, 2, 3, 1, 2}},
-      {16, Wave16({0x0201, 0x0403}), {1, 2, 3, 4, 0, 0, 0, 0, 0, 0},
+      {16,
+       Wave16({0x0201, 0x0403}),
+       {1, 2, 3, 4, 0, 0, 0, 0, 0, 0},
        {1, 2, 3, 4, 1, 2, 3, 4, 1, 2}},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,9 @@ TEST_F(WaveReaderTest, ReadsToneFilesOfEveryFormat) {
     ASSERT_EQ(r.Open("sound\\TONE.WAV"), S_OK);
     const plat::WaveFormat* f = r.GetFormat();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(*f, (plat::WaveFormat{1, c.channels, c.rate, c.rate * align,
-                                    static_cast<WORD>(align), c.bits, {}}));
+    EXPECT_EQ(*f,
+              (plat::WaveFormat{
+                  1, c.channels, c.rate, c.rate * align, static_cast<WORD>(align), c.bits, {}}));
     EXPECT_EQ(r.GetSize(), dataBytes);
     Bytes samples = ReadAllSamples(r);
     EXPECT_EQ(samples, Bytes(file.begin() + 44, file.begin() + 44 + dataBytes));
@@ -80,12 +81,15 @@ TEST_F(WaveReaderTest, AcceptsWellFormedVariations) {
     Bytes file;
     Bytes extra;
   } cases[] = {
-      {"odd chunks around", RB::Riff("WAVE", {RB::Chunk("LIST", odd), RB::Chunk("fmt ", fmt),
-                                              RB::Chunk("fact", odd), RB::Chunk("data", data),
-                                              RB::Chunk("cue ", odd)}), {}},
-      {"18-byte PCM format", RB::Riff("WAVE", {RB::Chunk("fmt ", fmt18), RB::Chunk("data", data)}),
+      {"odd chunks around",
+       RB::Riff("WAVE", {RB::Chunk("LIST", odd), RB::Chunk("fmt ", fmt), RB::Chunk("fact", odd),
+                         RB::Chunk("data", data), RB::Chunk("cue ", odd)}),
        {}},
-      {"data before format", RB::Riff("WAVE", {RB::Chunk("data", data), RB::Chunk("fmt ", fmt)}),
+      {"18-byte PCM format",
+       RB::Riff("WAVE", {RB::Chunk("fmt ", fmt18), RB::Chunk("data", data)}),
+       {}},
+      {"data before format",
+       RB::Riff("WAVE", {RB::Chunk("data", data), RB::Chunk("fmt ", fmt)}),
        {}},
       {"compressed with extra bytes",
        RB::Riff("WAVE", {RB::Chunk("fmt ", adpcm), RB::Chunk("data", data)}), extra},
@@ -119,7 +123,12 @@ TEST_F(WaveReaderTest, RefusesBrokenFilesAndStaysClosed) {
     Bytes file;
   } cases[] = {
       {"empty file", {}},
-      {"not RIFF", [&] { Bytes b = good; b[3] = 'X'; return b; }()},
+      {"not RIFF",
+       [&] {
+         Bytes b = good;
+         b[3] = 'X';
+         return b;
+       }()},
       {"not WAVE", RB::Riff("AVI ", {RB::Chunk("fmt ", fmt), RB::Chunk("data", data)})},
       {"format of 14 bytes",
        RB::Riff("WAVE", {RB::Chunk("fmt ", Bytes(fmt.begin(), fmt.begin() + 14)),
@@ -162,8 +171,8 @@ TEST_F(WaveReaderTest, RefusesBrokenFilesAndStaysClosed) {
 
 TEST_F(WaveReaderTest, OpensWaveResourcesWhenThereIsNoFile) {
   Bytes data = RB::Samples16({7, 8});
-  Bytes wave = RB::Riff("WAVE", {RB::Chunk("fmt ", RB::Format(1, 1, 22050, 16)),
-                                 RB::Chunk("data", data)});
+  Bytes wave =
+      RB::Riff("WAVE", {RB::Chunk("fmt ", RB::Format(1, 1, 22050, 16)), RB::Chunk("data", data)});
   // Only a "WAV" resource: found after looking for "WAVE".
   plat::RegisterResource("IDR_CLICK", "WAV", wave.data(), wave.size());
   CWaveReader r;

@@ -33,7 +33,9 @@ class ByteBuilder {
   }
   // Size (version 1, cx, cy) and rectangle (version 1, left, top, right, bottom) records.
   ByteBuilder& Size(int32_t cx, int32_t cy) { return I32(1).I32(cx).I32(cy); }
-  ByteBuilder& Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return I32(1).I32(l).I32(t).I32(r).I32(b); }
+  ByteBuilder& Rect(int32_t l, int32_t t, int32_t r, int32_t b) {
+    return I32(1).I32(l).I32(t).I32(r).I32(b);
+  }
   const std::string& Str() const { return m_str; }
   operator const std::string&() const { return m_str; }
 

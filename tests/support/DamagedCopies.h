@@ -20,7 +20,8 @@ inline std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, size_
   const size_t n = good.size();
   if (n == 0) return out;
   const size_t step = n > nSamples ? n / nSamples : 1;
-  for (size_t len = 0; len < n; len += step) out.push_back({DamagedCopy::Truncated, len, good.substr(0, len)});
+  for (size_t len = 0; len < n; len += step)
+    out.push_back({DamagedCopy::Truncated, len, good.substr(0, len)});
   if (n > 1) out.push_back({DamagedCopy::Truncated, n - 1, good.substr(0, n - 1)});
   uint32_t seed = 12345;
   for (size_t i = 0; i < nSamples; ++i) {
@@ -37,7 +38,8 @@ inline std::vector<DamagedCopy> MakeDamagedCopies(const std::string& good, size_
     std::memcpy(&v, good.data() + at, 4);
     if (v >= 0 && v < 100000) candidates.push_back(at);
   }
-  const size_t stride = candidates.size() > nSamples ? (candidates.size() + nSamples - 1) / nSamples : 1;
+  const size_t stride =
+      candidates.size() > nSamples ? (candidates.size() + nSamples - 1) / nSamples : 1;
   for (size_t i = 0; i < candidates.size(); i += stride) {
     std::string b = good;
     const int32_t huge = 0x7fffffff;

@@ -27,7 +27,9 @@ struct RecordedMessage {
 class PeerRecorder {
  public:
   // The context this recorder gives each player on CREATE_PLAYER.
-  static void* ContextOf(plat::DPNID id) { return reinterpret_cast<void*>(uintptr_t{0x10000} + id); }
+  static void* ContextOf(plat::DPNID id) {
+    return reinterpret_cast<void*>(uintptr_t{0x10000} + id);
+  }
   static HRESULT Handler(void* pvContext, DWORD dwId, void* pMsg);
 
   // Answers a message before it is recorded; without a hook every message is answered DPN_OK.

@@ -2,15 +2,15 @@
 // block and a sprite that count their deletion.
 #pragma once
 
-#include <cstdint>
-
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
-#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/TextBlock.h"
 
 namespace fixtures {
@@ -29,8 +29,8 @@ inline CMyImage* MakeImage(int w, int h, const std::function<uint32_t(int, int)>
 // `pixel` gives).
 inline CDDImageSet* MakeSet(int id, int rows, int cols, int cw, int ch,
                             const std::function<uint32_t(int, int)>& pixel = {}) {
-  return new CDDImageSet(id, rows, cols, cw, ch, false, true, MakeImage(cols * cw, rows * ch, pixel),
-                         nullptr);
+  return new CDDImageSet(id, rows, cols, cw, ch, false, true,
+                         MakeImage(cols * cw, rows * ch, pixel), nullptr);
 }
 
 // Writes a 24-bit picture file through the game's own writer (colour from `pixel`, 0x00BBGGRR).

@@ -26,11 +26,20 @@ class ShellTest : public LogFileTest {
   static void SetVariant(EGameVariant v) {
     g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
     switch (v) {
-      case EGameVariant::Irda: break;
-      case EGameVariant::Ulvo: g_dwGameFlags |= GAMEFLAG_ULVO; break;
-      case EGameVariant::Brask: g_dwGameFlags |= GAMEFLAG_BRASK; break;
-      case EGameVariant::Pemra: g_dwGameFlags |= GAMEFLAG_PEMRA; break;
-      case EGameVariant::Ozul: g_dwGameFlags |= GAMEFLAG_OZUL; break;
+      case EGameVariant::Irda:
+        break;
+      case EGameVariant::Ulvo:
+        g_dwGameFlags |= GAMEFLAG_ULVO;
+        break;
+      case EGameVariant::Brask:
+        g_dwGameFlags |= GAMEFLAG_BRASK;
+        break;
+      case EGameVariant::Pemra:
+        g_dwGameFlags |= GAMEFLAG_PEMRA;
+        break;
+      case EGameVariant::Ozul:
+        g_dwGameFlags |= GAMEFLAG_OZUL;
+        break;
     }
   }
 

@@ -39,7 +39,8 @@ void TempWorkDir::WriteAll(const std::string& name, const std::string& bytes) co
 
 std::vector<std::string> TempWorkDir::List() const {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(m_path)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(m_path))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

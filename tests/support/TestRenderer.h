@@ -6,15 +6,16 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
-#include "support/StubRenderer.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
+#include "support/StubRenderer.h"
 
 class CTestRenderer : public CStubRenderer {
  public:
   CTestRenderer() {
     m_pImageBuffer = new CMyImage;
-    if (!m_pImageBuffer->Create(768, 1024, 1024 * 3, IMGFMT_BGR24)) ADD_FAILURE() << "no image buffer";
+    if (!m_pImageBuffer->Create(768, 1024, 1024 * 3, IMGFMT_BGR24))
+      ADD_FAILURE() << "no image buffer";
     m_bOwnsImageBuffer = true;
     m_nWidth = 1024;
     m_nHeight = 768;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ByteBuilder.h"
 #include "foundation/io/Log.h"
+#include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 #include "units/BattleEndConditions.h"

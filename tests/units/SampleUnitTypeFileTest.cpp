@@ -2,9 +2,9 @@
 
 #include "army/Army.h"
 #include "foundation/io/FileStream.h"
-#include "support/RecordBytes.h"
 #include "sampledata/BattleFiles.h"
 #include "shell/GameFlags.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
 #include "units/UnitTypeData.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "army/Army.h"
-#include "support/ByteBuilder.h"
 #include "foundation/io/Log.h"
-#include "support/RecordBytes.h"
 #include "shell/GameFlags.h"
+#include "support/ByteBuilder.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
 #include "units/UnitTypeData.h"

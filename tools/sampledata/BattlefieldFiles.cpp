@@ -36,7 +36,8 @@ void FillCells(CPathMapInformation& map, int left, int top, int right, int botto
 }
 
 bool InitPathMap(CPathMapInformation& map) {
-  if (!map.Init(kFieldSize, kFieldSize, kPathCell, kPathCell, 0, 0, 0, nullptr, 0.0, 0.0)) return false;
+  if (!map.Init(kFieldSize, kFieldSize, kPathCell, kPathCell, 0, 0, 0, nullptr, 0.0, 0.0))
+    return false;
   FillCells(map, 0, 0, kCells - 1, kCells - 1, PATHMAP_CODE_CLEAR);
   return true;
 }
@@ -51,7 +52,8 @@ void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base)
   map.m_nFieldWidth = kFieldSize;
   map.m_nFieldDepth = kFieldSize;
   CMyImage& img = map.m_Image;
-  if (!img.Create(kHeightSamples, kHeightSamples, kHeightSamples, IMGFMT_PAL8)) return;  // no memory: a flat field
+  if (!img.Create(kHeightSamples, kHeightSamples, kHeightSamples, IMGFMT_PAL8))
+    return;  // no memory: a flat field
   auto* palette = new uint32_t[IMAGE_PALETTE_ENTRIES];
   for (int i = 0; i < IMAGE_PALETTE_ENTRIES; ++i) palette[i] = MakeColorValue(i, i, i);
   if (img.m_bOwnsPalette) delete[] img.m_pPalette;
@@ -95,7 +97,8 @@ CTerrainObjRecord* NewRecord(int id, int typeID, CPoint2i pos, float heading, co
   return r;
 }
 
-CDetailTextureObj* NewDetail(int id, CPoint2i centre, CSize2i size, double angle, const char* texture, int kind) {
+CDetailTextureObj* NewDetail(int id, CPoint2i centre, CSize2i size, double angle,
+                             const char* texture, int kind) {
   auto* d = new CDetailTextureObj();
   d->m_nID = id;
   d->m_ptCentre = centre;
@@ -126,15 +129,18 @@ void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
   auto height = [&](int gx, int gz) {
     gx = std::clamp(gx, 0, kGrid - 1);
     gz = std::clamp(gz, 0, kGrid - 1);
-    const CPoint2i pt(static_cast<int>(gx * kStep) - kFieldSize / 2, static_cast<int>(gz * kStep) - kFieldSize / 2);
+    const CPoint2i pt(static_cast<int>(gx * kStep) - kFieldSize / 2,
+                      static_cast<int>(gz * kStep) - kFieldSize / 2);
     return static_cast<float>(info.m_AltitudeMap.GetAltitude(pt, true));
   };
   mesh->SetTexCoordCount(kGrid * kGrid);
   for (int gz = 0; gz < kGrid; ++gz)
     for (int gx = 0; gx < kGrid; ++gx) {
       const size_t i = static_cast<size_t>(gz * kGrid + gx);
-      frame->m_pVertices[i] = CVector3f(gx * kStep - kFieldSize / 2, height(gx, gz), gz * kStep - kFieldSize / 2);
-      CVector3f n(height(gx - 1, gz) - height(gx + 1, gz), 2.0f * kStep, height(gx, gz - 1) - height(gx, gz + 1));
+      frame->m_pVertices[i] =
+          CVector3f(gx * kStep - kFieldSize / 2, height(gx, gz), gz * kStep - kFieldSize / 2);
+      CVector3f n(height(gx - 1, gz) - height(gx + 1, gz), 2.0f * kStep,
+                  height(gx, gz - 1) - height(gx, gz + 1));
       n.Normalize();
       frame->m_pNormals[i] = n;
       mesh->m_pTexCoords[i] = CVector2f(gx / 4.0f, gz / 4.0f);
@@ -148,7 +154,9 @@ void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
       for (const auto& tri : {std::array<int32_t, 3>{a, c, b}, std::array<int32_t, 3>{b, c, d}}) {
         CFace face;
         face.m_pMesh = mesh.get();
-        for (int k = 0; k < 3; ++k) face.m_anVertex[k] = face.m_anNormal[k] = face.m_anTexCoord[k] = tri[static_cast<size_t>(k)];
+        for (int k = 0; k < 3; ++k)
+          face.m_anVertex[k] = face.m_anNormal[k] = face.m_anTexCoord[k] =
+              tri[static_cast<size_t>(k)];
         group.m_anFaces.push_back(static_cast<int32_t>(mesh->m_pFaces.size()));
         mesh->m_pFaces.push_back(face);
       }
@@ -213,12 +221,14 @@ bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
 
   // Two hills and the river valley.
   BuildHeights(info.m_AltitudeMap, {{20, 20, 9, 90}, {62, 66, 12, 70}, {40, 40, 60, -10}}, 40);
-  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(-4000.0f, -160.0f, 4000.0f, 160.0f), 480.0f, "bttl_tex_water.bmp"));
-  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(1200.0f, -2400.0f, 2000.0f, -1800.0f), 560.0f, "bttl_tex_water.bmp"));
+  info.m_WaterBoxes.m_lstBoxes.push_back(
+      NewWater(CRect2f(-4000.0f, -160.0f, 4000.0f, 160.0f), 480.0f, "bttl_tex_water.bmp"));
+  info.m_WaterBoxes.m_lstBoxes.push_back(
+      NewWater(CRect2f(1200.0f, -2400.0f, 2000.0f, -1800.0f), 560.0f, "bttl_tex_water.bmp"));
   info.m_DetailTextures.m_lstObjects.push_back(
       NewDetail(1, CPoint2i(0, 0), CSize2i(800, 320), 0.0, "bttl_tex_detail_ford.bmp", 1));
-  info.m_DetailTextures.m_lstObjects.push_back(
-      NewDetail(2, CPoint2i(-2300, -2300), CSize2i(1200, 1200), 0.5, "bttl_tex_detail_grass.bmp", 0));
+  info.m_DetailTextures.m_lstObjects.push_back(NewDetail(
+      2, CPoint2i(-2300, -2300), CSize2i(1200, 1200), 0.5, "bttl_tex_detail_grass.bmp", 0));
   SetSky(info.m_SkyBox, "bttl_sky_open_");
   AddGroundMesh(info, "bttl_tex_ground_open.bmp");
 
@@ -226,9 +236,11 @@ bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
   // reader sorts them.
   CTerrainObjRecordList& recs = info.m_TerrainObjRecords;
   int id = 1;
-  for (CPoint2i p : {CPoint2i(1680, 1680), CPoint2i(1840, 1840), CPoint2i(5680, 5680), CPoint2i(5840, 5760)})
+  for (CPoint2i p :
+       {CPoint2i(1680, 1680), CPoint2i(1840, 1840), CPoint2i(5680, 5680), CPoint2i(5840, 5760)})
     recs.Append(NewRecord(id++, 0, p, 0.0f, "MeshObjTree_00.obj", "MeshTex_tree.bmp"));
-  CTerrainObjRecord* ford = NewRecord(id++, 1, CPoint2i(4000, 4000), 90.0f, "MeshObjFord_00.obj", "MeshTex_ford.bmp");
+  CTerrainObjRecord* ford =
+      NewRecord(id++, 1, CPoint2i(4000, 4000), 90.0f, "MeshObjFord_00.obj", "MeshTex_ford.bmp");
   ford->m_lstRects.AddTail(CRect2i(3600, 3840, 4400, 4160));
   CWaterWave* wave = new CWaterWave();
   wave->m_nID = 1;
@@ -238,8 +250,8 @@ bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
   wave->m_Orientation.SetHeading(90.0f);
   ford->m_lstWaves[0].m_lstWaves.push_back(wave);
   recs.Append(ford);
-  CTerrainObjRecord* camp =
-      NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, CPoint2i(4000, 7200), 0.0f, "MeshObjCamp_CampS_00.obj", "MeshTex_camp.bmp");
+  CTerrainObjRecord* camp = NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, CPoint2i(4000, 7200),
+                                      0.0f, "MeshObjCamp_CampS_00.obj", "MeshTex_camp.bmp");
   camp->m_dwType = 2048;
   camp->m_pMeshInfo->m_bFlag = false;
   recs.Append(camp);
@@ -267,7 +279,8 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
 
   // The castle stands on a raised plateau.
   BuildHeights(info.m_AltitudeMap, {{40, 40, 18, 60}, {10, 70, 8, 40}}, 30);
-  info.m_WaterBoxes.m_lstBoxes.push_back(NewWater(CRect2f(-3800.0f, 2600.0f, -2600.0f, 3600.0f), 400.0f, "bttl_tex_water.bmp"));
+  info.m_WaterBoxes.m_lstBoxes.push_back(
+      NewWater(CRect2f(-3800.0f, 2600.0f, -2600.0f, 3600.0f), 400.0f, "bttl_tex_water.bmp"));
   info.m_DetailTextures.m_lstObjects.push_back(
       NewDetail(1, CPoint2i(0, 1600), CSize2i(400, 1600), 0.0, "bttl_tex_detail_road.bmp", 1));
   SetSky(info.m_SkyBox, "bttl_sky_castle_");
@@ -275,8 +288,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
 
   CTerrainObjRecordList& recs = info.m_TerrainObjRecords;
   int id = 1;
-  auto castlePiece = [&](CPoint2i pos, float heading, uint32_t type, const char* mesh, CRect2i rect) {
-    CTerrainObjRecord* r = NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, pos, heading, mesh, "MeshTex_castle.bmp");
+  auto castlePiece = [&](CPoint2i pos, float heading, uint32_t type, const char* mesh,
+                         CRect2i rect) {
+    CTerrainObjRecord* r =
+        NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, pos, heading, mesh, "MeshTex_castle.bmp");
     r->m_dwType = type;
     r->m_lstRects.AddTail(rect);
     r->m_fHeightOffset = 0.0f;
@@ -287,15 +302,22 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   constexpr uint32_t kGate = 0x4;
   constexpr uint32_t kKeep = 0x2;
   // Walls, centred on each side (map units).
-  castlePiece({4000, 2840}, 0.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 2800, 5200, 2880));
-  castlePiece({4000, 5160}, 180.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 5120, 5200, 5200));
-  castlePiece({2840, 4000}, 270.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(2800, 2800, 2880, 5200));
-  castlePiece({5160, 4000}, 90.0f, kWall, "MeshObjCastle_Wall_00.obj", CRect2i(5120, 2800, 5200, 5200));
-  for (CPoint2i c : {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)})
+  castlePiece({4000, 2840}, 0.0f, kWall, "MeshObjCastle_Wall_00.obj",
+              CRect2i(2800, 2800, 5200, 2880));
+  castlePiece({4000, 5160}, 180.0f, kWall, "MeshObjCastle_Wall_00.obj",
+              CRect2i(2800, 5120, 5200, 5200));
+  castlePiece({2840, 4000}, 270.0f, kWall, "MeshObjCastle_Wall_00.obj",
+              CRect2i(2800, 2800, 2880, 5200));
+  castlePiece({5160, 4000}, 90.0f, kWall, "MeshObjCastle_Wall_00.obj",
+              CRect2i(5120, 2800, 5200, 5200));
+  for (CPoint2i c :
+       {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)})
     castlePiece(c, 0.0f, kTower, "MeshObjCastle_Tower_00.obj",
                 CRect2i(c.m_nX - 120, c.m_nY - 120, c.m_nX + 120, c.m_nY + 120));
-  castlePiece({4000, 5160}, 180.0f, kGate, "MeshObjCastle_Gate_00.obj", CRect2i(3840, 5120, 4160, 5200));
-  castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj", CRect2i(3680, 3680, 4320, 4320));
+  castlePiece({4000, 5160}, 180.0f, kGate, "MeshObjCastle_Gate_00.obj",
+              CRect2i(3840, 5120, 4160, 5200));
+  castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj",
+              CRect2i(3680, 3680, 4320, 4320));
   recs.SortByID(true);
 
   // Entry points inside and outside the gate.
@@ -332,7 +354,8 @@ bool WriteMesh(const std::string& dir, const std::string& name, float base, floa
 }
 
 // Writes the description, its side files and free zones, then every mesh and texture it names.
-bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name, std::string* error) {
+bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name,
+                std::string* error) {
   const std::string stem = std::string(kTerrainFolder) + name;
   CBattlePathController& pc = info.m_PathController[0];
   struct Side {
@@ -344,7 +367,8 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
                         {".tnv", &CBattlePathController::WriteVicinityDB}};
   for (const Side& s : sides) {
     CFileStream fs;
-    if (!OpenInDir(fs, dir, (stem + s.ext).c_str(), error) || !(pc.*s.write)(fs)) return Fail(stem + s.ext, error);
+    if (!OpenInDir(fs, dir, (stem + s.ext).c_str(), error) || !(pc.*s.write)(fs))
+      return Fail(stem + s.ext, error);
   }
   // The description holds no databases of its own: the side files carry them.
   pc.m_NodeFindingDB.Clear();
@@ -352,14 +376,16 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
   pc.m_VicinityDB.Clear();
   {
     CFileStream fs;
-    if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs)) return Fail(stem + ".ted", error);
+    if (!OpenInDir(fs, dir, (stem + ".ted").c_str(), error) || !info.Write(fs))
+      return Fail(stem + ".ted", error);
   }
   {
     CRect2iList zones;
     zones.AddTail(CRect2i(0, 0, kFieldSize, 1600));
     zones.AddTail(CRect2i(0, kFieldSize - 1600, kFieldSize, kFieldSize));
     CFileStream fs;
-    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !zones.Write(fs)) return Fail(stem + ".tfz", error);
+    if (!OpenInDir(fs, dir, (stem + ".tfz").c_str(), error) || !zones.Write(fs))
+      return Fail(stem + ".tfz", error);
   }
   // Textures.
   std::vector<std::string> textures;
@@ -367,7 +393,8 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
   for (const CMyString& s : info.m_SkyBox.m_astrFaceImage)
     if (s.GetLength() > 0) textures.push_back(s.GetString());
   for (const CWaterBox* w : info.m_WaterBoxes.m_lstBoxes) textures.push_back(w->m_szTextureName);
-  for (const CDetailTextureObj* d : info.m_DetailTextures.m_lstObjects) textures.push_back(d->m_szTextureFile);
+  for (const CDetailTextureObj* d : info.m_DetailTextures.m_lstObjects)
+    textures.push_back(d->m_szTextureFile);
   for (const CTerrainObjRecord* r : info.m_TerrainObjRecords.m_lstRecords)
     if (r->m_pMeshInfo) textures.push_back(r->m_pMeshInfo->m_strTexture.GetString());
   uint32_t shade = 0;
@@ -420,7 +447,8 @@ bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
   fs::remove_all(scratch, ec);
   if (!built) return Fail("sample battlefields", error);
   const std::string d = absDir.string();
-  return WriteField(d, *open, kOpenFieldName, error) && WriteField(d, *castle, kCastleFieldName, error);
+  return WriteField(d, *open, kOpenFieldName, error) &&
+         WriteField(d, *castle, kCastleFieldName, error);
 }
 
 }  // namespace sampledata

@@ -1,9 +1,9 @@
 #include "sampledata/JpegWriter.h"
 
+#include <jpeglib.h>
+
 #include <cstdio>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "engine2d/image/MyImage.h"
 

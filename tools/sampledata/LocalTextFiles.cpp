@@ -31,29 +31,52 @@ const std::vector<TextKey> kTextKeys = {
     {"LOCALTEXT_Irda_BACKGROUND_MASTER_SWORDSMAN"},
     {"LOCALTEXT_Irda_BACKGROUND_MAGISTRATE"},
     {"LOCALTEXT_Irda_BACKGROUND_PIRATE"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_01_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_02_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_03_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_04_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_05_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_06_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_07_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_08_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_09_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_10_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_11_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_12_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_13_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_14_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_15_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_16_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_17_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_18_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_19_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_20_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_21_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_22_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_23_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_24_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_25_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_26_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_27_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_28_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_29_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_30_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_31_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_32_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_33_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_34_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_35_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_36_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_37_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_38_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_39_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_40_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_41_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_42_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_43_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_44_TITLE_NAME"},
-    {"LOCALTEXT_Pemra_PALACE_RANK_45_TITLE_NAME"}, {"LOCALTEXT_Pemra_PALACE_RANK_46_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_01_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_02_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_03_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_04_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_05_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_06_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_07_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_08_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_09_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_10_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_11_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_12_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_13_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_14_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_15_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_16_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_17_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_18_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_19_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_20_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_21_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_22_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_23_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_24_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_25_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_26_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_27_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_28_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_29_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_30_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_31_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_32_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_33_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_34_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_35_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_36_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_37_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_38_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_39_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_40_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_41_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_42_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_43_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_44_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_45_TITLE_NAME"},
+    {"LOCALTEXT_Pemra_PALACE_RANK_46_TITLE_NAME"},
     {"LOCALTEXT_Pemra_PALACE_RANK_47_TITLE_NAME"},
     {"LOCALTEXT_Pemra_PALACE_RANK_PEASANT_TITLE_NAME", "Peasant"},
     // The common dialogs.
@@ -74,7 +97,8 @@ const std::vector<TextKey> kTextKeys = {
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_KILL", "Execute"},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_HIRE", "Hire"},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_RELEASE", "Release"},
-    {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR_CHOOSE_TARGET", "Choose the nation to attack"},
+    {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR_CHOOSE_TARGET",
+     "Choose the nation to attack"},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY_CHOOSE_TARGET", "Choose the nation to ally with"},
     {"LOCALTEXT_STD_PALACE_DIPLOMACYMODE_JOINT_ATK_DLG_LEADING_NATION_LABEL", "Leading nation"},
     {"LOCALTEXT_STD_PALACE_DIPLOMACYMODE_JOINT_ATK_DLG_NATION_LABEL", "Nation:"},
@@ -154,14 +178,60 @@ const std::vector<TextKey> kTextKeys = {
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.
-    5332, 5333, 5334, 5335, 5434, 5781, 5782, 5783, 5784, 5785, 5786, 5787, 5788, 5790,
-    6555, 6556, 6557, 6558, 6589, 6590, 6591, 6592, 6593,
-    8213, 8214, 8215, 8216, 8217, 8218, 8219, 8220, 8221, 8222, 8223, 8224, 8225, 8226, 8227,
-    8228, 8229, 8230,
+    5332,
+    5333,
+    5334,
+    5335,
+    5434,
+    5781,
+    5782,
+    5783,
+    5784,
+    5785,
+    5786,
+    5787,
+    5788,
+    5790,
+    6555,
+    6556,
+    6557,
+    6558,
+    6589,
+    6590,
+    6591,
+    6592,
+    6593,
+    8213,
+    8214,
+    8215,
+    8216,
+    8217,
+    8218,
+    8219,
+    8220,
+    8221,
+    8222,
+    8223,
+    8224,
+    8225,
+    8226,
+    8227,
+    8228,
+    8229,
+    8230,
     // A name that is not found.
     5729,
     // Person status lines.
-    7530, 7531, 7532, 7533, 7534, 7535, 7536, 7537, 7981, 8123,
+    7530,
+    7531,
+    7532,
+    7533,
+    7534,
+    7535,
+    7536,
+    7537,
+    7981,
+    8123,
 };
 
 const std::vector<LookupName> kLookupNames = {
@@ -191,7 +261,6 @@ class BraskFlags {
  private:
   uint32_t m_dwFlags, m_dwFlags2;
 };
-
 
 struct Block {
   std::string tag;
@@ -258,7 +327,8 @@ bool WriteTextDefs(const Layout& layout, const std::string& dir, std::string* er
   CFileStream fs;
   if (!OpenInDir(fs, dir, path, error)) return false;
   bool ok = fs.WriteInt(static_cast<int32_t>(layout.keys.size()));
-  for (const auto& [key, index] : layout.keys) ok = fs.WriteString(key.c_str()) && fs.WriteInt(index) && ok;
+  for (const auto& [key, index] : layout.keys)
+    ok = fs.WriteString(key.c_str()) && fs.WriteInt(index) && ok;
   if (ok) return true;
   if (error) *error = dir + "/" + path;
   return false;
@@ -269,7 +339,8 @@ bool WriteNameLookup(const Layout& layout, const std::string& dir, std::string* 
   for (int section = 0; section < 4; ++section) {
     text += NAMELOOKUP_SECTION_BEGINS[section];
     for (const auto& [name, index] : layout.names)
-      if (name->section == section) text += std::string(name->key) + "\n" + std::to_string(index) + "\n";
+      if (name->section == section)
+        text += std::string(name->key) + "\n" + std::to_string(index) + "\n";
     text += NAMELOOKUP_SECTION_ENDS[section];
   }
   text += NAMELOOKUP_EVENT_BEGINS;

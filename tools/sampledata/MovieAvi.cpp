@@ -71,29 +71,28 @@ int BarMovieBarLeft(const BarMovie& movie, int frame) {
 }
 
 std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
-  if (movie.width <= 0 || movie.height <= 0 || movie.framesPerSecond <= 0 ||
-      movie.frameCount <= 0)
+  if (movie.width <= 0 || movie.height <= 0 || movie.framesPerSecond <= 0 || movie.frameCount <= 0)
     return {};
   const uint32_t w = static_cast<uint32_t>(movie.width);
   const uint32_t h = static_cast<uint32_t>(movie.height);
   const uint32_t frames = static_cast<uint32_t>(movie.frameCount);
   const uint32_t fps = static_cast<uint32_t>(movie.framesPerSecond);
   const uint32_t frameBytes = ((w * 3 + 3) & ~3u) * h;
-  constexpr uint32_t kHasIndex = 0x10;   // avih flag: an idx1 chunk follows "movi"
-  constexpr uint32_t kKeyFrame = 0x10;   // idx1 flag: the frame stands alone
+  constexpr uint32_t kHasIndex = 0x10;  // avih flag: an idx1 chunk follows "movi"
+  constexpr uint32_t kKeyFrame = 0x10;  // idx1 flag: the frame stands alone
 
   RiffWriter out;
   size_t riff = out.Open("RIFF", "AVI ");
   size_t hdrl = out.Open("LIST", "hdrl");
   size_t avih = out.Open("avih");
-  out.U32(1000000u / fps);       // microseconds per frame
-  out.U32(frameBytes * fps);     // maximum bytes per second
-  out.U32(0);                    // padding granularity
+  out.U32(1000000u / fps);    // microseconds per frame
+  out.U32(frameBytes * fps);  // maximum bytes per second
+  out.U32(0);                 // padding granularity
   out.U32(kHasIndex);
   out.U32(frames);
-  out.U32(0);                    // initial frames
-  out.U32(1);                    // streams
-  out.U32(frameBytes);           // suggested buffer size
+  out.U32(0);           // initial frames
+  out.U32(1);           // streams
+  out.U32(frameBytes);  // suggested buffer size
   out.U32(w);
   out.U32(h);
   for (int i = 0; i < 4; ++i) out.U32(0);
@@ -102,34 +101,34 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   size_t strl = out.Open("LIST", "strl");
   size_t strh = out.Open("strh");
   out.FourCC("vids");
-  out.U32(0);                    // handler: none, the frames are plain DIBs
-  out.U32(0);                    // flags
-  out.U16(0);                    // priority
-  out.U16(0);                    // language
-  out.U32(0);                    // initial frames
-  out.U32(1);                    // scale: rate / scale frames per second
+  out.U32(0);  // handler: none, the frames are plain DIBs
+  out.U32(0);  // flags
+  out.U16(0);  // priority
+  out.U16(0);  // language
+  out.U32(0);  // initial frames
+  out.U32(1);  // scale: rate / scale frames per second
   out.U32(fps);
-  out.U32(0);                    // start
-  out.U32(frames);               // length in frames
-  out.U32(frameBytes);           // suggested buffer size
-  out.U32(0xFFFFFFFFu);          // quality: default
-  out.U32(0);                    // sample size: varies per chunk
-  out.U16(0);                    // frame rectangle left, top, right, bottom
+  out.U32(0);            // start
+  out.U32(frames);       // length in frames
+  out.U32(frameBytes);   // suggested buffer size
+  out.U32(0xFFFFFFFFu);  // quality: default
+  out.U32(0);            // sample size: varies per chunk
+  out.U16(0);            // frame rectangle left, top, right, bottom
   out.U16(0);
   out.U16(w);
   out.U16(h);
   out.Close(strh);
   size_t strf = out.Open("strf");
-  out.U32(40);                   // BITMAPINFOHEADER size
+  out.U32(40);  // BITMAPINFOHEADER size
   out.U32(w);
-  out.U32(h);                    // positive: rows are stored bottom-up
-  out.U16(1);                    // planes
-  out.U16(24);                   // bits per pixel
-  out.U32(0);                    // uncompressed RGB
+  out.U32(h);   // positive: rows are stored bottom-up
+  out.U16(1);   // planes
+  out.U16(24);  // bits per pixel
+  out.U32(0);   // uncompressed RGB
   out.U32(frameBytes);
-  out.U32(0);                    // pixels per metre, x and y
+  out.U32(0);  // pixels per metre, x and y
   out.U32(0);
-  out.U32(0);                    // colours used, important
+  out.U32(0);  // colours used, important
   out.U32(0);
   out.Close(strf);
   out.Close(strl);

@@ -18,11 +18,10 @@ namespace {
 
 // Folders of the Brask data set, relative to the game's working folder.
 const char* const kFolders[] = {
-    "Brask/data/avi",       "Brask/data/cmn",        "Brask/data/bttl",
-    "Brask/data/wrld",      "Brask/data/wrld/event", "Brask/images/afbt",
-    "Brask/images/bttl",    "Brask/images/cmn",      "Brask/images/wrld",
-    "Brask/images/tctc",    "Brask/sound/bttl",      "Brask/sound/cmn",
-    "Brask/sound/wrld",     "Brask/terrain",         "screenshots",
+    "Brask/data/avi",        "Brask/data/cmn",    "Brask/data/bttl",   "Brask/data/wrld",
+    "Brask/data/wrld/event", "Brask/images/afbt", "Brask/images/bttl", "Brask/images/cmn",
+    "Brask/images/wrld",     "Brask/images/tctc", "Brask/sound/bttl",  "Brask/sound/cmn",
+    "Brask/sound/wrld",      "Brask/terrain",     "screenshots",
 };
 
 }  // namespace
@@ -53,15 +52,9 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   // Each writer adds the files of one kind; they run in this order.
   using Writer = bool (*)(const std::string& dir, std::string* error);
   const Writer writers[] = {
-      WriteShellFiles,
-      WriteSoundFiles,
-      WriteLocalTextFiles,
-      WriteFontFiles,
-      WriteCursorFiles,
-      WriteStartScreenFiles,
-      WriteDialogFiles,
-      WriteBattleFiles,
-      WriteBattlefieldFiles,
+      WriteShellFiles,  WriteSoundFiles,  WriteLocalTextFiles,
+      WriteFontFiles,   WriteCursorFiles, WriteStartScreenFiles,
+      WriteDialogFiles, WriteBattleFiles, WriteBattlefieldFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kInputParamsFileId = 10007;
 constexpr int32_t kProfileListFileId = 6;
 
-
 bool Fail(const std::string& dir, const char* relative, std::string* error) {
   if (error) *error = dir + "/" + relative;
   return false;

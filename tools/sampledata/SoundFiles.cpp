@@ -3,11 +3,10 @@
 #include <cstdio>
 
 #include "platform/FileSystem.h"
+#include "sampledata/SampleData.h"
 #include "sampledata/ToneWave.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
-
-#include "sampledata/SampleData.h"
 
 namespace sampledata {
 
@@ -35,8 +34,10 @@ bool WriteSoundFilesOfRunningVariant(const std::string& dir, std::string* error)
     ToneSpec tone;
     tone.frequency = 660.0;
     tone.milliseconds = 150;
-    if (!WriteToneAt(dir, FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
-                     tone, error))
+    if (!WriteToneAt(
+            dir,
+            FILE_AddVariantFolder("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav"),
+            tone, error))
       return false;
   }
   // Music: half a second per track; the low-quality tracks at half the rate in 8 bits.

@@ -26,8 +26,8 @@ struct MovieFile {
   int frameCount;
 };
 const MovieFile kMovies[] = {
-    {0, 160, 120, 20}, {1, 160, 120, 20}, {3, 320, 240, 30}, {4, 160, 120, 20},
-    {10154, 160, 120, 20},
+    {0, 160, 120, 20}, {1, 160, 120, 20},     {3, 320, 240, 30},
+    {4, 160, 120, 20}, {10154, 160, 120, 20},
 };
 
 // The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
@@ -53,9 +53,9 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
     if (!WriteBarMovieAvi(path.c_str(), movie)) return Fail(path, error);
   }
   for (const Background& b : kBackgrounds) {
-    const std::string rel = b.nFileId < 0 ? std::string(FILE_AddVariantFolder(
-                                                "images\\intro\\intro_bkgnd.bmp"))
-                                          : std::string(FILE_GetFileName(b.nFileId));
+    const std::string rel =
+        b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
+                      : std::string(FILE_GetFileName(b.nFileId));
     if (rel.empty()) continue;
     Panel panel;
     panel.width = 1024;

@@ -8,7 +8,7 @@
 namespace sampledata {
 
 struct ToneSpec {
-  double frequency = 440.0;   // Hz
+  double frequency = 440.0;  // Hz
   uint32_t milliseconds = 250;
   uint32_t sampleRate = 22050;
   uint16_t bitsPerSample = 16;  // 8 or 16

@@ -35,8 +35,10 @@ void AddWater(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDi
     const CRect2f& r = pBox->m_rcArea;
     const float y = pBox->m_fHeight;
     auto frame = std::make_unique<CFrameData>(4, 1);
-    frame->m_pVertices = {{r.m_fLeft, y, r.m_fTop}, {r.m_fRight, y, r.m_fTop},
-                          {r.m_fRight, y, r.m_fBottom}, {r.m_fLeft, y, r.m_fBottom}};
+    frame->m_pVertices = {{r.m_fLeft, y, r.m_fTop},
+                          {r.m_fRight, y, r.m_fTop},
+                          {r.m_fRight, y, r.m_fBottom},
+                          {r.m_fLeft, y, r.m_fBottom}};
     frame->m_pNormals[0] = CVector3f(0, 1, 0);
     frame->ComputeBounds(4);
     pMesh->SetFrameCount(1);
@@ -160,11 +162,12 @@ void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRende
   // The camera as a battle starts: the first camera view's target and heading.
   const CBattlefieldCameraView& cv = info.m_aCameraViews[0];
   const CVector3f target = MapToWorld(view, cv.m_ptTarget, 0.0f);
-  scene.m_ptRefScreen = CPoint2i(pRenderer ? pRenderer->m_nWidth / 2 : 0,
-                                 pRenderer ? pRenderer->m_nHeight / 2 : 0);
+  scene.m_ptRefScreen =
+      CPoint2i(pRenderer ? pRenderer->m_nWidth / 2 : 0, pRenderer ? pRenderer->m_nHeight / 2 : 0);
   scene.m_CameraHeading.SetHeading(cv.m_Heading.GetHeading());
   scene.SetZoom(nZoom, false);
-  scene.CentreOnFieldPoint(CPoint2i(static_cast<int32_t>(target.x), static_cast<int32_t>(target.z)));
+  scene.CentreOnFieldPoint(
+      CPoint2i(static_cast<int32_t>(target.x), static_cast<int32_t>(target.z)));
 }
 
 bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight) {

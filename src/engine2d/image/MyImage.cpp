@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
+#include "foundation/containers/UIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/containers/UIntMap.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileSystem.h"
 
@@ -279,8 +279,8 @@ HRESULT CMyImage::ReadBitmap(const char* pszPath, bool bForceFlip) {
     return E_NOTIMPL;
   }
   if (h.nBitCount != 8 && h.nBitCount != 16 && h.nBitCount != 24 && h.nBitCount != 32) {
-    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n", pszPath,
-               h.nBitCount);
+    LogMessage(LOG_ERROR, "CMyImage::LoadBmp(%s): Bitmap of unsupported color depth (%d bpp)\n",
+               pszPath, h.nBitCount);
     return E_NOTIMPL;
   }
   int64_t stride = 0;
@@ -580,7 +580,8 @@ HRESULT CMyImage::Save(const char* pszPath) {
     fs.Write(pRow.get(), static_cast<size_t>(stride));
   }
   if (fs.HasError()) {
-    LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: the file could not be written whole.\n", pszPath);
+    LogMessage(LOG_ERROR, "CMyImage::Save(%s) failed: the file could not be written whole.\n",
+               pszPath);
     return E_FAIL;
   }
   return S_OK;
@@ -664,7 +665,8 @@ int CMyImage::GetBytesPerPixel(int nFormat) {
 
 int CMyImage::GetBPPForImageFormat(int nFormat) {
   int bytes = CMyImage::GetBytesPerPixel(nFormat);
-  if (bytes == 0) LogMessage(LOG_ERROR, "CMyImage::GetBPPForImageFormat - Invalid format specified.\n");
+  if (bytes == 0)
+    LogMessage(LOG_ERROR, "CMyImage::GetBPPForImageFormat - Invalid format specified.\n");
   return 8 * bytes;
 }
 

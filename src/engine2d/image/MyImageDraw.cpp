@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
-#include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 #include "platform/ByteOrder.h"
 
 uint8_t g_abyPaletteBlendTable[PALETTE_BLEND_TABLE_SIZE];
@@ -501,7 +501,8 @@ HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const C
   // image does not have.
   if (sw < 0 || sh < 0 || dw < 0 || dh < 0 || dw > INT32_MAX || dh > INT32_MAX || rs.m_nLeft < 0 ||
       rs.m_nTop < 0 || rs.m_nRight > m_nWidth || rs.m_nBottom > m_nHeight) {
-    LogMessage(LOG_WARNING, "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
+    LogMessage(LOG_WARNING,
+               "Error in CMyImage::Draw2:  rectangle inverted or outside the image.\n");
     return E_INVALIDARG;
   }
   const int dstBytes = GetBytesPerPixel(nDestFormat);
@@ -583,8 +584,8 @@ HRESULT CMyImage::Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
 }
 
 HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n", static_cast<double>(fOpacity),
-             rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom);
+  LogMessage(LOG_TRACE, "Entering CMyImage::BlendBlack(%f, (%d,%d,%d,%d)\n",
+             static_cast<double>(fOpacity), rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom);
   return BlendRect(0, fOpacity, rc);
 }
 

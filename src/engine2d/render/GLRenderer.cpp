@@ -8,23 +8,23 @@
 #include <cstring>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
-#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/Scene.h"
 #include "engine3d/3DScene.h"
-#include "engine3d/Billboard.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
-#include "platform/Clock.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/io/Log.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
+#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
 
@@ -175,8 +175,8 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
       return E_FAIL;
     if (plat::ChangeDisplayMode(&best)) {
       nDepth = best.bitsPerPixel;
-      LogMessage(LOG_ERROR, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width, best.height,
-                 best.bitsPerPixel, best.refreshRate);
+      LogMessage(LOG_ERROR, "Changed Display to %d by %d at %d bpp and %d hz\n", best.width,
+                 best.height, best.bitsPerPixel, best.refreshRate);
     } else if (plat::ChangeDisplayMode(&lowest)) {
       nDepth = lowest.bitsPerPixel;
       LogMessage(LOG_ERROR, "Changed Display to minimum settings: %d by %d at %d bpp and %d hz\n",
@@ -528,8 +528,8 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
     image.Reset();
     (void)image.Create(32, 32, 32 * 3, IMGFMT_BGR24);  // if even this fails: an empty texture
     if (bWithAlpha)
-      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s,%s)\n", pszPath ? pszPath : "",
-                 pszAlphaPath);
+      LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s,%s)\n",
+                 pszPath ? pszPath : "", pszAlphaPath);
     else
       LogMessage(LOG_PROGRESS, "Unable to load specified texture: (%s)\n", pszPath ? pszPath : "");
   }
@@ -540,7 +540,8 @@ bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
 void CGLRenderer::CreateDetailTexture(const char* pszPath, int nKey) {
   CMyImage image;
   if (!pszPath || FAILED(image.Load(pszPath, false)) || !HasPixels(&image)) {
-    LogMessage(LOG_PROGRESS, "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
+    LogMessage(LOG_PROGRESS,
+               "Error in CGLRenderer::CreateDetailTexture - loading image '%s' failed\n",
                pszPath ? pszPath : "");
     return;
   }
@@ -655,7 +656,8 @@ void CGLRenderer::CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAt
                        static_cast<int>(std::lround(pTex->m_fBottom * pAtlasImage->m_nHeight)));
       float fRight = 1.0f, fBottom = 1.0f;
       // A cell without a texture draws untextured; its corners below still fit the cell.
-      (void)CreateBillboardCellTexture(pAtlas->GetTextureKey(r, c), pAtlasImage, rc, &fRight, &fBottom);
+      (void)CreateBillboardCellTexture(pAtlas->GetTextureKey(r, c), pAtlasImage, rc, &fRight,
+                                       &fBottom);
       pTex->m_fLeft = 0.0f;
       pTex->m_fTop = 0.0f;
       pTex->m_fRight = fRight;
@@ -1058,7 +1060,8 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   const COrientation heading =
       pScene->m_nType == SCENE_TYPE_3D_SCROLL ? pScene->GetCameraHeading() : COrientation();
   CBillboard* const* apBillboards = pScene->GetBillboardRenderArray();
-  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) DrawBillboards(apBillboards[i], heading);
+  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i)
+    DrawBillboards(apBillboards[i], heading);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_LIGHT0);

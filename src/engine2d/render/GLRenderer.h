@@ -34,15 +34,14 @@ class CGLRenderer : public CRenderer {
   void CreateDetailTexture(const char* pszPath, int nKey) override;
   // A picture (with an alpha picture when one is named) as the key's texture. A picture that does
   // not load gives false; unless bQuiet the key then gets a black 32 x 32 texture.
-  [[nodiscard]]
-  bool LoadTexture(const char* pszPath, int nKey, int nUnused, const char* pszAlphaPath,
-                   bool bQuiet) override;
+  [[nodiscard]] bool LoadTexture(const char* pszPath, int nKey, int nUnused,
+                                 const char* pszAlphaPath, bool bQuiet) override;
   // The image scaled to a power-of-two texture under the key; a texture the key had is deleted.
   void CreateTexture(CMyImage* pImage, int nKey) override;
   // The image set's whole picture as a texture of the owner (bWholeOwner: the owner's background)
   // or of the image set's id among the owner's textures (null owner: the scene's own sprites).
   [[nodiscard]] uint32_t CreateImageSetTexture(CDDImageSet* pImageSet, const void* pOwner,
-                                 bool bWholeOwner) override;
+                                               bool bWholeOwner) override;
   void CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAtlasImage) override;
   // Every keyed texture and display list; with bImageSetsToo the owners' textures as well.
   void ReleaseAllTextures(bool bImageSetsToo) override;
@@ -52,9 +51,9 @@ class CGLRenderer : public CRenderer {
   int GetBitsPerPixel() override;
   void GetViewFrustum(CPlane3f* pPlanes) override;
   HRESULT InitDisplay(CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen) override;
-  [[nodiscard]]
-  HRESULT CreateAppWindow(plat::HINSTANCE hInstance, int nUnused, plat::WNDPROC pfnWndProc,
-                          const char* pszTitle, bool bFullScreen) override;
+  [[nodiscard]] HRESULT CreateAppWindow(plat::HINSTANCE hInstance, int nUnused,
+                                        plat::WNDPROC pfnWndProc, const char* pszTitle,
+                                        bool bFullScreen) override;
   void SetLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY,
                  float fTargetZ, float fUpX, float fUpY, float fUpZ) override;
   void SetLookAtVec(const CVector3f* pEye, const CVector3f* pTarget, const CVector3f* pUp) override;
@@ -95,9 +94,9 @@ class CGLRenderer : public CRenderer {
   // One cell of a billboard picture as the key's texture: the cell's pixels unscaled at the
   // top-left corner of a texture of the cell's power-of-two size (starting at 1), bound. Answers
   // the texture name and the part of the texture the cell covers in *pfRight and *pfBottom.
-  [[nodiscard]]
-  uint32_t CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage, const CRect2i& rcCell,
-                                      float* pfRight, float* pfBottom);
+  [[nodiscard]] uint32_t CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage,
+                                                    const CRect2i& rcCell, float* pfRight,
+                                                    float* pfBottom);
   // The vendor and version texts of the driver: false only for "Microsoft Corporation", "1.1.0".
   static bool IsAcceleratedDriver(const char* pszVendor, const char* pszVersion);
 

@@ -67,12 +67,11 @@ class CRenderer : public CSceneRenderer {
   // Textures of image sets drawn for an owner (a dialog); null: of every owner.
   virtual void ReleaseImageSetTextures(const void* pOwner);
   virtual void CreateDetailTexture(const char* pszPath, int nKey) = 0;
-  [[nodiscard]]
-  virtual bool LoadTexture(const char* pszPath, int nKey, int nUnused, const char* pszAlphaPath,
-                           bool bQuiet) = 0;
+  [[nodiscard]] virtual bool LoadTexture(const char* pszPath, int nKey, int nUnused,
+                                         const char* pszAlphaPath, bool bQuiet) = 0;
   virtual void CreateTexture(CMyImage* pImage, int nKey) = 0;
   [[nodiscard]] virtual uint32_t CreateImageSetTexture(CDDImageSet* pImageSet, const void* pOwner,
-                                         bool bWholeOwner) = 0;
+                                                       bool bWholeOwner) = 0;
   virtual void CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAtlasImage) = 0;
   virtual void ReleaseAllTextures(bool bImageSetsToo) = 0;
   virtual void DeleteTexture(int nKey, int nUnused) = 0;
@@ -87,9 +86,9 @@ class CRenderer : public CSceneRenderer {
   virtual void GetViewFrustum(CPlane3f* pPlanes) = 0;
   // Colour depths in order of preference, the size, full screen or windowed.
   virtual HRESULT InitDisplay(CIntList* pDepths, int nWidth, int nHeight, bool bFullScreen);
-  [[nodiscard]]
-  virtual HRESULT CreateAppWindow(plat::HINSTANCE hInstance, int nUnused, plat::WNDPROC pfnWndProc,
-                                  const char* pszTitle, bool bFullScreen);
+  [[nodiscard]] virtual HRESULT CreateAppWindow(plat::HINSTANCE hInstance, int nUnused,
+                                                plat::WNDPROC pfnWndProc, const char* pszTitle,
+                                                bool bFullScreen);
   // True when the instance is not to be drawn.
   virtual bool IsMeshInstCulled(CMeshInst* pInst, const CPlane3f* pPlanes);
   virtual void SetLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY,

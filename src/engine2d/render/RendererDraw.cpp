@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/image/ImageShrinkData.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
-#include "engine2d/text/FontManager.h"
-#include "engine2d/text/GameFont.h"
-#include "engine2d/image/ImageShrinkData.h"
-#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/RenderObj.h"
-#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/geometry/Rect2i.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -54,7 +54,7 @@ int Clamp64(int64_t v) {
 
 // Clips an unscaled block at (x, y) to 0 <= x <= W, 0 <= y <= H. An inverted
 // source has nothing to draw.
-bool ClipBlitTo(int &x, int &y, CRect2i &rc, bool bMirrored, int64_t W, int64_t H) {
+bool ClipBlitTo(int& x, int& y, CRect2i& rc, bool bMirrored, int64_t W, int64_t H) {
   const int64_t w = int64_t{rc.m_nRight} - rc.m_nLeft;
   const int64_t h = int64_t{rc.m_nBottom} - rc.m_nTop;
   if (w < 0 || h < 0) return false;
@@ -88,7 +88,7 @@ bool ClipBlitTo(int &x, int &y, CRect2i &rc, bool bMirrored, int64_t W, int64_t 
 // Clips a scaled blit to the same bounds; the source loses the share the
 // destination loses. An empty or inverted rectangle, or a clip that leaves no
 // source, has nothing to draw.
-bool ClipStretchBlitTo(CRect2i &rcDest, CRect2i &rcSrc, bool bMirrored, int64_t W, int64_t H) {
+bool ClipStretchBlitTo(CRect2i& rcDest, CRect2i& rcSrc, bool bMirrored, int64_t W, int64_t H) {
   const int64_t sw64 = int64_t{rcSrc.m_nRight} - rcSrc.m_nLeft;
   const int64_t sh64 = int64_t{rcSrc.m_nBottom} - rcSrc.m_nTop;
   const int64_t dw64 = int64_t{rcDest.m_nRight} - rcDest.m_nLeft;
@@ -130,7 +130,7 @@ bool ClipStretchBlitTo(CRect2i &rcDest, CRect2i &rcSrc, bool bMirrored, int64_t 
 }
 
 // The style of an image-set cell drawn with an alpha.
-int CellDrawStyle(const CDDImageSet *pSet, float fAlpha, bool bMirrored) {
+int CellDrawStyle(const CDDImageSet* pSet, float fAlpha, bool bMirrored) {
   int nStyle = DRAWSTYLE_COPY;
   if (fAlpha != 1.0f)
     nStyle = DRAWSTYLE_TRANSLUCENT;
@@ -141,13 +141,13 @@ int CellDrawStyle(const CDDImageSet *pSet, float fAlpha, bool bMirrored) {
   return bMirrored ? nStyle + 1 : nStyle;
 }
 
-bool IsMirrored(const CRenderObj *pObj) { return (pObj->m_dwFlags & RF_MIRRORED) != 0; }
+bool IsMirrored(const CRenderObj* pObj) { return (pObj->m_dwFlags & RF_MIRRORED) != 0; }
 
-float ObjectAlpha(const CRenderObj *pObj) {
+float ObjectAlpha(const CRenderObj* pObj) {
   return (pObj->m_dwFlags & RF_TRANSLUCENT) ? pObj->m_fAlpha : 1.0f;
 }
 
-float BackgroundAlpha(const CDDBkgnd *pBackground) {
+float BackgroundAlpha(const CDDBkgnd* pBackground) {
   return pBackground->m_bUseAlpha ? pBackground->m_fAlpha : 1.0f;
 }
 
@@ -155,15 +155,15 @@ constexpr uint32_t RF_KINDS = RF_TEXTBLOCK | RF_LINE | RF_POLY | RF_RECT;
 
 // The first dialog of the chain (the dialog, then its nested children) that
 // covers the screen.
-CDDDialog *FindFullScreenDialog(CDDDialog *pDialog) {
-  for (CDDDialog *p = pDialog; p; p = p->m_pChildDialog)
+CDDDialog* FindFullScreenDialog(CDDDialog* pDialog) {
+  for (CDDDialog* p = pDialog; p; p = p->m_pChildDialog)
     if (p->m_bFullScreen) return p;
   return nullptr;
 }
 
 // Draws the caption of a sprite at its offset from the given position.
 template <class Draw>
-void WithCaptionMoved(CTextBlock *pCaption, int32_t dx, int32_t dy, Draw draw) {
+void WithCaptionMoved(CTextBlock* pCaption, int32_t dx, int32_t dy, Draw draw) {
   pCaption->m_nX += dx;
   pCaption->m_nY += dy;
   draw();
@@ -175,21 +175,21 @@ void WithCaptionMoved(CTextBlock *pCaption, int32_t dx, int32_t dy, Draw draw) {
 
 // ---- clipping and blits ----
 
-bool CRenderer::ClipBlit(int &x, int &y, CRect2i &rcSource, bool bMirrored) const {
+bool CRenderer::ClipBlit(int& x, int& y, CRect2i& rcSource, bool bMirrored) const {
   return ClipBlitTo(x, y, rcSource, bMirrored, std::max(0, m_rcScreen.right),
                     std::max(0, m_rcScreen.bottom));
 }
 
-bool CRenderer::ClipStretchBlit(CRect2i &rcDest, CRect2i &rcSource, bool bMirrored) const {
+bool CRenderer::ClipStretchBlit(CRect2i& rcDest, CRect2i& rcSource, bool bMirrored) const {
   return ClipStretchBlitTo(rcDest, rcSource, bMirrored, std::max(0, m_rcScreen.right),
                            std::max(0, m_rcScreen.bottom));
 }
 
-HRESULT CRenderer::BltIBuf(int x, int y, CMyImage *pImage, const CRect2i *prcSource, int nDrawStyle,
+HRESULT CRenderer::BltIBuf(int x, int y, CMyImage* pImage, const CRect2i* prcSource, int nDrawStyle,
                            float fAlpha) {
   LogMessage(LOG_TRACE, "Entering CDisplay::BltIBuf\n");
   if (!pImage || !prcSource) return E_INVALIDARG;
-  CMyImage *pBuffer = m_pImageBuffer;
+  CMyImage* pBuffer = m_pImageBuffer;
   if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
   // The screen clip normally did this already; the buffer's own bounds are
   // checked again so that no caller can make the draw write outside the buffer.
@@ -197,30 +197,31 @@ HRESULT CRenderer::BltIBuf(int x, int y, CMyImage *pImage, const CRect2i *prcSou
   if (!ClipBlitTo(x, y, rc, (nDrawStyle & 1) != 0, pBuffer->m_nWidth, pBuffer->m_nHeight))
     return S_OK;
   const int nFormat = pBuffer->m_nFormat;
-  uint8_t *pDest = pBuffer->m_pPixels + int64_t{pBuffer->m_nPitch} * y +
+  uint8_t* pDest = pBuffer->m_pPixels + int64_t{pBuffer->m_nPitch} * y +
                    int64_t{CMyImage::GetBytesPerPixel(nFormat)} * x;
   const HRESULT hr =
       pImage->Draw(pDest, nFormat, pBuffer->m_nPitch, rc.m_nLeft, rc.m_nTop,
                    rc.m_nRight - rc.m_nLeft, rc.m_nBottom - rc.m_nTop, nDrawStyle, &fAlpha);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n", GetErrorString(hr));
+    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n",
+               GetErrorString(hr));
     return hr;
   }
   return S_OK;
 }
 
-HRESULT CRenderer::BltIBuf2(const CRect2i *prcDest, CMyImage *pImage, const CRect2i *prcSource,
+HRESULT CRenderer::BltIBuf2(const CRect2i* prcDest, CMyImage* pImage, const CRect2i* prcSource,
                             int nDrawStyle, uint32_t dwFlags, float fAlpha) {
   const CRect2i none;
-  const CRect2i &d = prcDest ? *prcDest : none;
-  const CRect2i &s = prcSource ? *prcSource : none;
+  const CRect2i& d = prcDest ? *prcDest : none;
+  const CRect2i& s = prcSource ? *prcSource : none;
   LogMessage(LOG_TRACE,
              "Entering CDisplay::BltIBuf2(prcDest:(%d,%d,%d,%d), pImage?%s, "
              "prcSrc:(%d,%d,%d,%d),nDrawStyle:%d,dwFlags:%u\n",
              d.m_nLeft, d.m_nTop, d.m_nRight, d.m_nBottom, pImage ? "yes" : "no", s.m_nLeft,
              s.m_nTop, s.m_nRight, s.m_nBottom, nDrawStyle, static_cast<unsigned>(dwFlags));
   if (!pImage || !prcSource || !prcDest) return E_INVALIDARG;
-  CMyImage *pBuffer = m_pImageBuffer;
+  CMyImage* pBuffer = m_pImageBuffer;
   if (!pBuffer || !pBuffer->m_pPixels) return E_FAIL;
   CRect2i rcDest = d, rcSrc = s;
   if (!ClipStretchBlitTo(rcDest, rcSrc, (nDrawStyle & 1) != 0, pBuffer->m_nWidth,
@@ -229,21 +230,22 @@ HRESULT CRenderer::BltIBuf2(const CRect2i *prcDest, CMyImage *pImage, const CRec
   const HRESULT hr = pImage->Draw2(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch,
                                    &rcSrc, &rcDest, nDrawStyle, &fAlpha);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n", GetErrorString(hr));
+    LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf2.  Unable to draw image\n",
+               GetErrorString(hr));
     return hr;
   }
   return S_OK;
 }
 
-HRESULT CRenderer::DrawImageSetCell(int x, int y, CDDImageSet *pImageSet, const CRect2i *prcSource,
+HRESULT CRenderer::DrawImageSetCell(int x, int y, CDDImageSet* pImageSet, const CRect2i* prcSource,
                                     float fAlpha, bool bMirrored) {
   if (!prcSource || !pImageSet || !pImageSet->m_pImage) return E_INVALIDARG;
   return BltIBuf(x, y, pImageSet->m_pImage, prcSource, CellDrawStyle(pImageSet, fAlpha, bMirrored),
                  fAlpha);
 }
 
-HRESULT CRenderer::StretchImageSetCell(const CRect2i *prcDest, CDDImageSet *pImageSet,
-                                       const CRect2i *prcSource, uint32_t dwFlags, float fAlpha,
+HRESULT CRenderer::StretchImageSetCell(const CRect2i* prcDest, CDDImageSet* pImageSet,
+                                       const CRect2i* prcSource, uint32_t dwFlags, float fAlpha,
                                        bool bMirrored) {
   if (!prcSource || !pImageSet || !pImageSet->m_pImage) return E_INVALIDARG;
   const CRect2i rcScreen(m_rcScreen);
@@ -253,11 +255,11 @@ HRESULT CRenderer::StretchImageSetCell(const CRect2i *prcDest, CDDImageSet *pIma
 
 // ---- text ----
 
-int CRenderer::DrawGlyph(CGameFont *pFont, int x, int y, char16_t wch, float fAlpha) {
+int CRenderer::DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha) {
   if (!pFont) return 0;
   CRect2i rc = pFont->GetGlyphRect(wch);
   if (ClipBlit(x, y, rc, false) && rc.m_nRight > rc.m_nLeft && rc.m_nBottom > rc.m_nTop) {
-    CMyImage *pImage = pFont->GetImage();
+    CMyImage* pImage = pFont->GetImage();
     if (pImage) {
       int nStyle = DRAWSTYLE_COLORKEY;
       float fDrawAlpha = 1.0f;
@@ -271,10 +273,10 @@ int CRenderer::DrawGlyph(CGameFont *pFont, int x, int y, char16_t wch, float fAl
   return std::abs(rc.m_nRight - rc.m_nLeft);
 }
 
-void CRenderer::WrapTextBlockText(CTextBlock *pBlock, char16_t *pBuffer, int nCapacity) {
+void CRenderer::WrapTextBlockText(CTextBlock* pBlock, char16_t* pBuffer, int nCapacity) {
   if (!pBuffer || nCapacity < 0) return;
-  const char16_t *pszText = pBlock ? pBlock->GetText() : u"";
-  CGameFont *pFont = pBlock ? FindOrLoadFont(g_FontManager, pBlock->m_nFontID) : nullptr;
+  const char16_t* pszText = pBlock ? pBlock->GetText() : u"";
+  CGameFont* pFont = pBlock ? FindOrLoadFont(g_FontManager, pBlock->m_nFontID) : nullptr;
   if (pFont) {
     pFont->WrapText(pszText, pBuffer, nCapacity, pBlock->m_nWidth);
     return;
@@ -285,14 +287,14 @@ void CRenderer::WrapTextBlockText(CTextBlock *pBlock, char16_t *pBuffer, int nCa
   pBuffer[i] = 0;
 }
 
-HRESULT CRenderer::RenderTextBlock(CTextBlock *pBlock) {
+HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
   if (!pBlock) return E_INVALIDARG;
-  CGameFont *pFont = FindOrLoadFont(g_FontManager, pBlock->m_nFontID);
+  CGameFont* pFont = FindOrLoadFont(g_FontManager, pBlock->m_nFontID);
   if (!pFont) return 1;
   const int n = pBlock->GetTextLength();
   std::vector<char16_t> buffer(static_cast<size_t>(2 * n + 2), u'\0');
   WrapTextBlockText(pBlock, buffer.data(), 2 * n + 1);
-  const char16_t *pszWrapped = buffer.data();
+  const char16_t* pszWrapped = buffer.data();
 
   int y = pBlock->m_nY;
   const int nLineHeight = pFont->GetLineHeight();
@@ -301,7 +303,7 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock *pBlock) {
 
   if (nAlignment == TEXTALIGN_LEFT) {
     int x = pBlock->m_nX;
-    for (const char16_t *p = pszWrapped; *p; ++p) {
+    for (const char16_t* p = pszWrapped; *p; ++p) {
       if (*p == u'\n') {
         x = pBlock->m_nX;
         y += nLineHeight;
@@ -335,7 +337,7 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock *pBlock) {
 
 namespace {
 
-HRESULT DrawOutline(CMyImage *pBuffer, int l, int t, int r, int b, uint32_t dwColor) {
+HRESULT DrawOutline(CMyImage* pBuffer, int l, int t, int r, int b, uint32_t dwColor) {
   const bool b32 = CMyImage::GetBytesPerPixel(pBuffer->m_nFormat) == 4;
   pBuffer->DrawLine(l, t, r, t, dwColor, b32);
   pBuffer->DrawLine(r, t, r, b, dwColor, b32);
@@ -344,11 +346,11 @@ HRESULT DrawOutline(CMyImage *pBuffer, int l, int t, int r, int b, uint32_t dwCo
   return S_OK;
 }
 
-bool HasBufferPixels(const CMyImage *pBuffer) { return pBuffer && pBuffer->m_pPixels; }
+bool HasBufferPixels(const CMyImage* pBuffer) { return pBuffer && pBuffer->m_pPixels; }
 
 }  // namespace
 
-HRESULT CRenderer::RenderLine(CRenderLine *pLine) {
+HRESULT CRenderer::RenderLine(CRenderLine* pLine) {
   if (!pLine) return E_INVALIDARG;
   if (!HasBufferPixels(m_pImageBuffer)) return E_FAIL;
   return m_pImageBuffer->DrawLine(pLine->m_ptStart.m_nX, pLine->m_ptStart.m_nY, pLine->m_ptEnd.m_nX,
@@ -356,18 +358,18 @@ HRESULT CRenderer::RenderLine(CRenderLine *pLine) {
                                   CMyImage::GetBytesPerPixel(m_pImageBuffer->m_nFormat) == 4);
 }
 
-HRESULT CRenderer::RenderRect(CRenderRect *pRect) {
+HRESULT CRenderer::RenderRect(CRenderRect* pRect) {
   if (!pRect) return E_INVALIDARG;
   if (!HasBufferPixels(m_pImageBuffer)) return E_FAIL;
-  const CRect2i &r = pRect->m_rect;
+  const CRect2i& r = pRect->m_rect;
   return DrawOutline(m_pImageBuffer, r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom,
                      pRect->m_dwColor);
 }
 
-HRESULT CRenderer::RenderPoly(CRenderPoly *pPoly) {
+HRESULT CRenderer::RenderPoly(CRenderPoly* pPoly) {
   if (!pPoly) return E_INVALIDARG;
   if (!HasBufferPixels(m_pImageBuffer)) return E_FAIL;
-  const CPolygon &poly = pPoly->m_polygon;
+  const CPolygon& poly = pPoly->m_polygon;
   const int n = poly.GetCount();
   if (n <= 1 || !poly.m_pPoints) return S_OK;
   const bool b32 = CMyImage::GetBytesPerPixel(m_pImageBuffer->m_nFormat) == 4;
@@ -379,10 +381,10 @@ HRESULT CRenderer::RenderPoly(CRenderPoly *pPoly) {
   return S_OK;
 }
 
-HRESULT CRenderer::RenderLineZoomed(CRenderLine *pLine, const CRect2i &rcView, double dZoom) {
+HRESULT CRenderer::RenderLineZoomed(CRenderLine* pLine, const CRect2i& rcView, double dZoom) {
   if (!pLine) return E_INVALIDARG;
   if (!HasBufferPixels(m_pImageBuffer)) return E_FAIL;
-  auto toScreen = [&](const CPoint2i &pt) {
+  auto toScreen = [&](const CPoint2i& pt) {
     return CPoint2i(TruncToIntClamped((double{1.0} * pt.m_nX - rcView.m_nLeft) * dZoom),
                     TruncToIntClamped((double{1.0} * pt.m_nY - rcView.m_nTop) * dZoom));
   };
@@ -391,7 +393,7 @@ HRESULT CRenderer::RenderLineZoomed(CRenderLine *pLine, const CRect2i &rcView, d
                                   CMyImage::GetBytesPerPixel(m_pImageBuffer->m_nFormat) == 4);
 }
 
-HRESULT CRenderer::RenderRectZoomed(CRenderRect *pRect, const CRect2i &rcView, double dZoom) {
+HRESULT CRenderer::RenderRectZoomed(CRenderRect* pRect, const CRect2i& rcView, double dZoom) {
   if (!pRect) return E_INVALIDARG;
   if (!HasBufferPixels(m_pImageBuffer)) return E_FAIL;
   CRect2i r = pRect->m_rect;
@@ -403,7 +405,7 @@ HRESULT CRenderer::RenderRectZoomed(CRenderRect *pRect, const CRect2i &rcView, d
   return DrawOutline(m_pImageBuffer, l, t, rr, b, pRect->m_dwColor);
 }
 
-HRESULT CRenderer::RenderPolyZoomed(CRenderPoly * /*pPoly*/, const CRect2i & /*rcView*/,
+HRESULT CRenderer::RenderPolyZoomed(CRenderPoly* /*pPoly*/, const CRect2i& /*rcView*/,
                                     double /*dZoom*/) {
   // Polygons are not drawn on a scrolling field.
   return E_NOTIMPL;
@@ -411,9 +413,9 @@ HRESULT CRenderer::RenderPolyZoomed(CRenderPoly * /*pPoly*/, const CRect2i & /*r
 
 // ---- sprites ----
 
-HRESULT CRenderer::RenderSp2(CDDSprite *pSprite) {
+HRESULT CRenderer::RenderSp2(CDDSprite* pSprite) {
   if (!pSprite) return E_INVALIDARG;
-  CDDImageSet *pSet = pSprite->m_pImageSet;
+  CDDImageSet* pSet = pSprite->m_pImageSet;
   HRESULT hr = S_OK;
   if (pSet) {
     CRect2i cell;
@@ -421,7 +423,7 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite) {
     if (FAILED(hr)) return hr;
     const bool bMirrored = IsMirrored(pSprite);
     const float fAlpha = ObjectAlpha(pSprite);
-    CImageShrinkData *pShrink = pSet->m_pShrinkData;
+    CImageShrinkData* pShrink = pSet->m_pShrinkData;
     const bool bUnscaled = pSet->m_nCellWidth == pSprite->m_nWidth &&
                            pSet->m_nCellHeight == pSprite->m_nHeight && !bMirrored;
     if (bUnscaled) {
@@ -447,15 +449,15 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite) {
                    plat::WideToAnsi(pSprite->m_pCaption->GetText()).c_str());
     }
   }
-  if (CTextBlock *pCaption = pSprite->m_pCaption)
+  if (CTextBlock* pCaption = pSprite->m_pCaption)
     WithCaptionMoved(pCaption, pSprite->m_nX, pSprite->m_nY, [&] { RenderTextBlock(pCaption); });
   return hr;
 }
 
-HRESULT CRenderer::RenderSp2(CDDSprite *pSprite, const CRect2i &rcView, double dZoom) {
+HRESULT CRenderer::RenderSp2(CDDSprite* pSprite, const CRect2i& rcView, double dZoom) {
   LogMessage(LOG_TRACE, "Entering CDisplay::RenderSp2 (zoom %f)\n", dZoom);
   if (!pSprite) return E_INVALIDARG;
-  CDDImageSet *pSet = pSprite->m_pImageSet;
+  CDDImageSet* pSet = pSprite->m_pImageSet;
   if (!pSet) return S_OK;
   CRect2i cell;
   HRESULT hr = pSet->GetSrcRect(pSprite->m_nRow, pSprite->m_nColumn, &cell);
@@ -474,10 +476,10 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite, const CRect2i &rcView, double d
   CRect2i dest(left, top, Clamp64(int64_t{left} + w), Clamp64(int64_t{top} + h));
 
   const bool bMirrored = IsMirrored(pSprite);
-  const CRect2i &window = pSprite->m_rectTrim;
+  const CRect2i& window = pSprite->m_rectTrim;
   const bool bWindow =
       !(window.m_nLeft == 0 && window.m_nTop == 0 && window.m_nRight == 0 && window.m_nBottom == 0);
-  if (CImageShrinkData *pShrink = pSet->m_pShrinkData) {
+  if (CImageShrinkData* pShrink = pSet->m_pShrinkData) {
     pShrink->GetTrimmedCellScaled(cell, dest, window, bMirrored,
                                   static_cast<uint32_t>(pSprite->m_nRow),
                                   static_cast<uint32_t>(pSprite->m_nColumn));
@@ -500,39 +502,39 @@ HRESULT CRenderer::RenderSp2(CDDSprite *pSprite, const CRect2i &rcView, double d
   hr = StretchImageSetCell(&dest, pSet, &cell, pSprite->m_dwFlags, ObjectAlpha(pSprite), bMirrored);
   // The caption stays unscaled at its offset from the sprite's field position.
   if (SUCCEEDED(hr))
-    if (CTextBlock *pCaption = pSprite->m_pCaption)
+    if (CTextBlock* pCaption = pSprite->m_pCaption)
       WithCaptionMoved(pCaption, pSprite->m_nX, pSprite->m_nY, [&] { RenderTextBlock(pCaption); });
   return hr;
 }
 
 // ---- dispatch ----
 
-HRESULT CRenderer::RenderObject(CRenderObj *pObj) {
+HRESULT CRenderer::RenderObject(CRenderObj* pObj) {
   if (!pObj) return E_INVALIDARG;
   const uint32_t f = pObj->m_dwFlags;
-  if (!(f & RF_KINDS)) return RenderSp2(static_cast<CDDSprite *>(pObj));
-  if (f & RF_TEXTBLOCK) return RenderTextBlock(static_cast<CTextBlock *>(pObj));
-  if (f & RF_LINE) return RenderLine(static_cast<CRenderLine *>(pObj));
-  if (f & RF_RECT) return RenderRect(static_cast<CRenderRect *>(pObj));
-  return RenderPoly(static_cast<CRenderPoly *>(pObj));
+  if (!(f & RF_KINDS)) return RenderSp2(static_cast<CDDSprite*>(pObj));
+  if (f & RF_TEXTBLOCK) return RenderTextBlock(static_cast<CTextBlock*>(pObj));
+  if (f & RF_LINE) return RenderLine(static_cast<CRenderLine*>(pObj));
+  if (f & RF_RECT) return RenderRect(static_cast<CRenderRect*>(pObj));
+  return RenderPoly(static_cast<CRenderPoly*>(pObj));
 }
 
-HRESULT CRenderer::RenderObjectZoomed(CRenderObj *pObj, const CRect2i &rcView, double dZoom) {
+HRESULT CRenderer::RenderObjectZoomed(CRenderObj* pObj, const CRect2i& rcView, double dZoom) {
   if (!pObj) return E_INVALIDARG;
   const uint32_t f = pObj->m_dwFlags;
   if (f & RF_HIDDEN) return S_OK;
   if (!(f & RF_ZOOMED)) return RenderObject(pObj);
-  if (!(f & RF_KINDS)) return RenderSp2(static_cast<CDDSprite *>(pObj), rcView, dZoom);
+  if (!(f & RF_KINDS)) return RenderSp2(static_cast<CDDSprite*>(pObj), rcView, dZoom);
   // Text is not scaled with the field.
   if (f & RF_TEXTBLOCK) return E_NOTIMPL;
-  if (f & RF_LINE) return RenderLineZoomed(static_cast<CRenderLine *>(pObj), rcView, dZoom);
-  if (f & RF_RECT) return RenderRectZoomed(static_cast<CRenderRect *>(pObj), rcView, dZoom);
-  return RenderPolyZoomed(static_cast<CRenderPoly *>(pObj), rcView, dZoom);
+  if (f & RF_LINE) return RenderLineZoomed(static_cast<CRenderLine*>(pObj), rcView, dZoom);
+  if (f & RF_RECT) return RenderRectZoomed(static_cast<CRenderRect*>(pObj), rcView, dZoom);
+  return RenderPolyZoomed(static_cast<CRenderPoly*>(pObj), rcView, dZoom);
 }
 
 // ---- backgrounds, dialogs, scenes ----
 
-HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground) {
+HRESULT CRenderer::RenderBackground(CDDBkgnd* pBackground) {
   LogMessage(LOG_TRACE, "CDisplay::Render(Bkgnd)\n");
   if (!pBackground || !pBackground->m_bVisible) return S_OK;
   const float fAlpha = BackgroundAlpha(pBackground);
@@ -548,8 +550,8 @@ HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground) {
   return DrawImageSetCell(x, y, pBackground->m_pImageSet, &rc, fAlpha);
 }
 
-HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground, const CRect2i *prcSource,
-                                    const CRect2i *prcDest) {
+HRESULT CRenderer::RenderBackground(CDDBkgnd* pBackground, const CRect2i* prcSource,
+                                    const CRect2i* prcDest) {
   if (!pBackground || !pBackground->m_bVisible) return S_OK;
   LogMessage(LOG_TRACE, "CDisplay::Render(bkgnd2)\n");
   if (!prcSource || !prcDest) return E_INVALIDARG;
@@ -559,12 +561,12 @@ HRESULT CRenderer::RenderBackground(CDDBkgnd *pBackground, const CRect2i *prcSou
                              BackgroundAlpha(pBackground));
 }
 
-HRESULT CRenderer::RenderDialog(CDDDialog *pDialog) {
+HRESULT CRenderer::RenderDialog(CDDDialog* pDialog) {
   LogMessage(LOG_TRACE, "Entering CDisplay::Render(Dialog)\n");
   if (!pDialog) return E_INVALIDARG;
-  if (CDDDialog *pFull = FindFullScreenDialog(pDialog->m_pChildDialog)) return RenderDialog(pFull);
+  if (CDDDialog* pFull = FindFullScreenDialog(pDialog->m_pChildDialog)) return RenderDialog(pFull);
   if (pDialog->m_pBackground) {
-    const CRect2i &r = pDialog->m_rect;
+    const CRect2i& r = pDialog->m_rect;
     const CRect2i rcSource(0, 0, std::abs(r.m_nRight - r.m_nLeft),
                            std::abs(r.m_nBottom - r.m_nTop));
     RenderBackground(pDialog->m_pBackground, &rcSource, &r);
@@ -575,15 +577,15 @@ HRESULT CRenderer::RenderDialog(CDDDialog *pDialog) {
   return S_OK;
 }
 
-HRESULT CRenderer::RenderStaticScene(CScene *pScene) {
+HRESULT CRenderer::RenderStaticScene(CScene* pScene) {
   LogMessage(LOG_TRACE, "Entering CDisplay::Render(CDDStaticScene)\n");
   if (!pScene) return E_INVALIDARG;
-  if (CDDDialog *pFull = FindFullScreenDialog(pScene->m_pDialog)) {
+  if (CDDDialog* pFull = FindFullScreenDialog(pScene->m_pDialog)) {
     const HRESULT hr = RenderDialog(pFull);
     if (m_bOwnsImageBuffer) DrawImageBuffer();
     return hr;
   }
-  if (auto *pDDScene = dynamic_cast<CDDScene *>(pScene); pDDScene && pDDScene->m_pBackground)
+  if (auto* pDDScene = dynamic_cast<CDDScene*>(pScene); pDDScene && pDDScene->m_pBackground)
     RenderBackground(pDDScene->m_pBackground);
   for (int i = 0; i < pScene->GetRenderCount(); ++i) RenderObject(pScene->GetRenderObj(i));
   if (pScene->m_pDialog) RenderDialog(pScene->m_pDialog);
@@ -592,10 +594,10 @@ HRESULT CRenderer::RenderStaticScene(CScene *pScene) {
   return S_OK;
 }
 
-HRESULT CRenderer::RenderScrollScene(CScene *pScene) {
-  auto *pScroll = dynamic_cast<CDDScrollScene *>(pScene);
+HRESULT CRenderer::RenderScrollScene(CScene* pScene) {
+  auto* pScroll = dynamic_cast<CDDScrollScene*>(pScene);
   if (!pScroll) return E_INVALIDARG;
-  if (CDDDialog *pFull = FindFullScreenDialog(pScroll->m_pDialog)) {
+  if (CDDDialog* pFull = FindFullScreenDialog(pScroll->m_pDialog)) {
     const HRESULT hr = RenderDialog(pFull);
     if (m_bOwnsImageBuffer) DrawImageBuffer();
     return hr;
@@ -611,7 +613,7 @@ HRESULT CRenderer::RenderScrollScene(CScene *pScene) {
     const CRect2i rcArea(0, 0, m_rcScreen.right, m_rcScreen.bottom);
     bool bFixedLayerMet = false;
     for (int i = 0; i < nCount; ++i) {
-      CRenderObj *pObj = pScroll->GetRenderObj(i);
+      CRenderObj* pObj = pScroll->GetRenderObj(i);
       if (!bFixedLayerMet && pObj && pObj->m_nZ > FIELD_LAYER_TOP_Z) {
         // The tint covers the field layer drawn so far, not the layer fixed on
         // the screen.

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/image/MyImage.h"
-#include "foundation/io/Log.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 
 CDDBkgnd::CDDBkgnd(CMyImage* pImage) {
   LogMessage(LOG_TRACE, "CDDBkgnd constructor2\n");
@@ -38,7 +38,8 @@ int CDDBkgnd::InitBuffer(const CRect2i* pViewport, int32_t nPitch, int32_t nForm
   m_pBufferRect = new CRect2i(0, 0, w, h);
   auto* pBuffer = new CMyImage;
   if (!pBuffer->Create(h, w, nPitch, nFormat))
-    LogMessage(LOG_WARNING, "DDBkgnd::InitBuffer: no buffer of %d x %d with pitch %d in format %d\n", w, h,
+    LogMessage(LOG_WARNING,
+               "DDBkgnd::InitBuffer: no buffer of %d x %d with pitch %d in format %d\n", w, h,
                nPitch, nFormat);
   m_pBufferSet = new CDDImageSet(0, 1, 1, w, h, false, false, pBuffer, nullptr);
   return 0;

@@ -40,9 +40,7 @@ void CDDCmdBtn::SetGreyed(bool bGreyed) {
   m_nColumn = bGreyed && m_pImageSet ? m_pImageSet->m_nCols - 1 : 0;
 }
 
-bool CDDCmdBtn::IsGreyed() const {
-  return m_pImageSet && m_nColumn == m_pImageSet->m_nCols - 1;
-}
+bool CDDCmdBtn::IsGreyed() const { return m_pImageSet && m_nColumn == m_pImageSet->m_nCols - 1; }
 
 CDDRolloverCmdBtn::CDDRolloverCmdBtn(int32_t nID, int32_t x, int32_t y, int32_t z,
                                      CDDImageSet* pImageSet, bool bStaysPressed,
@@ -50,8 +48,8 @@ CDDRolloverCmdBtn::CDDRolloverCmdBtn(int32_t nID, int32_t x, int32_t y, int32_t 
     : CDDRolloverCmdBtn(nID, x, y, z, pImageSet, nullptr, bStaysPressed, ptPressedShift) {}
 
 CDDRolloverCmdBtn::CDDRolloverCmdBtn(int32_t nID, int32_t x, int32_t y, int32_t z,
-                                     CDDImageSet* pImageSet, CDDSprite* pParent,
-                                     bool bStaysPressed, const CPoint2i& ptPressedShift)
+                                     CDDImageSet* pImageSet, CDDSprite* pParent, bool bStaysPressed,
+                                     const CPoint2i& ptPressedShift)
     : CDDCmdBtn(nID, x, y, z, pImageSet, pParent),
       m_bStaysPressed(bStaysPressed),
       m_ptPressedShift(ptPressedShift) {

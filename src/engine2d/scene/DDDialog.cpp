@@ -5,13 +5,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
-#include "engine2d/text/FontManager.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/ScenePieces.h"
-#include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
-#include "engine2d/image/MyImage.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "platform/Clock.h"
@@ -190,8 +190,8 @@ int CDDDialog::SetChildDialog(CDDDialog* pChild) {
   return 0;
 }
 
-CDDSprite* CDDDialog::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency,
-                                       bool bChildren, bool bViaParent) {
+CDDSprite* CDDDialog::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency, bool bChildren,
+                                       bool bViaParent) {
   LogMessage(LOG_TRACE, "CDDDialog::GetSpriteAtPoint(%d, %d, %s)\n", pt.m_nX, pt.m_nY,
              bIgnoreTransparency ? "true" : "false");
   CDDSprite* pBest = nullptr;
@@ -218,10 +218,9 @@ void CDDDialog::BuildRenderList() {
     AddToRenderArray(m_pPendingTooltip);
   for (auto& [id, p] : m_mapTextBlocks.m_mapBlocks)
     if (!(p->m_dwFlags & RF_HIDDEN)) AddToRenderArray(p);
-  std::sort(m_apRenderArray.begin(), m_apRenderArray.begin() + m_nRenderCount,
-            [](const CRenderObj* a, const CRenderObj* b) {
-              return CompareRenderObjDepth(&a, &b) < 0;
-            });
+  std::sort(
+      m_apRenderArray.begin(), m_apRenderArray.begin() + m_nRenderCount,
+      [](const CRenderObj* a, const CRenderObj* b) { return CompareRenderObjDepth(&a, &b) < 0; });
 }
 
 CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
@@ -234,8 +233,8 @@ CDDBkgnd* CDDDialog::NewBackground(const char* pszPath) {
   return m_pBackground;
 }
 
-CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows,
-                                    int32_t nCols, bool bColorKey) {
+CDDImageSet* CDDDialog::NewImageSet(const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
+                                    bool bColorKey) {
   LogMessage(LOG_TRACE, "Dialog::NewImageSet1\n");
   static const ImageSetLogLines kLog = {
       "Error in CDDDialog::NewImageSet - %d rows and %d columns cut no cells of %s\n", 99,
@@ -264,12 +263,12 @@ T* CDDDialog::Register(T* pSprite) {
 CDDSprite* CDDDialog::NewSprite2(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                                  int32_t z) {
   LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
-  return Register(new CDDSprite(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
-                                pImageSet));
+  return Register(
+      new CDDSprite(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z, pImageSet));
 }
 
-CDDSprite* CDDDialog::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
-                                 int32_t x, int32_t y, int32_t z) {
+CDDSprite* CDDDialog::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID, int32_t x,
+                                 int32_t y, int32_t z) {
   LogMessage(LOG_TRACE, "CDDDialog::NewSprite2\n");
   if (!pParent || !pImageSet) return nullptr;
   CDDSprite* p = Register(new CDDSprite(nID, x, y, z == -1 ? y : z, pImageSet, pParent));
@@ -284,10 +283,9 @@ CDDSprite* CDDDialog::NewSprite3(const char* pszPath, int32_t nImageSetID, int32
   return pSet ? NewSprite2(pSet, nID, x, y, z) : nullptr;
 }
 
-CDDSprite* CDDDialog::NewChildSprite3(CDDSprite* pParent, const char* pszPath,
-                                      int32_t nImageSetID, int32_t nID, int32_t nRows,
-                                      int32_t nCols, int32_t x, int32_t y, int32_t z,
-                                      bool bColorKey) {
+CDDSprite* CDDDialog::NewChildSprite3(CDDSprite* pParent, const char* pszPath, int32_t nImageSetID,
+                                      int32_t nID, int32_t nRows, int32_t nCols, int32_t x,
+                                      int32_t y, int32_t z, bool bColorKey) {
   CDDImageSet* pSet = NewImageSet(pszPath, nImageSetID, nRows, nCols, bColorKey);
   return NewSprite2(pParent, pSet, nID, x, y, z);
 }
@@ -295,8 +293,8 @@ CDDSprite* CDDDialog::NewChildSprite3(CDDSprite* pParent, const char* pszPath,
 CDDCmdBtn* CDDDialog::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
                               int32_t z) {
   LogMessage(LOG_TRACE, "CDDDialog::NewCmb1\n");
-  return Register(new CDDCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
-                                pImageSet));
+  return Register(
+      new CDDCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z, pImageSet));
 }
 
 CDDCmdBtn* CDDDialog::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID, int32_t x,
@@ -309,15 +307,13 @@ CDDCmdBtn* CDDDialog::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t 
 CDDRolloverCmdBtn* CDDDialog::NewRolloverCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x,
                                               int32_t y, int32_t z, bool bStaysPressed,
                                               const CPoint2i& ptPressedShift) {
-  return Register(new CDDRolloverCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y,
-                                        z == -1 ? y : z, pImageSet, bStaysPressed,
-                                        ptPressedShift));
+  return Register(new CDDRolloverCmdBtn(nID, m_rect.m_nLeft + x, m_rect.m_nTop + y, z == -1 ? y : z,
+                                        pImageSet, bStaysPressed, ptPressedShift));
 }
 
-CDDRolloverCmdBtn* CDDDialog::NewRolloverCmb3(const char* pszPath, int32_t nImageSetID,
-                                              int32_t nID, int32_t x, int32_t y, int32_t z,
-                                              bool bColorKey, bool bStaysPressed,
-                                              const CPoint2i& ptPressedShift) {
+CDDRolloverCmdBtn* CDDDialog::NewRolloverCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID,
+                                              int32_t x, int32_t y, int32_t z, bool bColorKey,
+                                              bool bStaysPressed, const CPoint2i& ptPressedShift) {
   CDDImageSet* pSet =
       NewImageSet(pszPath, nImageSetID, 1, HasThreeButtonCells() ? 3 : 2, bColorKey);
   return pSet ? NewRolloverCmb1(pSet, nID, x, y, z, bStaysPressed, ptPressedShift) : nullptr;
@@ -329,8 +325,8 @@ CDDRolloverCmdBtn* CDDDialog::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSe
                                                   const CPoint2i& ptPressedShift) {
   LogMessage(LOG_TRACE, "CDDScene::NewSlaveRolloverCmb\n");
   if (!pParent) return nullptr;
-  CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(
-      nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));
+  CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet,
+                                                        pParent, bStaysPressed, ptPressedShift));
   p->SetVisible(!(pParent->m_dwFlags & RF_HIDDEN));
   return p;
 }
@@ -388,7 +384,8 @@ void CDDDialog::SetSpriteTooltip(CDDSprite* pSprite, const CTextBlock* pTemplate
 
 bool CDDDialog::HasTextKey(const char* pszKeyName, int nFlag) {
   if (!g_pLocalTextManager) return false;
-  return m_nTextIndex == g_pLocalTextManager->FindByTag(GAME_GetLocalTextKey(pszKeyName, nFlag != 0));
+  return m_nTextIndex ==
+         g_pLocalTextManager->FindByTag(GAME_GetLocalTextKey(pszKeyName, nFlag != 0));
 }
 
 int CDDDialog::GetNameIndex(const char* pszName) {

@@ -17,9 +17,9 @@
 #include "engine2d/scene/DDSpriteMap.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/scene/TextBlockMap.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "platform/WinMessages.h"
 
 class CDDBkgnd;
@@ -163,21 +163,21 @@ class CDDDialog {
   bool WasClicked() const { return m_bClicked; }
   CDDSprite* GetPendingTooltip() const { return m_pPendingTooltip; }
 
-  int32_t m_nTextIndex = -1;        // the localised text block the dialog shows
-  CStrToIntMap m_mapNameIndex;      // names -> numbers in order of first use
-  int32_t m_nType = 0;              // dialog type number; owners dispatch closings on it
+  int32_t m_nTextIndex = -1;    // the localised text block the dialog shows
+  CStrToIntMap m_mapNameIndex;  // names -> numbers in order of first use
+  int32_t m_nType = 0;          // dialog type number; owners dispatch closings on it
   int32_t m_nRenderCount = 0;
-  int32_t m_anOwnerData[4] = {};    // for the owner's use
+  int32_t m_anOwnerData[4] = {};  // for the owner's use
   const char* m_pszImageFolder = "images\\dialogs\\";
-  CDDImageSetList m_listImageSets;  // owned
-  CDDSpriteMap m_mapSprites;        // owned
-  CTextBlockMap m_mapTextBlocks;    // owned
+  CDDImageSetList m_listImageSets;    // owned
+  CDDSpriteMap m_mapSprites;          // owned
+  CTextBlockMap m_mapTextBlocks;      // owned
   CDDBkgnd* m_pBackground = nullptr;  // owned
-  CRect2i m_rect;                   // the dialog on the screen
+  CRect2i m_rect;                     // the dialog on the screen
   int32_t m_nOwnerValue = 0;
-  bool m_bFullScreen = false;       // the renderer then draws this dialog alone
-  bool m_bCloseRequested = false;   // asks the owner to close and delete the dialog
-  bool m_bBlocking = true;          // while open, the owner's frame step does not run
+  bool m_bFullScreen = false;           // the renderer then draws this dialog alone
+  bool m_bCloseRequested = false;       // asks the owner to close and delete the dialog
+  bool m_bBlocking = true;              // while open, the owner's frame step does not run
   CDDDialog* m_pChildDialog = nullptr;  // owned
   std::array<CRenderObj*, DIALOG_RENDER_ARRAY_SIZE> m_apRenderArray{};
   int32_t m_nOwnerID = -1;
@@ -185,8 +185,8 @@ class CDDDialog {
   int32_t m_nID = -1;
   bool m_bOwnerFlag = false;
   int32_t m_anOwnerData2[2] = {};
-  CPoint2i m_ptMouse;                     // the last WM_MOUSEMOVE position
-  uint32_t m_dwTooltipStart = 0;          // when the pending tooltip was chosen (platform clock)
+  CPoint2i m_ptMouse;                      // the last WM_MOUSEMOVE position
+  uint32_t m_dwTooltipStart = 0;           // when the pending tooltip was chosen (platform clock)
   CDDSprite* m_pPendingTooltip = nullptr;  // its sprite owns it
   CDDRolloverCmdBtnList m_listRollovers;   // also in m_mapSprites
   bool m_bClicked = false;  // the last release was over a click target; cleared on each press

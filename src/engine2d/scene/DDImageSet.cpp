@@ -2,9 +2,9 @@
 
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
-#include "foundation/io/Log.h"
 #include "foundation/containers/OwnedObjectList.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 
 namespace {
 // Alpha sets treat alpha values below this as transparent.
@@ -55,8 +55,8 @@ void CDDImageSet::Init(int32_t nID, int32_t nRows, int32_t nCols, int32_t nCellW
 HRESULT CDDImageSet::GetSrcRect(int32_t nRow, int32_t nCol, CRect2i* prcOut) const {
   if (!prcOut) return E_POINTER;
   if (nRow < 0 || nCol < 0 || nRow >= m_nRows || nCol >= m_nCols) {
-    LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n", m_nRows,
-               m_nCols, nRow, nCol);
+    LogMessage(LOG_ERROR, "Failed getting src rect for row:\ntotalr:%d\ntotalc:%d\nr:%d\nc:%d\n",
+               m_nRows, m_nCols, nRow, nCol);
     return E_FAIL;
   }
   // Cell sizes may come from a file: a cell that lies past 32-bit coordinates is none.

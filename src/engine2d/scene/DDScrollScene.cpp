@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 
@@ -140,17 +140,15 @@ CDDBkgnd* CDDScrollScene::NewBackground(const char* pszPath, const CRect2i* pVie
 bool CDDScrollScene::NewMiniMap(const char* pszMiniMapPath, const char* pszOverlayPath,
                                 int32_t nMiniMapSetID, int32_t nOverlaySetID,
                                 int32_t nMiniMapSpriteID, int32_t nOverlaySpriteID,
-                                int32_t nOverlayX, int32_t nOverlayY,
-                                const CRect2i* pMiniMapRect) {
+                                int32_t nOverlayX, int32_t nOverlayY, const CRect2i* pMiniMapRect) {
   if (!pMiniMapRect) return false;
   const CRect2i rc = *pMiniMapRect;
   // A mini-map picture that cannot be loaded leaves a blank set and no sprite.
   bool bLoaded = false;
   CDDImageSet* pSet = NewImageSet(pszMiniMapPath, nMiniMapSetID, 1, 1, nullptr, false, &bLoaded);
-  CDDSprite* pMiniMap = pSet && bLoaded
-                            ? NewSprite2(pSet, nMiniMapSpriteID, rc.m_nLeft, rc.m_nTop,
-                                         rc.m_nTop + SCROLL_FIXED_Z)
-                            : nullptr;
+  CDDSprite* pMiniMap = pSet && bLoaded ? NewSprite2(pSet, nMiniMapSpriteID, rc.m_nLeft, rc.m_nTop,
+                                                     rc.m_nTop + SCROLL_FIXED_Z)
+                                        : nullptr;
   Flagged(pMiniMap, RF_FIXED);
   if (pszOverlayPath && pszOverlayPath[0])
     Flagged(NewSprite3(pszOverlayPath, nOverlaySetID, nOverlaySpriteID, 1, 1, nOverlayX, nOverlayY,
@@ -159,8 +157,8 @@ bool CDDScrollScene::NewMiniMap(const char* pszMiniMapPath, const char* pszOverl
   if (!pMiniMap) return false;
   m_bHasMiniMap = true;
   m_rectMiniMap = rc;
-  m_pMiniMapFrame = NewRect(SCROLL_MINIMAP_FRAME_ID, CRect2i(0, 0, 0, 0), 0xFFFFFF,
-                            pMiniMap->m_nZ + 100);
+  m_pMiniMapFrame =
+      NewRect(SCROLL_MINIMAP_FRAME_ID, CRect2i(0, 0, 0, 0), 0xFFFFFF, pMiniMap->m_nZ + 100);
   m_pMiniMapFrame->m_dwFlags |= RF_HIDDEN;
   UpdateMiniMapFrame();
   return true;

@@ -40,8 +40,8 @@ class CDDScrollScene : public CDDScene {
                                   int32_t nID, int32_t nRows, int32_t nCols, int32_t x, int32_t y,
                                   int32_t z, bool bColorKey);
   CDDCmdBtn* NewFixedCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y, int32_t z);
-  CDDRolloverCmdBtn* NewFixedRolloverCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x,
-                                          int32_t y, int32_t z, bool bStaysPressed,
+  CDDRolloverCmdBtn* NewFixedRolloverCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
+                                          int32_t z, bool bStaysPressed,
                                           const CPoint2i& ptPressedShift);
   CDDRolloverCmdBtn* NewFixedRolloverCmb3(const char* pszPath, int32_t nImageSetID, int32_t nID,
                                           int32_t x, int32_t y, int32_t z, bool bColorKey,
@@ -93,15 +93,15 @@ class CDDScrollScene : public CDDScene {
   double GetZoom() const { return m_dZoom; }
   const CRect2i& GetView() const { return m_rectView; }
 
-  uint32_t m_dwTintColor = 0;       // tint the renderer lays over the field layer
-  float m_fTintFactor = 0.0f;       // 0 = no tint
+  uint32_t m_dwTintColor = 0;              // tint the renderer lays over the field layer
+  float m_fTintFactor = 0.0f;              // 0 = no tint
   CRenderRect* m_pMiniMapFrame = nullptr;  // held in the rectangle list
-  CRect2i m_rectMiniMap;            // the mini-map on the screen
-  CRect2i m_rectView;               // the visible part of the field
-  CRect2i m_rectField;              // (0, 0, background width, background height)
-  CRect2i m_rectViewport;           // where the field is shown on the screen
+  CRect2i m_rectMiniMap;                   // the mini-map on the screen
+  CRect2i m_rectView;                      // the visible part of the field
+  CRect2i m_rectField;                     // (0, 0, background width, background height)
+  CRect2i m_rectViewport;                  // where the field is shown on the screen
   bool m_bHasMiniMap = false;
-  double m_dZoom = 1.0;             // screen pixels per field pixel
+  double m_dZoom = 1.0;  // screen pixels per field pixel
   double m_dMinZoom = 1.0;
   double m_dMaxZoom = 1.0;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/image/ImageShrinkData.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
 
@@ -209,10 +209,9 @@ bool CDDSprite::HitTest(const CPoint2i& pt, bool bIgnoreTransparency, bool bChil
   if (m_bIgnoreHits) return false;
   const int64_t lx = static_cast<int64_t>(pt.m_nX) - m_nX;
   const int64_t ly = static_cast<int64_t>(pt.m_nY) - m_nY;
-  bool bHit = lx >= 0 && lx < m_nWidth && ly >= 0 && ly < m_nHeight &&
-              (m_dwFlags & RF_HIDDEN) == 0 &&
-              (bIgnoreTransparency ||
-               !PtIsTransparent(static_cast<int32_t>(lx), static_cast<int32_t>(ly)));
+  bool bHit =
+      lx >= 0 && lx < m_nWidth && ly >= 0 && ly < m_nHeight && (m_dwFlags & RF_HIDDEN) == 0 &&
+      (bIgnoreTransparency || !PtIsTransparent(static_cast<int32_t>(lx), static_cast<int32_t>(ly)));
   if (bChildren) {
     for (const CDDSprite* pChild : m_listChildren.m_lstSprites) {
       if (bHit) break;

@@ -97,8 +97,7 @@ class CDDSprite : public CRenderObj {
   bool PtIsTransparent(int32_t x, int32_t y) const;
   // Does the point hit the sprite (or, with bChildren, one of its descendants)? With bViaParent
   // a child answers as its parent.
-  bool HitTest(const CPoint2i& pt, bool bIgnoreTransparency, bool bChildren,
-               bool bViaParent) const;
+  bool HitTest(const CPoint2i& pt, bool bIgnoreTransparency, bool bChildren, bool bViaParent) const;
   // Is some descendant of pOther one with this sprite's id?
   bool IsChildOf(const CDDSprite* pOther) const;
 
@@ -108,21 +107,21 @@ class CDDSprite : public CRenderObj {
   void SetRotation(float fDegrees) { m_fRotation = fDegrees; }
   float GetRotation() const { return m_fRotation; }
 
-  CDDSpriteList m_listChildren;          // in order of creation; not owned
-  bool m_bShowSeparately = false;        // showing the parent does not show this sprite
-  bool m_bIgnoreHits = false;            // never answers a hit test
-  CRect2i m_rectTrim;                    // handed to the packed-sheet drawing by the renderer
-  CDDImageSet* m_pImageSet = nullptr;    // not owned
+  CDDSpriteList m_listChildren;        // in order of creation; not owned
+  bool m_bShowSeparately = false;      // showing the parent does not show this sprite
+  bool m_bIgnoreHits = false;          // never answers a hit test
+  CRect2i m_rectTrim;                  // handed to the packed-sheet drawing by the renderer
+  CDDImageSet* m_pImageSet = nullptr;  // not owned
   int32_t m_nColumn = 0;
   int32_t m_nRow = 0;
-  CTextBlock* m_pCaption = nullptr;      // drawn at its own position plus the sprite's; owned
-  CDDSprite* m_pTooltip = nullptr;       // owned together with its image set
+  CTextBlock* m_pCaption = nullptr;  // drawn at its own position plus the sprite's; owned
+  CDDSprite* m_pTooltip = nullptr;   // owned together with its image set
   bool m_bTooltipEnabled = true;
   CDDSprite* m_pParent = nullptr;
-  bool m_bVisibilityChangeable = true;   // SetVisible may change this sprite's RF_HIDDEN
-  bool m_bNotClickTarget = false;        // a release over it is no click of its owner
-  CPoint2i m_ptRotationCentre;           // the construction position
-  float m_fRotation = 0.0f;              // degrees; the OpenGL renderer turns the sprite by it
+  bool m_bVisibilityChangeable = true;  // SetVisible may change this sprite's RF_HIDDEN
+  bool m_bNotClickTarget = false;       // a release over it is no click of its owner
+  CPoint2i m_ptRotationCentre;          // the construction position
+  float m_fRotation = 0.0f;             // degrees; the OpenGL renderer turns the sprite by it
 
  private:
   void MoveChildrenBy(int32_t dx, int32_t dy);
@@ -130,8 +129,8 @@ class CDDSprite : public CRenderObj {
 
 // What a screen test or a screen's own logic reads of a sprite by id, without a window.
 struct CSpriteState {
-  bool bExists = false;       // the id names a sprite
-  bool bVisible = false;      // RF_HIDDEN is clear (the sprite's own flag)
+  bool bExists = false;   // the id names a sprite
+  bool bVisible = false;  // RF_HIDDEN is clear (the sprite's own flag)
   int32_t nColumn = 0;
   int32_t nRow = 0;
   int32_t nX = 0;

@@ -14,7 +14,8 @@ constexpr uint32_t GAMEFLAG_ULVO = 0x100000;
 constexpr uint32_t GAMEFLAG_BRASK = 0x200000;
 constexpr uint32_t GAMEFLAG_PEMRA = 0x400000;
 constexpr uint32_t GAMEFLAG_OZUL = 0x2000000;
-constexpr uint32_t GAMEFLAG_ANY_VARIANT = GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA | GAMEFLAG_OZUL;
+constexpr uint32_t GAMEFLAG_ANY_VARIANT =
+    GAMEFLAG_ULVO | GAMEFLAG_BRASK | GAMEFLAG_PEMRA | GAMEFLAG_OZUL;
 
 // Texts are fitted and paged by cutting at any character (and shortened with a single dot).
 constexpr uint32_t GAMEFLAG_CHAR_WRAP = 0x200;

@@ -1,6 +1,5 @@
 #include "engine2d/scene/RenderObj.h"
 
-
 void CRenderObj::Reset() {
   m_dwFlags = 0;
   m_nZ = 0;

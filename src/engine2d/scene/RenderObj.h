@@ -14,16 +14,16 @@
 // Render flags; several may be set at once. An object with none of the kind flags (text block,
 // line, polygon, rectangle) is a sprite; renderers test the kinds in the order text block, line,
 // rectangle, polygon.
-constexpr uint32_t RF_HIDDEN = 0x1;       // not drawn, not hit-tested, kept out of render arrays
-constexpr uint32_t RF_ZOOMED = 0x2;       // in field coordinates of a scrolling scene
-constexpr uint32_t RF_CMDBTN = 0x4;       // a command button
-constexpr uint32_t RF_MIRRORED = 0x8;     // a sprite drawn mirrored left to right
-constexpr uint32_t RF_FIXED = 0x10;       // a sprite fixed on the screen above a scrolling field
-constexpr uint32_t RF_TEXTBLOCK = 0x20;   // a CTextBlock
-constexpr uint32_t RF_LINE = 0x40;        // a CRenderLine
-constexpr uint32_t RF_POLY = 0x80;        // a CRenderPoly
-constexpr uint32_t RF_RECT = 0x100;       // a CRenderRect
-constexpr uint32_t RF_TRANSLUCENT = 0x200;        // drawn with the object's own alpha
+constexpr uint32_t RF_HIDDEN = 0x1;         // not drawn, not hit-tested, kept out of render arrays
+constexpr uint32_t RF_ZOOMED = 0x2;         // in field coordinates of a scrolling scene
+constexpr uint32_t RF_CMDBTN = 0x4;         // a command button
+constexpr uint32_t RF_MIRRORED = 0x8;       // a sprite drawn mirrored left to right
+constexpr uint32_t RF_FIXED = 0x10;         // a sprite fixed on the screen above a scrolling field
+constexpr uint32_t RF_TEXTBLOCK = 0x20;     // a CTextBlock
+constexpr uint32_t RF_LINE = 0x40;          // a CRenderLine
+constexpr uint32_t RF_POLY = 0x80;          // a CRenderPoly
+constexpr uint32_t RF_RECT = 0x100;         // a CRenderRect
+constexpr uint32_t RF_TRANSLUCENT = 0x200;  // drawn with the object's own alpha
 constexpr uint32_t RF_ROTATES_WITH_VIEW = 0x800;  // a fixed sprite turned by the camera heading
 
 class CRenderObj {

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine2d/image/ImageShrinkData.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/ScenePieces.h"
-#include "engine2d/image/ImageShrinkData.h"
-#include "engine2d/image/MyImage.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/io/Log.h"
 #include "foundation/geometry/Polygon.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "platform/Cursor.h"
 
 CScene::CScene() : m_apRenderArray(new CRenderObj*[SCENE_RENDER_ARRAY_SIZE]()) {}
@@ -37,10 +37,9 @@ void CScene::AddToRenderArray(CRenderObj* pObj) {
 }
 
 void CScene::SortRenderArray() {
-  std::sort(m_apRenderArray.get(), m_apRenderArray.get() + m_nRenderCount,
-            [](const CRenderObj* a, const CRenderObj* b) {
-              return CompareRenderObjDepth(&a, &b) < 0;
-            });
+  std::sort(
+      m_apRenderArray.get(), m_apRenderArray.get() + m_nRenderCount,
+      [](const CRenderObj* a, const CRenderObj* b) { return CompareRenderObjDepth(&a, &b) < 0; });
 }
 
 void CScene::BuildRenderList() {
@@ -66,7 +65,8 @@ CDDSprite* CScene::GetSpriteAtPoint(const CPoint2i& pt, bool bIgnoreTransparency
   std::vector<std::pair<int32_t, int32_t>> ranges;
   if (pExcludedRanges) {
     if (pExcludedRanges->GetCount() % 2 != 0) pExcludedRanges->m_lstValues.pop_back();
-    for (auto it = pExcludedRanges->m_lstValues.begin(); it != pExcludedRanges->m_lstValues.end();) {
+    for (auto it = pExcludedRanges->m_lstValues.begin();
+         it != pExcludedRanges->m_lstValues.end();) {
       const int32_t lo = *it++;
       const int32_t hi = *it++;
       ranges.emplace_back(lo, hi);
@@ -248,8 +248,7 @@ CDDSprite* CDDScene::NewSprite2(CDDSprite* pParent, CDDImageSet* pImageSet, int3
   return p;
 }
 
-CDDSprite* CDDScene::NewSprite1(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y,
-                                int32_t z) {
+CDDSprite* CDDScene::NewSprite1(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y, int32_t z) {
   LogMessage(LOG_TRACE, "CDDScene::NewSprite1\n");
   return NewSprite2(GetImageSet(nImageSetID), nID, x, y, z);
 }
@@ -274,8 +273,7 @@ CDDSprite* CDDScene::NewChildSprite3(CDDSprite* pParent, const char* pszPath, in
   return pSet && pParent ? NewSprite2(pParent, pSet, nID, x, y, z) : nullptr;
 }
 
-CDDCmdBtn* CDDScene::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y,
-                             int32_t z) {
+CDDCmdBtn* CDDScene::NewCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x, int32_t y, int32_t z) {
   LogMessage(LOG_TRACE, "CDDScene::NewCmb1\n");
   return Register(new CDDCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet));
 }
@@ -295,12 +293,12 @@ CDDCmdBtn* CDDScene::NewCmb3(const char* pszPath, int32_t nImageSetID, int32_t n
 CDDRolloverCmdBtn* CDDScene::NewRolloverCmb1(CDDImageSet* pImageSet, int32_t nID, int32_t x,
                                              int32_t y, int32_t z, bool bStaysPressed,
                                              const CPoint2i& ptPressedShift) {
-  return Register(new CDDRolloverCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet, bStaysPressed,
-                                        ptPressedShift));
+  return Register(
+      new CDDRolloverCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet, bStaysPressed, ptPressedShift));
 }
 
-CDDRolloverCmdBtn* CDDScene::NewRolloverCmb2(int32_t nImageSetID, int32_t nID, int32_t x,
-                                             int32_t y, int32_t z, bool bStaysPressed,
+CDDRolloverCmdBtn* CDDScene::NewRolloverCmb2(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y,
+                                             int32_t z, bool bStaysPressed,
                                              const CPoint2i& ptPressedShift) {
   return NewRolloverCmb1(GetImageSet(nImageSetID), nID, x, y, z, bStaysPressed, ptPressedShift);
 }
@@ -316,8 +314,8 @@ CDDSprite* CDDScene::NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImage
                                          int32_t x, int32_t y, int32_t z, bool bStaysPressed,
                                          const CPoint2i& ptPressedShift) {
   LogMessage(LOG_TRACE, "CDDScene::NewSlaveRolloverCmb\n");
-  CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(
-      nID, x, y, z == -1 ? y : z, pImageSet, pParent, bStaysPressed, ptPressedShift));
+  CDDRolloverCmdBtn* p = Register(new CDDRolloverCmdBtn(nID, x, y, z == -1 ? y : z, pImageSet,
+                                                        pParent, bStaysPressed, ptPressedShift));
   MatchParentVisibility(p, pParent);
   return p;
 }
@@ -335,8 +333,8 @@ CDDImageSet* CDDScene::NewImageSet(const char* pszPath, int32_t nID, int32_t nRo
 CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* pszAlphaPath,
                                         int32_t nID, int32_t nRows, int32_t nCols) {
   auto* pImage = new CMyImage;
-  if (!pszColorPath || !pszAlphaPath || FAILED(pImage->LoadBmp(pszColorPath, pszAlphaPath, false)) ||
-      nRows < 1 || nCols < 1) {
+  if (!pszColorPath || !pszAlphaPath ||
+      FAILED(pImage->LoadBmp(pszColorPath, pszAlphaPath, false)) || nRows < 1 || nCols < 1) {
     LogMessage(LOG_ERROR, "Error in CDDScene::NewAlphaImageSet - loading images %s,%s failed\n",
                pszColorPath ? pszColorPath : "", pszAlphaPath ? pszAlphaPath : "");
     delete pImage;
@@ -373,20 +371,19 @@ CTextBlock* CDDScene::NewTextBlockLike(int32_t nID, const CTextBlock* pTemplate,
   return pBlock;
 }
 
-CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, int32_t nID,
-                                       const char16_t* pszText, int32_t nFontID, int32_t x,
-                                       int32_t y, int32_t z, const CPoint2i& ptCaption,
-                                       bool bCaption) {
+CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, int32_t nID, const char16_t* pszText,
+                                       int32_t nFontID, int32_t x, int32_t y, int32_t z,
+                                       const CPoint2i& ptCaption, bool bCaption) {
   LogMessage(LOG_TRACE, "CDDScene::NewPortraitSprite\n");
   CDDSprite* pSprite = NewSprite2(pImageSet, nID, x, y, z);
   if (bCaption) pSprite->SetCaption(NewPortraitCaption(*pSprite, pszText, nFontID, ptCaption));
   return pSprite;
 }
 
-CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, CDDImageSet* pBadgeSet,
-                                       int32_t nID, int32_t nBadgeID, const char16_t* pszText,
-                                       int32_t nFontID, int32_t x, int32_t y, int32_t z,
-                                       const CPoint2i& ptCaption, bool bCaption) {
+CDDSprite* CDDScene::NewPortraitSprite(CDDImageSet* pImageSet, CDDImageSet* pBadgeSet, int32_t nID,
+                                       int32_t nBadgeID, const char16_t* pszText, int32_t nFontID,
+                                       int32_t x, int32_t y, int32_t z, const CPoint2i& ptCaption,
+                                       bool bCaption) {
   CDDSprite* pSprite =
       NewPortraitSprite(pImageSet, nID, pszText, nFontID, x, y, z, ptCaption, bCaption);
   const CPoint2i ptBadge = (g_dwGameFlags & GAMEFLAG_BRASK) ? CPoint2i(24, 104) : CPoint2i(0, 93);

@@ -112,7 +112,7 @@ class CScene {
   bool m_bShowPaletteTest = false;
   std::unique_ptr<CRenderObj*[]> m_apRenderArray;  // SCENE_RENDER_ARRAY_SIZE entries
   int32_t m_nRenderCount = 0;
-  CDDSpriteMap m_mapSprites;       // every sprite and button, children included; owned
+  CDDSpriteMap m_mapSprites;        // every sprite and button, children included; owned
   CDDImageSetList m_listImageSets;  // owned
   CTextBlockMap m_mapTextBlocks;    // owned
   CRenderObjList m_listLines;
@@ -165,8 +165,8 @@ class CDDScene : public CScene {
                                      int32_t x, int32_t y, int32_t z, bool bColorKey,
                                      bool bStaysPressed, const CPoint2i& ptPressedShift);
   // A roll-over button made as a child of the parent, shown exactly when the parent is.
-  CDDSprite* NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID,
-                                 int32_t x, int32_t y, int32_t z, bool bStaysPressed,
+  CDDSprite* NewSlaveRolloverCmb(CDDSprite* pParent, CDDImageSet* pImageSet, int32_t nID, int32_t x,
+                                 int32_t y, int32_t z, bool bStaysPressed,
                                  const CPoint2i& ptPressedShift);
 
   // The set of the id when the scene has one; else the picture cut into rows x columns (or by

@@ -19,9 +19,9 @@ constexpr int kTooltipHeight = 22;
 
 }  // namespace
 
-CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log,
-                          const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
-                          const char* pszShrinkPath, bool bColorKey, bool* pbLoaded) {
+CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log, const char* pszPath,
+                          int32_t nID, int32_t nRows, int32_t nCols, const char* pszShrinkPath,
+                          bool bColorKey, bool* pbLoaded) {
   if (pbLoaded) *pbLoaded = false;
   if (CDDImageSet* pExisting = list.FindByID(nID)) {
     if (pbLoaded) *pbLoaded = true;
@@ -96,8 +96,8 @@ CDDSprite* MakeTooltipBar(const CTextBlock* pTemplate, int32_t x, int32_t y, uin
           px == 0 || px == kTooltipWidth - 1 || py == 0 || py == kTooltipHeight - 1;
       pImage->SetPixel(px, py, bBorder ? 0 : dwFill);
     }
-  auto* pSet = new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage,
-                               nullptr);
+  auto* pSet =
+      new CDDImageSet(-1, 1, 1, kTooltipWidth, kTooltipHeight, false, true, pImage, nullptr);
   auto* pTooltip = new CDDSprite(-1, x, y, TOOLTIP_Z, pSet);
   pTooltip->SetVisible(false);
   auto* pCaption = new CTextBlock;

@@ -23,9 +23,9 @@ struct ImageSetLogLines {
 // be loaded becomes a blank 4 x 4 one (and its shrink path is ignored); pictures with alpha are
 // never colour-keyed. Null when rows or columns cut no cells or the shrink data cannot be read.
 // *pbLoaded, when given, tells whether the set shows the picture (an existing set counts).
-CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log,
-                          const char* pszPath, int32_t nID, int32_t nRows, int32_t nCols,
-                          const char* pszShrinkPath, bool bColorKey, bool* pbLoaded);
+CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log, const char* pszPath,
+                          int32_t nID, int32_t nRows, int32_t nCols, const char* pszShrinkPath,
+                          bool bColorKey, bool* pbLoaded);
 
 // A background of the picture in the file; null (logged) when it cannot be loaded.
 CDDBkgnd* LoadBackground(const char* pszPath);

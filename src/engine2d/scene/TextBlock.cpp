@@ -1,7 +1,7 @@
 #include "engine2d/scene/TextBlock.h"
 
-#include "foundation/strings/MyString.h"
 #include "foundation/containers/OwnedObjectList.h"
+#include "foundation/strings/MyString.h"
 #include "platform/CodePage.h"
 
 namespace {

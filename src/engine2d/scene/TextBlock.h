@@ -33,8 +33,8 @@ class CTextBlock : public CRenderObj {
   // z. Alpha is not copied (a copy is opaque), nor is m_bZoomed.
   void CopyFrom(const CTextBlock& source);
 
-  int32_t m_nFontID = -1;     // bitmap font id; -1 = none
-  int32_t m_nAlignment = 0;   // 0 left, 1 centred, 2 right within the box width
+  int32_t m_nFontID = -1;                 // bitmap font id; -1 = none
+  int32_t m_nAlignment = 0;               // 0 left, 1 centred, 2 right within the box width
   std::unique_ptr<char16_t[]> m_pszText;  // UTF-16, line feeds separate lines; null = no text
   std::unique_ptr<char16_t[]> m_pszTag;   // tag in the localised-text file; null = none
 };

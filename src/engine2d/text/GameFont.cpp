@@ -104,7 +104,8 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
     if (reason.empty()) {
       bLookUpRead = true;
     } else {
-      LogMessage(LOG_ERROR, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath, reason.c_str());
+      LogMessage(LOG_ERROR, "CGameFont::Load - Bad look up file %s: %s\n", pszLookUpPath,
+                 reason.c_str());
       glyphs.clear();
     }
   }
@@ -116,7 +117,8 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
 
   if (!bLookUpRead || glyphs.empty()) return;
   if (!bImageLoaded) {
-    LogMessage(LOG_ERROR, "CGameFont::Load - Font picture %s could not be loaded; font %d has no glyphs\n",
+    LogMessage(LOG_ERROR,
+               "CGameFont::Load - Font picture %s could not be loaded; font %d has no glyphs\n",
                pszImagePath, nFontID);
     return;
   }
@@ -147,7 +149,8 @@ void CGameFont::GetGlyph(char16_t ch, CGlyphInfo* pGlyph) {
   if (!pGlyph) return;
   uint32_t index = 0;
   if (!m_mapCharToGlyph.Find(ch, index)) {
-    LogMessage(LOG_WARNING, "Character looked up not found! (char == %c)\n", static_cast<char>(ch & 0xFF));
+    LogMessage(LOG_WARNING, "Character looked up not found! (char == %c)\n",
+               static_cast<char>(ch & 0xFF));
     if (!m_mapCharToGlyph.Find(u' ', index)) {
       *pGlyph = CGlyphInfo();
       return;

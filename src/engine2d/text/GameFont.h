@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Size2i.h"
-#include "foundation/containers/UIntMap.h"
 
 class CMyImage;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "foundation/containers/StrToIntMap.h"
 #include "platform/WinTypes.h"
 
 CLocalTextManager* g_pLocalTextManager = nullptr;

@@ -13,9 +13,9 @@
 class CStrToIntMap;
 
 // Limits of the localised-text file; what lies past them is ignored.
-constexpr int LOCALTEXT_MAX_HEADER = 1023;   // characters of a header line
-constexpr int LOCALTEXT_MAX_BODY = 4095;     // characters of a block's text
-constexpr int LOCALTEXT_MAX_BLOCKS = 100000; // blocks of one file
+constexpr int LOCALTEXT_MAX_HEADER = 1023;    // characters of a header line
+constexpr int LOCALTEXT_MAX_BODY = 4095;      // characters of a block's text
+constexpr int LOCALTEXT_MAX_BLOCKS = 100000;  // blocks of one file
 
 class CLocalTextManager {
  public:

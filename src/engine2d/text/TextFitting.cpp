@@ -4,10 +4,10 @@
 #include <new>
 #include <string>
 
-#include "engine2d/text/FontManager.h"
 #include "engine2d/scene/GameFlagsWords.h"
-#include "engine2d/text/GameFont.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
 #include "foundation/strings/MyWideString.h"
 #include "platform/CodePage.h"
 

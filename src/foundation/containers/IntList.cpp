@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/io/FileStream.h"
-#include "foundation/math/RandStream.h"
 #include "foundation/io/TempFileCopy.h"
+#include "foundation/math/RandStream.h"
 
 CIntList& CIntList::operator=(const CIntList& other) {
   if (this != &other) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/FileStream.h"
 
 namespace {
 // In 64 bits: a far or unset point must not wrap into a near one.
@@ -21,7 +21,9 @@ void InsertBefore(std::list<CPoint2i>& lst, const CPoint2i& pt, const CPoint2i& 
 }
 }  // namespace
 
-CPoint2i CPt2iList::GetFirst() const { return m_lstPoints.empty() ? CPoint2i(0, 0) : m_lstPoints.front(); }
+CPoint2i CPt2iList::GetFirst() const {
+  return m_lstPoints.empty() ? CPoint2i(0, 0) : m_lstPoints.front();
+}
 
 CPoint2i CPt2iList::GetLast() const {
   return m_lstPoints.empty() ? CPoint2i(-1000, -1000) : m_lstPoints.back();

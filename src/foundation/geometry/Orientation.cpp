@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/geometry/Point2i.h"
 
 namespace {
 // 1/360 as the single-precision factor the wrap works with.
@@ -15,7 +15,7 @@ constexpr float kPiF = 3.14159265358979323846f;
 constexpr float kDegreesPerRadianF = 57.2957763671875f;
 
 // Sixteen sectors in integer mode: the last whole degree of each.
-constexpr int kLast16[16] = {11, 34, 56, 79, 101, 124, 146, 169,
+constexpr int kLast16[16] = {11,  34,  56,  79,  101, 124, 146, 169,
                              191, 214, 236, 258, 281, 304, 326, 349};
 // Last whole degrees of the 8-direction sectors 0..6 in integer mode.
 constexpr int kLast8[7] = {22, 67, 112, 157, 202, 247, 292};
@@ -23,15 +23,27 @@ constexpr int kLast8[7] = {22, 67, 112, 157, 202, 247, 292};
 
 COrientation::COrientation(int nSystem, int nIndex) {
   switch (nSystem) {
-    case 4: SetFromDirection4(nIndex); break;
-    case 8: SetFromDirection8(nIndex); break;
-    case 16: SetHeading(static_cast<float>(nIndex) * 22.5f); break;
-    case 360: SetHeading(static_cast<float>(nIndex)); break;
-    default: m_fHeading = 0.0f; break;
+    case 4:
+      SetFromDirection4(nIndex);
+      break;
+    case 8:
+      SetFromDirection8(nIndex);
+      break;
+    case 16:
+      SetHeading(static_cast<float>(nIndex) * 22.5f);
+      break;
+    case 360:
+      SetHeading(static_cast<float>(nIndex));
+      break;
+    default:
+      m_fHeading = 0.0f;
+      break;
   }
 }
 
-COrientation::COrientation(const CPoint2i& ptFrom, const CPoint2i& ptTo) { SetFromPoints(ptFrom, ptTo); }
+COrientation::COrientation(const CPoint2i& ptFrom, const CPoint2i& ptTo) {
+  SetFromPoints(ptFrom, ptTo);
+}
 
 void COrientation::SetHeading(float d) {
   float h = d;
@@ -60,7 +72,9 @@ COrientation& COrientation::operator+=(float fDegrees) {
   return *this;
 }
 
-COrientation& COrientation::operator+=(const COrientation& other) { return *this += other.m_fHeading; }
+COrientation& COrientation::operator+=(const COrientation& other) {
+  return *this += other.m_fHeading;
+}
 
 COrientation COrientation::operator+(const COrientation& other) const {
   COrientation o;
@@ -86,7 +100,8 @@ void COrientation::SetFromVector(const CPoint2i& v) {
     return;
   }
   // Single precision throughout: (0, -1) must come out as exactly 0 and (1, 0) as 90.
-  float a = static_cast<float>(std::atan2(static_cast<double>(v.m_nX), static_cast<double>(v.m_nY)));
+  float a =
+      static_cast<float>(std::atan2(static_cast<double>(v.m_nX), static_cast<double>(v.m_nY)));
   float h = 360.0f - (a + kPiF) * kDegreesPerRadianF;
   SetHeading(h);
 }

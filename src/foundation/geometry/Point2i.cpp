@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "foundation/io/FileStream.h"
-#include "foundation/math/MathLib.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Vector2d.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/math/MathLib.h"
 
 CPoint2i::CPoint2i(const CVector2d& v) : m_nX(RoundToInt(v.m_dX)), m_nY(RoundToInt(v.m_dY)) {}
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/geometry/Vector2d.h"
+#include "foundation/io/FileStream.h"
 
 void CRect2f::Normalize() {
   if (m_fRight < m_fLeft) std::swap(m_fLeft, m_fRight);

@@ -15,8 +15,12 @@ class CVector2d {
   virtual ~CVector2d() = default;
 
   void CopyConstruct(const CVector2d& other) { *this = other; }
-  CVector2d operator+(const CVector2d& other) const { return {m_dX + other.m_dX, m_dY + other.m_dY}; }
-  CVector2d operator-(const CVector2d& other) const { return {m_dX - other.m_dX, m_dY - other.m_dY}; }
+  CVector2d operator+(const CVector2d& other) const {
+    return {m_dX + other.m_dX, m_dY + other.m_dY};
+  }
+  CVector2d operator-(const CVector2d& other) const {
+    return {m_dX - other.m_dX, m_dY - other.m_dY};
+  }
   CVector2d operator*(double d) const { return {m_dX * d, m_dY * d}; }
   CVector2d& operator*=(double d);
   // Both coordinates within 0.00001.

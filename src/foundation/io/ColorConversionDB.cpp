@@ -70,7 +70,8 @@ bool CColorConversionDB::Read(CFileStream& fs) {
   if (!fs.ReadInt(count)) return false;
   if (count <= 0) return true;
   if (static_cast<uint32_t>(count) > fs.GetRemaining() / kMinEntryBytes) {
-    LogMessage(LOG_WARNING, "CColorConversionDB::Read() - %d conversions do not fit the file\n", count);
+    LogMessage(LOG_WARNING, "CColorConversionDB::Read() - %d conversions do not fit the file\n",
+               count);
     return false;
   }
   std::vector<CColorConversion> entries(static_cast<size_t>(count));

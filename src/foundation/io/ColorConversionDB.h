@@ -20,9 +20,9 @@ class CColorConversion {
   [[nodiscard]] bool Read(CFileStream& fs);
   CMyString GetName() const;
 
-  int32_t m_nCount = 0;           // number of colour pairs
-  std::vector<int32_t> m_aFrom;   // m_nCount colour values (0x00BBGGRR) to replace
-  std::vector<int32_t> m_aTo;     // their replacements, pair by pair
+  int32_t m_nCount = 0;          // number of colour pairs
+  std::vector<int32_t> m_aFrom;  // m_nCount colour values (0x00BBGGRR) to replace
+  std::vector<int32_t> m_aTo;    // their replacements, pair by pair
   CMyString m_strFrom;
   CMyString m_strTo;
 

@@ -17,7 +17,7 @@ bool g_bAtExitRegistered = false;
 
 void FormatNow(const char* pszFormat, char* buf, size_t cap) {
   std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   localtime_r(&now, &local);
   if (std::strftime(buf, cap, pszFormat, &local) == 0) buf[0] = 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Vector2d.h"
 
@@ -188,7 +188,8 @@ bool SegmentIntersectsRect(const CPoint2i& p1, const CPoint2i& p2, const CRect2i
   const int bottom = rect.m_nBottom;
   if (p1.m_nX == p2.m_nX)
     return std::max(p1.m_nY, p2.m_nY) > top && std::min(p1.m_nY, p2.m_nY) < bottom;
-  const double slope = static_cast<double>(p1.m_nY - p2.m_nY) / static_cast<double>(p1.m_nX - p2.m_nX);
+  const double slope =
+      static_cast<double>(p1.m_nY - p2.m_nY) / static_cast<double>(p1.m_nX - p2.m_nX);
   const int xa = std::max(p1.m_nX, rect.m_nLeft);
   const int xb = std::min(p2.m_nX, rect.m_nRight);
   const int ya = p1.m_nY + static_cast<int>(std::trunc(slope * (xa - p1.m_nX)));

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/containers/Pt2iList.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ class CSearchSpace {
 
 // Puts start ... goal in front of what the list holds, following the predecessors back from the
 // goal. A chain longer than the vertex count cannot happen; it is cut rather than followed.
-void PrependPath(const CSearchSpace& space, const std::vector<int>& pred, int start, int goal, CIntList& out) {
+void PrependPath(const CSearchSpace& space, const std::vector<int>& pred, int start, int goal,
+                 CIntList& out) {
   std::vector<int32_t> ids;
   for (int v = goal; v >= 0 && static_cast<int>(ids.size()) <= space.Count(); v = pred[v]) {
     ids.push_back(space.Id(v));
@@ -120,7 +121,8 @@ void CGraph::RemoveVertex(int32_t nId) {
   m_mapPositions.erase(nId);
 }
 
-bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCost, bool bBothWays) {
+bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCost,
+                     bool bBothWays) {
   auto it = m_mapEdges.find(nFrom);
   if (it == m_mapEdges.end() || m_mapPositions.count(nFrom) == 0) return false;
   CGraphEdge* edge = it->second->Detach(nFrom, nTo);
@@ -168,7 +170,8 @@ int CGraph::GetNearestVertices(int n, const CPoint2i& pt, CIntList& list) const 
 }
 
 bool CGraph::GetPath(int32_t nFrom, int32_t nTo, CIntList& path, int nMode) const {
-  if (nMode != GRAPH_PATH_FIFO && nMode != GRAPH_PATH_DIJKSTRA && nMode != GRAPH_PATH_BESTFIRST) return false;
+  if (nMode != GRAPH_PATH_FIFO && nMode != GRAPH_PATH_DIJKSTRA && nMode != GRAPH_PATH_BESTFIRST)
+    return false;
   if (!HasVertex(nFrom) || !HasVertex(nTo)) return false;
   return SearchPath(nFrom, nTo, nMode, path);
 }
@@ -345,7 +348,8 @@ double CGraph::GetPathLength(const CIntList& path) const {
   for (int32_t v : values) {
     if (v == last) continue;
     // The step is measured from the value's first occurrence.
-    const size_t first = static_cast<size_t>(std::find(values.begin(), values.end(), v) - values.begin());
+    const size_t first =
+        static_cast<size_t>(std::find(values.begin(), values.end(), v) - values.begin());
     const int32_t w = values[first + 1];
     const CGraphEdgeList* edges = GetEdges(v);
     const CGraphEdge* edge = edges ? edges->FindEdgeTo(w) : nullptr;
@@ -401,7 +405,8 @@ bool CGraph::ReadVertices(CFileStream& fs, int32_t nVersion) {
   int32_t count = 0;
   // A vertex takes its position, its id from version 2 on, and at least an empty edge list.
   const uint32_t minBytes = (nVersion >= 2 ? 12u : 8u) + 8u;
-  if (!fs.ReadInt(count) || count < 0 || static_cast<uint64_t>(count) * minBytes > fs.GetRemaining()) {
+  if (!fs.ReadInt(count) || count < 0 ||
+      static_cast<uint64_t>(count) * minBytes > fs.GetRemaining()) {
     LogMessage(LOG_WARNING, "CGraph::Read() - %d vertices do not fit the file\n", count);
     return false;
   }
@@ -427,7 +432,8 @@ bool CGraph::ReadVertices(CFileStream& fs, int32_t nVersion) {
     }
   }
   if (static_cast<int32_t>(m_mapPositions.size()) != count) {
-    LogMessage(LOG_WARNING, "CGraph::Read() - vertex %d of %d is cut off\n", GetVertexCount(), count);
+    LogMessage(LOG_WARNING, "CGraph::Read() - vertex %d of %d is cut off\n", GetVertexCount(),
+               count);
     return false;
   }
   return true;

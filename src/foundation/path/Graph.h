@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <map>
 
+#include "foundation/geometry/Point2i.h"
 #include "foundation/path/GraphEdge.h"
 #include "foundation/path/GraphPreComputedPath.h"
-#include "foundation/geometry/Point2i.h"
 
 class CFileStream;
 class CIntList;

@@ -18,7 +18,8 @@ bool CGraphEdge::Read(CFileStream& fs) {
   int32_t to = 0;
   double length = 0.0;
   double extra = 0.0;
-  if (!fs.ReadInt(from) || !fs.ReadInt(to) || !fs.ReadValue(length) || !fs.ReadValue(extra)) return false;
+  if (!fs.ReadInt(from) || !fs.ReadInt(to) || !fs.ReadValue(length) || !fs.ReadValue(extra))
+    return false;
   m_nFrom = from;
   m_nTo = to;
   m_dLength = length;

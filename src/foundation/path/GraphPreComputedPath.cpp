@@ -64,14 +64,16 @@ bool CGraphPreComputedPath::Read(CFileStream& fs, bool* pbUnknownVersion) {
   if (!present || n == 0) return true;
   // A cell takes at least a distance and an empty list record (16 bytes).
   if (n < 0 || static_cast<uint64_t>(n) * static_cast<uint64_t>(n) * 16u > fs.GetRemaining()) {
-    LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - a table of %d x %d does not fit the file\n", n, n);
+    LogMessage(LOG_WARNING,
+               "CGraphPreComputedPath::Read() - a table of %d x %d does not fit the file\n", n, n);
     return false;
   }
   Allocate(n);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (!fs.ReadValue(m_ppDistances[i][j]) || !m_ppPaths[i][j].Read(fs)) {
-        LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - cannot read cell [%d][%d]\n", i, j);
+        LogMessage(LOG_WARNING, "CGraphPreComputedPath::Read() - cannot read cell [%d][%d]\n", i,
+                   j);
         Clear();
         return false;
       }

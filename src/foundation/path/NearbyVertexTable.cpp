@@ -67,8 +67,10 @@ CNearbyVertexTable::EReadResult CNearbyVertexTable::ReadRecord(CFileStream& fs) 
     return EReadResult::Read;
   }
   const uint64_t expected = CellCount(*m_pOwner);
-  if (static_cast<uint64_t>(count) != expected || (!m_pIndices.empty() && m_pIndices.size() != expected)) {
-    LogMessage(LOG_WARNING, "CNearbyVertexTable::Read() - %d entries for a path map of %llu cells\n", count,
+  if (static_cast<uint64_t>(count) != expected ||
+      (!m_pIndices.empty() && m_pIndices.size() != expected)) {
+    LogMessage(LOG_WARNING,
+               "CNearbyVertexTable::Read() - %d entries for a path map of %llu cells\n", count,
                static_cast<unsigned long long>(expected));
     fs.SeekRelative(static_cast<int32_t>(bytes));
     return EReadResult::Refused;

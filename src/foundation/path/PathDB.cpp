@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "foundation/containers/Pt2iList.h"
 
 CPathWayPoints::CPathWayPoints(uint8_t nCount)
     : m_nCount(std::min<uint8_t>(nCount, PATHDB_MAX_WAY_POINTS)), m_pPoints(m_nCount) {}
@@ -37,11 +37,13 @@ void CPathDB::DeletePaths() {
 }
 
 uint32_t CPathDB::GetIndex(const CPoint2i& p) const {
-  return static_cast<uint32_t>(p.m_nX) * static_cast<uint32_t>(m_GridSize.m_nCY) + static_cast<uint32_t>(p.m_nY);
+  return static_cast<uint32_t>(p.m_nX) * static_cast<uint32_t>(m_GridSize.m_nCY) +
+         static_cast<uint32_t>(p.m_nY);
 }
 
 void CPathDB::GetKey(const CPoint2i& a, const CPoint2i& b, uint32_t& nKey, bool& bReversed) const {
-  const uint32_t n = static_cast<uint32_t>(m_GridSize.m_nCX) * static_cast<uint32_t>(m_GridSize.m_nCY);
+  const uint32_t n =
+      static_cast<uint32_t>(m_GridSize.m_nCX) * static_cast<uint32_t>(m_GridSize.m_nCY);
   const uint32_t ia = GetIndex(a);
   const uint32_t ib = GetIndex(b);
   bReversed = ia > ib;
@@ -78,8 +80,8 @@ bool CPathDB::Read(CFileStream& fs) {
       return false;
     }
     if (n <= 2 || n - 2 > PATHDB_MAX_WAY_POINTS) {
-      LogMessage(LOG_WARNING, "CPathDB::Read() - path %u has %u cells (3 to %d are allowed)\n", i, n,
-                 PATHDB_MAX_WAY_POINTS + 2);
+      LogMessage(LOG_WARNING, "CPathDB::Read() - path %u has %u cells (3 to %d are allowed)\n", i,
+                 n, PATHDB_MAX_WAY_POINTS + 2);
       return false;
     }
     uint8_t cells[2 * (PATHDB_MAX_WAY_POINTS + 2)];
@@ -109,7 +111,8 @@ bool CPathDB::Read(CFileStream& fs) {
   return true;
 }
 
-bool CPathDB::GetPath(const CPoint2i& a, const CPoint2i& b, CPt2iList* pOut, int* pnFlags, bool) const {
+bool CPathDB::GetPath(const CPoint2i& a, const CPoint2i& b, CPt2iList* pOut, int* pnFlags,
+                      bool) const {
   uint32_t key = 0;
   bool reversed = false;
   GetKey(a, b, key, reversed);

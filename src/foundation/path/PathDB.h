@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Size2i.h"
-#include "foundation/containers/UIntMap.h"
 
 class CFileStream;
 class CPt2iList;
@@ -79,7 +79,8 @@ class CPathDB {
   // The way points of the stored path between a and b in travel order from a, then b. Sets
   // PATHDB_FLAG_REVERSED in the flags (when given) for a reversed pair, whether stored or not.
   // False when the pair is not stored.
-  bool GetPath(const CPoint2i& a, const CPoint2i& b, CPt2iList* pOut, int* pnFlags, bool bUnused = false) const;
+  bool GetPath(const CPoint2i& a, const CPoint2i& b, CPt2iList* pOut, int* pnFlags,
+               bool bUnused = false) const;
   int GetPathCount() const { return static_cast<int>(m_WayPoints.GetSize()); }
 
   CWayPointsSet m_WayPoints;

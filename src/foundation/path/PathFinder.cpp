@@ -7,13 +7,13 @@
 #include <limits>
 #include <queue>
 
-#include "foundation/io/Log.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
-#include "foundation/containers/Pt2iList.h"
-#include "foundation/geometry/Rect2i.h"
-#include "foundation/containers/UIntMap.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ void CPathFinder::COpenList::Insert(CPathNode* pNode) {
     // Costs only fall while a node is open, so maxF stays an upper bound of the block's values.
     if (it->maxF < f) continue;
     std::vector<CPathNode*>& nodes = it->nodes;
-    auto at = std::find_if(nodes.begin(), nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
+    auto at =
+        std::find_if(nodes.begin(), nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
     if (at == nodes.end()) {
       double exact = -std::numeric_limits<double>::infinity();
       for (const CPathNode* n : nodes) exact = std::max(exact, n->m_dF);
@@ -97,7 +98,8 @@ int CPathFinder::Heuristic(const CPoint2i& a, const CPoint2i& b) {
 }
 
 CPoint2i CPathFinder::GetDirectionOffset(int nDirection) {
-  static const int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  static const int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                     {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
   if (nDirection < 0 || nDirection > 7) return {0, 0};
   return {kOffsets[nDirection][0], kOffsets[nDirection][1]};
 }
@@ -118,7 +120,8 @@ CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
 void CPathFinder::FreeNodes() {
   if (m_pMap && m_pMap->HasGrid()) {
     for (const CPathNode& node : m_Nodes)
-      if (m_pMap->IsCellInGrid(node.m_Cell)) m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(node.m_Cell))] = nullptr;
+      if (m_pMap->IsCellInGrid(node.m_Cell))
+        m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(node.m_Cell))] = nullptr;
   }
   m_mapOutsideNodes.clear();
   m_Nodes.clear();
@@ -127,24 +130,29 @@ void CPathFinder::FreeNodes() {
   m_Stack.clear();
 }
 
-bool CPathFinder::FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
-                           CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed) {
+bool CPathFinder::FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
+                           CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes,
+                           int* pnNodesUsed) {
   if (pnNodesUsed) *pnNodesUsed = 0;
   if (!pOut || !pMap) return false;
   if (!pMap->IsPointPassable(ptFrom) || !pMap->IsPointPassable(ptTo)) return false;
-  bool found = pMap->m_pPathDB
-                   ? FindDatabasePath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed, nullptr)
-                   : FindGridPath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed);
+  bool found =
+      pMap->m_pPathDB
+          ? FindDatabasePath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed, nullptr)
+          : FindGridPath(ptFrom, ptTo, bTurnsOnly, pOut, pMap, nMaxNodes, pnNodesUsed);
   m_pMap = nullptr;
   return found;
 }
 
-bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
-                               CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed) {
+bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
+                               CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes,
+                               int* pnNodesUsed) {
   if (nMaxNodes <= 0) return false;
   m_pMap = pMap;
   FreeNodes();
-  const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) * static_cast<size_t>(pMap->GetRows()) : 0;
+  const size_t cells = pMap->HasGrid() ? static_cast<size_t>(pMap->GetColumns()) *
+                                             static_cast<size_t>(pMap->GetRows())
+                                       : 0;
   if (m_aCellNodes.size() != cells) m_aCellNodes.assign(cells, nullptr);
 
   // A search never leaves the grid: ends outside it (passable on a map without strict bounds)
@@ -168,7 +176,8 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   // Parent links never form a loop (every link was set by a strictly cheaper route); the walk is
   // bounded all the same.
   size_t steps = 0;
-  for (CPathNode* node = goal->m_pParent; node && node->m_Cell != startCell && steps <= m_Nodes.size();
+  for (CPathNode* node = goal->m_pParent;
+       node && node->m_Cell != startCell && steps <= m_Nodes.size();
        node = node->m_pParent, ++steps) {
     if (!bTurnsOnly) {
       pOut->AddHead(pMap->CellCentre(node->m_Cell));
@@ -186,7 +195,8 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   return true;
 }
 
-CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes, int* pnNodesUsed) {
+CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes,
+                                    int* pnNodesUsed) {
   CPathNode* first = NewNode(start);
   NodeSlot(start) = first;
   first->m_dG = 0.0;
@@ -209,7 +219,8 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
     if (counter > nMaxNodes) break;
     Expand(node, goal);
   }
-  if (pnNodesUsed) *pnNodesUsed = static_cast<int>(std::min<int64_t>(counter, std::numeric_limits<int>::max()));
+  if (pnNodesUsed)
+    *pnNodesUsed = static_cast<int>(std::min<int64_t>(counter, std::numeric_limits<int>::max()));
   return found;
 }
 
@@ -232,7 +243,8 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
     bool usable;
     int dx;
     int dy;
-  } order[8] = {{n, 0, -1}, {ne, 1, -1}, {e, 1, 0}, {se, 1, 1}, {s, 0, 1}, {sw, -1, 1}, {w, -1, 0}, {nw, -1, -1}};
+  } order[8] = {{n, 0, -1}, {ne, 1, -1}, {e, 1, 0},  {se, 1, 1},
+                {s, 0, 1},  {sw, -1, 1}, {w, -1, 0}, {nw, -1, -1}};
   for (const auto& step : order)
     if (step.usable) AddSuccessor(pNode, CPoint2i(c.m_nX + step.dx, c.m_nY + step.dy), goal);
 }
@@ -287,8 +299,9 @@ void CPathFinder::PropagateCost(CPathNode* pNode) {
   }
 }
 
-bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
-                                   CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed, int* pnFlags) {
+bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
+                                   CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes,
+                                   int* pnNodesUsed, int* pnFlags) {
   int localFlags = 0;
   int& flags = pnFlags ? *pnFlags : localFlags;
   flags = 0;
@@ -310,7 +323,8 @@ bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo,
   if (pMap->m_pPathDB->GetPath(start, goal, &answer, &flags)) {
     if (startClamped) pOut->AddTail(pMap->CellCentre(start));
     auto last = std::prev(answer.m_lstPoints.end());
-    for (auto it = answer.m_lstPoints.begin(); it != last; ++it) pOut->AddTail(pMap->CellCentre(*it));
+    for (auto it = answer.m_lstPoints.begin(); it != last; ++it)
+      pOut->AddTail(pMap->CellCentre(*it));
     if (goalClamped) pOut->AddTail(pMap->CellCentre(goal));
     pOut->AddTail(ptTo);
     return true;
@@ -329,7 +343,8 @@ bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo,
   // route is kept, led in from the start and out to the exact destination.
   const CPoint2i startPoint = startClamped ? pMap->CellCentre(start) : ptFrom;
   const CPoint2i goalPoint = goalClamped ? pMap->CellCentre(goal) : ptTo;
-  if (!FindGridPath(startPoint, goalPoint, bTurnsOnly, &route, pMap, budget, pnNodesUsed)) return false;
+  if (!FindGridPath(startPoint, goalPoint, bTurnsOnly, &route, pMap, budget, pnNodesUsed))
+    return false;
   if (startPoint != ptFrom) pOut->AddTail(startPoint);
   pOut->Append(route);
   if (goalPoint != ptTo) pOut->AddTail(ptTo);
@@ -342,7 +357,8 @@ namespace {
 // 64 bitmap words, and a lower bound of the first summary word that may be set.
 class COpenCells {
  public:
-  explicit COpenCells(size_t cells) : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
+  explicit COpenCells(size_t cells)
+      : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
   void Insert(int i) {
     const size_t w = static_cast<size_t>(i) >> 6;
     m_aWords[w] |= uint64_t{1} << (i & 63);
@@ -371,8 +387,8 @@ class COpenCells {
 
 }  // namespace
 
-void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut, CPathMapInformation* pMap,
-                         const CPt2iList* pExcluded) {
+void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut,
+                         CPathMapInformation* pMap, const CPt2iList* pExcluded) {
   if (!pOut || !pMap || !pMap->HasGrid()) return;
   const CPoint2i startCell = pMap->PointToCell(ptStart);
   // Records are kept per cell index: a start off the grid has none.
@@ -387,7 +403,8 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   std::vector<uint8_t> enter(cells);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
-      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+      const size_t i =
+          static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
       code[i] = pMap->GetCellCode(CPoint2i(x, y));
       enter[i] = pMap->IsCellPassable(CPoint2i(x, y)) ? 1 : 0;
     }
@@ -436,9 +453,10 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
       }
       if (!(c + 0.001 < cost[ni])) continue;
       if (prev[current] == ni) {
-        LogMessage(LOG_ERROR, state[ni] == kOpen
-                           ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
-                           : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
+        LogMessage(LOG_ERROR,
+                   state[ni] == kOpen
+                       ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
+                       : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
       cost[ni] = c;
       prev[ni] = current;
@@ -455,15 +473,18 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     if (!packed) {
       const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());
-      pOut->SetAt(static_cast<uint32_t>(i), up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
+      pOut->SetAt(static_cast<uint32_t>(i),
+                  up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
       continue;
     }
     const uint32_t p = static_cast<uint32_t>(prev[i]);
     bool store = true;
     if (p > PATHFINDER_MAX_PREDECESSOR) {
       LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder data.  ");
-      LogMessage(LOG_ERROR, "Predecessor with index %u found (max allowed is %u).  ", p, PATHFINDER_MAX_PREDECESSOR);
-      LogMessage(LOG_ERROR, "Reduce grid size (either shrink playable area or increase size of each cell)\n");
+      LogMessage(LOG_ERROR, "Predecessor with index %u found (max allowed is %u).  ", p,
+                 PATHFINDER_MAX_PREDECESSOR);
+      LogMessage(LOG_ERROR,
+                 "Reduce grid size (either shrink playable area or increase size of each cell)\n");
       // No value could name the predecessor: the cell is left out rather than pointing elsewhere.
       store = false;
     }
@@ -474,10 +495,12 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
                             ? std::numeric_limits<int>::max()
                             : static_cast<int>(truncated);
       LogMessage(LOG_ERROR, "Warning::Overflow in pathfinder cost. ");
-      LogMessage(LOG_ERROR, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d", startCell.m_nX,
-                 startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
-                 static_cast<int>(i / static_cast<size_t>(columns)), shown, static_cast<int>(PATHFINDER_MAX_COST));
-      LogMessage(LOG_ERROR, "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
+      LogMessage(LOG_ERROR, "Path from (%d,%d) to (%d, %d) cost %d, which is > allowed max of %d",
+                 startCell.m_nX, startCell.m_nY, static_cast<int>(i % static_cast<size_t>(columns)),
+                 static_cast<int>(i / static_cast<size_t>(columns)), shown,
+                 static_cast<int>(PATHFINDER_MAX_COST));
+      LogMessage(LOG_ERROR,
+                 "Reduce cost of travel in world (add more roads/plains, take out mountains)\n");
       // The cost saturates: the cell stays reachable and its predecessor chain intact.
       packedCost = PATHFINDER_MAX_COST;
     } else {

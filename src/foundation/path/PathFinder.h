@@ -55,8 +55,9 @@ class CPathFinder {
   bool FindPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
                 CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
   // The database route with its flags word (PATHFINDER_DB_*, and the database's reversed flag).
-  bool FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
-                        CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed, int* pnFlags);
+  bool FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly,
+                        CPt2iList* pOut, CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed,
+                        int* pnFlags);
   // Adds one entry per reached cell: the packed predecessor and cost (below), or with dMaxCost the
   // largest double the cost rounded up. Cells in pExcluded are never entered. A cost that does not
   // fit its 14 bits is stored as 16383; a predecessor whose index does not fit its 18 bits gets no
@@ -94,7 +95,8 @@ class CPathFinder {
 
   bool FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, bool bTurnsOnly, CPt2iList* pOut,
                     CPathMapInformation* pMap, int nMaxNodes, int* pnNodesUsed);
-  CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes, int* pnNodesUsed);
+  CPathNode* AStarSearch(const CPoint2i& start, const CPoint2i& goal, int nMaxNodes,
+                         int* pnNodesUsed);
   void Expand(CPathNode* pNode, const CPoint2i& goal);
   void AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal);
   void PropagateCost(CPathNode* pNode);

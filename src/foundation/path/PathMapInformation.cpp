@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
-#include "foundation/containers/Pt2iList.h"
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -28,7 +28,8 @@ bool ReadSizeRecord(CFileStream& fs, CSize2i& size) {
   if (fs.GetRemaining() < kSizeRecordBytes) return false;
   CSize2i read(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min());
   read.Read(fs);
-  if (read.m_nCX == std::numeric_limits<int32_t>::min() && read.m_nCY == std::numeric_limits<int32_t>::min())
+  if (read.m_nCX == std::numeric_limits<int32_t>::min() &&
+      read.m_nCY == std::numeric_limits<int32_t>::min())
     return false;
   size = read;
   return true;
@@ -51,12 +52,14 @@ void CPathRowLists::Clear() {
 
 bool CPathRowLists::HasCell(int nColumn, int nRow) const {
   if (nColumn < 0 || nRow < 0 || nColumn >= m_nColumns || nRow >= m_nRows) return false;
-  return m_aCellStart[static_cast<size_t>(nColumn) * static_cast<size_t>(m_nRows) + static_cast<size_t>(nRow)] != kNoCell;
+  return m_aCellStart[static_cast<size_t>(nColumn) * static_cast<size_t>(m_nRows) +
+                      static_cast<size_t>(nRow)] != kNoCell;
 }
 
 bool CPathRowLists::GetList(int nColumn, int nRow, int k, std::vector<int16_t>& values) const {
   if (!HasCell(nColumn, nRow) || k < 0 || k >= m_nRows) return false;
-  size_t at = m_aCellStart[static_cast<size_t>(nColumn) * static_cast<size_t>(m_nRows) + static_cast<size_t>(nRow)];
+  size_t at = m_aCellStart[static_cast<size_t>(nColumn) * static_cast<size_t>(m_nRows) +
+                           static_cast<size_t>(nRow)];
   for (int skip = 0; skip < k; ++skip) at += 1u + static_cast<size_t>(m_aData[at]);
   const size_t n = static_cast<size_t>(m_aData[at]);
   values.assign(m_aData.begin() + static_cast<std::ptrdiff_t>(at + 1),
@@ -66,7 +69,8 @@ bool CPathRowLists::GetList(int nColumn, int nRow, int k, std::vector<int16_t>& 
 
 // ---- path map --------------------------------------------------------------------------------
 
-CPathMapInformation::CPathMapInformation() : m_CellSize(0, 0), m_GridSize(0, 0), m_Bounds(0, 0, 0, 0) {}
+CPathMapInformation::CPathMapInformation()
+    : m_CellSize(0, 0), m_GridSize(0, 0), m_Bounds(0, 0, 0, 0) {}
 
 CPathMapInformation::~CPathMapInformation() = default;
 
@@ -93,19 +97,22 @@ void CPathMapInformation::Release() {
   m_pppRowLists.Clear();
 }
 
-bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCellHeight, uint8_t bUniformCost,
-                               uint8_t bStrictBounds, int nUserValue, const char* pszDBFileName,
-                               double dHexAngle, double dHexWidth) {
+bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCellHeight,
+                               uint8_t bUniformCost, uint8_t bStrictBounds, int nUserValue,
+                               const char* pszDBFileName, double dHexAngle, double dHexWidth) {
   if (nCellWidth < 1 || nCellHeight < 1 || nWidth < 0 || nHeight < 0) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Init() - a map of %d x %d with cells of %d x %d cannot be built\n",
-               nWidth, nHeight, nCellWidth, nCellHeight);
+    LogMessage(
+        LOG_WARNING,
+        "CPathMapInformation::Init() - a map of %d x %d with cells of %d x %d cannot be built\n",
+        nWidth, nHeight, nCellWidth, nCellHeight);
     return false;
   }
   const int columns = nWidth / nCellWidth;
   const int rows = nHeight / nCellHeight;
   const int64_t cells = static_cast<int64_t>(columns) * rows;
   if (cells > std::numeric_limits<int32_t>::max()) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Init() - %d x %d cells are too many\n", columns, rows);
+    LogMessage(LOG_WARNING, "CPathMapInformation::Init() - %d x %d cells are too many\n", columns,
+               rows);
     return false;
   }
   m_Hexagon.Init(dHexAngle, dHexWidth);
@@ -116,7 +123,8 @@ bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCel
   m_GridSize = CSize2i(columns, rows);
   m_Bounds = CRect2i(0, 0, columns - 1, rows - 1);
   m_pPathDB.reset();
-  if (pszDBFileName && pszDBFileName[0]) m_pPathDB = std::make_unique<CPathDB>(pszDBFileName, m_GridSize);
+  if (pszDBFileName && pszDBFileName[0])
+    m_pPathDB = std::make_unique<CPathDB>(pszDBFileName, m_GridSize);
   m_ppCodes.assign(static_cast<size_t>(cells), PATHMAP_CODE_INITIAL);
   for (auto& table : m_ppCellPairs) table.assign(static_cast<size_t>(cells), CPathCellPair());
   m_NearbyVertices.Clear();
@@ -185,8 +193,8 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
   if (cellSize.m_nCX < 1 || cellSize.m_nCY < 1 || gridSize.m_nCX < 0 || gridSize.m_nCY < 0 ||
       cells > std::numeric_limits<int32_t>::max() || width > std::numeric_limits<int32_t>::max() ||
       height > std::numeric_limits<int32_t>::max()) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n", cellSize.m_nCX,
-               cellSize.m_nCY, gridSize.m_nCX, gridSize.m_nCY);
+    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - cells of %d x %d in a grid of %d x %d\n",
+               cellSize.m_nCX, cellSize.m_nCY, gridSize.m_nCX, gridSize.m_nCY);
     return false;
   }
   CRect2i bounds;
@@ -207,13 +215,15 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
 
   uint8_t gridPresent = 1;
   if (nVersion >= 3 && !fs.ReadValue(gridPresent)) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off before the grid\n");
+    LogMessage(LOG_WARNING,
+               "CPathMapInformation::Read() - the record is cut off before the grid\n");
     return false;
   }
   if (gridPresent) {
     if (static_cast<uint64_t>(cells) > fs.GetRemaining()) {
-      LogMessage(LOG_WARNING, "CPathMapInformation::Read() - a grid of %d x %d does not fit the file\n", gridSize.m_nCX,
-                 gridSize.m_nCY);
+      LogMessage(LOG_WARNING,
+                 "CPathMapInformation::Read() - a grid of %d x %d does not fit the file\n",
+                 gridSize.m_nCX, gridSize.m_nCY);
       return false;
     }
     m_ppCodes.assign(static_cast<size_t>(cells), 0);
@@ -227,13 +237,16 @@ bool CPathMapInformation::ReadRecord(CFileStream& fs, int32_t nVersion, CRect2iL
     for (auto& table : m_ppCellPairs) {
       uint8_t present = 0;
       if (!fs.ReadValue(present)) {
-        LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off in the pair tables\n");
+        LogMessage(LOG_WARNING,
+                   "CPathMapInformation::Read() - the record is cut off in the pair tables\n");
         return false;
       }
       if (!present) continue;
       if (static_cast<uint64_t>(cells) * sizeof(CPathCellPair) > fs.GetRemaining()) {
-        LogMessage(LOG_WARNING, "CPathMapInformation::Read() - a pair table of %lld cells does not fit the file\n",
-                   static_cast<long long>(cells));
+        LogMessage(
+            LOG_WARNING,
+            "CPathMapInformation::Read() - a pair table of %lld cells does not fit the file\n",
+            static_cast<long long>(cells));
         return false;
       }
       table.assign(static_cast<size_t>(cells), CPathCellPair());
@@ -266,7 +279,8 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   if (nVersion >= 3) {
     uint8_t b = 0;
     if (!fs.ReadValue(b)) {
-      LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the record is cut off before the row lists\n");
+      LogMessage(LOG_WARNING,
+                 "CPathMapInformation::Read() - the record is cut off before the row lists\n");
       return false;
     }
     present = b != 0;
@@ -280,8 +294,9 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
   // Every cell takes at least its presence byte, or in version 2 its rows empty lists.
   const uint64_t leastBytes = nVersion == 2 ? cells * static_cast<uint64_t>(rows) * 2u : cells;
   if (leastBytes > remaining) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the row lists of %d x %d cells do not fit the file\n", columns,
-               rows);
+    LogMessage(LOG_WARNING,
+               "CPathMapInformation::Read() - the row lists of %d x %d cells do not fit the file\n",
+               columns, rows);
     return false;
   }
   // The lists are parsed from memory: one read instead of one per value.
@@ -317,8 +332,8 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
         }
         if (!cellPresent) continue;
       }
-      lists.m_aCellStart[static_cast<size_t>(i) * static_cast<size_t>(rows) + static_cast<size_t>(j)] =
-          static_cast<uint32_t>(lists.m_aData.size());
+      lists.m_aCellStart[static_cast<size_t>(i) * static_cast<size_t>(rows) +
+                         static_cast<size_t>(j)] = static_cast<uint32_t>(lists.m_aData.size());
       for (int k = 0; k < rows; ++k) {
         int16_t n = 0;
         if (!takeShort(n) || n < 0 || at + 2u * static_cast<size_t>(n) > bytes.size()) {
@@ -335,7 +350,9 @@ bool CPathMapInformation::ReadRowLists(CFileStream& fs, int32_t nVersion) {
     }
   }
   if (!ok) {
-    LogMessage(LOG_WARNING, "CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n");
+    LogMessage(
+        LOG_WARNING,
+        "CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n");
     return false;
   }
   fs.Seek(start + static_cast<uint32_t>(at));
@@ -369,7 +386,9 @@ CPoint2i CPathMapInformation::CellIndexToCell(int nIndex) const {
   return {nIndex % m_GridSize.m_nCX, nIndex / m_GridSize.m_nCX};
 }
 
-CPoint2i CPathMapInformation::CellIndexToCentre(int nIndex) const { return CellCentre(CellIndexToCell(nIndex)); }
+CPoint2i CPathMapInformation::CellIndexToCentre(int nIndex) const {
+  return CellCentre(CellIndexToCell(nIndex));
+}
 
 bool CPathMapInformation::ResolveCell(const CPoint2i& cell, CPoint2i& resolved) const {
   if (!HasGrid()) return false;
@@ -390,7 +409,8 @@ uint8_t CPathMapInformation::GetCellCode(const CPoint2i& cell) const {
 void CPathMapInformation::SetCellCode(const CPoint2i& cell, uint8_t nCode) {
   CPoint2i c;
   if (!ResolveCell(cell, c)) return;
-  m_ppCodes[static_cast<size_t>(c.m_nX) * static_cast<size_t>(m_GridSize.m_nCY) + static_cast<size_t>(c.m_nY)] = nCode;
+  m_ppCodes[static_cast<size_t>(c.m_nX) * static_cast<size_t>(m_GridSize.m_nCY) +
+            static_cast<size_t>(c.m_nY)] = nCode;
 }
 
 bool CPathMapInformation::IsCellPassable(const CPoint2i& cell) const {
@@ -419,7 +439,8 @@ double CPathMapInformation::GetMoveCost(const CPoint2i& a, const CPoint2i& b) co
   const CPoint2i cb = clamp(b);
   const bool diagonal = ca.m_nX != cb.m_nX && ca.m_nY != cb.m_nY;
   if (m_bUniformCost != 1 && !HasGrid()) return 0.0;
-  return m_bUniformCost == 1 ? StepCost(0, 0, diagonal) : StepCost(CodeAt(ca), CodeAt(cb), diagonal);
+  return m_bUniformCost == 1 ? StepCost(0, 0, diagonal)
+                             : StepCost(CodeAt(ca), CodeAt(cb), diagonal);
 }
 
 double CPathMapInformation::StepCost(uint8_t nCodeA, uint8_t nCodeB, bool bDiagonal) const {
@@ -449,13 +470,15 @@ bool CPathMapInformation::IsLineFree(const CPoint2i& a, const CPoint2i& b, bool)
                         [this](int x, int y) { return IsCellPassable(CPoint2i(x, y)); });
 }
 
-bool CPathMapInformation::IsLineBlocked(const CPoint2i& a, const CPoint2i& b, bool bInMapUnits) const {
+bool CPathMapInformation::IsLineBlocked(const CPoint2i& a, const CPoint2i& b,
+                                        bool bInMapUnits) const {
   if (bInMapUnits) return !IsLineFree(PointToCell(a), PointToCell(b));
   return !IsLineFree(a, b);
 }
 
 int CPathMapInformation::CountBlockedNeighbours(int x, int y, CPoint2i& ptLastBlocked) const {
-  static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+  static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                                     {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
   int count = 0;
   for (const auto& o : kOffsets) {
     const CPoint2i n(x + o[0], y + o[1]);
@@ -467,7 +490,8 @@ int CPathMapInformation::CountBlockedNeighbours(int x, int y, CPoint2i& ptLastBl
   return count;
 }
 
-bool CPathMapInformation::IsWithinRange(const CPoint2i& a, const CPoint2i& b, int nRange, bool bByHexCells) const {
+bool CPathMapInformation::IsWithinRange(const CPoint2i& a, const CPoint2i& b, int nRange,
+                                        bool bByHexCells) const {
   if (bByHexCells) {
     const int64_t w = static_cast<int64_t>(std::trunc(m_Hexagon.m_dWidth));
     const int64_t h = static_cast<int64_t>(std::trunc(m_Hexagon.m_dHeight));

@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/path/Graph.h"
+#include "foundation/containers/Rect2iList.h"
+#include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Hexagon2i.h"
-#include "foundation/path/NearbyVertexTable.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
-#include "foundation/containers/Rect2iList.h"
 #include "foundation/geometry/Size2i.h"
-#include "foundation/containers/UIntMap.h"
+#include "foundation/path/Graph.h"
+#include "foundation/path/NearbyVertexTable.h"
 
 class CFileStream;
 class CPathDB;
@@ -90,7 +90,8 @@ class CPathMapInformation {
   int GetRows() const { return m_GridSize.m_nCY; }
   // Lies in 0..columns - 1, 0..rows - 1 (whatever the bounds).
   bool IsCellInGrid(const CPoint2i& cell) const {
-    return cell.m_nX >= 0 && cell.m_nY >= 0 && cell.m_nX < m_GridSize.m_nCX && cell.m_nY < m_GridSize.m_nCY;
+    return cell.m_nX >= 0 && cell.m_nY >= 0 && cell.m_nX < m_GridSize.m_nCX &&
+           cell.m_nY < m_GridSize.m_nCY;
   }
 
   // Integer division truncating toward zero.

@@ -28,7 +28,8 @@ CMyString CMyString::Left(int n) const {
 
 CMyString CMyString::Right(int n) const {
   if (n <= 0 || m_strText.empty()) return CMyString();
-  size_t take = static_cast<size_t>(n) < m_strText.size() ? static_cast<size_t>(n) : m_strText.size();
+  size_t take =
+      static_cast<size_t>(n) < m_strText.size() ? static_cast<size_t>(n) : m_strText.size();
   return CMyString(m_strText.substr(m_strText.size() - take));
 }
 
@@ -69,7 +70,8 @@ void ConvertToNarrow(char* pBuffer, const char16_t* pszText, int nLen) {
   if (nLen == -1) nLen = static_cast<int>(plat::WStrLen(pszText)) + 1;
   if (nLen <= 0) return;
   std::string narrow = plat::WideToAnsi(pszText);
-  size_t n = narrow.size() < static_cast<size_t>(nLen - 1) ? narrow.size() : static_cast<size_t>(nLen - 1);
+  size_t n =
+      narrow.size() < static_cast<size_t>(nLen - 1) ? narrow.size() : static_cast<size_t>(nLen - 1);
   std::memcpy(pBuffer, narrow.data(), n);
   if (n < static_cast<size_t>(nLen - 1)) pBuffer[n] = 0;
   pBuffer[nLen - 1] = 0;

@@ -112,18 +112,21 @@ HRESULT CDPlayManager::InitDirectPlay(PFNDPNMESSAGEHANDLER pfnHandler) {
   m_pDPPeer = new DirectPlay8Peer;
   HRESULT hr = m_pDPPeer->Initialize(nullptr, pfnHandler, 0);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), Initialize- Failed Initializing DirectPlay\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:InitDirectPlay(), Initialize- Failed Initializing DirectPlay\n");
     return hr;
   }
   if (!IsServiceProviderValid(CLSID_DP8SP_TCPIP)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), IsServiceProviderValid- Failed validating "
-                   "CLSID_DP8SP_TCPIP\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:InitDirectPlay(), IsServiceProviderValid- Failed validating "
+               "CLSID_DP8SP_TCPIP\n");
     return E_FAIL;
   }
   hr = CreateDeviceAddress();
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlay(), CreateDeviceAddress- Failed create device "
-                   "address\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:InitDirectPlay(), CreateDeviceAddress- Failed create device "
+               "address\n");
     return hr;
   }
   if (!m_hConnectEvent) m_hConnectEvent = new Event(false, false);
@@ -135,16 +138,18 @@ bool CDPlayManager::IsServiceProviderValid(const Guid& guidSP) {
   DWORD dwCount = 0;
   HRESULT hr = m_pDPPeer->EnumServiceProviders(&guidSP, nullptr, nullptr, &dwSize, &dwCount, 0);
   if (hr != DPNERR_BUFFERTOOSMALL) {
-    LogMessage(LOG_WARNING, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
-                   "Enumerating Service Providers\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
+               "Enumerating Service Providers\n");
     return false;
   }
   // Room for at least one record, so that a size of 0 (no provider) is not an overrun.
   std::vector<DPN_SERVICE_PROVIDER_INFO> buffer(dwSize / sizeof(DPN_SERVICE_PROVIDER_INFO) + 1);
   hr = m_pDPPeer->EnumServiceProviders(&guidSP, nullptr, buffer.data(), &dwSize, &dwCount, 0);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
-                   "Enumerating Service Providers\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:IsServiceProviderValid(), EnumServiceProviders- Failed "
+               "Enumerating Service Providers\n");
     return false;
   }
   return dwCount != 0;
@@ -153,14 +158,16 @@ bool CDPlayManager::IsServiceProviderValid(const Guid& guidSP) {
 HRESULT CDPlayManager::CreateDeviceAddress() {
   HRESULT hr = DirectPlay8Address::Create(&m_pDeviceAddress);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateDeviceAddress(), CoCreateInstance- Creating "
-                   "IDirectPlay8Address Object\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateDeviceAddress(), CoCreateInstance- Creating "
+               "IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pDeviceAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateDeviceAddress(), SetSP- Failed Setting the Service "
-                   "Provider\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateDeviceAddress(), SetSP- Failed Setting the Service "
+               "Provider\n");
   return hr;
 }
 
@@ -169,22 +176,25 @@ HRESULT CDPlayManager::CreateHostAddress(const char16_t* pwszHostIPAddr) {
   m_pHostAddress = nullptr;
   HRESULT hr = DirectPlay8Address::Create(&m_pHostAddress);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), CoCreateInstance- "
-                   "Creating IDirectPlay8Address Object\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), CoCreateInstance- "
+               "Creating IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pHostAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), SetSP- Failed "
-                   "Setting the Service Provider\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), SetSP- Failed "
+               "Setting the Service Provider\n");
     return hr;
   }
   const std::u16string text = pwszHostIPAddr ? pwszHostIPAddr : u"";
-  hr = m_pHostAddress->AddComponent(u"hostname", text.c_str(),
-                                    static_cast<DWORD>((text.size() + 1) * 2), DPNA_DATATYPE_STRING);
+  hr = m_pHostAddress->AddComponent(
+      u"hostname", text.c_str(), static_cast<DWORD>((text.size() + 1) * 2), DPNA_DATATYPE_STRING);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), AddComponent- Failed "
-                   "to add hostname into host address\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateHostAddress(WCHAR* pwszHostIPAddr), AddComponent- Failed "
+               "to add hostname into host address\n");
   return hr;
 }
 
@@ -193,14 +203,16 @@ HRESULT CDPlayManager::CreateHostAddress() {
   m_pHostAddress = nullptr;
   HRESULT hr = DirectPlay8Address::Create(&m_pHostAddress);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(), CoCreateInstance- Creating "
-                   "IDirectPlay8Address Object\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateHostAddress(), CoCreateInstance- Creating "
+               "IDirectPlay8Address Object\n");
     return hr;
   }
   hr = m_pHostAddress->SetSP(CLSID_DP8SP_TCPIP);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:CreateHostAddress(), SetSP- Failed Setting the Service "
-                   "Provider\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:CreateHostAddress(), SetSP- Failed Setting the Service "
+               "Provider\n");
   return hr;
 }
 
@@ -229,8 +241,9 @@ HRESULT CDPlayManager::HostSession(const Guid& guidApp, const char16_t* pwszSess
   if (!m_pDPPeer || !m_pDeviceAddress) return E_FAIL;
   HRESULT hr = m_pDeviceAddress->AddComponent(u"port", &dwPort, 4, DPNA_DATATYPE_DWORD);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:HostSession(), AddComponent- Failed to add port into device "
-                   "add\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:HostSession(), AddComponent- Failed to add port into device "
+               "add\n");
     return hr;
   }
   const DPN_PLAYER_INFO info = PlayerInfo(pwszPlayerName, pvPlayerData, dwPlayerDataSize);
@@ -268,7 +281,8 @@ HRESULT CDPlayManager::JoinSession(const Guid& guidApp, DirectPlay8Address* pHos
   }
   hr = ConnectToSession(guidApp, pHostAddr, dwTimeOutMs);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:JoinSession(), ConnectToSession- Failed Connect to Host\n");
   return hr;
 }
 
@@ -291,8 +305,9 @@ HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address*
   DirectPlay8Address* pDuplicate = nullptr;
   HRESULT hr = pHostAddr->Duplicate(&pDuplicate);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:ConnectToSession(), Duplicate- Failed to duplicate host "
-                   "address\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:ConnectToSession(), Duplicate- Failed to duplicate host "
+               "address\n");
     return hr;
   }
   DPN_APPLICATION_DESC desc;
@@ -322,28 +337,28 @@ HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address*
 }
 
 HRESULT CDPlayManager::SendDirectPlayMessageToAllPlayers(const DPN_BUFFER_DESC* pBuffer,
-                                                         void* pvContext,
-                                                         bool bCompleteOnProcess) {
+                                                         void* pvContext, bool bCompleteOnProcess) {
   if (!m_pDPPeer) return E_FAIL;
   const DWORD dwFlags = kSendFlags | (bCompleteOnProcess ? DPNSEND_COMPLETEONPROCESS : 0);
-  const HRESULT hr = m_pDPPeer->SendTo(DPNID_ALL_PLAYERS_GROUP, pBuffer, 1, 0, pvContext, nullptr,
-                                       dwFlags);
+  const HRESULT hr =
+      m_pDPPeer->SendTo(DPNID_ALL_PLAYERS_GROUP, pBuffer, 1, 0, pvContext, nullptr, dwFlags);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:SendDirectPlayMessageToAllPlayers(), SendTo- Failed Sending "
-                   "Data\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:SendDirectPlayMessageToAllPlayers(), SendTo- Failed Sending "
+               "Data\n");
   return hr;
 }
 
 HRESULT CDPlayManager::SendDirectPlayMessageToThisPlayer(DPNID dpnid,
                                                          const DPN_BUFFER_DESC* pBuffer,
-                                                         void* pvContext,
-                                                         bool bCompleteOnProcess) {
+                                                         void* pvContext, bool bCompleteOnProcess) {
   if (!m_pDPPeer) return E_FAIL;
   const DWORD dwFlags = kSendFlags | (bCompleteOnProcess ? DPNSEND_COMPLETEONPROCESS : 0);
   const HRESULT hr = m_pDPPeer->SendTo(dpnid, pBuffer, 1, 0, pvContext, nullptr, dwFlags);
   if (FAILED(hr))
-    LogMessage(LOG_WARNING, "CDPlayManager:SendDirectPlayMessageToThisPlayer(), SendTo- Failed Sending "
-                   "Data\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:SendDirectPlayMessageToThisPlayer(), SendTo- Failed Sending "
+               "Data\n");
   return hr;
 }
 
@@ -358,8 +373,9 @@ HRESULT CDPlayManager::InitDirectPlayObj(PFNDPNMESSAGEHANDLER pfnHandler) {
   m_pDPPeer->Close(0);
   const HRESULT hr = m_pDPPeer->Initialize(nullptr, pfnHandler, 0);
   if (FAILED(hr)) {
-    LogMessage(LOG_WARNING, "CDPlayManager:InitDirectPlayObj(), Initialize- Failed Initializing "
-                   "DirectPlay\n");
+    LogMessage(LOG_WARNING,
+               "CDPlayManager:InitDirectPlayObj(), Initialize- Failed Initializing "
+               "DirectPlay\n");
     return hr;
   }
   {

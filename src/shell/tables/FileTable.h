@@ -47,18 +47,18 @@ struct IdRange {
 };
 
 struct Table {
-  const char* pszLogName;    // "FILE_GetBraskFileName" or null for no entry message
+  const char* pszLogName;  // "FILE_GetBraskFileName" or null for no entry message
   const char* pszFolderWord;
-  std::span<const Run> own;  // consulted first
+  std::span<const Run> own;          // consulted first
   std::span<const IdRange> members;  // empty: every id that own or the master listing has
-  bool bHighDetail;          // honours the high-detail-units switch
+  bool bHighDetail;                  // honours the high-detail-units switch
 };
 
 // The master listing (the Brask table of the classic world map, without its folder word).
 std::span<const Run> MasterRuns();
 
-const Table& BraskTable();          // classic world map
-const Table& BraskSecondMapTable(); // second world map
+const Table& BraskTable();           // classic world map
+const Table& BraskSecondMapTable();  // second world map
 const Table& PemraTable();
 const Table& OzulTable();
 const Table& UlvoTable();

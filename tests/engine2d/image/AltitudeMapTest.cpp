@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine2d/image/AltitudeMap.h"
-#include "support/ImageFixtures.h"
 #include "foundation/io/FileStream.h"
+#include "support/ImageFixtures.h"
 #include "support/TempWorkDir.h"
 
 using fixtures::Bytes;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
-#include "foundation/io/Log.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -104,8 +104,7 @@ const char* const kDraw2Members = R"(
   89 25 25 30
 )";
 
-class ImageDrawTest : public LogFileTest {
-};
+class ImageDrawTest : public LogFileTest {};
 
 // A 4 x 4 source of the format with opaque, non-key pixels of index/bytes 1..16.
 std::vector<uint32_t> SourceValues(int fmt) {

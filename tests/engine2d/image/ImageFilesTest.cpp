@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ImageFixtures.h"
 #include "engine2d/image/MyImage.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
-#include "foundation/geometry/Point2i.h"
-#include "foundation/containers/UIntMap.h"
+#include "support/ImageFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -228,7 +228,8 @@ TEST_F(ImageFilesTest, BitmapsCutShortLoadWithTheMissingBytesZero) {
   std::string claimsLess = good;
   claimsLess[2] = static_cast<char>(54 + 12);  // bfSize: only the first stored row
   const Case cases[] = {
-      {"last pixel byte missing", good.substr(0, good.size() - 4), kTopRow.substr(0, 8) + '\0' + kBottomRow},
+      {"last pixel byte missing", good.substr(0, good.size() - 4),
+       kTopRow.substr(0, 8) + '\0' + kBottomRow},
       {"top row missing", good.substr(0, good.size() - 12), std::string(9, '\0') + kBottomRow},
       {"no pixel bytes at all", good.substr(0, 54), std::string(18, '\0')},
       {"bfSize claims one row", claimsLess, std::string(9, '\0') + kBottomRow},
@@ -554,8 +555,7 @@ TEST_F(ImageFilesTest, MifRecordsCutShortReadAsFarAsTheyGo) {
     ASSERT_EQ(img.Load("cut.mif", false), S_OK);
     ASSERT_NE(img.m_pPixels, nullptr);
     EXPECT_EQ(img.m_nPitch, 8);
-    for (size_t i = 0; i < 16; ++i)
-      EXPECT_EQ(img.m_pPixels[i], i < n - 34 ? i + 1 : 0u) << i;
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(img.m_pPixels[i], i < n - 34 ? i + 1 : 0u) << i;
   }
   // Cut inside the header or the pixel count: fields not held are zero, so no pixels.
   for (size_t n : {5u, 12u, 29u, 30u}) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -13,11 +15,9 @@
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
-#include "engine2d/image/MyImage.h"
-#include "engine2d/render/Renderer.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Polygon.h"
-#include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Rect2i.h"
 #include "support/TempWorkDir.h"
 
@@ -57,22 +57,22 @@ class ComposeRenderer : public CRenderer {
     m_nHeight = h;
     SetScreenRect();
   }
-  void SetFog(C3DScene *) override {}
-  void SetLights(C3DScene *, bool) override {}
-  void CreateDetailTexture(const char *, int) override {}
-  bool LoadTexture(const char *, int, int, const char *, bool) override { return false; }
-  void CreateTexture(CMyImage *, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet *, const void *, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas *, CMyImage *) override {}
+  void SetFog(C3DScene*) override {}
+  void SetLights(C3DScene*, bool) override {}
+  void CreateDetailTexture(const char*, int) override {}
+  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
+  void CreateTexture(CMyImage*, int) override {}
+  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
+  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
   void ReleaseAllTextures(bool) override {}
   void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f *) override {}
+  void GetViewFrustum(CPlane3f*) override {}
   void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f *, const CVector3f *, const CVector3f *) override {}
-  void DrawMeshInst(CMeshInst *, const CPlane3f *) override {}
-  void DrawBillboards(CBillboard *, COrientation) override {}
-  HRESULT Render(C3DScene *) override { return S_OK; }
-  CVector3f *ScreenToWorld(CVector3f *pOut, CPoint2i, double, C3DScene *) override { return pOut; }
+  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
+  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
+  void DrawBillboards(CBillboard*, COrientation) override {}
+  HRESULT Render(C3DScene*) override { return S_OK; }
+  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
   HRESULT DrawImageBuffer() override {
     ++m_nShown;
     return S_OK;
@@ -81,8 +81,8 @@ class ComposeRenderer : public CRenderer {
 };
 
 // A 24-bit picture from rows of letters.
-CMyImage *Picture(const std::vector<std::string> &rows) {
-  auto *p = new CMyImage;
+CMyImage* Picture(const std::vector<std::string>& rows) {
+  auto* p = new CMyImage;
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
   EXPECT_TRUE(p->Create(h, w, w * 3, IMGFMT_BGR24));
   for (int y = 0; y < h; ++y)
@@ -90,9 +90,9 @@ CMyImage *Picture(const std::vector<std::string> &rows) {
   return p;
 }
 
-CMyImage *Solid(int w, int h, uint32_t c) {
+CMyImage* Solid(int w, int h, uint32_t c) {
   return Picture(std::vector<std::string>(h, std::string(w, [&] {
-                                            for (auto &[k, v] : kColours)
+                                            for (auto& [k, v] : kColours)
                                               if (v == c) return k;
                                             return '.';
                                           }())));
@@ -100,19 +100,19 @@ CMyImage *Solid(int w, int h, uint32_t c) {
 
 // One cell the size of the picture; keyed sets take their key from pixel (0,
 // 0).
-CDDImageSet *Set(int id, const std::vector<std::string> &rows, bool bKey = false) {
-  CMyImage *p = Picture(rows);
+CDDImageSet* Set(int id, const std::vector<std::string>& rows, bool bKey = false) {
+  CMyImage* p = Picture(rows);
   return new CDDImageSet(id, 1, 1, p->m_nWidth, p->m_nHeight, bKey, false, p, nullptr);
 }
 
 // The buffer as rows of letters ('?' for a colour with no letter).
-std::vector<std::string> Grid(const CMyImage *b) {
+std::vector<std::string> Grid(const CMyImage* b) {
   std::vector<std::string> out;
   for (int y = 0; y < b->m_nHeight; ++y) {
     std::string row;
     for (int x = 0; x < b->m_nWidth; ++x) {
       char ch = '?';
-      for (auto &[k, v] : kColours)
+      for (auto& [k, v] : kColours)
         if (v == b->GetPixelColor(x, y) && k != 'M') ch = k;
       row += ch;
     }
@@ -123,7 +123,7 @@ std::vector<std::string> Grid(const CMyImage *b) {
 
 // The scene takes the set into its own list and keeps it.
 template <class S>
-CDDImageSet *Own(S *pScene, CDDImageSet *pSet) {
+CDDImageSet* Own(S* pScene, CDDImageSet* pSet) {
   pScene->m_listImageSets.m_lstSets.push_back(pSet);
   return pSet;
 }
@@ -152,7 +152,7 @@ TEST(ComposeClipTest, UnscaledBlitsAreCutToTheScreen) {
       {0, -5, false, false, {0, 0, 10, 4}, 0, -5},
       {0, 13, false, false, {0, 0, 10, 4}, 0, 13},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     int x = c.x, y = c.y;
     CRect2i rc(0, 0, 10, 4);
     EXPECT_EQ(r.ClipBlit(x, y, rc, c.mirrored), c.kept) << c.x << "," << c.y;
@@ -185,7 +185,7 @@ TEST(ComposeClipTest, ScaledBlitsLoseTheShareOfTheSourceTheyLoseOnTheScreen) {
       {{0, 0, 0, 8}, false, false, {}, {}},   // no width: nothing to scale into
       {{-8, 0, 0, 8}, false, false, {}, {}},  // ends at the edge: nothing left
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     CRect2i dest = c.dest, src(0, 0, 4, 4);
     EXPECT_EQ(r.ClipStretchBlit(dest, src, c.mirrored), c.kept) << c.dest.ToString();
     if (!c.kept) continue;
@@ -196,7 +196,7 @@ TEST(ComposeClipTest, ScaledBlitsLoseTheShareOfTheSourceTheyLoseOnTheScreen) {
 
 TEST(ComposeBlitTest, CellsNeedASourceAndNeverReachOutsideTheBuffer) {
   ComposeRenderer r(4, 3);
-  CDDImageSet *pSet = Set(1, {"RR", "RR"});
+  CDDImageSet* pSet = Set(1, {"RR", "RR"});
   EXPECT_EQ(r.DrawImageSetCell(0, 0, pSet, nullptr, 1.0f), E_INVALIDARG);
   EXPECT_EQ(r.StretchImageSetCell(nullptr, pSet, nullptr, 0, 1.0f), E_INVALIDARG);
   // A screen rectangle larger than the buffer still keeps the draws inside the
@@ -220,34 +220,34 @@ TEST(ComposeSceneTest, StaticSceneSpritesInDepthOrderWithTheirTransparencyRules)
   ComposeRenderer r(12, 6);
   CDDStaticScene scene;
   scene.m_pBackground = new CDDBkgnd(Solid(12, 6, kGrey));
-  CDDImageSet *keyed = Set(1, {"MRR", "RRM"}, true);
-  CDDImageSet *alpha = new CDDImageSet(
+  CDDImageSet* keyed = Set(1, {"MRR", "RRM"}, true);
+  CDDImageSet* alpha = new CDDImageSet(
       2, 1, 1, 2, 2, false, true,
       [] {
-        auto *p = new CMyImage;
+        auto* p = new CMyImage;
         EXPECT_TRUE(p->Create(2, 2, 8, IMGFMT_BGRA32));
         for (int y = 0; y < 2; ++y)
           for (int x = 0; x < 2; ++x) p->SetPixel(x, y, (x || y) ? (kBlue | 0xFF000000u) : kRed);
         return p;
       }(),
       nullptr);
-  CDDImageSet *white = Set(3, {"##", "##"});
-  CDDImageSet *red = Set(4, {"RR", "RR"});
-  CDDImageSet *blue = Set(5, {"BB", "BB"});
-  CDDImageSet *yellow = Set(6, {"YY", "YY"});
-  CDDImageSet *ryc = Set(7, {"RYC"});
-  CDDImageSet *rc = Set(8, {"RC"});
-  for (CDDImageSet *s : {keyed, alpha, white, red, blue, yellow, ryc, rc}) Own(&scene, s);
+  CDDImageSet* white = Set(3, {"##", "##"});
+  CDDImageSet* red = Set(4, {"RR", "RR"});
+  CDDImageSet* blue = Set(5, {"BB", "BB"});
+  CDDImageSet* yellow = Set(6, {"YY", "YY"});
+  CDDImageSet* ryc = Set(7, {"RYC"});
+  CDDImageSet* rc = Set(8, {"RC"});
+  for (CDDImageSet* s : {keyed, alpha, white, red, blue, yellow, ryc, rc}) Own(&scene, s);
 
   scene.NewSprite2(keyed, 1, 0, 0, 1);
   scene.NewSprite2(alpha, 2, 4, 0, 1);
-  CDDSprite *pGhost = scene.NewSprite2(white, 3, 7, 0, 1);
+  CDDSprite* pGhost = scene.NewSprite2(white, 3, 7, 0, 1);
   pGhost->SetTranslucent(true, false);
   pGhost->SetAlpha(0.5f);
   scene.NewSprite2(red, 4, 9, 0, 5);  // made first, drawn last: it lies higher
   scene.NewSprite2(blue, 5, 10, 1, 3);
   scene.NewSprite2(ryc, 6, 0, 3, 1)->m_dwFlags |= RF_MIRRORED;
-  CDDSprite *pWide = scene.NewSprite2(rc, 7, 4, 3, 1);
+  CDDSprite* pWide = scene.NewSprite2(rc, 7, 4, 3, 1);
   pWide->m_nWidth = 4;
   pWide->m_nHeight = 2;
   scene.NewSprite2(yellow, 8, 9, 4, 9)->SetVisible(false);
@@ -304,13 +304,13 @@ TEST(ComposeSceneTest, DialogsOverTheSceneAndFullScreenDialogsAlone) {
   ComposeRenderer r(8, 4);
   CDDStaticScene scene;
   scene.m_pBackground = new CDDBkgnd(Solid(8, 4, kGrey));
-  CDDImageSet *red = Own(&scene, Set(1, {"R"}));
+  CDDImageSet* red = Own(&scene, Set(1, {"R"}));
   scene.NewSprite2(red, 1, 0, 0, 1);
 
-  auto *pDialog = new CDDDialog(CPoint2i(2, 1), 0, false);
+  auto* pDialog = new CDDDialog(CPoint2i(2, 1), 0, false);
   pDialog->m_pBackground = new CDDBkgnd(Solid(4, 2, kBlue));
   pDialog->m_rect = CRect2i(2, 1, 6, 3);
-  CDDImageSet *yellow = Set(2, {"Y"});
+  CDDImageSet* yellow = Set(2, {"Y"});
   pDialog->m_listImageSets.m_lstSets.push_back(yellow);
   pDialog->NewSprite2(yellow, 1, 1, 1, 1);  // relative to the dialog
   scene.SetDialog(pDialog);
@@ -325,8 +325,8 @@ TEST(ComposeSceneTest, DialogsOverTheSceneAndFullScreenDialogsAlone) {
 
   // A nested child two levels down covers the screen: it is drawn alone, and
   // still shown.
-  auto *pChild = new CDDDialog(CPoint2i(0, 0), 0, false);
-  auto *pFull = new CDDDialog(CPoint2i(0, 0), 0, true);
+  auto* pChild = new CDDDialog(CPoint2i(0, 0), 0, false);
+  auto* pFull = new CDDDialog(CPoint2i(0, 0), 0, true);
   pFull->m_pBackground = new CDDBkgnd(Solid(8, 4, kCyan));
   pFull->m_rect = CRect2i(0, 0, 8, 4);
   pChild->SetChildDialog(pFull);
@@ -368,7 +368,7 @@ class ComposeTextTest : public WorkDirTest {
   void SetUp() override {
     // Glyphs: 'A' a solid 2 x 3 block, 'B' 3 x 3 with a keyed middle column, '
     // ' 1 keyed column.
-    CMyImage *p = Picture({"M##M#M#M", "M##M#M#M", "M##M#M#M"});
+    CMyImage* p = Picture({"M##M#M#M", "M##M#M#M", "M##M#M#M"});
     ASSERT_EQ(p->Save("font.bmp"), S_OK);
     delete p;
     m_dir.WriteAll("font.luf", "65 0 0 2 3 0 0\n66 3 0 3 3 0 0\n32 6 0 1 3 0 0\n");
@@ -378,8 +378,8 @@ class ComposeTextTest : public WorkDirTest {
     g_FontManager.RemoveAllFonts(true);
     g_FontManager.RemoveAllFontFiles();
   }
-  CTextBlock *Block(const char16_t *text, int x, int y, int width, int align) {
-    auto *p = new CTextBlock;
+  CTextBlock* Block(const char16_t* text, int x, int y, int width, int align) {
+    auto* p = new CTextBlock;
     p->m_nFontID = 7;
     p->SetText(text);
     p->m_nX = x;
@@ -392,7 +392,7 @@ class ComposeTextTest : public WorkDirTest {
 
 TEST_F(ComposeTextTest, LinesLeftCentredAndRightAligned) {
   struct Case {
-    const char16_t *text;
+    const char16_t* text;
     int width, align;
     std::vector<std::string> grid;
   };
@@ -421,9 +421,9 @@ TEST_F(ComposeTextTest, LinesLeftCentredAndRightAligned) {
         ".##.............", ".##.............", ".##.............", "................"}},
       {u"AB", 0, 3, std::vector<std::string>(8, "................")},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ComposeRenderer r(16, 8);
-    CTextBlock *p = Block(c.text, 1, 1, c.width, c.align);
+    CTextBlock* p = Block(c.text, 1, 1, c.width, c.align);
     EXPECT_EQ(r.RenderTextBlock(p), S_OK);
     EXPECT_EQ(Grid(r.m_pImageBuffer), c.grid) << c.align;
     delete p;
@@ -432,14 +432,14 @@ TEST_F(ComposeTextTest, LinesLeftCentredAndRightAligned) {
 
 TEST_F(ComposeTextTest, GlyphsAtTheEdgesAndMissingFonts) {
   ComposeRenderer r(4, 3);
-  CGameFont *pFont = FindOrLoadFont(g_FontManager, 7);
+  CGameFont* pFont = FindOrLoadFont(g_FontManager, 7);
   ASSERT_NE(pFont, nullptr);
   EXPECT_EQ(r.DrawGlyph(pFont, -1, 0, u'B', 1.0f), 2) << "only the visible width";
   EXPECT_EQ(r.DrawGlyph(pFont, -5, 0, u'B', 1.0f), 3) << "wholly off: the whole width";
   EXPECT_EQ(r.DrawGlyph(pFont, 3, 0, u'A', 1.0f), 1);
   EXPECT_EQ(Grid(r.m_pImageBuffer), std::vector<std::string>(3, ".#.#"));
 
-  CTextBlock *p = Block(u"A", 0, 0, 0, 0);
+  CTextBlock* p = Block(u"A", 0, 0, 0, 0);
   p->m_nFontID = 99;
   EXPECT_EQ(r.RenderTextBlock(p), 1) << "a font that cannot be had draws nothing";
   delete p;
@@ -448,7 +448,7 @@ TEST_F(ComposeTextTest, GlyphsAtTheEdgesAndMissingFonts) {
 TEST_F(ComposeTextTest, SpriteCaptionsFollowTheirSprite) {
   ComposeRenderer r(10, 4);
   CDDStaticScene scene;
-  CDDSprite *pSprite = scene.NewSprite2(Own(&scene, Set(1, {"RR"})), 1, 2, 0, 1);
+  CDDSprite* pSprite = scene.NewSprite2(Own(&scene, Set(1, {"RR"})), 1, 2, 0, 1);
   pSprite->SetCaption(Block(u"A", 1, 1, 0, 0));
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
@@ -469,8 +469,8 @@ TEST(ComposeScrollTest, FieldObjectsThroughTheViewAndZoomAndFixedObjectsOnTheScr
   scene.m_rectField = CRect2i(0, 0, 100, 100);
   scene.m_rectView = CRect2i(10, 10, 15, 13);
   scene.m_dZoom = 2.0;
-  CDDImageSet *rc = Own(&scene, Set(1, {"RC"}));
-  CDDImageSet *blue = Own(&scene, Set(2, {"B"}));
+  CDDImageSet* rc = Own(&scene, Set(1, {"RC"}));
+  CDDImageSet* blue = Own(&scene, Set(2, {"B"}));
   scene.NewFieldSprite2(rc, 1, 11, 10, -1);
   scene.NewFieldSprite2(rc, 2, 12, 12, -1)->m_dwFlags |= RF_MIRRORED;
   scene.NewFixedSprite2(blue, 3, 0, 5, -1);
@@ -495,7 +495,7 @@ TEST(ComposeScrollTest, ZoomedSpritesKeepAtLeastOnePixel) {
   scene.m_rectView = CRect2i(0, 0, 24, 16);
   scene.m_dZoom = 0.25;
   scene.NewFieldSprite2(Own(&scene, Set(1, {"R"})), 1, 8, 4, -1);
-  CDDSprite *pOff = scene.NewFieldSprite2(Own(&scene, Set(2, {"B"})), 2, 12, 8, -1);
+  CDDSprite* pOff = scene.NewFieldSprite2(Own(&scene, Set(2, {"B"})), 2, 12, 8, -1);
   pOff->SetZoomed(false);  // field placement, but its own size
   pOff->m_dwFlags |= RF_ZOOMED;
   // A fixed layer (here off the screen) spares the field the darkening.
@@ -535,7 +535,7 @@ TEST(ComposeScrollTest, TheTintCoversTheFieldLayerOnly) {
   scene.NewFixedSprite2(Own(&scene, Set(2, {"Y"})), 2, 1, 0, -1);
   scene.PrepareForRendering();
   EXPECT_EQ(r.RenderScene(&scene), S_OK);
-  const CMyImage *b = r.m_pImageBuffer;
+  const CMyImage* b = r.m_pImageBuffer;
   EXPECT_EQ(b->GetPixelColor(0, 0), Tinted(kRed, 0.5f, false, kBlue));
   EXPECT_EQ(b->GetPixelColor(1, 0), kYellow) << "the fixed layer lies above the tint";
   EXPECT_EQ(b->GetPixelColor(2, 1), Tinted(kGrey, 0.5f, false, kBlue));
@@ -561,7 +561,7 @@ TEST_F(ComposeTextTest, FieldCaptionsStayUnscaledAtTheirOffsetFromTheFieldPositi
   scene.m_rectField = CRect2i(0, 0, 100, 100);
   scene.m_rectView = CRect2i(2, 2, 12, 8);
   scene.m_dZoom = 2.0;
-  CDDSprite *p = scene.NewFieldSprite2(Own(&scene, Set(1, {"R"})), 1, 3, 2, -1);
+  CDDSprite* p = scene.NewFieldSprite2(Own(&scene, Set(1, {"R"})), 1, 3, 2, -1);
   p->SetCaption(Block(u"A", 1, 0, 0, 0));
   scene.NewFixedSprite2(Own(&scene, Set(2, {"Y"})), 2, -9, -9, 30000);
   scene.PrepareForRendering();

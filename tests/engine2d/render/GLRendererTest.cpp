@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/GLRenderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDStaticScene.h"
-#include "engine2d/render/GLRenderer.h"
-#include "engine2d/image/MyImage.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/io/Log.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/io/Log.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "support/ScopedGlobals.h"

@@ -59,7 +59,8 @@ class Render3DTest : public WorkDirTest {
   int m_nFrames = 0;
 
   Rgb At(const CMyImage& img, CPoint2i p) const {
-    const int x = std::clamp(p.m_nX, 0, img.m_nWidth - 1), y = std::clamp(p.m_nY, 0, img.m_nHeight - 1);
+    const int x = std::clamp(p.m_nX, 0, img.m_nWidth - 1),
+              y = std::clamp(p.m_nY, 0, img.m_nHeight - 1);
     const uint8_t* px = img.m_pPixels + static_cast<size_t>(y) * img.m_nPitch + x * 3;
     return Rgb{px[2], px[1], px[0]};
   }
@@ -210,8 +211,9 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   m_view.scene->SetCameraMode(true);
   m_view.scene->SetZoom(60, false);
   m_view.scene->TiltBy(30.0f);
-  m_view.scene->CentreOnFieldPoint(CPoint2i(static_cast<int>(trees[0]->m_vPosition.x + trees[1]->m_vPosition.x) / 2,
-                                            static_cast<int>(trees[0]->m_vPosition.z + trees[1]->m_vPosition.z) / 2));
+  m_view.scene->CentreOnFieldPoint(
+      CPoint2i(static_cast<int>(trees[0]->m_vPosition.x + trees[1]->m_vPosition.x) / 2,
+               static_cast<int>(trees[0]->m_vPosition.z + trees[1]->m_vPosition.z) / 2));
 
   Frame();  // records the display lists
   CMyImage first;
@@ -220,7 +222,8 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Frame();  // replays them
   int differing = 0;
   for (int y = 0; y < 768; y += 7)
-    for (int x = 0; x < 1024; x += 7) differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
+    for (int x = 0; x < 1024; x += 7)
+      differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
   EXPECT_EQ(differing, 0) << "a replayed frame equals the recorded one";
 
   // Both trees are drawn where they stand in the replayed frame.
@@ -233,7 +236,8 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   for (CMeshInst* p : trees) p->m_bVisible = false;
   Frame();
   for (size_t i = 0; i < 2; ++i)
-    EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15) << i << " at " << pts[i].m_nX << "," << pts[i].m_nY;
+    EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15)
+        << i << " at " << pts[i].m_nX << "," << pts[i].m_nY;
 }
 
 TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
@@ -310,7 +314,8 @@ TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {
   Load(sampledata::kOpenFieldName);
   for (const CPoint2i& field : {CPoint2i(0, 600), CPoint2i(-900, 300), CPoint2i(700, -800)}) {
     const float h = m_view.scene->GetAltitudeAt(field);
-    const CPoint2i screen = Project(CVector3f(static_cast<float>(field.m_nX), h, static_cast<float>(field.m_nY)));
+    const CPoint2i screen =
+        Project(CVector3f(static_cast<float>(field.m_nX), h, static_cast<float>(field.m_nY)));
     CMeshInst* pHit = nullptr;
     const CPoint2i picked = m_view.scene->ScreenToFieldInst(screen, false, false, 0, &pHit);
     ASSERT_NE(pHit, nullptr);

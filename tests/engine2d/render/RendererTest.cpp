@@ -8,13 +8,13 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
-#include "support/StubRenderer.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"
+#include "support/StubRenderer.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -22,7 +22,6 @@ namespace {
 // Records the calls the shared code makes to the renderer-specific operations.
 class RecordingRenderer : public CStubRenderer {
  public:
-
   HRESULT ClearScreen(uint32_t dwColor) override {
     m_calls.push_back("ClearScreen " + std::to_string(dwColor));
     return S_OK;

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneFixtures.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/text/LocalTextManager.h"
-#include "foundation/io/Log.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/io/Log.h"
 #include "platform/Clock.h"
+#include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -114,9 +114,9 @@ TEST_F(DDDialogTest, BackgroundAndImageSetsFromFiles) {
     CDDDialog e(CPoint2i(0, 0), 3, false);
     const int expected = (flags == GAMEFLAG_ULVO || flags == 0) ? 2 : 3;
     EXPECT_EQ(e.NewButtonImageSet("btn.bmp", 1, -1, false)->m_nCols, expected) << flags;
-    EXPECT_EQ(e.NewRolloverCmb3("btn.bmp", 2, 1, 0, 0, 0, false, false, {0, 0})
-                  ->m_pImageSet->m_nCols,
-              expected);
+    EXPECT_EQ(
+        e.NewRolloverCmb3("btn.bmp", 2, 1, 0, 0, 0, false, false, {0, 0})->m_pImageSet->m_nCols,
+        expected);
     EXPECT_EQ(e.NewButtonImageSet("btn.bmp", 3, 5, false)->m_nCellWidth, 18);
   }
   EXPECT_EQ(d.NewImageSet("btn.bmp", 1, 1, 3, true), d.NewImageSet("other.bmp", 1, 1, 1, false));

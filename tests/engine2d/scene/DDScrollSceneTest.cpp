@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneFixtures.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDScrollScene.h"
-#include "foundation/io/Log.h"
-#include "foundation/geometry/Polygon.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Polygon.h"
+#include "foundation/io/Log.h"
+#include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -206,22 +206,23 @@ TEST_F(ScrollSceneTest, FactoriesFlagAndLayer) {
   EXPECT_EQ(scene.NewFixedRolloverCmb3("btn.bmp", 2, 15, 0, 0, -1, false, false, {0, 0})
                 ->m_pImageSet->m_nCols,
             3);
-  EXPECT_TRUE(scene.NewFixedChildSprite3(fixed, "btn.bmp", 3, 16, 1, 3, 0, 0, -1, false)->m_dwFlags &
-              RF_FIXED);
+  EXPECT_TRUE(
+      scene.NewFixedChildSprite3(fixed, "btn.bmp", 3, 16, 1, 3, 0, 0, -1, false)->m_dwFlags &
+      RF_FIXED);
   EXPECT_EQ(scene.NewFixedChildSprite3(nullptr, "btn.bmp", 3, 17, 1, 3, 0, 0, -1, false), nullptr);
 }
 
 TEST_F(ScrollSceneTest, RenderListCullsFieldObjectsOutsideTheView) {
   CDDImageSet* set = AddSet(1, 10, 10);
-  scene.NewFieldSprite2(set, 1, 60, 50, -1);   // inside the view (50, 45)-(150, 105)
-  scene.NewFieldSprite2(set, 2, 0, 0, -1);     // outside
-  scene.NewFieldSprite2(set, 3, 40, 50, -1);   // touches the left edge: counts
-  scene.NewFixedSprite2(set, 4, 0, 0, -1);     // fixed: always
-  scene.NewSprite2(set, 5, 0, 0, 0);           // neither: always
+  scene.NewFieldSprite2(set, 1, 60, 50, -1);  // inside the view (50, 45)-(150, 105)
+  scene.NewFieldSprite2(set, 2, 0, 0, -1);    // outside
+  scene.NewFieldSprite2(set, 3, 40, 50, -1);  // touches the left edge: counts
+  scene.NewFixedSprite2(set, 4, 0, 0, -1);    // fixed: always
+  scene.NewSprite2(set, 5, 0, 0, 0);          // neither: always
   auto* text = new CTextBlock;
   text->m_nID = 6;
   text->SetZoomed(true);
-  scene.m_mapTextBlocks.Add(text);             // a zoomed text block at (0, 0), no size: culled
+  scene.m_mapTextBlocks.Add(text);  // a zoomed text block at (0, 0), no size: culled
   CRenderRect* rect = scene.NewRect(7, CRect2i(70, 60, 80, 70), 0, -1);
   rect->SetZoomed(true);
   scene.NewRect(8, CRect2i(0, 0, 1, 1), 0, 0)->SetZoomed(true);

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "support/SceneFixtures.h"
+#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/DDSpriteMap.h"
-#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/scene/TextBlock.h"
+#include "support/SceneFixtures.h"
 
 using fixtures::CountedBlock;
 using fixtures::CountedSprite;

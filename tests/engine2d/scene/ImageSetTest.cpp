@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/scene/DDImageSet.h"
-#include "support/ImageFixtures.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "foundation/geometry/Rect2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "foundation/geometry/Rect2i.h"
+#include "support/ImageFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 

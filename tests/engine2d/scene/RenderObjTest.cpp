@@ -99,12 +99,12 @@ TEST(RenderObjTest, DepthOrderSortsByZThenYThenXThenId) {
     CRenderObj a, b;
     int expected;
   } cases[] = {
-      {Obj(1, 0, 0, 0), Obj(0, 99, 99, 99), 1},   // z decides before anything else
-      {Obj(0, 5, 0, 0), Obj(0, 6, -9, 9), -1},    // then y
-      {Obj(0, 5, 7, 0), Obj(0, 5, 3, 99), 1},     // then x
-      {Obj(0, 5, 7, 2), Obj(0, 5, 7, 3), -1},     // then id
-      {Obj(-3, 5, 7, 2), Obj(-3, 5, 7, 2), 0},    // all equal
-      {Obj(-2, 0, 0, 0), Obj(-1, 0, 0, 0), -1},   // negative depths
+      {Obj(1, 0, 0, 0), Obj(0, 99, 99, 99), 1},  // z decides before anything else
+      {Obj(0, 5, 0, 0), Obj(0, 6, -9, 9), -1},   // then y
+      {Obj(0, 5, 7, 0), Obj(0, 5, 3, 99), 1},    // then x
+      {Obj(0, 5, 7, 2), Obj(0, 5, 7, 3), -1},    // then id
+      {Obj(-3, 5, 7, 2), Obj(-3, 5, 7, 2), 0},   // all equal
+      {Obj(-2, 0, 0, 0), Obj(-1, 0, 0, 0), -1},  // negative depths
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Compare(c.a, c.b), c.expected);
@@ -271,7 +271,7 @@ TEST(TextBlockTest, ListDeletesItsBlocksAndAppendsPointers) {
       a.Append(b);
       ASSERT_EQ(a.GetCount(), 3);
       EXPECT_EQ(a.m_lstBlocks.back(), b.m_lstBlocks.back());  // the same block, not a copy
-      b.m_lstBlocks.clear();  // handed over
+      b.m_lstBlocks.clear();                                  // handed over
     }
     EXPECT_EQ(deaths, 0);
     int id = 0;

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneFixtures.h"
+#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDStaticScene.h"
-#include "engine2d/image/ImageShrinkData.h"
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/IntList.h"
-#include "foundation/io/Log.h"
-#include "foundation/geometry/Polygon.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Polygon.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "platform/Cursor.h"
+#include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -58,7 +58,7 @@ TEST_F(SceneTest, FactoriesPlaceStoreAndLookUp) {
   a->SetVisible(false);
   CDDSprite* child = scene.NewSprite2(a, set, 3, 1, 2, -1);
   EXPECT_EQ(child->GetPosition(), CPoint2i(101, 42));
-  EXPECT_EQ(child->m_nZ, 42);  // the offset y plus the parent's z
+  EXPECT_EQ(child->m_nZ, 42);                      // the offset y plus the parent's z
   EXPECT_FALSE(scene.GetSpriteState(3).bVisible);  // the parent is hidden
   CDDSprite* child2 = scene.NewSprite1(b, 7, 4, 0, 0, 0);
   EXPECT_TRUE(scene.GetSpriteState(4).bVisible);
@@ -93,8 +93,8 @@ TEST_F(SceneTest, DeleteSpriteTakesTheSubtreeOrOnlyTheOne) {
   auto* root = new CountedSprite(&deaths, 1, 0, 0, 0, set);
   auto* mid = new CountedSprite(&deaths, 2, 0, 0, 0, set, root);
   auto* leaf = new CountedSprite(&deaths, 3, 0, 0, 0, set, mid);
-  for (CDDSprite* p : {static_cast<CDDSprite*>(root), static_cast<CDDSprite*>(mid),
-                       static_cast<CDDSprite*>(leaf)})
+  for (CDDSprite* p :
+       {static_cast<CDDSprite*>(root), static_cast<CDDSprite*>(mid), static_cast<CDDSprite*>(leaf)})
     scene.m_mapSprites.Add(p);
   CDDSprite* other = scene.NewSprite2(set, 4, 0, 0, 0);
 
@@ -185,7 +185,7 @@ TEST_F(SceneTest, RenderListHoldsTheVisibleObjectsInDepthOrder) {
 TEST_F(SceneTest, HitTestPicksTheSpriteDrawnOnTop) {
   CDDImageSet* set = AddSet(1, 20, 20);
   scene.NewSprite2(set, 1, 0, 0, 5);
-  scene.NewSprite2(set, 2, 5, 5, 9);   // highest z
+  scene.NewSprite2(set, 2, 5, 5, 9);  // highest z
   scene.NewSprite2(set, 3, 10, 10, 1);
   EXPECT_EQ(scene.GetSpriteAtPoint({12, 12}, false, nullptr, false, false)->m_nID, 2);
   scene.GetSprite(2)->SetVisible(false);
@@ -279,9 +279,9 @@ TEST_F(SceneTest, ImageSetsFromFiles) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetPosition(), CPoint2i(5, 6));
   EXPECT_EQ(scene.NewCmb3("pic.bmp", 11, 4, 0, 0, 0, false)->m_pImageSet->m_nCols, 2);
-  EXPECT_EQ(scene.NewRolloverCmb3("pic.bmp", 12, 5, 0, 0, 0, false, false, {0, 0})
-                ->m_pImageSet->m_nCols,
-            3);
+  EXPECT_EQ(
+      scene.NewRolloverCmb3("pic.bmp", 12, 5, 0, 0, 0, false, false, {0, 0})->m_pImageSet->m_nCols,
+      3);
   EXPECT_EQ(scene.NewAlphaImageSet("pic.bmp", "nothere.bmp", 13, 1, 1), nullptr);
 
   const std::string log = Log();
@@ -301,7 +301,7 @@ TEST_F(SceneTest, ImageSetFromShrinkDataTakesTheUnpackedCellSize) {
     ASSERT_TRUE(fs.Open("packed.isd", "wb"));
     int32_t head[3] = {1, 1, 2};
     fs.Write(head, sizeof head);
-    const CRect2i rects[6] = {{0, 0, 40, 30}, {5, 5, 13, 13}, {0, 0, 8, 8},
+    const CRect2i rects[6] = {{0, 0, 40, 30},  {5, 5, 13, 13},  {0, 0, 8, 8},
                               {40, 0, 80, 30}, {44, 2, 52, 10}, {8, 0, 16, 8}};
     for (const CRect2i& r : rects) r.Write(fs);
   }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine2d/image/MyImage.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
-#include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"

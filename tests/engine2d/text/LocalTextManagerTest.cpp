@@ -5,8 +5,8 @@
 using namespace std::string_literals;
 
 #include "engine2d/text/LocalTextManager.h"
-#include "foundation/io/Log.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/io/Log.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -45,9 +45,10 @@ class LocalTextManagerTest : public LogFileTest {
 }  // namespace
 
 TEST_F(LocalTextManagerTest, HeaderFieldsBodiesAndCollapsedSeparators) {
-  Load(u"LUID_A;300;40;Default;CENTRE\r\nFirst line\r\nSecond line\r\n\r\n"
-       u"LUID_B;;;;RIGHT\r\n"
-       u"LUID_C;-12;+7x;Title;RIGHT;extra;fields\nbody C\n");
+  Load(
+      u"LUID_A;300;40;Default;CENTRE\r\nFirst line\r\nSecond line\r\n\r\n"
+      u"LUID_B;;;;RIGHT\r\n"
+      u"LUID_C;-12;+7x;Title;RIGHT;extra;fields\nbody C\n");
   CTextBlock* a = m_mgr.GetTextBlock(0);
   EXPECT_EQ(Tag(a), u"A");
   EXPECT_EQ(a->m_nWidth, 300);
@@ -83,11 +84,11 @@ TEST_F(LocalTextManagerTest, FieldRulesTable) {
     std::u16string header;
     int width, height, font, align;
   } cases[] = {
-      {u"LUID_X;;20;Default", 20, 0, -1, 0},            // fields shift left past empty ones
-      {u"LUID_X;1;2;Default;centre", 1, 2, 0, 0},       // alignment is case-sensitive
-      {u"LUID_X;1;2;Default;CENTRE ", 1, 2, 0, 0},      // spaces belong to the field
-      {u"LUID_X;1;2;default;RIGHT", 1, 2, -1, 2},       // font names are case-sensitive
-      {u"LUID_X;  \t42abc;x9", 42, 0, -1, 0},           // leading blanks, trailing junk
+      {u"LUID_X;;20;Default", 20, 0, -1, 0},        // fields shift left past empty ones
+      {u"LUID_X;1;2;Default;centre", 1, 2, 0, 0},   // alignment is case-sensitive
+      {u"LUID_X;1;2;Default;CENTRE ", 1, 2, 0, 0},  // spaces belong to the field
+      {u"LUID_X;1;2;default;RIGHT", 1, 2, -1, 2},   // font names are case-sensitive
+      {u"LUID_X;  \t42abc;x9", 42, 0, -1, 0},       // leading blanks, trailing junk
       {u"LUID_X;99999999999;-99999999999", INT32_MAX, INT32_MIN, -1, 0},  // saturate
   };
   for (const auto& c : cases) {
@@ -115,8 +116,7 @@ TEST_F(LocalTextManagerTest, ByteOrderMarkBlankLinesAndPreambleAreSkipped) {
 
   // Lines before the first header, one holding "LUID_" in its middle, make no block.
   CLocalTextManager pre(4);
-  m_dir.WriteAll("pre.txt",
-                 Utf16Bytes(u"comment line\r\nsee LUID_NOT;1 here\r\n" + plain));
+  m_dir.WriteAll("pre.txt", Utf16Bytes(u"comment line\r\nsee LUID_NOT;1 here\r\n" + plain));
   pre.Read("pre.txt", 0);
   EXPECT_EQ(Tag(pre.GetTextBlock(0)), u"A");
   EXPECT_EQ(Text(pre.GetTextBlock(0)), u"alpha");

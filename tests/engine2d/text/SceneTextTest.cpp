@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "support/FontFixtures.h"
-#include "support/SceneFixtures.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDStaticScene.h"
-#include "engine2d/text/FontManager.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "engine2d/text/FontManager.h"
 #include "engine2d/text/GameFont.h"
-#include "engine2d/image/MyImage.h"
+#include "support/FontFixtures.h"
+#include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 

@@ -5,14 +5,14 @@
 #include <map>
 #include <vector>
 
-#include "support/RecordBytes.h"
-#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/OwnedObjectList.h"
-#include "foundation/geometry/Polygon.h"
+#include "foundation/containers/OwnedPtrList.h"
 #include "foundation/containers/Pt2iList.h"
-#include "foundation/math/RandStream.h"
 #include "foundation/containers/Rect2iList.h"
+#include "foundation/geometry/Polygon.h"
+#include "foundation/math/RandStream.h"
+#include "support/RecordBytes.h"
 
 using P = CPoint2i;
 using R = CRect2i;
@@ -88,9 +88,12 @@ TEST(IntListTest, DuplicatesSortAndAppend) {
 }
 
 TEST(IntListTest, FirstUnusedValue) {
-  struct Case { CIntList list; int start, expected; };
+  struct Case {
+    CIntList list;
+    int start, expected;
+  };
   std::vector<Case> cases = {{IL({1, 2, 3}), 1, 4}, {IL({1, 3, 4}), 1, 2}, {IL({}), 1, 1},
-                             {IL({7}), 6, 6},        {IL({6, 6, 6}), 6, 7}, {IL({-1, 0, 2}), -1, 1},
+                             {IL({7}), 6, 6},       {IL({6, 6, 6}), 6, 7}, {IL({-1, 0, 2}), -1, 1},
                              {IL({100, 1}), 1, 2}};
   for (const Case& c : cases) EXPECT_EQ(c.list.GetFirstUnusedValue(c.start), c.expected) << c.start;
 }
@@ -109,10 +112,11 @@ TEST(IntListTest, RandomElementDrawsOnStreamZero) {
 
 TEST_F(ListRecordTest, IntListReadAppendsAndRefusesBadRecords) {
   CIntList l = IL({1});
-  EXPECT_TRUE(ReadFromBytes(m_dir, Ints({1, 2, 8, 9}), [&](CFileStream& fs) { return l.Read(fs); }));
+  EXPECT_TRUE(
+      ReadFromBytes(m_dir, Ints({1, 2, 8, 9}), [&](CFileStream& fs) { return l.Read(fs); }));
   EXPECT_EQ(Values(l), (std::list<int32_t>{1, 8, 9}));
-  for (const std::string& bad : {Ints({2, 1, 5}), Ints({1, 3, 8, 9}), Ints({1, 0x7FFFFFFF}),
-                                 Ints({1, -1}), Ints({1})}) {
+  for (const std::string& bad :
+       {Ints({2, 1, 5}), Ints({1, 3, 8, 9}), Ints({1, 0x7FFFFFFF}), Ints({1, -1}), Ints({1})}) {
     CIntList m = IL({4});
     EXPECT_FALSE(ReadFromBytes(m_dir, bad, [&](CFileStream& fs) { return m.Read(fs); }));
     EXPECT_EQ(Values(m), (std::list<int32_t>{4})) << "a refused record adds nothing";
@@ -200,12 +204,13 @@ TEST_F(ListRecordTest, PointListRecords) {
   EXPECT_EQ(back.m_ptReference, P(7, 8));
 
   CPt2iList empty;
-  EXPECT_TRUE(ReadFromBytes(m_dir, Ints({1, 5, 6, 0}), [&](CFileStream& fs) { return empty.Read(fs); }));
+  EXPECT_TRUE(
+      ReadFromBytes(m_dir, Ints({1, 5, 6, 0}), [&](CFileStream& fs) { return empty.Read(fs); }));
   EXPECT_EQ(empty.m_ptReference, P(5, 6));
   EXPECT_TRUE(empty.IsEmpty());
 
-  for (const std::string& bad : {Ints({2, 5, 6, 0}), Ints({1, 5, 6, 2, 1, 1}),
-                                 Ints({1, 5, 6, 1000000}), Ints({1, 5})}) {
+  for (const std::string& bad :
+       {Ints({2, 5, 6, 0}), Ints({1, 5, 6, 2, 1, 1}), Ints({1, 5, 6, 1000000}), Ints({1, 5})}) {
     CPt2iList m = Pts({P(1, 1)});
     EXPECT_FALSE(ReadFromBytes(m_dir, bad, [&](CFileStream& fs) { return m.Read(fs); }));
     EXPECT_EQ(m.GetCount(), 1);

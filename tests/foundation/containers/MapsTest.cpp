@@ -4,13 +4,13 @@
 #include <map>
 #include <string>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/IntToStrMap.h"
 #include "foundation/containers/MapIntToIntList.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/containers/WStrToIntMap.h"
+#include "foundation/io/FileStream.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
@@ -89,7 +89,8 @@ TEST_F(MapsTest, IntToStrMapsWriteSignedOrderAndTextsVerbatim) {
   map.SetAt(-1, "%s%d");
   map.SetAt(0, nullptr);
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le32({1, 3, -1}) + Text("%s%d") + Le32({0}) + Text("") + Le32({3}) + Text("50%"));
+  EXPECT_EQ(bytes,
+            Le32({1, 3, -1}) + Text("%s%d") + Le32({0}) + Text("") + Le32({3}) + Text("50%"));
 
   CLongToStrMap longMap;
   longMap.SetAt(3, "old");
@@ -130,7 +131,8 @@ TEST_F(MapsTest, StrToIntMapsAreCaseSensitiveAndOrderUnsignedBytes) {
   EXPECT_EQ(v, -4);
 
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le32({1, 3}) + Text("Zed") + Le32({3}) + Text("abc") + Le32({-4}) + Text("\xE9t\xE9") + Le32({2}));
+  EXPECT_EQ(bytes, Le32({1, 3}) + Text("Zed") + Le32({3}) + Text("abc") + Le32({-4}) +
+                       Text("\xE9t\xE9") + Le32({2}));
 
   CStrToLongMap longMap;
   ASSERT_TRUE(ReadBytes(longMap, bytes)) << "both name maps share the layout";
@@ -145,7 +147,8 @@ TEST_F(MapsTest, TextsBeyondTheRecordLimit) {
   map.SetAt(longest.c_str(), 1);
   map.SetAt(std::string(2000, 'b').c_str(), 2);
   std::string bytes = WriteBytes(map);
-  EXPECT_EQ(bytes, Le32({1, 2}) + Text(longest) + Le32({1}) + Text(std::string(1023, 'b')) + Le32({2}))
+  EXPECT_EQ(bytes,
+            Le32({1, 2}) + Text(longest) + Le32({1}) + Text(std::string(1023, 'b')) + Le32({2}))
       << "an over-long text is cut to what the record can carry";
   CStrToIntMap back;
   ASSERT_TRUE(ReadBytes(back, bytes));

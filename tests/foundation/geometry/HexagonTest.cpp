@@ -42,7 +42,8 @@ TEST(HexagonTest, PointInCellEdges) {
       {P(105, 42), true, "right corner"},
       {P(44, 42), false, "left of the left corner"},
       {P(106, 42), false, "right of the right corner"},
-      {P(55, 36), true, "upper left edge, 10 in from the corner: k = trunc(s * 10) = 5, one unit allowed"},
+      {P(55, 36), true,
+       "upper left edge, 10 in from the corner: k = trunc(s * 10) = 5, one unit allowed"},
       {P(55, 35), false, "beyond the allowance"},
       {P(95, 48), true, "lower right edge"},
       {P(95, 49), false, "below the lower right edge"},
@@ -80,7 +81,8 @@ TEST(HexagonTest, SlotCentresFindThemselves) {
   const CHexagon2i h = Hex60();
   const int rows[8] = {1, 1, 1, 2, 2, 3, 3, 3};
   const int columns[8] = {1, 2, 3, 1, 2, 1, 2, 3};
-  EXPECT_EQ(h.GetSlotCentre(1, 2, 4), P(120 + 30 + 105, 2 * 69 + 25 + 51)) << "block origin (150, 163)";
+  EXPECT_EQ(h.GetSlotCentre(1, 2, 4), P(120 + 30 + 105, 2 * 69 + 25 + 51))
+      << "block origin (150, 163)";
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       for (int k = 0; k < 8; ++k) {

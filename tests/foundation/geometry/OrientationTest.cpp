@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "support/RecordBytes.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "support/RecordBytes.h"
 
 using OrientationRecordTest = WorkDirTest;
 
@@ -18,7 +18,9 @@ COrientation H(float heading) {
 }  // namespace
 
 TEST(OrientationTest, HeadingWrapsIntoOneTurn) {
-  struct Case { float in, out; };
+  struct Case {
+    float in, out;
+  };
   for (Case c : {Case{-90, 270}, Case{-360, 0}, Case{720, 0}, Case{359.9f, 359.9f}, Case{360, 0},
                  Case{-0.0001f, 359.9999f}, Case{-720.5f, 359.5f}, Case{1000, 280}}) {
     EXPECT_FLOAT_EQ(H(c.in).GetHeading(), c.out) << c.in;
@@ -53,30 +55,37 @@ TEST(OrientationTest, ConstructorsAndArithmetic) {
 }
 
 TEST(OrientationTest, HeadingFromVectorIsExactOnTheAxes) {
-  struct Case { int x, y; float heading; };
+  struct Case {
+    int x, y;
+    float heading;
+  };
   for (Case c : {Case{0, -1, 0}, Case{1, 0, 90}, Case{0, 1, 180}, Case{-1, 0, 270}, Case{0, 0, 0},
                  Case{0, -100, 0}, Case{1, -1, 45}, Case{-1, 1, 225}}) {
     COrientation o;
     o.SetFromVector(CPoint2i(c.x, c.y));
-    EXPECT_NEAR(o.GetHeading(), c.heading, c.x == 0 || c.y == 0 ? 0.0 : 1e-4)
-        << c.x << "," << c.y;
+    EXPECT_NEAR(o.GetHeading(), c.heading, c.x == 0 || c.y == 0 ? 0.0 : 1e-4) << c.x << "," << c.y;
   }
 }
 
 TEST(OrientationTest, DirectionIndexBoundaries) {
-  struct Case { float heading; int n; bool precise; int index; };
-  for (Case c : {Case{236.25f, 16, true, 10}, Case{236.3f, 16, true, 11}, Case{348.75f, 16, true, 15},
-                 Case{348.8f, 16, true, 0}, Case{11.25f, 16, true, 0}, Case{11.3f, 16, true, 1},
-                 Case{45.5f, 4, true, 0}, Case{45.6f, 4, true, 1}, Case{315.5f, 4, true, 3},
-                 Case{315.6f, 4, true, 0}, Case{22.5f, 8, true, 0}, Case{337.6f, 8, true, 0},
-                 Case{337.5f, 8, true, 7},
-                 Case{45.4f, 4, false, 0}, Case{45.5f, 4, false, 1}, Case{225.4f, 4, false, 2},
-                 Case{225.5f, 4, false, 3}, Case{315.0f, 4, false, 3}, Case{315.1f, 4, false, 0},
-                 Case{315.3f, 8, false, 7}, Case{337.2f, 8, false, 0}, Case{337.0f, 8, false, 7},
-                 Case{22.4f, 8, false, 0}, Case{22.5f, 8, false, 1},
-                 Case{11.4f, 16, false, 0}, Case{11.5f, 16, false, 1}, Case{236.4f, 16, false, 10},
-                 Case{236.5f, 16, false, 11}, Case{349.4f, 16, false, 15}, Case{349.5f, 16, false, 0},
-                 Case{123.0f, 0, true, 0}, Case{123.0f, 0, false, 0}}) {
+  struct Case {
+    float heading;
+    int n;
+    bool precise;
+    int index;
+  };
+  for (Case c :
+       {Case{236.25f, 16, true, 10}, Case{236.3f, 16, true, 11},  Case{348.75f, 16, true, 15},
+        Case{348.8f, 16, true, 0},   Case{11.25f, 16, true, 0},   Case{11.3f, 16, true, 1},
+        Case{45.5f, 4, true, 0},     Case{45.6f, 4, true, 1},     Case{315.5f, 4, true, 3},
+        Case{315.6f, 4, true, 0},    Case{22.5f, 8, true, 0},     Case{337.6f, 8, true, 0},
+        Case{337.5f, 8, true, 7},    Case{45.4f, 4, false, 0},    Case{45.5f, 4, false, 1},
+        Case{225.4f, 4, false, 2},   Case{225.5f, 4, false, 3},   Case{315.0f, 4, false, 3},
+        Case{315.1f, 4, false, 0},   Case{315.3f, 8, false, 7},   Case{337.2f, 8, false, 0},
+        Case{337.0f, 8, false, 7},   Case{22.4f, 8, false, 0},    Case{22.5f, 8, false, 1},
+        Case{11.4f, 16, false, 0},   Case{11.5f, 16, false, 1},   Case{236.4f, 16, false, 10},
+        Case{236.5f, 16, false, 11}, Case{349.4f, 16, false, 15}, Case{349.5f, 16, false, 0},
+        Case{123.0f, 0, true, 0},    Case{123.0f, 0, false, 0}}) {
     EXPECT_EQ(H(c.heading).GetDirectionIndex(c.n, c.precise), c.index)
         << c.heading << " n=" << c.n << (c.precise ? " precise" : " integer");
   }
@@ -127,28 +136,30 @@ TEST(OrientationTest, SixteenConstants) {
 }
 
 TEST(Vector2dTest, ToOrientation) {
-  struct Case { double x, y; int n; float heading; };
-  for (Case c : {Case{0, 0, 8, 270}, Case{1, -1, 8, 45}, Case{3, -1, 8, 90}, Case{1, -1, 4, 90},
-                 Case{1, 1, 360, 135}, Case{5, 0, 16, 90}, Case{0, -5, 16, 0}, Case{0, 5, 4, 180},
-                 Case{-5, 0, 4, 270},
-                 // 16 directions up-right, both sides of every boundary (ties go clockwise).
-                 Case{1, -static_cast<double>(0.1989f), 16, 90}, Case{1, -0.2, 16, 67.5},
-                 Case{1, -1, 16, 45}, Case{1, -static_cast<double>(5.0273f), 16, 22.5},
-                 Case{1, -5.03, 16, 0},
-                 // Down-right: clockwise is toward 180, so a tie goes to the steeper sector.
-                 Case{1, 1, 4, 180}, Case{1, 0.5, 4, 90}, Case{1, 1, 16, 135},
-                 // Down-left: clockwise toward 270.
-                 Case{-1, 1, 4, 270}, Case{-1, 2, 4, 180},
-                 // Up-left: clockwise toward 360.
-                 Case{-1, -1, 4, 0}, Case{-1, -0.5, 4, 270}, Case{-1, -1, 16, 315},
-                 Case{-2, -1, 16, 292.5},
-                 // 8 directions: a tie goes to the nearer axis.
-                 Case{1, -static_cast<double>(0.4142f), 8, 90},
-                 Case{1, -static_cast<double>(2.4142f), 8, 0},
-                 Case{-1, static_cast<double>(0.4142f), 8, 270},
-                 Case{-1, static_cast<double>(2.4142f), 8, 180},
-                 Case{1, 1, 8, 135}, Case{-1, -1, 8, 315}, Case{-2, 1, 8, 225},
-                 Case{-1, -2.5, 8, 0}, Case{2.5, 1, 8, 90}}) {
+  struct Case {
+    double x, y;
+    int n;
+    float heading;
+  };
+  for (Case c :
+       {Case{0, 0, 8, 270}, Case{1, -1, 8, 45}, Case{3, -1, 8, 90}, Case{1, -1, 4, 90},
+        Case{1, 1, 360, 135}, Case{5, 0, 16, 90}, Case{0, -5, 16, 0}, Case{0, 5, 4, 180},
+        Case{-5, 0, 4, 270},
+        // 16 directions up-right, both sides of every boundary (ties go clockwise).
+        Case{1, -static_cast<double>(0.1989f), 16, 90}, Case{1, -0.2, 16, 67.5},
+        Case{1, -1, 16, 45}, Case{1, -static_cast<double>(5.0273f), 16, 22.5},
+        Case{1, -5.03, 16, 0},
+        // Down-right: clockwise is toward 180, so a tie goes to the steeper sector.
+        Case{1, 1, 4, 180}, Case{1, 0.5, 4, 90}, Case{1, 1, 16, 135},
+        // Down-left: clockwise toward 270.
+        Case{-1, 1, 4, 270}, Case{-1, 2, 4, 180},
+        // Up-left: clockwise toward 360.
+        Case{-1, -1, 4, 0}, Case{-1, -0.5, 4, 270}, Case{-1, -1, 16, 315}, Case{-2, -1, 16, 292.5},
+        // 8 directions: a tie goes to the nearer axis.
+        Case{1, -static_cast<double>(0.4142f), 8, 90}, Case{1, -static_cast<double>(2.4142f), 8, 0},
+        Case{-1, static_cast<double>(0.4142f), 8, 270},
+        Case{-1, static_cast<double>(2.4142f), 8, 180}, Case{1, 1, 8, 135}, Case{-1, -1, 8, 315},
+        Case{-2, 1, 8, 225}, Case{-1, -2.5, 8, 0}, Case{2.5, 1, 8, 90}}) {
     EXPECT_FLOAT_EQ(CVector2d(c.x, c.y).ToOrientation(c.n).GetHeading(), c.heading)
         << "(" << c.x << ", " << c.y << ") n=" << c.n;
   }

@@ -3,15 +3,15 @@
 #include <set>
 #include <string>
 
-#include "support/RecordBytes.h"
-#include "foundation/math/MathLib.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
-#include "foundation/math/RandStream.h"
 #include "foundation/geometry/Rect2f.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Size2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/math/RandStream.h"
+#include "support/RecordBytes.h"
 
 using P = CPoint2i;
 using R = CRect2i;
@@ -49,7 +49,12 @@ TEST(PointTest, UnsetMarkerAndArithmetic) {
 
 TEST(PointTest, PolarRotationAndScaling) {
   InitSinCosTables();
-  struct Polar { float heading; double length; bool flip; P expected; };
+  struct Polar {
+    float heading;
+    double length;
+    bool flip;
+    P expected;
+  };
   for (Polar c : {Polar{90, 10, true, P(10, 0)}, Polar{0, 10, true, P(0, -10)},
                   Polar{0, 10, false, P(0, 10)}, Polar{180, 10, true, P(0, 10)},
                   Polar{45, 100, true, P(71, -71)}, Polar{22.5f, 100, true, P(38, -92)}}) {
@@ -186,28 +191,32 @@ TEST_F(ValueRecordTest, PointSizeAndRectRoundTrips) {
   EXPECT_EQ(bytes, Ints({-5, 7}) + Ints({1, 640, 480}) + Ints({1, 1, 2, 3, 4}) + Ints({1}) +
                        Floats({0.5f, 1.5f, 2.5f, 3.5f}));
   uint32_t left = 99;
-  ReadFromBytes(m_dir, bytes, [](CFileStream& fs) {
-    CPoint2i p;
-    EXPECT_TRUE(p.Read(fs));
-    EXPECT_EQ(p, P(-5, 7));
-    CSize2i s;
-    s.Read(fs);
-    EXPECT_EQ(s.m_nCX, 640);
-    EXPECT_EQ(s.m_nCY, 480);
-    R r;
-    EXPECT_TRUE(r.Read(fs));
-    ExpectSides(r, 1, 2, 3, 4);
-    CRect2f f;
-    EXPECT_TRUE(f.Read(fs));
-    EXPECT_EQ(f.m_fLeft, 0.5f);
-    EXPECT_EQ(f.m_fBottom, 3.5f);
-  }, &left);
+  ReadFromBytes(
+      m_dir, bytes,
+      [](CFileStream& fs) {
+        CPoint2i p;
+        EXPECT_TRUE(p.Read(fs));
+        EXPECT_EQ(p, P(-5, 7));
+        CSize2i s;
+        s.Read(fs);
+        EXPECT_EQ(s.m_nCX, 640);
+        EXPECT_EQ(s.m_nCY, 480);
+        R r;
+        EXPECT_TRUE(r.Read(fs));
+        ExpectSides(r, 1, 2, 3, 4);
+        CRect2f f;
+        EXPECT_TRUE(f.Read(fs));
+        EXPECT_EQ(f.m_fLeft, 0.5f);
+        EXPECT_EQ(f.m_fBottom, 3.5f);
+      },
+      &left);
   EXPECT_EQ(left, 0u);
 }
 
 TEST_F(ValueRecordTest, UnknownVersionsAndShortFilesLeaveValuesUnchanged) {
   R r(9, 9, 9, 9);
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({2, 1, 2, 3, 4}), [&](CFileStream& fs) { return r.Read(fs); }));
+  EXPECT_FALSE(
+      ReadFromBytes(m_dir, Ints({2, 1, 2, 3, 4}), [&](CFileStream& fs) { return r.Read(fs); }));
   ExpectSides(r, 9, 9, 9, 9);
   EXPECT_FALSE(ReadFromBytes(m_dir, Ints({1, 1, 2}), [&](CFileStream& fs) { return r.Read(fs); }));
   ExpectSides(r, 9, 9, 9, 9);
@@ -219,7 +228,8 @@ TEST_F(ValueRecordTest, UnknownVersionsAndShortFilesLeaveValuesUnchanged) {
   EXPECT_EQ(s.m_nCX, 3);
 
   CRect2f f(1, 1, 1, 1);
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({0}) + Floats({5, 5, 5, 5}), [&](CFileStream& fs) { return f.Read(fs); }));
+  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({0}) + Floats({5, 5, 5, 5}),
+                             [&](CFileStream& fs) { return f.Read(fs); }));
   EXPECT_EQ(f.m_fLeft, 1.0f);
 
   CPoint2i p(1, 2);

@@ -6,15 +6,15 @@
 #include "foundation/io/ColorConversionDB.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "support/ScopedGlobals.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
 
 // One conversion as the file holds it: version, n, the two names, then interleaved pairs.
-std::string Entry(const std::string& from, const std::string& to, std::vector<std::pair<int, int>> pairs,
-                  int32_t version = 1) {
+std::string Entry(const std::string& from, const std::string& to,
+                  std::vector<std::pair<int, int>> pairs, int32_t version = 1) {
   std::string s = Le32({version, static_cast<int64_t>(pairs.size())}) + from + '\0' + to + '\0';
   for (auto [a, b] : pairs) s += Le32({a, b});
   return s;
@@ -32,8 +32,8 @@ class ColorConversionDBTest : public LogFileTest {
     return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return db.Read(fs); });
   }
   const std::string m_strTable =
-      Table({Entry("Purple", "red", {{13379990, 255}, {0x800080, 0x000080}}), Entry("Purple", "blue", {}),
-             Entry("Gr\xC9y", "x", {{1, 2}})});
+      Table({Entry("Purple", "red", {{13379990, 255}, {0x800080, 0x000080}}),
+             Entry("Purple", "blue", {}), Entry("Gr\xC9y", "x", {{1, 2}})});
 };
 
 }  // namespace
@@ -54,11 +54,18 @@ TEST_F(ColorConversionDBTest, ReadsEntriesAndFindsThemByName) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"PURPLE TO BLUE", 1}, {"Purple To red", 0}, {"purple to red", 0},
-               {"Purple to green", -1}, {"Purple to blue ", -1}, {"Purple to", -1},
-               {"gr\xC9Y to X", 2},    {"Gr\xE9y to x", -1},  // only ASCII letters ignore case
-               {"", -1},               {nullptr, -1}};
-  for (const Case& c : cases) EXPECT_EQ(db.FindByName(c.name), c.index) << (c.name ? c.name : "null");
+  } cases[] = {{"PURPLE TO BLUE", 1},
+               {"Purple To red", 0},
+               {"purple to red", 0},
+               {"Purple to green", -1},
+               {"Purple to blue ", -1},
+               {"Purple to", -1},
+               {"gr\xC9Y to X", 2},
+               {"Gr\xE9y to x", -1},  // only ASCII letters ignore case
+               {"", -1},
+               {nullptr, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(db.FindByName(c.name), c.index) << (c.name ? c.name : "null");
 }
 
 TEST_F(ColorConversionDBTest, ASecondReadReplacesTheTable) {
@@ -98,8 +105,10 @@ TEST_F(ColorConversionDBTest, BadTablesAreRefusedWithNoEntries) {
   refused(Le32({1, 0x7FFFFFFF}) + Entry("a", "b", {}), "a count the file cannot hold");
   refused(Table({Entry("a", "b", {}), Entry("c", "d", {{1, 2}}, 2), Entry("e", "f", {})}),
           "an entry of another version");
-  refused(Table({Le32({1, 0x10000000}) + "a" + '\0' + "b" + '\0' + Le32({1, 2})}), "a pair count beyond the file");
-  for (size_t n = 0; n < m_strTable.size(); ++n) refused(m_strTable.substr(0, n), "cut at " + std::to_string(n));
+  refused(Table({Le32({1, 0x10000000}) + "a" + '\0' + "b" + '\0' + Le32({1, 2})}),
+          "a pair count beyond the file");
+  for (size_t n = 0; n < m_strTable.size(); ++n)
+    refused(m_strTable.substr(0, n), "cut at " + std::to_string(n));
 
   std::string log = Log();
   EXPECT_NE(log.find("CColorConversionDB::Read() - cannot read conversion 1\n"), std::string::npos)

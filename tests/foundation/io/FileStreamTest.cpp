@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/io/FileStream.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/TempFileCopy.h"
 #include "support/TempWorkDir.h"
 
@@ -96,8 +96,10 @@ TEST_F(FileStreamTest, WideStringsAndFormattedWrites) {
   EXPECT_TRUE(fs.WriteFormatted("%s", big.c_str()));
   fs.Close();
   std::string bytes = m_dir.ReadAll("w.bin");
-  EXPECT_EQ(bytes.substr(0, 19), Bytes({'a', 0, 'b', 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, '1', '0', '0', '%', 0, '7', 0}));
-  EXPECT_EQ(bytes.size(), 6u + 6u + 5u + 6u + 1024u) << "narrow formatting is cut to 1023 characters";
+  EXPECT_EQ(bytes.substr(0, 19), Bytes({'a', 0, 'b', 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, '1', '0',
+                                        '0', '%', 0, '7', 0}));
+  EXPECT_EQ(bytes.size(), 6u + 6u + 5u + 6u + 1024u)
+      << "narrow formatting is cut to 1023 characters";
 
   ASSERT_TRUE(fs.Open("w.bin", "rb"));
   char16_t wbuf[2];
@@ -125,7 +127,8 @@ TEST_F(FileStreamTest, IntListMarshallingBytesAndAppend) {
   ASSERT_EQ(list.GetSerializedSize(), 20);
   char buf[20];
   list.CopyToBuffer(buf, sizeof buf);
-  EXPECT_EQ(std::string(buf, 20), Bytes({1, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0}));
+  EXPECT_EQ(std::string(buf, 20),
+            Bytes({1, 0, 0, 0, 3, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0}));
   CIntList other;
   other.AddTail(1);
   ASSERT_TRUE(other.CopyFromBuffer(buf, sizeof buf));

@@ -61,7 +61,9 @@ TEST(ParseLeadingIntTest, ReadsAsAtolDoes) {
   struct {
     const char* text;
     int32_t value;
-  } cases[] = {{"12\n", 12}, {"  -5x", -5}, {"+8", 8}, {"abc", 0}, {"", 0},
-               {"-99999999999", INT32_MIN}, {"\t\r\n 7", 7}, {nullptr, 0}};
-  for (const auto& c : cases) EXPECT_EQ(ParseLeadingInt(c.text), c.value) << (c.text ? c.text : "null");
+  } cases[] = {{"12\n", 12},    {"  -5x", -5}, {"+8", 8},
+               {"abc", 0},      {"", 0},       {"-99999999999", INT32_MIN},
+               {"\t\r\n 7", 7}, {nullptr, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseLeadingInt(c.text), c.value) << (c.text ? c.text : "null");
 }

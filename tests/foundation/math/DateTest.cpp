@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/math/Date.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "support/ScopedGlobals.h"
+#include "foundation/math/Date.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -17,8 +17,9 @@ struct Ymdhs {
 };
 CDate Make(Ymdhs v) { return CDate(v.y, v.m, v.d, v.h, v.s); }
 std::string Show(const CDate& d) {
-  return std::to_string(d.m_nYear) + "/" + std::to_string(d.m_nMonth) + "/" + std::to_string(d.m_nDay) +
-         " " + std::to_string(d.m_nHour) + ":" + std::to_string(d.m_nSubHour);
+  return std::to_string(d.m_nYear) + "/" + std::to_string(d.m_nMonth) + "/" +
+         std::to_string(d.m_nDay) + " " + std::to_string(d.m_nHour) + ":" +
+         std::to_string(d.m_nSubHour);
 }
 
 class DateTest : public LogFileTest {
@@ -78,10 +79,18 @@ TEST(DateStepTest, StepsAcrossHourDayMonthAndYearBoundaries) {
   for (const Case& c : cases) {
     CDate d = Make(c.from);
     switch (c.step) {
-      case HOUR: d.NextHour(); break;
-      case DAY: d.NextDay(); break;
-      case MONTH: d.NextMonth(); break;
-      case PREV_MONTH: d.PrevMonth(); break;
+      case HOUR:
+        d.NextHour();
+        break;
+      case DAY:
+        d.NextDay();
+        break;
+      case MONTH:
+        d.NextMonth();
+        break;
+      case PREV_MONTH:
+        d.PrevMonth();
+        break;
     }
     EXPECT_EQ(Show(d), Show(Make(c.to))) << "step " << c.step << " from " << Show(Make(c.from));
   }
@@ -104,39 +113,38 @@ TEST(DateCompareTest, ComparisonsAndMonthDifferences) {
   } order[] = {
       {{1560, 2, 1, 0, 0}, {1559, 10, 1, 0, 0}, true, false},
       {{1560, 2, 1, 0, 0}, {1560, 2, 1, 0, 0}, false, false},
-      {{1560, 2, 1, 0, 1}, {1560, 2, 1, 0, 0}, true, false},   // sub-hour decides last
+      {{1560, 2, 1, 0, 1}, {1560, 2, 1, 0, 0}, true, false},  // sub-hour decides last
       {{1560, 2, 1, 1, 0}, {1560, 2, 1, 0, 9}, true, false},
       {{1560, 2, 1, 0, 0}, {1560, 2, 2, 0, 0}, false, true},
       {{1560, 1, 30, 0, 0}, {1560, 2, 1, 0, 0}, false, true},
       {{-1, 11, 31, 23, 0}, {1, 0, 1, 0, 0}, false, true},
   };
   for (const auto& c : order) {
-    EXPECT_EQ(Make(c.a).IsLaterThan(Make(c.b)), c.later) << Show(Make(c.a)) << " vs " << Show(Make(c.b));
-    EXPECT_EQ(Make(c.a).IsEarlierThan(Make(c.b)), c.earlier) << Show(Make(c.a)) << " vs " << Show(Make(c.b));
+    EXPECT_EQ(Make(c.a).IsLaterThan(Make(c.b)), c.later)
+        << Show(Make(c.a)) << " vs " << Show(Make(c.b));
+    EXPECT_EQ(Make(c.a).IsEarlierThan(Make(c.b)), c.earlier)
+        << Show(Make(c.a)) << " vs " << Show(Make(c.b));
   }
 
   struct Months {
     Ymdhs self, other;
     int32_t months;
   } months[] = {
-      {{1560, 2, 1, 0, 0}, {1559, 10, 1, 0, 0}, 4},
-      {{1559, 10, 1, 0, 0}, {1560, 2, 1, 0, 0}, -4},
+      {{1560, 2, 1, 0, 0}, {1559, 10, 1, 0, 0}, 4}, {{1559, 10, 1, 0, 0}, {1560, 2, 1, 0, 0}, -4},
       {{1560, 7, 30, 0, 0}, {1560, 2, 1, 0, 0}, 5},  // days and hours do not count
-      {{1, 0, 1, 0, 0}, {-1, 11, 1, 0, 0}, 1},
-      {{-1, 11, 1, 0, 0}, {1, 0, 1, 0, 0}, -1},
-      {{2, 0, 1, 0, 0}, {-2, 0, 1, 0, 0}, 36},
-      {{-3, 5, 1, 0, 0}, {-5, 2, 1, 0, 0}, 27},
+      {{1, 0, 1, 0, 0}, {-1, 11, 1, 0, 0}, 1},      {{-1, 11, 1, 0, 0}, {1, 0, 1, 0, 0}, -1},
+      {{2, 0, 1, 0, 0}, {-2, 0, 1, 0, 0}, 36},      {{-3, 5, 1, 0, 0}, {-5, 2, 1, 0, 0}, 27},
   };
   for (const auto& c : months)
-    EXPECT_EQ(Make(c.self).GetMonthsSince(Make(c.other)), c.months) << Show(Make(c.self)) << " since "
-                                                                     << Show(Make(c.other));
+    EXPECT_EQ(Make(c.self).GetMonthsSince(Make(c.other)), c.months)
+        << Show(Make(c.self)) << " since " << Show(Make(c.other));
 }
 
 TEST_F(DateTest, SeasonsAndDaylight) {
   struct Case {
     int32_t month;
     int season, sunrise, sunset;
-  } cases[] = {{0, 0, 8, 17}, {2, 0, 8, 17}, {3, 1, 7, 18}, {5, 1, 7, 18}, {6, 2, 6, 19},
+  } cases[] = {{0, 0, 8, 17}, {2, 0, 8, 17}, {3, 1, 7, 18},  {5, 1, 7, 18},  {6, 2, 6, 19},
                {8, 2, 6, 19}, {9, 3, 7, 18}, {11, 3, 7, 18}, {-1, 3, 8, 17}, {12, 3, 7, 18}};
   g_nLogThreshold = 75;
   for (const Case& c : cases) {
@@ -159,11 +167,11 @@ TEST(DateWeatherTest, ChancesByMonthYearAndHour) {
     double rain, weather4, fog, snow;
   } cases[] = {
       // May: rain 35, weather-4 15, fog 20; sunrise 7.
-      {1560, 4, 10, 70, 11.25, 10, 0},  // even year, morning
+      {1560, 4, 10, 70, 11.25, 10, 0},    // even year, morning
       {1563, 4, 10, 10.5, 11.25, 10, 0},  // odd, not a multiple of 7 (1563)
-      {1563, 4, 5, 3.5, 45, 60, 0},      // night
-      {1563, 4, 6, 3.5, 45, 60, 0},      // the hour before sunrise is still night
-      {1563, 4, 7, 10.5, 11.25, 10, 0},  // sunrise starts the morning
+      {1563, 4, 5, 3.5, 45, 60, 0},       // night
+      {1563, 4, 6, 3.5, 45, 60, 0},       // the hour before sunrise is still night
+      {1563, 4, 7, 10.5, 11.25, 10, 0},   // sunrise starts the morning
       {1563, 4, 12, 10.5, 11.25, 10, 0},
       {1563, 4, 13, 70, 5.25, 5, 0},  // afternoon from 13
       {1560, 4, 23, 10.5, 5.25, 5, 0},
@@ -182,7 +190,7 @@ TEST(DateWeatherTest, ChancesByMonthYearAndHour) {
       {1554, 1, 9, 0, 3.75, 2.5, 60},
       {1555, 1, 9, 0, 3.75, 2.5, 30},
       {-7, 0, 2, 0, 15, 15, 60},
-      {1555, -1, 2, 0, 15, 15, 30},  // a month below 0 counts as winter
+      {1555, -1, 2, 0, 15, 15, 30},      // a month below 0 counts as winter
       {1555, 3, 9, 10.5, 11.25, 10, 0},  // April: no snow
       {1555, 11, 9, 3, 7.5, 5, 0},       // December: autumn values, no snow
       {1555, 12, 9, 3, 7.5, 5, 0},       // beyond December: the last quarter

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/math/MathLib.h"
-#include "foundation/geometry/Point2i.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/math/MathLib.h"
 
 namespace {
 std::vector<CPoint2i> Points(const CPt2iList& list) {
@@ -37,7 +37,10 @@ TEST(MathLibTest, SinCosTablesUseSinglePrecisionAngles) {
 }
 
 TEST(MathLibTest, Rounding) {
-  struct Case { double x; int expected; };
+  struct Case {
+    double x;
+    int expected;
+  };
   for (Case c : {Case{-0.5, 0}, Case{-1.5, -1}, Case{-2.5, -2}, Case{2.5, 3}, Case{0.49999, 0},
                  Case{-0.51, -1}}) {
     EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
@@ -91,7 +94,10 @@ TEST(MathLibTest, GridLinePointsAppend) {
 }
 
 TEST(MathLibTest, MaskShiftAndWidth) {
-  struct Case { uint32_t mask; int shift, width; };
+  struct Case {
+    uint32_t mask;
+    int shift, width;
+  };
   for (Case c : {Case{0xF800, 11, 5}, Case{0x07E0, 5, 6}, Case{0x1F, 0, 5}, Case{0, 0, 0},
                  Case{0x80000000u, 31, 1}, Case{0xFFFFFFFFu, 0, 32}}) {
     int shift = -1, width = -1;
@@ -105,7 +111,9 @@ TEST(MathLibTest, MaskShiftAndWidth) {
 }
 
 TEST(MathLibTest, Multiples) {
-  struct Case { int v, step, up, down; };
+  struct Case {
+    int v, step, up, down;
+  };
   for (Case c : {Case{-7, 5, -5, -10}, Case{10, 5, 10, 10}, Case{11, 5, 15, 10}, Case{0, 5, 0, 0},
                  Case{-10, 5, -10, -10}, Case{4, 5, 5, 0}}) {
     EXPECT_EQ(RoundUpToMultiple(c.v, c.step), c.up) << c.v;
@@ -134,7 +142,10 @@ TEST(MathLibTest, SegmentIntersectsRect) {
 }
 
 TEST(MathLibTest, ShortestTurn) {
-  struct Case { int from, to, turn; bool clockwise; };
+  struct Case {
+    int from, to, turn;
+    bool clockwise;
+  };
   for (Case c : {Case{350, 10, 20, true}, Case{10, 350, 20, false}, Case{0, 180, 180, false},
                  Case{90, 90, 0, false}, Case{-90, 720, 90, true}}) {
     int turn = -1;

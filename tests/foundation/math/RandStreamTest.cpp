@@ -78,7 +78,9 @@ TEST_F(RandomIntTest, SwappedBoundsAndSingleValueRanges) {
 }
 
 TEST_F(RandomIntTest, ResultsStayInRangeForWideAndNegativeRanges) {
-  struct Range { int lo, hi; };
+  struct Range {
+    int lo, hi;
+  };
   for (Range r : {Range{-10, -3}, Range{0, 0x7FFFFFFE}, Range{-2147483647 - 1, 2147483647}}) {
     for (int i = 0; i < 2000; ++i) {
       int v = RandomInt(r.lo, r.hi, 1, "", 0);

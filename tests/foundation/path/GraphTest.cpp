@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/io/Log.h"
+#include "foundation/path/Graph.h"
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
-#include "foundation/path/Graph.h"
-#include "foundation/containers/IntList.h"
-#include "foundation/io/Log.h"
-#include "foundation/containers/Pt2iList.h"
 
 using P = CPoint2i;
 
@@ -74,7 +74,8 @@ TEST(GraphTest, SearchFailuresLeaveTheListAlone) {
   }
   CIntList path;
   EXPECT_FALSE(g.GetPath(1, 3, path, 5)) << "no such mode";
-  EXPECT_FALSE(g.GetPath(1, 3, path, GRAPH_PATH_TABLE)) << "the table mode needs the point-list form";
+  EXPECT_FALSE(g.GetPath(1, 3, path, GRAPH_PATH_TABLE))
+      << "the table mode needs the point-list form";
   CPt2iList points;
   EXPECT_FALSE(g.GetPath(1, 4, points, GRAPH_PATH_TABLE));
   EXPECT_TRUE(points.IsEmpty());
@@ -125,10 +126,10 @@ TEST(GraphTest, DijkstraReopensAVertexOnACheaperRoute) {
 // X must stay open, for it is the only way on.
 TEST(GraphTest, BestFirstKeepsAnOpenVertexOfferedADearerRoute) {
   CGraph g;
-  g.AddVertex(1, P(0, 0));    // S
-  g.AddVertex(2, P(0, 20));   // X
-  g.AddVertex(3, P(18, 5));   // Y
-  g.AddVertex(4, P(20, 0));   // G
+  g.AddVertex(1, P(0, 0));   // S
+  g.AddVertex(2, P(0, 20));  // X
+  g.AddVertex(3, P(18, 5));  // Y
+  g.AddVertex(4, P(20, 0));  // G
   g.AddEdge(1, 2, 1, 0, true);
   g.AddEdge(1, 3, 1, 0, true);
   g.AddEdge(3, 2, 5, 0, true);
@@ -258,17 +259,20 @@ TEST_F(GraphRecordTest, WrittenGraphReadsBackTheSame) {
   CGraph back;
   back.AddVertex(P(1, 1));  // replaced by the read
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(back.m_mapPositions, g.m_mapPositions);
-  for (const auto& [id, pos] : g.m_mapPositions) EXPECT_EQ(EdgeEnds(back, id), EdgeEnds(g, id)) << id;
+  for (const auto& [id, pos] : g.m_mapPositions)
+    EXPECT_EQ(EdgeEnds(back, id), EdgeEnds(g, id)) << id;
   EXPECT_EQ(back.GetEdges(7)->m_lstEdges.front()->m_dExtraCost, 0.25);
   ASSERT_EQ(back.m_PreComputedPath.m_nCount, 2);
   EXPECT_EQ(back.m_PreComputedPath.m_ppDistances[0][1], 10.0);
   EXPECT_EQ(back.m_PreComputedPath.m_ppPaths[0][1].m_lstValues, Ids({1, 2}));
 
   CGraph empty;
-  const std::string none = WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(empty.Write(fs)); });
+  const std::string none =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(empty.Write(fs)); });
   EXPECT_EQ(none, ByteBuilder().I32(3).I32(0).I32(2).I32(0).U8(0).Str()) << "no table: n 0, absent";
 }
 
@@ -280,21 +284,34 @@ TEST_F(GraphRecordTest, OlderVersionsNumberTheVerticesInFileOrder) {
     return b.Str();
   };
   CGraph g;
-  ASSERT_TRUE(ReadBytes(g, ByteBuilder().I32(2).I32(2).I32(5).I32(1).I32(2).Bytes(edges({{5, 7}}))
-                               .I32(7).I32(3).I32(4).Bytes(edges({})).Str()));
+  ASSERT_TRUE(ReadBytes(g, ByteBuilder()
+                               .I32(2)
+                               .I32(2)
+                               .I32(5)
+                               .I32(1)
+                               .I32(2)
+                               .Bytes(edges({{5, 7}}))
+                               .I32(7)
+                               .I32(3)
+                               .I32(4)
+                               .Bytes(edges({}))
+                               .Str()));
   EXPECT_EQ(g.m_mapPositions, (std::map<int32_t, P>{{0, P(1, 2)}, {1, P(3, 4)}}));
-  EXPECT_EQ(EdgeEnds(g, 0), (std::vector<std::pair<int32_t, int32_t>>{{5, 7}})) << "edges keep their stored ends";
+  EXPECT_EQ(EdgeEnds(g, 0), (std::vector<std::pair<int32_t, int32_t>>{{5, 7}}))
+      << "edges keep their stored ends";
 
   ASSERT_TRUE(ReadBytes(g, ByteBuilder().I32(1).I32(1).I32(8).I32(9).Bytes(edges({})).Str()));
   EXPECT_EQ(g.m_mapPositions, (std::map<int32_t, P>{{0, P(8, 9)}}));
 
   // A table of another version is left out; the graph still counts as read.
-  ASSERT_TRUE(ReadBytes(g, ByteBuilder().I32(3).I32(1).I32(4).I32(0).I32(0).Bytes(edges({})).I32(9).Str()));
+  ASSERT_TRUE(
+      ReadBytes(g, ByteBuilder().I32(3).I32(1).I32(4).I32(0).I32(0).Bytes(edges({})).I32(9).Str()));
   EXPECT_EQ(g.GetVertexCount(), 1);
   EXPECT_TRUE(g.m_PreComputedPath.IsEmpty());
   // Table version 1 has no presence byte.
   ByteBuilder v1;
-  v1.I32(3).I32(1).I32(1).I32(0).I32(0).Bytes(edges({})).I32(1).I32(1).F64(0.5).I32(1).I32(1).I32(1);
+  v1.I32(3).I32(1).I32(1).I32(0).I32(0).Bytes(edges({})).I32(1).I32(1).F64(0.5).I32(1).I32(1).I32(
+      1);
   ASSERT_TRUE(ReadBytes(g, v1));
   ASSERT_EQ(g.m_PreComputedPath.m_nCount, 1);
   EXPECT_EQ(g.m_PreComputedPath.m_ppDistances[0][0], 0.5);
@@ -317,15 +334,45 @@ TEST_F(GraphRecordTest, CutAndInconsistentRecordsAreRefused) {
   }
   const std::string emptyEdges = ByteBuilder().I32(1).I32(0).Str();
   EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(4).Str())) << "unknown version";
-  EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(0x10000000).Str())) << "vertex count beyond the file";
+  EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(0x10000000).Str()))
+      << "vertex count beyond the file";
   EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(-1).Str())) << "negative vertex count";
-  EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(2).I32(4).I32(0).I32(0).Bytes(emptyEdges)
-                                .I32(4).I32(1).I32(1).Bytes(emptyEdges).I32(2).I32(0).U8(0).Str()))
+  EXPECT_FALSE(ReadBytes(g, ByteBuilder()
+                                .I32(3)
+                                .I32(2)
+                                .I32(4)
+                                .I32(0)
+                                .I32(0)
+                                .Bytes(emptyEdges)
+                                .I32(4)
+                                .I32(1)
+                                .I32(1)
+                                .Bytes(emptyEdges)
+                                .I32(2)
+                                .I32(0)
+                                .U8(0)
+                                .Str()))
       << "an id twice";
-  EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(1).I32(4).I32(0).I32(0).I32(1).I32(1)
-                                .I32(2).I32(4).I32(4).F64(1).F64(0).I32(2).I32(0).U8(0).Str()))
+  EXPECT_FALSE(ReadBytes(g, ByteBuilder()
+                                .I32(3)
+                                .I32(1)
+                                .I32(4)
+                                .I32(0)
+                                .I32(0)
+                                .I32(1)
+                                .I32(1)
+                                .I32(2)
+                                .I32(4)
+                                .I32(4)
+                                .F64(1)
+                                .F64(0)
+                                .I32(2)
+                                .I32(0)
+                                .U8(0)
+                                .Str()))
       << "an edge of another version";
-  EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(1).I32(4).I32(0).I32(0).I32(1).I32(50000).Str()))
+  EXPECT_FALSE(
+      ReadBytes(g, ByteBuilder().I32(3).I32(1).I32(4).I32(0).I32(0).I32(1).I32(50000).Str()))
       << "edge count beyond the file";
   EXPECT_FALSE(ReadBytes(g, ByteBuilder().I32(3).I32(0).I32(2).I32(60000).U8(1).F64(0).Str()))
       << "table beyond the file";
@@ -333,9 +380,12 @@ TEST_F(GraphRecordTest, CutAndInconsistentRecordsAreRefused) {
 
   const std::string log = Log();
   EXPECT_NE(log.find("CGraph::Read() - vertex id 4 appears twice\n"), std::string::npos);
-  EXPECT_NE(log.find("CGraph::Read() - 268435456 vertices do not fit the file\n"), std::string::npos);
-  EXPECT_NE(log.find("CGraphEdgeList::Read() - 50000 edges do not fit the file\n"), std::string::npos);
-  EXPECT_NE(log.find("CGraphPreComputedPath::Read() - a table of 60000 x 60000 does not fit the file\n"),
+  EXPECT_NE(log.find("CGraph::Read() - 268435456 vertices do not fit the file\n"),
             std::string::npos);
+  EXPECT_NE(log.find("CGraphEdgeList::Read() - 50000 edges do not fit the file\n"),
+            std::string::npos);
+  EXPECT_NE(
+      log.find("CGraphPreComputedPath::Read() - a table of 60000 x 60000 does not fit the file\n"),
+      std::string::npos);
   EXPECT_EQ(log.find("version 4"), std::string::npos) << "an unknown graph version is not logged";
 }

@@ -3,13 +3,13 @@
 #include <list>
 #include <string>
 
-#include "support/ByteBuilder.h"
-#include "support/RecordBytes.h"
-#include "support/ScopedGlobals.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
-#include "foundation/containers/Pt2iList.h"
+#include "support/ByteBuilder.h"
+#include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 using P = CPoint2i;
 
@@ -69,7 +69,8 @@ TEST_F(PathDBTest, LookupsDeliverTheWayPointsInTravelOrder) {
   EXPECT_EQ(flags, 0);
   EXPECT_EQ(Lookup(db, P(9, 9), P(1, 1), &flags), (std::list<P>{P(8, 8), P(5, 5), P(1, 1)}));
   EXPECT_EQ(flags, PATHDB_FLAG_REVERSED);
-  EXPECT_EQ(Lookup(db, P(0, 0), P(6, 0)), (std::list<P>{P(3, 0), P(6, 0)})) << "three cells: one way point";
+  EXPECT_EQ(Lookup(db, P(0, 0), P(6, 0)), (std::list<P>{P(3, 0), P(6, 0)}))
+      << "three cells: one way point";
   EXPECT_EQ(Lookup(db, P(6, 0), P(0, 0)), (std::list<P>{P(3, 0), P(0, 0)}));
   flags = 0;
   EXPECT_EQ(Lookup(db, P(7, 7), P(2, 2), &flags), std::list<P>{P(-1, -1)}) << "not stored";
@@ -78,12 +79,14 @@ TEST_F(PathDBTest, LookupsDeliverTheWayPointsInTravelOrder) {
 
 TEST_F(PathDBTest, CountLimitsTheRecordsRead) {
   CPathDB db("none", CSize2i(10, 10));
-  ASSERT_TRUE(ReadBytes(db, Database(2, {PathRecord({P(0, 0), P(1, 1), P(2, 2)}), PathRecord({P(0, 1), P(1, 1), P(2, 1)}),
+  ASSERT_TRUE(ReadBytes(db, Database(2, {PathRecord({P(0, 0), P(1, 1), P(2, 2)}),
+                                         PathRecord({P(0, 1), P(1, 1), P(2, 1)}),
                                          PathRecord({P(0, 2), P(1, 2), P(2, 2)})})));
   EXPECT_EQ(db.GetPathCount(), 2);
   EXPECT_EQ(Lookup(db, P(0, 2), P(2, 2)), std::list<P>{P(-1, -1)});
   // A later path of the same pair takes the index entry.
-  ASSERT_TRUE(ReadBytes(db, Database(2, {PathRecord({P(0, 0), P(1, 1), P(2, 2)}), PathRecord({P(2, 2), P(1, 2), P(0, 0)})})));
+  ASSERT_TRUE(ReadBytes(db, Database(2, {PathRecord({P(0, 0), P(1, 1), P(2, 2)}),
+                                         PathRecord({P(2, 2), P(1, 2), P(0, 0)})})));
   EXPECT_EQ(Lookup(db, P(0, 0), P(2, 2)), (std::list<P>{P(1, 2), P(2, 2)}));
   EXPECT_TRUE(ReadBytes(db, Database(0, {}))) << "count 0: an empty database";
   EXPECT_EQ(db.GetPathCount(), 0);
@@ -105,7 +108,8 @@ TEST_F(PathDBTest, BadFilesLeaveTheDatabaseEmpty) {
   refused(Database(2, {good, big}), "65 way points");
   refused(Database(0x7FFFFFFF, {good}), "a count beyond the file");
   const std::string whole = Database(2, {good, PathRecord({P(3, 3), P(4, 4), P(5, 5), P(6, 6)})});
-  for (size_t n = 0; n < whole.size(); ++n) refused(whole.substr(0, n), "cut at " + std::to_string(n));
+  for (size_t n = 0; n < whole.size(); ++n)
+    refused(whole.substr(0, n), "cut at " + std::to_string(n));
 
   std::string at64 = ByteBuilder().U8(66).Str();
   for (int i = 0; i < 66; ++i) at64 += ByteBuilder().U8(static_cast<uint8_t>(i)).U8(0).Str();
@@ -113,9 +117,12 @@ TEST_F(PathDBTest, BadFilesLeaveTheDatabaseEmpty) {
   EXPECT_EQ(Lookup(db, P(0, 0), P(65, 0)).size(), 65u);
 
   const std::string log = Log();
-  EXPECT_NE(log.find("CPathDB::Read() - path 1 has 2 cells (3 to 66 are allowed)\n"), std::string::npos);
-  EXPECT_NE(log.find("CPathDB::Read() - path 1 has 67 cells (3 to 66 are allowed)\n"), std::string::npos);
-  EXPECT_NE(log.find("CPathDB::Read() - 2147483647 paths do not fit the file\n"), std::string::npos);
+  EXPECT_NE(log.find("CPathDB::Read() - path 1 has 2 cells (3 to 66 are allowed)\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("CPathDB::Read() - path 1 has 67 cells (3 to 66 are allowed)\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("CPathDB::Read() - 2147483647 paths do not fit the file\n"),
+            std::string::npos);
 }
 
 TEST_F(PathDBTest, PathMapInitLoadsTheNamedDatabase) {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "support/ByteBuilder.h"
-#include "foundation/io/Log.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Orientation.h"
+#include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathFinder.h"
 #include "foundation/path/PathMapInformation.h"
-#include "foundation/containers/Pt2iList.h"
-#include "foundation/containers/UIntMap.h"
+#include "support/ByteBuilder.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -36,8 +36,8 @@ void InitMap(CPathMapInformation& map, int cols, int rows, uint8_t uniform = 1) 
 
 P Centre(const CPathMapInformation& map, int x, int y) { return map.CellCentre(P(x, y)); }
 
-std::list<P> Route(CPathFinder& finder, CPathMapInformation& map, const P& from, const P& to, bool turns,
-                   int budget = 100000, int* used = nullptr, bool* found = nullptr) {
+std::list<P> Route(CPathFinder& finder, CPathMapInformation& map, const P& from, const P& to,
+                   bool turns, int budget = 100000, int* used = nullptr, bool* found = nullptr) {
   CPt2iList out;
   const bool ok = finder.FindPath(from, to, turns, &out, &map, budget, used);
   if (found) *found = ok;
@@ -57,7 +57,8 @@ void ExpectWalkable(const CPathMapInformation& map, const P& from, const std::li
     ASSERT_LE(std::abs(cell.m_nY - prev.m_nY), 1);
     ASSERT_TRUE(map.IsCellPassable(cell));
     if (cell.m_nX != prev.m_nX && cell.m_nY != prev.m_nY) {
-      EXPECT_TRUE(map.IsCellPassable(P(cell.m_nX, prev.m_nY)) || map.IsCellPassable(P(prev.m_nX, cell.m_nY)))
+      EXPECT_TRUE(map.IsCellPassable(P(cell.m_nX, prev.m_nY)) ||
+                  map.IsCellPassable(P(prev.m_nX, cell.m_nY)))
           << "corner cut at " << cell.m_nX << "," << cell.m_nY;
     }
     prev = cell;
@@ -102,7 +103,8 @@ class PlainAStar {
     if (!found) return false;
     route.push_back(to);
     int last = -1;
-    if (turns && found->parent) last = COrientation(found->parent->cell, found->cell).GetDirectionIndex(8, false);
+    if (turns && found->parent)
+      last = COrientation(found->parent->cell, found->cell).GetDirectionIndex(8, false);
     for (Node* n = found->parent; n && n->cell != start; n = n->parent) {
       if (!turns) {
         route.push_front(map.CellCentre(n->cell));
@@ -123,7 +125,9 @@ class PlainAStar {
     nodes_.back()->cell = c;
     return nodes_.back().get();
   }
-  bool Pass(int x, int y) const { return map_->IsCellInGrid(P(x, y)) && map_->IsCellPassable(P(x, y)); }
+  bool Pass(int x, int y) const {
+    return map_->IsCellInGrid(P(x, y)) && map_->IsCellPassable(P(x, y));
+  }
   void Expand(Node* n, const P& goal) {
     const int x = n->cell.m_nX, y = n->cell.m_nY;
     const bool N = Pass(x, y - 1), E = Pass(x + 1, y), S = Pass(x, y + 1), W = Pass(x - 1, y);
@@ -208,7 +212,8 @@ struct Entry {
 };
 std::map<uint32_t, Entry> Decode(const CUIntMap& table) {
   std::map<uint32_t, Entry> out;
-  for (const auto& [key, v] : table.m_mapValues) out[key] = {v >> PATHFINDER_COST_BITS, v & PATHFINDER_MAX_COST};
+  for (const auto& [key, v] : table.m_mapValues)
+    out[key] = {v >> PATHFINDER_COST_BITS, v & PATHFINDER_MAX_COST};
   return out;
 }
 
@@ -231,7 +236,8 @@ TEST(PathFinderTest, TrivialAndRefusedQueries) {
   CPathFinder finder(500);
   int used = -1;
   bool found = false;
-  EXPECT_EQ(Route(finder, map, P(21, 21), P(28, 24), false, 10, &used, &found), std::list<P>{P(28, 24)})
+  EXPECT_EQ(Route(finder, map, P(21, 21), P(28, 24), false, 10, &used, &found),
+            std::list<P>{P(28, 24)})
       << "same cell: only the destination";
   EXPECT_TRUE(found);
   EXPECT_EQ(used, 1);
@@ -292,7 +298,8 @@ TEST(PathFinderTest, LooseBoundsKeepTheSearchInTheGrid) {
   InitMap(open, 16, 12);
   open.m_bStrictBounds = 0;
   const P beyond(16 * 10 + 45, 55);
-  const std::list<P> route = Route(finder, open, Centre(open, 12, 5), beyond, false, 1 << 20, &used, &found);
+  const std::list<P> route =
+      Route(finder, open, Centre(open, 12, 5), beyond, false, 1 << 20, &used, &found);
   ASSERT_TRUE(found);
   EXPECT_EQ(route, (std::list<P>{Centre(open, 13, 5), Centre(open, 14, 5), beyond}))
       << "the goal's cell is the edge cell (15, 5), which the point itself stands for";
@@ -309,7 +316,8 @@ TEST(PathFinderTest, CorridorRoutes) {
   CPathFinder finder(500);
   const P from(3, 14);  // cell (0, 1)
   const P to(97, 16);   // cell (9, 1)
-  EXPECT_EQ(Route(finder, map, from, to, true), std::list<P>{to}) << "no turn: the destination alone";
+  EXPECT_EQ(Route(finder, map, from, to, true), std::list<P>{to})
+      << "no turn: the destination alone";
   std::list<P> all;
   for (int x = 1; x <= 8; ++x) all.push_back(Centre(map, x, 1));
   all.push_back(to);
@@ -320,10 +328,12 @@ TEST(PathFinderTest, CorridorRoutes) {
   InitMap(ell, 8, 8);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y)
-      if (!(y == 1 && x <= 5) && !(x == 5 && y >= 1)) ell.SetCellCode(P(x, y), PATHMAP_CODE_BLOCKED_B);
+      if (!(y == 1 && x <= 5) && !(x == 5 && y >= 1))
+        ell.SetCellCode(P(x, y), PATHMAP_CODE_BLOCKED_B);
   // The corner is cut diagonally from (4, 1) to (5, 2): (5, 1) beside it is free.
   const P down = Centre(ell, 5, 6);
-  EXPECT_EQ(Route(finder, ell, Centre(ell, 0, 1), down, true), (std::list<P>{Centre(ell, 4, 1), Centre(ell, 5, 2), down}));
+  EXPECT_EQ(Route(finder, ell, Centre(ell, 0, 1), down, true),
+            (std::list<P>{Centre(ell, 4, 1), Centre(ell, 5, 2), down}));
   const std::list<P> every = Route(finder, ell, Centre(ell, 0, 1), down, false);
   EXPECT_EQ(every.size(), 9u);
   ExpectWalkable(ell, Centre(ell, 0, 1), every);
@@ -341,7 +351,8 @@ TEST(PathFinderTest, DiagonalStepsNeedAFreeSide) {
   EXPECT_GT(around.size(), 1u) << "the corner between two blocks is not cut";
   ExpectWalkable(map, from, around);
   map.SetCellCode(P(2, 2), 2);
-  EXPECT_EQ(Route(finder, map, from, to, false), std::list<P>{to}) << "one free side allows the step";
+  EXPECT_EQ(Route(finder, map, from, to, false), std::list<P>{to})
+      << "one free side allows the step";
 }
 
 // Start (1, 0), goal (1, 2), (1, 1) blocked: the ways round by (0, 1) and (2, 1) have equal
@@ -352,7 +363,8 @@ TEST(PathFinderTest, NewestOfEqualEstimatesGoesFirst) {
   map.SetCellCode(P(1, 1), PATHMAP_CODE_BLOCKED_A);
   CPathFinder finder(500);
   const P to = Centre(map, 1, 2);
-  EXPECT_EQ(Route(finder, map, Centre(map, 1, 0), to, false), (std::list<P>{Centre(map, 0, 1), to}));
+  EXPECT_EQ(Route(finder, map, Centre(map, 1, 0), to, false),
+            (std::list<P>{Centre(map, 0, 1), to}));
 }
 
 // Random maps with byte-weighted costs (where the estimate can overshoot and closed nodes get
@@ -378,7 +390,8 @@ TEST(PathFinderTest, SameAnswersAsThePlainSearch) {
       const int budget = q < 3 ? 100000 : 40;
       std::list<P> expected;
       int expectedUsed = 0;
-      const bool expectedFound = PlainAStar().Find(map, from, to, turns, budget, expected, expectedUsed);
+      const bool expectedFound =
+          PlainAStar().Find(map, from, to, turns, budget, expected, expectedUsed);
       int used = 0;
       bool found = false;
       const std::list<P> route = Route(finder, map, from, to, turns, budget, &used, &found);
@@ -416,7 +429,8 @@ TEST(PathFinderTest, CampaignMapBudget) {
   const std::list<P> turns = Route(finder, map, from, to, true, 100000, &used, &found);
   ASSERT_TRUE(found);
   EXPECT_LT(turns.size(), route.size() / 4);
-  for (const P& pt : turns) EXPECT_NE(std::find(route.begin(), route.end(), pt), route.end()) << "turns lie on the route";
+  for (const P& pt : turns)
+    EXPECT_NE(std::find(route.begin(), route.end(), pt), route.end()) << "turns lie on the route";
 }
 
 TEST(PathFinderTest, CostFloodMatchesTheCheapestCosts) {
@@ -446,7 +460,8 @@ TEST(PathFinderTest, CostFloodMatchesTheCheapestCosts) {
     const P cell(i % 9, i / 9);
     for (int d = 0; d < 8; ++d) {
       const P nb = cell + CPathFinder::GetDirectionOffset(d);
-      if (nb.m_nX < 0 || nb.m_nY < 0 || nb.m_nX >= 8 || nb.m_nY >= 6 || !map.IsCellPassable(nb)) continue;
+      if (nb.m_nX < 0 || nb.m_nY < 0 || nb.m_nX >= 8 || nb.m_nY >= 6 || !map.IsCellPassable(nb))
+        continue;
       const double nc = c + map.GetMoveCost(nb, cell);
       const int ni = nb.m_nY * 9 + nb.m_nX;
       if (nc < best[ni]) {
@@ -480,7 +495,8 @@ TEST(PathFinderTest, CostFloodMatchesTheCheapestCosts) {
 
   CUIntMap rounded;
   finder.Search(start, std::numeric_limits<double>::max(), &rounded, &map, nullptr);
-  for (const auto& [key, v] : rounded.m_mapValues) EXPECT_EQ(v, static_cast<uint32_t>(std::ceil(best[key])));
+  for (const auto& [key, v] : rounded.m_mapValues)
+    EXPECT_EQ(v, static_cast<uint32_t>(std::ceil(best[key])));
 }
 
 TEST(PathFinderTest, CostFloodLimitsAndExclusions) {
@@ -500,7 +516,8 @@ TEST(PathFinderTest, CostFloodLimitsAndExclusions) {
   finder.Search(Centre(map, 1, 1), 1000.0, &cut, &map, &excluded);
   EXPECT_EQ(cut.m_mapValues.count(1 * 8 + 4), 0u);
   for (int x = 5; x < 7; ++x)
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(cut.m_mapValues.count(static_cast<uint32_t>(y * 8 + x)), 0u);
+    for (int y = 0; y < 4; ++y)
+      EXPECT_EQ(cut.m_mapValues.count(static_cast<uint32_t>(y * 8 + x)), 0u);
   EXPECT_EQ(cut.m_mapValues.size(), 4u * 4u) << "the 4 x 4 cells left of the column";
   EXPECT_EQ(cut.m_mapValues.count(4 * 8 + 0), 0u) << "row 4 lies outside the bounds";
   CUIntMap open;
@@ -544,17 +561,22 @@ TEST_F(PathFinderLogTest, PackedValuesThatDoNotFitAreNotCorrupted) {
 
   const std::string log = Log();
   EXPECT_NE(log.find("Entering CPathFinder::CPathFinder\n"), std::string::npos);
-  EXPECT_NE(log.find("Warning::Overflow in pathfinder cost. Path from (0,0) to (82, 0) cost 16400, which is > allowed "
-                     "max of 16383Reduce cost of travel in world (add more roads/plains, take out mountains)\n"),
+  EXPECT_NE(log.find("Warning::Overflow in pathfinder cost. Path from (0,0) to (82, 0) cost 16400, "
+                     "which is > allowed "
+                     "max of 16383Reduce cost of travel in world (add more roads/plains, take out "
+                     "mountains)\n"),
             std::string::npos);
-  EXPECT_NE(log.find("Warning::Overflow in pathfinder data.  Predecessor with index 262144 found (max allowed is "
-                     "262143).  Reduce grid size (either shrink playable area or increase size of each cell)\n"),
+  EXPECT_NE(log.find("Warning::Overflow in pathfinder data.  Predecessor with index 262144 found "
+                     "(max allowed is "
+                     "262143).  Reduce grid size (either shrink playable area or increase size of "
+                     "each cell)\n"),
             std::string::npos);
 }
 
 TEST_F(PathFinderLogTest, DatabaseRouteComesFirst) {
   ByteBuilder db;
-  db.I32(2).U32(1).U8(4).U8(2).U8(2).U8(3).U8(3).U8(4).U8(3).U8(5).U8(5);  // (2,2) (3,3) (4,3) (5,5)
+  db.I32(2).U32(1).U8(4).U8(2).U8(2).U8(3).U8(3).U8(4).U8(3).U8(5).U8(
+      5);  // (2,2) (3,3) (4,3) (5,5)
   m_dir.WriteAll("route.pdb", db);
   CPathMapInformation map;
   ASSERT_TRUE(map.Init(2500, 1500, 10, 10, 1, 1, 0, "route.pdb", 0, 0));
@@ -580,18 +602,21 @@ TEST_F(PathFinderLogTest, DatabaseRouteComesFirst) {
   EXPECT_EQ(flags, PATHFINDER_DB_FALLBACK);
   EXPECT_EQ(out.GetCount(), 7) << "6 cells between, then the destination";
   out.RemoveAll();
-  EXPECT_FALSE(finder.FindDatabasePath(from, P(1205, 1005), false, &out, &map, 1000, &used, &flags));
+  EXPECT_FALSE(
+      finder.FindDatabasePath(from, P(1205, 1005), false, &out, &map, 1000, &used, &flags));
   EXPECT_EQ(used, 51) << "the finder's own limit caps the budget";
   EXPECT_TRUE(out.IsEmpty());
 
   // Ends outside the database area are clamped into it; the route leads in and out.
   out.RemoveAll();
   const P outside(2205, 65);  // cell (220, 6) clamps to (199, 6)
-  ASSERT_TRUE(finder.FindDatabasePath(P(1955, 65), outside, false, &out, &map, 1000, &used, &flags));
+  ASSERT_TRUE(
+      finder.FindDatabasePath(P(1955, 65), outside, false, &out, &map, 1000, &used, &flags));
   EXPECT_EQ(flags, PATHFINDER_DB_CLAMPED | PATHFINDER_DB_FALLBACK);
   EXPECT_EQ(out.m_lstPoints.back(), outside);
   EXPECT_EQ(out.GetCount(), 5) << "cells 196..198, the clamped goal's centre, the destination";
-  ExpectWalkable(map, P(1955, 65), std::list<P>(out.m_lstPoints.begin(), std::prev(out.m_lstPoints.end())));
+  ExpectWalkable(map, P(1955, 65),
+                 std::list<P>(out.m_lstPoints.begin(), std::prev(out.m_lstPoints.end())));
 
   // FindPath takes the database route when the map has one.
   CPt2iList viaFind;

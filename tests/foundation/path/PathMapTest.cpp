@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "support/ByteBuilder.h"
-#include "support/RecordBytes.h"
-#include "support/ScopedGlobals.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
-#include "foundation/containers/Pt2iList.h"
 #include "platform/Clock.h"
+#include "support/ByteBuilder.h"
+#include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 using P = CPoint2i;
 using R = CRect2i;
@@ -24,7 +24,8 @@ void InitCampaignMap(CPathMapInformation& map) {
 }
 
 // A map of cols x rows cells of 1 x 1 map unit, every cell code 2.
-void InitSmallMap(CPathMapInformation& map, int cols, int rows, uint8_t strict = 1, uint8_t uniform = 0) {
+void InitSmallMap(CPathMapInformation& map, int cols, int rows, uint8_t strict = 1,
+                  uint8_t uniform = 0) {
   ASSERT_TRUE(map.Init(cols, rows, 1, 1, uniform, strict, 0, "", 0, 0));
   for (int x = 0; x < cols; ++x)
     for (int y = 0; y < rows; ++y) map.m_ppCodes[static_cast<size_t>(x * rows + y)] = 2;
@@ -43,8 +44,8 @@ struct MapRecord {
   R bounds = R(0, 0, 2, 1);
   std::string Bytes() const {
     ByteBuilder b;
-    b.I32(version).I32(36).U8(1).U8(1).Size(10, 5).Size(3, 2).Rect(bounds.m_nLeft, bounds.m_nTop, bounds.m_nRight,
-                                                                   bounds.m_nBottom);
+    b.I32(version).I32(36).U8(1).U8(1).Size(10, 5).Size(3, 2).Rect(
+        bounds.m_nLeft, bounds.m_nTop, bounds.m_nRight, bounds.m_nBottom);
     if (version >= 3) b.U8(grid ? 1 : 0);
     if (version < 3 || grid)
       for (int x = 0; x < 3; ++x)
@@ -87,7 +88,8 @@ class PathMapRecordTest : public LogFileTest {
  protected:
   void TearDown() override { plat::ReleaseTestClock(); }
   bool ReadBytes(CPathMapInformation& map, const std::string& bytes, uint32_t* left = nullptr) {
-    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return map.Read(fs); }, left);
+    return ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return map.Read(fs); }, left);
   }
 };
 
@@ -177,7 +179,8 @@ TEST(PathMapTest, LineTestCoversLongLines) {
   EXPECT_TRUE(map.IsLineFree(P(0, 0), P(4998, 0)));
   EXPECT_FALSE(map.IsLineFree(P(3000, 1), P(3000, 1))) << "a cell to itself tests that cell";
   EXPECT_TRUE(map.IsLineFree(P(2999, 1), P(2999, 1)));
-  EXPECT_FALSE(map.IsLineFree(P(2999, 1), P(4999, 1))) << "the last column is outside the strict bounds";
+  EXPECT_FALSE(map.IsLineFree(P(2999, 1), P(4999, 1)))
+      << "the last column is outside the strict bounds";
   EXPECT_TRUE(map.IsLineBlocked(P(2990, 1), P(3010, 1), false));
   EXPECT_FALSE(map.IsLineBlocked(P(2990, 0), P(3010, 0), true));
 
@@ -206,7 +209,8 @@ TEST(PathMapTest, NeighboursRangeAndLinks) {
   EXPECT_FALSE(map.IsWithinRange(P(0, 0), P(0, 0), 1, true)) << "unset hexagon";
   CPathMapInformation campaign;
   InitCampaignMap(campaign);
-  EXPECT_TRUE(campaign.IsWithinRange(P(0, 0), P(119, 34), 1, true)) << "119 div 60 = 1, 34 div 34 = 1";
+  EXPECT_TRUE(campaign.IsWithinRange(P(0, 0), P(119, 34), 1, true))
+      << "119 div 60 = 1, 34 div 34 = 1";
   EXPECT_FALSE(campaign.IsWithinRange(P(0, 0), P(119, 68), 1, true)) << "68 div 34 = 2";
   EXPECT_FALSE(campaign.IsWithinRange(P(0, 0), P(120, 0), 1, true));
 
@@ -222,7 +226,8 @@ TEST(PathMapTest, OpenBands) {
     map.Init(8, 40, 1, 1, 0, 1, 0, "", 0, 0);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 8; ++x)
-        if (y < clearTop || y >= 40 - clearBottom) map.m_ppCodes[static_cast<size_t>(x * 40 + y)] = 1;
+        if (y < clearTop || y >= 40 - clearBottom)
+          map.m_ppCodes[static_cast<size_t>(x * 40 + y)] = 1;
     CRect2iList list;
     map.BuildOpenBands(list);
     return Rects(list);
@@ -249,9 +254,11 @@ TEST_F(PathMapRecordTest, HighTrafficBuildRebuildsTheBandsAndWritesItsReport) {
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_TRUE(Same(rects[0], R(0, 0, 7, 13)));
   EXPECT_EQ(m_dir.ReadAll("HighTrafficProgressData.txt"),
-            "\n-----\nFinished initialized high traffic DB:\nTotal time: 0 seconds\nTotal memory used: 0 bytes\n"
+            "\n-----\nFinished initialized high traffic DB:\nTotal time: 0 seconds\nTotal memory "
+            "used: 0 bytes\n"
             "\n-----\n");
-  EXPECT_EQ(m_dir.List(), std::vector<std::string>{"HighTrafficProgressData.txt"}) << "nothing else is written";
+  EXPECT_EQ(m_dir.List(), std::vector<std::string>{"HighTrafficProgressData.txt"})
+      << "nothing else is written";
 }
 
 TEST_F(PathMapRecordTest, ReadsEveryVersion) {
@@ -283,7 +290,8 @@ TEST_F(PathMapRecordTest, ReadsEveryVersion) {
     if (version >= 2) {
       ASSERT_TRUE(map.m_pppRowLists.GetList(2, 1, 1, list));
       EXPECT_EQ(list, (std::vector<int16_t>{210, 211}));
-      EXPECT_EQ(map.m_pppRowLists.HasCell(1, 0), version == 2) << "cells may be absent from version 3";
+      EXPECT_EQ(map.m_pppRowLists.HasCell(1, 0), version == 2)
+          << "cells may be absent from version 3";
       EXPECT_FALSE(map.m_pppRowLists.GetList(2, 1, 2, list)) << "one list per row index";
     }
     EXPECT_EQ(map.m_ppCellPairs[0].size(), version == 5 ? 6u : 0u);
@@ -291,7 +299,8 @@ TEST_F(PathMapRecordTest, ReadsEveryVersion) {
     if (version == 5) {
       EXPECT_EQ(map.m_ppCellPairs[0][4].m_nSecond, -4);
     }
-    EXPECT_EQ(map.m_OpenBands.GetCount(), version >= 4 ? 2 : 1) << "the record's bands are appended";
+    EXPECT_EQ(map.m_OpenBands.GetCount(), version >= 4 ? 2 : 1)
+        << "the record's bands are appended";
     EXPECT_EQ(map.m_Graph.GetVertexCount(), 1) << "the graph is not part of the record";
   }
   MapRecord noGrid;
@@ -317,25 +326,53 @@ TEST_F(PathMapRecordTest, CutAndInconsistentRecordsLeaveNoGrid) {
   }
   CPathMapInformation map;
   EXPECT_FALSE(ReadBytes(map, ByteBuilder().I32(6).Str())) << "unknown version";
-  EXPECT_FALSE(ReadBytes(map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(0, 5).Size(3, 2).Rect(0, 0, 2, 1).Str()))
+  EXPECT_FALSE(ReadBytes(
+      map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(0, 5).Size(3, 2).Rect(0, 0, 2, 1).Str()))
       << "zero cell width";
-  EXPECT_FALSE(ReadBytes(map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(5, 5).Size(0x10000, 0x10000).Str()))
+  EXPECT_FALSE(ReadBytes(
+      map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(5, 5).Size(0x10000, 0x10000).Str()))
       << "too many cells";
-  EXPECT_FALSE(ReadBytes(map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(5, 5).Size(3000, 3000).Rect(0, 0, 9, 9)
-                                  .Str()))
+  EXPECT_FALSE(ReadBytes(
+      map,
+      ByteBuilder().I32(1).I32(0).U8(0).U8(0).Size(5, 5).Size(3000, 3000).Rect(0, 0, 9, 9).Str()))
       << "grid beyond the file";
-  EXPECT_FALSE(ReadBytes(map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).I32(2).I32(5).I32(5).Size(3, 2).Str()))
+  EXPECT_FALSE(
+      ReadBytes(map, ByteBuilder().I32(1).I32(0).U8(0).U8(0).I32(2).I32(5).I32(5).Size(3, 2).Str()))
       << "a size record of another version";
   // A row-list count below zero.
   ByteBuilder negative;
-  negative.I32(3).I32(0).U8(0).U8(0).Size(1, 1).Size(1, 1).Rect(0, 0, 0, 0).U8(1).U8(2).I32(2).U8(0).U8(1).U8(1)
+  negative.I32(3)
+      .I32(0)
+      .U8(0)
+      .U8(0)
+      .Size(1, 1)
+      .Size(1, 1)
+      .Rect(0, 0, 0, 0)
+      .U8(1)
+      .U8(2)
+      .I32(2)
+      .U8(0)
+      .U8(1)
+      .U8(1)
       .I16(-1);
   EXPECT_FALSE(ReadBytes(map, negative));
   EXPECT_FALSE(map.HasGrid());
 
   // A nearby-vertex table of the wrong size is refused on its own; the map reads on in step.
   ByteBuilder mismatch;
-  mismatch.I32(1).I32(0).U8(0).U8(0).Size(1, 1).Size(2, 1).Rect(0, 0, 1, 0).U8(3).U8(4).I32(1).I32(3).U16(1).U16(2)
+  mismatch.I32(1)
+      .I32(0)
+      .U8(0)
+      .U8(0)
+      .Size(1, 1)
+      .Size(2, 1)
+      .Rect(0, 0, 1, 0)
+      .U8(3)
+      .U8(4)
+      .I32(1)
+      .I32(3)
+      .U16(1)
+      .U16(2)
       .U16(3);
   uint32_t left = 1;
   EXPECT_TRUE(ReadBytes(map, mismatch, &left));
@@ -345,12 +382,16 @@ TEST_F(PathMapRecordTest, CutAndInconsistentRecordsLeaveNoGrid) {
   EXPECT_FALSE(map.m_NearbyVertices.HasOwner());
 
   const std::string log = Log();
-  EXPECT_NE(log.find("CPathMapInformation::Read() - unknown path map version 6\n"), std::string::npos);
+  EXPECT_NE(log.find("CPathMapInformation::Read() - unknown path map version 6\n"),
+            std::string::npos);
   EXPECT_NE(log.find("CPathMapInformation::Read() - a grid of 3000 x 3000 does not fit the file\n"),
             std::string::npos);
-  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 3 entries for a path map of 2 cells\n"), std::string::npos);
-  EXPECT_NE(log.find("CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n"),
+  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 3 entries for a path map of 2 cells\n"),
             std::string::npos);
+  EXPECT_NE(
+      log.find(
+          "CPathMapInformation::Read() - the row lists are cut off or hold a negative count\n"),
+      std::string::npos);
 }
 
 TEST_F(PathMapRecordTest, OpenBandsFromASideFile) {
@@ -377,8 +418,11 @@ TEST_F(PathMapRecordTest, NearbyVertexTableRecord) {
   ASSERT_TRUE(table.Attach(map));
   EXPECT_EQ(table.GetCount(), 6);
   for (int i = 0; i < 6; ++i) table.SetAt(i, static_cast<uint16_t>(i == 4 ? 0xFFFF : i * 3));
-  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(table.Write(fs)); });
-  EXPECT_EQ(bytes, ByteBuilder().I32(2).U8(1).I32(6).U16(0).U16(3).U16(6).U16(9).U16(0xFFFF).U16(15).Str());
+  const std::string bytes =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(table.Write(fs)); });
+  EXPECT_EQ(
+      bytes,
+      ByteBuilder().I32(2).U8(1).I32(6).U16(0).U16(3).U16(6).U16(9).U16(0xFFFF).U16(15).Str());
 
   CNearbyVertexTable back;
   ASSERT_TRUE(back.Attach(map));
@@ -387,11 +431,14 @@ TEST_F(PathMapRecordTest, NearbyVertexTableRecord) {
   };
   ASSERT_TRUE(read(back, bytes));
   EXPECT_EQ(back.m_pIndices, table.m_pIndices);
-  EXPECT_TRUE(read(back, ByteBuilder().I32(1).I32(6).U16(1).U16(1).U16(1).U16(1).U16(1).U16(7).Str())) << "version 1";
+  EXPECT_TRUE(
+      read(back, ByteBuilder().I32(1).I32(6).U16(1).U16(1).U16(1).U16(1).U16(1).U16(7).Str()))
+      << "version 1";
   EXPECT_EQ(back.GetAt(5), 7);
 
   const auto before = back.m_pIndices;
-  EXPECT_FALSE(read(back, ByteBuilder().I32(2).U8(1).I32(7).Str() + std::string(14, '\1'))) << "count beyond the map";
+  EXPECT_FALSE(read(back, ByteBuilder().I32(2).U8(1).I32(7).Str() + std::string(14, '\1')))
+      << "count beyond the map";
   EXPECT_FALSE(read(back, ByteBuilder().I32(2).U8(1).I32(6).U16(1).Str())) << "cut off";
   EXPECT_FALSE(read(back, ByteBuilder().I32(2).U8(0).Str())) << "present 0";
   EXPECT_FALSE(read(back, ByteBuilder().I32(3).Str())) << "unknown version";
@@ -405,6 +452,8 @@ TEST_F(PathMapRecordTest, NearbyVertexTableRecord) {
   EXPECT_FALSE(ownerless.Attach(noGrid));
   EXPECT_FALSE(ownerless.HasOwner());
   const std::string log = Log();
-  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 7 entries for a path map of 6 cells\n"), std::string::npos);
-  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 6 entries do not fit the file\n"), std::string::npos);
+  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 7 entries for a path map of 6 cells\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("CNearbyVertexTable::Read() - 6 entries do not fit the file\n"),
+            std::string::npos);
 }

@@ -16,9 +16,9 @@ TEST(MyStringTest, LeftRightAndConcatenation) {
   struct Case {
     CMyString got;
     const char* want;
-  } cases[] = {{s.Left(2), "ab"},  {s.Left(10), "abcd"}, {s.Left(0), ""},       {s.Left(-1), ""},
-               {s.Right(3), "bcd"}, {s.Right(9), "abcd"}, {CMyString().Right(2), ""},
-               {s + "ef", "abcdef"}, {s + CMyString("!"), "abcd!"}};
+  } cases[] = {{s.Left(2), "ab"},          {s.Left(10), "abcd"}, {s.Left(0), ""},
+               {s.Left(-1), ""},           {s.Right(3), "bcd"},  {s.Right(9), "abcd"},
+               {CMyString().Right(2), ""}, {s + "ef", "abcdef"}, {s + CMyString("!"), "abcd!"}};
   for (const Case& c : cases) EXPECT_STREQ(c.got.GetString(), c.want);
   EXPECT_TRUE(s.IsEqual("abcd"));
   EXPECT_FALSE(s.IsEqual(nullptr));
@@ -62,7 +62,8 @@ TEST_F(StringTest, StringListAccessAndRecord) {
     int index;
     bool ok;
     const char* want;
-  } cases[] = {{-3, true, "a"}, {0, true, "a"}, {1, true, "b"}, {2, true, "c"}, {3, true, "c"}, {4, false, ""}};
+  } cases[] = {{-3, true, "a"}, {0, true, "a"}, {1, true, "b"},
+               {2, true, "c"},  {3, true, "c"}, {4, false, ""}};
   for (const Case& c : cases) {
     std::memset(buf, 0, sizeof buf);
     EXPECT_EQ(list.GetAt(c.index, buf, sizeof buf), c.ok) << c.index;
@@ -90,9 +91,9 @@ TEST_F(StringTest, StringListRefusesBadRecords) {
     bool ok;
     size_t count;
   } cases[] = {
-      {std::string("\2\0\0\0\1\0\0\0a\0", 10), false, 0},                 // unknown version
-      {std::string("\1\0\0\0\x10\0\0\0a\0", 10), false, 1},               // count beyond the file
-      {std::string("\1\0\0\0\1\0\0\0abc", 11), false, 1},                 // unterminated at the end
+      {std::string("\2\0\0\0\1\0\0\0a\0", 10), false, 0},    // unknown version
+      {std::string("\1\0\0\0\x10\0\0\0a\0", 10), false, 1},  // count beyond the file
+      {std::string("\1\0\0\0\1\0\0\0abc", 11), false, 1},    // unterminated at the end
       {std::string("\1\0\0\0\1\0\0\0", 8) + std::string(600, 'x') + '\0', true, 1},  // cut to 515
   };
   for (const Case& c : cases) {
@@ -137,7 +138,8 @@ TEST(ConversionTest, SafeStringCopyCountedRule) {
   SafeStringCopy(dest, "ab", 4);
   EXPECT_EQ(std::string(dest, 6), std::string("ab\0\0xx", 6));
   SafeStringCopy(dest, "abcdef", 3);
-  EXPECT_EQ(std::string(dest, 6), std::string("abc\0xx", 6)) << "no terminator when it does not fit";
+  EXPECT_EQ(std::string(dest, 6), std::string("abc\0xx", 6))
+      << "no terminator when it does not fit";
   SafeStringCopy(dest, "hi", -1);
   EXPECT_STREQ(dest, "hi");
 }
