@@ -8,6 +8,7 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/MenuFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -55,6 +56,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,  WriteSoundFiles,  WriteLocalTextFiles,
       WriteFontFiles,   WriteCursorFiles, WriteStartScreenFiles,
       WriteDialogFiles, WriteBattleFiles, WriteBattlefieldFiles,
+      WriteMenuFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
