@@ -269,10 +269,11 @@ TEST_F(LoadGameTest, SlidesInStepByStepAndClosesOnlyOnceSlidOut) {
     }
     EXPECT_TRUE(d.IsCloseRequested());
     EXPECT_FALSE(d.m_bSlotChosen);
-    if (bBackdrop)
+    if (bBackdrop) {
       EXPECT_EQ(pBackdrop->m_nY, -pBackdrop->m_nHeight);
-    else
+    } else {
       EXPECT_EQ(pFirst->m_nX, 1024) << "without the backdrop the panels' way out decides";
+    }
   }
 }
 
