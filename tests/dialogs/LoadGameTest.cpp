@@ -309,4 +309,44 @@ TEST_F(LoadGameTest, IrdaPictureSetsKeepApartFromFlagBackgroundsAndEachOther) {
   EXPECT_EQ(d.GetSlotPictureImageSet("x.bmp", -1), -1);
 }
 
+TEST_F(LoadGameTest, IrdaSlidesItsPopupAndItsButtonsActOnlyWhenReleasedOnThemAfterAPress) {
+  SetVariant(EGameVariant::Irda);
+  WriteVariantPictures();
+  CDDDlgLoadGameIrda d;
+  const CDDSprite* pPopup = d.GetSprite(LOADGAME_BACKDROP);
+  const CDDSprite* pReturn = d.GetSprite(LOADGAME_RETURN);
+  ASSERT_TRUE(pPopup && pReturn);
+  EXPECT_EQ(pPopup->m_nY, -700);
+  plat::StepTestClock(300);
+  d.Action();
+  EXPECT_EQ(pPopup->m_nY, -400);
+  EXPECT_EQ(pReturn->m_nY, -400 + 619) << "everything rides on the pop-up";
+  plat::StepTestClock(400);
+  d.Action();
+  EXPECT_EQ(pPopup->m_nY, 0);
+  EXPECT_EQ(d.GetChildDialog(), nullptr);
+
+  // The slots of this table are all empty: a click selects, the delete button stays disabled.
+  Click(d, PanelPoint(d, 0));
+  EXPECT_EQ(d.m_nSelectedSlot, 0);
+  EXPECT_FALSE(d.IsDeleteEnabled());
+  Click(d, Centre(d, LOADGAME_DELETE));
+  EXPECT_EQ(d.GetChildDialog(), nullptr);
+
+  // A release on the return button without a press there does nothing.
+  Up(d, Centre(pReturn));
+  EXPECT_TRUE(d.m_bOpening);
+  Down(d, Centre(pReturn));
+  EXPECT_EQ(pReturn->GetColumn(), 1);
+  Up(d, Centre(pReturn));
+  EXPECT_FALSE(d.m_bOpening);
+  EXPECT_EQ(pReturn->GetColumn(), 0);
+  for (int frame = 0; frame < 40 && !d.IsCloseRequested(); ++frame) {
+    plat::StepTestClock(34);
+    d.Action();
+  }
+  EXPECT_TRUE(d.IsCloseRequested());
+  EXPECT_EQ(pPopup->m_nY, -pPopup->m_nHeight);
+}
+
 }  // namespace
