@@ -27,8 +27,8 @@ constexpr int32_t kLoadFontItalic = 28;
 const CPoint2i kLoadButtonCaption(50, 12);
 const CPoint2i kLoadButtonCaptionPressed(52, 14);
 constexpr int32_t kLoadSoundSlideFinished = 19;
-constexpr uint32_t kLoadQuestionStyle = CONFIRM_BUTTON1 | CONFIRM_BUTTON2 | CONFIRM_LABEL_YES |
-                                    CONFIRM_LABEL_NO;
+constexpr uint32_t kLoadQuestionStyle =
+    CONFIRM_BUTTON1 | CONFIRM_BUTTON2 | CONFIRM_LABEL_YES | CONFIRM_LABEL_NO;
 
 // A is strictly later than B.
 bool LoadIsLater(const FILETIME& a, const FILETIME& b) {
@@ -325,17 +325,20 @@ void CDDDlgLoadGame::ColumnSlide() {
     if (m_bOpening) {
       if (y < nRestY || bAllIn || t < kLoadPanelDelays[s]) continue;
       if (p->m_nX > m_nPanelRestX)
-        p->SetX(p->m_nX - kLoadPanelStep > m_nPanelRestX ? p->m_nX - kLoadPanelStep : m_nPanelRestX);
+        p->SetX(p->m_nX - kLoadPanelStep > m_nPanelRestX ? p->m_nX - kLoadPanelStep
+                                                         : m_nPanelRestX);
       if (p->m_nX == m_nPanelRestX) p->SetColumn(0);
     } else {
       if (p->m_nX < kLoadScreenWidth)
-        p->SetX(p->m_nX + kLoadPanelStep < kLoadScreenWidth ? p->m_nX + kLoadPanelStep : kLoadScreenWidth);
+        p->SetX(p->m_nX + kLoadPanelStep < kLoadScreenWidth ? p->m_nX + kLoadPanelStep
+                                                            : kLoadScreenWidth);
       if (p->m_nX == kLoadScreenWidth) p->SetColumn(0);
     }
   }
   CDDSprite* pReturn = GetSprite(LOADGAME_RETURN);
-  const int32_t nBarX =
-      m_bOpening && y >= nRestY ? kLoadScreenWidth - (pReturn ? pReturn->m_nWidth : 0) : kLoadScreenWidth;
+  const int32_t nBarX = m_bOpening && y >= nRestY
+                            ? kLoadScreenWidth - (pReturn ? pReturn->m_nWidth : 0)
+                            : kLoadScreenWidth;
   if (y == nRestY && !m_bFinishSoundPlayed) {
     PlayRegisteredSound("sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav",
                         kLoadSoundSlideFinished);
@@ -442,20 +445,24 @@ void CDDDlgLoadGame::ShowColumnSlotInfo(int nSlot, const CSavedGameSlotInfo& inf
   CDDSprite* pPanel = GetSprite(LOADGAME_PANEL + nSlot);
   if (!pPanel) return;
   const int32_t z = pPanel->m_nZ + 1;
-  if (CDDSprite* p = SlotElement(nSlot, LOADGAME_SLOT_NAME, {20, 15}, {59, -6}, kLoadFontDefault, z)) {
+  if (CDDSprite* p =
+          SlotElement(nSlot, LOADGAME_SLOT_NAME, {20, 15}, {59, -6}, kLoadFontDefault, z)) {
     p->m_pCaption->SetTextFromNarrow(info.m_strSlotName.GetString());
     GAME_FitTextToWidth(p->m_pCaption, 180, -1, 3);
   }
-  if (CDDSprite* p = SlotElement(nSlot, LOADGAME_SAVE_DATE, {200, 15}, {-1, 15}, kLoadFontItalic, z))
+  if (CDDSprite* p =
+          SlotElement(nSlot, LOADGAME_SAVE_DATE, {200, 15}, {-1, 15}, kLoadFontItalic, z))
     p->m_pCaption->SetTextFromNarrow(info.m_strSaveDate.GetString());
-  if (CDDSprite* p = SlotElement(nSlot, LOADGAME_SAVE_TIME, {265, 15}, {-1, 15}, kLoadFontItalic, z))
+  if (CDDSprite* p =
+          SlotElement(nSlot, LOADGAME_SAVE_TIME, {265, 15}, {-1, 15}, kLoadFontItalic, z))
     p->m_pCaption->SetTextFromNarrow(info.m_strSaveTime.GetString());
   SlotPicture(nSlot, LOADGAME_PORTRAIT,
               GetSlotPictureImageSet(info.m_strRulerPortraitImage.GetString(), info.m_nRulerID),
               {85, 32}, 1);
   SlotLabel(SlotElement(nSlot, LOADGAME_RULER_LABEL, {170, 16}, {170, 16}, -1, z),
             layout.pszRulerLabelKey);
-  if (CDDSprite* p = SlotElement(nSlot, LOADGAME_RULER_NAME, {235, 16}, {235, 16}, kLoadFontDefault, z))
+  if (CDDSprite* p =
+          SlotElement(nSlot, LOADGAME_RULER_NAME, {235, 16}, {235, 16}, kLoadFontDefault, z))
     p->m_pCaption->SetText(info.m_wstrRulerName.GetString());
   SlotLabel(SlotElement(nSlot, LOADGAME_DATE_LABEL, {170, 24}, {170, 24}, -1, z),
             layout.pszDateLabelKey);

@@ -106,6 +106,7 @@ class CDDDlgLoadGame : public CDDDialog {
     int32_t nQuestionBackground;
     CPoint2i ptQuestionText, ptQuestionYes, ptQuestionNo;
   };
+
  protected:
   CDDDlgLoadGame();
 

@@ -29,7 +29,8 @@ CDDDlgLoadGameIrda::CDDDlgLoadGameIrda() {
 int CDDDlgLoadGameIrda::Init() {
   for (int32_t c = 0; c < SAVEDSLOT_COLOUR_COUNT; ++c) {
     char szRel[128];
-    std::snprintf(szRel, sizeof szRel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
+    std::snprintf(szRel, sizeof szRel,
+                  "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
                   FILE_GetColourWord(c));
     NewImageSet(std::string(FILE_AddVariantFolder(szRel)).c_str(), kIrdaFlagBackgrounds + c, 1, 2,
                 false);
@@ -46,8 +47,8 @@ int CDDDlgLoadGameIrda::Init() {
   pPopup->SetCaption(pTitle);
   NewChildSprite3(pPopup, V("images\\cmn\\cmn_btn_Return.bmp").c_str(), 1, LOADGAME_RETURN, 1, 2,
                   311, 619, 2, true);
-  NewChildSprite3(pPopup, V("images\\cmn\\cmn_btn_delete_save.bmp").c_str(), 2, LOADGAME_DELETE,
-                  1, 2, 214, 619, 2, true);
+  NewChildSprite3(pPopup, V("images\\cmn\\cmn_btn_delete_save.bmp").c_str(), 2, LOADGAME_DELETE, 1,
+                  2, 214, 619, 2, true);
   EnableDelete(false);
   NewImageSet(V("Images\\options\\options_save_slots.bmp").c_str(), 3, 1, 2, true);
   NewImageSet(V("images\\options\\options_btn_MenuItem.bmp").c_str(), 4, 1, 2, true);
@@ -58,8 +59,8 @@ int CDDDlgLoadGameIrda::Init() {
     if (!pPanel) continue;
     const int32_t z = pPanel->m_nZ + 1;
     if (CDDSprite* pLatest = NewSprite2(pPanel, GetImageSet(4), LOADGAME_LATEST + s, 10, 64, z)) {
-      CTextBlock* pText =
-          DLG_CopyTextBlock(DLG_GetTextBlockByTag("LOCALTEXT_Irda_SAVEGAME_LATEST_SAVE_SLOT"), s + 1);
+      CTextBlock* pText = DLG_CopyTextBlock(
+          DLG_GetTextBlockByTag("LOCALTEXT_Irda_SAVEGAME_LATEST_SAVE_SLOT"), s + 1);
       pText->m_nX = 5;
       pText->m_nY = 5;
       pText->m_nZ = z;

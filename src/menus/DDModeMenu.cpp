@@ -79,8 +79,8 @@ void CDDModeMenu::PlayMusic() {
   if (!g_pSoundX) return;
   g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\menu\\music\\menu_bkgnd_track1.wav"),
                       MENU_SOUND_MUSIC);
-  g_pSoundX->Play(MENU_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME,
-                  SOUNDX_CENTRE_PAN, CPoint2i());
+  g_pSoundX->Play(MENU_SOUND_MUSIC, plat::DSBPLAY_LOOPING, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN,
+                  CPoint2i());
 }
 
 HRESULT CDDModeMenu::SpecificAction() {
@@ -178,8 +178,10 @@ CDDInterModeData* CDDModeMenu::SignalModeChange(int nNextMode) {
     default:
       break;
   }
-  if (pPayload && m_pInterModeData) m_pInterModeData->SetData(pPayload);
-  else delete pPayload;
+  if (pPayload && m_pInterModeData)
+    m_pInterModeData->SetData(pPayload);
+  else
+    delete pPayload;
   if (g_pRenderer) g_pRenderer->ShowLoadingScreen(true);
   CDDInterModeData* pRecord = CDDMode::SignalModeChange(nNextMode);
   if (g_pRenderer) g_pRenderer->PopCursor();

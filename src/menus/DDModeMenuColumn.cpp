@@ -226,8 +226,7 @@ void CDDModeMenuColumn::OpenNumberPrompt() {
                                       CPoint2i(50, 50), CPoint2i(50, 80), m_szNumberEntry,
                                       MENU_NUMBER_LENGTH + 1, m_layout.pszPromptKey,
                                       strBackground.c_str(), strBar.c_str());
-  pPrompt->m_nID =
-      g_pLocalTextManager ? g_pLocalTextManager->FindByTag(m_layout.pszPromptKey) : -1;
+  pPrompt->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(m_layout.pszPromptKey) : -1;
   NewDialog(pPrompt);
 }
 
@@ -247,23 +246,20 @@ LRESULT CDDModeMenuColumn::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
       break;
     case plat::WM_MOUSEMOVE: {
       for (int i = 0; i < MENU_BUTTON_COUNT; ++i) ShowButton(i, 0, false);
-      const int i = m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false,
-                                                                   false))
-                             : -1;
+      const int i =
+          m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false)) : -1;
       if (i >= 0) ShowButton(i, 1, false);
       break;
     }
     case plat::WM_LBUTTONDOWN: {
-      const int i = m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false,
-                                                                   false))
-                             : -1;
+      const int i =
+          m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false)) : -1;
       if (i >= 0) ShowButton(i, 2, true);
       break;
     }
     case plat::WM_LBUTTONUP: {
-      const int i = m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false,
-                                                                   false))
-                             : -1;
+      const int i =
+          m_pScene ? ButtonOf(m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false)) : -1;
       if (i >= 0) {
         ShowButton(i, 1, false);
       } else {

@@ -46,8 +46,8 @@ HRESULT CDDModeMenuIrda::Init() {
                                  kIrdaPopupStart.m_nX, kIrdaPopupStart.m_nY, 1, true);
   const int32_t x = pPopup ? pPopup->m_nX : kIrdaPopupStart.m_nX;
   for (int32_t i = 0; i < MENU_BUTTON_COUNT; ++i) {
-    CDDCmdBtn* pButton = m_pStaticScene->NewCmb1(pButtons, i, x + kIrdaButtonOffsetX,
-                                                 12 + 100 + 70 * i, 2);
+    CDDCmdBtn* pButton =
+        m_pStaticScene->NewCmb1(pButtons, i, x + kIrdaButtonOffsetX, 12 + 100 + 70 * i, 2);
     if (!pButton) continue;
     CTextBlock* pUp = DLG_CopyTextBlock(DLG_GetTextBlockByTag(kIrdaLabelKeys[i][0]), 7 + i);
     CTextBlock* pDown = DLG_CopyTextBlock(DLG_GetTextBlockByTag(kIrdaLabelKeys[i][1]), i);

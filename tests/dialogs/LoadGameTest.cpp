@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DialogTestSupport.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
@@ -12,7 +13,6 @@
 #include "platform/FileSystem.h"
 #include "sampledata/MenuFiles.h"
 #include "support/ScopedGlobals.h"
-#include "DialogTestSupport.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST_F(LoadGameTest, TheToolsSlotsShowSavedEmptyAndTheNewestMarked) {
       if (!bSaved) continue;
       // The name, maybe shortened to the panel's width.
       std::u16string name;
-      for (const char* p = sampledata::SampleSlotName(s); *p; ++p) name += static_cast<char16_t>(*p);
+      for (const char* p = sampledata::SampleSlotName(s); *p; ++p)
+        name += static_cast<char16_t>(*p);
       EXPECT_EQ(CaptionOf(*d, LOADGAME_SLOT_NAME + s).substr(0, 4), name.substr(0, 4))
           << VariantName(v) << " slot " << s;
     }

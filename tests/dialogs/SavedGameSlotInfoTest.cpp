@@ -19,7 +19,8 @@ class SavedGameSlotInfoTest : public WorkDirTest {
     info.m_strSlotName.AssignText("Before the siege");
     info.m_strSaveDate.AssignText("03/27/07");
     info.m_strSaveTime.AssignText("14:05:09");
-    info.m_strNationFlagImage.AssignText("Brask\\images\\cmn\\nationflags\\cmn_btn_NationFlag007.bmp");
+    info.m_strNationFlagImage.AssignText(
+        "Brask\\images\\cmn\\nationflags\\cmn_btn_NationFlag007.bmp");
     info.m_strRulerPortraitImage.AssignText("Brask\\images\\cmn\\portraits\\portrait_12Mini.bmp");
     info.m_wstrCampaignDate.Assign(u"AD 1582");
     info.m_wstrNationName.Assign(u"Norhall");
@@ -55,9 +56,8 @@ class SavedGameSlotInfoTest : public WorkDirTest {
 
 TEST_F(SavedGameSlotInfoTest, WrittenRecordReadsBackWithVersionTwoAndTheSpecifiedLength) {
   CSavedGameSlotInfo written = Filled();
-  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) {
-    EXPECT_TRUE(written.Write(fs));
-  });
+  const std::string bytes =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { EXPECT_TRUE(written.Write(fs)); });
   EXPECT_EQ(written.m_nVersion, 2);
   // The version, five narrow strings and three wide strings with their ends, four numbers.
   size_t narrow = 0, wide = 0;
@@ -71,7 +71,8 @@ TEST_F(SavedGameSlotInfoTest, WrittenRecordReadsBackWithVersionTwoAndTheSpecifie
 
   CSavedGameSlotInfo read;
   uint32_t left = 1;
-  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }, &left));
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(read.m_nVersion, 2);
   EXPECT_STREQ(read.m_strSlotName.GetString(), "Before the siege");
@@ -96,7 +97,8 @@ TEST_F(SavedGameSlotInfoTest, WrittenRecordReadsBackWithVersionTwoAndTheSpecifie
 
 TEST_F(SavedGameSlotInfoTest, VersionOneHasNoMissionNumber) {
   CSavedGameSlotInfo read;
-  EXPECT_TRUE(ReadFromBytes(m_dir, Record(1, 5, 0), [&](CFileStream& fs) { return read.Read(fs); }));
+  EXPECT_TRUE(
+      ReadFromBytes(m_dir, Record(1, 5, 0), [&](CFileStream& fs) { return read.Read(fs); }));
   EXPECT_EQ(read.m_nVersion, 1);
   EXPECT_EQ(read.m_nMissionNumber, -1);
   EXPECT_STREQ(read.m_strSlotName.GetString(), "Slot");

@@ -116,11 +116,16 @@ class MenuTest : public ShellTest {
   }
   static const char* VariantName(EGameVariant v) {
     switch (v) {
-      case EGameVariant::Irda: return "Irda";
-      case EGameVariant::Ulvo: return "Ulvo";
-      case EGameVariant::Brask: return "Brask";
-      case EGameVariant::Pemra: return "Pemra";
-      case EGameVariant::Ozul: return "Ozul";
+      case EGameVariant::Irda:
+        return "Irda";
+      case EGameVariant::Ulvo:
+        return "Ulvo";
+      case EGameVariant::Brask:
+        return "Brask";
+      case EGameVariant::Pemra:
+        return "Pemra";
+      case EGameVariant::Ozul:
+        return "Ozul";
     }
     return "?";
   }
@@ -180,8 +185,7 @@ class MenuTest : public ShellTest {
   CStrToIntMap m_defs;
 };
 
-const EGameVariant kMenuVariants[] = {EGameVariant::Brask, EGameVariant::Ulvo,
-                                      EGameVariant::Irda};
+const EGameVariant kMenuVariants[] = {EGameVariant::Brask, EGameVariant::Ulvo, EGameVariant::Irda};
 
 TEST_F(MenuTest, ColumnsSlideUpOneButtonAfterAnotherAndRestWhereTheLayoutSays) {
   struct Case {
@@ -400,7 +404,8 @@ TEST_F(MenuTest, ALoadedSlotGoesToTheCampaignMapOrTheMissionScreen) {
     EGameVariant v;
     int nNext;
   };
-  for (const Case& c : {Case{EGameVariant::Brask, MODE_WRLD}, Case{EGameVariant::Ulvo, MODE_MISSION}}) {
+  for (const Case& c :
+       {Case{EGameVariant::Brask, MODE_WRLD}, Case{EGameVariant::Ulvo, MODE_MISSION}}) {
     g_bBuildClassicWorldMap = true;
     std::unique_ptr<CDDModeMenu> menu = Start(c.v);
     if (c.v != EGameVariant::Brask) {

@@ -173,7 +173,8 @@ const std::vector<TextKey> kTextKeys = {
     {"LOCALTEXT_Irda_VIDEOMENU_HIGH_DETAIL_TEXTURES", "Detailed textures"},
     {"LOCALTEXT_Irda_GAMEPLAYMENU_GAMEPLAYTITLE", "Gameplay"},
     {"LOCALTEXT_Irda_GAMEPLAYMENU_SCROLL_SPEED", "Scroll speed"},
-    {"LOCALTEXT_Irda_GAMEPLAYMENU_GAME_SPEED", "Game speed"},    // The main menus and the load-game dialogs.
+    {"LOCALTEXT_Irda_GAMEPLAYMENU_GAME_SPEED", "Game speed"},
+    // The main menus and the load-game dialogs.
     {"LOCALTEXT_Ulvo_MENU_NEWCAMPAIGN_UP", "New campaign"},
     {"LOCALTEXT_Ulvo_MENU_LOAD_UP", "Load"},
     {"LOCALTEXT_Ulvo_MENU_REPLAYS_UP", "Replays"},

@@ -53,10 +53,9 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   // Each writer adds the files of one kind; they run in this order.
   using Writer = bool (*)(const std::string& dir, std::string* error);
   const Writer writers[] = {
-      WriteShellFiles,  WriteSoundFiles,  WriteLocalTextFiles,
-      WriteFontFiles,   WriteCursorFiles, WriteStartScreenFiles,
-      WriteDialogFiles, WriteBattleFiles, WriteBattlefieldFiles,
-      WriteMenuFiles,
+      WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
+      WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
+      WriteBattlefieldFiles, WriteMenuFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
