@@ -38,42 +38,50 @@ click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"; }
 
 # Brask menu buttons: x 328..628, 48 pixels high from y 390; the options dialog's return button
-# stands at the right edge, 656 down.
+# stands at the right edge, 656 down. Colours of the sample pictures tell the screens apart: the
+# menu's background, the credits and farewell picture, and the first cell of the buttons and of
+# the options pop-up.
 BUTTON_X=478
 button_y() { echo $((390 + 48 * $1 + 24)); }
+MENU=40,60,40
+CREDITS=60,30,30
+BUTTON=50,45,70
+# The menu is up and its last button has come to rest.
+menu_ready() {
+  e2e_wait_pixel "$WIN" 20 20 is "$MENU"
+  e2e_wait_pixel "$WIN" 335 654 is "$BUTTON"
+  sleep 0.3
+}
 
-sleep 0.5
 xdotool key Escape              # ends the logo film: the main menu follows
-sleep 1.6                       # every button has come to rest
+menu_ready
 alive
 shot menu 8
 
 click "$BUTTON_X" "$(button_y 3)"   # Options: the buttons slide out, the dialog slides in
-sleep 2.6
+e2e_wait_pixel "$WIN" 890 668 is "$BUTTON"  # its return button has arrived
+sleep 0.3
 alive
 shot options 8
 differ menu options
 
 click 954 676                   # the options dialog's return button
-sleep 2.6                       # the dialog slides out and the buttons back in
+menu_ready                      # the dialog slides out and the buttons back in
 alive
 shot menu_again 8
 differ options menu_again
 
 click "$BUTTON_X" "$(button_y 4)"   # Credits
-sleep 2.0
+e2e_wait_pixel "$WIN" 20 20 is "$CREDITS"
 alive
 shot credits 3
 differ menu_again credits
 xdotool key space               # back to the main menu
-sleep 2.0
+menu_ready
 alive
-shot menu_after_credits 8
-differ credits menu_after_credits
 
 click "$BUTTON_X" "$(button_y 5)"   # Exit: the farewell screen
-sleep 2.0
-alive
+e2e_wait_pixel "$WIN" 20 20 is "$CREDITS"
 xdotool key space               # any input ends the program
 set +e
 wait "$GAME_PID"

@@ -30,9 +30,12 @@ for _ in $(seq 1 40); do
   sleep 0.05
 done
 xdotool key Escape
-sleep 1.6  # the menu's buttons come to rest
+# The menu's picture, then its Exit button at rest (colours of the sample pictures).
+e2e_wait_pixel "$WIN" 20 20 is 40,60,40
+e2e_wait_pixel "$WIN" 335 654 is 50,45,70
+sleep 0.3
 xdotool mousemove --window "$WIN" 478 654 sleep 0.1 click 1
-sleep 1.8  # they slide out, then the farewell screen shows
+e2e_wait_pixel "$WIN" 20 20 is 60,30,30  # the buttons slide out, the farewell screen shows
 xdotool key space
 set +e
 wait "$GAME_PID"
