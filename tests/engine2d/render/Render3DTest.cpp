@@ -14,6 +14,8 @@
 #include "engine2d/render/GLRenderer.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
@@ -372,6 +374,30 @@ TEST_F(Render3DTest, OverlayDrawsSpritesTheTurningMiniMapItsViewConeAndDialogs) 
   scene.GetSprite(10)->SetVisible(false);
   Frame();
   EXPECT_LT(At(CPoint2i(60, 55)).g, 150);
+}
+
+TEST_F(Render3DTest, OverlayTextGoesStraightIntoTheFrameWithoutItsKeyColour) {
+  // 'A': 8 x 12 from picture column 1, white in its upper half but for picture column 3, keyed
+  // below (the top-left pixel gives a font's key colour).
+  CMyImage font;
+  ASSERT_TRUE(font.Create(12, 10, 30, IMGFMT_BGR24));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 10; ++x)
+      font.SetPixel(
+          x, y,
+          y < 6 && x != 0 && x != 3 ? MakeColorValue(255, 255, 255) : MakeColorValue(255, 0, 255));
+  ASSERT_TRUE(SUCCEEDED(font.Save("glyphs.bmp")));
+  m_dir.WriteAll("glyphs.luf", "65 0 0 8 12 0 0\n");
+  g_FontManager.SetFontFiles(9, "glyphs.bmp", "glyphs.luf");
+  Load(sampledata::kOpenFieldName);
+  ASSERT_NE(m_view.scene->NewTextBlock(5, 9, u"AA", CPoint2i(100, 300)), nullptr);
+  Frame();
+  const Rgb field = At(CPoint2i(100, 320));
+  for (int x : {101, 109, 114}) EXPECT_GT(At(CPoint2i(x, 302)).Sum(), 700) << x;
+  for (const CPoint2i& p : {CPoint2i(102, 302), CPoint2i(110, 302), CPoint2i(101, 309)})
+    EXPECT_LE(At(p).DistanceTo(field), 40) << "keyed: " << p.m_nX << "," << p.m_nY;
+  g_FontManager.RemoveAllFonts(true);
+  g_FontManager.RemoveAllFontFiles();
 }
 
 TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {
