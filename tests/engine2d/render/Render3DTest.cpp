@@ -120,6 +120,13 @@ TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheFordAtTheirPlaces) {
   EXPECT_GT(ground.Sum(), 150);
   EXPECT_GT(sky.DistanceTo(ground), 30) << "sky and ground differ";
 
+  // The field's mini-map picture, read and shown in the lower right corner.
+  ASSERT_TRUE(view3d::AddMiniMap(m_dir.Path(), m_view, m_r));
+  const CSpriteState map = m_view.scene->GetSpriteState(view3d::kMiniMapSpriteID);
+  EXPECT_TRUE(map.bExists && map.bVisible);
+  EXPECT_EQ(CPoint2i(map.nX, map.nY), CPoint2i(1024 - 180, 768 - 180));
+  EXPECT_EQ(map.nZ, 768 - 180 + FIXED_SPRITE_Z);
+
   // Water: the river crosses the field at z = 0 at height 480. Its pixel is bluer than the
   // yellowish ground around it.
   const CPoint2i river = Project(CVector3f(-600, 480, 0));
@@ -332,7 +339,7 @@ TEST_F(Render3DTest, OverlayDrawsSpritesTheTurningMiniMapItsViewConeAndDialogs) 
   SavePicture("icon.bmp", 64, 32, green, green);
   SavePicture("panel.bmp", 160, 100, grey, grey);
   const CRect2i rcMap(800, 540, 1000, 740);  // centre (900, 640)
-  ASSERT_TRUE(scene.SetMiniMap("map.bmp", "", 40, 41, 302, 303, 0, 0, rcMap));
+  ASSERT_TRUE(scene.SetMiniMap("map.bmp", "", 140, 141, 1302, 1303, 0, 0, rcMap));
   ASSERT_NE(scene.NewFixedSprite3("icon.bmp", 42, 10, 1, 1, 30, 40, -1, false), nullptr);
   scene.SetDialog(new CDDDialog("panel.bmp", CPoint2i(400, 100), 0, 2, false));
 
