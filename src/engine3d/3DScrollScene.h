@@ -111,9 +111,9 @@ class C3DScrollScene : public C3DScene {
   // NewBackground with the one texture as number 0.
   void NewBackgroundWithTexture(const char* pszPath, const char* pszTexturePath, int32_t nMeshBase,
                                 int32_t nInstBase, int32_t nTextureBase);
-  // Registers the textures, adopts the meshes that have a material (they leave the list; the
-  // others stay the caller's) (renumbered by the bases) as static, pickable
-  // instances of group 0 and measures the field rectangle and the height range from them.
+  // Registers the textures, adopts the meshes that have a material (renumbered by the bases) as
+  // static, pickable instances of group 0 and measures the field rectangle and the height range
+  // from them. Adopted meshes leave the list; the others stay the caller's.
   void BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase, int32_t nInstBase,
                     int32_t nTextureBase);
   // Dark walls from the terrain's outer edges down to height 0; calling again replaces them.
