@@ -365,7 +365,7 @@ bool WriteMiniMap(const std::string& dir, CBattlefieldInfo& info, const std::str
       const int fz = (2 * y + 1) * kFieldSize / (2 * kSize) - kFieldSize / 2;
       const double h = info.m_AltitudeMap.GetAltitude(CPoint2i(fx, fz), true);
       const int t = std::clamp(static_cast<int>(h / 1000.0 * 255.0), 0, 255);
-      uint32_t colour = MakeColorValue(70 + t / 2, 120 - t / 4, 50);
+      uint32_t colour = MakeColorValue(70 + t / 3, 110 + t / 6, 50 + t / 8);
       for (const CWaterBox* w : info.m_WaterBoxes.m_lstBoxes)
         if (fx >= w->m_rcArea.m_fLeft && fx <= w->m_rcArea.m_fRight && fz >= w->m_rcArea.m_fTop &&
             fz <= w->m_rcArea.m_fBottom && w->m_fHeight >= h)
