@@ -37,6 +37,7 @@ void BM_Frame(benchmark::State& state, const char* field) {
     return;
   }
   view3d::BuildScene(dir, view, &renderer, 80);
+  (void)view3d::AddMiniMap(dir, view, renderer);  // the battle screen shows it; drawn when found
   CMyImage frame;
   renderer.Render(view.scene.get());  // records the display lists
   double totalMs = 0;

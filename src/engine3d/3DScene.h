@@ -29,7 +29,7 @@ constexpr int32_t FOG_MODE_EXP = 0;
 constexpr int32_t FOG_MODE_EXP2 = 1;
 constexpr int32_t FOG_MODE_LINEAR = 2;
 
-class C3DScene : public CScene {
+class C3DScene : public CDDScene {
  public:
   C3DScene();
   ~C3DScene() override;

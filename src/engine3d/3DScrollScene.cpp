@@ -6,18 +6,29 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine2d/image/AltitudeMap.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/Box2f.h"
+#include "engine3d/DetailTextureObjList.h"
 #include "engine3d/Geometry3f.h"
+#include "engine3d/Matrix2f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/SceneRenderer.h"
 #include "engine3d/SkyBoxInfo.h"
 #include "foundation/containers/IntToStrMap.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Polygon.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 
 namespace {
@@ -222,6 +233,98 @@ void C3DScrollScene::UpdateMiniMapView() {
   m_aptViewCone[0] = c;
   m_aptViewCone[1] = CPoint2i(c.m_nX + a.m_nX, c.m_nY + a.m_nY);
   m_aptViewCone[2] = CPoint2i(c.m_nX + b.m_nX, c.m_nY + b.m_nY);
+  if (!m_pViewCone) return;
+  CPt2iList points;
+  if (m_bShowViewCone) {
+    for (const CPoint2i& p : m_aptViewCone) points.AddTail(p);
+  } else {
+    for (int i = 0; i < 4; ++i) points.AddTail(CPoint2i(0, 0));
+  }
+  m_pViewCone->m_polygon.Set(points, CPoint2i(0, 0));
+}
+
+bool C3DScrollScene::SetMiniMap(const char* pszMiniMapPath, const char* pszFramePath,
+                                int32_t nMapSetID, int32_t nFrameSetID, int32_t nMapSpriteID,
+                                int32_t nFrameSpriteID, int32_t nFrameX, int32_t nFrameY,
+                                CRect2i rcMiniMap) {
+  // A picture that cannot be loaded would show as a blank square and still count as the map:
+  // without its picture there is no mini-map.
+  bool bLoaded = false;
+  CDDImageSet* pSet = NewImageSet(pszMiniMapPath, nMapSetID, 1, 1, nullptr, false, &bLoaded);
+  CDDSprite* pMap = pSet && bLoaded
+                        ? NewSprite2(pSet, nMapSpriteID, rcMiniMap.m_nLeft, rcMiniMap.m_nTop,
+                                     rcMiniMap.m_nTop + FIXED_SPRITE_Z)
+                        : nullptr;
+  if (pMap) pMap->m_dwFlags |= RF_FIXED;
+  if (pszFramePath && pszFramePath[0]) {
+    CDDSprite* pFrame = NewSprite3(pszFramePath, nFrameSetID, nFrameSpriteID, 1, 1, nFrameX,
+                                   nFrameY, nFrameY + FIXED_SPRITE_Z, false);
+    if (pFrame) pFrame->m_dwFlags |= RF_FIXED;
+  }
+  if (!pMap) {
+    LogMessage(LOG_ERROR, "C3DScrollScene::SetMiniMap - no mini map picture %s\n",
+               pszMiniMapPath ? pszMiniMapPath : "");
+    return false;
+  }
+  pMap->m_dwFlags |= RF_ROTATES_WITH_VIEW;
+  m_bHasMiniMap = true;
+  m_rcMiniMap = rcMiniMap;
+  if (!m_pViewCone) {
+    CPt2iList points;
+    for (int i = 0; i < 4; ++i) points.AddTail(CPoint2i(0, 0));
+    CPolygon polygon;
+    polygon.Set(points, CPoint2i(0, 0));
+    m_pViewCone = NewPoly(VIEW_CONE_POLY_ID, polygon, 0xFFFFFF, pMap->m_nZ + 100);
+  }
+  m_pViewCone->m_nZ = pMap->m_nZ + 100;
+  m_pViewCone->m_dwFlags |= RF_HIDDEN;
+  UpdateMiniMapView();
+  return true;
+}
+
+// ---- fixed sprites ----
+
+namespace {
+
+CDDSprite* MadeFixed(CDDSprite* pSprite) {
+  if (pSprite) pSprite->m_dwFlags |= RF_FIXED;
+  return pSprite;
+}
+
+int32_t FixedZ(int32_t y, int32_t z) { return z == -1 ? y + FIXED_SPRITE_Z : z; }
+
+}  // namespace
+
+CDDSprite* C3DScrollScene::NewFixedSprite1(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y,
+                                           int32_t z) {
+  return MadeFixed(NewSprite1(nImageSetID, nID, x, y, FixedZ(y, z)));
+}
+
+CDDSprite* C3DScrollScene::NewFixedSprite2(CDDImageSet* pImageSet, CDDSprite* pParent, int32_t nID,
+                                           int32_t x, int32_t y, int32_t z) {
+  return MadeFixed(NewSprite2(pParent, pImageSet, nID, x, y, FixedZ(y, z)));
+}
+
+CDDSprite* C3DScrollScene::NewFixedSprite3(const char* pszPath, int32_t nImageSetID, int32_t nID,
+                                           int32_t nRows, int32_t nCols, int32_t x, int32_t y,
+                                           int32_t z, bool bColorKey) {
+  return MadeFixed(
+      NewSprite3(pszPath, nImageSetID, nID, nRows, nCols, x, y, FixedZ(y, z), bColorKey));
+}
+
+CDDSprite* C3DScrollScene::NewFixedSpriteWithCaption(CDDImageSet* pImageSet, int32_t nID,
+                                                     const char16_t* pszCaption, int32_t nFontID,
+                                                     int32_t x, int32_t y, int32_t z) {
+  CDDSprite* pSprite = MadeFixed(NewSprite2(pImageSet, nID, x, y, z == -1 ? y : z));
+  if (!pSprite) return nullptr;
+  auto* pCaption = new CTextBlock;
+  pCaption->m_nFontID = nFontID;
+  pCaption->SetText(pszCaption ? pszCaption : u"");
+  pCaption->m_nX = 7;
+  pCaption->m_nY = 83;
+  pCaption->m_nZ = pSprite->m_nZ + 1;
+  pSprite->SetCaption(pCaption);
+  return pSprite;
 }
 
 CPoint2i C3DScrollScene::FieldToMiniMap(CPoint2i pt) const {
@@ -259,6 +362,39 @@ CPoint2i C3DScrollScene::ScreenToMiniMap(CPoint2i pt, bool bRotate) const {
 
 // ---- terrain ----
 
+void C3DScrollScene::NewBackground(const char* pszPath, CIntToStrMap& textures, int32_t nMeshBase,
+                                   int32_t nInstBase, int32_t nTextureBase) {
+  LogMessage(LOG_ERROR, "entering C3DScrollScene::NewBackground\n");
+  LogMessage(LOG_ERROR, "creating mesh\n");
+  CMeshList meshes;
+  const size_t n = pszPath ? std::strlen(pszPath) : 0;
+  if (n >= 3 && std::strcmp(pszPath + n - 3, "mmf") == 0) {
+    CFileStream fs;
+    if (!fs.Open(pszPath, "rb") || !meshes.Read(fs))
+      LogMessage(LOG_ERROR, "C3DScrollScene::NewBackground - cannot read the terrain %s\n",
+                 pszPath);
+  } else {
+    auto* pMesh = new CMesh;
+    pMesh->SetMeshID(0);
+    pMesh->SetFrameCount(1);
+    // A file that does not load leaves the mesh empty; the loader has said why.
+    if (pszPath) (void)pMesh->LoadFrame(pszPath, 0, 0);
+    if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
+    pMesh->SetMaterialTextureID(0, 0);
+    meshes.Append(pMesh);
+  }
+  BuildTerrain(meshes, textures, nMeshBase, nInstBase, nTextureBase);
+  meshes.Clear(true);  // what the terrain did not take
+}
+
+void C3DScrollScene::NewBackgroundWithTexture(const char* pszPath, const char* pszTexturePath,
+                                              int32_t nMeshBase, int32_t nInstBase,
+                                              int32_t nTextureBase) {
+  CIntToStrMap textures;
+  textures.SetAt(0, pszTexturePath ? pszTexturePath : "");
+  NewBackground(pszPath, textures, nMeshBase, nInstBase, nTextureBase);
+}
+
 void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase,
                                   int32_t nInstBase, int32_t nTextureBase) {
   LogMessage(LOG_ERROR, "creating textures\n");
@@ -287,8 +423,9 @@ void C3DScrollScene::BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int
     r = std::max(r, RoundToInt(pFrame->m_vMax.x));
     b = std::max(b, RoundToInt(pFrame->m_vMax.z));
   }
-  // The scene owns the adopted meshes now.
-  meshes.m_lstMeshes.clear();
+  // The scene owns the adopted meshes now; a mesh without material stays the caller's.
+  meshes.m_lstMeshes.remove_if(
+      [](const CMesh* pMesh) { return pMesh && pMesh->GetMaterialCount() > 0; });
   m_rcField.m_nLeft = l;
   m_rcField.m_nTop = t;
   m_rcField.m_nRight = r;
@@ -412,6 +549,151 @@ CMeshInst* C3DScrollScene::NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, i
     pMesh->m_aFaceGroups.push_back(group);
   }
   return NewMeshInst(nInstID, nMeshID, false, false);
+}
+
+// ---- ground patches ----
+
+void C3DScrollScene::NewGroundQuad(const CGroundQuadInfo& q, CMeshInst* pInst) {
+  CMesh* pMesh = pInst ? pInst->m_pMesh : nullptr;
+  if (!pMesh) return;
+  const int32_t nKey = pMesh->GetMaterialTextureID(0);
+  pMesh->Reset(false);
+  const double k = kPi / 180.0;
+  const float hx =
+      static_cast<float>(std::fabs(q.m_fRight - q.m_fLeft) / 2.0 * std::sin(q.m_fSlopeX * k));
+  const float hz =
+      static_cast<float>(std::fabs(q.m_fTop - q.m_fBottom) / 2.0 * std::sin(q.m_fSlopeZ * k));
+  const float b = q.m_fBaseHeight;
+  const std::vector<CVector3f> pos = {{q.m_fLeft, b - hx + hz, q.m_fTop},
+                                      {q.m_fRight, b + hx + hz, q.m_fTop},
+                                      {q.m_fRight, b + hx - hz, q.m_fBottom},
+                                      {q.m_fLeft, b - hx - hz, q.m_fBottom}};
+  const std::vector<CVector2f> uv = {{q.m_fTexLeft, q.m_fTexTop},
+                                     {q.m_fTexRight, q.m_fTexTop},
+                                     {q.m_fTexRight, q.m_fTexBottom},
+                                     {q.m_fTexLeft, q.m_fTexBottom}};
+  FillMesh(*pMesh, pos, CVector3f(0, 1, 0), uv, {{0, 1, 2, 0, 1, 2}, {0, 2, 3, 0, 2, 3}});
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->m_aMaterials.back().m_nTextureID = nKey;
+  CFaceGroup group;
+  group.m_anFaces = {0, 1};
+  group.m_pMaterial = &pMesh->m_aMaterials.back();
+  pMesh->m_aFaceGroups.push_back(group);
+}
+
+void C3DScrollScene::NewGroundDecal(const CDetailTextureObj& d, CMeshInst* pInst,
+                                    const CVector3f& offset) {
+  CMesh* pMesh = pInst ? pInst->m_pMesh : nullptr;
+  if (!pMesh) return;
+  CMeshInstList candidates;
+  CollectPickableMeshInsts(candidates);
+  const int32_t nKey = pMesh->GetMaterialTextureID(0);
+  pMesh->Reset(false);
+
+  CBox2f box;
+  box.centre =
+      CVector2f(static_cast<float>(d.m_ptCentre.m_nX), static_cast<float>(d.m_ptCentre.m_nY));
+  CMatrix2f turn;
+  turn.FromAngle(static_cast<float>(d.m_dAngle));
+  box.axis0 = turn.Transform(CVector2f(1, 0));
+  box.axis1 = turn.Transform(CVector2f(0, 1));
+  box.extent0 = static_cast<float>(d.m_Size.m_nCX) / 2.0f;
+  box.extent1 = static_cast<float>(d.m_Size.m_nCY) / 2.0f;
+  CVector2f c[4];
+  box.ComputeVertices(c);
+  const CVector2f tri0[3] = {c[1], c[2], c[0]};
+  const CVector2f tri1[3] = {c[2], c[3], c[0]};
+  float ex0 = c[0].x, ex1 = c[0].x, ez0 = c[0].y, ez1 = c[0].y;
+  for (const CVector2f& v : c) {
+    ex0 = std::min(ex0, v.x);
+    ex1 = std::max(ex1, v.x);
+    ez0 = std::min(ez0, v.y);
+    ez1 = std::max(ez1, v.y);
+  }
+
+  std::vector<CVector3f> vertices, normals;
+  std::vector<std::array<int32_t, 6>> faces;  // vertex and normal indices
+  CVector3f position = offset;
+  for (CMeshInst* pCand : candidates.m_lstInsts) {
+    position = pCand->m_vPosition + offset;
+    CFrameData* pBounds = FrameBounds(pCand->m_pMesh);
+    if (!pBounds || pBounds->GetPositionCount() == 0) continue;
+    if (pBounds->m_vMax.x < ex0 || pBounds->m_vMin.x > ex1 || pBounds->m_vMax.z < ez0 ||
+        pBounds->m_vMin.z > ez1)
+      continue;
+    CFrameData* pFrame = pCand->m_pMesh->GetFrame(pCand->m_nFrameB);
+    if (!pFrame) pFrame = pBounds;
+    const int32_t nVerts = pFrame->GetPositionCount(), nNormals = pFrame->GetNormalCount();
+    // New indices per source vertex and normal of this candidate, given when first met.
+    std::map<int32_t, int32_t> vertexIndex, normalIndex;
+    for (const CFace& face : pCand->m_pMesh->m_pFaces) {
+      bool bValid = true;
+      CVector2f t[3];
+      for (int k = 0; k < 3 && bValid; ++k) {
+        const int32_t v = face.m_anVertex[k], n = face.m_anNormal[k];
+        bValid = v >= 0 && v < nVerts && n >= 0 && n < nNormals;
+        if (bValid)
+          t[k] = CVector2f(pFrame->m_pVertices[static_cast<size_t>(v)].x,
+                           pFrame->m_pVertices[static_cast<size_t>(v)].z);
+      }
+      if (!bValid) continue;
+      // The overlap test wants both triangles counter-clockwise with z as the second axis;
+      // terrain faces come wound either way.
+      if ((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) < 0)
+        std::swap(t[1], t[2]);
+      if (!(TrianglesOverlap2D(t, tri0) || TrianglesOverlap2D(t, tri1))) continue;
+      std::array<int32_t, 6> f{};
+      for (int k = 0; k < 3; ++k) {
+        const int32_t v = face.m_anVertex[k], n = face.m_anNormal[k];
+        auto [vi, bNewV] = vertexIndex.emplace(v, static_cast<int32_t>(vertices.size()));
+        if (bNewV) vertices.push_back(pFrame->m_pVertices[static_cast<size_t>(v)]);
+        auto [ni, bNewN] = normalIndex.emplace(n, static_cast<int32_t>(normals.size()));
+        if (bNewN) normals.push_back(pFrame->m_pNormals[static_cast<size_t>(n)]);
+        f[static_cast<size_t>(k)] = vi->second;
+        f[static_cast<size_t>(k) + 3] = ni->second;
+      }
+      faces.push_back(f);
+    }
+  }
+
+  const CVector2f e1 = c[1] - c[0], e2 = c[3] - c[0];
+  const CMatrix2f edges(e1.x, e2.x, e1.y, e2.y);
+  std::vector<CVector2f> uv(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    CVector2f st;
+    if (edges.Solve(CVector2f(vertices[i].x - c[0].x, vertices[i].z - c[0].y), st)) uv[i] = st;
+  }
+  auto pFrame = std::make_unique<CFrameData>(static_cast<int32_t>(vertices.size()),
+                                             static_cast<int32_t>(normals.size()));
+  for (size_t i = 0; i < vertices.size(); ++i) pFrame->m_pVertices[i] = vertices[i];
+  for (size_t i = 0; i < normals.size(); ++i) pFrame->m_pNormals[i] = normals[i];
+  pFrame->ComputeBounds(static_cast<int32_t>(vertices.size()));
+  pMesh->SetFrameCount(1);
+  pMesh->m_apFrames[0] = std::move(pFrame);
+  pMesh->m_nVertexCount = static_cast<int32_t>(vertices.size());
+  pMesh->m_nNormalCount = static_cast<int32_t>(normals.size());
+  pMesh->SetTexCoordCount(static_cast<int32_t>(uv.size()));
+  pMesh->m_pTexCoords = uv;
+  pMesh->m_pFaces.resize(faces.size());
+  CFaceGroup group;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    CFace& face = pMesh->m_pFaces[i];
+    face.m_pMesh = pMesh;
+    for (int k = 0; k < 3; ++k) {
+      face.m_anVertex[k] = faces[i][static_cast<size_t>(k)];
+      face.m_anTexCoord[k] = faces[i][static_cast<size_t>(k)];
+      face.m_anNormal[k] = faces[i][static_cast<size_t>(k) + 3];
+    }
+    group.m_anFaces.push_back(static_cast<int32_t>(i));
+  }
+  pMesh->m_nFaceCount = static_cast<int32_t>(faces.size());
+  pMesh->m_aMaterials.emplace_back();
+  CMaterial& m = pMesh->m_aMaterials.back();
+  m.m_nTextureID = nKey;
+  m.m_nWrap = 1;  // clamped: the picture is laid once over the rectangle
+  group.m_pMaterial = &m;
+  pMesh->m_aFaceGroups.push_back(group);
+  pInst->m_vPosition = position;
 }
 
 // ---- picking ----

@@ -11,10 +11,15 @@
 
 #include "engine3d/3DScene.h"
 #include "engine3d/Vector3f.h"
+#include "foundation/geometry/Rect2f.h"
 #include "foundation/geometry/Rect2i.h"
 
 class CAltitudeMap;
 class CBillboard;
+class CDDImageSet;
+class CDDSprite;
+class CDetailTextureObj;
+class CRenderPoly;
 class CPlane3f;
 class CIntToStrMap;
 class CSceneRenderer;
@@ -26,10 +31,31 @@ struct CPickRay {
   CVector3f m_vDir;
 };
 
+// A flat, possibly tilted quad laid on the ground: the covered rectangle in field units, its base
+// height, its slopes along z and along x (degrees) and the part of the texture it shows.
+struct CGroundQuadInfo {
+  float m_fTop = 0.0f;  // smallest z
+  float m_fBottom = 0.0f;
+  float m_fRight = 0.0f;
+  float m_fLeft = 0.0f;
+  float m_fBaseHeight = 0.0f;
+  float m_fSlopeZ = 0.0f;
+  float m_fSlopeX = 0.0f;
+  float m_fTexTop = 0.0f;
+  float m_fTexBottom = 1.0f;
+  float m_fTexRight = 1.0f;
+  float m_fTexLeft = 0.0f;
+};
+
+// The depth band of sprites fixed on the screen above the 3D field.
+constexpr int32_t FIXED_SPRITE_Z = 25075;
+// Render-object id of the mini-map's view triangle.
+constexpr int32_t VIEW_CONE_POLY_ID = 2147483646;
+
 class C3DScrollScene : public C3DScene {
  public:
   explicit C3DScrollScene(CSceneRenderer* pRenderer);
-  ~C3DScrollScene() override = default;
+  ~C3DScrollScene() override = default;  // the view cone goes with the scene's polygons
 
   // Normal mode: zoom 80..95, tilt 12..25 degrees, scroll margin 1000; free mode: zoom 0..100,
   // tilt 1..90, margin 2000. Only the bounds change.
@@ -51,15 +77,43 @@ class C3DScrollScene : public C3DScene {
   void CentreOnMiniMapPoint(CPoint2i pt);
 
   // ---- mini-map ----
+  // The mini-map picture as a fixed sprite turning with the view over the rectangle, the frame
+  // picture (when named) as a fixed sprite at (frame x, frame y), and the hidden view triangle.
+  // False, without mini-map, when the mini-map picture cannot be loaded.
+  bool SetMiniMap(const char* pszMiniMapPath, const char* pszFramePath, int32_t nMapSetID,
+                  int32_t nFrameSetID, int32_t nMapSpriteID, int32_t nFrameSpriteID,
+                  int32_t nFrameX, int32_t nFrameY, CRect2i rcMiniMap);
+  // The view triangle from the camera's place on the mini-map, turned by the heading, into the
+  // view cone (four zero points, drawing nothing, when the cone is switched off).
   void UpdateMiniMapView();
   CPoint2i FieldToMiniMap(CPoint2i pt) const;
   CPoint2i MiniMapToScreen(CPoint2i pt) const;
   CPoint2i ScreenToMiniMap(CPoint2i pt, bool bRotate) const;
   CPoint2i MiniMapToField(CPoint2i pt) const;
 
+  // ---- fixed sprites: the 2D overlay of the battle screen, at screen coordinates ----
+  // A z of -1 means y + FIXED_SPRITE_Z; null (and no flag set) when no sprite is made.
+  CDDSprite* NewFixedSprite1(int32_t nImageSetID, int32_t nID, int32_t x, int32_t y, int32_t z);
+  CDDSprite* NewFixedSprite2(CDDImageSet* pImageSet, CDDSprite* pParent, int32_t nID, int32_t x,
+                             int32_t y, int32_t z);
+  CDDSprite* NewFixedSprite3(const char* pszPath, int32_t nImageSetID, int32_t nID, int32_t nRows,
+                             int32_t nCols, int32_t x, int32_t y, int32_t z, bool bColorKey);
+  // With a caption in the font at (7, 83) of the sprite, one above it; a z of -1 means y.
+  CDDSprite* NewFixedSpriteWithCaption(CDDImageSet* pImageSet, int32_t nID,
+                                       const char16_t* pszCaption, int32_t nFontID, int32_t x,
+                                       int32_t y, int32_t z);
+
   // ---- terrain ----
-  // Registers the textures, adopts the meshes (renumbered by the bases) as static, pickable
-  // instances of group 0 and measures the field rectangle and the height range from them.
+  // The terrain from one file: a mesh list when the path ends in "mmf", otherwise one mesh
+  // loaded into frame 0 with texture number 0; then BuildTerrain.
+  void NewBackground(const char* pszPath, CIntToStrMap& textures, int32_t nMeshBase,
+                     int32_t nInstBase, int32_t nTextureBase);
+  // NewBackground with the one texture as number 0.
+  void NewBackgroundWithTexture(const char* pszPath, const char* pszTexturePath, int32_t nMeshBase,
+                                int32_t nInstBase, int32_t nTextureBase);
+  // Registers the textures, adopts the meshes that have a material (renumbered by the bases) as
+  // static, pickable instances of group 0 and measures the field rectangle and the height range
+  // from them. Adopted meshes leave the list; the others stay the caller's.
   void BuildTerrain(CMeshList& meshes, CIntToStrMap& textures, int32_t nMeshBase, int32_t nInstBase,
                     int32_t nTextureBase);
   // Dark walls from the terrain's outer edges down to height 0; calling again replaces them.
@@ -68,6 +122,14 @@ class C3DScrollScene : public C3DScene {
   // The box around the field with the six face pictures (or the plain colour), lit by itself.
   CMeshInst* NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, int32_t nInstID,
                        int32_t nTextureBase, const char* pszFolder);
+
+  // ---- ground patches: the instance's mesh is rebuilt in place, keeping its texture key ----
+  // A quad over the rectangle at the base height, tilted by the two slopes.
+  void NewGroundQuad(const CGroundQuadInfo& quad, CMeshInst* pInst);
+  // The terrain faces under the decal's turned rectangle, with the rectangle mapped onto the
+  // texture (0..1 both ways); the instance stands at the last terrain instance plus the offset
+  // (at the offset alone over no terrain).
+  void NewGroundDecal(const CDetailTextureObj& decal, CMeshInst* pInst, const CVector3f& offset);
 
   // ---- picking ----
   CPickRay GetPickRay(CPoint2i pt);
@@ -89,6 +151,12 @@ class C3DScrollScene : public C3DScene {
   // Left, right, bottom and top sides of the selection through the eye.
   void GetSelectionPlanes(CPlane3f* pPlanes);
 
+  // The selection rectangle dragged by the player, which the renderer outlines.
+  CRect2f GetMarkerRect() const {
+    return CRect2f(m_fSelLeft, m_fSelTop, m_fSelRight, m_fSelBottom);
+  }
+  CRenderPoly* GetViewCone() const { return m_pViewCone; }
+
   CRect2i GetFieldRect() const { return m_rcField; }
   int32_t GetZoom() const { return m_nZoom; }
   float GetTilt() const { return m_fTilt; }
@@ -109,6 +177,7 @@ class C3DScrollScene : public C3DScene {
   CRect2i m_rcField;
   // The mini-map's view triangle, in screen points.
   CPoint2i m_aptViewCone[3];
+  CRenderPoly* m_pViewCone = nullptr;      // in the scene's polygon list, which owns it
   CAltitudeMap* m_pAltitudeMap = nullptr;  // not owned
   int32_t m_nZoom = 0;
   CPoint2i m_ptCentre{0, 0};

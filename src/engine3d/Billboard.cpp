@@ -1,8 +1,12 @@
 #include "engine3d/Billboard.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 
 int CBillboardAtlas::BuildGrid(int32_t nColumns, int32_t nRows, const char* pszImagePath) {
   int w = 0, h = 0;
@@ -33,6 +37,50 @@ int CBillboardAtlas::BuildGrid(int32_t nColumns, int32_t nRows, const char* pszI
   return 0;
 }
 
+int CBillboardAtlas::BuildFromShrinkData(const char* pszDataPath, const char* pszImagePath) {
+  CImageShrinkData data;
+  CFileStream fs;
+  if (!pszDataPath || !fs.Open(pszDataPath, "rb") || !data.Read(fs) || data.m_nRows == 0 ||
+      data.m_nCols == 0) {
+    LogMessage(LOG_ERROR, "CBillboardAtlas::BuildFromShrinkData - no cells in %s\n",
+               pszDataPath ? pszDataPath : "");
+    return -1;
+  }
+  int w = 0, h = 0;
+  {
+    CMyImage image;
+    if (pszImagePath && SUCCEEDED(image.Load(pszImagePath, false))) {
+      w = image.m_nWidth;
+      h = image.m_nHeight;
+    }
+  }
+  // The reader keeps the counts within 65536 and every coordinate within +-2^20.
+  m_nColumns = static_cast<int32_t>(data.m_nCols);
+  m_nRows = static_cast<int32_t>(data.m_nRows);
+  const size_t n = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
+  m_aCellRects.assign(n, CRect2i(0, 0, 0, 0));
+  m_aCellTexRects.assign(n, CBillboardTexRect{});
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  for (int32_t i = 0; i < m_nRows; ++i)
+    for (int32_t j = 0; j < m_nColumns; ++j) {
+      const CRect2i& F = data.m_aaCellRects[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      const CRect2i& T = data.m_aaContentRects[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      const CRect2i& P = data.m_aaPackedRects[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      const int32_t Hf = std::abs(F.m_nTop - F.m_nBottom);
+      const size_t k = static_cast<size_t>(GetCellIndex(i, j));
+      m_aCellRects[k] = CRect2i(T.m_nLeft - F.m_nLeft, F.m_nTop + Hf - T.m_nBottom,
+                                T.m_nRight - F.m_nLeft, F.m_nTop + Hf - T.m_nTop);
+      // Without the picture's size there are no texture coordinates to give.
+      if (w <= 0 || h <= 0) continue;
+      CBillboardTexRect& t = m_aCellTexRects[k];
+      t.m_fLeft = static_cast<float>(P.m_nLeft) / fw;
+      t.m_fRight = static_cast<float>(P.m_nRight) / fw;
+      t.m_fBottom = static_cast<float>(P.m_nBottom) / fh;
+      t.m_fTop = static_cast<float>(P.m_nTop) / fh;
+    }
+  return 0;
+}
+
 const CRect2i* CBillboardAtlas::GetCellRect(int32_t nRow, int32_t nColumn) const {
   if (nRow < 0 || nColumn < 0 || nRow >= m_nRows || nColumn >= m_nColumns) return nullptr;
   const size_t k = static_cast<size_t>(GetCellIndex(nRow, nColumn));
@@ -43,6 +91,20 @@ const CBillboardTexRect* CBillboardAtlas::GetCellTexRect(int32_t nRow, int32_t n
   if (nRow < 0 || nColumn < 0 || nRow >= m_nRows || nColumn >= m_nColumns) return nullptr;
   const size_t k = static_cast<size_t>(GetCellIndex(nRow, nColumn));
   return k < m_aCellTexRects.size() ? &m_aCellTexRects[k] : nullptr;
+}
+
+CBillboard* CBillboardInstList::GetAt(int n) const {
+  if (n < 1 || n > GetCount()) return nullptr;
+  return m_lstBillboards[static_cast<size_t>(n - 1)];
+}
+
+void CBillboardInstList::DeleteAll(bool bDelete) {
+  if (bDelete)
+    for (CBillboard*& p : m_lstBillboards) {
+      delete p;
+      p = nullptr;
+    }
+  m_lstBillboards.clear();
 }
 
 CBillboard* CIdMap::Find(int32_t nID) const {

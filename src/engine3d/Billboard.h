@@ -29,6 +29,12 @@ class CBillboardAtlas {
   // Cells of equal size, floor(width / columns) x floor(height / rows) of the image; the image
   // is loaded only for its size (a missing one gives cells of size 0). Returns 0.
   int BuildGrid(int32_t nColumns, int32_t nRows, const char* pszImagePath);
+  // The cells of a packed sheet: per cell of the shrink-data file its trimmed part, measured
+  // from the cell frame's bottom-left corner (y up), and that part's place in the picture as
+  // texture rectangle. The caller then sets the texture count to columns x rows. 0 when done; -1
+  // (logged, atlas unchanged) when the shrink data cannot be read or has no cells. A picture that
+  // cannot be loaded gives texture rectangles of 0.
+  int BuildFromShrinkData(const char* pszDataPath, const char* pszImagePath);
   // Row by row: row x columns + column.
   int32_t GetCellIndex(int32_t nRow, int32_t nColumn) const { return nRow * m_nColumns + nColumn; }
   // The base for a single texture, else the cell's own key.
@@ -72,6 +78,24 @@ class CBillboard {
   int32_t m_nRotationAxes = 2;  // 0x1 about x, 0x2 about y (facing the camera), 0x4 about z
   int32_t m_nID = -1;
   bool m_bVisible = true;
+};
+
+// Billboards the battle mode keeps outside the scene's maps, in order; owned.
+class CBillboardInstList {
+ public:
+  CBillboardInstList() = default;
+  CBillboardInstList(const CBillboardInstList&) = delete;
+  CBillboardInstList& operator=(const CBillboardInstList&) = delete;
+  ~CBillboardInstList() { DeleteAll(true); }
+
+  void Append(CBillboard* pBillboard) { m_lstBillboards.push_back(pBillboard); }
+  // The n-th billboard counted from 1; null when n < 1 or beyond the count.
+  CBillboard* GetAt(int n) const;
+  // Deletes every billboard when asked, then empties the list.
+  void DeleteAll(bool bDelete);
+  int GetCount() const { return static_cast<int>(m_lstBillboards.size()); }
+
+  std::vector<CBillboard*> m_lstBillboards;
 };
 
 class CIdMap {

@@ -4,12 +4,14 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "engine3d/3DScene.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/Plane3f.h"
 #include "foundation/io/Log.h"
+#include "support/ImageFixtures.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -43,6 +45,75 @@ TEST_F(BillboardTest, GridAtlasCutsEqualCells) {
   EXPECT_EQ(atlas.GetCellRect(2, 0), nullptr);
   atlas.m_nTextureCount = 1;
   EXPECT_EQ(atlas.GetTextureKey(1, 3), 100) << "one texture for every cell";
+}
+
+std::string IsdRect(int l, int t, int r, int b) { return fixtures::Le32({1, l, t, r, b}); }
+std::vector<int> Sides(const CRect2i& rc) {
+  return {rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom};
+}
+
+TEST_F(BillboardTest, ShrinkDataAtlasMeasuresTrimmedCellsFromTheFrameBottom) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(40, 100, 100 * 3, IMGFMT_BGR24));
+  ASSERT_TRUE(SUCCEEDED(image.Save("sheet.bmp")));
+  // One row of two cells: frame F, trimmed part T (y down, inside F) and its place P in the
+  // packed picture.
+  {
+    std::ofstream out("sheet.isd", std::ios::binary);
+    out << fixtures::Le32({1, 1, 2}) << IsdRect(0, 0, 50, 40) << IsdRect(10, 5, 40, 30)
+        << IsdRect(0, 0, 30, 25) << IsdRect(50, 0, 100, 40) << IsdRect(60, 0, 100, 40)
+        << IsdRect(30, 0, 70, 40);
+  }
+  CBillboardAtlas atlas(2);
+  ASSERT_EQ(atlas.BuildFromShrinkData("sheet.isd", "sheet.bmp"), 0);
+  EXPECT_EQ(atlas.m_nColumns, 2);
+  EXPECT_EQ(atlas.m_nRows, 1);
+  struct Case {
+    int col;
+    CRect2i rc;  // y up from the frame's bottom
+    float l, r, t, b;
+  };
+  for (const Case& c : {Case{0, CRect2i(10, 10, 40, 35), 0.0f, 0.3f, 0.0f, 0.625f},
+                        Case{1, CRect2i(10, 0, 50, 40), 0.3f, 0.7f, 0.0f, 1.0f}}) {
+    SCOPED_TRACE(c.col);
+    const CRect2i* rc = atlas.GetCellRect(0, c.col);
+    const CBillboardTexRect* t = atlas.GetCellTexRect(0, c.col);
+    ASSERT_TRUE(rc && t);
+    EXPECT_EQ(Sides(*rc), Sides(c.rc));
+    EXPECT_FLOAT_EQ(t->m_fLeft, c.l);
+    EXPECT_FLOAT_EQ(t->m_fRight, c.r);
+    EXPECT_FLOAT_EQ(t->m_fTop, c.t);
+    EXPECT_FLOAT_EQ(t->m_fBottom, c.b);
+  }
+
+  // Data that cannot be read leaves the atlas as it was (and says so); a missing picture leaves
+  // texture rectangles of 0 rather than dividing by its size.
+  {
+    std::ofstream("cut.isd", std::ios::binary) << fixtures::Le32({1, 1, 2}) << IsdRect(0, 0, 5, 5);
+  }
+  EXPECT_EQ(atlas.BuildFromShrinkData("cut.isd", "sheet.bmp"), -1);
+  EXPECT_EQ(atlas.BuildFromShrinkData("none.isd", "sheet.bmp"), -1);
+  EXPECT_EQ(atlas.m_nColumns, 2);
+  ASSERT_EQ(atlas.BuildFromShrinkData("sheet.isd", "none.bmp"), 0);
+  EXPECT_EQ(Sides(*atlas.GetCellRect(0, 1)), Sides(CRect2i(10, 0, 50, 40)));
+  EXPECT_FLOAT_EQ(atlas.GetCellTexRect(0, 1)->m_fRight, 0.0f);
+}
+
+TEST_F(BillboardTest, InstListCountsFromOneAndOwnsItsBillboards) {
+  CBillboardInstList list;
+  EXPECT_EQ(list.GetAt(1), nullptr);
+  auto* a = new CBillboard;
+  auto* b = new CBillboard;
+  list.Append(a);
+  list.Append(b);
+  EXPECT_EQ(list.GetAt(0), nullptr);
+  EXPECT_EQ(list.GetAt(1), a);
+  EXPECT_EQ(list.GetAt(2), b);
+  EXPECT_EQ(list.GetAt(3), nullptr);
+  list.DeleteAll(false);  // handed back: the caller deletes them
+  EXPECT_EQ(list.GetCount(), 0);
+  delete a;
+  list.Append(b);  // deleted with the list (the sanitizer build sees a leak otherwise)
 }
 
 TEST_F(BillboardTest, MapsRefuseTakenIdsAndCullingKeepsVisibleNearBillboards) {

@@ -7,13 +7,21 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine2d/image/AltitudeMap.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/DetailTextureObjList.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/SceneRenderer.h"
 #include "engine3d/SkyBoxInfo.h"
 #include "foundation/containers/IntToStrMap.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "support/TempWorkDir.h"
 
@@ -267,6 +275,240 @@ TEST_F(ScrollSceneTest, RayHitsTheNearestFaceOfAnInstance) {
   pInst->m_vPosition = CVector3f(4000, 50, 0);  // the instance's position moves its faces
   ASSERT_TRUE(m_scene.RayHitsMeshInst(ray, pInst, hit, true));
   EXPECT_NEAR(hit.y, 150.0f, 1e-3f);
+}
+
+void SavePicture(const char* path, int w, int h) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(h, w, w * 3, IMGFMT_BGR24));
+  ASSERT_TRUE(SUCCEEDED(image.Save(path)));
+}
+
+std::vector<CPoint2i> ConePoints(const C3DScrollScene& scene) {
+  std::vector<CPoint2i> out;
+  const CPolygon& poly = scene.GetViewCone()->m_polygon;
+  for (int i = 0; i < poly.GetCount(); ++i)
+    out.push_back(poly.m_ptOrigin + poly.GetRelativePoint(i));
+  return out;
+}
+
+TEST_F(ScrollSceneTest, MiniMapSpritesAndTheViewConeFollowSteppedScrolling) {
+  SavePicture("map.bmp", 200, 200);
+  SavePicture("frame.bmp", 220, 220);
+  m_scene.SetZoom(100, false);
+  ASSERT_TRUE(
+      m_scene.SetMiniMap("map.bmp", "frame.bmp", 50, 51, 302, 303, 790, 590, m_scene.m_rcMiniMap));
+  EXPECT_TRUE(m_scene.m_bHasMiniMap);
+  const CSpriteState map = m_scene.GetSpriteState(302), frame = m_scene.GetSpriteState(303);
+  ASSERT_TRUE(map.bExists && frame.bExists);
+  EXPECT_EQ(CPoint2i(map.nX, map.nY), CPoint2i(800, 600));
+  EXPECT_EQ(map.nZ, 600 + FIXED_SPRITE_Z);
+  EXPECT_EQ(map.dwFlags & (RF_FIXED | RF_ROTATES_WITH_VIEW), RF_FIXED | RF_ROTATES_WITH_VIEW);
+  EXPECT_EQ(CPoint2i(frame.nX, frame.nY), CPoint2i(790, 590));
+  EXPECT_EQ(frame.nZ, 590 + FIXED_SPRITE_Z);
+  EXPECT_EQ(frame.dwFlags & (RF_FIXED | RF_ROTATES_WITH_VIEW), RF_FIXED) << "the frame stays put";
+
+  CRenderPoly* pCone = m_scene.GetViewCone();
+  ASSERT_NE(pCone, nullptr);
+  EXPECT_EQ(pCone->m_nID, VIEW_CONE_POLY_ID);
+  EXPECT_EQ(pCone->m_nZ, map.nZ + 100);
+  EXPECT_TRUE(pCone->m_dwFlags & RF_HIDDEN) << "drawn by the renderer's own step only";
+  EXPECT_EQ(ConePoints(m_scene), (std::vector<CPoint2i>{{900, 700}, {906, 691}, {894, 691}}));
+
+  // 400 field units are 10 mini-map pixels; the camera stops 1000 beyond the field's east edge.
+  for (int step = 1; step <= 15; ++step) {
+    m_scene.ScrollBy(CPoint2i(400, 0), false);
+    const int x = 900 + std::min(400 * step, 5000) / 40;
+    ASSERT_EQ(ConePoints(m_scene)[0], CPoint2i(x, 700)) << step;
+  }
+  // A tilt leaves the cone; switched off, it becomes four zero points.
+  const std::vector<CPoint2i> before = ConePoints(m_scene);
+  m_scene.TiltBy(3.0f);
+  EXPECT_EQ(ConePoints(m_scene), before);
+  m_scene.m_bShowViewCone = false;
+  m_scene.UpdateMiniMapView();
+  EXPECT_EQ(ConePoints(m_scene), std::vector<CPoint2i>(4, CPoint2i(0, 0)));
+
+  // Clicks stepped across the mini-map centre the view on their field points.
+  CliffMap cliff;
+  m_scene.SetAltitudeMap(&cliff);
+  for (int mx : {20, 60, 100}) {
+    m_scene.CentreOnMiniMapPoint(CPoint2i(mx, 100));
+    EXPECT_NEAR(m_scene.m_Camera.m_vTarget.x, -4000 + 40 * mx, 1.0f) << mx;
+  }
+}
+
+TEST_F(ScrollSceneTest, MiniMapWithoutItsPictureIsRefused) {
+  EXPECT_FALSE(m_scene.SetMiniMap("missing.bmp", "", 50, 51, 302, 303, 0, 0, m_scene.m_rcMiniMap));
+  EXPECT_FALSE(m_scene.m_bHasMiniMap);
+  EXPECT_FALSE(m_scene.GetSpriteState(302).bExists);
+  EXPECT_EQ(m_scene.GetViewCone(), nullptr);
+}
+
+TEST_F(ScrollSceneTest, FixedSpritesSitInTheFixedBandAndCarryCaptions) {
+  SavePicture("icon.bmp", 32, 32);
+  CDDSprite* p3 = m_scene.NewFixedSprite3("icon.bmp", 60, 1, 1, 1, 10, 20, -1, false);
+  ASSERT_NE(p3, nullptr);
+  EXPECT_EQ(p3->m_nZ, 20 + FIXED_SPRITE_Z);
+  EXPECT_TRUE(p3->m_dwFlags & RF_FIXED);
+  CDDSprite* p1 = m_scene.NewFixedSprite1(60, 2, 30, 40, 7);
+  ASSERT_NE(p1, nullptr);
+  EXPECT_EQ(p1->m_nZ, 7);
+  CDDSprite* pChild = m_scene.NewFixedSprite2(p3->m_pImageSet, p3, 3, 5, 5, -1);
+  ASSERT_NE(pChild, nullptr);
+  EXPECT_EQ(pChild->GetParent(), p3);
+  EXPECT_TRUE(pChild->m_dwFlags & RF_FIXED);
+  CDDSprite* pCap =
+      m_scene.NewFixedSpriteWithCaption(p3->m_pImageSet, 4, u"Reserve", 2, 50, 60, -1);
+  ASSERT_NE(pCap, nullptr);
+  EXPECT_EQ(pCap->m_nZ, 60) << "the caption form's z of -1 is y";
+  ASSERT_NE(pCap->GetCaption(), nullptr);
+  EXPECT_EQ(CPoint2i(pCap->GetCaption()->m_nX, pCap->GetCaption()->m_nY), CPoint2i(7, 83));
+  EXPECT_EQ(pCap->GetCaption()->m_nZ, 61);
+  EXPECT_EQ(std::u16string(pCap->GetCaption()->GetText()), u"Reserve");
+}
+
+// Remembers the textures the scene registers.
+class TextureRecorder : public CSceneRenderer {
+ public:
+  bool LoadTexture(const char* pszPath, int nKey, int, const char*, bool) override {
+    loaded.emplace_back(pszPath, nKey);
+    return true;
+  }
+  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double dDepth, C3DScene*) override {
+    *pOut = CVector3f(0, dDepth > 0.5 ? 0.0f : 100.0f, 0);
+    return pOut;
+  }
+  std::vector<std::pair<std::string, int>> loaded;
+};
+
+TEST_F(ScrollSceneTest, BackgroundFromAMeshListOrOneMeshFile) {
+  {
+    CMeshList tiles;
+    tiles.Append(NewTile(0, -500, 0, 1000, 10));
+    tiles.Append(NewTile(1, 500, 0, 1000, 30));
+    tiles.m_lstMeshes.back()->SetMaterialTextureID(1, 0);
+    for (CMesh* pTile : tiles.m_lstMeshes) pTile->SetTexCoordCount(1);  // the record wants them
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open("land.mmf", "wb"));
+    ASSERT_TRUE(tiles.Write(fs));
+    tiles.Clear(true);
+  }
+  {
+    std::ofstream obj("land.obj");
+    obj << "v -300 0 -200\nv 300 0 -200\nv 300 40 200\nv -300 0 200\n"
+           "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 1 0\n"
+           "f 1/1/1 3/3/1 2/2/1\nf 1/1/1 4/4/1 3/3/1\n";
+  }
+  TextureRecorder recorder;
+  C3DScrollScene listScene(&recorder);
+  CIntToStrMap textures;
+  textures.SetAt(0, "a.bmp");
+  textures.SetAt(1, "b.bmp");
+  listScene.NewBackground("land.mmf", textures, 100, 200, 300);
+  EXPECT_EQ(recorder.loaded,
+            (std::vector<std::pair<std::string, int>>{{"a.bmp", 300}, {"b.bmp", 301}}));
+  const CRect2i rc = listScene.GetFieldRect();
+  EXPECT_EQ(std::vector<int>({rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nBottom}),
+            std::vector<int>({-1000, -500, 1000, 500}));
+  for (int k = 0; k < 2; ++k) {
+    CMeshInst* pInst = listScene.GetMeshInst(200 + k);
+    ASSERT_NE(pInst, nullptr) << k;
+    EXPECT_TRUE(pInst->m_bPickable);
+    EXPECT_EQ(pInst->m_pMesh->GetMaterialTextureID(0), 300 + k);
+  }
+  EXPECT_FLOAT_EQ(listScene.m_fHighestPoint, 30.0f);
+
+  recorder.loaded.clear();
+  C3DScrollScene objScene(&recorder);
+  objScene.NewBackgroundWithTexture("land.obj", "ground.bmp", 10, 20, 30);
+  EXPECT_EQ(recorder.loaded, (std::vector<std::pair<std::string, int>>{{"ground.bmp", 30}}));
+  CMeshInst* pInst = objScene.GetMeshInst(20);
+  ASSERT_NE(pInst, nullptr);
+  EXPECT_EQ(pInst->m_pMesh, objScene.m_Meshes.FindByID(10));
+  EXPECT_EQ(pInst->m_pMesh->GetMaterialTextureID(0), 30);
+  EXPECT_EQ(objScene.m_Meshes.m_lstMeshes.size(), 1u) << "registered once";
+  EXPECT_EQ(objScene.GetFieldRect().m_nRight, 300);
+  EXPECT_FLOAT_EQ(objScene.m_fHighestPoint, 40.0f);
+
+  // A terrain file that is not there gives no terrain and no crash.
+  C3DScrollScene noScene(nullptr);
+  noScene.NewBackground("nothing.mmf", textures, 1, 2, 3);
+  EXPECT_TRUE(noScene.m_StaticInsts0.m_lstInsts.empty());
+}
+
+TEST_F(ScrollSceneTest, GroundQuadIsRebuiltInPlaceWithItsSlopes) {
+  CMesh* pMesh = m_scene.NewMesh(900);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(77, 0);
+  CMeshInst* pInst = m_scene.NewMeshInst(901, 900, false, false);
+  CGroundQuadInfo q;
+  q.m_fLeft = -100;
+  q.m_fRight = 100;
+  q.m_fTop = -50;
+  q.m_fBottom = 50;
+  q.m_fBaseHeight = 200;
+  q.m_fTexRight = 0.5f;
+  struct Case {
+    float slopeX, slopeZ;
+    float y[4];
+  };
+  // sin 30 = 0.5: hx = 100 x 0.5 = 50, hz = 50 x 0.5 = 25.
+  for (const Case& c : {Case{0, 0, {200, 200, 200, 200}}, Case{30, 0, {150, 250, 250, 150}},
+                        Case{0, 30, {225, 225, 175, 175}}}) {
+    q.m_fSlopeX = c.slopeX;
+    q.m_fSlopeZ = c.slopeZ;
+    m_scene.NewGroundQuad(q, pInst);
+    ASSERT_EQ(pInst->m_pMesh, pMesh) << "the instance keeps its mesh";
+    CFrameData* pFrame = pMesh->GetFrame(0);
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_EQ(pFrame->GetPositionCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(pFrame->m_pVertices[i].y, c.y[i], 1e-3f) << i;
+    EXPECT_FLOAT_EQ(pFrame->m_pVertices[1].x, 100.0f);
+    EXPECT_FLOAT_EQ(pFrame->m_pVertices[2].z, 50.0f);
+    EXPECT_EQ(pMesh->m_nFaceCount, 2);
+    EXPECT_EQ(pMesh->GetMaterialCount(), 1);
+    EXPECT_EQ(pMesh->GetMaterialTextureID(0), 77);
+    EXPECT_FLOAT_EQ(pMesh->m_pTexCoords[1].x, 0.5f);
+    EXPECT_TRUE(pMesh->AreFacesValid());
+  }
+}
+
+TEST_F(ScrollSceneTest, GroundDecalTakesEveryTerrainFaceItTouches) {
+  CMesh* pMesh = m_scene.NewMesh(910);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(88, 0);
+  CMeshInst* pInst = m_scene.NewMeshInst(911, 910, false, false);
+  CDetailTextureObj decal;
+  // Inside the tile at (-2000, -2000), below its diagonal from (-4000, -4000) to (0, 0).
+  decal.m_ptCentre = CPoint2i(-1000, -3000);
+  decal.m_Size = CSize2i(200, 100);
+  decal.m_dAngle = 0.0;
+  m_scene.NewGroundDecal(decal, pInst, CVector3f(0, 2, 0));
+  // The rectangle lies in one triangle of one tile; that whole triangle is taken.
+  EXPECT_EQ(pMesh->m_nFaceCount, 1);
+  CFrameData* pFrame = pMesh->GetFrame(0);
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(pFrame->GetPositionCount(), 3);
+  EXPECT_EQ(pMesh->GetMaterialTextureID(0), 88);
+  EXPECT_EQ(pMesh->GetMaterial(0)->m_nWrap, 1);
+  EXPECT_TRUE(pMesh->AreFacesValid());
+  // The rectangle maps onto 0..1 from its corner (-1100, -3050); the triangle's corners lie
+  // far outside it.
+  for (int i = 0; i < 3; ++i) {
+    const CVector3f& v = pFrame->m_pVertices[i];
+    const CVector2f& st = pMesh->m_pTexCoords[i];
+    EXPECT_NEAR(st.x, (v.x + 1100.0f) / 200.0f, 1e-3f) << i;
+    EXPECT_NEAR(st.y, (v.z + 3050.0f) / 100.0f, 1e-3f) << i;
+  }
+  EXPECT_FALSE(pInst->m_vPosition != CVector3f(0, 2, 0))
+      << "the last terrain tile's place + offset";
+
+  // Turned by 45 degrees over the middle of the field it touches all four tiles.
+  decal.m_ptCentre = CPoint2i(0, 0);
+  decal.m_dAngle = 3.14159265 / 4;
+  m_scene.NewGroundDecal(decal, pInst, CVector3f(0, 0, 0));
+  EXPECT_GE(pMesh->m_nFaceCount, 4);
+  EXPECT_TRUE(pMesh->AreFacesValid());
 }
 
 TEST(C3DSceneTest, ListsKeysAndSorting) {

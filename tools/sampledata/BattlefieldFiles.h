@@ -1,7 +1,8 @@
 // Two sample battlefields written through the battlefield description's own writer: an open
 // field with hills, a river with a ford, water, trees and detail textures, and a castle field with
 // walls, towers, a gate and a keep. Each comes with its height map, sky box, water boxes,
-// placement records, path-finding side files, free-zone file and the meshes and textures it names.
+// placement records, path-finding side files, free-zone file, the meshes and textures it names
+// and its mini-map picture ("Brask/Images/bttl/mapdata/<name>Minimap.bmp").
 #pragma once
 
 #include <string>

@@ -120,6 +120,7 @@ bool LoadField(const std::string& dataDir, const std::string& name, FieldView& v
     if (pError) *pError = "cannot read " + path;
     return false;
   }
+  view.name = name;
   return true;
 }
 
@@ -168,6 +169,14 @@ void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRende
   scene.SetZoom(nZoom, false);
   scene.CentreOnFieldPoint(
       CPoint2i(static_cast<int32_t>(target.x), static_cast<int32_t>(target.z)));
+}
+
+bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& renderer) {
+  if (!view.scene) return false;
+  const std::string path = dataDir + "/Brask/Images/bttl/mapdata/" + view.name + "Minimap.bmp";
+  const int w = renderer.m_nWidth, h = renderer.m_nHeight;
+  return view.scene->SetMiniMap(path.c_str(), "", kMiniMapSetID, -1, kMiniMapSpriteID, -1, 0, 0,
+                                CRect2i(w - 180, h - 180, w - 20, h - 20));
 }
 
 bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight) {

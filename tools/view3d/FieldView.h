@@ -1,7 +1,7 @@
 // Shows a sample battlefield in 3D without the battle mode: reads the field's description from a
 // data folder, fills a battle scene with its terrain, edge skirts, sky box, water, fog, light and
-// placed objects, and points the camera as a battle starts. Used by dravolen-view3d, the tests of
-// the 3D frame and the frame benchmark.
+// placed objects and its mini-map, and points the camera as a battle starts. Used by
+// dravolen-view3d, the tests of the 3D frame and the frame benchmark.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,12 @@ constexpr int kObjectMeshBase = 3000;
 constexpr int kObjectInstBase = 3000;
 constexpr int kObjectTextureBase = 3000;
 
+// Mini-map picture and sprite ids.
+constexpr int kMiniMapSetID = 40;
+constexpr int kMiniMapSpriteID = 302;
+
 struct FieldView {
+  std::string name;
   CBattlefieldInfo info;
   std::unique_ptr<C3DScrollScene> scene;
 };
@@ -40,6 +45,9 @@ bool LoadField(const std::string& dataDir, const std::string& name, FieldView& v
 // Fills a new scene for the renderer from the loaded description and sets the camera of the
 // field's first camera view at the given zoom.
 void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom);
+// The field's mini-map picture ("<data>/Brask/Images/bttl/mapdata/<name>Minimap.bmp") in the
+// lower right corner of the screen, turning with the view; false when the field has none.
+bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& renderer);
 // World position of a field point of the description (map units, origin at a corner).
 CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset);
 

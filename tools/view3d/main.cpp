@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   view3d::BuildScene(data, view, &renderer, zoom);
+  if (!view3d::AddMiniMap(data, view, renderer)) std::fprintf(stderr, "no mini-map picture\n");
   if (heading > -1000.0f) {
     COrientation h;
     h.SetHeading(heading);

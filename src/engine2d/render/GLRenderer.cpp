@@ -1095,40 +1095,7 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   return S_OK;
 }
 
-HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
-  glEnable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  gluOrtho2D(0, m_nWidth, 0, m_nHeight);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (pScene->m_nType == SCENE_TYPE_3D_SCROLL) {
-    auto* pScroll = static_cast<C3DScrollScene*>(pScene);
-    if (pScroll->m_bHasMiniMap && pScroll->m_bShowViewCone) {
-      // The triangle's points are already turned by the heading (UpdateMiniMapView).
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glBegin(GL_TRIANGLES);
-      for (int i = 0; i < 3; ++i) {
-        glColor4f(1, 1, 1, i == 0 ? 1.0f : 0.0f);
-        glVertex2f(static_cast<float>(pScroll->m_aptViewCone[i].m_nX),
-                   static_cast<float>(m_nHeight) - pScroll->m_aptViewCone[i].m_nY);
-      }
-      glEnd();
-      glDisable(GL_BLEND);
-    }
-  }
-  glDisable(GL_SCISSOR_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  return S_OK;
-}
-
 int CGLRenderer::DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha) {
+  if (!m_b2DFrame) return DrawGlyphInFrame(pFont, x, y, wch, fAlpha);
   return CRenderer::DrawGlyph(pFont, x, y, wch, fAlpha);
 }

@@ -82,8 +82,29 @@ class CGLRenderer : public CRenderer {
   bool Begin3D();
   // The frame drawn so far (the back buffer), top row first, as a 24-bit picture.
   bool ReadFrame(CMyImage* pOut);
-  // The overlay over a finished 3D frame: the mini-map's view triangle.
+  // ---- the 2D overlay over a finished 3D frame (GLRendererOverlay.cpp) ----
+  // The selection outline, the scene's render array (the mini-map sprites turned by the camera
+  // heading about the mini-map's centre), the view triangle and the dialogs.
   HRESULT RenderOrthoInnerLoop(C3DScene* pScene);
+  // By kind; a sprite turns by its own rotation about its rotation centre.
+  using CRenderer::RenderObject;
+  HRESULT RenderObject(CRenderObj* pObj, CDDDialog* pOwner);
+  // A sprite's cell as a textured quad of the owner's (null: the scene's) image-set texture; a
+  // non-zero angle (degrees) turns a sprite without caption about the pivot.
+  HRESULT RenderSprite(CDDSprite* pSprite, CDDDialog* pOwner, float fAngle, const CPoint2i* pPivot);
+  // In a 3D frame: the background as one textured quad, the dialog's objects, its child; a
+  // full-screen nested dialog alone. In a 2D frame: composed in the image buffer as always.
+  HRESULT RenderDialog(CDDDialog* pDialog);
+  HRESULT RenderDialogBackground(CDDBkgnd* pBackground, CDDDialog* pDialog);
+  // In a 3D frame text goes straight into the frame and primitives are GL lines; in a 2D frame
+  // they are composed in the image buffer.
+  HRESULT RenderTextBlock(CTextBlock* pBlock);
+  HRESULT RenderLine(CRenderLine* pLine);
+  HRESULT RenderRect(CRenderRect* pRect);
+  HRESULT RenderPoly(CRenderPoly* pPoly);
+  // The GL filter of a material's filter code and the GL wrap mode of its wrap code.
+  static uint32_t GetFilterMode(int nCode);
+  static uint32_t GetWrapMode(int nCode);
   void End3D();
 
   // The world point under a screen point at a depth (0 near, 1 far) for a camera, with the
@@ -111,6 +132,10 @@ class CGLRenderer : public CRenderer {
   uint32_t m_nBoundTexture = 0;
 
  private:
+  // A glyph of a 3D frame drawn into the frame at the raster position.
+  int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
+  // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
+  void BindOverlayTexture(uint32_t nName);
   // The triangles of every material group of an instance; bRecording: into a display list.
   void DrawMeshGeometry(CMeshInst* pInst, bool bRecording);
   // glGenTextures and a bind that is always made (a fresh name may equal a deleted one).

@@ -1,11 +1,16 @@
 #include "engine2d/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/Scene.h"
+#include "engine3d/FrameData.h"
+#include "engine3d/Matrix3f.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Rect2i.h"
@@ -68,10 +73,29 @@ HRESULT CRenderer::CreateAppWindow(plat::HINSTANCE /*hInstance*/, int /*nUnused*
 }
 
 bool CRenderer::IsMeshInstCulled(CMeshInst* pInst, const CPlane3f* pPlanes) {
-  if (!pInst || !pPlanes) return false;
-  // Mesh instances are culled by their frame's box (IsBoxInFrustum) once the 3D engine's mesh
-  // instances are part of the program; until then every instance is drawn.
-  return false;
+  // An instance blending two frames is always drawn.
+  if (!pInst || !pPlanes || pInst->m_nFrameA != pInst->m_nFrameB || !pInst->m_pMesh) return false;
+  CFrameData* pFrame = pInst->m_pMesh->GetFrame(pInst->m_nFrameA);
+  if (!pFrame || pFrame->GetPositionCount() == 0) return false;
+  if (!pFrame->m_bBoundsValid) pFrame->ComputeBounds(pFrame->GetPositionCount());
+  // The frame's box as the instance is drawn: turned and scaled, then moved. The box around the
+  // turned box is used, so that a turned piece seen in part (a long wall across the view's edge)
+  // is never taken for one outside the view.
+  const CMatrix3f turn = pInst->m_qOrientation.ToRotationMatrix();
+  const CVector3f& lo = pFrame->m_vMin;
+  const CVector3f& hi = pFrame->m_vMax;
+  CVector3f a, b;
+  for (int c = 0; c < 8; ++c) {
+    const CVector3f corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+    const CVector3f w = turn.Transform(corner * pInst->m_fScale) + pInst->m_vPosition;
+    if (c == 0) {
+      a = b = w;
+      continue;
+    }
+    a = CVector3f(std::min(a.x, w.x), std::min(a.y, w.y), std::min(a.z, w.z));
+    b = CVector3f(std::max(b.x, w.x), std::max(b.y, w.y), std::max(b.z, w.z));
+  }
+  return !IsBoxInFrustum(pPlanes, b, a);
 }
 
 HRESULT CRenderer::Present() { return E_FAIL; }

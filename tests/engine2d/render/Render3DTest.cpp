@@ -13,6 +13,10 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
@@ -117,6 +121,13 @@ TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheFordAtTheirPlaces) {
   const Rgb ground = At(CPoint2i(512, 740));
   EXPECT_GT(ground.Sum(), 150);
   EXPECT_GT(sky.DistanceTo(ground), 30) << "sky and ground differ";
+
+  // The field's mini-map picture, read and shown in the lower right corner.
+  ASSERT_TRUE(view3d::AddMiniMap(m_dir.Path(), m_view, m_r));
+  const CSpriteState map = m_view.scene->GetSpriteState(view3d::kMiniMapSpriteID);
+  EXPECT_TRUE(map.bExists && map.bVisible);
+  EXPECT_EQ(CPoint2i(map.nX, map.nY), CPoint2i(1024 - 180, 768 - 180));
+  EXPECT_EQ(map.nZ, 768 - 180 + FIXED_SPRITE_Z);
 
   // Water: the river crosses the field at z = 0 at height 480. Its pixel is bluer than the
   // yellowish ground around it.
@@ -310,6 +321,92 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
   pTurning->m_bVisible = false;
   EXPECT_EQ(scene.GetBillboardAtPoint(mid), pFixed);
   EXPECT_EQ(scene.GetBillboardAtPoint(CPoint2i(5, 760)), nullptr);
+}
+
+// A picture of one colour; with a second colour, its top-left quarter takes that one.
+void SavePicture(const std::string& path, int w, int h, uint32_t dwColor, uint32_t dwCorner) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(h, w, w * 3, IMGFMT_BGR24));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.SetPixel(x, y, x < w / 2 && y < h / 2 ? dwCorner : dwColor);
+  ASSERT_TRUE(SUCCEEDED(image.Save(path.c_str())));
+}
+
+TEST_F(Render3DTest, OverlayDrawsSpritesTheTurningMiniMapItsViewConeAndDialogs) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  const uint32_t red = MakeColorValue(220, 20, 20), blue = MakeColorValue(20, 20, 220);
+  const uint32_t green = MakeColorValue(20, 220, 20), grey = MakeColorValue(128, 128, 128);
+  SavePicture("map.bmp", 200, 200, blue, red);  // red top-left quarter
+  SavePicture("icon.bmp", 64, 32, green, green);
+  SavePicture("panel.bmp", 160, 100, grey, grey);
+  const CRect2i rcMap(800, 540, 1000, 740);  // centre (900, 640)
+  ASSERT_TRUE(scene.SetMiniMap("map.bmp", "", 140, 141, 1302, 1303, 0, 0, rcMap));
+  ASSERT_NE(scene.NewFixedSprite3("icon.bmp", 42, 10, 1, 1, 30, 40, -1, false), nullptr);
+  scene.SetDialog(new CDDDialog("panel.bmp", CPoint2i(400, 100), 0, 2, false));
+
+  struct Case {
+    float heading;
+    CPoint2i redAt, blueAt;  // a point of the red quarter and one of the map that is blue
+  };
+  // Turned by the heading about the map's centre: at 90 degrees the top-left quarter is drawn
+  // bottom-left (counter-clockwise on the screen, as the map turns with the view).
+  for (const Case& c : {Case{0.0f, {850, 590}, {950, 690}}, Case{90.0f, {850, 690}, {850, 590}}}) {
+    SCOPED_TRACE(c.heading);
+    COrientation o;
+    o.SetHeading(c.heading);
+    scene.SetHeading(o);
+    Frame();
+    const Rgb r = At(c.redAt), b = At(c.blueAt);
+    EXPECT_GT(r.r, 150);
+    EXPECT_LT(r.b, 90);
+    EXPECT_GT(b.b, 150);
+    EXPECT_LT(b.r, 90);
+    const Rgb sprite = At(CPoint2i(60, 55)), panel = At(CPoint2i(480, 150));
+    EXPECT_GT(sprite.g, 150);
+    EXPECT_LT(sprite.r + sprite.b, 120) << "the fixed sprite";
+    EXPECT_LE(panel.DistanceTo(Rgb{128, 128, 128}), 30) << "the dialog's background";
+    EXPECT_GT(At(CPoint2i(30, 80)).DistanceTo(sprite), 40) << "below the sprite: the field";
+
+    // The view triangle's bright tip sits at the camera's place on the map, turned with it;
+    // the triangle always opens towards the top of the screen.
+    const CPoint2i apex = scene.m_aptViewCone[0];
+    const double a = c.heading * 3.14159265358979 / 180.0;
+    const double dx = apex.m_nX - 900, dy = 640 - apex.m_nY;  // y up
+    const CPoint2i tip(static_cast<int>(std::lround(900 + dx * std::cos(a) - dy * std::sin(a))),
+                       static_cast<int>(std::lround(640 - (dx * std::sin(a) + dy * std::cos(a)))));
+    const Rgb near = At(CPoint2i(tip.m_nX, tip.m_nY - 2));
+    const Rgb under = At(CPoint2i(tip.m_nX, tip.m_nY + 6));
+    EXPECT_GT(near.Sum(), under.Sum() + 150) << tip.m_nX << "," << tip.m_nY;
+  }
+  // A hidden sprite is not drawn.
+  scene.GetSprite(10)->SetVisible(false);
+  Frame();
+  EXPECT_LT(At(CPoint2i(60, 55)).g, 150);
+}
+
+TEST_F(Render3DTest, OverlayTextGoesStraightIntoTheFrameWithoutItsKeyColour) {
+  // 'A': 8 x 12 from picture column 1, white in its upper half but for picture column 3, keyed
+  // below (the top-left pixel gives a font's key colour).
+  CMyImage font;
+  ASSERT_TRUE(font.Create(12, 10, 30, IMGFMT_BGR24));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 10; ++x)
+      font.SetPixel(
+          x, y,
+          y < 6 && x != 0 && x != 3 ? MakeColorValue(255, 255, 255) : MakeColorValue(255, 0, 255));
+  ASSERT_TRUE(SUCCEEDED(font.Save("glyphs.bmp")));
+  m_dir.WriteAll("glyphs.luf", "65 0 0 8 12 0 0\n");
+  g_FontManager.SetFontFiles(9, "glyphs.bmp", "glyphs.luf");
+  Load(sampledata::kOpenFieldName);
+  ASSERT_NE(m_view.scene->NewTextBlock(5, 9, u"AA", CPoint2i(100, 300)), nullptr);
+  Frame();
+  const Rgb field = At(CPoint2i(100, 320));
+  for (int x : {101, 109, 114}) EXPECT_GT(At(CPoint2i(x, 302)).Sum(), 700) << x;
+  for (const CPoint2i& p : {CPoint2i(102, 302), CPoint2i(110, 302), CPoint2i(101, 309)})
+    EXPECT_LE(At(p).DistanceTo(field), 40) << "keyed: " << p.m_nX << "," << p.m_nY;
+  g_FontManager.RemoveAllFonts(true);
+  g_FontManager.RemoveAllFontFiles();
 }
 
 TEST_F(Render3DTest, PickingAScreenPointFindsTheTerrainPointThatProjectsThere) {

@@ -2,12 +2,16 @@
 // resolutions, tinting, the image buffer, the loading screen and frustum culling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Orientation.h"
@@ -338,6 +342,47 @@ TEST(RendererCullingTest, BoxIsOutsideOnlyWhenAllCornersAreBehindOnePlane) {
     EXPECT_EQ(CRenderer::IsBoxInFrustum(planes, c.b, c.a), c.inside)
         << c.what << ", corners swapped";
   }
+}
+
+TEST(RendererCullingTest, InstancesOutsideTheViewAreCulledAsTheyAreDrawn) {
+  CPlane3f planes[FRUSTUM_PLANE_COUNT];
+  UnitCube(planes);
+  // A thin wall along x, 4 long, around its own origin.
+  CMesh wall;
+  auto frame = std::make_unique<CFrameData>(2, 1);
+  frame->m_pVertices = {{-2.0f, -0.1f, -0.1f}, {2.0f, 0.1f, 0.1f}};
+  wall.SetFrameCount(2);
+  wall.m_apFrames[0] = std::move(frame);
+  CStubRenderer r;
+  CMeshInst inst;
+  inst.m_pMesh = &wall;
+  struct Case {
+    CVector3f pos;
+    float turnDegrees, scale;
+    bool culled;
+    const char* what;
+  } cases[] = {
+      {{0, 0, 0}, 0, 1, false, "in the middle"},
+      {{0, 0, -4}, 0, 1, true, "beyond the far plane"},
+      {{2.5f, 0, 0}, 0, 1, false, "its west end reaches in"},
+      {{2.5f, 0, 0}, 0, 0.5f, true, "scaled down it does not"},
+      {{0, 0, 2.5f}, 0, 1, true, "in front of the near plane, along x"},
+      {{0, 0, 2.5f}, 90, 1, false, "turned about y it reaches in along z"},
+  };
+  for (const Case& c : cases) {
+    inst.m_vPosition = c.pos;
+    inst.m_fScale = c.scale;
+    inst.m_qOrientation.FromAngleAxis(c.turnDegrees * 3.14159265f / 180.0f, CVector3f(0, 1, 0));
+    EXPECT_EQ(r.IsMeshInstCulled(&inst, planes), c.culled) << c.what;
+  }
+  inst.m_vPosition = CVector3f(0, 0, -4);
+  inst.m_qOrientation.FromAngleAxis(0.0f, CVector3f(0, 1, 0));
+  inst.m_nFrameB = 1;
+  EXPECT_FALSE(r.IsMeshInstCulled(&inst, planes)) << "blending two frames: always drawn";
+  inst.m_nFrameB = 0;
+  EXPECT_FALSE(r.IsMeshInstCulled(&inst, nullptr)) << "no planes";
+  inst.m_nFrameA = inst.m_nFrameB = 1;
+  EXPECT_FALSE(r.IsMeshInstCulled(&inst, planes)) << "an empty frame slot";
 }
 
 }  // namespace
