@@ -351,42 +351,6 @@ bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo,
   return true;
 }
 
-namespace {
-
-// The open cells of the cost flood, taken smallest index first: a bitmap with a summary word per
-// 64 bitmap words, and a lower bound of the first summary word that may be set.
-class COpenCells {
- public:
-  explicit COpenCells(size_t cells)
-      : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
-  void Insert(int i) {
-    const size_t w = static_cast<size_t>(i) >> 6;
-    m_aWords[w] |= uint64_t{1} << (i & 63);
-    m_aSummary[w >> 6] |= uint64_t{1} << (w & 63);
-    m_nFirst = std::min(m_nFirst, w >> 6);
-  }
-  // -1 when empty.
-  int PopSmallest() {
-    for (; m_nFirst < m_aSummary.size(); ++m_nFirst) {
-      const uint64_t s = m_aSummary[m_nFirst];
-      if (!s) continue;
-      const size_t w = (m_nFirst << 6) + static_cast<size_t>(__builtin_ctzll(s));
-      const int bit = __builtin_ctzll(m_aWords[w]);
-      m_aWords[w] &= m_aWords[w] - 1;
-      if (!m_aWords[w]) m_aSummary[m_nFirst] &= ~(uint64_t{1} << (w & 63));
-      return static_cast<int>((w << 6) + static_cast<size_t>(bit));
-    }
-    return -1;
-  }
-
- private:
-  std::vector<uint64_t> m_aWords;
-  std::vector<uint64_t> m_aSummary;
-  size_t m_nFirst = 0;
-};
-
-}  // namespace
-
 void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut,
                          CPathMapInformation* pMap, const CPt2iList* pExcluded) {
   if (!pOut || !pMap || !pMap->HasGrid()) return;
@@ -412,6 +376,14 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   if (pExcluded)
     for (const CPoint2i& pt : pExcluded->m_lstPoints)
       if (pMap->IsCellInGrid(pt)) enter[static_cast<size_t>(pMap->CellToIndex(pt))] = 0;
+  // A step between two cells inside the bounds costs by the halved sum of their codes: one
+  // straight and one diagonal cost per halved sum, taken from StepCost itself.
+  double straightCost[256];
+  double diagonalCost[256];
+  for (int c = 0; c < 256; ++c) {
+    straightCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
+    diagonalCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+  }
   // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
   const CRect2i& bounds = pMap->m_Bounds;
   const int left = std::max(bounds.m_nLeft, 0);
@@ -419,62 +391,102 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const int right = std::min(bounds.m_nRight, columns);
   const int bottom = std::min(bounds.m_nBottom, rows);
 
+  // Dijkstra's order: the open cell with the lowest cost is settled next, the smaller index first
+  // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
+  // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
+  // longer its cell's is passed over.
   enum : uint8_t { kNew, kOpen, kClosed };
   std::vector<double> cost(cells, 0.0);
   std::vector<int32_t> prev(cells, -1);
   std::vector<uint8_t> state(cells, kNew);
-  COpenCells open(cells);
+  struct Entry {
+    double cost;
+    int32_t index;
+  };
+  auto later = [](const Entry& a, const Entry& b) {
+    return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
+  };
+  std::vector<Entry> heap;
+  heap.reserve(1024);
+  auto push = [&](double c, int i) {
+    heap.push_back({c, i});
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
   const int first = pMap->CellToIndex(startCell);
   prev[first] = first;
   state[first] = kOpen;
-  open.Insert(first);
-  for (int current = open.PopSmallest(); current >= 0; current = open.PopSmallest()) {
+  push(0.0, first);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const Entry popped = heap.back();
+    heap.pop_back();
+    const int current = popped.index;
+    if (state[current] != kOpen || popped.cost != cost[current]) continue;
     state[current] = kClosed;
-    const CPoint2i cell(current % columns, current / columns);
+    const int cx = current % columns;
+    const int cy = current / columns;
+    const CPoint2i cell(cx, cy);
     // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
     const bool inside = bounds.Contains(cell);
+    const uint8_t here = code[static_cast<size_t>(current)];
     for (int d = 0; d < 8; ++d) {
-      const CPoint2i offset = GetDirectionOffset(d);
-      const int nx = cell.m_nX + offset.m_nX;
-      const int ny = cell.m_nY + offset.m_nY;
+      static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+      static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+      const int nx = cx + kDx[d];
+      const int ny = cy + kDy[d];
       if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
       const int ni = ny * columns + nx;
-      if (!enter[ni]) continue;
-      const double step = inside ? pMap->StepCost(code[ni], code[current], (d & 1) != 0)
-                                 : pMap->GetMoveCost(CPoint2i(nx, ny), cell);
-      const double c = cost[current] + step;
+      if (!enter[static_cast<size_t>(ni)]) continue;
+      double step;
+      if (inside) {
+        const int halved = (static_cast<int>(code[static_cast<size_t>(ni)]) + here) / 2;
+        step = (d & 1) ? diagonalCost[halved] : straightCost[halved];
+      } else {
+        step = pMap->GetMoveCost(CPoint2i(nx, ny), cell);
+      }
+      const double c = cost[static_cast<size_t>(current)] + step;
       if (c > dMaxCost) continue;
-      if (state[ni] == kNew) {
-        cost[ni] = c;
-        prev[ni] = current;
-        state[ni] = kOpen;
-        open.Insert(ni);
+      const size_t n = static_cast<size_t>(ni);
+      if (state[n] == kNew) {
+        cost[n] = c;
+        prev[n] = current;
+        state[n] = kOpen;
+        push(c, ni);
         continue;
       }
-      if (!(c + 0.001 < cost[ni])) continue;
-      if (prev[current] == ni) {
+      if (!(c + 0.001 < cost[n])) continue;
+      if (prev[static_cast<size_t>(current)] == ni) {
         LogMessage(LOG_ERROR,
-                   state[ni] == kOpen
+                   state[n] == kOpen
                        ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                        : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
-      cost[ni] = c;
-      prev[ni] = current;
-      if (state[ni] == kClosed) {
-        state[ni] = kOpen;
-        open.Insert(ni);
-      }
+      cost[n] = c;
+      prev[n] = current;
+      state[n] = kOpen;
+      push(c, ni);
     }
   }
 
   const bool packed = dMaxCost != std::numeric_limits<double>::max();
+  // Cells are written in ascending index order: each entry goes in just before the first larger
+  // key already in the table (its end when the table held nothing above).
+  std::map<uint32_t, uint32_t>& table = pOut->m_mapValues;
+  auto following = table.begin();
+  auto setAt = [&table, &following](uint32_t key, uint32_t value) {
+    while (following != table.end() && following->first < key) ++following;
+    if (following != table.end() && following->first == key)
+      (following++)->second = value;
+    else
+      table.emplace_hint(following, key, value);
+  };
   for (size_t i = 0; i < cells; ++i) {
     if (state[i] != kClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());
-      pOut->SetAt(static_cast<uint32_t>(i),
-                  up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
+      setAt(static_cast<uint32_t>(i),
+            up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
       continue;
     }
     const uint32_t p = static_cast<uint32_t>(prev[i]);
@@ -506,7 +518,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     } else {
       packedCost = static_cast<uint32_t>(cost[i]);
     }
-    if (store) pOut->SetAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
+    if (store) setAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
   }
   m_pMap = nullptr;
 }
