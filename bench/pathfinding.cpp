@@ -126,6 +126,97 @@ void BM_BreadthFirstFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_BreadthFirstFlood)->Unit(benchmark::kMicrosecond);
 
+// A binary-heap A* with the grid search's rules: eight neighbours, a diagonal step only beside a
+// free straight neighbour, the map's step costs, the same integer estimate, a closed cell opened
+// again when a cheaper route reaches it, the newest entry first among equal f. Answers the
+// route's cell count (0 when the goal is not reached within the budget).
+int HeapAStar(const CPathMapInformation& map, const CPoint2i& from, const CPoint2i& to,
+              int budget) {
+  const int cols = map.GetColumns();
+  const int rows = map.GetRows();
+  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+  std::vector<double> g(cells, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prev(cells, -1);
+  struct Entry {
+    double f;
+    uint64_t seq;
+    int cell;
+  };
+  auto later = [](const Entry& a, const Entry& b) {
+    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+  };
+  std::vector<Entry> open;
+  uint64_t seq = 0;
+  const CPoint2i start = map.PointToCell(from);
+  const CPoint2i goal = map.PointToCell(to);
+  const int first = start.m_nY * cols + start.m_nX;
+  g[static_cast<size_t>(first)] = 0.0;
+  open.push_back({static_cast<double>(CPathFinder::Heuristic(start, goal)), seq++, first});
+  int taken = 0;
+  while (!open.empty()) {
+    std::pop_heap(open.begin(), open.end(), later);
+    const Entry e = open.back();
+    open.pop_back();
+    const CPoint2i cell(e.cell % cols, e.cell / cols);
+    if (e.f != g[static_cast<size_t>(e.cell)] + CPathFinder::Heuristic(cell, goal)) continue;
+    if (cell == goal) {
+      int count = 0;
+      for (int i = e.cell; i >= 0 && i != first; i = prev[static_cast<size_t>(i)]) ++count;
+      return count + 1;
+    }
+    if (++taken > budget) return 0;
+    auto passable = [&](int dx, int dy) {
+      const CPoint2i c(cell.m_nX + dx, cell.m_nY + dy);
+      return map.IsCellInGrid(c) && map.IsCellPassable(c);
+    };
+    const bool n = passable(0, -1), e2 = passable(1, 0), s2 = passable(0, 1), w = passable(-1, 0);
+    const bool usable[8] = {n, passable(1, -1) && (n || e2), e2, passable(1, 1) && (s2 || e2),
+                            s2, passable(-1, 1) && (s2 || w), w, passable(-1, -1) && (n || w)};
+    for (int d = 0; d < 8; ++d) {
+      if (!usable[d]) continue;
+      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
+      const size_t ni = static_cast<size_t>(nb.m_nY * cols + nb.m_nX);
+      const double ng = g[static_cast<size_t>(e.cell)] + map.GetMoveCost(nb, cell);
+      if (!(ng < g[ni])) continue;
+      g[ni] = ng;
+      prev[ni] = e.cell;
+      open.push_back({ng + CPathFinder::Heuristic(nb, goal), seq++, static_cast<int>(ni)});
+      std::push_heap(open.begin(), open.end(), later);
+    }
+  }
+  return 0;
+}
+
+// Seconds of one heap A* query over the first `queries` random pairs taken in turn (the pairs a
+// benchmark of that many iterations used): the median of 5 rounds.
+double HeapAStarSeconds(int budget, int64_t queries) {
+  const auto& pairs = RandomPairs();
+  std::vector<double> runs;
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
+    for (int64_t q = 0; q < queries; ++q) {
+      const auto& [a, b] = pairs[static_cast<size_t>(q) % pairs.size()];
+      benchmark::DoNotOptimize(HeapAStar(CampaignMap(), a, b, budget));
+    }
+    runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() /
+                   static_cast<double>(queries));
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+void BM_GridHeapAStar(benchmark::State& state) {
+  const auto& pairs = RandomPairs();
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[next];
+    next = (next + 1) % pairs.size();
+    benchmark::DoNotOptimize(
+        HeapAStar(CampaignMap(), from, to, static_cast<int>(state.range(0))));
+  }
+}
+BENCHMARK(BM_GridHeapAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+
 void BM_GridCornerToCorner(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   CPathFinder finder(500);
@@ -161,7 +252,11 @@ void BM_GridRandomPairs(benchmark::State& state) {
             ? 1
             : 0;
   }
+  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
+                          static_cast<double>(state.iterations());
   ReportAgainstFlood(state, started);
+  state.counters["vs_heap_astar"] =
+      perQuery / HeapAStarSeconds(static_cast<int>(state.range(0)), state.iterations());
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GridRandomPairs)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);

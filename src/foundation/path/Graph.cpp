@@ -5,6 +5,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,14 @@ namespace {
 // Every vertex starts a search this far away.
 constexpr double kUnreached = std::numeric_limits<double>::max();
 
-// The vertices of one search numbered densely in ascending id order, with their edge lists and
-// positions. Edges that lead to an id that is not a vertex are passed over by every search.
-class CSearchSpace {
+}  // namespace
+
+// The vertices numbered densely in ascending id order, with their edge lists and positions. Edges
+// that lead to an id that is not a vertex are passed over by every search. Kept by the graph
+// until a vertex or an edge comes or goes; the edges' costs are read at each search.
+class CGraphSearchSpace {
  public:
-  explicit CSearchSpace(const CGraph& graph) {
+  explicit CGraphSearchSpace(const CGraph& graph) {
     const size_t n = graph.m_mapPositions.size();
     m_aIds.reserve(n);
     m_aEdges.reserve(n);
@@ -47,6 +51,19 @@ class CSearchSpace {
               static_cast<int>(i);
       }
     }
+    // Each vertex's edges in list order, with the index they lead to.
+    m_aEdgeStart.reserve(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      m_aEdgeStart.push_back(m_aEdgeTo.size());
+      if (!m_aEdges[i]) continue;
+      for (const CGraphEdge* e : m_aEdges[i]->m_lstEdges) {
+        const int w = IndexOf(e->m_nTo);
+        if (w < 0) continue;
+        m_aEdgeTo.push_back(w);
+        m_aEdgeRefs.push_back(e);
+      }
+    }
+    m_aEdgeStart.push_back(m_aEdgeTo.size());
   }
   int Count() const { return static_cast<int>(m_aIds.size()); }
   int IndexOf(int32_t id) const {
@@ -63,24 +80,27 @@ class CSearchSpace {
   const CPoint2i& Position(int i) const { return m_aPositions[i]; }
   template <class F>
   void ForEachEdge(int i, F&& f) const {
-    if (!m_aEdges[i]) return;
-    for (const CGraphEdge* e : m_aEdges[i]->m_lstEdges) {
-      int w = IndexOf(e->m_nTo);
-      if (w >= 0) f(*e, w);
-    }
+    for (size_t k = m_aEdgeStart[static_cast<size_t>(i)];
+         k < m_aEdgeStart[static_cast<size_t>(i) + 1]; ++k)
+      f(*m_aEdgeRefs[k], m_aEdgeTo[k]);
   }
 
  private:
   std::vector<int32_t> m_aIds;
   std::vector<const CGraphEdgeList*> m_aEdges;
   std::vector<CPoint2i> m_aPositions;
+  std::vector<size_t> m_aEdgeStart;
+  std::vector<int> m_aEdgeTo;
+  std::vector<const CGraphEdge*> m_aEdgeRefs;
   // Index by id minus the smallest id (-1 for no vertex); empty when the ids are spread widely.
   std::vector<int> m_aIndexOfId;
 };
 
+namespace {
+
 // Puts start ... goal in front of what the list holds, following the predecessors back from the
 // goal. A chain longer than the vertex count cannot happen; it is cut rather than followed.
-void PrependPath(const CSearchSpace& space, const std::vector<int>& pred, int start, int goal,
+void PrependPath(const CGraphSearchSpace& space, const std::vector<int>& pred, int start, int goal,
                  CIntList& out) {
   std::vector<int32_t> ids;
   for (int v = goal; v >= 0 && static_cast<int>(ids.size()) <= space.Count(); v = pred[v]) {
@@ -99,9 +119,12 @@ int64_t SquaredDistance(const CPoint2i& a, const CPoint2i& b) {
 
 }  // namespace
 
+CGraph::CGraph() = default;
+
 CGraph::~CGraph() { Clear(); }
 
 void CGraph::Clear() {
+  m_pSearchSpace.reset();
   for (auto& [id, list] : m_mapEdges) delete list;
   m_mapEdges.clear();
   m_mapPositions.clear();
@@ -110,6 +133,7 @@ void CGraph::Clear() {
 
 bool CGraph::AddVertex(int32_t nId, const CPoint2i& pt) {
   if (m_mapPositions.count(nId) != 0) return false;
+  m_pSearchSpace.reset();
   m_mapPositions[nId] = pt;
   auto& list = m_mapEdges[nId];
   if (!list) list = new CGraphEdgeList;
@@ -128,6 +152,7 @@ int32_t CGraph::GetMaxVertexID() const {
 }
 
 void CGraph::RemoveVertex(int32_t nId) {
+  m_pSearchSpace.reset();
   auto own = m_mapEdges.find(nId);
   if (own != m_mapEdges.end()) {
     delete own->second;
@@ -147,6 +172,7 @@ bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCo
                      bool bBothWays) {
   auto it = m_mapEdges.find(nFrom);
   if (it == m_mapEdges.end() || m_mapPositions.count(nFrom) == 0) return false;
+  m_pSearchSpace.reset();
   CGraphEdge* edge = it->second->Detach(nFrom, nTo);
   if (!edge) edge = new CGraphEdge;
   edge->m_nFrom = nFrom;
@@ -199,7 +225,8 @@ bool CGraph::GetPath(int32_t nFrom, int32_t nTo, CIntList& path, int nMode) cons
 }
 
 bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const {
-  const CSearchSpace space(*this);
+  if (!m_pSearchSpace) m_pSearchSpace = std::make_unique<CGraphSearchSpace>(*this);
+  const CGraphSearchSpace& space = *m_pSearchSpace;
   const int n = space.Count();
   const int start = space.IndexOf(nFrom);
   const int goal = space.IndexOf(nTo);

@@ -35,43 +35,43 @@ int StepDirection(const CPoint2i& from, const CPoint2i& to) {
 CPathNode* CPathFinder::COpenList::PopFront() {
   if (m_lstBlocks.empty()) return nullptr;
   Block& block = m_lstBlocks.front();
-  CPathNode* node = block.nodes.front();
-  block.nodes.erase(block.nodes.begin());
-  if (block.nodes.empty()) m_lstBlocks.pop_front();
+  // Taken nodes stay in front of the block's first live one until the block empties.
+  CPathNode* node = block.nodes[block.first++];
+  if (block.first == block.nodes.size()) m_lstBlocks.pop_front();
   return node;
 }
 
 void CPathFinder::COpenList::Insert(CPathNode* pNode) {
   const double f = pNode->m_dF;
+  auto maxOf = [](auto begin, auto end) {
+    double m = -std::numeric_limits<double>::infinity();
+    for (auto it = begin; it != end; ++it) m = std::max(m, (*it)->m_dF);
+    return m;
+  };
   for (auto it = m_lstBlocks.begin(); it != m_lstBlocks.end(); ++it) {
     // Costs only fall while a node is open, so maxF stays an upper bound of the block's values.
     if (it->maxF < f) continue;
     std::vector<CPathNode*>& nodes = it->nodes;
-    auto at =
-        std::find_if(nodes.begin(), nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
+    const auto live = nodes.begin() + static_cast<std::ptrdiff_t>(it->first);
+    auto at = std::find_if(live, nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
     if (at == nodes.end()) {
-      double exact = -std::numeric_limits<double>::infinity();
-      for (const CPathNode* n : nodes) exact = std::max(exact, n->m_dF);
-      it->maxF = exact;
+      it->maxF = maxOf(live, nodes.end());
       continue;
     }
     nodes.insert(at, pNode);
-    if (nodes.size() > 2 * kOpenBlockSize) {
+    if (nodes.size() - it->first > 2 * kOpenBlockSize) {
       Block tail;
-      tail.nodes.assign(nodes.begin() + kOpenBlockSize, nodes.end());
-      nodes.resize(kOpenBlockSize);
-      auto maxOf = [](const std::vector<CPathNode*>& v) {
-        double m = -std::numeric_limits<double>::infinity();
-        for (const CPathNode* n : v) m = std::max(m, n->m_dF);
-        return m;
-      };
-      it->maxF = maxOf(nodes);
-      tail.maxF = maxOf(tail.nodes);
+      const auto cut = nodes.begin() + static_cast<std::ptrdiff_t>(it->first + kOpenBlockSize);
+      tail.nodes.assign(cut, nodes.end());
+      nodes.erase(cut, nodes.end());
+      it->maxF = maxOf(nodes.begin() + static_cast<std::ptrdiff_t>(it->first), nodes.end());
+      tail.maxF = maxOf(tail.nodes.begin(), tail.nodes.end());
       m_lstBlocks.insert(std::next(it), std::move(tail));
     }
     return;
   }
-  if (m_lstBlocks.empty() || m_lstBlocks.back().nodes.size() >= 2 * kOpenBlockSize) {
+  if (m_lstBlocks.empty() ||
+      m_lstBlocks.back().nodes.size() - m_lstBlocks.back().first >= 2 * kOpenBlockSize) {
     m_lstBlocks.emplace_back();
     m_lstBlocks.back().maxF = f;
   }
@@ -111,20 +111,60 @@ CPathNode*& CPathFinder::NodeSlot(const CPoint2i& cell) {
 }
 
 CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
-  m_Nodes.emplace_back();
-  CPathNode* node = &m_Nodes.back();
+  const size_t chunk = m_nNodeCount / kNodeChunk;
+  if (chunk == m_aNodeChunks.size()) m_aNodeChunks.push_back(std::make_unique<CPathNode[]>(kNodeChunk));
+  CPathNode* node = &m_aNodeChunks[chunk][m_nNodeCount % kNodeChunk];
+  ++m_nNodeCount;
+  *node = CPathNode();
   node->m_Cell = cell;
   return node;
 }
 
+void CPathFinder::PrepareMapReading() {
+  for (int c = 0; c < 256; ++c) {
+    m_aStraightCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
+    m_aDiagonalCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+  }
+  const CRect2i& bounds = m_pMap->m_Bounds;
+  const bool grid = m_pMap->HasGrid() &&
+                    m_pMap->m_ppCodes.size() == static_cast<size_t>(m_pMap->GetColumns()) *
+                                                    static_cast<size_t>(m_pMap->GetRows());
+  // Right and bottom edges excluded, as the bounds rule has them.
+  m_DirectRect = grid ? CRect2i(std::max(bounds.m_nLeft, 0), std::max(bounds.m_nTop, 0),
+                                std::min(bounds.m_nRight, m_pMap->GetColumns()),
+                                std::min(bounds.m_nBottom, m_pMap->GetRows()))
+                      : CRect2i(0, 0, 0, 0);
+}
+
+uint8_t CPathFinder::DirectCode(const CPoint2i& cell) const {
+  return m_pMap->m_ppCodes[static_cast<size_t>(cell.m_nX) * static_cast<size_t>(m_pMap->GetRows()) +
+                           static_cast<size_t>(cell.m_nY)];
+}
+
+bool CPathFinder::IsStepPassable(const CPoint2i& cell) const {
+  if (!IsInsideDirectRect(cell))
+    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
+  const uint8_t code = DirectCode(cell);
+  return code != PATHMAP_CODE_BLOCKED_A && code != PATHMAP_CODE_BLOCKED_B;
+}
+
+double CPathFinder::MoveCost(const CPoint2i& to, const CPoint2i& from) const {
+  if (!IsInsideDirectRect(to) || !IsInsideDirectRect(from)) return m_pMap->GetMoveCost(to, from);
+  const int halved = (static_cast<int>(DirectCode(to)) + DirectCode(from)) / 2;
+  return to.m_nX != from.m_nX && to.m_nY != from.m_nY ? m_aDiagonalCost[halved]
+                                                      : m_aStraightCost[halved];
+}
+
 void CPathFinder::FreeNodes() {
   if (m_pMap && m_pMap->HasGrid()) {
-    for (const CPathNode& node : m_Nodes)
+    for (size_t i = 0; i < m_nNodeCount; ++i) {
+      const CPathNode& node = m_aNodeChunks[i / kNodeChunk][i % kNodeChunk];
       if (m_pMap->IsCellInGrid(node.m_Cell))
         m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(node.m_Cell))] = nullptr;
+    }
   }
   m_mapOutsideNodes.clear();
-  m_Nodes.clear();
+  m_nNodeCount = 0;
   m_Open.Clear();
   m_pClosed = nullptr;
   m_Stack.clear();
@@ -164,6 +204,7 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   };
   const CPoint2i startCell = intoGrid(pMap->PointToCell(ptFrom));
   const CPoint2i goalCell = intoGrid(pMap->PointToCell(ptTo));
+  PrepareMapReading();
   CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
   if (!goal) {
     FreeNodes();
@@ -177,7 +218,7 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   // bounded all the same.
   size_t steps = 0;
   for (CPathNode* node = goal->m_pParent;
-       node && node->m_Cell != startCell && steps <= m_Nodes.size();
+       node && node->m_Cell != startCell && steps <= m_nNodeCount;
        node = node->m_pParent, ++steps) {
     if (!bTurnsOnly) {
       pOut->AddHead(pMap->CellCentre(node->m_Cell));
@@ -226,10 +267,7 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) {
-    const CPoint2i cell(c.m_nX + dx, c.m_nY + dy);
-    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
-  };
+  auto passable = [&](int dx, int dy) { return IsStepPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
   const bool n = passable(0, -1);
   const bool e = passable(1, 0);
   const bool s = passable(0, 1);
@@ -250,7 +288,7 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
 }
 
 void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal) {
-  const double g = pParent->m_dG + m_pMap->GetMoveCost(cell, pParent->m_Cell);
+  const double g = pParent->m_dG + MoveCost(cell, pParent->m_Cell);
   CPathNode*& slot = NodeSlot(cell);
   CPathNode* node = slot;
   if (node) {
@@ -282,7 +320,7 @@ void CPathFinder::PropagateCost(CPathNode* pNode) {
   auto relaxChildren = [this](CPathNode* parent) {
     for (CPathNode* child : parent->m_apChildren) {
       if (!child) break;
-      const double g = parent->m_dG + m_pMap->GetMoveCost(child->m_Cell, parent->m_Cell);
+      const double g = parent->m_dG + MoveCost(child->m_Cell, parent->m_Cell);
       if (g < child->m_dG) {
         child->m_dG = g;
         child->m_pParent = parent;

@@ -428,6 +428,13 @@ bool CPathMapInformation::IsRoadCell(const CPoint2i& cell) const {
 }
 
 double CPathMapInformation::GetMoveCost(const CPoint2i& a, const CPoint2i& b) const {
+  // Two cells inside the bounds and the grid are costed as they are.
+  if (HasGrid() && m_Bounds.Contains(a) && m_Bounds.Contains(b) && IsCellInGrid(a) &&
+      IsCellInGrid(b)) {
+    const bool diagonal = a.m_nX != b.m_nX && a.m_nY != b.m_nY;
+    return m_bUniformCost == 1 ? (diagonal ? 3.0 : 2.0)
+                               : StepCost(CodeAt(a), CodeAt(b), diagonal);
+  }
   // Cells outside the bounds are clamped into them; the callers' cells are inside on a strict map.
   auto clamp = [this](const CPoint2i& cell) {
     CPoint2i c = m_Bounds.Contains(cell) ? cell : m_Bounds.ClampPoint(cell);
