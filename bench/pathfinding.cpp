@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <limits>
+#include <queue>
 #include <random>
 #include <vector>
 
@@ -123,6 +126,97 @@ void BM_BreadthFirstFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_BreadthFirstFlood)->Unit(benchmark::kMicrosecond);
 
+// A binary-heap A* with the grid search's rules: eight neighbours, a diagonal step only beside a
+// free straight neighbour, the map's step costs, the same integer estimate, a closed cell opened
+// again when a cheaper route reaches it, the newest entry first among equal f. Answers the
+// route's cell count (0 when the goal is not reached within the budget).
+int HeapAStar(const CPathMapInformation& map, const CPoint2i& from, const CPoint2i& to,
+              int budget) {
+  const int cols = map.GetColumns();
+  const int rows = map.GetRows();
+  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+  std::vector<double> g(cells, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prev(cells, -1);
+  struct Entry {
+    double f;
+    uint64_t seq;
+    int cell;
+  };
+  auto later = [](const Entry& a, const Entry& b) {
+    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+  };
+  std::vector<Entry> open;
+  uint64_t seq = 0;
+  const CPoint2i start = map.PointToCell(from);
+  const CPoint2i goal = map.PointToCell(to);
+  const int first = start.m_nY * cols + start.m_nX;
+  g[static_cast<size_t>(first)] = 0.0;
+  open.push_back({static_cast<double>(CPathFinder::Heuristic(start, goal)), seq++, first});
+  int taken = 0;
+  while (!open.empty()) {
+    std::pop_heap(open.begin(), open.end(), later);
+    const Entry e = open.back();
+    open.pop_back();
+    const CPoint2i cell(e.cell % cols, e.cell / cols);
+    if (e.f != g[static_cast<size_t>(e.cell)] + CPathFinder::Heuristic(cell, goal)) continue;
+    if (cell == goal) {
+      int count = 0;
+      for (int i = e.cell; i >= 0 && i != first; i = prev[static_cast<size_t>(i)]) ++count;
+      return count + 1;
+    }
+    if (++taken > budget) return 0;
+    auto passable = [&](int dx, int dy) {
+      const CPoint2i c(cell.m_nX + dx, cell.m_nY + dy);
+      return map.IsCellInGrid(c) && map.IsCellPassable(c);
+    };
+    const bool n = passable(0, -1), e2 = passable(1, 0), s2 = passable(0, 1), w = passable(-1, 0);
+    const bool usable[8] = {n, passable(1, -1) && (n || e2), e2, passable(1, 1) && (s2 || e2),
+                            s2, passable(-1, 1) && (s2 || w), w, passable(-1, -1) && (n || w)};
+    for (int d = 0; d < 8; ++d) {
+      if (!usable[d]) continue;
+      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
+      const size_t ni = static_cast<size_t>(nb.m_nY * cols + nb.m_nX);
+      const double ng = g[static_cast<size_t>(e.cell)] + map.GetMoveCost(nb, cell);
+      if (!(ng < g[ni])) continue;
+      g[ni] = ng;
+      prev[ni] = e.cell;
+      open.push_back({ng + CPathFinder::Heuristic(nb, goal), seq++, static_cast<int>(ni)});
+      std::push_heap(open.begin(), open.end(), later);
+    }
+  }
+  return 0;
+}
+
+// Seconds of one heap A* query over the first `queries` random pairs taken in turn (the pairs a
+// benchmark of that many iterations used): the median of 5 rounds.
+double HeapAStarSeconds(int budget, int64_t queries) {
+  const auto& pairs = RandomPairs();
+  std::vector<double> runs;
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
+    for (int64_t q = 0; q < queries; ++q) {
+      const auto& [a, b] = pairs[static_cast<size_t>(q) % pairs.size()];
+      benchmark::DoNotOptimize(HeapAStar(CampaignMap(), a, b, budget));
+    }
+    runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() /
+                   static_cast<double>(queries));
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+void BM_GridHeapAStar(benchmark::State& state) {
+  const auto& pairs = RandomPairs();
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[next];
+    next = (next + 1) % pairs.size();
+    benchmark::DoNotOptimize(
+        HeapAStar(CampaignMap(), from, to, static_cast<int>(state.range(0))));
+  }
+}
+BENCHMARK(BM_GridHeapAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+
 void BM_GridCornerToCorner(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   CPathFinder finder(500);
@@ -158,24 +252,96 @@ void BM_GridRandomPairs(benchmark::State& state) {
             ? 1
             : 0;
   }
+  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
+                          static_cast<double>(state.iterations());
   ReportAgainstFlood(state, started);
+  state.counters["vs_heap_astar"] =
+      perQuery / HeapAStarSeconds(static_cast<int>(state.range(0)), state.iterations());
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GridRandomPairs)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
 
-// The campaign's move-cost flood from the map's centre.
+const CPoint2i kFloodCentre(172, 102);
+
+// A plain binary-heap Dijkstra over the same cells and step costs as the cost flood (8
+// neighbours, the map's step cost, costs kept in a row-major vector); answers the cells reached.
+int HeapDijkstra(const CPathMapInformation& map, const CPoint2i& start) {
+  const int cols = map.GetColumns();
+  const int rows = map.GetRows();
+  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+  std::vector<double> cost(cells, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> prev(cells, -1);
+  std::vector<uint8_t> done(cells, 0);
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  const int first = start.m_nY * cols + start.m_nX;
+  cost[static_cast<size_t>(first)] = 0.0;
+  open.push({0.0, first});
+  int reached = 0;
+  while (!open.empty()) {
+    const auto [c, i] = open.top();
+    open.pop();
+    if (done[static_cast<size_t>(i)]) continue;
+    done[static_cast<size_t>(i)] = 1;
+    ++reached;
+    const CPoint2i cell(i % cols, i / cols);
+    for (int d = 0; d < 8; ++d) {
+      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
+      if (!map.IsCellInGrid(nb) || !map.IsCellPassable(nb)) continue;
+      const size_t ni = static_cast<size_t>(nb.m_nY * cols + nb.m_nX);
+      const double nc = c + map.GetMoveCost(nb, cell);
+      if (nc < cost[ni]) {
+        cost[ni] = nc;
+        prev[ni] = i;
+        open.push({nc, static_cast<int>(ni)});
+      }
+    }
+  }
+  benchmark::DoNotOptimize(prev.data());
+  return reached;
+}
+
+// Seconds of one heap Dijkstra from the centre: the median of 21 runs, taken once.
+double DijkstraSeconds() {
+  static const double seconds = [] {
+    std::vector<double> runs;
+    for (int i = 0; i < 21; ++i) {
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(HeapDijkstra(CampaignMap(), kFloodCentre));
+      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+  }();
+  return seconds;
+}
+
+void BM_HeapDijkstra(benchmark::State& state) {
+  const CPathMapInformation& map = CampaignMap();
+  int reached = 0;
+  for (auto _ : state) reached = HeapDijkstra(map, kFloodCentre);
+  state.counters["cells"] = reached;
+}
+BENCHMARK(BM_HeapDijkstra)->Unit(benchmark::kMillisecond);
+
+// The campaign's move-cost flood from the map's centre; "vs_dijkstra" is one flood divided by
+// the median heap Dijkstra of the same run.
 void BM_CostFlood(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   CPathFinder finder(500);
   FloodSeconds();
+  DijkstraSeconds();
   size_t entries = 0;
   const auto started = Clock::now();
   for (auto _ : state) {
     CUIntMap table;
-    finder.Search(map.CellCentre(CPoint2i(172, 102)), 10000000.0, &table, &map, nullptr);
+    finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr);
     entries = table.m_mapValues.size();
   }
+  const double perFlood = std::chrono::duration<double>(Clock::now() - started).count() /
+                          static_cast<double>(state.iterations());
   ReportAgainstFlood(state, started);
+  state.counters["vs_dijkstra"] = perFlood / DijkstraSeconds();
   state.counters["cells"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_CostFlood)->Unit(benchmark::kMillisecond);
@@ -210,13 +376,104 @@ CGraph& LatticeGraph() {
   return *graph;
 }
 
+// The lattice graph as plain arrays (ids 1..1000 at indices 0..999), and a binary-heap Dijkstra
+// over them that stops when the goal is taken and answers the path's vertex count.
+struct PlainGraph {
+  std::vector<std::vector<std::pair<int, double>>> edges;
+};
+
+const PlainGraph& LatticeArrays() {
+  static const PlainGraph plain = [] {
+    PlainGraph p;
+    const CGraph& graph = LatticeGraph();
+    p.edges.resize(1000);
+    for (int id = 1; id <= 1000; ++id)
+      for (const CGraphEdge* e : graph.GetEdges(id)->m_lstEdges)
+        p.edges[static_cast<size_t>(id - 1)].emplace_back(e->m_nTo - 1, e->GetCost());
+    return p;
+  }();
+  return plain;
+}
+
+int PlainDijkstra(const PlainGraph& g, int from, int to) {
+  const size_t n = g.edges.size();
+  std::vector<double> dist(n, std::numeric_limits<double>::infinity());
+  std::vector<int> pred(n, -1);
+  std::vector<uint8_t> done(n, 0);
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  dist[static_cast<size_t>(from)] = 0.0;
+  open.push({0.0, from});
+  while (!open.empty()) {
+    const auto [d, v] = open.top();
+    open.pop();
+    if (done[static_cast<size_t>(v)]) continue;
+    done[static_cast<size_t>(v)] = 1;
+    if (v == to) break;
+    for (const auto& [w, cost] : g.edges[static_cast<size_t>(v)]) {
+      const double c = d + cost;
+      if (c < dist[static_cast<size_t>(w)]) {
+        dist[static_cast<size_t>(w)] = c;
+        pred[static_cast<size_t>(w)] = v;
+        open.push({c, w});
+      }
+    }
+  }
+  int count = 0;
+  for (int v = to; v >= 0 && count <= static_cast<int>(n); v = pred[static_cast<size_t>(v)]) {
+    ++count;
+    if (v == from) break;
+  }
+  return count;
+}
+
+const std::vector<std::pair<int, int>>& GraphPairs() {
+  static const std::vector<std::pair<int, int>> pairs = [] {
+    std::mt19937 rng(11);
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < 1000; ++i)
+      v.emplace_back(1 + static_cast<int>(rng() % 1000), 1 + static_cast<int>(rng() % 1000));
+    return v;
+  }();
+  return pairs;
+}
+
+// Seconds of one plain Dijkstra query over the 1,000 pairs: the median of 7 rounds, taken once.
+double PlainDijkstraSeconds() {
+  static const double seconds = [] {
+    const PlainGraph& g = LatticeArrays();
+    std::vector<double> runs;
+    for (int round = 0; round < 7; ++round) {
+      const auto t0 = Clock::now();
+      for (const auto& [a, b] : GraphPairs()) benchmark::DoNotOptimize(PlainDijkstra(g, a - 1, b - 1));
+      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() /
+                     static_cast<double>(GraphPairs().size()));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+  }();
+  return seconds;
+}
+
+void BM_GraphPlainDijkstra(benchmark::State& state) {
+  const PlainGraph& g = LatticeArrays();
+  const auto& pairs = GraphPairs();
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [a, b] = pairs[next];
+    next = (next + 1) % pairs.size();
+    benchmark::DoNotOptimize(PlainDijkstra(g, a - 1, b - 1));
+  }
+}
+BENCHMARK(BM_GraphPlainDijkstra)->Unit(benchmark::kMicrosecond);
+
+// "vs_plain" is one query divided by the plain Dijkstra's median query in the same run.
 void BM_GraphShortestPath(benchmark::State& state) {
   const CGraph& graph = LatticeGraph();
-  std::mt19937 rng(11);
-  std::vector<std::pair<int, int>> pairs;
-  for (int i = 0; i < 1000; ++i)
-    pairs.emplace_back(1 + static_cast<int>(rng() % 1000), 1 + static_cast<int>(rng() % 1000));
+  const auto& pairs = GraphPairs();
+  PlainDijkstraSeconds();
   size_t next = 0;
+  const auto started = Clock::now();
   for (auto _ : state) {
     const auto& [a, b] = pairs[next];
     next = (next + 1) % pairs.size();
@@ -225,6 +482,9 @@ void BM_GraphShortestPath(benchmark::State& state) {
       state.SkipWithError("no path");
     benchmark::DoNotOptimize(path.GetCount());
   }
+  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
+                          static_cast<double>(state.iterations());
+  state.counters["vs_plain"] = perQuery / PlainDijkstraSeconds();
 }
 BENCHMARK(BM_GraphShortestPath)
     ->Arg(GRAPH_PATH_DIJKSTRA)

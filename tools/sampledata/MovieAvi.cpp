@@ -82,6 +82,8 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   constexpr uint32_t kKeyFrame = 0x10;  // idx1 flag: the frame stands alone
 
   RiffWriter out;
+  // Headers, then every frame with its chunk header and index entry: one allocation.
+  out.Data().reserve(4096 + static_cast<size_t>(frames) * (frameBytes + 8 + 16));
   size_t riff = out.Open("RIFF", "AVI ");
   size_t hdrl = out.Open("LIST", "hdrl");
   size_t avih = out.Open("avih");

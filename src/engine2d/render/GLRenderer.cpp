@@ -294,6 +294,12 @@ void CGLRenderer::ForgetContextObjects() {
   m_SceneImageSetTextures.RemoveAll();
   m_DisplayLists.RemoveAll();
   m_nBoundTexture = 0;
+  m_nFrameTexture = 0;
+  m_nFrameTextureWidth = 0;
+  m_nFrameTextureHeight = 0;
+  m_bFrameShown = false;
+  m_aShownFrame.clear();
+  m_aShownFrame.shrink_to_fit();
 }
 
 // ---- frames ----
@@ -303,15 +309,101 @@ HRESULT CGLRenderer::Present() {
   const CMyImage* pBuffer = m_pImageBuffer;
   if (m_b2DFrame && HasPixels(pBuffer) &&
       (pBuffer->m_nFormat == IMGFMT_BGR24 || pBuffer->m_nFormat == IMGFMT_BGRA32)) {
-    // Rows of any width are packed without padding.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glRasterPos2f(-1.0f, 1.0f);
-    glPixelZoom(1.0f, -1.0f);
-    glDrawPixels(pBuffer->m_nWidth, pBuffer->m_nHeight,
-                 pBuffer->m_nFormat == IMGFMT_BGR24 ? GL_BGR_EXT : GL_BGRA_EXT, GL_UNSIGNED_BYTE,
-                 pBuffer->m_pPixels);
+    const size_t bytes = static_cast<size_t>(pBuffer->m_nPitch) * pBuffer->m_nHeight;
+    // The screen shows this very picture already: nothing to copy, nothing to swap.
+    if (m_bFrameShown && m_nShownWidth == pBuffer->m_nWidth &&
+        m_nShownHeight == pBuffer->m_nHeight && m_nShownFormat == pBuffer->m_nFormat &&
+        m_aShownFrame.size() == bytes &&
+        std::memcmp(m_aShownFrame.data(), pBuffer->m_pPixels, bytes) == 0)
+      return S_OK;
+    DrawFrameTexture(pBuffer);
+    m_aShownFrame.assign(pBuffer->m_pPixels, pBuffer->m_pPixels + bytes);
+    m_nShownWidth = pBuffer->m_nWidth;
+    m_nShownHeight = pBuffer->m_nHeight;
+    m_nShownFormat = pBuffer->m_nFormat;
+    m_bFrameShown = true;
+  } else {
+    m_bFrameShown = false;
   }
   return plat::SwapBuffers(m_hWnd) ? S_OK : E_FAIL;
+}
+
+void CGLRenderer::DrawFrameTexture(const CMyImage* pBuffer) {
+  const int w = pBuffer->m_nWidth;
+  const int h = pBuffer->m_nHeight;
+  const bool bgra = pBuffer->m_nFormat == IMGFMT_BGRA32;
+  const int bytesPerPixel = bgra ? 4 : 3;
+  const GLenum format = bgra ? GL_BGRA_EXT : GL_BGR_EXT;
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT |
+               GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT);
+  if (!m_nFrameTexture || w > m_nFrameTextureWidth || h > m_nFrameTextureHeight) {
+    if (m_nFrameTexture) glDeleteTextures(1, &m_nFrameTexture);
+    glGenTextures(1, &m_nFrameTexture);
+    m_nFrameTextureWidth = PowerOfTwo(w, 1);
+    m_nFrameTextureHeight = PowerOfTwo(h, 1);
+    glBindTexture(GL_TEXTURE_2D, m_nFrameTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nFrameTextureWidth, m_nFrameTextureHeight, 0,
+                 GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, m_nFrameTexture);
+  }
+  // Rows of any width and pitch, image row 0 at texture row 0.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (pBuffer->m_nPitch % bytesPerPixel == 0) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pBuffer->m_nPitch / bytesPerPixel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, pBuffer->m_pPixels);
+  } else {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (int y = 0; y < h; ++y)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, 1, format, GL_UNSIGNED_BYTE,
+                      pBuffer->m_pPixels + static_cast<size_t>(y) * pBuffer->m_nPitch);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+
+  // One texel per pixel from the viewport's top-left corner down, as the picture lies.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(viewport[0], viewport[1] + viewport[3] - h, w, h);
+  for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE,
+                     GL_SCISSOR_TEST, GL_STENCIL_TEST})
+    glDisable(cap);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const float s = static_cast<float>(w) / static_cast<float>(m_nFrameTextureWidth);
+  const float t = static_cast<float>(h) / static_cast<float>(m_nFrameTextureHeight);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, t);
+  glVertex2f(-1.0f, -1.0f);
+  glTexCoord2f(s, t);
+  glVertex2f(1.0f, -1.0f);
+  glTexCoord2f(s, 0.0f);
+  glVertex2f(1.0f, 1.0f);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(-1.0f, 1.0f);
+  glEnd();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_TEXTURE);
+  glPopMatrix();
+  glPopAttrib();
 }
 
 HRESULT CGLRenderer::RenderScene(CScene* pScene) {

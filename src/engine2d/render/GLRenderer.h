@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine2d/render/Renderer.h"
 #include "foundation/containers/UIntMap.h"
@@ -150,4 +151,17 @@ class CGLRenderer : public CRenderer {
   // Built on the first InitDisplay and kept.
   bool m_bPixelFormatBuilt = false;
   plat::PixelFormat m_PixelFormat;
+
+  // 2D frames reach the screen through one streaming texture of the context, updated in place
+  // and drawn as a quad. The picture last shown that way is kept, so that a frame showing the
+  // same picture again is not copied nor swapped.
+  void DrawFrameTexture(const CMyImage* pBuffer);
+  uint32_t m_nFrameTexture = 0;
+  int m_nFrameTextureWidth = 0;
+  int m_nFrameTextureHeight = 0;
+  bool m_bFrameShown = false;
+  int m_nShownWidth = 0;
+  int m_nShownHeight = 0;
+  int m_nShownFormat = 0;
+  std::vector<uint8_t> m_aShownFrame;
 };

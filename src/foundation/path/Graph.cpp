@@ -5,6 +5,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,23 +20,59 @@ namespace {
 // Every vertex starts a search this far away.
 constexpr double kUnreached = std::numeric_limits<double>::max();
 
-// The vertices of one search numbered densely in ascending id order, with their edge lists and
-// positions. Edges that lead to an id that is not a vertex are passed over by every search.
-class CSearchSpace {
+}  // namespace
+
+// The vertices numbered densely in ascending id order, with their edge lists and positions. Edges
+// that lead to an id that is not a vertex are passed over by every search. Kept by the graph
+// until a vertex or an edge comes or goes; the edges' costs are read at each search.
+class CGraphSearchSpace {
  public:
-  explicit CSearchSpace(const CGraph& graph) {
+  explicit CGraphSearchSpace(const CGraph& graph) {
     const size_t n = graph.m_mapPositions.size();
     m_aIds.reserve(n);
     m_aEdges.reserve(n);
     m_aPositions.reserve(n);
+    // Both maps are ordered by id: the edge lists are met walking alongside the positions.
+    auto edges = graph.m_mapEdges.begin();
     for (const auto& [id, pt] : graph.m_mapPositions) {
       m_aIds.push_back(id);
       m_aPositions.push_back(pt);
-      m_aEdges.push_back(graph.GetEdges(id));
+      while (edges != graph.m_mapEdges.end() && edges->first < id) ++edges;
+      m_aEdges.push_back(edges != graph.m_mapEdges.end() && edges->first == id ? edges->second
+                                                                              : nullptr);
     }
+    // Ids that lie close together are found through a table over their range.
+    if (n > 0) {
+      const int64_t range = static_cast<int64_t>(m_aIds.back()) - m_aIds.front() + 1;
+      if (range <= 4 * static_cast<int64_t>(n) + 64) {
+        m_aIndexOfId.assign(static_cast<size_t>(range), -1);
+        for (size_t i = 0; i < n; ++i)
+          m_aIndexOfId[static_cast<size_t>(static_cast<int64_t>(m_aIds[i]) - m_aIds.front())] =
+              static_cast<int>(i);
+      }
+    }
+    // Each vertex's edges in list order, with the index they lead to.
+    m_aEdgeStart.reserve(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      m_aEdgeStart.push_back(m_aEdgeTo.size());
+      if (!m_aEdges[i]) continue;
+      for (const CGraphEdge* e : m_aEdges[i]->m_lstEdges) {
+        const int w = IndexOf(e->m_nTo);
+        if (w < 0) continue;
+        m_aEdgeTo.push_back(w);
+        m_aEdgeRefs.push_back(e);
+      }
+    }
+    m_aEdgeStart.push_back(m_aEdgeTo.size());
   }
   int Count() const { return static_cast<int>(m_aIds.size()); }
   int IndexOf(int32_t id) const {
+    if (!m_aIndexOfId.empty()) {
+      const int64_t at = static_cast<int64_t>(id) - m_aIds.front();
+      return at < 0 || at >= static_cast<int64_t>(m_aIndexOfId.size())
+                 ? -1
+                 : m_aIndexOfId[static_cast<size_t>(at)];
+    }
     auto it = std::lower_bound(m_aIds.begin(), m_aIds.end(), id);
     return it != m_aIds.end() && *it == id ? static_cast<int>(it - m_aIds.begin()) : -1;
   }
@@ -43,22 +80,27 @@ class CSearchSpace {
   const CPoint2i& Position(int i) const { return m_aPositions[i]; }
   template <class F>
   void ForEachEdge(int i, F&& f) const {
-    if (!m_aEdges[i]) return;
-    for (const CGraphEdge* e : m_aEdges[i]->m_lstEdges) {
-      int w = IndexOf(e->m_nTo);
-      if (w >= 0) f(*e, w);
-    }
+    for (size_t k = m_aEdgeStart[static_cast<size_t>(i)];
+         k < m_aEdgeStart[static_cast<size_t>(i) + 1]; ++k)
+      f(*m_aEdgeRefs[k], m_aEdgeTo[k]);
   }
 
  private:
   std::vector<int32_t> m_aIds;
   std::vector<const CGraphEdgeList*> m_aEdges;
   std::vector<CPoint2i> m_aPositions;
+  std::vector<size_t> m_aEdgeStart;
+  std::vector<int> m_aEdgeTo;
+  std::vector<const CGraphEdge*> m_aEdgeRefs;
+  // Index by id minus the smallest id (-1 for no vertex); empty when the ids are spread widely.
+  std::vector<int> m_aIndexOfId;
 };
+
+namespace {
 
 // Puts start ... goal in front of what the list holds, following the predecessors back from the
 // goal. A chain longer than the vertex count cannot happen; it is cut rather than followed.
-void PrependPath(const CSearchSpace& space, const std::vector<int>& pred, int start, int goal,
+void PrependPath(const CGraphSearchSpace& space, const std::vector<int>& pred, int start, int goal,
                  CIntList& out) {
   std::vector<int32_t> ids;
   for (int v = goal; v >= 0 && static_cast<int>(ids.size()) <= space.Count(); v = pred[v]) {
@@ -77,9 +119,12 @@ int64_t SquaredDistance(const CPoint2i& a, const CPoint2i& b) {
 
 }  // namespace
 
+CGraph::CGraph() = default;
+
 CGraph::~CGraph() { Clear(); }
 
 void CGraph::Clear() {
+  m_pSearchSpace.reset();
   for (auto& [id, list] : m_mapEdges) delete list;
   m_mapEdges.clear();
   m_mapPositions.clear();
@@ -88,6 +133,7 @@ void CGraph::Clear() {
 
 bool CGraph::AddVertex(int32_t nId, const CPoint2i& pt) {
   if (m_mapPositions.count(nId) != 0) return false;
+  m_pSearchSpace.reset();
   m_mapPositions[nId] = pt;
   auto& list = m_mapEdges[nId];
   if (!list) list = new CGraphEdgeList;
@@ -106,6 +152,7 @@ int32_t CGraph::GetMaxVertexID() const {
 }
 
 void CGraph::RemoveVertex(int32_t nId) {
+  m_pSearchSpace.reset();
   auto own = m_mapEdges.find(nId);
   if (own != m_mapEdges.end()) {
     delete own->second;
@@ -125,6 +172,7 @@ bool CGraph::AddEdge(int32_t nFrom, int32_t nTo, double dLength, double dExtraCo
                      bool bBothWays) {
   auto it = m_mapEdges.find(nFrom);
   if (it == m_mapEdges.end() || m_mapPositions.count(nFrom) == 0) return false;
+  m_pSearchSpace.reset();
   CGraphEdge* edge = it->second->Detach(nFrom, nTo);
   if (!edge) edge = new CGraphEdge;
   edge->m_nFrom = nFrom;
@@ -177,7 +225,8 @@ bool CGraph::GetPath(int32_t nFrom, int32_t nTo, CIntList& path, int nMode) cons
 }
 
 bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const {
-  const CSearchSpace space(*this);
+  if (!m_pSearchSpace) m_pSearchSpace = std::make_unique<CGraphSearchSpace>(*this);
+  const CGraphSearchSpace& space = *m_pSearchSpace;
   const int n = space.Count();
   const int start = space.IndexOf(nFrom);
   const int goal = space.IndexOf(nTo);
@@ -214,20 +263,36 @@ bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) c
 
   if (nMode == GRAPH_PATH_DIJKSTRA) {
     // The open list ordered by distance; equal distances keep the order in which they were
-    // opened, which the sequence number records.
+    // opened, which the sequence number records. It is a binary heap of (distance, sequence)
+    // entries: a vertex opened again leaves its older entry behind, which is passed over.
     enum : uint8_t { kNew, kOpen, kClosed };
     std::vector<double> dist(static_cast<size_t>(n), kUnreached);
     std::vector<uint8_t> state(static_cast<size_t>(n), kNew);
     std::vector<uint64_t> openSeq(static_cast<size_t>(n), 0);
-    std::map<std::pair<double, uint64_t>, int> open;
+    struct OpenEntry {
+      double dist;
+      uint64_t seq;
+      int vertex;
+    };
+    auto later = [](const OpenEntry& a, const OpenEntry& b) {
+      return a.dist > b.dist || (a.dist == b.dist && a.seq > b.seq);
+    };
+    std::vector<OpenEntry> open;
+    auto push = [&open, &later](double d, uint64_t sq, int v) {
+      open.push_back({d, sq, v});
+      std::push_heap(open.begin(), open.end(), later);
+    };
     uint64_t seq = 0;
     dist[start] = 0.0;
     state[start] = kOpen;
     openSeq[start] = seq;
-    open.emplace(std::make_pair(0.0, seq++), start);
+    push(0.0, seq++, start);
     while (!open.empty()) {
-      const int v = open.begin()->second;
-      open.erase(open.begin());
+      std::pop_heap(open.begin(), open.end(), later);
+      const OpenEntry taken = open.back();
+      open.pop_back();
+      const int v = taken.vertex;
+      if (state[v] != kOpen || openSeq[v] != taken.seq) continue;
       state[v] = kClosed;
       if (v == goal) {
         PrependPath(space, pred, start, goal, path);
@@ -237,12 +302,11 @@ bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) c
         if (state[w] == kClosed) return;
         const double c = dist[v] + e.m_dLength + e.m_dExtraCost;
         if (!(c < dist[w])) return;
-        if (state[w] == kOpen) open.erase(std::make_pair(dist[w], openSeq[w]));
         pred[w] = v;
         dist[w] = c;
         state[w] = kOpen;
         openSeq[w] = seq;
-        open.emplace(std::make_pair(c, seq++), w);
+        push(c, seq++, w);
       });
     }
     return false;
@@ -255,17 +319,40 @@ bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) c
   std::vector<double> f(static_cast<size_t>(n), 0.0);
   std::vector<int> openEntries(static_cast<size_t>(n), 0);
   std::vector<bool> closed(static_cast<size_t>(n), false);
-  std::list<int> open{start};
+  // The open list is a sequence with new entries in front, from which the first entry of the
+  // lowest f is taken. All entries of one vertex share its f, and the vertex stands where its
+  // newest entry stands; so the vertex taken is the one of the lowest f, the most recently
+  // entered among equals. A binary heap of (f, entry number) gives the same order; an entry
+  // that is no longer its vertex's newest, or whose vertex was taken, is passed over.
+  struct OpenEntry {
+    double f;
+    uint64_t seq;
+    int vertex;
+  };
+  auto later = [](const OpenEntry& a, const OpenEntry& b) {
+    return a.f > b.f || (a.f == b.f && a.seq < b.seq);
+  };
+  std::vector<OpenEntry> open;
+  std::vector<uint64_t> newest(static_cast<size_t>(n), 0);
+  uint64_t entries = 0;
+  auto push = [&](int v) {
+    newest[v] = entries;
+    open.push_back({f[v], entries++, v});
+    std::push_heap(open.begin(), open.end(), later);
+  };
+  push(start);
   openEntries[start] = 1;
   const uint64_t nn = static_cast<uint64_t>(n);
   const uint64_t passLimit = nn > 2097151u ? std::numeric_limits<uint64_t>::max() : nn * nn * nn;
   const CPoint2i& goalPos = space.Position(goal);
-  for (uint64_t passes = 0; !open.empty() && passes <= passLimit; ++passes) {
-    auto best = open.begin();
-    for (auto it = std::next(open.begin()); it != open.end(); ++it)
-      if (f[*it] < f[*best]) best = it;
-    const int v = *best;
-    open.remove(v);
+  uint64_t passes = 0;
+  while (!open.empty() && passes <= passLimit) {
+    std::pop_heap(open.begin(), open.end(), later);
+    const OpenEntry taken = open.back();
+    open.pop_back();
+    const int v = taken.vertex;
+    if (closed[v] || newest[v] != taken.seq) continue;
+    ++passes;
     openEntries[v] = 0;
     closed[v] = true;
     if (v == goal) {
@@ -282,7 +369,7 @@ bool CGraph::SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) c
       const CPoint2i& pos = space.Position(w);
       h[w] = 3.0 * RoundToInt(GetDistance(pos.m_nX, pos.m_nY, goalPos.m_nX, goalPos.m_nY));
       f[w] = g[w] + h[w];
-      open.push_front(w);
+      push(w);
       ++openEntries[w];
     });
   }

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "foundation/geometry/Point2i.h"
 #include "foundation/path/GraphEdge.h"
 #include "foundation/path/GraphPreComputedPath.h"
 
 class CFileStream;
+class CGraphSearchSpace;
 class CIntList;
 class CPt2iList;
 
@@ -25,7 +27,7 @@ constexpr int GRAPH_PATH_TABLE = 3;      // the all-pairs table (point-list form
 
 class CGraph {
  public:
-  CGraph() = default;
+  CGraph();
   CGraph(const CGraph&) = delete;
   CGraph& operator=(const CGraph&) = delete;
   ~CGraph();
@@ -77,11 +79,14 @@ class CGraph {
   // inconsistent record (logged; the graph is then left empty).
   [[nodiscard]] bool Read(CFileStream& fs);
 
+  // Vertices and edges are added and removed only through the methods above (the searches keep
+  // a dense copy of the vertices and of every edge list until the next such change).
   std::map<int32_t, CGraphEdgeList*> m_mapEdges;
   std::map<int32_t, CPoint2i> m_mapPositions;
   CGraphPreComputedPath m_PreComputedPath;
 
  private:
+  mutable std::unique_ptr<CGraphSearchSpace> m_pSearchSpace;
   bool SearchPath(int32_t nFrom, int32_t nTo, int nMode, CIntList& path) const;
   [[nodiscard]] bool ReadVertices(CFileStream& fs, int32_t nVersion);
 };

@@ -35,43 +35,43 @@ int StepDirection(const CPoint2i& from, const CPoint2i& to) {
 CPathNode* CPathFinder::COpenList::PopFront() {
   if (m_lstBlocks.empty()) return nullptr;
   Block& block = m_lstBlocks.front();
-  CPathNode* node = block.nodes.front();
-  block.nodes.erase(block.nodes.begin());
-  if (block.nodes.empty()) m_lstBlocks.pop_front();
+  // Taken nodes stay in front of the block's first live one until the block empties.
+  CPathNode* node = block.nodes[block.first++];
+  if (block.first == block.nodes.size()) m_lstBlocks.pop_front();
   return node;
 }
 
 void CPathFinder::COpenList::Insert(CPathNode* pNode) {
   const double f = pNode->m_dF;
+  auto maxOf = [](auto begin, auto end) {
+    double m = -std::numeric_limits<double>::infinity();
+    for (auto it = begin; it != end; ++it) m = std::max(m, (*it)->m_dF);
+    return m;
+  };
   for (auto it = m_lstBlocks.begin(); it != m_lstBlocks.end(); ++it) {
     // Costs only fall while a node is open, so maxF stays an upper bound of the block's values.
     if (it->maxF < f) continue;
     std::vector<CPathNode*>& nodes = it->nodes;
-    auto at =
-        std::find_if(nodes.begin(), nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
+    const auto live = nodes.begin() + static_cast<std::ptrdiff_t>(it->first);
+    auto at = std::find_if(live, nodes.end(), [f](const CPathNode* n) { return n->m_dF >= f; });
     if (at == nodes.end()) {
-      double exact = -std::numeric_limits<double>::infinity();
-      for (const CPathNode* n : nodes) exact = std::max(exact, n->m_dF);
-      it->maxF = exact;
+      it->maxF = maxOf(live, nodes.end());
       continue;
     }
     nodes.insert(at, pNode);
-    if (nodes.size() > 2 * kOpenBlockSize) {
+    if (nodes.size() - it->first > 2 * kOpenBlockSize) {
       Block tail;
-      tail.nodes.assign(nodes.begin() + kOpenBlockSize, nodes.end());
-      nodes.resize(kOpenBlockSize);
-      auto maxOf = [](const std::vector<CPathNode*>& v) {
-        double m = -std::numeric_limits<double>::infinity();
-        for (const CPathNode* n : v) m = std::max(m, n->m_dF);
-        return m;
-      };
-      it->maxF = maxOf(nodes);
-      tail.maxF = maxOf(tail.nodes);
+      const auto cut = nodes.begin() + static_cast<std::ptrdiff_t>(it->first + kOpenBlockSize);
+      tail.nodes.assign(cut, nodes.end());
+      nodes.erase(cut, nodes.end());
+      it->maxF = maxOf(nodes.begin() + static_cast<std::ptrdiff_t>(it->first), nodes.end());
+      tail.maxF = maxOf(tail.nodes.begin(), tail.nodes.end());
       m_lstBlocks.insert(std::next(it), std::move(tail));
     }
     return;
   }
-  if (m_lstBlocks.empty() || m_lstBlocks.back().nodes.size() >= 2 * kOpenBlockSize) {
+  if (m_lstBlocks.empty() ||
+      m_lstBlocks.back().nodes.size() - m_lstBlocks.back().first >= 2 * kOpenBlockSize) {
     m_lstBlocks.emplace_back();
     m_lstBlocks.back().maxF = f;
   }
@@ -111,20 +111,60 @@ CPathNode*& CPathFinder::NodeSlot(const CPoint2i& cell) {
 }
 
 CPathNode* CPathFinder::NewNode(const CPoint2i& cell) {
-  m_Nodes.emplace_back();
-  CPathNode* node = &m_Nodes.back();
+  const size_t chunk = m_nNodeCount / kNodeChunk;
+  if (chunk == m_aNodeChunks.size()) m_aNodeChunks.push_back(std::make_unique<CPathNode[]>(kNodeChunk));
+  CPathNode* node = &m_aNodeChunks[chunk][m_nNodeCount % kNodeChunk];
+  ++m_nNodeCount;
+  *node = CPathNode();
   node->m_Cell = cell;
   return node;
 }
 
+void CPathFinder::PrepareMapReading() {
+  for (int c = 0; c < 256; ++c) {
+    m_aStraightCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
+    m_aDiagonalCost[c] = m_pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+  }
+  const CRect2i& bounds = m_pMap->m_Bounds;
+  const bool grid = m_pMap->HasGrid() &&
+                    m_pMap->m_ppCodes.size() == static_cast<size_t>(m_pMap->GetColumns()) *
+                                                    static_cast<size_t>(m_pMap->GetRows());
+  // Right and bottom edges excluded, as the bounds rule has them.
+  m_DirectRect = grid ? CRect2i(std::max(bounds.m_nLeft, 0), std::max(bounds.m_nTop, 0),
+                                std::min(bounds.m_nRight, m_pMap->GetColumns()),
+                                std::min(bounds.m_nBottom, m_pMap->GetRows()))
+                      : CRect2i(0, 0, 0, 0);
+}
+
+uint8_t CPathFinder::DirectCode(const CPoint2i& cell) const {
+  return m_pMap->m_ppCodes[static_cast<size_t>(cell.m_nX) * static_cast<size_t>(m_pMap->GetRows()) +
+                           static_cast<size_t>(cell.m_nY)];
+}
+
+bool CPathFinder::IsStepPassable(const CPoint2i& cell) const {
+  if (!IsInsideDirectRect(cell))
+    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
+  const uint8_t code = DirectCode(cell);
+  return code != PATHMAP_CODE_BLOCKED_A && code != PATHMAP_CODE_BLOCKED_B;
+}
+
+double CPathFinder::MoveCost(const CPoint2i& to, const CPoint2i& from) const {
+  if (!IsInsideDirectRect(to) || !IsInsideDirectRect(from)) return m_pMap->GetMoveCost(to, from);
+  const int halved = (static_cast<int>(DirectCode(to)) + DirectCode(from)) / 2;
+  return to.m_nX != from.m_nX && to.m_nY != from.m_nY ? m_aDiagonalCost[halved]
+                                                      : m_aStraightCost[halved];
+}
+
 void CPathFinder::FreeNodes() {
   if (m_pMap && m_pMap->HasGrid()) {
-    for (const CPathNode& node : m_Nodes)
+    for (size_t i = 0; i < m_nNodeCount; ++i) {
+      const CPathNode& node = m_aNodeChunks[i / kNodeChunk][i % kNodeChunk];
       if (m_pMap->IsCellInGrid(node.m_Cell))
         m_aCellNodes[static_cast<size_t>(m_pMap->CellToIndex(node.m_Cell))] = nullptr;
+    }
   }
   m_mapOutsideNodes.clear();
-  m_Nodes.clear();
+  m_nNodeCount = 0;
   m_Open.Clear();
   m_pClosed = nullptr;
   m_Stack.clear();
@@ -164,6 +204,7 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   };
   const CPoint2i startCell = intoGrid(pMap->PointToCell(ptFrom));
   const CPoint2i goalCell = intoGrid(pMap->PointToCell(ptTo));
+  PrepareMapReading();
   CPathNode* goal = AStarSearch(startCell, goalCell, nMaxNodes, pnNodesUsed);
   if (!goal) {
     FreeNodes();
@@ -177,7 +218,7 @@ bool CPathFinder::FindGridPath(const CPoint2i& ptFrom, const CPoint2i& ptTo, boo
   // bounded all the same.
   size_t steps = 0;
   for (CPathNode* node = goal->m_pParent;
-       node && node->m_Cell != startCell && steps <= m_Nodes.size();
+       node && node->m_Cell != startCell && steps <= m_nNodeCount;
        node = node->m_pParent, ++steps) {
     if (!bTurnsOnly) {
       pOut->AddHead(pMap->CellCentre(node->m_Cell));
@@ -226,10 +267,7 @@ CPathNode* CPathFinder::AStarSearch(const CPoint2i& start, const CPoint2i& goal,
 
 void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
   const CPoint2i c = pNode->m_Cell;
-  auto passable = [&](int dx, int dy) {
-    const CPoint2i cell(c.m_nX + dx, c.m_nY + dy);
-    return m_pMap->IsCellInGrid(cell) && m_pMap->IsCellPassable(cell);
-  };
+  auto passable = [&](int dx, int dy) { return IsStepPassable(CPoint2i(c.m_nX + dx, c.m_nY + dy)); };
   const bool n = passable(0, -1);
   const bool e = passable(1, 0);
   const bool s = passable(0, 1);
@@ -250,7 +288,7 @@ void CPathFinder::Expand(CPathNode* pNode, const CPoint2i& goal) {
 }
 
 void CPathFinder::AddSuccessor(CPathNode* pParent, const CPoint2i& cell, const CPoint2i& goal) {
-  const double g = pParent->m_dG + m_pMap->GetMoveCost(cell, pParent->m_Cell);
+  const double g = pParent->m_dG + MoveCost(cell, pParent->m_Cell);
   CPathNode*& slot = NodeSlot(cell);
   CPathNode* node = slot;
   if (node) {
@@ -282,7 +320,7 @@ void CPathFinder::PropagateCost(CPathNode* pNode) {
   auto relaxChildren = [this](CPathNode* parent) {
     for (CPathNode* child : parent->m_apChildren) {
       if (!child) break;
-      const double g = parent->m_dG + m_pMap->GetMoveCost(child->m_Cell, parent->m_Cell);
+      const double g = parent->m_dG + MoveCost(child->m_Cell, parent->m_Cell);
       if (g < child->m_dG) {
         child->m_dG = g;
         child->m_pParent = parent;
@@ -351,42 +389,6 @@ bool CPathFinder::FindDatabasePath(const CPoint2i& ptFrom, const CPoint2i& ptTo,
   return true;
 }
 
-namespace {
-
-// The open cells of the cost flood, taken smallest index first: a bitmap with a summary word per
-// 64 bitmap words, and a lower bound of the first summary word that may be set.
-class COpenCells {
- public:
-  explicit COpenCells(size_t cells)
-      : m_aWords((cells + 63) / 64, 0), m_aSummary((m_aWords.size() + 63) / 64, 0) {}
-  void Insert(int i) {
-    const size_t w = static_cast<size_t>(i) >> 6;
-    m_aWords[w] |= uint64_t{1} << (i & 63);
-    m_aSummary[w >> 6] |= uint64_t{1} << (w & 63);
-    m_nFirst = std::min(m_nFirst, w >> 6);
-  }
-  // -1 when empty.
-  int PopSmallest() {
-    for (; m_nFirst < m_aSummary.size(); ++m_nFirst) {
-      const uint64_t s = m_aSummary[m_nFirst];
-      if (!s) continue;
-      const size_t w = (m_nFirst << 6) + static_cast<size_t>(__builtin_ctzll(s));
-      const int bit = __builtin_ctzll(m_aWords[w]);
-      m_aWords[w] &= m_aWords[w] - 1;
-      if (!m_aWords[w]) m_aSummary[m_nFirst] &= ~(uint64_t{1} << (w & 63));
-      return static_cast<int>((w << 6) + static_cast<size_t>(bit));
-    }
-    return -1;
-  }
-
- private:
-  std::vector<uint64_t> m_aWords;
-  std::vector<uint64_t> m_aSummary;
-  size_t m_nFirst = 0;
-};
-
-}  // namespace
-
 void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOut,
                          CPathMapInformation* pMap, const CPt2iList* pExcluded) {
   if (!pOut || !pMap || !pMap->HasGrid()) return;
@@ -412,6 +414,14 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   if (pExcluded)
     for (const CPoint2i& pt : pExcluded->m_lstPoints)
       if (pMap->IsCellInGrid(pt)) enter[static_cast<size_t>(pMap->CellToIndex(pt))] = 0;
+  // A step between two cells inside the bounds costs by the halved sum of their codes: one
+  // straight and one diagonal cost per halved sum, taken from StepCost itself.
+  double straightCost[256];
+  double diagonalCost[256];
+  for (int c = 0; c < 256; ++c) {
+    straightCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), false);
+    diagonalCost[c] = pMap->StepCost(static_cast<uint8_t>(c), static_cast<uint8_t>(c), true);
+  }
   // Neighbours must lie inside the bounds (right and bottom excluded) and the grid.
   const CRect2i& bounds = pMap->m_Bounds;
   const int left = std::max(bounds.m_nLeft, 0);
@@ -419,62 +429,102 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
   const int right = std::min(bounds.m_nRight, columns);
   const int bottom = std::min(bounds.m_nBottom, rows);
 
+  // Dijkstra's order: the open cell with the lowest cost is settled next, the smaller index first
+  // among equal costs. A cell keeps the first predecessor that reached it unless a later one is
+  // cheaper by more than 0.001. The heap holds (cost, index) entries; an entry whose cost is no
+  // longer its cell's is passed over.
   enum : uint8_t { kNew, kOpen, kClosed };
   std::vector<double> cost(cells, 0.0);
   std::vector<int32_t> prev(cells, -1);
   std::vector<uint8_t> state(cells, kNew);
-  COpenCells open(cells);
+  struct Entry {
+    double cost;
+    int32_t index;
+  };
+  auto later = [](const Entry& a, const Entry& b) {
+    return a.cost > b.cost || (a.cost == b.cost && a.index > b.index);
+  };
+  std::vector<Entry> heap;
+  heap.reserve(1024);
+  auto push = [&](double c, int i) {
+    heap.push_back({c, i});
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
   const int first = pMap->CellToIndex(startCell);
   prev[first] = first;
   state[first] = kOpen;
-  open.Insert(first);
-  for (int current = open.PopSmallest(); current >= 0; current = open.PopSmallest()) {
+  push(0.0, first);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const Entry popped = heap.back();
+    heap.pop_back();
+    const int current = popped.index;
+    if (state[current] != kOpen || popped.cost != cost[current]) continue;
     state[current] = kClosed;
-    const CPoint2i cell(current % columns, current / columns);
+    const int cx = current % columns;
+    const int cy = current / columns;
+    const CPoint2i cell(cx, cy);
     // Only the start can lie outside the bounds; its steps are costed by the bounds rule.
     const bool inside = bounds.Contains(cell);
+    const uint8_t here = code[static_cast<size_t>(current)];
     for (int d = 0; d < 8; ++d) {
-      const CPoint2i offset = GetDirectionOffset(d);
-      const int nx = cell.m_nX + offset.m_nX;
-      const int ny = cell.m_nY + offset.m_nY;
+      static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+      static const int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+      const int nx = cx + kDx[d];
+      const int ny = cy + kDy[d];
       if (nx < left || nx >= right || ny < top || ny >= bottom) continue;
       const int ni = ny * columns + nx;
-      if (!enter[ni]) continue;
-      const double step = inside ? pMap->StepCost(code[ni], code[current], (d & 1) != 0)
-                                 : pMap->GetMoveCost(CPoint2i(nx, ny), cell);
-      const double c = cost[current] + step;
+      if (!enter[static_cast<size_t>(ni)]) continue;
+      double step;
+      if (inside) {
+        const int halved = (static_cast<int>(code[static_cast<size_t>(ni)]) + here) / 2;
+        step = (d & 1) ? diagonalCost[halved] : straightCost[halved];
+      } else {
+        step = pMap->GetMoveCost(CPoint2i(nx, ny), cell);
+      }
+      const double c = cost[static_cast<size_t>(current)] + step;
       if (c > dMaxCost) continue;
-      if (state[ni] == kNew) {
-        cost[ni] = c;
-        prev[ni] = current;
-        state[ni] = kOpen;
-        open.Insert(ni);
+      const size_t n = static_cast<size_t>(ni);
+      if (state[n] == kNew) {
+        cost[n] = c;
+        prev[n] = current;
+        state[n] = kOpen;
+        push(c, ni);
         continue;
       }
-      if (!(c + 0.001 < cost[ni])) continue;
-      if (prev[current] == ni) {
+      if (!(c + 0.001 < cost[n])) continue;
+      if (prev[static_cast<size_t>(current)] == ni) {
         LogMessage(LOG_ERROR,
-                   state[ni] == kOpen
+                   state[n] == kOpen
                        ? "Warning:Pathfinder creating a 2 node cycle during openlist processing\n"
                        : "Warning:Pathfinder creating a 2 node cycle doing closedlist update\n");
       }
-      cost[ni] = c;
-      prev[ni] = current;
-      if (state[ni] == kClosed) {
-        state[ni] = kOpen;
-        open.Insert(ni);
-      }
+      cost[n] = c;
+      prev[n] = current;
+      state[n] = kOpen;
+      push(c, ni);
     }
   }
 
   const bool packed = dMaxCost != std::numeric_limits<double>::max();
+  // Cells are written in ascending index order: each entry goes in just before the first larger
+  // key already in the table (its end when the table held nothing above).
+  std::map<uint32_t, uint32_t>& table = pOut->m_mapValues;
+  auto following = table.begin();
+  auto setAt = [&table, &following](uint32_t key, uint32_t value) {
+    while (following != table.end() && following->first < key) ++following;
+    if (following != table.end() && following->first == key)
+      (following++)->second = value;
+    else
+      table.emplace_hint(following, key, value);
+  };
   for (size_t i = 0; i < cells; ++i) {
     if (state[i] != kClosed) continue;
     if (!packed) {
       const double up = std::ceil(cost[i]);
       const double limit = static_cast<double>(std::numeric_limits<uint32_t>::max());
-      pOut->SetAt(static_cast<uint32_t>(i),
-                  up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
+      setAt(static_cast<uint32_t>(i),
+            up >= limit ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(up));
       continue;
     }
     const uint32_t p = static_cast<uint32_t>(prev[i]);
@@ -506,7 +556,7 @@ void CPathFinder::Search(const CPoint2i& ptStart, double dMaxCost, CUIntMap* pOu
     } else {
       packedCost = static_cast<uint32_t>(cost[i]);
     }
-    if (store) pOut->SetAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
+    if (store) setAt(static_cast<uint32_t>(i), (p << PATHFINDER_COST_BITS) | packedCost);
   }
   m_pMap = nullptr;
 }

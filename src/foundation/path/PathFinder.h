@@ -12,10 +12,12 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
 
 class CPathMapInformation;
 class CPt2iList;
@@ -87,7 +89,8 @@ class CPathFinder {
 
    private:
     struct Block {
-      std::vector<CPathNode*> nodes;
+      std::vector<CPathNode*> nodes;  // taken ones before `first`, the live ones in order after
+      size_t first = 0;
       double maxF = 0.0;
     };
     std::list<Block> m_lstBlocks;
@@ -103,14 +106,30 @@ class CPathFinder {
   CPathNode* NewNode(const CPoint2i& cell);
   CPathNode*& NodeSlot(const CPoint2i& cell);
   void FreeNodes();
+  // Readings of m_pMap for one grid search: step costs by halved code sum, and the rectangle of
+  // cells (inside both the bounds and the grid) whose codes are read directly.
+  void PrepareMapReading();
+  bool IsInsideDirectRect(const CPoint2i& cell) const {
+    return cell.m_nX >= m_DirectRect.m_nLeft && cell.m_nX < m_DirectRect.m_nRight &&
+           cell.m_nY >= m_DirectRect.m_nTop && cell.m_nY < m_DirectRect.m_nBottom;
+  }
+  uint8_t DirectCode(const CPoint2i& cell) const;
+  bool IsStepPassable(const CPoint2i& cell) const;
+  double MoveCost(const CPoint2i& to, const CPoint2i& from) const;
 
+  double m_aStraightCost[256] = {};
+  double m_aDiagonalCost[256] = {};
+  CRect2i m_DirectRect;
   COpenList m_Open;
   CPathNode* m_pClosed = nullptr;  // first node of the closed list
   std::vector<CPathNode*> m_Stack;
   // The nodes of the running search, and each cell's node: by index inside the grid, in an
   // ordered map outside it (a search takes its ends into the grid and never steps out of it, so
   // only a direct caller of the search could put a node there).
-  std::deque<CPathNode> m_Nodes;
+  // Nodes live in chunks that stay allocated from one search to the next; m_nNodeCount are used.
+  static constexpr size_t kNodeChunk = 512;
+  std::vector<std::unique_ptr<CPathNode[]>> m_aNodeChunks;
+  size_t m_nNodeCount = 0;
   std::vector<CPathNode*> m_aCellNodes;
   std::map<std::pair<int32_t, int32_t>, CPathNode*> m_mapOutsideNodes;
 };

@@ -428,6 +428,13 @@ bool CPathMapInformation::IsRoadCell(const CPoint2i& cell) const {
 }
 
 double CPathMapInformation::GetMoveCost(const CPoint2i& a, const CPoint2i& b) const {
+  // Two cells inside the bounds and the grid are costed as they are.
+  if (HasGrid() && m_Bounds.Contains(a) && m_Bounds.Contains(b) && IsCellInGrid(a) &&
+      IsCellInGrid(b)) {
+    const bool diagonal = a.m_nX != b.m_nX && a.m_nY != b.m_nY;
+    return m_bUniformCost == 1 ? (diagonal ? 3.0 : 2.0)
+                               : StepCost(CodeAt(a), CodeAt(b), diagonal);
+  }
   // Cells outside the bounds are clamped into them; the callers' cells are inside on a strict map.
   auto clamp = [this](const CPoint2i& cell) {
     CPoint2i c = m_Bounds.Contains(cell) ? cell : m_Bounds.ClampPoint(cell);
@@ -466,8 +473,41 @@ bool CPathMapInformation::IsLineFree(const CPoint2i& a, const CPoint2i& b, bool)
   for (const CRect2i& band : m_OpenBands.m_lstRects)
     if (band.ContainsInclusive(a) && band.ContainsInclusive(b)) return true;
   // Every cell of the line is tested, however long it is.
-  return WalkLinePoints(a.m_nX, a.m_nY, b.m_nX, b.m_nY,
-                        [this](int x, int y) { return IsCellPassable(CPoint2i(x, y)); });
+  const bool endsInside = HasGrid() && m_Bounds.Contains(a) && m_Bounds.Contains(b) &&
+                          IsCellInGrid(a) && IsCellInGrid(b);
+  if (!endsInside)
+    return WalkLinePoints(a.m_nX, a.m_nY, b.m_nX, b.m_nY,
+                          [this](int x, int y) { return IsCellPassable(CPoint2i(x, y)); });
+  // Both ends lie in the bounds and the grid, and so does every cell between them: the codes are
+  // read along the line directly, a column step being a whole column of codes.
+  const int64_t rows = m_GridSize.m_nCY;
+  const uint8_t* codes = m_ppCodes.data();
+  int64_t at = static_cast<int64_t>(a.m_nX) * rows + a.m_nY;
+  const int64_t dx = std::llabs(static_cast<int64_t>(b.m_nX) - a.m_nX);
+  const int64_t dy = std::llabs(static_cast<int64_t>(b.m_nY) - a.m_nY);
+  const int64_t stepX = b.m_nX >= a.m_nX ? rows : -rows;
+  const int64_t stepY = b.m_nY >= a.m_nY ? 1 : -1;
+  auto open = [codes](int64_t i) {
+    const uint8_t code = codes[i];
+    return code != PATHMAP_CODE_BLOCKED_A && code != PATHMAP_CODE_BLOCKED_B;
+  };
+  // The same walk as WalkLinePoints: the major axis steps every cell, the minor one when the
+  // error term allows.
+  const int64_t major = dx > dy ? dx : dy;
+  const int64_t minor = dx > dy ? dy : dx;
+  const int64_t majorStep = dx > dy ? stepX : stepY;
+  const int64_t minorStep = dx > dy ? stepY : stepX;
+  int64_t e = 2 * minor - major;
+  for (int64_t step = 0; step <= major; ++step) {
+    if (!open(at)) return false;
+    if (e >= 0) {
+      at += minorStep;
+      e -= 2 * major;
+    }
+    e += 2 * minor;
+    at += majorStep;
+  }
+  return true;
 }
 
 bool CPathMapInformation::IsLineBlocked(const CPoint2i& a, const CPoint2i& b,

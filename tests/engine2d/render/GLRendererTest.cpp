@@ -233,6 +233,87 @@ TEST_F(GLRendererTest, LoadingScreenKeepsTheLast2DFrameAndA3DFrameIsOnlyCleared)
   EXPECT_EQ(lit, 0u);
 }
 
+// A 2D frame comes back after a 3D frame even when its picture is the one shown before it, a
+// picture shown twice stays on screen, and a 32-bit buffer shows as the 24-bit one does.
+TEST_F(GLRendererTest, FramesSeenAgainAfterA3DFrameAndUnchangedFrames) {
+  Start();
+  CMyImage* b = m_r->m_pImageBuffer;
+  FillPattern(b);
+  m_r->m_b2DFrame = true;
+  ASSERT_EQ(m_r->Present(), S_OK);
+  ASSERT_EQ(CountDifferences(b), 0);
+  ASSERT_EQ(m_r->Present(), S_OK) << "the same picture again";
+  EXPECT_EQ(CountDifferences(b), 0);
+
+  m_r->m_b2DFrame = false;
+  ASSERT_EQ(m_r->ClearScreen(0), S_OK);
+  ASSERT_EQ(m_r->Present(), S_OK);
+  EXPECT_GT(CountDifferences(b), 1000) << "the 3D frame (cleared) is shown";
+  m_r->m_b2DFrame = true;
+  ASSERT_EQ(m_r->Present(), S_OK);
+  EXPECT_EQ(CountDifferences(b), 0) << "the unchanged 2D picture comes back";
+
+  b->m_pPixels[3 * 517] ^= 0xFF;
+  ASSERT_EQ(m_r->Present(), S_OK);
+  EXPECT_EQ(CountDifferences(b), 0) << "one changed pixel reaches the screen";
+
+  CMyImage wide;
+  ASSERT_TRUE(wide.Create(768, 1024, 1024 * 4, IMGFMT_BGRA32));
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = b->m_pPixels + static_cast<size_t>(y) * b->m_nPitch + x * 3;
+      uint8_t* q = wide.m_pPixels + static_cast<size_t>(y) * wide.m_nPitch + x * 4;
+      q[0] = p[2];
+      q[1] = p[0];
+      q[2] = p[1];
+      q[3] = 0xFF;
+    }
+  CMyImage* own = m_r->m_pImageBuffer;
+  m_r->m_pImageBuffer = &wide;
+  ASSERT_EQ(m_r->Present(), S_OK);
+  const std::vector<uint8_t> f = ReadShownFrame(1024, 768);
+  m_r->m_pImageBuffer = own;
+  int bad = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* g = &f[(static_cast<size_t>(767 - y) * 1024 + x) * 3];
+      const uint8_t* q = wide.m_pPixels + static_cast<size_t>(y) * wide.m_nPitch + x * 4;
+      bad += g[0] != q[2] || g[1] != q[1] || g[2] != q[0];
+    }
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Resident memory of the process in bytes.
+int64_t ResidentBytes() {
+  std::ifstream in("/proc/self/statm");
+  int64_t size = 0;
+  int64_t resident = 0;
+  in >> size >> resident;
+  return resident * 4096;
+}
+
+// A film of 15 seconds at 15 frames a second changes every frame: presenting them must not
+// make the process grow.
+TEST_F(GLRendererTest, MemoryStaysFlatWhileEveryFrameChanges) {
+  Start();
+  CMyImage* b = m_r->m_pImageBuffer;
+  FillPattern(b);
+  m_r->m_b2DFrame = true;
+  int64_t settled = 0;
+  for (int frame = 0; frame < 225; ++frame) {
+    // A bar moves across the picture, as in a film.
+    for (int y = 300; y < 340; ++y)
+      b->m_pPixels[static_cast<size_t>(y) * b->m_nPitch + static_cast<size_t>(frame * 4) * 3] ^=
+          0xFF;
+    ASSERT_EQ(m_r->Present(), S_OK);
+    if (frame == 15) settled = ResidentBytes();
+  }
+  EXPECT_EQ(CountDifferences(b), 0);
+  const int64_t grown = ResidentBytes() - settled;
+  EXPECT_LT(grown, int64_t{24} << 20) << "grew by " << (grown >> 20) << " MB over 210 frames";
+}
+
 TEST_F(GLRendererTest, FullScreenTakesTheDeepestModeAndGivesItBack) {
   Start(true);
   EXPECT_TRUE(m_r->m_bFullScreen);

@@ -59,6 +59,33 @@ TEST(GraphTest, SearchModesFindTheLinePath) {
   EXPECT_EQ(points.m_lstPoints, (std::list<P>{P(20, 0), P(10, 0), P(0, 0)}));
 }
 
+// Searches between changes of the graph see each change: new and removed vertices and edges,
+// an edge set again with another length, and a graph read afresh.
+TEST(GraphTest, SearchesFollowChangesOfTheGraph) {
+  CGraph g;
+  BuildLine(g);
+  auto path = [&g](int32_t from, int32_t to, int mode) {
+    CIntList out;
+    return g.GetPath(from, to, out, mode) ? out.m_lstValues : std::list<int32_t>{};
+  };
+  for (int mode : {GRAPH_PATH_FIFO, GRAPH_PATH_DIJKSTRA, GRAPH_PATH_BESTFIRST}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(path(1, 3, mode), Ids({1, 2, 3}));
+    g.AddVertex(4, P(10, 5));
+    g.AddEdge(1, 4, 3, 0, true);
+    g.AddEdge(4, 3, 3, 0, true);
+    EXPECT_EQ(path(1, 3, mode), Ids({1, 4, 3})) << "a new vertex with cheaper edges";
+    g.AddEdge(4, 3, 100, 0, false);
+    EXPECT_EQ(path(1, 3, mode), Ids({1, 2, 3})) << "an edge set again, dearer";
+    g.RemoveVertex(2);
+    EXPECT_EQ(path(1, 3, mode), Ids({1, 4, 3})) << "the old way's vertex removed";
+    g.RemoveVertex(4);
+    EXPECT_EQ(path(1, 3, mode), Ids({})) << "no way left";
+    g.Clear();
+    BuildLine(g);
+  }
+}
+
 TEST(GraphTest, SearchFailuresLeaveTheListAlone) {
   CGraph g;
   BuildLine(g);

@@ -499,6 +499,109 @@ TEST(PathFinderTest, CostFloodMatchesTheCheapestCosts) {
     EXPECT_EQ(v, static_cast<uint32_t>(std::ceil(best[key])));
 }
 
+// Larger maps of mixed codes, walls and loose or strict bounds: every cell gets the cheapest cost
+// exactly (as packed and as rounded up), every predecessor is a neighbour on a cheapest route,
+// and where routes tie the predecessor is the one settled first (lowest cost, then lowest index).
+TEST(PathFinderTest, CostFloodIsCheapestFirstWithAFixedTieRule) {
+  struct Case {
+    uint8_t uniform;
+    uint8_t strict;
+    unsigned seed;
+    int cols;
+    int rows;
+  };
+  const Case cases[] = {{1, 1, 1, 40, 30}, {1, 0, 2, 33, 41}, {0, 1, 3, 50, 20},
+                        {0, 0, 4, 37, 37}, {0, 1, 5, 64, 48}, {1, 1, 6, 25, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    CPathMapInformation map;
+    ASSERT_TRUE(
+        map.Init(c.cols * 10, c.rows * 10, 10, 10, c.uniform, c.strict, 0, "", 0, 0));
+    std::mt19937 rng(c.seed);
+    for (int x = 0; x < c.cols; ++x) {
+      for (int y = 0; y < c.rows; ++y) {
+        const unsigned r = rng() % 10;
+        const uint8_t code = r < 2   ? PATHMAP_CODE_BLOCKED_B
+                             : r < 4 ? PATHMAP_CODE_CLEAR
+                                     : static_cast<uint8_t>(2 + rng() % 200);
+        map.SetCellCode(P(x, y), code);
+      }
+    }
+    const P startCell(static_cast<int>(rng() % (c.cols - 1)), static_cast<int>(rng() % (c.rows - 1)));
+    map.SetCellCode(startCell, 2);
+    const int cols = c.cols;
+    const int cells = c.cols * c.rows;
+    // Neighbours inside the bounds, which leave out the last column and row.
+    auto enters = [&](const P& nb) {
+      return nb.m_nX >= 0 && nb.m_nY >= 0 && nb.m_nX < c.cols - 1 && nb.m_nY < c.rows - 1 &&
+             map.IsCellPassable(nb);
+    };
+    std::vector<double> best(static_cast<size_t>(cells), 1e300);
+    using QE = std::pair<double, int>;
+    std::priority_queue<QE, std::vector<QE>, std::greater<QE>> q;
+    const int first = startCell.m_nY * cols + startCell.m_nX;
+    best[first] = 0;
+    q.push({0, first});
+    while (!q.empty()) {
+      auto [cost, i] = q.top();
+      q.pop();
+      if (cost > best[i]) continue;
+      const P cell(i % cols, i / cols);
+      for (int d = 0; d < 8; ++d) {
+        const P nb = cell + CPathFinder::GetDirectionOffset(d);
+        if (!enters(nb)) continue;
+        const double nc = cost + map.GetMoveCost(nb, cell);
+        const int ni = nb.m_nY * cols + nb.m_nX;
+        if (nc < best[ni]) {
+          best[ni] = nc;
+          q.push({nc, ni});
+        }
+      }
+    }
+    CPathFinder finder(500);
+    CUIntMap table;
+    finder.Search(map.CellCentre(startCell), 1e7, &table, &map, nullptr);
+    CUIntMap rounded;
+    finder.Search(map.CellCentre(startCell), std::numeric_limits<double>::max(), &rounded, &map,
+                  nullptr);
+    const auto entries = Decode(table);
+    int reached = 0;
+    for (int i = 0; i < cells; ++i) {
+      if (best[i] >= 1e300) continue;
+      ++reached;
+      ASSERT_EQ(entries.count(static_cast<uint32_t>(i)), 1u) << i;
+      const Entry e = entries.at(static_cast<uint32_t>(i));
+      EXPECT_EQ(e.cost, static_cast<uint32_t>(std::min(best[i], 16383.0))) << i;
+      EXPECT_EQ(rounded.m_mapValues.at(static_cast<uint32_t>(i)),
+                static_cast<uint32_t>(std::ceil(best[i])))
+          << i;
+      if (i == first) {
+        EXPECT_EQ(e.prev, static_cast<uint32_t>(first));
+        continue;
+      }
+      const P cell(i % cols, i / cols);
+      const P from(static_cast<int>(e.prev) % cols, static_cast<int>(e.prev) / cols);
+      ASSERT_LE(std::abs(cell.m_nX - from.m_nX), 1) << i;
+      ASSERT_LE(std::abs(cell.m_nY - from.m_nY), 1) << i;
+      EXPECT_NEAR(best[e.prev] + map.GetMoveCost(cell, from), best[i], 0.001) << i;
+      if (!c.uniform) continue;
+      // Whole-number costs: the tie rule decides alone.
+      int expected = -1;
+      for (int d = 0; d < 8; ++d) {
+        const P nb = cell + CPathFinder::GetDirectionOffset(d);
+        if (!enters(nb) && nb != startCell) continue;
+        const int ni = nb.m_nY * cols + nb.m_nX;
+        if (best[ni] >= 1e300 || best[ni] + map.GetMoveCost(cell, nb) != best[i]) continue;
+        if (expected < 0 || best[ni] < best[expected] ||
+            (best[ni] == best[expected] && ni < expected))
+          expected = ni;
+      }
+      EXPECT_EQ(e.prev, static_cast<uint32_t>(expected)) << i;
+    }
+    EXPECT_EQ(static_cast<int>(entries.size()), reached);
+  }
+}
+
 TEST(PathFinderTest, CostFloodLimitsAndExclusions) {
   CPathMapInformation map;
   InitMap(map, 8, 5);

@@ -6,6 +6,7 @@
 
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/path/PathDB.h"
 #include "foundation/path/PathMapInformation.h"
 #include "platform/Clock.h"
@@ -188,6 +189,47 @@ TEST(PathMapTest, LineTestCoversLongLines) {
   map.m_OpenBands.AddTail(R(2990, 0, 3010, 2));
   EXPECT_TRUE(map.IsLineFree(P(2990, 1), P(3010, 1)));
   EXPECT_FALSE(map.IsLineFree(P(2989, 1), P(3010, 1))) << "one end outside the band";
+}
+
+// Every line between the cells of small maps (strict and loose bounds, bounds inside the grid,
+// ends beyond the grid) answers as a cell-by-cell walk asking IsCellPassable.
+TEST(PathMapTest, LineTestMatchesTheCellByCellWalk) {
+  struct Case {
+    uint8_t strict;
+    R bounds;
+  };
+  const Case cases[] = {{1, R(0, 0, 11, 8)}, {0, R(0, 0, 11, 8)}, {1, R(2, 1, 9, 7)},
+                        {0, R(2, 1, 9, 7)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strict);
+    CPathMapInformation map;
+    ASSERT_TRUE(map.Init(120, 90, 10, 10, 1, c.strict, 0, "", 0, 0));
+    map.m_Bounds = c.bounds;
+    unsigned seed = 17;
+    for (int x = 0; x < 12; ++x) {
+      for (int y = 0; y < 9; ++y) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = (seed >> 16) % 8;
+        map.m_ppCodes[static_cast<size_t>(x) * 9 + static_cast<size_t>(y)] =
+            r == 0 ? PATHMAP_CODE_BLOCKED_A : r == 1 ? PATHMAP_CODE_BLOCKED_B : 2;
+      }
+    }
+    int free = 0;
+    int blocked = 0;
+    for (int ax = -2; ax < 14; ++ax)
+      for (int ay = -2; ay < 11; ay += 2)
+        for (int bx = -1; bx < 13; bx += 1)
+          for (int by = -1; by < 10; ++by) {
+            const bool walk = WalkLinePoints(ax, ay, bx, by, [&](int x, int y) {
+              return map.IsCellPassable(P(x, y));
+            });
+            ASSERT_EQ(map.IsLineFree(P(ax, ay), P(bx, by)), walk)
+                << ax << "," << ay << " -> " << bx << "," << by;
+            (walk ? free : blocked) += 1;
+          }
+    EXPECT_GT(free, 100);
+    EXPECT_GT(blocked, 100);
+  }
 }
 
 TEST(PathMapTest, NeighboursRangeAndLinks) {
