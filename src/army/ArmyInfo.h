@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -12,6 +14,7 @@
 #include "units/BattleEndConditions.h"
 
 class CFileStream;
+class CPerson;
 
 constexpr int ARMY_GENERAL_SLOTS = 25;
 
@@ -33,6 +36,11 @@ class CArmyInfo {
   void SetGeneralID(int nSlot, int nPersonID);
   void SetDivInitBehaviour(int nSlot, int nBehaviour);
   int GetDivInitBehaviour(int nSlot) const;
+  // Links the general list's ids to persons: entry i of m_apGenerals becomes the person the map
+  // gives for id i of the list, or null. The list keeps its length.
+  void RelinkPersons(const std::map<int32_t, CPerson*>& persons);
+  // The linked general with that person id, or null (also before linking).
+  CPerson* FindGeneral(int32_t nPersonID) const;
 
   int32_t m_nMorale;
   int32_t m_nNationID;
@@ -44,6 +52,9 @@ class CArmyInfo {
   CPoint2i m_ptStartPosition;
   // The persons of the general list, by id (a record stores ids; the owner links the persons).
   CIntList m_listGenerals;
+  // The persons of m_listGenerals once linked, in list order (null where none was found); not
+  // part of the record.
+  std::vector<CPerson*> m_apGenerals;
   CPlayer m_Player;
   int32_t m_nNationColor;
   bool m_bShouldUseDefaultArmyFormList;

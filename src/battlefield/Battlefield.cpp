@@ -57,6 +57,7 @@ CBattlefield::~CBattlefield() {
 
 void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
+  m_Armies.DeleteAll(true);
   m_Units.Clear(false);
   m_Info.Reset();
   m_Terrain.Clear(true);
@@ -69,6 +70,14 @@ void CBattlefield::Reset() {
   m_rcWaterArea = CRect2i(0, 0, 0, 0);
   m_dCachedHeight = 0.0;
   LogMessage(LOG_ERROR, "Exiting CBattlefield::Reset()\n");
+}
+
+void CBattlefield::AddArmy(CArmy* pArmy) {
+  if (!pArmy) return;
+  if (pArmy->IsLocalHumanArmy()) m_pPlayerArmy = pArmy;
+  m_Armies.Add(pArmy);
+  // GAP(divisions): the army's divisions, battalions and units join the battle's lists here,
+  // and each unit is placed, once the division classes exist.
 }
 
 bool CBattlefield::Init(const char* pszName) {

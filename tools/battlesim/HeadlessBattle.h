@@ -1,0 +1,52 @@
+// A battle without a window: the set-up record, the battlefield, the default formation set and
+// the armies built from them in the battle's order, then simulation frames run one by one
+// through the battle's own frame function.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "battlefield/BattleInfo.h"
+#include "command/FormationSet.h"
+#include "sampledata/BattleSetupFile.h"
+
+class CBattlefield;
+
+namespace battlesim {
+
+struct SOptions {
+  std::string strDataDir = ".";
+  // Relative to the data folder; default: the sample set-up record.
+  std::string strSetupFile = sampledata::kSampleBattleSetupFile;
+  // Empty: the record's battlefield.
+  std::string strBattlefield;
+  int nFrames = 2000;
+  int nEvery = 100;
+  // Below 0: the record's seed.
+  int64_t nSeed = -1;
+};
+
+class CHeadlessBattle {
+ public:
+  CHeadlessBattle();
+  ~CHeadlessBattle();
+  CHeadlessBattle(const CHeadlessBattle&) = delete;
+  CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
+
+  // Enters the data folder (the game reads its files from the working folder), reads the
+  // set-up record and builds the battle. False with a reason when something is missing.
+  [[nodiscard]] bool Load(const SOptions& options, std::string* pError);
+  void RunFrame();
+  // The digest of the state after the frames run so far.
+  std::string GetDigest() const;
+  // The closing block: every army's results.
+  std::string GetResults() const;
+  int GetArmyCount() const;
+
+  CBattleInfo m_Info;
+  CFormationSet m_FormationSet;
+  std::unique_ptr<CBattlefield> m_pBattlefield;
+};
+
+}  // namespace battlesim
