@@ -39,9 +39,13 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
     }
   }
   if (!options.strBattlefield.empty()) m_Info.m_strBattlefieldName.AssignText(options.strBattlefield.c_str());
+  return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
+               pError);
+}
+
+bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
-  const auto seed = static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed);
-  for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, seed);
+  for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
 
   m_pBattlefield = std::make_unique<CBattlefield>();

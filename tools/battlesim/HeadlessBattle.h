@@ -37,6 +37,9 @@ class CHeadlessBattle {
   // Enters the data folder (the game reads its files from the working folder), reads the
   // set-up record and builds the battle. False with a reason when something is missing.
   [[nodiscard]] bool Load(const SOptions& options, std::string* pError);
+  // Builds the battle of m_Info in the current working folder (the data folder), seeding the
+  // random streams with the seed.
+  [[nodiscard]] bool Build(uint32_t dwSeed, std::string* pError);
   void RunFrame();
   // The digest of the state after the frames run so far.
   std::string GetDigest() const;
