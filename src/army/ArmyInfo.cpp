@@ -64,6 +64,20 @@ bool CArmyInfo::Write(CFileStream& fs) {
 }
 
 bool CArmyInfo::Read(CFileStream& fs) {
+  // Read into a copy, so that a record refused half-way (a damaged list, a cut record, a name
+  // too long) changes nothing but the version word.
+  CArmyInfo in;
+  in.Assign(*this);
+  if (!in.ReadFields(fs)) {
+    m_nVersion = 0;
+    return false;
+  }
+  Assign(in);
+  m_nVersion = in.m_nVersion;
+  return true;
+}
+
+bool CArmyInfo::ReadFields(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version < 1 || version > kArmyInfoVersion) {
     m_nVersion = 0;

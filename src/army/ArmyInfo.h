@@ -29,7 +29,8 @@ class CArmyInfo {
   bool Write(CFileStream& fs);
   // Versions 4 to 7 (the general list as person ids). Another version: nothing more is read,
   // the version word becomes 0, false. Versions 1 to 3, whose general list holds whole person
-  // records, and cut or damaged records are refused (logged, version word 0).
+  // records, and cut or damaged records are refused (logged, version word 0) and change no
+  // other member.
   bool Read(CFileStream& fs);
   // Copies every member but the version word.
   void Assign(const CArmyInfo& other);
@@ -63,4 +64,8 @@ class CArmyInfo {
   int32_t m_nGeneralIDs[ARMY_GENERAL_SLOTS];
   int32_t m_nVersion;
   int32_t m_aDivInitBehaviour[ARMY_GENERAL_SLOTS];
+
+ private:
+  // The fields of the record into this object; false for an unknown version or a damaged record.
+  bool ReadFields(CFileStream& fs);
 };

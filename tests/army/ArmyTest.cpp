@@ -11,6 +11,7 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "support/ScopedGlobals.h"
+#include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
 namespace {
@@ -270,6 +271,38 @@ TEST(ArmyInfoLinkTest, GeneralsAreLinkedByIdAndCopied) {
   CArmyInfo copy;
   copy.Assign(info);
   EXPECT_EQ(copy.FindGeneral(7), &p7);
+}
+
+}  // namespace
+
+namespace {
+
+class ArmyInfoRecordTest : public WorkDirTest {};
+
+TEST_F(ArmyInfoRecordTest, ACutOrDamagedRecordChangesNothingButTheVersion) {
+  CArmyInfo src;
+  FillArmyInfo(src, 90.0f, {0, 4, 13});
+  src.m_BattleEndConditions.m_lstIDs.AddTail(3);
+  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { src.Write(fs); });
+  // Cut inside the general list, the player, the slots and the end conditions.
+  for (size_t cut : {size_t(40), size_t(60), size_t(120), bytes.size() - 2}) {
+    CArmyInfo dst;
+    dst.m_nNationID = 77;
+    dst.m_listGenerals.AddTail(5);
+    EXPECT_FALSE(ReadFromBytes(m_dir, bytes.substr(0, cut),
+                               [&](CFileStream& fs) { return dst.Read(fs); }))
+        << cut;
+    EXPECT_EQ(dst.m_nVersion, 0);
+    EXPECT_EQ(dst.m_nNationID, 77) << cut;
+    EXPECT_EQ(dst.m_listGenerals.m_lstValues, (std::list<int32_t>{5})) << cut;
+    EXPECT_EQ(dst.m_nGeneralIDs[4], -1) << cut;
+  }
+  CArmyInfo whole;
+  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return whole.Read(fs); }));
+  EXPECT_EQ(whole.m_nVersion, 7);
+  EXPECT_EQ(whole.m_nGeneralIDs[13], 113);
+  EXPECT_EQ(whole.m_listGenerals.GetCount(), 3);
+  EXPECT_EQ(whole.m_BattleEndConditions.m_lstIDs.GetFirst(), 3);
 }
 
 }  // namespace
