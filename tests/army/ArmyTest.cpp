@@ -136,8 +136,9 @@ TEST_F(ArmyTest, ExtraDivisionsStartBeyondTheEdges) {
     CArmyInfo info;
     FillArmyInfo(info, facing, {0});
     auto army = Build(info);
-    for (int slot : facing == 45.0f ? std::initializer_list<int>{12, 20}
-                                    : std::initializer_list<int>{11, 25}) {
+    const int diagonalSlots[] = {12, 20};
+    const int otherSlots[] = {11, 25};
+    for (int slot : facing == 45.0f ? diagonalSlots : otherSlots) {
       CPoint2i pt(1, 1);
       COrientation heading;
       heading.SetHeading(33.0f);
@@ -303,6 +304,43 @@ TEST_F(ArmyInfoRecordTest, ACutOrDamagedRecordChangesNothingButTheVersion) {
   EXPECT_EQ(whole.m_nGeneralIDs[13], 113);
   EXPECT_EQ(whole.m_listGenerals.GetCount(), 3);
   EXPECT_EQ(whole.m_BattleEndConditions.m_lstIDs.GetFirst(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArmyTest, PlanOffsetsTurnWithTheFacingAndPlayerOrdersAreKept) {
+  struct {
+    float facing;
+    CPoint2i turned;
+  } cases[] = {{0.0f, {10, 20}},    {90.0f, {20, 10}},  {180.0f, {-10, -20}},
+               {270.0f, {-20, -10}}, {45.0f, {0, 0}},   {100.0f, {20, 10}},
+               {350.0f, {10, 20}}};
+  for (const auto& c : cases) {
+    CArmyInfo info;
+    FillArmyInfo(info, c.facing, {0});
+    auto army = Build(info);
+    EXPECT_EQ(army->RotateOffsetToFacing(10, 20), c.turned) << c.facing;
+  }
+  CArmyInfo info;
+  FillArmyInfo(info, 0.0f, {0});
+  auto army = Build(info);
+  EXPECT_EQ(army->m_StandingOrder.m_nType, -1);
+  EXPECT_EQ(army->m_StoredOrder.m_nType, -1);
+  COrder stored(__LINE__, __FILE__, 15, CPoint2i(300, 400), 8, COrientation(), 0, 1);
+  army->StoreStandingOrder(&stored);
+  EXPECT_EQ(army->m_StoredOrder.m_nType, 15);
+  EXPECT_EQ(army->m_StoredOrder.m_ptTarget, CPoint2i(300, 400));
+  EXPECT_EQ(army->m_StandingOrder.m_nType, -1);
+  COrder standing(__LINE__, __FILE__, 18, CPoint2i(1, 2), -1, COrientation(), 0, -1);
+  army->StoreStandingOrder(&standing);
+  EXPECT_EQ(army->m_StandingOrder.m_nType, 18);
+  COrder other(__LINE__, __FILE__, 20, CPoint2i(1, 2), -1, COrientation(), 0, -1);
+  army->StoreStandingOrder(&other);
+  army->StoreStandingOrder(nullptr);
+  EXPECT_EQ(army->m_StandingOrder.m_nType, 18);
+  EXPECT_EQ(army->m_StoredOrder.m_nType, 15);
 }
 
 }  // namespace
