@@ -180,7 +180,7 @@ void CArmyFormation::Assign(const CArmyFormation& o, bool bSlotsOnly) {
 }
 
 namespace {
-bool InRanges(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+bool ArmyFormationIdInRanges(int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
   for (const auto& r : ranges)
     if (id >= r.first && id <= r.second) return true;
   return false;
@@ -191,15 +191,15 @@ bool CArmyFormation::IsBattleTypeFormation(int32_t nID) const {
   const int32_t id = nID == -1 ? m_nFormationID : nID;
   switch (GAME_GetVariant()) {
     case EGameVariant::Pemra:
-      return InRanges(id, {{2, 3}, {13, 15}, {17, 17}, {26, 26}, {31, 31}, {35, 54}, {57, 57}});
+      return ArmyFormationIdInRanges(id, {{2, 3}, {13, 15}, {17, 17}, {26, 26}, {31, 31}, {35, 54}, {57, 57}});
     case EGameVariant::Brask:
-      return InRanges(id, {{24, 39}, {73, 93}});
+      return ArmyFormationIdInRanges(id, {{24, 39}, {73, 93}});
     case EGameVariant::Ozul:
-      return InRanges(id, {{24, 39}});
+      return ArmyFormationIdInRanges(id, {{24, 39}});
     case EGameVariant::Ulvo:
-      return InRanges(id, {{2, 3}, {13, 15}, {17, 17}, {26, 26}, {31, 31}});
+      return ArmyFormationIdInRanges(id, {{2, 3}, {13, 15}, {17, 17}, {26, 26}, {31, 31}});
     case EGameVariant::Irda:
-      return InRanges(id, {{-1, -1}, {38, 42}, {44, 49}});
+      return ArmyFormationIdInRanges(id, {{-1, -1}, {38, 42}, {44, 49}});
   }
   return false;
 }
@@ -208,13 +208,13 @@ bool CArmyFormation::IsSpecialFormation(int32_t nID) const {
   const int32_t id = nID == -1 ? m_nFormationID : nID;
   switch (GAME_GetVariant()) {
     case EGameVariant::Brask:
-      return InRanges(id, {{40, 42}});
+      return ArmyFormationIdInRanges(id, {{40, 42}});
     case EGameVariant::Irda:
-      return InRanges(id, {{43, 43}, {133, 134}});
+      return ArmyFormationIdInRanges(id, {{43, 43}, {133, 134}});
     case EGameVariant::Pemra:
     case EGameVariant::Ozul:
     case EGameVariant::Ulvo:
-      return InRanges(id, {{16, 16}, {27, 28}, {32, 34}});
+      return ArmyFormationIdInRanges(id, {{16, 16}, {27, 28}, {32, 34}});
   }
   return false;
 }

@@ -12,7 +12,7 @@ namespace {
 // part: the version, 12 slots of 41 bytes and the source id.
 constexpr uint32_t kMinArmyFormationBytes = 38 + 4 + ARMY_FORMATION_SLOTS * 41 + 4;
 
-CArmyFormation* AsArmy(CFormation* p) { return static_cast<CArmyFormation*>(p); }
+CArmyFormation* AsArmyFormation(CFormation* p) { return static_cast<CArmyFormation*>(p); }
 }  // namespace
 
 CArmyFormationList& CArmyFormationList::operator=(const CArmyFormationList& other) {
@@ -35,15 +35,15 @@ bool CArmyFormationList::Read(CFileStream& fs) {
 
 CArmyFormation* CArmyFormationList::GetAt(int nIndex) const {
   if (nIndex < 0 || nIndex >= GetCount()) return nullptr;
-  return AsArmy(*std::next(m_lstFormations.begin(), nIndex));
+  return AsArmyFormation(*std::next(m_lstFormations.begin(), nIndex));
 }
 
 CArmyFormation* CArmyFormationList::GetFirstFormation() const {
-  return m_lstFormations.empty() ? nullptr : AsArmy(m_lstFormations.front());
+  return m_lstFormations.empty() ? nullptr : AsArmyFormation(m_lstFormations.front());
 }
 
 CArmyFormation* CArmyFormationList::GetLastFormation() const {
-  return m_lstFormations.empty() ? nullptr : AsArmy(m_lstFormations.back());
+  return m_lstFormations.empty() ? nullptr : AsArmyFormation(m_lstFormations.back());
 }
 
 void CArmyFormationList::Add(CArmyFormation* pFormation) { m_lstFormations.push_back(pFormation); }
@@ -74,7 +74,7 @@ bool CArmyFormationList::InsertAfterID(int32_t nID, CArmyFormation* pFormation) 
 
 CArmyFormation* CArmyFormationList::FindByID(int32_t nID) const {
   if (nID == -2) return PickRandom(true, true);
-  return AsArmy(CFormationList::FindByID(nID));
+  return AsArmyFormation(CFormationList::FindByID(nID));
 }
 
 int32_t CArmyFormationList::GetMaxID() const {
@@ -92,7 +92,7 @@ int32_t CArmyFormationList::GetAIPlanID(const CArmyFormation* pFormation) const 
     result = pFormation->m_nFormationID;
     const int32_t link = pFormation->GetBaseLink();
     if (link == -1) break;
-    pFormation = link == -2 ? PickRandom(true, true) : AsArmy(CFormationList::FindByID(link));
+    pFormation = link == -2 ? PickRandom(true, true) : AsArmyFormation(CFormationList::FindByID(link));
   }
   return result;
 }
@@ -105,7 +105,7 @@ int32_t CArmyFormationList::GetAIPlanIDByID(int32_t nID) const {
 CArmyFormation* CArmyFormationList::GetBaseFormation(CArmyFormation* pFormation) const {
   const int32_t plan = GetAIPlanID(pFormation);
   if (plan == -1) return pFormation;
-  return AsArmy(CFormationList::FindByID(plan));
+  return AsArmyFormation(CFormationList::FindByID(plan));
 }
 
 void CArmyFormationList::NormalizeBaseLinks() {
@@ -124,7 +124,7 @@ CArmyFormation* CArmyFormationList::GetNextUsable(int32_t nID, int nBattleType,
   const int32_t fixed = nBattleType == -1 ? -1 : GetFixedFormationID(nBattleType, nArmyIndex);
   std::vector<CArmyFormation*> q;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (!IsUsable(p)) continue;
     if (nBattleType != -1 && p->m_nFormationID != fixed && IsReserved(p)) continue;
     q.push_back(p);
@@ -140,7 +140,7 @@ CArmyFormation* CArmyFormationList::GetPrevUsable(int32_t nID, int nBattleType,
   const int32_t fixed = nBattleType == -1 ? -1 : GetFixedFormationID(nBattleType, nArmyIndex);
   std::vector<CArmyFormation*> q;
   for (auto it = m_lstFormations.rbegin(); it != m_lstFormations.rend(); ++it) {
-    CArmyFormation* p = AsArmy(*it);
+    CArmyFormation* p = AsArmyFormation(*it);
     if (!IsUsable(p)) continue;
     if (nBattleType != -1 && p->m_nFormationID != fixed && IsReserved(p)) continue;
     q.push_back(p);
@@ -153,19 +153,19 @@ CArmyFormation* CArmyFormationList::GetPrevUsable(int32_t nID, int nBattleType,
 
 void CArmyFormationList::CopyUsableTo(CArmyFormationList& dest) const {
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (IsUsable(p) && !p->IsBattleTypeFormation(-1) && !p->IsSpecialFormation(-1)) dest.Add(p);
   }
 }
 
 void CArmyFormationList::CopyAllUsableTo(CArmyFormationList& dest) const {
   for (CFormation* f : m_lstFormations)
-    if (IsUsable(AsArmy(f))) dest.Add(AsArmy(f));
+    if (IsUsable(AsArmyFormation(f))) dest.Add(AsArmyFormation(f));
 }
 
 void CArmyFormationList::CopyMatchingMaskTo(uint32_t dwMask, CArmyFormationList& dest) const {
   for (CFormation* f : m_lstFormations)
-    if ((AsArmy(f)->GetSituationBits() & dwMask) == dwMask) dest.Add(AsArmy(f));
+    if ((AsArmyFormation(f)->GetSituationBits() & dwMask) == dwMask) dest.Add(AsArmyFormation(f));
   if (dest.m_lstFormations.empty() && !m_lstFormations.empty()) dest.Add(GetLastFormation());
 }
 
@@ -174,7 +174,7 @@ CArmyFormation* CArmyFormationList::PickRandom(bool bOnlyUsable, bool bSkipReser
   if (m_lstFormations.size() == 1) return GetFirstFormation();
   std::vector<CArmyFormation*> candidates;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (bSkipReserved && IsReserved(p)) continue;
     if (bOnlyUsable && !IsUsable(p)) continue;
     candidates.push_back(p);
@@ -195,7 +195,7 @@ CArmyFormation* CArmyFormationList::PickAmong(const std::vector<CArmyFormation*>
 CArmyFormation* CArmyFormationList::PickRandomByMask(uint32_t dwMask) const {
   std::vector<CArmyFormation*> c;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (IsUsable(p) && p->HasKindBits(dwMask) && !IsReserved(p)) c.push_back(p);
   }
   if (c.empty()) return PickRandom(true, true);
@@ -206,7 +206,7 @@ CArmyFormation* CArmyFormationList::PickRandomVariant(CArmyFormation* pFormation
   if (!pFormation) return nullptr;
   std::vector<CArmyFormation*> c;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (p->GetBaseLink() == pFormation->m_nFormationID && p->GetVariantField() > 0) c.push_back(p);
   }
   return PickAmong(c, pFormation);
@@ -217,7 +217,7 @@ CArmyFormation* CArmyFormationList::PickRandomVariantByMask(CArmyFormation* pFor
   if (!pFormation) return nullptr;
   std::vector<CArmyFormation*> c;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (p->GetBaseLink() == pFormation->m_nFormationID && p->HasKindBits(dwMask)) c.push_back(p);
   }
   return PickAmong(c, pFormation);
@@ -228,7 +228,7 @@ CArmyFormation* CArmyFormationList::PickRandomVariantByStage(CArmyFormation* pFo
   if (!pFormation) return nullptr;
   std::vector<CArmyFormation*> c;
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* p = AsArmy(f);
+    CArmyFormation* p = AsArmyFormation(f);
     if (p->GetBaseLink() == pFormation->m_nFormationID && p->HasKindBits(dwMask) &&
         static_cast<char>(p->GetStage()) == cStage)
       c.push_back(p);
@@ -249,7 +249,7 @@ CArmyFormation* CArmyFormationList::PickByBattleConditions(
       if (!entry || !state.Matches(*entry)) continue;
       CArmyFormation* p = entry->m_nTargetFormationID == -2
                               ? PickRandom(true, true)
-                              : AsArmy(CFormationList::FindByID(entry->m_nTargetFormationID));
+                              : AsArmyFormation(CFormationList::FindByID(entry->m_nTargetFormationID));
       if (p) c.push_back(p);
     }
   } else if (!pFormation->m_lstLinkedIDs.IsEmpty()) {
@@ -282,7 +282,7 @@ CArmyFormation* CArmyFormationList::FindFormationForStance(CArmyFormation* pForm
     }
   };
   for (CFormation* f : m_lstFormations) {
-    CArmyFormation* g = AsArmy(f);
+    CArmyFormation* g = AsArmyFormation(f);
     if (!g->HasKindBits(dwBits) || !fits(g->GetStage())) continue;
     if (GetAIPlanID(g) == plan) return g;
   }
@@ -290,7 +290,7 @@ CArmyFormation* CArmyFormationList::FindFormationForStance(CArmyFormation* pForm
 }
 
 namespace {
-int32_t FixedBrask(int t, int nArmyIndex, bool bOzul) {
+int32_t FixedArmyFormationBrask(int t, int nArmyIndex, bool bOzul) {
   if (nArmyIndex != 1) {
     if (t == 1) return 46;
     if (t == 5) return 47;
@@ -315,7 +315,7 @@ int32_t CArmyFormationList::GetFixedFormationID(int t, int nArmyIndex) {
     case EGameVariant::Pemra:
     case EGameVariant::Ozul: {
       if (!((t >= 1 && t <= 28) || t == 75 || t == 91)) return -1;
-      if (GAME_GetVariant() == EGameVariant::Ozul) return FixedBrask(t, nArmyIndex, true);
+      if (GAME_GetVariant() == EGameVariant::Ozul) return FixedArmyFormationBrask(t, nArmyIndex, true);
       if (nArmyIndex != 1) return 1;
       switch (t) {
         case 1: return 13;
@@ -334,7 +334,7 @@ int32_t CArmyFormationList::GetFixedFormationID(int t, int nArmyIndex) {
     case EGameVariant::Brask:
       if (!((t >= 1 && t <= 15) || t == 24 || t == 25 || t == 26 || (t >= 33 && t <= 54)))
         return -1;
-      return FixedBrask(t, nArmyIndex, false);
+      return FixedArmyFormationBrask(t, nArmyIndex, false);
     case EGameVariant::Ulvo: {
       if (!((t >= 1 && t <= 8) || t == 20 || t == 21 || t == 28)) return -1;
       if (nArmyIndex == 1) {
