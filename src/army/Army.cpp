@@ -100,9 +100,8 @@ CArmy::CArmy(int nArmyID, CBattlefield* pBattlefield, CFormationSet* pFormationS
 }
 
 CArmy::~CArmy() {
-  m_listThinkQueue.clear();
-  for (CDivision* d : m_listDivisions) DeleteDivision(d);
-  m_listDivisions.clear();
+  m_listThinkQueue.Clear(false);
+  m_listDivisions.Clear(true);
 }
 
 void CArmy::ResetSectorTables() {
@@ -175,7 +174,7 @@ void CArmy::Init() {
   m_ptAdvanceKept = CPoint2i(0, 0);
   m_ptPosition = CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT);
   m_ptAdvanceOffset = CPoint2i(0, 0);
-  m_listThinkQueue.clear();
+  m_listThinkQueue.Clear(false);
   m_nFormationWaitTicks = 0;
   m_bFormationAdvanceStopped = false;
   m_dwSituation = 0;
@@ -353,39 +352,4 @@ int CArmy::GetEnemyLiveDivisionCount() const {
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i)
     if (m_apArmies[i] && GetRelation(i) == 3) n += m_apArmies[i]->m_nLiveDivisionCount;
   return n;
-}
-
-// ------------------------------------------------------------------------------- divisions
-// GAP(divisions): the army builds, finds, refreshes and deletes its divisions through the
-// division class of the battle; until it joins, an army has no divisions.
-
-CDivision* CArmy::CreateDivision(int nSlot, const CPoint2i& ptPosition,
-                                 const COrientation& facing, int32_t nDivFormationID,
-                                 CPerson* pGeneral, CFormationSet* pSet, void* pDivisionData) {
-  (void)nSlot, (void)ptPosition, (void)facing, (void)nDivFormationID, (void)pGeneral, (void)pSet,
-      (void)pDivisionData;
-  return nullptr;
-}
-
-void CArmy::DeleteDivision(CDivision* pDivision) { (void)pDivision; }
-
-CDivision* CArmy::FindDivision(int nNumber, bool bSkip) const {
-  (void)nNumber, (void)bSkip;
-  return nullptr;
-}
-
-void CArmy::DoDivThinking() {
-  // Refilled on the frame after the queue runs empty; one division refreshed per frame.
-  if (m_listThinkQueue.empty()) {
-    for (CDivision* d : m_listDivisions) m_listThinkQueue.push_back(d);
-    return;
-  }
-  m_listThinkQueue.pop_front();
-}
-
-void CArmy::CheckForEnd() {
-  if (m_listDivisions.empty()) {
-    m_bNoActiveDivisions = true;
-    m_bActive = false;
-  }
 }

@@ -17,6 +17,7 @@
 
 #include "command/ArmyFormationList.h"
 #include "command/BattleConditionFormation.h"
+#include "command/DivList.h"
 #include "command/Order.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -43,8 +44,6 @@ constexpr int ARMY_ZONE_COUNT = 11;
 // A point the army's own calls treat as not given.
 constexpr int32_t ARMY_NO_POINT = -1000;
 
-// The army's division list: owning in m_listDivisions, referencing in the think queue.
-using CArmyDivList = std::list<CDivision*>;
 
 class CArmy {
  public:
@@ -118,6 +117,19 @@ class CArmy {
   // Preparation, morale and results (ArmyMorale.cpp).
   void PrepareForBattle(double dFactor);
   double GetEngagementLevel();
+  int GetAverageDivisionValue() const;
+  int GetTotalMorale() const;
+  int GetAlliedUnitCount(bool bNotWithdrawn, bool bActiveOnly) const;
+  int GetEnemyUnitCount(bool bNotWithdrawn, bool bActiveOnly) const;
+  double GetAlliedStrengthShare() const;
+  bool IsCommandIntact() const;
+  void UpdateMoraleBonus();
+  void AdjustMorale(int nDelta, bool bIncludePending);
+  void AdjustEnemyMorale(int nDelta);
+  // Once per division: the own army's morale falls by 300, every enemy's rises by 125.
+  void MarkDivisionDestroyed(CDivision* pDivision);
+  // Units of the army's divisions with the two filters (0 for an army without divisions).
+  int GetTotalStrength(bool bNotWithdrawn, bool bActiveOnly) const;
 
   // Members, in the order of the army's data model.
   uint32_t m_dwFlags = 0;
@@ -161,7 +173,8 @@ class CArmy {
   int32_t m_nEngageGapThreshold = 800;
   float m_fEngagedShare = 0.5f;
   CArmyFormation* m_pArmyFormation = nullptr;
-  CArmyDivList m_listDivisions;
+  // The army's divisions in creation order; the army deletes them.
+  CDivList m_listDivisions;
   CRect2i m_aSectorRects[ARMY_SECTOR_ROWS * ARMY_SECTOR_COLUMNS];
   CTerrain* m_apFlags[2] = {nullptr, nullptr};
   bool m_bHasFlags = true;
@@ -194,7 +207,8 @@ class CArmy {
   CPoint2i m_ptAdvanceKept{0, 0};
   CPoint2i m_ptPosition{ARMY_NO_POINT, ARMY_NO_POINT};
   CPoint2i m_ptAdvanceOffset{0, 0};
-  CArmyDivList m_listThinkQueue;
+  // Divisions waiting for their intelligence refresh; not owning.
+  CDivList m_listThinkQueue;
   int32_t m_nFormationWaitTicks = 0;
   bool m_bFormationAdvanceStopped = false;
   CBattleConditionFormation m_BattleConditionFormation;
@@ -222,5 +236,5 @@ class CArmy {
   void CheckForEnd();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.
   float WeightedStripRatio(int nRowFrom, int nRowTo, int nColFrom, int nColTo, int nAddend) const;
-  void DeleteDivision(CDivision* pDivision);
+  int UnitCountOfRelation(int nRelation, bool bNotWithdrawn, bool bActiveOnly) const;
 };

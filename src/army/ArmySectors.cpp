@@ -6,6 +6,9 @@
 
 #include "army/Army.h"
 #include "battlefield/Battlefield.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "units/Unit.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 
@@ -275,23 +278,104 @@ int CArmy::GetFrontGap() const {
 }
 
 CPoint2i CArmy::CalculatePosition() {
-  // GAP(divisions): the three passes over the divisions join with the division class; until
-  // then the army stands for itself at its start point.
+  // Up to three passes choose the divisions that stand for the army; the first that selects
+  // any decides. Pass 1 wants divisions in their formation slot that are neither charging nor
+  // holding, pass 2 divisions not charging, pass 3 any. The divisions keep no in-formation flag
+  // and no army order flags yet, so pass 1 selects none and pass 2 reads the flags as clear.
+  const int dir4 = m_Facing.GetDirectionIndex(4, false);
   CPoint2i pt = m_ptStart;
+  bool found = false;
+  for (int pass = 1; pass <= 3 && !found; ++pass) {
+    int n = 0;
+    int64_t sumTx = 0, sumTy = 0, sumDx = 0, sumDy = 0;
+    CPoint2i single;
+    for (const CDivision* d : m_listDivisions.m_lstDivisions) {
+      if (d->m_bWithdrawn || d->m_nDivID < 1 || d->m_nDivID > 11) continue;
+      if (pass == 1) continue;
+      const CPoint2i P = d->GetPosition();
+      const CPoint2i T = d->m_Order.GetTargetPoint();
+      sumTx += T.m_nX;
+      sumTy += T.m_nY;
+      sumDx += T.m_nX - P.m_nX;
+      sumDy += T.m_nY - P.m_nY;
+      single = P;
+      ++n;
+    }
+    if (n == 0) continue;
+    found = true;
+    if (n == 1) {
+      pt = single;
+      break;
+    }
+    const CPoint2i offset(static_cast<int32_t>(sumTx / n) - m_ptStart.m_nX,
+                          static_cast<int32_t>(sumTy / n) - m_ptStart.m_nY);
+    if (pass == 1) {
+      m_ptAdvanceOffset = offset;
+    } else if (dir4 == 1 || dir4 == 3) {
+      m_ptAdvanceOffset.m_nX = offset.m_nX;
+    } else {
+      m_ptAdvanceOffset.m_nY = offset.m_nY;
+    }
+    pt = CPoint2i(m_ptStart.m_nX + m_ptAdvanceOffset.m_nX - static_cast<int32_t>(sumDx / n),
+                  m_ptStart.m_nY + m_ptAdvanceOffset.m_nY - static_cast<int32_t>(sumDy / n));
+  }
+  if (!found) {
+    const CDivision* lord = m_listDivisions.FindByNumber(0, true, false);
+    if (lord) pt = lord->GetPosition();
+  }
   const CRect2i bounds = m_pBattlefield ? m_pBattlefield->GetBoundsRect() : CRect2i();
   m_ptPosition = ClampPointToRect(bounds, pt, 750);
   return m_ptPosition;
 }
 
 void CArmy::CalculateEngagementLevel() {
-  // GAP(divisions): the unit-weighted mean of the divisions' engagement grades joins with the
-  // division class; an army without divisions has level 0.
-  m_dEngagementLevel = 0.0;
+  int64_t sumW = 0, sumWG = 0;
+  for (const CDivision* d : m_listDivisions.m_lstDivisions) {
+    if (d->m_nArrivalFrame != -1 || d->m_bWithdrawn || !d->m_bInTheField) continue;
+    const int w = d->GetUnitCount(true, true, -1);
+    sumW += w;
+    sumWG += static_cast<int64_t>(w) * d->m_nStrengthBand;
+  }
+  // Divisions that qualify but hold no unit weigh nothing: the level is then 0.
+  m_dEngagementLevel = sumW > 0 ? static_cast<double>(sumWG) / static_cast<double>(sumW) : 0.0;
   if (m_dEngagementLevel > 0.05) m_bEngaged = true;
 }
 
 void CArmy::UpdateIntelligence(int nDivision) {
-  // GAP(divisions): the perimeter lists of divisions and battalions join with their classes.
-  if (nDivision >= 0 && !FindDivision(nDivision, true))
-    LogMessage(LOG_WARNING, "[CArmy::UpdateIntelligence] got invalid nDivID:%d\n", nDivision);
+  CDivList prepared;
+  if (nDivision < 0) {
+    prepared.AppendList(m_listDivisions);
+  } else {
+    CDivision* d = m_listDivisions.FindByNumber(nDivision, true, false);
+    if (!d) {
+      LogMessage(LOG_WARNING, "[CArmy::UpdateIntelligence] got invalid nDivID:%d\n", nDivision);
+      return;
+    }
+    prepared.AddTail(d);
+  }
+  // Each battalion that still fights starts with empty sector lists over its current sector
+  // rectangles; then every unit of the battle is filed by the relation of its army.
+  for (CDivision* d : prepared.m_lstDivisions) {
+    if (d->m_bWithdrawn) continue;
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+      if (b->m_bIsDestroyed) continue;
+      for (CUnitList& list : b->m_aSectorUnits) list.Clear(false);
+    }
+  }
+  if (!m_pBattlefield) return;
+  for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
+    if (!u->m_bPresent) continue;
+    const CPoint2i pt = u->GetPlacedFootprint().GetCentre();
+    const bool friendly = u->m_pArmy ? u->m_pArmy->GetRelation(m_nArmyID) == 1
+                                     : u->m_nArmyIndex == m_nArmyID;
+    for (CDivision* d : prepared.m_lstDivisions) {
+      if (d->m_bWithdrawn) continue;
+      for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+        if (b->m_bIsDestroyed) continue;
+        for (int r = 0; r < BATTALION_SECTOR_RECTS; ++r)
+          if (b->m_aSectorRects[r].Contains(pt))
+            b->m_aSectorUnits[(friendly ? BATTALION_SECTOR_RECTS : 0) + r].Add(u);
+      }
+    }
+  }
 }

@@ -7,6 +7,8 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
 #include "foundation/math/RandStream.h"
 #include "units/Unit.h"
 
@@ -43,8 +45,11 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   Field("armies", "%d", battlefield.m_Armies.GetCount());
   Field("units", "%d", static_cast<int>(battlefield.m_Units.m_lstUnits.size()));
   m_strPrefix.clear();
-  for (const CArmy* army : battlefield.m_Armies.m_lstArmies)
-    if (army) AddArmy(*army);
+  for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
+    if (!army) continue;
+    AddArmy(*army);
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) AddDivision(*army, *d);
+  }
   int i = 0;
   for (const CUnit* unit : battlefield.m_Units.m_lstUnits) AddUnit(i++, *unit);
 }
@@ -69,7 +74,7 @@ void CBattleDigest::AddArmy(const CArmy& a) {
   Field("formation", "%d", a.m_pArmyFormation ? a.m_pArmyFormation->m_nFormationID : -1);
   Field("aiPlan", "%d", a.m_nAIPlanID);
   Field("liveDivisions", "%d", a.m_nLiveDivisionCount);
-  Field("divisions", "%d", static_cast<int>(a.m_listDivisions.size()));
+  Field("divisions", "%d", a.m_listDivisions.GetCount(false, 0.0));
   Field("initialStrength", "%d", a.m_nInitialStrength);
   Field("moraleBonus", "%a", a.m_dMoraleBonus);
   Field("nationMoraleFactor", "%a", a.m_dNationMoraleFactor);
@@ -96,6 +101,28 @@ void CBattleDigest::AddArmy(const CArmy& a) {
     Field(name, "%s", hostile.c_str());
     std::snprintf(name, sizeof name, "sectorShare[%d]", r);
     Field(name, "%s", share.c_str());
+  }
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddDivision(const CArmy& army, const CDivision& d) {
+  m_strPrefix = "army[" + std::to_string(army.m_nArmyID) + "].division[" +
+                std::to_string(d.m_nDivID) + "].";
+  Field("position", "%d,%d", d.m_ptPosition.m_nX, d.m_ptPosition.m_nY);
+  Field("heading", "%a", static_cast<double>(d.m_Orientation.GetHeading()));
+  Field("state", "withdrawn=%d inField=%d active=%d arrival=%d band=%d", d.m_bWithdrawn ? 1 : 0,
+        d.m_bInTheField ? 1 : 0, d.m_bHasActiveUnits ? 1 : 0, d.m_nArrivalFrame,
+        static_cast<int>(d.m_nStrengthBand));
+  Field("order", "%d %d,%d", d.GetOrderType(), d.m_Order.m_ptTarget.m_nX, d.m_Order.m_ptTarget.m_nY);
+  Field("morale", "%d", d.m_nMorale);
+  Field("initialStrength", "%d", d.m_nInitialStrength);
+  int i = 0;
+  for (const CBattalion* b : d.m_BattList.m_lstBattalions) {
+    char name[64];
+    std::snprintf(name, sizeof name, "battalion[%d]", i++);
+    Field(name, "id=%d type=%d pos=%d,%d destroyed=%d units=%d", b->m_nBattID, b->m_nBattType,
+          b->m_ptPosition.m_nX, b->m_ptPosition.m_nY, b->m_bIsDestroyed ? 1 : 0,
+          static_cast<int>(b->m_UnitList.m_lstUnits.size()));
   }
   m_strPrefix.clear();
 }

@@ -8,6 +8,7 @@
 
 class CArmy;
 class CBattlefield;
+class CDivision;
 class CUnit;
 
 class CBattleDigest {
@@ -18,6 +19,7 @@ class CBattleDigest {
   void AddBattle(const CBattlefield& battlefield);
   void AddRandomStreams();
   void AddArmy(const CArmy& army);
+  void AddDivision(const CArmy& army, const CDivision& division);
   void AddUnit(int nIndex, const CUnit& unit);
   // The army's end-of-battle state and counts (the tool's closing block).
   void AddArmyResults(const CArmy& army);

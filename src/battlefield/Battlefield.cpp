@@ -9,6 +9,8 @@
 
 #include "army/Army.h"
 #include "battlefield/Terrain.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -58,6 +60,8 @@ CBattlefield::~CBattlefield() {
 void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
   m_Armies.DeleteAll(true);
+  m_Battalions.Clear(false);
+  m_Divisions.Clear(false);
   m_Units.Clear(false);
   m_Info.Reset();
   m_Terrain.Clear(true);
@@ -76,8 +80,13 @@ void CBattlefield::AddArmy(CArmy* pArmy) {
   if (!pArmy) return;
   if (pArmy->IsLocalHumanArmy()) m_pPlayerArmy = pArmy;
   m_Armies.Add(pArmy);
-  // GAP(divisions): the army's divisions, battalions and units join the battle's lists here,
-  // and each unit is placed, once the division classes exist.
+  for (CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
+    m_Divisions.AddTail(d);
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+      m_Battalions.AddTail(b);
+      for (CUnit* u : b->m_UnitList.m_lstUnits) PlaceUnit(u, b->GetPosition());
+    }
+  }
 }
 
 bool CBattlefield::Init(const char* pszName) {
@@ -1067,4 +1076,10 @@ bool CBattlefield::GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pO
 
 bool CBattlefield::GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
   return FirstStructureOf(m_aTerrainByKind[3], pt, pOut, true);
+}
+
+void CBattlefield::UpdateUnitCloseToEnemiesFlags() {
+  for (CUnit* u : m_Units.m_lstUnits)
+    u->m_bCloseToEnemies =
+        u->m_bFighting || (u->m_pBattalion && u->m_pBattalion->m_dEngagement > 0.01);
 }

@@ -1,6 +1,7 @@
 #include "battlesim/HeadlessBattle.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "army/Army.h"
@@ -8,6 +9,8 @@
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
+#include "persons/Person.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
@@ -63,6 +66,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
       return false;
     }
   }
+  MakeGenerals();
   // The armies in id order, each handed to the battlefield; then linked, sided and prepared.
   CArmy* armies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
@@ -88,6 +92,33 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     return false;
   }
   return true;
+}
+
+void CHeadlessBattle::MakeGenerals() {
+  m_apGenerals.clear();
+  for (CArmyInfo& info : m_Info.m_aArmyInfo) {
+    if (info.m_nNationID == -1) continue;
+    const CArmyFormation* formation =
+        m_FormationSet.m_ArmyFormations.FindArmyFormation(info.m_nArmyFormationID);
+    std::map<int32_t, CPerson*> persons;
+    for (int32_t id : info.m_listGenerals.m_lstValues) {
+      auto person = std::make_unique<CPerson>();
+      person->m_nID = id;
+      int slot = -1;
+      for (int s = 0; s < ARMY_GENERAL_SLOTS; ++s)
+        if (info.m_nGeneralIDs[s] == id) slot = s;
+      int troopType = 0;
+      if (formation && slot >= 0 && slot < ARMY_FORMATION_SLOTS) {
+        const int t = formation->m_aSlotUnitTypes[slot][0];
+        if (t >= 0 && t <= 6) troopType = t;
+      }
+      person->SetTroopType(troopType);
+      person->SetTroopCount(100);
+      persons[id] = person.get();
+      m_apGenerals.push_back(std::move(person));
+    }
+    info.RelinkPersons(persons);
+  }
 }
 
 int CHeadlessBattle::GetArmyCount() const {

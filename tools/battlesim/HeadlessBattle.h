@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battlefield/BattleInfo.h"
 #include "command/FormationSet.h"
 #include "sampledata/BattleSetupFile.h"
 
 class CBattlefield;
+class CPerson;
 
 namespace battlesim {
 
@@ -49,7 +51,13 @@ class CHeadlessBattle {
 
   CBattleInfo m_Info;
   CFormationSet m_FormationSet;
+  // The generals of the set-up record's general lists: a battle without a campaign makes one
+  // person per id (troop type from the army formation's slot, a full division of troops).
+  std::vector<std::unique_ptr<CPerson>> m_apGenerals;
   std::unique_ptr<CBattlefield> m_pBattlefield;
+
+ private:
+  void MakeGenerals();
 };
 
 }  // namespace battlesim
