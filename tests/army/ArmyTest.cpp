@@ -9,6 +9,7 @@
 #include "battlefield/BattleFrame.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/math/RandStream.h"
+#include "command/Division.h"
 #include "persons/Person.h"
 #include "support/ScopedGlobals.h"
 #include "support/RecordBytes.h"
@@ -341,6 +342,94 @@ TEST_F(ArmyTest, PlanOffsetsTurnWithTheFacingAndPlayerOrdersAreKept) {
   army->StoreStandingOrder(nullptr);
   EXPECT_EQ(army->m_StandingOrder.m_nType, 18);
   EXPECT_EQ(army->m_StoredOrder.m_nType, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// Generals with a full division of troops, linked into the record.
+class ArmyDivisionsTest : public ArmyTest {
+ protected:
+  void Link(CArmyInfo& info) {
+    std::map<int32_t, CPerson*> map;
+    for (int32_t id : info.m_listGenerals.m_lstValues) {
+      m_persons.push_back(std::make_unique<CPerson>());
+      m_persons.back()->m_nID = id;
+      m_persons.back()->SetTroopCount(100);
+      map[id] = m_persons.back().get();
+    }
+    info.RelinkPersons(map);
+  }
+  std::vector<std::unique_ptr<CPerson>> m_persons;
+};
+
+TEST_F(ArmyDivisionsTest, DivisionsAreNumberedBySlotAndPlacedBySlot) {
+  CArmyInfo info;
+  FillArmyInfo(info, 90.0f, {0, 3, 14});
+  auto army = Build(info);
+  std::vector<int> numbers;
+  for (const CDivision* d : army->m_listDivisions.m_lstDivisions) numbers.push_back(d->m_nDivID);
+  EXPECT_EQ(numbers, (std::vector<int>{0, 3, 14}));
+  EXPECT_EQ(army->m_nLiveDivisionCount, 3);
+  // Slot 3 of the default layout is 200 left of the centre; the army faces east.
+  const CDivision* d3 = army->FindDivision(3, false);
+  ASSERT_NE(d3, nullptr);
+  EXPECT_EQ(d3->GetPosition(), CPoint2i(1000, 2000 - 200));
+  EXPECT_EQ(army->FindDivision(14, false)->GetPosition(), CPoint2i(4550, -600));
+  EXPECT_EQ(army->FindDivision(5, false), nullptr);
+
+  CArmyInfo many;
+  FillArmyInfo(many, 0.0f, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 20, 21, 22, 24});
+  auto big = Build(many);
+  EXPECT_EQ(big->m_listDivisions.GetCount(false, 0.0), 12);
+  EXPECT_EQ(big->m_listDivisions.GetLast()->m_nDivID, 12) << "the first 12 filled slots";
+  EXPECT_EQ(big->FindDivision(13, false), nullptr);
+}
+
+TEST_F(ArmyDivisionsTest, GeneralsLeadBattalionsAndKeepTheArmyInTheBattle) {
+  CArmyInfo info;
+  FillArmyInfo(info, 0.0f, {0, 1});
+  Link(info);
+  auto army = Build(info);
+  ASSERT_NE(army->m_pCommander, nullptr);
+  EXPECT_EQ(army->m_pCommander->m_nID, 100) << "the general of division 0";
+  EXPECT_GT(army->GetTotalStrength(false, false), 0);
+  army->PrepareForBattle(1.0);
+  EXPECT_GT(army->m_nInitialStrength, 0);
+  g_nBattleFrameCounter = 5;
+  ASSERT_TRUE(army->Action());
+  EXPECT_TRUE(army->m_bActive) << "a general unit stands";
+  // The engagement level weighs each division's band by its units; once above 0.05 the army
+  // stays engaged.
+  CDivision* d0 = army->FindDivision(0, false);
+  CDivision* d1 = army->FindDivision(1, false);
+  d0->m_nStrengthBand = 3;
+  army->CalculateEngagementLevel();
+  const double w0 = d0->GetUnitCount(true, true, -1);
+  const double w1 = d1->GetUnitCount(true, true, -1);
+  EXPECT_DOUBLE_EQ(army->GetEngagementLevel(), 3.0 * w0 / (w0 + w1));
+  EXPECT_TRUE(army->m_bEngaged);
+  d0->m_nStrengthBand = 0;
+  army->CalculateEngagementLevel();
+  EXPECT_EQ(army->m_dEngagementLevel, 0.0);
+  EXPECT_TRUE(army->m_bEngaged);
+  // A division is destroyed once, however often it is reported.
+  army->MarkDivisionDestroyed(d1);
+  army->MarkDivisionDestroyed(d1);
+  EXPECT_EQ(army->m_nLiveDivisionCount, 1);
+  EXPECT_TRUE(d1->m_bWithdrawn);
+}
+
+TEST_F(ArmyDivisionsTest, IntelligenceOfAnUnknownDivisionIsLogged) {
+  ScopedLogFile log(0);
+  CArmyInfo info;
+  FillArmyInfo(info, 0.0f, {0});
+  auto army = Build(info);
+  army->UpdateIntelligence(7);
+  CloseLogFile();
+  EXPECT_NE(m_dir.ReadAll("result.txt").find("[CArmy::UpdateIntelligence] got invalid nDivID:7\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=0 army[0].start=4000,6500\n"), std::string::npos);
   EXPECT_NE(a.find("frame=0 army[1].formation=2\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 battle.frameCounter=300\n"), std::string::npos);
+  // Eight divisions a side, each of four battalions of 20 units, stand in their slots: the
+  // line's division 3 400 right of the centre (army 0 faces north).
+  EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
+  EXPECT_NE(a.find("frame=300 army[0].division[3].position=4400,6300\n"), std::string::npos);
+  EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
 
