@@ -293,6 +293,7 @@ bool CArmy::Action() {
   if (g_nBattleFrameCounter % 4 == m_nArmyID && g_nBattleFrameCounter % 16 == m_nArmyID) {
     ++m_nAITickCount;
     RunAIMain();
+    UpdateMoraleBonus();
   }
   DoDivThinking();
   CheckForEnd();

@@ -103,6 +103,14 @@ class CArmy {
   int GetOwnFrontLine(int nRowFrom, int nRowTo) const;
   int GetEnemyFrontLine(int nRowFrom, int nRowTo) const;
   int GetFrontGap() const;
+  // Divisions of the army by general slot, appended in army order. Formation slots 0..11 (7 and
+  // 11, and 0, only when asked); reinforcements of slots 12..17 and 20..24.
+  void GetFormationSlotDivisions(CDivList& out, bool bIncludeSlots7And11, bool bIncludeSlot0,
+                                 bool bAliveAndPresent) const;
+  void GetExtraSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                             bool bIncludePendingArrivals) const;
+  void GetHighSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                            bool bIncludePendingArrivals) const;
   CPoint2i CalculatePosition();
   void CalculateEngagementLevel();
   void UpdateIntelligence(int nDivision);
@@ -128,6 +136,8 @@ class CArmy {
   void AdjustEnemyMorale(int nDelta);
   // Once per division: the own army's morale falls by 300, every enemy's rises by 125.
   void MarkDivisionDestroyed(CDivision* pDivision);
+  bool HasReinforcementsPending() const;
+  bool HasOneLeaderLeft() const;
   // Units of the army's divisions with the two filters (0 for an army without divisions).
   int GetTotalStrength(bool bNotWithdrawn, bool bActiveOnly) const;
 
@@ -236,5 +246,7 @@ class CArmy {
   void CheckForEnd();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.
   float WeightedStripRatio(int nRowFrom, int nRowTo, int nColFrom, int nColTo, int nAddend) const;
+  void GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,
+                        bool bSkipWithdrawn, bool bIncludePendingArrivals) const;
   int UnitCountOfRelation(int nRelation, bool bNotWithdrawn, bool bActiveOnly) const;
 };

@@ -61,3 +61,54 @@ void CArmy::CheckForEnd() {
   }
   m_bActive = false;
 }
+
+void CArmy::GetFormationSlotDivisions(CDivList& out, bool bIncludeSlots7And11, bool bIncludeSlot0,
+                                      bool bAliveAndPresent) const {
+  for (CDivision* d : m_listDivisions.m_lstDivisions) {
+    const int n = d->m_nDivID;
+    if (n < 0 || n > 11) continue;
+    if (!bIncludeSlots7And11 && (n == 7 || n == 11)) continue;
+    if (!bIncludeSlot0 && n == 0) continue;
+    if (bAliveAndPresent && (d->m_bWithdrawn || !d->m_bHasActiveUnits)) continue;
+    out.AddTail(d);
+  }
+}
+
+void CArmy::GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,
+                             bool bSkipWithdrawn, bool bIncludePendingArrivals) const {
+  for (CDivision* d : m_listDivisions.m_lstDivisions) {
+    if (d->m_nDivID < nFirst || d->m_nDivID > nLast) continue;
+    if (bAliveAndPresent && (d->m_bWithdrawn || !d->m_bHasActiveUnits)) continue;
+    if (bSkipWithdrawn && d->m_nArrivalFrame <= -2) continue;
+    if (!bIncludePendingArrivals && d->m_nArrivalFrame > 0) continue;
+    out.AddTail(d);
+  }
+}
+
+void CArmy::GetExtraSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                                  bool bIncludePendingArrivals) const {
+  GetSlotDivisions(out, 12, 17, bAliveAndPresent, bSkipWithdrawn, bIncludePendingArrivals);
+}
+
+void CArmy::GetHighSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                                 bool bIncludePendingArrivals) const {
+  GetSlotDivisions(out, 20, 24, bAliveAndPresent, bSkipWithdrawn, bIncludePendingArrivals);
+}
+
+bool CArmy::HasReinforcementsPending() const {
+  for (const CDivision* d : m_listDivisions.m_lstDivisions)
+    if (d->m_nDivID > 11 && d->m_nArrivalFrame != -1 && d->m_nArrivalFrame != -2 &&
+        d->m_nArrivalFrame != 0x7fffffff)
+      return true;
+  return false;
+}
+
+bool CArmy::HasOneLeaderLeft() const {
+  int n = 0;
+  for (const CDivision* d : m_listDivisions.m_lstDivisions) {
+    if (d->m_nArrivalFrame != -1) continue;
+    const CUnit* general = d->FindGeneralUnit(false, false, true);
+    if (general && general->m_nRecallCooldown <= 0 && !general->m_bLost && ++n > 1) return false;
+  }
+  return n == 1;
+}

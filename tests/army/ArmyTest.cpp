@@ -433,3 +433,35 @@ TEST_F(ArmyDivisionsTest, IntelligenceOfAnUnknownDivisionIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmyTest, DivisionsBySlotAndReinforcements) {
+  CArmyInfo info;
+  FillArmyInfo(info, 0.0f, {0, 3, 7, 11, 12, 14, 18, 20, 24});
+  auto army = Build(info);
+  auto numbers = [](const CDivList& list) {
+    std::vector<int> v;
+    for (const CDivision* d : list.m_lstDivisions) v.push_back(d->m_nDivID);
+    return v;
+  };
+  CDivList slots, all, extra, pendingToo, high;
+  army->GetFormationSlotDivisions(slots, false, false, false);
+  army->GetFormationSlotDivisions(all, true, true, false);
+  EXPECT_EQ(numbers(slots), (std::vector<int>{3}));
+  EXPECT_EQ(numbers(all), (std::vector<int>{0, 3, 7, 11}));
+  army->FindDivision(14, false)->m_nArrivalFrame = 300;
+  army->FindDivision(20, false)->m_nArrivalFrame = -2;
+  army->GetExtraSlotDivisions(extra, false, false, false);
+  army->GetExtraSlotDivisions(pendingToo, false, false, true);
+  army->GetHighSlotDivisions(high, false, true, true);
+  EXPECT_EQ(numbers(extra), (std::vector<int>{12}));
+  EXPECT_EQ(numbers(pendingToo), (std::vector<int>{12, 14}));
+  EXPECT_EQ(numbers(high), (std::vector<int>{24})) << "20 does not come; 18 is in no query";
+  EXPECT_TRUE(army->HasReinforcementsPending());
+  army->FindDivision(14, false)->m_nArrivalFrame = 0x7fffffff;
+  EXPECT_FALSE(army->HasReinforcementsPending());
+  EXPECT_FALSE(army->HasOneLeaderLeft()) << "no division has a general unit";
+}
+
+}  // namespace
