@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/io/Log.h"
+#include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
 #include "platform/MessageBox.h"
 #include "shell/DDMode.h"
@@ -48,8 +49,14 @@ CDDInterModeDataObj* TakePayload(CDDInterModeData* pRecord) {
   return pData;
 }
 
-CDDMode* CreateMode(int nModeId, const char* /*pszClass*/, CDDInterModeData* pRecord) {
+CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord) {
   switch (nModeId) {
+    case MODE_MENU:
+      if (std::strcmp(pszClass, "CDDModeMenuIrda") == 0)
+        return new CDDModeMenuIrda(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeMenuUlvo") == 0)
+        return new CDDModeMenuUlvo(TakePayload(pRecord));
+      return new CDDModeMenuBrask(TakePayload(pRecord));
     case MODE_LOGO:
       return new CDDModeLogo(TakePayload(pRecord));
     case MODE_INTRO:

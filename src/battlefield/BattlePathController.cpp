@@ -235,9 +235,13 @@ bool CBattlePathController::Write(CFileStream& fs) const {
   return ok;
 }
 
-bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table,
-                                        bool bStandAlone, const char* pszName) {
-  // The line-is-free table: one line per column, runs of rows.
+namespace {
+// Reads one run table: in a file of its own, a version word first (tables of other versions are
+// skipped as absent); then the presence byte and the runs. A table that does not fit the file
+// leaves `table` empty and the file where the table began.
+template <class T>
+bool ReadRunTable(CFileStream& fs, CPathRunTable<T>& table, int nNodes, int nLines, int nMaxRuns,
+                  size_t nEntryBytes, bool bWidenShort, bool bStandAlone, const char* pszName) {
   if (bStandAlone) {
     int32_t version = 0;
     if (!fs.ReadInt(version)) {
@@ -261,9 +265,9 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   std::vector<uint8_t> bytes(fs.GetRemaining());
   if (!bytes.empty() && !fs.Read(bytes.data(), bytes.size())) return false;
   CTableParser parser(bytes);
-  CPathRunTable<uint16_t> read;
+  CPathRunTable<T> read;
   read.m_bPresent = true;
-  if (!ParseTable(parser, GetNodeCount(), GetColumns(), std::max(GetRows(), 0), 2, false, read)) {
+  if (!ParseTable(parser, nNodes, nLines, nMaxRuns, nEntryBytes, bWidenShort, read)) {
     LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n",
                pszName);
     table.Clear();
@@ -274,46 +278,20 @@ bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>
   table = std::move(read);
   return true;
 }
+}  // namespace
+
+bool CBattlePathController::ReadTable16(CFileStream& fs, CPathRunTable<uint16_t>& table,
+                                        bool bStandAlone, const char* pszName) {
+  // The line-is-free table: one line per column, runs of rows.
+  return ReadRunTable(fs, table, GetNodeCount(), GetColumns(), std::max(GetRows(), 0), 2, false,
+                      bStandAlone, pszName);
+}
 
 bool CBattlePathController::ReadTable32(CFileStream& fs, CPathRunTable<uint32_t>& table, int nLines,
                                         int nMaxRuns, bool bStandAlone, bool bShortEntries,
                                         const char* pszName) {
-  if (bStandAlone) {
-    int32_t version = 0;
-    if (!fs.ReadInt(version)) {
-      LogMessage(LOG_WARNING, "CBattlePathController - the %s database file is empty\n", pszName);
-      table.Clear();
-      return false;
-    }
-    if (version != 1) return true;
-  }
-  uint8_t present = 0;
-  if (!fs.ReadValue(present)) {
-    LogMessage(LOG_WARNING, "CBattlePathController - the %s database is cut short\n", pszName);
-    table.Clear();
-    return false;
-  }
-  if (!present) {
-    table.Clear();
-    return true;
-  }
-  const uint32_t start = fs.GetPosition();
-  std::vector<uint8_t> bytes(fs.GetRemaining());
-  if (!bytes.empty() && !fs.Read(bytes.data(), bytes.size())) return false;
-  CTableParser parser(bytes);
-  CPathRunTable<uint32_t> read;
-  read.m_bPresent = true;
-  if (!ParseTable(parser, GetNodeCount(), nLines, nMaxRuns, bShortEntries ? 2 : 4, bShortEntries,
-                  read)) {
-    LogMessage(LOG_WARNING, "CBattlePathController - the %s database does not fit the file\n",
-               pszName);
-    table.Clear();
-    fs.Seek(start);
-    return false;
-  }
-  fs.Seek(start + static_cast<uint32_t>(parser.m_nAt));
-  table = std::move(read);
-  return true;
+  return ReadRunTable(fs, table, GetNodeCount(), nLines, nMaxRuns, bShortEntries ? 2 : 4,
+                      bShortEntries, bStandAlone, pszName);
 }
 
 namespace {

@@ -34,6 +34,12 @@ class CMenuInfo : public CDDInterModeDataObj {
   int32_t m_nGameKind = -1;
 };
 
+// Payload of the campaign selection: the game kind it was opened for.
+class CCampaignInfo : public CDDInterModeDataObj {
+ public:
+  int32_t m_nGameKind = -1;
+};
+
 // Payload of the mission mode. A copy is shallow: the campaign and the load request are shared
 // (the mission screen deletes the load request when it is released).
 class CMissionInfo : public CDDInterModeDataObj {

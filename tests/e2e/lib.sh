@@ -42,3 +42,24 @@ e2e_run() {
   E2E_RC=$?
   set -e
 }
+
+# The colour "r,g,b" of the pixel at (x, y) of the window.
+e2e_pixel() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# Waits until the pixel at (x, y) of the window has (or, with "not", no longer has) the colour;
+# fails after the time limit in seconds. The screens of the game move by themselves, so a test
+# waits for what it needs to see rather than for a fixed time.
+e2e_wait_pixel() {
+  local win=$1 x=$2 y=$3 how=$4 colour=$5 limit=${6:-20}
+  local end=$((SECONDS + limit)) now
+  while [ "$SECONDS" -lt "$end" ]; do
+    now=$(e2e_pixel "$win" "$x" "$y")
+    if [ "$how" = is ] && [ "$now" = "$colour" ]; then return 0; fi
+    if [ "$how" = not ] && [ -n "$now" ] && [ "$now" != "$colour" ]; then return 0; fi
+    sleep 0.2
+  done
+  e2e_fail "pixel ($x, $y) stayed ${now:-unreadable}, waiting for $how $colour"
+}

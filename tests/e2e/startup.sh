@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The real program starts in a window on a virtual display and writes its log. The first mode, the
 # logo, plays its film into the window; the game's own R key records screenshots of it, and Esc
-# ends the film. The main menu that follows has no screen in the game yet, so the mode factory
-# shows its invalid-mode box (logged, as boxes never wait here) and the program ends by itself
-# through the frame-step failure, with exit code 0.
+# ends the film. The main menu follows; its Exit button leads to the farewell screen, which a key
+# ends with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 e2e_sample
@@ -31,6 +30,13 @@ for _ in $(seq 1 40); do
   sleep 0.05
 done
 xdotool key Escape
+# The menu's picture, then its Exit button at rest (colours of the sample pictures).
+e2e_wait_pixel "$WIN" 20 20 is 40,60,40
+e2e_wait_pixel "$WIN" 335 654 is 50,45,70
+sleep 0.3
+xdotool mousemove --window "$WIN" 478 654 sleep 0.1 click 1
+e2e_wait_pixel "$WIN" 20 20 is 60,30,30  # the buttons slide out, the farewell screen shows
+xdotool key space
 set +e
 wait "$GAME_PID"
 E2E_RC=$?
@@ -38,8 +44,6 @@ set -e
 
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
 [ -f "$E2E_WORK/result.txt" ] || e2e_fail "no result.txt"
-grep -q 'Message box "Dravolen - Error": Invalid Mode specified' "$E2E_WORK/result.txt" ||
-  e2e_fail "the invalid-mode box is not in result.txt"
 SHOT="$E2E_WORK/screenshots/screen_UnknownMode-frame0.bmp"
 [ -f "$SHOT" ] || e2e_fail "the R key recorded no screenshot of the logo film"
 COLOURS=$(convert "$SHOT" -format "%k" info:)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/image/AltitudeMap.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
@@ -43,6 +44,7 @@
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/MenuFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "shell/InputParams.h"
@@ -187,6 +189,27 @@ const ReaderRow kRows[] = {
      [](const std::string&) {
        COptionsInfo options;
        return GAME_ReadOptionsFile(options) ? Outcome::Read("") : Outcome::Refused();
+     }},
+    {"SavedSlotDescriptorSample",
+     [](const std::string& dir) {
+       std::string error;
+       EXPECT_TRUE(sampledata::WriteSampleSavedSlots(dir, &error)) << error;
+       return std::vector<std::string>{"Brask/data/cmn/profile1/save_game_slot2_info.slt"};
+     },
+     [](const std::string& path) {
+       CSavedGameSlotInfo info;
+       CFileStream fs;
+       if (!fs.Open(path.c_str(), "rb") || !info.Read(fs)) {
+         const bool bCleared = info.m_nVersion == -1 && info.m_nNationColor == -1 &&
+                               info.m_strSlotName.GetLength() == 0;
+         return bCleared ? Outcome::Refused() : Outcome::Fault("a refused record keeps fields");
+       }
+       if (info.m_nNationColor < -1 || info.m_nNationColor >= SAVEDSLOT_COLOUR_COUNT)
+         return Outcome::Read("nation colour out of range");
+       if (info.m_strSlotName.GetLength() >= SAVEDSLOT_MAX_NARROW ||
+           info.m_wstrRulerName.GetLength() >= SAVEDSLOT_MAX_WIDE)
+         return Outcome::Read("a string beyond its limit");
+       return Outcome::Read("");
      }},
     {"InputParamsSample",
      [](const std::string& dir) {

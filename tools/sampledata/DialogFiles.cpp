@@ -1,5 +1,6 @@
 #include "sampledata/DialogFiles.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -31,6 +32,8 @@ std::string LabelOf(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+}  // namespace
+
 // Cells side by side; cell c of a row is a little brighter than the one before (normal, under
 // the mouse, pressed).
 bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string* error) {
@@ -53,12 +56,12 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       }
     }
   const std::string path = PrepareSamplePath(dir, pic.path);
-  const bool bJpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool bJpeg = ending == ".jpg";
   if (bJpeg ? !WriteJpeg(img, path) : FAILED(img.Save(path.c_str()))) return Fail(path, error);
   return true;
 }
-
-}  // namespace
 
 std::vector<DialogPicture> DialogPictures() {
   std::vector<DialogPicture> out = {
@@ -127,6 +130,15 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_btn_ok.bmp"), 90, 32, 2, 1, false},
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
+  // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.
+  out.push_back({V("Images\\options\\options_save_slots.bmp"), 560, 90, 3, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
+  for (int c = 0; c < 18; ++c) {
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
+                  FILE_GetColourWord(c));
+    out.push_back({V(rel), 24, 19, 2, 1, false});
+  }
   for (int n = 1; n <= 7; ++n) {
     char rel[64];
     std::snprintf(rel, sizeof rel, "images\\load\\load_Bkgnd%02d.bmp", n);

@@ -9,6 +9,7 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/MenuFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -53,10 +54,9 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   // Each writer adds the files of one kind; they run in this order.
   using Writer = bool (*)(const std::string& dir, std::string* error);
   const Writer writers[] = {
-      WriteShellFiles,  WriteSoundFiles,  WriteLocalTextFiles,
-      WriteFontFiles,   WriteCursorFiles, WriteStartScreenFiles,
-      WriteDialogFiles, WriteBattleFiles, WriteBattlefieldFiles,
-      WriteBattleSetupFile,
+      WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
+      WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
+      WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

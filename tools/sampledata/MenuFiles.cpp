@@ -1,0 +1,169 @@
+#include "sampledata/MenuFiles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "command/ArmyFormation.h"
+#include "command/DivFormation.h"
+#include "command/FormationSet.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/DialogFiles.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/ToneWave.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+constexpr int32_t kFormationDatabaseId = 3728;
+constexpr int32_t kEmptyCampaignListFormat = 201;
+
+bool MenuFail(const std::string& path, std::string* error) {
+  if (error) *error = path;
+  return false;
+}
+
+std::string MenuV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+bool WriteMenuSounds(const std::string& dir, std::string* error) {
+  struct Tone {
+    const char* pszRel;
+    double frequency;
+    uint32_t milliseconds;
+  };
+  const Tone kTones[] = {
+      {"Sound\\menu\\music\\menu_bkgnd_track1.wav", 262.0, 2000},
+      {"sound\\cmn\\effects\\cmnl_sfx_ClickInMainMenu.wav", 880.0, 60},
+      {"sound\\cmn\\effects\\cmnl_sfx_AnimatedPopUpFinishMoving.wav", 660.0, 120},
+      {"sound\\cmn\\effects\\cmnl_sfx_GameStart.wav", 440.0, 200},
+  };
+  for (const Tone& t : kTones) {
+    ToneSpec tone;
+    tone.frequency = t.frequency;
+    tone.milliseconds = t.milliseconds;
+    const std::string path = PrepareSamplePath(dir, MenuV(t.pszRel));
+    if (!WriteToneWave(path, tone)) return MenuFail(path, error);
+  }
+  return true;
+}
+
+// One army formation whose twelve slots all use the one division formation.
+bool WriteFormationDatabase(const std::string& dir, std::string* error) {
+  const std::string rel = FILE_GetFileName(kFormationDatabaseId);
+  if (rel.empty()) return true;
+  CFormationSet set;
+  set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(1));
+  auto* pArmy = new CArmyFormation(1);
+  pArmy->SetName("Line");
+  set.m_ArmyFormations.m_lstFormations.push_back(pArmy);
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+  const bool ok = set.Write(fs);
+  set.Clear();
+  return ok ? true : MenuFail(rel, error);
+}
+
+}  // namespace
+
+const char* SampleSlotName(int nSlot) {
+  switch (nSlot) {
+    case 0:
+      return "First campaign";
+    case 1:
+      return "Before the siege";
+    case 3:
+      return "AUTO-SAVE";
+    default:
+      return "";
+  }
+}
+
+bool WriteMenuPictures(const std::string& dir, std::string* error) {
+  Panel background;
+  background.width = 1024;
+  background.height = 768;
+  background.fill = MakeColorValue(40, 60, 40);
+  background.frameThickness = 8;
+  background.label = "MAIN MENU";
+  const std::string bkgnd = PrepareSamplePath(dir, MenuV("images\\menu\\Menu_Bkgnd.bmp"));
+  if (!WritePanel(bkgnd.c_str(), background)) return MenuFail(bkgnd, error);
+  const DialogPicture kPictures[] = {
+      {MenuV("Images\\menu\\Menu_button.bmp"), 300, 48, 3, 1, true},
+      {MenuV("Images\\menu\\Menu_game_title_bkgnd.JPG"), 120, 40, 26, 1, false},
+      {MenuV("Images\\menu\\Menu_game_title.bmp"), 700, 80, 1, 1, true},
+      {MenuV("Images\\menu\\menu_game_title_text1.BMP"), 40, 60, 20, 1, true},
+      {MenuV("Images\\menu\\menu_game_title_text2.BMP"), 40, 60, 20, 1, true},
+      {MenuV("Images\\menu\\menu_game_title_text3.BMP"), 40, 60, 20, 1, true},
+      {MenuV("Images\\menu\\menu_game_title_text4.BMP"), 40, 60, 20, 1, true},
+      {MenuV("images\\menu\\Menu_btn_menuItem.bmp"), 220, 50, 2, 1, true},
+      {MenuV("images\\menu\\Menu_Main.bmp"), 440, 600, 1, 1, true},
+  };
+  for (const DialogPicture& pic : kPictures)
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
+bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
+  const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (int nSlot : kSampleSavedSlots) {
+    const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
+    const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
+    if (descriptorRel.empty() || campaignRel.empty()) continue;  // no slots in this table
+    {
+      // The least campaign list: the format word and no campaign.
+      CFileStream fs;
+      if (!OpenInDir(fs, dir, campaignRel.c_str(), error)) return false;
+      if (!fs.WriteInt(kEmptyCampaignListFormat) || !fs.WriteInt(0))
+        return MenuFail(campaignRel, error);
+    }
+    CSavedGameSlotInfo info;
+    info.m_strSlotName.AssignText(SampleSlotName(nSlot));
+    info.m_strSaveDate.AssignText(nSlot == kSampleNewestSlot ? "03/28/07" : "03/27/07");
+    info.m_strSaveTime.AssignText("14:05:09");
+    char szFlag[128];
+    std::snprintf(szFlag, sizeof szFlag, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
+                  FILE_GetVariantFolder(), nSlot + 1);
+    info.m_strNationFlagImage.AssignText(szFlag);
+    info.m_strRulerPortraitImage.AssignText(
+        MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
+    info.m_wstrCampaignDate.Assign(nSlot == 0 ? u"AD 1561" : u"AD 1582");
+    info.m_wstrNationName.Assign(nSlot == 3 ? u"Osterland" : u"Norhall");
+    info.m_wstrRulerName.Assign(u"Arvid the Elder");
+    info.m_nNationColor = nSlot;
+    info.m_nNationID = nSlot + 1;
+    info.m_nRulerID = 7;
+    info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
+    {
+      CFileStream fs;
+      if (!OpenInDir(fs, dir, descriptorRel.c_str(), error)) return false;
+      if (!info.Write(fs)) return MenuFail(descriptorRel, error);
+    }
+    // One minute apart in slot order, the newest slot last of all.
+    const int nMinutes = nSlot == kSampleNewestSlot ? 30 : nSlot;
+    std::error_code ec;
+    std::filesystem::last_write_time(PrepareSamplePath(dir, descriptorRel),
+                                     base + std::chrono::minutes(nMinutes), ec);
+    if (ec) return MenuFail(descriptorRel, error);
+  }
+  return true;
+}
+
+bool WriteMenuFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteMenuPictures(dir, error) && WriteMenuSounds(dir, error) &&
+                  WriteSampleSavedSlots(dir, error) && WriteFormationDatabase(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata
