@@ -21,11 +21,16 @@ rm -rf "$DRAVOLEN_ROOT/build/test-results"
 echo "== sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
       -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
-cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests
+cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests dravolen-battle
 rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
 (cd "$DRAVOLEN_ROOT/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
+
+echo "== battle determinism: one battle in the optimised and the sanitizer build"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  bash "$DRAVOLEN_ROOT/scripts/battle_determinism.sh" "$DRAVOLEN_ROOT/build" \
+  "$DRAVOLEN_ROOT/build-asan" 2000 100
 
 E2E=0
 echo "== end-to-end tests"

@@ -1,42 +1,252 @@
-// One side of a battle. Only what the units read of their army is here so far: the unit-type
-// table the army loads at initialisation, its civilization and the morale bonus its units add to
-// their own morale. The army's command, AI and records join this class later.
+// One side of a 3D battle: the battle commander of up to 12 divisions. The battle builds one army
+// from each set-up record whose nation is set, links the armies to one another, prepares them and
+// then runs every army's frame step once per simulation frame. An army keeps its position and
+// engagement level, a grid of sectors over the battlefield with friendly and hostile strength per
+// cell, refreshes the intelligence of one division per frame, thinks on one frame in sixteen and
+// notices when it has no command left. Everything it does to the field is an order to one of its
+// divisions.
+//
+// The class spans several sources by concern: Army.cpp (construction, reset, frame step, lists),
+// ArmySectors.cpp (sector grid, strength tables, fronts, position, engagement, intelligence),
+// ArmyOrders.cpp (division orders and army movement), ArmyMorale.cpp (preparation, morale and
+// results).
 #pragma once
 
 #include <cstdint>
+#include <list>
 
+#include "command/ArmyFormationList.h"
+#include "command/BattleConditionFormation.h"
+#include "command/DivList.h"
+#include "command/Order.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "menus/records/Player.h"
+#include "persons/Reward.h"
+#include "units/BattleEndConditions.h"
 #include "units/UnitTypeData.h"
 
+class CArmyFormation;
+class CArmyInfo;
+class CBattlefield;
+class CDivision;
+class CFormationSet;
 class CPerson;
+class CTerrain;
+
+constexpr int ARMY_MAX_ARMIES = 4;
+constexpr int ARMY_MAX_DIVISIONS = 12;
+constexpr int ARMY_SECTOR_ROWS = 6;
+constexpr int ARMY_SECTOR_COLUMNS = 12;
+constexpr int ARMY_ZONE_COUNT = 11;
+// A point the army's own calls treat as not given.
+constexpr int32_t ARMY_NO_POINT = -1000;
+
 
 class CArmy {
  public:
-  CArmy() = default;
+  // A bare army (no battlefield, no divisions): what the units read of an army, for tools and
+  // tests that need one without a battle. Runs no reset and draws nothing.
+  CArmy();
+  // The battle's army: runs Init, then builds the divisions of the set-up record's general slots
+  // (the first 12 non-empty ones) in the army formation's slots. The set-up record's formation id
+  // is corrected when the formation list lacks it.
+  CArmy(int nArmyID, CBattlefield* pBattlefield, CFormationSet* pFormationSet, CArmyInfo& info,
+        void* pDivisionData, bool bSideA);
+  ~CArmy();
   CArmy(const CArmy&) = delete;
   CArmy& operator=(const CArmy&) = delete;
 
+  // Every member to its initial value (draws the temperament and the AI level from stream 0)
+  // and loads the unit-type table.
+  void Init();
   // Reads the 81 records of "%sData\bttl\civ_unittype_data.udb" in table order. False when the
   // file does not open, and when a record is of another version or cut short: then the whole
   // table is refused (logged) and every record keeps its defaults, so that no later record is
   // read from the wrong bytes and units fall back to their built-in values.
   bool LoadUnitTypeTable();
+  // Start place and facing of a reinforcement of general slot 12..24, 600 beyond an edge; other
+  // slots and diagonal facings leave the position at (-1000, -1000) and the facing alone.
+  void PlaceExtraDivision(int nSlot, CPoint2i& ptOut, COrientation& facingOut) const;
 
+  // The frame step; always true.
+  bool Action();
+  void SetAILevel(int nLevel);
+  void ChooseDecisionMode();
+
+  CDivision* FindDivision(int nNumber, bool bSkip) const;
+  int GetEnemyLiveDivisionCount() const;
+  double GetVisibility() const { return m_dVisibility; }
+  double GetEngagedShare() const { return m_bEngaged ? m_fEngagedShare : 0.5; }
+  bool IsLocalHumanArmy() const;
+  void GetEnemyArmyIDs(CIntList& out) const;
+  void GetAlliedArmyIDs(CIntList& out) const;
+  // Relation towards an army id 0..3 (1 ally, 3 enemy); 0 for any other id.
+  int GetRelation(int nArmyID) const {
+    return nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES ? m_Player.m_anRelations[nArmyID] : 0;
+  }
+
+  // Sector grid, intelligence and engagement (ArmySectors.cpp).
+  void InitSectors();
+  // Surveys the strength of every cell (the AI main step runs it on every fourth AI tick).
+  void SurveySectors();
+  CRect2i GetSectorRect(int nRowFrom, int nRowTo, int nColFrom, int nColTo) const;
+  float GetFriendlyShareInSectors(int nRowFrom, int nRowTo, int nColFrom, int nColTo) const;
+  bool IsLeftWingRatioAbove(float fThreshold) const;
+  bool IsCentreRatioAbove(float fThreshold) const;
+  bool IsRightWingRatioAbove(float fThreshold) const;
+  bool IsForwardBandRatioAbove(float fThreshold, int nAddend) const;
+  CPoint2i GetOwnFrontCellCentre(int nRow) const;
+  CPoint2i GetEnemyFrontCellCentre(int nRow) const;
+  int GetOwnFrontLine(int nRowFrom, int nRowTo) const;
+  int GetEnemyFrontLine(int nRowFrom, int nRowTo) const;
+  int GetFrontGap() const;
+  // Divisions of the army by general slot, appended in army order. Formation slots 0..11 (7 and
+  // 11, and 0, only when asked); reinforcements of slots 12..17 and 20..24.
+  void GetFormationSlotDivisions(CDivList& out, bool bIncludeSlots7And11, bool bIncludeSlot0,
+                                 bool bAliveAndPresent) const;
+  void GetExtraSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                             bool bIncludePendingArrivals) const;
+  void GetHighSlotDivisions(CDivList& out, bool bAliveAndPresent, bool bSkipWithdrawn,
+                            bool bIncludePendingArrivals) const;
+  CPoint2i CalculatePosition();
+  void CalculateEngagementLevel();
+  void UpdateIntelligence(int nDivision);
+
+  // Division orders and army movement (ArmyOrders.cpp).
+  CPoint2i RotateOffsetToFacing(int nFirst, int nSecond) const;
+  void StoreStandingOrder(const COrder* pOrder);
+  void ExecuteOrderType0(const CPoint2i&, const COrientation&) {}
+  void ExecuteOrderType1(const CPoint2i&, const COrientation&) {}
+  void ExecuteOrderType2(const CPoint2i&, const COrientation&) {}
+
+  // Preparation, morale and results (ArmyMorale.cpp).
+  void PrepareForBattle(double dFactor);
+  double GetEngagementLevel();
+  int GetAverageDivisionValue() const;
+  int GetTotalMorale() const;
+  int GetAlliedUnitCount(bool bNotWithdrawn, bool bActiveOnly) const;
+  int GetEnemyUnitCount(bool bNotWithdrawn, bool bActiveOnly) const;
+  double GetAlliedStrengthShare() const;
+  bool IsCommandIntact() const;
+  void UpdateMoraleBonus();
+  void AdjustMorale(int nDelta, bool bIncludePending);
+  void AdjustEnemyMorale(int nDelta);
+  // Once per division: the own army's morale falls by 300, every enemy's rises by 125.
+  void MarkDivisionDestroyed(CDivision* pDivision);
+  bool HasReinforcementsPending() const;
+  bool HasOneLeaderLeft() const;
+  // Units of the army's divisions with the two filters (0 for an army without divisions).
+  int GetTotalStrength(bool bNotWithdrawn, bool bActiveOnly) const;
+
+  // Members, in the order of the army's data model.
+  uint32_t m_dwFlags = 0;
+  CPlayer m_Player;
+  CTerrain* m_pAssaultTarget = nullptr;
+  int32_t m_nSideBreaches = 0;
+  int32_t m_nAssaultBreaches = 0;
+  CBattlefield* m_pBattlefield = nullptr;
+  bool m_bNoActiveDivisions = false;
+  bool m_bActive = true;
+  int32_t m_nFormationHoldTicks = 0;
+  int32_t m_nFriendlyTotal = 0;
+  int32_t m_nHostileTotal = 0;
+  COrientation m_Facing;
+  double m_dTargetStrengthRatio = 0.5;
+  double m_dEngagementLevel = -1.0;
+  double m_dNationMoraleFactor = 1.0;
+  double m_dVisibility = 1.0;
+  bool m_bSideA = false;
+  bool m_bSideB = false;
+  int32_t m_nAILevel = 1;
+  CReward m_Reward;
+  bool m_bRetreatOrdered = false;
+  int32_t m_nInitialStrength = 0;
+  int32_t m_nDivisionTally = 0;
+  CRect2i m_aZoneRects[ARMY_ZONE_COUNT];
+  int32_t m_nWeakestRow = 0;
+  int32_t m_nStrongestRow = 0;
+  CArmy* m_apArmies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
+  int32_t m_nDecisionMode = 2;
+  uint32_t m_dwStanceFormationMask = 0x20000;
+  int32_t m_anFrontColumns[ARMY_SECTOR_ROWS] = {-1, -1, -1, -1, -1, -1};
+  int32_t m_nReadyCountdown = 0;
+  int32_t m_nSoundSetting = 0;
+  uint32_t m_dwStance = 1;
+  uint32_t m_dwSituationBase = 0x1000000;
+  CArmyFormationList* m_pArmyFormationList = nullptr;
+  int32_t m_nLiveDivisionCount = 0;
+  CPerson* m_pCommander = nullptr;
+  int32_t m_nTemperament = 1;
+  int32_t m_nEngageGapThreshold = 800;
+  float m_fEngagedShare = 0.5f;
+  CArmyFormation* m_pArmyFormation = nullptr;
+  // The army's divisions in creation order; the army deletes them.
+  CDivList m_listDivisions;
+  CRect2i m_aSectorRects[ARMY_SECTOR_ROWS * ARMY_SECTOR_COLUMNS];
+  CTerrain* m_apFlags[2] = {nullptr, nullptr};
+  bool m_bHasFlags = true;
+  bool m_bEngaged = false;
+  COrder m_StandingOrder;
+  COrder m_StoredOrder;
+  // A copy of the formation set's army formation list (empty for the local human army); refers
+  // to formations owned elsewhere.
+  CArmyFormationList m_listOwnFormations;
+  int32_t m_nFirstRecordedFormationID = -1;
   // Row-major: record (civilization - 1) x 9 + column.
   CUnitTypeData m_aUnitTypeData[UNIT_TYPE_TABLE_SIZE];
   bool m_bUnitTypeDataLoaded = false;
+  bool m_bNetworkBattle = false;
+  int32_t m_nFormationVariantSteps = 0;
+  int32_t m_nAITickCount = 0;
+  int32_t m_nAdvanceDelay = 0;
+  int32_t m_nNationID = -1;
   int32_t m_eCivilization = 0;
+  void* m_pSoundObject = nullptr;
+  int32_t m_nArmyID = -1;
+  CPoint2i m_ptStart{0, 0};
+  int32_t m_nAIPlanID = -1;
+  int32_t m_nLastAdvanceDistance = 0;
   // 0..3000: morale every unit of the army adds to its own.
   double m_dMoraleBonus = 0.0;
-  // Relation towards each army index: 1 friendly (an army is friendly to itself), 3 hostile.
-  int32_t m_anRelation[4] = {3, 3, 3, 3};
-  int GetRelation(int nArmyIndex) const {
-    return nArmyIndex >= 0 && nArmyIndex < 4 ? m_anRelation[nArmyIndex] : 0;
-  }
-  // Army id 0..3.
-  int32_t m_nArmyID = -1;
-  // Side flags of a two-sided battlefield (armies 1 and 3 side A, 0 and 2 side B).
-  bool m_bSideA = false;
-  bool m_bSideB = false;
-  // The general of division 0, set when that division builds its battalions; not owned.
-  CPerson* m_pCommander = nullptr;
+  int32_t m_nPlanStage = 0;
+  int32_t m_nOffFieldStrength = 0;
+  CDivision* m_apInterceptTargets[3] = {nullptr, nullptr, nullptr};
+  CPoint2i m_ptAdvanceKept{0, 0};
+  CPoint2i m_ptPosition{ARMY_NO_POINT, ARMY_NO_POINT};
+  CPoint2i m_ptAdvanceOffset{0, 0};
+  // Divisions waiting for their intelligence refresh; not owning.
+  CDivList m_listThinkQueue;
+  int32_t m_nFormationWaitTicks = 0;
+  bool m_bFormationAdvanceStopped = false;
+  CBattleConditionFormation m_BattleConditionFormation;
+  uint32_t m_dwSituation = 0;
+  int32_t m_anSectorFriendly[ARMY_SECTOR_ROWS][ARMY_SECTOR_COLUMNS];
+  int32_t m_anSectorHostile[ARMY_SECTOR_ROWS][ARMY_SECTOR_COLUMNS];
+  float m_afSectorFriendlyShare[ARMY_SECTOR_ROWS][ARMY_SECTOR_COLUMNS];
+  CBattleEndConditions m_BattleEndConditions;
+  bool m_bEnemyForcedToRetreat = false;
+  bool m_bObjectiveReached = false;
+  bool m_bDefeated = false;
+  int32_t m_nVictorArmyID = -1;
+  CPoint2i m_ptObjective;
+
+ private:
+  // Builds one division (general slot, place, facing, division formation id, general) and
+  // appends it; the division classes of the battle join here.
+  CDivision* CreateDivision(int nSlot, const CPoint2i& ptPosition, const COrientation& facing,
+                            int32_t nDivFormationID, CPerson* pGeneral, CFormationSet* pSet,
+                            void* pDivisionData);
+  void ResetSectorTables();
+  // Frame-step stages.
+  void RunAIMain();
+  void DoDivThinking();
+  void CheckForEnd();
+  // Rows fit F' / (G' + 1) over the columns; see the strip tests.
+  float WeightedStripRatio(int nRowFrom, int nRowTo, int nColFrom, int nColTo, int nAddend) const;
+  void GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,
+                        bool bSkipWithdrawn, bool bIncludePendingArrivals) const;
+  int UnitCountOfRelation(int nRelation, bool bNotWithdrawn, bool bActiveOnly) const;
 };

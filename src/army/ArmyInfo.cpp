@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "persons/Person.h"
 
 namespace {
 constexpr int32_t kArmyInfoVersion = 7;
@@ -63,6 +64,20 @@ bool CArmyInfo::Write(CFileStream& fs) {
 }
 
 bool CArmyInfo::Read(CFileStream& fs) {
+  // Read into a copy, so that a record refused half-way (a damaged list, a cut record, a name
+  // too long) changes nothing but the version word.
+  CArmyInfo in;
+  in.Assign(*this);
+  if (!in.ReadFields(fs)) {
+    m_nVersion = 0;
+    return false;
+  }
+  Assign(in);
+  m_nVersion = in.m_nVersion;
+  return true;
+}
+
+bool CArmyInfo::ReadFields(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version) || version < 1 || version > kArmyInfoVersion) {
     m_nVersion = 0;
@@ -92,6 +107,7 @@ bool CArmyInfo::Read(CFileStream& fs) {
   if (ok) ok = m_ptStartPosition.Read(fs);
   if (ok) {
     m_listGenerals.RemoveAll();
+    m_apGenerals.clear();
     ok = m_listGenerals.Read(fs) && m_Player.Read(fs) && readInt(m_nNationColor, "m_nNationColor");
   }
   for (int i = 0; ok && i < ARMY_GENERAL_SLOTS; ++i) {
@@ -135,6 +151,7 @@ void CArmyInfo::Assign(const CArmyInfo& o) {
   m_Orientation = o.m_Orientation;
   m_ptStartPosition = o.m_ptStartPosition;
   m_listGenerals = o.m_listGenerals;
+  m_apGenerals = o.m_apGenerals;
   m_Player = o.m_Player;
   m_nNationColor = o.m_nNationColor;
   m_bShouldUseDefaultArmyFormList = o.m_bShouldUseDefaultArmyFormList;
@@ -156,4 +173,18 @@ void CArmyInfo::SetDivInitBehaviour(int nSlot, int nBehaviour) {
 
 int CArmyInfo::GetDivInitBehaviour(int nSlot) const {
   return static_cast<unsigned>(nSlot) < ARMY_GENERAL_SLOTS ? m_aDivInitBehaviour[nSlot] : 128;
+}
+
+void CArmyInfo::RelinkPersons(const std::map<int32_t, CPerson*>& persons) {
+  m_apGenerals.clear();
+  for (int32_t id : m_listGenerals.m_lstValues) {
+    auto it = persons.find(id);
+    m_apGenerals.push_back(it == persons.end() ? nullptr : it->second);
+  }
+}
+
+CPerson* CArmyInfo::FindGeneral(int32_t nPersonID) const {
+  for (CPerson* p : m_apGenerals)
+    if (p && p->m_nID == nPersonID) return p;
+  return nullptr;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -12,6 +14,7 @@
 #include "units/BattleEndConditions.h"
 
 class CFileStream;
+class CPerson;
 
 constexpr int ARMY_GENERAL_SLOTS = 25;
 
@@ -26,13 +29,19 @@ class CArmyInfo {
   bool Write(CFileStream& fs);
   // Versions 4 to 7 (the general list as person ids). Another version: nothing more is read,
   // the version word becomes 0, false. Versions 1 to 3, whose general list holds whole person
-  // records, and cut or damaged records are refused (logged, version word 0).
+  // records, and cut or damaged records are refused (logged, version word 0) and change no
+  // other member.
   bool Read(CFileStream& fs);
   // Copies every member but the version word.
   void Assign(const CArmyInfo& other);
   void SetGeneralID(int nSlot, int nPersonID);
   void SetDivInitBehaviour(int nSlot, int nBehaviour);
   int GetDivInitBehaviour(int nSlot) const;
+  // Links the general list's ids to persons: entry i of m_apGenerals becomes the person the map
+  // gives for id i of the list, or null. The list keeps its length.
+  void RelinkPersons(const std::map<int32_t, CPerson*>& persons);
+  // The linked general with that person id, or null (also before linking).
+  CPerson* FindGeneral(int32_t nPersonID) const;
 
   int32_t m_nMorale;
   int32_t m_nNationID;
@@ -44,6 +53,9 @@ class CArmyInfo {
   CPoint2i m_ptStartPosition;
   // The persons of the general list, by id (a record stores ids; the owner links the persons).
   CIntList m_listGenerals;
+  // The persons of m_listGenerals once linked, in list order (null where none was found); not
+  // part of the record.
+  std::vector<CPerson*> m_apGenerals;
   CPlayer m_Player;
   int32_t m_nNationColor;
   bool m_bShouldUseDefaultArmyFormList;
@@ -52,4 +64,8 @@ class CArmyInfo {
   int32_t m_nGeneralIDs[ARMY_GENERAL_SLOTS];
   int32_t m_nVersion;
   int32_t m_aDivInitBehaviour[ARMY_GENERAL_SLOTS];
+
+ private:
+  // The fields of the record into this object; false for an unknown version or a damaged record.
+  bool ReadFields(CFileStream& fs);
 };

@@ -10,6 +10,7 @@
 #include "army/Army.h"
 #include "battlefield/Terrain.h"
 #include "command/Battalion.h"
+#include "command/Division.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -58,6 +59,7 @@ CBattlefield::~CBattlefield() {
 
 void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
+  m_Armies.DeleteAll(true);
   m_Battalions.Clear(false);
   m_Divisions.Clear(false);
   m_Units.Clear(false);
@@ -72,6 +74,19 @@ void CBattlefield::Reset() {
   m_rcWaterArea = CRect2i(0, 0, 0, 0);
   m_dCachedHeight = 0.0;
   LogMessage(LOG_ERROR, "Exiting CBattlefield::Reset()\n");
+}
+
+void CBattlefield::AddArmy(CArmy* pArmy) {
+  if (!pArmy) return;
+  if (pArmy->IsLocalHumanArmy()) m_pPlayerArmy = pArmy;
+  m_Armies.Add(pArmy);
+  for (CDivision* d : pArmy->m_listDivisions.m_lstDivisions) {
+    m_Divisions.AddTail(d);
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+      m_Battalions.AddTail(b);
+      for (CUnit* u : b->m_UnitList.m_lstUnits) PlaceUnit(u, b->GetPosition());
+    }
+  }
 }
 
 bool CBattlefield::Init(const char* pszName) {

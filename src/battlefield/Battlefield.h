@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "army/ArmyList.h"
 #include "battlefield/BattList.h"
 #include "battlefield/BattlefieldCell.h"
 #include "battlefield/BattlefieldInfo.h"
@@ -63,6 +64,10 @@ class CBattlefield {
   // Appends an object built by the battle (castle structures, flags) to the owned list and
   // registers it in the cells.
   void AddTerrainObject(CTerrain* pObj);
+  // Adds an army to the battle's lists: m_Armies (which then owns it) and, with them, its
+  // divisions, battalions and units, whose units it places on the map. The local human army
+  // becomes m_pPlayerArmy.
+  void AddArmy(CArmy* pArmy);
 
   CRect2i GetBoundsRect() const { return m_rcBounds; }
   CPoint2i GetOffsetPoint() const { return m_ptOffset; }
@@ -186,6 +191,8 @@ class CBattlefield {
   CBattlefieldInfo m_Info;
   CWeatherParams m_Weather;
   CArmy* m_pPlayerArmy = nullptr;
+  // Every army of the battle; Reset deletes them.
+  CArmyList m_Armies;
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
   CRect2i m_rcWaterArea{0, 0, 0, 0};
   double m_dCachedHeight = 0.0;

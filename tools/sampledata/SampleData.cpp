@@ -3,6 +3,7 @@
 #include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/BattleFiles.h"
+#include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/DialogFiles.h"
@@ -55,7 +56,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   const Writer writers[] = {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
-      WriteBattlefieldFiles, WriteMenuFiles,
+      WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

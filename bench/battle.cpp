@@ -1,0 +1,110 @@
+// Simulation frames of a battle without a window (the battle's own frame function on the sample
+// open field): the sample two-army battle and the largest battle a set-up allows, four armies of
+// 12 divisions (each division up to 4 battalions of 20 units). Each benchmark iteration is one
+// simulation frame; besides the rate, the counters give the per-frame median, 99th percentile
+// and maximum in milliseconds against the 34 ms frame of the game.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "army/Army.h"
+#include "battlefield/BattleInfo.h"
+#include "battlesim/HeadlessBattle.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/BattleSetupFile.h"
+#include "sampledata/SampleData.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The sample data set, written once per run into a temporary folder that becomes the working
+// folder (the game reads its data from there).
+const std::string& DataDir() {
+  static const std::string dir = [] {
+    GAME_SetBuildGameFlags();
+    const auto path = std::filesystem::temp_directory_path() / "dravolen-bench-battle";
+    std::filesystem::remove_all(path);
+    std::string error;
+    if (!sampledata::WriteSampleData(path.string(), &error)) return std::string();
+    return path.string();
+  }();
+  return dir;
+}
+
+// Four computer armies, two against two, with all 12 general slots of the formation filled.
+void LargestSetup(CBattleInfo& info) {
+  sampledata::BuildSampleBattleSetup(info);
+  const CPoint2i starts[4] = {{4000, 6500}, {4000, 1500}, {1500, 4000}, {6500, 4000}};
+  const float facings[4] = {0.0f, 180.0f, 90.0f, 270.0f};
+  for (int a = 0; a < ARMY_MAX_ARMIES; ++a) {
+    CArmyInfo& army = info.m_aArmyInfo[a];
+    army.m_nNationID = a + 1;
+    army.m_eCivilization = a % 2 ? 6 : 9;
+    army.m_nArmyFormationID = 1 + a;
+    army.m_Orientation.SetHeading(facings[a]);
+    army.m_ptStartPosition = starts[a];
+    army.m_listGenerals.RemoveAll();
+    for (int s = 0; s < ARMY_MAX_DIVISIONS; ++s) {
+      army.SetGeneralID(s, 1000 * (a + 1) + s);
+      army.m_listGenerals.AddTail(1000 * (a + 1) + s);
+    }
+    army.m_Player.Reset();
+    army.m_Player.m_nType = 1;
+    army.m_Player.m_nSide = a;
+    for (int i = 0; i < ARMY_MAX_ARMIES; ++i)
+      army.m_Player.m_anRelations[i] = (i % 2) == (a % 2) ? 1 : 3;
+  }
+}
+
+void RunFrames(benchmark::State& state, bool largest) {
+  if (DataDir().empty()) {
+    state.SkipWithError("the sample data set could not be written");
+    return;
+  }
+  std::filesystem::current_path(DataDir());
+  battlesim::CHeadlessBattle battle;
+  bool built = false;
+  std::string error;
+  if (largest) {
+    LargestSetup(battle.m_Info);
+    built = battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error);
+  } else {
+    battlesim::SOptions options;
+    options.strDataDir = DataDir();
+    built = battle.Load(options, &error);
+  }
+  if (!built) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    battle.RunFrame();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double q) { return ms[static_cast<size_t>(q * (ms.size() - 1))]; };
+  state.counters["armies"] = battle.GetArmyCount();
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(ms.size()), benchmark::Counter::kIsRate);
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = ms.back();
+  state.counters["budget_ms"] = 34.0;
+}
+
+void BM_SampleBattleFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_LargestBattleFrame(benchmark::State& state) { RunFrames(state, true); }
+
+BENCHMARK(BM_SampleBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "battle/BattleDigest.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "army/Army.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "foundation/math/RandStream.h"
+#include "units/Unit.h"
+
+void CBattleDigest::Field(const char* pszName, const char* pszFormat, ...) {
+  char value[1024];
+  va_list args;
+  va_start(args, pszFormat);
+  std::vsnprintf(value, sizeof value, pszFormat, args);
+  va_end(args);
+  char line[1200];
+  std::snprintf(line, sizeof line, "frame=%d %s%s=%s\n", m_nFrame, m_strPrefix.c_str(), pszName,
+                value);
+  m_strText += line;
+}
+
+void CBattleDigest::AddRandomStreams() {
+  m_strPrefix = "random.";
+  for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "stream[%d]", i);
+    Field(name, "%u", GetRandomStream(i).GetState());
+  }
+  Field("draws", "%d", GetRandomDrawCount());
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
+  AddRandomStreams();
+  m_strPrefix = "battle.";
+  Field("frameCounter", "%d", g_nBattleFrameCounter);
+  const CDate& clock = battlefield.m_DateA;
+  Field("clock", "%d-%d-%d %d:%d", clock.m_nYear, clock.m_nMonth, clock.m_nDay, clock.m_nHour,
+        clock.m_nSubHour);
+  Field("armies", "%d", battlefield.m_Armies.GetCount());
+  Field("units", "%d", static_cast<int>(battlefield.m_Units.m_lstUnits.size()));
+  m_strPrefix.clear();
+  for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
+    if (!army) continue;
+    AddArmy(*army);
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) AddDivision(*army, *d);
+  }
+  int i = 0;
+  for (const CUnit* unit : battlefield.m_Units.m_lstUnits) AddUnit(i++, *unit);
+}
+
+void CBattleDigest::AddArmy(const CArmy& a) {
+  m_strPrefix = "army[" + std::to_string(a.m_nArmyID) + "].";
+  Field("active", "%d", a.m_bActive ? 1 : 0);
+  Field("noActiveDivisions", "%d", a.m_bNoActiveDivisions ? 1 : 0);
+  Field("flags", "%#x", a.m_dwFlags);
+  Field("position", "%d,%d", a.m_ptPosition.m_nX, a.m_ptPosition.m_nY);
+  Field("start", "%d,%d", a.m_ptStart.m_nX, a.m_ptStart.m_nY);
+  Field("advanceOffset", "%d,%d", a.m_ptAdvanceOffset.m_nX, a.m_ptAdvanceOffset.m_nY);
+  Field("facing", "%a", static_cast<double>(a.m_Facing.GetHeading()));
+  Field("engagementLevel", "%a", a.m_dEngagementLevel);
+  Field("engaged", "%d", a.m_bEngaged ? 1 : 0);
+  Field("visibility", "%a", a.m_dVisibility);
+  Field("aiTicks", "%d", a.m_nAITickCount);
+  Field("aiLevel", "%d", a.m_nAILevel);
+  Field("temperament", "%d", a.m_nTemperament);
+  Field("decisionMode", "%d", a.m_nDecisionMode);
+  Field("stance", "%#x", a.m_dwStance);
+  Field("formation", "%d", a.m_pArmyFormation ? a.m_pArmyFormation->m_nFormationID : -1);
+  Field("aiPlan", "%d", a.m_nAIPlanID);
+  Field("liveDivisions", "%d", a.m_nLiveDivisionCount);
+  Field("divisions", "%d", a.m_listDivisions.GetCount(false, 0.0));
+  Field("initialStrength", "%d", a.m_nInitialStrength);
+  Field("moraleBonus", "%a", a.m_dMoraleBonus);
+  Field("nationMoraleFactor", "%a", a.m_dNationMoraleFactor);
+  Field("friendlyTotal", "%d", a.m_nFriendlyTotal);
+  Field("hostileTotal", "%d", a.m_nHostileTotal);
+  Field("strongestRow", "%d", a.m_nStrongestRow);
+  Field("weakestRow", "%d", a.m_nWeakestRow);
+  for (int r = 0; r < ARMY_SECTOR_ROWS; ++r) {
+    std::string friendly, hostile, share;
+    for (int c = 0; c < ARMY_SECTOR_COLUMNS; ++c) {
+      char buf[64];
+      const char* sep = c ? "," : "";
+      std::snprintf(buf, sizeof buf, "%s%d", sep, a.m_anSectorFriendly[r][c]);
+      friendly += buf;
+      std::snprintf(buf, sizeof buf, "%s%d", sep, a.m_anSectorHostile[r][c]);
+      hostile += buf;
+      std::snprintf(buf, sizeof buf, "%s%a", sep, static_cast<double>(a.m_afSectorFriendlyShare[r][c]));
+      share += buf;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "sectorFriendly[%d]", r);
+    Field(name, "%s", friendly.c_str());
+    std::snprintf(name, sizeof name, "sectorHostile[%d]", r);
+    Field(name, "%s", hostile.c_str());
+    std::snprintf(name, sizeof name, "sectorShare[%d]", r);
+    Field(name, "%s", share.c_str());
+  }
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddDivision(const CArmy& army, const CDivision& d) {
+  m_strPrefix = "army[" + std::to_string(army.m_nArmyID) + "].division[" +
+                std::to_string(d.m_nDivID) + "].";
+  Field("position", "%d,%d", d.m_ptPosition.m_nX, d.m_ptPosition.m_nY);
+  Field("heading", "%a", static_cast<double>(d.m_Orientation.GetHeading()));
+  Field("state", "withdrawn=%d inField=%d active=%d arrival=%d band=%d", d.m_bWithdrawn ? 1 : 0,
+        d.m_bInTheField ? 1 : 0, d.m_bHasActiveUnits ? 1 : 0, d.m_nArrivalFrame,
+        static_cast<int>(d.m_nStrengthBand));
+  Field("order", "%d %d,%d", d.GetOrderType(), d.m_Order.m_ptTarget.m_nX, d.m_Order.m_ptTarget.m_nY);
+  Field("morale", "%d", d.m_nMorale);
+  Field("initialStrength", "%d", d.m_nInitialStrength);
+  int i = 0;
+  for (const CBattalion* b : d.m_BattList.m_lstBattalions) {
+    char name[64];
+    std::snprintf(name, sizeof name, "battalion[%d]", i++);
+    Field(name, "id=%d type=%d pos=%d,%d destroyed=%d units=%d", b->m_nBattID, b->m_nBattType,
+          b->m_ptPosition.m_nX, b->m_ptPosition.m_nY, b->m_bIsDestroyed ? 1 : 0,
+          static_cast<int>(b->m_UnitList.m_lstUnits.size()));
+  }
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
+  m_strPrefix = "unit[" + std::to_string(nIndex) + "].";
+  Field("id", "%d/%d/%d/%d", u.m_nArmyID, u.m_nDivID, u.m_nBattID, u.m_nUnitNum);
+  Field("position", "%d,%d", u.m_ptPosition.m_nX, u.m_ptPosition.m_nY);
+  Field("heading", "%a", static_cast<double>(u.m_Action.m_Orientation.GetHeading()));
+  Field("strength", "%d", u.m_nStrength);
+  Field("morale", "%a", u.m_dMorale);
+  Field("state", "%#x alive=%d onField=%d", u.m_dwStateFlags, u.m_bAlive ? 1 : 0,
+        u.m_bOnField ? 1 : 0);
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddArmyResults(const CArmy& a) {
+  m_strPrefix = "result.army[" + std::to_string(a.m_nArmyID) + "].";
+  Field("active", "%d", a.m_bActive ? 1 : 0);
+  Field("routed", "%d", a.m_bNoActiveDivisions ? 1 : 0);
+  Field("defeated", "%d", a.m_bDefeated ? 1 : 0);
+  Field("victor", "%d", a.m_nVictorArmyID);
+  Field("liveDivisions", "%d", a.m_nLiveDivisionCount);
+  Field("initialStrength", "%d", a.m_nInitialStrength);
+  Field("divisionTally", "%d", a.m_nDivisionTally);
+  m_strPrefix.clear();
+}

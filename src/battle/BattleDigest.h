@@ -1,0 +1,36 @@
+// A text digest of the whole simulation state of a battle, one "frame=<n> <field>=<value>" line
+// per value, so that two runs of one battle (two builds, two machines, a replay) can be compared
+// line by line and the first difference names its frame and field. Floating-point values are
+// written exactly (hexadecimal). Every part of the simulation adds its fields here.
+#pragma once
+
+#include <string>
+
+class CArmy;
+class CBattlefield;
+class CDivision;
+class CUnit;
+
+class CBattleDigest {
+ public:
+  explicit CBattleDigest(int nFrame) : m_nFrame(nFrame) {}
+
+  // The random streams, the frame counter and the battle clock, every army and every unit.
+  void AddBattle(const CBattlefield& battlefield);
+  void AddRandomStreams();
+  void AddArmy(const CArmy& army);
+  void AddDivision(const CArmy& army, const CDivision& division);
+  void AddUnit(int nIndex, const CUnit& unit);
+  // The army's end-of-battle state and counts (the tool's closing block).
+  void AddArmyResults(const CArmy& army);
+
+  const std::string& GetText() const { return m_strText; }
+
+ private:
+  void Field(const char* pszName, const char* pszFormat, ...)
+      __attribute__((format(printf, 3, 4)));
+  // Prefix of the fields that follow ("army[1].").
+  std::string m_strPrefix;
+  std::string m_strText;
+  int m_nFrame;
+};

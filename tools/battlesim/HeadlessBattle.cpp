@@ -1,0 +1,143 @@
+#include "battlesim/HeadlessBattle.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "army/Army.h"
+#include "battle/BattleDigest.h"
+#include "battle/BattleProcessFrame.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
+#include "persons/Person.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/FileDefs.h"
+
+namespace battlesim {
+
+namespace {
+// Data-file id of the default formation set.
+constexpr int32_t kDefaultFormationFile = 3726;
+}  // namespace
+
+CHeadlessBattle::CHeadlessBattle() = default;
+
+CHeadlessBattle::~CHeadlessBattle() = default;
+
+bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
+  std::error_code ec;
+  std::filesystem::current_path(options.strDataDir, ec);
+  if (ec) {
+    if (pError) *pError = "cannot enter the data folder " + options.strDataDir;
+    return false;
+  }
+  {
+    CFileStream fs;
+    if (!fs.Open(options.strSetupFile.c_str(), "rb") || !m_Info.Read(fs)) {
+      if (pError) *pError = "cannot read the set-up record " + options.strSetupFile;
+      return false;
+    }
+  }
+  if (!options.strBattlefield.empty()) m_Info.m_strBattlefieldName.AssignText(options.strBattlefield.c_str());
+  return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
+               pError);
+}
+
+bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
+  // The battle seeds the game's random streams before it builds anything.
+  for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
+  g_nBattleFrameCounter = 0;
+
+  m_pBattlefield = std::make_unique<CBattlefield>();
+  if (!m_pBattlefield->Init(m_Info.m_strBattlefieldName.GetString())) {
+    if (pError) *pError = std::string("cannot load the battlefield ") + m_Info.m_strBattlefieldName.GetString();
+    return false;
+  }
+  m_pBattlefield->m_nBattlefieldNumber = m_Info.m_nBattlefieldNumber;
+  m_pBattlefield->FinalizeTerrain();
+  {
+    CFileStream fs;
+    if (!fs.Open(FILE_GetFileName(kDefaultFormationFile), "rb") || !m_FormationSet.Read(fs)) {
+      if (pError) *pError = std::string("cannot read the formation set ") +
+                            FILE_GetFileName(kDefaultFormationFile);
+      return false;
+    }
+  }
+  MakeGenerals();
+  // The armies in id order, each handed to the battlefield; then linked, sided and prepared.
+  CArmy* armies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
+  for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
+    CArmyInfo& info = m_Info.m_aArmyInfo[i];
+    if (info.m_nNationID == -1) continue;
+    armies[i] = new CArmy(i, m_pBattlefield.get(), &m_FormationSet, info, nullptr, false);
+    m_pBattlefield->AddArmy(armies[i]);
+  }
+  const bool twoSided = m_pBattlefield->m_Info.m_bCastleBattlefield;
+  for (CArmy* army : armies) {
+    if (!army) continue;
+    for (int i = 0; i < ARMY_MAX_ARMIES; ++i) army->m_apArmies[i] = armies[i];
+    army->m_bSideA = twoSided && (army->m_nArmyID == 1 || army->m_nArmyID == 3);
+    army->m_bSideB = twoSided && (army->m_nArmyID == 0 || army->m_nArmyID == 2);
+  }
+  for (CArmy* army : armies) {
+    if (!army) continue;
+    army->PrepareForBattle(1.0);
+    army->ChooseDecisionMode();
+  }
+  if (GetArmyCount() < 2) {
+    if (pError) *pError = "the set-up record names fewer than two armies";
+    return false;
+  }
+  return true;
+}
+
+void CHeadlessBattle::MakeGenerals() {
+  m_apGenerals.clear();
+  for (CArmyInfo& info : m_Info.m_aArmyInfo) {
+    if (info.m_nNationID == -1) continue;
+    const CArmyFormation* formation =
+        m_FormationSet.m_ArmyFormations.FindArmyFormation(info.m_nArmyFormationID);
+    std::map<int32_t, CPerson*> persons;
+    for (int32_t id : info.m_listGenerals.m_lstValues) {
+      auto person = std::make_unique<CPerson>();
+      person->m_nID = id;
+      int slot = -1;
+      for (int s = 0; s < ARMY_GENERAL_SLOTS; ++s)
+        if (info.m_nGeneralIDs[s] == id) slot = s;
+      int troopType = 0;
+      if (formation && slot >= 0 && slot < ARMY_FORMATION_SLOTS) {
+        const int t = formation->m_aSlotUnitTypes[slot][0];
+        if (t >= 0 && t <= 6) troopType = t;
+      }
+      person->SetTroopType(troopType);
+      person->SetTroopCount(100);
+      persons[id] = person.get();
+      m_apGenerals.push_back(std::move(person));
+    }
+    info.RelinkPersons(persons);
+  }
+}
+
+int CHeadlessBattle::GetArmyCount() const {
+  return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
+}
+
+void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield); }
+
+std::string CHeadlessBattle::GetDigest() const {
+  CBattleDigest digest(g_nBattleFrameCounter);
+  digest.AddBattle(*m_pBattlefield);
+  return digest.GetText();
+}
+
+std::string CHeadlessBattle::GetResults() const {
+  CBattleDigest digest(g_nBattleFrameCounter);
+  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies)
+    if (army) digest.AddArmyResults(*army);
+  return digest.GetText();
+}
+
+}  // namespace battlesim

@@ -1,0 +1,63 @@
+// A battle without a window: the set-up record, the battlefield, the default formation set and
+// the armies built from them in the battle's order, then simulation frames run one by one
+// through the battle's own frame function.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battlefield/BattleInfo.h"
+#include "command/FormationSet.h"
+#include "sampledata/BattleSetupFile.h"
+
+class CBattlefield;
+class CPerson;
+
+namespace battlesim {
+
+struct SOptions {
+  std::string strDataDir = ".";
+  // Relative to the data folder; default: the sample set-up record.
+  std::string strSetupFile = sampledata::kSampleBattleSetupFile;
+  // Empty: the record's battlefield.
+  std::string strBattlefield;
+  int nFrames = 2000;
+  int nEvery = 100;
+  // Below 0: the record's seed.
+  int64_t nSeed = -1;
+};
+
+class CHeadlessBattle {
+ public:
+  CHeadlessBattle();
+  ~CHeadlessBattle();
+  CHeadlessBattle(const CHeadlessBattle&) = delete;
+  CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
+
+  // Enters the data folder (the game reads its files from the working folder), reads the
+  // set-up record and builds the battle. False with a reason when something is missing.
+  [[nodiscard]] bool Load(const SOptions& options, std::string* pError);
+  // Builds the battle of m_Info in the current working folder (the data folder), seeding the
+  // random streams with the seed.
+  [[nodiscard]] bool Build(uint32_t dwSeed, std::string* pError);
+  void RunFrame();
+  // The digest of the state after the frames run so far.
+  std::string GetDigest() const;
+  // The closing block: every army's results.
+  std::string GetResults() const;
+  int GetArmyCount() const;
+
+  CBattleInfo m_Info;
+  CFormationSet m_FormationSet;
+  // The generals of the set-up record's general lists: a battle without a campaign makes one
+  // person per id (troop type from the army formation's slot, a full division of troops).
+  std::vector<std::unique_ptr<CPerson>> m_apGenerals;
+  std::unique_ptr<CBattlefield> m_pBattlefield;
+
+ private:
+  void MakeGenerals();
+};
+
+}  // namespace battlesim

@@ -1,0 +1,89 @@
+// dravolen-battle: runs a battle without a window and prints digests of its state.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "battlesim/HeadlessBattle.h"
+#include "foundation/io/Log.h"
+#include "shell/GameFlags.h"
+
+namespace {
+const char kUsage[] =
+    "Usage: dravolen-battle [options]\n"
+    "\n"
+    "Builds a battle from a battle set-up record on one of the sample battlefields, with its\n"
+    "armies' formations from the default formation file and their unit types from the\n"
+    "unit-type data file, and runs it without a window for a number of simulation frames.\n"
+    "Every K frames it prints a digest of the whole simulation state, one line per value:\n"
+    "  frame=<n> <field>=<value>\n"
+    "(random streams, frame counter, battle clock, every army and every unit; floating-point\n"
+    "values exactly, in hexadecimal), and at the end the battle results. Two runs of the same\n"
+    "battle must print the same lines; the first differing line names the frame and the field.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR      the game's data folder (what dravolen-sampledata writes); default: .\n"
+    "  --setup FILE    battle set-up record, relative to the data folder;\n"
+    "                  default: Brask/data/bttl/bttl_data_SampleBattleSetup.bsr\n"
+    "  --field NAME    battlefield to fight on instead of the record's\n"
+    "  --frames N      simulation frames to run; default 2000\n"
+    "  --every K       print a digest every K frames (and after frame 0); default 100\n"
+    "  --seed S        seed of the random streams instead of the record's\n"
+    "  --help          this text\n";
+
+bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  battlesim::SOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool hasValue = i + 1 < argc;
+    long long v = 0;
+    if (!std::strcmp(a, "--data") && hasValue) {
+      options.strDataDir = argv[++i];
+    } else if (!std::strcmp(a, "--setup") && hasValue) {
+      options.strSetupFile = argv[++i];
+    } else if (!std::strcmp(a, "--field") && hasValue) {
+      options.strBattlefield = argv[++i];
+    } else if (!std::strcmp(a, "--frames") && hasValue && ParseInt(argv[i + 1], 0, 10000000, &v)) {
+      options.nFrames = static_cast<int>(v);
+      ++i;
+    } else if (!std::strcmp(a, "--every") && hasValue && ParseInt(argv[i + 1], 1, 10000000, &v)) {
+      options.nEvery = static_cast<int>(v);
+      ++i;
+    } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
+      options.nSeed = v;
+      ++i;
+    } else {
+      std::fprintf(stderr, "dravolen-battle: bad argument '%s'\n\n%s", a, kUsage);
+      return 2;
+    }
+  }
+  GAME_SetBuildGameFlags();
+  battlesim::CHeadlessBattle battle;
+  std::string error;
+  if (!battle.Load(options, &error)) {
+    std::fprintf(stderr, "dravolen-battle: %s\n", error.c_str());
+    CloseLogFile();
+    return 1;
+  }
+  std::fputs(battle.GetDigest().c_str(), stdout);
+  for (int f = 1; f <= options.nFrames; ++f) {
+    battle.RunFrame();
+    if (f % options.nEvery == 0) std::fputs(battle.GetDigest().c_str(), stdout);
+  }
+  std::fputs(battle.GetResults().c_str(), stdout);
+  CloseLogFile();
+  return 0;
+}

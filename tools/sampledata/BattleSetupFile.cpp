@@ -1,0 +1,64 @@
+#include "sampledata/BattleSetupFile.h"
+
+#include "battlefield/BattleInfo.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "sampledata/SampleData.h"
+
+namespace sampledata {
+
+const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
+
+namespace {
+// Brask numbers the open field 16.
+constexpr int32_t kOpenFieldNumber = 16;
+
+void SetUpArmy(CArmyInfo& a, int nArmy) {
+  a.m_nNationID = nArmy + 1;
+  a.mm_nNationFlagID = nArmy + 1;
+  a.m_nNationColor = nArmy;
+  a.m_eCivilization = nArmy == 0 ? 9 : 6;
+  a.m_nArmyFormationID = nArmy == 0 ? 1 : 2;
+  a.m_nMorale = 50;
+  a.m_Orientation.SetHeading(nArmy == 0 ? 0.0f : 180.0f);
+  a.m_ptStartPosition = nArmy == 0 ? CPoint2i(kFieldSize / 2, kFieldSize - 1500)
+                                   : CPoint2i(kFieldSize / 2, 1500);
+  const int32_t firstGeneral = 1000 * (nArmy + 1);
+  a.m_nLordID = firstGeneral;
+  a.m_listGenerals.RemoveAll();
+  for (int s = 0; s < kSampleBattleDivisions; ++s) {
+    a.SetGeneralID(s, firstGeneral + s);
+    a.m_listGenerals.AddTail(firstGeneral + s);
+    a.SetDivInitBehaviour(s, 128);
+  }
+  a.m_Player.Reset();
+  a.m_Player.m_nType = 1;  // the computer
+  a.m_Player.m_nSide = nArmy;
+  a.m_Player.m_nPlayerID = nArmy;
+  for (int i = 0; i < 2; ++i) a.m_Player.m_anRelations[i] = i == nArmy ? 1 : 3;
+  a.m_bShouldUseDefaultArmyFormList = true;
+}
+}  // namespace
+
+void BuildSampleBattleSetup(CBattleInfo& info) {
+  info.m_strBattlefieldName.AssignText(kOpenFieldName);
+  info.m_nBattlefieldNumber = kOpenFieldNumber;
+  info.m_nWeather = 0;
+  info.m_nBattleType = 0;
+  info.m_nRandomSeed = 20261214;
+  for (int i = 0; i < 2; ++i) SetUpArmy(info.m_aArmyInfo[i], i);
+}
+
+bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
+  CBattleInfo info;
+  BuildSampleBattleSetup(info);
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, kSampleBattleSetupFile, error)) return false;
+  if (!info.Write(fs) || fs.HasError()) {
+    if (error) *error = dir + "/" + kSampleBattleSetupFile;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sampledata
