@@ -454,3 +454,61 @@ TEST_F(BattalionTest, OpenGroundCountsNearbyDefencePoints) {
   bf.m_aTerrainByKind[BATTALION_OPEN_GROUND_KIND_LIST].Clear(false);
   b.reset();
 }
+
+TEST_F(BattalionTest, HoldingGroundByVariant) {
+  auto d = MakeDivision(2, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 0);
+  struct Case {
+    uint32_t dwVariant;
+    bool bWait, bStance, bSideA;
+    int nOrder;
+    bool bHolding;
+  } cases[] = {
+      {GAMEFLAG_BRASK, false, false, true, 128, false},
+      {GAMEFLAG_BRASK, true, false, false, 1, true},
+      {GAMEFLAG_ULVO, false, true, false, 1, true},
+      {0, true, true, false, 128, false},
+      {0, false, false, true, 128, true},
+      {0, false, false, true, 512 | 4, true},
+      {0, false, false, true, 4, false},
+  };
+  for (const Case& c : cases) {
+    ScopedGameFlags flags(c.dwVariant);
+    d->m_bWaitForBattalions = c.bWait;
+    d->m_bHoldingStance = c.bStance;
+    m_army.m_bSideA = c.bSideA;
+    d->m_Order.m_nType = c.nOrder;
+    EXPECT_EQ(b->IsHoldingGround(), c.bHolding) << std::hex << c.dwVariant << " " << c.nOrder;
+  }
+  m_army.m_bSideA = false;
+}
+
+TEST_F(BattalionTest, StructureFlagSoundAndFieldCount) {
+  CBattlefield bf;
+  bf.InitCellGrid(2000, 2000, 100);
+  auto d = MakeDivision(2, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 3, -1);
+  std::vector<CUnit*> units = Units(*b);
+  b->SyncStructureFlag();  // without a battlefield nothing changes
+  d->m_dwStateFlags = 0x10;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->m_dwStateFlags, 0u);
+  b->m_pBattlefield = &bf;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->GetPathClass(), 2);
+  for (CUnit* u : units) EXPECT_EQ(u->GetLayer(), 2);
+  d->m_dwStateFlags = 0;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->GetPathClass(), 1);
+  EXPECT_EQ(units[2]->m_dwStateFlags & 0x10u, 0u);
+
+  auto* sound = reinterpret_cast<CSoundX*>(&bf);  // any address: the units only keep it
+  b->m_pSound = sound;
+  b->SetSoundLevel(6000);
+  EXPECT_EQ(b->m_nSoundLevel, 6000);
+  for (CUnit* u : units) EXPECT_EQ(u->m_pSound, sound);
+
+  units[0]->m_ptPosition = CPoint2i(2500, 100);  // off the field
+  EXPECT_EQ(b->CountUnitsOnBattlefield(), 2);
+  b.reset();
+}
