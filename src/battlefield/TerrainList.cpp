@@ -47,3 +47,9 @@ bool CTerrainList::IsConnectedTo(const CTerrain* pObj) const {
     if (t != pObj && t->GetBoundingBox().Intersects(box)) return true;
   return false;
 }
+
+int CTerrainList::CountDefensePointsInRect(const CRect2i& rc) const {
+  int n = 0;
+  for (const CTerrain* t : m_lstObjects) n += t->m_aPointLists[1].CountInRect(rc);
+  return n;
+}

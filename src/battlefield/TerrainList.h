@@ -7,6 +7,7 @@
 
 #include "foundation/geometry/Point2i.h"
 
+class CRect2i;
 class CTerrain;
 
 class CTerrainList {
@@ -28,6 +29,8 @@ class CTerrainList {
   CTerrain* FindNearest(const CPoint2i& pt, int nDistance, uint32_t dwSkipMask) const;
   // True when the object touches one of the list's objects (their bounding boxes meet).
   bool IsConnectedTo(const CTerrain* pObj) const;
+  // The defence points (second point list) of all objects that lie in the rectangle.
+  int CountDefensePointsInRect(const CRect2i& rc) const;
   int GetCount() const { return static_cast<int>(m_lstObjects.size()); }
   bool IsEmpty() const { return m_lstObjects.empty(); }
 

@@ -375,6 +375,17 @@ bool CBattalion::AreUnitsInPlace() {
   return placed > 0 && placed + near >= n / 2;
 }
 
+bool CBattalion::IsOnOpenGround() const {
+  if ((m_pDivision && m_pDivision->m_bWaitForBattalions) || m_nUnitCount < 4) return false;
+  CRect2i r = GetBattalionConcentrationRect();
+  const CTerrainList* pObjects =
+      m_pBattlefield ? &m_pBattlefield->m_aTerrainByKind[BATTALION_OPEN_GROUND_KIND_LIST] : nullptr;
+  if (m_pDivision && m_pDivision->m_nDivID == 0 && m_pArmy && m_pArmy->m_bSideA)
+    return !pObjects || pObjects->CountDefensePointsInRect(r) <= 10;
+  r.Inflate(200, 200);
+  return !pObjects || pObjects->CountDefensePointsInRect(r) <= 3;
+}
+
 void CBattalion::UpdateEngageRange() {
   int nBase = 0;
   switch (m_Order.GetType()) {

@@ -32,6 +32,8 @@ class CUnit;
 constexpr int BATTALION_SECTORS = 6;
 constexpr int BATTALION_SECTOR_LISTS = 36;
 constexpr int BATTALION_SECTOR_RECTS = 18;
+// The battlefield's kind list whose defence points the open-ground test counts.
+constexpr int BATTALION_OPEN_GROUND_KIND_LIST = 10;
 
 class CBattalion {
  public:
@@ -105,6 +107,10 @@ class CBattalion {
   bool IsAwayFromOrderTarget() const;
   // Also sets m_bAllUnitsLost.
   bool AreUnitsInPlace();
+  // Few defence points of the battlefield's shooting terrain objects around the concentration
+  // rectangle (at most 10 inside it for a castle defender's division 0, else at most 3 within
+  // 200 of it).
+  bool IsOnOpenGround() const;
 
   // Other queries and small operations.
   CPoint2i GetOrderTarget() const { return m_Order.GetTargetPoint(); }

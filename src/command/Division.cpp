@@ -1,6 +1,7 @@
 #include "command/Division.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "army/Army.h"
@@ -364,4 +365,23 @@ int CDivision::GetBattalionTypeForOrder(int /*nBattalion*/, int nOrderType) {
     default:
       return 8;
   }
+}
+
+float CDivision::GetAggression() const {
+  const CPerson* pLord = m_pArmy ? m_pArmy->m_pCommander : nullptr;
+  const float fGeneral = m_pGeneral ? m_pGeneral->GetAggressionFactor() : 0.5f;
+  const float fLord = pLord ? pLord->GetAggressionFactor() : 0.5f;
+  return std::max(0.1f, fGeneral * 5.0f / 8.0f + fLord * 3.0f / 8.0f);
+}
+
+int CDivision::GetCommandRadius(int nFlags) const {
+  if (!m_pGeneral || !GetGeneralUnit(false, true, true)) return 0;
+  int r = m_pGeneral->GetLeadership() * 5 + 50;
+  const EGameVariant variant = GAME_GetVariant();
+  if (variant == EGameVariant::Brask || variant == EGameVariant::Pemra)
+    r = static_cast<int>(r * 0.65);
+  if (nFlags & 0x7f) return r;
+  if (nFlags & 0x380) return 3 * r;
+  if (nFlags & 0x10000) return static_cast<int>(std::floor(0.7 * r));
+  return r;
 }

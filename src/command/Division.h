@@ -89,6 +89,12 @@ class CDivision {
   CUnit* GetGeneralUnit(bool bAllowDying, bool bMustBeOnField, bool bAllowLost) const;
   CUnit* FindGeneralUnit(bool bAllowDying, bool bMustBeOnField, bool bAllowLost) const;
   static int GetBattalionTypeForOrder(int nBattalion, int nOrderType);
+  // The general's aggression x 5/8 + the army commander's x 3/8, at least 0.1; a missing person
+  // counts with the middle value 0.5.
+  float GetAggression() const;
+  // Leadership x 5 + 50 (x 0.65 in Brask and Pemra); three times for the flags 0x380, 0.7 times
+  // for 0x10000. 0 without a general or his unit.
+  int GetCommandRadius(int nFlags) const;
   // The battalion types of the four battalions of a division type.
   static int GetBattalionType(int nDivType, int nBattalion);
 

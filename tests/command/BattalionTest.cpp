@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/BattFormation.h"
 #include "command/Battalion.h"
 #include "command/BattalionInfo.h"
@@ -408,4 +410,105 @@ TEST_F(BattalionTest, SmallTestsAndForwards) {
     b->m_bHoldPosition = c.bHold;
     EXPECT_EQ(b->MayReact(), c.bMay) << c.nOrder << " " << c.bHold << " " << c.bIdle;
   }
+}
+
+TEST_F(BattalionTest, OpenGroundCountsNearbyDefencePoints) {
+  CBattlefield bf;
+  auto d = MakeDivision(2, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 4, -1);
+  b->m_pBattlefield = &bf;
+  // Units at the corners of (900, 900)..(1100, 1100): the concentration rectangle is the
+  // square (940, 940, 1060, 1060).
+  const CPoint2i corners[] = {{900, 900}, {1100, 900}, {900, 1100}, {1100, 1100}};
+  int k = 0;
+  for (CUnit* u : Units(*b)) u->m_ptPosition = corners[k++];
+  CTerrain tower(0, 1, COrientation(), CPoint2i(1000, 1000), CPoint2i(-1000, -1000));
+  bf.m_aTerrainByKind[BATTALION_OPEN_GROUND_KIND_LIST].Add(&tower);
+  struct Case {
+    int nDivID;
+    bool bDefender;
+    int nPoints;
+    CPoint2i pt;
+    bool bOpen;
+  } cases[] = {
+      {2, false, 3, {1150, 1150}, true},  {2, false, 4, {1150, 1150}, false},
+      {2, false, 9, {1260, 1000}, true},  // the widened rectangle leaves its right edge out
+      {0, true, 10, {1000, 1000}, true},  {0, true, 11, {1000, 1000}, false},
+      {0, true, 11, {1150, 1150}, true},  // a defender's division 0 counts inside only
+      {0, false, 4, {1000, 1100}, false},
+  };
+  for (const Case& c : cases) {
+    d->m_nDivID = c.nDivID;
+    m_army.m_bSideA = c.bDefender;
+    tower.m_aPointLists[1].RemoveAll();
+    for (int i = 0; i < c.nPoints; ++i) tower.m_aPointLists[1].AddTail(c.pt);
+    EXPECT_EQ(b->IsOnOpenGround(), c.bOpen) << c.nDivID << " " << c.nPoints;
+  }
+  m_army.m_bSideA = false;
+  d->m_bWaitForBattalions = true;
+  tower.m_aPointLists[1].RemoveAll();
+  EXPECT_FALSE(b->IsOnOpenGround());
+  d->m_bWaitForBattalions = false;
+  b->m_nUnitCount = 3;
+  EXPECT_FALSE(b->IsOnOpenGround());
+  bf.m_aTerrainByKind[BATTALION_OPEN_GROUND_KIND_LIST].Clear(false);
+  b.reset();
+}
+
+TEST_F(BattalionTest, HoldingGroundByVariant) {
+  auto d = MakeDivision(2, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 0);
+  struct Case {
+    uint32_t dwVariant;
+    bool bWait, bStance, bSideA;
+    int nOrder;
+    bool bHolding;
+  } cases[] = {
+      {GAMEFLAG_BRASK, false, false, true, 128, false},
+      {GAMEFLAG_BRASK, true, false, false, 1, true},
+      {GAMEFLAG_ULVO, false, true, false, 1, true},
+      {0, true, true, false, 128, false},
+      {0, false, false, true, 128, true},
+      {0, false, false, true, 512 | 4, true},
+      {0, false, false, true, 4, false},
+  };
+  for (const Case& c : cases) {
+    ScopedGameFlags flags(c.dwVariant);
+    d->m_bWaitForBattalions = c.bWait;
+    d->m_bHoldingStance = c.bStance;
+    m_army.m_bSideA = c.bSideA;
+    d->m_Order.m_nType = c.nOrder;
+    EXPECT_EQ(b->IsHoldingGround(), c.bHolding) << std::hex << c.dwVariant << " " << c.nOrder;
+  }
+  m_army.m_bSideA = false;
+}
+
+TEST_F(BattalionTest, StructureFlagSoundAndFieldCount) {
+  CBattlefield bf;
+  bf.InitCellGrid(2000, 2000, 100);
+  auto d = MakeDivision(2, 0);
+  auto b = MakeBattalion(d.get(), 1, 0, 3, -1);
+  std::vector<CUnit*> units = Units(*b);
+  b->SyncStructureFlag();  // without a battlefield nothing changes
+  d->m_dwStateFlags = 0x10;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->m_dwStateFlags, 0u);
+  b->m_pBattlefield = &bf;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->GetPathClass(), 2);
+  for (CUnit* u : units) EXPECT_EQ(u->GetLayer(), 2);
+  d->m_dwStateFlags = 0;
+  b->SyncStructureFlag();
+  EXPECT_EQ(b->GetPathClass(), 1);
+  EXPECT_EQ(units[2]->m_dwStateFlags & 0x10u, 0u);
+
+  auto* sound = reinterpret_cast<CSoundX*>(&bf);  // any address: the units only keep it
+  b->m_pSound = sound;
+  b->SetSoundLevel(6000);
+  EXPECT_EQ(b->m_nSoundLevel, 6000);
+  for (CUnit* u : units) EXPECT_EQ(u->m_pSound, sound);
+
+  units[0]->m_ptPosition = CPoint2i(2500, 100);  // off the field
+  EXPECT_EQ(b->CountUnitsOnBattlefield(), 2);
+  b.reset();
 }

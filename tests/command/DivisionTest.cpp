@@ -317,3 +317,40 @@ TEST_F(DivisionTest, PressedAreas) {
   EXPECT_FALSE(d->AreEnemiesAroundMoreThan(4));
   for (CUnitList& list : d->m_aSectorUnits) list.Clear(false);
 }
+
+TEST_F(DivisionTest, CommandRadiusByVariantAndFlags) {
+  m_general.m_nLeadership = 60;
+  auto d = Make(3);
+  struct Case {
+    uint32_t dwVariant;
+    int nFlags, nRadius;
+  } cases[] = {// 0.7 x 350 is just below 245 in double arithmetic: the floor is 244.
+               {0, 0x80, 1050},        {GAMEFLAG_BRASK, 0x80, 681}, {0, 0x1, 350},
+               {0, 0x81, 350},         {0, 0x10000, 244},           {GAMEFLAG_PEMRA, 0, 227},
+               {GAMEFLAG_ULVO, 0, 350}};
+  for (const Case& c : cases) {
+    ScopedGameFlags flags(c.dwVariant);
+    EXPECT_EQ(d->GetCommandRadius(c.nFlags), c.nRadius)
+        << std::hex << c.dwVariant << " " << c.nFlags;
+  }
+  d->GetGeneralUnit(true, false, true)->m_bAlive = false;
+  EXPECT_EQ(d->GetCommandRadius(0x80), 0);
+}
+
+TEST_F(DivisionTest, AggressionMixesGeneralAndCommander) {
+  auto d = Make(3);
+  // Without commander: 5/8 of the general's (100 + 100 - 50 + 100) / 300 and 3/8 of 0.5.
+  m_general.m_nBoldness = 100;
+  m_general.m_nAmbition = 100;
+  EXPECT_NEAR(d->GetAggression(), (250.0 / 300.0) * 5 / 8 + 0.5 * 3 / 8, 1e-6);
+  CPerson lord;
+  lord.m_nBoldness = 1;
+  lord.m_nAmbition = 1;
+  lord.m_nCharisma = 100;
+  m_army.m_pCommander = &lord;
+  m_general.m_nBoldness = 1;
+  m_general.m_nAmbition = 1;
+  m_general.m_nCharisma = 100;
+  EXPECT_FLOAT_EQ(d->GetAggression(), 0.1f);  // 0.00667 lifted to the least value
+  m_army.m_pCommander = nullptr;
+}
