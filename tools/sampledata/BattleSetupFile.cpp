@@ -2,6 +2,7 @@
 
 #include "battlefield/BattleInfo.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleData.h"
 
@@ -21,8 +22,8 @@ void SetUpArmy(CArmyInfo& a, int nArmy) {
   a.m_nArmyFormationID = nArmy == 0 ? 1 : 2;
   a.m_nMorale = 50;
   a.m_Orientation.SetHeading(nArmy == 0 ? 0.0f : 180.0f);
-  a.m_ptStartPosition = nArmy == 0 ? CPoint2i(kFieldSize / 2, kFieldSize - 1500)
-                                   : CPoint2i(kFieldSize / 2, 1500);
+  a.m_ptStartPosition =
+      nArmy == 0 ? CPoint2i(kFieldSize / 2, kFieldSize - 1500) : CPoint2i(kFieldSize / 2, 1500);
   const int32_t firstGeneral = 1000 * (nArmy + 1);
   a.m_nLordID = firstGeneral;
   a.m_listGenerals.RemoveAll();
@@ -54,7 +55,13 @@ bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   BuildSampleBattleSetup(info);
   CFileStream fs;
   if (!OpenInDir(fs, dir, kSampleBattleSetupFile, error)) return false;
-  if (!info.Write(fs) || fs.HasError()) {
+  // The army record logs every field it writes, at the error level; a tool that writes a
+  // correct file has nothing to report.
+  const uint32_t nOldThreshold = g_nLogThreshold;
+  g_nLogThreshold = LOG_QUIET;
+  const bool bWritten = info.Write(fs);
+  g_nLogThreshold = nOldThreshold;
+  if (!bWritten || fs.HasError()) {
     if (error) *error = dir + "/" + kSampleBattleSetupFile;
     return false;
   }
