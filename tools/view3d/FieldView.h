@@ -11,6 +11,7 @@
 #include "engine3d/3DScrollScene.h"
 
 class CGLRenderer;
+class CRenderer;
 class CMyImage;
 
 namespace view3d {
@@ -39,7 +40,7 @@ bool LoadField(const std::string& dataDir, const std::string& name, FieldView& v
                std::string* pError);
 // Fills a new scene for the renderer from the loaded description and sets the camera of the
 // field's first camera view at the given zoom.
-void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom);
+void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRenderer, int nZoom);
 // World position of a field point of the description (map units, origin at a corner).
 CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset);
 
