@@ -17,6 +17,19 @@ LOGS=$(mktemp -d)
 trap 'rm -rf "$LOGS"' EXIT
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
+# The DirectDraw renderer's build differs from the one above in a single source file, so ccache
+# gives it everything else: it builds the program and the renderer and 3D test programs only, and
+# runs the renderer, composition and 3D scene tests and the start-up test on it.
+echo "== DirectDraw renderer build"
+cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
+cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
+      --target dravolen dravolen-sampledata test_engine2d test_engine3d
+DDRAW_TESTS='^(Display|Display3D|GLRenderer|Compose|Render3D|Renderer|MyDXMesh|ScrollScene|Mesh)Test\.'
+(cd "$DRAVOLEN_ROOT/build-ddraw" && \
+  ctest --output-on-failure -j "$(dravolen_jobs)" -R "$DDRAW_TESTS") | tee "$LOGS/ddraw.txt"
+bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build-ddraw"
+
 echo "== sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
       -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
@@ -37,5 +50,6 @@ done
 count() { grep -Eo 'tests failed out of [0-9]+' "$1" | grep -Eo '[0-9]+$' || echo 0; }
 UNIT=$(count "$LOGS/unit.txt")
 ASAN=$(count "$LOGS/asan.txt")
-echo "== unit $UNIT, sanitizer $ASAN, end-to-end $E2E"
-echo "tests: $((UNIT + ASAN + E2E)) passed, 0 failed"
+DDRAW=$(count "$LOGS/ddraw.txt")
+echo "== unit $UNIT, DirectDraw build $DDRAW + 1 start-up, sanitizer $ASAN, end-to-end $E2E"
+echo "tests: $((UNIT + DDRAW + 1 + ASAN + E2E)) passed, 0 failed"
