@@ -17,25 +17,17 @@
 #include "sampledata/BattlefieldFiles.h"
 #include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
+#include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 
 using namespace sampledata;
 
 namespace {
 
-// The sample battlefields are written once, into a temporary folder of the suite's own.
+// The sample battlefields as the build wrote them (read-only).
 class BattlefieldInfoTest : public WorkDirTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dravolen-bttl-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    s_strSampleDir = tmpl;
-    ASSERT_TRUE(WriteBattlefieldFiles(s_strSampleDir, nullptr));
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    std::filesystem::remove_all(s_strSampleDir, ec);
-  }
+  static void SetUpTestSuite() { s_strSampleDir = SharedSampleSetDir(); }
   ~BattlefieldInfoTest() override { g_dwGameFlags = m_dwOldFlags; }
   static std::string Terrain(const std::string& file) {
     return s_strSampleDir + "/Brask/terrain/" + file;

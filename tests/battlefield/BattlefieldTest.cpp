@@ -18,6 +18,7 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/GameFlags.h"
+#include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
 #include "units/WeatherObj.h"
@@ -26,20 +27,11 @@ using namespace sampledata;
 
 namespace {
 
-// Both sample battlefields are written once per suite; every test links them into its own
-// working folder.
+// The build writes both sample battlefields once; every test links them into its own working
+// folder.
 class BattlefieldTest : public WorkDirTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dravolen-bfmap-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    s_strSampleDir = tmpl;
-    ASSERT_TRUE(WriteBattlefieldFiles(s_strSampleDir, nullptr));
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    std::filesystem::remove_all(s_strSampleDir, ec);
-  }
+  static void SetUpTestSuite() { s_strSampleDir = SharedSampleSetDir(); }
   void SetUp() override {
     std::filesystem::create_directory_symlink(s_strSampleDir + "/Brask", "Brask");
     g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_BRASK;

@@ -23,11 +23,11 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
-#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
+#include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 
 class DialogTest : public ::testing::Test {
@@ -39,7 +39,7 @@ class DialogTest : public ::testing::Test {
     GAME_SetBuildGameFlags();
     std::string error;
     if (s_bWholeSet) {
-      ASSERT_TRUE(sampledata::WriteSampleData(s_pDir->Path(), &error)) << error;
+      CopySampleSet(s_pDir->Path());
     } else {
       ASSERT_TRUE(sampledata::WriteDialogFiles(s_pDir->Path(), &error)) << error;
       ASSERT_TRUE(sampledata::WriteLocalTextFiles(s_pDir->Path(), &error)) << error;
@@ -177,7 +177,7 @@ class DialogTest : public ::testing::Test {
 
   std::streamoff m_nLogSeen = 0;
 
-  static inline bool s_bWholeSet = false;  // the suite writes the whole sample set
+  static inline bool s_bWholeSet = false;  // the suite copies the whole sample set
   static inline std::unique_ptr<TempWorkDir> s_pDir;
   static inline std::unique_ptr<CLocalTextManager> s_pManager;
   static inline CStrToIntMap s_defs, s_city, s_nation, s_person, s_item;

@@ -10,9 +10,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
 #include "sampledata/CursorFiles.h"
-#include "sampledata/SampleData.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -78,8 +78,7 @@ std::string LoadLog(const std::string& failingStyle) {
 }
 
 TEST_F(CursorStylesTest, AllFifteenLoadFromTheSampleDataSet) {
-  std::string error;
-  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  CopySampleSet(m_dir.Path());
   NewLog();
   EXPECT_TRUE(GAME_InitCursors());
   EXPECT_EQ(NewCursorLog(), LoadLog(""));

@@ -9,11 +9,11 @@
 #include "engine2d/text/TextFitting.h"
 #include "platform/FileSystem.h"
 #include "sampledata/FontFiles.h"
-#include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "support/FontFixtures.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -83,8 +83,7 @@ TEST_F(FontSampleDataTest, EveryFontLoadsThroughTheGameAndMeasuresText) {
 }
 
 TEST_F(FontSampleDataTest, TheWholeSetHoldsTheFonts) {
-  std::string error;
-  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  CopySampleSet(m_dir.Path());
   // The working folder is the data folder: the game's own paths find the files.
   for (int32_t id : {0, 30}) {
     EXPECT_TRUE(plat::FileExists(FILE_GetFileName(FILE_ID_FONT_IMAGE + id))) << id;

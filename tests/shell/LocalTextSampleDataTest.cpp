@@ -8,9 +8,9 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/CodePage.h"
 #include "sampledata/LocalTextFiles.h"
-#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -108,8 +108,7 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
 }
 
 TEST_F(LocalTextSampleDataTest, TheWholeSetHoldsTheTextFiles) {
-  std::string error;
-  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  CopySampleSet(m_dir.Path());
   EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/fonts/cmn_data_EnglishTextDefs.txt").empty());
   EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/cmn_data_EnglishTextDefs.map").empty());
   EXPECT_FALSE(m_dir.ReadAll("Brask/data/cmn/cmn_data_mgl_lookup.txt").empty());

@@ -10,13 +10,13 @@
 #include "foundation/math/RandStream.h"
 #include "platform/FileSystem.h"
 #include "platform/SoundDevice.h"
-#include "sampledata/SampleData.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/ToneWave.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "shell/SoundX.h"
 #include "sound/Sound.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -807,8 +807,7 @@ TEST_F(SoundXMusicTest, FreeAllSoundsForgetsTheBattle) {
 // The sample data set holds every sound the battle loads and every music track, and they load
 // through the sound object without a complaint.
 TEST_F(SoundXTest, TheSampleSoundsLoad) {
-  std::string error;
-  ASSERT_TRUE(sampledata::WriteSampleData(m_dir.Path(), &error)) << error;
+  CopySampleSet(m_dir.Path());
   // Sound id -> data-file id as the battle loads them; wind, rain and snow take one of five.
   const std::vector<std::pair<int, int>> fixed = {
       {0, 7052},  {1, 7042},  {2, 7043},  {3, 7044},  {4, 7045},  {5, 7039},

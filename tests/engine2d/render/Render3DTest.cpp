@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine2d/image/MyImage.h"
@@ -18,6 +19,7 @@
 #include "foundation/geometry/Point2i.h"
 #include "platform/Window.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 #include "view3d/FieldView.h"
 
@@ -35,8 +37,8 @@ class Render3DTest : public WorkDirTest {
  protected:
   void SetUp() override {
     plat::ShutdownWindowing();
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteBattlefieldFiles(m_dir.Path(), &error)) << error;
+    std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask",
+                                              m_dir.Path() + "/Brask");
     ASSERT_TRUE(view3d::StartRenderer(m_r, 1024, 768));
   }
   void TearDown() override {

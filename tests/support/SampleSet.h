@@ -1,0 +1,16 @@
+// The sample data set as the tests see it. Writing it costs seconds (tens of seconds in the
+// sanitizer build: the battlefields' path databases), and every test case runs in a process of
+// its own, so the build writes it once (the test_sample_set target runs dravolen-sampledata) and
+// tests copy what they read into their own working folder.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+// The folder the build wrote the set into. Read-only for tests: a test that changes a file
+// changes its own copy.
+const std::string& SharedSampleSetDir();
+
+// Copies the named top-level entries of the set (files or folders, e.g. "Brask"), or the whole
+// set when none are named, into `dest`. Fails the calling test when an entry is missing.
+void CopySampleSet(const std::string& dest, std::initializer_list<const char*> entries = {});
