@@ -9,6 +9,8 @@ dravolen_install_deps
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=offscreen
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
+# The test programs use precompiled headers, which ccache caches only when told these may vary.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 echo "== build"
 dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -18,8 +20,9 @@ trap 'rm -rf "$LOGS"' EXIT
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
 # The DirectDraw renderer's build differs from the one above in a single source file, so ccache
-# gives it everything else: it builds the program and the renderer and 3D test programs only, and
-# runs the renderer, composition and 3D scene tests and the start-up test on it.
+# gives it the libraries (and, from the second run in the same folder on, the test programs): it
+# builds the program and the renderer and 3D test programs only, and runs the renderer,
+# composition and 3D scene tests and the start-up test on it.
 echo "== DirectDraw renderer build"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
