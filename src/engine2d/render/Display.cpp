@@ -26,8 +26,6 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 
-using namespace plat;
-
 namespace {
 
 constexpr const char* kDisplayWindowClass = "DirectX";
@@ -52,10 +50,10 @@ void WalkOpaqueInsts(const CMeshInstList& first, const CMeshInstList& second, F&
   }
 }
 
-D3DCOLORVALUE ColorValue(const CColor4f& c) { return D3DCOLORVALUE{c.r, c.g, c.b, c.a}; }
+plat::D3DCOLORVALUE ColorValue(const CColor4f& c) { return plat::D3DCOLORVALUE{c.r, c.g, c.b, c.a}; }
 
 // Palette values (red in the lowest byte, flags in the highest) as DirectDraw entries.
-void ToEntries(const uint32_t* pValues, PALETTEENTRY* pEntries) {
+void ToEntries(const uint32_t* pValues, plat::PALETTEENTRY* pEntries) {
   for (int i = 0; i < 256; ++i) {
     pEntries[i].peRed = static_cast<BYTE>(pValues[i]);
     pEntries[i].peGreen = static_cast<BYTE>(pValues[i] >> 8);
@@ -74,38 +72,38 @@ CDisplay::~CDisplay() {
   m_TextureMap.clear();
   g_bDirect3DMeshes = false;
   if (m_hWnd) {
-    DestroyWindow(m_hWnd);
+    plat::DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
   }
   if (m_hAccel) {
-    DestroyAcceleratorTable(m_hAccel);
+    plat::DestroyAcceleratorTable(m_hAccel);
     m_hAccel = nullptr;
   }
-  UnregisterClass(kDisplayWindowClass, m_hInstance);
+  plat::UnregisterClass(kDisplayWindowClass, m_hInstance);
 }
 
 // ---- window and display ----
 
-HRESULT CDisplay::CreateAppWindow(HINSTANCE hInstance, int /*nUnused*/, WNDPROC pfnWndProc,
+HRESULT CDisplay::CreateAppWindow(plat::HINSTANCE hInstance, int /*nUnused*/, plat::WNDPROC pfnWndProc,
                                   const char* pszTitle, bool bFullScreen) {
   m_hInstance = hInstance;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  plat::WNDCLASS wc;
+  wc.style = plat::CS_DBLCLKS | plat::CS_HREDRAW | plat::CS_VREDRAW;
   wc.lpfnWndProc = pfnWndProc;
   wc.hInstance = hInstance;
-  wc.hCursor = LoadSystemCursor(IDC_ARROW);
+  wc.hCursor = plat::LoadSystemCursor(plat::IDC_ARROW);
   wc.lpszClassName = kDisplayWindowClass;
-  if (!RegisterClass(wc)) return E_FAIL;
-  DWORD dwStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  if (!bFullScreen) dwStyle |= WS_BORDER | WS_SYSMENU;
-  m_hWnd = CreateWindowEx(WS_EX_APPWINDOW, kDisplayWindowClass, pszTitle ? pszTitle : "", dwStyle,
+  if (!plat::RegisterClass(wc)) return E_FAIL;
+  DWORD dwStyle = plat::WS_POPUP | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
+  if (!bFullScreen) dwStyle |= plat::WS_BORDER | plat::WS_SYSMENU;
+  m_hWnd = plat::CreateWindowEx(plat::WS_EX_APPWINDOW, kDisplayWindowClass, pszTitle ? pszTitle : "", dwStyle,
                           0, 0, kDisplayWindowWidth, kDisplayWindowHeight, nullptr, m_hInstance);
   if (!m_hWnd) {
-    UnregisterClass(kDisplayWindowClass, m_hInstance);
+    plat::UnregisterClass(kDisplayWindowClass, m_hInstance);
     return E_FAIL;
   }
-  const ACCEL exitKey{FVIRTKEY | FALT, 'X', IDM_EXIT_ALT_X};
-  m_hAccel = CreateAcceleratorTable(&exitKey, 1);
+  const plat::ACCEL exitKey{plat::FVIRTKEY | plat::FALT, 'X', IDM_EXIT_ALT_X};
+  m_hAccel = plat::CreateAcceleratorTable(&exitKey, 1);
   return S_OK;
 }
 
@@ -123,74 +121,74 @@ HRESULT CDisplay::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, bool b
     }
   }
   if (FAILED(hr)) return hr;
-  const D3DVERTEXELEMENT9 decl[] = {
-      {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-      {1, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 1},
-      {2, 0, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-      D3DDECL_END};
+  const plat::D3DVERTEXELEMENT9 decl[] = {
+      {0, 0, plat::D3DDECLTYPE_FLOAT3, plat::D3DDECLMETHOD_DEFAULT, plat::D3DDECLUSAGE_POSITION, 0},
+      {1, 0, plat::D3DDECLTYPE_FLOAT3, plat::D3DDECLMETHOD_DEFAULT, plat::D3DDECLUSAGE_POSITION, 1},
+      {2, 0, plat::D3DDECLTYPE_FLOAT2, plat::D3DDECLMETHOD_DEFAULT, plat::D3DDECLUSAGE_TEXCOORD, 0},
+      plat::D3DDECL_END};
   if (m_pVertexDecl) m_pVertexDecl->Release();
   m_pVertexDecl = nullptr;
   hr = m_pDevice->CreateVertexDeclaration(decl, &m_pVertexDecl);
   if (FAILED(hr)) return hr;
-  D3DXMATRIX proj;
-  D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
+  plat::D3DXMATRIX proj;
+  plat::D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
                              static_cast<float>(nWidth) / static_cast<float>(nHeight), kDisplayNear,
                              kDisplayFar);
-  m_pDevice->SetTransform(D3DTS_PROJECTION, &proj);
-  ShowWindow(m_hWnd, SW_SHOW);
-  SetForegroundWindow(m_hWnd);
-  SetFocus(m_hWnd);
+  m_pDevice->SetTransform(plat::D3DTS_PROJECTION, &proj);
+  plat::ShowWindow(m_hWnd, plat::SW_SHOW);
+  plat::SetForegroundWindow(m_hWnd);
+  plat::SetFocus(m_hWnd);
   return hr;
 }
 
-D3DPRESENT_PARAMETERS CDisplay::PresentParameters(HWND hWnd, bool bWindowed) {
-  D3DPRESENT_PARAMETERS pp;
+plat::D3DPRESENT_PARAMETERS CDisplay::PresentParameters(plat::HWND hWnd, bool bWindowed) {
+  plat::D3DPRESENT_PARAMETERS pp;
   pp.Windowed = bWindowed ? 1 : 0;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.SwapEffect = plat::D3DSWAPEFFECT_DISCARD;
   pp.EnableAutoDepthStencil = 1;
-  pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-  pp.BackBufferFormat = D3DFMT_UNKNOWN;
+  pp.AutoDepthStencilFormat = plat::D3DFMT_D24S8;
+  pp.BackBufferFormat = plat::D3DFMT_UNKNOWN;
   pp.hDeviceWindow = hWnd;
   return pp;
 }
 
-HRESULT CDisplay::CreateDevice(HWND hWnd, bool bWindowed) {
-  D3DPRESENT_PARAMETERS pp = PresentParameters(hWnd, bWindowed);
-  if (!m_pD3D || FAILED(m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hWnd,
-                                             D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
+HRESULT CDisplay::CreateDevice(plat::HWND hWnd, bool bWindowed) {
+  plat::D3DPRESENT_PARAMETERS pp = PresentParameters(hWnd, bWindowed);
+  if (!m_pD3D || FAILED(m_pD3D->CreateDevice(plat::D3DADAPTER_DEFAULT, plat::D3DDEVTYPE_HAL, hWnd,
+                                             plat::D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
     return E_FAIL;
   // The meshes are wound as the OpenGL renderer draws them (counter-clockwise in front), so the
   // faces culled are the clockwise ones.
-  m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-  m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
   return S_OK;
 }
 
-HRESULT CDisplay::CreateFullScreenDisplay(HWND hWnd, int nWidth, int nHeight, bool bImageBuffer,
+HRESULT CDisplay::CreateFullScreenDisplay(plat::HWND hWnd, int nWidth, int nHeight, bool bImageBuffer,
                                           int nDepth) {
   FreeDirectX();
-  m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+  m_pD3D = plat::Direct3DCreate9(plat::D3D_SDK_VERSION);
   if (!m_pD3D) return E_FAIL;
-  if (FAILED(DirectDrawCreateEx(nullptr, &m_pDD, IID_IDirectDraw7, nullptr))) return E_FAIL;
-  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) return E_FAIL;
+  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr))) return E_FAIL;
+  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, plat::DDSCL_EXCLUSIVE | plat::DDSCL_FULLSCREEN))) return E_FAIL;
   if (FAILED(m_pDD->SetDisplayMode(nWidth, nHeight, nDepth, 0, 0))) return E_FAIL;
   LogMessage(LOG_WARNING,
              "CDisplay:CreateFullScreenDisplay() - created display with height %d, width %d, and "
              "bpp %d\n",
              nHeight, nWidth, nDepth);
-  DDSURFACEDESC2 ddsd;
+  plat::DDSURFACEDESC2 ddsd;
   if (bImageBuffer) {
-    ddsd.dwFlags = DDSD_CAPS;
-    ddsd.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_3DDEVICE;
+    ddsd.dwFlags = plat::DDSD_CAPS;
+    ddsd.ddsCaps.dwCaps = plat::DDSCAPS_PRIMARYSURFACE | plat::DDSCAPS_3DDEVICE;
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pPrimary, nullptr))) return E_FAIL;
   } else {
-    ddsd.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    ddsd.dwFlags = plat::DDSD_CAPS | plat::DDSD_BACKBUFFERCOUNT;
     ddsd.dwBackBufferCount = 1;
     ddsd.ddsCaps.dwCaps =
-        DDSCAPS_PRIMARYSURFACE | DDSCAPS_3DDEVICE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        plat::DDSCAPS_PRIMARYSURFACE | plat::DDSCAPS_3DDEVICE | plat::DDSCAPS_FLIP | plat::DDSCAPS_COMPLEX;
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pPrimary, nullptr))) return E_FAIL;
-    DDSCAPS2 caps;
-    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    plat::DDSCAPS2 caps;
+    caps.dwCaps = plat::DDSCAPS_BACKBUFFER;
     if (FAILED(m_pPrimary->GetAttachedSurface(&caps, &m_pBackBuffer))) return E_FAIL;
   }
   // Every 3D operation draws on the device: the full-screen display has one too.
@@ -203,14 +201,14 @@ HRESULT CDisplay::CreateFullScreenDisplay(HWND hWnd, int nWidth, int nHeight, bo
   return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT CDisplay::CreateWindowedDisplay(HWND hWnd, int nWidth, int nHeight, bool bImageBuffer,
+HRESULT CDisplay::CreateWindowedDisplay(plat::HWND hWnd, int nWidth, int nHeight, bool bImageBuffer,
                                         int nDepth) {
   FreeDirectX();
-  m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+  m_pD3D = plat::Direct3DCreate9(plat::D3D_SDK_VERSION);
   if (!m_pD3D) return E_FAIL;
   if (FAILED(CreateDevice(hWnd, true))) return E_FAIL;
-  if (FAILED(DirectDrawCreateEx(nullptr, &m_pDD, IID_IDirectDraw7, nullptr))) return E_FAIL;
-  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, DDSCL_NORMAL))) return E_FAIL;
+  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr))) return E_FAIL;
+  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, plat::DDSCL_NORMAL))) return E_FAIL;
   if (FAILED(m_pDD->SetDisplayMode(nWidth, nHeight, nDepth, 0, 0))) return E_FAIL;
   LogMessage(LOG_WARNING,
              "CDisplay:CreateWindowedDisplay() - created display with height %d, width %d, and "
@@ -218,25 +216,25 @@ HRESULT CDisplay::CreateWindowedDisplay(HWND hWnd, int nWidth, int nHeight, bool
              nHeight, nWidth, nDepth);
   // The client area of the frame's size, the window's corner inside the screen.
   RECT rc{};
-  GetWindowRect(hWnd, &rc);
-  if (!MoveWindow(hWnd, std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0), nWidth, nHeight,
+  plat::GetWindowRect(hWnd, &rc);
+  if (!plat::MoveWindow(hWnd, std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0), nWidth, nHeight,
                   false))
     return E_FAIL;
-  D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(nWidth), static_cast<DWORD>(nHeight), 0.0f, 1.0f};
+  plat::D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(nWidth), static_cast<DWORD>(nHeight), 0.0f, 1.0f};
   m_pDevice->SetViewport(&vp);
-  DDSURFACEDESC2 ddsd;
-  ddsd.dwFlags = DDSD_CAPS;
-  ddsd.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  plat::DDSURFACEDESC2 ddsd;
+  ddsd.dwFlags = plat::DDSD_CAPS;
+  ddsd.ddsCaps.dwCaps = plat::DDSCAPS_PRIMARYSURFACE;
   if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pPrimary, nullptr))) return E_FAIL;
   if (!bImageBuffer) {
-    DDSURFACEDESC2 back;
-    back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    plat::DDSURFACEDESC2 back;
+    back.dwFlags = plat::DDSD_CAPS | plat::DDSD_WIDTH | plat::DDSD_HEIGHT;
     back.dwWidth = static_cast<DWORD>(nWidth);
     back.dwHeight = static_cast<DWORD>(nHeight);
-    back.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    back.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_3DDEVICE;
     if (FAILED(m_pDD->CreateSurface(&back, &m_pBackBuffer, nullptr))) return E_FAIL;
   }
-  IDirectDrawClipper* pClipper = nullptr;
+  plat::IDirectDrawClipper* pClipper = nullptr;
   if (FAILED(m_pDD->CreateClipper(0, &pClipper, nullptr))) return E_FAIL;
   HRESULT hr = pClipper->SetHWnd(0, hWnd);
   if (SUCCEEDED(hr)) hr = m_pPrimary->SetClipper(pClipper);
@@ -252,7 +250,7 @@ HRESULT CDisplay::CreateWindowedDisplay(HWND hWnd, int nWidth, int nHeight, bool
 
 HRESULT CDisplay::UpdateDestImageFormat() {
   LogMessage(LOG_TRACE, "Entering CDisplay::UpdateDestImageFormat\n");
-  DDPIXELFORMAT pf;
+  plat::DDPIXELFORMAT pf;
   const HRESULT hr = m_pPrimary ? m_pPrimary->GetPixelFormat(&pf) : E_POINTER;
   if (FAILED(hr)) {
     LogMessage(LOG_ERROR,
@@ -267,7 +265,7 @@ HRESULT CDisplay::UpdateDestImageFormat() {
 }
 
 HRESULT CDisplay::CreateImageBuffer() {
-  DDSURFACEDESC2 ddsd;
+  plat::DDSURFACEDESC2 ddsd;
   const HRESULT hr = m_pPrimary ? m_pPrimary->GetSurfaceDesc(&ddsd) : E_POINTER;
   if (FAILED(hr)) {
     LogMessage(LOG_ERROR,
@@ -289,9 +287,9 @@ HRESULT CDisplay::CreateOffscreenSurface(CSurface** ppSurface, int nWidth, int n
                                          bool bSystemMemory) {
   if (!m_pDD) return E_POINTER;
   if (!ppSurface) return E_INVALIDARG;
-  DDSURFACEDESC2 ddsd;
-  ddsd.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-  ddsd.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | (bSystemMemory ? DDSCAPS_SYSTEMMEMORY : 0);
+  plat::DDSURFACEDESC2 ddsd;
+  ddsd.dwFlags = plat::DDSD_CAPS | plat::DDSD_HEIGHT | plat::DDSD_WIDTH;
+  ddsd.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | (bSystemMemory ? plat::DDSCAPS_SYSTEMMEMORY : 0);
   ddsd.dwWidth = static_cast<DWORD>(nWidth);
   ddsd.dwHeight = static_cast<DWORD>(nHeight);
   auto* pSurface = new CSurface;
@@ -312,7 +310,7 @@ HRESULT CDisplay::FreeDirectX() {
   if (m_pDD) {
     // The display mode this display set (windowed too) goes back to what it was.
     m_pDD->RestoreDisplayMode();
-    m_pDD->SetCooperativeLevel(m_hWnd, DDSCL_NORMAL);
+    m_pDD->SetCooperativeLevel(m_hWnd, plat::DDSCL_NORMAL);
   }
   if (m_pBackBuffer) m_pBackBuffer->Release();
   if (m_pPrimary) m_pPrimary->Release();
@@ -333,7 +331,7 @@ HRESULT CDisplay::FreeDirectX() {
 BOOL CDisplay::Release() { return SUCCEEDED(FreeDirectX()) ? TRUE : FALSE; }
 
 int CDisplay::GetBitsPerPixel() {
-  DDSURFACEDESC2 ddsd;
+  plat::DDSURFACEDESC2 ddsd;
   if (!m_pDD || FAILED(m_pDD->GetDisplayMode(&ddsd))) return 0;
   return static_cast<int>(ddsd.ddpfPixelFormat.dwRGBBitCount);
 }
@@ -347,7 +345,7 @@ HRESULT CDisplay::ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bReinitia
     return InitDisplay(&depths, m_nWidth, m_nHeight, m_bFullScreen);
   }
   if (!m_pDD) return E_POINTER;
-  DDSURFACEDESC2 ddsd;
+  plat::DDSURFACEDESC2 ddsd;
   HRESULT hr = m_pDD->GetDisplayMode(&ddsd);
   if (FAILED(hr)) return hr;
   LogMessage(LOG_ERROR, "CDisplay::ChangeColourDepthDisplayMode() - Changing Display mode to %dbpp\n",
@@ -359,8 +357,8 @@ HRESULT CDisplay::ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bReinitia
 bool CDisplay::IsHardwareAccelerated() { return true; }
 
 const char* CDisplay::GetErrorString(HRESULT hr) {
-  if (hr == DD_OK) return "DD_OK ";
-  const char* pszName = DirectDrawErrorName(hr);
+  if (hr == plat::DD_OK) return "DD_OK ";
+  const char* pszName = plat::DirectDrawErrorName(hr);
   if (!pszName) return "UNKNOWN DD ERROR";
   // One text per name, kept for the life of the program.
   static std::map<HRESULT, std::string> s_names;
@@ -371,7 +369,7 @@ const char* CDisplay::GetErrorString(HRESULT hr) {
 
 // ---- 2D frames ----
 
-IDirectDrawSurface7* CDisplay::DrawingSurface() const {
+plat::IDirectDrawSurface7* CDisplay::DrawingSurface() const {
   if (m_bOwnsImageBuffer) return m_pImageSurface ? m_pImageSurface->m_pdds : nullptr;
   return m_pBackBuffer;
 }
@@ -396,11 +394,11 @@ HRESULT CDisplay::RenderScene(CScene* pScene) {
 
 HRESULT CDisplay::DrawImageBuffer() {
   LogMessage(LOG_TRACE, "Entering CDisplay::DrawImageBuffer()\n");
-  IDirectDrawSurface7* pSurface = m_pImageSurface ? m_pImageSurface->m_pdds : nullptr;
+  plat::IDirectDrawSurface7* pSurface = m_pImageSurface ? m_pImageSurface->m_pdds : nullptr;
   if (!pSurface || !m_pImageBuffer) return E_POINTER;
-  DDSURFACEDESC2 ddsd;
-  HRESULT hr = pSurface->Lock(nullptr, &ddsd, DDLOCK_WAIT, nullptr);
-  if (hr == DDERR_SURFACELOST) {
+  plat::DDSURFACEDESC2 ddsd;
+  HRESULT hr = pSurface->Lock(nullptr, &ddsd, plat::DDLOCK_WAIT, nullptr);
+  if (hr == plat::DDERR_SURFACELOST) {
     LogMessage(LOG_ERROR, "CDisplay::DrawImageBuffer: SurfaceLost error - trying to restore ... ");
     hr = pSurface->Restore();
     if (FAILED(hr)) {
@@ -435,21 +433,21 @@ HRESULT CDisplay::Present() {
     if (!m_pDevice) return E_FAIL;
     return m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  IDirectDrawSurface7* pImage = m_pImageSurface ? m_pImageSurface->m_pdds : nullptr;
+  plat::IDirectDrawSurface7* pImage = m_pImageSurface ? m_pImageSurface->m_pdds : nullptr;
   HRESULT hr;
   for (;;) {
     if (m_bOwnsImageBuffer) {
       if (!pImage || !m_pPrimary) return E_POINTER;
       hr = m_bWindowed ? m_pPrimary->Blt(&m_rcScreen, pImage, &m_rcScreen, 0, nullptr)
-                       : m_pPrimary->BltFast(0, 0, pImage, &m_rcScreen, DDBLTFAST_NOCOLORKEY);
+                       : m_pPrimary->BltFast(0, 0, pImage, &m_rcScreen, plat::DDBLTFAST_NOCOLORKEY);
     } else {
       if (!m_pPrimary || !m_pBackBuffer) return E_POINTER;
-      hr = m_bWindowed ? m_pPrimary->Blt(&m_rcScreen, m_pBackBuffer, nullptr, DDBLT_WAIT, nullptr)
+      hr = m_bWindowed ? m_pPrimary->Blt(&m_rcScreen, m_pBackBuffer, nullptr, plat::DDBLT_WAIT, nullptr)
                        : m_pPrimary->Flip(nullptr, 0);
     }
-    if (hr != DDERR_WASSTILLDRAWING) break;
+    if (hr != plat::DDERR_WASSTILLDRAWING) break;
   }
-  if (hr == DDERR_SURFACELOST) {
+  if (hr == plat::DDERR_SURFACELOST) {
     m_pPrimary->Restore();
     if (m_bOwnsImageBuffer) {
       if (pImage) pImage->Restore();
@@ -463,20 +461,20 @@ HRESULT CDisplay::Present() {
 
 HRESULT CDisplay::ResetLostDevice() {
   if (!m_pDevice) return E_POINTER;
-  if (m_pDevice->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return S_OK;
-  D3DPRESENT_PARAMETERS pp = PresentParameters(m_hWnd, m_bWindowed);
+  if (m_pDevice->TestCooperativeLevel() != plat::D3DERR_DEVICENOTRESET) return S_OK;
+  plat::D3DPRESENT_PARAMETERS pp = PresentParameters(m_hWnd, m_bWindowed);
   const HRESULT hr = m_pDevice->Reset(&pp);
   if (FAILED(hr)) return hr;
   // A reset device starts from its defaults: the display's states and projection come back.
-  m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-  m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-  D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight), 0.0f, 1.0f};
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
+  plat::D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight), 0.0f, 1.0f};
   m_pDevice->SetViewport(&vp);
-  D3DXMATRIX proj;
-  D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
+  plat::D3DXMATRIX proj;
+  plat::D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
                              static_cast<float>(m_nWidth) / static_cast<float>(m_nHeight),
                              kDisplayNear, kDisplayFar);
-  m_pDevice->SetTransform(D3DTS_PROJECTION, &proj);
+  m_pDevice->SetTransform(plat::D3DTS_PROJECTION, &proj);
   return hr;
 }
 
@@ -501,9 +499,9 @@ HRESULT CDisplay::SetPalette(const uint32_t* pPalette, bool bStore) {
   }
   if (m_pDDPalette) m_pDDPalette->Release();
   m_pDDPalette = nullptr;
-  PALETTEENTRY entries[256];
+  plat::PALETTEENTRY entries[256];
   if (m_pDisplayPalette) ToEntries(m_pDisplayPalette, entries);
-  HRESULT hr = m_pDD ? m_pDD->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256,
+  HRESULT hr = m_pDD ? m_pDD->CreatePalette(plat::DDPCAPS_8BIT | plat::DDPCAPS_ALLOW256,
                                             m_pDisplayPalette ? entries : nullptr, &m_pDDPalette,
                                             nullptr)
                      : E_POINTER;
@@ -532,27 +530,27 @@ HRESULT CDisplay::FadePalette(uint32_t dwColor, float fFactor) {
     m_pDisplayPalette[i] = v;
   }
   if (!m_pDDPalette) return E_FAIL;
-  PALETTEENTRY entries[256];
+  plat::PALETTEENTRY entries[256];
   ToEntries(m_pDisplayPalette, entries);
   return m_pDDPalette->SetEntries(0, 0, 256, entries);
 }
 
 HRESULT CDisplay::ClearScreen(uint32_t dwColor) {
-  IDirectDrawSurface7* pSurface = DrawingSurface();
+  plat::IDirectDrawSurface7* pSurface = DrawingSurface();
   if (!pSurface) return E_POINTER;
-  DDBLTFX fx;
+  plat::DDBLTFX fx;
   fx.dwFillColor = dwColor;
-  return pSurface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+  return pSurface->Blt(nullptr, nullptr, nullptr, plat::DDBLT_COLORFILL | plat::DDBLT_WAIT, &fx);
 }
 
 HRESULT CDisplay::DrawText(const void* /*hFont*/, const char* pszText, int /*x*/, int /*y*/,
                            uint32_t /*dwColor*/) {
-  IDirectDrawSurface7* pSurface = DrawingSurface();
+  plat::IDirectDrawSurface7* pSurface = DrawingSurface();
   if (!pSurface || !pszText) return E_INVALIDARG;
   const HRESULT hr = pSurface->Restore();
   if (FAILED(hr)) return hr;
   // Our DirectDraw has no GDI device context: the first step that cannot be taken is GetDC.
-  return DDERR_CANTCREATEDC;
+  return plat::DDERR_CANTCREATEDC;
 }
 
 void CDisplay::ShowPaletteTest() {
@@ -588,10 +586,10 @@ bool CDisplay::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
   CMyImage image;
   if (FAILED(image.Load(pszPath, false)) || image.m_nWidth <= 0 || image.m_nHeight <= 0)
     return false;
-  IDirect3DTexture9* pTexture = nullptr;
+  plat::IDirect3DTexture9* pTexture = nullptr;
   if (FAILED(m_pDevice->CreateTexture(static_cast<UINT>(image.m_nWidth),
-                                      static_cast<UINT>(image.m_nHeight), 1, 0, D3DFMT_A8R8G8B8,
-                                      D3DPOOL_MANAGED, &pTexture, nullptr)))
+                                      static_cast<UINT>(image.m_nHeight), 1, 0, plat::D3DFMT_A8R8G8B8,
+                                      plat::D3DPOOL_MANAGED, &pTexture, nullptr)))
     return false;
   void* pBits = nullptr;
   int nPitch = 0;
@@ -619,10 +617,10 @@ bool CDisplay::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
 void CDisplay::SetLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY,
                          float fTargetZ, float fUpX, float fUpY, float fUpZ) {
   if (!m_pDevice) return;
-  const D3DXVECTOR3 eye(fEyeX, fEyeY, fEyeZ), at(fTargetX, fTargetY, fTargetZ), up(fUpX, fUpY, fUpZ);
-  D3DXMATRIX view;
-  D3DXMatrixLookAtRH(&view, &eye, &at, &up);
-  m_pDevice->SetTransform(D3DTS_VIEW, &view);
+  const plat::D3DXVECTOR3 eye(fEyeX, fEyeY, fEyeZ), at(fTargetX, fTargetY, fTargetZ), up(fUpX, fUpY, fUpZ);
+  plat::D3DXMATRIX view;
+  plat::D3DXMatrixLookAtRH(&view, &eye, &at, &up);
+  m_pDevice->SetTransform(plat::D3DTS_VIEW, &view);
 }
 
 void CDisplay::SetLookAtVec(const CVector3f* pEye, const CVector3f* pTarget, const CVector3f* pUp) {
@@ -632,10 +630,10 @@ void CDisplay::SetLookAtVec(const CVector3f* pEye, const CVector3f* pTarget, con
 
 void CDisplay::GetViewFrustum(CPlane3f* pPlanes) {
   if (!pPlanes || !m_pDevice) return;
-  D3DXMATRIX view, proj, m;
-  m_pDevice->GetTransform(D3DTS_VIEW, &view);
-  m_pDevice->GetTransform(D3DTS_PROJECTION, &proj);
-  D3DXMatrixMultiply(&m, &view, &proj);
+  plat::D3DXMATRIX view, proj, m;
+  m_pDevice->GetTransform(plat::D3DTS_VIEW, &view);
+  m_pDevice->GetTransform(plat::D3DTS_PROJECTION, &proj);
+  plat::D3DXMatrixMultiply(&m, &view, &proj);
   // Column 4 plus or minus columns 1, 2, 3: left, right, top, bottom, near, far.
   const struct {
     int column;
@@ -653,35 +651,35 @@ void CDisplay::GetViewFrustum(CPlane3f* pPlanes) {
 CVector3f* CDisplay::ScreenToWorld(CVector3f* pOut, CPoint2i ptScreen, double dDepth,
                                    C3DScene* /*pScene*/) {
   if (!pOut || !m_pDevice) return pOut;
-  D3DVIEWPORT9 vp;
-  D3DXMATRIX proj, view, world;
+  plat::D3DVIEWPORT9 vp;
+  plat::D3DXMATRIX proj, view, world;
   m_pDevice->GetViewport(&vp);
-  m_pDevice->GetTransform(D3DTS_PROJECTION, &proj);
-  m_pDevice->GetTransform(D3DTS_VIEW, &view);
-  D3DXMatrixIdentity(&world);
-  const D3DXVECTOR3 in(static_cast<float>(ptScreen.m_nX), static_cast<float>(ptScreen.m_nY),
+  m_pDevice->GetTransform(plat::D3DTS_PROJECTION, &proj);
+  m_pDevice->GetTransform(plat::D3DTS_VIEW, &view);
+  plat::D3DXMatrixIdentity(&world);
+  const plat::D3DXVECTOR3 in(static_cast<float>(ptScreen.m_nX), static_cast<float>(ptScreen.m_nY),
                        static_cast<float>(dDepth));
-  D3DXVECTOR3 out;
-  if (D3DXVec3Unproject(&out, &in, &vp, &proj, &view, &world)) *pOut = CVector3f(out.x, out.y, out.z);
+  plat::D3DXVECTOR3 out;
+  if (plat::D3DXVec3Unproject(&out, &in, &vp, &proj, &view, &world)) *pOut = CVector3f(out.x, out.y, out.z);
   return pOut;
 }
 
 void CDisplay::SetFog(C3DScene* pScene) {
   if (!pScene || !m_pDevice) return;
   const uint32_t c = pScene->m_dwFogColor;
-  m_pDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
-  m_pDevice->SetRenderState(D3DRS_FOGCOLOR,
+  m_pDevice->SetRenderState(plat::D3DRS_FOGENABLE, TRUE);
+  m_pDevice->SetRenderState(plat::D3DRS_FOGCOLOR,
                             0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
   const int32_t mode = pScene->m_nFogMode;
   if (mode < 0) return;
   if (mode == FOG_MODE_EXP || mode == FOG_MODE_EXP2) {
-    m_pDevice->SetRenderState(D3DRS_FOGTABLEMODE, mode == FOG_MODE_EXP ? D3DFOG_EXP : D3DFOG_EXP2);
-    m_pDevice->SetRenderState(D3DRS_FOGDENSITY, FloatToDword(pScene->m_fFogDensity));
+    m_pDevice->SetRenderState(plat::D3DRS_FOGTABLEMODE, mode == FOG_MODE_EXP ? plat::D3DFOG_EXP : plat::D3DFOG_EXP2);
+    m_pDevice->SetRenderState(plat::D3DRS_FOGDENSITY, plat::FloatToDword(pScene->m_fFogDensity));
   } else if (mode == FOG_MODE_LINEAR) {
-    m_pDevice->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
-    m_pDevice->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-    m_pDevice->SetRenderState(D3DRS_FOGSTART, FloatToDword(pScene->m_fFogStart));
-    m_pDevice->SetRenderState(D3DRS_FOGEND, FloatToDword(pScene->m_fFogEnd));
+    m_pDevice->SetRenderState(plat::D3DRS_RANGEFOGENABLE, TRUE);
+    m_pDevice->SetRenderState(plat::D3DRS_FOGVERTEXMODE, plat::D3DFOG_LINEAR);
+    m_pDevice->SetRenderState(plat::D3DRS_FOGSTART, plat::FloatToDword(pScene->m_fFogStart));
+    m_pDevice->SetRenderState(plat::D3DRS_FOGEND, plat::FloatToDword(pScene->m_fFogEnd));
   }
 }
 
@@ -689,27 +687,27 @@ void CDisplay::SetLights(C3DScene* pScene, bool bOverhead) {
   if (!pScene || !m_pDevice) return;
   const uint32_t c = pScene->m_dwLightColor;
   const uint32_t rgb[3] = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-  D3DLIGHT9 light;
-  light.Type = D3DLIGHT_DIRECTIONAL;
-  light.Diffuse = D3DCOLORVALUE{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
-  light.Direction = bOverhead ? D3DVECTOR{0.0f, -1.0f, 0.0f}
-                              : D3DVECTOR{pScene->m_vLightDir.x, pScene->m_vLightDir.y,
+  plat::D3DLIGHT9 light;
+  light.Type = plat::D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = plat::D3DCOLORVALUE{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
+  light.Direction = bOverhead ? plat::D3DVECTOR{0.0f, -1.0f, 0.0f}
+                              : plat::D3DVECTOR{pScene->m_vLightDir.x, pScene->m_vLightDir.y,
                                           pScene->m_vLightDir.z};
   const float k = bOverhead ? 0.8f : 0.4f;
   uint32_t ambient = 0xFF000000u;
   for (int i = 0; i < 3; ++i)
     ambient |= static_cast<uint32_t>(static_cast<float>(rgb[i]) * k) << (16 - 8 * i);
-  m_pDevice->SetRenderState(D3DRS_AMBIENT, ambient);
-  m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+  m_pDevice->SetRenderState(plat::D3DRS_AMBIENT, ambient);
+  m_pDevice->SetRenderState(plat::D3DRS_LIGHTING, TRUE);
   m_pDevice->LightEnable(0, TRUE);
   m_pDevice->SetLight(0, &light);
 }
 
 HRESULT CDisplay::Render(C3DScene* pScene) {
   if (!pScene || !m_pDevice) return E_FAIL;
-  const uint32_t dwStart = GetTime();
+  const uint32_t dwStart = plat::GetTime();
   pScene->PrepareForRendering();
-  const DWORD dwClear = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
+  const DWORD dwClear = plat::D3DCLEAR_TARGET | plat::D3DCLEAR_ZBUFFER;
   m_pDevice->Clear(0, nullptr, dwClear, 0xFFFF0000u, 1.0f, 0);
   SetLookAtVec(&pScene->m_Camera.m_vEye, &pScene->m_Camera.m_vTarget, &pScene->m_Camera.m_vUp);
   CPlane3f planes[FRUSTUM_PLANE_COUNT];
@@ -725,7 +723,7 @@ HRESULT CDisplay::Render(C3DScene* pScene) {
     if (m_bLighting) SetLights(pScene, true);
     m_pDevice->EndScene();
   }
-  m_dwRenderTime = GetTime() - dwStart;
+  m_dwRenderTime = plat::GetTime() - dwStart;
   return S_OK;
 }
 
@@ -741,19 +739,19 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
     (void)pMesh->CreateTexCoordBuffer(m_pDevice);
   if (IsMeshInstCulled(pInst, pPlanes)) return;
   const float s = pInst->m_fScale;
-  D3DXMATRIX world, m;
-  D3DXMatrixIdentity(&world);
-  if (s != 1.0f) D3DXMatrixScaling(&world, s, s, s);
+  plat::D3DXMATRIX world, m;
+  plat::D3DXMatrixIdentity(&world);
+  if (s != 1.0f) plat::D3DXMatrixScaling(&world, s, s, s);
   const CQuaternion& q = pInst->m_qOrientation;
-  D3DXMatrixRotationQuaternion(&m, q.x, q.y, q.z, q.w);
-  D3DXMatrixMultiply(&world, &world, &m);
-  D3DXMatrixTranslation(&m, pInst->m_vPosition.x, pInst->m_vPosition.y, pInst->m_vPosition.z);
-  D3DXMatrixMultiply(&world, &world, &m);
-  m_pDevice->SetTransform(D3DTS_WORLD, &world);
-  m_pDevice->SetRenderState(D3DRS_NORMALIZENORMALS,
+  plat::D3DXMatrixRotationQuaternion(&m, q.x, q.y, q.z, q.w);
+  plat::D3DXMatrixMultiply(&world, &world, &m);
+  plat::D3DXMatrixTranslation(&m, pInst->m_vPosition.x, pInst->m_vPosition.y, pInst->m_vPosition.z);
+  plat::D3DXMatrixMultiply(&world, &world, &m);
+  m_pDevice->SetTransform(plat::D3DTS_WORLD, &world);
+  m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS,
                             s != 1.0f || pInst->m_nFrameA != pInst->m_nFrameB ? TRUE : FALSE);
   if (const CMaterial* pMat = pMesh->GetMaterial(0)) {
-    D3DMATERIAL9 mat;
+    plat::D3DMATERIAL9 mat;
     mat.Diffuse = ColorValue(pMat->m_Diffuse);
     mat.Ambient = ColorValue(pMat->m_Ambient);
     mat.Specular = ColorValue(pMat->m_Specular);
@@ -763,22 +761,22 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   }
   // Each mesh steps its own key-frame blend.
   pMesh->StepKeyFrameBlend();
-  IDirect3DVertexBuffer9* pA = pMesh->GetVertexBuffer(pMesh->m_nBlendFrameA);
-  IDirect3DVertexBuffer9* pB = pMesh->GetVertexBuffer(pMesh->m_nBlendFrameB);
+  plat::IDirect3DVertexBuffer9* pA = pMesh->GetVertexBuffer(pMesh->m_nBlendFrameA);
+  plat::IDirect3DVertexBuffer9* pB = pMesh->GetVertexBuffer(pMesh->m_nBlendFrameB);
   if (!pB) pB = pA;
   if (!pA || !pMesh->GetIndexBuffer()) return;
-  m_pDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_TWEENING);
-  m_pDevice->SetRenderState(D3DRS_TWEENFACTOR, FloatToDword(pMesh->m_fBlendFraction));
+  m_pDevice->SetRenderState(plat::D3DRS_VERTEXBLEND, plat::D3DVBF_TWEENING);
+  m_pDevice->SetRenderState(plat::D3DRS_TWEENFACTOR, plat::FloatToDword(pMesh->m_fBlendFraction));
   m_pDevice->SetVertexDeclaration(m_pVertexDecl);
   m_pDevice->SetIndices(pMesh->GetIndexBuffer());
   m_pDevice->SetStreamSource(0, pA, 0, 12);
   m_pDevice->SetStreamSource(1, pB, 0, 12);
   m_pDevice->SetStreamSource(2, pMesh->GetTexCoordBuffer(), 0, 8);
   // As many triangles as the index buffer holds (face groups may list fewer than every face).
-  m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0,
+  m_pDevice->DrawIndexedPrimitive(plat::D3DPT_TRIANGLELIST, 0, 0,
                                   static_cast<UINT>(std::max<int32_t>(pMesh->m_nVertexCount, 0)), 0,
                                   static_cast<UINT>(pMesh->GetIndexCount() / 3));
   m_pDevice->SetVertexDeclaration(nullptr);
-  m_pDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
-  m_pDevice->SetRenderState(D3DRS_NORMALIZENORMALS, FALSE);
+  m_pDevice->SetRenderState(plat::D3DRS_VERTEXBLEND, plat::D3DVBF_DISABLE);
+  m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS, FALSE);
 }
