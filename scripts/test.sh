@@ -17,6 +17,7 @@ dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== unit tests"
 LOGS=$(mktemp -d)
 trap 'rm -rf "$LOGS"' EXIT
+rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
 # The DirectDraw renderer's build differs from the one above in a single source file, so ccache
@@ -28,6 +29,7 @@ cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=Rel
       -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
       --target dravolen dravolen-sampledata test_engine2d test_engine3d
+rm -rf "$DRAVOLEN_ROOT/build-ddraw/test-results"
 DDRAW_TESTS='^(Display|Display3D|GLRenderer|Compose|Render3D|Renderer|MyDXMesh|ScrollScene|Mesh)Test\.'
 (cd "$DRAVOLEN_ROOT/build-ddraw" && \
   ctest --output-on-failure -j "$(dravolen_jobs)" -R "$DDRAW_TESTS") | tee "$LOGS/ddraw.txt"
@@ -37,6 +39,7 @@ echo "== sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
       -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests
+rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
 (cd "$DRAVOLEN_ROOT/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
@@ -50,9 +53,17 @@ for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
   E2E=$((E2E + 1))
 done
 
-count() { grep -Eo 'tests failed out of [0-9]+' "$1" | grep -Eo '[0-9]+$' || echo 0; }
-UNIT=$(count "$LOGS/unit.txt")
-ASAN=$(count "$LOGS/asan.txt")
-DDRAW=$(count "$LOGS/ddraw.txt")
+# Test cases run: those GoogleTest reported in test-results/, plus the ctest runs that are not
+# GoogleTest programs (they wrote no report).
+count() {
+  local runs reports cases
+  runs=$(grep -Eo 'tests failed out of [0-9]+' "$1" | grep -Eo '[0-9]+$' || echo 0)
+  reports=$(find "$2" -name '*.xml' 2>/dev/null | wc -l)
+  cases=$(cat "$2"/*.xml 2>/dev/null | grep -c 'status="run"' || true)
+  echo $((cases + runs - reports))
+}
+UNIT=$(count "$LOGS/unit.txt" "$DRAVOLEN_ROOT/build/test-results")
+ASAN=$(count "$LOGS/asan.txt" "$DRAVOLEN_ROOT/build-asan/test-results")
+DDRAW=$(count "$LOGS/ddraw.txt" "$DRAVOLEN_ROOT/build-ddraw/test-results")
 echo "== unit $UNIT, DirectDraw build $DDRAW + 1 start-up, sanitizer $ASAN, end-to-end $E2E"
 echo "tests: $((UNIT + DDRAW + 1 + ASAN + E2E)) passed, 0 failed"

@@ -7,6 +7,8 @@
 
 #include "units/UnitTypeData.h"
 
+class CPerson;
+
 class CArmy {
  public:
   CArmy() = default;
@@ -30,4 +32,11 @@ class CArmy {
   int GetRelation(int nArmyIndex) const {
     return nArmyIndex >= 0 && nArmyIndex < 4 ? m_anRelation[nArmyIndex] : 0;
   }
+  // Army id 0..3.
+  int32_t m_nArmyID = -1;
+  // Side flags of a two-sided battlefield (armies 1 and 3 side A, 0 and 2 side B).
+  bool m_bSideA = false;
+  bool m_bSideB = false;
+  // The general of division 0, set when that division builds its battalions; not owned.
+  CPerson* m_pCommander = nullptr;
 };

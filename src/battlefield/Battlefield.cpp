@@ -9,6 +9,7 @@
 
 #include "army/Army.h"
 #include "battlefield/Terrain.h"
+#include "command/Battalion.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -57,6 +58,8 @@ CBattlefield::~CBattlefield() {
 
 void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
+  m_Battalions.Clear(false);
+  m_Divisions.Clear(false);
   m_Units.Clear(false);
   m_Info.Reset();
   m_Terrain.Clear(true);
@@ -1058,4 +1061,10 @@ bool CBattlefield::GetKind7StructureAtPoint(const CPoint2i& pt, CTerrainList* pO
 
 bool CBattlefield::GetOpenGateAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
   return FirstStructureOf(m_aTerrainByKind[3], pt, pOut, true);
+}
+
+void CBattlefield::UpdateUnitCloseToEnemiesFlags() {
+  for (CUnit* u : m_Units.m_lstUnits)
+    u->m_bCloseToEnemies =
+        u->m_bFighting || (u->m_pBattalion && u->m_pBattalion->m_dEngagement > 0.01);
 }

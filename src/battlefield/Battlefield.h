@@ -12,9 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "battlefield/BattList.h"
 #include "battlefield/BattlefieldCell.h"
 #include "battlefield/BattlefieldInfo.h"
 #include "battlefield/TerrainList.h"
+#include "command/DivList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/math/Date.h"
@@ -177,6 +179,9 @@ class CBattlefield {
   // heights join when the terrain objects can tell them; until then the ground answers.
   double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit,
                        int nLevel);
+  // Once per frame: every unit of m_Units is close to enemies while it fights or its
+  // battalion's engagement exceeds 0.01.
+  void UpdateUnitCloseToEnemiesFlags();
 
   CBattlefieldInfo m_Info;
   CWeatherParams m_Weather;
@@ -184,6 +189,9 @@ class CBattlefield {
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
   CRect2i m_rcWaterArea{0, 0, 0, 0};
   double m_dCachedHeight = 0.0;
+  // Every division, battalion and unit of the battle; not owning.
+  CDivList m_Divisions;
+  CBattList m_Battalions;
   CUnitList m_Units;
   CTerrainList m_Terrain;
   CUnitList m_BallisticUnits;

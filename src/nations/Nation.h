@@ -37,4 +37,6 @@ class CNation {
   CCampaignData* m_pCampaignData = nullptr;  // the campaign the nation belongs to; not owned
   CJointAttackInfo m_JointAttackInfo;
   CCastleList m_castleList;  // the nation's castles; not owned
+  // Technology bits (Pemra steps): 0x80 units reload faster, 0x400 units strike harder.
+  uint32_t m_dwVariantBits = 0x80000000;
 };

@@ -217,3 +217,9 @@ int CPerson::GetUnitSkill(int nType) const {
       return -1;
   }
 }
+
+float CPerson::GetAggressionFactor() const {
+  const long double v =
+      (static_cast<long double>(m_nBoldness) + m_nAmbition - m_nCharisma + 100) / 300.0L;
+  return static_cast<float>(v);
+}

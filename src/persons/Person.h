@@ -91,6 +91,16 @@ class CPerson {
   // The skill with the troop type 0..4 (without special items); -1 for another type.
   int GetUnitSkill(int nType) const;
 
+  // The own troops when the unit type is the person's troop type, else 0.
+  int GetTroopCount(int nUnitType) const { return nUnitType == m_nTroopType ? m_nTroopCount : 0; }
+  void SetTroopType(int32_t nType) { m_nTroopType = nType; }
+  void SetTroopCount(int32_t nCount) { m_nTroopCount = nCount; }
+  void SetNationID(int32_t nNationID) { m_nNationID = nNationID; }
+  // (boldness + ambition - charisma + 100) / 300.
+  float GetAggressionFactor() const;
+  // The leadership rating without the bonus of items or title.
+  int GetLeadership() const { return m_nLeadership; }
+
   bool m_bHistorical = false;                     // historical person (not generated)
   int32_t m_nSatisfaction = 75;                   // 1..100
   int32_t m_nPopularity = 75;                     // base popularity 1..10000
@@ -121,4 +131,10 @@ class CPerson {
   CMyWideString m_wstrDisplayName;           // cache of GetShortDisplayName
   CMyWideString m_wstrFullDisplayName;       // the last answer of GetDisplayName
   int32_t m_nTextID = -1;                    // text id of the name keys, -1 = use m_nID
+  int32_t m_nTroopCount = 1;                 // number of the person's own troops
+  int32_t m_nCulture = -1;                   // culture 1..9 (a battle sets its army's)
+  int32_t m_nAmbition = 50;
+  int32_t m_nBoldness = 50;
+  int32_t m_nCharisma = 50;
+  bool m_bChosen = false;  // picked to lead a battalion
 };

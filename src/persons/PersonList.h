@@ -15,6 +15,15 @@ class CPersonList {
   // The first person with the id, or null.
   CPerson* FindById(int32_t nID) const;
   int GetCount() const { return static_cast<int>(m_lstPersons.size()); }
+  // Null when empty.
+  CPerson* GetFirst() const { return m_lstPersons.empty() ? nullptr : m_lstPersons.front(); }
+  bool Contains(const CPerson* pPerson) const;
+  // Takes every node holding the person out of the list; the person is not deleted.
+  void RemovePerson(CPerson* pPerson);
+  // Empties the list; with bDeletePersons the persons are deleted first (an owning list).
+  void Clear(bool bDeletePersons);
+  // Clears the chosen mark of every person of the list.
+  void ClearChosenMarks();
 
   std::list<CPerson*> m_lstPersons;  // not owned
 };

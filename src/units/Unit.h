@@ -1,24 +1,40 @@
-// One fighting body of a battalion. Only the part that the unit actions, unit lists and unit-type
-// table work on is here: the fields they read and write, the rank tests, the target priority, the
-// blow damage, the morale and skill factors and the copy of the unit-type statistics. Creation,
-// behaviours, movement and combat join this class with the battalions that own the units.
+// One fighting body of a battalion: its ranks, statistics, order and timers. A battalion creates
+// its units from their creation records, owns them and deletes them. Here are the creation with
+// the unit-type statistics, the fields the command levels read, the rank tests, the target
+// priority, the blow damage and the morale and skill factors; behaviours, movement and combat
+// join this class later.
 #pragma once
 
 #include <cstdint>
 
 #include "command/AttackableObj.h"
 #include "command/Order.h"
+#include "command/OrderList.h"
+#include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
+#include "foundation/geometry/Vector2d.h"
 #include "units/UnitAction.h"
 
 class CArmy;
+class CBattalion;
+class CDivision;
+class CSoundX;
+class CTerrain;
 class CUnitTypeData;
 
 class CUnit : public CAttackableObj {
  public:
   // The reset state: alive, on the field, kind bit 0 set, position (-1000, -1000).
   CUnit();
-  ~CUnit() override = default;
+  // A battalion's unit number nUnitNum of the type, placed at the point with the heading: ranks
+  // and links from the battalion, the statistics from its army's unit-type table or the built-in
+  // values, and the cells it stands on registered in the battlefield.
+  CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPosition,
+        const COrientation& heading, int nUnitType, CBattalion* pBattalion);
+  // Deletes the unit's orders; a battalion's unit also leaves the battlefield's cells. The firing
+  // table and its launch values belong to the battle, which frees them once: a unit leaves them
+  // alone.
+  ~CUnit() override;
 
   // 0 when not alive; 100 army commander, 70 division general; else 60 below 50 hit points, 30.
   int GetTargetPriority() const override;
@@ -38,6 +54,16 @@ class CUnit : public CAttackableObj {
   void UpdateSkillFactor();
   // The 13 statistics of a unit-type record into the fields of the same names.
   void CopyUnitTypeStatistics(const CUnitTypeData& data);
+  // The creation statistics of the unit's type: from the army's table or the built-in values
+  // (civilizations 6 and 9), then the creation scaling and the nation's technology bonuses.
+  void LoadUnitTypeStatistics();
+  // Guard points for a defence value: 15, 20, 22, 25, 30 or 35 (defence at most 14, below 20, at
+  // most 24, below 30, below 40, 40 and above), times 200.
+  static double GetMaxGuardForDefence(int nDefence);
+  // Stores the battlefield and the heading and places the unit at the point again.
+  void Place(CBattlefield* pBattlefield, const CPoint2i& ptPosition, const COrientation& heading);
+  // Closer than 50 to the target point of the unit's order.
+  bool IsNearOrderTarget() const;
 
   bool m_bAlive = true;
   bool m_bLost = false;
@@ -71,6 +97,58 @@ class CUnit : public CAttackableObj {
   double m_dSkillFactor = 0.0;
   int32_t m_nEmoteTimer = 0;
   int32_t m_nEmote = 0;
+
+  double m_dShockValue = 0.0001;
+  int32_t m_nStepCooldown = 0;
+  bool m_bReplanRequested = false;
+  int32_t m_nLastTurnFrame = -1;
+  bool m_bPathInvalid = true;
+  // Set every frame by the battlefield: the unit fights or its battalion is engaged.
+  bool m_bCloseToEnemies = false;
+  bool m_bFighting = false;
+  bool m_bLossCounted = false;
+  CUnitList m_lstTargetingUnits;
+  CUnitList m_lstNearbyUnits;
+  int32_t m_nRecentDamage = 0;
+  CRect2i m_rcBody{-3, -3, 3, 3};
+  CRect2i m_rcMoveBody{-3, -3, 3, 3};
+  int32_t m_nBusyTimer = 0;
+  CVector2d m_vVelocity;
+  CVector2d m_vPosition;
+  CVector2d m_vPrevPosition;
+  CVector2d m_vLastMove;
+  int32_t m_nArrivalTolerance = 0;
+  double m_dMaxGuard = 0.0;
+  double m_dGuard = 0.0;
+  bool m_bFirstUnit = false;
+  int32_t m_nDistToDivisionTarget = -1;
+  int32_t m_nDistToDivision = -1;
+  // Owning: waypoint orders still to be carried out, the front first.
+  COrderList m_OrderList;
+  int32_t m_nStepsSincePlan = 0;
+  COrientation m_hDesiredHeading;
+  uint32_t m_dwCellFlags = 0;
+  uint32_t m_dwMiscFlags = 0;
+  // The unit stands where its battalion wants it.
+  bool m_bInPlace = true;
+  int32_t m_nMomentum = 0;
+  int32_t m_nCounterBase = 50;
+  double m_dSpeed = 1.0;
+  double m_dVerticalSpeed = 0.0;
+  // Not owned: the ladder the unit carries or stands on, and the object it works on.
+  CTerrain* m_pUsedObject = nullptr;
+  CTerrain* m_pTargetObject = nullptr;
+  int32_t m_nBreakOffTimer = 0;
+  CSoundX* m_pSound = nullptr;  // the game's sound object; not owned
+  CBattalion* m_pBattalion = nullptr;
+  CDivision* m_pDivision = nullptr;
+  COrientation m_hPrevHeading;
+  COrientation m_hHeading;
+  int32_t m_nHoldTimer = 0;
+  int32_t m_nBurnTimer = -1;
+  bool m_bReachedWallTop = false;
+  CUnit* m_pGuideUnit = nullptr;
+  bool m_bPlanSlot = true;
 
   CArmy* m_pArmy = nullptr;
   int32_t m_nUnitID = -1;

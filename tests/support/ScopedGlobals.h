@@ -70,14 +70,17 @@ class ScopedLogFile {
     return ss.str();
   }
   // What the log received since the last call; the log stays open.
+  // Reads only the new bytes: tests that log thousands of lines call this after each one.
   std::string NewText() {
-    std::ifstream in(m_path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string all = ss.str();
-    if (all.size() < m_nSeen) m_nSeen = 0;  // opened afresh since
-    std::string fresh = all.substr(m_nSeen);
-    m_nSeen = all.size();
+    std::ifstream in(m_path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const auto size = static_cast<size_t>(in.tellg());
+    if (size < m_nSeen) m_nSeen = 0;  // opened afresh since
+    std::string fresh(size - m_nSeen, '\0');
+    in.seekg(static_cast<std::streamoff>(m_nSeen));
+    in.read(fresh.data(), static_cast<std::streamsize>(fresh.size()));
+    fresh.resize(static_cast<size_t>(in.gcount()));
+    m_nSeen += fresh.size();
     return fresh;
   }
 

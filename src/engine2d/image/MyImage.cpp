@@ -94,13 +94,16 @@ PalettePtr ReadBmpPalette(CFileStream& fs, uint32_t nFileSize) {
 }
 
 // Bytes of one stored bitmap row: bytes per pixel x width, rounded up to a multiple of 4.
+// How many pixel bytes a file may lack beyond the bytes it holds (the missing rows read as zero).
+constexpr int64_t kMaxMissingPixelBytes = 64 * 1024;
+
 int64_t BmpStride(int nBitCount, int64_t nWidth) {
   return ((nBitCount / 8) * nWidth + 3) & ~int64_t{3};
 }
 
 // Why a bitmap with sane type and depth still cannot be read, or null when it can: its size
 // fields must give a buffer the image can take, and its pixel offset must lie in the file. Pixel
-// rows that the file does not hold whole are not refused: the missing bytes stay zero.
+// rows that the file does not hold whole are not refused unless most of them are missing.
 const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
   if (h.nWidth <= 0) return "width is not positive";
   if (h.nHeight == 0 || h.nHeight == INT32_MIN) return "height is zero or out of range";
@@ -116,6 +119,12 @@ const char* CheckBmpGeometry(const BmpHeaders& h, int64_t* pnStride) {
     if (h.nOffBits < kBmpHeadersSize + 4 * entries) return "palette cut short";
   }
   if (h.nOffBits > h.nFileSize) return "pixel offset past the end of the file";
+  // A file may end early (the missing rows stay zero), but it must hold about half of its rows
+  // before their buffer is made: a few damaged header bytes must not make a small file ask for
+  // gigabytes.
+  const int64_t held = int64_t{h.nFileSize} - h.nOffBits;
+  if (stride * rows - held > held + kMaxMissingPixelBytes)
+    return "pixel rows past the end of the file";
   *pnStride = stride;
   return nullptr;
 }

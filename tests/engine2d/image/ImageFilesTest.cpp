@@ -177,6 +177,8 @@ TEST_F(ImageFilesTest, DamagedBitmapsAreRefusedAndLogged) {
        "damaged"},
       {"huge height", with(Picture3x2(false), [](Bmp& b) { b.height = 0x40000000; }), E_FAIL,
        "damaged"},
+      {"rows past the end of the file", with(Picture3x2(false), [](Bmp& b) { b.height = 100000; }),
+       E_FAIL, "pixel rows past the end of the file"},
       {"offset past the end", with(Picture3x2(false), [](Bmp& b) { b.offBits = 0xFFFFFFF0; }),
        E_FAIL, "damaged"},
       {"offset inside the headers", with(Picture3x2(false), [](Bmp& b) { b.offBits = 10; }), E_FAIL,

@@ -1,0 +1,198 @@
+// The command level between a division and its units. A division creates up to four battalions
+// (numbers 0..3) from their set-up records; a battalion creates its units, owns them and deletes
+// them, keeps its own copy of the order it was given and watches six sectors around itself
+// (0 front, 1 own area, 2 rear, 3 far front, 4 left, 5 right, each in three depth bands).
+// Here are its fields, its construction and destruction, and the read-mostly queries the
+// division, the units and the battle mode ask of it.
+#pragma once
+
+#include <cstdint>
+
+#include "command/BattAction.h"
+#include "command/Order.h"
+#include "command/OrderList.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "persons/Reward.h"
+#include "units/UnitList.h"
+
+class CArmy;
+class CBattFormation;
+class CBattFormationList;
+class CBattalionInfo;
+class CBattlefield;
+class CDivision;
+class CFormationSet;
+class CPerson;
+class CSoundX;
+class CUnit;
+
+constexpr int BATTALION_SECTORS = 6;
+constexpr int BATTALION_SECTOR_LISTS = 36;
+constexpr int BATTALION_SECTOR_RECTS = 18;
+
+class CBattalion {
+ public:
+  // Builds the battalion and its units from the set-up record.
+  CBattalion(int nBattID, CBattlefield* pBattlefield, CFormationSet* pFormationSet,
+             const CBattalionInfo& info);
+  CBattalion(const CBattalion&) = delete;
+  CBattalion& operator=(const CBattalion&) = delete;
+  // Empties the sector lists (their units belong to others), deletes the orders and the units.
+  virtual ~CBattalion();
+
+  // Stores the formation list and the formation of that id, the battlefield, position and
+  // facing, the army id, and counts the units listed so far as living, active and present.
+  bool Init(CBattFormationList* pFormationList, int32_t nFormationID, CBattlefield* pBattlefield,
+            const CPoint2i& ptPosition, const COrientation& facing);
+  // Every state field to its start value.
+  void Reset();
+
+  // The first unit; null when there is none, or when it is dying and bAllowDying is clear, off
+  // the field and bMustBeOnField set, or lost and bAllowLost clear.
+  CUnit* GetLeadUnit(bool bAllowDying, bool bMustBeOnField, bool bAllowLost) const;
+  // Spacing factor of the formation slots: 0.9 in division 0, else 1.25, times 1.25 for types 0
+  // and 1, 2.4 for type 2, 5 for type 4, 3 for type 7.
+  float GetSlotScale() const;
+
+  // Position and rectangles.
+  CPoint2i GetPosition() const { return m_ptPosition; }
+  COrientation GetOrientation() const { return m_Orientation; }
+  // Position of unit number 0, (-1000, -1000) without one.
+  CPoint2i GetLeadUnitPosition() const;
+  // Mean position (truncating) of the counted units of the list (recall cooldown 0, on the
+  // field, and not lost unless bIncludeLost); (-1000, -1000) when none counts.
+  static CPoint2i GetUnitsCentre(const CUnitList& list, bool bIncludeLost);
+  CPoint2i GetUnitsCentre(bool bIncludeLost) const {
+    return GetUnitsCentre(m_UnitList, bIncludeLost);
+  }
+  // Mean position of the units neither recalled nor lost (the old position without any), moved
+  // to the nearest free point.
+  CPoint2i ComputeCentre() const;
+  // Bounding rectangle of the counted units that are not lost; (INT_MAX, INT_MAX, 0, 0) when
+  // none counts.
+  CRect2i GetBattalionOccupiedRect() const;
+  // The square around the concentration point (half side 15 per active unit, 20 for type 2)
+  // cut to the occupied rectangle; the zero rectangle for a destroyed battalion or one without
+  // active units.
+  CRect2i GetBattalionConcentrationRect() const;
+  // The position moved by the factor towards the centre of the area.
+  CPoint2i GetPointTowards(const CRect2i& area, double dFactor) const;
+  // The union of the sector's three band rectangles.
+  CRect2i GetSectorArea(int nSector) const;
+  // The facing the sector rectangles are laid out from: small turns are not followed.
+  COrientation GetSectorHeading() const;
+
+  // Tests.
+  bool IsSiegeType() const { return m_nBattType == 3 || m_nBattType == 6; }
+  bool IsLineType() const { return m_nBattType == 0 || m_nBattType == 1 || m_nBattType == 3; }
+  bool IsFrontThreatened() const;
+  bool IsOwnAreaThreatened() const;
+  bool IsRearThreatened() const;
+  bool IsFarFrontThreatened() const;
+  bool IsLeftThreatened() const;
+  bool IsRightThreatened() const;
+  bool HasGeneralInOwnArea() const;
+  bool IsHoldingGround() const;
+  bool IsFarFromTarget() const;
+  bool IsFartherThan(const CPoint2i& ptFrom, int nMargin) const;
+  bool IsStationaryAction() const;
+  bool MayReact() const;
+  bool CanEngage() const;
+  bool HasArrived() const;
+  bool IsAwayFromOrderTarget() const;
+  // Also sets m_bAllUnitsLost.
+  bool AreUnitsInPlace();
+
+  // Other queries and small operations.
+  CPoint2i GetOrderTarget() const { return m_Order.GetTargetPoint(); }
+  // 2 on the wall-top layer (state bit 0x10), else 1.
+  int GetPathClass() const { return (m_dwStateFlags & 0x10) ? 2 : 1; }
+  void UpdateEngageRange();
+  double GetFightingShare() const;
+  int CountUnitsOnBattlefield() const;
+  void CollectFarFrontEnemies(CUnitList& out) const;
+  CUnit* FindUnitUsingObject() const;
+  CUnit* FindUnitLeavingLadder() const;
+  void SyncStructureFlag();
+  void SetSoundLevel(int nLevel);
+  int GetTotalBlowDamage(bool bSkipLost) const;
+  int GetTotalDefence(bool bSkipLost) const;
+  int GetCombatStrength(bool bActiveOnly, bool bNotLost) const;
+  int GetAverageMorale() const { return m_UnitList.GetAverageMorale(); }
+  int GetAverageStrength() const { return m_UnitList.GetAverageStrength(); }
+  int GetAverageFatigue() const { return m_UnitList.GetAverageFatigue(); }
+  // Also stored in m_dAverageMoraleFactor.
+  double GetAverageMoraleFactor();
+  void UpdateMoraleFactors() { m_UnitList.UpdateMoraleFactors(); }
+
+  CBattlefield* m_pBattlefield = nullptr;
+  CSoundX* m_pSound = nullptr;  // not owned
+  CDivision* m_pDivision = nullptr;
+  CArmy* m_pArmy = nullptr;
+  int32_t m_nArmyID = -1;
+  int32_t m_nDivID = -1;
+  int32_t m_nBattID = -1;
+  CPoint2i m_ptPosition{-1000, -1000};
+  COrientation m_Orientation;
+  int32_t m_nSectorMinEnemies = 1;
+  int32_t m_nTacticCountdown = 0;
+  COrderList m_OrderList;  // owning
+  CPt2iList m_WaypointList;
+  int32_t m_nWaitCounter = 0;
+  double m_dEngagement = 0.0;
+  CPoint2i m_ptFarFrontEnemyCentre{-1000, -1000};
+  CPoint2i m_ptFrontEnemyCentre{-1000, -1000};
+  uint8_t m_nFrontEnemyCount = 0;
+  bool m_bMostlyInMelee = false;
+  bool m_bHasActiveUnits = true;
+  bool m_bIsStillInTheBattlefield = true;
+  bool m_bIsDestroyed = false;
+  bool m_bStuck = false;
+  double m_dCommandFactor = 0.0;
+  bool m_bManningDefences = false;
+  double m_dAverageMoraleFactor = 0.0;
+  int32_t m_nPresentUnitCount = 0;
+  int32_t m_nActiveUnitCount = 0;
+  CBattalion* m_pRejoinBattalion = nullptr;
+  CReward m_Reward;
+  int32_t m_nResultUnitCount = 0;
+  bool m_bCanAttack = true;
+  bool m_bFarFromTarget = false;
+  int32_t m_nEngageRange = 0;
+  bool m_bHoldPosition = false;
+  CBattalion* m_pLastShooterBattalion = nullptr;
+  uint8_t m_nMissileHits = 0;
+  uint8_t m_nTacticKind = 0;
+  int32_t m_nSoundLevel = 8000;
+  uint8_t m_nInitialUnitCount = 0;
+  bool m_bTacticActive = false;
+  bool m_bResumeOrder = false;
+  COrder m_Order;
+  COrder m_PrevOrder;
+  int32_t m_nBattType = 0;
+  CUnitList m_ScratchUnits;
+  CUnitList m_UnitList;  // owning: the destructor deletes the units
+  uint8_t m_nActionCallCount = 0;
+  COrderList m_PendingOrders;  // owning
+  bool m_bOrderComplete = true;
+  bool m_bAllUnitsLost = false;
+  CBattAction m_Action;
+  CBattFormationList* m_pFormationList = nullptr;
+  CBattFormation* m_pFormation = nullptr;
+  CPerson* m_pCommander = nullptr;  // not owned
+  int32_t m_nUnitCount = 0;
+  CPt2iList m_PositionTrail;
+  // Enemies of sector s, band b at s x 3 + b; friends at 18 + s x 3 + b. Not owning.
+  CUnitList m_aSectorUnits[BATTALION_SECTOR_LISTS];
+  CRect2i m_aSectorRects[BATTALION_SECTOR_RECTS];
+  uint32_t m_dwStateFlags = 0;
+
+ private:
+  // Enemies and friends counted in the three bands of a sector.
+  int CountSectorEnemies(int nSector) const;
+  int CountSectorFriends(int nSector) const;
+  bool IsSectorThreatened(int nSector) const;
+};
