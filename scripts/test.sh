@@ -30,9 +30,8 @@ cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
       --target dravolen dravolen-sampledata test_engine2d test_engine3d
 rm -rf "$DRAVOLEN_ROOT/build-ddraw/test-results"
-DDRAW_TESTS='^(Display|Display3D|GLRenderer|Compose|Render3D|Renderer|MyDXMesh|ScrollScene|Mesh)Test\.'
 (cd "$DRAVOLEN_ROOT/build-ddraw" && \
-  ctest --output-on-failure -j "$(dravolen_jobs)" -R "$DDRAW_TESTS") | tee "$LOGS/ddraw.txt"
+  ctest --output-on-failure -j "$(dravolen_jobs)" -R '^(engine2d|engine3d)\.') | tee "$LOGS/ddraw.txt"
 bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build-ddraw"
 
 echo "== sanitizer build of the tests"
