@@ -9,6 +9,8 @@ dravolen_install_deps
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=offscreen
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
+# The test programs use precompiled headers, which ccache caches only when told these may vary.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 echo "== build"
 dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -17,6 +19,20 @@ LOGS=$(mktemp -d)
 trap 'rm -rf "$LOGS"' EXIT
 rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
+
+# The DirectDraw renderer's build differs from the one above in a single source file, so ccache
+# gives it the libraries (and, from the second run in the same folder on, the test programs): it
+# builds the program and the renderer and 3D test programs only, and runs the renderer,
+# composition and 3D scene tests and the start-up test on it.
+echo "== DirectDraw renderer build"
+cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
+cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
+      --target dravolen dravolen-sampledata test_engine2d test_engine3d
+rm -rf "$DRAVOLEN_ROOT/build-ddraw/test-results"
+(cd "$DRAVOLEN_ROOT/build-ddraw" && \
+  ctest --output-on-failure -j "$(dravolen_jobs)" -R '^(engine2d|engine3d)\.') | tee "$LOGS/ddraw.txt"
+bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build-ddraw"
 
 echo "== sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
@@ -52,5 +68,6 @@ count() {
 }
 UNIT=$(count "$LOGS/unit.txt" "$DRAVOLEN_ROOT/build/test-results")
 ASAN=$(count "$LOGS/asan.txt" "$DRAVOLEN_ROOT/build-asan/test-results")
-echo "== unit $UNIT, sanitizer $ASAN, end-to-end $E2E"
-echo "tests: $((UNIT + ASAN + E2E)) passed, 0 failed"
+DDRAW=$(count "$LOGS/ddraw.txt" "$DRAVOLEN_ROOT/build-ddraw/test-results")
+echo "== unit $UNIT, DirectDraw build $DDRAW + 1 start-up, sanitizer $ASAN, end-to-end $E2E"
+echo "tests: $((UNIT + DDRAW + 1 + ASAN + E2E)) passed, 0 failed"

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ModeFactory.h"
+#include "engine2d/render/Display.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -122,12 +123,14 @@ const char* GAME_GetWindowTitle() {
   return "Velmar 2";
 }
 
-HRESULT GAME_CreateRenderer(bool /*bUseOpenGL*/, int argc, char** argv, const char* pszTitle) {
-  // The OpenGL renderer is the game's only renderer, whatever the switch asks for.
+HRESULT GAME_CreateRenderer(bool bUseOpenGL, int argc, char** argv, const char* pszTitle) {
   bool bFullScreen = true;
   for (int i = 1; i < argc; ++i)
     if (argv[i] && std::strcmp(argv[i], "-win") == 0) bFullScreen = false;
-  g_pRenderer = new CGLRenderer;
+  if (bUseOpenGL)
+    g_pRenderer = new CGLRenderer;
+  else
+    g_pRenderer = new CDisplay;
   if (g_pRenderer->CreateAppWindow(nullptr, 0, GAME_WndProc, pszTitle, bFullScreen) < 0) {
     delete g_pRenderer;
     g_pRenderer = nullptr;
@@ -264,7 +267,11 @@ HRESULT GAME_DrawScene() {
   if (!g_pRenderer) return 0;
   const HRESULT hr = g_pRenderer->Present();
   if (hr >= 0) return 0;
-  if (hr == kDeviceLost) return hr;  // this renderer has no device to reset
+  if (hr == kDeviceLost) {
+    // Only the DirectDraw renderer has a device that can be lost and reset.
+    auto* pDisplay = dynamic_cast<CDisplay*>(g_pRenderer);
+    return pDisplay ? pDisplay->ResetLostDevice() : hr;
+  }
   LogMessage(LOG_WARNING, "Error flipping surfaces: %s\n", g_pRenderer->GetErrorString(hr));
   if (hr == kSurfaceLost) return g_pRenderer->RestoreSurfaces();
   return hr;

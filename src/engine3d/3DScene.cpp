@@ -6,6 +6,7 @@
 
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MyDXMesh.h"
 #include "engine3d/Plane3f.h"
 #include "foundation/io/Log.h"
 
@@ -40,7 +41,7 @@ void C3DScene::PrepareForRendering() {
 // ---- meshes ----
 
 CMesh* C3DScene::NewMesh(int32_t nMeshID) {
-  CMesh* pMesh = new CMesh;
+  CMesh* pMesh = NewEngineMesh();
   pMesh->SetMeshID(nMeshID);
   m_Meshes.Append(pMesh);
   return pMesh;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine3d/Mesh.h"
+#include "engine3d/MyDXMesh.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 
@@ -61,8 +62,7 @@ bool CDetailTextureObj::Read(CFileStream& fs) {
   }
   std::unique_ptr<CMesh> mesh;
   if (hasMesh) {
-    // The Direct3D build would make its own mesh kind here; this build draws plain meshes.
-    mesh = std::make_unique<CMesh>();
+    mesh.reset(NewEngineMesh());
     if (!mesh->Read(fs)) {
       LogMessage(LOG_WARNING, "CDetailTextureObj::Read - the mesh of object %d is damaged\n", id);
       return false;

@@ -5,6 +5,7 @@
 
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MyDXMesh.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 
@@ -31,8 +32,7 @@ bool RemoveFirstWithID(std::list<T*>& lst, int32_t nID, bool bDelete, GetID getI
 
 // The mesh created for each record of a mesh list.
 std::unique_ptr<CMesh> NewMesh() {
-  // The Direct3D build would make its own mesh kind here; this build draws plain meshes.
-  return std::make_unique<CMesh>();
+  return std::unique_ptr<CMesh>(NewEngineMesh());
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ bool CMeshList::Read(CFileStream& fs) {
   if (nVersion == kSingleMeshVersion) {
     // The mesh record begins with this same word.
     fs.SeekRelative(-4);
-    auto pMesh = std::make_unique<CMesh>();
+    auto pMesh = NewMesh();
     if (!pMesh->Read(fs)) {
       LogMessage(LOG_WARNING, "CMeshList::Read - the mesh is damaged\n");
       return false;

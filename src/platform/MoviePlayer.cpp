@@ -147,8 +147,140 @@ HRESULT MoviePlayer::Open(const char* path) {
   }
   m_path = ResolvePath(path);
   HRESULT hr = OpenDecoder();
+  if (hr == S_OK) DecodeAudio();
   m_bPlaying = false;
   return hr;
+}
+
+namespace {
+
+// Sample i of channel c of a decoded frame, as a float of -1..1; 0 for a format we do not read.
+float AudioSample(const AVFrame* f, int c, int i) {
+  const int channels = f->ch_layout.nb_channels;
+  const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(f->format)) != 0;
+  const uint8_t* base = planar ? f->extended_data[c] : f->extended_data[0];
+  const int at = planar ? i : i * channels + c;
+  switch (f->format) {
+    case AV_SAMPLE_FMT_U8:
+    case AV_SAMPLE_FMT_U8P:
+      return (static_cast<float>(base[at]) - 128.0f) / 128.0f;
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S16P: {
+      int16_t v;
+      std::memcpy(&v, base + static_cast<size_t>(at) * 2, 2);
+      return static_cast<float>(v) / 32768.0f;
+    }
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_S32P: {
+      int32_t v;
+      std::memcpy(&v, base + static_cast<size_t>(at) * 4, 4);
+      return static_cast<float>(v) / 2147483648.0f;
+    }
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_FLTP: {
+      float v;
+      std::memcpy(&v, base + static_cast<size_t>(at) * 4, 4);
+      return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+    case AV_SAMPLE_FMT_DBL:
+    case AV_SAMPLE_FMT_DBLP: {
+      double v;
+      std::memcpy(&v, base + static_cast<size_t>(at) * 8, 8);
+      return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+}  // namespace
+
+void MoviePlayer::DecodeAudio() {
+  m_audio.clear();
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  AVFormatContext* format = nullptr;
+  const std::string url = "file:" + m_path;
+  int err = avformat_open_input(&format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (err < 0) return;
+  avformat_find_stream_info(format, nullptr);
+  const AVCodec* codec = nullptr;
+  const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  AVCodecContext* ctx = nullptr;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  // Left and right at the track's own rate first; resampled once the track is read.
+  std::vector<float> left, right;
+  int rate = 0;
+  if (stream >= 0 && codec && packet && frame) {
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+      if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+    ctx = avcodec_alloc_context3(codec);
+    if (ctx && avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) >= 0) {
+      ctx->thread_count = 1;
+      if (avcodec_open2(ctx, codec, nullptr) >= 0) {
+        bool draining = false;
+        int bad = 0;
+        for (;;) {
+          err = avcodec_receive_frame(ctx, frame);
+          if (err == 0) {
+            const int channels = frame->ch_layout.nb_channels;
+            if (channels <= 0 || channels > 64 || frame->sample_rate < 1000 ||
+                frame->sample_rate > 384000 || (rate && frame->sample_rate != rate)) {
+              av_frame_unref(frame);
+              if (++bad > kMaxBadPackets) break;
+              continue;
+            }
+            rate = frame->sample_rate;
+            const size_t limit = static_cast<size_t>(rate) * kMaxAudioSeconds;
+            for (int i = 0; i < frame->nb_samples && left.size() < limit; ++i) {
+              const float l = AudioSample(frame, 0, i);
+              left.push_back(l);
+              right.push_back(channels > 1 ? AudioSample(frame, 1, i) : l);
+            }
+            av_frame_unref(frame);
+            if (left.size() >= limit) break;
+            continue;
+          }
+          if (err == AVERROR_EOF || draining) break;
+          if (err != AVERROR(EAGAIN)) {
+            if (++bad > kMaxBadPackets) break;
+            continue;
+          }
+          if (av_read_frame(format, packet) < 0) {
+            draining = true;
+            avcodec_send_packet(ctx, nullptr);
+            continue;
+          }
+          if (packet->stream_index == stream && avcodec_send_packet(ctx, packet) < 0 &&
+              ++bad > kMaxBadPackets) {
+            av_packet_unref(packet);
+            break;
+          }
+          av_packet_unref(packet);
+        }
+      }
+    }
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&ctx);
+  avformat_close_input(&format);
+  if (left.empty() || rate <= 0) return;
+  // Linear interpolation to the device's rate.
+  const uint64_t outCount = static_cast<uint64_t>(left.size()) * kAudioRate / rate;
+  m_audio.resize(static_cast<size_t>(outCount) * 2);
+  for (uint64_t o = 0; o < outCount; ++o) {
+    const double pos = static_cast<double>(o) * rate / kAudioRate;
+    const size_t i = static_cast<size_t>(pos);
+    const double t = pos - static_cast<double>(i);
+    const size_t j = std::min(i + 1, left.size() - 1);
+    const double l = left[i] * (1.0 - t) + left[j] * t;
+    const double r = right[i] * (1.0 - t) + right[j] * t;
+    m_audio[2 * o] = static_cast<int16_t>(std::lround(std::clamp(l, -1.0, 1.0) * 32767.0));
+    m_audio[2 * o + 1] = static_cast<int16_t>(std::lround(std::clamp(r, -1.0, 1.0) * 32767.0));
+  }
 }
 
 HRESULT MoviePlayer::OpenDecoder() {
@@ -177,7 +309,7 @@ HRESULT MoviePlayer::OpenDecoder() {
                                                : "no pictures in the movie");
     return E_FAIL;
   }
-  // Movies play silent: every other stream is skipped while reading.
+  // The pictures' reader skips every other stream (the sound track is read on its own).
   for (unsigned i = 0; i < d.format->nb_streams; ++i)
     if (static_cast<int>(i) != d.stream) d.format->streams[i]->discard = AVDISCARD_ALL;
 
@@ -225,6 +357,7 @@ HRESULT MoviePlayer::OpenDecoder() {
 
 void MoviePlayer::Close() {
   m_pDecoder.reset();
+  m_audio.clear();
   m_bPlaying = false;
   m_bFinished = true;
 }

@@ -1,11 +1,14 @@
 // Movie playback for the full-screen films: opens a movie file, decodes its pictures in time
-// with the game clock and scales them into a pixel buffer the caller shows. Movies play silent.
+// with the game clock and scales them into a pixel buffer the caller shows. A movie's sound track
+// (its first audio stream) is decoded whole when it opens, into the sound device's own format,
+// for the caller to play beside the pictures; a movie without one is silent.
 // Every failure (missing, empty, truncated or corrupt file) is an error result, never a crash.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -60,14 +63,24 @@ class MoviePlayer {
   // no movie is open or the picture cannot be converted.
   HRESULT DrawFrame(void* pixels, int width, int height, int pitch, MoviePixels layout);
 
+  // The sound track as 16-bit samples, left and right interleaved, at kAudioRate; empty for a
+  // silent movie, for a track that cannot be decoded, and while no movie is open. At most
+  // kMaxAudioSeconds of it are kept.
+  static constexpr int kAudioRate = 22050;
+  static constexpr int kMaxAudioSeconds = 600;
+  const std::vector<int16_t>& GetAudio() const { return m_audio; }
+
  private:
   struct Decoder;
   [[nodiscard]] HRESULT OpenDecoder();
+  // Fills m_audio from the file's first audio stream (read on its own).
+  void DecodeAudio();
   void Fail(const std::string& what);
 
   std::unique_ptr<Decoder> m_pDecoder;
   std::string m_path;
   std::string m_error;
+  std::vector<int16_t> m_audio;
   uint32_t m_dwStartTime = 0;
   bool m_bPlaying = false;
   bool m_bFinished = false;

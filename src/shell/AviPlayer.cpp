@@ -6,7 +6,9 @@
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/Log.h"
 #include "platform/Cursor.h"
+#include "platform/SoundDevice.h"
 #include "shell/FileDefs.h"
+#include "shell/SoundX.h"
 
 CAviPlayer::~CAviPlayer() { Stop(); }
 
@@ -33,10 +35,51 @@ bool CAviPlayer::PlayFile(const char* pszPath) {
   m_bCursorHidden = true;
   m_Movie.Play();
   m_bPlaying = true;
+  StartSoundTrack();
   return true;
 }
 
+void CAviPlayer::StartSoundTrack() {
+  const std::vector<int16_t>& samples = m_Movie.GetAudio();
+  if (samples.empty() || !g_pSoundX || !g_pSoundX->m_pDS || !g_pSoundX->m_bMusicOn) return;
+  const size_t nBytes = samples.size() * sizeof(int16_t);
+  if (nBytes < plat::DSBSIZE_MIN || nBytes > plat::DSBSIZE_MAX) return;
+  plat::WaveFormat wf;
+  wf.wFormatTag = plat::WAVE_FORMAT_PCM;
+  wf.nChannels = 2;
+  wf.nSamplesPerSec = plat::MoviePlayer::kAudioRate;
+  wf.wBitsPerSample = 16;
+  wf.nBlockAlign = 4;
+  wf.nAvgBytesPerSec = wf.nSamplesPerSec * wf.nBlockAlign;
+  plat::SoundBufferDesc desc;
+  desc.dwFlags = plat::DSBCAPS_CTRLVOLUME;
+  desc.dwBufferBytes = static_cast<DWORD>(nBytes);
+  desc.lpwfxFormat = &wf;
+  plat::SoundBuffer* pBuffer = nullptr;
+  if (FAILED(g_pSoundX->m_pDS->CreateSoundBuffer(&desc, &pBuffer)) || !pBuffer) {
+    LogMessage(LOG_WARNING, "CAviPlayer::Play: no sound buffer for the film's sound track\n");
+    return;
+  }
+  void* p1 = nullptr;
+  void* p2 = nullptr;
+  DWORD n1 = 0, n2 = 0;
+  if (FAILED(pBuffer->Lock(0, 0, &p1, &n1, &p2, &n2, plat::DSBLOCK_ENTIREBUFFER))) {
+    delete pBuffer;
+    return;
+  }
+  std::memcpy(p1, samples.data(), std::min<size_t>(n1, nBytes));
+  pBuffer->Unlock(p1, n1, p2, n2);
+  pBuffer->SetVolume(std::clamp(g_pSoundX->m_nMusicVolume, 0, 10000) - 10000);
+  pBuffer->Play(0, 0, 0);
+  m_pSoundTrack = pBuffer;
+}
+
 void CAviPlayer::Stop() {
+  if (m_pSoundTrack) {
+    m_pSoundTrack->Stop();
+    delete m_pSoundTrack;
+    m_pSoundTrack = nullptr;
+  }
   if (m_bPlaying) {
     m_Movie.Close();
     m_bPlaying = false;

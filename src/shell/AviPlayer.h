@@ -1,7 +1,9 @@
 // The full-screen movie player a mode owns while a film runs. The game has no separate movie
 // window: every frame step draws the movie's picture for the current clock time into the middle
 // of the renderer's image buffer (the rest black), which the frame then presents like any other
-// 2D screen. Films play silent.
+// 2D screen. A film's sound track plays through the game's sound device from the moment its
+// pictures start, while the player's music is switched on and at the music volume, and stops
+// with the film; a film without one plays silent.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 #include "platform/MoviePlayer.h"
 
 class CMyImage;
+namespace plat {
+class SoundBuffer;
+}
 
 class CAviPlayer {
  public:
@@ -37,7 +42,10 @@ class CAviPlayer {
   int32_t m_nHeight = 0;
 
  private:
+  // The sound track in a buffer of the game's sound device, playing; null when silent.
+  void StartSoundTrack();
   plat::MoviePlayer m_Movie;
+  plat::SoundBuffer* m_pSoundTrack = nullptr;
   bool m_bPlaying = false;
   bool m_bCursorHidden = false;
 };

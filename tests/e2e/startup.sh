@@ -29,6 +29,15 @@ for _ in $(seq 1 40); do
   [ -n "$(ls "$E2E_WORK/screenshots")" ] && break
   sleep 0.05
 done
+# What the window shows, read from the display: the renderer's own frame, not the image buffer
+# (looked at again for a moment while the film's first frames reach the window).
+SHOWN=0
+for _ in $(seq 1 20); do
+  import -window "$WIN" "$E2E_WORK/window.png" 2>/dev/null || true
+  [ -f "$E2E_WORK/window.png" ] && SHOWN=$(convert "$E2E_WORK/window.png" -format "%k" info:)
+  [ "$SHOWN" -ge 3 ] && break
+  sleep 0.05
+done
 xdotool key Escape
 # The menu's picture, then its Exit button at rest (colours of the sample pictures).
 e2e_wait_pixel "$WIN" 20 20 is 40,60,40
@@ -48,4 +57,6 @@ SHOT="$E2E_WORK/screenshots/screen_UnknownMode-frame0.bmp"
 [ -f "$SHOT" ] || e2e_fail "the R key recorded no screenshot of the logo film"
 COLOURS=$(convert "$SHOT" -format "%k" info:)
 [ "$COLOURS" -ge 3 ] || e2e_fail "the logo film's screenshot is blank ($COLOURS colours)"
+[ -f "$E2E_WORK/window.png" ] || e2e_fail "the window could not be read from the display"
+[ "$SHOWN" -ge 3 ] || e2e_fail "the window does not show the logo film ($SHOWN colours)"
 echo "startup: ok"

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +107,30 @@ TEST_F(MoviePlayerTest, OpensThroughAGamePathAndReportsTheMovie) {
                                plat::MoviePixels::BGRA32),
             E_FAIL);
   EXPECT_EQ(m_player.UpdateTo(0), E_FAIL);
+}
+
+TEST_F(MoviePlayerTest, TheSoundTrackIsDecodedWholeIntoTheDevicesFormat) {
+  ASSERT_EQ(m_player.Open("DATA\\avi\\bar.avi"), S_OK) << m_player.GetError();
+  // 3 seconds of 440 Hz at half the full scale, mono, as 22050 Hz stereo.
+  const std::vector<int16_t>& audio = m_player.GetAudio();
+  ASSERT_EQ(audio.size(), 2u * 3 * 22050);
+  int peak = 0, crossings = 0;
+  for (size_t i = 0; i < audio.size(); i += 2) {
+    EXPECT_EQ(audio[i], audio[i + 1]);
+    peak = std::max(peak, std::abs(static_cast<int>(audio[i])));
+    if (i >= 2) crossings += (audio[i] < 0) != (audio[i - 2] < 0);
+  }
+  EXPECT_NEAR(peak, 16384, 40);
+  EXPECT_NEAR(crossings, 2 * 440 * 3, 6);
+  m_player.Close();
+  EXPECT_TRUE(m_player.GetAudio().empty());
+
+  sampledata::BarMovie silent;
+  silent.toneFrequency = 0.0;
+  m_dir.WriteAll("Data/Avi/Silent.avi", AsString(sampledata::MakeBarMovieAvi(silent)));
+  ASSERT_EQ(m_player.Open("Data\\Avi\\Silent.avi"), S_OK) << m_player.GetError();
+  EXPECT_TRUE(m_player.GetAudio().empty());
+  EXPECT_EQ(m_player.GetDuration(), 3000u);
 }
 
 TEST_F(MoviePlayerTest, ShowsThePictureDueAtEachTimeScaledToTheScreen) {
@@ -258,7 +284,11 @@ TEST_F(MoviePlayerTest, FilesThatCannotBeShownFailTheOpen) {
 
 // A movie whose file holds fewer pictures than its header says ends after the last one it has.
 TEST_F(MoviePlayerTest, MovieEndsAfterItsLastWholePicture) {
-  // The file stops inside the eleventh picture (its index is lost with the tail).
+  // A silent movie, whose picture chunks follow one another; the file stops inside the eleventh
+  // picture (its index is lost with the tail).
+  sampledata::BarMovie silent;
+  silent.toneFrequency = 0.0;
+  m_movie = sampledata::MakeBarMovieAvi(silent);
   const size_t firstChunk = Find("movi") + 4;
   const size_t chunkBytes = 8 + 160 * 3 * 120;
   std::vector<uint8_t> cut(m_movie.begin(), m_movie.begin() + firstChunk + 10 * chunkBytes + 1000);

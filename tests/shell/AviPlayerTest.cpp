@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "platform/Clock.h"
+#include "platform/SoundDevice.h"
 #include "sampledata/MovieAvi.h"
 #include "sampledata/SampleData.h"
 #include "shell/AviPlayer.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/SoundX.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 
@@ -120,6 +125,97 @@ TEST_F(AviPlayerTest, LargeMoviesAreShrunkToTheBufferAndPalettedBuffersOnlyClear
   paletted.m_pPixels[0] = 9;
   EXPECT_EQ(player.DrawFrame(&paletted), E_FAIL);
   EXPECT_EQ(paletted.m_pPixels[0], 0);
+}
+
+// The film's sound track goes through the game's sound object, whose output the test mixes by
+// hand with the dummy driver.
+class AviPlayerSoundTest : public AviPlayerTest {
+ protected:
+  void SetUp() override {
+    AviPlayerTest::SetUp();
+    plat::SoundDevice::SetAutomaticOutput(false);
+    ASSERT_EQ(m_sx.Init(&m_window, true), S_OK);
+    ASSERT_NE(m_sx.m_pDS, nullptr);
+    m_sx.m_bMusicOn = true;
+    m_sx.m_nMusicVolume = 10000;
+  }
+  void TearDown() override {
+    m_sx.FreeAllSounds();
+    plat::SoundDevice::SetAutomaticOutput(true);
+    AviPlayerTest::TearDown();
+  }
+  // The next 100 ms of output, left and right interleaved.
+  std::vector<int16_t> Mix() {
+    std::vector<int16_t> out(2 * 2205);
+    m_sx.m_pDS->MixOutput(out.data(), 2205);
+    return out;
+  }
+  static int Peak(const std::vector<int16_t>& v) {
+    int peak = 0;
+    for (int16_t s : v) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+  }
+  // Sign changes of the left channel: twice the tone's pitch in 100 ms, give or take.
+  static int Crossings(const std::vector<int16_t>& v) {
+    int n = 0;
+    for (size_t i = 2; i < v.size(); i += 2) n += (v[i] < 0) != (v[i - 2] < 0);
+    return n;
+  }
+
+  int m_window = 0;
+  CSoundX m_sx;
+  ScopedValue<CSoundX*> m_global{g_pSoundX, &m_sx};
+};
+
+TEST_F(AviPlayerSoundTest, TheSoundTrackIsMixedWhileTheFilmPlaysAndStopsWithIt) {
+  m_movie.toneFrequency = 440.0;
+  WriteIntroMovie();
+  CAviPlayer player;
+  ASSERT_TRUE(player.Play(kIntroMovieId));
+  EXPECT_EQ(player.m_nLength, 3000);
+  Mix();  // the fade-in
+  std::vector<int16_t> out = Mix();
+  // A tone of half the full scale, the same on both sides (the track is mono).
+  EXPECT_GT(Peak(out), 15000);
+  EXPECT_LT(Peak(out), 17500);
+  EXPECT_EQ(out[100], out[101]);
+  EXPECT_NEAR(Crossings(out), 88, 3);
+  // The picture and the sound start together: a second on, both are a second in.
+  plat::StepTestClock(1000);
+  for (int i = 0; i < 8; ++i) Mix();
+  EXPECT_GT(Peak(Mix()), 15000);
+  CMyImage buffer;
+  ASSERT_TRUE(buffer.Create(768, 1024, 1024 * 3, IMGFMT_BGR24));
+  ASSERT_EQ(player.DrawFrame(&buffer), S_OK);
+  player.Stop();
+  EXPECT_EQ(Peak(Mix()), 0) << "the sound stops with the film";
+}
+
+TEST_F(AviPlayerSoundTest, SilentFilmsAndSwitchedOffMusicStaySilent) {
+  struct Case {
+    double tone;
+    bool musicOn;
+    int volume;
+    int minPeak, maxPeak;
+  } cases[] = {{0.0, true, 10000, 0, 0},
+               {440.0, false, 10000, 0, 0},
+               {440.0, true, 8000, 1200, 2000},  // -20 dB: a tenth of the amplitude
+               {440.0, true, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tone);
+    SCOPED_TRACE(c.volume);
+    m_movie.toneFrequency = c.tone;
+    WriteIntroMovie();
+    m_sx.m_bMusicOn = c.musicOn;
+    m_sx.m_nMusicVolume = c.volume;
+    CAviPlayer player;
+    ASSERT_TRUE(player.Play(kIntroMovieId));
+    Mix();
+    const int peak = Peak(Mix());
+    EXPECT_GE(peak, c.minPeak);
+    EXPECT_LE(peak, c.maxPeak);
+    player.Stop();
+  }
 }
 
 }  // namespace

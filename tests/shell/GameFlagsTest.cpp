@@ -23,7 +23,11 @@ TEST_F(GameFlagsTest, BuildValuesFromZeroAndFromAllBits) {
   EXPECT_EQ(g_dwGameFlags, 0xFF747DF3u);
   EXPECT_EQ(g_dwGameFlags & (0x4u | 0x8u | 0x200u | 0x8000u | 0x20000u | 0x80000u | 0x800000u), 0u);
   EXPECT_EQ(g_dwGameFlags2, 0xFFFFFA6Du);
+#ifdef DRAVOLEN_RENDERER_DDRAW
+  EXPECT_FALSE(g_bBuildOpenGL);
+#else
   EXPECT_TRUE(g_bBuildOpenGL);
+#endif
   EXPECT_TRUE(g_bBuildClassicWorldMap);
 }
 

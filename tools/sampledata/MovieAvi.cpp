@@ -1,5 +1,7 @@
 #include "sampledata/MovieAvi.h"
 
+#include <cmath>
+
 #include "foundation/io/FileStream.h"
 #include "platform/ByteOrder.h"
 
@@ -61,7 +63,32 @@ std::vector<uint8_t> DrawFrame(const BarMovie& movie, int frame) {
   return dib;
 }
 
+// The sound of frame f: the tone's samples from f * per-frame on, faded in over the first and
+// out over the last 10 ms of the movie.
+std::vector<uint8_t> ToneChunk(const BarMovie& movie, int frame) {
+  const uint32_t n = BarMovieAudioSamplesPerFrame(movie);
+  const uint64_t total = static_cast<uint64_t>(n) * static_cast<uint64_t>(movie.frameCount);
+  const uint64_t fade = kBarMovieAudioRate / 100;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(n) * 2);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint64_t s = static_cast<uint64_t>(frame) * n + i;
+    double gain = 0.5;
+    if (s < fade) gain *= static_cast<double>(s) / fade;
+    if (total - s <= fade) gain *= static_cast<double>(total - s - 1) / fade;
+    const double v = gain * std::sin(2.0 * 3.14159265358979323846 * movie.toneFrequency *
+                                     static_cast<double>(s) / kBarMovieAudioRate);
+    plat::AppendLE16(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767.0))));
+  }
+  return bytes;
+}
+
 }  // namespace
+
+uint32_t BarMovieAudioSamplesPerFrame(const BarMovie& movie) {
+  return movie.framesPerSecond > 0 ? kBarMovieAudioRate / static_cast<uint32_t>(movie.framesPerSecond)
+                                   : 0;
+}
 
 int BarMovieBarWidth(const BarMovie& movie) { return movie.width >= 16 ? movie.width / 8 : 1; }
 
@@ -80,6 +107,8 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   const uint32_t frameBytes = ((w * 3 + 3) & ~3u) * h;
   constexpr uint32_t kHasIndex = 0x10;  // avih flag: an idx1 chunk follows "movi"
   constexpr uint32_t kKeyFrame = 0x10;  // idx1 flag: the frame stands alone
+  const bool bSound = movie.toneFrequency > 0.0;
+  const uint32_t soundBytes = BarMovieAudioSamplesPerFrame(movie) * 2;
 
   RiffWriter out;
   // Headers, then every frame with its chunk header and index entry: one allocation.
@@ -93,7 +122,7 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   out.U32(kHasIndex);
   out.U32(frames);
   out.U32(0);           // initial frames
-  out.U32(1);           // streams
+  out.U32(bSound ? 2 : 1);  // streams
   out.U32(frameBytes);  // suggested buffer size
   out.U32(w);
   out.U32(h);
@@ -134,25 +163,64 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   out.U32(0);
   out.Close(strf);
   out.Close(strl);
+  if (bSound) {
+    strl = out.Open("LIST", "strl");
+    strh = out.Open("strh");
+    out.FourCC("auds");
+    out.U32(0);  // handler
+    out.U32(0);  // flags
+    out.U16(0);  // priority
+    out.U16(0);  // language
+    out.U32(0);  // initial frames
+    out.U32(2);  // scale: one block of 2 bytes is one sample
+    out.U32(kBarMovieAudioRate * 2);
+    out.U32(0);  // start
+    out.U32(BarMovieAudioSamplesPerFrame(movie) * frames);  // length in samples
+    out.U32(soundBytes);                                     // suggested buffer size
+    out.U32(0xFFFFFFFFu);                                    // quality: default
+    out.U32(2);                                              // sample size
+    for (int i = 0; i < 4; ++i) out.U16(0);
+    out.Close(strh);
+    strf = out.Open("strf");
+    out.U16(1);  // PCM
+    out.U16(1);  // mono
+    out.U32(kBarMovieAudioRate);
+    out.U32(kBarMovieAudioRate * 2);  // bytes per second
+    out.U16(2);                       // block
+    out.U16(16);                      // bits per sample
+    out.U16(0);                       // no extra bytes
+    out.Close(strf);
+    out.Close(strl);
+  }
   out.Close(hdrl);
 
   size_t movi = out.Open("LIST", "movi");
   const size_t moviType = movi + 4;  // idx1 offsets count from the "movi" form type
-  std::vector<uint32_t> offsets;
+  struct IndexEntry {
+    const char* id;
+    uint32_t offset, bytes;
+  };
+  std::vector<IndexEntry> index;
   for (int f = 0; f < movie.frameCount; ++f) {
-    offsets.push_back(static_cast<uint32_t>(out.Size() - moviType));
+    index.push_back({"00db", static_cast<uint32_t>(out.Size() - moviType), frameBytes});
     size_t chunk = out.Open("00db");
     out.Bytes(DrawFrame(movie, f));
     out.Close(chunk);
+    if (bSound) {
+      index.push_back({"01wb", static_cast<uint32_t>(out.Size() - moviType), soundBytes});
+      chunk = out.Open("01wb");
+      out.Bytes(ToneChunk(movie, f));
+      out.Close(chunk);
+    }
   }
   out.Close(movi);
 
   size_t idx1 = out.Open("idx1");
-  for (uint32_t offset : offsets) {
-    out.FourCC("00db");
+  for (const IndexEntry& e : index) {
+    out.FourCC(e.id);
     out.U32(kKeyFrame);
-    out.U32(offset);
-    out.U32(frameBytes);
+    out.U32(e.offset);
+    out.U32(e.bytes);
   }
   out.Close(idx1);
   out.Close(riff);

@@ -13,7 +13,14 @@ struct BarMovie {
   int height = 120;
   int framesPerSecond = 10;
   int frameCount = 30;
+  // A sound track: a tone of this pitch (Hz) as 16-bit mono PCM at 22050 Hz, as long as the
+  // pictures, its samples interleaved with them frame by frame. 0: a silent movie.
+  double toneFrequency = 440.0;
 };
+
+// Samples of the sound track that go with each picture.
+constexpr uint32_t kBarMovieAudioRate = 22050;
+uint32_t BarMovieAudioSamplesPerFrame(const BarMovie& movie);
 
 // Colours of the animation as 0x00RRGGBB.
 constexpr uint32_t kBarMovieSky = 0x101030;
@@ -27,7 +34,8 @@ int BarMovieBarWidth(const BarMovie& movie);
 int BarMovieBarLeft(const BarMovie& movie, int frame);
 
 // The whole file: RIFF "AVI " with "hdrl" (avih, strl with strh and a BITMAPINFOHEADER strf),
-// "movi" with one "00db" chunk of bottom-up 24-bit rows per frame, and an "idx1" index.
+// "movi" with one "00db" chunk of bottom-up 24-bit rows per frame (each followed by its "01wb"
+// chunk of sound when the movie has a track, described by a second strl), and an "idx1" index.
 // Empty when the movie's numbers are not positive.
 std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie = BarMovie());
 

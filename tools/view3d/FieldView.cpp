@@ -24,7 +24,7 @@ std::string TerrainPath(const std::string& dataDir, const std::string& name) {
   return dataDir + "/Brask/terrain/" + name;
 }
 
-void AddWater(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDir) {
+void AddWater(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
   C3DScrollScene& scene = *view.scene;
   int k = 0;
   for (const CWaterBox* pBox : view.info.m_WaterBoxes.m_lstBoxes) {
@@ -74,7 +74,7 @@ void AddWater(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDi
   }
 }
 
-void AddObjects(FieldView& view, CGLRenderer* pRenderer, const std::string& dataDir) {
+void AddObjects(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
   C3DScrollScene& scene = *view.scene;
   std::map<std::string, int> textures;
   int nMeshes = 0, nInst = 0;
@@ -131,7 +131,7 @@ CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset)
   return CVector3f(static_cast<float>(pt.m_nX), h + fHeightOffset, static_cast<float>(pt.m_nY));
 }
 
-void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom) {
+void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRenderer, int nZoom) {
   view.scene = std::make_unique<C3DScrollScene>(pRenderer);
   C3DScrollScene& scene = *view.scene;
   CBattlefieldInfo& info = view.info;

@@ -11,6 +11,7 @@
 #include "engine3d/3DScrollScene.h"
 
 class CGLRenderer;
+class CRenderer;
 class CMyImage;
 
 namespace view3d {
@@ -44,7 +45,7 @@ bool LoadField(const std::string& dataDir, const std::string& name, FieldView& v
                std::string* pError);
 // Fills a new scene for the renderer from the loaded description and sets the camera of the
 // field's first camera view at the given zoom.
-void BuildScene(const std::string& dataDir, FieldView& view, CGLRenderer* pRenderer, int nZoom);
+void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRenderer, int nZoom);
 // The field's mini-map picture ("<data>/Brask/Images/bttl/mapdata/<name>Minimap.bmp") in the
 // lower right corner of the screen, turning with the view; false when the field has none.
 bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& renderer);
