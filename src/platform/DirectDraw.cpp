@@ -3,53 +3,149 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/DirectXInternal.h"
+#include "platform/SystemFont.h"
 #include "platform/Window.h"
 
 namespace plat {
 
+// What a surface's device context remembers between calls.
+struct DeviceContext {
+  IDirectDrawSurface7* pSurface = nullptr;
+  int nBkMode = OPAQUE;
+  COLORREF textColour = 0;
+  COLORREF bkColour = 0xFFFFFF;
+  HGDIOBJ hFont = nullptr;
+};
+
 namespace {
 
 const char* const kDDErrorNames[] = {
-    "DDERR_ALREADYINITIALIZED", "DDERR_BLTFASTCANTCLIP", "DDERR_CANNOTATTACHSURFACE",
-    "DDERR_CANNOTDETACHSURFACE", "DDERR_CANTCREATEDC", "DDERR_CANTDUPLICATE",
-    "DDERR_CANTLOCKSURFACE", "DDERR_CANTPAGELOCK", "DDERR_CANTPAGEUNLOCK",
-    "DDERR_CLIPPERISUSINGHWND", "DDERR_COLORKEYNOTSET", "DDERR_CURRENTLYNOTAVAIL",
-    "DDERR_DCALREADYCREATED", "DDERR_DDSCAPSCOMPLEXREQUIRED", "DDERR_DEVICEDOESNTOWNSURFACE",
-    "DDERR_DIRECTDRAWALREADYCREATED", "DDERR_EXCEPTION", "DDERR_EXCLUSIVEMODEALREADYSET",
-    "DDERR_EXPIRED", "DDERR_GENERIC", "DDERR_HEIGHTALIGN", "DDERR_HWNDALREADYSET",
-    "DDERR_HWNDSUBCLASSED", "DDERR_IMPLICITLYCREATED", "DDERR_INCOMPATIBLEPRIMARY",
-    "DDERR_INVALIDCAPS", "DDERR_INVALIDCLIPLIST", "DDERR_INVALIDDIRECTDRAWGUID",
-    "DDERR_INVALIDMODE", "DDERR_INVALIDOBJECT", "DDERR_INVALIDPARAMS", "DDERR_INVALIDPIXELFORMAT",
-    "DDERR_INVALIDPOSITION", "DDERR_INVALIDRECT", "DDERR_INVALIDSTREAM",
-    "DDERR_INVALIDSURFACETYPE", "DDERR_LOCKEDSURFACES", "DDERR_MOREDATA", "DDERR_NEWMODE",
-    "DDERR_NO3D", "DDERR_NOALPHAHW", "DDERR_NOBLTHW", "DDERR_NOCLIPLIST",
-    "DDERR_NOCLIPPERATTACHED", "DDERR_NOCOLORCONVHW", "DDERR_NOCOLORKEY", "DDERR_NOCOLORKEYHW",
-    "DDERR_NOCOOPERATIVELEVELSET", "DDERR_NODC", "DDERR_NODDROPSHW", "DDERR_NODIRECTDRAWHW",
-    "DDERR_NODIRECTDRAWSUPPORT", "DDERR_NODRIVERSUPPORT", "DDERR_NOEMULATION",
-    "DDERR_NOEXCLUSIVEMODE", "DDERR_NOFLIPHW", "DDERR_NOFOCUSWINDOW", "DDERR_NOGDI",
-    "DDERR_NOHWND", "DDERR_NOMIPMAPHW", "DDERR_NOMIRRORHW", "DDERR_NOMONITORINFORMATION",
-    "DDERR_NONONLOCALVIDMEM", "DDERR_NOOPTIMIZEHW", "DDERR_NOOVERLAYDEST", "DDERR_NOOVERLAYHW",
-    "DDERR_NOPALETTEATTACHED", "DDERR_NOPALETTEHW", "DDERR_NORASTEROPHW", "DDERR_NOROTATIONHW",
-    "DDERR_NOSTEREOHARDWARE", "DDERR_NOSTRETCHHW", "DDERR_NOSURFACELEFT", "DDERR_NOT4BITCOLOR",
-    "DDERR_NOT4BITCOLORINDEX", "DDERR_NOT8BITCOLOR", "DDERR_NOTAOVERLAYSURFACE",
-    "DDERR_NOTEXTUREHW", "DDERR_NOTFLIPPABLE", "DDERR_NOTFOUND", "DDERR_NOTINITIALIZED",
-    "DDERR_NOTLOADED", "DDERR_NOTLOCKED", "DDERR_NOTPAGELOCKED", "DDERR_NOTPALETTIZED",
-    "DDERR_NOVSYNCHW", "DDERR_NOZBUFFERHW", "DDERR_NOZOVERLAYHW", "DDERR_OUTOFCAPS",
-    "DDERR_OUTOFMEMORY", "DDERR_OUTOFVIDEOMEMORY", "DDERR_OVERLAPPINGRECTS",
-    "DDERR_OVERLAYCANTCLIP", "DDERR_OVERLAYCOLORKEYONLYONEACTIVE", "DDERR_OVERLAYNOTVISIBLE",
-    "DDERR_PALETTEBUSY", "DDERR_PRIMARYSURFACEALREADYEXISTS", "DDERR_REGIONTOOSMALL",
-    "DDERR_SURFACEALREADYATTACHED", "DDERR_SURFACEALREADYDEPENDENT", "DDERR_SURFACEBUSY",
-    "DDERR_SURFACEISOBSCURED", "DDERR_SURFACELOST", "DDERR_SURFACENOTATTACHED",
-    "DDERR_TESTFINISHED", "DDERR_TOOBIGHEIGHT", "DDERR_TOOBIGSIZE", "DDERR_TOOBIGWIDTH",
-    "DDERR_UNSUPPORTED", "DDERR_UNSUPPORTEDFORMAT", "DDERR_UNSUPPORTEDMASK",
-    "DDERR_UNSUPPORTEDMODE", "DDERR_VERTICALBLANKINPROGRESS", "DDERR_VIDEONOTACTIVE",
-    "DDERR_WASSTILLDRAWING", "DDERR_WRONGMODE", "DDERR_XALIGN",
+    "DDERR_ALREADYINITIALIZED",
+    "DDERR_BLTFASTCANTCLIP",
+    "DDERR_CANNOTATTACHSURFACE",
+    "DDERR_CANNOTDETACHSURFACE",
+    "DDERR_CANTCREATEDC",
+    "DDERR_CANTDUPLICATE",
+    "DDERR_CANTLOCKSURFACE",
+    "DDERR_CANTPAGELOCK",
+    "DDERR_CANTPAGEUNLOCK",
+    "DDERR_CLIPPERISUSINGHWND",
+    "DDERR_COLORKEYNOTSET",
+    "DDERR_CURRENTLYNOTAVAIL",
+    "DDERR_DCALREADYCREATED",
+    "DDERR_DDSCAPSCOMPLEXREQUIRED",
+    "DDERR_DEVICEDOESNTOWNSURFACE",
+    "DDERR_DIRECTDRAWALREADYCREATED",
+    "DDERR_EXCEPTION",
+    "DDERR_EXCLUSIVEMODEALREADYSET",
+    "DDERR_EXPIRED",
+    "DDERR_GENERIC",
+    "DDERR_HEIGHTALIGN",
+    "DDERR_HWNDALREADYSET",
+    "DDERR_HWNDSUBCLASSED",
+    "DDERR_IMPLICITLYCREATED",
+    "DDERR_INCOMPATIBLEPRIMARY",
+    "DDERR_INVALIDCAPS",
+    "DDERR_INVALIDCLIPLIST",
+    "DDERR_INVALIDDIRECTDRAWGUID",
+    "DDERR_INVALIDMODE",
+    "DDERR_INVALIDOBJECT",
+    "DDERR_INVALIDPARAMS",
+    "DDERR_INVALIDPIXELFORMAT",
+    "DDERR_INVALIDPOSITION",
+    "DDERR_INVALIDRECT",
+    "DDERR_INVALIDSTREAM",
+    "DDERR_INVALIDSURFACETYPE",
+    "DDERR_LOCKEDSURFACES",
+    "DDERR_MOREDATA",
+    "DDERR_NEWMODE",
+    "DDERR_NO3D",
+    "DDERR_NOALPHAHW",
+    "DDERR_NOBLTHW",
+    "DDERR_NOCLIPLIST",
+    "DDERR_NOCLIPPERATTACHED",
+    "DDERR_NOCOLORCONVHW",
+    "DDERR_NOCOLORKEY",
+    "DDERR_NOCOLORKEYHW",
+    "DDERR_NOCOOPERATIVELEVELSET",
+    "DDERR_NODC",
+    "DDERR_NODDROPSHW",
+    "DDERR_NODIRECTDRAWHW",
+    "DDERR_NODIRECTDRAWSUPPORT",
+    "DDERR_NODRIVERSUPPORT",
+    "DDERR_NOEMULATION",
+    "DDERR_NOEXCLUSIVEMODE",
+    "DDERR_NOFLIPHW",
+    "DDERR_NOFOCUSWINDOW",
+    "DDERR_NOGDI",
+    "DDERR_NOHWND",
+    "DDERR_NOMIPMAPHW",
+    "DDERR_NOMIRRORHW",
+    "DDERR_NOMONITORINFORMATION",
+    "DDERR_NONONLOCALVIDMEM",
+    "DDERR_NOOPTIMIZEHW",
+    "DDERR_NOOVERLAYDEST",
+    "DDERR_NOOVERLAYHW",
+    "DDERR_NOPALETTEATTACHED",
+    "DDERR_NOPALETTEHW",
+    "DDERR_NORASTEROPHW",
+    "DDERR_NOROTATIONHW",
+    "DDERR_NOSTEREOHARDWARE",
+    "DDERR_NOSTRETCHHW",
+    "DDERR_NOSURFACELEFT",
+    "DDERR_NOT4BITCOLOR",
+    "DDERR_NOT4BITCOLORINDEX",
+    "DDERR_NOT8BITCOLOR",
+    "DDERR_NOTAOVERLAYSURFACE",
+    "DDERR_NOTEXTUREHW",
+    "DDERR_NOTFLIPPABLE",
+    "DDERR_NOTFOUND",
+    "DDERR_NOTINITIALIZED",
+    "DDERR_NOTLOADED",
+    "DDERR_NOTLOCKED",
+    "DDERR_NOTPAGELOCKED",
+    "DDERR_NOTPALETTIZED",
+    "DDERR_NOVSYNCHW",
+    "DDERR_NOZBUFFERHW",
+    "DDERR_NOZOVERLAYHW",
+    "DDERR_OUTOFCAPS",
+    "DDERR_OUTOFMEMORY",
+    "DDERR_OUTOFVIDEOMEMORY",
+    "DDERR_OVERLAPPINGRECTS",
+    "DDERR_OVERLAYCANTCLIP",
+    "DDERR_OVERLAYCOLORKEYONLYONEACTIVE",
+    "DDERR_OVERLAYNOTVISIBLE",
+    "DDERR_PALETTEBUSY",
+    "DDERR_PRIMARYSURFACEALREADYEXISTS",
+    "DDERR_REGIONTOOSMALL",
+    "DDERR_SURFACEALREADYATTACHED",
+    "DDERR_SURFACEALREADYDEPENDENT",
+    "DDERR_SURFACEBUSY",
+    "DDERR_SURFACEISOBSCURED",
+    "DDERR_SURFACELOST",
+    "DDERR_SURFACENOTATTACHED",
+    "DDERR_TESTFINISHED",
+    "DDERR_TOOBIGHEIGHT",
+    "DDERR_TOOBIGSIZE",
+    "DDERR_TOOBIGWIDTH",
+    "DDERR_UNSUPPORTED",
+    "DDERR_UNSUPPORTEDFORMAT",
+    "DDERR_UNSUPPORTEDMASK",
+    "DDERR_UNSUPPORTEDMODE",
+    "DDERR_VERTICALBLANKINPROGRESS",
+    "DDERR_VIDEONOTACTIVE",
+    "DDERR_WASSTILLDRAWING",
+    "DDERR_WRONGMODE",
+    "DDERR_XALIGN",
 };
-constexpr int kDDErrorNameCount = static_cast<int>(sizeof(kDDErrorNames) / sizeof(kDDErrorNames[0]));
+constexpr int kDDErrorNameCount =
+    static_cast<int>(sizeof(kDDErrorNames) / sizeof(kDDErrorNames[0]));
 
 // The code of the table's entry: its place from 1000 on, but for the codes with a value of their
 // own (the generic COM codes and the two a renderer waits on).
@@ -58,12 +154,9 @@ HRESULT CodeOfEntry(int i) {
   const struct {
     const char* name;
     HRESULT code;
-  } kOwn[] = {{"GENERIC", DDERR_GENERIC},
-              {"INVALIDPARAMS", DDERR_INVALIDPARAMS},
-              {"OUTOFMEMORY", DDERR_OUTOFMEMORY},
-              {"UNSUPPORTED", DDERR_UNSUPPORTED},
-              {"SURFACELOST", DDERR_SURFACELOST},
-              {"WASSTILLDRAWING", DDERR_WASSTILLDRAWING}};
+  } kOwn[] = {{"GENERIC", DDERR_GENERIC},         {"INVALIDPARAMS", DDERR_INVALIDPARAMS},
+              {"OUTOFMEMORY", DDERR_OUTOFMEMORY}, {"UNSUPPORTED", DDERR_UNSUPPORTED},
+              {"SURFACELOST", DDERR_SURFACELOST}, {"WASSTILLDRAWING", DDERR_WASSTILLDRAWING}};
   for (const auto& o : kOwn)
     if (std::strcmp(name, o.name) == 0) return o.code;
   return MakeDDResult(static_cast<uint32_t>(1000 + i));
@@ -229,6 +322,7 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* pOwner, int w, int h,
 }
 
 IDirectDrawSurface7::~IDirectDrawSurface7() {
+  delete m_pDC;
   if (m_pPalette) m_pPalette->Release();
   if (m_pClipper) m_pClipper->Release();
   if (m_pBackBuffer) m_pBackBuffer->Release();
@@ -244,8 +338,8 @@ HRESULT IDirectDrawSurface7::Lock(const RECT* pRect, DDSURFACEDESC2* pDesc, DWOR
   if (m_bLost) return DDERR_SURFACELOST;
   RECT r{0, 0, m_nWidth, m_nHeight};
   if (pRect) {
-    if (pRect->left < 0 || pRect->top < 0 || pRect->right > m_nWidth ||
-        pRect->bottom > m_nHeight || pRect->left >= pRect->right || pRect->top >= pRect->bottom)
+    if (pRect->left < 0 || pRect->top < 0 || pRect->right > m_nWidth || pRect->bottom > m_nHeight ||
+        pRect->left >= pRect->right || pRect->top >= pRect->bottom)
       return DDERR_INVALIDRECT;
     r = *pRect;
   }
@@ -598,8 +692,7 @@ HRESULT IDirectDraw7::GetDisplayMode(DDSURFACEDESC2* pDesc) {
   return DD_OK;
 }
 
-HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* pDesc, IDirectDrawSurface7** ppSurface,
-                                    void*) {
+HRESULT IDirectDraw7::CreateSurface(DDSURFACEDESC2* pDesc, IDirectDrawSurface7** ppSurface, void*) {
   if (!pDesc || !ppSurface) return DDERR_INVALIDPARAMS;
   *ppSurface = nullptr;
   if (!m_dwCoopFlags) return DDERR_NOCOOPERATIVELEVELSET;
@@ -663,6 +756,94 @@ HRESULT IDirectDraw7::RestoreAllSurfaces() {
 
 void IDirectDraw7::LoseAllSurfaces() {
   for (IDirectDrawSurface7* s : m_Surfaces) s->m_bLost = true;
+}
+
+// ---- device contexts ----
+
+HRESULT IDirectDrawSurface7::GetDC(HDC* phdc) {
+  if (!phdc) return DDERR_INVALIDPARAMS;
+  *phdc = nullptr;
+  if (m_bLost) return DDERR_SURFACELOST;
+  if (m_pDC || m_nLocks > 0) return DDERR_SURFACEBUSY;
+  m_pDC = new DeviceContext;
+  m_pDC->pSurface = this;
+  *phdc = m_pDC;
+  return DD_OK;
+}
+
+HRESULT IDirectDrawSurface7::ReleaseDC(HDC hdc) {
+  if (!hdc || hdc != m_pDC) return DDERR_NODC;
+  delete m_pDC;
+  m_pDC = nullptr;
+  ShowIfPrimary();
+  return DD_OK;
+}
+
+void IDirectDrawSurface7::PutPixel(int x, int y, COLORREF colour) {
+  if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
+  const int r = static_cast<int>(colour & 0xFF), g = static_cast<int>((colour >> 8) & 0xFF),
+            b = static_cast<int>((colour >> 16) & 0xFF);
+  uint8_t* p = Row(y) + static_cast<size_t>(x) * BytesPerPixel();
+  switch (m_Format.dwRGBBitCount) {
+    case 8: {
+      int best = 0, bestDistance = INT32_MAX;
+      for (int i = 0; m_pPalette && i < 256; ++i) {
+        const PALETTEENTRY& e = m_pPalette->m_aEntries[i];
+        const int d = (e.peRed - r) * (e.peRed - r) + (e.peGreen - g) * (e.peGreen - g) +
+                      (e.peBlue - b) * (e.peBlue - b);
+        if (d < bestDistance) bestDistance = d, best = i;
+      }
+      p[0] = static_cast<uint8_t>(best);
+      break;
+    }
+    case 16: {
+      const uint32_t v = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      break;
+    }
+    default:  // 24 and 32 bits: blue, green, red (and alpha, left as it is)
+      p[0] = static_cast<uint8_t>(b);
+      p[1] = static_cast<uint8_t>(g);
+      p[2] = static_cast<uint8_t>(r);
+      break;
+  }
+}
+
+int SetBkMode(HDC hdc, int nMode) {
+  if (!hdc) return 0;
+  return std::exchange(hdc->nBkMode, nMode);
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF colour) {
+  if (!hdc) return 0;
+  return std::exchange(hdc->textColour, colour & 0xFFFFFF);
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF colour) {
+  if (!hdc) return 0;
+  return std::exchange(hdc->bkColour, colour & 0xFFFFFF);
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
+  if (!hdc) return nullptr;
+  return std::exchange(hdc->hFont, hObject);
+}
+
+bool TextOutA(HDC hdc, int x, int y, const char* pszText, int nCount) {
+  if (!hdc || !hdc->pSurface || !pszText || nCount < 0) return false;
+  IDirectDrawSurface7& s = *hdc->pSurface;
+  for (int i = 0; i < nCount && pszText[i]; ++i) {
+    const int left = x + i * SYSTEM_GLYPH_ADVANCE;
+    for (int gy = 0; gy < SYSTEM_GLYPH_HEIGHT; ++gy)
+      for (int gx = 0; gx < SYSTEM_GLYPH_ADVANCE; ++gx) {
+        if (IsSystemGlyphPixelSet(pszText[i], gx, gy))
+          s.PutPixel(left + gx, y + gy, hdc->textColour);
+        else if (hdc->nBkMode == OPAQUE)
+          s.PutPixel(left + gx, y + gy, hdc->bkColour);
+      }
+  }
+  return true;
 }
 
 }  // namespace plat

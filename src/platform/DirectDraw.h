@@ -203,8 +203,30 @@ class IDirectDrawClipper : public DXObject {
   HWND m_hwnd = nullptr;
 };
 
+// A surface's device context (IDirectDrawSurface7::GetDC): text drawn into the surface with the
+// layer's system font (platform/SystemFont.h), in the text colour, over the cells' background
+// when the background mode is OPAQUE.
+struct DeviceContext;
+using HDC = DeviceContext*;
+using COLORREF = DWORD;  // 0x00BBGGRR
+using HGDIOBJ = const void*;
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+// Each answers the previous setting (0 for a null context).
+int SetBkMode(HDC hdc, int nMode);
+COLORREF SetTextColor(HDC hdc, COLORREF colour);
+COLORREF SetBkColor(HDC hdc, COLORREF colour);
+// Fonts other than the system font are not known here: selecting one changes nothing.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject);
+// Draws the first nCount characters with the cell's top left corner at (x, y), clipped to the
+// surface. False for a null context or text.
+bool TextOutA(HDC hdc, int x, int y, const char* pszText, int nCount);
+
 class IDirectDrawSurface7 : public DXObject {
  public:
+  // One context at a time, not while the surface is locked or lost; ReleaseDC gives it back.
+  HRESULT GetDC(HDC* phdc);
+  HRESULT ReleaseDC(HDC hdc);
   // The whole surface (null rectangle) or a part: the description gets the first pixel of it
   // and the pitch. Locks may nest; each needs its Unlock.
   HRESULT Lock(const RECT* pRect, DDSURFACEDESC2* pDesc, DWORD dwFlags, void* hEvent);
@@ -262,6 +284,11 @@ class IDirectDrawSurface7 : public DXObject {
   IDirectDrawPalette* m_pPalette = nullptr;
   IDirectDrawClipper* m_pClipper = nullptr;
   IDirectDrawSurface7* m_pBackBuffer = nullptr;
+  DeviceContext* m_pDC = nullptr;
+  friend bool TextOutA(HDC hdc, int x, int y, const char* pszText, int nCount);
+  // Writes one pixel of colour (0x00BBGGRR) in the surface's format; an 8-bit surface takes the
+  // nearest entry of its palette (index 0 without one).
+  void PutPixel(int x, int y, COLORREF colour);
 };
 
 class IDirectDraw7 : public DXObject {
@@ -276,8 +303,8 @@ class IDirectDraw7 : public DXObject {
   HRESULT GetDisplayMode(DDSURFACEDESC2* pDesc);
   HRESULT CreateSurface(DDSURFACEDESC2* pDesc, IDirectDrawSurface7** ppSurface, void* pUnused);
   // 256 entries; DDPCAPS_8BIT is required.
-  HRESULT CreatePalette(DWORD dwFlags, const PALETTEENTRY* pEntries,
-                        IDirectDrawPalette** ppPalette, void* pUnused);
+  HRESULT CreatePalette(DWORD dwFlags, const PALETTEENTRY* pEntries, IDirectDrawPalette** ppPalette,
+                        void* pUnused);
   HRESULT CreateClipper(DWORD dwFlags, IDirectDrawClipper** ppClipper, void* pUnused);
   HRESULT RestoreAllSurfaces();
   // What another program's mode switch does: every surface of the object is lost.
@@ -295,9 +322,9 @@ class IDirectDraw7 : public DXObject {
   bool m_bContext = false;
   bool m_bModeChanged = false;
   bool m_bFullScreenSwitched = false;
-  DirectDrawMode m_Before;  // the mode before this object's first SetDisplayMode
+  DirectDrawMode m_Before;                    // the mode before this object's first SetDisplayMode
   IDirectDrawSurface7* m_pPrimary = nullptr;  // not a reference
-  std::vector<IDirectDrawPalette*> m_Palettes;  // every live palette (not references)
+  std::vector<IDirectDrawPalette*> m_Palettes;   // every live palette (not references)
   std::vector<IDirectDrawSurface7*> m_Surfaces;  // every live surface (not references)
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
+#include "platform/SystemFont.h"
 
 namespace sampledata {
 
@@ -18,8 +19,8 @@ namespace sampledata {
 // last 2) in cells of 6 x 10. Characters are Windows-1252 bytes: the printable ASCII characters,
 // the letters of Windows-1252 (accented capitals as small capitals under their accent) and its
 // common typographic signs; any other character is drawn as '?'.
-constexpr int kFontGlyphWidth = 5;
-constexpr int kFontGlyphHeight = 9;
+constexpr int kFontGlyphWidth = plat::SYSTEM_GLYPH_WIDTH;
+constexpr int kFontGlyphHeight = plat::SYSTEM_GLYPH_HEIGHT;
 constexpr int kFontCellWidth = 6;
 constexpr int kFontCellHeight = 10;
 

@@ -50,7 +50,9 @@ void WalkOpaqueInsts(const CMeshInstList& first, const CMeshInstList& second, F&
   }
 }
 
-plat::D3DCOLORVALUE ColorValue(const CColor4f& c) { return plat::D3DCOLORVALUE{c.r, c.g, c.b, c.a}; }
+plat::D3DCOLORVALUE ColorValue(const CColor4f& c) {
+  return plat::D3DCOLORVALUE{c.r, c.g, c.b, c.a};
+}
 
 // Palette values (red in the lowest byte, flags in the highest) as DirectDraw entries.
 void ToEntries(const uint32_t* pValues, plat::PALETTEENTRY* pEntries) {
@@ -84,8 +86,9 @@ CDisplay::~CDisplay() {
 
 // ---- window and display ----
 
-HRESULT CDisplay::CreateAppWindow(plat::HINSTANCE hInstance, int /*nUnused*/, plat::WNDPROC pfnWndProc,
-                                  const char* pszTitle, bool bFullScreen) {
+HRESULT CDisplay::CreateAppWindow(plat::HINSTANCE hInstance, int /*nUnused*/,
+                                  plat::WNDPROC pfnWndProc, const char* pszTitle,
+                                  bool bFullScreen) {
   m_hInstance = hInstance;
   plat::WNDCLASS wc;
   wc.style = plat::CS_DBLCLKS | plat::CS_HREDRAW | plat::CS_VREDRAW;
@@ -96,8 +99,9 @@ HRESULT CDisplay::CreateAppWindow(plat::HINSTANCE hInstance, int /*nUnused*/, pl
   if (!plat::RegisterClass(wc)) return E_FAIL;
   DWORD dwStyle = plat::WS_POPUP | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
   if (!bFullScreen) dwStyle |= plat::WS_BORDER | plat::WS_SYSMENU;
-  m_hWnd = plat::CreateWindowEx(plat::WS_EX_APPWINDOW, kDisplayWindowClass, pszTitle ? pszTitle : "", dwStyle,
-                          0, 0, kDisplayWindowWidth, kDisplayWindowHeight, nullptr, m_hInstance);
+  m_hWnd = plat::CreateWindowEx(plat::WS_EX_APPWINDOW, kDisplayWindowClass,
+                                pszTitle ? pszTitle : "", dwStyle, 0, 0, kDisplayWindowWidth,
+                                kDisplayWindowHeight, nullptr, m_hInstance);
   if (!m_hWnd) {
     plat::UnregisterClass(kDisplayWindowClass, m_hInstance);
     return E_FAIL;
@@ -132,8 +136,8 @@ HRESULT CDisplay::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, bool b
   if (FAILED(hr)) return hr;
   plat::D3DXMATRIX proj;
   plat::D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
-                             static_cast<float>(nWidth) / static_cast<float>(nHeight), kDisplayNear,
-                             kDisplayFar);
+                                   static_cast<float>(nWidth) / static_cast<float>(nHeight),
+                                   kDisplayNear, kDisplayFar);
   m_pDevice->SetTransform(plat::D3DTS_PROJECTION, &proj);
   plat::ShowWindow(m_hWnd, plat::SW_SHOW);
   plat::SetForegroundWindow(m_hWnd);
@@ -154,8 +158,9 @@ plat::D3DPRESENT_PARAMETERS CDisplay::PresentParameters(plat::HWND hWnd, bool bW
 
 HRESULT CDisplay::CreateDevice(plat::HWND hWnd, bool bWindowed) {
   plat::D3DPRESENT_PARAMETERS pp = PresentParameters(hWnd, bWindowed);
-  if (!m_pD3D || FAILED(m_pD3D->CreateDevice(plat::D3DADAPTER_DEFAULT, plat::D3DDEVTYPE_HAL, hWnd,
-                                             plat::D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
+  if (!m_pD3D ||
+      FAILED(m_pD3D->CreateDevice(plat::D3DADAPTER_DEFAULT, plat::D3DDEVTYPE_HAL, hWnd,
+                                  plat::D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
     return E_FAIL;
   // The meshes are wound as the OpenGL renderer draws them (counter-clockwise in front), so the
   // faces culled are the clockwise ones.
@@ -164,13 +169,15 @@ HRESULT CDisplay::CreateDevice(plat::HWND hWnd, bool bWindowed) {
   return S_OK;
 }
 
-HRESULT CDisplay::CreateFullScreenDisplay(plat::HWND hWnd, int nWidth, int nHeight, bool bImageBuffer,
-                                          int nDepth) {
+HRESULT CDisplay::CreateFullScreenDisplay(plat::HWND hWnd, int nWidth, int nHeight,
+                                          bool bImageBuffer, int nDepth) {
   FreeDirectX();
   m_pD3D = plat::Direct3DCreate9(plat::D3D_SDK_VERSION);
   if (!m_pD3D) return E_FAIL;
-  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr))) return E_FAIL;
-  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, plat::DDSCL_EXCLUSIVE | plat::DDSCL_FULLSCREEN))) return E_FAIL;
+  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr)))
+    return E_FAIL;
+  if (FAILED(m_pDD->SetCooperativeLevel(hWnd, plat::DDSCL_EXCLUSIVE | plat::DDSCL_FULLSCREEN)))
+    return E_FAIL;
   if (FAILED(m_pDD->SetDisplayMode(nWidth, nHeight, nDepth, 0, 0))) return E_FAIL;
   LogMessage(LOG_WARNING,
              "CDisplay:CreateFullScreenDisplay() - created display with height %d, width %d, and "
@@ -184,8 +191,8 @@ HRESULT CDisplay::CreateFullScreenDisplay(plat::HWND hWnd, int nWidth, int nHeig
   } else {
     ddsd.dwFlags = plat::DDSD_CAPS | plat::DDSD_BACKBUFFERCOUNT;
     ddsd.dwBackBufferCount = 1;
-    ddsd.ddsCaps.dwCaps =
-        plat::DDSCAPS_PRIMARYSURFACE | plat::DDSCAPS_3DDEVICE | plat::DDSCAPS_FLIP | plat::DDSCAPS_COMPLEX;
+    ddsd.ddsCaps.dwCaps = plat::DDSCAPS_PRIMARYSURFACE | plat::DDSCAPS_3DDEVICE |
+                          plat::DDSCAPS_FLIP | plat::DDSCAPS_COMPLEX;
     if (FAILED(m_pDD->CreateSurface(&ddsd, &m_pPrimary, nullptr))) return E_FAIL;
     plat::DDSCAPS2 caps;
     caps.dwCaps = plat::DDSCAPS_BACKBUFFER;
@@ -207,7 +214,8 @@ HRESULT CDisplay::CreateWindowedDisplay(plat::HWND hWnd, int nWidth, int nHeight
   m_pD3D = plat::Direct3DCreate9(plat::D3D_SDK_VERSION);
   if (!m_pD3D) return E_FAIL;
   if (FAILED(CreateDevice(hWnd, true))) return E_FAIL;
-  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr))) return E_FAIL;
+  if (FAILED(plat::DirectDrawCreateEx(nullptr, &m_pDD, plat::IID_IDirectDraw7, nullptr)))
+    return E_FAIL;
   if (FAILED(m_pDD->SetCooperativeLevel(hWnd, plat::DDSCL_NORMAL))) return E_FAIL;
   if (FAILED(m_pDD->SetDisplayMode(nWidth, nHeight, nDepth, 0, 0))) return E_FAIL;
   LogMessage(LOG_WARNING,
@@ -217,8 +225,8 @@ HRESULT CDisplay::CreateWindowedDisplay(plat::HWND hWnd, int nWidth, int nHeight
   // The client area of the frame's size, the window's corner inside the screen.
   RECT rc{};
   plat::GetWindowRect(hWnd, &rc);
-  if (!plat::MoveWindow(hWnd, std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0), nWidth, nHeight,
-                  false))
+  if (!plat::MoveWindow(hWnd, std::max<LONG>(rc.left, 0), std::max<LONG>(rc.top, 0), nWidth,
+                        nHeight, false))
     return E_FAIL;
   plat::D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(nWidth), static_cast<DWORD>(nHeight), 0.0f, 1.0f};
   m_pDevice->SetViewport(&vp);
@@ -253,8 +261,7 @@ HRESULT CDisplay::UpdateDestImageFormat() {
   plat::DDPIXELFORMAT pf;
   const HRESULT hr = m_pPrimary ? m_pPrimary->GetPixelFormat(&pf) : E_POINTER;
   if (FAILED(hr)) {
-    LogMessage(LOG_ERROR,
-               "Error (%s) retrieving pixel format in CDisplay::UpdateDestImageFormat\n",
+    LogMessage(LOG_ERROR, "Error (%s) retrieving pixel format in CDisplay::UpdateDestImageFormat\n",
                GetErrorString(hr));
     return hr;
   }
@@ -289,7 +296,8 @@ HRESULT CDisplay::CreateOffscreenSurface(CSurface** ppSurface, int nWidth, int n
   if (!ppSurface) return E_INVALIDARG;
   plat::DDSURFACEDESC2 ddsd;
   ddsd.dwFlags = plat::DDSD_CAPS | plat::DDSD_HEIGHT | plat::DDSD_WIDTH;
-  ddsd.ddsCaps.dwCaps = plat::DDSCAPS_OFFSCREENPLAIN | (bSystemMemory ? plat::DDSCAPS_SYSTEMMEMORY : 0);
+  ddsd.ddsCaps.dwCaps =
+      plat::DDSCAPS_OFFSCREENPLAIN | (bSystemMemory ? plat::DDSCAPS_SYSTEMMEMORY : 0);
   ddsd.dwWidth = static_cast<DWORD>(nWidth);
   ddsd.dwHeight = static_cast<DWORD>(nHeight);
   auto* pSurface = new CSurface;
@@ -348,7 +356,8 @@ HRESULT CDisplay::ChangeColourDepthDisplayMode(int nBitsPerPixel, bool bReinitia
   plat::DDSURFACEDESC2 ddsd;
   HRESULT hr = m_pDD->GetDisplayMode(&ddsd);
   if (FAILED(hr)) return hr;
-  LogMessage(LOG_ERROR, "CDisplay::ChangeColourDepthDisplayMode() - Changing Display mode to %dbpp\n",
+  LogMessage(LOG_ERROR,
+             "CDisplay::ChangeColourDepthDisplayMode() - Changing Display mode to %dbpp\n",
              nBitsPerPixel);
   return m_pDD->SetDisplayMode(ddsd.dwWidth, ddsd.dwHeight, static_cast<DWORD>(nBitsPerPixel), 0,
                                0);
@@ -442,8 +451,9 @@ HRESULT CDisplay::Present() {
                        : m_pPrimary->BltFast(0, 0, pImage, &m_rcScreen, plat::DDBLTFAST_NOCOLORKEY);
     } else {
       if (!m_pPrimary || !m_pBackBuffer) return E_POINTER;
-      hr = m_bWindowed ? m_pPrimary->Blt(&m_rcScreen, m_pBackBuffer, nullptr, plat::DDBLT_WAIT, nullptr)
-                       : m_pPrimary->Flip(nullptr, 0);
+      hr = m_bWindowed
+               ? m_pPrimary->Blt(&m_rcScreen, m_pBackBuffer, nullptr, plat::DDBLT_WAIT, nullptr)
+               : m_pPrimary->Flip(nullptr, 0);
     }
     if (hr != plat::DDERR_WASSTILLDRAWING) break;
   }
@@ -468,12 +478,13 @@ HRESULT CDisplay::ResetLostDevice() {
   // A reset device starts from its defaults: the display's states and projection come back.
   m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
   m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
-  plat::D3DVIEWPORT9 vp{0, 0, static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight), 0.0f, 1.0f};
+  plat::D3DVIEWPORT9 vp{0,    0,   static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight),
+                        0.0f, 1.0f};
   m_pDevice->SetViewport(&vp);
   plat::D3DXMATRIX proj;
   plat::D3DXMatrixPerspectiveFovRH(&proj, static_cast<float>(m_dFieldOfView * 0.017453292519943295),
-                             static_cast<float>(m_nWidth) / static_cast<float>(m_nHeight),
-                             kDisplayNear, kDisplayFar);
+                                   static_cast<float>(m_nWidth) / static_cast<float>(m_nHeight),
+                                   kDisplayNear, kDisplayFar);
   m_pDevice->SetTransform(plat::D3DTS_PROJECTION, &proj);
   return hr;
 }
@@ -501,10 +512,10 @@ HRESULT CDisplay::SetPalette(const uint32_t* pPalette, bool bStore) {
   m_pDDPalette = nullptr;
   plat::PALETTEENTRY entries[256];
   if (m_pDisplayPalette) ToEntries(m_pDisplayPalette, entries);
-  HRESULT hr = m_pDD ? m_pDD->CreatePalette(plat::DDPCAPS_8BIT | plat::DDPCAPS_ALLOW256,
-                                            m_pDisplayPalette ? entries : nullptr, &m_pDDPalette,
-                                            nullptr)
-                     : E_POINTER;
+  HRESULT hr =
+      m_pDD ? m_pDD->CreatePalette(plat::DDPCAPS_8BIT | plat::DDPCAPS_ALLOW256,
+                                   m_pDisplayPalette ? entries : nullptr, &m_pDDPalette, nullptr)
+            : E_POINTER;
   if (FAILED(hr)) {
     LogMessage(LOG_WARNING, "Error in CDisplay::SetColorTable (creating color table) - (%s)\n",
                GetErrorString(hr));
@@ -543,14 +554,21 @@ HRESULT CDisplay::ClearScreen(uint32_t dwColor) {
   return pSurface->Blt(nullptr, nullptr, nullptr, plat::DDBLT_COLORFILL | plat::DDBLT_WAIT, &fx);
 }
 
-HRESULT CDisplay::DrawText(const void* /*hFont*/, const char* pszText, int /*x*/, int /*y*/,
-                           uint32_t /*dwColor*/) {
+HRESULT CDisplay::DrawText(const void* hFont, const char* pszText, int x, int y, uint32_t dwColor) {
   plat::IDirectDrawSurface7* pSurface = DrawingSurface();
   if (!pSurface || !pszText) return E_INVALIDARG;
-  const HRESULT hr = pSurface->Restore();
+  HRESULT hr = pSurface->Restore();
   if (FAILED(hr)) return hr;
-  // Our DirectDraw has no GDI device context: the first step that cannot be taken is GetDC.
-  return plat::DDERR_CANTCREATEDC;
+  plat::HDC hdc = nullptr;
+  hr = pSurface->GetDC(&hdc);
+  if (FAILED(hr)) return hr;
+  plat::SetBkMode(hdc, plat::TRANSPARENT);
+  plat::SetTextColor(hdc, dwColor);
+  if (hFont) plat::SelectObject(hdc, hFont);
+  const bool bDrawn = plat::TextOutA(hdc, x, y, pszText, static_cast<int>(std::strlen(pszText)));
+  hr = pSurface->ReleaseDC(hdc);
+  if (!bDrawn) return E_FAIL;
+  return hr;
 }
 
 void CDisplay::ShowPaletteTest() {
@@ -587,9 +605,9 @@ bool CDisplay::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
   if (FAILED(image.Load(pszPath, false)) || image.m_nWidth <= 0 || image.m_nHeight <= 0)
     return false;
   plat::IDirect3DTexture9* pTexture = nullptr;
-  if (FAILED(m_pDevice->CreateTexture(static_cast<UINT>(image.m_nWidth),
-                                      static_cast<UINT>(image.m_nHeight), 1, 0, plat::D3DFMT_A8R8G8B8,
-                                      plat::D3DPOOL_MANAGED, &pTexture, nullptr)))
+  if (FAILED(m_pDevice->CreateTexture(
+          static_cast<UINT>(image.m_nWidth), static_cast<UINT>(image.m_nHeight), 1, 0,
+          plat::D3DFMT_A8R8G8B8, plat::D3DPOOL_MANAGED, &pTexture, nullptr)))
     return false;
   void* pBits = nullptr;
   int nPitch = 0;
@@ -617,7 +635,8 @@ bool CDisplay::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
 void CDisplay::SetLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY,
                          float fTargetZ, float fUpX, float fUpY, float fUpZ) {
   if (!m_pDevice) return;
-  const plat::D3DXVECTOR3 eye(fEyeX, fEyeY, fEyeZ), at(fTargetX, fTargetY, fTargetZ), up(fUpX, fUpY, fUpZ);
+  const plat::D3DXVECTOR3 eye(fEyeX, fEyeY, fEyeZ), at(fTargetX, fTargetY, fTargetZ),
+      up(fUpX, fUpY, fUpZ);
   plat::D3DXMATRIX view;
   plat::D3DXMatrixLookAtRH(&view, &eye, &at, &up);
   m_pDevice->SetTransform(plat::D3DTS_VIEW, &view);
@@ -658,9 +677,10 @@ CVector3f* CDisplay::ScreenToWorld(CVector3f* pOut, CPoint2i ptScreen, double dD
   m_pDevice->GetTransform(plat::D3DTS_VIEW, &view);
   plat::D3DXMatrixIdentity(&world);
   const plat::D3DXVECTOR3 in(static_cast<float>(ptScreen.m_nX), static_cast<float>(ptScreen.m_nY),
-                       static_cast<float>(dDepth));
+                             static_cast<float>(dDepth));
   plat::D3DXVECTOR3 out;
-  if (plat::D3DXVec3Unproject(&out, &in, &vp, &proj, &view, &world)) *pOut = CVector3f(out.x, out.y, out.z);
+  if (plat::D3DXVec3Unproject(&out, &in, &vp, &proj, &view, &world))
+    *pOut = CVector3f(out.x, out.y, out.z);
   return pOut;
 }
 
@@ -673,7 +693,8 @@ void CDisplay::SetFog(C3DScene* pScene) {
   const int32_t mode = pScene->m_nFogMode;
   if (mode < 0) return;
   if (mode == FOG_MODE_EXP || mode == FOG_MODE_EXP2) {
-    m_pDevice->SetRenderState(plat::D3DRS_FOGTABLEMODE, mode == FOG_MODE_EXP ? plat::D3DFOG_EXP : plat::D3DFOG_EXP2);
+    m_pDevice->SetRenderState(plat::D3DRS_FOGTABLEMODE,
+                              mode == FOG_MODE_EXP ? plat::D3DFOG_EXP : plat::D3DFOG_EXP2);
     m_pDevice->SetRenderState(plat::D3DRS_FOGDENSITY, plat::FloatToDword(pScene->m_fFogDensity));
   } else if (mode == FOG_MODE_LINEAR) {
     m_pDevice->SetRenderState(plat::D3DRS_RANGEFOGENABLE, TRUE);
@@ -692,7 +713,7 @@ void CDisplay::SetLights(C3DScene* pScene, bool bOverhead) {
   light.Diffuse = plat::D3DCOLORVALUE{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f};
   light.Direction = bOverhead ? plat::D3DVECTOR{0.0f, -1.0f, 0.0f}
                               : plat::D3DVECTOR{pScene->m_vLightDir.x, pScene->m_vLightDir.y,
-                                          pScene->m_vLightDir.z};
+                                                pScene->m_vLightDir.z};
   const float k = bOverhead ? 0.8f : 0.4f;
   uint32_t ambient = 0xFF000000u;
   for (int i = 0; i < 3; ++i)

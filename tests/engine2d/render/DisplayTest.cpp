@@ -19,7 +19,9 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
+#include "platform/DirectDraw.h"
 #include "platform/Messages.h"
+#include "platform/SystemFont.h"
 #include "platform/Window.h"
 #include "support/ScopedGlobals.h"
 
@@ -129,6 +131,58 @@ TEST_F(DisplayTest, TwoDFramesMatchTheOpenGLRendererPixelForPixel) {
     // The frame is not a blank one: the background's pattern is there.
     EXPECT_NE(glFrame[0], glFrame[3 * 500]);
   }
+}
+
+// The loading screen's line is drawn with the platform's system font, white on the cleared frame,
+// its cell's top left corner at (505, 384).
+TEST_F(DisplayTest, TheLoadingScreenShowsItsLineInTheSystemFont) {
+  for (int bits : {24, 16}) {
+    SCOPED_TRACE(bits);
+    delete m_d;
+    m_d = nullptr;
+    Start(false, {bits});
+    m_d->m_b2DFrame = true;  // the loading screen follows a 2D screen
+    ASSERT_EQ(m_d->ShowLoadingScreen(true), S_OK);
+    const std::vector<uint8_t> frame = ShownFrame(1024, 768);
+    const std::string text = "Loading...";
+    int set = 0;
+    for (int gy = -2; gy < plat::SYSTEM_GLYPH_HEIGHT + 2; ++gy)
+      for (int gx = -2; gx < static_cast<int>(text.size()) * plat::SYSTEM_GLYPH_ADVANCE + 2; ++gx) {
+        const int x = 505 + gx, y = 384 + gy;
+        const size_t i = (static_cast<size_t>(767 - y) * 1024 + x) * 3;
+        const int n = gx < 0 ? -1 : gx / plat::SYSTEM_GLYPH_ADVANCE;
+        const bool bInk = n >= 0 && n < static_cast<int>(text.size()) &&
+                          plat::IsSystemGlyphPixelSet(text[static_cast<size_t>(n)],
+                                                      gx % plat::SYSTEM_GLYPH_ADVANCE, gy);
+        const uint8_t want = bInk ? 255 : 0;
+        ASSERT_EQ(frame[i], want) << x << "," << y;
+        ASSERT_EQ(frame[i + 2], want) << x << "," << y;
+        set += bInk;
+      }
+    EXPECT_GT(set, 40) << "the line has ink";
+    EXPECT_EQ(m_d->ShowLoadingScreen(false), S_OK);
+    EXPECT_EQ(ShownFrame(1024, 768)[(static_cast<size_t>(767 - 390) * 1024 + 506) * 3], 0)
+        << "without the line the frame stays cleared";
+  }
+}
+
+// A surface hands out one device context at a time, not while lost, and takes back only its own.
+TEST_F(DisplayTest, DeviceContextsAreHandedOutOneAtATime) {
+  Start();
+  plat::IDirectDrawSurface7* pSurface =
+      m_d->m_bOwnsImageBuffer ? m_d->m_pImageSurface->m_pdds : m_d->m_pBackBuffer;
+  ASSERT_NE(pSurface, nullptr);
+  plat::HDC hdc = nullptr, second = nullptr;
+  ASSERT_EQ(pSurface->GetDC(&hdc), plat::DD_OK);
+  EXPECT_EQ(pSurface->GetDC(&second), plat::DDERR_SURFACEBUSY);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(pSurface->ReleaseDC(nullptr), plat::DDERR_NODC);
+  EXPECT_EQ(plat::SetBkMode(hdc, plat::TRANSPARENT), plat::OPAQUE);
+  EXPECT_EQ(plat::SetTextColor(hdc, 0x0000FF), 0u);
+  EXPECT_TRUE(plat::TextOutA(hdc, -3, -4, "clipped at the corner", 21));
+  EXPECT_FALSE(plat::TextOutA(hdc, 0, 0, nullptr, 3));
+  EXPECT_EQ(pSurface->ReleaseDC(hdc), plat::DD_OK);
+  EXPECT_FALSE(plat::TextOutA(nullptr, 0, 0, "x", 1));
 }
 
 TEST_F(DisplayTest, AWindowedModeChangeIsGivenBackOnRelease) {
