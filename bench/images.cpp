@@ -196,16 +196,23 @@ void BM_VersusSdl(benchmark::State& state) {
   };
   theirs();  // SDL encodes its runs on the first blit
   std::vector<double> ourTimes, sdlTimes;
+  auto timed = [](auto&& draw) {
+    const auto t0 = std::chrono::steady_clock::now();
+    draw();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+        .count();
+  };
+  bool oursFirst = true;  // the order alternates, so neither side always finds warm caches
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    ours();
-    benchmark::ClobberMemory();
-    auto t1 = std::chrono::steady_clock::now();
-    theirs();
-    benchmark::ClobberMemory();
-    auto t2 = std::chrono::steady_clock::now();
-    ourTimes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    sdlTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    if (oursFirst) {
+      ourTimes.push_back(timed(ours));
+      sdlTimes.push_back(timed(theirs));
+    } else {
+      sdlTimes.push_back(timed(theirs));
+      ourTimes.push_back(timed(ours));
+    }
+    oursFirst = !oursFirst;
   }
   SDL_FreeSurface(destSurf);
   const double o = Median(ourTimes), s = Median(sdlTimes);

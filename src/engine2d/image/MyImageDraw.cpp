@@ -167,6 +167,18 @@ struct KeyTest {
   uint8_t k0, k1, k2;
 };
 
+#if defined(__SSE2__)
+// Byte i is 0xFF when bit i of the 16 bits is set.
+inline __m128i ByteMask16(uint32_t bits) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<int>(bits));
+  v = _mm_unpacklo_epi8(v, v);
+  v = _mm_unpacklo_epi16(v, v);
+  v = _mm_unpacklo_epi32(v, v);
+  const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
+}
+#endif
+
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
 // a time.
 struct KeyRuns24 {
@@ -224,6 +236,30 @@ struct KeyOp {
   // A row of n pixels: the drawn runs between the key runs, same-format runs as blocks.
   template <bool kMirror>
   void Row(uint8_t* d, const uint8_t* s, int n) const {
+#if defined(__SSE2__)
+    if constexpr (S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && !kMirror) {
+      // Sixteen pixels at a time: drawn whole, skipped whole, or merged by a byte mask.
+      int x = 0;
+      for (; x + 16 <= n; x += 16) {
+        const uint64_t m = runs.KeyMask16(s + 3 * x);
+        if (m == KeyRuns24::kPixelStarts) continue;
+        for (int k = 0; k < 3; ++k) {
+          __m128i* pd = reinterpret_cast<__m128i*>(d + 3 * x + 16 * k);
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x + 16 * k));
+          if (m == 0) {
+            _mm_storeu_si128(pd, v);
+          } else {
+            const __m128i keep = ByteMask16(static_cast<uint32_t>(((m | (m << 1) | (m << 2)) >> (16 * k)) & 0xFFFF));
+            _mm_storeu_si128(pd, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(pd)),
+                                              _mm_andnot_si128(keep, v)));
+          }
+        }
+      }
+      for (; x < n; ++x)
+        if (!keyed(s + 3 * x)) copy(d + 3 * x, s + 3 * x);
+      return;
+    }
+#endif
     for (int x = runs.template Next<false>(s, 0, n); x < n;) {
       const int end = runs.template Next<true>(s, x, n);
       if constexpr (S == D && !kMirror) {
