@@ -243,13 +243,16 @@ struct KeyOp {
       for (; x + 16 <= n; x += 16) {
         const uint64_t m = runs.KeyMask16(s + 3 * x);
         if (m == KeyRuns24::kPixelStarts) continue;
+        const uint64_t keyBytes = m | (m << 1) | (m << 2);
         for (int k = 0; k < 3; ++k) {
+          const uint32_t bits = static_cast<uint32_t>(keyBytes >> (16 * k)) & 0xFFFF;
+          if (bits == 0xFFFF) continue;
           __m128i* pd = reinterpret_cast<__m128i*>(d + 3 * x + 16 * k);
           const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x + 16 * k));
-          if (m == 0) {
+          if (bits == 0) {
             _mm_storeu_si128(pd, v);
           } else {
-            const __m128i keep = ByteMask16(static_cast<uint32_t>(((m | (m << 1) | (m << 2)) >> (16 * k)) & 0xFFFF));
+            const __m128i keep = ByteMask16(bits);
             _mm_storeu_si128(pd, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(pd)),
                                               _mm_andnot_si128(keep, v)));
           }
