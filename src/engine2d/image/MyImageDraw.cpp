@@ -290,10 +290,19 @@ inline __m128i BlendField8(__m128i s, __m128i dn, __m128i a, __m128i ia) {
   return _mm_and_si128(_mm_srli_epi16(c, 8 - N), _mm_set1_epi16((1 << N) - 1));
 }
 
-// Four 32-bit pixels blended by their alpha over four 32-bit pixels, alpha byte 255. Every
+// Four 32-bit pixels blended by their alpha over the four at pd, alpha byte 255. Every
 // product and sum stays below 65536, so 16-bit lanes give the per-channel formula exactly.
-inline __m128i BlendPixels32(__m128i sv, __m128i dv) {
+inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Alpha 255 everywhere gives (c x 255) >> 8 = c - 1 (0 stays 0), alpha 0 the same of the
+  // destination: the formula's own results, without the products.
+  const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), alphaByte));
+  if (alphas == 0x8888)
+    return _mm_or_si128(_mm_subs_epu8(sv, _mm_set1_epi8(1)), alphaByte);
+  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), zero)) == 0xFFFF)
+    return _mm_or_si128(_mm_subs_epu8(dv, _mm_set1_epi8(1)), alphaByte);
   auto half = [&](__m128i s, __m128i d) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
     return _mm_srli_epi16(
@@ -325,7 +334,7 @@ struct BlendOp {
       for (; x + 4 <= n; x += 4) {
         __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
         if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), BlendPixels32(sv, load(d + x * 4)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), BlendPixels32(sv, d + x * 4));
       }
     } else {
       using F = Fields16<D>;
