@@ -1,11 +1,16 @@
 // Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
 // the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
+// BM_VersusSdl draws the same surfaces with SDL_BlitSurface in the same loop, alternating with
+// our draw: "x_sdl" is the median of our times over the median of SDL's.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -93,7 +98,136 @@ void DrawArgs(benchmark::internal::Benchmark* b) {
     for (int style : {0, 1, 4, 5, 6, 7, 8, 9}) b->Args({style, dest});
 }
 
+// The cases SDL can draw as well: our style, source and destination format, SDL's blend mode.
+struct SdlCase {
+  const char* name;
+  int style, src, dest;
+  uint32_t sdlSrc, sdlDest;
+  bool rle;  // SDL's run-length encoding of the source, where SDL offers it for the operation
+};
+const SdlCase kSdlCases[] = {
+    {"copy 24->24", DRAWSTYLE_COPY, IMGFMT_BGR24, IMGFMT_BGR24, SDL_PIXELFORMAT_BGR24,
+     SDL_PIXELFORMAT_BGR24, false},
+    {"key 24->24", DRAWSTYLE_COLORKEY, IMGFMT_BGR24, IMGFMT_BGR24, SDL_PIXELFORMAT_BGR24,
+     SDL_PIXELFORMAT_BGR24, true},
+    {"alpha 32->32", DRAWSTYLE_ALPHA, IMGFMT_BGRA32, IMGFMT_BGRA32, SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_ARGB8888, false},
+    {"alpha 32->32 rle", DRAWSTYLE_ALPHA, IMGFMT_BGRA32, IMGFMT_BGRA32, SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_ARGB8888, true},
+    {"alpha 32->16", DRAWSTYLE_ALPHA, IMGFMT_BGRA32, IMGFMT_RGB565, SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_RGB565, false},
+    {"alpha 32->16 rle", DRAWSTYLE_ALPHA, IMGFMT_BGRA32, IMGFMT_RGB565, SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_RGB565, true},
+};
+
+// One picture as our image and as an SDL surface over the same bytes. Sprites are round: the
+// key (or alpha 0) outside a circle, a soft alpha edge, the frame's pattern inside.
+struct Both {
+  CMyImage img;
+  SDL_Surface* surf = nullptr;
+  Both(const SdlCase& c, int w, int h, bool round, int seed) {
+    const int bytes = CMyImage::GetBytesPerPixel(c.src);
+    if (!img.Create(h, w, w * bytes, c.src)) std::abort();
+    for (int i = 0; i < w * h * bytes; ++i)
+      img.m_pPixels[i] = static_cast<uint8_t>(((i + seed) * 37) >> 3);
+    img.m_dwColorKey = 0x00FF00FF;
+    img.m_bUsesColorKey = true;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * bytes;
+        const int dx = 2 * x - w + 1, dy = 2 * y - h + 1, r2 = dx * dx + dy * dy, r = w - 2;
+        if (bytes == 3) {
+          if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) p[1] = 1;  // the key only where set
+          if (round && r2 > r * r) std::memcpy(p, "\xFF\x00\xFF", 3);
+        } else if (round) {
+          p[3] = r2 > r * r ? 0 : r2 > (r - 6) * (r - 6) ? 128 : 255;
+        }
+      }
+    surf = SDL_CreateRGBSurfaceWithFormatFrom(img.m_pPixels, w, h, bytes * 8, img.m_nPitch,
+                                              c.sdlSrc);
+    if (!surf) std::abort();
+    if (c.style == DRAWSTYLE_COLORKEY)
+      SDL_SetColorKey(surf, SDL_TRUE, SDL_MapRGB(surf->format, 0xFF, 0x00, 0xFF));
+    SDL_SetSurfaceBlendMode(surf,
+                            c.style == DRAWSTYLE_ALPHA ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (c.rle) SDL_SetSurfaceRLE(surf, 1);
+  }
+  ~Both() { SDL_FreeSurface(surf); }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// range(0): the case; range(1): 0 for one full frame, 1 for 192 sprites of 64 x 64 on a grid.
+void BM_VersusSdl(benchmark::State& state) {
+  const SdlCase& c = kSdlCases[state.range(0)];
+  const bool sprites = state.range(1) != 0;
+  state.SetLabel(c.name);
+  std::vector<std::unique_ptr<Both>> pictures;
+  if (sprites) {
+    for (int i = 0; i < 8; ++i) pictures.push_back(std::make_unique<Both>(c, 64, 64, true, i * 11));
+  } else {
+    pictures.push_back(std::make_unique<Both>(c, kWidth, kHeight, false, 0));
+  }
+  const int destBytes = CMyImage::GetBytesPerPixel(c.dest);
+  const int destPitch = kWidth * destBytes;
+  std::vector<uint8_t> dest(static_cast<size_t>(destPitch) * kHeight, 0x40);
+  SDL_Surface* destSurf = SDL_CreateRGBSurfaceWithFormatFrom(dest.data(), kWidth, kHeight,
+                                                             destBytes * 8, destPitch, c.sdlDest);
+  if (!destSurf) std::abort();
+  const int count = sprites ? 192 : 1;
+  auto ours = [&] {
+    for (int i = 0; i < count; ++i) {
+      CMyImage& img = pictures[static_cast<size_t>(i) % pictures.size()]->img;
+      const int x = sprites ? (i % 16) * 64 : 0, y = sprites ? (i / 16) * 64 : 0;
+      if (FAILED(img.Draw(dest.data() + y * destPitch + x * destBytes, c.dest, destPitch, 0, 0,
+                          img.m_nWidth, img.m_nHeight, c.style, nullptr)))
+        std::abort();
+    }
+  };
+  auto theirs = [&] {
+    for (int i = 0; i < count; ++i) {
+      SDL_Surface* s = pictures[static_cast<size_t>(i) % pictures.size()]->surf;
+      SDL_Rect at{sprites ? (i % 16) * 64 : 0, sprites ? (i / 16) * 64 : 0, s->w, s->h};
+      if (SDL_BlitSurface(s, nullptr, destSurf, &at) != 0) std::abort();
+    }
+  };
+  theirs();  // SDL encodes its runs on the first blit
+  std::vector<double> ourTimes, sdlTimes;
+  auto timed = [](auto&& draw) {
+    const auto t0 = std::chrono::steady_clock::now();
+    draw();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+        .count();
+  };
+  bool oursFirst = true;  // the order alternates, so neither side always finds warm caches
+  for (auto _ : state) {
+    if (oursFirst) {
+      ourTimes.push_back(timed(ours));
+      sdlTimes.push_back(timed(theirs));
+    } else {
+      sdlTimes.push_back(timed(theirs));
+      ourTimes.push_back(timed(ours));
+    }
+    oursFirst = !oursFirst;
+  }
+  SDL_FreeSurface(destSurf);
+  const double o = Median(ourTimes), s = Median(sdlTimes);
+  state.counters["ours_us"] = o;
+  state.counters["sdl_us"] = s;
+  state.counters["x_sdl"] = s > 0 ? o / s : 0;
+}
+
+void SdlArgs(benchmark::internal::Benchmark* b) {
+  for (int sprites : {0, 1})
+    for (int i = 0; i < static_cast<int>(std::size(kSdlCases)); ++i) b->Args({i, sprites});
+}
+
 }  // namespace
 
+BENCHMARK(BM_VersusSdl)->Apply(SdlArgs)->ArgNames({"case", "sprites"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(IMGFMT_BGR24)->Arg(IMGFMT_BGRA32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Apply(DrawArgs)->ArgNames({"style", "dest"})->Unit(benchmark::kMicrosecond);

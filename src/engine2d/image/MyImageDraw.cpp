@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
@@ -163,24 +167,209 @@ struct KeyTest {
   uint8_t k0, k1, k2;
 };
 
+#if defined(__SSE2__)
+// Byte i is 0xFF when bit i of the 16 bits is set.
+inline __m128i ByteMask16(uint32_t bits) {
+  __m128i v = _mm_cvtsi32_si128(static_cast<int>(bits));
+  v = _mm_unpacklo_epi8(v, v);
+  v = _mm_unpacklo_epi16(v, v);
+  v = _mm_unpacklo_epi32(v, v);
+  const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
+}
+#endif
+
+// Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
+// a time.
+struct KeyRuns24 {
+  explicit KeyRuns24(uint32_t dwKey) : keyed(dwKey) {
+#if defined(__SSE2__)
+    for (int k = 0; k < 3; ++k) {
+      alignas(16) uint8_t bytes[16];
+      for (int i = 0; i < 16; ++i) bytes[i] = static_cast<uint8_t>(dwKey >> (8 * ((16 * k + i) % 3)));
+      pattern[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+#endif
+  }
+#if defined(__SSE2__)
+  // Bit 3i set when pixel i of the sixteen at s is the key.
+  uint64_t KeyMask16(const uint8_t* s) const {
+    uint64_t m = 0;
+    for (int k = 0; k < 3; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+      m |= static_cast<uint64_t>(static_cast<uint32_t>(
+               _mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern[k]))))
+           << (16 * k);
+    }
+    return m & (m >> 1) & (m >> 2) & kPixelStarts;
+  }
+  static constexpr uint64_t kPixelStarts = 0x249249249249ull;
+#endif
+  // The first pixel from x on that is (kWantKey) or is not the key; n when none.
+  template <bool kWantKey>
+  int Next(const uint8_t* s, int x, int n) const {
+#if defined(__SSE2__)
+    for (; x + 16 <= n; x += 16) {
+      uint64_t m = KeyMask16(s + 3 * x);
+      if constexpr (!kWantKey) m = ~m & kPixelStarts;
+      if (m != 0) return x + __builtin_ctzll(m) / 3;
+    }
+#endif
+    for (; x < n; ++x)
+      if (keyed(s + 3 * x) == kWantKey) return x;
+    return n;
+  }
+  KeyTest<IMGFMT_BGR24> keyed;
+#if defined(__SSE2__)
+  __m128i pattern[3];
+#endif
+};
+
 template <int S, int D>
 struct KeyOp {
   static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
-  explicit KeyOp(const DrawJob& j) : copy(j), keyed(j.dwKey) {}
+  static constexpr bool kHasRow = S == IMGFMT_BGR24;
+  explicit KeyOp(const DrawJob& j) : copy(j), keyed(j.dwKey), runs(j.dwKey) {}
   void operator()(uint8_t* d, const uint8_t* s) const {
     if (!keyed(s)) copy(d, s);
   }
+  // A row of n pixels: the drawn runs between the key runs, same-format runs as blocks.
+  template <bool kMirror>
+  void Row(uint8_t* d, const uint8_t* s, int n) const {
+#if defined(__SSE2__)
+    if constexpr (S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && !kMirror) {
+      // Sixteen pixels at a time: drawn whole, skipped whole, or merged by a byte mask.
+      int x = 0;
+      for (; x + 16 <= n; x += 16) {
+        const uint64_t m = runs.KeyMask16(s + 3 * x);
+        if (m == KeyRuns24::kPixelStarts) continue;
+        const uint64_t keyBytes = m | (m << 1) | (m << 2);
+        for (int k = 0; k < 3; ++k) {
+          const uint32_t bits = static_cast<uint32_t>(keyBytes >> (16 * k)) & 0xFFFF;
+          if (bits == 0xFFFF) continue;
+          __m128i* pd = reinterpret_cast<__m128i*>(d + 3 * x + 16 * k);
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x + 16 * k));
+          if (bits == 0) {
+            _mm_storeu_si128(pd, v);
+          } else {
+            const __m128i keep = ByteMask16(bits);
+            _mm_storeu_si128(pd, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(pd)),
+                                              _mm_andnot_si128(keep, v)));
+          }
+        }
+      }
+      for (; x < n; ++x)
+        if (!keyed(s + 3 * x)) copy(d + 3 * x, s + 3 * x);
+      return;
+    }
+#endif
+    for (int x = runs.template Next<false>(s, 0, n); x < n;) {
+      const int end = runs.template Next<true>(s, x, n);
+      if constexpr (S == D && !kMirror) {
+        std::memmove(d + x * kDstBytes, s + x * kSrcBytes, static_cast<size_t>(end - x) * kSrcBytes);
+      } else {
+        for (int i = x; i < end; ++i)
+          copy(d + (kMirror ? n - 1 - i : i) * kDstBytes, s + i * kSrcBytes);
+      }
+      x = end < n ? runs.template Next<false>(s, end + 1, n) : n;
+    }
+  }
   CopyOp<S, D> copy;
   KeyTest<S> keyed;
+  KeyRuns24 runs;
 };
 
 // Blends by the pixel's alpha (kPixelAlpha), by the constant weight (kConstAlpha), or by both
 // ((pixel alpha x weight) >> 8). kKeepAlpha leaves a 32-bit destination's alpha byte alone.
+#if defined(__SSE2__)
+// Eight 16-bit lanes: ((s x a) >> 8) + ((dn x (255 - a)) >> N), then the field's top N bits.
+template <int N>
+inline __m128i BlendField8(__m128i s, __m128i dn, __m128i a, __m128i ia) {
+  const __m128i c = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, a), 8),
+                                  _mm_srli_epi16(_mm_mullo_epi16(dn, ia), N));
+  return _mm_and_si128(_mm_srli_epi16(c, 8 - N), _mm_set1_epi16((1 << N) - 1));
+}
+
+// Four 32-bit pixels blended by their alpha over the four at pd, alpha byte 255. Every
+// product and sum stays below 65536, so 16-bit lanes give the per-channel formula exactly.
+inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Alpha 255 everywhere gives (c x 255) >> 8 = c - 1 (0 stays 0), alpha 0 the same of the
+  // destination: the formula's own results, without the products.
+  const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), alphaByte));
+  if (alphas == 0x8888)
+    return _mm_or_si128(_mm_subs_epu8(sv, _mm_set1_epi8(1)), alphaByte);
+  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), zero)) == 0xFFFF)
+    return _mm_or_si128(_mm_subs_epu8(dv, _mm_set1_epi8(1)), alphaByte);
+  auto half = [&](__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), 8);
+  };
+  const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+  const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+  return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+#endif
+
 template <int S, int D, bool kDraw2, bool kPixelAlpha, bool kConstAlpha, bool kKeepAlpha,
           bool kUseKey>
 struct BlendOp {
   static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
+  // Draw's blends of 32-bit pixels by their own alpha into 32- and 16-bit pixels run several
+  // pixels at once.
+  static constexpr bool kHasRow = S == IMGFMT_BGRA32 && kPixelAlpha && !kConstAlpha &&
+                                  !kUseKey && !kDraw2 &&
+                                  (D == IMGFMT_BGRA32 || D == IMGFMT_RGB565 ||
+                                   D == IMGFMT_RGB555);
   explicit BlendOp(const DrawJob& j) : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey) {}
+  template <bool kMirror>
+  void Row(uint8_t* d, const uint8_t* s, int n) const {
+    int x = 0;
+#if defined(__SSE2__)
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    if constexpr (D == IMGFMT_BGRA32) {
+      for (; x + 4 <= n; x += 4) {
+        __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
+        if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), BlendPixels32(sv, d + x * 4));
+      }
+    } else {
+      using F = Fields16<D>;
+      const __m128i ff = _mm_set1_epi32(0xFF), c255 = _mm_set1_epi16(255);
+      for (; x + 8 <= n; x += 8) {
+        const uint8_t* sp = s + (kMirror ? n - 8 - x : x) * 4;
+        __m128i v0 = load(sp), v1 = load(sp + 16);
+        if constexpr (kMirror) {
+          const __m128i t = _mm_shuffle_epi32(v1, 0x1B);
+          v1 = _mm_shuffle_epi32(v0, 0x1B);
+          v0 = t;
+        }
+        auto channel = [&](int shift) {
+          const __m128i c = _mm_cvtsi32_si128(shift);
+          return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(v0, c), ff),
+                                 _mm_and_si128(_mm_srl_epi32(v1, c), ff));
+        };
+        const __m128i sb = channel(0), sg = channel(8), sr = channel(16), a = channel(24);
+        const __m128i ia = _mm_sub_epi16(c255, a);
+        const __m128i px = load(d + x * 2);
+        const __m128i dr = _mm_and_si128(_mm_srli_epi16(px, F::kRedShift), _mm_set1_epi16(31));
+        const __m128i dg = _mm_and_si128(_mm_srli_epi16(px, 5),
+                                         _mm_set1_epi16((1 << F::kGreenBits) - 1));
+        const __m128i db = _mm_and_si128(px, _mm_set1_epi16(31));
+        const __m128i r = BlendField8<F::kRedBits>(sr, dr, a, ia);
+        const __m128i g = BlendField8<F::kGreenBits>(sg, dg, a, ia);
+        const __m128i b = BlendField8<5>(sb, db, a, ia);
+        const __m128i out = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi16(r, F::kRedShift), _mm_slli_epi16(g, 5)), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 2), out);
+      }
+    }
+#endif
+    for (; x < n; ++x) (*this)(d + x * kDstBytes, s + (kMirror ? n - 1 - x : x) * kSrcBytes);
+  }
   void operator()(uint8_t* d, const uint8_t* s) const {
     if constexpr (kUseKey) {
       if (keyed(s)) return;
@@ -213,12 +402,24 @@ struct BlendOp {
 
 // ---- Loops
 
+template <class Op>
+constexpr bool HasRow() {
+  if constexpr (requires { Op::kHasRow; })
+    return Op::kHasRow;
+  else
+    return false;
+}
+
 template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    if constexpr (HasRow<Op>()) {
+      op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
+      continue;
+    }
     uint8_t* d = pDstRow;
     for (int x = 0; x < j.nWidth; ++x, d += Op::kDstBytes) {
       const int col = kMirror ? j.nWidth - 1 - x : x;
