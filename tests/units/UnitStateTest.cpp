@@ -10,6 +10,7 @@
 #include "command/CommandTypes.h"
 #include "command/DivInfo.h"
 #include "command/Division.h"
+#include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 #include "support/ScopedGlobals.h"
 #include "units/Unit.h"
@@ -343,5 +344,20 @@ TEST_F(UnitStateTest, AllyAheadSearchesAlliesInTheFrontSector) {
     EXPECT_EQ(u->HasAllyAhead(50, true), c.bWide) << c.pszName;
     m_bf.UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), other);
     other->m_bPresent = false;
+  }
+}
+
+TEST_F(UnitStateTest, RandomDrawsFromTheSimulationStream) {
+  CUnit u;
+  SeedRandomStream(0, 4242);
+  std::vector<int> fromUnit;
+  for (int i = 0; i < 6; ++i) fromUnit.push_back(u.Random(3, 9, __LINE__));
+  SeedRandomStream(0, 4242);
+  std::vector<int> fromStream;
+  for (int i = 0; i < 6; ++i) fromStream.push_back(RandomInt(3, 9, 0, __FILE__, __LINE__));
+  EXPECT_EQ(fromUnit, fromStream);
+  for (int v : fromUnit) {
+    EXPECT_GE(v, 3);
+    EXPECT_LE(v, 9);
   }
 }
