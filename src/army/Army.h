@@ -44,7 +44,6 @@ constexpr int ARMY_ZONE_COUNT = 11;
 // A point the army's own calls treat as not given.
 constexpr int32_t ARMY_NO_POINT = -1000;
 
-
 class CArmy {
  public:
   // A bare army (no battlefield, no divisions): what the units read of an army, for tools and
@@ -232,6 +231,12 @@ class CArmy {
   bool m_bDefeated = false;
   int32_t m_nVictorArmyID = -1;
   CPoint2i m_ptObjective;
+
+  // A copy of the battle-end conditions; the objective point as the battlefield's checkpoint
+  // set-up and the units' checkpoint handling read and set it.
+  CBattleEndConditions GetBattleEndConditions() const { return m_BattleEndConditions; }
+  CPoint2i GetCheckpointTarget() const { return m_ptObjective; }
+  void SetCheckpointTarget(const CPoint2i& pt) { m_ptObjective = pt; }
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and

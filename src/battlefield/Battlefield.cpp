@@ -218,6 +218,13 @@ void CBattlefield::FinalizeTerrain() {
     if (w & 0x200) m_aTerrainByKind[9].Add(t);
   }
   UpdateWaterArea();
+  // Armies whose goal is a checkpoint march on checkpoint 1; the first such army met that already
+  // has a target ends the pass.
+  for (CArmy* pArmy : m_Armies.m_lstArmies) {
+    if (!(pArmy->GetBattleEndConditions().m_dwFlags & BATTLE_END_CHECKPOINT_GOAL)) continue;
+    if (!pArmy->GetCheckpointTarget().IsUnset()) break;
+    pArmy->SetCheckpointTarget(GetCheckpointPosition(1));
+  }
 }
 
 void CBattlefield::UpdateWaterArea() {

@@ -7,13 +7,16 @@
 #include "ArmyTestSupport.h"
 #include "army/ArmyList.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "command/Division.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/math/RandStream.h"
-#include "command/Division.h"
 #include "persons/Person.h"
-#include "support/ScopedGlobals.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/BattleEndConditions.h"
 
 namespace {
 
@@ -54,7 +57,8 @@ TEST_F(ArmyTest, ConstructionTakesTheRecordAndCorrectsAMissingFormation) {
   EXPECT_EQ(army->m_listOwnFormations.GetCount(), 2) << "a computer army copies the list";
   CloseLogFile();
   const std::string text = m_dir.ReadAll("result.txt");
-  EXPECT_NE(text.find("CArmy::CArmy() - m_pArmyFormationList->GetCount() == 2\n"), std::string::npos);
+  EXPECT_NE(text.find("CArmy::CArmy() - m_pArmyFormationList->GetCount() == 2\n"),
+            std::string::npos);
   EXPECT_NE(text.find("CArmy::CArmy() - info.m_nArmyFormationID == 99\n"), std::string::npos);
   EXPECT_NE(text.find("CArmy::CArmy() Creating division # 3\n"), std::string::npos);
   // Sectors are laid out at construction; the strength tables wait for the first survey.
@@ -291,9 +295,9 @@ TEST_F(ArmyInfoRecordTest, ACutOrDamagedRecordChangesNothingButTheVersion) {
     CArmyInfo dst;
     dst.m_nNationID = 77;
     dst.m_listGenerals.AddTail(5);
-    EXPECT_FALSE(ReadFromBytes(m_dir, bytes.substr(0, cut),
-                               [&](CFileStream& fs) { return dst.Read(fs); }))
-        << cut;
+    EXPECT_FALSE(ReadFromBytes(m_dir, bytes.substr(0, cut), [&](CFileStream& fs) {
+      return dst.Read(fs);
+    })) << cut;
     EXPECT_EQ(dst.m_nVersion, 0);
     EXPECT_EQ(dst.m_nNationID, 77) << cut;
     EXPECT_EQ(dst.m_listGenerals.m_lstValues, (std::list<int32_t>{5})) << cut;
@@ -315,9 +319,8 @@ TEST_F(ArmyTest, PlanOffsetsTurnWithTheFacingAndPlayerOrdersAreKept) {
   struct {
     float facing;
     CPoint2i turned;
-  } cases[] = {{0.0f, {10, 20}},    {90.0f, {20, 10}},  {180.0f, {-10, -20}},
-               {270.0f, {-20, -10}}, {45.0f, {0, 0}},   {100.0f, {20, 10}},
-               {350.0f, {10, 20}}};
+  } cases[] = {{0.0f, {10, 20}}, {90.0f, {20, 10}},  {180.0f, {-10, -20}}, {270.0f, {-20, -10}},
+               {45.0f, {0, 0}},  {100.0f, {20, 10}}, {350.0f, {10, 20}}};
   for (const auto& c : cases) {
     CArmyInfo info;
     FillArmyInfo(info, c.facing, {0});
@@ -465,3 +468,48 @@ TEST_F(ArmyTest, DivisionsBySlotAndReinforcements) {
 }
 
 }  // namespace
+
+// Armies with a checkpoint goal get checkpoint 1 as their objective when the battlefield files
+// its terrain; the first such army that already has one ends the pass.
+TEST_F(ArmyTest, CheckpointGoalsTakeCheckpointOneUntilAnArmyAlreadyHasATarget) {
+  auto* rec = new CTerrainObjRecord;
+  rec->m_nID = 7;
+  rec->m_pMeshInfo = new CTerrainObjMeshInfo;
+  // The label is the first 8 of the name's last 12 characters.
+  rec->m_pMeshInfo->m_strMesh = "field\\markerChkpnt01.obj";
+  m_field->m_Info.m_TerrainObjRecords.Append(rec);
+  auto* checkpoint =
+      new CTerrain(1, 7, COrientation(), CPoint2i(4200, 3100), CPoint2i(-1000, -1000));
+  checkpoint->m_dwType = 0x200;
+  checkpoint->SetGroundRects(1, 0, {CRect2i(4190, 3090, 4210, 3110)});
+  m_field->AddTerrainObject(checkpoint);
+
+  CArmyInfo info;
+  FillArmyInfo(info, 0.0f, {0});
+  struct Case {
+    bool bGoal;
+    bool bPreset;
+    CPoint2i ptExpected;
+  };
+  const CPoint2i unset(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET), preset(10, 20), first(4200, 3100);
+  // Army 1 has no checkpoint goal and is passed over; army 3 already has a target and ends the
+  // pass, so army 4 keeps its unset objective.
+  const Case cases[] = {{true, false, first},
+                        {false, false, unset},
+                        {true, false, first},
+                        {true, true, preset},
+                        {true, false, unset}};
+  int nID = 0;
+  std::vector<CArmy*> armies;
+  for (const Case& c : cases) {
+    info.m_BattleEndConditions.m_dwFlags = c.bGoal ? BATTLE_END_CHECKPOINT_GOAL : 0;
+    auto* a = new CArmy(nID++, m_field.get(), &m_set, info, nullptr, false);
+    if (c.bPreset) a->SetCheckpointTarget(preset);
+    m_field->AddArmy(a);
+    armies.push_back(a);
+  }
+  m_field->FinalizeTerrain();
+  ASSERT_EQ(m_field->GetCheckpointPosition(1), first);
+  for (size_t i = 0; i < armies.size(); ++i)
+    EXPECT_EQ(armies[i]->GetCheckpointTarget(), cases[i].ptExpected) << "army " << i;
+}
