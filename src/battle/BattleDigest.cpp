@@ -44,6 +44,7 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
         clock.m_nSubHour);
   Field("armies", "%d", battlefield.m_Armies.GetCount());
   Field("units", "%d", static_cast<int>(battlefield.m_Units.m_lstUnits.size()));
+  Field("waterLevel", "%a", battlefield.m_dWaterLevel);
   m_strPrefix.clear();
   for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
     if (!army) continue;
@@ -131,6 +132,18 @@ void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
   m_strPrefix = "unit[" + std::to_string(nIndex) + "].";
   Field("id", "%d/%d/%d/%d", u.m_nArmyID, u.m_nDivID, u.m_nBattID, u.m_nUnitNum);
   Field("position", "%d,%d", u.m_ptPosition.m_nX, u.m_ptPosition.m_nY);
+  Field("exactPosition", "%a,%a", u.m_vPosition.m_dX, u.m_vPosition.m_dY);
+  Field("cells", "%d,%d,%d,%d", u.m_rcUnit.GetLeft(), u.m_rcUnit.GetTop(), u.m_rcUnit.GetRight(),
+        u.m_rcUnit.GetBottom());
+  Field("facing", "%a desired=%a", static_cast<double>(u.m_hHeading.GetHeading()),
+        static_cast<double>(u.m_hDesiredHeading.GetHeading()));
+  Field("speed", "%a", u.m_dSpeed);
+  Field("cellFlags", "%#x prev=%#x", u.m_dwCellFlags, u.m_dwPrevCellFlags);
+  Field("blocked", "%d stuck=%d sincePlan=%d lastMove=%d", u.m_nBlockedSteps, u.m_nStuckCount,
+        u.m_nStepsSincePlan, u.m_nLastMoveFrame);
+  Field("moveBody", "%d,%d,%d,%d", u.m_rcMoveBody.GetLeft(), u.m_rcMoveBody.GetTop(),
+        u.m_rcMoveBody.GetRight(), u.m_rcMoveBody.GetBottom());
+  Field("arrivalTolerance", "%d", u.m_nArrivalTolerance);
   Field("heading", "%a", static_cast<double>(u.m_Action.m_Orientation.GetHeading()));
   Field("strength", "%d", u.m_nStrength);
   Field("morale", "%a", u.m_dMorale);

@@ -18,6 +18,7 @@
 #include "battlefield/BattlefieldInfo.h"
 #include "battlefield/TerrainList.h"
 #include "command/DivList.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/math/Date.h"
@@ -195,6 +196,10 @@ class CBattlefield {
   CArmyList m_Armies;
   CTerrainList m_aTerrainByKind[BATTLEFIELD_KIND_LISTS];
   CRect2i m_rcWaterArea{0, 0, 0, 0};
+  // Height of the water surface; 0 until the first unit in water measures it.
+  double m_dWaterLevel = 0.0;
+  // Path-map cells near which moving units shrink to a point (narrow passages).
+  CPt2iList m_lstPassageCells;
   double m_dCachedHeight = 0.0;
   // Every division, battalion and unit of the battle; not owning.
   CDivList m_Divisions;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "army/Army.h"
+#include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "command/CommandTypes.h"
+#include "foundation/math/RandStream.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "nations/Nation.h"
@@ -230,4 +234,349 @@ bool CUnit::IsFriendlyTo(const CUnit* pOther) const {
   if (!pOther) return false;
   if (m_pArmy) return m_pArmy->GetRelation(pOther->m_nArmyIndex) == 1;
   return m_nArmyIndex == pOther->m_nArmyIndex;
+}
+
+namespace {
+constexpr uint32_t kCellFriendOverlap = 0x2;
+constexpr uint32_t kCellEnemyOverlap = 0x10;
+constexpr uint32_t kCellClosedToFoot = 0x80;
+constexpr uint32_t kCellFlag = 0x4000;
+constexpr uint32_t kCellImpassable = 0x8000;
+constexpr uint32_t kCellVerySlow = 0x20000;
+constexpr uint32_t kCellPassageZone = 0x4000000;
+constexpr uint32_t kCellNearPassage = 0x8000000;
+constexpr uint32_t kStateOnLadder = 0x2;
+constexpr uint32_t kStateFalling = 0x8;
+constexpr uint32_t kStateInsideWalls = 0x100;
+const CRect2i kUnregistered(-1000, -1000, -1000, -1000);
+
+bool IsFootUnitType(int nType) { return nType == 0 || nType == 1 || nType == 2 || nType == 7; }
+
+int64_t UnitSquaredDistance(const CPoint2i& a, const CPoint2i& b) {
+  const int64_t dx = static_cast<int64_t>(a.m_nX) - b.m_nX;
+  const int64_t dy = static_cast<int64_t>(a.m_nY) - b.m_nY;
+  return dx * dx + dy * dy;
+}
+
+int RoundedDistance(const CPoint2i& a, const CPoint2i& b) {
+  return static_cast<int>(std::lround(std::sqrt(static_cast<double>(UnitSquaredDistance(a, b)))));
+}
+
+// Heading difference a - b quantised to eight directions with whole-degree rounding.
+int Direction8Between(const COrientation& a, const COrientation& b) {
+  return (a - b).GetDirectionIndex(8, false);
+}
+}  // namespace
+
+CPoint2i CUnit::GetPosition(bool bWithOffset) const {
+  if (!bWithOffset || !m_pBattlefield) return m_ptPosition;
+  const CPoint2i off = m_pBattlefield->GetOffsetPoint();
+  return CPoint2i(m_ptPosition.m_nX + off.m_nX, m_ptPosition.m_nY + off.m_nY);
+}
+
+bool CUnit::SetDesiredHeading(const COrientation& heading) {
+  m_hDesiredHeading.SetHeading(heading.GetHeading());
+  return CAction::IsValidHeading(m_hDesiredHeading);
+}
+
+bool CUnit::SetHeading(const COrientation& heading) {
+  m_hHeading.SetHeading(heading.GetHeading());
+  return CAction::IsValidHeading(m_hHeading);
+}
+
+void CUnit::SetPosition(const CVector2d& pos, bool bUpdateCells, bool bUseBody) {
+  const CPoint2i pt(pos);
+  if (bUpdateCells && !(pt == m_ptPosition) && m_pBattlefield && m_pBattlefield->HasGrid())
+    m_pBattlefield->UpdateUnitRect((bUseBody ? m_rcBody : m_rcMoveBody).Translated(pt), this);
+  if (m_ptPrevPosition == CPoint2i(-1000, -1000)) {
+    m_ptPrevPosition = m_ptPosition;
+    m_vPrevPosition = m_vPosition;
+  }
+  m_ptPosition = pt;
+  m_vPosition = pos;
+}
+
+bool CUnit::UsesBodyRect() const {
+  if (m_nStuckCount > 6) return false;
+  switch (m_Action.GetType()) {
+    case 1: case 2: case 4: case 6: case 7: case 8: case 10:
+      return true;
+    case 5:
+      return !IsFootUnitType(m_nUnitType);
+    default:
+      return false;
+  }
+}
+
+void CUnit::ComputeStep(const CVector2d& direction, int nTurnDegrees, double dLength,
+                        CVector2d* pStep, uint32_t* pdwCellFlags) {
+  CVector2d step = direction;
+  step.SetLength(dLength);
+  if (GAME_IsIrda())
+    step.Rotate(nTurnDegrees, false);
+  else
+    step.RotateByDegrees(nTurnDegrees);
+  *pStep = step;
+  const CPoint2i pt(m_vPosition + step);
+  if (pt.m_nX / 16 == m_ptPosition.m_nX / 16 && pt.m_nY / 16 == m_ptPosition.m_nY / 16) {
+    *pdwCellFlags = 0;
+    return;
+  }
+  CRect2i rc = UsesBodyRect() ? m_rcBody : m_rcMoveBody;
+  rc.CenterOn(pt);
+  *pdwCellFlags = m_pBattlefield ? m_pBattlefield->GetBlockageFlags(rc, this) : 0;
+}
+
+bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
+  const bool bUseBody = UsesBodyRect();
+  const CPoint2i pt(newPos);
+  const CRect2i rc = (m_nStuckCount > 6 && m_nMeleeContactTimer <= 0)
+                         ? CRect2i(0, 0, 0, 0).Translated(pt)
+                         : (bUseBody ? m_rcBody : m_rcMoveBody).Translated(pt);
+  m_dwPrevCellFlags = m_dwCellFlags;
+  m_dwCellFlags = m_pBattlefield ? m_pBattlefield->GetBlockageFlags(rc, this) : 0;
+
+  const bool bIrda = GAME_IsIrda();
+  if (!bIrda && m_pBattlefield && (m_dwPrevCellFlags & kCellPassageZone) &&
+      !(m_dwCellFlags & kCellPassageZone)) {
+    // Leaving a gate or wall passage: the passage's facing tells whether the unit came out on
+    // the outer side or went in.
+    CTerrainList objects;
+    m_pBattlefield->GetTerrainObjectsInRect(
+        CRect2i(rc.GetLeft() - 32, rc.GetTop() - 32, rc.GetRight() + 32, rc.GetBottom() + 32),
+        &objects, 0x20004);
+    if (!objects.m_lstObjects.empty()) {
+      const CTerrain* pObj = objects.m_lstObjects.front();
+      const CPoint2i o = pObj->m_ptPosition;
+      bool bOutside = false;
+      switch (pObj->m_Facing.GetDirectionIndex(4, false)) {
+        case 0: bOutside = m_ptPosition.m_nY < o.m_nY; break;
+        case 1: bOutside = m_ptPosition.m_nX > o.m_nX; break;
+        case 2: bOutside = m_ptPosition.m_nY > o.m_nY; break;
+        default: bOutside = m_ptPosition.m_nX < o.m_nX; break;
+      }
+      if (bOutside)
+        m_dwStateFlags &= ~kStateInsideWalls;
+      else
+        m_dwStateFlags |= kStateInsideWalls;
+      if (m_nUnitID == 0) {
+        uint32_t* pdwFlags = nullptr;
+        if (m_nBattID == 0 && m_pDivision) pdwFlags = &m_pDivision->m_dwStateFlags;
+        else if (m_nBattID != 0 && m_pBattalion) pdwFlags = &m_pBattalion->m_dwStateFlags;
+        if (pdwFlags) *pdwFlags = (*pdwFlags & ~kStateInsideWalls) | (m_dwStateFlags & kStateInsideWalls);
+      }
+    }
+  }
+
+  if (m_pBattlefield && !m_pBattlefield->m_lstPassageCells.IsEmpty()) {
+    const CPathMapInformation& map = m_pBattlefield->m_Info.m_PathController[0].m_PathMap;
+    const CPoint2i nearest = m_pBattlefield->m_lstPassageCells.GetNearest(map.PointToCell(pt));
+    if (UnitSquaredDistance(pt, map.CellCentre(nearest)) < 400) {
+      m_dwCellFlags |= kCellNearPassage;
+      m_rcMoveBody = CRect2i(0, 0, 0, 0);
+    } else if ((m_dwPrevCellFlags & kCellNearPassage) && map.IsPointPassable(m_ptPosition)) {
+      m_dwCellFlags &= ~kCellNearPassage;
+      m_rcMoveBody = CRect2i(-3, -3, 3, 3);
+    }
+  }
+
+  if (bIrda) {
+    bAllowObstacleWork = false;
+    m_dwStateFlags = 0;
+    m_dwCellFlags &= ~kCellPassageZone;
+  }
+
+  const uint32_t f = m_dwCellFlags;
+  const bool bBlocked =
+      ((f & (kCellImpassable | kCellEnemyOverlap)) != 0 &&
+       (f & (kCellNearPassage | kCellFriendOverlap)) != (kCellNearPassage | kCellFriendOverlap)) ||
+      (f & kCellFlag) != 0 || (IsFootUnitType(m_nUnitType) && (f & kCellClosedToFoot) != 0);
+  if (bBlocked && !bAllowObstacleWork) {
+    m_nStuckCount = static_cast<int8_t>(std::min(127, m_nStuckCount + 1));
+    ++m_nBlockedSteps;
+    m_nStepsSincePlan = 1000;
+    return false;
+  }
+  SetPosition(newPos, true, bUseBody);
+  m_nBlockedSteps = 0;
+  m_nLastMoveFrame = g_nBattleFrameCounter;
+  return true;
+}
+
+void CUnit::UpdateSpeed(double dThrottle) {
+  double m = m_dBaseSpeed;
+  if (m_nUnitNum == 0 && m_pBattalion) {
+    for (const CUnit* u : m_pBattalion->m_UnitList.m_lstUnits) {
+      if (u == this || !u) continue;
+      m = std::min(m, u->m_dBaseSpeed);
+      break;
+    }
+  }
+  double t = m * dThrottle;
+  if (m_dSlope > 0.5) t -= 1.0;
+  if (m_dSlope < -0.5) t += 1.0;
+  if (m_bInWater) {
+    const double d = (m_pBattlefield ? m_pBattlefield->m_dWaterLevel : 0.0) - m_dAltitude;
+    if (d > 20) t *= 0.1;
+    else if (d > 12) t *= 0.25;
+    else if (d > 6) t *= 0.5;
+    else if (d > 0) t *= 0.7;
+  } else if (m_dwCellFlags & kCellVerySlow) {
+    t *= 0.075;
+  }
+  if (m_nFatigue > 4000) t *= 4000.0 / m_nFatigue;
+  if (t <= m_dSpeed)
+    m_dSpeed = t;
+  else
+    m_dSpeed = std::min(t, m_dSpeed + (m_dSlope > 0 ? 0.5 : 1.5));
+  m_dSpeed = std::max(m_dSpeed, GAME_IsIrda() ? 1.0 : 0.6666);
+}
+
+void CUnit::MoveTo(uint8_t nModeA, uint8_t nModeB, int nValue, const CPoint2i& destination,
+                   uint8_t nFlag) {
+  m_Action.m_bMoving = true;
+  m_Action.m_bReverse = nFlag != 0;
+  m_Action.m_nAnimFirst = static_cast<int8_t>(nModeA);
+  m_Action.m_nAnimLast = static_cast<int8_t>(nModeB);
+  m_Action.m_nMoveValue = nValue;
+  m_Action.m_ptWaypoint = destination;
+}
+
+void CUnit::UpdateArrivalTolerance() {
+  m_nArrivalTolerance =
+      (IsFootUnitType(m_nUnitType) ? 10 : 6) + std::clamp(3 * (m_nStuckCount - 5), 0, 50);
+}
+
+bool CUnit::IsNear(const CPoint2i& pt, int nDistance, bool bAddTolerance) const {
+  const int64_t d = static_cast<int64_t>(nDistance) + (bAddTolerance ? m_nArrivalTolerance : 0);
+  return UnitSquaredDistance(m_ptPosition, pt) < d * d;
+}
+
+bool CUnit::IsActionTargetNearerThanSelf() const {
+  const CPoint2i orderTarget = m_Order.GetTargetPoint();
+  return RoundedDistance(m_Action.GetTargetPoint(), orderTarget) <
+         RoundedDistance(m_ptPosition, orderTarget);
+}
+
+bool CUnit::HasArrived(bool bIgnoreAltitude, bool bCheckHeading) const {
+  const CPoint2i d = m_Action.m_ptWaypoint;
+  const bool bAtPoint = m_ptPosition == d;
+  if (!bAtPoint && !IsNear(d, m_nArrivalTolerance, false)) return false;
+  if (bCheckHeading && !IsFacing(m_hDesiredHeading)) return false;
+  if (!bIgnoreAltitude && !bAtPoint && m_pBattlefield) {
+    const double a = m_pBattlefield->GetAltitudeAt(d, false, true, const_cast<CUnit*>(this),
+                                                   (g_dwGameFlags & 0x8000) ? 1 : 0);
+    if (!(std::fabs(a - m_dAltitude) < m_nArrivalTolerance)) return false;
+  }
+  return true;
+}
+
+bool CUnit::IsFacing(const COrientation& heading) const {
+  return m_hHeading.GetStepDifference16(heading) <= 1;
+}
+
+bool CUnit::IsFacingOpposite(const CUnit* pOther) const {
+  if (!pOther) return false;
+  const int s = m_hHeading.GetClockwiseSteps8(pOther->m_hHeading);
+  return s == 3 || s == 4;
+}
+
+bool CUnit::IsFacingLikeDivision() const {
+  if (!m_pDivision) return false;
+  const int d = Direction8Between(m_hHeading, m_pDivision->m_Orientation);
+  return d == 7 || d == 0 || d == 1;
+}
+
+bool CUnit::IsUnitBehind(const CUnit* pOther) const {
+  if (!pOther) return false;
+  const CPoint2i v(pOther->m_ptPosition.m_nX - m_ptPosition.m_nX,
+                   pOther->m_ptPosition.m_nY - m_ptPosition.m_nY);
+  const int d = Direction8Between(m_hHeading, v.GetOrientation(true));
+  return d >= 3 && d <= 5;
+}
+
+bool CUnit::IsActive() const { return !m_bLost && m_nStrength > 0 && !(m_dwStateFlags & 0x3f); }
+
+bool CUnit::IsOut() const { return m_nStrength <= 0 && !(!m_bOnField && m_bLost); }
+
+bool CUnit::IsEngaged() const {
+  return m_bCloseToEnemies || (m_dwCellFlags & 0x7bc) ||
+         (m_pBattalion && m_pBattalion->m_nFrontEnemyCount > 0);
+}
+
+bool CUnit::IsBusy() const {
+  if (m_nBusyTimer > 0 || !m_bOnField || !m_bAlive || m_nStrength <= 0 || m_bMoveBehaviour ||
+      m_bLost || m_nRecallCooldown != 0)
+    return true;
+  switch (m_Action.GetType()) {
+    case 12: case 2: case 7: case 8: case 10: case 14: case 16: case 20:
+      return true;
+    case 1:
+      if (!m_bInPlace) return true;
+      break;
+    default:
+      break;
+  }
+  switch (m_Order.GetType()) {
+    case 12: case 2: case 19:
+      return true;
+    case 1:
+      if (!m_bInPlace) return true;
+      break;
+    default:
+      break;
+  }
+  return (m_dwStateFlags & (kStateOnLadder | kStateFalling)) != 0;
+}
+
+bool CUnit::IsMeleeType() const { return IsFootUnitType(m_nUnitType); }
+
+bool CUnit::IsChargeResistant() const {
+  if (m_nUnitType == 4) return true;
+  if (m_nUnitType != 5 || !m_pArmy) return false;
+  return m_pArmy->m_eCivilization == 1 || m_pArmy->m_eCivilization == 2;
+}
+
+bool CUnit::CanBePushed(bool bAnyType) const {
+  if (m_dwStateFlags & (kStateOnLadder | kStateFalling)) return false;
+  if (!bAnyType && IsMeleeType()) return false;
+  const int nBehaviour = m_Action.GetType();
+  if (nBehaviour != 2 && nBehaviour != 14 && !m_bLost && m_nStrength > 0) return true;
+  return nBehaviour == 2 && GetSpeed(true) < 400.0;
+}
+
+bool CUnit::IsDivisionMoving() const {
+  if (!m_pDivision) return false;
+  const int nType = m_pDivision->GetOrderType();
+  return nType == ORDER_MOVE || nType == ORDER_REGROUP;
+}
+
+double CUnit::GetArmyVisibility() const { return m_pArmy ? m_pArmy->GetVisibility() : 1.0; }
+
+int CUnit::GetNationID() const { return m_pArmy ? m_pArmy->m_nNationID : -1; }
+
+double CUnit::GetSpeed(bool bMeasured) const {
+  return bMeasured ? GetStepLength() * m_dSpeedScale : static_cast<double>(m_nMomentum);
+}
+
+double CUnit::GetStepLength() const { return std::hypot(m_vVelocity.m_dX, m_vVelocity.m_dY); }
+
+int CUnit::Random(int nLo, int nHi, int nLine) const {
+  return RandomInt(nLo, nHi, 0, __FILE__, nLine);
+}
+
+bool CUnit::HasAllyAhead(int nDistance, bool bWide) const {
+  if (!m_pBattlefield) return false;
+  const CPoint2i p = m_ptPosition;
+  CUnitList allies;
+  m_pBattlefield->GetFriendlyUnitsInRect(
+      CRect2i(p.m_nX - nDistance, p.m_nY - nDistance, p.m_nX + nDistance, p.m_nY + nDistance),
+      &allies, m_pArmy);
+  const int64_t d2 = static_cast<int64_t>(nDistance) * nDistance;
+  for (const CUnit* u : allies.m_lstUnits) {
+    if (!u || u == this || UnitSquaredDistance(p, u->m_ptPosition) >= d2) continue;
+    const int nIndex = (m_hHeading - COrientation(p, u->m_ptPosition)).GetDirectionIndex(8, true);
+    if (nIndex == 0 || (bWide && nIndex == 1)) return true;
+  }
+  return false;
 }

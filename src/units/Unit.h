@@ -165,6 +165,84 @@ class CUnit : public CAttackableObj {
   // The footprint moved to the unit's position.
   CRect2i GetPlacedFootprint() const { return m_rcFootprint.Translated(m_ptPosition); }
 
+  // Position and shape. The exact position is m_vPosition; m_ptPosition is its rounded copy and
+  // m_rcUnit the absolute rectangle under which the unit is filed in the battlefield cells.
+  CPoint2i GetPosition(bool bWithOffset) const;
+  CRect2i GetRect() const { return m_rcUnit; }
+  COrientation GetOrientation() const { return m_hHeading; }
+  // Each reports whether the stored heading is a valid one (above -1000).
+  bool SetDesiredHeading(const COrientation& heading);
+  bool SetHeading(const COrientation& heading);
+  // Moves the exact position; with bUpdateCells and a new integer position the unit is filed
+  // under its body (bUseBody) or its moving rectangle there. The first call after the reset
+  // leaves the previous position unset, later ones record the old position once.
+  void SetPosition(const CVector2d& pos, bool bUpdateCells, bool bUseBody);
+  // Whether a movement step tests the body rectangle (else the moving rectangle).
+  bool UsesBodyRect() const;
+
+  // Movement.
+  // The step of the given length along the direction turned by whole degrees, and the cell flags
+  // at its end (0 while it stays in the unit's 16 x 16 block); nothing moves.
+  void ComputeStep(const CVector2d& direction, int nTurnDegrees, double dLength, CVector2d* pStep,
+                   uint32_t* pdwCellFlags);
+  // Tries to move to the exact position; true when the unit moved. A blocked step only counts.
+  bool StepTo(const CVector2d& newPos, bool bAllowObstacleWork);
+  // One frame of speed towards the base speed times the throttle, after slope, water, slow
+  // ground and fatigue; never below the crawl speed.
+  void UpdateSpeed(double dThrottle);
+  void MoveTo(uint8_t nModeA, uint8_t nModeB, int nValue, const CPoint2i& destination,
+              uint8_t nFlag);
+  void UpdateArrivalTolerance();
+
+  // Geometry.
+  bool IsNear(const CPoint2i& pt, int nDistance, bool bAddTolerance) const;
+  bool IsActionTargetNearerThanSelf() const;
+  bool HasArrived(bool bIgnoreAltitude, bool bCheckHeading) const;
+  // Within one 16-step of the heading.
+  bool IsFacing(const COrientation& heading) const;
+  // The other unit's heading lies three or four eighth-turns clockwise from this one's.
+  bool IsFacingOpposite(const CUnit* pOther) const;
+  bool IsFacingLikeDivision() const;
+  // The other unit stands in the rear 135 degrees.
+  bool IsUnitBehind(const CUnit* pOther) const;
+
+  // State and ranks.
+  bool IsCommandUnit() const { return m_nUnitNum == 0; }
+  bool IsBattalionLeader() const { return m_nUnitNum == 0 && m_nBattID != 0; }
+  bool IsActive() const;
+  bool IsOut() const;
+  bool IsEngaged() const;
+  // The battalion may not give the unit new work.
+  bool IsBusy() const;
+  bool IsMeleeType() const;
+  bool IsRangedType() const { return m_nUnitType == 6 || m_nUnitType == 9; }
+  bool IsUnitType9() const { return m_nUnitType == 9; }
+  bool IsChargeResistant() const;
+  bool CanBePushed(bool bAnyType) const;
+  bool FollowsGuidePath() const { return !IsCommandUnit() && (m_dwStateFlags & 0x2000); }
+  bool IsDivisionMoving() const;
+  double GetArmyVisibility() const;
+  // -1 without an army.
+  int GetNationID() const;
+  int GetDefence() const { return m_nDefence; }
+  int GetMoraleReference() const { return 6000; }
+  // Measured: the step length times the speed scale; otherwise the momentum.
+  double GetSpeed(bool bMeasured) const;
+  double GetStepLength() const;
+  // A draw on the simulation's stream 0.
+  int Random(int nLo, int nHi, int nLine) const;
+  // An allied unit (not this one) strictly within the distance, straight ahead (or, wide, within
+  // one eighth-turn to the left as well).
+  bool HasAllyAhead(int nDistance, bool bWide) const;
+
+  double m_dSlope = 0.0;
+  bool m_bInWater = false;
+  bool m_bMoveBehaviour = false;
+  uint32_t m_dwPrevCellFlags = 0;
+  int32_t m_nBlockedSteps = 0;
+  int8_t m_nStuckCount = 0;
+  int32_t m_nLastMoveFrame = 0;
+
   // Set burning by a fire or a falling burning object.
   void SetBurning(const void* pSource) {
     m_bBurning = true;

@@ -30,6 +30,10 @@ class CRect2iList {
   void Offset(const CPoint2i& pt);
   // Union of all rectangles, where empty ones do not widen it; (0, 0, 0, 0) for an empty list.
   CRect2i GetBoundingRect() const;
+  // A copy of the first rectangle; (0, 0, 0, 0) for an empty list.
+  CRect2i GetFront() const {
+    return m_lstRects.empty() ? CRect2i(0, 0, 0, 0) : m_lstRects.front();
+  }
 
   // version 1, count, each rectangle's own record.
   bool Write(CFileStream& fs) const;

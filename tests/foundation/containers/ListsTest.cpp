@@ -221,12 +221,14 @@ TEST(Rect2iListTest, Queries) {
   CRect2iList l;
   EXPECT_TRUE(l.GetNearestPoint(P(1, 1)).IsUnset());
   EXPECT_TRUE(l.GetBoundingRect().SameSides(R(0, 0, 0, 0)));
+  EXPECT_TRUE(l.GetFront().SameSides(R(0, 0, 0, 0)));
   l.AddTail(R(0, 0, 10, 10));
   EXPECT_FALSE(l.FindContaining(P(10, 5), false));
   EXPECT_TRUE(l.FindContaining(P(10, 5), true));
   l.AddTail(R(20, 0, 30, 10));
   EXPECT_TRUE(l.Contains(R(20, 0, 30, 10)));
   EXPECT_FALSE(l.Contains(R(20, 0, 30, 11)));
+  EXPECT_TRUE(l.GetFront().SameSides(R(0, 0, 10, 10)));
   EXPECT_EQ(l.GetNearestPoint(P(17, 5)), P(20, 5));
   EXPECT_EQ(l.GetNearestPoint(P(15, 5)), P(10, 5)) << "first on ties";
   EXPECT_TRUE(l.GetBoundingRect().SameSides(R(0, 0, 30, 10)));
