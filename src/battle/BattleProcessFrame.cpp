@@ -5,8 +5,8 @@
 #include "battlefield/Battlefield.h"
 #include "foundation/io/Log.h"
 
-// Steps that the battle mode's frame holds and that join with the parts that build them: the
-// end-of-battle check before the clock; the weather after the counter; the terrain objects' own
+// Steps that the battle mode's frame holds and that join this function as their code is written:
+// the end-of-battle check before the clock; the weather after the counter; the terrain objects' own
 // frame steps, the per-frame counter and the player orders that are due; the projectiles; the
 // animated terrain objects by variant; the roaming hazard before the army AI; the division and
 // battalion AI after it, and the units' own step (with their altitude, which the drawing pass
