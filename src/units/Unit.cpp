@@ -7,10 +7,10 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
-#include "command/CommandTypes.h"
-#include "foundation/math/RandStream.h"
 #include "command/Battalion.h"
+#include "command/CommandTypes.h"
 #include "command/Division.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -18,27 +18,6 @@
 #include "units/UnitTypeData.h"
 
 namespace {
-// The statistics a unit takes when its army has no unit-type table: civilization 9's values;
-// civilization 6 differs only in the four marked places.
-struct SBuiltInUnitType {
-  int nType;
-  int nReach;
-  double dFront, dRear, dFlank;
-  int nAttack, nMissileDamage, nReloadFrames, nLaunch, nDefence;
-  double dMorale, dBaseSpeed, dSpeedScale;
-  int nMaxStrength;
-};
-constexpr SBuiltInUnitType kBuiltInUnitTypes[] = {
-    {0, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 95, 1400, 7.2, 650, 500},
-    {1, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 90, 1300, 7.2, 650, 500},
-    {2, 35, 1.0, 0.8, 1.0, 90, 0, 0, 90, 90, 1250, 7.2, 650, 320},
-    {3, 25, 1.0, 0.6, 0.9, 80, 0, 0, 90, 80, 1300, 4, 200, 250},
-    {4, 42, 1.0, 0.01, 0.05, 30, 0, 0, 90, 40, 900, 4, 200, 200},
-    {5, 25, 1.0, 0.6, 0.95, 75, 0, 0, 90, 70, 1200, 4, 200, 200},
-    {6, 20, 1.0, 0.05, 0.05, 25, 60, 40, 60, 1, 600, 4, 200, 200},
-    {7, 35, 1.0, 0.5, 0.8, 75, 0, 0, 90, 60, 1200, 7.2, 650, 240},
-    {9, 20, 1.0, 0.05, 0.05, 25, 280, 15, 180, 1, 600, 4, 200, 200},
-};
 // Nation technology bits read at unit creation.
 constexpr uint32_t kTechFastReload = 0x80;
 constexpr uint32_t kTechStrongerBlows = 0x400;
@@ -126,26 +105,9 @@ void CUnit::LoadUnitTypeStatistics() {
   } else {
     // Other civilizations have no built-in values: the unit keeps its reset values.
     if (!bKnownCivilization) return;
-    const SBuiltInUnitType* pRow = nullptr;
-    for (const SBuiltInUnitType& row : kBuiltInUnitTypes)
-      if (row.nType == m_nUnitType) pRow = &row;
-    if (pRow) {
-      const bool bCiv6 = nCivilization == 6;
-      m_nReach = static_cast<int8_t>(pRow->nReach);
-      m_dFrontArmour = pRow->dFront;
-      m_dRearArmour = (bCiv6 && m_nUnitType == 5) ? 0.75 : pRow->dRear;
-      m_dFlankArmour = (bCiv6 && m_nUnitType == 4) ? 0.02 : pRow->dFlank;
-      m_nAttack = pRow->nAttack;
-      if (bCiv6 && m_nUnitType == 4) m_nAttack = 75;
-      if (bCiv6 && m_nUnitType == 7) m_nAttack = 65;
-      m_nMissileDamage = pRow->nMissileDamage;
-      m_nReloadFrames = pRow->nReloadFrames;
-      m_nRange = pRow->nLaunch;
-      m_nDefence = pRow->nDefence;
-      m_dMorale = pRow->dMorale;
-      m_dBaseSpeed = pRow->dBaseSpeed;
-      m_dSpeedScale = pRow->dSpeedScale;
-      m_nMaxStrength = pRow->nMaxStrength;
+    CUnitTypeData builtIn;
+    if (builtIn.SetBuiltInStatistics(nCivilization, m_nUnitType)) {
+      CopyUnitTypeStatistics(builtIn);
     } else {
       m_nReach = 0;
       m_dFrontArmour = m_dRearArmour = m_dFlankArmour = 0.0;
@@ -299,7 +261,13 @@ void CUnit::SetPosition(const CVector2d& pos, bool bUpdateCells, bool bUseBody) 
 bool CUnit::UsesBodyRect() const {
   if (m_nStuckCount > 6) return false;
   switch (m_Action.GetType()) {
-    case 1: case 2: case 4: case 6: case 7: case 8: case 10:
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
       return true;
     case 5:
       return !IsFootUnitType(m_nUnitType);
@@ -350,10 +318,18 @@ bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
       const CPoint2i o = pObj->m_ptPosition;
       bool bOutside = false;
       switch (pObj->m_Facing.GetDirectionIndex(4, false)) {
-        case 0: bOutside = m_ptPosition.m_nY < o.m_nY; break;
-        case 1: bOutside = m_ptPosition.m_nX > o.m_nX; break;
-        case 2: bOutside = m_ptPosition.m_nY > o.m_nY; break;
-        default: bOutside = m_ptPosition.m_nX < o.m_nX; break;
+        case 0:
+          bOutside = m_ptPosition.m_nY < o.m_nY;
+          break;
+        case 1:
+          bOutside = m_ptPosition.m_nX > o.m_nX;
+          break;
+        case 2:
+          bOutside = m_ptPosition.m_nY > o.m_nY;
+          break;
+        default:
+          bOutside = m_ptPosition.m_nX < o.m_nX;
+          break;
       }
       if (bOutside)
         m_dwStateFlags &= ~kStateInsideWalls;
@@ -361,9 +337,12 @@ bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
         m_dwStateFlags |= kStateInsideWalls;
       if (m_nUnitID == 0) {
         uint32_t* pdwFlags = nullptr;
-        if (m_nBattID == 0 && m_pDivision) pdwFlags = &m_pDivision->m_dwStateFlags;
-        else if (m_nBattID != 0 && m_pBattalion) pdwFlags = &m_pBattalion->m_dwStateFlags;
-        if (pdwFlags) *pdwFlags = (*pdwFlags & ~kStateInsideWalls) | (m_dwStateFlags & kStateInsideWalls);
+        if (m_nBattID == 0 && m_pDivision)
+          pdwFlags = &m_pDivision->m_dwStateFlags;
+        else if (m_nBattID != 0 && m_pBattalion)
+          pdwFlags = &m_pBattalion->m_dwStateFlags;
+        if (pdwFlags)
+          *pdwFlags = (*pdwFlags & ~kStateInsideWalls) | (m_dwStateFlags & kStateInsideWalls);
       }
     }
   }
@@ -417,10 +396,14 @@ void CUnit::UpdateSpeed(double dThrottle) {
   if (m_dSlope < -0.5) t += 1.0;
   if (m_bInWater) {
     const double d = (m_pBattlefield ? m_pBattlefield->m_dWaterLevel : 0.0) - m_dAltitude;
-    if (d > 20) t *= 0.1;
-    else if (d > 12) t *= 0.25;
-    else if (d > 6) t *= 0.5;
-    else if (d > 0) t *= 0.7;
+    if (d > 20)
+      t *= 0.1;
+    else if (d > 12)
+      t *= 0.25;
+    else if (d > 6)
+      t *= 0.5;
+    else if (d > 0)
+      t *= 0.7;
   } else if (m_dwCellFlags & kCellVerySlow) {
     t *= 0.075;
   }
@@ -509,7 +492,14 @@ bool CUnit::IsBusy() const {
       m_bLost || m_nRecallCooldown != 0)
     return true;
   switch (m_Action.GetType()) {
-    case 12: case 2: case 7: case 8: case 10: case 14: case 16: case 20:
+    case 12:
+    case 2:
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+    case 16:
+    case 20:
       return true;
     case 1:
       if (!m_bInPlace) return true;
@@ -518,7 +508,9 @@ bool CUnit::IsBusy() const {
       break;
   }
   switch (m_Order.GetType()) {
-    case 12: case 2: case 19:
+    case 12:
+    case 2:
+    case 19:
       return true;
     case 1:
       if (!m_bInPlace) return true;

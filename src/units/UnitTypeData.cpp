@@ -69,3 +69,51 @@ bool CUnitTypeData::Write(CFileStream& fs) {
   fs.WriteInt(m_nReloadFrames);
   return !fs.HasError();
 }
+
+namespace {
+// Civilization 9's built-in statistics by unit type.
+struct SBuiltInUnitType {
+  int nType;
+  int nReach;
+  double dFront, dRear, dFlank;
+  int nAttack, nMissileDamage, nReloadFrames, nLaunch, nDefence;
+  double dMorale, dBaseSpeed, dSpeedScale;
+  int nMaxStrength;
+};
+constexpr SBuiltInUnitType kBuiltInUnitTypes[] = {
+    {0, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 95, 1400, 7.2, 650, 500},
+    {1, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 90, 1300, 7.2, 650, 500},
+    {2, 35, 1.0, 0.8, 1.0, 90, 0, 0, 90, 90, 1250, 7.2, 650, 320},
+    {3, 25, 1.0, 0.6, 0.9, 80, 0, 0, 90, 80, 1300, 4, 200, 250},
+    {4, 42, 1.0, 0.01, 0.05, 30, 0, 0, 90, 40, 900, 4, 200, 200},
+    {5, 25, 1.0, 0.6, 0.95, 75, 0, 0, 90, 70, 1200, 4, 200, 200},
+    {6, 20, 1.0, 0.05, 0.05, 25, 60, 40, 60, 1, 600, 4, 200, 200},
+    {7, 35, 1.0, 0.5, 0.8, 75, 0, 0, 90, 60, 1200, 7.2, 650, 240},
+    {9, 20, 1.0, 0.05, 0.05, 25, 280, 15, 180, 1, 600, 4, 200, 200},
+};
+}  // namespace
+
+bool CUnitTypeData::SetBuiltInStatistics(int nCivilization, int nUnitType) {
+  if (nCivilization != 6 && nCivilization != 9) return false;
+  const SBuiltInUnitType* pRow = nullptr;
+  for (const SBuiltInUnitType& row : kBuiltInUnitTypes)
+    if (row.nType == nUnitType) pRow = &row;
+  if (!pRow) return false;
+  const bool bCiv6 = nCivilization == 6;
+  m_nReach = static_cast<int8_t>(pRow->nReach);
+  m_dFrontArmour = pRow->dFront;
+  m_dRearArmour = (bCiv6 && nUnitType == 5) ? 0.75 : pRow->dRear;
+  m_dFlankArmour = (bCiv6 && nUnitType == 4) ? 0.02 : pRow->dFlank;
+  m_nAttack = pRow->nAttack;
+  if (bCiv6 && nUnitType == 4) m_nAttack = 75;
+  if (bCiv6 && nUnitType == 7) m_nAttack = 65;
+  m_nMissileDamage = pRow->nMissileDamage;
+  m_nReloadFrames = pRow->nReloadFrames;
+  m_nRange = pRow->nLaunch;
+  m_nDefence = pRow->nDefence;
+  m_dMorale = pRow->dMorale;
+  m_dBaseSpeed = pRow->dBaseSpeed;
+  m_dSpeedScale = pRow->dSpeedScale;
+  m_nMaxStrength = pRow->nMaxStrength;
+  return true;
+}

@@ -39,6 +39,10 @@ class CUnitTypeData {
   // civilizations 6 and 9; null otherwise and for a type without a column.
   static const CUnitTypeData* FindForUnit(const CUnitTypeData* pTable, bool bLoaded,
                                           int nCivilization, int nUnitType);
+  // The statistics a unit takes when its army has no loaded table (civilization 9's values;
+  // civilization 6 differs in four places): false, and nothing changed, for another
+  // civilization or a unit type without built-in values.
+  bool SetBuiltInStatistics(int nCivilization, int nUnitType);
 
   int32_t m_nID = -1;
   int32_t m_nSubID = -1;

@@ -70,45 +70,6 @@ const char kUnitTypeFile[] = "Brask\\data\\bttl\\civ_unittype_data.udb";
 // Data file 3726 of the Brask table: the default formation set.
 const char kFormationFile[] = "Brask\\data\\cmn\\cmn_data_BraskDefaultFormationLists.fed";
 
-// ---------------------------------------------------------------- unit types
-
-struct SUnitStats {
-  int type;
-  int8_t reach;
-  double front, rear, flank;
-  int32_t attack, missile, reload, range, defence;
-  double morale, baseSpeed, speedScale;
-  int32_t maxStrength;
-};
-
-// The built-in creation statistics of civilization 9.
-const SUnitStats kCiv9[] = {
-    {0, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 95, 1400, 7.2, 650, 500},
-    {1, 35, 1.0, 0.8, 1.0, 100, 0, 0, 90, 90, 1300, 7.2, 650, 500},
-    {2, 35, 1.0, 0.8, 1.0, 90, 0, 0, 90, 90, 1250, 7.2, 650, 320},
-    {3, 25, 1.0, 0.6, 0.9, 80, 0, 0, 90, 80, 1300, 4, 200, 250},
-    {4, 42, 1.0, 0.01, 0.05, 30, 0, 0, 90, 40, 900, 4, 200, 200},
-    {5, 25, 1.0, 0.6, 0.95, 75, 0, 0, 90, 70, 1200, 4, 200, 200},
-    {6, 20, 1.0, 0.05, 0.05, 25, 60, 40, 60, 1, 600, 4, 200, 200},
-    {7, 35, 1.0, 0.5, 0.8, 75, 0, 0, 90, 60, 1200, 7.2, 650, 240},
-    {9, 20, 1.0, 0.05, 0.05, 25, 280, 15, 180, 1, 600, 4, 200, 200},
-};
-
-SUnitStats StatsFor(int civilization, int type) {
-  SUnitStats s{};
-  for (const SUnitStats& c : kCiv9)
-    if (c.type == type) s = c;
-  if (civilization == 6) {
-    if (type == 4) {
-      s.flank = 0.02;
-      s.attack = 75;
-    }
-    if (type == 5) s.rear = 0.75;
-    if (type == 7) s.attack = 65;
-  }
-  return s;
-}
-
 // ---------------------------------------------------------------- battalion and division
 
 void SetBattSlots(CBattFormation& f, int shape) {
@@ -363,21 +324,8 @@ void BuildSampleUnitTypeTable(CUnitTypeData* pTable) {
       d.m_nSubID = type;
       std::snprintf(name, sizeof name, "Civilization %d unit type %d", civ, type);
       d.m_strName.AssignText(name);
-      if (civ != 6 && civ != 9) continue;  // never looked up: statistics stay zero
-      const SUnitStats s = StatsFor(civ, type);
-      d.m_nReach = s.reach;
-      d.m_dFrontArmour = s.front;
-      d.m_dRearArmour = s.rear;
-      d.m_dFlankArmour = s.flank;
-      d.m_nAttack = s.attack;
-      d.m_nMissileDamage = s.missile;
-      d.m_nReloadFrames = s.reload;
-      d.m_nRange = s.range;
-      d.m_nDefence = s.defence;
-      d.m_dMorale = s.morale;
-      d.m_dBaseSpeed = s.baseSpeed;
-      d.m_dSpeedScale = s.speedScale;
-      d.m_nMaxStrength = s.maxStrength;
+      // Only civilizations 6 and 9 are ever looked up; the others' statistics stay zero.
+      d.SetBuiltInStatistics(civ, type);
     }
   }
 }
