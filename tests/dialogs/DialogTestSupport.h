@@ -29,6 +29,7 @@
 #include "shell/NameLookup.h"
 #include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
+#include "support/Variants.h"
 
 class DialogTest : public ::testing::Test {
  public:
@@ -91,26 +92,7 @@ class DialogTest : public ::testing::Test {
     g_dwGameFlags2 = 0;
   }
 
-  // Only the variant bit of the variant (none for Irda).
-  static void SetVariant(EGameVariant v) {
-    g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
-    switch (v) {
-      case EGameVariant::Irda:
-        break;
-      case EGameVariant::Ulvo:
-        g_dwGameFlags |= GAMEFLAG_ULVO;
-        break;
-      case EGameVariant::Brask:
-        g_dwGameFlags |= GAMEFLAG_BRASK;
-        break;
-      case EGameVariant::Pemra:
-        g_dwGameFlags |= GAMEFLAG_PEMRA;
-        break;
-      case EGameVariant::Ozul:
-        g_dwGameFlags |= GAMEFLAG_OZUL;
-        break;
-    }
-  }
+  static void SetVariant(EGameVariant v) { SetVariantFlag(v); }
   // Writes the dialog pictures behind the running variant's folder too.
   static void WriteVariantPictures() {
     std::string error;
@@ -182,23 +164,3 @@ class DialogTest : public ::testing::Test {
   static inline std::unique_ptr<CLocalTextManager> s_pManager;
   static inline CStrToIntMap s_defs, s_city, s_nation, s_person, s_item;
 };
-
-// The game's variants, for tables over them.
-inline const EGameVariant kAllVariants[] = {EGameVariant::Irda, EGameVariant::Ulvo,
-                                            EGameVariant::Brask, EGameVariant::Pemra,
-                                            EGameVariant::Ozul};
-inline const char* VariantName(EGameVariant v) {
-  switch (v) {
-    case EGameVariant::Irda:
-      return "Irda";
-    case EGameVariant::Ulvo:
-      return "Ulvo";
-    case EGameVariant::Brask:
-      return "Brask";
-    case EGameVariant::Pemra:
-      return "Pemra";
-    case EGameVariant::Ozul:
-      return "Ozul";
-  }
-  return "?";
-}

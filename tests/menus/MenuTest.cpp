@@ -114,21 +114,6 @@ class MenuTest : public ShellTest {
     EXPECT_EQ(menu->Init(), 0) << VariantName(v);
     return menu;
   }
-  static const char* VariantName(EGameVariant v) {
-    switch (v) {
-      case EGameVariant::Irda:
-        return "Irda";
-      case EGameVariant::Ulvo:
-        return "Ulvo";
-      case EGameVariant::Brask:
-        return "Brask";
-      case EGameVariant::Pemra:
-        return "Pemra";
-      case EGameVariant::Ozul:
-        return "Ozul";
-    }
-    return "?";
-  }
   static void Frame(CDDMode& m) {
     plat::StepTestClock(kFrameMs);
     m.Action();

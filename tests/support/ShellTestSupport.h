@@ -12,6 +12,7 @@
 #include "shell/OptionsInfo.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "support/Variants.h"
 
 class ShellTest : public LogFileTest {
  protected:
@@ -22,26 +23,7 @@ class ShellTest : public LogFileTest {
     NewLog();  // past the log's opening banner
   }
 
-  // Only the variant bit of the variant (none for Irda).
-  static void SetVariant(EGameVariant v) {
-    g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
-    switch (v) {
-      case EGameVariant::Irda:
-        break;
-      case EGameVariant::Ulvo:
-        g_dwGameFlags |= GAMEFLAG_ULVO;
-        break;
-      case EGameVariant::Brask:
-        g_dwGameFlags |= GAMEFLAG_BRASK;
-        break;
-      case EGameVariant::Pemra:
-        g_dwGameFlags |= GAMEFLAG_PEMRA;
-        break;
-      case EGameVariant::Ozul:
-        g_dwGameFlags |= GAMEFLAG_OZUL;
-        break;
-    }
-  }
+  static void SetVariant(EGameVariant v) { SetVariantFlag(v); }
 
   // Put back after every test (the game-flags words start at 0).
   ScopedGameFlags m_flags;
