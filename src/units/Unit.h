@@ -235,6 +235,28 @@ class CUnit : public CAttackableObj {
   // one eighth-turn to the left as well).
   bool HasAllyAhead(int nDistance, bool bWide) const;
 
+  // Combat values and target choice (UnitCombat.cpp, UnitTargets.cpp). Percent chances are
+  // whole numbers that the behaviours draw against.
+  // Blend of the division general's rating (leadership for troop type -1, else his skill with the
+  // troop type) and the army lord's leadership with the lord's weight, 0..1.
+  double GetCommandFactor(double dLordWeight, int nTroopType) const;
+  int GetHitChance(const CUnit* pTarget) const;
+  // The chance 0..90 that a charge at the target hits; *pnDamage gets the charge damage.
+  int EvaluateCharge(const CUnit* pTarget, int* pnDamage) const;
+  int GetBlockChance() const;
+  int GetBlockValue() const;
+  int GetStepAsideChance(const CUnit* pAttacker, int nDistance) const;
+  // A draw 1..100 at or below it makes the unit ignore the attacker.
+  int GetCounterValue(const CUnit* pAttacker) const;
+  bool IsWithinOrderReach(const CPoint2i& pt, int nExtra) const;
+  int GetStandChance(const CUnit* pEnemy) const;
+  int GetEngageRadius() const;
+  int GetSearchRadius() const;
+  // The nearest suitable unit of the list in the area (see the source); counts it as targeted.
+  CUnit* ChooseTargetInRect(const CRect2i& area, CUnitList* pCandidates, bool bSkipSightTest,
+                            int nLayer);
+  int GetBreakOffChance() const;
+
   double m_dSlope = 0.0;
   bool m_bInWater = false;
   bool m_bMoveBehaviour = false;
