@@ -4,6 +4,7 @@
 // its hand-computed values need.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ class BattleForces {
     info.m_Orientation = COrientation(8, 0);
     auto* b = new CBattalion(nBattID, nullptr, nullptr, info);
     pDiv->m_BattList.AddTail(b);
+    pDiv->m_nBattalionCount = std::max(0, pDiv->m_nBattalionCount) + 1;
     return b;
   }
   static std::vector<CUnit*> Units(const CBattalion* b) {
