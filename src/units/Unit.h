@@ -322,4 +322,44 @@ class CUnit : public CAttackableObj {
   // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
   CRect2i m_rcFootprint{-5, -5, 5, 5};
   CRect2i m_rcUnit{0, 0, 0, 0};
+
+  // Frame step, behaviours and order intake, steering (UnitStep.cpp, UnitBehaviours.cpp,
+  // UnitSteering.cpp).
+  // The frame step: timers, the planning slot (battle frame mod 20 = m_nUnitID), the behaviour,
+  // movement and momentum. The result means nothing to the caller.
+  int Action();
+  void PlanStep();
+  void MoveAndAnimate();
+  // m_vVelocity towards the point ((-1000, -1000): the action's target point) around blocked
+  // cells; false when no free direction was found.
+  bool SteerTowards(double dSpeed, const CPoint2i& pt, bool bForce);
+  void TurnTowardsDesired(bool bStep);
+  void TurnBySteps(bool bClockwise, int nSteps);
+  void RunBehaviour();
+  // The behaviour change with its side effects (missile units' 1, 3, 7 and 13 become 11); 0 for
+  // a dead unit, else the stored type word's result.
+  int SetBehaviour(int nBehaviour);
+  // The same change without the missile mapping: what behaviour routines use to switch directly.
+  int ChangeBehaviourDirect(int nBehaviour);
+  int TakeNextOrder();
+  bool PlanOrderPath(CUnit* pIgnored);
+  bool PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& orderList, bool bNoLimit,
+                bool bSkipLineTest);
+  void BHVR_Hold();
+  void BHVR_AttackMove();
+  void BHVR_Run();
+  void BHVR_Withdraw();
+  void BHVR_FallBack();
+  void BHVR_Move();
+  void BHVR_SeekAndEngage();
+  void FindGuideUnit();
+  CVector2d SteerFollowAhead() const;
+  CVector2d SteerAlign() const;
+  CVector2d SteerNearest() const;
+  CVector2d ComputeSteering() const;
+  // Failed path plans in a row; cleared by a successful plan.
+  int32_t m_nPathFailures = 0;
+  bool m_bPathLineBlocked = false;
+  // Target cell of a siege action.
+  CPoint2i m_ptTargetCell{0, 0};
 };
