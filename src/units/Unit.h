@@ -292,6 +292,35 @@ class CUnit : public CAttackableObj {
   // The emote of the division's running abilities (4 for the first, 6 for the second).
   void UpdateEmote();
 
+  // Charge and melee (UnitMelee.cpp): behaviours 1 engage, 2 charge, 7 melee, one blow and the
+  // struck unit's answer.
+  void BHVR_Engage();
+  void BHVR_Charge();
+  void BHVR_Melee();
+  bool StrikeTarget();
+  // One blow; true when it did damage.
+  bool Strike(CAttackableObj* pTarget);
+  bool ReactToAttacker(CUnit* pAttacker);
+  // A short step backwards, or nDirection degrees (-1: backwards); true when the unit moved.
+  bool StepAside(int nDistance, int nDirection);
+  bool PushBack(const CUnit* pSource, const CPoint2i& pt, double dDistance);
+  // The nearest suitable enemy unit around the point, or null.
+  CUnit* FindEnemyNear(const CPoint2i& pt, int nHalfSize, bool bLineTest, bool bIgnoreSector,
+                       const COrientation& sector, int nSectorSteps, int nSectorDistance);
+  CUnit* FindEnemyNearForEngage(const CPoint2i& pt, int nHalfSize, bool bLineTest) {
+    return FindEnemyNear(pt, nHalfSize, bLineTest, true, COrientation(), 0, 0);
+  }
+
+  // Damage, death, flight and discipline (UnitDamage.cpp).
+  int ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNoSide);
+  // The death step, run while the unit has no hit points; always true.
+  bool Die();
+  // A withdrawal order away from the army's heading.
+  void Flee();
+  void DisciplineStep();
+  void MoraleTest();
+  bool CallForHelp(CUnit* pEnemy);
+
   double m_dSlope = 0.0;
   bool m_bInWater = false;
   bool m_bMoveBehaviour = false;

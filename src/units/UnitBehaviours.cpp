@@ -57,6 +57,15 @@ void CUnit::RunBehaviour() {
     case 0:
       BHVR_Hold();
       break;
+    case 1:
+      BHVR_Engage();
+      break;
+    case 2:
+      BHVR_Charge();
+      break;
+    case 7:
+      BHVR_Melee();
+      break;
     case 3:
       BHVR_AttackMove();
       break;
@@ -75,8 +84,7 @@ void CUnit::RunBehaviour() {
     case 13:
       BHVR_SeekAndEngage();
       break;
-    // 1 engage, 2 charge, 7 melee (charge and melee code); 8 volley, 11 skirmish (missile
-    // code); 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
+    // 8 volley, 11 skirmish (missile code); 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
     // outside 0..20 run nothing.
     default:
       break;
@@ -153,7 +161,7 @@ int CUnit::TakeNextOrder() {
   m_bReplanRequested = true;
   m_nStuckCount = 0;
   if (COrder* pOrder = m_OrderList.GetFront()) {
-    // Taking an order lifts morale by 1 (with the morale code).
+    AdjustMorale(1);
     (void)m_Action.SetTarget(this, nullptr, true, true);  // clearing a target always succeeds
     int nType = pOrder->GetType();
     if (m_nUnitType == 3 && nType == 2 && m_pBattalion && m_pBattalion->IsSiegeType())

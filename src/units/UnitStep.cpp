@@ -44,7 +44,7 @@ int CUnit::Action() {
   LogMessage(LOG_TRACE, "Unit::Action:Entering\n");
   if (!m_bOnField) return 0;
   if (m_pDivision && m_pDivision->m_nArrivalFrame != -1) return 0;
-  // The unit's timers count down here (TickTimers joins with the morale and timer code).
+  TickTimers();
 
   m_bPlanSlot = g_nBattleFrameCounter % 20 == m_nUnitID;
   const int nBehaviour = m_Action.GetType();
@@ -52,7 +52,7 @@ int CUnit::Action() {
       (IsEngaged() && g_nBattleFrameCounter % 5 == m_nUnitID % 5)) {
     m_bReplanRequested = false;
     if (m_nStrength < 1) {
-      // The death step joins with the damage and death code.
+      (void)Die();
     } else {
       if (m_bPlanSlot) PlanStep();
       RunBehaviour();
@@ -88,8 +88,10 @@ void CUnit::PlanStep() {
     if (!IsCommandUnit()) FindGuideUnit();
   }
   UpdateMoraleFactor();
-  // The guard maximum, the discipline step (morale drift, rout test, the general's healing, the
-  // recall), the emote and the checkpoint test join with the morale, death and checkpoint code.
+  UpdateMaxGuard();
+  DisciplineStep();
+  UpdateEmote();
+  // The checkpoint test joins with the checkpoint code.
   if (m_pDivision) {
     m_nDistToDivision = StepRoundedDistance(m_ptPosition, m_pDivision->m_ptPosition);
     m_nDistToDivisionTarget =
@@ -133,7 +135,7 @@ void CUnit::MoveAndAnimate() {
       return;
     }
     if (m_hHeading.GetHeading() == m_Action.m_Orientation.GetHeading()) {
-      // Resting: fatigue -1 joins with the fatigue code.
+      (void)AddFatigue(-1);  // resting
       return;
     }
     m_hDesiredHeading = m_Action.m_Orientation;
