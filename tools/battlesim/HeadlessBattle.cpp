@@ -24,7 +24,7 @@ namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
 // The unit behaviour of the opening orders: walk to the point.
-constexpr int32_t kOpeningOrderType = 12;
+constexpr int32_t kOpeningOrderType = 1;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
