@@ -379,12 +379,22 @@ void CUnit::BHVR_Run() {
 }
 
 void CUnit::BHVR_Withdraw() {
-  // Leaving the field past its edges, and being counted out of the battle, join with the
-  // morale and loss code.
+  if (m_pBattlefield) {
+    const CRect2i rc = GetRect();
+    if (rc.GetTop() < -10 || rc.GetBottom() >= m_pBattlefield->m_nHeight + 10 ||
+        rc.GetLeft() < -10 || rc.GetRight() >= m_pBattlefield->m_nWidth + 10) {
+      (void)RemoveFromField();
+      return;
+    }
+  }
+  AdjustMorale(-5);
+  if (!m_bLost) OnLost();
   UpdateSpeed(IsRangedType() ? 0.825 : 1.05);
   if (m_ptPosition == m_ptPrevPosition && Random(1, 100, __LINE__) < 5) {
-    if (m_nStuckCount > 100) m_nStrength = 0;
-    // Otherwise the unit flees (with the flight code).
+    if (m_nStuckCount > 100)
+      m_nStrength = 0;
+    else
+      Flee();
   }
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();

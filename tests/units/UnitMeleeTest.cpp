@@ -380,3 +380,29 @@ TEST_F(EnemySearchTest, NearestAvailableEnemyAroundThePoint) {
   EXPECT_EQ(me->FindEnemyNear(me->m_ptPosition, 100, false, false, COrientation(360, 270), 1, 0),
             near);
 }
+
+TEST_F(EnemySearchTest, WithdrawingUnitsAreCountedOutAndLeaveOverTheEdge) {
+  m_bf.m_nWidth = 8000;
+  m_bf.m_nHeight = 8000;
+  BattleForces forces;
+  CDivision* d = forces.AddDivision(1);
+  CBattalion* b = forces.AddBattalion(d, 1, 0, 2);
+  CUnit* u = BattleForces::Units(b)[1];
+  u->m_nUnitType = 4;
+  u->m_pBattlefield = &m_bf;
+  u->m_Action.SetType(5);
+  u->SetPosition(CVector2d(4000, 4000), true, true);
+  u->m_ptPrevPosition = CPoint2i(3990, 4000);  // it moved: no flight draw
+  u->BHVR_Withdraw();
+  EXPECT_TRUE(u->m_bLost);
+  EXPECT_TRUE(u->m_bOnField);
+  EXPECT_EQ(b->m_nUnitCount, 1);
+  // Past the edge it leaves the battle.
+  u->SetPosition(CVector2d(8010, 4000), true, true);
+  ASSERT_GE(u->GetRect().GetRight(), 8010);
+  u->BHVR_Withdraw();
+  EXPECT_FALSE(u->m_bOnField);
+  EXPECT_EQ(u->m_ptPosition, CPoint2i(-1000, -1000));
+  EXPECT_EQ(b->m_nPresentUnitCount, 1);
+  EXPECT_EQ(b->m_nUnitCount, 1);  // booked once
+}
