@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OpenFieldUnits.h"
+#include "command/CommandTypes.h"
 
 namespace {
 class UnitStepTest : public OpenFieldUnitsTest {};
@@ -160,4 +161,45 @@ TEST_F(UnitStepTest, SteeringTurnsAsideFromABlockedStepAndGivesUpWhenBoxedIn) {
   RunFrames(1);
   EXPECT_EQ(boxed->m_dwMiscFlags & 0x1000, 0u);
   EXPECT_EQ(boxed->m_ptPosition, free);
+}
+
+TEST_F(UnitStepTest, WalkingSpeedFollowsTheHillsAndTheFord) {
+  // The altitude the units' altitude step keeps is fed here from the battlefield's ground each
+  // frame: the change is the slope, and the river's water box (y 3840..4159) is water 480 high.
+  m_bf->m_dWaterLevel = 480.0;
+  auto framesToWalk = [&](CPoint2i from, CPoint2i to) {
+    CUnit* u = Put(0, from, 7);
+    u->m_dBaseSpeed = 5.0;
+    u->m_dAltitude = m_bf->GetAltitudeAt(from, false, false, u, 0);
+    u->m_Order.Set(__LINE__, __FILE__, 12, to, -1, COrientation(), ORDER_NEW, -1, -1);
+    u->m_bInPlace = false;
+    int nFrames = 0;
+    while (!u->IsNear(to, 16, false) && nFrames < 3000) {
+      const double dAltitude = m_bf->GetAltitudeAt(u->m_ptPosition, false, false, u, 0);
+      if (dAltitude != u->m_dAltitude) u->m_dSlope = dAltitude - u->m_dAltitude;
+      u->m_dAltitude = dAltitude;
+      u->m_bInWater = u->m_ptPosition.m_nY >= 3840 && u->m_ptPosition.m_nY < 4160;
+      RunFrames(1);
+      ++nFrames;
+    }
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+    return nFrames;
+  };
+  // Each walk starts on its planning slot's frame so that all wait alike for their first plan.
+  auto atSlot = [&]() { RunFrames((27 - g_nBattleFrameCounter % 20) % 20); };
+  atSlot();
+  const int nFlat = framesToWalk(CPoint2i(6000, 3400), CPoint2i(6000, 2800));
+  atSlot();
+  const int nUphill = framesToWalk(CPoint2i(2200, 3600), CPoint2i(2200, 3000));
+  atSlot();
+  const int nDownhill = framesToWalk(CPoint2i(2200, 2200), CPoint2i(2200, 1600));
+  atSlot();
+  const int nFord = framesToWalk(CPoint2i(4000, 4500), CPoint2i(4000, 3500));
+  atSlot();
+  const int nDry = framesToWalk(CPoint2i(6000, 2500), CPoint2i(6000, 1500));
+  EXPECT_GT(nUphill, nFlat + 20) << nUphill << " " << nFlat;
+  EXPECT_LT(nDownhill, nFlat - 10) << nDownhill << " " << nFlat;
+  EXPECT_GT(nFord, nDry + 200) << nFord << " " << nDry;
+  EXPECT_LT(nFord, 3000);
 }
