@@ -239,3 +239,27 @@ TEST_F(UnitBehaviourTest, AWithdrawingUnitStuckForLongDiesInPlace) {
   for (int i = 0; i < 300; ++i) v->BHVR_Withdraw();
   EXPECT_GT(v->m_nStrength, 0);
 }
+
+TEST_F(UnitBehaviourTest, EnemiesWalkingHeadOnStopAtEachOtherWithoutOverlapping) {
+  CUnit* a = Put(0, CPoint2i(5000, 2000), 3);
+  CUnit* b = Put(1, CPoint2i(5000, 2400), 8);
+  a->m_Order.Set(__LINE__, __FILE__, 12, CPoint2i(5000, 2400), -1, COrientation(8, 4), ORDER_NEW,
+                 -1, -1);
+  b->m_Order.Set(__LINE__, __FILE__, 12, CPoint2i(5000, 2000), -1, COrientation(8, 0), ORDER_NEW,
+                 -1, -1);
+  for (CUnit* u : {a, b}) u->m_bInPlace = false;
+  // They walk, meet and block each other; a unit stuck for 7 steps is tested as a point and may
+  // squeeze through (the melee contact of a real fight keeps the full rectangle), so the test
+  // ends there.
+  int f = 0;
+  while (a->m_nStuckCount < 7 && b->m_nStuckCount < 7 && f < 600) {
+    RunFrames(1);
+    ++f;
+    ASSERT_FALSE(a->GetRect().Intersects(b->GetRect())) << "frame " << f;
+  }
+  EXPECT_LT(f, 600);
+  EXPECT_GT(a->m_ptPosition.m_nY, 2150);  // both walked...
+  EXPECT_LT(b->m_ptPosition.m_nY, 2250);
+  EXPECT_LE(std::abs(a->m_ptPosition.m_nY - b->m_ptPosition.m_nY), 12);  // ...into contact
+  EXPECT_GT(a->m_nBlockedSteps + b->m_nBlockedSteps, 0);
+}
