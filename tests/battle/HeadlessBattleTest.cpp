@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
@@ -11,6 +12,7 @@
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -50,6 +52,38 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=300 army[0].division[3].position=4400,6300\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
+}
+
+TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemies) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  auto meanY = [&](int nArmy) {
+    int64_t sum = 0, n = 0;
+    for (const CUnit* u : battle.m_pBattlefield->m_Units.m_lstUnits)
+      if (u->m_nArmyID == nArmy) sum += u->m_ptPosition.m_nY, ++n;
+    return n ? sum / n : 0;
+  };
+  const int64_t gap0 = meanY(0) - meanY(1);
+  const std::string before = battle.GetDigest();
+  for (int f = 1; f <= 800; ++f) battle.RunFrame();
+  const int64_t gap = meanY(0) - meanY(1);
+  EXPECT_GT(gap0, 4000);  // army 0 in the south, army 1 in the north
+  EXPECT_LT(gap, 1000);
+  EXPECT_NE(before, battle.GetDigest());
+  // Each army's units are filed as that army's in the cells, so enemies block one another.
+  std::vector<const CUnit*> sides[2];
+  for (const CUnit* u : battle.m_pBattlefield->m_Units.m_lstUnits) {
+    ASSERT_EQ(u->m_nArmyIndex, u->m_nArmyID);
+    sides[u->m_nArmyID & 1].push_back(u);
+  }
+  int nOverlaps = 0;
+  for (const CUnit* a : sides[0])
+    for (const CUnit* b : sides[1])
+      if (a->GetRect().Intersects(b->GetRect())) ++nOverlaps;
+  EXPECT_EQ(nOverlaps, 0);
 }
 
 TEST_F(HeadlessBattleTest, MissingFilesAreReportedNotRun) {
