@@ -41,6 +41,8 @@ class OpenFieldUnitsTest : public WorkDirTest {
     u->m_nUnitType = nType;
     u->m_nUnitID = u->m_nUnitNum = nUnitID;
     u->m_dBaseSpeed = 5.0;
+    // Steady troops: a unit at the reset morale of 0 would rout at its first morale test.
+    u->m_dMorale = 3000;
     u->m_hHeading = COrientation();
     u->SetPosition(CVector2d(pos), true, true);
     return u;
