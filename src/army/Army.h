@@ -18,6 +18,7 @@
 #include "command/ArmyFormationList.h"
 #include "command/BattleConditionFormation.h"
 #include "command/DivList.h"
+#include "command/MoraleDrum.h"
 #include "command/Order.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -26,6 +27,7 @@
 #include "menus/records/Player.h"
 #include "persons/Reward.h"
 #include "units/BattleEndConditions.h"
+#include "units/PopupMsgDataSet.h"
 #include "units/UnitTypeData.h"
 
 class CArmyFormation;
@@ -35,6 +37,7 @@ class CDivision;
 class CFormationSet;
 class CPerson;
 class CTerrain;
+class CUnit;
 
 constexpr int ARMY_MAX_ARMIES = 4;
 constexpr int ARMY_MAX_DIVISIONS = 12;
@@ -237,6 +240,22 @@ class CArmy {
   CBattleEndConditions GetBattleEndConditions() const { return m_BattleEndConditions; }
   CPoint2i GetCheckpointTarget() const { return m_ptObjective; }
   void SetCheckpointTarget(const CPoint2i& pt) { m_ptObjective = pt; }
+
+  // Morale drum and pop-up messages (ArmyDrum.cpp).
+  // The lead unit of battalion 0 of division 0 (nothing skipped), present and alive and, unless
+  // inactive units are allowed, active; null at any missing step.
+  CUnit* GetLordUnit(bool bAllowInactive) const;
+  // Neither army flag has fallen (damage state 3 or 4); a missing flag stands.
+  bool AreAllFlagsStanding() const;
+  // Queues a message with the id and data (state 0, params and value -1, points unset).
+  void AddPopupMsg(int nMsgID, void* pData);
+  // Queues the person message (46) with the person and the value.
+  void AddPersonPopupMsg(int nValue, CPerson* pPerson);
+
+  // Initialised with the army by Init; the battle mode sets its use limit.
+  CMoraleDrum m_MoraleDrum;
+  // Pop-up messages for the battle screen, oldest first; owning.
+  CPopupMsgList m_listPopupMsgs;
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
