@@ -32,6 +32,7 @@
 
 class CArmyFormation;
 class CArmyInfo;
+class CBattleResultsArmy;
 class CBattlefield;
 class CDivision;
 class CFormationSet;
@@ -256,6 +257,12 @@ class CArmy {
   CMoraleDrum m_MoraleDrum;
   // Pop-up messages for the battle screen, oldest first; owning.
   CPopupMsgList m_listPopupMsgs;
+
+  // Battle results (ArmyResults.cpp).
+  // At the end of the battle: one division record per division in its number's slot, the army's
+  // survived and routed marks, the score by the losses on both sides and the strength ratio, then
+  // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
+  void FillBattleResults(CBattleResultsArmy& results);
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
