@@ -22,6 +22,9 @@ CFogObj::CFogObj(int nID, const CPoint2i& position, int nCreationFrame, int nUse
 }
 
 void CFogObj::SetActive(bool bActive) {
+  // Only a change counts: the fade rule ends an ended patch again on every update, and the count
+  // must not run below the patches that are really active.
+  if (bActive == m_bActive) return;
   m_bActive = bActive;
   if (g_pFogWeather) g_pFogWeather->m_nActiveFog += bActive ? 1 : -1;
 }
