@@ -95,8 +95,10 @@ void CUnit::TickTimers() {
 }
 
 void CUnit::UpdateBattleFatigue() {
-  // The general's special items (their fatigue change) and the rain's cooling join with the
-  // persons' items and the weather states; until then neither changes the fatigue.
+  // The general's special items (their fatigue change) join with the persons' items.
+  // Heavy rain cools the troops (the rain, not the snow: precipitation type 1 is snow).
+  if (m_pBattlefield && static_cast<int>(m_pBattlefield->m_Weather.GetRainAmount() * 100) > 75)
+    (void)AddFatigue(-1);
   const bool bIrda = GAME_IsIrda();
   int t = g_nBattleFrameCounter / 400;
   if (bIrda) t -= 36;

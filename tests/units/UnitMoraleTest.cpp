@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
 #include "command/CommandTypes.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -306,4 +307,24 @@ TEST_F(UnitMoraleTest, EmotesFollowTheDivisionsAbilities) {
   EXPECT_EQ(u.m_nEmoteTimer, 0);
   u.AddBurnTime(30);
   EXPECT_EQ(u.m_nBurnTimer, 29);
+}
+
+TEST_F(UnitMoraleTest, HeavyRainCoolsTheTroopsButSnowDoesNot) {
+  CBattlefield bf;
+  CUnit u;
+  u.m_pBattlefield = &bf;
+  u.m_nFatigue = 1000;
+  g_nBattleFrameCounter = 100;  // t = 0: no fatigue from the battle's length
+  struct Case {
+    int nType;
+    float fAmount;
+    int nExpected;
+  } cases[] = {{2, 0.8f, 999}, {2, 0.76f, 999}, {2, 0.75f, 1000}, {1, 0.9f, 1000}};
+  for (const Case& c : cases) {
+    bf.m_Weather.m_nPrecipitationType = c.nType;
+    bf.m_Weather.m_Current.m_fPrecipAmount = c.fAmount;
+    u.m_nFatigue = 1000;
+    u.UpdateBattleFatigue();
+    EXPECT_EQ(u.m_nFatigue, c.nExpected) << c.nType << " " << c.fAmount;
+  }
 }
