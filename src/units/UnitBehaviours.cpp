@@ -153,7 +153,7 @@ int CUnit::TakeNextOrder() {
   m_bReplanRequested = true;
   m_nStuckCount = 0;
   if (COrder* pOrder = m_OrderList.GetFront()) {
-    // Taking an order lifts morale by 1 (with the morale code).
+    AdjustMorale(1.0);
     (void)m_Action.SetTarget(this, nullptr, true, true);  // clearing a target always succeeds
     int nType = pOrder->GetType();
     if (m_nUnitType == 3 && nType == 2 && m_pBattalion && m_pBattalion->IsSiegeType())
@@ -292,10 +292,17 @@ bool CUnit::PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& o
   return true;
 }
 
-// Every behaviour begins with a morale change and the morale drift of holding and fighting
-// units; both join with the morale code.
+namespace {
+// A behaviour's morale change, with the drift of holding and fighting units: +2 more while the
+// army's bonus and the unit's morale stay below the behaviour's threshold (0 for none).
+void BehaviourMorale(CUnit& unit, double dChange, int nDriftThreshold) {
+  if (nDriftThreshold > 0 && unit.GetEffectiveMorale() < nDriftThreshold) dChange += 2.0;
+  unit.AdjustMorale(dChange);
+}
+}  // namespace
 
 void CUnit::BHVR_Hold() {
+  BehaviourMorale(*this, 0.0, 350);
   if (IsRangedType()) {
     UpdateSpeed(0.825);
     if (IsAtActionPoint(*this)) {
@@ -344,6 +351,7 @@ void CUnit::BHVR_Hold() {
 }
 
 void CUnit::BHVR_AttackMove() {
+  BehaviourMorale(*this, 0.0, 350);
   if (m_nUnitType == 6 || m_nUnitType > 8) return;
   UpdateSpeed(0.825);
   const bool bEngaged = IsEngaged();
@@ -361,6 +369,7 @@ void CUnit::BHVR_AttackMove() {
 }
 
 void CUnit::BHVR_Run() {
+  BehaviourMorale(*this, -5.0, 0);
   if (m_nUnitType > 9) return;
   UpdateSpeed(m_nUnitType == 6 ? 0.42 : 1.05);
   if (IsAtPointAndFacing(*this)) {
@@ -371,8 +380,17 @@ void CUnit::BHVR_Run() {
 }
 
 void CUnit::BHVR_Withdraw() {
-  // Leaving the field past its edges, and being counted out of the battle, join with the
-  // morale and loss code.
+  // Past an edge of the field by more than 10 the unit has left the battle.
+  const CRect2i rc = GetRect();
+  const int nHeight = m_pBattlefield ? m_pBattlefield->m_nHeight : 0;
+  const int nWidth = m_pBattlefield ? m_pBattlefield->m_nWidth : 0;
+  if (m_pBattlefield && (rc.GetTop() < -10 || rc.GetBottom() >= nHeight + 10 ||
+                         rc.GetLeft() < -10 || rc.GetRight() >= nWidth + 10)) {
+    (void)RemoveFromField();  // false only for types above 9, which never walk off
+    return;
+  }
+  BehaviourMorale(*this, -5.0, 0);
+  if (!m_bLost) OnLost();
   UpdateSpeed(IsRangedType() ? 0.825 : 1.05);
   if (m_ptPosition == m_ptPrevPosition && Random(1, 100, __LINE__) < 5) {
     if (m_nStuckCount > 100) m_nStrength = 0;
@@ -386,6 +404,7 @@ void CUnit::BHVR_Withdraw() {
 }
 
 void CUnit::BHVR_FallBack() {
+  BehaviourMorale(*this, -5.0, 0);
   if (m_nUnitType > 9) return;
   UpdateSpeed(0.64);
   if (IsAtPointAndFacing(*this)) {
@@ -397,6 +416,7 @@ void CUnit::BHVR_FallBack() {
 
 void CUnit::BHVR_Move() {
   UpdateSpeed(0.825);
+  BehaviourMorale(*this, 0.0, 0);
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
@@ -405,6 +425,7 @@ void CUnit::BHVR_Move() {
 }
 
 void CUnit::BHVR_SeekAndEngage() {
+  BehaviourMorale(*this, 0.0, 0);
   if (m_nUnitType > 9) return;
   if (IsRangedType()) {
     if (m_bAlive) (void)ChangeBehaviourDirect(11);

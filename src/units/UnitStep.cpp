@@ -44,7 +44,7 @@ int CUnit::Action() {
   LogMessage(LOG_TRACE, "Unit::Action:Entering\n");
   if (!m_bOnField) return 0;
   if (m_pDivision && m_pDivision->m_nArrivalFrame != -1) return 0;
-  // The unit's timers count down here (TickTimers joins with the morale and timer code).
+  TickTimers();
 
   m_bPlanSlot = g_nBattleFrameCounter % 20 == m_nUnitID;
   const int nBehaviour = m_Action.GetType();
@@ -88,8 +88,14 @@ void CUnit::PlanStep() {
     if (!IsCommandUnit()) FindGuideUnit();
   }
   UpdateMoraleFactor();
-  // The guard maximum, the discipline step (morale drift, rout test, the general's healing, the
-  // recall), the emote and the checkpoint test join with the morale, death and checkpoint code.
+  UpdateMaxGuard();
+  // The fatigue of a long battle belongs to the planning step; it draws nothing, so its place
+  // among the steps does not matter.
+  UpdateBattleFatigue();
+  // The discipline step (morale drift, rout test, the general's healing, the recall) joins here
+  // with the flight and discipline code.
+  UpdateEmote();
+  // The checkpoint and special-item test joins here with the checkpoint code.
   if (m_pDivision) {
     m_nDistToDivision = StepRoundedDistance(m_ptPosition, m_pDivision->m_ptPosition);
     m_nDistToDivisionTarget =
@@ -133,7 +139,7 @@ void CUnit::MoveAndAnimate() {
       return;
     }
     if (m_hHeading.GetHeading() == m_Action.m_Orientation.GetHeading()) {
-      // Resting: fatigue -1 joins with the fatigue code.
+      (void)AddFatigue(-1);  // resting
       return;
     }
     m_hDesiredHeading = m_Action.m_Orientation;
@@ -182,8 +188,8 @@ void CUnit::MoveAndAnimate() {
   if (!bOnLadder) TurnTowardsDesired(false);
   if (IsFacing(m_hDesiredHeading) || bOnLadder) {
     if (StepTo(next, bObstacleWork)) {
-      // The walk animation steps and the action's fatigue cost is paid here with the animation
-      // frames and the fatigue code.
+      // The walk animation steps here with the animation frames.
+      (void)AddFatigue(m_Action.m_nMoveValue);
     }
   }
 
