@@ -25,14 +25,12 @@ constexpr uint32_t kGameFlagRoutePoints = 0x40000;
 // The battlefield keeps no count of the path searches of the frame: the load is always light.
 constexpr int kPathSearchLoad = 0;
 
-// The unit's animations a move target names.
-enum EMoveAnimation { kAnimWalk = 0, kAnimRun = 1, kAnimFormationMarch = 4 };
-
-// A move target with the frames of one of the unit's animations. The frame ranges come with the
-// animation tables; until then every range is the single frame 0.
-void MoveWithAnimation(CUnit& unit, EMoveAnimation /*animation*/, int nCost,
-                       const CPoint2i& destination, bool bReverse) {
-  unit.MoveTo(0, 0, nCost, destination, bReverse ? 1 : 0);
+// A move target with the frames of one of the unit's animations.
+void MoveWithAnimation(CUnit& unit, EUnitAnim animation, int nCost, const CPoint2i& destination,
+                       bool bReverse) {
+  unit.MoveTo(static_cast<uint8_t>(unit.m_aAnimRanges[animation * 2]),
+              static_cast<uint8_t>(unit.m_aAnimRanges[animation * 2 + 1]), nCost, destination,
+              bReverse ? 1 : 0);
 }
 
 // At the action's target point (within the speed, with the arrival tolerance).
@@ -311,13 +309,13 @@ void CUnit::BHVR_Hold() {
     }
     // Picking a missile target among the battalion's nearby enemies, backing off from a close
     // one and the volley join with the targeting and missile code; until then the unit stands.
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   bool bReverse = m_Action.m_bReverse;
   if (!IsEngaged() || m_nUnitType == 8) {
     UpdateSpeed(0.825);
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   if (!IsDivisionMoving() && !(m_pBattalion && m_pBattalion->m_bFarFromTarget)) {
@@ -347,7 +345,7 @@ void CUnit::BHVR_Hold() {
                ahead.FindNearestAvailable(m_ptPosition, bMelee ? 35 : 45, GetMaxAttackers(),
                                           false, CRect2i(0, 0, 0, 0)) != nullptr;
   }
-  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), bReverse);
+  MoveWithAnimation(*this, UNIT_ANIM_RUN, 1, m_Action.GetTargetPoint(), bReverse);
 }
 
 void CUnit::BHVR_AttackMove() {
@@ -358,14 +356,14 @@ void CUnit::BHVR_AttackMove() {
   // An engaged unit looks for an enemy near the action's point with the charge and melee code;
   // until that search exists it finds none and keeps moving.
   if (!bEngaged && !IsNear(m_Action.GetTargetPoint(), m_nReach + 30, true)) {
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, bEngaged ? UNIT_ANIM_RUN : UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Run() {
@@ -376,7 +374,7 @@ void CUnit::BHVR_Run() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_MARCH, 4, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Withdraw() {
@@ -400,7 +398,7 @@ void CUnit::BHVR_Withdraw() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_MARCH, 4, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_FallBack() {
@@ -411,7 +409,7 @@ void CUnit::BHVR_FallBack() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_RUN, 1, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Move() {
@@ -421,7 +419,7 @@ void CUnit::BHVR_Move() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_SeekAndEngage() {
@@ -445,5 +443,5 @@ void CUnit::BHVR_SeekAndEngage() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, bEngaged ? 1 : 0, head, false);
+  MoveWithAnimation(*this, bEngaged ? UNIT_ANIM_RUN : UNIT_ANIM_WALK, bEngaged ? 1 : 0, head, false);
 }
