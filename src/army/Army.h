@@ -236,6 +236,12 @@ class CArmy {
   int32_t m_nVictorArmyID = -1;
   CPoint2i m_ptObjective;
 
+  // What the units' combat and morale rules read of the army (the lord unit is below). The
+  // castle marks are set by the battle mode on a castle battlefield (defenders: armies 1 and 3,
+  // attackers: 0 and 2).
+  bool m_bIsCastleDefender = false;
+  bool m_bIsCastleAttacker = false;
+
   // A copy of the battle-end conditions; the objective point as the battlefield's checkpoint
   // set-up and the units' checkpoint handling read and set it.
   CBattleEndConditions GetBattleEndConditions() const { return m_BattleEndConditions; }
