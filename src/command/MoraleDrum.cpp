@@ -15,10 +15,8 @@ namespace {
 constexpr int kDrumBeats = 3;
 constexpr uint32_t kNationMoreDrumBeats = 0x1000;
 constexpr int kDrumSoundID = 0;
-
-// The lord unit's command factor at lord weight 0.7. The units' command factor joins with their
-// combat values; until then a lord adds nothing to the drum's base factor.
-double DrumLordCommandFactor(const CUnit* /*pLord*/) { return 0.0; }
+// Weight of the lord's own leadership in his unit's command factor for the drum.
+constexpr double kDrumLordWeight = 0.7;
 }  // namespace
 
 void CMoraleDrum::Init(CArmy* pArmy) {
@@ -48,7 +46,7 @@ int CMoraleDrum::Use() {
     const int c = army.GetAverageDivisionValue();
     const int nBase = static_cast<int>(c * 0.25);
     const CUnit* pLord = army.GetLordUnit(false);
-    const double x = pLord ? DrumLordCommandFactor(pLord) + 0.25 : 0.25;
+    const double x = pLord ? pLord->GetCommandFactor(kDrumLordWeight, -1) + 0.25 : 0.25;
     nChange = static_cast<int>(x * nBase);
     if (c >= 1000 || nChange >= 0)
       army.AdjustMorale(nChange, false);

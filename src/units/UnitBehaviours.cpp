@@ -25,14 +25,12 @@ constexpr uint32_t kGameFlagRoutePoints = 0x40000;
 // The battlefield keeps no count of the path searches of the frame: the load is always light.
 constexpr int kPathSearchLoad = 0;
 
-// The unit's animations a move target names.
-enum EMoveAnimation { kAnimWalk = 0, kAnimRun = 1, kAnimFormationMarch = 4 };
-
-// A move target with the frames of one of the unit's animations. The frame ranges come with the
-// animation tables; until then every range is the single frame 0.
-void MoveWithAnimation(CUnit& unit, EMoveAnimation /*animation*/, int nCost,
-                       const CPoint2i& destination, bool bReverse) {
-  unit.MoveTo(0, 0, nCost, destination, bReverse ? 1 : 0);
+// A move target with the frames of one of the unit's animations.
+void MoveWithAnimation(CUnit& unit, EUnitAnim animation, int nCost, const CPoint2i& destination,
+                       bool bReverse) {
+  unit.MoveTo(static_cast<uint8_t>(unit.m_aAnimRanges[animation * 2]),
+              static_cast<uint8_t>(unit.m_aAnimRanges[animation * 2 + 1]), nCost, destination,
+              bReverse ? 1 : 0);
 }
 
 // At the action's target point (within the speed, with the arrival tolerance).
@@ -161,7 +159,7 @@ int CUnit::TakeNextOrder() {
   m_bReplanRequested = true;
   m_nStuckCount = 0;
   if (COrder* pOrder = m_OrderList.GetFront()) {
-    AdjustMorale(1);
+    AdjustMorale(1.0);
     (void)m_Action.SetTarget(this, nullptr, true, true);  // clearing a target always succeeds
     int nType = pOrder->GetType();
     if (m_nUnitType == 3 && nType == 2 && m_pBattalion && m_pBattalion->IsSiegeType())
@@ -300,10 +298,17 @@ bool CUnit::PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& o
   return true;
 }
 
-// Every behaviour begins with a morale change and the morale drift of holding and fighting
-// units; both join with the morale code.
+namespace {
+// A behaviour's morale change, with the drift of holding and fighting units: +2 more while the
+// army's bonus and the unit's morale stay below the behaviour's threshold (0 for none).
+void BehaviourMorale(CUnit& unit, double dChange, int nDriftThreshold) {
+  if (nDriftThreshold > 0 && unit.GetEffectiveMorale() < nDriftThreshold) dChange += 2.0;
+  unit.AdjustMorale(dChange);
+}
+}  // namespace
 
 void CUnit::BHVR_Hold() {
+  BehaviourMorale(*this, 0.0, 350);
   if (IsRangedType()) {
     UpdateSpeed(0.825);
     if (IsAtActionPoint(*this)) {
@@ -312,13 +317,13 @@ void CUnit::BHVR_Hold() {
     }
     // Picking a missile target among the battalion's nearby enemies, backing off from a close
     // one and the volley join with the targeting and missile code; until then the unit stands.
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   bool bReverse = m_Action.m_bReverse;
   if (!IsEngaged() || m_nUnitType == 8) {
     UpdateSpeed(0.825);
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   if (!IsDivisionMoving() && !(m_pBattalion && m_pBattalion->m_bFarFromTarget)) {
@@ -348,46 +353,49 @@ void CUnit::BHVR_Hold() {
                ahead.FindNearestAvailable(m_ptPosition, bMelee ? 35 : 45, GetMaxAttackers(),
                                           false, CRect2i(0, 0, 0, 0)) != nullptr;
   }
-  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), bReverse);
+  MoveWithAnimation(*this, UNIT_ANIM_RUN, 1, m_Action.GetTargetPoint(), bReverse);
 }
 
 void CUnit::BHVR_AttackMove() {
+  BehaviourMorale(*this, 0.0, 350);
   if (m_nUnitType == 6 || m_nUnitType > 8) return;
   UpdateSpeed(0.825);
   const bool bEngaged = IsEngaged();
   // An engaged unit looks for an enemy near the action's point with the charge and melee code;
   // until that search exists it finds none and keeps moving.
   if (!bEngaged && !IsNear(m_Action.GetTargetPoint(), m_nReach + 30, true)) {
-    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, bEngaged ? UNIT_ANIM_RUN : UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Run() {
+  BehaviourMorale(*this, -5.0, 0);
   if (m_nUnitType > 9) return;
   UpdateSpeed(m_nUnitType == 6 ? 0.42 : 1.05);
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_MARCH, 4, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Withdraw() {
-  if (m_pBattlefield) {
-    const CRect2i rc = GetRect();
-    if (rc.GetTop() < -10 || rc.GetBottom() >= m_pBattlefield->m_nHeight + 10 ||
-        rc.GetLeft() < -10 || rc.GetRight() >= m_pBattlefield->m_nWidth + 10) {
-      (void)RemoveFromField();
-      return;
-    }
+  // Past an edge of the field by more than 10 the unit has left the battle.
+  const CRect2i rc = GetRect();
+  const int nHeight = m_pBattlefield ? m_pBattlefield->m_nHeight : 0;
+  const int nWidth = m_pBattlefield ? m_pBattlefield->m_nWidth : 0;
+  if (m_pBattlefield && (rc.GetTop() < -10 || rc.GetBottom() >= nHeight + 10 ||
+                         rc.GetLeft() < -10 || rc.GetRight() >= nWidth + 10)) {
+    (void)RemoveFromField();  // false only for types above 9, which never walk off
+    return;
   }
-  AdjustMorale(-5);
+  BehaviourMorale(*this, -5.0, 0);
   if (!m_bLost) OnLost();
   UpdateSpeed(IsRangedType() ? 0.825 : 1.05);
   if (m_ptPosition == m_ptPrevPosition && Random(1, 100, __LINE__) < 5) {
@@ -400,29 +408,32 @@ void CUnit::BHVR_Withdraw() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_MARCH, 4, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_FallBack() {
+  BehaviourMorale(*this, -5.0, 0);
   if (m_nUnitType > 9) return;
   UpdateSpeed(0.64);
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_RUN, 1, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_Move() {
   UpdateSpeed(0.825);
+  BehaviourMorale(*this, 0.0, 0);
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+  MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
 }
 
 void CUnit::BHVR_SeekAndEngage() {
+  BehaviourMorale(*this, 0.0, 0);
   if (m_nUnitType > 9) return;
   if (IsRangedType()) {
     if (m_bAlive) (void)ChangeBehaviourDirect(11);
@@ -442,5 +453,5 @@ void CUnit::BHVR_SeekAndEngage() {
     (void)TakeNextOrder();
     return;
   }
-  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, bEngaged ? 1 : 0, head, false);
+  MoveWithAnimation(*this, bEngaged ? UNIT_ANIM_RUN : UNIT_ANIM_WALK, bEngaged ? 1 : 0, head, false);
 }

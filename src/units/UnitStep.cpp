@@ -89,9 +89,10 @@ void CUnit::PlanStep() {
   }
   UpdateMoraleFactor();
   UpdateMaxGuard();
+  // The discipline step: the morale test with its rout, and the fatigue of a long battle.
   DisciplineStep();
   UpdateEmote();
-  // The checkpoint test joins with the checkpoint code.
+  // The checkpoint and special-item test joins here with the checkpoint code.
   if (m_pDivision) {
     m_nDistToDivision = StepRoundedDistance(m_ptPosition, m_pDivision->m_ptPosition);
     m_nDistToDivisionTarget =
@@ -123,12 +124,26 @@ void CUnit::MoveAndAnimate() {
         m_vPosition = CVector2d(p);
         m_vVelocity *= 0.9;
       }
-      // The dying animation steps here with the animation frames.
+      if (m_nAnimFrame != m_Action.m_nAnimLast)
+        StepAnimation(m_Action.m_nAnimFirst, m_Action.m_nAnimLast);
       return;
     }
-    // Fighting frames, or the first frame of the run or stand animation, join with the
-    // animation frames.
     const int nBehaviour = m_Action.GetType();
+    const CUnit* pTarget = m_Action.GetTargetUnit();
+    if (m_Action.m_bAttacking || (pTarget && nBehaviour == 7 && IsNear(pTarget->m_ptPosition,
+                                                                         m_nReach, false))) {
+      StepAnimation(m_Action.m_nAnimFirst, m_Action.m_nAnimLast);
+    } else {
+      int nPose = -1;
+      if (!IsEngaged())
+        nPose = UNIT_ANIM_STAND;
+      else if (!IsRangedType())
+        nPose = UNIT_ANIM_RUN;
+      if (nPose >= 0) {
+        m_Action.m_nAnimFirst = m_Action.m_nAnimLast = m_aAnimRanges[nPose * 2];
+        m_nAnimFrame = m_aAnimRanges[nPose * 2];
+      }
+    }
     if (nBehaviour == 7 || nBehaviour == 8 || nBehaviour == 14 || nBehaviour == 16 ||
         nBehaviour == 20) {
       if (m_hHeading.GetHeading() != m_hDesiredHeading.GetHeading()) TurnTowardsDesired(false);
@@ -149,9 +164,12 @@ void CUnit::MoveAndAnimate() {
     // The ladder at the target point is taken with the terrain objects' carrier code.
     m_dwStateFlags &= ~kStepTakeLadder;
   }
+  const int nAnimFirst = m_Action.m_bReverse ? m_Action.m_nAnimLast : m_Action.m_nAnimFirst;
+  const int nAnimLast = m_Action.m_bReverse ? m_Action.m_nAnimFirst : m_Action.m_nAnimLast;
   if (bArrived) {
     m_hDesiredHeading = m_Action.m_Orientation;
     TurnTowardsDesired(false);
+    StepAnimation(nAnimFirst, nAnimLast);
     if (IsFacing(m_hDesiredHeading)) m_Action.m_bMoving = false;
     return;
   }
@@ -184,8 +202,8 @@ void CUnit::MoveAndAnimate() {
   if (!bOnLadder) TurnTowardsDesired(false);
   if (IsFacing(m_hDesiredHeading) || bOnLadder) {
     if (StepTo(next, bObstacleWork)) {
-      // The walk animation steps and the action's fatigue cost is paid here with the animation
-      // frames and the fatigue code.
+      StepAnimation(nAnimFirst, nAnimLast);
+      (void)AddFatigue(m_Action.m_nMoveValue);
     }
   }
 

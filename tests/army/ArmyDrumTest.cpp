@@ -81,9 +81,13 @@ TEST_F(ArmyDrumTest, ThreeBeatsThenNoneAndSixForTheNationFeature) {
 TEST_F(ArmyDrumTest, TheGainFollowsTheAverageDivisionValue) {
   ASSERT_EQ(m_army->GetAverageDivisionValue(), 800);
   ASSERT_NE(Lord(), nullptr);
-  // With a lord unit the factor is 0.25 plus his command factor; without one, 0.25.
-  const int nWithLord = m_army->m_MoraleDrum.Use();
-  EXPECT_GE(nWithLord, 50);
+  // With a lord unit the factor is 0.25 plus his command factor at weight 0.7; without one, 0.25.
+  const int nExpected = static_cast<int>((Lord()->GetCommandFactor(0.7, -1) + 0.25) * 200);
+  EXPECT_GT(nExpected, 50);
+  CUnit* pSoldier = m_army->FindDivision(1, false)->m_BattList.GetFirst()->m_UnitList.m_lstUnits.back();
+  const double dMorale = pSoldier->m_dMorale;
+  EXPECT_EQ(m_army->m_MoraleDrum.Use(), nExpected);
+  EXPECT_GT(pSoldier->m_dMorale, dMorale) << "the army's units gain the morale";
   Lord()->m_bAlive = false;
   EXPECT_EQ(m_army->GetLordUnit(true), nullptr);
   EXPECT_EQ(m_army->m_MoraleDrum.Use(), 50);  // int(0.25 x int(800 x 0.25))
