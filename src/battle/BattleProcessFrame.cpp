@@ -16,6 +16,8 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
   ++g_nBattleFrameCounter;
+  // The terrain objects' own frame steps.
+  battlefield.m_Terrain.ActionAll();
   battlefield.m_Armies.ActionAll();
   battlefield.UpdateUnitCloseToEnemiesFlags();
 }
