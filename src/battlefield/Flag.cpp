@@ -2,6 +2,8 @@
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
+#include "command/Battalion.h"
+#include "units/Unit.h"
 
 CFlag::CFlag(int32_t nTerrainTypeID, int32_t nObjectID, const CPoint2i& ptPosition, CArmy* pArmy)
     : CTerrain(nTerrainTypeID, nObjectID, COrientation(), ptPosition, ptPosition), m_pArmy(pArmy) {
@@ -19,10 +21,9 @@ bool CFlag::IsUnderSustainedAttack() const {
   return WasHitRecently() && m_nLastHitFrame - m_nPrevHitFrame <= 100;
 }
 
-int CFlag::ApplyDamage(int nAmount, CUnit* /*pAttacker*/) {
-  // The pop-up messages on the first attack and on the loss of both flags, and the attacking
-  // battalion's reward for a fallen flag, join when the army's messages and the battalion's
-  // morale and merit record exist.
+int CFlag::ApplyDamage(int nAmount, CUnit* pAttacker) {
+  // The pop-up messages on the first attack and on the loss of both flags join when the
+  // battle's messages name their persons.
   m_nPrevHitFrame = m_nLastHitFrame;
   m_nLastHitFrame = g_nBattleFrameCounter;
   if (m_nHitPoints <= 0) return m_nHitPoints;
@@ -33,11 +34,16 @@ int CFlag::ApplyDamage(int nAmount, CUnit* /*pAttacker*/) {
   m_nHitPoints = 0;
   SetDamageState(3);
   ReleaseAttackers();
+  if (CBattalion* B = pAttacker ? pAttacker->m_pBattalion : nullptr) {
+    B->AdjustMorale(300);
+    ++B->m_Reward.m_nFlagsCut;
+  }
   CArmy* A = m_pArmy;
   if (!A) return 0;
   bool bothDown = true;
+  // An army that never had both its flags does not lose them.
   for (CTerrain* f : A->m_apFlags)
-    if (f && f->m_nHitPoints > 0) bothDown = false;
+    if (!f || f->m_nHitPoints > 0) bothDown = false;
   if (bothDown && A->m_bHasFlags) {
     A->m_bHasFlags = false;
     A->AdjustMorale(-1100, true);

@@ -2,7 +2,11 @@
 // points and destruction, and the rotation of toppling objects.
 #include <cmath>
 
+#include "army/Army.h"
 #include "battlefield/Battlefield.h"
+#include "command/DivList.h"
+#include "command/Division.h"
+#include "units/Unit.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
@@ -93,10 +97,18 @@ int CTerrain::ApplyDamage(int nAmount, CUnit* pAttacker) {
   return m_nHitPoints;
 }
 
-void CTerrain::ApplyDestructionMorale(CUnit* /*pAttacker*/, int /*nLoss*/) const {
-  // The loss falls on the enemy divisions around an attacker of the castle's attacking side;
-  // the army's castle-attacker flag and the divisions' morale change are not there yet, so no
-  // division loses anything here.
+void CTerrain::ApplyDestructionMorale(CUnit* pAttacker, int nLoss) const {
+  CArmy* A = pAttacker ? pAttacker->m_pArmy : nullptr;
+  if (!A || !A->m_bIsCastleAttacker) return;
+  const CPoint2i p = pAttacker->m_ptPosition;
+  const CRect2i square(p.m_nX - 150, p.m_nY - 150, p.m_nX + 150, p.m_nY + 150);
+  for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
+    CArmy* e = A->m_apArmies[i];
+    if (!e || e == A || A->GetRelation(i) != 3) continue;
+    CDivList near;
+    e->m_listDivisions.CollectInRect(near, square, true, 1);
+    for (CDivision* d : near.m_lstDivisions) d->AdjustMorale(-nLoss);
+  }
 }
 
 int CTerrain::DestroyWhenEmpty() {

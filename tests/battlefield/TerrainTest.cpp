@@ -21,6 +21,7 @@
 #include "engine3d/MeshInst.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "support/BattleForces.h"
 #include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 #include "support/TerrainFixtures.h"
@@ -479,6 +480,57 @@ TEST_F(TerrainTest, FlagsFallAndTheArmyLosesThemOnce) {
   EXPECT_TRUE(army.m_bHasFlags) << "the loss of both flags is counted once";
   EXPECT_EQ(f1->m_nLastHitFrame, 130);
   army.m_apFlags[0] = army.m_apFlags[1] = nullptr;
+}
+
+TEST_F(TerrainTest, FallenFlagsAndTowersMoveMorale) {
+  BattleForces attackers(0), defenders(1);
+  CArmy* A = attackers.Army();
+  CArmy* D = defenders.Army();
+  for (CArmy* a : {A, D}) {
+    a->m_apArmies[0] = A;
+    a->m_apArmies[1] = D;
+  }
+  A->m_Player.m_anRelations[1] = 3;
+  D->m_Player.m_anRelations[0] = 3;
+  CBattalion* raiders = attackers.AddBattalion(attackers.AddDivision(1), 1, 0, 1);
+  CDivision* nearDiv = defenders.AddDivision(1);
+  CBattalion* guards = defenders.AddBattalion(nearDiv, 1, 0, 1);
+  CUnit* raider = BattleForces::Units(raiders).front();
+  CUnit* guard = BattleForces::Units(guards).front();
+  raider->m_pArmy = A;
+  raider->m_ptPosition = CPoint2i(1000, 1000);  // the defending division stands there too
+  for (CUnit* u : {raider, guard}) u->m_dMorale = 1000.0;
+  // A flag of the defenders felled by the raider: the raiders gain 300 and count a flag cut.
+  CFlag flag(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 2, CPoint2i(1000, 1000), D);
+  flag.m_dwType = TERRAIN_ARMY_FLAG;
+  flag.m_nHitPoints = 10;
+  D->m_apFlags[0] = &flag;
+  flag.ApplyDamage(10, raider);
+  D->m_apFlags[0] = nullptr;
+  EXPECT_GT(raider->m_dMorale, 1000.0) << "the battalion's morale gain reaches its units";
+  EXPECT_EQ(raiders->m_Reward.m_nFlagsCut, 1);
+  // A tower destroyed by the castle's attacker costs the enemy divisions around him 100 morale;
+  // the attacker of an open battle costs nobody anything.
+  CTerrain tower(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 3, COrientation(), CPoint2i(1100, 1000),
+                 CPoint2i(-1000, -1000));
+  tower.m_dwType = TERRAIN_TOWER;
+  tower.m_bDestructible = true;
+  tower.m_nHitPoints = 5;
+  tower.ApplyDamage(5, raider);
+  EXPECT_DOUBLE_EQ(guard->m_dMorale, 1000.0);
+  A->m_bIsCastleAttacker = true;
+  tower.m_nHitPoints = 5;
+  tower.m_nDamageState = 0;
+  tower.ApplyDamage(5, raider);
+  const double after = guard->m_dMorale;
+  EXPECT_LT(after, 1000.0);
+  tower.ApplyDamage(5, raider);
+  EXPECT_DOUBLE_EQ(guard->m_dMorale, after) << "a destroyed tower costs nothing more";
+  raider->m_ptPosition = CPoint2i(1400, 1000);  // the division is outside his square now
+  tower.m_nHitPoints = 5;
+  tower.m_nDamageState = 0;
+  tower.ApplyDamage(5, raider);
+  EXPECT_DOUBLE_EQ(guard->m_dMorale, after);
 }
 
 // ---- Frame step ----
