@@ -312,7 +312,7 @@ void CTerrain::Action() {
     if (m_pBattlefield && T && m_nState != 3 && m_nState != 4 && m_nDamageState != 3 &&
         m_nDamageState != 4) {
       COrientation wind;
-      wind.SetFromVector(m_pBattlefield->m_Weather.GetWindPoint());
+      wind.SetFromVector(m_pBattlefield->m_Weather.GetWindVector());
       T->m_fAngleY = wind.GetHeading() - 180.0f + static_cast<float>(StepDraw(-3, 3));
     }
     if (w & TERRAIN_BANNER) FollowCarrier();
