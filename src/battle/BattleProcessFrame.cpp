@@ -19,6 +19,8 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   // The fog switch is the weather's run flag (only Irda's weather reads it); the rain, snow and
   // fog objects draw only from the looks' stream, so the switches never change the battle.
   battlefield.m_Weather.Update(g_pOptions && g_pOptions->m_bFog);
+  // The terrain objects' own frame steps.
+  battlefield.m_Terrain.ActionAll();
   battlefield.m_Projectiles.StepAll();
   battlefield.m_Armies.ActionAll();
   battlefield.UpdateUnitCloseToEnemiesFlags();

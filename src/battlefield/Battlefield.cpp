@@ -9,6 +9,7 @@
 
 #include "army/Army.h"
 #include "battlefield/Terrain.h"
+#include "battlefield/TerrainRectDB.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "engine2d/scene/GameFlagsWords.h"
@@ -171,15 +172,23 @@ void CBattlefield::InitTerrainObjects() {
     LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - error opening terrainobjdb\n");
     return;
   }
+  // The database lives only while the objects take their states from it. A database that fails
+  // part-way keeps the records read before the failure; the objects of the others get the
+  // records' constructed values.
+  auto db = std::make_unique<CTerrainRectDB>();
+  if (!db->Read(fs))
+    LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - error reading terrainobjdb\n");
   fs.Close();
-  // The objects' ground rectangles per state come from the terrain rectangle database, whose
-  // records the terrain objects read themselves; until they do, the objects stand without any.
   for (const CTerrainObjRecord* rec : m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
     auto* obj = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
                              rec->m_ptPosition, CPoint2i(-1000, -1000));
-    obj->m_dwType = TERRAIN_TYPE_DATABASE;
-    obj->m_pBattlefield = this;
+    obj->m_dwType = TERRAIN_DB_OBJECT;
+    const CTerrainRectRecord* record = db->GetRecord(rec->m_nTypeID);
+    if (!record)
+      LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - no terrain type %d\n",
+                 rec->m_nTypeID);
+    obj->LoadStates(record, this);
     m_Terrain.Add(obj);
   }
   for (CTerrain* obj : m_Terrain.m_lstObjects) AddTerrainObjectToCells(obj);
@@ -286,7 +295,7 @@ CPoint2i CBattlefield::GetCheckpointPosition(int nNumber) const {
   char label[32];
   std::snprintf(label, sizeof label, nNumber > 9 ? "Chkpnt%d" : "Chkpnt0%d", nNumber);
   for (const CTerrain* t : m_aTerrainByKind[9].m_lstObjects) {
-    const CTerrainObjRecord* rec = m_Info.m_TerrainObjRecords.FindByID(t->m_nID);
+    const CTerrainObjRecord* rec = m_Info.m_TerrainObjRecords.FindByID(t->m_nObjectID);
     if (!rec || !rec->m_pMeshInfo) continue;
     std::string name = rec->m_pMeshInfo->m_strMesh.GetString();
     if (name.size() > 12) name = name.substr(name.size() - 12);
@@ -355,18 +364,18 @@ void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
 
 bool CBattlefield::AddTerrainObjectToCells(CTerrain* pObj) {
   const int nLayer = pObj->IsGateRoof() ? 2 : 1;
-  CRect2i u = CTerrain::GetBoundingRect(pObj->GetCurrentGroundRects(nLayer))
-                  .GetUnion(pObj->GetStructureBox());
+  CRect2i u = CTerrain::GetBoundingRect(pObj->BlockedRects(-1, nLayer == 2 ? 2 : 1))
+                  .GetUnion(pObj->m_lstBlockedRects.GetBoundingRect());
   u.SnapToGrid(16, true);
   ForEachCell(GetCellRange(u), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
   return true;
 }
 
-void CBattlefield::MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects,
-                                            const std::vector<CRect2i>& newRects, CTerrain* pObj) {
-  for (const CRect2i& r : oldRects)
+void CBattlefield::UpdateTerrainRects(const CRect2iList& oldRects, const CRect2iList& newRects,
+                                      CTerrain* pObj) {
+  for (const CRect2i& r : oldRects.m_lstRects)
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.RemoveTerrainObject(pObj); });
-  for (const CRect2i& r : newRects)
+  for (const CRect2i& r : newRects.m_lstRects)
     ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddTerrainObject(pObj); });
 }
 
@@ -446,11 +455,11 @@ CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMo
   const CRect2i r(pt.m_nX - nMargin, pt.m_nY - nMargin, pt.m_nX + nMargin, pt.m_nY + nMargin);
   for (CTerrain* t : m_aTerrainByKind[3].m_lstObjects) {
     if (!t->IsGateRoof()) continue;
-    if (!CTerrain::GetBoundingRect(t->GetGroundRects(2, 0)).Intersects(r)) continue;
+    if (!t->GetBlockedBounds(false, 2).Intersects(r)) continue;
     if (!bPrecise) return t;
     if (nMode == 1) {
-      const int d = t->m_Facing.GetDirection4(false);
-      for (CRect2i g : t->GetCurrentGroundRects(1)) {
+      const int d = t->m_Orientation.GetDirection4(false);
+      for (CRect2i g : t->BlockedRects(-1, 1)) {
         if (d == 0 || d == 2)
           g.Set(g.GetLeft() + nMargin, g.GetTop(), g.GetRight() - nMargin, g.GetBottom());
         else
@@ -459,7 +468,7 @@ CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMo
       }
       return t;
     }
-    for (const CRect2i& s : t->m_aStructureRects)
+    for (const CRect2i& s : t->m_lstBlockedRects.m_lstRects)
       if (s.ContainsInclusive(pt)) return t;
     return nullptr;
   }
@@ -475,7 +484,7 @@ bool CBattlefield::GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const
     return true;
   }
   for (CTerrain* t : water.m_lstObjects) {
-    for (const CRect2i& g : t->GetCurrentGroundRects(1)) {
+    for (const CRect2i& g : t->BlockedRects(-1, 1)) {
       if (g.Contains(pt)) {
         pOut->AddUnique(t);
         return true;
@@ -687,7 +696,7 @@ bool CBattlefield::IsLineBlockedByTerrain(const CPoint2i& a, const CPoint2i& b) 
   CTerrainList found;
   GetBlockingTerrainInRect(r, &found);
   for (const CTerrain* t : found.m_lstObjects)
-    for (const CRect2i& g : t->GetCurrentGroundRects(1))
+    for (const CRect2i& g : t->BlockedRects(-1, 1))
       if (SegmentIntersectsRect(a, b, g)) return true;
   return false;
 }
@@ -785,7 +794,7 @@ bool CBattlefield::GetPathBetween(const CPoint2i& from, const CPoint2i& to, int 
 CPoint2i CBattlefield::ValidateDefensePoint(const CPoint2i& pt, const CTerrain* pObj) const {
   if (IsPointOnPassableCell(pt)) return pt;
   CPoint2i v;
-  v.SetFromPolar(pObj->m_Facing, 5.0, true);
+  v.SetFromPolar(pObj->m_Orientation, 5.0, true);
   if (pObj->m_bDirectional) {
     CPoint2i p = pt;
     for (int i = 0; i < 100; ++i) {
@@ -814,10 +823,10 @@ CPoint2i CBattlefield::ValidateDefensePoint(const CPoint2i& pt, const CTerrain* 
 void CBattlefield::ValidAllDefensePoints() {
   LogMessage(LOG_TRACE, "Entering CBattlefield::ValidAllDefensePoints\n");
   for (CTerrain* t : m_Terrain.m_lstObjects) {
-    for (CPoint2i& p : t->m_lstDefensePoints.m_lstPoints) p = ValidateDefensePoint(p, t);
-    const CPoint2i v = ValidateDefensePoint(t->GetDefenseCentre(), t);
-    t->m_ptDefenseAnchor = v;
-    t->m_lstDefensePoints.m_ptReference = v;
+    for (CPoint2i& p : t->m_aPointLists[1].m_lstPoints) p = ValidateDefensePoint(p, t);
+    const CPoint2i v = ValidateDefensePoint(t->GetDefensePoint(), t);
+    t->m_ptDefense = v;
+    t->m_aPointLists[1].m_ptReference = v;
   }
 }
 
@@ -827,7 +836,7 @@ CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrain
   CTerrainList group;
   const CTerrainList* pList = &objects;
   if (bConnected) {
-    if (CTerrain* e = objects.FindNearest(pt, nRadius, 0x200C2)) {
+    if (CTerrain* e = objects.FindNearest(pt, nRadius * nRadius, 0x200C2)) {
       group.Add(e);
       for (int pass = 0; pass < nGroupSize && group.GetCount() < nGroupSize; ++pass) {
         for (CTerrain* t : objects.m_lstObjects) {
@@ -843,19 +852,19 @@ CPoint2i CBattlefield::GetNearestDefensePoint(const CPoint2i& pt, const CTerrain
   }
   CPoint2i result = pt;
   int best = 50000;
-  for (const CTerrain* o : pList->m_lstObjects) {
+  for (CTerrain* o : pList->m_lstObjects) {
     if (o->m_dwType & dwMask) continue;
-    const CPoint2i c = o->GetDefenseCentre();
+    const CPoint2i c = o->GetDefensePoint();
     const int d = RoundedFieldDistance(pt, c);
     if (d > nRadius && !bConnected) continue;
     if (d < best) {
       result = c;
       best = d;
     }
-    if (o->m_lstDefensePoints.IsEmpty())
+    if (o->m_aPointLists[1].IsEmpty())
       pOut->InsertByDistance(c, pt, nRadius);
     else
-      pOut->InsertAllByDistance(o->m_lstDefensePoints, pt, nRadius);
+      pOut->InsertAllByDistance(o->m_aPointLists[1], pt, nRadius);
   }
   pOut->RemoveDuplicates();
   return result;
@@ -921,7 +930,7 @@ CBattlefield::CTraceHit CBattlefield::TraceLine(const CPoint2i& a, const CPoint2
       bool bCandidate =
           nMode == 2 ||
           std::fabs(GetAltitudeAt(t->m_ptPosition, true, false, nullptr, 1) - dHeight) < 150.0;
-      if (bCandidate && t->m_bDirectional) bCandidate = t->m_Facing.GetStepDifference16(shot) > 2;
+      if (bCandidate && t->m_bDirectional) bCandidate = t->m_Orientation.GetStepDifference16(shot) > 2;
       if (bCandidate) {
         if (RandomInt(1, 100, 0, __FILE__, __LINE__) < t->GetStopPercent()) {
           hit.pTerrain = t;
@@ -962,11 +971,11 @@ uint32_t ArmiesOfRelation(const CArmy* pArmy, int nRelation) {
 }
 
 bool StructureHolds(const CTerrain* t, const CPoint2i& pt, bool bExtended) {
-  for (const CRect2i& r : t->m_aStructureRects)
+  for (const CRect2i& r : t->m_lstBlockedRects.m_lstRects)
     if (r.ContainsInclusive(pt)) return true;
   if (!bExtended) return false;
   for (int layer = 1; layer <= 2; ++layer)
-    for (const CRect2i& r : t->GetCurrentGroundRects(layer))
+    for (const CRect2i& r : t->BlockedRects(-1, layer == 2 ? 2 : 1))
       if (r.ContainsInclusive(pt)) return true;
   return false;
 }
@@ -1071,7 +1080,7 @@ void CBattlefield::GetTerrainObjectsAtPoint(const CPoint2i& pt, CTerrainList* pO
 bool CBattlefield::GetStructureAtPoint(const CPoint2i& pt, CTerrainList* pOut) const {
   if (!HasUpperLayerRules()) return false;
   CTerrainList candidates;
-  CollectTerrainObjectsAtPoint(pt, &candidates, false, TERRAIN_TYPE_CASTLE_STRUCTURE, true);
+  CollectTerrainObjectsAtPoint(pt, &candidates, false, TERRAIN_CASTLE_STRUCTURES, true);
   return FirstStructureOf(candidates, pt, pOut, false);
 }
 

@@ -19,6 +19,7 @@
 #include "battlefield/TerrainList.h"
 #include "command/DivList.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/Rect2iList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/math/Date.h"
@@ -91,8 +92,9 @@ class CBattlefield {
   int GetRowCount() const { return m_nRows; }
   void UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit);
   bool AddTerrainObjectToCells(CTerrain* pObj);
-  void MoveTerrainObjectInCells(const std::vector<CRect2i>& oldRects,
-                                const std::vector<CRect2i>& newRects, CTerrain* pObj);
+  // Takes the object out of the cells of the old rectangles and puts it into those of the new.
+  void UpdateTerrainRects(const CRect2iList& oldRects, const CRect2iList& newRects,
+                          CTerrain* pObj);
   bool IsRectBlocked(const CRect2i& rc, CUnit* pUnit);
   bool IsRectOnImpassableCell(const CRect2i& rc) const;
   uint32_t GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) const;
@@ -182,8 +184,8 @@ class CBattlefield {
                               const CWaterWave* pExcluded) const;
   // Present units of the armies whose index bit is in the mask, each once.
   void GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut, uint32_t dwArmyMask) const;
-  // Ground height at a point (centred: measured from the map's centre). The terrain objects'
-  // heights join when the terrain objects can tell them; until then the ground answers.
+  // Height at a point (centred: measured from the map's centre): the ground, and with objects
+  // the highest terrain object there (or the unit's structure).
   double GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects, CUnit* pUnit,
                        int nLevel);
   // Once per frame: every unit of m_Units is close to enemies while it fights or its

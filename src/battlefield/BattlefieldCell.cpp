@@ -46,7 +46,7 @@ bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) con
       if (u != pUnit && u->m_rcUnit.Intersects(rc)) return true;
   const int nLayer = pUnit ? pUnit->GetLayer() : 1;
   for (const CTerrain* t : m_CellTerrain.m_lstObjects)
-    for (const CRect2i& g : t->GetCurrentGroundRects(nLayer))
+    for (const CRect2i& g : t->BlockedRects(-1, nLayer == 2 ? 2 : 1))
       if (g.Intersects(rc)) return true;
   for (const CRect2i& b : m_BlockedSpaces)
     if (b.Intersects(rc)) return true;
@@ -63,7 +63,7 @@ void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOu
                                             uint32_t dwMask) const {
   for (CTerrain* t : m_CellTerrain.m_lstObjects) {
     if (!(t->m_dwType & dwMask)) continue;
-    for (const CRect2i& g : t->GetCurrentGroundRects(1)) {
+    for (const CRect2i& g : t->BlockedRects(-1, 1)) {
       if (g.Intersects(rc)) {
         pOut->AddUnique(t);
         break;
@@ -74,16 +74,16 @@ void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOu
 
 void CBattlefieldCell::CollectBlockingTerrainInRect(const CRect2i& rc, CTerrainList* pOut) const {
   for (CTerrain* t : m_CellTerrain.m_lstObjects) {
-    if (!t->m_bBlocksLines) continue;
-    for (const CRect2i& g : t->GetCurrentGroundRects(1))
+    if (!t->m_bRectFlag) continue;
+    for (const CRect2i& g : t->BlockedRects(-1, 1))
       if (g.Intersects(rc)) pOut->Add(t);
   }
 }
 
 CRect2i GetTerrainQueryBox(const CTerrain& obj, bool bStateRects, bool bGroundBoxOnly) {
-  const int nState = (bStateRects && (obj.m_dwType & TERRAIN_TYPE_GATE)) ? 0 : obj.m_nState;
-  CRect2i box = CTerrain::GetBoundingRect(obj.GetGroundRects(1, nState));
-  if (!bGroundBoxOnly) box = box.GetUnion(obj.GetStructureBox());
+  const int nState = (bStateRects && (obj.m_dwType & TERRAIN_GATE)) ? 0 : obj.m_nState;
+  CRect2i box = CTerrain::GetBoundingRect(obj.BlockedRects(nState, 1));
+  if (!bGroundBoxOnly) box = box.GetUnion(obj.m_lstBlockedRects.GetBoundingRect());
   return box;
 }
 
@@ -164,7 +164,7 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
     const uint32_t w = t->m_dwType;
     const bool bRoof = (w & 0x20004) == 0x20004;
     const bool bUpper = bUlvoPemra && (bRoof || (w & 0x1C000000) || ((w & 0x4) && !(w & 0x300000)));
-    const auto& ground = t->GetCurrentGroundRects(bUpper && nLayer == 2 ? 2 : 1);
+    const std::list<CRect2i> ground = t->BlockedRects(-1, bUpper && nLayer == 2 ? 2 : 1);
     if (bRoof && bUlvoPemra && nLayer == 1 &&
         CTerrain::GetBoundingRect(ground).ContainsInclusive(rc.GetCentre()))
       f |= 0x4000000;
@@ -183,7 +183,7 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
       if (w & 0x1C080008) f |= 0x80000;
       if (w & 0x40) f |= 0x20000;
     }
-    if (CTerrain::GetBoundingRect(ground).GetUnion(t->GetStructureBox()).Intersects(zone)) {
+    if (CTerrain::GetBoundingRect(ground).GetUnion(t->m_lstBlockedRects.GetBoundingRect()).Intersects(zone)) {
       if (w & 0x20000) f |= 0x10000000;
       if (w & 0x2000000) f |= 0x20000000;
       if (w & 0x2) f |= 0x10000;

@@ -85,12 +85,30 @@ void CBattlefield::GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut,
   }
 }
 
-double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool /*bWithObjects*/,
-                                   CUnit* /*pUnit*/, int /*nLevel*/) {
+double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects,
+                                   CUnit* /*pUnit*/, int nLevel) {
+  double h = 0.0;
+  bool bFound = false;
+  if (bWithObjects) {
+    // The unit's own structure joins when the units keep the structure they stand on; the
+    // objects at the point answer for it until then.
+    CTerrainList objects;
+    GetTerrainObjectsAtPoint(pt, &objects, false, false, nLevel);
+    for (const CTerrain* t : objects.m_lstObjects) {
+      const double top = t->GetHeightAt(pt);
+      if (top > h) {
+        h = top;
+        bFound = true;
+      }
+    }
+  }
   CAltitudeMap3D& ground = m_Info.m_AltitudeMap;
-  if (bCentred)
-    return ground.GetAltitude(CPoint2i(pt.m_nX - m_nWidth / 2, pt.m_nY - m_nHeight / 2), true);
-  return ground.GetAltitude(pt, true);
+  if (bCentred) {
+    if (bFound) return h;
+    return h + ground.GetAltitude(CPoint2i(pt.m_nX - m_nWidth / 2, pt.m_nY - m_nHeight / 2), true);
+  }
+  const double g = ground.GetAltitude(pt, true);
+  return bFound ? std::max(h, g) : g;
 }
 
 void CBattlefield::ProcessFires() {
@@ -109,11 +127,11 @@ void CBattlefield::ProcessFires() {
     for (CTerrain* o : near.m_lstObjects) {
       if (o->m_nHitPoints > 0 && !o->m_bBurning) {
         o->m_bBurning = true;
-        o->AddBurnValue(o->m_nBurnLevel + 1);
+        o->AddBurnTime(o->GetBurnLimitPlusOne());
       }
-      if (o->m_nBurnLevel < o->m_nBurnValue && o->IsIntact()) {
-        s += o->m_nBurnValue;
-        t += o->m_nBurnThreshold;
+      if (o->GetBurnLimit() < o->m_nBurnTimer && o->IsIntact()) {
+        s += o->m_nBurnTimer;
+        t += o->GetFireThreshold();
         bFound = true;
       }
     }
@@ -134,7 +152,7 @@ void CBattlefield::ProcessFires() {
     GetTerrainObjectsInRect(windRect, &windward, kBurnableMask);
     for (CTerrain* o : windward.m_lstObjects) {
       if (o->m_nHitPoints <= 0 || o->m_bBurning) continue;
-      o->AddBurnValue(TwoPercent(o->m_nHitPoints));
+      o->AddBurnTime(TwoPercent(o->m_nHitPoints));
       o->m_nLastAttacker = f.m_nOwner;
     }
     CUnitList units;

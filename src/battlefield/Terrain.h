@@ -1,76 +1,276 @@
-// One terrain object placed on a battlefield (trees, fords, walls, towers, gates, flags...).
-// Only what the battlefield's grid and queries read is here so far: the kind and type word, the
-// ground rectangles per layer and damage state, the structure rectangles and the line-blocking
-// flag. The object's states, damage, meshes and frame step join this class later.
+// One terrain object standing on the battlefield: castle walls and their pieces, towers, gates
+// and gate roofs, the keep, bridges, stairs, water, camps, flags, banners, ladders, oil, fires,
+// items and the obstacles placed from the battlefield's placement records. Units walk on it, are
+// blocked by it, attack it or carry it.
+//
+// The class is split by concern: the data model and its record (Terrain.cpp), damage states
+// (TerrainDamage.cpp), blocked rectangles (TerrainRects.cpp), surface heights
+// (TerrainHeights.cpp), the frame step (TerrainStep.cpp) and the queries (TerrainQueries.cpp).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "battlefield/WaterWaveList.h"
 #include "command/AttackableObj.h"
 #include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/Rect2iList.h"
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
+#include "units/UnitList.h"
 
-// Kind bits of the type word that the battlefield tests.
-constexpr uint32_t TERRAIN_TYPE_DATABASE = 0x40;
-constexpr uint32_t TERRAIN_TYPE_GATE_ROOF = 0x20000;
-constexpr uint32_t TERRAIN_TYPE_GATE = 0x4;
-constexpr uint32_t TERRAIN_TYPE_FLAGS = 0x300000;
-constexpr uint32_t TERRAIN_TYPE_CASTLE_STRUCTURE = 0x1C000000;
+class CBattlefield;
+class CFileStream;
+class CMeshInst;
+class CTerrainRectRecord;
+class CTerrainState;
+class CUnit;
+
+// Kind bits of the type word.
+constexpr uint32_t TERRAIN_KEEP = 0x00000002;
+constexpr uint32_t TERRAIN_GATE = 0x00000004;
+constexpr uint32_t TERRAIN_WALL = 0x00000008;
+constexpr uint32_t TERRAIN_BARRIER = 0x00000010;
+constexpr uint32_t TERRAIN_WATER = 0x00000020;
+constexpr uint32_t TERRAIN_DB_OBJECT = 0x00000040;
+constexpr uint32_t TERRAIN_OBSTACLE = 0x00000080;
+constexpr uint32_t TERRAIN_TOWER = 0x00000100;
+constexpr uint32_t TERRAIN_SPECIAL_ITEM = 0x00000200;
+constexpr uint32_t TERRAIN_CAMP = 0x00000800;
+constexpr uint32_t TERRAIN_TOPPLING = 0x00001000;
+constexpr uint32_t TERRAIN_AI_MARK = 0x00002000;
+constexpr uint32_t TERRAIN_DEFENDED = 0x00008000;
+constexpr uint32_t TERRAIN_CONTESTED = 0x00010000;
+constexpr uint32_t TERRAIN_BRIDGE = 0x00020000;
+constexpr uint32_t TERRAIN_WALL_BASE = 0x00080000;
+constexpr uint32_t TERRAIN_ARMY_FLAG = 0x00100000;
+constexpr uint32_t TERRAIN_POST_FLAG = 0x00200000;
+constexpr uint32_t TERRAIN_OIL = 0x00400000;
+constexpr uint32_t TERRAIN_FIRE = 0x00800000;
+constexpr uint32_t TERRAIN_BANNER = 0x01000000;
+constexpr uint32_t TERRAIN_STAIRS = 0x02000000;
+constexpr uint32_t TERRAIN_WALL_WALK = 0x04000000;
+constexpr uint32_t TERRAIN_WALL_STEP = 0x08000000;
+constexpr uint32_t TERRAIN_WALL_SPAN = 0x10000000;
+constexpr uint32_t TERRAIN_LOOSE = 0x20000000;
+constexpr uint32_t TERRAIN_LADDER = 0x40000000;
+// Groups.
+constexpr uint32_t TERRAIN_FLAGS = 0x300000;
+constexpr uint32_t TERRAIN_CASTLE_STRUCTURES = 0x1C000000;
+constexpr uint32_t TERRAIN_BLOCKING_STRUCTURES = 0x1C080008;
+constexpr uint32_t TERRAIN_BURNING_KINDS = 0xB00100;
+constexpr uint32_t TERRAIN_TOPPLING_KINDS = 0x1001000;
 
 class CTerrain : public CAttackableObj {
  public:
-  CTerrain(int32_t nKind, int32_t nID, const COrientation& facing, const CPoint2i& ptPosition,
-           const CPoint2i& ptPrevPosition);
-  ~CTerrain() override = default;
+  CTerrain();
+  // The record constructor: a placed object of a type of the rectangle database.
+  CTerrain(int32_t nTerrainTypeID, int32_t nObjectID, const COrientation& facing,
+           const CPoint2i& ptPosition, const CPoint2i& ptDefense);
+  ~CTerrain() override;
+  CTerrain(const CTerrain&) = delete;
+  CTerrain& operator=(const CTerrain&) = delete;
 
-  // Ground rectangles of a layer (1 or 2) in a damage state; empty for any other layer or state.
-  const std::vector<CRect2i>& GetGroundRects(int nLayer, int nState) const;
-  const std::vector<CRect2i>& GetCurrentGroundRects(int nLayer) const {
-    return GetGroundRects(nLayer, m_nState);
-  }
-  void SetGroundRects(int nLayer, int nState, std::vector<CRect2i> rects);
-  // Bounding rectangle of a rectangle list; (0, 0, 0, 0) for an empty one.
-  static CRect2i GetBoundingRect(const std::vector<CRect2i>& rects);
-  CRect2i GetStructureBox() const { return GetBoundingRect(m_aStructureRects); }
-  // Both 0x20000 and 0x4 set, in the Ulvo, Brask and Pemra variants only.
+  // 0 once destroyed or fallen, else 50.
+  int GetTargetPriority() const override;
+  int GetMaxAttackers() const override { return 50; }
+  virtual int ApplyDamage(int nAmount, CUnit* pAttacker);
+  // Version 17; the raw point's leading word is written as 0.
+  virtual bool Write(CFileStream& fs) const;
+  // Versions 7 to 17; another version is refused (logged) with the fields read so far kept.
+  virtual bool Read(CFileStream& fs);
+
+  // Accessors and predicates.
+  int GetDamageState() const { return m_nDamageState; }
+  bool IsIntact() const { return m_nDamageState != 3 && m_nDamageState != 4; }
+  COrientation GetOrientation() const { return m_Orientation; }
   bool IsGateRoof() const;
+  bool IsPlainGate() const;
+  bool IsCastlePart() const;
+  bool IsBridge() const { return (m_dwType & TERRAIN_BRIDGE) != 0; }
+  bool IsGate() const { return (m_dwType & TERRAIN_GATE) != 0; }
+  bool IsObstacle() const { return (m_dwType & TERRAIN_OBSTACLE) != 0; }
+  bool IsKeep() const { return (m_dwType & TERRAIN_KEEP) != 0; }
+  bool IsWater() const { return (m_dwType & TERRAIN_WATER) != 0; }
+  bool IsDBObject() const { return (m_dwType & TERRAIN_DB_OBJECT) != 0; }
+  bool IsSpecialItem() const { return (m_dwType & TERRAIN_SPECIAL_ITEM) != 0; }
+  bool IsStairs() const { return (m_dwType & TERRAIN_STAIRS) != 0; }
+  bool IsBlockingStructure() const { return (m_dwType & TERRAIN_BLOCKING_STRUCTURES) != 0; }
+  bool IsCastleStructure() const { return (m_dwType & TERRAIN_CASTLE_STRUCTURES) != 0; }
+  bool IsToppling() const { return (m_dwType & TERRAIN_TOPPLING_KINDS) != 0; }
+  bool IsContested() const { return (m_dwType & TERRAIN_CONTESTED) != 0; }
+  bool IsFlag() const { return (m_dwType & TERRAIN_FLAGS) != 0; }
+  void SetBurning(bool b) { m_bBurning = b; }
+  // The burn timer never drops below 0.
+  int AddBurnTime(int nFrames) {
+    m_nBurnTimer = std::max(0, m_nBurnTimer + nFrames);
+    return nFrames;
+  }
+  int GetBurnTimer() const { return m_nBurnTimer; }
+  void KeepFireBurning() {
+    if (m_dwType & TERRAIN_FIRE) m_nBurnTimer = 18000;
+  }
+  void SetAltitude(double d) { m_dObjectAltitude = d; }
+  double GetAltitude() const { return m_dObjectAltitude; }
+  // Moves the object; only the shown state's rectangles move with it.
+  void SetPosition(const CPoint2i& pt);
+  void SetOrientation(const COrientation& facing);
+  // The target y angle of a state; nothing without that state.
+  void SetStateHeading(int nState, float fDegrees);
+  CTerrainState* GetState(int nState) const {
+    return nState >= 0 && nState < 5 ? m_apStates[nState] : nullptr;
+  }
 
-  int32_t m_nKind;
-  int32_t m_nID;
-  uint32_t m_dwType = 0;
-  COrientation m_Facing;
+  // ---- Damage states ----
+  void LoadStates(const CTerrainRectRecord* pRecord, CBattlefield* pBattlefield);
+  void SetDamageState(int nState);
+  void ComputeToppleSteps();
+  int DestroyWhenEmpty();
+  double GetStateBlend(bool bForward) const;
+  bool IsMostlyLowered() const;
+
+  // ---- Blocked rectangles ----
+  // Empties out, then fills it with the rectangles of a state (-1: the shown one) by mode: 1 the
+  // state's own (one bounding rectangle for a plain gate, state 0's for a gate roof), 2 state 1's.
+  void GetBlockedRects(CRect2iList* pOut, int nState, int nMode) const;
+  void GetShownBlockedRects(CRect2iList* pOut) const;
+  // The same rectangles as a list to walk over.
+  std::list<CRect2i> BlockedRects(int nState, int nMode) const {
+    CRect2iList l;
+    GetBlockedRects(&l, nState, nMode);
+    return std::move(l.m_lstRects);
+  }
+  static CRect2i GetBoundingRect(const std::list<CRect2i>& rects) {
+    CRect2iList l;
+    l.m_lstRects = rects;
+    return l.GetBoundingRect();
+  }
+  CRect2i* GetBlockedBounds(CRect2i* pOut, bool bShown, int nMode) const;
+  CRect2i GetBlockedBounds(bool bShown, int nMode) const {
+    CRect2i r;
+    GetBlockedBounds(&r, bShown, nMode);
+    return r;
+  }
+  void AddRectToStates(const CRect2i& rc, int nState);
+  bool OverlapsTerrain(const CTerrain* pOther) const;
+  // The rectangles of a castle piece from its placed mesh, appended to m_lstBlockedRects.
+  int BuildBlockedRects(const CMeshInst* pMesh, const char* pszMeshName, bool bGrow);
+  // The rule tables of BuildBlockedRects: from the footprint F, the ground point (X, Y), the
+  // 4-direction index and the piece's slices (taken off the front), the rectangles appended.
+  void AppendPieceRects(const CRect2i& F, const CPoint2i& ptGround, int k, const char* pszName,
+                        bool bGrow, CRect2iList& slices, CRect2iList* pOut) const;
+
+  // ---- Surface heights ----
+  double GetHeightAt(const CPoint2i& pt) const;
+  double GetLocalHeight(const CPoint2i& pt) const;
+  double GetWaterLevel() const;
+  double GetRampHeight(const CPoint2i& pt) const;
+  double GetBridgeHeight(const CPoint2i& pt) const;
+  double GetPlatformHeight(const CPoint2i& pt) const;
+  double GetWallHeight(const CPoint2i& pt) const;
+
+  // ---- Frame step ----
+  void Action();
+  void UpdateFlag();
+  void UpdateTower();
+  void UpdateKeep();
+  void UpdateStructure();
+  void SettleOnFreeSpot();
+  void UpdateLadder();
+  void FollowCarrier();
+  void AttachToCarrier(CUnit* pUnit, int nState);
+  void DropFromCarrier();
+  void UpdateDamageFade();
+  int GetFireThreshold() const;
+  int GetSmokeThreshold() const;
+  int GetBurnLimit() const { return GetFireThreshold(); }
+  int GetBurnLimitPlusOne() const { return GetFireThreshold() + 1; }
+  int GetStateFrameTarget() const;
+  bool IsStateBlocked() const;
+  int NextFrameOrHold() const;
+  static float TurnTowards(double dSpeed, float fTarget, float fCurrent);
+
+  // ---- Queries ----
+  CPoint2i* GetDefensePoint(CPoint2i* pOut);
+  CPoint2i GetDefensePoint() {
+    CPoint2i p;
+    GetDefensePoint(&p);
+    return p;
+  }
+  bool IsNearDefensePoint(const CPoint2i& pt, int nRange);
+  bool FindFreeApproachPoint(const CPoint2i& pt, CPoint2i* pOut, int nMaxSq,
+                             uint32_t dwMask) const;
+  int GetEdgeDistance(const CPoint2i& pt, CPoint2i* pOut, int nMode) const;
+  int GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUnit, bool bDirect);
+  void AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc);
+  void AddDefensePointsInRect(const CPt2iList& points, const CRect2i& rc);
+  int GetSpecialItemID() const;
+  int GetFireHeight() const;
+
+  // Members.
+  bool m_bDestructible = false;
+  int32_t m_nHitPoints = -1;
+  int32_t m_nFireSpreadsLeft = 0;
+  int32_t m_nSmokePointCount = 0;
+  int32_t m_nTerrainTypeID = 0;
+  bool m_bPlaced = false;
+  int32_t m_nFireTimer = 0;
+  // The intact and damaged looks of a database obstacle; not owned (the battle scene's).
+  CMeshInst* m_pIntactMesh = nullptr;
+  CMeshInst* m_pDamagedMesh = nullptr;
+  int32_t m_nClimberRoom = 10;
+  int32_t m_nVersion = -1;
+  bool m_bAnimated = false;
+  int32_t m_nObjectID = 0;
+  // The second flag byte of the rectangle record: the object blocks lines of sight.
+  bool m_bRectFlag = false;
+  COrientation m_Orientation;
+  int32_t m_nFrame = 0;
+  int32_t m_nMoraleLoss = -1;
   int32_t m_nState = 0;
-  // The walk or top areas of walls, gates and similar objects.
-  std::vector<CRect2i> m_aStructureRects;
-  // Whether the object blocks lines of sight.
-  bool m_bBlocksLines = false;
-  // Where units stand to defend the object; the list's reference point is set with the anchor.
-  CPt2iList m_lstDefensePoints;
-  CPoint2i m_ptDefenseAnchor{-1000, -1000};
-  CPoint2i m_ptDefenseCentre{-1000, -1000};
+  int32_t m_nDamageState = 0;
+  // Owned; null when absent.
+  CTerrainState* m_apStates[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  int32_t m_nBurnTimer = -1;
+  bool m_bBurning = false;
+  CPt2iList m_lstSmokePoints;
+  CPt2iList m_lstFireSpreadPoints;
+  CPt2iList m_lstExtraPoints;
+  int32_t m_nPlacementID = -1;
+  CPoint2i m_ptRecordPoint{-1, -1};
+  int32_t m_nFriendlyUnits = 0;
+  int32_t m_nHostileUnits = 0;
+  CUnitList m_lstFriendlyUnits;
+  CUnitList m_lstHostileUnits;
+  int32_t m_nLowerDelay = 0;
+  int32_t m_nDestroyedFrames = 0;
+  int32_t m_nMeshIndex = -1;
+  CUnit* m_pCarrier = nullptr;
+  int32_t m_nArmyID = -1;
+  uint32_t m_dwType = 0;
+  uint32_t m_dwSubType = 0;
+  CPoint2i m_ptDefense{-1000, -1000};
+  CPt2iList m_lstOldPoints;
+  float m_fRotX = 0.0f;
+  float m_fRotY = 0.0f;
+  float m_fRotZ = 0.0f;
+  CPoint2i m_ptRaw{0, 0};
+  int32_t m_nBaseHeight = 0;
+  std::list<CPoint2i> m_lstShoreA;
+  std::list<CPoint2i> m_lstShoreB;
+  std::list<CPoint2i> m_lstShoreC;
+  CRect2iList m_lstBlockedRects;
+  float m_fScale = 1.0f;
+  int32_t m_nEffectCount = 0;
+
+  // What the battlefield's own steps keep on an object besides the above.
   // The object faces one way (its defence points lie behind it, blocked shots come from ahead).
   bool m_bDirectional = false;
-  // The point units gather at to defend the object: its defence centre, or its position while
-  // none is set.
-  CPoint2i GetDefenseCentre() const {
-    return m_ptDefenseCentre == CPoint2i(-1000, -1000) ? m_ptPosition : m_ptDefenseCentre;
-  }
-  // Bounding rectangle of the layer-1 ground rectangles (current state) and the structure ones.
-  CRect2i GetBoundingBox() const;
   // The wave paths of a water object: the first two span the water area, waves run along the
   // third.
   CWaterWaveList m_aWavePaths[3];
-
-  // Burning and swaying.
-  int32_t m_nHitPoints = 100;
-  int32_t m_nBurnValue = 0;
-  int32_t m_nBurnLevel = 0;
-  int32_t m_nBurnThreshold = 0;
-  bool m_bBurning = false;
   int32_t m_nLastAttacker = -1;
   float m_fSwayX = 0.0f;
   float m_fSwayY = 0.0f;
@@ -83,12 +283,13 @@ class CTerrain : public CAttackableObj {
                ? m_anStopPercent[static_cast<size_t>(m_nState)]
                : 0;
   }
-  // Damage state neither 3 nor 4.
-  bool IsIntact() const { return m_nState != 3 && m_nState != 4; }
-  // The burn value never drops below 0.
-  void AddBurnValue(int n) { m_nBurnValue = std::max(0, m_nBurnValue + n); }
 
  private:
-  // [layer - 1][state].
-  std::vector<std::vector<CRect2i>> m_aGroundRects[2];
+  void Init();
+  void Reset();
+  void DeleteStates();
+  // Morale lost by the enemies around the attacker when a flag or tower falls.
+  void ApplyDestructionMorale(CUnit* pAttacker, int nLoss) const;
+  void CountUnitsIn(const CRect2i& rc, bool bNotWithdrawn, int nLayer, bool bKeepLists);
+  void SetStatusBits();
 };

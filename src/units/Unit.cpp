@@ -320,7 +320,7 @@ bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
       const CTerrain* pObj = objects.m_lstObjects.front();
       const CPoint2i o = pObj->m_ptPosition;
       bool bOutside = false;
-      switch (pObj->m_Facing.GetDirectionIndex(4, false)) {
+      switch (pObj->m_Orientation.GetDirectionIndex(4, false)) {
         case 0:
           bOutside = m_ptPosition.m_nY < o.m_nY;
           break;

@@ -95,7 +95,7 @@ TEST_F(ArmyDrumTest, TheGainFollowsTheAverageDivisionValue) {
 
 TEST_F(ArmyDrumTest, AFallenFlagStopsOnlyTheLocalPlayersDrum) {
   CTerrain flag(1, 7, COrientation(), CPoint2i(100, 100), CPoint2i(-1000, -1000));
-  flag.m_nState = 3;
+  flag.m_nDamageState = 3;
   m_army->m_apFlags[1] = &flag;
   EXPECT_FALSE(m_army->AreAllFlagsStanding());
   CMoraleDrum& drum = m_army->m_MoraleDrum;
@@ -112,7 +112,7 @@ TEST_F(ArmyDrumTest, AFallenFlagStopsOnlyTheLocalPlayersDrum) {
   EXPECT_EQ(drum.Use(), 0);
   EXPECT_EQ(drum.m_nUseCount, 2);
 
-  flag.m_nState = 0;
+  flag.m_nDamageState = 0;
   EXPECT_TRUE(m_army->AreAllFlagsStanding());
   m_army->m_apFlags[1] = nullptr;
 }

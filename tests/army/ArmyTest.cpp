@@ -13,6 +13,7 @@
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
+#include "support/TerrainFixtures.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -481,7 +482,7 @@ TEST_F(ArmyTest, CheckpointGoalsTakeCheckpointOneUntilAnArmyAlreadyHasATarget) {
   auto* checkpoint =
       new CTerrain(1, 7, COrientation(), CPoint2i(4200, 3100), CPoint2i(-1000, -1000));
   checkpoint->m_dwType = 0x200;
-  checkpoint->SetGroundRects(1, 0, {CRect2i(4190, 3090, 4210, 3110)});
+  SetStateRects(checkpoint, 1, 0, {CRect2i(4190, 3090, 4210, 3110)});
   m_field->AddTerrainObject(checkpoint);
 
   CArmyInfo info;

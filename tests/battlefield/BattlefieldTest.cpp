@@ -18,6 +18,7 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/GameFlags.h"
+#include "support/TerrainFixtures.h"
 #include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
@@ -56,9 +57,9 @@ class BattlefieldTest : public WorkDirTest {
       t->m_dwType = rec->m_dwType;
       std::vector<CRect2i> rects(rec->m_lstRects.m_lstRects.begin(),
                                  rec->m_lstRects.m_lstRects.end());
-      t->SetGroundRects(1, 0, rects);
-      t->m_aStructureRects = rects;
-      t->m_bBlocksLines = true;
+      SetStateRects(t, 1, 0, rects);
+      for (const CRect2i& r : rects) t->m_lstBlockedRects.AddTail(r);
+      t->m_bRectFlag = true;
       bf.AddTerrainObject(t);
     }
     bf.FinalizeTerrain();
@@ -102,8 +103,13 @@ TEST_F(BattlefieldTest, InitLoadsDescriptionGridAndFreeZones) {
   EXPECT_EQ(bf->m_Info.m_nBattlefieldNumber, 16);
   EXPECT_EQ(bf->m_Info.m_PathController[0].m_PathMap.m_OpenBands.GetCount(), 2);
   EXPECT_TRUE(bf->m_Info.m_PathController[0].m_LineIsFreeDB.m_bPresent);
-  // No terrain rectangle database in the sample set: the battlefield has no terrain objects.
-  EXPECT_TRUE(bf->m_Terrain.IsEmpty());
+  // The four trees and the ford take their states from the terrain rectangle database.
+  EXPECT_EQ(bf->m_Terrain.GetCount(), 5);
+  for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
+    EXPECT_EQ(t->m_dwType, TERRAIN_DB_OBJECT);
+    ASSERT_NE(t->GetState(0), nullptr);
+    EXPECT_EQ(t->GetState(0)->m_lstRects.GetCount(), t->m_nTerrainTypeID == 0 ? 1 : 0);
+  }
 }
 
 TEST_F(BattlefieldTest, FailedInitLeavesAnEmptyUsableMap) {
@@ -176,7 +182,7 @@ TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
 TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
   auto bf = Load(kCastleFieldName);
   AddCastle(*bf);
-  ASSERT_EQ(bf->m_Terrain.GetCount(), 10);
+  ASSERT_EQ(bf->m_Terrain.GetCount(), 18) << "17 castle pieces and the palisade";
   std::srand(7);
   for (int i = 0; i < 200; ++i) {
     CUnit* u = NewUnit(i % 4, CPoint2i(std::rand() % kFieldSize, std::rand() % kFieldSize));
@@ -207,7 +213,7 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
     bf->GetTerrainObjectsInRect(area, &objs, 0x4000000 | 0x8000000);
     std::set<CTerrain*> wantT, gotT(objs.m_lstObjects.begin(), objs.m_lstObjects.end());
     for (CTerrain* t : bf->m_Terrain.m_lstObjects)
-      if ((t->m_dwType & 0xC000000) && t->GetCurrentGroundRects(1).front().Intersects(area))
+      if ((t->m_dwType & 0xC000000) && t->BlockedRects(-1, 1).front().Intersects(area))
         wantT.insert(t);
     EXPECT_EQ(gotT, wantT) << area.ToString();
     EXPECT_EQ(objs.GetCount(), static_cast<int>(gotT.size()));
@@ -375,7 +381,7 @@ TEST_F(BattlefieldTest, PlacedUnitsStandOnFreeGroundApart) {
       EXPECT_TRUE(map.IsRoadCell(map.PointToCell(u->m_ptPosition))) << name << " unit " << i;
       EXPECT_FALSE(bf->IsRectOnImpassableCell(u->m_rcUnit)) << name << " unit " << i;
       for (const CTerrain* t : bf->m_Terrain.m_lstObjects)
-        for (const CRect2i& g : t->GetCurrentGroundRects(1))
+        for (const CRect2i& g : t->BlockedRects(-1, 1))
           EXPECT_FALSE(g.Intersects(u->m_rcUnit)) << name << " unit " << i;
       for (size_t j = 0; j < i; ++j)
         EXPECT_FALSE(placed[j]->m_rcUnit.Intersects(u->m_rcUnit)) << name << " " << i << "/" << j;
@@ -515,10 +521,10 @@ TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   auto bf = Load(kCastleFieldName);
   auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
                             CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
-  roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
-  roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  roof->SetGroundRects(2, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  roof->m_aStructureRects = {CRect2i(3840, 5120, 4160, 5200)};
+  roof->m_dwType = TERRAIN_BRIDGE | TERRAIN_GATE;
+  SetStateRects(roof, 1, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  SetStateRects(roof, 2, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 5120, 4160, 5200));
   bf->AddTerrainObject(roof);
   bf->FinalizeTerrain();
   EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), false, 2, 16), nullptr);  // Brask
@@ -536,11 +542,11 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
   auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
                             CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
-  roof->m_dwType = TERRAIN_TYPE_GATE_ROOF | TERRAIN_TYPE_GATE;
+  roof->m_dwType = TERRAIN_BRIDGE | TERRAIN_GATE;
   // On the ground the gate's two pillars block; the roof spans the passage between them.
-  roof->SetGroundRects(1, 0, {CRect2i(3840, 5120, 3900, 5200), CRect2i(4100, 5120, 4160, 5200)});
-  roof->SetGroundRects(2, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  roof->m_aStructureRects = {CRect2i(3840, 5120, 4160, 5200)};
+  SetStateRects(roof, 1, 0, {CRect2i(3840, 5120, 3900, 5200), CRect2i(4100, 5120, 4160, 5200)});
+  SetStateRects(roof, 2, 0, {CRect2i(3840, 5120, 4160, 5200)});
+  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 5120, 4160, 5200));
   bf->AddTerrainObject(roof);
   bf->FinalizeTerrain();
   const CPoint2i onRoof(4000, 5160), outside(4000, 7000), inside(4000, 3000);
@@ -595,27 +601,27 @@ TEST_F(BattlefieldTest, DefencePointsLandOnPassableGround) {
                             : rec->m_lstRects.m_lstRects.front();
       for (const CPoint2i& p : {r.GetTopLeft(), r.GetBottomRight(), r.GetCentre(),
                                 CPoint2i(r.GetLeft(), r.GetBottom())})
-        t->m_lstDefensePoints.AddTail(p);
-      t->m_ptDefenseCentre = r.GetCentre();
+        t->m_aPointLists[1].AddTail(p);
+      t->m_ptDefense = r.GetCentre();
       bf->AddTerrainObject(t);
     }
     ASSERT_FALSE(bf->m_Terrain.IsEmpty()) << name;
     bf->ValidAllDefensePoints();
     for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
-      for (const CPoint2i& p : t->m_lstDefensePoints.m_lstPoints)
+      for (const CPoint2i& p : t->m_aPointLists[1].m_lstPoints)
         EXPECT_TRUE(map.IsPointPassable(p) && bf->GetBoundsRect().Contains(p))
-            << name << " " << t->m_nID << " " << p.m_nX << "," << p.m_nY;
-      EXPECT_TRUE(map.IsPointPassable(t->m_ptDefenseAnchor)) << name << " " << t->m_nID;
-      EXPECT_EQ(t->m_lstDefensePoints.m_ptReference, t->m_ptDefenseAnchor);
+            << name << " " << t->m_nObjectID << " " << p.m_nX << "," << p.m_nY;
+      EXPECT_TRUE(map.IsPointPassable(t->m_ptDefense)) << name << " " << t->m_nObjectID;
+      EXPECT_EQ(t->m_aPointLists[1].m_ptReference, t->m_ptDefense);
     }
     // The nearest defence point of the group, and the points within reach ordered by distance.
     CPt2iList near;
     const CPoint2i from(4000, 1500);
     const CPoint2i best = bf->GetNearestDefensePoint(from, bf->m_Terrain, &near, 3000, 0, false, 4);
     int bestD = 1 << 30;
-    for (const CTerrain* t : bf->m_Terrain.m_lstObjects) {
-      const double dx = t->GetDefenseCentre().m_nX - from.m_nX,
-                   dy = t->GetDefenseCentre().m_nY - from.m_nY;
+    for (CTerrain* t : bf->m_Terrain.m_lstObjects) {
+      const double dx = t->GetDefensePoint().m_nX - from.m_nX,
+                   dy = t->GetDefensePoint().m_nY - from.m_nY;
       const int d = static_cast<int>(std::lround(std::sqrt(dx * dx + dy * dy)));
       if (d <= 3000 && d < bestD) bestD = d;
     }
@@ -641,6 +647,8 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
   for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !rec->m_pMeshInfo) continue;
     const std::string meshName = rec->m_pMeshInfo->m_strMesh.GetString();
+    // The curtain walls, corner towers, gate and keep; the other pieces have shapes of their own.
+    if (meshName.rfind("MeshObjCastle_", 0) != 0) continue;
     CMesh mesh;
     mesh.SetFrameCount(1);
     ASSERT_TRUE(mesh.LoadFrame(("Brask/terrain/" + meshName).c_str(), 0, 0)) << meshName;
@@ -691,7 +699,7 @@ TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
   auto make = [&](uint32_t type, CRect2i rc) {
     auto* t = new CTerrain(1, 0, COrientation(), rc.GetCentre(), CPoint2i(-1000, -1000));
     t->m_dwType = type;
-    t->SetGroundRects(1, 0, {rc});
+    SetStateRects(t, 1, 0, {rc});
     bf->AddTerrainObject(t);
     return t;
   };
@@ -721,10 +729,11 @@ TEST_F(BattlefieldTest, KindListsWaterAndCheckpoints) {
 
 CTerrain* AddBurnable(CBattlefield& bf, CRect2i rc, int burnValue) {
   auto* t = new CTerrain(2, 0, COrientation(), rc.GetCentre(), CPoint2i(-1000, -1000));
-  t->m_dwType = 0x100;
-  t->SetGroundRects(1, 0, {rc});
+  // Fires: they burn from a burn time above 500 on.
+  t->m_dwType = TERRAIN_FIRE;
+  SetStateRects(t, 1, 0, {rc});
   t->m_nHitPoints = 500;
-  t->m_nBurnValue = burnValue;
+  t->m_nBurnTimer = burnValue;
   t->m_bBurning = burnValue > 0;
   bf.AddTerrainObject(t);
   return t;
@@ -763,9 +772,9 @@ TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
   EXPECT_NEAR(f->m_dBrightness, 0.775, 1e-9);
   EXPECT_TRUE(f->IsActive());
   EXPECT_FALSE(l->IsActive());  // no burning object near it
-  EXPECT_EQ(downwind->m_nBurnValue, 10);
+  EXPECT_EQ(downwind->m_nBurnTimer, 10);
   EXPECT_EQ(downwind->m_nLastAttacker, 3);
-  EXPECT_EQ(far->m_nBurnValue, 0);
+  EXPECT_EQ(far->m_nBurnTimer, 0);
   EXPECT_EQ(inFire->m_nStrength, 245);
   EXPECT_TRUE(inFire->m_bBurning);
   EXPECT_EQ(outside->m_nStrength, 250);
@@ -820,7 +829,7 @@ TEST_F(BattlefieldTest, WavesRunAlongTheWavePath) {
   auto bf = Load(kOpenFieldName);
   auto* water = new CTerrain(3, 0, COrientation(), CPoint2i(4000, 4000), CPoint2i(-1000, -1000));
   water->m_dwType = 0x20;
-  water->SetGroundRects(1, 0, {CRect2i(0, 3840, 8000, 4160)});
+  SetStateRects(water, 1, 0, {CRect2i(0, 3840, 8000, 4160)});
   for (int x : {1000, 2000, 3000}) {
     auto* w = new CWaterWave();
     w->m_ptPosition = CPoint2i(x, 4000);
@@ -865,7 +874,8 @@ TEST_F(BattlefieldTest, TreesSwayWithTheWindOnlyWhenSwitchedOn) {
   for (int i = 0; i < 200 && acted < 3; ++i) {
     before = GetRandomDrawCount();
     bf->UpdateTreeSway();
-    EXPECT_EQ(GetRandomDrawCount(), before + 1);
+    // One draw per database object (the field's trees and ford and this one).
+    EXPECT_EQ(GetRandomDrawCount(), before + bf->m_aTerrainByKind[4].GetCount());
     if (tree->m_fSwayX != last || (last == 0.0f && acted == 2)) ++acted;
     last = tree->m_fSwayX;
   }

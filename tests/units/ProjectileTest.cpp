@@ -10,6 +10,7 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/GameFlags.h"
+#include "support/TerrainFixtures.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -92,7 +93,7 @@ class ProjectileTest : public WorkDirTest {
   CTerrain* AddObstacle(CRect2i rc, uint32_t dwType) {
     auto* t = new CTerrain(2, 0, COrientation(), rc.GetCentre(), CPoint2i(-1000, -1000));
     t->m_dwType = dwType;
-    t->SetGroundRects(1, 0, {rc});
+    SetStateRects(t, 1, 0, {rc});
     t->m_anStopPercent = {101};
     m_bf->AddTerrainObject(t);
     return t;
@@ -151,12 +152,12 @@ TEST_F(ProjectileTest, TerrainObjectsStopShotsAheadOfUnitsInEveryVariant) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
     SetVariantFlag(v);
     CTerrain* wall = AddObstacle(CRect2i(2010, 1990, 2020, 2010), 0x100);
-    const int burn = wall->m_nBurnValue;
+    const int burn = wall->m_nBurnTimer;
     Put(1, CPoint2i(2040, 2000));
     auto p = Shoot();
     EXPECT_TRUE(p->TestHit(true)) << VariantName(v);
     EXPECT_FALSE(p->m_bActive);
-    EXPECT_EQ(wall->m_nBurnValue, burn);
+    EXPECT_EQ(wall->m_nBurnTimer, burn);
   }
 }
 

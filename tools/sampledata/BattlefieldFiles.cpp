@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "battlefield/BattlefieldInfo.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainRectDB.h"
 #include "engine2d/image/MyImage.h"
 #include "engine3d/Mesh.h"
 #include "foundation/io/FileStream.h"
@@ -28,6 +30,11 @@ constexpr int kCells = kFieldSize / kPathCell;
 constexpr int kHeightSamples = 81;
 
 const char* const kTerrainFolder = "Brask/terrain/";
+const char* const kTerrainRectDBFile = "Brask/data/bttl/bttl_data_TerrainObjDB.tom";
+// Terrain types of the rectangle database that the sample fields place.
+constexpr int kTreeType = 0;
+constexpr int kFordType = 1;
+constexpr int kPalisadeType = 2;
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -238,9 +245,9 @@ bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
   int id = 1;
   for (CPoint2i p :
        {CPoint2i(1680, 1680), CPoint2i(1840, 1840), CPoint2i(5680, 5680), CPoint2i(5840, 5760)})
-    recs.Append(NewRecord(id++, 0, p, 0.0f, "MeshObjTree_00.obj", "MeshTex_tree.bmp"));
+    recs.Append(NewRecord(id++, kTreeType, p, 0.0f, "MeshObjTree_00.obj", "MeshTex_tree.bmp"));
   CTerrainObjRecord* ford =
-      NewRecord(id++, 1, CPoint2i(4000, 4000), 90.0f, "MeshObjFord_00.obj", "MeshTex_ford.bmp");
+      NewRecord(id++, kFordType, CPoint2i(4000, 4000), 90.0f, "MeshObjFord_00.obj", "MeshTex_ford.bmp");
   ford->m_lstRects.AddTail(CRect2i(3600, 3840, 4400, 4160));
   CWaterWave* wave = new CWaterWave();
   wave->m_nID = 1;
@@ -318,6 +325,31 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
               CRect2i(3840, 5120, 4160, 5200));
   castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj",
               CRect2i(3680, 3680, 4320, 4320));
+  // The pieces units climb and cross besides the walls: stairs up to the north wall, a siege
+  // ladder against it from outside, the walkable roof over the gate, an arched bridge before the
+  // gate, a watchtower, the two army flags of the defenders and a wooden palisade of the
+  // rectangle database.
+  auto piece = [&](CPoint2i pos, float heading, uint32_t type, uint32_t subType, const char* mesh,
+                   CRect2i rect) {
+    castlePiece(pos, heading, type, mesh, rect);
+    recs.m_lstRecords.back()->m_dwSubType = subType;
+  };
+  piece({3400, 3000}, 0.0f, TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj",
+        CRect2i(3220, 2960, 3580, 3040));
+  piece({4600, 2760}, 180.0f, TERRAIN_LADDER, 0, "MeshObjLadder_00.obj",
+        CRect2i(4580, 2700, 4620, 2800));
+  piece({4000, 5160}, 180.0f, TERRAIN_GATE | TERRAIN_BRIDGE, 0, "MeshObjGateRoof_00.obj",
+        CRect2i(3840, 5120, 4160, 5200));
+  piece({4000, 6000}, 0.0f, TERRAIN_BRIDGE, 0x1, "MeshObjBridge_Arch_00.obj",
+        CRect2i(3800, 5808, 4200, 6192));
+  piece({3300, 3300}, 0.0f, TERRAIN_TOWER, 0x400000, "MeshObjWatchtower_00.obj",
+        CRect2i(3220, 3220, 3380, 3380));
+  piece({3600, 4400}, 0.0f, TERRAIN_ARMY_FLAG, 0, "MeshObjFlag_00.obj",
+        CRect2i(3590, 4390, 3610, 4410));
+  piece({4400, 4400}, 0.0f, TERRAIN_ARMY_FLAG, 0, "MeshObjFlag_00.obj",
+        CRect2i(4390, 4390, 4410, 4410));
+  recs.Append(NewRecord(id++, kPalisadeType, CPoint2i(4000, 6600), 0.0f,
+                        "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
   recs.SortByID(true);
 
   // Entry points inside and outside the gate.
@@ -448,6 +480,55 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 
 }  // namespace
 
+// The terrain rectangle database: the sample fields' trees, ford and palisade.
+bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
+  auto db = std::make_unique<CTerrainRectDB>();
+  db->m_nCount = 3;
+  auto name = [](CTerrainRectRecord& r, const char* n) {
+    std::snprintf(r.m_szName, sizeof r.m_szName, "%s", n);
+  };
+  auto state = [](CTerrainRectRecord& r, int i, bool visible, int first, int last,
+                  std::initializer_list<CRect2i> rects) {
+    CTerrainStateRecord& s = r.m_aStates[i];
+    s.m_bPresent = 1;
+    s.m_bVisible = visible ? 1 : 0;
+    s.m_nFirstFrame = first;
+    s.m_nLastFrame = last;
+    s.m_nOpacity = 100;
+    int k = 0;
+    for (const CRect2i& rc : rects) s.m_aRects[k++] = rc;
+  };
+  // A tree blocks shots and falls when destroyed.
+  CTerrainRectRecord& tree = *db->GetRecord(kTreeType);
+  name(tree, "Tree");
+  tree.m_bDestructible = 1;
+  tree.m_bRectFlag = 1;
+  tree.m_nHitPoints = 200;
+  tree.m_nMoraleLoss = 0;
+  state(tree, 0, true, 0, 0, {CRect2i(-40, -40, 40, 40)});
+  state(tree, 3, true, 0, 3, {CRect2i(-40, -40, 40, 40)});
+  state(tree, 4, true, 3, 3, {});
+  // The ford is open ground: a state without rectangles.
+  CTerrainRectRecord& ford = *db->GetRecord(kFordType);
+  name(ford, "Ford");
+  ford.m_nHitPoints = 9999;
+  state(ford, 0, false, 0, 0, {});
+  // A wooden palisade blocks movement until it is broken down.
+  CTerrainRectRecord& palisade = *db->GetRecord(kPalisadeType);
+  name(palisade, "Palisade");
+  palisade.m_bDestructible = 1;
+  palisade.m_nHitPoints = 300;
+  palisade.m_nMoraleLoss = 50;
+  palisade.m_ptReference = CPoint2i(100, 100);
+  state(palisade, 0, true, 0, 0, {CRect2i(-20, 80, 220, 120)});
+  state(palisade, 3, true, 0, 2, {CRect2i(-20, 80, 220, 120)});
+  state(palisade, 4, true, 2, 2, {});
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, kTerrainRectDBFile, error) || !db->Write(fs))
+    return Fail(kTerrainRectDBFile, error);
+  return true;
+}
+
 bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
   // The descriptions announce their construction in the game's log; the tool's work is not the
   // game's, so nothing of it goes there (failures come back through `error`).
@@ -473,7 +554,7 @@ bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
   if (!built) return Fail("sample battlefields", error);
   const std::string d = absDir.string();
   return WriteField(d, *open, kOpenFieldName, error) &&
-         WriteField(d, *castle, kCastleFieldName, error);
+         WriteField(d, *castle, kCastleFieldName, error) && WriteTerrainRectDB(d, error);
 }
 
 }  // namespace sampledata
