@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -117,6 +118,15 @@ class CMyImage {
   HRESULT Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc);
   HRESULT BlendBlack(float fOpacity, const CRect2i& rc);
 
+  // Keeps the runs of each row: colour key and drawn pixels of a 24-bit image, clear, opaque and
+  // partly clear pixels of a 32-bit one. Draw then moves whole runs instead of testing each
+  // pixel, with the same output. Worth it for pictures drawn often and changed rarely. Members
+  // that change pixels drop the runs, and runs made for another key, size or buffer are not
+  // used; code that writes m_pPixels itself must call DropRuns.
+  void KeepRuns();
+  void DropRuns() { m_pRuns.reset(); }
+  bool HasRuns() const { return m_pRuns != nullptr; }
+
   bool m_bOwnsPalette = false;
   int32_t m_nWidth = 0;
   int32_t m_nHeight = 0;
@@ -134,6 +144,18 @@ class CMyImage {
                   int32_t nPitch, int32_t nFormat);
   void TakePalette(std::unique_ptr<uint32_t[]> pPalette);
   HRESULT BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc);
+
+  // The runs KeepRuns found, and what they were found for. Each run is (length << 2) | kind.
+  struct SRuns {
+    const uint8_t* pPixels = nullptr;
+    int32_t nWidth = 0, nHeight = 0, nPitch = 0, nFormat = 0;
+    uint32_t dwKey = 0;
+    std::vector<uint32_t> aRuns;
+    std::vector<uint32_t> aRowStarts;  // nHeight + 1 indices into aRuns
+  };
+  // The runs when they were made for the pixels as they are, else null.
+  const SRuns* UsableRuns() const;
+  std::unique_ptr<SRuns> m_pRuns;
 };
 
 // Bit count and masks of a display surface -> the image format of the same layout (0 when none).

@@ -127,7 +127,29 @@ struct DrawJob {
   uint32_t nAlpha = 255;       // the translucent styles' weight
   const int* pCols = nullptr;  // scaled: image column of each destination column
   const int* pRows = nullptr;  // scaled: image row of each destination row
+  // Kept runs of the image (blocks only): pRowStarts[y] .. pRowStarts[y + 1] index the runs of
+  // the block's row y in pRuns; nRunX0 is the image column of the block's first pixel.
+  const uint32_t* pRuns = nullptr;
+  const uint32_t* pRowStarts = nullptr;
+  int nRunX0 = 0;
 };
+
+// Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
+constexpr uint32_t RUN_KEY = 0, RUN_DRAWN = 1;
+constexpr uint32_t RUN_CLEAR = 0, RUN_OPAQUE = 1, RUN_MIXED = 2;
+
+// Calls f(kind, from, to) for the part of each run inside the block's n pixels of a row that
+// starts at image column x0.
+template <class F>
+inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, F&& f) {
+  int64_t at = -int64_t{x0};
+  for (; p != pEnd && at < n; ++p) {
+    const int64_t len = *p >> 2;
+    const int64_t from = std::max<int64_t>(at, 0), to = std::min<int64_t>(at + len, n);
+    if (from < to) f(*p & 3, static_cast<int>(from), static_cast<int>(to));
+    at += len;
+  }
+}
 
 // ---- Pixel operations. Each takes the destination pixel and the source pixel.
 
@@ -178,6 +200,22 @@ inline __m128i ByteMask16(uint32_t bits) {
   return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
 }
 #endif
+
+// Bytes of a drawn run: short runs (most runs of sprites) without a call.
+inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16 && n <= 256) {
+    size_t i = 0;
+    for (; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return;
+  }
+#endif
+  std::memcpy(d, s, n);
+}
 
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
 // a time.
@@ -273,6 +311,21 @@ struct KeyOp {
       }
       x = end < n ? runs.template Next<false>(s, end + 1, n) : n;
     }
+  }
+  // The same from the kept runs: no pixel is tested.
+  template <bool kMirror>
+  void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
+              int x0) const {
+    ForEachRun(r, rEnd, x0, n, [&](uint32_t kind, int from, int to) {
+      if (kind != RUN_DRAWN) return;
+      if constexpr (S == D && !kMirror) {
+        CopyBytes(d + from * kDstBytes, s + from * kSrcBytes,
+                  static_cast<size_t>(to - from) * kSrcBytes);
+      } else {
+        for (int i = from; i < to; ++i)
+          copy(d + (kMirror ? n - 1 - i : i) * kDstBytes, s + i * kSrcBytes);
+      }
+    });
   }
   CopyOp<S, D> copy;
   KeyTest<S> keyed;
@@ -370,6 +423,99 @@ struct BlendOp {
 #endif
     for (; x < n; ++x) (*this)(d + x * kDstBytes, s + (kMirror ? n - 1 - x : x) * kSrcBytes);
   }
+  // The same from the kept runs. Alpha 0 gives (d x 255) >> 8 (d - 1, 0 stays 0) of every
+  // destination channel or field and alpha 255 the same of the source's, with the alpha byte
+  // 255: runs of those take it without the products.
+  template <bool kMirror>
+  void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
+              int x0) const {
+    if constexpr (kMirror) {
+      Row<true>(d, s, n);
+    } else {
+      // A mixed run is blended whole groups at a time, into the next run when the group
+      // reaches past its end (the formula holds for any alpha); the next run starts after it.
+      constexpr int kGroup = D == IMGFMT_BGRA32 ? 4 : 8;
+      int done = 0;
+      ForEachRun(r, rEnd, x0, n, [&](uint32_t kind, int from, int to) {
+        from = std::max(from, done);
+        if (from >= to) return;
+        if (kind == RUN_MIXED) {
+          const int grouped = (to - from + kGroup - 1) / kGroup * kGroup;
+          const int len = from + grouped <= n ? grouped : to - from;
+          Row<false>(d + from * kDstBytes, s + from * kSrcBytes, len);
+          done = from + len;
+        } else {
+          // The whole groups of the run, then its last few pixels as one blended group.
+          const int whole = from + (to - from) / kGroup * kGroup;
+          if (kind == RUN_CLEAR)
+            ClearSpan(d, s, from, whole);
+          else
+            OpaqueSpan(d, s, from, whole);
+          const int len = whole == to ? 0 : whole + kGroup <= n ? kGroup : to - whole;
+          if (len > 0) Row<false>(d + whole * kDstBytes, s + whole * kSrcBytes, len);
+          done = whole + len;
+        }
+      });
+    }
+  }
+  void ClearSpan(uint8_t* d, const uint8_t* s, int x, int to) const {
+#if defined(__SSE2__)
+    if constexpr (D == IMGFMT_BGRA32) {
+      const __m128i one = _mm_set1_epi8(1), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; x + 4 <= to; x += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + x * 4);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_subs_epu8(_mm_loadu_si128(p), one), alphaByte));
+      }
+    } else {
+      using F = Fields16<D>;
+      const __m128i one = _mm_set1_epi16(1), m5 = _mm_set1_epi16(31),
+                    mg = _mm_set1_epi16((1 << F::kGreenBits) - 1);
+      for (; x + 8 <= to; x += 8) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + x * 2);
+        const __m128i px = _mm_loadu_si128(p);
+        const __m128i rr = _mm_subs_epu16(_mm_and_si128(_mm_srli_epi16(px, F::kRedShift), m5), one);
+        const __m128i gg = _mm_subs_epu16(_mm_and_si128(_mm_srli_epi16(px, 5), mg), one);
+        const __m128i bb = _mm_subs_epu16(_mm_and_si128(px, m5), one);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(rr, F::kRedShift),
+                                                      _mm_slli_epi16(gg, 5)), bb));
+      }
+    }
+#endif
+    for (; x < to; ++x) (*this)(d + x * kDstBytes, s + x * kSrcBytes);
+  }
+  void OpaqueSpan(uint8_t* d, const uint8_t* s, int x, int to) const {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1);
+    if constexpr (D == IMGFMT_BGRA32) {
+      const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; x + 4 <= to; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4),
+                         _mm_or_si128(_mm_subs_epu8(sv, one), alphaByte));
+      }
+    } else {
+      using F = Fields16<D>;
+      // Per 32-bit lane: the field value of each channel of (s x 255) >> 8.
+      auto fields = [](__m128i v) {
+        const __m128i b = _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), 3);
+        const __m128i g = _mm_slli_epi32(
+            _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF00)), 16 - F::kGreenBits), 5);
+        const __m128i r = _mm_slli_epi32(
+            _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF0000)), 19), F::kRedShift);
+        const __m128i w = _mm_or_si128(_mm_or_si128(r, g), b);
+        return _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);  // packs takes it back whole
+      };
+      for (; x + 8 <= to; x += 8) {
+        const __m128i v0 = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4)), one);
+        const __m128i v1 =
+            _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4 + 16)), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 2),
+                         _mm_packs_epi32(fields(v0), fields(v1)));
+      }
+    }
+#endif
+    for (; x < to; ++x) (*this)(d + x * kDstBytes, s + x * kSrcBytes);
+  }
   void operator()(uint8_t* d, const uint8_t* s) const {
     if constexpr (kUseKey) {
       if (keyed(s)) return;
@@ -417,7 +563,11 @@ void BlockLoop(const DrawJob& j) {
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
     if constexpr (HasRow<Op>()) {
-      op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
+      if (j.pRowStarts)
+        op.template RunRow<kMirror>(pDstRow, pSrcRow, j.nWidth, j.pRuns + j.pRowStarts[y],
+                                    j.pRuns + j.pRowStarts[y + 1], j.nRunX0);
+      else
+        op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
       continue;
     }
     uint8_t* d = pDstRow;
@@ -632,6 +782,71 @@ uint8_t OpacityToAlpha(float fOpacity) {
   return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
+void CMyImage::KeepRuns() {
+  DropRuns();
+  if (!m_pPixels || (m_nFormat != IMGFMT_BGR24 && m_nFormat != IMGFMT_BGRA32)) return;
+  auto pRuns = std::make_unique<SRuns>();
+  pRuns->pPixels = m_pPixels;
+  pRuns->nWidth = m_nWidth;
+  pRuns->nHeight = m_nHeight;
+  pRuns->nPitch = m_nPitch;
+  pRuns->nFormat = m_nFormat;
+  pRuns->dwKey = m_dwColorKey;
+  pRuns->aRowStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
+  const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
+  const int bytes = GetBytesPerPixel(m_nFormat);
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+    const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    auto kindAt = [&](int32_t x) -> uint32_t {
+      const uint8_t* px = p + int64_t{bytes} * x;
+      if (m_nFormat == IMGFMT_BGR24) return keyed(px) ? RUN_KEY : RUN_DRAWN;
+      return px[3] == 0 ? RUN_CLEAR : px[3] == 255 ? RUN_OPAQUE : RUN_MIXED;
+    };
+    for (int32_t x = 0; x < m_nWidth;) {
+      const uint32_t kind = kindAt(x);
+      int32_t end = x + 1;
+      while (end < m_nWidth && kindAt(end) == kind) ++end;
+      pRuns->aRuns.push_back((static_cast<uint32_t>(end - x) << 2) | kind);
+      x = end;
+    }
+  }
+  pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+  m_pRuns = std::move(pRuns);
+}
+
+const CMyImage::SRuns* CMyImage::UsableRuns() const {
+  const SRuns* r = m_pRuns.get();
+  if (!r || r->pPixels != m_pPixels || r->nWidth != m_nWidth || r->nHeight != m_nHeight ||
+      r->nPitch != m_nPitch || r->nFormat != m_nFormat ||
+      (m_nFormat == IMGFMT_BGR24 && r->dwKey != m_dwColorKey))
+    return nullptr;
+#ifndef NDEBUG
+  // Checked builds compare the runs with the pixels: a writer that forgot DropRuns shows here.
+  const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
+  const int bytes = GetBytesPerPixel(m_nFormat);
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    int32_t x = 0;
+    for (uint32_t i = r->aRowStarts[y]; i < r->aRowStarts[y + 1]; ++i) {
+      const uint32_t kind = r->aRuns[i] & 3;
+      for (uint32_t k = 0; k < (r->aRuns[i] >> 2); ++k, ++x) {
+        const uint8_t* px = p + int64_t{bytes} * x;
+        const uint32_t actual = m_nFormat == IMGFMT_BGR24 ? (keyed(px) ? RUN_KEY : RUN_DRAWN)
+                                : px[3] == 0             ? RUN_CLEAR
+                                : px[3] == 255           ? RUN_OPAQUE
+                                                         : RUN_MIXED;
+        if (actual != kind) {
+          LogMessage(LOG_ERROR, "CMyImage: kept runs do not match the pixels (row %d)\n", y);
+          return nullptr;
+        }
+      }
+    }
+  }
+#endif
+  return r;
+}
+
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
                        int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
   LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
@@ -666,13 +881,23 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
   j.dwKey = m_dwColorKey;
   j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
   if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+  const bool keyRuns = (nDrawStyle == DRAWSTYLE_COLORKEY ||
+                        nDrawStyle == DRAWSTYLE_COLORKEY_MIRRORED) && m_nFormat == IMGFMT_BGR24;
+  const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
+                         m_nFormat == IMGFMT_BGRA32;
+  if (keyRuns || alphaRuns) {
+    if (const SRuns* pRuns = UsableRuns()) {
+      j.pRuns = pRuns->aRuns.data();
+      j.pRowStarts = pRuns->aRowStarts.data() + y0;
+      j.nRunX0 = static_cast<int>(x0);
+    }
+  }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
   // sides follow each other without padding.
   if (nDrawStyle == DRAWSTYLE_COPY && nDestFormat == m_nFormat) {
     const size_t rowBytes = static_cast<size_t>(j.nWidth) * srcBytes;
-    if (m_nFormat == IMGFMT_BGRA32 && j.nSrcPitch == j.nDstPitch &&
-        j.nSrcPitch == int64_t{4} * j.nWidth) {
+    if (j.nSrcPitch == j.nDstPitch && j.nSrcPitch == static_cast<int64_t>(rowBytes)) {
       std::memmove(j.pDst, j.pSrc, rowBytes * j.nHeight);
     } else {
       for (int y = 0; y < j.nHeight; ++y)
@@ -793,6 +1018,7 @@ HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
 HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
   if (int64_t{rc.m_nRight} - rc.m_nLeft <= 0 || int64_t{rc.m_nBottom} - rc.m_nTop <= 0)
     return E_INVALIDARG;
+  DropRuns();
   const uint32_t a = OpacityToAlpha(fOpacity);
   const int bytes = GetBytesPerPixel(m_nFormat);
   if (!m_pPixels || bytes == 0 || m_nFormat == IMGFMT_PAL8 || m_nFormat == IMGFMT_PAL8A8)

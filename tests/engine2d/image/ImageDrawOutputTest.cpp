@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "foundation/geometry/Rect2i.h"
 
 namespace {
 
@@ -59,12 +60,14 @@ void FillSource(CMyImage& img, uint32_t* palette, Lcg& rng) {
 
 // Checksum of everything Draw writes for one style and source format, into every destination
 // format: a whole block, a block clipped on every side, and a one-pixel-wide one.
-uint64_t DrawChecksum(int style, int srcFmt) {
+// With bKeepRuns the image keeps its runs first (Draw then takes them instead of the pixels).
+uint64_t DrawChecksum(int style, int srcFmt, bool bKeepRuns = false) {
   Lcg rng{static_cast<uint32_t>(style * 131 + srcFmt)};
   CMyImage img;
   uint32_t palette[256];
   EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(srcFmt) + 5, srcFmt));
   FillSource(img, palette, rng);
+  if (bKeepRuns) img.KeepRuns();
   const float opacity = 0.6f;
   uint64_t h = 1469598103934665603ull;
   struct Block {
@@ -113,4 +116,56 @@ TEST(ImageDrawOutputTest, EveryMemberWritesThePinnedBytes) {
       }
     }
   EXPECT_TRUE(all) << "members without a pinned checksum (printed above)";
+}
+
+// Kept runs are a shortcut only: every member writes the pinned bytes with them too.
+TEST(ImageDrawOutputTest, KeptRunsWriteThePinnedBytes) {
+  for (const Pinned& p : kPinned) EXPECT_EQ(DrawChecksum(p.style, p.src, true), p.sum) << "style " << p.style << " source " << p.src;
+}
+
+// Runs that no longer describe the pixels or the key are never drawn from: a draw after each
+// change matches the same draw of an image that never kept runs.
+TEST(ImageDrawOutputTest, KeptRunsFollowChangesOfPixelsAndKey) {
+  struct Change {
+    const char* name;
+    int format, style;
+    void (*apply)(CMyImage&);
+  };
+  const Change changes[] = {
+      {"SetPixel", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) { (void)i.SetPixel(3, 2, 0x403020); }},
+      {"key", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) { i.m_dwColorKey = i.GetPixel(7, 1); }},
+      {"ReplaceColor", IMGFMT_BGR24, DRAWSTYLE_COLORKEY_MIRRORED,
+       [](CMyImage& i) { i.ReplaceColor(0x403020, 0x010203); }},
+      {"FlipRows", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) { (void)i.FlipRows(); }},
+      {"Blend", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) { (void)i.Blend(0xFF, 0.5f, CRect2i(0, 0, 9, 9)); }},
+      {"SetPixel alpha", IMGFMT_BGRA32, DRAWSTYLE_ALPHA_MIRRORED,
+       [](CMyImage& i) { (void)i.SetPixel(5, 5, 0x80112233); }},
+      {"written, DropRuns", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) {
+         for (int x = 0; x < 20; ++x) i.m_pPixels[4 * x + 3] = static_cast<uint8_t>(x * 13);
+         i.DropRuns();
+       }},
+      {"new pixels", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) {
+         ASSERT_TRUE(i.Create(kH, kW, kW * 3, IMGFMT_BGR24));
+         i.m_dwColorKey = 0;
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    uint32_t palette[256];
+    auto draw = [&](bool keep) {
+      Lcg rng{77};
+      CMyImage img;
+      EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(c.format), c.format));
+      FillSource(img, palette, rng);
+      img.m_dwColorKey = 0x403020;
+      for (int x = 0; x < kW; x += 3) (void)img.SetPixel(x, 2, 0x403020);
+      if (keep) img.KeepRuns();
+      c.apply(img);
+      std::vector<uint8_t> dest(static_cast<size_t>(kW) * 4 * kH, 0x55);
+      EXPECT_EQ(img.Draw(dest.data(), c.format, kW * 4, 0, 0, kW, kH, c.style, nullptr), S_OK);
+      img.m_pPalette = nullptr;
+      return dest;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
 }
