@@ -48,6 +48,16 @@ constexpr int IMAGE_PALETTE_ENTRIES = 256;
 // Largest pixel buffer an image takes on (pitch x height must fit the records' 32-bit fields).
 constexpr int64_t IMAGE_MAX_PIXEL_BYTES = 0x7FFFFFFF;
 
+// One block of a DrawCells call: where it lands, and the image block drawn there.
+struct CImageCell {
+  int32_t m_nDestX = 0;
+  int32_t m_nDestY = 0;
+  int32_t m_nSrcX = 0;
+  int32_t m_nSrcY = 0;
+  int32_t m_nWidth = 0;
+  int32_t m_nHeight = 0;
+};
+
 class CMyImage {
  public:
   CMyImage() = default;
@@ -110,6 +120,11 @@ class CMyImage {
   // the translucent styles only.
   HRESULT Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY, int nWidth,
                int nHeight, int nDrawStyle, const float* pfOpacity);
+  // Draw for many blocks of this image with one set-up (the glyphs of a text): each cell's
+  // block lands at its destination pixel (m_nDestX, m_nDestY) counted from pDest. A cell larger
+  // than the image is left out and makes the answer E_INVALIDARG; the others are drawn.
+  HRESULT DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch, const CImageCell* pCells,
+                    int nCount, int nDrawStyle, const float* pfOpacity);
   // The same from a source rectangle of this image into a destination rectangle of another size:
   // pDest is the destination buffer's first byte.
   HRESULT Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
@@ -155,6 +170,12 @@ class CMyImage {
   };
   // The runs when they were made for the pixels as they are, else null.
   const SRuns* UsableRuns() const;
+  // Draw's checks and what its blocks share; then one block.
+  struct SDrawSetUp;
+  HRESULT PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
+                      const float* pfOpacity, SDrawSetUp& setUp);
+  void DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+                 int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const;
   std::unique_ptr<SRuns> m_pRuns;
 };
 

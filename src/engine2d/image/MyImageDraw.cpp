@@ -142,6 +142,20 @@ constexpr uint32_t RUN_CLEAR = 0, RUN_OPAQUE = 1, RUN_MIXED = 2;
 // starts at image column x0.
 template <class F>
 inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, F&& f) {
+  if (x0 == 0) {
+    // Rows drawn from their first pixel: only the last run may reach past the block.
+    int at = 0;
+    for (; p != pEnd; ++p) {
+      const int len = static_cast<int>(*p >> 2);
+      if (at + len >= n) {
+        f(*p & 3, at, n);
+        return;
+      }
+      f(*p & 3, at, at + len);
+      at += len;
+    }
+    return;
+  }
   int64_t at = -int64_t{x0};
   for (; p != pEnd && at < n; ++p) {
     const int64_t len = *p >> 2;
@@ -222,11 +236,11 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 struct KeyRuns24 {
   explicit KeyRuns24(uint32_t dwKey) : keyed(dwKey) {
 #if defined(__SSE2__)
-    for (int k = 0; k < 3; ++k) {
-      alignas(16) uint8_t bytes[16];
-      for (int i = 0; i < 16; ++i) bytes[i] = static_cast<uint8_t>(dwKey >> (8 * ((16 * k + i) % 3)));
-      pattern[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-    }
+    // The key's three bytes sixteen times over (every draw makes this: no per-byte loop).
+    alignas(16) uint8_t bytes[48 + 4];
+    for (int i = 0; i < 48; i += 3) std::memcpy(bytes + i, &dwKey, 4);
+    for (int k = 0; k < 3; ++k)
+      pattern[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
 #endif
   }
 #if defined(__SSE2__)
@@ -847,11 +861,15 @@ const CMyImage::SRuns* CMyImage::UsableRuns() const {
   return r;
 }
 
-HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
-                       int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
-  if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
+// What every block of one Draw or DrawCells call shares.
+struct CMyImage::SDrawSetUp {
+  const void* pLoops = nullptr;
+  const SRuns* pRuns = nullptr;
+  uint32_t nAlpha = 255;
+};
+
+HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
+                              const float* pfOpacity, SDrawSetUp& setUp) {
   if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
       m_nFormat != IMGFMT_BGRA32)
     return E_FAIL;
@@ -859,14 +877,26 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
   if (!pLoops) return E_NOTIMPL;
   if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
     return hr;
+  setUp.pLoops = pLoops;
+  setUp.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
+  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+  const bool keyRuns = (nDrawStyle == DRAWSTYLE_COLORKEY ||
+                        nDrawStyle == DRAWSTYLE_COLORKEY_MIRRORED) && m_nFormat == IMGFMT_BGR24;
+  const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
+                         m_nFormat == IMGFMT_BGRA32;
+  setUp.pRuns = keyRuns || alphaRuns ? UsableRuns() : nullptr;
+  return S_OK;
+}
 
+void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+                         int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const {
   // The block is clipped to the image: only pixels of the image are read, and each lands where
   // it would have landed in the whole block (mirrored blocks fill from the right).
   const bool mirrored = (nDrawStyle & 1) != 0;
   const int64_t x0 = std::max<int64_t>(nSrcX, 0), y0 = std::max<int64_t>(nSrcY, 0);
   const int64_t x1 = std::min<int64_t>(int64_t{nSrcX} + nWidth, m_nWidth);
   const int64_t y1 = std::min<int64_t>(int64_t{nSrcY} + nHeight, m_nHeight);
-  if (x1 <= x0 || y1 <= y0) return S_OK;
+  if (x1 <= x0 || y1 <= y0) return;
   const int srcBytes = GetBytesPerPixel(m_nFormat), dstBytes = GetBytesPerPixel(nDestFormat);
   const int64_t dstColumn = mirrored ? int64_t{nSrcX} + nWidth - x1 : x0 - nSrcX;
 
@@ -879,18 +909,11 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
   j.nHeight = static_cast<int>(y1 - y0);
   j.pPalette = m_pPalette;
   j.dwKey = m_dwColorKey;
-  j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
-  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
-  const bool keyRuns = (nDrawStyle == DRAWSTYLE_COLORKEY ||
-                        nDrawStyle == DRAWSTYLE_COLORKEY_MIRRORED) && m_nFormat == IMGFMT_BGR24;
-  const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
-                         m_nFormat == IMGFMT_BGRA32;
-  if (keyRuns || alphaRuns) {
-    if (const SRuns* pRuns = UsableRuns()) {
-      j.pRuns = pRuns->aRuns.data();
-      j.pRowStarts = pRuns->aRowStarts.data() + y0;
-      j.nRunX0 = static_cast<int>(x0);
-    }
+  j.nAlpha = setUp.nAlpha;
+  if (setUp.pRuns) {
+    j.pRuns = setUp.pRuns->aRuns.data();
+    j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
+    j.nRunX0 = static_cast<int>(x0);
   }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
@@ -903,10 +926,44 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
     }
-    return S_OK;
+    return;
   }
+  const Loops* pLoops = static_cast<const Loops*>(setUp.pLoops);
   (mirrored ? pLoops->mirrored : pLoops->block)(j);
+}
+
+HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
+                       int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
+  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
+  SDrawSetUp setUp;
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+    return hr;
+  DrawBlock(setUp, pDest, nDestFormat, nDestPitch, nSrcX, nSrcY, nWidth, nHeight, nDrawStyle);
   return S_OK;
+}
+
+HRESULT CMyImage::DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch,
+                            const CImageCell* pCells, int nCount, int nDrawStyle,
+                            const float* pfOpacity) {
+  if (nCount <= 0) return S_OK;
+  if (!pCells) return E_POINTER;
+  SDrawSetUp setUp;
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+    return hr;
+  const int dstBytes = GetBytesPerPixel(nDestFormat);
+  HRESULT result = S_OK;
+  for (int i = 0; i < nCount; ++i) {
+    const CImageCell& c = pCells[i];
+    if (c.m_nWidth > m_nWidth || c.m_nHeight > m_nHeight) {
+      result = E_INVALIDARG;
+      continue;
+    }
+    DrawBlock(setUp, pDest + int64_t{c.m_nDestY} * nDestPitch + int64_t{c.m_nDestX} * dstBytes,
+              nDestFormat, nDestPitch, c.m_nSrcX, c.m_nSrcY, c.m_nWidth, c.m_nHeight, nDrawStyle);
+  }
+  return result;
 }
 
 HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
