@@ -160,7 +160,8 @@ class CMyImage {
   void TakePalette(std::unique_ptr<uint32_t[]> pPalette);
   HRESULT BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc);
 
-  // The runs KeepRuns found, and what they were found for. Each run is (length << 2) | kind.
+  // The runs KeepRuns found, and what they were found for. Each run is (first column << 2) |
+  // kind; it ends where the next run of its row starts.
   struct SRuns {
     const uint8_t* pPixels = nullptr;
     int32_t nWidth = 0, nHeight = 0, nPitch = 0, nFormat = 0;

@@ -132,6 +132,7 @@ struct DrawJob {
   const uint32_t* pRuns = nullptr;
   const uint32_t* pRowStarts = nullptr;
   int nRunX0 = 0;
+  int nRunRowWidth = 0;  // the image's width
 };
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
@@ -139,29 +140,20 @@ constexpr uint32_t RUN_KEY = 0, RUN_DRAWN = 1;
 constexpr uint32_t RUN_CLEAR = 0, RUN_OPAQUE = 1, RUN_MIXED = 2;
 
 // Calls f(kind, from, to) for the part of each run inside the block's n pixels of a row that
-// starts at image column x0.
+// starts at image column x0. Each run is (first column << 2) | kind, in column order; a run
+// ends where the next starts, the last at the row's width.
 template <class F>
-inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, F&& f) {
-  if (x0 == 0) {
-    // Rows drawn from their first pixel: only the last run may reach past the block.
-    int at = 0;
-    for (; p != pEnd; ++p) {
-      const int len = static_cast<int>(*p >> 2);
-      if (at + len >= n) {
-        f(*p & 3, at, n);
-        return;
-      }
-      f(*p & 3, at, at + len);
-      at += len;
-    }
-    return;
-  }
-  int64_t at = -int64_t{x0};
-  for (; p != pEnd && at < n; ++p) {
-    const int64_t len = *p >> 2;
-    const int64_t from = std::max<int64_t>(at, 0), to = std::min<int64_t>(at + len, n);
+inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, int nRowWidth,
+                       F&& f) {
+  if (p == pEnd) return;
+  if (x0 > 0) p = std::upper_bound(p, pEnd, (static_cast<uint32_t>(x0) << 2) | 3) - 1;
+  const int64_t stop = int64_t{x0} + n;
+  for (; p != pEnd; ++p) {
+    const int64_t start = *p >> 2;
+    if (start >= stop) return;
+    const int64_t end = p + 1 != pEnd ? int64_t{p[1] >> 2} : nRowWidth;
+    const int64_t from = std::max<int64_t>(start, x0) - x0, to = std::min(end, stop) - x0;
     if (from < to) f(*p & 3, static_cast<int>(from), static_cast<int>(to));
-    at += len;
   }
 }
 
@@ -228,7 +220,16 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
     return;
   }
 #endif
-  std::memcpy(d, s, n);
+  if (n >= 8 && n <= 16) {  // glyph rows: two overlapping words
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 3 && n < 8) {
+    std::memcpy(d, s, 2);
+    std::memcpy(d + n - 2, s + n - 2, 2);
+    if (n > 4) std::memcpy(d + 2, s + 2, 2);
+  } else {
+    std::memcpy(d, s, n);
+  }
 }
 
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
@@ -329,8 +330,8 @@ struct KeyOp {
   // The same from the kept runs: no pixel is tested.
   template <bool kMirror>
   void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
-              int x0) const {
-    ForEachRun(r, rEnd, x0, n, [&](uint32_t kind, int from, int to) {
+              int x0, int nRowWidth) const {
+    ForEachRun(r, rEnd, x0, n, nRowWidth, [&](uint32_t kind, int from, int to) {
       if (kind != RUN_DRAWN) return;
       if constexpr (S == D && !kMirror) {
         CopyBytes(d + from * kDstBytes, s + from * kSrcBytes,
@@ -359,7 +360,8 @@ inline __m128i BlendField8(__m128i s, __m128i dn, __m128i a, __m128i ia) {
 
 // Four 32-bit pixels blended by their alpha over the four at pd, alpha byte 255. Every
 // product and sum stays below 65536, so 16-bit lanes give the per-channel formula exactly.
-inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
+template <class LoadDest>
+inline __m128i BlendPixels32From(__m128i sv, LoadDest&& loadDest) {
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
   const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   // Alpha 255 everywhere gives (c x 255) >> 8 = c - 1 (0 stays 0), alpha 0 the same of the
@@ -367,7 +369,7 @@ inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
   const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), alphaByte));
   if (alphas == 0x8888)
     return _mm_or_si128(_mm_subs_epu8(sv, _mm_set1_epi8(1)), alphaByte);
-  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
+  const __m128i dv = loadDest();
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), zero)) == 0xFFFF)
     return _mm_or_si128(_mm_subs_epu8(dv, _mm_set1_epi8(1)), alphaByte);
   auto half = [&](__m128i s, __m128i d) {
@@ -379,6 +381,41 @@ inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
   const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
   return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
+inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
+  return BlendPixels32From(sv, [pd] { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd)); });
+}
+
+// Four 24-bit pixels at pd blended by the alpha of the four 32-bit ones in sv. Each is read and
+// written as four bytes, so the byte after them (the next pixel's first) must exist; it is
+// written back as it was.
+inline void BlendPixels24(__m128i sv, uint8_t* pd) {
+  uint32_t w[4];
+  for (int i = 0; i < 4; ++i) std::memcpy(&w[i], pd + 3 * i, 4);
+  const __m128i dv = _mm_set_epi32(static_cast<int>(w[3]), static_cast<int>(w[2]),
+                                   static_cast<int>(w[1]), static_cast<int>(w[0]));
+  const __m128i low3 = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i out = _mm_or_si128(_mm_and_si128(BlendPixels32From(sv, [dv] { return dv; }), low3),
+                                   _mm_andnot_si128(low3, dv));
+  const uint32_t o0 = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+  const uint32_t o1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+  const uint32_t o2 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+  const uint32_t o3 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 12)));
+  std::memcpy(pd, &o0, 4);
+  std::memcpy(pd + 3, &o1, 4);
+  std::memcpy(pd + 6, &o2, 4);
+  std::memcpy(pd + 9, &o3, 4);
+}
+
+// Sixteen bytes of d weighed against sixteen of s by the constant weight:
+// (s x a + d x (255 - a)) >> 8 per byte, exact in 16-bit lanes.
+inline __m128i MixBytes(__m128i sv, __m128i dv, __m128i a, __m128i ia) {
+  const __m128i zero = _mm_setzero_si128();
+  auto half = [&](__m128i s, __m128i d) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), 8);
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                          half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+}
 #endif
 
 template <int S, int D, bool kDraw2, bool kPixelAlpha, bool kConstAlpha, bool kKeepAlpha,
@@ -387,17 +424,55 @@ struct BlendOp {
   static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
   // Draw's blends of 32-bit pixels by their own alpha into 32- and 16-bit pixels run several
   // pixels at once.
-  static constexpr bool kHasRow = S == IMGFMT_BGRA32 && kPixelAlpha && !kConstAlpha &&
-                                  !kUseKey && !kDraw2 &&
-                                  (D == IMGFMT_BGRA32 || D == IMGFMT_RGB565 ||
-                                   D == IMGFMT_RGB555);
-  explicit BlendOp(const DrawJob& j) : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey) {}
+  static constexpr bool kAlphaRow = S == IMGFMT_BGRA32 && kPixelAlpha && !kConstAlpha &&
+                                    !kUseKey && !kDraw2 &&
+                                    (D == IMGFMT_BGRA32 || D == IMGFMT_RGB565 ||
+                                     D == IMGFMT_RGB555 || D == IMGFMT_BGR24);
+  // 24-bit pixels weighed by the constant weight into 24-bit ones, byte by byte.
+  static constexpr bool kMixRow =
+      S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && kConstAlpha && !kPixelAlpha && !kDraw2;
+  static constexpr bool kHasRow = kAlphaRow || kMixRow;
+  explicit BlendOp(const DrawJob& j)
+      : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey), keyRuns(j.dwKey) {}
   template <bool kMirror>
   void Row(uint8_t* d, const uint8_t* s, int n) const {
     int x = 0;
 #if defined(__SSE2__)
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    if constexpr (D == IMGFMT_BGRA32) {
+    if constexpr (kMixRow) {
+      if constexpr (!kMirror) {
+        const __m128i a = _mm_set1_epi16(static_cast<int16_t>(nAlpha)),
+                      ia = _mm_set1_epi16(static_cast<int16_t>(255 - nAlpha));
+        for (; x + 16 <= n; x += 16) {
+          uint64_t keyBytes = 0;
+          if constexpr (kUseKey) {
+            const uint64_t m = keyRuns.KeyMask16(s + 3 * x);
+            if (m == KeyRuns24::kPixelStarts) continue;
+            keyBytes = m | (m << 1) | (m << 2);
+          }
+          for (int k = 0; k < 3; ++k) {
+            __m128i* pd = reinterpret_cast<__m128i*>(d + 3 * x + 16 * k);
+            const __m128i dv = _mm_loadu_si128(pd);
+            __m128i out = MixBytes(load(s + 3 * x + 16 * k), dv, a, ia);
+            if constexpr (kUseKey) {
+              const uint32_t bits = static_cast<uint32_t>(keyBytes >> (16 * k)) & 0xFFFF;
+              if (bits == 0xFFFF) continue;
+              if (bits != 0) {
+                const __m128i keep = ByteMask16(bits);
+                out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+              }
+            }
+            _mm_storeu_si128(pd, out);
+          }
+        }
+      }
+    } else if constexpr (D == IMGFMT_BGR24) {
+      for (; x + 5 <= n; x += 4) {
+        __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
+        if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
+        BlendPixels24(sv, d + x * 3);
+      }
+    } else if constexpr (D == IMGFMT_BGRA32) {
       for (; x + 4 <= n; x += 4) {
         __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
         if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
@@ -442,15 +517,16 @@ struct BlendOp {
   // 255: runs of those take it without the products.
   template <bool kMirror>
   void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
-              int x0) const {
-    if constexpr (kMirror) {
-      Row<true>(d, s, n);
+              int x0, int nRowWidth) const {
+    if constexpr (kMirror || D == IMGFMT_BGR24 || kMixRow) {
+      (void)r, (void)rEnd, (void)x0, (void)nRowWidth;
+      Row<kMirror>(d, s, n);
     } else {
       // A mixed run is blended whole groups at a time, into the next run when the group
       // reaches past its end (the formula holds for any alpha); the next run starts after it.
       constexpr int kGroup = D == IMGFMT_BGRA32 ? 4 : 8;
       int done = 0;
-      ForEachRun(r, rEnd, x0, n, [&](uint32_t kind, int from, int to) {
+      ForEachRun(r, rEnd, x0, n, nRowWidth, [&](uint32_t kind, int from, int to) {
         from = std::max(from, done);
         if (from >= to) return;
         if (kind == RUN_MIXED) {
@@ -558,6 +634,7 @@ struct BlendOp {
   const uint32_t* pPalette;
   uint32_t nAlpha;
   KeyTest<S> keyed;
+  KeyRuns24 keyRuns;  // 24-bit keyed sources, sixteen pixels at a time
 };
 
 // ---- Loops
@@ -579,7 +656,7 @@ void BlockLoop(const DrawJob& j) {
     if constexpr (HasRow<Op>()) {
       if (j.pRowStarts)
         op.template RunRow<kMirror>(pDstRow, pSrcRow, j.nWidth, j.pRuns + j.pRowStarts[y],
-                                    j.pRuns + j.pRowStarts[y + 1], j.nRunX0);
+                                    j.pRuns + j.pRowStarts[y + 1], j.nRunX0, j.nRunRowWidth);
       else
         op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
       continue;
@@ -798,7 +875,10 @@ uint8_t OpacityToAlpha(float fOpacity) {
 
 void CMyImage::KeepRuns() {
   DropRuns();
-  if (!m_pPixels || (m_nFormat != IMGFMT_BGR24 && m_nFormat != IMGFMT_BGRA32)) return;
+  // Columns are kept in 30 bits.
+  if (!m_pPixels || (m_nFormat != IMGFMT_BGR24 && m_nFormat != IMGFMT_BGRA32) ||
+      m_nWidth >= (1 << 30))
+    return;
   auto pRuns = std::make_unique<SRuns>();
   pRuns->pPixels = m_pPixels;
   pRuns->nWidth = m_nWidth;
@@ -821,7 +901,7 @@ void CMyImage::KeepRuns() {
       const uint32_t kind = kindAt(x);
       int32_t end = x + 1;
       while (end < m_nWidth && kindAt(end) == kind) ++end;
-      pRuns->aRuns.push_back((static_cast<uint32_t>(end - x) << 2) | kind);
+      pRuns->aRuns.push_back((static_cast<uint32_t>(x) << 2) | kind);
       x = end;
     }
   }
@@ -844,7 +924,9 @@ const CMyImage::SRuns* CMyImage::UsableRuns() const {
     int32_t x = 0;
     for (uint32_t i = r->aRowStarts[y]; i < r->aRowStarts[y + 1]; ++i) {
       const uint32_t kind = r->aRuns[i] & 3;
-      for (uint32_t k = 0; k < (r->aRuns[i] >> 2); ++k, ++x) {
+      const int32_t end = i + 1 < r->aRowStarts[y + 1] ? static_cast<int32_t>(r->aRuns[i + 1] >> 2)
+                                                       : m_nWidth;
+      for (; x < end; ++x) {
         const uint8_t* px = p + int64_t{bytes} * x;
         const uint32_t actual = m_nFormat == IMGFMT_BGR24 ? (keyed(px) ? RUN_KEY : RUN_DRAWN)
                                 : px[3] == 0             ? RUN_CLEAR
@@ -914,6 +996,7 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
     j.pRuns = setUp.pRuns->aRuns.data();
     j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
+    j.nRunRowWidth = m_nWidth;
   }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both

@@ -169,3 +169,30 @@ TEST(ImageDrawOutputTest, KeptRunsFollowChangesOfPixelsAndKey) {
     EXPECT_EQ(draw(true), draw(false));
   }
 }
+
+// Translucent 24-bit pixels without a key, over rows of every length around the sixteen pixels
+// handled at once: each byte is (s x a + d x (255 - a)) >> 8 with a = opacity x 255.
+TEST(ImageDrawOutputTest, TranslucentRowsWithoutKeyFollowTheFormula) {
+  Lcg rng{5};
+  const float opacity = 0.37f;
+  const uint32_t a = OpacityToAlpha(opacity);
+  for (int w : {1, 5, 15, 16, 17, 33, 50}) {
+    for (int style : {DRAWSTYLE_TRANSLUCENT, DRAWSTYLE_TRANSLUCENT_MIRRORED}) {
+      CMyImage img;
+      ASSERT_TRUE(img.Create(3, w, w * 3, IMGFMT_BGR24));
+      for (int i = 0; i < w * 9; ++i) img.m_pPixels[i] = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> dest(static_cast<size_t>(w) * 9);
+      for (uint8_t& v : dest) v = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> expected = dest;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) {
+            const int sx = style == DRAWSTYLE_TRANSLUCENT ? x : w - 1 - x;
+            uint8_t& d = expected[static_cast<size_t>(y * w + x) * 3 + c];
+            d = static_cast<uint8_t>((img.m_pPixels[(y * w + sx) * 3 + c] * a + d * (255 - a)) >> 8);
+          }
+      ASSERT_EQ(img.Draw(dest.data(), IMGFMT_BGR24, w * 3, 0, 0, w, 3, style, &opacity), S_OK);
+      EXPECT_EQ(dest, expected) << "width " << w << " style " << style;
+    }
+  }
+}
