@@ -35,6 +35,7 @@ class CDivision;
 class CFormationSet;
 class CPerson;
 class CTerrain;
+class CUnit;
 
 constexpr int ARMY_MAX_ARMIES = 4;
 constexpr int ARMY_MAX_DIVISIONS = 12;
@@ -231,6 +232,14 @@ class CArmy {
   bool m_bDefeated = false;
   int32_t m_nVictorArmyID = -1;
   CPoint2i m_ptObjective;
+
+  // What the units' combat and morale rules read of the army. The lord unit: unit 0 of
+  // battalion 0 of division 0, present and alive (and active unless inactive units are
+  // allowed); null at any missing step. The castle marks are set by the battle mode on a castle
+  // battlefield (defenders: armies 1 and 3, attackers: 0 and 2).
+  CUnit* GetLordUnit(bool bAllowInactive) const;
+  bool m_bIsCastleDefender = false;
+  bool m_bIsCastleAttacker = false;
 
   // A copy of the battle-end conditions; the objective point as the battlefield's checkpoint
   // set-up and the units' checkpoint handling read and set it.
