@@ -137,8 +137,10 @@ class CMyImage {
   // partly clear pixels of a 32-bit one. Draw then moves whole runs instead of testing each
   // pixel, with the same output. Worth it for pictures drawn often and changed rarely. Members
   // that change pixels drop the runs, and runs made for another key, size or buffer are not
-  // used; code that writes m_pPixels itself must call DropRuns.
-  void KeepRuns();
+  // used; code that writes m_pPixels itself must call DropRuns. Runs shorter on average than
+  // nMinMeanRun pixels are not kept: below the pixels the loops take at once they cost more than
+  // they save.
+  void KeepRuns(int nMinMeanRun = 8);
   void DropRuns() { m_pRuns.reset(); }
   bool HasRuns() const { return m_pRuns != nullptr; }
 

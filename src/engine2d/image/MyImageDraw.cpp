@@ -873,7 +873,7 @@ uint8_t OpacityToAlpha(float fOpacity) {
   return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
-void CMyImage::KeepRuns() {
+void CMyImage::KeepRuns(int nMinMeanRun) {
   DropRuns();
   // Columns are kept in 30 bits.
   if (!m_pPixels || (m_nFormat != IMGFMT_BGR24 && m_nFormat != IMGFMT_BGRA32) ||
@@ -906,6 +906,9 @@ void CMyImage::KeepRuns() {
     }
   }
   pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+  if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
+      int64_t{m_nWidth} * m_nHeight)
+    return;
   m_pRuns = std::move(pRuns);
 }
 

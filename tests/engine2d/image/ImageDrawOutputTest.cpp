@@ -67,7 +67,10 @@ uint64_t DrawChecksum(int style, int srcFmt, bool bKeepRuns = false) {
   uint32_t palette[256];
   EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(srcFmt) + 5, srcFmt));
   FillSource(img, palette, rng);
-  if (bKeepRuns) img.KeepRuns();
+  if (bKeepRuns) {
+    img.KeepRuns(1);  // the fixture's runs are short: kept all the same
+    EXPECT_EQ(img.HasRuns(), srcFmt == IMGFMT_BGR24 || srcFmt == IMGFMT_BGRA32);
+  }
   const float opacity = 0.6f;
   uint64_t h = 1469598103934665603ull;
   struct Block {
@@ -118,6 +121,21 @@ TEST(ImageDrawOutputTest, EveryMemberWritesThePinnedBytes) {
   EXPECT_TRUE(all) << "members without a pinned checksum (printed above)";
 }
 
+// Images keep runs only where they are long enough to pay.
+TEST(ImageDrawOutputTest, ShortRunsAreNotKept) {
+  CMyImage img;
+  ASSERT_TRUE(img.Create(2, 32, 32 * 4, IMGFMT_BGRA32));
+  for (int x = 0; x < 32; ++x) img.m_pPixels[4 * x + 3] = x % 8 < 4 ? 0 : 255;  // runs of 4
+  img.KeepRuns();
+  EXPECT_FALSE(img.HasRuns()) << "runs of 4 on average";
+  img.KeepRuns(4);
+  EXPECT_TRUE(img.HasRuns());
+  for (int x = 0; x < 32; ++x) img.m_pPixels[4 * x + 3] = x < 16 ? 0 : 255;
+  img.DropRuns();
+  img.KeepRuns();
+  EXPECT_TRUE(img.HasRuns()) << "runs of 16 and 32";
+}
+
 // Kept runs are a shortcut only: every member writes the pinned bytes with them too.
 TEST(ImageDrawOutputTest, KeptRunsWriteThePinnedBytes) {
   for (const Pinned& p : kPinned) EXPECT_EQ(DrawChecksum(p.style, p.src, true), p.sum) << "style " << p.style << " source " << p.src;
@@ -159,7 +177,10 @@ TEST(ImageDrawOutputTest, KeptRunsFollowChangesOfPixelsAndKey) {
       FillSource(img, palette, rng);
       img.m_dwColorKey = 0x403020;
       for (int x = 0; x < kW; x += 3) (void)img.SetPixel(x, 2, 0x403020);
-      if (keep) img.KeepRuns();
+      if (keep) {
+        img.KeepRuns(1);
+        EXPECT_TRUE(img.HasRuns());
+      }
       c.apply(img);
       std::vector<uint8_t> dest(static_cast<size_t>(kW) * 4 * kH, 0x55);
       EXPECT_EQ(img.Draw(dest.data(), c.format, kW * 4, 0, 0, kW, kH, c.style, nullptr), S_OK);
