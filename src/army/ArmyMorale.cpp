@@ -117,10 +117,3 @@ void CArmy::MarkDivisionDestroyed(CDivision* pDivision) {
   AdjustMorale(-300, false);
   AdjustEnemyMorale(125);
 }
-
-CUnit* CArmy::GetLordUnit(bool bAllowInactive) const {
-  const CDivision* lord = m_listDivisions.FindByNumber(0, false, false);
-  if (!lord) return nullptr;
-  const CBattalion* first = lord->m_BattList.FindByNumber(0, false, false);
-  return first ? first->GetLeadUnit(false, true, bAllowInactive) : nullptr;
-}

@@ -53,6 +53,7 @@ CUnit::CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPositio
   Place(pBattlefield, ptPosition, heading);
   m_nUnitType = nUnitType;
   LoadUnitTypeStatistics();
+  SetupAnimationRanges();
   UpdateSkillFactor();
 }
 

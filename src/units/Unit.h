@@ -13,14 +13,36 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "units/FiringTable.h"
 #include "units/UnitAction.h"
 
 class CArmy;
 class CBattalion;
+class CDDSprite;
 class CDivision;
 class CSoundX;
 class CTerrain;
 class CUnitTypeData;
+
+// The animations of a unit's sprite sheet, in the order of its frame ranges.
+enum EUnitAnim {
+  UNIT_ANIM_WALK = 0,
+  UNIT_ANIM_RUN,
+  UNIT_ANIM_MOVE_A,
+  UNIT_ANIM_MOVE_B,
+  UNIT_ANIM_MARCH,
+  UNIT_ANIM_ATTACK_FRONT,
+  UNIT_ANIM_ATTACK_SIDE,
+  UNIT_ANIM_ATTACK_SHOOT,
+  UNIT_ANIM_STAND,
+  UNIT_ANIM_DIE,
+  UNIT_ANIM_FALL,
+  UNIT_ANIM_CLIMB,
+  UNIT_ANIM_COUNT
+};
+constexpr int UNIT_ANIM_RANGE_VALUES = 2 * UNIT_ANIM_COUNT;
+// State bit of a unit falling from a height.
+constexpr uint32_t UNIT_STATE_FALLING = 0x8;
 
 class CUnit : public CAttackableObj {
  public:
@@ -362,4 +384,47 @@ class CUnit : public CAttackableObj {
   bool m_bPathLineBlocked = false;
   // Target cell of a siege action.
   CPoint2i m_ptTargetCell{0, 0};
+
+  // Animation frames (UnitAnimation.cpp).
+  // The twelve frame ranges, the frames per direction and the sheet size of the unit's type and
+  // its army's civilization; a type outside 0..9 keeps its ranges.
+  void SetupAnimationRanges();
+  // One frame step inside the range (first above last plays downwards and holds at the last).
+  // A frame outside the range starts at its first frame; a pending hold runs out first; a falling
+  // unit plays its fall frames instead. In Irda one draw of stream 0 per step may hold a frame.
+  void StepAnimation(int nFirst, int nLast);
+  // first <= frame <= last.
+  bool IsFrameInRange(int8_t nFirst, int8_t nLast) const;
+
+  int32_t m_nAnimFrame = 0;
+  int32_t m_nAnimHold = 0;
+  // Twelve pairs (first, last), indexed by the UNIT_ANIM_ numbers.
+  int8_t m_aAnimRanges[UNIT_ANIM_RANGE_VALUES] = {};
+  int32_t m_nAnimFrameStep = 8;  // frames per direction of the sheet: 8 or 16
+  bool m_bLargeSprite = false;   // the 16-frames-per-direction sheet
+
+  // Mini-map dot and sprites (UnitMiniMap.cpp).
+  void SetMiniMapDot(CDDSprite* pDot) { m_pMiniMapDot = pDot; }
+  // Places the dot at the unit's mini-map point and shows it by the unit's visibility (as its
+  // alpha); hides it while the unit is dead or off the battlefield bounds.
+  void UpdateMiniMapDot();
+  // Shows or hides the dot and records it; the result carries no meaning.
+  bool SetSelected(bool bShow);
+  // The body sprite to (-1000, -1000) and the dot hidden; the shown mark stays.
+  void HideSprites();
+  // Stands in for the altitude update where the renderer is not the OpenGL one.
+  void SkipAltitudeUpdate() {}
+
+  CDDSprite* m_pSprite = nullptr;      // body sprite; not owned (the battle scene's)
+  CDDSprite* m_pMiniMapDot = nullptr;  // not owned; may be null
+  bool m_bMiniMapDotShown = false;
+
+  // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
+  // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot
+  // flies to a point, where the unit will be if it keeps its last step, and whether a missile unit
+  // reaches a target within the distance.
+  FiringAngle GetFiringAngle(const CPoint2i& target, const CUnit* pTargetUnit, bool bFlat) const;
+  int GetFlightFrames(const CPoint2i& target) const;
+  CPoint2i PredictPosition(int nFrames) const;
+  bool CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const;
 };
