@@ -1,8 +1,10 @@
 // Composing whole 2D frames in the 1024 x 768 image buffer: a menu-like static
 // scene (full-screen background, 60 sprites, 20 text blocks) and a scrolling
-// scene (zoomed field with 100 field sprites and 10 fixed ones). Counters:
-// "x_memcpy" is a frame's time over a memcpy of one frame's bytes in the same
-// run; "budget_share" is the frame's time as a share of the 34 ms frame budget.
+// scene (zoomed field with 100 field sprites and 10 fixed ones), and the text
+// blocks alone. Counters: "x_memcpy" is a frame's median time over the median of
+// memcpys of one frame's bytes timed in the same loop; "budget_share" is the
+// frame's time as a share of the 34 ms frame budget. BM_TextBlocks sets the text
+// block path against drawing the same glyphs one DrawGlyph call at a time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -61,20 +63,6 @@ class BenchRenderer : public CRenderer {
   HRESULT DrawImageBuffer() override { return S_OK; }
 };
 
-double MemcpyNanos(size_t n) {
-  std::vector<uint8_t> from(n, 1), to(n, 0);
-  double best = 1e300;
-  for (int run = 0; run < 30; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), n);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
-  }
-  return best;
-}
-
 CMyImage* Picture(int w, int h, int nFormat, int seed) {
   auto* p = new CMyImage;
   if (!p->Create(h, w, w * CMyImage::GetBytesPerPixel(nFormat), nFormat)) std::abort();
@@ -128,31 +116,59 @@ struct Workspace {
   char* old = nullptr;
 };
 
+// The pictures keep their runs, as those of sets the scene loads do.
+CMyImage* Kept(CMyImage* p) {
+  p->KeepRuns();
+  return p;
+}
+
 void AddSets(CDDScene& scene) {
   scene.m_listImageSets.m_lstSets.push_back(
-      new CDDImageSet(1, 1, 1, 96, 64, true, false, Picture(96, 64, IMGFMT_BGR24, 1), nullptr));
+      new CDDImageSet(1, 1, 1, 96, 64, true, false, Kept(Picture(96, 64, IMGFMT_BGR24, 1)), nullptr));
   scene.m_listImageSets.m_lstSets.push_back(
-      new CDDImageSet(2, 1, 1, 64, 64, false, true, Picture(64, 64, IMGFMT_BGRA32, 2), nullptr));
+      new CDDImageSet(2, 1, 1, 64, 64, false, true, Kept(Picture(64, 64, IMGFMT_BGRA32, 2)), nullptr));
   scene.m_listImageSets.m_lstSets.push_back(
       new CDDImageSet(3, 1, 1, 200, 40, false, false, Picture(200, 40, IMGFMT_BGR24, 3), nullptr));
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Frames against memcpys of one frame's bytes, timed in the same loop with the order
+// alternating: x_memcpy is the frame's median over the memcpy's median.
 void Measure(benchmark::State& state, CRenderer& r, CScene& scene) {
-  const double memcpyNanos = MemcpyNanos(static_cast<size_t>(kWidth) * 3 * kHeight);
-  double total = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
+  const size_t bytes = static_cast<size_t>(kWidth) * 3 * kHeight;
+  std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
+  std::vector<double> frames, copies;
+  auto timed = [](auto&& work) {
     const auto t0 = std::chrono::steady_clock::now();
-    r.RenderScene(&scene);
+    work();
     benchmark::ClobberMemory();
-    const auto t1 = std::chrono::steady_clock::now();
-    total += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    ++n;
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  };
+  auto frame = [&] { r.RenderScene(&scene); };
+  auto copy = [&] {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+  };
+  bool frameFirst = true;
+  for (auto _ : state) {
+    if (frameFirst) {
+      frames.push_back(timed(frame));
+      copies.push_back(timed(copy));
+    } else {
+      copies.push_back(timed(copy));
+      frames.push_back(timed(frame));
+    }
+    frameFirst = !frameFirst;
   }
-  const double frame = n ? total / static_cast<double>(n) : 0.0;
-  state.counters["x_memcpy"] = frame / memcpyNanos;
-  state.counters["budget_share"] = frame / kFrameBudgetNanos;
-  state.counters["frame_ms"] = frame / 1e6;
+  const double f = Median(frames), m = Median(copies);
+  state.counters["x_memcpy"] = m > 0 ? f / m : 0;
+  state.counters["budget_share"] = f / kFrameBudgetNanos;
+  state.counters["frame_ms"] = f / 1e6;
+  state.counters["memcpy_ms"] = m / 1e6;
 }
 
 void BM_ComposeStaticMenu(benchmark::State& state) {
@@ -179,6 +195,46 @@ void BM_ComposeStaticMenu(benchmark::State& state) {
   Measure(state, r, scene);
 }
 BENCHMARK(BM_ComposeStaticMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_TextBlocks(benchmark::State& state) {
+  Workspace ws;
+  BenchRenderer r;
+  CDDStaticScene scene;
+  const char16_t* kText = u"Campaign options and saved games";
+  std::vector<CTextBlock*> blocks;
+  for (int i = 0; i < 20; ++i) {
+    CTextBlock* t = scene.NewTextBlock(500 + i, kFontID, kText,
+                                       CPoint2i((i % 4) * 250, (i / 4) * 140 + 60));
+    t->m_nWidth = 1000;  // one line: the glyph-at-a-time side places the same glyphs
+    blocks.push_back(t);
+  }
+  scene.PrepareForRendering();
+  CGameFont* pFont = FindOrLoadFont(g_FontManager, kFontID);
+  std::vector<double> ours, single;
+  auto timed = [](auto&& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+  };
+  auto blockPath = [&] {
+    for (CTextBlock* t : blocks) r.RenderTextBlock(t);
+  };
+  auto glyphPath = [&] {
+    for (CTextBlock* t : blocks) {
+      int x = t->m_nX;
+      for (const char16_t* p = kText; *p; ++p) x += r.DrawGlyph(pFont, x, t->m_nY, *p, 1.0f);
+    }
+  };
+  for (auto _ : state) {
+    ours.push_back(timed(blockPath));
+    single.push_back(timed(glyphPath));
+  }
+  const double glyphs = 20.0 * std::char_traits<char16_t>::length(kText);
+  state.counters["ns_per_glyph"] = Median(ours) / glyphs;
+  state.counters["x_glyph_calls"] = Median(single) > 0 ? Median(ours) / Median(single) : 0;
+}
+BENCHMARK(BM_TextBlocks)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeScrollField(benchmark::State& state) {
   Workspace ws;

@@ -1,7 +1,8 @@
 // Each draw style copying a 1024 x 768 picture into a 1024 x 768 target, against a plain memcpy of
 // the target's bytes in the same run: the counter "x_memcpy" is the draw's time over memcpy's.
 // BM_VersusSdl draws the same surfaces with SDL_BlitSurface in the same loop, alternating with
-// our draw: "x_sdl" is the median of our times over the median of SDL's.
+// our draw: "x_sdl" is the median of our times over the median of SDL's. Where SDL encodes runs
+// of its source, our image keeps its runs too.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -150,7 +151,10 @@ struct Both {
       SDL_SetColorKey(surf, SDL_TRUE, SDL_MapRGB(surf->format, 0xFF, 0x00, 0xFF));
     SDL_SetSurfaceBlendMode(surf,
                             c.style == DRAWSTYLE_ALPHA ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (c.rle) SDL_SetSurfaceRLE(surf, 1);
+    if (c.rle) {
+      SDL_SetSurfaceRLE(surf, 1);
+      img.KeepRuns();  // our counterpart of SDL's encoding
+    }
   }
   ~Both() { SDL_FreeSurface(surf); }
 };

@@ -1,5 +1,6 @@
 #include "app/GameMain.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -43,6 +44,8 @@ constexpr WORD kCommandQuit = 40001;  // the Alt+X accelerator
 constexpr HRESULT kDeviceLost = static_cast<HRESULT>(0x88760868u);
 constexpr HRESULT kSurfaceLost = static_cast<HRESULT>(0x887601C2u);
 constexpr uint32_t kFrameStepMs = 34;
+// Frames drawn between action steps: the usual display rate, 60 Hz.
+constexpr uint32_t kDisplayPeriodMs = 16;
 
 // The four name maps stay with the text manager's readers for the life of the process.
 CStrToIntMap s_CityNameMap;
@@ -368,6 +371,8 @@ int GAME_Main(int argc, char** argv) {
 
   CShutdown shutdown;
   plat::MSG msg;
+  uint32_t dwLastDraw = 0;
+  bool bDrawn = false;
   for (;;) {
     if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
       if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
@@ -383,17 +388,31 @@ int GAME_Main(int argc, char** argv) {
       continue;
     }
     if (g_bAppActive) {
+      const uint32_t dwActionBefore = g_dwLastActionTime;
       HRESULT hr = GAME_Action();
       if (hr < 0) {
         LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
                    g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
         return 0;
       }
-      hr = GAME_DrawScene();
-      if (hr < 0) {
-        shutdown.Run();  // this failure is logged after the shutdown
-        LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
-        return 0;
+      // A frame is drawn after each action step, and between steps at the display's rate (films
+      // and pointer feedback); the passes in between wait for a message or the next of the two.
+      const bool bUnpaced = g_pCurrentMode && (g_pCurrentMode->m_nModeId == MODE_BTTL3D || GAME_IsIrda());
+      const bool bStepped = g_dwLastActionTime != dwActionBefore;
+      if (bUnpaced || bStepped || !bDrawn || g_dwLoopTime - dwLastDraw >= kDisplayPeriodMs) {
+        hr = GAME_DrawScene();
+        if (hr < 0) {
+          shutdown.Run();  // this failure is logged after the shutdown
+          LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
+          return 0;
+        }
+        dwLastDraw = g_dwLoopTime;
+        bDrawn = true;
+      } else {
+        const uint32_t dwSinceStep = g_dwLoopTime - g_dwLastActionTime;
+        const uint32_t dwToStep = dwSinceStep > kFrameStepMs ? 0 : kFrameStepMs + 1 - dwSinceStep;
+        const uint32_t dwToDraw = kDisplayPeriodMs - (g_dwLoopTime - dwLastDraw);
+        (void)plat::WaitMessageFor(std::min(dwToStep, dwToDraw));  // either way the loop goes on
       }
     } else {
       plat::WaitMessage();

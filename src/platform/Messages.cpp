@@ -621,6 +621,23 @@ void WaitMessage() {
   }
 }
 
+bool WaitMessageFor(uint32_t dwMilliseconds) {
+  const uint64_t deadline = SDL_GetTicks64() + dwMilliseconds;
+  for (;;) {
+    if (HasWork()) return true;
+    Pump();
+    if (HasWork()) return true;
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= deadline) return false;
+    uint32_t wait = std::min<uint32_t>(detail::MillisecondsToNextCursorFrame(), 50);
+    wait = static_cast<uint32_t>(std::min<uint64_t>(wait, deadline - now));
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<uint32_t>(wait, 1)));
+    else
+      SDL_Delay(std::max<uint32_t>(wait, 1));
+  }
+}
+
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !IsWindow(hwnd)) return false;
   Post(hwnd, message, wParam, lParam);

@@ -40,6 +40,8 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlags
 bool GetMessage(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg);
 // Blocks until a message or an event is waiting (an animated cursor keeps moving meanwhile).
 void WaitMessage();
+// The same for at most dwMilliseconds; true when a message or an event is waiting.
+bool WaitMessageFor(uint32_t dwMilliseconds);
 // Queues a message. Null hwnd: a message for the thread, returned by the loop but dispatched
 // nowhere; such messages and PostQuitMessage may come from any thread, messages for a window
 // from the main thread. False for an unknown window.

@@ -6,20 +6,17 @@
 #include <limits>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/mathematics.h>
-#include <libswscale/swscale.h>
-}
 
 #include "platform/Clock.h"
+#include "platform/FilmLibraries.h"
 #include "platform/FileSystem.h"
 
 namespace plat {
 
 namespace {
+
+// The film libraries; the player calls them only once OpenDecoder has loaded them.
+const FilmLibraries& FilmCalls() { return *LoadFilmLibraries(); }
 
 // Larger pictures are refused: no film of the game comes near, and a corrupt header must not
 // make us allocate gigabytes.
@@ -33,12 +30,12 @@ void QuietLibraryLog() {
   // The library would write its complaints about damaged files to stderr; the caller reports
   // failures in its own log instead.
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [] { FilmCalls().av_log_set_level(AV_LOG_QUIET); });
 }
 
 std::string ErrorText(int err) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(err, text, sizeof(text));
+  FilmCalls().av_strerror(err, text, sizeof(text));
   return text;
 }
 
@@ -47,7 +44,7 @@ int64_t StampToMs(int64_t ts, int64_t start, AVRational base) {
   if (ts == AV_NOPTS_VALUE || base.num <= 0 || base.den <= 0) return -1;
   int64_t rel = 0;
   if (__builtin_sub_overflow(ts, start, &rel)) return -1;
-  int64_t ms = av_rescale_q(rel, base, kMilliseconds);
+  int64_t ms = FilmCalls().av_rescale_q(rel, base, kMilliseconds);
   if (ms < 0) return ms == std::numeric_limits<int64_t>::min() ? -1 : 0;
   return ms;
 }
@@ -78,13 +75,13 @@ struct MoviePlayer::Decoder {
   double framesPerSecond = 0;
 
   ~Decoder() {
-    sws_freeContext(scaler);
-    av_free(scratch);
-    av_frame_free(&shown);
-    av_frame_free(&ahead);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    FilmCalls().sws_freeContext(scaler);
+    FilmCalls().av_free(scratch);
+    FilmCalls().av_frame_free(&shown);
+    FilmCalls().av_frame_free(&ahead);
+    FilmCalls().av_packet_free(&packet);
+    FilmCalls().avcodec_free_context(&codec);
+    FilmCalls().avformat_close_input(&format);
   }
 
   // Decodes the next picture into `out` and its time into `ms`; false at the end of the movie,
@@ -92,11 +89,11 @@ struct MoviePlayer::Decoder {
   bool Next(AVFrame* out, int64_t previousMs, int64_t* ms) {
     int badPackets = 0;
     for (;;) {
-      int err = avcodec_receive_frame(codec, out);
+      int err = FilmCalls().avcodec_receive_frame(codec, out);
       if (err == 0) {
         if (out->width <= 0 || out->height <= 0 || out->width > kMaxSide ||
             out->height > kMaxSide || out->format < 0) {
-          av_frame_unref(out);
+          FilmCalls().av_frame_unref(out);
           if (++badPackets > kMaxBadPackets) return false;
           continue;
         }
@@ -111,20 +108,20 @@ struct MoviePlayer::Decoder {
         continue;
       }
       if (draining) return false;
-      err = av_read_frame(format, packet);
+      err = FilmCalls().av_read_frame(format, packet);
       if (err < 0) {
         draining = true;
-        avcodec_send_packet(codec, nullptr);
+        FilmCalls().avcodec_send_packet(codec, nullptr);
         continue;
       }
       if (packet->stream_index == stream) {
-        err = avcodec_send_packet(codec, packet);
+        err = FilmCalls().avcodec_send_packet(codec, packet);
         if (err < 0 && err != AVERROR(EAGAIN) && ++badPackets > kMaxBadPackets) {
-          av_packet_unref(packet);
+          FilmCalls().av_packet_unref(packet);
           return false;
         }
       }
-      av_packet_unref(packet);
+      FilmCalls().av_packet_unref(packet);
     }
   }
 };
@@ -157,7 +154,7 @@ namespace {
 // Sample i of channel c of a decoded frame, as a float of -1..1; 0 for a format we do not read.
 float AudioSample(const AVFrame* f, int c, int i) {
   const int channels = f->ch_layout.nb_channels;
-  const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(f->format)) != 0;
+  const bool planar = FilmCalls().av_sample_fmt_is_planar(static_cast<AVSampleFormat>(f->format)) != 0;
   const uint8_t* base = planar ? f->extended_data[c] : f->extended_data[0];
   const int at = planar ? i : i * channels + c;
   switch (f->format) {
@@ -198,37 +195,37 @@ float AudioSample(const AVFrame* f, int c, int i) {
 void MoviePlayer::DecodeAudio() {
   m_audio.clear();
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  FilmCalls().av_dict_set(&options, "protocol_whitelist", "file", 0);
   AVFormatContext* format = nullptr;
   const std::string url = "file:" + m_path;
-  int err = avformat_open_input(&format, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  int err = FilmCalls().avformat_open_input(&format, url.c_str(), nullptr, &options);
+  FilmCalls().av_dict_free(&options);
   if (err < 0) return;
-  avformat_find_stream_info(format, nullptr);
+  FilmCalls().avformat_find_stream_info(format, nullptr);
   const AVCodec* codec = nullptr;
-  const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  const int stream = FilmCalls().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   AVCodecContext* ctx = nullptr;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = FilmCalls().av_packet_alloc();
+  AVFrame* frame = FilmCalls().av_frame_alloc();
   // Left and right at the track's own rate first; resampled once the track is read.
   std::vector<float> left, right;
   int rate = 0;
   if (stream >= 0 && codec && packet && frame) {
     for (unsigned i = 0; i < format->nb_streams; ++i)
       if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
-    ctx = avcodec_alloc_context3(codec);
-    if (ctx && avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) >= 0) {
+    ctx = FilmCalls().avcodec_alloc_context3(codec);
+    if (ctx && FilmCalls().avcodec_parameters_to_context(ctx, format->streams[stream]->codecpar) >= 0) {
       ctx->thread_count = 1;
-      if (avcodec_open2(ctx, codec, nullptr) >= 0) {
+      if (FilmCalls().avcodec_open2(ctx, codec, nullptr) >= 0) {
         bool draining = false;
         int bad = 0;
         for (;;) {
-          err = avcodec_receive_frame(ctx, frame);
+          err = FilmCalls().avcodec_receive_frame(ctx, frame);
           if (err == 0) {
             const int channels = frame->ch_layout.nb_channels;
             if (channels <= 0 || channels > 64 || frame->sample_rate < 1000 ||
                 frame->sample_rate > 384000 || (rate && frame->sample_rate != rate)) {
-              av_frame_unref(frame);
+              FilmCalls().av_frame_unref(frame);
               if (++bad > kMaxBadPackets) break;
               continue;
             }
@@ -239,7 +236,7 @@ void MoviePlayer::DecodeAudio() {
               left.push_back(l);
               right.push_back(channels > 1 ? AudioSample(frame, 1, i) : l);
             }
-            av_frame_unref(frame);
+            FilmCalls().av_frame_unref(frame);
             if (left.size() >= limit) break;
             continue;
           }
@@ -248,25 +245,25 @@ void MoviePlayer::DecodeAudio() {
             if (++bad > kMaxBadPackets) break;
             continue;
           }
-          if (av_read_frame(format, packet) < 0) {
+          if (FilmCalls().av_read_frame(format, packet) < 0) {
             draining = true;
-            avcodec_send_packet(ctx, nullptr);
+            FilmCalls().avcodec_send_packet(ctx, nullptr);
             continue;
           }
-          if (packet->stream_index == stream && avcodec_send_packet(ctx, packet) < 0 &&
+          if (packet->stream_index == stream && FilmCalls().avcodec_send_packet(ctx, packet) < 0 &&
               ++bad > kMaxBadPackets) {
-            av_packet_unref(packet);
+            FilmCalls().av_packet_unref(packet);
             break;
           }
-          av_packet_unref(packet);
+          FilmCalls().av_packet_unref(packet);
         }
       }
     }
   }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&ctx);
-  avformat_close_input(&format);
+  FilmCalls().av_frame_free(&frame);
+  FilmCalls().av_packet_free(&packet);
+  FilmCalls().avcodec_free_context(&ctx);
+  FilmCalls().avformat_close_input(&format);
   if (left.empty() || rate <= 0) return;
   // Linear interpolation to the device's rate.
   const uint64_t outCount = static_cast<uint64_t>(left.size()) * kAudioRate / rate;
@@ -284,6 +281,11 @@ void MoviePlayer::DecodeAudio() {
 }
 
 HRESULT MoviePlayer::OpenDecoder() {
+  std::string why;
+  if (!LoadFilmLibraries(&why)) {
+    Fail("cannot load the film libraries (" + why + ")");
+    return E_FAIL;
+  }
   QuietLibraryLog();
   m_pDecoder = std::make_unique<Decoder>();
   m_bFinished = false;
@@ -291,19 +293,19 @@ HRESULT MoviePlayer::OpenDecoder() {
 
   // Only plain files: a movie name must never reach the network or another program.
   AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  FilmCalls().av_dict_set(&options, "protocol_whitelist", "file", 0);
   std::string url = "file:" + m_path;
-  int err = avformat_open_input(&d.format, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
+  int err = FilmCalls().avformat_open_input(&d.format, url.c_str(), nullptr, &options);
+  FilmCalls().av_dict_free(&options);
   if (err < 0) {
     Fail("cannot open the movie (" + ErrorText(err) + ")");
     return E_FAIL;
   }
   // A file whose stream details cannot all be learnt may still decode: the decoder decides.
-  avformat_find_stream_info(d.format, nullptr);
+  FilmCalls().avformat_find_stream_info(d.format, nullptr);
 
   const AVCodec* codec = nullptr;
-  d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  d.stream = FilmCalls().av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (d.stream < 0 || !codec) {
     Fail(d.stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for the movie's pictures"
                                                : "no pictures in the movie");
@@ -314,19 +316,19 @@ HRESULT MoviePlayer::OpenDecoder() {
     if (static_cast<int>(i) != d.stream) d.format->streams[i]->discard = AVDISCARD_ALL;
 
   AVStream* st = d.format->streams[d.stream];
-  d.codec = avcodec_alloc_context3(codec);
-  if (!d.codec || avcodec_parameters_to_context(d.codec, st->codecpar) < 0) {
+  d.codec = FilmCalls().avcodec_alloc_context3(codec);
+  if (!d.codec || FilmCalls().avcodec_parameters_to_context(d.codec, st->codecpar) < 0) {
     Fail("cannot set up the movie decoder");
     return E_FAIL;
   }
   d.codec->thread_count = 1;  // the game decodes on its main thread only
-  if ((err = avcodec_open2(d.codec, codec, nullptr)) < 0) {
+  if ((err = FilmCalls().avcodec_open2(d.codec, codec, nullptr)) < 0) {
     Fail("cannot open the movie decoder (" + ErrorText(err) + ")");
     return E_FAIL;
   }
-  d.packet = av_packet_alloc();
-  d.shown = av_frame_alloc();
-  d.ahead = av_frame_alloc();
+  d.packet = FilmCalls().av_packet_alloc();
+  d.shown = FilmCalls().av_frame_alloc();
+  d.ahead = FilmCalls().av_frame_alloc();
   if (!d.packet || !d.shown || !d.ahead) {
     Fail("out of memory for the movie");
     return E_FAIL;
@@ -334,7 +336,7 @@ HRESULT MoviePlayer::OpenDecoder() {
 
   d.timeBase = st->time_base;
   d.startStamp = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-  AVRational rate = av_guess_frame_rate(d.format, st, nullptr);
+  AVRational rate = FilmCalls().av_guess_frame_rate(d.format, st, nullptr);
   if (rate.num > 0 && rate.den > 0) d.framesPerSecond = av_q2d(rate);
   if (d.framesPerSecond > 0 && std::isfinite(d.framesPerSecond))
     d.frameMs = std::clamp<int64_t>(std::llround(1000.0 / d.framesPerSecond), 1, 10000);
@@ -436,8 +438,8 @@ HRESULT MoviePlayer::DrawFrame(void* pixels, int width, int height, int pitch, M
   Decoder& d = *m_pDecoder;
   const AVFrame* f = d.shown;
   const AVPixelFormat source = static_cast<AVPixelFormat>(f->format);
-  if (!sws_isSupportedInput(source)) return E_FAIL;
-  d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, source, width, height, target,
+  if (!FilmCalls().sws_isSupportedInput(source)) return E_FAIL;
+  d.scaler = FilmCalls().sws_getCachedContext(d.scaler, f->width, f->height, source, width, height, target,
                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!d.scaler) return E_FAIL;
 
@@ -446,14 +448,14 @@ HRESULT MoviePlayer::DrawFrame(void* pixels, int width, int height, int pitch, M
   const int stride = FFALIGN(rowBytes, 64);
   const size_t need = static_cast<size_t>(stride) * static_cast<size_t>(height) + 64;
   if (need > d.scratchSize) {
-    av_free(d.scratch);
-    d.scratch = static_cast<uint8_t*>(av_malloc(need));
+    FilmCalls().av_free(d.scratch);
+    d.scratch = static_cast<uint8_t*>(FilmCalls().av_malloc(need));
     d.scratchSize = d.scratch ? need : 0;
     if (!d.scratch) return E_OUTOFMEMORY;
   }
   uint8_t* planes[4] = {d.scratch, nullptr, nullptr, nullptr};
   int strides[4] = {stride, 0, 0, 0};
-  int rows = sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+  int rows = FilmCalls().sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
   if (rows != height) return E_FAIL;
 
   uint8_t* out = static_cast<uint8_t*>(pixels);

@@ -5,6 +5,11 @@
 # ends with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
+# The film libraries are opened with the first film, not linked into the program.
+if ldd "$E2E_BUILD/dravolen" | grep -q 'libav\|libswscale'; then
+  e2e_fail "dravolen links the film libraries at start-up"
+fi
+
 e2e_sample
 e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log

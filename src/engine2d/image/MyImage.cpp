@@ -601,6 +601,7 @@ HRESULT CMyImage::Save(const char* pszPath) {
 
 void CMyImage::TakePixels(std::unique_ptr<uint8_t[]> pPixels, int32_t nWidth, int32_t nHeight,
                           int32_t nPitch, int32_t nFormat) {
+  DropRuns();
   delete[] m_pPixels;
   m_pPixels = pPixels.release();
   m_nWidth = nWidth;
@@ -627,6 +628,7 @@ bool CMyImage::Create(int32_t nHeight, int32_t nWidth, int32_t nPitch, int32_t n
 }
 
 void CMyImage::Reset() {
+  DropRuns();
   delete[] m_pPixels;
   m_pPixels = nullptr;
   if (m_bOwnsPalette) delete[] m_pPalette;
@@ -638,10 +640,12 @@ void CMyImage::Reset() {
 }
 
 void CMyImage::ClearPixels() {
+  DropRuns();
   if (m_pPixels) std::memset(m_pPixels, 0, static_cast<size_t>(int64_t{m_nPitch} * m_nHeight));
 }
 
 HRESULT CMyImage::FlipRows() {
+  DropRuns();
   if (!m_pPixels || m_nHeight < 2) return S_OK;
   BytePtr pRow = NewZeroedBytes(m_nPitch);
   if (!pRow) return E_OUTOFMEMORY;
@@ -710,6 +714,7 @@ uint32_t CMyImage::GetPixelColor(int x, int y) const {
 
 HRESULT CMyImage::SetPixel(int x, int y, uint32_t dwColor) {
   if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return S_OK;
+  DropRuns();
   const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
   uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{bytes} * x;
   const uint32_t r = ColorRed(dwColor), g = ColorGreen(dwColor), b = ColorBlue(dwColor);
@@ -735,6 +740,7 @@ HRESULT CMyImage::SetPixel(int x, int y, uint32_t dwColor) {
 HRESULT CMyImage::SetPixelColor32(int x, int y, uint32_t dwColor) {
   if (!m_pPixels || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return S_OK;
   if (m_nFormat != IMGFMT_BGRA32) return E_FAIL;
+  DropRuns();
   uint8_t* p = m_pPixels + int64_t{m_nPitch} * y + int64_t{4} * x;
   p[0] = static_cast<uint8_t>(ColorBlue(dwColor));
   p[1] = static_cast<uint8_t>(ColorGreen(dwColor));
@@ -743,12 +749,14 @@ HRESULT CMyImage::SetPixelColor32(int x, int y, uint32_t dwColor) {
 }
 
 HRESULT CMyImage::SetPixelByte(int x, int y, uint8_t by) {
+  DropRuns();
   if (m_pPixels && m_nFormat == IMGFMT_PAL8 && x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight)
     m_pPixels[int64_t{m_nPitch} * y + x] = by;
   return S_OK;
 }
 
 void CMyImage::ReplaceColor(uint32_t dwFrom, uint32_t dwTo) {
+  DropRuns();
   const int bytes = CMyImage::GetBytesPerPixel(m_nFormat);
   if (bytes == 1) {
     if (!m_pPalette) return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -46,6 +47,16 @@ constexpr int IMAGE_PALETTE_ENTRIES = 256;
 
 // Largest pixel buffer an image takes on (pitch x height must fit the records' 32-bit fields).
 constexpr int64_t IMAGE_MAX_PIXEL_BYTES = 0x7FFFFFFF;
+
+// One block of a DrawCells call: where it lands, and the image block drawn there.
+struct CImageCell {
+  int32_t m_nDestX = 0;
+  int32_t m_nDestY = 0;
+  int32_t m_nSrcX = 0;
+  int32_t m_nSrcY = 0;
+  int32_t m_nWidth = 0;
+  int32_t m_nHeight = 0;
+};
 
 class CMyImage {
  public:
@@ -109,6 +120,11 @@ class CMyImage {
   // the translucent styles only.
   HRESULT Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY, int nWidth,
                int nHeight, int nDrawStyle, const float* pfOpacity);
+  // Draw for many blocks of this image with one set-up (the glyphs of a text): each cell's
+  // block lands at its destination pixel (m_nDestX, m_nDestY) counted from pDest. A cell larger
+  // than the image is left out and makes the answer E_INVALIDARG; the others are drawn.
+  HRESULT DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch, const CImageCell* pCells,
+                    int nCount, int nDrawStyle, const float* pfOpacity);
   // The same from a source rectangle of this image into a destination rectangle of another size:
   // pDest is the destination buffer's first byte.
   HRESULT Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
@@ -116,6 +132,17 @@ class CMyImage {
   // Tints (Blend) or darkens (BlendBlack) a rectangle of this image, clipped to the image.
   HRESULT Blend(uint32_t dwColor, float fOpacity, const CRect2i& rc);
   HRESULT BlendBlack(float fOpacity, const CRect2i& rc);
+
+  // Keeps the runs of each row: colour key and drawn pixels of a 24-bit image, clear, opaque and
+  // partly clear pixels of a 32-bit one. Draw then moves whole runs instead of testing each
+  // pixel, with the same output. Worth it for pictures drawn often and changed rarely. Members
+  // that change pixels drop the runs, and runs made for another key, size or buffer are not
+  // used; code that writes m_pPixels itself must call DropRuns. Runs shorter on average than
+  // nMinMeanRun pixels are not kept: below the pixels the loops take at once they cost more than
+  // they save.
+  void KeepRuns(int nMinMeanRun = 8);
+  void DropRuns() { m_pRuns.reset(); }
+  bool HasRuns() const { return m_pRuns != nullptr; }
 
   bool m_bOwnsPalette = false;
   int32_t m_nWidth = 0;
@@ -134,6 +161,25 @@ class CMyImage {
                   int32_t nPitch, int32_t nFormat);
   void TakePalette(std::unique_ptr<uint32_t[]> pPalette);
   HRESULT BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc);
+
+  // The runs KeepRuns found, and what they were found for. Each run is (first column << 2) |
+  // kind; it ends where the next run of its row starts.
+  struct SRuns {
+    const uint8_t* pPixels = nullptr;
+    int32_t nWidth = 0, nHeight = 0, nPitch = 0, nFormat = 0;
+    uint32_t dwKey = 0;
+    std::vector<uint32_t> aRuns;
+    std::vector<uint32_t> aRowStarts;  // nHeight + 1 indices into aRuns
+  };
+  // The runs when they were made for the pixels as they are, else null.
+  const SRuns* UsableRuns() const;
+  // Draw's checks and what its blocks share; then one block.
+  struct SDrawSetUp;
+  HRESULT PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
+                      const float* pfOpacity, SDrawSetUp& setUp);
+  void DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+                 int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const;
+  std::unique_ptr<SRuns> m_pRuns;
 };
 
 // Bit count and masks of a display surface -> the image format of the same layout (0 when none).

@@ -127,7 +127,35 @@ struct DrawJob {
   uint32_t nAlpha = 255;       // the translucent styles' weight
   const int* pCols = nullptr;  // scaled: image column of each destination column
   const int* pRows = nullptr;  // scaled: image row of each destination row
+  // Kept runs of the image (blocks only): pRowStarts[y] .. pRowStarts[y + 1] index the runs of
+  // the block's row y in pRuns; nRunX0 is the image column of the block's first pixel.
+  const uint32_t* pRuns = nullptr;
+  const uint32_t* pRowStarts = nullptr;
+  int nRunX0 = 0;
+  int nRunRowWidth = 0;  // the image's width
 };
+
+// Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
+constexpr uint32_t RUN_KEY = 0, RUN_DRAWN = 1;
+constexpr uint32_t RUN_CLEAR = 0, RUN_OPAQUE = 1, RUN_MIXED = 2;
+
+// Calls f(kind, from, to) for the part of each run inside the block's n pixels of a row that
+// starts at image column x0. Each run is (first column << 2) | kind, in column order; a run
+// ends where the next starts, the last at the row's width.
+template <class F>
+inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, int nRowWidth,
+                       F&& f) {
+  if (p == pEnd) return;
+  if (x0 > 0) p = std::upper_bound(p, pEnd, (static_cast<uint32_t>(x0) << 2) | 3) - 1;
+  const int64_t stop = int64_t{x0} + n;
+  for (; p != pEnd; ++p) {
+    const int64_t start = *p >> 2;
+    if (start >= stop) return;
+    const int64_t end = p + 1 != pEnd ? int64_t{p[1] >> 2} : nRowWidth;
+    const int64_t from = std::max<int64_t>(start, x0) - x0, to = std::min(end, stop) - x0;
+    if (from < to) f(*p & 3, static_cast<int>(from), static_cast<int>(to));
+  }
+}
 
 // ---- Pixel operations. Each takes the destination pixel and the source pixel.
 
@@ -179,16 +207,41 @@ inline __m128i ByteMask16(uint32_t bits) {
 }
 #endif
 
+// Bytes of a drawn run: short runs (most runs of sprites) without a call.
+inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16 && n <= 256) {
+    size_t i = 0;
+    for (; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+    return;
+  }
+#endif
+  if (n >= 8 && n <= 16) {  // glyph rows: two overlapping words
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 3 && n < 8) {
+    std::memcpy(d, s, 2);
+    std::memcpy(d + n - 2, s + n - 2, 2);
+    if (n > 4) std::memcpy(d + 2, s + 2, 2);
+  } else {
+    std::memcpy(d, s, n);
+  }
+}
+
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
 // a time.
 struct KeyRuns24 {
   explicit KeyRuns24(uint32_t dwKey) : keyed(dwKey) {
 #if defined(__SSE2__)
-    for (int k = 0; k < 3; ++k) {
-      alignas(16) uint8_t bytes[16];
-      for (int i = 0; i < 16; ++i) bytes[i] = static_cast<uint8_t>(dwKey >> (8 * ((16 * k + i) % 3)));
-      pattern[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-    }
+    // The key's three bytes sixteen times over (every draw makes this: no per-byte loop).
+    alignas(16) uint8_t bytes[48 + 4];
+    for (int i = 0; i < 48; i += 3) std::memcpy(bytes + i, &dwKey, 4);
+    for (int k = 0; k < 3; ++k)
+      pattern[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
 #endif
   }
 #if defined(__SSE2__)
@@ -274,6 +327,21 @@ struct KeyOp {
       x = end < n ? runs.template Next<false>(s, end + 1, n) : n;
     }
   }
+  // The same from the kept runs: no pixel is tested.
+  template <bool kMirror>
+  void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
+              int x0, int nRowWidth) const {
+    ForEachRun(r, rEnd, x0, n, nRowWidth, [&](uint32_t kind, int from, int to) {
+      if (kind != RUN_DRAWN) return;
+      if constexpr (S == D && !kMirror) {
+        CopyBytes(d + from * kDstBytes, s + from * kSrcBytes,
+                  static_cast<size_t>(to - from) * kSrcBytes);
+      } else {
+        for (int i = from; i < to; ++i)
+          copy(d + (kMirror ? n - 1 - i : i) * kDstBytes, s + i * kSrcBytes);
+      }
+    });
+  }
   CopyOp<S, D> copy;
   KeyTest<S> keyed;
   KeyRuns24 runs;
@@ -292,7 +360,8 @@ inline __m128i BlendField8(__m128i s, __m128i dn, __m128i a, __m128i ia) {
 
 // Four 32-bit pixels blended by their alpha over the four at pd, alpha byte 255. Every
 // product and sum stays below 65536, so 16-bit lanes give the per-channel formula exactly.
-inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
+template <class LoadDest>
+inline __m128i BlendPixels32From(__m128i sv, LoadDest&& loadDest) {
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
   const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   // Alpha 255 everywhere gives (c x 255) >> 8 = c - 1 (0 stays 0), alpha 0 the same of the
@@ -300,7 +369,7 @@ inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
   const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), alphaByte));
   if (alphas == 0x8888)
     return _mm_or_si128(_mm_subs_epu8(sv, _mm_set1_epi8(1)), alphaByte);
-  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd));
+  const __m128i dv = loadDest();
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(sv, alphaByte), zero)) == 0xFFFF)
     return _mm_or_si128(_mm_subs_epu8(dv, _mm_set1_epi8(1)), alphaByte);
   auto half = [&](__m128i s, __m128i d) {
@@ -312,6 +381,41 @@ inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
   const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
   return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
 }
+inline __m128i BlendPixels32(__m128i sv, const uint8_t* pd) {
+  return BlendPixels32From(sv, [pd] { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pd)); });
+}
+
+// Four 24-bit pixels at pd blended by the alpha of the four 32-bit ones in sv. Each is read and
+// written as four bytes, so the byte after them (the next pixel's first) must exist; it is
+// written back as it was.
+inline void BlendPixels24(__m128i sv, uint8_t* pd) {
+  uint32_t w[4];
+  for (int i = 0; i < 4; ++i) std::memcpy(&w[i], pd + 3 * i, 4);
+  const __m128i dv = _mm_set_epi32(static_cast<int>(w[3]), static_cast<int>(w[2]),
+                                   static_cast<int>(w[1]), static_cast<int>(w[0]));
+  const __m128i low3 = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i out = _mm_or_si128(_mm_and_si128(BlendPixels32From(sv, [dv] { return dv; }), low3),
+                                   _mm_andnot_si128(low3, dv));
+  const uint32_t o0 = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+  const uint32_t o1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+  const uint32_t o2 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+  const uint32_t o3 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 12)));
+  std::memcpy(pd, &o0, 4);
+  std::memcpy(pd + 3, &o1, 4);
+  std::memcpy(pd + 6, &o2, 4);
+  std::memcpy(pd + 9, &o3, 4);
+}
+
+// Sixteen bytes of d weighed against sixteen of s by the constant weight:
+// (s x a + d x (255 - a)) >> 8 per byte, exact in 16-bit lanes.
+inline __m128i MixBytes(__m128i sv, __m128i dv, __m128i a, __m128i ia) {
+  const __m128i zero = _mm_setzero_si128();
+  auto half = [&](__m128i s, __m128i d) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), 8);
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                          half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero)));
+}
 #endif
 
 template <int S, int D, bool kDraw2, bool kPixelAlpha, bool kConstAlpha, bool kKeepAlpha,
@@ -320,17 +424,55 @@ struct BlendOp {
   static constexpr int kSrcBytes = BytesOf(S), kDstBytes = BytesOf(D);
   // Draw's blends of 32-bit pixels by their own alpha into 32- and 16-bit pixels run several
   // pixels at once.
-  static constexpr bool kHasRow = S == IMGFMT_BGRA32 && kPixelAlpha && !kConstAlpha &&
-                                  !kUseKey && !kDraw2 &&
-                                  (D == IMGFMT_BGRA32 || D == IMGFMT_RGB565 ||
-                                   D == IMGFMT_RGB555);
-  explicit BlendOp(const DrawJob& j) : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey) {}
+  static constexpr bool kAlphaRow = S == IMGFMT_BGRA32 && kPixelAlpha && !kConstAlpha &&
+                                    !kUseKey && !kDraw2 &&
+                                    (D == IMGFMT_BGRA32 || D == IMGFMT_RGB565 ||
+                                     D == IMGFMT_RGB555 || D == IMGFMT_BGR24);
+  // 24-bit pixels weighed by the constant weight into 24-bit ones, byte by byte.
+  static constexpr bool kMixRow =
+      S == IMGFMT_BGR24 && D == IMGFMT_BGR24 && kConstAlpha && !kPixelAlpha && !kDraw2;
+  static constexpr bool kHasRow = kAlphaRow || kMixRow;
+  explicit BlendOp(const DrawJob& j)
+      : pPalette(j.pPalette), nAlpha(j.nAlpha), keyed(j.dwKey), keyRuns(j.dwKey) {}
   template <bool kMirror>
   void Row(uint8_t* d, const uint8_t* s, int n) const {
     int x = 0;
 #if defined(__SSE2__)
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    if constexpr (D == IMGFMT_BGRA32) {
+    if constexpr (kMixRow) {
+      if constexpr (!kMirror) {
+        const __m128i a = _mm_set1_epi16(static_cast<int16_t>(nAlpha)),
+                      ia = _mm_set1_epi16(static_cast<int16_t>(255 - nAlpha));
+        for (; x + 16 <= n; x += 16) {
+          uint64_t keyBytes = 0;
+          if constexpr (kUseKey) {
+            const uint64_t m = keyRuns.KeyMask16(s + 3 * x);
+            if (m == KeyRuns24::kPixelStarts) continue;
+            keyBytes = m | (m << 1) | (m << 2);
+          }
+          for (int k = 0; k < 3; ++k) {
+            __m128i* pd = reinterpret_cast<__m128i*>(d + 3 * x + 16 * k);
+            const __m128i dv = _mm_loadu_si128(pd);
+            __m128i out = MixBytes(load(s + 3 * x + 16 * k), dv, a, ia);
+            if constexpr (kUseKey) {
+              const uint32_t bits = static_cast<uint32_t>(keyBytes >> (16 * k)) & 0xFFFF;
+              if (bits == 0xFFFF) continue;
+              if (bits != 0) {
+                const __m128i keep = ByteMask16(bits);
+                out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out));
+              }
+            }
+            _mm_storeu_si128(pd, out);
+          }
+        }
+      }
+    } else if constexpr (D == IMGFMT_BGR24) {
+      for (; x + 5 <= n; x += 4) {
+        __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
+        if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
+        BlendPixels24(sv, d + x * 3);
+      }
+    } else if constexpr (D == IMGFMT_BGRA32) {
       for (; x + 4 <= n; x += 4) {
         __m128i sv = load(s + (kMirror ? n - 4 - x : x) * 4);
         if constexpr (kMirror) sv = _mm_shuffle_epi32(sv, 0x1B);
@@ -370,6 +512,100 @@ struct BlendOp {
 #endif
     for (; x < n; ++x) (*this)(d + x * kDstBytes, s + (kMirror ? n - 1 - x : x) * kSrcBytes);
   }
+  // The same from the kept runs. Alpha 0 gives (d x 255) >> 8 (d - 1, 0 stays 0) of every
+  // destination channel or field and alpha 255 the same of the source's, with the alpha byte
+  // 255: runs of those take it without the products.
+  template <bool kMirror>
+  void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
+              int x0, int nRowWidth) const {
+    if constexpr (kMirror || D == IMGFMT_BGR24 || kMixRow) {
+      (void)r, (void)rEnd, (void)x0, (void)nRowWidth;
+      Row<kMirror>(d, s, n);
+    } else {
+      // A mixed run is blended whole groups at a time, into the next run when the group
+      // reaches past its end (the formula holds for any alpha); the next run starts after it.
+      constexpr int kGroup = D == IMGFMT_BGRA32 ? 4 : 8;
+      int done = 0;
+      ForEachRun(r, rEnd, x0, n, nRowWidth, [&](uint32_t kind, int from, int to) {
+        from = std::max(from, done);
+        if (from >= to) return;
+        if (kind == RUN_MIXED) {
+          const int grouped = (to - from + kGroup - 1) / kGroup * kGroup;
+          const int len = from + grouped <= n ? grouped : to - from;
+          Row<false>(d + from * kDstBytes, s + from * kSrcBytes, len);
+          done = from + len;
+        } else {
+          // The whole groups of the run, then its last few pixels as one blended group.
+          const int whole = from + (to - from) / kGroup * kGroup;
+          if (kind == RUN_CLEAR)
+            ClearSpan(d, s, from, whole);
+          else
+            OpaqueSpan(d, s, from, whole);
+          const int len = whole == to ? 0 : whole + kGroup <= n ? kGroup : to - whole;
+          if (len > 0) Row<false>(d + whole * kDstBytes, s + whole * kSrcBytes, len);
+          done = whole + len;
+        }
+      });
+    }
+  }
+  void ClearSpan(uint8_t* d, const uint8_t* s, int x, int to) const {
+#if defined(__SSE2__)
+    if constexpr (D == IMGFMT_BGRA32) {
+      const __m128i one = _mm_set1_epi8(1), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; x + 4 <= to; x += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + x * 4);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_subs_epu8(_mm_loadu_si128(p), one), alphaByte));
+      }
+    } else {
+      using F = Fields16<D>;
+      const __m128i one = _mm_set1_epi16(1), m5 = _mm_set1_epi16(31),
+                    mg = _mm_set1_epi16((1 << F::kGreenBits) - 1);
+      for (; x + 8 <= to; x += 8) {
+        __m128i* p = reinterpret_cast<__m128i*>(d + x * 2);
+        const __m128i px = _mm_loadu_si128(p);
+        const __m128i rr = _mm_subs_epu16(_mm_and_si128(_mm_srli_epi16(px, F::kRedShift), m5), one);
+        const __m128i gg = _mm_subs_epu16(_mm_and_si128(_mm_srli_epi16(px, 5), mg), one);
+        const __m128i bb = _mm_subs_epu16(_mm_and_si128(px, m5), one);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(rr, F::kRedShift),
+                                                      _mm_slli_epi16(gg, 5)), bb));
+      }
+    }
+#endif
+    for (; x < to; ++x) (*this)(d + x * kDstBytes, s + x * kSrcBytes);
+  }
+  void OpaqueSpan(uint8_t* d, const uint8_t* s, int x, int to) const {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1);
+    if constexpr (D == IMGFMT_BGRA32) {
+      const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; x + 4 <= to; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4),
+                         _mm_or_si128(_mm_subs_epu8(sv, one), alphaByte));
+      }
+    } else {
+      using F = Fields16<D>;
+      // Per 32-bit lane: the field value of each channel of (s x 255) >> 8.
+      auto fields = [](__m128i v) {
+        const __m128i b = _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF)), 3);
+        const __m128i g = _mm_slli_epi32(
+            _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF00)), 16 - F::kGreenBits), 5);
+        const __m128i r = _mm_slli_epi32(
+            _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFF0000)), 19), F::kRedShift);
+        const __m128i w = _mm_or_si128(_mm_or_si128(r, g), b);
+        return _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);  // packs takes it back whole
+      };
+      for (; x + 8 <= to; x += 8) {
+        const __m128i v0 = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4)), one);
+        const __m128i v1 =
+            _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 4 + 16)), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 2),
+                         _mm_packs_epi32(fields(v0), fields(v1)));
+      }
+    }
+#endif
+    for (; x < to; ++x) (*this)(d + x * kDstBytes, s + x * kSrcBytes);
+  }
   void operator()(uint8_t* d, const uint8_t* s) const {
     if constexpr (kUseKey) {
       if (keyed(s)) return;
@@ -398,6 +634,7 @@ struct BlendOp {
   const uint32_t* pPalette;
   uint32_t nAlpha;
   KeyTest<S> keyed;
+  KeyRuns24 keyRuns;  // 24-bit keyed sources, sixteen pixels at a time
 };
 
 // ---- Loops
@@ -417,7 +654,11 @@ void BlockLoop(const DrawJob& j) {
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
     if constexpr (HasRow<Op>()) {
-      op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
+      if (j.pRowStarts)
+        op.template RunRow<kMirror>(pDstRow, pSrcRow, j.nWidth, j.pRuns + j.pRowStarts[y],
+                                    j.pRuns + j.pRowStarts[y + 1], j.nRunX0, j.nRunRowWidth);
+      else
+        op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
       continue;
     }
     uint8_t* d = pDstRow;
@@ -632,11 +873,88 @@ uint8_t OpacityToAlpha(float fOpacity) {
   return static_cast<uint8_t>(static_cast<int32_t>(v));
 }
 
-HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
-                       int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
-  if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
+void CMyImage::KeepRuns(int nMinMeanRun) {
+  DropRuns();
+  // Columns are kept in 30 bits.
+  if (!m_pPixels || (m_nFormat != IMGFMT_BGR24 && m_nFormat != IMGFMT_BGRA32) ||
+      m_nWidth >= (1 << 30))
+    return;
+  auto pRuns = std::make_unique<SRuns>();
+  pRuns->pPixels = m_pPixels;
+  pRuns->nWidth = m_nWidth;
+  pRuns->nHeight = m_nHeight;
+  pRuns->nPitch = m_nPitch;
+  pRuns->nFormat = m_nFormat;
+  pRuns->dwKey = m_dwColorKey;
+  pRuns->aRowStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
+  const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
+  const int bytes = GetBytesPerPixel(m_nFormat);
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+    const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    auto kindAt = [&](int32_t x) -> uint32_t {
+      const uint8_t* px = p + int64_t{bytes} * x;
+      if (m_nFormat == IMGFMT_BGR24) return keyed(px) ? RUN_KEY : RUN_DRAWN;
+      return px[3] == 0 ? RUN_CLEAR : px[3] == 255 ? RUN_OPAQUE : RUN_MIXED;
+    };
+    for (int32_t x = 0; x < m_nWidth;) {
+      const uint32_t kind = kindAt(x);
+      int32_t end = x + 1;
+      while (end < m_nWidth && kindAt(end) == kind) ++end;
+      pRuns->aRuns.push_back((static_cast<uint32_t>(x) << 2) | kind);
+      x = end;
+    }
+  }
+  pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+  if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
+      int64_t{m_nWidth} * m_nHeight)
+    return;
+  m_pRuns = std::move(pRuns);
+}
+
+const CMyImage::SRuns* CMyImage::UsableRuns() const {
+  const SRuns* r = m_pRuns.get();
+  if (!r || r->pPixels != m_pPixels || r->nWidth != m_nWidth || r->nHeight != m_nHeight ||
+      r->nPitch != m_nPitch || r->nFormat != m_nFormat ||
+      (m_nFormat == IMGFMT_BGR24 && r->dwKey != m_dwColorKey))
+    return nullptr;
+#ifndef NDEBUG
+  // Checked builds compare the runs with the pixels: a writer that forgot DropRuns shows here.
+  const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
+  const int bytes = GetBytesPerPixel(m_nFormat);
+  for (int32_t y = 0; y < m_nHeight; ++y) {
+    const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+    int32_t x = 0;
+    for (uint32_t i = r->aRowStarts[y]; i < r->aRowStarts[y + 1]; ++i) {
+      const uint32_t kind = r->aRuns[i] & 3;
+      const int32_t end = i + 1 < r->aRowStarts[y + 1] ? static_cast<int32_t>(r->aRuns[i + 1] >> 2)
+                                                       : m_nWidth;
+      for (; x < end; ++x) {
+        const uint8_t* px = p + int64_t{bytes} * x;
+        const uint32_t actual = m_nFormat == IMGFMT_BGR24 ? (keyed(px) ? RUN_KEY : RUN_DRAWN)
+                                : px[3] == 0             ? RUN_CLEAR
+                                : px[3] == 255           ? RUN_OPAQUE
+                                                         : RUN_MIXED;
+        if (actual != kind) {
+          LogMessage(LOG_ERROR, "CMyImage: kept runs do not match the pixels (row %d)\n", y);
+          return nullptr;
+        }
+      }
+    }
+  }
+#endif
+  return r;
+}
+
+// What every block of one Draw or DrawCells call shares.
+struct CMyImage::SDrawSetUp {
+  const void* pLoops = nullptr;
+  const SRuns* pRuns = nullptr;
+  uint32_t nAlpha = 255;
+};
+
+HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
+                              const float* pfOpacity, SDrawSetUp& setUp) {
   if (IsTranslucent(nDrawStyle) && m_nFormat != IMGFMT_PAL8 && m_nFormat != IMGFMT_BGR24 &&
       m_nFormat != IMGFMT_BGRA32)
     return E_FAIL;
@@ -644,14 +962,26 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
   if (!pLoops) return E_NOTIMPL;
   if (HRESULT hr = CheckInputs(*this, pDest, nDestFormat, nDrawStyle, pfOpacity); FAILED(hr))
     return hr;
+  setUp.pLoops = pLoops;
+  setUp.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
+  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+  const bool keyRuns = (nDrawStyle == DRAWSTYLE_COLORKEY ||
+                        nDrawStyle == DRAWSTYLE_COLORKEY_MIRRORED) && m_nFormat == IMGFMT_BGR24;
+  const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
+                         m_nFormat == IMGFMT_BGRA32;
+  setUp.pRuns = keyRuns || alphaRuns ? UsableRuns() : nullptr;
+  return S_OK;
+}
 
+void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+                         int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const {
   // The block is clipped to the image: only pixels of the image are read, and each lands where
   // it would have landed in the whole block (mirrored blocks fill from the right).
   const bool mirrored = (nDrawStyle & 1) != 0;
   const int64_t x0 = std::max<int64_t>(nSrcX, 0), y0 = std::max<int64_t>(nSrcY, 0);
   const int64_t x1 = std::min<int64_t>(int64_t{nSrcX} + nWidth, m_nWidth);
   const int64_t y1 = std::min<int64_t>(int64_t{nSrcY} + nHeight, m_nHeight);
-  if (x1 <= x0 || y1 <= y0) return S_OK;
+  if (x1 <= x0 || y1 <= y0) return;
   const int srcBytes = GetBytesPerPixel(m_nFormat), dstBytes = GetBytesPerPixel(nDestFormat);
   const int64_t dstColumn = mirrored ? int64_t{nSrcX} + nWidth - x1 : x0 - nSrcX;
 
@@ -664,24 +994,62 @@ HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrc
   j.nHeight = static_cast<int>(y1 - y0);
   j.pPalette = m_pPalette;
   j.dwKey = m_dwColorKey;
-  j.nAlpha = IsTranslucent(nDrawStyle) ? OpacityToAlpha(*pfOpacity) : 255;
-  if (nDestFormat == IMGFMT_PAL8 && IsBlending(nDrawStyle)) EnsurePaletteBlendTable(m_pPalette);
+  j.nAlpha = setUp.nAlpha;
+  if (setUp.pRuns) {
+    j.pRuns = setUp.pRuns->aRuns.data();
+    j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
+    j.nRunX0 = static_cast<int>(x0);
+    j.nRunRowWidth = m_nWidth;
+  }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
   // sides follow each other without padding.
   if (nDrawStyle == DRAWSTYLE_COPY && nDestFormat == m_nFormat) {
     const size_t rowBytes = static_cast<size_t>(j.nWidth) * srcBytes;
-    if (m_nFormat == IMGFMT_BGRA32 && j.nSrcPitch == j.nDstPitch &&
-        j.nSrcPitch == int64_t{4} * j.nWidth) {
+    if (j.nSrcPitch == j.nDstPitch && j.nSrcPitch == static_cast<int64_t>(rowBytes)) {
       std::memmove(j.pDst, j.pSrc, rowBytes * j.nHeight);
     } else {
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
     }
-    return S_OK;
+    return;
   }
+  const Loops* pLoops = static_cast<const Loops*>(setUp.pLoops);
   (mirrored ? pLoops->mirrored : pLoops->block)(j);
+}
+
+HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
+                       int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
+  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
+  SDrawSetUp setUp;
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+    return hr;
+  DrawBlock(setUp, pDest, nDestFormat, nDestPitch, nSrcX, nSrcY, nWidth, nHeight, nDrawStyle);
   return S_OK;
+}
+
+HRESULT CMyImage::DrawCells(uint8_t* pDest, int nDestFormat, int nDestPitch,
+                            const CImageCell* pCells, int nCount, int nDrawStyle,
+                            const float* pfOpacity) {
+  if (nCount <= 0) return S_OK;
+  if (!pCells) return E_POINTER;
+  SDrawSetUp setUp;
+  if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
+    return hr;
+  const int dstBytes = GetBytesPerPixel(nDestFormat);
+  HRESULT result = S_OK;
+  for (int i = 0; i < nCount; ++i) {
+    const CImageCell& c = pCells[i];
+    if (c.m_nWidth > m_nWidth || c.m_nHeight > m_nHeight) {
+      result = E_INVALIDARG;
+      continue;
+    }
+    DrawBlock(setUp, pDest + int64_t{c.m_nDestY} * nDestPitch + int64_t{c.m_nDestX} * dstBytes,
+              nDestFormat, nDestPitch, c.m_nSrcX, c.m_nSrcY, c.m_nWidth, c.m_nHeight, nDrawStyle);
+  }
+  return result;
 }
 
 HRESULT CMyImage::Draw2(uint8_t* pDest, int nDestFormat, int nDestPitch, const CRect2i* prcSrc,
@@ -793,6 +1161,7 @@ HRESULT CMyImage::BlendBlack(float fOpacity, const CRect2i& rc) {
 HRESULT CMyImage::BlendRect(uint32_t dwColor, float fOpacity, const CRect2i& rc) {
   if (int64_t{rc.m_nRight} - rc.m_nLeft <= 0 || int64_t{rc.m_nBottom} - rc.m_nTop <= 0)
     return E_INVALIDARG;
+  DropRuns();
   const uint32_t a = OpacityToAlpha(fOpacity);
   const int bytes = GetBytesPerPixel(m_nFormat);
   if (!m_pPixels || bytes == 0 || m_nFormat == IMGFMT_PAL8 || m_nFormat == IMGFMT_PAL8A8)

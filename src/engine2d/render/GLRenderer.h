@@ -65,6 +65,7 @@ class CGLRenderer : public CRenderer {
   HRESULT Render(C3DScene* pScene) override;
   HRESULT RenderScene(CScene* pScene) override;
   int DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha) override;
+  bool DrawsGlyphsInImageBuffer() const override { return m_b2DFrame; }
   HRESULT RestoreSurfaces() override;
   HRESULT SetPalette(const uint32_t* pPalette, bool bStore) override;
   bool IsOpenGL() override;

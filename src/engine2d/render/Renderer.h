@@ -104,6 +104,8 @@ class CRenderer : public CSceneRenderer {
   virtual HRESULT ShowLoadingScreen(bool bWithText);
   // Draws one glyph of the font; answers its advance.
   virtual int DrawGlyph(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
+  // Whether DrawGlyph draws into the image buffer (text blocks then draw their glyphs together).
+  virtual bool DrawsGlyphsInImageBuffer() const { return true; }
   virtual HRESULT RestoreSurfaces();
   // 256 colour values; with bStore the palette is kept as the original one.
   virtual HRESULT SetPalette(const uint32_t* pPalette, bool bStore);

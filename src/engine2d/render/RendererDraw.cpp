@@ -301,6 +301,32 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
   const float fAlpha = pBlock->m_fAlpha;
   const int nAlignment = pBlock->m_nAlignment;
 
+  // Into the image buffer the glyphs are placed as DrawGlyph places them, and then drawn with one
+  // set-up of the font picture.
+  CMyImage* pImage = pFont->GetImage();
+  CMyImage* pBuffer = m_pImageBuffer;
+  const bool bBatch = DrawsGlyphsInImageBuffer();
+  int nStyle = DRAWSTYLE_COLORKEY;
+  float fDrawAlpha = 1.0f;
+  if (pImage && CMyImage::GetBPPForImageFormat(pImage->m_nFormat) == 32) {
+    nStyle = fAlpha == 1.0f ? DRAWSTYLE_ALPHA : DRAWSTYLE_TRANSLUCENT;
+    fDrawAlpha = fAlpha;
+  }
+  std::vector<CImageCell> cells;
+  auto glyph = [&](int gx, int gy, char16_t ch) -> int {
+    if (!bBatch) return DrawGlyph(pFont, gx, gy, ch, fAlpha);
+    CRect2i rc = pFont->GetGlyphRect(ch);
+    if (ClipBlit(gx, gy, rc, false) && rc.m_nRight > rc.m_nLeft && rc.m_nBottom > rc.m_nTop &&
+        pImage && pBuffer && pBuffer->m_pPixels) {
+      int bx = gx, by = gy;
+      CRect2i rcBuffer = rc;
+      if (ClipBlitTo(bx, by, rcBuffer, false, pBuffer->m_nWidth, pBuffer->m_nHeight))
+        cells.push_back({bx, by, rcBuffer.m_nLeft, rcBuffer.m_nTop,
+                         rcBuffer.m_nRight - rcBuffer.m_nLeft, rcBuffer.m_nBottom - rcBuffer.m_nTop});
+    }
+    return std::abs(rc.m_nRight - rc.m_nLeft);
+  };
+
   if (nAlignment == TEXTALIGN_LEFT) {
     int x = pBlock->m_nX;
     for (const char16_t* p = pszWrapped; *p; ++p) {
@@ -308,7 +334,7 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
         x = pBlock->m_nX;
         y += nLineHeight;
       } else {
-        x += DrawGlyph(pFont, x, y, *p, fAlpha);
+        x += glyph(x, y, *p);
       }
     }
   } else if (nAlignment == TEXTALIGN_CENTRE || nAlignment == TEXTALIGN_RIGHT) {
@@ -325,9 +351,18 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
       int x = nAlignment == TEXTALIGN_CENTRE ? pBlock->m_nX + (pBlock->m_nWidth - nLineWidth) / 2
                                              : pBlock->m_nX + pBlock->m_nWidth - nLineWidth;
       for (char16_t ch : line)
-        if (ch != u'\r' && ch != u'\n') x += DrawGlyph(pFont, x, y, ch, fAlpha);
+        if (ch != u'\r' && ch != u'\n') x += glyph(x, y, ch);
       y += nLineHeight;
       line.clear();
+    }
+  }
+  if (!cells.empty()) {
+    const HRESULT hr =
+        pImage->DrawCells(pBuffer->m_pPixels, pBuffer->m_nFormat, pBuffer->m_nPitch, cells.data(),
+                          static_cast<int>(cells.size()), nStyle, &fDrawAlpha);
+    if (FAILED(hr)) {
+      LogMessage(LOG_WARNING, "Error(%s) in CDisplay::BltIBuf.  Unable to draw image\n",
+                 GetErrorString(hr));
     }
   }
   return S_OK;

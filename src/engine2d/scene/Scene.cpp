@@ -342,6 +342,7 @@ CDDImageSet* CDDScene::NewAlphaImageSet(const char* pszColorPath, const char* ps
   }
   auto* pSet = new CDDImageSet(nID, nRows, nCols, pImage->m_nWidth / nCols,
                                pImage->m_nHeight / nRows, false, true, pImage, nullptr);
+  pImage->KeepRuns();
   m_listImageSets.m_lstSets.push_back(pSet);
   return pSet;
 }

@@ -72,6 +72,8 @@ CDDImageSet* MakeImageSet(CDDImageSetList& list, const ImageSetLogLines& log, co
   }
   auto* pSet = new CDDImageSet(nID, nRows, nCols, nCellWidth, nCellHeight, bColorKey, bAlpha,
                                pImage, pShrink);
+  // Sprites are drawn every frame and not changed: their key or alpha runs are found once.
+  if (bColorKey || bAlpha) pImage->KeepRuns();
   list.m_lstSets.push_back(pSet);
   return pSet;
 }

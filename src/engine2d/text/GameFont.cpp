@@ -59,6 +59,7 @@ CGameFont::~CGameFont() { Unload(); }
 void CGameFont::Unload() {
   m_pImage.reset();
   m_mapCharToGlyph.RemoveAll();
+  m_aGlyphOfChar.clear();
   m_pGlyphs.reset();
   m_nNumGlyphs = 0;
   m_nLineHeight = 0;
@@ -143,20 +144,19 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
     m_mapCharToGlyph.SetAt(codes[j], static_cast<uint32_t>(j));  // a later line wins
     m_nLineHeight = std::max<uint32_t>(m_nLineHeight, glyphs[j].m_wHeight);
   }
+  m_aGlyphOfChar.assign(static_cast<size_t>(*std::max_element(codes.begin(), codes.end())) + 1, -1);
+  for (size_t j = 0; j < glyphs.size(); ++j) m_aGlyphOfChar[codes[j]] = static_cast<int32_t>(j);
 }
 
 void CGameFont::GetGlyph(char16_t ch, CGlyphInfo* pGlyph) {
   if (!pGlyph) return;
-  uint32_t index = 0;
-  if (!m_mapCharToGlyph.Find(ch, index)) {
+  const CGlyphInfo* pFound = FindGlyph(ch);
+  if (!pFound) {
     LogMessage(LOG_WARNING, "Character looked up not found! (char == %c)\n",
                static_cast<char>(ch & 0xFF));
-    if (!m_mapCharToGlyph.Find(u' ', index)) {
-      *pGlyph = CGlyphInfo();
-      return;
-    }
+    pFound = FindGlyph(u' ');
   }
-  *pGlyph = m_pGlyphs[index];
+  *pGlyph = pFound ? *pFound : CGlyphInfo();
 }
 
 CRect2i CGameFont::GetGlyphRect(char16_t ch) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Rect2i.h"
@@ -55,6 +56,11 @@ class CGameFont {
   void GetGlyph(char16_t ch, CGlyphInfo* pGlyph);
   // The picture rectangle of GetGlyph's record.
   CRect2i GetGlyphRect(char16_t ch);
+  // The character's glyph record, or null when it has none (nothing logged): a table look-up.
+  const CGlyphInfo* FindGlyph(char16_t ch) const {
+    if (ch >= m_aGlyphOfChar.size() || m_aGlyphOfChar[ch] < 0) return nullptr;
+    return &m_pGlyphs[static_cast<size_t>(m_aGlyphOfChar[ch])];
+  }
   int GetLineHeight() const { return static_cast<int>(m_nLineHeight); }
   int GetNumGlyphs() const { return m_nNumGlyphs; }
   CMyImage* GetImage() const { return m_pImage.get(); }
@@ -75,6 +81,9 @@ class CGameFont {
   std::unique_ptr<CGlyphInfo[]> m_pGlyphs;  // one record per glyph line, in file order
   int32_t m_nNumGlyphs = 0;
   uint32_t m_nLineHeight = 0;  // greatest glyph height
+  // Index into m_pGlyphs of every character code up to the highest one with a glyph, -1 where a
+  // code has none: the same answers as m_mapCharToGlyph without searching.
+  std::vector<int32_t> m_aGlyphOfChar;
 
  private:
   // Glyph width of a character for measuring and wrapping; line breaks take no room.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
+#include "foundation/geometry/Rect2i.h"
 
 namespace {
 
@@ -59,12 +60,17 @@ void FillSource(CMyImage& img, uint32_t* palette, Lcg& rng) {
 
 // Checksum of everything Draw writes for one style and source format, into every destination
 // format: a whole block, a block clipped on every side, and a one-pixel-wide one.
-uint64_t DrawChecksum(int style, int srcFmt) {
+// With bKeepRuns the image keeps its runs first (Draw then takes them instead of the pixels).
+uint64_t DrawChecksum(int style, int srcFmt, bool bKeepRuns = false) {
   Lcg rng{static_cast<uint32_t>(style * 131 + srcFmt)};
   CMyImage img;
   uint32_t palette[256];
   EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(srcFmt) + 5, srcFmt));
   FillSource(img, palette, rng);
+  if (bKeepRuns) {
+    img.KeepRuns(1);  // the fixture's runs are short: kept all the same
+    EXPECT_EQ(img.HasRuns(), srcFmt == IMGFMT_BGR24 || srcFmt == IMGFMT_BGRA32);
+  }
   const float opacity = 0.6f;
   uint64_t h = 1469598103934665603ull;
   struct Block {
@@ -113,4 +119,101 @@ TEST(ImageDrawOutputTest, EveryMemberWritesThePinnedBytes) {
       }
     }
   EXPECT_TRUE(all) << "members without a pinned checksum (printed above)";
+}
+
+// Images keep runs only where they are long enough to pay.
+TEST(ImageDrawOutputTest, ShortRunsAreNotKept) {
+  CMyImage img;
+  ASSERT_TRUE(img.Create(2, 32, 32 * 4, IMGFMT_BGRA32));
+  for (int x = 0; x < 32; ++x) img.m_pPixels[4 * x + 3] = x % 8 < 4 ? 0 : 255;  // runs of 4
+  img.KeepRuns();
+  EXPECT_FALSE(img.HasRuns()) << "runs of 4 on average";
+  img.KeepRuns(4);
+  EXPECT_TRUE(img.HasRuns());
+  for (int x = 0; x < 32; ++x) img.m_pPixels[4 * x + 3] = x < 16 ? 0 : 255;
+  img.DropRuns();
+  img.KeepRuns();
+  EXPECT_TRUE(img.HasRuns()) << "runs of 16 and 32";
+}
+
+// Kept runs are a shortcut only: every member writes the pinned bytes with them too.
+TEST(ImageDrawOutputTest, KeptRunsWriteThePinnedBytes) {
+  for (const Pinned& p : kPinned) EXPECT_EQ(DrawChecksum(p.style, p.src, true), p.sum) << "style " << p.style << " source " << p.src;
+}
+
+// Runs that no longer describe the pixels or the key are never drawn from: a draw after each
+// change matches the same draw of an image that never kept runs.
+TEST(ImageDrawOutputTest, KeptRunsFollowChangesOfPixelsAndKey) {
+  struct Change {
+    const char* name;
+    int format, style;
+    void (*apply)(CMyImage&);
+  };
+  const Change changes[] = {
+      {"SetPixel", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) { (void)i.SetPixel(3, 2, 0x403020); }},
+      {"key", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) { i.m_dwColorKey = i.GetPixel(7, 1); }},
+      {"ReplaceColor", IMGFMT_BGR24, DRAWSTYLE_COLORKEY_MIRRORED,
+       [](CMyImage& i) { i.ReplaceColor(0x403020, 0x010203); }},
+      {"FlipRows", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) { (void)i.FlipRows(); }},
+      {"Blend", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) { (void)i.Blend(0xFF, 0.5f, CRect2i(0, 0, 9, 9)); }},
+      {"SetPixel alpha", IMGFMT_BGRA32, DRAWSTYLE_ALPHA_MIRRORED,
+       [](CMyImage& i) { (void)i.SetPixel(5, 5, 0x80112233); }},
+      {"written, DropRuns", IMGFMT_BGRA32, DRAWSTYLE_ALPHA, [](CMyImage& i) {
+         for (int x = 0; x < 20; ++x) i.m_pPixels[4 * x + 3] = static_cast<uint8_t>(x * 13);
+         i.DropRuns();
+       }},
+      {"new pixels", IMGFMT_BGR24, DRAWSTYLE_COLORKEY, [](CMyImage& i) {
+         ASSERT_TRUE(i.Create(kH, kW, kW * 3, IMGFMT_BGR24));
+         i.m_dwColorKey = 0;
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    uint32_t palette[256];
+    auto draw = [&](bool keep) {
+      Lcg rng{77};
+      CMyImage img;
+      EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(c.format), c.format));
+      FillSource(img, palette, rng);
+      img.m_dwColorKey = 0x403020;
+      for (int x = 0; x < kW; x += 3) (void)img.SetPixel(x, 2, 0x403020);
+      if (keep) {
+        img.KeepRuns(1);
+        EXPECT_TRUE(img.HasRuns());
+      }
+      c.apply(img);
+      std::vector<uint8_t> dest(static_cast<size_t>(kW) * 4 * kH, 0x55);
+      EXPECT_EQ(img.Draw(dest.data(), c.format, kW * 4, 0, 0, kW, kH, c.style, nullptr), S_OK);
+      img.m_pPalette = nullptr;
+      return dest;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+  }
+}
+
+// Translucent 24-bit pixels without a key, over rows of every length around the sixteen pixels
+// handled at once: each byte is (s x a + d x (255 - a)) >> 8 with a = opacity x 255.
+TEST(ImageDrawOutputTest, TranslucentRowsWithoutKeyFollowTheFormula) {
+  Lcg rng{5};
+  const float opacity = 0.37f;
+  const uint32_t a = OpacityToAlpha(opacity);
+  for (int w : {1, 5, 15, 16, 17, 33, 50}) {
+    for (int style : {DRAWSTYLE_TRANSLUCENT, DRAWSTYLE_TRANSLUCENT_MIRRORED}) {
+      CMyImage img;
+      ASSERT_TRUE(img.Create(3, w, w * 3, IMGFMT_BGR24));
+      for (int i = 0; i < w * 9; ++i) img.m_pPixels[i] = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> dest(static_cast<size_t>(w) * 9);
+      for (uint8_t& v : dest) v = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> expected = dest;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) {
+            const int sx = style == DRAWSTYLE_TRANSLUCENT ? x : w - 1 - x;
+            uint8_t& d = expected[static_cast<size_t>(y * w + x) * 3 + c];
+            d = static_cast<uint8_t>((img.m_pPixels[(y * w + sx) * 3 + c] * a + d * (255 - a)) >> 8);
+          }
+      ASSERT_EQ(img.Draw(dest.data(), IMGFMT_BGR24, w * 3, 0, 0, w, 3, style, &opacity), S_OK);
+      EXPECT_EQ(dest, expected) << "width " << w << " style " << style;
+    }
+  }
 }

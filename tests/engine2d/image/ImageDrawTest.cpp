@@ -540,3 +540,36 @@ TEST_F(ImageDrawTest, BlendAndBlendBlackTintRectangles) {
   EXPECT_EQ(pal.img.GetPixel(0, 0), 3u);
   EXPECT_EQ(pal.palette[3], MakeColorValue(3, 252, 21)) << "palette images are not tinted";
 }
+
+// DrawCells writes what a Draw per cell writes, cells clipped by the image included; a cell
+// larger than the image is left out and answered with E_INVALIDARG while the others are drawn.
+TEST_F(ImageDrawTest, DrawCellsMatchesOneDrawPerCell) {
+  const std::vector<CImageCell> cells = {
+      {0, 0, 0, 0, 7, 5}, {9, 1, 3, 2, 9, 6}, {2, 8, -2, -1, 5, 4}, {20, 3, 15, 4, 6, 6},
+      {1, 1, 0, 0, 40, 2},  // wider than the image
+      {14, 9, 16, 0, 2, 8}};
+  const float opacity = 0.4f;
+  for (int src : {IMGFMT_BGR24, IMGFMT_BGRA32, IMGFMT_PAL8}) {
+    for (int style : {DRAWSTYLE_COPY, DRAWSTYLE_COLORKEY, DRAWSTYLE_COLORKEY_MIRRORED,
+                      DRAWSTYLE_ALPHA, DRAWSTYLE_TRANSLUCENT}) {
+      Picture pic(src, 18, 10);
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 18; ++x) pic.Set(x, y, (x * 0x1F3A7u + y * 0x9C5u) ^ 0x80402010u);
+      pic.img.m_dwColorKey = pic.img.GetPixel(3, 3);
+      for (int x = 0; x < 18; x += 4) pic.Set(x, 5, pic.img.m_dwColorKey);
+      Target one(IMGFMT_BGR24, 30, 20), all(IMGFMT_BGR24, 30, 20);
+      HRESULT expected = S_OK;
+      for (const CImageCell& c : cells) {
+        const HRESULT hr = pic.img.Draw(one.At(c.m_nDestX, c.m_nDestY), one.fmt, one.Pitch(),
+                                        c.m_nSrcX, c.m_nSrcY, c.m_nWidth, c.m_nHeight, style,
+                                        &opacity);
+        if (FAILED(hr) && expected == S_OK) expected = hr;
+      }
+      const HRESULT hr = pic.img.DrawCells(all.bytes.data(), all.fmt, all.Pitch(), cells.data(),
+                                           static_cast<int>(cells.size()), style, &opacity);
+      SCOPED_TRACE(testing::Message() << "source " << src << " style " << style);
+      EXPECT_EQ(hr, expected);
+      EXPECT_EQ(all.bytes, one.bytes);
+    }
+  }
+}

@@ -113,6 +113,25 @@ TEST_F(GameFontTest, LaterLinesWinAndMissingNumbersCarryOver) {
   EXPECT_EQ(m_font.GetLineHeight(), 12);
 }
 
+// The table the renderers look glyphs up in answers as the map does for every code, up to and
+// past the highest one, with later lines winning.
+TEST_F(GameFontTest, GlyphTableAnswersAsTheMap) {
+  Load("0 0 0 1 1\n65 9 0 7 12\n1040 1 0 3 4\n65 1 2 3 4\n");
+  for (uint32_t code = 0; code < 1100; ++code) {
+    uint32_t index = 0;
+    const bool inMap = m_font.m_mapCharToGlyph.Find(code, index);
+    const CGlyphInfo* p = m_font.FindGlyph(static_cast<char16_t>(code));
+    ASSERT_EQ(p != nullptr, inMap) << code;
+    if (inMap) {
+      EXPECT_EQ(p, &m_font.m_pGlyphs[index]) << code;
+    }
+  }
+  EXPECT_EQ(m_font.FindGlyph(u'A')->m_wX, 1) << "the later line";
+  EXPECT_EQ(m_font.FindGlyph(u'\uFFFF'), nullptr);
+  m_font.Unload();
+  EXPECT_EQ(m_font.FindGlyph(u'A'), nullptr);
+}
+
 TEST_F(GameFontTest, DamagedLookUpFilesLeaveTheFontWithoutGlyphs) {
   const std::string longLine = "65 9 0 7 12" + std::string(1100, ' ') + "\n";
   const struct {

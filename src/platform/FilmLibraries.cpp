@@ -1,0 +1,62 @@
+#include "platform/FilmLibraries.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+FilmLibraries g_films;
+std::string g_strFilmError;
+std::atomic<bool> g_bFilmsLoaded{false};
+
+// The libraries of the versions the program was built against.
+std::string FilmSharedName(const char* base, int major) {
+  return std::string("lib") + base + ".so." + std::to_string(major);
+}
+
+bool LoadFilmTable() {
+  void* handles[] = {
+      dlopen(FilmSharedName("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
+      dlopen(FilmSharedName("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
+      dlopen(FilmSharedName("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL),
+      dlopen(FilmSharedName("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_LOCAL)};
+  for (void* h : handles) {
+    if (!h) {
+      const char* why = dlerror();
+      g_strFilmError = why ? why : "a film library cannot be loaded";
+      return false;
+    }
+  }
+  auto find = [&](const char* name) -> void* {
+    for (void* h : handles)
+      if (void* p = dlsym(h, name)) return p;
+    g_strFilmError = std::string("the film libraries have no ") + name;
+    return nullptr;
+  };
+  FilmLibraries table;
+#define DRAVOLEN_FILM_FIND(name)                                           \
+  table.name = reinterpret_cast<decltype(table.name)>(find(#name));        \
+  if (!table.name) return false;
+  DRAVOLEN_FILM_FUNCTIONS(DRAVOLEN_FILM_FIND)
+#undef DRAVOLEN_FILM_FIND
+  g_films = table;
+  return true;
+}
+
+}  // namespace
+
+const FilmLibraries* LoadFilmLibraries(std::string* pWhy) {
+  // Loaded libraries stay for the life of the process: films come and go, decoders with them.
+  static std::once_flag once;
+  std::call_once(once, [] { g_bFilmsLoaded = LoadFilmTable(); });
+  if (!g_bFilmsLoaded && pWhy) *pWhy = g_strFilmError;
+  return g_bFilmsLoaded ? &g_films : nullptr;
+}
+
+bool FilmLibrariesLoaded() { return g_bFilmsLoaded; }
+
+}  // namespace plat
