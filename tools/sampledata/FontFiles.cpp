@@ -66,8 +66,6 @@ const FontStyle kFontStyles[GAME_NUM_FONTS] = {
 
 namespace {
 
-constexpr int kGlyphsPerRow = 16;
-
 int ShadowOffset(const FontStyle& style) { return style.shadow ? std::max(1, style.size / 16) : 0; }
 
 // One glyph of the font: its character, the typeface's rendering, where its ink starts in the
@@ -171,19 +169,28 @@ bool WriteFont(const std::string& dir, int32_t id, std::string* error) {
   std::vector<Glyph> glyphs;
   if (!RenderAll(style, glyphs, error)) return false;
   const Metrics m = Measure(glyphs, style);
-  int cellWidth = 1;
-  for (const Glyph& g : glyphs) cellWidth = std::max(cellWidth, g.width);
-  const int rows = (static_cast<int>(glyphs.size()) + kGlyphsPerRow - 1) / kGlyphsPerRow;
-  // A one-pixel margin keeps the key colour at (0, 0).
+  // Glyphs packed side by side in rows of about 24 em; a one-pixel margin at the left and top
+  // keeps the key colour at (0, 0).
+  const int rowWidth = std::max(256, style.size * 24);
+  std::vector<CPoint2i> places;
+  int x = 1, y = 1, width = 1;
+  for (const Glyph& g : glyphs) {
+    if (x + g.width > rowWidth && x > 1) {
+      x = 1;
+      y += m.height;
+    }
+    places.emplace_back(x, y);
+    x += g.width;
+    width = std::max(width, x);
+  }
   CMyImage img;
-  if (!MakeCanvas(img, 1 + kGlyphsPerRow * cellWidth, 1 + rows * m.height, IMGFMT_BGRA32))
+  if (!MakeCanvas(img, width, y + m.height, IMGFMT_BGRA32))
     return Fail(std::string("the picture of font ") + style.name, error);
   FillRect(img, CRect2i(0, 0, img.m_nWidth, img.m_nHeight), kFontKeyColour);  // alpha 0
 
   std::string luf;
   for (size_t i = 0; i < glyphs.size(); ++i) {
-    const int left = 1 + static_cast<int>(i % kGlyphsPerRow) * cellWidth;
-    const int top = 1 + static_cast<int>(i / kGlyphsPerRow) * m.height;
+    const int left = places[i].m_nX, top = places[i].m_nY;
     DrawGlyph(img, style, glyphs[i], m, left, top);
     char line[64];
     std::snprintf(
