@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "sampledata/InterfaceArt.h"
 #include "sampledata/MovieAvi.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -33,12 +35,11 @@ const MovieFile kMovies[] = {
 // The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
-  const char* pszLabel;
-  uint32_t dwFill;
+  ScreenScene scene;
 };
 const Background kBackgrounds[] = {
-    {-1, "INTRO SCREEN", MakeColorValue(30, 40, 80)},
-    {221, "CREDITS AND EXIT SCREEN", MakeColorValue(60, 30, 30)},
+    {-1, ScreenScene::Intro},
+    {221, ScreenScene::Credits},
 };
 
 bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
@@ -57,14 +58,12 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
         b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
                       : std::string(FILE_GetFileName(b.nFileId));
     if (rel.empty()) continue;
-    Panel panel;
-    panel.width = 1024;
-    panel.height = 768;
-    panel.fill = b.dwFill;
-    panel.frameThickness = 8;
-    panel.label = b.pszLabel;
     const std::string path = PrepareSamplePath(dir, rel);
-    if (!WritePanel(path.c_str(), panel)) return Fail(path, error);
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) return Fail(path, error);
+    CPaint paint(img);
+    PaintScreen(paint, b.scene, SeedOfName(rel));
+    if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
   }
   struct Tone {
     std::string rel;
