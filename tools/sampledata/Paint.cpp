@@ -61,7 +61,24 @@ void Put(CMyImage& img, int x, int y, uint32_t colour) {
   if (img.m_nFormat == IMGFMT_BGRA32) p[3] = 255;
 }
 
-uint32_t Get(const CMyImage& img, int x, int y) { return img.GetPixelColor(x, y); }
+uint32_t Get(const CMyImage& img, int x, int y) {
+  if (img.m_nFormat != IMGFMT_BGR24 && img.m_nFormat != IMGFMT_BGRA32)
+    return img.GetPixelColor(x, y);
+  const uint8_t* p = img.m_pPixels + int64_t{img.m_nPitch} * y +
+                     int64_t{CMyImage::GetBytesPerPixel(img.m_nFormat)} * x;
+  return MakeColorValue(p[2], p[1], p[0]);
+}
+
+// LerpColor in integers (weights of 1/256), for the per-pixel strokes.
+uint32_t Lerp(uint32_t a, uint32_t b, double t) {
+  const auto w = static_cast<uint32_t>(std::clamp(t, 0.0, 1.0) * 256.0 + 0.5);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    out |= (((ca * (256 - w) + cb * w + 128) >> 8) & 0xFF) << shift;
+  }
+  return out;
+}
 
 CRect2i ClipTo(const CMyImage& img, const CRect2i& rc) {
   return CRect2i(std::max(rc.m_nLeft, 0), std::max(rc.m_nTop, 0),
@@ -204,9 +221,31 @@ float CNoise::Fractal(float x, float y, int octaves) const {
   return sum / total;
 }
 
+float CNoise::TiledFractal(float x, float y, int cells, int octaves) const {
+  float sum = 0.0f, amplitude = 1.0f, total = 0.0f;
+  int period = std::max(cells, 1);
+  for (int o = 0; o < std::max(octaves, 1); ++o) {
+    const CNoise octave(m_seed + 101u * static_cast<uint32_t>(o));
+    const float fx = x * period, fy = y * period;
+    const float lx = std::floor(fx), ly = std::floor(fy);
+    const int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+    auto at = [&](int gx, int gy) {
+      return octave.Hash(((gx % period) + period) % period, ((gy % period) + period) % period);
+    };
+    const float tx = SmoothStep(fx - lx), ty = SmoothStep(fy - ly);
+    const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+    sum += amplitude * (top + (bottom - top) * ty);
+    total += amplitude;
+    amplitude *= 0.5f;
+    period *= 2;
+  }
+  return sum / total;
+}
+
 uint32_t ShadeColour(uint32_t colour, double factor) {
   auto c = [factor](uint32_t v) {
-    return static_cast<uint32_t>(std::clamp(std::lround(v * factor), 0L, 255L));
+    return static_cast<uint32_t>(std::clamp(static_cast<int>(v * factor + 0.5), 0, 255));
   };
   return MakeColorValue(c(ColorRed(colour)), c(ColorGreen(colour)), c(ColorBlue(colour)));
 }
@@ -235,7 +274,7 @@ const std::string& LastTypefaceError() { return g_typefaceError; }
 void CPaint::Blend(int x, int y, uint32_t colour, double weight) {
   if (!Inside(m_img, x, y) || weight <= 0.0) return;
   if (weight >= 1.0) return Put(m_img, x, y, colour);
-  const uint32_t mixed = LerpColor(Get(m_img, x, y), colour, weight);
+  const uint32_t mixed = Lerp(Get(m_img, x, y), colour, weight);
   if (m_img.m_nFormat == IMGFMT_BGRA32) {
     uint8_t* p = PixelAt(m_img, x, y);
     const uint8_t a = p[3];
@@ -258,7 +297,7 @@ void CPaint::Gradient(const CRect2i& rc, uint32_t from, uint32_t to, bool vertic
   for (int y = c.m_nTop; y < c.m_nBottom; ++y)
     for (int x = c.m_nLeft; x < c.m_nRight; ++x) {
       const int at = vertical ? y - rc.m_nTop : x - rc.m_nLeft;
-      Put(m_img, x, y, LerpColor(from, to, span > 1 ? static_cast<double>(at) / (span - 1) : 0.0));
+      Put(m_img, x, y, Lerp(from, to, span > 1 ? static_cast<double>(at) / (span - 1) : 0.0));
     }
 }
 
@@ -272,7 +311,7 @@ void CPaint::Mottle(const CRect2i& rc, uint32_t dark, uint32_t light, uint32_t s
       const float n = noise.Fractal(x * inv, y * inv, octaves);
       // Stretch the contrast: fractal sums crowd around the middle.
       const double t = std::clamp((n - 0.5) * 1.8 + 0.5, 0.0, 1.0);
-      Put(m_img, x, y, LerpColor(dark, light, t));
+      Put(m_img, x, y, Lerp(dark, light, t));
     }
 }
 
@@ -324,7 +363,7 @@ void CPaint::Wood(const CRect2i& rc, uint32_t seed) {
       const float warp = grain.Fractal(x * 0.01f, y * 0.05f, 3) * 6.0f;
       const double ring = 0.5 + 0.5 * std::sin((y + warp * 4.0) * 0.9);
       const double t = 0.25 + 0.5 * ring * grain.Value(x * 0.02f, y * 0.3f);
-      Put(m_img, x, y, LerpColor(palette::kWoodDark, palette::kWoodLight, t));
+      Put(m_img, x, y, Lerp(palette::kWoodDark, palette::kWoodLight, t));
     }
   // Plank joints every 22 pixels.
   for (int y = rc.m_nTop + 21; y < rc.m_nBottom; y += 22)

@@ -49,6 +49,9 @@ class CNoise {
   float Fractal(float x, float y, int octaves) const;
   // A lattice hash in [0, 1]: the same (x, y) always gives the same value.
   float Hash(int32_t x, int32_t y) const;
+  // The same, repeating every `period` lattice cells in x and y (textures that tile): with
+  // x and y in [0, 1) and `cells` lattice cells across at the coarsest octave.
+  float TiledFractal(float x, float y, int cells, int octaves) const;
 
  private:
   uint32_t m_seed;
