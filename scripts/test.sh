@@ -12,11 +12,27 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
 # The test programs use precompiled headers, which ccache caches only when told these may vary.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-echo "== build"
-dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== unit tests"
 LOGS=$(mktemp -d)
 trap 'rm -rf "$LOGS"' EXIT
+
+# Starts the next step of the run after printing what the one before cost: its wall time and the
+# CPU time (user + system) of every process it ran, so a log shows where a run's time goes. The
+# shell's own `times` is read through a file: a command substitution would run it in a subshell,
+# which does not see the children's times.
+PHASE="" PHASE_START=$SECONDS PHASE_CPU=0
+phase() {
+  times >"$LOGS/times"
+  local cpu
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }
+                       printf "%d", t }' "$LOGS/times")
+  [ -n "$PHASE" ] && echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall, $((cpu - PHASE_CPU)) s CPU"
+  PHASE=$1 PHASE_START=$SECONDS PHASE_CPU=$cpu
+  if [ -n "$1" ]; then echo "== $1"; fi
+}
+
+phase "build"
+dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase "unit tests"
 rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
@@ -24,7 +40,7 @@ rm -rf "$DRAVOLEN_ROOT/build/test-results"
 # gives it the libraries (and, from the second run in the same folder on, the test programs): it
 # builds the program and the renderer and 3D test programs only, and runs the renderer,
 # composition and 3D scene tests and the start-up test on it.
-echo "== DirectDraw renderer build"
+phase "DirectDraw renderer build"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
@@ -34,7 +50,7 @@ rm -rf "$DRAVOLEN_ROOT/build-ddraw/test-results"
   ctest --output-on-failure -j "$(dravolen_jobs)" -R '^(engine2d|engine3d)\.') | tee "$LOGS/ddraw.txt"
 bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build-ddraw"
 
-echo "== sanitizer build of the tests"
+phase "sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
       -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests dravolen-battle
@@ -43,19 +59,21 @@ rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
 
-echo "== battle determinism: one battle in the optimised and the sanitizer build"
+phase "battle determinism: one battle in the optimised and the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/battle_determinism.sh" "$DRAVOLEN_ROOT/build" \
   "$DRAVOLEN_ROOT/build-asan" 2000 100
 
 E2E=0
-echo "== end-to-end tests"
+phase "end-to-end tests"
 for t in "$DRAVOLEN_ROOT"/tests/e2e/*.sh; do
   [ "$(basename "$t")" = lib.sh ] && continue
   echo "-- $(basename "$t")"
   bash "$t" "$DRAVOLEN_ROOT/build"
   E2E=$((E2E + 1))
 done
+
+phase ""
 
 # Test cases run: those GoogleTest reported in test-results/, plus the ctest runs that are not
 # GoogleTest programs (they wrote no report).

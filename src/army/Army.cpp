@@ -134,6 +134,7 @@ void CArmy::Init() {
   m_bSideA = false;
   m_bSideB = false;
   m_Reward = CReward();
+  m_MoraleDrum.Init(this);
   m_bRetreatOrdered = false;
   m_nInitialStrength = 0;
   m_nDivisionTally = 0;

@@ -18,6 +18,7 @@
 #include "command/ArmyFormationList.h"
 #include "command/BattleConditionFormation.h"
 #include "command/DivList.h"
+#include "command/MoraleDrum.h"
 #include "command/Order.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Orientation.h"
@@ -26,15 +27,18 @@
 #include "menus/records/Player.h"
 #include "persons/Reward.h"
 #include "units/BattleEndConditions.h"
+#include "units/PopupMsgDataSet.h"
 #include "units/UnitTypeData.h"
 
 class CArmyFormation;
 class CArmyInfo;
+class CBattleResultsArmy;
 class CBattlefield;
 class CDivision;
 class CFormationSet;
 class CPerson;
 class CTerrain;
+class CUnit;
 
 constexpr int ARMY_MAX_ARMIES = 4;
 constexpr int ARMY_MAX_DIVISIONS = 12;
@@ -232,11 +236,39 @@ class CArmy {
   int32_t m_nVictorArmyID = -1;
   CPoint2i m_ptObjective;
 
+  // What the units' combat and morale rules read of the army (the lord unit is below). The
+  // castle marks are set by the battle mode on a castle battlefield (defenders: armies 1 and 3,
+  // attackers: 0 and 2).
+  bool m_bIsCastleDefender = false;
+  bool m_bIsCastleAttacker = false;
+
   // A copy of the battle-end conditions; the objective point as the battlefield's checkpoint
   // set-up and the units' checkpoint handling read and set it.
   CBattleEndConditions GetBattleEndConditions() const { return m_BattleEndConditions; }
   CPoint2i GetCheckpointTarget() const { return m_ptObjective; }
   void SetCheckpointTarget(const CPoint2i& pt) { m_ptObjective = pt; }
+
+  // Morale drum and pop-up messages (ArmyDrum.cpp).
+  // The lead unit of battalion 0 of division 0 (nothing skipped), present and alive and, unless
+  // inactive units are allowed, active; null at any missing step.
+  CUnit* GetLordUnit(bool bAllowInactive) const;
+  // Neither army flag has fallen (damage state 3 or 4); a missing flag stands.
+  bool AreAllFlagsStanding() const;
+  // Queues a message with the id and data (state 0, params and value -1, points unset).
+  void AddPopupMsg(int nMsgID, void* pData);
+  // Queues the person message (46) with the person and the value.
+  void AddPersonPopupMsg(int nValue, CPerson* pPerson);
+
+  // Initialised with the army by Init; the battle mode sets its use limit.
+  CMoraleDrum m_MoraleDrum;
+  // Pop-up messages for the battle screen, oldest first; owning.
+  CPopupMsgList m_listPopupMsgs;
+
+  // Battle results (ArmyResults.cpp).
+  // At the end of the battle: one division record per division in its number's slot, the army's
+  // survived and routed marks, the score by the losses on both sides and the strength ratio, then
+  // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
+  void FillBattleResults(CBattleResultsArmy& results);
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and

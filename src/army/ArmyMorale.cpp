@@ -100,10 +100,8 @@ void CArmy::UpdateMoraleBonus() {
 }
 
 void CArmy::AdjustMorale(int nDelta, bool bIncludePending) {
-  // GAP(morale): the division's morale change (per battalion still in the field, weighted by
-  // battalion type) joins with the battalions' morale step; until then nothing changes.
-  (void)nDelta;
-  (void)bIncludePending;
+  for (CDivision* d : m_listDivisions.m_lstDivisions)
+    if (d->m_bInTheField && (d->m_nArrivalFrame == -1 || bIncludePending)) d->AdjustMorale(nDelta);
 }
 
 void CArmy::AdjustEnemyMorale(int nDelta) {

@@ -145,6 +145,16 @@ void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
         u.m_rcMoveBody.GetRight(), u.m_rcMoveBody.GetBottom());
   Field("arrivalTolerance", "%d", u.m_nArrivalTolerance);
   Field("heading", "%a", static_cast<double>(u.m_Action.m_Orientation.GetHeading()));
+  Field("behaviour", "%d target=%d,%d waypoint=%d,%d moving=%d reverse=%d", u.m_Action.GetType(),
+        u.m_Action.m_ptTarget.m_nX, u.m_Action.m_ptTarget.m_nY, u.m_Action.m_ptWaypoint.m_nX,
+        u.m_Action.m_ptWaypoint.m_nY, u.m_Action.m_bMoving ? 1 : 0, u.m_Action.m_bReverse ? 1 : 0);
+  Field("order", "%d %d,%d waypoints=%d inPlace=%d pathInvalid=%d replan=%d", u.m_Order.m_nType,
+        u.m_Order.m_ptTarget.m_nX, u.m_Order.m_ptTarget.m_nY, u.m_OrderList.GetCount(),
+        u.m_bInPlace ? 1 : 0, u.m_bPathInvalid ? 1 : 0, u.m_bReplanRequested ? 1 : 0);
+  Field("velocity", "%a,%a momentum=%d", u.m_vVelocity.m_dX, u.m_vVelocity.m_dY, u.m_nMomentum);
+  Field("misc", "%#x fighting=%d moveBehaviour=%d guide=%d", u.m_dwMiscFlags,
+        u.m_bFighting ? 1 : 0, u.m_bMoveBehaviour ? 1 : 0,
+        u.m_pGuideUnit ? u.m_pGuideUnit->m_nUnitNum : -1);
   Field("strength", "%d", u.m_nStrength);
   Field("morale", "%a", u.m_dMorale);
   Field("state", "%#x alive=%d onField=%d", u.m_dwStateFlags, u.m_bAlive ? 1 : 0,

@@ -196,6 +196,20 @@ class CBattalion {
   CRect2i m_aSectorRects[BATTALION_SECTOR_RECTS];
   uint32_t m_dwStateFlags = 0;
 
+  // Morale and losses (BattalionMorale.cpp).
+  // The change for every unit on the field, through the unit's morale rule.
+  void AdjustMorale(int nDelta);
+  // The division's morale step for a battalion with active units while its general lives.
+  void ApplyPresenceMorale();
+  // Books a unit that died or left (once per unit) and recounts the active and present units;
+  // tells the division when the battalion is spent.
+  void OnUnitLost(CUnit* pUnit);
+  // The living units take the numbers 0.. in list order, the lost ones the numbers after them.
+  void RenumberUnits();
+  // The casualty step: draws for every living unit whether it falls (command units never do),
+  // then every unit drawn for loses morale and tires by the rate.
+  void ApplyCasualties(double dRate, double dSpread);
+
  private:
   // Enemies and friends counted in the three bands of a sector.
   int CountSectorEnemies(int nSector) const;

@@ -20,6 +20,7 @@
 #include "units/UnitList.h"
 
 class CArmy;
+class CBattalion;
 class CBattlefield;
 class CCampaignData;
 class CDDSprite;
@@ -178,6 +179,14 @@ class CDivision {
   // Owning: the generic captains this division made (led battalions or not); deleted once, by
   // the division's destructor, after the battalions that refer to them.
   CPersonList m_OwnCaptains;
+
+  // Morale and losses (DivisionMorale.cpp).
+  // The change for every battalion still in the field; a loss weighs double for a type-3 and
+  // triple for a type-6 battalion unless the division itself is of type 3 or 4.
+  void AdjustMorale(int nDelta);
+  // A battalion was destroyed or has no active or present units left; tells the army once when
+  // the division is spent. True while the division still has active units in the field.
+  bool OnBattalionLost(CBattalion* pBattalion);
 
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from

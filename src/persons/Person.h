@@ -137,4 +137,30 @@ class CPerson {
   int32_t m_nBoldness = 50;
   int32_t m_nCharisma = 50;
   bool m_bChosen = false;  // picked to lead a battalion
+
+  // Battle outcomes: life, popularity, reward level and ratings as the battle results credit them.
+  // Alive or dead with the year of death (-1 from the battle); a dead person is busy for good.
+  void SetAlive(bool bAlive, int32_t nYear);
+  // Adds the amount to the base popularity: a gain is scaled by 0.75 + charisma / 200 (cut toward
+  // zero); the result is kept within 0..10000 and is never 0. The cause is kept for the person's
+  // memory.
+  void AdjustPopularity(int nAmount, int nCause);
+  // AdjustPopularity of the base popularity times the factor, rounded (floor of x + 0.5).
+  void AdjustPopularityByFactor(double dFactor, int nCause);
+  // The reward level moves by the delta within 0..5; nothing when it stays. Outside Irda the
+  // merit adjustment grows by 300, and by the shortfall of the merit value below level x 300;
+  // in Irda the popularity moves by 500 per level (cause 1).
+  void AdjustRewardLevel(int nDelta);
+  // Adds the amount to the 0..99 rating: 100 or more gives 99, below 0 gives 0.
+  void AdjustRating(int nAmount);
+  int GetRating() const { return m_nRating; }
+  // The second troop count, kept for troop type 2 (the troops that may serve as cavalry).
+  void SetCavalryLimit(int32_t nCount) { m_nCavalryLimit = nCount; }
+
+  CTable m_tableRatings;          // main ratings record; its battle rating the battles raise
+  int32_t m_nCavalryLimit = 0;    // how many of the own troops may serve as cavalry (type 2)
+  int32_t m_nDeathYear = -1;      // year of death, -1 while alive
+  int32_t m_nBusyTurns = 0;       // 0 free, above 0 on a task, -1 dead or removed
+  int32_t m_nLevel = 1;           // level, 1 and up
+  int32_t m_nRating = 50;         // 0..99: the rating the battles of Ozul and Irda change
 };

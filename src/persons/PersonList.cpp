@@ -1,6 +1,7 @@
 #include "persons/PersonList.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "persons/Person.h"
 
@@ -29,4 +30,14 @@ void CPersonList::Clear(bool bDeletePersons) {
 void CPersonList::ClearChosenMarks() {
   for (CPerson* p : m_lstPersons)
     if (p) p->m_bChosen = false;
+}
+
+void CPersonList::SortByLeadershipDescending(bool /*bWithItems*/) {
+  std::vector<CPerson*> persons;
+  for (CPerson* p : m_lstPersons)
+    if (p) persons.push_back(p);
+  std::stable_sort(persons.begin(), persons.end(), [](const CPerson* a, const CPerson* b) {
+    return static_cast<int8_t>(a->GetLeadership()) > static_cast<int8_t>(b->GetLeadership());
+  });
+  m_lstPersons.assign(persons.begin(), persons.end());
 }

@@ -24,6 +24,9 @@ class CPersonList {
   void Clear(bool bDeletePersons);
   // Clears the chosen mark of every person of the list.
   void ClearChosenMarks();
+  // Highest leadership first; persons of equal leadership keep their order and null entries are
+  // dropped. The leadership is compared as a signed byte; the items' bonus joins with the items.
+  void SortByLeadershipDescending(bool bWithItems);
 
   std::list<CPerson*> m_lstPersons;  // not owned
 };

@@ -45,12 +45,15 @@ CUnit::CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPositio
     m_nBattID = pBattalion->m_nBattID;
     m_nDivID = m_pDivision ? m_pDivision->m_nDivID : -1;
     m_nArmyID = m_pArmy ? m_pArmy->m_nArmyID : -1;
+    // The battlefield's cells keep one unit list per army: friend and enemy tests read it.
+    if (m_nArmyID >= 0 && m_nArmyID < 4) m_nArmyIndex = m_nArmyID;
   }
   m_nUnitID = m_nUnitNum = nUnitNum;
   m_bFirstUnit = (nUnitNum == 0);
   Place(pBattlefield, ptPosition, heading);
   m_nUnitType = nUnitType;
   LoadUnitTypeStatistics();
+  SetupAnimationRanges();
   UpdateSkillFactor();
 }
 

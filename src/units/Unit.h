@@ -17,10 +17,31 @@
 
 class CArmy;
 class CBattalion;
+class CDDSprite;
 class CDivision;
 class CSoundX;
 class CTerrain;
 class CUnitTypeData;
+
+// The animations of a unit's sprite sheet, in the order of its frame ranges.
+enum EUnitAnim {
+  UNIT_ANIM_WALK = 0,
+  UNIT_ANIM_RUN,
+  UNIT_ANIM_MOVE_A,
+  UNIT_ANIM_MOVE_B,
+  UNIT_ANIM_MARCH,
+  UNIT_ANIM_ATTACK_FRONT,
+  UNIT_ANIM_ATTACK_SIDE,
+  UNIT_ANIM_ATTACK_SHOOT,
+  UNIT_ANIM_STAND,
+  UNIT_ANIM_DIE,
+  UNIT_ANIM_FALL,
+  UNIT_ANIM_CLIMB,
+  UNIT_ANIM_COUNT
+};
+constexpr int UNIT_ANIM_RANGE_VALUES = 2 * UNIT_ANIM_COUNT;
+// State bit of a unit falling from a height.
+constexpr uint32_t UNIT_STATE_FALLING = 0x8;
 
 class CUnit : public CAttackableObj {
  public:
@@ -235,6 +256,63 @@ class CUnit : public CAttackableObj {
   // one eighth-turn to the left as well).
   bool HasAllyAhead(int nDistance, bool bWide) const;
 
+  // Combat values and target choice (UnitCombat.cpp, UnitTargets.cpp). Percent chances are
+  // whole numbers that the behaviours draw against.
+  // Blend of the division general's rating (leadership for troop type -1, else his skill with the
+  // troop type) and the army lord's leadership with the lord's weight, 0..1.
+  double GetCommandFactor(double dLordWeight, int nTroopType) const;
+  int GetHitChance(const CUnit* pTarget) const;
+  // The chance 0..90 that a charge at the target hits; *pnDamage gets the charge damage.
+  int EvaluateCharge(const CUnit* pTarget, int* pnDamage) const;
+  int GetBlockChance() const;
+  int GetBlockValue() const;
+  int GetStepAsideChance(const CUnit* pAttacker, int nDistance) const;
+  // A draw 1..100 at or below it makes the unit ignore the attacker.
+  int GetCounterValue(const CUnit* pAttacker) const;
+  bool IsWithinOrderReach(const CPoint2i& pt, int nExtra) const;
+  int GetStandChance(const CUnit* pEnemy) const;
+  int GetEngageRadius() const;
+  int GetSearchRadius() const;
+  // The nearest suitable unit of the list in the area (see the source); counts it as targeted.
+  CUnit* ChooseTargetInRect(const CRect2i& area, CUnitList* pCandidates, bool bSkipSightTest,
+                            int nLayer);
+  int GetBreakOffChance() const;
+
+  // Morale, strength, fatigue, timers and loss (UnitMorale.cpp). Every morale change of the
+  // game reaches the units through AdjustMorale, which weighs it by the command and the skill.
+  void AdjustMorale(double dDelta);
+  // Adds trunc(amount), at most to the maximum; whether amount > 0 and the unit was below it.
+  bool Heal(double dAmount);
+  void ApplyAbilityBonus(double dBonus);
+  void ResetMaxGuard() { m_dMaxGuard = GetMaxGuardForDefence(m_nDefence); }
+  // The guard maximum for the division's order; the guard is cut to it.
+  void UpdateMaxGuard();
+  // Once a frame: counts the timers down and restores the guard.
+  void TickTimers();
+  // From the planning step: the fatigue of a long battle.
+  void UpdateBattleFatigue();
+  // Fatigue never below 0, never back below 800 once reached, never above 10000; the result is
+  // the new value before the 800 floor (10000 when capped).
+  int AddFatigue(int nDelta);
+  // Books a unit whose hit points are gone, once: the morale losses of its ranks and the
+  // battalion's booking.
+  void OnLost();
+  // Takes the unit out of the battle (withdrawal over the field's edge); false for types above 9.
+  bool RemoveFromField();
+  void AddBurnTime(int nFrames) { m_nBurnTimer += nFrames; }
+  bool SetEmote(int nEmote, int nFrames) {
+    m_nEmote = nEmote;
+    m_nEmoteTimer = nFrames;
+    return true;
+  }
+  int ClearEmote() {
+    m_nEmote = 0;
+    m_nEmoteTimer = 0;
+    return 1;
+  }
+  // The emote of the division's running abilities (4 for the first, 6 for the second).
+  void UpdateEmote();
+
   double m_dSlope = 0.0;
   bool m_bInWater = false;
   bool m_bMoveBehaviour = false;
@@ -265,4 +343,78 @@ class CUnit : public CAttackableObj {
   // Footprint relative to the position, and the absolute rectangle the battlefield keeps.
   CRect2i m_rcFootprint{-5, -5, 5, 5};
   CRect2i m_rcUnit{0, 0, 0, 0};
+
+  // Frame step, behaviours and order intake, steering (UnitStep.cpp, UnitBehaviours.cpp,
+  // UnitSteering.cpp).
+  // The frame step: timers, the planning slot (battle frame mod 20 = m_nUnitID), the behaviour,
+  // movement and momentum. The result means nothing to the caller.
+  int Action();
+  void PlanStep();
+  void MoveAndAnimate();
+  // m_vVelocity towards the point ((-1000, -1000): the action's target point) around blocked
+  // cells; false when no free direction was found.
+  bool SteerTowards(double dSpeed, const CPoint2i& pt, bool bForce);
+  void TurnTowardsDesired(bool bStep);
+  void TurnBySteps(bool bClockwise, int nSteps);
+  void RunBehaviour();
+  // The behaviour change with its side effects (missile units' 1, 3, 7 and 13 become 11); 0 for
+  // a dead unit, else the stored type word's result.
+  int SetBehaviour(int nBehaviour);
+  // The same change without the missile mapping: what behaviour routines use to switch directly.
+  int ChangeBehaviourDirect(int nBehaviour);
+  int TakeNextOrder();
+  bool PlanOrderPath(CUnit* pIgnored);
+  bool PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& orderList, bool bNoLimit,
+                bool bSkipLineTest);
+  void BHVR_Hold();
+  void BHVR_AttackMove();
+  void BHVR_Run();
+  void BHVR_Withdraw();
+  void BHVR_FallBack();
+  void BHVR_Move();
+  void BHVR_SeekAndEngage();
+  void FindGuideUnit();
+  CVector2d SteerFollowAhead() const;
+  CVector2d SteerAlign() const;
+  CVector2d SteerNearest() const;
+  CVector2d ComputeSteering() const;
+  // Failed path plans in a row; cleared by a successful plan.
+  int32_t m_nPathFailures = 0;
+  bool m_bPathLineBlocked = false;
+  // Target cell of a siege action.
+  CPoint2i m_ptTargetCell{0, 0};
+
+  // Animation frames (UnitAnimation.cpp).
+  // The twelve frame ranges, the frames per direction and the sheet size of the unit's type and
+  // its army's civilization; a type outside 0..9 keeps its ranges.
+  void SetupAnimationRanges();
+  // One frame step inside the range (first above last plays downwards and holds at the last).
+  // A frame outside the range starts at its first frame; a pending hold runs out first; a falling
+  // unit plays its fall frames instead. In Irda one draw of stream 0 per step may hold a frame.
+  void StepAnimation(int nFirst, int nLast);
+  // first <= frame <= last.
+  bool IsFrameInRange(int8_t nFirst, int8_t nLast) const;
+
+  int32_t m_nAnimFrame = 0;
+  int32_t m_nAnimHold = 0;
+  // Twelve pairs (first, last), indexed by the UNIT_ANIM_ numbers.
+  int8_t m_aAnimRanges[UNIT_ANIM_RANGE_VALUES] = {};
+  int32_t m_nAnimFrameStep = 8;  // frames per direction of the sheet: 8 or 16
+  bool m_bLargeSprite = false;   // the 16-frames-per-direction sheet
+
+  // Mini-map dot and sprites (UnitMiniMap.cpp).
+  void SetMiniMapDot(CDDSprite* pDot) { m_pMiniMapDot = pDot; }
+  // Places the dot at the unit's mini-map point and shows it by the unit's visibility (as its
+  // alpha); hides it while the unit is dead or off the battlefield bounds.
+  void UpdateMiniMapDot();
+  // Shows or hides the dot and records it; the result carries no meaning.
+  bool SetSelected(bool bShow);
+  // The body sprite to (-1000, -1000) and the dot hidden; the shown mark stays.
+  void HideSprites();
+  // Stands in for the altitude update where the renderer is not the OpenGL one.
+  void SkipAltitudeUpdate() {}
+
+  CDDSprite* m_pSprite = nullptr;      // body sprite; not owned (the battle scene's)
+  CDDSprite* m_pMiniMapDot = nullptr;  // not owned; may be null
+  bool m_bMiniMapDotShown = false;
 };

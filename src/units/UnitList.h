@@ -65,5 +65,15 @@ class CUnitList {
   // when percent is 100 or more, or when a draw 1..100 (stream 0) is at most percent.
   void KillPercent(int nPercent);
 
+  // Unit steps and nearest-unit search of the frame step (UnitListStep.cpp).
+  // CUnit::Action for every unit, in list order.
+  void RunActions();
+  // The nearest unit on the field within maxDistance (squared, edge included) whose attackers are
+  // below its limit (maxAttackers; three times for an army commander's unit, twice for a division
+  // general's), visible and in a clear line when bCheckSight, inside the area (left and top
+  // inclusive) unless the area is all zero. Equal distances go to the later unit.
+  CUnit* FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance, int nMaxAttackers,
+                              bool bCheckSight, const CRect2i& area) const;
+
   std::list<CUnit*> m_lstUnits;
 };

@@ -10,17 +10,21 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
+#include "command/CommandTypes.h"
 #include "persons/Person.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FileDefs.h"
+#include "units/Unit.h"
 
 namespace battlesim {
 
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
+// The unit behaviour of the opening orders: walk to the point.
+constexpr int32_t kOpeningOrderType = 12;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -91,7 +95,42 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;
   }
+  GiveOpeningOrders();
   return true;
+}
+
+void CHeadlessBattle::GiveOpeningOrders() {
+  // Centre of each army's units (the armies' own position is first computed by their frame step).
+  CVector2d sum[ARMY_MAX_ARMIES];
+  int count[ARMY_MAX_ARMIES] = {0, 0, 0, 0};
+  for (const CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
+    if (u->m_nArmyID < 0 || u->m_nArmyID >= ARMY_MAX_ARMIES) continue;
+    sum[u->m_nArmyID] = sum[u->m_nArmyID] + u->m_vPosition;
+    ++count[u->m_nArmyID];
+  }
+  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    const int a = army->m_nArmyID;
+    if (!count[a]) continue;
+    CVector2d enemies;
+    int nEnemies = 0;
+    for (int e = 0; e < ARMY_MAX_ARMIES; ++e) {
+      if (army->GetRelation(e) != 3 || !count[e]) continue;
+      enemies = enemies + sum[e];
+      nEnemies += count[e];
+    }
+    if (!nEnemies) continue;
+    const CVector2d own = sum[a] * (1.0 / count[a]);
+    const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
+    const COrientation heading(CPoint2i(own), CPoint2i(own + half));
+    for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
+      if (u->m_nArmyID != a) continue;
+      const CPoint2i target =
+          m_pBattlefield->FindNearestFreePoint(CPoint2i(u->m_vPosition + half), nullptr, 10000, true);
+      u->m_Order.Set(__LINE__, __FILE__, kOpeningOrderType, target, -1, heading, ORDER_NEW, -1, -1);
+      u->m_bInPlace = false;
+      u->m_bPathInvalid = true;
+    }
+  }
 }
 
 void CHeadlessBattle::MakeGenerals() {

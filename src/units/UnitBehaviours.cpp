@@ -1,0 +1,428 @@
+// A unit's behaviour: the dispatch over the behaviour ids of its action's type word, the change of
+// behaviour with its side effects, the intake of the next waypoint order, the path planning that
+// turns an order into waypoint orders, and the movement and holding behaviours.
+#include <cmath>
+
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "command/BattFormation.h"
+#include "command/Battalion.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "foundation/math/MathLib.h"
+#include "shell/GameFlags.h"
+#include "units/Unit.h"
+
+namespace {
+constexpr uint32_t kBhvrCarriesObject = 0x1;
+constexpr uint32_t kBhvrOnLadder = 0x2;
+constexpr uint32_t kBhvrWallTop = 0x10;
+constexpr uint32_t kBhvrFollowsGuide = 0x2000;
+constexpr uint32_t kBhvrLadderType = 0x40000000;  // terrain type word
+// Followers use their guide unit's path; path searches use the battalion's route points.
+constexpr uint32_t kGameFlagFollowGuides = 0x20000;
+constexpr uint32_t kGameFlagRoutePoints = 0x40000;
+// The battlefield keeps no count of the path searches of the frame: the load is always light.
+constexpr int kPathSearchLoad = 0;
+
+// The unit's animations a move target names.
+enum EMoveAnimation { kAnimWalk = 0, kAnimRun = 1, kAnimFormationMarch = 4 };
+
+// A move target with the frames of one of the unit's animations. The frame ranges come with the
+// animation tables; until then every range is the single frame 0.
+void MoveWithAnimation(CUnit& unit, EMoveAnimation /*animation*/, int nCost,
+                       const CPoint2i& destination, bool bReverse) {
+  unit.MoveTo(0, 0, nCost, destination, bReverse ? 1 : 0);
+}
+
+// At the action's target point (within the speed, with the arrival tolerance).
+bool IsAtActionPoint(const CUnit& unit) {
+  return unit.IsNear(unit.m_Action.GetTargetPoint(), static_cast<int>(unit.m_dSpeed), true);
+}
+
+bool IsAtPointAndFacing(const CUnit& unit) {
+  return IsAtActionPoint(unit) && unit.IsFacing(unit.m_hDesiredHeading);
+}
+
+int64_t BhvrSquaredDistance(const CPoint2i& a, const CPoint2i& b) {
+  const int64_t dx = static_cast<int64_t>(a.m_nX) - b.m_nX;
+  const int64_t dy = static_cast<int64_t>(a.m_nY) - b.m_nY;
+  return dx * dx + dy * dy;
+}
+}  // namespace
+
+void CUnit::RunBehaviour() {
+  // A unit without hit points runs the death step first (with the damage and death code).
+  switch (m_Action.GetType()) {
+    case 0:
+      BHVR_Hold();
+      break;
+    case 3:
+      BHVR_AttackMove();
+      break;
+    case 4:
+      BHVR_Run();
+      break;
+    case 5:
+      BHVR_Withdraw();
+      break;
+    case 6:
+      BHVR_FallBack();
+      break;
+    case 12:
+      BHVR_Move();
+      break;
+    case 13:
+      BHVR_SeekAndEngage();
+      break;
+    // 1 engage, 2 charge, 7 melee (charge and melee code); 8 volley, 11 skirmish (missile
+    // code); 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
+    // outside 0..20 run nothing.
+    default:
+      break;
+  }
+}
+
+namespace {
+// The change of behaviour; with bMissileMapping a missile unit's 1, 3, 7 and 13 become 11 after
+// the other rules.
+int ApplyBehaviourChange(CUnit& u, int nBehaviour, bool bMissileMapping) {
+  if (u.m_dwStateFlags & kBhvrOnLadder) {
+    if (nBehaviour != 19 && u.m_pTargetObject && (u.m_pTargetObject->m_dwType & kBhvrLadderType))
+      u.m_pTargetObject = nullptr;
+    if (u.m_Action.GetType() != 19) u.m_dwStateFlags &= ~kBhvrOnLadder;
+    return u.m_Action.GetType();
+  }
+  if ((u.m_dwStateFlags & kBhvrCarriesObject) && nBehaviour != 1) {
+    u.m_dwStateFlags &= ~kBhvrCarriesObject;
+    // The carried object forgets its carrier with the terrain objects' carrier code.
+    u.m_pUsedObject = nullptr;
+  }
+  u.m_pTargetObject = nullptr;
+  u.m_ptTargetCell = CPoint2i(0, 0);
+  switch (nBehaviour) {
+    case 1:
+    case 13:
+      if (u.IsDivisionMoving()) nBehaviour = 0;
+      u.m_bFighting = false;
+      u.m_bMoveBehaviour = false;
+      break;
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
+    case 20:
+      u.m_bFighting = true;
+      u.m_bMoveBehaviour = false;
+      break;
+    case 4:
+    case 5:
+      u.m_bFighting = false;
+      u.m_bMoveBehaviour = true;
+      break;
+    case 9:
+      break;
+    default:
+      if (nBehaviour > UNIT_BEHAVIOUR_MAX) break;
+      u.m_bFighting = false;
+      u.m_bMoveBehaviour = false;
+      break;
+  }
+  if (bMissileMapping && u.IsRangedType() &&
+      (nBehaviour == 1 || nBehaviour == 3 || nBehaviour == 7 || nBehaviour == 13))
+    nBehaviour = 11;
+  u.m_Action.SetType(nBehaviour);
+  return u.m_Action.GetType();
+}
+}  // namespace
+
+int CUnit::SetBehaviour(int nBehaviour) {
+  if (!m_bAlive || m_nStrength <= 0) return 0;
+  return ApplyBehaviourChange(*this, nBehaviour, true);
+}
+
+int CUnit::ChangeBehaviourDirect(int nBehaviour) {
+  return ApplyBehaviourChange(*this, nBehaviour, false);
+}
+
+int CUnit::TakeNextOrder() {
+  if (!m_bOnField || !m_bAlive) return 0;
+  m_bReplanRequested = true;
+  m_nStuckCount = 0;
+  if (COrder* pOrder = m_OrderList.GetFront()) {
+    // Taking an order lifts morale by 1 (with the morale code).
+    (void)m_Action.SetTarget(this, nullptr, true, true);  // clearing a target always succeeds
+    int nType = pOrder->GetType();
+    if (m_nUnitType == 3 && nType == 2 && m_pBattalion && m_pBattalion->IsSiegeType())
+      nType = IsDivisionMoving() ? 0 : 11;
+    if (IsRangedType() && (nType == 1 || nType == 2 || nType == 3 || nType == 11 || nType == 13))
+      nType = 0;
+    (void)SetBehaviour(nType);
+    // The order brings its target and heading; the type word stays as the change stored it, so
+    // that the change's own rules (missile units, a moving division, a unit on a ladder) hold.
+    m_Action.SetTargetPoint(pOrder->GetTargetPoint(), __LINE__, __FILE__);
+    m_Action.m_Orientation = pOrder->m_Orientation;
+    m_nStepsSincePlan = 1000;
+    UpdateArrivalTolerance();
+    m_OrderList.RemoveFront();
+    return 1;
+  }
+
+  if (IsNear(m_Order.GetTargetPoint(), static_cast<int>(m_dSpeed), true)) {
+    if (!m_bInPlace) {
+      m_bInPlace = true;
+      // The battalion's order-completion check runs here with the battalion's order code.
+    }
+    const int nBehaviour = m_Action.GetType();
+    if (nBehaviour == 7 || nBehaviour == 8 || nBehaviour == 12) {
+      if (m_Order.GetType() != 2)
+        (void)SetBehaviour(m_Order.GetType());
+      else if (m_bAlive)
+        (void)ChangeBehaviourDirect(11);
+    } else {
+      if (nBehaviour == 0 && IsRangedType() && m_bAlive) (void)ChangeBehaviourDirect(11);
+      m_bReplanRequested = false;
+    }
+    if (m_Order.GetType() == 2) (void)SetBehaviour(IsDivisionMoving() ? 0 : 11);
+    return 0;
+  }
+
+  if (m_Order.GetType() == 2) {
+    m_Order.m_nType = 0;
+  } else if (m_Order.GetType() == 19) {
+    m_Order.m_nType = 1;
+    if (m_pBattalion) {
+      CPoint2i target = m_pBattalion->m_ptPosition;
+      if (!m_pBattalion->m_bManningDefences && m_pBattalion->m_pFormation) {
+        target = target + m_pBattalion->m_pFormation->GetSlotOffset(
+                              m_nUnitID, m_pBattalion->m_Action.m_Orientation,
+                              m_pBattalion->GetSlotScale());
+      }
+      m_Order.SetTargetPoint(target, __LINE__, __FILE__);
+    }
+  }
+  (void)PlanOrderPath(nullptr);  // a failed plan marks the path invalid for the next slot
+  return 0;
+}
+
+bool CUnit::PlanOrderPath(CUnit* /*pIgnored*/) {
+  const CPoint2i start =
+      m_pBattlefield ? m_pBattlefield->FindNearestFreePoint(m_ptPosition, this, 10000, true)
+                     : m_ptPosition;
+  if (m_Order.GetType() == -1) {
+    m_Order.m_nType = 3;
+    m_Order.SetTargetPoint(m_ptPosition, __LINE__, __FILE__);
+  }
+  const bool bNoLimit = m_Action.GetType() == -1 || kPathSearchLoad < 250;
+  COrderList path;
+  if (PlanPath(start, m_Order, path, bNoLimit, false)) {
+    if (path.GetCount() >= 2 && m_pBattlefield) {
+      auto it = path.m_lstOrders.begin();
+      const CPoint2i first = (*it)->GetTargetPoint();
+      const CPoint2i second = (*++it)->GetTargetPoint();
+      const int nLayer = GetLayer();
+      if (m_pBattlefield->IsLineBlocked(m_ptPosition, first, nLayer, 1) &&
+          !m_pBattlefield->IsLineBlocked(m_ptPosition, second, nLayer, 1) &&
+          BhvrSquaredDistance(second, m_ptPosition) < BhvrSquaredDistance(second, first))
+        path.RemoveFront();
+    }
+    m_nPathFailures = 0;
+    m_OrderList.Clear(true);
+    m_OrderList.AppendList(path, __LINE__, __FILE__);
+    path.Clear(false);
+    m_bPathInvalid = false;
+    return true;
+  }
+  path.Clear(true);
+  if (m_Order.GetType() == 5 && m_bAlive) {
+    (void)ChangeBehaviourDirect(5);
+    // A unit not yet counted as lost starts its withdrawal here (with the flight code).
+  }
+  m_Action.SetTargetPoint(m_ptPosition, __LINE__, __FILE__);
+  ++m_nPathFailures;
+  m_bPathInvalid = true;
+  return false;
+}
+
+bool CUnit::PlanPath(const CPoint2i& ptStart, const COrder& order, COrderList& orderList,
+                     bool bNoLimit, bool bSkipLineTest) {
+  m_bPathLineBlocked = false;
+  // The node budget (100000 unlimited, else 1000 less the frame's search load) belongs to a
+  // search that counts nodes; the battlefield's search runs to its end.
+  (void)bNoLimit;
+  const int nLayer = (m_dwStateFlags & kBhvrWallTop) ? 2 : 1;
+  const CPoint2i target = order.GetTargetPoint();
+  if (!bSkipLineTest &&
+      !(m_pBattlefield && m_pBattlefield->IsLineBlocked(ptStart, target, nLayer, 1))) {
+    orderList.AddTail(new COrder(__LINE__, __FILE__, order));
+    m_dwStateFlags &= ~kBhvrFollowsGuide;
+    return true;
+  }
+  if (!(g_dwGameFlags & kGameFlagFollowGuides) || IsCommandUnit() || (m_dwStateFlags & 0xf)) {
+    if (!m_pBattlefield) return false;
+    CPt2iList points;
+    const CPt2iList* pRoute = ((g_dwGameFlags & kGameFlagRoutePoints) && m_pBattalion)
+                                  ? &m_pBattalion->m_WaypointList
+                                  : nullptr;
+    // The preference for road cells of a unit standing on one belongs to the battlefield's
+    // search, which takes no such switch yet.
+    if (!m_pBattlefield->GetUnitPath(ptStart, target, &points, nLayer, false, false, pRoute))
+      return false;
+    CPoint2i prev = ptStart;
+    int i = 0;
+    const int n = points.GetCount();
+    for (const CPoint2i& p : points.m_lstPoints) {
+      auto* pWaypoint = new COrder(__LINE__, __FILE__, order);
+      pWaypoint->SetTargetPoint(p, __LINE__, __FILE__);
+      const bool bLast = ++i == n;
+      if (!bLast) {
+        pWaypoint->m_Orientation = COrientation(prev, p);
+        if (pWaypoint->m_nType == 2) pWaypoint->m_nType = 1;
+      }
+      orderList.AddTail(pWaypoint);
+      prev = p;
+    }
+    return true;
+  }
+  orderList.AddTail(new COrder(__LINE__, __FILE__, order));
+  m_dwStateFlags |= kBhvrFollowsGuide;
+  return true;
+}
+
+// Every behaviour begins with a morale change and the morale drift of holding and fighting
+// units; both join with the morale code.
+
+void CUnit::BHVR_Hold() {
+  if (IsRangedType()) {
+    UpdateSpeed(0.825);
+    if (IsAtActionPoint(*this)) {
+      (void)TakeNextOrder();
+      return;
+    }
+    // Picking a missile target among the battalion's nearby enemies, backing off from a close
+    // one and the volley join with the targeting and missile code; until then the unit stands.
+    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    return;
+  }
+  bool bReverse = m_Action.m_bReverse;
+  if (!IsEngaged() || m_nUnitType == 8) {
+    UpdateSpeed(0.825);
+    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    return;
+  }
+  if (!IsDivisionMoving() && !(m_pBattalion && m_pBattalion->m_bFarFromTarget)) {
+    (void)SetBehaviour(1);
+    m_bReplanRequested = true;
+    return;
+  }
+  UpdateSpeed(0.75);
+  const COrientation h = COrientation(m_ptPosition, m_Action.GetTargetPoint()).GetOpposite();
+  const bool bMelee = IsMeleeType();
+  CUnitList ahead;
+  if (m_pBattlefield)
+    m_pBattlefield->GetEnemyUnitsAhead(h, bMelee ? 35 : 40, m_ptPosition, m_nArmyIndex, &ahead);
+  if (IsFacing(h) || bReverse) {
+    int nActive = 0;
+    for (const CUnit* u : ahead.m_lstUnits)
+      if (u->IsActive()) ++nActive;
+    if (nActive < 2 || m_nRecentDamage < 1 || m_nHoldTimer > 7) {
+      m_nHoldTimer = 80;
+      bReverse = false;
+    } else {
+      bReverse = true;
+    }
+  } else {
+    bReverse = m_nHoldTimer < 1 && !IsActionTargetNearerThanSelf() && !IsFacingLikeDivision() &&
+               m_nRecentDamage > 0 &&
+               ahead.FindNearestAvailable(m_ptPosition, bMelee ? 35 : 45, GetMaxAttackers(),
+                                          false, CRect2i(0, 0, 0, 0)) != nullptr;
+  }
+  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), bReverse);
+}
+
+void CUnit::BHVR_AttackMove() {
+  if (m_nUnitType == 6 || m_nUnitType > 8) return;
+  UpdateSpeed(0.825);
+  const bool bEngaged = IsEngaged();
+  // An engaged unit looks for an enemy near the action's point with the charge and melee code;
+  // until that search exists it finds none and keeps moving.
+  if (!bEngaged && !IsNear(m_Action.GetTargetPoint(), m_nReach + 30, true)) {
+    MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+    return;
+  }
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+}
+
+void CUnit::BHVR_Run() {
+  if (m_nUnitType > 9) return;
+  UpdateSpeed(m_nUnitType == 6 ? 0.42 : 1.05);
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+}
+
+void CUnit::BHVR_Withdraw() {
+  // Leaving the field past its edges, and being counted out of the battle, join with the
+  // morale and loss code.
+  UpdateSpeed(IsRangedType() ? 0.825 : 1.05);
+  if (m_ptPosition == m_ptPrevPosition && Random(1, 100, __LINE__) < 5) {
+    if (m_nStuckCount > 100) m_nStrength = 0;
+    // Otherwise the unit flees (with the flight code).
+  }
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, kAnimFormationMarch, 4, m_Action.GetTargetPoint(), false);
+}
+
+void CUnit::BHVR_FallBack() {
+  if (m_nUnitType > 9) return;
+  UpdateSpeed(0.64);
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, kAnimRun, 1, m_Action.GetTargetPoint(), false);
+}
+
+void CUnit::BHVR_Move() {
+  UpdateSpeed(0.825);
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, kAnimWalk, 0, m_Action.GetTargetPoint(), false);
+}
+
+void CUnit::BHVR_SeekAndEngage() {
+  if (m_nUnitType > 9) return;
+  if (IsRangedType()) {
+    if (m_bAlive) (void)ChangeBehaviourDirect(11);
+    return;
+  }
+  if (m_nStuckCount >= 21) {
+    (void)SetBehaviour(0);
+    return;
+  }
+  UpdateSpeed(0.75);
+  const CPoint2i head = m_Action.GetTargetPoint();
+  // An engaged unit looks for an enemy around itself with the charge and melee code (the one in
+  // reach becomes its melee target, a farther one the point it heads for); until that search
+  // exists it finds none.
+  const bool bEngaged = IsEngaged();
+  if (IsAtPointAndFacing(*this)) {
+    (void)TakeNextOrder();
+    return;
+  }
+  MoveWithAnimation(*this, bEngaged ? kAnimRun : kAnimWalk, bEngaged ? 1 : 0, head, false);
+}
