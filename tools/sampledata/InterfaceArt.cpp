@@ -227,6 +227,35 @@ void TitleGlowCell(CPaint& p, const CRect2i& rc, int frame, int frames) {
     }
 }
 
+// A smooth field over a rectangle, worked out on every other pixel and interpolated between.
+class CHalfGrid {
+ public:
+  template <class F>
+  CHalfGrid(int left, int top, int right, int bottom, F value)
+      : m_left(left), m_top(top), m_cols(std::max(0, (right - left) / 2 + 2)),
+        m_rows(std::max(0, (bottom - top) / 2 + 2)) {
+    m_values.resize(static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows));
+    for (int j = 0; j < m_rows; ++j)
+      for (int i = 0; i < m_cols; ++i)
+        m_values[static_cast<size_t>(j * m_cols + i)] = value(left + 2 * i, top + 2 * j);
+  }
+  float At(int x, int y) const {
+    const int i = (x - m_left) / 2, j = (y - m_top) / 2;
+    const float fx = ((x - m_left) % 2) * 0.5f, fy = ((y - m_top) % 2) * 0.5f;
+    const float a = V(i, j), b = V(i + 1, j), c = V(i, j + 1), d = V(i + 1, j + 1);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+  }
+
+ private:
+  float V(int i, int j) const {
+    i = std::clamp(i, 0, m_cols - 1);
+    j = std::clamp(j, 0, m_rows - 1);
+    return m_values[static_cast<size_t>(j * m_cols + i)];
+  }
+  int m_left, m_top, m_cols, m_rows;
+  std::vector<float> m_values;
+};
+
 // A castle's outline standing on the ground at (x, ground), `s` pixels to a tower's width.
 void Castle(CPaint& p, double x, double ground, double s, uint32_t colour) {
   const double wallTop = ground - s * 1.6;
@@ -383,11 +412,17 @@ void PaintLandscape(CPaint& p, const CRect2i& rc, uint32_t seed, int light) {
   const double sx = l + w * (li == 1 ? 0.72 : 0.3), sy = horizon - h * 0.08;
   p.Disc(sx, sy, h * 0.16, glow[li], 0.25);
   p.Disc(sx, sy, h * 0.06, MakeColorValue(255, 236, 190), 0.9);
-  // Clouds: thresholded noise, lit from below.
+  // Clouds: thresholded noise, lit from below. The noise is smooth at the scale of a pixel, so
+  // it is taken on every other pixel and interpolated between.
   const CNoise clouds(seed);
+  const CHalfGrid cloudGrid(rc.m_nLeft, rc.m_nTop, rc.m_nRight, static_cast<int>(horizon),
+                            [&clouds](int x, int y) {
+                              return clouds.Fractal(static_cast<float>(x / 180.0),
+                                                    static_cast<float>(y / 60.0), 5);
+                            });
   for (int y = rc.m_nTop; y < static_cast<int>(horizon); ++y)
     for (int x = rc.m_nLeft; x < rc.m_nRight; ++x) {
-      const float n = clouds.Fractal(static_cast<float>(x / 180.0), static_cast<float>(y / 60.0), 5);
+      const float n = cloudGrid.At(x, y);
       if (n > 0.55f) {
         const double a = std::min(1.0, (n - 0.55) * 4.0) * 0.75;
         const double lit = (y - t) / (horizon - t);
@@ -433,9 +468,14 @@ void PaintLandscape(CPaint& p, const CRect2i& rc, uint32_t seed, int light) {
   }
   // Texture over the ground.
   const CNoise grass(seed + 2u);
+  const CHalfGrid grassGrid(rc.m_nLeft, static_cast<int>(horizon), rc.m_nRight, rc.m_nBottom,
+                            [&grass](int x, int y) {
+                              return grass.Fractal(static_cast<float>(x / 40.0),
+                                                   static_cast<float>(y / 14.0), 3);
+                            });
   for (int y = static_cast<int>(horizon); y < rc.m_nBottom; ++y)
     for (int x = rc.m_nLeft; x < rc.m_nRight; ++x) {
-      const float n = grass.Fractal(static_cast<float>(x / 40.0), static_cast<float>(y / 14.0), 3);
+      const float n = grassGrid.At(x, y);
       p.Blend(x, y, LerpColor(palette::kShadow, MakeColorValue(110, 130, 70), n), 0.15);
     }
   p.Vignette(rc, 0.55);

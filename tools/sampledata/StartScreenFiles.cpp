@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "sampledata/InterfaceArt.h"
-#include "sampledata/MovieAvi.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
+#include "sampledata/TitleFilm.h"
 #include "sampledata/ToneWave.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -20,16 +20,16 @@ bool Fail(const std::string& path, std::string* error) {
   return false;
 }
 
-// Films of the Brask table (it has no logo film, id 2): short, small clips of the moving bar.
+// Films of the Brask table (it has no logo film, id 2): the drawn title sequence, the one shown
+// at start-up at 320 x 240 for three seconds, the others small.
 struct MovieFile {
   int32_t nFileId;
   int width;
   int height;
-  int frameCount;
+  int seconds;
 };
 const MovieFile kMovies[] = {
-    {0, 160, 120, 20}, {1, 160, 120, 20},     {3, 320, 240, 30},
-    {4, 160, 120, 20}, {10154, 160, 120, 20},
+    {0, 160, 120, 3}, {1, 160, 120, 3}, {3, 320, 240, 3}, {4, 160, 120, 3}, {10154, 160, 120, 3},
 };
 
 // The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
@@ -46,12 +46,12 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
   for (const MovieFile& m : kMovies) {
     const std::string rel = FILE_GetFileName(m.nFileId);
     if (rel.empty()) continue;  // the variant has no such film
-    BarMovie movie;
-    movie.width = m.width;
-    movie.height = m.height;
-    movie.frameCount = m.frameCount;
+    TitleFilm film;
+    film.width = m.width;
+    film.height = m.height;
+    film.seconds = m.seconds;
     const std::string path = PrepareSamplePath(dir, rel);
-    if (!WriteBarMovieAvi(path.c_str(), movie)) return Fail(path, error);
+    if (!WriteTitleFilm(path, film)) return Fail(path, error);
   }
   for (const Background& b : kBackgrounds) {
     const std::string rel =

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
 
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
@@ -181,7 +184,16 @@ bool DrawTerrainTexture(CMyImage& img, const std::string& name, uint32_t fallbac
   } else if (Named(name, "_sky_") && Named(name, "_back")) {
     Ground(p, seed, overcast ? 0.5 : 0.2);  // the box's floor, far below the field
   } else if (Named(name, "_sky_")) {
-    SkySide(p, SeedOfName(overcast ? "castle sky" : "open sky"), overcast);
+    // The sides of a field's box are one picture that repeats round: drawn once per run.
+    static std::map<bool, std::vector<uint8_t>> s_sides;
+    std::vector<uint8_t>& side = s_sides[overcast];
+    const size_t bytes = static_cast<size_t>(img.m_nPitch) * static_cast<size_t>(img.m_nHeight);
+    if (side.size() == bytes) {
+      std::memcpy(img.m_pPixels, side.data(), bytes);
+    } else {
+      SkySide(p, SeedOfName(overcast ? "castle sky" : "open sky"), overcast);
+      side.assign(img.m_pPixels, img.m_pPixels + bytes);
+    }
   } else if (Named(name, "meshtex_tree")) {
     // Leaves in the top half, bark in the bottom half (the tree mesh maps them so).
     Leaves(p, CRect2i(0, 0, size, size / 2), seed);
