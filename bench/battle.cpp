@@ -19,6 +19,7 @@
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/SampleData.h"
 #include "shell/GameFlags.h"
+#include "units/FiringTable.h"
 
 namespace {
 
@@ -104,6 +105,38 @@ void RunFrames(benchmark::State& state, bool largest) {
 void BM_SampleBattleFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_LargestBattleFrame(benchmark::State& state) { RunFrames(state, true); }
 
+// Building the units' firing table for the launch values of the largest battle, which the battle
+// does once when it starts (each iteration builds the table afresh from the same values).
+void BM_BuildFiringTable(benchmark::State& state) {
+  if (DataDir().empty()) {
+    state.SkipWithError("the sample data set could not be written");
+    return;
+  }
+  std::filesystem::current_path(DataDir());
+  std::vector<int> values;
+  {
+    battlesim::CHeadlessBattle battle;
+    LargestSetup(battle.m_Info);
+    std::string error;
+    if (!battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (int v = FIRING_LAUNCH_MIN; v < FIRING_LAUNCH_MIN + FIRING_LAUNCH_COUNT; ++v)
+      if (UNIT_HasFiringTableLaunchValue(v)) values.push_back(v);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    UNIT_FreeFiringTable();
+    for (int v : values) UNIT_AddFiringTableLaunchValue(v);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(UNIT_BuildFiringTable());
+  }
+  UNIT_FreeFiringTable();
+  state.counters["launch_values"] = static_cast<double>(values.size());
+}
+
+BENCHMARK(BM_BuildFiringTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 

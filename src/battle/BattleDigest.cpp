@@ -46,6 +46,8 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   Field("units", "%d", static_cast<int>(battlefield.m_Units.m_lstUnits.size()));
   Field("waterLevel", "%a", battlefield.m_dWaterLevel);
   m_strPrefix.clear();
+  AddWeather(battlefield.m_Weather);
+  AddProjectiles(battlefield.m_Projectiles);
   for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
     if (!army) continue;
     AddArmy(*army);
@@ -53,6 +55,37 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   }
   int i = 0;
   for (const CUnit* unit : battlefield.m_Units.m_lstUnits) AddUnit(i++, *unit);
+}
+
+void CBattleDigest::AddWeather(const CWeatherParams& w) {
+  // The state the battle reads (wind, visibility, the transition); the rain, snow and fog
+  // objects are looks and stay out.
+  m_strPrefix = "weather.";
+  const CWeatherState& c = w.m_Current;
+  Field("wind", "%d,%d", c.m_ptWind.m_nX, c.m_ptWind.m_nY);
+  Field("gust", "%d,%d", c.m_ptGust.m_nX, c.m_ptGust.m_nY);
+  Field("state", "precip=%a fog=%a density=%a visibility=%a light=%#x",
+        static_cast<double>(c.m_fPrecipAmount), static_cast<double>(c.m_fFogAmount),
+        static_cast<double>(c.m_fFogDensity), static_cast<double>(c.m_fVisibility),
+        c.m_dwLightColour);
+  Field("transition", "%d..%d upcoming=%d", w.m_Start.m_nFrame, w.m_Destination.m_nFrame,
+        static_cast<int>(w.m_lstUpcomingStates.m_lstStates.size()));
+  Field("effects", "%d", static_cast<int>(w.m_lstFadeObjs.size()));
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddProjectiles(const CProjectileList& list) {
+  m_strPrefix = "projectiles.";
+  Field("count", "%d", list.GetCount());
+  int i = 0;
+  for (const auto& p : list.m_lstProjectiles) {
+    char name[32];
+    std::snprintf(name, sizeof name, "[%d]", i++);
+    Field(name, "kind=%d at=%d,%d height=%a vz=%a step=%d,%d damage=%d active=%d", p->m_nKind,
+          p->m_ptPosition.m_nX, p->m_ptPosition.m_nY, p->m_dHeight, p->m_dVerticalSpeed,
+          p->m_ptStep.m_nX, p->m_ptStep.m_nY, p->m_nDamage, p->m_bActive ? 1 : 0);
+  }
+  m_strPrefix.clear();
 }
 
 void CBattleDigest::AddArmy(const CArmy& a) {

@@ -9,7 +9,9 @@
 class CArmy;
 class CBattlefield;
 class CDivision;
+class CProjectileList;
 class CUnit;
+class CWeatherParams;
 
 class CBattleDigest {
  public:
@@ -21,6 +23,9 @@ class CBattleDigest {
   void AddArmy(const CArmy& army);
   void AddDivision(const CArmy& army, const CDivision& division);
   void AddUnit(int nIndex, const CUnit& unit);
+  // The weather's current state and transition, and the projectiles in flight.
+  void AddWeather(const CWeatherParams& weather);
+  void AddProjectiles(const CProjectileList& projectiles);
   // The army's end-of-battle state and counts (the tool's closing block).
   void AddArmyResults(const CArmy& army);
 

@@ -6,7 +6,8 @@
 class CBattlefield;
 
 // The frame, in this order: the battle clock (one hour on every 1200th frame, checked before the
-// counter moves), the frame counter, the terrain-object steps, then army AI (every army's frame
+// counter moves), the frame counter, the weather, the terrain-object steps, the projectiles in
+// flight, then army AI (every army's frame
 // step in list order), division AI, battalion AI and unit AI (the units' close-to-enemy marks,
 // then every unit's step).
 void BATTLE_ProcessFrame(CBattlefield& battlefield);

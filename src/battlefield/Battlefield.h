@@ -24,6 +24,7 @@
 #include "foundation/math/Date.h"
 #include "foundation/path/PathFinder.h"
 #include "units/UnitList.h"
+#include "units/ProjectileList.h"
 #include "units/WeatherParams.h"
 
 class CArmy;
@@ -191,6 +192,8 @@ class CBattlefield {
 
   CBattlefieldInfo m_Info;
   CWeatherParams m_Weather;
+  // The projectiles in flight.
+  CProjectileList m_Projectiles;
   CArmy* m_pPlayerArmy = nullptr;
   // Every army of the battle; Reset deletes them.
   CArmyList m_Armies;

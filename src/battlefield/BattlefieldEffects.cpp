@@ -8,7 +8,9 @@
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 #include "shell/SoundX.h"
+#include "units/FireObj.h"
 #include "units/Unit.h"
+#include "units/WaterWaveObj.h"
 
 namespace {
 
@@ -92,10 +94,10 @@ double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool /*bWi
 }
 
 void CBattlefield::ProcessFires() {
-  const CPoint2i wind = m_Weather.GetWindPoint();
-  for (auto& pObj : m_Weather.m_lstObjects) {
-    CWeatherObj& f = *pObj;
-    if (!f.IsActive() || f.m_nType != WEATHEROBJ_FIRE) continue;
+  const CPoint2i wind = m_Weather.GetWindVector();
+  for (auto& pObj : m_Weather.m_lstFadeObjs) {
+    if (!pObj->IsActive() || pObj->m_nType != WEATHEROBJ_FIRE) continue;
+    CFireObj& f = static_cast<CFireObj&>(*pObj);
     const CPoint2i p = f.m_ptPosition;
     const CRect2i box(p.m_nX - 100, p.m_nY - 100, p.m_nX + 100, p.m_nY + 100);
     const CRect2i windRect = GetWindStretchedRect(p, wind.m_nX, wind.m_nY);
@@ -125,7 +127,7 @@ void CBattlefield::ProcessFires() {
     f.m_dStrength = std::min(intensity, 4.5);
     f.m_dBrightness = std::min(intensity, 1.0);
     if (!bFound || s < t) {
-      f.SetActive(nullptr);
+      f.SetActive(false);
       continue;
     }
     CTerrainList windward;
@@ -146,9 +148,9 @@ void CBattlefield::ProcessFires() {
 }
 
 void CBattlefield::ProcessFallingObjects() {
-  for (auto& pObj : m_Weather.m_lstObjects) {
-    CWeatherObj& o = *pObj;
-    if (!o.IsActive() || o.m_nType != WEATHEROBJ_FALLING) continue;
+  for (auto& pObj : m_Weather.m_lstFadeObjs) {
+    if (!pObj->IsActive() || pObj->m_nType != WEATHEROBJ_FALLING) continue;
+    CFireObj& o = static_cast<CFireObj&>(*pObj);
     const CPoint2i p = o.m_ptPosition;
     const CRect2i box(p.m_nX - 100, p.m_nY - 100, p.m_nX + 100, p.m_nY + 100);
     CUnitList units;
@@ -160,7 +162,7 @@ void CBattlefield::ProcessFallingObjects() {
     }
     RequestBurnSound(p);
     if (o.IsSpent()) {
-      o.SetActive(nullptr);
+      o.SetActive(false);
       continue;
     }
     o.m_dFallHeight -= o.m_dFallSpeed;
@@ -174,8 +176,8 @@ void CBattlefield::ProcessFallingObjects() {
       }
     } else {
       o.m_dFallHeight = g;
-      o.m_Life.m_dValue *= o.m_fSlowDown;
-      o.m_Second.Apply();
+      o.m_dAlpha *= o.m_fSlowDown;
+      o.m_dScale *= o.m_dGrowth;
     }
   }
 }
@@ -188,17 +190,17 @@ void CBattlefield::ProcessWaterWaves() {
                          m_rcWaterArea.GetRight() == 0 && m_rcWaterArea.GetBottom() == 0;
   const CRect2i area = bZeroArea ? m_rcBounds : m_rcWaterArea;
 
-  for (auto& pObj : m_Weather.m_lstObjects) {
-    CWeatherObj& v = *pObj;
-    if (!v.IsActive() || v.m_nType != WEATHEROBJ_WAVE) continue;
-    v.m_Life.Apply();
-    v.m_Second.Apply();
+  for (auto& pObj : m_Weather.m_lstFadeObjs) {
+    if (!pObj->IsActive() || pObj->m_nType != WEATHEROBJ_WAVE) continue;
+    CWaterWaveObj& v = static_cast<CWaterWaveObj&>(*pObj);
+    v.m_dAlpha *= v.m_dFade;
+    v.m_dScale *= v.m_dGrowth;
     const bool bForward = v.m_dSpeed > 0;
     auto follow = [&](CWaterWave* n) {
       if (n) v.m_pCurrentNode = bForward ? NodeAfter(path, n) : NodeBefore(path, n);
       return n;
     };
-    if (v.m_nPathMode == 1) {
+    if (v.m_nWaveValue == 1) {
       if (!v.m_pCurrentNode) follow(FindNearestWave(v.m_ptPosition, path, nullptr));
       if (v.m_pCurrentNode) {
         const double speed = std::fabs(v.m_dSpeed);
@@ -260,13 +262,13 @@ void CBattlefield::ProcessWaterWaves() {
         }
       }
     }
-    if (v.IsSpent()) v.SetActive(nullptr);
+    if (v.IsSpent()) v.SetActive(false);
   }
 }
 
 void CBattlefield::UpdateTreeSway() {
   if (!(g_dwGameFlags & 0x80000)) return;
-  const CPoint2i wind = m_Weather.GetWindPoint();
+  const CPoint2i wind = m_Weather.GetWindVector();
   auto sway = [](float& angle, int w) {
     if (w != 0) {
       angle = std::clamp(angle + (w > 0 ? 0.25f : -0.25f), -30.0f, 30.0f);

@@ -1,5 +1,7 @@
 #include "battlefield/WaterWaveList.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -76,4 +78,42 @@ void CWaterWaveList::Clear(bool bDeleteWaves) {
   if (bDeleteWaves)
     for (CWaterWave* p : m_lstWaves) delete p;
   m_lstWaves.clear();
+}
+
+void CWaterWaveList::AppendAll(const CWaterWaveList& other) {
+  if (&other == this) return;
+  m_lstWaves.insert(m_lstWaves.end(), other.m_lstWaves.begin(), other.m_lstWaves.end());
+}
+
+CPoint2i CWaterWaveList::GetMaxPoint(bool bByY) const {
+  const CWaterWave* best = nullptr;
+  for (const CWaterWave* w : m_lstWaves) {
+    const int v = bByY ? w->m_ptPosition.m_nY : w->m_ptPosition.m_nX;
+    if (!best || v > (bByY ? best->m_ptPosition.m_nY : best->m_ptPosition.m_nX)) best = w;
+  }
+  return best ? best->m_ptPosition : CPoint2i();
+}
+
+CPoint2i CWaterWaveList::GetMinPoint(bool bByY) const {
+  const CWaterWave* best = nullptr;
+  for (const CWaterWave* w : m_lstWaves) {
+    const int v = bByY ? w->m_ptPosition.m_nY : w->m_ptPosition.m_nX;
+    if (!best || v < (bByY ? best->m_ptPosition.m_nY : best->m_ptPosition.m_nX)) best = w;
+  }
+  return best ? best->m_ptPosition : CPoint2i(2147483647, 2147483647);
+}
+
+CWaterWave* CWaterWaveList::GetPrevious(const CWaterWave* pWave) const {
+  if (!pWave || m_lstWaves.empty()) return nullptr;
+  auto it = std::find(m_lstWaves.begin(), m_lstWaves.end(), pWave);
+  if (it == m_lstWaves.end()) return m_lstWaves.back();
+  return it == m_lstWaves.begin() ? nullptr : *std::prev(it);
+}
+
+CWaterWave* CWaterWaveList::GetNext(const CWaterWave* pWave) const {
+  if (!pWave || m_lstWaves.empty()) return nullptr;
+  auto it = std::find(m_lstWaves.begin(), m_lstWaves.end(), pWave);
+  if (it == m_lstWaves.end()) return m_lstWaves.front();
+  ++it;
+  return it == m_lstWaves.end() ? m_lstWaves.front() : *it;
 }

@@ -44,5 +44,21 @@ class CWaterWaveList {
   void Clear(bool bDeleteWaves);
   int GetCount() const { return static_cast<int>(m_lstWaves.size()); }
 
+  // Wave paths: walking, bounds and joining lists.
+  // Appends the other list's wave pointers; the waves stay the other list's (empty this list
+  // with Clear(false) before either is destroyed).
+  void AppendAll(const CWaterWaveList& other);
+  // Position of the wave with the greatest x (y when bByY), the first of equals; unset when
+  // empty.
+  CPoint2i GetMaxPoint(bool bByY) const;
+  // The same for the smallest; (2147483647, 2147483647) when empty.
+  CPoint2i GetMinPoint(bool bByY) const;
+  // The wave before: null for the first wave and for null; the last wave for one not in the
+  // list.
+  CWaterWave* GetPrevious(const CWaterWave* pWave) const;
+  // The wave after, the first after the last: null for null or an empty list; the first wave
+  // for one not in the list.
+  CWaterWave* GetNext(const CWaterWave* pWave) const;
+
   std::list<CWaterWave*> m_lstWaves;
 };

@@ -13,6 +13,7 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "units/FiringTable.h"
 #include "units/UnitAction.h"
 
 class CArmy;
@@ -417,4 +418,13 @@ class CUnit : public CAttackableObj {
   CDDSprite* m_pSprite = nullptr;      // body sprite; not owned (the battle scene's)
   CDDSprite* m_pMiniMapDot = nullptr;  // not owned; may be null
   bool m_bMiniMapDotShown = false;
+
+  // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
+  // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot
+  // flies to a point, where the unit will be if it keeps its last step, and whether a missile unit
+  // reaches a target within the distance.
+  FiringAngle GetFiringAngle(const CPoint2i& target, const CUnit* pTargetUnit, bool bFlat) const;
+  int GetFlightFrames(const CPoint2i& target) const;
+  CPoint2i PredictPosition(int nFrames) const;
+  bool CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const;
 };

@@ -21,7 +21,8 @@
 #include "support/SampleSet.h"
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
-#include "units/WeatherObj.h"
+#include "units/FireObj.h"
+#include "units/WaterWaveObj.h"
 
 using namespace sampledata;
 
@@ -748,16 +749,18 @@ TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
     u->m_nStrength = 250;
     u->SetPosition(u->m_ptPosition, true);
   }
-  bf->m_Weather.m_dWindX = 10.0;  // stretches the wind box 150 to the right
-  auto fire = std::make_unique<CWeatherObj>();
-  fire->m_nType = WEATHEROBJ_FIRE;
+  bf->m_Weather.m_Current.m_ptWind = CPoint2i(10, 0);  // stretches the wind box 150 to the right
+  auto fire = std::make_unique<CFireObj>(0, 0, 0, false);
+  fire->SetActive(true);
   fire->m_ptPosition = CPoint2i(1100, 1000);
   fire->m_nOwner = 3;
-  CWeatherObj* f = bf->m_Weather.Add(std::move(fire));
-  auto lonely = std::make_unique<CWeatherObj>();
-  lonely->m_nType = WEATHEROBJ_FIRE;
+  CFireObj* f = fire.get();
+  bf->m_Weather.m_lstFadeObjs.push_back(std::move(fire));
+  auto lonely = std::make_unique<CFireObj>(1, 0, 0, false);
+  lonely->SetActive(true);
   lonely->m_ptPosition = CPoint2i(6000, 6000);
-  CWeatherObj* l = bf->m_Weather.Add(std::move(lonely));
+  CFireObj* l = lonely.get();
+  bf->m_Weather.m_lstFadeObjs.push_back(std::move(lonely));
 
   bf->ProcessFires();
   EXPECT_NEAR(f->m_dStrength, 0.775, 1e-9);  // S = 2500
@@ -786,30 +789,33 @@ TEST_F(BattlefieldTest, FallingObjectsSinkSlowAndBurn) {
     u->SetPosition(u->m_ptPosition, true);
   }
   auto make = [&](double height) {
-    auto o = std::make_unique<CWeatherObj>();
+    auto o = std::make_unique<CFireObj>(0, 0, 0, false);
     o->m_nType = WEATHEROBJ_FALLING;
+    o->SetActive(true);
     o->m_ptPosition = at;
     o->m_dFallHeight = height;
     o->m_dFallSpeed = 5.0;
     o->m_dDriftX = 3.7;
     o->m_dDriftY = -2.2;
-    o->m_Life.m_dValue = 10.0;
-    o->m_dLifeThreshold = 1.0;
-    return bf->m_Weather.Add(std::move(o));
+    o->m_dAlpha = 10.0;
+    o->m_dThreshold = 1.0;
+    CFireObj* p = o.get();
+    bf->m_Weather.m_lstFadeObjs.push_back(std::move(o));
+    return p;
   };
-  CWeatherObj* nearGround = make(g + 15.0);  // 10 above after the fall step
-  CWeatherObj* high = make(g + 500.0);
-  CWeatherObj* landed = make(g + 2.0);
+  CFireObj* nearGround = make(g + 15.0);  // 10 above after the fall step
+  CFireObj* high = make(g + 500.0);
+  CFireObj* landed = make(g + 2.0);
   landed->m_fSlowDown = 0.5f;
   bf->ProcessFallingObjects();
   EXPECT_FLOAT_EQ(nearGround->m_fSlowDown, 0.9f);
   EXPECT_EQ(nearGround->m_ptPosition, at);
   EXPECT_EQ(high->m_ptPosition, CPoint2i(2003, 1997));
   EXPECT_DOUBLE_EQ(landed->m_dFallHeight, g);
-  EXPECT_DOUBLE_EQ(landed->m_Life.m_dValue, 5.0);
+  EXPECT_DOUBLE_EQ(landed->m_dAlpha, 5.0);
   EXPECT_EQ(below->m_nStrength, 96);  // three objects: 2 of 100, then 1 of 98 and 1 of 97
   EXPECT_EQ(onWall->m_nStrength, 100);
-  landed->m_Life.m_dValue = 0.5;
+  landed->m_dAlpha = 0.5;
   bf->ProcessFallingObjects();
   EXPECT_FALSE(landed->IsActive());
 }
@@ -827,19 +833,21 @@ TEST_F(BattlefieldTest, WavesRunAlongTheWavePath) {
   }
   bf->AddTerrainObject(water);
   bf->FinalizeTerrain();
-  auto o = std::make_unique<CWeatherObj>();
-  o->m_nType = WEATHEROBJ_WAVE;
+  auto o = std::make_unique<CWaterWaveObj>(0, 0, 0, false, 1, COrientation(), 0, 0);
+  o->SetActive(true);
   o->m_ptPosition = CPoint2i(1100, 4000);
   o->m_dSpeed = 30.0;
-  o->m_Life = {100.0, 0.5};
-  o->m_dLifeThreshold = 1.0;
+  o->m_dAlpha = 100.0;
+  o->m_dFade = 0.5;
+  o->m_dThreshold = 1.0;
   o->m_Facing.SetHeading(90.0f);
-  CWeatherObj* v = bf->m_Weather.Add(std::move(o));
+  CWaterWaveObj* v = o.get();
+  bf->m_Weather.m_lstFadeObjs.push_back(std::move(o));
   const CWaterWave* second = *std::next(water->m_aWavePaths[2].m_lstWaves.begin());
   bf->ProcessWaterWaves();
   EXPECT_EQ(v->m_pCurrentNode, second);  // nearest is the first node; it heads for the next
   EXPECT_EQ(v->m_ptPosition, CPoint2i(1130, 4000));
-  EXPECT_DOUBLE_EQ(v->m_Life.m_dValue, 50.0);
+  EXPECT_DOUBLE_EQ(v->m_dAlpha, 50.0);
   for (int i = 0; i < 6; ++i) bf->ProcessWaterWaves();
   EXPECT_FALSE(v->IsActive());  // life 100 halves each frame: 0.78 after the seventh
 }
@@ -866,7 +874,7 @@ TEST_F(BattlefieldTest, TreesSwayWithTheWindOnlyWhenSwitchedOn) {
     last = tree->m_fSwayX;
   }
   EXPECT_FLOAT_EQ(tree->m_fSwayX, 0.0f);  // wind (0, 0): back to rest in two acting frames
-  bf->m_Weather.m_dWindY = -3.0;
+  bf->m_Weather.m_Current.m_ptWind = CPoint2i(0, -3);
   for (int i = 0; i < 400; ++i) bf->UpdateTreeSway();
   EXPECT_LT(tree->m_fSwayY, -5.0f);
   EXPECT_GE(tree->m_fSwayY, -30.0f);

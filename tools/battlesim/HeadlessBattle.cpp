@@ -16,6 +16,7 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/FileDefs.h"
+#include "units/FiringTable.h"
 #include "units/Unit.h"
 
 namespace battlesim {
@@ -29,7 +30,11 @@ constexpr int32_t kOpeningOrderType = 12;
 
 CHeadlessBattle::CHeadlessBattle() = default;
 
-CHeadlessBattle::~CHeadlessBattle() = default;
+// The battle owns the units' firing table: it goes when the battle ends.
+CHeadlessBattle::~CHeadlessBattle() {
+  m_pBattlefield.reset();
+  UNIT_FreeFiringTable();
+}
 
 bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
   std::error_code ec;
@@ -54,6 +59,9 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
+  // A battle built before this one leaves no launch values or table behind.
+  m_pBattlefield.reset();
+  UNIT_FreeFiringTable();
 
   m_pBattlefield = std::make_unique<CBattlefield>();
   if (!m_pBattlefield->Init(m_Info.m_strBattlefieldName.GetString())) {
@@ -91,6 +99,8 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     army->PrepareForBattle(1.0);
     army->ChooseDecisionMode();
   }
+  // Every unit has registered its launch value: the firing table is built once for the battle.
+  (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   if (GetArmyCount() < 2) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;

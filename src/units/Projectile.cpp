@@ -1,0 +1,125 @@
+#include "units/Projectile.h"
+
+#include <cmath>
+
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "foundation/math/MathLib.h"
+#include "foundation/math/RandStream.h"
+#include "shell/GameFlags.h"
+#include "units/Unit.h"
+
+namespace {
+
+void EnsureSinCosTables() {
+  if (!AreSinCosTablesFilled()) InitSinCosTables();
+}
+
+int WrapDegrees(int nDegrees) { return ((nDegrees % 360) + 360) % 360; }
+
+constexpr int kFightingBehaviour = 7;
+
+}  // namespace
+
+CProjectile::CProjectile(int nKind, double dHeight, double dSpeed, int nAngle, int nDamage,
+                         const CPoint2i& direction, const CPoint2i& start, CUnit* pShooter,
+                         CTerrain* pOwner)
+    : m_nDamage(nDamage),
+      m_dHeight(dHeight),
+      m_nKind(nKind),
+      m_ptPosition(start),
+      m_pShooter(pShooter),
+      m_pOwnerObject(pOwner) {
+  EnsureSinCosTables();
+  const int a = WrapDegrees(nAngle);
+  m_dHorizontalSpeed = GetCosTableValue(a) * dSpeed * PROJECTILE_TIME_STEP;
+  m_dVerticalSpeed = GetSinTableValue(a) * dSpeed * PROJECTILE_TIME_STEP;
+  m_ptStep = CPoint2i::MakeScaledDirection(direction, m_dHorizontalSpeed * 5);
+}
+
+bool CProjectile::Step() {
+  TestHit(true);
+  return Fly();
+}
+
+CBattlefield* CProjectile::GetBattlefield() const {
+  if (m_pShooter) return m_pShooter->m_pBattlefield;
+  if (m_pOwnerObject) return m_pOwnerObject->m_pBattlefield;
+  return nullptr;
+}
+
+CBattalion* CProjectile::GetShooterBattalion() const {
+  return m_pShooter ? m_pShooter->m_pBattalion : nullptr;
+}
+
+bool CProjectile::TestHit(bool bCheckFriendly) {
+  if (!m_bActive) return false;
+  CBattlefield* bf = GetBattlefield();
+  if (!bf) return false;
+  int kind = 0;
+  if (m_pShooter && m_pShooter->m_nUnitType == 6) kind = 1;
+  if (m_pShooter && m_pShooter->m_nUnitType == 9) kind = 2;
+  const CBattlefield::CTraceHit hit =
+      bf->TraceLine(m_ptPosition, m_ptPosition + m_ptStep, m_pShooter, m_dHeight, nullptr, kind);
+  if (!hit.pUnit && !hit.pTerrain) return false;
+  const int v = bf->m_Weather.GetVisibility();
+  if (hit.pTerrain) {
+    // A shot into a burning kind of object feeds its fire once the objects keep a burn time.
+    m_bActive = false;
+    return true;
+  }
+  CUnit* u = hit.pUnit;
+  if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= v) return false;
+  const bool bFriendly = bCheckFriendly && m_pShooter && m_pShooter->IsFriendlyTo(u);
+  if (bFriendly) {
+    // A friend is only hit when it fights in the crowd: not a battalion's first unit, not a
+    // shooter, and then by a second chance.
+    const bool bHit = u->m_Action.GetType() == kFightingBehaviour && u->m_nUnitNum != 0 &&
+                      !u->IsRangedType() &&
+                      RandomInt(1, 100, 0, __FILE__, __LINE__) >= v / 2 + 10;
+    if (!bHit) return false;
+  }
+  // The unit takes the projectile's damage once units can be wounded by missiles; the shot ends
+  // in it either way.
+  m_bActive = false;
+  return true;
+}
+
+bool CProjectile::Fly() {
+  if (!m_bActive) return false;
+  m_dHeight += m_dVerticalSpeed * 5;
+  m_ptPosition = m_ptPosition + m_ptStep;
+  CBattlefield* bf = GetBattlefield();
+  const double g = bf ? bf->GetAltitudeAt(m_ptPosition, true, false, nullptr, 1) : 0.0;
+  if (g > m_dHeight) {
+    m_bActive = false;
+    return false;
+  }
+  m_dVerticalSpeed -= PROJECTILE_GRAVITY;
+  return true;
+}
+
+int CProjectile::GetPitchClass() const {
+  if (m_dVerticalSpeed >= 0.33 * m_dHorizontalSpeed) return 0;
+  if (m_dVerticalSpeed < -0.33 * m_dHorizontalSpeed) return 1;
+  return 2;
+}
+
+int PROJECTILE_GetRange(int nAngle, int nLaunchValue, int nSlopeAngle) {
+  EnsureSinCosTables();
+  const int a = WrapDegrees(nAngle), s = WrapDegrees(nSlopeAngle);
+  const float h = GetCosTableValue(a) * static_cast<float>(nLaunchValue) * 0.1f;
+  float vz = GetSinTableValue(a) * static_cast<float>(nLaunchValue) * 0.1f;
+  const float k = GetSinTableValue(s) / GetCosTableValue(s);
+  const float g = -0.5886f;
+  const float d = 5.0f * h;
+  float x = d, y = 5.0f * vz;
+  // The fall grows with the square of the steps, so every finite slope is crossed; the bound
+  // only stops a vertical slope from running for ever.
+  for (int n = 0; n < 100000 && y >= k * x; ++n) {
+    vz += g;
+    x += d;
+    y += 5.0f * vz;
+  }
+  return static_cast<int>(std::floor(x + 0.5f));
+}
