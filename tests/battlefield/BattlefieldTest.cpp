@@ -654,7 +654,9 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
     ASSERT_TRUE(mesh.LoadFrame(("Brask/terrain/" + meshName).c_str(), 0, 0)) << meshName;
     const CFrameData* frame = mesh.GetFrame(0);
     ASSERT_NE(frame, nullptr);
-    const int half = static_cast<int>(std::lround((frame->m_vMax.x - frame->m_vMin.x) / 2));
+    // The pieces stand centred on their place, a wall or a gate longer than it is thick.
+    const int halfX = static_cast<int>(std::lround((frame->m_vMax.x - frame->m_vMin.x) / 2));
+    const int halfZ = static_cast<int>(std::lround((frame->m_vMax.z - frame->m_vMin.z) / 2));
     ++pieces;
     for (int k = 0; k < 4; ++k) {
       CMeshInst inst;
@@ -667,7 +669,9 @@ TEST_F(BattlefieldTest, SampleCastleFootprintsMatchTheirMeshes) {
       ASSERT_TRUE(inst.GetFootprintRects(&foot));
       const CRect2i f = foot.m_lstRects.front();
       const CPoint2i c = inst.GetGroundPoint();
-      EXPECT_TRUE(f.SameSides(CRect2i(c.m_nX - half, c.m_nY - half, c.m_nX + half, c.m_nY + half)))
+      // A quarter turn swaps the extents.
+      const int hx = k % 2 ? halfZ : halfX, hz = k % 2 ? halfX : halfZ;
+      EXPECT_TRUE(f.SameSides(CRect2i(c.m_nX - hx, c.m_nY - hz, c.m_nX + hx, c.m_nY + hz)))
           << meshName << " " << k;
       CRect2iList slices;
       inst.GetPieceSlices(k, rec->m_dwType, 0, meshName.c_str(), &slices, 0);

@@ -91,7 +91,7 @@ TEST_F(LoadingTest, ProgressOnlyGrowsAndShowsInTheComposedFrame) {
   EXPECT_EQ(shown, 40) << "progress never shrinks";
   ASSERT_EQ(screen.RenderDialog(&d), S_OK);
   // Each cell is a 4 x 12 slot with a light frame at its left edge.
-  const uint32_t frame = MakeColorValue(200, 180, 90);
+  const uint32_t frame = MakeColorValue(255, 230, 150);
   for (int i = 0; i < 100; ++i) {
     const uint32_t now = screen.m_pImageBuffer->GetPixelColor(ox + 4 * i, oy);
     if (i < 40)

@@ -3,7 +3,8 @@
 # Esc and the main menu's buttons slide in; Options opens the options dialog, whose return button
 # closes it again; Credits shows the credits screen, which a key leaves for the menu; Exit shows
 # the farewell screen, which a key ends with exit code 0. Screenshots of the menu and the options
-# dialog must show pictures, and each screen must differ from the one before.
+# dialog must show drawn pictures (many colours, not flat panels), and each screen must differ
+# from the one before.
 source "$(dirname "$0")/lib.sh"
 
 e2e_sample
@@ -38,43 +39,43 @@ click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"; }
 
 # Brask menu buttons: x 328..628, 48 pixels high from y 390; the options dialog's return button
-# stands at the right edge, 656 down. Colours of the sample pictures tell the screens apart: the
-# menu's background, the credits and farewell picture, and the first cell of the buttons and of
-# the options pop-up.
+# stands at the right edge, 884 across and 656 down. Colours of the sample pictures tell the
+# screens apart: the menu's sky and the credits and farewell picture's stone at (20, 20), and the
+# dark gold line four pixels inside the normal cell of every button.
 BUTTON_X=478
 button_y() { echo $((390 + 48 * $1 + 24)); }
-MENU=40,60,40
-CREDITS=60,30,30
-BUTTON=50,45,70
+MENU=19,17,37
+CREDITS=43,42,40
+BUTTON=112,80,30
 # The menu is up and its last button has come to rest.
 menu_ready() {
   e2e_wait_pixel "$WIN" 20 20 is "$MENU"
-  e2e_wait_pixel "$WIN" 335 654 is "$BUTTON"
+  e2e_wait_pixel "$WIN" 332 654 is "$BUTTON"
   sleep 0.3
 }
 
 xdotool key Escape              # ends the logo film: the main menu follows
 menu_ready
 alive
-shot menu 8
+shot menu 5000
 
 click "$BUTTON_X" "$(button_y 3)"   # Options: the buttons slide out, the dialog slides in
-e2e_wait_pixel "$WIN" 890 668 is "$BUTTON"  # its return button has arrived
+e2e_wait_pixel "$WIN" 888 668 is "$BUTTON"  # its return button has arrived
 sleep 0.3
 alive
-shot options 8
+shot options 3000
 differ menu options
 
 click 954 676                   # the options dialog's return button
 menu_ready                      # the dialog slides out and the buttons back in
 alive
-shot menu_again 8
+shot menu_again 5000
 differ options menu_again
 
 click "$BUTTON_X" "$(button_y 4)"   # Credits
 e2e_wait_pixel "$WIN" 20 20 is "$CREDITS"
 alive
-shot credits 3
+shot credits 1000
 differ menu_again credits
 xdotool key space               # back to the main menu
 menu_ready

@@ -40,16 +40,17 @@ SHOWN=0
 for _ in $(seq 1 20); do
   import -window "$WIN" "$E2E_WORK/window.png" 2>/dev/null || true
   [ -f "$E2E_WORK/window.png" ] && SHOWN=$(convert "$E2E_WORK/window.png" -format "%k" info:)
-  [ "$SHOWN" -ge 3 ] && break
+  [ "$SHOWN" -ge 200 ] && break
   sleep 0.05
 done
 xdotool key Escape
-# The menu's picture, then its Exit button at rest (colours of the sample pictures).
-e2e_wait_pixel "$WIN" 20 20 is 40,60,40
-e2e_wait_pixel "$WIN" 335 654 is 50,45,70
+# The menu's picture, then its Exit button at rest (colours of the sample pictures: the menu's
+# sky, the dark gold line inside a button's normal cell).
+e2e_wait_pixel "$WIN" 20 20 is 19,17,37
+e2e_wait_pixel "$WIN" 332 654 is 112,80,30
 sleep 0.3
 xdotool mousemove --window "$WIN" 478 654 sleep 0.1 click 1
-e2e_wait_pixel "$WIN" 20 20 is 60,30,30  # the buttons slide out, the farewell screen shows
+e2e_wait_pixel "$WIN" 20 20 is 43,42,40  # the buttons slide out, the farewell screen shows
 xdotool key space
 set +e
 wait "$GAME_PID"
@@ -61,7 +62,8 @@ set -e
 SHOT="$E2E_WORK/screenshots/screen_UnknownMode-frame0.bmp"
 [ -f "$SHOT" ] || e2e_fail "the R key recorded no screenshot of the logo film"
 COLOURS=$(convert "$SHOT" -format "%k" info:)
-[ "$COLOURS" -ge 3 ] || e2e_fail "the logo film's screenshot is blank ($COLOURS colours)"
+# The film is drawn: a landscape, not a flat picture.
+[ "$COLOURS" -ge 200 ] || e2e_fail "the logo film's screenshot is flat ($COLOURS colours)"
 [ -f "$E2E_WORK/window.png" ] || e2e_fail "the window could not be read from the display"
-[ "$SHOWN" -ge 3 ] || e2e_fail "the window does not show the logo film ($SHOWN colours)"
+[ "$SHOWN" -ge 200 ] || e2e_fail "the window does not show the logo film ($SHOWN colours)"
 echo "startup: ok"

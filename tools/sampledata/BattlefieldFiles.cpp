@@ -14,9 +14,11 @@
 #include "engine3d/Mesh.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "sampledata/PieceMeshes.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/SampleMeshes.h"
+#include "sampledata/TerrainArt.h"
 
 namespace sampledata {
 
@@ -367,21 +369,12 @@ bool Fail(const std::string& what, std::string* error) {
 }
 
 bool WriteTexture(const std::string& dir, const std::string& name, uint32_t fill) {
-  Panel panel;
-  panel.width = 64;
-  panel.height = 64;
-  panel.fill = fill;
-  panel.label = "";
-  const std::string path = PrepareSamplePath(dir, kTerrainFolder + name);
-  return WritePanel(path.c_str(), panel);
+  return WriteTerrainTexture(PrepareSamplePath(dir, kTerrainFolder + name), name, fill);
 }
 
 bool WriteMesh(const std::string& dir, const std::string& name, float base, float height) {
   CMesh mesh;
-  Pyramid p;
-  p.base = base;
-  p.height = height;
-  BuildPyramid(mesh, p);
+  BuildPieceMesh(mesh, name, base, height);
   return WriteMeshObj(PrepareSamplePath(dir, kTerrainFolder + name), mesh, true);
 }
 

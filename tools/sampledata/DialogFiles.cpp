@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "engine2d/image/MyImage.h"
+#include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -34,26 +36,22 @@ std::string LabelOf(const std::string& path) {
 
 }  // namespace
 
-// Cells side by side; cell c of a row is a little brighter than the one before (normal, under
-// the mouse, pressed).
+// Cells side by side, drawn by the picture's kind (InterfaceArt.h); keyed cells get their
+// one-pixel border of the key colour.
 bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string* error) {
   CMyImage img;
   const int w = pic.cellWidth * pic.columns, h = pic.cellHeight * pic.rows;
   if (!MakeCanvas(img, w, h)) return Fail(pic.path, error);
-  const std::string label = LabelOf(pic.path);
+  CPaint paint(img);
+  const PictureKind kind = KindOfPicture(pic.path, pic.cellWidth, pic.cellHeight);
+  const int index = IndexOfPicture(pic.path, kind, pic.rows);
+  const uint32_t seed = SeedOfName(LabelOf(pic.path));
   for (int r = 0; r < pic.rows; ++r)
     for (int c = 0; c < pic.columns; ++c) {
       const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
                        (r + 1) * pic.cellHeight);
-      const int lift = 30 * c + 10 * r;
-      FillRect(img, rc, MakeColorValue(50 + lift % 200, 45 + lift % 180, 70));
-      DrawFrame(img, rc, pic.cellWidth > 8 && pic.cellHeight > 8 ? 2 : 1,
-                MakeColorValue(200, 180, 90));
+      DrawInterfaceCell(paint, pic.path, kind, rc, c, r, pic.columns, seed, index);
       if (pic.keyed) DrawFrame(img, rc, 1, kKey);
-      if (pic.cellWidth >= 24 && pic.cellHeight >= 12) {
-        const CRect2i inner(rc.m_nLeft + 3, rc.m_nTop + 3, rc.m_nRight - 3, rc.m_nBottom - 3);
-        DrawTextCentred(img, inner, label, MakeColorValue(255, 255, 255));
-      }
     }
   const std::string path = PrepareSamplePath(dir, pic.path);
   std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";

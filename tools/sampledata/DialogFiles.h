@@ -18,8 +18,8 @@ struct DialogPicture {
   int rows;
   bool keyed;  // a one-pixel border of the key colour (pixel (0, 0)) around each cell
 };
-// Draws the picture's cells (each a little brighter than the one before, labelled with the file's
-// name) and writes it, as BMP or (".jpg") JPEG.
+// Draws the picture's cells in the interface style (InterfaceArt.h: the kind of picture comes
+// from its name; button columns are the states) and writes it, as BMP or (".jpg") JPEG.
 bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string* error);
 // The pictures, behind the running variant's folder.
 std::vector<DialogPicture> DialogPictures();

@@ -1,6 +1,7 @@
 #include "sampledata/FontFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -17,97 +18,139 @@ namespace sampledata {
 
 namespace {
 
-constexpr uint32_t kParchment = MakeColorValue(236, 224, 190);
-constexpr uint32_t kGold = MakeColorValue(222, 190, 104);
-constexpr uint32_t kBright = MakeColorValue(255, 244, 176);
+constexpr uint32_t kText = palette::kParchmentLight;
+constexpr uint32_t kGold = palette::kGold;
+constexpr uint32_t kBright = palette::kGoldLight;
 constexpr uint32_t kGrey = MakeColorValue(140, 136, 128);
-constexpr uint32_t kInk = MakeColorValue(48, 36, 24);
 constexpr uint32_t kWhite = MakeColorValue(255, 255, 255);
 constexpr uint32_t kYellow = MakeColorValue(255, 224, 48);
 constexpr uint32_t kRed = MakeColorValue(240, 72, 56);
-constexpr uint32_t kShadow = MakeColorValue(24, 18, 12);
 
 }  // namespace
 
-// Up and Dn name a caption's normal and highlighted look; titles are large.
+// Interface text in Sans, titles and captions in Serif, the numbers on portraits in Mono. Up and
+// Dn name a caption's normal and highlighted look; GreyedOut is grey; titles are large.
 const FontStyle kFontStyles[GAME_NUM_FONTS] = {
-    {"Default", 1, kParchment, true, false, 12},
-    {"MenuUp", 2, kGold, true, false, 22},
-    {"MenuDown", 2, kBright, true, false, 22},
-    {"ExitUp", 2, kGold, true, false, 22},
-    {"ExitDn", 2, kBright, true, false, 22},
-    {"ExitTitle", 3, kGold, true, false, 32},
-    {"CMenuDesc", 1, kParchment, true, false, 12},
-    {"CMenuTitle", 2, kGold, true, false, 22},
-    {"CMenuDescSubtitle", 1, kGold, true, false, 12},
-    {"CMenuOKCancel", 2, kGold, true, false, 22},
-    {"TctcOKCancel", 2, kGold, true, false, 22},
-    {"WrldDefaultTitle", 2, kGold, true, false, 22},
-    {"BttlPanelTabLabelUp", 1, kParchment, true, false, 12},
-    {"BttlPanelTabLabelDn", 1, kBright, true, false, 12},
-    {"CLoadSlotNameDn", 1, kBright, true, false, 12},
-    {"CLoadSlotNameUp", 1, kParchment, true, false, 12},
-    {"CLoadSlotNameGreyedOut", 1, kGrey, true, false, 12},
-    {"OptionsSlotNameDn", 1, kBright, true, false, 12},
-    {"OptionsSlotNameUp", 1, kParchment, true, false, 12},
-    {"OptionsSlotNameGreyedOut", 1, kGrey, true, false, 12},
-    {"Tooltip", 1, kInk, false, false, 12},  // dark on the light tooltip box
-    {"PalaceDefault", 1, kParchment, true, false, 12},
-    {"New_FontDef", 1, kWhite, true, false, 12},
-    {"Talk_Dialog", 1, kParchment, true, false, 12},
-    {"MultiplayChatYellow", 1, kYellow, true, false, 12},
-    {"MultiplayChatRed", 1, kRed, true, false, 12},
-    {"MultiplayChatWhite", 1, kWhite, true, false, 12},
-    {"DialogText11", 1, kParchment, true, false, 11},
-    {"BookAntiqua_italic", 1, kParchment, true, true, 12},
-    {"CmpgnEnd", 2, kGold, true, false, 22},
-    {"Portrait", 1, kWhite, true, false, 12},
+    {"Default", Face::Sans, 14, kText, true},
+    {"MenuUp", Face::SerifBold, 22, kGold, true},
+    {"MenuDown", Face::SerifBold, 22, kBright, true},
+    {"ExitUp", Face::SerifBold, 22, kGold, true},
+    {"ExitDn", Face::SerifBold, 22, kBright, true},
+    {"ExitTitle", Face::SerifBold, 34, kGold, true},
+    {"CMenuDesc", Face::Sans, 14, kText, true},
+    {"CMenuTitle", Face::SerifBold, 24, kGold, true},
+    {"CMenuDescSubtitle", Face::SansBold, 14, kGold, true},
+    {"CMenuOKCancel", Face::SerifBold, 20, kGold, true},
+    {"TctcOKCancel", Face::SerifBold, 20, kGold, true},
+    {"WrldDefaultTitle", Face::SerifBold, 24, kGold, true},
+    {"BttlPanelTabLabelUp", Face::SansBold, 13, kText, true},
+    {"BttlPanelTabLabelDn", Face::SansBold, 13, kBright, true},
+    {"CLoadSlotNameDn", Face::Sans, 15, kBright, true},
+    {"CLoadSlotNameUp", Face::Sans, 15, kText, true},
+    {"CLoadSlotNameGreyedOut", Face::Sans, 15, kGrey, true},
+    {"OptionsSlotNameDn", Face::Sans, 15, kBright, true},
+    {"OptionsSlotNameUp", Face::Sans, 15, kText, true},
+    {"OptionsSlotNameGreyedOut", Face::Sans, 15, kGrey, true},
+    {"Tooltip", Face::Sans, 13, palette::kInk, false},  // dark on the light tooltip box
+    {"PalaceDefault", Face::Serif, 15, kText, true},
+    {"New_FontDef", Face::Sans, 14, kWhite, true},
+    {"Talk_Dialog", Face::Serif, 15, kText, true},
+    {"MultiplayChatYellow", Face::Sans, 14, kYellow, true},
+    {"MultiplayChatRed", Face::Sans, 14, kRed, true},
+    {"MultiplayChatWhite", Face::Sans, 14, kWhite, true},
+    {"DialogText11", Face::Sans, 11, kText, true},
+    {"BookAntiqua_italic", Face::SerifItalic, 15, kText, true},
+    {"CmpgnEnd", Face::SerifBold, 28, kGold, true},
+    {"Portrait", Face::MonoBold, 12, kWhite, true},
 };
 
 namespace {
 
-constexpr int kGlyphsPerRow = 16;
-constexpr int kSpaceWidth = 3;  // font pixels
+int ShadowOffset(const FontStyle& style) { return style.shadow ? std::max(1, style.size / 16) : 0; }
 
-// Font pixels a row of an italic glyph leans right.
-int Lean(const FontStyle& style, int y) {
-  return style.italic ? (kFontGlyphHeight - 1 - y) / 4 : 0;
-}
-
-// One glyph of the font: its character, its first inked font column (after leaning) and its
-// size in the picture.
+// One glyph of the font: its character, the typeface's rendering, where its ink starts in the
+// cell and the cell's width (the advance, widened to hold all of the ink and the shadow).
 struct Glyph {
   char ch;
-  int firstColumn;
+  GlyphBitmap bitmap;
+  int inkLeft;
   int width;
 };
 
-Glyph MeasureGlyph(const FontStyle& style, char ch) {
-  int first = kFontGlyphWidth + 2, last = -1;
-  for (int y = 0; y < kFontGlyphHeight; ++y) {
-    for (int x = 0; x < kFontGlyphWidth; ++x) {
-      if (!FontPixel(ch, x, y)) continue;
-      first = std::min(first, x + Lean(style, y));
-      last = std::max(last, x + Lean(style, y));
-    }
-  }
-  if (last < 0) return {ch, 0, kSpaceWidth * style.scale};
-  return {ch, first, (last - first + 2) * style.scale};  // ink and one column of spacing
+// The baseline's depth below the top of the line and the line height, over all characters.
+struct Metrics {
+  int baseline = 0;
+  int height = 0;
+};
+
+bool RenderFontGlyph(const FontStyle& style, char ch, Glyph& g) {
+  g.ch = ch;
+  if (!RenderGlyph(style.face, style.size, plat::AnsiCharToWide(static_cast<unsigned char>(ch)),
+                   g.bitmap))
+    return false;
+  // Ink left of the pen (a negative bearing) moves into the cell, and the cell widens to ink
+  // that reaches past the advance, except in the Mono faces, whose columns must line up (there
+  // the shadow and any overhang are cut at the cell's edge).
+  g.inkLeft = std::max(0, g.bitmap.left);
+  const bool mono = style.face == Face::Mono || style.face == Face::MonoBold;
+  g.width = std::max({g.bitmap.advance, mono ? 0 : g.inkLeft + g.bitmap.width, 1});
+  return true;
 }
 
-// The glyph's font pixels into the picture with its cell's top-left corner at (left, top).
-void DrawGlyph(CMyImage& img, const FontStyle& style, const Glyph& glyph, int left, int top) {
-  const int pad = std::max(0, (style.lineHeight - kFontGlyphHeight * style.scale - 1) / 2);
-  for (int pass = style.shadow ? 0 : 1; pass < 2; ++pass) {
-    const int offset = pass == 0 ? 1 : 0;
-    for (int y = 0; y < kFontGlyphHeight; ++y) {
-      for (int x = 0; x < kFontGlyphWidth; ++x) {
-        if (!FontPixel(glyph.ch, x, y)) continue;
-        const int px = left + (x + Lean(style, y) - glyph.firstColumn) * style.scale + offset;
-        const int py = top + pad + y * style.scale + offset;
-        FillRect(img, CRect2i(px, py, px + style.scale, py + style.scale),
-                 pass == 0 ? kShadow : style.colour);
+Metrics Measure(const std::vector<Glyph>& glyphs, const FontStyle& style) {
+  Metrics m;
+  int below = 0;
+  for (const Glyph& g : glyphs) {
+    if (g.bitmap.rows == 0) continue;
+    m.baseline = std::max(m.baseline, g.bitmap.top);
+    below = std::max(below, g.bitmap.rows - g.bitmap.top);
+  }
+  m.height = m.baseline + below + ShadowOffset(style);
+  return m;
+}
+
+bool RenderAll(const FontStyle& style, std::vector<Glyph>& glyphs, std::string* error) {
+  for (char ch : FontFileCharacters()) {
+    Glyph g;
+    if (!RenderFontGlyph(style, ch, g)) {
+      if (error) {
+        *error = LastTypefaceError().empty()
+                     ? std::string("font ") + style.name + " has no glyph for character " +
+                           std::to_string(static_cast<unsigned char>(ch))
+                     : LastTypefaceError();
       }
+      return false;
+    }
+    glyphs.push_back(std::move(g));
+  }
+  return true;
+}
+
+// The glyph's coverage (and its shadow's) into the 32-bit picture, the cell's top-left corner
+// at (left, top): straight alpha, the colour of whichever lies on top.
+void DrawGlyph(CMyImage& img, const FontStyle& style, const Glyph& g, const Metrics& m, int left,
+               int top) {
+  const int shadow = ShadowOffset(style);
+  const GlyphBitmap& b = g.bitmap;
+  auto coverage = [&b](int x, int y) -> double {
+    if (x < 0 || y < 0 || x >= b.width || y >= b.rows) return 0.0;
+    return b.coverage[static_cast<size_t>(y * b.width + x)] / 255.0;
+  };
+  const int ox = left + g.inkLeft, oy = top + m.baseline - b.top;
+  for (int y = 0; y < b.rows + shadow; ++y) {
+    for (int x = 0; x < b.width + shadow; ++x) {
+      const int px = ox + x, py = oy + y;
+      if (px < left || px >= left + g.width || py < top || py >= top + m.height) continue;
+      const double a = coverage(x, y);
+      const double s = shadow ? coverage(x - shadow, y - shadow) * 0.85 : 0.0;
+      const double out = a + s * (1.0 - a);
+      if (out <= 0.0) continue;
+      const uint32_t colour = LerpColor(palette::kShadow, style.colour, a / out);
+      uint8_t* p = img.m_pPixels + int64_t{img.m_nPitch} * py + 4 * int64_t{px};
+      p[0] = static_cast<uint8_t>(ColorBlue(colour));
+      p[1] = static_cast<uint8_t>(ColorGreen(colour));
+      p[2] = static_cast<uint8_t>(ColorRed(colour));
+      p[3] = static_cast<uint8_t>(std::lround(out * 255.0));
     }
   }
 }
@@ -124,28 +167,36 @@ bool WriteFont(const std::string& dir, int32_t id, std::string* error) {
                     std::to_string(id),
                 error);
   std::vector<Glyph> glyphs;
-  int cellWidth = 1;
-  for (char ch : FontCharacters()) {
-    glyphs.push_back(MeasureGlyph(style, ch));
-    cellWidth = std::max(cellWidth, glyphs.back().width);
+  if (!RenderAll(style, glyphs, error)) return false;
+  const Metrics m = Measure(glyphs, style);
+  // Glyphs packed side by side in rows of about 24 em; a one-pixel margin at the left and top
+  // keeps the key colour at (0, 0).
+  const int rowWidth = std::max(256, style.size * 24);
+  std::vector<CPoint2i> places;
+  int x = 1, y = 1, width = 1;
+  for (const Glyph& g : glyphs) {
+    if (x + g.width > rowWidth && x > 1) {
+      x = 1;
+      y += m.height;
+    }
+    places.emplace_back(x, y);
+    x += g.width;
+    width = std::max(width, x);
   }
-  const int rows = (static_cast<int>(glyphs.size()) + kGlyphsPerRow - 1) / kGlyphsPerRow;
-  // A one-pixel margin keeps the key colour at (0, 0).
   CMyImage img;
-  if (!MakeCanvas(img, 1 + kGlyphsPerRow * cellWidth, 1 + rows * style.lineHeight))
+  if (!MakeCanvas(img, width, y + m.height, IMGFMT_BGRA32))
     return Fail(std::string("the picture of font ") + style.name, error);
-  FillRect(img, CRect2i(0, 0, img.m_nWidth, img.m_nHeight), kFontKeyColour);
+  FillRect(img, CRect2i(0, 0, img.m_nWidth, img.m_nHeight), kFontKeyColour);  // alpha 0
 
   std::string luf;
   for (size_t i = 0; i < glyphs.size(); ++i) {
-    const int left = 1 + static_cast<int>(i % kGlyphsPerRow) * cellWidth;
-    const int top = 1 + static_cast<int>(i / kGlyphsPerRow) * style.lineHeight;
-    DrawGlyph(img, style, glyphs[i], left, top);
+    const int left = places[i].m_nX, top = places[i].m_nY;
+    DrawGlyph(img, style, glyphs[i], m, left, top);
     char line[64];
     std::snprintf(
         line, sizeof line, "%u %d %d %d %d 0 0\n",
         static_cast<unsigned>(plat::AnsiCharToWide(static_cast<unsigned char>(glyphs[i].ch))),
-        left - 1, top, glyphs[i].width, style.lineHeight);
+        left - 1, top, glyphs[i].width, m.height);
     luf += line;
   }
 
@@ -160,6 +211,27 @@ bool WriteFont(const std::string& dir, int32_t id, std::string* error) {
 }
 
 }  // namespace
+
+const std::string& FontFileCharacters() {
+  static const std::string characters = [] {
+    std::string s;
+    for (int c = 0x20; c <= 0xFF; ++c) {
+      if (c == 0x7F) continue;
+      const char16_t w = plat::AnsiCharToWide(static_cast<unsigned char>(c));
+      // Bytes Windows-1252 leaves undefined map to themselves in the C1 control range.
+      if (w >= 0x80 && w < 0xA0) continue;
+      s.push_back(static_cast<char>(c));
+    }
+    return s;
+  }();
+  return characters;
+}
+
+int FontLineHeight(const FontStyle& style) {
+  std::vector<Glyph> glyphs;
+  if (!RenderAll(style, glyphs, nullptr)) return 0;
+  return Measure(glyphs, style).height;
+}
 
 bool WriteFontFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags, flags2 = g_dwGameFlags2;

@@ -10,6 +10,8 @@
 #include "dialogs/SavedGameSlotInfo.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -84,14 +86,12 @@ const char* SampleSlotName(int nSlot) {
 }
 
 bool WriteMenuPictures(const std::string& dir, std::string* error) {
-  Panel background;
-  background.width = 1024;
-  background.height = 768;
-  background.fill = MakeColorValue(40, 60, 40);
-  background.frameThickness = 8;
-  background.label = "MAIN MENU";
+  CMyImage background;
   const std::string bkgnd = PrepareSamplePath(dir, MenuV("images\\menu\\Menu_Bkgnd.bmp"));
-  if (!WritePanel(bkgnd.c_str(), background)) return MenuFail(bkgnd, error);
+  if (!MakeCanvas(background, 1024, 768)) return MenuFail(bkgnd, error);
+  CPaint paint(background);
+  PaintScreen(paint, ScreenScene::Menu, SeedOfName("Menu_Bkgnd"));
+  if (FAILED(background.Save(bkgnd.c_str()))) return MenuFail(bkgnd, error);
   const DialogPicture kPictures[] = {
       {MenuV("Images\\menu\\Menu_button.bmp"), 300, 48, 3, 1, true},
       {MenuV("Images\\menu\\Menu_game_title_bkgnd.JPG"), 120, 40, 26, 1, false},

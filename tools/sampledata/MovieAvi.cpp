@@ -98,7 +98,19 @@ int BarMovieBarLeft(const BarMovie& movie, int frame) {
 }
 
 std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
-  if (movie.width <= 0 || movie.height <= 0 || movie.framesPerSecond <= 0 || movie.frameCount <= 0)
+  MovieSource source;
+  source.width = movie.width;
+  source.height = movie.height;
+  source.framesPerSecond = movie.framesPerSecond;
+  source.frameCount = movie.frameCount;
+  source.frame = [&movie](int f) { return DrawFrame(movie, f); };
+  if (movie.toneFrequency > 0.0) source.sound = [&movie](int f) { return ToneChunk(movie, f); };
+  return MakeMovieAvi(source);
+}
+
+std::vector<uint8_t> MakeMovieAvi(const MovieSource& movie) {
+  if (movie.width <= 0 || movie.height <= 0 || movie.framesPerSecond <= 0 ||
+      movie.frameCount <= 0 || !movie.frame)
     return {};
   const uint32_t w = static_cast<uint32_t>(movie.width);
   const uint32_t h = static_cast<uint32_t>(movie.height);
@@ -107,8 +119,9 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   const uint32_t frameBytes = ((w * 3 + 3) & ~3u) * h;
   constexpr uint32_t kHasIndex = 0x10;  // avih flag: an idx1 chunk follows "movi"
   constexpr uint32_t kKeyFrame = 0x10;  // idx1 flag: the frame stands alone
-  const bool bSound = movie.toneFrequency > 0.0;
-  const uint32_t soundBytes = BarMovieAudioSamplesPerFrame(movie) * 2;
+  const bool bSound = static_cast<bool>(movie.sound);
+  const uint32_t samplesPerFrame = kBarMovieAudioRate / fps;
+  const uint32_t soundBytes = samplesPerFrame * 2;
 
   RiffWriter out;
   // Headers, then every frame with its chunk header and index entry: one allocation.
@@ -175,7 +188,7 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
     out.U32(2);  // scale: one block of 2 bytes is one sample
     out.U32(kBarMovieAudioRate * 2);
     out.U32(0);  // start
-    out.U32(BarMovieAudioSamplesPerFrame(movie) * frames);  // length in samples
+    out.U32(samplesPerFrame * frames);  // length in samples
     out.U32(soundBytes);                                     // suggested buffer size
     out.U32(0xFFFFFFFFu);                                    // quality: default
     out.U32(2);                                              // sample size
@@ -204,12 +217,16 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   for (int f = 0; f < movie.frameCount; ++f) {
     index.push_back({"00db", static_cast<uint32_t>(out.Size() - moviType), frameBytes});
     size_t chunk = out.Open("00db");
-    out.Bytes(DrawFrame(movie, f));
+    const std::vector<uint8_t> pixels = movie.frame(f);
+    if (pixels.size() != frameBytes) return {};
+    out.Bytes(pixels);
     out.Close(chunk);
     if (bSound) {
       index.push_back({"01wb", static_cast<uint32_t>(out.Size() - moviType), soundBytes});
       chunk = out.Open("01wb");
-      out.Bytes(ToneChunk(movie, f));
+      const std::vector<uint8_t> samples = movie.sound(f);
+      if (samples.size() != soundBytes) return {};
+      out.Bytes(samples);
       out.Close(chunk);
     }
   }
@@ -225,6 +242,16 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie) {
   out.Close(idx1);
   out.Close(riff);
   return std::move(out.Data());
+}
+
+bool WriteMovieAvi(const char* path, const MovieSource& movie) {
+  std::vector<uint8_t> bytes = MakeMovieAvi(movie);
+  if (bytes.empty()) return false;
+  CFileStream fs;
+  if (!fs.Open(path, "wb")) return false;
+  bool ok = fs.Write(bytes.data(), bytes.size());
+  fs.Close();
+  return ok;
 }
 
 bool WriteBarMovieAvi(const char* path, const BarMovie& movie) {

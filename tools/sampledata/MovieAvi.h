@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,20 @@ std::vector<uint8_t> MakeBarMovieAvi(const BarMovie& movie = BarMovie());
 
 // Writes the file at a game path; false when it cannot be written.
 bool WriteBarMovieAvi(const char* path, const BarMovie& movie = BarMovie());
+
+// Any movie in the same form: `frame(f)` answers frame f's bottom-up 24-bit rows (each padded
+// to four bytes), `sound(f)` (when set) its 16-bit mono samples at kBarMovieAudioRate,
+// kBarMovieAudioRate / framesPerSecond of them. Empty when a number is not positive or a frame
+// or its sound has the wrong size.
+struct MovieSource {
+  int width = 160;
+  int height = 120;
+  int framesPerSecond = 10;
+  int frameCount = 30;
+  std::function<std::vector<uint8_t>(int)> frame;
+  std::function<std::vector<uint8_t>(int)> sound;
+};
+std::vector<uint8_t> MakeMovieAvi(const MovieSource& movie);
+bool WriteMovieAvi(const char* path, const MovieSource& movie);
 
 }  // namespace sampledata

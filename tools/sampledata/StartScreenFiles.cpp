@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "sampledata/MovieAvi.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
+#include "sampledata/TitleFilm.h"
 #include "sampledata/ToneWave.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -18,53 +20,50 @@ bool Fail(const std::string& path, std::string* error) {
   return false;
 }
 
-// Films of the Brask table (it has no logo film, id 2): short, small clips of the moving bar.
+// Films of the Brask table (it has no logo film, id 2): the drawn title sequence, the one shown
+// at start-up at 320 x 240 for three seconds, the others small.
 struct MovieFile {
   int32_t nFileId;
   int width;
   int height;
-  int frameCount;
+  int seconds;
 };
 const MovieFile kMovies[] = {
-    {0, 160, 120, 20}, {1, 160, 120, 20},     {3, 320, 240, 30},
-    {4, 160, 120, 20}, {10154, 160, 120, 20},
+    {0, 160, 120, 3}, {1, 160, 120, 3}, {3, 320, 240, 3}, {4, 160, 120, 3}, {10154, 160, 120, 3},
 };
 
 // The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
-  const char* pszLabel;
-  uint32_t dwFill;
+  ScreenScene scene;
 };
 const Background kBackgrounds[] = {
-    {-1, "INTRO SCREEN", MakeColorValue(30, 40, 80)},
-    {221, "CREDITS AND EXIT SCREEN", MakeColorValue(60, 30, 30)},
+    {-1, ScreenScene::Intro},
+    {221, ScreenScene::Credits},
 };
 
 bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
   for (const MovieFile& m : kMovies) {
     const std::string rel = FILE_GetFileName(m.nFileId);
     if (rel.empty()) continue;  // the variant has no such film
-    BarMovie movie;
-    movie.width = m.width;
-    movie.height = m.height;
-    movie.frameCount = m.frameCount;
+    TitleFilm film;
+    film.width = m.width;
+    film.height = m.height;
+    film.seconds = m.seconds;
     const std::string path = PrepareSamplePath(dir, rel);
-    if (!WriteBarMovieAvi(path.c_str(), movie)) return Fail(path, error);
+    if (!WriteTitleFilm(path, film)) return Fail(path, error);
   }
   for (const Background& b : kBackgrounds) {
     const std::string rel =
         b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
                       : std::string(FILE_GetFileName(b.nFileId));
     if (rel.empty()) continue;
-    Panel panel;
-    panel.width = 1024;
-    panel.height = 768;
-    panel.fill = b.dwFill;
-    panel.frameThickness = 8;
-    panel.label = b.pszLabel;
     const std::string path = PrepareSamplePath(dir, rel);
-    if (!WritePanel(path.c_str(), panel)) return Fail(path, error);
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) return Fail(path, error);
+    CPaint paint(img);
+    PaintScreen(paint, b.scene, SeedOfName(rel));
+    if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
   }
   struct Tone {
     std::string rel;

@@ -382,7 +382,8 @@ TEST_F(Render3DTest, OverlayDrawsSpritesTheTurningMiniMapItsViewConeAndDialogs) 
   // A hidden sprite is not drawn.
   scene.GetSprite(10)->SetVisible(false);
   Frame();
-  EXPECT_LT(At(CPoint2i(60, 55)).g, 150);
+  const Rgb hidden = At(CPoint2i(60, 55));
+  EXPECT_FALSE(hidden.g > 150 && hidden.r + hidden.b < 120) << "the sky, not the green sprite";
 }
 
 TEST_F(Render3DTest, OverlayTextGoesStraightIntoTheFrameWithoutItsKeyColour) {

@@ -1,0 +1,245 @@
+#include "sampledata/PieceMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine3d/Mesh.h"
+#include "sampledata/SampleMeshes.h"
+
+namespace sampledata {
+
+namespace {
+
+constexpr float kTau = 6.28318530717958647692f;
+
+// Where a part's texture coordinates come from: world units per texture repeat, or a band of
+// the texture (v from v0 to v1) wrapped once around the part.
+// With `fitHeight`, sides repeat across only and span the band (v0 to v1) once from height y0
+// to y1, so one texture can hold several materials one above the other.
+struct Mapping {
+  float unitsPerRepeat = 200.0f;
+  bool band = false;
+  float v0 = 0.0f, v1 = 1.0f;
+  bool fitHeight = false;
+  float y0 = 0.0f, y1 = 1.0f;
+};
+
+Mapping HeightBand(float v0, float v1, float y0, float y1) {
+  Mapping m;
+  m.fitHeight = true;
+  m.v0 = v0;
+  m.v1 = v1;
+  m.y0 = y0;
+  m.y1 = y1;
+  return m;
+}
+
+// Triangles with their own texture coordinates; normals are flat per triangle.
+class CMeshBuilder {
+ public:
+  // A triangle of a convex part: wound clockwise seen from outside, outside being away from
+  // the part's centre.
+  void Tri(CVector3f a, CVector3f b, CVector3f c, const CVector3f& centre, const Mapping& m) {
+    CVector3f n = (c - a).Cross(b - a);
+    const CVector3f mid = (a + b + c) * (1.0f / 3.0f);
+    if (n.Dot(mid - centre) < 0.0f) std::swap(b, c);
+    const size_t first = m_pos.size();
+    for (const CVector3f& p : {a, b, c}) {
+      m_pos.push_back(p);
+      m_uv.push_back(UV(p, centre, m, n));
+    }
+    m_tris.push_back(static_cast<int32_t>(first));
+  }
+  void Quad(const CVector3f& a, const CVector3f& b, const CVector3f& c, const CVector3f& d,
+            const CVector3f& centre, const Mapping& m) {
+    Tri(a, b, c, centre, m);
+    Tri(a, c, d, centre, m);
+  }
+
+  // An axis-aligned box from `lo` to `hi`; without its bottom (it stands on the ground).
+  void Box(const CVector3f& lo, const CVector3f& hi, const Mapping& m) {
+    const CVector3f c = (lo + hi) * 0.5f;
+    auto P = [&](int x, int y, int z) {
+      return CVector3f(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
+    Quad(P(0, 1, 0), P(1, 1, 0), P(1, 1, 1), P(0, 1, 1), c, m);  // top
+    Quad(P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), c, m);  // -z
+    Quad(P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1), c, m);  // +z
+    Quad(P(0, 0, 0), P(0, 0, 1), P(0, 1, 1), P(0, 1, 0), c, m);  // -x
+    Quad(P(1, 0, 0), P(1, 0, 1), P(1, 1, 1), P(1, 1, 0), c, m);  // +x
+  }
+
+  // An upright prism of n sides (a cylinder) with its top.
+  void Prism(float x, float z, float radius, float y0, float y1, int n, const Mapping& m) {
+    const CVector3f centre(x, (y0 + y1) * 0.5f, z);
+    for (int i = 0; i < n; ++i) {
+      const float a0 = kTau * i / n, a1 = kTau * (i + 1) / n;
+      const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
+      const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
+      const CVector3f q0(p0.x, y1, p0.z), q1(p1.x, y1, p1.z);
+      Quad(p0, p1, q1, q0, centre, m);
+      Tri(q0, q1, CVector3f(x, y1, z), centre, m);
+    }
+  }
+
+  // A cone (a pyramid of n sides) from the base circle at y0 to the apex at y1; the first
+  // corner `turn` radians round from +x.
+  void Cone(float x, float z, float radius, float y0, float y1, int n, const Mapping& m,
+            float turn = 0.0f) {
+    const CVector3f centre(x, y0 + (y1 - y0) * 0.25f, z);
+    const CVector3f apex(x, y1, z);
+    for (int i = 0; i < n; ++i) {
+      const float a0 = turn + kTau * i / n, a1 = turn + kTau * (i + 1) / n;
+      const CVector3f p0(x + radius * std::cos(a0), y0, z + radius * std::sin(a0));
+      const CVector3f p1(x + radius * std::cos(a1), y0, z + radius * std::sin(a1));
+      Tri(p0, p1, apex, centre, m);
+      Tri(p0, p1, CVector3f(x, y0, z), centre + CVector3f(0, 2.0f * (y1 - y0), 0), m);  // base
+    }
+  }
+
+  void Build(CMesh& mesh) const {
+    mesh.Reset(true);
+    const auto nVerts = static_cast<int32_t>(m_pos.size());
+    const auto nFaces = static_cast<int32_t>(m_tris.size());
+    auto frame = std::make_unique<CFrameData>(nVerts, nFaces);
+    for (size_t i = 0; i < m_pos.size(); ++i) frame->m_pVertices[i] = m_pos[i];
+    mesh.m_pFaces.resize(m_tris.size());
+    CFaceGroup group;
+    for (int32_t f = 0; f < nFaces; ++f) {
+      const int32_t v = m_tris[static_cast<size_t>(f)];
+      CFace& face = mesh.m_pFaces[static_cast<size_t>(f)];
+      face.m_pMesh = &mesh;
+      for (int k = 0; k < 3; ++k) {
+        face.m_anVertex[k] = v + k;
+        face.m_anTexCoord[k] = v + k;
+        face.m_anNormal[k] = f;
+      }
+      const CVector3f& p0 = m_pos[static_cast<size_t>(v)];
+      CVector3f n = (m_pos[static_cast<size_t>(v + 2)] - p0).Cross(m_pos[static_cast<size_t>(v + 1)] - p0);
+      n.Normalize();
+      frame->m_pNormals[static_cast<size_t>(f)] = n;
+      group.m_anFaces.push_back(f);
+    }
+    frame->ComputeBounds(nVerts);
+    mesh.SetFrameCount(1);
+    mesh.m_apFrames[0] = std::move(frame);
+    mesh.m_nVertexCount = nVerts;
+    mesh.m_nNormalCount = nFaces;
+    mesh.m_nFaceCount = nFaces;
+    mesh.SetTexCoordCount(nVerts);
+    for (size_t i = 0; i < m_uv.size(); ++i) mesh.m_pTexCoords[i] = m_uv[i];
+    mesh.m_aMaterials.emplace_back();
+    mesh.SetMaterialTextureID(-1, 0);
+    mesh.SetMeshID(0);
+    mesh.m_aFaceGroups.push_back(group);
+  }
+
+ private:
+  static CVector2f UV(const CVector3f& p, const CVector3f& centre, const Mapping& m,
+                      const CVector3f& n) {
+    if (m.band) {
+      // Around the part once; up the band from its bottom.
+      const float u = std::atan2(p.z - centre.z, p.x - centre.x) / kTau + 0.5f;
+      const float t = p.y > centre.y ? 0.0f : 1.0f;
+      return CVector2f(u, m.v0 + (m.v1 - m.v0) * t);
+    }
+    const float s = m.unitsPerRepeat;
+    const bool top = std::fabs(n.y) > std::fabs(n.x) && std::fabs(n.y) > std::fabs(n.z);
+    const float across = std::fabs(n.x) > std::fabs(n.z) ? p.z : p.x;
+    if (m.fitHeight) {
+      // Tops take the middle of the band; sides its height from y0 (v1) to y1 (v0).
+      if (top) return CVector2f(p.x / s, (m.v0 + m.v1) * 0.5f);
+      const float t = std::clamp((p.y - m.y0) / std::max(m.y1 - m.y0, 1.0f), 0.0f, 1.0f);
+      return CVector2f(across / s, m.v1 + (m.v0 - m.v1) * t);
+    }
+    if (top) return CVector2f(p.x / s, p.z / s);
+    return CVector2f(across / s, -p.y / s);
+  }
+
+  std::vector<CVector3f> m_pos;
+  std::vector<CVector2f> m_uv;
+  std::vector<int32_t> m_tris;  // first position of each triangle
+};
+
+bool Named(const std::string& name, const char* what) {
+  return name.find(what) != std::string::npos;
+}
+
+}  // namespace
+
+void BuildPieceMesh(CMesh& mesh, const std::string& name, float base, float height) {
+  CMeshBuilder b;
+  // The castle texture holds grey ashlar in its upper half (walls, towers, the gate) and the
+  // keep's lighter sandstone in its lower half.
+  const Mapping stone = HeightBand(0.02f, 0.48f, 0.0f, 200.0f);
+  if (Named(name, "Tree")) {
+    // Bark in the texture's lower half, leaves in its upper half.
+    Mapping bark;
+    bark.band = true;
+    bark.v0 = 0.55f;
+    bark.v1 = 0.95f;
+    Mapping leaves;
+    leaves.band = true;
+    leaves.v0 = 0.05f;
+    leaves.v1 = 0.45f;
+    const float r = base * 0.45f;
+    b.Prism(0, 0, base * 0.06f, 0, height * 0.4f, 6, bark);
+    b.Cone(0, 0, r, height * 0.22f, height * 0.62f, 8, leaves);
+    b.Cone(0, 0, r * 0.78f, height * 0.45f, height * 0.85f, 8, leaves);
+    b.Cone(0, 0, r * 0.55f, height * 0.66f, height, 8, leaves);
+  } else if (Named(name, "Wall")) {
+    const float half = base * 0.5f, thick = 40.0f, top = height * 0.45f;
+    b.Box(CVector3f(-half, 0, -thick), CVector3f(half, top, thick),
+          HeightBand(0.02f, 0.48f, 0.0f, top));
+    // Battlements along the top: merlons 50 long with 50 gaps, on the outer side.
+    for (float x = -half; x + 50.0f <= half; x += 100.0f)
+      b.Box(CVector3f(x, top, -thick), CVector3f(x + 50.0f, top + 40.0f, -thick + 20.0f),
+            HeightBand(0.02f, 0.12f, top, top + 40.0f));
+  } else if (Named(name, "Tower")) {
+    b.Prism(0, 0, 115.0f, 0, height * 0.75f, 12, HeightBand(0.02f, 0.48f, 0.0f, height * 0.75f));
+    b.Prism(0, 0, 130.0f, height * 0.75f, height * 0.8f, 12, stone);
+    b.Cone(0, 0, 135.0f, height * 0.8f, height * 1.2f, 12, stone);
+  } else if (Named(name, "Gate")) {
+    const float h = 420.0f;
+    b.Box(CVector3f(-160, 0, -40), CVector3f(-100, h, 40), stone);
+    b.Box(CVector3f(100, 0, -40), CVector3f(160, h, 40), stone);
+    b.Box(CVector3f(-100, h * 0.65f, -40), CVector3f(100, h, 40), stone);
+    b.Cone(-130, 0, 50, h, h + 120, 8, stone);
+    b.Cone(130, 0, 50, h, h + 120, 8, stone);
+  } else if (Named(name, "Keep")) {
+    const float half = base * 0.5f, wall = height * 0.65f;
+    const Mapping sandstone = HeightBand(0.52f, 0.98f, 0.0f, wall);
+    b.Box(CVector3f(-half, 0, -half), CVector3f(half, wall, half), sandstone);
+    b.Cone(0, 0, half * 1.5f, wall, height, 4, stone, kTau / 8);
+    b.Prism(half * 0.7f, half * 0.7f, half * 0.25f, 0, wall * 1.15f, 8, sandstone);
+  } else if (Named(name, "Camp")) {
+    Mapping canvas;
+    canvas.unitsPerRepeat = 120.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float x = (i - 1) * 110.0f, z = (i % 2) * 60.0f - 30.0f;
+      b.Cone(x, z, 50.0f, 0, height * 0.9f, 4, canvas, kTau / 8);
+    }
+  } else if (Named(name, "Ford")) {
+    // Stepping stones across the river, the middle one highest.
+    for (int i = -3; i <= 3; ++i) {
+      const float x = i * 110.0f, z = (i % 2) * 14.0f;
+      const float h = i == 0 ? 70.0f : 30.0f + 8.0f * static_cast<float>((i + 3) % 3);
+      b.Box(CVector3f(x - 24, 0, z - 24), CVector3f(x + 24, h, z + 24), stone);
+    }
+  } else if (Named(name, "House")) {
+    const float half = base * 0.5f, wall = height * 0.55f;
+    b.Box(CVector3f(-half, 0, -half * 0.7f), CVector3f(half, wall, half * 0.7f), stone);
+    b.Cone(0, 0, half * 1.5f, wall, height, 4, stone, kTau / 8);
+  } else {
+    Pyramid p;
+    p.base = base;
+    p.height = height;
+    BuildPyramid(mesh, p);
+    return;
+  }
+  b.Build(mesh);
+}
+
+}  // namespace sampledata
