@@ -171,6 +171,8 @@ void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
   Field("facing", "%a desired=%a", static_cast<double>(u.m_hHeading.GetHeading()),
         static_cast<double>(u.m_hDesiredHeading.GetHeading()));
   Field("speed", "%a", u.m_dSpeed);
+  Field("altitude", "%a slope=%a hold=%d water=%d", u.m_dAltitude, u.m_dSlope,
+        static_cast<int>(u.m_nSlopeHoldFrames), u.m_bInWater ? 1 : 0);
   Field("cellFlags", "%#x prev=%#x", u.m_dwCellFlags, u.m_dwPrevCellFlags);
   Field("blocked", "%d stuck=%d sincePlan=%d lastMove=%d", u.m_nBlockedSteps, u.m_nStuckCount,
         u.m_nStepsSincePlan, u.m_nLastMoveFrame);

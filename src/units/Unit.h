@@ -448,6 +448,13 @@ class CUnit : public CAttackableObj {
   CDDSprite* m_pMiniMapDot = nullptr;  // not owned; may be null
   bool m_bMiniMapDotShown = false;
 
+  // Altitude (UnitAltitude.cpp): the height of the ground or of the walkable object under the
+  // unit, with its wall-top, roof, water and falling bits and the slope the speed reads.
+  void UpdateAltitude();
+  void UpdateAltitudeAndMiniMapDot();
+  double m_dPrevAltitude = -5000.0;
+  uint8_t m_nSlopeHoldFrames = 0;
+
   // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
   // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot
   // flies to a point, where the unit will be if it keeps its last step, and whether a missile unit

@@ -79,6 +79,8 @@ int CUnit::Action() {
     m_nMomentum = std::min(m_nMomentum, nCap);
   }
   m_vLastMove = m_vPosition - m_vPrevPosition;
+  // The height follows the step here, in the simulation, not in the drawing pass.
+  UpdateAltitude();
   return 0;
 }
 

@@ -42,24 +42,9 @@ class TerrainTest : public WorkDirTest {
   }
   ~TerrainTest() override { g_dwGameFlags = m_dwOldFlags; }
 
-  // The castle field with its castle pieces built as the battle's set-up builds them from the
-  // placement records: type and sub-type words, states by kind, the records' rectangles added
-  // to every state.
   std::unique_ptr<CBattlefield> LoadCastle() {
-    auto bf = std::make_unique<CBattlefield>();
-    EXPECT_TRUE(bf->Init(kCastleFieldName));
-    const CTerrainRectRecord none;
-    for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
-      if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-      auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
-                             rec->m_ptPosition, CPoint2i(-1000, -1000));
-      t->m_dwType = rec->m_dwType;
-      t->m_dwSubType = rec->m_dwSubType;
-      t->LoadStates(&none, bf.get());
-      for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(r, -1);
-      bf->AddTerrainObject(t);
-    }
-    bf->FinalizeTerrain();
+    auto bf = LoadSampleCastleField();
+    EXPECT_NE(bf, nullptr);
     return bf;
   }
 

@@ -101,6 +101,7 @@ TEST_F(UnitStepTest, DeadUnitsSlideOnlyWhileFalling) {
     u->m_vVelocity = CVector2d(10.0, 0.0);
   }
   falling->m_dwStateFlags |= 0x8;
+  falling->m_dAltitude = 1000.0;  // high enough to fall for the whole test
   RunFrames(1);
   EXPECT_EQ(falling->m_ptPosition, CPoint2i(1010, 1000));
   EXPECT_DOUBLE_EQ(falling->m_vVelocity.m_dX, 9.0);
@@ -164,21 +165,19 @@ TEST_F(UnitStepTest, SteeringTurnsAsideFromABlockedStepAndGivesUpWhenBoxedIn) {
 }
 
 TEST_F(UnitStepTest, WalkingSpeedFollowsTheHillsAndTheFord) {
-  // The altitude the units' altitude step keeps is fed here from the battlefield's ground each
-  // frame: the change is the slope, and the river's water box (y 3840..4159) is water 480 high.
+  // The units' own altitude step keeps the altitude and the slope. The river's water box
+  // (y 3840..4159) stands for water 480 high; the field has no water object, so the flag the
+  // speed reads is fed here each frame.
   m_bf->m_dWaterLevel = 480.0;
   auto framesToWalk = [&](CPoint2i from, CPoint2i to) {
     CUnit* u = Put(0, from, 7);
     u->m_dBaseSpeed = 5.0;
-    u->m_dAltitude = m_bf->GetAltitudeAt(from, false, false, u, 0);
     u->m_Order.Set(__LINE__, __FILE__, 12, to, -1, COrientation(), ORDER_NEW, -1, -1);
     u->m_bInPlace = false;
     int nFrames = 0;
     while (!u->IsNear(to, 16, false) && nFrames < 3000) {
-      const double dAltitude = m_bf->GetAltitudeAt(u->m_ptPosition, false, false, u, 0);
-      if (dAltitude != u->m_dAltitude) u->m_dSlope = dAltitude - u->m_dAltitude;
-      u->m_dAltitude = dAltitude;
-      u->m_bInWater = u->m_ptPosition.m_nY >= 3840 && u->m_ptPosition.m_nY < 4160;
+      const bool bRiver = u->m_ptPosition.m_nY >= 3840 && u->m_ptPosition.m_nY < 4160;
+      u->m_bInWater = bRiver;
       RunFrames(1);
       ++nFrames;
     }
@@ -193,7 +192,7 @@ TEST_F(UnitStepTest, WalkingSpeedFollowsTheHillsAndTheFord) {
   atSlot();
   const int nUphill = framesToWalk(CPoint2i(2200, 3600), CPoint2i(2200, 3000));
   atSlot();
-  const int nDownhill = framesToWalk(CPoint2i(2200, 2200), CPoint2i(2200, 1600));
+  const int nDownhill = framesToWalk(CPoint2i(2200, 2600), CPoint2i(2200, 3200));
   atSlot();
   const int nFord = framesToWalk(CPoint2i(4000, 4500), CPoint2i(4000, 3500));
   atSlot();
