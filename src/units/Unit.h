@@ -22,6 +22,7 @@ class CDDSprite;
 class CDivision;
 class CSoundX;
 class CTerrain;
+class CTerrainList;
 class CUnitTypeData;
 
 // The animations of a unit's sprite sheet, in the order of its frame ranges.
@@ -454,6 +455,14 @@ class CUnit : public CAttackableObj {
   void UpdateAltitudeAndMiniMapDot();
   double m_dPrevAltitude = -5000.0;
   uint8_t m_nSlopeHoldFrames = 0;
+
+  // Terrain-object and sight queries (UnitObstacles.cpp): the nearest object of the kinds whose
+  // rectangles meet the unit's cells grown by the margin (also appended to pCollect), whether the
+  // unit stands inside an object on its layer, and the sight lines for targeting and seeing.
+  CTerrain* FindNearestTerrainObject(int nTypeMask, int nMargin, CTerrainList* pCollect);
+  bool IsInsideObject(const CTerrain* pObject) const;
+  bool CanTarget(const CUnit* pOther, int nMode) const;
+  bool HasLineOfSightTo(const CUnit* pOther) const;
 
   // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
   // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot
