@@ -311,7 +311,10 @@ void CUnit::HitByProjectile(int nDamage, CProjectile* pProjectile) {
   } else if (!pShooter && pOwner && m_pArmy && m_pArmy->GetRelation(pOwner->m_nArmyID) == 1) {
     p *= (1.0 - v) * 0.5 + 0.5;
   }
-  if (Random(0, 100, __LINE__) > RoundToInt(p * 100.0)) {
+  // The draw is taken in every case; a shot that may not hit (p 0: the shooter's own battalion,
+  // a leader, a fellow shooter) misses even on a draw of 0.
+  const int nDraw = Random(0, 100, __LINE__);
+  if (p <= 0.0 || nDraw > RoundToInt(p * 100.0)) {
     nDamage = 0;
   } else if (IsCommandUnit() && pProjectile && pProjectile->m_nKind == 1) {
     nDamage = RoundToInt((127 - std::min(m_nAttack, 127)) / 127.0 * nDamage);
