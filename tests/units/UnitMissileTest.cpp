@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "OpenFieldUnits.h"
+#include "command/Battalion.h"
+#include "command/BattalionInfo.h"
 #include "units/FiringTable.h"
 #include "units/Projectile.h"
 
@@ -119,6 +121,46 @@ TEST_F(UnitMissileTest, AShooterThatCannotShootStepsAsideOnlyToPassableGround) {
     }
     EXPECT_TRUE(m_bf->m_Projectiles.IsEmpty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An enemy of the battalion's near list within the reach + 15 stops the volley: the shooter runs
+// to free ground about 33.6 away from it, with its target dropped.
+TEST_F(UnitMissileTest, AnEnemyWithinReachPlus15MakesTheShooterBackOff) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  CUnit* t = OnGround(Put(1, CPoint2i(4200, 3000), 4));
+  CUnit* close = OnGround(Put(1, CPoint2i(4034, 3000), 4));  // 34 < 20 + 15
+  CBattalionInfo binfo;
+  CDivision* d = MakeDivision(CPoint2i(4000, 3000));
+  binfo.m_pDivision = d;
+  binfo.m_nUnitCount = 0;
+  binfo.m_ptPosition = CPoint2i(4000, 3000);
+  CBattalion batt(1, nullptr, nullptr, binfo);
+  a->m_pBattalion = &batt;
+  batt.m_ScratchUnits.m_lstUnits.push_back(close);
+  Aim(a, t);
+  a->BHVR_Volley();
+  EXPECT_EQ(a->m_Action.GetType(), 4);
+  EXPECT_EQ(a->m_Action.m_pTarget, nullptr);
+  EXPECT_TRUE(a->m_bReplanRequested);
+  const CPoint2i p = a->m_Action.GetTargetPoint();
+  EXPECT_LT(p.m_nX, 4000) << "away from the enemy";
+  EXPECT_NEAR(p.m_nX, 4000 - 34, 15);
+  EXPECT_TRUE(m_bf->m_Projectiles.IsEmpty()) << "no shot in the frame it backs off";
+  // Farther than the reach + 15 the enemy does not count.
+  batt.m_ScratchUnits.m_lstUnits.clear();
+  close->SetPosition(CVector2d(4036.0, 3000.0), true, true);
+  batt.m_ScratchUnits.m_lstUnits.push_back(close);
+  a->m_bReplanRequested = false;
+  (void)a->ChangeBehaviourDirect(8);
+  Aim(a, t);
+  a->BHVR_Volley();
+  EXPECT_EQ(a->m_Action.GetType(), 8);
+  batt.m_ScratchUnits.Clear(false);
+  a->m_pBattalion = nullptr;
 }
 
 }  // namespace
