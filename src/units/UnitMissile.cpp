@@ -175,7 +175,8 @@ void CUnit::BHVR_Volley() {
 }
 
 void CUnit::BHVR_Skirmish() {
-  if (GetEffectiveMorale() < 350) AdjustMorale(2.0);
+  // No morale change of its own; the drift of a holding unit below 350.
+  AdjustMorale(GetEffectiveMorale() < 350 ? 2.0 : 0.0);
   if (m_nUnitType > 9) return;
   UpdateSpeed(0.825);
   const bool bAtPoint = IsNear(m_Action.GetTargetPoint(), static_cast<int>(m_dSpeed), true);
