@@ -37,6 +37,10 @@ CProjectile::CProjectile(int nKind, double dHeight, double dSpeed, int nAngle, i
   m_ptStep = CPoint2i::MakeScaledDirection(direction, m_dHorizontalSpeed * 5);
 }
 
+CProjectile::~CProjectile() {
+  if (m_pShooter && m_pShooter->m_pProjectile == this) m_pShooter->m_pProjectile = nullptr;
+}
+
 bool CProjectile::Step() {
   TestHit(true);
   return Fly();
@@ -79,8 +83,7 @@ bool CProjectile::TestHit(bool bCheckFriendly) {
                       RandomInt(1, 100, 0, __FILE__, __LINE__) >= v / 2 + 10;
     if (!bHit) return false;
   }
-  // The unit takes the projectile's damage once units can be wounded by missiles; the shot ends
-  // in it either way.
+  u->HitByProjectile(m_nDamage, this);
   m_bActive = false;
   return true;
 }

@@ -23,7 +23,8 @@ class CProjectile {
   // speed at the angle in whole degrees (above -360), going in the direction of the vector.
   CProjectile(int nKind, double dHeight, double dSpeed, int nAngle, int nDamage,
               const CPoint2i& direction, const CPoint2i& start, CUnit* pShooter, CTerrain* pOwner);
-  virtual ~CProjectile() = default;
+  // Lets the shooter know its shot is gone.
+  virtual ~CProjectile();
   CProjectile(const CProjectile&) = delete;
   CProjectile& operator=(const CProjectile&) = delete;
 

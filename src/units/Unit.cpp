@@ -15,6 +15,7 @@
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "units/FiringTable.h"
+#include "units/Projectile.h"
 #include "units/UnitTypeData.h"
 
 namespace {
@@ -59,6 +60,11 @@ CUnit::CUnit(int nUnitNum, CBattlefield* pBattlefield, const CPoint2i& ptPositio
 
 CUnit::~CUnit() {
   m_OrderList.Clear(true);
+  // A shot still in flight loses its shooter and stops at the next projectile pass.
+  if (m_pProjectile) {
+    m_pProjectile->m_pShooter = nullptr;
+    m_pProjectile->m_bActive = false;
+  }
   // A deleted unit must not stay filed in the cells that queries walk. A battalion's units die
   // with their battalion, before the battlefield that the battle tears down last.
   if (m_pBattalion && m_pBattlefield && m_pBattlefield->HasGrid())

@@ -20,6 +20,7 @@ class CArmy;
 class CBattalion;
 class CDDSprite;
 class CDivision;
+class CProjectile;
 class CSoundX;
 class CTerrain;
 class CTerrainList;
@@ -472,4 +473,23 @@ class CUnit : public CAttackableObj {
   int GetFlightFrames(const CPoint2i& target) const;
   CPoint2i PredictPosition(int nFrames) const;
   bool CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const;
+
+  // Missile fire (UnitMissile.cpp): behaviours 8 volley and 11 skirmish, the missile target
+  // choosers, the start of a shot, the firing and the hit of a projectile on this unit.
+  void BHVR_Volley();
+  void BHVR_Skirmish();
+  // The last valid candidate predicted nearer than the one before (missile types only).
+  CUnit* ChooseMissileTarget(CUnitList* pCandidates);
+  CUnit* ChooseMissileTargetInSector(CUnitList* pCandidates, const COrientation& direction);
+  bool StartShot(const CPoint2i& point);
+  bool FireProjectile(const CPoint2i& point);
+  void HitByProjectile(int nDamage, CProjectile* pProjectile);
+  // Run (behaviour 4) to free ground 33.6 away from the enemy's point; target cleared, re-plan.
+  void BackOffFrom(const CPoint2i& ptEnemy);
+  // At most 500 draws within -20..20 for a passable point to move to (behaviour 12); false when
+  // none was found (the unit stays as it is).
+  bool MoveToRandomPassablePoint();
+  // Not owned (the battlefield's projectile list owns it): the unit's shot in flight, cleared by
+  // the projectile when it is deleted.
+  CProjectile* m_pProjectile = nullptr;
 };

@@ -82,7 +82,13 @@ void CUnit::RunBehaviour() {
     case 13:
       BHVR_SeekAndEngage();
       break;
-    // 8 volley, 11 skirmish (missile code); 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
+    case 8:
+      BHVR_Volley();
+      break;
+    case 11:
+      BHVR_Skirmish();
+      break;
+    // 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
     // outside 0..20 run nothing.
     default:
       break;

@@ -1,0 +1,166 @@
+// Missile fire on the sample open field: volleys, projectile hits and the bounded search for
+// ground to step to.
+#include <gtest/gtest.h>
+
+#include "OpenFieldUnits.h"
+#include "command/Battalion.h"
+#include "command/BattalionInfo.h"
+#include "units/FiringTable.h"
+#include "units/Projectile.h"
+
+namespace {
+
+class UnitMissileTest : public OpenFieldUnitsTest {
+ protected:
+  void SetUp() override {
+    OpenFieldUnitsTest::SetUp();
+    m_bf->m_Weather.m_Current.m_fVisibility = 1.0f;  // bright day: every unit in the way is met
+    UNIT_FreeFiringTable();
+    UNIT_ClearFiringTableLaunchValues();
+    UNIT_AddFiringTableLaunchValue(100);
+    ASSERT_TRUE(UNIT_BuildFiringTable());
+  }
+  void TearDown() override {
+    m_bf->m_Projectiles.Clear();
+    UNIT_FreeFiringTable();
+    UNIT_ClearFiringTableLaunchValues();
+    OpenFieldUnitsTest::TearDown();
+  }
+  // A unit standing on the ground (the frame step keeps the altitude; these tests do not run it).
+  CUnit* OnGround(CUnit* u) {
+    u->m_dAltitude = m_bf->GetAltitudeAt(u->m_ptPosition, true, false, nullptr, 1);
+    return u;
+  }
+  // A skilled bow unit (launch value 100, missile damage 20) facing east.
+  CUnit* Archer(CPoint2i pos) {
+    CUnit* a = OnGround(Put(0, pos, 3, 6));
+    a->m_nRange = 100;
+    a->m_nMissileDamage = 20;
+    a->m_dSkillFactor = 1.0;
+    a->m_nReach = 20;
+    a->m_hHeading = a->m_hDesiredHeading = COrientation(a->m_ptPosition, pos + CPoint2i(100, 0));
+    return a;
+  }
+  // The volley at the target, as the frame step would start it.
+  static void Aim(CUnit* a, CUnit* t) {
+    (void)a->ChangeBehaviourDirect(8);
+    ASSERT_TRUE(a->m_Action.SetTarget(a, t, true, true));
+  }
+};
+
+TEST_F(UnitMissileTest, AVolleyWoundsAnEnemyInRangeOneShotAtATime) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  CUnit* t = OnGround(Put(1, CPoint2i(4200, 3000), 4));
+  Aim(a, t);
+  int nMaxInFlight = 0, nFrames = 0;
+  for (; nFrames < 200 && t->m_nStrength == 200; ++nFrames) {
+    a->BHVR_Volley();
+    ASSERT_EQ(a->m_Action.GetType(), 8) << "a shooter with a clear shot keeps shooting";
+    nMaxInFlight = std::max(nMaxInFlight, m_bf->m_Projectiles.GetCount());
+    m_bf->m_Projectiles.StepAll();
+  }
+  EXPECT_LT(t->m_nStrength, 200) << "no hit in " << nFrames << " frames";
+  // A bow shot outside Irda does three times its damage.
+  EXPECT_EQ((200 - t->m_nStrength) % 60, 0);
+  EXPECT_EQ(nMaxInFlight, 1);
+  EXPECT_EQ(a->m_pProjectile, nullptr) << "a stopped shot is gone from its shooter";
+}
+
+TEST_F(UnitMissileTest, NoSolutionNoShot) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  EXPECT_FALSE(a->FireProjectile(CPoint2i(5500, 3000))) << "far beyond the bow's range";
+  EXPECT_TRUE(m_bf->m_Projectiles.IsEmpty());
+  EXPECT_TRUE(a->FireProjectile(CPoint2i(4200, 3000)));
+  EXPECT_EQ(m_bf->m_Projectiles.GetCount(), 1);
+  EXPECT_EQ(a->m_pProjectile, m_bf->m_Projectiles.m_lstProjectiles.front().get());
+  // A second shot stops the first: the next pass drops it.
+  CProjectile* pFirst = a->m_pProjectile;
+  EXPECT_TRUE(a->FireProjectile(CPoint2i(4200, 3000)));
+  EXPECT_FALSE(pFirst->m_bActive);
+  m_bf->m_Projectiles.StepAll();
+  EXPECT_EQ(m_bf->m_Projectiles.GetCount(), 1);
+}
+
+TEST_F(UnitMissileTest, ShotsNeverHurtTheShootersOwnBattalion) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  CUnit* friendUnit = Put(0, CPoint2i(4050, 3000), 5, 4);
+  CUnit* enemy = Put(1, CPoint2i(4050, 3100), 6, 4);
+  CProjectile shot(1, 1.5, 100.0, 10, 20, CPoint2i(100, 0), a->m_ptPosition, a, nullptr);
+  for (int i = 0; i < 1000 && enemy->m_nStrength > 0; ++i) {
+    friendUnit->HitByProjectile(20, &shot);
+    enemy->HitByProjectile(20, &shot);
+  }
+  EXPECT_EQ(friendUnit->m_nStrength, 200) << "same battalion (none here): p = 0";
+  EXPECT_EQ(enemy->m_nStrength, 0);
+  EXPECT_TRUE(enemy->m_bLossCounted);
+  const int nBefore = enemy->m_nStrength;
+  enemy->HitByProjectile(20, &shot);
+  EXPECT_EQ(enemy->m_nStrength, nBefore) << "nothing more once the hit points are gone";
+}
+
+// A shooter that cannot start its shot (falling) steps to passable ground nearby; in the middle
+// of the river there is none within reach, and the search must end all the same.
+TEST_F(UnitMissileTest, AShooterThatCannotShootStepsAsideOnlyToPassableGround) {
+  struct Case {
+    CPoint2i at;
+    bool bMoves;
+  } cases[] = {{CPoint2i(4000, 3000), true}, {CPoint2i(2000, 4000), false}};
+  for (const Case& c : cases) {
+    CUnit* a = Archer(c.at);
+    CUnit* t = OnGround(Put(1, c.at + CPoint2i(200, 0), 4));
+    Aim(a, t);
+    a->m_dwStateFlags |= UNIT_STATE_FALLING;
+    a->BHVR_Volley();
+    if (c.bMoves) {
+      EXPECT_EQ(a->m_Action.GetType(), 12);
+      const CPoint2i p = a->m_Action.GetTargetPoint();
+      EXPECT_LE(std::abs(p.m_nX - c.at.m_nX), 20);
+      EXPECT_LE(std::abs(p.m_nY - c.at.m_nY), 20);
+    } else {
+      EXPECT_EQ(a->m_Action.GetType(), 8) << "nothing passable: the unit stays as it is";
+    }
+    EXPECT_TRUE(m_bf->m_Projectiles.IsEmpty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An enemy of the battalion's near list within the reach + 15 stops the volley: the shooter runs
+// to free ground about 33.6 away from it, with its target dropped.
+TEST_F(UnitMissileTest, AnEnemyWithinReachPlus15MakesTheShooterBackOff) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  CUnit* t = OnGround(Put(1, CPoint2i(4200, 3000), 4));
+  CUnit* close = OnGround(Put(1, CPoint2i(4034, 3000), 4));  // 34 < 20 + 15
+  CBattalionInfo binfo;
+  CDivision* d = MakeDivision(CPoint2i(4000, 3000));
+  binfo.m_pDivision = d;
+  binfo.m_nUnitCount = 0;
+  binfo.m_ptPosition = CPoint2i(4000, 3000);
+  CBattalion batt(1, nullptr, nullptr, binfo);
+  a->m_pBattalion = &batt;
+  batt.m_ScratchUnits.m_lstUnits.push_back(close);
+  Aim(a, t);
+  a->BHVR_Volley();
+  EXPECT_EQ(a->m_Action.GetType(), 4);
+  EXPECT_EQ(a->m_Action.m_pTarget, nullptr);
+  EXPECT_TRUE(a->m_bReplanRequested);
+  const CPoint2i p = a->m_Action.GetTargetPoint();
+  EXPECT_LT(p.m_nX, 4000) << "away from the enemy";
+  EXPECT_NEAR(p.m_nX, 4000 - 34, 15);
+  EXPECT_TRUE(m_bf->m_Projectiles.IsEmpty()) << "no shot in the frame it backs off";
+  // Farther than the reach + 15 the enemy does not count.
+  batt.m_ScratchUnits.m_lstUnits.clear();
+  close->SetPosition(CVector2d(4036.0, 3000.0), true, true);
+  batt.m_ScratchUnits.m_lstUnits.push_back(close);
+  a->m_bReplanRequested = false;
+  (void)a->ChangeBehaviourDirect(8);
+  Aim(a, t);
+  a->BHVR_Volley();
+  EXPECT_EQ(a->m_Action.GetType(), 8);
+  batt.m_ScratchUnits.Clear(false);
+  a->m_pBattalion = nullptr;
+}
+
+}  // namespace
