@@ -261,6 +261,15 @@ class CBattalion {
   // The unit behaviour of an action type for this battalion's type.
   int GetUnitBehaviourForAction(int nActionType) const;
 
+  // The battalion step (BattalionStep.cpp). Every frame the position follows the units; on its
+  // own frame (counter mod 8 = battalion number) the battalion refreshes its state, reacts,
+  // every fifth working call recomputes its engagement, and checks its order. False when the
+  // battalion may not act (its division is not in the battle, it is destroyed or gone, or it
+  // has no active unit); true otherwise.
+  bool Action();
+  void UpdateState();
+  void UpdateEngagement();
+
  private:
   // Enemies and friends counted in the three bands of a sector.
   int CountSectorEnemies(int nSector) const;

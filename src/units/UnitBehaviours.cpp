@@ -186,7 +186,7 @@ int CUnit::TakeNextOrder() {
   if (IsNear(m_Order.GetTargetPoint(), static_cast<int>(m_dSpeed), true)) {
     if (!m_bInPlace) {
       m_bInPlace = true;
-      // The battalion's order-completion check runs here with the battalion's order code.
+      if (m_pBattalion) m_pBattalion->CheckOrderDone();
     }
     const int nBehaviour = m_Action.GetType();
     if (nBehaviour == 7 || nBehaviour == 8 || nBehaviour == 12) {
