@@ -240,3 +240,24 @@ TEST_F(BattalionRouteTest, RejoinRadiusGrowsWithTheBattalion) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BattalionRouteTest, RouteComesFromTheWaypointsOrTheLeadUnitsPath) {
+  CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
+  CPt2iList out;
+  b->GetRoute(out);
+  EXPECT_TRUE(out.IsEmpty());
+  // The lead unit has no waypoints: the first unit that has some gives them.
+  for (int y : {5100, 5200})
+    Units(b)[2]->m_OrderList.AddTail(BattOrder(0, CPoint2i(5000, y), -1));
+  b->GetRoute(out);
+  ASSERT_EQ(out.GetCount(), 2);
+  EXPECT_EQ(out.GetLast(), CPoint2i(5000, 5200));
+  EXPECT_EQ(b->m_WaypointList.GetCount(), 2) << "kept for the other units";
+  // Kept points come first from now on.
+  Units(b)[2]->m_OrderList.Clear(true);
+  CPt2iList again;
+  b->GetRoute(again);
+  EXPECT_EQ(again.GetCount(), 2);
+}
+}  // namespace
