@@ -134,6 +134,18 @@ class CBattalion {
   double GetAverageMoraleFactor();
   void UpdateMoraleFactors() { m_UnitList.UpdateMoraleFactors(); }
 
+  // Sectors and intelligence (BattalionSectors.cpp).
+  // Empties the 36 sector lists and lays the 18 band rectangles out around the base rectangle
+  // (the concentration rectangle when the base is a point); nothing for a destroyed battalion.
+  // An invalid battalion type keeps its old rectangles.
+  void UpdateIntelligence(const CRect2i& rcBase);
+  // The base rectangle, at least 200 on each axis, moved one step and 1.1 x scale steps towards
+  // the sector heading plus the eighth-turns given: the far one alone, or both united.
+  CRect2i GetSectorRect(const CRect2i& rcBase, int nRelativeDirection, double dScale,
+                        bool bShiftOnly) const;
+  // The base rectangle, an axis below 150 widened to 200.
+  CRect2i GetOwnAreaRect(const CRect2i& rcBase) const;
+
   CBattlefield* m_pBattlefield = nullptr;
   CSoundX* m_pSound = nullptr;  // not owned
   CDivision* m_pDivision = nullptr;
