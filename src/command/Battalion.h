@@ -23,6 +23,7 @@ class CBattFormation;
 class CBattFormationList;
 class CBattalionInfo;
 class CBattlefield;
+class CDivList;
 class CDivision;
 class CFormationSet;
 class CPerson;
@@ -146,6 +147,33 @@ class CBattalion {
   // The base rectangle, an axis below 150 widened to 200.
   CRect2i GetOwnAreaRect(const CRect2i& rcBase) const;
 
+  // Situation check (BattalionSituation.cpp): on every working call the objective steps, then
+  // at most one reaction to the sectors by battalion type and order type.
+  void CheckSituation();
+
+  // Tactics and objective steps (BattalionTactics.cpp).
+  // Every free unit engages an enemy of the busiest band of the own area, or goes back to its
+  // slot (the lone-unit step in a battalion of at most 3 active units).
+  void EngageOwnArea();
+  // The self-started charge (order type 4, 300 working calls, the order resumes afterwards);
+  // false when refused.
+  bool ChargeEnemyConcentration();
+  // Order type 4 at the front enemies for 80 working calls, then the order resumes.
+  void AdvanceOnFrontEnemies();
+  // Order type 32 to the point for 100 working calls, then the order resumes.
+  void MoveToPoint(const CPoint2i& pt);
+  // The ladder carrier's order to a free approach point of the nearest castle wall; the point.
+  bool FindStructureTarget(CPoint2i* pOut);
+  // Order type 8 to the wall for 200 working calls; the order does not resume.
+  void MoveToStructure(const CPoint2i& pt);
+  // Free climbers to the raised ladders near the battalion; whether an order was given.
+  bool AssignStructureTasks();
+  bool SendUnitsToFlags();
+  bool InterceptEnemyGenerals();
+  bool SendUnitsToTowers();
+  // Units standing in place join the fights the battalion's units are in.
+  void JoinFight();
+
   CBattlefield* m_pBattlefield = nullptr;
   CSoundX* m_pSound = nullptr;  // not owned
   CDivision* m_pDivision = nullptr;
@@ -227,4 +255,33 @@ class CBattalion {
   int CountSectorEnemies(int nSector) const;
   int CountSectorFriends(int nSector) const;
   bool IsSectorThreatened(int nSector) const;
+
+  // Situation check and tactics.
+  void ReactAsFieldBattalion();
+  void ReactAsSiegeBattalion();
+  void EngageRearWhenThreatened();
+  // Back to a point short of the rear sector's middle band, or the fight in the own area where
+  // the field's edge leaves no room.
+  void BackOff();
+  // Of the sector's three bands, the one whose enemies outnumber the others by 1.3 (from the
+  // middle one).
+  int ChooseTacticBand(int nSector) const;
+  // Back to the unit's formation slot when it stands farther than its speed from it.
+  void ReturnUnitToSlot(CUnit* pUnit);
+  // Drops the pending orders, takes the order as new and runs it for the working calls.
+  void StartTactic(COrder* pOrder, int nCountdown, bool bResume);
+  // The battalion's facing, or the division's while its formation id is -999 or 8.
+  COrientation GetTacticFacing() const;
+  bool MayAssaultStructure() const;
+  // Up to three free units at the approach points of each standing object of the kind list.
+  bool SendUnitsToObjects(int nKindList, int nUnitOrderType);
+  // Stand-ins for routines built elsewhere (see BattalionTactics.cpp).
+  void PassUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace, int nLockFrames,
+                     CUnit* pIgnored);
+  bool PassBattalionOrder(COrder* pOrder, bool bNew);
+  void RespondToSector(int nSector);
+  void SendLoneUnit(CUnit* pUnit);
+  bool AttackNearbyArmyFlags();
+  bool AttackNearbyEnemyLord();
+  void CollectEnemyDivisions(CDivList* pOut) const;
 };
