@@ -37,8 +37,8 @@ void CBattalion::CheckSituation() {
   for (const CUnit* u : m_UnitList.m_lstUnits)
     if (u->m_dwCellFlags & 0x2000) m_dwStateFlags |= 0x20;
 
-  (void)AttackNearbyArmyFlags();
-  (void)AttackNearbyEnemyLord();
+  (void)AttackEnemyArmyFlags();
+  (void)AttackEnemyLord();
 
   if (SituationLadderVariant() && MayReact()) {
     CPoint2i pt;
@@ -89,7 +89,7 @@ void CBattalion::CheckSituation() {
 }
 
 void CBattalion::EngageRearWhenThreatened() {
-  if (IsRearThreatened()) RespondToSector(2);
+  if (IsRearThreatened()) EngageRear();
 }
 
 void CBattalion::ReactAsFieldBattalion() {
@@ -105,7 +105,7 @@ void CBattalion::ReactAsFieldBattalion() {
         if (IsFarFrontThreatened())
           (void)ChargeEnemyConcentration();
         else if (IsFrontThreatened())
-          RespondToSector(0);
+          EngageFront();
         else if (MayReact()) {
           if (IsOwnAreaThreatened())
             EngageOwnArea();
@@ -127,42 +127,42 @@ void CBattalion::ReactAsFieldBattalion() {
     case 8:
       if (m_nBattType == 0) {
         if (IsRearThreatened())
-          RespondToSector(2);
+          EngageRear();
         else if (IsRightThreatened())
-          RespondToSector(5);
+          EngageRight();
         else if (IsLeftThreatened())
-          RespondToSector(4);
+          EngageLeft();
         return;
       }
       if (IsFrontThreatened() && !(m_dwStateFlags & 0x10))
         AdvanceOnFrontEnemies();
       else if (IsOwnAreaThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsLeftThreatened())
-        RespondToSector(4);
+        EngageLeft();
       else if (IsRightThreatened())
-        RespondToSector(5);
+        EngageRight();
       else
         EngageRearWhenThreatened();
       return;
     case 32:
     case 256:
       if (IsAwayFromOrderTarget()) {
-        if (IsOwnAreaThreatened()) RespondToSector(0);
+        if (IsOwnAreaThreatened()) EngageFront();
         return;
       }
       if (IsFrontThreatened())
         AdvanceOnFrontEnemies();
       else if (IsOwnAreaThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsLeftThreatened())
-        RespondToSector(4);
+        EngageLeft();
       else if (IsRightThreatened())
-        RespondToSector(5);
+        EngageRight();
       return;
     case 512:
       if (IsFrontThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsOwnAreaThreatened())
         EngageOwnArea();
       else
@@ -177,7 +177,7 @@ void CBattalion::ReactAsFieldBattalion() {
           IsRightThreatened() || bFarFrontCounts)
         BackOff();
       else if (IsFarFrontThreatened())
-        RespondToSector(0);
+        EngageFront();
       else
         EngageRearWhenThreatened();
       return;
@@ -189,9 +189,9 @@ void CBattalion::ReactAsFieldBattalion() {
         else if (IsOwnAreaThreatened())
           EngageOwnArea();
         else if (IsLeftThreatened())
-          RespondToSector(4);
+          EngageLeft();
         else if (IsRightThreatened())
-          RespondToSector(5);
+          EngageRight();
         else
           EngageRearWhenThreatened();
       } else if ((IsFarFrontThreatened() || IsFrontThreatened()) && !IsOwnAreaThreatened()) {
@@ -209,29 +209,29 @@ void CBattalion::ReactAsSiegeBattalion() {
     case 2:
     case 4:
       if (IsFrontThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsOwnAreaThreatened())
         EngageOwnArea();
       else if (IsLeftThreatened())
-        RespondToSector(4);
+        EngageLeft();
       else if (IsRightThreatened())
-        RespondToSector(5);
+        EngageRight();
       else
         EngageRearWhenThreatened();
       return;
     case 8:
       if (IsOwnAreaThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsLeftThreatened())
-        RespondToSector(4);
+        EngageLeft();
       else if (IsRightThreatened())
-        RespondToSector(5);
+        EngageRight();
       else
         EngageRearWhenThreatened();
       return;
     case 512:
       if (IsFrontThreatened())
-        RespondToSector(0);
+        EngageFront();
       else if (IsOwnAreaThreatened())
         EngageOwnArea();
       EngageRearWhenThreatened();
@@ -243,13 +243,13 @@ void CBattalion::ReactAsSiegeBattalion() {
     case 0x20000:
       if (m_Action.GetType() == 0x20000) {
         if (IsFrontThreatened())
-          RespondToSector(0);
+          EngageFront();
         else if (IsOwnAreaThreatened())
           EngageOwnArea();
         else if (IsLeftThreatened())
-          RespondToSector(4);
+          EngageLeft();
         else if (IsRightThreatened())
-          RespondToSector(5);
+          EngageRight();
         else
           EngageRearWhenThreatened();
       } else if (IsFarFrontThreatened() && !IsFrontThreatened() && !IsOwnAreaThreatened()) {

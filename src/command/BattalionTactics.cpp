@@ -61,21 +61,8 @@ COrder* TacticNewOrder(int nLine, int32_t nType, const CPoint2i& pt, int32_t nFo
 }
 }  // namespace
 
-// ---- Calls into the battalion's unit orders, sector responses and order intake, and into the
-// army's enemy list, that are built elsewhere. Each stands in with the least sound behaviour
-// until its routine is there: the order is disposed of, nothing else happens.
-
-void CBattalion::PassUnitOrder(CUnit*, COrder* pOrder, bool, bool, int, CUnit*) {
-  delete pOrder;  // placeholder: CBattalion::GiveUnitOrder
-}
-bool CBattalion::PassBattalionOrder(COrder* pOrder, bool) {
-  delete pOrder;  // placeholder: CBattalion::HandleOrder
-  return false;
-}
-void CBattalion::RespondToSector(int) {}        // placeholder: CBattalion::Engage{Front,Rear,Left,Right}
-void CBattalion::SendLoneUnit(CUnit*) {}         // placeholder: CBattalion::MoveLoneUnit
-bool CBattalion::AttackNearbyArmyFlags() { return false; }   // placeholder: AttackEnemyArmyFlags
-bool CBattalion::AttackNearbyEnemyLord() { return false; }   // placeholder: AttackEnemyLord
+// The army's list of enemy divisions is built with the army's enemy queries; until then the
+// battalion sees no enemy division and intercepts no general.
 void CBattalion::CollectEnemyDivisions(CDivList*) const {}  // placeholder: CArmy::GetEnemyDivisions
 
 // ---- The fight in the own area ----
@@ -92,7 +79,7 @@ int CBattalion::ChooseTacticBand(int nSector) const {
 
 void CBattalion::ReturnUnitToSlot(CUnit* pUnit) {
   if (m_UnitList.GetCount(false, true, -1) <= 3) {
-    SendLoneUnit(pUnit);
+    MoveLoneUnit(pUnit);
     return;
   }
   CPoint2i slot = m_ptPosition;
@@ -100,7 +87,7 @@ void CBattalion::ReturnUnitToSlot(CUnit* pUnit) {
     slot = m_ptPosition + m_pFormation->GetSlotOffset(pUnit->m_nUnitID, m_Orientation,
                                                       GetSlotScale());
   if (TacticWithin(pUnit->m_ptPosition, slot, static_cast<int>(pUnit->m_dSpeed))) return;
-  PassUnitOrder(pUnit, TacticNewOrder(__LINE__, 11, slot, -1, m_Orientation), true, false, 10,
+  GiveUnitOrder(pUnit, TacticNewOrder(__LINE__, 11, slot, -1, m_Orientation), true, false, 10,
                 nullptr);
 }
 
@@ -125,7 +112,7 @@ void CBattalion::EngageOwnArea() {
     const int dx = RandomInt(-100, 100, 0, __FILE__, __LINE__);
     const int dy = RandomInt(-100, 100, 0, __FILE__, __LINE__);
     const CPoint2i pt = pTarget->m_ptPosition + CPoint2i(dx, dy);
-    PassUnitOrder(u,
+    GiveUnitOrder(u,
                   TacticNewOrder(__LINE__, 1, pt, -1,
                                  COrientation(u->m_ptPosition, pTarget->m_ptPosition)),
                   true, false, 50, nullptr);
@@ -136,7 +123,7 @@ void CBattalion::EngageOwnArea() {
 
 void CBattalion::StartTactic(COrder* pOrder, int nCountdown, bool bResume) {
   m_PendingOrders.Clear(true);
-  (void)PassBattalionOrder(pOrder, true);
+  (void)HandleOrder(pOrder, true);
   m_bTacticActive = true;
   m_nTacticCountdown = nCountdown;
   m_bResumeOrder = bResume;
@@ -152,7 +139,7 @@ COrientation CBattalion::GetTacticFacing() const {
 bool CBattalion::ChargeEnemyConcentration() {
   if ((m_pDivision && m_pDivision->m_bWaitForBattalions) || m_bManningDefences ||
       ((m_dwStateFlags & 0x10) && !IsSiegeType())) {
-    RespondToSector(0);
+    EngageFront();
     return false;
   }
   if (m_bTacticActive) return false;
@@ -224,7 +211,7 @@ bool CBattalion::FindStructureTarget(CPoint2i* pOut) {
   if (!pWall) return false;
   CPoint2i pt;
   if (!pWall->FindFreeApproachPoint(m_ptPosition, &pt, 500 * 500, dwWalls)) return false;
-  PassUnitOrder(pCarrier,
+  GiveUnitOrder(pCarrier,
                 TacticNewOrder(__LINE__, 18, pt, -1, COrientation(pCarrier->m_ptPosition, pt)),
                 true, false, 100, nullptr);
   *pOut = pt;
@@ -289,7 +276,7 @@ bool CBattalion::AssignStructureTasks() {
     int nSent = 0;
     for (CUnit* u : nearest.m_lstUnits) {
       if (nSent >= nQuota || ladder->m_nClimberRoom <= 0) break;
-      PassUnitOrder(u,
+      GiveUnitOrder(u,
                     TacticNewOrder(__LINE__, 19, ladder->m_ptPosition, -1,
                                    COrientation(u->m_ptPosition, ladder->m_ptPosition)),
                     true, false, 10, nullptr);
@@ -352,7 +339,7 @@ bool CBattalion::SendUnitsToObjects(int nKindList, int nUnitOrderType) {
     }
     for (int i = 0; i < n && i < 3 && apCandidates[i]; ++i) {
       CUnit* u = apCandidates[i];
-      PassUnitOrder(u, TacticNewOrder(__LINE__, nUnitOrderType, aTargets[i], -1,
+      GiveUnitOrder(u, TacticNewOrder(__LINE__, nUnitOrderType, aTargets[i], -1,
                                       COrientation(u->m_ptPosition, P)),
                     true, false, 50, nullptr);
       bGiven = true;
@@ -399,7 +386,7 @@ bool CBattalion::InterceptEnemyGenerals() {
       candidates.InsertSorted(u);
     }
     for (CUnit* u : candidates.m_lstUnits) {
-      PassUnitOrder(u,
+      GiveUnitOrder(u,
                     TacticNewOrder(__LINE__, 1, g->m_ptPosition, -1,
                                    COrientation(u->m_ptPosition, g->m_ptPosition)),
                     true, false, 100, nullptr);
@@ -434,7 +421,7 @@ void CBattalion::JoinFight() {
       targets.Remove(pEnemy);
       const int dx = RandomInt(-100, 100, 0, __FILE__, __LINE__);
       const int dy = RandomInt(-100, 100, 0, __FILE__, __LINE__);
-      PassUnitOrder(u,
+      GiveUnitOrder(u,
                     TacticNewOrder(__LINE__, 1, pEnemy->m_ptPosition + CPoint2i(dx, dy), -1,
                                    COrientation(u->m_ptPosition, pEnemy->m_ptPosition)),
                     true, false, 50, nullptr);
