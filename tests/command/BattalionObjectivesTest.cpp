@@ -157,3 +157,49 @@ TEST_F(BattalionObjectivesTest, IdleUnitsJoinTheFightsOfTheirBattalion) {
   (void)v[0]->m_Action.SetTarget(v[0], nullptr, false, false);
 }
 }  // namespace
+
+namespace {
+TEST_F(BattalionObjectivesTest, QuietOwnAreaSendsUnitsBackToTheirSlots) {
+  // Four units: unit 0 stands on its slot (the battalion point), the others 300 away go back.
+  CBattalion* b = MakeAt(0, 0, {CPoint2i(5000, 6000), CPoint2i(5300, 6300), CPoint2i(4700, 6300),
+                                CPoint2i(5000, 6400)});
+  b->EngageOwnArea();
+  const std::vector<CUnit*> u = Units(b);
+  EXPECT_TRUE(u[0]->m_bInPlace);
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(u[i]->m_bInPlace);
+    EXPECT_EQ(u[i]->m_nBusyTimer, 0);
+    EXPECT_TRUE(Near(u[i]->m_Action.GetTargetPoint(), b->m_ptPosition, 100));
+  }
+  // With three active units the strays seek the lead instead, locked for 80 frames.
+  CBattalion* small = MakeAt(1, 0, {CPoint2i(5000, 6000), CPoint2i(5300, 6300),
+                                    CPoint2i(4700, 6300)});
+  small->EngageOwnArea();
+  const std::vector<CUnit*> v = Units(small);
+  EXPECT_EQ(v[0]->m_nBusyTimer, 0);
+  EXPECT_EQ(v[1]->m_nBusyTimer, 80);
+  EXPECT_EQ(v[2]->m_nBusyTimer, 80);
+}
+
+TEST_F(BattalionObjectivesTest, OwnAreaFightTakesTheBusiestBand) {
+  // Bands 0, 1, 2 of the own area hold 1, 1 and 3 enemies: band 2 beats 1 x 1.3.
+  CBattalion* b = MakeAt(0, 0, {CPoint2i(5000, 6000), CPoint2i(5040, 6000), CPoint2i(5000, 6040),
+                                CPoint2i(5040, 6040)});
+  int id = 1;
+  const int counts[3] = {1, 1, 3};
+  for (int band = 0; band < 3; ++band) {
+    const int left = 4400 + 400 * band;
+    b->m_aSectorRects[3 + band] = CRect2i(left, 5900, left + 400, 6100);
+    for (int k = 0; k < counts[band]; ++k)
+      b->m_aSectorUnits[3 + band].Add(Put(1, CPoint2i(left + 200, 5920 + 60 * k), id++));
+  }
+  b->EngageOwnArea();
+  // Every unit engages an enemy of band 2 (x 5400), the point scattered by up to 100.
+  for (CUnit* u : Units(b)) {
+    EXPECT_EQ(u->m_Action.GetType(), 1);
+    EXPECT_GE(u->m_Action.GetTargetPoint().m_nX, 5300);
+    EXPECT_LE(u->m_Action.GetTargetPoint().m_nX, 5500);
+  }
+}
+}  // namespace
