@@ -465,6 +465,30 @@ class CUnit : public CAttackableObj {
   bool CanTarget(const CUnit* pOther, int nMode) const;
   bool HasLineOfSightTo(const CUnit* pOther) const;
 
+  // Obstacles and object points (UnitObstacles.cpp): what the unit does about the flags around a
+  // blocked or obstacle step (always true), the point at an object's face it walks to (32 ahead
+  // without an object), a free point away from the units around it, the marked object within 200,
+  // the gate roof under it, and whether it strayed from its division or battalion (never in a
+  // castle battle, never inside the own-area rectangle).
+  bool HandleObstacles();
+  CPoint2i GetApproachPoint(const CTerrain* pObject);
+  CPoint2i FindEscapePoint(int nHalfSize, const CPoint2i& target, int nRadius);
+  CTerrain* FindSpecialObjectNear() const;
+  CTerrain* GetGateRoofHere() const;
+  bool IsAwayFromDivision(int nDistance) const;
+  bool IsAwayFromBattalion(int nDistance) const;
+  // Drops the ladder or the object being worked on, and the siege target.
+  void LeaveSiegeState();
+
+  // Siege behaviours (UnitSiege.cpp): 14 strike the enemy army flag nearest the action's point,
+  // 16 take a flag nearby, 18 carry a ladder to a wall and set it up, 19 climb a standing ladder
+  // onto the wall top, 20 strike a tower nearby.
+  void BHVR_AttackArmyFlag();
+  void BHVR_TakeFlag();
+  void BHVR_PlaceLadder();
+  void BHVR_ClimbLadder();
+  void BHVR_AttackTower();
+
   // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
   // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot
   // flies to a point, where the unit will be if it keeps its last step, and whether a missile unit
