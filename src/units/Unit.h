@@ -13,6 +13,7 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "foundation/strings/MyString.h"
 #include "units/FiringTable.h"
 #include "units/UnitAction.h"
 
@@ -479,6 +480,28 @@ class CUnit : public CAttackableObj {
   bool IsAwayFromBattalion(int nDistance) const;
   // Drops the ladder or the object being worked on, and the siege target.
   void LeaveSiegeState();
+
+  // Checkpoints and special items (UnitCheckpoints.cpp): the planning step's test of the marked
+  // object near a unit that moved, reaching checkpoints 01 then 02, taking a special item and
+  // moving the army's checkpoint marker. Names are the mesh names of the objects' placement
+  // records; only the army commander's and the division generals' units count.
+  bool CheckMarkedObjects();
+  bool ReachCheckpoint(CTerrain* pObject, CMyString strName);
+  bool TakeSpecialItem(CTerrain* pObject, CMyString strName);
+  bool UpdateCheckpointMarker(CMyString strName);
+
+  // Merit, hazards and commanders (UnitMerit.cpp): the kill booked in the merit records of the
+  // killer's battalion and of the fallen unit's (with the pop-up for the local player when a
+  // general or the commander falls to him), the burning or blasting hazard, and the fighting
+  // values derived from the commanders before the battle (factors and level from the battalion;
+  // dGuardFactor, the general's combat skill / 50, for a command unit of a division with a
+  // general, else 0).
+  void BookKillMerit(CUnit* pKiller, bool bWithPopups);
+  // The death step's fall from the edge of a wall top or roof (castle variants, not melee types).
+  void FallFromWallEdge();
+  void Burn(const CUnit* pSource, const CPoint2i& ptCentre);
+  void ApplyCommanderAbilities(double dAttackFactor, double dDefenceFactor, int nLevel,
+                               double dFatigueShare, double dGuardFactor);
 
   // Siege behaviours (UnitSiege.cpp): 14 strike the enemy army flag nearest the action's point,
   // 16 take a flag nearby, 18 carry a ladder to a wall and set it up, 19 climb a standing ladder

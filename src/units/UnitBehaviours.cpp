@@ -267,7 +267,9 @@ bool CUnit::PlanOrderPath(CUnit* /*pIgnored*/) {
   path.Clear(true);
   if (m_Order.GetType() == 5 && m_bAlive) {
     (void)ChangeBehaviourDirect(5);
-    // A unit not yet counted as lost starts its withdrawal here (with the flight code).
+    // Withdrawing without a path: the unit is booked as leaving, as the withdrawal books it.
+    // (A new flight order here would plan the same failing path again.)
+    if (!m_bLost) OnLost();
   }
   m_Action.SetTargetPoint(m_ptPosition, __LINE__, __FILE__);
   ++m_nPathFailures;

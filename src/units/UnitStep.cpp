@@ -95,7 +95,7 @@ void CUnit::PlanStep() {
   // The discipline step: the morale test with its rout, and the fatigue of a long battle.
   DisciplineStep();
   UpdateEmote();
-  // The checkpoint and special-item test joins here with the checkpoint code.
+  (void)CheckMarkedObjects();  // a unit that moved may stand at a mission's marked object
   if (m_pDivision) {
     m_nDistToDivision = StepRoundedDistance(m_ptPosition, m_pDivision->m_ptPosition);
     m_nDistToDivisionTarget =
