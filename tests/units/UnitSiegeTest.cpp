@@ -305,4 +305,34 @@ TEST_F(UnitSiegeTest, TheEnemyArmyFlagIsStruckFromWithin50) {
   own.m_apArmies[0] = own.m_apArmies[1] = nullptr;
 }
 
+TEST_F(UnitSiegeTest, AClimberKilledFallsBackwardsOffTheLadderWhichStaysUp) {
+  const CPoint2i foot(4400, 2780);
+  StandLadder(foot, 60.0f);
+  CUnit* u = Put(foot, 19, 180.0f);
+  u->m_pTargetObject = m_pLadder;
+  u->m_Action.m_ptWaypoint = foot;
+  u->BHVR_ClimbLadder();
+  ASSERT_EQ(m_pLadder->m_pCarrier, u);
+  u->m_nStrength = 0;
+  EXPECT_TRUE(u->Die());
+  EXPECT_EQ(u->m_dwStateFlags & 0xa, 0x8u) << "off the ladder and falling";
+  // The ladder faces the wall's way (0): the fall goes the other way, down the screen.
+  EXPECT_NEAR(u->m_vVelocity.m_dX, 0.0, 1e-9);
+  EXPECT_DOUBLE_EQ(u->m_vVelocity.m_dY, u->m_dBaseSpeed * 0.5);
+  EXPECT_EQ(u->m_pUsedObject, nullptr);
+  EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
+  EXPECT_EQ(m_pLadder->m_nDamageState, 1);
+}
+
+TEST_F(UnitSiegeTest, ACarrierKilledDropsItsLadder) {
+  CUnit* u = Put(CPoint2i(4400, 2500), 18);
+  m_pLadder->AttachToCarrier(u, 0);
+  u->m_pUsedObject = m_pLadder;
+  u->m_nStrength = 0;
+  EXPECT_TRUE(u->Die());
+  EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
+  EXPECT_EQ(m_pLadder->m_nDamageState, 2);
+  EXPECT_EQ(u->m_pUsedObject, nullptr);
+}
+
 }  // namespace
