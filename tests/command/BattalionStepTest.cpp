@@ -168,8 +168,10 @@ TEST_F(BattalionStepTest, EngagementAndMissileHitsEveryFifthWorkingCall) {
 
 TEST_F(BattalionStepTest, TacticCountdownRunsOnWorkingCalls) {
   CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
-  // Units on their way: the order-completion check leaves the tactic alone.
+  // Units on their way and a division at work: neither the order check nor the situation check
+  // starts anything that ends the tactic.
   for (CUnit* u : Units(b)) u->m_bInPlace = false;
+  m_pDiv->m_bIdle = false;
   b->m_nTacticCountdown = 2;
   RunWorkingCalls(b, 2);
   EXPECT_TRUE(b->m_bTacticActive);
@@ -183,7 +185,9 @@ TEST_F(BattalionStepTest, StepsCarryAnOrderThroughToCompletion) {
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
   m_bf->m_Battalions.AddTail(b);
   for (CUnit* u : Units(b)) m_bf->m_Units.Add(u);
-  // An attack: the units engage on their way and take their next order at their slots.
+  // An attack of a division at work: the units engage on their way and take their next order
+  // at their slots.
+  m_pDiv->m_bIdle = false;
   b->m_Order.m_nType = 2;
   ASSERT_TRUE(b->HandleOrder(
       new COrder(__LINE__, __FILE__, 2, CPoint2i(5000, 5400), 7, COrientation(), ORDER_NEW, -1),

@@ -13,6 +13,7 @@
 #include "command/BattFormation.h"
 #include "command/Battalion.h"
 #include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "persons/Person.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
@@ -135,8 +136,14 @@ void CHeadlessBattle::GiveOpeningOrders() {
     const CVector2d own = sum[a] * (1.0 / count[a]);
     const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
     const COrientation heading(CPoint2i(own), CPoint2i(own + half));
-    // Each battalion takes the order as its division's order: kept as its current order, then
-    // handed to its order intake, which gives the units their orders.
+    // Each division carries an attack towards that point; each battalion takes its march there
+    // as its division's order: kept as its current order, then handed to its order intake, which
+    // gives the units their orders.
+    for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      d->m_Order.Set(__LINE__, __FILE__, ORDER_ATTACK, CPoint2i(own + half), -1, heading,
+                     ORDER_ATTACK, -1, -1);
+      d->m_bIdle = false;
+    }
     for (CBattalion* b : m_pBattlefield->m_Battalions.m_lstBattalions) {
       if (b->m_nArmyID != a || b->m_bIsDestroyed) continue;
       const CPoint2i target = m_pBattlefield->FindNearestFreePoint(
