@@ -107,10 +107,7 @@ bool CDivision::GiveBattalionOrder(int nBattID, COrder* pOrder, bool bClearPendi
                     pOrder->m_Orientation);
     b->m_Action.m_pFormation = b->m_pFormation;
   }
-  // Placeholder until the battalion's order intake lands: the order waits in its queue.
-  (void)bArg;
-  b->m_PendingOrders.AddTail(pOrder, __LINE__, __FILE__);
-  const bool bResult = true;
+  const bool bResult = b->HandleOrder(pOrder, bArg);
   if (bResume) b->m_bResumeOrder = true;
   return bResult;
 }

@@ -102,15 +102,17 @@ TEST_F(DivisionOrderTest, RunningAbilitiesRefuseAllButRetreatAndRegroup) {
 }
 
 TEST_F(DivisionOrderTest, BreakingOffARegroupCostsMorale) {
-  CDivision* d = MakeDivision(1, 1, 10);
-  auto morale = [&] { return BattleForces::Units(Battalions(d)[0])[3]->m_dMorale; };
-  for (CUnit* u : BattleForces::Units(Battalions(d)[0])) u->m_dMorale = 2000;
-  d->m_bRegrouping = true;
-  (void)d->HandleOrder(NewOrder(ORDER_REGROUP, CPoint2i(1000, 900)), true, false, false);
-  EXPECT_EQ(morale(), 2000);
-  d->m_bRegrouping = true;
-  (void)d->HandleOrder(NewOrder(ORDER_ATTACK, CPoint2i(1000, 900)), true, false, false);
-  EXPECT_LT(morale(), 2000);
+  // Two regrouping divisions: one goes on regrouping, the other is ordered to attack.
+  double adMorale[2] = {0.0, 0.0};
+  const int types[] = {ORDER_REGROUP, ORDER_ATTACK};
+  for (int i = 0; i < 2; ++i) {
+    CDivision* d = MakeDivision(i + 1, 1, 10);
+    for (CUnit* u : BattleForces::Units(Battalions(d)[0])) u->m_dMorale = 2000;
+    d->m_bRegrouping = true;
+    (void)d->HandleOrder(NewOrder(types[i], CPoint2i(1000, 900)), true, false, false);
+    adMorale[i] = BattleForces::Units(Battalions(d)[0])[3]->m_dMorale;
+  }
+  EXPECT_GT(adMorale[0] - adMorale[1], 100.0);
 }
 
 // An order through the army: queued, planned into its single step (no battlefield: one step),

@@ -109,25 +109,23 @@ TEST_F(DivisionOrderTest, BrokenGroundStepSendsBattalionsToTheSides) {
   CDivision* d = MakeDivision(1, 4, 1);
   ASSERT_FALSE(d->IsOnOpenGround());
   SetStep(d, ORDER_ATTACK, CPoint2i(3000, 3000), Formation(5));
-  (void)d->ExecuteStep(false);
+  (void)d->ExecuteStep(true);
   // An attack gives its side points flipped: side 0 behind, side 3 ahead.
   const CPoint2i sides[] = {CPoint2i(3000, 3007), CPoint2i(2993, 3000), CPoint2i(3007, 3000),
                             CPoint2i(3000, 2993)};
   for (const CBattalion* b : Battalions(d)) {
-    ASSERT_EQ(b->m_PendingOrders.GetCount(), 1);
-    const COrder* o = b->m_PendingOrders.GetFront();
-    EXPECT_EQ(o->GetType(), 2);
-    EXPECT_EQ(o->GetTargetPoint(), sides[b->m_nBattID]) << b->m_nBattID;
+    EXPECT_EQ(b->m_Order.GetType(), 2);
+    EXPECT_EQ(b->m_Order.GetTargetPoint(), sides[b->m_nBattID]) << b->m_nBattID;
     EXPECT_TRUE(b->m_bCanAttack);
     EXPECT_FALSE(b->m_bStuck);
   }
 
   d->m_StepList.AddTail(NewOrder(ORDER_ATTACK, CPoint2i(3000, 2000)));
   Battalions(d)[2]->m_ptPosition = CPoint2i(3007, 2000);
-  (void)d->ExecuteStep(false);
+  (void)d->ExecuteStep(true);
   for (const CBattalion* b : Battalions(d)) {
     const bool bAhead = b->m_nBattID == 2;
-    EXPECT_EQ(b->m_PendingOrders.GetFront()->GetTargetPoint(),
+    EXPECT_EQ(b->m_Order.GetTargetPoint(),
               bAhead ? CPoint2i(3007, 2000) : sides[b->m_nBattID]);
     EXPECT_EQ(b->m_bStuck, bAhead);
   }
