@@ -3,6 +3,7 @@
 #include "army/ArmyList.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/DivList.h"
 #include "foundation/io/Log.h"
 #include "shell/OptionsInfo.h"
 
@@ -23,6 +24,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   battlefield.m_Terrain.ActionAll();
   battlefield.m_Projectiles.StepAll();
   battlefield.m_Armies.ActionAll();
+  battlefield.m_Divisions.Action();
   battlefield.UpdateUnitCloseToEnemiesFlags();
   battlefield.m_Units.RunActions();
 }

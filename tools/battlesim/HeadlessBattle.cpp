@@ -11,6 +11,7 @@
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "persons/Person.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
@@ -24,8 +25,8 @@ namespace battlesim {
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
-// The unit behaviour of the opening orders: walk to the point.
-constexpr int32_t kOpeningOrderType = 1;
+// The opening order of every division: attack.
+constexpr int32_t kOpeningOrderType = ORDER_ATTACK;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -118,7 +119,7 @@ void CHeadlessBattle::GiveOpeningOrders() {
     sum[u->m_nArmyID] = sum[u->m_nArmyID] + u->m_vPosition;
     ++count[u->m_nArmyID];
   }
-  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
     const int a = army->m_nArmyID;
     if (!count[a]) continue;
     CVector2d enemies;
@@ -130,15 +131,13 @@ void CHeadlessBattle::GiveOpeningOrders() {
     }
     if (!nEnemies) continue;
     const CVector2d own = sum[a] * (1.0 / count[a]);
-    const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
-    const COrientation heading(CPoint2i(own), CPoint2i(own + half));
-    for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
-      if (u->m_nArmyID != a) continue;
-      const CPoint2i target =
-          m_pBattlefield->FindNearestFreePoint(CPoint2i(u->m_vPosition + half), nullptr, 10000, true);
-      u->m_Order.Set(__LINE__, __FILE__, kOpeningOrderType, target, -1, heading, ORDER_NEW, -1, -1);
-      u->m_bInPlace = false;
-      u->m_bPathInvalid = true;
+    const CPoint2i shift(enemies * (1.0 / nEnemies) - own);
+    const CPoint2i from(own);
+    const COrientation heading(from, from + shift);
+    for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      auto* order = new COrder(__LINE__, __FILE__, kOpeningOrderType, d->GetPosition() + shift,
+                               d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
     }
   }
 }

@@ -58,9 +58,9 @@ class CHeadlessBattle {
 
  private:
   void MakeGenerals();
-  // Until battalions hand their units orders, every unit is ordered to walk half the way from its
-  // army's centre towards the centre of the enemy armies (the point moved to free ground), so
-  // that the armies march into contact. Each unit takes the order on its planning slot.
+  // Every division is ordered, through its army, to attack the place of the enemy armies' centre
+  // (its own place moved by the way from its army's centre to theirs), so that the armies march
+  // into contact in their formations.
   void GiveOpeningOrders();
 };
 
