@@ -120,6 +120,12 @@ class CArmy {
 
   // Division orders and army movement (ArmyOrders.cpp).
   CPoint2i RotateOffsetToFacing(int nFirst, int nSecond) const;
+  // The one gate of every division order; takes ownership of the order. With bClearQueue the
+  // division's queue is emptied first. The order is deleted (false) for a withdrawn division,
+  // one not arrived yet and one retreating; otherwise its target moves to free ground and the
+  // division handles it with the last three flags.
+  bool SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue, bool bClearSteps,
+                           bool bCommandFlag, bool bForce);
   void StoreStandingOrder(const COrder* pOrder);
   void ExecuteOrderType0(const CPoint2i&, const COrientation&) {}
   void ExecuteOrderType1(const CPoint2i&, const COrientation&) {}
