@@ -188,6 +188,30 @@ class CDivision {
   // the division is spent. True while the division still has active units in the field.
   bool OnBattalionLost(CBattalion* pBattalion);
 
+  // Perimeters and sector rectangles (DivisionPerimeters.cpp).
+  // Empties the 36 sector lists and rebuilds the 18 rectangles from the base (an empty base: the
+  // concentration rectangle) by the division type's table; an unknown type keeps the old ones.
+  void SetPerimeters(CRect2i base);
+  // The union of the battalions' concentration rectangles, cut to at most 500 on each side
+  // around its centre; (-1000, -1000, -1000, -1000) without a battalion.
+  CRect2i GetConcentrationRect() const;
+  // The facing when the division stands within 50 of its order's target, else the heading to it.
+  COrientation GetFacingToTarget() const;
+  // The base (zero: the concentration rectangle, at least 600 or 250 wide and high) moved by its
+  // size in the direction relative to the facing to the target: the farther copy moved 1.1 x
+  // scale times as far, alone or together with the nearer one.
+  CRect2i GetSectorRect(const COrientation& dir, double dScale, bool bShiftOnly,
+                        CRect2i base) const;
+  // The base (zero: the concentration rectangle) grown to 200 on a side shorter than 150.
+  CRect2i GetOwnAreaRect(CRect2i base) const;
+  CRect2i GetOwnAreaUnion() const;
+  CRect2i GetFarFrontUnion() const;
+  // The centre of the far-front third with the most enemies, else of the whole far front.
+  CPoint2i GetDensestFarFrontPoint() const;
+  // The army's sorting pass: the unit joins the enemy or friendly list of every sector third
+  // whose rectangle holds the point.
+  void FileUnitInSectors(CUnit* pUnit, const CPoint2i& pt, bool bFriendly);
+
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from
   // 15 enemies on).
