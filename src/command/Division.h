@@ -21,6 +21,7 @@
 
 class CArmy;
 class CBattalion;
+class CBattleResultsDiv;
 class CBattlefield;
 class CCampaignData;
 class CDDSprite;
@@ -211,6 +212,41 @@ class CDivision {
   // The army's sorting pass: the unit joins the enemy or friendly list of every sector third
   // whose rectangle holds the point.
   void FileUnitInSectors(CUnit* pUnit, const CPoint2i& pt, bool bFriendly);
+
+  // Status upkeep, arrival, markers, casualties and results (DivisionStatus.cpp).
+  // The averages over the battalions not destroyed, each weighted by its living units and
+  // divided by their active present units (0 without any).
+  struct SStatusAverages {
+    int32_t nHitPoints = 0;
+    int32_t nMorale = 0;
+    int32_t nFatigue = 0;
+    double dMoraleFactor = 0.0;
+  };
+  SStatusAverages ComputeStatusAverages() const;
+  // Once per working step: cooldowns and timers, dropped structures, the averages, the presence
+  // morale, the wall-top flags, the active and engaged flags and the general's ability cooldown.
+  void UpdateStatus();
+  // The share of own active units among them and the enemies in the own area: band 0 (alone),
+  // 1 (75 % or more), 2 (50 % or more) or 3.
+  void UpdateStrengthBand();
+  // A late division enters: its morale, its markers and the arrival pop-up.
+  void OnArrival();
+  // Every frame: the status sprites of a spent division and the off-field marker.
+  void UpdateMarkers();
+  // The unit-weighted fighting share of battalions 0..2; 0 without units.
+  double GetEngagement() const;
+  // The casualty step on every battalion; a late division (12 and up) worn to 30 % of its
+  // prepared strength leaves the battle.
+  void CheckRout(double dRate, double dSpread);
+  // One record per battalion under its number, then the division's sums and type.
+  void FillBattleResults(CBattleResultsDiv& results);
+  // The combat strength of the active units not lost, as the start strength.
+  void PrepareStrength();
+  void SetSoundLevel(int nLevel);
+  void DeriveBattalionAbilities(double dSpare, double dFatigueShare);
+  // On free ground, on the wall-top layer when it stands on a castle structure (Ulvo, Pemra),
+  // with units moved onto or off the structures to match.
+  void SettleOnBattlefield();
 
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from
