@@ -27,6 +27,7 @@ class CCampaignData;
 class CDDSprite;
 class CDivFormation;
 class CDivFormationList;
+class CDivList;
 class CDivInfo;
 class CFormationSet;
 class CPerson;
@@ -247,6 +248,55 @@ class CDivision {
   // On free ground, on the wall-top layer when it stands on a castle structure (Ulvo, Pemra),
   // with units moved onto or off the structures to match.
   void SettleOnBattlefield();
+
+  // The division's own AI and its commands (DivisionAI.cpp).
+  // The AI step of every working step: rout or rally, withdrawal to regroup, the general's
+  // interventions, closeness to the army's goal, pursuit, the generals' duel, support of engaged
+  // battalions and, unless the current order is its own, the reactions to pressed sectors.
+  void Think();
+  // Sends the division against the enemy division (forced past a running ability with bForce).
+  void AttackDivision(CDivision* pTarget, bool bForce);
+  // Renews the attack on the target division when its aim point has moved 300 or more from the
+  // order's target while still on the field; false when nothing was sent.
+  bool KeepPursuingTarget();
+  // Off the battlefield behind the army's facing.
+  void RetreatFromBattle();
+  // A regroup at the point, or (point unset) at one FindRegroupPoint picks at the distance.
+  void OrderRegroup(int nDistance, CPoint2i point);
+  // A point behind the division, by the army's facing, with fewer enemies than around it; false
+  // (out unchanged) when none is.
+  bool FindRegroupPoint(CPoint2i& out, int nDistance) const;
+  // An attack on the point, or (unset) on the densest third of the far front.
+  void AttackPoint(CPoint2i point);
+  // A move into the rear sector of the scale, kept 450 off the army's own edge.
+  void FallBack(bool bRepeat, double dScale);
+  // To the formation with the id, or (id below 0) the current one's linked-from or first linked
+  // formation, and the battalions re-formed; the cooldowns hold repeated changes back.
+  void ChangeFormation(bool bLinkedFrom, bool bAuto, int nFormationID);
+  // Sends a battalion that hardly fights to the centre of one that does.
+  void SupportWeakBattalions();
+  // The general's unit goes for an enemy general within 300.
+  void GeneralDuel();
+  // The draw of an idle general's special ability (nothing follows from it).
+  void CheckSpecialAbilities();
+
+ private:
+  // AI helpers (DivisionAI.cpp).
+  void ReactToSectors();
+  void QueueDivisionPopup(int nMsgID);
+  // The general's leadership as a signed byte; 0 without a general.
+  int GetGeneralLeadershipByte() const;
+  // The combat strength left over the prepared strength; 1 before the battle is prepared.
+  double GetCombatStrengthLeft() const;
+  // The links of the AI to the army's order gate, the battalions' order intake, the enemy
+  // lists, the army's goal and the units' distance test.
+  bool SendSelfOrder(COrder* pOrder, bool bForced);
+  bool GiveSelfBattalionOrder(int nBattID, COrder* pOrder);
+  void CollectEnemyDivisions(CDivList& out) const;
+  CPoint2i GetArmyGoalPoint() const;
+  bool IsUnitAwayFromDivision(const CUnit* pUnit, int nDistance) const;
+  CPoint2i GetSelfSlotOffset(const CBattalion* pBatt, const COrientation& heading,
+                             const CDivFormation* pFormation) const;
 
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from

@@ -175,4 +175,7 @@ class CPerson {
   uint32_t m_dwTraitFlags = 0;      // bit 0x10: rallies a routing division
   int32_t m_nAbilityCooldown = 0;   // lowered by 10 per division step, not below 0
   int32_t m_nCooldownHold = 0;      // while not 0 the cooldown stays
+  uint32_t m_dwSpecialAbilityFlags = 0;
+  // The person's own ability bits (special items add none yet).
+  uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilityFlags; }
 };
