@@ -276,6 +276,10 @@ class CArmy {
   // The drum: the morale gain by CMoraleDrum::Use; a gain above 0 marks every unit of the
   // divisions free of a timed ability for 100 steps; the local human player sees the result.
   void BeatMoraleDrum();
+  // The hook for the divisions' battle events: nothing handles them; false.
+  bool HandleBattleEvent(int /*nEventID*/, int* /*pOut*/, CPerson* /*pPerson*/, int /*nValue*/) {
+    return false;
+  }
   // The battle mode sets it for one kind of battle: unit number 3 of every battalion then counts
   // as lost in the battle results.
   bool m_bBattleKindFlag = false;

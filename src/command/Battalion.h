@@ -217,6 +217,9 @@ class CBattalion {
   // fills the record's merit, commander and type.
   void FillBattleResults(CBattleResults* pResults);
 
+  // Selection (BattalionSelection.cpp): every unit's mini-map dot shown or hidden.
+  void SetSelected(bool bSelected);
+
   // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
   // battalion passes through GiveUnitOrder, which owns the order from the call on.
   // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit

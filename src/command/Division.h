@@ -100,6 +100,14 @@ class CDivision {
   int GetCommandRadius(int nFlags) const;
   // The battalion types of the four battalions of a division type.
   static int GetBattalionType(int nDivType, int nBattalion);
+  // The centre of the own area's middle third lies in the army's zone 4.
+  bool IsInArmyZone() const;
+  // The nearest enemy division within the radius, of the type (-1 any) and sector.
+  CDivision* FindEnemyDivision(int nRadius, int nDivType, int nSector) const;
+  // Hands the event, the general and the value to the army's battle-event hook; true.
+  bool RaiseBattleEvent(int nEventID, int nValue);
+  // Marks the division and its battalions (selected: the markers are brought up to date).
+  void SetSelected(bool bSelected);
 
   bool m_bMarkersVisible = true;
   bool m_bSelected = false;

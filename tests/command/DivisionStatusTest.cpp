@@ -249,4 +249,20 @@ TEST_F(DivisionStatusTest, ArmyResultsCarryTheDivisionsAndTheirTally) {
   EXPECT_EQ(m_general.m_nTroopCount, 9) << "credited once: 10 - 1 dead";
 }
 
+TEST_F(DivisionStatusTest, SelectionReachesTheUnitsAndTheZoneTestUsesTheOwnArea) {
+  CBattalion* a = m_own.AddBattalion(m_pDiv, 0, 0, 2);
+  m_pDiv->SetSelected(true);
+  EXPECT_TRUE(m_pDiv->m_bSelected);
+  for (const CUnit* u : BattleForces::Units(a)) EXPECT_TRUE(u->m_bMiniMapDotShown);
+  m_pDiv->SetSelected(false);
+  for (const CUnit* u : BattleForces::Units(a)) EXPECT_FALSE(u->m_bMiniMapDotShown);
+
+  m_own.Army()->m_aZoneRects[4] = CRect2i(0, 0, 100, 100);
+  m_pDiv->m_aSectorRects[4] = CRect2i(50, 50, 150, 150);  // centre (100, 100): outside
+  EXPECT_FALSE(m_pDiv->IsInArmyZone());
+  m_pDiv->m_aSectorRects[4] = CRect2i(50, 50, 148, 148);
+  EXPECT_TRUE(m_pDiv->IsInArmyZone());
+  EXPECT_TRUE(m_pDiv->RaiseBattleEvent(3, 7));
+}
+
 }  // namespace
