@@ -280,6 +280,27 @@ class CArmy {
   // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
   void FillBattleResults(CBattleResultsArmy& results);
 
+  // What the divisions' own AI reads and spends (DivisionAI and ArmyDrum).
+  // The army's flags mark is clear: it was set up without flags, or both have fallen.
+  bool HasNoFlags() const { return !m_bHasFlags; }
+  // The drum: the morale gain by CMoraleDrum::Use; a gain above 0 marks every unit of the
+  // divisions free of a timed ability for 100 steps; the local human player sees the result.
+  void BeatMoraleDrum();
+  // The hook for the divisions' battle events: nothing handles them; false.
+  bool HandleBattleEvent(int /*nEventID*/, int* /*pOut*/, CPerson* /*pPerson*/, int /*nValue*/) {
+    return false;
+  }
+  // The battle mode sets it for one kind of battle: unit number 3 of every battalion then counts
+  // as lost in the battle results.
+  bool m_bBattleKindFlag = false;
+  // The army AI's share of its own strength against its own and the enemy's.
+  float m_fStrengthShare = 0.5f;
+  // The generals' interventions the army has left: rallies, inspirations, regroups, withdrawals.
+  int32_t m_nRallyUses = 1;
+  int32_t m_nInspireUses = 1;
+  int32_t m_nRegroupUses = 3;
+  int32_t m_nWithdrawUses = 3;
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.

@@ -7,6 +7,9 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "persons/Person.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
@@ -105,6 +108,38 @@ TEST_F(HeadlessBattleTest, MissingFilesAreReportedNotRun) {
   battlesim::CHeadlessBattle other;
   EXPECT_FALSE(other.Load(options, &error));
   EXPECT_NE(error.find("bttl_data_TerrainData_None"), std::string::npos);
+}
+
+TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  CArmy* pArmy = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  CDivision* pDivision = pArmy->FindDivision(1, false);
+  ASSERT_NE(pDivision, nullptr);
+  CPerson* pGeneral = pDivision->m_pGeneral;
+  ASSERT_NE(pGeneral, nullptr);
+  const int nTroops = pGeneral->m_nTroopCount;
+  // Four units of the division's second battalion have fallen (its captain's unit lives).
+  const CBattalion* pBattalion = pDivision->m_BattList.FindByNumber(1, false, true);
+  ASSERT_NE(pBattalion, nullptr);
+  int nKilled = 0;
+  for (CUnit* u : pBattalion->m_UnitList.m_lstUnits)
+    if (!u->m_bFirstUnit && nKilled < 4) u->m_bAlive = false, ++nKilled;
+  ASSERT_EQ(nKilled, 4);
+
+  battle.FinishBattle();
+  EXPECT_EQ(pGeneral->m_nTroopCount, nTroops - 4);
+  battle.FinishBattle();
+  EXPECT_EQ(pGeneral->m_nTroopCount, nTroops - 4) << "the persons are credited once per battle";
+  const std::string results = battle.GetResults();
+  EXPECT_NE(results.find("result.army[" + std::to_string(pArmy->m_nArmyID) +
+                         "].record.division[1]=merit="),
+            std::string::npos);
+  EXPECT_NE(results.find(" dead=4 "), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "battlesim/HeadlessBattle.h"
 
+#include <type_traits>
+
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -21,6 +23,8 @@
 #include "units/Unit.h"
 
 namespace battlesim {
+
+static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_ARMIES);
 
 namespace {
 // Data-file id of the default formation set.
@@ -60,7 +64,9 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
-  // A battle built before this one leaves no launch values or table behind.
+  // A battle built before this one leaves no launch values, table or results behind.
+  for (auto& p : m_apResults) p.reset();
+  m_bFinished = false;
   m_pBattlefield.reset();
   UNIT_FreeFiringTable();
 
@@ -95,6 +101,10 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     army->m_bSideA = twoSided && (army->m_nArmyID == 1 || army->m_nArmyID == 3);
     army->m_bSideB = twoSided && (army->m_nArmyID == 0 || army->m_nArmyID == 2);
   }
+  // The divisions take their places on the field before the armies are prepared.
+  for (CArmy* army : armies)
+    if (army)
+      for (CDivision* d : army->m_listDivisions.m_lstDivisions) d->SettleOnBattlefield();
   for (CArmy* army : armies) {
     if (!army) continue;
     army->PrepareForBattle(1.0);
@@ -181,10 +191,29 @@ std::string CHeadlessBattle::GetDigest() const {
   return digest.GetText();
 }
 
+void CHeadlessBattle::FinishBattle() {
+  if (m_bFinished || !m_pBattlefield) return;
+  m_bFinished = true;
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= ARMY_MAX_ARMIES) continue;
+    auto& pResults = m_apResults[army->m_nArmyID];
+    pResults = std::make_unique<CBattleResultsArmy>();
+    army->FillBattleResults(*pResults);
+  }
+  // As the after-battle screen does: the persons are credited once per record, after every
+  // army has filled its own (the fills read the armies' state, not the persons').
+  for (auto& pResults : m_apResults)
+    if (pResults) pResults->ApplyToPersons(-1);
+}
+
 std::string CHeadlessBattle::GetResults() const {
   CBattleDigest digest(g_nBattleFrameCounter);
-  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies)
-    if (army) digest.AddArmyResults(*army);
+  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!army) continue;
+    digest.AddArmyResults(*army);
+    const int a = army->m_nArmyID;
+    if (a >= 0 && a < ARMY_MAX_ARMIES && m_apResults[a]) digest.AddResultsRecord(a, *m_apResults[a]);
+  }
   return digest.GetText();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battlefield/BattleInfo.h"
+#include "battlefield/BattleResults.h"
 #include "command/FormationSet.h"
 #include "sampledata/BattleSetupFile.h"
 
@@ -45,7 +46,10 @@ class CHeadlessBattle {
   void RunFrame();
   // The digest of the state after the frames run so far.
   std::string GetDigest() const;
-  // The closing block: every army's results.
+  // The end of the battle, once: every army fills its results record, then the records are
+  // applied to the persons (each once). Later calls change nothing.
+  void FinishBattle();
+  // The closing block: every army's results and, after FinishBattle, its results record.
   std::string GetResults() const;
   int GetArmyCount() const;
 
@@ -55,6 +59,9 @@ class CHeadlessBattle {
   // person per id (troop type from the army formation's slot, a full division of troops).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
   std::unique_ptr<CBattlefield> m_pBattlefield;
+  // One results record per army id, filled by FinishBattle (null before and for a missing army).
+  std::unique_ptr<CBattleResultsArmy> m_apResults[4];
+  bool m_bFinished = false;
 
  private:
   void MakeGenerals();
