@@ -35,10 +35,12 @@ class CArmyInfo;
 class CBattleResultsArmy;
 class CBattlefield;
 class CDivision;
+class CFlag;
 class CFormationSet;
 class CPerson;
 class CTerrain;
 class CUnit;
+class CUnitList;
 
 constexpr int ARMY_MAX_ARMIES = 4;
 constexpr int ARMY_MAX_DIVISIONS = 12;
@@ -270,6 +272,66 @@ class CArmy {
   // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
   void FillBattleResults(CBattleResultsArmy& results);
 
+  // ---- Army AI: targets, moves, flags and division groups (ArmyAI*.cpp) ----
+  // Enemy and target queries (ArmyAITargets.cpp). Every query but the reserve count is a pure
+  // read; the working lists refer to divisions owned by their armies.
+  // Divisions of the armies of relation 3 (1 for the allied list, the army itself included when
+  // its own entry is 1), armies in id order, each in its list order; appended to the list.
+  void GetEnemyDivisions(CDivList* pOut, bool bDropNotArrived, bool bDropNotInField,
+                         bool bDropDestroyed) const;
+  void GetAlliedDivisions(CDivList* pOut, bool bDropNotArrived, bool bDropNotInField,
+                          bool bDropDestroyed) const;
+  CDivision* FindNearestEnemyDivision(const CPoint2i& pt, const COrientation& heading,
+                                      bool bInFieldOnly, bool bSkipDestroyed, int nRadius,
+                                      int nDivType, int nSector) const;
+  CDivision* FindNearestEnemyLordDivision(const CPoint2i& pt, const COrientation& heading,
+                                          bool bInFieldOnly, bool bSkipDestroyed, int nRadius,
+                                          int nDivType, int nSector) const;
+  // Rectangle queries: the lord check keeps an enemy division 0 only 300 or more from its flags.
+  CDivision* FindNearestEnemyDivisionInRect(const CRect2i& rc, bool bType2Only,
+                                            bool bLordCheck) const;
+  CDivision* FindStrongestEnemyDivisionInRect(const CRect2i& rc, bool bType2Only,
+                                              bool bLordCheck) const;
+  void GetEnemyDivisionsInRect(const CRect2i& rc, CDivList* pOut, bool bType2Only,
+                               bool bLordCheck) const;
+  CDivision* FindNearestEnemyInRightWing(bool bType2Only, bool bNoFallback,
+                                         const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInCentre(bool bType2Only, bool bNoFallback, const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInLeftWing(bool bType2Only, bool bNoFallback,
+                                        const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInRearHalf(bool bType2Only, bool bNoFallback,
+                                        const CRect2i& rc) const;
+  CDivision* FindStrongestEnemyInRightWing(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyInCentre(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyInLeftWing(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyType2Division() const;
+  CDivision* FindStrongestEnemyDivisionNearFlag(bool bType2Only, bool bLordCheck) const;
+  CPoint2i GetMainTargetPos(const CPoint2i& pt) const;
+  bool IsLordDivisionInDanger() const;
+  // 0, 1 or 2 divisions to keep back; a release roll may set the reserve-released bit 0x4 of
+  // m_dwFlags, after which the answer stays 0.
+  int GetReserveDivisionCount(uint32_t dwStance, int nDivisions);
+
+  // Army flags and flag protection (ArmyAIFlags.cpp).
+  // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
+  // the point is (-1000, -1000); the caller hands it to the battlefield's terrain list. Null for
+  // another index.
+  CFlag* CreateArmyFlag(int32_t nMeshRef, int nIndex, const CPoint2i& pt);
+  CUnit* GetEnemyLordUnit(bool bAllowInactive) const;
+  CFlag* FindNearestEnemyFlag(const CPoint2i& pt, bool bSkipLost) const;
+  CPoint2i GetNearestFlagPos(const CPoint2i& pt, bool bSkipLost) const;
+  // (-1000, -1000) when no enemy army has a standing flag.
+  CPoint2i GetNearestEnemyFlagPos(const CPoint2i& pt) const;
+  CPoint2i GetOwnFlagPos(const CPoint2i& pt) const;
+  bool HasNoFlags() const { return !m_bHasFlags; }
+  bool AreBothFlagsLost() const;
+  bool HasStandingFlag() const { return !AreBothFlagsLost(); }
+  bool NoEnemyHasFlags() const;
+  bool IsFlagHoldConditionMet() const;
+  // Appends up to n free units of the own division nearest the point within the radius.
+  void GetFlagDefenders(int n, const CPoint2i& pt, CUnitList* pOut, int nRadius) const;
+  void ProtectFlags();
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
@@ -281,6 +343,8 @@ class CArmy {
   void RunAIMain();
   void DoDivThinking();
   void CheckForEnd();
+  // Runs ProtectFlags when one of the two flags is under attack.
+  void ProtectFlagsIfAttacked();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.
   float WeightedStripRatio(int nRowFrom, int nRowTo, int nColFrom, int nColTo, int nAddend) const;
   void GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,

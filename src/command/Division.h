@@ -188,6 +188,17 @@ class CDivision {
   // the division is spent. True while the division still has active units in the field.
   bool OnBattalionLost(CBattalion* pBattalion);
 
+  // ---- Marks the army's orders leave on a division (written by the army AI) ----
+  // The order-flags word of the last army order (group and hold bits, see army/ArmyAITypes.h);
+  // every army order replaces the whole word.
+  uint32_t m_dwOrderFlags = 0;
+  // The division carries out an order of the army's own choosing and keeps it for m_nHoldTime
+  // division steps.
+  bool m_bOrderedByArmy = false;
+  int32_t m_nHoldTime = 0;
+  // The division's orders have run out: it is free for a new army order.
+  bool m_bOrdersDone = true;
+
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from
   // 15 enemies on).
