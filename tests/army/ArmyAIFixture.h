@@ -80,10 +80,11 @@ class ArmyAIField {
       u->m_bOnField = true;
       u->m_bAlive = true;
       u->m_bPresent = true;
+      u->SetPosition(pt, false);
     }
     return b;
   }
-  // A unit of the army filed in the battlefield's cells at the point (not in any division).
+  // A visible unit of the army filed in the battlefield's cells at the point (in no division).
   CUnit* AddLooseUnit(int nArmy, const CPoint2i& pt) {
     m_looseUnits.push_back(std::make_unique<CUnit>());
     CUnit* u = m_looseUnits.back().get();
@@ -95,6 +96,9 @@ class ArmyAIField {
     u->m_fVisibility = 1.0f;
     u->m_pBattlefield = m_field.get();
     u->SetPosition(pt, true);
+    // The bare field has no path controller (every line would count as blocked): the unit
+    // forgets its field after filing, so searches for it test no lines.
+    u->m_pBattlefield = nullptr;
     return u;
   }
 
