@@ -9,6 +9,11 @@ dravolen_install_deps
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=offscreen
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
+# The DirectDraw and sanitizer builds live in other folders than the first build: paths relative
+# to the checkout and an unhashed working folder let ccache hand the DirectDraw build the objects
+# the first build made, and let a later clone reuse both.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$DRAVOLEN_ROOT}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # The test programs use precompiled headers, which ccache caches only when told these may vary.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 

@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dialogs/SavedGameSlotInfo.h"
+#include "battlefield/TerrainRectDB.h"
+#include "command/FormationSet.h"
 #include "engine2d/image/AltitudeMap.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
@@ -38,6 +41,8 @@
 #include "foundation/strings/StringList.h"
 #include "platform/CursorFile.h"
 #include "platform/FileSystem.h"
+#include "support/SampleSet.h"
+#include "units/UnitTypeData.h"
 #include "robustness/Damage.h"
 #include "robustness/Fixtures.h"
 #include "sampledata/AniWriter.h"
@@ -103,6 +108,29 @@ std::string ShellSample(const std::string& dir, const char* relative) {
   std::string error;
   EXPECT_TRUE(sampledata::WriteShellFiles(dir, &error)) << error;
   return relative;
+}
+
+// A file of the shared sample set, copied to the same relative path in the working folder.
+std::string SampleCopy(const char* relative) {
+  std::filesystem::create_directories(std::filesystem::path(relative).parent_path());
+  std::filesystem::copy_file(SharedSampleSetDir() + "/" + relative, relative,
+                             std::filesystem::copy_options::overwrite_existing);
+  return relative;
+}
+
+// A battle file read by one reader on a stream opened on the path.
+template <class T>
+ReaderRow BattleFileRow(const char* name, const char* relative) {
+  return {name,
+          [relative](const std::string&) {
+            return std::vector<std::string>{SampleCopy(relative)};
+          },
+          [](const std::string& path) {
+            auto object = std::make_unique<T>();
+            CFileStream fs;
+            if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+            return object->Read(fs) ? Outcome::Read("") : Outcome::Refused();
+          }};
 }
 
 const ReaderRow kRows[] = {
@@ -243,6 +271,24 @@ const ReaderRow kRows[] = {
      [](const std::string&) {
        CStrToIntMap map;
        GAME_ReadTextDefs(&map);
+       return Outcome::Read("");
+     }},
+    // ---- battle files ----
+    BattleFileRow<CTerrainRectDB>("TerrainRectDBSample",
+                                  "Brask/data/bttl/bttl_data_TerrainObjDB.tom"),
+    BattleFileRow<CFormationSet>("FormationSetSample",
+                                 "Brask/data/cmn/cmn_data_DatabaseFormationLists.fed"),
+    {"UnitTypeTableSample",
+     [](const std::string&) {
+       return std::vector<std::string>{SampleCopy("Brask/data/bttl/civ_unittype_data.udb")};
+     },
+     [](const std::string& path) {
+       CFileStream fs;
+       if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+       for (int i = 0; i < UNIT_TYPE_TABLE_SIZE; ++i) {
+         CUnitTypeData record;
+         if (!record.Read(fs)) return Outcome::Refused();
+       }
        return Outcome::Read("");
      }},
     // ---- records ----
