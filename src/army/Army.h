@@ -312,6 +312,38 @@ class CArmy {
   // m_dwFlags, after which the answer stays 0.
   int GetReserveDivisionCount(uint32_t dwStance, int nDivisions);
 
+  // Orders to divisions (ArmyOrderDivision.cpp). The gate every army order passes: takes the
+  // order; false when the division refuses it (withdrawn, not arrived, retreating), the order
+  // then deleted.
+  bool SendOrderToDivision(CDivision* pDivision, COrder* pOrder, bool bClearQueue,
+                           bool bClearSteps, bool bCommandFlag, bool bForce);
+  // An order of the type to the point. Facing rule: an 8-direction index relative to the army
+  // facing, -2 toward the target, -3 away from the army's flag. Sets the division's army marks
+  // (order flags, hold time) whether or not the division takes the order; nothing when the
+  // division is under a timed state or already carries out the same order.
+  void OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTarget,
+                     uint32_t dwOrderFlags, int nFacingRule, bool bFormationForType, int nHoldTime,
+                     int nScatter, int nTargetArmy, int nTargetDivision);
+  // Only on every fourth AI tick and against an enemy with active units.
+  void OrderDivisionToAttack(CDivision* pDivision, CDivision* pEnemy, int nType);
+
+  // Moving, engaging and target assignment (ArmyAIMoves.cpp); the movers act on every fourth
+  // AI tick only.
+  void AdvanceDivisionToPoint(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
+                              int nNearDistance, int nFacingIndex4, int nType,
+                              bool bFormationForType);
+  void MoveDivisionEngagingEnemy(CDivision* pDivision, int nSectorMode, const CPoint2i& ptTarget,
+                                 int nNearDistance, int nAttackDistance, int nSearchDistance,
+                                 int nHeading, int nType, bool bFormationForType);
+  void AdvanceDivisionAttacking(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
+                                int nSearchDistance, int nAttackDistance, int nNearDistance,
+                                int nFacingIndex8, int nType, bool bFormationForType);
+  // Hands the candidates out to the nearest enemies of the three strips in the order of the
+  // army's stance; the rest go to the rest list. The lists are appended to, then sorted front
+  // first along the army facing.
+  void AssignDivisionsToTargets(CDivList* pCandidates, CDivList* pLeft, CDivList* pCentre,
+                                CDivList* pRight, CDivList* pRest, const CRect2i& rcArea);
+
   // Army flags and flag protection (ArmyAIFlags.cpp).
   // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
   // the point is (-1000, -1000); the caller hands it to the battlefield's terrain list. Null for
