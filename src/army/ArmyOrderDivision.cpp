@@ -23,9 +23,13 @@ bool CArmy::SendOrderToDivision(CDivision* pDivision, COrder* pOrder, bool bClea
   }
   if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDivision->m_nDivType == 2)
     pOrder->m_nType = ORDER_DEFENSE;
-  if (m_pBattlefield)
-    pOrder->SetTargetPoint(m_pBattlefield->GetNearestFreePoint(pOrder->GetTargetPoint(), 10000),
-                           __LINE__, __FILE__);
+  if (m_pBattlefield) {
+    // A search that finds no free point (a field without a path map) keeps the order's point
+    // instead of sending the division to the no-point marker.
+    const CPoint2i free = m_pBattlefield->GetNearestFreePoint(pOrder->GetTargetPoint(), 10000);
+    if (free != CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT))
+      pOrder->SetTargetPoint(free, __LINE__, __FILE__);
+  }
   if (pDivision->m_Action.GetType() == ACTION_NONE) {
     pDivision->m_Action.m_pFormation = pDivision->m_pFormation;
     pDivision->m_Action.Set(__LINE__, __FILE__, pOrder->m_nType, pOrder->GetTargetPoint(),
