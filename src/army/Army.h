@@ -344,6 +344,11 @@ class CArmy {
   void AssignDivisionsToTargets(CDivList* pCandidates, CDivList* pLeft, CDivList* pCentre,
                                 CDivList* pRight, CDivList* pRest, const CRect2i& rcArea);
 
+  // Division group assignment (ArmyAIGroups.cpp): rewrites the order flags of the army's
+  // divisions for the stance: late arrivals, the lord's division, weak ones, a reserve, and the
+  // left-wing, centre and right-wing groups.
+  void AssignDivisionGroups(uint32_t dwStance);
+
   // Army flags and flag protection (ArmyAIFlags.cpp).
   // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
   // the point is (-1000, -1000); the caller hands it to the battlefield's terrain list. Null for
