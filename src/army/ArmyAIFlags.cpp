@@ -31,12 +31,14 @@ bool FlagsIsLost(const CTerrain* pFlag) { return pFlag && !pFlag->IsIntact(); }
 // A point that stands for no flag: the army's own no-point marker or the unset point.
 bool FlagsIsNoPoint(const CPoint2i& pt) { return pt == kFlagsNoPoint || pt.IsUnset(); }
 
-// Hands a flag order to the unit through its battalion.
+// Hands a flag order to the unit through its battalion (confirmed, not replacing the unit's own
+// order, locked for 50 frames).
 void FlagsOrderUnit(CUnit* pUnit, COrder* pOrder) {
-  // Placeholder until the battalion's unit-order routine (GiveUnitOrderByNumber with confirm
-  // set, replace clear, 50 lock frames) is on this branch: the order is dropped.
-  (void)pUnit;
-  delete pOrder;
+  if (!pUnit->m_pBattalion) {
+    delete pOrder;
+    return;
+  }
+  pUnit->m_pBattalion->GiveUnitOrderByNumber(pUnit->m_nUnitNum, pOrder, true, false, 50, nullptr);
 }
 
 }  // namespace
@@ -151,7 +153,9 @@ CPoint2i CArmy::GetOwnFlagPos(const CPoint2i& pt) const {
   return kFlagsNoPoint;
 }
 
-bool CArmy::AreBothFlagsLost() const { return FlagsIsLost(m_apFlags[0]) && FlagsIsLost(m_apFlags[1]); }
+bool CArmy::AreBothFlagsLost() const {
+  return FlagsIsLost(m_apFlags[0]) && FlagsIsLost(m_apFlags[1]);
+}
 
 bool CArmy::NoEnemyHasFlags() const {
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i)
@@ -164,8 +168,7 @@ bool CArmy::IsFlagHoldConditionMet() const {
   const uint32_t flags = m_BattleEndConditions.m_dwFlags;
   if (flags & BATTLE_END_DELAY_LIMIT) {
     const int32_t limit = m_BattleEndConditions.m_nFrameLimit;
-    return limit != -1 && m_nAITickCount >= limit && m_nLiveDivisionCount >= 1 &&
-           HasStandingFlag();
+    return limit != -1 && m_nAITickCount >= limit && m_nLiveDivisionCount >= 1 && HasStandingFlag();
   }
   if (flags & BATTLE_END_CHECKPOINT_GOAL) return m_bObjectiveReached;
   return false;
@@ -229,8 +232,8 @@ void CArmy::ProtectFlags() {
     LogMessage(LOG_WARNING, "ProtectFlags(): flag %d is not under attack\n", i);
     CUnitList intruders;
     if (m_pBattlefield)
-      m_pBattlefield->GetEnemyUnitsInRect(CRect2i(P.m_nX - 75, P.m_nY - 75, P.m_nX + 75, P.m_nY + 75),
-                                          &intruders, this);
+      m_pBattlefield->GetEnemyUnitsInRect(
+          CRect2i(P.m_nX - 75, P.m_nY - 75, P.m_nX + 75, P.m_nY + 75), &intruders, this);
     if (intruders.IsEmpty()) {
       LogMessage(LOG_WARNING, "ProtectFlags(): no enemy units nearby.\n");
       continue;

@@ -124,21 +124,21 @@ EGroupSide GroupsPressRightExtra(int, int n, const SStrips& h) {
   return h.LeftGreatest() ? EGroupSide::Right : EGroupSide::Centre;
 }
 
-constexpr SGroupRow kGroupsCentre[11] = {
-    {0, 1, 0, 0}, {0, 2, 0, 0}, {0, 2, 0, 1}, {1, 2, 1, 0}, {1, 3, 1, 0}, {1, 3, 1, 1},
-    {1, 4, 1, 2}, {2, 4, 2, 0}, {2, 5, 2, 0}, {2, 5, 2, 1}, {2, 6, 2, 2}};
-constexpr SGroupRow kGroupsLeft[11] = {
-    {1, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 1}, {2, 1, 1, 0}, {3, 1, 1, 0}, {3, 1, 1, 1},
-    {4, 1, 1, 2}, {4, 2, 2, 0}, {5, 2, 2, 0}, {5, 2, 2, 1}, {6, 2, 2, 2}};
-constexpr SGroupRow kGroupsRight[11] = {
-    {0, 0, 1, 0}, {0, 0, 2, 0}, {0, 0, 2, 1}, {1, 1, 2, 0}, {1, 1, 3, 0}, {1, 1, 3, 1},
-    {1, 1, 4, 2}, {2, 2, 4, 0}, {2, 2, 5, 0}, {2, 2, 5, 1}, {2, 2, 6, 2}};
-constexpr SGroupRow kGroupsPressLeft[11] = {
-    {1, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 0, 1}, {2, 1, 1, 0}, {3, 1, 1, 0}, {3, 1, 1, 1},
-    {4, 2, 1, 0}, {4, 2, 2, 0}, {4, 2, 2, 1}, {5, 2, 2, 1}, {6, 3, 2, 0}};
-constexpr SGroupRow kGroupsPressRight[11] = {
-    {0, 0, 1, 0}, {0, 1, 1, 0}, {0, 1, 1, 1}, {1, 1, 2, 0}, {1, 1, 3, 0}, {1, 1, 3, 1},
-    {1, 2, 4, 0}, {2, 2, 4, 0}, {2, 2, 4, 1}, {2, 2, 5, 1}, {2, 3, 6, 0}};
+constexpr SGroupRow kGroupsCentre[11] = {{0, 1, 0, 0}, {0, 2, 0, 0}, {0, 2, 0, 1}, {1, 2, 1, 0},
+                                         {1, 3, 1, 0}, {1, 3, 1, 1}, {1, 4, 1, 2}, {2, 4, 2, 0},
+                                         {2, 5, 2, 0}, {2, 5, 2, 1}, {2, 6, 2, 2}};
+constexpr SGroupRow kGroupsLeft[11] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {2, 0, 0, 1}, {2, 1, 1, 0},
+                                       {3, 1, 1, 0}, {3, 1, 1, 1}, {4, 1, 1, 2}, {4, 2, 2, 0},
+                                       {5, 2, 2, 0}, {5, 2, 2, 1}, {6, 2, 2, 2}};
+constexpr SGroupRow kGroupsRight[11] = {{0, 0, 1, 0}, {0, 0, 2, 0}, {0, 0, 2, 1}, {1, 1, 2, 0},
+                                        {1, 1, 3, 0}, {1, 1, 3, 1}, {1, 1, 4, 2}, {2, 2, 4, 0},
+                                        {2, 2, 5, 0}, {2, 2, 5, 1}, {2, 2, 6, 2}};
+constexpr SGroupRow kGroupsPressLeft[11] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 0, 1}, {2, 1, 1, 0},
+                                            {3, 1, 1, 0}, {3, 1, 1, 1}, {4, 2, 1, 0}, {4, 2, 2, 0},
+                                            {4, 2, 2, 1}, {5, 2, 2, 1}, {6, 3, 2, 0}};
+constexpr SGroupRow kGroupsPressRight[11] = {{0, 0, 1, 0}, {0, 1, 1, 0}, {0, 1, 1, 1}, {1, 1, 2, 0},
+                                             {1, 1, 3, 0}, {1, 1, 3, 1}, {1, 2, 4, 0}, {2, 2, 4, 0},
+                                             {2, 2, 4, 1}, {2, 2, 5, 1}, {2, 3, 6, 0}};
 
 bool GroupsIsNear(double d) { return d <= 11.25 || d >= 348.75; }
 
@@ -147,8 +147,8 @@ void GroupsHandOut(CDivList& candidates, int count, bool bByY, uint32_t dwGroup)
   for (int i = 0; i < count; ++i) {
     CDivision* d = bByY ? candidates.RemoveHighestY() : candidates.RemoveHighestX();
     if (!d) return;
-    d->m_dwOrderFlags = (d->m_dwOrderFlags & DIV_FLAG_RESERVE) ? (dwGroup | DIV_FLAG_RESERVE)
-                                                               : dwGroup;
+    d->m_dwOrderFlags =
+        (d->m_dwOrderFlags & DIV_FLAG_RESERVE) ? (dwGroup | DIV_FLAG_RESERVE) : dwGroup;
   }
 }
 
@@ -236,7 +236,8 @@ void CArmy::AssignDivisionGroups(uint32_t dwStance) {
 
   const SGroupCounts counts = GroupsCounts(*this, dwStance, n);
   const double heading = m_Facing.GetHeading();
-  const bool byY = GroupsIsNear(std::fabs(heading - 90.0)) || GroupsIsNear(std::fabs(heading - 270.0));
+  const bool byY =
+      GroupsIsNear(std::fabs(heading - 90.0)) || GroupsIsNear(std::fabs(heading - 270.0));
   // Largest coordinate first: by y the right group first when facing east (south is its right),
   // the left group first when facing west; by x the right group first when facing north, else
   // the left group first.

@@ -81,15 +81,15 @@ static void MovesRun(CArmy& army, SMoveCall call,
       break;
     }
   }
-  army.OrderDivision(call.pDivision, call.nType, F, DIV_FLAG_HOLD, facing.GetDirectionIndex(8, true),
-                     call.bFormationForType, 50, 0, -1, -1);
+  army.OrderDivision(call.pDivision, call.nType, F, DIV_FLAG_HOLD,
+                     facing.GetDirectionIndex(8, true), call.bFormationForType, 50, 0, -1, -1);
 }
 
 void CArmy::AdvanceDivisionToPoint(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
                                    int nNearDistance, int nFacingIndex4, int nType,
                                    bool bFormationForType) {
-  const SMoveCall call{pDivision,          ptTarget, nNearDistance, COrientation(4, nFacingIndex4),
-                       nType, bFormationForType};
+  const SMoveCall call{pDivision, ptTarget,         nNearDistance, COrientation(4, nFacingIndex4),
+                       nType,     bFormationForType};
   const CPoint2i t = MovesClampedTarget(*this, ptTarget);
   MovesRun(
       *this, call,
@@ -110,7 +110,7 @@ void CArmy::MoveDivisionEngagingEnemy(CDivision* pDivision, int nSectorMode,
                                       const CPoint2i& ptTarget, int nNearDistance,
                                       int nAttackDistance, int nSearchDistance, int nHeading,
                                       int nType, bool bFormationForType) {
-  const SMoveCall call{pDivision, ptTarget, nNearDistance, COrientation(360, nHeading),
+  const SMoveCall call{pDivision, ptTarget,         nNearDistance, COrientation(360, nHeading),
                        nType,     bFormationForType};
   const CPoint2i t = MovesClampedTarget(*this, ptTarget);
   MovesRun(
@@ -145,8 +145,8 @@ void CArmy::MoveDivisionEngagingEnemy(CDivision* pDivision, int nSectorMode,
 void CArmy::AdvanceDivisionAttacking(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
                                      int nSearchDistance, int nAttackDistance, int nNearDistance,
                                      int nFacingIndex8, int nType, bool bFormationForType) {
-  const SMoveCall call{pDivision,          ptTarget, nNearDistance, COrientation(8, nFacingIndex8),
-                       nType, bFormationForType};
+  const SMoveCall call{pDivision, ptTarget,         nNearDistance, COrientation(8, nFacingIndex8),
+                       nType,     bFormationForType};
   const CPoint2i t = MovesClampedTarget(*this, ptTarget);
   const bool N = m_Facing.IsSameDirection16(COrientation(16, 0));
   const bool W = m_Facing.IsSameDirection16(COrientation(16, 12));
@@ -205,8 +205,7 @@ void CArmy::AssignDivisionsToTargets(CDivList* pCandidates, CDivList* pLeft, CDi
     CDivision* target = *p == 'C' ? C : *p == 'L' ? L : R;
     CDivList* group = *p == 'C' ? pCentre : *p == 'L' ? pLeft : pRight;
     if (!target) continue;
-    CDivision* d =
-        work.FindNearestTo(target, target->GetOrientation(), true, true, 10000, -1, 360);
+    CDivision* d = work.FindNearestTo(target, target->GetOrientation(), true, true, 10000, -1, 360);
     if (!d) continue;
     group->AddTail(d);
     work.Remove(d);

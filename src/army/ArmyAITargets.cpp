@@ -64,13 +64,12 @@ CDivision* CArmy::FindNearestEnemyDivision(const CPoint2i& pt, const COrientatio
                                            int nDivType, int nSector) const {
   CDivList enemies;
   GetEnemyDivisions(&enemies, true, true, true);
-  return enemies.FindNearest(pt, heading, bInFieldOnly, bSkipDestroyed, nRadius, nDivType,
-                             nSector);
+  return enemies.FindNearest(pt, heading, bInFieldOnly, bSkipDestroyed, nRadius, nDivType, nSector);
 }
 
 CDivision* CArmy::FindNearestEnemyLordDivision(const CPoint2i& pt, const COrientation& heading,
-                                               bool bInFieldOnly, bool bSkipDestroyed,
-                                               int nRadius, int nDivType, int nSector) const {
+                                               bool bInFieldOnly, bool bSkipDestroyed, int nRadius,
+                                               int nDivType, int nSector) const {
   CDivList enemies;
   GetEnemyDivisions(&enemies, true, true, true);
   CDivList lords;
@@ -165,7 +164,8 @@ constexpr int kZoneWhole = 8;
 CDivision* TargetsNearestInWing(const CArmy& army, int nZone, int nFallback1, int nFallback2,
                                 bool bType2Only, bool bNoFallback, const CRect2i& rc) {
   const CRect2i& zone = army.m_aZoneRects[nZone];
-  if (CDivision* d = army.FindNearestEnemyDivisionInRect(zone.GetIntersection(rc), bType2Only, true))
+  if (CDivision* d =
+          army.FindNearestEnemyDivisionInRect(zone.GetIntersection(rc), bType2Only, true))
     return d;
   if (CDivision* d = army.FindNearestEnemyDivisionInRect(zone, bType2Only, true)) return d;
   if (bNoFallback) return nullptr;
@@ -298,8 +298,8 @@ bool CArmy::IsLordDivisionInDanger() const {
   const CDivision* lord = m_listDivisions.FindByNumber(0, true, false);
   if (!lord || lord->m_bOrderedByArmy) return false;
   if (lord->m_nStrengthBand >= 2) return true;
-  return FindNearestEnemyDivision(lord->GetPosition(), lord->GetOrientation(), true, true, 3000,
-                                  -1, 360) != nullptr;
+  return FindNearestEnemyDivision(lord->GetPosition(), lord->GetOrientation(), true, true, 3000, -1,
+                                  360) != nullptr;
 }
 
 int CArmy::GetReserveDivisionCount(uint32_t dwStance, int nDivisions) {

@@ -93,8 +93,7 @@ void CArmy::OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTar
   if (type == ORDER_CHARGE &&
       !(pDivision->IsFitForAttack() && GetPointDistance(position, target) < 1200))
     type = ORDER_ATTACK;
-  if (type == ORDER_STAND_GROUND &&
-      (pDivision->IsFrontPressed() || pDivision->IsOwnAreaPressed()))
+  if (type == ORDER_STAND_GROUND && (pDivision->IsFrontPressed() || pDivision->IsOwnAreaPressed()))
     target = position;
 
   // An order the division is already carrying out is not sent again.
@@ -102,8 +101,8 @@ void CArmy::OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTar
       pDivision->GetFormationID() == formationID && GetPointDistance(position, target) < 100)
     return;
 
-  auto* pOrder = new COrder(__LINE__, __FILE__, type, target, formationID, facing, ORDER_NEW,
-                            nTargetArmy);
+  auto* pOrder =
+      new COrder(__LINE__, __FILE__, type, target, formationID, facing, ORDER_NEW, nTargetArmy);
   pOrder->m_nTargetDivision = nTargetDivision;
   (void)SendOrderToDivision(pDivision, pOrder, true, true, false, false);
   pDivision->m_bOrderedByArmy = true;

@@ -32,7 +32,7 @@ TEST_F(ArmyAIFlagsTest, FlagsStandBesideTheLordOrTheStartPoint) {
   // (-157, 65); on an empty field the spot is free as it is.
   CDivision* lord = m_f.AddDivision(0, 0, {1000, 1500}, 0, 1);
   lord->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front()->SetPosition(CPoint2i(1000, 1500),
-                                                                            false);
+                                                                          false);
   A().m_nArmyID = 0;
   CFlag* f0 = A().CreateArmyFlag(7, 0, CPoint2i(-1000, -1000));
   CFlag* f1 = A().CreateArmyFlag(7, 1, CPoint2i(-1000, -1000));
@@ -81,7 +81,7 @@ TEST_F(ArmyAIFlagsTest, OwnFlagPointsAndTheNoPointMarker) {
   EXPECT_EQ(A().GetOwnFlagPos(CPoint2i(10, 10)), CPoint2i(-1000, -1000));
   CDivision* lord = m_f.AddDivision(0, 0, {600, 700}, 0, 1);
   lord->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front()->SetPosition(CPoint2i(600, 700),
-                                                                            false);
+                                                                          false);
   EXPECT_EQ(A().GetOwnFlagPos(CPoint2i(10, 10)), CPoint2i(600, 700));
 }
 
@@ -176,11 +176,16 @@ TEST_F(ArmyAIFlagsProtectTest, AFreshAttackSendsUpToTenFreeUnitsOnceTheHitsFollo
   EXPECT_EQ(CountOf(log, "to protect flag\n"), 11);
   EXPECT_EQ(CountOf(log, "ProtectFlags(): sending unit ["), 10);
   EXPECT_EQ(GetRandomDrawCount() - draws, 20) << "dy and dx per defender";
+  int sent = 0;
+  for (const CUnit* u : b->m_UnitList.m_lstUnits) sent += u->m_bInPlace ? 0 : 1;
+  EXPECT_EQ(sent, 10) << "the battalion gave them the order";
+  EXPECT_TRUE(b->m_UnitList.m_lstUnits.back()->m_bInPlace) << "the busy unit";
   EXPECT_EQ(CountOf(log, "ProtectFlags(): flag 1 is not under attack\n"), 1);
   EXPECT_EQ(CountOf(log, "ProtectFlags(): no enemy units nearby.\n"), 1);
-  // The next frame sends again; a second hit within 100 frames stops the sending.
+  // The next frame sends again, the units still free (the one left of the eleven); a second hit
+  // within 100 frames stops the sending.
   A().ProtectFlags();
-  EXPECT_EQ(CountOf(NewLog(), "ProtectFlags(): sending unit ["), 10);
+  EXPECT_EQ(CountOf(NewLog(), "ProtectFlags(): sending unit ["), 1);
   Flag(0)->m_nPrevHitFrame = 900;
   draws = GetRandomDrawCount();
   A().ProtectFlags();
@@ -197,7 +202,7 @@ TEST_F(ArmyAIFlagsProtectTest, AFreshAttackSendsUpToTenFreeUnitsOnceTheHitsFollo
 
 TEST_F(ArmyAIFlagsProtectTest, EachIntruderDrawsOneDefender) {
   CDivision* d = m_f.AddDivision(0, 1, {1000, 1100});
-  m_f.AddBattalion(d, 0, 10, {1000, 1100});
+  CBattalion* b = m_f.AddBattalion(d, 0, 10, {1000, 1100});
   CUnit* intruders[3] = {m_f.AddLooseUnit(1, {1000, 1040}), m_f.AddLooseUnit(1, {1040, 1000}),
                          m_f.AddLooseUnit(1, {960, 1000})};
   CUnit* passer = m_f.AddLooseUnit(1, {1000, 960});
@@ -216,6 +221,9 @@ TEST_F(ArmyAIFlagsProtectTest, EachIntruderDrawsOneDefender) {
     targets.insert("intercept enemy unit [" + std::to_string(u->m_nUnitNum) + ":-1:-1:1]");
   for (const std::string& t : targets) EXPECT_EQ(CountOf(log, t), 1) << t;
   EXPECT_EQ(CountOf(log, "ProtectFlags(): continuing...\n"), 1);
+  int sent = 0;
+  for (const CUnit* u : b->m_UnitList.m_lstUnits) sent += u->m_bInPlace ? 0 : 1;
+  EXPECT_EQ(sent, 3);
 }
 
 }  // namespace

@@ -153,19 +153,29 @@ TEST_F(ArmyAIGroupsTest, ReserveTakesSevenThenElevenWhateverTheirPlace) {
 TEST_F(ArmyAIGroupsTest, HandOutFollowsTheFacing) {
   struct {
     float facing;
-    std::vector<CPoint2i> places;   // candidates 1, 2, 3
+    std::vector<CPoint2i> places;  // candidates 1, 2, 3
     std::vector<uint32_t> groups;  // what each gets
   } cases[] = {
       // Facing 100 (by y, right first): the southernmost to the right.
-      {100.0f, {{500, 900}, {400, 300}, {300, 2000}}, {DIV_GROUP_CENTRE, DIV_GROUP_LEFT, DIV_GROUP_RIGHT}},
+      {100.0f,
+       {{500, 900}, {400, 300}, {300, 2000}},
+       {DIV_GROUP_CENTRE, DIV_GROUP_LEFT, DIV_GROUP_RIGHT}},
       // Facing 270 (by y, left first): the southernmost to the left.
-      {270.0f, {{500, 900}, {400, 300}, {300, 2000}}, {DIV_GROUP_CENTRE, DIV_GROUP_RIGHT, DIV_GROUP_LEFT}},
+      {270.0f,
+       {{500, 900}, {400, 300}, {300, 2000}},
+       {DIV_GROUP_CENTRE, DIV_GROUP_RIGHT, DIV_GROUP_LEFT}},
       // Facing 0 (by x, right first): the easternmost to the right.
-      {0.0f, {{500, 900}, {400, 300}, {300, 2000}}, {DIV_GROUP_RIGHT, DIV_GROUP_CENTRE, DIV_GROUP_LEFT}},
+      {0.0f,
+       {{500, 900}, {400, 300}, {300, 2000}},
+       {DIV_GROUP_RIGHT, DIV_GROUP_CENTRE, DIV_GROUP_LEFT}},
       // Facing 45 (by x, left first): the easternmost to the left.
-      {45.0f, {{500, 900}, {400, 300}, {300, 2000}}, {DIV_GROUP_LEFT, DIV_GROUP_CENTRE, DIV_GROUP_RIGHT}},
+      {45.0f,
+       {{500, 900}, {400, 300}, {300, 2000}},
+       {DIV_GROUP_LEFT, DIV_GROUP_CENTRE, DIV_GROUP_RIGHT}},
       // Equal coordinates: the later division goes first.
-      {0.0f, {{500, 900}, {500, 300}, {500, 2000}}, {DIV_GROUP_LEFT, DIV_GROUP_CENTRE, DIV_GROUP_RIGHT}},
+      {0.0f,
+       {{500, 900}, {500, 300}, {500, 2000}},
+       {DIV_GROUP_LEFT, DIV_GROUP_CENTRE, DIV_GROUP_RIGHT}},
   };
   for (const auto& c : cases) {
     Build(0, 0, 0, 0, c.facing);
@@ -174,7 +184,8 @@ TEST_F(ArmyAIGroupsTest, HandOutFollowsTheFacing) {
       ds.push_back(AddHealthy(static_cast<int>(i) + 1, c.places[i]));
     A().AssignDivisionGroups(ARMY_STANCE_ATTACK_ALL);
     for (size_t i = 0; i < ds.size(); ++i)
-      EXPECT_EQ(ds[i]->m_dwOrderFlags, c.groups[i]) << "facing " << c.facing << " division " << i + 1;
+      EXPECT_EQ(ds[i]->m_dwOrderFlags, c.groups[i])
+          << "facing " << c.facing << " division " << i + 1;
   }
 }
 

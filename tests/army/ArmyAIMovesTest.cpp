@@ -80,8 +80,8 @@ TEST_F(ArmyAIMovesTest, EngagingSectorsByMode) {
       f.Army(0).MoveDivisionEngagingEnemy(own, mode, T, 300, 800, 1500, 0, ORDER_ATTACK, false);
       const bool attacked = own->m_Order.GetTargetPoint() == c.enemy;
       const bool accepts = mode == c.acceptingMode || mode == 4;
-      EXPECT_EQ(attacked, accepts) << "enemy " << c.enemy.m_nX << "," << c.enemy.m_nY << " mode "
-                                   << mode;
+      EXPECT_EQ(attacked, accepts)
+          << "enemy " << c.enemy.m_nX << "," << c.enemy.m_nY << " mode " << mode;
       if (!accepts) {
         EXPECT_EQ(own->m_Order.GetTargetPoint(), CPoint2i(1500, 1200));
       }

@@ -205,14 +205,14 @@ TEST_F(ArmyAITargetsTest, ReserveCountByModeAndDivisions) {
     bool pending;
     int n, expected;
   } cases[] = {
-      {1, ARMY_STANCE_NONE, false, 5, 2},        {1, ARMY_STANCE_ATTACK_ALL, false, 5, 1},
-      {1, ARMY_STANCE_NONE, false, 0, 0},        {1, ARMY_STANCE_NONE, false, 1, 1},
-      {1, ARMY_STANCE_ATTACK_CENTRE, false, 1, 0},      {1, ARMY_STANCE_ATTACK_CENTRE, false, 2, 0},
-      {1, ARMY_STANCE_ATTACK_CENTRE, true, 2, 1},       {1, ARMY_STANCE_ATTACK_CENTRE, false, 3, 1},
-      {1, ARMY_STANCE_ATTACK_CENTRE, false, 10, 1},     {1, ARMY_STANCE_ATTACK_CENTRE, true, 10, 2},
-      {1, ARMY_STANCE_ATTACK_CENTRE, false, 11, 2},     {1, ARMY_STANCE_MOP_UP, false, 11, 2},
-      {2, ARMY_STANCE_DEFEND, false, 4, 2},      {4, ARMY_STANCE_DEFEND, false, 3, 1},
-      {2, ARMY_STANCE_DEFEND, false, 2, 0},      {3, ARMY_STANCE_NONE, false, 9, 0},
+      {1, ARMY_STANCE_NONE, false, 5, 2},           {1, ARMY_STANCE_ATTACK_ALL, false, 5, 1},
+      {1, ARMY_STANCE_NONE, false, 0, 0},           {1, ARMY_STANCE_NONE, false, 1, 1},
+      {1, ARMY_STANCE_ATTACK_CENTRE, false, 1, 0},  {1, ARMY_STANCE_ATTACK_CENTRE, false, 2, 0},
+      {1, ARMY_STANCE_ATTACK_CENTRE, true, 2, 1},   {1, ARMY_STANCE_ATTACK_CENTRE, false, 3, 1},
+      {1, ARMY_STANCE_ATTACK_CENTRE, false, 10, 1}, {1, ARMY_STANCE_ATTACK_CENTRE, true, 10, 2},
+      {1, ARMY_STANCE_ATTACK_CENTRE, false, 11, 2}, {1, ARMY_STANCE_MOP_UP, false, 11, 2},
+      {2, ARMY_STANCE_DEFEND, false, 4, 2},         {4, ARMY_STANCE_DEFEND, false, 3, 1},
+      {2, ARMY_STANCE_DEFEND, false, 2, 0},         {3, ARMY_STANCE_NONE, false, 9, 0},
       {0, ARMY_STANCE_NONE, false, 9, 0},
   };
   CDivision* late = m_f.AddDivision(0, 12, {0, 0});
