@@ -349,6 +349,21 @@ class CArmy {
   // left-wing, centre and right-wing groups.
   void AssignDivisionGroups(uint32_t dwStance);
 
+  // Formation moves (ArmyAIFormations.cpp).
+  // Makes the formation current and orders the divisions of slots 0-11 to their slots around
+  // the start point and the advance anchor; nothing for null.
+  void ChangeFormation(CArmyFormation* pFormation, bool bAllDivisions, bool bResetAnchor);
+  void ChangeFormationByID(int nFormationID, bool bAllDivisions);
+  // Places the divisions in the formation at the point and facing (relative to the army's)
+  // without changing the current formation; false (logged, nothing ordered) for an id the
+  // army's formation list does not hold.
+  bool MoveToFormation(int nFormationID, const CPoint2i& ptCentre, COrientation facing,
+                       bool bAllDivisions);
+  // The gate plans ask before their next step: true when enough divisions stand in place, when
+  // the readiness countdown ran out, or after more than nMaxWait not-ready answers in a row.
+  bool IsFormationReady(int nMaxWait);
+  void StepFormationVariant(bool bAllDivisions);
+
   // Army flags and flag protection (ArmyAIFlags.cpp).
   // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
   // the point is (-1000, -1000); the caller hands it to the battlefield's terrain list. Null for
@@ -380,6 +395,9 @@ class CArmy {
   void RunAIMain();
   void DoDivThinking();
   void CheckForEnd();
+  // An order to the formation slot: the slot's behaviour and division formation.
+  void OrderDivisionToSlot(CDivision* pDivision, const CArmyFormation* pFormation, int nSlot,
+                           const CPoint2i& ptTarget, const COrientation& slotFacing);
   // Runs ProtectFlags when one of the two flags is under attack.
   void ProtectFlagsIfAttacked();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.

@@ -198,6 +198,8 @@ class CDivision {
   int32_t m_nHoldTime = 0;
   // The division's orders have run out: it is free for a new army order.
   bool m_bOrdersDone = true;
+  // The army sent the division to its slot of the army formation.
+  bool m_bInFormation = false;
 
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from
