@@ -363,6 +363,9 @@ class CArmy {
   // the readiness countdown ran out, or after more than nMaxWait not-ready answers in a row.
   bool IsFormationReady(int nMaxWait);
   void StepFormationVariant(bool bAllDivisions);
+  // The AI step of decision mode 0: the next formation by the battle conditions while the
+  // battle has not begun, else the hand-over to the stance decision or the side modes.
+  void ExecuteFormationChanges();
 
   // Army flags and flag protection (ArmyAIFlags.cpp).
   // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
@@ -398,6 +401,8 @@ class CArmy {
   // An order to the formation slot: the slot's behaviour and division formation.
   void OrderDivisionToSlot(CDivision* pDivision, const CArmyFormation* pFormation, int nSlot,
                            const CPoint2i& ptTarget, const COrientation& slotFacing);
+  // The formation phase ends: the advance in formation stops and the stance decides.
+  void HandOverToStanceDecision();
   // Runs ProtectFlags when one of the two flags is under attack.
   void ProtectFlagsIfAttacked();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.

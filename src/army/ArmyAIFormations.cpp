@@ -149,3 +149,55 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
     m_nFormationVariantSteps = -1;
   }
 }
+
+void CArmy::HandOverToStanceDecision() {
+  // Placeholder until the stance decision is on this branch: reconsidering the stance before and
+  // resolving it by the enemy count after are left out.
+  m_bFormationAdvanceStopped = true;
+}
+
+void CArmy::ExecuteFormationChanges() {
+  // Once the battle is on the formation phase ends: side B and side A armies go to their own
+  // decision modes, the others to the stance decision.
+  if (m_nAITickCount > 35 || m_dwStance == ARMY_STANCE_ATTACK_ALL || m_dEngagementLevel > 0.0 ||
+      g_nBattleFrameCounter > 5400) {
+    if (m_bSideB)
+      m_nDecisionMode = 4;
+    else if (m_bSideA)
+      m_nDecisionMode = 3;
+    else
+      HandOverToStanceDecision();
+    return;
+  }
+  if (m_listDivisions.GetCount(true, 0.0) < 6 && !m_bSideA) {
+    HandOverToStanceDecision();
+    return;
+  }
+  if (!IsFormationReady(100) || !m_pArmyFormationList) return;
+
+  CArmyFormation* pNext = nullptr;
+  if (m_bSideA) {
+    pNext = m_pArmyFormationList->PickRandomVariantByMask(m_pArmyFormation, 0xffffffffu);
+  } else {
+    const int32_t id = m_pArmyFormation ? m_pArmyFormation->m_nFormationID : -1;
+    const bool bFixed = m_pArmyFormationList->IsBattleTypeFormationID(id) ||
+                        CArmyFormationList::IsSpecialFormationID(id);
+    if (!bFixed)
+      pNext = m_pArmyFormationList->PickByBattleConditions(m_pArmyFormation,
+                                                           m_BattleConditionFormation);
+    if (m_nFormationHoldTicks > 0) pNext = nullptr;
+  }
+  if (pNext && pNext != m_pArmyFormation) {
+    const CRect2i bounds = m_pBattlefield ? m_pBattlefield->GetBoundsRect() : CRect2i();
+    if (!pNext->FitsInsideRect(m_Facing, 1.0f, m_ptStart, bounds)) {
+      HandOverToStanceDecision();
+      return;
+    }
+    ChangeFormation(pNext, true, true);
+  }
+  // Placeholder until the plan step's common end is on this branch: FinishPlanStep is left out.
+  if (m_nFormationWaitTicks > 1000 && !m_bSideA) {
+    // Placeholder until the stance decision is on this branch: ReconsiderStance is left out.
+    m_bFormationAdvanceStopped = true;
+  }
+}

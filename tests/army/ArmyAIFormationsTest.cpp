@@ -182,4 +182,32 @@ TEST_F(ArmyAIFormationsTest, VariantWalkEndsWithoutAVariant) {
   EXPECT_EQ(A().m_pArmyFormation, F(5));
 }
 
+TEST_F(ArmyAIFormationsTest, FormationChangesEndOnceTheBattleIsOn) {
+  CDivision* d = Add(1);
+  A().m_pArmyFormation = F(5);
+  struct {
+    bool sideA, sideB;
+    int tick;
+    double engagement;
+    int expectedMode;
+    bool stopped;
+  } cases[] = {
+      {false, true, 36, -1.0, 4, false}, {true, false, 36, -1.0, 3, false},
+      {false, false, 36, -1.0, 2, true}, {false, true, 3, 0.5, 4, false},
+      {false, false, 3, -1.0, 2, true},  // fewer than six divisions
+  };
+  for (const auto& c : cases) {
+    A().m_bSideA = c.sideA;
+    A().m_bSideB = c.sideB;
+    A().m_nAITickCount = c.tick;
+    A().m_dEngagementLevel = c.engagement;
+    A().m_nDecisionMode = 2;
+    A().m_bFormationAdvanceStopped = false;
+    A().ExecuteFormationChanges();
+    EXPECT_EQ(A().m_nDecisionMode, c.expectedMode) << c.tick;
+    EXPECT_EQ(A().m_bFormationAdvanceStopped, c.stopped) << c.tick;
+    EXPECT_FALSE(Ordered(d));
+  }
+}
+
 }  // namespace
