@@ -130,6 +130,13 @@ bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
     }
   } else {
     m_Action.SetType(nWanted);
+    // A battalion that never had an action holds where it stands, in its own formation, rather
+    // than at the point that stands for none.
+    if (m_Action.GetTargetPoint() == CPoint2i(-1000, -1000)) {
+      m_Action.SetTargetPoint(m_ptPosition, __LINE__, __FILE__);
+      m_Action.m_Orientation = m_Orientation;
+    }
+    if (!m_Action.m_pFormation) m_Action.m_pFormation = m_pFormation;
     auto* pHold = new COrder();
     m_Action.MakeOrder(__LINE__, __FILE__, *pHold);
     (void)HandleOrder(pHold, true);
