@@ -339,6 +339,19 @@ class CDivision {
   // The draw of an idle general's special ability (nothing follows from it).
   void CheckSpecialAbilities();
 
+  // ---- Marks the army's orders leave on a division (written by the army AI) ----
+  // The order-flags word of the last army order (group and hold bits, see army/ArmyAITypes.h);
+  // every army order replaces the whole word.
+  uint32_t m_dwOrderFlags = 0;
+  // The division carries out an order of the army's own choosing and keeps it for m_nHoldTime
+  // division steps.
+  bool m_bOrderedByArmy = false;
+  int32_t m_nHoldTime = 0;
+  // The division's orders have run out: it is free for a new army order.
+  bool m_bOrdersDone = true;
+  // The army sent the division to its slot of the army formation.
+  bool m_bInFormation = false;
+
  private:
   // AI helpers (DivisionAI.cpp).
   void ReactToSectors();
