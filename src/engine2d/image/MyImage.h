@@ -170,6 +170,10 @@ class CMyImage {
     uint32_t dwKey = 0;
     std::vector<uint32_t> aRuns;
     std::vector<uint32_t> aRowStarts;  // nHeight + 1 indices into aRuns
+    // 24-bit images: the drawn runs again as (first byte, byte count) pairs, for blocks of
+    // whole rows; aSpanStarts holds nHeight + 1 indices of pairs.
+    std::vector<uint32_t> aSpans;
+    std::vector<uint32_t> aSpanStarts;
   };
   // The runs when they were made for the pixels as they are, else null.
   const SRuns* UsableRuns() const;

@@ -133,6 +133,10 @@ struct DrawJob {
   const uint32_t* pRowStarts = nullptr;
   int nRunX0 = 0;
   int nRunRowWidth = 0;  // the image's width
+  // Blocks of whole rows of a 24-bit image with kept runs: pSpanStarts[y] .. pSpanStarts[y + 1]
+  // index the (first byte, byte count) pairs of the drawn runs of the block's row y in pSpans.
+  const uint32_t* pSpans = nullptr;
+  const uint32_t* pSpanStarts = nullptr;
 };
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
@@ -326,6 +330,11 @@ struct KeyOp {
       }
       x = end < n ? runs.template Next<false>(s, end + 1, n) : n;
     }
+  }
+  // A whole row from its drawn spans: byte blocks, nothing to clip.
+  static constexpr bool kHasSpans = S == IMGFMT_BGR24 && D == IMGFMT_BGR24;
+  static void SpanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd) {
+    for (; p != pEnd; p += 2) CopyBytes(d + p[0], s + p[0], p[1]);
   }
   // The same from the kept runs: no pixel is tested.
   template <bool kMirror>
@@ -647,8 +656,26 @@ constexpr bool HasRow() {
     return false;
 }
 
+template <class Op>
+constexpr bool HasSpans() {
+  if constexpr (requires { Op::kHasSpans; })
+    return Op::kHasSpans;
+  else
+    return false;
+}
+
 template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
+  if constexpr (HasSpans<Op>() && !kMirror) {
+    if (j.pSpanStarts) {
+      const uint8_t* pSrcRow = j.pSrc;
+      uint8_t* pDstRow = j.pDst;
+      for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+        Op::SpanRow(pDstRow, pSrcRow, j.pSpans + 2 * j.pSpanStarts[y],
+                    j.pSpans + 2 * j.pSpanStarts[y + 1]);
+      return;
+    }
+  }
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
@@ -889,6 +916,8 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
   pRuns->aRowStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
   const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
   const int bytes = GetBytesPerPixel(m_nFormat);
+  // Byte offsets of a row's pixels fit 32 bits.
+  const bool bSpans = int64_t{m_nWidth} * 3 <= UINT32_MAX;
   for (int32_t y = 0; y < m_nHeight; ++y) {
     pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
     const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
@@ -897,15 +926,22 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
       if (m_nFormat == IMGFMT_BGR24) return keyed(px) ? RUN_KEY : RUN_DRAWN;
       return px[3] == 0 ? RUN_CLEAR : px[3] == 255 ? RUN_OPAQUE : RUN_MIXED;
     };
+    if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
     for (int32_t x = 0; x < m_nWidth;) {
       const uint32_t kind = kindAt(x);
       int32_t end = x + 1;
       while (end < m_nWidth && kindAt(end) == kind) ++end;
       pRuns->aRuns.push_back((static_cast<uint32_t>(x) << 2) | kind);
+      if (m_nFormat == IMGFMT_BGR24 && kind == RUN_DRAWN && bSpans) {
+        pRuns->aSpans.push_back(static_cast<uint32_t>(3 * x));
+        pRuns->aSpans.push_back(static_cast<uint32_t>(3 * (end - x)));
+      }
       x = end;
     }
   }
   pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+  if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
+  if (!bSpans) pRuns->aSpanStarts.clear();
   if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
       int64_t{m_nWidth} * m_nHeight)
     return;
@@ -1000,6 +1036,10 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
     j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
     j.nRunRowWidth = m_nWidth;
+    if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aSpanStarts.empty()) {
+      j.pSpans = setUp.pRuns->aSpans.data();
+      j.pSpanStarts = setUp.pRuns->aSpanStarts.data() + y0;
+    }
   }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
