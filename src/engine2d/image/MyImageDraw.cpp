@@ -1047,7 +1047,18 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
   if (nDrawStyle == DRAWSTYLE_COPY && nDestFormat == m_nFormat) {
     const size_t rowBytes = static_cast<size_t>(j.nWidth) * srcBytes;
     if (j.nSrcPitch == j.nDstPitch && j.nSrcPitch == static_cast<int64_t>(rowBytes)) {
-      std::memmove(j.pDst, j.pSrc, rowBytes * j.nHeight);
+      // In pieces that stay in the caches: one call for a whole frame streams past them (the
+      // library's way for large copies), and what is drawn next over the frame would have to
+      // fetch it back from memory. Overlapping areas move in one call.
+      const size_t total = rowBytes * j.nHeight;
+      const uintptr_t d = reinterpret_cast<uintptr_t>(j.pDst), s = reinterpret_cast<uintptr_t>(j.pSrc);
+      if (d + total <= s || s + total <= d) {
+        constexpr size_t kPiece = 64 * 1024;
+        for (size_t at = 0; at < total; at += kPiece)
+          std::memcpy(j.pDst + at, j.pSrc + at, std::min(kPiece, total - at));
+      } else {
+        std::memmove(j.pDst, j.pSrc, total);
+      }
     } else {
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
