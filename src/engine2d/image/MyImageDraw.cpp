@@ -137,6 +137,10 @@ struct DrawJob {
   // index the (first byte, byte count) pairs of the drawn runs of the block's row y in pSpans.
   const uint32_t* pSpans = nullptr;
   const uint32_t* pSpanStarts = nullptr;
+  // The same for 32-bit images blended by their alpha: the row plans for four-pixel (index 0)
+  // and eight-pixel (index 1) groups.
+  const uint32_t* pPlans[2] = {nullptr, nullptr};
+  const uint32_t* pPlanStarts[2] = {nullptr, nullptr};
 };
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
@@ -159,6 +163,44 @@ inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, i
     const int64_t from = std::max<int64_t>(start, x0) - x0, to = std::min(end, stop) - x0;
     if (from < to) f(*p & 3, static_cast<int>(from), static_cast<int>(to));
   }
+}
+
+// What a blend by pixel alpha does with a whole row of n pixels, worked out once from the row's
+// runs, nGroup pixels at a time: clear and opaque runs in whole groups, mixed pixels and the
+// ends of the other runs blended (whole groups, reaching into the next run where a group passes
+// a run's end: the formula holds for any alpha). Appends (kind, first pixel, count) triples,
+// kind RUN_CLEAR, RUN_OPAQUE or RUN_MIXED (blended); neighbouring blends are joined.
+void AppendAlphaPlan(const uint32_t* r, const uint32_t* rEnd, int n, int nGroup,
+                     std::vector<uint32_t>& out) {
+  int done = 0;
+  auto emit = [&](uint32_t kind, int from, int len) {
+    if (len <= 0) return;
+    const size_t size = out.size();
+    if (kind == RUN_MIXED && size >= 3 && out[size - 3] == RUN_MIXED &&
+        static_cast<int>(out[size - 2] + out[size - 1]) == from) {
+      out[size - 1] += static_cast<uint32_t>(len);
+      return;
+    }
+    out.push_back(kind);
+    out.push_back(static_cast<uint32_t>(from));
+    out.push_back(static_cast<uint32_t>(len));
+  };
+  ForEachRun(r, rEnd, 0, n, n, [&](uint32_t kind, int from, int to) {
+    from = std::max(from, done);
+    if (from >= to) return;
+    if (kind == RUN_MIXED) {
+      const int grouped = (to - from + nGroup - 1) / nGroup * nGroup;
+      const int len = from + grouped <= n ? grouped : to - from;
+      emit(RUN_MIXED, from, len);
+      done = from + len;
+    } else {
+      const int whole = from + (to - from) / nGroup * nGroup;
+      emit(kind, from, whole - from);
+      const int len = whole == to ? 0 : whole + nGroup <= n ? nGroup : to - whole;
+      emit(RUN_MIXED, whole, len);
+      done = whole + len;
+    }
+  });
 }
 
 // ---- Pixel operations. Each takes the destination pixel and the source pixel.
@@ -524,6 +566,20 @@ struct BlendOp {
   // The same from the kept runs. Alpha 0 gives (d x 255) >> 8 (d - 1, 0 stays 0) of every
   // destination channel or field and alpha 255 the same of the source's, with the alpha byte
   // 255: runs of those take it without the products.
+  // A whole row by its plan (AppendAlphaPlan), with kPlan's group size.
+  static constexpr bool kHasPlan = kAlphaRow && D != IMGFMT_BGR24;
+  static constexpr int kPlan = D == IMGFMT_BGRA32 ? 0 : 1;
+  void PlanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd) const {
+    for (; p != pEnd; p += 3) {
+      const int from = static_cast<int>(p[1]), to = from + static_cast<int>(p[2]);
+      if (p[0] == RUN_CLEAR)
+        ClearSpan(d, s, from, to);
+      else if (p[0] == RUN_OPAQUE)
+        OpaqueSpan(d, s, from, to);
+      else
+        Row<false>(d + from * kDstBytes, s + from * kSrcBytes, to - from);
+    }
+  }
   template <bool kMirror>
   void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
               int x0, int nRowWidth) const {
@@ -664,6 +720,14 @@ constexpr bool HasSpans() {
     return false;
 }
 
+template <class Op>
+constexpr bool HasPlan() {
+  if constexpr (requires { Op::kHasPlan; })
+    return Op::kHasPlan;
+  else
+    return false;
+}
+
 template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
   if constexpr (HasSpans<Op>() && !kMirror) {
@@ -679,6 +743,14 @@ void BlockLoop(const DrawJob& j) {
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
+  if constexpr (HasPlan<Op>() && !kMirror) {
+    if (const uint32_t* pStarts = j.pPlanStarts[Op::kPlan]) {
+      const uint32_t* pPlan = j.pPlans[Op::kPlan];
+      for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+        op.PlanRow(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1]);
+      return;
+    }
+  }
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
     if constexpr (HasRow<Op>()) {
       if (j.pRowStarts)
@@ -945,6 +1017,17 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
   if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
       int64_t{m_nWidth} * m_nHeight)
     return;
+  if (m_nFormat == IMGFMT_BGRA32) {
+    for (int k = 0; k < 2; ++k) {
+      for (int32_t y = 0; y < m_nHeight; ++y) {
+        pRuns->aPlanStarts[k].push_back(static_cast<uint32_t>(pRuns->aPlans[k].size() / 3));
+        AppendAlphaPlan(pRuns->aRuns.data() + pRuns->aRowStarts[y],
+                        pRuns->aRuns.data() + pRuns->aRowStarts[y + 1], m_nWidth, k == 0 ? 4 : 8,
+                        pRuns->aPlans[k]);
+      }
+      pRuns->aPlanStarts[k].push_back(static_cast<uint32_t>(pRuns->aPlans[k].size() / 3));
+    }
+  }
   m_pRuns = std::move(pRuns);
 }
 
@@ -1039,6 +1122,12 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
     if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aSpanStarts.empty()) {
       j.pSpans = setUp.pRuns->aSpans.data();
       j.pSpanStarts = setUp.pRuns->aSpanStarts.data() + y0;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aPlanStarts[k].empty()) {
+        j.pPlans[k] = setUp.pRuns->aPlans[k].data();
+        j.pPlanStarts[k] = setUp.pRuns->aPlanStarts[k].data() + y0;
+      }
     }
   }
 
