@@ -242,6 +242,10 @@ class CArmy {
   bool m_bIsCastleDefender = false;
   bool m_bIsCastleAttacker = false;
 
+  // Set once the army's units kill their first enemy army commander or division general; that
+  // kill earns its battalion the first-kill merit.
+  bool m_bFirstKillMade = false;
+
   // A copy of the battle-end conditions; the objective point as the battlefield's checkpoint
   // set-up and the units' checkpoint handling read and set it.
   CBattleEndConditions GetBattleEndConditions() const { return m_BattleEndConditions; }

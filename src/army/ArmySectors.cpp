@@ -353,13 +353,13 @@ void CArmy::UpdateIntelligence(int nDivision) {
     }
     prepared.AddTail(d);
   }
-  // Each battalion that still fights starts with empty sector lists over its current sector
-  // rectangles; then every unit of the battle is filed by the relation of its army.
+  // Each battalion that still fights empties its sector lists and lays its sector rectangles
+  // out anew; then every unit of the battle is filed by the relation of its army.
   for (CDivision* d : prepared.m_lstDivisions) {
     if (d->m_bWithdrawn) continue;
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
       if (b->m_bIsDestroyed) continue;
-      for (CUnitList& list : b->m_aSectorUnits) list.Clear(false);
+      b->UpdateIntelligence(CRect2i());
     }
   }
   if (!m_pBattlefield) return;

@@ -101,3 +101,7 @@ void CBattList::AppendAll(const CBattList& other) {
   const std::list<CBattalion*> copy = other.m_lstBattalions;
   for (CBattalion* b : copy) m_lstBattalions.push_back(b);
 }
+
+void CBattList::Action() {
+  for (CBattalion* b : m_lstBattalions) (void)b->Action();
+}

@@ -48,6 +48,8 @@ class CBattList {
   // The nearest battalion not destroyed, taken out of the list (every occurrence).
   CBattalion* PopNearest(const CPoint2i& pt, int nRadius);
   void AppendAll(const CBattList& other);
+  // The battalion step of every battalion, in list order (the battle frame runs it once).
+  void Action();
 
   std::list<CBattalion*> m_lstBattalions;
 };

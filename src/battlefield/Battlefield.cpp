@@ -495,7 +495,7 @@ bool CBattlefield::GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const
 }
 
 void CBattlefield::GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA,
-                                      CRect2i* pB, CRect2i* pC) const {
+                                      CRect2i* pB, CRect2i* pC) {
   const int L = rc.GetLeft(), T = rc.GetTop(), R = rc.GetRight(), B = rc.GetBottom();
   const int w = std::abs(R - L) / 3, v = std::abs(B - T) / 3;
   const int cx = (L + R) >> 1, cy = (T + B) >> 1;

@@ -130,8 +130,9 @@ class CBattlefield {
   CTerrain* FindTerrainObjectAtPoint(const CPoint2i& pt, bool bStateRects, uint32_t dwMask) const;
   CTerrain* GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMode, int nMargin) const;
   bool GetWaterAtPoint(const CPoint2i& pt, CTerrainList* pOut) const;
-  void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA, CRect2i* pB,
-                          CRect2i* pC) const;
+  // Reads nothing of the map: a battalion without a battlefield splits its sectors with it too.
+  static void GetDirectionalRect(const CRect2i& rc, const COrientation& facing, CRect2i* pA,
+                                 CRect2i* pB, CRect2i* pC);
 
   // Free points, placement and lines.
   CPoint2i FindNearestFreePoint(const CPoint2i& ptTarget, CUnit* pUnit, int nRadius,

@@ -23,6 +23,7 @@ class CBattFormation;
 class CBattFormationList;
 class CBattalionInfo;
 class CBattlefield;
+class CDivList;
 class CDivision;
 class CFormationSet;
 class CPerson;
@@ -134,6 +135,45 @@ class CBattalion {
   double GetAverageMoraleFactor();
   void UpdateMoraleFactors() { m_UnitList.UpdateMoraleFactors(); }
 
+  // Sectors and intelligence (BattalionSectors.cpp).
+  // Empties the 36 sector lists and lays the 18 band rectangles out around the base rectangle
+  // (the concentration rectangle when the base is a point); nothing for a destroyed battalion.
+  // An invalid battalion type keeps its old rectangles.
+  void UpdateIntelligence(const CRect2i& rcBase);
+  // The base rectangle, at least 200 on each axis, moved one step and 1.1 x scale steps towards
+  // the sector heading plus the eighth-turns given: the far one alone, or both united.
+  CRect2i GetSectorRect(const CRect2i& rcBase, int nRelativeDirection, double dScale,
+                        bool bShiftOnly) const;
+  // The base rectangle, an axis below 150 widened to 200.
+  CRect2i GetOwnAreaRect(const CRect2i& rcBase) const;
+
+  // Situation check (BattalionSituation.cpp): on every working call the objective steps, then
+  // at most one reaction to the sectors by battalion type and order type.
+  void CheckSituation();
+
+  // Tactics and objective steps (BattalionTactics.cpp).
+  // Every free unit engages an enemy of the busiest band of the own area, or goes back to its
+  // slot (the lone-unit step in a battalion of at most 3 active units).
+  void EngageOwnArea();
+  // The self-started charge (order type 4, 300 working calls, the order resumes afterwards);
+  // false when refused.
+  bool ChargeEnemyConcentration();
+  // Order type 4 at the front enemies for 80 working calls, then the order resumes.
+  void AdvanceOnFrontEnemies();
+  // Order type 32 to the point for 100 working calls, then the order resumes.
+  void MoveToPoint(const CPoint2i& pt);
+  // The ladder carrier's order to a free approach point of the nearest castle wall; the point.
+  bool FindStructureTarget(CPoint2i* pOut);
+  // Order type 8 to the wall for 200 working calls; the order does not resume.
+  void MoveToStructure(const CPoint2i& pt);
+  // Free climbers to the raised ladders near the battalion; whether an order was given.
+  bool AssignStructureTasks();
+  bool SendUnitsToFlags();
+  bool InterceptEnemyGenerals();
+  bool SendUnitsToTowers();
+  // Units standing in place join the fights the battalion's units are in.
+  void JoinFight();
+
   CBattlefield* m_pBattlefield = nullptr;
   CSoundX* m_pSound = nullptr;  // not owned
   CDivision* m_pDivision = nullptr;
@@ -210,9 +250,95 @@ class CBattalion {
   // then every unit drawn for loses morale and tires by the rate.
   void ApplyCasualties(double dRate, double dSpread);
 
+  // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
+  // battalion passes through GiveUnitOrder, which owns the order from the call on.
+  // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit
+  // takes only withdrawal. With bReplace the order becomes the unit's own (locked for nLockFrames
+  // frames); without it the unit makes a detour to the order's point and keeps its order.
+  void GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace, int nLockFrames,
+                     CUnit* pIgnoredUnit);
+  // The same for the unit with the number (nothing but the order's disposal without one).
+  void GiveUnitOrderByNumber(int nUnitNumber, COrder* pOrder, bool bConfirm, bool bReplace,
+                             int nLockFrames, CUnit* pIgnoredUnit);
+  // The free units go for the enemies of the busiest band of sector 0, 2, 4 or 5.
+  void EngageFront();
+  void EngageRear();
+  void EngageLeft();
+  void EngageRight();
+  // Every unit not lost to its slot of the formation around the point, facing as the slot does.
+  void FormUpInSlots(int nOrderType, const CPoint2i& ptBase, CBattFormation* pFormation);
+  // Siege types: the lead unit stays 50 behind the second unit.
+  void KeepLeadPairTogether();
+  // A unit strayed from the lead unit seeks and engages near it; null: every such unit.
+  void MoveLoneUnit(CUnit* pUnit);
+  // Up to three nearby free units attack each standing enemy army flag within 800; true when
+  // any order was given.
+  bool AttackEnemyArmyFlags();
+  // The units near the enemy lord's unit close in on it; true when the lord stood within reach.
+  bool AttackEnemyLord();
+
+  // Order intake, route legs and deployment (BattalionRoute.cpp). Orders flow pending -> route
+  // legs -> the action -> unit orders -> completion -> next leg -> the hold action -> the
+  // division told once.
+  // The single entry point: queues the order (owned from the call on; null continues the work);
+  // with bNewOrder the legs in progress give way to it. False when the battalion has no active
+  // unit left (the order is deleted).
+  bool HandleOrder(COrder* pOrder, bool bNewOrder);
+  // Replaces the legs by those to the order's target (the order itself is the last leg, owned by
+  // the leg list from then on); false without an order.
+  bool PlanRoute(COrder* pOrder);
+  // The next leg from the start, or the final order itself when it is the last one. Points of
+  // the route that a leg reaches are taken off its front.
+  COrder* PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading, COrder* pFinal,
+                      CPt2iList& route);
+  // Every unit's order for the current action off open ground: defence points of nearby castle
+  // objects when the battalion may man them, else the slots of battalion formation 16.
+  void DeployUnits(int nBehaviour, const CPoint2i& ptTarget, CBattFormation* pFormation);
+  // The end of every working step: with enough units in place, the next leg starts.
+  void CheckOrderDone();
+  // The route points the battalion's units follow.
+  void GetRoute(CPt2iList& out);
+  // The unit behaviour of an action type for this battalion's type.
+  int GetUnitBehaviourForAction(int nActionType) const;
+
+  // The battalion step (BattalionStep.cpp). Every frame the position follows the units; on its
+  // own frame (counter mod 8 = battalion number) the battalion refreshes its state, reacts,
+  // every fifth working call recomputes its engagement, and checks its order. False when the
+  // battalion may not act (its division is not in the battle, it is destroyed or gone, or it
+  // has no active unit); true otherwise.
+  bool Action();
+  void UpdateState();
+  void UpdateEngagement();
+
  private:
   // Enemies and friends counted in the three bands of a sector.
   int CountSectorEnemies(int nSector) const;
   int CountSectorFriends(int nSector) const;
   bool IsSectorThreatened(int nSector) const;
+  // The sector response: band choice, hold test, then one engage order per free unit.
+  void EngageSector(int nSector, bool bHoldTestWhenHolding, bool bScatter, int nLockFrames);
+  // Makes the front leg the action and gives the units their orders for it.
+  void StartFrontOrder();
+
+  // Situation check and tactics.
+  void ReactAsFieldBattalion();
+  void ReactAsSiegeBattalion();
+  void EngageRearWhenThreatened();
+  // Back to a point short of the rear sector's middle band, or the fight in the own area where
+  // the field's edge leaves no room.
+  void BackOff();
+  // Of the sector's three bands, the one whose enemies outnumber the others by 1.3 (from the
+  // middle one).
+  int ChooseTacticBand(int nSector) const;
+  // Back to the unit's formation slot when it stands farther than its speed from it.
+  void ReturnUnitToSlot(CUnit* pUnit);
+  // Drops the pending orders, takes the order as new and runs it for the working calls.
+  void StartTactic(COrder* pOrder, int nCountdown, bool bResume);
+  // The battalion's facing, or the division's while its formation id is -999 or 8.
+  COrientation GetTacticFacing() const;
+  bool MayAssaultStructure() const;
+  // Up to three free units at the approach points of each standing object of the kind list.
+  bool SendUnitsToObjects(int nKindList, int nUnitOrderType);
+  // Stand-in for the army's list of enemy divisions (see BattalionTactics.cpp).
+  void CollectEnemyDivisions(CDivList* pOut) const;
 };

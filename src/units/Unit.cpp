@@ -340,10 +340,14 @@ bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
           bOutside = m_ptPosition.m_nX < o.m_nX;
           break;
       }
-      if (bOutside)
+      if (bOutside) {
         m_dwStateFlags &= ~kStateInsideWalls;
-      else
+      } else {
         m_dwStateFlags |= kStateInsideWalls;
+        // A ladder is not carried into the walls.
+        if (m_pUsedObject && (m_pUsedObject->m_dwType & TERRAIN_LADDER))
+          m_pUsedObject->DropFromCarrier();
+      }
       if (m_nUnitID == 0) {
         uint32_t* pdwFlags = nullptr;
         if (m_nBattID == 0 && m_pDivision)
@@ -380,11 +384,14 @@ bool CUnit::StepTo(const CVector2d& newPos, bool bAllowObstacleWork) {
        (f & (kCellNearPassage | kCellFriendOverlap)) != (kCellNearPassage | kCellFriendOverlap)) ||
       (f & kCellFlag) != 0 || (IsFootUnitType(m_nUnitType) && (f & kCellClosedToFoot) != 0);
   if (bBlocked && !bAllowObstacleWork) {
+    if (f & kCellFlag) (void)HandleObstacles();
     m_nStuckCount = static_cast<int8_t>(std::min(127, m_nStuckCount + 1));
     ++m_nBlockedSteps;
     m_nStepsSincePlan = 1000;
     return false;
   }
+  if (bAllowObstacleWork && !(m_dwStateFlags & (kStateOnLadder | kStateFalling)))
+    (void)HandleObstacles();  // always reports success: the step is taken
   SetPosition(newPos, true, bUseBody);
   m_nBlockedSteps = 0;
   m_nLastMoveFrame = g_nBattleFrameCounter;

@@ -13,6 +13,7 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Rect2i.h"
 #include "foundation/geometry/Vector2d.h"
+#include "foundation/strings/MyString.h"
 #include "units/FiringTable.h"
 #include "units/UnitAction.h"
 
@@ -180,7 +181,7 @@ class CUnit : public CAttackableObj {
   int32_t m_nDivID = -1;
   int32_t m_nArmyID = -1;
   int32_t m_nUnitNum = -1;
-  // Written only by CUnitList::CollectWithinRadiusSorted.
+  // The key of the sorted insertions (CUnitList::InsertSorted) its writers prepare.
   int32_t m_nSortKey = 0;
 
   // Moves the unit; with bUpdateCells its footprint at the new position is registered in the
@@ -464,6 +465,52 @@ class CUnit : public CAttackableObj {
   bool IsInsideObject(const CTerrain* pObject) const;
   bool CanTarget(const CUnit* pOther, int nMode) const;
   bool HasLineOfSightTo(const CUnit* pOther) const;
+
+  // Obstacles and object points (UnitObstacles.cpp): what the unit does about the flags around a
+  // blocked or obstacle step (always true), the point at an object's face it walks to (32 ahead
+  // without an object), a free point away from the units around it, the marked object within 200,
+  // the gate roof under it, and whether it strayed from its division or battalion (never in a
+  // castle battle, never inside the own-area rectangle).
+  bool HandleObstacles();
+  CPoint2i GetApproachPoint(const CTerrain* pObject);
+  CPoint2i FindEscapePoint(int nHalfSize, const CPoint2i& target, int nRadius);
+  CTerrain* FindSpecialObjectNear() const;
+  CTerrain* GetGateRoofHere() const;
+  bool IsAwayFromDivision(int nDistance) const;
+  bool IsAwayFromBattalion(int nDistance) const;
+  // Drops the ladder or the object being worked on, and the siege target.
+  void LeaveSiegeState();
+
+  // Checkpoints and special items (UnitCheckpoints.cpp): the planning step's test of the marked
+  // object near a unit that moved, reaching checkpoints 01 then 02, taking a special item and
+  // moving the army's checkpoint marker. Names are the mesh names of the objects' placement
+  // records; only the army commander's and the division generals' units count.
+  bool CheckMarkedObjects();
+  bool ReachCheckpoint(CTerrain* pObject, CMyString strName);
+  bool TakeSpecialItem(CTerrain* pObject, CMyString strName);
+  bool UpdateCheckpointMarker(CMyString strName);
+
+  // Merit, hazards and commanders (UnitMerit.cpp): the kill booked in the merit records of the
+  // killer's battalion and of the fallen unit's (with the pop-up for the local player when a
+  // general or the commander falls to him), the burning or blasting hazard, and the fighting
+  // values derived from the commanders before the battle (factors and level from the battalion;
+  // dGuardFactor, the general's combat skill / 50, for a command unit of a division with a
+  // general, else 0).
+  void BookKillMerit(CUnit* pKiller, bool bWithPopups);
+  // The death step's fall from the edge of a wall top or roof (castle variants, not melee types).
+  void FallFromWallEdge();
+  void Burn(const CUnit* pSource, const CPoint2i& ptCentre);
+  void ApplyCommanderAbilities(double dAttackFactor, double dDefenceFactor, int nLevel,
+                               double dFatigueShare, double dGuardFactor);
+
+  // Siege behaviours (UnitSiege.cpp): 14 strike the enemy army flag nearest the action's point,
+  // 16 take a flag nearby, 18 carry a ladder to a wall and set it up, 19 climb a standing ladder
+  // onto the wall top, 20 strike a tower nearby.
+  void BHVR_AttackArmyFlag();
+  void BHVR_TakeFlag();
+  void BHVR_PlaceLadder();
+  void BHVR_ClimbLadder();
+  void BHVR_AttackTower();
 
   // Missile aiming (UnitAiming.cpp): the firing table's launch angle to a point (no solution
   // closer than 1; on a wall top or when flat, 4 x the slope angle, at most 45), the frames a shot

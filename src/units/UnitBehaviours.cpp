@@ -88,8 +88,22 @@ void CUnit::RunBehaviour() {
     case 11:
       BHVR_Skirmish();
       break;
-    // 14, 16, 18, 19, 20 (siege code) join with their routines. 9, 10, 15, 17 and ids
-    // outside 0..20 run nothing.
+    case 14:
+      BHVR_AttackArmyFlag();
+      break;
+    case 16:
+      BHVR_TakeFlag();
+      break;
+    case 18:
+      BHVR_PlaceLadder();
+      break;
+    case 19:
+      BHVR_ClimbLadder();
+      break;
+    case 20:
+      BHVR_AttackTower();
+      break;
+    // 9, 10, 15, 17 and ids outside 0..20 run nothing.
     default:
       break;
   }
@@ -107,8 +121,10 @@ int ApplyBehaviourChange(CUnit& u, int nBehaviour, bool bMissileMapping) {
   }
   if ((u.m_dwStateFlags & kBhvrCarriesObject) && nBehaviour != 1) {
     u.m_dwStateFlags &= ~kBhvrCarriesObject;
-    // The carried object forgets its carrier with the terrain objects' carrier code.
-    u.m_pUsedObject = nullptr;
+    if (u.m_pUsedObject) {
+      u.m_pUsedObject->m_pCarrier = nullptr;
+      u.m_pUsedObject = nullptr;
+    }
   }
   u.m_pTargetObject = nullptr;
   u.m_ptTargetCell = CPoint2i(0, 0);
@@ -186,7 +202,7 @@ int CUnit::TakeNextOrder() {
   if (IsNear(m_Order.GetTargetPoint(), static_cast<int>(m_dSpeed), true)) {
     if (!m_bInPlace) {
       m_bInPlace = true;
-      // The battalion's order-completion check runs here with the battalion's order code.
+      if (m_pBattalion) m_pBattalion->CheckOrderDone();
     }
     const int nBehaviour = m_Action.GetType();
     if (nBehaviour == 7 || nBehaviour == 8 || nBehaviour == 12) {
@@ -251,7 +267,9 @@ bool CUnit::PlanOrderPath(CUnit* /*pIgnored*/) {
   path.Clear(true);
   if (m_Order.GetType() == 5 && m_bAlive) {
     (void)ChangeBehaviourDirect(5);
-    // A unit not yet counted as lost starts its withdrawal here (with the flight code).
+    // Withdrawing without a path: the unit is booked as leaving, as the withdrawal books it.
+    // (A new flight order here would plan the same failing path again.)
+    if (!m_bLost) OnLost();
   }
   m_Action.SetTargetPoint(m_ptPosition, __LINE__, __FILE__);
   ++m_nPathFailures;

@@ -5,6 +5,7 @@
 
 #include "army/Army.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/Battalion.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr uint32_t kDamageOnLadder = 0x2;
 constexpr uint32_t kDamageFalling = 0x8;
 constexpr uint32_t kDamageLadderOrFalling = 0xa;
+constexpr uint32_t kDamageCarriesLadder = 0x1;
+constexpr uint32_t kDamageWallOrRoof = 0x30;
+// The castle pieces with edges a unit can fall from.
+constexpr uint32_t kDamageEdgeKinds = 0x1e020000;
 
 CVector2d DamageHeadingVector(double dDegrees) {
   const double r = dDegrees * 3.14159265358979323846 / 180.0;
@@ -39,8 +44,11 @@ int CUnit::ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNo
   if (m_nStrength <= 0) return 0;
   const bool bSided = pAttacker && !bNoSide;
   if (dDamage > 0.0) {
-    // Releasing a ladder the unit stands on joins with the terrain objects' carrier code, the
-    // attacker's item bonus with the persons' special items.
+    // A hit climber lets go of the ladder it stands on (it stays on it); the attacker's item
+    // bonus joins with the persons' special items.
+    if ((m_dwStateFlags & kDamageOnLadder) && m_pUsedObject &&
+        (m_pUsedObject->m_dwType & TERRAIN_LADDER) && m_pUsedObject->m_pCarrier == this)
+      m_pUsedObject->m_pCarrier = nullptr;
     (void)AddFatigue(4);
   }
   double dDivisor = 1.0;
@@ -82,8 +90,8 @@ int CUnit::ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNo
   }
   const bool bBooked = m_bLossCounted;
   if (m_nStrength <= 0 && !bBooked && pAttacker && !IsFriendlyTo(pAttacker)) {
-    // The merit counters, the first-kill marker, the pop-ups and the history records join with
-    // the persons' records; the killer's morale does not wait for them.
+    // The generals' history records join with the persons' records.
+    BookKillMerit(pAttacker, true);
     if (IsArmyCommander())
       pAttacker->AdjustMorale(500);
     else if (IsDivisionGeneral())
@@ -131,18 +139,33 @@ bool CUnit::Die() {
     // records.
     m_bLossCounted = true;
   }
+  CTerrain* pUsed = m_pUsedObject;
+  const bool bOnLadderObject = pUsed && (pUsed->m_dwType & TERRAIN_LADDER);
   if (m_dwStateFlags & kDamageOnLadder) {
     m_dwStateFlags &= ~kDamageOnLadder;
     m_dwStateFlags |= kDamageFalling;
-    const int nHeading = Random(0, 359, __LINE__);
-    m_vVelocity = DamageHeadingVector(nHeading) * (m_dBaseSpeed * 0.5);
+    // Off the ladder backwards, or anywhere from a ladder that is not there.
+    const double dHeading = bOnLadderObject ? pUsed->m_Orientation.GetHeading() + 180.0
+                                            : static_cast<double>(Random(0, 359, __LINE__));
+    m_vVelocity = DamageHeadingVector(dHeading) * (m_dBaseSpeed * 0.5);
     if (Random(1, 100, __LINE__) < 95) {
       const int nKind = 14 + Random(0, 2, __LINE__);
       if (m_pSound) (void)m_pSound->RequestBattleSound(nKind, m_ptPosition);
     }
+  } else {
+    FallFromWallEdge();
   }
-  // Falling off a wall's edge and dropping a carried flag or ladder join with the terrain
-  // objects' edge and carrier code.
+  if (pUsed) {
+    // A carried flag or ladder drops to the ground; a ladder the unit stood on stays up.
+    if (pUsed->m_pCarrier == this) {
+      if (bOnLadderObject && pUsed->m_nState == 1)
+        pUsed->m_pCarrier = nullptr;
+      else
+        pUsed->DropFromCarrier();
+    }
+    m_pUsedObject = nullptr;
+    m_dwStateFlags &= ~kDamageCarriesLadder;
+  }
   m_Action.m_bMoving = false;
   m_Action.m_bAttacking = false;
   m_Action.m_bPlayOnce = false;
@@ -189,8 +212,19 @@ void CUnit::Flee() {
 void CUnit::DisciplineStep() {
   MoraleTest();
   UpdateBattleFatigue();
-  // The general's healing by his items, and the recall of a unit far from its battalion, join
-  // with the persons' special items and the battalion's unit orders.
+  // The general's healing by his items joins with the persons' special items.
+  if (m_pBattalion && m_nRecallCooldown == 0 &&
+      IsAwayFromBattalion(m_pBattalion->m_nEngageRange + 500)) {
+    m_nRecallCooldown = 50;
+    const CPoint2i b = m_pBattalion->m_ptPosition;
+    const int dx = Random(-150, 150, __LINE__);
+    const int dy = Random(-150, 150, __LINE__);
+    // The order goes to the unit through its battalion's hand-over of unit orders, which the
+    // battle does not have yet: until then the recall is decided but not sent.
+    const COrder recall(__LINE__, __FILE__, 1, CPoint2i(b.m_nX + dx, b.m_nY + dy), -1,
+                        COrientation(m_ptPosition, b), 512, -1);
+    (void)recall;
+  }
 }
 
 void CUnit::MoraleTest() {
@@ -267,4 +301,28 @@ bool CUnit::CallForHelp(CUnit* pEnemy) {
     if (u->m_bAlive && u->m_nStrength > 0) (void)u->ChangeBehaviourDirect(2);
   }
   return true;
+}
+
+void CUnit::FallFromWallEdge() {
+  // Only in the castle variants, for a unit up on a wall top or roof that is not a melee type.
+  const EGameVariant v = GAME_GetVariant();
+  if (v != EGameVariant::Ulvo && v != EGameVariant::Pemra) return;
+  if (!(m_dwStateFlags & kDamageWallOrRoof) || IsMeleeType() || !m_pBattlefield) return;
+  const CTerrain* pEdge = FindNearestTerrainObject(static_cast<int>(kDamageEdgeKinds), 50, nullptr);
+  if (!pEdge) return;
+  CPoint2i side(0, 0);
+  const int d = pEdge->GetEdgeDistance(m_ptPosition, &side, 1);
+  if (d < 0 || d > 30) return;
+  const int sx = side.m_nX > 0 ? 1 : (side.m_nX < 0 ? -1 : 0);
+  const int sy = side.m_nY > 0 ? 1 : (side.m_nY < 0 ? -1 : 0);
+  const CPoint2i out(sx * Random(6, 12, __LINE__), sy * Random(6, 12, __LINE__));
+  const CPoint2i at = m_ptPosition + out;
+  const double dBelow = m_pBattlefield->GetAltitudeAt(at, true, false, nullptr, 1);
+  if (std::fabs(dBelow - m_dAltitude) < 35.0) return;
+  m_dwStateFlags |= kDamageFalling;
+  m_vVelocity = CVector2d(out);
+  if (Random(1, 100, __LINE__) <= 94) {
+    const int nKind = 14 + Random(0, 2, __LINE__);
+    if (m_pSound) (void)m_pSound->RequestBattleSound(nKind, m_ptPosition);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "army/Army.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/Battalion.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
@@ -271,7 +272,9 @@ bool CUnit::Strike(CAttackableObj* pTarget) {
   if (m_dwStateFlags & kMeleeLadderOrFalling) return false;
   if (!pTarget) return false;
   if (!(pTarget->m_dwKindFlags & 0x1)) {
-    // The damage of terrain objects joins with their damage states; the blow lands all the same.
+    // A terrain object takes a twentieth of the blow, at least 2, through its damage operation.
+    if (pTarget->m_dwKindFlags & 0x2)
+      (void)static_cast<CTerrain*>(pTarget)->ApplyDamage(std::max(GetBlowDamage() / 20, 2), this);
     return true;
   }
   auto* pUnit = static_cast<CUnit*>(pTarget);

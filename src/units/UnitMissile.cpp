@@ -324,9 +324,9 @@ void CUnit::HitByProjectile(int nDamage, CProjectile* pProjectile) {
   // Hit points end at 0, as for blows. The general's death roll joins with the persons' records.
   if (nDamage > 0) m_nStrength = std::max(0, m_nStrength - nDamage);
   if (pShooter && m_nStrength <= 0 && !m_bLossCounted) {
-    // The merit counters, the first-kill marker and the history records join with the persons'
-    // records; the shooter's morale does not wait for them.
+    // The generals' history records join with the persons' records.
     pShooter->AdjustMorale(20);
+    BookKillMerit(pShooter, false);
     m_bLossCounted = true;
   }
   if (nBefore > 25 && m_nStrength <= 25) AdjustMorale(-30);

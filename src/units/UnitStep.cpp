@@ -6,6 +6,7 @@
 
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/Division.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
@@ -94,7 +95,7 @@ void CUnit::PlanStep() {
   // The discipline step: the morale test with its rout, and the fatigue of a long battle.
   DisciplineStep();
   UpdateEmote();
-  // The checkpoint and special-item test joins here with the checkpoint code.
+  (void)CheckMarkedObjects();  // a unit that moved may stand at a mission's marked object
   if (m_pDivision) {
     m_nDistToDivision = StepRoundedDistance(m_ptPosition, m_pDivision->m_ptPosition);
     m_nDistToDivisionTarget =
@@ -163,8 +164,16 @@ void CUnit::MoveAndAnimate() {
   const bool bIgnoreAltitude = !(bOnLadder && (g_dwGameFlags & kGameFlagLadderLayers));
   const bool bArrived = HasArrived(bIgnoreAltitude, false);
   if (m_dwStateFlags & kStepTakeLadder) {
-    // The ladder at the target point is taken with the terrain objects' carrier code.
+    // The ladder standing exactly at the target point is taken when nobody carries it; the unit
+    // keeps it as the object it uses.
     m_dwStateFlags &= ~kStepTakeLadder;
+    CTerrain* pLadder =
+        m_pBattlefield ? m_pBattlefield->m_aTerrainByKind[1].FindAtPosition(m_Action.GetTargetPoint())
+                       : nullptr;
+    if (pLadder && !pLadder->m_pCarrier) {
+      pLadder->AttachToCarrier(this, 0);
+      m_pUsedObject = pLadder;
+    }
   }
   const int nAnimFirst = m_Action.m_bReverse ? m_Action.m_nAnimLast : m_Action.m_nAnimFirst;
   const int nAnimLast = m_Action.m_bReverse ? m_Action.m_nAnimFirst : m_Action.m_nAnimLast;

@@ -5,9 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "army/Army.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
+#include "command/DivInfo.h"
+#include "command/Division.h"
+#include "foundation/math/RandStream.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
@@ -95,6 +99,119 @@ TEST_F(UnitObstaclesTest, TargetingAndSightFollowTheLineTestAndTheWallLayer) {
   CUnit* onWall = Put(CPoint2i(3300, 4100), 0x10);
   EXPECT_TRUE(onWall->CanTarget(east, 1));
   EXPECT_TRUE(east->CanTarget(onWall, 1));
+}
+
+// What a unit does about a lowered flag within 100 of it, by its side and kind.
+TEST_F(UnitObstaclesTest, FlagsInTheWayAreRaisedShotOrTaken) {
+  CTerrain* flag = FindKind(TERRAIN_ARMY_FLAG);
+  ASSERT_NE(flag, nullptr);
+  const CPoint2i near(flag->m_ptPosition.m_nX, flag->m_ptPosition.m_nY + 80);
+  CArmy defenders, attackers;
+  defenders.m_bIsCastleDefender = true;
+  attackers.m_bIsCastleAttacker = true;
+  struct Case {
+    CArmy* pArmy;
+    int nType;
+    int nState;  // the flag's shown state
+    int nWantBehaviour;
+    int nWantDamageState;
+    int nWantLowerDelay;
+    int nWantHitPoints;
+  };
+  const Case cases[] = {
+      {&defenders, 0, 0, 12, 1, 25, 100},  // raised by the defenders
+      {&attackers, 6, 0, 8, 0, 0, 97},     // shot at once by a missile unit
+      {&attackers, 0, 0, 16, 0, 0, 100},   // taken by a melee unit
+      {&attackers, 0, 1, 12, 1, 0, 100},   // already raised: passed over
+  };
+  for (const Case& c : cases) {
+    flag->m_nState = c.nState;
+    flag->m_nDamageState = c.nState;
+    flag->m_nLowerDelay = 0;
+    flag->m_bDestructible = true;
+    flag->m_nHitPoints = 100;
+    CUnit* u = Put(near);
+    u->m_pArmy = c.pArmy;
+    u->m_nUnitType = c.nType;
+    u->m_Action.SetType(12);
+    EXPECT_TRUE(u->HandleObstacles());
+    EXPECT_EQ(u->m_Action.GetType(), c.nWantBehaviour) << c.nType << " " << c.nState;
+    EXPECT_EQ(flag->m_nDamageState, c.nWantDamageState);
+    EXPECT_EQ(flag->m_nLowerDelay, c.nWantLowerDelay);
+    EXPECT_EQ(flag->m_nHitPoints, c.nWantHitPoints);
+    if (c.nWantBehaviour == 16) EXPECT_EQ(u->m_Action.GetTargetPoint(), flag->m_ptPosition);
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+  }
+  // Far from any flag nothing happens.
+  CUnit* far = Put(CPoint2i(1000, 1000));
+  far->m_pArmy = &attackers;
+  far->m_Action.SetType(12);
+  EXPECT_TRUE(far->HandleObstacles());
+  EXPECT_EQ(far->m_Action.GetType(), 12);
+}
+
+TEST_F(UnitObstaclesTest, ApproachPointsLieOnTheFaceTheObjectTurnsOutwards) {
+  CTerrain* east = nullptr;
+  CTerrain* north = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects) {
+    if (!(t->m_dwType & TERRAIN_WALL_WALK)) continue;
+    if (t->m_ptPosition == CPoint2i(5160, 4000)) east = t;
+    if (t->m_ptPosition == CPoint2i(4000, 2840)) north = t;
+  }
+  ASSERT_NE(east, nullptr);
+  ASSERT_NE(north, nullptr);
+  // The walls' rectangles shrunk by 16: east 5136..5184, north 2816..2864.
+  EXPECT_EQ(Put(CPoint2i(5300, 4000))->GetApproachPoint(east), CPoint2i(5184, 4000));
+  EXPECT_EQ(Put(CPoint2i(5300, 6000))->GetApproachPoint(east), CPoint2i(5184, 5184));
+  EXPECT_EQ(Put(CPoint2i(4100, 2700))->GetApproachPoint(north), CPoint2i(4100, 2816));
+  // Without an object: 32 straight ahead.
+  CUnit* u = Put(CPoint2i(1000, 1000));
+  u->m_hHeading.SetHeading(90.0f);
+  EXPECT_EQ(u->GetApproachPoint(nullptr), CPoint2i(1032, 1000));
+}
+
+TEST_F(UnitObstaclesTest, EscapePointTowardsTheTargetOrAsideWhenSurrounded) {
+  SeedRandomStream(0, 7);
+  CUnit* u = Put(CPoint2i(2000, 6400));
+  // Open ground: the free direction whose point comes nearest the target, closer than the
+  // square's half-size.
+  EXPECT_EQ(u->FindEscapePoint(100, CPoint2i(2000, 6300), 60), CPoint2i(2000, 6340));
+  EXPECT_EQ(u->FindEscapePoint(100, CPoint2i(2100, 6400), 60), CPoint2i(2060, 6400));
+  // Surrounded on all eight sides: to the left or the right of the heading.
+  for (int i = 0; i < 8; ++i) {
+    CPoint2i v;
+    v.SetFromPolar(COrientation(8, i), 40, true);
+    Put(u->m_ptPosition + v);
+  }
+  const CPoint2i p = u->FindEscapePoint(100, CPoint2i(2000, 5000), 60);
+  EXPECT_TRUE(p == CPoint2i(2060, 6400) || p == CPoint2i(1940, 6400)) << p.m_nX << "," << p.m_nY;
+}
+
+TEST_F(UnitObstaclesTest, AwayFromTheDivisionOutsideItsAreaAndBeyondTheDistance) {
+  CDivInfo info;
+  info.m_ptPosition = CPoint2i(2000, 6400);
+  CDivision div(1, nullptr, nullptr, info, nullptr);
+  div.m_ptPosition = CPoint2i(2000, 6400);
+  div.m_aSectorRects[3] = CRect2i(1900, 6300, 1960, 6500);
+  div.m_aSectorRects[4] = CRect2i(1960, 6300, 2040, 6500);
+  div.m_aSectorRects[5] = CRect2i(2040, 6300, 2100, 6500);
+  CArmy field;
+  CUnit* inside = Put(CPoint2i(2100, 6500));
+  CUnit* near = Put(CPoint2i(2000, 6700));
+  CUnit* far = Put(CPoint2i(2000, 7000));
+  for (CUnit* u : {inside, near, far}) {
+    u->m_pDivision = &div;
+    u->m_pArmy = &field;
+  }
+  EXPECT_FALSE(inside->IsAwayFromDivision(100)) << "the area's edge counts as inside";
+  EXPECT_FALSE(near->IsAwayFromDivision(301));
+  EXPECT_TRUE(near->IsAwayFromDivision(300)) << "exactly at the distance is away";
+  EXPECT_TRUE(far->IsAwayFromDivision(500));
+  field.m_bIsCastleAttacker = true;
+  EXPECT_FALSE(far->IsAwayFromDivision(500)) << "never in a castle battle";
+  CUnit loner;
+  EXPECT_FALSE(loner.IsAwayFromDivision(0));
+  EXPECT_FALSE(loner.IsAwayFromBattalion(0));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
+#include "command/BattFormation.h"
+#include "command/Battalion.h"
 #include "command/CommandTypes.h"
 #include "persons/Person.h"
 #include "foundation/io/FileStream.h"
@@ -24,8 +26,9 @@ namespace battlesim {
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
-// The unit behaviour of the opening orders: walk to the point.
-constexpr int32_t kOpeningOrderType = 1;
+// The battalion order of the opening orders: the march a division's move order gives its
+// battalions (their units walk; they engage what they meet once near the point).
+constexpr int32_t kOpeningOrderType = 256;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -132,13 +135,18 @@ void CHeadlessBattle::GiveOpeningOrders() {
     const CVector2d own = sum[a] * (1.0 / count[a]);
     const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
     const COrientation heading(CPoint2i(own), CPoint2i(own + half));
-    for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
-      if (u->m_nArmyID != a) continue;
-      const CPoint2i target =
-          m_pBattlefield->FindNearestFreePoint(CPoint2i(u->m_vPosition + half), nullptr, 10000, true);
-      u->m_Order.Set(__LINE__, __FILE__, kOpeningOrderType, target, -1, heading, ORDER_NEW, -1, -1);
-      u->m_bInPlace = false;
-      u->m_bPathInvalid = true;
+    // Each battalion takes the order as its division's order: kept as its current order, then
+    // handed to its order intake, which gives the units their orders.
+    for (CBattalion* b : m_pBattlefield->m_Battalions.m_lstBattalions) {
+      if (b->m_nArmyID != a || b->m_bIsDestroyed) continue;
+      const CPoint2i target = m_pBattlefield->FindNearestFreePoint(
+          CPoint2i(CVector2d(b->ComputeCentre()) + half), nullptr, 10000, true);
+      auto* pOrder = new COrder(__LINE__, __FILE__, kOpeningOrderType, target,
+                                b->m_pFormation ? b->m_pFormation->GetFormationID() : -1, heading,
+                                ORDER_NEW, -1);
+      b->m_Order.CopyFrom(*pOrder);
+      b->UpdateEngageRange();
+      (void)b->HandleOrder(pOrder, true);
     }
   }
 }

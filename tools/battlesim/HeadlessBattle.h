@@ -58,9 +58,9 @@ class CHeadlessBattle {
 
  private:
   void MakeGenerals();
-  // Until battalions hand their units orders, every unit is ordered to walk half the way from its
-  // army's centre towards the centre of the enemy armies (the point moved to free ground), so
-  // that the armies march into contact. Each unit takes the order on its planning slot.
+  // Until divisions give their battalions orders, every battalion is ordered to march half the
+  // way from its army's centre towards the centre of the enemy armies (the point moved to free
+  // ground), so that the armies march into contact; the battalions order their units.
   void GiveOpeningOrders();
 };
 

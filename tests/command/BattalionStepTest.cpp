@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "army/Army.h"
+#include "battlefield/BattleFrame.h"
+#include "command/BattalionOrdersFixture.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "foundation/io/Log.h"
+#include "support/ScopedGlobals.h"
+
+namespace {
+class BattalionStepTest : public BattalionOnFieldTest {
+ protected:
+  // Working calls until the next engagement step: the call count runs 0..4.
+  static void RunWorkingCalls(CBattalion* b, int n) {
+    for (int i = 0; i < n; ++i) {
+      g_nBattleFrameCounter = 8 * (i + 1) + b->m_nBattID;
+      ASSERT_TRUE(b->Action());
+    }
+  }
+};
+
+TEST_F(BattalionStepTest, BattalionsWorkOnTheirOwnFrameSlot) {
+  CBattalion* b[4];
+  for (int i = 0; i < 4; ++i) b[i] = MakeBattalion(i, 0, 3, CPoint2i(2000 + 500 * i, 5000));
+  struct Case {
+    int nFrame;
+    int nWorking;  // -1: none
+  };
+  const Case cases[] = {{13, -1}, {10, 2}, {16, 0}, {-6, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nFrame);
+    for (CBattalion* x : b) x->m_nActionCallCount = 0;
+    g_nBattleFrameCounter = c.nFrame;
+    m_bf->m_Battalions.Clear(false);
+    for (CBattalion* x : b) m_bf->m_Battalions.AddTail(x);
+    m_bf->m_Battalions.Action();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b[i]->m_nActionCallCount, i == c.nWorking ? 1 : 0) << i;
+  }
+  m_bf->m_Battalions.Clear(false);
+}
+
+TEST_F(BattalionStepTest, PositionFollowsTheUnitsOnEveryFrame) {
+  CBattalion* b = MakeBattalion(1, 4, 3, CPoint2i(5000, 5000));
+  for (CUnit* u : Units(b)) u->SetPosition(CVector2d(5300, 5100), true, true);
+  g_nBattleFrameCounter = 12;  // not its frame
+  EXPECT_TRUE(b->Action());
+  EXPECT_EQ(b->m_ptPosition, CPoint2i(5300, 5100));
+  EXPECT_EQ(b->m_nActionCallCount, 0);
+}
+
+TEST_F(BattalionStepTest, BattalionsThatMayNotActReturnFalse) {
+  ScopedValue<uint32_t> threshold(g_nLogThreshold, 0);
+  auto log = [&] {
+    CloseLogFile();
+    return m_dir.ReadAll("result.txt");
+  };
+  CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
+  g_nBattleFrameCounter = 9;
+  m_pDiv->m_nArrivalFrame = 300;
+  EXPECT_FALSE(b->Action());
+  m_pDiv->m_nArrivalFrame = -1;
+  b->m_bIsDestroyed = true;
+  EXPECT_FALSE(b->Action());
+  b->m_bIsDestroyed = false;
+  EXPECT_EQ(log().find("GetCount(true) is zero"), std::string::npos);
+  for (CUnit* u : Units(b)) u->m_bAlive = false;
+  EXPECT_FALSE(b->Action());
+  EXPECT_NE(log().find("[CBattalion::Action] m_bIsStillInTheBattlefield is true, but "
+                              "GetCount(true) is zero\n"),
+            std::string::npos);
+  EXPECT_EQ(b->m_nActionCallCount, 0);
+}
+
+TEST_F(BattalionStepTest, StateFollowsTheUnits) {
+  CBattalion* b = MakeBattalion(1, 0, 10, CPoint2i(5000, 5000));
+  b->UpdateState();
+  EXPECT_EQ(b->m_nSectorMinEnemies, 3);
+  EXPECT_FALSE(b->m_bMostlyInMelee);
+  Units(b)[3]->m_bFighting = true;
+  b->UpdateState();
+  EXPECT_FALSE(b->m_bMostlyInMelee);  // 1 of 10
+  Units(b)[4]->m_bFighting = true;
+  b->UpdateState();
+  EXPECT_TRUE(b->m_bMostlyInMelee);  // 2 of 10
+  b->m_nUnitCount = 2;
+  b->UpdateState();
+  EXPECT_EQ(b->m_nSectorMinEnemies, 1);
+}
+
+TEST_F(BattalionStepTest, PositionTrailKeepsTwentyPointsMoreThan200Apart) {
+  CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(1000, 5000));
+  b->m_ptPosition = CPoint2i(1000, 5000);
+  b->UpdateState();
+  ASSERT_EQ(b->m_PositionTrail.GetCount(), 1);
+  b->m_ptPosition = CPoint2i(1200, 5000);  // exactly 200: no new point
+  b->UpdateState();
+  EXPECT_EQ(b->m_PositionTrail.GetCount(), 1);
+  for (int i = 1; i <= 30; ++i) {
+    b->m_ptPosition = CPoint2i(1000 + 201 * i, 5000);
+    b->UpdateState();
+  }
+  EXPECT_EQ(b->m_PositionTrail.GetCount(), 20);
+  EXPECT_EQ(b->m_PositionTrail.GetLast(), CPoint2i(1000 + 201 * 30, 5000));
+  EXPECT_EQ(b->m_PositionTrail.GetFirst(), CPoint2i(1000 + 201 * 11, 5000));
+}
+
+TEST_F(BattalionStepTest, EngagementOfLineBattalionsFromTheOwnArea) {
+  CBattalion* b = MakeBattalion(1, 0, 6, CPoint2i(5000, 5000));
+  // No enemy near: a tenth for every unit in close contact.
+  Units(b)[1]->m_dwCellFlags = 0x4;
+  Units(b)[2]->m_dwCellFlags = 0x4;
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.2);
+  // Two enemies in the own area: 1 - 6 / 8. Four in the front count as front enemies.
+  CUnit* e1 = Put(1, CPoint2i(5100, 5100), 1);
+  CUnit* e2 = Put(1, CPoint2i(5120, 5100), 2);
+  b->m_aSectorUnits[4].Add(e1);
+  b->m_aSectorUnits[5].Add(e2);
+  for (int i = 0; i < 4; ++i) b->m_aSectorUnits[i % 3].Add(e1);
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.25);
+  EXPECT_EQ(b->m_nFrontEnemyCount, 4);
+  EXPECT_EQ(b->m_ScratchUnits.GetCount(false, false, -1), 2);
+  // A charge runs: fully engaged.
+  b->m_Action.m_nType = 4;
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 1.0);
+}
+
+TEST_F(BattalionStepTest, SiegeBattalionsEngageEnemiesWithin1000) {
+  CArmy enemy;
+  enemy.m_nArmyID = 1;
+  m_forces.Army()->m_apArmies[1] = &enemy;
+  m_forces.Army()->m_Player.m_anRelations[1] = 3;
+  CBattalion* b = MakeBattalion(1, 6, 3, CPoint2i(5000, 5000));
+  b->m_ptPosition = CPoint2i(5000, 5000);
+  CUnit* far = Put(1, CPoint2i(6100, 5000), 1);
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.0);
+  for (CUnit* u : Units(b)) u->m_bReplanRequested = false;
+  far->SetPosition(CVector2d(5900, 5000), true, true);
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 1.0);
+  EXPECT_EQ(b->m_ScratchUnits.GetCount(false, false, -1), 1) << "the missile units' candidates";
+  for (CUnit* u : Units(b)) EXPECT_TRUE(u->m_bReplanRequested);
+  far->SetPosition(CVector2d(6100, 5000), true, true);
+  b->UpdateEngagement();
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.0);
+  m_forces.Army()->m_apArmies[1] = nullptr;
+}
+
+TEST_F(BattalionStepTest, EngagementAndMissileHitsEveryFifthWorkingCall) {
+  CBattalion* b = MakeBattalion(1, 0, 6, CPoint2i(5000, 5000));
+  b->m_nMissileHits = 2;
+  Units(b)[1]->m_dwCellFlags = 0x4;
+  RunWorkingCalls(b, 4);
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.0);
+  EXPECT_EQ(b->m_nMissileHits, 2);
+  RunWorkingCalls(b, 1);
+  EXPECT_DOUBLE_EQ(b->m_dEngagement, 0.1);
+  EXPECT_EQ(b->m_nMissileHits, 1);
+  EXPECT_EQ(b->m_nActionCallCount, 0);
+}
+
+TEST_F(BattalionStepTest, TacticCountdownRunsOnWorkingCalls) {
+  CBattalion* b = MakeBattalion(1, 0, 3, CPoint2i(5000, 5000));
+  // Units on their way: the order-completion check leaves the tactic alone.
+  for (CUnit* u : Units(b)) u->m_bInPlace = false;
+  b->m_nTacticCountdown = 2;
+  RunWorkingCalls(b, 2);
+  EXPECT_TRUE(b->m_bTacticActive);
+  EXPECT_EQ(b->m_nTacticCountdown, 0);
+  RunWorkingCalls(b, 1);
+  EXPECT_FALSE(b->m_bTacticActive);
+}
+
+TEST_F(BattalionStepTest, StepsCarryAnOrderThroughToCompletion) {
+  // The battalion and its units run their own frames until the order is done and reported.
+  CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(5000, 5000));
+  m_bf->m_Battalions.AddTail(b);
+  for (CUnit* u : Units(b)) m_bf->m_Units.Add(u);
+  // An attack: the units engage on their way and take their next order at their slots.
+  b->m_Order.m_nType = 2;
+  ASSERT_TRUE(b->HandleOrder(
+      new COrder(__LINE__, __FILE__, 2, CPoint2i(5000, 5400), 7, COrientation(), ORDER_NEW, -1),
+      true));
+  g_nBattleFrameCounter = 0;
+  int nFrames = 0;
+  for (; nFrames < 3000 && !b->m_bOrderComplete; ++nFrames) {
+    ++g_nBattleFrameCounter;
+    m_bf->m_Battalions.Action();
+    m_bf->m_Units.RunActions();
+  }
+  EXPECT_TRUE(b->m_bOrderComplete) << "after " << nFrames << " frames";
+  EXPECT_GT(nFrames, 40) << "the units walked there";
+  EXPECT_EQ(b->m_Action.GetType(), 2) << "an attack holds as an attack";
+  EXPECT_LT(std::abs(b->m_ptPosition.m_nY - 5400), 100);
+  m_bf->m_Battalions.Clear(false);
+  m_bf->m_Units.Clear(false);
+}
+
+}  // namespace
