@@ -255,8 +255,9 @@ void Legs(CFigure& f, V3 hip, const Pose& pose) {
   for (int side : {-1, 1}) {
     const float a = cycle * static_cast<float>(side);
     const V3 top = hip + V3{2.3f * side, 0, 0};
-    const float lift = std::max(0.0f, std::sin(2 * kPi * pose.t + (side > 0 ? 0.0f : kPi))) *
-                       (pose.action == Action::Run ? 3.0f : 1.5f) * (Swing(pose) > 0 ? 1.0f : 0.0f);
+    // The leg swinging forward is lifted, the one pushing back stays on the ground.
+    const float lift = std::max(0.0f, std::cos(2 * kPi * pose.t) * static_cast<float>(side)) *
+                       (pose.action == Action::Run ? 4.0f : 2.5f) * (Swing(pose) > 0 ? 1.0f : 0.0f);
     const V3 foot = top + V3{0.3f * side, -16.0f * std::cos(a) + lift, 16.0f * std::sin(a)};
     f.Capsule(top, foot, 1.8f, kClothDark);
     f.Capsule(foot, foot + V3{0, 0, 2.0f}, 1.0f, kArmour);
@@ -281,8 +282,9 @@ void Horse(CFigure& f, const Pose& pose) {
   const V3 hips[4] = {{-2.6f, 13, 7}, {2.6f, 13, 7}, {-2.6f, 13, -7}, {2.6f, 13, -7}};
   for (int k = 0; k < 4; ++k) {
     const float a = std::sin(2 * kPi * (pose.t + phases[k])) * gait;
+    const float raise = std::max(0.0f, std::cos(2 * kPi * (pose.t + phases[k]))) * gait * 5.0f;
     const V3 top = hips[k] + lift;
-    const V3 hoof = top + V3{0, -13.0f * std::cos(a) - bob, 13.0f * std::sin(a)};
+    const V3 hoof = top + V3{0, -13.0f * std::cos(a) - bob + raise, 13.0f * std::sin(a)};
     f.Capsule(top, hoof, 1.3f, kHorse);
     f.Disc(hoof, 1.3f, kHorseDark);
   }
