@@ -210,9 +210,64 @@ class CBattalion {
   // then every unit drawn for loses morale and tires by the rate.
   void ApplyCasualties(double dRate, double dSpread);
 
+  // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
+  // battalion passes through GiveUnitOrder, which owns the order from the call on.
+  // A unit carrying or placing a ladder, or dead, takes no order but withdrawal (5); a lost unit
+  // takes only withdrawal. With bReplace the order becomes the unit's own (locked for nLockFrames
+  // frames); without it the unit makes a detour to the order's point and keeps its order.
+  void GiveUnitOrder(CUnit* pUnit, COrder* pOrder, bool bConfirm, bool bReplace, int nLockFrames,
+                     CUnit* pIgnoredUnit);
+  // The same for the unit with the number (nothing but the order's disposal without one).
+  void GiveUnitOrderByNumber(int nUnitNumber, COrder* pOrder, bool bConfirm, bool bReplace,
+                             int nLockFrames, CUnit* pIgnoredUnit);
+  // The free units go for the enemies of the busiest band of sector 0, 2, 4 or 5.
+  void EngageFront();
+  void EngageRear();
+  void EngageLeft();
+  void EngageRight();
+  // Every unit not lost to its slot of the formation around the point, facing as the slot does.
+  void FormUpInSlots(int nOrderType, const CPoint2i& ptBase, CBattFormation* pFormation);
+  // Siege types: the lead unit stays 50 behind the second unit.
+  void KeepLeadPairTogether();
+  // A unit strayed from the lead unit seeks and engages near it; null: every such unit.
+  void MoveLoneUnit(CUnit* pUnit);
+  // Up to three nearby free units attack each standing enemy army flag within 800; true when
+  // any order was given.
+  bool AttackEnemyArmyFlags();
+  // The units near the enemy lord's unit close in on it; true when the lord stood within reach.
+  bool AttackEnemyLord();
+
+  // Order intake, route legs and deployment (BattalionRoute.cpp). Orders flow pending -> route
+  // legs -> the action -> unit orders -> completion -> next leg -> the hold action -> the
+  // division told once.
+  // The single entry point: queues the order (owned from the call on; null continues the work);
+  // with bNewOrder the legs in progress give way to it. False when the battalion has no active
+  // unit left (the order is deleted).
+  bool HandleOrder(COrder* pOrder, bool bNewOrder);
+  // Replaces the legs by those to the order's target (the order itself is the last leg, owned by
+  // the leg list from then on); false without an order.
+  bool PlanRoute(COrder* pOrder);
+  // The next leg from the start, or the final order itself when it is the last one. Points of
+  // the route that a leg reaches are taken off its front.
+  COrder* PlanNextLeg(const CPoint2i& ptStart, const COrientation& heading, COrder* pFinal,
+                      CPt2iList& route);
+  // Every unit's order for the current action off open ground: defence points of nearby castle
+  // objects when the battalion may man them, else the slots of battalion formation 16.
+  void DeployUnits(int nBehaviour, const CPoint2i& ptTarget, CBattFormation* pFormation);
+  // The end of every working step: with enough units in place, the next leg starts.
+  void CheckOrderDone();
+  // The route points the battalion's units follow.
+  void GetRoute(CPt2iList& out);
+  // The unit behaviour of an action type for this battalion's type.
+  int GetUnitBehaviourForAction(int nActionType) const;
+
  private:
   // Enemies and friends counted in the three bands of a sector.
   int CountSectorEnemies(int nSector) const;
   int CountSectorFriends(int nSector) const;
   bool IsSectorThreatened(int nSector) const;
+  // The sector response: band choice, hold test, then one engage order per free unit.
+  void EngageSector(int nSector, bool bHoldTestWhenHolding, bool bScatter, int nLockFrames);
+  // Makes the front leg the action and gives the units their orders for it.
+  void StartFrontOrder();
 };

@@ -180,7 +180,7 @@ class CUnit : public CAttackableObj {
   int32_t m_nDivID = -1;
   int32_t m_nArmyID = -1;
   int32_t m_nUnitNum = -1;
-  // Written only by CUnitList::CollectWithinRadiusSorted.
+  // The key of the sorted insertions (CUnitList::InsertSorted) its writers prepare.
   int32_t m_nSortKey = 0;
 
   // Moves the unit; with bUpdateCells its footprint at the new position is registered in the
