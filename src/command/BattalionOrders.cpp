@@ -232,8 +232,7 @@ bool CBattalion::AttackEnemyArmyFlags() {
 
 bool CBattalion::AttackEnemyLord() {
   if (IsSiegeType()) return false;
-  // Placeholder until the army's enemy-lord query is on main: no enemy lord is known.
-  CUnit* pLord = nullptr;
+  CUnit* pLord = m_pArmy ? m_pArmy->GetEnemyLordUnit(false) : nullptr;
   if (!pLord) return false;
   switch (m_Action.GetType()) {
     case 2:

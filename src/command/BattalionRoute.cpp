@@ -124,9 +124,9 @@ bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
   const int nWanted = nOrderType == 0x800 ? 0x800 : ((nOrderType & (2 | 0x20000)) ? 2 : 8);
   if (m_Action.GetType() == nWanted) {
     if (!m_bOrderComplete) {
-      // Placeholder until the division's completion check is on main: the division learns of it
-      // on its own working frame from m_bOrderComplete.
+      // Finished first, so that the division counts this battalion done when it looks.
       m_bOrderComplete = true;
+      if (m_pDivision) m_pDivision->CheckBattalionsDone();
     }
   } else {
     m_Action.SetType(nWanted);
@@ -412,17 +412,18 @@ void CBattalion::CheckOrderDone() {
     const CPoint2i other = m_pRejoinBattalion->m_ptPosition;
     if (!RouteWithin(m_ptPosition, other, nRadius) &&
         RouteSquaredDistance(m_ptPosition, other) != static_cast<int64_t>(nRadius) * nRadius) {
-      // Placeholder until the division's battalion-order routine is on main: the order goes to
-      // this battalion's intake directly.
-      (void)HandleOrder(NewLeg(m_Order.GetType(), other, kSpreadFormationID,
-                               m_pRejoinBattalion->m_Orientation),
-                        true);
+      auto* pOrder = NewLeg(m_Order.GetType(), other, kSpreadFormationID,
+                            m_pRejoinBattalion->m_Orientation);
+      if (m_pDivision)
+        (void)m_pDivision->GiveBattalionOrder(m_nBattID, pOrder, true, true, false, false);
+      else
+        (void)HandleOrder(pOrder, true);
       return;
     }
     // Near enough: wait until the other battalion has finished too.
     if (m_pRejoinBattalion->m_bOrderComplete) {
       m_pRejoinBattalion = nullptr;
-      // Placeholder until the division's completion check is on main.
+      if (m_pDivision) m_pDivision->CheckBattalionsDone();
     }
     return;
   }
