@@ -56,7 +56,7 @@ bool CBattalion::Action() {
   } else {
     m_bTacticActive = false;
   }
-  // Placeholder until the battalion's situation check is on main: no reaction of its own.
+  CheckSituation();
   if (IsSiegeType()) KeepLeadPairTogether();
   if (m_nActionCallCount == 4) {
     if (m_nMissileHits > 0) --m_nMissileHits;

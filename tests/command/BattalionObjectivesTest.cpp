@@ -203,3 +203,29 @@ TEST_F(BattalionObjectivesTest, OwnAreaFightTakesTheBusiestBand) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(BattalionObjectivesTest, IdleDivisionsBattalionReturnsToItsOrderPoint) {
+  // Far from its order's point (by path) a battalion of an idle division moves back there; an
+  // order without a point sends it nowhere.
+  BattleForces::SetOrder(m_pDiv, 2);
+  struct Case {
+    CPoint2i target;
+    bool bMoves;
+  } const cases[] = {{CPoint2i(5000, 7000), true}, {CPoint2i(-1000, -1000), false}};
+  int nBattID = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bMoves);
+    CBattalion* b = MakeAt(nBattID++, 0, {CPoint2i(5000, 6000), CPoint2i(5040, 6000)});
+    b->m_Order.m_nType = 2;
+    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
+    b->UpdateEngageRange();
+    b->CheckSituation();
+    EXPECT_EQ(b->m_bTacticActive, c.bMoves);
+    if (c.bMoves) {
+      EXPECT_EQ(b->m_nTacticCountdown, 100);
+      EXPECT_EQ(b->m_Action.GetType(), 32);
+    }
+  }
+}
+}  // namespace
