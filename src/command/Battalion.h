@@ -24,7 +24,6 @@ class CBattFormationList;
 class CBattleResults;
 class CBattalionInfo;
 class CBattlefield;
-class CDivList;
 class CDivision;
 class CFormationSet;
 class CPerson;
@@ -349,6 +348,4 @@ class CBattalion {
   bool MayAssaultStructure() const;
   // Up to three free units at the approach points of each standing object of the kind list.
   bool SendUnitsToObjects(int nKindList, int nUnitOrderType);
-  // Stand-in for the army's list of enemy divisions (see BattalionTactics.cpp).
-  void CollectEnemyDivisions(CDivList* pOut) const;
 };

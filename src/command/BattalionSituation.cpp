@@ -65,7 +65,11 @@ void CBattalion::CheckSituation() {
   if (m_pBattlefield) centre = m_pBattlefield->GetNearestFreePoint(centre, 10000);
   const CPoint2i target = m_Order.GetTargetPoint();
 
-  if (m_pDivision && m_pDivision->m_bIdle) {
+  // A battalion whose order names no point has nothing to return to or hold at: it goes
+  // straight to the decisions (the no-point itself would send it to the nearest free point
+  // of the map's corner).
+  if (target == CPoint2i(-1000, -1000)) {
+  } else if (m_pDivision && m_pDivision->m_bIdle) {
     if (IsFartherThan(centre, 100)) {
       if (IsOwnAreaThreatened())
         EngageOwnArea();

@@ -61,10 +61,6 @@ COrder* TacticNewOrder(int nLine, int32_t nType, const CPoint2i& pt, int32_t nFo
 }
 }  // namespace
 
-// The army's list of enemy divisions is built with the army's enemy queries; until then the
-// battalion sees no enemy division and intercepts no general.
-void CBattalion::CollectEnemyDivisions(CDivList*) const {}  // placeholder: CArmy::GetEnemyDivisions
-
 // ---- The fight in the own area ----
 
 int CBattalion::ChooseTacticBand(int nSector) const {
@@ -360,7 +356,7 @@ bool CBattalion::InterceptEnemyGenerals() {
   if (!TacticObjectiveActionType(m_Action.GetType()) && !IsStationaryAction()) return false;
   if (!MayReact() || m_Order.GetType() == 0x800) return false;
   CDivList enemies;
-  CollectEnemyDivisions(&enemies);
+  m_pArmy->GetEnemyDivisions(&enemies, true, true, true);
   CUnitList generals;
   (void)enemies.CollectGeneralUnitsInRange(m_ptPosition, 200, generals);
   if (generals.IsEmpty()) return false;

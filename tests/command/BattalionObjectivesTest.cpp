@@ -203,3 +203,71 @@ TEST_F(BattalionObjectivesTest, OwnAreaFightTakesTheBusiestBand) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(BattalionObjectivesTest, IdleDivisionsBattalionReturnsToItsOrderPoint) {
+  // Far from its order's point (by path) a battalion of an idle division moves back there; an
+  // order without a point sends it nowhere.
+  BattleForces::SetOrder(m_pDiv, 2);
+  struct Case {
+    CPoint2i target;
+    bool bMoves;
+  } const cases[] = {{CPoint2i(5000, 7000), true}, {CPoint2i(-1000, -1000), false}};
+  int nBattID = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bMoves);
+    CBattalion* b = MakeAt(nBattID++, 0, {CPoint2i(5000, 6000), CPoint2i(5040, 6000)});
+    b->m_Order.m_nType = 2;
+    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
+    b->UpdateEngageRange();
+    b->CheckSituation();
+    EXPECT_EQ(b->m_bTacticActive, c.bMoves);
+    if (c.bMoves) {
+      EXPECT_EQ(b->m_nTacticCountdown, 100);
+      EXPECT_EQ(b->m_Action.GetType(), 32);
+    }
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(BattalionObjectivesTest, UnitsCloseInOnAnEnemyGeneralNearby) {
+  BattleForces enemy(1);
+  CDivision* pEnemyDiv = enemy.AddDivision(1);
+  CUnit* g = BattleForces::Units(enemy.AddBattalion(pEnemyDiv, 0, 0, 1))[0];
+  g->SetPosition(CPoint2i(5000, 5900), false);
+  ASSERT_TRUE(g->IsDivisionGeneral());
+  m_forces.Army()->m_apArmies[1] = enemy.Army();
+  m_forces.Army()->m_Player.m_anRelations[1] = 3;
+  BattleForces::SetOrder(m_pDiv, 2);
+
+  // Units within 150 of the general whose own orders lead there too; unit 2 already fights.
+  struct Case {
+    int nOtherAttackers;
+    std::vector<int> sent;
+  } const cases[] = {{0, {0, 1, 3}}, {4, {0, 1}}, {5, {}}};
+  int nBattID = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nOtherAttackers);
+    CBattalion* b = MakeAt(nBattID++, 0, {CPoint2i(5000, 6000), CPoint2i(5040, 6000),
+                                          CPoint2i(5000, 6040), CPoint2i(5040, 6040)});
+    b->m_Action.SetType(2);
+    b->m_Order.m_nType = 2;
+    std::vector<CUnit*> u = Units(b);
+    for (CUnit* x : u) x->m_Order.SetTargetPoint(g->m_ptPosition, __LINE__, __FILE__);
+    u[2]->m_bFighting = true;
+    g->m_lstAttackers.Clear(false);
+    for (int k = 0; k < c.nOtherAttackers; ++k) g->m_lstAttackers.Add(u[2]);
+    // The walk over the units goes on while the candidates number at most the quota (5 less the
+    // attackers): with quota 1 it stops after two of them.
+    (void)b->InterceptEnemyGenerals();
+    std::vector<int> sent;
+    for (int i = 0; i < 4; ++i)
+      if (u[i]->m_Action.GetType() == 1 && u[i]->m_Action.GetTargetPoint() == g->m_ptPosition)
+        sent.push_back(i);
+    EXPECT_EQ(sent, c.sent);
+  }
+  g->m_lstAttackers.Clear(false);
+  m_forces.Army()->m_apArmies[1] = nullptr;
+}
+}  // namespace

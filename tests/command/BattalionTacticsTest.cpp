@@ -14,6 +14,7 @@
 #include "support/BattleForces.h"
 #include "support/SampleSet.h"
 #include "support/TerrainFixtures.h"
+#include "support/Variants.h"
 #include "units/Unit.h"
 
 namespace {
@@ -154,5 +155,19 @@ TEST_F(BattalionTacticsTest, LadderCarrierLooksForTheNearestWall) {
   // A carrier that is out of action finds nothing.
   carrier->m_nStrength = 0;
   EXPECT_FALSE(b->FindStructureTarget(&pt));
+}
+TEST_F(BattalionTacticsTest, OnlySomeVariantsCarryTheAssaultOnTheirOwn) {
+  // The situation check sends climbers to a raised ladder in Ulvo, Pemra and Ozul only.
+  m_pLadder->m_nState = 1;
+  int nBattID = 0;
+  for (EGameVariant v : kAllVariants) {
+    SCOPED_TRACE(VariantName(v));
+    SetVariantFlag(v);
+    CBattalion* b = MakeBattalion(0, Row(4, 2400 + 20 * nBattID++));
+    b->CheckSituation();
+    const bool bAssaults =
+        v == EGameVariant::Ulvo || v == EGameVariant::Pemra || v == EGameVariant::Ozul;
+    for (CUnit* u : BattleForces::Units(b)) EXPECT_EQ(u->m_pTargetObject == m_pLadder, bAssaults);
+  }
 }
 }  // namespace
