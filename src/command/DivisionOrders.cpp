@@ -122,14 +122,9 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     m_Order.SetFrom(__LINE__, __FILE__, pOrder);
 
     if (m_Order.m_nTargetArmy != -1 && m_Order.m_nTargetDivision != -1) {
-      m_pTargetDivision = nullptr;
-      // Placeholder until the army's enemy-division query lands: the hostile armies' divisions
-      // are searched directly, withdrawn ones skipped.
-      for (int a = 0; m_pArmy && a < ARMY_MAX_ARMIES && !m_pTargetDivision; ++a)
-        if (m_pArmy->m_apArmies[a] && m_pArmy->GetRelation(a) == 3 &&
-            m_pArmy->m_apArmies[a]->m_nArmyID == m_Order.m_nTargetArmy)
-          m_pTargetDivision = m_pArmy->m_apArmies[a]->m_listDivisions.FindByNumber(
-              m_Order.m_nTargetDivision, true, false);
+      CDivList enemies;
+      if (m_pArmy) m_pArmy->GetEnemyDivisions(&enemies, true, true, true);
+      m_pTargetDivision = enemies.FindByNumber(m_Order.m_nTargetDivision, true, false);
     } else if (m_pTargetDivision && !m_bRepeatOrder) {
       m_pTargetDivision = nullptr;
     }

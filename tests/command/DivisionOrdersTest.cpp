@@ -252,3 +252,35 @@ TEST_F(DivisionOrderTest, RepeatedOrderIsSentAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// An order naming an enemy division finds it among the hostile armies' divisions; an unknown
+// number leaves the division without a target, and an order without target words drops it.
+TEST_F(DivisionOrderTest, OrderFindsItsTargetDivision) {
+  BattleForces enemy(1);
+  CArmy* own = m_forces.Army();
+  CArmy* foe = enemy.Army();
+  for (CArmy* a : {own, foe}) {
+    a->m_apArmies[0] = own;
+    a->m_apArmies[1] = foe;
+    a->m_Player.m_anRelations[a->m_nArmyID] = 1;
+    a->m_Player.m_anRelations[1 - a->m_nArmyID] = 3;
+  }
+  CDivision* target = enemy.AddDivision(4);
+  CDivision* d = MakeDivision(1, 2, 10);
+  const struct {
+    int nArmy;
+    int nDivision;
+    CDivision* pWant;
+  } cases[] = {{1, 4, target}, {1, 9, nullptr}, {1, 4, target}, {-1, -1, nullptr}};
+  for (const auto& c : cases) {
+    COrder* o = NewOrder(ORDER_ATTACK, CPoint2i(1000, 500));
+    o->m_nTargetArmy = c.nArmy;
+    o->m_nTargetDivision = c.nDivision;
+    (void)d->HandleOrder(o, true, false, false);
+    EXPECT_EQ(d->m_pTargetDivision, c.pWant) << c.nDivision;
+  }
+}
+
+}  // namespace
