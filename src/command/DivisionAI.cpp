@@ -70,10 +70,7 @@ CPoint2i CDivision::GetArmyGoalPoint() const {
 }
 
 bool CDivision::IsUnitAwayFromDivision(const CUnit* pUnit, int nDistance) const {
-  // The unit's own distance test is not on this branch yet: the unit counts as near.
-  (void)pUnit;
-  (void)nDistance;
-  return false;
+  return pUnit && pUnit->IsAwayFromDivision(nDistance);
 }
 
 CPoint2i CDivision::GetSelfSlotOffset(const CBattalion* pBatt, const COrientation& heading,
