@@ -33,6 +33,7 @@ class CFormationSet;
 class CPerson;
 class CSoundX;
 class CTerrain;
+class CTerrainList;
 class CUnit;
 
 constexpr int DIVISION_SECTOR_LISTS = 36;
@@ -198,6 +199,56 @@ class CDivision {
   // the division is spent. True while the division still has active units in the field.
   bool OnBattalionLost(CBattalion* pBattalion);
 
+  // Orders: intake and the division step (DivisionOrders.cpp), route planning
+  // (DivisionRoute.cpp), order start (DivisionStart.cpp) and step execution (DivisionStep.cpp).
+  // Takes ownership of the order (which may be null: then the division goes on with its next
+  // route step or queued order). False when the order is refused or nothing was handed down.
+  bool HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag, bool bForce);
+  // The division step, every frame; the working part on frames whose counter mod 12 is the
+  // number / 2. False only for a withdrawn division on its working frame.
+  bool Action();
+  // The mean position of the division's counted units moved to free ground (the stored position
+  // while the action has no target point or no unit counts).
+  CPoint2i& UpdatePosition(CPoint2i& out) const;
+  // Starts the next step once every live battalion is finished, busy or near its target.
+  void CheckBattalionsDone();
+  static int GetStanceForOrderType(int nType);
+  // The battlefield's nearest free point (search 10000); the point itself without a path map.
+  CPoint2i GetFreePointNear(const CPoint2i& pt) const;
+  // Turns the order into route steps (m_StepList owns them); takes ownership of the order.
+  void PlanRoute(COrder* pOrder);
+  // The next step from a point and heading toward a leg: the leg itself when it can be finished
+  // in one step, else a new order owned by the caller.
+  COrder* MakeRouteStep(CPoint2i ptFrom, COrientation hdgFrom, COrder* pLeg, CPt2iList& path);
+  bool IsOnOpenGround() const;
+  bool ShouldApproachStructure() const;
+  // The type words a division order gives battalions 0..3 and whether the slots come from the
+  // formation it is linked from (a move uses it when the current order has a bit of 0x1c0f).
+  struct SBattalionOrders {
+    int32_t anTypes[DIVISION_MAX_BATTALIONS];
+    bool bUseLinkedFrom;
+  };
+  static SBattalionOrders GetBattalionOrders(int nActionType, int nOrderType);
+  // Chooses the formation, finds a structure target and sets every battalion's current order.
+  void StartOrder(const COrder& order);
+  CDivFormation* ChooseFormationVariant(bool bUseLinkedFrom, int nFormationID, bool bKeep) const;
+  // Fills `out` with the three castle structures nearest the point as A, B, C, A (nothing when
+  // there is none) and returns the point for the slot.
+  CPoint2i GetStructureAttackObjects(int nSlot, CTerrain* pStructure, CPoint2i ptTarget,
+                                     CTerrainList& out) const;
+  bool ExecuteStep(bool bLast);
+  // Hands one order to one live battalion, which takes ownership (the order is deleted when the
+  // battalion is missing).
+  bool GiveBattalionOrder(int nBattID, COrder* pOrder, bool bClearPending, bool bArg,
+                          bool bSetCurrent, bool bResume);
+  bool PlaceBattalionInSlot(CBattalion* pBatt, int nType, bool bCanAttack, bool bLast);
+  CPoint2i GetBattalionSlotOffset(const CBattalion* pBatt, COrientation heading,
+                                  const CDivFormation* pFormation) const;
+  CPoint2i GetSideOffsetPoint(CPoint2i pt, int nSide, int nUnits, COrientation heading,
+                              bool bFlip) const;
+  bool AttackStructureWithAll();
+  bool ExecuteBrokenGroundStep(bool bLast);
+
   // Perimeters and sector rectangles (DivisionPerimeters.cpp).
   // Empties the 36 sector lists and rebuilds the 18 rectangles from the base (an empty base: the
   // concentration rectangle) by the division type's table; an unknown type keeps the old ones.
@@ -287,6 +338,19 @@ class CDivision {
   void GeneralDuel();
   // The draw of an idle general's special ability (nothing follows from it).
   void CheckSpecialAbilities();
+
+  // ---- Marks the army's orders leave on a division (written by the army AI) ----
+  // The order-flags word of the last army order (group and hold bits, see army/ArmyAITypes.h);
+  // every army order replaces the whole word.
+  uint32_t m_dwOrderFlags = 0;
+  // The division carries out an order of the army's own choosing and keeps it for m_nHoldTime
+  // division steps.
+  bool m_bOrderedByArmy = false;
+  int32_t m_nHoldTime = 0;
+  // The division's orders have run out: it is free for a new army order.
+  bool m_bOrdersDone = true;
+  // The army sent the division to its slot of the army formation.
+  bool m_bInFormation = false;
 
  private:
   // AI helpers (DivisionAI.cpp).

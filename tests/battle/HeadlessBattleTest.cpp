@@ -52,11 +52,16 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   // Eight divisions a side, each of four battalions of 20 units, stand in their slots: the
   // line's division 3 400 right of the centre (army 0 faces north).
   EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
-  EXPECT_NE(a.find("frame=300 army[0].division[3].position=4400,6300\n"), std::string::npos);
+  EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
+            std::string::npos);
+  // Every division is ordered to attack.
+  for (const char* div : {"army[0].division[3]", "army[1].division[0]", "army[1].division[7]"})
+    EXPECT_NE(a.find(std::string("frame=300 ") + div + ".order=2 "), std::string::npos) << div;
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
 
+// Ordered to attack, the divisions lead their armies towards each other.
 TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemies) {
   battlesim::CHeadlessBattle battle;
   battlesim::SOptions options;
@@ -74,7 +79,7 @@ TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemi
   for (int f = 1; f <= 800; ++f) battle.RunFrame();
   const int64_t gap = meanY(0) - meanY(1);
   EXPECT_GT(gap0, 4000);  // army 0 in the south, army 1 in the north
-  EXPECT_LT(gap, 1000);
+  EXPECT_LT(gap, gap0 / 2);
   EXPECT_NE(before, battle.GetDigest());
   // Each army's units are filed as that army's in the cells, so enemies block one another.
   std::vector<const CUnit*> sides[2];

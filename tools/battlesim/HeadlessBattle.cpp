@@ -12,8 +12,6 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
-#include "command/BattFormation.h"
-#include "command/Battalion.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "persons/Person.h"
@@ -31,9 +29,8 @@ static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
-// The battalion order of the opening orders: the march a division's move order gives its
-// battalions (their units walk; they engage what they meet once near the point).
-constexpr int32_t kOpeningOrderType = 256;
+// The opening order of every division: attack.
+constexpr int32_t kOpeningOrderType = ORDER_ATTACK;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -132,7 +129,7 @@ void CHeadlessBattle::GiveOpeningOrders() {
     sum[u->m_nArmyID] = sum[u->m_nArmyID] + u->m_vPosition;
     ++count[u->m_nArmyID];
   }
-  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
     const int a = army->m_nArmyID;
     if (!count[a]) continue;
     CVector2d enemies;
@@ -144,20 +141,13 @@ void CHeadlessBattle::GiveOpeningOrders() {
     }
     if (!nEnemies) continue;
     const CVector2d own = sum[a] * (1.0 / count[a]);
-    const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
-    const COrientation heading(CPoint2i(own), CPoint2i(own + half));
-    // Each battalion takes the order as its division's order: kept as its current order, then
-    // handed to its order intake, which gives the units their orders.
-    for (CBattalion* b : m_pBattlefield->m_Battalions.m_lstBattalions) {
-      if (b->m_nArmyID != a || b->m_bIsDestroyed) continue;
-      const CPoint2i target = m_pBattlefield->FindNearestFreePoint(
-          CPoint2i(CVector2d(b->ComputeCentre()) + half), nullptr, 10000, true);
-      auto* pOrder = new COrder(__LINE__, __FILE__, kOpeningOrderType, target,
-                                b->m_pFormation ? b->m_pFormation->GetFormationID() : -1, heading,
-                                ORDER_NEW, -1);
-      b->m_Order.CopyFrom(*pOrder);
-      b->UpdateEngageRange();
-      (void)b->HandleOrder(pOrder, true);
+    const CPoint2i shift(enemies * (1.0 / nEnemies) - own);
+    const CPoint2i from(own);
+    const COrientation heading(from, from + shift);
+    for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      auto* order = new COrder(__LINE__, __FILE__, kOpeningOrderType, d->GetPosition() + shift,
+                               d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
     }
   }
 }

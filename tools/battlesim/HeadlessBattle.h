@@ -65,9 +65,9 @@ class CHeadlessBattle {
 
  private:
   void MakeGenerals();
-  // Until divisions give their battalions orders, every battalion is ordered to march half the
-  // way from its army's centre towards the centre of the enemy armies (the point moved to free
-  // ground), so that the armies march into contact; the battalions order their units.
+  // Every division is ordered, through its army, to attack the place of the enemy armies' centre
+  // (its own place moved by the way from its army's centre to theirs), so that the armies march
+  // into contact in their formations.
   void GiveOpeningOrders();
 };
 
