@@ -40,48 +40,38 @@ bool DivisionFacesNorth(const COrientation& facing) {
 }
 }  // namespace
 
-// ---- The division's links to the army's order gate, the battalions' order intake and the
-// ---- enemy lists. Each is the one place the AI reaches them.
+// ---- The division's links to the army's order gate, the battalions' order intake, the enemy
+// ---- lists and the army's goal. Each is the one place the AI reaches them.
 
 bool CDivision::SendSelfOrder(COrder* pOrder, bool bForced) {
-  // The army's order gate (queue cleared, steps cleared; forced orders with the command flag and
-  // force) is not on this branch yet: the order is disposed of.
-  (void)bForced;
-  delete pOrder;
-  return false;
+  if (!m_pArmy) {
+    delete pOrder;
+    return false;
+  }
+  return m_pArmy->SendOrderToDivision(this, pOrder, true, true, bForced, bForced);
 }
 
 bool CDivision::GiveSelfBattalionOrder(int nBattID, COrder* pOrder) {
-  // The division's battalion-order hand-over (pending orders cleared, resumed) is not on this
-  // branch yet: the order is disposed of.
-  (void)nBattID;
-  delete pOrder;
-  return false;
+  return GiveBattalionOrder(nBattID, pOrder, true, true, false, true);
 }
 
 void CDivision::CollectEnemyDivisions(CDivList& out) const {
-  // The army's enemy-division list is not on this branch yet: no enemy is known.
-  (void)out;
+  if (m_pArmy) m_pArmy->GetEnemyDivisions(&out, true, true, true);
 }
 
 CPoint2i CDivision::GetArmyGoalPoint() const {
-  // The army's main target point is not on this branch yet: no goal is known.
-  return CPoint2i(kUnsetCoordinate, kUnsetCoordinate);
+  return m_pArmy ? m_pArmy->GetMainTargetPos(CPoint2i(kUnsetCoordinate, kUnsetCoordinate))
+                 : CPoint2i(kUnsetCoordinate, kUnsetCoordinate);
 }
 
 bool CDivision::IsUnitAwayFromDivision(const CUnit* pUnit, int nDistance) const {
-  // The unit's own distance test is not on this branch yet: the unit counts as near.
-  (void)pUnit;
-  (void)nDistance;
-  return false;
+  return pUnit && pUnit->IsAwayFromDivision(nDistance);
 }
 
 CPoint2i CDivision::GetSelfSlotOffset(const CBattalion* pBatt, const COrientation& heading,
                                       const CDivFormation* pFormation) const {
-  // The division's shrunk slot offset for small battalions is not on this branch yet: the plain
-  // slot offset.
   if (!pFormation || !pBatt) return CPoint2i(0, 0);
-  return pFormation->GetSlotOffset(pBatt->m_nBattID, heading, GetFormationScale());
+  return GetBattalionSlotOffset(pBatt, heading, pFormation);
 }
 
 // ---- The AI step.

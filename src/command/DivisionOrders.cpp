@@ -210,7 +210,7 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
 
 bool CDivision::Action() {
   UpdatePosition(m_ptPosition);
-  // The marker upkeep joins here with the division's status upkeep.
+  UpdateMarkers();
 
   // Every division number 0..24 has a working frame: 24 / 2 would be no remainder of 12, so the
   // slot wraps round.
@@ -221,27 +221,26 @@ bool CDivision::Action() {
   if (m_nArrivalFrame != -1) {
     if (g_nBattleFrameCounter < m_nArrivalFrame) return true;
     if (m_nArrivalFrame == -2) {
-      // Placeholder until the division's retreat from the battle lands: it stays where it is.
+      RetreatFromBattle();
       return true;
     }
-    // Placeholder until the division's arrival lands: it is present from now on.
-    m_nArrivalFrame = -1;
+    OnArrival();
   }
-  // The status upkeep joins here.
+  UpdateStatus();
   if (m_pArmy && m_pArmy->m_Player.IsHuman() && g_nBattleFrameCounter % kMessageDropFrames == 0 &&
       !m_MessageQueue.IsEmpty())
     (void)m_MessageQueue.PopFront();  // the dropped message is not shown any more
   if (m_nAutoFormationCooldown > 0) --m_nAutoFormationCooldown;
   if (m_nFormationCooldown > 0) --m_nFormationCooldown;
-  // The division AI joins here.
+  Think();
   if (m_nStepCount < 4) {
     ++m_nStepCount;
   } else {
-    // The strength band refresh joins here.
+    UpdateStrengthBand();
     m_nStepCount = 0;
   }
   CheckBattalionsDone();
-  // The special abilities of computer armies join here.
+  if (m_pArmy && !m_pArmy->m_Player.IsHuman()) CheckSpecialAbilities();
   return true;
 }
 

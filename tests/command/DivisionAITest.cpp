@@ -131,6 +131,13 @@ class DivisionThinkTest : public CommandTest {
     }
     FAIL() << "no seed found";
   }
+  // The enemy's army linked as hostile, so that orders at its divisions find them.
+  void LinkEnemy(BattleForces& enemy) {
+    m_pArmy->m_apArmies[0] = m_pArmy;
+    m_pArmy->m_apArmies[1] = enemy.Army();
+    m_pArmy->m_Player.m_anRelations[0] = 1;
+    m_pArmy->m_Player.m_anRelations[1] = 3;
+  }
   void MakeRoutable() {
     m_pDiv->m_nHitPoints = -1;
     m_pDiv->m_nMorale = -1;
@@ -228,6 +235,7 @@ TEST_F(DivisionThinkTest, AWithdrawnRegroupingOrRetreatingDivisionDoesNotThink) 
 
 TEST_F(DivisionThinkTest, PursuitRenewsFromThreeHundredOn) {
   BattleForces enemy(1);
+  LinkEnemy(enemy);
   CDivision* pTarget = enemy.AddDivision(2, 0);
   pTarget->m_ptPosition = CPoint2i(1300, 1000);
   m_pDiv->m_pTargetDivision = pTarget;
@@ -244,6 +252,7 @@ TEST_F(DivisionThinkTest, PursuitRenewsFromThreeHundredOn) {
 
 TEST_F(DivisionThinkTest, AttackingWaitsForARunningAbilityUnlessForced) {
   BattleForces enemy(1);
+  LinkEnemy(enemy);
   CDivision* pTarget = enemy.AddDivision(2, 0);
   m_pDiv->m_aAbilityTimers[2] = 5;
   m_pDiv->AttackDivision(pTarget, false);
