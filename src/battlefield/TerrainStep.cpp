@@ -266,8 +266,24 @@ void CTerrain::UpdateLadder() {
     }
   }
   CUnit* c = m_pCarrier;
+  if (c && (c->m_dwStateFlags & 0x2)) {
+    // A climber: the ladder lets go of it once it is dead or well above the ground.
+    const double g =
+        m_pBattlefield ? m_pBattlefield->GetAltitudeAt(m_ptPosition, true, false, nullptr, 1) : 0.0;
+    if (!c->m_bAlive || c->m_nStrength <= 0 || g + 60 + StepDraw(-10, 15) < c->m_dAltitude)
+      m_pCarrier = nullptr;
+    return;
+  }
   if (c) {
-    const bool alive = c->IsActive() && c->m_nStrength > 0;
+    // The bit of a carrier that is setting the ladder up does not count against it here.
+    const bool alive = !c->m_bLost && c->m_nStrength > 0 && !(c->m_dwStateFlags & 0x3e);
+    if (alive && m_nDamageState != 1 && m_nState != 1 && c->m_Action.GetType() == 5) {
+      DropFromCarrier();  // a routing carrier drops it
+      return;
+    }
+    if (alive && (c->m_dwStateFlags & 0x1) && m_nDamageState != 1 && m_nDamageState != 3 &&
+        m_nState != 1)
+      SetDamageState(1);  // raise it
     if (alive && m_nDamageState != 1 && m_nState != 1) {
       if (m_nDamageState == 0) {
         if (c->m_ptPosition == c->m_ptPrevPosition) {

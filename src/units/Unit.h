@@ -484,6 +484,8 @@ class CUnit : public CAttackableObj {
   bool IsAwayFromBattalion(int nDistance) const;
   // Drops the ladder or the object being worked on, and the siege target.
   void LeaveSiegeState();
+  // The engage approach (UnitMelee.cpp): runs to a free point beside the target unit.
+  void ApproachBeside(CUnit* pTarget);
 
   // Checkpoints and special items (UnitCheckpoints.cpp): the planning step's test of the marked
   // object near a unit that moved, reaching checkpoints 01 then 02, taking a special item and

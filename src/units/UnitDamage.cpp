@@ -219,11 +219,11 @@ void CUnit::DisciplineStep() {
     const CPoint2i b = m_pBattalion->m_ptPosition;
     const int dx = Random(-150, 150, __LINE__);
     const int dy = Random(-150, 150, __LINE__);
-    // The order goes to the unit through its battalion's hand-over of unit orders, which the
-    // battle does not have yet: until then the recall is decided but not sent.
-    const COrder recall(__LINE__, __FILE__, 1, CPoint2i(b.m_nX + dx, b.m_nY + dy), -1,
-                        COrientation(m_ptPosition, b), 512, -1);
-    (void)recall;
+    m_pBattalion->GiveUnitOrder(this,
+                                new COrder(__LINE__, __FILE__, 1,
+                                           CPoint2i(b.m_nX + dx, b.m_nY + dy), -1,
+                                           COrientation(m_ptPosition, b), 512, -1),
+                                true, false, 100, nullptr);
   }
 }
 

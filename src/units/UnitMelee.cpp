@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "army/Army.h"
+#include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/Battalion.h"
@@ -156,9 +157,7 @@ void CUnit::BHVR_Engage() {
       else if (IsMeleeType() && d > 100)
         (void)SetBehaviour(2);
       else
-        // The escape point around the target joins with the units' obstacle queries; until then
-        // the unit runs at the target itself and the cells stop it beside it.
-        MoveTo(0, 0, 1, pTarget->m_ptPosition, 0);
+        ApproachBeside(static_cast<CUnit*>(pTarget));
       return;
     }
     if (d <= m_nReach) {
@@ -176,7 +175,7 @@ void CUnit::BHVR_Engage() {
       (m_pBattalion && m_pBattalion->m_nFrontEnemyCount > 0)) {
     if (CUnit* pEnemy = FindEnemyNearForEngage(m_ptPosition, 150, true)) {
       (void)m_Action.SetTarget(this, pEnemy, true, true);
-      MoveTo(0, 0, 1, pEnemy->m_ptPosition, 0);
+      MoveTo(0, 0, 1, pEnemy->FindEscapePoint(50, m_ptPosition, m_nReach), 0);
       const int64_t dx = static_cast<int64_t>(pEnemy->m_ptPosition.m_nX) - m_ptPosition.m_nX;
       const int64_t dy = static_cast<int64_t>(pEnemy->m_ptPosition.m_nY) - m_ptPosition.m_nY;
       if (dx * dx + dy * dy < static_cast<int64_t>(m_nReach) * m_nReach) {
@@ -397,7 +396,8 @@ CUnit* CUnit::FindEnemyNear(const CPoint2i& pt, int nHalfSize, bool bLineTest, b
   CUnit* pBest = nullptr;
   for (CUnit* u : enemies.m_lstUnits) {
     if (!u || !u->m_bOnField || u->m_nStrength <= 0) continue;
-    // The line of sight joins with the units' obstacle queries; until then every enemy is seen.
+    // The sight test (HasLineOfSightTo) is not asked here yet: on the sample fields it hides
+    // enemies the line test sees, and the two have to agree first.
     if (!IsRangedType() &&
         std::abs(static_cast<int>(u->m_dAltitude) - static_cast<int>(m_dAltitude)) > 100)
       continue;
@@ -415,4 +415,20 @@ CUnit* CUnit::FindEnemyNear(const CPoint2i& pt, int nHalfSize, bool bLineTest, b
     }
   }
   return pBest;
+}
+
+void CUnit::ApproachBeside(CUnit* pTarget) {
+  // A free point beside the target, looked for farther out twice; with none the unit runs on the
+  // spot, its run frames staggered on every other frame.
+  CPoint2i p = pTarget->FindEscapePoint(m_nReach, m_ptPosition, m_nReach);
+  for (int i = 0; i < 2 && p == pTarget->m_ptPosition; ++i)
+    p = pTarget->FindEscapePoint(2 * m_nReach, m_ptPosition, 2 * m_nReach);
+  int nFirst = m_aAnimRanges[UNIT_ANIM_RUN * 2];
+  const int nLast = m_aAnimRanges[UNIT_ANIM_RUN * 2 + 1];
+  if (p == pTarget->m_ptPosition) {
+    if (g_nBattleFrameCounter % 2 == 0 && nLast - nFirst > 1) ++nFirst;
+    MoveTo(static_cast<uint8_t>(nFirst), static_cast<uint8_t>(nLast), 1, m_ptPosition, 0);
+    return;
+  }
+  MoveTo(static_cast<uint8_t>(nFirst), static_cast<uint8_t>(nLast), 1, p, 0);
 }

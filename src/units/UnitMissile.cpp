@@ -62,8 +62,7 @@ CUnit* CUnit::ChooseMissileTarget(CUnitList* pCandidates) {
   for (CUnit* u : pCandidates->m_lstUnits) {
     if (!u || u->m_fVisibility <= 0.0f || !u->m_bAlive || !u->m_bOnField) continue;
     if (!MissileTargetHasRoom(u)) continue;
-    // The line-of-sight test joins with the units' obstacle queries; until then every candidate
-    // counts as seen.
+    if (!CanTarget(u, 1)) continue;
     const CPoint2i q = u->PredictPosition(GetFlightFrames(u->m_ptPosition));
     if (!CanShootAt(q, nBest, u)) continue;
     pResult = u;

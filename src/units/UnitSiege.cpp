@@ -88,10 +88,14 @@ CTerrain* SiegeNearestWall(CBattlefield* pBattlefield, const CPoint2i& centre, c
   return walls.FindNearest(pt, 1440000, 0);
 }
 
-// A unit's order from its battalion. The battalion's hand-over of unit orders is not part of the
-// battle yet: until it is, the order is dropped and the unit goes on with what it has.
-void SiegeGiveUnitOrder(CUnit& /*u*/, COrder* pOrder, bool /*bReplace*/, int /*nLockFrames*/) {
-  delete pOrder;
+// A unit's order from its battalion (which owns the order from then on); a unit without a
+// battalion has nobody to take orders from.
+void SiegeGiveUnitOrder(CUnit& u, COrder* pOrder, bool bReplace, int nLockFrames) {
+  if (!u.m_pBattalion) {
+    delete pOrder;
+    return;
+  }
+  u.m_pBattalion->GiveUnitOrder(&u, pOrder, true, bReplace, nLockFrames, nullptr);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainRectDB.h"
@@ -333,6 +334,35 @@ TEST_F(UnitSiegeTest, ACarrierKilledDropsItsLadder) {
   EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
   EXPECT_EQ(m_pLadder->m_nDamageState, 2);
   EXPECT_EQ(u->m_pUsedObject, nullptr);
+}
+
+// Frame by frame: the carrier walks the ladder to the wall's free spot, the ladder rises there
+// and the carrier lets go of it once it stands.
+TEST_F(UnitSiegeTest, ACarriedLadderIsRaisedAtTheWallOverTheFrames) {
+  ScopedValue<int32_t> frame{g_nBattleFrameCounter, 0};
+  const CPoint2i spot(4400, 2760);
+  m_pWall->m_aPointLists[2].AddTail(spot);
+  CUnit* u = Put(CPoint2i(4400, 2560), 18, 180.0f);
+  u->m_dMorale = 3000;
+  u->m_bPathInvalid = false;
+  u->m_Action.SetTargetPoint(spot, __LINE__, __FILE__);
+  u->m_Order.SetTargetPoint(spot, __LINE__, __FILE__);
+  m_pLadder->AttachToCarrier(u, 0);
+  u->m_pUsedObject = m_pLadder;
+  bool bSet = false;
+  for (int i = 0; i < 600 && !(bSet && m_pLadder->m_nState == 1 && !u->m_pUsedObject); ++i) {
+    ++g_nBattleFrameCounter;
+    m_pLadder->Action();
+    (void)u->Action();
+    bSet = bSet || (u->m_dwStateFlags & 0x1);
+  }
+  EXPECT_TRUE(bSet) << "the carrier reached the spot";
+  EXPECT_EQ(m_pLadder->m_ptPosition, spot);
+  EXPECT_EQ(m_pLadder->m_nDamageState, 1);
+  EXPECT_EQ(m_pLadder->m_nState, 1) << "the ladder stands";
+  EXPECT_EQ(u->m_pUsedObject, nullptr);
+  EXPECT_EQ(m_pLadder->m_pCarrier, nullptr);
+  EXPECT_EQ(u->m_dwStateFlags & 0x1, 0u);
 }
 
 }  // namespace
