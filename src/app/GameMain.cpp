@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LoopPacer.h"
 #include "app/ModeFactory.h"
 #include "engine2d/render/Display.h"
 #include "engine2d/render/GLRenderer.h"
@@ -43,9 +44,7 @@ constexpr int kTextBlockCapacity = 8318;
 constexpr WORD kCommandQuit = 40001;  // the Alt+X accelerator
 constexpr HRESULT kDeviceLost = static_cast<HRESULT>(0x88760868u);
 constexpr HRESULT kSurfaceLost = static_cast<HRESULT>(0x887601C2u);
-constexpr uint32_t kFrameStepMs = 34;
-// Frames drawn between action steps: the usual display rate, 60 Hz.
-constexpr uint32_t kDisplayPeriodMs = 16;
+constexpr uint32_t kFrameStepMs = CLoopPacer::kFrameStepMs;
 
 // The four name maps stay with the text manager's readers for the life of the process.
 CStrToIntMap s_CityNameMap;
@@ -370,9 +369,25 @@ int GAME_Main(int argc, char** argv) {
   }
 
   CShutdown shutdown;
+  const SLoopEnd end = GAME_RunMessageLoop(hwndMain, hAccel);
+  switch (end.nKind) {
+    case SLoopEnd::kActionFailed:
+      LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
+                 g_pRenderer ? g_pRenderer->GetErrorString(end.hr) : "");
+      return 0;
+    case SLoopEnd::kDrawFailed:
+      shutdown.Run();  // this failure is logged after the shutdown
+      LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
+      return 0;
+    case SLoopEnd::kQuit:
+      break;
+  }
+  return end.nExitCode;
+}
+
+SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel) {
   plat::MSG msg;
-  uint32_t dwLastDraw = 0;
-  bool bDrawn = false;
+  CLoopPacer pacer;
   for (;;) {
     if (plat::PeekMessage(&msg, nullptr, 0, 0, plat::PM_NOREMOVE)) {
       if (!plat::GetMessage(&msg, nullptr, 0, 0)) break;
@@ -388,36 +403,32 @@ int GAME_Main(int argc, char** argv) {
       continue;
     }
     if (g_bAppActive) {
-      const uint32_t dwActionBefore = g_dwLastActionTime;
-      HRESULT hr = GAME_Action();
-      if (hr < 0) {
-        LogMessage(LOG_ERROR, "frame action failed: %s\n  The program will now exit.\n",
-                   g_pRenderer ? g_pRenderer->GetErrorString(hr) : "");
-        return 0;
-      }
-      // A frame is drawn after each action step, and between steps at the display's rate (films
-      // and pointer feedback); the passes in between wait for a message or the next of the two.
-      const bool bUnpaced = g_pCurrentMode && (g_pCurrentMode->m_nModeId == MODE_BTTL3D || GAME_IsIrda());
-      const bool bStepped = g_dwLastActionTime != dwActionBefore;
-      if (bUnpaced || bStepped || !bDrawn || g_dwLoopTime - dwLastDraw >= kDisplayPeriodMs) {
-        hr = GAME_DrawScene();
-        if (hr < 0) {
-          shutdown.Run();  // this failure is logged after the shutdown
-          LogMessage(LOG_ERROR, "Displaying the next frame failed. The program will now exit.\n");
-          return 0;
+      // The 3D battle and Irda step on every pass (GAME_Action does not pace them): their passes
+      // run at the display's rate. Elsewhere a frame is drawn after each step, and between steps
+      // at the display's rate (films and pointer feedback). Passes in between wait for a message
+      // or the next step or frame.
+      const bool bUnpaced =
+          g_pCurrentMode && (g_pCurrentMode->m_nModeId == MODE_BTTL3D || GAME_IsIrda());
+      if (pacer.StepDue(bUnpaced, g_dwLoopTime)) {
+        const uint32_t dwActionBefore = g_dwLastActionTime;
+        HRESULT hr = GAME_Action();
+        if (hr < 0) return {SLoopEnd::kActionFailed, hr, 0};
+        const bool bStepped = g_dwLastActionTime != dwActionBefore;
+        if (pacer.DrawDue(bUnpaced, bStepped, g_dwLoopTime)) {
+          hr = GAME_DrawScene();
+          if (hr < 0) return {SLoopEnd::kDrawFailed, hr, 0};
+          pacer.Drawn(g_dwLoopTime);
+        } else {
+          // Either way the loop goes on.
+          (void)plat::WaitMessageFor(pacer.WaitMs(bUnpaced, g_dwLoopTime, g_dwLastActionTime));
         }
-        dwLastDraw = g_dwLoopTime;
-        bDrawn = true;
       } else {
-        const uint32_t dwSinceStep = g_dwLoopTime - g_dwLastActionTime;
-        const uint32_t dwToStep = dwSinceStep > kFrameStepMs ? 0 : kFrameStepMs + 1 - dwSinceStep;
-        const uint32_t dwToDraw = kDisplayPeriodMs - (g_dwLoopTime - dwLastDraw);
-        (void)plat::WaitMessageFor(std::min(dwToStep, dwToDraw));  // either way the loop goes on
+        (void)plat::WaitMessageFor(pacer.WaitMs(bUnpaced, g_dwLoopTime, g_dwLastActionTime));
       }
     } else {
       plat::WaitMessage();
     }
     g_dwLoopTime = plat::GetTime();
   }
-  return static_cast<int>(msg.wParam);
+  return {SLoopEnd::kQuit, S_OK, static_cast<int>(msg.wParam)};
 }

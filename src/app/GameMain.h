@@ -22,6 +22,17 @@ extern CStrToIntMap* g_pTextDefsMap;
 // The program: start-up, the loop, shutdown. Returns the exit code.
 int GAME_Main(int argc, char** argv);
 
+// How the message loop ended: the quit message (its exit code), or a failed frame step or
+// drawing (its result).
+struct SLoopEnd {
+  enum EKind { kQuit, kActionFailed, kDrawFailed } nKind;
+  HRESULT hr;
+  int nExitCode;
+};
+// The message loop of the running game, until the quit message or a failure; the caller logs the
+// failure and shuts down.
+SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel);
+
 // Creates g_pRenderer with its main window and display (null on failure). Always 0.
 HRESULT GAME_CreateRenderer(bool bUseOpenGL, int argc, char** argv, const char* pszTitle);
 // Builds g_ppScreenModes from the renderer, and sets up the cursors.

@@ -122,6 +122,12 @@ class CArmy {
 
   // Division orders and army movement (ArmyOrders.cpp).
   CPoint2i RotateOffsetToFacing(int nFirst, int nSecond) const;
+  // The one gate of every division order; takes ownership of the order. With bClearQueue the
+  // division's queue is emptied first. The order is deleted (false) for a withdrawn division,
+  // one not arrived yet and one retreating; otherwise its target moves to free ground and the
+  // division handles it with the last three flags.
+  bool SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue, bool bClearSteps,
+                           bool bCommandFlag, bool bForce);
   void StoreStandingOrder(const COrder* pOrder);
   void ExecuteOrderType0(const CPoint2i&, const COrientation&) {}
   void ExecuteOrderType1(const CPoint2i&, const COrientation&) {}
@@ -276,6 +282,27 @@ class CArmy {
   // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
   void FillBattleResults(CBattleResultsArmy& results);
 
+  // What the divisions' own AI reads and spends (DivisionAI and ArmyDrum).
+  // The army's flags mark is clear: it was set up without flags, or both have fallen.
+  bool HasNoFlags() const { return !m_bHasFlags; }
+  // The drum: the morale gain by CMoraleDrum::Use; a gain above 0 marks every unit of the
+  // divisions free of a timed ability for 100 steps; the local human player sees the result.
+  void BeatMoraleDrum();
+  // The hook for the divisions' battle events: nothing handles them; false.
+  bool HandleBattleEvent(int /*nEventID*/, int* /*pOut*/, CPerson* /*pPerson*/, int /*nValue*/) {
+    return false;
+  }
+  // The battle mode sets it for one kind of battle: unit number 3 of every battalion then counts
+  // as lost in the battle results.
+  bool m_bBattleKindFlag = false;
+  // The army AI's share of its own strength against its own and the enemy's.
+  float m_fStrengthShare = 0.5f;
+  // The generals' interventions the army has left: rallies, inspirations, regroups, withdrawals.
+  int32_t m_nRallyUses = 1;
+  int32_t m_nInspireUses = 1;
+  int32_t m_nRegroupUses = 3;
+  int32_t m_nWithdrawUses = 3;
+
   // ---- Army AI: targets, moves, flags and division groups (ArmyAI*.cpp) ----
   // Enemy and target queries (ArmyAITargets.cpp). Every query but the reserve count is a pure
   // read; the working lists refer to divisions owned by their armies.
@@ -316,11 +343,7 @@ class CArmy {
   // m_dwFlags, after which the answer stays 0.
   int GetReserveDivisionCount(uint32_t dwStance, int nDivisions);
 
-  // Orders to divisions (ArmyOrderDivision.cpp). The gate every army order passes: takes the
-  // order; false when the division refuses it (withdrawn, not arrived, retreating), the order
-  // then deleted.
-  bool SendOrderToDivision(CDivision* pDivision, COrder* pOrder, bool bClearQueue,
-                           bool bClearSteps, bool bCommandFlag, bool bForce);
+  // Orders to divisions (ArmyOrderDivision.cpp); every one passes SendOrderToDivision.
   // An order of the type to the point. Facing rule: an 8-direction index relative to the army
   // facing, -2 toward the target, -3 away from the army's flag. Sets the division's army marks
   // (order flags, hold time) whether or not the division takes the order; nothing when the
@@ -382,7 +405,6 @@ class CArmy {
   // (-1000, -1000) when no enemy army has a standing flag.
   CPoint2i GetNearestEnemyFlagPos(const CPoint2i& pt) const;
   CPoint2i GetOwnFlagPos(const CPoint2i& pt) const;
-  bool HasNoFlags() const { return !m_bHasFlags; }
   bool AreBothFlagsLost() const;
   bool HasStandingFlag() const { return !AreBothFlagsLost(); }
   bool NoEnemyHasFlags() const;

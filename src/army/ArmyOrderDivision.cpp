@@ -1,49 +1,11 @@
-// The gate through which every army order reaches a division, and the two order builders that
-// the army AI's movers use: an order of a type to a point with a facing rule, and an attack on
-// an enemy division.
+// The two order builders that the army AI's movers use: an order of a type to a point with a
+// facing rule, and an attack on an enemy division. Both send through CArmy::SendOrderToDivision.
 #include "army/Army.h"
 #include "army/ArmyAITypes.h"
 #include "battlefield/Battlefield.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "foundation/math/RandStream.h"
-
-bool CArmy::SendOrderToDivision(CDivision* pDivision, COrder* pOrder, bool bClearQueue,
-                                bool bClearSteps, bool bCommandFlag, bool bForce) {
-  if (!pOrder) return false;
-  if (!pDivision) {
-    delete pOrder;
-    return false;
-  }
-  if (bClearQueue) pDivision->m_OrderQueue.Clear(true);
-  if (pDivision->m_bWithdrawn || pDivision->m_nArrivalFrame != -1 ||
-      pDivision->GetOrderType() == ORDER_RETREAT) {
-    delete pOrder;
-    return false;
-  }
-  if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDivision->m_nDivType == 2)
-    pOrder->m_nType = ORDER_DEFENSE;
-  if (m_pBattlefield) {
-    // A search that finds no free point (a field without a path map) keeps the order's point
-    // instead of sending the division to the no-point marker.
-    const CPoint2i free = m_pBattlefield->GetNearestFreePoint(pOrder->GetTargetPoint(), 10000);
-    if (free != CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT))
-      pOrder->SetTargetPoint(free, __LINE__, __FILE__);
-  }
-  if (pDivision->m_Action.GetType() == ACTION_NONE) {
-    pDivision->m_Action.m_pFormation = pDivision->m_pFormation;
-    pDivision->m_Action.Set(__LINE__, __FILE__, pOrder->m_nType, pOrder->GetTargetPoint(),
-                            pOrder->m_Orientation);
-  }
-  (void)bClearSteps;
-  (void)bCommandFlag;
-  (void)bForce;
-  // Placeholder until the division's order intake (CDivision::HandleOrder) is on this branch:
-  // the division takes the order as its current order.
-  pDivision->m_Order.SetFrom(__LINE__, __FILE__, pOrder);
-  delete pOrder;
-  return true;
-}
 
 void CArmy::OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTarget,
                           uint32_t dwOrderFlags, int nFacingRule, bool bFormationForType,

@@ -170,6 +170,15 @@ class CMyImage {
     uint32_t dwKey = 0;
     std::vector<uint32_t> aRuns;
     std::vector<uint32_t> aRowStarts;  // nHeight + 1 indices into aRuns
+    // 24-bit images: the drawn runs again as (first byte, byte count) pairs, for blocks of
+    // whole rows; aSpanStarts holds nHeight + 1 indices of pairs.
+    std::vector<uint32_t> aSpans;
+    std::vector<uint32_t> aSpanStarts;
+    // 32-bit images: for blocks of whole rows, what each row takes blended into 32-bit
+    // (aPlans[0], four pixels at a time) and 16-bit destinations (aPlans[1], eight at a time):
+    // (kind, first pixel, pixel count) triples; aPlanStarts[k] holds nHeight + 1 triple indices.
+    std::vector<uint32_t> aPlans[2];
+    std::vector<uint32_t> aPlanStarts[2];
   };
   // The runs when they were made for the pixels as they are, else null.
   const SRuns* UsableRuns() const;

@@ -133,6 +133,14 @@ struct DrawJob {
   const uint32_t* pRowStarts = nullptr;
   int nRunX0 = 0;
   int nRunRowWidth = 0;  // the image's width
+  // Blocks of whole rows of a 24-bit image with kept runs: pSpanStarts[y] .. pSpanStarts[y + 1]
+  // index the (first byte, byte count) pairs of the drawn runs of the block's row y in pSpans.
+  const uint32_t* pSpans = nullptr;
+  const uint32_t* pSpanStarts = nullptr;
+  // The same for 32-bit images blended by their alpha: the row plans for four-pixel (index 0)
+  // and eight-pixel (index 1) groups.
+  const uint32_t* pPlans[2] = {nullptr, nullptr};
+  const uint32_t* pPlanStarts[2] = {nullptr, nullptr};
 };
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
@@ -155,6 +163,44 @@ inline void ForEachRun(const uint32_t* p, const uint32_t* pEnd, int x0, int n, i
     const int64_t from = std::max<int64_t>(start, x0) - x0, to = std::min(end, stop) - x0;
     if (from < to) f(*p & 3, static_cast<int>(from), static_cast<int>(to));
   }
+}
+
+// What a blend by pixel alpha does with a whole row of n pixels, worked out once from the row's
+// runs, nGroup pixels at a time: clear and opaque runs in whole groups, mixed pixels and the
+// ends of the other runs blended (whole groups, reaching into the next run where a group passes
+// a run's end: the formula holds for any alpha). Appends (kind, first pixel, count) triples,
+// kind RUN_CLEAR, RUN_OPAQUE or RUN_MIXED (blended); neighbouring blends are joined.
+void AppendAlphaPlan(const uint32_t* r, const uint32_t* rEnd, int n, int nGroup,
+                     std::vector<uint32_t>& out) {
+  int done = 0;
+  auto emit = [&](uint32_t kind, int from, int len) {
+    if (len <= 0) return;
+    const size_t size = out.size();
+    if (kind == RUN_MIXED && size >= 3 && out[size - 3] == RUN_MIXED &&
+        static_cast<int>(out[size - 2] + out[size - 1]) == from) {
+      out[size - 1] += static_cast<uint32_t>(len);
+      return;
+    }
+    out.push_back(kind);
+    out.push_back(static_cast<uint32_t>(from));
+    out.push_back(static_cast<uint32_t>(len));
+  };
+  ForEachRun(r, rEnd, 0, n, n, [&](uint32_t kind, int from, int to) {
+    from = std::max(from, done);
+    if (from >= to) return;
+    if (kind == RUN_MIXED) {
+      const int grouped = (to - from + nGroup - 1) / nGroup * nGroup;
+      const int len = from + grouped <= n ? grouped : to - from;
+      emit(RUN_MIXED, from, len);
+      done = from + len;
+    } else {
+      const int whole = from + (to - from) / nGroup * nGroup;
+      emit(kind, from, whole - from);
+      const int len = whole == to ? 0 : whole + nGroup <= n ? nGroup : to - whole;
+      emit(RUN_MIXED, whole, len);
+      done = whole + len;
+    }
+  });
 }
 
 // ---- Pixel operations. Each takes the destination pixel and the source pixel.
@@ -326,6 +372,11 @@ struct KeyOp {
       }
       x = end < n ? runs.template Next<false>(s, end + 1, n) : n;
     }
+  }
+  // A whole row from its drawn spans: byte blocks, nothing to clip.
+  static constexpr bool kHasSpans = S == IMGFMT_BGR24 && D == IMGFMT_BGR24;
+  static void SpanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd) {
+    for (; p != pEnd; p += 2) CopyBytes(d + p[0], s + p[0], p[1]);
   }
   // The same from the kept runs: no pixel is tested.
   template <bool kMirror>
@@ -515,6 +566,20 @@ struct BlendOp {
   // The same from the kept runs. Alpha 0 gives (d x 255) >> 8 (d - 1, 0 stays 0) of every
   // destination channel or field and alpha 255 the same of the source's, with the alpha byte
   // 255: runs of those take it without the products.
+  // A whole row by its plan (AppendAlphaPlan), with kPlan's group size.
+  static constexpr bool kHasPlan = kAlphaRow && D != IMGFMT_BGR24;
+  static constexpr int kPlan = D == IMGFMT_BGRA32 ? 0 : 1;
+  void PlanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd) const {
+    for (; p != pEnd; p += 3) {
+      const int from = static_cast<int>(p[1]), to = from + static_cast<int>(p[2]);
+      if (p[0] == RUN_CLEAR)
+        ClearSpan(d, s, from, to);
+      else if (p[0] == RUN_OPAQUE)
+        OpaqueSpan(d, s, from, to);
+      else
+        Row<false>(d + from * kDstBytes, s + from * kSrcBytes, to - from);
+    }
+  }
   template <bool kMirror>
   void RunRow(uint8_t* d, const uint8_t* s, int n, const uint32_t* r, const uint32_t* rEnd,
               int x0, int nRowWidth) const {
@@ -647,11 +712,45 @@ constexpr bool HasRow() {
     return false;
 }
 
+template <class Op>
+constexpr bool HasSpans() {
+  if constexpr (requires { Op::kHasSpans; })
+    return Op::kHasSpans;
+  else
+    return false;
+}
+
+template <class Op>
+constexpr bool HasPlan() {
+  if constexpr (requires { Op::kHasPlan; })
+    return Op::kHasPlan;
+  else
+    return false;
+}
+
 template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
+  if constexpr (HasSpans<Op>() && !kMirror) {
+    if (j.pSpanStarts) {
+      const uint8_t* pSrcRow = j.pSrc;
+      uint8_t* pDstRow = j.pDst;
+      for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+        Op::SpanRow(pDstRow, pSrcRow, j.pSpans + 2 * j.pSpanStarts[y],
+                    j.pSpans + 2 * j.pSpanStarts[y + 1]);
+      return;
+    }
+  }
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
+  if constexpr (HasPlan<Op>() && !kMirror) {
+    if (const uint32_t* pStarts = j.pPlanStarts[Op::kPlan]) {
+      const uint32_t* pPlan = j.pPlans[Op::kPlan];
+      for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+        op.PlanRow(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1]);
+      return;
+    }
+  }
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
     if constexpr (HasRow<Op>()) {
       if (j.pRowStarts)
@@ -889,6 +988,8 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
   pRuns->aRowStarts.reserve(static_cast<size_t>(m_nHeight) + 1);
   const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
   const int bytes = GetBytesPerPixel(m_nFormat);
+  // Byte offsets of a row's pixels fit 32 bits.
+  const bool bSpans = int64_t{m_nWidth} * 3 <= UINT32_MAX;
   for (int32_t y = 0; y < m_nHeight; ++y) {
     pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
     const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
@@ -897,18 +998,36 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
       if (m_nFormat == IMGFMT_BGR24) return keyed(px) ? RUN_KEY : RUN_DRAWN;
       return px[3] == 0 ? RUN_CLEAR : px[3] == 255 ? RUN_OPAQUE : RUN_MIXED;
     };
+    if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
     for (int32_t x = 0; x < m_nWidth;) {
       const uint32_t kind = kindAt(x);
       int32_t end = x + 1;
       while (end < m_nWidth && kindAt(end) == kind) ++end;
       pRuns->aRuns.push_back((static_cast<uint32_t>(x) << 2) | kind);
+      if (m_nFormat == IMGFMT_BGR24 && kind == RUN_DRAWN && bSpans) {
+        pRuns->aSpans.push_back(static_cast<uint32_t>(3 * x));
+        pRuns->aSpans.push_back(static_cast<uint32_t>(3 * (end - x)));
+      }
       x = end;
     }
   }
   pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
+  if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
+  if (!bSpans) pRuns->aSpanStarts.clear();
   if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
       int64_t{m_nWidth} * m_nHeight)
     return;
+  if (m_nFormat == IMGFMT_BGRA32) {
+    for (int k = 0; k < 2; ++k) {
+      for (int32_t y = 0; y < m_nHeight; ++y) {
+        pRuns->aPlanStarts[k].push_back(static_cast<uint32_t>(pRuns->aPlans[k].size() / 3));
+        AppendAlphaPlan(pRuns->aRuns.data() + pRuns->aRowStarts[y],
+                        pRuns->aRuns.data() + pRuns->aRowStarts[y + 1], m_nWidth, k == 0 ? 4 : 8,
+                        pRuns->aPlans[k]);
+      }
+      pRuns->aPlanStarts[k].push_back(static_cast<uint32_t>(pRuns->aPlans[k].size() / 3));
+    }
+  }
   m_pRuns = std::move(pRuns);
 }
 
@@ -1000,6 +1119,16 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
     j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
     j.nRunRowWidth = m_nWidth;
+    if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aSpanStarts.empty()) {
+      j.pSpans = setUp.pRuns->aSpans.data();
+      j.pSpanStarts = setUp.pRuns->aSpanStarts.data() + y0;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aPlanStarts[k].empty()) {
+        j.pPlans[k] = setUp.pRuns->aPlans[k].data();
+        j.pPlanStarts[k] = setUp.pRuns->aPlanStarts[k].data() + y0;
+      }
+    }
   }
 
   // Identical bytes on both sides move as blocks: rows, or the whole area when the rows of both
@@ -1007,7 +1136,18 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
   if (nDrawStyle == DRAWSTYLE_COPY && nDestFormat == m_nFormat) {
     const size_t rowBytes = static_cast<size_t>(j.nWidth) * srcBytes;
     if (j.nSrcPitch == j.nDstPitch && j.nSrcPitch == static_cast<int64_t>(rowBytes)) {
-      std::memmove(j.pDst, j.pSrc, rowBytes * j.nHeight);
+      // In pieces that stay in the caches: one call for a whole frame streams past them (the
+      // library's way for large copies), and what is drawn next over the frame would have to
+      // fetch it back from memory. Overlapping areas move in one call.
+      const size_t total = rowBytes * j.nHeight;
+      const uintptr_t d = reinterpret_cast<uintptr_t>(j.pDst), s = reinterpret_cast<uintptr_t>(j.pSrc);
+      if (d + total <= s || s + total <= d) {
+        constexpr size_t kPiece = 64 * 1024;
+        for (size_t at = 0; at < total; at += kPiece)
+          std::memcpy(j.pDst + at, j.pSrc + at, std::min(kPiece, total - at));
+      } else {
+        std::memmove(j.pDst, j.pSrc, total);
+      }
     } else {
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
