@@ -23,6 +23,10 @@ class CDivList {
   virtual ~CDivList() = default;
 
   void AddTail(CDivision* pDiv) { m_lstDivisions.push_back(pDiv); }
+  // Appends the division unless it is null.
+  void AddIfNotNull(CDivision* pDiv) {
+    if (pDiv) AddTail(pDiv);
+  }
   // When asked, deletes every division first (the army's own list); then empties the list.
   void Clear(bool bDeleteDivisions);
   bool IsEmpty() const { return m_lstDivisions.empty(); }

@@ -122,6 +122,10 @@ TEST_F(ArmyAIFormationsTest, MoveToFormationPlacesWithoutChangingAndRefusesUnkno
   EXPECT_EQ(A().m_pArmyFormation, F(5));
   EXPECT_TRUE(A().MoveToFormation(9, CPoint2i(800, 800), COrientation(), true));
   EXPECT_TRUE(Ordered(lord));
+  CDivList picked;
+  picked.AddIfNotNull(nullptr);
+  picked.AddIfNotNull(d3);
+  EXPECT_EQ(picked.m_lstDivisions.size(), 1u);
 }
 
 TEST_F(ArmyAIFormationsTest, ReadinessGate) {
