@@ -6,6 +6,7 @@
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Flag.h"
 #include "command/ArmyFormation.h"
 #include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
@@ -296,6 +297,7 @@ bool CArmy::Action() {
     RunAIMain();
     UpdateMoraleBonus();
   }
+  ProtectFlagsIfAttacked();
   DoDivThinking();
   CheckForEnd();
   LogMessage(LOG_WARNING, "Army::Action:Exiting\n");
@@ -354,4 +356,14 @@ int CArmy::GetEnemyLiveDivisionCount() const {
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i)
     if (m_apArmies[i] && GetRelation(i) == 3) n += m_apArmies[i]->m_nLiveDivisionCount;
   return n;
+}
+
+void CArmy::ProtectFlagsIfAttacked() {
+  for (CTerrain* t : m_apFlags) {
+    const auto* pFlag = dynamic_cast<const CFlag*>(t);
+    if (pFlag && pFlag->WasHitRecently()) {
+      ProtectFlags();
+      return;
+    }
+  }
 }

@@ -35,10 +35,12 @@ class CArmyInfo;
 class CBattleResultsArmy;
 class CBattlefield;
 class CDivision;
+class CFlag;
 class CFormationSet;
 class CPerson;
 class CTerrain;
 class CUnit;
+class CUnitList;
 
 constexpr int ARMY_MAX_ARMIES = 4;
 constexpr int ARMY_MAX_DIVISIONS = 12;
@@ -120,6 +122,12 @@ class CArmy {
 
   // Division orders and army movement (ArmyOrders.cpp).
   CPoint2i RotateOffsetToFacing(int nFirst, int nSecond) const;
+  // The one gate of every division order; takes ownership of the order. With bClearQueue the
+  // division's queue is emptied first. The order is deleted (false) for a withdrawn division,
+  // one not arrived yet and one retreating; otherwise its target moves to free ground and the
+  // division handles it with the last three flags.
+  bool SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue, bool bClearSteps,
+                           bool bCommandFlag, bool bForce);
   void StoreStandingOrder(const COrder* pOrder);
   void ExecuteOrderType0(const CPoint2i&, const COrientation&) {}
   void ExecuteOrderType1(const CPoint2i&, const COrientation&) {}
@@ -274,6 +282,137 @@ class CArmy {
   // the record finalised; the generals' battle ratings and troop merits follow the army's merit.
   void FillBattleResults(CBattleResultsArmy& results);
 
+  // What the divisions' own AI reads and spends (DivisionAI and ArmyDrum).
+  // The army's flags mark is clear: it was set up without flags, or both have fallen.
+  bool HasNoFlags() const { return !m_bHasFlags; }
+  // The drum: the morale gain by CMoraleDrum::Use; a gain above 0 marks every unit of the
+  // divisions free of a timed ability for 100 steps; the local human player sees the result.
+  void BeatMoraleDrum();
+  // The hook for the divisions' battle events: nothing handles them; false.
+  bool HandleBattleEvent(int /*nEventID*/, int* /*pOut*/, CPerson* /*pPerson*/, int /*nValue*/) {
+    return false;
+  }
+  // The battle mode sets it for one kind of battle: unit number 3 of every battalion then counts
+  // as lost in the battle results.
+  bool m_bBattleKindFlag = false;
+  // The army AI's share of its own strength against its own and the enemy's.
+  float m_fStrengthShare = 0.5f;
+  // The generals' interventions the army has left: rallies, inspirations, regroups, withdrawals.
+  int32_t m_nRallyUses = 1;
+  int32_t m_nInspireUses = 1;
+  int32_t m_nRegroupUses = 3;
+  int32_t m_nWithdrawUses = 3;
+
+  // ---- Army AI: targets, moves, flags and division groups (ArmyAI*.cpp) ----
+  // Enemy and target queries (ArmyAITargets.cpp). Every query but the reserve count is a pure
+  // read; the working lists refer to divisions owned by their armies.
+  // Divisions of the armies of relation 3 (1 for the allied list, the army itself included when
+  // its own entry is 1), armies in id order, each in its list order; appended to the list.
+  void GetEnemyDivisions(CDivList* pOut, bool bDropNotArrived, bool bDropNotInField,
+                         bool bDropDestroyed) const;
+  void GetAlliedDivisions(CDivList* pOut, bool bDropNotArrived, bool bDropNotInField,
+                          bool bDropDestroyed) const;
+  CDivision* FindNearestEnemyDivision(const CPoint2i& pt, const COrientation& heading,
+                                      bool bInFieldOnly, bool bSkipDestroyed, int nRadius,
+                                      int nDivType, int nSector) const;
+  CDivision* FindNearestEnemyLordDivision(const CPoint2i& pt, const COrientation& heading,
+                                          bool bInFieldOnly, bool bSkipDestroyed, int nRadius,
+                                          int nDivType, int nSector) const;
+  // Rectangle queries: the lord check keeps an enemy division 0 only 300 or more from its flags.
+  CDivision* FindNearestEnemyDivisionInRect(const CRect2i& rc, bool bType2Only,
+                                            bool bLordCheck) const;
+  CDivision* FindStrongestEnemyDivisionInRect(const CRect2i& rc, bool bType2Only,
+                                              bool bLordCheck) const;
+  void GetEnemyDivisionsInRect(const CRect2i& rc, CDivList* pOut, bool bType2Only,
+                               bool bLordCheck) const;
+  CDivision* FindNearestEnemyInRightWing(bool bType2Only, bool bNoFallback,
+                                         const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInCentre(bool bType2Only, bool bNoFallback, const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInLeftWing(bool bType2Only, bool bNoFallback,
+                                        const CRect2i& rc) const;
+  CDivision* FindNearestEnemyInRearHalf(bool bType2Only, bool bNoFallback,
+                                        const CRect2i& rc) const;
+  CDivision* FindStrongestEnemyInRightWing(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyInCentre(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyInLeftWing(bool bType2Only, bool bForwardColumns) const;
+  CDivision* FindStrongestEnemyType2Division() const;
+  CDivision* FindStrongestEnemyDivisionNearFlag(bool bType2Only, bool bLordCheck) const;
+  CPoint2i GetMainTargetPos(const CPoint2i& pt) const;
+  bool IsLordDivisionInDanger() const;
+  // 0, 1 or 2 divisions to keep back; a release roll may set the reserve-released bit 0x4 of
+  // m_dwFlags, after which the answer stays 0.
+  int GetReserveDivisionCount(uint32_t dwStance, int nDivisions);
+
+  // Orders to divisions (ArmyOrderDivision.cpp); every one passes SendOrderToDivision.
+  // An order of the type to the point. Facing rule: an 8-direction index relative to the army
+  // facing, -2 toward the target, -3 away from the army's flag. Sets the division's army marks
+  // (order flags, hold time) whether or not the division takes the order; nothing when the
+  // division is under a timed state or already carries out the same order.
+  void OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTarget,
+                     uint32_t dwOrderFlags, int nFacingRule, bool bFormationForType, int nHoldTime,
+                     int nScatter, int nTargetArmy, int nTargetDivision);
+  // Only on every fourth AI tick and against an enemy with active units.
+  void OrderDivisionToAttack(CDivision* pDivision, CDivision* pEnemy, int nType);
+
+  // Moving, engaging and target assignment (ArmyAIMoves.cpp); the movers act on every fourth
+  // AI tick only.
+  void AdvanceDivisionToPoint(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
+                              int nNearDistance, int nFacingIndex4, int nType,
+                              bool bFormationForType);
+  void MoveDivisionEngagingEnemy(CDivision* pDivision, int nSectorMode, const CPoint2i& ptTarget,
+                                 int nNearDistance, int nAttackDistance, int nSearchDistance,
+                                 int nHeading, int nType, bool bFormationForType);
+  void AdvanceDivisionAttacking(CDivision* pDivision, int nSideMode, const CPoint2i& ptTarget,
+                                int nSearchDistance, int nAttackDistance, int nNearDistance,
+                                int nFacingIndex8, int nType, bool bFormationForType);
+  // Hands the candidates out to the nearest enemies of the three strips in the order of the
+  // army's stance; the rest go to the rest list. The lists are appended to, then sorted front
+  // first along the army facing.
+  void AssignDivisionsToTargets(CDivList* pCandidates, CDivList* pLeft, CDivList* pCentre,
+                                CDivList* pRight, CDivList* pRest, const CRect2i& rcArea);
+
+  // Division group assignment (ArmyAIGroups.cpp): rewrites the order flags of the army's
+  // divisions for the stance: late arrivals, the lord's division, weak ones, a reserve, and the
+  // left-wing, centre and right-wing groups.
+  void AssignDivisionGroups(uint32_t dwStance);
+
+  // Formation moves (ArmyAIFormations.cpp).
+  // Makes the formation current and orders the divisions of slots 0-11 to their slots around
+  // the start point and the advance anchor; nothing for null.
+  void ChangeFormation(CArmyFormation* pFormation, bool bAllDivisions, bool bResetAnchor);
+  void ChangeFormationByID(int nFormationID, bool bAllDivisions);
+  // Places the divisions in the formation at the point and facing (relative to the army's)
+  // without changing the current formation; false (logged, nothing ordered) for an id the
+  // army's formation list does not hold.
+  bool MoveToFormation(int nFormationID, const CPoint2i& ptCentre, COrientation facing,
+                       bool bAllDivisions);
+  // The gate plans ask before their next step: true when enough divisions stand in place, when
+  // the readiness countdown ran out, or after more than nMaxWait not-ready answers in a row.
+  bool IsFormationReady(int nMaxWait);
+  void StepFormationVariant(bool bAllDivisions);
+  // The AI step of decision mode 0: the next formation by the battle conditions while the
+  // battle has not begun, else the hand-over to the stance decision or the side modes.
+  void ExecuteFormationChanges();
+
+  // Army flags and flag protection (ArmyAIFlags.cpp).
+  // Creates flag 0 or 1 (id index + 2 x army id) at the point, or beside the lord's unit when
+  // the point is (-1000, -1000); the caller hands it to the battlefield's terrain list. Null for
+  // another index.
+  CFlag* CreateArmyFlag(int32_t nMeshRef, int nIndex, const CPoint2i& pt);
+  CUnit* GetEnemyLordUnit(bool bAllowInactive) const;
+  CFlag* FindNearestEnemyFlag(const CPoint2i& pt, bool bSkipLost) const;
+  CPoint2i GetNearestFlagPos(const CPoint2i& pt, bool bSkipLost) const;
+  // (-1000, -1000) when no enemy army has a standing flag.
+  CPoint2i GetNearestEnemyFlagPos(const CPoint2i& pt) const;
+  CPoint2i GetOwnFlagPos(const CPoint2i& pt) const;
+  bool AreBothFlagsLost() const;
+  bool HasStandingFlag() const { return !AreBothFlagsLost(); }
+  bool NoEnemyHasFlags() const;
+  bool IsFlagHoldConditionMet() const;
+  // Appends up to n free units of the own division nearest the point within the radius.
+  void GetFlagDefenders(int n, const CPoint2i& pt, CUnitList* pOut, int nRadius) const;
+  void ProtectFlags();
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
@@ -285,6 +424,13 @@ class CArmy {
   void RunAIMain();
   void DoDivThinking();
   void CheckForEnd();
+  // An order to the formation slot: the slot's behaviour and division formation.
+  void OrderDivisionToSlot(CDivision* pDivision, const CArmyFormation* pFormation, int nSlot,
+                           const CPoint2i& ptTarget, const COrientation& slotFacing);
+  // The formation phase ends: the advance in formation stops and the stance decides.
+  void HandOverToStanceDecision();
+  // Runs ProtectFlags when one of the two flags is under attack.
+  void ProtectFlagsIfAttacked();
   // Rows fit F' / (G' + 1) over the columns; see the strip tests.
   float WeightedStripRatio(int nRowFrom, int nRowTo, int nColFrom, int nColTo, int nAddend) const;
   void GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,

@@ -29,3 +29,25 @@ void CArmy::AddPopupMsg(int nMsgID, void* pData) {
 void CArmy::AddPersonPopupMsg(int nValue, CPerson* pPerson) {
   m_listPopupMsgs.Add(new CPopupMsgDataSet(POPUP_MSG_PERSON, pPerson, 0, -1, -1, nValue));
 }
+
+void CArmy::BeatMoraleDrum() {
+  const int r = m_MoraleDrum.Use();
+  // A gain above 0 also lights the skill indicator of the units of the divisions free of a timed
+  // ability (special state 2 for 100 steps); the units keep no special state yet, and the
+  // indicator changes nothing in the battle.
+  if (!(m_Player.IsHuman() && IsLocalHumanArmy())) return;
+  int nMsg = -1;
+  if (r > 700)
+    nMsg = 6;
+  else if (r > 300)
+    nMsg = 7;
+  else if (r > 0)
+    nMsg = 8;
+  else if (r == 0)
+    nMsg = 9;
+  else if (r == MORALE_DRUM_NO_BEAT_LEFT)
+    nMsg = 10;
+  else if (r == MORALE_DRUM_FLAG_DOWN)
+    nMsg = 11;
+  if (nMsg >= 0) AddPopupMsg(nMsg, nullptr);
+}

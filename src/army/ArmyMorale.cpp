@@ -15,8 +15,7 @@ void CArmy::PrepareForBattle(double dFactor) {
   // commander (its division 0 has no general) is prepared without them.
   (void)dFactor;
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
-    d->m_BattList.UpdateMoraleFactors();
-    d->m_nInitialStrength = d->m_BattList.GetTotalCombatStrength(true, true);
+    d->PrepareStrength();
     m_nInitialStrength += d->m_nInitialStrength;
   }
 }

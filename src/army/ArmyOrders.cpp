@@ -2,6 +2,9 @@
 // of its divisions.
 #include "army/Army.h"
 
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+
 CPoint2i CArmy::RotateOffsetToFacing(int a, int b) const {
   if (m_Facing.IsSameDirection16(COrientation(16, 4))) return CPoint2i(b, a);
   if (m_Facing.IsSameDirection16(COrientation(16, 12))) return CPoint2i(-b, -a);
@@ -27,4 +30,27 @@ void CArmy::StoreStandingOrder(const COrder* pOrder) {
     default:
       break;
   }
+}
+
+bool CArmy::SendOrderToDivision(CDivision* pDiv, COrder* pOrder, bool bClearQueue,
+                                bool bClearSteps, bool bCommandFlag, bool bForce) {
+  if (!pDiv || !pOrder) {
+    delete pOrder;
+    return false;
+  }
+  if (bClearQueue) pDiv->m_OrderQueue.Clear(true);
+  if (pDiv->m_bWithdrawn || pDiv->m_nArrivalFrame != -1 ||
+      pDiv->GetOrderType() == ORDER_RETREAT) {
+    delete pOrder;
+    return false;
+  }
+  if (!m_Player.IsHuman() && pOrder->m_nType == ORDER_STAND_GROUND && pDiv->m_nDivType == 2)
+    pOrder->m_nType = ORDER_DEFENSE;
+  pOrder->SetTargetPoint(pDiv->GetFreePointNear(pOrder->GetTargetPoint()), __LINE__, __FILE__);
+  if (pDiv->m_Action.GetType() == ACTION_NONE) {
+    pDiv->m_Action.m_pFormation = pDiv->m_pFormation;
+    pDiv->m_Action.Set(__LINE__, __FILE__, pOrder->GetType(), pOrder->GetTargetPoint(),
+                       pOrder->m_Orientation);
+  }
+  return pDiv->HandleOrder(pOrder, bClearSteps, bCommandFlag, bForce);
 }

@@ -44,10 +44,10 @@ void CArmy::FillBattleResults(CBattleResultsArmy& results) {
       continue;
     }
     auto* pRecord = new CBattleResultsDiv;
-    // The division fills its record from its battalions and counts its units into the tally;
-    // that fill joins with the division's results. Until then the record stays empty.
+    pDivision->FillBattleResults(*pRecord);
     ++results.m_nDivisionCount;
     pRecord->m_bFlag = pDivision->m_bWithdrawn;
+    m_nDivisionTally += pDivision->m_nResultUnitCount;
     delete results.m_apDivisions[nSlot];  // a number met twice keeps the later record
     results.m_apDivisions[nSlot] = pRecord;
   }

@@ -357,6 +357,7 @@ void CArmy::UpdateIntelligence(int nDivision) {
   // out anew; then every unit of the battle is filed by the relation of its army.
   for (CDivision* d : prepared.m_lstDivisions) {
     if (d->m_bWithdrawn) continue;
+    d->SetPerimeters(CRect2i());
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
       if (b->m_bIsDestroyed) continue;
       b->UpdateIntelligence(CRect2i());
@@ -370,6 +371,7 @@ void CArmy::UpdateIntelligence(int nDivision) {
                                      : u->m_nArmyIndex == m_nArmyID;
     for (CDivision* d : prepared.m_lstDivisions) {
       if (d->m_bWithdrawn) continue;
+      d->FileUnitInSectors(u, pt, friendly);
       for (CBattalion* b : d->m_BattList.m_lstBattalions) {
         if (b->m_bIsDestroyed) continue;
         for (int r = 0; r < BATTALION_SECTOR_RECTS; ++r)

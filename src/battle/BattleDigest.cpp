@@ -5,11 +5,13 @@
 
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/BattleResults.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "foundation/math/RandStream.h"
+#include "persons/Person.h"
 #include "units/Unit.h"
 
 void CBattleDigest::Field(const char* pszName, const char* pszFormat, ...) {
@@ -206,5 +208,23 @@ void CBattleDigest::AddArmyResults(const CArmy& a) {
   Field("liveDivisions", "%d", a.m_nLiveDivisionCount);
   Field("initialStrength", "%d", a.m_nInitialStrength);
   Field("divisionTally", "%d", a.m_nDivisionTally);
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddResultsRecord(int nArmyID, const CBattleResultsArmy& r) {
+  m_strPrefix = "result.army[" + std::to_string(nArmyID) + "].record.";
+  Field("totals", "merit=%d score=%d dead=%d lost=%d remaining=%d divisions=%d survived=%d routed=%d",
+        r.m_nMerit, r.m_nScore, r.m_nDead, r.m_nLost, r.m_nRemaining, r.m_nDivisionCount,
+        r.m_bFlag ? 1 : 0, r.m_bFlag2 ? 1 : 0);
+  for (int i = 0; i < BATTLE_RESULTS_DIVISIONS; ++i) {
+    const CBattleResultsDiv* d = r.m_apDivisions[i];
+    if (!d) continue;
+    char name[64];
+    std::snprintf(name, sizeof name, "division[%d]", i);
+    const CPerson* p = d->m_pCommander;
+    Field(name, "merit=%d dead=%d lost=%d remaining=%d commanderKilled=%d troops=%d alive=%d",
+          d->m_nMerit, d->m_nDead, d->m_nLost, d->m_nRemaining, d->m_bCommanderKilled ? 1 : 0,
+          p ? p->m_nTroopCount : -1, p ? (p->m_bAlive ? 1 : 0) : -1);
+  }
   m_strPrefix.clear();
 }

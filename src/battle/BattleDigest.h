@@ -7,6 +7,7 @@
 #include <string>
 
 class CArmy;
+class CBattleResultsArmy;
 class CBattlefield;
 class CDivision;
 class CProjectileList;
@@ -28,6 +29,9 @@ class CBattleDigest {
   void AddProjectiles(const CProjectileList& projectiles);
   // The army's end-of-battle state and counts (the tool's closing block).
   void AddArmyResults(const CArmy& army);
+  // The army's filled results record: its totals, and every division's with its commander's
+  // troops and life as they stand (after the results were applied: what he kept).
+  void AddResultsRecord(int nArmyID, const CBattleResultsArmy& results);
 
   const std::string& GetText() const { return m_strText; }
 

@@ -3,15 +3,15 @@
 #include "army/ArmyList.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/DivList.h"
 #include "foundation/io/Log.h"
 #include "shell/OptionsInfo.h"
 
 // Steps that the battle mode's frame holds and that join this function as their code is written:
 // the end-of-battle check before the clock; after the weather, the terrain objects' own frame
 // steps, the per-frame counter and the player orders that are due; the animated terrain objects by
-// variant after the projectiles; the roaming hazard before the army AI; the division AI after
-// it (before the battalions), and the units' altitude (which the drawing pass would otherwise
-// update) with their own step. Sound is not simulation: the battle mode runs it after this function.
+// variant after the projectiles; the roaming hazard before the army AI; and the units' altitude
+// (which the drawing pass would otherwise update) with their own step. Sound is not simulation: the battle mode runs it after this function.
 void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
@@ -23,6 +23,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   battlefield.m_Terrain.ActionAll();
   battlefield.m_Projectiles.StepAll();
   battlefield.m_Armies.ActionAll();
+  battlefield.m_Divisions.Action();
   battlefield.m_Battalions.Action();
   battlefield.UpdateUnitCloseToEnemiesFlags();
   battlefield.m_Units.RunActions();

@@ -173,6 +173,13 @@ class CBattlefield {
                                   int nRadius, uint32_t dwMask, bool bConnected,
                                   int nGroupSize) const;
   bool IsRouteThroughEntrySets(CPt2iList& points, bool* pbFlag) const;
+  // A division's route from its lead point to its action's target (BattlefieldRoutes.cpp): the
+  // unit path on the wall-top layer for a castle defender, else on the ground; false (with the
+  // straight two-point route) when none is found. The path search keeps its own limit.
+  bool FindRoute(const CPoint2i& from, const CPoint2i& to, bool bCastleDefender, int nLimit,
+                 CPt2iList* pRoute);
+  // Whether a terrain object's blocked rectangle lies across one of the route's legs.
+  bool IsRouteObstructed(const CPt2iList& route) const;
 
   // Per-frame effects of the weather's effect objects on the map (simulation; UpdateTreeSway
   // draws from stream 0 whenever it runs).

@@ -21,6 +21,7 @@
 class CArmy;
 class CBattFormation;
 class CBattFormationList;
+class CBattleResults;
 class CBattalionInfo;
 class CBattlefield;
 class CDivList;
@@ -249,6 +250,15 @@ class CBattalion {
   // The casualty step: draws for every living unit whether it falls (command units never do),
   // then every unit drawn for loses morale and tires by the rate.
   void ApplyCasualties(double dRate, double dSpread);
+
+  // Battle results (BattalionResults.cpp).
+  // Counts every unit once as dead, lost (the rally of the lord, general and commander weighs
+  // against the troops that left) or remaining, books the dead and lost in the reward record and
+  // fills the record's merit, commander and type.
+  void FillBattleResults(CBattleResults* pResults);
+
+  // Selection (BattalionSelection.cpp): every unit's mini-map dot shown or hidden.
+  void SetSelected(bool bSelected);
 
   // Unit orders and sector responses (BattalionOrders.cpp). Every order a unit gets from its
   // battalion passes through GiveUnitOrder, which owns the order from the call on.

@@ -63,6 +63,8 @@ class CDivList {
   void CollectInRect(CDivList& out, const CRect2i& rc, bool bOnlyActive, int nMinUnits) const;
 
   // Changes.
+  // Runs every division's step in order; true.
+  bool Action();
   void ResetFallBackRearm();
   CDivision* Remove(CDivision* pDiv);
   CDivision* RemoveByNumber(int nNumber);

@@ -385,3 +385,26 @@ int CDivision::GetCommandRadius(int nFlags) const {
   if (nFlags & 0x10000) return static_cast<int>(std::floor(0.7 * r));
   return r;
 }
+
+bool CDivision::IsInArmyZone() const {
+  return m_pArmy && m_pArmy->m_aZoneRects[4].Contains(m_aSectorRects[4].GetCentre());
+}
+
+CDivision* CDivision::FindEnemyDivision(int nRadius, int nDivType, int nSector) const {
+  CDivList enemies;
+  CollectEnemyDivisions(enemies);
+  return enemies.FindNearest(m_ptPosition, m_Orientation, false, false, nRadius, nDivType,
+                             nSector);
+}
+
+bool CDivision::RaiseBattleEvent(int nEventID, int nValue) {
+  if (m_pArmy) (void)m_pArmy->HandleBattleEvent(nEventID, nullptr, m_pGeneral, nValue);
+  return true;
+}
+
+void CDivision::SetSelected(bool bSelected) {
+  m_bSelected = bSelected;
+  // The off-field marker carries no selection mark of its own in this renderer layer.
+  for (CBattalion* b : m_BattList.m_lstBattalions) b->SetSelected(bSelected);
+  if (bSelected) UpdateMarkers();
+}

@@ -21,16 +21,19 @@
 
 class CArmy;
 class CBattalion;
+class CBattleResultsDiv;
 class CBattlefield;
 class CCampaignData;
 class CDDSprite;
 class CDivFormation;
 class CDivFormationList;
+class CDivList;
 class CDivInfo;
 class CFormationSet;
 class CPerson;
 class CSoundX;
 class CTerrain;
+class CTerrainList;
 class CUnit;
 
 constexpr int DIVISION_SECTOR_LISTS = 36;
@@ -98,6 +101,14 @@ class CDivision {
   int GetCommandRadius(int nFlags) const;
   // The battalion types of the four battalions of a division type.
   static int GetBattalionType(int nDivType, int nBattalion);
+  // The centre of the own area's middle third lies in the army's zone 4.
+  bool IsInArmyZone() const;
+  // The nearest enemy division within the radius, of the type (-1 any) and sector.
+  CDivision* FindEnemyDivision(int nRadius, int nDivType, int nSector) const;
+  // Hands the event, the general and the value to the army's battle-event hook; true.
+  bool RaiseBattleEvent(int nEventID, int nValue);
+  // Marks the division and its battalions (selected: the markers are brought up to date).
+  void SetSelected(bool bSelected);
 
   bool m_bMarkersVisible = true;
   bool m_bSelected = false;
@@ -187,6 +198,177 @@ class CDivision {
   // A battalion was destroyed or has no active or present units left; tells the army once when
   // the division is spent. True while the division still has active units in the field.
   bool OnBattalionLost(CBattalion* pBattalion);
+
+  // Orders: intake and the division step (DivisionOrders.cpp), route planning
+  // (DivisionRoute.cpp), order start (DivisionStart.cpp) and step execution (DivisionStep.cpp).
+  // Takes ownership of the order (which may be null: then the division goes on with its next
+  // route step or queued order). False when the order is refused or nothing was handed down.
+  bool HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag, bool bForce);
+  // The division step, every frame; the working part on frames whose counter mod 12 is the
+  // number / 2. False only for a withdrawn division on its working frame.
+  bool Action();
+  // The mean position of the division's counted units moved to free ground (the stored position
+  // while the action has no target point or no unit counts).
+  CPoint2i& UpdatePosition(CPoint2i& out) const;
+  // Starts the next step once every live battalion is finished, busy or near its target.
+  void CheckBattalionsDone();
+  static int GetStanceForOrderType(int nType);
+  // The battlefield's nearest free point (search 10000); the point itself without a path map.
+  CPoint2i GetFreePointNear(const CPoint2i& pt) const;
+  // Turns the order into route steps (m_StepList owns them); takes ownership of the order.
+  void PlanRoute(COrder* pOrder);
+  // The next step from a point and heading toward a leg: the leg itself when it can be finished
+  // in one step, else a new order owned by the caller.
+  COrder* MakeRouteStep(CPoint2i ptFrom, COrientation hdgFrom, COrder* pLeg, CPt2iList& path);
+  bool IsOnOpenGround() const;
+  bool ShouldApproachStructure() const;
+  // The type words a division order gives battalions 0..3 and whether the slots come from the
+  // formation it is linked from (a move uses it when the current order has a bit of 0x1c0f).
+  struct SBattalionOrders {
+    int32_t anTypes[DIVISION_MAX_BATTALIONS];
+    bool bUseLinkedFrom;
+  };
+  static SBattalionOrders GetBattalionOrders(int nActionType, int nOrderType);
+  // Chooses the formation, finds a structure target and sets every battalion's current order.
+  void StartOrder(const COrder& order);
+  CDivFormation* ChooseFormationVariant(bool bUseLinkedFrom, int nFormationID, bool bKeep) const;
+  // Fills `out` with the three castle structures nearest the point as A, B, C, A (nothing when
+  // there is none) and returns the point for the slot.
+  CPoint2i GetStructureAttackObjects(int nSlot, CTerrain* pStructure, CPoint2i ptTarget,
+                                     CTerrainList& out) const;
+  bool ExecuteStep(bool bLast);
+  // Hands one order to one live battalion, which takes ownership (the order is deleted when the
+  // battalion is missing).
+  bool GiveBattalionOrder(int nBattID, COrder* pOrder, bool bClearPending, bool bArg,
+                          bool bSetCurrent, bool bResume);
+  bool PlaceBattalionInSlot(CBattalion* pBatt, int nType, bool bCanAttack, bool bLast);
+  CPoint2i GetBattalionSlotOffset(const CBattalion* pBatt, COrientation heading,
+                                  const CDivFormation* pFormation) const;
+  CPoint2i GetSideOffsetPoint(CPoint2i pt, int nSide, int nUnits, COrientation heading,
+                              bool bFlip) const;
+  bool AttackStructureWithAll();
+  bool ExecuteBrokenGroundStep(bool bLast);
+
+  // Perimeters and sector rectangles (DivisionPerimeters.cpp).
+  // Empties the 36 sector lists and rebuilds the 18 rectangles from the base (an empty base: the
+  // concentration rectangle) by the division type's table; an unknown type keeps the old ones.
+  void SetPerimeters(CRect2i base);
+  // The union of the battalions' concentration rectangles, cut to at most 500 on each side
+  // around its centre; (-1000, -1000, -1000, -1000) without a battalion.
+  CRect2i GetConcentrationRect() const;
+  // The facing when the division stands within 50 of its order's target, else the heading to it.
+  COrientation GetFacingToTarget() const;
+  // The base (zero: the concentration rectangle, at least 600 or 250 wide and high) moved by its
+  // size in the direction relative to the facing to the target: the farther copy moved 1.1 x
+  // scale times as far, alone or together with the nearer one.
+  CRect2i GetSectorRect(const COrientation& dir, double dScale, bool bShiftOnly,
+                        CRect2i base) const;
+  // The base (zero: the concentration rectangle) grown to 200 on a side shorter than 150.
+  CRect2i GetOwnAreaRect(CRect2i base) const;
+  CRect2i GetOwnAreaUnion() const;
+  CRect2i GetFarFrontUnion() const;
+  // The centre of the far-front third with the most enemies, else of the whole far front.
+  CPoint2i GetDensestFarFrontPoint() const;
+  // The army's sorting pass: the unit joins the enemy or friendly list of every sector third
+  // whose rectangle holds the point.
+  void FileUnitInSectors(CUnit* pUnit, const CPoint2i& pt, bool bFriendly);
+
+  // Status upkeep, arrival, markers, casualties and results (DivisionStatus.cpp).
+  // The averages over the battalions not destroyed, each weighted by its living units and
+  // divided by their active present units (0 without any).
+  struct SStatusAverages {
+    int32_t nHitPoints = 0;
+    int32_t nMorale = 0;
+    int32_t nFatigue = 0;
+    double dMoraleFactor = 0.0;
+  };
+  SStatusAverages ComputeStatusAverages() const;
+  // Once per working step: cooldowns and timers, dropped structures, the averages, the presence
+  // morale, the wall-top flags, the active and engaged flags and the general's ability cooldown.
+  void UpdateStatus();
+  // The share of own active units among them and the enemies in the own area: band 0 (alone),
+  // 1 (75 % or more), 2 (50 % or more) or 3.
+  void UpdateStrengthBand();
+  // A late division enters: its morale, its markers and the arrival pop-up.
+  void OnArrival();
+  // Every frame: the status sprites of a spent division and the off-field marker.
+  void UpdateMarkers();
+  // The unit-weighted fighting share of battalions 0..2; 0 without units.
+  double GetEngagement() const;
+  // The casualty step on every battalion; a late division (12 and up) worn to 30 % of its
+  // prepared strength leaves the battle.
+  void CheckRout(double dRate, double dSpread);
+  // One record per battalion under its number, then the division's sums and type.
+  void FillBattleResults(CBattleResultsDiv& results);
+  // The combat strength of the active units not lost, as the start strength.
+  void PrepareStrength();
+  void SetSoundLevel(int nLevel);
+  void DeriveBattalionAbilities(double dSpare, double dFatigueShare);
+  // On free ground, on the wall-top layer when it stands on a castle structure (Ulvo, Pemra),
+  // with units moved onto or off the structures to match.
+  void SettleOnBattlefield();
+
+  // The division's own AI and its commands (DivisionAI.cpp).
+  // The AI step of every working step: rout or rally, withdrawal to regroup, the general's
+  // interventions, closeness to the army's goal, pursuit, the generals' duel, support of engaged
+  // battalions and, unless the current order is its own, the reactions to pressed sectors.
+  void Think();
+  // Sends the division against the enemy division (forced past a running ability with bForce).
+  void AttackDivision(CDivision* pTarget, bool bForce);
+  // Renews the attack on the target division when its aim point has moved 300 or more from the
+  // order's target while still on the field; false when nothing was sent.
+  bool KeepPursuingTarget();
+  // Off the battlefield behind the army's facing.
+  void RetreatFromBattle();
+  // A regroup at the point, or (point unset) at one FindRegroupPoint picks at the distance.
+  void OrderRegroup(int nDistance, CPoint2i point);
+  // A point behind the division, by the army's facing, with fewer enemies than around it; false
+  // (out unchanged) when none is.
+  bool FindRegroupPoint(CPoint2i& out, int nDistance) const;
+  // An attack on the point, or (unset) on the densest third of the far front.
+  void AttackPoint(CPoint2i point);
+  // A move into the rear sector of the scale, kept 450 off the army's own edge.
+  void FallBack(bool bRepeat, double dScale);
+  // To the formation with the id, or (id below 0) the current one's linked-from or first linked
+  // formation, and the battalions re-formed; the cooldowns hold repeated changes back.
+  void ChangeFormation(bool bLinkedFrom, bool bAuto, int nFormationID);
+  // Sends a battalion that hardly fights to the centre of one that does.
+  void SupportWeakBattalions();
+  // The general's unit goes for an enemy general within 300.
+  void GeneralDuel();
+  // The draw of an idle general's special ability (nothing follows from it).
+  void CheckSpecialAbilities();
+
+  // ---- Marks the army's orders leave on a division (written by the army AI) ----
+  // The order-flags word of the last army order (group and hold bits, see army/ArmyAITypes.h);
+  // every army order replaces the whole word.
+  uint32_t m_dwOrderFlags = 0;
+  // The division carries out an order of the army's own choosing and keeps it for m_nHoldTime
+  // division steps.
+  bool m_bOrderedByArmy = false;
+  int32_t m_nHoldTime = 0;
+  // The division's orders have run out: it is free for a new army order.
+  bool m_bOrdersDone = true;
+  // The army sent the division to its slot of the army formation.
+  bool m_bInFormation = false;
+
+ private:
+  // AI helpers (DivisionAI.cpp).
+  void ReactToSectors();
+  void QueueDivisionPopup(int nMsgID);
+  // The general's leadership as a signed byte; 0 without a general.
+  int GetGeneralLeadershipByte() const;
+  // The combat strength left over the prepared strength; 1 before the battle is prepared.
+  double GetCombatStrengthLeft() const;
+  // The links of the AI to the army's order gate, the battalions' order intake, the enemy
+  // lists, the army's goal and the units' distance test.
+  bool SendSelfOrder(COrder* pOrder, bool bForced);
+  bool GiveSelfBattalionOrder(int nBattID, COrder* pOrder);
+  void CollectEnemyDivisions(CDivList& out) const;
+  CPoint2i GetArmyGoalPoint() const;
+  bool IsUnitAwayFromDivision(const CUnit* pUnit, int nDistance) const;
+  CPoint2i GetSelfSlotOffset(const CBattalion* pBatt, const COrientation& heading,
+                             const CDivFormation* pFormation) const;
 
  private:
   // e enemies and f friends press an area: at least 3 enemies and at most 35 friends (70 from

@@ -163,4 +163,19 @@ class CPerson {
   int32_t m_nBusyTurns = 0;       // 0 free, above 0 on a task, -1 dead or removed
   int32_t m_nLevel = 1;           // level, 1 and up
   int32_t m_nRating = 50;         // 0..99: the rating the battles of Ozul and Irda change
+
+  // What a battle's division reads of its general and changes in him.
+  int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
+  bool IsLivingAdult() const { return m_bAlive; }
+  int8_t m_nRally = 0;              // signed: keeps a battalion's routed troops with it
+  int32_t m_nIntegrity = 50;        // 1..99
+  int32_t m_nLoyalty = 50;          // 1..99
+  int32_t m_nSteadiness = 50;       // 1..99
+  int8_t m_nNerve = 0;
+  uint32_t m_dwTraitFlags = 0;      // bit 0x10: rallies a routing division
+  int32_t m_nAbilityCooldown = 0;   // lowered by 10 per division step, not below 0
+  int32_t m_nCooldownHold = 0;      // while not 0 the cooldown stays
+  uint32_t m_dwSpecialAbilityFlags = 0;
+  // The person's own ability bits (special items add none yet).
+  uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilityFlags; }
 };

@@ -421,6 +421,10 @@ class CUnit : public CAttackableObj {
   // The twelve frame ranges, the frames per direction and the sheet size of the unit's type and
   // its army's civilization; a type outside 0..9 keeps its ranges.
   void SetupAnimationRanges();
+  // The same values for a type and civilization without a unit (the sheets that show them are
+  // drawn to these ranges); false, nothing written, for a type outside 0..9.
+  static bool GetAnimationRangesOf(int nType, int nCivilization, int8_t* pRanges,
+                                   int32_t* pFrameStep, bool* pLarge);
   // One frame step inside the range (first above last plays downwards and holds at the last).
   // A frame outside the range starts at its first frame; a pending hold runs out first; a falling
   // unit plays its fall frames instead. In Irda one draw of stream 0 per step may hold a frame.

@@ -87,13 +87,21 @@ const CAnimRow* FindAnimRow(int nType, int nCivilization) {
 
 }  // namespace
 
+bool CUnit::GetAnimationRangesOf(int nType, int nCivilization, int8_t* pRanges,
+                                 int32_t* pFrameStep, bool* pLarge) {
+  const CAnimRow* pRow = FindAnimRow(nType, nCivilization);
+  if (!pRow) return false;
+  if (pRanges) std::memcpy(pRanges, pRow->anRanges, sizeof pRow->anRanges);
+  if (pFrameStep) *pFrameStep = pRow->nFrameStep;
+  if (pLarge) *pLarge = pRow->bLarge;
+  return true;
+}
+
 void CUnit::SetupAnimationRanges() {
   m_bLargeSprite = false;
-  const CAnimRow* pRow = FindAnimRow(m_nUnitType, m_pArmy ? m_pArmy->m_eCivilization : 0);
-  if (!pRow) return;
-  std::memcpy(m_aAnimRanges, pRow->anRanges, sizeof m_aAnimRanges);
-  m_nAnimFrameStep = pRow->nFrameStep;
-  m_bLargeSprite = pRow->bLarge;
+  // A type without a row keeps its ranges and frame step.
+  (void)GetAnimationRangesOf(m_nUnitType, m_pArmy ? m_pArmy->m_eCivilization : 0, m_aAnimRanges,
+                             &m_nAnimFrameStep, &m_bLargeSprite);
 }
 
 bool CUnit::IsFrameInRange(int8_t nFirst, int8_t nLast) const {

@@ -7,6 +7,9 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "persons/Person.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
@@ -49,11 +52,16 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   // Eight divisions a side, each of four battalions of 20 units, stand in their slots: the
   // line's division 3 400 right of the centre (army 0 faces north).
   EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
-  EXPECT_NE(a.find("frame=300 army[0].division[3].position=4400,6300\n"), std::string::npos);
+  EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
+            std::string::npos);
+  // Every division is ordered to attack.
+  for (const char* div : {"army[0].division[3]", "army[1].division[0]", "army[1].division[7]"})
+    EXPECT_NE(a.find(std::string("frame=300 ") + div + ".order=2 "), std::string::npos) << div;
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
 
+// Ordered to attack, the divisions lead their armies towards each other.
 TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemies) {
   battlesim::CHeadlessBattle battle;
   battlesim::SOptions options;
@@ -71,7 +79,7 @@ TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemi
   for (int f = 1; f <= 800; ++f) battle.RunFrame();
   const int64_t gap = meanY(0) - meanY(1);
   EXPECT_GT(gap0, 4000);  // army 0 in the south, army 1 in the north
-  EXPECT_LT(gap, 1000);
+  EXPECT_LT(gap, gap0 / 2);
   EXPECT_NE(before, battle.GetDigest());
   // Each army's units are filed as that army's in the cells, so enemies block one another.
   std::vector<const CUnit*> sides[2];
@@ -100,6 +108,38 @@ TEST_F(HeadlessBattleTest, MissingFilesAreReportedNotRun) {
   battlesim::CHeadlessBattle other;
   EXPECT_FALSE(other.Load(options, &error));
   EXPECT_NE(error.find("bttl_data_TerrainData_None"), std::string::npos);
+}
+
+TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  CArmy* pArmy = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  CDivision* pDivision = pArmy->FindDivision(1, false);
+  ASSERT_NE(pDivision, nullptr);
+  CPerson* pGeneral = pDivision->m_pGeneral;
+  ASSERT_NE(pGeneral, nullptr);
+  const int nTroops = pGeneral->m_nTroopCount;
+  // Four units of the division's second battalion have fallen (its captain's unit lives).
+  const CBattalion* pBattalion = pDivision->m_BattList.FindByNumber(1, false, true);
+  ASSERT_NE(pBattalion, nullptr);
+  int nKilled = 0;
+  for (CUnit* u : pBattalion->m_UnitList.m_lstUnits)
+    if (!u->m_bFirstUnit && nKilled < 4) u->m_bAlive = false, ++nKilled;
+  ASSERT_EQ(nKilled, 4);
+
+  battle.FinishBattle();
+  EXPECT_EQ(pGeneral->m_nTroopCount, nTroops - 4);
+  battle.FinishBattle();
+  EXPECT_EQ(pGeneral->m_nTroopCount, nTroops - 4) << "the persons are credited once per battle";
+  const std::string results = battle.GetResults();
+  EXPECT_NE(results.find("result.army[" + std::to_string(pArmy->m_nArmyID) +
+                         "].record.division[1]=merit="),
+            std::string::npos);
+  EXPECT_NE(results.find(" dead=4 "), std::string::npos);
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ TEST_F(TerrainRecordTest, SampleDatabaseHoldsTheFieldsTypes) {
   ASSERT_TRUE(fs.Open("Brask/data/bttl/bttl_data_TerrainObjDB.tom", "rb"));
   CTerrainRectDB db;
   ASSERT_TRUE(db.Read(fs));
-  EXPECT_EQ(db.m_nCount, 3);
+  EXPECT_EQ(db.m_nCount, 4);
   EXPECT_STREQ(db.GetRecord(0)->m_szName, "Tree");
+  EXPECT_STREQ(db.GetRecord(3)->m_szName, "House");
   EXPECT_EQ(db.GetRecord(2)->m_bDestructible, 1);
   EXPECT_TRUE(db.GetRecord(2)->m_aStates[4].m_bPresent) << "a destructible type has states 3, 4";
 }

@@ -86,6 +86,63 @@ TEST_F(TerrainTest, CastleFieldHasEveryWalkableKindAndItsDatabaseObject) {
   EXPECT_EQ(bf->FindTerrainObjectAtPoint(p, false, TERRAIN_DB_OBJECT), palisade);
 }
 
+// The hamlet before the castle: houses of the rectangle database that block their ground, each
+// drawn with the house mesh under a thatched roof over timber-framed plaster.
+TEST_F(TerrainTest, CastleFieldHamletHousesStandOnBlockedGroundWithTheirMesh) {
+  auto bf = LoadCastle();
+  const CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
+  int houses = 0;
+  for (const CTerrainObjRecord* rec : bf->m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (!rec->m_pMeshInfo || std::string(rec->m_pMeshInfo->m_strMesh.GetString()) !=
+                                 "MeshObjHouse_00.obj")
+      continue;
+    ++houses;
+    const CPoint2i p = rec->m_ptPosition;
+    CTerrain* t = bf->FindTerrainObjectAtPoint(p, false, TERRAIN_DB_OBJECT);
+    ASSERT_NE(t, nullptr) << p.m_nX << "," << p.m_nY;
+    EXPECT_EQ(t->m_ptPosition, p);
+    EXPECT_FALSE(map.IsPointPassable(p)) << "units go round a house";
+    EXPECT_TRUE(map.IsPointPassable(CPoint2i(p.m_nX, p.m_nY + 160))) << "but not round a block";
+    EXPECT_STREQ(rec->m_pMeshInfo->m_strTexture.GetString(), "MeshTex_house.bmp");
+  }
+  EXPECT_EQ(houses, 4);
+
+  CMesh mesh;
+  mesh.SetFrameCount(1);
+  ASSERT_TRUE(mesh.LoadFrame("Brask/terrain/MeshObjHouse_00.obj", 0, 0));
+  const CFrameData* frame = mesh.GetFrame(0);
+  ASSERT_NE(frame, nullptr);
+  // The roof's eaves overhang the 200 x 140 walls.
+  EXPECT_GT(frame->m_vMax.x - frame->m_vMin.x, 200.0f);
+  EXPECT_LT(frame->m_vMax.x - frame->m_vMin.x, 220.0f);
+  EXPECT_GT(frame->m_vMax.z - frame->m_vMin.z, 140.0f);
+  EXPECT_NEAR(frame->m_vMax.y, 190.0f, 1.0f);
+  // The roof takes the texture's upper half, the walls its lower half.
+  float roofV = 1.0f, wallV = 0.0f;
+  for (const CVector2f& uv : mesh.m_pTexCoords) {
+    roofV = std::min(roofV, uv.y);
+    wallV = std::max(wallV, uv.y);
+  }
+  EXPECT_LT(roofV, 0.1f);
+  EXPECT_GT(wallV, 0.9f);
+
+  CMyImage tex;
+  ASSERT_TRUE(SUCCEEDED(tex.Load("Brask/terrain/MeshTex_house.bmp", false)));
+  int straw = 0, plaster = 0, timber = 0;
+  const int w = tex.m_nWidth, h = tex.m_nHeight;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = tex.GetPixelColor(x, y);
+      const int r = static_cast<int>(ColorRed(c)), b = static_cast<int>(ColorBlue(c));
+      if (y < h / 2) straw += r > b + 40;
+      else if (r > 180 && b > 150) ++plaster;
+      else if (r < 100) ++timber;
+    }
+  EXPECT_GT(straw, w * h / 2 * 9 / 10) << "a straw-coloured roof";
+  EXPECT_GT(plaster, w * h / 2 / 2) << "whitewashed walls";
+  EXPECT_GT(timber, w * h / 2 / 10) << "between dark timbers";
+}
+
 // ---- Damage states ----
 
 TEST_F(TerrainTest, ObjectsTakeDamageChangeStateAndFall) {

@@ -139,7 +139,9 @@ TEST_F(UnitObstaclesTest, FlagsInTheWayAreRaisedShotOrTaken) {
     EXPECT_EQ(flag->m_nDamageState, c.nWantDamageState);
     EXPECT_EQ(flag->m_nLowerDelay, c.nWantLowerDelay);
     EXPECT_EQ(flag->m_nHitPoints, c.nWantHitPoints);
-    if (c.nWantBehaviour == 16) EXPECT_EQ(u->m_Action.GetTargetPoint(), flag->m_ptPosition);
+    if (c.nWantBehaviour == 16) {
+      EXPECT_EQ(u->m_Action.GetTargetPoint(), flag->m_ptPosition);
+    }
     m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
   }
   // Far from any flag nothing happens.

@@ -1,5 +1,7 @@
 #include "battlesim/HeadlessBattle.h"
 
+#include <type_traits>
+
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -10,9 +12,8 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
-#include "command/BattFormation.h"
-#include "command/Battalion.h"
 #include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "persons/Person.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
@@ -23,12 +24,13 @@
 
 namespace battlesim {
 
+static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_ARMIES);
+
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
-// The battalion order of the opening orders: the march a division's move order gives its
-// battalions (their units walk; they engage what they meet once near the point).
-constexpr int32_t kOpeningOrderType = 256;
+// The opening order of every division: attack.
+constexpr int32_t kOpeningOrderType = ORDER_ATTACK;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -62,7 +64,9 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
-  // A battle built before this one leaves no launch values or table behind.
+  // A battle built before this one leaves no launch values, table or results behind.
+  for (auto& p : m_apResults) p.reset();
+  m_bFinished = false;
   m_pBattlefield.reset();
   UNIT_FreeFiringTable();
 
@@ -97,6 +101,10 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     army->m_bSideA = twoSided && (army->m_nArmyID == 1 || army->m_nArmyID == 3);
     army->m_bSideB = twoSided && (army->m_nArmyID == 0 || army->m_nArmyID == 2);
   }
+  // The divisions take their places on the field before the armies are prepared.
+  for (CArmy* army : armies)
+    if (army)
+      for (CDivision* d : army->m_listDivisions.m_lstDivisions) d->SettleOnBattlefield();
   for (CArmy* army : armies) {
     if (!army) continue;
     army->PrepareForBattle(1.0);
@@ -121,7 +129,7 @@ void CHeadlessBattle::GiveOpeningOrders() {
     sum[u->m_nArmyID] = sum[u->m_nArmyID] + u->m_vPosition;
     ++count[u->m_nArmyID];
   }
-  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
     const int a = army->m_nArmyID;
     if (!count[a]) continue;
     CVector2d enemies;
@@ -133,20 +141,13 @@ void CHeadlessBattle::GiveOpeningOrders() {
     }
     if (!nEnemies) continue;
     const CVector2d own = sum[a] * (1.0 / count[a]);
-    const CVector2d half = (enemies * (1.0 / nEnemies) - own) * 0.5;
-    const COrientation heading(CPoint2i(own), CPoint2i(own + half));
-    // Each battalion takes the order as its division's order: kept as its current order, then
-    // handed to its order intake, which gives the units their orders.
-    for (CBattalion* b : m_pBattlefield->m_Battalions.m_lstBattalions) {
-      if (b->m_nArmyID != a || b->m_bIsDestroyed) continue;
-      const CPoint2i target = m_pBattlefield->FindNearestFreePoint(
-          CPoint2i(CVector2d(b->ComputeCentre()) + half), nullptr, 10000, true);
-      auto* pOrder = new COrder(__LINE__, __FILE__, kOpeningOrderType, target,
-                                b->m_pFormation ? b->m_pFormation->GetFormationID() : -1, heading,
-                                ORDER_NEW, -1);
-      b->m_Order.CopyFrom(*pOrder);
-      b->UpdateEngageRange();
-      (void)b->HandleOrder(pOrder, true);
+    const CPoint2i shift(enemies * (1.0 / nEnemies) - own);
+    const CPoint2i from(own);
+    const COrientation heading(from, from + shift);
+    for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      auto* order = new COrder(__LINE__, __FILE__, kOpeningOrderType, d->GetPosition() + shift,
+                               d->GetFormationID(), heading, ORDER_NEW, -1);
+      (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
     }
   }
 }
@@ -190,10 +191,29 @@ std::string CHeadlessBattle::GetDigest() const {
   return digest.GetText();
 }
 
+void CHeadlessBattle::FinishBattle() {
+  if (m_bFinished || !m_pBattlefield) return;
+  m_bFinished = true;
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= ARMY_MAX_ARMIES) continue;
+    auto& pResults = m_apResults[army->m_nArmyID];
+    pResults = std::make_unique<CBattleResultsArmy>();
+    army->FillBattleResults(*pResults);
+  }
+  // As the after-battle screen does: the persons are credited once per record, after every
+  // army has filled its own (the fills read the armies' state, not the persons').
+  for (auto& pResults : m_apResults)
+    if (pResults) pResults->ApplyToPersons(-1);
+}
+
 std::string CHeadlessBattle::GetResults() const {
   CBattleDigest digest(g_nBattleFrameCounter);
-  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies)
-    if (army) digest.AddArmyResults(*army);
+  for (const CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!army) continue;
+    digest.AddArmyResults(*army);
+    const int a = army->m_nArmyID;
+    if (a >= 0 && a < ARMY_MAX_ARMIES && m_apResults[a]) digest.AddResultsRecord(a, *m_apResults[a]);
+  }
   return digest.GetText();
 }
 

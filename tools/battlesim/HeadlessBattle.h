@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battlefield/BattleInfo.h"
+#include "battlefield/BattleResults.h"
 #include "command/FormationSet.h"
 #include "sampledata/BattleSetupFile.h"
 
@@ -45,7 +46,10 @@ class CHeadlessBattle {
   void RunFrame();
   // The digest of the state after the frames run so far.
   std::string GetDigest() const;
-  // The closing block: every army's results.
+  // The end of the battle, once: every army fills its results record, then the records are
+  // applied to the persons (each once). Later calls change nothing.
+  void FinishBattle();
+  // The closing block: every army's results and, after FinishBattle, its results record.
   std::string GetResults() const;
   int GetArmyCount() const;
 
@@ -55,12 +59,15 @@ class CHeadlessBattle {
   // person per id (troop type from the army formation's slot, a full division of troops).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
   std::unique_ptr<CBattlefield> m_pBattlefield;
+  // One results record per army id, filled by FinishBattle (null before and for a missing army).
+  std::unique_ptr<CBattleResultsArmy> m_apResults[4];
+  bool m_bFinished = false;
 
  private:
   void MakeGenerals();
-  // Until divisions give their battalions orders, every battalion is ordered to march half the
-  // way from its army's centre towards the centre of the enemy armies (the point moved to free
-  // ground), so that the armies march into contact; the battalions order their units.
+  // Every division is ordered, through its army, to attack the place of the enemy armies' centre
+  // (its own place moved by the way from its army's centre to theirs), so that the armies march
+  // into contact in their formations.
   void GiveOpeningOrders();
 };
 

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     battle.RunFrame();
     if (f % options.nEvery == 0) std::fputs(battle.GetDigest().c_str(), stdout);
   }
+  battle.FinishBattle();
   std::fputs(battle.GetResults().c_str(), stdout);
   CloseLogFile();
   return 0;

@@ -37,6 +37,16 @@ const char* const kTerrainRectDBFile = "Brask/data/bttl/bttl_data_TerrainObjDB.t
 constexpr int kTreeType = 0;
 constexpr int kFordType = 1;
 constexpr int kPalisadeType = 2;
+constexpr int kHouseType = 3;
+// The houses of the hamlet before the castle: length along x, depth along z (map units).
+constexpr int kHouseLength = 200;
+constexpr int kHouseDepth = 140;
+struct HousePlace {
+  int x, y;
+  float heading;  // 0 or 90
+};
+constexpr HousePlace kHamlet[] = {
+    {5800, 6000, 0.0f}, {6200, 6250, 90.0f}, {5750, 6500, 0.0f}, {6350, 5800, 90.0f}};
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -284,6 +294,14 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   FillCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
   FillCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
   FillCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
+  // The hamlet's houses: units go round them.
+  for (const HousePlace& h : kHamlet) {
+    const bool across = h.heading != 0.0f;
+    const int hx = (across ? kHouseDepth : kHouseLength) / 2;
+    const int hy = (across ? kHouseLength : kHouseDepth) / 2;
+    FillCells(map, (h.x - hx) / kPathCell, (h.y - hy) / kPathCell, (h.x + hx - 1) / kPathCell,
+              (h.y + hy - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
+  }
   BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
@@ -350,6 +368,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
         CRect2i(3590, 4390, 3610, 4410));
   piece({4400, 4400}, 0.0f, TERRAIN_ARMY_FLAG, 0, "MeshObjFlag_00.obj",
         CRect2i(4390, 4390, 4410, 4410));
+  // A hamlet of four houses east of the road to the gate.
+  for (const HousePlace& h : kHamlet)
+    recs.Append(NewRecord(id++, kHouseType, CPoint2i(h.x, h.y), h.heading, "MeshObjHouse_00.obj",
+                          "MeshTex_house.bmp"));
   recs.Append(NewRecord(id++, kPalisadeType, CPoint2i(4000, 6600), 0.0f,
                         "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
   recs.SortByID(true);
@@ -462,6 +484,10 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
     if (mesh.find("Tree") != std::string::npos) height = 400.0f;
     if (mesh.find("Wall") != std::string::npos) base = 2400.0f;
     if (mesh.find("Tower") != std::string::npos) height = 700.0f;
+    if (mesh.find("House") != std::string::npos) {
+      base = static_cast<float>(kHouseLength);
+      height = 190.0f;
+    }
     if (mesh.find("Keep") != std::string::npos) {
       base = 640.0f;
       height = 900.0f;
@@ -473,10 +499,10 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 
 }  // namespace
 
-// The terrain rectangle database: the sample fields' trees, ford and palisade.
+// The terrain rectangle database: the sample fields' trees, ford, palisade and houses.
 bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   auto db = std::make_unique<CTerrainRectDB>();
-  db->m_nCount = 3;
+  db->m_nCount = 4;
   auto name = [](CTerrainRectRecord& r, const char* n) {
     std::snprintf(r.m_szName, sizeof r.m_szName, "%s", n);
   };
@@ -516,6 +542,17 @@ bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   state(palisade, 0, true, 0, 0, {CRect2i(-20, 80, 220, 120)});
   state(palisade, 3, true, 0, 2, {CRect2i(-20, 80, 220, 120)});
   state(palisade, 4, true, 2, 2, {});
+  // A house blocks movement and shots; it burns down to a ruin that no longer blocks.
+  CTerrainRectRecord& house = *db->GetRecord(kHouseType);
+  name(house, "House");
+  house.m_bDestructible = 1;
+  house.m_bRectFlag = 1;
+  house.m_nHitPoints = 600;
+  house.m_nMoraleLoss = 20;
+  const CRect2i footprint(-kHouseLength / 2, -kHouseDepth / 2, kHouseLength / 2, kHouseDepth / 2);
+  state(house, 0, true, 0, 0, {footprint});
+  state(house, 3, true, 0, 2, {footprint});
+  state(house, 4, true, 2, 2, {});
   CFileStream fs;
   if (!OpenInDir(fs, dir, kTerrainRectDBFile, error) || !db->Write(fs))
     return Fail(kTerrainRectDBFile, error);

@@ -13,6 +13,7 @@
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
+#include "sampledata/UnitSheets.h"
 
 namespace sampledata {
 
@@ -56,7 +57,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
   const Writer writers[] = {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
-      WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile,
+      WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

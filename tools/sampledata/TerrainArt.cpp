@@ -152,6 +152,34 @@ void Canvas(CPaint& p, uint32_t seed) {
   });
 }
 
+// A house: thatch in the upper half (straw streaks running down the roof), whitewashed plaster
+// between dark timbers in the lower half (the house mesh maps them so).
+void House(CPaint& p, uint32_t seed) {
+  const CNoise straw(seed), plaster(seed + 1u);
+  Shade(p, [&](float u, float v) {
+    if (v < 0.5f) {
+      const double s = straw.TiledFractal(u * 8.0f, v * 0.5f, 16, 3);
+      const double row = std::fmod(v * 12.0, 1.0);  // courses of straw bundles
+      return ShadeColour(Mix(MakeColorValue(120, 96, 52), MakeColorValue(196, 166, 98), s),
+                         0.8 + 0.25 * row);
+    }
+    const double w = (v - 0.5) * 2.0;
+    uint32_t c = Mix(MakeColorValue(200, 192, 170), MakeColorValue(236, 230, 214),
+                     plaster.TiledFractal(u, v, 8, 3));
+    // Posts, a sill, a rail and a brace per bay, and a shuttered window in every other bay.
+    const double bay = std::fmod(u * 4.0, 1.0);
+    const bool post = bay < 0.08 || w < 0.06 || w > 0.94 || std::abs(w - 0.5) < 0.03 ||
+                      (w < 0.5 && std::abs(bay - 0.08 - (0.5 - w) * 1.6) < 0.05);
+    const bool window = static_cast<int>(u * 4.0) % 2 == 1 && bay > 0.4 && bay < 0.75 &&
+                        w > 0.15 && w < 0.42;
+    if (post) c = Mix(MakeColorValue(50, 34, 22), MakeColorValue(84, 58, 36), plaster.Hash(
+                                                                                  int(u * 64), 7));
+    if (window) c = std::abs(bay - 0.575) < 0.02 ? MakeColorValue(70, 50, 30)
+                                                   : MakeColorValue(30, 26, 24);
+    return c;
+  });
+}
+
 }  // namespace
 
 bool DrawTerrainTexture(CMyImage& img, const std::string& name, uint32_t fallback) {
@@ -210,6 +238,8 @@ bool DrawTerrainTexture(CMyImage& img, const std::string& name, uint32_t fallbac
                                      std::min(255u, ColorBlue(c) + 30)),
                 1.0);
       }
+  } else if (Named(name, "meshtex_house")) {
+    House(p, seed);
   } else if (Named(name, "meshtex_camp")) {
     Canvas(p, seed);
   } else {

@@ -2,7 +2,7 @@
 // edges (they tile): grass and dirt ground, detail patches (grass, a ford's pebbles, a road's
 // ruts), water, the sky box's faces (cloud ceiling, distant ground floor, sides with a horizon
 // gradient and clouds) and the textures of the meshes (bark and leaves, castle stone, tent
-// canvas, ford stones).
+// canvas, ford stones, a house's thatch and timber-framed plaster).
 #pragma once
 
 #include <cstdint>

@@ -8,9 +8,8 @@
 
 #include "engine2d/image/MyImage.h"
 #include "foundation/io/FileStream.h"
-#include "platform/ByteOrder.h"
 #include "sampledata/InterfaceArt.h"
-#include "sampledata/MovieAvi.h"
+#include "sampledata/FilmEncoder.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleImages.h"
 
@@ -35,7 +34,7 @@ double Pluck(double frequency, double t, double decay) {
 }
 
 double SampleAt(const TitleFilm& film, uint32_t s) {
-  const double t = static_cast<double>(s) / kBarMovieAudioRate;
+  const double t = static_cast<double>(s) / kTitleFilmAudioRate;
   const double length = film.seconds;
   const int bar = static_cast<int>(t);
   double v = 0.0;
@@ -69,7 +68,7 @@ bool PaintPlates(const TitleFilm& film, Plates& plates) {
   return true;
 }
 
-std::vector<uint8_t> Frame(const TitleFilm& film, const Plates& plates, int f) {
+bool Frame(const TitleFilm& film, const Plates& plates, int f, CMyImage& frame) {
   const int w = film.width, h = film.height;
   const int frames = film.framesPerSecond * film.seconds;
   const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 1.0;
@@ -79,8 +78,6 @@ std::vector<uint8_t> Frame(const TitleFilm& film, const Plates& plates, int f) {
   const int pan = static_cast<int>(std::lround(ease * (plates.plain.m_nWidth - w)));
   const double titleAlpha = std::clamp((t - 0.5) * 2.5, 0.0, 1.0);
   const double light = 0.4 + 0.6 * std::clamp(t * film.seconds * 4.0, 0.0, 1.0);
-  CMyImage frame;
-  if (!MakeCanvas(frame, w, h)) return {};  // no memory: MakeMovieAvi refuses the empty frame
   CPaint p(frame);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -90,59 +87,42 @@ std::vector<uint8_t> Frame(const TitleFilm& film, const Plates& plates, int f) {
       frame.SetPixel(x, y, ShadeColour(c, light));
     }
   p.GoldFrame(p.Bounds(), std::max(2, h / 60));
-  // The stored DIB: bottom row first.
-  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-  std::vector<uint8_t> dib(stride * static_cast<size_t>(h), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = frame.GetPixelColor(x, y);
-      uint8_t* px = dib.data() + stride * static_cast<size_t>(h - 1 - y) + 3 * static_cast<size_t>(x);
-      px[0] = static_cast<uint8_t>(ColorBlue(c));
-      px[1] = static_cast<uint8_t>(ColorGreen(c));
-      px[2] = static_cast<uint8_t>(ColorRed(c));
-    }
-  return dib;
+  return true;
 }
 
 }  // namespace
-
-std::vector<uint8_t> TitleFilmSamples(const TitleFilm& film, uint32_t first, uint32_t count) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(count) * 2);
-  for (uint32_t i = 0; i < count; ++i) {
-    const double v = SampleAt(film, first + i);
-    plat::AppendLE16(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 30000.0))));
-  }
-  return bytes;
-}
 
 bool WriteTitleFilm(const std::string& path, const TitleFilm& film) {
   if (film.width <= 0 || film.height <= 0 || film.framesPerSecond <= 0 || film.seconds <= 0)
     return false;
   // Several films of the set are the same film: each is made once per run.
-  static std::map<std::tuple<int, int, int, int>, std::vector<uint8_t>> s_made;
-  const auto key = std::make_tuple(film.width, film.height, film.framesPerSecond, film.seconds);
+  static std::map<std::tuple<int, int, int, int, FilmContainer>, std::vector<uint8_t>> s_made;
+  const FilmContainer container = FilmContainerOfPath(path);
+  const auto key =
+      std::make_tuple(film.width, film.height, film.framesPerSecond, film.seconds, container);
   auto it = s_made.find(key);
-  if (it == s_made.end()) it = s_made.emplace(key, MakeTitleFilm(film)).first;
+  if (it == s_made.end()) it = s_made.emplace(key, MakeTitleFilm(film, container)).first;
   if (it->second.empty()) return false;
   CFileStream fs;
   return fs.Open(path.c_str(), "wb") && fs.Write(it->second.data(), it->second.size());
 }
 
-std::vector<uint8_t> MakeTitleFilm(const TitleFilm& film) {
+std::vector<uint8_t> MakeTitleFilm(const TitleFilm& film, FilmContainer container) {
   Plates plates;
   if (!PaintPlates(film, plates)) return {};
-  MovieSource source;
-  source.width = film.width;
-  source.height = film.height;
-  source.framesPerSecond = film.framesPerSecond;
-  source.frameCount = film.framesPerSecond * film.seconds;
-  source.frame = [&](int f) { return Frame(film, plates, f); };
-  const uint32_t perFrame = kBarMovieAudioRate / static_cast<uint32_t>(film.framesPerSecond);
-  source.sound = [&](int f) {
-    return TitleFilmSamples(film, static_cast<uint32_t>(f) * perFrame, perFrame);
+  FilmSpec spec;
+  spec.container = container;
+  spec.width = film.width;
+  spec.height = film.height;
+  spec.framesPerSecond = film.framesPerSecond;
+  spec.frameCount = film.framesPerSecond * film.seconds;
+  spec.picture = [&](int f, CMyImage& picture) { return Frame(film, plates, f, picture); };
+  spec.sound = [&](uint32_t first, uint32_t count, int16_t* out) {
+    for (uint32_t i = 0; i < count; ++i)
+      out[i] = static_cast<int16_t>(std::lround(SampleAt(film, first + i) * 30000.0));
   };
-  return MakeMovieAvi(source);
+  spec.sampleRate = static_cast<int>(kTitleFilmAudioRate);
+  return EncodeFilm(spec);
 }
 
 }  // namespace sampledata

@@ -127,6 +127,13 @@ int CPt2iList::GetPathLength() const {
   return static_cast<int>(total);
 }
 
+int CPt2iList::SumDistancesFromFirst() const {
+  int64_t total = 0;
+  for (const CPoint2i& p : m_lstPoints)
+    total = std::min<int64_t>(total + GetPointDistance(m_lstPoints.front(), p), INT32_MAX);
+  return static_cast<int>(total);
+}
+
 void CPt2iList::InsertSorted(const CPoint2i& pt) { InsertBefore(m_lstPoints, pt, m_ptReference); }
 
 void CPt2iList::InsertAllSorted(const CPt2iList& other) {

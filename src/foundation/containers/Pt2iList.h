@@ -52,6 +52,8 @@ class CPt2iList {
   CPoint2i GetNearest(const CPoint2i& pt) const;
   // Sum of the rounded distances between consecutive points, at most the largest int.
   int GetPathLength() const;
+  // Sum of the rounded distances from the first point to every point; 0 when empty.
+  int SumDistancesFromFirst() const;
 
   // Inserts before the first point at least as far from the reference point (the reference
   // point must be set).

@@ -169,6 +169,9 @@ TEST(Pt2iListTest, Measures) {
   EXPECT_EQ(Pts({P(-1, -1), P(-2, -2)}).GetCentroid(), P(-1, -1)) << "truncated toward zero";
   EXPECT_EQ(Pts({P(0, 0), P(3, 4), P(3, 4), P(6, 8)}).GetPathLength(), 10);
   EXPECT_EQ(Pts({P(0, 0), P(1, 1), P(2, 2)}).GetPathLength(), 2) << "each step rounded";
+  // From the first point to each one, not leg by leg: 5 + 10 + 10.
+  EXPECT_EQ(Pts({P(0, 0), P(3, 4), P(6, 8), P(10, 0)}).SumDistancesFromFirst(), 25);
+  EXPECT_EQ(CPt2iList().SumDistancesFromFirst(), 0);
   CPt2iList l = Pts({P(0, 0), P(9, 9), P(10, 5), P(5, 10), P(-1, 5)});
   EXPECT_EQ(l.CountInRect(R(0, 0, 10, 10)), 2) << "right and bottom edges excluded";
   EXPECT_EQ(Pts({P(5, 0), P(0, 5), P(9, 9)}).GetNearest(P(0, 0)), P(5, 0)) << "first on ties";

@@ -1,0 +1,3 @@
+#include "shell/OrderSounds.h"
+
+int GAME_GetOrderSoundID(int /*nOrderType*/) { return -1; }
