@@ -179,6 +179,11 @@ class CMyImage {
     // (kind, first pixel, pixel count) triples; aPlanStarts[k] holds nHeight + 1 triple indices.
     std::vector<uint32_t> aPlans[2];
     std::vector<uint32_t> aPlanStarts[2];
+    // The opaque runs of aPlans[1] as they land in RGB565 (index 0) and RGB555 (index 1)
+    // destinations, row after row, made at the first draw into that format; aOpaque16Starts[k]
+    // holds nHeight + 1 indices into aOpaque16[k].
+    std::vector<uint16_t> aOpaque16[2];
+    std::vector<uint32_t> aOpaque16Starts[2];
   };
   // The runs when they were made for the pixels as they are, else null.
   const SRuns* UsableRuns() const;

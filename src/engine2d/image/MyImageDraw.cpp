@@ -141,6 +141,9 @@ struct DrawJob {
   // and eight-pixel (index 1) groups.
   const uint32_t* pPlans[2] = {nullptr, nullptr};
   const uint32_t* pPlanStarts[2] = {nullptr, nullptr};
+  // 16-bit destinations: the plan's opaque runs already in the destination's format.
+  const uint16_t* pOpaque16 = nullptr;
+  const uint32_t* pOpaque16Starts = nullptr;
 };
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
@@ -569,14 +572,21 @@ struct BlendOp {
   // A whole row by its plan (AppendAlphaPlan), with kPlan's group size.
   static constexpr bool kHasPlan = kAlphaRow && D != IMGFMT_BGR24;
   static constexpr int kPlan = D == IMGFMT_BGRA32 ? 0 : 1;
-  void PlanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd) const {
+  void PlanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd,
+               const uint16_t* pOpaque) const {
     for (; p != pEnd; p += 3) {
       const int from = static_cast<int>(p[1]), to = from + static_cast<int>(p[2]);
-      if (p[0] == RUN_CLEAR)
+      if (p[0] == RUN_CLEAR) {
         ClearSpan(d, s, from, to);
-      else if (p[0] == RUN_OPAQUE)
-        OpaqueSpan(d, s, from, to);
-      else
+      } else if (p[0] == RUN_OPAQUE) {
+        if (pOpaque) {
+          CopyBytes(d + from * kDstBytes, reinterpret_cast<const uint8_t*>(pOpaque),
+                    static_cast<size_t>(to - from) * 2);
+          pOpaque += to - from;
+        } else {
+          OpaqueSpan(d, s, from, to);
+        }
+      } else
         Row<false>(d + from * kDstBytes, s + from * kSrcBytes, to - from);
     }
   }
@@ -702,6 +712,29 @@ struct BlendOp {
   KeyRuns24 keyRuns;  // 24-bit keyed sources, sixteen pixels at a time
 };
 
+// The opaque runs of the eight-pixel plan of rows of 32-bit pixels, each as OpaqueSpan writes
+// it into a 16-bit destination of format D (it reads no destination pixel), appended row after
+// row; starts gets a row's first index, and one past the last row's end.
+template <int D>
+void AppendOpaque16(const uint8_t* pPixels, int64_t nPitch, int nHeight, const uint32_t* pPlan,
+                    const uint32_t* pStarts, std::vector<uint16_t>& out,
+                    std::vector<uint32_t>& starts) {
+  const DrawJob job;
+  const BlendOp<IMGFMT_BGRA32, D, false, true, false, false, false> op(job);
+  for (int y = 0; y < nHeight; ++y) {
+    starts.push_back(static_cast<uint32_t>(out.size()));
+    const uint8_t* pRow = pPixels + nPitch * y;
+    for (const uint32_t* p = pPlan + 3 * pStarts[y]; p != pPlan + 3 * pStarts[y + 1]; p += 3) {
+      if (p[0] != RUN_OPAQUE) continue;
+      const size_t at = out.size();
+      out.resize(at + p[2]);
+      op.OpaqueSpan(reinterpret_cast<uint8_t*>(out.data() + at), pRow + int64_t{4} * p[1], 0,
+                    static_cast<int>(p[2]));
+    }
+  }
+  starts.push_back(static_cast<uint32_t>(out.size()));
+}
+
 // ---- Loops
 
 template <class Op>
@@ -747,7 +780,8 @@ void BlockLoop(const DrawJob& j) {
     if (const uint32_t* pStarts = j.pPlanStarts[Op::kPlan]) {
       const uint32_t* pPlan = j.pPlans[Op::kPlan];
       for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
-        op.PlanRow(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1]);
+        op.PlanRow(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1],
+                   j.pOpaque16 ? j.pOpaque16 + j.pOpaque16Starts[y] : nullptr);
       return;
     }
   }
@@ -1089,6 +1123,18 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
   const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
                          m_nFormat == IMGFMT_BGRA32;
   setUp.pRuns = keyRuns || alphaRuns ? UsableRuns() : nullptr;
+  // 16-bit destinations take the opaque runs converted once (only images drawn into one pay).
+  const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
+  if (alphaRuns && setUp.pRuns && k16 >= 0 && !m_pRuns->aPlanStarts[1].empty() &&
+      m_pRuns->aOpaque16Starts[k16].empty()) {
+    SRuns& r = *m_pRuns;
+    if (k16 == 0)
+      AppendOpaque16<IMGFMT_RGB565>(m_pPixels, m_nPitch, m_nHeight, r.aPlans[1].data(),
+                                    r.aPlanStarts[1].data(), r.aOpaque16[0], r.aOpaque16Starts[0]);
+    else
+      AppendOpaque16<IMGFMT_RGB555>(m_pPixels, m_nPitch, m_nHeight, r.aPlans[1].data(),
+                                    r.aPlanStarts[1].data(), r.aOpaque16[1], r.aOpaque16Starts[1]);
+  }
   return S_OK;
 }
 
@@ -1128,6 +1174,11 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
         j.pPlans[k] = setUp.pRuns->aPlans[k].data();
         j.pPlanStarts[k] = setUp.pRuns->aPlanStarts[k].data() + y0;
       }
+    }
+    const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
+    if (j.pPlanStarts[1] && k16 >= 0 && !setUp.pRuns->aOpaque16Starts[k16].empty()) {
+      j.pOpaque16 = setUp.pRuns->aOpaque16[k16].data();
+      j.pOpaque16Starts = setUp.pRuns->aOpaque16Starts[k16].data() + y0;
     }
   }
 
