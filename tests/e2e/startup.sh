@@ -29,10 +29,14 @@ for _ in $(seq 1 100); do
 done
 [ -n "$WIN" ] || e2e_fail "no game window"
 xdotool windowfocus "$WIN" 2>/dev/null || true
-xdotool key r
-for _ in $(seq 1 40); do
-  [ -n "$(ls "$E2E_WORK/screenshots")" ] && break
-  sleep 0.05
+# A key typed while the program still loads the film libraries reaches no mode yet: type R again
+# when no screenshot follows (R switches recording on and off, so only after a generous wait).
+for _ in 1 2 3 4; do
+  xdotool key r
+  for _ in $(seq 1 10); do
+    [ -n "$(ls "$E2E_WORK/screenshots")" ] && break 2
+    sleep 0.05
+  done
 done
 # What the window shows, read from the display: the renderer's own frame, not the image buffer
 # (looked at again for a moment while the film's first frames reach the window).
