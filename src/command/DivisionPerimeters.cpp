@@ -29,7 +29,7 @@ void DivisionGrowToMinimum(CRect2i& rc, int nMinimum, int nGrowTo) {
   }
 }
 
-struct SDivisionSectorSpec {
+struct SDivisionSectorRow {
   int nDir;  // 8-direction index relative to the facing; -1: the own area
   double dScale;
   bool bShiftOnly;
@@ -117,20 +117,20 @@ void CDivision::SetPerimeters(CRect2i base) {
 
   // Sectors in the order they are computed: far front, front, own area, rear, left, right.
   static const int kSectorOrder[6] = {3, 0, 1, 2, 4, 5};
-  static const SDivisionSectorSpec kLine[6] = {
+  static const SDivisionSectorRow kLine[6] = {
       {0, 2.0, true}, {0, 1.0, false}, {-1, 0, false},
       {4, 1.0, false}, {6, 0.5, false}, {2, 0.5, false}};
-  static const SDivisionSectorSpec kMounted[6] = {
+  static const SDivisionSectorRow kMounted[6] = {
       {0, 2.0, true}, {0, 1.5, false}, {-1, 0, false},
       {4, 1.0, false}, {6, 0.5, false}, {2, 0.5, false}};
-  static const SDivisionSectorSpec kMountedHolding[6] = {
+  static const SDivisionSectorRow kMountedHolding[6] = {
       {0, 0.7, true}, {0, 0.5, false}, {-1, 0, false},
       {4, 1.5, false}, {6, 2.0, false}, {2, 2.0, false}};
-  static const SDivisionSectorSpec kSiege[6] = {
+  static const SDivisionSectorRow kSiege[6] = {
       {0, 3.0, true}, {0, 1.5, false}, {-1, 0, false},
       {4, 1.0, false}, {6, 0.5, false}, {2, 0.5, false}};
 
-  const SDivisionSectorSpec* pTable = nullptr;
+  const SDivisionSectorRow* pTable = nullptr;
   switch (m_nDivType) {
     case -1:
     case 0:
@@ -152,11 +152,11 @@ void CDivision::SetPerimeters(CRect2i base) {
   }
 
   for (int i = 0; i < 6; ++i) {
-    const SDivisionSectorSpec& spec = pTable[i];
-    const CRect2i rc = spec.nDir < 0
+    const SDivisionSectorRow& row = pTable[i];
+    const CRect2i rc = row.nDir < 0
                            ? GetOwnAreaRect(base)
-                           : GetSectorRect(COrientation(8, spec.nDir), spec.dScale,
-                                           spec.bShiftOnly, base);
+                           : GetSectorRect(COrientation(8, row.nDir), row.dScale,
+                                           row.bShiftOnly, base);
     const int s = kSectorOrder[i];
     CRect2i* pThirds = &m_aSectorRects[s * 3];
     if (m_pBattlefield) {

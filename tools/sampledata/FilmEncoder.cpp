@@ -137,20 +137,20 @@ bool Fail(std::string* error, const std::string& why) {
   return false;
 }
 
-bool OpenVideo(Encoding& e, const FilmSpec& spec, std::string* error) {
-  const bool mpeg1 = spec.container == FilmContainer::MpegProgram;
+bool OpenVideo(Encoding& e, const FilmFormat& format, std::string* error) {
+  const bool mpeg1 = format.container == FilmContainer::MpegProgram;
   const AVCodec* codec = avcodec_find_encoder(mpeg1 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4);
   if (!codec) return Fail(error, "no MPEG video encoder");
   e.videoStream = avformat_new_stream(e.format, nullptr);
   e.video = avcodec_alloc_context3(codec);
   if (!e.videoStream || !e.video) return Fail(error, "no memory for the video stream");
   AVCodecContext* c = e.video;
-  c->width = spec.width;
-  c->height = spec.height;
-  c->time_base = AVRational{1, spec.framesPerSecond};
-  c->framerate = AVRational{spec.framesPerSecond, 1};
+  c->width = format.width;
+  c->height = format.height;
+  c->time_base = AVRational{1, format.framesPerSecond};
+  c->framerate = AVRational{format.framesPerSecond, 1};
   c->pix_fmt = AV_PIX_FMT_YUV420P;
-  c->gop_size = spec.framesPerSecond;
+  c->gop_size = format.framesPerSecond;
   c->max_b_frames = 0;
   c->thread_count = 1;
   // A fixed quantiser: clear pictures without a rate controller's guesses.
@@ -167,7 +167,7 @@ bool OpenVideo(Encoding& e, const FilmSpec& spec, std::string* error) {
   return true;
 }
 
-bool OpenAudio(Encoding& e, const FilmSpec& spec, std::string* error) {
+bool OpenAudio(Encoding& e, const FilmFormat& format, std::string* error) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MP2);
   if (!codec) return Fail(error, "no MPEG audio encoder");
   e.audioStream = avformat_new_stream(e.format, nullptr);
@@ -175,10 +175,10 @@ bool OpenAudio(Encoding& e, const FilmSpec& spec, std::string* error) {
   if (!e.audioStream || !e.audio) return Fail(error, "no memory for the audio stream");
   AVCodecContext* c = e.audio;
   c->sample_fmt = AV_SAMPLE_FMT_S16;
-  c->sample_rate = spec.sampleRate;
+  c->sample_rate = format.sampleRate;
   av_channel_layout_default(&c->ch_layout, 1);
   c->bit_rate = 64000;
-  c->time_base = AVRational{1, spec.sampleRate};
+  c->time_base = AVRational{1, format.sampleRate};
   c->thread_count = 1;
   c->flags |= AV_CODEC_FLAG_BITEXACT;
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -190,8 +190,8 @@ bool OpenAudio(Encoding& e, const FilmSpec& spec, std::string* error) {
   return true;
 }
 
-bool Encode(Encoding& e, const FilmSpec& spec, std::string* error) {
-  const char* muxer = spec.container == FilmContainer::MpegProgram ? "mpeg" : "avi";
+bool Encode(Encoding& e, const FilmFormat& format, std::string* error) {
+  const char* muxer = format.container == FilmContainer::MpegProgram ? "mpeg" : "avi";
   int rc = avformat_alloc_output_context2(&e.format, nullptr, muxer, nullptr);
   if (rc < 0 || !e.format) return Fail(error, AvError("container", rc));
   // No library versions or times in the file: the same film gives the same bytes.
@@ -205,8 +205,8 @@ bool Encode(Encoding& e, const FilmSpec& spec, std::string* error) {
     return Fail(error, "no memory for the output");
   }
   e.format->pb = e.io;
-  if (!OpenVideo(e, spec, error)) return false;
-  if (spec.sound && !OpenAudio(e, spec, error)) return false;
+  if (!OpenVideo(e, format, error)) return false;
+  if (format.sound && !OpenAudio(e, format, error)) return false;
   e.frame = av_frame_alloc();
   e.packet = av_packet_alloc();
   if (!e.frame || !e.packet) return Fail(error, "no memory for frames");
@@ -214,31 +214,31 @@ bool Encode(Encoding& e, const FilmSpec& spec, std::string* error) {
   if (rc < 0) return Fail(error, AvError("header", rc));
 
   CMyImage canvas;
-  if (!MakeCanvas(canvas, spec.width, spec.height)) return Fail(error, "no memory for a picture");
+  if (!MakeCanvas(canvas, format.width, format.height)) return Fail(error, "no memory for a picture");
   const int64_t totalSamples =
-      static_cast<int64_t>(spec.frameCount) * spec.sampleRate / spec.framesPerSecond;
+      static_cast<int64_t>(format.frameCount) * format.sampleRate / format.framesPerSecond;
   const int audioFrame = e.audio ? e.audio->frame_size : 0;
   int nextPicture = 0;
   int64_t nextSample = 0;
   std::vector<int16_t> samples;
   // Pictures and sound in time order, so the muxer interleaves them closely.
-  while (nextPicture < spec.frameCount || (e.audio && nextSample < totalSamples)) {
+  while (nextPicture < format.frameCount || (e.audio && nextSample < totalSamples)) {
     const bool soundFirst =
         e.audio && nextSample < totalSamples &&
-        (nextPicture >= spec.frameCount ||
-         nextSample * spec.framesPerSecond < int64_t{nextPicture} * spec.sampleRate);
+        (nextPicture >= format.frameCount ||
+         nextSample * format.framesPerSecond < int64_t{nextPicture} * format.sampleRate);
     av_frame_unref(e.frame);
     if (soundFirst) {
       e.frame->format = AV_SAMPLE_FMT_S16;
       e.frame->nb_samples = audioFrame;
-      e.frame->sample_rate = spec.sampleRate;
+      e.frame->sample_rate = format.sampleRate;
       rc = av_channel_layout_copy(&e.frame->ch_layout, &e.audio->ch_layout);
       if (rc >= 0) rc = av_frame_get_buffer(e.frame, 0);
       if (rc < 0) return Fail(error, AvError("sound frame", rc));
       // The last frame is padded with silence.
       samples.assign(static_cast<size_t>(audioFrame), 0);
       const int64_t take = std::min<int64_t>(audioFrame, totalSamples - nextSample);
-      spec.sound(static_cast<uint32_t>(nextSample), static_cast<uint32_t>(take), samples.data());
+      format.sound(static_cast<uint32_t>(nextSample), static_cast<uint32_t>(take), samples.data());
       std::memcpy(e.frame->data[0], samples.data(), samples.size() * sizeof(int16_t));
       e.frame->pts = nextSample;
       nextSample += audioFrame;
@@ -246,10 +246,10 @@ bool Encode(Encoding& e, const FilmSpec& spec, std::string* error) {
       if (rc < 0) return Fail(error, AvError("sound", rc));
     } else {
       canvas.ClearPixels();
-      if (!spec.picture(nextPicture, canvas)) return Fail(error, "a picture could not be drawn");
+      if (!format.picture(nextPicture, canvas)) return Fail(error, "a picture could not be drawn");
       e.frame->format = AV_PIX_FMT_YUV420P;
-      e.frame->width = spec.width;
-      e.frame->height = spec.height;
+      e.frame->width = format.width;
+      e.frame->height = format.height;
       rc = av_frame_get_buffer(e.frame, 0);
       if (rc < 0) return Fail(error, AvError("picture frame", rc));
       ToYuv(canvas, e.frame);
@@ -280,17 +280,17 @@ FilmContainer FilmContainerOfPath(const std::string& path) {
   return ends(".mpg") || ends(".mpeg") ? FilmContainer::MpegProgram : FilmContainer::Avi;
 }
 
-std::vector<uint8_t> EncodeFilm(const FilmSpec& spec, std::string* error) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096 ||
-      spec.framesPerSecond <= 0 || spec.framesPerSecond > 120 || spec.frameCount <= 0 ||
-      spec.sampleRate <= 0 || !spec.picture) {
+std::vector<uint8_t> EncodeFilm(const FilmFormat& format, std::string* error) {
+  if (format.width <= 0 || format.height <= 0 || format.width > 4096 || format.height > 4096 ||
+      format.framesPerSecond <= 0 || format.framesPerSecond > 120 || format.frameCount <= 0 ||
+      format.sampleRate <= 0 || !format.picture) {
     Fail(error, "film numbers out of range");
     return {};
   }
   // The library would otherwise report its work on the console.
   av_log_set_level(AV_LOG_ERROR);
   Encoding e;
-  if (!Encode(e, spec, error)) return {};
+  if (!Encode(e, format, error)) return {};
   return std::move(e.sink.bytes);
 }
 

@@ -19,7 +19,7 @@ enum class FilmContainer { Avi, MpegProgram };
 // stream, anything else AVI.
 FilmContainer FilmContainerOfPath(const std::string& path);
 
-struct FilmSpec {
+struct FilmFormat {
   FilmContainer container = FilmContainer::Avi;
   int width = 160;
   int height = 120;
@@ -37,6 +37,6 @@ struct FilmSpec {
 
 // The film's bytes; empty (and `error` says why) when a number is out of range, a picture fails
 // or the encoders refuse.
-std::vector<uint8_t> EncodeFilm(const FilmSpec& spec, std::string* error = nullptr);
+std::vector<uint8_t> EncodeFilm(const FilmFormat& format, std::string* error = nullptr);
 
 }  // namespace sampledata

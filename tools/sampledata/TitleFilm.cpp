@@ -110,19 +110,19 @@ bool WriteTitleFilm(const std::string& path, const TitleFilm& film) {
 std::vector<uint8_t> MakeTitleFilm(const TitleFilm& film, FilmContainer container) {
   Plates plates;
   if (!PaintPlates(film, plates)) return {};
-  FilmSpec spec;
-  spec.container = container;
-  spec.width = film.width;
-  spec.height = film.height;
-  spec.framesPerSecond = film.framesPerSecond;
-  spec.frameCount = film.framesPerSecond * film.seconds;
-  spec.picture = [&](int f, CMyImage& picture) { return Frame(film, plates, f, picture); };
-  spec.sound = [&](uint32_t first, uint32_t count, int16_t* out) {
+  FilmFormat format;
+  format.container = container;
+  format.width = film.width;
+  format.height = film.height;
+  format.framesPerSecond = film.framesPerSecond;
+  format.frameCount = film.framesPerSecond * film.seconds;
+  format.picture = [&](int f, CMyImage& picture) { return Frame(film, plates, f, picture); };
+  format.sound = [&](uint32_t first, uint32_t count, int16_t* out) {
     for (uint32_t i = 0; i < count; ++i)
       out[i] = static_cast<int16_t>(std::lround(SampleAt(film, first + i) * 30000.0));
   };
-  spec.sampleRate = static_cast<int>(kTitleFilmAudioRate);
-  return EncodeFilm(spec);
+  format.sampleRate = static_cast<int>(kTitleFilmAudioRate);
+  return EncodeFilm(format);
 }
 
 }  // namespace sampledata
