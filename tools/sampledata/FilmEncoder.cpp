@@ -214,7 +214,8 @@ bool Encode(Encoding& e, const FilmFormat& format, std::string* error) {
   if (rc < 0) return Fail(error, AvError("header", rc));
 
   CMyImage canvas;
-  if (!MakeCanvas(canvas, format.width, format.height)) return Fail(error, "no memory for a picture");
+  if (!MakeCanvas(canvas, format.width, format.height))
+    return Fail(error, "no memory for a picture");
   const int64_t totalSamples =
       static_cast<int64_t>(format.frameCount) * format.sampleRate / format.framesPerSecond;
   const int audioFrame = e.audio ? e.audio->frame_size : 0;

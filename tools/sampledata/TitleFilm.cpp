@@ -45,7 +45,8 @@ double SampleAt(const TitleFilm& film, uint32_t s) {
   return std::clamp(v * std::max(fade, 0.0), -1.0, 1.0);
 }
 
-// The film's pictures: a landscape at dawn wider than the frame, once with the title and once without.
+// The film's pictures: a landscape at dawn wider than the frame, once with the title and once
+// without.
 struct Plates {
   CMyImage plain, titled;
 };
