@@ -11,7 +11,7 @@ export SDL_VIDEODRIVER=offscreen
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
 # The DirectDraw and sanitizer builds live in other folders than the first build: paths relative
 # to the checkout and an unhashed working folder let ccache hand the DirectDraw build the objects
-# the first build made, and let a later clone reuse both.
+# the first build made.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$DRAVOLEN_ROOT}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # The test programs use precompiled headers, which ccache caches only when told these may vary.
