@@ -89,23 +89,20 @@ void CArmy::Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CP
   const CPoint2i anchor =
       bounds.ClampPointWithMargin(m_ptStart + m_ptAdvanceOffset, kAdvanceEdgeMargin);
 
+  // Without an army formation there are no slots to re-form into.
+  if (!m_pArmyFormation) return;
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
     if (!AdvanceIsEligible(d, bSkipFixedSlots)) continue;
     const int s = d->m_nDivID;
+    if (s < 0) continue;
     CPoint2i target = d->GetPosition();
-    COrientation facing = d->GetOrientation();
-    int type = d->GetOrderType();
-    int32_t formationID = d->GetFormationID();
-    if (m_pArmyFormation && s >= 0) {
-      if (nDistance != 0)
-        target = bounds.ClampPointWithMargin(
-            m_pArmyFormation->GetSlotPosition(s, m_Facing, 1.0f) + anchor, kAdvanceEdgeMargin);
-      facing = m_pArmyFormation->GetSlotOrientation(s, m_Facing);
-      type = m_pArmyFormation->m_aSlotInitBehaviour[s];
-      formationID = m_pArmyFormation->m_aSlotDivFormationID[s];
-    }
-    auto* pOrder = new COrder(__LINE__, __FILE__, AdvanceOrderType(d, type), target, formationID,
-                              facing, ORDER_NEW, -1);
+    if (nDistance != 0)
+      target = bounds.ClampPointWithMargin(
+          m_pArmyFormation->GetSlotPosition(s, m_Facing, 1.0f) + anchor, kAdvanceEdgeMargin);
+    const int type = AdvanceOrderType(d, m_pArmyFormation->m_aSlotInitBehaviour[s]);
+    auto* pOrder = new COrder(__LINE__, __FILE__, type, target,
+                              m_pArmyFormation->m_aSlotDivFormationID[s],
+                              m_pArmyFormation->GetSlotOrientation(s, m_Facing), ORDER_NEW, -1);
     (void)SendOrderToDivision(d, pOrder, true, true, true, false);
   }
 }
