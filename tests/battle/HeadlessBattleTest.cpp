@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "army/ArmyInfo.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
@@ -19,6 +20,9 @@
 #include "units/Unit.h"
 
 namespace {
+
+// A small battle is fought to its end well within this many frames.
+constexpr int kMaxFrames = 4000;
 
 class HeadlessBattleTest : public WorkDirTest {
  protected:
@@ -159,6 +163,41 @@ TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {
                          "].record.division[1]=merit="),
             std::string::npos);
   EXPECT_NE(results.find(" dead=4 "), std::string::npos);
+}
+
+// Two small computer armies set up close to each other on the open field fight until one side
+// has nothing left: the battle ends with an outcome and its results filled.
+TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  // The lord's division and one more a side, 1200 apart in the south of the field.
+  for (int a = 0; a < 2; ++a) {
+    CArmyInfo& info = battle.m_Info.m_aArmyInfo[a];
+    for (int s = 2; s < ARMY_GENERAL_SLOTS; ++s) info.m_nGeneralIDs[s] = -1;
+  }
+  battle.m_Info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(4000, 6900);
+  battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 5700);
+  ASSERT_TRUE(battle.Build(17, &error)) << error;
+  int frames = 0;
+  while (!battle.IsOver() && frames < kMaxFrames) {
+    battle.RunFrame();
+    ++frames;
+  }
+  EXPECT_TRUE(battle.IsOver()) << frames;
+  const std::string outcome = battle.GetOutcome();
+  EXPECT_NE(outcome.find("over=1"), std::string::npos) << outcome;
+  EXPECT_EQ(outcome.find("winners=none"), std::string::npos) << outcome;
+  // The loser has no division left to fight or no general left on the field.
+  int nBeaten = 0;
+  for (const CArmy* a : battle.m_pBattlefield->m_Armies.m_lstArmies)
+    nBeaten += !a->m_bActive || a->m_bNoActiveDivisions || a->m_bDefeated;
+  EXPECT_EQ(nBeaten, 1);
+  battle.FinishBattle();
+  for (int a = 0; a < 2; ++a) EXPECT_NE(battle.m_apResults[a], nullptr) << a;
+  EXPECT_NE(battle.GetResults().find("result.army[0].record.totals="), std::string::npos);
 }
 
 }  // namespace

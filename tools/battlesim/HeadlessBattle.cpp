@@ -12,6 +12,8 @@
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Flag.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
@@ -111,6 +113,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     army->PrepareForBattle(1.0);
     army->ChooseDecisionMode();
   }
+  CreateArmyFlags();
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   if (GetArmyCount() < 2) {
@@ -149,6 +152,37 @@ void CHeadlessBattle::GiveOpeningOrders() {
       auto* order = new COrder(__LINE__, __FILE__, kOpeningOrderType, d->GetPosition() + shift,
                                d->GetFormationID(), heading, ORDER_NEW, -1);
       (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
+    }
+  }
+}
+
+void CHeadlessBattle::CreateArmyFlags() {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    // The flags' state record by the army's civilisation.
+    int32_t record = 500;
+    switch (army->m_eCivilization) {
+      case 2:
+        record = 501;
+        break;
+      case 3:
+        record = 503;
+        break;
+      case 4:
+        record = 502;
+        break;
+      case 9:
+        record = 504;
+        break;
+      default:
+        break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      CFlag* pFlag = army->CreateArmyFlag(record, i, CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+      if (!pFlag) continue;
+      pFlag->m_nTerrainTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
+      pFlag->m_dwType = TERRAIN_ARMY_FLAG;
+      pFlag->LoadStates(nullptr, m_pBattlefield.get());
+      m_pBattlefield->AddTerrainObject(pFlag);
     }
   }
 }
