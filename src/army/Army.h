@@ -204,6 +204,13 @@ class CArmy {
   CRect2i m_aSectorRects[ARMY_SECTOR_ROWS * ARMY_SECTOR_COLUMNS];
   CTerrain* m_apFlags[2] = {nullptr, nullptr};
   bool m_bHasFlags = true;
+  // The last leader standing: set once, when exactly one division leader is left in an army
+  // that had more than three divisions (while m_bLastLeaderCheck allows it). In Irda only the
+  // army commander's unit then survives a lost command unit.
+  bool m_bLastLeaderMark = false;
+  bool m_bLastLeaderMarkedOnce = false;
+  bool m_bLastLeaderCheck = true;
+  int32_t m_nPanicResistance = 0;  // above 1: the units' flight chance is divided by 7 x it
   bool m_bEngaged = false;
   COrder m_StandingOrder;
   COrder m_StoredOrder;
