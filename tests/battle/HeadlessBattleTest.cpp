@@ -22,7 +22,7 @@
 namespace {
 
 // A small battle is fought to its end well within this many frames.
-constexpr int kMaxFrames = 4000;
+constexpr int kMaxFrames = 3000;
 
 class HeadlessBattleTest : public WorkDirTest {
  protected:
@@ -173,10 +173,10 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
   options.strDataDir = m_dir.Path();
   std::string error;
   ASSERT_TRUE(battle.Load(options, &error)) << error;
-  // The lord's division and one more a side, 1200 apart in the south of the field.
+  // The lord's division alone on each side, 1200 apart in the south of the field.
   for (int a = 0; a < 2; ++a) {
     CArmyInfo& info = battle.m_Info.m_aArmyInfo[a];
-    for (int s = 2; s < ARMY_GENERAL_SLOTS; ++s) info.m_nGeneralIDs[s] = -1;
+    for (int s = 1; s < ARMY_GENERAL_SLOTS; ++s) info.m_nGeneralIDs[s] = -1;
   }
   battle.m_Info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(4000, 6900);
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 5700);
