@@ -151,9 +151,9 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
 }
 
 void CArmy::HandOverToStanceDecision() {
-  // Placeholder until the stance decision is on this branch: reconsidering the stance before and
-  // resolving it by the enemy count after are left out.
+  // pending: CArmy::ReconsiderStance
   m_bFormationAdvanceStopped = true;
+  ResolveStanceByEnemyCount();
 }
 
 void CArmy::ExecuteFormationChanges() {
@@ -195,9 +195,5 @@ void CArmy::ExecuteFormationChanges() {
     }
     ChangeFormation(pNext, true, true);
   }
-  // Placeholder until the plan step's common end is on this branch: FinishPlanStep is left out.
-  if (m_nFormationWaitTicks > 1000 && !m_bSideA) {
-    // Placeholder until the stance decision is on this branch: ReconsiderStance is left out.
-    m_bFormationAdvanceStopped = true;
-  }
+  FinishPlanStepAndWait();
 }
