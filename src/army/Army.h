@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "command/ArmyFormationList.h"
@@ -520,4 +521,6 @@ class CArmy {
   void FinishPlanStepAndWait();
   // The slot's place in the current formation about the advanced anchor.
   CPoint2i GetPlanSlotPoint(int nSlot) const;
+  // The formations BuildBaseFormation recorded; m_listOwnFormations refers to them.
+  std::vector<std::unique_ptr<CArmyFormation>> m_RecordedFormations;
 };
