@@ -21,13 +21,13 @@ constexpr uint32_t kDispatchLeftStances = 0x16a;
 // The special formation that runs the variant's plan selector.
 constexpr int32_t kDispatchSelectorFormation = 32;
 
-enum class EStanceGroup { Inactive, Right, Left, Centre };
+enum class EDispatchStanceGroup { Inactive, Right, Left, Centre };
 
-EStanceGroup DispatchStanceGroup(uint32_t dwStance) {
-  if (!(dwStance & ARMY_STANCE_ACTIVE_MASK)) return EStanceGroup::Inactive;
-  if (dwStance & kDispatchRightStances) return EStanceGroup::Right;
-  if (dwStance & kDispatchLeftStances) return EStanceGroup::Left;
-  return EStanceGroup::Centre;
+EDispatchStanceGroup DispatchStanceGroup(uint32_t dwStance) {
+  if (!(dwStance & ARMY_STANCE_ACTIVE_MASK)) return EDispatchStanceGroup::Inactive;
+  if (dwStance & kDispatchRightStances) return EDispatchStanceGroup::Right;
+  if (dwStance & kDispatchLeftStances) return EDispatchStanceGroup::Left;
+  return EDispatchStanceGroup::Centre;
 }
 
 // A flank division that is on the field and free for the army's step.
@@ -227,7 +227,7 @@ void CArmy::FinishPlanStep() {
 
   CDivision* d7 = DispatchFlankDivision(m_listDivisions, 7);
   CDivision* d11 = DispatchFlankDivision(m_listDivisions, 11);
-  const EStanceGroup group = DispatchStanceGroup(m_dwStance);
+  const EDispatchStanceGroup group = DispatchStanceGroup(m_dwStance);
 
   if (d7 && d11) {
     struct SRow {
@@ -252,12 +252,16 @@ void CArmy::FinishPlanStep() {
   if (!D) return;
 
   // The group's slot and side mode for a lone flank division.
-  const int nGroupSlot = group == EStanceGroup::Right ? 3 : group == EStanceGroup::Left ? 2 : 1;
-  const int nGroupMode = group == EStanceGroup::Right ? 0 : group == EStanceGroup::Left ? 2 : 1;
+  const int nGroupSlot = group == EDispatchStanceGroup::Right  ? 3
+                         : group == EDispatchStanceGroup::Left ? 2
+                                                               : 1;
+  const int nGroupMode = group == EDispatchStanceGroup::Right  ? 0
+                         : group == EDispatchStanceGroup::Left ? 2
+                                                               : 1;
   switch (m_nTemperament) {
     case 1:
       D->m_dwOrderFlags &= ~DIV_FLAG_HOLD;
-      if (group != EStanceGroup::Inactive)
+      if (group != EDispatchStanceGroup::Inactive)
         AdvanceDivisionToPoint(D, nGroupMode,
                                GetPlanSlotPoint(nGroupSlot) + RotateOffsetToFacing(0, 1000), 1000,
                                0, ORDER_ATTACK, false);
@@ -266,10 +270,11 @@ void CArmy::FinishPlanStep() {
       break;
     case 2:
       D->m_dwOrderFlags &= ~DIV_FLAG_HOLD;
-      if (group != EStanceGroup::Inactive) {
-        CDivision* e = group == EStanceGroup::Right  ? FindStrongestEnemyInRightWing(false, false)
-                       : group == EStanceGroup::Left ? FindStrongestEnemyInLeftWing(false, false)
-                                                     : FindStrongestEnemyInCentre(false, false);
+      if (group != EDispatchStanceGroup::Inactive) {
+        CDivision* e =
+            group == EDispatchStanceGroup::Right  ? FindStrongestEnemyInRightWing(false, false)
+            : group == EDispatchStanceGroup::Left ? FindStrongestEnemyInLeftWing(false, false)
+                                                  : FindStrongestEnemyInCentre(false, false);
         if (!e) e = FindStrongestEnemyDivisionInRect(m_aZoneRects[8], false, false);
         if (e)
           OrderDivisionToAttack(D, e, ORDER_CHARGE);
@@ -297,7 +302,7 @@ void CArmy::FinishPlanStep() {
         return;
       }
       D->m_dwOrderFlags &= DIV_FLAG_HOLD;
-      if (group != EStanceGroup::Inactive) {
+      if (group != EDispatchStanceGroup::Inactive) {
         const bool bNear = GetPointDistance(D->GetPosition(), t->GetPosition()) < 1000;
         OrderDivisionToAttack(D, t, bNear ? ORDER_CHARGE : ORDER_ATTACK);
       } else {

@@ -15,14 +15,14 @@
 namespace {
 
 // Divisions worn below this share of their starting strength stay out of the attacks.
-constexpr double kStanceMinStrength = 0.35;
+constexpr double kStanceExecMinStrength = 0.35;
 
-bool StanceIsFit(const CDivision* d) {
-  return !d->m_bWithdrawn && d->GetStrengthRatio(false) >= kStanceMinStrength;
+bool StanceExecIsFit(const CDivision* d) {
+  return !d->m_bWithdrawn && d->GetStrengthRatio(false) >= kStanceExecMinStrength;
 }
 
 // Sector modes of the slot moves and sector choices of the slot strikes, by slot code.
-constexpr int kStanceSlotSector[5] = {4, 0, 2, 3, 1};
+constexpr int kStanceExecSlotSector[5] = {4, 0, 2, 3, 1};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void CArmy::ExecuteStance2() {
   CDivList left, centre, right;
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
     if (d->m_nDivID == 0 || (d->m_dwOrderFlags & (DIV_FLAG_STANDBY | DIV_FLAG_HELD_BACK)) ||
-        !StanceIsFit(d))
+        !StanceExecIsFit(d))
       continue;
     // Only the exact group values: a reserve or any other mark keeps the division out.
     if (d->m_dwOrderFlags == DIV_GROUP_LEFT)
@@ -101,7 +101,7 @@ void CArmy::ExecuteStance4096() {
     // While several enemies are left the lord's division, the reserve and the worn stay back;
     // against the last one every division goes.
     if (bSeveral && (d->m_nDivID == 0 || (d->m_dwOrderFlags & DIV_FLAG_RESERVE) ||
-                     d->GetStrengthRatio(false) < kStanceMinStrength))
+                     d->GetStrengthRatio(false) < kStanceExecMinStrength))
       continue;
     attackers.AddTail(d);
   }
@@ -119,7 +119,8 @@ void CArmy::SendDivisionsToFormationSlots(int nDivision) {
     return;
   }
   for (CDivision* d : m_listDivisions.m_lstDivisions)
-    if (!(d->m_dwOrderFlags & DIV_FLAG_RESERVE) && StanceIsFit(d)) SendDivisionToFormationSlot(d);
+    if (!(d->m_dwOrderFlags & DIV_FLAG_RESERVE) && StanceExecIsFit(d))
+      SendDivisionToFormationSlot(d);
 }
 
 void CArmy::SendDivisionToFormationSlot(CDivision* pDivision) {
@@ -137,10 +138,10 @@ void CArmy::SendDivisionToFormationSlot(CDivision* pDivision) {
     const int H = static_cast<int>(m_pArmyFormation->GetSlotOrientation(n, m_Facing).GetHeading() -
                                    m_Facing.GetHeading());
     const int nSearch = V > INT_MAX - 600 ? INT_MAX : V + 600;
-    MoveDivisionEngagingEnemy(pDivision, kStanceSlotSector[C - 1], P, V / 5, V, nSearch, H,
+    MoveDivisionEngagingEnemy(pDivision, kStanceExecSlotSector[C - 1], P, V / 5, V, nSearch, H,
                               pDivision->GetOrderType(), false);
   } else if (C >= 6 && C <= 10) {
-    const int J = kStanceSlotSector[C - 6];
+    const int J = kStanceExecSlotSector[C - 6];
     // The sector is the army heading turned toward the side, unwrapped; 360 looks everywhere.
     static const int kTurn[4] = {270, 0, 90, 180};  // by J = 0, 1, 2, 3
     const int W = J == 4 ? 360 : static_cast<int>(m_Facing.GetHeading() + kTurn[J]);

@@ -9,15 +9,15 @@
 
 namespace {
 
-using EStep = CArmy::EGenericPlanStep;
+using EEntriesStep = CArmy::EGenericPlanStep;
 
 // The wing blocks: which bodies run after the two wing tests.
-enum class EWingBlock { W, WA, WB, WC, WD };
+enum class EEntriesWingBlock { W, WA, WB, WC, WD };
 
 // The decision of one entry on one tick.
-class CGenericPlanDecision {
+class CEntriesDecision {
  public:
-  CGenericPlanDecision(CArmy& army, std::vector<CArmy::SGenericPlanStep>& steps)
+  CEntriesDecision(CArmy& army, std::vector<CArmy::SGenericPlanStep>& steps)
       : m_army(army), m_steps(steps) {
     if (m_army.m_dEngagementLevel < 0.0) m_army.CalculateEngagementLevel();
   }
@@ -30,14 +30,14 @@ class CGenericPlanDecision {
   bool R(float t) const { return m_army.IsRightWingRatioAbove(t); }
   bool Ready() { return m_army.IsFormationReady(100); }
 
-  void Run(std::initializer_list<EStep> bodies) {
-    for (EStep e : bodies) m_steps.push_back({e, 0});
+  void Run(std::initializer_list<EEntriesStep> bodies) {
+    for (EEntriesStep e : bodies) m_steps.push_back({e, 0});
   }
-  void Adv(int d) { m_steps.push_back({EStep::Advance, d}); }
+  void Adv(int d) { m_steps.push_back({EEntriesStep::Advance, d}); }
   void ReadyAdv(int d) {
     if (Ready()) Adv(d);
   }
-  void F(int id) { m_steps.push_back({EStep::SwitchFormation, id}); }
+  void F(int id) { m_steps.push_back({EEntriesStep::SwitchFormation, id}); }
   // A majority of the army's strength engaged favours -996, else -985.
   void FByShare() { F(m_army.m_fEngagedShare > 0.6f ? -996 : -985); }
 
@@ -53,40 +53,40 @@ class CGenericPlanDecision {
   bool WingAttacks(EWings w) {
     switch (w) {
       case EWings::Both:
-        Run({EStep::TacticA1, EStep::TacticA2});
+        Run({EEntriesStep::TacticA1, EEntriesStep::TacticA2});
         return true;
       case EWings::OnlyLeft:
-        Run({EStep::TacticA2, EStep::TacticB3});
+        Run({EEntriesStep::TacticA2, EEntriesStep::TacticB3});
         return true;
       case EWings::OnlyRight:
-        Run({EStep::TacticA1, EStep::TacticB1});
+        Run({EEntriesStep::TacticA1, EEntriesStep::TacticB1});
         return true;
       default:
         return false;
     }
   }
 
-  void Wings(EWingBlock block) {
+  void Wings(EEntriesWingBlock block) {
     const EWings w = WingTests();
     if (w != EWings::Neither) {
       // Block WB holds the centre before either wing moves.
-      if (block == EWingBlock::WB) Run({EStep::TacticB2});
+      if (block == EEntriesWingBlock::WB) Run({EEntriesStep::TacticB2});
       (void)WingAttacks(w);
       return;
     }
     switch (block) {
-      case EWingBlock::W:
-        Run({EStep::TacticB3, EStep::TacticB1});
+      case EEntriesWingBlock::W:
+        Run({EEntriesStep::TacticB3, EEntriesStep::TacticB1});
         break;
-      case EWingBlock::WA:
-        Run({EStep::TacticA3, EStep::TacticA1, EStep::TacticA2});
+      case EEntriesWingBlock::WA:
+        Run({EEntriesStep::TacticA3, EEntriesStep::TacticA1, EEntriesStep::TacticA2});
         break;
-      case EWingBlock::WB:
-      case EWingBlock::WC:
-        Run({EStep::TacticA3, EStep::TacticB3, EStep::TacticB1});
+      case EEntriesWingBlock::WB:
+      case EEntriesWingBlock::WC:
+        Run({EEntriesStep::TacticA3, EEntriesStep::TacticB3, EEntriesStep::TacticB1});
         break;
-      case EWingBlock::WD:
-        Run({EStep::TacticB3, EStep::TacticB1, EStep::TacticA3});
+      case EEntriesWingBlock::WD:
+        Run({EEntriesStep::TacticB3, EEntriesStep::TacticB1, EEntriesStep::TacticA3});
         break;
     }
   }
@@ -96,11 +96,11 @@ class CGenericPlanDecision {
     if (m_army.m_dEngagementLevel < 0.0) m_army.CalculateEngagementLevel();
     if (m_army.m_dEngagementLevel > 0.2 && m_army.m_aZoneRects[4].Contains(m_army.m_ptPosition) &&
         C(1.5f))
-      Run({EStep::TacticA3});
+      Run({EEntriesStep::TacticA3});
   }
 
   // The usual engaged-and-active row: advance when ready, the wing block, the centre push.
-  void Fighting(int nAdvance, EWingBlock block) {
+  void Fighting(int nAdvance, EEntriesWingBlock block) {
     ReadyAdv(nAdvance);
     Wings(block);
     CentrePush();
@@ -108,7 +108,7 @@ class CGenericPlanDecision {
 
   // Nothing but the three holds, and only with the fronts closer than 200.
   void HoldWhenClose() {
-    if (Gap() < 200) Run({EStep::TacticB2, EStep::TacticB3, EStep::TacticB1});
+    if (Gap() < 200) Run({EEntriesStep::TacticB2, EEntriesStep::TacticB3, EEntriesStep::TacticB1});
   }
 
   CArmy& m_army;
@@ -121,30 +121,30 @@ void EntriesClearBusy(CArmy& army) {
   for (CDivision* d : army.m_listDivisions.m_lstDivisions) d->m_nFormationCooldown = 0;
 }
 
-void EntriesDecide103(CGenericPlanDecision& p) {
+void EntriesDecide103(CEntriesDecision& p) {
   CArmy& a = p.m_army;
   if (p.Engaged() || p.Gap() < 300) {
     if (!p.Active()) {
-      p.Run({EStep::TacticB2});
+      p.Run({EEntriesStep::TacticB2});
       return;
     }
     if (a.m_nPlanStage == 0) a.m_nPlanStage = 1;
     if (p.C(7.0f))
-      p.Run({EStep::TacticA3});
+      p.Run({EEntriesStep::TacticA3});
     else
-      p.Run({(a.m_dwStance & 0x2b2) ? EStep::TacticA1 : EStep::TacticA2});
+      p.Run({(a.m_dwStance & 0x2b2) ? EEntriesStep::TacticA1 : EEntriesStep::TacticA2});
     p.CentrePush();
     return;
   }
   if (p.Active())
     p.Adv(300);
   else if (p.Gap() < 700)
-    p.Run({EStep::TacticB2});
+    p.Run({EEntriesStep::TacticB2});
 }
 
 // The first test of -997, -988 and -985 for a temperament of 3 or more.
-void EntriesDecideBold(CGenericPlanDecision& p, int32_t nPlanID) {
-  const EStep own = nPlanID == -997 ? EStep::OwnPlan997 : EStep::OwnPlan988;
+void EntriesDecideBold(CEntriesDecision& p, int32_t nPlanID) {
+  const EEntriesStep own = nPlanID == -997 ? EEntriesStep::OwnPlan997 : EEntriesStep::OwnPlan988;
   if (p.m_army.m_bEngaged) {
     if (nPlanID != -985) p.Run({own});
   } else if (p.Active()) {
@@ -179,7 +179,7 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
     default:
       return;
   }
-  CGenericPlanDecision p(*this, steps);
+  CEntriesDecision p(*this, steps);
   if (nPlanID == 103) {
     EntriesDecide103(p);
     return;
@@ -190,28 +190,30 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
   }
   const bool E = p.Engaged();
   const bool A = p.Active();
-  const EStep A1 = EStep::TacticA1, A2 = EStep::TacticA2, A3 = EStep::TacticA3;
-  const EStep B1 = EStep::TacticB1, B2 = EStep::TacticB2, B3 = EStep::TacticB3;
+  const EEntriesStep A1 = EEntriesStep::TacticA1, A2 = EEntriesStep::TacticA2,
+                     A3 = EEntriesStep::TacticA3;
+  const EEntriesStep B1 = EEntriesStep::TacticB1, B2 = EEntriesStep::TacticB2,
+                     B3 = EEntriesStep::TacticB3;
 
   if (E && A) {
     switch (nPlanID) {
       case -998:
-        p.Fighting(1500, EWingBlock::WC);
+        p.Fighting(1500, EEntriesWingBlock::WC);
         break;
       case -997:
       case -993:
       case -988:
-        p.Fighting(200, EWingBlock::WA);
+        p.Fighting(200, EEntriesWingBlock::WA);
         break;
       case -986:
-        p.Fighting(300, EWingBlock::WA);
+        p.Fighting(300, EEntriesWingBlock::WA);
         break;
       case -995:
       case -992:
-        p.Fighting(200, EWingBlock::WB);
+        p.Fighting(200, EEntriesWingBlock::WB);
         break;
       case -991:
-        p.Fighting(200, EWingBlock::WD);
+        p.Fighting(200, EEntriesWingBlock::WD);
         break;
       case -989:
         // The stance picks the bodies; no centre push.
@@ -225,10 +227,10 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
         break;
       case -984:
         EntriesClearBusy(*this);
-        p.Fighting(200, EWingBlock::WB);
+        p.Fighting(200, EEntriesWingBlock::WB);
         break;
       default:  // 102, -999, -996, -994, -987, -985
-        p.Fighting(200, EWingBlock::W);
+        p.Fighting(200, EEntriesWingBlock::W);
         break;
     }
     return;
