@@ -151,7 +151,7 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
 }
 
 void CArmy::HandOverToStanceDecision() {
-  // pending: CArmy::ReconsiderStance
+  ReconsiderStance();
   m_bFormationAdvanceStopped = true;
   ResolveStanceByEnemyCount();
 }

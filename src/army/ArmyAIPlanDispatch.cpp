@@ -106,11 +106,11 @@ void CArmy::RunPlanFormationStage() {
   if (pNext && pNext != m_pArmyFormation) {
     // At most one stage further per AI tick; the advance in formation follows.
     ChangeFormation(pNext, true, false);
-    // pending: CArmy::Advance
+    Advance(true, true, 200, CPoint2i(0, 0));
     return;
   }
   if (m_pArmyFormation->GetStage() < 4) {
-    // pending: CArmy::ReconsiderStance
+    ReconsiderStance();
     return;
   }
   RunPlanEntry(m_pArmyFormationList->GetAIPlanIDByID(m_pArmyFormation->m_nFormationID));
@@ -206,7 +206,7 @@ void CArmy::FinishPlanStepAndWait() {
   FinishPlanStep();
   if (m_nFormationWaitTicks > 1000 && !m_bSideA) {
     m_bFormationAdvanceStopped = true;
-    // pending: CArmy::ReconsiderStance
+    ReconsiderStance();
   }
 }
 

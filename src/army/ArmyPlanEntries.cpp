@@ -441,7 +441,8 @@ void CArmy::RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps) {
       case EGenericPlanStep::TacticB2:  // pending: CArmy::GenericTacticB2
       case EGenericPlanStep::TacticB3:  // pending: CArmy::GenericTacticB3
         break;
-      case EGenericPlanStep::Advance:  // pending: CArmy::Advance
+      case EGenericPlanStep::Advance:
+        Advance(true, true, s.nValue, CPoint2i(0, 0));
         break;
       case EGenericPlanStep::SwitchFormation:
         ChangeFormationByID(s.nValue, false);
