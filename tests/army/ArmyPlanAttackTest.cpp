@@ -289,4 +289,141 @@ TEST(ArmyPlanAttackRows, MissingAndDestroyedDivisionsAreSkipped) {
   for (int n : {2, 4, 6, 8, 10}) EXPECT_EQ(f.m_div[n]->m_Order.GetType(), -1) << n;
 }
 
+// Plan 103: the root formation 103 and, per body, formations of its plan with the body's kind
+// bits. A division re-forming makes the army not ready; a wait count at the limit makes the
+// next readiness call answer ready.
+class ArmyPlanAttackStagedTest : public ::testing::Test {
+ protected:
+  ArmyPlanAttackStagedTest() { m_root = s.AddFormation(103); }
+  CArmy& A() { return s.A(); }
+  void NotReady() { s.m_div[1]->m_nFormationCooldown = 5; }
+  void Ready(int nMaxWait) {
+    s.m_div[1]->m_nFormationCooldown = 0;
+    A().m_nFormationWaitTicks = nMaxWait;
+  }
+  void Start(CArmyFormation* pFormation, int nStage) {
+    A().m_pArmyFormation = pFormation;
+    A().m_nPlanStage = nStage;
+  }
+  AttackScene s;
+  CArmyFormation* m_root = nullptr;
+};
+
+TEST_F(ArmyPlanAttackStagedTest, RightWingStepsThroughTheStagesAndSendsNineDivisions) {
+  CArmyFormation* r2 = s.AddFormation(2001, 2, 103, 0x20000);
+  CArmyFormation* r3 = s.AddFormation(2002, 3, 2001, 0x20000);
+  CArmyFormation* r4 = s.AddFormation(2003, 4, 2002, 0x20000);
+  CArmyFormation* l2 = s.AddFormation(2101, 2, 103, 0x10000);
+  // A formation without the right wing's bits (the left wing's, left at stage 3): back to the
+  // base formation, stage 1 at once, into the plan's formation for the bits.
+  Start(l2, 3);
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_pArmyFormation, r2);
+  EXPECT_EQ(A().m_nPlanStage, 2);
+  // Not ready: the advance stops only after more than 1000 not-ready answers.
+  NotReady();
+  A().m_nFormationWaitTicks = 1000;
+  A().GenericTacticA1();
+  EXPECT_FALSE(A().m_bFormationAdvanceStopped);
+  A().m_nFormationWaitTicks = 1001;
+  A().GenericTacticA1();
+  EXPECT_TRUE(A().m_bFormationAdvanceStopped);
+  EXPECT_EQ(A().m_pArmyFormation, r2);
+  EXPECT_EQ(A().m_nPlanStage, 2);
+  // Ready: one formation stage per call; reaching stage 4 ends the formation changes.
+  Ready(100);
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_pArmyFormation, r3);
+  EXPECT_EQ(A().m_nPlanStage, 2);
+  Ready(100);
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_pArmyFormation, r4);
+  EXPECT_EQ(A().m_nPlanStage, 3);
+  // Stage 3 waits for readiness with the limit 30.
+  NotReady();
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_nPlanStage, 3);
+  Ready(30);
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_nPlanStage, 4);
+
+  // Stage 4, on every call: nine divisions engage from 200 behind their slots, marching on by
+  // their near distance (300 for 2 and 5, else 200).
+  s.ClearOrders();
+  A().m_ptAdvanceOffset = CPoint2i(100, 50);
+  for (int n = 1; n <= 10; ++n) s.m_div[n]->m_ptPosition = CPoint2i(200, 670 + 100 * n);
+  A().GenericTacticA1();
+  EXPECT_EQ(A().m_nPlanStage, 4);
+  EXPECT_EQ(A().m_pArmyFormation, r4);
+  struct {
+    int n, type, x;
+  } rows[] = {{2, ORDER_DEFENSE, 700}, {5, ORDER_DEFENSE, 700}, {3, ORDER_DEFENSE, 600},
+              {1, ORDER_DEFENSE, 600}, {6, ORDER_ATTACK, 600},  {4, ORDER_ATTACK, 600},
+              {9, ORDER_ATTACK, 600},  {10, ORDER_ATTACK, 600}, {8, ORDER_ATTACK, 600}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(s.m_div[r.n]->m_Order.GetType(), r.type) << r.n;
+    EXPECT_EQ(s.m_div[r.n]->m_Order.GetTargetPoint(), CPoint2i(r.x, 650 + 100 * r.n)) << r.n;
+  }
+  EXPECT_EQ(s.m_div[7]->m_Order.GetType(), -1);
+}
+
+TEST_F(ArmyPlanAttackStagedTest, LeftWingStopsAtOnceAndWaitsForTheNextStage) {
+  CArmyFormation* l2 = s.AddFormation(2101, 2, 103, 0x10000);
+  CArmyFormation* l3 = s.AddFormation(2102, 3, 2101, 0x10000);
+  Start(m_root, 1);
+  A().GenericTacticA2();
+  EXPECT_EQ(A().m_pArmyFormation, l2);
+  NotReady();
+  A().GenericTacticA2();
+  EXPECT_TRUE(A().m_bFormationAdvanceStopped) << "the left wing does not wait";
+  Ready(100);
+  A().GenericTacticA2();
+  EXPECT_EQ(A().m_pArmyFormation, l3);
+  // No variant of stage 4: the army stays in stage 2 whatever the readiness.
+  for (int i = 0; i < 3; ++i) {
+    Ready(100);
+    A().GenericTacticA2();
+    EXPECT_EQ(A().m_pArmyFormation, l3);
+    EXPECT_EQ(A().m_nPlanStage, 2);
+  }
+  // A stage outside 1 to 4 does nothing.
+  Start(l3, 7);
+  Ready(100);
+  A().GenericTacticA2();
+  EXPECT_EQ(A().m_pArmyFormation, l3);
+  EXPECT_EQ(A().m_nPlanStage, 7);
+}
+
+TEST_F(ArmyPlanAttackStagedTest, CentreChangesUntilNoOtherFormationThenStaysInStageThree) {
+  CArmyFormation* c2 = s.AddFormation(3001, 2, 103, 0x1000);
+  CArmyFormation* c3 = s.AddFormation(3002, 3, 103, 0x1000);
+  CArmyFormation* c4 = s.AddFormation(3003, 4, 103, 0x1000);
+  Start(m_root, 1);
+  A().GenericTacticA3();
+  EXPECT_EQ(A().m_pArmyFormation, c2);
+  EXPECT_EQ(A().m_nPlanStage, 2);
+  NotReady();
+  A().m_nFormationWaitTicks = 1000;
+  A().GenericTacticA3();
+  EXPECT_FALSE(A().m_bFormationAdvanceStopped);
+  A().m_nFormationWaitTicks = 1001;
+  A().GenericTacticA3();
+  EXPECT_TRUE(A().m_bFormationAdvanceStopped);
+  for (CArmyFormation* next : {c3, c4}) {
+    Ready(100);
+    A().GenericTacticA3();
+    EXPECT_EQ(A().m_pArmyFormation, next);
+    EXPECT_EQ(A().m_nPlanStage, 2);
+  }
+  Ready(100);
+  A().GenericTacticA3();
+  EXPECT_EQ(A().m_pArmyFormation, c4);
+  EXPECT_EQ(A().m_nPlanStage, 3);
+  // Stage 3 orders no division of its own.
+  s.ClearOrders();
+  A().GenericTacticA3();
+  EXPECT_EQ(A().m_nPlanStage, 3);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(s.m_div[n]->m_Order.GetType(), -1) << n;
+}
+
 }  // namespace
