@@ -305,6 +305,10 @@ void AttackRestartUnlessKind(CArmy& army, uint32_t dwMask) {
   army.m_nPlanStage = 1;
 }
 
+// The army's formation anchor 200 further along its facing, the divisions re-formed around it
+// (nothing once the formation advance is stopped).
+void AttackStepForward(CArmy& army) { army.Advance(true, true, 200, CPoint2i(0, 0)); }
+
 // Stage 1 of both kinds of staged advance: the plan's formation for the kind bits.
 void AttackTakeFormationForKind(CArmy& army, uint32_t dwMask) {
   CArmyFormation* pNext =
@@ -338,12 +342,13 @@ void AttackWingStagedAdvance(CArmy& army, uint32_t dwMask, bool bStopWithoutWait
       break;
     case 3:
       if (army.IsFormationReady(30)) {
-        // pending: CArmy::Advance
+        AttackStepForward(army);
         army.m_nPlanStage = 4;
       }
       break;
     case 4:
-      // pending: CArmy::Advance
+      // The rows' points follow the anchor the step has just moved.
+      AttackStepForward(army);
       for (const SAttackRow& r : finalRows) AttackRunRow(army, r);
       break;
     default:
@@ -365,7 +370,7 @@ void AttackCentreStagedAdvance(CArmy& army) {
             army.m_pArmyFormation, kAttackMaskCentre);
         if (pNext && pNext != army.m_pArmyFormation) {
           army.ChangeFormation(pNext, true, false);
-          // pending: CArmy::Advance
+          AttackStepForward(army);
         } else {
           army.m_nPlanStage = 3;
         }
@@ -374,7 +379,7 @@ void AttackCentreStagedAdvance(CArmy& army) {
       }
       break;
     case 3:
-      // pending: CArmy::Advance
+      AttackStepForward(army);
       break;
     default:
       break;

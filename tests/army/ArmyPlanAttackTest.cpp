@@ -339,30 +339,40 @@ TEST_F(ArmyPlanAttackStagedTest, RightWingStepsThroughTheStagesAndSendsNineDivis
   A().GenericTacticA1();
   EXPECT_EQ(A().m_pArmyFormation, r4);
   EXPECT_EQ(A().m_nPlanStage, 3);
-  // Stage 3 waits for readiness with the limit 30.
+  // Stage 3 waits for readiness with the limit 30, then the army steps 200 forward.
+  A().m_bFormationAdvanceStopped = false;
   NotReady();
   A().GenericTacticA1();
   EXPECT_EQ(A().m_nPlanStage, 3);
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 0);
   Ready(30);
   A().GenericTacticA1();
   EXPECT_EQ(A().m_nPlanStage, 4);
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 200);
 
-  // Stage 4, on every call: nine divisions engage from 200 behind their slots, marching on by
-  // their near distance (300 for 2 and 5, else 200).
+  // Stage 4, on every call: the army steps forward, then nine divisions engage from 200 behind
+  // their slots around the moved anchor, marching on by their near distance (300 for 2 and 5,
+  // else 200).
   s.ClearOrders();
-  A().m_ptAdvanceOffset = CPoint2i(100, 50);
+  A().m_nLastAdvanceDistance = 0;
+  const CPoint2i before(100, 50);
+  A().m_ptAdvanceOffset = before;
   for (int n = 1; n <= 10; ++n) s.m_div[n]->m_ptPosition = CPoint2i(200, 670 + 100 * n);
   A().GenericTacticA1();
   EXPECT_EQ(A().m_nPlanStage, 4);
   EXPECT_EQ(A().m_pArmyFormation, r4);
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 200);
+  const CPoint2i moved = A().m_ptAdvanceOffset;
+  EXPECT_NE(moved, before);
   struct {
-    int n, type, x;
-  } rows[] = {{2, ORDER_DEFENSE, 700}, {5, ORDER_DEFENSE, 700}, {3, ORDER_DEFENSE, 600},
-              {1, ORDER_DEFENSE, 600}, {6, ORDER_ATTACK, 600},  {4, ORDER_ATTACK, 600},
-              {9, ORDER_ATTACK, 600},  {10, ORDER_ATTACK, 600}, {8, ORDER_ATTACK, 600}};
+    int n, type, near;
+  } rows[] = {{2, ORDER_DEFENSE, 300}, {5, ORDER_DEFENSE, 300}, {3, ORDER_DEFENSE, 200},
+              {1, ORDER_DEFENSE, 200}, {6, ORDER_ATTACK, 200},  {4, ORDER_ATTACK, 200},
+              {9, ORDER_ATTACK, 200},  {10, ORDER_ATTACK, 200}, {8, ORDER_ATTACK, 200}};
   for (const auto& r : rows) {
     EXPECT_EQ(s.m_div[r.n]->m_Order.GetType(), r.type) << r.n;
-    EXPECT_EQ(s.m_div[r.n]->m_Order.GetTargetPoint(), CPoint2i(r.x, 650 + 100 * r.n)) << r.n;
+    const CPoint2i slotPoint = CPoint2i(0, 100 * r.n) + A().m_ptStart + moved;
+    EXPECT_EQ(s.m_div[r.n]->m_Order.GetTargetPoint(), slotPoint + CPoint2i(r.near - 200, 0)) << r.n;
   }
   EXPECT_EQ(s.m_div[7]->m_Order.GetType(), -1);
 }
@@ -409,20 +419,28 @@ TEST_F(ArmyPlanAttackStagedTest, CentreChangesUntilNoOtherFormationThenStaysInSt
   A().m_nFormationWaitTicks = 1001;
   A().GenericTacticA3();
   EXPECT_TRUE(A().m_bFormationAdvanceStopped);
+  // Each change is followed by a step forward; with no other formation left the stage becomes
+  // 3 without a step.
   for (CArmyFormation* next : {c3, c4}) {
     Ready(100);
+    A().m_nLastAdvanceDistance = 0;
     A().GenericTacticA3();
     EXPECT_EQ(A().m_pArmyFormation, next);
     EXPECT_EQ(A().m_nPlanStage, 2);
+    EXPECT_EQ(A().m_nLastAdvanceDistance, 200);
   }
   Ready(100);
+  A().m_nLastAdvanceDistance = 0;
   A().GenericTacticA3();
   EXPECT_EQ(A().m_pArmyFormation, c4);
   EXPECT_EQ(A().m_nPlanStage, 3);
-  // Stage 3 orders no division of its own.
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 0);
+  // Stage 3 steps forward on every call and orders no division of its own (the stopped
+  // formation advance re-forms nobody).
   s.ClearOrders();
   A().GenericTacticA3();
   EXPECT_EQ(A().m_nPlanStage, 3);
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 200);
   for (int n = 1; n <= 10; ++n) EXPECT_EQ(s.m_div[n]->m_Order.GetType(), -1) << n;
 }
 
