@@ -544,6 +544,12 @@ class CArmy {
   void ExecuteFormationPlan986();
   void ExecuteFormationPlan985();
   void ExecuteFormationPlan984();
+  // Generic attacking tactic bodies (ArmyPlanAttack.cpp): the right wing (divisions 3, 6, 10),
+  // the left wing (2, 5, 9) and the centre (1, 4, 8) carry out the rows of the current
+  // formation's plan; plan 103 advances through staged formations of the body's kind bits.
+  void GenericTacticA1();
+  void GenericTacticA2();
+  void GenericTacticA3();
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
