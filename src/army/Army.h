@@ -550,6 +550,13 @@ class CArmy {
   void GenericTacticA1();
   void GenericTacticA2();
   void GenericTacticA3();
+  // Holding tactic bodies of the generic plans (ArmyPlanHoldWings.cpp, ArmyPlanHoldCentre.cpp):
+  // the left wing (divisions 2, 5, 9), the centre (1, 4, 8) and the right wing (3, 6, 10) play
+  // the rows of the current formation's AI-plan id. They change nothing but the wings' entries of
+  // m_apInterceptTargets; their orders go out through the movers on every fourth AI tick.
+  void GenericTacticB1();
+  void GenericTacticB2();
+  void GenericTacticB3();
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
