@@ -96,3 +96,31 @@ TEST_F(ArmyAITerrainTest, BreachTargetNeedsCastlePiecesNearThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// In Ulvo the holders act before contact too: a division that holds a castle piece of its own
+// takes post, facing out, at the piece nearest the enemy nearest it; once engaged, divisions
+// with a piece of their own are left out of the manning.
+TEST_F(ArmyAITerrainTest, UlvoHoldersFaceTheEnemyFromTheirPieceAndKeepIt) {
+  ScopedGameFlags ulvo{GAMEFLAG_ULVO};
+  CDivision* enemy = AddDivision(0, 1, {4000, 2000});
+  CDivision* holder = AddDivision(1, 1, {4000, 3000});
+  holder->m_dwStateFlags |= 0x10;
+  Defender().m_bEngaged = false;
+  Defender().ExecuteStanceUlvoPemra();
+  EXPECT_EQ(holder->m_Order.GetType(), ORDER_DEFENSE);
+  EXPECT_EQ(holder->m_Order.GetTargetPoint(), m_pNorth->m_ptPosition);
+  // Without an enemy left to draw a chance attack on, the manning shows alone.
+  enemy->m_bWithdrawn = true;
+
+  CDivision* free = AddDivision(1, 2, {5000, 4000});  // 160 behind the east wall's post
+  CDivision* keeper = AddDivision(1, 3, {4000, 3100});
+  keeper->m_dwStateFlags |= 0x10;
+  Defender().m_bEngaged = true;
+  Defender().ExecuteStanceUlvoPemra();
+  EXPECT_EQ(free->m_Order.GetTargetPoint(), CPoint2i(5060, 4000));
+  EXPECT_EQ(keeper->m_Order.GetType(), -1);
+}
+
+}  // namespace
