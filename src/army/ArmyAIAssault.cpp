@@ -96,7 +96,7 @@ static double AssaultStrengthOf(const CDivision* d) {
 
 void CArmy::ExecuteStanceGeneralMode4() {
   if (NoEnemyHasFlags()) {
-    // pending: CArmy::ReconsiderStance
+    ReconsiderStance();
     return;
   }
   SAssaultLines s;
@@ -125,8 +125,7 @@ void CArmy::ExecuteStanceGeneralMode4() {
     AssaultAddCandidate(*this, cand, s, d);
   }
 
-  // pending: CArmy::GetCommanderAggression
-  const double a = 0.5;
+  const double a = GetCommanderAggression();
   if (!cand.IsEmpty()) {
     // The strongest enemy in the rear half is met by enough of the candidates near the flag.
     if (CDivision* W = FindStrongestEnemyDivisionInRect(m_aZoneRects[1], false, true)) {
@@ -190,7 +189,7 @@ void CArmy::ExecuteStanceGeneralMode4() {
 
 void CArmy::ExecuteStanceUlvoPemraMode4() {
   if (NoEnemyHasFlags()) {
-    // pending: CArmy::ReconsiderStance
+    ReconsiderStance();
     return;
   }
   const EGameVariant variant = GAME_GetVariant();
@@ -231,8 +230,7 @@ void CArmy::ExecuteStanceUlvoPemraMode4() {
     AssaultAddCandidate(*this, cand, s, d);
   }
 
-  // pending: CArmy::GetCommanderAggression
-  const double a = 0.5;
+  const double a = GetCommanderAggression();
   // The own flag: the enemies nearest it are met by up to two candidates each.
   {
     CDivList E;

@@ -297,8 +297,7 @@ void CArmy::ExecuteStanceGeneral() {
   }
 
   if (cand.IsEmpty()) return;
-  // pending: CArmy::GetCommanderAggression
-  const double a = 0.5;
+  const double a = GetCommanderAggression();
   int nStrength = 0;
   for (const CDivision* c : cand.m_list.m_lstDivisions)
     nStrength += c->GetCombatStrength(true, true);

@@ -52,7 +52,7 @@ void CArmy::GenericPlan988() {
   const uint32_t stance = m_dwStance;
   switch (stance) {
     case ARMY_STANCE_ATTACK_ALL:
-      // pending: CArmy::ReconsiderStance
+      ReconsiderStance();
       // pending: CArmy::ExecuteStance2
       return;
     case ARMY_STANCE_MOP_UP:
@@ -212,7 +212,7 @@ void CArmy::GenericPlan997() {
   CDivList G;
   OwnPlanInsert(*this, G, {1, 4, 3, 2, 5});
   if (G.IsEmpty()) {
-    // pending: CArmy::ReconsiderStance
+    ReconsiderStance();
     return;
   }
   CDivList E;

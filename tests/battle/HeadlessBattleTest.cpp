@@ -83,7 +83,7 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
 }
 
 // The castle battle: the castle's pieces stand on the field, army 1 holds it (side A, decision
-// mode 3, no opening order) and army 0 comes against it (mode 4); two runs print the same.
+// mode 3, no opening attack) and army 0 comes against it (mode 4); two runs print the same.
 TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
   std::string digests[2];
   for (std::string& text : digests) {
@@ -109,12 +109,15 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
     EXPECT_EQ(holder->m_nDecisionMode, 3);
     EXPECT_TRUE(comer->m_bSideB && comer->m_bIsCastleAttacker);
     EXPECT_EQ(comer->m_nDecisionMode, 4);
-    for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
-      EXPECT_EQ(d->GetOrderType(), -1) << d->m_nDivID;
-    for (const CDivision* d : comer->m_listDivisions.m_lstDivisions)
-      EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK) << d->m_nDivID;
     for (int f = 1; f <= 200; ++f) {
       battle.RunFrame();
+      if (f == 16) {
+        // The opening orders: the attackers go for the castle, the holders stay.
+        for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
+          EXPECT_NE(d->GetOrderType(), ORDER_ATTACK) << d->m_nDivID;
+        for (const CDivision* d : comer->m_listDivisions.m_lstDivisions)
+          EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK) << d->m_nDivID;
+      }
       if (f % 100 == 0) text += battle.GetDigest();
     }
   }
