@@ -1,4 +1,5 @@
 #include "IrdaPlanFixture.h"
+#include "support/Variants.h"
 
 namespace {
 
@@ -107,6 +108,29 @@ TEST_F(IrdaPlanOtherTest, TheAssaultGroupChargesOnlyWhenItsCentreIsNearTheEnemyF
         f.ExpectAttack(n, enemy, ORDER_ATTACK);
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IrdaPlanOtherVariants, SlotPointsAreWidenedOnlyInTheIrdaVariant) {
+  // The plan also serves the Ulvo and Pemra selector. Slot 6 lies 500 ahead in the formation:
+  // Irda widens that to 800, the others keep 500. Division 10 is the front group's first.
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Ulvo, EGameVariant::Pemra}) {
+    IrdaPlanField f;
+    SetVariantFlag(v);
+    f.m_formation.SetSlotPosition(6, CPoint2i(500, IrdaPlanField::SlotY(6) - 3000));
+    f.Own(10, {1100, IrdaPlanField::SlotY(10)});
+    f.Own(8, {1080, IrdaPlanField::SlotY(8)});  // with 4: the assault group
+    f.Own(4, {1040, IrdaPlanField::SlotY(4)});
+    f.Enemy(2, {9000, 3000});
+    f.Enemy(3, {9000, 5000});
+    f.A().m_dwStance = ARMY_STANCE_ATTACK_CENTRE;
+    f.A().ExecuteIrdaPlanOther();
+    SCOPED_TRACE(VariantName(v));
+    f.ExpectMarch(10, 6, 800, ORDER_STAND_GROUND, v == EGameVariant::Irda ? 800 : 500);
   }
 }
 
