@@ -101,7 +101,7 @@ void CArmy::ExecuteIrdaPlanType10() {
                                m_pBattlefield->GetBoundsRect());
       break;
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      ExecuteStance4096();
       break;
     default:
       break;

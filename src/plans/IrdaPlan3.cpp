@@ -163,7 +163,7 @@ void CArmy::ExecuteIrdaPlanType3() {
       AssignDivisionsToTargets(&free, &rear, &middle, &front, &assault, bounds);
       break;
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      ExecuteStance4096();
       break;
     default:
       break;

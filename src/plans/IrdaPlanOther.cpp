@@ -81,7 +81,7 @@ void CArmy::RunIrdaPlanOtherSteps(bool bSortAlongFacing, int nNearThreshold) {
       pTarget = FindStrongestEnemyDivisionInRect(rcSearch, false, true);
       break;
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      ExecuteStance4096();
       break;
     default:
       break;

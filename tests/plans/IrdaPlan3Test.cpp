@@ -82,10 +82,22 @@ TEST_F(IrdaPlan3Test, WithoutATargetNoDivisionIsOrdered) {
   for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 10}) OwnInColumn(n);
   Enemy(1, {9000, 1000});
   Enemy(3, {9000, 5000});
-  for (uint32_t stance : {ARMY_STANCE_NONE, ARMY_STANCE_ATTACK_CENTRE, ARMY_STANCE_MOP_UP}) {
+  for (uint32_t stance : {ARMY_STANCE_NONE, ARMY_STANCE_ATTACK_CENTRE}) {
     A().m_dwStance = stance;
     A().ExecuteIrdaPlanType3();
     for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 10}) ExpectNone(n);
+  }
+}
+
+TEST_F(IrdaPlan3Test, MopUpHandsTheStepToTheHuntAndGivesNoPlanOrder) {
+  // One enemy left: every division hunts it by its own order; the plan adds no army order.
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 10}) OwnInColumn(n);
+  CDivision* last = Enemy(2, {9000, 3000});
+  A().m_dwStance = ARMY_STANCE_MOP_UP;
+  A().ExecuteIrdaPlanType3();
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+    EXPECT_EQ(m_own[n]->m_pTargetDivision, last) << n;
+    EXPECT_FALSE(m_own[n]->m_bOrderedByArmy) << n;
   }
 }
 

@@ -135,3 +135,19 @@ TEST(IrdaPlanOtherVariants, SlotPointsAreWidenedOnlyInTheIrdaVariant) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IrdaPlanOtherTest, MopUpRunsTheHuntAndThenSendsTheFreeDivisionsAtTheNearestEnemy) {
+  for (int n : {1, 2, 3}) OwnInColumn(n);
+  CDivision* enemy = Enemy(2, {9000, 3000});
+  A().m_dwStance = ARMY_STANCE_MOP_UP;
+  A().ExecuteIrdaPlanOther();
+  // The hunt's own attack marks each division; the army's attack order follows it.
+  for (int n : {1, 2, 3}) {
+    EXPECT_TRUE(m_own[n]->m_bSelfOrdered) << n;
+    ExpectAttack(n, enemy, ORDER_ATTACK);
+  }
+}
+
+}  // namespace
