@@ -168,7 +168,8 @@ void CArmy::ExecuteIrdaPlanType10() {
         CDivision* d = assault.FindNearest(irda_plan::SlotPoint(*this, a.nSlot), COrientation(),
                                            true, true, 10000, -1, 360);
         if (!d) continue;
-        // pending: CArmy::SetDivisionFormation (the slot's division formation when d keeps another)
+        const int32_t slotFormation = m_pArmyFormation->m_aSlotDivFormationID[a.nSlot];
+        if (d->GetFormationID() != slotFormation) SetDivisionFormation(d, slotFormation);
         if (GetPointDistance(d->GetPosition(), T) < 1000)
           irda_plan::AttackByFitness(*this, d, pTarget, T, 300);
         else

@@ -230,9 +230,13 @@ void CArmy::ExecuteIrdaPlanType3() {
 
   switch (m_dwStance) {
     case ARMY_STANCE_ATTACK_CENTRE: {
+      // The k-th division takes the division formation of slot 1, 4 and then 8.
+      int k = 0;
       for (CDivision* d : assault.m_lstDivisions) {
-        // pending: CArmy::SetDivisionFormation (the k-th division takes the division formation
-        // of slot 1, 4 and then 8 when it keeps another)
+        const int slot = k == 0 ? 1 : k == 1 ? 4 : 8;
+        const int32_t slotFormation = m_pArmyFormation->m_aSlotDivFormationID[slot];
+        if (d->GetFormationID() != slotFormation) SetDivisionFormation(d, slotFormation);
+        ++k;
         const int dist = GetPointDistance(d->GetPosition(), T);
         if (dist >= 500)
           Irda3StandAt(*this, d, T);
