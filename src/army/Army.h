@@ -593,6 +593,20 @@ class CArmy {
   void GenericTacticB2();
   void GenericTacticB3();
 
+  // ---- Irda plans by the AI-plan id of the current formation (src/plans/IrdaPlan*.cpp) ----
+  // One plan step each: targets, groups and points are built anew on every call; every effect is
+  // an order to a division. Plan 7 keeps divisions 1-6 and 8-10 on their slots; plans 10 and 3
+  // send an assault group at one enemy division and place the others; the plan of the other ids
+  // sends an assault group at the enemy and the zone groups to fixed slots.
+  void ExecuteIrdaPlanType7();
+  void ExecuteIrdaPlanType10();
+  void ExecuteIrdaPlanType3();
+  void ExecuteIrdaPlanOther();
+  // The steps of the plan of the other ids with its two settings: whether the assault group is
+  // sorted front first along the facing (else by x) before its box is taken, and the distance
+  // from the box centre to the nearest enemy flag below which the group charges.
+  void RunIrdaPlanOtherSteps(bool bSortAlongFacing, int nNearThreshold);
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.

@@ -1,7 +1,7 @@
-// Two armies facing each other on an empty 2400 x 2400 battlefield, for the army AI tests: army 0
-// faces east (its rows run north to south: rows 0-1 y 0..799, rows 2-3 y 800..1599, rows 4-5 y
-// 1600..2399; its columns run west to east, 200 wide), army 1 faces west. Divisions are made
-// with or without a battalion of units; the armies own them.
+// Two armies facing each other on an empty battlefield (2400 x 2400 unless given), for the army
+// AI tests: army 0 faces east (on the square field its rows run north to south: rows 0-1 y
+// 0..799, rows 2-3 y 800..1599, rows 4-5 y 1600..2399; its columns run west to east, 200 wide),
+// army 1 faces west. Divisions are made with or without a battalion of units; the armies own them.
 #pragma once
 
 #include <memory>
@@ -18,8 +18,9 @@
 
 class ArmyAIField {
  public:
-  explicit ArmyAIField(float fFacing0 = 90.0f, float fFacing1 = 270.0f)
-      : m_field(MakeField(2400, 2400)) {
+  explicit ArmyAIField(float fFacing0 = 90.0f, float fFacing1 = 270.0f, int nWidth = 2400,
+                       int nHeight = 2400)
+      : m_field(MakeField(nWidth, nHeight)) {
     const float facings[2] = {fFacing0, fFacing1};
     for (int i = 0; i < 2; ++i) {
       m_armies[i] = std::make_unique<CArmy>();
