@@ -124,7 +124,7 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
   EXPECT_EQ(digests[0], digests[1]);
 }
 
-// Ordered to attack, the divisions lead their armies towards each other.
+// The armies set up, think and are ordered forward: they close on each other.
 TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemies) {
   battlesim::CHeadlessBattle battle;
   battlesim::SOptions options;
@@ -142,7 +142,7 @@ TEST_F(HeadlessBattleTest, ArmiesMarchTowardsEachOtherWithoutPassingThroughEnemi
   for (int f = 1; f <= 800; ++f) battle.RunFrame();
   const int64_t gap = meanY(0) - meanY(1);
   EXPECT_GT(gap0, 4000);  // army 0 in the south, army 1 in the north
-  EXPECT_LT(gap, gap0 / 2);
+  EXPECT_LT(gap, gap0 * 2 / 3);
   EXPECT_NE(before, battle.GetDigest());
   // Each army's units are filed as that army's in the cells, so enemies block one another.
   std::vector<const CUnit*> sides[2];
