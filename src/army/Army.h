@@ -413,6 +413,29 @@ class CArmy {
   void GetFlagDefenders(int n, const CPoint2i& pt, CUnitList* pOut, int nRadius) const;
   void ProtectFlags();
 
+  // ---- Whole-army advance and variant plans by formation type (ArmyAdvance.cpp,
+  // ArmyPlanVariant.cpp) ----
+  // Advance moves the whole army forward: with bFormationMove the army formation's anchor moves
+  // nDistance along the facing (or by the offset) and the divisions re-form on it; without, each
+  // division keeps its order type and steps by the offset. bSkipFixedSlots leaves divisions 0, 7
+  // and 11 alone. Distance 0 with no offset halts the army in its formation.
+  void Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CPoint2i offset);
+  // What a computer army does on its plan tick when its formation carries no plan of its own,
+  // by the variant: Ulvo and Pemra run a plan of the formation type or the common advance
+  // decision, Brask and Ozul a table-driven advance decision, Irda the Irda plans of types 3, 7
+  // and 10 or the common advance decision. The type is the formation's AI-plan id.
+  void SelectPlanByFormationTypeUlvoPemra();
+  void DecideAdvanceByFormationType();
+  void SelectPlanByFormationTypeIrda();
+  // The Ulvo/Pemra plans: orders to single divisions by number (type 10 also serves 21 and 22).
+  void ExecuteUlvoPemraPlanType1();
+  void ExecuteUlvoPemraPlanType4();
+  void ExecuteUlvoPemraPlanType5();
+  void ExecuteUlvoPemraPlanType10();
+  void ExecuteUlvoPemraPlanType11();
+  void ExecuteUlvoPemraPlanType12();
+  void ExecuteUlvoPemraPlanType32();
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
