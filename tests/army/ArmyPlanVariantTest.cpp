@@ -205,4 +205,107 @@ TEST_F(ArmyPlanVariantTest, UlvoPemraPlansDrawNoDistance) {
   EXPECT_EQ(Advanced(), 950);
 }
 
+// A seed whose second draw on stream 0 (after the advance distance) in 1..100 is r.
+uint32_t SeedWithChanceDraw(int r) {
+  for (uint32_t seed = 1;; ++seed) {
+    SeedRandomStream(0, seed);
+    (void)RandomInt(2, 8, 0, __FILE__, __LINE__);
+    if (RandomInt(1, 100, 0, __FILE__, __LINE__) == r) return seed;
+  }
+}
+
+TEST_F(ArmyPlanVariantTest, BraskOzulDecisionByTheTypeTable) {
+  // D: the drawn distance. r: the chance draw the seed gives (0: the seed's own).
+  constexpr int D = 1000;
+  struct {
+    int type;
+    bool engaged;
+    int temperament, gap;
+    float share;
+    int delay, variantSteps, wait, r;
+    int expected;  // distance, D or kNoAdvance
+    int draws;
+  } cases[] = {
+      // The delay runs: nothing but the distance draw.
+      {12, false, 1, 3000, 0.9f, 3, 0, 100, 0, kNoAdvance, 1},
+      // Below the type's minimum gap (8: 1500): 500 forward and a delay of 10..20.
+      {8, false, 2, 1499, 0.0f, 0, 0, 100, 0, 500, 2},
+      {8, false, 3, 1499, 0.0f, 0, -1, 100, 0, 500, 2},
+      // Type 13 and types outside the table: 800, 1200 for temperament 1; type 14 has 900.
+      {13, false, 1, 1100, 0.0f, 0, 0, 100, 0, 500, 2},
+      {30, false, 1, 1100, 0.0f, 0, 0, 100, 0, 500, 2},
+      {1, false, 2, 799, 0.0f, 0, 0, 100, 0, 500, 2},
+      {14, false, 1, 1100, 0.0f, 0, 0, 90, 100, D, 2},
+      // A wing or the centre above 0.7: forward when Ready(85), no chance draw.
+      {2, false, 2, 1000, 0.75f, 0, 0, 90, 0, D, 1},
+      {2, false, 2, 1000, 0.75f, 0, 0, 0, 0, kNoAdvance, 1},
+      // The chance: r below it passes (Ready(85)); 100 fails even a chance of 100.
+      {12, false, 2, 0, 0.0f, 0, 0, 90, 99, D, 2},
+      {12, true, 2, 0, 0.0f, 0, 0, 90, 100, kNoAdvance, 2},
+      {5, false, 2, 1000, 0.0f, 0, 0, 90, 79, D, 2},
+      {5, true, 2, 1000, 0.0f, 0, 0, 90, 79, kNoAdvance, 2},
+      {7, true, 2, 1000, 0.0f, 0, 0, 90, 1, kNoAdvance, 2},
+      {7, false, 2, 1000, 0.0f, 0, 0, 90, 1, kNoAdvance, 2},
+      // The chance failed: temperament 1 goes with Ready(85), even ones beyond far with
+      // Ready(100), odd ones by 300 in the bands beyond far.
+      {3, false, 1, 1000, 0.0f, 0, 0, 90, 100, D, 2},
+      {3, false, 4, 1801, 0.0f, 0, 0, 100, 100, D, 2},
+      {3, false, 4, 1801, 0.0f, 0, 0, 90, 100, kNoAdvance, 2},
+      {3, false, 5, 2500, 0.0f, 0, 0, 100, 100, 300, 2},
+      {3, false, 5, 1800, 0.0f, 0, 0, 100, 100, kNoAdvance, 2},
+  };
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ozul}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(VariantName(v)) + " type " + std::to_string(c.type) +
+                   " temperament " + std::to_string(c.temperament) + " gap " +
+                   std::to_string(c.gap) + " r " + std::to_string(c.r));
+      SetType(c.type);
+      const uint32_t seed = c.r > 0 ? SeedWithChanceDraw(c.r) : 17;
+      const int distance = DrawnDistance(seed);
+      A().m_bEngaged = c.engaged;
+      A().m_nTemperament = c.temperament;
+      A().m_nAdvanceDelay = c.delay;
+      A().m_nFormationVariantSteps = c.variantSteps;
+      A().m_dwFlags = 0;
+      A().m_nLastAdvanceDistance = kNoAdvance;
+      SetGap(c.gap);
+      SetShares(0.5f, c.share, 0.5f);
+      SetWait(c.wait);
+      RunSelector(A(), v);
+      EXPECT_EQ(Advanced(), c.expected == D ? distance : c.expected);
+      EXPECT_EQ(GetRandomDrawCount(), c.draws);
+      if (c.expected == 500) {
+        EXPECT_GE(A().m_nAdvanceDelay, 10);
+        EXPECT_LE(A().m_nAdvanceDelay, 20);
+      } else {
+        EXPECT_EQ(A().m_nAdvanceDelay, c.delay);
+      }
+      EXPECT_EQ(A().m_dwFlags & 0x10u, 0u);
+    }
+  }
+}
+
+TEST_F(ArmyPlanVariantTest, BraskCautiousArmyBelowTheMinimumGapWalksItsFormationVariants) {
+  // Temperament 3 with variant stepping not ended: the walk through formation variants is
+  // switched on instead of the 500 forward (the walk waits for its own readiness gate).
+  SetVariantFlag(EGameVariant::Brask);
+  SetType(8);
+  SeedRandomStream(0, 3);
+  A().m_nTemperament = 3;
+  A().m_nFormationVariantSteps = 0;
+  SetGap(1499);
+  SetWait(0);
+  A().DecideAdvanceByFormationType();
+  EXPECT_EQ(Advanced(), kNoAdvance);
+  EXPECT_EQ(A().m_dwFlags & 0x10u, 0x10u);
+  EXPECT_EQ(A().m_nFormationWaitTicks, 1);
+  EXPECT_GE(A().m_nAdvanceDelay, 10);
+  EXPECT_LE(A().m_nAdvanceDelay, 20);
+  // While the delay runs the decision does nothing at all.
+  A().m_dwFlags = 0;
+  A().DecideAdvanceByFormationType();
+  EXPECT_EQ(A().m_dwFlags, 0u);
+  EXPECT_EQ(A().m_nFormationWaitTicks, 1);
+}
+
 }  // namespace
