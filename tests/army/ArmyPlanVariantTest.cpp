@@ -308,4 +308,316 @@ TEST_F(ArmyPlanVariantTest, BraskCautiousArmyBelowTheMinimumGapWalksItsFormation
   EXPECT_EQ(A().m_nFormationWaitTicks, 1);
 }
 
+// ---- The Ulvo/Pemra plans on fixtures ----
+
+class ArmyUlvoPemraPlanTest : public ArmyPlanVariantTest {
+ protected:
+  ArmyUlvoPemraPlanTest() {
+    SetVariantFlag(EGameVariant::Ulvo);
+    SetShares(0.5f, 0.5f, 0.5f);
+    SetGap(-100);
+  }
+  CDivision* Own(int n, const CPoint2i& pt) { return m_f.AddDivision(0, n, pt, 0, 1); }
+  CDivision* Enemy(int n, const CPoint2i& pt) { return m_f.AddDivision(1, n, pt, 0, 1); }
+  // The plan order toward the main target: order flags 8, hold time 50.
+  static bool PlanOrdered(const CDivision* d, const CPoint2i& target) {
+    return d->m_bOrderedByArmy && d->m_dwOrderFlags == DIV_FLAG_FREE_HUNT && d->m_nHoldTime == 50 &&
+           d->m_Order.GetTargetPoint() == target;
+  }
+  static bool Attacks(const CDivision* d, const CDivision* e) {
+    return d->m_pTargetDivision == e && !d->m_bOrderedByArmy;
+  }
+  static bool Untouched(const CDivision* d) {
+    return !d->m_bOrderedByArmy && d->m_pTargetDivision == nullptr;
+  }
+};
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeFourGateAndCentreFirst) {
+  SetType(4);
+  CDivision* d1 = Own(1, {600, 1200});
+  CDivision* d5 = Own(5, {200, 300});
+  CDivision* d6 = Own(6, {200, 2000});
+  CDivision* d9 = Own(9, {600, 600});
+  CDivision* e = Enemy(2, {2200, 200});
+  // Front gap 501 and not ready: no order at all; ready: 500 forward.
+  SetGap(501);
+  SetWait(0);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), kNoAdvance);
+  for (const CDivision* d : {d1, d5, d6, d9}) EXPECT_TRUE(Untouched(d));
+  SetWait(100);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), 500);
+  for (const CDivision* d : {d1, d5, d6, d9}) EXPECT_TRUE(Untouched(d));
+  // Within 500: a centre division without an enemy in the centre takes the plan order toward
+  // the main target; the wing divisions take the enemy of their wing, or give no order.
+  SetGap(500);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(PlanOrdered(d1, e->GetPosition()));
+  EXPECT_EQ(d1->m_Order.GetType(), ORDER_ATTACK);
+  EXPECT_TRUE(Attacks(d5, e));
+  EXPECT_TRUE(Attacks(d9, e));
+  EXPECT_TRUE(Untouched(d6));
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeOneWingByShares) {
+  // Division 1 stands in the centre beside the only enemy: it engages it when its step is in
+  // the centre (cases A, D), looks in its wing and falls back to the plan order otherwise.
+  struct {
+    float left, centre, right;
+    bool d1Attacks;
+  } cases[] = {{0.7f, 0.5f, 0.7f, true},
+               {0.7f, 0.5f, 0.5f, false},
+               {0.5f, 0.5f, 0.7f, false},
+               {0.5f, 0.7f, 0.5f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.centre) + " " +
+                 std::to_string(c.right));
+    ArmyAIField f;
+    CArmy& a = f.Army(0);
+    a.m_nAITickCount = 8;
+    a.m_pArmyFormationList = &m_list;
+    SetType(1);
+    a.m_pArmyFormation = A().m_pArmyFormation;
+    a.m_BattleConditionFormation.m_fMin1 = c.left;
+    a.m_BattleConditionFormation.m_fMin2 = c.centre;
+    a.m_BattleConditionFormation.m_fMin3 = c.right;
+    a.m_BattleConditionFormation.m_nMax1 = 0;
+    CDivision* d1 = f.AddDivision(0, 1, {600, 1200}, 0, 1);
+    CDivision* e1 = f.AddDivision(1, 1, {1400, 1200}, 0, 1);
+    a.SelectPlanByFormationTypeUlvoPemra();
+    if (c.d1Attacks) {
+      EXPECT_TRUE(Attacks(d1, e1));
+    } else {
+      EXPECT_TRUE(PlanOrdered(d1, e1->GetPosition()));
+    }
+    a.m_pArmyFormation = nullptr;
+  }
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeOneChainsStopAtTheFirstAttack) {
+  SetType(1);
+  SetGap(0);
+  CDivision* d10 = Own(10, {600, 2000});
+  CDivision* d6 = Own(6, {600, 1800});
+  CDivision* d3 = Own(3, {600, 1700});
+  CDivision* d9 = Own(9, {600, 400});
+  CDivision* d5 = Own(5, {600, 600});
+  CDivision* d2 = Own(2, {600, 700});
+  CDivision* er = Enemy(1, {1400, 2000});
+  A().SelectPlanByFormationTypeUlvoPemra();
+  // Division 10 finds the enemy of rows 4-5: 6 and 3 get nothing. The left chain still runs;
+  // its search goes beyond the left wing, so division 9 finds the same enemy.
+  EXPECT_TRUE(Attacks(d10, er));
+  EXPECT_TRUE(Untouched(d6));
+  EXPECT_TRUE(Untouched(d3));
+  EXPECT_TRUE(Attacks(d9, er));
+  EXPECT_TRUE(Untouched(d5));
+  EXPECT_TRUE(Untouched(d2));
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeOneChainEndsWithTheBackupOrder) {
+  // No enemy anywhere: the chains run through and only their last divisions are ordered.
+  SetType(1);
+  SetGap(0);
+  CDivision* d10 = Own(10, {600, 2000});
+  CDivision* d3 = Own(3, {600, 1700});
+  CDivision* d2 = Own(2, {600, 700});
+  const CPoint2i target = A().GetMainTargetPos(CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(Untouched(d10));
+  EXPECT_TRUE(PlanOrdered(d3, target));
+  EXPECT_TRUE(PlanOrdered(d2, target));
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeTenActsOnlyWhileTheFrontsOverlap) {
+  for (int type : {10, 21, 22}) {
+    SCOPED_TRACE(type);
+    ArmyAIField f;
+    CArmy& a = f.Army(0);
+    a.m_nAITickCount = 8;
+    a.m_pArmyFormationList = &m_list;
+    SetType(type);
+    a.m_pArmyFormation = A().m_pArmyFormation;
+    a.m_BattleConditionFormation.m_fMin1 = 0.5f;
+    a.m_BattleConditionFormation.m_fMin3 = 0.5f;
+    CDivision* d8 = f.AddDivision(0, 8, {600, 1200}, 0, 1);
+    CDivision* e1 = f.AddDivision(1, 1, {1300, 1200}, 0, 1);
+    a.m_BattleConditionFormation.m_nMax1 = 0;
+    a.SelectPlanByFormationTypeUlvoPemra();
+    EXPECT_TRUE(Untouched(d8));
+    // No wing leads: the division holds its own ground in defence (the mover's order, held).
+    a.m_BattleConditionFormation.m_nMax1 = -1;
+    a.SelectPlanByFormationTypeUlvoPemra();
+    EXPECT_TRUE(d8->m_bOrderedByArmy);
+    EXPECT_EQ(d8->m_Order.GetType(), ORDER_DEFENSE);
+    EXPECT_EQ(d8->m_dwOrderFlags, DIV_FLAG_HOLD);
+    EXPECT_EQ(d8->m_pTargetDivision, nullptr);
+    // Both wings lead: the division takes the enemy of the centre.
+    d8->m_bOrderedByArmy = false;
+    a.m_BattleConditionFormation.m_fMin1 = 0.7f;
+    a.m_BattleConditionFormation.m_fMin3 = 0.7f;
+    a.SelectPlanByFormationTypeUlvoPemra();
+    EXPECT_TRUE(Attacks(d8, e1));
+    a.m_pArmyFormation = nullptr;
+  }
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeElevenTurnsTheCentreOnTheRearHalf) {
+  SetType(11);
+  // Gates: above 800 forward by 500 when ready; 0 to 800 nothing.
+  SetWait(100);
+  SetGap(801);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), 500);
+  CDivision* d1 = Own(1, {600, 1500});
+  CDivision* d4 = Own(4, {600, 300});
+  CDivision* eh = Enemy(1, {1100, 200});   // rear half (columns 0-5)
+  CDivision* ef = Enemy(2, {1400, 1500});  // centre, column 7
+  SetGap(0);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(Untouched(d1));
+  EXPECT_TRUE(Untouched(d4));
+  // Overlapping fronts, no wing leads, the centre front gap above 800: divisions 1, 4 and 8
+  // take only enemies of the rear half within 1000, without a backup order.
+  SetGap(-1);
+  A().m_BattleConditionFormation.m_nMin2 = 801;
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(Untouched(d1));
+  EXPECT_TRUE(Attacks(d4, eh));
+  // A leading left wing (the right below 0.41) marks the case: now the backup order follows.
+  A().m_BattleConditionFormation.m_nMin2 = 0;
+  SetShares(0.65f, 0.5f, 0.4f);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(PlanOrdered(d1, A().GetMainTargetPos(CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT))));
+  EXPECT_NE(d1->m_Order.GetTargetPoint(), ef->GetPosition());
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeTwelveWithoutALeadingWingAdvancesAndSendsTheNear) {
+  SetType(12);
+  CDivision* e = Enemy(1, {1400, 1200});
+  CDivision* d6 = Own(6, {1400, 2300});  // 1100 from the main target
+  CDivision* d5 = Own(5, {200, 1200});   // 1200 from it
+  SetWait(0);
+  SetGap(-1);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), 500);  // without asking the gate
+  EXPECT_EQ(A().m_nFormationWaitTicks, 0);
+  EXPECT_TRUE(PlanOrdered(d6, e->GetPosition()));
+  EXPECT_TRUE(Untouched(d5));
+  // A leading right wing sends 10, 6 and 3 into the centre; no advance.
+  A().m_nLastAdvanceDistance = kNoAdvance;
+  d6->m_bOrderedByArmy = false;
+  SetShares(0.2f, 0.5f, 0.7f);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), kNoAdvance);
+  EXPECT_TRUE(Attacks(d6, e));
+  EXPECT_TRUE(Untouched(d5));
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeFiveGoesForTheEnemyLordWhileHeHasFlags) {
+  SetType(5);
+  A().m_apFlags[0] = A().CreateArmyFlag(0, 0, CPoint2i(300, 1200));
+  CDivision* d1 = Own(1, {600, 1200});
+  CDivision* d9 = Own(9, {600, 300});
+  CDivision* lord = Enemy(0, {1800, 1200});
+  CDivision* ew = Enemy(1, {1000, 300});
+  // The target depth gate: beyond 800 the formation moves 500 when ready.
+  A().m_BattleConditionFormation.m_nMax3 = 801;
+  SetWait(100);
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_EQ(Advanced(), 500);
+  EXPECT_TRUE(Untouched(d1));
+  A().m_BattleConditionFormation.m_nMax3 = 800;
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(Attacks(d1, lord));
+  EXPECT_TRUE(Attacks(d9, ew));
+  // No enemy flags left: the main target is charged (charge or, out of reach, attack).
+  m_f.Army(1).m_bHasFlags = false;
+  d1->m_pTargetDivision = nullptr;
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(PlanOrdered(d1, A().GetMainTargetPos(CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT))));
+}
+
+TEST_F(ArmyUlvoPemraPlanTest, TypeThirtyTwoGuardsTheFlagOrTheLordAndHunts) {
+  SetType(32);
+  CDivision* d3 = Own(3, {600, 1200});
+  CDivision* d5 = Own(5, {600, 300});
+  // No flag, no lord: the guard has nothing to hold and takes the plan order; no enemy: the
+  // hunter too.
+  const CPoint2i noEnemyTarget = A().GetMainTargetPos(CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(PlanOrdered(d3, noEnemyTarget));
+  EXPECT_TRUE(PlanOrdered(d5, noEnemyTarget));
+  // With the lord's division the guard holds by the lord (an order of the mover, held);
+  // with an enemy within 2600 the hunter attacks it.
+  d3->m_bOrderedByArmy = d5->m_bOrderedByArmy = false;
+  Own(0, {300, 1000});
+  CDivision* e = Enemy(1, {1800, 300});
+  A().SelectPlanByFormationTypeUlvoPemra();
+  EXPECT_TRUE(d3->m_bOrderedByArmy);
+  EXPECT_EQ(d3->m_dwOrderFlags, DIV_FLAG_HOLD);
+  EXPECT_TRUE(Attacks(d5, e));
+}
+
+// ---- The whole army's advance ----
+
+TEST_F(ArmyPlanVariantTest, AdvanceInFormationMovesTheAnchorAndReformsTheFreeDivisions) {
+  A().m_ptStart = CPoint2i(1000, 1200);
+  A().m_ptAdvanceOffset = CPoint2i(50, 70);
+  A().m_ptAdvanceKept = CPoint2i(50, 0);
+  CDivision* d1 = m_f.AddDivision(0, 1, {1100, 1200}, 0, 1);
+  CDivision* d0 = m_f.AddDivision(0, 0, {900, 1200}, 0, 1);
+  // Facing east: the army stands within 100 of its anchor on x, so the anchor keeps its kept x,
+  // drops its y and moves 2000 east; the kept x follows. The anchor is kept 250 inside the field.
+  A().Advance(true, true, 2000, CPoint2i(0, 0));
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 2000);
+  EXPECT_EQ(A().m_ptAdvanceOffset, CPoint2i(2050, 0));
+  EXPECT_EQ(A().m_ptAdvanceKept, CPoint2i(2050, 0));
+  EXPECT_EQ(d1->m_Order.GetType(), ORDER_DEFENSE);  // the slot's initial behaviour
+  EXPECT_EQ(d1->m_Order.GetTargetPoint().m_nX, 2150);
+  EXPECT_EQ(d1->m_Order.m_nFormationID, 1);
+  EXPECT_EQ(d0->m_Order.GetType(), -1);
+
+  // Held, army-ordered and regrouping divisions stay out.
+  CDivision* held = m_f.AddDivision(0, 3, {1100, 1000}, 0, 1);
+  CDivision* ordered = m_f.AddDivision(0, 4, {1100, 1400}, 0, 1);
+  CDivision* regrouping = m_f.AddDivision(0, 5, {1100, 1600}, 0, 1);
+  held->m_dwOrderFlags = DIV_FLAG_HOLD;
+  ordered->m_bOrderedByArmy = true;
+  regrouping->m_Order.m_nType = ORDER_REGROUP;
+  d1->m_Order = COrder();
+  A().Advance(true, true, 300, CPoint2i(0, 0));
+  EXPECT_EQ(d1->m_Order.GetType(), ORDER_DEFENSE);
+  EXPECT_EQ(held->m_Order.GetType(), -1);
+  EXPECT_EQ(ordered->m_Order.GetType(), -1);
+  EXPECT_EQ(regrouping->m_Order.GetType(), ORDER_REGROUP);
+  EXPECT_EQ(regrouping->m_Order.GetTargetPoint(), CPoint2i(-1000, -1000));
+
+  // Stopped for the battle: the distance is still recorded, nothing moves.
+  A().m_bFormationAdvanceStopped = true;
+  d1->m_Order = COrder();
+  A().Advance(true, true, 400, CPoint2i(0, 0));
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 400);
+  EXPECT_EQ(d1->m_Order.GetType(), -1);
+}
+
+TEST_F(ArmyPlanVariantTest, AdvanceKeepingOrdersStepsArrivedDivisionsByTheOffset) {
+  CDivision* d1 = m_f.AddDivision(0, 1, {1100, 1200}, 0, 1);
+  CDivision* late = m_f.AddDivision(0, 2, {1100, 1000}, 0, 1);
+  late->m_nArrivalFrame = 500;
+  d1->m_Order.m_nType = ORDER_CHARGE;
+  const COrientation facing = d1->GetOrientation();
+  A().m_nLastAdvanceDistance = 700;
+  A().Advance(false, true, 3000, CPoint2i(300, -100));
+  // No enemy ahead: the charge goes on as an attack, to the point moved by the offset.
+  EXPECT_EQ(d1->m_Order.GetType(), ORDER_ATTACK);
+  EXPECT_EQ(d1->m_Order.GetTargetPoint(), CPoint2i(1400, 1100));
+  EXPECT_FLOAT_EQ(d1->m_Order.m_Orientation.GetHeading(), facing.GetHeading());
+  EXPECT_EQ(late->m_Order.GetType(), -1);
+  // An offset of its own leaves the recorded distance and the anchor alone.
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 700);
+  EXPECT_EQ(A().m_ptAdvanceOffset, CPoint2i(0, 0));
+}
+
 }  // namespace
