@@ -25,7 +25,7 @@ float VariantCentreShare(const CArmy& a) { return a.m_BattleConditionFormation.m
 float VariantRightShare(const CArmy& a) { return a.m_BattleConditionFormation.m_fMin3; }
 int VariantCentreFrontGap(const CArmy& a) { return a.m_BattleConditionFormation.m_nMin2; }
 int VariantFrontGap(const CArmy& a) { return a.m_BattleConditionFormation.m_nMax1; }
-int VariantTargetDepth(const CArmy& a) { return a.m_BattleConditionFormation.m_nMax3; }
+int VariantTargetDepth(const CArmy& a) { return a.m_BattleConditionFormation.m_nMax2; }
 
 int VariantFormationType(const CArmy& a) {
   if (!a.m_pArmyFormationList || !a.m_pArmyFormation) return -1;

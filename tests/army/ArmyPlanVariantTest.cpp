@@ -523,12 +523,12 @@ TEST_F(ArmyUlvoPemraPlanTest, TypeFiveGoesForTheEnemyLordWhileHeHasFlags) {
   CDivision* lord = Enemy(0, {1800, 1200});
   CDivision* ew = Enemy(1, {1000, 300});
   // The target depth gate: beyond 800 the formation moves 500 when ready.
-  A().m_BattleConditionFormation.m_nMax3 = 801;
+  A().m_BattleConditionFormation.m_nMax2 = 801;
   SetWait(100);
   A().SelectPlanByFormationTypeUlvoPemra();
   EXPECT_EQ(Advanced(), 500);
   EXPECT_TRUE(Untouched(d1));
-  A().m_BattleConditionFormation.m_nMax3 = 800;
+  A().m_BattleConditionFormation.m_nMax2 = 800;
   A().SelectPlanByFormationTypeUlvoPemra();
   EXPECT_TRUE(Attacks(d1, lord));
   EXPECT_TRUE(Attacks(d9, ew));
