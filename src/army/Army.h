@@ -135,6 +135,11 @@ class CArmy {
 
   // Preparation, morale and results (ArmyMorale.cpp).
   void PrepareForBattle(double dFactor);
+  // Every division's combat scales (the battalions derive their units' values from them).
+  void ScaleDivisions(double dScaleA, double dScaleB);
+  // The commander's nation's combat bonus by battalion type and morale factor for every unit
+  // (all 0 without the flag or without a nation); nothing without a commander.
+  void ApplyNationBonuses(bool bApply);
   double GetEngagementLevel();
   int GetAverageDivisionValue() const;
   int GetTotalMorale() const;

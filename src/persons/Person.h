@@ -100,6 +100,9 @@ class CPerson {
   float GetAggressionFactor() const;
   // The leadership rating without the bonus of items or title.
   int GetLeadership() const { return m_nLeadership; }
+  // The same with the bonus of the special items, or (without items) of the title. Persons do
+  // not carry items or titles into a battle yet, so both add nothing so far.
+  int GetLeadership(bool /*bWithItems*/, bool /*bWithTitle*/) const { return m_nLeadership; }
 
   bool m_bHistorical = false;                     // historical person (not generated)
   int32_t m_nSatisfaction = 75;                   // 1..100
@@ -166,6 +169,8 @@ class CPerson {
 
   // What a battle's division reads of its general and changes in him.
   int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
+  int32_t m_nCondition = 100;       // 0..100, 100 when fit; the after-battle update sets it
+  bool IsConditionFull() const { return m_nCondition >= 100; }
   bool IsLivingAdult() const { return m_bAlive; }
   int8_t m_nRally = 0;              // signed: keeps a battalion's routed troops with it
   int32_t m_nIntegrity = 50;        // 1..99

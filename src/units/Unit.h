@@ -77,6 +77,9 @@ class CUnit : public CAttackableObj {
   void UpdateMoraleFactor();
   // m_dSkillFactor = ln((level + 1) x 0.1) x 0.55.
   void UpdateSkillFactor();
+  // A nation's combat bonus as a fraction: bows and guns (types 6 and 9) shoot farther by a tenth
+  // of it, the others strike harder by it, and the level rises by half of it (at most 99).
+  void ApplyCombatBonus(double dFraction);
   // The 13 statistics of a unit-type record into the fields of the same names.
   void CopyUnitTypeStatistics(const CUnitTypeData& data);
   // The creation statistics of the unit's type: from the army's table or the built-in values
