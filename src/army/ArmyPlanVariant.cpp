@@ -76,7 +76,7 @@ void VariantCommonAdvance(CArmy& a, int nDistance) {
     if (a.m_nTemperament >= 2) {
       // pending: CArmy::ExecuteIrdaPlanOther
     } else {
-      // pending: CArmy::ReconsiderStance
+      a.ReconsiderStance();
     }
     return;
   }

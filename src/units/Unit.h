@@ -304,6 +304,8 @@ class CUnit : public CAttackableObj {
   // Books a unit whose hit points are gone, once: the morale losses of its ranks and the
   // battalion's booking.
   void OnLost();
+  // A command unit left without hit points: its battalion's commander may keep it alive with 1.
+  void CheckGeneralDeath();
   // Takes the unit out of the battle (withdrawal over the field's edge); false for types above 9.
   bool RemoveFromField();
   void AddBurnTime(int nFrames) { m_nBurnTimer += nFrames; }

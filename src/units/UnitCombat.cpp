@@ -166,9 +166,8 @@ int CUnit::EvaluateCharge(const CUnit* pTarget, int* pnDamage) const {
   }
 
   if (pTarget->IsCommandUnit()) {
-    // The commander's survival rating joins with the persons' ratings; until then a commander
-    // counts as one without it (rating 0), which halves the charge.
-    const int S = 0;
+    const CPerson* pCommander = pTarget->m_pBattalion ? pTarget->m_pBattalion->m_pCommander : nullptr;
+    const int S = pCommander ? pCommander->GetEffectiveSurvivalRating() : 0;
     c = CombatTrunc((100 - S) * 0.005 * c);
   } else if (pTarget->m_nUnitType == 5) {
     c = CombatRound(2.0 * c);

@@ -87,16 +87,17 @@ void RunSelector(CArmy& a, EGameVariant v) {
 TEST_F(ArmyPlanVariantTest, CommonAdvanceDecisionByGapTemperamentStanceAndDelay) {
   // Type 2 has no plan in Ulvo, Pemra or Irda: all three take the common decision. D stands
   // for the drawn distance, -2 for the halt (advance by 0) with a new delay of 10..40.
-  constexpr int D = 1000, kHalt = -2;
+  constexpr int D = 1000, kHalt = -2, kReconsider = -3;
   struct {
     int temperament;
     uint32_t stance;
     int gap, delay, wait;
-    int expected;  // distance, D, kHalt or kNoAdvance
+    int expected;  // distance, D, kHalt, kReconsider or kNoAdvance
     int readyCalls;
   } cases[] = {
-      // Overlapping fronts with the delay run out: the hand-over, no advance, no gate.
-      {1, ARMY_STANCE_NONE, -10, 0, 100, kNoAdvance, 0},
+      // Overlapping fronts with the delay run out: the hand-over (a bold army to the stance
+      // decision), no advance, no gate.
+      {1, ARMY_STANCE_NONE, -10, 0, 100, kReconsider, 0},
       {2, ARMY_STANCE_NONE, -10, 0, 100, kNoAdvance, 0},
       // While the delay runs a bold army goes on to the advance when ready.
       {1, ARMY_STANCE_NONE, -10, 5, 100, D, 1},
@@ -126,12 +127,18 @@ TEST_F(ArmyPlanVariantTest, CommonAdvanceDecisionByGapTemperamentStanceAndDelay)
       A().m_dwStance = c.stance;
       A().m_nAdvanceDelay = c.delay;
       A().m_nLastAdvanceDistance = kNoAdvance;
+      A().m_nDecisionMode = 2;
       A().m_ptAdvanceOffset = A().m_ptAdvanceKept = CPoint2i(0, 0);
       SetGap(c.gap);
       SetWait(c.wait);
       RunSelector(A(), v);
-      const int expected = c.expected == D ? distance : c.expected == kHalt ? 0 : c.expected;
+      const int expected = c.expected == D             ? distance
+                           : c.expected == kHalt       ? 0
+                           : c.expected == kReconsider ? kNoAdvance
+                                                       : c.expected;
       EXPECT_EQ(Advanced(), expected);
+      // Reconsidering the stance hands the army to decision mode 1 (and draws for it).
+      EXPECT_EQ(A().m_nDecisionMode, c.expected == kReconsider ? 1 : 2);
       if (expected > 0) {
         EXPECT_EQ(A().m_ptAdvanceOffset, CPoint2i(expected, 0));
       }
@@ -141,7 +148,9 @@ TEST_F(ArmyPlanVariantTest, CommonAdvanceDecisionByGapTemperamentStanceAndDelay)
         EXPECT_EQ(GetRandomDrawCount(), 2);
       } else {
         EXPECT_EQ(A().m_nAdvanceDelay, c.delay);
-        EXPECT_EQ(GetRandomDrawCount(), 1);
+        if (c.expected != kReconsider) {
+          EXPECT_EQ(GetRandomDrawCount(), 1);
+        }
       }
       // A gate that answered true resets its counter; one that refused counted each call.
       const int wait = A().m_nFormationWaitTicks;
