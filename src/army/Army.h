@@ -606,6 +606,22 @@ class CArmy {
   // sorted front first along the facing (else by x) before its box is taken, and the distance
   // from the box centre to the nearest enemy flag below which the group charges.
   void RunIrdaPlanOtherSteps(bool bSortAlongFacing, int nNearThreshold);
+  // ---- Variant plans by formation type (ArmyPlanVariant.cpp) ----
+  // What a computer army does on its plan tick when its formation carries no plan of its own,
+  // by the variant: Ulvo and Pemra run a plan of the formation type or the common advance
+  // decision, Brask and Ozul a table-driven advance decision, Irda the Irda plans of types 3, 7
+  // and 10 or the common advance decision. The type is the formation's AI-plan id.
+  void SelectPlanByFormationTypeUlvoPemra();
+  void DecideAdvanceByFormationType();
+  void SelectPlanByFormationTypeIrda();
+  // The Ulvo/Pemra plans: orders to single divisions by number (type 10 also serves 21 and 22).
+  void ExecuteUlvoPemraPlanType1();
+  void ExecuteUlvoPemraPlanType4();
+  void ExecuteUlvoPemraPlanType5();
+  void ExecuteUlvoPemraPlanType10();
+  void ExecuteUlvoPemraPlanType11();
+  void ExecuteUlvoPemraPlanType12();
+  void ExecuteUlvoPemraPlanType32();
 
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and

@@ -72,11 +72,10 @@ void CArmy::ExecuteFormationPlan() {
         HandOverToStanceDecision();
         return;
       }
-      if (variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra) {
-        // pending: CArmy::SelectPlanByFormationTypeUlvoPemra
-      } else {
-        // pending: CArmy::DecideAdvanceByFormationType
-      }
+      if (variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra)
+        SelectPlanByFormationTypeUlvoPemra();
+      else
+        DecideAdvanceByFormationType();
     }
     FinishPlanStepAndWait();
     return;
@@ -87,11 +86,11 @@ void CArmy::ExecuteFormationPlan() {
   if (m_nFormationHoldTicks <= 0 && pNext && pNext != m_pArmyFormation) {
     ChangeFormation(pNext, false, false);
   } else if (variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra) {
-    // pending: CArmy::SelectPlanByFormationTypeUlvoPemra
+    SelectPlanByFormationTypeUlvoPemra();
   } else if (variant == EGameVariant::Irda) {
-    // pending: CArmy::SelectPlanByFormationTypeIrda
+    SelectPlanByFormationTypeIrda();
   } else {
-    // pending: CArmy::DecideAdvanceByFormationType
+    DecideAdvanceByFormationType();
   }
   FinishPlanStepAndWait();
 }
