@@ -52,9 +52,8 @@ void CArmy::Advance(bool bFormationMove, bool bSkipSpecial, int nDistance, CPoin
       d->m_bInFormation = true;
       const CPoint2i target =
           bounds.ClampPointWithMargin(d->GetPosition() + offset, kAdvanceMargin);
-      auto* pOrder =
-          new COrder(__LINE__, __FILE__, AdvanceOrderType(d, d->GetOrderType()), target,
-                     d->GetFormationID(), d->GetOrientation(), ORDER_NEW, -1);
+      auto* pOrder = new COrder(__LINE__, __FILE__, AdvanceOrderType(d, d->GetOrderType()), target,
+                                d->GetFormationID(), d->GetOrientation(), ORDER_NEW, -1);
       (void)SendOrderToDivision(d, pOrder, true, true, true, false);
     }
     return;
@@ -95,10 +94,10 @@ void CArmy::Advance(bool bFormationMove, bool bSkipSpecial, int nDistance, CPoin
     const int s = d->m_nDivID;
     d->m_bInFormation = true;
     const CPoint2i target =
-        nDistance == 0 ? d->GetPosition()
-                       : bounds.ClampPointWithMargin(
-                             m_pArmyFormation->GetSlotPosition(s, m_Facing, 1.0f) + anchor,
-                             kAdvanceMargin);
+        nDistance == 0
+            ? d->GetPosition()
+            : bounds.ClampPointWithMargin(
+                  m_pArmyFormation->GetSlotPosition(s, m_Facing, 1.0f) + anchor, kAdvanceMargin);
     auto* pOrder = new COrder(__LINE__, __FILE__,
                               AdvanceOrderType(d, m_pArmyFormation->m_aSlotInitBehaviour[s]),
                               target, m_pArmyFormation->m_aSlotDivFormationID[s],

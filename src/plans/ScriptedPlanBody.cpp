@@ -179,11 +179,11 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
     const CPoint2i flag = army.GetNearestEnemyFlagPos(noPoint);
     if (RoundToInt(GetDistance(c.m_nX, c.m_nY, flag.m_nX, flag.m_nY)) < kScriptedNearFlag) {
       for (CDivision* d : attack.m_lstDivisions)
-        army.OrderDivision(d, ORDER_CHARGE, army.GetMainTargetPos(d->GetPosition()),
-                           DIV_FLAG_HOLD, -2, false, 50, 50, -1, -1);
+        army.OrderDivision(d, ORDER_CHARGE, army.GetMainTargetPos(d->GetPosition()), DIV_FLAG_HOLD,
+                           -2, false, 50, 50, -1, -1);
     } else {
-      CDivision* pEnemy = pTarget ? pTarget : army.FindNearestEnemyDivisionInRect(rcSearch, false,
-                                                                                   false);
+      CDivision* pEnemy =
+          pTarget ? pTarget : army.FindNearestEnemyDivisionInRect(rcSearch, false, false);
       if (pEnemy) ScriptedAttackWithGroup(army, attack, pEnemy, rules.bChargeWhenClose);
     }
   }

@@ -200,7 +200,8 @@ constexpr EEntryOutcome kNoSwitch = EEntryOutcome::NoSwitch;
 }  // namespace
 
 void CArmy::ExecuteFormationPlan801() {
-  EntryFarThenFight(*this, {Front(1.0, -822), Rear(1.5, -821),
+  EntryFarThenFight(*this, {Front(1.0, -822),
+                            Rear(1.5, -821),
                             {EEntryTest::TemperamentAbove3, 0.0, EEntryOutcome::Switch, -820},
                             Otherwise(kNoSwitch)});
 }
@@ -220,8 +221,10 @@ void CArmy::ExecuteFormationPlan803() {
 void CArmy::ExecuteFormationPlan804() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  e.FarRule({Front(1.0, -808), Rear(1.5, -807),
-             {EEntryTest::TemperamentAbove3, 0.0, EEntryOutcome::Switch, -806}, Otherwise(-804)},
+  e.FarRule({Front(1.0, -808),
+             Rear(1.5, -807),
+             {EEntryTest::TemperamentAbove3, 0.0, EEntryOutcome::Switch, -806},
+             Otherwise(-804)},
             false, 2000);
   if (e.StanceStep() || e.CloseStep()) return;
   e.MiddleBand(-809, -810, -804);
@@ -230,8 +233,7 @@ void CArmy::ExecuteFormationPlan804() {
 void CArmy::ExecuteFormationPlan805() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.StanceActive() &&
-      e.FarRule({Front(1.5, -808), Rear(1.5, -807), Otherwise(-806)}, true))
+  if (e.StanceActive() && e.FarRule({Front(1.5, -808), Rear(1.5, -807), Otherwise(-806)}, true))
     return;
   if (e.CloseStep()) return;
   e.StanceStep();
@@ -240,8 +242,11 @@ void CArmy::ExecuteFormationPlan805() {
 void CArmy::ExecuteFormationPlan806() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.FarRule({{EEntryTest::StanceInactive, 0.0, EEntryOutcome::Switch, -809}, Front(2.0, -808),
-                 Rear(2.0, -807), Test(EEntryTest::Middle, 1.0, kOn), Otherwise(-810)},
+  if (e.FarRule({{EEntryTest::StanceInactive, 0.0, EEntryOutcome::Switch, -809},
+                 Front(2.0, -808),
+                 Rear(2.0, -807),
+                 Test(EEntryTest::Middle, 1.0, kOn),
+                 Otherwise(-810)},
                 true))
     return;
   if (e.CloseStep()) return;
@@ -251,9 +256,9 @@ void CArmy::ExecuteFormationPlan806() {
 void CArmy::ExecuteFormationPlan807() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.FarRule({Front(2.0, -808), Test(EEntryTest::Rear, 1.5, kOn), Middle(1.75, -806),
-                 Otherwise(kOn)},
-                true))
+  if (e.FarRule(
+          {Front(2.0, -808), Test(EEntryTest::Rear, 1.5, kOn), Middle(1.75, -806), Otherwise(kOn)},
+          true))
     return;
   if (e.CloseRule({Front(1.5, -808), Test(EEntryTest::Rear, 1.5, EEntryOutcome::Body),
                    Middle(1.5, -806), Otherwise(kOn)}))
@@ -264,9 +269,9 @@ void CArmy::ExecuteFormationPlan807() {
 void CArmy::ExecuteFormationPlan808() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.FarRule({Test(EEntryTest::Front, 1.0, kOn), Rear(2.0, -807), Middle(1.75, -806),
-                 Otherwise(kOn)},
-                true))
+  if (e.FarRule(
+          {Test(EEntryTest::Front, 1.0, kOn), Rear(2.0, -807), Middle(1.75, -806), Otherwise(kOn)},
+          true))
     return;
   if (e.CloseRule({Front(1.0, -808), Test(EEntryTest::Rear, 2.0, EEntryOutcome::Body),
                    Middle(1.75, -806), Otherwise(kOn)}))
@@ -275,8 +280,8 @@ void CArmy::ExecuteFormationPlan808() {
 }
 
 void CArmy::ExecuteFormationPlan809() {
-  EntryCloseRuleThenDepth(*this, {Front(1.5, -808), Rear(1.5, -807), Middle(1.75, -806),
-                                  Otherwise(kOn)},
+  EntryCloseRuleThenDepth(*this,
+                          {Front(1.5, -808), Rear(1.5, -807), Middle(1.75, -806), Otherwise(kOn)},
                           kEntryMiddleGap);
 }
 
@@ -370,6 +375,8 @@ int EntryFlagDepth(const CArmy& army, int nLine) {
 
 }  // namespace
 
-int CArmy::GetFlagToEnemyFrontDepth() const { return EntryFlagDepth(*this, GetEnemyFrontLine(0, 5)); }
+int CArmy::GetFlagToEnemyFrontDepth() const {
+  return EntryFlagDepth(*this, GetEnemyFrontLine(0, 5));
+}
 
 int CArmy::GetFlagToOwnFrontDepth() const { return EntryFlagDepth(*this, GetOwnFrontLine(0, 5)); }

@@ -18,9 +18,8 @@ struct SOwn {
   int nDiv;
   int y;
 };
-const SOwn kOwn[] = {{0, 1150}, {1, 1200}, {2, 500},  {3, 1300}, {4, 1050},  {5, 800},
-                     {6, 2000}, {7, 300},  {8, 2100}, {9, 1650}, {10, 1850}, {11, 2300},
-                     {12, 700}, {20, 400}};
+const SOwn kOwn[] = {{0, 1150}, {1, 1200}, {2, 500},  {3, 1300},  {4, 1050},  {5, 800},  {6, 2000},
+                     {7, 300},  {8, 2100}, {9, 1650}, {10, 1850}, {11, 2300}, {12, 700}, {20, 400}};
 
 // One battle of a case: the field, its own divisions by number.
 class ScriptedBodyCase {
@@ -66,18 +65,25 @@ TEST(ScriptedPlanBodyTest, SharedBodyOrdersByStance) {
       // 20, 2 move forward of their slots.
       {ARMY_STANCE_ATTACK_CENTRE,
        {Attack(8, 1200), Attack(4, 1200), Attack(3, 1200), Attack(5, 1200), Attack(1, 1200),
-        Slot(6, 6, 400, 128), Slot(10, 10, 200, 512), Slot(9, 10, 200, 512),
-        Slot(20, 4, 400, 128), Slot(2, 5, 200, 128)}},
+        Slot(6, 6, 400, 128), Slot(10, 10, 200, 512), Slot(9, 10, 200, 512), Slot(20, 4, 400, 128),
+        Slot(2, 5, 200, 128)}},
       // Left attack: 2, 5, 9 attack the left enemy; centre 1, 3, 4; right 6, 8 and 10, which as
       // the right wing's third gets no order; left 20.
       {ARMY_STANCE_ATTACK_LEFT,
-       {Attack(2, 400), Attack(5, 400), Attack(9, 400), Slot(1, 8, 0, 128), Slot(3, 4, 0, 512),
-        Slot(4, 5, 0, 512), Slot(6, 6, 0, 128), Slot(8, 10, 0, 512), {10, kNone, 0, 0},
+       {Attack(2, 400),
+        Attack(5, 400),
+        Attack(9, 400),
+        Slot(1, 8, 0, 128),
+        Slot(3, 4, 0, 512),
+        Slot(4, 5, 0, 512),
+        Slot(6, 6, 0, 128),
+        Slot(8, 10, 0, 512),
+        {10, kNone, 0, 0},
         Slot(20, 2, 0, 128)}},
       {ARMY_STANCE_ATTACK_RIGHT,
-       {Attack(3, 2000), Attack(6, 2000), Attack(10, 2000), Slot(1, 1, 0, 128),
-        Slot(4, 4, 0, 512), Slot(5, 8, 0, 512), Slot(20, 2, 0, 128), Slot(2, 9, 0, 128),
-        Slot(9, 9, 0, 128), Slot(8, 3, 0, 128)}},
+       {Attack(3, 2000), Attack(6, 2000), Attack(10, 2000), Slot(1, 1, 0, 128), Slot(4, 4, 0, 512),
+        Slot(5, 8, 0, 512), Slot(20, 2, 0, 128), Slot(2, 9, 0, 128), Slot(9, 9, 0, 128),
+        Slot(8, 3, 0, 128)}},
       {ARMY_STANCE_PRESS_LEFT,
        {Attack(2, 400), Attack(8, 400), Attack(9, 400), Attack(5, 400), Attack(4, 400),
         Slot(1, 1, 700, 128), Slot(3, 4, 500, 512), Slot(10, 5, 300, 512), Slot(6, 6, 0, 128),
@@ -122,8 +128,8 @@ TEST(ScriptedPlanBodyTest, DefendingWithoutEnemiesPlacesTheLeftOversBehindTheirS
   };
   // y order: 20 (400), 2 (500), 5 (800), 4 (1050), 1 (1200), 3 (1300), 9, 10, 6, 8.
   t.Expect({at(20, 8, -300), at(2, 6, -300), at(5, 4, -300), at(4, 8, -500), at(1, 8, -500),
-          at(8, 8, -500)},
-         "defend");
+            at(8, 8, -500)},
+           "defend");
   t.ExpectUntouched("defend");
 }
 
@@ -168,8 +174,8 @@ TEST(ScriptedPlanBodyTest, Body819PlacesEveryAttackingStanceByOneTable) {
   t.m_p.A().m_dwStance = ARMY_STANCE_ATTACK_CENTRE;
   t.m_p.A().ScriptedFormationPlan819();
   t.Expect({Attack(8, 1200), Attack(1, 1200), Slot(6, 6, 0, 128), Slot(10, 10, 0, 512),
-          Slot(9, 3, 0, 512), Slot(20, 2, 0, 128), Slot(2, 9, 0, 512)},
-         "819");
+            Slot(9, 3, 0, 512), Slot(20, 2, 0, 128), Slot(2, 9, 0, 512)},
+           "819");
   t.ExpectUntouched("819");
 }
 
