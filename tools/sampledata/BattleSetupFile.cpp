@@ -1,14 +1,20 @@
 #include "sampledata/BattleSetupFile.h"
 
+#include <cstdio>
+
 #include "battlefield/BattleInfo.h"
+#include "command/ArmyFormation.h"
+#include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleData.h"
 
 namespace sampledata {
 
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
+const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
 // Brask numbers the open field 16.
@@ -50,11 +56,40 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
   for (int i = 0; i < 2; ++i) SetUpArmy(info.m_aArmyInfo[i], i);
 }
 
-bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
-  CBattleInfo info;
+int ScriptedBattlePlanID(int nBattle, int nArmy) {
+  return -801 - nBattle - kScriptedBattles * nArmy;
+}
+
+bool BuildScriptedBattleSetup(CBattleInfo& info, const CFormationSet& formations, int nBattle) {
   BuildSampleBattleSetup(info);
+  for (int nArmy = 0; nArmy < 2; ++nArmy) {
+    CArmyInfo& a = info.m_aArmyInfo[nArmy];
+    const int32_t planID = ScriptedBattlePlanID(nBattle, nArmy);
+    a.m_nArmyFormationID = 0;
+    for (CFormation* f : formations.m_ArmyFormations.m_lstFormations) {
+      auto* af = static_cast<CArmyFormation*>(f);
+      if (af->GetStage() == 4 && formations.m_ArmyFormations.GetAIPlanID(af) == planID) {
+        a.m_nArmyFormationID = af->m_nFormationID;
+        break;
+      }
+    }
+    if (a.m_nArmyFormationID == 0) return false;
+    const int32_t firstGeneral = 1000 * (nArmy + 1);
+    for (int s = kSampleBattleDivisions; s < kScriptedBattleDivisions; ++s) {
+      a.SetGeneralID(s, firstGeneral + s);
+      a.m_listGenerals.AddTail(firstGeneral + s);
+      a.SetDivInitBehaviour(s, 128);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool WriteSetupRecord(CBattleInfo& info, const std::string& dir, const char* relative,
+                      std::string* error) {
   CFileStream fs;
-  if (!OpenInDir(fs, dir, kSampleBattleSetupFile, error)) return false;
+  if (!OpenInDir(fs, dir, relative, error)) return false;
   // The army record logs every field it writes, at the error level; a tool that writes a
   // correct file has nothing to report.
   const uint32_t nOldThreshold = g_nLogThreshold;
@@ -62,8 +97,29 @@ bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   const bool bWritten = info.Write(fs);
   g_nLogThreshold = nOldThreshold;
   if (!bWritten || fs.HasError()) {
-    if (error) *error = dir + "/" + kSampleBattleSetupFile;
+    if (error) *error = dir + "/" + relative;
     return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
+  CBattleInfo info;
+  BuildSampleBattleSetup(info);
+  if (!WriteSetupRecord(info, dir, kSampleBattleSetupFile, error)) return false;
+  CFormationSet formations;
+  BuildSampleFormationSet(formations);
+  for (int n = 0; n < kScriptedBattles; ++n) {
+    char relative[128];
+    std::snprintf(relative, sizeof relative, kScriptedBattleSetupFormat, n);
+    CBattleInfo scripted;
+    if (!BuildScriptedBattleSetup(scripted, formations, n)) {
+      if (error) *error = std::string("no last stage of a scripted plan for ") + relative;
+      return false;
+    }
+    if (!WriteSetupRecord(scripted, dir, relative, error)) return false;
   }
   return true;
 }

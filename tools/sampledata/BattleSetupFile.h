@@ -5,6 +5,7 @@
 #include <string>
 
 class CBattleInfo;
+class CFormationSet;
 
 namespace sampledata {
 
@@ -17,5 +18,16 @@ constexpr int kSampleBattleDivisions = 8;
 // civilization 6, formation 2) at the north facing south; both run by the computer.
 void BuildSampleBattleSetup(CBattleInfo& info);
 bool WriteBattleSetupFile(const std::string& dir, std::string* error);
+
+// The scripted-plan battles: the sample battle with 12 divisions a side, each army starting in
+// the last stage of one formation-scripted plan, so that battle n (0..12) runs the plans
+// -(801 + n) (army 0) and -(814 + n) (army 1). Printed with the battle number, relative to the
+// data folder; written by WriteBattleSetupFile.
+extern const char* const kScriptedBattleSetupFormat;
+constexpr int kScriptedBattles = 13;
+constexpr int kScriptedBattleDivisions = 12;
+int ScriptedBattlePlanID(int nBattle, int nArmy);
+// False when the formation set holds no last stage of the plan.
+bool BuildScriptedBattleSetup(CBattleInfo& info, const CFormationSet& formations, int nBattle);
 
 }  // namespace sampledata
