@@ -123,4 +123,24 @@ TEST_F(BattleFrameTest, SampleSetUpRecordNamesTwoComputerArmiesOnTheOpenField) {
   EXPECT_EQ(info.m_aArmyInfo[1].m_Player.m_anRelations[1], 1);
 }
 
+TEST_F(BattleFrameTest, FourArmySetUpRecordPairsTheArmiesTwoAgainstTwo) {
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteBattleSetupFile(m_dir.Path(), &error)) << error;
+  CBattleInfo info;
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open(sampledata::kSampleFourArmySetupFile, "rb"));
+  ASSERT_TRUE(info.Read(fs));
+  for (int a = 0; a < 4; ++a) {
+    const CArmyInfo& army = info.m_aArmyInfo[a];
+    ASSERT_NE(army.m_nNationID, -1) << a;
+    EXPECT_FALSE(army.m_Player.IsHuman());
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ(army.m_Player.m_anRelations[b], a % 2 == b % 2 ? 1 : 3) << a << " to " << b;
+  }
+  // Allies stand side by side on their own half, the two sides at opposite ends.
+  EXPECT_EQ(info.m_aArmyInfo[0].m_ptStartPosition.m_nY, info.m_aArmyInfo[2].m_ptStartPosition.m_nY);
+  EXPECT_LT(info.m_aArmyInfo[0].m_ptStartPosition.m_nX, info.m_aArmyInfo[2].m_ptStartPosition.m_nX);
+  EXPECT_LT(info.m_aArmyInfo[1].m_ptStartPosition.m_nY, info.m_aArmyInfo[0].m_ptStartPosition.m_nY);
+}
+
 }  // namespace

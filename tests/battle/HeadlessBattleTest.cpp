@@ -10,6 +10,7 @@
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "persons/Person.h"
+#include "sampledata/BattleSetupFile.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
@@ -59,6 +60,24 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
     EXPECT_NE(a.find(std::string("frame=300 ") + div + ".order=2 "), std::string::npos) << div;
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
+}
+
+TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  ASSERT_EQ(battle.GetArmyCount(), 4);
+  for (int f = 1; f <= 100; ++f) battle.RunFrame();
+  const std::string text = battle.GetDigest();
+  EXPECT_NE(text.find("frame=100 battle.units=2560\n"), std::string::npos);
+  for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+    EXPECT_EQ(army->m_listDivisions.GetCount(false, 0.0), sampledata::kSampleBattleDivisions);
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(army->GetRelation(other), other % 2 == army->m_nArmyID % 2 ? 1 : 3);
+  }
 }
 
 // Ordered to attack, the divisions lead their armies towards each other.

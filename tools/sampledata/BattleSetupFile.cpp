@@ -14,22 +14,27 @@
 namespace sampledata {
 
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
+const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
 // Brask numbers the open field 16.
 constexpr int32_t kOpenFieldNumber = 16;
 
-void SetUpArmy(CArmyInfo& a, int nArmy) {
+// Army nArmy of nArmies; with four, the even armies are one side and the odd ones the other, and
+// each pair stands side by side, 2400 apart.
+void SetUpArmy(CArmyInfo& a, int nArmy, int nArmies = 2) {
+  const bool bSouth = nArmy % 2 == 0;
+  const int nShift = nArmies == 4 ? (nArmy < 2 ? -1200 : 1200) : 0;
   a.m_nNationID = nArmy + 1;
   a.mm_nNationFlagID = nArmy + 1;
   a.m_nNationColor = nArmy;
-  a.m_eCivilization = nArmy == 0 ? 9 : 6;
-  a.m_nArmyFormationID = nArmy == 0 ? 1 : 2;
+  a.m_eCivilization = bSouth ? 9 : 6;
+  a.m_nArmyFormationID = bSouth ? 1 : 2;
   a.m_nMorale = 50;
-  a.m_Orientation.SetHeading(nArmy == 0 ? 0.0f : 180.0f);
-  a.m_ptStartPosition =
-      nArmy == 0 ? CPoint2i(kFieldSize / 2, kFieldSize - 1500) : CPoint2i(kFieldSize / 2, 1500);
+  a.m_Orientation.SetHeading(bSouth ? 0.0f : 180.0f);
+  a.m_ptStartPosition = bSouth ? CPoint2i(kFieldSize / 2 + nShift, kFieldSize - 1500)
+                               : CPoint2i(kFieldSize / 2 + nShift, 1500);
   const int32_t firstGeneral = 1000 * (nArmy + 1);
   a.m_nLordID = firstGeneral;
   a.m_listGenerals.RemoveAll();
@@ -42,7 +47,7 @@ void SetUpArmy(CArmyInfo& a, int nArmy) {
   a.m_Player.m_nType = 1;  // the computer
   a.m_Player.m_nSide = nArmy;
   a.m_Player.m_nPlayerID = nArmy;
-  for (int i = 0; i < 2; ++i) a.m_Player.m_anRelations[i] = i == nArmy ? 1 : 3;
+  for (int i = 0; i < nArmies; ++i) a.m_Player.m_anRelations[i] = i % 2 == nArmy % 2 ? 1 : 3;
   a.m_bShouldUseDefaultArmyFormList = true;
 }
 }  // namespace
@@ -54,6 +59,11 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
   info.m_nBattleType = 0;
   info.m_nRandomSeed = 20261214;
   for (int i = 0; i < 2; ++i) SetUpArmy(info.m_aArmyInfo[i], i);
+}
+
+void BuildSampleFourArmySetup(CBattleInfo& info) {
+  BuildSampleBattleSetup(info);
+  for (int i = 0; i < 4; ++i) SetUpArmy(info.m_aArmyInfo[i], i, 4);
 }
 
 int ScriptedBattlePlanID(int nBattle, int nArmy) {
@@ -85,11 +95,10 @@ bool BuildScriptedBattleSetup(CBattleInfo& info, const CFormationSet& formations
 }
 
 namespace {
-
-bool WriteSetupRecord(CBattleInfo& info, const std::string& dir, const char* relative,
-                      std::string* error) {
+bool WriteSetupInfo(CBattleInfo& info, const std::string& dir, const char* pName,
+                    std::string* error) {
   CFileStream fs;
-  if (!OpenInDir(fs, dir, relative, error)) return false;
+  if (!OpenInDir(fs, dir, pName, error)) return false;
   // The army record logs every field it writes, at the error level; a tool that writes a
   // correct file has nothing to report.
   const uint32_t nOldThreshold = g_nLogThreshold;
@@ -97,31 +106,40 @@ bool WriteSetupRecord(CBattleInfo& info, const std::string& dir, const char* rel
   const bool bWritten = info.Write(fs);
   g_nLogThreshold = nOldThreshold;
   if (!bWritten || fs.HasError()) {
-    if (error) *error = dir + "/" + relative;
+    if (error) *error = dir + "/" + pName;
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
+bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattleInfo&),
+                std::string* error) {
   CBattleInfo info;
-  BuildSampleBattleSetup(info);
-  if (!WriteSetupRecord(info, dir, kSampleBattleSetupFile, error)) return false;
+  build(info);
+  return WriteSetupInfo(info, dir, pName, error);
+}
+
+bool WriteScriptedSetups(const std::string& dir, std::string* error) {
   CFormationSet formations;
   BuildSampleFormationSet(formations);
   for (int n = 0; n < kScriptedBattles; ++n) {
-    char relative[128];
-    std::snprintf(relative, sizeof relative, kScriptedBattleSetupFormat, n);
-    CBattleInfo scripted;
-    if (!BuildScriptedBattleSetup(scripted, formations, n)) {
-      if (error) *error = std::string("no last stage of a scripted plan for ") + relative;
+    char name[128];
+    std::snprintf(name, sizeof name, kScriptedBattleSetupFormat, n);
+    CBattleInfo info;
+    if (!BuildScriptedBattleSetup(info, formations, n)) {
+      if (error) *error = std::string("no last stage of a scripted plan for ") + name;
       return false;
     }
-    if (!WriteSetupRecord(scripted, dir, relative, error)) return false;
+    if (!WriteSetupInfo(info, dir, name, error)) return false;
   }
   return true;
+}
+}  // namespace
+
+bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
+  return WriteSetup(dir, kSampleBattleSetupFile, BuildSampleBattleSetup, error) &&
+         WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
+         WriteScriptedSetups(dir, error);
 }
 
 }  // namespace sampledata

@@ -1,5 +1,6 @@
-// The sample battle set-up record: two computer armies facing each other on the sample open
-// field, read by the headless battle tool (dravolen-battle) and its determinism check.
+// The sample battle set-up records: two computer armies facing each other on the sample open
+// field, read by the headless battle tool (dravolen-battle) and its determinism check, and four
+// computer armies, two against two, on the same field.
 #pragma once
 
 #include <string>
@@ -11,12 +12,17 @@ namespace sampledata {
 
 // Relative to the data folder.
 extern const char* const kSampleBattleSetupFile;
+extern const char* const kSampleFourArmySetupFile;
 // Divisions (general slots 0..n-1) of each sample army.
 constexpr int kSampleBattleDivisions = 8;
 
 // Army 0 (nation 1, civilization 9, formation 1) at the south facing north, army 1 (nation 2,
 // civilization 6, formation 2) at the north facing south; both run by the computer.
 void BuildSampleBattleSetup(CBattleInfo& info);
+// Armies 0 and 2 at the south facing north, 1 and 3 at the north facing south, side by side;
+// the even armies are allies against the odd ones.
+void BuildSampleFourArmySetup(CBattleInfo& info);
+// Writes the records: the two sample battles and the scripted-plan battles below.
 bool WriteBattleSetupFile(const std::string& dir, std::string* error);
 
 // The scripted-plan battles: the sample battle with 12 divisions a side, each army starting in
