@@ -21,7 +21,7 @@ constexpr int kScriptedSlotNear = 800;
 constexpr int kScriptedSlotAttack = 1200;
 constexpr int kScriptedSlotSearch = 1600;
 
-constexpr SScriptedSlot kNo{-1, 0, 0};
+constexpr SScriptedSlot kScriptedNoSlot{-1, 0, 0};
 
 const SScriptedSlotRow kScriptedRows4[] = {
     {EScriptedGroup::RightWing, {{6, 400, 128}, {10, 200, 512}, {10, 200, 512}, {10, 200, 512}}},
@@ -30,7 +30,7 @@ const SScriptedSlotRow kScriptedRows4[] = {
 };
 const SScriptedSlotRow kScriptedRows64[] = {
     {EScriptedGroup::Centre, {{8, 0, 128}, {4, 0, 512}, {5, 0, 512}, {5, 0, 512}}},
-    {EScriptedGroup::RightWing, {{6, 0, 128}, {10, 0, 512}, kNo, kNo}},
+    {EScriptedGroup::RightWing, {{6, 0, 128}, {10, 0, 512}, kScriptedNoSlot, kScriptedNoSlot}},
     {EScriptedGroup::LeftWing, {{2, 0, 128}, {9, 0, 512}, {9, 0, 512}, {9, 0, 512}}},
 };
 const SScriptedSlotRow kScriptedRows128[] = {

@@ -32,12 +32,18 @@ struct SEntryRule {
   int nFormationID;
 };
 
-SEntryRule Front(double x, int id) { return {EEntryTest::Front, x, EEntryOutcome::Switch, id}; }
-SEntryRule Rear(double x, int id) { return {EEntryTest::Rear, x, EEntryOutcome::Switch, id}; }
-SEntryRule Middle(double x, int id) { return {EEntryTest::Middle, x, EEntryOutcome::Switch, id}; }
-SEntryRule Test(EEntryTest t, double x, EEntryOutcome o) { return {t, x, o, 0}; }
-SEntryRule Otherwise(int id) { return {EEntryTest::Otherwise, 0.0, EEntryOutcome::Switch, id}; }
-SEntryRule Otherwise(EEntryOutcome o) { return {EEntryTest::Otherwise, 0.0, o, 0}; }
+SEntryRule EntryFront(double x, int id) {
+  return {EEntryTest::Front, x, EEntryOutcome::Switch, id};
+}
+SEntryRule EntryRear(double x, int id) { return {EEntryTest::Rear, x, EEntryOutcome::Switch, id}; }
+SEntryRule EntryMiddle(double x, int id) {
+  return {EEntryTest::Middle, x, EEntryOutcome::Switch, id};
+}
+SEntryRule EntryTest(EEntryTest t, double x, EEntryOutcome o) { return {t, x, o, 0}; }
+SEntryRule EntryOtherwise(int id) {
+  return {EEntryTest::Otherwise, 0.0, EEntryOutcome::Switch, id};
+}
+SEntryRule EntryOtherwise(EEntryOutcome o) { return {EEntryTest::Otherwise, 0.0, o, 0}; }
 
 // One call of an entry: the army, its plan body and the front gap, read once.
 class CScriptedEntry {
@@ -194,26 +200,28 @@ void EntryCloseRuleThenDepth(CArmy& army, std::initializer_list<SEntryRule> clos
   e.DepthStep();
 }
 
-constexpr EEntryOutcome kOn = EEntryOutcome::On;
-constexpr EEntryOutcome kNoSwitch = EEntryOutcome::NoSwitch;
+constexpr EEntryOutcome kEntryOn = EEntryOutcome::On;
+constexpr EEntryOutcome kEntryNoSwitch = EEntryOutcome::NoSwitch;
 
 }  // namespace
 
 void CArmy::ExecuteFormationPlan801() {
-  EntryFarThenFight(*this, {Front(1.0, -822),
-                            Rear(1.5, -821),
+  EntryFarThenFight(*this, {EntryFront(1.0, -822),
+                            EntryRear(1.5, -821),
                             {EEntryTest::TemperamentAbove3, 0.0, EEntryOutcome::Switch, -820},
-                            Otherwise(kNoSwitch)});
+                            EntryOtherwise(kEntryNoSwitch)});
 }
 
 void CArmy::ExecuteFormationPlan802() {
-  EntryFarThenFight(*this, {Front(1.0, -822), Rear(1.5, -821), Otherwise(-802)});
+  EntryFarThenFight(*this, {EntryFront(1.0, -822), EntryRear(1.5, -821), EntryOtherwise(-802)});
 }
 
 void CArmy::ExecuteFormationPlan803() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  e.FarRule({Front(1.0, -808), Rear(1.5, -807), Middle(1.5, -806), Otherwise(-803)}, false);
+  e.FarRule(
+      {EntryFront(1.0, -808), EntryRear(1.5, -807), EntryMiddle(1.5, -806), EntryOtherwise(-803)},
+      false);
   if (e.StanceStep() || e.CloseStep()) return;
   e.MiddleBand(-809, -810, -803);
 }
@@ -221,10 +229,10 @@ void CArmy::ExecuteFormationPlan803() {
 void CArmy::ExecuteFormationPlan804() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  e.FarRule({Front(1.0, -808),
-             Rear(1.5, -807),
+  e.FarRule({EntryFront(1.0, -808),
+             EntryRear(1.5, -807),
              {EEntryTest::TemperamentAbove3, 0.0, EEntryOutcome::Switch, -806},
-             Otherwise(-804)},
+             EntryOtherwise(-804)},
             false, 2000);
   if (e.StanceStep() || e.CloseStep()) return;
   e.MiddleBand(-809, -810, -804);
@@ -233,7 +241,8 @@ void CArmy::ExecuteFormationPlan804() {
 void CArmy::ExecuteFormationPlan805() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.StanceActive() && e.FarRule({Front(1.5, -808), Rear(1.5, -807), Otherwise(-806)}, true))
+  if (e.StanceActive() &&
+      e.FarRule({EntryFront(1.5, -808), EntryRear(1.5, -807), EntryOtherwise(-806)}, true))
     return;
   if (e.CloseStep()) return;
   e.StanceStep();
@@ -243,10 +252,10 @@ void CArmy::ExecuteFormationPlan806() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
   if (e.FarRule({{EEntryTest::StanceInactive, 0.0, EEntryOutcome::Switch, -809},
-                 Front(2.0, -808),
-                 Rear(2.0, -807),
-                 Test(EEntryTest::Middle, 1.0, kOn),
-                 Otherwise(-810)},
+                 EntryFront(2.0, -808),
+                 EntryRear(2.0, -807),
+                 EntryTest(EEntryTest::Middle, 1.0, kEntryOn),
+                 EntryOtherwise(-810)},
                 true))
     return;
   if (e.CloseStep()) return;
@@ -256,12 +265,12 @@ void CArmy::ExecuteFormationPlan806() {
 void CArmy::ExecuteFormationPlan807() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.FarRule(
-          {Front(2.0, -808), Test(EEntryTest::Rear, 1.5, kOn), Middle(1.75, -806), Otherwise(kOn)},
-          true))
+  if (e.FarRule({EntryFront(2.0, -808), EntryTest(EEntryTest::Rear, 1.5, kEntryOn),
+                 EntryMiddle(1.75, -806), EntryOtherwise(kEntryOn)},
+                true))
     return;
-  if (e.CloseRule({Front(1.5, -808), Test(EEntryTest::Rear, 1.5, EEntryOutcome::Body),
-                   Middle(1.5, -806), Otherwise(kOn)}))
+  if (e.CloseRule({EntryFront(1.5, -808), EntryTest(EEntryTest::Rear, 1.5, EEntryOutcome::Body),
+                   EntryMiddle(1.5, -806), EntryOtherwise(kEntryOn)}))
     return;
   e.DepthStep();
 }
@@ -269,30 +278,31 @@ void CArmy::ExecuteFormationPlan807() {
 void CArmy::ExecuteFormationPlan808() {
   CScriptedEntry e(*this, &CArmy::ScriptedFormationPlan);
   if (e.Engaged()) return;
-  if (e.FarRule(
-          {Test(EEntryTest::Front, 1.0, kOn), Rear(2.0, -807), Middle(1.75, -806), Otherwise(kOn)},
-          true))
+  if (e.FarRule({EntryTest(EEntryTest::Front, 1.0, kEntryOn), EntryRear(2.0, -807),
+                 EntryMiddle(1.75, -806), EntryOtherwise(kEntryOn)},
+                true))
     return;
-  if (e.CloseRule({Front(1.0, -808), Test(EEntryTest::Rear, 2.0, EEntryOutcome::Body),
-                   Middle(1.75, -806), Otherwise(kOn)}))
+  if (e.CloseRule({EntryFront(1.0, -808), EntryTest(EEntryTest::Rear, 2.0, EEntryOutcome::Body),
+                   EntryMiddle(1.75, -806), EntryOtherwise(kEntryOn)}))
     return;
   e.DepthStep();
 }
 
 void CArmy::ExecuteFormationPlan809() {
   EntryCloseRuleThenDepth(*this,
-                          {Front(1.5, -808), Rear(1.5, -807), Middle(1.75, -806), Otherwise(kOn)},
+                          {EntryFront(1.5, -808), EntryRear(1.5, -807), EntryMiddle(1.75, -806),
+                           EntryOtherwise(kEntryOn)},
                           kEntryMiddleGap);
 }
 
 void CArmy::ExecuteFormationPlan810() {
-  EntryCloseRuleThenDepth(*this,
-                          {Front(1.5, -808), Rear(1.5, -807), Middle(1.5, -806), Otherwise(kOn)});
+  EntryCloseRuleThenDepth(*this, {EntryFront(1.5, -808), EntryRear(1.5, -807),
+                                  EntryMiddle(1.5, -806), EntryOtherwise(kEntryOn)});
 }
 
 void CArmy::ExecuteFormationPlan811() {
-  EntryCloseRuleThenDepth(*this,
-                          {Front(1.5, -817), Rear(1.5, -818), Middle(1.5, -811), Otherwise(kOn)});
+  EntryCloseRuleThenDepth(*this, {EntryFront(1.5, -817), EntryRear(1.5, -818),
+                                  EntryMiddle(1.5, -811), EntryOtherwise(kEntryOn)});
 }
 
 void CArmy::ExecuteFormationPlan812() {
@@ -314,13 +324,13 @@ void CArmy::ExecuteFormationPlan816() {
 }
 
 void CArmy::ExecuteFormationPlan817() {
-  EntryFarThenFight(*this,
-                    {Test(EEntryTest::Front, 1.5, kNoSwitch), Rear(1.5, -818), Otherwise(-811)});
+  EntryFarThenFight(*this, {EntryTest(EEntryTest::Front, 1.5, kEntryNoSwitch), EntryRear(1.5, -818),
+                            EntryOtherwise(-811)});
 }
 
 void CArmy::ExecuteFormationPlan818() {
-  EntryFarThenFight(*this,
-                    {Front(1.5, -817), Test(EEntryTest::Rear, 1.5, kNoSwitch), Otherwise(-811)});
+  EntryFarThenFight(*this, {EntryFront(1.5, -817), EntryTest(EEntryTest::Rear, 1.5, kEntryNoSwitch),
+                            EntryOtherwise(-811)});
 }
 
 void CArmy::ExecuteFormationPlan819() {
@@ -328,17 +338,18 @@ void CArmy::ExecuteFormationPlan819() {
 }
 
 void CArmy::ExecuteFormationPlan820() {
-  EntryFarThenFight(*this, {Front(1.5, -822), Rear(1.5, -821), Otherwise(kNoSwitch)});
+  EntryFarThenFight(*this,
+                    {EntryFront(1.5, -822), EntryRear(1.5, -821), EntryOtherwise(kEntryNoSwitch)});
 }
 
 void CArmy::ExecuteFormationPlan821() {
-  EntryFarThenFight(*this,
-                    {Front(1.5, -822), Test(EEntryTest::Rear, 1.0, kNoSwitch), Otherwise(-820)});
+  EntryFarThenFight(*this, {EntryFront(1.5, -822), EntryTest(EEntryTest::Rear, 1.0, kEntryNoSwitch),
+                            EntryOtherwise(-820)});
 }
 
 void CArmy::ExecuteFormationPlan822() {
-  EntryFarThenFight(*this,
-                    {Test(EEntryTest::Front, 1.0, kNoSwitch), Rear(1.5, -821), Otherwise(-820)});
+  EntryFarThenFight(*this, {EntryTest(EEntryTest::Front, 1.0, kEntryNoSwitch), EntryRear(1.5, -821),
+                            EntryOtherwise(-820)});
 }
 
 void CArmy::ExecuteFormationPlan823() {
