@@ -31,7 +31,7 @@ struct SEntryCase {
   bool bOwnForward = false;
 };
 
-void SetUp(ScriptedPlanField& p, CDivision* d, const SEntryCase& c) {
+void Prepare(ScriptedPlanField& p, CDivision* d, const SEntryCase& c) {
   CArmy& a = p.A();
   a.m_pArmyFormation = a.m_pArmyFormationList->FindByID(c.nID);
   a.m_dwStance = c.dwStance;
@@ -146,7 +146,7 @@ void Check(const SEntryCase& c, bool bEngaged = false) {
   ScriptedPlanField p;
   CDivision* d = p.Own(1, 200, 1200);
   p.Enemy(1, 2300, 1200);
-  SetUp(p, d, c);
+  Prepare(p, d, c);
   p.A().m_bEngaged = bEngaged;
   Run(p.A(), c.nID);
   const std::string what = "entry " + std::to_string(c.nID) + " enemy column " +
@@ -278,6 +278,20 @@ TEST(ScriptedPlanEntriesTest, EachEntryFollowsItsRules) {
       {-826, 10, 0, kActive, 1, true, -826, 300, false},
   };
   for (const SEntryCase& c : cases) Check(c);
+}
+
+TEST(ScriptedPlanEntriesTest, ASwitchToAFormationTheListLacksStillEndsTheEntry) {
+  // Entry -807 far apart with a strong front switches to -808 and ends; without -808 in the
+  // list the army keeps its formation and still ends, so the depth step does not advance it.
+  for (bool bListed : {true, false}) {
+    ScriptedPlanField p;
+    CDivision* d = p.Own(1, 200, 1200);
+    if (!bListed) p.DropFormation(-808);
+    Prepare(p, d, {-807, 8, kF, kActive, 1, true, 0, 0, false});
+    p.A().ExecuteFormationPlan807();
+    EXPECT_EQ(p.FormationID(), bListed ? -808 : -807);
+    EXPECT_EQ(p.A().m_nLastAdvanceDistance, 0) << bListed;
+  }
 }
 
 TEST(ScriptedPlanEntriesTest, FlagDepthsMeasureAlongTheFacingFromTheFlag) {

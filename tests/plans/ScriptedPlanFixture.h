@@ -43,6 +43,8 @@ class ScriptedPlanField {
     return m_f.AddDivision(0, nDivID, {x, y}, nDivType, 1);
   }
   CDivision* Enemy(int nDivID, int x, int y) { return m_f.AddDivision(1, nDivID, {x, y}, 0, 1); }
+  // The army's list no longer holds the formation (it stays alive for the field).
+  void DropFormation(int nID) { m_list.Remove(m_list.FindByID(nID), false); }
   int FormationID() { return A().m_pArmyFormation ? A().m_pArmyFormation->m_nFormationID : 0; }
 
  private:
