@@ -453,13 +453,6 @@ class CArmy {
   int GetFlagToEnemyFrontDepth() const;
   int GetFlagToOwnFrontDepth() const;
 
-  // ---- Army-wide advance (ArmyAdvance.cpp) ----
-  // Moves the free divisions of the formation slots (with bSkipSpecial not 0, 7 and 11) by the
-  // offset, or, for an offset of (0, 0), by the distance along the army facing (negative: back).
-  // A formation move re-forms the current army formation around the advanced anchor (distance
-  // 0: in place); otherwise each division keeps its own order, moved by the step.
-  void Advance(bool bFormationMove, bool bSkipSpecial, int nDistance, CPoint2i offset);
-
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
