@@ -304,17 +304,6 @@ bool CArmy::Action() {
   return true;
 }
 
-void CArmy::RunAIMain() {
-  // The stages of the AI tick built so far: the picture of the battle. The first tick refreshes
-  // every division's intelligence and surveys the sectors; every 4th tick surveys them again.
-  if (m_nAITickCount == 1) {
-    UpdateIntelligence(-1);
-    SurveySectors();
-    return;
-  }
-  if (m_nAITickCount % 4 == 0) SurveySectors();
-}
-
 void CArmy::SetAILevel(int nLevel) {
   m_nAILevel = nLevel;
   if (nLevel <= 1 && m_nDecisionMode != 3 && m_nDecisionMode != 4) m_nDecisionMode = 1;

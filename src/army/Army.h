@@ -135,6 +135,11 @@ class CArmy {
 
   // Preparation, morale and results (ArmyMorale.cpp).
   void PrepareForBattle(double dFactor);
+  // Every division's combat scales (the battalions derive their units' values from them).
+  void ScaleDivisions(double dScaleA, double dScaleB);
+  // The commander's nation's combat bonus by battalion type and morale factor for every unit
+  // (all 0 without the flag or without a nation); nothing without a commander.
+  void ApplyNationBonuses(bool bApply);
   double GetEngagementLevel();
   int GetAverageDivisionValue() const;
   int GetTotalMorale() const;
@@ -199,6 +204,13 @@ class CArmy {
   CRect2i m_aSectorRects[ARMY_SECTOR_ROWS * ARMY_SECTOR_COLUMNS];
   CTerrain* m_apFlags[2] = {nullptr, nullptr};
   bool m_bHasFlags = true;
+  // The last leader standing: set once, when exactly one division leader is left in an army
+  // that had more than three divisions (while m_bLastLeaderCheck allows it). In Irda only the
+  // army commander's unit then survives a lost command unit.
+  bool m_bLastLeaderMark = false;
+  bool m_bLastLeaderMarkedOnce = false;
+  bool m_bLastLeaderCheck = true;
+  int32_t m_nPanicResistance = 0;  // above 1: the units' flight chance is divided by 7 x it
   bool m_bEngaged = false;
   COrder m_StandingOrder;
   COrder m_StoredOrder;
@@ -453,6 +465,57 @@ class CArmy {
   int GetFlagToEnemyFrontDepth() const;
   int GetFlagToOwnFrontDepth() const;
 
+  // ---- Army AI: main step, stance decision, battle line (ArmyAIMain.cpp, ArmyAIStance.cpp,
+  // ArmyAIBattleLine.cpp) and the army-wide moves they drive (ArmyAdvance.cpp) ----
+  // One AI tick: the first sets the army up; later ones watch the end conditions, refresh the
+  // picture of the battle, decide, keep the battle line and beat the drum.
+  void RunAIMain();
+  // (Units in the field of the divisions in the field) / (all units + 1) below the ratio.
+  bool IsInFieldShareBelow(double dRatio) const;
+  // Defeat and victory by the battle-end conditions (the main step's fourth stage).
+  void CheckBattleEndConditions();
+  void UpdateFrontColumns();
+  void RallyAroundRuler();
+  void ExecuteStandingOrder();
+  bool ShouldRetreat();
+  void UpdateTargetStrengthRatio();
+  // Pop-up 52 is shown once per program run, over every battle.
+  static bool s_bBattleCountPopupShown;
+
+  // Stance decision (ArmyAIStance.cpp). ComputeStance and DecideStanceEarly change nothing but
+  // random stream 0.
+  void DecideStance();
+  uint32_t ComputeStance();
+  uint32_t DecideStanceEarly();
+  void ReconsiderStance();
+  void DetectSideEdgeDrift();
+  float GetCommanderAggression() const;
+  float GetForwardBandRatio() const;
+  CPoint2i GetAdvanceTargetPoint(const CPoint2i& ptFrom) const;
+
+  // Battle situation and battle line (ArmyAIBattleLine.cpp).
+  void UpdateBattleConditions();
+  void Engage();
+  void ManageLordDivision();
+  void BringInExtraDivisions();
+  void ExecuteStoredOrder();
+  void AssaultMainTarget();
+  // Marks of the commander's division: in danger with no guard sent yet, and a guard sent to the
+  // flag.
+  bool m_bLordInDanger = false;
+  bool m_bLordGuardSent = false;
+
+  // Army-wide moves (ArmyAdvance.cpp).
+  // Moves the eligible divisions of slots 0..11 by the offset (or the distance along the facing),
+  // keeping their orders, or re-forms the army formation around the moved anchor.
+  void Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CPoint2i ptOffset);
+  // Every arrived division that still fights goes 10000 to the rear.
+  void OrderRetreat();
+  // An enemy army keeps flags, or the enemy lord's unit stands in the far band.
+  bool HasMainTarget() const;
+  // The nearest division free for a task (not the lord's, not weak, engaged or in reserve).
+  CDivision* FindNearestFreeDivision(const CPoint2i& pt, int nRadius) const;
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
@@ -461,7 +524,6 @@ class CArmy {
                             void* pDivisionData);
   void ResetSectorTables();
   // Frame-step stages.
-  void RunAIMain();
   void DoDivThinking();
   void CheckForEnd();
   // An order to the formation slot: the slot's behaviour and division formation.

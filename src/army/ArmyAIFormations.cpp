@@ -151,9 +151,9 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
 }
 
 void CArmy::HandOverToStanceDecision() {
-  // Placeholder until the stance decision is on this branch: reconsidering the stance before and
-  // resolving it by the enemy count after are left out.
+  ReconsiderStance();
   m_bFormationAdvanceStopped = true;
+  // pending: CArmy::ResolveStanceByEnemyCount
 }
 
 void CArmy::ExecuteFormationChanges() {
@@ -197,7 +197,7 @@ void CArmy::ExecuteFormationChanges() {
   }
   // Placeholder until the plan step's common end is on this branch: FinishPlanStep is left out.
   if (m_nFormationWaitTicks > 1000 && !m_bSideA) {
-    // Placeholder until the stance decision is on this branch: ReconsiderStance is left out.
     m_bFormationAdvanceStopped = true;
+    ReconsiderStance();
   }
 }

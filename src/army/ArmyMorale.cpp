@@ -5,19 +5,91 @@
 #include "army/Army.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
 
+namespace {
+// A nation's combat bonus for the battalion types 0, 1, 2, 3 and 6 and its morale factor.
+struct SNationBonus {
+  int32_t nNationID;
+  double t0, t1, t2, t3, t6, b;
+};
+constexpr SNationBonus kUlvoPemraBonuses[] = {
+    {3, 0, 0, 0.25, 0, 0, 0},       {4, 0, 0.5, 0, 0, 0, 0},      {5, 0.2, 0.2, 0.2, 0.5, 0.2, 0},
+    {6, 0.2, 0, 0, 0, 0.5, 0},      {7, -0.5, -0.5, -0.5, 0, 0, -0.5},
+    {8, 0.2, 0.2, 0.2, 0.2, 0.2, 0},
+};
+constexpr SNationBonus kOzulBonuses[] = {
+    {1, 0, 0, 0.3, 0.2, 0, 0},   {2, 0.2, 0.2, 0.2, 0.2, 0.2, 0}, {3, 0.5, 0, 0, 0, 0.5, 0},
+    {4, 0, 0.5, 0, 0, 0, 0},     {5, 0, 0, 0, 0, 0, -0.2},        {6, 0.2, 0, 0.3, 0, 0, 0.5},
+    {7, 0, 0, 0.5, 0, 0, 0},     {9, 0.3, 0, 0, 0.3, 0, 0},
+};
+constexpr SNationBonus kIrdaBonuses[] = {
+    {9, 0.2, 0, 0, 0, 0.5, 0},  {11, 0.2, 0.5, 0, 0, 0, 0},       {12, 0, 0, 0.5, 0, 0, 0},
+    {22, 0.2, 0, 0.2, 0, 0, 0.5}, {61, 0.2, 0.2, 0.2, 0.2, 0.2, 0},
+};
+
+// The bonus row of a nation in the running variant; all zeros for a nation not listed. Brask
+// uses the Ozul rows only with the second campaign map; with the classic one it falls through
+// to the last group.
+SNationBonus FindNationBonus(int32_t nNationID) {
+  auto find = [nNationID](const auto& rows) {
+    for (const SNationBonus& r : rows)
+      if (r.nNationID == nNationID) return r;
+    return SNationBonus{nNationID, 0, 0, 0, 0, 0, 0};
+  };
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Pemra || v == EGameVariant::Ulvo) return find(kUlvoPemraBonuses);
+  if (v == EGameVariant::Ozul || (v == EGameVariant::Brask && !g_bBuildClassicWorldMap))
+    return find(kOzulBonuses);
+  return find(kIrdaBonuses);
+}
+
+double NationBonusOfType(const SNationBonus& r, int nBattType) {
+  switch (nBattType) {
+    case 0: return r.t0;
+    case 1: return r.t1;
+    case 2: return r.t2;
+    case 3: return r.t3;
+    case 6: return r.t6;
+    default: return 0.0;
+  }
+}
+}  // namespace
+
 void CArmy::PrepareForBattle(double dFactor) {
   m_nInitialStrength = 0;
-  // The leadership scaling (L x 0.01 + 0.5) x factor and the nation bonuses of the commander
-  // join with the divisions' combat scales and the units' combat bonuses. An army without a
-  // commander (its division 0 has no general) is prepared without them.
-  (void)dFactor;
+  // An army without a commander (its division 0 has no general) is scaled as if its commander
+  // had no leadership.
+  const int L = m_pCommander ? static_cast<int8_t>(m_pCommander->GetLeadership(true, false)) : 0;
+  ScaleDivisions((L * 0.01 + 0.5) * dFactor, 1.0);
+  ApplyNationBonuses(true);
   for (CDivision* d : m_listDivisions.m_lstDivisions) {
     d->PrepareStrength();
     m_nInitialStrength += d->m_nInitialStrength;
+    d->m_nStartMorale = GetAverageDivisionValue();
   }
+}
+
+void CArmy::ScaleDivisions(double dScaleA, double dScaleB) {
+  for (CDivision* d : m_listDivisions.m_lstDivisions) d->DeriveBattalionAbilities(dScaleA, dScaleB);
+}
+
+void CArmy::ApplyNationBonuses(bool bApply) {
+  if (!m_pCommander) return;
+  const CNation* pNation = bApply ? m_pCommander->GetNation() : nullptr;
+  const SNationBonus r = pNation ? FindNationBonus(pNation->m_nID) : SNationBonus{-1, 0, 0, 0, 0, 0, 0};
+  for (CDivision* d : m_listDivisions.m_lstDivisions)
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+      for (CUnit* u : b->m_UnitList.m_lstUnits) {
+        u->ApplyCombatBonus(NationBonusOfType(r, b->m_nBattType));
+        u->m_dMorale = std::min(u->m_dMorale * (r.b / 3 + 1), 3000.0);
+      }
+      b->m_dNationFactor = (b->m_dNationFactor + r.b) * 0.5;
+    }
+  m_dNationMoraleFactor = r.b;
 }
 
 double CArmy::GetEngagementLevel() {

@@ -222,6 +222,10 @@ class CBattlefield {
   CUnitList m_BallisticUnits;
   CPathFinder m_PathFinder{500};
   int32_t m_nBattlefieldNumber = 0;
+  // Two battle counters; the armies tell the player once per run when the first runs more than 6
+  // ahead of the second.
+  int32_t m_nBattleCountFirst = 0;
+  int32_t m_nBattleCountSecond = 0;
   int32_t m_nHeight = 0;
   int32_t m_nWidth = 0;
   CPoint2i m_ptOffset{0, 0};

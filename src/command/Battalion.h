@@ -134,6 +134,11 @@ class CBattalion {
   // Also stored in m_dAverageMoraleFactor.
   double GetAverageMoraleFactor();
   void UpdateMoraleFactors() { m_UnitList.UpdateMoraleFactors(); }
+  // Before the battle: the command factor and the units' level, attack, defence, morale and
+  // fatigue from the battalion's commander, the division's general and the army's commander
+  // (nothing with game-flags bit 0x40). The first value is not used; the units start with
+  // fatigue 5000 less the share of it.
+  void DeriveUnitAbilities(double dSpare, double dFatigueShare);
 
   // Sectors and intelligence (BattalionSectors.cpp).
   // Empties the 36 sector lists and lays the 18 band rectangles out around the base rectangle
@@ -198,6 +203,7 @@ class CBattalion {
   bool m_bIsDestroyed = false;
   bool m_bStuck = false;
   double m_dCommandFactor = 0.0;
+  double m_dNationFactor = 0.0;  // the army's nation morale factor, averaged in at preparation
   bool m_bManningDefences = false;
   double m_dAverageMoraleFactor = 0.0;
   int32_t m_nPresentUnitCount = 0;

@@ -138,6 +138,7 @@ class CDivision {
   bool m_bNewAction = true;
   bool m_bHasActiveUnits = true;
   int32_t m_nInitialStrength = 0;
+  int32_t m_nStartMorale = 0;  // the army's average division value when the battle was prepared
   int32_t m_nFallBackRearm = 0;
   int32_t m_nSoundLevel = 0;
   int32_t m_nInitialUnitCount = 0;
@@ -303,6 +304,8 @@ class CDivision {
   // The combat strength of the active units not lost, as the start strength.
   void PrepareStrength();
   void SetSoundLevel(int nLevel);
+  // The army's combat scales, set once before the battle: the general's ability cooldown starts
+  // at 0 and every battalion derives its units' fighting values from its commanders.
   void DeriveBattalionAbilities(double dSpare, double dFatigueShare);
   // On free ground, on the wall-top layer when it stands on a castle structure (Ulvo, Pemra),
   // with units moved onto or off the structures to match.

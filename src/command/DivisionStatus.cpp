@@ -245,9 +245,7 @@ void CDivision::SetSoundLevel(int nLevel) {
 
 void CDivision::DeriveBattalionAbilities(double dSpare, double dFatigueShare) {
   if (m_pGeneral) m_pGeneral->m_nAbilityCooldown = 0;
-  // The battalions' derivation of their units' fighting values from the commanders joins here.
-  (void)dSpare;
-  (void)dFatigueShare;
+  for (CBattalion* b : m_BattList.m_lstBattalions) b->DeriveUnitAbilities(dSpare, dFatigueShare);
 }
 
 void CDivision::SettleOnBattlefield() {

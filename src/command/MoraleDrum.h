@@ -34,5 +34,8 @@ class CMoraleDrum {
   int32_t m_nUseCount = 0;
   int32_t m_nLastUseFrame = -10000;
   int32_t m_nUseLimit = 0;
+  // How a computer army beats it: 1 only while its divisions weaken, 2 twice when they are weak,
+  // 0 whenever it is engaged.
+  int32_t m_nMode = 0;
   CSoundX* m_pSound = nullptr;  // the game's sound object; not owned; no sound when null
 };

@@ -138,6 +138,25 @@ const char* CPerson::GetPortraitFileName() {
   return m_szPortrait;
 }
 
+namespace {
+constexpr uint32_t kSkillNeverDies = 8;
+}  // namespace
+
+int CPerson::GetEffectiveSurvivalRating() const {
+  return (m_dwSpecialSkills & kSkillNeverDies) ? 100 : GetSurvivalRating(true);
+}
+
+bool CPerson::RollDeath(int nRisk) const {
+  if (m_nSurvivalRating >= 100) return false;
+  const EGameVariant v = GAME_GetVariant();
+  const bool bWide = v == EGameVariant::Ulvo || v == EGameVariant::Brask;
+  // The risk only widens the draw; it is kept small enough that the bound cannot overflow.
+  const int nLow = bWide ? -300 * std::clamp(nRisk, -1000000, 1000000) : -200;
+  const int d = RandomInt(nLow, 100, 0, __FILE__, __LINE__);
+  if (m_dwSpecialSkills & kSkillNeverDies) return false;
+  return d > GetSurvivalRating(true);
+}
+
 CNation* CPerson::GetNation() const {
   return m_pCampaignData ? m_pCampaignData->m_nationList.GetNationByID(m_nNationID) : nullptr;
 }

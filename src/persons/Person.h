@@ -100,6 +100,9 @@ class CPerson {
   float GetAggressionFactor() const;
   // The leadership rating without the bonus of items or title.
   int GetLeadership() const { return m_nLeadership; }
+  // The same with the bonus of the special items, or (without items) of the title. Persons do
+  // not carry items or titles into a battle yet, so both add nothing so far.
+  int GetLeadership(bool /*bWithItems*/, bool /*bWithTitle*/) const { return m_nLeadership; }
 
   bool m_bHistorical = false;                     // historical person (not generated)
   int32_t m_nSatisfaction = 75;                   // 1..100
@@ -166,6 +169,19 @@ class CPerson {
 
   // What a battle's division reads of its general and changes in him.
   int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
+  int32_t m_nCondition = 100;       // 0..100, 100 when fit; the after-battle update sets it
+  bool IsConditionFull() const { return m_nCondition >= 100; }
+
+  // Life at risk. The survival rating with the items' effects (persons carry no special items
+  // into a battle yet, so it is the rating itself); the effective one is 100 for a person whose
+  // special skills spare him always. The death roll draws once from stream 0 (nothing for a
+  // rating of 100 or more) over -200..100, or -300 x nRisk..100 in Ulvo and Brask, and kills
+  // when the draw beats the rating.
+  int GetSurvivalRating(bool /*bWithItems*/) const { return m_nSurvivalRating; }
+  int GetEffectiveSurvivalRating() const;
+  bool RollDeath(int nRisk) const;
+  int32_t m_nSurvivalRating = 65;
+  uint32_t m_dwSpecialSkills = 0;  // bit 8: the death roll always spares the person
   bool IsLivingAdult() const { return m_bAlive; }
   int8_t m_nRally = 0;              // signed: keeps a battalion's routed troops with it
   int32_t m_nIntegrity = 50;        // 1..99

@@ -118,7 +118,7 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
   CDivList attack;
   switch (army.m_dwStance) {
     case ARMY_STANCE_ATTACK_ALL:
-      // pending: CArmy::ReconsiderStance
+      army.ReconsiderStance();
       // pending: CArmy::ExecuteStance2
       break;
     case ARMY_STANCE_DEFEND:

@@ -70,10 +70,9 @@ class CScriptedEntry {
   void Switch(int nFormationID) { m_army.ChangeFormationByID(nFormationID, false); }
   // The army moves its formation a step along its facing (back for a negative step), leaving
   // the lord's division and the flank guards 7 and 11 where they are.
-  void Advance(int nDistance) {
-    (void)nDistance;
-    // pending: CArmy::Advance
-  }
+  // The army moves its formation a step along its facing (back for a negative step), leaving
+  // the lord's division and the flank guards 7 and 11 where they are.
+  void Advance(int nDistance) { m_army.Advance(true, true, nDistance, CPoint2i(0, 0)); }
 
   // The first rule whose test holds gives the outcome; true when the entry ends. bThenEnd: a
   // switch ends the entry (a body always does).

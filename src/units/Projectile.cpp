@@ -68,7 +68,9 @@ bool CProjectile::TestHit(bool bCheckFriendly) {
   if (!hit.pUnit && !hit.pTerrain) return false;
   const int v = bf->m_Weather.GetVisibility();
   if (hit.pTerrain) {
-    // A shot into a burning kind of object feeds its fire once the objects keep a burn time.
+    // A shot into a burning kind of object feeds its fire.
+    if (!GAME_IsIrda() && (hit.pTerrain->m_dwType & TERRAIN_BURNING_KINDS))
+      (void)hit.pTerrain->AddBurnTime(1);
     m_bActive = false;
     return true;
   }

@@ -77,6 +77,9 @@ class CUnit : public CAttackableObj {
   void UpdateMoraleFactor();
   // m_dSkillFactor = ln((level + 1) x 0.1) x 0.55.
   void UpdateSkillFactor();
+  // A nation's combat bonus as a fraction: bows and guns (types 6 and 9) shoot farther by a tenth
+  // of it, the others strike harder by it, and the level rises by half of it (at most 99).
+  void ApplyCombatBonus(double dFraction);
   // The 13 statistics of a unit-type record into the fields of the same names.
   void CopyUnitTypeStatistics(const CUnitTypeData& data);
   // The creation statistics of the unit's type: from the army's table or the built-in values
@@ -301,6 +304,8 @@ class CUnit : public CAttackableObj {
   // Books a unit whose hit points are gone, once: the morale losses of its ranks and the
   // battalion's booking.
   void OnLost();
+  // A command unit left without hit points: its battalion's commander may keep it alive with 1.
+  void CheckGeneralDeath();
   // Takes the unit out of the battle (withdrawal over the field's edge); false for types above 9.
   bool RemoveFromField();
   void AddBurnTime(int nFrames) { m_nBurnTimer += nFrames; }

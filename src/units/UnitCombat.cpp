@@ -166,9 +166,8 @@ int CUnit::EvaluateCharge(const CUnit* pTarget, int* pnDamage) const {
   }
 
   if (pTarget->IsCommandUnit()) {
-    // The commander's survival rating joins with the persons' ratings; until then a commander
-    // counts as one without it (rating 0), which halves the charge.
-    const int S = 0;
+    const CPerson* pCommander = pTarget->m_pBattalion ? pTarget->m_pBattalion->m_pCommander : nullptr;
+    const int S = pCommander ? pCommander->GetEffectiveSurvivalRating() : 0;
     c = CombatTrunc((100 - S) * 0.005 * c);
   } else if (pTarget->m_nUnitType == 5) {
     c = CombatRound(2.0 * c);
@@ -463,4 +462,14 @@ int CUnit::GetSearchRadius() const {
     default:
       return 50;
   }
+}
+
+void CUnit::ApplyCombatBonus(double dFraction) {
+  // A bonus of 0 leaves every value as it is.
+  if (dFraction == 0.0) return;
+  if (m_nUnitType == 6 || m_nUnitType == 9)
+    m_nRange = static_cast<int32_t>(m_nRange * (1.0 + dFraction * 0.1));
+  else
+    m_nAttack = static_cast<int32_t>(m_nAttack * (1.0 + dFraction));
+  m_nLevel = std::min(static_cast<int32_t>(m_nLevel * (1.0 + dFraction * 0.5)), 99);
 }

@@ -85,8 +85,7 @@ int CUnit::ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNo
     AdjustMorale(-10);
     // Hit points end at 0: a unit never shows negative health.
     m_nStrength = std::max(0, m_nStrength - nDamage);
-    // The general's death roll (a command unit may survive with 1 hit point) joins with the
-    // persons' condition and survival ratings.
+    if (nBefore > 0 && m_nStrength == 0 && IsCommandUnit()) CheckGeneralDeath();
   }
   const bool bBooked = m_bLossCounted;
   if (m_nStrength <= 0 && !bBooked && pAttacker && !IsFriendlyTo(pAttacker)) {
@@ -237,7 +236,16 @@ void CUnit::MoraleTest() {
     if (dBonus < 1) m_dMorale = std::max(0.0, m_dMorale - 100);
   }
   if (!m_pDivision || !m_pDivision->GetGeneralUnit(false, true, false)) AdjustMorale(-50);
-  // The inspiring lord or general (+25) joins with the persons' traits.
+  // An inspiring lord standing, or else an inspiring general of the division standing, lifts
+  // every unit's heart.
+  auto inspires = [](const CUnit* pLeader) {
+    const CPerson* p = pLeader && pLeader->m_pDivision ? pLeader->m_pDivision->m_pGeneral : nullptr;
+    return p && pLeader->m_nStrength > 1 &&
+           ((p->GetSpecialAbilityFlags() & 0x40000000u) || (p->m_dwTraitFlags & 0x40u));
+  };
+  if (inspires(m_pArmy ? m_pArmy->GetLordUnit(true) : nullptr) ||
+      inspires(m_pDivision ? m_pDivision->GetGeneralUnit(false, true, false) : nullptr))
+    AdjustMorale(25);
   const double h = m_nFatigue / 10000.0;
   if (h > 0.3 && f < c) AdjustMorale(-1.25 * h * h);
   if (f < c && m_nStrength > 1) {
@@ -261,7 +269,7 @@ void CUnit::MoraleTest() {
     m = 500;
   else if (c <= 50)
     m = 1000;
-  // The army's panic resistance joins with the army's command records.
+  if (m_pArmy && m_pArmy->m_nPanicResistance > 1) m = m / (7 * m_pArmy->m_nPanicResistance);
   if (Random(0, 10000, __LINE__) < m) {
     if (m_pBattlefield) {
       CRect2i rc = m_rcMoveBody.Translated(m_ptPosition);
@@ -325,4 +333,19 @@ void CUnit::FallFromWallEdge() {
     const int nKind = 14 + Random(0, 2, __LINE__);
     if (m_pSound) (void)m_pSound->RequestBattleSound(nKind, m_ptPosition);
   }
+}
+
+void CUnit::CheckGeneralDeath() {
+  const CPerson* p = m_pBattalion ? m_pBattalion->m_pCommander : nullptr;
+  if (!p) return;
+  if (p->IsConditionFull()) m_nStrength = 1;
+  const int nSurvival = p->GetEffectiveSurvivalRating();
+  const bool bRoll = p->RollDeath(1);
+  const bool bLight = m_nRecentDamage < 2 * nSurvival;
+  if (!GAME_IsIrda()) {
+    if (bRoll && bLight) m_nStrength = 1;
+    return;
+  }
+  if (!(bRoll && !bLight) && !(m_pArmy && m_pArmy->m_bLastLeaderMark && !IsArmyCommander()))
+    m_nStrength = 1;
 }

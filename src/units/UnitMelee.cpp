@@ -289,8 +289,7 @@ bool CUnit::Strike(CAttackableObj* pTarget) {
                        ? pUnit->m_pDivision->m_pGeneral
                        : (pUnit->m_pBattalion ? pUnit->m_pBattalion->m_pCommander : nullptr);
       if (pGeneral) {
-        // The survival rating joins with the persons' ratings; until then it counts as 0.
-        const int nSurvival = 0;
+        const int nSurvival = pGeneral->GetEffectiveSurvivalRating();
         dDamage = nSurvival < Random(1, 100, __LINE__) ? dDamage * 2 : dDamage / 2;
       } else {
         dDamage *= 5;

@@ -320,8 +320,9 @@ void CUnit::HitByProjectile(int nDamage, CProjectile* pProjectile) {
     nDamage = RoundToInt((127 - std::min(m_nAttack, 127)) / 127.0 * nDamage);
   }
   const int nBefore = m_nStrength;
-  // Hit points end at 0, as for blows. The general's death roll joins with the persons' records.
+  // Hit points end at 0, as for blows.
   if (nDamage > 0) m_nStrength = std::max(0, m_nStrength - nDamage);
+  if (nBefore > 0 && m_nStrength == 0 && IsCommandUnit()) CheckGeneralDeath();
   if (pShooter && m_nStrength <= 0 && !m_bLossCounted) {
     // The generals' history records join with the persons' records.
     pShooter->AdjustMorale(20);

@@ -132,8 +132,14 @@ int CUnit::AddFatigue(int nDelta) {
 
 void CUnit::OnLost() {
   if (m_bLost) return;
-  // The army's last-leader marks and the unit's sprites join with the army's command marks and
-  // the units' sprites; the morale losses and the booking do not wait for them.
+  if (m_pArmy && m_pArmy->HasOneLeaderLeft() && !m_pArmy->m_bLastLeaderMark &&
+      m_pArmy->m_bLastLeaderCheck && m_pArmy->m_listDivisions.GetCount(false, 0.0) > 3) {
+    // The merit record notes the last leader standing in a tally that carries no merit.
+    if (m_pBattalion) m_pBattalion->m_Reward.m_nTally5 = 1;
+    m_pArmy->m_bLastLeaderMark = true;
+    m_pArmy->m_bLastLeaderMarkedOnce = true;
+  }
+  HideSprites();
   if (m_bAlive) {
     const int nType = m_nUnitType;
     if (nType >= 0 && nType <= 3 && m_pBattalion) m_pBattalion->AdjustMorale(-150);

@@ -197,8 +197,9 @@ TEST_F(ArmyAIFormationsTest, FormationChangesEndOnceTheBattleIsOn) {
     bool stopped;
   } cases[] = {
       {false, true, 36, -1.0, 4, false}, {true, false, 36, -1.0, 3, false},
-      {false, false, 36, -1.0, 2, true}, {false, true, 3, 0.5, 4, false},
-      {false, false, 3, -1.0, 2, true},  // fewer than six divisions
+      // The hand-over reconsiders the stance, which puts the army in the enemy-count mode.
+      {false, false, 36, -1.0, 1, true}, {false, true, 3, 0.5, 4, false},
+      {false, false, 3, -1.0, 1, true},  // fewer than six divisions
   };
   for (const auto& c : cases) {
     A().m_bSideA = c.sideA;

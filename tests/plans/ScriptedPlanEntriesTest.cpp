@@ -6,10 +6,6 @@
 
 namespace {
 
-// The army-wide advance is not on this branch yet: the entries leave their advances and
-// pull-backs out, and the advance column of the cases is checked once it is.
-constexpr bool kArmyAdvanceBuilt = false;
-
 // Strips whose ratio test passes (friendly strength 200 in columns 8 and 9 of both rows: a ratio
 // far above 2.0 even against the one hostile cell of the gap; empty strips give 0).
 constexpr unsigned kF = 1, kR = 2, kM = 4;
@@ -158,7 +154,7 @@ void Check(const SEntryCase& c, bool bEngaged = false) {
                            " stance " + std::to_string(c.dwStance) + " temperament " +
                            std::to_string(c.nTemperament) + (bEngaged ? " engaged" : "");
   EXPECT_EQ(p.FormationID(), c.nFormation) << what;
-  EXPECT_EQ(p.A().m_nLastAdvanceDistance, kArmyAdvanceBuilt ? c.nAdvance : 0) << what;
+  EXPECT_EQ(p.A().m_nLastAdvanceDistance, c.nAdvance) << what;
   EXPECT_EQ(d->m_bOrderedByArmy, c.bBody) << what;
   if (c.bBody) {
     EXPECT_EQ(d->m_Order.GetType(), ORDER_ATTACK) << what;

@@ -148,16 +148,24 @@ TEST_F(ProjectileTest, FriendsAreHitOnlyWhileFightingInTheCrowd) {
   EXPECT_GT(unchecked, 45);
 }
 
+// A shot into a burning kind (a tower, 0x100) feeds its fire outside Irda; one into any other
+// kind only stops.
 TEST_F(ProjectileTest, TerrainObjectsStopShotsAheadOfUnitsInEveryVariant) {
-  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
-    SetVariantFlag(v);
-    CTerrain* wall = AddObstacle(CRect2i(2010, 1990, 2020, 2010), 0x100);
-    const int burn = wall->m_nBurnTimer;
+  struct Case {
+    EGameVariant v;
+    uint32_t dwType;
+    int nBurnAfter;
+  };
+  for (const Case c : {Case{EGameVariant::Brask, 0x100, 10}, Case{EGameVariant::Irda, 0x100, 9},
+                       Case{EGameVariant::Brask, 0x8, 9}}) {
+    SetVariantFlag(c.v);
+    CTerrain* wall = AddObstacle(CRect2i(2010, 1990, 2020, 2010), c.dwType);
+    wall->m_nBurnTimer = 9;
     Put(1, CPoint2i(2040, 2000));
     auto p = Shoot();
-    EXPECT_TRUE(p->TestHit(true)) << VariantName(v);
+    EXPECT_TRUE(p->TestHit(true)) << VariantName(c.v);
     EXPECT_FALSE(p->m_bActive);
-    EXPECT_EQ(wall->m_nBurnTimer, burn);
+    EXPECT_EQ(wall->m_nBurnTimer, c.nBurnAfter) << VariantName(c.v) << " " << c.dwType;
   }
 }
 

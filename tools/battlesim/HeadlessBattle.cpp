@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include <filesystem>
+#include <list>
 #include <map>
 #include <system_error>
 
@@ -116,7 +117,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;
   }
-  GiveOpeningOrders();
+  m_bOpeningOrdersGiven = false;
   return true;
 }
 
@@ -183,7 +184,49 @@ int CHeadlessBattle::GetArmyCount() const {
   return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
 }
 
-void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield); }
+void CHeadlessBattle::RunFrame() {
+  BATTLE_ProcessFrame(*m_pBattlefield);
+  // Armies think on the frame whose counter mod 16 is their id: by frame 16 each has set up.
+  if (!m_bOpeningOrdersGiven && g_nBattleFrameCounter >= 16) {
+    GiveOpeningOrders();
+    m_bOpeningOrdersGiven = true;
+  }
+}
+
+namespace {
+bool SideIsGone(const CArmy* army, const std::list<CArmy*>& armies) {
+  for (const CArmy* other : armies)
+    if (other && army->GetRelation(other->m_nArmyID) == 1 && other->m_bActive &&
+        !other->m_bNoActiveDivisions)
+      return false;
+  return true;
+}
+}  // namespace
+
+bool CHeadlessBattle::IsOver() const {
+  if (!m_pBattlefield) return false;
+  const auto& armies = m_pBattlefield->m_Armies.m_lstArmies;
+  for (const CArmy* army : armies) {
+    if (!army) continue;
+    if (army->m_bDefeated || SideIsGone(army, armies)) return true;
+  }
+  return false;
+}
+
+std::string CHeadlessBattle::GetOutcome() const {
+  std::string winners;
+  if (m_pBattlefield && IsOver()) {
+    const auto& armies = m_pBattlefield->m_Armies.m_lstArmies;
+    for (const CArmy* army : armies) {
+      if (!army || army->m_bDefeated || SideIsGone(army, armies)) continue;
+      if (!winners.empty()) winners += ",";
+      winners += std::to_string(army->m_nArmyID);
+    }
+  }
+  return "outcome frame=" + std::to_string(g_nBattleFrameCounter) +
+         " over=" + (IsOver() ? "1" : "0") + " winners=" + (winners.empty() ? "none" : winners) +
+         "\n";
+}
 
 std::string CHeadlessBattle::GetDigest() const {
   CBattleDigest digest(g_nBattleFrameCounter);

@@ -43,7 +43,14 @@ class CHeadlessBattle {
   // Builds the battle of m_Info in the current working folder (the data folder), seeding the
   // random streams with the seed.
   [[nodiscard]] bool Build(uint32_t dwSeed, std::string* pError);
+  // One simulation frame; once every army has had its first AI tick, the stand-in opening orders
+  // go out (once).
   void RunFrame();
+  // The battle is over: an army was defeated by its end conditions, or every army of one side
+  // (an army and its allies) has no division left to fight or has left the field.
+  bool IsOver() const;
+  // The outcome line: the frame it ended on and the winning side's army ids, or "none".
+  std::string GetOutcome() const;
   // The digest of the state after the frames run so far.
   std::string GetDigest() const;
   // The end of the battle, once: every army fills its results record, then the records are
@@ -67,8 +74,10 @@ class CHeadlessBattle {
   void MakeGenerals();
   // Every division is ordered, through its army, to attack the place of the enemy armies' centre
   // (its own place moved by the way from its army's centre to theirs), so that the armies march
-  // into contact in their formations.
+  // into contact in their formations. The armies' own plans do not move them yet: without this
+  // they would stand where their first AI tick set them up.
   void GiveOpeningOrders();
+  bool m_bOpeningOrdersGiven = false;
 };
 
 }  // namespace battlesim

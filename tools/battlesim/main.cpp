@@ -18,7 +18,9 @@ const char kUsage[] =
     "Every K frames it prints a digest of the whole simulation state, one line per value:\n"
     "  frame=<n> <field>=<value>\n"
     "(random streams, frame counter, battle clock, every army and every unit; floating-point\n"
-    "values exactly, in hexadecimal), and at the end the battle results. Two runs of the same\n"
+    "values exactly, in hexadecimal), and at the end the outcome and the battle results. The\n"
+    "battle ends early when an army is defeated or one side has no division left to fight.\n"
+    "Two runs of the same\n"
     "battle must print the same lines; the first differing line names the frame and the field.\n"
     "\n"
     "Options:\n"
@@ -81,8 +83,11 @@ int main(int argc, char** argv) {
   std::fputs(battle.GetDigest().c_str(), stdout);
   for (int f = 1; f <= options.nFrames; ++f) {
     battle.RunFrame();
-    if (f % options.nEvery == 0) std::fputs(battle.GetDigest().c_str(), stdout);
+    const bool bOver = battle.IsOver();
+    if (f % options.nEvery == 0 || bOver) std::fputs(battle.GetDigest().c_str(), stdout);
+    if (bOver) break;
   }
+  std::fputs(battle.GetOutcome().c_str(), stdout);
   battle.FinishBattle();
   std::fputs(battle.GetResults().c_str(), stdout);
   CloseLogFile();
