@@ -109,9 +109,10 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
   const CPoint2i noPoint(ARMY_NO_POINT, ARMY_NO_POINT);
 
   // Attack target and attack group by the stance.
-  CDivision* const apStrongest[3] = {army.FindStrongestEnemyInLeftWing(false, true),
-                                     army.FindStrongestEnemyInCentre(false, true),
-                                     army.FindStrongestEnemyInRightWing(false, true)};
+  CDivision* apStrongest[3];  // left wing, centre, right wing; asked centre first
+  apStrongest[1] = army.FindStrongestEnemyInCentre(false, true);
+  apStrongest[0] = army.FindStrongestEnemyInLeftWing(false, true);
+  apStrongest[2] = army.FindStrongestEnemyInRightWing(false, true);
   CPoint2i ptTarget = army.GetMainTargetPos(noPoint);
   CRect2i rcSearch = army.m_aZoneRects[8];
   CDivision* pTarget = nullptr;
