@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "command/ArmyFormationList.h"
 #include "command/BattleConditionFormation.h"
@@ -516,6 +518,86 @@ class CArmy {
   // The nearest division free for a task (not the lord's, not weak, engaged or in reserve).
   CDivision* FindNearestFreeDivision(const CPoint2i& pt, int nRadius) const;
 
+  // ---- Army AI: plan dispatch, the common plan step, stance executors, the recorded base
+  // formation and the generic plan entries ----
+  // Plan dispatch (ArmyAIPlanDispatch.cpp). The decision step of decision mode 2: the hand-over
+  // to the stance logic, the walk to the next stage of the plan formation, a formation change by
+  // the battle conditions, the plan entry of the AI-plan id, or the variant's plan selector.
+  void ExecuteFormationPlan();
+  // The end of every plan step: the flank divisions 7 and 11 by stance group and temperament.
+  void FinishPlanStep();
+
+  // Stance executors (ArmyAIStanceExec.cpp).
+  void ExecuteStance();
+  // Attack by groups while more than one enemy division is left, else the hunt of the last one.
+  void ResolveStanceByEnemyCount();
+  void ExecuteStance2();
+  void ExecuteStance4096();
+  // -1: every eligible division; otherwise the division of that number.
+  void SendDivisionsToFormationSlots(int nDivision);
+  // The manoeuvre of the division's slot in the current formation; nothing for a division
+  // without a slot (numbers 12 and above).
+  void SendDivisionToFormationSlot(CDivision* pDivision);
+
+  // With the formation-recording switch on, the army's live layout becomes a new formation in
+  // m_listOwnFormations, linked after the last one recorded (ArmyAIBaseFormation.cpp). True.
+  bool BuildBaseFormation();
+
+  // Generic plan entries (ArmyPlanEntries.cpp). An entry decides on its tick which tactic bodies
+  // run and in which order, whether the army advances and whether it switches formation.
+  enum class EGenericPlanStep : int32_t {
+    TacticA1,  // right wing attacks
+    TacticA2,  // left wing attacks
+    TacticA3,  // centre attacks
+    TacticB1,  // left wing holds
+    TacticB2,  // centre holds
+    TacticB3,  // right wing holds
+    Advance,   // the army advances in formation by the value
+    SwitchFormation,  // to the army formation whose id is the value
+    OwnPlan997,
+    OwnPlan988,
+  };
+  struct SGenericPlanStep {
+    EGenericPlanStep eStep;
+    int32_t nValue = 0;
+    bool operator==(const SGenericPlanStep&) const = default;
+  };
+  // What the entry of the generic plan id does on this tick, in order. Deciding already asks the
+  // readiness gate and makes the entry's own changes (plan 103's stage, -984 ending the
+  // divisions' re-forming); an id that is not generic gives no step.
+  void DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& steps);
+  void RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps);
+  void ExecuteFormationPlan102();
+  void ExecuteFormationPlan103();
+  void ExecuteFormationPlan999();
+  void ExecuteFormationPlan998();
+  void ExecuteFormationPlan997();
+  void ExecuteFormationPlan996();
+  void ExecuteFormationPlan995();
+  void ExecuteFormationPlan994();
+  void ExecuteFormationPlan993();
+  void ExecuteFormationPlan992();
+  void ExecuteFormationPlan991();
+  void ExecuteFormationPlan989();
+  void ExecuteFormationPlan988();
+  void ExecuteFormationPlan987();
+  void ExecuteFormationPlan986();
+  void ExecuteFormationPlan985();
+  void ExecuteFormationPlan984();
+  // Generic attacking tactic bodies (ArmyPlanAttack.cpp): the right wing (divisions 3, 6, 10),
+  // the left wing (2, 5, 9) and the centre (1, 4, 8) carry out the rows of the current
+  // formation's plan; plan 103 advances through staged formations of the body's kind bits.
+  void GenericTacticA1();
+  void GenericTacticA2();
+  void GenericTacticA3();
+  // Holding tactic bodies of the generic plans (ArmyPlanHoldWings.cpp, ArmyPlanHoldCentre.cpp):
+  // the left wing (divisions 2, 5, 9), the centre (1, 4, 8) and the right wing (3, 6, 10) play
+  // the rows of the current formation's AI-plan id. They change nothing but the wings' entries of
+  // m_apInterceptTargets; their orders go out through the movers on every fourth AI tick.
+  void GenericTacticB1();
+  void GenericTacticB2();
+  void GenericTacticB3();
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.
@@ -538,4 +620,17 @@ class CArmy {
   void GetSlotDivisions(CDivList& out, int nFirst, int nLast, bool bAliveAndPresent,
                         bool bSkipWithdrawn, bool bIncludePendingArrivals) const;
   int UnitCountOfRelation(int nRelation, bool bNotWithdrawn, bool bActiveOnly) const;
+
+  // ---- Plan dispatch helpers (ArmyAIPlanDispatch.cpp) ----
+  // A plan formation of a later stage: wait for it to be ready, walk to the next stage, or run
+  // the plan entry of a final-stage formation and the common end.
+  void RunPlanFormationStage();
+  // The entry of the AI-plan id; nothing for an id without one.
+  void RunPlanEntry(int32_t nPlanID);
+  // FinishPlanStep, then the formation phase ends when the army waited too long.
+  void FinishPlanStepAndWait();
+  // The slot's place in the current formation about the advanced anchor.
+  CPoint2i GetPlanSlotPoint(int nSlot) const;
+  // The formations BuildBaseFormation recorded; m_listOwnFormations refers to them.
+  std::vector<std::unique_ptr<CArmyFormation>> m_RecordedFormations;
 };

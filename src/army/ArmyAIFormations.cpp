@@ -153,7 +153,7 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
 void CArmy::HandOverToStanceDecision() {
   ReconsiderStance();
   m_bFormationAdvanceStopped = true;
-  // pending: CArmy::ResolveStanceByEnemyCount
+  ResolveStanceByEnemyCount();
 }
 
 void CArmy::ExecuteFormationChanges() {
@@ -195,9 +195,5 @@ void CArmy::ExecuteFormationChanges() {
     }
     ChangeFormation(pNext, true, true);
   }
-  // Placeholder until the plan step's common end is on this branch: FinishPlanStep is left out.
-  if (m_nFormationWaitTicks > 1000 && !m_bSideA) {
-    m_bFormationAdvanceStopped = true;
-    ReconsiderStance();
-  }
+  FinishPlanStepAndWait();
 }

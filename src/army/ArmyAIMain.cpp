@@ -62,7 +62,7 @@ void CArmy::RunAIMain() {
     UpdateTargetStrengthRatio();
     m_nFormationHoldTicks = 0;
     if (m_Player.IsHuman()) {
-      // pending: CArmy::BuildBaseFormation
+      (void)BuildBaseFormation();  // always true
     } else {
       Advance(true, true, 0, CPoint2i(0, 0));
       m_nEngageGapThreshold = RandomInt(1200, 2200, 0, __FILE__, __LINE__);
@@ -96,9 +96,8 @@ void CArmy::RunAIMain() {
   }
   if (bHuman) {
     StepFormationVariant(false);
-    if (g_nBattleFrameCounter > (m_listOwnFormations.GetCount() + 1) * 360) {
-      // pending: CArmy::BuildBaseFormation
-    }
+    if (g_nBattleFrameCounter > (m_listOwnFormations.GetCount() + 1) * 360)
+      (void)BuildBaseFormation();  // always true
     return;
   }
   if (bIdle) return;
@@ -123,15 +122,15 @@ void CArmy::RunAIMain() {
         ExecuteFormationChanges();
         break;
       case 1:
-        // pending: CArmy::ResolveStanceByEnemyCount
+        ResolveStanceByEnemyCount();
         break;
       case 2:
-        // pending: CArmy::ExecuteFormationPlan
-        // pending: CArmy::SendDivisionsToFormationSlots
+        ExecuteFormationPlan();
+        SendDivisionsToFormationSlots(-1);
         break;
       case 3:
       case 4:
-        // pending: CArmy::ExecuteStance
+        ExecuteStance();
         break;
       default:
         break;

@@ -4,6 +4,7 @@
 
 #include "command/ArmyFormation.h"
 #include "command/BattleConditionFormation.h"
+#include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 
@@ -86,15 +87,30 @@ int32_t CArmyFormationList::GetMaxID() const {
 
 int32_t CArmyFormationList::GetAIPlanID(const CArmyFormation* pFormation) const {
   if (!pFormation) return -1;
-  int32_t result = pFormation->m_nFormationID;
-  // Each step reaches another formation; more steps than formations means a cycle.
-  for (int steps = 0; pFormation && steps <= GetCount(); ++steps) {
-    result = pFormation->m_nFormationID;
+  // Each step reaches another formation; more steps than formations means a cycle. A formation
+  // file (a peer's too) may hold either fault: the walk ends at the last formation reached.
+  for (int steps = 0;; ++steps) {
+    const int32_t id = pFormation->m_nFormationID;
     const int32_t link = pFormation->GetBaseLink();
-    if (link == -1) break;
-    pFormation = link == -2 ? PickRandom(true, true) : AsArmyFormation(CFormationList::FindByID(link));
+    if (link == -1) return id;
+    if (steps >= GetCount()) {
+      LogMessage(LOG_WARNING,
+                 "CArmyFormationList::GetAIPlanID - the base links of formation %d run in a "
+                 "circle\n",
+                 id);
+      return id;
+    }
+    const CArmyFormation* pNext =
+        link == -2 ? PickRandom(true, true) : AsArmyFormation(CFormationList::FindByID(link));
+    if (!pNext) {
+      LogMessage(LOG_WARNING,
+                 "CArmyFormationList::GetAIPlanID - formation %d links to formation %d, which "
+                 "the list does not hold\n",
+                 id, link);
+      return id;
+    }
+    pFormation = pNext;
   }
-  return result;
 }
 
 int32_t CArmyFormationList::GetAIPlanIDByID(int32_t nID) const {

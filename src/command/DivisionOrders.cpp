@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "army/Army.h"
+#include "army/ArmyAITypes.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/ArmyFormation.h"
@@ -232,6 +233,12 @@ bool CDivision::Action() {
     (void)m_MessageQueue.PopFront();  // the dropped message is not shown any more
   if (m_nAutoFormationCooldown > 0) --m_nAutoFormationCooldown;
   if (m_nFormationCooldown > 0) --m_nFormationCooldown;
+  // An order of the army's own choosing binds the division for its hold time; then the division
+  // is free for the army's next order.
+  if (m_nHoldTime > 0 && --m_nHoldTime == 0) {
+    m_dwOrderFlags &= ~DIV_FLAG_HOLD;
+    m_bOrderedByArmy = false;
+  }
   Think();
   if (m_nStepCount < 4) {
     ++m_nStepCount;

@@ -66,14 +66,21 @@ TEST_F(ArmyFormationListTest, PlanIdsFollowBaseLinks) {
   EXPECT_EQ(m_list.GetAIPlanID(deeper), 12);
   EXPECT_EQ(m_list.GetAIPlanIDByID(201), 12);
   EXPECT_EQ(m_list.GetBaseFormation(deeper), root);
-  // Faults of the data end the walk instead of looping: a link to nothing, a cycle, null.
+  // Faults of the data end the walk instead of looping, logged: a link to nothing, a cycle;
+  // null gives -1.
+  TempWorkDir dir;
+  ScopedLogFile log(LOG_WARNING);
   CArmyFormation* orphan = Add(300, 999, 1);
   EXPECT_EQ(m_list.GetAIPlanID(orphan), 300);
+  EXPECT_NE(log.NewText().find("formation 300 links to formation 999"), std::string::npos);
   CArmyFormation* c1 = Add(301, 302, 1);
   Add(302, 301, 1);
   const int32_t plan = m_list.GetAIPlanID(c1);
   EXPECT_TRUE(plan == 301 || plan == 302);
+  EXPECT_NE(log.NewText().find("run in a circle"), std::string::npos);
   EXPECT_EQ(m_list.GetAIPlanID(nullptr), -1);
+  EXPECT_EQ(m_list.GetAIPlanID(deeper), 12);
+  EXPECT_EQ(log.NewText(), "") << "a sound chain logs nothing";
   m_list.NormalizeBaseLinks();
   EXPECT_EQ(stage->GetBaseLink(), 12) << "stage formations keep their links";
 }

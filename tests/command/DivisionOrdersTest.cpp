@@ -3,6 +3,7 @@
 #include <set>
 
 #include "army/Army.h"
+#include "army/ArmyAITypes.h"
 #include "command/DivisionOrderFixture.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
@@ -34,6 +35,36 @@ TEST_F(DivisionOrderTest, DivisionsWorkOnTheirOwnFrameOfTwelve) {
   EXPECT_FALSE(d->Action());
   g_nBattleFrameCounter = 3;
   EXPECT_TRUE(d->Action());
+}
+
+// An army order binds the division for its hold time, counted on the division's working frames;
+// at 0 the hold mark and the army's ordered mark go, the group stays.
+TEST_F(DivisionOrderTest, ArmyOrderHoldRunsOutOnWorkingFrames) {
+  CDivision* d = m_forces.AddDivision(7);  // works on frames 3 and 15
+  CDivision* unbound = m_forces.AddDivision(6);
+  for (CDivision* x : {d, unbound}) {
+    x->m_dwOrderFlags = DIV_FLAG_HOLD | DIV_GROUP_LEFT;
+    x->m_bOrderedByArmy = true;
+  }
+  d->m_nHoldTime = 2;
+  unbound->m_nHoldTime = 0;  // no hold time given: nothing runs out
+  g_nBattleFrameCounter = 3;
+  (void)d->Action();
+  (void)unbound->Action();
+  EXPECT_EQ(d->m_nHoldTime, 1);
+  EXPECT_EQ(d->m_dwOrderFlags, DIV_FLAG_HOLD | DIV_GROUP_LEFT);
+  EXPECT_TRUE(d->m_bOrderedByArmy);
+  g_nBattleFrameCounter = 4;  // not its working frame
+  (void)d->Action();
+  EXPECT_EQ(d->m_nHoldTime, 1);
+  g_nBattleFrameCounter = 15;
+  (void)d->Action();
+  (void)unbound->Action();
+  EXPECT_EQ(d->m_nHoldTime, 0);
+  EXPECT_EQ(d->m_dwOrderFlags, DIV_GROUP_LEFT);
+  EXPECT_FALSE(d->m_bOrderedByArmy);
+  EXPECT_EQ(unbound->m_dwOrderFlags, DIV_FLAG_HOLD | DIV_GROUP_LEFT);
+  EXPECT_TRUE(unbound->m_bOrderedByArmy);
 }
 
 TEST_F(DivisionOrderTest, LateDivisionWaitsForItsArrivalFrame) {

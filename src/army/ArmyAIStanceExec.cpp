@@ -1,0 +1,151 @@
+// Turning a stance into division orders: the dispatcher by stance, variant and decision mode,
+// the choice between the general attack and the hunt by the number of enemy divisions left, the
+// general attack by groups, the hunt of the last enemy divisions, and the moves that send
+// divisions back to the manoeuvres of their slots in the army formation.
+#include <climits>
+#include <cstdint>
+
+#include "army/Army.h"
+#include "army/ArmyAITypes.h"
+#include "command/ArmyFormation.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+// Divisions worn below this share of their starting strength stay out of the attacks.
+constexpr double kStanceExecMinStrength = 0.35;
+
+bool StanceExecIsFit(const CDivision* d) {
+  return !d->m_bWithdrawn && d->GetStrengthRatio(false) >= kStanceExecMinStrength;
+}
+
+// Sector modes of the slot moves and sector choices of the slot strikes, by slot code.
+constexpr int kStanceExecSlotSector[5] = {4, 0, 2, 3, 1};
+
+}  // namespace
+
+void CArmy::ExecuteStance() {
+  if (m_dwStance == ARMY_STANCE_ATTACK_ALL) {
+    ExecuteStance2();
+    return;
+  }
+  if (m_dwStance == ARMY_STANCE_MOP_UP) {
+    ExecuteStance4096();
+    return;
+  }
+  const EGameVariant variant = GAME_GetVariant();
+  const bool bUlvoPemra = variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra;
+  if (bUlvoPemra && m_nDecisionMode == 4) {
+    // pending: CArmy::ExecuteStanceUlvoPemraMode4
+  } else if (bUlvoPemra) {
+    // pending: CArmy::ExecuteStanceUlvoPemra
+  } else if (m_nDecisionMode == 4) {
+    // pending: CArmy::ExecuteStanceGeneralMode4
+  } else {
+    // pending: CArmy::ExecuteStanceGeneral
+  }
+}
+
+void CArmy::ResolveStanceByEnemyCount() {
+  CDivList enemies;
+  GetEnemyDivisions(&enemies, true, true, true);
+  if (enemies.GetCount(false, 0.0) > 1) {
+    m_dwStance = ARMY_STANCE_ATTACK_ALL;
+    ExecuteStance2();
+  } else {
+    m_dwStance = ARMY_STANCE_MOP_UP;
+    ExecuteStance4096();
+  }
+}
+
+void CArmy::ExecuteStance2() {
+  CDivList left, centre, right;
+  for (CDivision* d : m_listDivisions.m_lstDivisions) {
+    if (d->m_nDivID == 0 || (d->m_dwOrderFlags & (DIV_FLAG_STANDBY | DIV_FLAG_HELD_BACK)) ||
+        !StanceExecIsFit(d))
+      continue;
+    // Only the exact group values: a reserve or any other mark keeps the division out.
+    if (d->m_dwOrderFlags == DIV_GROUP_LEFT)
+      left.AddTail(d);
+    else if (d->m_dwOrderFlags == DIV_GROUP_RIGHT)
+      right.AddTail(d);
+    else if (d->m_dwOrderFlags == DIV_GROUP_CENTRE)
+      centre.AddTail(d);
+  }
+  const CDivList* groups[3] = {&left, &centre, &right};
+  for (int g = 0; g < 3; ++g) {
+    for (CDivision* d : groups[g]->m_lstDivisions) {
+      const CPoint2i T = GetMainTargetPos(d->GetPosition());
+      CRect2i R = d->GetConcentrationRect();
+      R.Inflate(1000, 1000);
+      CDivision* E = g == 0   ? FindNearestEnemyInLeftWing(false, false, R)
+                     : g == 1 ? FindNearestEnemyInCentre(false, false, R)
+                              : FindNearestEnemyInRightWing(false, false, R);
+      if (E)
+        d->AttackDivision(E, false);
+      else
+        OrderDivision(d, ORDER_ATTACK, T, DIV_FLAG_FREE_HUNT, -1, false, 50, 0, -1, -1);
+    }
+  }
+}
+
+void CArmy::ExecuteStance4096() {
+  CDivList enemies;
+  GetEnemyDivisions(&enemies, true, true, true);
+  const bool bSeveral = enemies.GetCount(false, 0.0) >= 2;
+  CDivList attackers;
+  for (CDivision* d : m_listDivisions.m_lstDivisions) {
+    if (d->m_bWithdrawn) continue;
+    // While several enemies are left the lord's division, the reserve and the worn stay back;
+    // against the last one every division goes.
+    if (bSeveral && (d->m_nDivID == 0 || (d->m_dwOrderFlags & DIV_FLAG_RESERVE) ||
+                     d->GetStrengthRatio(false) < kStanceExecMinStrength))
+      continue;
+    attackers.AddTail(d);
+  }
+  for (CDivision* d : attackers.m_lstDivisions) {
+    CDivision* e =
+        enemies.FindNearest(d->GetPosition(), d->GetOrientation(), false, false, 10000, -1, 360);
+    if (e) d->AttackDivision(e, false);
+  }
+}
+
+void CArmy::SendDivisionsToFormationSlots(int nDivision) {
+  if (nDivision != -1) {
+    CDivision* d = m_listDivisions.FindByNumber(nDivision, true, false);
+    if (d) SendDivisionToFormationSlot(d);
+    return;
+  }
+  for (CDivision* d : m_listDivisions.m_lstDivisions)
+    if (!(d->m_dwOrderFlags & DIV_FLAG_RESERVE) && StanceExecIsFit(d))
+      SendDivisionToFormationSlot(d);
+}
+
+void CArmy::SendDivisionToFormationSlot(CDivision* pDivision) {
+  // Reinforcements (12 and above) have no slot of the army formation to read.
+  if (!pDivision || !m_pArmyFormation || pDivision->m_nDivID < 0 ||
+      pDivision->m_nDivID >= ARMY_FORMATION_SLOTS)
+    return;
+  const int n = pDivision->m_nDivID;
+  const int C = m_pArmyFormation->m_aSlotOrderCode[n];
+  // The value comes from a formation file: the search distance must not overflow.
+  const int V = m_pArmyFormation->m_aSlotOrderValue[n];
+  if (C >= 1 && C <= 5) {
+    const CPoint2i P =
+        m_pArmyFormation->GetSlotPosition(n, m_Facing, 1.0f) + m_ptStart + m_ptAdvanceOffset;
+    const int H = static_cast<int>(m_pArmyFormation->GetSlotOrientation(n, m_Facing).GetHeading() -
+                                   m_Facing.GetHeading());
+    const int nSearch = V > INT_MAX - 600 ? INT_MAX : V + 600;
+    MoveDivisionEngagingEnemy(pDivision, kStanceExecSlotSector[C - 1], P, V / 5, V, nSearch, H,
+                              pDivision->GetOrderType(), false);
+  } else if (C >= 6 && C <= 10) {
+    const int J = kStanceExecSlotSector[C - 6];
+    // The sector is the army heading turned toward the side, unwrapped; 360 looks everywhere.
+    static const int kTurn[4] = {270, 0, 90, 180};  // by J = 0, 1, 2, 3
+    const int W = J == 4 ? 360 : static_cast<int>(m_Facing.GetHeading() + kTurn[J]);
+    CDivision* e = pDivision->FindEnemyDivision(V, -1, W);
+    if (e) pDivision->AttackDivision(e, false);
+  }
+}
