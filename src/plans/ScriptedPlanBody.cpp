@@ -120,7 +120,7 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
   switch (army.m_dwStance) {
     case ARMY_STANCE_ATTACK_ALL:
       army.ReconsiderStance();
-      // pending: CArmy::ExecuteStance2
+      army.ExecuteStance2();
       break;
     case ARMY_STANCE_DEFEND:
     case ARMY_STANCE_RESERVED_2048:
@@ -130,7 +130,7 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
       if (pTarget) ptTarget = pTarget->GetPosition();
       break;
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      army.ExecuteStance4096();
       break;
     default:
       for (const SScriptedPick& pick : kScriptedPicks) {
