@@ -434,12 +434,23 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
 void CArmy::RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps) {
   for (const SGenericPlanStep& s : steps) {
     switch (s.eStep) {
-      case EGenericPlanStep::TacticA1:  // pending: CArmy::GenericTacticA1
-      case EGenericPlanStep::TacticA2:  // pending: CArmy::GenericTacticA2
-      case EGenericPlanStep::TacticA3:  // pending: CArmy::GenericTacticA3
-      case EGenericPlanStep::TacticB1:  // pending: CArmy::GenericTacticB1
-      case EGenericPlanStep::TacticB2:  // pending: CArmy::GenericTacticB2
-      case EGenericPlanStep::TacticB3:  // pending: CArmy::GenericTacticB3
+      case EGenericPlanStep::TacticA1:
+        GenericTacticA1();
+        break;
+      case EGenericPlanStep::TacticA2:
+        GenericTacticA2();
+        break;
+      case EGenericPlanStep::TacticA3:
+        GenericTacticA3();
+        break;
+      case EGenericPlanStep::TacticB1:
+        GenericTacticB1();
+        break;
+      case EGenericPlanStep::TacticB2:
+        GenericTacticB2();
+        break;
+      case EGenericPlanStep::TacticB3:
+        GenericTacticB3();
         break;
       case EGenericPlanStep::Advance:
         Advance(true, true, s.nValue, CPoint2i(0, 0));

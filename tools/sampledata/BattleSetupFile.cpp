@@ -15,6 +15,7 @@ namespace sampledata {
 
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
 const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
+const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
@@ -64,6 +65,14 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
 void BuildSampleFourArmySetup(CBattleInfo& info) {
   BuildSampleBattleSetup(info);
   for (int i = 0; i < 4; ++i) SetUpArmy(info.m_aArmyInfo[i], i, 4);
+}
+
+void BuildSampleCastleSetup(CBattleInfo& info) {
+  BuildSampleBattleSetup(info);
+  info.m_strBattlefieldName.AssignText(kCastleFieldName);
+  // Army 1 holds the castle: it stands inside the walls, north of the keep, facing the gate;
+  // army 0 comes from the south.
+  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 3300);
 }
 
 int ScriptedBattlePlanID(int nBattle, int nArmy) {
@@ -139,6 +148,7 @@ bool WriteScriptedSetups(const std::string& dir, std::string* error) {
 bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   return WriteSetup(dir, kSampleBattleSetupFile, BuildSampleBattleSetup, error) &&
          WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
+         WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error) &&
          WriteScriptedSetups(dir, error);
 }
 
