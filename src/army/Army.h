@@ -427,6 +427,46 @@ class CArmy {
   void GetFlagDefenders(int n, const CPoint2i& pt, CUnitList* pOut, int nRadius) const;
   void ProtectFlags();
 
+  // ---- Formation-scripted plans (src/plans/ScriptedPlan*.cpp) ----
+  // The plan bodies: one pass that gives the army's divisions their orders for this AI tick by
+  // the stance (attack group, the three strip groups, formation slots). Most plans share the
+  // first; two plans have bodies of their own.
+  void ScriptedFormationPlan();
+  void ScriptedFormationPlan819();
+  void ScriptedFormationPlan824();
+  // The entry of each scripted plan: by the front gap, the strip ratios, the stance and the
+  // temperament it switches formation, advances or pulls back the army, or runs its body.
+  void ExecuteFormationPlan801();
+  void ExecuteFormationPlan802();
+  void ExecuteFormationPlan803();
+  void ExecuteFormationPlan804();
+  void ExecuteFormationPlan805();
+  void ExecuteFormationPlan806();
+  void ExecuteFormationPlan807();
+  void ExecuteFormationPlan808();
+  void ExecuteFormationPlan809();
+  void ExecuteFormationPlan810();
+  void ExecuteFormationPlan811();
+  void ExecuteFormationPlan812();
+  void ExecuteFormationPlan813();
+  void ExecuteFormationPlan814();
+  void ExecuteFormationPlan815();
+  void ExecuteFormationPlan816();
+  void ExecuteFormationPlan817();
+  void ExecuteFormationPlan818();
+  void ExecuteFormationPlan819();
+  void ExecuteFormationPlan820();
+  void ExecuteFormationPlan821();
+  void ExecuteFormationPlan822();
+  void ExecuteFormationPlan823();
+  void ExecuteFormationPlan824();
+  void ExecuteFormationPlan825();
+  void ExecuteFormationPlan826();
+  // Distance along the facing axis from the army's first standing flag (the lord's unit without
+  // flags) to the enemy front line and to the army's own front line.
+  int GetFlagToEnemyFrontDepth() const;
+  int GetFlagToOwnFrontDepth() const;
+
   // ---- Army AI: own plan bodies, terrain orders and the two-sided executors ----
   // More division orders (ArmyOrderDivision.cpp). Interception: attacks an enemy inside the
   // inner rectangle, within 150, or within 300 of the flag nearest it; otherwise, farther than

@@ -169,32 +169,84 @@ void CArmy::RunPlanEntry(int32_t nPlanID) {
     case -984:
       ExecuteFormationPlan984();
       break;
-    case -801:  // pending: CArmy::ExecuteFormationPlan801
-    case -802:  // pending: CArmy::ExecuteFormationPlan802
-    case -803:  // pending: CArmy::ExecuteFormationPlan803
-    case -804:  // pending: CArmy::ExecuteFormationPlan804
-    case -805:  // pending: CArmy::ExecuteFormationPlan805
-    case -806:  // pending: CArmy::ExecuteFormationPlan806
-    case -807:  // pending: CArmy::ExecuteFormationPlan807
-    case -808:  // pending: CArmy::ExecuteFormationPlan808
-    case -809:  // pending: CArmy::ExecuteFormationPlan809
-    case -810:  // pending: CArmy::ExecuteFormationPlan810
-    case -811:  // pending: CArmy::ExecuteFormationPlan811
-    case -812:  // pending: CArmy::ExecuteFormationPlan812
-    case -813:  // pending: CArmy::ExecuteFormationPlan813
-    case -814:  // pending: CArmy::ExecuteFormationPlan814
-    case -815:  // pending: CArmy::ExecuteFormationPlan815
-    case -816:  // pending: CArmy::ExecuteFormationPlan816
-    case -817:  // pending: CArmy::ExecuteFormationPlan817
-    case -818:  // pending: CArmy::ExecuteFormationPlan818
-    case -819:  // pending: CArmy::ExecuteFormationPlan819
-    case -820:  // pending: CArmy::ExecuteFormationPlan820
-    case -821:  // pending: CArmy::ExecuteFormationPlan821
-    case -822:  // pending: CArmy::ExecuteFormationPlan822
-    case -823:  // pending: CArmy::ExecuteFormationPlan823
-    case -824:  // pending: CArmy::ExecuteFormationPlan824
-    case -825:  // pending: CArmy::ExecuteFormationPlan825
-    case -826:  // pending: CArmy::ExecuteFormationPlan826
+    case -801:
+      ExecuteFormationPlan801();
+      break;
+    case -802:
+      ExecuteFormationPlan802();
+      break;
+    case -803:
+      ExecuteFormationPlan803();
+      break;
+    case -804:
+      ExecuteFormationPlan804();
+      break;
+    case -805:
+      ExecuteFormationPlan805();
+      break;
+    case -806:
+      ExecuteFormationPlan806();
+      break;
+    case -807:
+      ExecuteFormationPlan807();
+      break;
+    case -808:
+      ExecuteFormationPlan808();
+      break;
+    case -809:
+      ExecuteFormationPlan809();
+      break;
+    case -810:
+      ExecuteFormationPlan810();
+      break;
+    case -811:
+      ExecuteFormationPlan811();
+      break;
+    case -812:
+      ExecuteFormationPlan812();
+      break;
+    case -813:
+      ExecuteFormationPlan813();
+      break;
+    case -814:
+      ExecuteFormationPlan814();
+      break;
+    case -815:
+      ExecuteFormationPlan815();
+      break;
+    case -816:
+      ExecuteFormationPlan816();
+      break;
+    case -817:
+      ExecuteFormationPlan817();
+      break;
+    case -818:
+      ExecuteFormationPlan818();
+      break;
+    case -819:
+      ExecuteFormationPlan819();
+      break;
+    case -820:
+      ExecuteFormationPlan820();
+      break;
+    case -821:
+      ExecuteFormationPlan821();
+      break;
+    case -822:
+      ExecuteFormationPlan822();
+      break;
+    case -823:
+      ExecuteFormationPlan823();
+      break;
+    case -824:
+      ExecuteFormationPlan824();
+      break;
+    case -825:
+      ExecuteFormationPlan825();
+      break;
+    case -826:
+      ExecuteFormationPlan826();
+      break;
     default:
       // Any other plan id has no entry of its own: only the common end runs.
       break;

@@ -1,8 +1,13 @@
 #include "sampledata/BattleSetupFile.h"
 
+#include <cstdio>
+
 #include "battlefield/BattleInfo.h"
+#include "command/ArmyFormation.h"
+#include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleData.h"
 
@@ -11,6 +16,7 @@ namespace sampledata {
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
 const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
 const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
+const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
 // Brask numbers the open field 16.
@@ -69,11 +75,37 @@ void BuildSampleCastleSetup(CBattleInfo& info) {
   info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 3300);
 }
 
+int ScriptedBattlePlanID(int nBattle, int nArmy) {
+  return -801 - nBattle - kScriptedBattles * nArmy;
+}
+
+bool BuildScriptedBattleSetup(CBattleInfo& info, const CFormationSet& formations, int nBattle) {
+  BuildSampleBattleSetup(info);
+  for (int nArmy = 0; nArmy < 2; ++nArmy) {
+    CArmyInfo& a = info.m_aArmyInfo[nArmy];
+    const int32_t planID = ScriptedBattlePlanID(nBattle, nArmy);
+    a.m_nArmyFormationID = 0;
+    for (CFormation* f : formations.m_ArmyFormations.m_lstFormations) {
+      auto* af = static_cast<CArmyFormation*>(f);
+      if (af->GetStage() == 4 && formations.m_ArmyFormations.GetAIPlanID(af) == planID) {
+        a.m_nArmyFormationID = af->m_nFormationID;
+        break;
+      }
+    }
+    if (a.m_nArmyFormationID == 0) return false;
+    const int32_t firstGeneral = 1000 * (nArmy + 1);
+    for (int s = kSampleBattleDivisions; s < kScriptedBattleDivisions; ++s) {
+      a.SetGeneralID(s, firstGeneral + s);
+      a.m_listGenerals.AddTail(firstGeneral + s);
+      a.SetDivInitBehaviour(s, 128);
+    }
+  }
+  return true;
+}
+
 namespace {
-bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattleInfo&),
-                std::string* error) {
-  CBattleInfo info;
-  build(info);
+bool WriteSetupInfo(CBattleInfo& info, const std::string& dir, const char* pName,
+                    std::string* error) {
   CFileStream fs;
   if (!OpenInDir(fs, dir, pName, error)) return false;
   // The army record logs every field it writes, at the error level; a tool that writes a
@@ -88,12 +120,36 @@ bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattle
   }
   return true;
 }
+
+bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattleInfo&),
+                std::string* error) {
+  CBattleInfo info;
+  build(info);
+  return WriteSetupInfo(info, dir, pName, error);
+}
+
+bool WriteScriptedSetups(const std::string& dir, std::string* error) {
+  CFormationSet formations;
+  BuildSampleFormationSet(formations);
+  for (int n = 0; n < kScriptedBattles; ++n) {
+    char name[128];
+    std::snprintf(name, sizeof name, kScriptedBattleSetupFormat, n);
+    CBattleInfo info;
+    if (!BuildScriptedBattleSetup(info, formations, n)) {
+      if (error) *error = std::string("no last stage of a scripted plan for ") + name;
+      return false;
+    }
+    if (!WriteSetupInfo(info, dir, name, error)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   return WriteSetup(dir, kSampleBattleSetupFile, BuildSampleBattleSetup, error) &&
          WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
-         WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error);
+         WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error) &&
+         WriteScriptedSetups(dir, error);
 }
 
 }  // namespace sampledata

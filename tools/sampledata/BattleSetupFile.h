@@ -7,6 +7,7 @@
 #include <string>
 
 class CBattleInfo;
+class CFormationSet;
 
 namespace sampledata {
 
@@ -26,7 +27,18 @@ void BuildSampleFourArmySetup(CBattleInfo& info);
 // The two-army record on the sample castle field: army 1 inside the walls north of the keep
 // (the castle's holder, side A of the two-sided field), army 0 south of the castle.
 void BuildSampleCastleSetup(CBattleInfo& info);
-// Writes the three records.
+// Writes the three records and the scripted-plan battles below.
 bool WriteBattleSetupFile(const std::string& dir, std::string* error);
+
+// The scripted-plan battles: the sample battle with 12 divisions a side, each army starting in
+// the last stage of one formation-scripted plan, so that battle n (0..12) runs the plans
+// -(801 + n) (army 0) and -(814 + n) (army 1). Printed with the battle number, relative to the
+// data folder; written by WriteBattleSetupFile.
+extern const char* const kScriptedBattleSetupFormat;
+constexpr int kScriptedBattles = 13;
+constexpr int kScriptedBattleDivisions = 12;
+int ScriptedBattlePlanID(int nBattle, int nArmy);
+// False when the formation set holds no last stage of the plan.
+bool BuildScriptedBattleSetup(CBattleInfo& info, const CFormationSet& formations, int nBattle);
 
 }  // namespace sampledata
