@@ -73,7 +73,9 @@ void HoldRunIntercept(CArmy& army, const SHoldRow& row, CDivision* pDivision,
   }
   // Met with sector rows nRowFrom..nRowTo, columns 0-2 inside and 0-4 outside, distance 300,
   // the row's intercept order type and facing rule 0; until then the division keeps its order.
-  // pending: CArmy::OrderDivisionToIntercept
+  (void)army.OrderDivisionToIntercept(pDivision, pCached, 300, row.nInterceptOrderType,
+                                      army.GetSectorRect(wing.nRowFrom, wing.nRowTo, 0, 2),
+                                      army.GetSectorRect(wing.nRowFrom, wing.nRowTo, 0, 4), 0);
 }
 
 }  // namespace

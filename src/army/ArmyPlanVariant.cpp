@@ -73,11 +73,10 @@ void VariantCommonAdvance(CArmy& a, int nDistance) {
   if (gap < 0 && a.m_nAdvanceDelay <= 0) {
     // The fronts overlap: the Irda plan of the other types fights it out, a bold army
     // reconsiders its stance.
-    if (a.m_nTemperament >= 2) {
-      // pending: CArmy::ExecuteIrdaPlanOther
-    } else {
+    if (a.m_nTemperament >= 2)
+      a.ExecuteIrdaPlanOther();
+    else
       a.ReconsiderStance();
-    }
     return;
   }
   if (gap < nNear && a.m_nAdvanceDelay <= 0) {
@@ -274,13 +273,13 @@ void CArmy::SelectPlanByFormationTypeIrda() {
   // The fronts are close: the Irda plan of the type takes over.
   switch (type) {
     case 3:
-      // pending: CArmy::ExecuteIrdaPlanType3
+      ExecuteIrdaPlanType3();
       break;
     case 7:
-      // pending: CArmy::ExecuteIrdaPlanType7
+      ExecuteIrdaPlanType7();
       break;
     default:
-      // pending: CArmy::ExecuteIrdaPlanType10
+      ExecuteIrdaPlanType10();
       break;
   }
 }
