@@ -289,6 +289,25 @@ TEST(ArmyPlanAttackRows, MissingAndDestroyedDivisionsAreSkipped) {
   for (int n : {2, 4, 6, 8, 10}) EXPECT_EQ(f.m_div[n]->m_Order.GetType(), -1) << n;
 }
 
+TEST(ArmyPlanAttackRows, EntriesRunTheBodiesInTheirOrder) {
+  // Plan -991 with the right wing, the left wing and the centre attacking, in this order:
+  // division 1 is named by all three bodies and keeps the centre's order, divisions 2 and 3
+  // the centre's pull toward the middle; each wing's outer divisions and the centre's own get
+  // their body's order.
+  AttackScene f;
+  f.UsePlan(-991);
+  using EStep = CArmy::EGenericPlanStep;
+  f.A().RunGenericPlanSteps({{EStep::TacticA1, 0}, {EStep::TacticA2, 0}, {EStep::TacticA3, 0}});
+  const struct {
+    int n;
+    CPoint2i target;
+  } expected[] = {{1, {1300, 750}},  {2, {1300, 1150}}, {3, {1300, 650}},
+                  {4, {1300, 1050}}, {5, {1300, 1150}}, {6, {1300, 1250}},
+                  {8, {1300, 1450}}, {9, {1300, 1550}}, {10, {1300, 1650}}};
+  for (const auto& e : expected) EXPECT_EQ(f.m_div[e.n]->m_Order.GetTargetPoint(), e.target) << e.n;
+  EXPECT_EQ(f.m_div[7]->m_Order.GetType(), -1);
+}
+
 // Plan 103: the root formation 103 and, per body, formations of its plan with the body's kind
 // bits. A division re-forming makes the army not ready; a wait count at the limit makes the
 // next readiness call answer ready.
