@@ -38,13 +38,13 @@ void CArmy::ExecuteStance() {
   const EGameVariant variant = GAME_GetVariant();
   const bool bUlvoPemra = variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra;
   if (bUlvoPemra && m_nDecisionMode == 4) {
-    // pending: CArmy::ExecuteStanceUlvoPemraMode4
+    ExecuteStanceUlvoPemraMode4();
   } else if (bUlvoPemra) {
-    // pending: CArmy::ExecuteStanceUlvoPemra
+    ExecuteStanceUlvoPemra();
   } else if (m_nDecisionMode == 4) {
-    // pending: CArmy::ExecuteStanceGeneralMode4
+    ExecuteStanceGeneralMode4();
   } else {
-    // pending: CArmy::ExecuteStanceGeneral
+    ExecuteStanceGeneral();
   }
 }
 

@@ -458,8 +458,11 @@ void CArmy::RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps) {
       case EGenericPlanStep::SwitchFormation:
         ChangeFormationByID(s.nValue, false);
         break;
-      case EGenericPlanStep::OwnPlan997:  // pending: CArmy::GenericPlan997
-      case EGenericPlanStep::OwnPlan988:  // pending: CArmy::GenericPlan988
+      case EGenericPlanStep::OwnPlan997:
+        GenericPlan997();
+        break;
+      case EGenericPlanStep::OwnPlan988:
+        GenericPlan988();
         break;
     }
   }

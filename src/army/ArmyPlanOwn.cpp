@@ -53,10 +53,10 @@ void CArmy::GenericPlan988() {
   switch (stance) {
     case ARMY_STANCE_ATTACK_ALL:
       ReconsiderStance();
-      // pending: CArmy::ExecuteStance2
+      ExecuteStance2();
       return;
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      ExecuteStance4096();
       return;
     case ARMY_STANCE_ATTACK_CENTRE:
     case ARMY_STANCE_PRESS_LEFT:
@@ -203,7 +203,7 @@ void CArmy::GenericPlan997() {
       break;
     case ARMY_STANCE_ATTACK_ALL:
     case ARMY_STANCE_MOP_UP:
-      // pending: CArmy::ExecuteStance4096
+      ExecuteStance4096();
       break;
     default:
       break;
