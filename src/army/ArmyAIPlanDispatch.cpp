@@ -357,7 +357,8 @@ void CArmy::FinishPlanStep() {
         const bool bNear = GetPointDistance(D->GetPosition(), t->GetPosition()) < 1000;
         OrderDivisionToAttack(D, t, bNear ? ORDER_CHARGE : ORDER_ATTACK);
       } else {
-        (void)OrderDivisionToIntercept(D, t, 800, 1, GetSectorRect(2, 3, 0, 2),
+        // Whether it was sent or not, the step has nothing else for the division.
+        (void)OrderDivisionToIntercept(D, t, 800, ORDER_CHARGE, GetSectorRect(2, 3, 0, 2),
                                        GetSectorRect(0, 5, 0, 5), 0);
       }
       break;
