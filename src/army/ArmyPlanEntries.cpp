@@ -437,9 +437,15 @@ void CArmy::RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps) {
       case EGenericPlanStep::TacticA1:  // pending: CArmy::GenericTacticA1
       case EGenericPlanStep::TacticA2:  // pending: CArmy::GenericTacticA2
       case EGenericPlanStep::TacticA3:  // pending: CArmy::GenericTacticA3
-      case EGenericPlanStep::TacticB1:  // pending: CArmy::GenericTacticB1
-      case EGenericPlanStep::TacticB2:  // pending: CArmy::GenericTacticB2
-      case EGenericPlanStep::TacticB3:  // pending: CArmy::GenericTacticB3
+        break;
+      case EGenericPlanStep::TacticB1:
+        GenericTacticB1();
+        break;
+      case EGenericPlanStep::TacticB2:
+        GenericTacticB2();
+        break;
+      case EGenericPlanStep::TacticB3:
+        GenericTacticB3();
         break;
       case EGenericPlanStep::Advance:
         Advance(true, true, s.nValue, CPoint2i(0, 0));
