@@ -427,6 +427,41 @@ class CArmy {
   void GetFlagDefenders(int n, const CPoint2i& pt, CUnitList* pOut, int nRadius) const;
   void ProtectFlags();
 
+  // ---- Army AI: own plan bodies, terrain orders and the two-sided executors ----
+  // More division orders (ArmyOrderDivision.cpp). Interception: attacks an enemy inside the
+  // inner rectangle, within 150, or within 300 of the flag nearest it; otherwise, farther than
+  // the distance + 100, stands the distance short of it on the line from that flag. False for a
+  // missing or destroyed division and for an enemy outside the outer rectangle.
+  bool OrderDivisionToIntercept(CDivision* pDivision, CDivision* pEnemy, int nDistance, int nType,
+                                const CRect2i& rcInner, const CRect2i& rcOuter, int nFacingRule);
+  // Moves to the distance short of the other division (plus the offset), or stays within it.
+  bool OrderDivisionToApproach(CDivision* pDivision, CDivision* pOther, int nDistance, int nType,
+                               int nFacingRule, const CPoint2i& ptOffset);
+  // The division's current order again in another division formation.
+  void SetDivisionFormation(CDivision* pDivision, int nFormationID);
+  // The slot's place in the army formation as the army stands now.
+  CPoint2i GetSlotPoint(int nSlot) const;
+
+  // Own bodies of two generic plans (ArmyPlanOwn.cpp): each orders the divisions of general
+  // slots 1-6 and 8-10 in one pass.
+  void GenericPlan988();
+  void GenericPlan997();
+
+  // Terrain orders and the executors of the side that holds the line (ArmyAITerrain.cpp).
+  bool OrderDivisionToTerrainObject(CDivision* pDivision, CTerrain* pObject, int nType);
+  bool OrderDivisionBeforeTerrainObject(CDivision* pDivision, CTerrain* pObject, int nType);
+  bool OrderDivisionsAgainstTerrain(CDivision* pDivision, CTerrain* pObject, int nType,
+                                    bool bBreach);
+  // A castle piece to break through near the point (the square of the size), for the division;
+  // draws from stream 0 only when it has a choice to make.
+  CTerrain* FindTerrainTarget(const CPoint2i& ptCentre, int nSize, CDivision* pDivision);
+  void ExecuteStanceGeneral();
+  void ExecuteStanceUlvoPemra();
+
+  // The executors of the side that assaults the line (ArmyAIAssault.cpp).
+  void ExecuteStanceGeneralMode4();
+  void ExecuteStanceUlvoPemraMode4();
+
   // ---- Army AI: main step, stance decision, battle line (ArmyAIMain.cpp, ArmyAIStance.cpp,
   // ArmyAIBattleLine.cpp) and the army-wide moves they drive (ArmyAdvance.cpp) ----
   // One AI tick: the first sets the army up; later ones watch the end conditions, refresh the

@@ -1,5 +1,6 @@
-// The two order builders that the army AI's movers use: an order of a type to a point with a
-// facing rule, and an attack on an enemy division. Both send through CArmy::SendOrderToDivision.
+// The order builders that the army AI's movers and plans use: an order of a type to a point with
+// a facing rule, an attack on an enemy division, an interception, an approach to another
+// division and a change of division formation. All send through CArmy::SendOrderToDivision.
 #include "army/Army.h"
 #include "army/ArmyAITypes.h"
 #include "battlefield/Battlefield.h"
@@ -76,4 +77,54 @@ void CArmy::OrderDivision(CDivision* pDivision, int nType, const CPoint2i& ptTar
 void CArmy::OrderDivisionToAttack(CDivision* pDivision, CDivision* pEnemy, int nType) {
   if (!pDivision || !pEnemy || m_nAITickCount % 4 != 0 || !pEnemy->m_bHasActiveUnits) return;
   OrderDivision(pDivision, nType, pEnemy->GetPosition(), DIV_FLAG_HOLD, -2, false, 100, 0, -1, -1);
+}
+
+bool CArmy::OrderDivisionToIntercept(CDivision* pDivision, CDivision* pEnemy, int nDistance,
+                                     int nType, const CRect2i& rcInner, const CRect2i& rcOuter,
+                                     int nFacingRule) {
+  if (!pDivision || !pEnemy || pDivision->m_bWithdrawn || pEnemy->m_bWithdrawn) return false;
+  if (m_nAITickCount % 4 != 0) return true;
+  const CPoint2i E = pEnemy->GetPosition();
+  const CPoint2i D = pDivision->GetPosition();
+  const CPoint2i F = GetNearestFlagPos(E, true);
+  if (!rcOuter.Contains(E)) return false;
+  auto attack = [&] {
+    OrderDivision(pDivision, nType, E, DIV_FLAG_HOLD, -2, false, 100, 0, -1, -1);
+  };
+  if (rcInner.Contains(E)) {
+    attack();
+    return true;
+  }
+  const int d = GetPointDistance(E, D);
+  const int e = GetPointDistance(E, F);
+  if (d < 150 || (e < 300 && m_bHasFlags)) {
+    attack();
+    return true;
+  }
+  if (d > nDistance + 100) {
+    // The distance short of the enemy on the line from the flag.
+    const CPoint2i P = F + CPoint2i::MakeScaledDirection(E - F, e - nDistance);
+    OrderDivision(pDivision, ORDER_STAND_GROUND, P, DIV_FLAG_HOLD, nFacingRule, false, 50, 0, -1,
+                  -1);
+  }
+  return true;
+}
+
+bool CArmy::OrderDivisionToApproach(CDivision* pDivision, CDivision* pOther, int nDistance,
+                                    int nType, int nFacingRule, const CPoint2i& ptOffset) {
+  if (!pDivision || !pOther) return false;
+  const CPoint2i R = pOther->GetPosition() + ptOffset;
+  const CPoint2i P = pDivision->GetPosition();
+  const int d = GetPointDistance(P, R);
+  const CPoint2i target =
+      d < nDistance + 100 ? P : P + CPoint2i::MakeScaledDirection(R - P, d - nDistance);
+  OrderDivision(pDivision, nType, target, DIV_FLAG_HOLD, nFacingRule, false, 50, 0, -1, -1);
+  return true;
+}
+
+void CArmy::SetDivisionFormation(CDivision* pDivision, int nFormationID) {
+  if (!pDivision) return;
+  auto* pOrder = new COrder(pDivision->m_Order);
+  pOrder->m_nFormationID = nFormationID;
+  (void)SendOrderToDivision(pDivision, pOrder, true, true, false, false);
 }

@@ -434,9 +434,14 @@ void CArmy::DecideGenericPlan(int32_t nPlanID, std::vector<SGenericPlanStep>& st
 void CArmy::RunGenericPlanSteps(const std::vector<SGenericPlanStep>& steps) {
   for (const SGenericPlanStep& s : steps) {
     switch (s.eStep) {
-      case EGenericPlanStep::TacticA1:  // pending: CArmy::GenericTacticA1
-      case EGenericPlanStep::TacticA2:  // pending: CArmy::GenericTacticA2
-      case EGenericPlanStep::TacticA3:  // pending: CArmy::GenericTacticA3
+      case EGenericPlanStep::TacticA1:
+        GenericTacticA1();
+        break;
+      case EGenericPlanStep::TacticA2:
+        GenericTacticA2();
+        break;
+      case EGenericPlanStep::TacticA3:
+        GenericTacticA3();
         break;
       case EGenericPlanStep::TacticB1:
         GenericTacticB1();

@@ -276,6 +276,13 @@ class CTerrain : public CAttackableObj {
   float m_fSwayY = 0.0f;
   // A flag object that units may take.
   bool m_bCanBeTaken = false;
+  // What the army AI reads of a castle post: three siege values (which posts a defender mans
+  // first, which ones an attacker must breach, whether a fallen piece is still worth manning)
+  // and the post byte of a gate post. No terrain data sets them yet: every object has 0.
+  int32_t m_nSiegeValueA = 0;
+  int32_t m_nSiegeValueB = 0;
+  int32_t m_nSiegeValueC = 0;
+  bool m_bPost = false;
   // Chance in percent that a shot through the object stops in it, per damage state.
   std::vector<int32_t> m_anStopPercent;
   int GetStopPercent() const {

@@ -297,6 +297,10 @@ void CDivList::InsertByRandomKey(CDivision* pDiv) {
   InsertBeforeFirstAtLeast(pDiv, [](const CDivision* d) { return d->m_nRandomKey; });
 }
 
+void CDivList::InsertSortedByKey(CDivision* pDiv) {
+  InsertBeforeFirstAtLeast(pDiv, [](const CDivision* d) { return d->m_nArmySortKey; });
+}
+
 void CDivList::InsertByX(CDivision* pDiv) {
   InsertBeforeFirstAtLeast(pDiv, [](const CDivision* d) { return d->GetPosition().m_nX; });
 }

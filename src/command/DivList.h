@@ -91,6 +91,8 @@ class CDivList {
   // Before the first division whose key is at least the new one's, else at the end.
   void InsertBySortDistance(CDivision* pDiv);
   void InsertByRandomKey(CDivision* pDiv);
+  // Before the first division whose army sort key is greater or equal.
+  void InsertSortedByKey(CDivision* pDiv);
   void InsertByX(CDivision* pDiv);
   void InsertByY(CDivision* pDiv);
   void SortByX(bool bAscending);

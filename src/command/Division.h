@@ -354,6 +354,12 @@ class CDivision {
   bool m_bOrdersDone = true;
   // The army sent the division to its slot of the army formation.
   bool m_bInFormation = false;
+  // Scratch key of the army's sorted working lists.
+  int32_t m_nArmySortKey = 0;
+  // The terrain objects of the army's last siege order and last order to a terrain object;
+  // dropped once the object is destroyed.
+  CTerrain* m_pSiegeTarget = nullptr;
+  CTerrain* m_pTerrainTarget = nullptr;
 
  private:
   // AI helpers (DivisionAI.cpp).

@@ -85,7 +85,8 @@ void CDivision::UpdateStatus() {
     m_bSelfOrdered = false;
   }
 
-  for (CTerrain** pp : {&m_pTargetStructure, &m_pTargetStructure2}) {
+  for (CTerrain** pp :
+       {&m_pTargetStructure, &m_pTargetStructure2, &m_pSiegeTarget, &m_pTerrainTarget}) {
     if (*pp && ((*pp)->m_nDamageState == 3 || (*pp)->m_nDamageState == 4)) *pp = nullptr;
   }
 

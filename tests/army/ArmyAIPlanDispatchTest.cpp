@@ -224,13 +224,18 @@ TEST_F(ArmyAIFormationPlanTest, FinalStageFormationsRunTheEntryOfTheirPlan) {
 
 TEST_F(ArmyAIFormationPlanTest, Plan103EngagedMovesTheStageAndLaterTicksTakeTheOtherPath) {
   AddFormation(103, -1, 0);
-  A().m_pArmyFormation = AddFormation(1000, 103, 4);
+  CArmyFormation* final = AddFormation(1000, 103, 4);
+  A().m_pArmyFormation = final;
   A().m_dwStance = ARMY_STANCE_ATTACK_CENTRE;
   A().m_dEngagementLevel = 0.5;
   A().ExecuteFormationPlan();
-  EXPECT_EQ(A().m_nPlanStage, 1);
+  // The entry moves the stage to 1; the centre's staged advance then finds the formation without
+  // its kind bits, falls back to the base formation and moves on to stage 2.
+  EXPECT_EQ(A().m_nPlanStage, 2);
+  EXPECT_EQ(A().m_pArmyFormation->m_nFormationID, 103);
   // A negative stage ends the step at once.
   ClearOrder(m_d7);
+  A().m_pArmyFormation = final;
   A().m_nPlanStage = -1;
   A().ExecuteFormationPlan();
   EXPECT_FALSE(Ordered(m_d7));

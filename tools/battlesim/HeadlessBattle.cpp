@@ -12,6 +12,9 @@
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "battlefield/TerrainRectDB.h"
 #include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
@@ -77,6 +80,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     return false;
   }
   m_pBattlefield->m_nBattlefieldNumber = m_Info.m_nBattlefieldNumber;
+  BuildCastlePieces();
   m_pBattlefield->FinalizeTerrain();
   {
     CFileStream fs;
@@ -101,6 +105,8 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     for (int i = 0; i < ARMY_MAX_ARMIES; ++i) army->m_apArmies[i] = armies[i];
     army->m_bSideA = twoSided && (army->m_nArmyID == 1 || army->m_nArmyID == 3);
     army->m_bSideB = twoSided && (army->m_nArmyID == 0 || army->m_nArmyID == 2);
+    army->m_bIsCastleDefender = army->m_bSideA;
+    army->m_bIsCastleAttacker = army->m_bSideB;
   }
   // The divisions take their places on the field before the armies are prepared.
   for (CArmy* army : armies)
@@ -132,7 +138,8 @@ void CHeadlessBattle::GiveOpeningOrders() {
   }
   for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
     const int a = army->m_nArmyID;
-    if (!count[a]) continue;
+    // The holders of a castle wait behind their walls.
+    if (!count[a] || army->m_bSideA) continue;
     CVector2d enemies;
     int nEnemies = 0;
     for (int e = 0; e < ARMY_MAX_ARMIES; ++e) {
@@ -150,6 +157,21 @@ void CHeadlessBattle::GiveOpeningOrders() {
                                d->GetFormationID(), heading, ORDER_NEW, -1);
       (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
     }
+  }
+}
+
+void CHeadlessBattle::BuildCastlePieces() {
+  if (!m_pBattlefield->m_Info.m_bCastleBattlefield) return;
+  const CTerrainRectRecord none;
+  for (const CTerrainObjRecord* rec : m_pBattlefield->m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
+                           rec->m_ptPosition, CPoint2i(-1000, -1000));
+    t->m_dwType = rec->m_dwType;
+    t->m_dwSubType = rec->m_dwSubType;
+    t->LoadStates(&none, m_pBattlefield.get());
+    for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(r, -1);
+    m_pBattlefield->AddTerrainObject(t);
   }
 }
 

@@ -72,10 +72,13 @@ class CHeadlessBattle {
 
  private:
   void MakeGenerals();
+  // On a castle field, the castle's walls, towers, gates and the other pieces the battle builds
+  // itself from the field's placement records, with the records' type words and rectangles.
+  void BuildCastlePieces();
   // Every division is ordered, through its army, to attack the place of the enemy armies' centre
   // (its own place moved by the way from its army's centre to theirs), so that the armies march
   // into contact in their formations. The armies' own plans do not move them yet: without this
-  // they would stand where their first AI tick set them up.
+  // they would stand where their first AI tick set them up. The holders of a castle get none.
   void GiveOpeningOrders();
   bool m_bOpeningOrdersGiven = false;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battlesim/HeadlessBattle.h"
+#include "sampledata/BattleSetupFile.h"
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 
@@ -27,6 +28,8 @@ const char kUsage[] =
     "  --data DIR      the game's data folder (what dravolen-sampledata writes); default: .\n"
     "  --setup FILE    battle set-up record, relative to the data folder;\n"
     "                  default: Brask/data/bttl/bttl_data_SampleBattleSetup.bsr\n"
+    "  --castle        the castle battle: Brask/data/bttl/bttl_data_SampleCastleSetup.bsr, one\n"
+    "                  army holding the sample castle, the other coming against it\n"
     "  --field NAME    battlefield to fight on instead of the record's\n"
     "  --frames N      simulation frames to run; default 2000\n"
     "  --every K       print a digest every K frames (and after frame 0); default 100\n"
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
       options.strDataDir = argv[++i];
     } else if (!std::strcmp(a, "--setup") && hasValue) {
       options.strSetupFile = argv[++i];
+    } else if (!std::strcmp(a, "--castle")) {
+      options.strSetupFile = sampledata::kSampleCastleSetupFile;
     } else if (!std::strcmp(a, "--field") && hasValue) {
       options.strBattlefield = argv[++i];
     } else if (!std::strcmp(a, "--frames") && hasValue && ParseInt(argv[i + 1], 0, 10000000, &v)) {

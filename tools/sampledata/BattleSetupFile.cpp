@@ -10,6 +10,7 @@ namespace sampledata {
 
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
 const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
+const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
 
 namespace {
 // Brask numbers the open field 16.
@@ -60,6 +61,14 @@ void BuildSampleFourArmySetup(CBattleInfo& info) {
   for (int i = 0; i < 4; ++i) SetUpArmy(info.m_aArmyInfo[i], i, 4);
 }
 
+void BuildSampleCastleSetup(CBattleInfo& info) {
+  BuildSampleBattleSetup(info);
+  info.m_strBattlefieldName.AssignText(kCastleFieldName);
+  // Army 1 holds the castle: it stands inside the walls, north of the keep, facing the gate;
+  // army 0 comes from the south.
+  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 3300);
+}
+
 namespace {
 bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattleInfo&),
                 std::string* error) {
@@ -83,7 +92,8 @@ bool WriteSetup(const std::string& dir, const char* pName, void (*build)(CBattle
 
 bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   return WriteSetup(dir, kSampleBattleSetupFile, BuildSampleBattleSetup, error) &&
-         WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error);
+         WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
+         WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error);
 }
 
 }  // namespace sampledata

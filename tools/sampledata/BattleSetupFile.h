@@ -1,6 +1,7 @@
 // The sample battle set-up records: two computer armies facing each other on the sample open
 // field, read by the headless battle tool (dravolen-battle) and its determinism check, and four
-// computer armies, two against two, on the same field.
+// computer armies, two against two, on the same field; and the two armies before the sample
+// castle, one of them holding it.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@ namespace sampledata {
 // Relative to the data folder.
 extern const char* const kSampleBattleSetupFile;
 extern const char* const kSampleFourArmySetupFile;
+extern const char* const kSampleCastleSetupFile;
 // Divisions (general slots 0..n-1) of each sample army.
 constexpr int kSampleBattleDivisions = 8;
 
@@ -21,7 +23,10 @@ void BuildSampleBattleSetup(CBattleInfo& info);
 // Armies 0 and 2 at the south facing north, 1 and 3 at the north facing south, side by side;
 // the even armies are allies against the odd ones.
 void BuildSampleFourArmySetup(CBattleInfo& info);
-// Writes both records.
+// The two-army record on the sample castle field: army 1 inside the walls north of the keep
+// (the castle's holder, side A of the two-sided field), army 0 south of the castle.
+void BuildSampleCastleSetup(CBattleInfo& info);
+// Writes the three records.
 bool WriteBattleSetupFile(const std::string& dir, std::string* error);
 
 }  // namespace sampledata
