@@ -71,8 +71,8 @@ void HoldRunIntercept(CArmy& army, const SHoldRow& row, CDivision* pDivision,
     HoldRunAdvance(army, row, pDivision, target);
     return;
   }
-  // Met with sector rows nRowFrom..nRowTo, columns 0-2 inside and 0-4 outside, distance 300,
-  // the row's intercept order type and facing rule 0; until then the division keeps its order.
+  // Met in the wing's sector rows: attacked at once within the three rearmost columns, else
+  // stood against on its approach within the five rearmost.
   (void)army.OrderDivisionToIntercept(pDivision, pCached, 300, row.nInterceptOrderType,
                                       army.GetSectorRect(wing.nRowFrom, wing.nRowTo, 0, 2),
                                       army.GetSectorRect(wing.nRowFrom, wing.nRowTo, 0, 4), 0);

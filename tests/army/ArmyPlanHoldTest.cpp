@@ -515,14 +515,17 @@ TEST_F(ArmyPlanHoldTest, WingsCacheTheirInterceptTargetAndFallBackWithoutOne) {
       EXPECT_EQ(t.m_div[w.middle]->m_Order.GetTargetPoint(), w.fallback) << where;
 
       // The enemy comes into the strip: the next call finds and keeps it, and the fallback
-      // target is not ordered again.
+      // does not run.
       t.m_div[w.middle]->m_Order = COrder();
       enemy->m_ptPosition = w.intruder;
       (a.*w.body)();
       EXPECT_EQ(a.m_apInterceptTargets[w.cacheEntry], enemy) << where;
       EXPECT_EQ(a.m_apInterceptTargets[w.otherEntry], nullptr) << where;
       EXPECT_EQ(a.m_apInterceptTargets[0], nullptr) << where;
-      EXPECT_NE(t.m_div[w.middle]->m_Order.GetTargetPoint(), w.fallback) << where;
+      // It stands in the wing's three rearmost columns: the row's division attacks it with the
+      // row's intercept order type.
+      EXPECT_EQ(t.m_div[w.middle]->m_Order.GetTargetPoint(), w.intruder) << where;
+      EXPECT_EQ(t.m_div[w.middle]->m_Order.GetType(), plan == -995 ? D : A) << where;
 
       // Cached, it is not searched for again while it lives, even out of the strip; plan -992
       // and -995 share it.
