@@ -108,11 +108,7 @@ void CArmy::ExecuteIrdaPlanType10() {
   }
 
   // A group of fewer than two takes two more divisions out of the other groups.
-  struct SIrda10Move {
-    int nDivision;
-    CDivList* pFrom;
-  };
-  SIrda10Move moves[2] = {{-1, nullptr}, {-1, nullptr}};
+  irda_plan::STopUp moves[2];
   switch (m_dwStance) {
     case ARMY_STANCE_ATTACK_CENTRE:
     case ARMY_STANCE_PRESS_LEFT:
@@ -134,14 +130,7 @@ void CArmy::ExecuteIrdaPlanType10() {
     default:
       break;
   }
-  if (moves[0].pFrom && assault.GetCount(true, 0.0) < 2) {
-    for (const SIrda10Move& m : moves) {
-      CDivision* d = m_listDivisions.FindByNumber(m.nDivision, true, false);
-      if (!d) continue;
-      assault.InsertByX(d);
-      m.pFrom->Remove(d);
-    }
-  }
+  irda_plan::TopUpAssault(*this, assault, moves);
 
   if (assault.IsEmpty() || !pTarget) return;
   irda_plan::SortFrontFirst(*this, assault);

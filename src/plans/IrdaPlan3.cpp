@@ -170,11 +170,7 @@ void CArmy::ExecuteIrdaPlanType3() {
   }
 
   // An assault group of fewer than two takes two divisions out of the flank groups.
-  struct SIrda3Top {
-    int nDivision;
-    CDivList* pFrom;
-  };
-  SIrda3Top top[2] = {{-1, nullptr}, {-1, nullptr}};
+  irda_plan::STopUp top[2];
   switch (m_dwStance) {
     case ARMY_STANCE_ATTACK_CENTRE:
       top[0] = {5, &rear};
@@ -199,14 +195,7 @@ void CArmy::ExecuteIrdaPlanType3() {
     default:
       break;
   }
-  if (top[0].pFrom && assault.GetCount(true, 0.0) < 2) {
-    for (const SIrda3Top& m : top) {
-      CDivision* d = m_listDivisions.FindByNumber(m.nDivision, true, false);
-      if (!d) continue;
-      assault.InsertByX(d);
-      m.pFrom->Remove(d);
-    }
-  }
+  irda_plan::TopUpAssault(*this, assault, top);
 
   if (assault.IsEmpty() || !pTarget) return;
   irda_plan::SortFrontFirst(*this, assault);

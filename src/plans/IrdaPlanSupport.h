@@ -76,4 +76,22 @@ inline void CollectFreeDivisions(const CArmy& army, CDivList& out, const CDivLis
   out.RemoveDivisions18And19();
 }
 
+// A division to take out of a flank group into the assault group; -1 for none.
+struct STopUp {
+  int nDivision = -1;
+  CDivList* pFrom = nullptr;
+};
+
+// An assault group of fewer than two (destroyed ones counted) takes the named divisions that are
+// still there out of their groups, by x.
+inline void TopUpAssault(const CArmy& army, CDivList& assault, const STopUp (&moves)[2]) {
+  if (!moves[0].pFrom || assault.GetCount(true, 0.0) >= 2) return;
+  for (const STopUp& m : moves) {
+    CDivision* d = army.m_listDivisions.FindByNumber(m.nDivision, true, false);
+    if (!d) continue;
+    assault.InsertByX(d);
+    m.pFrom->Remove(d);
+  }
+}
+
 }  // namespace irda_plan
