@@ -276,9 +276,11 @@ class CTerrain : public CAttackableObj {
   float m_fSwayY = 0.0f;
   // A flag object that units may take.
   bool m_bCanBeTaken = false;
-  // What the army AI reads of a castle post: three siege values (which posts a defender mans
-  // first, which ones an attacker must breach, whether a fallen piece is still worth manning)
-  // and the post byte of a gate post. No terrain data sets them yet: every object has 0.
+  // What the army AI reads of a castle post: three siege values (above 50: the post is too strong
+  // to storm and an attacker breaks through a castle piece beside it; 1 and more: a defender mans
+  // it first, and an attacker turns away from a defended piece beside it on that percentage of
+  // draws; 50 and more: still worth manning once it has fallen) and the post byte of a gate post.
+  // CTerrain::LoadStates takes them from the object's rectangle record.
   int32_t m_nSiegeValueA = 0;
   int32_t m_nSiegeValueB = 0;
   int32_t m_nSiegeValueC = 0;
