@@ -221,3 +221,33 @@ TEST_F(UnitMissileTest, AHoldingArcherShootsOnlyWhenItsDivisionHaltsNearItsTarge
 }
 
 }  // namespace
+
+namespace {
+
+// While its division marches, a shooter near its division still shoots at an enemy in range; at
+// one beyond the bow's range it holds fire and drops the target instead of stepping aside.
+TEST_F(UnitMissileTest, OnTheMarchAShooterNearItsDivisionShootsOnlyWhatItCanReach) {
+  struct Case {
+    const char* name;
+    CPoint2i enemy;
+    bool bShot;
+  } cases[] = {{"in range", CPoint2i(4200, 3000), true},
+               {"beyond range", CPoint2i(5500, 3000), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUnit* a = Archer(CPoint2i(4000, 3000));
+    CUnit* t = OnGround(Put(1, c.enemy, 4));
+    CDivision* d = MakeDivision(CPoint2i(4050, 3000));
+    d->m_Order.m_nType = ORDER_MOVE;
+    a->m_pDivision = d;
+    Aim(a, t);
+    a->BHVR_Volley();
+    EXPECT_EQ(a->m_Action.GetType(), 8) << "it does not step aside";
+    EXPECT_EQ(a->m_Action.m_pTarget == t, c.bShot);
+    EXPECT_EQ(a->m_pProjectile != nullptr, c.bShot);
+    m_bf->m_Projectiles.Clear();
+    a->m_pDivision = nullptr;
+  }
+}
+
+}  // namespace
