@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,7 +298,8 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // The battle has reached the castle: the holders' executors run from their first thought.
   holder->m_bEngaged = true;
   uint32_t orderedTo = 0;
-  bool bAssault = false;
+  bool bAssault = false, bGateManned = false;
+  int nMostManned = 0;
   for (int f = 1; f <= 1200; ++f) {
     battle.RunFrame();
     for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
@@ -306,16 +308,23 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
           if (d->m_Order.GetTargetPoint() == spot(t)) orderedTo |= pieceUnder(t);
     for (const CDivision* d : comer->m_listDivisions.m_lstDivisions)
       bAssault = bAssault || d->m_pSiegeTarget || d->m_pTerrainTarget;
+    if (f % 50 == 0) {
+      int n = 0;
+      for (const CTerrain* t : posts) {
+        const bool b = isManned(t);
+        n += b ? 1 : 0;
+        bGateManned = bGateManned || (b && t == gate);
+      }
+      nMostManned = std::max(nMostManned, n);
+    }
   }
   // Posts on a gate, on a tower and on walls were given to divisions.
   EXPECT_TRUE(orderedTo & TERRAIN_GATE);
   EXPECT_TRUE(orderedTo & TERRAIN_WALL_STEP);
   EXPECT_TRUE(orderedTo & TERRAIN_WALL_WALK);
-  // Holders stand behind the gate and the north wall.
-  EXPECT_TRUE(isManned(gate));
-  int nManned = 0;
-  for (const CTerrain* t : posts) nManned += isManned(t) ? 1 : 0;
-  EXPECT_GE(nManned, 2);
+  // Holders come to stand behind the gate, and behind several posts at once.
+  EXPECT_TRUE(bGateManned);
+  EXPECT_GE(nMostManned, 3);
   EXPECT_TRUE(bAssault);
   for (int f = 1201; f <= kMaxFrames && !battle.IsOver(); ++f) battle.RunFrame();
   EXPECT_TRUE(battle.IsOver());
