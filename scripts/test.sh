@@ -29,7 +29,8 @@ phase() {
   times >"$LOGS/times"
   local user sys
   read -r user sys < <(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, a, /[ms]/)
-                                                              printf "%d ", a[1] * 60 + a[2] } }' \
+                                                              printf "%d ", a[1] * 60 + a[2] }
+                                            print "" }' \
                           "$LOGS/times")
   [ -n "$PHASE" ] && echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall," \
     "$((user + sys - PHASE_USER - PHASE_SYS)) s CPU ($((user - PHASE_USER)) s user," \
