@@ -1,7 +1,7 @@
 # Shared set-up of scripts/run.sh and scripts/test.sh: installs the Debian packages the game
 # builds, runs and tests with, once (only what dpkg does not already have).
 DRAVOLEN_PACKAGES=(
-  cmake g++ make pkg-config ccache
+  cmake g++ make pkg-config ccache lld
   libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev

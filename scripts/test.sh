@@ -24,14 +24,18 @@ trap 'rm -rf "$LOGS"' EXIT
 # CPU time (user + system) of every process it ran, so a log shows where a run's time goes. The
 # shell's own `times` is read through a file: a command substitution would run it in a subshell,
 # which does not see the children's times.
-PHASE="" PHASE_START=$SECONDS PHASE_CPU=0
+PHASE="" PHASE_START=$SECONDS PHASE_USER=0 PHASE_SYS=0
 phase() {
   times >"$LOGS/times"
-  local cpu
-  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] }
-                       printf "%d", t }' "$LOGS/times")
-  [ -n "$PHASE" ] && echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall, $((cpu - PHASE_CPU)) s CPU"
-  PHASE=$1 PHASE_START=$SECONDS PHASE_CPU=$cpu
+  local user sys
+  read -r user sys < <(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, a, /[ms]/)
+                                                              printf "%d ", a[1] * 60 + a[2] }
+                                            print "" }' \
+                          "$LOGS/times")
+  [ -n "$PHASE" ] && echo "-- $PHASE: $((SECONDS - PHASE_START)) s wall," \
+    "$((user + sys - PHASE_USER - PHASE_SYS)) s CPU ($((user - PHASE_USER)) s user," \
+    "$((sys - PHASE_SYS)) s system)"
+  PHASE=$1 PHASE_START=$SECONDS PHASE_USER=$user PHASE_SYS=$sys
   if [ -n "$1" ]; then echo "== $1"; fi
 }
 
