@@ -200,7 +200,7 @@ class CMyImage {
   struct SDrawSetUp;
   HRESULT PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
                       const float* pfOpacity, SDrawSetUp& setUp);
-  void DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+  void DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
                  int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const;
   std::unique_ptr<SRuns> m_pRuns;
 };

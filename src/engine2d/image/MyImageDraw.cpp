@@ -112,7 +112,11 @@ inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
   plat::WriteLE16(d, static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b));
 }
 
-// ---- A draw in progress
+}  // namespace
+
+// ---- A draw in progress (named, not anonymous: a draw's set-up keeps one)
+
+namespace image_draw {
 
 struct DrawJob {
   const uint8_t* pSrc =
@@ -152,6 +156,12 @@ struct DrawJob {
   const uint8_t* pAlpha24 = nullptr;
   int64_t nTablePitch = 0;
 };
+
+}  // namespace image_draw
+
+namespace {
+
+using image_draw::DrawJob;
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
 constexpr uint32_t RUN_KEY = 0, RUN_DRAWN = 1;
@@ -753,7 +763,7 @@ struct BlendOp {
   // last; rows shorter than sixteen bytes in two halves of eight the same way.
   static constexpr bool kHasTable24 =
       S == IMGFMT_BGRA32 && D == IMGFMT_BGR24 && kPixelAlpha && !kUseKey && !kDraw2;
-  void Table24Row(uint8_t* d, const uint8_t* c, const uint8_t* a, int n) const {
+  static void Table24Row(uint8_t* d, const uint8_t* c, const uint8_t* a, int n, uint32_t nAlpha) {
     const int64_t bytes = int64_t{3} * n;
     const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255),
                   weight = _mm_set1_epi16(static_cast<int16_t>(nAlpha));
@@ -891,7 +901,6 @@ void BlockLoop(const DrawJob& j) {
     }
   }
 #endif
-  const Op op(j);
 #if defined(__SSE2__)
   if constexpr (HasTable24<Op>() && !kMirror) {
     if (j.pColour24) {
@@ -900,11 +909,12 @@ void BlockLoop(const DrawJob& j) {
       uint8_t* pDstRow = j.pDst;
       for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch, pColour += j.nTablePitch,
                pAlpha += j.nTablePitch)
-        op.Table24Row(pDstRow, pColour, pAlpha, j.nWidth);
+        Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
       return;
     }
   }
 #endif
+  const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
   if constexpr (HasPlan<Op>() && !kMirror) {
@@ -1274,6 +1284,8 @@ struct CMyImage::SDrawSetUp {
   const SRuns* pRuns = nullptr;    // runs kept for this style
   const SRuns* pTables = nullptr;  // tables kept for this style and destination
   uint32_t nAlpha = 255;
+  // The job of every block: what the blocks share is set once, the rest by each block.
+  image_draw::DrawJob job;
 };
 
 HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
@@ -1317,6 +1329,18 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
   if (pKept && ((keyTable && !pKept->aDrawnMask.empty()) ||
                 (alphaTable && !pKept->aColour24.empty())))
     setUp.pTables = pKept;
+  DrawJob& j = setUp.job;
+  j.nSrcPitch = m_nPitch;
+  j.pPalette = m_pPalette;
+  j.dwKey = m_dwColorKey;
+  j.nAlpha = setUp.nAlpha;
+  if (const SRuns* r = setUp.pRuns) {
+    j.pRuns = r->aRuns.data();
+    j.nRunRowWidth = m_nWidth;
+    j.pSpans = r->aSpans.data();
+    for (int k = 0; k < 2; ++k) j.pPlans[k] = r->aPlans[k].data();
+  }
+  if (setUp.pTables) j.nTablePitch = int64_t{3} * m_nWidth;
   // 16-bit destinations take the opaque runs converted once (only images drawn into one pay).
   const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
   if (alphaRuns && setUp.pRuns && k16 >= 0 && !m_pRuns->aPlanStarts[1].empty() &&
@@ -1332,7 +1356,7 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
   return S_OK;
 }
 
-void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
                          int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const {
   // The block is clipped to the image: only pixels of the image are read, and each lands where
   // it would have landed in the whole block (mirrored blocks fill from the right).
@@ -1344,43 +1368,35 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
   const int srcBytes = GetBytesPerPixel(m_nFormat), dstBytes = GetBytesPerPixel(nDestFormat);
   const int64_t dstColumn = mirrored ? int64_t{nSrcX} + nWidth - x1 : x0 - nSrcX;
 
-  DrawJob j;
+  // The job's shared fields were set by PrepareDraw; each field that depends on the block is
+  // set here, null where this block does not take it.
+  DrawJob& j = setUp.job;
   j.pSrc = m_pPixels + y0 * m_nPitch + x0 * srcBytes;
-  j.nSrcPitch = m_nPitch;
   j.pDst = pDest + (y0 - nSrcY) * nDestPitch + dstColumn * dstBytes;
   j.nDstPitch = nDestPitch;
   j.nWidth = static_cast<int>(x1 - x0);
   j.nHeight = static_cast<int>(y1 - y0);
-  j.pPalette = m_pPalette;
-  j.dwKey = m_dwColorKey;
-  j.nAlpha = setUp.nAlpha;
-  if (setUp.pRuns) {
-    j.pRuns = setUp.pRuns->aRuns.data();
-    j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
+  if (const SRuns* r = setUp.pRuns) {
+    const bool wholeRows = x0 == 0 && x1 == m_nWidth;
+    j.pRowStarts = r->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
-    j.nRunRowWidth = m_nWidth;
-    if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aSpanStarts.empty()) {
-      j.pSpans = setUp.pRuns->aSpans.data();
-      j.pSpanStarts = setUp.pRuns->aSpanStarts.data() + y0;
-    }
+    const bool spans = wholeRows && !r->aSpanStarts.empty();
+    j.pSpanStarts = spans ? r->aSpanStarts.data() + y0 : nullptr;
     for (int k = 0; k < 2; ++k) {
-      if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aPlanStarts[k].empty()) {
-        j.pPlans[k] = setUp.pRuns->aPlans[k].data();
-        j.pPlanStarts[k] = setUp.pRuns->aPlanStarts[k].data() + y0;
-      }
+      const bool plan = wholeRows && !r->aPlanStarts[k].empty();
+      j.pPlanStarts[k] = plan ? r->aPlanStarts[k].data() + y0 : nullptr;
     }
     const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
-    if (j.pPlanStarts[1] && k16 >= 0 && !setUp.pRuns->aOpaque16Starts[k16].empty()) {
-      j.pOpaque16 = setUp.pRuns->aOpaque16[k16].data();
-      j.pOpaque16Starts = setUp.pRuns->aOpaque16Starts[k16].data() + y0;
-    }
+    const bool opaque16 = j.pPlanStarts[1] && k16 >= 0 && !r->aOpaque16Starts[k16].empty();
+    j.pOpaque16 = opaque16 ? r->aOpaque16[k16].data() : nullptr;
+    j.pOpaque16Starts = opaque16 ? r->aOpaque16Starts[k16].data() + y0 : nullptr;
   }
   if (const SRuns* t = setUp.pTables) {
-    j.nTablePitch = int64_t{3} * m_nWidth;
-    if (!t->aDrawnMask.empty()) j.pDrawnMask = t->aDrawnMask.data() + y0 * j.nTablePitch + 3 * x0;
+    const int64_t at = y0 * j.nTablePitch + 3 * x0;
+    if (!t->aDrawnMask.empty()) j.pDrawnMask = t->aDrawnMask.data() + at;
     if (!t->aColour24.empty()) {
-      j.pColour24 = t->aColour24.data() + y0 * j.nTablePitch + 3 * x0;
-      j.pAlpha24 = t->aAlpha24.data() + y0 * j.nTablePitch + 3 * x0;
+      j.pColour24 = t->aColour24.data() + at;
+      j.pAlpha24 = t->aAlpha24.data() + at;
     }
   }
 
