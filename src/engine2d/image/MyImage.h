@@ -139,10 +139,13 @@ class CMyImage {
   // that change pixels drop the runs, and runs made for another key, size or buffer are not
   // used; code that writes m_pPixels itself must call DropRuns. Runs shorter on average than
   // nMinMeanRun pixels are not kept: below the pixels the loops take at once they cost more than
-  // they save.
+  // they save. Whatever the runs, the image also keeps tables that need no runs: a mask of the
+  // bytes of a 24-bit image that belong to pixels that are not the key, and (made at the first draw into a
+  // 24-bit destination) a 32-bit image's colours in 24-bit order with each pixel's alpha beside
+  // every colour byte. They follow the same rules as the runs.
   void KeepRuns(int nMinMeanRun = 8);
   void DropRuns() { m_pRuns.reset(); }
-  bool HasRuns() const { return m_pRuns != nullptr; }
+  bool HasRuns() const { return m_pRuns != nullptr && !m_pRuns->aRowStarts.empty(); }
 
   bool m_bOwnsPalette = false;
   int32_t m_nWidth = 0;
@@ -184,6 +187,12 @@ class CMyImage {
     // holds nHeight + 1 indices into aOpaque16[k].
     std::vector<uint16_t> aOpaque16[2];
     std::vector<uint32_t> aOpaque16Starts[2];
+    // The tables kept whatever the runs, rows of 3 x nWidth bytes. 24-bit images: 0xFF for each
+    // byte of a pixel that is not the key, else 0.
+    std::vector<uint8_t> aDrawnMask;
+    // 32-bit images, made at the first draw into a 24-bit destination: blue, green, red of each
+    // pixel, and its alpha three times at the same places.
+    std::vector<uint8_t> aColour24, aAlpha24;
   };
   // The runs when they were made for the pixels as they are, else null.
   const SRuns* UsableRuns() const;
@@ -191,7 +200,7 @@ class CMyImage {
   struct SDrawSetUp;
   HRESULT PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
                       const float* pfOpacity, SDrawSetUp& setUp);
-  void DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+  void DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
                  int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const;
   std::unique_ptr<SRuns> m_pRuns;
 };

@@ -112,7 +112,11 @@ inline void Blend16(uint8_t* d, const Rgb& s, uint32_t a) {
   plat::WriteLE16(d, static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b));
 }
 
-// ---- A draw in progress
+}  // namespace
+
+// ---- A draw in progress (named, not anonymous: a draw's set-up keeps one)
+
+namespace image_draw {
 
 struct DrawJob {
   const uint8_t* pSrc =
@@ -144,7 +148,20 @@ struct DrawJob {
   // 16-bit destinations: the plan's opaque runs already in the destination's format.
   const uint16_t* pOpaque16 = nullptr;
   const uint32_t* pOpaque16Starts = nullptr;
+  // The image's tables kept whatever its runs (24-bit destinations), at the block's top-left
+  // pixel: the drawn-byte mask of a 24-bit image; a 32-bit image's colours and alphas in 24-bit
+  // order. Rows of either are nTablePitch bytes apart.
+  const uint8_t* pDrawnMask = nullptr;
+  const uint8_t* pColour24 = nullptr;
+  const uint8_t* pAlpha24 = nullptr;
+  int64_t nTablePitch = 0;
 };
+
+}  // namespace image_draw
+
+namespace {
+
+using image_draw::DrawJob;
 
 // Kinds of kept runs: 24-bit images key and drawn, 32-bit images clear, opaque and mixed alpha.
 constexpr uint32_t RUN_KEY = 0, RUN_DRAWN = 1;
@@ -396,6 +413,39 @@ struct KeyOp {
       }
     });
   }
+#if defined(__SSE2__)
+  // A row of n pixels by the image's drawn-byte mask: sixteen bytes at a time stored or merged
+  // with the destination by the mask. The last sixteen overlap the ones before: they are merged
+  // with the destination as it was (the same bytes where they overlap) and stored last, so that
+  // no load waits for the store before it. Rows shorter than sixteen bytes go in two halves of
+  // eight the same way.
+  static constexpr bool kHasDrawnMask = S == IMGFMT_BGR24 && D == IMGFMT_BGR24;
+  static void DrawnMaskRow(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
+    const int64_t bytes = int64_t{3} * n;
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto load8 = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    auto merged = [](__m128i v, __m128i dv, __m128i take) {
+      return _mm_or_si128(_mm_and_si128(take, v), _mm_andnot_si128(take, dv));
+    };
+    if (bytes >= 16) {
+      const int64_t tail = bytes - 16;
+      const __m128i last = merged(load(s + tail), load(d + tail), load(mask + tail));
+      for (int64_t i = 0; i < tail; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         merged(load(s + i), load(d + i), load(mask + i)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + tail), last);
+    } else if (bytes >= 8) {
+      const int64_t tail = bytes - 8;
+      const __m128i first = merged(load8(s), load8(d), load8(mask));
+      const __m128i last = merged(load8(s + tail), load8(d + tail), load8(mask + tail));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), first);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + tail), last);
+    } else {
+      for (int x = 0; x < n; ++x)
+        if (mask[3 * x]) std::memcpy(d + 3 * x, s + 3 * x, 3);
+    }
+  }
+#endif
   CopyOp<S, D> copy;
   KeyTest<S> keyed;
   KeyRuns24 runs;
@@ -706,6 +756,55 @@ struct BlendOp {
       }
     }
   }
+#if defined(__SSE2__)
+  // 32-bit pixels into 24-bit ones from the image's colours and alphas in 24-bit order: every
+  // byte blended the same way, sixteen at a time, with no reordering of bytes. The last sixteen
+  // overlap the ones before, so they are worked out from the destination as it was and stored
+  // last; rows shorter than sixteen bytes in two halves of eight the same way.
+  static constexpr bool kHasTable24 =
+      S == IMGFMT_BGRA32 && D == IMGFMT_BGR24 && kPixelAlpha && !kUseKey && !kDraw2;
+  static void Table24Row(uint8_t* d, const uint8_t* c, const uint8_t* a, int n, uint32_t nAlpha) {
+    const int64_t bytes = int64_t{3} * n;
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255),
+                  weight = _mm_set1_epi16(static_cast<int16_t>(nAlpha));
+    auto half = [&](__m128i cv, __m128i av, __m128i dv) {
+      if constexpr (kConstAlpha) av = _mm_srli_epi16(_mm_mullo_epi16(av, weight), 8);
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(cv, av), _mm_mullo_epi16(dv, _mm_sub_epi16(c255, av))), 8);
+    };
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto load8 = [](const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    auto blend16 = [&](int64_t i) {
+      const __m128i cv = load(c + i), av = load(a + i), dv = load(d + i);
+      return _mm_packus_epi16(
+          half(_mm_unpacklo_epi8(cv, zero), _mm_unpacklo_epi8(av, zero), _mm_unpacklo_epi8(dv, zero)),
+          half(_mm_unpackhi_epi8(cv, zero), _mm_unpackhi_epi8(av, zero), _mm_unpackhi_epi8(dv, zero)));
+    };
+    auto blend8 = [&](int64_t i) {
+      const __m128i v = half(_mm_unpacklo_epi8(load8(c + i), zero),
+                             _mm_unpacklo_epi8(load8(a + i), zero),
+                             _mm_unpacklo_epi8(load8(d + i), zero));
+      return _mm_packus_epi16(v, v);
+    };
+    if (bytes >= 16) {
+      const bool overlap = bytes % 16 != 0;
+      const __m128i last = overlap ? blend16(bytes - 16) : zero;
+      for (int64_t i = 0; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blend16(i));
+      if (overlap) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), last);
+    } else if (bytes >= 8) {
+      const __m128i first = blend8(0), last = blend8(bytes - 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), first);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + bytes - 8), last);
+    } else {
+      for (int64_t i = 0; i < bytes; ++i) {
+        uint32_t w = a[i];
+        if constexpr (kConstAlpha) w = (w * nAlpha) >> 8;
+        d[i] = static_cast<uint8_t>((c[i] * w + d[i] * (255 - w)) >> 8);
+      }
+    }
+  }
+#endif
   const uint32_t* pPalette;
   uint32_t nAlpha;
   KeyTest<S> keyed;
@@ -761,6 +860,22 @@ constexpr bool HasPlan() {
     return false;
 }
 
+template <class Op>
+constexpr bool HasDrawnMask() {
+  if constexpr (requires { Op::kHasDrawnMask; })
+    return Op::kHasDrawnMask;
+  else
+    return false;
+}
+
+template <class Op>
+constexpr bool HasTable24() {
+  if constexpr (requires { Op::kHasTable24; })
+    return Op::kHasTable24;
+  else
+    return false;
+}
+
 template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
   if constexpr (HasSpans<Op>() && !kMirror) {
@@ -773,6 +888,32 @@ void BlockLoop(const DrawJob& j) {
       return;
     }
   }
+#if defined(__SSE2__)
+  if constexpr (HasDrawnMask<Op>() && !kMirror) {
+    if (j.pDrawnMask) {
+      const uint8_t* pSrcRow = j.pSrc;
+      const uint8_t* pMask = j.pDrawnMask;
+      uint8_t* pDstRow = j.pDst;
+      for (int y = 0; y < j.nHeight;
+           ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch, pMask += j.nTablePitch)
+        Op::DrawnMaskRow(pDstRow, pSrcRow, pMask, j.nWidth);
+      return;
+    }
+  }
+#endif
+#if defined(__SSE2__)
+  if constexpr (HasTable24<Op>() && !kMirror) {
+    if (j.pColour24) {
+      const uint8_t* pColour = j.pColour24;
+      const uint8_t* pAlpha = j.pAlpha24;
+      uint8_t* pDstRow = j.pDst;
+      for (int y = 0; y < j.nHeight; ++y, pDstRow += j.nDstPitch, pColour += j.nTablePitch,
+               pAlpha += j.nTablePitch)
+        Op::Table24Row(pDstRow, pColour, pAlpha, j.nWidth, j.nAlpha);
+      return;
+    }
+  }
+#endif
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
@@ -1048,9 +1189,30 @@ void CMyImage::KeepRuns(int nMinMeanRun) {
   pRuns->aRowStarts.push_back(static_cast<uint32_t>(pRuns->aRuns.size()));
   if (m_nFormat == IMGFMT_BGR24) pRuns->aSpanStarts.push_back(static_cast<uint32_t>(pRuns->aSpans.size() / 2));
   if (!bSpans) pRuns->aSpanStarts.clear();
+  if (m_nFormat == IMGFMT_BGR24) {
+    // The drawn-byte mask, from the drawn runs.
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
+    pRuns->aDrawnMask.assign(rowBytes * static_cast<size_t>(m_nHeight), 0);
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+      uint8_t* pMask = pRuns->aDrawnMask.data() + rowBytes * static_cast<size_t>(y);
+      ForEachRun(pRuns->aRuns.data() + pRuns->aRowStarts[y],
+                 pRuns->aRuns.data() + pRuns->aRowStarts[y + 1], 0, m_nWidth, m_nWidth,
+                 [&](uint32_t kind, int from, int to) {
+                   if (kind == RUN_DRAWN)
+                     std::memset(pMask + 3 * int64_t{from}, 0xFF, 3 * static_cast<size_t>(to - from));
+                 });
+    }
+  }
   if (int64_t{nMinMeanRun} * static_cast<int64_t>(pRuns->aRuns.size()) >
-      int64_t{m_nWidth} * m_nHeight)
+      int64_t{m_nWidth} * m_nHeight) {
+    // Too short to pay: only the tables are kept.
+    for (auto* v : {&pRuns->aRuns, &pRuns->aRowStarts, &pRuns->aSpans, &pRuns->aSpanStarts}) {
+      v->clear();
+      v->shrink_to_fit();
+    }
+    m_pRuns = std::move(pRuns);
     return;
+  }
   if (m_nFormat == IMGFMT_BGRA32) {
     for (int k = 0; k < 2; ++k) {
       for (int32_t y = 0; y < m_nHeight; ++y) {
@@ -1072,27 +1234,44 @@ const CMyImage::SRuns* CMyImage::UsableRuns() const {
       (m_nFormat == IMGFMT_BGR24 && r->dwKey != m_dwColorKey))
     return nullptr;
 #ifndef NDEBUG
-  // Checked builds compare the runs with the pixels: a writer that forgot DropRuns shows here.
+  // Checked builds compare the runs and tables with the pixels: a writer that forgot DropRuns
+  // shows here.
   const KeyTest<IMGFMT_BGR24> keyed(m_dwColorKey);
   const int bytes = GetBytesPerPixel(m_nFormat);
   for (int32_t y = 0; y < m_nHeight; ++y) {
     const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
-    int32_t x = 0;
-    for (uint32_t i = r->aRowStarts[y]; i < r->aRowStarts[y + 1]; ++i) {
-      const uint32_t kind = r->aRuns[i] & 3;
-      const int32_t end = i + 1 < r->aRowStarts[y + 1] ? static_cast<int32_t>(r->aRuns[i + 1] >> 2)
-                                                       : m_nWidth;
-      for (; x < end; ++x) {
-        const uint8_t* px = p + int64_t{bytes} * x;
-        const uint32_t actual = m_nFormat == IMGFMT_BGR24 ? (keyed(px) ? RUN_KEY : RUN_DRAWN)
-                                : px[3] == 0             ? RUN_CLEAR
-                                : px[3] == 255           ? RUN_OPAQUE
-                                                         : RUN_MIXED;
-        if (actual != kind) {
-          LogMessage(LOG_ERROR, "CMyImage: kept runs do not match the pixels (row %d)\n", y);
-          return nullptr;
-        }
+    bool bMatch = true;
+    auto kindAt = [&](int32_t x) {
+      const uint8_t* px = p + int64_t{bytes} * x;
+      return m_nFormat == IMGFMT_BGR24 ? (keyed(px) ? RUN_KEY : RUN_DRAWN)
+             : px[3] == 0              ? RUN_CLEAR
+             : px[3] == 255            ? RUN_OPAQUE
+                                       : RUN_MIXED;
+    };
+    if (!r->aRowStarts.empty()) {
+      int32_t x = 0;
+      for (uint32_t i = r->aRowStarts[y]; i < r->aRowStarts[y + 1]; ++i) {
+        const int32_t end = i + 1 < r->aRowStarts[y + 1]
+                                ? static_cast<int32_t>(r->aRuns[i + 1] >> 2)
+                                : m_nWidth;
+        for (; x < end; ++x) bMatch = bMatch && kindAt(x) == (r->aRuns[i] & 3);
       }
+    }
+    if (!r->aDrawnMask.empty()) {
+      const uint8_t* pMask = r->aDrawnMask.data() + int64_t{3} * m_nWidth * y;
+      for (int64_t b = 0; b < int64_t{3} * m_nWidth; ++b)
+        bMatch = bMatch && pMask[b] == (kindAt(static_cast<int32_t>(b / 3)) == RUN_DRAWN ? 0xFF : 0);
+    }
+    if (!r->aColour24.empty()) {
+      const size_t at = static_cast<size_t>(y) * 3 * static_cast<size_t>(m_nWidth);
+      for (int32_t x = 0; x < m_nWidth; ++x)
+        for (int c = 0; c < 3; ++c)
+          bMatch = bMatch && r->aColour24[at + 3 * x + c] == p[4 * x + c] &&
+                   r->aAlpha24[at + 3 * x + c] == p[4 * x + 3];
+    }
+    if (!bMatch) {
+      LogMessage(LOG_ERROR, "CMyImage: kept runs do not match the pixels (row %d)\n", y);
+      return nullptr;
     }
   }
 #endif
@@ -1102,8 +1281,11 @@ const CMyImage::SRuns* CMyImage::UsableRuns() const {
 // What every block of one Draw or DrawCells call shares.
 struct CMyImage::SDrawSetUp {
   const void* pLoops = nullptr;
-  const SRuns* pRuns = nullptr;
+  const SRuns* pRuns = nullptr;    // runs kept for this style
+  const SRuns* pTables = nullptr;  // tables kept for this style and destination
   uint32_t nAlpha = 255;
+  // The job of every block: what the blocks share is set once, the rest by each block.
+  image_draw::DrawJob job;
 };
 
 HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawStyle,
@@ -1122,7 +1304,43 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
                         nDrawStyle == DRAWSTYLE_COLORKEY_MIRRORED) && m_nFormat == IMGFMT_BGR24;
   const bool alphaRuns = (nDrawStyle == DRAWSTYLE_ALPHA || nDrawStyle == DRAWSTYLE_ALPHA_MIRRORED) &&
                          m_nFormat == IMGFMT_BGRA32;
-  setUp.pRuns = keyRuns || alphaRuns ? UsableRuns() : nullptr;
+  const SRuns* pKept = UsableRuns();
+  setUp.pRuns = (keyRuns || alphaRuns) && pKept && !pKept->aRowStarts.empty() ? pKept : nullptr;
+  // Tables: key bits of 24-bit images into 24-bit destinations; 32-bit images blended into
+  // 24-bit destinations by their alpha, with or without the translucent weight (made here the
+  // first time).
+  const bool keyTable = keyRuns && nDestFormat == IMGFMT_BGR24;
+  const bool alphaTable = m_nFormat == IMGFMT_BGRA32 && nDestFormat == IMGFMT_BGR24 &&
+                          IsBlending(nDrawStyle) && (nDrawStyle & 1) == 0;
+  if (pKept && alphaTable && m_pRuns->aColour24.empty()) {
+    SRuns& r = *m_pRuns;
+    const size_t n = static_cast<size_t>(m_nWidth) * 3 * static_cast<size_t>(m_nHeight);
+    r.aColour24.resize(n);
+    r.aAlpha24.resize(n);
+    size_t at = 0;
+    for (int32_t y = 0; y < m_nHeight; ++y) {
+      const uint8_t* p = m_pPixels + int64_t{m_nPitch} * y;
+      for (int32_t x = 0; x < m_nWidth; ++x, p += 4, at += 3) {
+        std::memcpy(&r.aColour24[at], p, 3);
+        std::memset(&r.aAlpha24[at], p[3], 3);
+      }
+    }
+  }
+  if (pKept && ((keyTable && !pKept->aDrawnMask.empty()) ||
+                (alphaTable && !pKept->aColour24.empty())))
+    setUp.pTables = pKept;
+  DrawJob& j = setUp.job;
+  j.nSrcPitch = m_nPitch;
+  j.pPalette = m_pPalette;
+  j.dwKey = m_dwColorKey;
+  j.nAlpha = setUp.nAlpha;
+  if (const SRuns* r = setUp.pRuns) {
+    j.pRuns = r->aRuns.data();
+    j.nRunRowWidth = m_nWidth;
+    j.pSpans = r->aSpans.data();
+    for (int k = 0; k < 2; ++k) j.pPlans[k] = r->aPlans[k].data();
+  }
+  if (setUp.pTables) j.nTablePitch = int64_t{3} * m_nWidth;
   // 16-bit destinations take the opaque runs converted once (only images drawn into one pay).
   const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
   if (alphaRuns && setUp.pRuns && k16 >= 0 && !m_pRuns->aPlanStarts[1].empty() &&
@@ -1138,7 +1356,7 @@ HRESULT CMyImage::PrepareDraw(const uint8_t* pDest, int nDestFormat, int nDrawSt
   return S_OK;
 }
 
-void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
+void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int nDestPitch,
                          int nSrcX, int nSrcY, int nWidth, int nHeight, int nDrawStyle) const {
   // The block is clipped to the image: only pixels of the image are read, and each lands where
   // it would have landed in the whole block (mirrored blocks fill from the right).
@@ -1150,35 +1368,35 @@ void CMyImage::DrawBlock(const SDrawSetUp& setUp, uint8_t* pDest, int nDestForma
   const int srcBytes = GetBytesPerPixel(m_nFormat), dstBytes = GetBytesPerPixel(nDestFormat);
   const int64_t dstColumn = mirrored ? int64_t{nSrcX} + nWidth - x1 : x0 - nSrcX;
 
-  DrawJob j;
+  // The job's shared fields were set by PrepareDraw; each field that depends on the block is
+  // set here, null where this block does not take it.
+  DrawJob& j = setUp.job;
   j.pSrc = m_pPixels + y0 * m_nPitch + x0 * srcBytes;
-  j.nSrcPitch = m_nPitch;
   j.pDst = pDest + (y0 - nSrcY) * nDestPitch + dstColumn * dstBytes;
   j.nDstPitch = nDestPitch;
   j.nWidth = static_cast<int>(x1 - x0);
   j.nHeight = static_cast<int>(y1 - y0);
-  j.pPalette = m_pPalette;
-  j.dwKey = m_dwColorKey;
-  j.nAlpha = setUp.nAlpha;
-  if (setUp.pRuns) {
-    j.pRuns = setUp.pRuns->aRuns.data();
-    j.pRowStarts = setUp.pRuns->aRowStarts.data() + y0;
+  if (const SRuns* r = setUp.pRuns) {
+    const bool wholeRows = x0 == 0 && x1 == m_nWidth;
+    j.pRowStarts = r->aRowStarts.data() + y0;
     j.nRunX0 = static_cast<int>(x0);
-    j.nRunRowWidth = m_nWidth;
-    if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aSpanStarts.empty()) {
-      j.pSpans = setUp.pRuns->aSpans.data();
-      j.pSpanStarts = setUp.pRuns->aSpanStarts.data() + y0;
-    }
+    const bool spans = wholeRows && !r->aSpanStarts.empty();
+    j.pSpanStarts = spans ? r->aSpanStarts.data() + y0 : nullptr;
     for (int k = 0; k < 2; ++k) {
-      if (x0 == 0 && x1 == m_nWidth && !setUp.pRuns->aPlanStarts[k].empty()) {
-        j.pPlans[k] = setUp.pRuns->aPlans[k].data();
-        j.pPlanStarts[k] = setUp.pRuns->aPlanStarts[k].data() + y0;
-      }
+      const bool plan = wholeRows && !r->aPlanStarts[k].empty();
+      j.pPlanStarts[k] = plan ? r->aPlanStarts[k].data() + y0 : nullptr;
     }
     const int k16 = nDestFormat == IMGFMT_RGB565 ? 0 : nDestFormat == IMGFMT_RGB555 ? 1 : -1;
-    if (j.pPlanStarts[1] && k16 >= 0 && !setUp.pRuns->aOpaque16Starts[k16].empty()) {
-      j.pOpaque16 = setUp.pRuns->aOpaque16[k16].data();
-      j.pOpaque16Starts = setUp.pRuns->aOpaque16Starts[k16].data() + y0;
+    const bool opaque16 = j.pPlanStarts[1] && k16 >= 0 && !r->aOpaque16Starts[k16].empty();
+    j.pOpaque16 = opaque16 ? r->aOpaque16[k16].data() : nullptr;
+    j.pOpaque16Starts = opaque16 ? r->aOpaque16Starts[k16].data() + y0 : nullptr;
+  }
+  if (const SRuns* t = setUp.pTables) {
+    const int64_t at = y0 * j.nTablePitch + 3 * x0;
+    if (!t->aDrawnMask.empty()) j.pDrawnMask = t->aDrawnMask.data() + at;
+    if (!t->aColour24.empty()) {
+      j.pColour24 = t->aColour24.data() + at;
+      j.pAlpha24 = t->aAlpha24.data() + at;
     }
   }
 

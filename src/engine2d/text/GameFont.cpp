@@ -115,6 +115,9 @@ void CGameFont::Load(int32_t nFontID, const char* pszImagePath, const char* pszL
   const bool bImageLoaded = SUCCEEDED(m_pImage->Load(pszImagePath, false));
   m_pImage->m_dwColorKey = m_pImage->GetPixel(0, 0);
   m_pImage->m_bUsesColorKey = true;
+  // Glyphs are drawn often from a picture that does not change: its key bits or alpha tables are
+  // worked out once.
+  if (bImageLoaded) m_pImage->KeepRuns();
 
   if (!bLookUpRead || glyphs.empty()) return;
   if (!bImageLoaded) {

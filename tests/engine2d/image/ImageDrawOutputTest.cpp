@@ -217,3 +217,54 @@ TEST(ImageDrawOutputTest, TranslucentRowsWithoutKeyFollowTheFormula) {
     }
   }
 }
+
+// The tables an image keeps whatever its runs (key masks of 24-bit images, 24-bit colours and
+// alphas of 32-bit ones) give the bytes the pixel loops give, for rows of every length around
+// the eight and sixteen bytes taken at once, blocks starting inside a row, short runs (tables
+// only) and long ones (runs and tables); and a change of pixels after a draw is drawn as such.
+TEST(ImageDrawOutputTest, KeptTablesGiveTheBytesOfThePixelLoops) {
+  struct Case {
+    int format, style;
+  };
+  const Case cases[] = {{IMGFMT_BGR24, DRAWSTYLE_COLORKEY},
+                        {IMGFMT_BGRA32, DRAWSTYLE_ALPHA},
+                        {IMGFMT_BGRA32, DRAWSTYLE_TRANSLUCENT}};
+  const float opacity = 0.43f;
+  for (const Case& c : cases) {
+    for (int nMinMeanRun : {1, 1000}) {
+      SCOPED_TRACE(testing::Message() << "format " << c.format << " style " << c.style
+                                      << " min run " << nMinMeanRun);
+      auto make = [&](CMyImage& img, uint32_t* palette, bool keep) {
+        Lcg rng{static_cast<uint32_t>(c.format + c.style)};
+        EXPECT_TRUE(img.Create(kH, kW, kW * CMyImage::GetBytesPerPixel(c.format) + 1, c.format));
+        FillSource(img, palette, rng);
+        if (keep) img.KeepRuns(nMinMeanRun);
+        EXPECT_EQ(img.HasRuns(), keep && nMinMeanRun == 1);
+      };
+      uint32_t palette[256];
+      CMyImage kept, plain;
+      make(kept, palette, true);
+      make(plain, palette, false);
+      for (int x0 : {0, 3, 10})
+        for (int w = 1; w + x0 <= kW && w <= 40; ++w) {
+          Lcg rng{static_cast<uint32_t>(w * 7 + x0)};
+          std::vector<uint8_t> a(static_cast<size_t>(kW) * 3 * kH + 5);
+          for (uint8_t& v : a) v = static_cast<uint8_t>(rng.Next());
+          std::vector<uint8_t> b = a;
+          ASSERT_EQ(kept.Draw(a.data() + 2, IMGFMT_BGR24, kW * 3, x0, 1, w, kH - 2, c.style, &opacity), S_OK);
+          ASSERT_EQ(plain.Draw(b.data() + 2, IMGFMT_BGR24, kW * 3, x0, 1, w, kH - 2, c.style, &opacity), S_OK);
+          ASSERT_EQ(a, b) << "x0 " << x0 << " width " << w;
+        }
+      // Pixels changed after the tables were made.
+      for (CMyImage* img : {&kept, &plain}) {
+        (void)img->SetPixel(4, 3, 0x80102030);
+        (void)img->SetPixel(5, 3, 0x203040);
+      }
+      std::vector<uint8_t> a(static_cast<size_t>(kW) * 3 * kH, 0x66), b = a;
+      ASSERT_EQ(kept.Draw(a.data(), IMGFMT_BGR24, kW * 3, 0, 0, kW, kH, c.style, &opacity), S_OK);
+      ASSERT_EQ(plain.Draw(b.data(), IMGFMT_BGR24, kW * 3, 0, 0, kW, kH, c.style, &opacity), S_OK);
+      EXPECT_EQ(a, b);
+      kept.m_pPalette = plain.m_pPalette = nullptr;
+    }
+  }
+}
