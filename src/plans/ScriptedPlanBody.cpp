@@ -106,6 +106,7 @@ const SScriptedStanceSlots g_aScriptedSharedSlots[] = {
 const int g_nScriptedSharedSlotCount = 7;
 
 void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
+  ++army.m_nScriptedBodyPasses;
   const CPoint2i noPoint(ARMY_NO_POINT, ARMY_NO_POINT);
 
   // Attack target and attack group by the stance.
