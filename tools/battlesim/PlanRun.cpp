@@ -12,6 +12,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
+#include "battlesim/StuckWatch.h"
 #include "command/Division.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -101,14 +102,6 @@ void PlanStep(const SPlan& plan, CArmy& army) {
       }
   }
 }
-
-// What the stuck watch keeps of one army: its orders so far, a fold of its units' places, and
-// the last frame either changed.
-struct SPlanWatch {
-  int64_t nOrders = -1;
-  uint64_t qwPlaces = 0;
-  int nLastActive = 0;
-};
 
 uint64_t PlanPlaces(const CBattlefield& field, int nArmy) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -240,7 +233,7 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
   };
   takeDigest();
   const int nBodyPasses0 = pArmy->m_nScriptedBodyPasses;
-  SPlanWatch watch[ARMY_MAX_ARMIES];
+  CStuckWatch watch[ARMY_MAX_ARMIES];
   int f = 1;
   for (; f <= options.nFrames; ++f) {
     const int32_t nTicks = pArmy->m_nAITickCount;
@@ -261,16 +254,13 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
     const bool bOver = battle.IsOver();
     for (CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
       if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= ARMY_MAX_ARMIES) continue;
-      SPlanWatch& w = watch[army->m_nArmyID];
-      const int64_t nOrders = army->GetOrdersTaken();
-      const uint64_t qwPlaces = PlanPlaces(*battle.m_pBattlefield, army->m_nArmyID);
-      if (nOrders != w.nOrders || qwPlaces != w.qwPlaces) w.nLastActive = f;
-      w.nOrders = nOrders;
-      w.qwPlaces = qwPlaces;
-      const bool bCanFight = army->m_bActive && !army->m_bNoActiveDivisions;
-      if (!bOver && bCanFight && r.nStuckArmy < 0 && f - w.nLastActive >= options.nStuckFrames) {
+      CStuckWatch& w = watch[army->m_nArmyID];
+      const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
+      if (w.Observe(f, army->GetOrdersTaken(), PlanPlaces(*battle.m_pBattlefield, army->m_nArmyID),
+                    bMayFight, options.nStuckFrames) &&
+          r.nStuckArmy < 0) {
         r.nStuckArmy = army->m_nArmyID;
-        r.nStuckFrom = w.nLastActive;
+        r.nStuckFrom = w.GetLastActive();
       }
     }
     if (f % options.nEvery == 0 || bOver) takeDigest();
