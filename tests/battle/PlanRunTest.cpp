@@ -94,6 +94,7 @@ TEST_F(PlanRunTest, AMissingSetupRecordFailsTheRun) {
 TEST(PlanRunResult, FailsWhenTheBodyNeverRanOrAnArmyWasStuck) {
   battlesim::SPlanRunResult scripted;
   scripted.strPlan = "-810";
+  scripted.bScripted = true;
   scripted.nPlanOrders = 12;  // the entry's advances alone are not the body
   EXPECT_FALSE(scripted.Passed());
   EXPECT_NE(scripted.GetLine().find("result=failed:body-not-run"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -145,7 +146,7 @@ bool CPlanRun::FindPlan(const std::string& strName, SPlan* pPlan) {
 }
 
 bool SPlanRunResult::BodyRan() const {
-  return strPlan.size() > 1 && strPlan[0] == '-' ? nBodyPasses > 0 : nPlanOrders > 0;
+  return bScripted ? nBodyPasses > 0 : nPlanOrders > 0;
 }
 
 bool SPlanRunResult::Passed() const {
@@ -173,7 +174,8 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
   SPlanRunResult r;
   r.strPlan = plan.strName;
   r.strSetup = sampledata::kSampleBattleSetupFile;
-  if (plan.eKind == EPlanKind::Scripted) {
+  r.bScripted = plan.eKind == EPlanKind::Scripted;
+  if (r.bScripted) {
     // The scripted battles start army 0 in plan -(801 + n) and army 1 in -(814 + n).
     const int idx = kFirstScriptedPlan - plan.nID;
     r.nArmy = idx / sampledata::kScriptedBattles;
@@ -199,11 +201,13 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
     CArmyInfo& b = battle.m_Info.m_aArmyInfo[1];
     const CPoint2i pa = a.m_ptStartPosition;
     const CPoint2i pb = b.m_ptStartPosition;
-    const double d = GetPointDistance(pa, pb);
+    // In doubles: a record's points may lie anywhere in the 32-bit range.
+    const double dx = static_cast<double>(pb.m_nX) - pa.m_nX;
+    const double dy = static_cast<double>(pb.m_nY) - pa.m_nY;
+    const double d = std::hypot(dx, dy);
     if (d > kPlanStartGap) {
       const double k = (d - kPlanStartGap) / (2.0 * d);
-      const CPoint2i shift(static_cast<int>((pb.m_nX - pa.m_nX) * k),
-                           static_cast<int>((pb.m_nY - pa.m_nY) * k));
+      const CPoint2i shift(static_cast<int>(dx * k), static_cast<int>(dy * k));
       a.m_ptStartPosition = pa + shift;
       b.m_ptStartPosition = pb - shift;
     }

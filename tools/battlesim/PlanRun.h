@@ -39,6 +39,7 @@ struct SPlanRunOptions {
 
 struct SPlanRunResult {
   std::string strPlan;
+  bool bScripted = false;
   std::string strSetup;
   int nArmy = 0;
   std::string strError;  // set when the battle could not be built
