@@ -2,16 +2,35 @@
 # Runs the sample battle with the dravolen-battle of two builds (the optimised and the sanitizer
 # build) and compares their digests line by line. Any difference is a determinism fault (an
 # uninitialised value, floating-point contraction, an order of evaluation...): the check fails
-# and names the first frame and field that differ.
-#   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY]
+# and names the first frame and field that differ. Then every battle plan runs in a short battle
+# in both builds (dravolen-battle --all-plans): a plan that crashes, never runs its body or leaves
+# an army stuck fails the check, and so does a plan whose digest differs between the builds.
+#   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES]
+# PLAN_FRAMES: frames of each plan's battle (default 256; 0 skips the plans).
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
 set -euo pipefail
 A=$1
 B=$2
 FRAMES=${3:-2000}
 EVERY=${4:-100}
+PLAN_FRAMES=${5:-256}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+
+# Names the first frame and field in which two digest files differ.
+first_difference() {
+  local LINE LA LB ANY FRAME FIELD
+  LINE=$( (diff "$1" "$2" || true) | head -1 | grep -Eo '^[0-9]+' || true)
+  LINE=${LINE:-1}
+  LA=$(sed -n "${LINE}p" "$1")
+  LB=$(sed -n "${LINE}p" "$2")
+  ANY=${LA:-$LB}
+  FRAME=$(echo "$ANY" | sed -E 's/^frame=([0-9]+) .*/\1/')
+  FIELD=$(echo "$ANY" | sed -E 's/^frame=[0-9]+ ([^=]+)=.*/\1/')
+  echo "digests differ first at frame $FRAME, field $FIELD:"
+  echo "  $A: ${LA:-<missing>}"
+  echo "  $B: ${LB:-<missing>}"
+}
 
 "$A/dravolen-sampledata" "$WORK/data" >/dev/null
 "$A/dravolen-battle" --data "$WORK/data" --frames "$FRAMES" --every "$EVERY" >"$WORK/a.txt"
@@ -19,17 +38,32 @@ trap 'rm -rf "$WORK"' EXIT
 
 if cmp -s "$WORK/a.txt" "$WORK/b.txt"; then
   echo "battle digests equal: $FRAMES frames, $(wc -l <"$WORK/a.txt") values"
+else
+  echo -n "battle "
+  first_difference "$WORK/a.txt" "$WORK/b.txt"
+  exit 1
+fi
+
+[ "$PLAN_FRAMES" -gt 0 ] || exit 0
+FAILED=0
+"$A/dravolen-battle" --data "$WORK/data" --all-plans --frames "$PLAN_FRAMES" >"$WORK/pa.txt" ||
+  FAILED=1
+"$B/dravolen-battle" --data "$WORK/data" --all-plans --frames "$PLAN_FRAMES" >"$WORK/pb.txt" ||
+  FAILED=1
+if [ "$FAILED" = 1 ]; then
+  echo "battle plans failed:"
+  grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
+  exit 1
+fi
+if cmp -s "$WORK/pa.txt" "$WORK/pb.txt"; then
+  echo "battle plans: $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, all ran, digests equal"
   exit 0
 fi
-# The first line that differs (or the first line one of the two lacks).
-LINE=$( (diff "$WORK/a.txt" "$WORK/b.txt" || true) | head -1 | grep -Eo '^[0-9]+' || true)
-LINE=${LINE:-1}
-LA=$(sed -n "${LINE}p" "$WORK/a.txt")
-LB=$(sed -n "${LINE}p" "$WORK/b.txt")
-ANY=${LA:-$LB}
-FRAME=$(echo "$ANY" | sed -E 's/^frame=([0-9]+) .*/\1/')
-FIELD=$(echo "$ANY" | sed -E 's/^frame=[0-9]+ ([^=]+)=.*/\1/')
-echo "battle digests differ first at frame $FRAME, field $FIELD:"
-echo "  $A: ${LA:-<missing>}"
-echo "  $B: ${LB:-<missing>}"
+# The first plan whose line differs, run once more in both builds with its full digests.
+PLAN=$( (diff "$WORK/pa.txt" "$WORK/pb.txt" || true) | grep -m1 -Eo '^[<>] plan=[^ ]+' |
+  sed 's/^[<>] plan=//')
+"$A/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" >"$WORK/qa.txt" || true
+"$B/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" >"$WORK/qb.txt" || true
+echo -n "battle plan $PLAN: "
+first_difference "$WORK/qa.txt" "$WORK/qb.txt"
 exit 1

@@ -666,6 +666,16 @@ class CArmy {
   void ExecuteUlvoPemraPlanType12();
   void ExecuteUlvoPemraPlanType32();
 
+  // ---- A plan run on demand, counted (ArmyPlanRun.cpp; the headless battle's plan mode) ----
+  // One plan step as the dispatcher takes it at a formation of the last stage: the entry of the
+  // AI-plan id, then the common end of every plan step.
+  void RunPlanStepOfPlan(int32_t nPlanID);
+  // Passes of the formation-scripted plans' shared body on this army (the Irda plan of the ids
+  // without a plan of their own runs the same pass).
+  int32_t m_nScriptedBodyPasses = 0;
+  // Orders the army's divisions have taken in so far.
+  int64_t GetOrdersTaken() const;
+
  private:
   // Builds one division (general slot, place, facing, division formation id, general) and
   // appends it; the division classes of the battle join here.

@@ -361,6 +361,10 @@ class CDivision {
   CTerrain* m_pSiegeTarget = nullptr;
   CTerrain* m_pTerrainTarget = nullptr;
 
+  // ---- Counted for the headless battle's plan mode ----
+  // Orders the division took into its queue (those its intake refused at once not counted).
+  int32_t m_nOrdersTaken = 0;
+
  private:
   // AI helpers (DivisionAI.cpp).
   void ReactToSectors();

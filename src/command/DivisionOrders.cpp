@@ -93,6 +93,7 @@ bool CDivision::HandleOrder(COrder* pOrder, bool bClearSteps, bool bCommandFlag,
     }
     if (m_bRegrouping && !bRetreatOrRegroup) AdjustMorale(-500);
     m_OrderQueue.AddTail(pOrder, __LINE__, __FILE__);
+    ++m_nOrdersTaken;
     if (g_nBattleFrameCounter > kArmyOrderedFromFrame && m_pArmy)
       m_pArmy->m_dwFlags |= kArmyOrderedFlag;
     if (m_pSound && m_pArmy && m_pArmy->IsLocalHumanArmy()) {

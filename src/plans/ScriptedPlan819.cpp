@@ -6,18 +6,12 @@
 
 namespace {
 
-const SScriptedSlotRow kScripted819Rows[] = {
-    {EScriptedGroup::Centre, {{4, 0, 128}, {1, 0, 512}, {8, 0, 512}, {8, 0, 512}}},
-    {EScriptedGroup::RightWing, {{6, 0, 128}, {10, 0, 512}, {3, 0, 512}, {3, 0, 512}}},
-    {EScriptedGroup::LeftWing, {{2, 0, 128}, {9, 0, 512}, {5, 0, 512}, {5, 0, 512}}},
-};
-
 const SScriptedStanceSlots kScripted819Slots[] = {
-    {ARMY_STANCE_ATTACK_CENTRE, kScripted819Rows, 3},
-    {ARMY_STANCE_ATTACK_LEFT, kScripted819Rows, 3},
-    {ARMY_STANCE_ATTACK_RIGHT, kScripted819Rows, 3},
-    {ARMY_STANCE_PRESS_LEFT, kScripted819Rows, 3},
-    {ARMY_STANCE_PRESS_RIGHT, kScripted819Rows, 3},
+    {ARMY_STANCE_ATTACK_CENTRE, g_aScriptedSteadyRows, 3},
+    {ARMY_STANCE_ATTACK_LEFT, g_aScriptedSteadyRows, 3},
+    {ARMY_STANCE_ATTACK_RIGHT, g_aScriptedSteadyRows, 3},
+    {ARMY_STANCE_PRESS_LEFT, g_aScriptedSteadyRows, 3},
+    {ARMY_STANCE_PRESS_RIGHT, g_aScriptedSteadyRows, 3},
     {ARMY_STANCE_DEFEND, g_aScriptedDefendRows, 4},
     {ARMY_STANCE_RESERVED_2048, g_aScriptedDefendRows, 4},
 };

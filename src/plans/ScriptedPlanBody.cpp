@@ -11,11 +11,10 @@
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "foundation/math/MathLib.h"
+#include "plans/IrdaPlanSupport.h"
 
 namespace {
 
-// An assault group standing closer than this to the nearest enemy flag charges past it.
-constexpr int kScriptedNearFlag = 800;
 // Distances of the slot moves: stop near, attack within, look for enemies within.
 constexpr int kScriptedSlotNear = 800;
 constexpr int kScriptedSlotAttack = 1200;
@@ -94,6 +93,12 @@ const SScriptedSlotRow g_aScriptedDefendRows[] = {
     {EScriptedGroup::Centre, {{4, 0, 128}, {1, 0, 512}, {4, 0, 512}, {4, 0, 512}}},
 };
 
+const SScriptedSlotRow g_aScriptedSteadyRows[] = {
+    {EScriptedGroup::Centre, {{4, 0, 128}, {1, 0, 512}, {8, 0, 512}, {8, 0, 512}}},
+    {EScriptedGroup::RightWing, {{6, 0, 128}, {10, 0, 512}, {3, 0, 512}, {3, 0, 512}}},
+    {EScriptedGroup::LeftWing, {{2, 0, 128}, {9, 0, 512}, {5, 0, 512}, {5, 0, 512}}},
+};
+
 const SScriptedStanceSlots g_aScriptedSharedSlots[] = {
     {ARMY_STANCE_ATTACK_CENTRE, kScriptedRows4, 3},
     {ARMY_STANCE_ATTACK_LEFT, kScriptedRows64, 3},
@@ -106,6 +111,7 @@ const SScriptedStanceSlots g_aScriptedSharedSlots[] = {
 const int g_nScriptedSharedSlotCount = 7;
 
 void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
+  ++army.m_nScriptedBodyPasses;
   const CPoint2i noPoint(ARMY_NO_POINT, ARMY_NO_POINT);
 
   // Attack target and attack group by the stance.
@@ -117,31 +123,29 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
   CRect2i rcSearch = army.m_aZoneRects[8];
   CDivision* pTarget = nullptr;
   CDivList attack;
-  switch (army.m_dwStance) {
-    case ARMY_STANCE_ATTACK_ALL:
+  const uint32_t dwStance = army.m_dwStance;
+  if (dwStance == ARMY_STANCE_ATTACK_ALL) {
+    if (rules.bRethinkAllOut) {
       army.ReconsiderStance();
       army.ExecuteStance2();
-      break;
-    case ARMY_STANCE_DEFEND:
-    case ARMY_STANCE_RESERVED_2048:
-      // The own half together with the front-line rectangle the AI main step keeps.
-      rcSearch = army.m_aZoneRects[1].GetUnion(army.m_aZoneRects[9]);
-      pTarget = army.FindStrongestEnemyDivisionInRect(rcSearch, false, true);
+    }
+  } else if (dwStance == ARMY_STANCE_DEFEND ||
+             (dwStance == ARMY_STANCE_RESERVED_2048 && rules.bReserveDefends)) {
+    // The own half together with the front-line rectangle the AI main step keeps.
+    rcSearch = army.m_aZoneRects[1].GetUnion(army.m_aZoneRects[9]);
+    pTarget = army.FindStrongestEnemyDivisionInRect(rcSearch, false, true);
+    if (pTarget) ptTarget = pTarget->GetPosition();
+  } else if (dwStance == ARMY_STANCE_MOP_UP) {
+    army.ExecuteStance4096();
+  } else {
+    for (const SScriptedPick& pick : kScriptedPicks) {
+      if (pick.dwStance != dwStance) continue;
+      pTarget = apStrongest[pick.nStrip];
       if (pTarget) ptTarget = pTarget->GetPosition();
-      break;
-    case ARMY_STANCE_MOP_UP:
-      army.ExecuteStance4096();
-      break;
-    default:
-      for (const SScriptedPick& pick : kScriptedPicks) {
-        if (pick.dwStance != army.m_dwStance) continue;
-        pTarget = apStrongest[pick.nStrip];
-        if (pTarget) ptTarget = pTarget->GetPosition();
-        for (int i = 0; i < pick.nNumbers; ++i)
-          attack.InsertByDistance(army.m_listDivisions.FindByNumber(pick.anNumbers[i], true, false),
-                                  ptTarget);
-      }
-      break;
+      for (int i = 0; i < pick.nNumbers; ++i)
+        attack.InsertByDistance(army.m_listDivisions.FindByNumber(pick.anNumbers[i], true, false),
+                                ptTarget);
+    }
   }
 
   // The divisions still to hand out: arrived ones outside the attack group, without the lord's
@@ -170,7 +174,10 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
 
   // The attack group charges past the enemy flag when it stands at it, else goes for its enemy.
   if (!attack.IsEmpty()) {
-    attack.SortByX(true);
+    if (rules.bSortFrontFirst)
+      irda_plan::SortFrontFirst(army, attack);
+    else
+      attack.SortByX(true);
     const int x1 = attack.GetFirst(false)->GetPosition().m_nX;
     const int x2 = attack.GetLast()->GetPosition().m_nX;
     attack.SortByY(true);
@@ -178,7 +185,7 @@ void PLAN_RunScriptedBody(CArmy& army, const SScriptedBodyRules& rules) {
     const int y2 = attack.GetLast()->GetPosition().m_nY;
     const CPoint2i c = CRect2i(x1, y1, x2, y2).GetCentre();
     const CPoint2i flag = army.GetNearestEnemyFlagPos(noPoint);
-    if (RoundToInt(GetDistance(c.m_nX, c.m_nY, flag.m_nX, flag.m_nY)) < kScriptedNearFlag) {
+    if (RoundToInt(GetDistance(c.m_nX, c.m_nY, flag.m_nX, flag.m_nY)) < rules.nNearFlag) {
       for (CDivision* d : attack.m_lstDivisions)
         army.OrderDivision(d, ORDER_CHARGE, army.GetMainTargetPos(d->GetPosition()), DIV_FLAG_HOLD,
                            -2, false, 50, 50, -1, -1);

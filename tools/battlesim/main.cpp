@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battlesim/HeadlessBattle.h"
+#include "battlesim/PlanRun.h"
 #include "sampledata/BattleSetupFile.h"
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
@@ -34,7 +35,24 @@ const char kUsage[] =
     "  --frames N      simulation frames to run; default 2000\n"
     "  --every K       print a digest every K frames (and after frame 0); default 100\n"
     "  --seed S        seed of the random streams instead of the record's\n"
-    "  --help          this text\n";
+    "  --plan NAME     run one battle plan instead (see below); prints the digests and the\n"
+    "                  plan's line\n"
+    "  --all-plans     run every battle plan in turn, each in a process of its own, and print\n"
+    "                  one line per plan; exits with 1 when any plan failed\n"
+    "  --help          this text\n"
+    "\n"
+    "Plans: a scripted plan id, -801 .. -826 (its scripted set-up record, the army that starts\n"
+    "in it), or a variant plan by formation type on the sample set-up with army 0: irda-3,\n"
+    "irda-7, irda-10, irda-other (the ids without a plan of their own), ulvo-1, ulvo-4, ulvo-5,\n"
+    "ulvo-10, ulvo-11, ulvo-12, ulvo-32, pemra-10. The two armies start 2400 apart; on every\n"
+    "plan step of the army (every fourth AI tick) the plan is run on it. The battle runs\n"
+    "--frames frames (480 by default here), --every sets the digest interval. The plan's line:\n"
+    "  plan=<name> army=<a> setup=<record> steps=<plan steps> bodyPasses=<n> orders=<n>\n"
+    "  outcome frame=<f> over=<0|1> winners=<ids|none> stuck=<none|army@frame>\n"
+    "  digest=<hash of every digest> result=<ok|failed:...>\n"
+    "(one line). A plan fails when its body never ran (a scripted plan's shared body never, a\n"
+    "variant plan gave no order) or an army was stuck: no order to any of its divisions and no\n"
+    "unit of it moving for 240 frames while it could still fight and the battle was not over.\n";
 
 bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   char* end = nullptr;
@@ -47,6 +65,9 @@ bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
 
 int main(int argc, char** argv) {
   battlesim::SOptions options;
+  std::string strPlan;
+  bool bAllPlans = false;
+  bool bFramesGiven = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -65,6 +86,7 @@ int main(int argc, char** argv) {
       options.strBattlefield = argv[++i];
     } else if (!std::strcmp(a, "--frames") && hasValue && ParseInt(argv[i + 1], 0, 10000000, &v)) {
       options.nFrames = static_cast<int>(v);
+      bFramesGiven = true;
       ++i;
     } else if (!std::strcmp(a, "--every") && hasValue && ParseInt(argv[i + 1], 1, 10000000, &v)) {
       options.nEvery = static_cast<int>(v);
@@ -72,12 +94,35 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
       options.nSeed = v;
       ++i;
+    } else if (!std::strcmp(a, "--plan") && hasValue && battlesim::CPlanRun::FindPlan(argv[i + 1], nullptr)) {
+      strPlan = argv[++i];
+    } else if (!std::strcmp(a, "--all-plans")) {
+      bAllPlans = true;
     } else {
       std::fprintf(stderr, "dravolen-battle: bad argument '%s'\n\n%s", a, kUsage);
       return 2;
     }
   }
   GAME_SetBuildGameFlags();
+  if (bAllPlans || !strPlan.empty()) {
+    battlesim::SPlanRunOptions planOptions;
+    planOptions.strDataDir = options.strDataDir;
+    if (bFramesGiven) planOptions.nFrames = options.nFrames;
+    planOptions.nEvery = options.nEvery;
+    planOptions.nSeed = options.nSeed;
+    bool bPassed = false;
+    if (bAllPlans) {
+      bPassed = battlesim::CPlanRun::RunAll(planOptions, stdout);
+    } else {
+      battlesim::SPlan plan;
+      (void)battlesim::CPlanRun::FindPlan(strPlan, &plan);  // checked with the arguments
+      const battlesim::SPlanRunResult r = battlesim::CPlanRun::Run(plan, planOptions, stdout);
+      std::fputs(r.GetLine().c_str(), stdout);
+      bPassed = r.Passed();
+    }
+    CloseLogFile();
+    return bPassed ? 0 : 1;
+  }
   battlesim::CHeadlessBattle battle;
   std::string error;
   if (!battle.Load(options, &error)) {

@@ -1,0 +1,325 @@
+#include "battlesim/PlanRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "army/Army.h"
+#include "army/ArmyAITypes.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "battlesim/HeadlessBattle.h"
+#include "battlesim/StuckWatch.h"
+#include "command/Division.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "sampledata/BattleSetupFile.h"
+#include "units/Unit.h"
+
+namespace battlesim {
+
+namespace {
+
+constexpr int32_t kFirstScriptedPlan = -801;
+constexpr int32_t kLastScriptedPlan = -826;
+// The two armies' start points are moved toward each other until they lie this far apart, so
+// that the fronts meet and the plans' close-range rules and bodies come into play early.
+constexpr int kPlanStartGap = 1600;
+// The dispatcher takes a plan step on every fourth AI tick of the army.
+constexpr int kPlanStepTicks = 4;
+
+// The Ulvo/Pemra plans by the formation type that selects them.
+constexpr int32_t kUlvoPemraTypes[] = {1, 4, 5, 10, 11, 12, 32};
+constexpr int32_t kIrdaTypes[] = {3, 7, 10};
+
+uint32_t VariantBits(EGameVariant v) {
+  switch (v) {
+    case EGameVariant::Ulvo:
+      return GAMEFLAG_ULVO;
+    case EGameVariant::Brask:
+      return GAMEFLAG_BRASK;
+    case EGameVariant::Pemra:
+      return GAMEFLAG_PEMRA;
+    case EGameVariant::Ozul:
+      return GAMEFLAG_OZUL;
+    case EGameVariant::Irda:
+      break;
+  }
+  return 0;
+}
+
+uint64_t PlanHash(uint64_t h, const std::string& text) {
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+// One plan step of the plan on the army.
+void PlanStep(const SPlan& plan, CArmy& army) {
+  switch (plan.eKind) {
+    case EPlanKind::Scripted:
+      army.RunPlanStepOfPlan(plan.nID);
+      return;
+    case EPlanKind::IrdaOther:
+      army.ExecuteIrdaPlanOther();
+      return;
+    case EPlanKind::IrdaType:
+      if (plan.nID == 3)
+        army.ExecuteIrdaPlanType3();
+      else if (plan.nID == 7)
+        army.ExecuteIrdaPlanType7();
+      else
+        army.ExecuteIrdaPlanType10();
+      return;
+    case EPlanKind::UlvoPemraType:
+      switch (plan.nID) {
+        case 1:
+          army.ExecuteUlvoPemraPlanType1();
+          return;
+        case 4:
+          army.ExecuteUlvoPemraPlanType4();
+          return;
+        case 5:
+          army.ExecuteUlvoPemraPlanType5();
+          return;
+        case 10:
+          army.ExecuteUlvoPemraPlanType10();
+          return;
+        case 11:
+          army.ExecuteUlvoPemraPlanType11();
+          return;
+        case 12:
+          army.ExecuteUlvoPemraPlanType12();
+          return;
+        default:
+          army.ExecuteUlvoPemraPlanType32();
+          return;
+      }
+  }
+}
+
+uint64_t PlanPlaces(const CBattlefield& field, int nArmy) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (const CUnit* u : field.m_Units.m_lstUnits) {
+    if (u->m_nArmyID != nArmy) continue;
+    const double v[2] = {u->m_vPosition.m_dX, u->m_vPosition.m_dY};
+    const auto* p = reinterpret_cast<const unsigned char*>(v);
+    for (size_t i = 0; i < sizeof v; ++i) {
+      h ^= p[i];
+      h *= 0x100000001b3ULL;
+    }
+  }
+  return h;
+}
+
+}  // namespace
+
+std::vector<SPlan> CPlanRun::GetAllPlans() {
+  std::vector<SPlan> plans;
+  for (int32_t id = kFirstScriptedPlan; id >= kLastScriptedPlan; --id)
+    plans.push_back({std::to_string(id), EPlanKind::Scripted, id, EGameVariant::Brask});
+  for (int32_t t : kIrdaTypes)
+    plans.push_back({"irda-" + std::to_string(t), EPlanKind::IrdaType, t, EGameVariant::Irda});
+  plans.push_back({"irda-other", EPlanKind::IrdaOther, -1, EGameVariant::Irda});
+  for (int32_t t : kUlvoPemraTypes)
+    plans.push_back(
+        {"ulvo-" + std::to_string(t), EPlanKind::UlvoPemraType, t, EGameVariant::Ulvo});
+  // Pemra shares the Ulvo plans; one of them under its own flag shows the shared selector's
+  // plans run there too.
+  plans.push_back({"pemra-10", EPlanKind::UlvoPemraType, 10, EGameVariant::Pemra});
+  return plans;
+}
+
+bool CPlanRun::FindPlan(const std::string& strName, SPlan* pPlan) {
+  for (const SPlan& p : GetAllPlans()) {
+    if (p.strName != strName) continue;
+    if (pPlan) *pPlan = p;
+    return true;
+  }
+  return false;
+}
+
+bool SPlanRunResult::BodyRan() const {
+  return bScripted ? nBodyPasses > 0 : nPlanOrders > 0;
+}
+
+bool SPlanRunResult::Passed() const {
+  return strError.empty() && nStuckArmy < 0 && BodyRan();
+}
+
+std::string SPlanRunResult::GetLine() const {
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(qwDigest));
+  std::string line = "plan=" + strPlan + " army=" + std::to_string(nArmy) + " setup=" + strSetup;
+  if (!strError.empty()) return line + " result=failed error=\"" + strError + "\"\n";
+  line += " steps=" + std::to_string(nPlanSteps) + " bodyPasses=" + std::to_string(nBodyPasses) +
+          " orders=" + std::to_string(nPlanOrders) +
+          " allOutReplaced=" + std::to_string(nStanceChanges) + " " + strOutcome + " stuck=" +
+          (nStuckArmy < 0 ? std::string("none")
+                          : std::to_string(nStuckArmy) + "@" + std::to_string(nStuckFrom)) +
+          " digest=" + digest + " result=";
+  if (Passed()) return line + "ok\n";
+  if (nStuckArmy >= 0) return line + "failed:stuck\n";
+  return line + "failed:body-not-run\n";
+}
+
+SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
+                             std::FILE* pDigests) {
+  SPlanRunResult r;
+  r.strPlan = plan.strName;
+  r.strSetup = sampledata::kSampleBattleSetupFile;
+  r.bScripted = plan.eKind == EPlanKind::Scripted;
+  if (r.bScripted) {
+    // The scripted battles start army 0 in plan -(801 + n) and army 1 in -(814 + n).
+    const int idx = kFirstScriptedPlan - plan.nID;
+    r.nArmy = idx / sampledata::kScriptedBattles;
+    char name[128];
+    std::snprintf(name, sizeof name, sampledata::kScriptedBattleSetupFormat,
+                  idx % sampledata::kScriptedBattles);
+    r.strSetup = name;
+  }
+
+  CHeadlessBattle battle;
+  std::error_code ec;
+  std::filesystem::current_path(options.strDataDir, ec);
+  if (ec) {
+    r.strError = "cannot enter the data folder " + options.strDataDir;
+  } else {
+    CFileStream fs;
+    if (!fs.Open(r.strSetup.c_str(), "rb") || !battle.m_Info.Read(fs))
+      r.strError = "cannot read the set-up record " + r.strSetup;
+  }
+  if (r.strError.empty()) {
+    // The two armies toward their middle, each keeping its side and facing.
+    CArmyInfo& a = battle.m_Info.m_aArmyInfo[0];
+    CArmyInfo& b = battle.m_Info.m_aArmyInfo[1];
+    const CPoint2i pa = a.m_ptStartPosition;
+    const CPoint2i pb = b.m_ptStartPosition;
+    // In doubles: a record's points may lie anywhere in the 32-bit range.
+    const double dx = static_cast<double>(pb.m_nX) - pa.m_nX;
+    const double dy = static_cast<double>(pb.m_nY) - pa.m_nY;
+    const double d = std::hypot(dx, dy);
+    if (d > kPlanStartGap) {
+      const double k = (d - kPlanStartGap) / (2.0 * d);
+      const CPoint2i shift(static_cast<int>(dx * k), static_cast<int>(dy * k));
+      a.m_ptStartPosition = pa + shift;
+      b.m_ptStartPosition = pb - shift;
+    }
+    const uint32_t dwSeed = static_cast<uint32_t>(
+        options.nSeed >= 0 ? options.nSeed : battle.m_Info.m_nRandomSeed);
+    if (!battle.Build(dwSeed, &r.strError) && r.strError.empty()) r.strError = "cannot build";
+  }
+  CArmy* pArmy = nullptr;
+  if (r.strError.empty()) {
+    for (CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies)
+      if (army && army->m_nArmyID == r.nArmy) pArmy = army;
+    if (!pArmy) r.strError = "the set-up record has no army " + std::to_string(r.nArmy);
+  }
+  if (!r.strError.empty()) return r;
+
+  // The battle is fought under the plan's variant; its files are the sample set's, which are
+  // read under the build's.
+  const uint32_t dwOldFlags = g_dwGameFlags;
+  if (plan.eKind != EPlanKind::Scripted)
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | VariantBits(plan.eVariant);
+
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto takeDigest = [&]() {
+    const std::string text = battle.GetDigest();
+    h = PlanHash(h, text);
+    if (pDigests) std::fputs(text.c_str(), pDigests);
+  };
+  takeDigest();
+  const int nBodyPasses0 = pArmy->m_nScriptedBodyPasses;
+  CStuckWatch watch[ARMY_MAX_ARMIES];
+  int f = 1;
+  for (; f <= options.nFrames; ++f) {
+    const int32_t nTicks = pArmy->m_nAITickCount;
+    battle.RunFrame();
+    const int32_t T = pArmy->m_nAITickCount;
+    if (T != nTicks && T > 1 && T % kPlanStepTicks == 0 && pArmy->m_bActive) {
+      // The dispatcher runs no plan in the all-out stance (it hands the step to the stance
+      // logic); an army whose stance decision chose it is sent against the enemy's centre.
+      if (pArmy->m_dwStance == ARMY_STANCE_ATTACK_ALL) {
+        pArmy->m_dwStance = ARMY_STANCE_ATTACK_CENTRE;
+        ++r.nStanceChanges;
+      }
+      const int64_t n0 = pArmy->GetOrdersTaken();
+      PlanStep(plan, *pArmy);
+      r.nPlanOrders += pArmy->GetOrdersTaken() - n0;
+      ++r.nPlanSteps;
+    }
+    const bool bOver = battle.IsOver();
+    for (CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+      if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= ARMY_MAX_ARMIES) continue;
+      CStuckWatch& w = watch[army->m_nArmyID];
+      const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
+      if (w.Observe(f, army->GetOrdersTaken(), PlanPlaces(*battle.m_pBattlefield, army->m_nArmyID),
+                    bMayFight, options.nStuckFrames) &&
+          r.nStuckArmy < 0) {
+        r.nStuckArmy = army->m_nArmyID;
+        r.nStuckFrom = w.GetLastActive();
+      }
+    }
+    if (f % options.nEvery == 0 || bOver) takeDigest();
+    if (bOver) break;
+  }
+  r.nBodyPasses = pArmy->m_nScriptedBodyPasses - nBodyPasses0;
+  r.qwDigest = h;
+  r.strOutcome = battle.GetOutcome();
+  if (!r.strOutcome.empty() && r.strOutcome.back() == '\n') r.strOutcome.pop_back();
+  g_dwGameFlags = dwOldFlags;
+  return r;
+}
+
+bool CPlanRun::RunAll(const SPlanRunOptions& options, std::FILE* pOut) {
+  // The children change into the data folder; each starts from the same one.
+  SPlanRunOptions opts = options;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(options.strDataDir, ec);
+  if (!ec) opts.strDataDir = dir.string();
+  bool bAll = true;
+  int nFailed = 0;
+  const std::vector<SPlan> plans = GetAllPlans();
+  for (const SPlan& plan : plans) {
+    std::fflush(pOut);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const SPlanRunResult r = Run(plan, opts, nullptr);
+      std::fputs(r.GetLine().c_str(), pOut);
+      std::fflush(pOut);
+      CloseLogFile();
+      std::exit(r.Passed() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+      std::fprintf(pOut, "plan=%s result=failed error=\"cannot start its run\"\n",
+                   plan.strName.c_str());
+      status = -1;
+    } else if (WIFSIGNALED(status)) {
+      std::fprintf(pOut, "plan=%s result=failed:crashed signal=%d\n", plan.strName.c_str(),
+                   WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1) {
+      // The child ended before it could report (a sanitizer's exit code, an abort handler...).
+      std::fprintf(pOut, "plan=%s result=failed:crashed exit=%d\n", plan.strName.c_str(),
+                   WEXITSTATUS(status));
+    }
+    const bool bPassed = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!bPassed) {
+      bAll = false;
+      ++nFailed;
+    }
+  }
+  std::fprintf(pOut, "plans run=%zu failed=%d\n", plans.size(), nFailed);
+  std::fflush(pOut);
+  return bAll;
+}
+
+}  // namespace battlesim
