@@ -546,6 +546,9 @@ class CArmy {
   // Moves the eligible divisions of slots 0..11 by the offset (or the distance along the facing),
   // keeping their orders, or re-forms the army formation around the moved anchor.
   void Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CPoint2i ptOffset);
+  // Halts the army in its formation: the free divisions of slots 1..10 (but 7) are re-ordered
+  // to stay where they stand with their slots' facings, formations and order types.
+  void StopAdvance();
   // Every arrived division that still fights goes 10000 to the rear.
   void OrderRetreat();
   // An enemy army keeps flags, or the enemy lord's unit stands in the far band.

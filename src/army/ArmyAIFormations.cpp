@@ -144,7 +144,8 @@ void CArmy::StepFormationVariant(bool bAllDivisions) {
     ChangeFormation(v, bAllDivisions, false);
     ++m_nFormationVariantSteps;
   } else if (m_nFormationVariantSteps != -1 || v == m_pArmyFormation) {
-    // The walk ends; halting the army in its formation joins with the army's advance orders.
+    // The walk ends: the army halts in its last formation.
+    StopAdvance();
     m_dwFlags &= ~kArmyFlagVariantStepping;
     m_nFormationVariantSteps = -1;
   }

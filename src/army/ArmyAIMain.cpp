@@ -15,6 +15,7 @@
 #include "command/Division.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
@@ -42,9 +43,12 @@ bool MainIsWaitingPlan(int nPlanID) { return nPlanID == 133 || nPlanID == 134; }
 constexpr int kFrontCellStrength = 300;
 constexpr int kFrontCellStrong = 5000;
 
-// The technology that lets a ruler rally his army is kept by the nation, which the army does not
-// read; no ruler rallies until the army is told of it.
-bool MainRulerMayRally(const CPerson* /*pRuler*/) { return false; }
+// The nation's technology that lets its ruler rally his army.
+constexpr uint32_t kTechRulersRally = 0x20000;
+bool MainRulerMayRally(const CPerson* pRuler) {
+  const CNation* pNation = pRuler->GetNation();
+  return pNation && (pNation->m_dwVariantBits & kTechRulersRally);
+}
 
 }  // namespace
 
@@ -256,10 +260,11 @@ void CArmy::RallyAroundRuler() {
     if (!d->m_bInTheField) continue;
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
       if (b->m_bIsDestroyed) continue;
-      for (CUnit* u : b->m_UnitList.m_lstUnits)
-        if (u->m_bPresent && u->m_nStrength > 0)
-          u->m_nStrength = std::min(u->m_nStrength + 100, u->m_nMaxStrength);
-      // The units keep no special state; the rally's skill indicator has nothing to show on.
+      for (CUnit* u : b->m_UnitList.m_lstUnits) {
+        if (!u->m_bPresent) continue;
+        if (u->m_nStrength > 0) u->m_nStrength = std::min(u->m_nStrength + 100, u->m_nMaxStrength);
+        if (!u->m_bLost) u->SetSpecialState(5, 15);
+      }
       bTreated = true;
     }
   }

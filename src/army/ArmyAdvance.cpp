@@ -1,7 +1,7 @@
 // The army-wide moves the AI main step drives: the advance of the whole army (keeping each
-// division's order, or re-forming the army formation around a moving anchor), the retreat of
-// every division, and two small queries the main step and the battle line ask: whether there is a
-// main target, and which division is free for a task.
+// division's order, or re-forming the army formation around a moving anchor), its halt, the
+// retreat of every division, and two small queries the main step and the battle line ask:
+// whether there is a main target, and which division is free for a task.
 #include "army/Army.h"
 #include "army/ArmyAITypes.h"
 #include "battlefield/Battlefield.h"
@@ -105,6 +105,12 @@ void CArmy::Advance(bool bFormationMove, bool bSkipFixedSlots, int nDistance, CP
                               m_pArmyFormation->GetSlotOrientation(s, m_Facing), ORDER_NEW, -1);
     (void)SendOrderToDivision(d, pOrder, true, true, true, false);
   }
+}
+
+void CArmy::StopAdvance() {
+  (void)CalculatePosition();  // it stores m_ptPosition
+  Advance(true, true, 0, CPoint2i(0, 0));
+  m_nLastAdvanceDistance = 0;
 }
 
 void CArmy::OrderRetreat() {

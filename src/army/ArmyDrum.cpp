@@ -32,9 +32,17 @@ void CArmy::AddPersonPopupMsg(int nValue, CPerson* pPerson) {
 
 void CArmy::BeatMoraleDrum() {
   const int r = m_MoraleDrum.Use();
-  // A gain above 0 also lights the skill indicator of the units of the divisions free of a timed
-  // ability (special state 2 for 100 steps); the units keep no special state yet, and the
-  // indicator changes nothing in the battle.
+  // A gain lights the skill indicator of the units of the divisions free of a timed ability.
+  if (r > 0) {
+    for (CDivision* d : m_listDivisions.m_lstDivisions) {
+      if (d->m_bWithdrawn) continue;
+      const int32_t* t = d->m_aAbilityTimers;
+      if (t[0] > 0 || t[1] > 0 || t[2] > 0) continue;
+      for (CBattalion* b : d->m_BattList.m_lstBattalions)
+        for (CUnit* u : b->m_UnitList.m_lstUnits)
+          if (!u->m_bLost) u->SetSpecialState(2, 100);
+    }
+  }
   if (!(m_Player.IsHuman() && IsLocalHumanArmy())) return;
   int nMsg = -1;
   if (r > 700)

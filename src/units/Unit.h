@@ -550,4 +550,12 @@ class CUnit : public CAttackableObj {
   // Not owned (the battlefield's projectile list owns it): the unit's shot in flight, cleared by
   // the projectile when it is deleted.
   CProjectile* m_pProjectile = nullptr;
+  // Special state: a skill indicator the battle panel shows while it lasts (the ruler's rally,
+  // the morale drum). Its kind, and the steps left; the kind clears when they run out.
+  void SetSpecialState(int nKind, int nDuration) {
+    m_nSpecialState = nKind;
+    m_nSpecialStateTime = nDuration;
+  }
+  int32_t m_nSpecialState = 0;
+  int32_t m_nSpecialStateTime = 0;
 };

@@ -92,6 +92,7 @@ void CUnit::TickTimers() {
     m_dGuard = std::max(0.0, std::min(m_dMaxGuard, m_dGuard + 0.5 * m_dMaxGuard));
   if (m_nHoldTimer > 0) --m_nHoldTimer;
   if (m_nRecallCooldown > 0) --m_nRecallCooldown;
+  if (m_nSpecialStateTime > 0 && --m_nSpecialStateTime == 0) m_nSpecialState = 0;
 }
 
 void CUnit::UpdateBattleFatigue() {

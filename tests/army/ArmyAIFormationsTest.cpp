@@ -172,7 +172,7 @@ TEST_F(ArmyAIFormationsTest, ReadinessGate) {
 }
 
 TEST_F(ArmyAIFormationsTest, VariantWalkEndsWithoutAVariant) {
-  Add(1);
+  CDivision* d = Add(1);
   A().m_pArmyFormation = F(5);
   A().m_nFormationVariantSteps = 0;
   // Switched off: nothing.
@@ -184,6 +184,9 @@ TEST_F(ArmyAIFormationsTest, VariantWalkEndsWithoutAVariant) {
   EXPECT_EQ(A().m_dwFlags & 0x10, 0u);
   EXPECT_EQ(A().m_nFormationVariantSteps, -1);
   EXPECT_EQ(A().m_pArmyFormation, F(5));
+  // and the army halts in it: the free division is held where it stands.
+  EXPECT_EQ(d->m_Order.GetTargetPoint(), CPoint2i(1200, 1500));
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 0);
 }
 
 TEST_F(ArmyAIFormationsTest, FormationChangesEndOnceTheBattleIsOn) {

@@ -154,4 +154,67 @@ TEST_F(ArmyDrumTest, PopupMessagesQueueInOrderAndMoveToTheBattlesList) {
   m_army->AddPopupMsg(52, nullptr);
 }
 
+TEST_F(ArmyDrumTest, ABeatLightsTheIndicatorOfDivisionsFreeOfAnAbilityForAHundredSteps) {
+  CDivision* d0 = m_army->FindDivision(0, false);
+  CDivision* d1 = m_army->FindDivision(1, false);
+  d1->m_aAbilityTimers[2] = 40;
+  m_army->BeatMoraleDrum();
+  ASSERT_EQ(m_army->m_MoraleDrum.m_nUseCount, 1);
+  CUnit* u0 = d0->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front();
+  CUnit* u1 = d1->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front();
+  EXPECT_EQ(u0->m_nSpecialState, 2);
+  EXPECT_EQ(u0->m_nSpecialStateTime, 100);
+  EXPECT_EQ(u1->m_nSpecialState, 0) << "a division under a timed ability is left out";
+  // The state runs out with the unit's timers.
+  u0->m_nSpecialStateTime = 2;
+  u0->TickTimers();
+  EXPECT_EQ(u0->m_nSpecialState, 2);
+  u0->TickTimers();
+  EXPECT_EQ(u0->m_nSpecialState, 0);
+  EXPECT_EQ(u0->m_nSpecialStateTime, 0);
+}
+
+TEST_F(ArmyDrumTest, TheRulerRalliesTheFieldOnlyWithHisNationsTechnology) {
+  CCampaignData campaign(1);
+  CNation nation(1);
+  campaign.m_nationList.AddTail(&nation);
+  CDivision* d0 = m_army->FindDivision(0, false);
+  CDivision* d1 = m_army->FindDivision(1, false);
+  CPerson* pRuler = d0->m_pGeneral;
+  ASSERT_NE(pRuler, nullptr);
+  pRuler->m_pCampaignData = &campaign;
+  pRuler->m_nNationID = 1;
+  pRuler->m_dwJobFlag = PERSON_JOB_RULER;
+  // Most of the army has left the field; the lord's division is still in it.
+  d1->m_bInTheField = false;
+  ASSERT_TRUE(m_army->IsInFieldShareBelow(0.5));
+  CUnit* u0 = d0->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front();
+  CUnit* u1 = d1->m_BattList.GetFirst()->m_UnitList.m_lstUnits.front();
+  u0->m_nStrength = u0->m_nMaxStrength - 150;
+  u1->m_nStrength = u1->m_nMaxStrength - 150;
+  auto rallies = [&] { return m_army->m_listPopupMsgs.GetCount(); };
+
+  m_army->RallyAroundRuler();
+  EXPECT_EQ(rallies(), 0) << "no rally without the technology";
+  EXPECT_EQ(u0->m_nStrength, u0->m_nMaxStrength - 150);
+
+  nation.m_dwVariantBits |= 0x20000;
+  m_army->RallyAroundRuler();
+  ASSERT_EQ(rallies(), 1);
+  EXPECT_EQ(m_army->m_listPopupMsgs.GetFirst()->m_nMsgID, 79);
+  EXPECT_EQ(u0->m_nStrength, u0->m_nMaxStrength - 50);
+  EXPECT_EQ(u0->m_nSpecialState, 5);
+  EXPECT_EQ(u0->m_nSpecialStateTime, 15);
+  EXPECT_EQ(u1->m_nStrength, u1->m_nMaxStrength - 150) << "a division out of the field";
+  m_army->RallyAroundRuler();
+  EXPECT_EQ(u0->m_nStrength, u0->m_nMaxStrength) << "capped at the maximum";
+
+  // Only the ruler rallies.
+  pRuler->m_dwJobFlag = 0;
+  u0->m_nStrength = 10;
+  m_army->RallyAroundRuler();
+  EXPECT_EQ(u0->m_nStrength, 10);
+  pRuler->m_pCampaignData = nullptr;
+}
+
 }  // namespace

@@ -629,4 +629,20 @@ TEST_F(ArmyPlanVariantTest, AdvanceKeepingOrdersStepsArrivedDivisionsByTheOffset
   EXPECT_EQ(A().m_ptAdvanceOffset, CPoint2i(0, 0));
 }
 
+TEST_F(ArmyPlanVariantTest, StopAdvanceHoldsTheFreeDivisionsWhereTheyStand) {
+  A().m_nLastAdvanceDistance = 600;
+  CDivision* d1 = m_f.AddDivision(0, 1, {1500, 1300}, 0, 1);
+  CDivision* d0 = m_f.AddDivision(0, 0, {900, 1200}, 0, 1);
+  CDivision* d7 = m_f.AddDivision(0, 7, {900, 1400}, 0, 1);
+  d1->m_Order.m_nType = ORDER_ATTACK;
+  A().StopAdvance();
+  EXPECT_EQ(A().m_nLastAdvanceDistance, 0);
+  // Slot 1 stays where it stands with its slot's order type and formation; 0 and 7 are left.
+  EXPECT_EQ(d1->m_Order.GetType(), ORDER_DEFENSE);
+  EXPECT_EQ(d1->m_Order.GetTargetPoint(), CPoint2i(1500, 1300));
+  EXPECT_EQ(d1->m_Order.m_nFormationID, 1);
+  EXPECT_EQ(d0->m_Order.GetType(), -1);
+  EXPECT_EQ(d7->m_Order.GetType(), -1);
+}
+
 }  // namespace
