@@ -56,7 +56,8 @@ void CUnitList::AddUniqueFrom(const CUnitList& other) {
   if (&other == this) return;
   const size_t nOther = other.m_lstUnits.size();
   if (nOther == 0) return;
-  if (m_lstUnits.size() * nOther <= 64) {
+  // Short lists: a search per unit (through the units added so far, too) costs least.
+  if ((m_lstUnits.size() + nOther) * nOther <= 128) {
     for (CUnit* u : other.m_lstUnits) AddUnique(u);
     return;
   }
@@ -88,6 +89,8 @@ void CUnitList::InsertSorted(CUnit* pUnit) {
 }
 
 int CUnitList::GetCount(bool bNotWithdrawn, bool bActiveOnly, int nLayer) const {
+  // Every unit counts: the list knows its length without a walk.
+  if (!bNotWithdrawn && !bActiveOnly && nLayer == -1) return static_cast<int>(m_lstUnits.size());
   int n = 0;
   for (const CUnit* u : m_lstUnits) {
     if (bNotWithdrawn || bActiveOnly) {
