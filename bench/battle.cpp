@@ -1,9 +1,13 @@
-// Simulation frames of a battle without a window (the battle's own frame function on the sample
-// open field): the sample two-army battle and the largest battle a set-up allows, four armies of
-// 12 divisions (each division up to 4 battalions of 20 units). Each benchmark iteration is one
-// simulation frame; besides the rate, the counters give the per-frame median, 99th percentile
-// and maximum in milliseconds against the 34 ms frame of the game.
+// Simulation frames of a battle without a window (the battle's own frame function): the sample
+// two-army battle, the sample four-army set-up record (four computer armies, two against two, of
+// 2,560 units: the largest sample battle, run as dravolen-battle runs it), and four armies built
+// here with all 12 general slots filled. Each benchmark iteration is one simulation frame;
+// besides the rate, the counters give the per-frame median, 99th percentile and maximum in
+// milliseconds against the 34 ms frame of the game, and the number of units on the field. The
+// cpu_ counters give the same for the thread's processor time, which other work on a busy
+// machine disturbs less than the wall clock.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +18,7 @@
 
 #include "army/Army.h"
 #include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/BattleSetupFile.h"
@@ -24,6 +29,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 // The sample data set, written once per run into a temporary folder that becomes the working
 // folder (the game reads its data from there).
@@ -40,7 +51,7 @@ const std::string& DataDir() {
 }
 
 // Four computer armies, two against two, with all 12 general slots of the formation filled.
-void LargestSetup(CBattleInfo& info) {
+void FilledSlotsSetup(CBattleInfo& info) {
   sampledata::BuildSampleBattleSetup(info);
   const CPoint2i starts[4] = {{4000, 6500}, {4000, 1500}, {1500, 4000}, {6500, 4000}};
   const float facings[4] = {0.0f, 180.0f, 90.0f, 270.0f};
@@ -64,7 +75,10 @@ void LargestSetup(CBattleInfo& info) {
   }
 }
 
-void RunFrames(benchmark::State& state, bool largest) {
+// Which battle a benchmark runs: a set-up record of the sample set, or the one built here.
+enum class EBattle { kSample, kFourArmyRecord, kFilledSlots };
+
+void RunFrames(benchmark::State& state, EBattle which) {
   if (DataDir().empty()) {
     state.SkipWithError("the sample data set could not be written");
     return;
@@ -73,40 +87,55 @@ void RunFrames(benchmark::State& state, bool largest) {
   battlesim::CHeadlessBattle battle;
   bool built = false;
   std::string error;
-  if (largest) {
-    LargestSetup(battle.m_Info);
+  if (which == EBattle::kFilledSlots) {
+    FilledSlotsSetup(battle.m_Info);
     built = battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error);
   } else {
     battlesim::SOptions options;
     options.strDataDir = DataDir();
+    if (which == EBattle::kFourArmyRecord)
+      options.strSetupFile = sampledata::kSampleFourArmySetupFile;
     built = battle.Load(options, &error);
   }
   if (!built) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     battle.RunFrame();
+    cpu.push_back(ThreadCpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
   const auto at = [&](double q) { return ms[static_cast<size_t>(q * (ms.size() - 1))]; };
+  const auto cpuAt = [&](double q) { return cpu[static_cast<size_t>(q * (cpu.size() - 1))]; };
   state.counters["armies"] = battle.GetArmyCount();
+  state.counters["units"] = static_cast<double>(battle.m_pBattlefield->m_Units.m_lstUnits.size());
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(ms.size()), benchmark::Counter::kIsRate);
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["max_ms"] = ms.back();
+  state.counters["cpu_median_ms"] = cpuAt(0.5);
+  state.counters["cpu_p99_ms"] = cpuAt(0.99);
+  state.counters["cpu_max_ms"] = cpu.back();
   state.counters["budget_ms"] = 34.0;
 }
 
-void BM_SampleBattleFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_LargestBattleFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_SampleBattleFrame(benchmark::State& state) { RunFrames(state, EBattle::kSample); }
+void BM_FourArmyBattleFrame(benchmark::State& state) {
+  RunFrames(state, EBattle::kFourArmyRecord);
+}
+void BM_FilledSlotsBattleFrame(benchmark::State& state) {
+  RunFrames(state, EBattle::kFilledSlots);
+}
 
-// Building the units' firing table for the launch values of the largest battle, which the battle
-// does once when it starts (each iteration builds the table afresh from the same values).
+// Building the units' firing table for the launch values of the filled-slots battle, which the
+// battle does once when it starts (each iteration builds the table afresh from the same values).
 void BM_BuildFiringTable(benchmark::State& state) {
   if (DataDir().empty()) {
     state.SkipWithError("the sample data set could not be written");
@@ -116,7 +145,7 @@ void BM_BuildFiringTable(benchmark::State& state) {
   std::vector<int> values;
   {
     battlesim::CHeadlessBattle battle;
-    LargestSetup(battle.m_Info);
+    FilledSlotsSetup(battle.m_Info);
     std::string error;
     if (!battle.Build(static_cast<uint32_t>(battle.m_Info.m_nRandomSeed), &error)) {
       state.SkipWithError(error.c_str());
@@ -138,6 +167,7 @@ void BM_BuildFiringTable(benchmark::State& state) {
 
 BENCHMARK(BM_BuildFiringTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourArmyBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilledSlotsBattleFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "foundation/math/RandStream.h"
 #include "units/Unit.h"
@@ -50,8 +52,34 @@ void CUnitList::Append(const CUnitList& other) {
 }
 
 void CUnitList::AddUniqueFrom(const CUnitList& other) {
-  const std::list<CUnit*> copy = other.m_lstUnits;
-  for (CUnit* u : copy) AddUnique(u);
+  // Every unit of the list itself is there already.
+  if (&other == this) return;
+  const size_t nOther = other.m_lstUnits.size();
+  if (nOther == 0) return;
+  // Short lists: a search per unit (through the units added so far, too) costs least.
+  if ((m_lstUnits.size() + nOther) * nOther <= 128) {
+    for (CUnit* u : other.m_lstUnits) AddUnique(u);
+    return;
+  }
+  // Long lists: the units already here, sorted, and the other list's units sorted with their
+  // places; a unit is added at its first place unless it is here already. The units added keep
+  // the other list's order.
+  std::vector<const CUnit*> present(m_lstUnits.begin(), m_lstUnits.end());
+  std::sort(present.begin(), present.end());
+  std::vector<std::pair<const CUnit*, size_t>> incoming;
+  incoming.reserve(nOther);
+  size_t i = 0;
+  for (CUnit* u : other.m_lstUnits) incoming.emplace_back(u, i++);
+  std::sort(incoming.begin(), incoming.end());
+  std::vector<bool> add(nOther, false);
+  for (size_t k = 0; k < nOther; ++k) {
+    if (k > 0 && incoming[k].first == incoming[k - 1].first) continue;
+    if (!std::binary_search(present.begin(), present.end(), incoming[k].first))
+      add[incoming[k].second] = true;
+  }
+  i = 0;
+  for (CUnit* u : other.m_lstUnits)
+    if (add[i++]) m_lstUnits.push_back(u);
 }
 
 void CUnitList::InsertSorted(CUnit* pUnit) {
@@ -61,6 +89,8 @@ void CUnitList::InsertSorted(CUnit* pUnit) {
 }
 
 int CUnitList::GetCount(bool bNotWithdrawn, bool bActiveOnly, int nLayer) const {
+  // Every unit counts: the list knows its length without a walk.
+  if (!bNotWithdrawn && !bActiveOnly && nLayer == -1) return static_cast<int>(m_lstUnits.size());
   int n = 0;
   for (const CUnit* u : m_lstUnits) {
     if (bNotWithdrawn || bActiveOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "army/Army.h"
 #include "battlefield/Battlefield.h"
@@ -53,6 +54,48 @@ bool MissileWallTargetTooSteep(const CUnit& self, const CUnit* t, double dMaxRat
   const double h = t->m_dAltitude - self.m_dAltitude;
   return h <= 0.0 || d / h > dMaxRatio;
 }
+
+// The enemies a skirmishing missile unit chooses its target from: its battalion's far-front
+// enemies, then the enemies near the battalion, each unit once at its first place. The units of
+// a battalion step one after another while these lists stay the same, so the last answer is kept
+// with the lists' contents it came from and given again while they match.
+class CSkirmishCandidates {
+ public:
+  CUnitList* Get(const CBattalion& batt) {
+    const CUnitList* sources[] = {&batt.m_aSectorUnits[9], &batt.m_aSectorUnits[10],
+                                  &batt.m_aSectorUnits[11], &batt.m_ScratchUnits};
+    if (!Matches(sources)) {
+      m_Source.clear();
+      m_Lengths.clear();
+      for (const CUnitList* l : sources) {
+        m_Source.insert(m_Source.end(), l->m_lstUnits.begin(), l->m_lstUnits.end());
+        m_Lengths.push_back(l->m_lstUnits.size());
+      }
+      m_Candidates.Clear(false);
+      for (const CUnitList* l : sources) m_Candidates.AddUniqueFrom(*l);
+      m_bValid = true;
+    }
+    return &m_Candidates;
+  }
+
+ private:
+  bool Matches(const CUnitList* const (&sources)[4]) const {
+    if (!m_bValid) return false;
+    size_t i = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (sources[k]->m_lstUnits.size() != m_Lengths[k]) return false;
+      for (const CUnit* u : sources[k]->m_lstUnits)
+        if (m_Source[i++] != u) return false;
+    }
+    return true;
+  }
+
+  bool m_bValid = false;
+  std::vector<const CUnit*> m_Source;
+  std::vector<size_t> m_Lengths;
+  CUnitList m_Candidates;
+};
+
 }  // namespace
 
 CUnit* CUnit::ChooseMissileTarget(CUnitList* pCandidates) {
@@ -188,12 +231,11 @@ void CUnit::BHVR_Skirmish() {
       (void)SetBehaviour(0);
       return;
     }
-    CUnitList candidates;
-    if (m_pBattalion) {
-      m_pBattalion->CollectFarFrontEnemies(candidates);
-      candidates.AddUniqueFrom(m_pBattalion->m_ScratchUnits);
-    }
-    CUnit* t = ChooseMissileTarget(&candidates);
+    // The same units as the battalion's far-front enemies followed by its scratch list's
+    // units, each once; kept between calls while the lists do not change.
+    static thread_local CSkirmishCandidates s_Candidates;
+    CUnitList none;
+    CUnit* t = ChooseMissileTarget(m_pBattalion ? s_Candidates.Get(*m_pBattalion) : &none);
     if (t) {
       const double d = GetDistance(m_ptPosition.m_nX, m_ptPosition.m_nY, t->m_ptPosition.m_nX,
                                    t->m_ptPosition.m_nY);

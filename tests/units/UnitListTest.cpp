@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,28 @@ TEST_F(UnitListTest, MembershipOperations) {
   sorted.InsertSorted(b);
   sorted.InsertSorted(c);
   EXPECT_EQ(sorted.m_lstUnits, (std::list<CUnit*>{c, a, b})) << "equal keys keep their order";
+}
+
+// Long lists take another way through AddUniqueFrom: the result must still be the list followed
+// by the other list's units that are not in it, each once, in the other list's order.
+TEST_F(UnitListTest, AddUniqueFromLongListsKeepsOrder) {
+  std::vector<CUnit*> pool;
+  for (int i = 0; i < 60; ++i) pool.push_back(Make({i, 0}, i));
+  for (const int nHere : {0, 1, 20, 45}) {
+    CUnitList here, other;
+    std::list<CUnit*> expected;
+    // Every third unit of the first nHere, one twice.
+    for (int i = 0; i < nHere; i += 3) here.Add(pool[i]);
+    if (nHere > 0) here.Add(pool[0]);
+    expected = here.m_lstUnits;
+    // Backwards, each unit twice at places far apart, so order and first places matter.
+    for (int i = 59; i >= 0; --i) other.Add(pool[(i * 7) % 60]);
+    for (int i = 0; i < 60; i += 2) other.Add(pool[i]);
+    for (CUnit* u : other.m_lstUnits)
+      if (std::find(expected.begin(), expected.end(), u) == expected.end()) expected.push_back(u);
+    here.AddUniqueFrom(other);
+    EXPECT_EQ(here.m_lstUnits, expected) << nHere << " units in the list before";
+  }
 }
 
 TEST_F(UnitListTest, CountFilters) {

@@ -2,6 +2,8 @@
 // ground to step to.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "OpenFieldUnits.h"
 #include "command/Battalion.h"
 #include "command/BattalionInfo.h"
@@ -165,6 +167,47 @@ TEST_F(UnitMissileTest, AnEnemyWithinReachPlus15MakesTheShooterBackOff) {
 }
 
 }  // namespace
+
+// A skirmishing archer at its place shoots at the nearest enemy its battalion lists (far-front
+// bands and the enemies near the battalion). The archers of one battalion choose one after
+// another; each must choose from the lists as they are then, also when a list changed its units
+// but not its length.
+TEST_F(UnitMissileTest, SkirmishersChooseFromTheBattalionsListsAsTheyAreNow) {
+  CBattalionInfo info;
+  info.m_nUnitCount = 0;
+  CBattalion batt(1, nullptr, nullptr, info);
+  CUnit* near = OnGround(Put(1, CPoint2i(4200, 3000), 4));
+  CUnit* far = OnGround(Put(1, CPoint2i(4300, 3000), 5));
+  const auto skirmish = [&](CPoint2i at, int nUnitID) -> CUnit* {
+    CUnit* a = Archer(at);
+    a->m_nUnitID = a->m_nUnitNum = nUnitID;
+    a->m_pBattalion = &batt;
+    a->m_Action.SetTargetPoint(at, __LINE__, __FILE__);
+    a->BHVR_Skirmish();
+    return a->m_Action.GetType() == 8 ? a->m_Action.GetTargetUnit() : nullptr;
+  };
+  const struct {
+    std::vector<CUnit*> farFront, scratch;
+    CUnit* expected;
+  } cases[] = {
+      {{}, {far}, far},
+      {{}, {near}, near},  // same length, other unit
+      {{far}, {far}, far},
+      {{far, near}, {far}, near},
+      {{}, {}, nullptr},
+  };
+  int nID = 10;
+  for (const auto& c : cases) {
+    batt.m_aSectorUnits[10].Clear(false);
+    batt.m_ScratchUnits.Clear(false);
+    for (CUnit* u : c.farFront) batt.m_aSectorUnits[10].Add(u);
+    for (CUnit* u : c.scratch) batt.m_ScratchUnits.Add(u);
+    EXPECT_EQ(skirmish(CPoint2i(4000, 3000 + nID), nID), c.expected) << "case " << nID - 10;
+    ++nID;
+  }
+  batt.m_aSectorUnits[10].Clear(false);
+  batt.m_ScratchUnits.Clear(false);
+}
 
 namespace {
 
