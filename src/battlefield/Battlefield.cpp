@@ -468,9 +468,7 @@ CTerrain* CBattlefield::GetGateRoofAt(const CPoint2i& pt, bool bPrecise, int nMo
       }
       return t;
     }
-    for (const CRect2i& s : t->m_lstBlockedRects.m_lstRects)
-      if (s.ContainsInclusive(pt)) return t;
-    return nullptr;
+    return t->StructureContains(pt) ? t : nullptr;
   }
   return nullptr;
 }
@@ -971,8 +969,7 @@ uint32_t ArmiesOfRelation(const CArmy* pArmy, int nRelation) {
 }
 
 bool StructureHolds(const CTerrain* t, const CPoint2i& pt, bool bExtended) {
-  for (const CRect2i& r : t->m_lstBlockedRects.m_lstRects)
-    if (r.ContainsInclusive(pt)) return true;
+  if (t->StructureContains(pt)) return true;
   if (!bExtended) return false;
   for (int layer = 1; layer <= 2; ++layer)
     for (const CRect2i& r : t->BlockedRects(-1, layer == 2 ? 2 : 1))

@@ -160,6 +160,8 @@ void CBattlefield::ProcessFires() {
     for (CUnit* u : units.m_lstUnits) {
       u->m_nStrength -= TwoPercent(u->m_nStrength);
       u->SetBurning(&f);
+      // A fire is credited to an army, not to a unit: the burn has no source unit.
+      u->Burn(nullptr, p);
     }
     RequestBurnSound(p);
   }
@@ -177,6 +179,7 @@ void CBattlefield::ProcessFallingObjects() {
       if (u->m_dwStateFlags & 0x30) continue;
       u->m_nStrength -= TwoPercent(u->m_nStrength);
       u->SetBurning(&o);
+      u->Burn(nullptr, p);
     }
     RequestBurnSound(p);
     if (o.IsSpent()) {

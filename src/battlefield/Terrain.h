@@ -161,6 +161,10 @@ class CTerrain : public CAttackableObj {
   // 4-direction index and the piece's slices (taken off the front), the rectangles appended.
   void AppendPieceRects(const CRect2i& F, const CPoint2i& ptGround, int k, const char* pszName,
                         bool bGrow, CRect2iList& slices, CRect2iList* pOut) const;
+  // Whether a unit at the point stands on the piece: inside the rectangles built from its placed
+  // mesh. A piece placed without a mesh (a battle run without its scene) has no built
+  // rectangles; the rectangles of its shown state, which its record gave it, stand in for them.
+  bool StructureContains(const CPoint2i& pt) const;
 
   // ---- Surface heights ----
   double GetHeightAt(const CPoint2i& pt) const;
@@ -276,9 +280,11 @@ class CTerrain : public CAttackableObj {
   float m_fSwayY = 0.0f;
   // A flag object that units may take.
   bool m_bCanBeTaken = false;
-  // What the army AI reads of a castle post: three siege values (which posts a defender mans
-  // first, which ones an attacker must breach, whether a fallen piece is still worth manning)
-  // and the post byte of a gate post. No terrain data sets them yet: every object has 0.
+  // What the army AI reads of a castle post: three siege values (above 50: the post is too strong
+  // to storm and an attacker breaks through a castle piece beside it; 1 and more: a defender mans
+  // it first, and an attacker turns away from a defended piece beside it on that percentage of
+  // draws; 50 and more: still worth manning once it has fallen) and the post byte of a gate post.
+  // CTerrain::LoadStates takes them from the object's rectangle record.
   int32_t m_nSiegeValueA = 0;
   int32_t m_nSiegeValueB = 0;
   int32_t m_nSiegeValueC = 0;

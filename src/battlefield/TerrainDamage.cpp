@@ -151,6 +151,11 @@ void CTerrain::LoadStates(const CTerrainRectRecord* pRecord, CBattlefield* pBatt
   DeleteStates();
   const CTerrainRectRecord empty;
   const CTerrainRectRecord& rec = pRecord ? *pRecord : empty;
+  // The values the army reads of a castle post come with the record, whoever builds the object.
+  m_nSiegeValueA = rec.m_nStored5;
+  m_nSiegeValueB = rec.m_nStored6;
+  m_nSiegeValueC = rec.m_nStored2;
+  m_bPost = rec.m_bStoredFlag != 0;
   const int dir8 = m_Orientation.GetDirectionIndex(8, false);
   if (m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) {
     CRect2i grown(-400, -400, 400, 400);

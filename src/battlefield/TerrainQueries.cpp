@@ -93,10 +93,19 @@ int CTerrain::GetShotElevation(const CPoint2i& ptTarget, const CUnit* pTargetUni
   else if (m_pBattlefield)
     target = m_pBattlefield->GetAltitudeAt(ptTarget, true, true, nullptr, 1);
   const double angle = std::atan((target - m_dObjectAltitude) / dist) * 180.0 / 3.14159265358979323846;
-  // Direct fire (and, until the units' firing table exists, every shot) aims along the
-  // line of sight, raised a little with height.
-  (void)bDirect;
-  return static_cast<int>(std::min(angle * 4.0, 45.0));
+  // Direct fire (and any shot at a unit on a wall top) aims along the line of sight, raised a
+  // little with height.
+  if (bDirect || (pTargetUnit && (pTargetUnit->m_dwStateFlags & 0x10)))
+    return static_cast<int>(std::min(angle * 4.0, 45.0));
+  // A thrown shot takes its elevation from the units' firing table, on the row of the objects'
+  // fixed launch value; a slope or distance the table does not cover reads its first entry.
+  constexpr int kObjectLaunchIndex = 20;
+  int nSlope = static_cast<int>(std::floor(angle)) - FIRING_SLOPE_MIN;
+  int nDistance = static_cast<int>(std::floor(dist)) - FIRING_DISTANCE_MIN;
+  int nLaunch = kObjectLaunchIndex;
+  if (nSlope < 0 || angle >= 45.0 || nDistance < 0 || nDistance >= FIRING_DISTANCE_COUNT)
+    nLaunch = nSlope = nDistance = 0;
+  return UNIT_GetFiringTableEntry(nLaunch, nSlope, nDistance);
 }
 
 void CTerrain::AddApproachPointsInRect(const CPt2iList& points, const CRect2i& rc) {

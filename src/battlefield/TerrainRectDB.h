@@ -52,16 +52,19 @@ class CTerrainRectRecord {
   char m_szName[256];
   CPoint2i m_ptStored;
   CPoint2i m_ptReference;
+  // The third siege value of a castle post (CTerrain::m_nSiegeValueC).
   int32_t m_nStored2;
   int32_t m_nStored3;
   int32_t m_nStored4;
   int32_t m_nMoraleLoss;
   int32_t m_nHitPoints;
+  // The first and second siege values of a castle post (CTerrain::m_nSiegeValueA, B).
   int32_t m_nStored5;
   int32_t m_nStored6;
   int32_t m_nIndex;
   uint8_t m_bDestructible;
   uint8_t m_bRectFlag;
+  // The post byte of a gate post (CTerrain::m_bPost).
   uint8_t m_bStoredFlag;
   CTerrainStateRecord m_aStates[TERRAIN_STATE_COUNT];
 };

@@ -53,6 +53,17 @@ void CTerrain::AddRectToStates(const CRect2i& rcIn, int nState) {
     if (s) s->m_lstRects.AddTail(rc);
 }
 
+bool CTerrain::StructureContains(const CPoint2i& pt) const {
+  if (!m_lstBlockedRects.IsEmpty() || m_nMeshIndex >= 0) {
+    for (const CRect2i& r : m_lstBlockedRects.m_lstRects)
+      if (r.ContainsInclusive(pt)) return true;
+    return false;
+  }
+  for (const CRect2i& r : BlockedRects(-1, 1))
+    if (r.ContainsInclusive(pt)) return true;
+  return false;
+}
+
 bool CTerrain::OverlapsTerrain(const CTerrain* pOther) const {
   if (!pOther) return false;
   CRect2i a, b, c;

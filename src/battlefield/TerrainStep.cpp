@@ -357,8 +357,8 @@ void CTerrain::Action() {
   if (m_nDamageState == 3 || m_nDamageState == 4) ++m_nDestroyedFrames;
   // 4. Burning.
   if ((g_dwGameFlags & 0x80000) && (m_dwType & TERRAIN_BURNING_KINDS)) {
-    // The weather's precipitation is not kept yet: no rain or snow puts fire out.
-    const float r = 0.0f;
+    // Rain and snow put fire out by the weather's precipitation strength (0 when dry).
+    const float r = m_pBattlefield ? m_pBattlefield->m_Weather.m_Current.m_fPrecipDraw : 0.0f;
     const int m = GetFireThreshold();
     if (m_nFireTimer > 0) {
       if (m_nFireTimer <= 50) AddBurnTime(m_nFireTimer);

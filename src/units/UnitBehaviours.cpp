@@ -3,6 +3,7 @@
 // turns an order into waypoint orders, and the movement and holding behaviours.
 #include <cmath>
 
+#include "army/Army.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/BattFormation.h"
@@ -329,6 +330,46 @@ void BehaviourMorale(CUnit& unit, double dChange, int nDriftThreshold) {
   if (nDriftThreshold > 0 && unit.GetEffectiveMorale() < nDriftThreshold) dChange += 2.0;
   unit.AdjustMorale(dChange);
 }
+
+// A holding missile unit may shoot while its division is not on the march and its battalion is
+// near its order's target; a castle's holders shoot only from the battalion's own layer and not
+// while a manning order is still being carried out.
+bool HoldingUnitMayShoot(const CUnit& unit) {
+  if (unit.IsDivisionMoving()) return false;
+  const CBattalion* b = unit.m_pBattalion;
+  if (b && b->m_bFarFromTarget) return false;
+  if (unit.m_pArmy && unit.m_pArmy->m_bIsCastleDefender && b) {
+    if (b->GetPathClass() != unit.GetLayer()) return false;
+    if (unit.m_pDivision && unit.m_pDivision->GetOrderType() == 128 && !b->m_bOrderComplete)
+      return false;
+  }
+  return true;
+}
+
+// The holding missile unit's look at the enemies near its battalion: an enemy in its sector
+// becomes its volley target, one too close makes it back off. False when it only stands.
+bool HoldingUnitTakesAim(CUnit& unit) {
+  CBattalion* b = unit.m_pBattalion;
+  if (!b || b->m_ScratchUnits.m_lstUnits.empty() || !HoldingUnitMayShoot(unit)) return false;
+  CUnit* t = unit.ChooseMissileTargetInSector(
+      &b->m_ScratchUnits, COrientation(unit.m_ptPosition, unit.m_Action.GetTargetPoint()));
+  if (!t) return false;
+  const double d = std::sqrt(static_cast<double>(BhvrSquaredDistance(unit.m_ptPosition,
+                                                                     t->m_ptPosition)));
+  if (t->m_dwStateFlags & kBhvrWallTop) {
+    // Too near, or too flat a shot to carry over the wall: the unit stands.
+    const double h = t->m_dAltitude - unit.m_dAltitude;
+    if (d < 76.0 || h <= 0.0 || d / h > 4.0) return false;
+  }
+  if (d < 2.0 * unit.m_nReach) {
+    unit.BackOffFrom(t->m_ptPosition);
+    return true;
+  }
+  unit.m_bReplanRequested = true;
+  if (!unit.m_Action.SetTarget(&unit, t, true, true)) return false;
+  if (unit.m_bAlive) (void)unit.ChangeBehaviourDirect(8);
+  return true;
+}
 }  // namespace
 
 void CUnit::BHVR_Hold() {
@@ -339,8 +380,7 @@ void CUnit::BHVR_Hold() {
       (void)TakeNextOrder();
       return;
     }
-    // Picking a missile target among the battalion's nearby enemies, backing off from a close
-    // one and the volley join with the targeting and missile code; until then the unit stands.
+    if (HoldingUnitTakesAim(*this)) return;
     MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }

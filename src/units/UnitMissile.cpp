@@ -132,14 +132,15 @@ void CUnit::BHVR_Volley() {
   // 3. Aim where the target will be; hold fire on the march or without a solution.
   if (pTarget) {
     CPoint2i p = pTarget->PredictPosition(GetFlightFrames(pTarget->m_ptPosition));
+    // On the march only a unit near its order's point or its division shoots; any unit holds
+    // fire at a point it cannot reach.
     bool bHold = false;
     if (IsDivisionMoving()) {
       const bool bNearOrder = IsNear(m_Order.GetTargetPoint(), 200, false);
       const bool bNearDivision = m_pDivision && IsNear(m_pDivision->GetPosition(), 200, false);
       bHold = !bNearOrder && !bNearDivision;
-    } else {
-      bHold = !CanShootAt(p, 10000, nullptr);
     }
+    if (!bHold) bHold = !CanShootAt(p, 10000, nullptr);
     const COrientation toP(m_ptPosition, p);
     if (!bHold && toP.GetStepDifference16(m_hHeading) >= 2) {
       m_Action.m_Orientation = toP;

@@ -83,7 +83,7 @@ TEST_F(ArmyAIAssaultTest, FarCandidatesAndFallenTargetsGoForTheEnemy) {
 }
 
 TEST_F(ArmyAIAssaultTest, VariantsChooseTheirExecutorRules) {
-  // In Ulvo the posts facing the attackers' way (the north wall and the tower) are left out, and
+  // In Ulvo the posts facing the attackers' way (the north wall's) are left out, and
   // the breach counters are drawn with the target: 1..4, the side breaches half of them.
   ScopedGameFlags ulvo{GAMEFLAG_ULVO};
   Attacker().m_nTemperament = 3;
@@ -92,7 +92,6 @@ TEST_F(ArmyAIAssaultTest, VariantsChooseTheirExecutorRules) {
   CTerrain* target = Attacker().m_pAssaultTarget;
   ASSERT_NE(target, nullptr);
   EXPECT_NE(target, m_pNorth);
-  EXPECT_NE(target, m_pTower);
   EXPECT_NE(d1->m_pSiegeTarget, m_pNorth);
   EXPECT_GE(Attacker().m_nAssaultBreaches, 1);
   EXPECT_LE(Attacker().m_nAssaultBreaches, 4);

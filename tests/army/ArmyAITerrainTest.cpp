@@ -13,7 +13,7 @@ TEST_F(ArmyAITerrainTest, DefendersManWallsFirstThenTowerAndGate) {
   CDivision* d1 = AddDivision(1, 1, {4000, 3000});  // 160 behind the north wall's post
   CDivision* d2 = AddDivision(1, 2, {5000, 4000});  // 160 behind the east wall's post
   CDivision* d3 = AddDivision(1, 3, {4000, 4900});  // 260 inside the gate
-  CDivision* d4 = AddDivision(1, 4, {3000, 3000});  // 226 from the tower's post
+  CDivision* d4 = AddDivision(1, 4, {3050, 3050});  // 171 from the tower's post
   ASSERT_GE(d1->GetStrengthRatio(false), 0.35);
   Defender().ExecuteStanceGeneral();
   // Each stands 100 behind its post (against the post's heading), facing out with it.
@@ -23,7 +23,7 @@ TEST_F(ArmyAITerrainTest, DefendersManWallsFirstThenTowerAndGate) {
     float facing;
   } expected[] = {{d1, {4000, 2940}, 0.0f},
                   {d2, {5060, 4000}, 90.0f},
-                  {d4, {2840, 2940}, 0.0f},
+                  {d4, {3000, 3000}, 315.0f},
                   {d3, {4000, 5060}, 180.0f}};
   for (const auto& e : expected) {
     EXPECT_EQ(e.d->m_Order.GetType(), ORDER_STAND_GROUND) << e.d->m_nDivID;

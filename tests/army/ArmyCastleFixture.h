@@ -1,5 +1,5 @@
-// The sample castle field with a post on the north and east walls (second siege value 1: manned
-// first), the north-west tower and the gate, and two armies on it: army 0 faces north against
+// The sample castle field with four of its posts in use: on the north and east walls (second
+// siege value 1: manned first), the north-west tower and the gate; and two armies on it: army 0 faces north against
 // the castle, army 1 holds it. Divisions have one battalion of ten units and their start
 // strength taken.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "army/Army.h"
 #include "battlefield/Terrain.h"
@@ -30,10 +31,19 @@ class ArmyCastleTest : public WorkDirTest {
     SeedRandomStream(0, 1234);
     m_bf = LoadSampleCastleField();
     ASSERT_NE(m_bf, nullptr);
-    m_pNorth = AddPost({4000, 2840}, 0.0f, 1);
-    m_pEast = AddPost({5160, 4000}, 90.0f, 1);
-    m_pTower = AddPost({2840, 2840}, 0.0f, 0);
-    m_pGate = AddPost({4000, 5160}, 180.0f, 0);
+    m_pNorth = UsePost({4000, 2840}, 1);
+    m_pEast = UsePost({5160, 4000}, 1);
+    m_pTower = UsePost({2929, 2929}, 0);
+    m_pGate = UsePost({4000, 5160}, 0);
+    ASSERT_TRUE(m_pNorth && m_pEast && m_pTower && m_pGate);
+    // Only these four of the castle's posts are in use.
+    for (int list : {0, 2}) {
+      CTerrainList& l = m_bf->m_aTerrainByKind[list];
+      for (CTerrain* t : std::vector<CTerrain*>(l.m_lstObjects.begin(), l.m_lstObjects.end()))
+        if ((t->m_dwType & TERRAIN_POST_FLAG) && t != m_pNorth && t != m_pEast && t != m_pTower &&
+            t != m_pGate)
+          l.Remove(t, false);
+    }
     for (int i = 0; i < 2; ++i) {
       m_armies[i] = std::make_unique<CArmy>();
       CArmy& a = *m_armies[i];
@@ -54,15 +64,18 @@ class ArmyCastleTest : public WorkDirTest {
     Defender().m_bEngaged = true;
   }
   CArmy& Defender() { return *m_armies[1]; }
-  CTerrain* AddPost(const CPoint2i& pt, float fHeading, int nSiegeValueB) {
-    auto* t = new CTerrain();
-    t->m_dwType = TERRAIN_POST_FLAG;
-    t->m_ptPosition = pt;
-    t->m_Orientation.SetHeading(fHeading);
-    t->m_nSiegeValueB = nSiegeValueB;
-    m_bf->AddTerrainObject(t);
-    m_bf->m_aTerrainByKind[0].Add(t);
-    return t;
+  // The castle's post at the point, given the second siege value (1: manned first, 0: after) and
+  // none of the others: no post here is too strong to storm or worth holding once fallen.
+  CTerrain* UsePost(const CPoint2i& pt, int nSiegeValueB) {
+    for (CTerrain* t : m_bf->m_aTerrainByKind[0].m_lstObjects)
+      if ((t->m_dwType & TERRAIN_POST_FLAG) && t->m_ptPosition == pt) {
+        t->m_nSiegeValueA = 0;
+        t->m_nSiegeValueB = nSiegeValueB;
+        t->m_nSiegeValueC = 0;
+        t->m_bPost = false;
+        return t;
+      }
+    return nullptr;
   }
   // A division of one battalion of ten units on the point, its start strength taken.
   CDivision* AddDivision(int nArmy, int nDivID, const CPoint2i& pt) {

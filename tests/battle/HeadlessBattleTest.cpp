@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,3 +279,86 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
 }
 
 }  // namespace
+
+// The castle's holders man its posts: once they are engaged, their divisions are sent to stand
+// behind the posts on the gate, the towers and the walls, and their units get there; the
+// attackers go for the castle's pieces; the battle comes to an end.
+TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = sampledata::kSampleCastleSetupFile;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
+  const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
+  ASSERT_TRUE(holder->m_bSideA);
+  // The posts come from the field's records, with the values of their rectangle records.
+  std::vector<CTerrain*> posts;
+  for (CTerrain* t : battle.m_pBattlefield->m_aTerrainByKind[0].m_lstObjects)
+    if (t->m_dwType & TERRAIN_POST_FLAG) posts.push_back(t);
+  ASSERT_EQ(posts.size(), 10u);
+  CTerrain* gate = nullptr;
+  for (CTerrain* t : posts) {
+    EXPECT_EQ(t->m_nArmyID, holder->m_nArmyID);
+    EXPECT_GE(t->m_nSiegeValueB, 1);
+    if (t->m_bPost) gate = t;
+  }
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->m_ptPosition, CPoint2i(4000, 5160));
+  EXPECT_GT(gate->m_nSiegeValueA, 50);
+  // Where the defenders of a post stand: 100 behind it, inside the castle.
+  auto spot = [](const CTerrain* t) {
+    CPoint2i back;
+    back.SetFromPolar(t->GetOrientation(), 100, true);
+    return t->m_ptPosition - back;
+  };
+  auto isManned = [&](const CTerrain* t) {
+    for (const CUnit* u : battle.m_pBattlefield->m_Units.m_lstUnits)
+      if (u->m_nArmyID == holder->m_nArmyID && u->m_bAlive &&
+          GetPointDistance(u->GetPosition(false), spot(t)) < 120)
+        return true;
+    return false;
+  };
+  // The kind of piece each post stands on: the castle piece under it.
+  auto pieceUnder = [&](const CTerrain* post) -> uint32_t {
+    for (const CTerrain* t : battle.m_pBattlefield->m_Terrain.m_lstObjects)
+      if (!(t->m_dwType & TERRAIN_FLAGS) && (t->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE)) &&
+          t->GetBlockedBounds(true, 1).ContainsInclusive(post->m_ptPosition))
+        return t->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_GATE);
+    return 0;
+  };
+  // The battle has reached the castle: the holders' executors run from their first thought.
+  holder->m_bEngaged = true;
+  uint32_t orderedTo = 0;
+  bool bAssault = false, bGateManned = false;
+  int nMostManned = 0;
+  for (int f = 1; f <= 1200; ++f) {
+    battle.RunFrame();
+    for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
+      if (d->GetOrderType() == ORDER_STAND_GROUND)
+        for (const CTerrain* t : posts)
+          if (d->m_Order.GetTargetPoint() == spot(t)) orderedTo |= pieceUnder(t);
+    for (const CDivision* d : comer->m_listDivisions.m_lstDivisions)
+      bAssault = bAssault || d->m_pSiegeTarget || d->m_pTerrainTarget;
+    if (f % 50 == 0) {
+      int n = 0;
+      for (const CTerrain* t : posts) {
+        const bool b = isManned(t);
+        n += b ? 1 : 0;
+        bGateManned = bGateManned || (b && t == gate);
+      }
+      nMostManned = std::max(nMostManned, n);
+    }
+  }
+  // Posts on a gate, on a tower and on walls were given to divisions.
+  EXPECT_TRUE(orderedTo & TERRAIN_GATE);
+  EXPECT_TRUE(orderedTo & TERRAIN_WALL_STEP);
+  EXPECT_TRUE(orderedTo & TERRAIN_WALL_WALK);
+  // Holders come to stand behind the gate, and behind several posts at once.
+  EXPECT_TRUE(bGateManned);
+  EXPECT_GE(nMostManned, 3);
+  EXPECT_TRUE(bAssault);
+  for (int f = 1201; f <= kMaxFrames && !battle.IsOver(); ++f) battle.RunFrame();
+  EXPECT_TRUE(battle.IsOver());
+}

@@ -182,7 +182,8 @@ TEST_F(BattlefieldTest, RegistrationAndRemovalKeepCellCounts) {
 TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
   auto bf = Load(kCastleFieldName);
   AddCastle(*bf);
-  ASSERT_EQ(bf->m_Terrain.GetCount(), 22) << "17 castle pieces, the palisade and four houses";
+  ASSERT_EQ(bf->m_Terrain.GetCount(), 32)
+      << "17 castle pieces, 10 posts, the palisade and four houses";
   std::srand(7);
   for (int i = 0; i < 200; ++i) {
     CUnit* u = NewUnit(i % 4, CPoint2i(std::rand() % kFieldSize, std::rand() % kFieldSize));
@@ -753,11 +754,14 @@ TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
   CTerrain* far = AddBurnable(*bf, CRect2i(3000, 3000, 3010, 3010), 0);
   CUnit* inFire = NewUnit(1, CPoint2i(1050, 1050));
   CUnit* outside = NewUnit(2, CPoint2i(1300, 1300));
-  for (CUnit* u : {inFire, outside}) {
+  // A unit already burning: the fire burns it further and pushes it away from its centre.
+  CUnit* aflame = NewUnit(1, CPoint2i(1060, 1040));
+  for (CUnit* u : {inFire, outside, aflame}) {
     u->m_pBattlefield = bf.get();
     u->m_nStrength = 250;
     u->SetPosition(u->m_ptPosition, true);
   }
+  aflame->m_nBurnTimer = 100;
   bf->m_Weather.m_Current.m_ptWind = CPoint2i(10, 0);  // stretches the wind box 150 to the right
   auto fire = std::make_unique<CFireObj>(0, 0, 0, false);
   fire->SetActive(true);
@@ -783,6 +787,15 @@ TEST_F(BattlefieldTest, FiresBurnObjectsAndUnitsAndDieOut) {
   EXPECT_TRUE(inFire->m_bBurning);
   EXPECT_EQ(outside->m_nStrength, 250);
   EXPECT_FALSE(outside->m_bBurning);
+  // Without burn time of its own a unit only loses its share to the fire.
+  EXPECT_EQ(inFire->m_nBurnTimer, -1);
+  EXPECT_EQ(inFire->m_nStepCooldown, 0);
+  // aflame: 2 % (5) off, then its burn: the timer 100 -> 99 costs 0.03 x 99 hit points, and the
+  // timer grows by a fifth of what is left; the push puts it on step cooldown.
+  EXPECT_LT(aflame->m_nStrength, 245);
+  EXPECT_GE(aflame->m_nStrength, 245 - 3);
+  EXPECT_EQ(aflame->m_nBurnTimer, 99 + static_cast<int>(std::lround(aflame->m_nStrength * 0.2)));
+  EXPECT_EQ(aflame->m_nStepCooldown, 8);
 }
 
 TEST_F(BattlefieldTest, FallingObjectsSinkSlowAndBurn) {

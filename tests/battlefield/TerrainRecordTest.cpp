@@ -7,6 +7,7 @@
 
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
 #include "foundation/io/FileStream.h"
 #include "support/ByteBuilder.h"
@@ -108,11 +109,37 @@ TEST_F(TerrainRecordTest, SampleDatabaseHoldsTheFieldsTypes) {
   ASSERT_TRUE(fs.Open("Brask/data/bttl/bttl_data_TerrainObjDB.tom", "rb"));
   CTerrainRectDB db;
   ASSERT_TRUE(db.Read(fs));
-  EXPECT_EQ(db.m_nCount, 4);
+  EXPECT_EQ(db.m_nCount, 7);
   EXPECT_STREQ(db.GetRecord(0)->m_szName, "Tree");
   EXPECT_STREQ(db.GetRecord(3)->m_szName, "House");
   EXPECT_EQ(db.GetRecord(2)->m_bDestructible, 1);
   EXPECT_TRUE(db.GetRecord(2)->m_aStates[4].m_bPresent) << "a destructible type has states 3, 4";
+  // The castle's posts: an object built on a post's record takes its siege values and post
+  // byte, whoever builds it; the other types carry none the armies act on.
+  struct {
+    int record;
+    const char* name;
+    int a, b, c;
+    bool post;
+  } posts[] = {{4, "GatePost", 80, 60, 80, true},
+               {5, "TowerPost", 60, 40, 30, false},
+               {6, "WallPost", 20, 20, 60, false}};
+  for (const auto& p : posts) {
+    EXPECT_STREQ(db.GetRecord(p.record)->m_szName, p.name);
+    for (int type : {p.record, TERRAINOBJ_TYPE_BUILT_BY_BATTLE}) {
+      CTerrain t(type, 100, COrientation(), CPoint2i(500, 500), CPoint2i(-1000, -1000));
+      t.m_dwType = TERRAIN_POST_FLAG;
+      t.LoadStates(db.GetRecord(p.record), nullptr);
+      EXPECT_EQ(t.m_nSiegeValueA, p.a) << p.name;
+      EXPECT_EQ(t.m_nSiegeValueB, p.b) << p.name;
+      EXPECT_EQ(t.m_nSiegeValueC, p.c) << p.name;
+      EXPECT_EQ(t.m_bPost, p.post) << p.name;
+    }
+  }
+  CTerrain tree(0, 100, COrientation(), CPoint2i(500, 500), CPoint2i(-1000, -1000));
+  tree.LoadStates(db.GetRecord(0), nullptr);
+  EXPECT_LT(tree.m_nSiegeValueB, 1);
+  EXPECT_FALSE(tree.m_bPost);
 }
 
 // An object with every field of the version-17 record set to something other than its default.

@@ -668,6 +668,82 @@ TEST_F(TerrainTest, BurningTowersLoseHitPointsOnlyWithTheSwitch) {
   EXPECT_EQ(tower->m_nHitPoints, 249);
 }
 
+TEST_F(TerrainTest, RainAndSnowShortenTheFire) {
+  // A tower whose fire is below its threshold only counts its burn timer down: 1 a frame when
+  // dry, more under rain or snow by the weather's precipitation strength (capped at 0.8, and
+  // four fifths of it for weather kind 2).
+  struct Case {
+    float fPrecipAmount;
+    int nWeatherKind;
+    int nLoss;
+  };
+  for (const Case& c : {Case{0.0f, 0, 1}, Case{0.5f, 0, 7}, Case{1.0f, 0, 10},
+                        Case{0.5f, 2, 5}, Case{0.004f, 0, 1}}) {
+    auto bf = LoadCastle();
+    CTerrain* tower = Find(*bf, TERRAIN_TOWER);
+    ASSERT_NE(tower, nullptr);
+    g_dwGameFlags |= 0x80000;
+    bf->m_Weather.m_Current.m_fPrecipAmount = c.fPrecipAmount;
+    bf->m_Weather.m_Current.UpdatePrecipDraw(c.nWeatherKind);
+    tower->m_nFireTimer = 0;
+    tower->m_nBurnTimer = 800;
+    tower->m_bBurning = true;
+    const int nHitPoints = tower->m_nHitPoints;
+    tower->Action();
+    EXPECT_EQ(tower->m_nBurnTimer, 800 - c.nLoss) << c.fPrecipAmount << " kind " << c.nWeatherKind;
+    EXPECT_FALSE(tower->m_bBurning);
+    EXPECT_EQ(tower->m_nHitPoints, nHitPoints);
+  }
+  // A fire timer still running feeds the fire; the rain does not reach it then.
+  auto bf = LoadCastle();
+  CTerrain* tower = Find(*bf, TERRAIN_TOWER);
+  ASSERT_NE(tower, nullptr);
+  g_dwGameFlags |= 0x80000;
+  bf->m_Weather.m_Current.m_fPrecipAmount = 0.5f;
+  bf->m_Weather.m_Current.UpdatePrecipDraw(0);
+  tower->m_nFireTimer = 30;
+  tower->m_nBurnTimer = 800;
+  tower->Action();
+  EXPECT_EQ(tower->m_nFireTimer, 29);
+  EXPECT_EQ(tower->m_nBurnTimer, 800 + 30 - 1 - 5);
+}
+
+TEST_F(TerrainTest, TowersThrowAtTheElevationOfTheFiringTable) {
+  auto bf = LoadCastle();
+  CTerrain* tower = Find(*bf, TERRAIN_TOWER);
+  ASSERT_NE(tower, nullptr);
+  const CPoint2i p = tower->m_ptPosition;
+  const CPoint2i near(p.m_nX, p.m_nY + 200), far(p.m_nX, p.m_nY + 600);
+  EXPECT_EQ(tower->GetShotElevation(p, nullptr, false), FIRING_NO_SOLUTION) << "no distance";
+  // Without the row of the objects' launch value there is no solution.
+  EXPECT_EQ(tower->GetShotElevation(far, nullptr, false), FIRING_NO_SOLUTION);
+
+  UNIT_AddFiringTableLaunchValue(90);
+  ASSERT_TRUE(UNIT_BuildFiringTable());
+  const int nNear = tower->GetShotElevation(near, nullptr, false);
+  const int nFar = tower->GetShotElevation(far, nullptr, false);
+  ASSERT_NE(nNear, FIRING_NO_SOLUTION);
+  ASSERT_NE(nFar, FIRING_NO_SOLUTION);
+  EXPECT_GT(nFar, nNear) << "a farther target needs a higher throw";
+  // The tower stands above the ground it shoots at.
+  const double top = tower->GetHeightAt(p);
+  const double ground = bf->GetAltitudeAt(far, true, true, nullptr, 1);
+  ASSERT_GT(top, ground);
+  const double slope = std::atan((ground - top) / 600.0) * 180.0 / M_PI;
+  EXPECT_EQ(nFar, UNIT_GetFiringTableEntry(20, static_cast<int>(std::floor(slope)) + 45, 590));
+  // Direct fire aims along the line of sight (4 x the slope), as does any shot at a unit on a
+  // wall top.
+  EXPECT_EQ(tower->GetShotElevation(far, nullptr, true), static_cast<int>(4.0 * slope));
+  CUnit onWall;
+  onWall.m_dwStateFlags |= 0x10;
+  onWall.m_dAltitude = ground;
+  EXPECT_EQ(tower->GetShotElevation(far, &onWall, false), static_cast<int>(4.0 * slope));
+  // Beyond the table the first entry (launch value 70, not built here) answers.
+  EXPECT_EQ(tower->GetShotElevation(CPoint2i(p.m_nX, p.m_nY + 1500), nullptr, false),
+            FIRING_NO_SOLUTION);
+  EXPECT_TRUE(UNIT_FreeFiringTable());
+}
+
 TEST_F(TerrainTest, BattleFrameStepsTheTerrain) {
   auto bf = LoadCastle();
   CTerrain* palisade = Find(*bf, TERRAIN_DB_OBJECT);

@@ -167,11 +167,8 @@ TEST_F(UnitAltitudeTest, WallsStairsBridgesAndTheKeepCarryTheUnit) {
     SetVariantFlag(EGameVariant::Brask);
     auto bf = LoadSampleCastleField();
     ASSERT_NE(bf, nullptr);
-    // The structure rectangles come from the pieces' placed meshes, which the test field has
-    // not: each walkable piece's footprint stands in for them.
-    for (CTerrain* t : bf->m_Terrain.m_lstObjects)
-      if (t->m_dwType & (TERRAIN_CASTLE_STRUCTURES | TERRAIN_STAIRS | TERRAIN_BRIDGE | TERRAIN_KEEP))
-        for (const CRect2i& r : t->BlockedRects(-1, 1)) t->m_lstBlockedRects.AddTail(r);
+    // The pieces are placed without meshes, as a battle without its scene places them: their
+    // records' rectangles carry the units.
     SetVariantFlag(v);
     const bool bCastle = v == EGameVariant::Ulvo || v == EGameVariant::Pemra;
     auto ground = [&](CPoint2i p) { return Ground(*bf, p); };

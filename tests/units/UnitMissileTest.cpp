@@ -5,6 +5,7 @@
 #include "OpenFieldUnits.h"
 #include "command/Battalion.h"
 #include "command/BattalionInfo.h"
+#include "command/CommandTypes.h"
 #include "units/FiringTable.h"
 #include "units/Projectile.h"
 
@@ -161,6 +162,92 @@ TEST_F(UnitMissileTest, AnEnemyWithinReachPlus15MakesTheShooterBackOff) {
   EXPECT_EQ(a->m_Action.GetType(), 8);
   batt.m_ScratchUnits.Clear(false);
   a->m_pBattalion = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A holding archer on its way to a point east of it looks at the enemies near its battalion: one
+// in its sector and in range becomes its volley target, one within twice its reach makes it back
+// off; on the march, far from its battalion's target, or with nobody ahead it walks on.
+TEST_F(UnitMissileTest, AHoldingArcherShootsOnlyWhenItsDivisionHaltsNearItsTarget) {
+  struct Case {
+    const char* name;
+    CPoint2i enemy;
+    int nDivisionOrder;
+    bool bFarFromTarget;
+    int nBehaviour;  // afterwards
+    bool bTarget;
+  } cases[] = {
+      {"enemy ahead in range", CPoint2i(4200, 3050), ORDER_ATTACK, false, 8, true},
+      {"enemy within twice the reach", CPoint2i(4035, 3000), ORDER_ATTACK, false, 4, false},
+      {"division on the march", CPoint2i(4200, 3050), ORDER_MOVE, false, 0, false},
+      {"battalion far from its target", CPoint2i(4200, 3050), ORDER_ATTACK, true, 0, false},
+      {"enemy behind", CPoint2i(3800, 3000), ORDER_ATTACK, false, 0, false},
+      {"enemy beyond the bow's range", CPoint2i(5500, 3000), ORDER_ATTACK, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUnit* a = Archer(CPoint2i(4000, 3000));
+    CUnit* t = OnGround(Put(1, c.enemy, 4));
+    CDivision* d = MakeDivision(CPoint2i(4000, 3000));
+    d->m_Order.m_nType = c.nDivisionOrder;
+    CBattalionInfo binfo;
+    binfo.m_pDivision = d;
+    binfo.m_nUnitCount = 0;
+    binfo.m_ptPosition = CPoint2i(4000, 3000);
+    CBattalion batt(1, nullptr, nullptr, binfo);
+    batt.m_bFarFromTarget = c.bFarFromTarget;
+    batt.m_ScratchUnits.m_lstUnits.push_back(t);
+    a->m_pBattalion = &batt;
+    a->m_pDivision = d;
+    (void)a->ChangeBehaviourDirect(0);
+    a->m_Action.SetTargetPoint(CPoint2i(4300, 3000), __LINE__, __FILE__);
+    a->BHVR_Hold();
+    EXPECT_EQ(a->m_Action.GetType(), c.nBehaviour);
+    EXPECT_EQ(a->m_Action.m_pTarget == t, c.bTarget);
+    if (c.nBehaviour == 4) {
+      EXPECT_LT(a->m_Action.GetTargetPoint().m_nX, 4000) << "away from it";
+    }
+    if (c.nBehaviour == 0) {
+      EXPECT_EQ(a->m_Action.m_ptWaypoint, CPoint2i(4300, 3000)) << "it walks on to its point";
+    }
+    (void)a->m_Action.SetTarget(a, nullptr, false, false);
+    batt.m_ScratchUnits.Clear(false);
+    a->m_pBattalion = nullptr;
+    a->m_pDivision = nullptr;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// While its division marches, a shooter near its division still shoots at an enemy in range; at
+// one beyond the bow's range it holds fire and drops the target instead of stepping aside.
+TEST_F(UnitMissileTest, OnTheMarchAShooterNearItsDivisionShootsOnlyWhatItCanReach) {
+  struct Case {
+    const char* name;
+    CPoint2i enemy;
+    bool bShot;
+  } cases[] = {{"in range", CPoint2i(4200, 3000), true},
+               {"beyond range", CPoint2i(5500, 3000), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUnit* a = Archer(CPoint2i(4000, 3000));
+    CUnit* t = OnGround(Put(1, c.enemy, 4));
+    CDivision* d = MakeDivision(CPoint2i(4050, 3000));
+    d->m_Order.m_nType = ORDER_MOVE;
+    a->m_pDivision = d;
+    Aim(a, t);
+    a->BHVR_Volley();
+    EXPECT_EQ(a->m_Action.GetType(), 8) << "it does not step aside";
+    EXPECT_EQ(a->m_Action.m_pTarget == t, c.bShot);
+    EXPECT_EQ(a->m_pProjectile != nullptr, c.bShot);
+    m_bf->m_Projectiles.Clear();
+    a->m_pDivision = nullptr;
+  }
 }
 
 }  // namespace

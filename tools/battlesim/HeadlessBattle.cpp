@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "army/Army.h"
+#include "battle/BattleCastleSetup.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
@@ -79,8 +80,12 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     return false;
   }
   m_pBattlefield->m_nBattlefieldNumber = m_Info.m_nBattlefieldNumber;
-  BuildCastlePieces();
-  m_pBattlefield->FinalizeTerrain();
+  {
+    // The battle reads the rectangle database of its own for the pieces it builds; without it
+    // they take no values of a record.
+    auto db = std::make_unique<CTerrainRectDB>();
+    BATTLE_InitCastleObjects(*m_pBattlefield, BATTLE_ReadTerrainRectDB(*db) ? db.get() : nullptr);
+  }
   {
     CFileStream fs;
     if (!fs.Open(FILE_GetFileName(kDefaultFormationFile), "rb") || !m_FormationSet.Read(fs)) {
@@ -124,21 +129,6 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     return false;
   }
   return true;
-}
-
-void CHeadlessBattle::BuildCastlePieces() {
-  if (!m_pBattlefield->m_Info.m_bCastleBattlefield) return;
-  const CTerrainRectRecord none;
-  for (const CTerrainObjRecord* rec : m_pBattlefield->m_Info.m_TerrainObjRecords.m_lstRecords) {
-    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-    auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
-                           rec->m_ptPosition, CPoint2i(-1000, -1000));
-    t->m_dwType = rec->m_dwType;
-    t->m_dwSubType = rec->m_dwSubType;
-    t->LoadStates(&none, m_pBattlefield.get());
-    for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(r, -1);
-    m_pBattlefield->AddTerrainObject(t);
-  }
 }
 
 void CHeadlessBattle::CreateArmyFlags() {

@@ -71,9 +71,6 @@ class CHeadlessBattle {
 
  private:
   void MakeGenerals();
-  // On a castle field, the castle's walls, towers, gates and the other pieces the battle builds
-  // itself from the field's placement records, with the records' type words and rectangles.
-  void BuildCastlePieces();
   // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
   // are prepared; they join the battlefield's terrain objects.
   void CreateArmyFlags();

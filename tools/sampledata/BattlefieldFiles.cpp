@@ -38,6 +38,10 @@ constexpr int kTreeType = 0;
 constexpr int kFordType = 1;
 constexpr int kPalisadeType = 2;
 constexpr int kHouseType = 3;
+// The castle's posts: the records that carry their siege values.
+constexpr int kGatePostType = 4;
+constexpr int kTowerPostType = 5;
+constexpr int kWallPostType = 6;
 // The houses of the hamlet before the castle: length along x, depth along z (map units).
 constexpr int kHouseLength = 200;
 constexpr int kHouseDepth = 140;
@@ -368,6 +372,25 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
         CRect2i(3590, 4390, 3610, 4410));
   piece({4400, 4400}, 0.0f, TERRAIN_ARMY_FLAG, 0, "MeshObjFlag_00.obj",
         CRect2i(4390, 4390, 4410, 4410));
+  // The posts the holders man: on the gate, on each corner tower and on the walls (two on the
+  // south wall, either side of the gate). Each faces out of the castle, so that the defenders
+  // who man it stand just inside; its stored value names its rectangle record.
+  struct PostPlace {
+    CPoint2i pos;
+    float heading;
+    int record;
+  };
+  const PostPlace posts[] = {
+      {{4000, 5160}, 180.0f, kGatePostType},  {{2929, 2929}, 315.0f, kTowerPostType},
+      {{5071, 2929}, 45.0f, kTowerPostType},  {{2929, 5071}, 225.0f, kTowerPostType},
+      {{5071, 5071}, 135.0f, kTowerPostType}, {{4000, 2840}, 0.0f, kWallPostType},
+      {{2840, 4000}, 270.0f, kWallPostType},  {{5160, 4000}, 90.0f, kWallPostType},
+      {{3400, 5160}, 180.0f, kWallPostType},  {{4600, 5160}, 180.0f, kWallPostType}};
+  for (const PostPlace& p : posts) {
+    piece(p.pos, p.heading, TERRAIN_POST_FLAG, 0, "MeshObjFlag_00.obj",
+          CRect2i(p.pos.m_nX - 10, p.pos.m_nY - 10, p.pos.m_nX + 10, p.pos.m_nY + 10));
+    recs.m_lstRecords.back()->m_nValue = p.record;
+  }
   // A hamlet of four houses east of the road to the gate.
   for (const HousePlace& h : kHamlet)
     recs.Append(NewRecord(id++, kHouseType, CPoint2i(h.x, h.y), h.heading, "MeshObjHouse_00.obj",
@@ -499,10 +522,11 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 
 }  // namespace
 
-// The terrain rectangle database: the sample fields' trees, ford, palisade and houses.
+// The terrain rectangle database: the sample fields' trees, ford, palisade and houses, and the
+// castle's posts.
 bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   auto db = std::make_unique<CTerrainRectDB>();
-  db->m_nCount = 4;
+  db->m_nCount = 7;
   auto name = [](CTerrainRectRecord& r, const char* n) {
     std::snprintf(r.m_szName, sizeof r.m_szName, "%s", n);
   };
@@ -553,6 +577,23 @@ bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   state(house, 0, true, 0, 0, {footprint});
   state(house, 3, true, 0, 2, {footprint});
   state(house, 4, true, 2, 2, {});
+  // The castle's posts. What the battle model reads of them comes from their kind; the record
+  // carries what the armies read: the post byte and the three siege values (stored fields 2, 5,
+  // 6 and the stored flag, see CTerrain::LoadStates). The gate is the strongest post: attackers
+  // break through the wall beside it rather than storm it, and its defenders hold it even once
+  // it is broken. A tower is strong too, but a fallen one is given up. A wall post is the
+  // weakest; its breach is still worth holding. Every post is manned before the army flags.
+  auto post = [&](int type, const char* n, bool gate, int a, int b, int c) {
+    CTerrainRectRecord& r = *db->GetRecord(type);
+    name(r, n);
+    r.m_bStoredFlag = gate ? 1 : 0;
+    r.m_nStored5 = a;
+    r.m_nStored6 = b;
+    r.m_nStored2 = c;
+  };
+  post(kGatePostType, "GatePost", true, 80, 60, 80);
+  post(kTowerPostType, "TowerPost", false, 60, 40, 30);
+  post(kWallPostType, "WallPost", false, 20, 20, 60);
   CFileStream fs;
   if (!OpenInDir(fs, dir, kTerrainRectDBFile, error) || !db->Write(fs))
     return Fail(kTerrainRectDBFile, error);

@@ -1,0 +1,65 @@
+#include "battle/BattleCastleSetup.h"
+
+#include <cstdint>
+
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "battlefield/TerrainRectDB.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "shell/FileDefs.h"
+
+namespace {
+
+// Kinds of the pieces that the battlefield's cells index.
+constexpr uint32_t kCastleCellKinds = 0x1EBA018E;
+
+// Outward to the 16-unit grid: left and top down, right and bottom up.
+int32_t SnapDown16(int32_t v) { return v >= 0 ? v / 16 * 16 : -((-v + 15) / 16 * 16); }
+int32_t SnapUp16(int32_t v) { return -SnapDown16(-v); }
+
+CRect2i SnapOutward16(CRect2i rc) {
+  rc.Normalize();
+  return CRect2i(SnapDown16(rc.GetLeft()), SnapDown16(rc.GetTop()), SnapUp16(rc.GetRight()),
+                 SnapUp16(rc.GetBottom()));
+}
+
+}  // namespace
+
+void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB) {
+  LogMessage(LOG_TRACE, "Entering BATTLE_InitCastleObjects\n");
+  const CTerrainRectRecord none;
+  for (CTerrainObjRecord* rec : battlefield.m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
+                           rec->m_ptPosition, CPoint2i(-1000, -1000));
+    t->m_pBattlefield = &battlefield;
+    t->m_dwType = rec->m_dwType | ((rec->m_dwType & TERRAIN_WALL_BASE) ? TERRAIN_WALL : 0u);
+    t->m_dwSubType = rec->m_dwSubType;
+    t->m_nPlacementID = rec->m_nID;
+    if (rec->m_bSecondFacing) {
+      t->SetOrientation(rec->m_SecondFacing);
+      t->m_bPlaced = true;
+    }
+    t->m_nBaseHeight = static_cast<int32_t>(rec->m_fHeightOffset);
+    // The record's stored value names the rectangle record that describes the piece, when it
+    // has one; a value outside the database's records means none.
+    const CTerrainRectRecord* pRect = &none;
+    if (pDB && rec->m_nValue >= 0 && rec->m_nValue < pDB->m_nCount)
+      if (const CTerrainRectRecord* r = pDB->GetRecord(rec->m_nValue)) pRect = r;
+    t->LoadStates(pRect, &battlefield);
+    t->m_nArmyID = BATTLE_CASTLE_OWNER_ARMY;
+    rec->CommitPendingRect();
+    for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(SnapOutward16(r), -1);
+    battlefield.m_Terrain.Add(t);
+    if (t->m_dwType & kCastleCellKinds) battlefield.AddTerrainObjectToCells(t);
+  }
+  battlefield.ValidAllDefensePoints();
+  battlefield.FinalizeTerrain();
+}
+
+bool BATTLE_ReadTerrainRectDB(CTerrainRectDB& db) {
+  CFileStream fs;
+  return fs.Open(FILE_GetFileName(BATTLEFIELD_TERRAIN_DB_FILE), "rb") && db.Read(fs);
+}

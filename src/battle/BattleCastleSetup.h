@@ -1,0 +1,26 @@
+// The battle's own terrain objects of a battlefield: the castle's walls, towers, gates, posts and
+// the other pieces that the field's placement records leave to the battle to build (type id
+// 1001). The battle mode runs it once while it sets up, before the armies join the field, and
+// the headless battle does the same, so both fight over the same castle.
+#pragma once
+
+class CBattlefield;
+class CTerrainRectDB;
+
+// Id of the army that holds the pieces the battle builds from the field's records.
+constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
+
+// For every placement record of type id 1001, in record order, one terrain object: id = record
+// id + 100, the record's facing (its second facing when it has one, which also marks the object
+// placed), position, type and sub-type words (wall-base pieces also count as walls), base height
+// = the record's height offset; its damage states by kind; the record's rectangles, snapped
+// outward to a 16-unit grid, in every state; the castle's owner army. A record whose stored value
+// names a record of the rectangle database (pDB may be null) takes that record's values (the
+// army's siege values and post byte among them). The objects join the battlefield (those of the
+// castle kinds also its cells); then the defence points are validated and the terrain is sorted
+// into the kind lists (CBattlefield::FinalizeTerrain), on every field.
+void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB);
+
+// The battle's own copy of the terrain rectangle database, read from the working folder. False
+// (logged by the reader) when the file is missing or damaged.
+[[nodiscard]] bool BATTLE_ReadTerrainRectDB(CTerrainRectDB& db);

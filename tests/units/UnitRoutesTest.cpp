@@ -1,0 +1,142 @@
+// Units sent with walk orders across the sample castle field: they get round the obstacles,
+// arrive, and their altitude follows the ground and the heights of the pieces they cross.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainList.h"
+#include "command/CommandTypes.h"
+#include "command/Order.h"
+#include "foundation/math/RandStream.h"
+#include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
+#include "support/TempWorkDir.h"
+#include "support/TerrainFixtures.h"
+#include "support/Variants.h"
+#include "units/Unit.h"
+
+namespace {
+
+// Cell flags of the ground under a unit: a bridge deck, stairs.
+constexpr uint32_t kRouteCellBridge = 0x10000000;
+constexpr uint32_t kRouteCellStairs = 0x20000000;
+
+class UnitRoutesTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Brask");
+    SeedRandomStream(0, 4711);
+    m_bf = LoadSampleCastleField();
+    ASSERT_NE(m_bf, nullptr);
+  }
+  void TearDown() override {
+    for (auto& u : m_units) m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u.get());
+  }
+  CUnit* Put(CPoint2i pos, uint32_t dwState = 0) {
+    m_units.push_back(std::make_unique<CUnit>());
+    CUnit* u = m_units.back().get();
+    u->m_pBattlefield = m_bf.get();
+    u->m_nArmyIndex = 0;
+    u->m_nUnitType = 4;
+    u->m_nUnitID = u->m_nUnitNum = static_cast<int>(m_units.size());
+    u->m_dBaseSpeed = 5.0;
+    u->m_dMorale = 3000;
+    u->m_dwStateFlags = dwState;
+    u->m_hHeading = COrientation();
+    u->SetPosition(CVector2d(pos), true, true);
+    return u;
+  }
+  static void Send(CUnit* u, const std::vector<CPoint2i>& points) {
+    for (const CPoint2i& p : points)
+      u->m_OrderList.AddTail(new COrder(__LINE__, __FILE__, 12, p, -1, COrientation(), ORDER_NEW, -1));
+    u->m_Order.Set(__LINE__, __FILE__, 0, points.back(), -1, COrientation(), ORDER_NEW, -1, -1);
+    u->m_bInPlace = false;
+    u->m_bPathInvalid = false;
+    (void)u->TakeNextOrder();
+  }
+  CTerrain* FindKind(uint32_t dwKind, uint32_t dwWithout = 0) {
+    for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+      if ((t->m_dwType & dwKind) && !(t->m_dwType & dwWithout)) return t;
+    return nullptr;
+  }
+  double Ground(CPoint2i p) { return m_bf->GetAltitudeAt(p, true, false, nullptr, 1); }
+
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+  ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
+  std::unique_ptr<CBattlefield> m_bf;
+  std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+// South of the palisade, over the arched bridge, to the point before the gate: the unit arrives
+// and stands on the ground wherever it walks but on the bridge, where it walks on the deck.
+TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    SetVariantFlag(v);
+    CTerrain* bridge = FindKind(TERRAIN_BRIDGE, TERRAIN_GATE);
+    ASSERT_NE(bridge, nullptr);
+    const CPoint2i target(4000, 5500);
+    CUnit* u = Put(CPoint2i(4000, 7000));
+    Send(u, {target});
+    int nOnDeck = 0, nRaised = 0, nFrames = 0;
+    while (u->m_Action.GetType() == 12 && nFrames < 800) {
+      ++nFrames;
+      ++g_nBattleFrameCounter;
+      (void)u->Action();
+      const CPoint2i p = u->m_ptPosition;
+      // The body reaches the bridge's cells before the unit's point reaches the deck.
+      if ((u->m_dwCellFlags & kRouteCellBridge) && bridge->StructureContains(p)) {
+        ++nOnDeck;
+        ASSERT_DOUBLE_EQ(u->m_dAltitude, bridge->GetHeightAt(p)) << VariantName(v) << " " << nFrames;
+        if (u->m_dAltitude > Ground(p) + 30.0) ++nRaised;
+      } else {
+        ASSERT_DOUBLE_EQ(u->m_dAltitude, Ground(p)) << VariantName(v) << " " << nFrames;
+      }
+    }
+    EXPECT_EQ(u->m_Action.GetType(), 0) << VariantName(v) << ": holds at the end of its walk";
+    EXPECT_TRUE(u->IsNear(target, 16, false)) << VariantName(v);
+    EXPECT_GT(nOnDeck, 20) << VariantName(v) << ": the route crosses the bridge";
+    EXPECT_GT(nRaised, 10) << VariantName(v) << ": the deck carries the unit above the ground";
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+  }
+}
+
+// Up the stairs below the north wall (castle variants): on the steps the unit walks on their
+// ramp, with the roof bit, and arrives at their top.
+TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
+  SetVariantFlag(EGameVariant::Ulvo);
+  CTerrain* stairs = FindKind(TERRAIN_STAIRS);
+  ASSERT_NE(stairs, nullptr);
+  const CPoint2i target(3400, 2980);
+  CUnit* u = Put(CPoint2i(3400, 3200));
+  Send(u, {target});
+  int nOnSteps = 0, nFrames = 0;
+  double dHighest = 0.0;
+  while (u->m_Action.GetType() == 12 && nFrames < 400) {
+    ++nFrames;
+    ++g_nBattleFrameCounter;
+    (void)u->Action();
+    const CPoint2i p = u->m_ptPosition;
+    if (u->m_dwCellFlags & kRouteCellStairs) {
+      ++nOnSteps;
+      ASSERT_DOUBLE_EQ(u->m_dAltitude, stairs->GetHeightAt(p)) << nFrames;
+      EXPECT_NE(u->m_dwStateFlags & 0x20, 0u) << nFrames;
+      dHighest = std::max(dHighest, u->m_dAltitude - Ground(p));
+    } else {
+      ASSERT_DOUBLE_EQ(u->m_dAltitude, Ground(p)) << nFrames;
+    }
+  }
+  EXPECT_EQ(u->m_Action.GetType(), 0);
+  EXPECT_TRUE(u->IsNear(target, 16, false));
+  EXPECT_GT(nOnSteps, 10);
+  EXPECT_GT(dHighest, 50.0) << "the steps lift the unit well above the ground";
+}
+
+}  // namespace
