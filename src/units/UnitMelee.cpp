@@ -140,8 +140,15 @@ void CUnit::BHVR_Charge() {
 
 void CUnit::BHVR_Engage() {
   AdjustMorale(0);
-  if (IsDivisionMoving() || (m_pBattalion && m_pBattalion->m_bFarFromTarget) || m_nUnitType > 9)
+  if (IsDivisionMoving() || m_nUnitType > 9) return;
+  // Far from its order's target the battalion only marches: its units take up no fight, but they
+  // walk on to their own point. Standing still there would hold the unit for good, since the
+  // battalion stays far until it moves, and its division would wait for it.
+  if (m_pBattalion && m_pBattalion->m_bFarFromTarget) {
+    if (!IsRangedType() && !MeleeAtPointAndFacing(*this))
+      MoveTo(0, 0, 0, m_Action.GetTargetPoint(), 0);
     return;
+  }
   if (IsRangedType()) {
     if (m_bAlive) (void)ChangeBehaviourDirect(11);
     m_bReplanRequested = true;

@@ -62,9 +62,9 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
   EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
             std::string::npos);
-  // Every division is ordered to attack.
-  for (const char* div : {"army[0].division[3]", "army[1].division[0]", "army[1].division[7]"})
-    EXPECT_NE(a.find(std::string("frame=300 ") + div + ".order=2 "), std::string::npos) << div;
+  // The armies' own AI gives the orders: army 0's front attacks, its lord's division stays back.
+  EXPECT_NE(a.find("frame=300 army[0].division[3].order=2 "), std::string::npos);
+  EXPECT_NE(a.find("frame=300 army[0].division[0].order=-1 "), std::string::npos);
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
@@ -87,8 +87,48 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
   }
 }
 
+// Two armies against two on the open field, driven by their own AI alone, fight to a result
+// within 5,000 frames; at the end the generals' troop counts lose their fallen.
+TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  ASSERT_EQ(battle.GetArmyCount(), 4);
+  int frames = 0;
+  while (!battle.IsOver() && frames < 5000) {
+    battle.RunFrame();
+    ++frames;
+  }
+  ASSERT_TRUE(battle.IsOver()) << frames;
+  const std::string outcome = battle.GetOutcome();
+  EXPECT_NE(outcome.find("over=1"), std::string::npos) << outcome;
+  // The winners are one whole side: two allied armies.
+  EXPECT_TRUE(outcome.find("winners=0,2\n") != std::string::npos ||
+              outcome.find("winners=1,3\n") != std::string::npos)
+      << outcome;
+  battle.FinishBattle();
+  int nCredited = 0;
+  for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+    ASSERT_NE(battle.m_apResults[army->m_nArmyID], nullptr) << army->m_nArmyID;
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      if (!d->m_pGeneral) continue;
+      EXPECT_LE(d->m_pGeneral->m_nTroopCount, 100) << army->m_nArmyID << "/" << d->m_nDivID;
+      nCredited += d->m_pGeneral->m_nTroopCount < 100;
+    }
+  }
+  EXPECT_GT(nCredited, 0) << "the fallen are taken off the generals' troops";
+  const std::string results = battle.GetResults();
+  for (int a = 0; a < 4; ++a)
+    EXPECT_NE(results.find("result.army[" + std::to_string(a) + "].record.division[1]=merit="),
+              std::string::npos)
+        << a;
+}
+
 // The castle battle: the castle's pieces stand on the field, army 1 holds it (side A, decision
-// mode 3, no opening attack) and army 0 comes against it (mode 4); two runs print the same.
+// mode 3) and army 0 comes against it (mode 4); two runs print the same.
 TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
   std::string digests[2];
   for (std::string& text : digests) {
@@ -116,13 +156,6 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
     EXPECT_EQ(comer->m_nDecisionMode, 4);
     for (int f = 1; f <= 200; ++f) {
       battle.RunFrame();
-      if (f == 16) {
-        // The opening orders: the attackers go for the castle, the holders stay.
-        for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
-          EXPECT_NE(d->GetOrderType(), ORDER_ATTACK) << d->m_nDivID;
-        for (const CDivision* d : comer->m_listDivisions.m_lstDivisions)
-          EXPECT_EQ(d->GetOrderType(), ORDER_ATTACK) << d->m_nDivID;
-      }
       if (f % 100 == 0) text += battle.GetDigest();
     }
   }

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "command/ArmyFormation.h"
+#include "command/ArmyFormationList.h"
 #include "command/BattFormation.h"
 #include "command/CommandTestSupport.h"
 #include "command/DivFormation.h"
@@ -115,13 +117,55 @@ TEST_F(SampleFormationFileTest, ArmyFormationsThePlansLookUp) {
                     static_cast<const CArmyFormation*>(f)->m_aSlotDivFormationID[s]),
                 nullptr);
 
-  // The one battle-condition entry leads into the first stage of a plan.
+  // The two battle-condition entries lead formations 1 and 2 into the first stage of a plan.
   int entries = 0;
   for (const CFormation* f : list.m_lstFormations) entries += f->m_lstConditions.GetCount();
-  EXPECT_EQ(entries, 1);
-  const CBattleConditionFormation* entry = list.FindByID(1)->m_lstConditions.m_lstRecords.front();
-  const CFormation* target = list.FindByID(entry->m_nTargetFormationID);
-  ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->m_bCustom, 1);
-  EXPECT_EQ(PlanRootOf(list, target), -999);
+  EXPECT_EQ(entries, 2);
+  for (auto [id, plan] : {std::pair{1, -999}, std::pair{2, -998}}) {
+    const CBattleConditionFormation* entry =
+        list.FindByID(id)->m_lstConditions.m_lstRecords.front();
+    const CFormation* target = list.FindByID(entry->m_nTargetFormationID);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->m_bCustom, 1);
+    EXPECT_EQ(PlanRootOf(list, target), plan);
+  }
+}
+
+// An army in a plan walks from its first stage to the last one of the stance it keeps, where the
+// plan's entry runs: a first stage under a negative root leads on to a second stage by its link,
+// and from there each attacking or pressing stance finds its next stage up to stage 4.
+TEST_F(SampleFormationFileTest, EveryPlanLeadsFromItsFirstStageToItsLast) {
+  CArmyFormationList& list = m_set.m_ArmyFormations;
+  const CBattleConditionFormation state;
+  for (const CFormation* root : list.m_lstFormations) {
+    const int32_t plan = root->m_nFormationID;
+    if (root->m_nLinkedFromID != -1 || !((plan >= -999 && plan <= -984) || plan <= -801 ||
+                                         plan == 102 || plan == 103))
+      continue;
+    CArmyFormation* stage1 = nullptr;
+    for (CFormation* f : list.m_lstFormations)
+      if (f->m_nLinkedFromID == plan && f->m_bCustom == 1) stage1 = static_cast<CArmyFormation*>(f);
+    ASSERT_NE(stage1, nullptr) << plan;
+    CArmyFormation* stage2 = stage1;
+    if (plan < 0) {
+      // Base link of 0 or less: the army leaves the stage by the battle-condition pick.
+      stage2 = list.PickByBattleConditions(stage1, state);
+      ASSERT_NE(stage2, nullptr) << plan;
+      EXPECT_EQ(stage2->GetStage(), 2) << plan;
+      EXPECT_EQ(list.GetAIPlanID(stage2), plan);
+    }
+    for (uint32_t mask : {0x1000u, 0x10000u, 0x20000u, 0x40000u, 0x80000u}) {
+      CArmyFormation* f = stage2;
+      for (int step = 0; step < 4 && f->GetStage() < 4; ++step) {
+        CArmyFormation* next = list.FindFormationForStance(f, mask);
+        ASSERT_NE(next, nullptr) << "plan " << plan << " mask " << mask << " stage "
+                                 << static_cast<int>(f->GetStage());
+        if (next == f) break;
+        f = next;
+      }
+      EXPECT_EQ(f->GetStage(), 4) << "plan " << plan << " mask " << mask;
+      EXPECT_EQ(list.GetAIPlanID(f), plan);
+      EXPECT_NE(f->GetKindBits() & mask, 0u);
+    }
+  }
 }

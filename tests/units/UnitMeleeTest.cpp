@@ -406,3 +406,36 @@ TEST_F(EnemySearchTest, WithdrawingUnitsAreCountedOutAndLeaveOverTheEdge) {
   EXPECT_EQ(b->m_nPresentUnitCount, 1);
   EXPECT_EQ(b->m_nUnitCount, 1);  // booked once
 }
+
+// A unit told to engage while its battalion is still far from its order's target marches on to
+// its own point without looking for a fight; near the target it engages as before. Missile units
+// and units of a moving division are left as they are.
+TEST_F(UnitMeleeTest, EngagingUnitsMarchOnWhileTheirBattalionIsFar) {
+  struct SCase {
+    int nBattType;
+    bool bFar;
+    int nDivisionOrder;
+    bool bMoves;
+  } const cases[] = {
+      {0, true, ORDER_ATTACK, true},   // far: walks to its point
+      {0, false, ORDER_ATTACK, true},  // near, no enemy about: walks to its point as well
+      {6, true, ORDER_ATTACK, false},  // a missile unit keeps still while far
+      {0, true, ORDER_MOVE, false},    // a moving division's units wait for its own orders
+  };
+  for (const SCase& c : cases) {
+    BattleForces forces;
+    CDivision* d = forces.AddDivision(1, 0);
+    CBattalion* b = forces.AddBattalion(d, 0, c.nBattType, 3);
+    BattleForces::SetOrder(d, c.nDivisionOrder);
+    b->m_bFarFromTarget = c.bFar;
+    CUnit* u = BattleForces::Units(b)[1];
+    u->m_Action.SetType(1);
+    u->m_Action.SetTargetPoint(u->m_ptPosition + CPoint2i(0, -600), __LINE__, __FILE__);
+    u->m_Action.m_bMoving = false;
+    u->BHVR_Engage();
+    EXPECT_EQ(u->m_Action.m_bMoving, c.bMoves)
+        << "type " << c.nBattType << " far " << c.bFar << " order " << c.nDivisionOrder;
+    if (c.bMoves) EXPECT_EQ(u->m_Action.m_ptWaypoint, u->m_ptPosition + CPoint2i(0, -600));
+    EXPECT_EQ(u->m_Action.m_pTarget, nullptr);
+  }
+}

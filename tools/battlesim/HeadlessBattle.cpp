@@ -35,8 +35,6 @@ static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
-// The opening order of every division: attack.
-constexpr int32_t kOpeningOrderType = ORDER_ATTACK;
 }  // namespace
 
 CHeadlessBattle::CHeadlessBattle() = default;
@@ -130,41 +128,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;
   }
-  m_bOpeningOrdersGiven = false;
   return true;
-}
-
-void CHeadlessBattle::GiveOpeningOrders() {
-  // Centre of each army's units (the armies' own position is first computed by their frame step).
-  CVector2d sum[ARMY_MAX_ARMIES];
-  int count[ARMY_MAX_ARMIES] = {0, 0, 0, 0};
-  for (const CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
-    if (u->m_nArmyID < 0 || u->m_nArmyID >= ARMY_MAX_ARMIES) continue;
-    sum[u->m_nArmyID] = sum[u->m_nArmyID] + u->m_vPosition;
-    ++count[u->m_nArmyID];
-  }
-  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
-    const int a = army->m_nArmyID;
-    // The holders of a castle wait behind their walls.
-    if (!count[a] || army->m_bSideA) continue;
-    CVector2d enemies;
-    int nEnemies = 0;
-    for (int e = 0; e < ARMY_MAX_ARMIES; ++e) {
-      if (army->GetRelation(e) != 3 || !count[e]) continue;
-      enemies = enemies + sum[e];
-      nEnemies += count[e];
-    }
-    if (!nEnemies) continue;
-    const CVector2d own = sum[a] * (1.0 / count[a]);
-    const CPoint2i shift(enemies * (1.0 / nEnemies) - own);
-    const CPoint2i from(own);
-    const COrientation heading(from, from + shift);
-    for (CDivision* d : army->m_listDivisions.m_lstDivisions) {
-      auto* order = new COrder(__LINE__, __FILE__, kOpeningOrderType, d->GetPosition() + shift,
-                               d->GetFormationID(), heading, ORDER_NEW, -1);
-      (void)army->SendOrderToDivision(d, order, true, true, false, false);  // a late one waits
-    }
-  }
 }
 
 void CHeadlessBattle::CreateArmyFlags() {
@@ -229,14 +193,7 @@ int CHeadlessBattle::GetArmyCount() const {
   return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
 }
 
-void CHeadlessBattle::RunFrame() {
-  BATTLE_ProcessFrame(*m_pBattlefield);
-  // Armies think on the frame whose counter mod 16 is their id: by frame 16 each has set up.
-  if (!m_bOpeningOrdersGiven && g_nBattleFrameCounter >= 16) {
-    GiveOpeningOrders();
-    m_bOpeningOrdersGiven = true;
-  }
-}
+void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield); }
 
 namespace {
 bool SideIsGone(const CArmy* army, const std::list<CArmy*>& armies) {

@@ -43,8 +43,7 @@ class CHeadlessBattle {
   // Builds the battle of m_Info in the current working folder (the data folder), seeding the
   // random streams with the seed.
   [[nodiscard]] bool Build(uint32_t dwSeed, std::string* pError);
-  // One simulation frame; once every army has had its first AI tick, the stand-in opening orders
-  // go out (once).
+  // One simulation frame; the armies' own AI drives them.
   void RunFrame();
   // The battle is over: an army was defeated by its end conditions, or every army of one side
   // (an army and its allies) has no division left to fight or has left the field.
@@ -79,8 +78,6 @@ class CHeadlessBattle {
   // (its own place moved by the way from its army's centre to theirs), so that the armies march
   // into contact in their formations. The armies' own plans do not move them yet: without this
   // they would stand where their first AI tick set them up. The holders of a castle get none.
-  void GiveOpeningOrders();
-  bool m_bOpeningOrdersGiven = false;
 };
 
 }  // namespace battlesim

@@ -28,19 +28,22 @@
 //   * 1-23: stage 0, their own plan roots (base link -1), usable in Brask; eight shapes (line,
 //     two lines, wedge, crescent, refused left, refused right, column, wide line) in three
 //     spacings (1.0, 0.75, 1.25), the 100-unit step of the game's default slot layout scaled;
-//     kind bits 0x1000 | 0x10000 | 0x20000 (the formation masks of the stances attack centre,
-//     attack left, attack right) and every battle-situation bit (1, 2, 8, 16, ..., 512).
-//     Formation 1 carries the one battle-condition entry: at a friendly share of at least 0.6
-//     (m_fMin1) the army may switch into the first stage of plan -999.
+//     kind bits 0x1000 | 0x10000 | 0x20000 | 0x40000 | 0x80000 (the formation masks of the
+//     stances attack centre, attack left, attack right, press left, press right) and every battle-situation bit (1, 2, 8, 16, ..., 512).
+//     Formations 1 and 2 carry a battle-condition entry: at a friendly share of at least 0.6
+//     (m_fMin1) the army may switch into the first stage of plan -999 (formation 1) or -998
+//     (formation 2).
 //   * 24-39 and 73-93 (battle-type formations), 40-42 (special formations), 46, 47, 184, 185
 //     (the fixed formations of battle types 1, 5, 45 and 10 for the other army index): stage 0,
 //     shapes by id.
 //   * Plan roots -999 to -984 without -990, 102, 103 and -801 to -826: stage 0, base link -1.
-//     Each plan has ten stage formations from id 200 on (10 per plan, in this order): stage
-//     1 linked to the root with all three kind bits, then for each kind bit a chain of stages
+//     Each plan has sixteen stage formations from id 200 on (16 per plan, in this order): stage
+//     1 linked to the root with all five kind bits, then for each kind bit a chain of stages
 //     2, 3, 4 (each linked to the one before) that pushes the wing of that stance forward by 200
-//     per stage (centre for 0x1000, left for 0x10000, right for 0x20000). Stage formations are
-//     ready at 0.8 of their divisions in place.
+//     per stage (centre for 0x1000, left for 0x10000 and 0x40000, right for 0x20000 and 0x80000;
+//     a stage walk moves on only along a chain of exactly the stance's bit). Stage formations are
+//     ready at 0.8 of their divisions in place. A stage 1 under a negative root (base link 0 or
+//     less, which never walks on by its stage) names its centre stage 2 as its linked formation.
 //   Slot behaviours: front 128 (stand ground), others 512 (defence, the game's default). Slot unit
 //   types: front foot types 3, 4, 5; flanks the fast melee types 0, 1, 2, 7; second line the
 //   missile types 6 and 9; the lord types 0 and 1. Division formations: front 1, second line 8,
@@ -159,8 +162,10 @@ void AddDivFormations(CFormationSet& set) {
 
 // ---------------------------------------------------------------- army formations
 
-constexpr uint32_t kStanceBits[3] = {0x1000, 0x10000, 0x20000};
-constexpr uint32_t kAllStanceBits = 0x1000 | 0x10000 | 0x20000;
+// The formation masks of the stances that attack the centre, the left, the right and that press
+// left and right: each has a chain of stages of its own.
+constexpr uint32_t kStanceBits[5] = {0x1000, 0x10000, 0x20000, 0x40000, 0x80000};
+constexpr uint32_t kAllStanceBits = 0x1000 | 0x10000 | 0x20000 | 0x40000 | 0x80000;
 constexpr uint32_t kAllSituationBits = 1 | 2 | 8 | 16 | 32 | 64 | 128 | 256 | 512;
 
 // The line: slot 0 behind the centre, the front at -200, the second line at +100, the flank
@@ -232,14 +237,17 @@ CArmyFormation* MakeArmyFormation(int32_t id, const char* name, int shape, doubl
 void PushWing(CArmyFormation& f, uint32_t stanceBit, int distance) {
   for (int s = 0; s < ARMY_FORMATION_SLOTS; ++s) {
     const int x = f.m_aptSlotPos[s].m_nX;
-    const bool inWing =
-        stanceBit == 0x1000 ? std::abs(x) <= 200 : (stanceBit == 0x10000 ? x < 0 : x > 0);
+    const bool inWing = stanceBit == 0x1000 ? std::abs(x) <= 200
+                                            : ((stanceBit & (0x10000 | 0x40000)) ? x < 0 : x > 0);
     if (inWing && s != 0) f.m_aptSlotPos[s].m_nY -= distance;
   }
 }
 
 const char* const kShapeNames[8] = {"Line",         "Two lines",     "Wedge",  "Crescent",
                                     "Refused left", "Refused right", "Column", "Wide line"};
+
+// Stage formations of one plan: its stage 1 and stages 2 to 4 of every stance's chain.
+constexpr int kPlanStageCount = 1 + 3 * 5;
 
 void AddArmyFormations(CFormationSet& set) {
   std::list<CFormation*>& list = set.m_ArmyFormations.m_lstFormations;
@@ -253,11 +261,12 @@ void AddArmyFormations(CFormationSet& set) {
     CArmyFormation* f = MakeArmyFormation(id, name, shape, spacing);
     f->m_dwOrderTypes = kAllStanceBits;
     f->m_dwKindMask = kAllSituationBits;
-    if (id == 1) {
+    if (id == 1 || id == 2) {
       auto* condition = new CBattleConditionFormation();
       condition->m_strName.AssignText("Strong enough to start the plan");
       condition->m_fMin1 = 0.6f;
-      condition->m_nTargetFormationID = kSamplePlanStageFirstID;
+      // Formation 1 starts plan -999, formation 2 plan -998 (one plan's stages further on).
+      condition->m_nTargetFormationID = kSamplePlanStageFirstID + (id - 1) * kPlanStageCount;
       f->AddCondition(condition);
     }
     list.push_back(f);
@@ -294,6 +303,9 @@ void AddArmyFormations(CFormationSet& set) {
     stage1->m_dwOrderTypes = kAllStanceBits;
     stage1->m_fThresholdRatio = 0.8f;
     list.push_back(stage1);
+    // A stage 1 under a root with a negative id does not lead on by its stage: it names the
+    // first stage 2 as its linked formation, which the army takes when no condition holds.
+    if (root < 0) stage1->m_lstLinkedIDs.AddTail(next);
     for (uint32_t bit : kStanceBits) {
       int32_t previous = stage1->m_nFormationID;
       for (int stage = 2; stage <= 4; ++stage) {
