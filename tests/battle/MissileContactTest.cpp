@@ -117,7 +117,7 @@ class MissileContactTest : public WorkDirTest {
         contact.push_back(u->m_nMeleeContactTimer);
       }
       battle.RunFrame();
-      // The stand-in opening orders come at frame 16; these replace them.
+      // After every army's first tick.
       if (f == 16) OrderAttackHalfway(bf);
       if (r.nFirstProjectileFrame < 0 && !bf.m_Projectiles.IsEmpty()) r.nFirstProjectileFrame = f;
       size_t i = 0;
@@ -142,7 +142,9 @@ class MissileContactTest : public WorkDirTest {
     return r;
   }
 
-  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+  // The computer armies' own decisions are switched off (game-flags bit 0x20), so the orders
+  // below are the only ones the divisions follow.
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK | 0x20u};
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
 };
 

@@ -435,7 +435,9 @@ TEST_F(UnitMeleeTest, EngagingUnitsMarchOnWhileTheirBattalionIsFar) {
     u->BHVR_Engage();
     EXPECT_EQ(u->m_Action.m_bMoving, c.bMoves)
         << "type " << c.nBattType << " far " << c.bFar << " order " << c.nDivisionOrder;
-    if (c.bMoves) EXPECT_EQ(u->m_Action.m_ptWaypoint, u->m_ptPosition + CPoint2i(0, -600));
+    if (c.bMoves) {
+      EXPECT_EQ(u->m_Action.m_ptWaypoint, u->m_ptPosition + CPoint2i(0, -600));
+    }
     EXPECT_EQ(u->m_Action.m_pTarget, nullptr);
   }
 }
