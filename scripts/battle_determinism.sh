@@ -6,14 +6,14 @@
 # in both builds (dravolen-battle --all-plans): a plan that crashes, never runs its body or leaves
 # an army stuck fails the check, and so does a plan whose digest differs between the builds.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES]
-# PLAN_FRAMES: frames of each plan's battle (default 256; 0 skips the plans).
+# PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
 set -euo pipefail
 A=$1
 B=$2
 FRAMES=${3:-2000}
 EVERY=${4:-100}
-PLAN_FRAMES=${5:-256}
+PLAN_FRAMES=${5:-512}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 

@@ -74,10 +74,6 @@ class CHeadlessBattle {
   // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
   // are prepared; they join the battlefield's terrain objects.
   void CreateArmyFlags();
-  // Every division is ordered, through its army, to attack the place of the enemy armies' centre
-  // (its own place moved by the way from its army's centre to theirs), so that the armies march
-  // into contact in their formations. The armies' own plans do not move them yet: without this
-  // they would stand where their first AI tick set them up. The holders of a castle get none.
 };
 
 }  // namespace battlesim
