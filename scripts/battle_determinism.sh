@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs the sample battle with the dravolen-battle of two builds (the optimised and the sanitizer
-# build) and compares their digests line by line. Any difference is a determinism fault (an
-# uninitialised value, floating-point contraction, an order of evaluation...): the check fails
-# and names the first frame and field that differ. Then every battle plan runs in a short battle
-# in both builds (dravolen-battle --all-plans): a plan that crashes, never runs its body or leaves
-# an army stuck fails the check, and so does a plan whose digest differs between the builds.
+# Runs the sample battles (open field, castle, four armies) with the dravolen-battle of two builds
+# (the optimised and the sanitizer build) and compares their digests line by line. Any difference is
+# a determinism fault (an uninitialised value, floating-point contraction, an order of
+# evaluation...): the check fails and names the first frame and field that differ. Then every battle
+# plan runs in a short battle in both builds (dravolen-battle --all-plans): a plan that crashes,
+# never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
+# differs between the builds.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES]
 # PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
@@ -33,16 +34,25 @@ first_difference() {
 }
 
 "$A/dravolen-sampledata" "$WORK/data" >/dev/null
-"$A/dravolen-battle" --data "$WORK/data" --frames "$FRAMES" --every "$EVERY" >"$WORK/a.txt"
-"$B/dravolen-battle" --data "$WORK/data" --frames "$FRAMES" --every "$EVERY" >"$WORK/b.txt"
-
-if cmp -s "$WORK/a.txt" "$WORK/b.txt"; then
-  echo "battle digests equal: $FRAMES frames, $(wc -l <"$WORK/a.txt") values"
-else
-  echo -n "battle "
-  first_difference "$WORK/a.txt" "$WORK/b.txt"
-  exit 1
-fi
+# The open-field battle, the castle battle and the four-army battle.
+for BATTLE in open castle four; do
+  case $BATTLE in
+    open) ARGS=() ;;
+    castle) ARGS=(--castle) ;;
+    four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
+  esac
+  "$A/dravolen-battle" --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY" \
+    >"$WORK/a.txt"
+  "$B/dravolen-battle" --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY" \
+    >"$WORK/b.txt"
+  if cmp -s "$WORK/a.txt" "$WORK/b.txt"; then
+    echo "$BATTLE battle digests equal: $FRAMES frames, $(wc -l <"$WORK/a.txt") values"
+  else
+    echo -n "$BATTLE battle "
+    first_difference "$WORK/a.txt" "$WORK/b.txt"
+    exit 1
+  fi
+done
 
 [ "$PLAN_FRAMES" -gt 0 ] || exit 0
 FAILED=0

@@ -68,7 +68,7 @@ rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/asan.txt"
 
-phase "battle determinism: one battle in the optimised and the sanitizer build"
+phase "battle determinism: the sample battles and every plan in the optimised and the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/battle_determinism.sh" "$DRAVOLEN_ROOT/build" \
   "$DRAVOLEN_ROOT/build-asan" 2000 100
