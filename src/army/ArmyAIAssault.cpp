@@ -82,6 +82,26 @@ static bool AssaultStorm(CArmy& army, CCandidates& cand, CTerrain* t, bool bBrea
   return true;
 }
 
+// Each standing post of the list, in order, is stormed by the candidate nearest it when that one
+// stands within 2000 of it, while candidates and the quota last; onTaken hears of each post.
+template <class F>
+static void AssaultTakeNearPosts(CArmy& army, CCandidates& cand, const CTerrainList& IL,
+                                 int& nQuota, F onTaken) {
+  for (CTerrain* t : IL.m_lstObjects) {
+    if (cand.IsEmpty() || nQuota <= 0) break;
+    if (IsDestroyed(t)) continue;
+    CDivision* D = AssaultNearestCandidate(cand, t->m_ptPosition);
+    if (!D) continue;
+    D->m_nArmySortKey = GetPointDistance(t->m_ptPosition, D->GetPosition());
+    if (D->m_nArmySortKey >= 2000) continue;
+    t->m_dwType |= TERRAIN_FLAG_TARGETED;
+    (void)army.OrderDivisionsAgainstTerrain(D, t, ORDER_ATTACK, true);
+    --nQuota;
+    onTaken(t);
+    cand.m_list.Remove(D);
+  }
+}
+
 static void AssaultAttackMainTarget(CArmy& army, CDivision* c, int nHold) {
   army.OrderDivision(c, ORDER_ATTACK, army.GetMainTargetPos(c->GetPosition()), DIV_FLAG_HOLD, 0,
                      false, nHold, 50, -1, -1);
@@ -160,18 +180,7 @@ void CArmy::ExecuteStanceGeneralMode4() {
   }
 
   // The posts near a candidate.
-  for (CTerrain* t : s.IL.m_lstObjects) {
-    if (cand.IsEmpty() || v <= 0) break;
-    if (IsDestroyed(t)) continue;
-    CDivision* D = AssaultNearestCandidate(cand, t->m_ptPosition);
-    if (!D) continue;
-    D->m_nArmySortKey = GetPointDistance(t->m_ptPosition, D->GetPosition());
-    if (D->m_nArmySortKey >= 2000) continue;
-    t->m_dwType |= TERRAIN_FLAG_TARGETED;
-    (void)OrderDivisionsAgainstTerrain(D, t, ORDER_ATTACK, true);
-    --v;
-    cand.m_list.Remove(D);
-  }
+  AssaultTakeNearPosts(*this, cand, s.IL, v, [](const CTerrain*) {});
   // The assault target.
   while (m_pAssaultTarget && !IsDestroyed(m_pAssaultTarget) && k > 0 && !cand.IsEmpty()) {
     if (!AssaultStorm(*this, cand, m_pAssaultTarget, true)) break;
@@ -257,19 +266,9 @@ void CArmy::ExecuteStanceUlvoPemraMode4() {
   }
 
   if (m_nTemperament == 3) {
-    for (CTerrain* t : s.IL.m_lstObjects) {
-      if (cand.IsEmpty() || m <= 0) break;
-      if (IsDestroyed(t)) continue;
-      CDivision* D = AssaultNearestCandidate(cand, t->m_ptPosition);
-      if (!D) continue;
-      D->m_nArmySortKey = GetPointDistance(t->m_ptPosition, D->GetPosition());
-      if (D->m_nArmySortKey >= 2000) continue;
-      t->m_dwType |= TERRAIN_FLAG_TARGETED;
-      (void)OrderDivisionsAgainstTerrain(D, t, ORDER_ATTACK, true);
-      --m;
+    AssaultTakeNearPosts(*this, cand, s.IL, m, [&](const CTerrain* t) {
       if (t == m_pAssaultTarget) --l;
-      cand.m_list.Remove(D);
-    }
+    });
   }
   while (m_pAssaultTarget && !IsDestroyed(m_pAssaultTarget) && l > 0 && !cand.IsEmpty()) {
     if (!AssaultStorm(*this, cand, m_pAssaultTarget, false)) break;
