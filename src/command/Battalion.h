@@ -27,6 +27,7 @@ class CBattlefield;
 class CDivision;
 class CFormationSet;
 class CPerson;
+class CProjectile;
 class CSoundX;
 class CUnit;
 
@@ -324,6 +325,11 @@ class CBattalion {
   bool Action();
   void UpdateState();
   void UpdateEngagement();
+
+  // Missile hits taken (BattalionMissileHits.cpp).
+  // A projectile struck one of the battalion's units: the hit is counted while the count and the
+  // projectile's damage are both below 128; its shooter's battalion is remembered in every case.
+  void OnMissileHit(CProjectile* pProjectile);
 
  private:
   // Enemies and friends counted in the three bands of a sector.
