@@ -349,8 +349,8 @@ class CBattalion {
   // the field's edge leaves no room.
   void BackOff();
   // Of the sector's three bands, the one whose enemies outnumber the others by 1.3 (from the
-  // middle one).
-  int ChooseTacticBand(int nSector) const;
+  // middle one): the band both the sector responses and the own-area fight go for.
+  int ChooseBusiestBand(int nSector) const;
   // Back to the unit's formation slot when it stands farther than its speed from it.
   void ReturnUnitToSlot(CUnit* pUnit);
   // Drops the pending orders, takes the order as new and runs it for the working calls.
