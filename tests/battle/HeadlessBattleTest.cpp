@@ -45,6 +45,15 @@ class HeadlessBattleTest : public WorkDirTest {
     }
     return text + battle.GetResults();
   }
+  // The two-against-two battle of the sample set, loaded with its four armies.
+  void LoadFourArmyBattle(battlesim::CHeadlessBattle& battle) {
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strSetupFile = sampledata::kSampleFourArmySetupFile;
+    std::string error;
+    ASSERT_TRUE(battle.Load(options, &error)) << error;
+    ASSERT_EQ(battle.GetArmyCount(), 4);
+  }
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
 };
@@ -71,12 +80,7 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
 
 TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
   battlesim::CHeadlessBattle battle;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
-  std::string error;
-  ASSERT_TRUE(battle.Load(options, &error)) << error;
-  ASSERT_EQ(battle.GetArmyCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(LoadFourArmyBattle(battle));
   for (int f = 1; f <= 100; ++f) battle.RunFrame();
   const std::string text = battle.GetDigest();
   EXPECT_NE(text.find("frame=100 battle.units=2560\n"), std::string::npos);
@@ -91,12 +95,7 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
 // within 5,000 frames; at the end the generals' troop counts lose their fallen.
 TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
   battlesim::CHeadlessBattle battle;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
-  std::string error;
-  ASSERT_TRUE(battle.Load(options, &error)) << error;
-  ASSERT_EQ(battle.GetArmyCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(LoadFourArmyBattle(battle));
   int frames = 0;
   while (!battle.IsOver() && frames < 5000) {
     battle.RunFrame();
