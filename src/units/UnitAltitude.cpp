@@ -67,16 +67,19 @@ void CUnit::UpdateAltitude() {
     }
   } else {
     CTerrainList found;
+    CTerrainList structures;
     bool bDone = true;
-    if (bCastleLayers && (f & kAltCellStructure)) {
+    const bool bNearStructure = bCastleLayers && (f & kAltCellStructure);
+    const bool bOnStructure =
+        bNearStructure && bf.GetStructureAtPoint(pt, &structures) && FirstOf(structures);
+    // The body already touches a structure whose top is not under the unit's point yet, as at the
+    // top of the stairs beside the wall walk: the unit leaves the wall top, and the stairs, bridge
+    // or platform under its point carry it; only with none of them does it stand on the ground.
+    if (bNearStructure && !bOnStructure) m_dwStateFlags &= ~kAltWallTop;
+    if (bOnStructure) {
       m_dwStateFlags &= ~kAltRoof;
-      if (bf.GetStructureAtPoint(pt, &found) && FirstOf(found)) {
-        m_dAltitude = FirstOf(found)->GetHeightAt(pt);
-        m_dwStateFlags |= kAltWallTop;
-      } else {
-        m_dAltitude = G;
-        m_dwStateFlags &= ~kAltWallTop;
-      }
+      m_dAltitude = FirstOf(structures)->GetHeightAt(pt);
+      m_dwStateFlags |= kAltWallTop;
     } else if (f & kAltCellBridge) {
       m_dwStateFlags &= ~kAltRoof;
       // The bridge's own height test tells a unit on the deck from one passing under it.
@@ -96,6 +99,9 @@ void CUnit::UpdateAltitude() {
                FirstOf(found)) {
       m_dwStateFlags &= ~kAltRoof;
       m_dAltitude = FirstOf(found)->GetHeightAt(pt);
+    } else if (bNearStructure) {
+      m_dwStateFlags &= ~kAltRoof;
+      m_dAltitude = G;
     } else {
       bDone = false;
     }

@@ -358,8 +358,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     castlePiece(pos, heading, type, mesh, rect);
     recs.m_lstRecords.back()->m_dwSubType = subType;
   };
-  piece({3400, 3000}, 0.0f, TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj",
-        CRect2i(3220, 2960, 3580, 3040));
+  // The stairs lie along the north wall's inner face and rise eastward: their top end meets the
+  // wall walk at the wall's height, so a unit steps off them onto the walk.
+  piece({3400, 2920}, 0.0f, TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj",
+        CRect2i(3220, 2880, 3580, 2960));
   piece({4600, 2760}, 180.0f, TERRAIN_LADDER, 0, "MeshObjLadder_00.obj",
         CRect2i(4580, 2700, 4620, 2800));
   piece({4000, 5160}, 180.0f, TERRAIN_GATE | TERRAIN_BRIDGE, 0, "MeshObjGateRoof_00.obj",
