@@ -23,6 +23,8 @@ constexpr uint32_t kAltCellStairs = 0x20000000;
 constexpr uint32_t kAltCellStructure = 0x40000000;
 constexpr uint32_t kAltGameFlagRoofLayers = 0x8000;
 constexpr double kAltNoAltitude = -5000.0;
+// The most a unit on the ground climbs onto a structure's top in one step.
+constexpr double kAltClimb = 50.0;
 
 CTerrain* FirstOf(const CTerrainList& list) {
   return list.m_lstObjects.empty() ? nullptr : list.m_lstObjects.front();
@@ -44,6 +46,7 @@ void CUnit::UpdateAltitude() {
   CBattlefield& bf = *m_pBattlefield;
   const CPoint2i pt = m_ptPosition;
   const double G = bf.GetAltitudeAt(pt, true, false, nullptr, 1);
+  const bool bFirstHeight = m_dPrevAltitude == kAltNoAltitude;
   m_dPrevAltitude = m_dAltitude;
   const EGameVariant v = GAME_GetVariant();
   const bool bCastleLayers = v == EGameVariant::Ulvo || v == EGameVariant::Pemra;
@@ -70,8 +73,12 @@ void CUnit::UpdateAltitude() {
     CTerrainList structures;
     bool bDone = true;
     const bool bNearStructure = bCastleLayers && (f & kAltCellStructure);
+    // A unit comes onto a structure's top from the stairs, a roof or the wall top next to it (or
+    // is placed there); one walking on the ground below passes under it, as through a gateway.
     const bool bOnStructure =
-        bNearStructure && bf.GetStructureAtPoint(pt, &structures) && FirstOf(structures);
+        bNearStructure && bf.GetStructureAtPoint(pt, &structures) && FirstOf(structures) &&
+        ((m_dwStateFlags & kAltWallTopOrRoof) || bFirstHeight ||
+         FirstOf(structures)->GetHeightAt(pt) - m_dAltitude <= kAltClimb);
     // The body already touches a structure whose top is not under the unit's point yet, as at the
     // top of the stairs beside the wall walk: the unit leaves the wall top, and the stairs, bridge
     // or platform under its point carry it; only with none of them does it stand on the ground.

@@ -251,4 +251,32 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkBetweenItsEdges) {
   }
 }
 
+// In the gateway under the south wall, whose piece spans it (Ulvo): a unit coming on the ground
+// stays on the ground below the wall's top; one coming from a raised top (the stairs' bit) steps
+// onto it, and so does a unit placed there before its first height.
+TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* south = m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 5160), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(south, nullptr);
+  const CPoint2i from(4000, 5100), gateway(4000, 5150);
+  struct Case {
+    uint32_t dwState;
+    bool bPlaced;
+    bool bOnTop;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{0x20, false, true}, Case{0, true, true}}) {
+    CUnit* u = Put(from, c.dwState);
+    u->m_dAltitude = c.dwState ? south->GetHeightAt(gateway) - 20.0 : Ground(from);
+    u->m_dPrevAltitude = c.bPlaced ? -5000.0 : u->m_dAltitude;
+    u->SetPosition(CVector2d(gateway), true, true);
+    u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcBody.Translated(gateway), u);
+    ASSERT_NE(u->m_dwCellFlags & 0x40000000, 0u) << "the wall's piece lies under the gateway";
+    u->UpdateAltitude();
+    EXPECT_EQ((u->m_dwStateFlags & 0x10) != 0, c.bOnTop) << c.dwState << " " << c.bPlaced;
+    EXPECT_DOUBLE_EQ(u->m_dAltitude, c.bOnTop ? south->GetHeightAt(gateway) : Ground(gateway))
+        << c.dwState << " " << c.bPlaced;
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+  }
+}
+
 }  // namespace
