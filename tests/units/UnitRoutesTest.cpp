@@ -76,6 +76,16 @@ class UnitRoutesTest : public WorkDirTest {
     m_bf = LoadSampleCastleField();
     ASSERT_NE(m_bf, nullptr);
   }
+  // A unit on the wall top there, as a ladder leaves it: 148 above the ground, then the height
+  // the variant gives it.
+  CUnit* PutOnWallTop(CPoint2i p) {
+    CUnit* u = Put(p, 0x10);
+    u->m_dAltitude = Ground(p) + 148.0;
+    u->m_dPrevAltitude = -5000.0;
+    u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcMoveBody.Translated(p), u);
+    u->UpdateAltitude();
+    return u;
+  }
   // Walks the unit along its orders; calls check after every frame.
   template <class F>
   int Walk(CUnit* u, int nMaxFrames, F check) {
@@ -216,11 +226,7 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkBetweenItsEdges) {
     ASSERT_NE(wall, nullptr);
     auto top = [&](CPoint2i p) { return bBrask ? Ground(p) + 148.0 : wall->GetHeightAt(p); };
     const CPoint2i start(3600, 2840), target(4400, 2860);
-    CUnit* u = Put(start, 0x10);
-    u->m_dAltitude = Ground(start) + 148.0;
-    u->m_dPrevAltitude = -5000.0;
-    u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcMoveBody.Translated(start), u);
-    u->UpdateAltitude();
+    CUnit* u = PutOnWallTop(start);
     ASSERT_EQ(u->GetLayer(), 2) << VariantName(v);
     ASSERT_DOUBLE_EQ(u->m_dAltitude, top(start)) << VariantName(v);
 
@@ -277,6 +283,29 @@ TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
         << c.dwState << " " << c.bPlaced;
     m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
   }
+}
+
+// Along the north wall's walk onto the north-east corner tower (Ulvo): the tower stands lower on
+// the slope but is raised to the walls' height, so the unit walks onto its top at that height.
+TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  const CPoint2i corner(5160, 2840);
+  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+  CTerrain* tower = m_bf->FindTerrainObjectAtPoint(corner, false, TERRAIN_WALL_STEP);
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(tower, nullptr);
+  const double dWallTop = wall->GetHeightAt(corner);
+  EXPECT_LT(Ground(corner) + 148.0, dWallTop - 50.0) << "the corner lies well down the slope";
+  EXPECT_NEAR(tower->GetHeightAt(corner), dWallTop, 1.0);
+  CUnit* u = PutOnWallTop(CPoint2i(4400, 2840));
+  Send(u, {corner});
+  (void)Walk(u, 600, [&](int nFrame) {
+    ASSERT_EQ(u->GetLayer(), 2) << nFrame;
+    ASSERT_NEAR(u->m_dAltitude, dWallTop, 1.0) << nFrame;
+  });
+  EXPECT_EQ(u->m_Action.GetType(), 0);
+  EXPECT_TRUE(u->IsNear(corner, 16, false));
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, tower->GetHeightAt(u->m_ptPosition));
 }
 
 }  // namespace
