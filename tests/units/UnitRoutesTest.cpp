@@ -171,8 +171,7 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   EXPECT_GT(dHighest, 50.0) << "the steps lift the unit well above the ground";
 }
 
-
-// The north wall's walk (y 2800..2880) and the wall piece.
+// The north wall's walk runs between these edges (y).
 constexpr int kNorthWallTop = 2800;
 constexpr int kNorthWallBottom = 2880;
 
