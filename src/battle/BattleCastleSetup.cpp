@@ -25,6 +25,37 @@ CRect2i SnapOutward16(CRect2i rc) {
                  SnapUp16(rc.GetBottom()));
 }
 
+// A double gate's leaves stand at either end of its span, each half the span less 56 wide, so
+// that a passage of 112 stays open between them.
+constexpr int32_t kGatePassageHalf = 56;
+
+// What a castle piece with a top of its own stands on the ground with (its state 0), cut from its
+// top (state 1): a double gate its two leaves, a wall or plain gate the whole of its top.
+void AddGroundRects(CTerrain& t) {
+  const CTerrainState* top = t.GetState(1);
+  if (!top || top->m_lstRects.IsEmpty()) return;
+  const CRect2i b = top->m_lstRects.GetBoundingRect();
+  if (!t.IsGateRoof()) {
+    t.AddRectToStates(SnapOutward16(b), 0);
+    return;
+  }
+  const bool bAcrossX = t.m_Orientation.GetDirection4(false) % 2 == 0;
+  const int32_t leaf =
+      (bAcrossX ? b.GetRight() - b.GetLeft() : b.GetBottom() - b.GetTop()) / 2 - kGatePassageHalf;
+  if (leaf <= 0) return;  // a gate no wider than its passage: nothing of it stands in the way
+  if (bAcrossX) {
+    t.AddRectToStates(
+        SnapOutward16(CRect2i(b.GetLeft(), b.GetTop(), b.GetLeft() + leaf, b.GetBottom())), 0);
+    t.AddRectToStates(
+        SnapOutward16(CRect2i(b.GetRight() - leaf, b.GetTop(), b.GetRight(), b.GetBottom())), 0);
+  } else {
+    t.AddRectToStates(
+        SnapOutward16(CRect2i(b.GetLeft(), b.GetTop(), b.GetRight(), b.GetTop() + leaf)), 0);
+    t.AddRectToStates(
+        SnapOutward16(CRect2i(b.GetLeft(), b.GetBottom() - leaf, b.GetRight(), b.GetBottom())), 0);
+  }
+}
+
 }  // namespace
 
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB) {
@@ -51,7 +82,13 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     t->LoadStates(pRect, &battlefield);
     t->m_nArmyID = BATTLE_CASTLE_OWNER_ARMY;
     rec->CommitPendingRect();
-    for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(SnapOutward16(r), -1);
+    // In the castle variants the record gives a castle piece's top, where units on the walls
+    // walk; what of it stands on the ground follows from the top. Other pieces stand alike in
+    // every state.
+    const bool bHasTop = t->IsCastlePart();
+    for (const CRect2i& r : rec->m_lstRects.m_lstRects)
+      t->AddRectToStates(SnapOutward16(r), bHasTop ? 1 : -1);
+    if (bHasTop) AddGroundRects(*t);
     battlefield.m_Terrain.Add(t);
     if (t->m_dwType & kCastleCellKinds) battlefield.AddTerrainObjectToCells(t);
   }

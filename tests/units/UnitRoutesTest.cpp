@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <vector>
 
+#include "army/Army.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
@@ -305,6 +307,98 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   EXPECT_EQ(u->m_Action.GetType(), 0);
   EXPECT_TRUE(u->IsNear(corner, 16, false));
   EXPECT_DOUBLE_EQ(u->m_dAltitude, tower->GetHeightAt(u->m_ptPosition));
+}
+
+// The south gateway under the wall (y) and the gate's span across it (x).
+constexpr int kSouthWallTop = 5120;
+constexpr int kSouthWallBottom = 5200;
+constexpr int kGateLeft = 3840;
+constexpr int kGateRight = 4160;
+
+// The gate as the battle builds it (Ulvo): its top spans the gateway, on the ground only its two
+// leaves stand, one at either end, and the passage between them is open. A unit on the ground in
+// the passage is in the gate's passage zone and free; one whose body meets a leaf is held.
+TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* gate = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if (!gate && t->IsGateRoof()) gate = t;
+  ASSERT_NE(gate, nullptr);
+  const CRect2i span(kGateLeft, kSouthWallTop, kGateRight, kSouthWallBottom);
+  const std::list<CRect2i> top = gate->BlockedRects(-1, 2);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_TRUE(top.front().SameSides(span));
+  const std::list<CRect2i> leaves = gate->BlockedRects(-1, 1);
+  ASSERT_EQ(leaves.size(), 2u);
+  const CRect2i west = leaves.front(), east = leaves.back();
+  EXPECT_EQ(west.GetLeft(), kGateLeft);
+  EXPECT_EQ(east.GetRight(), kGateRight);
+  for (const CRect2i& leaf : leaves) {
+    EXPECT_EQ(leaf.GetTop(), kSouthWallTop);
+    EXPECT_EQ(leaf.GetBottom(), kSouthWallBottom);
+  }
+  EXPECT_GE(east.GetLeft() - west.GetRight(), 80) << "an open passage between the leaves";
+
+  CUnit* u = Put(CPoint2i(4000, 5500));
+  const CRect2i body = u->m_rcMoveBody;
+  struct Case {
+    CPoint2i at;
+    bool bZone, bHeld;
+  };
+  const int yMid = (kSouthWallTop + kSouthWallBottom) / 2;
+  for (const Case& c : {Case{{4000, yMid}, true, false},
+                        Case{{west.GetRight() + body.GetRight() + 2, yMid}, true, false},
+                        Case{{west.GetRight(), yMid}, true, true},
+                        Case{{east.GetLeft() + 1, yMid}, true, true},
+                        Case{{kGateLeft + 20, yMid}, true, true},
+                        Case{{4000, 5300}, false, false}}) {
+    const uint32_t f = m_bf->GetBlockageFlags(body.Translated(c.at), u);
+    EXPECT_EQ((f & 0x4000000) != 0, c.bZone) << c.at.m_nX << "," << c.at.m_nY;
+    EXPECT_EQ((f & 0x8000) != 0, c.bHeld) << c.at.m_nX << "," << c.at.m_nY;
+  }
+}
+
+// A unit of the castle's own army, from the road before the castle through the open south gate to
+// the point inside it, in Brask and Ulvo: it walks on the ground through the gateway, under the
+// wall's piece that spans it (raising the gate's post on its way, as defenders do), and arrives
+// inside on the ground, never on the wall's top; in Ulvo it has passed the gate's passage and
+// counts as inside the walls.
+TEST_F(UnitRoutesTest, ThroughTheOpenSouthGateIntoTheCastle) {
+  CArmy defenders;
+  defenders.m_bIsCastleDefender = true;
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    ReloadFieldAs(v);
+    CTerrain* south =
+        m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 5160), false, TERRAIN_WALL_WALK);
+    ASSERT_NE(south, nullptr) << VariantName(v);
+    const CPoint2i target(4000, 4900);
+    CUnit* u = Put(CPoint2i(4000, 5500));
+    u->m_pArmy = &defenders;
+    Send(u, {target});
+    int nInGateway = 0;
+    const int nFrames = Walk(u, 600, [&](int nFrame) {
+      const CPoint2i p = u->m_ptPosition;
+      ASSERT_EQ(u->GetLayer(), 1) << VariantName(v) << " " << nFrame;
+      ASSERT_DOUBLE_EQ(u->m_dAltitude, Ground(p)) << VariantName(v) << " " << nFrame;
+      if (p.m_nY >= kSouthWallTop && p.m_nY <= kSouthWallBottom) {
+        ++nInGateway;
+        ASSERT_TRUE(p.m_nX > kGateLeft && p.m_nX < kGateRight) << VariantName(v) << " " << nFrame;
+        ASSERT_LT(u->m_dAltitude, south->GetHeightAt(p) - 100.0) << VariantName(v) << " " << nFrame;
+      }
+    });
+    EXPECT_EQ(u->m_Action.GetType(), 0) << VariantName(v) << " after " << nFrames << " at "
+                                        << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+    EXPECT_TRUE(u->IsNear(target, 16, false)) << VariantName(v);
+    EXPECT_GT(nInGateway, 5) << VariantName(v) << ": the route goes through the gateway";
+    EXPECT_EQ(u->GetLayer(), 1) << VariantName(v);
+    EXPECT_DOUBLE_EQ(u->m_dAltitude, Ground(u->m_ptPosition)) << VariantName(v);
+    if (v == EGameVariant::Ulvo) {
+      EXPECT_NE(u->m_dwStateFlags & 0x100, 0u) << "inside the walls";
+    }
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+    m_units.clear();
+  }
 }
 
 }  // namespace
