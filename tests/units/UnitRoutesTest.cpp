@@ -61,6 +61,29 @@ class UnitRoutesTest : public WorkDirTest {
     u->m_bPathInvalid = false;
     (void)u->TakeNextOrder();
   }
+  // The way a battalion hands a unit its order: the order is stored, the unit plans its path to
+  // it and takes the first leg.
+  static void Order(CUnit* u, int nType, CPoint2i target) {
+    u->m_Order.Set(__LINE__, __FILE__, nType, target, -1, COrientation(), ORDER_NEW, -1, -1);
+    u->m_bInPlace = false;
+    (void)u->PlanOrderPath(nullptr);
+    (void)u->TakeNextOrder();
+  }
+  // Runs the unit's frame step until it has taken its last leg and stands at the target (or the
+  // frame limit); every frame its position must stay off the given rectangle. (A unit that is
+  // stuck squeezes past as a point, so its rectangle may brush an obstacle's edge.)
+  int WalkClearOf(CUnit* u, CPoint2i target, const CRect2i& forbidden, int nLimit) {
+    int nFrames = 0;
+    while (nFrames < nLimit && !(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false))) {
+      ++nFrames;
+      ++g_nBattleFrameCounter;
+      (void)u->Action();
+      EXPECT_FALSE(forbidden.Contains(u->m_ptPosition))
+          << "frame " << nFrames << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+      if (forbidden.Contains(u->m_ptPosition)) break;
+    }
+    return nFrames;
+  }
   CTerrain* FindKind(uint32_t dwKind, uint32_t dwWithout = 0) {
     for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
       if ((t->m_dwType & dwKind) && !(t->m_dwType & dwWithout)) return t;
@@ -74,18 +97,19 @@ class UnitRoutesTest : public WorkDirTest {
   std::vector<std::unique_ptr<CUnit>> m_units;
 };
 
-// South of the palisade, over the arched bridge, to the point before the gate: the unit arrives
-// and stands on the ground wherever it walks but on the bridge, where it walks on the deck.
+// From the road between the palisade and the arched bridge, over the bridge, to hold at the point
+// before the gate: the unit arrives and stands on the ground wherever it walks but on the bridge,
+// where it walks on the deck.
 TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     SetVariantFlag(v);
     CTerrain* bridge = FindKind(TERRAIN_BRIDGE, TERRAIN_GATE);
     ASSERT_NE(bridge, nullptr);
     const CPoint2i target(4000, 5500);
-    CUnit* u = Put(CPoint2i(4000, 7000));
-    Send(u, {target});
+    CUnit* u = Put(CPoint2i(4000, 6450));
+    Order(u, 0, target);
     int nOnDeck = 0, nRaised = 0, nFrames = 0;
-    while (u->m_Action.GetType() == 12 && nFrames < 800) {
+    while (!(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false)) && nFrames < 800) {
       ++nFrames;
       ++g_nBattleFrameCounter;
       (void)u->Action();
@@ -137,6 +161,62 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   EXPECT_TRUE(u->IsNear(target, 16, false));
   EXPECT_GT(nOnSteps, 10);
   EXPECT_GT(dHighest, 50.0) << "the steps lift the unit well above the ground";
+}
+
+// From before the keep to a point behind it: the path leads round the keep, and the unit walks
+// it to the end whether it is sent to move there or to hold there (a holding unit takes its next
+// leg at each corner), or first walks straight at the keep and plans anew once it is stuck.
+TEST_F(UnitRoutesTest, RoundTheKeepToAPointBehindIt) {
+  SetVariantFlag(EGameVariant::Brask);
+  CTerrain* keep = FindKind(TERRAIN_KEEP);
+  ASSERT_NE(keep, nullptr);
+  const CRect2i body = CTerrain::GetBoundingRect(keep->BlockedRects(-1, 1));
+  const CPoint2i target(4000, 4500);
+  struct Case {
+    const char* name;
+    int nType;
+    bool bStraightLeg;
+  };
+  for (const Case& c : {Case{"move", 12, false}, Case{"hold", 0, false},
+                        Case{"straight at it", 0, true}}) {
+    CUnit* u = Put(CPoint2i(4000, 3500));
+    if (c.bStraightLeg)
+      Send(u, {target});
+    else
+      Order(u, c.nType, target);
+    const int nFrames = WalkClearOf(u, target, body, 1500);
+    EXPECT_TRUE(u->m_OrderList.IsEmpty()) << c.name;
+    EXPECT_TRUE(u->IsNear(target, 16, false))
+        << c.name << ": ends at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY
+        << " after " << nFrames << " frames";
+    EXPECT_FALSE(u->IsInsideObject(keep)) << c.name;
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+  }
+}
+
+// South of the palisade on the road to the gate, sent to a point north of it: the palisade stands
+// in the way, and the unit walks round it without ever stepping onto it.
+TEST_F(UnitRoutesTest, RoundThePalisade) {
+  CTerrain* palisade = nullptr;
+  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+    if (t->IsDBObject() && t->m_nHitPoints > 0 && t->m_ptPosition == CPoint2i(4000, 6600))
+      palisade = t;
+  ASSERT_NE(palisade, nullptr);
+  const CRect2i body = CTerrain::GetBoundingRect(palisade->BlockedRects(-1, 1));
+  ASSERT_FALSE(body.IsEmpty());
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    SetVariantFlag(v);
+    const CPoint2i target(4000, 6300);
+    CUnit* u = Put(CPoint2i(4000, 6900));
+    Order(u, 12, target);
+    EXPECT_GT(u->m_OrderList.GetCount(), 0) << VariantName(v) << ": the path has legs round it";
+    (void)WalkClearOf(u, target, body, 1500);
+    EXPECT_TRUE(u->IsNear(target, 16, false))
+        << VariantName(v) << ": ends at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+  }
 }
 
 }  // namespace
