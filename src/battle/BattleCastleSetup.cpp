@@ -50,6 +50,11 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
       if (const CTerrainRectRecord* r = pDB->GetRecord(rec->m_nValue)) pRect = r;
     t->LoadStates(pRect, &battlefield);
     t->m_nArmyID = BATTLE_CASTLE_OWNER_ARMY;
+    // The record's wave lists become the object's own wave paths (a water object's first two
+    // span the water, its waves run along the third).
+    for (int i = 0; i < 3; ++i)
+      for (const CWaterWave* w : rec->m_lstWaves[i].m_lstWaves)
+        t->m_aWavePaths[i].m_lstWaves.push_back(new CWaterWave(*w));
     rec->CommitPendingRect();
     for (const CRect2i& r : rec->m_lstRects.m_lstRects) t->AddRectToStates(SnapOutward16(r), -1);
     battlefield.m_Terrain.Add(t);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "foundation/math/RandStream.h"
@@ -97,19 +99,19 @@ class UnitRoutesTest : public WorkDirTest {
   std::vector<std::unique_ptr<CUnit>> m_units;
 };
 
-// From the road between the palisade and the arched bridge, over the bridge, to hold at the point
-// before the gate: the unit arrives and stands on the ground wherever it walks but on the bridge,
-// where it walks on the deck.
+// South of the palisade, through its gate, over the arched bridge, to the point before the gate:
+// the unit arrives and stands on the ground wherever it walks but on the bridge, where it walks on
+// the deck.
 TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     SetVariantFlag(v);
     CTerrain* bridge = FindKind(TERRAIN_BRIDGE, TERRAIN_GATE);
     ASSERT_NE(bridge, nullptr);
     const CPoint2i target(4000, 5500);
-    CUnit* u = Put(CPoint2i(4000, 6450));
-    Order(u, 0, target);
+    CUnit* u = Put(CPoint2i(4000, 7000));
+    Send(u, {target});
     int nOnDeck = 0, nRaised = 0, nFrames = 0;
-    while (!(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false)) && nFrames < 800) {
+    while (u->m_Action.GetType() == 12 && nFrames < 800) {
       ++nFrames;
       ++g_nBattleFrameCounter;
       (void)u->Action();
@@ -195,27 +197,59 @@ TEST_F(UnitRoutesTest, RoundTheKeepToAPointBehindIt) {
   }
 }
 
-// South of the palisade on the road to the gate, sent to a point north of it: the palisade stands
-// in the way, and the unit walks round it without ever stepping onto it.
-TEST_F(UnitRoutesTest, RoundThePalisade) {
+// The palisade is closed but for the gate in its middle. A unit sent straight through the gate
+// passes it; one sent across the fence beside it goes round or through the gate, never over the
+// fence.
+TEST_F(UnitRoutesTest, ThroughThePalisadesGateOrRoundIt) {
+  // The palisade: the database object placed by the record that shows the palisade's mesh.
   CTerrain* palisade = nullptr;
-  for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
-    if (t->IsDBObject() && t->m_nHitPoints > 0 && t->m_ptPosition == CPoint2i(4000, 6600))
-      palisade = t;
+  for (const CTerrainObjRecord* r : m_bf->m_Info.m_TerrainObjRecords.m_lstRecords)
+    if (r->m_pMeshInfo && std::string(r->m_pMeshInfo->m_strMesh.GetString()) == "MeshObjPalisade_00.obj")
+      for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+        if (t->IsDBObject() && t->m_ptPosition == r->m_ptPosition) palisade = t;
   ASSERT_NE(palisade, nullptr);
+  const CPoint2i at = palisade->m_ptPosition;
   const CRect2i body = CTerrain::GetBoundingRect(palisade->BlockedRects(-1, 1));
-  ASSERT_FALSE(body.IsEmpty());
+  const CPathMapInformation& map = m_bf->m_Info.m_PathController[0].m_PathMap;
+  // The fence: the cells of the palisade's band that units cannot enter.
+  std::vector<CRect2i> fence;
+  for (int x = body.GetLeft(); x < body.GetRight(); x += 16)
+    if (!map.IsPointPassable(CPoint2i(x, palisade->m_ptPosition.m_nY))) {
+      const CPoint2i c = map.PointToCell(CPoint2i(x, palisade->m_ptPosition.m_nY));
+      const CPoint2i centre = map.CellCentre(c);
+      fence.emplace_back(centre.m_nX - 40, body.GetTop(), centre.m_nX + 40, body.GetBottom());
+    }
+  ASSERT_FALSE(fence.empty());
+  ASSERT_TRUE(map.IsPointPassable(palisade->m_ptPosition)) << "the gate in its middle is open";
+  struct Case {
+    const char* name;
+    int x;
+  };
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     SetVariantFlag(v);
-    const CPoint2i target(4000, 6300);
-    CUnit* u = Put(CPoint2i(4000, 6900));
-    Order(u, 12, target);
-    EXPECT_GT(u->m_OrderList.GetCount(), 0) << VariantName(v) << ": the path has legs round it";
-    (void)WalkClearOf(u, target, body, 1500);
-    EXPECT_TRUE(u->IsNear(target, 16, false))
-        << VariantName(v) << ": ends at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
-    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
-    u->m_bOnField = false;
+    for (const Case& c : {Case{"through the gate", 0}, Case{"across the fence", -120}}) {
+      const CPoint2i target(at.m_nX + c.x, at.m_nY - 300);
+      CUnit* u = Put(CPoint2i(at.m_nX + c.x, at.m_nY + 300));
+      Order(u, 12, target);
+      bool bCrossed = false;
+      int nFrames = 0;
+      while (nFrames < 1500 && !(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false))) {
+        ++nFrames;
+        ++g_nBattleFrameCounter;
+        (void)u->Action();
+        const CPoint2i p = u->m_ptPosition;
+        for (const CRect2i& f : fence) ASSERT_FALSE(f.Contains(p)) << c.name << " frame " << nFrames;
+        bCrossed = bCrossed || body.Contains(p);
+      }
+      EXPECT_TRUE(u->IsNear(target, 16, false))
+          << VariantName(v) << " " << c.name << ": ends at " << u->m_ptPosition.m_nX << ","
+          << u->m_ptPosition.m_nY;
+      if (c.x == 0) {
+        EXPECT_TRUE(bCrossed) << VariantName(v) << ": through the gate";
+      }
+      m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+      u->m_bOnField = false;
+    }
   }
 }
 

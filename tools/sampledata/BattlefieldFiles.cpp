@@ -51,12 +51,14 @@ struct HousePlace {
 };
 constexpr HousePlace kHamlet[] = {
     {5800, 6000, 0.0f}, {6200, 6250, 90.0f}, {5750, 6500, 0.0f}, {6350, 5800, 90.0f}};
-// The palisade across the road before the castle's bridge: its position and the footprint its
-// database record gives it around that position (half its length along x, half its depth).
-constexpr int kPalisadeX = 4000;
+// The palisade in the field west of the road to the castle's bridge: its position, the footprint its
+// database record gives it around that position (half its length along x, half its depth) and
+// half the width of the gate in its middle.
+constexpr int kPalisadeX = 2400;
 constexpr int kPalisadeY = 6600;
 constexpr int kPalisadeHalfLength = 120;
 constexpr int kPalisadeHalfDepth = 20;
+constexpr int kPalisadeGateHalfWidth = 80;
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -312,11 +314,18 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     FillCells(map, (h.x - hx) / kPathCell, (h.y - hy) / kPathCell, (h.x + hx - 1) / kPathCell,
               (h.y + hy - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   }
-  // Nor can they walk through the palisade: they go round it.
-  FillCells(map, (kPalisadeX - kPalisadeHalfLength) / kPathCell,
-            (kPalisadeY - kPalisadeHalfDepth) / kPathCell,
-            (kPalisadeX + kPalisadeHalfLength - 1) / kPathCell,
-            (kPalisadeY + kPalisadeHalfDepth - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
+  // Nor can they walk through the palisade but by the gate in its middle: they go round it or
+  // through its gate.
+  {
+    const int left = (kPalisadeX - kPalisadeHalfLength) / kPathCell;
+    const int right = (kPalisadeX + kPalisadeHalfLength - 1) / kPathCell;
+    const int top = (kPalisadeY - kPalisadeHalfDepth) / kPathCell;
+    const int bottom = (kPalisadeY + kPalisadeHalfDepth - 1) / kPathCell;
+    const int gateLeft = (kPalisadeX - kPalisadeGateHalfWidth) / kPathCell;
+    const int gateRight = (kPalisadeX + kPalisadeGateHalfWidth - 1) / kPathCell;
+    FillCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
+    FillCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
+  }
   BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
