@@ -15,11 +15,11 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // placed), position, type and sub-type words (wall-base pieces also count as walls), base height
 // = the record's height offset; its damage states by kind; the record's rectangles, snapped
 // outward to a 16-unit grid, in every state; copies of the record's three wave lists as its wave
-// paths; the castle's owner army. A record whose stored value
-// names a record of the rectangle database (pDB may be null) takes that record's values (the
-// army's siege values and post byte among them). The objects join the battlefield (those of the
-// castle kinds also its cells); then the defence points are validated and the terrain is sorted
-// into the kind lists (CBattlefield::FinalizeTerrain), on every field.
+// paths; the castle's owner army. A record whose stored value names a record of the rectangle
+// database (pDB may be null) takes that record's values (the army's siege values and post byte
+// among them). The objects join the battlefield (those of the castle kinds also its cells); then
+// the defence points are validated and the terrain is sorted into the kind lists
+// (CBattlefield::FinalizeTerrain), on every field.
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB);
 
 // The battle's own copy of the terrain rectangle database, read from the working folder. False

@@ -35,8 +35,8 @@ void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
 // Steps that the battle mode's frame holds and that join this function as their code is written:
 // the end-of-battle check before the clock; after the weather, the terrain objects' own frame
 // steps, the per-frame counter and the player orders that are due; the roaming hazard before the
-// army AI; and the units' altitude
-// (which the drawing pass would otherwise update) with their own step. Sound is not simulation: the battle mode runs it after this function.
+// army AI; and the units' altitude (which the drawing pass would otherwise update) with their own
+// step. Sound is not simulation: the battle mode runs it after this function.
 void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
