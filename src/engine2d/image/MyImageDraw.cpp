@@ -1515,8 +1515,10 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
 
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
                        int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  // Checked here: every sprite of a frame passes, and the trace is off but when debugging.
+  if (LOG_TRACE >= g_nLogThreshold)
+    LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+               static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
   SDrawSetUp setUp;
   if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))
