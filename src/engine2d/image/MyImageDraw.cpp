@@ -885,6 +885,14 @@ void AppendOpaque16(const uint8_t* pPixels, int64_t nPitch, int nHeight, const u
 #if defined(DRAVOLEN_WIDE_MOVES)
 #pragma GCC push_options
 #pragma GCC target("avx2")
+// rowBytes of every row of the block, the areas apart (DrawBlock's same-format copy, wide).
+void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+    CopyBytesWide(pDstRow, pSrcRow, rowBytes);
+}
+
 // The drawn spans of every row of a block of whole rows (KeyOp's SpanRow, wide).
 void SpanRowsWide(const DrawJob& j) {
   const uint8_t* pSrcRow = j.pSrc;
@@ -1504,6 +1512,14 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
         std::memmove(j.pDst, j.pSrc, total);
       }
     } else {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      // Blocks whose areas lie apart (a sprite into the frame) move row by row without a call.
+      const uintptr_t d = reinterpret_cast<uintptr_t>(j.pDst), s = reinterpret_cast<uintptr_t>(j.pSrc);
+      const uint64_t dstSpan = static_cast<uint64_t>(j.nHeight - 1) * static_cast<uint64_t>(j.nDstPitch) + rowBytes;
+      const uint64_t srcSpan = static_cast<uint64_t>(j.nHeight - 1) * static_cast<uint64_t>(j.nSrcPitch) + rowBytes;
+      if (j.nDstPitch >= 0 && j.nSrcPitch >= 0 && (d + dstSpan <= s || s + srcSpan <= d) && HasWideMoves())
+        return CopyRowsWide(j, rowBytes);
+#endif
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
     }
