@@ -309,10 +309,12 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 #define DRAVOLEN_WIDE_MOVES 1
 #endif
 
+bool g_bWideMovesAllowed = true;
+
 #if defined(DRAVOLEN_WIDE_MOVES)
 bool HasWideMoves() {
   static const bool bWide = __builtin_cpu_supports("avx2");
-  return bWide;
+  return bWide && g_bWideMovesAllowed;
 }
 
 #pragma GCC push_options
@@ -1191,6 +1193,8 @@ HRESULT CheckInputs(const CMyImage& img, const uint8_t* pDest, int nDest, int nS
 }
 
 }  // namespace
+
+void SetImageWideMoves(bool bAllowed) { g_bWideMovesAllowed = bAllowed; }
 
 uint8_t GetBlendedPaletteIndex(uint8_t bySrc, uint8_t byDest, uint8_t byAlpha) {
   return g_abyPaletteBlendTable[(uint32_t{bySrc} << 13) | (uint32_t{byDest} << 5) | (byAlpha >> 3)];

@@ -137,9 +137,18 @@ TEST(ImageDrawOutputTest, ShortRunsAreNotKept) {
   EXPECT_TRUE(img.HasRuns()) << "runs of 16 and 32";
 }
 
-// Kept runs are a shortcut only: every member writes the pinned bytes with them too.
+// Kept runs are a shortcut only: every member writes the pinned bytes with them too, with and
+// without the processor's wide registers (same-format copies of blocks apart, keyed spans and
+// blend plans take them where it has them).
 TEST(ImageDrawOutputTest, KeptRunsWriteThePinnedBytes) {
-  for (const Pinned& p : kPinned) EXPECT_EQ(DrawChecksum(p.style, p.src, true), p.sum) << "style " << p.style << " source " << p.src;
+  for (bool wide : {true, false}) {
+    SetImageWideMoves(wide);
+    for (const Pinned& p : kPinned)
+      for (bool keep : {false, true})
+        EXPECT_EQ(DrawChecksum(p.style, p.src, keep), p.sum)
+            << "style " << p.style << " source " << p.src << " kept " << keep << " wide " << wide;
+  }
+  SetImageWideMoves(true);
 }
 
 // Runs that no longer describe the pixels or the key are never drawn from: a draw after each
@@ -312,14 +321,18 @@ TEST(ImageDrawOutputTest, LongKeptRunsGiveTheBytesOfThePixelLoops) {
     CMyImage kept, plain;
     make(kept, true);
     make(plain, false);
-    const int db = CMyImage::GetBytesPerPixel(c.dest);
-    const int pitch = kLongW * db + 6;
-    Lcg rng{91};
-    std::vector<uint8_t> a(static_cast<size_t>(pitch) * kLongH);
-    for (uint8_t& v : a) v = static_cast<uint8_t>(rng.Next());
-    std::vector<uint8_t> b = a;
-    ASSERT_EQ(kept.Draw(a.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
-    ASSERT_EQ(plain.Draw(b.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
-    EXPECT_EQ(a, b);
+    for (bool wide : {true, false}) {
+      SetImageWideMoves(wide);
+      const int db = CMyImage::GetBytesPerPixel(c.dest);
+      const int pitch = kLongW * db + 6;
+      Lcg rng{91};
+      std::vector<uint8_t> a(static_cast<size_t>(pitch) * kLongH);
+      for (uint8_t& v : a) v = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> b = a;
+      ASSERT_EQ(kept.Draw(a.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
+      ASSERT_EQ(plain.Draw(b.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
+      EXPECT_EQ(a, b) << "wide " << wide;
+    }
   }
+  SetImageWideMoves(true);
 }
