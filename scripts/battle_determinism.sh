@@ -33,7 +33,13 @@ first_difference() {
   echo "  $B: ${LB:-<missing>}"
 }
 
-"$A/dravolen-sampledata" "$WORK/data" >/dev/null
+# The data the battles read: a copy of the set the build wrote for the tests when that is newer
+# than the tool, else written anew.
+if [ -f "$A/test-sample.stamp" ] && [ "$A/test-sample.stamp" -nt "$A/dravolen-sampledata" ]; then
+  cp -r "$A/test-sample" "$WORK/data"
+else
+  "$A/dravolen-sampledata" "$WORK/data" >/dev/null
+fi
 
 # The runs are independent: up to nproc of them at once. Their results are looked at in the
 # order below, so what the check prints and when it fails does not depend on which ends first.
