@@ -116,17 +116,18 @@ struct Workspace {
   char* old = nullptr;
 };
 
-// The pictures keep their runs, as those of sets the scene loads do.
-CMyImage* Kept(CMyImage* p) {
-  p->KeepRuns();
-  return p;
+// Keyed and alpha sets keep their runs once made, as those the scene loads do: the set takes
+// its key from the picture first, and runs kept for another key are not drawn from.
+CDDImageSet* Kept(CDDImageSet* pSet) {
+  pSet->m_pImage->KeepRuns();
+  return pSet;
 }
 
 void AddSets(CDDScene& scene) {
   scene.m_listImageSets.m_lstSets.push_back(
-      new CDDImageSet(1, 1, 1, 96, 64, true, false, Kept(Picture(96, 64, IMGFMT_BGR24, 1)), nullptr));
+      Kept(new CDDImageSet(1, 1, 1, 96, 64, true, false, Picture(96, 64, IMGFMT_BGR24, 1), nullptr)));
   scene.m_listImageSets.m_lstSets.push_back(
-      new CDDImageSet(2, 1, 1, 64, 64, false, true, Kept(Picture(64, 64, IMGFMT_BGRA32, 2)), nullptr));
+      Kept(new CDDImageSet(2, 1, 1, 64, 64, false, true, Picture(64, 64, IMGFMT_BGRA32, 2), nullptr)));
   scene.m_listImageSets.m_lstSets.push_back(
       new CDDImageSet(3, 1, 1, 200, 40, false, false, Picture(200, 40, IMGFMT_BGR24, 3), nullptr));
 }

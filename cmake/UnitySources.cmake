@@ -11,10 +11,12 @@
 # so a configure run rebuilds nothing by itself; an edited file rebuilds its unit through the
 # compiler's dependency list like any included file.
 #
-#   dravolen_unity_sources(TARGET ROOT [SEPARATE file...])
-# SEPARATE files are compiled on their own, outside their folder's unit.
+#   dravolen_unity_sources(TARGET ROOT [BATCH n] [SEPARATE file...])
+# SEPARATE files are compiled on their own, outside their folder's unit. With BATCH, a folder's
+# files (in name order) are split into units of at most n files each, so that a target of one big
+# folder still compiles on several cores.
 function(dravolen_unity_sources target root)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SEPARATE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BATCH" "SEPARATE")
   get_target_property(sources ${target} SOURCES)
   set(groups)
   foreach(src IN LISTS sources)
@@ -24,6 +26,14 @@ function(dravolen_unity_sources target root)
     file(RELATIVE_PATH rel ${root} ${src})
     get_filename_component(folder ${rel} DIRECTORY)
     string(REPLACE "/" "_" group "${folder}")
+    if(arg_BATCH)
+      if(NOT DEFINED count_${group})
+        set(count_${group} 0)
+      endif()
+      math(EXPR batch "${count_${group}} / ${arg_BATCH} + 1")
+      math(EXPR count_${group} "${count_${group}} + 1")
+      set(group "${group}_${batch}")
+    endif()
     if(NOT group IN_LIST groups)
       list(APPEND groups ${group})
       set(content_${group} "// Written by the build (cmake/UnitySources.cmake): the files of ${folder}/.\n")

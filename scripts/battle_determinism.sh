@@ -5,7 +5,7 @@
 # evaluation...): the check fails and names the first frame and field that differ. Then every battle
 # plan runs in a short battle in both builds (dravolen-battle --all-plans): a plan that crashes,
 # never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
-# differs between the builds.
+# differs between the builds. Up to nproc battles run at the same time.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES]
 # PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
@@ -33,33 +33,65 @@ first_difference() {
   echo "  $B: ${LB:-<missing>}"
 }
 
-"$A/dravolen-sampledata" "$WORK/data" >/dev/null
+# The data the battles read: a copy of the set the build wrote for the tests when that is newer
+# than the tool, else written anew.
+if [ -f "$A/test-sample.stamp" ] && [ "$A/test-sample.stamp" -nt "$A/dravolen-sampledata" ]; then
+  cp -r "$A/test-sample" "$WORK/data"
+else
+  "$A/dravolen-sampledata" "$WORK/data" >/dev/null
+fi
+
+# The runs are independent: up to nproc of them at once. Their results are looked at in the
+# order below, so what the check prints and when it fails does not depend on which ends first.
+JOBS=$(nproc 2>/dev/null || echo 2)
+# Runs the command after the two file names in the background, its output into the first file and
+# its exit status into the second, once fewer than $JOBS runs are under way.
+start_run() {
+  local out=$1 status=$2
+  shift 2
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+  (
+    set +e
+    "$@" >"$out"
+    echo $? >"$status"
+  ) &
+}
+
 # The open-field battle, the castle battle and the four-army battle.
-for BATTLE in open castle four; do
+BATTLES=(open castle four)
+for BATTLE in "${BATTLES[@]}"; do
   case $BATTLE in
     open) ARGS=() ;;
     castle) ARGS=(--castle) ;;
     four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
   esac
-  "$A/dravolen-battle" --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY" \
-    >"$WORK/a.txt"
-  "$B/dravolen-battle" --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY" \
-    >"$WORK/b.txt"
-  if cmp -s "$WORK/a.txt" "$WORK/b.txt"; then
-    echo "$BATTLE battle digests equal: $FRAMES frames, $(wc -l <"$WORK/a.txt") values"
+  for SIDE in a b; do
+    if [ $SIDE = a ]; then BUILD=$A; else BUILD=$B; fi
+    start_run "$WORK/$BATTLE.$SIDE.txt" "$WORK/$BATTLE.$SIDE.rc" "$BUILD/dravolen-battle" \
+      --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY"
+  done
+done
+wait
+for BATTLE in "${BATTLES[@]}"; do
+  for SIDE in a b; do
+    RC=$(cat "$WORK/$BATTLE.$SIDE.rc")
+    [ "$RC" = 0 ] || exit "$RC"
+  done
+  if cmp -s "$WORK/$BATTLE.a.txt" "$WORK/$BATTLE.b.txt"; then
+    echo "$BATTLE battle digests equal: $FRAMES frames, $(wc -l <"$WORK/$BATTLE.a.txt") values"
   else
     echo -n "$BATTLE battle "
-    first_difference "$WORK/a.txt" "$WORK/b.txt"
+    first_difference "$WORK/$BATTLE.a.txt" "$WORK/$BATTLE.b.txt"
     exit 1
   fi
 done
 
 [ "$PLAN_FRAMES" -gt 0 ] || exit 0
 FAILED=0
-"$A/dravolen-battle" --data "$WORK/data" --all-plans --frames "$PLAN_FRAMES" >"$WORK/pa.txt" ||
-  FAILED=1
-"$B/dravolen-battle" --data "$WORK/data" --all-plans --frames "$PLAN_FRAMES" >"$WORK/pb.txt" ||
-  FAILED=1
+"$A/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
+  >"$WORK/pa.txt" || FAILED=1
+"$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
+  >"$WORK/pb.txt" || FAILED=1
 if [ "$FAILED" = 1 ]; then
   echo "battle plans failed:"
   grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true

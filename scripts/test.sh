@@ -39,8 +39,14 @@ phase() {
   if [ -n "$1" ]; then echo "== $1"; fi
 }
 
+# The optimised builds keep line tables only (-g1): enough for a stack trace, and much cheaper to
+# compile and link than full debug information. The DirectDraw build must use the same flags to
+# share the first build's objects.
+OPT_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 phase "build"
-dravolen_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+dravolen_build build "${OPT_FLAGS[@]}"
 phase "unit tests"
 rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
@@ -50,7 +56,7 @@ rm -rf "$DRAVOLEN_ROOT/build/test-results"
 # builds the program and the renderer and 3D test programs only, and runs the renderer,
 # composition and 3D scene tests and the start-up test on it.
 phase "DirectDraw renderer build"
-cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" "${OPT_FLAGS[@]}" \
       -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
 cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
       --target dravolen dravolen-sampledata test_engine2d test_engine3d

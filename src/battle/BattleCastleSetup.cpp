@@ -81,6 +81,11 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
       if (const CTerrainRectRecord* r = pDB->GetRecord(rec->m_nValue)) pRect = r;
     t->LoadStates(pRect, &battlefield);
     t->m_nArmyID = BATTLE_CASTLE_OWNER_ARMY;
+    // The record's wave lists become the object's own wave paths (a water object's first two
+    // span the water, its waves run along the third).
+    for (int i = 0; i < 3; ++i)
+      for (const CWaterWave* w : rec->m_lstWaves[i].m_lstWaves)
+        t->m_aWavePaths[i].m_lstWaves.push_back(new CWaterWave(*w));
     rec->CommitPendingRect();
     // In the castle variants the record gives a castle piece's top, where units on the walls
     // walk; what of it stands on the ground follows from the top. Other pieces stand alike in

@@ -17,11 +17,12 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // outward to a 16-unit grid, in every state, but for the pieces with a top of their own in the
 // castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground
 // (state 0) holds a double gate's two leaves, with the passage open between them, or the
-// bounding rectangle of a wall's or plain gate's top; the castle's owner army. A record whose stored value
-// names a record of the rectangle database (pDB may be null) takes that record's values (the
-// army's siege values and post byte among them). The objects join the battlefield (those of the
-// castle kinds also its cells); then the defence points are validated and the terrain is sorted
-// into the kind lists (CBattlefield::FinalizeTerrain), on every field.
+// bounding rectangle of a wall's or plain gate's top; copies of the record's three wave lists as
+// its wave paths; the castle's owner army. A record whose stored value names a record of the
+// rectangle database (pDB may be null) takes that record's values (the army's siege values and
+// post byte among them). The objects join the battlefield (those of the castle kinds also its
+// cells); then the defence points are validated and the terrain is sorted into the kind lists
+// (CBattlefield::FinalizeTerrain), on every field.
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB);
 
 // The battle's own copy of the terrain rectangle database, read from the working folder. False

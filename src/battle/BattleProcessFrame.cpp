@@ -5,13 +5,38 @@
 #include "battlefield/Battlefield.h"
 #include "command/DivList.h"
 #include "foundation/io/Log.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+
+namespace {
+// The effect objects that act on the map, each variant its own: fires, falling burning objects,
+// waves running along the water object's wave path, and the wind's sway of the trees.
+void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Brask:
+      battlefield.ProcessWaterWaves();
+      break;
+    case EGameVariant::Ulvo:
+      battlefield.ProcessFires();
+      battlefield.ProcessWaterWaves();
+      battlefield.UpdateTreeSway();
+      break;
+    case EGameVariant::Pemra:
+    case EGameVariant::Ozul:
+      battlefield.ProcessFires();
+      battlefield.ProcessFallingObjects();
+      break;
+    case EGameVariant::Irda:
+      break;
+  }
+}
+}  // namespace
 
 // Steps that the battle mode's frame holds and that join this function as their code is written:
 // the end-of-battle check before the clock; after the weather, the terrain objects' own frame
-// steps, the per-frame counter and the player orders that are due; the animated terrain objects by
-// variant after the projectiles; the roaming hazard before the army AI; and the units' altitude
-// (which the drawing pass would otherwise update) with their own step. Sound is not simulation: the battle mode runs it after this function.
+// steps, the per-frame counter and the player orders that are due; the roaming hazard before the
+// army AI; and the units' altitude (which the drawing pass would otherwise update) with their own
+// step. Sound is not simulation: the battle mode runs it after this function.
 void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
@@ -22,6 +47,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   // The terrain objects' own frame steps.
   battlefield.m_Terrain.ActionAll();
   battlefield.m_Projectiles.StepAll();
+  BattleAnimatedTerrainSteps(battlefield);
   battlefield.m_Armies.ActionAll();
   battlefield.m_Divisions.Action();
   battlefield.m_Battalions.Action();

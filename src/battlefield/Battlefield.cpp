@@ -415,14 +415,22 @@ CUnit* CBattlefield::PeekUnitAtPoint(const CPoint2i& pt) const {
 
 void CBattlefield::GetUnitsInRect(const CRect2i& rc, CUnitList* pFriendly, CUnitList* pHostile,
                                   int nArmyIndex) const {
-  CUnitList found;
-  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.CollectUnitsInRect(rc, &found); });
-  for (CUnit* u : found.m_lstUnits) {
+  std::vector<CUnit*> found;
+  ForEachCell(GetCellRange(rc), [&](CBattlefieldCell& c) { c.AppendUnitsInRect(rc, 0xF, &found); });
+  KeepFirstOfEachUnit(&found);
+  if (pFriendly == pHostile) {
+    // One list takes both sides in the order found.
+    AddFirstOfEachUnit(found, pFriendly);
+    return;
+  }
+  std::vector<CUnit*> friendly, hostile;
+  for (CUnit* u : found) {
     const bool bFriendly =
         u->m_pArmy ? u->m_pArmy->GetRelation(nArmyIndex) == 1 : u->m_nArmyIndex == nArmyIndex;
-    CUnitList* out = bFriendly ? pFriendly : pHostile;
-    if (out) out->AddUnique(u);
+    (bFriendly ? friendly : hostile).push_back(u);
   }
+  AddFirstOfEachUnit(friendly, pFriendly);
+  AddFirstOfEachUnit(hostile, pHostile);
 }
 
 void CBattlefield::GetTerrainObjectsInRect(const CRect2i& rc, CTerrainList* pOut,

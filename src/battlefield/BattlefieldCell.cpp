@@ -1,5 +1,10 @@
 #include "battlefield/BattlefieldCell.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <utility>
+
 #include "battlefield/Terrain.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
@@ -10,39 +15,40 @@ bool ValidIndex(const CUnit* pUnit) { return pUnit->m_nArmyIndex >= 0 && pUnit->
 
 void CBattlefieldCell::AddUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  m_Units4[pUnit->m_nArmyIndex].Add(pUnit);
+  m_Units4[pUnit->m_nArmyIndex].push_back(pUnit);
 }
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  m_Units4[pUnit->m_nArmyIndex].m_lstUnits.remove(pUnit);
+  std::vector<CUnit*>& l = m_Units4[pUnit->m_nArmyIndex];
+  l.erase(std::remove(l.begin(), l.end(), pUnit), l.end());
 }
 
 void CBattlefieldCell::Reset() {
   m_CellTerrain.Clear(false);
-  for (CUnitList& l : m_Units4) l.Clear(false);
+  for (std::vector<CUnit*>& l : m_Units4) l.clear();
   m_BlockedSpaces.clear();
 }
 
 int CBattlefieldCell::CountUnit(const CUnit* pUnit) const {
   int n = 0;
-  for (const CUnitList& l : m_Units4)
-    for (const CUnit* u : l.m_lstUnits) n += (u == pUnit);
+  for (const std::vector<CUnit*>& l : m_Units4)
+    for (const CUnit* u : l) n += (u == pUnit);
   return n;
 }
 
 CUnit* CBattlefieldCell::FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const {
   for (int i = 0; i < 4; ++i) {
-    const CUnitList& l = m_Units4[bUpward ? i : 3 - i];
-    for (CUnit* u : l.m_lstUnits)
+    const std::vector<CUnit*>& l = m_Units4[bUpward ? i : 3 - i];
+    for (CUnit* u : l)
       if (u->m_rcUnit.Contains(pt)) return u;
   }
   return nullptr;
 }
 
 bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const {
-  for (const CUnitList& l : m_Units4)
-    for (const CUnit* u : l.m_lstUnits)
+  for (const std::vector<CUnit*>& l : m_Units4)
+    for (const CUnit* u : l)
       if (u != pUnit && u->m_rcUnit.Intersects(rc)) return true;
   const int nLayer = pUnit ? pUnit->GetLayer() : 1;
   for (const CTerrain* t : m_CellTerrain.m_lstObjects)
@@ -54,9 +60,53 @@ bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) con
 }
 
 void CBattlefieldCell::CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const {
-  for (const CUnitList& l : m_Units4)
-    for (CUnit* u : l.m_lstUnits)
+  for (const std::vector<CUnit*>& l : m_Units4)
+    for (CUnit* u : l)
       if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->AddUnique(u);
+}
+
+void CBattlefieldCell::AppendUnitsInRect(const CRect2i& rc, uint32_t dwArmyMask,
+                                         std::vector<CUnit*>* pOut) const {
+  for (int a = 0; a < 4; ++a) {
+    if (!(dwArmyMask & (1u << a))) continue;
+    for (CUnit* u : m_Units4[a])
+      if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->push_back(u);
+  }
+}
+
+void KeepFirstOfEachUnit(std::vector<CUnit*>* pUnits) {
+  std::vector<CUnit*>& v = *pUnits;
+  const size_t n = v.size();
+  if (n < 2) return;
+  std::vector<bool> keep(n, false);
+  if (n <= 16) {
+    for (size_t i = 0; i < n; ++i)
+      keep[i] = std::find(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i), v[i]) ==
+                v.begin() + static_cast<std::ptrdiff_t>(i);
+  } else {
+    // Sorted by unit, then by place: the first entry of each run is the unit's first place. The
+    // addresses only group the entries; the order kept is the places'.
+    std::vector<std::pair<CUnit*, size_t>> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = {v[i], i};
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+      return std::less<CUnit*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    for (size_t i = 0; i < n; ++i)
+      if (i == 0 || sorted[i].first != sorted[i - 1].first) keep[sorted[i].second] = true;
+  }
+  size_t k = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (keep[i]) v[k++] = v[i];
+  v.resize(k);
+}
+
+void AddFirstOfEachUnit(const std::vector<CUnit*>& units, CUnitList* pOut) {
+  if (!pOut) return;
+  if (pOut->IsEmpty()) {
+    for (CUnit* u : units) pOut->Add(u);
+    return;
+  }
+  for (CUnit* u : units) pOut->AddUnique(u);
 }
 
 void CBattlefieldCell::CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut,
@@ -113,9 +163,9 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
   const bool bUlvoPemra =
       GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
   if (pUnit) {
-    for (const CUnitList& l : m_Units4) {
+    for (const std::vector<CUnit*>& l : m_Units4) {
       bool bFriendMet = false;
-      for (const CUnit* u : l.m_lstUnits) {
+      for (const CUnit* u : l) {
         if (u == pUnit || u->GetLayer() != pUnit->GetLayer() || !u->m_rcUnit.Intersects(zone))
           continue;
         const bool bSameArmy =
@@ -164,7 +214,7 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
     const uint32_t w = t->m_dwType;
     const bool bRoof = (w & 0x20004) == 0x20004;
     const bool bUpper = bUlvoPemra && (bRoof || (w & 0x1C000000) || ((w & 0x4) && !(w & 0x300000)));
-    const std::list<CRect2i> ground = t->BlockedRects(-1, bUpper && nLayer == 2 ? 2 : 1);
+    const CTerrainRectRange ground = t->BlockedRects(-1, bUpper && nLayer == 2 ? 2 : 1);
     if (bRoof && bUlvoPemra && nLayer == 1 &&
         CTerrain::GetBoundingRect(ground).ContainsInclusive(rc.GetCentre()))
       f |= 0x4000000;

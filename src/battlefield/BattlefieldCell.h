@@ -38,6 +38,9 @@ class CBattlefieldCell {
   uint32_t GetBlockageFlags(const CRect2i& rc, const CRect2i& zone, const CUnit* pUnit) const;
   // Present units whose rectangle meets the rectangle, each once.
   void CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const;
+  // Present units of the armies whose index bit is in the mask and whose rectangle meets the
+  // rectangle, appended in list order without a duplicate test (see KeepFirstOfEachUnit).
+  void AppendUnitsInRect(const CRect2i& rc, uint32_t dwArmyMask, std::vector<CUnit*>* pOut) const;
   // Objects with a bit of the mask and a layer-1 ground rectangle meeting the rectangle, once.
   void CollectTerrainInRect(const CRect2i& rc, CTerrainList* pOut, uint32_t dwMask) const;
   // Line-blocking objects, once per meeting rectangle.
@@ -49,10 +52,19 @@ class CBattlefieldCell {
                                bool bGroundBoxOnly) const;
 
   CTerrainList m_CellTerrain;
-  CUnitList m_Units4[4];
+  // One list per army index, in the order the units were added. Flat: the movement's blockage
+  // scan walks them for every unit step.
+  std::vector<CUnit*> m_Units4[4];
   // Rectangles of the blocked spaces; nothing in the battlefield fills them yet.
   std::vector<CRect2i> m_BlockedSpaces;
 };
+
+// Drops every repeat of a unit, keeping the units' order of first appearance: what adding each
+// unit of the list to an empty list with CUnitList::AddUnique keeps, without its quadratic walk.
+void KeepFirstOfEachUnit(std::vector<CUnit*>* pUnits);
+// Adds the units to the list (their repeats already dropped). A list that was empty takes them
+// as they come; one that held units before takes only those it lacks.
+void AddFirstOfEachUnit(const std::vector<CUnit*>& units, CUnitList* pOut);
 
 // The bounding rectangle a query uses for an object (see CBattlefieldCell::CollectTerrainAtPoint).
 CRect2i GetTerrainQueryBox(const CTerrain& obj, bool bStateRects, bool bGroundBoxOnly);

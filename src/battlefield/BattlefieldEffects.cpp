@@ -72,17 +72,11 @@ CWaterWave* CBattlefield::FindNearestWave(const CPoint2i& pt, const CWaterWaveLi
 
 void CBattlefield::GetUnitsOfArmiesInRect(const CRect2i& rc, CUnitList* pOut,
                                           uint32_t dwArmyMask) const {
-  const CBattlefieldCellRange range = GetCellRange(rc);
-  for (int c = range.nFirstColumn; c <= range.nLastColumn; ++c) {
-    for (int r = range.nFirstRow; r <= range.nLastRow; ++r) {
-      const CBattlefieldCell& cell = m_apCellColumns[static_cast<size_t>(c)][r];
-      for (int a = 0; a < 4; ++a) {
-        if (!(dwArmyMask & (1u << a))) continue;
-        for (CUnit* u : cell.m_Units4[a].m_lstUnits)
-          if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->AddUnique(u);
-      }
-    }
-  }
+  std::vector<CUnit*> found;
+  ForEachCell(GetCellRange(rc),
+              [&](CBattlefieldCell& c) { c.AppendUnitsInRect(rc, dwArmyMask, &found); });
+  KeepFirstOfEachUnit(&found);
+  AddFirstOfEachUnit(found, pOut);
 }
 
 double CBattlefield::GetAltitudeAt(const CPoint2i& pt, bool bCentred, bool bWithObjects,

@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+#include "battlefield/TerrainRectRange.h"
 #include "battlefield/WaterWaveList.h"
 #include "command/AttackableObj.h"
 #include "foundation/containers/Pt2iList.h"
@@ -136,16 +137,14 @@ class CTerrain : public CAttackableObj {
   // state's own (one bounding rectangle for a plain gate, state 0's for a gate roof), 2 state 1's.
   void GetBlockedRects(CRect2iList* pOut, int nState, int nMode) const;
   void GetShownBlockedRects(CRect2iList* pOut) const;
-  // The same rectangles as a list to walk over.
-  std::list<CRect2i> BlockedRects(int nState, int nMode) const {
-    CRect2iList l;
-    GetBlockedRects(&l, nState, nMode);
-    return std::move(l.m_lstRects);
-  }
+  // The same rectangles to walk over in place (nothing copied; read it before the object's
+  // states change).
+  CTerrainRectRange BlockedRects(int nState, int nMode) const;
+  static CRect2i GetBoundingRect(const CTerrainRectRange& rects) { return rects.GetBoundingRect(); }
   static CRect2i GetBoundingRect(const std::list<CRect2i>& rects) {
-    CRect2iList l;
-    l.m_lstRects = rects;
-    return l.GetBoundingRect();
+    CRect2i bound;
+    for (const CRect2i& r : rects) bound.UnionWith(r);
+    return bound;
   }
   CRect2i* GetBlockedBounds(CRect2i* pOut, bool bShown, int nMode) const;
   CRect2i GetBlockedBounds(bool bShown, int nMode) const {

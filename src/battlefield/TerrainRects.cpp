@@ -10,22 +10,26 @@
 void CTerrain::GetBlockedRects(CRect2iList* pOut, int nState, int nMode) const {
   if (!pOut) return;
   pOut->RemoveAll();
+  for (const CRect2i& r : BlockedRects(nState, nMode)) pOut->AddTail(r);
+}
+
+CTerrainRectRange CTerrain::BlockedRects(int nState, int nMode) const {
   if (nMode == 2) {
-    if (const CTerrainState* s1 = GetState(1)) pOut->Append(s1->m_lstRects);
-    return;
+    const CTerrainState* s1 = GetState(1);
+    return s1 ? CTerrainRectRange(s1->m_lstRects.m_lstRects) : CTerrainRectRange();
   }
-  if (nMode != 1) return;
+  if (nMode != 1) return CTerrainRectRange();
   if (IsGateRoof()) {
-    if (const CTerrainState* s0 = GetState(0)) pOut->Append(s0->m_lstRects);
-    return;
+    const CTerrainState* s0 = GetState(0);
+    return s0 ? CTerrainRectRange(s0->m_lstRects.m_lstRects) : CTerrainRectRange();
   }
   const CTerrainState* s = GetState(nState < 0 ? m_nState : nState);
-  if (!s) return;
+  if (!s) return CTerrainRectRange();
   if ((m_dwType & TERRAIN_GATE) && !(m_dwType & TERRAIN_BRIDGE) && !(m_dwType & TERRAIN_FLAGS)) {
-    if (!s->m_lstRects.IsEmpty()) pOut->AddTail(s->m_lstRects.GetBoundingRect());
-    return;
+    if (s->m_lstRects.IsEmpty()) return CTerrainRectRange();
+    return CTerrainRectRange(s->m_lstRects.GetBoundingRect());
   }
-  pOut->Append(s->m_lstRects);
+  return CTerrainRectRange(s->m_lstRects.m_lstRects);
 }
 
 void CTerrain::GetShownBlockedRects(CRect2iList* pOut) const {
@@ -33,9 +37,7 @@ void CTerrain::GetShownBlockedRects(CRect2iList* pOut) const {
 }
 
 CRect2i* CTerrain::GetBlockedBounds(CRect2i* pOut, bool bShown, int nMode) const {
-  CRect2iList list;
-  GetBlockedRects(&list, bShown ? (IsGate() ? 0 : m_nState) : -1, bShown ? 1 : nMode);
-  *pOut = list.GetBoundingRect();
+  *pOut = BlockedRects(bShown ? (IsGate() ? 0 : m_nState) : -1, bShown ? 1 : nMode).GetBoundingRect();
   return pOut;
 }
 

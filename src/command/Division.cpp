@@ -275,6 +275,15 @@ int CDivision::GetUnitCount(bool bNotWithdrawn, bool bActiveOnly, int nLayer) co
   return n;
 }
 
+bool CDivision::HasMoreUnitsThan(int n, bool bNotWithdrawn, bool bActiveOnly, int nLayer) const {
+  int nSeen = 0;
+  for (const CBattalion* b : m_BattList.m_lstBattalions) {
+    nSeen += b->m_UnitList.GetCount(bNotWithdrawn, bActiveOnly, nLayer);
+    if (nSeen > n) return true;
+  }
+  return false;
+}
+
 double CDivision::GetStrengthRatio(bool bOfListed) const {
   if (bOfListed) {
     const int nListed = m_BattList.GetUnitCount(false);

@@ -361,6 +361,10 @@ class CDivision {
   CTerrain* m_pSiegeTarget = nullptr;
   CTerrain* m_pTerrainTarget = nullptr;
 
+  // ---- Counts that stop early ----
+  // GetUnitCount(...) > n, counting battalion by battalion only until the answer is known.
+  bool HasMoreUnitsThan(int n, bool bNotWithdrawn, bool bActiveOnly, int nLayer) const;
+
   // ---- Counted for the headless battle's plan mode ----
   // Orders the division took into its queue (those its intake refused at once not counted).
   int32_t m_nOrdersTaken = 0;

@@ -5,6 +5,7 @@
 // join this class later.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "command/AttackableObj.h"
@@ -558,4 +559,12 @@ class CUnit : public CAttackableObj {
   }
   int32_t m_nSpecialState = 0;
   int32_t m_nSpecialStateTime = 0;
+
+  // Frame speed. A unit's fields are spread over many cache lines, and a frame visits thousands
+  // of units: the step of the units asks for the next unit's lines while the current one works.
+  // Only a hint to the processor: nothing is read or changed.
+  void PrefetchForStep() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (size_t i = 0; i < sizeof(CUnit); i += 64) __builtin_prefetch(p + i);
+  }
 };

@@ -387,6 +387,13 @@ void CUnit::BHVR_Hold() {
   bool bReverse = m_Action.m_bReverse;
   if (!IsEngaged() || m_nUnitType == 8) {
     UpdateSpeed(0.825);
+    // A hold order whose path needs waypoints: each waypoint is a hold of its own, so a unit
+    // that has reached one while more remain takes the next, or it would stand at the first
+    // corner of its way for good.
+    if (!m_OrderList.IsEmpty() && IsAtActionPoint(*this)) {
+      (void)TakeNextOrder();
+      return;
+    }
     MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
   }

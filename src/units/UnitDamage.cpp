@@ -231,7 +231,7 @@ void CUnit::MoraleTest() {
   const double dBonus = m_pArmy ? m_pArmy->m_dMoraleBonus : 0.0;
   const double c = dBonus + m_dMorale;
   const int f = static_cast<int>((1.5 - GetCommandFactor(GAME_IsIrda() ? 0.7 : 0.3, -1)) * 1000);
-  if (m_pDivision && m_pDivision->GetUnitCount(false, true, -1) <= 3) {
+  if (m_pDivision && !m_pDivision->HasMoreUnitsThan(3, false, true, -1)) {
     if (c > 500) m_dMorale = std::max(0.0, m_dMorale - 1);
     if (dBonus < 1) m_dMorale = std::max(0.0, m_dMorale - 100);
   }

@@ -1,13 +1,17 @@
 // The unit list's frame step over its units and its nearest-available-unit search.
 #include <cstdint>
+#include <iterator>
 
 #include "battlefield/Battlefield.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
 void CUnitList::RunActions() {
-  for (CUnit* u : m_lstUnits)
-    if (u) (void)u->Action();  // the step's result means nothing to the list
+  for (auto it = m_lstUnits.begin(); it != m_lstUnits.end(); ++it) {
+    const auto next = std::next(it);
+    if (next != m_lstUnits.end() && *next) (*next)->PrefetchForStep();
+    if (*it) (void)(*it)->Action();  // the step's result means nothing to the list
+  }
 }
 
 CUnit* CUnitList::FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance,

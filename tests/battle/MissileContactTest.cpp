@@ -29,7 +29,7 @@ namespace {
 // Enemy units this near each other have met (a blow reaches no farther).
 constexpr int kContactDistance = 100;
 // The armies march for about 700 frames before they come within missile range of each other.
-constexpr int kMaxFrames = 1200;
+constexpr int kMaxContactFrames = 1200;
 
 struct SLosses {
   int nContactFrame = -1;  // the first frame enemy units stand within contact distance
@@ -107,7 +107,7 @@ class MissileContactTest : public WorkDirTest {
     if (!error.empty()) return r;
     CBattlefield& bf = *battle.m_pBattlefield;
     std::vector<int> strength, recent, contact;
-    for (int f = 1; f <= kMaxFrames && r.nContactFrame < 0; ++f) {
+    for (int f = 1; f <= kMaxContactFrames && r.nContactFrame < 0; ++f) {
       strength.clear();
       recent.clear();
       contact.clear();

@@ -277,8 +277,22 @@ TEST_F(TerrainTest, PiecesBlockTheirCellsInEveryFacing) {
   };
   const Shape shapes[] = {
       {"wall walk", TERRAIN_WALL_WALK, 0, "MeshObjCastle_Wall_00.obj"},
+      {"wall walk 0x20", TERRAIN_WALL_WALK, 0x20, "MeshObjCastle_Wall_00.obj"},
+      {"wall walk 0x40", TERRAIN_WALL_WALK, 0x40, "MeshObjCastle_Wall_00.obj"},
+      {"wall walk 0x100", TERRAIN_WALL_WALK, 0x100, "MeshObjCastle_Wall_00.obj"},
+      {"wall walk 0x200", TERRAIN_WALL_WALK, 0x200, "MeshObjCastle_Wall_00.obj"},
       {"gate", TERRAIN_GATE, 0, "MeshObjCastle_Gate_00.obj"},
       {"span cross", TERRAIN_WALL_SPAN, 0, "MeshObjSpan_Cross.obj"},
+      {"span long", TERRAIN_WALL_SPAN, 0, "MeshObjSpan_Long.obj"},
+      {"span short", TERRAIN_WALL_SPAN, 0, "MeshObjSpan_Short.obj"},
+      {"stairs left", TERRAIN_STAIRS, 0, "MeshObjStepLeft.obj"},
+      {"stairs straight", TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj"},
+      {"stairs right", TERRAIN_STAIRS, 0, "MeshObjStepRight.obj"},
+      {"step 0x4000", TERRAIN_WALL_STEP, 0x4000, "MeshObjCastle_Tower_00.obj"},
+      {"step 0x8000", TERRAIN_WALL_STEP, 0x8000, "MeshObjCastle_Tower_00.obj"},
+      {"step 0x10000", TERRAIN_WALL_STEP, 0x10000, "MeshObjCastle_Tower_00.obj"},
+      {"step 0x20000", TERRAIN_WALL_STEP, 0x20000, "MeshObjCastle_Tower_00.obj"},
+      {"step", TERRAIN_WALL_STEP, 0, "MeshObjCastle_Tower_00.obj"},
       {"keep", TERRAIN_KEEP, 0, "MeshObjKeep_PalaceBase1.obj"},
   };
   int id = 900;
@@ -312,7 +326,7 @@ TEST_F(TerrainTest, PiecesBlockTheirCellsInEveryFacing) {
       if (s.type == TERRAIN_KEEP) {
         EXPECT_EQ(n, 9);
       }
-      if (s.type == TERRAIN_WALL_SPAN) {
+      if (std::string(s.name) == "MeshObjSpan_Cross.obj") {
         CRect2i grown = F;
         grown.Inflate(16, 16);
         EXPECT_TRUE(t->m_lstBlockedRects.GetFront().SameSides(grown));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
+constexpr const char* kDeleteSlotTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
 constexpr const char* kDemotion = "LOCALTEXT_Irda_CMN_CASTLE_DEMOTION_WARNING";
 
 // A governor whose leaning the test sets.
@@ -70,7 +70,7 @@ struct Realm {
 
 class ConfirmWithPersonInfoTest : public DialogTest {
  protected:
-  std::unique_ptr<CDDDlgConfirmWithPersonInfo> Open(Realm& realm, const char* pszTag = kTag) {
+  std::unique_ptr<CDDDlgConfirmWithPersonInfo> Open(Realm& realm, const char* pszTag = kDeleteSlotTag) {
     const std::string bkgnd = FILE_GetFileName(3457), ok = FILE_GetFileName(215),
                       cancel = FILE_GetFileName(216);
     return std::make_unique<CDDDlgConfirmWithPersonInfo>(

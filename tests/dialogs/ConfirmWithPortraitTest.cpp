@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
+constexpr const char* kPortraitTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
 
 // A campaign with nation 1, its ruler 10, his spouse 11, his child 12 and a stranger 13.
 struct Court {
@@ -55,7 +55,7 @@ class ConfirmWithPortraitTest : public DialogTest {
     const std::string bkgnd = FILE_GetFileName(3457);
     return std::make_unique<CDDDlgConfirmWithPortrait>(
         p, CPoint2i(213, 171), CPoint2i(36, 65), bkgnd.c_str(), CPoint2i(150, 60),
-        CPoint2i(333, 298), CPoint2i(433, 298), kTag, 7, nCost, 0x1800u, true, bMedium, bIcons);
+        CPoint2i(333, 298), CPoint2i(433, 298), kPortraitTag, 7, nCost, 0x1800u, true, bMedium, bIcons);
   }
 };
 
@@ -138,7 +138,7 @@ TEST_F(ConfirmWithPortraitTest, StampLabelsAndTheOtherLayouts) {
   SetVariant(EGameVariant::Ulvo);
   const std::string bkgnd = FILE_GetFileName(3457);
   const std::string picture = FILE_AddVariantFolder("images\\cmn\\cmn_panel_JointAttack_Info.BMP");
-  CDDDlgConfirmWithPortrait pic(picture.c_str(), bkgnd.c_str(), nullptr, kTag, nullptr, {0, 0},
+  CDDDlgConfirmWithPortrait pic(picture.c_str(), bkgnd.c_str(), nullptr, kPortraitTag, nullptr, {0, 0},
                                 {150, 60}, {20, 40}, {300, 40}, {333, 298}, {433, 298}, 0, 0x600,
                                 true);
   EXPECT_EQ(std::u16string(pic.GetSprite(0)->m_pCaption->GetTag()),
@@ -159,7 +159,7 @@ TEST_F(ConfirmWithPortraitTest, StampLabelsAndTheOtherLayouts) {
   const std::string item =
       FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   CDDDlgConfirmWithPortrait t(&brask.spouse, {100, 100}, {36, 65}, {300, 40}, item.c_str(),
-                              brBkgnd.c_str(), {150, 60}, {333, 298}, {433, 298}, kTag,
+                              brBkgnd.c_str(), {150, 60}, {333, 298}, {433, 298}, kPortraitTag,
                               "LOCALTEXT_Irda_BTTL_LOADING", 0, 0x603, false, true, false,
                               &brask.stranger, {250, 200});
   const std::string log = NewLog();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kTag = "LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION";
+constexpr const char* kCapturedTag = "LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION";
 
 class ContinuedTextTest : public DialogTest {
  protected:
@@ -20,7 +20,7 @@ class ContinuedTextTest : public DialogTest {
                                                  CPoint2i ptExtra = CPoint2i()) {
     const std::string bkgnd = FILE_GetFileName(3724);
     const std::string anim = FILE_AddVariantFolder("images\\cmn\\cmn_icon_JobType.bmp");
-    return std::make_unique<CDDDlgWithContinuedText>(CPoint2i(100, 50), bkgnd.c_str(), kTag, rcText,
+    return std::make_unique<CDDDlgWithContinuedText>(CPoint2i(100, 50), bkgnd.c_str(), kCapturedTag, rcText,
                                                      anim.c_str(), CPoint2i(500, 350), 1, 15,
                                                      pszExtra, ptExtra, 1, 1);
   }
@@ -88,7 +88,7 @@ TEST_F(ContinuedTextTest, TheMarkerCyclesAndTheSecondPicture) {
 
   // Paths that do not fit their 260 bytes are cut, not written past the buffer.
   const std::string longPath(400, 'x');
-  CDDDlgWithContinuedText g({0, 0}, longPath.c_str(), kTag, CRect2i(0, 0, 100, 100),
+  CDDDlgWithContinuedText g({0, 0}, longPath.c_str(), kCapturedTag, CRect2i(0, 0, 100, 100),
                             longPath.c_str(), {0, 0}, 1, 1, longPath.c_str(), {0, 0}, 1, 1);
   EXPECT_EQ(std::string(g.m_szBackground).size(), 259u);
   EXPECT_EQ(std::string(g.m_szExtraImage).size(), 259u);

@@ -14,8 +14,16 @@ trap e2e_cleanup EXIT
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Writes the sample data set into the work folder.
-e2e_sample() { "$E2E_BUILD/dravolen-sampledata" "$E2E_WORK" || e2e_fail "sample data"; }
+# Puts the sample data set into the work folder: a copy of the one the build wrote for the tests
+# when that is newer than the tool, else written anew.
+e2e_sample() {
+  if [ -f "$E2E_BUILD/test-sample.stamp" ] &&
+     [ "$E2E_BUILD/test-sample.stamp" -nt "$E2E_BUILD/dravolen-sampledata" ]; then
+    cp -r "$E2E_BUILD/test-sample/." "$E2E_WORK/" || e2e_fail "sample data copy"
+  else
+    "$E2E_BUILD/dravolen-sampledata" "$E2E_WORK" || e2e_fail "sample data"
+  fi
+}
 
 # Starts Xvfb on a free display number and exports DISPLAY.
 e2e_start_display() {

@@ -33,9 +33,9 @@ struct CountedPayload : CDDInterModeDataObj {
 // A screen as the test owns it: the hand-over record, which the shell's mode change would take
 // over, goes with the screen.
 template <class T>
-struct Owned : T {
+struct OwnedScreen : T {
   using T::T;
-  ~Owned() override { delete this->m_pInterModeData; }
+  ~OwnedScreen() override { delete this->m_pInterModeData; }
 };
 
 class StartScreensTest : public ShellTest {
@@ -80,10 +80,10 @@ TEST_F(StartScreensTest, KeysCharactersAndLeftPressesLeaveMouseMovesNever) {
     int nNext;
   };
   const Screen screens[] = {
-      {"intro", [] { return new Owned<CDDModeIntro>(nullptr); }, MODE_INTRO, MODE_MENU},
-      {"credits", [] { return new Owned<CDDModeCredits>(nullptr); }, MODE_CREDITS, MODE_MENU},
-      {"exit", [] { return new Owned<CDDModeExit>(nullptr); }, MODE_EXIT, MODE_QUIT},
-      {"dual", [] { return new Owned<CDDModeDual>(nullptr); }, MODE_DUAL, MODE_MENU},
+      {"intro", [] { return new OwnedScreen<CDDModeIntro>(nullptr); }, MODE_INTRO, MODE_MENU},
+      {"credits", [] { return new OwnedScreen<CDDModeCredits>(nullptr); }, MODE_CREDITS, MODE_MENU},
+      {"exit", [] { return new OwnedScreen<CDDModeExit>(nullptr); }, MODE_EXIT, MODE_QUIT},
+      {"dual", [] { return new OwnedScreen<CDDModeDual>(nullptr); }, MODE_DUAL, MODE_MENU},
   };
   struct Input {
     UINT nMessage;
@@ -119,7 +119,7 @@ TEST_F(StartScreensTest, SmallMenuQuitsOnLowerCaseQOnlyAndElseOpensDeployment) {
       {plat::WM_KEYDOWN, plat::VK_SHIFT, -1}, {plat::WM_MOUSEMOVE, 0, -1},
   };
   for (const Input& in : inputs) {
-    Owned<CDDModeDMenu> mode(nullptr);
+    OwnedScreen<CDDModeDMenu> mode(nullptr);
     EXPECT_EQ(mode.m_nModeId, MODE_DMENU);
     mode.HandleMessage(nullptr, in.nMessage, in.wParam, 0);
     EXPECT_EQ(NextMode(mode), in.nNext) << in.nMessage << " " << in.wParam;
@@ -129,12 +129,12 @@ TEST_F(StartScreensTest, SmallMenuQuitsOnLowerCaseQOnlyAndElseOpensDeployment) {
 
 TEST_F(StartScreensTest, ConstructorsDeleteTheHandedOverPayload) {
   int nDeleted = 0;
-  { Owned<CDDModeLogo> a(new CountedPayload(&nDeleted)); }
-  { Owned<CDDModeIntro> b(new CountedPayload(&nDeleted)); }
-  { Owned<CDDModeCredits> c(new CountedPayload(&nDeleted)); }
-  { Owned<CDDModeExit> d(new CountedPayload(&nDeleted)); }
-  { Owned<CDDModeDMenu> e(new CountedPayload(&nDeleted)); }
-  { Owned<CDDModeDual> f(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeLogo> a(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeIntro> b(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeCredits> c(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeExit> d(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeDMenu> e(new CountedPayload(&nDeleted)); }
+  { OwnedScreen<CDDModeDual> f(new CountedPayload(&nDeleted)); }
   EXPECT_EQ(nDeleted, 6);
 }
 
@@ -142,7 +142,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
   WriteSampleFiles();
   m_options.m_strVersionText.Assign(u"0.5 beta");
   {
-    Owned<CDDModeIntro> intro(nullptr);
+    OwnedScreen<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   COptionsInfo read;
@@ -157,7 +157,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
       sampledata::PrepareSamplePath(".", FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"));
   ASSERT_TRUE(sampledata::WritePanel(bkgnd.c_str(), sampledata::Panel()));
   {
-    Owned<CDDModeIntro> intro(nullptr);
+    OwnedScreen<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   const std::string list = ReadGameFile(FILE_GetFileName(6));
@@ -171,7 +171,7 @@ TEST_F(StartScreensTest, IntroStampsTheVersionAndCreatesTheProfileListOnlyWhenMi
   const std::string kept = "an existing list";
   m_dir.WriteAll(plat::ResolvePath(FILE_GetFileName(6)), kept);
   {
-    Owned<CDDModeIntro> intro(nullptr);
+    OwnedScreen<CDDModeIntro> intro(nullptr);
     ASSERT_EQ(intro.Init(), 0);
   }
   EXPECT_EQ(ReadGameFile(FILE_GetFileName(6)), kept);
@@ -183,7 +183,7 @@ TEST_F(StartScreensTest, TheNoDriverWarningOnlyWithoutHardwareAcceleration) {
     m_renderer.m_bAccelerated = bAccelerated;
     NewLog();
     ASSERT_EQ(g_pRenderer->IsHardwareAccelerated(), bAccelerated);
-    Owned<CDDModeIntro> intro(nullptr);
+    OwnedScreen<CDDModeIntro> intro(nullptr);
     EXPECT_EQ(intro.Init(), 0) << "the warning does not stop the intro";
     const std::string log = NewLog();
     const bool bWarned = log.find("WARNING: No OpenGL Drivers Found") != std::string::npos;
@@ -193,29 +193,29 @@ TEST_F(StartScreensTest, TheNoDriverWarningOnlyWithoutHardwareAcceleration) {
 
 TEST_F(StartScreensTest, AMissingBackgroundFailsInit) {
   // Nothing written: every background is missing.
-  EXPECT_EQ(Owned<CDDModeIntro>(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(Owned<CDDModeCredits>(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(Owned<CDDModeExit>(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(Owned<CDDModeDMenu>(nullptr).Init(), E_FAIL);
-  EXPECT_EQ(Owned<CDDModeDual>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(OwnedScreen<CDDModeIntro>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(OwnedScreen<CDDModeCredits>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(OwnedScreen<CDDModeExit>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(OwnedScreen<CDDModeDMenu>(nullptr).Init(), E_FAIL);
+  EXPECT_EQ(OwnedScreen<CDDModeDual>(nullptr).Init(), E_FAIL);
   WriteSampleFiles();
-  Owned<CDDModeCredits> credits(nullptr);
+  OwnedScreen<CDDModeCredits> credits(nullptr);
   EXPECT_EQ(credits.Init(), 0);
   EXPECT_NE(credits.m_pScene, nullptr);
   credits.Release();
   EXPECT_EQ(credits.m_pScene, nullptr);
-  EXPECT_EQ(Owned<CDDModeExit>(nullptr).Init(), 0);
+  EXPECT_EQ(OwnedScreen<CDDModeExit>(nullptr).Init(), 0);
 }
 
 TEST_F(StartScreensTest, TheLogoFilmLeadsToTheMainMenuAtItsEndOrOnEsc) {
   {
-    Owned<CDDModeLogo> logo(nullptr);  // no film on disk: straight on
+    OwnedScreen<CDDModeLogo> logo(nullptr);  // no film on disk: straight on
     EXPECT_EQ(logo.Init(), 0);
     EXPECT_EQ(NextMode(logo), MODE_MENU);
   }
   WriteSampleFiles();
   {
-    Owned<CDDModeLogo> logo(nullptr);
+    OwnedScreen<CDDModeLogo> logo(nullptr);
     EXPECT_EQ(logo.Init(), 0);
     EXPECT_EQ(NextMode(logo), -1);
     logo.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, 0);
@@ -227,7 +227,7 @@ TEST_F(StartScreensTest, TheLogoFilmLeadsToTheMainMenuAtItsEndOrOnEsc) {
     EXPECT_EQ(NextMode(logo), MODE_MENU);
   }
   for (UINT nMessage : {plat::WM_KEYDOWN, plat::WM_LBUTTONDOWN}) {
-    Owned<CDDModeLogo> logo(nullptr);
+    OwnedScreen<CDDModeLogo> logo(nullptr);
     EXPECT_EQ(logo.Init(), 0);
     logo.HandleMessage(nullptr, nMessage, nMessage == plat::WM_KEYDOWN ? plat::VK_ESCAPE : 0, 0);
     EXPECT_EQ(NextMode(logo), MODE_MENU) << nMessage;

@@ -16,10 +16,10 @@
 
 namespace {
 
-struct Picture {
+struct FilmPicture {
   int width, height;
   std::vector<uint8_t> bytes;
-  Picture(int w, int h) : width(w), height(h), bytes(static_cast<size_t>(w) * h * 4, 0) {}
+  FilmPicture(int w, int h) : width(w), height(h), bytes(static_cast<size_t>(w) * h * 4, 0) {}
   int R(int x, int y) const { return bytes[(static_cast<size_t>(y) * width + x) * 4 + 2]; }
   int G(int x, int y) const { return bytes[(static_cast<size_t>(y) * width + x) * 4 + 1]; }
   int B(int x, int y) const { return bytes[(static_cast<size_t>(y) * width + x) * 4 + 0]; }
@@ -39,8 +39,8 @@ struct Picture {
   }
 };
 
-Picture Show(plat::MoviePlayer& player, uint32_t ms) {
-  Picture pic(player.GetWidth(), player.GetHeight());
+FilmPicture Show(plat::MoviePlayer& player, uint32_t ms) {
+  FilmPicture pic(player.GetWidth(), player.GetHeight());
   EXPECT_GE(player.UpdateTo(ms), 0);
   EXPECT_EQ(player.DrawFrame(pic.bytes.data(), pic.width, pic.height, pic.width * 4,
                              plat::MoviePixels::BGRA32),
@@ -77,10 +77,10 @@ TEST_F(SampleFilmTest, TitleFilmsPlayWithAPanningDetailedPictureAndAChordTrack) 
     EXPECT_NEAR(player.GetDuration(), 3000.0, c.magic[0] == 'R' ? 120.0 : 400.0);
     EXPECT_NEAR(player.GetFrameRate(), 24.0, 0.01);
 
-    const Picture first = Show(player, 0);
-    const Picture early = Show(player, 500);
-    const Picture middle = Show(player, 1500);
-    const Picture last = Show(player, 2950);
+    const FilmPicture first = Show(player, 0);
+    const FilmPicture early = Show(player, 500);
+    const FilmPicture middle = Show(player, 1500);
+    const FilmPicture last = Show(player, 2950);
     // A drawn landscape, not a flat panel; dusk brightening into day.
     EXPECT_GT(last.DistinctColours(), 400u);
     EXPECT_GT(last.Brightness(), first.Brightness() + 15.0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "army/Army.h"
@@ -14,6 +15,7 @@
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "foundation/math/RandStream.h"
@@ -63,6 +65,29 @@ class UnitRoutesTest : public WorkDirTest {
     u->m_bPathInvalid = false;
     (void)u->TakeNextOrder();
   }
+  // The way a battalion hands a unit its order: the order is stored, the unit plans its path to
+  // it and takes the first leg.
+  static void Order(CUnit* u, int nType, CPoint2i target) {
+    u->m_Order.Set(__LINE__, __FILE__, nType, target, -1, COrientation(), ORDER_NEW, -1, -1);
+    u->m_bInPlace = false;
+    (void)u->PlanOrderPath(nullptr);
+    (void)u->TakeNextOrder();
+  }
+  // Runs the unit's frame step until it has taken its last leg and stands at the target (or the
+  // frame limit); every frame its position must stay off the given rectangle. (A unit that is
+  // stuck squeezes past as a point, so its rectangle may brush an obstacle's edge.)
+  int WalkClearOf(CUnit* u, CPoint2i target, const CRect2i& forbidden, int nLimit) {
+    int nFrames = 0;
+    while (nFrames < nLimit && !(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false))) {
+      ++nFrames;
+      ++g_nBattleFrameCounter;
+      (void)u->Action();
+      EXPECT_FALSE(forbidden.Contains(u->m_ptPosition))
+          << "frame " << nFrames << " at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY;
+      if (forbidden.Contains(u->m_ptPosition)) break;
+    }
+    return nFrames;
+  }
   CTerrain* FindKind(uint32_t dwKind, uint32_t dwWithout = 0) {
     for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
       if ((t->m_dwType & dwKind) && !(t->m_dwType & dwWithout)) return t;
@@ -107,8 +132,8 @@ class UnitRoutesTest : public WorkDirTest {
   std::vector<std::unique_ptr<CUnit>> m_units;
 };
 
-// South of the palisade, over the arched bridge, to the point before the gate: the unit arrives
-// and stands on the ground wherever it walks but on the bridge, where it walks on the deck.
+// Along the road, over the arched bridge, to the point before the gate: the unit arrives and
+// stands on the ground wherever it walks but on the bridge, where it walks on the deck.
 TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     SetVariantFlag(v);
@@ -171,6 +196,94 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   EXPECT_TRUE(u->IsNear(target, 16, false));
   EXPECT_GT(nOnSteps, 10);
   EXPECT_GT(dHighest, 50.0) << "the steps lift the unit well above the ground";
+}
+
+// From before the keep to a point behind it: the path leads round the keep, and the unit walks
+// it to the end whether it is sent to move there or to hold there (a holding unit takes its next
+// leg at each corner), or first walks straight at the keep and plans anew once it is stuck.
+TEST_F(UnitRoutesTest, RoundTheKeepToAPointBehindIt) {
+  SetVariantFlag(EGameVariant::Brask);
+  CTerrain* keep = FindKind(TERRAIN_KEEP);
+  ASSERT_NE(keep, nullptr);
+  const CRect2i body = CTerrain::GetBoundingRect(keep->BlockedRects(-1, 1));
+  const CPoint2i target(4000, 4500);
+  struct Case {
+    const char* name;
+    int nType;
+    bool bStraightLeg;
+  };
+  for (const Case& c : {Case{"move", 12, false}, Case{"hold", 0, false},
+                        Case{"straight at it", 0, true}}) {
+    CUnit* u = Put(CPoint2i(4000, 3500));
+    if (c.bStraightLeg)
+      Send(u, {target});
+    else
+      Order(u, c.nType, target);
+    const int nFrames = WalkClearOf(u, target, body, 1500);
+    EXPECT_TRUE(u->m_OrderList.IsEmpty()) << c.name;
+    EXPECT_TRUE(u->IsNear(target, 16, false))
+        << c.name << ": ends at " << u->m_ptPosition.m_nX << "," << u->m_ptPosition.m_nY
+        << " after " << nFrames << " frames";
+    EXPECT_FALSE(u->IsInsideObject(keep)) << c.name;
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+  }
+}
+
+// The palisade is closed but for the gate in its middle. A unit sent straight through the gate
+// passes it; one sent across the fence beside it goes round or through the gate, never over the
+// fence.
+TEST_F(UnitRoutesTest, ThroughThePalisadesGateOrRoundIt) {
+  // The palisade: the database object placed by the record that shows the palisade's mesh.
+  CTerrain* palisade = nullptr;
+  for (const CTerrainObjRecord* r : m_bf->m_Info.m_TerrainObjRecords.m_lstRecords)
+    if (r->m_pMeshInfo && std::string(r->m_pMeshInfo->m_strMesh.GetString()) == "MeshObjPalisade_00.obj")
+      for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
+        if (t->IsDBObject() && t->m_ptPosition == r->m_ptPosition) palisade = t;
+  ASSERT_NE(palisade, nullptr);
+  const CPoint2i at = palisade->m_ptPosition;
+  const CRect2i body = CTerrain::GetBoundingRect(palisade->BlockedRects(-1, 1));
+  const CPathMapInformation& map = m_bf->m_Info.m_PathController[0].m_PathMap;
+  // The fence: the cells of the palisade's band that units cannot enter.
+  std::vector<CRect2i> fence;
+  for (int x = body.GetLeft(); x < body.GetRight(); x += 16)
+    if (!map.IsPointPassable(CPoint2i(x, palisade->m_ptPosition.m_nY))) {
+      const CPoint2i c = map.PointToCell(CPoint2i(x, palisade->m_ptPosition.m_nY));
+      const CPoint2i centre = map.CellCentre(c);
+      fence.emplace_back(centre.m_nX - 40, body.GetTop(), centre.m_nX + 40, body.GetBottom());
+    }
+  ASSERT_FALSE(fence.empty());
+  ASSERT_TRUE(map.IsPointPassable(palisade->m_ptPosition)) << "the gate in its middle is open";
+  struct Case {
+    const char* name;
+    int x;
+  };
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    SetVariantFlag(v);
+    for (const Case& c : {Case{"through the gate", 0}, Case{"across the fence", -120}}) {
+      const CPoint2i target(at.m_nX + c.x, at.m_nY - 300);
+      CUnit* u = Put(CPoint2i(at.m_nX + c.x, at.m_nY + 300));
+      Order(u, 12, target);
+      bool bCrossed = false;
+      int nFrames = 0;
+      while (nFrames < 1500 && !(u->m_OrderList.IsEmpty() && u->IsNear(target, 16, false))) {
+        ++nFrames;
+        ++g_nBattleFrameCounter;
+        (void)u->Action();
+        const CPoint2i p = u->m_ptPosition;
+        for (const CRect2i& f : fence) ASSERT_FALSE(f.Contains(p)) << c.name << " frame " << nFrames;
+        bCrossed = bCrossed || body.Contains(p);
+      }
+      EXPECT_TRUE(u->IsNear(target, 16, false))
+          << VariantName(v) << " " << c.name << ": ends at " << u->m_ptPosition.m_nX << ","
+          << u->m_ptPosition.m_nY;
+      if (c.x == 0) {
+        EXPECT_TRUE(bCrossed) << VariantName(v) << ": through the gate";
+      }
+      m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+      u->m_bOnField = false;
+    }
+  }
 }
 
 // The north wall's walk runs between these edges (y).

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -278,48 +279,107 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
   return r;
 }
 
-bool CPlanRun::RunAll(const SPlanRunOptions& options, std::FILE* pOut) {
+bool CPlanRun::RunAll(const SPlanRunOptions& options, std::FILE* pOut, int nJobs) {
   // The children change into the data folder; each starts from the same one.
   SPlanRunOptions opts = options;
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::absolute(options.strDataDir, ec);
   if (!ec) opts.strDataDir = dir.string();
-  bool bAll = true;
-  int nFailed = 0;
+  if (nJobs < 1) nJobs = 1;
   const std::vector<SPlan> plans = GetAllPlans();
-  for (const SPlan& plan : plans) {
+  // Up to nJobs children run at once. Each writes its line into a pipe of its own (a line is far
+  // below a pipe's capacity, so a child never waits for its reader and is read once it ended); the
+  // lines are printed in the plans' order as soon as every plan before has been printed, so the
+  // output does not depend on which child ends first.
+  struct SChild {
+    pid_t pid = -1;
+    int fd = -1;
+    bool bDone = false;
+    int status = -1;
+    std::string strText;
+  };
+  std::vector<SChild> children(plans.size());
+  size_t nNext = 0;     // the next plan to start
+  size_t nPrinted = 0;  // plans printed so far
+  int nRunning = 0;
+  int nFailed = 0;
+  const auto print = [&] {
+    for (; nPrinted < plans.size() && children[nPrinted].bDone; ++nPrinted) {
+      SChild& c = children[nPrinted];
+      const char* name = plans[nPrinted].strName.c_str();
+      std::fputs(c.strText.c_str(), pOut);
+      const int status = c.status;
+      if (c.pid < 0) {
+        std::fprintf(pOut, "plan=%s result=failed error=\"cannot start its run\"\n", name);
+      } else if (WIFSIGNALED(status)) {
+        std::fprintf(pOut, "plan=%s result=failed:crashed signal=%d\n", name, WTERMSIG(status));
+      } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1) {
+        // The child ended before it could report (a sanitizer's exit code, an abort handler...).
+        std::fprintf(pOut, "plan=%s result=failed:crashed exit=%d\n", name, WEXITSTATUS(status));
+      }
+      if (!(c.pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)) ++nFailed;
+    }
     std::fflush(pOut);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const SPlanRunResult r = Run(plan, opts, nullptr);
-      std::fputs(r.GetLine().c_str(), pOut);
+  };
+  while (nPrinted < plans.size()) {
+    if (nNext < plans.size() && nRunning < nJobs) {
+      SChild& c = children[nNext];
+      const SPlan& plan = plans[nNext++];
       std::fflush(pOut);
-      CloseLogFile();
-      std::exit(r.Passed() ? 0 : 1);
+      std::fflush(stderr);
+      int fds[2] = {-1, -1};
+      if (pipe(fds) == 0) {
+        c.pid = fork();
+        if (c.pid == 0) {
+          close(fds[0]);
+          const SPlanRunResult r = Run(plan, opts, nullptr);
+          const std::string line = r.GetLine();
+          for (size_t n = 0; n < line.size();) {
+            const ssize_t w = write(fds[1], line.data() + n, line.size() - n);
+            if (w <= 0) break;
+            n += static_cast<size_t>(w);
+          }
+          close(fds[1]);
+          CloseLogFile();
+          std::exit(r.Passed() ? 0 : 1);
+        }
+        close(fds[1]);
+        if (c.pid < 0) close(fds[0]);
+      }
+      if (c.pid < 0) {
+        c.bDone = true;
+        print();
+        continue;
+      }
+      c.fd = fds[0];
+      ++nRunning;
+      continue;
     }
+    // Every slot is busy (or every plan started): wait for one child, then read what it wrote.
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-      std::fprintf(pOut, "plan=%s result=failed error=\"cannot start its run\"\n",
-                   plan.strName.c_str());
-      status = -1;
-    } else if (WIFSIGNALED(status)) {
-      std::fprintf(pOut, "plan=%s result=failed:crashed signal=%d\n", plan.strName.c_str(),
-                   WTERMSIG(status));
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1) {
-      // The child ended before it could report (a sanitizer's exit code, an abort handler...).
-      std::fprintf(pOut, "plan=%s result=failed:crashed exit=%d\n", plan.strName.c_str(),
-                   WEXITSTATUS(status));
+    const pid_t pid = waitpid(-1, &status, 0);
+    if (pid < 0) break;  // no child left: cannot happen while one runs
+    for (SChild& c : children) {
+      if (c.pid != pid || c.bDone) continue;
+      char buf[4096];
+      for (ssize_t n; (n = read(c.fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          break;
+        }
+        c.strText.append(buf, static_cast<size_t>(n));
+      }
+      close(c.fd);
+      c.status = status;
+      c.bDone = true;
+      --nRunning;
+      break;
     }
-    const bool bPassed = pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!bPassed) {
-      bAll = false;
-      ++nFailed;
-    }
+    print();
   }
   std::fprintf(pOut, "plans run=%zu failed=%d\n", plans.size(), nFailed);
   std::fflush(pOut);
-  return bAll;
+  return nFailed == 0 && nPrinted == plans.size();
 }
 
 }  // namespace battlesim

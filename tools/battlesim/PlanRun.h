@@ -70,8 +70,9 @@ class CPlanRun {
   static SPlanRunResult Run(const SPlan& plan, const SPlanRunOptions& options,
                             std::FILE* pDigests = nullptr);
   // Runs every plan, each in a child process of its own so that one that crashes is reported
-  // and the others still run; prints one line per plan. True when every plan passed.
-  static bool RunAll(const SPlanRunOptions& options, std::FILE* pOut);
+  // and the others still run; prints one line per plan, in the plans' order. Up to nJobs plans
+  // run at the same time. True when every plan passed.
+  static bool RunAll(const SPlanRunOptions& options, std::FILE* pOut, int nJobs = 1);
 };
 
 }  // namespace battlesim

@@ -39,6 +39,8 @@ const char kUsage[] =
     "                  plan's line\n"
     "  --all-plans     run every battle plan in turn, each in a process of its own, and print\n"
     "                  one line per plan; exits with 1 when any plan failed\n"
+    "  --jobs N        with --all-plans: run up to N plans at the same time (the lines still\n"
+    "                  come in the plans' order); default 1\n"
     "  --help          this text\n"
     "\n"
     "Plans: a scripted plan id, -801 .. -826 (its scripted set-up record, the army that starts\n"
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   std::string strPlan;
   bool bAllPlans = false;
   bool bFramesGiven = false;
+  int nJobs = 1;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--plan") && hasValue && battlesim::CPlanRun::FindPlan(argv[i + 1], nullptr)) {
       strPlan = argv[++i];
+    } else if (!std::strcmp(a, "--jobs") && hasValue && ParseInt(argv[i + 1], 1, 1024, &v)) {
+      nJobs = static_cast<int>(v);
+      ++i;
     } else if (!std::strcmp(a, "--all-plans")) {
       bAllPlans = true;
     } else {
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
     planOptions.nSeed = options.nSeed;
     bool bPassed = false;
     if (bAllPlans) {
-      bPassed = battlesim::CPlanRun::RunAll(planOptions, stdout);
+      bPassed = battlesim::CPlanRun::RunAll(planOptions, stdout, nJobs);
     } else {
       battlesim::SPlan plan;
       (void)battlesim::CPlanRun::FindPlan(strPlan, &plan);  // checked with the arguments

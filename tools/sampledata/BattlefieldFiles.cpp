@@ -51,6 +51,14 @@ struct HousePlace {
 };
 constexpr HousePlace kHamlet[] = {
     {5800, 6000, 0.0f}, {6200, 6250, 90.0f}, {5750, 6500, 0.0f}, {6350, 5800, 90.0f}};
+// The palisade in the field west of the road to the castle's bridge: its position, the footprint its
+// database record gives it around that position (half its length along x, half its depth) and
+// half the width of the gate in its middle.
+constexpr int kPalisadeX = 2400;
+constexpr int kPalisadeY = 6600;
+constexpr int kPalisadeHalfLength = 120;
+constexpr int kPalisadeHalfDepth = 20;
+constexpr int kPalisadeGateHalfWidth = 80;
 
 // Path-map rectangle (cells, right and bottom included) set to one code.
 void FillCells(CPathMapInformation& map, int left, int top, int right, int bottom, uint8_t code) {
@@ -306,6 +314,18 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     FillCells(map, (h.x - hx) / kPathCell, (h.y - hy) / kPathCell, (h.x + hx - 1) / kPathCell,
               (h.y + hy - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   }
+  // Nor can they walk through the palisade but by the gate in its middle: they go round it or
+  // through its gate.
+  {
+    const int left = (kPalisadeX - kPalisadeHalfLength) / kPathCell;
+    const int right = (kPalisadeX + kPalisadeHalfLength - 1) / kPathCell;
+    const int top = (kPalisadeY - kPalisadeHalfDepth) / kPathCell;
+    const int bottom = (kPalisadeY + kPalisadeHalfDepth - 1) / kPathCell;
+    const int gateLeft = (kPalisadeX - kPalisadeGateHalfWidth) / kPathCell;
+    const int gateRight = (kPalisadeX + kPalisadeGateHalfWidth - 1) / kPathCell;
+    FillCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
+    FillCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
+  }
   BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
@@ -407,7 +427,7 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   for (const HousePlace& h : kHamlet)
     recs.Append(NewRecord(id++, kHouseType, CPoint2i(h.x, h.y), h.heading, "MeshObjHouse_00.obj",
                           "MeshTex_house.bmp"));
-  recs.Append(NewRecord(id++, kPalisadeType, CPoint2i(4000, 6600), 0.0f,
+  recs.Append(NewRecord(id++, kPalisadeType, CPoint2i(kPalisadeX, kPalisadeY), 0.0f,
                         "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
   recs.SortByID(true);
 
@@ -575,8 +595,11 @@ bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   palisade.m_nHitPoints = 300;
   palisade.m_nMoraleLoss = 50;
   palisade.m_ptReference = CPoint2i(100, 100);
-  state(palisade, 0, true, 0, 0, {CRect2i(-20, 80, 220, 120)});
-  state(palisade, 3, true, 0, 2, {CRect2i(-20, 80, 220, 120)});
+  // The record's rectangles are relative to its reference point.
+  const CRect2i fence(100 - kPalisadeHalfLength, 100 - kPalisadeHalfDepth,
+                      100 + kPalisadeHalfLength, 100 + kPalisadeHalfDepth);
+  state(palisade, 0, true, 0, 0, {fence});
+  state(palisade, 3, true, 0, 2, {fence});
   state(palisade, 4, true, 2, 2, {});
   // A house blocks movement and shots; it burns down to a ruin that no longer blocks.
   CTerrainRectRecord& house = *db->GetRecord(kHouseType);

@@ -205,6 +205,10 @@ class CMyImage {
   std::unique_ptr<SRuns> m_pRuns;
 };
 
+// Whether Draw may move bytes with the processor's wide registers where it has them (allowed at
+// start). The bytes written are the same either way; tests draw both ways.
+void SetImageWideMoves(bool bAllowed);
+
 // Bit count and masks of a display surface -> the image format of the same layout (0 when none).
 int GetImageFormatForPixelFormat(int nBitCount, uint32_t dwRedMask, uint32_t dwGreenMask,
                                  uint32_t dwBlueMask);

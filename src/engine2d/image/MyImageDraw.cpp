@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
@@ -297,6 +300,45 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
     std::memcpy(d, s, n);
   }
 }
+
+// ---- Wide moves: processors with 32-byte vector registers move the bytes of drawn runs 32 at a
+// time, which halves the stores of a sprite's rows. The loops below are compiled for them and
+// chosen at run time; every byte lands as the 16-byte loops put it.
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define DRAVOLEN_WIDE_MOVES 1
+#endif
+
+bool g_bWideMovesAllowed = true;
+
+#if defined(DRAVOLEN_WIDE_MOVES)
+bool HasWideMoves() {
+  static const bool bWide = __builtin_cpu_supports("avx2");
+  return bWide && g_bWideMovesAllowed;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// n bytes from s to d, the areas apart: 32 at a time, the last 32 overlapping the ones before.
+inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 32) {
+    size_t i = 0;
+    for (; i + 32 < n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+  } else if (n >= 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), last);
+  } else {
+    CopyBytes(d, s, n);
+  }
+}
+#pragma GCC pop_options
+#endif
 
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
 // a time.
@@ -622,6 +664,7 @@ struct BlendOp {
   // A whole row by its plan (AppendAlphaPlan), with kPlan's group size.
   static constexpr bool kHasPlan = kAlphaRow && D != IMGFMT_BGR24;
   static constexpr int kPlan = D == IMGFMT_BGRA32 ? 0 : 1;
+  template <bool kWide = false>
   void PlanRow(uint8_t* d, const uint8_t* s, const uint32_t* p, const uint32_t* pEnd,
                const uint16_t* pOpaque) const {
     for (; p != pEnd; p += 3) {
@@ -630,8 +673,13 @@ struct BlendOp {
         ClearSpan(d, s, from, to);
       } else if (p[0] == RUN_OPAQUE) {
         if (pOpaque) {
-          CopyBytes(d + from * kDstBytes, reinterpret_cast<const uint8_t*>(pOpaque),
-                    static_cast<size_t>(to - from) * 2);
+          const size_t bytes = static_cast<size_t>(to - from) * 2;
+#if defined(DRAVOLEN_WIDE_MOVES)
+          if constexpr (kWide)
+            CopyBytesWide(d + from * kDstBytes, reinterpret_cast<const uint8_t*>(pOpaque), bytes);
+          else
+#endif
+            CopyBytes(d + from * kDstBytes, reinterpret_cast<const uint8_t*>(pOpaque), bytes);
           pOpaque += to - from;
         } else {
           OpaqueSpan(d, s, from, to);
@@ -834,6 +882,46 @@ void AppendOpaque16(const uint8_t* pPixels, int64_t nPitch, int nHeight, const u
   starts.push_back(static_cast<uint32_t>(out.size()));
 }
 
+// ---- Loops compiled for wide moves, chosen at run time (see CopyBytesWide).
+
+#if defined(DRAVOLEN_WIDE_MOVES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// rowBytes of every row of the block, the areas apart (DrawBlock's same-format copy, wide).
+void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+    CopyBytesWide(pDstRow, pSrcRow, rowBytes);
+}
+
+// The drawn spans of every row of a block of whole rows (KeyOp's SpanRow, wide).
+void SpanRowsWide(const DrawJob& j) {
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
+    const uint32_t* pEnd = j.pSpans + 2 * j.pSpanStarts[y + 1];
+    for (const uint32_t* p = j.pSpans + 2 * j.pSpanStarts[y]; p != pEnd; p += 2)
+      CopyBytesWide(pDstRow + p[0], pSrcRow + p[0], p[1]);
+  }
+}
+
+// A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
+// compiled into it.
+template <class Op>
+__attribute__((flatten)) void PlanRowsWide(const DrawJob& j) {
+  const Op op(j);
+  const uint8_t* pSrcRow = j.pSrc;
+  uint8_t* pDstRow = j.pDst;
+  const uint32_t* pPlan = j.pPlans[Op::kPlan];
+  const uint32_t* pStarts = j.pPlanStarts[Op::kPlan];
+  for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
+    op.template PlanRow<true>(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1],
+                              j.pOpaque16 ? j.pOpaque16 + j.pOpaque16Starts[y] : nullptr);
+}
+#pragma GCC pop_options
+#endif
+
 // ---- Loops
 
 template <class Op>
@@ -880,6 +968,9 @@ template <class Op, bool kMirror>
 void BlockLoop(const DrawJob& j) {
   if constexpr (HasSpans<Op>() && !kMirror) {
     if (j.pSpanStarts) {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      if (HasWideMoves()) return SpanRowsWide(j);
+#endif
       const uint8_t* pSrcRow = j.pSrc;
       uint8_t* pDstRow = j.pDst;
       for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
@@ -919,6 +1010,11 @@ void BlockLoop(const DrawJob& j) {
   uint8_t* pDstRow = j.pDst;
   if constexpr (HasPlan<Op>() && !kMirror) {
     if (const uint32_t* pStarts = j.pPlanStarts[Op::kPlan]) {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      if constexpr (Op::kPlan == 1) {
+        if (HasWideMoves()) return PlanRowsWide<Op>(j);
+      }
+#endif
       const uint32_t* pPlan = j.pPlans[Op::kPlan];
       for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
         op.PlanRow(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1],
@@ -1097,6 +1193,8 @@ HRESULT CheckInputs(const CMyImage& img, const uint8_t* pDest, int nDest, int nS
 }
 
 }  // namespace
+
+void SetImageWideMoves(bool bAllowed) { g_bWideMovesAllowed = bAllowed; }
 
 uint8_t GetBlendedPaletteIndex(uint8_t bySrc, uint8_t byDest, uint8_t byAlpha) {
   return g_abyPaletteBlendTable[(uint32_t{bySrc} << 13) | (uint32_t{byDest} << 5) | (byAlpha >> 3)];
@@ -1418,6 +1516,14 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
         std::memmove(j.pDst, j.pSrc, total);
       }
     } else {
+#if defined(DRAVOLEN_WIDE_MOVES)
+      // Blocks whose areas lie apart (a sprite into the frame) move row by row without a call.
+      const uintptr_t d = reinterpret_cast<uintptr_t>(j.pDst), s = reinterpret_cast<uintptr_t>(j.pSrc);
+      const uint64_t dstSpan = static_cast<uint64_t>(j.nHeight - 1) * static_cast<uint64_t>(j.nDstPitch) + rowBytes;
+      const uint64_t srcSpan = static_cast<uint64_t>(j.nHeight - 1) * static_cast<uint64_t>(j.nSrcPitch) + rowBytes;
+      if (j.nDstPitch >= 0 && j.nSrcPitch >= 0 && (d + dstSpan <= s || s + srcSpan <= d) && HasWideMoves())
+        return CopyRowsWide(j, rowBytes);
+#endif
       for (int y = 0; y < j.nHeight; ++y)
         std::memmove(j.pDst + y * j.nDstPitch, j.pSrc + y * j.nSrcPitch, rowBytes);
     }
@@ -1429,8 +1535,10 @@ void CMyImage::DrawBlock(SDrawSetUp& setUp, uint8_t* pDest, int nDestFormat, int
 
 HRESULT CMyImage::Draw(uint8_t* pDest, int nDestFormat, int nDestPitch, int nSrcX, int nSrcY,
                        int nWidth, int nHeight, int nDrawStyle, const float* pfOpacity) {
-  LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
-             static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
+  // Checked here: every sprite of a frame passes, and the trace is off but when debugging.
+  if (LOG_TRACE >= g_nLogThreshold)
+    LogMessage(LOG_TRACE, "Entering CMyImage::Draw, nDestFormat:%u, nSrcFormat:%u, nDrawStyle:%d\n",
+               static_cast<unsigned>(nDestFormat), static_cast<unsigned>(m_nFormat), nDrawStyle);
   if (nWidth > m_nWidth || nHeight > m_nHeight) return E_INVALIDARG;
   SDrawSetUp setUp;
   if (HRESULT hr = PrepareDraw(pDest, nDestFormat, nDrawStyle, pfOpacity, setUp); FAILED(hr))

@@ -26,10 +26,6 @@ void CRect2i::InflateSides(int32_t l, int32_t r, int32_t t, int32_t b) {
 
 void CRect2i::CenterOn(const CPoint2i& pt) { *this = Translated(pt - GetCentre()); }
 
-CRect2i CRect2i::Translated(const CPoint2i& pt) const {
-  return {m_nLeft + pt.m_nX, m_nTop + pt.m_nY, m_nRight + pt.m_nX, m_nBottom + pt.m_nY};
-}
-
 CPoint2i CRect2i::ClampPoint(const CPoint2i& pt) const {
   CPoint2i r = pt;
   r.m_nX = std::max(m_nLeft, std::min(r.m_nX, m_nRight));
@@ -52,11 +48,6 @@ bool CRect2i::IntersectOf(const CRect2i& a, const CRect2i& b) {
   if (right < left || bottom < top) return false;
   Set(left, top, right, bottom);
   return true;
-}
-
-bool CRect2i::Intersects(const CRect2i& other) const {
-  CRect2i scratch;
-  return scratch.IntersectOf(*this, other);
 }
 
 CRect2i CRect2i::GetIntersection(const CRect2i& other) const {

@@ -58,7 +58,9 @@ class CRect2i {
   // Note the argument order: left, right, top, bottom.
   void InflateSides(int32_t l, int32_t r, int32_t t, int32_t b);
   void CenterOn(const CPoint2i& pt);
-  CRect2i Translated(const CPoint2i& pt) const;
+  CRect2i Translated(const CPoint2i& pt) const {
+    return {m_nLeft + pt.m_nX, m_nTop + pt.m_nY, m_nRight + pt.m_nX, m_nBottom + pt.m_nY};
+  }
   // Edges inclusive.
   CPoint2i ClampPoint(const CPoint2i& pt) const;
   // Upper bound first, then lower bound: on a rectangle narrower than 2m the point lands on
@@ -68,7 +70,15 @@ class CRect2i {
   // This = the overlap of a and b; false (this unchanged) when they do not overlap. Rectangles
   // that only touch overlap in a rectangle of zero width or height.
   bool IntersectOf(const CRect2i& a, const CRect2i& b);
-  bool Intersects(const CRect2i& other) const;
+  // The test of IntersectOf without its result, inline: the cells' hot scans call it for every
+  // unit and rectangle they pass.
+  bool Intersects(const CRect2i& other) const {
+    const int32_t left = m_nLeft > other.m_nLeft ? m_nLeft : other.m_nLeft;
+    const int32_t right = m_nRight < other.m_nRight ? m_nRight : other.m_nRight;
+    const int32_t top = m_nTop > other.m_nTop ? m_nTop : other.m_nTop;
+    const int32_t bottom = m_nBottom < other.m_nBottom ? m_nBottom : other.m_nBottom;
+    return left <= right && top <= bottom;
+  }
   // The overlap, or (0, 0, 0, 0) when there is none.
   CRect2i GetIntersection(const CRect2i& other) const;
   // This = the bounding rectangle of a and b, where empty rectangles do not count; false when

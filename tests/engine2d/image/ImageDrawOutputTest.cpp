@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
@@ -136,9 +137,18 @@ TEST(ImageDrawOutputTest, ShortRunsAreNotKept) {
   EXPECT_TRUE(img.HasRuns()) << "runs of 16 and 32";
 }
 
-// Kept runs are a shortcut only: every member writes the pinned bytes with them too.
+// Kept runs are a shortcut only: every member writes the pinned bytes with them too, with and
+// without the processor's wide registers (same-format copies of blocks apart, keyed spans and
+// blend plans take them where it has them).
 TEST(ImageDrawOutputTest, KeptRunsWriteThePinnedBytes) {
-  for (const Pinned& p : kPinned) EXPECT_EQ(DrawChecksum(p.style, p.src, true), p.sum) << "style " << p.style << " source " << p.src;
+  for (bool wide : {true, false}) {
+    SetImageWideMoves(wide);
+    for (const Pinned& p : kPinned)
+      for (bool keep : {false, true})
+        EXPECT_EQ(DrawChecksum(p.style, p.src, keep), p.sum)
+            << "style " << p.style << " source " << p.src << " kept " << keep << " wide " << wide;
+  }
+  SetImageWideMoves(true);
 }
 
 // Runs that no longer describe the pixels or the key are never drawn from: a draw after each
@@ -267,4 +277,62 @@ TEST(ImageDrawOutputTest, KeptTablesGiveTheBytesOfThePixelLoops) {
       kept.m_pPalette = plain.m_pPalette = nullptr;
     }
   }
+}
+
+// Long runs, as sprites have them: drawn runs of keyed 24-bit images and opaque and clear runs
+// of 32-bit images of every length from 1 to 130 pixels, so that the bytes moved per run pass
+// every size the loops take at once (16, 32, 64 bytes and more). Whole-row blocks, drawn from
+// the kept runs, give the bytes of the same draw of an image that keeps none.
+TEST(ImageDrawOutputTest, LongKeptRunsGiveTheBytesOfThePixelLoops) {
+  struct Case {
+    int format, style, dest;
+  };
+  const Case cases[] = {{IMGFMT_BGR24, DRAWSTYLE_COLORKEY, IMGFMT_BGR24},
+                        {IMGFMT_BGRA32, DRAWSTYLE_ALPHA, IMGFMT_RGB565},
+                        {IMGFMT_BGRA32, DRAWSTYLE_ALPHA, IMGFMT_RGB555},
+                        {IMGFMT_BGRA32, DRAWSTYLE_ALPHA, IMGFMT_BGRA32}};
+  constexpr int kLongW = 611, kLongH = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << " dest " << c.dest);
+    auto make = [&](CMyImage& img, bool keep) {
+      Lcg rng{static_cast<uint32_t>(c.format * 3 + c.dest)};
+      const int bytes = CMyImage::GetBytesPerPixel(c.format);
+      ASSERT_TRUE(img.Create(kLongH, kLongW, kLongW * bytes + 2, c.format));
+      img.m_dwColorKey = 0x203040;
+      img.m_bUsesColorKey = true;
+      int len = 1 + 7 * static_cast<int>(rng.Next() % 19), left = len, kind = 0;
+      for (int y = 0; y < kLongH; ++y)
+        for (int x = 0; x < kLongW; ++x) {
+          if (left-- == 0) {
+            len = len % 130 + 1 + static_cast<int>(rng.Next() % 5);
+            left = len - 1;
+            kind = (kind + 1 + static_cast<int>(rng.Next() % 2)) % 3;
+          }
+          uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * bytes;
+          for (int b = 0; b < bytes; ++b) p[b] = static_cast<uint8_t>(rng.Next());
+          if (bytes == 3 && kind == 0) std::memcpy(p, "\x40\x30\x20", 3);
+          if (bytes == 4) p[3] = kind == 0 ? 0 : kind == 1 ? 255 : p[3];
+        }
+      if (keep) {
+        img.KeepRuns();
+        EXPECT_TRUE(img.HasRuns());
+      }
+    };
+    CMyImage kept, plain;
+    make(kept, true);
+    make(plain, false);
+    for (bool wide : {true, false}) {
+      SetImageWideMoves(wide);
+      const int db = CMyImage::GetBytesPerPixel(c.dest);
+      const int pitch = kLongW * db + 6;
+      Lcg rng{91};
+      std::vector<uint8_t> a(static_cast<size_t>(pitch) * kLongH);
+      for (uint8_t& v : a) v = static_cast<uint8_t>(rng.Next());
+      std::vector<uint8_t> b = a;
+      ASSERT_EQ(kept.Draw(a.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
+      ASSERT_EQ(plain.Draw(b.data(), c.dest, pitch, 0, 0, kLongW, kLongH, c.style, nullptr), S_OK);
+      EXPECT_EQ(a, b) << "wide " << wide;
+    }
+  }
+  SetImageWideMoves(true);
 }

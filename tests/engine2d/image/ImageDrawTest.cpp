@@ -18,7 +18,7 @@ namespace {
 const int kFormats[] = {IMGFMT_PAL8,   IMGFMT_PAL8A8, IMGFMT_RGB565,
                         IMGFMT_RGB555, IMGFMT_BGR24,  IMGFMT_BGRA32};
 
-int Bytes(int fmt) { return CMyImage::GetBytesPerPixel(fmt); }
+int PixelBytes(int fmt) { return CMyImage::GetBytesPerPixel(fmt); }
 
 // A destination buffer of exactly w x h pixels (no padding), so that the sanitizer build notices
 // any write outside it.
@@ -29,16 +29,16 @@ struct Target {
       : fmt(format),
         w(width),
         h(height),
-        bytes(static_cast<size_t>(width * height * Bytes(format)), fill) {}
-  int Pitch() const { return w * Bytes(fmt); }
-  uint8_t* At(int x, int y) { return bytes.data() + y * Pitch() + x * Bytes(fmt); }
+        bytes(static_cast<size_t>(width * height * PixelBytes(format)), fill) {}
+  int Pitch() const { return w * PixelBytes(fmt); }
+  uint8_t* At(int x, int y) { return bytes.data() + y * Pitch() + x * PixelBytes(fmt); }
   uint32_t Pixel(int x, int y) {
     uint32_t v = 0;
-    for (int i = Bytes(fmt) - 1; i >= 0; --i) v = (v << 8) | At(x, y)[i];
+    for (int i = PixelBytes(fmt) - 1; i >= 0; --i) v = (v << 8) | At(x, y)[i];
     return v;
   }
   void SetPixel(int x, int y, uint32_t v) {
-    for (int i = 0; i < Bytes(fmt); ++i) At(x, y)[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < PixelBytes(fmt); ++i) At(x, y)[i] = static_cast<uint8_t>(v >> (8 * i));
   }
 };
 
@@ -47,15 +47,15 @@ struct Picture {
   CMyImage img;
   uint32_t palette[256];
   Picture(int fmt, int w, int h, const std::vector<uint32_t>& raw = {}) {
-    EXPECT_TRUE(img.Create(h, w, w * Bytes(fmt), fmt));
+    EXPECT_TRUE(img.Create(h, w, w * PixelBytes(fmt), fmt));
     for (int i = 0; i < 256; ++i) palette[i] = MakeColorValue(i, 255 - i, (i * 7) & 0xFF);
     img.m_pPalette = palette;  // attached, not owned
     for (size_t i = 0; i < raw.size(); ++i)
       Set(static_cast<int>(i) % w, static_cast<int>(i) / w, raw[i]);
   }
   void Set(int x, int y, uint32_t raw) {
-    uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * Bytes(img.m_nFormat);
-    for (int i = 0; i < Bytes(img.m_nFormat); ++i) p[i] = static_cast<uint8_t>(raw >> (8 * i));
+    uint8_t* p = img.m_pPixels + y * img.m_nPitch + x * PixelBytes(img.m_nFormat);
+    for (int i = 0; i < PixelBytes(img.m_nFormat); ++i) p[i] = static_cast<uint8_t>(raw >> (8 * i));
   }
   ~Picture() { img.m_pPalette = nullptr; }
 };

@@ -8,6 +8,10 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/scene/TextBlockMap.h"
 #include "foundation/containers/Pt2iList.h"
+#include "support/SceneFixtures.h"
+
+// A block that counts its destruction, to see who deletes it.
+using fixtures::CountedBlock;
 
 namespace {
 
@@ -25,13 +29,6 @@ int Compare(const CRenderObj& a, const CRenderObj& b) {
   const CRenderObj* pb = &b;
   return CompareRenderObjDepth(&pa, &pb);
 }
-
-// A block that counts its destruction, to see who deletes it.
-struct CountedBlock : CTextBlock {
-  explicit CountedBlock(int* pDeaths, int id = -1) : m_pDeaths(pDeaths) { m_nID = id; }
-  ~CountedBlock() override { ++*m_pDeaths; }
-  int* m_pDeaths;
-};
 
 }  // namespace
 
