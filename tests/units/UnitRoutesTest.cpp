@@ -438,10 +438,12 @@ TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
     if (!gate && t->IsGateRoof()) gate = t;
   ASSERT_NE(gate, nullptr);
   const CRect2i span(kGateLeft, kSouthWallTop, kGateRight, kSouthWallBottom);
-  const std::list<CRect2i> top = gate->BlockedRects(-1, 2);
-  ASSERT_EQ(top.size(), 1u);
-  EXPECT_TRUE(top.front().SameSides(span));
-  const std::list<CRect2i> leaves = gate->BlockedRects(-1, 1);
+  CRect2iList top, ground;
+  gate->GetBlockedRects(&top, -1, 2);
+  ASSERT_EQ(top.m_lstRects.size(), 1u);
+  EXPECT_TRUE(top.m_lstRects.front().SameSides(span));
+  gate->GetBlockedRects(&ground, -1, 1);
+  const std::list<CRect2i>& leaves = ground.m_lstRects;
   ASSERT_EQ(leaves.size(), 2u);
   const CRect2i west = leaves.front(), east = leaves.back();
   EXPECT_EQ(west.GetLeft(), kGateLeft);
