@@ -15,7 +15,7 @@ void CBattlefieldCell::AddUnit(CUnit* pUnit) {
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  m_Units4[pUnit->m_nArmyIndex].m_lstUnits.remove(pUnit);
+  std::erase(m_Units4[pUnit->m_nArmyIndex].m_lstUnits, pUnit);
 }
 
 void CBattlefieldCell::Reset() {
