@@ -369,6 +369,7 @@ void CArmy::UpdateIntelligence(int nDivision) {
   }
   if (!m_pBattlefield) return;
   CSectorFiling filing;
+  filing.Reserve(m_pBattlefield->m_Units.m_lstUnits.size());
   for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
     if (!u->m_bPresent) continue;
     const bool friendly = u->m_pArmy ? u->m_pArmy->GetRelation(m_nArmyID) == 1

@@ -5,6 +5,7 @@
 // every unit of the battle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,10 @@ class CSectorFiling {
  public:
   // Forgets the units of an earlier filing.
   void Clear();
-  void AddUnit(CUnit* pUnit, const CPoint2i& pt, bool bFriendly);
+  void Reserve(size_t nUnits) { m_aUnits.reserve(nUnits); }
+  void AddUnit(CUnit* pUnit, const CPoint2i& pt, bool bFriendly) {
+    m_aUnits.push_back({pUnit, pt, bFriendly});
+  }
   // Builds the grid over the units added; call it after the last AddUnit and before File.
   void Index();
   // Adds the units inside the rectangles to the lists (2 * nRects of them), which it does not
@@ -31,12 +35,12 @@ class CSectorFiling {
     CPoint2i pt;
     bool bFriendly;
   };
-  static constexpr int kGrid = 32;
+  static constexpr int kGrid = 64;
   int CellX(int64_t x) const;
   int CellY(int64_t y) const;
 
   std::vector<SEntry> m_aUnits;
-  // The bounds of the units' points (inclusive).
+  // The bounds of the units' points (inclusive), set by Index.
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
   // Unit indices by grid cell, row after row, ascending within a cell; cell c holds
   // m_aCellUnits[m_aCellStart[c] .. m_aCellStart[c + 1]).

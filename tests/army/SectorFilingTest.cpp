@@ -70,7 +70,8 @@ TEST_F(SectorFilingTest, ListsMatchAWalkOverEveryUnit) {
     std::vector<CRect2i> rects;
   } cases[] = {
       {"small and overlapping",
-       {CRect2i(900, 1900, 1100, 2100), CRect2i(1000, 2000, 1001, 2001), CRect2i(950, 1950, 1500, 2500)}},
+       {CRect2i(900, 1900, 1100, 2100), CRect2i(1000, 2000, 1001, 2001),
+        CRect2i(950, 1950, 1500, 2500)}},
       {"edges on units (left and top in, right and bottom out)",
        {CRect2i(3000, 0, 5000, 501), CRect2i(4999, 500, 5000, 501), CRect2i(3000, 500, 3000, 600)}},
       {"far apart", {CRect2i(0, 0, 300, 300), CRect2i(7600, 7600, 8000, 8000)}},
