@@ -7,15 +7,21 @@
 
 void CSectorFiling::Clear() { m_aUnits.clear(); }
 
-// Non-decreasing in the coordinate, so the cells between those of two points hold every unit
-// between them; 64-bit, as the span of 32-bit points needs 33 bits.
-int CSectorFiling::CellX(int64_t x) const {
-  return static_cast<int>((x - m_nMinX) * kGrid / (static_cast<int64_t>(m_nMaxX) - m_nMinX + 1));
+namespace {
+// The smallest shift that brings a span of coordinates below the grid's width.
+int GridShift(int64_t nSpan, int nGrid) {
+  int s = 0;
+  while ((nSpan >> s) >= nGrid) ++s;
+  return s;
 }
+}  // namespace
 
-int CSectorFiling::CellY(int64_t y) const {
-  return static_cast<int>((y - m_nMinY) * kGrid / (static_cast<int64_t>(m_nMaxY) - m_nMinY + 1));
-}
+// Non-decreasing in the coordinate, so the cells between those of two points hold every unit
+// between them; 64-bit, as the span of 32-bit points needs 33 bits. Cells of a power of two
+// wide spare a division per unit.
+int CSectorFiling::CellX(int64_t x) const { return static_cast<int>((x - m_nMinX) >> m_nShiftX); }
+
+int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY) >> m_nShiftY); }
 
 void CSectorFiling::Index() {
   m_nMinX = m_nMinY = 0;
@@ -30,6 +36,8 @@ void CSectorFiling::Index() {
     m_nMinY = std::min(m_nMinY, u.pt.m_nY);
     m_nMaxY = std::max(m_nMaxY, u.pt.m_nY);
   }
+  m_nShiftX = GridShift(static_cast<int64_t>(m_nMaxX) - m_nMinX, kGrid);
+  m_nShiftY = GridShift(static_cast<int64_t>(m_nMaxY) - m_nMinY, kGrid);
   m_aCellStart.assign(kGrid * kGrid + 1, 0);
   m_aCellUnits.resize(m_aUnits.size());
   std::vector<uint32_t> aCell(m_aUnits.size());

@@ -42,6 +42,8 @@ class CSectorFiling {
   std::vector<SEntry> m_aUnits;
   // The bounds of the units' points (inclusive), set by Index.
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
+  // A point's cell: its offset from the minimum shifted right by these.
+  int m_nShiftX = 0, m_nShiftY = 0;
   // Unit indices by grid cell, row after row, ascending within a cell; cell c holds
   // m_aCellUnits[m_aCellStart[c] .. m_aCellStart[c + 1]).
   std::vector<uint32_t> m_aCellStart;
