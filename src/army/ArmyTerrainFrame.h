@@ -22,12 +22,14 @@ namespace armyterrain {
 inline CTerrainList* StructureList(CBattlefield* pField) {
   return pField ? &pField->m_aTerrainByKind[0] : nullptr;
 }
-// The further structure lists: the ladders, and every obstacle with the posts.
+// The castle parts and obstacles: walls, keeps, gates and the posts again. The gate-post search
+// looks here, passing over the gates themselves for the posts beside them.
 inline CTerrainList* SecondStructureList(CBattlefield* pField) {
-  return pField ? &pField->m_aTerrainByKind[1] : nullptr;
-}
-inline CTerrainList* ThirdStructureList(CBattlefield* pField) {
   return pField ? &pField->m_aTerrainByKind[2] : nullptr;
+}
+// The castle structures: the wall walks, steps and spans a holding division stands on.
+inline CTerrainList* ThirdStructureList(CBattlefield* pField) {
+  return pField ? &pField->m_aTerrainByKind[8] : nullptr;
 }
 
 inline bool IsDestroyed(const CTerrain* t) { return t->m_nDamageState == 3 || t->m_nDamageState == 4; }

@@ -951,6 +951,15 @@ uint32_t CBattlefield::GetBlockageFlags(const CRect2i& rc, const CUnit* pUnit) c
   uint32_t f = 0;
   ForEachCell(GetCellRange(rc),
               [&](CBattlefieldCell& c) { f |= c.GetBlockageFlags(rc, rc, pUnit); });
+  // A unit on a structure walks on its top, where the ground's impassable cells (the walls' own)
+  // do not hold it; on the wall top the top's edges hold it instead.
+  if (pUnit && (pUnit->m_dwStateFlags & 0x30)) {
+    if (IsRectOnStructureTops(rc, *pUnit)) return f;
+    if (pUnit->GetLayer() == 2) {
+      if (!(f & 0x8000) && !(f & 0x10)) f |= 0x1008000;
+      return f;
+    }
+  }
   if ((!pUnit || pUnit->GetLayer() == 2 || !(f & 0x4000000)) && !(f & 0x8000) && !(f & 0x10) &&
       IsRectOnImpassableCell(rc))
     f |= 0x1008000;

@@ -200,6 +200,14 @@ class CBattlefield {
   // battalion's engagement exceeds 0.01.
   void UpdateUnitCloseToEnemiesFlags();
 
+  // ---- Walking on the castle's structures (BattlefieldWallWalk.cpp) ----
+  // The highest walkable top (wall walks, wall steps and spans, stairs, gate roofs) under a
+  // point, or false with none.
+  bool GetStructureTopAt(const CPoint2i& pt, double* pdHeight) const;
+  // Whether a unit standing on a structure (wall top or stairs) may put the rectangle there:
+  // every corner on a walkable top, and the top under its centre within a climb of the unit.
+  bool IsRectOnStructureTops(const CRect2i& rc, const CUnit& unit) const;
+
   CBattlefieldInfo m_Info;
   CWeatherParams m_Weather;
   // The projectiles in flight.

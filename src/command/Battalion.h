@@ -27,6 +27,7 @@ class CBattlefield;
 class CDivision;
 class CFormationSet;
 class CPerson;
+class CProjectile;
 class CSoundX;
 class CUnit;
 
@@ -325,6 +326,11 @@ class CBattalion {
   void UpdateState();
   void UpdateEngagement();
 
+  // Missile hits taken (BattalionMissileHits.cpp).
+  // A projectile struck one of the battalion's units: the hit is counted while the count and the
+  // projectile's damage are both below 128; its shooter's battalion is remembered in every case.
+  void OnMissileHit(CProjectile* pProjectile);
+
  private:
   // Enemies and friends counted in the three bands of a sector.
   int CountSectorEnemies(int nSector) const;
@@ -343,8 +349,8 @@ class CBattalion {
   // the field's edge leaves no room.
   void BackOff();
   // Of the sector's three bands, the one whose enemies outnumber the others by 1.3 (from the
-  // middle one).
-  int ChooseTacticBand(int nSector) const;
+  // middle one): the band both the sector responses and the own-area fight go for.
+  int ChooseBusiestBand(int nSector) const;
   // Back to the unit's formation slot when it stands farther than its speed from it.
   void ReturnUnitToSlot(CUnit* pUnit);
   // Drops the pending orders, takes the order as new and runs it for the working calls.

@@ -103,14 +103,7 @@ void CBattalion::EngageRight() { EngageSector(5, false, true, 50); }
 
 void CBattalion::EngageSector(int nSector, bool bHoldTestWhenHolding, bool bScatter,
                               int nLockFrames) {
-  // The band with clearly the most enemies; the middle one unless another beats it by 30%.
-  int nBand = 1;
-  for (int i = 0; i < 3; ++i) {
-    const int n = m_aSectorUnits[nSector * 3 + i].GetCount(false, false, -1);
-    const int nChosen = m_aSectorUnits[nSector * 3 + nBand].GetCount(false, false, -1);
-    if (n > 1.3 * nChosen) nBand = i;
-  }
-  const int nIndex = nSector * 3 + nBand;
+  const int nIndex = nSector * 3 + ChooseBusiestBand(nSector);
   CUnitList& enemies = m_aSectorUnits[nIndex];
   const CRect2i& area = m_aSectorRects[nIndex];
   // A band too far from the order's target is not pursued.

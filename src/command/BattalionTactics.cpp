@@ -63,7 +63,7 @@ COrder* TacticNewOrder(int nLine, int32_t nType, const CPoint2i& pt, int32_t nFo
 
 // ---- The fight in the own area ----
 
-int CBattalion::ChooseTacticBand(int nSector) const {
+int CBattalion::ChooseBusiestBand(int nSector) const {
   int nBand = 1;
   for (int i = 0; i < 3; ++i) {
     const int n = m_aSectorUnits[nSector * 3 + i].GetCount(false, false, -1);
@@ -88,7 +88,7 @@ void CBattalion::ReturnUnitToSlot(CUnit* pUnit) {
 }
 
 void CBattalion::EngageOwnArea() {
-  const int nBand = ChooseTacticBand(1);
+  const int nBand = ChooseBusiestBand(1);
   CUnitList& bandEnemies = m_aSectorUnits[3 + nBand];
   const CRect2i bandRect = m_aSectorRects[3 + nBand];
   CUnitList allEnemies;

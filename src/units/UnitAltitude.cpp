@@ -23,6 +23,8 @@ constexpr uint32_t kAltCellStairs = 0x20000000;
 constexpr uint32_t kAltCellStructure = 0x40000000;
 constexpr uint32_t kAltGameFlagRoofLayers = 0x8000;
 constexpr double kAltNoAltitude = -5000.0;
+// The most a unit on the ground climbs onto a structure's top in one step.
+constexpr double kAltClimb = 50.0;
 
 CTerrain* FirstOf(const CTerrainList& list) {
   return list.m_lstObjects.empty() ? nullptr : list.m_lstObjects.front();
@@ -44,6 +46,7 @@ void CUnit::UpdateAltitude() {
   CBattlefield& bf = *m_pBattlefield;
   const CPoint2i pt = m_ptPosition;
   const double G = bf.GetAltitudeAt(pt, true, false, nullptr, 1);
+  const bool bFirstHeight = m_dPrevAltitude == kAltNoAltitude;
   m_dPrevAltitude = m_dAltitude;
   const EGameVariant v = GAME_GetVariant();
   const bool bCastleLayers = v == EGameVariant::Ulvo || v == EGameVariant::Pemra;
@@ -67,16 +70,23 @@ void CUnit::UpdateAltitude() {
     }
   } else {
     CTerrainList found;
+    CTerrainList structures;
     bool bDone = true;
-    if (bCastleLayers && (f & kAltCellStructure)) {
+    const bool bNearStructure = bCastleLayers && (f & kAltCellStructure);
+    // A unit comes onto a structure's top from the stairs, a roof or the wall top next to it (or
+    // is placed there); one walking on the ground below passes under it, as through a gateway.
+    const bool bOnStructure =
+        bNearStructure && bf.GetStructureAtPoint(pt, &structures) && FirstOf(structures) &&
+        ((m_dwStateFlags & kAltWallTopOrRoof) || bFirstHeight ||
+         FirstOf(structures)->GetHeightAt(pt) - m_dAltitude <= kAltClimb);
+    // The body already touches a structure whose top is not under the unit's point yet, as at the
+    // top of the stairs beside the wall walk: the unit leaves the wall top, and the stairs, bridge
+    // or platform under its point carry it; only with none of them does it stand on the ground.
+    if (bNearStructure && !bOnStructure) m_dwStateFlags &= ~kAltWallTop;
+    if (bOnStructure) {
       m_dwStateFlags &= ~kAltRoof;
-      if (bf.GetStructureAtPoint(pt, &found) && FirstOf(found)) {
-        m_dAltitude = FirstOf(found)->GetHeightAt(pt);
-        m_dwStateFlags |= kAltWallTop;
-      } else {
-        m_dAltitude = G;
-        m_dwStateFlags &= ~kAltWallTop;
-      }
+      m_dAltitude = FirstOf(structures)->GetHeightAt(pt);
+      m_dwStateFlags |= kAltWallTop;
     } else if (f & kAltCellBridge) {
       m_dwStateFlags &= ~kAltRoof;
       // The bridge's own height test tells a unit on the deck from one passing under it.
@@ -96,6 +106,9 @@ void CUnit::UpdateAltitude() {
                FirstOf(found)) {
       m_dwStateFlags &= ~kAltRoof;
       m_dAltitude = FirstOf(found)->GetHeightAt(pt);
+    } else if (bNearStructure) {
+      m_dwStateFlags &= ~kAltRoof;
+      m_dAltitude = G;
     } else {
       bDone = false;
     }

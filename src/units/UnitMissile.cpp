@@ -374,7 +374,7 @@ void CUnit::HitByProjectile(int nDamage, CProjectile* pProjectile) {
   }
   if (nBefore > 25 && m_nStrength <= 25) AdjustMorale(-30);
   if (pShooter) {
-    // The battalion's booking of the hit joins with the battalion's engagement code.
+    if (m_pBattalion) m_pBattalion->OnMissileHit(pProjectile);
     if (!(m_dwStateFlags & kMissileLadderOrFalling)) (void)CallForHelp(pShooter);
   }
 }

@@ -56,6 +56,28 @@ TEST_F(ArmyAITerrainTest, DefendersStayPutUntilEngagedAndSkipFallenPosts) {
   EXPECT_NE(d1->m_Order.GetTargetPoint(), CPoint2i(4000, 2940));
 }
 
+// The gate's post has fallen and is not worth manning any more (third value below 50), so the
+// posts' manning passes it by; a division standing on it still takes its stand 30 behind it
+// (with no enemy about, 5 further along the army's facing).
+TEST_F(ArmyAITerrainTest, ADivisionOnTheFallenGatePostTakesItsStandBehindIt) {
+  m_pGate->m_bPost = true;
+  m_pGate->m_nDamageState = 3;
+  CDivision* d1 = AddDivision(1, 1, {4000, 3000});  // 160 behind the north wall's post
+  CDivision* d2 = AddDivision(1, 2, {5000, 4000});  // 160 behind the east wall's post
+  CDivision* atGate = AddDivision(1, 3, {4000, 5170});
+  Defender().ExecuteStanceGeneral();
+  EXPECT_EQ(d1->m_Order.GetTargetPoint(), CPoint2i(4000, 2940));
+  EXPECT_EQ(d2->m_Order.GetTargetPoint(), CPoint2i(5060, 4000));
+  EXPECT_EQ(atGate->m_Order.GetType(), ORDER_STAND_GROUND);
+  EXPECT_EQ(atGate->m_Order.GetTargetPoint(), CPoint2i(4000, 5135));
+  EXPECT_TRUE(m_pGate->m_dwType & TERRAIN_AI_MARK);
+  // Without the post byte the same division is left to the rest of the executor.
+  m_pGate->m_bPost = false;
+  atGate->m_Order = COrder();
+  Defender().ExecuteStanceGeneral();
+  EXPECT_NE(atGate->m_Order.GetTargetPoint(), CPoint2i(4000, 5135));
+}
+
 TEST_F(ArmyAITerrainTest, TerrainOrdersPointsFacingsAndCharge) {
   CDivision* d = AddDivision(0, 1, {4000, 1840});  // 1000 north of the north wall's post
   CArmy& a = *m_armies[0];

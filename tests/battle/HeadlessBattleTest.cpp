@@ -45,6 +45,16 @@ class HeadlessBattleTest : public WorkDirTest {
     }
     return text + battle.GetResults();
   }
+  // A battle of the sample set from its set-up record, loaded with the number of armies given.
+  void LoadSampleBattle(battlesim::CHeadlessBattle& battle, const char* pszSetupFile,
+                        int nArmies) {
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strSetupFile = pszSetupFile;
+    std::string error;
+    ASSERT_TRUE(battle.Load(options, &error)) << error;
+    ASSERT_EQ(battle.GetArmyCount(), nArmies);
+  }
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
 };
@@ -71,12 +81,7 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
 
 TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
   battlesim::CHeadlessBattle battle;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
-  std::string error;
-  ASSERT_TRUE(battle.Load(options, &error)) << error;
-  ASSERT_EQ(battle.GetArmyCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleFourArmySetupFile, 4));
   for (int f = 1; f <= 100; ++f) battle.RunFrame();
   const std::string text = battle.GetDigest();
   EXPECT_NE(text.find("frame=100 battle.units=2560\n"), std::string::npos);
@@ -91,12 +96,7 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
 // within 5,000 frames; at the end the generals' troop counts lose their fallen.
 TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
   battlesim::CHeadlessBattle battle;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strSetupFile = sampledata::kSampleFourArmySetupFile;
-  std::string error;
-  ASSERT_TRUE(battle.Load(options, &error)) << error;
-  ASSERT_EQ(battle.GetArmyCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleFourArmySetupFile, 4));
   int frames = 0;
   while (!battle.IsOver() && frames < 5000) {
     battle.RunFrame();
@@ -133,12 +133,7 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
   std::string digests[2];
   for (std::string& text : digests) {
     battlesim::CHeadlessBattle battle;
-    battlesim::SOptions options;
-    options.strDataDir = m_dir.Path();
-    options.strSetupFile = sampledata::kSampleCastleSetupFile;
-    std::string error;
-    ASSERT_TRUE(battle.Load(options, &error)) << error;
-    ASSERT_EQ(battle.GetArmyCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
     int nWalls = 0, nGates = 0, nTowers = 0;
     for (const CTerrain* t : battle.m_pBattlefield->m_Terrain.m_lstObjects) {
       nWalls += (t->m_dwType & TERRAIN_WALL_WALK) ? 1 : 0;
@@ -285,11 +280,7 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
 // attackers go for the castle's pieces; the battle comes to an end.
 TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   battlesim::CHeadlessBattle battle;
-  battlesim::SOptions options;
-  options.strDataDir = m_dir.Path();
-  options.strSetupFile = sampledata::kSampleCastleSetupFile;
-  std::string error;
-  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

@@ -101,6 +101,43 @@ TEST_F(UnitMissileTest, ShotsNeverHurtTheShootersOwnBattalion) {
   EXPECT_EQ(enemy->m_nStrength, nBefore) << "nothing more once the hit points are gone";
 }
 
+// Every shot that reaches a unit is booked on the unit's battalion, hit or miss: the count rises
+// while it and the shot's own damage are below 128, and the shooter's battalion is remembered in
+// every case. A shot with no shooting unit books nothing.
+TEST_F(UnitMissileTest, AShotReachingAUnitIsBookedOnItsBattalion) {
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  CUnit* t = Put(1, CPoint2i(4200, 3000), 4);
+  CBattalionInfo info;
+  info.m_nUnitCount = 0;
+  CBattalion shooters(0, nullptr, nullptr, info);
+  CBattalion struck(1, nullptr, nullptr, info);
+  a->m_pBattalion = &shooters;
+  t->m_pBattalion = &struck;
+  const struct {
+    int nDamage;
+    uint8_t nBefore, nAfter;
+  } cases[] = {{20, 0, 1}, {127, 5, 6}, {128, 5, 5}, {20, 127, 128}, {20, 128, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nDamage * 1000 + c.nBefore);
+    t->m_nStrength = 200;
+    struck.m_nMissileHits = c.nBefore;
+    struck.m_pLastShooterBattalion = nullptr;
+    CProjectile shot(1, 1.5, 100.0, 10, c.nDamage, CPoint2i(100, 0), a->m_ptPosition, a, nullptr);
+    t->HitByProjectile(c.nDamage, &shot);
+    EXPECT_EQ(struck.m_nMissileHits, c.nAfter);
+    EXPECT_EQ(struck.m_pLastShooterBattalion, &shooters);
+    EXPECT_EQ(shooters.m_nMissileHits, 0);
+  }
+  struck.m_nMissileHits = 3;
+  struck.m_pLastShooterBattalion = nullptr;
+  CProjectile stray(1, 1.5, 100.0, 10, 20, CPoint2i(100, 0), a->m_ptPosition, nullptr, nullptr);
+  t->HitByProjectile(20, &stray);
+  EXPECT_EQ(struck.m_nMissileHits, 3);
+  EXPECT_EQ(struck.m_pLastShooterBattalion, nullptr);
+  a->m_pBattalion = nullptr;
+  t->m_pBattalion = nullptr;
+}
+
 // A shooter that cannot start its shot (falling) steps to passable ground nearby; in the middle
 // of the river there is none within reach, and the search must end all the same.
 TEST_F(UnitMissileTest, AShooterThatCannotShootStepsAsideOnlyToPassableGround) {

@@ -55,8 +55,8 @@ TEST_F(UnitObstaclesTest, NearestObjectOfTheKindsWithinTheMargin) {
   CTerrain* tower = FindKind(TERRAIN_TOWER);
   ASSERT_NE(stairs, nullptr);
   ASSERT_NE(tower, nullptr);
-  // Just below the stairs (y 2960..3040), 120 from the watchtower's rectangle.
-  CUnit* u = Put(CPoint2i(3300, 3100));
+  // Just below the stairs (y 2880..2960), 200 from the watchtower's rectangle.
+  CUnit* u = Put(CPoint2i(3300, 3020));
   CTerrainList collected;
   EXPECT_EQ(u->FindNearestTerrainObject(TERRAIN_STAIRS | TERRAIN_TOWER, 100, &collected), stairs);
   EXPECT_TRUE(collected.Contains(stairs));

@@ -67,6 +67,37 @@ class UnitRoutesTest : public WorkDirTest {
     return nullptr;
   }
   double Ground(CPoint2i p) { return m_bf->GetAltitudeAt(p, true, false, nullptr, 1); }
+  // The field again with its castle pieces filed as the variant files them (their wall-top
+  // rectangles exist in the castle variants only); the variant reads the same sample folder.
+  void ReloadFieldAs(EGameVariant v) {
+    SetVariantFlag(v);
+    if (v != EGameVariant::Brask)
+      std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", VariantName(v));
+    m_bf = LoadSampleCastleField();
+    ASSERT_NE(m_bf, nullptr);
+  }
+  // A unit on the wall top there, as a ladder leaves it: 148 above the ground, then the height
+  // the variant gives it.
+  CUnit* PutOnWallTop(CPoint2i p) {
+    CUnit* u = Put(p, 0x10);
+    u->m_dAltitude = Ground(p) + 148.0;
+    u->m_dPrevAltitude = -5000.0;
+    u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcMoveBody.Translated(p), u);
+    u->UpdateAltitude();
+    return u;
+  }
+  // Walks the unit along its orders; calls check after every frame.
+  template <class F>
+  int Walk(CUnit* u, int nMaxFrames, F check) {
+    int nFrames = 0;
+    while (u->m_Action.GetType() == 12 && nFrames < nMaxFrames) {
+      ++nFrames;
+      ++g_nBattleFrameCounter;
+      (void)u->Action();
+      check(nFrames);
+    }
+    return nFrames;
+  }
 
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
   ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
@@ -108,13 +139,13 @@ TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
   }
 }
 
-// Up the stairs below the north wall (castle variants): on the steps the unit walks on their
+// Up the stairs along the north wall (castle variants): on the steps the unit walks on their
 // ramp, with the roof bit, and arrives at their top.
 TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   SetVariantFlag(EGameVariant::Ulvo);
   CTerrain* stairs = FindKind(TERRAIN_STAIRS);
   ASSERT_NE(stairs, nullptr);
-  const CPoint2i target(3400, 2980);
+  const CPoint2i target(3400, 2920);
   CUnit* u = Put(CPoint2i(3400, 3200));
   Send(u, {target});
   int nOnSteps = 0, nFrames = 0;
@@ -124,7 +155,8 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
     ++g_nBattleFrameCounter;
     (void)u->Action();
     const CPoint2i p = u->m_ptPosition;
-    if (u->m_dwCellFlags & kRouteCellStairs) {
+    // The body touches the steps' cells before the unit's point stands on them.
+    if ((u->m_dwCellFlags & kRouteCellStairs) && stairs->StructureContains(p)) {
       ++nOnSteps;
       ASSERT_DOUBLE_EQ(u->m_dAltitude, stairs->GetHeightAt(p)) << nFrames;
       EXPECT_NE(u->m_dwStateFlags & 0x20, 0u) << nFrames;
@@ -137,6 +169,142 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   EXPECT_TRUE(u->IsNear(target, 16, false));
   EXPECT_GT(nOnSteps, 10);
   EXPECT_GT(dHighest, 50.0) << "the steps lift the unit well above the ground";
+}
+
+// The north wall's walk runs between these edges (y).
+constexpr int kNorthWallTop = 2800;
+constexpr int kNorthWallBottom = 2880;
+
+// From the ground up the stairs and onto the north wall, then along its walk to a point east of
+// the stairs (Ulvo): on the steps the unit climbs their ramp; from their top end it steps onto
+// the wall, gets the wall-top bit and keeps the wall's height all along, between its edges.
+TEST_F(UnitRoutesTest, UpTheStairsOntoTheWallWalkAndAlongIt) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* stairs = FindKind(TERRAIN_STAIRS);
+  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(stairs, nullptr);
+  ASSERT_NE(wall, nullptr);
+  const double dWallTop = wall->GetHeightAt(CPoint2i(4000, 2840));
+  const CPoint2i target(4400, 2840);
+  CUnit* u = Put(CPoint2i(3150, 2920));
+  Send(u, {CPoint2i(3560, 2920), CPoint2i(3560, 2840), target});
+  int nOnSteps = 0, nOnWall = 0;
+  bool bLeftWall = false;
+  (void)Walk(u, 900, [&](int nFrame) {
+    const CPoint2i p = u->m_ptPosition;
+    if (u->m_dwStateFlags & 0x10) {
+      ++nOnWall;
+      EXPECT_DOUBLE_EQ(u->m_dAltitude, dWallTop) << nFrame;
+      EXPECT_TRUE(wall->StructureContains(p)) << nFrame << " at " << p.m_nX << "," << p.m_nY;
+      EXPECT_EQ(u->GetLayer(), 2);
+    } else if (nOnWall > 0) {
+      bLeftWall = true;
+    } else if (stairs->StructureContains(p) && (u->m_dwStateFlags & 0x20)) {
+      ++nOnSteps;
+      EXPECT_DOUBLE_EQ(u->m_dAltitude, stairs->GetHeightAt(p)) << nFrame;
+    }
+  });
+  EXPECT_EQ(u->m_Action.GetType(), 0) << "holds at the end of its walk";
+  EXPECT_TRUE(u->IsNear(target, 16, false));
+  EXPECT_GT(nOnSteps, 30) << "the route climbs the stairs";
+  EXPECT_GT(nOnWall, 100) << "and goes along the wall walk";
+  EXPECT_FALSE(bLeftWall) << "the unit never falls off the wall";
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, dWallTop);
+}
+
+// A unit on the wall top walks along the walk, kept between its edges: in Ulvo on the wall's own
+// top, in Brask (with the ladder and roof layer rules) 148 above the ground under it. A step over
+// the edge is as impassable as the wall's cells are to a unit below; a unit on the ground is still
+// kept out of the wall.
+TEST_F(UnitRoutesTest, AlongTheWallWalkBetweenItsEdges) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
+    ScopedValue<uint32_t> flags{g_dwGameFlags, g_dwGameFlags | 0x8000};
+    ReloadFieldAs(v);
+    const bool bBrask = v == EGameVariant::Brask;
+    CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+    ASSERT_NE(wall, nullptr);
+    auto top = [&](CPoint2i p) { return bBrask ? Ground(p) + 148.0 : wall->GetHeightAt(p); };
+    const CPoint2i start(3600, 2840), target(4400, 2860);
+    CUnit* u = PutOnWallTop(start);
+    ASSERT_EQ(u->GetLayer(), 2) << VariantName(v);
+    ASSERT_DOUBLE_EQ(u->m_dAltitude, top(start)) << VariantName(v);
+
+    // The walk's own cells do not hold the unit; its edges do.
+    const CRect2i body(-5, -5, 5, 5);
+    EXPECT_EQ(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 2840)), u) & 0x8000, 0u)
+        << VariantName(v);
+    for (CPoint2i over : {CPoint2i(3700, kNorthWallTop - 3), CPoint2i(3700, kNorthWallBottom + 3)})
+      EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(over), u) & 0x8000, 0u) << VariantName(v);
+    CUnit* below = Put(CPoint2i(3700, 2920));
+    EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 2870)), below) & 0x8000, 0u)
+        << VariantName(v);
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), below);
+
+    Send(u, {target});
+    const int nFrames = Walk(u, 600, [&](int nFrame) {
+      const CPoint2i p = u->m_ptPosition;
+      ASSERT_EQ(u->GetLayer(), 2) << VariantName(v) << " " << nFrame;
+      ASSERT_DOUBLE_EQ(u->m_dAltitude, top(p)) << VariantName(v) << " " << nFrame;
+      ASSERT_TRUE(p.m_nY >= kNorthWallTop && p.m_nY <= kNorthWallBottom)
+          << VariantName(v) << " " << nFrame << ": " << p.m_nY;
+    });
+    EXPECT_EQ(u->m_Action.GetType(), 0) << VariantName(v) << " after " << nFrames;
+    EXPECT_TRUE(u->IsNear(target, 16, false)) << VariantName(v);
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+    u->m_bOnField = false;
+    m_units.clear();
+  }
+}
+
+// In the gateway under the south wall, whose piece spans it (Ulvo): a unit coming on the ground
+// stays on the ground below the wall's top; one coming from a raised top (the stairs' bit) steps
+// onto it, and so does a unit placed there before its first height.
+TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  CTerrain* south = m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 5160), false, TERRAIN_WALL_WALK);
+  ASSERT_NE(south, nullptr);
+  const CPoint2i from(4000, 5100), gateway(4000, 5150);
+  struct Case {
+    uint32_t dwState;
+    bool bPlaced;
+    bool bOnTop;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{0x20, false, true}, Case{0, true, true}}) {
+    CUnit* u = Put(from, c.dwState);
+    u->m_dAltitude = c.dwState ? south->GetHeightAt(gateway) - 20.0 : Ground(from);
+    u->m_dPrevAltitude = c.bPlaced ? -5000.0 : u->m_dAltitude;
+    u->SetPosition(CVector2d(gateway), true, true);
+    u->m_dwCellFlags = m_bf->GetBlockageFlags(u->m_rcBody.Translated(gateway), u);
+    ASSERT_NE(u->m_dwCellFlags & 0x40000000, 0u) << "the wall's piece lies under the gateway";
+    u->UpdateAltitude();
+    EXPECT_EQ((u->m_dwStateFlags & 0x10) != 0, c.bOnTop) << c.dwState << " " << c.bPlaced;
+    EXPECT_DOUBLE_EQ(u->m_dAltitude, c.bOnTop ? south->GetHeightAt(gateway) : Ground(gateway))
+        << c.dwState << " " << c.bPlaced;
+    m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u);
+  }
+}
+
+// Along the north wall's walk onto the north-east corner tower (Ulvo): the tower stands lower on
+// the slope but is raised to the walls' height, so the unit walks onto its top at that height.
+TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
+  ReloadFieldAs(EGameVariant::Ulvo);
+  const CPoint2i corner(5160, 2840);
+  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+  CTerrain* tower = m_bf->FindTerrainObjectAtPoint(corner, false, TERRAIN_WALL_STEP);
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(tower, nullptr);
+  const double dWallTop = wall->GetHeightAt(corner);
+  EXPECT_LT(Ground(corner) + 148.0, dWallTop - 50.0) << "the corner lies well down the slope";
+  EXPECT_NEAR(tower->GetHeightAt(corner), dWallTop, 1.0);
+  CUnit* u = PutOnWallTop(CPoint2i(4400, 2840));
+  Send(u, {corner});
+  (void)Walk(u, 600, [&](int nFrame) {
+    ASSERT_EQ(u->GetLayer(), 2) << nFrame;
+    ASSERT_NEAR(u->m_dAltitude, dWallTop, 1.0) << nFrame;
+  });
+  EXPECT_EQ(u->m_Action.GetType(), 0);
+  EXPECT_TRUE(u->IsNear(corner, 16, false));
+  EXPECT_DOUBLE_EQ(u->m_dAltitude, tower->GetHeightAt(u->m_ptPosition));
 }
 
 }  // namespace

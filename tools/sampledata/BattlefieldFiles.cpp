@@ -341,10 +341,20 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
               CRect2i(2800, 2800, 2880, 5200));
   castlePiece({5160, 4000}, 90.0f, kWall, "MeshObjCastle_Wall_00.obj",
               CRect2i(5120, 2800, 5200, 5200));
+  // The ground falls away from the plateau's crown toward the corners: the corner towers stand
+  // raised by the fall from the middle of a wall to its end, so that their tops are level with
+  // the walls' tops and a unit walks from the wall walk onto a tower.
+  auto ground = [&](CPoint2i p) {
+    return info.m_AltitudeMap.GetAltitude(
+        CPoint2i(p.m_nX - kFieldSize / 2, p.m_nY - kFieldSize / 2), true);
+  };
   for (CPoint2i c :
-       {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)})
+       {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)}) {
     castlePiece(c, 0.0f, kTower, "MeshObjCastle_Tower_00.obj",
                 CRect2i(c.m_nX - 120, c.m_nY - 120, c.m_nX + 120, c.m_nY + 120));
+    recs.m_lstRecords.back()->m_fHeightOffset =
+        static_cast<float>(std::lround(ground(CPoint2i(4000, c.m_nY)) - ground(c)));
+  }
   castlePiece({4000, 5160}, 180.0f, kGate, "MeshObjCastle_Gate_00.obj",
               CRect2i(3840, 5120, 4160, 5200));
   castlePiece({4000, 4000}, 0.0f, kKeep, "MeshObjCastle_Keep_00.obj",
@@ -358,8 +368,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     castlePiece(pos, heading, type, mesh, rect);
     recs.m_lstRecords.back()->m_dwSubType = subType;
   };
-  piece({3400, 3000}, 0.0f, TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj",
-        CRect2i(3220, 2960, 3580, 3040));
+  // The stairs lie along the north wall's inner face and rise eastward: their top end meets the
+  // wall walk at the wall's height, so a unit steps off them onto the walk.
+  piece({3400, 2920}, 0.0f, TERRAIN_STAIRS, 0, "MeshObjStepStraight.obj",
+        CRect2i(3220, 2880, 3580, 2960));
   piece({4600, 2760}, 180.0f, TERRAIN_LADDER, 0, "MeshObjLadder_00.obj",
         CRect2i(4580, 2700, 4620, 2800));
   piece({4000, 5160}, 180.0f, TERRAIN_GATE | TERRAIN_BRIDGE, 0, "MeshObjGateRoof_00.obj",
