@@ -8,6 +8,7 @@
 // machine disturbs less than the wall clock.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,17 +38,28 @@ double ThreadCpuMs() {
 }
 
 // The sample data set, written once per run into a temporary folder that becomes the working
-// folder (the game reads its data from there).
+// folder (the game reads its data from there). The path lives at namespace scope so that it
+// outlives the exit handler that removes the folder.
+std::string g_strBenchDataDir;
+
 const std::string& DataDir() {
-  static const std::string dir = [] {
+  static const bool bWritten = [] {
     GAME_SetBuildGameFlags();
-    const auto path = std::filesystem::temp_directory_path() / "dravolen-bench-battle";
+    // One folder per process, so two benchmark runs side by side do not remove each other's set.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("dravolen-bench-battle-" + std::to_string(getpid()));
     std::filesystem::remove_all(path);
     std::string error;
-    if (!sampledata::WriteSampleData(path.string(), &error)) return std::string();
-    return path.string();
+    if (!sampledata::WriteSampleData(path.string(), &error)) return false;
+    g_strBenchDataDir = path.string();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_strBenchDataDir, ec);
+    });
+    return true;
   }();
-  return dir;
+  static const std::string kNone;
+  return bWritten ? g_strBenchDataDir : kNone;
 }
 
 // Four computer armies, two against two, with all 12 general slots of the formation filled.

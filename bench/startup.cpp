@@ -79,23 +79,28 @@ int RunChild(const char* pszDir) {
 
 // ---- The parent
 
+// At namespace scope so that it outlives the exit handler that removes the folder.
+std::string g_strStartSampleDir;
+
 const std::string& SampleDir() {
-  static const std::string dir = [] {
+  static const bool bWritten = [] {
     const std::string d =
         (std::filesystem::temp_directory_path() / ("dravolen-bench-start-" + std::to_string(getpid())))
             .string();
     std::string error;
     if (!sampledata::WriteSampleData(d, &error)) {
       std::fprintf(stderr, "sample data: %s\n", error.c_str());
-      return std::string();
+      return false;
     }
+    g_strStartSampleDir = d;
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(SampleDir(), ec);
+      std::filesystem::remove_all(g_strStartSampleDir, ec);
     });
-    return d;
+    return true;
   }();
-  return dir;
+  static const std::string kNone;
+  return bWritten ? g_strStartSampleDir : kNone;
 }
 
 double Median(std::vector<double> v) {

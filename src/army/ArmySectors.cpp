@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <list>
 #include <vector>
 
 #include "army/Army.h"
+#include "army/SectorFiling.h"
 #include "battlefield/Battlefield.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
@@ -58,43 +58,6 @@ void RowSpans(int nAcross, int nHeight, bool bFromEnd, SSpan out[ARMY_SECTOR_ROW
   }
 }
 
-// A unit of the battle as the sector filing sees it: its footprint's centre and whether it is a
-// friend of the filing army.
-struct SIntelUnit {
-  CUnit* pUnit;
-  CPoint2i pt;
-  bool bFriendly;
-};
-
-// Files the battle's units into sets of sector lists: list r takes the hostile units inside
-// rectangle r, list nRects + r the friendly ones. The lists were emptied; their former nodes
-// wait in `itKept` (one node list per sector list, in filing order) and are reused.
-struct SIntelFiling {
-  const std::vector<SIntelUnit>& units;
-  std::vector<std::list<CUnit*>>::iterator itKept;
-  std::vector<CUnit*> aFiled[2 * std::max(DIVISION_SECTOR_RECTS, BATTALION_SECTOR_RECTS)];
-
-  void File(const CRect2i* pRects, int nRects, CUnitList* pLists) {
-    for (int i = 0; i < 2 * nRects; ++i) aFiled[i].clear();
-    // A point in any rectangle lies in their common bounds.
-    int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
-    for (int i = 0; i < nRects; ++i) {
-      l = std::min(l, pRects[i].m_nLeft);
-      t = std::min(t, pRects[i].m_nTop);
-      r = std::max(r, pRects[i].m_nRight);
-      b = std::max(b, pRects[i].m_nBottom);
-    }
-    for (const SIntelUnit& e : units) {
-      if (e.pt.m_nX < l || e.pt.m_nX >= r || e.pt.m_nY < t || e.pt.m_nY >= b) continue;
-      for (int i = 0; i < nRects; ++i)
-        if (pRects[i].Contains(e.pt)) aFiled[(e.bFriendly ? nRects : 0) + i].push_back(e.pUnit);
-    }
-    for (int i = 0; i < 2 * nRects; ++i, ++itKept) {
-      itKept->assign(aFiled[i].begin(), aFiled[i].end());
-      pLists[i].m_lstUnits.swap(*itKept);
-    }
-  }
-};
 }  // namespace
 
 void CArmy::InitSectors() {
@@ -395,34 +358,26 @@ void CArmy::UpdateIntelligence(int nDivision) {
     prepared.AddTail(d);
   }
   // Each battalion that still fights empties its sector lists and lays its sector rectangles
-  // out anew; then every unit of the battle is filed by the relation of its army. The nodes of
-  // the emptied lists are kept aside and refilled, so that filing allocates little.
-  std::vector<std::list<CUnit*>> kept;
-  const auto keep = [&](CUnitList* pLists, int nLists) {
-    if (!m_pBattlefield) return;
-    for (int i = 0; i < nLists; ++i) kept.emplace_back().swap(pLists[i].m_lstUnits);
-  };
+  // out anew; then every unit of the battle is filed by the relation of its army.
   for (CDivision* d : prepared.m_lstDivisions) {
     if (d->m_bWithdrawn) continue;
-    keep(d->m_aSectorUnits, DIVISION_SECTOR_LISTS);
     d->SetPerimeters(CRect2i());
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
       if (b->m_bIsDestroyed) continue;
-      keep(b->m_aSectorUnits, BATTALION_SECTOR_LISTS);
       b->UpdateIntelligence(CRect2i());
     }
   }
   if (!m_pBattlefield) return;
-  std::vector<SIntelUnit> units;
-  units.reserve(m_pBattlefield->m_Units.m_lstUnits.size());
+  CSectorFiling filing;
+  filing.Reserve(m_pBattlefield->m_Units.m_lstUnits.size());
   for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
     if (!u->m_bPresent) continue;
     const bool friendly = u->m_pArmy ? u->m_pArmy->GetRelation(m_nArmyID) == 1
                                      : u->m_nArmyIndex == m_nArmyID;
-    units.push_back({u, u->GetPlacedFootprint().GetCentre(), friendly});
+    filing.AddUnit(u, u->GetPlacedFootprint().GetCentre(), friendly);
   }
+  filing.Index();
   // Each list receives its units in the battle's order, whichever set of lists is filled first.
-  SIntelFiling filing{units, kept.begin(), {}};
   for (CDivision* d : prepared.m_lstDivisions) {
     if (d->m_bWithdrawn) continue;
     filing.File(d->m_aSectorRects, DIVISION_SECTOR_RECTS, d->m_aSectorUnits);

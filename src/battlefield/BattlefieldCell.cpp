@@ -20,8 +20,7 @@ void CBattlefieldCell::AddUnit(CUnit* pUnit) {
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  std::vector<CUnit*>& l = m_Units4[pUnit->m_nArmyIndex];
-  l.erase(std::remove(l.begin(), l.end(), pUnit), l.end());
+  std::erase(m_Units4[pUnit->m_nArmyIndex], pUnit);
 }
 
 void CBattlefieldCell::Reset() {

@@ -1,7 +1,6 @@
 #include "units/UnitList.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -46,9 +45,10 @@ void CUnitList::Remove(CUnit* pUnit) {
 }
 
 void CUnitList::Append(const CUnitList& other) {
-  // A copy first, so that appending a list to itself doubles it once.
-  std::list<CUnit*> copy = other.m_lstUnits;
-  m_lstUnits.splice(m_lstUnits.end(), copy);
+  // Appending a list to itself doubles it once: its first half is copied after it.
+  const size_t n = other.m_lstUnits.size();
+  m_lstUnits.reserve(m_lstUnits.size() + n);
+  for (size_t i = 0; i < n; ++i) m_lstUnits.push_back(other.m_lstUnits[i]);
 }
 
 void CUnitList::AddUniqueFrom(const CUnitList& other) {
@@ -118,9 +118,7 @@ CUnit* CUnitList::FindByUnitNum(int nNumber, bool bAny, bool bExcludeOffField) c
 CUnit* CUnitList::PickRandom() const {
   if (m_lstUnits.empty()) return nullptr;
   const int k = RandomInt(0, static_cast<int>(m_lstUnits.size()) - 1, 0, __FILE__, __LINE__);
-  auto it = m_lstUnits.begin();
-  std::advance(it, k);
-  return *it;
+  return m_lstUnits[static_cast<size_t>(k)];
 }
 
 void CUnitList::CollectFiltered(CUnitList* pOut, int nLayer, bool bOnFieldOnly,

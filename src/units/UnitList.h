@@ -1,10 +1,13 @@
 // An ordered, non-owning list of units (a battalion's units, the attackers of an object, sector
 // and scratch lists) with the counting, averaging, filtering and nearest-unit queries its users
-// share. Duplicates are allowed unless AddUnique is used.
+// share. Duplicates are allowed unless AddUnique is used. The units are held in one contiguous
+// array: the battle refills and walks these lists every frame, and a walk over an array stays in
+// the cache where one over separate nodes does not. Adding or removing a unit may move the others
+// in memory, so a list must not change while it is being walked.
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
@@ -16,14 +19,14 @@ class CUnitList {
   CUnitList() = default;
   CUnitList(const CUnitList&) = delete;
   CUnitList& operator=(const CUnitList&) = delete;
-  // Frees the nodes; the units stay.
+  // Frees the array; the units stay.
   virtual ~CUnitList() = default;
 
   // When asked, deletes every unit first (the battalion's own list); then empties the list.
   void Clear(bool bDeleteUnits);
   void Add(CUnit* pUnit) { m_lstUnits.push_back(pUnit); }
   bool AddUnique(CUnit* pUnit);
-  // Removes the first node holding the unit.
+  // Removes the first place holding the unit.
   void Remove(CUnit* pUnit);
   void Append(const CUnitList& other);
   void AddUniqueFrom(const CUnitList& other);
@@ -75,5 +78,5 @@ class CUnitList {
   CUnit* FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance, int nMaxAttackers,
                               bool bCheckSight, const CRect2i& area) const;
 
-  std::list<CUnit*> m_lstUnits;
+  std::vector<CUnit*> m_lstUnits;
 };

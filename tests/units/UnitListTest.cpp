@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -43,7 +42,7 @@ TEST_F(UnitListTest, MembershipOperations) {
   m_list.Add(a);
   EXPECT_EQ(m_list.GetCount(false, false, -1), 3) << "duplicates are allowed through Add";
   m_list.Remove(a);
-  EXPECT_EQ(m_list.m_lstUnits, (std::list<CUnit*>{b, a})) << "only the first node is removed";
+  EXPECT_EQ(m_list.m_lstUnits, (std::vector<CUnit*>{b, a})) << "only the first node is removed";
 
   CUnitList other;
   other.Append(m_list);
@@ -51,7 +50,7 @@ TEST_F(UnitListTest, MembershipOperations) {
   EXPECT_EQ(other.GetCount(false, false, -1), 4);
   CUnitList unique;
   unique.AddUniqueFrom(other);
-  EXPECT_EQ(unique.m_lstUnits, (std::list<CUnit*>{b, a}));
+  EXPECT_EQ(unique.m_lstUnits, (std::vector<CUnit*>{b, a}));
 
   CUnitList sorted;
   a->m_nSortKey = 5;
@@ -61,7 +60,7 @@ TEST_F(UnitListTest, MembershipOperations) {
   sorted.InsertSorted(a);
   sorted.InsertSorted(b);
   sorted.InsertSorted(c);
-  EXPECT_EQ(sorted.m_lstUnits, (std::list<CUnit*>{c, a, b})) << "equal keys keep their order";
+  EXPECT_EQ(sorted.m_lstUnits, (std::vector<CUnit*>{c, a, b})) << "equal keys keep their order";
 }
 
 // Long lists take another way through AddUniqueFrom: the result must still be the list followed
@@ -71,7 +70,7 @@ TEST_F(UnitListTest, AddUniqueFromLongListsKeepsOrder) {
   for (int i = 0; i < 60; ++i) pool.push_back(Make({i, 0}, i));
   for (const int nHere : {0, 1, 20, 45}) {
     CUnitList here, other;
-    std::list<CUnit*> expected;
+    std::vector<CUnit*> expected;
     // Every third unit of the first nHere, one twice.
     for (int i = 0; i < nHere; i += 3) here.Add(pool[i]);
     if (nHere > 0) here.Add(pool[0]);
@@ -147,14 +146,14 @@ TEST_F(UnitListTest, CollectionsByFilterAndRadius) {
   CUnitList out;
   out.Add(far);
   m_list.CollectWithinRadiusSorted(CPoint2i(0, 0), 10, &out);
-  EXPECT_EQ(out.m_lstUnits, (std::list<CUnit*>{wall, near, edge}))
+  EXPECT_EQ(out.m_lstUnits, (std::vector<CUnit*>{wall, near, edge}))
       << "emptied, nearest first, edge in";
   EXPECT_EQ(edge->m_nSortKey, 100);
   EXPECT_EQ(near->m_nSortKey, 25);
 
   out.Clear(false);
   m_list.CollectFiltered(&out, 2, true, 0, 0, -1);
-  EXPECT_EQ(out.m_lstUnits, (std::list<CUnit*>{wall}));
+  EXPECT_EQ(out.m_lstUnits, (std::vector<CUnit*>{wall}));
   out.Clear(false);
   m_list.CollectFiltered(&out, 2, true, 0x100, 0, 6);
   EXPECT_EQ(out.GetCount(false, false, -1), 1);

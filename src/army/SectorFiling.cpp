@@ -1,0 +1,92 @@
+#include "army/SectorFiling.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "units/UnitList.h"
+
+void CSectorFiling::Clear() { m_aUnits.clear(); }
+
+namespace {
+// The smallest shift that brings a span of coordinates below the grid's width.
+int GridShift(int64_t nSpan, int nGrid) {
+  int s = 0;
+  while ((nSpan >> s) >= nGrid) ++s;
+  return s;
+}
+}  // namespace
+
+// Non-decreasing in the coordinate, so the cells between those of two points hold every unit
+// between them; 64-bit, as the span of 32-bit points needs 33 bits. Cells of a power of two
+// wide spare a division per unit.
+int CSectorFiling::CellX(int64_t x) const { return static_cast<int>((x - m_nMinX) >> m_nShiftX); }
+
+int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY) >> m_nShiftY); }
+
+void CSectorFiling::Index() {
+  m_nMinX = m_nMinY = 0;
+  m_nMaxX = m_nMaxY = -1;
+  if (!m_aUnits.empty()) {
+    m_nMinX = m_nMaxX = m_aUnits[0].pt.m_nX;
+    m_nMinY = m_nMaxY = m_aUnits[0].pt.m_nY;
+  }
+  for (const SEntry& u : m_aUnits) {
+    m_nMinX = std::min(m_nMinX, u.pt.m_nX);
+    m_nMaxX = std::max(m_nMaxX, u.pt.m_nX);
+    m_nMinY = std::min(m_nMinY, u.pt.m_nY);
+    m_nMaxY = std::max(m_nMaxY, u.pt.m_nY);
+  }
+  m_nShiftX = GridShift(static_cast<int64_t>(m_nMaxX) - m_nMinX, kGrid);
+  m_nShiftY = GridShift(static_cast<int64_t>(m_nMaxY) - m_nMinY, kGrid);
+  m_aCellStart.assign(kGrid * kGrid + 1, 0);
+  m_aCellUnits.resize(m_aUnits.size());
+  std::vector<uint32_t> aCell(m_aUnits.size());
+  for (size_t i = 0; i < m_aUnits.size(); ++i) {
+    aCell[i] =
+        static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * kGrid + CellX(m_aUnits[i].pt.m_nX));
+    ++m_aCellStart[aCell[i] + 1];
+  }
+  for (int c = 0; c < kGrid * kGrid; ++c) m_aCellStart[c + 1] += m_aCellStart[c];
+  // Placed in the order added, so each cell's indices ascend.
+  std::vector<uint32_t> aNext(m_aCellStart.begin(), m_aCellStart.end() - 1);
+  for (size_t i = 0; i < m_aUnits.size(); ++i)
+    m_aCellUnits[aNext[aCell[i]]++] = static_cast<uint32_t>(i);
+  m_aMarks.assign((m_aUnits.size() + 63) / 64, 0);
+}
+
+void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists) {
+  if (m_aUnits.empty()) return;
+  // One rectangle at a time: each unit near it is tested against it alone.
+  for (int i = 0; i < nRects; ++i) {
+    const CRect2i& rc = pRects[i];
+    // The rectangle clipped to the units' points, both ends inclusive (right and bottom are
+    // outside the rectangle).
+    const int64_t x0 = std::max<int64_t>(rc.m_nLeft, m_nMinX);
+    const int64_t x1 = std::min<int64_t>(int64_t{rc.m_nRight} - 1, m_nMaxX);
+    const int64_t y0 = std::max<int64_t>(rc.m_nTop, m_nMinY);
+    const int64_t y1 = std::min<int64_t>(int64_t{rc.m_nBottom} - 1, m_nMaxY);
+    if (x0 > x1 || y0 > y1) continue;
+    const int cx0 = CellX(x0), cx1 = CellX(x1);
+    size_t nFirstWord = m_aMarks.size(), nLastWord = 0;
+    for (int cy = CellY(y0), cyEnd = CellY(y1); cy <= cyEnd; ++cy) {
+      // The cells of a row lie together.
+      const uint32_t* p = m_aCellUnits.data() + m_aCellStart[cy * kGrid + cx0];
+      const uint32_t* e = m_aCellUnits.data() + m_aCellStart[cy * kGrid + cx1 + 1];
+      for (; p < e; ++p) {
+        const size_t w = *p / 64;
+        m_aMarks[w] |= uint64_t{1} << (*p % 64);
+        nFirstWord = std::min(nFirstWord, w);
+        nLastWord = std::max(nLastWord, w);
+      }
+    }
+    CUnitList& hostile = pLists[i];
+    CUnitList& friendly = pLists[nRects + i];
+    for (size_t w = nFirstWord; w <= nLastWord && w < m_aMarks.size(); ++w) {
+      for (uint64_t bits = m_aMarks[w]; bits != 0; bits &= bits - 1) {
+        const SEntry& u = m_aUnits[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+        if (rc.Contains(u.pt)) (u.bFriendly ? friendly : hostile).Add(u.pUnit);
+      }
+      m_aMarks[w] = 0;
+    }
+  }
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "army/SectorFiling.h"
+#include "units/UnitList.h"
+
+namespace {
+
+struct SPlaced {
+  CUnit* pUnit;
+  CPoint2i pt;
+  bool bFriendly;
+};
+
+// The filing only lists the units, so any distinct addresses stand for them.
+class SectorFilingTest : public ::testing::Test {
+ protected:
+  CUnit* UnitAt(size_t i) { return reinterpret_cast<CUnit*>(&m_aStandIns[i]); }
+
+  void Place(const std::vector<CPoint2i>& points) {
+    m_aStandIns.assign(points.size(), 0);
+    m_aPlaced.clear();
+    m_Filing.Clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+      m_aPlaced.push_back({UnitAt(i), points[i], i % 3 == 1});
+      m_Filing.AddUnit(UnitAt(i), points[i], i % 3 == 1);
+    }
+    m_Filing.Index();
+  }
+
+  // Files the units and compares every list with a walk over all units in their order.
+  void ExpectAsWalk(const std::vector<CRect2i>& rects, const char* what) {
+    const int n = static_cast<int>(rects.size());
+    std::vector<CUnitList> lists(2 * rects.size());
+    m_Filing.File(rects.data(), n, lists.data());
+    for (int i = 0; i < n; ++i) {
+      std::vector<CUnit*> hostile, friendly;
+      for (const SPlaced& p : m_aPlaced)
+        if (rects[i].Contains(p.pt)) (p.bFriendly ? friendly : hostile).push_back(p.pUnit);
+      EXPECT_EQ(lists[i].m_lstUnits, hostile) << what << ", rectangle " << i;
+      EXPECT_EQ(lists[n + i].m_lstUnits, friendly) << what << ", rectangle " << i;
+    }
+  }
+
+  std::vector<uint64_t> m_aStandIns;
+  std::vector<SPlaced> m_aPlaced;
+  CSectorFiling m_Filing;
+};
+
+TEST_F(SectorFilingTest, ListsMatchAWalkOverEveryUnit) {
+  // A fixed pseudo-random spread over a large field, with units on the rectangles' edges and
+  // several on one point.
+  std::vector<CPoint2i> points;
+  uint32_t s = 12345;
+  const auto next = [&] {
+    s = s * 1103515245u + 12345u;
+    return static_cast<int32_t>((s >> 8) % 8000);
+  };
+  for (int i = 0; i < 3000; ++i) points.emplace_back(next(), next());
+  for (int i = 0; i < 20; ++i) points.emplace_back(1000, 2000);
+  points.emplace_back(3000, 500);
+  points.emplace_back(4999, 500);
+  points.emplace_back(5000, 500);
+  Place(points);
+
+  const struct {
+    const char* what;
+    std::vector<CRect2i> rects;
+  } cases[] = {
+      {"small and overlapping",
+       {CRect2i(900, 1900, 1100, 2100), CRect2i(1000, 2000, 1001, 2001),
+        CRect2i(950, 1950, 1500, 2500)}},
+      {"edges on units (left and top in, right and bottom out)",
+       {CRect2i(3000, 0, 5000, 501), CRect2i(4999, 500, 5000, 501), CRect2i(3000, 500, 3000, 600)}},
+      {"far apart", {CRect2i(0, 0, 300, 300), CRect2i(7600, 7600, 8000, 8000)}},
+      {"whole field and beyond", {CRect2i(-100000, -100000, 100000, 100000)}},
+      {"outside the units", {CRect2i(9000, 9000, 9500, 9500), CRect2i(-500, -500, -1, -1)}},
+      {"inverted and empty", {CRect2i(500, 500, 400, 400), CRect2i(), CRect2i(200, 200, 800, 800)}},
+      {"32-bit extremes", {CRect2i(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)}},
+  };
+  for (const auto& c : cases) ExpectAsWalk(c.rects, c.what);
+  // The candidates' marks are cleared after each filing: the first case again gives the same.
+  ExpectAsWalk(cases[0].rects, "a filing repeated");
+}
+
+TEST_F(SectorFilingTest, DegenerateSpreads) {
+  Place({});
+  ExpectAsWalk({CRect2i(0, 0, 100, 100)}, "no unit");
+  Place({CPoint2i(5, 5), CPoint2i(5, 5), CPoint2i(5, 5)});
+  ExpectAsWalk({CRect2i(5, 5, 6, 6), CRect2i(0, 0, 5, 5)}, "all on one point");
+  Place({CPoint2i(INT32_MIN, INT32_MIN), CPoint2i(INT32_MAX - 1, INT32_MAX - 1), CPoint2i(0, 0)});
+  ExpectAsWalk({CRect2i(INT32_MIN, INT32_MIN, 1, 1), CRect2i(0, 0, INT32_MAX, INT32_MAX)},
+               "points at the 32-bit extremes");
+}
+
+}  // namespace
