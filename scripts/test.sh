@@ -9,9 +9,8 @@ dravolen_install_deps
 export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=offscreen
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/dravolen-ccache}
-# The DirectDraw and sanitizer builds live in other folders than the first build: paths relative
-# to the checkout and an unhashed working folder let ccache hand the DirectDraw build the objects
-# the first build made.
+# Paths relative to the checkout and an unhashed working folder let ccache hand a clone in
+# another folder the objects an earlier clone made.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$DRAVOLEN_ROOT}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # The test programs use precompiled headers, which ccache caches only when told these may vary.
@@ -39,9 +38,8 @@ phase() {
   if [ -n "$1" ]; then echo "== $1"; fi
 }
 
-# The optimised builds keep line tables only (-g1): enough for a stack trace, and much cheaper to
-# compile and link than full debug information. The DirectDraw build must use the same flags to
-# share the first build's objects.
+# The optimised build keeps line tables only (-g1): enough for a stack trace, and much cheaper to
+# compile and link than full debug information.
 OPT_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
            "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
@@ -51,19 +49,11 @@ phase "unit tests"
 rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
-# The DirectDraw renderer's build differs from the one above in a single source file, so ccache
-# gives it the libraries (and, from the second run in the same folder on, the test programs): it
-# builds the program and the renderer and 3D test programs only, and runs the renderer,
-# composition and 3D scene tests and the start-up test on it.
-phase "DirectDraw renderer build"
-cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-ddraw" "${OPT_FLAGS[@]}" \
-      -DDRAVOLEN_BENCH=OFF -DDRAVOLEN_RENDERER=DirectDraw >/dev/null
-cmake --build "$DRAVOLEN_ROOT/build-ddraw" -j "$(dravolen_jobs)" \
-      --target dravolen dravolen-sampledata test_engine2d test_engine3d
-rm -rf "$DRAVOLEN_ROOT/build-ddraw/test-results"
-(cd "$DRAVOLEN_ROOT/build-ddraw" && \
-  ctest --output-on-failure -j "$(dravolen_jobs)" -R '^(engine2d|engine3d)\.') | tee "$LOGS/ddraw.txt"
-bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build-ddraw"
+# The DirectDraw renderer's program (built beside the OpenGL one, differing in the renderer
+# switch only) starts and shows the logo film in its window. Only the program reads the switch:
+# the renderers' tests above create each renderer themselves.
+phase "DirectDraw renderer program"
+bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build" dravolen-ddraw
 
 phase "sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
@@ -101,6 +91,5 @@ count() {
 }
 UNIT=$(count "$LOGS/unit.txt" "$DRAVOLEN_ROOT/build/test-results")
 ASAN=$(count "$LOGS/asan.txt" "$DRAVOLEN_ROOT/build-asan/test-results")
-DDRAW=$(count "$LOGS/ddraw.txt" "$DRAVOLEN_ROOT/build-ddraw/test-results")
-echo "== unit $UNIT, DirectDraw build $DDRAW + 1 start-up, sanitizer $ASAN, end-to-end $E2E"
-echo "tests: $((UNIT + DDRAW + 1 + ASAN + E2E)) passed, 0 failed"
+echo "== unit $UNIT, DirectDraw program start-up 1, sanitizer $ASAN, end-to-end $E2E"
+echo "tests: $((UNIT + 1 + ASAN + E2E)) passed, 0 failed"

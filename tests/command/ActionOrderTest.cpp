@@ -12,11 +12,6 @@
 #include "support/ByteBuilder.h"
 
 namespace {
-COrientation Heading(float degrees) {
-  COrientation o;
-  o.SetHeading(degrees);
-  return o;
-}
 
 COrder MakeOrder(int32_t type, CPoint2i target, int32_t formation, float heading) {
   return COrder(__LINE__, __FILE__, type, target, formation, Heading(heading), ORDER_ATTACK, 3);

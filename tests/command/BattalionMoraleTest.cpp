@@ -14,7 +14,6 @@
 #include "units/Unit.h"
 
 namespace {
-constexpr double kSmallLoss = 1.013671875;
 
 class BattalionMoraleTest : public ::testing::Test {
  protected:

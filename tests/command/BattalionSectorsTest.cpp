@@ -12,12 +12,6 @@
 #include "units/Unit.h"
 
 namespace {
-void ExpectRect(const CRect2i& rc, int l, int t, int r, int b) {
-  EXPECT_EQ(rc.GetLeft(), l);
-  EXPECT_EQ(rc.GetTop(), t);
-  EXPECT_EQ(rc.GetRight(), r);
-  EXPECT_EQ(rc.GetBottom(), b);
-}
 
 class BattalionSectorsTest : public CommandTest {
  protected:

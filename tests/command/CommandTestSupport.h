@@ -9,9 +9,24 @@
 
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
+
+inline void ExpectRect(const CRect2i& rc, int l, int t, int r, int b) {
+  EXPECT_EQ(rc.GetLeft(), l);
+  EXPECT_EQ(rc.GetTop(), t);
+  EXPECT_EQ(rc.GetRight(), r);
+  EXPECT_EQ(rc.GetBottom(), b);
+}
+
+inline COrientation Heading(float degrees) {
+  COrientation o;
+  o.SetHeading(degrees);
+  return o;
+}
 
 class CommandTest : public WorkDirTest {
  protected:

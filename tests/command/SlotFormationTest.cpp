@@ -12,11 +12,6 @@
 #include "support/ByteBuilder.h"
 
 namespace {
-COrientation Heading(float degrees) {
-  COrientation o;
-  o.SetHeading(degrees);
-  return o;
-}
 
 // A slot offset turned by a quarter heading: the exact integer rotation x' = x cos a - y sin a,
 // y' = x sin a + y cos a.

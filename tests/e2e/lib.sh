@@ -2,7 +2,10 @@
 # real program started in it.
 set -euo pipefail
 
-E2E_BUILD=$(cd "${1:?usage: test.sh BUILD_DIR}" && pwd)
+E2E_BUILD=$(cd "${1:?usage: test.sh BUILD_DIR [PROGRAM]}" && pwd)
+# The program under test: the build's game, or another of its programs named second (the
+# DirectDraw renderer's, dravolen-ddraw).
+E2E_GAME="$E2E_BUILD/${2:-dravolen}"
 E2E_WORK=$(mktemp -d /tmp/dravolen-e2e-XXXXXX)
 E2E_XVFB_PID=""
 
@@ -46,7 +49,7 @@ e2e_start_display() {
 e2e_run() {
   local limit=$1; shift
   set +e
-  (cd "$E2E_WORK" && timeout "$limit" "$E2E_BUILD/dravolen" "$@")
+  (cd "$E2E_WORK" && timeout "$limit" "$E2E_GAME" "$@")
   E2E_RC=$?
   set -e
 }

@@ -12,7 +12,7 @@ e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log
 
 set +e
-(cd "$E2E_WORK" && exec timeout 60 "$E2E_BUILD/dravolen" -win) &
+(cd "$E2E_WORK" && exec timeout 60 "$E2E_GAME" -win) &
 GAME_PID=$!
 set -e
 

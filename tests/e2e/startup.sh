@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 # The film libraries are opened with the first film, not linked into the program.
-if ldd "$E2E_BUILD/dravolen" | grep -q 'libav\|libswscale'; then
+if ldd "$E2E_GAME" | grep -q 'libav\|libswscale'; then
   e2e_fail "dravolen links the film libraries at start-up"
 fi
 
@@ -16,7 +16,7 @@ export DRAVOLEN_MESSAGE_BOXES=log
 mkdir -p "$E2E_WORK/screenshots"  # the game does not make the folder itself
 
 set +e
-(cd "$E2E_WORK" && exec timeout 60 "$E2E_BUILD/dravolen" -win) &
+(cd "$E2E_WORK" && exec timeout 60 "$E2E_GAME" -win) &
 GAME_PID=$!
 set -e
 

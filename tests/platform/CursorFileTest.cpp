@@ -13,7 +13,7 @@ using sampledata::CursorFrame;
 
 namespace {
 
-const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* BytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 CursorFrame SolidFrame(int w, int h, uint32_t argb, int hotX, int hotY) {
   CursorFrame f;
@@ -45,7 +45,7 @@ TEST(CursorFileTest, AnimatedCursorRoundTrip) {
   std::string file = sampledata::BuildAniBytes({a, b, c}, 10, {6, 12, 6, 30}, {0, 1, 2, 1});
   CursorAnimation anim;
   std::string error;
-  ASSERT_TRUE(plat::ParseCursorFile(Bytes(file), file.size(), &anim, &error)) << error;
+  ASSERT_TRUE(plat::ParseCursorFile(BytesOf(file), file.size(), &anim, &error)) << error;
   ASSERT_EQ(anim.frames.size(), 3u);
   EXPECT_EQ(anim.stepFrames, (std::vector<uint32_t>{0, 1, 2, 1}));
   EXPECT_EQ(anim.stepJiffies, (std::vector<uint32_t>{6, 12, 6, 30}));
@@ -101,7 +101,7 @@ TEST(CursorFileTest, WithoutRateOrSequenceTheHeaderRateAndFrameOrderHold) {
       {SolidFrame(8, 8, 0xFF000000u, 0, 0), SolidFrame(8, 8, 0xFFFFFFFFu, 0, 0)}, 0);
   CursorAnimation anim;
   std::string error;
-  ASSERT_TRUE(plat::ParseAnimatedCursor(Bytes(file), file.size(), &anim, &error)) << error;
+  ASSERT_TRUE(plat::ParseAnimatedCursor(BytesOf(file), file.size(), &anim, &error)) << error;
   EXPECT_EQ(anim.stepFrames, (std::vector<uint32_t>{0, 1}));
   EXPECT_EQ(anim.stepJiffies, (std::vector<uint32_t>{1, 1}));  // a zero rate still advances
 }
@@ -110,7 +110,7 @@ TEST(CursorFileTest, StaticCursorAndIconImages) {
   std::string cur = sampledata::BuildCurBytes(SolidFrame(32, 32, 0xFF123456u, 7, 9));
   CursorAnimation anim;
   std::string error;
-  ASSERT_TRUE(plat::ParseCursorFile(Bytes(cur), cur.size(), &anim, &error)) << error;
+  ASSERT_TRUE(plat::ParseCursorFile(BytesOf(cur), cur.size(), &anim, &error)) << error;
   ASSERT_EQ(anim.frames.size(), 1u);
   EXPECT_EQ(anim.stepFrames.size(), 1u);
   EXPECT_EQ(anim.frames[0].hotX, 7);
@@ -149,7 +149,7 @@ TEST(CursorFileTest, StaticCursorAndIconImages) {
   put32(0x000000FFu);  // colour rows: 0101 0100, 1111 1111
   put32(0x000000F0u);
   put32(0x00000000u);  // mask rows: 1111 0000, 0000 0000
-  ASSERT_TRUE(plat::ParseCursorFile(Bytes(ico), ico.size(), &anim, &error)) << error;
+  ASSERT_TRUE(plat::ParseCursorFile(BytesOf(ico), ico.size(), &anim, &error)) << error;
   const CursorImage& img = anim.frames[0];
   ASSERT_EQ(img.width, 8);
   ASSERT_EQ(img.height, 2);
@@ -212,16 +212,16 @@ TEST(CursorFileTest, BrokenFilesAreRefused) {
     SCOPED_TRACE(c.what);
     CursorAnimation anim;
     std::string error;
-    EXPECT_FALSE(plat::ParseCursorFile(Bytes(c.bytes), c.bytes.size(), &anim, &error));
+    EXPECT_FALSE(plat::ParseCursorFile(BytesOf(c.bytes), c.bytes.size(), &anim, &error));
     EXPECT_FALSE(error.empty());
   }
   // A rate chunk shorter than the steps.
   std::string shortRate =
       sampledata::BuildAniBytes({SolidFrame(8, 8, 0xFF000000u, 0, 0)}, 5, {5}, {0, 0});
   CursorAnimation anim;
-  EXPECT_FALSE(plat::ParseAnimatedCursor(Bytes(shortRate), shortRate.size(), &anim, nullptr));
+  EXPECT_FALSE(plat::ParseAnimatedCursor(BytesOf(shortRate), shortRate.size(), &anim, nullptr));
   EXPECT_FALSE(plat::ParseCursorFile(nullptr, 0, &anim, nullptr));
-  EXPECT_FALSE(plat::ParseCursorImage(Bytes(good), good.size(), nullptr, nullptr));
+  EXPECT_FALSE(plat::ParseCursorImage(BytesOf(good), good.size(), nullptr, nullptr));
 }
 
 TEST(CursorFileTest, NoDamagedByteMakesTheReaderStrayOutsideTheFile) {
@@ -235,7 +235,7 @@ TEST(CursorFileTest, NoDamagedByteMakesTheReaderStrayOutsideTheFile) {
       std::string b = good;
       b[i] = v;
       CursorAnimation anim;
-      if (plat::ParseCursorFile(Bytes(b), b.size(), &anim, nullptr)) {
+      if (plat::ParseCursorFile(BytesOf(b), b.size(), &anim, nullptr)) {
         ASSERT_FALSE(anim.frames.empty());
         for (uint32_t f : anim.stepFrames) ASSERT_LT(f, anim.frames.size());
         for (const CursorImage& img : anim.frames)

@@ -16,6 +16,11 @@
 #include "units/FiringTable.h"
 #include "units/Unit.h"
 
+// With the forces' usual factors (battalion command 0.5, skill 1, no general, no lord, full
+// visibility) a morale loss x from -200 to 0 reaches a unit as
+// 1.25 x (0.225 + 0.54 + 0.1) x 1.25 x 0.75 = 1.013671875 x.
+inline constexpr double kSmallLoss = 1.013671875;
+
 class BattleForces {
  public:
   explicit BattleForces(int nArmyID = 0) : m_pArmy(std::make_unique<CArmy>()) {

@@ -15,7 +15,6 @@
 #include "units/Unit.h"
 
 namespace {
-constexpr double kSmallLoss = 1.013671875;
 
 class UnitMeleeTest : public ::testing::Test {
  protected:

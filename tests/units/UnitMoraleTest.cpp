@@ -18,7 +18,6 @@
 #include "units/Unit.h"
 
 namespace {
-constexpr double kSmallLoss = 1.013671875;
 
 class UnitMoraleTest : public ::testing::Test {
  protected:
