@@ -8,6 +8,7 @@
 #include <string>
 
 #include "army/Army.h"
+#include "army/ArmyInfo.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainRectDB.h"
 #include "command/Battalion.h"
@@ -302,6 +303,31 @@ CPoint2i CBattlefield::GetCheckpointPosition(int nNumber) const {
     if (name.substr(0, 8) == label) return t->m_ptPosition;
   }
   return CPoint2i(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET);
+}
+
+int CBattlefield::GetArmyEngagementState(int nArmyID) const {
+  const CArmy* pArmy = m_Armies.FindById(nArmyID);
+  if (!pArmy) return 4;
+  if (!pArmy->m_bActive) return 0;
+  // The share is kept in single precision: compared in it, a share of exactly 0.85 is not above
+  // 0.85.
+  const float s = static_cast<float>(pArmy->GetEngagedShare());
+  if (s > 0.85f) return 2;
+  if (s < 0.3f) return 3;
+  return 1;
+}
+
+bool CBattlefield::IsPersonGeneralOfRelation(const CPerson* pPerson, int nRelation) const {
+  // Without a player's army there is no relation table to read.
+  if (!pPerson || !m_pPlayerArmy) return false;
+  for (const CArmy* pArmy : m_Armies.m_lstArmies) {
+    if (m_pPlayerArmy->GetRelation(pArmy->m_nArmyID) != nRelation) continue;
+    for (int nSlot = 0; nSlot < ARMY_GENERAL_SLOTS; ++nSlot) {
+      const CDivision* d = pArmy->m_listDivisions.FindByNumber(nSlot, false, false);
+      if (d && d->m_pGeneral == pPerson) return true;
+    }
+  }
+  return false;
 }
 
 // ---- Grid ----

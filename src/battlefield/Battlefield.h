@@ -29,6 +29,7 @@
 #include "units/WeatherParams.h"
 
 class CArmy;
+class CPerson;
 class CTerrain;
 class CUnit;
 
@@ -77,6 +78,12 @@ class CBattlefield {
   bool IsCastleBattlefield() const;
   bool IsSpecialBattlefield() const;
   CPoint2i GetCheckpointPosition(int nNumber) const;
+  // How the army with the id stands: 4 when there is none, 0 when it is not active, else by its
+  // engaged share s: 2 above 0.85, 3 below 0.3, otherwise 1.
+  int GetArmyEngagementState(int nArmyID) const;
+  // Whether the person is the general of a division in one of the general slots 0..24 of an
+  // army towards which the player's army has the relation (1 ally, 3 enemy).
+  bool IsPersonGeneralOfRelation(const CPerson* pPerson, int nRelation) const;
 
   // Grid.
   // The cell side for a map: width / 100 (at least 1), grown until it divides both extents;
