@@ -90,13 +90,16 @@ void CDivision::UpdateStatus() {
     if (*pp && ((*pp)->m_nDamageState == 3 || (*pp)->m_nDamageState == 4)) *pp = nullptr;
   }
 
-  for (int32_t& nTimer : m_aAbilityTimers) {
+  for (int i = 0; i < 3; ++i) {
+    int32_t& nTimer = m_aAbilityTimers[i];
     if (nTimer > 1) {
       --nTimer;
     } else if (nTimer == 1) {
-      // The general's word at the end of the ability: the persons service's end-of-ability
-      // value is not kept by the persons yet, so the message carries 0.
-      if (m_pArmy && m_pGeneral) m_pArmy->AddPersonPopupMsg(0, m_pGeneral);
+      // The general's word at the end of the ability: the first two timers belong to the
+      // communication stop (512), the third to the enemy division's control (256).
+      if (m_pArmy && m_pGeneral)
+        m_pArmy->AddPersonPopupMsg(
+            m_pGeneral->GetSpecialOrderTextID(i < 2 ? 512 : 256, 3, m_pBattlefield), m_pGeneral);
       m_pTargetDivision = nullptr;
       nTimer = 0;
       for (CBattalion* b : m_BattList.m_lstBattalions)

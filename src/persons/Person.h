@@ -11,6 +11,7 @@
 #include "persons/Reward.h"
 #include "persons/Table.h"
 
+class CBattlefield;
 class CCampaignData;
 class CCastle;
 class CNation;
@@ -103,6 +104,11 @@ class CPerson {
   // The same with the bonus of the special items, or (without items) of the title. Persons do
   // not carry items or titles into a battle yet, so both add nothing so far.
   int GetLeadership(bool /*bWithItems*/, bool /*bWithTitle*/) const { return m_nLeadership; }
+  // The text of a special order's pop-up as this general gives it in the battle (kind 0 use,
+  // 1 success, 2 failure, 3 end): its id in the localised texts, or -1 when the order has no
+  // such text or there is no battlefield. The text depends on the side he leads, which only the
+  // battlefield knows, so it is defined beside it (battlefield/PersonSpecialOrders.cpp).
+  int GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const;
 
   bool m_bHistorical = false;                     // historical person (not generated)
   int32_t m_nSatisfaction = 75;                   // 1..100

@@ -5,9 +5,13 @@
 
 #include "battlefield/BattleResults.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/PersonSpecialOrders.h"
 #include "command/CommandTestSupport.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"
 #include "support/BattleForces.h"
+#include "support/ScopedGlobals.h"
 #include "units/PopupMsgDataSet.h"
 
 namespace {
@@ -105,6 +109,44 @@ TEST_F(DivisionStatusTest, AbilityTimerOfThreeEndsOnTheThirdStep) {
   EXPECT_EQ(m_pDiv->m_aAbilityTimers[2], 0);
   EXPECT_EQ(m_pDiv->m_pTargetDivision, nullptr);
   EXPECT_EQ(LastMessage(m_own.Army()), POPUP_MSG_PERSON);
+}
+
+// The general's word at an ability's end is the end text of the ability's order, as the side he
+// leads says it: the communication stop for the first two timers, the division's control for
+// the third.
+TEST_F(DivisionStatusTest, TheEndOfAnAbilityCarriesTheEndTextOfItsOrder) {
+  CStrToIntMap defs;
+  defs.SetAt(BATTLE_GetSpecialOrderTextKey(512, 3, 0).c_str(), 70);
+  defs.SetAt(BATTLE_GetSpecialOrderTextKey(256, 3, 0).c_str(), 71);
+  defs.SetAt(BATTLE_GetSpecialOrderTextKey(512, 3, 1).c_str(), 72);
+  CLocalTextManager texts(8);
+  texts.SetTextDefsMap(&defs);
+  ScopedValue<CLocalTextManager*> current(g_pLocalTextManager, &texts);
+  CBattlefield bf;
+  bf.m_Armies.m_lstArmies = {m_own.Army(), m_enemy.Army()};
+  bf.m_pPlayerArmy = m_enemy.Army();
+  m_pDiv->m_pBattlefield = &bf;
+
+  struct Case {
+    int nTimer;
+    int nEnemyRelation;
+    int nValue;
+  } cases[] = {{0, 0, 70}, {1, 0, 70}, {2, 0, 71}, {1, 3, 72}};
+  for (const Case& c : cases) {
+    m_enemy.Army()->m_Player.m_anRelations[0] = c.nEnemyRelation;
+    m_pDiv->m_aAbilityTimers[c.nTimer] = 1;
+    m_pDiv->UpdateStatus();
+    ASSERT_EQ(LastMessage(m_own.Army()), POPUP_MSG_PERSON);
+    const CPopupMsgDataSet* msg = m_own.Army()->m_listPopupMsgs.m_lstMsgs.back();
+    EXPECT_EQ(msg->m_pData, &m_general);
+    EXPECT_EQ(msg->m_nValue, c.nValue) << c.nTimer << " " << c.nEnemyRelation;
+  }
+  // Without a battlefield the general has no text to give.
+  m_pDiv->m_pBattlefield = nullptr;
+  m_pDiv->m_aAbilityTimers[2] = 1;
+  m_pDiv->UpdateStatus();
+  EXPECT_EQ(m_own.Army()->m_listPopupMsgs.m_lstMsgs.back()->m_nValue, -1);
+  bf.m_Armies.m_lstArmies.clear();
 }
 
 TEST_F(DivisionStatusTest, CooldownsAndTheGeneralsAbilityCooldown) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "battlefield/PersonSpecialOrders.h"
 #include "foundation/io/FileStream.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -15,7 +16,25 @@
 
 namespace sampledata {
 
-const std::vector<TextKey> kTextKeys = {
+namespace {
+
+// The keys of the special orders' pop-up texts, every one the battle can ask for, after the
+// listed ones.
+std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
+  static std::vector<std::string> names;  // holds the keys' characters for the program's life
+  for (int order : kSpecialOrderFlags)
+    for (int kind = 0; kind < SPECIAL_ORDER_TEXT_KINDS; ++kind)
+      for (int variant = 0; variant < SPECIAL_ORDER_TEXT_VARIANTS; ++variant) {
+        std::string key = BATTLE_GetSpecialOrderTextKey(order, kind, variant);
+        if (!key.empty()) names.push_back(std::move(key));
+      }
+  for (const std::string& name : names) keys.push_back({name.c_str()});
+  return keys;
+}
+
+}  // namespace
+
+const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -210,7 +229,7 @@ const std::vector<TextKey> kTextKeys = {
     {"LOCALTEXT_Irda_OPTIONS_SAVE_CMP_DATE_LABEL", "Date:"},
     {"LOCALTEXT_Irda_SAVEGAMEMENU_NATION_NAME_LABEL", "Nation:"},
     {"LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE", "Load a saved game"},
-};
+});
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.
