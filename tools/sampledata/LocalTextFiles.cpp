@@ -352,7 +352,12 @@ Layout MakeLayout() {
   }
   for (int32_t i = 0; i < kLocalTextBlocks; ++i) {
     Block& b = layout.blocks[static_cast<size_t>(i)];
-    if (b.tag.empty()) b = {std::to_string(i), "#" + std::to_string(i)};
+    if (b.tag.empty()) {
+      // Appended rather than "#" + number: that form makes g++ 12 at -O3 warn falsely.
+      std::string text = "#";
+      text += std::to_string(i);
+      b = {std::to_string(i), text};
+    }
   }
   return layout;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -533,7 +534,15 @@ bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetai
     CRect2i packed;
   };
   std::vector<Stored> stored;
-  std::map<std::vector<uint8_t>, size_t> seen;
+  // Ordered by length first: the vectors' own comparison makes g++ 12 at -O3 warn falsely about
+  // an overlong memcmp.
+  struct ShorterOrLess {
+    bool operator()(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const {
+      if (a.size() != b.size()) return a.size() < b.size();
+      return !a.empty() && std::memcmp(a.data(), b.data(), a.size()) < 0;
+    }
+  };
+  std::map<std::vector<uint8_t>, size_t, ShorterOrLess> seen;
   std::vector<size_t> cellOf(static_cast<size_t>(rows) * static_cast<size_t>(cols));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
