@@ -107,7 +107,7 @@ class CPerson {
   // The text of a special order's pop-up as this general gives it in the battle (kind 0 use,
   // 1 success, 2 failure, 3 end): its id in the localised texts, or -1 when the order has no
   // such text or there is no battlefield. The text depends on the side he leads, which only the
-  // battlefield knows, so it is defined beside it (battlefield/PersonSpecialOrders.cpp).
+  // battlefield knows, so it is defined beside it (battlefield/PersonOrderTexts.cpp).
   int GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const;
 
   bool m_bHistorical = false;                     // historical person (not generated)

@@ -7,7 +7,7 @@
 
 #include "army/Army.h"
 #include "battlefield/Battlefield.h"
-#include "battlefield/PersonSpecialOrders.h"
+#include "battlefield/PersonOrderTexts.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "persons/Person.h"

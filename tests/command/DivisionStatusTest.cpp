@@ -5,7 +5,7 @@
 
 #include "battlefield/BattleResults.h"
 #include "battlefield/Battlefield.h"
-#include "battlefield/PersonSpecialOrders.h"
+#include "battlefield/PersonOrderTexts.h"
 #include "command/CommandTestSupport.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "battlefield/PersonSpecialOrders.h"
+#include "battlefield/PersonOrderTexts.h"
 #include "foundation/io/FileStream.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

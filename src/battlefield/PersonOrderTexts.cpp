@@ -1,4 +1,4 @@
-#include "battlefield/PersonSpecialOrders.h"
+#include "battlefield/PersonOrderTexts.h"
 
 #include <iterator>
 
