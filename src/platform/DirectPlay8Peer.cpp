@@ -31,23 +31,31 @@ namespace plat {
 namespace {
 
 std::atomic<bool> g_bLocalSearchBroadcast{true};
+std::mutex g_limitsMutex;
+SessionLimits g_limits;
 
 // Frame types on a session connection.
 enum : uint8_t {
-  kFrameHello = 1,    // joiner -> host: application, player name and data, connect data
-  kFrameWelcome = 2,  // host -> joiner: ids, host's name and data, session flags
-  kFrameReject = 3,   // host -> joiner: the refusal code
-  kFrameData = 4,     // one message
-  kFrameBye = 5,      // the sender leaves the session
+  kFrameHello = 1,      // joiner -> host: application, player name and data, connect data
+  kFrameWelcome = 2,    // host -> joiner: ids, host's name and data, session flags
+  kFrameReject = 3,     // host -> joiner: the refusal code
+  kFrameData = 4,       // one message
+  kFrameBye = 5,        // the sender leaves the session
+  kFrameHeartbeat = 6,  // nothing else to say for a while; keeps the connection from going idle
 };
 
 constexpr uint32_t kQueryMagic = 0x51564452u;     // "RDVQ" little-endian
 constexpr uint32_t kResponseMagic = 0x52564452u;  // "RDVR"
 constexpr uint32_t kWireVersion = 1;
 constexpr size_t kMaxDatagram = 8192;
-constexpr size_t kMaxPendingInbound = 8;  // connections that have not said hello yet
 constexpr DWORD kDefaultRetryMs = 1000;
-constexpr int kFlushOnCloseMs = 1000;
+// What a received message costs in the handler's queue besides its bytes, so that a flood of
+// tiny messages is bounded too.
+constexpr size_t kQueuedMessageCharge = 256;
+// A sent buffer is compacted once this much of its front has left.
+constexpr size_t kCompactAfterBytes = 64 * 1024;
+// The longest the network thread sleeps: searches and time-outs are looked at this often.
+constexpr int kMaxPollMs = 200;
 constexpr DPNID kHostPlayerId = 0x00100001u;
 
 using Clock = std::chrono::steady_clock;
@@ -171,18 +179,55 @@ DirectPlay8Address* MakeAddress(const std::string& host, uint32_t port) {
   return p;
 }
 
-// IPv4 address of a host name (numeric or looked up); false when it has none.
-bool Resolve(const std::string& host, uint32_t port, sockaddr_in* out) {
+// The address of a numeric host ("127.0.0.1"); false for a name.
+bool NumericAddress(const std::string& host, uint32_t port, sockaddr_in* out) {
   std::memset(out, 0, sizeof *out);
   out->sin_family = AF_INET;
   out->sin_port = htons(static_cast<uint16_t>(port));
-  if (::inet_pton(AF_INET, host.c_str(), &out->sin_addr) == 1) return true;
+  return ::inet_pton(AF_INET, host.c_str(), &out->sin_addr) == 1;
+}
+
+// IPv4 address of a host name (numeric or looked up); false when it has none. A lookup may
+// take seconds: not on the caller's thread nor the network thread.
+bool Resolve(const std::string& host, uint32_t port, sockaddr_in* out) {
+  if (NumericAddress(host, port, out)) return true;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   addrinfo* res = nullptr;
   if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return false;
   out->sin_addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
   ::freeaddrinfo(res);
+  return true;
+}
+
+// Opens a session's TCP listener and its UDP socket for searches on one port number (0: a free
+// one), both non-blocking; false, with nothing left open, when the port cannot be had.
+bool OpenSessionSockets(uint32_t port, int* pTcp, int* pUdp, uint32_t* pBound) {
+  const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+  int one = 1;
+  if (tcp >= 0) ::setsockopt(tcp, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t len = sizeof a;
+  bool ok = tcp >= 0 && udp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::listen(tcp, 8) == 0 && ::getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+  // The session port serves both: TCP for the session, UDP for searches.
+  if (ok) ok = ::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (!ok) {
+    const int err = errno;
+    if (tcp >= 0) ::close(tcp);
+    if (udp >= 0) ::close(udp);
+    errno = err;
+    return false;
+  }
+  SetNonBlocking(tcp);
+  SetNonBlocking(udp);
+  *pTcp = tcp;
+  *pUdp = udp;
+  *pBound = ntohs(a.sin_port);
   return true;
 }
 
@@ -199,6 +244,24 @@ Guid NewInstanceGuid() {
 }  // namespace
 
 void SetLocalSearchBroadcast(bool bBroadcast) { g_bLocalSearchBroadcast = bBroadcast; }
+
+void SetSessionLimits(const SessionLimits& limits) {
+  std::lock_guard<std::mutex> g(g_limitsMutex);
+  g_limits = limits;
+}
+
+SessionLimits GetSessionLimits() {
+  std::lock_guard<std::mutex> g(g_limitsMutex);
+  return g_limits;
+}
+
+namespace {
+// Milliseconds from now until t, at least 0.
+int64_t MsUntil(Clock::time_point t, Clock::time_point now) {
+  return std::max<int64_t>(0,
+                           std::chrono::duration_cast<std::chrono::milliseconds>(t - now).count());
+}
+}  // namespace
 
 struct DirectPlay8Peer::Impl {
   struct Player {
@@ -221,6 +284,22 @@ struct DirectPlay8Peer::Impl {
     bool closeAfterFlush = false;
     bool byeReceived = false;
     sockaddr_in peer{};
+    Clock::time_point since;     // accepted, or the connect started
+    Clock::time_point lastRecv;  // the last bytes arrived (or reading resumed)
+    Clock::time_point lastSend;  // the last frame was queued
+  };
+
+  // Where a host-name lookup running on its own thread hands its answer: to the peer while it
+  // is open, to nobody once it closed (the thread may outlive the peer).
+  struct LookupOwner {
+    std::mutex m;
+    Impl* impl = nullptr;
+  };
+
+  struct CbItem {
+    std::function<void()> fn;
+    size_t charge = 0;       // counted in cbQueued while it waits
+    bool droppable = false;  // a received message or a search's traffic: Close discards it
   };
 
   enum class ConnectOp { kNone, kPending, kCancelled, kDone };
@@ -259,6 +338,9 @@ struct DirectPlay8Peer::Impl {
   bool enumEndless = true;
   std::map<DPNHANDLE, std::unique_ptr<std::vector<uint8_t>>> heldBuffers;
   DPNHANDLE nextHandle = 1;
+  Guid connectApp;  // the application a pending connect asks for
+  SessionLimits limits;
+  std::shared_ptr<LookupOwner> lookupOwner;
 
   // ---- the network thread's own ----
   std::thread netThread;
@@ -271,13 +353,16 @@ struct DirectPlay8Peer::Impl {
   int udpEnumFd = -1;
   std::map<int, Conn> conns;
   int nextConnId = 1;
+  bool readPaused = false;  // the handler's queue is full: session connections are not read
 
   // ---- the callback thread ----
   std::thread cbThread;
   std::mutex cbm;
   std::condition_variable cbcv;
-  std::deque<std::function<void()>> cbQ;
+  std::deque<CbItem> cbQ;
   bool cbStop = false;
+  // Charges of the received messages waiting in cbQ (written by both threads).
+  std::atomic<size_t> cbQueued{0};
 
   ~Impl() {
     if (wake[0] >= 0) ::close(wake[0]);
@@ -291,30 +376,67 @@ struct DirectPlay8Peer::Impl {
       std::lock_guard<std::mutex> g(netQm);
       netQ.push_back(std::move(fn));
     }
-    const char c = 1;
-    [[maybe_unused]] ssize_t r = ::write(wake[1], &c, 1);
+    Wake();
   }
 
-  void PostCb(std::function<void()> fn) {
+  void PostCb(std::function<void()> fn, size_t charge = 0, bool droppable = false) {
     {
       std::lock_guard<std::mutex> g(cbm);
-      cbQ.push_back(std::move(fn));
+      cbQueued += charge;
+      cbQ.push_back(CbItem{std::move(fn), charge, droppable});
     }
     cbcv.notify_one();
   }
 
+  void Wake() {
+    const char c = 1;
+    [[maybe_unused]] ssize_t r = ::write(wake[1], &c, 1);
+  }
+
   void CallbackLoop() {
     for (;;) {
-      std::function<void()> fn;
+      CbItem item;
       {
         std::unique_lock<std::mutex> g(cbm);
         cbcv.wait(g, [this] { return cbStop || !cbQ.empty(); });
         if (cbQ.empty()) return;  // stopped and drained
-        fn = std::move(cbQ.front());
+        item = std::move(cbQ.front());
         cbQ.pop_front();
       }
-      fn();
+      item.fn();
+      if (item.charge) {
+        // Reading resumes once half the backlog is handled: tell the network thread then.
+        const size_t before = cbQueued.fetch_sub(item.charge);
+        const size_t resume = limits.receiveBacklogBytes / 2;
+        if (before > resume && before - item.charge <= resume) Wake();
+      }
     }
+  }
+
+  // Discards what Close need not deliver: messages received and the searches' traffic.
+  void DropQueuedMessages() {
+    std::lock_guard<std::mutex> g(cbm);
+    std::deque<CbItem> kept;
+    for (CbItem& item : cbQ) {
+      if (item.droppable)
+        cbQueued -= item.charge;
+      else
+        kept.push_back(std::move(item));
+    }
+    cbQ.swap(kept);
+  }
+
+  // Looks the host name up on a thread of its own, then runs fn(found, address) on the network
+  // thread, unless the peer closed meanwhile.
+  void LookUpThenOnNet(const std::string& host, uint32_t port,
+                       std::function<void(bool, const sockaddr_in&)> fn) {
+    std::shared_ptr<LookupOwner> owner = lookupOwner;
+    std::thread([owner, host, port, fn = std::move(fn)] {
+      sockaddr_in a{};
+      const bool found = Resolve(host, port, &a);
+      std::lock_guard<std::mutex> g(owner->m);
+      if (owner->impl) owner->impl->PostNet([fn, found, a] { fn(found, a); });
+    }).detach();
   }
 
   HRESULT CallHandler(DWORD id, void* msg) {
@@ -382,9 +504,15 @@ struct DirectPlay8Peer::Impl {
     DPNMSG_RECEIVE msg;
     msg.dpnidSender = from;
     {
+      // A sender that has just left is still known until its DESTROY_PLAYER, which comes after
+      // its last messages.
       std::lock_guard<std::mutex> g(m);
       auto it = players.find(from);
-      if (it != players.end()) msg.pvPlayerContext = it->second.context;
+      auto gone = leavingContexts.find(from);
+      if (it != players.end())
+        msg.pvPlayerContext = it->second.context;
+      else if (gone != leavingContexts.end())
+        msg.pvPlayerContext = gone->second;
       msg.hBufferHandle = nextHandle++;
     }
     msg.pReceiveData = data->data();
@@ -428,6 +556,7 @@ struct DirectPlay8Peer::Impl {
   void QueueFrame(Conn& c, uint8_t type, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> f = MakeFrame(type, payload);
     c.out.insert(c.out.end(), f.begin(), f.end());
+    c.lastSend = Clock::now();
   }
 
   bool Flush(Conn& c) {
@@ -438,7 +567,14 @@ struct DirectPlay8Peer::Impl {
         c.outPos += static_cast<size_t>(n);
         continue;
       }
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        // A connection that is never quite drained must not keep what has left.
+        if (c.outPos >= kCompactAfterBytes && c.outPos * 2 >= c.out.size()) {
+          c.out.erase(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(c.outPos));
+          c.outPos = 0;
+        }
+        return true;
+      }
       return false;
     }
     c.out.clear();
@@ -478,6 +614,7 @@ struct DirectPlay8Peer::Impl {
       }
       if (hostLost && !migrate) inSession = false;
     }
+    if (hostLost && migrate) ListenAgain(ntohs(c.peer.sin_port));
     const DPNID gone = c.player;
     const DWORD reason =
         lost ? DPNDESTROYPLAYERREASON_CONNECTIONLOST : DPNDESTROYPLAYERREASON_NORMAL;
@@ -503,6 +640,52 @@ struct DirectPlay8Peer::Impl {
         CallHandler(DPN_MSGID_TERMINATE_SESSION, &msg);
       });
     }
+  }
+
+  // The new host of a migrated session listens on the old host's port number when it is free
+  // here, else on any, so the session can still be found and joined.
+  void ListenAgain(uint32_t oldPort) {
+    int tcp = -1, udp = -1;
+    uint32_t bound = 0;
+    if (!OpenSessionSockets(oldPort, &tcp, &udp, &bound) &&
+        !OpenSessionSockets(0, &tcp, &udp, &bound)) {
+      PlatformLog(75, "DirectPlay8Peer: the migrated session cannot listen: %s\n",
+                  std::strerror(errno));
+      return;
+    }
+    CloseFd(listenFd);
+    CloseFd(udpHostFd);
+    listenFd = tcp;
+    udpHostFd = udp;
+    std::lock_guard<std::mutex> g(m);
+    hostPort = bound;
+    for (const auto& [id, pl] : players) nextPlayerId = std::max(nextPlayerId, id + 1);
+  }
+
+  // Opens the connection to the host with the hello queued (network thread).
+  void StartConnect(const sockaddr_in& a, const std::vector<uint8_t>& hello) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+      PostCb([this] { DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
+      return;
+    }
+    SetNonBlocking(fd);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    Conn c;
+    c.fd = fd;
+    c.outgoing = true;
+    c.peer = a;
+    c.out = hello;
+    const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    if (r != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      PostCb([this] { DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
+      return;
+    }
+    c.since = c.lastRecv = c.lastSend = Clock::now();
+    c.state = r == 0 ? ConnState::kAwaitWelcome : ConnState::kConnecting;
+    conns[nextConnId++] = std::move(c);
   }
 
   void Malformed(int id, const char* what) {
@@ -542,6 +725,9 @@ struct DirectPlay8Peer::Impl {
 
   bool HandleFrame(int id, uint8_t type, std::vector<uint8_t>& payload) {
     Conn& c = conns[id];
+    // A heartbeat only shows the peer is there; a joiner says hello before anything else.
+    if (type == kFrameHeartbeat && payload.empty() && c.state != ConnState::kAwaitHello)
+      return true;
     switch (c.state) {
       case ConnState::kAwaitHello:
         if (type != kFrameHello) break;
@@ -562,9 +748,10 @@ struct DirectPlay8Peer::Impl {
       case ConnState::kActive:
         if (type == kFrameData) {
           const DPNID from = c.player;
+          const size_t charge = payload.size() + kQueuedMessageCharge;
           auto data = std::make_unique<std::vector<uint8_t>>(std::move(payload));
           auto shared = std::make_shared<std::unique_ptr<std::vector<uint8_t>>>(std::move(data));
-          PostCb([this, from, shared] { DeliverReceive(from, std::move(*shared)); });
+          PostCb([this, from, shared] { DeliverReceive(from, std::move(*shared)); }, charge, true);
           return true;
         }
         if (type == kFrameBye && payload.empty()) {
@@ -652,6 +839,11 @@ struct DirectPlay8Peer::Impl {
         w.Text(me.name);
         w.Blob(me.data);
         w.U32(desc.dwFlags);
+        // The session's description, for the joiner to answer searches should it become host.
+        w.GuidV(desc.guidInstance);
+        w.U32(desc.dwMaxPlayers);
+        w.Text(sessionName);
+        w.Blob(reserved);
       }
     }
     if (FAILED(hr)) {
@@ -675,7 +867,12 @@ struct DirectPlay8Peer::Impl {
     host.name = r.Text();
     host.data = r.Blob();
     const DWORD flags = r.U32();
-    if (!r.Ok() || r.Left() || hostId == myId || hostId == 0 || myId == 0) {
+    const Guid instance = r.GuidV();
+    const DWORD maxPlayers = r.U32();
+    std::u16string name = r.Text();
+    std::vector<uint8_t> reservedData = r.Blob();
+    if (!r.Ok() || r.Left() || hostId == myId || hostId == 0 || myId == 0 || maxPlayers < 2 ||
+        reservedData.size() > kMaxReservedDataBytes) {
       Malformed(id, "malformed welcome");
       return false;
     }
@@ -699,7 +896,13 @@ struct DirectPlay8Peer::Impl {
       me.context = connectPlayerContext;
       players[myId] = me;
       localId = myId;
+      desc = DPN_APPLICATION_DESC{};
       desc.dwFlags = flags;
+      desc.guidApplication = connectApp;
+      desc.guidInstance = instance;
+      desc.dwMaxPlayers = std::min<DWORD>(maxPlayers, 2);
+      sessionName = std::move(name);
+      reserved = std::move(reservedData);
       inSession = true;
     }
     Conn& c = conns[id];
@@ -717,13 +920,34 @@ struct DirectPlay8Peer::Impl {
     return true;
   }
 
+  bool HandlerQueueFull() const { return cbQueued.load() > limits.receiveBacklogBytes; }
+
+  // Whether the handler's queue is too full to read more messages; it must empty to half
+  // before reading resumes.
+  bool UpdateReadPause() {
+    const size_t queued = cbQueued.load();
+    if (!readPaused && HandlerQueueFull()) {
+      readPaused = true;
+      PlatformLog(75, "DirectPlay8Peer: %zu bytes wait for the handler; reading paused\n", queued);
+    } else if (readPaused && queued <= limits.receiveBacklogBytes / 2) {
+      readPaused = false;
+      // The silence while paused was ours, not the peers'.
+      const auto now = Clock::now();
+      for (auto& [cid, c] : conns)
+        if (c.state == ConnState::kActive) c.lastRecv = now;
+    }
+    return readPaused;
+  }
+
   void OnReadable(int id) {
     uint8_t buf[65536];
     for (int round = 0; round < 16; ++round) {
       auto it = conns.find(id);
       if (it == conns.end()) return;
+      if (it->second.state == ConnState::kActive && UpdateReadPause()) return;
       const ssize_t n = ::recv(it->second.fd, buf, sizeof buf, 0);
       if (n > 0) {
+        it->second.lastRecv = Clock::now();
         it->second.in.insert(it->second.in.end(), buf, buf + n);
         if (!ParseFrames(id)) return;
         continue;
@@ -744,10 +968,18 @@ struct DirectPlay8Peer::Impl {
       socklen_t len = sizeof a;
       const int fd = ::accept(listenFd, reinterpret_cast<sockaddr*>(&a), &len);
       if (fd < 0) return;
-      size_t pending = 0;
-      for (auto& [cid, c] : conns)
-        if (c.state == ConnState::kAwaitHello || c.state == ConnState::kIndicating) ++pending;
-      if (pending >= kMaxPendingInbound) {
+      // Joiners not admitted yet are few, and few from one address, so that idle connections
+      // cannot keep everybody else out (each goes after the hello time-out anyway).
+      size_t pending = 0, fromThere = 0;
+      for (auto& [cid, c] : conns) {
+        if (c.outgoing || (c.state != ConnState::kAwaitHello && c.state != ConnState::kIndicating))
+          continue;
+        ++pending;
+        if (c.peer.sin_addr.s_addr == a.sin_addr.s_addr) ++fromThere;
+      }
+      if (pending >= limits.pendingTotal || fromThere >= limits.pendingPerAddress) {
+        PlatformLog(75, "DirectPlay8Peer: too many joiners waiting; connection from %s closed\n",
+                    AddressText(a).c_str());
         ::close(fd);
         continue;
       }
@@ -758,6 +990,7 @@ struct DirectPlay8Peer::Impl {
       c.fd = fd;
       c.state = ConnState::kAwaitHello;
       c.peer = a;
+      c.since = c.lastRecv = c.lastSend = Clock::now();
       conns[nextConnId++] = std::move(c);
     }
   }
@@ -783,15 +1016,18 @@ struct DirectPlay8Peer::Impl {
         std::lock_guard<std::mutex> g(m);
         if (!hosting || !inSession || !(app == desc.guidApplication)) continue;
       }
-      PostCb([this, from] {
-        DPNMSG_ENUM_HOSTS_QUERY msg;
-        DirectPlay8Address* addr = MakeAddress(AddressText(from), ntohs(from.sin_port));
-        msg.pAddressSender = addr;
-        const HRESULT hr = CallHandler(DPN_MSGID_ENUM_HOSTS_QUERY, &msg);
-        addr->Release();
-        if (FAILED(hr)) return;
-        PostNet([this, from] { SendEnumResponse(from); });
-      });
+      if (HandlerQueueFull()) continue;  // a datagram may be lost; the searcher asks again
+      PostCb(
+          [this, from] {
+            DPNMSG_ENUM_HOSTS_QUERY msg;
+            DirectPlay8Address* addr = MakeAddress(AddressText(from), ntohs(from.sin_port));
+            msg.pAddressSender = addr;
+            const HRESULT hr = CallHandler(DPN_MSGID_ENUM_HOSTS_QUERY, &msg);
+            addr->Release();
+            if (FAILED(hr)) return;
+            PostNet([this, from] { SendEnumResponse(from); });
+          },
+          kQueuedMessageCharge, true);
     }
   }
 
@@ -847,23 +1083,26 @@ struct DirectPlay8Peer::Impl {
         if (!enumActive || !(d->guidApplication == enumApp)) continue;
         context = enumContext;
       }
+      if (HandlerQueueFull()) continue;
       const std::string host = AddressText(from);
-      PostCb([this, d, name, data, host, port, context] {
-        d->pwszSessionName = name->c_str();
-        d->pvApplicationReservedData = data->empty() ? nullptr : data->data();
-        d->dwApplicationReservedDataSize = static_cast<DWORD>(data->size());
-        {
-          std::lock_guard<std::mutex> g(m);
-          if (!enumActive) return;  // cancelled meanwhile
-        }
-        DPNMSG_ENUM_HOSTS_RESPONSE msg;
-        DirectPlay8Address* addr = MakeAddress(host, port);
-        msg.pAddressSender = addr;
-        msg.pApplicationDescription = d.get();
-        msg.pvUserContext = context;
-        CallHandler(DPN_MSGID_ENUM_HOSTS_RESPONSE, &msg);
-        addr->Release();
-      });
+      PostCb(
+          [this, d, name, data, host, port, context] {
+            d->pwszSessionName = name->c_str();
+            d->pvApplicationReservedData = data->empty() ? nullptr : data->data();
+            d->dwApplicationReservedDataSize = static_cast<DWORD>(data->size());
+            {
+              std::lock_guard<std::mutex> g(m);
+              if (!enumActive) return;  // cancelled meanwhile
+            }
+            DPNMSG_ENUM_HOSTS_RESPONSE msg;
+            DirectPlay8Address* addr = MakeAddress(host, port);
+            msg.pAddressSender = addr;
+            msg.pApplicationDescription = d.get();
+            msg.pvUserContext = context;
+            CallHandler(DPN_MSGID_ENUM_HOSTS_RESPONSE, &msg);
+            addr->Release();
+          },
+          kQueuedMessageCharge + data->size(), true);
     }
   }
 
@@ -875,13 +1114,13 @@ struct DirectPlay8Peer::Impl {
     bool finished = false;
     DPNHANDLE h = 0;
     void* ctx = nullptr;
-    int wait = 200;
+    int wait = kMaxPollMs;
     {
       std::lock_guard<std::mutex> g(m);
       if (!enumActive) return wait;
       const auto now = Clock::now();
       // The search's socket is handed over by a queued task: no query counts before it is.
-      if (enumLeft > 0 && now >= enumNext && udpEnumFd >= 0) {
+      if (enumLeft > 0 && now >= enumNext && udpEnumFd >= 0 && !enumTargets.empty()) {
         targets = enumTargets;
         app = enumApp;
         if (enumLeft != kInfiniteCount) --enumLeft;
@@ -896,7 +1135,7 @@ struct DirectPlay8Peer::Impl {
         const auto next = enumLeft > 0 ? enumNext : enumEnd;
         wait = static_cast<int>(std::max<int64_t>(
             0, std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
-        wait = std::min(wait, 200);
+        wait = std::min(wait, kMaxPollMs);
       }
     }
     if (!targets.empty() && udpEnumFd >= 0) {
@@ -921,11 +1160,58 @@ struct DirectPlay8Peer::Impl {
     return wait;
   }
 
+  // Closes joiners that did not say hello in time and connections that went silent past the
+  // idle limit, and sends the heartbeats that are due. Returns the milliseconds until the next
+  // of these deadlines.
+  int ConnectionTimers() {
+    const auto now = Clock::now();
+    const auto hello = std::chrono::milliseconds(limits.helloTimeoutMs);
+    const auto idle = std::chrono::milliseconds(limits.idleLimitMs);
+    const auto beat = std::max(std::chrono::milliseconds(1), idle / 4);
+    const bool paused = UpdateReadPause();
+    std::vector<int> late, silent;
+    int64_t wait = kMaxPollMs;
+    for (auto& [id, c] : conns) {
+      if (c.state == ConnState::kAwaitHello) {
+        if (now - c.since >= hello)
+          late.push_back(id);
+        else
+          wait = std::min(wait, MsUntil(c.since + hello, now));
+        continue;
+      }
+      // Our own pause keeps the peer's bytes waiting: that is no silence of the peer.
+      if (paused && c.state == ConnState::kActive) c.lastRecv = now;
+      const auto heard = c.state == ConnState::kConnecting ? c.since : c.lastRecv;
+      if (now - heard >= idle) {
+        silent.push_back(id);
+        continue;
+      }
+      wait = std::min(wait, MsUntil(heard + idle, now));
+      if (c.state == ConnState::kConnecting || c.closeAfterFlush) continue;
+      if (now - c.lastSend >= beat) QueueFrame(c, kFrameHeartbeat, {});
+      wait = std::min(wait, MsUntil(c.lastSend + beat, now));
+    }
+    for (int id : late) {
+      auto it = conns.find(id);
+      PlatformLog(75, "DirectPlay8Peer: no hello from %s within %u ms; connection closed\n",
+                  AddressText(it->second.peer).c_str(), limits.helloTimeoutMs);
+      DropConn(id, false);
+    }
+    for (int id : silent) {
+      auto it = conns.find(id);
+      if (it == conns.end()) continue;
+      PlatformLog(75, "DirectPlay8Peer: nothing from %s for %u ms; connection lost\n",
+                  AddressText(it->second.peer).c_str(), limits.idleLimitMs);
+      DropConn(id, true);
+    }
+    return static_cast<int>(wait);
+  }
+
   void NetLoop() {
     std::vector<pollfd> fds;
     std::vector<int> ids;
     while (!netStop) {
-      const int wait = EnumTick();
+      const int wait = std::min(EnumTick(), ConnectionTimers());
       fds.clear();
       ids.clear();
       fds.push_back({wake[0], POLLIN, 0});
@@ -943,8 +1229,12 @@ struct DirectPlay8Peer::Impl {
         ids.push_back(-3);
       }
       for (auto& [id, c] : conns) {
-        short ev = POLLIN;
+        const bool unread = readPaused && c.state == ConnState::kActive;
+        short ev = unread ? 0 : POLLIN;
         if (c.state == ConnState::kConnecting || c.outPos < c.out.size()) ev |= POLLOUT;
+        // A paused connection with nothing to send is left out: its hang-up would wake the
+        // loop over and over; it is seen once reading resumes.
+        if (!ev) continue;
         fds.push_back({c.fd, ev, 0});
         ids.push_back(id);
       }
@@ -984,8 +1274,10 @@ struct DirectPlay8Peer::Impl {
         return;
       }
       c.state = ConnState::kAwaitWelcome;
+      c.lastRecv = Clock::now();
     }
-    if (revents & (POLLIN | POLLERR | POLLHUP)) {
+    const bool unread = readPaused && c.state == ConnState::kActive;
+    if (!unread && (revents & (POLLIN | POLLERR | POLLHUP))) {
       OnReadable(id);
       it = conns.find(id);
       if (it == conns.end()) return;
@@ -1015,12 +1307,12 @@ struct DirectPlay8Peer::Impl {
     }
   }
 
-  // Says goodbye on every session connection, gives the bytes up to a second to leave, and
-  // closes every socket.
+  // Says goodbye on every session connection, gives the bytes a short while to leave
+  // (closeFlushMs), and closes every socket.
   void ShutdownSockets() {
     for (auto& [id, c] : conns)
       if (c.state == ConnState::kActive) QueueFrame(c, kFrameBye, {});
-    const auto end = Clock::now() + std::chrono::milliseconds(kFlushOnCloseMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(limits.closeFlushMs);
     for (;;) {
       std::vector<pollfd> fds;
       for (auto& [id, c] : conns) {
@@ -1068,6 +1360,11 @@ HRESULT DirectPlay8Peer::Initialize(void* pvUserContext, PFNDPNMESSAGEHANDLER pf
   p.closing = false;
   p.netStop = false;
   p.cbStop = false;
+  p.readPaused = false;
+  p.cbQueued = 0;
+  p.limits = GetSessionLimits();
+  p.lookupOwner = std::make_shared<Impl::LookupOwner>();
+  p.lookupOwner->impl = &p;
   p.netThread = std::thread([&p] { p.NetLoop(); });
   p.cbThread = std::thread([&p] { p.CallbackLoop(); });
   return DPN_OK;
@@ -1108,11 +1405,14 @@ HRESULT DirectPlay8Peer::EnumHosts(const DPN_APPLICATION_DESC* pDesc, DirectPlay
   uint32_t port = pHostAddr ? pHostAddr->Port() : 0;
   if (port == 0) port = DPN_DEFAULT_PORT;
   if (port > 65535) return DPNERR_INVALIDHOSTADDRESS;
-  std::vector<sockaddr_in> targets;
+  std::vector<sockaddr_in> targets;  // empty while a host name is looked up
   sockaddr_in a{};
+  bool lookUp = false;
   if (!host.empty()) {
-    if (!Resolve(host, port, &a)) return DPNERR_INVALIDHOSTADDRESS;
-    targets.push_back(a);
+    if (NumericAddress(host, port, &a))
+      targets.push_back(a);
+    else
+      lookUp = true;
   } else {
     Resolve("127.0.0.1", port, &a);
     targets.push_back(a);
@@ -1172,6 +1472,29 @@ HRESULT DirectPlay8Peer::EnumHosts(const DPN_APPLICATION_DESC* pDesc, DirectPlay
       });
     }
   });
+  if (lookUp) {
+    p.LookUpThenOnNet(host, port, [&p, h](bool found, const sockaddr_in& at) {
+      void* ctx;
+      {
+        std::lock_guard<std::mutex> g(p.m);
+        if (!p.enumActive || p.enumHandle != h) return;
+        if (found) {
+          p.enumTargets.assign(1, at);
+          return;
+        }
+        p.enumActive = false;
+        ctx = p.enumContext;
+      }
+      p.CloseFd(p.udpEnumFd);
+      p.PostCb([&p, h, ctx] {
+        DPNMSG_ASYNC_OP_COMPLETE msg;
+        msg.hAsyncOp = h;
+        msg.pvUserContext = ctx;
+        msg.hResultCode = DPNERR_INVALIDHOSTADDRESS;
+        p.CallHandler(DPN_MSGID_ASYNC_OP_COMPLETE, &msg);
+      });
+    });
+  }
   return DPNSUCCESS_PENDING;
 }
 
@@ -1297,36 +1620,12 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
       (cDeviceInfo && prgpDeviceInfo && prgpDeviceInfo[0]) ? prgpDeviceInfo[0]->Port() : 0;
   if (port > 65535) return DPNERR_INVALIDDEVICEADDRESS;
 
-  const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-  const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (tcp < 0 || udp < 0) {
-    if (tcp >= 0) ::close(tcp);
-    if (udp >= 0) ::close(udp);
-    return DPNERR_OUTOFMEMORY;
-  }
-  int one = 1;
-  ::setsockopt(tcp, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_ANY);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  socklen_t len = sizeof a;
+  int tcp = -1, udp = -1;
   uint32_t bound = 0;
-  // The session port serves both: TCP for the session, UDP for enumeration.
-  bool ok = ::bind(tcp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(tcp, 8) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&a), &len) == 0;
-  if (ok) {
-    bound = ntohs(a.sin_port);
-    ok = ::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  if (!ok) {
+  if (!OpenSessionSockets(port, &tcp, &udp, &bound)) {
     PlatformLog(75, "DirectPlay8Peer: cannot host on port %u: %s\n", port, std::strerror(errno));
-    ::close(tcp);
-    ::close(udp);
     return DPNERR_INVALIDDEVICEADDRESS;
   }
-  SetNonBlocking(tcp);
-  SetNonBlocking(udp);
   {
     std::lock_guard<std::mutex> g(p.m);
     p.desc = DPN_APPLICATION_DESC{};
@@ -1352,15 +1651,19 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
     p.players.clear();
     p.players[p.localId] = me;
   }
-  p.PostNet([&p, tcp, udp] {
-    p.CloseFd(p.listenFd);
-    p.CloseFd(p.udpHostFd);
-    p.listenFd = tcp;
-    p.udpHostFd = udp;
-  });
-  // The local player exists before Host returns.
+  // The local player exists before Host returns, and its creation is queued before the sockets
+  // can take a joiner, so no joiner's INDICATE_CONNECT comes first.
+  auto listen = [&p, tcp, udp] {
+    p.PostNet([&p, tcp, udp] {
+      p.CloseFd(p.listenFd);
+      p.CloseFd(p.udpHostFd);
+      p.listenFd = tcp;
+      p.udpHostFd = udp;
+    });
+  };
   if (std::this_thread::get_id() == p.cbThread.get_id()) {
     p.DeliverCreatePlayer(kHostPlayerId);
+    listen();
     return DPN_OK;
   }
   Event done;
@@ -1368,6 +1671,7 @@ HRESULT DirectPlay8Peer::Host(const DPN_APPLICATION_DESC* pDesc,
     p.DeliverCreatePlayer(kHostPlayerId);
     done.Set();
   });
+  listen();
   done.Wait();
   return DPN_OK;
 }
@@ -1383,8 +1687,9 @@ HRESULT DirectPlay8Peer::Connect(const DPN_APPLICATION_DESC* pDesc, DirectPlay8A
   const std::string host = pHostAddr->HostName();
   uint32_t port = pHostAddr->Port();
   if (port == 0) port = DPN_DEFAULT_PORT;
+  if (host.empty() || port > 65535) return DPNERR_INVALIDHOSTADDRESS;
   sockaddr_in a{};
-  if (host.empty() || port > 65535 || !Resolve(host, port, &a)) return DPNERR_INVALIDHOSTADDRESS;
+  const bool numeric = NumericAddress(host, port, &a);
   Impl& p = *m_p;
   Writer hello;
   DPNHANDLE h;
@@ -1397,6 +1702,7 @@ HRESULT DirectPlay8Peer::Connect(const DPN_APPLICATION_DESC* pDesc, DirectPlay8A
     p.connectHandle = h;
     p.connectContext = pvAsyncContext;
     p.connectPlayerContext = pvPlayerContext;
+    p.connectApp = pDesc->guidApplication;
     hello.GuidV(pDesc->guidApplication);
     hello.Text(p.localName);
     hello.Blob(p.localData);
@@ -1405,29 +1711,20 @@ HRESULT DirectPlay8Peer::Connect(const DPN_APPLICATION_DESC* pDesc, DirectPlay8A
   }
   if (phAsyncHandle) *phAsyncHandle = h;
   auto frame = std::make_shared<std::vector<uint8_t>>(MakeFrame(kFrameHello, hello.Buf()));
-  p.PostNet([&p, a, frame] {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) {
-      p.PostCb([&p] { p.DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
-      return;
-    }
-    SetNonBlocking(fd);
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    Impl::Conn c;
-    c.fd = fd;
-    c.outgoing = true;
-    c.peer = a;
-    c.out = *frame;
-    const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    if (r != 0 && errno != EINPROGRESS) {
-      ::close(fd);
-      p.PostCb([&p] { p.DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
-      return;
-    }
-    c.state = r == 0 ? Impl::ConnState::kAwaitWelcome : Impl::ConnState::kConnecting;
-    p.conns[p.nextConnId++] = std::move(c);
-  });
+  if (numeric) {
+    p.PostNet([&p, a, frame] { p.StartConnect(a, *frame); });
+  } else {
+    p.LookUpThenOnNet(host, port, [&p, h, frame](bool found, const sockaddr_in& at) {
+      {
+        std::lock_guard<std::mutex> g(p.m);
+        if (p.connectOp != Impl::ConnectOp::kPending || p.connectHandle != h) return;
+      }
+      if (found)
+        p.StartConnect(at, *frame);
+      else
+        p.PostCb([&p] { p.DeliverConnectResult(DPNERR_INVALIDHOSTADDRESS, 0, 0); });
+    });
+  }
   return DPNSUCCESS_PENDING;
 }
 
@@ -1474,8 +1771,16 @@ HRESULT DirectPlay8Peer::SendTo(DPNID dpnid, const DPN_BUFFER_DESC* prgBufferDes
       for (int id : targets) {
         auto it = p.conns.find(id);
         if (it == p.conns.end() || it->second.state != Impl::ConnState::kActive) continue;
-        it->second.out.insert(it->second.out.end(), frame->begin(), frame->end());
-        if (!p.Flush(it->second)) p.DropConn(id, true);
+        Impl::Conn& c = it->second;
+        c.out.insert(c.out.end(), frame->begin(), frame->end());
+        c.lastSend = Clock::now();
+        if (!p.Flush(c)) {
+          p.DropConn(id, true);
+        } else if (c.out.size() - c.outPos > p.limits.sendBacklogBytes) {
+          PlatformLog(75, "DirectPlay8Peer: %s fell %zu bytes behind; connection lost\n",
+                      AddressText(c.peer).c_str(), c.out.size() - c.outPos);
+          p.DropConn(id, true);
+        }
       }
     });
   }
@@ -1510,11 +1815,19 @@ HRESULT DirectPlay8Peer::Close(DWORD) {
       if (id != p.localId) leaving.push_back(id);
     if (p.players.count(p.localId)) leaving.push_back(p.localId);
   }
+  {
+    std::lock_guard<std::mutex> g(p.lookupOwner->m);
+    p.lookupOwner->impl = nullptr;  // a lookup still running answers nobody
+  }
+  // What still waits for the handler is not delivered: Close returns promptly however far the
+  // handler is behind.
+  p.DropQueuedMessages();
   p.PostNet([&p] {
     p.ShutdownSockets();
     p.netStop = true;
   });
   p.netThread.join();
+  p.DropQueuedMessages();  // what the network thread queued meanwhile
   p.PostCb([&p, leaving] {
     for (DPNID id : leaving) p.DeliverDestroyPlayer(id, DPNDESTROYPLAYERREASON_NORMAL);
   });

@@ -9,7 +9,10 @@
 //
 // Sessions hold at most two players (the host and one joiner). Frames on the wire are
 // length-prefixed and bounded (kMaxFrameBytes): a bigger length, or bytes that do not form the
-// expected frame, close that connection and are logged.
+// expected frame, close that connection and are logged. A peer that stays silent past the idle
+// limit, or falls behind the send backlog cap, is lost (SessionLimits); Close discards messages
+// still waiting for the handler. After a host migration the new host listens again, so the
+// session can still be found and joined. Host names are looked up on a thread of their own.
 #pragma once
 
 #include <cstdint>
@@ -265,6 +268,29 @@ struct DPNMSG_ASYNC_OP_COMPLETE {
 // this machine). Tests switch it off to keep their traffic on the loopback interface.
 void SetLocalSearchBroadcast(bool bBroadcast);
 
+// What a peer puts up with from the network and from its own handler. Process-wide; a peer reads
+// them when it is initialised. The defaults are the game's; tests shorten the times.
+struct SessionLimits {
+  // A joiner's connection that has not said hello within this time is closed.
+  uint32_t helloTimeoutMs = 3000;
+  // A connection on which nothing arrived for this long is lost. Each side sends a heartbeat
+  // after a quarter of it without other traffic, so only a dead or stuck peer stays silent.
+  uint32_t idleLimitMs = 5000;
+  // Joiners' connections waiting for their hello or for the host's answer: from one address,
+  // and in all. More are closed at once.
+  uint32_t pendingPerAddress = 4;
+  uint32_t pendingTotal = 32;
+  // Bytes queued for one connection beyond which its peer has fallen too far behind: lost.
+  uint32_t sendBacklogBytes = 16u << 20;
+  // Received messages waiting for the handler (bytes, with a fixed charge per message) beyond
+  // which reading from the session's connections pauses until the handler has caught up half.
+  uint32_t receiveBacklogBytes = 4u << 20;
+  // How long Close lets queued bytes and the goodbyes leave before it closes the sockets.
+  uint32_t closeFlushMs = 500;
+};
+void SetSessionLimits(const SessionLimits& limits);
+SessionLimits GetSessionLimits();
+
 class DirectPlay8Peer {
  public:
   DirectPlay8Peer();
@@ -282,7 +308,8 @@ class DirectPlay8Peer {
   // Asks for sessions of the application: at the host address's "hostname" (none: the local
   // network by broadcast, and this machine) and "port" (none: the default port). Asynchronous:
   // runs until the count runs out, the time-out passes, CancelAsyncOperation(DPNCANCEL_ENUM)
-  // or Close; it then ends with DPN_MSGID_ASYNC_OP_COMPLETE.
+  // or Close; it then ends with DPN_MSGID_ASYNC_OP_COMPLETE (DPNERR_INVALIDHOSTADDRESS when the
+  // host name cannot be looked up).
   HRESULT EnumHosts(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address* pHostAddr,
                     DirectPlay8Address* pDeviceInfo, const void* pvUserEnumData,
                     DWORD dwUserEnumDataSize, DWORD dwEnumCount, DWORD dwRetryInterval,
@@ -294,10 +321,12 @@ class DirectPlay8Peer {
   // with its name and data inside the same buffer.
   HRESULT GetPeerInfo(DPNID dpnid, DPN_PLAYER_INFO* pInfo, DWORD* pdwSize, DWORD dwFlags);
   // Hosts on the device address's "port" (0 or none: a free port, see GetHostPort). The local
-  // player is created (DPN_MSGID_CREATE_PLAYER) before this returns.
+  // player is created (DPN_MSGID_CREATE_PLAYER) before this returns, and before any joiner can
+  // be indicated.
   HRESULT Host(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address** prgpDeviceInfo,
                DWORD cDeviceInfo, void* pvPlayerContext, DWORD dwFlags);
-  // Asynchronous: DPNSUCCESS_PENDING, then DPN_MSGID_CONNECT_COMPLETE with the result.
+  // Asynchronous: DPNSUCCESS_PENDING, then DPN_MSGID_CONNECT_COMPLETE with the result (a host
+  // name that cannot be looked up: DPNERR_INVALIDHOSTADDRESS).
   HRESULT Connect(const DPN_APPLICATION_DESC* pDesc, DirectPlay8Address* pHostAddr,
                   DirectPlay8Address* pDeviceInfo, const void* pvUserConnectData,
                   DWORD dwUserConnectDataSize, void* pvPlayerContext, void* pvAsyncContext,
@@ -306,8 +335,9 @@ class DirectPlay8Peer {
   HRESULT SendTo(DPNID dpnid, const DPN_BUFFER_DESC* prgBufferDesc, DWORD cBufferDesc,
                  DWORD dwTimeOut, void* pvAsyncContext, DPNHANDLE* phAsyncHandle, DWORD dwFlags);
   HRESULT ReturnBuffer(DPNHANDLE hBufferHandle, DWORD dwFlags);
-  // Leaves the session and stops every operation. Waits for a running callback; no callback
-  // comes after it returns. Not allowed from the callback thread.
+  // Leaves the session and stops every operation. Received messages and search replies still
+  // waiting for the handler are discarded; players still leave (DESTROY_PLAYER). Waits for a
+  // running callback; no callback comes after it returns. Not allowed from the callback thread.
   HRESULT Close(DWORD dwFlags);
 
   // The TCP port of the hosted session (0 when not hosting).
