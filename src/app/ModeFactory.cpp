@@ -130,7 +130,11 @@ const char* GAME_GetModeClassName(int nModeId) {
   }
 }
 
-HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
+namespace {
+
+// Creates the mode of the id with the record and makes it current; null (with the record
+// deleted) without a mode. The caller holds g_csCurrentMode.
+CDDMode* PublishNewMode(int nNewMode, CDDInterModeData* pInterModeData) {
   LogMessage(LOG_TRACE, "::GAME_InitMode(nNewMode=%d)\n", nNewMode);
   g_pCurrentMode = nullptr;
   const char* pszClass = GAME_GetModeClassName(nNewMode);
@@ -145,21 +149,39 @@ HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
   }
   if (!pMode) delete pInterModeData;  // nobody took it over
   g_pCurrentMode = pMode;
+  return pMode;
+}
+
+}  // namespace
+
+// Init runs with the mode already current and without the mode lock: a mode that hosts or joins
+// a session in Init waits for the session's callbacks, which reach it through the lock.
+HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData) {
+  CDDMode* pMode;
+  {
+    plat::Lock lock(g_csCurrentMode);
+    pMode = PublishNewMode(nNewMode, pInterModeData);
+  }
   return pMode ? pMode->Init() : 0;
 }
 
 HRESULT GAME_ChangeModes(int nNextMode) {
-  plat::Lock lock(g_csCurrentMode);
-  CDDMode* pOld = g_pCurrentMode;
-  LogMessage(LOG_TRACE, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n",
-             pOld ? pOld->m_nModeId : 0, nNextMode);
-  CDDInterModeData* pRecord = nullptr;
-  if (pOld) {
-    pRecord = pOld->m_pInterModeData;
-    pOld->m_pInterModeData = nullptr;
-    LogMessage(LOG_TRACE, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pOld->m_nModeId);
-    g_pCurrentMode = nullptr;
-    delete pOld;
+  CDDMode* pNew;
+  {
+    // No callback runs in the old mode while it is deleted, nor sees the new one half made.
+    plat::Lock lock(g_csCurrentMode);
+    CDDMode* pOld = g_pCurrentMode;
+    LogMessage(LOG_TRACE, "::GAME_ChangeModes(old mode:%d, new mode:%d)\n",
+               pOld ? pOld->m_nModeId : 0, nNextMode);
+    CDDInterModeData* pRecord = nullptr;
+    if (pOld) {
+      pRecord = pOld->m_pInterModeData;
+      pOld->m_pInterModeData = nullptr;
+      LogMessage(LOG_TRACE, "::GAME_ReleaseCurrentMode() - current mode=%d\n", pOld->m_nModeId);
+      g_pCurrentMode = nullptr;
+      delete pOld;
+    }
+    pNew = PublishNewMode(nNextMode, pRecord);
   }
-  return GAME_InitMode(nNextMode, pRecord);
+  return pNew ? pNew->Init() : 0;
 }

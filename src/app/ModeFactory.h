@@ -11,13 +11,16 @@ class CDDMode;
 const char* GAME_GetModeClassName(int nModeId);
 
 // Creates the mode of the id, hands it the record (owned by the mode from then on), makes it
-// current and returns its Init. An invalid id, or one whose class the game does not have yet,
-// shows "Invalid Mode specified"; an id without a class in the variant creates nothing silently.
-// Without a mode the record is deleted and the result is 0.
+// current and returns its Init. The mode lock (g_csCurrentMode) is held while the mode is
+// created and made current, not during Init: network callbacks reach the new mode meanwhile. An
+// invalid id, or one whose class the game does not have yet, shows "Invalid Mode specified"; an id
+// without a class in the variant creates nothing silently. Without a mode the record is deleted and
+// the result is 0.
 HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData);
 
-// Deletes the current mode and creates the next one with the record the old mode left.
-// Network callbacks wait meanwhile (g_csCurrentMode).
+// Deletes the current mode and creates the next one with the record the old mode left; network
+// callbacks wait meanwhile (g_csCurrentMode). The new mode's Init runs after, as in
+// GAME_InitMode.
 HRESULT GAME_ChangeModes(int nNextMode);
 
 // Test hook: when set, it is asked first to create the mode of a valid id (the class name as

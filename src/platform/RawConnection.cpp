@@ -32,6 +32,31 @@ bool RawConnection::Connect(uint32_t port) {
   return true;
 }
 
+uint32_t RawConnection::Listen() {
+  Close();
+  m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (m_fd < 0) return 0;
+  sockaddr_in a = Loopback(0);
+  socklen_t len = sizeof a;
+  if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(m_fd, 4) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    Close();
+    return 0;
+  }
+  return ntohs(a.sin_port);
+}
+
+bool RawConnection::Accept(RawConnection* pOut, uint32_t timeoutMs) {
+  if (m_fd < 0) return false;
+  pollfd p{m_fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(timeoutMs)) <= 0) return false;
+  const int fd = ::accept(m_fd, nullptr, nullptr);
+  if (fd < 0) return false;
+  pOut->Close();
+  pOut->m_fd = fd;
+  return true;
+}
+
 bool RawConnection::Send(const std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (m_fd >= 0 && done < bytes.size()) {

@@ -149,5 +149,6 @@ extern int32_t g_nCurrentModeId;
 // Set when the shell starts shutting down; the network router then drops every message.
 extern bool g_bShuttingDown;
 // Taken by the network callback while it works in the current mode, and by the mode change while
-// it deletes and replaces it, so a callback never runs in a mode being deleted.
+// it deletes and replaces it, so a callback never runs in a mode being deleted. The new mode's
+// Init runs outside it: a mode's network handler may run while its Init does.
 extern plat::CriticalSection g_csCurrentMode;

@@ -6,6 +6,7 @@
 
 #include "multiplayer/session/DPlayManager.h"
 #include "support/PeerRecorder.h"
+#include "support/SessionWire.h"
 #include "support/ShellTestSupport.h"
 
 using namespace plat;
@@ -35,15 +36,7 @@ HRESULT JoinHandler(void*, DWORD id, void* msg) {
   return hr;
 }
 
-DirectPlay8Address* LoopbackAddress(uint32_t port) {
-  DirectPlay8Address* a = nullptr;
-  DirectPlay8Address::Create(&a);
-  a->SetSP(CLSID_DP8SP_TCPIP);
-  const char16_t host[] = u"127.0.0.1";
-  a->AddComponent(u"hostname", host, sizeof host, DPNA_DATATYPE_STRING);
-  a->AddComponent(u"port", &port, 4, DPNA_DATATYPE_DWORD);
-  return a;
-}
+using wire::LoopbackAddress;
 
 class DPlayManagerTest : public ShellTest {
  protected:
@@ -218,6 +211,59 @@ TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
     }
     return seen && live == 2;
   }));
+}
+
+TEST_F(DPlayManagerTest, AJoinCompletingAroundItsTimeOutIsReportedOnceAndConsistently) {
+  // The joiner's handler holds the completion (at its first CREATE_PLAYER, after the layer has
+  // decided) for the delay.
+  struct Case {
+    const char* what;
+    uint32_t timeOutMs, graceMs, delayMs;
+    bool joined;
+  } cases[] = {
+      {"in time", 5000, 1000, 0, true},
+      {"just after the time-out, within the grace", 100, 3000, 300, true},
+      {"after the grace too", 100, 100, 1000, false},
+  };
+  const uint32_t port = Host();
+  ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PeerRecorder rec;
+    g_pJoinRec = &rec;
+    std::atomic<bool> held{false};
+    rec.SetHook([&](DWORD id, void*) {
+      if (id == DPN_MSGID_CREATE_PLAYER && !held.exchange(true)) Event().Wait(c.delayMs);
+      return DPN_OK;
+    });
+    m_joiner.m_dwConnectGraceMs = c.graceMs;
+    DirectPlay8Address* a = LoopbackAddress(port);
+    const HRESULT hr =
+        m_joiner.JoinSession(DPLAY_APPLICATION_GUID, a, u"J", c.timeOutMs, nullptr, 0);
+    a->Release();
+    // The host admitted the joiner every time; a late completion reaches the handler too.
+    ASSERT_TRUE(rec.WaitForCount(DPN_MSGID_CONNECT_COMPLETE, 1));
+    EXPECT_EQ(DPN_OK, rec.Of(DPN_MSGID_CONNECT_COMPLETE)[0].hr);
+    if (c.joined) {
+      EXPECT_EQ(DPNSUCCESS_PENDING, hr);
+      EXPECT_FALSE(m_joiner.m_bConnectTimedOut);
+      EXPECT_EQ(DPN_OK, m_joiner.m_hrConnectResult);
+    } else {
+      EXPECT_EQ(E_FAIL, hr);
+      EXPECT_TRUE(m_joiner.m_bConnectTimedOut);
+      EXPECT_EQ(E_FAIL, m_joiner.m_hrConnectResult) << "the late completion was taken";
+    }
+    // The reinit after the join (as the screens do on leaving or failing) closes the session
+    // either way, and the host sees the joiner leave.
+    const DPNID me = rec.Of(DPN_MSGID_CREATE_PLAYER).at(1).player;
+    ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlayObj(JoinHandler));
+    EXPECT_TRUE(m_hostRec.WaitFor([me](const std::vector<RecordedMessage>& v) {
+      for (const RecordedMessage& r : v)
+        if (r.id == DPN_MSGID_DESTROY_PLAYER && r.player == me) return true;
+      return false;
+    }));
+    g_pJoinRec = &m_joinRec;
+  }
 }
 
 TEST_F(DPlayManagerTest, AJoinToAPortNobodyListensOnFailsAtOnce) {

@@ -11,6 +11,7 @@
 #include "platform/RawConnection.h"
 #include "platform/Sync.h"
 #include "support/PeerRecorder.h"
+#include "support/SessionWire.h"
 
 using namespace plat;
 
@@ -19,15 +20,10 @@ namespace {
 constexpr Guid kApp{0x12345678u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr Guid kOtherApp{0x87654321u, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-DirectPlay8Address* Loopback(uint32_t port) {
-  DirectPlay8Address* a = nullptr;
-  DirectPlay8Address::Create(&a);
-  a->SetSP(CLSID_DP8SP_TCPIP);
-  const char16_t host[] = u"127.0.0.1";
-  a->AddComponent(u"hostname", host, sizeof host, DPNA_DATATYPE_STRING);
-  a->AddComponent(u"port", &port, 4, DPNA_DATATYPE_DWORD);
-  return a;
-}
+using wire::Frame;
+using wire::Hello;
+
+DirectPlay8Address* Loopback(uint32_t port) { return wire::LoopbackAddress(port); }
 
 void SetInfo(DirectPlay8Peer& peer, const char16_t* name, const std::vector<uint8_t>& data) {
   DPN_PLAYER_INFO info;
@@ -90,30 +86,6 @@ struct Joined {
     joinerId = hostRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
   }
 };
-
-std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& payload) {
-  const uint32_t n = static_cast<uint32_t>(payload.size() + 1);
-  std::vector<uint8_t> f = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24), type};
-  for (uint8_t b : payload) f.push_back(b);
-  return f;
-}
-
-// A joiner's hello as the session layer writes it: application, name, data, connect data.
-std::vector<uint8_t> Hello(const Guid& app) {
-  std::vector<uint8_t> p;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) p.push_back(uint8_t(v >> (8 * i)));
-  };
-  u32(app.data1);
-  u32(app.data2 | (uint32_t(app.data3) << 16));
-  p.insert(p.end(), app.data4, app.data4 + 8);
-  u32(1);
-  p.push_back('R');
-  p.push_back(0);
-  u32(0);
-  u32(0);
-  return Frame(1, p);
-}
 
 std::mutex g_logMutex;
 std::vector<std::string> g_log;

@@ -286,10 +286,12 @@ HRESULT CDPlayManager::JoinSession(const Guid& guidApp, DirectPlay8Address* pHos
   return hr;
 }
 
-void CDPlayManager::SetConnectResult(HRESULT hr) {
+bool CDPlayManager::SetConnectResult(HRESULT hr) {
   plat::Lock lock(m_csConnect);
+  if (!m_bConnectWaiting) return false;
   m_hrConnectResult = hr;
   if (m_hConnectEvent) m_hConnectEvent->Set();
+  return true;
 }
 
 HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address* pHostAddr,
@@ -300,6 +302,7 @@ HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address*
     m_hConnectEvent->Reset();
     m_hrConnectResult = E_FAIL;
     m_bConnectTimedOut = false;
+    m_bConnectWaiting = false;
   }
   if (!pHostAddr) return E_POINTER;
   DirectPlay8Address* pDuplicate = nullptr;
@@ -312,25 +315,33 @@ HRESULT CDPlayManager::ConnectToSession(const Guid& guidApp, DirectPlay8Address*
   }
   DPN_APPLICATION_DESC desc;
   desc.guidApplication = guidApp;
+  {
+    plat::Lock lock(m_csConnect);
+    m_bConnectWaiting = true;
+  }
   hr = m_pDPPeer->Connect(&desc, pDuplicate, m_pDeviceAddress, nullptr, 0, nullptr, nullptr,
                           nullptr, 0);
   // A connect the layer refused at once has no completion to wait for.
   if (SUCCEEDED(hr)) {
-    const bool bSignalled = m_hConnectEvent->Wait(dwTimeOutMs);
+    bool bSignalled = m_hConnectEvent->Wait(dwTimeOutMs);
+    // Cancelling fails only once the layer has decided: its completion is then on its way and
+    // gets a short grace, not a second time-out.
+    if (!bSignalled && m_pDPPeer->CancelAsyncOperation(0, DPNCANCEL_CONNECT) == DPNERR_CANNOTCANCEL)
+      bSignalled = m_hConnectEvent->Wait(m_dwConnectGraceMs);
     HRESULT hrResult;
     {
+      // Decided here once: a completion stored before this counts, a later one is ignored.
       plat::Lock lock(m_csConnect);
-      if (!bSignalled) m_bConnectTimedOut = true;
+      if (!bSignalled) bSignalled = m_hConnectEvent->Wait(0);
+      m_bConnectWaiting = false;
+      m_bConnectTimedOut = !bSignalled;
       hrResult = m_hrConnectResult;
     }
-    if (FAILED(hrResult)) {
-      // A completion the layer already decided cannot be cancelled: it is on its way.
-      if (m_pDPPeer->CancelAsyncOperation(0, DPNCANCEL_CONNECT) == DPNERR_CANNOTCANCEL &&
-          !bSignalled)
-        m_hConnectEvent->Wait(dwTimeOutMs);
-      plat::Lock lock(m_csConnect);
-      hr = m_hrConnectResult;
-    }
+    // Success returns the code of the Connect call.
+    if (FAILED(hrResult)) hr = hrResult;
+  } else {
+    plat::Lock lock(m_csConnect);
+    m_bConnectWaiting = false;
   }
   pDuplicate->Release();
   return hr;
@@ -382,6 +393,7 @@ HRESULT CDPlayManager::InitDirectPlayObj(PFNDPNMESSAGEHANDLER pfnHandler) {
     plat::Lock lock(m_csConnect);
     if (m_hConnectEvent) m_hConnectEvent->Reset();
     m_bConnectTimedOut = false;
+    m_bConnectWaiting = false;
     m_hrConnectResult = E_FAIL;
   }
   if (m_pHostAddress) m_pHostAddress->Release();

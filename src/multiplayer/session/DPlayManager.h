@@ -41,6 +41,13 @@ class CDPlayManager {
   HRESULT JoinSession(const plat::Guid& guidApp, plat::DirectPlay8Address* pHostAddr,
                       const char16_t* pwszPlayerName, uint32_t dwTimeOutMs,
                       const void* pvPlayerData, uint32_t dwPlayerDataSize);
+  // Connects and waits at most the time-out for the completion; a completion the layer had
+  // already decided when the time-out passed gets a short grace (m_dwConnectGraceMs). The
+  // outcome is decided once: success returns the Connect code (DPNSUCCESS_PENDING) with
+  // m_bConnectTimedOut clear; failure returns the completion's code, or E_FAIL with
+  // m_bConnectTimedOut set when none came. A CONNECT_COMPLETE that reaches the handler after a
+  // failure belongs to a session the caller then closes (GAME_ReinitDirectPlay):
+  // SetConnectResult ignores it and answers false.
   HRESULT ConnectToSession(const plat::Guid& guidApp, plat::DirectPlay8Address* pHostAddr,
                            uint32_t dwTimeOutMs);
   HRESULT SendDirectPlayMessageToAllPlayers(const plat::DPN_BUFFER_DESC* pBuffer, void* pvContext,
@@ -53,8 +60,9 @@ class CDPlayManager {
   HRESULT InitDirectPlayObj(plat::PFNDPNMESSAGEHANDLER pfnHandler);
   void Close();
 
-  // For the handler of the connect-complete message: stores the result, then releases the wait.
-  void SetConnectResult(HRESULT hr);
+  // For the handler of the connect-complete message: stores the result, then releases the wait;
+  // true. False, storing nothing, when no join waits for it (it came too late).
+  bool SetConnectResult(HRESULT hr);
 
   // The DirectPlay name of a result code ("DPNERR_..."), or null for another code.
   static const char* ErrorName(HRESULT hr);
@@ -69,7 +77,12 @@ class CDPlayManager {
   HRESULT m_hrConnectResult = E_FAIL;
   bool m_bConnectTimedOut = false;
   bool m_bIsHost = false;
-  plat::CriticalSection m_csConnect;  // guards m_hrConnectResult and m_bConnectTimedOut
+  plat::CriticalSection m_csConnect;  // guards the connect result, the flags and the event
+  // How long a completion already on its way is waited for after the time-out.
+  uint32_t m_dwConnectGraceMs = 1000;
+
+ private:
+  bool m_bConnectWaiting = false;  // a ConnectToSession waits for its completion
 };
 
 // The session manager of the running game; null unless a multiplayer screen made one.
