@@ -662,6 +662,18 @@ struct DirectPlay8Peer::Impl {
     for (const auto& [id, pl] : players) nextPlayerId = std::max(nextPlayerId, id + 1);
   }
 
+  // A session connection on the socket: non-blocking, without send delay, its clocks started.
+  static Conn NewConn(int fd, const sockaddr_in& peer) {
+    SetNonBlocking(fd);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    Conn c;
+    c.fd = fd;
+    c.peer = peer;
+    c.since = c.lastRecv = c.lastSend = Clock::now();
+    return c;
+  }
+
   // Opens the connection to the host with the hello queued (network thread).
   void StartConnect(const sockaddr_in& a, const std::vector<uint8_t>& hello) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -669,13 +681,8 @@ struct DirectPlay8Peer::Impl {
       PostCb([this] { DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
       return;
     }
-    SetNonBlocking(fd);
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    Conn c;
-    c.fd = fd;
+    Conn c = NewConn(fd, a);
     c.outgoing = true;
-    c.peer = a;
     c.out = hello;
     const int r = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     if (r != 0 && errno != EINPROGRESS) {
@@ -683,7 +690,6 @@ struct DirectPlay8Peer::Impl {
       PostCb([this] { DeliverConnectResult(DPNERR_NOCONNECTION, 0, 0); });
       return;
     }
-    c.since = c.lastRecv = c.lastSend = Clock::now();
     c.state = r == 0 ? ConnState::kAwaitWelcome : ConnState::kConnecting;
     conns[nextConnId++] = std::move(c);
   }
@@ -983,14 +989,8 @@ struct DirectPlay8Peer::Impl {
         ::close(fd);
         continue;
       }
-      SetNonBlocking(fd);
-      int one = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      Conn c;
-      c.fd = fd;
+      Conn c = NewConn(fd, a);
       c.state = ConnState::kAwaitHello;
-      c.peer = a;
-      c.since = c.lastRecv = c.lastSend = Clock::now();
       conns[nextConnId++] = std::move(c);
     }
   }

@@ -107,6 +107,15 @@ std::vector<uint8_t> FrameTypes(const std::vector<uint8_t>& bytes) {
   return types;
 }
 
+// A raw connection that joins the host's session (its hello only); the joiner's id.
+DPNID RawJoin(uint32_t port, PeerRecorder& hostRec, RawConnection& raw) {
+  EXPECT_TRUE(raw.Connect(port));
+  EXPECT_TRUE(raw.Send(wire::Hello(kApp)));
+  EXPECT_TRUE(hostRec.WaitForCount(DPN_MSGID_CREATE_PLAYER, 2));
+  const auto created = hostRec.Of(DPN_MSGID_CREATE_PLAYER);
+  return created.size() > 1 ? created[1].player : 0;
+}
+
 struct Pair {
   PeerRecorder hostRec, joinRec;
   DirectPlay8Peer host, joiner;
@@ -159,11 +168,10 @@ TEST(PeerSessionTest, APeerThatStaysSilentIsLostAndTheOtherSideIsTold) {
     DirectPlay8Peer host;
     const uint32_t port = Host(host, hostRec, DPNSESSION_MIGRATE_HOST);
     RawConnection raw;
-    ASSERT_TRUE(raw.Connect(port));
-    ASSERT_TRUE(raw.Send(wire::Hello(kApp)));
+    const DPNID joiner = RawJoin(port, hostRec, raw);
     ASSERT_TRUE(hostRec.WaitForCount(DPN_MSGID_DESTROY_PLAYER, 1));
     const RecordedMessage gone = hostRec.Of(DPN_MSGID_DESTROY_PLAYER)[0];
-    EXPECT_EQ(hostRec.Of(DPN_MSGID_CREATE_PLAYER).at(1).player, gone.player);
+    EXPECT_EQ(joiner, gone.player);
     EXPECT_EQ(DPNDESTROYPLAYERREASON_CONNECTIONLOST, gone.reason);
     EXPECT_TRUE(hostRec.Of(DPN_MSGID_HOST_MIGRATE).empty());
     // The host kept talking meanwhile: its welcome, then heartbeats.
@@ -215,10 +223,8 @@ TEST(PeerSessionTest, APeerThatNeverReadsIsDroppedOnceItFallsTooFarBehind) {
   DirectPlay8Peer host;
   const uint32_t port = Host(host, hostRec, DPNSESSION_MIGRATE_HOST);
   RawConnection raw;
-  ASSERT_TRUE(raw.Connect(port));
-  ASSERT_TRUE(raw.Send(wire::Hello(kApp)));
-  ASSERT_TRUE(hostRec.WaitForCount(DPN_MSGID_CREATE_PLAYER, 2));
-  const DPNID joiner = hostRec.Of(DPN_MSGID_CREATE_PLAYER)[1].player;
+  const DPNID joiner = RawJoin(port, hostRec, raw);
+  ASSERT_NE(0u, joiner);
   const double before = ResidentMb();
   double peak = before;
   const std::vector<uint8_t> block(64 * 1024, 0x5A);
