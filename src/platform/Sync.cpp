@@ -4,11 +4,11 @@
 
 namespace plat {
 
+// Notified under the lock: a waiter that sees the event set may return and destroy the event at
+// once (an event on the waiter's stack), which must not happen while the notification runs.
 void Event::Set() {
-  {
-    std::lock_guard<std::mutex> g(m_mutex);
-    m_set = true;
-  }
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_set = true;
   if (m_manual)
     m_cv.notify_all();
   else
