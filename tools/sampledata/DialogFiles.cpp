@@ -68,10 +68,12 @@ std::vector<DialogPicture> DialogPictures() {
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
       {FILE_GetFileName(215), 90, 32, 3, 1, true},
       {FILE_GetFileName(216), 90, 32, 3, 1, true},
-      {V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true},
+      // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
+      // and down in the text entry, 65 across in the questions): it ends before them.
+      {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
       {V("images\\cmn\\dlgUserInput_EntryBar.bmp"), 300, 24, 2, 1, false},
       // The loading screen (the background and the icon of the Ozul and Irda builds too).
-      {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 4, 12, 1, 1, false},
+      {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 3, 12, 1, 1, false},
       {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
       {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
       // The file picker.
@@ -100,7 +102,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 50, 1, 1, false},
+      // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
+      // and set it 32 pixels down into slot panels that the next panel overlaps from 80 down.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 46, GAME_IsIrda() ? 2 : 3, 1,
+       false},
       // Person status icons.
       {V("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 20, 20, 1, 5, true},
       {V("images\\cmn\\cmn_icon_JobType.bmp"), 20, 20, 15, 1, false},
@@ -129,7 +134,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.
-  out.push_back({V("Images\\options\\options_save_slots.bmp"), 560, 90, 3, 1, true});
+  // Wide enough for the campaign date, fitted to 115 pixels from 470 across; the Irda build cuts
+  // the picture into two cells, the others into three.
+  out.push_back(
+      {V("Images\\options\\options_save_slots.bmp"), 600, 90, GAME_IsIrda() ? 2 : 3, 1, true});
   out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
   for (int c = 0; c < 18; ++c) {
     char rel[96];

@@ -42,17 +42,9 @@ const Background kBackgrounds[] = {
     {221, ScreenScene::Credits},
 };
 
-bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
-  for (const MovieFile& m : kMovies) {
-    const std::string rel = FILE_GetFileName(m.nFileId);
-    if (rel.empty()) continue;  // the variant has no such film
-    TitleFilm film;
-    film.width = m.width;
-    film.height = m.height;
-    film.seconds = m.seconds;
-    const std::string path = PrepareSamplePath(dir, rel);
-    if (!WriteTitleFilm(path, film)) return Fail(path, error);
-  }
+}  // namespace
+
+bool WriteStartScreenPictures(const std::string& dir, std::string* error) {
   for (const Background& b : kBackgrounds) {
     const std::string rel =
         b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
@@ -65,6 +57,23 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
     PaintScreen(paint, b.scene, SeedOfName(rel));
     if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
   }
+  return true;
+}
+
+namespace {
+
+bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
+  for (const MovieFile& m : kMovies) {
+    const std::string rel = FILE_GetFileName(m.nFileId);
+    if (rel.empty()) continue;  // the variant has no such film
+    TitleFilm film;
+    film.width = m.width;
+    film.height = m.height;
+    film.seconds = m.seconds;
+    const std::string path = PrepareSamplePath(dir, rel);
+    if (!WriteTitleFilm(path, film)) return Fail(path, error);
+  }
+  if (!WriteStartScreenPictures(dir, error)) return false;
   struct Tone {
     std::string rel;
     double frequency;
