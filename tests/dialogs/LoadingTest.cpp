@@ -8,27 +8,12 @@
 #include "dialogs/DDDlgLoading.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
-#include "support/StubRenderer.h"
 
 namespace {
 
 // The width of the sample's progress cell: a row of 100 from 118 left of the battle's message
 // at x 779 ends inside the screen.
 constexpr int kCellWidth = 3;
-
-// A renderer that composes into its own image buffer of the screen's size.
-class BufferRenderer : public CStubRenderer {
- public:
-  BufferRenderer(int w, int h) {
-    m_pImageBuffer = new CMyImage;
-    EXPECT_TRUE(m_pImageBuffer->Create(h, w, w * 3, IMGFMT_BGR24));
-    m_bOwnsImageBuffer = true;
-    m_nWidth = w;
-    m_nHeight = h;
-    SetScreenRect();
-  }
-  HRESULT DrawImageBuffer() override { return S_OK; }
-};
 
 class LoadingTest : public DialogTest {
  protected:
