@@ -32,7 +32,8 @@ const MovieFile kMovies[] = {
     {0, 160, 120, 3}, {1, 160, 120, 3}, {3, 320, 240, 3}, {4, 160, 120, 3}, {10154, 160, 120, 3},
 };
 
-// The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
+// The dual-screen and small-menu pictures (ids 223 and 247) are written where the variant's table
+// names them: the Brask table does not.
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
   ScreenScene scene;
@@ -40,6 +41,8 @@ struct Background {
 const Background kBackgrounds[] = {
     {-1, ScreenScene::Intro},
     {221, ScreenScene::Credits},
+    {223, ScreenScene::Menu},
+    {247, ScreenScene::Menu},
 };
 
 }  // namespace

@@ -229,7 +229,8 @@ SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
   return result;
 }
 
-std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::string& filter) {
+std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::string& filter,
+                                                  const std::vector<std::string>& skipped) {
   SetVariantFlag(v);
   std::vector<SScreenResult> out;
   size_t count = 0;
@@ -237,6 +238,9 @@ std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::str
   for (size_t i = 0; i < count; ++i) {
     const std::string name = std::string(VariantName(v)) + " " + screens[i].name;
     if (!filter.empty() && Lower(name).find(Lower(filter)) == std::string::npos) continue;
+    if (std::any_of(skipped.begin(), skipped.end(),
+                    [&](const std::string& s) { return Lower(s) == Lower(name); }))
+      continue;
     out.push_back(Run(v, screens[i]));
   }
   return out;
@@ -284,6 +288,9 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"replay picker",
      [](EGameVariant v, ModePtr& m) {
+       // The Irda menu's replay button opens it; the column menus' Ctrl+R (their button of that
+       // place leads to the tournament in Ulvo).
+       if (v == EGameVariant::Irda) return OpenFromMenu(v, m, 2, "replay picker");
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;
        m->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
        Key(*m, 'R');
@@ -295,12 +302,12 @@ const CScreenRun::SScreen kScreens[] = {
      [](EGameVariant v, ModePtr& m) {
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;
        // As the battle opens it, with every cell shown; a message stands in for a text table
-       // without the battle's loading text.
+       // without the battle's loading text (whose missing texts read "#" and their number).
        const CTextBlock* pText =
            g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(kLoadingTextIndex) : nullptr;
-       auto* pLoading = new CDDDlgLoading(
-           1, pText && pText->GetTextLength() ? pText->GetText() : u"Loading the battle",
-           CPoint2i(779, 650));
+       const bool bText = pText && pText->GetTextLength() > 0 && pText->GetText()[0] != u'#';
+       auto* pLoading = new CDDDlgLoading(1, bText ? pText->GetText() : u"Loading the battle",
+                                          CPoint2i(779, 650));
        pLoading->SetProgress(0, 100);
        m->NewDialog(pLoading);
        return Settle(*m) ? std::string() : std::string("it never comes to rest");

@@ -31,9 +31,11 @@ class CScreenRun {
   // The renderer is the game's (g_pRenderer); pictures go to the folder when it is not empty.
   CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir);
 
-  // Every screen of the variant whose name contains the filter (all for an empty filter). The
-  // game-flags word is set to the variant.
-  std::vector<SScreenResult> RunVariant(EGameVariant v, const std::string& filter);
+  // Every screen of the variant whose name contains the filter (all for an empty filter), but
+  // those named in the skip list (whole names, any case). The game-flags word is set to the
+  // variant.
+  std::vector<SScreenResult> RunVariant(EGameVariant v, const std::string& filter,
+                                        const std::vector<std::string>& skipped = {});
 
   struct SScreen;
 

@@ -30,6 +30,7 @@ namespace {
 
 const char kUsage[] =
     "usage: dravolen-screens [--data DIR] [--shots DIR] [--variant NAME] [--screen TEXT]\n"
+    "                        [--skip NAME]...\n"
     "\n"
     "Opens each landed screen and dialog of the game (start screens, main menu, options, load\n"
     "dialog and its delete question, number prompt, replay picker, loading screen) in every\n"
@@ -45,6 +46,7 @@ const char kUsage[] =
     "  --shots DIR    also writes each composed frame to DIR as VARIANT-SCREEN.bmp\n"
     "  --variant NAME only this variant (Irda, Ulvo, Brask, Pemra or Ozul)\n"
     "  --screen TEXT  only the screens whose name (\"Brask load\") contains TEXT\n"
+    "  --skip NAME    leaves out the screen of that whole name (\"Irda load\"); may be repeated\n"
     "  --help         this text\n"
     "\n"
     "The data folder holds the pictures of the variant the game is built for; the pictures of\n"
@@ -100,6 +102,7 @@ bool ProvideVariantPictures(EGameVariant v, const fs::path& data, std::string* e
 
 int main(int argc, char** argv) {
   std::string data = ".", shots, variantName, filter;
+  std::vector<std::string> skipped;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
       variantName = argv[++i];
     } else if (arg == "--screen" && hasValue) {
       filter = argv[++i];
+    } else if (arg == "--skip" && hasValue) {
+      skipped.push_back(argv[++i]);
     } else {
       std::fprintf(stderr, "dravolen-screens: unknown argument %s\n\n%s", arg.c_str(), kUsage);
       return 2;
@@ -181,7 +186,7 @@ int main(int argc, char** argv) {
                    screens::VariantName(v), error.c_str());
       return 2;
     }
-    for (const screens::SScreenResult& r : run.RunVariant(v, filter)) {
+    for (const screens::SScreenResult& r : run.RunVariant(v, filter, skipped)) {
       if (!r.shown) {
         std::printf("%s: not shown: %s\n", r.name.c_str(), r.why.c_str());
         continue;
