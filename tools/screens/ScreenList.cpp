@@ -8,6 +8,7 @@
 
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DDDlgLoading.h"
+#include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/Scene.h"
@@ -297,6 +298,13 @@ const CScreenRun::SScreen kScreens[] = {
        m->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
        if (!Settle(*m)) return std::string("the picker never comes to rest");
        return m->m_pCurrentDialog ? std::string() : std::string("this menu has no replay picker");
+     }},
+    {"formation-save prompt",
+     [](EGameVariant v, ModePtr& m) {
+       // The deployment screen's question, at its place, over the menu.
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       m->NewDialog(new CDDDlgSaveTaticForm(CPoint2i(213, 171)));
+       return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
     {"loading screen",
      [](EGameVariant v, ModePtr& m) {
