@@ -32,23 +32,24 @@ const MovieFile kMovies[] = {
     {0, 160, 120, 3}, {1, 160, 120, 3}, {3, 320, 240, 3}, {4, 160, 120, 3}, {10154, 160, 120, 3},
 };
 
-// The dual-screen and small-menu pictures (ids 223 and 247) are written where the variant's table
-// names them: the Brask table does not.
+// Only the Irda table names the dual-screen and small-menu pictures (ids 223 and 247).
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
   ScreenScene scene;
+  bool bIrdaOnly;
 };
 const Background kBackgrounds[] = {
-    {-1, ScreenScene::Intro},
-    {221, ScreenScene::Credits},
-    {223, ScreenScene::Menu},
-    {247, ScreenScene::Menu},
+    {-1, ScreenScene::Intro, false},
+    {221, ScreenScene::Credits, false},
+    {223, ScreenScene::Menu, true},
+    {247, ScreenScene::Menu, true},
 };
 
 }  // namespace
 
 bool WriteStartScreenPictures(const std::string& dir, std::string* error) {
   for (const Background& b : kBackgrounds) {
+    if (b.bIrdaOnly && !GAME_IsIrda()) continue;
     const std::string rel =
         b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
                       : std::string(FILE_GetFileName(b.nFileId));
