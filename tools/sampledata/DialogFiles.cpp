@@ -17,7 +17,7 @@ namespace sampledata {
 
 namespace {
 
-constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
+constexpr uint32_t kDarkKey = MakeColorValue(12, 10, 8);
 
 bool Fail(const std::string& path, std::string* error) {
   if (error) *error = path;
@@ -51,7 +51,7 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
                        (r + 1) * pic.cellHeight);
       DrawInterfaceCell(paint, pic.path, kind, rc, c, r, pic.columns, seed, index);
-      if (pic.keyed) DrawFrame(img, rc, 1, kKey);
+      if (pic.keyed) DrawFrame(img, rc, 1, pic.keyColour);
     }
   const std::string path = PrepareSamplePath(dir, pic.path);
   std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
@@ -66,8 +66,9 @@ std::vector<DialogPicture> DialogPictures() {
       // Questions, text entry and the formation prompt.
       {FILE_GetFileName(3457), 600, 400, 1, 1, false},
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
-      {FILE_GetFileName(215), 90, 32, 3, 1, true},
-      {FILE_GetFileName(216), 90, 32, 3, 1, true},
+      // The question buttons: keyed in the text entry, drawn whole in the formation prompt.
+      {FILE_GetFileName(215), 90, 32, 3, 1, true, kDarkKey},
+      {FILE_GetFileName(216), 90, 32, 3, 1, true, kDarkKey},
       // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
       // and down in the text entry, 65 across in the questions): it ends before them.
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
