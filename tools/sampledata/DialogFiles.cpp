@@ -154,7 +154,8 @@ std::vector<DialogPicture> DialogPictures() {
   for (int n = 0; n < kSampleFlagCount; ++n) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", n);
-    out.push_back({V(rel), 40, 30, 3, 1, true});
+    // Keyed where the flags are buttons, drawn whole in the Irda load dialog's slots.
+    out.push_back({V(rel), 40, 30, 3, 1, true, kDarkKey});
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", n);
     out.push_back({V(rel), 20, 15, 3, 1, false});
   }
