@@ -1,30 +1,13 @@
 // dravolen-screens: opens every landed 2D screen and dialog of every variant without a window,
 // lets it come to rest and checks what a person would see. See kUsage.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "app/GameMain.h"
-#include "engine2d/text/FontManager.h"
-#include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
-#include "platform/Clock.h"
-#include "sampledata/DialogFiles.h"
-#include "sampledata/MenuFiles.h"
-#include "sampledata/StartScreenFiles.h"
-#include "screens/ScreenCheck.h"
 #include "screens/ScreenList.h"
-#include "screens/ShotRenderer.h"
-#include "shell/FileDefs.h"
-#include "shell/FontTables.h"
+#include "screens/ScreenSession.h"
 #include "shell/GameFlags.h"
-#include "shell/OptionsInfo.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,51 +36,6 @@ const char kUsage[] =
     "The data folder holds the pictures of the variant the game is built for; the pictures of\n"
     "the other variants, when it lacks them, are drawn by the sample data tool into a scratch\n"
     "folder. Exit code: 0 without findings, 1 with findings, 2 for a usage or set-up error.\n";
-
-// A scratch folder that shows the data folder's entries through links and takes what this run
-// writes, so the data folder itself is never changed.
-class CScratchFolder {
- public:
-  bool Make(const fs::path& data, std::string* error) {
-    char name[] = "/tmp/dravolen-screens-XXXXXX";
-    if (!mkdtemp(name)) {
-      *error = "cannot make a scratch folder";
-      return false;
-    }
-    m_path = name;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(data, ec)) {
-      fs::create_symlink(fs::absolute(entry.path()), m_path / entry.path().filename(), ec);
-      if (ec) break;
-    }
-    if (ec) *error = "cannot link the data folder: " + ec.message();
-    return !ec;
-  }
-  ~CScratchFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) fs::remove_all(m_path, ec);  // links are removed, not followed
-  }
-  const fs::path& Path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
-// The variant's own pictures of the checked screens, unless the data folder has them: in a
-// folder of the variant's own, or (Irda) in the top folders.
-bool ProvideVariantPictures(EGameVariant v, const fs::path& data, std::string* error) {
-  std::string top = FILE_AddVariantFolder("images");
-  top = top.substr(0, top.find_first_of("\\/"));
-  const std::vector<std::string> folders =
-      v == EGameVariant::Irda ? std::vector<std::string>{"images", "Images", "data", "sound", "Sound"}
-                              : std::vector<std::string>{top};
-  for (const std::string& name : folders)
-    if (fs::exists(data / name)) return true;
-  return sampledata::WriteMenuPictures(".", error) &&
-         sampledata::WriteDialogPictures(".", error) &&
-         sampledata::WriteSampleSavedSlots(".", error) &&
-         sampledata::WriteStartScreenPictures(".", error);
-}
 
 }  // namespace
 
@@ -137,57 +75,23 @@ int main(int argc, char** argv) {
     }
     variants = {v};
   }
-  std::error_code ec;
-  const fs::path dataPath = fs::absolute(data, ec);
-  if (ec || !fs::is_directory(dataPath)) {
-    std::fprintf(stderr, "dravolen-screens: %s is no folder\n", data.c_str());
-    return 2;
-  }
-  fs::path shotsPath;
-  if (!shots.empty()) {
-    shotsPath = fs::absolute(shots, ec);
-    fs::create_directories(shotsPath, ec);
-    if (ec) {
-      std::fprintf(stderr, "dravolen-screens: cannot make %s\n", shots.c_str());
-      return 2;
-    }
-  }
-  CScratchFolder scratch;
+  screens::CScreenSession session;
   std::string error;
-  if (!scratch.Make(dataPath, &error)) {
+  if (!session.Start(data, shots, &error)) {
     std::fprintf(stderr, "dravolen-screens: %s\n", error.c_str());
     return 2;
   }
-  fs::current_path(scratch.Path(), ec);
-  if (ec) {
-    std::fprintf(stderr, "dravolen-screens: cannot enter the scratch folder\n");
-    return 2;
-  }
-
-  // The game's start-up, without a window or sound: the texts and fonts of the build, the
-  // options, a renderer that composes into its own buffer, and a clock that the run steps.
-  GAME_SetBuildGameFlags();
+  // The game's log goes to the scratch folder with the rest of what the run writes.
   (void)OpenLogFile("result.txt");
-  GAME_ReadLocalTexts();
-  GAME_LoadFonts();
-  g_pOptions = new COptionsInfo;
-  screens::CShotRenderer renderer(1024, 768);
-  g_pRenderer = &renderer;
-  plat::SetTestClock(1000);
-  screens::CScreenCheck check(1024, 768);
-  screens::CScreenRun run(renderer, check, shotsPath.string());
-
   int findings = 0, shown = 0;
-  const uint32_t buildFlags = g_dwGameFlags;
   for (EGameVariant v : variants) {
-    g_dwGameFlags = buildFlags;
-    screens::SetVariantFlag(v);
-    if (!ProvideVariantPictures(v, dataPath, &error)) {
-      std::fprintf(stderr, "dravolen-screens: cannot draw the %s pictures: %s\n",
-                   screens::VariantName(v), error.c_str());
+    std::vector<screens::SScreenResult> results;
+    if (!session.RunVariant(v, filter, skipped, &results, &error)) {
+      std::fprintf(stderr, "dravolen-screens: %s\n", error.c_str());
+      CloseLogFile();
       return 2;
     }
-    for (const screens::SScreenResult& r : run.RunVariant(v, filter, skipped)) {
+    for (const screens::SScreenResult& r : results) {
       if (!r.shown) {
         std::printf("%s: not shown: %s\n", r.name.c_str(), r.why.c_str());
         continue;
@@ -198,15 +102,6 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%d screens checked, %d findings\n", shown, findings);
-
-  plat::ReleaseTestClock();
-  g_pRenderer = nullptr;
-  g_FontManager.RemoveAllFonts(true);
-  g_FontManager.RemoveAllFontFiles();
-  delete g_pOptions;
-  g_pOptions = nullptr;
-  delete g_pLocalTextManager;
-  g_pLocalTextManager = nullptr;
   CloseLogFile();
   return findings ? 1 : 0;
 }
