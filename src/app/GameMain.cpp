@@ -197,9 +197,7 @@ HRESULT GAME_InitDirectSound(plat::HWND hwnd) {
   return 0;
 }
 
-HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
-  LogMessage(LOG_TRACE, "::GAME_Init\n");
-  InitSinCosTables();
+void GAME_ReadLocalTexts() {
   delete g_pLocalTextManager;
   g_pLocalTextManager = new CLocalTextManager(kTextBlockCapacity);
   delete g_pTextDefsMap;
@@ -220,6 +218,12 @@ HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
   g_pLocalTextManager->SetSpecialItemNameMap(&s_SpecialItemNameMap);
   GAME_RegisterFontNames();
   g_pLocalTextManager->Read(FILE_GetFileName(kLocalTextFileId), 0);
+}
+
+HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
+  LogMessage(LOG_TRACE, "::GAME_Init\n");
+  InitSinCosTables();
+  GAME_ReadLocalTexts();
   g_pCurrentMode = nullptr;
   delete g_pOptions;
   g_pOptions = new COptionsInfo;

@@ -37,6 +37,9 @@ SLoopEnd GAME_RunMessageLoop(plat::HWND hwndMain, plat::HACCEL hAccel);
 HRESULT GAME_CreateRenderer(bool bUseOpenGL, int argc, char** argv, const char* pszTitle);
 // Builds g_ppScreenModes from the renderer, and sets up the cursors.
 void GAME_InitScreenModesAndCursors();
+// The localised texts with the name tables they look names up in, and the font names: a new
+// text manager over the running variant's text file.
+void GAME_ReadLocalTexts();
 // Start-up after the window exists; the first mode's Init result.
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode);
 HRESULT GAME_InitDirectSound(plat::HWND hwnd);

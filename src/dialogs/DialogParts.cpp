@@ -87,8 +87,15 @@ bool DLG_IsStampVariant() {
 
 CDDSprite* DLG_AddStampIcon(CDDDialog* pDialog, int32_t nSetID, int32_t nSpriteID) {
   if (!pDialog) return nullptr;
-  return pDialog->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), nSetID,
-                             nSpriteID, 1, 1, 30, 25, 1, true);
+  CDDSprite* pStamp =
+      pDialog->NewSprite3(FILE_AddVariantFolder("images\\cmn\\cmn_icon_stamp.bmp"), nSetID,
+                          nSpriteID, 1, 1, 30, 25, 1, true);
+  // The stamp sits in the corner where the dialog's text begins: the text stays readable over
+  // it.
+  if (pStamp)
+    for (auto& [id, pBlock] : pDialog->m_mapTextBlocks.m_mapBlocks)
+      if (pBlock->m_nZ <= pStamp->m_nZ) pBlock->m_nZ = pStamp->m_nZ + 1;
+  return pStamp;
 }
 
 std::string DLG_PortraitOfSize(const char* pszPortrait, const char* pszPattern) {

@@ -57,7 +57,8 @@ void DLG_SetButtonLabel(CDDCmdBtn* pButton, const char* pszTag, int32_t nCaption
 // Pemra, Brask or Ozul: the variants whose dialogs carry the stamp icon.
 bool DLG_IsStampVariant();
 // "images\cmn\cmn_icon_stamp.bmp" behind the variant folder as image set nSetID (one cell,
-// colour key) and sprite nSpriteID at (30, 25), depth 1.
+// colour key) and sprite nSpriteID at (30, 25), depth 1; the texts the dialog has so far are
+// drawn above it.
 CDDSprite* DLG_AddStampIcon(CDDDialog* pDialog, int32_t nSetID, int32_t nSpriteID);
 
 // The portrait path less its last four characters (the ".bmp" ending) formatted with the size

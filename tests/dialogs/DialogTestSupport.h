@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
+#include "foundation/geometry/Rect2i.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "platform/Clock.h"
@@ -28,8 +33,61 @@
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
 #include "support/SampleSet.h"
+#include "support/StubRenderer.h"
 #include "support/TempWorkDir.h"
 #include "support/Variants.h"
+
+// A renderer that composes into its own image buffer of the screen's size, so that a test can
+// read back what a dialog draws.
+class BufferRenderer : public CStubRenderer {
+ public:
+  BufferRenderer(int w, int h) {
+    m_pImageBuffer = new CMyImage;
+    EXPECT_TRUE(m_pImageBuffer->Create(h, w, w * 3, IMGFMT_BGR24));
+    m_bOwnsImageBuffer = true;
+    m_nWidth = w;
+    m_nHeight = h;
+    SetScreenRect();
+  }
+  HRESULT DrawImageBuffer() override { return S_OK; }
+  // The pixels of the rectangle (screen coordinates, clipped to the buffer), row by row.
+  std::vector<uint32_t> Pixels(const CRect2i& rc) const {
+    std::vector<uint32_t> out;
+    for (int y = std::max(0, rc.m_nTop); y < std::min(m_nHeight, rc.m_nBottom); ++y)
+      for (int x = std::max(0, rc.m_nLeft); x < std::min(m_nWidth, rc.m_nRight); ++x)
+        out.push_back(m_pImageBuffer->GetPixelColor(x, y));
+    return out;
+  }
+  // Composes the dialog alone over a black screen.
+  void Compose(CDDDialog& d) {
+    for (int y = 0; y < m_nHeight; ++y)
+      for (int x = 0; x < m_nWidth; ++x) m_pImageBuffer->SetPixel(x, y, 0);
+    RenderDialog(&d);
+  }
+  // The pixels where the sprite's picture is opaque that the text block changes: 0 when the
+  // sprite hides the text, or the text does not reach it.
+  int TextPixelsOverSprite(CDDDialog& d, int32_t nTextID, int32_t nSpriteID) {
+    CTextBlock* pText = d.GetTextBlock(nTextID);
+    const CDDSprite* pSprite = d.GetSprite(nSpriteID);
+    if (!pText || !pSprite) return 0;
+    const CRect2i rc(pSprite->m_nX, pSprite->m_nY, pSprite->m_nX + pSprite->m_nWidth,
+                     pSprite->m_nY + pSprite->m_nHeight);
+    Compose(d);
+    const std::vector<uint32_t> with = Pixels(rc);
+    pText->m_dwFlags |= RF_HIDDEN;
+    Compose(d);
+    pText->m_dwFlags &= ~RF_HIDDEN;
+    const std::vector<uint32_t> without = Pixels(rc);
+    int n = 0;
+    size_t i = 0;
+    for (int y = rc.m_nTop; y < rc.m_nBottom; ++y)
+      for (int x = rc.m_nLeft; x < rc.m_nRight; ++x, ++i)
+        if (i < with.size() && !pSprite->PtIsTransparent(x - rc.m_nLeft, y - rc.m_nTop) &&
+            with[i] != without[i])
+          ++n;
+    return n;
+  }
+};
 
 class DialogTest : public ::testing::Test {
  public:
@@ -97,6 +155,17 @@ class DialogTest : public ::testing::Test {
   static void WriteVariantPictures() {
     std::string error;
     ASSERT_TRUE(sampledata::WriteDialogPictures(s_pDir->Path(), &error)) << error;
+  }
+
+  // The stamp picture drawn at the size (the sample's when 0): a large one reaches under the
+  // dialogs' texts.
+  static void WriteStamp(int nSize) {
+    for (sampledata::DialogPicture pic : sampledata::DialogPictures()) {
+      if (pic.path.find("cmn_icon_stamp") == std::string::npos) continue;
+      if (nSize > 0) pic.cellWidth = pic.cellHeight = nSize;
+      std::string error;
+      ASSERT_TRUE(sampledata::WritePicture(s_pDir->Path(), pic, &error)) << error;
+    }
   }
 
   // What the log received since the last call.

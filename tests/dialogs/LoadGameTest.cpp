@@ -229,6 +229,55 @@ TEST_F(LoadGameTest, DeletingAsksFirstThenEmptiesTheSlotAndMovesTheNewestMarker)
   EXPECT_TRUE(SlotFilesExist(3));
 }
 
+TEST_F(LoadGameTest, TheDeleteWordIsAtFullStrengthExactlyWhileTheButtonIsEnabled) {
+  WriteSlots();
+  BufferRenderer screen(1024, 768);
+  CDDDlgLoadGameBrask d(true);
+  SlideIn(d, kPanelRestBrask);
+  CDDSprite* pDelete = d.GetSprite(LOADGAME_DELETE);
+  ASSERT_TRUE(pDelete && pDelete->m_pCaption);
+  const CRect2i rc(pDelete->m_nX, pDelete->m_nY, pDelete->m_nX + pDelete->m_nWidth,
+                   pDelete->m_nY + pDelete->m_nHeight);
+  // The button as it is drawn, and as it is drawn with its word opaque.
+  const auto drawn = [&] {
+    screen.Compose(d);
+    return screen.Pixels(rc);
+  };
+  const auto fullWord = [&] {
+    CTextBlock* pWord = pDelete->m_pCaption;
+    const float alpha = pWord->m_fAlpha;
+    const uint32_t flags = pWord->m_dwFlags;
+    pWord->m_fAlpha = 1.0f;
+    pWord->m_dwFlags &= ~RF_TRANSLUCENT;
+    const std::vector<uint32_t> pixels = drawn();
+    pWord->m_fAlpha = alpha;
+    pWord->m_dwFlags = flags;
+    return pixels;
+  };
+  EXPECT_NE(drawn(), fullWord()) << "disabled: the word at half strength";
+  Click(d, PanelPoint(d, 1));
+  ASSERT_TRUE(d.IsDeleteEnabled());
+  EXPECT_EQ(drawn(), fullWord()) << "enabled by a saved slot";
+  Click(d, PanelPoint(d, 2));
+  ASSERT_FALSE(d.IsDeleteEnabled());
+  EXPECT_NE(drawn(), fullWord()) << "disabled again by an empty slot";
+}
+
+TEST_F(LoadGameTest, TheDeleteQuestionShowsOverTheStampWhereverTheyMeet) {
+  WriteSlots();
+  WriteStamp(64);  // reaches under the question's first word
+  CDDDlgLoadGameBrask d(true);
+  SlideIn(d, kPanelRestBrask);
+  Click(d, PanelPoint(d, 1));
+  Click(d, Centre(d, LOADGAME_DELETE));
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(d.GetChildDialog());
+  ASSERT_NE(pQuestion, nullptr);
+  BufferRenderer screen(1024, 768);
+  // The question's message is text block 8, the stamp sprite 6.
+  EXPECT_GT(screen.TextPixelsOverSprite(*pQuestion, 8, 6), 20);
+  WriteStamp(0);
+}
+
 TEST_F(LoadGameTest, SlidesInStepByStepAndClosesOnlyOnceSlidOut) {
   for (bool bBackdrop : {true, false}) {
     CDDDlgLoadGameBrask d(bBackdrop);

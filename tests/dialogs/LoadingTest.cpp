@@ -8,23 +8,12 @@
 #include "dialogs/DDDlgLoading.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
-#include "support/StubRenderer.h"
 
 namespace {
 
-// A renderer that composes into its own image buffer of the screen's size.
-class BufferRenderer : public CStubRenderer {
- public:
-  BufferRenderer(int w, int h) {
-    m_pImageBuffer = new CMyImage;
-    EXPECT_TRUE(m_pImageBuffer->Create(h, w, w * 3, IMGFMT_BGR24));
-    m_bOwnsImageBuffer = true;
-    m_nWidth = w;
-    m_nHeight = h;
-    SetScreenRect();
-  }
-  HRESULT DrawImageBuffer() override { return S_OK; }
-};
+// The width of the sample's progress cell: a row of 100 from 118 left of the battle's message
+// at x 779 ends inside the screen.
+constexpr int kCellWidth = 3;
 
 class LoadingTest : public DialogTest {
  protected:
@@ -60,7 +49,7 @@ TEST_F(LoadingTest, TheBackgroundIsDrawnOnceFromStreamZeroAndCentred) {
   // The cells: 100 per row from (message x - 118, message y + 40), hidden.
   EXPECT_EQ(d.GetSpriteState(6).nX, 779 + 128 - 118);
   EXPECT_EQ(d.GetSpriteState(6).nY, 650 + 128 + 40);
-  EXPECT_EQ(d.GetSpriteState(105).nX, 779 + 128 - 118 + 99 * 4);
+  EXPECT_EQ(d.GetSpriteState(105).nX, 779 + 128 - 118 + 99 * kCellWidth);
   EXPECT_FALSE(d.GetSpriteState(6).bVisible);
   EXPECT_FALSE(d.GetSpriteState(106).bExists) << "one row";
   SeedRandomStream(0, 99);
@@ -82,7 +71,7 @@ TEST_F(LoadingTest, ProgressOnlyGrowsAndShowsInTheComposedFrame) {
   const int ox = 500 - 118, oy = 300 + 40 + 6;
   std::vector<uint32_t> before;
   for (int i = 0; i < 100; ++i)
-    before.push_back(screen.m_pImageBuffer->GetPixelColor(ox + 4 * i, oy));
+    before.push_back(screen.m_pImageBuffer->GetPixelColor(ox + kCellWidth * i, oy));
 
   d.SetProgress(0, 40);
   d.SetProgress(0, 35);
@@ -90,10 +79,10 @@ TEST_F(LoadingTest, ProgressOnlyGrowsAndShowsInTheComposedFrame) {
   for (int i = 0; i < 100; ++i) shown += d.GetSpriteState(6 + i).bVisible;
   EXPECT_EQ(shown, 40) << "progress never shrinks";
   ASSERT_EQ(screen.RenderDialog(&d), S_OK);
-  // Each cell is a 4 x 12 slot with a light frame at its left edge.
+  // Each cell is a slot with a light frame at its left edge.
   const uint32_t frame = MakeColorValue(255, 230, 150);
   for (int i = 0; i < 100; ++i) {
-    const uint32_t now = screen.m_pImageBuffer->GetPixelColor(ox + 4 * i, oy);
+    const uint32_t now = screen.m_pImageBuffer->GetPixelColor(ox + kCellWidth * i, oy);
     if (i < 40)
       EXPECT_EQ(now, frame) << "cell " << i;
     else

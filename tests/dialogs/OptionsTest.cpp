@@ -433,8 +433,27 @@ TEST_F(OptionsTest, ResetHelpActsAtOnce) {
   auto d = MakePaged(EGameVariant::Brask, true, 0);
   Run(*d);
   ASSERT_TRUE(g_pOptions->HasGivenAdvice(12));
-  Press(*d, 33);
+  // A button: lit under the mouse, no longer once let go; its three cells look different.
+  const CPoint2i pt = Centre(*d, 33);
+  Send(*d, plat::WM_MOUSEMOVE, 0, At(pt));
+  EXPECT_EQ(d->GetSpriteState(33).nColumn, 1);
+  Down(*d, pt);
+  Up(*d, pt);
+  EXPECT_EQ(d->GetSpriteState(33).nColumn, 0);
   EXPECT_FALSE(g_pOptions->HasGivenAdvice(12));
+  const CDDSprite* pButton = d->GetSprite(33);
+  ASSERT_TRUE(pButton && pButton->m_pImageSet && pButton->m_pImageSet->m_pImage);
+  const CMyImage& img = *pButton->m_pImageSet->m_pImage;
+  const int w = pButton->m_nWidth, h = pButton->m_nHeight;
+  auto cell = [&](int c) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px.push_back(img.GetPixelColor(c * w + x, y));
+    return px;
+  };
+  EXPECT_NE(cell(0), cell(1));
+  EXPECT_NE(cell(0), cell(2));
+  EXPECT_NE(cell(1), cell(2));
   d.reset();
   EXPECT_FALSE(ReadBack().HasGivenAdvice(12)) << "written although the return button was not used";
 }

@@ -153,3 +153,18 @@ TEST_F(UserInputTest, IrdaPlainButtonsWithoutCaptionsAndAnUnterminatedBuffer) {
   Send(none, plat::WM_CHAR, 8, 0);
   EXPECT_FALSE(none.IsCloseRequested());
 }
+
+TEST_F(UserInputTest, ThePromptShowsOverTheStampWhereverTheyMeet) {
+  WriteStamp(64);  // reaches under the prompt's first word
+  char buffer[9] = {};
+  BufferRenderer screen(1024, 768);
+  // The main menu's number prompt: its text at (50, 50), the stamp at (30, 25).
+  const std::string bkgnd = FILE_GetFileName(3457);
+  const std::string bar = FILE_AddVariantFolder("images\\cmn\\dlgUserInput_EntryBar.bmp");
+  CDDDlgUserInput d(CPoint2i(213, 171), CPoint2i(330, 105), CPoint2i(440, 105), CPoint2i(50, 50),
+                    CPoint2i(50, 80), buffer, 9, "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+                    bkgnd.c_str(), bar.c_str());
+  ASSERT_TRUE(d.GetSpriteState(3).bVisible);
+  EXPECT_GT(screen.TextPixelsOverSprite(d, 0, 3), 20);
+  WriteStamp(0);
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a virtual display, driven with the mouse and keys: the logo film ends on
 # Esc and the main menu's buttons slide in; Options opens the options dialog, whose return button
-# closes it again; Credits shows the credits screen, which a key leaves for the menu; Exit shows
+# closes it again; Load opens the saved slots, whose return button closes them again; Credits shows the credits screen, which a key leaves for the menu; Exit shows
 # the farewell screen, which a key ends with exit code 0. Screenshots of the menu and the options
 # dialog must show drawn pictures (many colours, not flat panels), and each screen must differ
 # from the one before.
@@ -39,7 +39,7 @@ click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"; }
 
 # Brask menu buttons: x 328..628, 48 pixels high from y 390; the options dialog's return button
-# stands at the right edge, 884 across and 656 down. Colours of the sample pictures tell the
+# stands at the right edge, 884 across and 656 down, the load dialog's 597 down. Colours of the sample pictures tell the
 # screens apart: the menu's sky and the credits and farewell picture's stone at (20, 20), and the
 # dark gold line four pixels inside the normal cell of every button.
 BUTTON_X=478
@@ -71,6 +71,16 @@ menu_ready                      # the dialog slides out and the buttons back in
 alive
 shot menu_again 5000
 differ options menu_again
+
+click "$BUTTON_X" "$(button_y 1)"   # Load: the buttons slide out, the saved slots slide in
+e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"  # its return button has arrived
+sleep 2                         # the last slot panel comes to rest 1.5 s after the backdrop
+alive
+shot load 3000
+differ menu_again load
+click 954 617                   # the load dialog's return button
+menu_ready
+alive
 
 click "$BUTTON_X" "$(button_y 4)"   # Credits
 e2e_wait_pixel "$WIN" 20 20 is "$CREDITS"

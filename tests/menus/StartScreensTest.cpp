@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ModeFactory.h"
+#include "engine2d/image/MyImage.h"
 #include "menus/DDModeStartScreens.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -249,3 +250,24 @@ TEST_F(StartScreensTest, TheFactoryCreatesTheScreensAndHandsThemThePayload) {
 }
 
 }  // namespace
+
+TEST_F(StartScreensTest, TheSampleCreditsCarryLinesOfText) {
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteStartScreenPictures(m_dir.Path(), &error)) << error;
+  CMyImage credits;
+  ASSERT_TRUE(SUCCEEDED(credits.Load(plat::ResolvePath(FILE_GetFileName(221)).c_str(), false)));
+  // Between the title and the banners the panel is dark leather; letters are light. Rows with
+  // light pixels come in runs, one run per line of text.
+  int lines = 0;
+  bool inLine = false;
+  for (int y = 200; y < 590; ++y) {
+    bool light = false;
+    for (int x = 262; x < 762 && !light; ++x) {
+      const uint32_t c = credits.GetPixelColor(x, y);
+      light = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 3 * 150;
+    }
+    if (light && !inLine) ++lines;
+    inLine = light;
+  }
+  EXPECT_GE(lines, 4);
+}

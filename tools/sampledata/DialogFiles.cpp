@@ -17,7 +17,7 @@ namespace sampledata {
 
 namespace {
 
-constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
+constexpr uint32_t kDarkKey = MakeColorValue(12, 10, 8);
 
 bool Fail(const std::string& path, std::string* error) {
   if (error) *error = path;
@@ -51,7 +51,7 @@ bool WritePicture(const std::string& dir, const DialogPicture& pic, std::string*
       const CRect2i rc(c * pic.cellWidth, r * pic.cellHeight, (c + 1) * pic.cellWidth,
                        (r + 1) * pic.cellHeight);
       DrawInterfaceCell(paint, pic.path, kind, rc, c, r, pic.columns, seed, index);
-      if (pic.keyed) DrawFrame(img, rc, 1, kKey);
+      if (pic.keyed) DrawFrame(img, rc, 1, pic.keyColour);
     }
   const std::string path = PrepareSamplePath(dir, pic.path);
   std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
@@ -66,12 +66,15 @@ std::vector<DialogPicture> DialogPictures() {
       // Questions, text entry and the formation prompt.
       {FILE_GetFileName(3457), 600, 400, 1, 1, false},
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
-      {FILE_GetFileName(215), 90, 32, 3, 1, true},
-      {FILE_GetFileName(216), 90, 32, 3, 1, true},
-      {V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true},
+      // The question buttons: keyed in the text entry, drawn whole in the formation prompt.
+      {FILE_GetFileName(215), 90, 32, 3, 1, true, kDarkKey},
+      {FILE_GetFileName(216), 90, 32, 3, 1, true, kDarkKey},
+      // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
+      // and down in the text entry, 65 across in the questions): it ends before them.
+      {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
       {V("images\\cmn\\dlgUserInput_EntryBar.bmp"), 300, 24, 2, 1, false},
       // The loading screen (the background and the icon of the Ozul and Irda builds too).
-      {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 4, 12, 1, 1, false},
+      {V("images\\cmn\\dlgLoading_icon_redSlot.bmp"), 3, 12, 1, 1, false},
       {V("images\\cmn\\dlgloading_bkgnd.bmp"), 1024, 768, 1, 1, false},
       {V("images\\cmn\\dlgloading_icon_bkgnd.bmp"), 200, 200, 1, 1, false},
       // The file picker.
@@ -100,7 +103,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 50, 1, 1, false},
+      // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
+      // and set it 32 pixels down into slot panels that the next panel overlaps from 80 down.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp"), 40, 46, GAME_IsIrda() ? 2 : 3, 1,
+       false},
       // Person status icons.
       {V("images\\cmn\\cmn_icon_GoldRewardStar.bmp"), 20, 20, 1, 5, true},
       {V("images\\cmn\\cmn_icon_JobType.bmp"), 20, 20, 15, 1, false},
@@ -129,7 +135,10 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\cmn\\cmn_btn_cancel.bmp"), 90, 32, 2, 1, false},
   };
   // The load-game dialogs: slot panels, the delete button, the nation colours' flag backgrounds.
-  out.push_back({V("Images\\options\\options_save_slots.bmp"), 560, 90, 3, 1, true});
+  // Wide enough for the campaign date, fitted to 115 pixels from 470 across; the Irda build cuts
+  // the picture into two cells, the others into three.
+  out.push_back(
+      {V("Images\\options\\options_save_slots.bmp"), 600, 90, GAME_IsIrda() ? 2 : 3, 1, true});
   out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
   for (int c = 0; c < 18; ++c) {
     char rel[96];
@@ -145,7 +154,8 @@ std::vector<DialogPicture> DialogPictures() {
   for (int n = 0; n < kSampleFlagCount; ++n) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", n);
-    out.push_back({V(rel), 40, 30, 3, 1, true});
+    // Keyed where the flags are buttons, drawn whole in the Irda load dialog's slots.
+    out.push_back({V(rel), 40, 30, 3, 1, true, kDarkKey});
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", n);
     out.push_back({V(rel), 20, 15, 3, 1, false});
   }

@@ -4,8 +4,11 @@
 // portraits in their sizes and the person status icons.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine2d/image/MyImage.h"
 
 namespace sampledata {
 
@@ -17,6 +20,9 @@ struct DialogPicture {
   int columns;
   int rows;
   bool keyed;  // a one-pixel border of the key colour (pixel (0, 0)) around each cell
+  // The key colour of a keyed picture: a picture that some dialogs show without its key gets a
+  // dark one, which then reads as an outline.
+  uint32_t keyColour = MakeColorValue(255, 0, 255);
 };
 // Draws the picture's cells in the interface style (InterfaceArt.h: the kind of picture comes
 // from its name; button columns are the states) and writes it, as BMP or (".jpg") JPEG.

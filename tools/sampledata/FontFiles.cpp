@@ -59,7 +59,8 @@ const FontStyle kFontStyles[GAME_NUM_FONTS] = {
     {"MultiplayChatRed", Face::Sans, 14, kRed, true},
     {"MultiplayChatWhite", Face::Sans, 14, kWhite, true},
     {"DialogText11", Face::Sans, 11, kText, true},
-    {"BookAntiqua_italic", Face::SerifItalic, 15, kText, true},
+    // Small: the load dialogs set a save's date and time 65 pixels apart in it.
+    {"BookAntiqua_italic", Face::SerifItalic, 11, kText, true},
     {"CmpgnEnd", Face::SerifBold, 28, kGold, true},
     {"Portrait", Face::MonoBold, 12, kWhite, true},
 };

@@ -11,6 +11,7 @@
 
 #include "sampledata/Paint.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 
 namespace sampledata {
 
@@ -21,6 +22,8 @@ constexpr uint32_t kLeatherLight = MakeColorValue(66, 48, 34);
 constexpr uint32_t kPlateDark = MakeColorValue(44, 40, 46);
 constexpr uint32_t kPlateLight = MakeColorValue(92, 84, 86);
 constexpr double kPi = 3.14159265358979323846;
+// The colour key of the keyed sample pictures.
+constexpr uint32_t kKeyColour = MakeColorValue(255, 0, 255);
 
 std::string Lower(const std::string& s) {
   std::string out = s;
@@ -117,6 +120,31 @@ void CheckBoxCell(CPaint& p, const CRect2i& rc, int column, uint32_t seed) {
   const double l = rc.m_nLeft, t = rc.m_nTop, w = Width(rc), h = Height(rc);
   p.Line(l + w * 0.22, t + h * 0.52, l + w * 0.42, t + h * 0.74, w * 0.14, palette::kGoldLight);
   p.Line(l + w * 0.42, t + h * 0.74, l + w * 0.8, t + h * 0.24, w * 0.14, palette::kGoldLight);
+}
+
+// A round gold button on the panels' leather (the picture has no colour key), raised, lit under
+// the mouse and sunk while pressed, with a turning arrow (the action starts over).
+void PushButtonCell(CPaint& p, const CRect2i& rc, int state, uint32_t seed) {
+  Leather(p, rc, seed);
+  const double cx = (rc.m_nLeft + rc.m_nRight) * 0.5, cy = (rc.m_nTop + rc.m_nBottom) * 0.5;
+  const double r = std::min(Width(rc), Height(rc)) * 0.5 - 1.0;
+  const double lift = state == 1 ? 1.3 : (state == 2 ? 0.8 : 1.0);
+  p.Disc(cx + 1, cy + 1, r, palette::kShadow, 0.8);
+  p.Disc(cx, cy, r, ShadeColour(palette::kGoldDark, lift));
+  p.Disc(cx - (state == 2 ? -0.5 : 0.8), cy - (state == 2 ? -0.5 : 0.8), r * 0.8,
+         ShadeColour(palette::kGold, lift));
+  const double a0 = -40.0, a1 = 230.0;
+  const double ar = r * 0.45;
+  double px = cx + ar * std::cos(a0 * kPi / 180.0), py = cy + ar * std::sin(a0 * kPi / 180.0);
+  for (double a = a0 + 15.0; a <= a1; a += 15.0) {
+    const double nx = cx + ar * std::cos(a * kPi / 180.0), ny = cy + ar * std::sin(a * kPi / 180.0);
+    p.Line(px, py, nx, ny, std::max(1.5, r * 0.16), palette::kShadow);
+    px = nx;
+    py = ny;
+  }
+  const double hx = cx + ar * std::cos(a0 * kPi / 180.0), hy = cy + ar * std::sin(a0 * kPi / 180.0);
+  p.Polygon({hx - r * 0.25, hy - r * 0.05, hx + r * 0.2, hy - r * 0.3, hx + r * 0.12, hy + r * 0.22},
+            palette::kShadow);
 }
 
 void EmblemCell(CPaint& p, const CRect2i& rc, const std::string& name, int column, int row,
@@ -313,6 +341,10 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "nationflag")) return PictureKind::Flag;
   if (Has(name, "portrait")) return PictureKind::Portrait;
   if (Has(name, "checkbox")) return PictureKind::CheckBox;
+  // The options dialog's label plates and headings and the load dialog's slot elements only
+  // carry texts; the Irda build's options dialog makes its page tabs of the same picture.
+  if (Has(name, "options_btn_menuitem") && !GAME_IsIrda()) return PictureKind::Carrier;
+  if (Has(name, "cmd_btn")) return PictureKind::PushButton;
   if (Has(name, "sliding_bar")) return PictureKind::SliderBar;
   if (Has(name, "slider")) return PictureKind::SliderKnob;
   if (Has(name, "entrybar")) return PictureKind::EntryBar;
@@ -381,8 +413,16 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
     case PictureKind::Portrait:
       PortraitCell(p, rc, seed);
       return;
+    case PictureKind::Carrier:
+      p.Fill(rc, kKeyColour);
+      return;
+    case PictureKind::PushButton:
+      PushButtonCell(p, rc, state, seed);
+      return;
     case PictureKind::Emblem:
-      if (Has(Lower(path), "stamp") || Has(Lower(path), "icon_big"))
+      if (Has(Lower(path), "stamp"))
+        p.Fill(rc, kKeyColour);  // a seal pressed on the dialog itself
+      else if (Has(Lower(path), "icon_big"))
         PanelCell(p, rc, seed);  // on a plate of their own
       else
         p.Fill(rc, MakeColorValue(34, 26, 20));
@@ -510,6 +550,32 @@ void PaintScreen(CPaint& p, ScreenScene scene, uint32_t seed) {
       title.colour = palette::kGoldLight;
       title.shadow = true;
       p.TextCentred(CRect2i(212, 110, 812, 190), "VELMAR", title);
+      // The credit lines: who made what, by role.
+      struct Credit {
+        const char* role;
+        const char* who;
+      };
+      const Credit credits[] = {
+          {"Design and programming", "The Velmar team"},
+          {"Pictures, figures and films", "Drawn by the sample data tool"},
+          {"Music and sound", "Tones of the sample set"},
+          {"Testing", "Everyone who played it"},
+      };
+      TextStyle role;
+      role.face = Face::SerifBold;
+      role.size = 22;
+      role.colour = palette::kGold;
+      role.shadow = true;
+      TextStyle who = role;
+      who.face = Face::Sans;
+      who.size = 18;
+      who.colour = palette::kParchmentLight;
+      int y = 210;
+      for (const Credit& c : credits) {
+        p.TextCentred(CRect2i(212, y, 812, y + 30), c.role, role);
+        p.TextCentred(CRect2i(212, y + 30, 812, y + 56), c.who, who);
+        y += 86;
+      }
       // The nations' banners along the foot of the panel.
       for (int n = 0; n < 9; ++n) {
         const int left = 250 + n * 60;

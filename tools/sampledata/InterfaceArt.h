@@ -32,6 +32,8 @@ enum class PictureKind {
   Progress,    // the loading bar's cell
   Title,       // the game's title banner
   TitleGlow,   // the frames of the light that passes over the title
+  Carrier,     // a place that only carries a text: nothing of it shows (all colour key)
+  PushButton,  // a small round button that acts at once
 };
 
 PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight);

@@ -32,15 +32,39 @@ const MovieFile kMovies[] = {
     {0, 160, 120, 3}, {1, 160, 120, 3}, {3, 320, 240, 3}, {4, 160, 120, 3}, {10154, 160, 120, 3},
 };
 
-// The Brask table names no dual-screen or small-menu picture (ids 223 and 247).
+// Only the Irda table names the dual-screen and small-menu pictures (ids 223 and 247).
 struct Background {
   int32_t nFileId;  // -1: the intro's own path
   ScreenScene scene;
+  bool bIrdaOnly;
 };
 const Background kBackgrounds[] = {
-    {-1, ScreenScene::Intro},
-    {221, ScreenScene::Credits},
+    {-1, ScreenScene::Intro, false},
+    {221, ScreenScene::Credits, false},
+    {223, ScreenScene::Menu, true},
+    {247, ScreenScene::Menu, true},
 };
+
+}  // namespace
+
+bool WriteStartScreenPictures(const std::string& dir, std::string* error) {
+  for (const Background& b : kBackgrounds) {
+    if (b.bIrdaOnly && !GAME_IsIrda()) continue;
+    const std::string rel =
+        b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
+                      : std::string(FILE_GetFileName(b.nFileId));
+    if (rel.empty()) continue;
+    const std::string path = PrepareSamplePath(dir, rel);
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) return Fail(path, error);
+    CPaint paint(img);
+    PaintScreen(paint, b.scene, SeedOfName(rel));
+    if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
+  }
+  return true;
+}
+
+namespace {
 
 bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
   for (const MovieFile& m : kMovies) {
@@ -53,18 +77,7 @@ bool WriteOfRunningVariant(const std::string& dir, std::string* error) {
     const std::string path = PrepareSamplePath(dir, rel);
     if (!WriteTitleFilm(path, film)) return Fail(path, error);
   }
-  for (const Background& b : kBackgrounds) {
-    const std::string rel =
-        b.nFileId < 0 ? std::string(FILE_AddVariantFolder("images\\intro\\intro_bkgnd.bmp"))
-                      : std::string(FILE_GetFileName(b.nFileId));
-    if (rel.empty()) continue;
-    const std::string path = PrepareSamplePath(dir, rel);
-    CMyImage img;
-    if (!MakeCanvas(img, 1024, 768)) return Fail(path, error);
-    CPaint paint(img);
-    PaintScreen(paint, b.scene, SeedOfName(rel));
-    if (FAILED(img.Save(path.c_str()))) return Fail(path, error);
-  }
+  if (!WriteStartScreenPictures(dir, error)) return false;
   struct Tone {
     std::string rel;
     double frequency;

@@ -11,6 +11,8 @@ std::string ExitSoundPath();
 std::string CreditsSoundPath();
 std::string IntroMusicPath();
 
+// The screen backgrounds of the running variant under `dir`.
+bool WriteStartScreenPictures(const std::string& dir, std::string* error);
 // Writes them for the Brask build under `dir`.
 bool WriteStartScreenFiles(const std::string& dir, std::string* error);
 

@@ -298,7 +298,9 @@ HRESULT CRenderer::RenderTextBlock(CTextBlock* pBlock) {
 
   int y = pBlock->m_nY;
   const int nLineHeight = pFont->GetLineHeight();
-  const float fAlpha = pBlock->m_fAlpha;
+  // A text keeps its alpha while it is opaque (a button enabled again keeps the alpha of its
+  // disabled look): like any object it is drawn with it only while it is translucent.
+  const float fAlpha = ObjectAlpha(pBlock);
   const int nAlignment = pBlock->m_nAlignment;
 
   // Into the image buffer the glyphs are placed as DrawGlyph places them, and then drawn with one

@@ -1,0 +1,166 @@
+// The check of what a person sees, on small layouts made here: a plate with its text, a marker
+// over its panel and a dialog over another pass; a picture or text cut by the screen's edge, two
+// texts on one another and a picture drawn over a text it does not carry are each found.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/text/FontManager.h"
+#include "screens/ScreenCheck.h"
+#include "support/FontFixtures.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+using screens::CScreenCheck;
+using screens::EFinding;
+
+constexpr uint32_t kKey = MakeColorValue(255, 0, 255);
+constexpr uint32_t kPlate = MakeColorValue(90, 80, 70);
+
+// Font 0: white glyphs, every letter 10 pixels wide and 12 high, the space 5 (the font's picture
+// takes its colour key from its black top-left pixel).
+void AddWhiteFont() {
+  CMyImage img;
+  ASSERT_TRUE(img.Create(16, 16, 48, IMGFMT_BGR24));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      img.SetPixel(x, y, x == 0 && y == 0 ? 0 : MakeColorValue(255, 255, 255));
+  ASSERT_EQ(img.Save("white.bmp"), S_OK);
+  std::string luf = "32 1 1 5 12 0 0\n";
+  for (char c = 'A'; c <= 'z'; ++c) luf += std::to_string(c) + " 1 1 10 12 0 0\n";
+  std::ofstream("white.luf", std::ios::binary) << luf;
+  g_FontManager.SetFontFiles(0, "white.bmp", "white.luf");
+}
+
+// A one-cell set of the size in the colour; keyed sets have the key in their left half.
+std::unique_ptr<CDDImageSet> Set(int id, int w, int h, uint32_t colour, bool leftHalfKeyed) {
+  auto* p = new CMyImage;
+  EXPECT_TRUE(p->Create(h, w, w * 3, IMGFMT_BGR24));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p->SetPixel(x, y, leftHalfKeyed && x < w / 2 ? kKey : colour);
+  return std::make_unique<CDDImageSet>(id, 1, 1, w, h, leftHalfKeyed, false, p, nullptr);
+}
+
+class ScreenCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AddWhiteFont(); }
+
+ public:  // the table of cases builds its layouts with these
+
+  // A sprite of the set at the place and depth, optionally carrying a text at the offset.
+  CDDSprite* Sprite(CDDDialog& d, CDDImageSet* pSet, int id, int x, int y, int z,
+                    const char16_t* pszCaption = nullptr, CPoint2i offset = {0, 0}) {
+    CDDSprite* p = d.NewSprite2(pSet, id, x, y, z);
+    if (pszCaption) {
+      CTextBlock* pText = d.NewTextBlock(1000 + id, 0, pszCaption, offset);
+      d.m_mapTextBlocks.Remove(1000 + id);
+      pText->m_nX = offset.m_nX;
+      pText->m_nY = offset.m_nY;
+      p->SetCaption(pText);
+    }
+    return p;
+  }
+  static std::vector<EFinding> Kinds(const std::vector<screens::SFinding>& findings) {
+    std::vector<EFinding> out;
+    for (const auto& f : findings) out.push_back(f.kind);
+    return out;
+  }
+
+  TempWorkDir m_dir;
+  ScopedFontManager m_fonts;
+  CScreenCheck m_check{1024, 768};
+  std::unique_ptr<CDDImageSet> m_plate = Set(1, 100, 20, kPlate, false);
+  std::unique_ptr<CDDImageSet> m_panel = Set(2, 300, 200, kPlate, false);
+  std::unique_ptr<CDDImageSet> m_keyed = Set(3, 100, 20, kPlate, true);
+};
+
+TEST_F(ScreenCheckTest, TheInkOfATextIsWhereItsLettersAre) {
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  CTextBlock* p = d.NewTextBlock(1, 0, u"Ab c", CPoint2i(0, 0));
+  // Two letters, a space and a letter: 10 + 10 + 5 + 10 pixels, 12 high.
+  const screens::SBox ink = m_check.MeasureInk(*p, 300, 40);
+  EXPECT_EQ(ink.left, 300);
+  EXPECT_EQ(ink.top, 40);
+  EXPECT_EQ(ink.right, 335);
+  EXPECT_EQ(ink.bottom, 52);
+  p->SetText(u"");
+  EXPECT_TRUE(m_check.MeasureInk(*p, 300, 40).Empty());
+}
+
+TEST_F(ScreenCheckTest, StackingOnPurposeIsNoFinding) {
+  CDDDialog d(CPoint2i(0, 0), 0, false);
+  // A text on its own plate; a marker over its panel; a text over a panel drawn before it; a
+  // picture above a text whose keyed half is all that lies over the text.
+  Sprite(d, m_plate.get(), 1, 10, 10, 1, u"Plate", {5, 4});
+  Sprite(d, m_panel.get(), 2, 10, 100, 1);
+  Sprite(d, m_plate.get(), 3, 40, 120, 2);
+  d.NewTextBlock(4, 0, u"Over the panel", CPoint2i(20, 200))->m_nZ = 3;
+  d.NewTextBlock(5, 0, u"Text", CPoint2i(500, 10))->m_nZ = 1;
+  Sprite(d, m_keyed.get(), 6, 500, 6, 5);
+  // A text parked wholly off the screen until it slides in is not seen.
+  d.NewTextBlock(7, 0, u"Parked", CPoint2i(1100, 10));
+  // A dialog opened over this one covers its texts: each dialog is checked apart.
+  auto* pChild = new CDDDialog(CPoint2i(0, 0), 0, false);
+  Sprite(*pChild, m_panel.get(), 1, 0, 0, 1);
+  d.SetChildDialog(pChild);
+  for (const auto& f : m_check.CheckDialog(d)) ADD_FAILURE() << f.text;
+}
+
+TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
+  struct Case {
+    const char* name;
+    void (*build)(ScreenCheckTest&, CDDDialog&);
+    std::vector<EFinding> expected;
+  };
+  const Case cases[] = {
+      {"a picture cut by the right edge",
+       [](ScreenCheckTest& t, CDDDialog& d) { t.Sprite(d, t.m_plate.get(), 1, 960, 10, 1); },
+       {EFinding::Outside}},
+      {"a text cut by the bottom edge",
+       [](ScreenCheckTest&, CDDDialog& d) { d.NewTextBlock(1, 0, u"Low", CPoint2i(10, 760)); },
+       {EFinding::Outside}},
+      {"a caption running off its plate and the screen",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         t.Sprite(d, t.m_plate.get(), 1, 900, 10, 1, u"Far too long", {60, 0});
+       },
+       {EFinding::Outside}},
+      {"two texts on one another",
+       [](ScreenCheckTest&, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"Ruler", CPoint2i(100, 100));
+         d.NewTextBlock(2, 0, u"Date", CPoint2i(130, 108));
+       },
+       {EFinding::TextsOverlap}},
+      {"two captions of two plates on one another",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         t.Sprite(d, t.m_keyed.get(), 1, 100, 100, 1, u"Ruler", {0, 0});
+         t.Sprite(d, t.m_keyed.get(), 2, 100, 100, 1, u"Date", {0, 8});
+       },
+       {EFinding::TextsOverlap}},
+      {"a plate drawn over the text of another",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         t.Sprite(d, t.m_plate.get(), 1, 100, 100, 1, u"Slot", {4, 4});
+         t.Sprite(d, t.m_plate.get(), 2, 120, 102, 1);
+       },
+       {EFinding::PictureCoversText}},
+      {"a picture above a free text",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"Name", CPoint2i(40, 40))->m_nZ = 1;
+         t.Sprite(d, t.m_plate.get(), 2, 30, 35, 2);
+       },
+       {EFinding::PictureCoversText}},
+  };
+  for (const Case& c : cases) {
+    CDDDialog d(CPoint2i(0, 0), 0, false);
+    c.build(*this, d);
+    EXPECT_EQ(Kinds(m_check.CheckDialog(d)), c.expected) << c.name;
+  }
+}
+
+}  // namespace

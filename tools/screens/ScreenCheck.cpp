@@ -1,0 +1,269 @@
+#include "screens/ScreenCheck.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/GameFont.h"
+#include "platform/CodePage.h"
+#include "screens/ShotRenderer.h"
+
+namespace screens {
+
+namespace {
+
+// The scratch picture texts are measured in, and where a text's top-left goes in it: room for
+// ink left of and above the text's position (shadows, overhangs, a centred line wider than its
+// box).
+constexpr int kScratchWidth = 2048;
+constexpr int kScratchHeight = 1024;
+constexpr int kScratchOrigin = 64;
+
+// Two grounds that no text is drawn in both of: a pixel that differs from either is ink.
+constexpr uint32_t kGroundA = MakeColorValue(1, 2, 3);
+constexpr uint32_t kGroundB = MakeColorValue(250, 251, 252);
+
+// Ink changes a pixel clearly; blending a clear pixel of a glyph's cell may leave the ground a
+// step darker.
+bool Differs(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > 8) return true;
+  }
+  return false;
+}
+
+std::string Describe(const CTextBlock& block) {
+  std::string text = plat::WideToAnsi(block.GetText());
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return "\"" + text + "\"";
+}
+
+std::string BoxText(const SBox& b) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, "(%d, %d)-(%d, %d)", b.left, b.top, b.right, b.bottom);
+  return sz;
+}
+
+}  // namespace
+
+SBox SBox::Intersect(const SBox& o) const {
+  return SBox{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+              std::min(bottom, o.bottom)};
+}
+
+const char* FindingName(EFinding kind) {
+  switch (kind) {
+    case EFinding::Outside:
+      return "outside the screen";
+    case EFinding::TextsOverlap:
+      return "texts overlap";
+    case EFinding::PictureCoversText:
+      return "picture covers a text";
+  }
+  return "?";
+}
+
+CScreenCheck::CScreenCheck(int nScreenWidth, int nScreenHeight)
+    : m_nWidth(nScreenWidth),
+      m_nHeight(nScreenHeight),
+      m_pScratch(std::make_unique<CShotRenderer>(kScratchWidth, kScratchHeight)) {}
+
+CScreenCheck::~CScreenCheck() = default;
+
+SBox CScreenCheck::MeasureInk(CTextBlock& block, int32_t x, int32_t y) {
+  SBox ink;
+  CMyImage* pBuffer = m_pScratch->m_pImageBuffer;
+  CGameFont* pFont = FindOrLoadFont(g_FontManager, block.m_nFontID);
+  if (!pBuffer || !pFont || block.GetTextLength() == 0) return ink;
+  // The area the text can colour: its lines in its box, with the margins of the origin.
+  const int n = block.GetTextLength();
+  std::vector<char16_t> wrapped(static_cast<size_t>(2 * n + 2), u'\0');
+  m_pScratch->WrapTextBlockText(&block, wrapped.data(), 2 * n + 1);
+  const CSize2i size = pFont->GetTextSize(wrapped.data(), TEXTSIZE_WIDEST);
+  const int lines = std::max(1, size.m_nCY / std::max(1, pFont->GetLineHeight()));
+  const int w = std::min(kScratchWidth, kScratchOrigin * 2 + std::max(size.m_nCX, block.m_nWidth));
+  const int h = std::min(kScratchHeight,
+                         kScratchOrigin * 2 + lines * std::max(1, pFont->GetLineHeight()));
+  const int32_t x0 = block.m_nX, y0 = block.m_nY;
+  const uint32_t flags = block.m_dwFlags;
+  const float alpha = block.m_fAlpha;
+  block.m_nX = kScratchOrigin;
+  block.m_nY = kScratchOrigin;
+  block.m_dwFlags &= ~(RF_HIDDEN | RF_TRANSLUCENT);
+  block.m_fAlpha = 1.0f;
+  std::vector<uint8_t> inked(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (uint32_t ground : {kGroundA, kGroundB}) {
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px) pBuffer->SetPixel(px, py, ground);
+    m_pScratch->RenderTextBlock(&block);
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px)
+        if (Differs(pBuffer->GetPixelColor(px, py), ground))
+          inked[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = 1;
+  }
+  block.m_nX = x0;
+  block.m_nY = y0;
+  block.m_dwFlags = flags;
+  block.m_fAlpha = alpha;
+  bool any = false;
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      if (!inked[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)])
+        continue;
+      if (!any) {
+        ink = SBox{px, py, px + 1, py + 1};
+        any = true;
+      }
+      ink.left = std::min(ink.left, px);
+      ink.top = std::min(ink.top, py);
+      ink.right = std::max(ink.right, px + 1);
+      ink.bottom = std::max(ink.bottom, py + 1);
+    }
+  if (!any) return SBox{};
+  const int32_t dx = x - kScratchOrigin, dy = y - kScratchOrigin;
+  return SBox{ink.left + dx, ink.top + dy, ink.right + dx, ink.bottom + dy};
+}
+
+struct CScreenCheck::SLayer {
+  struct SPicture {
+    const CDDSprite* pSprite;
+    SBox box;
+    int order;
+  };
+  struct SText {
+    std::string name;
+    SBox ink;
+    int order;
+    const CDDSprite* pCarrier;
+  };
+  std::vector<SPicture> pictures;
+  std::vector<SText> texts;
+};
+
+namespace {
+
+std::string SpriteName(const CDDSprite& sprite) { return "sprite " + std::to_string(sprite.m_nID); }
+
+// Does the sprite's shown cell colour any pixel of the box (screen coordinates)?
+bool CoversAny(const CDDSprite& sprite, const SBox& box) {
+  for (int32_t y = box.top; y < box.bottom; ++y)
+    for (int32_t x = box.left; x < box.right; ++x)
+      if (!sprite.PtIsTransparent(x - sprite.m_nX, y - sprite.m_nY)) return true;
+  return false;
+}
+
+}  // namespace
+
+void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects,
+                              int nCount, std::vector<SFinding>& out) {
+  SLayer layer;
+  for (int i = 0; i < nCount; ++i) {
+    CRenderObj* pObj = ppObjects[i];
+    if (!pObj || (pObj->m_dwFlags & RF_HIDDEN)) continue;
+    if (auto* pSprite = dynamic_cast<CDDSprite*>(pObj)) {
+      if (pSprite->m_pImageSet)
+        layer.pictures.push_back({pSprite,
+                                  SBox{pSprite->m_nX, pSprite->m_nY,
+                                       pSprite->m_nX + pSprite->m_nWidth,
+                                       pSprite->m_nY + pSprite->m_nHeight},
+                                  i});
+      if (CTextBlock* pCaption = pSprite->m_pCaption) {
+        const SBox ink = MeasureInk(*pCaption, pCaption->m_nX + pSprite->m_nX,
+                                    pCaption->m_nY + pSprite->m_nY);
+        if (!ink.Empty())
+          layer.texts.push_back(
+              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite});
+      }
+    } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj)) {
+      const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
+      if (!ink.Empty())
+        layer.texts.push_back(
+            {Describe(*pBlock) + " (text " + std::to_string(pBlock->m_nID) + ")", ink, i, nullptr});
+    }
+  }
+  auto add = [&](EFinding kind, const std::string& what) {
+    out.push_back({kind, layerName + ": " + FindingName(kind) + ": " + what});
+  };
+  // A picture or text wholly off the screen is parked there until it slides in: nobody sees it.
+  // One that is partly off is cut; what shows of it is checked further.
+  const SBox screen{0, 0, m_nWidth, m_nHeight};
+  auto visible = [&](SBox& box, const std::string& what) {
+    const SBox in = box.Intersect(screen);
+    if (in.Empty()) return false;
+    if (in.left != box.left || in.top != box.top || in.right != box.right ||
+        in.bottom != box.bottom)
+      add(EFinding::Outside, what + " at " + BoxText(box));
+    box = in;
+    return true;
+  };
+  std::erase_if(layer.pictures,
+                [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
+  std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
+  for (size_t a = 0; a < layer.texts.size(); ++a)
+    for (size_t b = a + 1; b < layer.texts.size(); ++b)
+      if (layer.texts[a].ink.Overlaps(layer.texts[b].ink))
+        add(EFinding::TextsOverlap, layer.texts[a].name + " " + BoxText(layer.texts[a].ink) +
+                                        " and " + layer.texts[b].name + " " +
+                                        BoxText(layer.texts[b].ink));
+  for (const auto& t : layer.texts)
+    for (const auto& p : layer.pictures) {
+      // Drawn before the text (beneath it) or the text's own carrier: stacked on purpose.
+      if (p.order <= t.order || p.pSprite == t.pCarrier) continue;
+      const SBox both = p.box.Intersect(t.ink);
+      if (both.Empty() || !CoversAny(*p.pSprite, both)) continue;
+      add(EFinding::PictureCoversText,
+          SpriteName(*p.pSprite) + " " + BoxText(p.box) + " over " + t.name + " " + BoxText(t.ink));
+    }
+}
+
+void CScreenCheck::AddDialogChain(CDDDialog* pDialog, const std::string& name,
+                                  std::vector<SFinding>& out) {
+  for (CDDDialog* p = pDialog; p; p = p->m_pChildDialog) {
+    // A full-screen dialog further down the chain is drawn alone: the ones above it are unseen.
+    bool hidden = false;
+    for (CDDDialog* q = p->m_pChildDialog; q; q = q->m_pChildDialog)
+      if (q->m_bFullScreen) hidden = true;
+    if (hidden) continue;
+    p->BuildRenderList();
+    CheckLayer(p == pDialog ? name : name + " (nested)", p->m_apRenderArray.data(),
+               p->GetRenderCount(), out);
+    if (p->m_pBackground) {
+      const SBox box{p->m_rect.m_nLeft, p->m_rect.m_nTop, p->m_rect.m_nRight,
+                     p->m_rect.m_nBottom};
+      if (box.left < 0 || box.top < 0 || box.right > m_nWidth || box.bottom > m_nHeight)
+        out.push_back({EFinding::Outside, name + ": " + FindingName(EFinding::Outside) +
+                                              ": the dialog's background at " + BoxText(box)});
+    }
+  }
+}
+
+std::vector<SFinding> CScreenCheck::CheckDialog(CDDDialog& dialog) {
+  std::vector<SFinding> out;
+  AddDialogChain(&dialog, "dialog", out);
+  return out;
+}
+
+std::vector<SFinding> CScreenCheck::CheckScene(CScene& scene) {
+  std::vector<SFinding> out;
+  bool fullScreen = false;
+  for (CDDDialog* p = scene.m_pDialog; p; p = p->m_pChildDialog)
+    if (p->m_bFullScreen) fullScreen = true;
+  if (!fullScreen) {
+    scene.BuildRenderList();
+    CheckLayer("screen", scene.m_apRenderArray.get(), scene.GetRenderCount(), out);
+  }
+  if (scene.m_pDialog) AddDialogChain(scene.m_pDialog, "dialog", out);
+  return out;
+}
+
+}  // namespace screens

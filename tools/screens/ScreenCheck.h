@@ -1,0 +1,68 @@
+// What a person sees of a composed 2D frame, checked: every picture and text inside the screen, no
+// two texts on one another, no picture drawn over a text it does not carry. A text is checked by
+// its ink (the pixels its letters colour), so the empty line space below a line does not count.
+// A text on its own plate, a marker over its panel or a dialog over the screen behind it stack on
+// purpose: a picture beneath a text, or a text's own carrier, is no finding, and each dialog is
+// checked apart from the layers under it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDDDialog;
+class CDDSprite;
+class CRenderObj;
+class CScene;
+class CTextBlock;
+
+namespace screens {
+
+class CShotRenderer;
+
+struct SBox {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool Overlaps(const SBox& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+  SBox Intersect(const SBox& o) const;
+};
+
+enum class EFinding { Outside, TextsOverlap, PictureCoversText };
+
+struct SFinding {
+  EFinding kind;
+  std::string text;  // one line for a person
+};
+
+class CScreenCheck {
+ public:
+  CScreenCheck(int nScreenWidth, int nScreenHeight);
+  ~CScreenCheck();
+  CScreenCheck(const CScreenCheck&) = delete;
+  CScreenCheck& operator=(const CScreenCheck&) = delete;
+
+  // The scene's own sprites and texts, then each dialog of its dialog chain as a layer of its
+  // own (from a full-screen dialog on only what the renderer draws).
+  std::vector<SFinding> CheckScene(CScene& scene);
+  // One dialog and its nested dialogs.
+  std::vector<SFinding> CheckDialog(CDDDialog& dialog);
+
+  // The pixels the text's letters colour when its top-left is at (x, y) (empty for no text).
+  SBox MeasureInk(CTextBlock& block, int32_t x, int32_t y);
+
+ private:
+  struct SLayer;
+  void CheckLayer(const std::string& layerName, CRenderObj* const* ppObjects, int nCount,
+                  std::vector<SFinding>& out);
+  void AddDialogChain(CDDDialog* pDialog, const std::string& name, std::vector<SFinding>& out);
+
+  int32_t m_nWidth, m_nHeight;
+  std::unique_ptr<CShotRenderer> m_pScratch;  // texts are measured here, one at a time
+};
+
+const char* FindingName(EFinding kind);
+
+}  // namespace screens

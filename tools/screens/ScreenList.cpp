@@ -1,0 +1,332 @@
+#include "screens/ScreenList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "dialogs/DDDlgLoadGame.h"
+#include "dialogs/DDDlgLoading.h"
+#include "dialogs/DDDlgSaveTaticForm.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "menus/DDModeMenu.h"
+#include "menus/DDModeStartScreens.h"
+#include "platform/Clock.h"
+#include "platform/WinMessages.h"
+#include "screens/ScreenCheck.h"
+#include "screens/ShotRenderer.h"
+#include "shell/DDMode.h"
+#include "shell/InterModeData.h"
+
+namespace screens {
+
+namespace {
+
+constexpr uint32_t kFrameMs = 34;
+// A screen is at rest once nothing has moved, appeared or gone for this many frames in a row
+// (longer than any pause between two slides of the game's screens)...
+constexpr int kRestFrames = 45;
+// ... and it is given up on when it never rests.
+constexpr int kMostFrames = 900;
+// The battle's loading message in the text table.
+constexpr int kLoadingTextIndex = 5627;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Where everything of the screen stands and whether it shows: the sprites of the scene and of
+// each dialog, and the dialogs' own places. Cells are left out: a title that glows or a caret
+// that blinks goes on changing at rest.
+void AddSprites(const CDDSpriteMap& map, std::vector<int32_t>& out) {
+  for (const auto& [id, p] : map.m_mapSprites) {
+    out.push_back(id);
+    out.push_back(p->m_nX);
+    out.push_back(p->m_nY);
+    out.push_back((p->m_dwFlags & RF_HIDDEN) ? 1 : 0);
+  }
+}
+
+std::vector<int32_t> Layout(const CDDMode& mode) {
+  std::vector<int32_t> out;
+  if (mode.m_pScene) AddSprites(mode.m_pScene->m_mapSprites, out);
+  for (const CDDDialog* p = mode.m_pCurrentDialog; p; p = p->m_pChildDialog) {
+    out.push_back(-1);
+    out.push_back(p->m_rect.m_nLeft);
+    out.push_back(p->m_rect.m_nTop);
+    AddSprites(p->m_mapSprites, out);
+  }
+  return out;
+}
+
+bool Settle(CDDMode& mode) {
+  std::vector<int32_t> last = Layout(mode);
+  int still = 0;
+  for (int i = 0; i < kMostFrames; ++i) {
+    plat::StepTestClock(kFrameMs);
+    if (FAILED(mode.Action())) return false;
+    std::vector<int32_t> now = Layout(mode);
+    still = now == last ? still + 1 : 0;
+    if (still >= kRestFrames) return true;
+    last = std::move(now);
+  }
+  return false;
+}
+
+LPARAM At(int32_t x, int32_t y) {
+  return plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+// A left click at the middle of the sprite, as the mouse gives it: moved there, pressed, let go.
+void ClickMode(CDDMode& mode, const CDDSprite* p) {
+  if (!p) return;
+  const LPARAM at = At(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2);
+  mode.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, at);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, at);
+  mode.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, at);
+}
+
+void Key(CDDMode& mode, WPARAM key) {
+  mode.HandleMessage(nullptr, plat::WM_KEYDOWN, key, 0);
+  mode.HandleMessage(nullptr, plat::WM_KEYUP, key, 0);
+}
+
+// The mode as the tool owns it: the hand-over record the shell would take over goes with it.
+struct CModeDeleter {
+  void operator()(CDDMode* p) const {
+    if (!p) return;
+    delete p->m_pInterModeData;
+    p->m_pInterModeData = nullptr;
+    delete p;
+  }
+};
+using ModePtr = std::unique_ptr<CDDMode, CModeDeleter>;
+
+ModePtr NewMenu(EGameVariant v) {
+  if (v == EGameVariant::Irda) return ModePtr(new CDDModeMenuIrda(nullptr));
+  if (v == EGameVariant::Ulvo) return ModePtr(new CDDModeMenuUlvo(nullptr));
+  return ModePtr(new CDDModeMenuBrask(nullptr));
+}
+
+// The menu's button of the action (the buttons are sprites 0 to 5 in the order of the labels).
+const CDDSprite* MenuButton(const CDDMode& menu, int nIndex) {
+  return menu.m_pScene ? menu.m_pScene->GetSprite(nIndex) : nullptr;
+}
+
+}  // namespace
+
+void SetVariantFlag(EGameVariant v) {
+  g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  switch (v) {
+    case EGameVariant::Irda:
+      break;
+    case EGameVariant::Ulvo:
+      g_dwGameFlags |= GAMEFLAG_ULVO;
+      break;
+    case EGameVariant::Brask:
+      g_dwGameFlags |= GAMEFLAG_BRASK;
+      break;
+    case EGameVariant::Pemra:
+      g_dwGameFlags |= GAMEFLAG_PEMRA;
+      break;
+    case EGameVariant::Ozul:
+      g_dwGameFlags |= GAMEFLAG_OZUL;
+      break;
+  }
+}
+
+const char* VariantName(EGameVariant v) {
+  switch (v) {
+    case EGameVariant::Irda:
+      return "Irda";
+    case EGameVariant::Ulvo:
+      return "Ulvo";
+    case EGameVariant::Brask:
+      return "Brask";
+    case EGameVariant::Pemra:
+      return "Pemra";
+    case EGameVariant::Ozul:
+      return "Ozul";
+  }
+  return "?";
+}
+
+bool VariantOfName(const std::string& name, EGameVariant* pVariant) {
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Ulvo, EGameVariant::Brask,
+                         EGameVariant::Pemra, EGameVariant::Ozul})
+    if (Lower(name) == Lower(VariantName(v))) {
+      *pVariant = v;
+      return true;
+    }
+  return false;
+}
+
+// How a screen is reached: it makes the mode and takes it to the screen; an empty text when it
+// got there, else what stopped it.
+struct CScreenRun::SScreen {
+  const char* name;
+  std::function<std::string(EGameVariant, ModePtr&)> open;
+};
+
+namespace {
+
+std::string OpenMenu(EGameVariant v, ModePtr& mode) {
+  mode = NewMenu(v);
+  if (mode->Init() < 0) return "the main menu does not start";
+  return Settle(*mode) ? "" : "the main menu never comes to rest";
+}
+
+// The menu at rest, then the button of the index pressed: the menu's dialog opens once its
+// buttons have slid away.
+std::string OpenFromMenu(EGameVariant v, ModePtr& mode, int nButton, const char* pszWhat) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  ClickMode(*mode, MenuButton(*mode, nButton));
+  if (!Settle(*mode)) return std::string("the ") + pszWhat + " never comes to rest";
+  if (!mode->m_pCurrentDialog) return std::string("the menu opens no ") + pszWhat;
+  return "";
+}
+
+std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
+  mode.reset(pScreen);
+  if (mode->Init() < 0) return "its background cannot be loaded";
+  return Settle(*mode) ? "" : "it never comes to rest";
+}
+
+const CScreenRun::SScreen* Screens(size_t* pCount);
+
+}  // namespace
+
+CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
+    : m_renderer(renderer), m_check(check), m_shotsDir(std::move(shotsDir)) {}
+
+SScreenResult CScreenRun::Run(EGameVariant v, const SScreen& screen) {
+  SScreenResult result;
+  result.name = std::string(VariantName(v)) + " " + screen.name;
+  ModePtr mode;
+  result.why = screen.open(v, mode);
+  result.shown = result.why.empty() && mode && mode->m_pScene;
+  if (!result.shown) {
+    if (result.why.empty()) result.why = "nothing to show";
+    return result;
+  }
+  CScene& scene = *mode->m_pScene;
+  if (!m_shotsDir.empty()) {
+    m_renderer.ClearScreen(0);
+    scene.PrepareForRendering();
+    m_renderer.RenderScene(&scene);
+    std::string file = Lower(result.name);
+    std::replace(file.begin(), file.end(), ' ', '-');
+    const std::string path = m_shotsDir + "/" + file + ".bmp";
+    if (FAILED(m_renderer.m_pImageBuffer->Save(path.c_str())))
+      result.findings.push_back(result.name + ": the picture " + path + " cannot be written");
+  }
+  for (const SFinding& f : m_check.CheckScene(scene))
+    result.findings.push_back(result.name + " " + f.text);
+  return result;
+}
+
+std::vector<SScreenResult> CScreenRun::RunVariant(EGameVariant v, const std::string& filter,
+                                                  const std::vector<std::string>& skipped) {
+  SetVariantFlag(v);
+  std::vector<SScreenResult> out;
+  size_t count = 0;
+  const SScreen* screens = Screens(&count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string name = std::string(VariantName(v)) + " " + screens[i].name;
+    if (!filter.empty() && Lower(name).find(Lower(filter)) == std::string::npos) continue;
+    if (std::any_of(skipped.begin(), skipped.end(),
+                    [&](const std::string& s) { return Lower(s) == Lower(name); }))
+      continue;
+    out.push_back(Run(v, screens[i]));
+  }
+  return out;
+}
+
+namespace {
+
+const CScreenRun::SScreen kScreens[] = {
+    {"intro",
+     [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeIntro(nullptr)); }},
+    {"credits",
+     [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeCredits(nullptr)); }},
+    {"exit", [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeExit(nullptr)); }},
+    {"small menu",
+     [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeDMenu(nullptr)); }},
+    {"dual screen",
+     [](EGameVariant, ModePtr& m) { return OpenStartScreen(m, new CDDModeDual(nullptr)); }},
+    {"menu", [](EGameVariant v, ModePtr& m) { return OpenMenu(v, m); }},
+    {"options",
+     [](EGameVariant v, ModePtr& m) { return OpenFromMenu(v, m, 3, "options dialog"); }},
+    {"load", [](EGameVariant v, ModePtr& m) { return OpenFromMenu(v, m, 1, "load dialog"); }},
+    {"delete question",
+     [](EGameVariant v, ModePtr& m) {
+       if (std::string why = OpenFromMenu(v, m, 1, "load dialog"); !why.empty()) return why;
+       CDDDialog* pLoad = m->m_pCurrentDialog;
+       // The first saved slot chosen, then its delete button.
+       for (int s = 0; s < 5; ++s) {
+         auto* pDialog = dynamic_cast<CDDDlgLoadGame*>(pLoad);
+         if (!pDialog || pDialog->m_abSlotEmpty[s]) continue;
+         ClickMode(*m, pLoad->GetSprite(LOADGAME_PANEL + s));
+         break;
+       }
+       ClickMode(*m, pLoad->GetSprite(LOADGAME_DELETE));
+       if (!Settle(*m)) return std::string("the question never comes to rest");
+       return pLoad->m_pChildDialog ? std::string() : std::string("no question opens");
+     }},
+    {"number prompt",
+     [](EGameVariant v, ModePtr& m) {
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       m->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
+       Key(*m, 'L');
+       m->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+       if (!Settle(*m)) return std::string("the prompt never comes to rest");
+       return m->m_pCurrentDialog ? std::string() : std::string("this menu has no number prompt");
+     }},
+    {"replay picker",
+     [](EGameVariant v, ModePtr& m) {
+       // The Irda menu's replay button opens it; the column menus' Ctrl+R (their button of that
+       // place leads to the tournament in Ulvo).
+       if (v == EGameVariant::Irda) return OpenFromMenu(v, m, 2, "replay picker");
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       m->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_CONTROL, 0);
+       Key(*m, 'R');
+       m->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+       if (!Settle(*m)) return std::string("the picker never comes to rest");
+       return m->m_pCurrentDialog ? std::string() : std::string("this menu has no replay picker");
+     }},
+    {"formation-save prompt",
+     [](EGameVariant v, ModePtr& m) {
+       // The deployment screen's question, at its place, over the menu.
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       m->NewDialog(new CDDDlgSaveTaticForm(CPoint2i(213, 171)));
+       return Settle(*m) ? std::string() : std::string("it never comes to rest");
+     }},
+    {"loading screen",
+     [](EGameVariant v, ModePtr& m) {
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       // As the battle opens it, with every cell shown; a message stands in for a text table
+       // without the battle's loading text (whose missing texts read "#" and their number).
+       const CTextBlock* pText =
+           g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(kLoadingTextIndex) : nullptr;
+       const bool bText = pText && pText->GetTextLength() > 0 && pText->GetText()[0] != u'#';
+       auto* pLoading = new CDDDlgLoading(1, bText ? pText->GetText() : u"Loading the battle",
+                                          CPoint2i(779, 650));
+       pLoading->SetProgress(0, 100);
+       m->NewDialog(pLoading);
+       return Settle(*m) ? std::string() : std::string("it never comes to rest");
+     }},
+};
+
+const CScreenRun::SScreen* Screens(size_t* pCount) {
+  *pCount = sizeof kScreens / sizeof kScreens[0];
+  return kScreens;
+}
+
+}  // namespace
+
+}  // namespace screens

@@ -1,0 +1,138 @@
+#include "screens/ScreenSession.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "app/GameMain.h"
+#include "engine2d/render/Renderer.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "platform/Clock.h"
+#include "sampledata/DialogFiles.h"
+#include "sampledata/MenuFiles.h"
+#include "sampledata/StartScreenFiles.h"
+#include "screens/ScreenCheck.h"
+#include "screens/ShotRenderer.h"
+#include "shell/FileDefs.h"
+#include "shell/FontTables.h"
+#include "shell/OptionsInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace screens {
+
+CScreenSession::CScreenSession() = default;
+
+CScreenSession::~CScreenSession() { Stop(); }
+
+bool CScreenSession::Start(const std::string& data, const std::string& shots, std::string* error) {
+  std::error_code ec;
+  m_data = fs::absolute(data, ec);
+  if (ec || !fs::is_directory(m_data)) {
+    *error = data + " is no folder";
+    return false;
+  }
+  fs::path shotsPath;
+  if (!shots.empty()) {
+    shotsPath = fs::absolute(shots, ec);
+    fs::create_directories(shotsPath, ec);
+    if (ec) {
+      *error = "cannot make " + shots;
+      return false;
+    }
+  }
+  char name[] = "/tmp/dravolen-screens-XXXXXX";
+  if (!mkdtemp(name)) {
+    *error = "cannot make a scratch folder";
+    return false;
+  }
+  m_scratch = name;
+  for (const auto& entry : fs::directory_iterator(m_data, ec)) {
+    fs::create_symlink(entry.path(), m_scratch / entry.path().filename(), ec);
+    if (ec) break;
+  }
+  if (ec) {
+    *error = "cannot link the data folder: " + ec.message();
+    return false;
+  }
+  m_oldWorkingFolder = fs::current_path(ec);
+  fs::current_path(m_scratch, ec);
+  if (ec) {
+    *error = "cannot enter the scratch folder";
+    return false;
+  }
+
+  m_bStarted = true;
+  m_dwOldFlags = g_dwGameFlags;
+  g_dwGameFlags = 0;
+  GAME_SetBuildGameFlags();
+  m_dwBuildFlags = g_dwGameFlags;
+  GAME_ReadLocalTexts();
+  GAME_LoadFonts();
+  g_pOptions = new COptionsInfo;
+  m_pRenderer = std::make_unique<CShotRenderer>(1024, 768);
+  g_pRenderer = m_pRenderer.get();
+  plat::SetTestClock(1000);
+  m_pCheck = std::make_unique<CScreenCheck>(1024, 768);
+  m_pRun = std::make_unique<CScreenRun>(*m_pRenderer, *m_pCheck, shotsPath.string());
+  return true;
+}
+
+bool CScreenSession::RunVariant(EGameVariant v, const std::string& filter,
+                                const std::vector<std::string>& skipped,
+                                std::vector<SScreenResult>* results, std::string* error) {
+  if (!m_bStarted) {
+    *error = "the session has not started";
+    return false;
+  }
+  g_dwGameFlags = m_dwBuildFlags;
+  SetVariantFlag(v);
+  if (!ProvideVariantPictures(v, error)) {
+    *error = std::string("cannot draw the ") + VariantName(v) + " pictures: " + *error;
+    return false;
+  }
+  *results = m_pRun->RunVariant(v, filter, skipped);
+  return true;
+}
+
+bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) {
+  // A variant keeps its files in a folder of its own, or (Irda) in the top folders.
+  std::string top = FILE_AddVariantFolder("images");
+  top = top.substr(0, top.find_first_of("\\/"));
+  const std::vector<std::string> folders =
+      v == EGameVariant::Irda ? std::vector<std::string>{"images", "Images", "data", "sound", "Sound"}
+                              : std::vector<std::string>{top};
+  for (const std::string& name : folders)
+    if (fs::exists(m_data / name)) return true;
+  return sampledata::WriteMenuPictures(".", error) &&
+         sampledata::WriteDialogPictures(".", error) &&
+         sampledata::WriteSampleSavedSlots(".", error) &&
+         sampledata::WriteStartScreenPictures(".", error);
+}
+
+void CScreenSession::Stop() {
+  m_pRun.reset();
+  m_pCheck.reset();
+  if (m_bStarted) {
+    plat::ReleaseTestClock();
+    g_pRenderer = nullptr;
+    m_pRenderer.reset();
+    g_FontManager.RemoveAllFonts(true);
+    g_FontManager.RemoveAllFontFiles();
+    delete g_pOptions;
+    g_pOptions = nullptr;
+    delete g_pLocalTextManager;
+    g_pLocalTextManager = nullptr;
+    delete g_pTextDefsMap;
+    g_pTextDefsMap = nullptr;
+    g_dwGameFlags = m_dwOldFlags;
+    m_bStarted = false;
+  }
+  std::error_code ec;
+  if (!m_oldWorkingFolder.empty()) fs::current_path(m_oldWorkingFolder, ec);
+  if (!m_scratch.empty()) fs::remove_all(m_scratch, ec);  // links are removed, not followed
+  m_scratch.clear();
+}
+
+}  // namespace screens

@@ -1,0 +1,107 @@
+// dravolen-screens: opens every landed 2D screen and dialog of every variant without a window,
+// lets it come to rest and checks what a person would see. See kUsage.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/io/Log.h"
+#include "screens/ScreenList.h"
+#include "screens/ScreenSession.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: dravolen-screens [--data DIR] [--shots DIR] [--variant NAME] [--screen TEXT]\n"
+    "                        [--skip NAME]...\n"
+    "\n"
+    "Opens each landed screen and dialog of the game (intro, credits, exit, small menu, dual\n"
+    "screen, main menu, options, load dialog and its delete question, number prompt, replay\n"
+    "picker, formation-save prompt, loading screen) in every variant without a window, steps\n"
+    "the clock until nothing moves, composes the frame at\n"
+    "1024 x 768 and reports one line per finding:\n"
+    "  - a picture or a text that falls outside the screen;\n"
+    "  - two texts whose letters overlap;\n"
+    "  - a visible picture drawn over a text that it does not carry.\n"
+    "A text on its own plate, a marker over its panel and a dialog over the screen behind it are\n"
+    "stacked on purpose and are no finding.\n"
+    "\n"
+    "  --data DIR     the game's data folder (default: the working folder); it is only read\n"
+    "  --shots DIR    also writes each composed frame to DIR as VARIANT-SCREEN.bmp\n"
+    "  --variant NAME only this variant (Irda, Ulvo, Brask, Pemra or Ozul)\n"
+    "  --screen TEXT  only the screens whose name (\"Brask load\") contains TEXT\n"
+    "  --skip NAME    leaves out the screen of that whole name (\"Irda load\"); may be repeated\n"
+    "  --help         this text\n"
+    "\n"
+    "The data folder holds the pictures of the variant the game is built for; the pictures of\n"
+    "the other variants, when it lacks them, are drawn by the sample data tool into a scratch\n"
+    "folder. Exit code: 0 without findings, 1 with findings, 2 for a usage or set-up error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data = ".", shots, variantName, filter;
+  std::vector<std::string> skipped;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--data" && hasValue) {
+      data = argv[++i];
+    } else if (arg == "--shots" && hasValue) {
+      shots = argv[++i];
+    } else if (arg == "--variant" && hasValue) {
+      variantName = argv[++i];
+    } else if (arg == "--screen" && hasValue) {
+      filter = argv[++i];
+    } else if (arg == "--skip" && hasValue) {
+      skipped.push_back(argv[++i]);
+    } else {
+      std::fprintf(stderr, "dravolen-screens: unknown argument %s\n\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  std::vector<EGameVariant> variants = {EGameVariant::Irda, EGameVariant::Ulvo,
+                                        EGameVariant::Brask, EGameVariant::Pemra,
+                                        EGameVariant::Ozul};
+  if (!variantName.empty()) {
+    EGameVariant v;
+    if (!screens::VariantOfName(variantName, &v)) {
+      std::fprintf(stderr, "dravolen-screens: no variant %s\n", variantName.c_str());
+      return 2;
+    }
+    variants = {v};
+  }
+  screens::CScreenSession session;
+  std::string error;
+  if (!session.Start(data, shots, &error)) {
+    std::fprintf(stderr, "dravolen-screens: %s\n", error.c_str());
+    return 2;
+  }
+  // The game's log goes to the scratch folder with the rest of what the run writes.
+  (void)OpenLogFile("result.txt");
+  int findings = 0, shown = 0;
+  for (EGameVariant v : variants) {
+    std::vector<screens::SScreenResult> results;
+    if (!session.RunVariant(v, filter, skipped, &results, &error)) {
+      std::fprintf(stderr, "dravolen-screens: %s\n", error.c_str());
+      CloseLogFile();
+      return 2;
+    }
+    for (const screens::SScreenResult& r : results) {
+      if (!r.shown) {
+        std::printf("%s: not shown: %s\n", r.name.c_str(), r.why.c_str());
+        continue;
+      }
+      ++shown;
+      for (const std::string& line : r.findings) std::printf("%s\n", line.c_str());
+      findings += static_cast<int>(r.findings.size());
+    }
+  }
+  std::printf("%d screens checked, %d findings\n", shown, findings);
+  CloseLogFile();
+  return findings ? 1 : 0;
+}
