@@ -15,6 +15,7 @@
 #include "command/Division.h"
 #include "persons/Person.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
@@ -204,6 +205,19 @@ TEST_F(HeadlessBattleTest, MissingFilesAreReportedNotRun) {
   battlesim::CHeadlessBattle other;
   EXPECT_FALSE(other.Load(options, &error));
   EXPECT_NE(error.find("bttl_data_TerrainData_None"), std::string::npos);
+}
+
+// A cut description once left an empty field that the battle ran on.
+TEST_F(HeadlessBattleTest, CutBattlefieldIsReportedNotRun) {
+  const std::string ted = "Brask/terrain/" + std::string(sampledata::kOpenFieldName) + ".ted";
+  const std::string good = m_dir.ReadAll(ted);
+  m_dir.WriteAll(ted, good.substr(0, good.size() / 2));
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  EXPECT_FALSE(battle.Load(options, &error));
+  EXPECT_NE(error.find(sampledata::kOpenFieldName), std::string::npos) << error;
 }
 
 TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {
