@@ -7,6 +7,7 @@
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/CommandTypes.h"
@@ -17,6 +18,7 @@
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/io/FileStream.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -218,6 +220,28 @@ TEST_F(HeadlessBattleTest, CutBattlefieldIsReportedNotRun) {
   std::string error;
   EXPECT_FALSE(battle.Load(options, &error));
   EXPECT_NE(error.find(sampledata::kOpenFieldName), std::string::npos) << error;
+}
+
+// Armies as far out as a set-up record may put them: the battle around them runs without a
+// wrapped sum (the sanitizer build stops at one).
+TEST_F(HeadlessBattleTest, ArmiesAtTheFarthestStartPositionsRun) {
+  for (int sign : {1, -1}) {
+    CBattleInfo info;
+    sampledata::BuildSampleBattleSetup(info);
+    const int far = sign * ARMY_MAX_START_COORDINATE;
+    info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(far, far);
+    {
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open("far.bsr", "wb"));
+      ASSERT_TRUE(info.Write(fs));
+    }
+    battlesim::CHeadlessBattle battle;
+    LoadSampleBattle(battle, "far.bsr", 2);
+    for (int f = 0; f < 100; ++f) battle.RunFrame();
+    EXPECT_NE(battle.GetDigest().find("army[0].start=" + std::to_string(far) + "," +
+                                      std::to_string(far) + "\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {
