@@ -77,6 +77,12 @@ int main(int argc, char** argv) {
   Seed("fuzz_path", robustness::GraphBytes(), 2);
   Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
 
+  for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
+  Seed("fuzz_formations", robustness::FormationSetBytes());
+  for (int part = 0; part < robustness::kBattlefieldParts; ++part)
+    for (const std::string& b : robustness::BattlefieldBytes(part))
+      Seed("fuzz_battlefield", b, part);
+
   fs::current_path(g_out);
   fs::remove_all(work);
   std::printf("%d seeds under %s\n", g_count, g_out.c_str());

@@ -102,9 +102,17 @@ bool CArmyInfo::ReadFields(CFileStream& fs) {
   if (ok) {
     // The heading record is 8 bytes in both its versions.
     ok = fs.GetRemaining() >= 8;
-    if (ok) m_Orientation.Read(fs);
+    if (ok) ok = m_Orientation.Read(fs);
   }
   if (ok) ok = m_ptStartPosition.Read(fs);
+  const auto farOff = [](int32_t v) {
+    return v < -ARMY_MAX_START_COORDINATE || v > ARMY_MAX_START_COORDINATE;
+  };
+  if (ok && (farOff(m_ptStartPosition.m_nX) || farOff(m_ptStartPosition.m_nY))) {
+    LogMessage(LOG_WARNING, "CArmyInfo::Read - start position (%d, %d) is far off any field\n",
+               m_ptStartPosition.m_nX, m_ptStartPosition.m_nY);
+    ok = false;
+  }
   if (ok) {
     m_listGenerals.RemoveAll();
     m_apGenerals.clear();

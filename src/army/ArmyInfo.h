@@ -17,6 +17,11 @@ class CFileStream;
 class CPerson;
 
 constexpr int ARMY_GENERAL_SLOTS = 25;
+// Start positions lie within this distance of the origin on both axes: eight times the side of
+// a battlefield of 8000, far enough from the int range that the placement arithmetic around an
+// army (formation slots, flags, free spots) cannot wrap, and near enough that the lines the
+// battle walks from such an army to the field stay short.
+constexpr int32_t ARMY_MAX_START_COORDINATE = 1 << 16;
 
 class CArmyInfo {
  public:

@@ -111,8 +111,10 @@ void CArmy::InitSectors() {
 }
 
 void CArmy::SurveySectors() {
-  m_nFriendlyTotal = 0;
-  m_nHostileTotal = 0;
+  // The totals and row balances are summed in 64 bits and kept clamped: sectors of units however
+  // strong do not wrap them.
+  int64_t friendlyTotal = 0;
+  int64_t hostileTotal = 0;
   for (int r = 0; r < ARMY_SECTOR_ROWS; ++r) {
     for (int c = 0; c < ARMY_SECTOR_COLUMNS; ++c) {
       int f = 0, f2 = 0, h = 0, h2 = 0;
@@ -123,17 +125,19 @@ void CArmy::SurveySectors() {
       m_anSectorFriendly[r][c] = f;
       m_anSectorHostile[r][c] = h;
       m_afSectorFriendlyShare[r][c] = share;
-      m_nFriendlyTotal += f;
-      m_nHostileTotal += h;
+      friendlyTotal += f;
+      hostileTotal += h;
     }
   }
-  int best = -10000, worst = 10000;
+  m_nFriendlyTotal = static_cast<int32_t>(std::clamp<int64_t>(friendlyTotal, INT32_MIN, INT32_MAX));
+  m_nHostileTotal = static_cast<int32_t>(std::clamp<int64_t>(hostileTotal, INT32_MIN, INT32_MAX));
+  int64_t best = -10000, worst = 10000;
   m_nStrongestRow = 0;
   m_nWeakestRow = 0;
   for (int r = 0; r < ARMY_SECTOR_ROWS; ++r) {
-    int sum = 0;
+    int64_t sum = 0;
     for (int c = 0; c < ARMY_SECTOR_COLUMNS; ++c)
-      sum += m_anSectorFriendly[r][c] - m_anSectorHostile[r][c];
+      sum += int64_t{m_anSectorFriendly[r][c]} - m_anSectorHostile[r][c];
     if (sum > best) {
       best = sum;
       m_nStrongestRow = r;

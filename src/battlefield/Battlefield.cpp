@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
@@ -108,7 +109,16 @@ bool CBattlefield::Init(const char* pszName) {
       return false;
     }
     LogMessage(LOG_ERROR, "File found, Reading Batlle info from file\n");
-    m_Info.Read(fs);
+    if (!m_Info.Read(fs)) {
+      // A refused description is no battlefield: a battle must not run on what is left of it.
+      LogMessage(LOG_ERROR,
+                 "CBattlefield::Init(%s) - Error: the battlefieldinfo (%s) is cut short or "
+                 "damaged!\n",
+                 pszName, path.c_str());
+      Reset();
+      InitCellGrid(0, 0, 0);  // nor the cells of a battlefield loaded before
+      return false;
+    }
   }
 
   CBattlePathController& pc = m_Info.m_PathController[0];
@@ -1076,13 +1086,14 @@ float CBattlefield::GetStrengthRatioInRect(int nArmyIndex, const CRect2i& rc, in
                                            int* pH1, int* pH2) const {
   CUnitList f, h;
   GetUnitsInRect(rc, &f, &h, nArmyIndex);
-  int F = 0, H = 0;
+  // Summed in 64 bits and handed out clamped: however strong the units, the sums do not wrap.
+  int64_t F = 0, H = 0;
   for (const CUnit* u : f.m_lstUnits) F += u->m_nStrength;
   for (const CUnit* u : h.m_lstUnits) H += u->m_nStrength;
   for (int* p : {pF1, pF2})
-    if (p) *p = F;
+    if (p) *p = static_cast<int>(std::clamp<int64_t>(F, INT32_MIN, INT32_MAX));
   for (int* p : {pH1, pH2})
-    if (p) *p = H;
+    if (p) *p = static_cast<int>(std::clamp<int64_t>(H, INT32_MIN, INT32_MAX));
   if (F == 0 && H == 0) return 0.5f;
   return static_cast<float>(F) / static_cast<float>(F + H);
 }

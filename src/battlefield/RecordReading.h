@@ -8,14 +8,13 @@
 #include "foundation/io/FileStream.h"
 
 // A heading record (version 1: a 16-direction index; 2: float degrees; another version is its
-// version word alone and leaves the heading as it was).
+// version word alone and leaves the heading as it was). A heading no writer stores is refused.
 inline bool ReadOrientationRecord(CFileStream& fs, COrientation& heading) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
   fs.SeekRelative(-4);
   if ((version == 1 || version == 2) && fs.GetRemaining() < 8) return false;
-  heading.Read(fs);
-  return true;
+  return heading.Read(fs);
 }
 
 // A count read from the file that must be 0 or more and whose elements, each at least

@@ -1,7 +1,5 @@
 #include "command/RecordRead.h"
 
-#include <cmath>
-
 #include "foundation/geometry/Orientation.h"
 #include "foundation/io/FileStream.h"
 
@@ -11,12 +9,14 @@ bool CMD_ReadOrientation(CFileStream& fs, COrientation& heading) {
   if (version == 1) {
     int32_t index = 0;
     if (!fs.ReadInt(index)) return false;
-    heading.SetHeading(static_cast<float>(index) * 22.5f);
+    const float value = static_cast<float>(index) * 22.5f;
+    if (!COrientation::IsReadableHeading(value)) return false;
+    heading.SetHeading(value);
     return true;
   }
   if (version == 2) {
     float value = 0.0f;
-    if (!fs.ReadValue(value) || !std::isfinite(value)) return false;
+    if (!fs.ReadValue(value) || !COrientation::IsReadableHeading(value)) return false;
     heading.SetHeading(value);
     return true;
   }

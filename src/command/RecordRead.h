@@ -9,7 +9,8 @@ class CFileStream;
 class COrientation;
 
 // The heading record: version 1 (a 16-direction index) or 2 (a float heading), 8 bytes. False
-// for another version, a non-finite heading or a record cut short; the heading is then unchanged.
+// for another version, a heading no writer stores (COrientation::IsReadableHeading) or a record
+// cut short; the heading is then unchanged.
 bool CMD_ReadOrientation(CFileStream& fs, COrientation& heading);
 
 // Whether nCount elements of at least nMinBytes each can still follow in the stream.

@@ -1,5 +1,6 @@
 #include "units/UnitTypeData.h"
 
+#include <cmath>
 #include <string>
 
 #include "foundation/io/FileStream.h"
@@ -43,9 +44,22 @@ bool CUnitTypeData::Read(CFileStream& fs) {
       fs.ReadInt(in.m_nMissileDamage) && fs.ReadInt(in.m_nDefence) && fs.ReadValue(in.m_dMorale) &&
       fs.ReadValue(in.m_dBaseSpeed) && fs.ReadValue(in.m_dSpeedScale) &&
       fs.ReadInt(in.m_nMaxStrength) && fs.ReadInt(in.m_nRange) && fs.ReadInt(in.m_nReloadFrames);
-  if (!ok) return false;
+  if (!ok || !in.HasPlayableValues()) return false;
   in.m_strName.AssignText(name.c_str());
   *this = in;
+  return true;
+}
+
+bool CUnitTypeData::HasPlayableValues() const {
+  // A unit's launch distance is scaled by 1.5 and its attack by 1.4 when it is built, and its
+  // strength is added to and summed: past 2^30 none of that fits an int any more.
+  constexpr int32_t kMost = 1 << 30;
+  for (int32_t v : {m_nAttack, m_nMissileDamage, m_nDefence, m_nMaxStrength, m_nRange,
+                    m_nReloadFrames})
+    if (v < 0 || v > kMost) return false;
+  for (double v : {m_dFrontArmour, m_dRearArmour, m_dFlankArmour, m_dMorale, m_dBaseSpeed,
+                   m_dSpeedScale})
+    if (!std::isfinite(v)) return false;
   return true;
 }
 

@@ -21,9 +21,12 @@ class CUnitTypeData {
   CUnitTypeData& operator=(const CUnitTypeData& other) = default;
   ~CUnitTypeData() = default;
 
-  // Version 1 and the fields in order. False for another version (only its word consumed) or a
-  // record cut short; the record then keeps what it held.
+  // Version 1 and the fields in order. False for another version (only its word consumed), a
+  // record cut short or values no unit can take (HasPlayableValues); the record then keeps what
+  // it held.
   bool Read(CFileStream& fs);
+  // Whether the whole-number statistics lie in [0, 2^30] and the others are finite.
+  bool HasPlayableValues() const;
   // The game only reads the file; the sample-data tool writes it with this.
   bool Write(CFileStream& fs);
 

@@ -7,6 +7,7 @@
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/CommandTypes.h"
@@ -15,7 +16,9 @@
 #include "command/Division.h"
 #include "persons/Person.h"
 #include "sampledata/BattleSetupFile.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/io/FileStream.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -204,6 +207,41 @@ TEST_F(HeadlessBattleTest, MissingFilesAreReportedNotRun) {
   battlesim::CHeadlessBattle other;
   EXPECT_FALSE(other.Load(options, &error));
   EXPECT_NE(error.find("bttl_data_TerrainData_None"), std::string::npos);
+}
+
+// A cut description once left an empty field that the battle ran on.
+TEST_F(HeadlessBattleTest, CutBattlefieldIsReportedNotRun) {
+  const std::string ted = "Brask/terrain/" + std::string(sampledata::kOpenFieldName) + ".ted";
+  const std::string good = m_dir.ReadAll(ted);
+  m_dir.WriteAll(ted, good.substr(0, good.size() / 2));
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  std::string error;
+  EXPECT_FALSE(battle.Load(options, &error));
+  EXPECT_NE(error.find(sampledata::kOpenFieldName), std::string::npos) << error;
+}
+
+// Armies as far out as a set-up record may put them: the battle around them runs without a
+// wrapped sum (the sanitizer build stops at one).
+TEST_F(HeadlessBattleTest, ArmiesAtTheFarthestStartPositionsRun) {
+  for (int sign : {1, -1}) {
+    CBattleInfo info;
+    sampledata::BuildSampleBattleSetup(info);
+    const int far = sign * ARMY_MAX_START_COORDINATE;
+    info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(far, far);
+    {
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open("far.bsr", "wb"));
+      ASSERT_TRUE(info.Write(fs));
+    }
+    battlesim::CHeadlessBattle battle;
+    LoadSampleBattle(battle, "far.bsr", 2);
+    for (int f = 0; f < 100; ++f) battle.RunFrame();
+    EXPECT_NE(battle.GetDigest().find("army[0].start=" + std::to_string(far) + "," +
+                                      std::to_string(far) + "\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(HeadlessBattleTest, TheEndFillsTheResultsAndCreditsThePersonsOnce) {

@@ -5,6 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "army/ArmyInfo.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/BattlefieldInfo.h"
+#include "command/ArmyFormation.h"
+#include "command/BattFormation.h"
+#include "command/DivFormation.h"
+#include "command/FormationSet.h"
 #include "engine2d/image/AltitudeMap.h"
 #include "engine2d/image/ImageShrinkData.h"
 #include "engine2d/image/MyImage.h"
@@ -29,6 +36,9 @@
 #include "foundation/strings/StringList.h"
 #include "platform/CursorFile.h"
 #include "sampledata/AniWriter.h"
+#include "sampledata/BattleFiles.h"
+#include "sampledata/BattleSetupFile.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "sampledata/SampleMeshes.h"
 #include "sampledata/ToneWave.h"
 #include "sound/WaveReader.h"
@@ -644,6 +654,184 @@ std::string CheckMeshList(CMeshList& list) {
     if (!mesh || !mesh->AreFacesValid()) fault = "a mesh whose faces point outside its frames";
   list.Clear(true);
   return fault;
+}
+
+// ---- battle records ----------------------------------------------------------------------------
+
+namespace {
+
+bool InOneTurn(const COrientation& o) {
+  const float h = o.GetHeading();
+  return h >= 0.0f && h < 360.0f;  // false for a NaN too
+}
+
+// What is wrong with the headings of every formation in the list, empty when nothing is.
+template <class TFormation, class F>
+std::string CheckHeadings(const CFormationList& list, F headingsOf) {
+  for (CFormation* p : list.m_lstFormations) {
+    auto* f = dynamic_cast<TFormation*>(p);
+    if (!f) return "a formation of another kind in the list";
+    for (const COrientation& o : headingsOf(*f))
+      if (!InOneTurn(o)) return "a slot heading outside one turn";
+  }
+  return "";
+}
+
+template <size_t N>
+std::vector<COrientation> Headings(const COrientation (&a)[N]) {
+  return std::vector<COrientation>(std::begin(a), std::end(a));
+}
+
+// The sample battlefield descriptions, open field and castle, in memory.
+std::vector<std::unique_ptr<CBattlefieldInfo>> SampleBattlefields() {
+  std::vector<std::unique_ptr<CBattlefieldInfo>> fields;
+  for (bool (*build)(CBattlefieldInfo&, bool) :
+       {&sampledata::BuildOpenField, &sampledata::BuildCastleField}) {
+    auto info = std::make_unique<CBattlefieldInfo>();
+    if (build(*info, false)) fields.push_back(std::move(info));
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> BattleSetupBytes() {
+  std::vector<std::string> out;
+  for (void (*build)(CBattleInfo&) : {&sampledata::BuildSampleBattleSetup,
+                                      &sampledata::BuildSampleFourArmySetup,
+                                      &sampledata::BuildSampleCastleSetup}) {
+    CBattleInfo info;
+    build(info);
+    out.push_back(Written([&](CFileStream& fs) { info.Write(fs); }));
+  }
+  return out;
+}
+
+std::string FormationSetBytes() {
+  // The first few formations of each list: every kind of record, in a file small enough to fuzz.
+  CFormationSet set;
+  sampledata::BuildSampleFormationSet(set);
+  for (CFormationList* list : {static_cast<CFormationList*>(&set.m_ArmyFormations),
+                               static_cast<CFormationList*>(&set.m_DivFormations),
+                               static_cast<CFormationList*>(&set.m_BattFormations),
+                               static_cast<CFormationList*>(&set.m_ExtraArmyFormations)}) {
+    while (list->m_lstFormations.size() > 3) {
+      delete list->m_lstFormations.back();
+      list->m_lstFormations.pop_back();
+    }
+  }
+  return Written([&](CFileStream& fs) { set.Write(fs); });
+}
+
+std::vector<std::string> BattlefieldBytes(int nPart) {
+  std::vector<std::string> out;
+  for (auto& info : SampleBattlefields()) {
+    out.push_back(Written([&](CFileStream& fs) {
+      switch (nPart) {
+        case 1:
+          info->m_TerrainObjRecords.Write(fs);
+          break;
+        case 2:
+          info->m_WaterBoxes.Write(fs);
+          break;
+        case 3:
+          info->m_PathController[0].Write(fs);
+          break;
+        default:
+          // The background mesh is most of a description's bytes, and the mesh list has readers
+          // and damaged copies of its own.
+          info->m_listBkgndMeshes.Clear(true);
+          info->Write(fs);
+          break;
+      }
+    }));
+  }
+  return out;
+}
+
+Outcome ReadBattleSetup(const std::string& path) {
+  auto info = std::make_unique<CBattleInfo>();
+  CFileStream fs;
+  if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+  if (!info->Read(fs)) return Outcome::Refused();
+  for (const CArmyInfo& a : info->m_aArmyInfo) {
+    if (a.m_nVersion == 0) continue;
+    if (!InOneTurn(a.m_Orientation)) return Outcome::Read("an army heading outside one turn");
+    for (int32_t v : {a.m_ptStartPosition.m_nX, a.m_ptStartPosition.m_nY})
+      if (v < -ARMY_MAX_START_COORDINATE || v > ARMY_MAX_START_COORDINATE)
+        return Outcome::Read("a start position far off any field");
+  }
+  return Outcome::Read("");
+}
+
+Outcome ReadFormationSet(const std::string& path) {
+  CFormationSet set;
+  CFileStream fs;
+  if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+  if (!set.Read(fs)) {
+    const bool empty = set.m_ArmyFormations.GetCount() == 0 &&
+                       set.m_DivFormations.GetCount() == 0 &&
+                       set.m_BattFormations.GetCount() == 0 &&
+                       set.m_ExtraArmyFormations.GetCount() == 0;
+    return empty ? Outcome::Refused() : Outcome::Fault("refused but holds formations");
+  }
+  const auto army = [](const CArmyFormation& f) {
+    std::vector<COrientation> v = Headings(f.m_aSlotOrientation);
+    v.push_back(f.m_RecordedOrientation);
+    return v;
+  };
+  for (const CFormationList* list : {&set.m_ArmyFormations, &set.m_ExtraArmyFormations}) {
+    std::string fault = CheckHeadings<CArmyFormation>(*list, army);
+    if (!fault.empty()) return Outcome::Read(fault);
+  }
+  std::string fault = CheckHeadings<CDivFormation>(
+      set.m_DivFormations, [](const CDivFormation& f) { return Headings(f.m_aSlotHeadings); });
+  if (fault.empty())
+    fault = CheckHeadings<CBattFormation>(
+        set.m_BattFormations, [](const CBattFormation& f) { return Headings(f.m_aSlotHeadings); });
+  return Outcome::Read(fault);
+}
+
+Outcome ReadBattlefield(const std::string& path, int nPart) {
+  auto info = std::make_unique<CBattlefieldInfo>();
+  CFileStream fs;
+  if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+  bool read = false;
+  switch (nPart) {
+    case 1:
+      read = info->m_TerrainObjRecords.Read(fs);
+      break;
+    case 2:
+      read = info->m_WaterBoxes.Read(fs);
+      break;
+    case 3:
+      read = info->m_PathController[0].Read(fs);
+      break;
+    default:
+      read = info->Read(fs);
+      break;
+  }
+  const CPathMapInformation& map = info->m_PathController[0].m_PathMap;
+  if (!read) {
+    if (nPart == 0 && (map.GetColumns() != 0 || map.GetRows() != 0 || !map.m_ppCodes.empty()))
+      return Outcome::Fault("refused but keeps a path map");
+    return Outcome::Refused();
+  }
+  // A map may be stored without its codes, but codes must cover the grid.
+  if (!map.m_ppCodes.empty() &&
+      map.m_ppCodes.size() !=
+          static_cast<size_t>(map.GetColumns()) * static_cast<size_t>(map.GetRows()))
+    return Outcome::Read("path map codes and grid size differ");
+  for (const CTerrainObjRecord* r : info->m_TerrainObjRecords.m_lstRecords) {
+    if (!InOneTurn(r->m_Orientation) || !InOneTurn(r->m_SecondFacing))
+      return Outcome::Read("a terrain object heading outside one turn");
+    for (const CWaterWaveList& waves : r->m_lstWaves)
+      for (const CWaterWave* w : waves.m_lstWaves)
+        if (!InOneTurn(w->m_Orientation)) return Outcome::Read("a wave heading outside one turn");
+  }
+  for (const CBattlefieldCameraView& v : info->m_aCameraViews)
+    if (!InOneTurn(v.m_Heading)) return Outcome::Read("a camera heading outside one turn");
+  return Outcome::Read("");
 }
 
 }  // namespace robustness

@@ -53,6 +53,15 @@ std::string GraphBytes();
 std::string NearbyVertexBytes();
 std::string MeshListBytes();
 
+// Bytes of good battle records from the sample set: its battle set-ups (".bsr"), the first
+// formations of each list of its formation set (".fed"), and its battlefield descriptions
+// (".ted", without the path databases and the background mesh) or, with nPart 1 to 3, their
+// terrain object records, water boxes or path controller alone.
+std::vector<std::string> BattleSetupBytes();
+std::string FormationSetBytes();
+std::vector<std::string> BattlefieldBytes(int nPart);
+constexpr int kBattlefieldParts = 4;
+
 // Readers run on a path, with their checks.
 Outcome ReadImage(const std::string& path);
 // The colour and alpha pair of which the path is one part (the other part is left good).
@@ -66,6 +75,10 @@ Outcome ReadPathMap(const std::string& path);
 Outcome ReadPathDB(const std::string& path);
 Outcome ReadNearbyVertices(const std::string& path);
 Outcome ReadMesh(const std::string& path);
+Outcome ReadBattleSetup(const std::string& path);
+Outcome ReadFormationSet(const std::string& path);
+// nPart as for BattlefieldBytes.
+Outcome ReadBattlefield(const std::string& path, int nPart);
 
 // Checks of objects a record reader accepted.
 std::string CheckColourTable(CColorConversionDB& db);

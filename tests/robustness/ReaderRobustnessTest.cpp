@@ -276,8 +276,33 @@ const ReaderRow kRows[] = {
     // ---- battle files ----
     BattleFileRow<CTerrainRectDB>("TerrainRectDBSample",
                                   "Brask/data/bttl/bttl_data_TerrainObjDB.tom"),
-    BattleFileRow<CFormationSet>("FormationSetSample",
-                                 "Brask/data/cmn/cmn_data_DatabaseFormationLists.fed"),
+    {"FormationSetSample",
+     [](const std::string&) {
+       Put("head.fed", robustness::FormationSetBytes());
+       return std::vector<std::string>{
+           SampleCopy("Brask/data/cmn/cmn_data_DatabaseFormationLists.fed"), "head.fed"};
+     },
+     robustness::ReadFormationSet},
+    {"BattleSetupSample",
+     [](const std::string&) {
+       return std::vector<std::string>{
+           SampleCopy("Brask/data/bttl/bttl_data_SampleBattleSetup.bsr"),
+           SampleCopy("Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr")};
+     },
+     robustness::ReadBattleSetup},
+    {"BattlefieldDescriptions",
+     [](const std::string&) {
+       std::vector<std::string> paths;
+       // The castle field's: it has every kind of record the open field has, and more. The path
+       // controller alone is left to the fuzzer: its reader takes a system call a field, and
+       // the whole description holds one.
+       for (int part = 0; part < 3; ++part) {
+         paths.push_back("part" + std::to_string(part) + ".bin");
+         Put(paths.back(), robustness::BattlefieldBytes(part).back());
+       }
+       return paths;
+     },
+     [](const std::string& path) { return robustness::ReadBattlefield(path, path[4] - '0'); }},
     {"UnitTypeTableSample",
      [](const std::string&) {
        return std::vector<std::string>{SampleCopy("Brask/data/bttl/civ_unittype_data.udb")};

@@ -307,6 +307,10 @@ inline void CopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define DRAVOLEN_WIDE_MOVES 1
+// Marks a function compiled for the wide registers. An attribute on each function rather than a
+// target pragma over a region, because g++ and clang both honour the attribute and clang ignores
+// the pragma.
+#define WIDE_MOVES_CODE __attribute__((target("avx2")))
 #endif
 
 bool g_bWideMovesAllowed = true;
@@ -317,10 +321,8 @@ bool HasWideMoves() {
   return bWide && g_bWideMovesAllowed;
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
 // n bytes from s to d, the areas apart: 32 at a time, the last 32 overlapping the ones before.
-inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n) {
+WIDE_MOVES_CODE inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n) {
   if (n >= 32) {
     size_t i = 0;
     for (; i + 32 < n; i += 32)
@@ -337,7 +339,6 @@ inline void CopyBytesWide(uint8_t* d, const uint8_t* s, size_t n) {
     CopyBytes(d, s, n);
   }
 }
-#pragma GCC pop_options
 #endif
 
 // Runs of key and of drawn pixels in a row of 24-bit pixels, found sixteen pixels (48 bytes) at
@@ -885,10 +886,8 @@ void AppendOpaque16(const uint8_t* pPixels, int64_t nPitch, int nHeight, const u
 // ---- Loops compiled for wide moves, chosen at run time (see CopyBytesWide).
 
 #if defined(DRAVOLEN_WIDE_MOVES)
-#pragma GCC push_options
-#pragma GCC target("avx2")
 // rowBytes of every row of the block, the areas apart (DrawBlock's same-format copy, wide).
-void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
+WIDE_MOVES_CODE void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch)
@@ -896,7 +895,7 @@ void CopyRowsWide(const DrawJob& j, size_t rowBytes) {
 }
 
 // The drawn spans of every row of a block of whole rows (KeyOp's SpanRow, wide).
-void SpanRowsWide(const DrawJob& j) {
+WIDE_MOVES_CODE void SpanRowsWide(const DrawJob& j) {
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
   for (int y = 0; y < j.nHeight; ++y, pSrcRow += j.nSrcPitch, pDstRow += j.nDstPitch) {
@@ -909,7 +908,7 @@ void SpanRowsWide(const DrawJob& j) {
 // A block of whole rows blended by their plans (BlendOp's PlanRow), everything it calls
 // compiled into it.
 template <class Op>
-__attribute__((flatten)) void PlanRowsWide(const DrawJob& j) {
+WIDE_MOVES_CODE __attribute__((flatten)) void PlanRowsWide(const DrawJob& j) {
   const Op op(j);
   const uint8_t* pSrcRow = j.pSrc;
   uint8_t* pDstRow = j.pDst;
@@ -919,7 +918,6 @@ __attribute__((flatten)) void PlanRowsWide(const DrawJob& j) {
     op.template PlanRow<true>(pDstRow, pSrcRow, pPlan + 3 * pStarts[y], pPlan + 3 * pStarts[y + 1],
                               j.pOpaque16 ? j.pOpaque16 + j.pOpaque16Starts[y] : nullptr);
 }
-#pragma GCC pop_options
 #endif
 
 // ---- Loops

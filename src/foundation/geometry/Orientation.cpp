@@ -13,6 +13,9 @@ namespace {
 constexpr float kInv360 = 0.0027777778f;
 constexpr float kPiF = 3.14159265358979323846f;
 constexpr float kDegreesPerRadianF = 57.2957763671875f;
+// 2^24: from here on every float is a whole number and the quotient by 360 in single precision
+// can be several turns out.
+constexpr float kExactTurnLimit = 16777216.0f;
 
 // Sixteen sectors in integer mode: the last whole degree of each.
 constexpr int kLast16[16] = {11,  34,  56,  79,  101, 124, 146, 169,
@@ -46,7 +49,22 @@ COrientation::COrientation(const CPoint2i& ptFrom, const CPoint2i& ptTo) {
 }
 
 void COrientation::SetHeading(float d) {
+  if (!std::isfinite(d)) {
+    // No turn count reduces an infinity or a NaN to a compass heading.
+    m_fHeading = 0.0f;
+    return;
+  }
   float h = d;
+  if (std::fabs(d) >= kExactTurnLimit) {
+    // From here on the single-precision quotient and product below lose whole turns, and the
+    // corrections at the end could step forever; every float this large is a whole number, and
+    // fmod finds its remainder exactly.
+    h = std::fmod(d, 360.0f);
+    if (h < 0.0f) h += 360.0f;
+    if (h == 0.0f) h = 0.0f;  // not -0
+    m_fHeading = h;
+    return;
+  }
   if (d < 0.0f) {
     h = d - std::ceil(d * kInv360) * 360.0f + 360.0f;
     if (h == 360.0f) h = 0.0f;
@@ -54,13 +72,17 @@ void COrientation::SetHeading(float d) {
     h = d - std::floor(d * kInv360) * 360.0f;
   }
   // The single-precision quotient can land one turn off just beside a multiple of 360; the
-  // heading must still end in [0, 360).
+  // heading must still end in [0, 360). Below kExactTurnLimit it is at most one turn out.
   while (h >= 360.0f) h -= 360.0f;
   while (h < 0.0f) {
     h += 360.0f;
     if (h == 360.0f) h = 0.0f;
   }
   m_fHeading = h;
+}
+
+bool COrientation::IsReadableHeading(float fDegrees) {
+  return std::isfinite(fDegrees) && std::fabs(fDegrees) <= kMaxStoredHeading;
 }
 
 void COrientation::SetFromDirection4(int nIndex) { SetHeading(static_cast<float>(nIndex) * 90.0f); }
@@ -199,18 +221,24 @@ void COrientation::Write(CFileStream& fs) const {
   fs.WriteValue(m_fHeading);
 }
 
-void COrientation::Read(CFileStream& fs) {
+bool COrientation::Read(CFileStream& fs) {
   int32_t version = 0;
-  if (!fs.ReadInt(version)) return;
+  if (!fs.ReadInt(version)) return false;
+  float heading = 0.0f;
   if (version == 1) {
     int32_t index = 0;
-    if (fs.ReadInt(index)) SetHeading(static_cast<float>(index) * 22.5f);
+    if (!fs.ReadInt(index)) return false;
+    heading = static_cast<float>(index) * 22.5f;
   } else if (version == 2) {
-    // A valid record holds a heading in [0, 360), which SetHeading keeps as stored; bytes that
-    // say otherwise must not leave an unwrapped or non-finite heading behind.
-    float heading = 0.0f;
-    if (fs.ReadValue(heading) && std::isfinite(heading)) SetHeading(heading);
+    if (!fs.ReadValue(heading)) return false;
+  } else {
+    return true;
   }
+  // A valid record holds a heading in [0, 360), which SetHeading keeps as stored; bytes that say
+  // something no writer stores leave the heading as it was and are reported.
+  if (!IsReadableHeading(heading)) return false;
+  SetHeading(heading);
+  return true;
 }
 
 const COrientation& COrientation::GetConstant16(int k) {

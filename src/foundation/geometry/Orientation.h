@@ -19,8 +19,15 @@ class COrientation {
   COrientation& operator=(const COrientation& other) = default;
 
   float GetHeading() const { return m_fHeading; }
-  // Wraps any value into [0, 360) in single precision.
+  // Wraps any finite value into [0, 360) in single precision, in bounded time however large it
+  // is; an infinity or a NaN gives 0.
   void SetHeading(float fDegrees);
+  // Whether a heading read from a file can be taken: finite and no more than
+  // kMaxStoredHeading degrees either way. Writers store [0, 360).
+  static bool IsReadableHeading(float fDegrees);
+  // Past 2^20 degrees single precision no longer holds an eighth of a degree: no heading worth
+  // storing lies there.
+  static constexpr float kMaxStoredHeading = 1048576.0f;
   void SetFromDirection4(int nIndex);
   void SetFromDirection8(int nIndex);
 
@@ -56,9 +63,10 @@ class COrientation {
 
   // version 2 and the float heading.
   void Write(CFileStream& fs) const;
-  // Version 1 (a 16-direction index) or 2; any other version or a short file leaves the
-  // heading unchanged. Reports nothing: callers check the stream's error state.
-  void Read(CFileStream& fs);
+  // Version 1 (a 16-direction index) or 2; any other version leaves the heading unchanged (its
+  // version word read). False, with the heading unchanged, for a record cut short or a heading
+  // that is not IsReadableHeading.
+  bool Read(CFileStream& fs);
 
   // The sixteen headings k x 22.5.
   static const COrientation& GetConstant16(int k);

@@ -40,8 +40,13 @@ class CRect2i {
 
   CPoint2i GetTopLeft() const { return {m_nLeft, m_nTop}; }
   CPoint2i GetBottomRight() const { return {m_nRight, m_nBottom}; }
-  // Halved sums with an arithmetic shift: an odd negative sum goes to the smaller integer.
-  CPoint2i GetCentre() const { return {(m_nLeft + m_nRight) >> 1, (m_nTop + m_nBottom) >> 1}; }
+  // Halved sums with an arithmetic shift: an odd negative sum goes to the smaller integer. The
+  // sums are formed in 64 bits, so that edges far out on one side do not wrap the centre round to
+  // the other; the result lies between the edges and so always fits.
+  CPoint2i GetCentre() const {
+    return {static_cast<int32_t>((int64_t{m_nLeft} + m_nRight) >> 1),
+            static_cast<int32_t>((int64_t{m_nTop} + m_nBottom) >> 1)};
+  }
 
   // Right and bottom edges excluded.
   bool Contains(const CPoint2i& pt) const {

@@ -75,15 +75,8 @@ CPathMapInformation::CPathMapInformation()
 CPathMapInformation::~CPathMapInformation() = default;
 
 void CPathMapInformation::FreeContents() {
-  m_ppCodes.clear();
-  m_ppCodes.shrink_to_fit();
-  for (auto& table : m_ppCellPairs) {
-    table.clear();
-    table.shrink_to_fit();
-  }
+  Release();
   m_pPathDB.reset();
-  m_NearbyVertices.Clear();
-  m_pppRowLists.Clear();
 }
 
 void CPathMapInformation::Release() {
@@ -95,6 +88,10 @@ void CPathMapInformation::Release() {
   }
   m_NearbyVertices.Clear();
   m_pppRowLists.Clear();
+  // A grid size without its codes would be a map of cells that do not exist.
+  m_CellSize = CSize2i(0, 0);
+  m_GridSize = CSize2i(0, 0);
+  m_Bounds = CRect2i(0, 0, 0, 0);
 }
 
 bool CPathMapInformation::Init(int nWidth, int nHeight, int nCellWidth, int nCellHeight,

@@ -80,7 +80,8 @@ class CPathMapInformation {
   // Version 4: the header, the grid, an absent nearby-vertex table and row lists, the open
   // bands. The pair tables are not written. True when every byte was written.
   bool Write(CFileStream& fs) const;
-  // Frees the code grid and the per-cell tables.
+  // Frees the code grid and the per-cell tables and forgets the cell and grid sizes and the
+  // bounds: the map is then empty, 0 x 0.
   void Release();
   // Appends a CRect2iList record to the open bands; nothing is appended when it is refused.
   [[nodiscard]] bool ReadOpenBands(CFileStream& fs);

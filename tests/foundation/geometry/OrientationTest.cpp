@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
@@ -30,6 +33,24 @@ TEST(OrientationTest, HeadingWrapsIntoOneTurn) {
     float h = H(d).GetHeading();
     EXPECT_GE(h, 0.0f) << d;
     EXPECT_LT(h, 360.0f) << d;
+  }
+}
+
+// Far past the range where the single-precision quotient is good to a turn, and past the finite
+// range: each ends at once, in one turn (whole floats by their exact remainder), the others at 0.
+TEST(OrientationTest, HeadingOfAnyMagnitudeEndsAtOnceInOneTurn) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float in, out;
+  };
+  for (Case c : {Case{0, 0}, Case{359.99f, 359.99f}, Case{360, 0}, Case{-1e-3f, 360.0f - 1e-3f},
+                 Case{16777216.0f, 136}, Case{-16777216.0f, 224}, Case{1e10f, 280},
+                 Case{3e38f, 152}, Case{-3e38f, 208}, Case{std::numeric_limits<float>::max(), 0},
+                 Case{-std::numeric_limits<float>::max(), 0}, Case{kInf, 0}, Case{-kInf, 0},
+                 Case{std::nanf(""), 0}}) {
+    const float h = H(c.in).GetHeading();
+    EXPECT_EQ(h, c.out) << c.in;
+    EXPECT_FALSE(std::signbit(h)) << c.in;
   }
 }
 
@@ -129,6 +150,41 @@ TEST_F(OrientationRecordTest, RecordVersions) {
   EXPECT_EQ(o.GetHeading(), 123.25f) << "not a heading";
   ReadFromBytes(m_dir, Ints({2}) + Floats({-90}), [&](CFileStream& fs) { o.Read(fs); });
   EXPECT_EQ(o.GetHeading(), 270.0f) << "kept in one turn";
+}
+
+// What the reader answers: a record it takes, its version word alone for another version, false
+// with the heading unchanged for one cut short or a heading no writer stores.
+TEST_F(OrientationRecordTest, ReadAnswersWhetherTheHeadingWasTaken) {
+  struct Case {
+    std::string bytes;
+    bool taken;
+    float heading;
+  };
+  const float kInf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {Ints({2}) + Floats({359.99f}), true, 359.99f},
+      {Ints({2}) + Floats({-1e-3f}), true, 360.0f - 1e-3f},
+      {Ints({2}) + Floats({1048576.0f}), true, 256.0f},
+      {Ints({1, 46603}), true, 247.5f},  // 1048567.5 degrees
+      {Ints({3, 0}), true, 45.0f},
+      {Ints({2}) + Floats({1048577.0f}), false, 45.0f},
+      {Ints({2}) + Floats({3e38f}), false, 45.0f},
+      {Ints({2}) + Floats({-3e38f}), false, 45.0f},
+      {Ints({2}) + Floats({kInf}), false, 45.0f},
+      {Ints({2}) + Floats({-kInf}), false, 45.0f},
+      {Ints({2}) + Floats({std::nanf("")}), false, 45.0f},
+      {Ints({1, 46604}), false, 45.0f},
+      {Ints({1, INT32_MAX}), false, 45.0f},
+      {Ints({1, INT32_MIN}), false, 45.0f},
+      {Ints({1}), false, 45.0f},
+      {Ints({2}) + "\x01\x02", false, 45.0f},
+  };
+  for (const Case& c : cases) {
+    COrientation o = H(45);
+    EXPECT_EQ(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return o.Read(fs); }), c.taken)
+        << testing::PrintToString(c.bytes);
+    EXPECT_EQ(o.GetHeading(), c.heading) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(OrientationTest, SixteenConstants) {

@@ -1,0 +1,237 @@
+// Battle records whose values once hung a reader, were taken though their reader refused them, or
+// led to wrapped sums in the battle, each kept with what must happen to it now.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "army/ArmyAIFixture.h"
+#include "army/ArmyInfo.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/WaterWaveList.h"
+#include "command/ArmyFormation.h"
+#include "engine2d/scene/GameFlagsWords.h"
+#include "foundation/geometry/Orientation.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/BattleSetupFile.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "shell/FileDefs.h"
+#include "support/RecordBytes.h"
+#include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
+#include "units/UnitTypeData.h"
+
+namespace {
+
+// The heading every record below is written with, found again in its bytes by its record.
+constexpr float kMarkHeading = 123.25f;
+
+// The bytes with the one heading record of kMarkHeading given another heading.
+std::string WithHeading(std::string bytes, float heading) {
+  const std::string mark = Ints({2}) + Floats({kMarkHeading});
+  const size_t at = bytes.find(mark);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.find(mark, at + 1), std::string::npos) << "the mark must be unique";
+  if (at != std::string::npos) bytes.replace(at + 4, 4, Floats({heading}));
+  return bytes;
+}
+
+class BattleRecordFindingsTest : public WorkDirTest {
+ protected:
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+};
+
+// A heading near +-3e38 once kept the wrap stepping forever (four bytes changed in a sample file
+// were enough). Each reader of a heading takes the ones a writer stores or could, wrapped, and
+// refuses the rest at once, keeping what it held.
+TEST_F(BattleRecordFindingsTest, HeadingsFarOutOrNotFiniteAreRefusedAtOnce) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float heading;
+    bool taken;
+  };
+  const Case cases[] = {{0.0f, true},   {359.99f, true}, {360.0f, true},  {-1e-3f, true},
+                        {3e38f, false}, {-3e38f, false}, {kInf, false},   {-kInf, false},
+                        {std::nanf(""), false}};
+
+  CBattleInfo setup;
+  sampledata::BuildSampleBattleSetup(setup);
+  setup.m_aArmyInfo[1].m_Orientation.SetHeading(kMarkHeading);
+  const std::string setupBytes = WrittenBytes(m_dir, [&](CFileStream& fs) { setup.Write(fs); });
+
+  CArmyFormation formation(7);
+  formation.m_aSlotOrientation[3].SetHeading(kMarkHeading);
+  const std::string formationBytes =
+      WrittenBytes(m_dir, [&](CFileStream& fs) { formation.Write(fs); });
+
+  CWaterWave wave;
+  wave.m_Orientation.SetHeading(kMarkHeading);
+  const std::string waveBytes = WrittenBytes(m_dir, [&](CFileStream& fs) { wave.Write(fs); });
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    COrientation expected;
+    expected.SetHeading(c.taken ? c.heading : 45.0f);
+
+    CBattleInfo readSetup;
+    readSetup.m_aArmyInfo[1].m_Orientation.SetHeading(45.0f);
+    EXPECT_EQ(ReadFromBytes(m_dir, WithHeading(setupBytes, c.heading),
+                            [&](CFileStream& fs) { return readSetup.Read(fs); }),
+              c.taken);
+    EXPECT_EQ(readSetup.m_aArmyInfo[1].m_Orientation.GetHeading(), expected.GetHeading());
+
+    CArmyFormation readFormation(0);
+    readFormation.m_aSlotOrientation[3].SetHeading(45.0f);
+    EXPECT_EQ(ReadFromBytes(m_dir, WithHeading(formationBytes, c.heading),
+                            [&](CFileStream& fs) { return readFormation.Read(fs); }),
+              c.taken);
+    EXPECT_EQ(readFormation.m_aSlotOrientation[3].GetHeading(), expected.GetHeading());
+
+    CWaterWave readWave;
+    readWave.m_Orientation.SetHeading(45.0f);
+    EXPECT_EQ(ReadFromBytes(m_dir, WithHeading(waveBytes, c.heading),
+                            [&](CFileStream& fs) { return readWave.Read(fs); }),
+              c.taken);
+    EXPECT_EQ(readWave.m_Orientation.GetHeading(), expected.GetHeading());
+  }
+}
+
+// Start positions of +-1.3e9 to 2e9 were taken, and the army flag's placement then wrapped a
+// rectangle centre. Positions far off any field are refused; those at the limit are taken.
+TEST_F(BattleRecordFindingsTest, StartPositionsFarOffAnyFieldAreRefused) {
+  CBattleInfo setup;
+  sampledata::BuildSampleBattleSetup(setup);
+  struct Case {
+    CPoint2i start;
+    bool taken;
+  };
+  const int kLimit = ARMY_MAX_START_COORDINATE;
+  for (const Case& c : {Case{CPoint2i(kLimit, -kLimit), true}, Case{CPoint2i(-kLimit, 0), true},
+                        Case{CPoint2i(kLimit + 1, 0), false}, Case{CPoint2i(0, -kLimit - 1), false},
+                        Case{CPoint2i(2000000000, 10), false},
+                        Case{CPoint2i(10, -2000000000), false},
+                        Case{CPoint2i(INT_MIN, INT_MIN), false}}) {
+    SCOPED_TRACE(testing::Message() << c.start.m_nX << ", " << c.start.m_nY);
+    setup.m_aArmyInfo[0].m_ptStartPosition = c.start;
+    const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { setup.Write(fs); });
+    CBattleInfo read;
+    read.m_nRandomSeed = 99;
+    EXPECT_EQ(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }),
+              c.taken);
+    if (c.taken) {
+      EXPECT_EQ(read.m_aArmyInfo[0].m_ptStartPosition, c.start);
+    } else {
+      EXPECT_EQ(read.m_nRandomSeed, 99) << "a refused record changes nothing";
+    }
+  }
+}
+
+// A maximum strength of -570,425,144 was taken. Whole-number statistics below 0 or past 2^30
+// and values that are no numbers are refused, and the record keeps what it held.
+TEST_F(BattleRecordFindingsTest, UnitTypesWithImpossibleValuesAreRefused) {
+  CUnitTypeData good;
+  ASSERT_TRUE(good.SetBuiltInStatistics(9, 0));
+  auto reads = [&](CUnitTypeData d) {
+    const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { d.Write(fs); });
+    CUnitTypeData read;
+    read.m_nMaxStrength = 7;
+    const bool taken = ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); });
+    EXPECT_EQ(read.m_nMaxStrength, taken ? d.m_nMaxStrength : 7);
+    return taken;
+  };
+  EXPECT_TRUE(reads(good));
+  CUnitTypeData edge = good;
+  edge.m_nMaxStrength = 1 << 30;
+  edge.m_nRange = 0;
+  EXPECT_TRUE(reads(edge));
+
+  using Field = int32_t CUnitTypeData::*;
+  for (Field f : {&CUnitTypeData::m_nMaxStrength, &CUnitTypeData::m_nAttack,
+                  &CUnitTypeData::m_nMissileDamage, &CUnitTypeData::m_nDefence,
+                  &CUnitTypeData::m_nRange, &CUnitTypeData::m_nReloadFrames}) {
+    for (int32_t v : {-570425144, -1, (1 << 30) + 1, INT_MAX}) {
+      CUnitTypeData bad = good;
+      bad.*f = v;
+      EXPECT_FALSE(reads(bad)) << v;
+    }
+  }
+  CUnitTypeData nan = good;
+  nan.m_dBaseSpeed = std::nan("");
+  EXPECT_FALSE(reads(nan));
+  CUnitTypeData inf = good;
+  inf.m_dMorale = -std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(reads(inf));
+}
+
+// What the readers now refuse, put straight into the battle: the flag placement beside an army
+// far out and the strength survey of units however strong add up without wrapping (the sanitizer
+// build stops at a wrapped int).
+TEST_F(BattleRecordFindingsTest, FarArmiesAndStrongUnitsDoNotWrapTheBattleSums) {
+  EXPECT_EQ(CRect2i(INT_MAX - 10, INT_MIN, INT_MAX, INT_MIN + 11).GetCentre(),
+            CPoint2i(INT_MAX - 5, INT_MIN + 5));
+  EXPECT_EQ(CRect2i(-7, -7, 0, 0).GetCentre(), CPoint2i(-4, -4)) << "rounds down as before";
+
+  ArmyAIField f(0.0f, 180.0f);
+  for (const CPoint2i& start : {CPoint2i(2000000000, 2000000000), CPoint2i(-2000000000, 10)}) {
+    f.Army(1).m_ptStart = start;
+    CFlag* flag = f.Army(1).CreateArmyFlag(7, 1, CPoint2i(-1000, -1000));
+    ASSERT_NE(flag, nullptr);
+    // Facing 180 the flag stands 157 right and 65 up of the start point; off the field no spot
+    // is free, and the flag stays where it was put.
+    EXPECT_EQ(flag->m_ptPosition, start + CPoint2i(157, -65));
+    delete flag;
+    f.Army(1).m_apFlags[1] = nullptr;
+  }
+
+  // Four friends of the greatest strength in one sector, three foes in another.
+  for (int i = 0; i < 4; ++i) f.AddLooseUnit(0, CPoint2i(100 + i, 100))->m_nStrength = INT_MAX;
+  for (int i = 0; i < 3; ++i) f.AddLooseUnit(1, CPoint2i(1300 + i, 2300))->m_nStrength = INT_MAX;
+  CArmy& a = f.Army(0);
+  a.SurveySectors();
+  EXPECT_EQ(a.m_nFriendlyTotal, INT_MAX);
+  EXPECT_EQ(a.m_nHostileTotal, INT_MAX);
+  int friendly = 0;
+  int hostile = 0;
+  const float share = f.Field().GetStrengthRatioInRect(0, CRect2i(0, 0, 2400, 2400), &friendly,
+                                                       nullptr, &hostile, nullptr);
+  EXPECT_EQ(friendly, INT_MAX);
+  EXPECT_EQ(hostile, INT_MAX);
+  EXPECT_FLOAT_EQ(share, 4.0f / 7.0f);
+}
+
+// A description its reader refuses (cut short, of an unknown version) once loaded as an empty
+// 0 x 0 field, or left a path map of 100 x 100 without cells; now the battlefield is refused, and
+// one loaded before leaves nothing behind.
+TEST_F(BattleRecordFindingsTest, RefusedBattlefieldDescriptionFailsInit) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  std::string path = std::string(FILE_GetTerrainFolder()) + sampledata::kOpenFieldName + ".ted";
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::string good = m_dir.ReadAll(path);
+  ASSERT_GT(good.size(), 1000u);
+
+  CBattlefield bf;
+  ASSERT_TRUE(bf.Init(sampledata::kOpenFieldName));
+  ASSERT_TRUE(bf.HasGrid());
+  const std::string damaged[] = {good.substr(0, good.size() / 2), good.substr(0, good.size() - 3),
+                                 good.substr(0, 40), Ints({999}) + good.substr(4), ""};
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes.size());
+    m_dir.WriteAll(path, bytes);
+    EXPECT_FALSE(bf.Init(sampledata::kOpenFieldName));
+    EXPECT_FALSE(bf.HasGrid());
+    const CPathMapInformation& map = bf.m_Info.m_PathController[0].m_PathMap;
+    EXPECT_EQ(map.GetColumns(), 0);
+    EXPECT_EQ(map.GetRows(), 0);
+    EXPECT_TRUE(map.m_ppCodes.empty());
+  }
+  m_dir.WriteAll(path, good);
+  EXPECT_TRUE(bf.Init(sampledata::kOpenFieldName));
+  EXPECT_EQ(bf.GetColumnCount(), 100);
+}
+
+}  // namespace
