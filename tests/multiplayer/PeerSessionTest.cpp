@@ -305,8 +305,9 @@ TEST(PeerSessionTest, AMigratedHostCanBeFoundAndJoinedByAThirdPeer) {
 
   ASSERT_EQ(DPN_OK, s.host.Close(0));
   ASSERT_TRUE(s.joinRec.WaitForCount(DPN_MSGID_HOST_MIGRATE, 1));
+  // The new host takes the old port when it is free again; another process may have taken it
+  // meanwhile, so only a listening port is required.
   const uint32_t newPort = s.joiner.GetHostPort();
-  EXPECT_EQ(s.port, newPort) << "the old host's port was free again";
   ASSERT_NE(0u, newPort);
 
   const size_t seen = thirdRec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE).size();
