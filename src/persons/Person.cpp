@@ -41,6 +41,32 @@ bool HoldsUnknown(const std::u16string& str) {
 
 }  // namespace
 
+CPerson::CPerson() { m_memory.m_pPerson = this; }
+
+CPerson::~CPerson() {
+  // The heads a person took are his records; his reigns belong to the campaign.
+  m_listHeadsTaken.Clear(true);
+  m_listHistoryIDs.Clear(false);
+}
+
+int CPerson::SetCombatSkill(int nValue) {
+  m_nCombatSkill = std::clamp(nValue, 1, 99);
+  return m_nCombatSkill;
+}
+
+int CPerson::SetIntelligence(int nValue) {
+  m_nIntelligence = std::clamp(nValue, 1, 99);
+  return m_nIntelligence;
+}
+
+void CPerson::UpdatePersonalityFromAmbition() {
+  m_fBoldnessFactor = static_cast<float>(m_nBoldness) / 100.0f;
+  if (m_nAmbition > 75)
+    m_dwPersonality |= PERSON_PERSONALITY_HIGH_AMBITION;
+  else if (m_nAmbition < 35)
+    m_dwPersonality |= PERSON_PERSONALITY_LOW_AMBITION;
+}
+
 const char* CPerson::GetNameTextKey() const {
   static char s_szKey[MAX_PATH];
   FormatNameKey(s_szKey, sizeof s_szKey, m_nTextID == -1 ? m_nID : m_nTextID, kNameKind,
