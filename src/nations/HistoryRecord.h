@@ -31,14 +31,14 @@ class CHistoryRecord {
   CDate m_dateEnd;
   int32_t m_anFigures[HISTORY_FIGURES] = {};
   int32_t m_anTable[HISTORY_TABLE_VALUES] = {};  // 37 triples
-  CMyWideString m_wstrName;      // head: the fallen person's short display name
-  CMyWideString m_wstrFullName;  // head: his full display name
-  CDate m_dateRecord;            // head: the date of the battle
-  int32_t m_nRankingValue = 46;  // head: his post number
-  int32_t m_nValueB = -1;        // head: his nation's flag
-  int32_t m_nValueC = -1;        // head: his nation's colour
-  CMyString m_strText1;          // head: his nation's name
-  CMyString m_strText2;          // head: his portrait
+  CMyWideString m_wstrName;                      // head: the fallen person's short display name
+  CMyWideString m_wstrFullName;                  // head: his full display name
+  CDate m_dateRecord;                            // head: the date of the battle
+  int32_t m_nRankingValue = 46;                  // head: his post number
+  int32_t m_nValueB = -1;                        // head: his nation's flag
+  int32_t m_nValueC = -1;                        // head: his nation's colour
+  CMyString m_strText1;                          // head: his nation's name
+  CMyString m_strText2;                          // head: his portrait
   CMyString m_strText3;
   int32_t m_nValueD = -1;  // head: his nation id
   int32_t m_nValueE = -1;  // head: his id

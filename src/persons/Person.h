@@ -151,7 +151,7 @@ class CPerson {
   // The record's members, in their declared order.
   int32_t m_nTitle = 47;  // title code 0..47, 47 = none
   CMyString m_strSpareA;
-  int32_t m_nRemovalCause = 0;  // why the person left the campaign, 0 while in it
+  int32_t m_nRemovalCause = 0;    // why the person left the campaign, 0 while in it
   CHistoryList m_listHistoryIDs;  // reigns, owned by the campaign: ids only
   CHistoryList m_listHeadsTaken;  // owned: stored in full
   int32_t m_nBusyTurns = 0;       // 0 free, above 0 on a task, -1 dead or removed
@@ -175,9 +175,9 @@ class CPerson {
   char m_szSpareNotes[PERSON_NOTES_FIELD] = {};
   int32_t m_nArchetype = -1;
   int32_t m_anSpareArchetype[6] = {-1, -1, -1, -1, -1, -1};  // not stored
-  bool m_bRuntimeFlagA = false;                            // not stored
-  bool m_bRuntimeFlagB = false;                            // not stored
-  int32_t m_nRuntimeValue = -1;                            // not stored
+  bool m_bRuntimeFlagA = false;                              // not stored
+  bool m_bRuntimeFlagB = false;                              // not stored
+  int32_t m_nRuntimeValue = -1;                              // not stored
   int32_t m_anArchetypeCode[4] = {-1, -1, -1, -1};
   char m_szSpareTextB[PERSON_NAME_FIELD] = {};
   int32_t m_nSpareRollA = 50;
@@ -223,7 +223,7 @@ class CPerson {
   char m_szPersonalName[PERSON_NAME_FIELD] = {};
   char m_szCommonName[PERSON_NAME_FIELD] = {};  // source of the short name
   char m_szOtherName[PERSON_NAME_FIELD] = {};
-  char m_szFullName[PERSON_NAME_FIELD] = {};  // also the name tag of non-historical persons
+  char m_szFullName[PERSON_NAME_FIELD] = {};    // also the name tag of non-historical persons
   char m_szSpareName1[PERSON_NAME_FIELD] = {};  // not stored
   char m_szSpareName2[PERSON_NAME_FIELD] = {};  // not stored
   char m_szSpareName3[PERSON_NAME_FIELD] = {};
@@ -244,7 +244,7 @@ class CPerson {
   bool m_bSpareFlag = false;  // not stored
   CTable m_tableRatings;      // main ratings record; its battle rating the battles raise
   int8_t m_nLeadership = 45;
-  int32_t m_nTroopType = 0;        // troop type of the own troops, -1 none
+  int32_t m_nTroopType = 0;  // troop type of the own troops, -1 none
   int32_t m_nSuperiorID = 0;
   int32_t m_nCommandRating = 500;  // above 200: may lead own troops
   uint32_t m_dwJobFlag = PERSON_JOB_GENERAL;
@@ -286,7 +286,7 @@ class CPerson {
   uint32_t m_dwInitialPersonality = 0;
   bool m_bSpareFlagB = false;
   int32_t m_nOriginCastleID = -1;
-  double m_adCategoryValues[8] = {};   // not stored
+  double m_adCategoryValues[8] = {};    // not stored
   int32_t m_anCategoryRatings[8] = {};  // not stored
   CDate m_dateJoined;
   // Special items and missions are owned by the campaign; the record keeps their ids.
@@ -322,11 +322,11 @@ class CPerson {
   // The second troop count, kept for troop type 2 (the troops that may serve as cavalry).
   void SetCavalryLimit(int32_t nCount) { m_nCavalryLimit = nCount; }
 
-  int32_t m_nRating = 50;         // 0..99: the rating the battles of Ozul and Irda change
+  int32_t m_nRating = 50;  // 0..99: the rating the battles of Ozul and Irda change
 
   // What a battle's division reads of its general and changes in him.
   int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
-  int32_t m_nCondition = 100;       // 0..100, 100 when fit; the after-battle update sets it
+  int32_t m_nCondition = 100;  // 0..100, 100 when fit; the after-battle update sets it
   bool IsConditionFull() const { return m_nCondition >= 100; }
 
   // Life at risk. The survival rating with the items' effects (persons carry no special items
@@ -338,12 +338,12 @@ class CPerson {
   int GetEffectiveSurvivalRating() const;
   bool RollDeath(int nRisk) const;
   bool IsLivingAdult() const { return m_bAlive; }
-  int8_t m_nRally = 0;              // signed: keeps a battalion's routed troops with it
-  int32_t m_nSteadiness = 50;       // 1..99
+  int8_t m_nRally = 0;         // signed: keeps a battalion's routed troops with it
+  int32_t m_nSteadiness = 50;  // 1..99
   int8_t m_nNerve = 0;
-  uint32_t m_dwTraitFlags = 0;      // bit 0x10: rallies a routing division
-  int32_t m_nAbilityCooldown = 0;   // lowered by 10 per division step, not below 0
-  int32_t m_nCooldownHold = 0;      // while not 0 the cooldown stays
+  uint32_t m_dwTraitFlags = 0;     // bit 0x10: rallies a routing division
+  int32_t m_nAbilityCooldown = 0;  // lowered by 10 per division step, not below 0
+  int32_t m_nCooldownHold = 0;     // while not 0 the cooldown stays
   // The person's own ability bits (special items add none yet).
   uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilities; }
 };

@@ -77,13 +77,11 @@ bool CPersonList::Write(CFileStream& fs, bool bIdsOnly) {
     for (int32_t nID : m_lstIDs) fs.WriteInt(nID);
     return true;
   }
-  fs.WriteInt(static_cast<int32_t>(m_lstPersons.size()));
-  for (CPerson* p : m_lstPersons) {
-    if (p)
-      p->Write(fs);
-    else
-      CPerson().Write(fs);
-  }
+  // A null entry has no record: it is left out of the count too.
+  fs.WriteInt(static_cast<int32_t>(m_lstPersons.size() -
+                                   std::count(m_lstPersons.begin(), m_lstPersons.end(), nullptr)));
+  for (CPerson* p : m_lstPersons)
+    if (p) p->Write(fs);
   return true;
 }
 
@@ -215,7 +213,8 @@ CPerson* CPersonList::GetRandomPerson() const {
 int CPersonList::GetHighestPersonID(int32_t nNationID) const {
   int nHighest = 0;
   for (const CPerson* p : m_lstPersons)
-    if (p && (nNationID == -1 || p->m_nNationID == nNationID)) nHighest = std::max(nHighest, p->m_nID);
+    if (p && (nNationID == -1 || p->m_nNationID == nNationID))
+      nHighest = std::max(nHighest, p->m_nID);
   return nHighest;
 }
 

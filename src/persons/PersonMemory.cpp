@@ -14,11 +14,11 @@ CPersonMemory::CPersonMemory() = default;
 void CPersonMemory::Write(CFileStream& fs) {
   fs.WriteInt(kMemoryVersion);
   fs.WriteInt(m_nSpareValue);
-  for (CIntList* p : {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs,
-                      &m_listDislikedIDs, &m_listToldEventBits, &m_listBaseCastleHistory,
-                      &m_listFavouredGeneralsHistory, &m_listSpareB, &m_listCastleTroopsHistory,
-                      &m_listSpareC, &m_listSpareD, &m_listSpareE, &m_listPopularityRatioHistory,
-                      &m_listSpareF, &m_listSpareG, &m_listSpareH})
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
+        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
+        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
     p->Write(fs);
   fs.WriteValue(m_dwEventBits);
   fs.WriteInt(m_nSpareValue2);
@@ -39,11 +39,11 @@ bool CPersonMemory::Read(CFileStream& fs) {
   if (!fs.ReadInt(v) || v < 1 || v > kMemoryVersion) return false;
   bool ok = fs.ReadInt(m_nSpareValue);
   auto list = [&](CIntList& l) { ok = ok && l.Read(fs); };
-  for (CIntList* p : {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs,
-                      &m_listDislikedIDs, &m_listToldEventBits, &m_listBaseCastleHistory,
-                      &m_listFavouredGeneralsHistory, &m_listSpareB, &m_listCastleTroopsHistory,
-                      &m_listSpareC, &m_listSpareD, &m_listSpareE, &m_listPopularityRatioHistory,
-                      &m_listSpareF, &m_listSpareG, &m_listSpareH})
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
+        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
+        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
     list(*p);
   if (v == 1) return ok;
   ok = ok && fs.ReadValue(m_dwEventBits);
@@ -84,11 +84,11 @@ bool CPersonMemory::Read(CFileStream& fs) {
 }
 
 void CPersonMemory::Reset() {
-  for (CIntList* p : {&m_listJobHistory, &m_listPopularityHistory, &m_listToldEventBits,
-                      &m_listSpokenTextIDs, &m_listSpareA, &m_listBaseCastleHistory,
-                      &m_listFavouredGeneralsHistory, &m_listSpareB, &m_listCastleTroopsHistory,
-                      &m_listSpareC, &m_listSpareD, &m_listSpareE, &m_listPopularityRatioHistory,
-                      &m_listSpareF, &m_listSpareG})
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listToldEventBits, &m_listSpokenTextIDs,
+        &m_listSpareA, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory, &m_listSpareB,
+        &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG})
     p->RemoveAll();
   m_dwEventBits = 0;
   m_dwMarkFlags = 0;

@@ -32,7 +32,9 @@ class CPersonMemory {
   // Appends the id unless it is there; then keeps the newest five.
   void AddDislikedPerson(int32_t nPersonID);
   // Appends an event-bit word the person has spoken about (no limit).
-  void AddToldEventBits(uint32_t dwBits) { m_listToldEventBits.AddTail(static_cast<int32_t>(dwBits)); }
+  void AddToldEventBits(uint32_t dwBits) {
+    m_listToldEventBits.AddTail(static_cast<int32_t>(dwBits));
+  }
   // This turn's event bits without those told in the newest n talks.
   uint32_t GetUntoldEventBits(int nTurns) const;
 
@@ -40,10 +42,10 @@ class CPersonMemory {
   CIntList m_listJobHistory;
   CIntList m_listPopularityHistory;
   CIntList m_listFavouredIDs;
-  CIntList m_listDislikedIDs;     // at most 5 through AddDislikedPerson
-  CIntList m_listToldEventBits;   // one word per talk
-  CIntList m_listSpokenTextIDs;   // talk lines already said
-  CIntList m_listSpareA;          // trimmed with the event-bit history
+  CIntList m_listDislikedIDs;    // at most 5 through AddDislikedPerson
+  CIntList m_listToldEventBits;  // one word per talk
+  CIntList m_listSpokenTextIDs;  // talk lines already said
+  CIntList m_listSpareA;         // trimmed with the event-bit history
   CIntList m_listEventBitsHistory;
   CIntList m_listBaseCastleHistory;
   CIntList m_listFavouredGeneralsHistory;
@@ -59,9 +61,9 @@ class CPersonMemory {
   CIntList m_listSpareF;
   CIntList m_listSpareG;
   CIntList m_listSpareH;
-  uint32_t m_dwEventBits = 0;  // event bits of the current turn
-  int32_t m_nSpareValue2 = 0;  // only stored
-  uint32_t m_dwMarkFlags = 0;  // bit 0: named by another person's linked-person id
+  uint32_t m_dwEventBits = 0;    // event bits of the current turn
+  int32_t m_nSpareValue2 = 0;    // only stored
+  uint32_t m_dwMarkFlags = 0;    // bit 0: named by another person's linked-person id
   CPerson* m_pPerson = nullptr;  // the owner; not stored
   CIntList m_listFormerNations;  // first entry: the nation of origin
 };

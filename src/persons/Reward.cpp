@@ -26,13 +26,20 @@ constexpr int32_t kRewardVersion = 9;
 
 // The stored fields after the version word, in their stored order.
 std::array<int32_t*, 28> StoredFields(CReward& r) {
-  return {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed, &r.m_nTally3, &r.m_nTally4,
-          &r.m_nTally5, &r.m_nUnitsKilled, &r.m_nOfficersKilled, &r.m_nTally11,
-          &r.m_nGeneralsKilled, &r.m_nCommandersKilled, &r.m_nTroopMeritTotal, &r.m_nLeadersKilled,
-          &r.m_nTroopMerit2, &r.m_nTroopMerit1, &r.m_nTroopMerit3, &r.m_nTroopMerit4,
-          &r.m_nTroopMerit7, &r.m_nTroopMerit0, &r.m_nUnitsLost, &r.m_nUnitsLostAfterBattle,
-          &r.m_nFlagsCut, &r.m_nRewardLevel, &r.m_nValue3, &r.m_nBattlesWon, &r.m_nBattlesLost,
-          &r.m_nTroopMerit6, &r.m_nMeritAdjustment, &r.m_nMeritBonus};
+  return {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed,
+          &r.m_nTally3,          &r.m_nTally4,
+          &r.m_nTally5,          &r.m_nUnitsKilled,
+          &r.m_nOfficersKilled,  &r.m_nTally11,
+          &r.m_nGeneralsKilled,  &r.m_nCommandersKilled,
+          &r.m_nTroopMeritTotal, &r.m_nLeadersKilled,
+          &r.m_nTroopMerit2,     &r.m_nTroopMerit1,
+          &r.m_nTroopMerit3,     &r.m_nTroopMerit4,
+          &r.m_nTroopMerit7,     &r.m_nTroopMerit0,
+          &r.m_nUnitsLost,       &r.m_nUnitsLostAfterBattle,
+          &r.m_nFlagsCut,        &r.m_nRewardLevel,
+          &r.m_nValue3,          &r.m_nBattlesWon,
+          &r.m_nBattlesLost,     &r.m_nTroopMerit6,
+          &r.m_nMeritAdjustment, &r.m_nMeritBonus};
 }
 
 // How many of the stored fields a version holds, from the first on (versions 3..9).
@@ -147,8 +154,7 @@ void CReward::Add(const CReward& o) {
 }
 
 int CReward::GetMeritValue(bool bWithBonus) const {
-  const double s =
-      RewardPositiveSum(*this) - m_nUnitsLost - 2.5 * m_nUnitsLostAfterBattle;
+  const double s = RewardPositiveSum(*this) - m_nUnitsLost - 2.5 * m_nUnitsLostAfterBattle;
   int v = RewardTruncate(s / 3.0 + m_nMeritAdjustment);
   if (bWithBonus) v = RewardTruncate(static_cast<double>(v) + m_nMeritBonus);
   return v;

@@ -67,7 +67,7 @@ class CReward {
   int32_t m_nBattlesLost = 0;
   int32_t m_nValue3 = 0;
   int32_t m_nMeritAdjustment = 0;  // the base merit, added to the weighted sum
-  int32_t m_nVersion = 9;     // the version last read, or 9 after a write
-  int32_t m_nRewardLevel = 0;  // reward level 0..5 (gold stars)
+  int32_t m_nVersion = 9;          // the version last read, or 9 after a write
+  int32_t m_nRewardLevel = 0;      // reward level 0..5 (gold stars)
   int32_t m_nRewardsGranted = 0;
 };

@@ -59,9 +59,9 @@ bool CTable::Write(CFileStream& fs) {
   fs.WriteValue(m_nMeritRating2);
   fs.WriteValue(m_nRatingC);
   fs.WriteInt(m_nBattleRating);
-  for (int8_t v : {m_nRatingD, m_nUnitSkill3, m_nUnitSkill2, m_nUnitSkill0, m_nUnitSkill1,
-                   m_nRatingE, m_nUnitSkill4, m_nUnitSkill7, m_nRatingF, m_nRatingG, m_nUnitSkill5,
-                   m_nUnitSkill6})
+  for (int8_t v :
+       {m_nRatingD, m_nUnitSkill3, m_nUnitSkill2, m_nUnitSkill0, m_nUnitSkill1, m_nRatingE,
+        m_nUnitSkill4, m_nUnitSkill7, m_nRatingF, m_nRatingG, m_nUnitSkill5, m_nUnitSkill6})
     fs.WriteValue(v);
   return true;
 }

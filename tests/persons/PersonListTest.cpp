@@ -53,8 +53,8 @@ class PersonListRecordTest : public LogFileTest {
     return WrittenBytes(m_dir, [&](CFileStream& fs) { list.Write(fs, bIdsOnly); });
   }
   bool Read(CPersonList& list, const std::string& bytes, bool bIdsOnly, uint32_t* left = nullptr) {
-    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs, bIdsOnly); },
-                         left);
+    return ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return list.Read(fs, bIdsOnly); }, left);
   }
 };
 
@@ -122,7 +122,8 @@ TEST_F(PersonListRecordTest, DamagedListsFailAndKeepNothingHalfRead) {
 
   // Cut points over the list and its two records, a count beyond the bytes, a bad record.
   std::vector<std::string> bad;
-  for (size_t cut = 4; cut < good.size(); cut += good.size() / 97 + 1) bad.push_back(good.substr(0, cut));
+  for (size_t cut = 4; cut < good.size(); cut += good.size() / 97 + 1)
+    bad.push_back(good.substr(0, cut));
   bad.push_back(good.substr(0, good.size() - 1));
   std::string hugeCount = good;
   hugeCount.replace(4, 4, Ints({0x7fffffff}));
@@ -159,7 +160,8 @@ TEST_F(PersonListRecordTest, CopiesThroughTemporaryFilesLeaveNoFileBehind) {
   // Each copy took a number of its own from the one counter.
   EXPECT_EQ(TempFile_NextNumber(), before + 4);
   // Only the files the test wrote itself are left.
-  for (const std::string& name : m_dir.List()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  for (const std::string& name : m_dir.List())
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 
   // A damaged buffer adds nothing.
   EXPECT_FALSE(copy.LoadFromBuffer(buffer.data(), size / 2));

@@ -13,13 +13,26 @@ std::string List(std::initializer_list<int32_t> values) {
 // A memory whose stored lists each hold a value of their own.
 void Fill(CPersonMemory& m) {
   int32_t n = 100;
-  for (CIntList* p :
-       {&m.m_listJobHistory, &m.m_listPopularityHistory, &m.m_listFavouredIDs,
-        &m.m_listDislikedIDs, &m.m_listToldEventBits, &m.m_listSpokenTextIDs, &m.m_listSpareA,
-        &m.m_listEventBitsHistory, &m.m_listBaseCastleHistory, &m.m_listFavouredGeneralsHistory,
-        &m.m_listSpareB, &m.m_listCastleTroopsHistory, &m.m_listSpareC, &m.m_listSpareD,
-        &m.m_listSpareE, &m.m_listPopularityRatioHistory, &m.m_listSpareF, &m.m_listSpareG,
-        &m.m_listSpareH, &m.m_listFormerNations})
+  for (CIntList* p : {&m.m_listJobHistory,
+                      &m.m_listPopularityHistory,
+                      &m.m_listFavouredIDs,
+                      &m.m_listDislikedIDs,
+                      &m.m_listToldEventBits,
+                      &m.m_listSpokenTextIDs,
+                      &m.m_listSpareA,
+                      &m.m_listEventBitsHistory,
+                      &m.m_listBaseCastleHistory,
+                      &m.m_listFavouredGeneralsHistory,
+                      &m.m_listSpareB,
+                      &m.m_listCastleTroopsHistory,
+                      &m.m_listSpareC,
+                      &m.m_listSpareD,
+                      &m.m_listSpareE,
+                      &m.m_listPopularityRatioHistory,
+                      &m.m_listSpareF,
+                      &m.m_listSpareG,
+                      &m.m_listSpareH,
+                      &m.m_listFormerNations})
     p->AddTail(n++);
   for (int k = 0; k < PERSON_SATISFACTION_CAUSES; ++k) {
     m.m_alistSatisfactionByCause[k].AddTail(200 + k);
@@ -60,7 +73,8 @@ TEST_F(PersonMemoryTest, RoundTripsByteForByte) {
   const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { m.Write(fs); });
   CPersonMemory back;
   uint32_t left = 99;
-  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { back.Write(fs); }), bytes);
   // The sixteenth cause is never stored.
@@ -88,10 +102,11 @@ TEST_F(PersonMemoryTest, ReadsEveryOlderVersion) {
   for (const auto& c : cases) {
     CPersonMemory m;
     uint32_t left = 99;
-    const std::string bytes = OldMemory(c.version, c.pairs, c.extraPair, c.popularity,
-                                        c.formerNations, c.talk, c.marks) +
-                              "tail";
-    ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return m.Read(fs); }, &left))
+    const std::string bytes =
+        OldMemory(c.version, c.pairs, c.extraPair, c.popularity, c.formerNations, c.talk, c.marks) +
+        "tail";
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return m.Read(fs); }, &left))
         << c.version;
     EXPECT_EQ(left, 4u) << c.version;
     EXPECT_EQ(m.m_nSpareValue, 7);
@@ -113,9 +128,9 @@ TEST_F(PersonMemoryTest, UnknownVersionsAndDamagedListsAreReported) {
   for (int32_t version : {0, 13}) {
     CPersonMemory m;
     uint32_t left = 0;
-    EXPECT_FALSE(ReadFromBytes(m_dir, OldMemory(12, 15, false, 9, true, true, true).replace(
-                                          0, 4, Ints({version})),
-                               [&](CFileStream& fs) { return m.Read(fs); }, &left));
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, OldMemory(12, 15, false, 9, true, true, true).replace(0, 4, Ints({version})),
+        [&](CFileStream& fs) { return m.Read(fs); }, &left));
     EXPECT_EQ(left, OldMemory(12, 15, false, 9, true, true, true).size() - 4) << version;
   }
   CPersonMemory source;
@@ -123,9 +138,9 @@ TEST_F(PersonMemoryTest, UnknownVersionsAndDamagedListsAreReported) {
   const std::string good = WrittenBytes(m_dir, [&](CFileStream& fs) { source.Write(fs); });
   for (size_t cut = 0; cut < good.size(); cut += 3) {
     CPersonMemory m;
-    EXPECT_FALSE(
-        ReadFromBytes(m_dir, good.substr(0, cut), [&](CFileStream& fs) { return m.Read(fs); }))
-        << cut;
+    EXPECT_FALSE(ReadFromBytes(m_dir, good.substr(0, cut), [&](CFileStream& fs) {
+      return m.Read(fs);
+    })) << cut;
   }
   // A list count far beyond the bytes left.
   std::string huge = OldMemory(1, 0, false, 0, false, false, false);
@@ -145,9 +160,9 @@ TEST(PersonMemoryRulesTest, ResetKeepsTheFavouredTheCausesAndTheNations) {
         &m.m_listSpareC, &m.m_listSpareD, &m.m_listSpareE, &m.m_listPopularityRatioHistory,
         &m.m_listSpareF, &m.m_listSpareG})
     EXPECT_TRUE(p->IsEmpty());
-  for (const CIntList* p : {&m.m_listFavouredIDs, &m.m_listDislikedIDs, &m.m_listEventBitsHistory,
-                            &m.m_listSpareH, &m.m_listFormerNations,
-                            &m.m_alistSatisfactionByCause[3], &m.m_alistPopularityByCause[8]})
+  for (const CIntList* p :
+       {&m.m_listFavouredIDs, &m.m_listDislikedIDs, &m.m_listEventBitsHistory, &m.m_listSpareH,
+        &m.m_listFormerNations, &m.m_alistSatisfactionByCause[3], &m.m_alistPopularityByCause[8]})
     EXPECT_EQ(p->GetCount(), 1);
   EXPECT_EQ(m.m_dwEventBits, 0u);
   EXPECT_EQ(m.m_dwMarkFlags, 0u);

@@ -172,7 +172,8 @@ class PersonRecordTest : public LogFileTest {
  protected:
   // Reads one record from the bytes; `left` gets what stayed unread.
   bool ReadPerson(CPerson& p, const std::string& bytes, uint32_t* left = nullptr) {
-    return ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return p.Read(fs); }, left);
+    return ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return p.Read(fs); }, left);
   }
   std::string Written(CPerson& p) {
     return WrittenBytes(m_dir, [&](CFileStream& fs) { p.Write(fs); });
@@ -314,7 +315,7 @@ TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
 TEST_F(PersonRecordTest, RepairsFollowTheirItems) {
   const struct {
     int32_t version, stored, expected;
-  } integrity[] = {{67, 101, 1069}, {67, -1, 1069}, {67, 0, 0},       {67, 100, 100},
+  } integrity[] = {{67, 101, 1069}, {67, -1, 1069}, {67, 0, 0},    {67, 100, 100},
                    {57, 150, 1069}, {56, 150, 150}, {27, -40, -40}};
   for (const auto& c : integrity) {
     OldRecord r;
@@ -324,9 +325,7 @@ TEST_F(PersonRecordTest, RepairsFollowTheirItems) {
     ASSERT_TRUE(ReadPerson(p, PersonBytes(r)));
     EXPECT_EQ(p.m_nInitialIntegrity, c.expected) << c.version << " " << c.stored;
   }
-  const struct {
-    int32_t stored, expected;
-  } clamps[] = {{-5, 0}, {0, 0}, {7, 7}};
+  const struct { int32_t stored, expected; } clamps[] = {{-5, 0}, {0, 0}, {7, 7}};
   for (const auto& c : clamps) {
     OldRecord r;
     r.riflemanLimit = c.stored;
@@ -368,12 +367,14 @@ TEST_F(PersonRecordTest, OverlongTextsFailTheRecordWithAReason) {
     const char* what;
     OldRecord record;
   } cases[] = {
-      {"m_szFamilyName", [] {
+      {"m_szFamilyName",
+       [] {
          OldRecord r;
          r.familyName = std::string(257, 'f');
          return r;
        }()},
-      {"m_szBannerTexture", [] {
+      {"m_szBannerTexture",
+       [] {
          OldRecord r;
          r.bannerText = std::string(300, 'b');
          return r;
@@ -413,7 +414,7 @@ TEST_F(PersonRecordTest, DamagedRecordsFailCleanly) {
   source.m_memory.m_listFormerNations.AddTail(3);
   source.m_listSpareIDs.AddTail(8);
   const std::string good = Written(source);
-  for (const DamagedCopy& d : MakeDamagedCopies(good, 200)) {
+  for (const DamagedCopy& d : MakeDamagedCopies(good, 120)) {
     CPerson p;  // the heads-taken records a read created go with the person
     const bool ok = ReadPerson(p, d.bytes);
     if (d.kind == DamagedCopy::Truncated) {

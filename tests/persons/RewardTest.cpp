@@ -23,8 +23,8 @@ TEST(RewardTest, MeritValueWeighsTheTalliesAndTruncates) {
        0, 7},
       {"commander, flag, lost after battle, adjustment",
        [](CReward& r) {
-         r.m_nCommandersKilled = 1;  // 1000
-         r.m_nFlagsCut = 1;          // 300
+         r.m_nCommandersKilled = 1;      // 1000
+         r.m_nFlagsCut = 1;              // 300
          r.m_nUnitsLostAfterBattle = 2;  // -5
          r.m_nMeritAdjustment = 10;
        },
@@ -90,14 +90,20 @@ namespace {
 CReward Numbered() {
   CReward r;
   int32_t n = 2;
-  for (int32_t* p :
-       {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed, &r.m_nTally3, &r.m_nTally4, &r.m_nTally5,
-        &r.m_nUnitsKilled, &r.m_nOfficersKilled, &r.m_nTally11, &r.m_nGeneralsKilled,
-        &r.m_nCommandersKilled, &r.m_nTroopMeritTotal, &r.m_nLeadersKilled, &r.m_nTroopMerit2,
-        &r.m_nTroopMerit1, &r.m_nTroopMerit3, &r.m_nTroopMerit4, &r.m_nTroopMerit7,
-        &r.m_nTroopMerit0, &r.m_nUnitsLost, &r.m_nUnitsLostAfterBattle, &r.m_nFlagsCut,
-        &r.m_nRewardLevel, &r.m_nValue3, &r.m_nBattlesWon, &r.m_nBattlesLost, &r.m_nTroopMerit6,
-        &r.m_nMeritAdjustment, &r.m_nMeritBonus})
+  for (int32_t* p : {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed,
+                     &r.m_nTally3,          &r.m_nTally4,
+                     &r.m_nTally5,          &r.m_nUnitsKilled,
+                     &r.m_nOfficersKilled,  &r.m_nTally11,
+                     &r.m_nGeneralsKilled,  &r.m_nCommandersKilled,
+                     &r.m_nTroopMeritTotal, &r.m_nLeadersKilled,
+                     &r.m_nTroopMerit2,     &r.m_nTroopMerit1,
+                     &r.m_nTroopMerit3,     &r.m_nTroopMerit4,
+                     &r.m_nTroopMerit7,     &r.m_nTroopMerit0,
+                     &r.m_nUnitsLost,       &r.m_nUnitsLostAfterBattle,
+                     &r.m_nFlagsCut,        &r.m_nRewardLevel,
+                     &r.m_nValue3,          &r.m_nBattlesWon,
+                     &r.m_nBattlesLost,     &r.m_nTroopMerit6,
+                     &r.m_nMeritAdjustment, &r.m_nMeritBonus})
     *p = n++;
   return r;
 }
@@ -120,7 +126,8 @@ TEST_F(RewardRecordTest, WritesVersionNineInStoredOrderAndReadsItBack) {
 
   CReward back;
   uint32_t left = 99;
-  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(back.m_nRewardsGranted, 0);
   EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { back.Write(fs); }), bytes);
@@ -135,7 +142,8 @@ TEST_F(RewardRecordTest, OlderVersionsStoreAPrefix) {
     CReward r;
     uint32_t left = 99;
     const std::string bytes = PositionsAfter(c.version, 2, c.last) + "tail";
-    EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
     EXPECT_EQ(left, 4u) << c.version;
     EXPECT_EQ(r.m_nFlagsCut, 22) << c.version;
     EXPECT_EQ(r.m_nRewardLevel, c.last >= 23 ? 23 : 0) << c.version;
@@ -148,9 +156,10 @@ TEST_F(RewardRecordTest, OlderVersionsStoreAPrefix) {
   for (int32_t version : {1, 2}) {
     CReward r;
     uint32_t left = 99;
-    const std::string bytes = PositionsAfter(version, 2, 16) + Ints({-7}) +
-                              Ints({19, 20, 21, 22}) + "tail";
-    EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    const std::string bytes =
+        PositionsAfter(version, 2, 16) + Ints({-7}) + Ints({19, 20, 21, 22}) + "tail";
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
     EXPECT_EQ(bytes.size() - left, 4u + 80u);
     EXPECT_EQ(r.m_nTroopMerit3, 16);
     EXPECT_EQ(r.m_nTroopMerit4, 0);
@@ -166,8 +175,8 @@ TEST_F(RewardRecordTest, UnknownVersionsAreLoggedAndRefused) {
   for (int32_t version : {0, 10}) {
     CReward r = Numbered();
     uint32_t left = 0;
-    EXPECT_FALSE(ReadFromBytes(m_dir, PositionsAfter(version, 2, 29),
-                               [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, PositionsAfter(version, 2, 29), [&](CFileStream& fs) { return r.Read(fs); }, &left));
     EXPECT_EQ(left, 112u) << version;
     EXPECT_EQ(r.m_nVersion, version);
     EXPECT_NE(NewLog().find("CReward::Read - Error:  Invalid version of reward file used.\n"),

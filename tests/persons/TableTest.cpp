@@ -10,11 +10,11 @@ namespace {
 CTable Distinct() {
   CTable t;
   int8_t n = 1;
-  for (int8_t* p : {&t.m_nRatingA, &t.m_nStrengthRating1, &t.m_nStrengthRating2, &t.m_nRatingB,
-                    &t.m_nMeritRating1, &t.m_nMeritRating2, &t.m_nRatingC, &t.m_nRatingD,
-                    &t.m_nUnitSkill0, &t.m_nUnitSkill1, &t.m_nUnitSkill2, &t.m_nUnitSkill3,
-                    &t.m_nUnitSkill4, &t.m_nUnitSkill5, &t.m_nUnitSkill6, &t.m_nUnitSkill7,
-                    &t.m_nRatingE, &t.m_nRatingF, &t.m_nRatingG})
+  for (int8_t* p :
+       {&t.m_nRatingA, &t.m_nStrengthRating1, &t.m_nStrengthRating2, &t.m_nRatingB,
+        &t.m_nMeritRating1, &t.m_nMeritRating2, &t.m_nRatingC, &t.m_nRatingD, &t.m_nUnitSkill0,
+        &t.m_nUnitSkill1, &t.m_nUnitSkill2, &t.m_nUnitSkill3, &t.m_nUnitSkill4, &t.m_nUnitSkill5,
+        &t.m_nUnitSkill6, &t.m_nUnitSkill7, &t.m_nRatingE, &t.m_nRatingF, &t.m_nRatingG})
     *p = n++;
   t.m_nValueA = 1234;
   t.m_nBattleRating = 56;
@@ -26,7 +26,7 @@ TEST(TableTest, BuildingDrawsElevenDeviatesInTheirOrder) {
   struct Draw {
     double mean, max;
   };
-  const Draw draws[] = {{25, 50}, {35, 60},  {25, 50},  {15, 50}, {40, 50}, {65, 100},
+  const Draw draws[] = {{25, 50},  {35, 60}, {25, 50},  {15, 50},  {40, 50}, {65, 100},
                         {65, 100}, {15, 50}, {65, 100}, {65, 100}, {15, 50}};
   for (uint32_t seed : {1u, 77u, 123456u}) {
     SeedRandomStream(0, seed);
@@ -76,24 +76,41 @@ TEST_F(TableRecordTest, WritesVersionSevenAndReadsItBackByteForByte) {
   const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { t.Write(fs); });
   const std::string expected = ByteBuilder()
                                    .I32(7)
-                                   .U8(1).U8(2).U8(3).U8(4).U8(5)
+                                   .U8(1)
+                                   .U8(2)
+                                   .U8(3)
+                                   .U8(4)
+                                   .U8(5)
                                    .I32(1234)
-                                   .U8(6).U8(7)
+                                   .U8(6)
+                                   .U8(7)
                                    .I32(56)
-                                   .U8(8).U8(12).U8(11).U8(9).U8(10)
-                                   .U8(17).U8(13).U8(16).U8(18).U8(19).U8(14).U8(15);
+                                   .U8(8)
+                                   .U8(12)
+                                   .U8(11)
+                                   .U8(9)
+                                   .U8(10)
+                                   .U8(17)
+                                   .U8(13)
+                                   .U8(16)
+                                   .U8(18)
+                                   .U8(19)
+                                   .U8(14)
+                                   .U8(15);
   EXPECT_EQ(bytes, expected);
 
   CTable back;
   uint32_t left = 99;
-  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { back.Write(fs); }), bytes);
 }
 
 TEST_F(TableRecordTest, OlderVersionsFillWhatTheyStore) {
   const CTable fresh;  // what unread fields keep
-  const std::string head = ByteBuilder().U8(1).U8(2).U8(3).U8(4).U8(5).I32(1234).U8(6).U8(7).I32(56).U8(8);
+  const std::string head =
+      ByteBuilder().U8(1).U8(2).U8(3).U8(4).U8(5).I32(1234).U8(6).U8(7).I32(56).U8(8);
   struct Case {
     int32_t version;
     std::string tail;
@@ -109,7 +126,8 @@ TEST_F(TableRecordTest, OlderVersionsFillWhatTheyStore) {
     CTable t(fresh);
     uint32_t left = 99;
     const std::string bytes = ByteBuilder().I32(c.version).Str() + head + c.tail + "rest";
-    EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(left, 4u) << c.version;
     EXPECT_EQ(t.m_nVersion, c.version);
     EXPECT_EQ(t.m_nUnitSkill0, 9);
@@ -128,7 +146,8 @@ TEST_F(TableRecordTest, OlderVersionsFillWhatTheyStore) {
     const std::string bytes = ByteBuilder().I32(version).Str() + head +
                               ByteBuilder().U8(12).U8(11).U8(33).U8(44).U8(55).U8(17).Str() +
                               "rest";
-    EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(bytes.size() - left, 4u + 22u);
     EXPECT_EQ(t.m_nUnitSkill3, 12);
     EXPECT_EQ(t.m_nUnitSkill2, 11);
@@ -148,7 +167,8 @@ TEST_F(TableRecordTest, UnknownVersionsAndShortRecordsAreRefused) {
     CTable t = Distinct();
     uint32_t left = 0;
     const std::string bytes = ByteBuilder().I32(version).Str() + std::string(27, '\x05');
-    EXPECT_FALSE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(left, 27u) << version;  // nothing past the version word
     EXPECT_EQ(t.m_nVersion, version);
   }
@@ -157,9 +177,9 @@ TEST_F(TableRecordTest, UnknownVersionsAndShortRecordsAreRefused) {
   for (size_t cut = 4; cut < good.size(); ++cut) {
     CTable t;
     const CTable before(t);
-    EXPECT_FALSE(
-        ReadFromBytes(m_dir, good.substr(0, cut), [&](CFileStream& fs) { return t.Read(fs); }))
-        << cut;
+    EXPECT_FALSE(ReadFromBytes(m_dir, good.substr(0, cut), [&](CFileStream& fs) {
+      return t.Read(fs);
+    })) << cut;
     EXPECT_EQ(t.m_nUnitSkill6, before.m_nUnitSkill6) << cut;  // a short record changes nothing
     EXPECT_EQ(t.m_nRatingA, before.m_nRatingA) << cut;
   }

@@ -29,7 +29,8 @@ TEST_F(TreatyTest, ListRoundTripsByteForByte) {
   EXPECT_EQ(bytes.substr(0, 16), Ints({1, 2, 3, 3}));
   CTreatyList back;
   uint32_t left = 99;
-  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   ASSERT_EQ(back.GetCount(), 2);
   EXPECT_EQ(back.m_lstTreaties.front()->m_dateA.m_nYear, 1550);
@@ -44,8 +45,9 @@ TEST_F(TreatyTest, OlderVersionsAndUnknownOnes) {
     t.m_nTreatyValueA = 77;
     t.m_nTreatyValueG = 88;
     uint32_t left = 99;
-    EXPECT_TRUE(ReadFromBytes(m_dir, Ints({1, 5}) + Date(1551, 2) + Date(1552, 3) + seven + "tail",
-                              [&](CFileStream& fs) { return t.Read(fs); }, &left));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, Ints({1, 5}) + Date(1551, 2) + Date(1552, 3) + seven + "tail",
+        [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(left, 4u);
     EXPECT_EQ(t.m_nKind, 5);
     EXPECT_EQ(t.m_dateB.m_nYear, 1552);
@@ -59,9 +61,9 @@ TEST_F(TreatyTest, OlderVersionsAndUnknownOnes) {
     CTreaty t;
     t.m_nTreatyValueA = 77;
     uint32_t left = 99;
-    EXPECT_TRUE(ReadFromBytes(m_dir,
-                              Ints({2, 5}) + Date(1551, 2) + Date(1552, 3) + seven + Ints({17}),
-                              [&](CFileStream& fs) { return t.Read(fs); }, &left));
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, Ints({2, 5}) + Date(1551, 2) + Date(1552, 3) + seven + Ints({17}),
+        [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(t.m_nTreatyValueG, 17);
     EXPECT_EQ(t.m_nTreatyValueA, 77);
@@ -70,8 +72,8 @@ TEST_F(TreatyTest, OlderVersionsAndUnknownOnes) {
   {
     CTreaty t;
     uint32_t left = 0;
-    EXPECT_FALSE(ReadFromBytes(m_dir, Ints({4, 5, 6}), [&](CFileStream& fs) { return t.Read(fs); },
-                               &left));
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, Ints({4, 5, 6}), [&](CFileStream& fs) { return t.Read(fs); }, &left));
     EXPECT_EQ(left, 8u);
     EXPECT_EQ(t.m_nVersion, 4);
 
@@ -85,8 +87,8 @@ TEST_F(TreatyTest, OlderVersionsAndUnknownOnes) {
   {
     CTreatyList list;
     uint32_t left = 0;
-    EXPECT_FALSE(
-        ReadFromBytes(m_dir, Ints({2, 0}), [&](CFileStream& fs) { return list.Read(fs); }, &left));
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, Ints({2, 0}), [&](CFileStream& fs) { return list.Read(fs); }, &left));
     EXPECT_EQ(left, 4u);
     EXPECT_FALSE(ReadFromBytes(m_dir, Ints({1, 0x7fffffff, 3}),
                                [&](CFileStream& fs) { return list.Read(fs); }));
@@ -101,15 +103,15 @@ TEST_F(PoliticalPartyTest, EveryVersionOfPlatformPartyAndList) {
   std::string weights = Ints({2});
   for (double d : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}) weights += ByteBuilder().F64(d).Str();
   const std::string members = Ints({1, 2, 41, 42});
-  const std::string parties = Ints({1, 3}) +                           // list version, count
-                              Ints({1, 5, 6}) + levels +               // version 1
+  const std::string parties = Ints({1, 3}) +              // list version, count
+                              Ints({1, 5, 6}) + levels +  // version 1
                               Ints({2, 7, 8}) + weights + Ints({9, 10}) + members +  // version 2
-                              Ints({3, 11, 12}) + levels + Ints({13, 14}) + members +
-                              Ints({15}) + ByteBuilder().F64(2.5).Str();  // version 3
+                              Ints({3, 11, 12}) + levels + Ints({13, 14}) + members + Ints({15}) +
+                              ByteBuilder().F64(2.5).Str();  // version 3
   CPoliticalPartyList list;
   uint32_t left = 99;
-  ASSERT_TRUE(ReadFromBytes(m_dir, parties + "tail", [&](CFileStream& fs) { return list.Read(fs); },
-                            &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, parties + "tail", [&](CFileStream& fs) { return list.Read(fs); }, &left));
   EXPECT_EQ(left, 4u);
   ASSERT_EQ(list.GetCount(), 3);
   auto it = list.m_lstParties.begin();
@@ -135,14 +137,14 @@ TEST_F(PoliticalPartyTest, EveryVersionOfPlatformPartyAndList) {
   EXPECT_TRUE(ReadFromBytes(m_dir, Ints({1, 0}), [&](CFileStream& fs) { return list.Read(fs); }));
   EXPECT_EQ(list.GetCount(), 0);
   // A list of version 2 stops after its version word; a bad party fails the list.
-  EXPECT_FALSE(
-      ReadFromBytes(m_dir, Ints({2, 1}), [&](CFileStream& fs) { return list.Read(fs); }, &left));
+  EXPECT_FALSE(ReadFromBytes(
+      m_dir, Ints({2, 1}), [&](CFileStream& fs) { return list.Read(fs); }, &left));
   EXPECT_EQ(left, 4u);
   EXPECT_FALSE(ReadFromBytes(m_dir, Ints({1, 2}) + Ints({1, 5, 6}) + levels + Ints({4, 0, 0}),
                              [&](CFileStream& fs) { return list.Read(fs); }));
   EXPECT_EQ(list.GetCount(), 0);
   for (size_t cut = 8; cut < parties.size(); cut += 5)
-    EXPECT_FALSE(ReadFromBytes(m_dir, parties.substr(0, cut),
-                               [&](CFileStream& fs) { return list.Read(fs); }))
-        << cut;
+    EXPECT_FALSE(ReadFromBytes(m_dir, parties.substr(0, cut), [&](CFileStream& fs) {
+      return list.Read(fs);
+    })) << cut;
 }
