@@ -414,11 +414,22 @@ TEST_F(PersonRecordTest, DamagedRecordsFailCleanly) {
   source.m_memory.m_listFormerNations.AddTail(3);
   source.m_listSpareIDs.AddTail(8);
   const std::string good = Written(source);
+  g_nLogThreshold = 0;
   for (const DamagedCopy& d : MakeDamagedCopies(good, 120)) {
     CPerson p;  // the heads-taken records a read created go with the person
     const bool ok = ReadPerson(p, d.bytes);
+    const std::string log = NewLog();
     if (d.kind == DamagedCopy::Truncated) {
       EXPECT_FALSE(ok) << "cut at " << d.offset;
+      EXPECT_NE(log.find("CPerson::Read - "), std::string::npos) << "cut at " << d.offset;
     }
   }
+  // A list count far beyond the bytes left fails before anything is allocated, naming the list.
+  std::string huge = good;
+  const size_t at = huge.find(Ints({1, 1, 8}));
+  ASSERT_NE(at, std::string::npos);
+  huge.replace(at + 4, 4, Ints({0x7fffffff}));
+  CPerson p;
+  EXPECT_FALSE(ReadPerson(p, huge));
+  EXPECT_NE(NewLog().find("at m_listSpareIDs"), std::string::npos);
 }
