@@ -433,3 +433,27 @@ TEST_F(PersonRecordTest, DamagedRecordsFailCleanly) {
   EXPECT_FALSE(ReadPerson(p, huge));
   EXPECT_NE(NewLog().find("at m_listSpareIDs"), std::string::npos);
 }
+
+TEST(PersonTest, SkillSettersKeepTheirRange) {
+  const struct {
+    int given, stored;
+  } cases[] = {{100, 99}, {99, 99}, {50, 50}, {1, 1}, {0, 1}, {-7, 1}, {1000000, 99}};
+  for (const auto& c : cases) {
+    CPerson p;
+    EXPECT_EQ(p.SetCombatSkill(c.given), c.stored) << c.given;
+    EXPECT_EQ(p.m_nCombatSkill, c.stored);
+    EXPECT_EQ(p.SetIntelligence(c.given), c.stored) << c.given;
+    EXPECT_EQ(p.m_nIntelligence, c.stored);
+  }
+}
+
+TEST(PersonTest, StartValuesThatNoRuleSets) {
+  CPerson p;
+  EXPECT_EQ(p.m_nBondedPersonID, -1);
+  EXPECT_EQ(p.m_nSkillC, 45);
+  EXPECT_EQ(p.m_nSpareValueK, 0);
+  EXPECT_EQ(p.m_memory.m_pPerson, &p);
+  EXPECT_TRUE(p.IsAvailable());
+  p.m_nBusyTurns = 1;
+  EXPECT_FALSE(p.IsAvailable());
+}
