@@ -59,6 +59,31 @@ int CPerson::SetIntelligence(int nValue) {
   return m_nIntelligence;
 }
 
+int CPerson::GetJobRank(uint32_t dwJobFlag) const {
+  switch (dwJobFlag == 0 ? m_dwJobFlag : dwJobFlag) {
+    case PERSON_JOB_GENERAL:
+      return 400;
+    case PERSON_JOB_NINJA:
+      return 300;
+    case PERSON_JOB_RULER:
+      return 1000;
+    case PERSON_JOB_GOVERNOR:
+      return 500;
+    case PERSON_JOB_PRIME_MINISTER:
+      return 900;
+    case PERSON_JOB_ECONOMIC_MINISTER:
+      return 702;
+    case PERSON_JOB_MILITARY_MINISTER:
+      return 703;
+    case PERSON_JOB_CULTURE_MINISTER:
+      return 701;
+    case PERSON_JOB_HIGH_OFFICER:
+      return 700;
+    default:
+      return 0;
+  }
+}
+
 void CPerson::UpdatePersonalityFromAmbition() {
   m_fBoldnessFactor = static_cast<float>(m_nBoldness) / 100.0f;
   if (m_nAmbition > 75)

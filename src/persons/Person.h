@@ -30,6 +30,9 @@ constexpr uint32_t PERSON_JOB_RULER = 16;
 constexpr uint32_t PERSON_JOB_GOVERNOR = 32;
 constexpr uint32_t PERSON_JOB_PRIME_MINISTER = 64;
 constexpr uint32_t PERSON_JOB_FAMILY_MEMBER = 128;
+constexpr uint32_t PERSON_JOB_ECONOMIC_MINISTER = 256;
+constexpr uint32_t PERSON_JOB_MILITARY_MINISTER = 512;
+constexpr uint32_t PERSON_JOB_CULTURE_MINISTER = 1024;
 constexpr uint32_t PERSON_JOB_HIGH_OFFICER = 0x4000;
 
 // Personality bits of a high and a low ambition.
@@ -72,6 +75,8 @@ class CPerson {
   // The boldness factor becomes boldness / 100; an ambition above 75 sets the high-ambition
   // bit, one below 35 the low-ambition bit (no bit is cleared).
   void UpdatePersonalityFromAmbition();
+  // The precedence of a job flag (0 stands for the person's own); 0 for a flag without rank.
+  int GetJobRank(uint32_t dwJobFlag) const;
   // A living adult who is not busy.
   bool IsAvailable() const { return IsLivingAdult() && m_nBusyTurns == 0; }
   // Store the value kept within 1..99 and return it.

@@ -1,6 +1,7 @@
 #include "persons/PersonMemory.h"
 
 #include "foundation/io/FileStream.h"
+#include "persons/Person.h"
 
 namespace {
 constexpr int32_t kMemoryVersion = 12;
@@ -106,4 +107,42 @@ uint32_t CPersonMemory::GetUntoldEventBits(int nTurns) const {
        it != m_listToldEventBits.m_lstValues.rend() && n < nTurns; ++it, ++n)
     dwTold |= static_cast<uint32_t>(*it);
   return m_dwEventBits & ~dwTold;
+}
+
+uint32_t CPersonMemory::GetBestRecentJob(int nTurns) const {
+  const uint32_t dwCurrent = m_pPerson ? m_pPerson->m_dwJobFlag : 0;
+  if (m_listJobHistory.IsEmpty()) return dwCurrent;
+  const int nCurrentRank = m_pPerson ? m_pPerson->GetJobRank(dwCurrent) : 0;
+  uint32_t dwBest = 0;
+  int nBestRank = 0;
+  int n = 0;
+  for (auto it = m_listJobHistory.m_lstValues.rbegin();
+       it != m_listJobHistory.m_lstValues.rend() && n < nTurns; ++it, ++n) {
+    const uint32_t dwJob = static_cast<uint32_t>(*it);
+    const int nRank = m_pPerson ? m_pPerson->GetJobRank(dwJob) : 0;
+    if (nRank > 0 && nRank != nCurrentRank && nRank > nBestRank) {
+      dwBest = dwJob;
+      nBestRank = nRank;
+    }
+  }
+  return dwBest;
+}
+
+int CPersonMemory::GetTurnsSinceBestJob(int /*nTurns*/) const {
+  // The whole history is searched: it never holds more than twelve turns.
+  if (!m_pPerson) return 0;
+  const int nCurrentRank = m_pPerson->GetJobRank(m_pPerson->m_dwJobFlag);
+  int nBestRank = nCurrentRank;
+  for (int32_t nJob : m_listJobHistory.m_lstValues) {
+    const int nRank = m_pPerson->GetJobRank(static_cast<uint32_t>(nJob));
+    if (nRank > 0 && nRank != nCurrentRank && nRank > nBestRank) nBestRank = nRank;
+  }
+  if (nBestRank == nCurrentRank) return 0;
+  int nCount = 0;
+  for (auto it = m_listJobHistory.m_lstValues.rbegin(); it != m_listJobHistory.m_lstValues.rend();
+       ++it) {
+    ++nCount;
+    if (m_pPerson->GetJobRank(static_cast<uint32_t>(*it)) == nBestRank) break;
+  }
+  return nCount;
 }

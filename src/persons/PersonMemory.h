@@ -35,6 +35,13 @@ class CPersonMemory {
   void AddToldEventBits(uint32_t dwBits) {
     m_listToldEventBits.AddTail(static_cast<int32_t>(dwBits));
   }
+  // The remembered job of the highest rank among the newest n turns, counting only ranks above
+  // 0 that differ from the current job's (the newer on equal ranks); 0 without one, the current
+  // job with an empty history.
+  uint32_t GetBestRecentJob(int nTurns) const;
+  // Turns since the person held a job above his current one (the newest turn is 1), over the
+  // whole history; 0 when he held none.
+  int GetTurnsSinceBestJob(int nTurns) const;
   // This turn's event bits without those told in the newest n talks.
   uint32_t GetUntoldEventBits(int nTurns) const;
 

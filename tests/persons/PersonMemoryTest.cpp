@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "persons/Person.h"
 #include "persons/PersonMemory.h"
 #include "support/RecordBytes.h"
 
@@ -186,4 +187,32 @@ TEST(PersonMemoryRulesTest, DislikedPersonsAndUntoldEventBits) {
   EXPECT_EQ(m.GetUntoldEventBits(2), 0x09u);
   EXPECT_EQ(m.GetUntoldEventBits(10), 0x08u);
   EXPECT_EQ(m.GetUntoldEventBits(0), 0x0fu);
+}
+
+TEST(PersonMemoryRulesTest, BestRecentJobAndTurnsSinceIt) {
+  constexpr uint32_t G = PERSON_JOB_GENERAL, V = PERSON_JOB_GOVERNOR, R = PERSON_JOB_RULER,
+                     F = PERSON_JOB_FREE, M = PERSON_JOB_MILITARY_MINISTER;
+  const struct {
+    const char* name;
+    uint32_t current;
+    std::list<int32_t> history;  // oldest first
+    int turns;
+    uint32_t best;
+    int since;
+  } cases[] = {
+      {"empty history", G, {}, 3, G, 0},
+      {"governor two turns ago", G, {G, V, G, G}, 3, V, 3},
+      {"governor beyond the turns asked", G, {V, G, G, G}, 3, 0, 4},
+      {"only the current job", G, {G, G, G}, 3, 0, 0},
+      {"a lower job is no better for the turns since", V, {G, G}, 3, G, 0},
+      {"the highest rank wins", F, {R, M, G, M}, 12, R, 4},
+      {"jobs without rank count for nothing", G, {F, 4, 128}, 12, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CPerson p;
+    p.m_dwJobFlag = c.current;
+    p.m_memory.m_listJobHistory.m_lstValues = c.history;
+    EXPECT_EQ(p.m_memory.GetBestRecentJob(c.turns), c.best) << c.name;
+    EXPECT_EQ(p.m_memory.GetTurnsSinceBestJob(12), c.since) << c.name;
+  }
 }
