@@ -41,6 +41,57 @@ bool HoldsUnknown(const std::u16string& str) {
 
 }  // namespace
 
+CPerson::CPerson() { m_memory.m_pPerson = this; }
+
+CPerson::~CPerson() {
+  // The heads a person took are his records; his reigns belong to the campaign.
+  m_listHeadsTaken.Clear(true);
+  m_listHistoryIDs.Clear(false);
+}
+
+int CPerson::SetCombatSkill(int nValue) {
+  m_nCombatSkill = std::clamp(nValue, 1, 99);
+  return m_nCombatSkill;
+}
+
+int CPerson::SetIntelligence(int nValue) {
+  m_nIntelligence = std::clamp(nValue, 1, 99);
+  return m_nIntelligence;
+}
+
+int CPerson::GetJobRank(uint32_t dwJobFlag) const {
+  switch (dwJobFlag == 0 ? m_dwJobFlag : dwJobFlag) {
+    case PERSON_JOB_GENERAL:
+      return 400;
+    case PERSON_JOB_NINJA:
+      return 300;
+    case PERSON_JOB_RULER:
+      return 1000;
+    case PERSON_JOB_GOVERNOR:
+      return 500;
+    case PERSON_JOB_PRIME_MINISTER:
+      return 900;
+    case PERSON_JOB_ECONOMIC_MINISTER:
+      return 702;
+    case PERSON_JOB_MILITARY_MINISTER:
+      return 703;
+    case PERSON_JOB_CULTURE_MINISTER:
+      return 701;
+    case PERSON_JOB_HIGH_OFFICER:
+      return 700;
+    default:
+      return 0;
+  }
+}
+
+void CPerson::UpdatePersonalityFromAmbition() {
+  m_fBoldnessFactor = static_cast<float>(m_nBoldness) / 100.0f;
+  if (m_nAmbition > 75)
+    m_dwPersonality |= PERSON_PERSONALITY_HIGH_AMBITION;
+  else if (m_nAmbition < 35)
+    m_dwPersonality |= PERSON_PERSONALITY_LOW_AMBITION;
+}
+
 const char* CPerson::GetNameTextKey() const {
   static char s_szKey[MAX_PATH];
   FormatNameKey(s_szKey, sizeof s_szKey, m_nTextID == -1 ? m_nID : m_nTextID, kNameKind,

@@ -1,19 +1,25 @@
-// One person of a campaign. So far it holds the identity, name and portrait fields through which
-// the shell composes a person's display name, and the job, family, rating and troop fields that
-// the portraits' status icons and status lines read; the rest of the record joins it with the
-// persons subsystem.
+// One person of a campaign: ruler, minister, governor, general, agent, family member, child or
+// guest. It holds the identity and family ties, the name slots, the portrait, the traits, ratings
+// and skills the campaign rules read, the own troops, career and status, the memory, the merit
+// record, four ratings tables and the lists of history records, missions and special items, and
+// is stored in the campaign files (versions 27..67 read, 67 written).
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/containers/IntList.h"
+#include "foundation/math/Date.h"
 #include "foundation/strings/MyString.h"
 #include "foundation/strings/MyWideString.h"
+#include "nations/HistoryList.h"
+#include "persons/PersonMemory.h"
 #include "persons/Reward.h"
 #include "persons/Table.h"
 
 class CBattlefield;
 class CCampaignData;
 class CCastle;
+class CFileStream;
 class CNation;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
@@ -24,7 +30,14 @@ constexpr uint32_t PERSON_JOB_RULER = 16;
 constexpr uint32_t PERSON_JOB_GOVERNOR = 32;
 constexpr uint32_t PERSON_JOB_PRIME_MINISTER = 64;
 constexpr uint32_t PERSON_JOB_FAMILY_MEMBER = 128;
+constexpr uint32_t PERSON_JOB_ECONOMIC_MINISTER = 256;
+constexpr uint32_t PERSON_JOB_MILITARY_MINISTER = 512;
+constexpr uint32_t PERSON_JOB_CULTURE_MINISTER = 1024;
 constexpr uint32_t PERSON_JOB_HIGH_OFFICER = 0x4000;
+
+// Personality bits of a high and a low ambition.
+constexpr uint32_t PERSON_PERSONALITY_HIGH_AMBITION = 0x100;
+constexpr uint32_t PERSON_PERSONALITY_LOW_AMBITION = 0x200;
 
 // Status bit of a guest character.
 constexpr uint32_t PERSON_STATUS_GUEST = 0x2000;
@@ -35,10 +48,40 @@ constexpr int PERSON_PORTRAIT_FIELD = 520;
 // Bytes of each name field, terminator included.
 constexpr int PERSON_NAME_FIELD = 257;
 
+// Bytes of the notes fields, terminator included.
+constexpr int PERSON_NOTES_FIELD = 1025;
+
+// The record version written, and the oldest read.
+constexpr int32_t PERSON_RECORD_VERSION = 67;
+constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
+
 class CPerson {
  public:
-  CPerson() = default;
-  virtual ~CPerson() = default;
+  CPerson();
+  // A person owns the records of the heads he took: it is never copied.
+  CPerson(const CPerson&) = delete;
+  CPerson& operator=(const CPerson&) = delete;
+  // Frees the heads-taken records; the persons and records referred to by id stay.
+  virtual ~CPerson();
+
+  // One record of versions 27..67; the fields an older version lacks keep their values. False
+  // for another version (nothing past the version word is read; the short names are then empty)
+  // and for a record that is cut short, holds a text longer than its field, or an embedded
+  // record the person cannot read: the reason is logged and the person is to be discarded.
+  virtual bool Read(CFileStream& fs);
+  // One record of version 67.
+  virtual bool Write(CFileStream& fs);
+
+  // The boldness factor becomes boldness / 100; an ambition above 75 sets the high-ambition
+  // bit, one below 35 the low-ambition bit (no bit is cleared).
+  void UpdatePersonalityFromAmbition();
+  // The precedence of a job flag (0 stands for the person's own); 0 for a flag without rank.
+  int GetJobRank(uint32_t dwJobFlag) const;
+  // A living adult who is not busy.
+  bool IsAvailable() const { return IsLivingAdult() && m_nBusyTurns == 0; }
+  // Store the value kept within 1..99 and return it.
+  int SetCombatSkill(int nValue);
+  int SetIntelligence(int nValue);
 
   // The personal-name key (never null).
   const char* GetPersonalName() const { return m_szPersonalName; }
@@ -110,43 +153,161 @@ class CPerson {
   // battlefield knows, so it is defined beside it (battlefield/PersonOrderTexts.cpp).
   int GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const;
 
-  bool m_bHistorical = false;                     // historical person (not generated)
-  int32_t m_nSatisfaction = 75;                   // 1..100
-  int32_t m_nPopularity = 75;                     // base popularity 1..10000
-  CReward m_reward;                               // reward level (gold stars)
-  CTable m_tableSkills;                           // unit skills
+  // The record's members, in their declared order.
+  int32_t m_nTitle = 47;  // title code 0..47, 47 = none
+  CMyString m_strSpareA;
+  int32_t m_nRemovalCause = 0;    // why the person left the campaign, 0 while in it
+  CHistoryList m_listHistoryIDs;  // reigns, owned by the campaign: ids only
+  CHistoryList m_listHeadsTaken;  // owned: stored in full
+  int32_t m_nBusyTurns = 0;       // 0 free, above 0 on a task, -1 dead or removed
+  CMyString m_strSpareB;
+  int32_t m_nReligion = 0;
+  int32_t m_nAmbition = 50;
+  int32_t m_nBoldness = 50;
+  int32_t m_nCharisma = 50;  // scales popularity gains
+  int32_t m_nIntegrity = 50;
+  int32_t m_nIntelligence = 50;  // 1..99
+  int32_t m_nTraitA = 50;
+  int32_t m_nTraitB = 50;
+  int32_t m_nVirtue = 50;  // 1..99
+  char m_szSpareTextA[PERSON_NAME_FIELD] = {};
+  bool m_bHistorical = false;  // historical person (not generated)
+  int32_t m_nCulture = -1;     // culture 1..9 (a battle sets its army's)
+  bool m_bRareFlag = false;
+  int32_t m_nEntryYear = -1;
+  int32_t m_nEntryMark = -1;
+  char m_szNotes[PERSON_NOTES_FIELD] = {};
+  char m_szSpareNotes[PERSON_NOTES_FIELD] = {};
+  int32_t m_nArchetype = -1;
+  int32_t m_anSpareArchetype[6] = {-1, -1, -1, -1, -1, -1};  // not stored
+  bool m_bRuntimeFlagA = false;                              // not stored
+  bool m_bRuntimeFlagB = false;                              // not stored
+  int32_t m_nRuntimeValue = -1;                              // not stored
+  int32_t m_anArchetypeCode[4] = {-1, -1, -1, -1};
+  char m_szSpareTextB[PERSON_NAME_FIELD] = {};
+  int32_t m_nSpareRollA = 50;
+  int32_t m_nSpareRollB = 50;
+  int32_t m_nSpareRollC = 50;
+  int32_t m_nSatisfaction = 75;  // 1..100
+  int32_t m_nLoyalty = 75;       // 1..99
+  int32_t m_nSpareValueA = -1;
+  int32_t m_nReputation = 75;
+  int32_t m_nPopularity = 75;  // base popularity 1..10000
+  int32_t m_nSpareCounter = 0;
+  int32_t m_nRuntimeCounter = 0;  // not stored
+  int32_t m_nSpareValueB = 0;
+  int32_t m_nSpareValueC = 0;
+  int32_t m_anSpareValues[13] = {};
+  int32_t m_anSpareIDs[5] = {-1, -1, -1, -1, -1};
+  int32_t m_nRegion = -1;
+  int32_t m_nNameList = 0;
+  CDate m_dateMarried;
+  CIntList m_listSpareIDs;
+  int32_t m_nWorldArmyID = -1;
+  int32_t m_nSpareTroopCounter = 0;
+  int32_t m_nRiflemanLimit = 0;  // how many of the own troops may serve as riflemen (type 3)
+  int32_t m_nCavalryLimit = 0;   // how many of the own troops may serve as cavalry (type 2)
+  int32_t m_nTroopCount = 1;     // number of the person's own troops
+  int32_t m_nSpareValueK = 0;
+  bool m_abRuntimeFlags[3] = {};  // not stored
+  bool m_abSpareFlags[9] = {};
+  int32_t m_nRecordVersion = 0;  // of the record being read or written
+  bool m_bSpareFlagC = false;
+  uint32_t m_dwTurnFlags = 0;
+  int32_t m_nSpareValueL = 0;
+  int32_t m_nSpareValueM = 0;
+  CPersonMemory m_memory;
+  int32_t m_nInitialIntegrity = -1;
+  CReward m_reward;  // merit and battle record
+  CTable m_tableSkillsSaved;
+  CTable m_tableRatingsSaved;
+  CTable m_tableSkills;  // unit skills and battle ratings
+  char m_szBannerTexture[PERSON_NAME_FIELD] = {};
   char m_szPortrait[PERSON_PORTRAIT_FIELD] = {};  // portrait bitmap path
   char m_szFamilyName[PERSON_NAME_FIELD] = {};
   char m_szPersonalName[PERSON_NAME_FIELD] = {};
   char m_szCommonName[PERSON_NAME_FIELD] = {};  // source of the short name
+  char m_szOtherName[PERSON_NAME_FIELD] = {};
   char m_szFullName[PERSON_NAME_FIELD] = {};    // also the name tag of non-historical persons
-  CMyString m_strShortName;                     // the common name cut to 7 characters
-  int32_t m_nID = 0;                            // person id, unique in the campaign
+  char m_szSpareName1[PERSON_NAME_FIELD] = {};  // not stored
+  char m_szSpareName2[PERSON_NAME_FIELD] = {};  // not stored
+  char m_szSpareName3[PERSON_NAME_FIELD] = {};
+  char m_szSpareName4[PERSON_NAME_FIELD] = {};
+  char m_szSpareName5[PERSON_NAME_FIELD] = {};
+  char m_szAltFamilyName[PERSON_NAME_FIELD] = {};
+  char m_szAltPersonalName[PERSON_NAME_FIELD] = {};
+  CMyString m_strShortName;  // the common name cut to 7 characters
+  CMyString m_strAltShortName;
+  int32_t m_nID = 0;    // person id, unique in the campaign
+  int32_t m_bMale = 1;  // non-zero for a man
+  int32_t m_nBirthYear = -70;
+  int32_t m_nSpareRollD = 0;
+  int32_t m_nDeathYear = -1;  // year of death, -1 while alive
+  int32_t m_nSurvivalRating = 65;
+  int32_t m_nSpareRollE = 65;
   bool m_bAlive = true;
-  int32_t m_nIntelligence = 50;
+  bool m_bSpareFlag = false;  // not stored
+  CTable m_tableRatings;      // main ratings record; its battle rating the battles raise
   int8_t m_nLeadership = 45;
-  int32_t m_nTroopType = 0;        // troop type of the own troops, -1 none
+  int32_t m_nTroopType = 0;  // troop type of the own troops, -1 none
+  int32_t m_nSuperiorID = 0;
   int32_t m_nCommandRating = 500;  // above 200: may lead own troops
   uint32_t m_dwJobFlag = PERSON_JOB_GENERAL;
-  int32_t m_nCombatSkill = 45;
-  int32_t m_nPoliticalSkill = 45;
+  int32_t m_nBackground = 3;
+  int32_t m_nSpareRollG = 0;
+  int32_t m_nSpareValueE = 60;
+  int32_t m_nSpareValueF = 50;
+  int32_t m_nSpareValueG = 60;
+  int32_t m_nSpareValueI = 0;
+  int32_t m_nCombatSkill = 45;  // 1..99
+  int32_t m_nMissionExperience = 45;
+  int32_t m_nSkillA = 45;
+  int32_t m_nSkillB = 45;
+  int32_t m_nPoliticalSkill = 45;  // 1..99
+  int32_t m_nSkillC = 45;
+  int32_t m_nSpecialUnitSkill = 45;
+  int32_t m_nSkillD = 45;
+  int32_t m_nSpareRollF = 60;
+  int32_t m_nSpareValueH = 10;
+  float m_fBoldnessFactor = 1.0f;
+  uint32_t m_dwSpecialSkills = 0;     // bit 8: the death roll always spares the person
+  uint32_t m_dwSpecialAbilities = 0;  // special-ability bits
   int32_t m_nFatherID = -1;
   int32_t m_nMotherID = -1;
   int32_t m_nSpouseID = -1;
-  int32_t m_nBaseCastleID = -1;              // castle the person is based in, -1 none
-  int32_t m_nNationID = 0;                   // nation the person serves
-  uint32_t m_dwStatusFlags = 0;              // PERSON_STATUS_GUEST, ...
+  int32_t m_nBondedPersonID = -1;  // counts like family in the attraction rules
+  int32_t m_nSpareValueD = 0;
+  int32_t m_nBirthCastleID = 0;
+  int32_t m_nBaseCastleID = -1;      // castle the person is based in, -1 none
+  CCastle* m_pBaseCastle = nullptr;  // not stored
+  int32_t m_nSpareValueO = -1;
+  int32_t m_nNationID = 0;  // nation the person serves
+  int32_t m_nSpareValueJ = 0;
+  uint32_t m_dwPersonality = 0;  // 0x100 high ambition, 0x200 low ambition
+  uint32_t m_dwTraits = 0;
+  uint32_t m_dwStatusFlags = 0;  // PERSON_STATUS_GUEST, ...
+  int32_t m_nLinkedPersonID = -1;
+  bool m_bSpareFlagA = false;
+  uint32_t m_dwInitialPersonality = 0;
+  bool m_bSpareFlagB = false;
+  int32_t m_nOriginCastleID = -1;
+  double m_adCategoryValues[8] = {};    // not stored
+  int32_t m_anCategoryRatings[8] = {};  // not stored
+  CDate m_dateJoined;
+  // Special items and missions are owned by the campaign; the record keeps their ids.
+  CIntList m_listSpecialItems;
+  CIntList m_listMissions;
   CCampaignData* m_pCampaignData = nullptr;  // not owned
+  CPerson* m_pSuperior = nullptr;            // not stored
   CMyWideString m_wstrDisplayName;           // cache of GetShortDisplayName
-  CMyWideString m_wstrFullDisplayName;       // the last answer of GetDisplayName
   int32_t m_nTextID = -1;                    // text id of the name keys, -1 = use m_nID
-  int32_t m_nTroopCount = 1;                 // number of the person's own troops
-  int32_t m_nCulture = -1;                   // culture 1..9 (a battle sets its army's)
-  int32_t m_nAmbition = 50;
-  int32_t m_nBoldness = 50;
-  int32_t m_nCharisma = 50;
-  bool m_bChosen = false;  // picked to lead a battalion
+  int32_t m_nGeneralValue = 0;
+  int32_t m_nLevelPoints = 0;
+  int32_t m_nLevel = 1;  // level, 1 and up
+  bool m_bLevelUpPending = false;
 
+  CMyWideString m_wstrFullDisplayName;  // the last answer of GetDisplayName
+  bool m_bChosen = false;               // picked to lead a battalion
   // Battle outcomes: life, popularity, reward level and ratings as the battle results credit them.
   // Alive or dead with the year of death (-1 from the battle); a dead person is busy for good.
   void SetAlive(bool bAlive, int32_t nYear);
@@ -166,16 +327,11 @@ class CPerson {
   // The second troop count, kept for troop type 2 (the troops that may serve as cavalry).
   void SetCavalryLimit(int32_t nCount) { m_nCavalryLimit = nCount; }
 
-  CTable m_tableRatings;          // main ratings record; its battle rating the battles raise
-  int32_t m_nCavalryLimit = 0;    // how many of the own troops may serve as cavalry (type 2)
-  int32_t m_nDeathYear = -1;      // year of death, -1 while alive
-  int32_t m_nBusyTurns = 0;       // 0 free, above 0 on a task, -1 dead or removed
-  int32_t m_nLevel = 1;           // level, 1 and up
-  int32_t m_nRating = 50;         // 0..99: the rating the battles of Ozul and Irda change
+  int32_t m_nRating = 50;  // 0..99: the rating the battles of Ozul and Irda change
 
   // What a battle's division reads of its general and changes in him.
   int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
-  int32_t m_nCondition = 100;       // 0..100, 100 when fit; the after-battle update sets it
+  int32_t m_nCondition = 100;  // 0..100, 100 when fit; the after-battle update sets it
   bool IsConditionFull() const { return m_nCondition >= 100; }
 
   // Life at risk. The survival rating with the items' effects (persons carry no special items
@@ -186,18 +342,13 @@ class CPerson {
   int GetSurvivalRating(bool /*bWithItems*/) const { return m_nSurvivalRating; }
   int GetEffectiveSurvivalRating() const;
   bool RollDeath(int nRisk) const;
-  int32_t m_nSurvivalRating = 65;
-  uint32_t m_dwSpecialSkills = 0;  // bit 8: the death roll always spares the person
   bool IsLivingAdult() const { return m_bAlive; }
-  int8_t m_nRally = 0;              // signed: keeps a battalion's routed troops with it
-  int32_t m_nIntegrity = 50;        // 1..99
-  int32_t m_nLoyalty = 50;          // 1..99
-  int32_t m_nSteadiness = 50;       // 1..99
+  int8_t m_nRally = 0;         // signed: keeps a battalion's routed troops with it
+  int32_t m_nSteadiness = 50;  // 1..99
   int8_t m_nNerve = 0;
-  uint32_t m_dwTraitFlags = 0;      // bit 0x10: rallies a routing division
-  int32_t m_nAbilityCooldown = 0;   // lowered by 10 per division step, not below 0
-  int32_t m_nCooldownHold = 0;      // while not 0 the cooldown stays
-  uint32_t m_dwSpecialAbilityFlags = 0;
+  uint32_t m_dwTraitFlags = 0;     // bit 0x10: rallies a routing division
+  int32_t m_nAbilityCooldown = 0;  // lowered by 10 per division step, not below 0
+  int32_t m_nCooldownHold = 0;     // while not 0 the cooldown stays
   // The person's own ability bits (special items add none yet).
-  uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilityFlags; }
+  uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilities; }
 };

@@ -1,17 +1,26 @@
 // A person's merit and battle record. Every person holds one, and the battle keeps one per
 // battalion, division result and army result; after a battle those are summed into the persons'
-// records. The battle tallies weigh into the merit value, which drives the reward levels. The
-// stored record joins with the rest of the persons subsystem.
+// records. The battle tallies weigh into the merit value, which drives the reward levels.
 #pragma once
 
 #include <cstdint>
 
+class CFileStream;
+
 class CReward {
  public:
+  // Version 9 (116 bytes); sets the version to 9.
+  virtual bool Write(CFileStream& fs);
+  // Versions 1..9; fields a version does not store keep their values. Another version is logged
+  // and answers false, as does a stream that ends inside the record (then nothing changes).
+  virtual bool Read(CFileStream& fs);
   virtual ~CReward() = default;
 
   // Every field but the version to 0 again.
   void Clear();
+  // The fourteen battle tallies, the reward level, the merit adjustment and the merit bonus; the
+  // troop merits, the battles won and lost and the stored value stay.
+  void CopyFrom(const CReward& other);
   // Adds the other record's battle tallies, troop merits, reward level, merit adjustment and
   // merit bonus to this one's (the battles won and lost and the stored value stay).
   void Add(const CReward& other);
@@ -25,6 +34,11 @@ class CReward {
   // Books merit under a battle unit type (0..4, 6, 7 have counters of their own) and always in
   // the total.
   void AddUnitTypeCount(int nUnitType, int nAmount);
+
+  // The reward levels the after-battle screen has granted since it opened (not stored).
+  int GetRewardsGranted() const { return m_nRewardsGranted; }
+  void SetRewardsGranted(int n) { m_nRewardsGranted = n; }
+  void AddRewardsGranted(int n) { m_nRewardsGranted += n; }
 
   int32_t m_nTroopMeritTotal = 0;
   int32_t m_nTroopMerit2 = 0;
@@ -53,7 +67,7 @@ class CReward {
   int32_t m_nBattlesLost = 0;
   int32_t m_nValue3 = 0;
   int32_t m_nMeritAdjustment = 0;  // the base merit, added to the weighted sum
-  int32_t m_nVersion = 9;
-  int32_t m_nRewardLevel = 0;  // reward level 0..5 (gold stars)
+  int32_t m_nVersion = 9;          // the version last read, or 9 after a write
+  int32_t m_nRewardLevel = 0;      // reward level 0..5 (gold stars)
   int32_t m_nRewardsGranted = 0;
 };

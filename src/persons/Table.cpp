@@ -2,6 +2,120 @@
 
 #include <cmath>
 
+#include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
+
+namespace {
+constexpr int32_t kTableVersion = 7;
+
+// One drawn rating: a normal deviate of deviation 7 within 1..max, truncated toward zero.
+int8_t DrawRating(double dMean, double dMax) {
+  return static_cast<int8_t>(RandomGaussian(dMean, 7.0, 0, __FILE__, __LINE__, true, 1.0, dMax));
+}
+}  // namespace
+
+CTable::CTable() { Randomize(true); }
+
+void CTable::Randomize(bool bRandom) {
+  m_nRatingA = 10;
+  m_nStrengthRating1 = 65;
+  m_nStrengthRating2 = 35;
+  m_nRatingB = 10;
+  m_nMeritRating1 = 65;
+  m_nBattleRating = 70;
+  m_nMeritRating2 = 40;
+  m_nRatingC = 100;
+  if (!bRandom) {
+    m_nValueA = 10;
+    m_nRatingD = 60;
+    m_nRatingE = 40;
+    m_nUnitSkill0 = m_nUnitSkill1 = m_nUnitSkill2 = m_nUnitSkill3 = 65;
+    m_nUnitSkill4 = m_nUnitSkill5 = m_nUnitSkill6 = m_nUnitSkill7 = 65;
+    m_nRatingF = m_nRatingG = 65;
+    return;
+  }
+  m_nValueA = 100;
+  m_nRatingD = 80;
+  // The order of the draws is part of the campaign's random sequence.
+  m_nUnitSkill3 = DrawRating(25, 50);
+  m_nUnitSkill0 = DrawRating(35, 60);
+  m_nUnitSkill1 = DrawRating(25, 50);
+  m_nUnitSkill2 = DrawRating(15, 50);
+  m_nRatingE = DrawRating(40, 50);
+  m_nUnitSkill4 = DrawRating(65, 100);
+  m_nUnitSkill7 = DrawRating(65, 100);
+  m_nRatingF = DrawRating(15, 50);
+  m_nRatingG = DrawRating(65, 100);
+  m_nUnitSkill5 = DrawRating(65, 100);
+  m_nUnitSkill6 = DrawRating(15, 50);
+}
+
+bool CTable::Write(CFileStream& fs) {
+  m_nVersion = kTableVersion;
+  fs.WriteInt(m_nVersion);
+  for (int8_t v : {m_nRatingA, m_nStrengthRating1, m_nStrengthRating2, m_nRatingB, m_nMeritRating1})
+    fs.WriteValue(v);
+  fs.WriteInt(m_nValueA);
+  fs.WriteValue(m_nMeritRating2);
+  fs.WriteValue(m_nRatingC);
+  fs.WriteInt(m_nBattleRating);
+  for (int8_t v :
+       {m_nRatingD, m_nUnitSkill3, m_nUnitSkill2, m_nUnitSkill0, m_nUnitSkill1, m_nRatingE,
+        m_nUnitSkill4, m_nUnitSkill7, m_nRatingF, m_nRatingG, m_nUnitSkill5, m_nUnitSkill6})
+    fs.WriteValue(v);
+  return true;
+}
+
+bool CTable::Read(CFileStream& fs) {
+  int32_t nVersion = 0;
+  if (!fs.ReadInt(nVersion)) return false;
+  m_nVersion = nVersion;
+  if (nVersion < 2 || nVersion > kTableVersion) return false;
+  // Read into a copy so that a record cut short changes nothing.
+  CTable t(*this);
+  bool ok = true;
+  auto b = [&](int8_t& v) { ok = ok && fs.ReadValue(v); };
+  auto i = [&](int32_t& v) { ok = ok && fs.ReadInt(v); };
+  b(t.m_nRatingA);
+  b(t.m_nStrengthRating1);
+  b(t.m_nStrengthRating2);
+  b(t.m_nRatingB);
+  b(t.m_nMeritRating1);
+  i(t.m_nValueA);
+  b(t.m_nMeritRating2);
+  b(t.m_nRatingC);
+  i(t.m_nBattleRating);
+  b(t.m_nRatingD);
+  b(t.m_nUnitSkill3);
+  b(t.m_nUnitSkill2);
+  if (nVersion <= 3) {
+    // One byte served both infantry skills; the skills of types 4 and 7 did not exist.
+    b(t.m_nUnitSkill0);
+    t.m_nUnitSkill1 = t.m_nUnitSkill0;
+    b(t.m_nRetiredRating);
+    int8_t nDropped = 0;
+    b(nDropped);
+    b(t.m_nRatingE);
+    t.m_nUnitSkill4 = 0;
+    t.m_nUnitSkill7 = 0;
+  } else {
+    b(t.m_nUnitSkill0);
+    b(t.m_nUnitSkill1);
+    b(t.m_nRatingE);
+    b(t.m_nUnitSkill4);
+    b(t.m_nUnitSkill7);
+    if (nVersion >= 5) {
+      b(t.m_nRatingF);
+      b(t.m_nRatingG);
+    }
+    if (nVersion >= 6) b(t.m_nUnitSkill5);
+    if (nVersion >= 7) b(t.m_nUnitSkill6);
+  }
+  if (!ok) return false;
+  *this = t;
+  return true;
+}
+
 double CTable::GetRatingFactor(int nKind) const {
   int nSkill = 0;
   switch (nKind) {

@@ -88,7 +88,8 @@ TEST(PersonBattleTest, TableStrengthAndBattleRating) {
   EXPECT_EQ(t.GetStrength(8), 21);  // 0.5 x 25 x B(70) x 1.2 X(65)^2
   t.m_nUnitSkill0 = 100;
   EXPECT_EQ(t.GetStrength(0), 40);  // kind 0: C = 1.2 X
-  EXPECT_EQ(t.GetStrength(3), 1);   // skill 0: never below 1
+  t.m_nUnitSkill3 = 0;
+  EXPECT_EQ(t.GetStrength(3), 1);  // skill 0: never below 1
 
   CTable zero;
   zero.m_nStrengthRating1 = zero.m_nStrengthRating2 = zero.m_nMeritRating1 = 0;

@@ -46,11 +46,9 @@ struct GridSprite {
 };
 
 // A person with no statistic above 90 unless told so.
-CPerson Plain() {
-  CPerson p;
-  p.m_nPopularity = 100;
-  return p;
-}
+struct PlainPerson : CPerson {
+  PlainPerson() { m_nPopularity = 100; }
+};
 
 }  // namespace
 
@@ -78,7 +76,7 @@ TEST_F(PersonIconsTest, ConditionFramesFromSatisfactionAndPopularity) {
   } columns[] = {{100, 4}, {81, 4}, {80, 3}, {61, 3}, {60, 2},
                  {41, 2},  {40, 1}, {21, 1}, {20, 0}, {1, 0}};
   GridSprite grid20(20, 5);
-  CPerson p = Plain();
+  PlainPerson p;
   for (const auto& c : columns) {
     p.m_nSatisfaction = c.satisfaction;
     GAME_SetPersonConditionFrames(&p, &grid20.sprite);
@@ -120,15 +118,15 @@ TEST_F(PersonIconsTest, StatusTextIds) {
   CCastle castle(40);
   campaign.m_castleList.Add(&castle);
 
-  CPerson guest = Plain();
+  PlainPerson guest;
   guest.m_dwStatusFlags = PERSON_STATUS_GUEST;
   guest.m_dwJobFlag = PERSON_JOB_NINJA;
   EXPECT_EQ(GAME_GetPersonStatusTextId(&guest, &campaign), 8123);
 
-  CPerson plain = Plain();
+  PlainPerson plain;
   EXPECT_EQ(GAME_GetPersonStatusTextId(&plain, &campaign), 7981);
 
-  CPerson notable = Plain();
+  PlainPerson notable;
   notable.m_nID = 9;
   notable.m_nLeadership = 91;
   notable.m_nBaseCastleID = 40;
@@ -147,7 +145,7 @@ TEST_F(PersonIconsTest, StatusTextIds) {
 }
 
 TEST_F(PersonIconsTest, PersonTestsTheIconsRelyOn) {
-  CPerson p = Plain();
+  PlainPerson p;
   EXPECT_FALSE(p.HasAnyStatAbove(90));
   const struct {
     const char* what;
@@ -164,7 +162,7 @@ TEST_F(PersonIconsTest, PersonTestsTheIconsRelyOn) {
       {"archers", [](CPerson& q) { q.m_tableSkills.m_nUnitSkill3 = 91; }},
   };
   for (const auto& n : notables) {
-    CPerson q = Plain();
+    PlainPerson q;
     n.set(q);
     EXPECT_TRUE(q.HasAnyStatAbove(90)) << n.what;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "persons/Reward.h"
+#include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 TEST(RewardTest, MeritValueWeighsTheTalliesAndTruncates) {
   struct Case {
@@ -21,8 +23,8 @@ TEST(RewardTest, MeritValueWeighsTheTalliesAndTruncates) {
        0, 7},
       {"commander, flag, lost after battle, adjustment",
        [](CReward& r) {
-         r.m_nCommandersKilled = 1;  // 1000
-         r.m_nFlagsCut = 1;          // 300
+         r.m_nCommandersKilled = 1;      // 1000
+         r.m_nFlagsCut = 1;              // 300
          r.m_nUnitsLostAfterBattle = 2;  // -5
          r.m_nMeritAdjustment = 10;
        },
@@ -81,4 +83,126 @@ TEST(RewardTest, UnitTypeCountsAndAddAndClear) {
   EXPECT_EQ(sum.m_nUnitsKilled, 0);
   EXPECT_EQ(sum.m_nBattlesWon, 0);
   EXPECT_EQ(sum.GetMeritValue(true), 0);
+}
+
+namespace {
+// A record whose every stored field holds its stored position (2..29).
+CReward Numbered() {
+  CReward r;
+  int32_t n = 2;
+  for (int32_t* p : {&r.m_nFirstLeaderKill, &r.m_nStructuresDestroyed,
+                     &r.m_nTally3,          &r.m_nTally4,
+                     &r.m_nTally5,          &r.m_nUnitsKilled,
+                     &r.m_nOfficersKilled,  &r.m_nTally11,
+                     &r.m_nGeneralsKilled,  &r.m_nCommandersKilled,
+                     &r.m_nTroopMeritTotal, &r.m_nLeadersKilled,
+                     &r.m_nTroopMerit2,     &r.m_nTroopMerit1,
+                     &r.m_nTroopMerit3,     &r.m_nTroopMerit4,
+                     &r.m_nTroopMerit7,     &r.m_nTroopMerit0,
+                     &r.m_nUnitsLost,       &r.m_nUnitsLostAfterBattle,
+                     &r.m_nFlagsCut,        &r.m_nRewardLevel,
+                     &r.m_nValue3,          &r.m_nBattlesWon,
+                     &r.m_nBattlesLost,     &r.m_nTroopMerit6,
+                     &r.m_nMeritAdjustment, &r.m_nMeritBonus})
+    *p = n++;
+  return r;
+}
+
+// The values 2..n after a version word.
+std::string PositionsAfter(int32_t version, int32_t first, int32_t last) {
+  std::string s = Ints({version});
+  for (int32_t n = first; n <= last; ++n) s += Ints({n});
+  return s;
+}
+}  // namespace
+
+class RewardRecordTest : public LogFileTest {};
+
+TEST_F(RewardRecordTest, WritesVersionNineInStoredOrderAndReadsItBack) {
+  CReward r = Numbered();
+  r.m_nRewardsGranted = 5;  // not stored
+  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { r.Write(fs); });
+  EXPECT_EQ(bytes, PositionsAfter(9, 2, 29));
+
+  CReward back;
+  uint32_t left = 99;
+  EXPECT_TRUE(ReadFromBytes(
+      m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }, &left));
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(back.m_nRewardsGranted, 0);
+  EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { back.Write(fs); }), bytes);
+}
+
+TEST_F(RewardRecordTest, OlderVersionsStoreAPrefix) {
+  // The last stored position each version reads (versions 3..8).
+  const struct {
+    int32_t version, last;
+  } cases[] = {{3, 22}, {4, 23}, {5, 24}, {6, 26}, {7, 27}, {8, 28}};
+  for (const auto& c : cases) {
+    CReward r;
+    uint32_t left = 99;
+    const std::string bytes = PositionsAfter(c.version, 2, c.last) + "tail";
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    EXPECT_EQ(left, 4u) << c.version;
+    EXPECT_EQ(r.m_nFlagsCut, 22) << c.version;
+    EXPECT_EQ(r.m_nRewardLevel, c.last >= 23 ? 23 : 0) << c.version;
+    EXPECT_EQ(r.m_nBattlesLost, c.last >= 26 ? 26 : 0) << c.version;
+    EXPECT_EQ(r.m_nTroopMerit6, c.last >= 27 ? 27 : 0) << c.version;
+    EXPECT_EQ(r.m_nMeritAdjustment, c.last >= 28 ? 28 : 0) << c.version;
+    EXPECT_EQ(r.m_nMeritBonus, 0) << c.version;
+  }
+  // Versions 1 and 2: 15 values, one dropped, then four: 80 bytes after the version word.
+  for (int32_t version : {1, 2}) {
+    CReward r;
+    uint32_t left = 99;
+    const std::string bytes =
+        PositionsAfter(version, 2, 16) + Ints({-7}) + Ints({19, 20, 21, 22}) + "tail";
+    EXPECT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    EXPECT_EQ(bytes.size() - left, 4u + 80u);
+    EXPECT_EQ(r.m_nTroopMerit3, 16);
+    EXPECT_EQ(r.m_nTroopMerit4, 0);
+    EXPECT_EQ(r.m_nTroopMerit7, 0);
+    EXPECT_EQ(r.m_nTroopMerit0, 19);
+    EXPECT_EQ(r.m_nFlagsCut, 22);
+    EXPECT_EQ(r.m_nRewardLevel, 0);
+  }
+}
+
+TEST_F(RewardRecordTest, UnknownVersionsAreLoggedAndRefused) {
+  g_nLogThreshold = 0;
+  for (int32_t version : {0, 10}) {
+    CReward r = Numbered();
+    uint32_t left = 0;
+    EXPECT_FALSE(ReadFromBytes(
+        m_dir, PositionsAfter(version, 2, 29), [&](CFileStream& fs) { return r.Read(fs); }, &left));
+    EXPECT_EQ(left, 112u) << version;
+    EXPECT_EQ(r.m_nVersion, version);
+    EXPECT_NE(NewLog().find("CReward::Read - Error:  Invalid version of reward file used.\n"),
+              std::string::npos);
+  }
+  // Cut short: refused, and the record keeps what it held.
+  CReward r = Numbered();
+  EXPECT_FALSE(ReadFromBytes(m_dir, PositionsAfter(9, 100, 120),
+                             [&](CFileStream& fs) { return r.Read(fs); }));
+  EXPECT_EQ(r.m_nFirstLeaderKill, 2);
+}
+
+TEST(RewardTest, CopyFromTakesTalliesAndLevelsButNotTheTroopMerits) {
+  CReward source = Numbered();
+  CReward r;
+  r.m_nTroopMerit0 = -1;
+  r.m_nBattlesWon = -2;
+  r.m_nValue3 = -3;
+  r.CopyFrom(source);
+  EXPECT_EQ(r.m_nFirstLeaderKill, 2);
+  EXPECT_EQ(r.m_nLeadersKilled, 13);
+  EXPECT_EQ(r.m_nRewardLevel, 23);
+  EXPECT_EQ(r.m_nMeritAdjustment, 28);
+  EXPECT_EQ(r.m_nMeritBonus, 29);
+  EXPECT_EQ(r.m_nTroopMerit0, -1);
+  EXPECT_EQ(r.m_nTroopMeritTotal, 0);
+  EXPECT_EQ(r.m_nBattlesWon, -2);
+  EXPECT_EQ(r.m_nValue3, -3);
 }

@@ -39,6 +39,11 @@
 #include "foundation/path/PathFinder.h"
 #include "foundation/path/PathMapInformation.h"
 #include "foundation/strings/StringList.h"
+#include "nations/HistoryRecord.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "persons/Treaty.h"
+#include "persons/TreatyList.h"
 #include "platform/CursorFile.h"
 #include "platform/FileSystem.h"
 #include "support/SampleSet.h"
@@ -84,6 +89,56 @@ void Put(const std::string& path, const std::string& bytes) {
   std::remove(path.c_str());
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The bytes a record writes through its writer.
+std::string Written(const std::function<void(CFileStream&)>& write) {
+  {
+    CFileStream fs;
+    if (!fs.Open("written.bin", "wb")) return {};
+    write(fs);
+  }
+  return Slurp("written.bin");
+}
+
+// A campaign's persons in full: a person with a head taken, a memory and texts.
+std::string PersonListBytes() {
+  CPersonList list;
+  for (int i = 0; i < 1; ++i) {
+    auto* p = new CPerson();
+    p->m_nID = 3 + i;
+    std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "Person %d", i);
+    p->m_strShortName.AssignText("Pers");
+    p->m_wstrDisplayName.Assign(u"Person");
+    p->m_listHeadsTaken.AddTail(new CHistoryRecord());
+    p->m_memory.m_listFormerNations.AddTail(1);
+    list.AddTail(p);
+  }
+  const std::string bytes = Written([&](CFileStream& fs) { list.Write(fs, false); });
+  list.Clear(true);
+  return bytes;
+}
+
+// A person list read in full into an owning list, which deletes its persons again.
+Outcome ReadPersonList(const std::string& path) {
+  CFileStream fs;
+  if (!fs.Open(path.c_str(), "rb")) return Outcome::Fault("cannot open");
+  CPersonList list;
+  const bool ok = list.Read(fs, false);
+  const int n = list.GetCount();
+  list.Clear(true);
+  if (!ok) return n == 0 ? Outcome::Refused() : Outcome::Fault("a refused list keeps persons");
+  return Outcome::Read("");
+}
+
+std::string TreatyListBytes() {
+  CTreatyList list;
+  for (int32_t kind : {5, 11}) {
+    auto* t = new CTreaty();
+    t->m_nKind = kind;
+    list.AddTail(t);
+  }
+  return Written([&](CFileStream& fs) { list.Write(fs); });
 }
 
 // A record reader on a stream opened on the path.
@@ -329,6 +384,13 @@ const ReaderRow kRows[] = {
         }),
     RecordRow<CRect2iList>("Rect2iList", [] { return robustness::Rect2iListBytes(); }),
     RecordRow<CDate>("Date", [] { return robustness::DateBytes(); }),
+    {"PersonList",
+     [](const std::string&) {
+       Put("persons.bin", PersonListBytes());
+       return std::vector<std::string>{"persons.bin"};
+     },
+     ReadPersonList},
+    RecordRow<CTreatyList>("TreatyList", TreatyListBytes),
     RecordRow<CColorConversionDB>(
         "ColourTable", [] { return robustness::ColourTableBytes(); }, robustness::CheckColourTable),
     // ---- paths ----

@@ -55,13 +55,13 @@ class TextKeysTest : public ShellTest {
   CStrToIntMap m_persons;
 };
 
-CPerson MakePerson(const char* full, const char* personal, const char* family) {
-  CPerson p;
-  std::snprintf(p.m_szFullName, sizeof p.m_szFullName, "%s", full);
-  std::snprintf(p.m_szPersonalName, sizeof p.m_szPersonalName, "%s", personal);
-  std::snprintf(p.m_szFamilyName, sizeof p.m_szFamilyName, "%s", family);
-  return p;
-}
+struct NamedPerson : CPerson {
+  NamedPerson(const char* full, const char* personal, const char* family) {
+    std::snprintf(m_szFullName, sizeof m_szFullName, "%s", full);
+    std::snprintf(m_szPersonalName, sizeof m_szPersonalName, "%s", personal);
+    std::snprintf(m_szFamilyName, sizeof m_szFamilyName, "%s", family);
+  }
+};
 
 }  // namespace
 
@@ -185,13 +185,13 @@ TEST_F(TextKeysTest, DisplayNamesFromTheMaps) {
   CCampaignData campaign(7);
 
   // The tag found in the map: its text.
-  CPerson aldo = MakePerson("Full_Aldo", "P_Aldo", "F_Brask");
+  NamedPerson aldo("Full_Aldo", "P_Aldo", "F_Brask");
   EXPECT_EQ(DisplayName("Full_Aldo", aldo), u"Sir Aldo of Brask");
   EXPECT_EQ(NewLog(), "");
 
   // A generic person: the name key is missing, the parts compose.
   g_nLogThreshold = 99;
-  CPerson gen = MakePerson("Gen_1", "P_Aldo", "F_Brask");
+  NamedPerson gen("Gen_1", "P_Aldo", "F_Brask");
   EXPECT_EQ(DisplayName("Gen_1", gen), u"Aldo Brask");
   EXPECT_EQ(NewLog(), "Warning: Text Block with tag Gen_1 not found!\n");
   // Joined without the blank when texts are cut at any character.
@@ -202,10 +202,10 @@ TEST_F(TextKeysTest, DisplayNamesFromTheMaps) {
   EXPECT_EQ(DisplayName("Gen_1", gen, 7), u"Aldo B");
 
   // Personal part only, no trailing blank.
-  CPerson noFamily = MakePerson("Gen_2", "P_Aldo", "F_None");
+  NamedPerson noFamily("Gen_2", "P_Aldo", "F_None");
   EXPECT_EQ(DisplayName("Gen_2", noFamily), u"Aldo");
   // Personal name missing: its numeric name text key stands in.
-  CPerson numeric = MakePerson("Gen_3", "P_None", "F_Brask");
+  NamedPerson numeric("Gen_3", "P_None", "F_Brask");
   numeric.m_nID = 100;
   numeric.m_pCampaignData = &campaign;
   EXPECT_EQ(DisplayName("Gen_3", numeric), u"Alduin Brask");
@@ -213,7 +213,7 @@ TEST_F(TextKeysTest, DisplayNamesFromTheMaps) {
   numeric.m_nID = 101;
   EXPECT_EQ(DisplayName("Gen_3", numeric), u"Brask");
   // Nothing found: the unknown-name text.
-  CPerson nobody = MakePerson("Gen_4", "P_None", "F_None");
+  NamedPerson nobody("Gen_4", "P_None", "F_None");
   EXPECT_EQ(DisplayName("Gen_4", nobody), u"Unknown person");
   NewLog();
   // A tag that is not the person's name key and not in the map: the unknown-name text.
@@ -222,7 +222,7 @@ TEST_F(TextKeysTest, DisplayNamesFromTheMaps) {
 
   // Historical persons take the tag's block directly (block 0 when it is missing).
   Text(0, u"block zero");
-  CPerson hist = MakePerson("Gen_5", "P_Aldo", "F_Brask");
+  NamedPerson hist("Gen_5", "P_Aldo", "F_Brask");
   hist.m_bHistorical = true;
   EXPECT_EQ(DisplayName("Full_Aldo", hist), u"Sir Aldo of Brask");
   EXPECT_EQ(DisplayName("Gen_5", hist), u"block zero");
@@ -241,9 +241,9 @@ TEST_F(TextKeysTest, DisplayNamesFromTheFileBeforeTheMapsAreAttached) {
       "---- PERSON NAME SECTION BEGINS ----\n"
       "F_BRASK\n4\nP_Aldo\n9\n"
       "---- PERSON NAME SECTION ENDS ----\n";
-  CPerson aldo = MakePerson("Full_Aldo", "P_Aldo", "F_Brask");
-  CPerson gen = MakePerson("Gen_1", "P_Aldo", "F_Brask");
-  CPerson lieutenant = MakePerson("Lieutenant", "P_None", "F_None");
+  NamedPerson aldo("Full_Aldo", "P_Aldo", "F_Brask");
+  NamedPerson gen("Gen_1", "P_Aldo", "F_Brask");
+  NamedPerson lieutenant("Lieutenant", "P_None", "F_None");
 
   struct Case {
     EGameVariant variant;

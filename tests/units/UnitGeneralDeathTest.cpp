@@ -150,7 +150,7 @@ TEST_F(UnitGeneralDeathTest, InspiringLeaderLiftsMorale) {
   EXPECT_DOUBLE_EQ(u->m_dMorale, dLifted);
   // So does the army's lord (ability bit 0x40000000), but not once his unit is down to 1.
   m_generals[2].m_dwTraitFlags = 0;
-  m_generals[0].m_dwSpecialAbilityFlags = 0x40000000u;
+  m_generals[0].m_dwSpecialAbilities = 0x40000000u;
   u->m_dMorale = 2000;
   u->MoraleTest();
   EXPECT_DOUBLE_EQ(u->m_dMorale, dLifted);

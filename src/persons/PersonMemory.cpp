@@ -1,0 +1,148 @@
+#include "persons/PersonMemory.h"
+
+#include "foundation/io/FileStream.h"
+#include "persons/Person.h"
+
+namespace {
+constexpr int32_t kMemoryVersion = 12;
+// Causes whose histories and totals are stored; the last of each array never is.
+constexpr int kStoredSatisfactionCauses = 15;
+constexpr int kMaxDisliked = 5;
+}  // namespace
+
+CPersonMemory::CPersonMemory() = default;
+
+void CPersonMemory::Write(CFileStream& fs) {
+  fs.WriteInt(kMemoryVersion);
+  fs.WriteInt(m_nSpareValue);
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
+        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
+        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
+    p->Write(fs);
+  fs.WriteValue(m_dwEventBits);
+  fs.WriteInt(m_nSpareValue2);
+  m_listEventBitsHistory.Write(fs);
+  for (int k = 0; k < kStoredSatisfactionCauses; ++k) {
+    m_alistSatisfactionByCause[k].Write(fs);
+    fs.WriteInt(m_anSatisfactionTotalByCause[k]);
+  }
+  for (CIntList& list : m_alistPopularityByCause) list.Write(fs);
+  m_listFormerNations.Write(fs);
+  m_listSpokenTextIDs.Write(fs);
+  m_listSpareA.Write(fs);
+  fs.WriteValue(m_dwMarkFlags);
+}
+
+bool CPersonMemory::Read(CFileStream& fs) {
+  int32_t v = 0;
+  if (!fs.ReadInt(v) || v < 1 || v > kMemoryVersion) return false;
+  bool ok = fs.ReadInt(m_nSpareValue);
+  auto list = [&](CIntList& l) { ok = ok && l.Read(fs); };
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listFavouredIDs, &m_listDislikedIDs,
+        &m_listToldEventBits, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory,
+        &m_listSpareB, &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG, &m_listSpareH})
+    list(*p);
+  if (v == 1) return ok;
+  ok = ok && fs.ReadValue(m_dwEventBits);
+  if (v == 2) return ok;
+  ok = ok && fs.ReadInt(m_nSpareValue2);
+  list(m_listEventBitsHistory);
+  if (v == 3) return ok;
+
+  // The satisfaction causes and popularity causes each version stored.
+  int nPairs = kStoredSatisfactionCauses;
+  int nPopularity = PERSON_POPULARITY_CAUSES;
+  if (v <= 7) {
+    nPairs = 9;
+    nPopularity = v == 4 ? 0 : 8;
+  } else if (v <= 9) {
+    nPairs = 10;
+    nPopularity = 8;
+  }
+  for (int k = 0; k < nPairs; ++k) {
+    list(m_alistSatisfactionByCause[k]);
+    ok = ok && fs.ReadInt(m_anSatisfactionTotalByCause[k]);
+  }
+  if (v >= 4 && v <= 6) {
+    // A tenth cause these versions kept and later versions numbered anew.
+    CIntList dropped;
+    int32_t nDropped = 0;
+    list(dropped);
+    ok = ok && fs.ReadInt(nDropped);
+  }
+  for (int k = 0; k < nPopularity; ++k) list(m_alistPopularityByCause[k]);
+  if (v >= 9) list(m_listFormerNations);
+  if (v >= 11) {
+    list(m_listSpokenTextIDs);
+    list(m_listSpareA);
+  }
+  if (v >= 12) ok = ok && fs.ReadValue(m_dwMarkFlags);
+  return ok;
+}
+
+void CPersonMemory::Reset() {
+  for (CIntList* p :
+       {&m_listJobHistory, &m_listPopularityHistory, &m_listToldEventBits, &m_listSpokenTextIDs,
+        &m_listSpareA, &m_listBaseCastleHistory, &m_listFavouredGeneralsHistory, &m_listSpareB,
+        &m_listCastleTroopsHistory, &m_listSpareC, &m_listSpareD, &m_listSpareE,
+        &m_listPopularityRatioHistory, &m_listSpareF, &m_listSpareG})
+    p->RemoveAll();
+  m_dwEventBits = 0;
+  m_dwMarkFlags = 0;
+}
+
+void CPersonMemory::AddDislikedPerson(int32_t nPersonID) {
+  if (!m_listDislikedIDs.Contains(nPersonID)) m_listDislikedIDs.AddTail(nPersonID);
+  while (m_listDislikedIDs.GetCount() > kMaxDisliked) m_listDislikedIDs.PopFront();
+}
+
+uint32_t CPersonMemory::GetUntoldEventBits(int nTurns) const {
+  uint32_t dwTold = 0;
+  int n = 0;
+  for (auto it = m_listToldEventBits.m_lstValues.rbegin();
+       it != m_listToldEventBits.m_lstValues.rend() && n < nTurns; ++it, ++n)
+    dwTold |= static_cast<uint32_t>(*it);
+  return m_dwEventBits & ~dwTold;
+}
+
+uint32_t CPersonMemory::GetBestRecentJob(int nTurns) const {
+  const uint32_t dwCurrent = m_pPerson ? m_pPerson->m_dwJobFlag : 0;
+  if (m_listJobHistory.IsEmpty()) return dwCurrent;
+  const int nCurrentRank = m_pPerson ? m_pPerson->GetJobRank(dwCurrent) : 0;
+  uint32_t dwBest = 0;
+  int nBestRank = 0;
+  int n = 0;
+  for (auto it = m_listJobHistory.m_lstValues.rbegin();
+       it != m_listJobHistory.m_lstValues.rend() && n < nTurns; ++it, ++n) {
+    const uint32_t dwJob = static_cast<uint32_t>(*it);
+    const int nRank = m_pPerson ? m_pPerson->GetJobRank(dwJob) : 0;
+    if (nRank > 0 && nRank != nCurrentRank && nRank > nBestRank) {
+      dwBest = dwJob;
+      nBestRank = nRank;
+    }
+  }
+  return dwBest;
+}
+
+int CPersonMemory::GetTurnsSinceBestJob(int /*nTurns*/) const {
+  // The whole history is searched: it never holds more than twelve turns.
+  if (!m_pPerson) return 0;
+  const int nCurrentRank = m_pPerson->GetJobRank(m_pPerson->m_dwJobFlag);
+  int nBestRank = nCurrentRank;
+  for (int32_t nJob : m_listJobHistory.m_lstValues) {
+    const int nRank = m_pPerson->GetJobRank(static_cast<uint32_t>(nJob));
+    if (nRank > 0 && nRank != nCurrentRank && nRank > nBestRank) nBestRank = nRank;
+  }
+  if (nBestRank == nCurrentRank) return 0;
+  int nCount = 0;
+  for (auto it = m_listJobHistory.m_lstValues.rbegin(); it != m_listJobHistory.m_lstValues.rend();
+       ++it) {
+    ++nCount;
+    if (m_pPerson->GetJobRank(static_cast<uint32_t>(*it)) == nBestRank) break;
+  }
+  return nCount;
+}

@@ -1,0 +1,76 @@
+// The memory of one person: the persons he favours and dislikes, and the histories of the last
+// twelve turns (job, popularity, castles, satisfaction and popularity changes by cause, event
+// bits) that the advisor talk and the satisfaction rules read. Every person owns one.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/IntList.h"
+
+class CFileStream;
+class CPerson;
+
+// Satisfaction causes and popularity causes a memory keeps histories of.
+constexpr int PERSON_SATISFACTION_CAUSES = 16;
+constexpr int PERSON_POPULARITY_CAUSES = 9;
+
+class CPersonMemory {
+ public:
+  CPersonMemory();
+
+  // Version 12.
+  void Write(CFileStream& fs);
+  // Versions 1..12, appending to the lists; members a version does not store keep their values.
+  // False for another version (nothing past the version word is read) and for a stream that ends
+  // or holds a bad list inside the record: the enclosing record cannot go on in step.
+  [[nodiscard]] bool Read(CFileStream& fs);
+
+  // On a change of nation: forgets the job, popularity, castle and talk histories and this
+  // turn's event bits; keeps the favoured and disliked persons, the per-cause histories, the
+  // event-bit history and the former nations.
+  void Reset();
+  // Appends the id unless it is there; then keeps the newest five.
+  void AddDislikedPerson(int32_t nPersonID);
+  // Appends an event-bit word the person has spoken about (no limit).
+  void AddToldEventBits(uint32_t dwBits) {
+    m_listToldEventBits.AddTail(static_cast<int32_t>(dwBits));
+  }
+  // The remembered job of the highest rank among the newest n turns, counting only ranks above
+  // 0 that differ from the current job's (the newer on equal ranks); 0 without one, the current
+  // job with an empty history.
+  uint32_t GetBestRecentJob(int nTurns) const;
+  // Turns since the person held a job above his current one (the newest turn is 1), over the
+  // whole history; 0 when he held none.
+  int GetTurnsSinceBestJob(int nTurns) const;
+  // This turn's event bits without those told in the newest n talks.
+  uint32_t GetUntoldEventBits(int nTurns) const;
+
+  int32_t m_nSpareValue = 0;  // only stored
+  CIntList m_listJobHistory;
+  CIntList m_listPopularityHistory;
+  CIntList m_listFavouredIDs;
+  CIntList m_listDislikedIDs;    // at most 5 through AddDislikedPerson
+  CIntList m_listToldEventBits;  // one word per talk
+  CIntList m_listSpokenTextIDs;  // talk lines already said
+  CIntList m_listSpareA;         // trimmed with the event-bit history
+  CIntList m_listEventBitsHistory;
+  CIntList m_listBaseCastleHistory;
+  CIntList m_listFavouredGeneralsHistory;
+  CIntList m_listSpareB;
+  CIntList m_listCastleTroopsHistory;
+  CIntList m_listSpareC;
+  CIntList m_listSpareD;
+  CIntList m_listSpareE;
+  CIntList m_listPopularityRatioHistory;
+  CIntList m_alistSatisfactionByCause[PERSON_SATISFACTION_CAUSES];
+  int32_t m_anSatisfactionTotalByCause[PERSON_SATISFACTION_CAUSES] = {};
+  CIntList m_alistPopularityByCause[PERSON_POPULARITY_CAUSES];
+  CIntList m_listSpareF;
+  CIntList m_listSpareG;
+  CIntList m_listSpareH;
+  uint32_t m_dwEventBits = 0;    // event bits of the current turn
+  int32_t m_nSpareValue2 = 0;    // only stored
+  uint32_t m_dwMarkFlags = 0;    // bit 0: named by another person's linked-person id
+  CPerson* m_pPerson = nullptr;  // the owner; not stored
+  CIntList m_listFormerNations;  // first entry: the nation of origin
+};

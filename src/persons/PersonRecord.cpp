@@ -1,0 +1,347 @@
+// The stored person record: version 67 written, versions 27..67 read. One walk over the items
+// serves both directions, so the order of the items is written down once.
+#include <cstring>
+#include <string>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "persons/Person.h"
+
+namespace {
+// Bound of the texts kept in a CMyString and of the reserved texts, terminator included: the
+// widest narrow field of the record.
+constexpr size_t kStringBound = PERSON_NOTES_FIELD;
+// UTF-16 units of the display name, terminator included.
+constexpr size_t kDisplayNameBound = 771;
+
+class CPersonWriter {
+ public:
+  explicit CPersonWriter(CFileStream& fs) : m_fs(fs) {}
+  static constexpr bool kWriting = true;
+
+  template <class T>
+  void Value(T& v, const char*) {
+    m_fs.WriteValue(v);
+  }
+  void Byte(bool& b, const char*) { m_fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
+  void Byte(int8_t& n, const char*) { m_fs.WriteValue(n); }
+  // A flag in the low byte of a 32-bit slot.
+  void FlagSlot(bool& b, const char*) { m_fs.WriteInt(b ? 1 : 0); }
+  void Text(char* psz, size_t nCapacity, const char*) {
+    m_fs.Write(psz, strnlen(psz, nCapacity - 1));
+    m_fs.WriteValue(static_cast<char>(0));
+  }
+  void String(CMyString& str, const char*) { m_fs.WriteString(str.GetString()); }
+  void WideString(CMyWideString& str, const char*) { m_fs.WriteWideString(str.GetString()); }
+  void ReservedText(const char*) { m_fs.WriteValue(static_cast<char>(0)); }
+  void ReservedBytes(size_t n, const char*) {
+    const char zeros[8] = {};  // an int32 0 or the double 0.0
+    m_fs.Write(zeros, n);
+  }
+  void IntList(CIntList& list, const char*) { list.Write(m_fs); }
+  void DroppedIntList(const char*) {}
+  void History(CHistoryList& list, bool bIdsOnly, const char*) { list.Write(m_fs, bIdsOnly); }
+  template <class R>
+  void Record(R& r, const char*) {
+    r.Write(m_fs);
+  }
+  bool Ok() const { return true; }
+
+ private:
+  CFileStream& m_fs;
+};
+
+class CPersonReader {
+ public:
+  explicit CPersonReader(CFileStream& fs) : m_fs(fs) {}
+  static constexpr bool kWriting = false;
+
+  template <class T>
+  void Value(T& v, const char* pszWhat) {
+    if (m_pszFailed) return;
+    T read{};
+    if (m_fs.ReadValue(read))
+      v = read;
+    else
+      m_pszFailed = pszWhat;
+  }
+  void Byte(bool& b, const char* pszWhat) {
+    uint8_t n = 0;
+    const bool bBefore = b;
+    Value(n, pszWhat);
+    b = m_pszFailed ? bBefore : n != 0;
+  }
+  void Byte(int8_t& n, const char* pszWhat) { Value(n, pszWhat); }
+  void FlagSlot(bool& b, const char* pszWhat) {
+    // Records of earlier builds carry other values in the upper bytes: the low byte decides.
+    uint32_t dw = 0;
+    const bool bBefore = b;
+    Value(dw, pszWhat);
+    b = m_pszFailed ? bBefore : (dw & 0xff) != 0;
+  }
+  void Text(char* psz, size_t nCapacity, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!m_fs.ReadString(psz, nCapacity)) m_pszFailed = pszWhat;
+  }
+  void String(CMyString& str, const char* pszWhat) {
+    if (m_pszFailed) return;
+    std::string buffer(kStringBound, '\0');
+    if (m_fs.ReadString(buffer.data(), kStringBound))
+      str.AssignText(buffer.c_str());
+    else
+      m_pszFailed = pszWhat;
+  }
+  void WideString(CMyWideString& str, const char* pszWhat) {
+    if (m_pszFailed) return;
+    std::u16string buffer(kDisplayNameBound, u'\0');
+    if (m_fs.ReadWideString(buffer.data(), kDisplayNameBound))
+      str.Assign(buffer.c_str());
+    else
+      m_pszFailed = pszWhat;
+  }
+  void ReservedText(const char* pszWhat) {
+    CMyString dropped;
+    String(dropped, pszWhat);
+  }
+  void ReservedBytes(size_t n, const char* pszWhat) {
+    if (m_pszFailed) return;
+    char dropped[8];
+    if (n > sizeof dropped || !m_fs.Read(dropped, n)) m_pszFailed = pszWhat;
+  }
+  void IntList(CIntList& list, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!list.Read(m_fs)) m_pszFailed = pszWhat;
+  }
+  void DroppedIntList(const char* pszWhat) {
+    CIntList dropped;
+    IntList(dropped, pszWhat);
+  }
+  void History(CHistoryList& list, bool bIdsOnly, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!list.Read(m_fs, bIdsOnly)) m_pszFailed = pszWhat;
+  }
+  template <class R>
+  void Record(R& r, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!r.Read(m_fs)) m_pszFailed = pszWhat;
+  }
+  bool Ok() const { return m_pszFailed == nullptr; }
+  const char* Failed() const { return m_pszFailed; }
+
+ private:
+  CFileStream& m_fs;
+  const char* m_pszFailed = nullptr;  // the first item that could not be read
+};
+
+// The items of a record of version v in their stored order, with the slots older versions held.
+template <class Io>
+void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
+#define PERSON_VALUE(m) io.Value(p.m, #m)
+#define PERSON_BYTE(m) io.Byte(p.m, #m)
+#define PERSON_TEXT(m) io.Text(p.m, sizeof p.m, #m)
+  PERSON_VALUE(m_nID);
+  PERSON_VALUE(m_nNationID);
+  PERSON_VALUE(m_nSpareValueD);
+  PERSON_VALUE(m_nBirthCastleID);
+  PERSON_VALUE(m_dwPersonality);
+  PERSON_TEXT(m_szFamilyName);
+  PERSON_TEXT(m_szPersonalName);
+  PERSON_TEXT(m_szCommonName);
+  PERSON_TEXT(m_szOtherName);
+  PERSON_TEXT(m_szFullName);
+  PERSON_TEXT(m_szSpareName3);
+  PERSON_TEXT(m_szSpareName4);
+  PERSON_TEXT(m_szSpareName5);
+  io.ReservedText("reserved text 1");
+  io.ReservedText("reserved text 2");
+  if (v >= 58)
+    PERSON_TEXT(m_szBannerTexture);
+  else
+    io.ReservedText("former banner text");
+  io.ReservedText("reserved text 3");
+  PERSON_VALUE(m_nCommandRating);
+  PERSON_VALUE(m_dwJobFlag);
+  PERSON_VALUE(m_nSpareRollE);
+  PERSON_VALUE(m_nSurvivalRating);
+  PERSON_VALUE(m_nTroopCount);
+  PERSON_VALUE(m_nCavalryLimit);
+  io.ReservedBytes(4, "reserved int");
+  PERSON_VALUE(m_nTroopType);
+  PERSON_BYTE(m_nLeadership);
+  PERSON_VALUE(m_nBirthYear);
+  PERSON_VALUE(m_bMale);
+  PERSON_BYTE(m_bAlive);
+  if (v <= 41) io.ReservedBytes(1, "former byte after m_bAlive");
+  PERSON_VALUE(m_nSuperiorID);
+  PERSON_VALUE(m_nFatherID);
+  PERSON_VALUE(m_nMotherID);
+  PERSON_VALUE(m_nSpareRollG);
+  PERSON_VALUE(m_nSpareValueE);
+  PERSON_VALUE(m_nSpareValueF);
+  PERSON_VALUE(m_nSpareValueG);
+  PERSON_VALUE(m_nMissionExperience);
+  PERSON_VALUE(m_nSpareRollF);
+  PERSON_VALUE(m_fBoldnessFactor);
+  PERSON_VALUE(m_nSpareValueH);
+  PERSON_VALUE(m_nSpareValueI);
+  PERSON_VALUE(m_dwInitialPersonality);
+  PERSON_VALUE(m_nDeathYear);
+  if (v <= 45) io.DroppedIntList("former list after m_nDeathYear");
+  io.IntList(p.m_listSpareIDs, "m_listSpareIDs");
+  io.Record(p.m_tableRatings, "m_tableRatings");
+  for (bool& b : p.m_abSpareFlags) io.FlagSlot(b, "m_abSpareFlags");
+  PERSON_BYTE(m_bSpareFlagC);
+  io.Record(p.m_tableSkills, "m_tableSkills");
+  io.Record(p.m_tableRatingsSaved, "m_tableRatingsSaved");
+  io.Record(p.m_tableSkillsSaved, "m_tableSkillsSaved");
+  io.Record(p.m_reward, "m_reward");
+  if constexpr (Io::kWriting) p.m_nRecordVersion = 0;
+  PERSON_VALUE(m_nInitialIntegrity);
+  PERSON_BYTE(m_bHistorical);
+  PERSON_VALUE(m_nBaseCastleID);
+  PERSON_VALUE(m_nCulture);
+  PERSON_BYTE(m_bRareFlag);
+  PERSON_TEXT(m_szPortrait);
+  PERSON_VALUE(m_nSpouseID);
+  PERSON_VALUE(m_nEntryYear);
+  PERSON_VALUE(m_nEntryMark);
+  PERSON_VALUE(m_nSpareRollD);
+  PERSON_TEXT(m_szNotes);
+  PERSON_VALUE(m_nArchetype);
+  PERSON_VALUE(m_nAmbition);
+  PERSON_VALUE(m_nBoldness);
+  PERSON_VALUE(m_nCharisma);
+  if (v >= 50) PERSON_VALUE(m_nTraitA);
+  PERSON_VALUE(m_nIntegrity);
+  PERSON_VALUE(m_nIntelligence);
+  if (v < 50) PERSON_VALUE(m_nTraitA);
+  PERSON_TEXT(m_szSpareTextA);
+  PERSON_VALUE(m_nSpareRollA);
+  PERSON_VALUE(m_nSpareRollB);
+  PERSON_VALUE(m_nSpareRollC);
+  PERSON_VALUE(m_nSatisfaction);
+  PERSON_VALUE(m_nLoyalty);
+  PERSON_VALUE(m_nSpareValueA);
+  PERSON_VALUE(m_nPopularity);
+  for (int32_t& n : p.m_anSpareValues) io.Value(n, "m_anSpareValues");
+  PERSON_VALUE(m_nCombatSkill);
+  PERSON_VALUE(m_nSkillA);
+  PERSON_VALUE(m_nSkillB);
+  PERSON_VALUE(m_nPoliticalSkill);
+  PERSON_VALUE(m_nSkillC);
+  PERSON_VALUE(m_nSpecialUnitSkill);
+  PERSON_VALUE(m_nSkillD);
+  PERSON_VALUE(m_dwSpecialSkills);
+  if (v <= 28) io.ReservedBytes(4, "former int after m_dwSpecialSkills");
+  PERSON_VALUE(m_dwTraits);
+  PERSON_VALUE(m_nRegion);
+  for (int32_t& n : p.m_anSpareIDs) io.Value(n, "m_anSpareIDs");
+  if (v <= 46) io.ReservedBytes(4, "former int after m_anSpareIDs");
+  PERSON_VALUE(m_nReligion);
+  PERSON_VALUE(m_nReputation);
+  io.ReservedBytes(v >= 39 ? 8 : 4, "reserved value after m_nReputation");
+  for (int32_t& n : p.m_anArchetypeCode) io.Value(n, "m_anArchetypeCode");
+  PERSON_TEXT(m_szSpareTextB);
+  io.String(p.m_strSpareB, "m_strSpareB");
+  PERSON_VALUE(m_dwStatusFlags);
+  PERSON_VALUE(m_dwTurnFlags);
+  PERSON_VALUE(m_nNameList);
+  if (v >= 28) io.String(p.m_strShortName, "m_strShortName");
+  if (v >= 30 && v <= 34) io.ReservedBytes(4, "former int after m_strShortName");
+  if (v >= 30) PERSON_VALUE(m_nOriginCastleID);
+  if (v == 31) io.ReservedBytes(1, "former byte after m_nOriginCastleID");
+  if (v >= 32) PERSON_VALUE(m_nBusyTurns);
+  if (v >= 33) PERSON_VALUE(m_nSpareValueO);
+  if (v >= 34) io.History(p.m_listHistoryIDs, true, "m_listHistoryIDs");
+  if (v >= 36) {
+    PERSON_VALUE(m_nBondedPersonID);
+    PERSON_VALUE(m_nSpareValueK);
+  }
+  if (v >= 37) {
+    io.Record(p.m_memory, "m_memory");
+    PERSON_VALUE(m_nSpareValueL);
+    PERSON_VALUE(m_nSpareValueM);
+  }
+  if (v >= 38) io.Record(p.m_dateJoined, "m_dateJoined");
+  if (v >= 40) io.Record(p.m_dateMarried, "m_dateMarried");
+  if (v >= 41) io.IntList(p.m_listSpecialItems, "m_listSpecialItems");
+  if (v >= 43) io.WideString(p.m_wstrDisplayName, "m_wstrDisplayName");
+  if (v >= 44) PERSON_VALUE(m_nWorldArmyID);
+  if (v >= 45) PERSON_VALUE(m_nRemovalCause);
+  if (v >= 48) io.String(p.m_strSpareA, "m_strSpareA");
+  if (v >= 49) PERSON_BYTE(m_bSpareFlagB);
+  if (v >= 50) {
+    PERSON_VALUE(m_nBackground);
+    PERSON_VALUE(m_nSpareValueJ);
+    PERSON_VALUE(m_nVirtue);
+    PERSON_VALUE(m_nTraitB);
+    PERSON_TEXT(m_szSpareNotes);
+  }
+  if (v >= 51) io.IntList(p.m_listMissions, "m_listMissions");
+  if (v >= 52) PERSON_VALUE(m_nSpareCounter);
+  if (v >= 53) PERSON_BYTE(m_bSpareFlagA);
+  if (v >= 54) PERSON_VALUE(m_nTitle);
+  if (v >= 55) {
+    PERSON_TEXT(m_szAltFamilyName);
+    PERSON_TEXT(m_szAltPersonalName);
+  }
+  if (v >= 56) io.String(p.m_strAltShortName, "m_strAltShortName");
+  if (v >= 57) {
+    io.History(p.m_listHeadsTaken, false, "m_listHeadsTaken");
+    // A stored starting integrity outside 0..100 is the current one.
+    if (!Io::kWriting && (p.m_nInitialIntegrity < 0 || p.m_nInitialIntegrity > 100))
+      p.m_nInitialIntegrity = p.m_nIntegrity;
+  }
+  if (v >= 59) {
+    PERSON_VALUE(m_nTextID);
+    PERSON_VALUE(m_nGeneralValue);
+  }
+  if (v >= 60) PERSON_VALUE(m_dwSpecialAbilities);
+  if (v >= 61) PERSON_VALUE(m_nLevelPoints);
+  if (v >= 62) PERSON_VALUE(m_nLevel);
+  if (v >= 63) PERSON_BYTE(m_bLevelUpPending);
+  if (v >= 64) PERSON_VALUE(m_nSpareValueB);
+  if (v >= 65) PERSON_VALUE(m_nSpareValueC);
+  if (v >= 66) {
+    PERSON_VALUE(m_nRiflemanLimit);
+    PERSON_VALUE(m_nSpareTroopCounter);
+    if constexpr (!Io::kWriting) {
+      if (p.m_nRiflemanLimit < 0) p.m_nRiflemanLimit = 0;
+      if (p.m_nSpareTroopCounter < 0) p.m_nSpareTroopCounter = 0;
+    }
+  }
+  if (v >= 67) PERSON_VALUE(m_nLinkedPersonID);
+#undef PERSON_VALUE
+#undef PERSON_BYTE
+#undef PERSON_TEXT
+}
+}  // namespace
+
+bool CPerson::Write(CFileStream& fs) {
+  m_nRecordVersion = PERSON_RECORD_VERSION;
+  fs.WriteInt(m_nRecordVersion);
+  CPersonWriter writer(fs);
+  TransferPersonRecord(*this, writer, PERSON_RECORD_VERSION);
+  return true;
+}
+
+bool CPerson::Read(CFileStream& fs) {
+  m_strShortName.AssignText("");
+  m_strAltShortName.AssignText("");
+  if (!fs.ReadInt(m_nRecordVersion)) {
+    LogMessage(LOG_ERROR, "CPerson::Read - the record ends before its version\n");
+    return false;
+  }
+  if (m_nRecordVersion < PERSON_OLDEST_RECORD_VERSION || m_nRecordVersion > PERSON_RECORD_VERSION)
+    return false;
+  CPersonReader reader(fs);
+  TransferPersonRecord(*this, reader, m_nRecordVersion);
+  if (!reader.Ok()) {
+    LogMessage(LOG_ERROR,
+               "CPerson::Read - the record of person %d (version %d) is cut short or damaged at "
+               "%s\n",
+               m_nID, m_nRecordVersion, reader.Failed());
+    return false;
+  }
+  return true;
+}

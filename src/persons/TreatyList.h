@@ -1,0 +1,29 @@
+// An ordered list of treaty records. Each list owns the records it read or received and deletes
+// them when it goes.
+#pragma once
+
+#include <list>
+
+class CFileStream;
+class CTreaty;
+
+class CTreatyList {
+ public:
+  CTreatyList() = default;
+  CTreatyList(const CTreatyList&) = delete;
+  CTreatyList& operator=(const CTreatyList&) = delete;
+  virtual ~CTreatyList() { Clear(true); }
+
+  // Version 1, the count, every treaty.
+  virtual bool Write(CFileStream& fs);
+  // Appends the stored treaties. False for a version other than 1, a count beyond the bytes left
+  // or a treaty that cannot be read; the treaties this read created are then deleted again.
+  virtual bool Read(CFileStream& fs);
+
+  // Empties the list, deleting the treaties with bDelete.
+  void Clear(bool bDelete);
+  void AddTail(CTreaty* pTreaty) { m_lstTreaties.push_back(pTreaty); }
+  int GetCount() const { return static_cast<int>(m_lstTreaties.size()); }
+
+  std::list<CTreaty*> m_lstTreaties;
+};
