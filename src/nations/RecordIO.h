@@ -1,0 +1,57 @@
+// What the campaign's nation, army, job and event records share when they are read and linked:
+// the maps from stored ids to the objects they name, the fixed-width and terminated texts, and
+// the person lists that are stored as ids.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+class CCastle;
+class CCastleList;
+class CFileStream;
+class CHistoryRecord;
+class CIntList;
+class CJob;
+class CMyString;
+class CMyWideString;
+class CNation;
+class CPerson;
+class CPersonList;
+class CWorldArmy;
+
+// The link passes after a campaign is read turn stored ids into objects through these maps.
+using CPersonIDMap = std::map<int32_t, CPerson*>;
+using CCastleIDMap = std::map<int32_t, CCastle*>;
+using CNationIDMap = std::map<int32_t, CNation*>;
+using CWorldArmyIDMap = std::map<int32_t, CWorldArmy*>;
+using CJobIDMap = std::map<int32_t, CJob*>;
+using CHistoryIDMap = std::map<int32_t, CHistoryRecord*>;
+
+// Maps of the non-null entries of a list by id; the first entry of an id wins.
+CPersonIDMap MakePersonIDMap(const CPersonList& list);
+CCastleIDMap MakeCastleIDMap(const CCastleList& list);
+
+// A stored text of a fixed width: the text is the bytes before the first 0 byte. False when the
+// file ends inside the field.
+[[nodiscard]] bool ReadBlockText(CFileStream& fs, size_t nWidth, CMyString& str);
+// A text and its 0 byte (or unit); false when the file ends before the terminator.
+[[nodiscard]] bool ReadText(CFileStream& fs, CMyString& str);
+[[nodiscard]] bool ReadWideText(CFileStream& fs, CMyWideString& str);
+bool WriteText(CFileStream& fs, const CMyString& str);
+bool WriteWideText(CFileStream& fs, const CMyWideString& str);
+// The header of a list record: version 1 and a count that the bytes left can hold at
+// nMinEntryBytes an entry (0 or less reads as 0). False otherwise, with the reason logged under
+// the owner's name.
+[[nodiscard]] bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
+                                  const char* pszOwner);
+
+// A person list stored as ids (version 1, count, ids): the ids of the linked persons, then the
+// ids still waiting for the link pass.
+bool WritePersonIDs(CFileStream& fs, const CPersonList& list, const CIntList& pending);
+// Reads such a record into the waiting ids (they replace what waited before).
+[[nodiscard]] bool ReadPersonIDs(CFileStream& fs, CIntList& pending);
+// Appends the person of each waiting id to the list, in order, and empties the waiting ids. An
+// id the map does not hold is dropped and logged under the owner's name.
+void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
+                   const char* pszOwner);
