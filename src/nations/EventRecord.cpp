@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kOldTextWidth = 257;
+constexpr size_t kOldEventTextWidth = 257;
 
 const char16_t* const kTags[EVENT_TEXT_PARAM_COUNT] = {
     u"C1",   u"C2",   u"P1",   u"P2", u"N1", u"N2",    u"T1",    u"T2",    u"DBL1",
@@ -25,11 +25,8 @@ size_t UnitLength(const char16_t* p) {
 
 // A stored text: terminated from version 2 on, a fixed block before.
 bool ReadEventText(CFileStream& fs, int32_t version, CMyString& str) {
-  return version >= 2 ? ReadText(fs, str) : ReadBlockText(fs, kOldTextWidth, str);
+  return version >= 2 ? ReadText(fs, str) : ReadBlockText(fs, kOldEventTextWidth, str);
 }
-
-bool ReadInts(CFileStream& fs, int32_t* p, size_t n) { return fs.Read(p, n * sizeof(int32_t)); }
-void WriteInts(CFileStream& fs, const int32_t* p, size_t n) { fs.Write(p, n * sizeof(int32_t)); }
 
 bool ReadVersion(CFileStream& fs, int32_t& nVersion, const char* pszOwner) {
   int32_t version = 0;
@@ -101,10 +98,7 @@ bool CEventDefinition::Read(CFileStream& fs) {
   for (CMyString& s : m_astrOptionResults) ok = ok && ReadEventText(fs, version, s);
   ok = ok && ReadInts(fs, m_anMoreWords, 5);
   for (CMyString& s : m_astrMoreTexts) ok = ok && ReadEventText(fs, version, s);
-  uint8_t hasOptions = 0;
-  ok = ok && fs.ReadValue(hasOptions) && ReadEventText(fs, version, m_strMandatoryMessage);
-  m_bHasOptions = hasOptions != 0;
-  return ok;
+  return ok && ReadBool(fs, m_bHasOptions) && ReadEventText(fs, version, m_strMandatoryMessage);
 }
 
 bool CEventDefinition::Write(CFileStream& fs) {
@@ -122,7 +116,7 @@ bool CEventDefinition::Write(CFileStream& fs) {
   for (const CMyString& s : m_astrOptionResults) WriteText(fs, s);
   WriteInts(fs, m_anMoreWords, 5);
   for (const CMyString& s : m_astrMoreTexts) WriteText(fs, s);
-  fs.WriteValue(static_cast<uint8_t>(m_bHasOptions ? 1 : 0));
+  WriteBool(fs, m_bHasOptions);
   WriteText(fs, m_strMandatoryMessage);
   return true;
 }

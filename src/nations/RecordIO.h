@@ -40,6 +40,12 @@ CCastleIDMap MakeCastleIDMap(const CCastleList& list);
 [[nodiscard]] bool ReadWideText(CFileStream& fs, CMyWideString& str);
 bool WriteText(CFileStream& fs, const CMyString& str);
 bool WriteWideText(CFileStream& fs, const CMyWideString& str);
+// Arrays of ints and one-byte flags as records store them; a read answers false when the file
+// ends first.
+[[nodiscard]] bool ReadInts(CFileStream& fs, int32_t* p, size_t n);
+bool WriteInts(CFileStream& fs, const int32_t* p, size_t n);
+[[nodiscard]] bool ReadBool(CFileStream& fs, bool& b);
+bool WriteBool(CFileStream& fs, bool b);
 // The header of a list record: version 1 and a count that the bytes left can hold at
 // nMinEntryBytes an entry (0 or less reads as 0). False otherwise, with the reason logged under
 // the owner's name.

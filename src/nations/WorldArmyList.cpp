@@ -1,0 +1,154 @@
+#include "nations/WorldArmyList.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "nations/IntSet.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+
+namespace {
+// The fixed part of the oldest army record: version, four flags, two reals, a route state, and
+// the empty headers of its lists.
+constexpr uint32_t kMinArmyRecordBytes = 4 + 4 + 16 + 4;
+}  // namespace
+
+void CWorldArmyList::AddAll(const CWorldArmyList& other) {
+  std::list<CWorldArmy*> copy = other.m_lstArmies;
+  m_lstArmies.splice(m_lstArmies.end(), copy);
+}
+
+void CWorldArmyList::RemoveDuplicates() {
+  std::set<const CWorldArmy*> seen;
+  std::list<CWorldArmy*> kept;
+  for (CWorldArmy* p : m_lstArmies)
+    if (p && seen.insert(p).second) kept.push_back(p);
+  m_lstArmies.swap(kept);
+}
+
+void CWorldArmyList::Remove(const CWorldArmy* pArmy) {
+  m_lstArmies.remove(const_cast<CWorldArmy*>(pArmy));
+}
+
+void CWorldArmyList::Clear(bool bDelete) {
+  if (bDelete)
+    for (CWorldArmy* p : m_lstArmies) delete p;
+  m_lstArmies.clear();
+  m_listLinkIDs.RemoveAll();
+}
+
+CWorldArmy* CWorldArmyList::FindByID(int32_t nID) const {
+  for (CWorldArmy* p : m_lstArmies)
+    if (p && p->m_nID == nID) return p;
+  return nullptr;
+}
+
+CWorldArmy* CWorldArmyList::FindByPersonID(int32_t nPersonID) const {
+  for (CWorldArmy* p : m_lstArmies)
+    if (p && p->m_listPersons.FindById(nPersonID)) return p;
+  return nullptr;
+}
+
+CWorldArmy* CWorldArmyList::FindByCommanderID(int32_t nPersonID) const {
+  for (CWorldArmy* p : m_lstArmies)
+    if (p && p->m_nCommanderID == nPersonID) return p;
+  return nullptr;
+}
+
+CWorldArmy* CWorldArmyList::GetByIndex(int n) const {
+  if (n <= 0 || n > GetCount()) return nullptr;
+  auto it = m_lstArmies.begin();
+  std::advance(it, n - 1);
+  return *it;
+}
+
+bool CWorldArmyList::Contains(const CWorldArmy* pArmy) const {
+  return std::find(m_lstArmies.begin(), m_lstArmies.end(), pArmy) != m_lstArmies.end();
+}
+
+bool CWorldArmyList::ContainsID(int32_t nID) const { return FindByID(nID) != nullptr; }
+
+int CWorldArmyList::CountByType(int32_t nType) const {
+  int n = 0;
+  for (const CWorldArmy* p : m_lstArmies)
+    if (p && p->m_nType == nType) ++n;
+  return n;
+}
+
+int32_t CWorldArmyList::GetLowestID() const {
+  int32_t lowest = 10000;
+  for (const CWorldArmy* p : m_lstArmies)
+    if (p) lowest = std::min(lowest, p->m_nID);
+  return lowest;
+}
+
+bool CWorldArmyList::HasDuplicateIDs() const {
+  CIntSet ids;
+  for (const CWorldArmy* p : m_lstArmies) {
+    if (!p) continue;
+    if (ids.Contains(p->m_nID)) return true;
+    ids.Insert(p->m_nID);
+  }
+  return false;
+}
+
+bool CWorldArmyList::Write(CFileStream& fs, bool bIdsOnly) {
+  fs.WriteInt(1);
+  int32_t count = 0;
+  for (const CWorldArmy* p : m_lstArmies)
+    if (p) ++count;
+  if (bIdsOnly) {
+    fs.WriteInt(count + m_listLinkIDs.GetCount());
+    for (const CWorldArmy* p : m_lstArmies)
+      if (p) fs.WriteInt(p->m_nID);
+    for (int32_t id : m_listLinkIDs.m_lstValues) fs.WriteInt(id);
+    return true;
+  }
+  fs.WriteInt(count);
+  for (CWorldArmy* p : m_lstArmies)
+    if (p) p->Write(fs);
+  return true;
+}
+
+bool CWorldArmyList::Read(CFileStream& fs, bool bIdsOnly) {
+  int32_t count = 0;
+  if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinArmyRecordBytes, count, "CWorldArmyList"))
+    return false;
+  if (bIdsOnly) {
+    CIntList ids;
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t id = 0;
+      if (!fs.ReadInt(id)) return false;
+      ids.AddTail(id);
+    }
+    m_listLinkIDs.Append(ids);
+    return true;
+  }
+  std::vector<std::unique_ptr<CWorldArmy>> armies;
+  for (int32_t i = 0; i < count; ++i) {
+    auto p = std::make_unique<CWorldArmy>();
+    if (!p->Read(fs)) {
+      LogMessage(LOG_ERROR, "CWorldArmyList::Read - army %d damaged or cut short\n", i);
+      return false;
+    }
+    armies.push_back(std::move(p));
+  }
+  for (auto& p : armies) m_lstArmies.push_back(p.release());
+  return true;
+}
+
+void CWorldArmyList::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map) {
+  for (int32_t id : m_listLinkIDs.m_lstValues) {
+    auto it = map.find(id);
+    if (it == map.end() || !it->second) {
+      LogMessage(LOG_ERROR, "CWorldArmyList: world army id %d not found; dropped\n", id);
+      continue;
+    }
+    m_lstArmies.push_back(it->second);
+  }
+  m_listLinkIDs.RemoveAll();
+}
