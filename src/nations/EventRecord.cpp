@@ -98,7 +98,7 @@ bool CEventDefinition::Read(CFileStream& fs) {
   for (CMyString& s : m_astrOptionResults) ok = ok && ReadEventText(fs, version, s);
   ok = ok && ReadInts(fs, m_anMoreWords, 5);
   for (CMyString& s : m_astrMoreTexts) ok = ok && ReadEventText(fs, version, s);
-  return ok && ReadBool(fs, m_bHasOptions) && ReadEventText(fs, version, m_strMandatoryMessage);
+  return ok && ReadByteFlag(fs, m_bHasOptions) && ReadEventText(fs, version, m_strMandatoryMessage);
 }
 
 bool CEventDefinition::Write(CFileStream& fs) {
@@ -116,7 +116,7 @@ bool CEventDefinition::Write(CFileStream& fs) {
   for (const CMyString& s : m_astrOptionResults) WriteText(fs, s);
   WriteInts(fs, m_anMoreWords, 5);
   for (const CMyString& s : m_astrMoreTexts) WriteText(fs, s);
-  WriteBool(fs, m_bHasOptions);
+  WriteByteFlag(fs, m_bHasOptions);
   WriteText(fs, m_strMandatoryMessage);
   return true;
 }

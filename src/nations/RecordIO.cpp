@@ -52,14 +52,14 @@ bool WriteInts(CFileStream& fs, const int32_t* p, size_t n) {
   return fs.Write(p, n * sizeof(int32_t));
 }
 
-bool ReadBool(CFileStream& fs, bool& b) {
+bool ReadByteFlag(CFileStream& fs, bool& b) {
   uint8_t v = 0;
   if (!fs.ReadValue(v)) return false;
   b = v != 0;
   return true;
 }
 
-bool WriteBool(CFileStream& fs, bool b) { return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
+bool WriteByteFlag(CFileStream& fs, bool b) { return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
 
 bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
                     const char* pszOwner) {

@@ -44,8 +44,8 @@ bool WriteWideText(CFileStream& fs, const CMyWideString& str);
 // ends first.
 [[nodiscard]] bool ReadInts(CFileStream& fs, int32_t* p, size_t n);
 bool WriteInts(CFileStream& fs, const int32_t* p, size_t n);
-[[nodiscard]] bool ReadBool(CFileStream& fs, bool& b);
-bool WriteBool(CFileStream& fs, bool b);
+[[nodiscard]] bool ReadByteFlag(CFileStream& fs, bool& b);
+bool WriteByteFlag(CFileStream& fs, bool b);
 // The header of a list record: version 1 and a count that the bytes left can hold at
 // nMinEntryBytes an entry (0 or less reads as 0). False otherwise, with the reason logged under
 // the owner's name.

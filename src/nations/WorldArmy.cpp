@@ -6,10 +6,10 @@
 
 bool CWorldArmy::Write(CFileStream& fs) {
   fs.WriteInt(WORLD_ARMY_RECORD_VERSION);
-  WriteBool(fs, m_bWasSelected);
-  WriteBool(fs, m_bSelected);
-  WriteBool(fs, m_bPlacementSet);
-  WriteBool(fs, m_bPlacementClear);
+  WriteByteFlag(fs, m_bWasSelected);
+  WriteByteFlag(fs, m_bSelected);
+  WriteByteFlag(fs, m_bPlacementSet);
+  WriteByteFlag(fs, m_bPlacementClear);
   fs.WriteValue(m_dMovePointsPerTurn);
   fs.WriteValue(m_dMovePointsLeft);
   fs.WriteInt(m_nRouteState);
@@ -23,7 +23,7 @@ bool CWorldArmy::Write(CFileStream& fs) {
   m_ptLocation.Write(fs);
   fs.WriteInt(m_nCommanderID);
   fs.WriteInt(m_nType);
-  WriteBool(fs, m_bFortified);
+  WriteByteFlag(fs, m_bFortified);
   fs.WriteInt(m_nSupplies);
   fs.WriteInt(m_nMorale);
   m_listPath.Write(fs);
@@ -32,15 +32,15 @@ bool CWorldArmy::Write(CFileStream& fs) {
   fs.WriteValue(m_dwOrderFlags);
   fs.WriteInt(m_nTargetArmyID);
   fs.WriteInt(m_nTargetCastleID);
-  WriteBool(fs, m_bNationalArmy);
+  WriteByteFlag(fs, m_bNationalArmy);
   fs.WriteValue(m_dStoredValue3);
-  WriteBool(fs, m_bComputerControlled);
+  WriteByteFlag(fs, m_bComputerControlled);
   WritePersonIDs(fs, m_listPersons, m_listPersonLinkIDs);
-  WriteBool(fs, m_bStoredFlag4);
+  WriteByteFlag(fs, m_bStoredFlag4);
   fs.WriteValue(m_dMoveReserve);
   fs.WriteInt(m_nStoredValue5);
   m_battleEndConditions.Write(fs);
-  WriteBool(fs, m_bStoredFlag7);
+  WriteByteFlag(fs, m_bStoredFlag7);
   m_ptStoredPoint6.Write(fs);
   fs.WriteInt(m_nFalseNewsTurns);
   fs.WriteInt(m_nBurnedSuppliesTurns);
@@ -62,8 +62,8 @@ bool CWorldArmy::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CWorldArmy::Read - unknown version (%d)\n", v);
     return false;
   }
-  bool ok = ReadBool(fs, m_bWasSelected) && ReadBool(fs, m_bSelected) &&
-            ReadBool(fs, m_bPlacementSet) && ReadBool(fs, m_bPlacementClear) &&
+  bool ok = ReadByteFlag(fs, m_bWasSelected) && ReadByteFlag(fs, m_bSelected) &&
+            ReadByteFlag(fs, m_bPlacementSet) && ReadByteFlag(fs, m_bPlacementClear) &&
             fs.ReadValue(m_dMovePointsPerTurn) && fs.ReadValue(m_dMovePointsLeft) &&
             fs.ReadInt(m_nRouteState);
   if (ok && v <= 8) {
@@ -84,7 +84,7 @@ bool CWorldArmy::Read(CFileStream& fs) {
   if (v == 2) m_nType = WORLD_ARMY_TYPE_LAND;
   if (v >= 3 && !fs.ReadInt(m_nType)) return false;
   if (v == 3) m_bFortified = false;
-  if (v >= 4 && !ReadBool(fs, m_bFortified)) return false;
+  if (v >= 4 && !ReadByteFlag(fs, m_bFortified)) return false;
   if (v == 4) {
     m_nSupplies = 500;
     m_nMorale = 75;
@@ -95,15 +95,15 @@ bool CWorldArmy::Read(CFileStream& fs) {
                  !fs.ReadValue(m_dwOrderFlags) || !fs.ReadInt(m_nTargetArmyID) ||
                  !fs.ReadInt(m_nTargetCastleID)))
     return false;
-  if (v >= 7 && !ReadBool(fs, m_bNationalArmy)) return false;
+  if (v >= 7 && !ReadByteFlag(fs, m_bNationalArmy)) return false;
   if (v >= 8 && !fs.ReadValue(m_dStoredValue3)) return false;
-  if (v >= 11 && !ReadBool(fs, m_bComputerControlled)) return false;
+  if (v >= 11 && !ReadByteFlag(fs, m_bComputerControlled)) return false;
   if (v >= 12 && !ReadPersonIDs(fs, m_listPersonLinkIDs)) return false;
-  if (v >= 13 && !ReadBool(fs, m_bStoredFlag4)) return false;
+  if (v >= 13 && !ReadByteFlag(fs, m_bStoredFlag4)) return false;
   if (v >= 14 && !fs.ReadValue(m_dMoveReserve)) return false;
   if (v >= 15 && !fs.ReadInt(m_nStoredValue5)) return false;
   if (v >= 16 && !m_battleEndConditions.Read(fs)) return false;
-  if (v >= 17 && (!ReadBool(fs, m_bStoredFlag7) || !m_ptStoredPoint6.Read(fs))) return false;
+  if (v >= 17 && (!ReadByteFlag(fs, m_bStoredFlag7) || !m_ptStoredPoint6.Read(fs))) return false;
   if (v >= 18 && (!fs.ReadInt(m_nFalseNewsTurns) || !fs.ReadInt(m_nBurnedSuppliesTurns) ||
                   !fs.ReadInt(m_nResuppliedTurns) || !fs.ReadInt(m_nRecruitedTurns) ||
                   !fs.ReadInt(m_nDelayTurns)))
