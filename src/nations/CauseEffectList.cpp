@@ -1,8 +1,6 @@
 #include "nations/CauseEffectList.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -54,17 +52,8 @@ bool CCauseEffectList::Write(CFileStream& fs) {
 bool CCauseEffectList::Read(CFileStream& fs) {
   int32_t count = 0;
   if (!ReadListHeader(fs, kCauseEffectBytes, count, "CCauseEffectList")) return false;
-  std::vector<std::unique_ptr<CCauseEffect>> records;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CCauseEffect>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CCauseEffectList::Read - record %d damaged or cut short\n", i);
-      return false;
-    }
-    records.push_back(std::move(p));
-  }
-  for (auto& p : records) m_lstRecords.push_back(p.release());
-  return true;
+  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new CCauseEffect; },
+                          "CCauseEffectList");
 }
 
 void CCauseEffectList::AddRecord(int32_t nCause, int32_t nOtherNationID, int32_t nNationID,

@@ -1,8 +1,6 @@
 #include "nations/EventRecord.h"
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -195,17 +193,7 @@ bool CEventOwnedList<TRecord>::Read(CFileStream& fs) {
     return false;
   }
   m_nListWord = listWord;
-  std::vector<std::unique_ptr<TRecord>> records;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<TRecord>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CEventOwnedList::Read - record %d damaged or cut short\n", i);
-      return false;
-    }
-    records.push_back(std::move(p));
-  }
-  for (auto& p : records) m_lstRecords.push_back(p.release());
-  return true;
+  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new TRecord; }, "CEventOwnedList");
 }
 
 template class CEventOwnedList<CEventDefinition>;

@@ -1,8 +1,6 @@
 #include "nations/HistoryList.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -73,16 +71,14 @@ void CHistoryList::Clear(bool bDelete) {
 }
 
 bool CHistoryList::Write(CFileStream& fs, bool bIdsOnly) {
-  fs.WriteInt(1);
   if (bIdsOnly) {
-    fs.WriteInt(GetCount() + m_listLinkIDs.GetCount());
-    for (const CHistoryRecord* p : m_lstRecords) fs.WriteInt(p ? p->m_nID : -1);
-    for (int32_t id : m_listLinkIDs.m_lstValues) fs.WriteInt(id);
+    WriteLinkIDs(fs, m_lstRecords, m_listLinkIDs);
     return true;
   }
   int32_t count = 0;
   for (const CHistoryRecord* p : m_lstRecords)
     if (p) ++count;
+  fs.WriteInt(1);
   fs.WriteInt(count);
   for (CHistoryRecord* p : m_lstRecords)
     if (p) p->Write(fs);
@@ -92,35 +88,13 @@ bool CHistoryList::Write(CFileStream& fs, bool bIdsOnly) {
 bool CHistoryList::Read(CFileStream& fs, bool bIdsOnly) {
   int32_t count = 0;
   if (!ReadListHeader(fs, bIdsOnly ? 4 : 8, count, "CHistoryList")) return false;
-  if (bIdsOnly) {
-    CIntList ids;
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t id = 0;
-      if (!fs.ReadInt(id)) return false;
-      ids.AddTail(id);
-    }
-    m_listLinkIDs.Append(ids);
-    return true;
-  }
-  std::vector<std::unique_ptr<CHistoryRecord>> records;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CHistoryRecord>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CHistoryList::Read - record %d damaged or cut short\n", i);
-      return false;
-    }
-    records.push_back(std::move(p));
-  }
-  for (auto& p : records) m_lstRecords.push_back(p.release());
-  return true;
+  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
+  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new CHistoryRecord; },
+                          "CHistoryList");
 }
 
 void CHistoryList::ConvertLinkIDsToRealPointers(const CHistoryIDMap& map) {
-  for (int32_t id : m_listLinkIDs.m_lstValues) {
-    auto it = map.find(id);
-    m_lstRecords.push_back(it == map.end() ? nullptr : it->second);
-  }
-  m_listLinkIDs.RemoveAll();
+  LinkIDs(m_listLinkIDs, map, m_lstRecords, "CHistoryList: record", true);
 }
 
 CHistoryRecord* CHistoryList::FindLatest(int32_t nNationID) const {

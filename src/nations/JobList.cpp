@@ -1,8 +1,5 @@
 #include "nations/JobList.h"
 
-#include <memory>
-#include <vector>
-
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "nations/Job.h"
@@ -36,17 +33,14 @@ int32_t CJobList::GetMaxID() const {
 }
 
 bool CJobList::Write(CFileStream& fs, bool bIdsOnly) {
+  if (bIdsOnly) {
+    WriteLinkIDs(fs, m_lstJobs, m_listLinkIDs);
+    return true;
+  }
   int32_t count = 0;
   for (const CJob* p : m_lstJobs)
     if (p) ++count;
   fs.WriteInt(1);
-  if (bIdsOnly) {
-    fs.WriteInt(count + m_listLinkIDs.GetCount());
-    for (const CJob* p : m_lstJobs)
-      if (p) fs.WriteInt(p->m_nID);
-    for (int32_t id : m_listLinkIDs.m_lstValues) fs.WriteInt(id);
-    return true;
-  }
   fs.WriteInt(count);
   for (CJob* p : m_lstJobs)
     if (p) p->Write(fs);
@@ -56,37 +50,11 @@ bool CJobList::Write(CFileStream& fs, bool bIdsOnly) {
 bool CJobList::Read(CFileStream& fs, bool bIdsOnly) {
   int32_t count = 0;
   if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinJobRecordBytes, count, "CJobList")) return false;
-  if (bIdsOnly) {
-    CIntList ids;
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t id = 0;
-      if (!fs.ReadInt(id)) return false;
-      ids.AddTail(id);
-    }
-    m_listLinkIDs.Append(ids);
-    return true;
-  }
-  std::vector<std::unique_ptr<CJob>> jobs;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CJob>(-1, static_cast<uint32_t>(-1), -1);
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CJobList::Read - job %d damaged or cut short\n", i);
-      return false;
-    }
-    jobs.push_back(std::move(p));
-  }
-  for (auto& p : jobs) m_lstJobs.push_back(p.release());
-  return true;
+  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
+  return ReadOwnedRecords(
+      fs, count, m_lstJobs, [] { return new CJob(-1, static_cast<uint32_t>(-1), -1); }, "CJobList");
 }
 
 void CJobList::ConvertLinkIDsToRealPointers(const CJobIDMap& map) {
-  for (int32_t id : m_listLinkIDs.m_lstValues) {
-    auto it = map.find(id);
-    if (it == map.end() || !it->second) {
-      LogMessage(LOG_ERROR, "CJobList: job id %d not found; dropped\n", id);
-      continue;
-    }
-    m_lstJobs.push_back(it->second);
-  }
-  m_listLinkIDs.RemoveAll();
+  LinkIDs(m_listLinkIDs, map, m_lstJobs, "CJobList: job", false);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
@@ -92,18 +90,7 @@ void CNationList::DeleteAll() {
 bool CNationList::Read(CFileStream& fs) {
   int32_t count = 0;
   if (!ReadListHeader(fs, kMinNationRecordBytes, count, "CNationList")) return false;
-  std::vector<std::unique_ptr<CNation>> nations;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CNation>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CNationList::Read - nation %d of %d damaged; list refused\n", i + 1,
-                 count);
-      return false;
-    }
-    nations.push_back(std::move(p));
-  }
-  for (auto& p : nations) m_lstNations.push_back(p.release());
-  return true;
+  return ReadOwnedRecords(fs, count, m_lstNations, [] { return new CNation; }, "CNationList");
 }
 
 bool CNationList::Write(CFileStream& fs) {

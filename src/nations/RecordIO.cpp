@@ -89,15 +89,8 @@ bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
 }
 
 bool WritePersonIDs(CFileStream& fs, const CPersonList& list, const CIntList& pending) {
-  bool ok = fs.WriteInt(1);
-  int32_t count = pending.GetCount();
-  for (const CPerson* p : list.m_lstPersons)
-    if (p) ++count;
-  ok = fs.WriteInt(count) && ok;
-  for (const CPerson* p : list.m_lstPersons)
-    if (p) ok = fs.WriteInt(p->m_nID) && ok;
-  for (int32_t id : pending.m_lstValues) ok = fs.WriteInt(id) && ok;
-  return ok;
+  WriteLinkIDs(fs, list.m_lstPersons, pending);
+  return true;
 }
 
 bool ReadPersonIDs(CFileStream& fs, CIntList& pending) {
@@ -109,13 +102,33 @@ bool ReadPersonIDs(CFileStream& fs, CIntList& pending) {
 
 void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
                    const char* pszOwner) {
-  for (int32_t id : pending.m_lstValues) {
-    auto it = map.find(id);
-    if (it == map.end() || !it->second) {
-      LogMessage(LOG_ERROR, "%s: person id %d not found; dropped\n", pszOwner, id);
-      continue;
-    }
-    list.AddTail(it->second);
+  const std::string what = std::string(pszOwner) + ": person";
+  LinkIDs(pending, map, list.m_lstPersons, what.c_str(), false);
+}
+
+bool ReadLinkIDs(CFileStream& fs, int32_t nCount, CIntList& pending) {
+  CIntList ids;
+  for (int32_t i = 0; i < nCount; ++i) {
+    int32_t id = 0;
+    if (!fs.ReadInt(id)) return false;
+    ids.AddTail(id);
   }
-  pending.RemoveAll();
+  pending.Append(ids);
+  return true;
+}
+
+void LogMissingLinkID(const char* pszWhat, int32_t nID) {
+  LogMessage(LOG_ERROR, "%s id %d not found; dropped\n", pszWhat, nID);
+}
+
+bool WriteLinkIDCount(CFileStream& fs, int32_t nCount) {
+  bool ok = fs.WriteInt(1);
+  return fs.WriteInt(nCount) && ok;
+}
+
+bool WriteLinkID(CFileStream& fs, int32_t nID) { return fs.WriteInt(nID); }
+
+void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount) {
+  LogMessage(LOG_ERROR, "%s::Read - record %d of %d damaged or cut short; list refused\n", pszOwner,
+             nIndex + 1, nCount);
 }

@@ -1,9 +1,7 @@
 #include "nations/WorldArmyList.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
-#include <vector>
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -97,17 +95,14 @@ bool CWorldArmyList::HasDuplicateIDs() const {
 }
 
 bool CWorldArmyList::Write(CFileStream& fs, bool bIdsOnly) {
-  fs.WriteInt(1);
+  if (bIdsOnly) {
+    WriteLinkIDs(fs, m_lstArmies, m_listLinkIDs);
+    return true;
+  }
   int32_t count = 0;
   for (const CWorldArmy* p : m_lstArmies)
     if (p) ++count;
-  if (bIdsOnly) {
-    fs.WriteInt(count + m_listLinkIDs.GetCount());
-    for (const CWorldArmy* p : m_lstArmies)
-      if (p) fs.WriteInt(p->m_nID);
-    for (int32_t id : m_listLinkIDs.m_lstValues) fs.WriteInt(id);
-    return true;
-  }
+  fs.WriteInt(1);
   fs.WriteInt(count);
   for (CWorldArmy* p : m_lstArmies)
     if (p) p->Write(fs);
@@ -118,37 +113,10 @@ bool CWorldArmyList::Read(CFileStream& fs, bool bIdsOnly) {
   int32_t count = 0;
   if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinArmyRecordBytes, count, "CWorldArmyList"))
     return false;
-  if (bIdsOnly) {
-    CIntList ids;
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t id = 0;
-      if (!fs.ReadInt(id)) return false;
-      ids.AddTail(id);
-    }
-    m_listLinkIDs.Append(ids);
-    return true;
-  }
-  std::vector<std::unique_ptr<CWorldArmy>> armies;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CWorldArmy>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CWorldArmyList::Read - army %d damaged or cut short\n", i);
-      return false;
-    }
-    armies.push_back(std::move(p));
-  }
-  for (auto& p : armies) m_lstArmies.push_back(p.release());
-  return true;
+  if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
+  return ReadOwnedRecords(fs, count, m_lstArmies, [] { return new CWorldArmy; }, "CWorldArmyList");
 }
 
 void CWorldArmyList::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map) {
-  for (int32_t id : m_listLinkIDs.m_lstValues) {
-    auto it = map.find(id);
-    if (it == map.end() || !it->second) {
-      LogMessage(LOG_ERROR, "CWorldArmyList: world army id %d not found; dropped\n", id);
-      continue;
-    }
-    m_lstArmies.push_back(it->second);
-  }
-  m_listLinkIDs.RemoveAll();
+  LinkIDs(m_listLinkIDs, map, m_lstArmies, "CWorldArmyList: world army", false);
 }

@@ -1,7 +1,5 @@
 #include "nations/WrldAnimatedObj.h"
 
-#include <memory>
-#include <vector>
 
 #include "foundation/containers/OwnedObjectList.h"
 #include "foundation/io/FileStream.h"
@@ -53,15 +51,6 @@ bool CWrldAnimatedObjList::Read(CFileStream& fs) {
   int32_t count = 0;
   // Version, two coordinates, the flag and the alpha.
   if (!ReadListHeader(fs, 17, count, "CWrldAnimatedObjList")) return false;
-  std::vector<std::unique_ptr<CWrldAnimatedObj>> objects;
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<CWrldAnimatedObj>();
-    if (!p->Read(fs)) {
-      LogMessage(LOG_ERROR, "CWrldAnimatedObjList::Read - object %d damaged or cut short\n", i);
-      return false;
-    }
-    objects.push_back(std::move(p));
-  }
-  for (auto& p : objects) m_lstObjects.push_back(p.release());
-  return true;
+  return ReadOwnedRecords(fs, count, m_lstObjects, [] { return new CWrldAnimatedObj; },
+                          "CWrldAnimatedObjList");
 }
