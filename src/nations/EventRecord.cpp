@@ -181,7 +181,7 @@ bool CEventOwnedList<TRecord>::Read(CFileStream& fs) {
   int32_t listWord = 0;
   int32_t count = 0;
   if (!fs.ReadInt(version)) return false;
-  m_nVersion = version;
+  // The version word is written back unchanged: a refused one is not kept.
   if (version != 1) {
     LogMessage(LOG_ERROR, "CEventOwnedList::Read - unknown list version (%d)\n", version);
     return false;

@@ -110,7 +110,7 @@ template <class TMap>
 bool CEventFnSet<TMap>::Read(CFileStream& fs) {
   int32_t version = 0;
   if (!fs.ReadInt(version)) return false;
-  m_nVersion = version;
+  // The version word is written back unchanged: a refused one is not kept.
   if (version != 1) {
     LogMessage(LOG_ERROR, "CEventFnSet::Read - unknown version (%d)\n", version);
     return false;

@@ -172,11 +172,15 @@ TEST_F(EventRecordTest, UnknownVersionsAndDamagedFilesLeaveTheDatabaseEmpty) {
   bad.push_back(Ints({1, 1, 0, 0x7fffffff}) + good.substr(16));
   for (const DamagedCopy& d : MakeDamagedCopies(good, 60))
     if (d.kind == DamagedCopy::Truncated) bad.push_back(d.bytes);
+  CEventRecord fresh;
+  const std::string empty = RecordBytes(m_dir, fresh);
   for (const std::string& bytes : bad) {
     CEventRecord read;
     sampledata::FillSampleEventDatabase(read);
     EXPECT_FALSE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return read.Read(fs); }))
         << bytes.size();
+    // What is left writes as an empty database, refused version words included.
+    EXPECT_EQ(RecordBytes(m_dir, read), empty);
     EXPECT_EQ(read.m_listDefinitions.GetCount(), 0);
     EXPECT_EQ(read.m_listDataRecords.GetCount(), 0);
     EXPECT_EQ(read.m_actionSet.m_mapInfos.GetCount(), 0);
