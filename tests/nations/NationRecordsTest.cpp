@@ -176,6 +176,50 @@ TEST_F(NationRecordsTest, HistoryListLooksUpSortsAndLinks) {
   EXPECT_EQ(list.GetMaxID(), -1);
 }
 
+TEST(HistoryList, HeadsCutSortsKeepEqualKeysInOrder) {
+  // Records a..d: name, date (year), ranking value, nation name.
+  struct Row {
+    const char16_t* name;
+    int32_t year, value;
+    const char* text;
+  } rows[] = {{u"Bo", 1560, 3, "West"}, {u"Al", 1558, 9, "East"}, {u"Bo", 1561, 3, "east"},
+              {u"Cy", 1558, 1, "East"}};
+  CHistoryList list;
+  for (int i = 0; i < 4; ++i) {
+    auto* p = new CHistoryRecord;
+    p->m_nID = i;
+    p->m_wstrShortName.Assign(rows[i].name);
+    p->m_dateRecord = CDate(rows[i].year, 0, 1, 0, 0);
+    p->m_nRankingValue = rows[i].value;
+    p->m_strNationName = rows[i].text;
+    list.AddTail(p);
+  }
+  struct Case {
+    void (CHistoryList::*sort)();
+    std::vector<int32_t> ids;
+  } cases[] = {
+      {&CHistoryList::SortByNameAscending, {1, 0, 2, 3}},
+      {&CHistoryList::SortByNameDescending, {3, 0, 2, 1}},
+      {&CHistoryList::SortByDateAscending, {1, 3, 0, 2}},
+      {&CHistoryList::SortByDateDescending, {2, 0, 1, 3}},
+      {&CHistoryList::SortByValueAscending, {3, 0, 2, 1}},
+      {&CHistoryList::SortByValueDescending, {1, 0, 2, 3}},
+      {&CHistoryList::SortByTextAscending, {1, 3, 0, 2}},  // byte order: capitals first
+      {&CHistoryList::SortByTextDescending, {2, 0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    // Every sort starts from the id order, so equal keys show that they keep it.
+    list.m_lstRecords.sort([](const CHistoryRecord* a, const CHistoryRecord* b) {
+      return a->m_nID < b->m_nID;
+    });
+    (list.*c.sort)();
+    std::vector<int32_t> ids;
+    for (const CHistoryRecord* p : list.m_lstRecords) ids.push_back(p->m_nID);
+    EXPECT_EQ(ids, c.ids);
+  }
+  list.Clear(true);
+}
+
 TEST_F(NationRecordsTest, GovernmentRoundTripAndLink) {
   CNation nation(12), other(13);
   CGovernment gov;
