@@ -52,8 +52,8 @@ bool CCauseEffectList::Write(CFileStream& fs) {
 bool CCauseEffectList::Read(CFileStream& fs) {
   int32_t count = 0;
   if (!ReadListHeader(fs, kCauseEffectBytes, count, "CCauseEffectList")) return false;
-  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new CCauseEffect; },
-                          "CCauseEffectList");
+  return ReadOwnedRecords(
+      fs, count, m_lstRecords, [] { return new CCauseEffect; }, "CCauseEffectList");
 }
 
 void CCauseEffectList::AddRecord(int32_t nCause, int32_t nOtherNationID, int32_t nNationID,

@@ -193,7 +193,8 @@ bool CEventOwnedList<TRecord>::Read(CFileStream& fs) {
     return false;
   }
   m_nListWord = listWord;
-  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new TRecord; }, "CEventOwnedList");
+  return ReadOwnedRecords(
+      fs, count, m_lstRecords, [] { return new TRecord; }, "CEventOwnedList");
 }
 
 template class CEventOwnedList<CEventDefinition>;

@@ -60,7 +60,7 @@ class CEventDefinition {
   CMyString m_strMainMessage;
   CMyString m_strMandatoryMessage;  // not empty: an event without options shows kind 7
   CMyString m_astrOptionTexts[3];
-  CMyString m_astrOptionResults[3];  // not empty: choosing option n shows kind 3 + n
+  CMyString m_astrOptionResults[3];                 // not empty: choosing option n shows kind 3 + n
   int32_t m_anMoreWords[5] = {-1, -1, -1, -1, -1};  // the second decides whether it is shown
   CMyString m_astrMoreTexts[5];
   bool m_bHasOptions = false;

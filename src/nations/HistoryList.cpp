@@ -89,8 +89,8 @@ bool CHistoryList::Read(CFileStream& fs, bool bIdsOnly) {
   int32_t count = 0;
   if (!ReadListHeader(fs, bIdsOnly ? 4 : 8, count, "CHistoryList")) return false;
   if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
-  return ReadOwnedRecords(fs, count, m_lstRecords, [] { return new CHistoryRecord; },
-                          "CHistoryList");
+  return ReadOwnedRecords(
+      fs, count, m_lstRecords, [] { return new CHistoryRecord; }, "CHistoryList");
 }
 
 void CHistoryList::ConvertLinkIDsToRealPointers(const CHistoryIDMap& map) {

@@ -41,13 +41,13 @@ class CJob {
 
   int32_t m_nID = -1;  // unique within the campaign
   int32_t m_nTargetID;
-  double m_dSuccess = -1.0;       // of the last execution, 0..1
-  CIntList m_listOldAttackers;    // as read from records up to version 6; not written
+  double m_dSuccess = -1.0;     // of the last execution, 0..1
+  CIntList m_listOldAttackers;  // as read from records up to version 6; not written
   CIntList m_listOldDefenders;
-  CIntList m_listAttackerIDs;     // the persons who carried it out
-  CIntList m_listDefenderIDs;     // the defending ninjas found at the target
+  CIntList m_listAttackerIDs;  // the persons who carried it out
+  CIntList m_listDefenderIDs;  // the defending ninjas found at the target
   uint32_t m_dwMissionType;
-  uint32_t m_dwDamageDone = 0;    // what a damage mission destroyed
+  uint32_t m_dwDamageDone = 0;  // what a damage mission destroyed
   uint32_t m_dwResultType = JOB_RESULTS_NONE;
   CCampaignData* m_pCampaignData = nullptr;  // not stored
   int32_t m_nAgentID;

@@ -19,6 +19,6 @@ class CJointAttackInfo {
   CDate m_date;  // the day it was signed
   int32_t m_nLeaderNationID = -1;
   int32_t m_nTargetNationID = -1;
-  CIntList m_listMemberNationIDs;    // in order; the leader takes at most 3
+  CIntList m_listMemberNationIDs;     // in order; the leader takes at most 3
   int32_t m_nRemainingDuration = -1;  // turns: 12 when signed
 };

@@ -213,12 +213,11 @@ bool CNation::Read(CFileStream& fs) {
       CIntList scratch;
       if (!scratch.Read(fs)) return fail("old lists");
     }
-  if (v >= 20 && (!m_history.Read(fs) || !fs.ReadInt(m_nCivilRewardFund)))
-    return fail("history");
+  if (v >= 20 && (!m_history.Read(fs) || !fs.ReadInt(m_nCivilRewardFund))) return fail("history");
   if (v >= 21 && (!m_listIntD.Read(fs) || !m_listIntE.Read(fs))) return fail("lists");
   if (v >= 24 && !ReadTreatyDates(fs)) return fail("treaty dates");
-  if (v >= 25 && (!m_setBrokenMilitaryTreaties.Read(fs) ||
-                  !m_setBrokenPoliticalTreaties.Read(fs) || !m_setBrokenTradeTreaties.Read(fs)))
+  if (v >= 25 && (!m_setBrokenMilitaryTreaties.Read(fs) || !m_setBrokenPoliticalTreaties.Read(fs) ||
+                  !m_setBrokenTradeTreaties.Read(fs)))
     return fail("broken treaties");
   if (v >= 26 && (!ReadByteFlag(fs, m_bVisitingEmperor) || !fs.ReadInt(m_nEmperorFavour)))
     return fail("emperor");

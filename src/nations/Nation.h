@@ -81,8 +81,7 @@ class CNation {
   // After the whole campaign is read: the army lists take their armies, the stored person list
   // is emptied, and each key post takes its person when he serves this nation at its capital
   // (else the post is left empty, with a log line); a holder's job flag is set to the post's.
-  void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap,
-                                    const CPersonIDMap& personMap);
+  void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap, const CPersonIDMap& personMap);
 
   CIntList m_listIntA;
   CIntList m_listIntB;
@@ -94,7 +93,7 @@ class CNation {
   int32_t m_nFallbackFlagID = -1;  // second choice of flag picture
   int32_t m_nFlagID = -1;          // flag picture number; 62 = no flag
   int32_t m_nDesiredArmyComposition = ARMY_COMP_STANDARD;
-  CPersonList m_personList;  // stored as ids; the link pass empties it
+  CPersonList m_personList;                  // stored as ids; the link pass empties it
   CCampaignData* m_pCampaignData = nullptr;  // the campaign the nation belongs to; not owned
   CMyString m_strFurtherText;
   uint32_t m_dwPolicyFlags = 0;  // 0x80000: a joint attack runs

@@ -90,7 +90,8 @@ void CNationList::DeleteAll() {
 bool CNationList::Read(CFileStream& fs) {
   int32_t count = 0;
   if (!ReadListHeader(fs, kMinNationRecordBytes, count, "CNationList")) return false;
-  return ReadOwnedRecords(fs, count, m_lstNations, [] { return new CNation; }, "CNationList");
+  return ReadOwnedRecords(
+      fs, count, m_lstNations, [] { return new CNation; }, "CNationList");
 }
 
 bool CNationList::Write(CFileStream& fs) {

@@ -67,9 +67,9 @@ bool CNationalIntelligence::Read(CFileStream& fs) {
                      &m_nWeakestFigure, &m_nStrongestNationID, &m_nWeakestNationID, &m_nValueF})
     ok = ok && fs.ReadInt(*p);
   // Values O and E stand twice; the later copy holds.
-  for (int32_t* p : {&m_nValueO, &m_nValueE, &m_nTargetNationID, &m_nValueP, &m_nValueG,
-                     &m_nValueI, &m_nValueH, &m_nValueO, &m_nValueK, &m_nValueJ, &m_nValueL,
-                     &m_nValueM, &m_nValueN, &problemFlags})
+  for (int32_t* p :
+       {&m_nValueO, &m_nValueE, &m_nTargetNationID, &m_nValueP, &m_nValueG, &m_nValueI, &m_nValueH,
+        &m_nValueO, &m_nValueK, &m_nValueJ, &m_nValueL, &m_nValueM, &m_nValueN, &problemFlags})
     ok = ok && fs.ReadInt(*p);
   m_dwProblemFlags = static_cast<uint32_t>(problemFlags);
   for (int col = 0; ok && col < INTELLIGENCE_FIGURE_COLUMNS; ++col)
@@ -121,8 +121,7 @@ bool CNationHistoryRecord::Read(CFileStream& fs) {
   return version < 7 || m_listWarDeclarations.Read(fs);
 }
 
-int32_t CNationHistoryRecord::SumFriendshipChanges(uint32_t dwCauseMask,
-                                                   int32_t nNationID) const {
+int32_t CNationHistoryRecord::SumFriendshipChanges(uint32_t dwCauseMask, int32_t nNationID) const {
   int64_t sum = 0;
   for (const CCauseEffect* p : m_listCauseEffects.m_lstRecords)
     if ((static_cast<uint32_t>(p->m_nCause) & dwCauseMask) && p->m_nOtherNationID == nNationID)

@@ -64,8 +64,8 @@ class CNationalIntelligence {
   int32_t m_nValueL = 0;
   int32_t m_nValueM = 0;
   int32_t m_nValueN = 0;
-  int32_t m_nValueO = 0;  // kept by Reset
-  int32_t m_nValueP = 0;  // kept by Reset
+  int32_t m_nValueO = 0;          // kept by Reset
+  int32_t m_nValueP = 0;          // kept by Reset
   uint32_t m_dwProblemFlags = 0;  // low five bits: the war posture
   // Row 1 castle defence, 2 armies near the borders, 3 and 4 castle-list figures, 5 a blend.
   int32_t m_aanFigures[INTELLIGENCE_FIGURE_ROWS][INTELLIGENCE_FIGURE_COLUMNS] = {};

@@ -36,9 +36,7 @@ bool ReadBlockText(CFileStream& fs, size_t nWidth, CMyString& str) {
 
 bool ReadText(CFileStream& fs, CMyString& str) { return fs.ReadString(str.m_strText); }
 
-bool ReadWideText(CFileStream& fs, CMyWideString& str) {
-  return fs.ReadWideString(str.m_strText);
-}
+bool ReadWideText(CFileStream& fs, CMyWideString& str) { return fs.ReadWideString(str.m_strText); }
 
 bool WriteText(CFileStream& fs, const CMyString& str) { return fs.WriteString(str.GetString()); }
 
@@ -59,7 +57,9 @@ bool ReadByteFlag(CFileStream& fs, bool& b) {
   return true;
 }
 
-bool WriteByteFlag(CFileStream& fs, bool b) { return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
+bool WriteByteFlag(CFileStream& fs, bool b) {
+  return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0));
+}
 
 bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
                     const char* pszOwner) {

@@ -91,9 +91,9 @@ bool CWorldArmy::Read(CFileStream& fs) {
   }
   if (v >= 5 && (!fs.ReadInt(m_nSupplies) || !fs.ReadInt(m_nMorale))) return false;
   if (v >= 4 && !m_listPath.Read(fs)) return false;
-  if (v >= 6 && (!m_ptGoal.Read(fs) || !fs.ReadValue(m_dwMissionFlags) ||
-                 !fs.ReadValue(m_dwOrderFlags) || !fs.ReadInt(m_nTargetArmyID) ||
-                 !fs.ReadInt(m_nTargetCastleID)))
+  if (v >= 6 &&
+      (!m_ptGoal.Read(fs) || !fs.ReadValue(m_dwMissionFlags) || !fs.ReadValue(m_dwOrderFlags) ||
+       !fs.ReadInt(m_nTargetArmyID) || !fs.ReadInt(m_nTargetCastleID)))
     return false;
   if (v >= 7 && !ReadByteFlag(fs, m_bNationalArmy)) return false;
   if (v >= 8 && !fs.ReadValue(m_dStoredValue3)) return false;
@@ -109,8 +109,8 @@ bool CWorldArmy::Read(CFileStream& fs) {
                   !fs.ReadInt(m_nDelayTurns)))
     return false;
   if (v >= 19 && !m_ptLastPosition.Read(fs)) return false;
-  if (v >= 20 && (!fs.ReadInt(m_nStrength) || !fs.ReadInt(m_nOrderTurns) ||
-                  !fs.ReadInt(m_nStoredValue2)))
+  if (v >= 20 &&
+      (!fs.ReadInt(m_nStrength) || !fs.ReadInt(m_nOrderTurns) || !fs.ReadInt(m_nStoredValue2)))
     return false;
   return true;
 }

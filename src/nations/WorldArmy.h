@@ -78,9 +78,9 @@ class CWorldArmy {
   bool m_bStoredFlag7 = false;
   CPersonList m_listPersons;  // not owned
   int32_t m_nID = -1;
-  int32_t m_nMorale = 50;    // 0..100
-  int32_t m_nSupplies = 0;   // never below 0
-  int32_t m_nStrength = 0;   // as the last strength computation found it
+  int32_t m_nMorale = 50;   // 0..100
+  int32_t m_nSupplies = 0;  // never below 0
+  int32_t m_nStrength = 0;  // as the last strength computation found it
   CPoint2i m_ptLocation;
   int32_t m_nDelayTurns = 0;
   int32_t m_nFalseNewsTurns = 0;

@@ -114,7 +114,8 @@ bool CWorldArmyList::Read(CFileStream& fs, bool bIdsOnly) {
   if (!ReadListHeader(fs, bIdsOnly ? 4 : kMinArmyRecordBytes, count, "CWorldArmyList"))
     return false;
   if (bIdsOnly) return ReadLinkIDs(fs, count, m_listLinkIDs);
-  return ReadOwnedRecords(fs, count, m_lstArmies, [] { return new CWorldArmy; }, "CWorldArmyList");
+  return ReadOwnedRecords(
+      fs, count, m_lstArmies, [] { return new CWorldArmy; }, "CWorldArmyList");
 }
 
 void CWorldArmyList::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map) {

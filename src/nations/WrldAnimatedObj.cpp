@@ -1,6 +1,5 @@
 #include "nations/WrldAnimatedObj.h"
 
-
 #include "foundation/containers/OwnedObjectList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -51,6 +50,6 @@ bool CWrldAnimatedObjList::Read(CFileStream& fs) {
   int32_t count = 0;
   // Version, two coordinates, the flag and the alpha.
   if (!ReadListHeader(fs, 17, count, "CWrldAnimatedObjList")) return false;
-  return ReadOwnedRecords(fs, count, m_lstObjects, [] { return new CWrldAnimatedObj; },
-                          "CWrldAnimatedObjList");
+  return ReadOwnedRecords(
+      fs, count, m_lstObjects, [] { return new CWrldAnimatedObj; }, "CWrldAnimatedObjList");
 }

@@ -10,7 +10,8 @@ void CWrldTerrainMapInfo::Init(int32_t nMapWidth, int32_t nMapHeight, int32_t nC
   m_nCX = nMapWidth / nCellWidth;
   m_nCY = nMapHeight / nCellHeight;
   m_rectBounds = CRect2i(0, 0, m_nCX - 1, m_nCY - 1);
-  m_ppbyTerrain.assign(static_cast<size_t>(m_nCX), std::vector<uint8_t>(static_cast<size_t>(m_nCY), 0));
+  m_ppbyTerrain.assign(static_cast<size_t>(m_nCX),
+                       std::vector<uint8_t>(static_cast<size_t>(m_nCY), 0));
 }
 
 void CWrldTerrainMapInfo::Clear() {

@@ -28,10 +28,10 @@ struct Campaign {
   CPersonList personList;
   CCastleList castleList;
   CNationList nations;
-  CWorldArmyList armies;   // owning
-  CJobList jobs;           // owning
-  CHistoryList reigns;     // owning
-  CJobList rulerJobs;      // the ruler's own lists, by id
+  CWorldArmyList armies;  // owning
+  CJobList jobs;          // owning
+  CHistoryList reigns;    // owning
+  CJobList rulerJobs;     // the ruler's own lists, by id
   CHistoryList rulerReigns;
 
   ~Campaign() {
@@ -51,8 +51,10 @@ void Build(Campaign& c) {
   const struct {
     int32_t id, nation, castle;
     uint32_t job;
-  } people[] = {{101, 1, 10, PERSON_JOB_RULER}, {102, 1, 10, PERSON_JOB_GENERAL},
-                {201, 2, 20, PERSON_JOB_RULER}, {202, 2, 20, PERSON_JOB_GENERAL}};
+  } people[] = {{101, 1, 10, PERSON_JOB_RULER},
+                {102, 1, 10, PERSON_JOB_GENERAL},
+                {201, 2, 20, PERSON_JOB_RULER},
+                {202, 2, 20, PERSON_JOB_GENERAL}};
   for (const auto& p : people) {
     c.persons.push_back(std::make_unique<CPerson>());
     CPerson& person = *c.persons.back();

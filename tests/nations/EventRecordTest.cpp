@@ -220,9 +220,9 @@ std::u16string Substituted(const CEventTextParams& params, const char16_t* src,
 }
 
 TEST(EventTextParams, EveryTagTakesItsParameter) {
-  const char16_t* tags[] = {u"C1",   u"C2",   u"P1",   u"P2", u"N1", u"N2",    u"T1",
-                            u"T2",   u"DBL1", u"DBL2", u"INT1", u"INT2", u"A1", u"A2",
-                            u"WSTR1", u"WSTR2", u"WSTR3"};
+  const char16_t* tags[] = {u"C1", u"C2", u"P1",    u"P2",    u"N1",   u"N2",
+                            u"T1", u"T2", u"DBL1",  u"DBL2",  u"INT1", u"INT2",
+                            u"A1", u"A2", u"WSTR1", u"WSTR2", u"WSTR3"};
   CEventTextParams params;
   std::u16string src, expected;
   for (int i = 0; i < EVENT_TEXT_PARAM_COUNT; ++i) {

@@ -75,7 +75,8 @@ TEST_F(JobTest, RecordRoundTripsAndOldVersionsReadTheirFields) {
   for (const Case& c : cases) {
     CJob j(-1, static_cast<uint32_t>(-1), -1);
     uint32_t left = 1;
-    ASSERT_TRUE(ReadFromBytes(m_dir, c.bytes, [&](CFileStream& fs) { return j.Read(fs); }, &left));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, c.bytes, [&](CFileStream& fs) { return j.Read(fs); }, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(j.m_nTargetID, 31);
     EXPECT_EQ(j.m_nAgentID, c.agent);
@@ -108,8 +109,7 @@ TEST_F(JobTest, ListsOfRecordsAndIds) {
   const std::string ids = WrittenBytes(m_dir, [&](CFileStream& fs) { person.Write(fs, true); });
   EXPECT_EQ(ids, Ints({1, 2, 3, 7}));
   CJobList linked;
-  ASSERT_TRUE(ReadFromBytes(m_dir, ids,
-                            [&](CFileStream& fs) { return linked.Read(fs, true); }));
+  ASSERT_TRUE(ReadFromBytes(m_dir, ids, [&](CFileStream& fs) { return linked.Read(fs, true); }));
   CJobIDMap map;
   for (CJob* p : campaign.m_lstJobs) map[p->m_nID] = p;
   linked.m_listLinkIDs.AddTail(99);

@@ -39,9 +39,8 @@ TEST_F(NationRecordsTest, IntSetStoresAscendingAndReadsBothVersions) {
     int count;
   } cases[] = {
       {Ints({1, 3, 7, 3, 7}), true, 2},  // a value stored twice is held once
-      {Ints({2, 2, 4, 1}), true, 2},
-      {Ints({3, 1, 4}), false, 0},
-      {Ints({2, 5, 4}), false, 0},           // count beyond the bytes left
+      {Ints({2, 2, 4, 1}), true, 2},        {Ints({3, 1, 4}), false, 0},
+      {Ints({2, 5, 4}), false, 0},  // count beyond the bytes left
       {Ints({2, 0x7fffffff, 4}), false, 0},
   };
   for (const Case& c : cases) {
@@ -112,7 +111,8 @@ TEST_F(NationRecordsTest, HistoryRecordVersions) {
   for (int i = 0; i < 108; ++i) v3.I32(1000 + i);
   CHistoryRecord r3;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, v3.Str(), [&](CFileStream& fs) { return r3.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, v3.Str(), [&](CFileStream& fs) { return r3.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(r3.m_anFigures[21], 22);
   EXPECT_EQ(r3.m_aanTable[35][2], 1107);
@@ -124,13 +124,15 @@ TEST_F(NationRecordsTest, HistoryRecordVersions) {
   for (int i = 0; i < 111; ++i) v5.I32(i);
   v5.Bytes(std::string(224, 'z'));
   CHistoryRecord r5;
-  ASSERT_TRUE(ReadFromBytes(m_dir, v5.Str(), [&](CFileStream& fs) { return r5.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, v5.Str(), [&](CFileStream& fs) { return r5.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(r5.m_nRankingValue, 46);
 
   for (int32_t version : {1, 8}) {
     CHistoryRecord r;
-    EXPECT_FALSE(ReadFromBytes(m_dir, head(version).Str(), [&](CFileStream& fs) { return r.Read(fs); }));
+    EXPECT_FALSE(
+        ReadFromBytes(m_dir, head(version).Str(), [&](CFileStream& fs) { return r.Read(fs); }));
   }
 }
 
@@ -182,7 +184,9 @@ TEST(HistoryList, HeadsCutSortsKeepEqualKeysInOrder) {
     const char16_t* name;
     int32_t year, value;
     const char* text;
-  } rows[] = {{u"Bo", 1560, 3, "West"}, {u"Al", 1558, 9, "East"}, {u"Bo", 1561, 3, "east"},
+  } rows[] = {{u"Bo", 1560, 3, "West"},
+              {u"Al", 1558, 9, "East"},
+              {u"Bo", 1561, 3, "east"},
               {u"Cy", 1558, 1, "East"}};
   CHistoryList list;
   for (int i = 0; i < 4; ++i) {
@@ -209,9 +213,8 @@ TEST(HistoryList, HeadsCutSortsKeepEqualKeysInOrder) {
   };
   for (const Case& c : cases) {
     // Every sort starts from the id order, so equal keys show that they keep it.
-    list.m_lstRecords.sort([](const CHistoryRecord* a, const CHistoryRecord* b) {
-      return a->m_nID < b->m_nID;
-    });
+    list.m_lstRecords.sort(
+        [](const CHistoryRecord* a, const CHistoryRecord* b) { return a->m_nID < b->m_nID; });
     (list.*c.sort)();
     std::vector<int32_t> ids;
     for (const CHistoryRecord* p : list.m_lstRecords) ids.push_back(p->m_nID);
@@ -245,7 +248,8 @@ TEST_F(NationRecordsTest, GovernmentRoundTripAndLink) {
   wrong.ConvertLinkIDsToRealPointers({{12, &nation}, {13, &other}});
   EXPECT_EQ(wrong.m_pNation, nullptr);
   CGovernment unknown;
-  EXPECT_FALSE(ReadFromBytes(m_dir, Ints({2, 12, 12}), [&](CFileStream& fs) { return unknown.Read(fs); }));
+  EXPECT_FALSE(
+      ReadFromBytes(m_dir, Ints({2, 12, 12}), [&](CFileStream& fs) { return unknown.Read(fs); }));
 }
 
 TEST(JointAttackInfo, ResetMakesItIdle) {
@@ -297,16 +301,17 @@ TEST_F(NationRecordsTest, IntelligenceKeepsOAndPOnResetAndStoresItsTable) {
   // Version 1 carried copies of the armies: they are read and dropped.
   CWorldArmy army;
   army.m_nID = 3;
-  const std::string armyList =
-      WrittenBytes(m_dir, [&](CFileStream& fs) {
-        CWorldArmyList l;
-        l.Add(&army);
-        l.Write(fs, false);
-      });
-  std::string v1 = Ints({1}) + bytes.substr(4, 4 * (1 + 9 + 14 + 35)) + armyList + armyList + armyList;
+  const std::string armyList = WrittenBytes(m_dir, [&](CFileStream& fs) {
+    CWorldArmyList l;
+    l.Add(&army);
+    l.Write(fs, false);
+  });
+  std::string v1 =
+      Ints({1}) + bytes.substr(4, 4 * (1 + 9 + 14 + 35)) + armyList + armyList + armyList;
   CNationalIntelligence old;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, v1, [&](CFileStream& fs) { return old.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, v1, [&](CFileStream& fs) { return old.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(old.m_listAllArmies.GetCount() + old.m_listAllArmies.m_listLinkIDs.GetCount(), 0);
 }
@@ -320,7 +325,8 @@ TEST_F(NationRecordsTest, NationHistoryVersionThreeAndFriendshipSums) {
   b.I32(3).I32(1).I32(1).I32(11).I32(1).I32(1).I32(12).I32(1).I32(1).I32(13).I32(1).I32(1).I32(14);
   CNationHistoryRecord h;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, b.Str(), [&](CFileStream& fs) { return h.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, b.Str(), [&](CFileStream& fs) { return h.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(h.m_listA.GetFirst(), 11);
   EXPECT_EQ(h.m_listOffers.GetFirst(), 12);

@@ -168,7 +168,8 @@ std::string OldNation(int32_t v) {
 TEST_F(NationTest, VersionSixteenKeepsTheStartValuesOfLaterMembers) {
   CNation n;
   uint32_t left = 1;
-  ASSERT_TRUE(ReadFromBytes(m_dir, OldNation(16), [&](CFileStream& fs) { return n.Read(fs); }, &left));
+  ASSERT_TRUE(ReadFromBytes(
+      m_dir, OldNation(16), [&](CFileStream& fs) { return n.Read(fs); }, &left));
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(n.m_nID, 7);
   const int32_t posts[] = {601, 602, 603, 604, 605, 606};
@@ -212,7 +213,8 @@ TEST_F(NationTest, VersionsTwentyOneToTwentyThreeDropWhatTheyCarry) {
     const std::string bytes = OldNation(v) + NewerItems();
     CNation n;
     uint32_t left = 1;
-    ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return n.Read(fs); }, &left));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return n.Read(fs); }, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(n.m_anKeyPostLinkIDs[NATION_POST_PRIME_MINISTER], 603);
     EXPECT_EQ(n.m_nDesiredArmyComposition, ARMY_COMP_STANDARD);
@@ -251,7 +253,8 @@ TEST_F(NationTest, UnknownVersionsAndDamagedRecordsFailTheList) {
 
   for (const DamagedCopy& d : MakeDamagedCopies(good, 120)) {
     CNationList damaged;
-    const bool ok = ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) { return damaged.Read(fs); });
+    const bool ok =
+        ReadFromBytes(m_dir, d.bytes, [&](CFileStream& fs) { return damaged.Read(fs); });
     if (d.kind == DamagedCopy::Truncated) {
       EXPECT_FALSE(ok) << d.offset;
     }

@@ -119,16 +119,16 @@ TEST_F(WorldArmyTest, OlderVersionsReadTheirFields) {
     int32_t type, supplies, morale, commander, persons;
     bool fortified;
   } cases[] = {
-      {1, 0, 0, 50, -1, 0, false},   {2, 0, 0, 50, 101, 0, false}, {4, 0, 500, 75, 101, 0, true},
-      {5, 0, 333, 44, 101, 0, true}, {9, 0, 333, 44, 101, 0, true}, {10, 0, 333, 44, 101, 0, true},
+      {1, 0, 0, 50, -1, 0, false},    {2, 0, 0, 50, 101, 0, false},  {4, 0, 500, 75, 101, 0, true},
+      {5, 0, 333, 44, 101, 0, true},  {9, 0, 333, 44, 101, 0, true}, {10, 0, 333, 44, 101, 0, true},
       {12, 0, 333, 44, 101, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     CWorldArmy a;
     uint32_t left = 1;
-    ASSERT_TRUE(ReadFromBytes(m_dir, OldArmy(c.version), [&](CFileStream& fs) { return a.Read(fs); },
-                              &left));
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, OldArmy(c.version), [&](CFileStream& fs) { return a.Read(fs); }, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(a.m_nID, 8);
     EXPECT_EQ(a.m_nBaseCastleLinkID, 31);

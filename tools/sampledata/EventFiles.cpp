@@ -72,8 +72,10 @@ void FillSampleEventDatabase(CEventRecord& record) {
   pData->m_nWord6 = 1;
   record.m_listDataRecords.AddTail(pData);
 
-  FillRegistry<CActionFnInfo>(record.m_actionSet, 10, "ACTION_OfferSupplies", "Offers supplies to a castle.");
-  FillRegistry<CPrecondFnInfo>(record.m_precondSet, 1, "PRECOND_HasCastle", "The nation holds a castle.");
+  FillRegistry<CActionFnInfo>(record.m_actionSet, 10, "ACTION_OfferSupplies",
+                              "Offers supplies to a castle.");
+  FillRegistry<CPrecondFnInfo>(record.m_precondSet, 1, "PRECOND_HasCastle",
+                               "The nation holds a castle.");
 }
 
 bool WriteEventFiles(const std::string& dir, std::string* error) {
