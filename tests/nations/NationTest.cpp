@@ -7,6 +7,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "nations/Government.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
@@ -193,36 +194,84 @@ TEST_F(NationTest, VersionSixteenKeepsTheStartValuesOfLaterMembers) {
   EXPECT_EQ(n.m_nMirrorNationID, -1);
 }
 
-// Versions 21, 22 and 23 differ in what they drop: a person id, seven ints and three ints.
-std::string NewerItems() {
+// Items 42 to 64 of a record of version v (after OldNation's items).
+std::string NewerItems(int32_t v) {
   ByteBuilder b;
-  b.I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(8).I32(9);  // items 42 to 44
-  for (int i = 0; i < 6; ++i) b.I32(1).I32(0);
-  CHistoryRecord reign;
-  TempWorkDir scratch;
-  b.Bytes(WrittenBytes(scratch, [&](CFileStream& fs) { reign.Write(fs); }));
-  b.I32(1).I32(1).I32(0);
-  b.I32(77);  // civil-reward fund
-  b.I32(1).I32(0).I32(1).I32(0);
+  if (v >= 18) b.I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(8).I32(9);
+  if (v >= 19)
+    for (int i = 0; i < 6; ++i) b.I32(1).I32(0);
+  if (v >= 20) {
+    TempWorkDir scratch;
+    CHistoryRecord reign;
+    b.Bytes(WrittenBytes(scratch, [&](CFileStream& fs) { reign.Write(fs); }));
+    b.I32(7);
+    for (int i = 0; i < 5; ++i) b.I32(1).I32(0);  // list A, offers, B, peace, broken treaties
+    b.I32(0).I32(0).I32(0).I32(0).I32(1).I32(0).I32(1).I32(1).I32(14);
+    b.I32(77);  // civil-reward fund
+  }
+  if (v >= 21) b.I32(1).I32(0).I32(1).I32(1).I32(21);
+  if (v >= 24)
+    for (int32_t id : {11, 13, 12}) b.I32(1).I32(id).I32(2).I32(1550).I32(id).I32(1).I32(0).I32(0);
+  if (v >= 25)
+    for (int32_t id : {21, 22, 23}) b.I32(2).I32(1).I32(id);
+  if (v >= 26) b.U8(1).I32(60);
+  if (v >= 27) b.I32(27000);
+  if (v >= 28) b.U8(0);
+  if (v >= 29) {
+    for (int i = 0; i < 13; ++i) b.I32(i);
+    for (int i = 0; i < 10; ++i) b.F64(i * 0.5);
+  }
+  if (v >= 30) b.I32(30).I32(31);
+  if (v >= 31) b.I32(310);
+  if (v >= 32) b.I32(320);
+  if (v >= 33) b.U32(0x80000081u);
+  if (v >= 34) b.U32(0x80000002u);
+  if (v >= 35) b.I32(1800);
+  if (v >= 37) {
+    b.I32(8).I32(1).I32(7).I32(7);
+    for (int i = 0; i < GOVERNMENT_POST_COUNT; ++i) b.I32(i < 29 ? -2 : -1);
+  }
   return b.Str();
 }
 
-TEST_F(NationTest, VersionsTwentyOneToTwentyThreeDropWhatTheyCarry) {
-  for (int32_t v : {21, 22, 23}) {
+TEST_F(NationTest, EveryVersionReadsItsItemsAndKeepsTheStartValuesOfTheOthers) {
+  for (int32_t v = NATION_OLDEST_RECORD_VERSION; v <= NATION_RECORD_VERSION; ++v) {
     SCOPED_TRACE(v);
-    const std::string bytes = OldNation(v) + NewerItems();
+    const std::string bytes = OldNation(v) + NewerItems(v);
     CNation n;
     uint32_t left = 1;
     ASSERT_TRUE(ReadFromBytes(
         m_dir, bytes, [&](CFileStream& fs) { return n.Read(fs); }, &left));
     EXPECT_EQ(left, 0u);
+    // The third of seven stored person ids (up to version 21) is dropped.
     EXPECT_EQ(n.m_anKeyPostLinkIDs[NATION_POST_PRIME_MINISTER], 603);
     EXPECT_EQ(n.m_nDesiredArmyComposition, ARMY_COMP_STANDARD);
     EXPECT_EQ(n.m_nCastlePolicyMode, 2);
-    EXPECT_EQ(n.m_anAIValues[3], 4);
-    EXPECT_EQ(n.m_anReservedValues[2], 7);
-    EXPECT_EQ(n.m_nReservedValue2, 9);
-    EXPECT_EQ(n.m_nCivilRewardFund, 77);
+    EXPECT_EQ(n.m_listPersonLinkIDs.GetCount(), v >= 17 ? 1 : 0);
+    EXPECT_EQ(n.m_anAIValues[3], v >= 18 ? 4 : -1);
+    EXPECT_EQ(n.m_nReservedValue2, v >= 18 ? 9 : -1);
+    EXPECT_EQ(n.m_history.m_listWarDeclarations.GetFirst(), v >= 20 ? 14 : -1);
+    EXPECT_EQ(n.m_nCivilRewardFund, v >= 20 ? 77 : 0);
+    EXPECT_EQ(n.m_listIntE.GetFirst(), v >= 21 ? 21 : -1);
+    EXPECT_EQ(n.m_mapPoliticalTreatyDates.count(13), v >= 24 ? 1u : 0u);
+    EXPECT_EQ(n.m_setBrokenTradeTreaties.Contains(23), v >= 25);
+    EXPECT_EQ(n.m_nEmperorFavour, v >= 26 ? 60 : 50);
+    EXPECT_EQ(n.m_nTreasury, v >= 27 ? 27000 : 0);
+    EXPECT_EQ(n.m_bForeignPolicySwitch, v < 28);
+    EXPECT_EQ(n.m_aadValuePairs[4][1], v >= 29 ? 4.5 : 0.0);
+    EXPECT_EQ(n.m_anCastlePolicyValues[1], v >= 30 ? 31 : -1);
+    EXPECT_EQ(n.m_nReserved31, v >= 31 ? 310 : 0);
+    EXPECT_EQ(n.m_nReserved32, v >= 32 ? 320 : 0);
+    EXPECT_EQ(n.m_dwVariantBits, v >= 33 ? 0x80000081u : 0x80000000u);
+    EXPECT_EQ(n.m_dwVariantWord2, v >= 34 ? 0x80000002u : 0x80000000u);
+    EXPECT_EQ(n.m_nCastleMeanGold, v >= 35 ? 1800 : 0);
+    EXPECT_EQ(n.m_nReservedCounter, v >= 36 ? 6 : 0);
+    EXPECT_EQ(n.m_nMirrorNationID, v >= 37 ? 8 : -1);
+    EXPECT_EQ(n.m_government.m_anPosts[28], v >= 37 ? GOVERNMENT_POST_OPEN : -1);
+    // The newest version, built by hand, is what the writer writes.
+    if (v == NATION_RECORD_VERSION) {
+      EXPECT_EQ(NationBytes(m_dir, n), bytes);
+    }
   }
 }
 

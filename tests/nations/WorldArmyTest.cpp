@@ -105,11 +105,22 @@ std::string OldArmy(int32_t v) {
   if (v >= 4) b.U8(1);
   if (v >= 5) b.I32(333).I32(44);
   if (v >= 4) b.I32(1).I32(0).I32(0).I32(1).I32(3).I32(4);
-  if (v >= 6) b.I32(9).I32(10).I32(2).I32(16).I32(-1).I32(-1);
+  if (v >= 6) b.I32(9).I32(10).U32(0x400).U32(0x100).I32(4).I32(5);
   if (v >= 7) b.U8(0);
   if (v >= 8) b.F64(0.75);
   if (v >= 11) b.U8(1);
   if (v >= 12) b.I32(1).I32(1).I32(101);
+  if (v >= 13) b.U8(1);
+  if (v >= 14) b.F64(2.5);
+  if (v >= 15) b.I32(55);
+  if (v >= 16) {  // battle end conditions, version 2: flags, frame limit, three lists
+    b.I32(2).U32(4).I32(900).I32(1).I32(0);
+    b.I32(1).I32(0).I32(0).I32(0).I32(1).I32(0);
+  }
+  if (v >= 17) b.U8(1).I32(66).I32(67);
+  if (v >= 18) b.I32(2).I32(3).I32(4).I32(5).I32(1);
+  if (v >= 19) b.I32(13).I32(14);
+  if (v >= 20) b.I32(1234).I32(6).I32(22);
   return b.Str();
 }
 
@@ -139,6 +150,37 @@ TEST_F(WorldArmyTest, OlderVersionsReadTheirFields) {
     EXPECT_EQ(a.m_listPersonLinkIDs.GetCount(), c.persons);
     EXPECT_EQ(a.m_bFortified, c.fortified);
     EXPECT_EQ(a.m_listPath.GetCount(), c.version >= 4 ? 1 : 0);
+  }
+}
+
+TEST_F(WorldArmyTest, EveryVersionReadsItsRowsAndTheNewestIsWhatTheWriterWrites) {
+  for (int32_t v = 1; v <= WORLD_ARMY_RECORD_VERSION; ++v) {
+    SCOPED_TRACE(v);
+    const std::string bytes = OldArmy(v);
+    CWorldArmy a;
+    uint32_t left = 1;
+    ASSERT_TRUE(ReadFromBytes(
+        m_dir, bytes, [&](CFileStream& fs) { return a.Read(fs); }, &left));
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(a.m_nTargetCastleID, v >= 6 ? 5 : -1);
+    EXPECT_EQ(a.m_dwMissionFlags, v >= 6 ? 0x400u : 2u);
+    EXPECT_EQ(a.m_dwOrderFlags, v >= 6 ? 0x100u : 16u);
+    EXPECT_EQ(a.m_ptGoal, v >= 6 ? CPoint2i(9, 10) : CPoint2i());
+    EXPECT_EQ(a.m_bNationalArmy, false);
+    EXPECT_EQ(a.m_bComputerControlled, true);
+    EXPECT_EQ(a.m_bStoredFlag4, v >= 13);
+    EXPECT_EQ(a.m_dMoveReserve, v >= 14 ? 2.5 : 0.0);
+    EXPECT_EQ(a.m_nStoredValue5, v >= 15 ? 55 : 0);
+    EXPECT_EQ(a.m_battleEndConditions.m_nFrameLimit, v >= 16 ? 900 : -1);
+    EXPECT_EQ(a.m_ptStoredPoint6, v >= 17 ? CPoint2i(66, 67) : CPoint2i());
+    EXPECT_EQ(a.m_nDelayTurns, v >= 18 ? 1 : 0);
+    EXPECT_EQ(a.m_nRecruitedTurns, v >= 18 ? 5 : 0);
+    EXPECT_EQ(a.m_ptLastPosition, v >= 19 ? CPoint2i(13, 14) : CPoint2i(0, 0));
+    EXPECT_EQ(a.m_nStrength, v >= 20 ? 1234 : 0);
+    EXPECT_EQ(a.m_nStoredValue2, v >= 20 ? 22 : 0);
+    if (v == WORLD_ARMY_RECORD_VERSION) {
+      EXPECT_EQ(ArmyBytes(m_dir, a), bytes);
+    }
   }
 }
 
