@@ -28,7 +28,7 @@
 #include "foundation/geometry/Rect2i.h"
 #include "menus/records/Player.h"
 #include "persons/Reward.h"
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 #include "units/PopupMsgDataSet.h"
 #include "units/UnitTypeData.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/geometry/Orientation.h"
 #include "foundation/geometry/Point2i.h"
 #include "menus/records/Player.h"
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 
 class CFileStream;
 class CPerson;

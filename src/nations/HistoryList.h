@@ -1,35 +1,101 @@
-// An ordered list of history records. It owns its records (the campaign's reigns, a person's
-// heads taken: stored in full) or refers to records owned elsewhere (a person's reigns: stored as
-// ids, which stay in the entries until the holder's link pass).
+// Entries of the campaign's history: reign records (a ruler of a nation from a start to an end
+// date with the nation's figures at both ends) and head records (an enemy general killed by a
+// person's troops), and the lists that own or refer to them.
 #pragma once
 
 #include <cstdint>
 #include <list>
 
-class CFileStream;
-class CHistoryRecord;
+#include "foundation/containers/IntList.h"
+#include "foundation/math/Date.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
+#include "nations/RecordIO.h"
 
+class CFileStream;
+
+constexpr int HISTORY_FIGURE_COUNT = 22;
+constexpr int HISTORY_TABLE_ROWS = 37;
+constexpr int32_t HISTORY_RECORD_VERSION = 7;
+
+class CHistoryRecord {
+ public:
+  // Version 7.
+  bool Write(CFileStream& fs);
+  // Versions 2 to 7; the fields an older version lacks keep their values. Another version, or a
+  // record cut short, answers false.
+  [[nodiscard]] bool Read(CFileStream& fs);
+
+  int32_t m_nID = -1;
+  int32_t m_nPersonID = -1;  // the ruler of a reign
+  int32_t m_nNationID = -1;
+  CDate m_dateStart{0, 0, 1, 0, 0};  // year 0: not set
+  CDate m_dateEnd{0, 0, 1, 0, 0};
+  // A reign start sets the 4th (population), 6th (gold per population x 100), 8th (public order
+  // x 100) and 10th (economy x 100).
+  int32_t m_anFigures[HISTORY_FIGURE_COUNT] = {};
+  int32_t m_aanTable[HISTORY_TABLE_ROWS][3] = {};
+  // Head records: what is known of the fallen person.
+  CMyWideString m_wstrShortName;
+  CMyWideString m_wstrFullName;
+  CDate m_dateRecord;            // the date of the battle
+  int32_t m_nRankingValue = 46;  // his post number
+  int32_t m_nFlagNumber = -1;    // his nation's flag
+  int32_t m_nColour = -1;        // his nation's colour
+  CMyString m_strNationName;
+  CMyString m_strPortrait;
+  CMyString m_strThirdText;
+  int32_t m_nFallenNationID = -1;
+  int32_t m_nFallenPersonID = -1;
+};
+
+// An ordered list of history records that owns them (the campaign's reigns, a person's heads) or
+// refers to records owned elsewhere (a person's reigns, stored as ids until the link pass).
 class CHistoryList {
  public:
   CHistoryList() = default;
   CHistoryList(const CHistoryList&) = delete;
   CHistoryList& operator=(const CHistoryList&) = delete;
-  // Frees the nodes only: the holder says whether the records go (Clear).
-  ~CHistoryList() = default;
+  // Frees the nodes only: an owner clears its list with deletion first.
+  virtual ~CHistoryList() = default;
 
-  // Removes every entry, deleting the records when asked.
-  void Clear(bool bDelete);
   void AddTail(CHistoryRecord* pRecord) { m_lstRecords.push_back(pRecord); }
+  // Removes every entry (and the ids waiting for the link pass), deleting the records when asked.
+  void Clear(bool bDelete);
+  // Version 1, count, then the ids (a null entry as -1, then the ids waiting for the link pass)
+  // or the full records.
+  bool Write(CFileStream& fs, bool bIdsOnly);
+  // Appends what the list record holds: ids wait for the link pass, full records are created.
+  // A list of another version, a count beyond the bytes left or a damaged record answers false
+  // and appends nothing.
+  [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // Appends the record of each waiting id in order; an id the map does not hold gives a null
+  // entry.
+  void ConvertLinkIDsToRealPointers(const CHistoryIDMap& map);
+  // Among the records of the nation (any nation for -1), the one with the latest start date; the
+  // earlier in the list on equal dates; null for none.
+  CHistoryRecord* FindLatest(int32_t nNationID) const;
+  // The largest record id, -1 for an empty list.
+  int32_t GetMaxID() const;
   int GetCount() const { return static_cast<int>(m_lstRecords.size()); }
 
-  // Version 1, the count, then the ids or the full records.
-  void Write(CFileStream& fs, bool bIdsOnly);
-  // Appends the stored entries. False for a version other than 1, a count beyond the bytes left
-  // or a record that fails; the records this read created are then deleted again and the list
-  // is as it was.
-  [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // The orders of the heads-cut list. Each takes the records out and inserts them again in list
+  // order, so records of equal keys keep their order.
+  void SortByNameAscending();
+  void SortByNameDescending();
+  void SortByDateAscending();
+  void SortByDateDescending();
+  void SortByValueAscending();
+  void SortByValueDescending();
+  void SortByTextAscending();
+  void SortByTextDescending();
 
   std::list<CHistoryRecord*> m_lstRecords;
-  // After an ids-only read, the stored ids in list order, until the link pass.
-  std::list<int32_t> m_lstIDs;
+  CIntList m_listLinkIDs;  // ids read and not yet linked
+
+ private:
+  // Rebuilds the list, inserting each record before the first one for which pGoesBefore
+  // (new, held) answers true, else at the end.
+  template <class F>
+  void InsertionSort(F goesBefore);
 };

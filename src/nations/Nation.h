@@ -1,23 +1,58 @@
-// One nation of a campaign. So far it holds what the common dialogs show of it (id, colour, flag,
-// name, its castles and capital, its ruler and the ruler's family, the joint attack it belongs
-// to); its economy, diplomacy, AI and record join it with the nations subsystem.
+// One nation (clan) of a campaign: its names, colour and flag, key posts, treaties and wars, its
+// friendship towards every other nation, its government, running intelligence and history, and
+// the working values of its computer player. The campaign owns every nation through its nation
+// list; other records refer to a nation by id. Stored in the campaign save (version 37; versions
+// 16 to 37 are read).
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "campaign/CastleList.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/math/Date.h"
 #include "foundation/strings/MyString.h"
+#include "nations/Government.h"
+#include "nations/IntSet.h"
 #include "nations/JointAttackInfo.h"
+#include "nations/NationalIntelligence.h"
+#include "nations/RecordIO.h"
+#include "nations/WorldArmyList.h"
+#include "persons/PersonList.h"
+#include "persons/TreatyList.h"
 
 class CCampaignData;
 class CCastle;
+class CFileStream;
+class CJob;
 class CPerson;
-class CPersonList;
+
+constexpr int32_t NATION_RECORD_VERSION = 37;
+constexpr int32_t NATION_OLDEST_RECORD_VERSION = 16;
+constexpr int32_t ARMY_COMP_STANDARD = 25635;
+constexpr int NATION_RESERVED_TABLE_SIZE = 13;
+
+// The key posts in their stored order, with the job flag each carries.
+enum ENationKeyPost {
+  NATION_POST_RULER,
+  NATION_POST_HIGH_OFFICER,
+  NATION_POST_PRIME_MINISTER,
+  NATION_POST_ECONOMIC_MINISTER,
+  NATION_POST_MILITARY_MINISTER,
+  NATION_POST_CULTURE_MINISTER,
+  NATION_KEY_POST_COUNT
+};
+extern const uint32_t g_adwNationKeyPostJobFlags[NATION_KEY_POST_COUNT];
+
+using CNationTreatyDates = std::map<int32_t, CDate>;
 
 class CNation {
  public:
-  explicit CNation(int32_t nID = -1) : m_nID(nID) {}
-  virtual ~CNation() = default;
+  explicit CNation(int32_t nID = -1);
+  CNation(const CNation&) = delete;
+  CNation& operator=(const CNation&) = delete;
+  virtual ~CNation();
 
   // A copy of the name key.
   CMyString GetName() const { return m_strName; }
@@ -28,15 +63,100 @@ class CNation {
   CPerson* GetRuler(bool bAvailableOnly) const;
   // Appends the ruler's living close family (not the ruler) of this nation to the list.
   void GetRulersFamily(CPersonList& listOut) const;
+  // Ids below 0, and nation 24 in the Brask variant.
+  bool IsSpecialNation() const;
 
+  // The holder of a key post (after the link pass), or null.
+  CPerson* GetKeyPost(ENationKeyPost ePost) const { return m_apKeyPosts[ePost]; }
+
+  // Version 37.
+  bool Write(CFileStream& fs);
+  // A record of version 16 to 37 into a freshly built nation; members an older version lacks keep
+  // their start values. Another version, or a damaged or short record, answers false with the
+  // reason logged (the enclosing list then refuses the whole campaign).
+  [[nodiscard]] bool Read(CFileStream& fs);
+  // The three treaty-date maps: count, then (nation id, date) in ascending id order.
+  bool WriteTreatyDates(CFileStream& fs);
+  [[nodiscard]] bool ReadTreatyDates(CFileStream& fs);
+  // After the whole campaign is read: the army lists take their armies, the stored person list
+  // is emptied, and each key post takes its person when he serves this nation at its capital
+  // (else the post is left empty, with a log line); a holder's job flag is set to the post's.
+  void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap, const CPersonIDMap& personMap);
+
+  CIntList m_listIntA;
+  CIntList m_listIntB;
   int32_t m_nID;
-  int32_t m_nColourID = 0;                   // 0..17
-  int32_t m_nFlagID = 0;                     // the number in the flag image names; may be negative
-  int32_t m_nCapitalID = -1;                 // castle id of the capital
-  CMyString m_strName;                       // name key
+  int32_t m_nColourID = -1;  // 0..17 (10 White), -1 none
+  int32_t m_nMirrorNationID = -1;
+  int32_t m_nPreferredColour = -1;
+  int32_t m_nCapitalID = -1;       // castle id of the capital
+  int32_t m_nFallbackFlagID = -1;  // second choice of flag picture
+  int32_t m_nFlagID = -1;          // flag picture number; 62 = no flag
+  int32_t m_nDesiredArmyComposition = ARMY_COMP_STANDARD;
+  CPersonList m_personList;                  // stored as ids; the link pass empties it
   CCampaignData* m_pCampaignData = nullptr;  // the campaign the nation belongs to; not owned
-  CJointAttackInfo m_JointAttackInfo;
-  CCastleList m_castleList;  // the nation's castles; not owned
+  CMyString m_strFurtherText;
+  uint32_t m_dwPolicyFlags = 0;  // 0x80000: a joint attack runs
+  int32_t m_nAIValue = -1;
+  double m_dLevyRate = 0.0;
+  int32_t m_nReservedCounter = 0;
+  int32_t m_nCastleMeanGold = 0;  // 0..180000
+  int32_t m_nAICounter = 0;
+  int32_t m_anReservedTable[NATION_RESERVED_TABLE_SIZE] = {};
+  uint32_t m_dwReservedFlags = 0;
+  CJointAttackInfo m_JointAttackInfo;  // not stored
+  CIntSet m_setMilitaryTreaties;
+  CIntSet m_setTradeTreaties;
+  CIntSet m_setPoliticalTreaties;
+  CNationalIntelligence m_intelligence;
+  CIntSet m_setAtWar;
+  CIntList m_listIntC;
+  CWorldArmyList m_listWorldArmies;  // not owned; stored as ids
+  CTreatyList m_listTreaties;        // owned
+  CUIntMap m_mapFriendship;          // nation id -> 0..100
+  CUIntMap m_mapSecond;
+  CCastleList m_aAICastleLists[3];  // not stored
+  CCastleList m_castleList;         // the nation's castles; not owned, not stored
+  bool m_bAIControlled = true;      // false for the player's nation
+  int32_t m_anReservedValues[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  int32_t m_anCastlePolicyValues[2] = {-1, -1};
+  int32_t m_anAIValues[4] = {-1, -1, -1, -1};
+  int32_t m_nJointAttackCountdown = -1;
+  int32_t m_nReservedValue2 = -1;
+  int32_t m_nTreasury = 0;
+  CGovernment m_government;
+  bool m_bVisitingEmperor = false;
+  int32_t m_nEmperorFavour = 50;  // 0..100
+  int32_t m_anRunTime[4] = {};
+  int32_t m_nReserved31 = 0;
+  int32_t m_nReserved32 = 0;
   // Technology bits (Pemra steps): 0x80 units reload faster, 0x400 units strike harder.
   uint32_t m_dwVariantBits = 0x80000000;
+  uint32_t m_dwVariantWord2 = 0x80000000;
+  int32_t m_nCastlePolicyMode = 3;
+  CNationTreatyDates m_mapMilitaryTreatyDates;
+  CNationTreatyDates m_mapPoliticalTreatyDates;
+  CNationTreatyDates m_mapTradeTreatyDates;
+  CMyString m_strName{"UnknownNation"};
+  CMyString m_strPeopleName{"UnknownNationians"};
+  CMyString m_strAdjective{"UnknownNationian"};
+  CIntSet m_setBrokenMilitaryTreaties;
+  CIntSet m_setBrokenPoliticalTreaties;
+  CIntSet m_setBrokenTradeTreaties;
+  int32_t m_nVersion = -1;
+  CNationHistoryRecord m_history;
+  int32_t m_nCivilRewardFund = 0;
+  CIntList m_listIntD;
+  CIntList m_listIntE;
+  double m_dForeignPolicyValue = -1.0;
+  int32_t m_anForeignPolicyValues[4] = {-1, -1, -1, -1};
+  double m_aadValuePairs[5][2] = {};
+  CPerson* m_apKeyPosts[NATION_KEY_POST_COUNT] = {};  // not owned
+  CJob* m_pPendingMission = nullptr;                  // not owned, not stored
+  bool m_bForeignPolicySwitch = true;
+  bool m_bGovernorsDispleased = false;
+
+  // Between reading and the link pass: the stored key-post and person ids.
+  int32_t m_anKeyPostLinkIDs[NATION_KEY_POST_COUNT] = {-1, -1, -1, -1, -1, -1};
+  CIntList m_listPersonLinkIDs;
 };

@@ -68,7 +68,7 @@ TEST_F(ArmyDrumTest, ThreeBeatsThenNoneAndSixForTheNationFeature) {
   CCampaignData campaign(1);
   CNation nation(1);
   nation.m_dwVariantBits |= 0x1000;
-  campaign.m_nationList.AddTail(&nation);
+  campaign.m_nationList.Add(&nation);
   m_army->m_pCommander->m_pCampaignData = &campaign;
   m_army->m_pCommander->m_nNationID = 1;
   drum.Init(m_army.get());
@@ -177,7 +177,7 @@ TEST_F(ArmyDrumTest, ABeatLightsTheIndicatorOfDivisionsFreeOfAnAbilityForAHundre
 TEST_F(ArmyDrumTest, TheRulerRalliesTheFieldOnlyWithHisNationsTechnology) {
   CCampaignData campaign(1);
   CNation nation(1);
-  campaign.m_nationList.AddTail(&nation);
+  campaign.m_nationList.Add(&nation);
   CDivision* d0 = m_army->FindDivision(0, false);
   CDivision* d1 = m_army->FindDivision(1, false);
   CPerson* pRuler = d0->m_pGeneral;

@@ -13,7 +13,7 @@
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
 #include "support/Variants.h"
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 
 namespace {
 

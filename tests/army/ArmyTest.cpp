@@ -17,7 +17,7 @@
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 
 namespace {
 

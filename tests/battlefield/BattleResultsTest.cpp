@@ -155,7 +155,7 @@ TEST(BattleResultsTest, ARulerGainsBaseMeritAndALostBattleNeverRaisesPopularity)
       CCampaignData campaign(1);
       CNation nation(3);
       nation.m_pCampaignData = &campaign;
-      campaign.m_nationList.AddTail(&nation);
+      campaign.m_nationList.Add(&nation);
       CPerson ruler;
       ruler.m_pCampaignData = &campaign;
       ruler.m_nNationID = 3;

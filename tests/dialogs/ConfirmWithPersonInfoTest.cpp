@@ -39,7 +39,7 @@ struct Realm {
   explicit Realm(int nSupporters) : campaign(1) {
     nation.m_pCampaignData = &campaign;
     nation.m_nCapitalID = 1;
-    campaign.m_nationList.AddTail(&nation);
+    campaign.m_nationList.Add(&nation);
     rebel.m_nID = 50;
     rebel.m_nNationID = 1;
     rebel.m_pCampaignData = &campaign;

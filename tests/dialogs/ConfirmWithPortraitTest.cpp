@@ -21,7 +21,7 @@ constexpr const char* kPortraitTag = "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT";
 struct Court {
   Court() : campaign(1) {
     nation.m_pCampaignData = &campaign;
-    campaign.m_nationList.AddTail(&nation);
+    campaign.m_nationList.Add(&nation);
     castle.m_strName = "Nowhere";
     campaign.m_castleList.Add(&castle);
     for (CPerson* p : {&ruler, &spouse, &child, &stranger}) {

@@ -44,7 +44,7 @@ class MessageWithOptionsTest : public DialogTest {
       nation->m_nFlagID = i % sampledata::kSampleFlagCount;
       nation->m_strName = "Nowhere";
       nation->m_pCampaignData = m_campaign.get();
-      m_campaign->m_nationList.AddTail(nation.get());
+      m_campaign->m_nationList.Add(nation.get());
       auto ruler = std::make_unique<CPerson>();
       ruler->m_nID = 100 + i;
       ruler->m_nNationID = i;
@@ -158,9 +158,9 @@ TEST_F(MessageWithOptionsTest, SelectionWithDisabledOptionsOkAndCancel) {
 TEST_F(MessageWithOptionsTest, NationOptionsCarryFlagsAndValues) {
   MakeNations(4);
   CNationList list;
-  list.AddTail(m_nations[2].get());
-  list.AddTail(nullptr);
-  list.AddTail(m_nations[3].get());
+  list.Add(m_nations[2].get());
+  list.Add(nullptr);
+  list.Add(m_nations[3].get());
   auto d = Nations(list, MSGOPT_LAYOUT_STANDARD, 5, -1, 195);
   EXPECT_FALSE(HasLoadError(NewLog()));
   EXPECT_EQ(Pos(*d, 2 + 103), Pos(*d, 2) + CPoint2i(30 + 5, 0)) << "the flag beside the option";
@@ -190,7 +190,7 @@ TEST_F(MessageWithOptionsTest, NationOptionsCarryFlagsAndValues) {
 TEST_F(MessageWithOptionsTest, JointAttackOptionsArePagedInColumns) {
   MakeNations(30);
   CNationList list;
-  for (auto& n : m_nations) list.AddTail(n.get());
+  for (auto& n : m_nations) list.Add(n.get());
   auto d =
       Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, 24, 120, m_nations[0].get(), m_nations[1].get());
   EXPECT_EQ(d->m_nPageCount, 2);
@@ -230,7 +230,7 @@ TEST_F(MessageWithOptionsTest, JointAttackInformationPanel) {
   for (int32_t id : {3, 99, 4, 5}) leader->m_JointAttackInfo.m_listMemberNationIDs.AddTail(id);
   leader->m_strName = "Northmark";  // a name the texts know
   CNationList list;
-  list.AddTail(m_nations[4].get());  // member 4 is also an option: its flag set exists already
+  list.Add(m_nations[4].get());  // member 4 is also an option: its flag set exists already
   auto d = Nations(list, MSGOPT_LAYOUT_JOINT_ATTACK, 8, 24, 120, acting, requested);
   EXPECT_EQ(d->GetTextBlockState(205).strText, u"Leading nation");
   EXPECT_EQ(d->GetTextBlockState(214).strText, u"Turns left:");

@@ -52,7 +52,7 @@ TEST_F(SampleSetTest, EveryDialogOpensFromTheSampleSet) {
     n->m_pCampaignData = &campaign;
     n->m_nFlagID = n->m_nID;
     n->m_strName = "Northmark";
-    campaign.m_nationList.AddTail(n);
+    campaign.m_nationList.Add(n);
   }
   CPerson person;
   person.m_nID = 3;
@@ -69,7 +69,7 @@ TEST_F(SampleSetTest, EveryDialogOpensFromTheSampleSet) {
   options.AddTail(s_pManager->FindByTag("LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_KILL"));
   options.AddTail(s_pManager->FindByTag("LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_HIRE"));
   CNationList nations;
-  nations.AddTail(&other);
+  nations.Add(&other);
   char name[26] = "Autumn";
 
   const std::string question = FILE_GetFileName(3457), deflt = FILE_GetFileName(3724),

@@ -5,7 +5,7 @@
 
 #include "foundation/io/TempFileCopy.h"
 #include "foundation/math/RandStream.h"
-#include "nations/HistoryRecord.h"
+#include "nations/HistoryList.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "support/RecordBytes.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/math/RandStream.h"
-#include "nations/HistoryRecord.h"
+#include "nations/HistoryList.h"
 #include "persons/Person.h"
 #include "support/ByteBuilder.h"
 #include "support/DamagedCopies.h"
@@ -215,11 +215,11 @@ TEST_F(PersonRecordTest, FreshAndFilledPersonsRoundTripByteForByte) {
   p.m_listSpareIDs.AddTail(3);
   p.m_listSpecialItems.AddTail(5);
   p.m_listMissions.AddTail(6);
-  p.m_listHistoryIDs.m_lstIDs.push_back(12);
+  p.m_listHistoryIDs.m_listLinkIDs.AddTail(12);
   auto* head = new CHistoryRecord();
   head->m_nID = 4;
-  head->m_wstrName.Assign(u"Foe");
-  head->m_strText1.AssignText("Nation");
+  head->m_wstrShortName.Assign(u"Foe");
+  head->m_strNationName.AssignText("Nation");
   p.m_listHeadsTaken.AddTail(head);
   p.m_memory.m_listFormerNations.AddTail(2);
   p.m_memory.m_dwMarkFlags = 1;
@@ -239,7 +239,7 @@ TEST_F(PersonRecordTest, FreshAndFilledPersonsRoundTripByteForByte) {
   EXPECT_EQ(q.m_bAlive, false);
   EXPECT_EQ(q.m_bMale, 0);
   EXPECT_EQ(q.m_listHeadsTaken.GetCount(), 1);
-  EXPECT_EQ(q.m_listHistoryIDs.m_lstIDs, (std::list<int32_t>{12}));
+  EXPECT_EQ(q.m_listHistoryIDs.m_listLinkIDs.m_lstValues, (std::list<int32_t>{12}));
   EXPECT_EQ(std::u16string(q.m_wstrDisplayName.GetString()), u"Aldo \u00e9");
   // Members that are not stored keep their start values.
   EXPECT_EQ(q.m_nRuntimeValue, -1);
@@ -288,7 +288,7 @@ TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
     EXPECT_STREQ(p.m_strShortName.GetString(), v >= 28 ? "T100" : "");
     EXPECT_EQ(p.m_nOriginCastleID, v >= 30 ? 1101 : -1);
     EXPECT_EQ(p.m_nBusyTurns, v >= 32 ? 1102 : 0);
-    EXPECT_EQ(p.m_listHistoryIDs.m_lstIDs.size(), v >= 34 ? 2u : 0u);
+    EXPECT_EQ(p.m_listHistoryIDs.m_listLinkIDs.m_lstValues.size(), v >= 34 ? 2u : 0u);
     EXPECT_EQ(p.m_nBondedPersonID, v >= 36 ? 1105 : -1);
     EXPECT_EQ(p.m_memory.m_nSpareValue, v >= 37 ? 1070 : 0);
     EXPECT_EQ(p.m_dateJoined.m_nYear, v >= 38 ? 1538 : CDate().m_nYear);

@@ -39,7 +39,7 @@
 #include "foundation/path/PathFinder.h"
 #include "foundation/path/PathMapInformation.h"
 #include "foundation/strings/StringList.h"
-#include "nations/HistoryRecord.h"
+#include "nations/HistoryList.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "persons/Treaty.h"

@@ -4,7 +4,7 @@
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 
 namespace {
 class BattleEndConditionsTest : public WorkDirTest {

@@ -7,6 +7,7 @@
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/EventFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
@@ -25,6 +26,7 @@ const char* const kFolders[] = {
     "Brask/data/wrld/event", "Brask/images/afbt", "Brask/images/bttl", "Brask/images/cmn",
     "Brask/images/wrld",     "Brask/images/tctc", "Brask/sound/bttl",  "Brask/sound/cmn",
     "Brask/sound/wrld",      "Brask/terrain",     "screenshots",
+    "data/wrld/event",
 };
 
 }  // namespace
@@ -58,6 +60,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
+      WriteEventFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -1,4 +1,4 @@
-#include "units/BattleEndConditions.h"
+#include "units/records/BattleEndConditions.h"
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"

@@ -1,0 +1,60 @@
+// One covert mission of one agent (a ninja, or a messenger) against a castle, a world army or a
+// territory of another nation. The job stays in the campaign's job list and in the agent's list
+// as the record of the mission: its result, its texts and the experience earned.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/IntList.h"
+#include "foundation/math/Date.h"
+
+class CCampaignData;
+class CFileStream;
+
+constexpr int32_t JOB_RECORD_VERSION = 11;
+
+// Mission types (one bit per job).
+constexpr uint32_t NINJA_ACTION_CASTLE_MISSION = 0x181f;
+constexpr uint32_t NINJA_ACTION_ARMY_MISSION = 0x3e0;
+constexpr uint32_t NINJA_ACTION_TERRITORY_MISSION = 0x400;
+
+// Result types.
+constexpr uint32_t JOB_RESULTS_NONE = 1;
+constexpr uint32_t JOB_RESULTS_GREAT_SUCCESS = 0x2;
+constexpr uint32_t JOB_RESULTS_SUCCESS = 0x4;
+constexpr uint32_t JOB_RESULTS_CAUGHT_AFTER_COMPLETION = 0x8;
+constexpr uint32_t JOB_RESULTS_FAILURE = 0x10;
+constexpr uint32_t JOB_RESULTS_CAUGHT_BEFORE_COMPLETION = 0x20;
+constexpr uint32_t JOB_MISSION_SUCCEEDED = 0xe;
+
+class CJob {
+ public:
+  CJob(int32_t nAgentID, uint32_t dwMissionType, int32_t nTargetID);
+  CJob(const CJob&) = delete;
+  CJob& operator=(const CJob&) = delete;
+
+  // Version 11.
+  bool Write(CFileStream& fs);
+  // Versions 1 to 11; the fields an older version lacks keep their values. Another version, or
+  // a record cut short, answers false.
+  [[nodiscard]] bool Read(CFileStream& fs);
+
+  int32_t m_nID = -1;  // unique within the campaign
+  int32_t m_nTargetID;
+  double m_dSuccess = -1.0;     // of the last execution, 0..1
+  CIntList m_listOldAttackers;  // as read from records up to version 6; not written
+  CIntList m_listOldDefenders;
+  CIntList m_listAttackerIDs;  // the persons who carried it out
+  CIntList m_listDefenderIDs;  // the defending ninjas found at the target
+  uint32_t m_dwMissionType;
+  uint32_t m_dwDamageDone = 0;  // what a damage mission destroyed
+  uint32_t m_dwResultType = JOB_RESULTS_NONE;
+  CCampaignData* m_pCampaignData = nullptr;  // not stored
+  int32_t m_nAgentID;
+  CIntList m_listDialogues;  // text-block indexes of the result texts
+  CDate m_date;              // month and year of the execution
+  int32_t m_nDefendersKilled = 0;
+  int32_t m_nExperience = 0;
+  bool m_bAttackingNinjaKilled = false;  // not stored
+  int32_t m_nHandlerWord = 0;
+};

@@ -1,0 +1,134 @@
+#include "nations/RecordIO.h"
+
+#include <string>
+#include <vector>
+
+#include "campaign/Castle.h"
+#include "campaign/CastleList.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/strings/MyString.h"
+#include "foundation/strings/MyWideString.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+
+CPersonIDMap MakePersonIDMap(const CPersonList& list) {
+  CPersonIDMap map;
+  for (CPerson* p : list.m_lstPersons)
+    if (p) map.emplace(p->m_nID, p);
+  return map;
+}
+
+CCastleIDMap MakeCastleIDMap(const CCastleList& list) {
+  CCastleIDMap map;
+  for (CCastle* p : list.m_lstCastles)
+    if (p) map.emplace(p->m_nID, p);
+  return map;
+}
+
+bool ReadBlockText(CFileStream& fs, size_t nWidth, CMyString& str) {
+  std::vector<char> block(nWidth + 1, 0);
+  if (!fs.Read(block.data(), nWidth)) return false;
+  str.AssignText(block.data());  // the extra 0 ends a block without one
+  return true;
+}
+
+bool ReadText(CFileStream& fs, CMyString& str) { return fs.ReadString(str.m_strText); }
+
+bool ReadWideText(CFileStream& fs, CMyWideString& str) { return fs.ReadWideString(str.m_strText); }
+
+bool WriteText(CFileStream& fs, const CMyString& str) { return fs.WriteString(str.GetString()); }
+
+bool WriteWideText(CFileStream& fs, const CMyWideString& str) {
+  return fs.WriteWideString(str.GetString());
+}
+
+bool ReadInts(CFileStream& fs, int32_t* p, size_t n) { return fs.Read(p, n * sizeof(int32_t)); }
+
+bool WriteInts(CFileStream& fs, const int32_t* p, size_t n) {
+  return fs.Write(p, n * sizeof(int32_t));
+}
+
+bool ReadByteFlag(CFileStream& fs, bool& b) {
+  uint8_t v = 0;
+  if (!fs.ReadValue(v)) return false;
+  b = v != 0;
+  return true;
+}
+
+bool WriteByteFlag(CFileStream& fs, bool b) {
+  return fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0));
+}
+
+bool ReadListHeader(CFileStream& fs, uint32_t nMinEntryBytes, int32_t& nCount,
+                    const char* pszOwner) {
+  nCount = 0;
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) {
+    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
+    return false;
+  }
+  if (version != 1) {
+    LogMessage(LOG_ERROR, "%s::Read - unknown list version (%d)\n", pszOwner, version);
+    return false;
+  }
+  int32_t count = 0;
+  if (!fs.ReadInt(count)) {
+    LogMessage(LOG_ERROR, "%s::Read - list cut short\n", pszOwner);
+    return false;
+  }
+  if (count <= 0) return true;
+  if (nMinEntryBytes == 0) nMinEntryBytes = 1;
+  if (static_cast<uint32_t>(count) > fs.GetRemaining() / nMinEntryBytes) {
+    LogMessage(LOG_ERROR, "%s::Read - count %d beyond the bytes left\n", pszOwner, count);
+    return false;
+  }
+  nCount = count;
+  return true;
+}
+
+bool WritePersonIDs(CFileStream& fs, const CPersonList& list, const CIntList& pending) {
+  WriteLinkIDs(fs, list.m_lstPersons, pending);
+  return true;
+}
+
+bool ReadPersonIDs(CFileStream& fs, CIntList& pending) {
+  CIntList ids;
+  if (!ids.Read(fs)) return false;
+  pending = ids;
+  return true;
+}
+
+void LinkPersonIDs(CPersonList& list, CIntList& pending, const CPersonIDMap& map,
+                   const char* pszOwner) {
+  const std::string what = std::string(pszOwner) + ": person";
+  LinkIDs(pending, map, list.m_lstPersons, what.c_str(), false);
+}
+
+bool ReadLinkIDs(CFileStream& fs, int32_t nCount, CIntList& pending) {
+  CIntList ids;
+  for (int32_t i = 0; i < nCount; ++i) {
+    int32_t id = 0;
+    if (!fs.ReadInt(id)) return false;
+    ids.AddTail(id);
+  }
+  pending.Append(ids);
+  return true;
+}
+
+void LogMissingLinkID(const char* pszWhat, int32_t nID) {
+  LogMessage(LOG_ERROR, "%s id %d not found; dropped\n", pszWhat, nID);
+}
+
+bool WriteLinkIDCount(CFileStream& fs, int32_t nCount) {
+  bool ok = fs.WriteInt(1);
+  return fs.WriteInt(nCount) && ok;
+}
+
+bool WriteLinkID(CFileStream& fs, int32_t nID) { return fs.WriteInt(nID); }
+
+void LogOwnedRecordFailure(const char* pszOwner, int32_t nIndex, int32_t nCount) {
+  LogMessage(LOG_ERROR, "%s::Read - record %d of %d damaged or cut short; list refused\n", pszOwner,
+             nIndex + 1, nCount);
+}

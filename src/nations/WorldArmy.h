@@ -1,0 +1,96 @@
+// One army (type 0) or fleet (type 1) on the campaign map: its base castle, persons and
+// commander, morale, supplies, movement points and the order state that the AI and the player
+// set. Stored in the campaign save; the persons and the base castle are stored as ids and linked
+// after the whole campaign is read.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/geometry/Point2i.h"
+#include "nations/RecordIO.h"
+#include "persons/PersonList.h"
+#include "units/records/BattleEndConditions.h"
+
+class CCampaignData;
+class CCastle;
+class CFileStream;
+class CPathMapInformation;
+
+constexpr int32_t WORLD_ARMY_RECORD_VERSION = 20;
+constexpr int32_t WORLD_ARMY_TYPE_LAND = 0;
+constexpr int32_t WORLD_ARMY_TYPE_FLEET = 1;
+
+class CWorldArmy {
+ public:
+  CWorldArmy() = default;
+  CWorldArmy(const CWorldArmy&) = delete;
+  CWorldArmy& operator=(const CWorldArmy&) = delete;
+
+  // Version 20.
+  bool Write(CFileStream& fs);
+  // Versions 1 to 20 into a constructed army; the members an older version lacks keep their
+  // values (version 2 makes a land army, version 3 an army without camp, version 4 one with 500
+  // supplies and morale 75). Another version, or a record cut short, answers false.
+  [[nodiscard]] bool Read(CFileStream& fs);
+  // The stored base castle id becomes the castle of the map (null when it holds none) and the
+  // stored person ids the persons of the map; ids the maps do not hold are logged and dropped.
+  void ConvertLinkIDsToRealPointers(const CCastleIDMap& castleMap, const CPersonIDMap& personMap);
+
+  CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
+  CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored
+  int32_t m_nType = WORLD_ARMY_TYPE_LAND;
+  int32_t m_nPlacementCode = 0;
+  bool m_bWasSelected = false;  // dealt with in the current turn
+  bool m_bSelected = false;     // the player's selected army
+  bool m_bPlacementClear = false;
+  bool m_bNationalArmy = false;  // serves the nation rather than its castle
+  int32_t m_nStoredValue1 = 0;
+  int32_t m_nCommanderID = -1;  // a person of m_listPersons, -1 none
+  bool m_bPlacementSet = false;
+  bool m_bFortified = false;
+  CPt2iList m_listScratchPoints;  // not stored
+  CPt2iList m_listWaypoints;
+  CPt2iList m_listPath;           // the planned route, first point where it starts
+  CIntList m_listSupplyForecast;  // not stored
+  CUIntMap m_mapReachableCells;   // cell index -> move cost in the low 14 bits
+  int32_t m_nRouteState = 1;
+  double m_dMovePointsLeft = 0.0;
+  double m_dMovePointsPerTurn = 15.0;
+  double m_dMoveReserve = 0.0;
+  CPoint2i m_ptTarget;
+  CPoint2i m_ptGoal;
+  int32_t m_nStoredValue2 = 0;
+  uint32_t m_dwMissionFlags = 2;
+  CBattleEndConditions m_battleEndConditions;
+  uint32_t m_dwOrderFlags = 16;
+  int32_t m_nTargetArmyID = -1;
+  int32_t m_nTargetCastleID = -1;
+  CCastle* m_pBaseCastle = nullptr;  // its nation is the army's nation
+  double m_dStoredValue3 = 0.75;
+  bool m_bComputerControlled = true;
+  bool m_bStoredFlag4 = false;
+  int32_t m_nStoredValue5 = 0;
+  CPoint2i m_ptStoredPoint6;
+  CPoint2i m_ptLastPosition{0, 0};
+  bool m_bStoredFlag7 = false;
+  CPersonList m_listPersons;  // not owned
+  int32_t m_nID = -1;
+  int32_t m_nMorale = 50;   // 0..100
+  int32_t m_nSupplies = 0;  // never below 0
+  int32_t m_nStrength = 0;  // as the last strength computation found it
+  CPoint2i m_ptLocation;
+  int32_t m_nDelayTurns = 0;
+  int32_t m_nFalseNewsTurns = 0;
+  int32_t m_nBurnedSuppliesTurns = 0;
+  int32_t m_nResuppliedTurns = 0;
+  int32_t m_nRecruitedTurns = 0;
+  int32_t m_nOrderTurns = 0;
+  bool m_bMarker = false;  // not stored
+
+  // Between reading and the link pass: the stored base castle and person ids.
+  int32_t m_nBaseCastleLinkID = -1;
+  CIntList m_listPersonLinkIDs;
+};

@@ -1,0 +1,59 @@
+// An ordered list of world armies: the campaign's list of all armies owns them; a nation's, a
+// castle's and every filtered list only refer to them. The holder says which when it clears,
+// writes or reads the list.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "foundation/containers/IntList.h"
+#include "nations/RecordIO.h"
+
+class CFileStream;
+class CWorldArmy;
+
+class CWorldArmyList {
+ public:
+  CWorldArmyList() = default;
+  CWorldArmyList(const CWorldArmyList&) = delete;
+  CWorldArmyList& operator=(const CWorldArmyList&) = delete;
+  // Frees the nodes only.
+  ~CWorldArmyList() = default;
+
+  void Add(CWorldArmy* pArmy) { m_lstArmies.push_back(pArmy); }
+  void AddHead(CWorldArmy* pArmy) { m_lstArmies.push_front(pArmy); }
+  void AddAll(const CWorldArmyList& other);
+  // Keeps the first occurrence of each army; null entries go.
+  void RemoveDuplicates();
+  // Removes every occurrence of the army.
+  void Remove(const CWorldArmy* pArmy);
+  // Empties the list (and the ids waiting for the link pass), deleting the armies when asked.
+  void Clear(bool bDelete);
+
+  CWorldArmy* FindByID(int32_t nID) const;
+  CWorldArmy* FindByPersonID(int32_t nPersonID) const;
+  CWorldArmy* FindByCommanderID(int32_t nPersonID) const;
+  // 1-based; null outside 1..count.
+  CWorldArmy* GetByIndex(int n) const;
+  bool Contains(const CWorldArmy* pArmy) const;
+  bool ContainsID(int32_t nID) const;
+  int CountByType(int32_t nType) const;
+  // The smallest id, but never above 10000 (10000 for an empty list).
+  int32_t GetLowestID() const;
+  bool HasDuplicateIDs() const;
+  int GetCount() const { return static_cast<int>(m_lstArmies.size()); }
+
+  // Version 1, count, then the army ids (those of the armies, then the ids waiting for the link
+  // pass) or the full army records.
+  bool Write(CFileStream& fs, bool bIdsOnly);
+  // Appends what the list record holds: ids wait for the link pass, full records become new
+  // armies. A list of another version, a count beyond the bytes left or a damaged army answers
+  // false, appends nothing and deletes the armies the read made.
+  [[nodiscard]] bool Read(CFileStream& fs, bool bIdsOnly);
+  // Appends the army of each waiting id in order; ids the map does not hold are logged and
+  // dropped.
+  void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map);
+
+  std::list<CWorldArmy*> m_lstArmies;
+  CIntList m_listLinkIDs;  // ids read and not yet linked
+};
