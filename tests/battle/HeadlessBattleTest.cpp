@@ -143,6 +143,7 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
     EXPECT_EQ(nWalls, 4);
     EXPECT_EQ(nGates, 1);
     EXPECT_EQ(nTowers, 4);
+    EXPECT_TRUE(battle.m_pBattlefield->IsCastleBattlefield());
     const CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
     const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
     EXPECT_TRUE(holder->m_bSideA && holder->m_bIsCastleDefender);
