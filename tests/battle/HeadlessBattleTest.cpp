@@ -398,3 +398,29 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
   moving.Observe(field, 101, false);
   EXPECT_EQ(moving.GetContactFrame(), 101);
 }
+
+// The army's queries about where its forces stand: the occupied rectangle holds every division's
+// concentration, and the two front distances from the own flag differ by the front gap.
+TEST_F(HeadlessBattleTest, ArmyFrontDistancesFromTheFlagAndOccupiedRect) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+  for (int f = 1; f <= 100; ++f) battle.RunFrame();
+  for (CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+    SCOPED_TRACE(army->m_nArmyID);
+    const CRect2i occupied = army->GetOccupiedRect();
+    bool bLeft = false, bRight = false;
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      const CRect2i c = d->GetConcentrationRect();
+      EXPECT_TRUE(occupied.ContainsInclusive(c.GetTopLeft()) &&
+                  occupied.ContainsInclusive(c.GetBottomRight()));
+      bLeft = bLeft || c.GetLeft() == occupied.GetLeft();
+      bRight = bRight || c.GetRight() == occupied.GetRight();
+    }
+    EXPECT_TRUE(bLeft && bRight) << "no larger than the divisions need";
+    const int own = army->GetOwnFrontDistanceFromFlag();
+    const int enemy = army->GetEnemyFrontDistanceFromFlag();
+    // Both armies face straight at each other, the flags behind their own fronts.
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(enemy - own, army->GetFrontGap());
+  }
+}
