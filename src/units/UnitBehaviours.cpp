@@ -331,21 +331,13 @@ void BehaviourMorale(CUnit& unit, double dChange, int nDriftThreshold) {
   unit.AdjustMorale(dChange);
 }
 
-// The battalion's order sends it against the enemy: a charge or an attack.
-bool BattalionAttacks(const CBattalion& b) {
-  const int t = b.m_Order.GetType();
-  return t == ORDER_CHARGE || t == ORDER_ATTACK || t == 4;
-}
-
 // A holding missile unit may shoot while its division is not on the march and its battalion is
 // near its order's target; a castle's holders shoot only from the battalion's own layer and not
-// while a manning order is still being carried out. A battalion sent to attack has the enemy
-// itself as its order's target: it would be far from it until it stood among the enemies, so
-// that state does not hold its fire.
+// while a manning order is still being carried out.
 bool HoldingUnitMayShoot(const CUnit& unit) {
   if (unit.IsDivisionMoving()) return false;
   const CBattalion* b = unit.m_pBattalion;
-  if (b && b->m_bFarFromTarget && !BattalionAttacks(*b)) return false;
+  if (b && b->m_bFarFromTarget) return false;
   if (unit.m_pArmy && unit.m_pArmy->m_bIsCastleDefender && b) {
     if (b->GetPathClass() != unit.GetLayer()) return false;
     if (unit.m_pDivision && unit.m_pDivision->GetOrderType() == 128 && !b->m_bOrderComplete)

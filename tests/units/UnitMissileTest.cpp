@@ -250,28 +250,22 @@ namespace {
 
 // A holding archer on its way to a point east of it looks at the enemies near its battalion: one
 // in its sector and in range becomes its volley target, one within twice its reach makes it back
-// off; on the march, far from the point its battalion is to hold, or with nobody ahead it walks
-// on.
+// off; on the march, far from its battalion's target, or with nobody ahead it walks on.
 TEST_F(UnitMissileTest, AHoldingArcherShootsOnlyWhenItsDivisionHaltsNearItsTarget) {
   struct Case {
     const char* name;
     CPoint2i enemy;
     int nDivisionOrder;
     bool bFarFromTarget;
-    int nBattalionOrder;
     int nBehaviour;  // afterwards
     bool bTarget;
   } cases[] = {
-      {"enemy ahead in range", CPoint2i(4200, 3050), ORDER_ATTACK, false, 2, 8, true},
-      {"enemy within twice the reach", CPoint2i(4035, 3000), ORDER_ATTACK, false, 2, 4, false},
-      {"division on the march", CPoint2i(4200, 3050), ORDER_MOVE, false, 256, 0, false},
-      {"battalion far from the point it holds", CPoint2i(4200, 3050), ORDER_DEFENSE, true, 8, 0,
-       false},
-      // Sent against the enemy, the battalion's target is the enemy itself.
-      {"battalion far from the enemy it attacks", CPoint2i(4200, 3050), ORDER_ATTACK, true, 2, 8,
-       true},
-      {"enemy behind", CPoint2i(3800, 3000), ORDER_ATTACK, false, 2, 0, false},
-      {"enemy beyond the bow's range", CPoint2i(5500, 3000), ORDER_ATTACK, false, 2, 0, false},
+      {"enemy ahead in range", CPoint2i(4200, 3050), ORDER_ATTACK, false, 8, true},
+      {"enemy within twice the reach", CPoint2i(4035, 3000), ORDER_ATTACK, false, 4, false},
+      {"division on the march", CPoint2i(4200, 3050), ORDER_MOVE, false, 0, false},
+      {"battalion far from its target", CPoint2i(4200, 3050), ORDER_ATTACK, true, 0, false},
+      {"enemy behind", CPoint2i(3800, 3000), ORDER_ATTACK, false, 0, false},
+      {"enemy beyond the bow's range", CPoint2i(5500, 3000), ORDER_ATTACK, false, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +279,6 @@ TEST_F(UnitMissileTest, AHoldingArcherShootsOnlyWhenItsDivisionHaltsNearItsTarge
     binfo.m_ptPosition = CPoint2i(4000, 3000);
     CBattalion batt(1, nullptr, nullptr, binfo);
     batt.m_bFarFromTarget = c.bFarFromTarget;
-    batt.m_Order.m_nType = c.nBattalionOrder;
     batt.m_ScratchUnits.m_lstUnits.push_back(t);
     a->m_pBattalion = &batt;
     a->m_pDivision = d;
