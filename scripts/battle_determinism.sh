@@ -5,9 +5,13 @@
 # evaluation...): the check fails and names the first frame and field that differ. Then every battle
 # plan runs in a short battle in both builds (dravolen-battle --all-plans): a plan that crashes,
 # never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
-# differs between the builds. Up to nproc battles run at the same time.
-#   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES]
+# differs between the builds. The plans run on three seeds: the set-up records' own and two more,
+# since a plan's rules may hold on one seed and fail on another. Up to nproc battles run at the
+# same time.
+#   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES] [PLAN_SEEDS]
 # PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
+# PLAN_SEEDS: the seeds of the plans' battles, "record" for the records' own (default
+# "record 1 2").
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
 set -euo pipefail
 A=$1
@@ -15,6 +19,7 @@ B=$2
 FRAMES=${3:-2000}
 EVERY=${4:-100}
 PLAN_FRAMES=${5:-512}
+PLAN_SEEDS=${6:-record 1 2}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -87,25 +92,32 @@ for BATTLE in "${BATTLES[@]}"; do
 done
 
 [ "$PLAN_FRAMES" -gt 0 ] || exit 0
-FAILED=0
-"$A/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
-  >"$WORK/pa.txt" || FAILED=1
-"$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
-  >"$WORK/pb.txt" || FAILED=1
-if [ "$FAILED" = 1 ]; then
-  echo "battle plans failed:"
-  grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
+for SEED in $PLAN_SEEDS; do
+  SEED_ARGS=()
+  [ "$SEED" = record ] || SEED_ARGS=(--seed "$SEED")
+  FAILED=0
+  "$A/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
+    "${SEED_ARGS[@]}" >"$WORK/pa.txt" || FAILED=1
+  "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
+    "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
+  if [ "$FAILED" = 1 ]; then
+    echo "battle plans failed (seed $SEED):"
+    grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
+    exit 1
+  fi
+  if cmp -s "$WORK/pa.txt" "$WORK/pb.txt"; then
+    echo "battle plans (seed $SEED): $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, all ran, digests equal"
+    continue
+  fi
+  # The first plan whose line differs, run once more in both builds with its full digests.
+  PLAN=$( (diff "$WORK/pa.txt" "$WORK/pb.txt" || true) | grep -m1 -Eo '^[<>] plan=[^ ]+' |
+    sed 's/^[<>] plan=//')
+  "$A/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" "${SEED_ARGS[@]}" \
+    >"$WORK/qa.txt" || true
+  "$B/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" "${SEED_ARGS[@]}" \
+    >"$WORK/qb.txt" || true
+  echo -n "battle plan $PLAN (seed $SEED): "
+  first_difference "$WORK/qa.txt" "$WORK/qb.txt"
   exit 1
-fi
-if cmp -s "$WORK/pa.txt" "$WORK/pb.txt"; then
-  echo "battle plans: $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, all ran, digests equal"
-  exit 0
-fi
-# The first plan whose line differs, run once more in both builds with its full digests.
-PLAN=$( (diff "$WORK/pa.txt" "$WORK/pb.txt" || true) | grep -m1 -Eo '^[<>] plan=[^ ]+' |
-  sed 's/^[<>] plan=//')
-"$A/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" >"$WORK/qa.txt" || true
-"$B/dravolen-battle" --data "$WORK/data" --plan "$PLAN" --frames "$PLAN_FRAMES" >"$WORK/qb.txt" || true
-echo -n "battle plan $PLAN: "
-first_difference "$WORK/qa.txt" "$WORK/qb.txt"
-exit 1
+done
+exit 0

@@ -1,4 +1,5 @@
 #include "army/Army.h"
+#include "army/ArmyAITypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -143,7 +144,7 @@ void CArmy::Init() {
   m_nWeakestRow = 0;
   m_nStrongestRow = 0;
   for (CArmy*& p : m_apArmies) p = nullptr;
-  m_nDecisionMode = 2;
+  m_nDecisionMode = DECISION_MODE_FORMATION_PLAN;
   m_dwStanceFormationMask = 0x20000;
   for (int32_t& c : m_anFrontColumns) c = -1;
   m_nReadyCountdown = 0;
@@ -306,22 +307,22 @@ bool CArmy::Action() {
 
 void CArmy::SetAILevel(int nLevel) {
   m_nAILevel = nLevel;
-  if (nLevel <= 1 && m_nDecisionMode != 3 && m_nDecisionMode != 4) m_nDecisionMode = 1;
+  if (nLevel <= 1 && m_nDecisionMode != DECISION_MODE_SIDE_A && m_nDecisionMode != DECISION_MODE_VERSUS_SIDE_A) m_nDecisionMode = DECISION_MODE_ENEMY_COUNT;
   const int n = nLevel >= 5 ? 5 : nLevel == 4 ? 4 : nLevel == 3 ? 3 : 2;
   m_nTemperament = RandomInt(1, n, 0, __FILE__, __LINE__);
 }
 
 void CArmy::ChooseDecisionMode() {
   if (m_bSideA) {
-    m_nDecisionMode = 3;
+    m_nDecisionMode = DECISION_MODE_SIDE_A;
     return;
   }
   if (m_nArmyID == 0 && m_apArmies[1] && m_apArmies[1]->m_bSideA) {
-    m_nDecisionMode = 4;
+    m_nDecisionMode = DECISION_MODE_VERSUS_SIDE_A;
     return;
   }
   const int r = RandomInt(1, 10, 0, __FILE__, __LINE__);
-  m_nDecisionMode = r == 1 ? 1 : 2;
+  m_nDecisionMode = r == 1 ? DECISION_MODE_ENEMY_COUNT : DECISION_MODE_FORMATION_PLAN;
 }
 
 bool CArmy::IsLocalHumanArmy() const {

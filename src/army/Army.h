@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "army/ArmyAITypes.h"
 #include "command/ArmyFormationList.h"
 #include "command/BattleConditionFormation.h"
 #include "command/DivList.h"
@@ -110,6 +111,13 @@ class CArmy {
   int GetOwnFrontLine(int nRowFrom, int nRowTo) const;
   int GetEnemyFrontLine(int nRowFrom, int nRowTo) const;
   int GetFrontGap() const;
+  // How far the own front line (and the enemy's) lies from the army's own flag, across the
+  // army's facing; -1 when the facing is diagonal.
+  int GetOwnFrontDistanceFromFlag() const;
+  int GetEnemyFrontDistanceFromFlag() const;
+  // The rectangle around the concentrations of all the army's divisions (the zero rectangle
+  // without divisions).
+  CRect2i GetOccupiedRect() const;
   // Divisions of the army by general slot, appended in army order. Formation slots 0..11 (7 and
   // 11, and 0, only when asked); reinforcements of slots 12..17 and 20..24.
   void GetFormationSlotDivisions(CDivList& out, bool bIncludeSlots7And11, bool bIncludeSlot0,
@@ -187,7 +195,7 @@ class CArmy {
   int32_t m_nWeakestRow = 0;
   int32_t m_nStrongestRow = 0;
   CArmy* m_apArmies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
-  int32_t m_nDecisionMode = 2;
+  int32_t m_nDecisionMode = DECISION_MODE_FORMATION_PLAN;
   uint32_t m_dwStanceFormationMask = 0x20000;
   int32_t m_anFrontColumns[ARMY_SECTOR_ROWS] = {-1, -1, -1, -1, -1, -1};
   int32_t m_nReadyCountdown = 0;

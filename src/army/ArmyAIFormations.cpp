@@ -163,9 +163,9 @@ void CArmy::ExecuteFormationChanges() {
   if (m_nAITickCount > 35 || m_dwStance == ARMY_STANCE_ATTACK_ALL || m_dEngagementLevel > 0.0 ||
       g_nBattleFrameCounter > 5400) {
     if (m_bSideB)
-      m_nDecisionMode = 4;
+      m_nDecisionMode = DECISION_MODE_VERSUS_SIDE_A;
     else if (m_bSideA)
-      m_nDecisionMode = 3;
+      m_nDecisionMode = DECISION_MODE_SIDE_A;
     else
       HandOverToStanceDecision();
     return;

@@ -70,7 +70,7 @@ void CArmy::RunAIMain() {
     } else {
       Advance(true, true, 0, CPoint2i(0, 0));
       m_nEngageGapThreshold = RandomInt(1200, 2200, 0, __FILE__, __LINE__);
-      if (g_dwGameFlags & kMainFormationChangesFirst) m_nDecisionMode = 0;
+      if (g_dwGameFlags & kMainFormationChangesFirst) m_nDecisionMode = DECISION_MODE_FORMATION_CHANGES;
     }
     m_nAdvanceDelay = RandomInt(10, 30, 0, __FILE__, __LINE__);
     return;
@@ -78,7 +78,7 @@ void CArmy::RunAIMain() {
 
   const bool bHuman = m_Player.IsHuman();
   const bool bIdle = (g_dwGameFlags & kMainComputerArmiesIdle) != 0;
-  if (!bIdle && m_dwStance != ARMY_STANCE_MOP_UP && !bHuman && m_nDecisionMode != 0) {
+  if (!bIdle && m_dwStance != ARMY_STANCE_MOP_UP && !bHuman && m_nDecisionMode != DECISION_MODE_FORMATION_CHANGES) {
     ManageLordDivision();
     if ((!m_bSideA && GetFrontGap() < m_nEngageGapThreshold) || m_dEngagementLevel > 0.0)
       Engage();
@@ -105,7 +105,7 @@ void CArmy::RunAIMain() {
     return;
   }
   if (bIdle) return;
-  if (!m_bEngaged && MainIsWaitingPlan(m_nAIPlanID)) m_nDecisionMode = 2;
+  if (!m_bEngaged && MainIsWaitingPlan(m_nAIPlanID)) m_nDecisionMode = DECISION_MODE_FORMATION_PLAN;
   if (T % 16 == 0) {
     DecideStance();
     DetectSideEdgeDrift();
@@ -122,18 +122,18 @@ void CArmy::RunAIMain() {
   }
   if (m_StandingOrder.GetType() == -1) {
     switch (m_nDecisionMode) {
-      case 0:
+      case DECISION_MODE_FORMATION_CHANGES:
         ExecuteFormationChanges();
         break;
-      case 1:
+      case DECISION_MODE_ENEMY_COUNT:
         ResolveStanceByEnemyCount();
         break;
-      case 2:
+      case DECISION_MODE_FORMATION_PLAN:
         ExecuteFormationPlan();
         SendDivisionsToFormationSlots(-1);
         break;
-      case 3:
-      case 4:
+      case DECISION_MODE_SIDE_A:
+      case DECISION_MODE_VERSUS_SIDE_A:
         ExecuteStance();
         break;
       default:

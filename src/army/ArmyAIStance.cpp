@@ -60,9 +60,9 @@ int64_t StanceZoneSum(const int32_t t[ARMY_SECTOR_ROWS][ARMY_SECTOR_COLUMNS], in
 }  // namespace
 
 void CArmy::DecideStance() {
-  const bool bSideModes = m_nDecisionMode == 3 || m_nDecisionMode == 4;
+  const bool bSideModes = m_nDecisionMode == DECISION_MODE_SIDE_A || m_nDecisionMode == DECISION_MODE_VERSUS_SIDE_A;
   const uint32_t S =
-      (m_nDecisionMode == 0 || m_nDecisionMode == 2) ? DecideStanceEarly() : ComputeStance();
+      (m_nDecisionMode == DECISION_MODE_FORMATION_CHANGES || m_nDecisionMode == DECISION_MODE_FORMATION_PLAN) ? DecideStanceEarly() : ComputeStance();
   if (bSideModes && (S == ARMY_STANCE_ATTACK_ALL || S == ARMY_STANCE_MOP_UP) && S != m_dwStance)
     ReconsiderStance();
   AssignDivisionGroups(S);
@@ -79,7 +79,7 @@ uint32_t CArmy::DecideStanceEarly() {
 
 uint32_t CArmy::ComputeStance() {
   const int mode = m_nDecisionMode;
-  const bool bSideModes = mode == 3 || mode == 4;
+  const bool bSideModes = mode == DECISION_MODE_SIDE_A || mode == DECISION_MODE_VERSUS_SIDE_A;
   if (GAME_GetVariant() == EGameVariant::Ulvo && m_nNationID == 7) return ARMY_STANCE_ATTACK_ALL;
   if (GetEnemyLiveDivisionCount() < 2 && m_nLiveDivisionCount > 0) return ARMY_STANCE_MOP_UP;
   if (m_nAILevel < 1 && !bSideModes && !StanceIsWaitingPlan(m_nAIPlanID))
@@ -199,12 +199,12 @@ uint32_t CArmy::ComputeStance() {
 
 void CArmy::ReconsiderStance() {
   for (CDivision* d : m_listDivisions.m_lstDivisions) d->m_dwOrderFlags &= ~DIV_FLAG_HOLD;
-  m_nDecisionMode = 1;
+  m_nDecisionMode = DECISION_MODE_ENEMY_COUNT;
   DecideStance();
 }
 
 void CArmy::DetectSideEdgeDrift() {
-  if (m_nDecisionMode != 2 || !m_pBattlefield) return;
+  if (m_nDecisionMode != DECISION_MODE_FORMATION_PLAN || !m_pBattlefield) return;
   const CRect2i bounds = m_pBattlefield->GetBoundsRect();
   CRect2i inner = bounds;
   const int dir = m_Facing.GetDirectionIndex(4, false);
@@ -224,7 +224,7 @@ void CArmy::DetectSideEdgeDrift() {
   }
   if (n < 6) return;
   for (CDivision* d : m_listDivisions.m_lstDivisions) d->m_dwOrderFlags &= ~DIV_FLAG_HOLD;
-  m_nDecisionMode = 1;
+  m_nDecisionMode = DECISION_MODE_ENEMY_COUNT;
   DecideStance();
 }
 

@@ -37,11 +37,11 @@ void CArmy::ExecuteStance() {
   }
   const EGameVariant variant = GAME_GetVariant();
   const bool bUlvoPemra = variant == EGameVariant::Ulvo || variant == EGameVariant::Pemra;
-  if (bUlvoPemra && m_nDecisionMode == 4) {
+  if (bUlvoPemra && m_nDecisionMode == DECISION_MODE_VERSUS_SIDE_A) {
     ExecuteStanceUlvoPemraMode4();
   } else if (bUlvoPemra) {
     ExecuteStanceUlvoPemra();
-  } else if (m_nDecisionMode == 4) {
+  } else if (m_nDecisionMode == DECISION_MODE_VERSUS_SIDE_A) {
     ExecuteStanceGeneralMode4();
   } else {
     ExecuteStanceGeneral();

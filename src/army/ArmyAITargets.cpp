@@ -316,10 +316,10 @@ int CArmy::GetReserveDivisionCount(uint32_t dwStance, int nDivisions) {
     chance = v < 40 ? 1 : v < 60 ? 3 : v < 80 ? 5 : v < 90 ? 10 : 30;
   }
   const bool bCautious = m_nTemperament < 3 && !m_bEngaged;
-  if (m_nDecisionMode != 1 && m_nDecisionMode != 2 && m_nDecisionMode != 4) return 0;
+  if (m_nDecisionMode != DECISION_MODE_ENEMY_COUNT && m_nDecisionMode != DECISION_MODE_FORMATION_PLAN && m_nDecisionMode != DECISION_MODE_VERSUS_SIDE_A) return 0;
   if (!bCautious) {
     bool bRelease;
-    if (m_nDecisionMode == 1)
+    if (m_nDecisionMode == DECISION_MODE_ENEMY_COUNT)
       bRelease = RandomInt(1, 500, 0, __FILE__, __LINE__) == chance;
     else
       bRelease = RandomInt(1, 100, 0, __FILE__, __LINE__) <= chance;
@@ -329,7 +329,7 @@ int CArmy::GetReserveDivisionCount(uint32_t dwStance, int nDivisions) {
     }
   }
 
-  if (m_nDecisionMode != 1) return nDivisions > 3 ? 2 : nDivisions == 3 ? 1 : 0;
+  if (m_nDecisionMode != DECISION_MODE_ENEMY_COUNT) return nDivisions > 3 ? 2 : nDivisions == 3 ? 1 : 0;
   const bool bActive = (dwStance & ARMY_STANCE_ACTIVE_MASK) != 0;
   switch (nDivisions) {
     case 0:

@@ -21,6 +21,13 @@ constexpr uint32_t ARMY_STANCE_MOP_UP = 4096;
 // The stances in which the army actively fights.
 constexpr uint32_t ARMY_STANCE_ACTIVE_MASK = 0x3fe;
 
+// How the army decides its stance and what its AI step then runs (the army's decision mode).
+constexpr int32_t DECISION_MODE_FORMATION_CHANGES = 0;
+constexpr int32_t DECISION_MODE_ENEMY_COUNT = 1;
+constexpr int32_t DECISION_MODE_FORMATION_PLAN = 2;
+constexpr int32_t DECISION_MODE_SIDE_A = 3;
+constexpr int32_t DECISION_MODE_VERSUS_SIDE_A = 4;
+
 // A division's order-flags word. The group values are exact values (only DIV_FLAG_RESERVE may be
 // added to them): a division with any other bit set belongs to no group.
 constexpr uint32_t DIV_FLAG_CHARGING = 0x1;

@@ -12,6 +12,7 @@
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "units/Unit.h"
+#include "foundation/containers/Rect2iList.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 
@@ -276,6 +277,39 @@ int CArmy::GetEnemyFrontLine(int nRowFrom, int nRowTo) const {
     result = dir == 2 ? std::min(result, v) : std::max(result, v);
   }
   return result;
+}
+
+namespace {
+// The distance from the flag point to a front line across the facing's four-way direction.
+int FrontDistanceFromFlag(const COrientation& facing, int nFront, const CPoint2i& flag) {
+  switch (facing.GetDirectionIndex(4, false)) {
+    case 1:
+    case 3:
+      return std::abs(nFront - flag.m_nX);
+    case 0:
+    case 2:
+      return std::abs(nFront - flag.m_nY);
+    default:
+      return -1;
+  }
+}
+}  // namespace
+
+int CArmy::GetOwnFrontDistanceFromFlag() const {
+  const CPoint2i noPoint(ARMY_NO_POINT, ARMY_NO_POINT);
+  return FrontDistanceFromFlag(m_Facing, GetOwnFrontLine(0, 5), GetOwnFlagPos(noPoint));
+}
+
+int CArmy::GetEnemyFrontDistanceFromFlag() const {
+  const CPoint2i noPoint(ARMY_NO_POINT, ARMY_NO_POINT);
+  return FrontDistanceFromFlag(m_Facing, GetEnemyFrontLine(0, 5),
+                               GetOwnFlagPos(GetNearestFlagPos(noPoint, true)));
+}
+
+CRect2i CArmy::GetOccupiedRect() const {
+  CRect2iList rects;
+  for (const CDivision* d : m_listDivisions.m_lstDivisions) rects.AddTail(d->GetConcentrationRect());
+  return rects.GetBoundingRect();
 }
 
 int CArmy::GetFrontGap() const {

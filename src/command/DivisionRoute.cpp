@@ -31,9 +31,7 @@ COrientation HalfTurn(const COrientation& h, const COrientation& d) {
 bool CDivision::IsOnOpenGround() const {
   if (m_dwStateFlags & 0x10) return false;
   if (m_BattList.GetUnitCount(true) <= 6) return false;
-  // Placeholder until the division's own-area union lands: the union of the three thirds of
-  // sector 1.
-  CRect2i r = m_aSectorRects[3].GetUnion(m_aSectorRects[4]).GetUnion(m_aSectorRects[5]);
+  CRect2i r = GetOwnAreaUnion();
   if (r.GetLeft() == 0 && r.GetTop() == 0 && r.GetRight() == 0 && r.GetBottom() == 0)
     r = CRect2i(m_ptPosition, m_ptPosition);
   r.Inflate(300, 300);

@@ -38,22 +38,6 @@ CPoint2i TakeNthDefencePoint(CPt2iList& points, int n) {
   return p;
 }
 
-// Placeholder until the division's perimeters land: the union of the battalions' concentration
-// rectangles, cut to at most 500 on each side around its centre.
-CRect2i StepConcentrationRect(const CBattList& batts) {
-  CRect2i r(-1000, -1000, -1000, -1000);
-  bool bFirst = true;
-  for (const CBattalion* b : batts.m_lstBattalions) {
-    if (b->m_bIsDestroyed) continue;
-    const CRect2i c = b->GetBattalionConcentrationRect();
-    r = bFirst ? c : r.GetUnion(c);
-    bFirst = false;
-  }
-  const int w = r.GetRight() - r.GetLeft(), h = r.GetBottom() - r.GetTop();
-  if (w > 500) r.InflateSides(-(w - 500) / 2, -(w - 500) / 2, 0, 0);
-  if (h > 500) r.InflateSides(0, 0, -(h - 500) / 2, -(h - 500) / 2);
-  return r;
-}
 }  // namespace
 
 CPoint2i CDivision::GetSideOffsetPoint(CPoint2i pt, int nSide, int nUnits, COrientation heading,
@@ -350,13 +334,11 @@ bool CDivision::ExecuteBrokenGroundStep(bool bLast) {
         h = slotHeading;
         if (bWallCheckArmed && m_bHoldingStance && m_pBattlefield) {
           bWallCheckArmed = false;
-          // Placeholder until the division's perimeters land: the own area is the union of
-          // the three thirds of sector 1.
-          CRect2i r = m_aSectorRects[3].GetUnion(m_aSectorRects[4]).GetUnion(m_aSectorRects[5]);
+          CRect2i r = GetOwnAreaUnion();
           r.CenterOn(t);
           const int n = m_pBattlefield->m_aTerrainByKind[kCastlePartsKindList].CountInRect(r);
           if (n > (GAME_IsIrda() ? 5 : 1)) {
-            const CRect2i c = StepConcentrationRect(m_BattList);
+            const CRect2i c = GetConcentrationRect();
             CTerrainList structures;
             const bool bStructureAtT =
                 !GAME_IsIrda() && (m_pBattlefield->GetStructureAtPoint(t, &structures) ||

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "army/Army.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "foundation/math/MathLib.h"
@@ -18,6 +19,13 @@ void EnsureSinCosTables() {
 int WrapDegrees(int nDegrees) { return ((nDegrees % 360) + 360) % 360; }
 
 constexpr int kFightingBehaviour = 7;
+
+// The army owning the object counts the unit's army as allied.
+bool OwnerIsAlliedTo(const CBattlefield& field, const CTerrain& owner, const CUnit& u) {
+  for (const CArmy* army : field.m_Armies.m_lstArmies)
+    if (army && army->m_nArmyID == owner.m_nArmyID) return army->GetRelation(u.m_nArmyIndex) == 1;
+  return false;
+}
 
 }  // namespace
 
@@ -76,7 +84,10 @@ bool CProjectile::TestHit(bool bCheckFriendly) {
   }
   CUnit* u = hit.pUnit;
   if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= v) return false;
-  const bool bFriendly = bCheckFriendly && m_pShooter && m_pShooter->IsFriendlyTo(u);
+  // A terrain object's shot spares the allies of the army that owns the object as a unit's shot
+  // spares its own army's allies.
+  const bool bFriendly = (bCheckFriendly && m_pShooter && m_pShooter->IsFriendlyTo(u)) ||
+                         (m_pOwnerObject && OwnerIsAlliedTo(*bf, *m_pOwnerObject, *u));
   if (bFriendly) {
     // A friend is only hit when it fights in the crowd: not a battalion's first unit, not a
     // shooter, and then by a second chance.

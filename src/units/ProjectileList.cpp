@@ -1,7 +1,14 @@
 #include "units/ProjectileList.h"
 
+#include "battlefield/Terrain.h"
+#include "units/Unit.h"
+
 CProjectile* CProjectileList::Add(std::unique_ptr<CProjectile> pProjectile) {
   if (!pProjectile) return nullptr;
+  const int nArmy = pProjectile->m_pShooter       ? pProjectile->m_pShooter->m_nArmyID
+                    : pProjectile->m_pOwnerObject ? pProjectile->m_pOwnerObject->m_nArmyID
+                                                  : -1;
+  if (nArmy >= 0 && nArmy < kArmies) ++m_anShots[nArmy];
   m_lstProjectiles.push_back(std::move(pProjectile));
   return m_lstProjectiles.back().get();
 }

@@ -2,6 +2,7 @@
 // taken out and deleted by the step that stopped it, and the rest go with the list.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ class CProjectileList {
   CProjectileList(const CProjectileList&) = delete;
   CProjectileList& operator=(const CProjectileList&) = delete;
 
+  // Takes the projectile into the flying list and counts it as a shot of its shooter's army (or
+  // of the army owning the object that fired it).
   CProjectile* Add(std::unique_ptr<CProjectile> pProjectile);
   // Steps every projectile once in list order, then deletes those that stopped; their visual ids
   // are appended to the vector when one is given (their pictures go back to the pool).
@@ -23,5 +26,15 @@ class CProjectileList {
   int GetCount() const { return static_cast<int>(m_lstProjectiles.size()); }
   bool IsEmpty() const { return m_lstProjectiles.empty(); }
 
+  // Shots taken into the list so far by army id 0..3 (shots of no army are not counted); a
+  // record of the battle for its observers, read by no rule.
+  int64_t GetShotsOfArmy(int nArmyID) const {
+    return nArmyID >= 0 && nArmyID < kArmies ? m_anShots[nArmyID] : 0;
+  }
+
   std::list<std::unique_ptr<CProjectile>> m_lstProjectiles;
+
+ private:
+  static constexpr int kArmies = 4;
+  int64_t m_anShots[kArmies] = {0, 0, 0, 0};
 };

@@ -329,6 +329,9 @@ class CUnit : public CAttackableObj {
   void BHVR_Charge();
   void BHVR_Melee();
   bool StrikeTarget();
+  // Behaviour 3's look for an enemy near its point while engaged: true when the unit engages it
+  // or turns to fight where it stands (the behaviour then ends for this decision).
+  bool AttackMoveMeetsEnemy();
   // One blow; true when it did damage.
   bool Strike(CAttackableObj* pTarget);
   bool ReactToAttacker(CUnit* pAttacker);

@@ -432,8 +432,7 @@ void CUnit::BHVR_AttackMove() {
   if (m_nUnitType == 6 || m_nUnitType > 8) return;
   UpdateSpeed(0.825);
   const bool bEngaged = IsEngaged();
-  // An engaged unit looks for an enemy near the action's point with the charge and melee code;
-  // until that search exists it finds none and keeps moving.
+  if (bEngaged && AttackMoveMeetsEnemy()) return;
   if (!bEngaged && !IsNear(m_Action.GetTargetPoint(), m_nReach + 30, true)) {
     MoveWithAnimation(*this, UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
     return;
@@ -443,6 +442,29 @@ void CUnit::BHVR_AttackMove() {
     return;
   }
   MoveWithAnimation(*this, bEngaged ? UNIT_ANIM_RUN : UNIT_ANIM_WALK, 0, m_Action.GetTargetPoint(), false);
+}
+
+bool CUnit::AttackMoveMeetsEnemy() {
+  // An enemy near the point the unit is heading for, seen and not straight ahead of its way
+  // unless it already stands at the point.
+  CUnit* pEnemy = FindEnemyNear(m_Action.GetTargetPoint(), GetEngageRadius(), true, false,
+                                COrientation(), 1, m_nReach + 5);
+  if (!pEnemy) return false;
+  const bool bInReach = BhvrSquaredDistance(m_ptPosition, pEnemy->m_ptPosition) <
+                        static_cast<int64_t>(m_nReach) * m_nReach;
+  if (IsRangedType() || IsMeleeType()) {
+    if (!HasAllyAhead(m_nReach + 50, true) && !bInReach) return false;
+  } else if (!HasAllyAhead(m_nReach + 80, false)) {
+    if (!bInReach) return false;
+    // Too close to walk up to it first: the unit fights where it stands.
+    if (m_bAlive) (void)ChangeBehaviourDirect(IsRangedType() ? 11 : 7);
+    m_bReplanRequested = true;
+    return true;
+  }
+  m_Action.SetTargetPoint(pEnemy->m_ptPosition, __LINE__, __FILE__);
+  (void)SetBehaviour(1);
+  m_bReplanRequested = true;
+  return true;
 }
 
 void CUnit::BHVR_Run() {
@@ -515,11 +537,27 @@ void CUnit::BHVR_SeekAndEngage() {
     return;
   }
   UpdateSpeed(0.75);
-  const CPoint2i head = m_Action.GetTargetPoint();
-  // An engaged unit looks for an enemy around itself with the charge and melee code (the one in
-  // reach becomes its melee target, a farther one the point it heads for); until that search
-  // exists it finds none.
+  CPoint2i head = m_Action.GetTargetPoint();
   const bool bEngaged = IsEngaged();
+  if (bEngaged) {
+    // The nearest enemy around the unit that is not behind it and lies within its order's
+    // reach: one in reach is fought at once, a farther one is gone for.
+    COrientation behind;
+    behind.SetHeading(180.0f);
+    CUnit* pEnemy = FindEnemyNear(m_ptPosition, m_nReach + 20, true, false, behind, 1, 0);
+    if (pEnemy && IsWithinOrderReach(pEnemy->m_ptPosition, 0)) {
+      if (BhvrSquaredDistance(m_ptPosition, pEnemy->m_ptPosition) <
+          static_cast<int64_t>(m_nReach) * m_nReach) {
+        if (m_Action.SetTarget(this, pEnemy, true, true)) {
+          if (m_bAlive) (void)ChangeBehaviourDirect(7);
+          m_bReplanRequested = true;
+          return;
+        }
+      } else {
+        head = pEnemy->m_ptPosition;
+      }
+    }
+  }
   if (IsAtPointAndFacing(*this)) {
     (void)TakeNextOrder();
     return;

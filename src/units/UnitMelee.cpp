@@ -227,14 +227,18 @@ bool CUnit::StrikeTarget() {
   if (m_dwStateFlags & kMeleeLadderOrFalling) return false;
   CAttackableObj* pTarget = m_Action.m_pTarget;
   CUnit* pTargetUnit = m_Action.GetTargetUnit();
-  if (!pTarget || (pTargetUnit && pTargetUnit->m_nStrength < 0)) {
+  // Hit points stop at 0: a target unit that has none left is dead, and the unit looks for
+  // another fight instead of striking at it.
+  if (!pTarget || (pTargetUnit && pTargetUnit->m_nStrength <= 0)) {
     (void)SetBehaviour(1);
     return false;
   }
   const COrientation bearing(m_ptPosition, pTarget->m_ptPosition);
+  EUnitAnim attack = UNIT_ANIM_ATTACK_SHOOT;
   if (IsMeleeType()) {
     const int s = m_hHeading.GetClockwiseSteps8(bearing);
     if (s == 0 || s == 2 || s == 6) {
+      attack = s == 6 ? UNIT_ANIM_ATTACK_SIDE : UNIT_ANIM_ATTACK_FRONT;
       m_Action.m_Orientation = m_hHeading;
       m_hDesiredHeading = m_hHeading;
     } else {
@@ -252,20 +256,31 @@ bool CUnit::StrikeTarget() {
     m_hDesiredHeading = bearing;
     const bool bFacing = IsFacing(bearing);
     if (IsRangedType()) {
-      if (!bFacing) return true;  // the first frame of the third attack shows meanwhile
+      if (!bFacing) {
+        // The first frame of the shooting attack shows while the unit turns.
+        m_Action.m_nAnimFirst = m_Action.m_nAnimLast = m_aAnimRanges[UNIT_ANIM_ATTACK_SHOOT * 2];
+        return true;
+      }
     } else if (!bFacing && !(pTargetUnit && pTargetUnit->IsRangedType())) {
+      m_Action.m_nAnimFirst = m_Action.m_nAnimLast = m_aAnimRanges[UNIT_ANIM_RUN * 2];
       m_Action.m_bMoving = false;
       m_Action.m_bAttacking = false;
       m_Action.m_bPlayOnce = true;
       return true;
     } else {
-      // Which attack holds the current frame joins with the animation frames; until then one
-      // of the three is chosen at random on every blow.
-      (void)Random(1, 3, __LINE__);
+      // A blow under way goes on with the attack it started; a new one is chosen at random.
+      attack = UNIT_ANIM_COUNT;
+      for (const EUnitAnim a : {UNIT_ANIM_ATTACK_FRONT, UNIT_ANIM_ATTACK_SIDE, UNIT_ANIM_ATTACK_SHOOT})
+        if (attack == UNIT_ANIM_COUNT && IsFrameInRange(m_aAnimRanges[a * 2], m_aAnimRanges[a * 2 + 1]))
+          attack = a;
+      if (attack == UNIT_ANIM_COUNT)
+        attack = static_cast<EUnitAnim>(UNIT_ANIM_ATTACK_FRONT + Random(1, 3, __LINE__) - 1);
     }
   }
   m_Action.m_bAttacking = true;
   m_Action.m_bPlayOnce = true;
+  m_Action.m_nAnimFirst = m_aAnimRanges[attack * 2];
+  m_Action.m_nAnimLast = m_aAnimRanges[attack * 2 + 1];
   m_Action.m_bMoving = false;
   (void)Strike(pTarget);
   const int d = MeleeRoundedDistance(m_ptPosition, pTarget->m_ptPosition);
@@ -401,9 +416,7 @@ CUnit* CUnit::FindEnemyNear(const CPoint2i& pt, int nHalfSize, bool bLineTest, b
   double dBest = nHalfSize;
   CUnit* pBest = nullptr;
   for (CUnit* u : enemies.m_lstUnits) {
-    if (!u || !u->m_bOnField || u->m_nStrength <= 0) continue;
-    // The sight test (HasLineOfSightTo) is not asked here yet: on the sample fields it hides
-    // enemies the line test sees, and the two have to agree first.
+    if (!u || !u->m_bOnField || u->m_nStrength <= 0 || !HasLineOfSightTo(u)) continue;
     if (!IsRangedType() &&
         std::abs(static_cast<int>(u->m_dAltitude) - static_cast<int>(m_dAltitude)) > 100)
       continue;

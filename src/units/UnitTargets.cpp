@@ -35,8 +35,7 @@ CUnit* CUnit::ChooseTargetInRect(const CRect2i& area, CUnitList* pCandidates, bo
         p.m_nY >= area.GetBottom())
       continue;
     if (nLayer >= 0 && u->GetLayer() != nLayer) continue;
-    // The sight test (HasLineOfSightTo) is not asked here yet, as in the enemy search.
-    (void)bSkipSightTest;
+    if (!bSkipSightTest && !HasLineOfSightTo(u)) continue;
     const int n = u->m_lstAttackers.GetCount(true, true, -1);
     int L = 4;
     if (u->IsCommandUnit()) {

@@ -12,6 +12,7 @@
 #include "battlefield/Terrain.h"
 #include "command/CommandTypes.h"
 #include "battlesim/HeadlessBattle.h"
+#include "battlesim/SeedTable.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "persons/Person.h"
@@ -103,11 +104,14 @@ TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleFourArmySetupFile, 4));
   int frames = 0;
+  battlesim::CBattleWatch watch;
   while (!battle.IsOver() && frames < 5000) {
     battle.RunFrame();
     ++frames;
+    watch.Observe(*battle.m_pBattlefield, frames, battle.IsOver());
   }
   ASSERT_TRUE(battle.IsOver()) << frames;
+  EXPECT_LT(watch.GetStalledArmy(), 0) << "stalled from frame " << watch.GetStallFrom();
   const std::string outcome = battle.GetOutcome();
   EXPECT_NE(outcome.find("over=1"), std::string::npos) << outcome;
   // The winners are one whole side: two allied armies.
@@ -148,6 +152,7 @@ TEST_F(HeadlessBattleTest, CastleBattleBuildsTheCastleAndItsTwoSides) {
     EXPECT_EQ(nWalls, 4);
     EXPECT_EQ(nGates, 1);
     EXPECT_EQ(nTowers, 4);
+    EXPECT_TRUE(battle.m_pBattlefield->IsCastleBattlefield());
     const CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
     const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
     EXPECT_TRUE(holder->m_bSideA && holder->m_bIsCastleDefender);
@@ -295,11 +300,14 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
   battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 5700);
   ASSERT_TRUE(battle.Build(17, &error)) << error;
   int frames = 0;
+  battlesim::CBattleWatch watch;
   while (!battle.IsOver() && frames < kMaxFrames) {
     battle.RunFrame();
     ++frames;
+    watch.Observe(*battle.m_pBattlefield, frames, battle.IsOver());
   }
   EXPECT_TRUE(battle.IsOver()) << frames;
+  EXPECT_LT(watch.GetStalledArmy(), 0) << "stalled from frame " << watch.GetStallFrom();
   const std::string outcome = battle.GetOutcome();
   EXPECT_NE(outcome.find("over=1"), std::string::npos) << outcome;
   EXPECT_EQ(outcome.find("winners=none"), std::string::npos) << outcome;
@@ -390,6 +398,69 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   EXPECT_TRUE(bGateManned);
   EXPECT_GE(nMostManned, 3);
   EXPECT_TRUE(bAssault);
-  for (int f = 1201; f <= kMaxFrames && !battle.IsOver(); ++f) battle.RunFrame();
+  battlesim::CBattleWatch watch;
+  for (int f = 1201; f <= kMaxFrames && !battle.IsOver(); ++f) {
+    battle.RunFrame();
+    watch.Observe(*battle.m_pBattlefield, f, battle.IsOver());
+  }
   EXPECT_TRUE(battle.IsOver());
+  EXPECT_LT(watch.GetStalledArmy(), 0) << "stalled from frame " << watch.GetStallFrom();
+}
+
+// The watch of full battles: an army that takes no order and whose units stand still for the
+// stall length while the battle goes on has stalled; one that moves, takes orders or cannot fight
+// has not. The first melee contact ends the count of shots before it.
+TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  battlesim::CBattleWatch watch(50);
+  // Nothing runs: no order, no step.
+  for (int f = 1; f <= 50; ++f) watch.Observe(field, f, false);
+  EXPECT_LT(watch.GetStalledArmy(), 0);
+  EXPECT_EQ(watch.GetContactFrame(), -1);
+  watch.Observe(field, 51, false);
+  EXPECT_EQ(watch.GetStalledArmy(), 0);
+  EXPECT_EQ(watch.GetStallFrom(), 1);
+  // A battle that is over never stalls.
+  battlesim::CBattleWatch over(50);
+  for (int f = 1; f <= 100; ++f) over.Observe(field, f, true);
+  EXPECT_LT(over.GetStalledArmy(), 0);
+  // A unit that moves keeps its army from stalling; a blow is the first contact.
+  battlesim::CBattleWatch moving(50);
+  CUnit* u = field.m_Units.m_lstUnits.front();
+  for (int f = 1; f <= 100; ++f) {
+    u->m_vPosition.m_dX += 1.0;
+    moving.Observe(field, f, false);
+  }
+  EXPECT_NE(moving.GetStalledArmy(), u->m_nArmyID);
+  u->m_nMeleeContactTimer = 16;
+  moving.Observe(field, 101, false);
+  EXPECT_EQ(moving.GetContactFrame(), 101);
+}
+
+// The army's queries about where its forces stand: the occupied rectangle holds every division's
+// concentration, and the two front distances from the own flag differ by the front gap.
+TEST_F(HeadlessBattleTest, ArmyFrontDistancesFromTheFlagAndOccupiedRect) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleBattleSetupFile, 2));
+  for (int f = 1; f <= 100; ++f) battle.RunFrame();
+  for (CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies) {
+    SCOPED_TRACE(army->m_nArmyID);
+    const CRect2i occupied = army->GetOccupiedRect();
+    bool bLeft = false, bRight = false;
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      const CRect2i c = d->GetConcentrationRect();
+      EXPECT_TRUE(occupied.ContainsInclusive(c.GetTopLeft()) &&
+                  occupied.ContainsInclusive(c.GetBottomRight()));
+      bLeft = bLeft || c.GetLeft() == occupied.GetLeft();
+      bRight = bRight || c.GetRight() == occupied.GetRight();
+    }
+    EXPECT_TRUE(bLeft && bRight) << "no larger than the divisions need";
+    const int own = army->GetOwnFrontDistanceFromFlag();
+    const int enemy = army->GetEnemyFrontDistanceFromFlag();
+    // Both armies face straight at each other, the flags behind their own fronts.
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(enemy - own, army->GetFrontGap());
+  }
 }

@@ -10,6 +10,7 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "shell/GameFlags.h"
+#include "support/BattleForces.h"
 #include "support/TerrainFixtures.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -169,6 +170,31 @@ TEST_F(ProjectileTest, TerrainObjectsStopShotsAheadOfUnitsInEveryVariant) {
   }
 }
 
+// A tower's shot (an object's, no shooter) passes the units of its owner's allies that do not
+// fight and stops in an enemy.
+TEST_F(ProjectileTest, ATowersShotPassesThroughAlliedUnits) {
+  BattleForces owner{0}, ally{1}, enemy{2};
+  owner.Army()->m_Player.m_anRelations[1] = 1;
+  owner.Army()->m_Player.m_anRelations[2] = 3;
+  for (const BattleForces* f : {&owner, &ally, &enemy}) m_bf->m_Armies.m_lstArmies.push_back(f->Army());
+  CTerrain tower(2, 0, COrientation(), CPoint2i(1990, 2300), CPoint2i(-1000, -1000));
+  tower.m_dwType = TERRAIN_TOWER;
+  tower.m_pBattlefield = m_bf.get();
+  tower.m_nArmyID = 0;
+  auto shot = [&] {
+    return std::make_unique<CProjectile>(1, Ground(CPoint2i(2000, 2300)) + 1.5, 100.0, 10, 45,
+                                         CPoint2i(100, 0), CPoint2i(2000, 2300), nullptr, &tower);
+  };
+  CUnit* friendUnit = Put(1, CPoint2i(2040, 2300));
+  friendUnit->m_nArmyID = 1;
+  auto p = shot();
+  EXPECT_FALSE(p->TestHit(true)) << "an ally of the tower's army is passed";
+  EXPECT_TRUE(p->m_bActive);
+  friendUnit->m_nArmyIndex = friendUnit->m_nArmyID = 2;
+  EXPECT_TRUE(shot()->TestHit(true)) << "an enemy of it is hit";
+  m_bf->m_Armies.m_lstArmies.clear();
+}
+
 TEST_F(ProjectileTest, TheListStepsItsShotsAndDropsThoseThatStopped) {
   Put(1, CPoint2i(2040, 2000));
   CProjectileList list;
@@ -180,6 +206,17 @@ TEST_F(ProjectileTest, TheListStepsItsShotsAndDropsThoseThatStopped) {
   away->m_nVisualID = 8;
   list.Add(std::move(away));
   EXPECT_EQ(list.Add(nullptr), nullptr);
+  {
+    // A shot taken in counts for its shooter's army, none for another.
+    CProjectileList counted;
+    m_pShooter->m_nArmyID = 0;
+    counted.Add(Shoot());
+    counted.Add(Shoot());
+    EXPECT_EQ(counted.GetShotsOfArmy(0), 2);
+    EXPECT_EQ(counted.GetShotsOfArmy(1), 0);
+    counted.Clear();
+    EXPECT_EQ(counted.GetShotsOfArmy(0), 2) << "shots fired stay counted";
+  }
   std::vector<int> finished;
   list.StepAll(&finished);
   EXPECT_EQ(finished, std::vector<int>{7});

@@ -327,6 +327,9 @@ class EnemySearchTest : public UnitMeleeTest {
   void SetUp() override {
     UnitMeleeTest::SetUp();
     m_bf.InitCellGrid(8000, 8000, 80);
+    // Open ground everywhere: no line of sight is blocked until a test blocks cells.
+    ASSERT_TRUE(m_bf.m_Info.m_PathController[0].m_PathMap.Init(8000, 8000, 10, 10, 0, 0, 0, nullptr,
+                                                                0.0, 0.0));
     m_a.Army()->m_Player.m_anRelations[0] = 1;
     m_a.Army()->m_Player.m_anRelations[1] = 3;
     m_b.Army()->m_Player.m_anRelations[0] = 3;
@@ -378,6 +381,95 @@ TEST_F(EnemySearchTest, NearestAvailableEnemyAroundThePoint) {
             near);
   EXPECT_EQ(me->FindEnemyNear(me->m_ptPosition, 100, false, false, COrientation(360, 270), 1, 0),
             near);
+}
+
+// The sight test: an enemy behind blocked ground is neither found near a point nor chosen as a
+// target, unless the chooser is told to skip the test.
+TEST_F(EnemySearchTest, EnemiesOutOfSightAreNotFoundNorChosen) {
+  CUnit* me = Put(0, CPoint2i(1000, 1000));
+  CUnit* hidden = Put(1, CPoint2i(1040, 1000));
+  CUnit* seen = Put(1, CPoint2i(1000, 1060));
+  CPathMapInformation& map = m_bf.m_Info.m_PathController[0].m_PathMap;
+  for (int y = 95; y <= 105; ++y) map.SetCellCode(CPoint2i(102, y), PATHMAP_CODE_BLOCKED_A);
+  EXPECT_FALSE(me->HasLineOfSightTo(hidden));
+  EXPECT_TRUE(me->HasLineOfSightTo(seen));
+  EXPECT_EQ(me->FindEnemyNearForEngage(me->m_ptPosition, 100, false), seen);
+  CUnitList candidates;
+  candidates.Add(hidden);
+  candidates.Add(seen);
+  const CRect2i area(900, 900, 1100, 1100);
+  EXPECT_EQ(me->ChooseTargetInRect(area, &candidates, false, -1), seen);
+  EXPECT_EQ(me->ChooseTargetInRect(area, &candidates, true, -1), hidden);
+  for (int y = 95; y <= 105; ++y) map.SetCellCode(CPoint2i(102, y), PATHMAP_CODE_CLEAR);
+  EXPECT_EQ(me->FindEnemyNearForEngage(me->m_ptPosition, 100, false), hidden);
+}
+
+// Behaviour 3 while engaged: an enemy at the point the unit heads for is engaged when allies stand
+// close ahead or when it is within reach; other than melee-type units then fight it at once
+// without walking up; otherwise the unit keeps heading for the point.
+TEST_F(EnemySearchTest, AttackMoveMeetsAnEnemyNearItsPoint) {
+  struct Case {
+    int nType;  // 0: a melee type, 4: another foot type
+    bool bAllyAhead;
+    bool bInReach;
+    int nBehaviour;  // after the decision
+  };
+  const Case cases[] = {
+      {0, true, false, 1}, {0, false, true, 1}, {0, false, false, 3}, {0, true, true, 1},
+      {4, true, false, 1}, {4, false, true, 7}, {4, false, false, 3}, {4, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.nType << " ally " << c.bAllyAhead << " reach "
+                                    << c.bInReach);
+    TearDown();
+    m_units.clear();
+    const CPoint2i at(3000, 3000);
+    CUnit* me = Put(0, at);
+    me->m_nUnitType = c.nType;
+    const CPoint2i ahead(3000, 2900);
+    me->m_hHeading = COrientation(at, ahead);
+    if (c.bAllyAhead) Put(0, CPoint2i(3000, 2970));
+    CUnit* enemy = Put(1, c.bInReach ? CPoint2i(3012, 3000) : CPoint2i(3000, 2900));
+    me->m_Action.SetType(3);
+    me->m_Action.SetTargetPoint(enemy->m_ptPosition, __LINE__, __FILE__);
+    me->m_bCloseToEnemies = true;
+    me->BHVR_AttackMove();
+    EXPECT_EQ(me->m_Action.GetType(), c.nBehaviour);
+    if (c.nBehaviour == 1) {
+      EXPECT_EQ(me->m_Action.GetTargetPoint(), enemy->m_ptPosition);
+    }
+  }
+  // Not engaged, the unit does not look: it walks on to its point.
+  TearDown();
+  m_units.clear();
+  CUnit* me = Put(0, CPoint2i(3000, 3000));
+  CUnit* enemy = Put(1, CPoint2i(3012, 3000));
+  me->m_Action.SetType(3);
+  me->m_Action.SetTargetPoint(CPoint2i(3000, 2500), __LINE__, __FILE__);
+  me->BHVR_AttackMove();
+  EXPECT_EQ(me->m_Action.GetType(), 3);
+  EXPECT_TRUE(me->m_Action.m_bMoving);
+  (void)enemy;
+}
+
+// A blow at a target that has no hit points left is not struck: the unit looks for another fight.
+TEST_F(EnemySearchTest, StrikeTargetStopsAtADeadTarget) {
+  CUnit* me = Put(0, CPoint2i(1000, 1000));
+  CUnit* target = Put(1, CPoint2i(1015, 1000));
+  me->m_hHeading = COrientation(me->m_ptPosition, target->m_ptPosition);
+  me->m_Action.SetType(7);
+  ASSERT_TRUE(me->m_Action.SetTarget(me, target, true, true));
+  target->m_nStrength = 0;
+  EXPECT_FALSE(me->StrikeTarget());
+  EXPECT_EQ(me->m_Action.GetType(), 1);
+  EXPECT_EQ(target->m_nMeleeContactTimer, 0) << "no blow";
+  // A living target is struck.
+  target->m_nStrength = 200;
+  me->m_Action.SetType(7);
+  ASSERT_TRUE(me->m_Action.SetTarget(me, target, true, true));
+  EXPECT_TRUE(me->StrikeTarget());
+  EXPECT_EQ(target->m_nMeleeContactTimer, 16);
+  me->m_Action.SetTarget(me, nullptr, true, false);
 }
 
 TEST_F(EnemySearchTest, WithdrawingUnitsAreCountedOutAndLeaveOverTheEdge) {

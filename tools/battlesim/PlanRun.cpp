@@ -105,20 +105,6 @@ void PlanStep(const SPlan& plan, CArmy& army) {
   }
 }
 
-uint64_t PlanPlaces(const CBattlefield& field, int nArmy) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (const CUnit* u : field.m_Units.m_lstUnits) {
-    if (u->m_nArmyID != nArmy) continue;
-    const double v[2] = {u->m_vPosition.m_dX, u->m_vPosition.m_dY};
-    const auto* p = reinterpret_cast<const unsigned char*>(v);
-    for (size_t i = 0; i < sizeof v; ++i) {
-      h ^= p[i];
-      h *= 0x100000001b3ULL;
-    }
-  }
-  return h;
-}
-
 }  // namespace
 
 std::vector<SPlan> CPlanRun::GetAllPlans() {
@@ -261,7 +247,7 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
       if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= ARMY_MAX_ARMIES) continue;
       CStuckWatch& w = watch[army->m_nArmyID];
       const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
-      if (w.Observe(f, army->GetOrdersTaken(), PlanPlaces(*battle.m_pBattlefield, army->m_nArmyID),
+      if (w.Observe(f, army->GetOrdersTaken(), CStuckWatch::GetPlaces(*battle.m_pBattlefield, army->m_nArmyID),
                     bMayFight, options.nStuckFrames) &&
           r.nStuckArmy < 0) {
         r.nStuckArmy = army->m_nArmyID;

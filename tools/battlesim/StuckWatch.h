@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CBattlefield;
+
 namespace battlesim {
 
 class CStuckWatch {
@@ -14,6 +16,9 @@ class CStuckWatch {
   // units' places, and whether it may still fight in a battle that goes on. True when the army
   // has now stood still for at least nStuckFrames frames.
   bool Observe(int nFrame, int64_t nOrders, uint64_t qwPlaces, bool bMayFight, int nStuckFrames);
+  // A fold of the exact places of the army's units on the field: it changes when any of them
+  // moves.
+  static uint64_t GetPlaces(const CBattlefield& field, int nArmy);
   // The last frame the army took an order or moved (or the first frame watched).
   int GetLastActive() const { return m_nLastActive; }
 

@@ -6,6 +6,7 @@
 
 #include "battlesim/HeadlessBattle.h"
 #include "battlesim/PlanRun.h"
+#include "battlesim/SeedTable.h"
 #include "sampledata/BattleSetupFile.h"
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
@@ -41,6 +42,17 @@ const char kUsage[] =
     "                  one line per plan; exits with 1 when any plan failed\n"
     "  --jobs N        with --all-plans: run up to N plans at the same time (the lines still\n"
     "                  come in the plans' order); default 1\n"
+    "  --seeds A-B     fight the battle once per seed A..B, each to its end (up to --frames\n"
+    "                  frames, 10000 by default here), and print one line per seed instead of\n"
+    "                  digests, then a summary line; exits with 1 when a battle stalled:\n"
+    "    seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<per army> units=<per army>\n"
+    "    shotsBeforeContact=<per army> contact=<frame|none> stall=<none|army@frame>\n"
+    "                  (per army: the values of the armies by id, joined by /; shots before the\n"
+    "                  first frame any unit was in melee contact; a stall: an army took no order\n"
+    "                  and none of its units moved for 1000 frames while the battle went on and\n"
+    "                  it still had divisions to fight with)\n"
+    "    seeds=<n> ended=<n> stalls=<n> errors=<n> wins=<army>:<n>,... meanFrames=<n>\n"
+    "    meanLosses=<per army>\n"
     "  --help          this text\n"
     "\n"
     "Plans: a scripted plan id, -801 .. -826 (its scripted set-up record, the army that starts\n"
@@ -63,6 +75,15 @@ bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   *out = v;
   return true;
 }
+
+// "A-B" with 0 <= A <= B < 2^32.
+bool ParseSeedRange(const char* s, long long* pFirst, long long* pLast) {
+  const char* dash = std::strchr(s, '-');
+  if (!dash) return false;
+  const std::string first(s, dash);
+  return ParseInt(first.c_str(), 0, 0xFFFFFFFFLL, pFirst) &&
+         ParseInt(dash + 1, *pFirst, 0xFFFFFFFFLL, pLast);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +92,7 @@ int main(int argc, char** argv) {
   bool bAllPlans = false;
   bool bFramesGiven = false;
   int nJobs = 1;
+  long long nFirstSeed = -1, nLastSeed = -1;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -102,6 +124,9 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(a, "--jobs") && hasValue && ParseInt(argv[i + 1], 1, 1024, &v)) {
       nJobs = static_cast<int>(v);
       ++i;
+    } else if (!std::strcmp(a, "--seeds") && hasValue &&
+               ParseSeedRange(argv[i + 1], &nFirstSeed, &nLastSeed)) {
+      ++i;
     } else if (!std::strcmp(a, "--all-plans")) {
       bAllPlans = true;
     } else {
@@ -126,6 +151,12 @@ int main(int argc, char** argv) {
       std::fputs(r.GetLine().c_str(), stdout);
       bPassed = r.Passed();
     }
+    CloseLogFile();
+    return bPassed ? 0 : 1;
+  }
+  if (nFirstSeed >= 0) {
+    if (!bFramesGiven) options.nFrames = 10000;
+    const bool bPassed = battlesim::RunSeeds(options, nFirstSeed, nLastSeed, stdout);
     CloseLogFile();
     return bPassed ? 0 : 1;
   }

@@ -19,8 +19,11 @@ const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCast
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
-// Brask numbers the open field 16.
+// Brask numbers its battlefields by name: the first open field "..._F1" is 16, the first castle
+// field "..._C1" is 1. A record carries the number of the field it names, since the battle asks
+// the number whether it is fought at a castle.
 constexpr int32_t kOpenFieldNumber = 16;
+constexpr int32_t kCastleFieldNumber = 1;
 
 // Army nArmy of nArmies; with four, the even armies are one side and the odd ones the other, and
 // each pair stands side by side, 2400 apart.
@@ -70,6 +73,7 @@ void BuildSampleFourArmySetup(CBattleInfo& info) {
 void BuildSampleCastleSetup(CBattleInfo& info) {
   BuildSampleBattleSetup(info);
   info.m_strBattlefieldName.AssignText(kCastleFieldName);
+  info.m_nBattlefieldNumber = kCastleFieldNumber;
   // Army 1 holds the castle: it stands inside the walls, north of the keep, facing the gate;
   // army 0 comes from the south.
   info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 3300);

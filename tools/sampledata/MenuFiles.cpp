@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command/ArmyFormation.h"
+#include "command/BattFormation.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
 #include "dialogs/SavedGameSlotInfo.h"
@@ -54,11 +55,13 @@ bool WriteMenuSounds(const std::string& dir, std::string* error) {
   return true;
 }
 
-// One army formation whose twelve slots all use the one division formation.
+// One army formation whose twelve slots all use the one division formation, whose battalions all
+// stand in the one battalion formation.
 bool WriteFormationDatabase(const std::string& dir, std::string* error) {
   const std::string rel = FILE_GetFileName(kFormationDatabaseId);
   if (rel.empty()) return true;
   CFormationSet set;
+  set.m_BattFormations.m_lstFormations.push_back(new CBattFormation(1));
   set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(1));
   auto* pArmy = new CArmyFormation(1);
   pArmy->SetName("Line");

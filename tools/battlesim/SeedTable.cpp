@@ -1,0 +1,154 @@
+#include "battlesim/SeedTable.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "army/Army.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "units/Unit.h"
+
+namespace battlesim {
+
+void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
+  if (m_nContactFrame < 0) {
+    for (int a = 0; a < kSeedArmies; ++a) m_anShots[a] = field.m_Projectiles.GetShotsOfArmy(a);
+    for (const CUnit* u : field.m_Units.m_lstUnits)
+      if (u->m_bAlive && u->m_nMeleeContactTimer > 0) {
+        m_nContactFrame = nFrame;
+        break;
+      }
+  }
+  for (const CArmy* army : field.m_Armies.m_lstArmies) {
+    if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
+    const bool bMayFight = !bOver && army->m_bActive && !army->m_bNoActiveDivisions;
+    CStuckWatch& w = m_aWatch[army->m_nArmyID];
+    if (w.Observe(nFrame, army->GetOrdersTaken(), CStuckWatch::GetPlaces(field, army->m_nArmyID),
+                  bMayFight, m_nStallFrames) &&
+        m_nStalledArmy < 0) {
+      m_nStalledArmy = army->m_nArmyID;
+      m_nStallFrom = w.GetLastActive();
+    }
+  }
+}
+
+int64_t CBattleWatch::GetShotsBeforeContact(int nArmy) const {
+  return nArmy >= 0 && nArmy < kSeedArmies ? m_anShots[nArmy] : 0;
+}
+
+namespace {
+// The values of the armies present, joined by "/".
+template <typename T>
+std::string PerArmy(const bool (&bPresent)[kSeedArmies], const T (&values)[kSeedArmies]) {
+  std::string s;
+  for (int a = 0; a < kSeedArmies; ++a) {
+    if (!bPresent[a]) continue;
+    if (!s.empty()) s += "/";
+    s += std::to_string(values[a]);
+  }
+  return s;
+}
+}  // namespace
+
+std::string SSeedResult::GetLine() const {
+  std::string line = "seed=" + std::to_string(dwSeed);
+  if (!strError.empty()) return line + " error=\"" + strError + "\"\n";
+  line += " over=" + std::string(bOver ? "1" : "0") + " frames=" + std::to_string(nFrames) +
+          " winners=" + strWinners + " losses=" + PerArmy(bPresent, nLosses) +
+          " units=" + PerArmy(bPresent, nUnits) +
+          " shotsBeforeContact=" + PerArmy(bPresent, nShotsBeforeContact) + " contact=" +
+          (nContactFrame < 0 ? std::string("none") : std::to_string(nContactFrame)) + " stall=" +
+          (nStalledArmy < 0 ? std::string("none")
+                            : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom));
+  return line + "\n";
+}
+
+SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) {
+  SSeedResult r;
+  r.dwSeed = dwSeed;
+  CHeadlessBattle battle;
+  SOptions opts = options;
+  opts.nSeed = dwSeed;
+  if (!battle.Load(opts, &r.strError)) {
+    if (r.strError.empty()) r.strError = "cannot build the battle";
+    return r;
+  }
+  const CBattlefield& field = *battle.m_pBattlefield;
+  CBattleWatch watch(nStallFrames);
+  int f = 1;
+  for (; f <= options.nFrames; ++f) {
+    battle.RunFrame();
+    const bool bOver = battle.IsOver();
+    watch.Observe(field, f, bOver);
+    if (bOver) break;
+  }
+  r.bOver = battle.IsOver();
+  r.nFrames = g_nBattleFrameCounter;
+  const std::string outcome = battle.GetOutcome();
+  const size_t w = outcome.find("winners=");
+  r.strWinners = w == std::string::npos ? "none" : outcome.substr(w + 8);
+  while (!r.strWinners.empty() && r.strWinners.back() == '\n') r.strWinners.pop_back();
+  for (const CUnit* u : field.m_Units.m_lstUnits) {
+    if (u->m_nArmyID < 0 || u->m_nArmyID >= kSeedArmies) continue;
+    ++r.nUnits[u->m_nArmyID];
+    if (!u->m_bAlive) ++r.nLosses[u->m_nArmyID];
+  }
+  for (const CArmy* army : field.m_Armies.m_lstArmies)
+    if (army && army->m_nArmyID >= 0 && army->m_nArmyID < kSeedArmies)
+      r.bPresent[army->m_nArmyID] = true;
+  for (int a = 0; a < kSeedArmies; ++a) r.nShotsBeforeContact[a] = watch.GetShotsBeforeContact(a);
+  r.nContactFrame = watch.GetContactFrame();
+  r.nStalledArmy = watch.GetStalledArmy();
+  r.nStallFrom = watch.GetStallFrom();
+  return r;
+}
+
+bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE* pOut) {
+  // Every battle enters the data folder; each starts from the same one.
+  SOptions opts = options;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(options.strDataDir, ec);
+  if (!ec) opts.strDataDir = dir.string();
+  int nSeeds = 0, nEnded = 0, nStalls = 0, nErrors = 0;
+  int64_t nFrames = 0;
+  int nWins[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nLosses[kSeedArmies] = {0, 0, 0, 0};
+  bool bPresent[kSeedArmies] = {false, false, false, false};
+  for (int64_t s = nFirst; s <= nLast; ++s) {
+    const SSeedResult r = RunSeed(opts, static_cast<uint32_t>(s));
+    std::fputs(r.GetLine().c_str(), pOut);
+    std::fflush(pOut);
+    ++nSeeds;
+    if (!r.strError.empty()) {
+      ++nErrors;
+      continue;
+    }
+    nEnded += r.bOver ? 1 : 0;
+    nStalls += r.nStalledArmy >= 0 ? 1 : 0;
+    nFrames += r.nFrames;
+    for (int a = 0; a < kSeedArmies; ++a) {
+      bPresent[a] = bPresent[a] || r.bPresent[a];
+      nLosses[a] += r.nLosses[a];
+    }
+    // The winners' ids, one digit each.
+    for (char c : r.strWinners)
+      if (c >= '0' && c < '0' + kSeedArmies) ++nWins[c - '0'];
+  }
+  const int nFought = nSeeds - nErrors;
+  int64_t meanLosses[kSeedArmies] = {0, 0, 0, 0};
+  for (int a = 0; a < kSeedArmies; ++a) meanLosses[a] = nFought ? nLosses[a] / nFought : 0;
+  std::string wins;
+  for (int a = 0; a < kSeedArmies; ++a) {
+    if (!bPresent[a]) continue;
+    if (!wins.empty()) wins += ",";
+    wins += std::to_string(a) + ":" + std::to_string(nWins[a]);
+  }
+  std::fprintf(pOut, "seeds=%d ended=%d stalls=%d errors=%d wins=%s meanFrames=%lld meanLosses=%s\n",
+               nSeeds, nEnded, nStalls, nErrors, wins.empty() ? "none" : wins.c_str(),
+               static_cast<long long>(nFought ? nFrames / nFought : 0),
+               PerArmy(bPresent, meanLosses).c_str());
+  std::fflush(pOut);
+  return nErrors == 0 && nStalls == 0;
+}
+
+}  // namespace battlesim

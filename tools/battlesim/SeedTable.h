@@ -1,0 +1,71 @@
+// The same battle fought once per seed of a range, each to its end, with one line per seed and a
+// summary: who won, when, what each army lost, how many shots each army fired before the first
+// blow of melee, and whether an army stalled. Its watch also serves the battle tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "battlesim/HeadlessBattle.h"
+#include "battlesim/StuckWatch.h"
+
+class CBattlefield;
+
+namespace battlesim {
+
+constexpr int kSeedArmies = 4;
+
+// Watches a battle frame by frame: the first melee contact between units, the shots each army
+// fired before it, and stalls: an army that took no order and none of whose units moved for
+// nStallFrames frames while it could still fight an enemy in a battle that was not over.
+class CBattleWatch {
+ public:
+  explicit CBattleWatch(int nStallFrames = 1000) : m_nStallFrames(nStallFrames) {}
+  // The state after frame nFrame.
+  void Observe(const CBattlefield& field, int nFrame, bool bOver);
+  // The first frame after which some unit was in melee contact; -1 while none was.
+  int GetContactFrame() const { return m_nContactFrame; }
+  // Shots of the army before the first contact (all its shots while there was none).
+  int64_t GetShotsBeforeContact(int nArmy) const;
+  // The first army found stalled, or -1, and the last frame it took an order or moved.
+  int GetStalledArmy() const { return m_nStalledArmy; }
+  int GetStallFrom() const { return m_nStallFrom; }
+
+ private:
+  int m_nStallFrames;
+  int m_nContactFrame = -1;
+  int64_t m_anShots[kSeedArmies] = {0, 0, 0, 0};
+  CStuckWatch m_aWatch[kSeedArmies];
+  int m_nStalledArmy = -1;
+  int m_nStallFrom = 0;
+};
+
+struct SSeedResult {
+  uint32_t dwSeed = 0;
+  std::string strError;  // set when the battle could not be built
+  bool bOver = false;
+  int nFrames = 0;
+  std::string strWinners;  // army ids joined by ",", or "none"
+  bool bPresent[kSeedArmies] = {false, false, false, false};
+  int nUnits[kSeedArmies] = {0, 0, 0, 0};
+  int nLosses[kSeedArmies] = {0, 0, 0, 0};
+  int64_t nShotsBeforeContact[kSeedArmies] = {0, 0, 0, 0};
+  int nContactFrame = -1;
+  int nStalledArmy = -1;
+  int nStallFrom = 0;
+
+  // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
+  //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>"
+  std::string GetLine() const;
+};
+
+// Fights the battle of the options (its set-up record and battlefield) with the seed, up to
+// options.nFrames frames or its end.
+SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames = 1000);
+// Runs the seeds nFirst..nLast in order, printing each line as it ends and then the summary
+// "seeds=<n> ended=<n> stalls=<n> wins=<army>:<n>,... meanFrames=<n> meanLosses=<a>/<b>[/..]".
+// False when a battle could not be built or stalled.
+bool RunSeeds(const SOptions& options, int64_t nFirst, int64_t nLast, std::FILE* pOut);
+
+}  // namespace battlesim
