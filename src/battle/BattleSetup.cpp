@@ -16,6 +16,8 @@
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/Date.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
@@ -24,7 +26,30 @@
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
+// The first data-file ids of the five wind, rain and snow sounds.
+constexpr int32_t kWindSoundFiles = 7065;
+constexpr int32_t kRainSoundFiles = 7070;
+constexpr int32_t kSnowSoundFiles = 7075;
 }  // namespace
+
+void CBattleSetup::InitTime(CBattlefield& battlefield, CBattleInfo& info) {
+  LogMessage(LOG_TRACE, "Entering InitTime()\n");
+  CDate date;
+  if (!info.m_pCampaignData) {
+    date.m_nYear = 2006;
+    date.m_nMonth = 1;
+    date.m_nDay = 8;
+    date.m_nHour = 1;
+    date.m_nSubHour = 0;
+  } else {
+    // The campaign keeps no calendar of its own yet: its battles take the set-up's date, which
+    // the campaign writes when it starts the battle.
+    date = info.m_Date;
+  }
+  battlefield.m_DateA = date;
+  battlefield.m_DateB = battlefield.m_DateA;
+  LogMessage(LOG_TRACE, "Exiting InitTime()\n");
+}
 
 CBattleSetup::CBattleSetup() = default;
 
@@ -40,7 +65,8 @@ int CBattleSetup::GetArmyCount() const {
   return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
 }
 
-bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, std::string* pError) {
+bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, CBattleSetupHooks* pHooks,
+                         std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
@@ -54,6 +80,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, std::string* pError
     return false;
   }
   m_pBattlefield->m_nBattlefieldNumber = info.m_nBattlefieldNumber;
+  InitTime(*m_pBattlefield, info);
   {
     // The battle reads the rectangle database of its own for the pieces it builds; without it
     // they take no values of a record.
@@ -62,11 +89,10 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, std::string* pError
   }
   {
     CFileStream fs;
-    if (!fs.Open(FILE_GetFileName(kDefaultFormationFile), "rb") || !m_FormationSet.Read(fs)) {
-      if (pError) *pError = std::string("cannot read the formation set ") +
-                            FILE_GetFileName(kDefaultFormationFile);
-      return false;
-    }
+    // Without the formation set the armies are built from an empty one, by their own rules.
+    if (!fs.Open(FILE_GetFileName(kDefaultFormationFile), "rb") || !m_FormationSet.Read(fs))
+      LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be read; the armies are built without it.\n",
+                 FILE_GetFileName(kDefaultFormationFile));
   }
   MakeGenerals(info);
   // The armies in id order, each handed to the battlefield; then linked, sided and prepared.
@@ -94,6 +120,14 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, std::string* pError
     if (!army) continue;
     army->PrepareForBattle(1.0);
     army->ChooseDecisionMode();
+  }
+  {
+    // The ambient sounds' files are drawn here, where the battle loads its sounds, so that every
+    // peer and a battle without sound draw alike.
+    const int32_t nWind = RandomInt(kWindSoundFiles, kWindSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nRain = RandomInt(kRainSoundFiles, kRainSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nSnow = RandomInt(kSnowSoundFiles, kSnowSoundFiles + 4, 0, __FILE__, __LINE__);
+    if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
   }
   CreateArmyFlags();
   // Every unit has registered its launch value: the firing table is built once for the battle.

@@ -15,6 +15,19 @@ class CBattleInfo;
 class CBattlefield;
 class CPerson;
 
+// What the set-up hands to whoever shows the battle. The draws behind these values are made by the
+// set-up in the battle's order whether or not anything is shown, so a battle with a window and one
+// without draw alike; the headless battle leaves every hook empty.
+class CBattleSetupHooks {
+ public:
+  virtual ~CBattleSetupHooks() = default;
+  // The data-file ids of the wind, rain and snow sounds, each drawn from its five.
+  virtual void OnSoundsChosen(int32_t /*nWindFileId*/, int32_t /*nRainFileId*/,
+                              int32_t /*nSnowFileId*/) {}
+  // A talk-bubble message to show at the frame (-1: at the next chance).
+  virtual void AddPopupMsg(int /*nPopupId*/, int /*nFrame*/, void* /*pData*/, int /*nValue*/) {}
+};
+
 class CBattleSetup {
  public:
   CBattleSetup();
@@ -24,10 +37,18 @@ class CBattleSetup {
   CBattleSetup& operator=(const CBattleSetup&) = delete;
 
   // Builds the battle of the set-up record in the current working folder (the data folder),
-  // seeding the random streams with the seed first. A battle built before goes. False with a
-  // reason when the battlefield or the formation set cannot be read or fewer than two armies
-  // stand; what was built so far stays and goes with the set-up.
-  [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, std::string* pError);
+  // seeding the random streams with the seed first, in the battle's order: the battlefield, the
+  // battle clock, the castle objects, the formation set (a missing one is logged and the armies
+  // are built from an empty set), the generals, the armies (linked, sided, placed and prepared),
+  // the choice of the ambient sounds, the army flags. A battle built before goes. False with a
+  // reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
+  // so far stays and goes with the set-up. pHooks may be null.
+  [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, CBattleSetupHooks* pHooks,
+                           std::string* pError);
+  // The battle clock of the set-up: 8 February 2006, 1 o'clock without a campaign; the set-up's
+  // date in a network battle with a campaign; otherwise the campaign's date at the set-up's hour
+  // (the campaign's date itself takes that hour). The start date is the same.
+  static void InitTime(CBattlefield& battlefield, CBattleInfo& info);
   // Frees the battle (battlefield, generals, firing table).
   void Clear();
   int GetArmyCount() const;
