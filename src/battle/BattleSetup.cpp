@@ -26,6 +26,8 @@
 namespace {
 // Data-file id of the default formation set.
 constexpr int32_t kDefaultFormationFile = 3726;
+// Battle type of a network battle.
+constexpr int32_t kMultiplayerBattleType = 2;
 // The first data-file ids of the five wind, rain and snow sounds.
 constexpr int32_t kWindSoundFiles = 7065;
 constexpr int32_t kRainSoundFiles = 7070;
@@ -65,8 +67,8 @@ int CBattleSetup::GetArmyCount() const {
   return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
 }
 
-bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, CBattleSetupHooks* pHooks,
-                         std::string* pError) {
+bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
+                         CBattleSetupHooks* pHooks, std::string* pError) {
   // The battle seeds the game's random streams before it builds anything.
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
   g_nBattleFrameCounter = 0;
@@ -130,6 +132,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, CBattleSetupHooks* 
     if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
   }
   CreateArmyFlags();
+  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   if (GetArmyCount() < 2) {

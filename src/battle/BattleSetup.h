@@ -40,11 +40,12 @@ class CBattleSetup {
   // seeding the random streams with the seed first, in the battle's order: the battlefield, the
   // battle clock, the castle objects, the formation set (a missing one is logged and the armies
   // are built from an empty set), the generals, the armies (linked, sided, placed and prepared),
-  // the choice of the ambient sounds, the army flags. A battle built before goes. False with a
+  // the choice of the ambient sounds, the army flags, the reserve divisions. A battle built before goes. False with a
   // reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
   // so far stays and goes with the set-up. pHooks may be null.
-  [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, CBattleSetupHooks* pHooks,
-                           std::string* pError);
+  // nLocalArmyID: the army of the player at this machine, -1 none.
+  [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
+                           CBattleSetupHooks* pHooks, std::string* pError);
   // The battle clock of the set-up: 8 February 2006, 1 o'clock without a campaign; the set-up's
   // date in a network battle with a campaign; otherwise the campaign's date at the set-up's hour
   // (the campaign's date itself takes that hour). The start date is the same.
@@ -58,6 +59,14 @@ class CBattleSetup {
   // The generals of the set-up record's general lists: a battle without a campaign makes one
   // person per id (troop type from the army formation's slot, a full division of troops).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
+
+ // The reserves' clash before the battle (general slots 12 to 19, grouped A and B, each side's
+  // A against the other side's B; sides as the local army sees them): the base and extra
+  // delays are rolled, each pair's weights decide who wins it, both lists lose units by the
+  // other's share, the winners' reserves get their arrival frames (the leaders of slots 18 and 19
+  // and the losers' reserves never come), slots 20 to 24 are on the field, and the pop-ups that
+  // tell the player go to the hooks. Every roll is on stream 0, also without reserves.
+  void InitReserveDivisions(int nLocalArmyID, bool bMultiplayer, CBattleSetupHooks* pHooks);
 
  private:
   void MakeGenerals(CBattleInfo& info);

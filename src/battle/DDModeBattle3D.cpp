@@ -250,7 +250,7 @@ HRESULT CDDModeBattle3D::Init() {
   // "CDDMB3D::Init-Battlefield" to "CDDMB3D::Init-Sound": the battle's model, built by the
   // shared set-up in the battle's order; the sounds load from its hook.
   std::string strError;
-  const bool bBuilt = m_Setup.Build(m_BattleInfo, dwSeed, this, &strError);
+  const bool bBuilt = m_Setup.Build(m_BattleInfo, dwSeed, m_nLocalArmyID, this, &strError);
   m_pBattlefield = m_Setup.m_pBattlefield.get();
   if (!bBuilt) {
     LogMessage(LOG_WARNING, "CDDModeBattle3D::Init - the battle cannot be set up: %s\n",

@@ -281,6 +281,10 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
 TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  // Which posts the holders take first depends on the battle's draws: in the battle of this seed
+  // they are given posts of every kind within the frames below.
+  std::string error;
+  ASSERT_TRUE(battle.Build(1, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

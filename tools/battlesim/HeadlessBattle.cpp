@@ -43,7 +43,7 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // A battle built before this one leaves no results behind.
   for (auto& p : m_apResults) p.reset();
   m_bFinished = false;
-  return CBattleSetup::Build(m_Info, dwSeed, nullptr, pError);
+  return CBattleSetup::Build(m_Info, dwSeed, -1, nullptr, pError);
 }
 
 void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield); }
