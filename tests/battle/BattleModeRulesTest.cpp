@@ -16,7 +16,9 @@
 #include "battlefield/Battlefield.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
+#include "engine2d/scene/DDDialog.h"
 #include "foundation/io/DebugDump.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -273,6 +275,47 @@ TEST_F(BattleModeRulesTest, DuskAndNightPopupsAreQueuedOnceAtSunset) {
   ASSERT_EQ(mode.m_listPopupMsgs.GetCount(), 2);
   // The local army is the first army it knows of: pop-up 50 (51 would tell of another army's).
   EXPECT_EQ(mode.m_listPopupMsgs.m_lstMsgs.back()->m_nMsgID, 50);
+}
+
+TEST_F(BattleModeRulesTest, ConfirmedArmyRetreatIsQueuedForTheLocalArmyTwoFramesAhead) {
+  CDDModeBattle3D& mode = Start(true);
+  g_nBattleFrameCounter = 300;
+  for (bool bYes : {false, true}) {
+    CDDDlgConfirm confirm(CPoint2i(0, 0), "", "", "", CPoint2i(0, 0), CPoint2i(0, 0),
+                          CPoint2i(0, 0), "", false, 0, false);
+    confirm.m_nID = BATTLE_DLG_ARMY_RETREAT;
+    confirm.m_bYes = bYes;
+    EXPECT_EQ(mode.HandleDialogClosing(&confirm), 0);
+    EXPECT_EQ(mode.m_listDispatchedOrders.GetCount(), bYes ? 1 : 0);
+  }
+  const COrderInfo* pRecord = mode.m_listDispatchedOrders.m_lstRecords.front();
+  EXPECT_EQ(pRecord->m_nArmyIndex, 0);
+  EXPECT_EQ(pRecord->m_nDivisionNumber, -1);
+  EXPECT_EQ(pRecord->m_nFrame, 302);
+  ASSERT_NE(pRecord->m_pOrder, nullptr);
+  EXPECT_EQ(pRecord->m_pOrder->m_nType, 8);
+  EXPECT_TRUE(pRecord->m_pOrder->m_bFlag) << "an army order";
+}
+
+TEST_F(BattleModeRulesTest, DialogsWaitInTurnAndTheLastTalkBubbleEndsAPostponedBattle) {
+  CDDModeBattle3D& mode = Start();
+  auto* pFirst = new CDDDialog(CPoint2i(0, 0), BATTLE_DLG_TYPE_PICTURE, false);
+  auto* pSecond = new CDDDialog(CPoint2i(0, 0), BATTLE_DLG_TYPE_PICTURE, false);
+  pFirst->m_nID = BATTLE_DLG_TALK_BUBBLE;
+  mode.QueueDialog(pFirst);
+  mode.QueueDialog(pSecond);
+  EXPECT_EQ(mode.m_pCurrentDialog, pFirst);
+  ASSERT_EQ(mode.m_listPendingDialogs.size(), 1u);
+  // The talk bubble closes with no pop-up left while a mission event held the end back.
+  mode.m_bMissionEventPending = true;
+  mode.CloseDialog();
+  EXPECT_TRUE(mode.m_bEndBattle);
+  EXPECT_TRUE(mode.m_bMissionEventDone);
+  EXPECT_FALSE(mode.m_bMissionEventPending);
+  // The next one opens on the next frame step.
+  mode.UpdateDialogQueue();
+  EXPECT_EQ(mode.m_pCurrentDialog, pSecond);
+  EXPECT_TRUE(mode.m_listPendingDialogs.empty());
 }
 
 TEST_F(BattleModeRulesTest, ANetworkOutcomeWithNoArmyLeftStandingEndsAtOnce) {
