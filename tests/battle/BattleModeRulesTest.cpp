@@ -43,7 +43,7 @@ class BattleModeRulesTest : public LogFileTest {
     g_nLogThreshold = LOG_WARNING;
   }
   void TearDown() override {
-    m_pMode.reset();
+    Drop();
     CDDModeBattle3D::SetSeedForTests(-1);
     SetDumpFileName(nullptr);
     plat::ReleaseTestClock();
@@ -56,6 +56,7 @@ class BattleModeRulesTest : public LogFileTest {
     EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
     if (bHumanArmy0) pInfo->m_aArmyInfo[0].m_Player.m_nType = 0;
     pInfo->m_nBattleType = nBattleType;
+    Drop();
     m_pMode = std::make_unique<CDDModeBattle3D>(pInfo);
     EXPECT_EQ(m_pMode->Init(), S_OK);
     // The loading screen closes on the first dialog pass.
@@ -63,6 +64,13 @@ class BattleModeRulesTest : public LogFileTest {
     return *m_pMode;
   }
   CArmy& Army(int nId) { return *m_pMode->FindArmy(nId); }
+  // The mode goes as the shell deletes it: its hand-over record is the shell's to delete.
+  void Drop() {
+    if (!m_pMode) return;
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
 
   static COrderInfo* Record(int nArmy, int nDivision, int nFrame, int32_t nType, bool bArmyOrder,
                             CPoint2i pt = CPoint2i(-1000, -1000)) {
@@ -206,7 +214,7 @@ TEST_F(BattleModeRulesTest, OutcomesOpenTheirDialogFifteenSecondsLater) {
                 c.eVariant == EGameVariant::Ulvo ? 0 : BATTLE_NEXT_MODE_AFTER_BATTLE);
       EXPECT_TRUE(mode.m_bEndBattle);
     }
-    m_pMode.reset();
+    Drop();
   }
 }
 
@@ -253,7 +261,7 @@ TEST_F(BattleModeRulesTest, AMetEndConditionGivesTheComputersVictoryOrTheHumansD
     ASSERT_NE(pDialog, nullptr);
     EXPECT_EQ(pDialog->m_nID, c.nDialog);
     EXPECT_EQ(pDialog->m_nOptionCount, c.nOptions);
-    m_pMode.reset();
+    Drop();
   }
 }
 

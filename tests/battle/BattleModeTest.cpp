@@ -55,8 +55,7 @@ class BattleModeTest : public WorkDirTest {
     CDDModeBattle3D::SetSeedForTests(kModeSeed);
   }
   void TearDown() override {
-    delete g_pCurrentMode;
-    g_pCurrentMode = nullptr;
+    DropMode();
     CDDModeBattle3D::SetSeedForTests(-1);
     SetDumpFileName(nullptr);
     g_pRenderer = nullptr;
@@ -66,6 +65,15 @@ class BattleModeTest : public WorkDirTest {
     }
     plat::ReleaseTestClock();
     plat::ShutdownWindowing();
+  }
+
+  // The mode goes as the shell deletes it: its hand-over record is the shell's to delete.
+  static void DropMode() {
+    if (!g_pCurrentMode) return;
+    delete g_pCurrentMode->m_pInterModeData;
+    g_pCurrentMode->m_pInterModeData = nullptr;
+    delete g_pCurrentMode;
+    g_pCurrentMode = nullptr;
   }
 
   // The tool's digests at frames 0, 100, ... until its battle is over.
@@ -132,8 +140,7 @@ TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {
     SCOPED_TRACE(pszSetup);
     const Digests tool = RunTool(pszSetup);
     const Digests mode = RunMode(pszSetup);
-    delete g_pCurrentMode;
-    g_pCurrentMode = nullptr;
+    DropMode();
     ASSERT_GE(tool.size(), 2u);
     // Both run until their battle is over; every frame both reached is the same battle.
     int nCompared = 0;
