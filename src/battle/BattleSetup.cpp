@@ -21,11 +21,15 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "units/FiringTable.h"
 
 namespace {
-// Data-file id of the default formation set.
+// Data-file ids of the formation sets: the default lists, the player's own, the computer's
+// formation database.
 constexpr int32_t kDefaultFormationFile = 3726;
+constexpr int32_t kCustomFormationFile = 3727;
+constexpr int32_t kFormationDatabaseFile = 3729;
 // Battle type of a network battle.
 constexpr int32_t kMultiplayerBattleType = 2;
 // The first data-file ids of the five wind, rain and snow sounds.
@@ -89,20 +93,29 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     auto db = std::make_unique<CTerrainRectDB>();
     BATTLE_InitCastleObjects(*m_pBattlefield, BATTLE_ReadTerrainRectDB(*db) ? db.get() : nullptr);
   }
-  {
-    CFileStream fs;
-    // Without the formation set the armies are built from an empty one, by their own rules.
-    if (!fs.Open(FILE_GetFileName(kDefaultFormationFile), "rb") || !m_FormationSet.Read(fs))
-      LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be read; the armies are built without it.\n",
-                 FILE_GetFileName(kDefaultFormationFile));
-  }
-  MakeGenerals(info);
+  // The formation sets: the local player's (the default lists, or his own when his set-up says
+  // so) and the computer's (the formation database with game-flags bit 0x2, else the default
+  // lists). A set that cannot be read is logged and left empty: the armies then place their
+  // divisions by their own rules.
+  const CArmyInfo* pLocalInfo =
+      nLocalArmyID >= 0 && nLocalArmyID < ARMY_MAX_ARMIES ? &info.m_aArmyInfo[nLocalArmyID] : nullptr;
+  if (pLocalInfo && pLocalInfo->m_nNationID != -1)
+    ReadFormationSet(pLocalInfo->m_bShouldUseDefaultArmyFormList ? kDefaultFormationFile
+                                                                 : kCustomFormationFile,
+                     m_LocalHumanPlayerFormationSet);
+  ReadFormationSet((g_dwGameFlags & 0x2) ? kFormationDatabaseFile : kDefaultFormationFile,
+                   m_ComputerFormationSet);
+  MakeGenerals(info, nLocalArmyID);
   // The armies in id order, each handed to the battlefield; then linked, sided and prepared.
   CArmy* armies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
   for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
     CArmyInfo& armyInfo = info.m_aArmyInfo[i];
     if (armyInfo.m_nNationID == -1) continue;
-    armies[i] = new CArmy(i, m_pBattlefield.get(), &m_FormationSet, armyInfo, nullptr, false);
+    armies[i] = new CArmy(i, m_pBattlefield.get(), &GetFormationSet(i, nLocalArmyID), armyInfo,
+                          nullptr, false);
+    armies[i]->m_bNetworkBattle = info.m_nBattleType == kMultiplayerBattleType;
+    // The morale drum beats as often as the army's morale allows.
+    armies[i]->m_MoraleDrum.m_nUseLimit = armyInfo.m_nMorale / 20;
     m_pBattlefield->AddArmy(armies[i]);
   }
   const bool twoSided = m_pBattlefield->m_Info.m_bCastleBattlefield;
@@ -142,6 +155,17 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   return true;
 }
 
+void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {
+  CFileStream fs;
+  if (!fs.Open(FILE_GetFileName(nFileId), "rb") || !set.Read(fs))
+    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be read; the armies are built without it.\n",
+               FILE_GetFileName(nFileId));
+}
+
+CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {
+  return nArmyID == nLocalArmyID ? m_LocalHumanPlayerFormationSet : m_ComputerFormationSet;
+}
+
 void CBattleSetup::CreateArmyFlags() {
   for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
     // The flags' state record by the army's civilisation.
@@ -173,12 +197,13 @@ void CBattleSetup::CreateArmyFlags() {
   }
 }
 
-void CBattleSetup::MakeGenerals(CBattleInfo& info) {
+void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
   m_apGenerals.clear();
-  for (CArmyInfo& armyInfo : info.m_aArmyInfo) {
+  for (int a = 0; a < ARMY_MAX_ARMIES; ++a) {
+    CArmyInfo& armyInfo = info.m_aArmyInfo[a];
     if (armyInfo.m_nNationID == -1) continue;
-    const CArmyFormation* formation =
-        m_FormationSet.m_ArmyFormations.FindArmyFormation(armyInfo.m_nArmyFormationID);
+    const CArmyFormation* formation = GetFormationSet(a, nLocalArmyID)
+                                          .m_ArmyFormations.FindArmyFormation(armyInfo.m_nArmyFormationID);
     std::map<int32_t, CPerson*> persons;
     for (int32_t id : armyInfo.m_listGenerals.m_lstValues) {
       auto person = std::make_unique<CPerson>();

@@ -38,8 +38,8 @@ class CBattleSetup {
 
   // Builds the battle of the set-up record in the current working folder (the data folder),
   // seeding the random streams with the seed first, in the battle's order: the battlefield, the
-  // battle clock, the castle objects, the formation set (a missing one is logged and the armies
-  // are built from an empty set), the generals, the armies (linked, sided, placed and prepared),
+  // battle clock, the castle objects, the formation sets (a missing one is logged and its armies
+  // are built from an empty set), the generals, the armies (with their morale drum's uses) (linked, sided, placed and prepared),
   // the choice of the ambient sounds, the army flags, the reserve divisions. A battle built before goes. False with a
   // reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
   // so far stays and goes with the set-up. pHooks may be null.
@@ -55,7 +55,10 @@ class CBattleSetup {
   int GetArmyCount() const;
 
   std::unique_ptr<CBattlefield> m_pBattlefield;
-  CFormationSet m_FormationSet;
+  // The local player's formation set (his army is built from it and it is written back at the
+  // end of his battle) and the computer armies'.
+  CFormationSet m_LocalHumanPlayerFormationSet;
+  CFormationSet m_ComputerFormationSet;
   // The generals of the set-up record's general lists: a battle without a campaign makes one
   // person per id (troop type from the army formation's slot, a full division of troops).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
@@ -69,7 +72,9 @@ class CBattleSetup {
   void InitReserveDivisions(int nLocalArmyID, bool bMultiplayer, CBattleSetupHooks* pHooks);
 
  private:
-  void MakeGenerals(CBattleInfo& info);
+  void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
+  static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
+  CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);
   // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
   // are prepared; they join the battlefield's terrain objects.
   void CreateArmyFlags();

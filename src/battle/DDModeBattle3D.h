@@ -148,8 +148,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nFriendArmyID = -1;
   int32_t m_nOtherHumanArmyID = -1;
   bool m_bFriendArmyExists = false;
-  CFormationSet m_LocalHumanPlayerFormationSet;
-  CFormationSet m_ComputerFormationSet;
+  // The local player's and the computer's formation sets are the battle set-up's
+  // (m_Setup.m_LocalHumanPlayerFormationSet, m_Setup.m_ComputerFormationSet).
   CFormationSet m_aOpponentFormationSets[2];
   CFormationSet* m_pLocalFormationSetOverride = nullptr;
   CFormationSet* m_pComputerFormationSetOverride = nullptr;

@@ -27,7 +27,7 @@ constexpr uint32_t kEndDialogDelay = 15000;
 // Relation of an enemy army.
 constexpr int kRelationEnemy = 3;
 // Data-file id of the local player's own formation set.
-constexpr int32_t kCustomFormationFile = 3727;
+constexpr int32_t kPlayerFormationSetFile = 3727;
 // Localised option texts of the end dialogs: go on fighting, leave the battle.
 constexpr int32_t kOptionContinue = 5329;
 constexpr int32_t kOptionLeave = 5328;
@@ -252,8 +252,8 @@ void CDDModeBattle3D::CheckEndOfBattle() {
 
 bool CDDModeBattle3D::WriteLocalFormationSet() {
   CFormationSet* pSet =
-      m_pLocalFormationSetOverride ? m_pLocalFormationSetOverride : &m_LocalHumanPlayerFormationSet;
-  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(kCustomFormationFile));
+      m_pLocalFormationSetOverride ? m_pLocalFormationSetOverride : &m_Setup.m_LocalHumanPlayerFormationSet;
+  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(kPlayerFormationSetFile));
   const std::string strTemp = strFinal + ".tmp";
   // The old file stays whole unless the new one was written completely.
   bool bOk = false;

@@ -1,7 +1,9 @@
-// The reserves' clash before the battle, on the sample battle with some divisions moved into the
-// reserve slots: who comes, when, and what the player is told.
+// The battle's shared set-up on the sample battle with army 0 the player's: the reserves' clash
+// before the battle (some divisions moved into the reserve slots: who comes, when, and what the
+// player is told) and the formation sets the armies are built from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "battlefield/Battlefield.h"
 #include "command/Division.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
@@ -34,7 +39,7 @@ class RecordingHooks : public CBattleSetupHooks {
   std::vector<SPopup> popups;
 };
 
-class BattleReservesTest : public WorkDirTest {
+class BattleSetupTest : public WorkDirTest {
  protected:
   void SetUp() override {
     CopySampleSet(m_dir.Path(), {"Brask"});
@@ -58,7 +63,7 @@ class BattleReservesTest : public WorkDirTest {
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
 };
 
-TEST_F(BattleReservesTest, ABattleWithoutReservesHasEveryDivisionPresentAndTellsNothing) {
+TEST_F(BattleSetupTest, ABattleWithoutReservesHasEveryDivisionPresentAndTellsNothing) {
   std::string error;
   ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;
   EXPECT_TRUE(m_Hooks.popups.empty());
@@ -66,7 +71,7 @@ TEST_F(BattleReservesTest, ABattleWithoutReservesHasEveryDivisionPresentAndTells
     EXPECT_EQ(d->m_nArrivalFrame, -1) << d->m_nArmyID << "/" << d->m_nDivID;
 }
 
-TEST_F(BattleReservesTest, TheWinningSidesReservesArriveAndTheLeadersAndLosersNever) {
+TEST_F(BattleSetupTest, TheWinningSidesReservesArriveAndTheLeadersAndLosersNever) {
   // Own group A: a reserve (12) and a leader (18); the enemy's B: one reserve (15), its A: 13.
   MoveGeneral(0, 6, 12);
   MoveGeneral(0, 7, 18);
@@ -94,7 +99,7 @@ TEST_F(BattleReservesTest, TheWinningSidesReservesArriveAndTheLeadersAndLosersNe
   }
 }
 
-TEST_F(BattleReservesTest, ALostClashWithNoOwnReserveTellsThePlayerWhenTheEnemyArrives) {
+TEST_F(BattleSetupTest, ALostClashWithNoOwnReserveTellsThePlayerWhenTheEnemyArrives) {
   // Only the enemy has a reserve (its B, slot 15) against the own A, which is empty: the own
   // side loses the pair, the enemy's reserve comes, and with no own division nothing is said.
   MoveGeneral(1, 7, 15);
@@ -102,6 +107,20 @@ TEST_F(BattleReservesTest, ALostClashWithNoOwnReserveTellsThePlayerWhenTheEnemyA
   ASSERT_TRUE(m_Setup.Build(m_Info, 5, 0, &m_Hooks, &error)) << error;
   EXPECT_GT(Division(1, 15)->m_nArrivalFrame, 0);
   EXPECT_TRUE(m_Hooks.popups.empty());
+}
+
+TEST_F(BattleSetupTest, ThePlayersOwnMissingFormationSetIsLoggedAndHisArmyStillStands) {
+  // The player asks for his own formation lists, which the data folder does not hold.
+  m_Info.m_aArmyInfo[0].m_bShouldUseDefaultArmyFormList = false;
+  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727)));
+  ScopedLogFile log(LOG_WARNING);
+  std::string error;
+  ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;
+  EXPECT_NE(log.Text().find("cannot be read"), std::string::npos);
+  EXPECT_EQ(m_Setup.m_LocalHumanPlayerFormationSet.m_ArmyFormations.GetCount(), 0);
+  EXPECT_GT(m_Setup.m_ComputerFormationSet.m_ArmyFormations.GetCount(), 0);
+  EXPECT_EQ(m_Setup.GetArmyCount(), 2);
+  EXPECT_FALSE(m_Setup.m_pBattlefield->m_Armies.FindById(0)->m_listDivisions.IsEmpty());
 }
 
 }  // namespace
