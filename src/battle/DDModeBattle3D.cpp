@@ -217,6 +217,8 @@ bool CDDModeBattle3D::InitTime() {
 
 void CDDModeBattle3D::OnSoundsChosen(int32_t nWindFileId, int32_t nRainFileId,
                                      int32_t nSnowFileId) {
+  // The set-up is still building: its battlefield and armies exist from here on.
+  m_pBattlefield = m_Setup.m_pBattlefield.get();
   InitSound(nWindFileId, nRainFileId, nSnowFileId);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
@@ -28,6 +29,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/InterModeData.h"
+#include "shell/SoundX.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/Variants.h"
@@ -366,6 +368,39 @@ TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFrames) {
     }
   }
   EXPECT_EQ(m_dir.ReadAll("BattleDump.txt"), expected);
+}
+
+TEST_F(BattleModeRulesTest, SoundCellsCoverTheFieldByRoundedRowsAndColumnsAndMusicIsSetUpOnce) {
+  CSoundX sound;
+  ScopedValue<CSoundX*> global{g_pSoundX, &sound};
+  CDDModeBattle3D& mode = Start();
+  // The battle's sounds were loaded under their ids when the battle was set up (what a file the
+  // dummy device cannot play leaves out is the sound object's business): the cells are there.
+  EXPECT_FALSE(sound.m_mapCellRects.empty());
+  // 1249 wide and 1251 high: 2 columns and 3 rows, numbered row by row.
+  CBattlefield& bf = *mode.m_pBattlefield;
+  bf.m_nWidth = 1249;
+  bf.m_nHeight = 1251;
+  sound.m_mapCellRects.clear();
+  sound.m_mapCellHeights.clear();
+  mode.InitSoundSourceCells();
+  ASSERT_EQ(sound.m_mapCellRects.size(), 6u);
+  auto edges = [&](int n) {
+    const CRect2i& r = sound.m_mapCellRects[n];
+    return std::vector<int>{r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom};
+  };
+  EXPECT_EQ(edges(1), (std::vector<int>{500, 0, 1000, 500}));
+  EXPECT_EQ(edges(5), (std::vector<int>{500, 1000, 1000, 1500}));
+  EXPECT_EQ(sound.m_mapCellHeights.size(), 6u);
+  // The nine tracks are registered and shuffled once.
+  mode.StartBattleMusic();
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.size(), 9u);
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.begin()->first, 53);
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.rbegin()->first, 61);
+  sound.m_mapMusicFiles.m_mapValues.clear();
+  mode.StartBattleMusic();
+  EXPECT_TRUE(sound.m_mapMusicFiles.m_mapValues.empty());
+  Drop();  // before the sound object goes
 }
 
 }  // namespace
