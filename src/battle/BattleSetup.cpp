@@ -15,6 +15,7 @@
 #include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
+#include "command/Order.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/Date.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr int32_t kDefaultFormationFile = 3726;
 constexpr int32_t kCustomFormationFile = 3727;
 constexpr int32_t kFormationDatabaseFile = 3729;
+// Stance type words of a division order.
+constexpr int32_t kStanceAggressive = 2;
+constexpr int32_t kStanceHold = 128;
+constexpr int32_t kStanceDefensive = 512;
 // Battle type of a network battle.
 constexpr int32_t kMultiplayerBattleType = 2;
 // The first data-file ids of the five wind, rain and snow sounds.
@@ -145,6 +150,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
   }
   CreateArmyFlags();
+  GiveInitialOrders(info);
   InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
@@ -164,6 +170,39 @@ void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {
 
 CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {
   return nArmyID == nLocalArmyID ? m_LocalHumanPlayerFormationSet : m_ComputerFormationSet;
+}
+
+void CBattleSetup::GiveInitialOrders(CBattleInfo& info) {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    const CArmyInfo& armyInfo = info.m_aArmyInfo[army->m_nArmyID];
+    for (int nSlot = 0; nSlot < ARMY_GENERAL_SLOTS; ++nSlot) {
+      CDivision* d = army->m_listDivisions.FindByNumber(nSlot, false, false);
+      if (!d) continue;
+      const int b = armyInfo.GetDivInitBehaviour(nSlot);
+      // The formation slots take their set-up's behaviour; the others charge.
+      const int32_t nTypeWord = nSlot <= 11 ? OrderTypeFromInitBehaviour(b) : kStanceAggressive;
+      auto* pOrder = new COrder(__LINE__, __FILE__, b, d->GetPosition(), d->GetFormationID(),
+                                d->GetOrientation(), nTypeWord, -1);
+      if (nSlot <= 11) d->SetPerimeters(CRect2i());
+      (void)army->SendOrderToDivision(d, pOrder, true, true, false, false);
+    }
+  }
+}
+
+int CBattleSetup::OrderTypeFromInitBehaviour(int nBehaviour) {
+  switch (nBehaviour) {
+    case 1:
+    case 2:
+      return kStanceAggressive;
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+    case 512:
+      return kStanceDefensive;
+    default:
+      return kStanceHold;
+  }
 }
 
 void CBattleSetup::CreateArmyFlags() {

@@ -71,7 +71,14 @@ class CBattleSetup {
   // tell the player go to the hooks. Every roll is on stream 0, also without reserves.
   void InitReserveDivisions(int nLocalArmyID, bool bMultiplayer, CBattleSetupHooks* pHooks);
 
+ // The order type word of a division's initial behaviour: charge for 1 and 2, defence for 4, 8,
+  // 16, 32 and 512, stand ground for every other.
+  static int OrderTypeFromInitBehaviour(int nBehaviour);
+
  private:
+  // Every division's first order where it stands: the formation slots' by their set-up's
+  // initial behaviour, the other slots' a charge.
+  void GiveInitialOrders(CBattleInfo& info);
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
   CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);

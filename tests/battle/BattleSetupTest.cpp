@@ -123,4 +123,19 @@ TEST_F(BattleSetupTest, ThePlayersOwnMissingFormationSetIsLoggedAndHisArmyStillS
   EXPECT_FALSE(m_Setup.m_pBattlefield->m_Armies.FindById(0)->m_listDivisions.IsEmpty());
 }
 
+TEST_F(BattleSetupTest, EveryDivisionStartsWithAnOrderWhereItStandsByItsInitialBehaviour) {
+  const struct {
+    int nBehaviour;
+    int32_t nTypeWord;
+  } table[] = {{1, 2}, {2, 2}, {4, 512}, {8, 512}, {16, 512}, {32, 512}, {512, 512},
+               {0, 128}, {64, 128}, {128, 128}, {-1, 128}};
+  for (const auto& c : table)
+    EXPECT_EQ(CBattleSetup::OrderTypeFromInitBehaviour(c.nBehaviour), c.nTypeWord) << c.nBehaviour;
+  // Every division has its first order before the first frame.
+  std::string error;
+  ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;
+  for (const CDivision* d : m_Setup.m_pBattlefield->m_Divisions.m_lstDivisions)
+    EXPECT_NE(d->m_Order.GetType(), -1) << d->m_nArmyID << "/" << d->m_nDivID;
+}
+
 }  // namespace

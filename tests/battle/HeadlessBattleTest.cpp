@@ -72,9 +72,11 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=0 battle.units=1280\n"), std::string::npos);
   EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
             std::string::npos);
-  // The armies' own AI gives the orders: army 0's front attacks, its lord's division stays back.
+  // The armies' own AI gives the orders: army 0's front attacks, its lord's division stays back
+  // (from its first order where it stood, it is given no attack).
   EXPECT_NE(a.find("frame=300 army[0].division[3].order=2 "), std::string::npos);
-  EXPECT_NE(a.find("frame=300 army[0].division[0].order=-1 "), std::string::npos);
+  EXPECT_NE(a.find("frame=300 army[0].division[0].order="), std::string::npos);
+  EXPECT_EQ(a.find("frame=300 army[0].division[0].order=2 "), std::string::npos);
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
