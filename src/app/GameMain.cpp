@@ -343,11 +343,11 @@ void GAME_FreeSound() {
 
 CScene* GAME_GetCurrentScene() { return g_pCurrentMode ? g_pCurrentMode->m_pScene : nullptr; }
 
-int GAME_Main(int argc, char** argv) {
+int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData, int nFirstMode) {
   GAME_SetBuildGameFlags();
   CInputParams inputParams;
   CDDInterModeData* pInterModeData = nullptr;
-  int nFirstMode = 0;
+  const int nGivenFirstMode = nFirstMode;
   (void)OpenLogFile("result.txt");  // without a log the game runs on; nowhere to report it
   (void)inputParams.Read(kInputParamsFileId);  // a missing file leaves the defaults
   GAME_LoadFonts();
@@ -365,6 +365,11 @@ int GAME_Main(int argc, char** argv) {
   }
   if (!GAME_ParseCommandLine(strCmdLine.c_str(), &pInterModeData, &nFirstMode))
     return StopStartup();
+  if (pFirstModeData) {
+    delete pInterModeData;
+    pInterModeData = pFirstModeData;
+    nFirstMode = nGivenFirstMode;
+  }
   if (GAME_Init(pInterModeData, nFirstMode) < 0) return StopStartup();
   if (!GAME_IsIrda() && g_pOptions) {
     g_nCurrentScreenMode = g_pOptions->m_nScreenModeIndex;

@@ -19,8 +19,10 @@ extern uint32_t g_dwLastActionTime;
 // The text-definitions map attached to the text manager.
 extern CStrToIntMap* g_pTextDefsMap;
 
-// The program: start-up, the loop, shutdown. Returns the exit code.
-int GAME_Main(int argc, char** argv);
+// The program: start-up, the loop, shutdown. Returns the exit code. A test program may name the
+// first mode and hand it its record (taken over) instead of the command line's choice.
+int GAME_Main(int argc, char** argv, CDDInterModeData* pFirstModeData = nullptr,
+              int nFirstMode = 0);
 
 // How the message loop ended: the quit message (its exit code), or a failed frame step or
 // drawing (its result).

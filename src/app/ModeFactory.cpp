@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/DDModeBattle3D.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
@@ -69,6 +70,8 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeDMenu(TakePayload(pRecord));
     case MODE_EXIT:
       return new CDDModeExit(TakePayload(pRecord));
+    case MODE_BTTL3D:
+      return new CDDModeBattle3D(TakePayload(pRecord));
     default:
       return nullptr;
   }

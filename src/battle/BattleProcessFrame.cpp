@@ -33,12 +33,12 @@ void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
 }  // namespace
 
 // Steps that the battle mode's frame holds and that join this function as their code is written:
-// the end-of-battle check before the clock; after the weather, the terrain objects' own frame
-// steps, the per-frame counter and the player orders that are due; the roaming hazard before the
-// army AI; and the units' altitude (which the drawing pass would otherwise update) with their own
+// the per-frame counter after the terrain objects' own steps; the roaming hazard before the army
+// AI; and the units' altitude (which the drawing pass would otherwise update) with their own
 // step. Sound is not simulation: the battle mode runs it after this function.
-void BATTLE_ProcessFrame(CBattlefield& battlefield) {
+void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
+  if (pHooks) pHooks->CheckEndOfBattle();
   if (g_nBattleFrameCounter % 1200 == 0) battlefield.m_DateA.NextHour();
   ++g_nBattleFrameCounter;
   // The fog switch is the weather's run flag (only Irda's weather reads it); the rain, snow and
@@ -46,6 +46,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield) {
   battlefield.m_Weather.Update(g_pOptions && g_pOptions->m_bFog);
   // The terrain objects' own frame steps.
   battlefield.m_Terrain.ActionAll();
+  if (pHooks) pHooks->ProcessDispatchedOrders();
   battlefield.m_Projectiles.StepAll();
   BattleAnimatedTerrainSteps(battlefield);
   battlefield.m_Armies.ActionAll();

@@ -5,9 +5,20 @@
 
 class CBattlefield;
 
-// The frame, in this order: the battle clock (one hour on every 1200th frame, checked before the
-// counter moves), the frame counter, the weather, the terrain-object steps, the projectiles in
-// flight, then army AI (every army's frame
-// step in list order), division AI, battalion AI and unit AI (the units' close-to-enemy marks,
-// then every unit's step).
-void BATTLE_ProcessFrame(CBattlefield& battlefield);
+// The steps of the frame that belong to whoever runs the battle: the battle mode checks the end
+// of the battle and hands the player's orders to the armies; the headless battle has neither.
+class CBattleFrameHooks {
+ public:
+  virtual ~CBattleFrameHooks() = default;
+  // First of all, before the clock moves.
+  virtual void CheckEndOfBattle() {}
+  // After the terrain objects' steps, before the projectiles.
+  virtual void ProcessDispatchedOrders() {}
+};
+
+// The frame, in this order: the end-of-battle check (pHooks may be null), the battle clock (one
+// hour on every 1200th frame, checked before the counter moves), the frame counter, the weather,
+// the terrain-object steps, the player orders that are due, the projectiles in flight, then army
+// AI (every army's frame step in list order), division AI, battalion AI and unit AI (the units'
+// close-to-enemy marks, then every unit's step).
+void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks = nullptr);

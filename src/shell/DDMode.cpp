@@ -109,6 +109,12 @@ int CDDMode::HandleDialogClosing(CDDDialog*) { return 0; }
 void CDDMode::HandleEscMenuClosing(CDDDialog*) {
   if (g_pRenderer) {
     g_pRenderer->PopCursor();
+    ApplyVideoOptions();
+  }
+}
+
+void CDDMode::ApplyVideoOptions() {
+  if (g_pRenderer) {
     if (g_pOptions) {
       g_pRenderer->m_bFog = g_pOptions->m_bFog;
       g_pRenderer->m_bSortBillboardsByDepth = g_pOptions->m_bSortBillboards;

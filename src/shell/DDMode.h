@@ -66,6 +66,9 @@ class CDDMode {
   virtual ~CDDMode();
   virtual void Release() = 0;
 
+  // Copies the options record's video switches into the renderer's settings.
+  static void ApplyVideoOptions();
+
   // ---- per frame and per message ----
   HRESULT Action();
   LRESULT HandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);

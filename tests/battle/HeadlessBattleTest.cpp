@@ -77,10 +77,12 @@ TEST_F(HeadlessBattleTest, SampleBattleRunsTheSameTwice) {
   EXPECT_NE(a.find("frame=0 army[0].division[3].battalion[0]=id=0 type=6 pos=4400,6300 "),
             std::string::npos);
   // The armies' own AI gives the orders: army 0's front has one (which one follows the random
-  // streams, which the persons' ratings tables draw from too), its lord's division stays back.
+  // streams, which the persons' ratings tables draw from too); its lord's division, given its first
+  // order where it stood, is given no attack.
   EXPECT_NE(a.find("frame=300 army[0].division[3].order="), std::string::npos);
   EXPECT_EQ(a.find("frame=300 army[0].division[3].order=-1 "), std::string::npos);
-  EXPECT_NE(a.find("frame=300 army[0].division[0].order=-1 "), std::string::npos);
+  EXPECT_NE(a.find("frame=300 army[0].division[0].order="), std::string::npos);
+  EXPECT_EQ(a.find("frame=300 army[0].division[0].order=2 "), std::string::npos);
   EXPECT_NE(a.find("frame=300 army[1].active=1\n"), std::string::npos);
   EXPECT_NE(a.find("frame=300 result.army[1].liveDivisions="), std::string::npos);
 }
@@ -329,6 +331,10 @@ TEST_F(HeadlessBattleTest, ComputerArmiesFightToAResult) {
 TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  // Which posts the holders take first depends on the battle's draws: in the battle of this seed
+  // they are given posts of every kind within the frames below.
+  std::string error;
+  ASSERT_TRUE(battle.Build(1, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
   const CArmy* comer = battle.m_pBattlefield->m_Armies.m_lstArmies.front();
   ASSERT_TRUE(holder->m_bSideA);

@@ -1,6 +1,6 @@
-// A battle without a window: the set-up record, the battlefield, the default formation set and
-// the armies built from them in the battle's order, then simulation frames run one by one
-// through the battle's own frame function.
+// A battle without a window: the set-up record read from a file, the battle built from it by the
+// battle's own set-up, then simulation frames run one by one through the battle's own frame
+// function.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/BattleResults.h"
-#include "command/FormationSet.h"
 #include "sampledata/BattleSetupFile.h"
-
-class CBattlefield;
-class CPerson;
 
 namespace battlesim {
 
@@ -30,10 +27,9 @@ struct SOptions {
   int64_t nSeed = -1;
 };
 
-class CHeadlessBattle {
+class CHeadlessBattle : public CBattleSetup {
  public:
   CHeadlessBattle();
-  ~CHeadlessBattle();
   CHeadlessBattle(const CHeadlessBattle&) = delete;
   CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
 
@@ -57,23 +53,11 @@ class CHeadlessBattle {
   void FinishBattle();
   // The closing block: every army's results and, after FinishBattle, its results record.
   std::string GetResults() const;
-  int GetArmyCount() const;
 
   CBattleInfo m_Info;
-  CFormationSet m_FormationSet;
-  // The generals of the set-up record's general lists: a battle without a campaign makes one
-  // person per id (troop type from the army formation's slot, a full division of troops).
-  std::vector<std::unique_ptr<CPerson>> m_apGenerals;
-  std::unique_ptr<CBattlefield> m_pBattlefield;
   // One results record per army id, filled by FinishBattle (null before and for a missing army).
   std::unique_ptr<CBattleResultsArmy> m_apResults[4];
   bool m_bFinished = false;
-
- private:
-  void MakeGenerals();
-  // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
-  // are prepared; they join the battlefield's terrain objects.
-  void CreateArmyFlags();
 };
 
 }  // namespace battlesim

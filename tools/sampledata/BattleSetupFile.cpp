@@ -16,6 +16,7 @@ namespace sampledata {
 const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup.bsr";
 const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
 const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
+const char* const kSamplePlayerSetupFile = "Brask/data/bttl/bttl_data_SamplePlayerSetup.bsr";
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
@@ -63,6 +64,11 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
   info.m_nBattleType = 0;
   info.m_nRandomSeed = 20261214;
   for (int i = 0; i < 2; ++i) SetUpArmy(info.m_aArmyInfo[i], i);
+}
+
+void BuildSamplePlayerSetup(CBattleInfo& info) {
+  BuildSampleBattleSetup(info);
+  info.m_aArmyInfo[0].m_Player.m_nType = 0;  // a person, at this machine
 }
 
 void BuildSampleFourArmySetup(CBattleInfo& info) {
@@ -153,6 +159,7 @@ bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
   return WriteSetup(dir, kSampleBattleSetupFile, BuildSampleBattleSetup, error) &&
          WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
          WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error) &&
+         WriteSetup(dir, kSamplePlayerSetupFile, BuildSamplePlayerSetup, error) &&
          WriteScriptedSetups(dir, error);
 }
 

@@ -1,7 +1,7 @@
 // The sample battle set-up records: two computer armies facing each other on the sample open
 // field, read by the headless battle tool (dravolen-battle) and its determinism check, and four
 // computer armies, two against two, on the same field; and the two armies before the sample
-// castle, one of them holding it.
+// castle, one of them holding it; and the first with army 0 played by a person.
 #pragma once
 
 #include <string>
@@ -15,12 +15,15 @@ namespace sampledata {
 extern const char* const kSampleBattleSetupFile;
 extern const char* const kSampleFourArmySetupFile;
 extern const char* const kSampleCastleSetupFile;
+extern const char* const kSamplePlayerSetupFile;
 // Divisions (general slots 0..n-1) of each sample army.
 constexpr int kSampleBattleDivisions = 8;
 
 // Army 0 (nation 1, civilization 9, formation 1) at the south facing north, army 1 (nation 2,
 // civilization 6, formation 2) at the north facing south; both run by the computer.
 void BuildSampleBattleSetup(CBattleInfo& info);
+// The sample battle with army 0 the player's at this machine (the battle screen's test program).
+void BuildSamplePlayerSetup(CBattleInfo& info);
 // Armies 0 and 2 at the south facing north, 1 and 3 at the north facing south, side by side;
 // the even armies are allies against the odd ones.
 void BuildSampleFourArmySetup(CBattleInfo& info);

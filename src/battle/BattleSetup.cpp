@@ -1,0 +1,265 @@
+#include "battle/BattleSetup.h"
+
+#include <map>
+
+#include "army/Army.h"
+#include "army/ArmyInfo.h"
+#include "battle/BattleCastleSetup.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Flag.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "battlefield/TerrainRectDB.h"
+#include "command/ArmyFormation.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "command/Order.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/Date.h"
+#include "foundation/math/RandStream.h"
+#include "persons/Person.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "units/FiringTable.h"
+
+namespace {
+// Data-file ids of the formation sets: the default lists, the player's own, the computer's
+// formation database.
+constexpr int32_t kDefaultFormationFile = 3726;
+constexpr int32_t kCustomFormationFile = 3727;
+constexpr int32_t kFormationDatabaseFile = 3729;
+// Stance type words of a division order.
+constexpr int32_t kStanceAggressive = 2;
+constexpr int32_t kStanceHold = 128;
+constexpr int32_t kStanceDefensive = 512;
+// Battle type of a network battle.
+constexpr int32_t kMultiplayerBattleType = 2;
+// The first data-file ids of the five wind, rain and snow sounds.
+constexpr int32_t kWindSoundFiles = 7065;
+constexpr int32_t kRainSoundFiles = 7070;
+constexpr int32_t kSnowSoundFiles = 7075;
+}  // namespace
+
+void CBattleSetup::InitTime(CBattlefield& battlefield, CBattleInfo& info) {
+  LogMessage(LOG_TRACE, "Entering InitTime()\n");
+  CDate date;
+  if (!info.m_pCampaignData) {
+    date.m_nYear = 2006;
+    date.m_nMonth = 1;
+    date.m_nDay = 8;
+    date.m_nHour = 1;
+    date.m_nSubHour = 0;
+  } else {
+    // The campaign keeps no calendar of its own yet: its battles take the set-up's date, which
+    // the campaign writes when it starts the battle.
+    date = info.m_Date;
+  }
+  battlefield.m_DateA = date;
+  battlefield.m_DateB = battlefield.m_DateA;
+  LogMessage(LOG_TRACE, "Exiting InitTime()\n");
+}
+
+CBattleSetup::CBattleSetup() = default;
+
+CBattleSetup::~CBattleSetup() { Clear(); }
+
+void CBattleSetup::Clear() {
+  m_pBattlefield.reset();
+  m_apGenerals.clear();
+  UNIT_FreeFiringTable();
+}
+
+int CBattleSetup::GetArmyCount() const {
+  return m_pBattlefield ? m_pBattlefield->m_Armies.GetCount() : 0;
+}
+
+bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
+                         CBattleSetupHooks* pHooks, std::string* pError) {
+  // The battle seeds the game's random streams before it builds anything.
+  for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) SeedRandomStream(i, dwSeed);
+  g_nBattleFrameCounter = 0;
+  // A battle built before this one leaves no launch values or table behind.
+  m_pBattlefield.reset();
+  UNIT_FreeFiringTable();
+
+  m_pBattlefield = std::make_unique<CBattlefield>();
+  if (!m_pBattlefield->Init(info.m_strBattlefieldName.GetString())) {
+    if (pError) *pError = std::string("cannot load the battlefield ") + info.m_strBattlefieldName.GetString();
+    return false;
+  }
+  m_pBattlefield->m_nBattlefieldNumber = info.m_nBattlefieldNumber;
+  InitTime(*m_pBattlefield, info);
+  {
+    // The battle reads the rectangle database of its own for the pieces it builds; without it
+    // they take no values of a record.
+    auto db = std::make_unique<CTerrainRectDB>();
+    BATTLE_InitCastleObjects(*m_pBattlefield, BATTLE_ReadTerrainRectDB(*db) ? db.get() : nullptr);
+  }
+  // The formation sets: the local player's (the default lists, or his own when his set-up says
+  // so) and the computer's (the formation database with game-flags bit 0x2, else the default
+  // lists). A set that cannot be read is logged and left empty: the armies then place their
+  // divisions by their own rules.
+  const CArmyInfo* pLocalInfo =
+      nLocalArmyID >= 0 && nLocalArmyID < ARMY_MAX_ARMIES ? &info.m_aArmyInfo[nLocalArmyID] : nullptr;
+  if (pLocalInfo && pLocalInfo->m_nNationID != -1)
+    ReadFormationSet(pLocalInfo->m_bShouldUseDefaultArmyFormList ? kDefaultFormationFile
+                                                                 : kCustomFormationFile,
+                     m_LocalHumanPlayerFormationSet);
+  ReadFormationSet((g_dwGameFlags & 0x2) ? kFormationDatabaseFile : kDefaultFormationFile,
+                   m_ComputerFormationSet);
+  MakeGenerals(info, nLocalArmyID);
+  // The armies in id order, each handed to the battlefield; then linked, sided and prepared.
+  CArmy* armies[ARMY_MAX_ARMIES] = {nullptr, nullptr, nullptr, nullptr};
+  for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
+    CArmyInfo& armyInfo = info.m_aArmyInfo[i];
+    if (armyInfo.m_nNationID == -1) continue;
+    armies[i] = new CArmy(i, m_pBattlefield.get(), &GetFormationSet(i, nLocalArmyID), armyInfo,
+                          nullptr, false);
+    armies[i]->m_bNetworkBattle = info.m_nBattleType == kMultiplayerBattleType;
+    // The morale drum beats as often as the army's morale allows.
+    armies[i]->m_MoraleDrum.m_nUseLimit = armyInfo.m_nMorale / 20;
+    m_pBattlefield->AddArmy(armies[i]);
+  }
+  const bool twoSided = m_pBattlefield->m_Info.m_bCastleBattlefield;
+  for (CArmy* army : armies) {
+    if (!army) continue;
+    for (int i = 0; i < ARMY_MAX_ARMIES; ++i) army->m_apArmies[i] = armies[i];
+    army->m_bSideA = twoSided && (army->m_nArmyID == 1 || army->m_nArmyID == 3);
+    army->m_bSideB = twoSided && (army->m_nArmyID == 0 || army->m_nArmyID == 2);
+    army->m_bIsCastleDefender = army->m_bSideA;
+    army->m_bIsCastleAttacker = army->m_bSideB;
+  }
+  // The divisions take their places on the field before the armies are prepared.
+  for (CArmy* army : armies)
+    if (army)
+      for (CDivision* d : army->m_listDivisions.m_lstDivisions) d->SettleOnBattlefield();
+  for (CArmy* army : armies) {
+    if (!army) continue;
+    army->PrepareForBattle(1.0);
+    army->ChooseDecisionMode();
+  }
+  {
+    // The ambient sounds' files are drawn here, where the battle loads its sounds, so that every
+    // peer and a battle without sound draw alike.
+    const int32_t nWind = RandomInt(kWindSoundFiles, kWindSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nRain = RandomInt(kRainSoundFiles, kRainSoundFiles + 4, 0, __FILE__, __LINE__);
+    const int32_t nSnow = RandomInt(kSnowSoundFiles, kSnowSoundFiles + 4, 0, __FILE__, __LINE__);
+    if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
+  }
+  CreateArmyFlags();
+  GiveInitialOrders(info);
+  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
+  // Every unit has registered its launch value: the firing table is built once for the battle.
+  (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
+  if (GetArmyCount() < 2) {
+    if (pError) *pError = "the set-up record names fewer than two armies";
+    return false;
+  }
+  return true;
+}
+
+void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {
+  CFileStream fs;
+  if (!fs.Open(FILE_GetFileName(nFileId), "rb") || !set.Read(fs))
+    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be read; the armies are built without it.\n",
+               FILE_GetFileName(nFileId));
+}
+
+CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {
+  return nArmyID == nLocalArmyID ? m_LocalHumanPlayerFormationSet : m_ComputerFormationSet;
+}
+
+void CBattleSetup::GiveInitialOrders(CBattleInfo& info) {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    const CArmyInfo& armyInfo = info.m_aArmyInfo[army->m_nArmyID];
+    for (int nSlot = 0; nSlot < ARMY_GENERAL_SLOTS; ++nSlot) {
+      CDivision* d = army->m_listDivisions.FindByNumber(nSlot, false, false);
+      if (!d) continue;
+      const int b = armyInfo.GetDivInitBehaviour(nSlot);
+      // The formation slots take their set-up's behaviour; the others charge.
+      const int32_t nTypeWord = nSlot <= 11 ? OrderTypeFromInitBehaviour(b) : kStanceAggressive;
+      auto* pOrder = new COrder(__LINE__, __FILE__, b, d->GetPosition(), d->GetFormationID(),
+                                d->GetOrientation(), nTypeWord, -1);
+      if (nSlot <= 11) d->SetPerimeters(CRect2i());
+      (void)army->SendOrderToDivision(d, pOrder, true, true, false, false);
+    }
+  }
+}
+
+int CBattleSetup::OrderTypeFromInitBehaviour(int nBehaviour) {
+  switch (nBehaviour) {
+    case 1:
+    case 2:
+      return kStanceAggressive;
+    case 4:
+    case 8:
+    case 16:
+    case 32:
+    case 512:
+      return kStanceDefensive;
+    default:
+      return kStanceHold;
+  }
+}
+
+void CBattleSetup::CreateArmyFlags() {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    // The flags' state record by the army's civilisation.
+    int32_t record = 500;
+    switch (army->m_eCivilization) {
+      case 2:
+        record = 501;
+        break;
+      case 3:
+        record = 503;
+        break;
+      case 4:
+        record = 502;
+        break;
+      case 9:
+        record = 504;
+        break;
+      default:
+        break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      CFlag* pFlag = army->CreateArmyFlag(record, i, CPoint2i(ARMY_NO_POINT, ARMY_NO_POINT));
+      if (!pFlag) continue;
+      pFlag->m_nTerrainTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
+      pFlag->m_dwType = TERRAIN_ARMY_FLAG;
+      pFlag->LoadStates(nullptr, m_pBattlefield.get());
+      m_pBattlefield->AddTerrainObject(pFlag);
+    }
+  }
+}
+
+void CBattleSetup::MakeGenerals(CBattleInfo& info, int nLocalArmyID) {
+  m_apGenerals.clear();
+  for (int a = 0; a < ARMY_MAX_ARMIES; ++a) {
+    CArmyInfo& armyInfo = info.m_aArmyInfo[a];
+    if (armyInfo.m_nNationID == -1) continue;
+    const CArmyFormation* formation = GetFormationSet(a, nLocalArmyID)
+                                          .m_ArmyFormations.FindArmyFormation(armyInfo.m_nArmyFormationID);
+    std::map<int32_t, CPerson*> persons;
+    for (int32_t id : armyInfo.m_listGenerals.m_lstValues) {
+      auto person = std::make_unique<CPerson>();
+      person->m_nID = id;
+      int slot = -1;
+      for (int s = 0; s < ARMY_GENERAL_SLOTS; ++s)
+        if (armyInfo.m_nGeneralIDs[s] == id) slot = s;
+      int troopType = 0;
+      if (formation && slot >= 0 && slot < ARMY_FORMATION_SLOTS) {
+        const int t = formation->m_aSlotUnitTypes[slot][0];
+        if (t >= 0 && t <= 6) troopType = t;
+      }
+      person->SetTroopType(troopType);
+      person->SetTroopCount(100);
+      persons[id] = person.get();
+      m_apGenerals.push_back(std::move(person));
+    }
+    armyInfo.RelinkPersons(persons);
+  }
+}

@@ -1,0 +1,88 @@
+// The model of one 3D battle built from its set-up record: the battlefield, the formation set
+// the armies are built from, the generals a battle without a campaign makes for them, and the
+// armies with their castle objects and flags. The battle mode and the headless battle tool
+// build it through the same code, so what the tool computes is what a player's battle computes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/FormationSet.h"
+
+class CBattleInfo;
+class CBattlefield;
+class CPerson;
+
+// What the set-up hands to whoever shows the battle. The draws behind these values are made by the
+// set-up in the battle's order whether or not anything is shown, so a battle with a window and one
+// without draw alike; the headless battle leaves every hook empty.
+class CBattleSetupHooks {
+ public:
+  virtual ~CBattleSetupHooks() = default;
+  // The data-file ids of the wind, rain and snow sounds, each drawn from its five.
+  virtual void OnSoundsChosen(int32_t /*nWindFileId*/, int32_t /*nRainFileId*/,
+                              int32_t /*nSnowFileId*/) {}
+  // A talk-bubble message to show at the frame (-1: at the next chance).
+  virtual void AddPopupMsg(int /*nPopupId*/, int /*nFrame*/, void* /*pData*/, int /*nValue*/) {}
+};
+
+class CBattleSetup {
+ public:
+  CBattleSetup();
+  // The battle owns the units' firing table: it goes with the battle.
+  ~CBattleSetup();
+  CBattleSetup(const CBattleSetup&) = delete;
+  CBattleSetup& operator=(const CBattleSetup&) = delete;
+
+  // Builds the battle of the set-up record in the current working folder (the data folder),
+  // seeding the random streams with the seed first, in the battle's order: the battlefield, the
+  // battle clock, the castle objects, the formation sets (a missing one is logged and its armies
+  // are built from an empty set), the generals, the armies (with their morale drum's uses) (linked, sided, placed and prepared),
+  // the choice of the ambient sounds, the army flags, the reserve divisions. A battle built before goes. False with a
+  // reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
+  // so far stays and goes with the set-up. pHooks may be null.
+  // nLocalArmyID: the army of the player at this machine, -1 none.
+  [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
+                           CBattleSetupHooks* pHooks, std::string* pError);
+  // The battle clock of the set-up: 8 February 2006, 1 o'clock without a campaign; the set-up's
+  // date in a network battle with a campaign; otherwise the campaign's date at the set-up's hour
+  // (the campaign's date itself takes that hour). The start date is the same.
+  static void InitTime(CBattlefield& battlefield, CBattleInfo& info);
+  // Frees the battle (battlefield, generals, firing table).
+  void Clear();
+  int GetArmyCount() const;
+
+  std::unique_ptr<CBattlefield> m_pBattlefield;
+  // The local player's formation set (his army is built from it and it is written back at the
+  // end of his battle) and the computer armies'.
+  CFormationSet m_LocalHumanPlayerFormationSet;
+  CFormationSet m_ComputerFormationSet;
+  // The generals of the set-up record's general lists: a battle without a campaign makes one
+  // person per id (troop type from the army formation's slot, a full division of troops).
+  std::vector<std::unique_ptr<CPerson>> m_apGenerals;
+
+ // The reserves' clash before the battle (general slots 12 to 19, grouped A and B, each side's
+  // A against the other side's B; sides as the local army sees them): the base and extra
+  // delays are rolled, each pair's weights decide who wins it, both lists lose units by the
+  // other's share, the winners' reserves get their arrival frames (the leaders of slots 18 and 19
+  // and the losers' reserves never come), slots 20 to 24 are on the field, and the pop-ups that
+  // tell the player go to the hooks. Every roll is on stream 0, also without reserves.
+  void InitReserveDivisions(int nLocalArmyID, bool bMultiplayer, CBattleSetupHooks* pHooks);
+
+ // The order type word of a division's initial behaviour: charge for 1 and 2, defence for 4, 8,
+  // 16, 32 and 512, stand ground for every other.
+  static int OrderTypeFromInitBehaviour(int nBehaviour);
+
+ private:
+  // Every division's first order where it stands: the formation slots' by their set-up's
+  // initial behaviour, the other slots' a charge.
+  void GiveInitialOrders(CBattleInfo& info);
+  void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
+  static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
+  CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);
+  // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
+  // are prepared; they join the battlefield's terrain objects.
+  void CreateArmyFlags();
+};

@@ -1,0 +1,310 @@
+#include "battle/DDModeBattle3D.h"
+
+#include <ctime>
+
+#include "army/Army.h"
+#include "army/ArmyList.h"
+#include "battle/BattleDigest.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "campaign/CampaignData.h"
+#include "dialogs/DDDlgLoading.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/render/Renderer.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine3d/3DScrollScene.h"
+#include "foundation/io/DebugDump.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
+#include "shell/ScreenModes.h"
+#include "shell/SoundX.h"
+#include "units/FiringTable.h"
+
+CPoint2i g_ptEndBattleDlgOptions{706, 744};
+
+namespace {
+// Below 0: the calendar time seeds the battle.
+int64_t s_nTestSeed = -1;
+// Data-file id of the terrain-object rectangle database.
+constexpr int32_t kTerrainRectDBFile = 3725;
+// Localised text of the loading screen.
+constexpr int kLoadingText = 5627;
+// The loading screen stays at 100 percent this long (ms) once everything is built.
+constexpr uint32_t kLoadingHold = 950;
+// The default screen size the display returns to.
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+}  // namespace
+
+void CDDModeBattle3D::SetSeedForTests(int64_t nSeed) { s_nTestSeed = nSeed; }
+
+CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
+  LogMessage(LOG_DETAIL, "Entering CDDModeBattle3D::CDDModeBattle3D\n");
+  if (auto* pInfo = dynamic_cast<CBattleInfo*>(pData)) {
+    m_BattleInfo.SetEqualTo(*pInfo);
+  } else {
+    LogMessage(LOG_WARNING, "Error: invalid prevmodedata passed in\n");
+  }
+  delete pData;
+  SetModeId(MODE_BTTL3D);
+  if (g_pOptions) {
+    m_dwScrollInterval = static_cast<uint32_t>(g_pOptions->m_nScrollSpeed / 5);
+    m_dwFrameInterval = static_cast<uint32_t>(g_pOptions->m_nGameSpeed);
+  }
+  ApplyVideoOptions();
+  if (!IsReplayPlayback()) {
+    for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
+      const CPlayer& player = m_BattleInfo.m_aArmyInfo[i].m_Player;
+      if (m_BattleInfo.m_aArmyInfo[i].m_nNationID == -1 || !player.IsHuman()) continue;
+      // In a network battle the local player is the one whose id the session gave this machine.
+      const bool bLocal =
+          !IsMultiplayerBattle() ||
+          (g_pDPlayManager &&
+           static_cast<plat::DPNID>(player.m_nPlayerID) == g_pDPlayManager->GetLocalPlayerId());
+      if (bLocal)
+        m_nLocalArmyID = i;
+      else
+        m_nOtherHumanArmyID = i;
+    }
+  }
+  g_nBattleFrameCounter = 0;
+  for (int32_t id = 9; id <= 33; ++id) m_listFreeChatTextIds.AddTail(id);
+  const bool bFlagged = !GAME_IsIrda();
+  m_aFreeDustIDs.assign(BATTLE_EFFECT_POOL, -1);
+  m_aFreeProjectileIDs.assign(BATTLE_PROJECTILE_POOL, -1);
+  m_aFreeSmokeIDs.assign(BATTLE_EFFECT_POOL, -1);
+  if (bFlagged) {
+    m_aFreeFireIDs.assign(BATTLE_EFFECT_POOL, -1);
+    m_aFreeWave1IDs.assign(BATTLE_EFFECT_POOL, -1);
+    m_aFreeWave2IDs.assign(BATTLE_EFFECT_POOL, -1);
+    m_aFreeWave3IDs.assign(BATTLE_EFFECT_POOL, -1);
+  }
+  m_aFreeGunSmokeIDs.assign(BATTLE_EFFECT_POOL, -1);
+  m_bDivButtonsAttackEnabled = !bFlagged;
+  m_bPickPrecise = bFlagged;
+
+  // The screen layout.
+  const CSize2i size = GAME_GetScreenSize();
+  const int W = size.m_nCX;
+  const int H = size.m_nCY;
+  const EGameVariant v = GAME_GetVariant();
+  const bool bWidePopups =
+      v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+  m_rcFieldView = CRect2i(0, 0, W, H - 159);
+  m_ptPopupLeftA = CPoint2i(-25, H - 370);
+  m_ptPopupRightA = CPoint2i(W - 227, H - 370);
+  m_ptPopupLeftB = bWidePopups ? CPoint2i(191, H - 230) : CPoint2i(55, H - 230);
+  m_ptPopupRightB = bWidePopups ? CPoint2i(W - 1027, H - 230) : CPoint2i(W - 807, H - 230);
+  m_ptPopupLeftC = CPoint2i(m_ptPopupLeftB.m_nX + 100, m_ptPopupLeftB.m_nY + 15);
+  m_ptPopupRightC = CPoint2i(m_ptPopupRightB.m_nX + 100, m_ptPopupRightB.m_nY + 15);
+  const auto offset = [](const CPoint2i& p, int dx, int dy) { return CPoint2i(p.m_nX + dx, p.m_nY + dy); };
+  if (v == EGameVariant::Brask) {
+    m_ptEndBattleDlg = CPoint2i(W / 2 - 512, H / 2 - 512);
+    m_ptEndBattleDlgPosA = offset(m_ptEndBattleDlg, 409, 787);
+    m_ptEndBattleDlgPosB = offset(m_ptEndBattleDlg, 510, 787);
+    m_ptEndBattleDlgPosC = offset(m_ptEndBattleDlg, 373, 621);
+    g_ptEndBattleDlgOptions = offset(m_ptEndBattleDlg, 400, 712);
+  } else if (v == EGameVariant::Pemra || v == EGameVariant::Ozul) {
+    m_ptEndBattleDlg = CPoint2i(W / 2 - 256, H / 2 - 256);
+    m_ptEndBattleDlgPosA = offset(m_ptEndBattleDlg, -103, 250);
+    m_ptEndBattleDlgPosB = offset(m_ptEndBattleDlg, -2, 250);
+    m_ptEndBattleDlgPosC = offset(m_ptEndBattleDlg, 102, 350);
+    g_ptEndBattleDlgOptions = offset(m_ptEndBattleDlg, -112, 200);
+  } else {
+    m_ptEndBattleDlg = CPoint2i((W - 500) / 2, (H - 659) / 2);
+    m_ptEndBattleDlgPosA = CPoint2i(425, 484);
+    m_ptEndBattleDlgPosB = CPoint2i(545, 484);
+    m_ptEndBattleDlgPosC = offset(m_ptEndBattleDlg, 59, 483);
+  }
+  m_ptTopRightAnchor = CPoint2i(W - 104, 100);
+  m_nScrollEdgeLeft = 1;
+  m_nScrollEdgeRight = W - 1;
+  m_nScrollEdgeTop = 1;
+  m_nScrollEdgeBottom = H - 1;
+}
+
+CDDModeBattle3D::~CDDModeBattle3D() {
+  LogMessage(LOG_ERROR, "Entering CDDModeBattle3D::~CDDModeBattle3D()\n");
+  Release();
+  LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::~CDDModeBattle3D()\n");
+}
+
+void CDDModeBattle3D::Release() {
+  LogMessage(LOG_ERROR, "Entering CDDModeBattle3D::Release()\n");
+  GAME_SetCursorStyle(2, false);
+  m_listAnimatedMaterials.clear();
+  m_listMaterialsB.clear();
+  if (m_pScene) {
+    delete m_pScene;
+    m_pScene = nullptr;
+  } else {
+    delete m_pCurrentDialog;
+  }
+  m_pCurrentDialog = nullptr;
+  for (CDDDialog* p : m_listPendingDialogs) delete p;
+  m_listPendingDialogs.clear();
+  if (g_pSoundX) g_pSoundX->FreeAllSounds();
+  if (g_pRenderer) g_pRenderer->PopCursor();
+  delete[] m_pArmyFormIDsIndexedBySqNums;
+  m_pArmyFormIDsIndexedBySqNums = nullptr;
+  delete[] m_pDivFormIDsIndexedBySqNums;
+  m_pDivFormIDsIndexedBySqNums = nullptr;
+  if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
+    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");
+    delete m_BattleInfo.m_pCampaignData;
+    m_BattleInfo.m_pCampaignData = nullptr;
+  }
+  if (m_pBattlefield) {
+    // The units' shared firing table goes with the battlefield.
+    m_Setup.Clear();
+    m_pBattlefield = nullptr;
+    LogMessage(LOG_ERROR, "CDDModeBattle3D::Release() - Done deleting m_pBattlefield\n");
+  }
+  m_pLocalFormationSetOverride = nullptr;
+  m_pComputerFormationSetOverride = nullptr;
+  m_apOpponentFormationSetOverride[0] = nullptr;
+  m_apOpponentFormationSetOverride[1] = nullptr;
+  GAME_SetCursorStyle(0, false);
+  LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release()\n");
+}
+
+void CDDModeBattle3D::DrawScene() {
+  if (g_pRenderer && m_pScene) g_pRenderer->RenderScene(m_pScene);
+}
+
+CArmy* CDDModeBattle3D::FindArmy(int nArmyID) const {
+  return m_pBattlefield ? m_pBattlefield->m_Armies.FindById(nArmyID) : nullptr;
+}
+
+CArmy* CDDModeBattle3D::GetLocalArmy() const { return FindArmy(m_nLocalArmyID); }
+
+void CDDModeBattle3D::DrawNow() {
+  if (g_pRenderer && m_pScene) (void)g_pRenderer->DrawScene(m_pScene);
+}
+
+void CDDModeBattle3D::ShowProgress(int nPercent) {
+  if (auto* pLoading = dynamic_cast<CDDDlgLoading*>(m_pCurrentDialog))
+    pLoading->SetProgress(0, nPercent);
+  DrawNow();
+}
+
+void CDDModeBattle3D::ShowLoadingNotice() {
+  CTextBlock* pText = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(kLoadingText) : nullptr;
+  QueueDialog(new CDDDlgLoading(1, pText ? pText->GetText() : u"", CPoint2i(150, 300)));
+}
+
+bool CDDModeBattle3D::InitBattlefield() {
+  LogMessage(LOG_TRACE, "Entering InitBattlefield()\n");
+  // The battlefield itself is loaded by the battle's set-up, with the clock and the armies.
+  LogMessage(LOG_TRACE, "Exiting InitBattlefield()\n");
+  return true;
+}
+
+bool CDDModeBattle3D::InitTime() {
+  if (m_pBattlefield) CBattleSetup::InitTime(*m_pBattlefield, m_BattleInfo);
+  return true;
+}
+
+void CDDModeBattle3D::OnSoundsChosen(int32_t nWindFileId, int32_t nRainFileId,
+                                     int32_t nSnowFileId) {
+  // The set-up is still building: its battlefield and armies exist from here on.
+  m_pBattlefield = m_Setup.m_pBattlefield.get();
+  InitSound(nWindFileId, nRainFileId, nSnowFileId);
+}
+
+HRESULT CDDModeBattle3D::Init() {
+  LogMessage(LOG_TRACE, "CDDModeBattle3D::Init\n");
+  LogMessage(LOG_ERROR, "CDDModeBattle3D::Init\n");
+  // The display keeps the screen mode the player chose; the battle's own resolution switch comes
+  // with the battle's scene.
+
+  // Random seed and dump file. The streams are seeded by the battle's set-up below, before it
+  // draws anything.
+  uint32_t dwSeed = 0;
+  if (IsMultiplayerBattle()) {
+    dwSeed = static_cast<uint32_t>(m_BattleInfo.m_nRandomSeed);
+    char szName[DUMP_MAX_NAME + 1];
+    std::snprintf(szName, sizeof szName, "multiplayDump-playerWithSlotIndex%d.txt", m_nLocalPlayerSlot);
+    SetDumpFileName(szName);
+  } else {
+    dwSeed = s_nTestSeed >= 0 ? static_cast<uint32_t>(s_nTestSeed)
+                              : static_cast<uint32_t>(std::time(nullptr));
+  }
+
+  // Scene and loading screen.
+  if (!m_pScene && g_pRenderer) m_pScene = new C3DScrollScene(g_pRenderer);
+  DrawNow();
+  if (!m_pCurrentDialog || m_pCurrentDialog->m_nType != DIALOG_TYPE_LOADING) {
+    ShowLoadingNotice();
+    DrawNow();
+  }
+
+  // "CDDMB3D::Init-Battlefield" to "CDDMB3D::Init-Sound": the battle's model, built by the
+  // shared set-up in the battle's order; the sounds load from its hook.
+  std::string strError;
+  const bool bBuilt = m_Setup.Build(m_BattleInfo, dwSeed, m_nLocalArmyID, this, &strError);
+  m_pBattlefield = m_Setup.m_pBattlefield.get();
+  if (!bBuilt) {
+    LogMessage(LOG_WARNING, "CDDModeBattle3D::Init - the battle cannot be set up: %s\n",
+               strError.c_str());
+    return E_FAIL;
+  }
+  InitBattlefield();
+  ShowProgress(5);
+  ShowProgress(10);
+  ShowProgress(15);
+  ShowProgress(20);
+
+  // "CDDMB3D::Init-LoadTerrainObjDB"
+  {
+    CFileStream fs;
+    if (!FILE_Open(fs, kTerrainRectDBFile, "rb")) {
+      LogMessage(LOG_WARNING, "CDDModeBattle3D::InitFlags - error opening terrainobjdb\n");
+      return E_FAIL;
+    }
+    (void)m_TerrainRectDB.Read(fs);
+    fs.Close();
+  }
+  InitScene();
+  InitImageSets();
+  DrawNow();
+  InitSprites();
+  DrawNow();
+  InitCastleMeshes();
+  InitFlagMeshes();
+  InitCamps();
+  InitView();
+  ShowProgress(90);
+  ShowProgress(95);
+  InitMiniMapReinforcementMarkers();
+  ShowProgress(100);
+
+  // The loading screen stays at 100 for a moment, then closes on the next dialog pass.
+  const uint32_t dwStart = plat::GetTime();
+  while (plat::GetTime() - dwStart < kLoadingHold) plat::Sleep(1);
+  if (m_pCurrentDialog && m_pCurrentDialog->m_nType == DIALOG_TYPE_LOADING)
+    m_pCurrentDialog->m_bCloseRequested = true;
+
+  (void)SendMissionStartEvent();
+  m_dwLastFrameTick = plat::GetTime();
+  DumpDigest();
+  return S_OK;
+}
+
+void CDDModeBattle3D::DumpDigest() {
+  if (GetDumpFileName().empty() || !m_pBattlefield) return;
+  if (g_nBattleFrameCounter % BATTLE_DUMP_EVERY != 0) return;
+  CBattleDigest digest(g_nBattleFrameCounter);
+  digest.AddBattle(*m_pBattlefield);
+  (void)AppendToDumpFile(digest.GetText());
+}

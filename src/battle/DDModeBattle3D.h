@@ -1,0 +1,337 @@
+// The 3D battle mode (mode 4): the screen on which one battle is fought in real time. It builds
+// the battle from the set-up record handed over by the previous mode through the battle's shared
+// set-up, runs it one simulation frame at a time through the battle's shared frame function,
+// hands the player's dispatched orders to the armies on their frames, decides when the battle is
+// over, and shows the loading screen, the end-of-battle dialogs and the battle's sounds.
+//
+// The class spans several sources by concern: DDModeBattle3D.cpp (construction, release,
+// initialisation), DDModeBattle3DFrame.cpp (frame step and frame processing),
+// DDModeBattle3DOrders.cpp (dispatched orders), DDModeBattle3DEnd.cpp (end of battle),
+// DDModeBattle3DDialogs.cpp (dialog closing and the dialog queue), DDModeBattle3DSound.cpp
+// (battle sounds and music).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "battle/BattleProcessFrame.h"
+#include "battle/BattleSetup.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/TerrainRectDB.h"
+#include "command/FormationSet.h"
+#include "command/OrderInfoList.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "shell/DDMode.h"
+#include "units/PopupMsgDataSet.h"
+
+class CArmy;
+class CBattlefield;
+class CDDCmdBtn;
+class CDDDialog;
+class CDivision;
+class COrder;
+
+// Mode ids the battle signals.
+constexpr int BATTLE_NEXT_MODE_AFTER_BATTLE = 7;
+constexpr int BATTLE_NEXT_MODE_DEPLOYMENT = 5;
+constexpr int BATTLE_NEXT_MODE_MAIN_MENU = 13;
+// Dialog ids of the end-of-battle dialogs and the confirmations the battle answers.
+constexpr int32_t BATTLE_DLG_END = 39;
+constexpr int32_t BATTLE_DLG_END_VICTORY_B = 73;
+constexpr int32_t BATTLE_DLG_END_DEFEAT_B = 74;
+constexpr int32_t BATTLE_DLG_DIV_RETREAT = 78;
+constexpr int32_t BATTLE_DLG_ARMY_RETREAT = 79;
+constexpr int32_t BATTLE_DLG_TALK_BUBBLE = 38;
+// Dialog types the closing tells apart.
+constexpr int32_t BATTLE_DLG_TYPE_CONFIRM = 2;
+constexpr int32_t BATTLE_DLG_TYPE_PICTURE = 3;
+constexpr int32_t BATTLE_DLG_TYPE_OPTIONS = 13;
+constexpr int32_t BATTLE_DLG_TYPE_LOADING = 24;
+// Battle type of a network battle in the set-up record.
+constexpr int32_t BATTLE_TYPE_MULTIPLAYER = 2;
+// Size of each effect billboard id pool, and of the projectile pool.
+constexpr int BATTLE_EFFECT_POOL = 10000;
+constexpr int BATTLE_PROJECTILE_POOL = 2500;
+// Sprite id of the End button.
+constexpr int32_t BATTLE_SPRITE_END_BUTTON = 4;
+// The digest is written into a named debug dump every this many frames.
+constexpr int BATTLE_DUMP_EVERY = 100;
+
+// Where the end-of-battle dialog puts its options (set by the battle mode's layout in Brask, Pemra
+// and Ozul).
+extern CPoint2i g_ptEndBattleDlgOptions;
+
+class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBattleFrameHooks {
+ public:
+  // Takes the set-up record of the hand-over payload (a CBattleInfo; the payload is deleted).
+  explicit CDDModeBattle3D(CDDInterModeDataObj* pData);
+  ~CDDModeBattle3D() override;
+
+  // ---- virtual operations ----
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  void DrawScene() override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  void HandleEscMenuClosing(CDDDialog* pMenu) override;
+  void Release() override;
+
+  // ---- initialisation (DDModeBattle3D.cpp) ----
+  bool InitBattlefield();
+  bool InitTime();
+  // Queues the loading screen; with no dialog open it becomes the current dialog at once.
+  void ShowLoadingNotice();
+  // Seed of the random streams for a battle that is neither a replay nor a network battle:
+  // the calendar time, unless a test fixed one (below 0: none).
+  static void SetSeedForTests(int64_t nSeed);
+
+  // ---- frame (DDModeBattle3DFrame.cpp) ----
+  void ProcessFrame();
+  void UpdateTimerVars();
+  bool IsDivisionGeneralUnderAttack(const CDivision* pDivision) const;
+  bool IsDivisionGeneralLost(const CDivision* pDivision) const;
+
+  // ---- dispatched orders (DDModeBattle3DOrders.cpp) ----
+  void ProcessDispatchedOrders() override;
+  // The caller keeps the order.
+  void ExecuteArmyOrder(CArmy* pArmy, COrder* pOrder);
+
+  // ---- end of battle (DDModeBattle3DEnd.cpp) ----
+  void CheckEndOfBattle() override;
+  bool AreAllEnemiesOffField() const;
+  bool AreAllNonEnemiesOffField() const;
+  bool AreAllEnemiesBeaten() const;
+  bool HasArmyWithEndConditionMet() const;
+  void FindStrongestArmyOnField();
+  void AddPopupMsg(int nPopupId, int nFrame, void* pData, int nValue) override;
+  // Opens the dialog at once when none is open, else queues it behind the others.
+  void QueueDialog(CDDDialog* pDialog);
+  bool SendMissionStartEvent();
+  bool CheckMissionEndEvent();
+  bool CheckEndConditionEvent(int nKind, int* pnCount);
+  // The frame step's end pass while m_bEndBattle is set.
+  void RunEndOfBattle();
+  // Writes the local player's formation set (data file 3727) through a temporary file.
+  bool WriteLocalFormationSet();
+
+  // ---- dialogs (DDModeBattle3DDialogs.cpp) ----
+  void UpdateDialogQueue();
+  void OnEndButtonReleased();
+  void OnPopupClosed(CDDDialog* pDialog);
+  // Ends the battle for every player: the end flags, then the armies withdraw.
+  void EndBattleForAll();
+
+  // ---- sound (DDModeBattle3DSound.cpp) ----
+  bool InitSound(int32_t nWindFileId, int32_t nRainFileId, int32_t nSnowFileId);
+  void InitSoundSourceCells();
+  void StartBattleMusic();
+  // The battle mood of the local army for the music.
+  int GetMusicMood() const;
+
+  CArmy* GetLocalArmy() const;
+  // Whose enemies the end of the battle counts: the local army, or in a battle that only the
+  // computer fights the first army of the battle.
+  CArmy* GetViewpointArmy() const;
+  CArmy* FindArmy(int nArmyID) const;
+  bool IsMultiplayerBattle() const { return m_BattleInfo.m_nBattleType == BATTLE_TYPE_MULTIPLAYER; }
+  bool IsReplayPlayback() const { return m_BattleInfo.m_bPlayReplay; }
+
+  // ---- lifecycle, battle model and frame step ----
+  std::list<void*> m_listAnimatedMaterials;  // not owned
+  std::list<void*> m_listMaterialsB;         // not owned
+  int32_t m_nFramesPerStep = 1;
+  uint32_t m_dwLastFrameTick = 0;
+  int32_t m_nLocalArmyID = -1;
+  int32_t m_nFriendArmyID = -1;
+  int32_t m_nOtherHumanArmyID = -1;
+  bool m_bFriendArmyExists = false;
+  // The local player's and the computer's formation sets are the battle set-up's
+  // (m_Setup.m_LocalHumanPlayerFormationSet, m_Setup.m_ComputerFormationSet).
+  CFormationSet m_aOpponentFormationSets[2];
+  CFormationSet* m_pLocalFormationSetOverride = nullptr;
+  CFormationSet* m_pComputerFormationSetOverride = nullptr;
+  CFormationSet* m_apOpponentFormationSetOverride[2] = {nullptr, nullptr};
+  // The battle: its battlefield (m_pBattlefield points into it), formation set and generals.
+  CBattleSetup m_Setup;
+  CBattlefield* m_pBattlefield = nullptr;
+  CBattleInfo m_BattleInfo;
+  COrderInfoList m_listDispatchedOrders;
+  float m_fCurrentFrameRate = 0.0f;
+  float m_fAverageFrameRate = 0.0f;
+  float m_fMinFrameRate = 100.0f;
+  int32_t m_nPortraitPanelArmy = -1;
+  bool m_bShowFrameRate = false;
+  CTerrainRectDB m_TerrainRectDB;
+  int32_t* m_pArmyFormIDsIndexedBySqNums = nullptr;
+  int32_t* m_pDivFormIDsIndexedBySqNums = nullptr;
+  uint32_t m_dwFriendArmyNoticeTick = 0;
+
+  // Screen layout.
+  CRect2i m_rcFieldView;
+  CPoint2i m_ptPopupLeftA;
+  CPoint2i m_ptPopupRightA;
+  CPoint2i m_ptPopupLeftB;
+  CPoint2i m_ptPopupRightB;
+  CPoint2i m_ptPopupLeftC;
+  CPoint2i m_ptPopupRightC;
+  CPoint2i m_ptEndBattleDlg;
+  CPoint2i m_ptEndBattleDlgPosA;
+  CPoint2i m_ptEndBattleDlgPosB;
+  CPoint2i m_ptEndBattleDlgPosC;
+  CPoint2i m_ptTopRightAnchor;
+
+  // ---- battle network messages (the network battle joins with the battle wire) ----
+  bool m_bEndBattle = false;
+  uint32_t m_adwFrameRequestTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  CIntList m_listOpponentSlots;
+  int32_t m_nNetworkQueueCount = 0;
+  bool m_bEndBattleRequested = false;
+  bool m_abEndFrameAcked[2] = {false, false};
+  uint32_t m_adwEndFrameSentTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  bool m_bHostMigrated = false;
+  uint32_t m_dwChatLineTime = 0;
+  bool m_abChatAcked[2] = {false, false};
+  uint32_t m_adwChatSentTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  char16_t m_szChatInput[256] = {};
+  char16_t m_szChatMessage[256] = {};
+  bool m_bChatTyping = false;
+  uint32_t m_dwChatCaretTime = 0;
+  int32_t m_nChatFontId = 0;
+  CIntList m_listFreeChatTextIds;
+  bool m_abArmyWithdrawnAcked[2] = {false, false};
+  uint32_t m_adwArmyWithdrawnSentTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  int32_t m_nEndBattleFrame = -1;
+
+  // ---- network frame synchronisation ----
+  uint32_t m_dwFrameInterval = 20;
+  uint32_t m_dwLastFrameProcessingTime = 100;
+  int32_t m_nMPFrameLead = 5;
+  uint32_t m_dwMPTargetTicksBetweenFrames = 0;
+  int32_t m_nHostFrameLead = 5;
+  int32_t m_nMPFrameInTurn = 0;
+  int32_t m_nLocalPlayerSlot = -1;
+  uint32_t m_dwMPMinTickAllowedToProcessNextFrame = 0;
+  int32_t m_nMPMissedFrames = -1;
+
+  // ---- end of battle ----
+  uint32_t m_dwEndDialogTime = 0;
+  bool m_bEndDialogShown = false;
+  CArmy* m_pStrongestArmy = nullptr;
+  bool m_bMissionEventPending = false;
+  bool m_bMissionEventDone = false;
+  int32_t m_nPendingEndPopups = 0;
+  bool m_bEndConditionEventChecked = false;
+  bool m_bEndConditionTimerShown = false;
+  bool m_bDuskPopupShown = false;
+  bool m_bNightPopupShown = false;
+
+  // ---- dialog closing ----
+  bool m_bNetworkReinitFailed = false;
+  // Dialogs waiting for the open one to close, oldest first (owned), and when the open one
+  // opened (platform clock).
+  std::list<CDDDialog*> m_listPendingDialogs;
+  uint32_t m_dwDialogOpenTime = 0;
+  // The battle's talk-bubble messages, oldest first.
+  CPopupMsgList m_listPopupMsgs;
+
+  // ---- weather ----
+  int32_t m_nWeatherPopupID = -1;
+
+  // ---- effect and projectile billboard id pools (filled when the sprites are built) ----
+  std::vector<int32_t> m_aFreeDustIDs;
+  std::vector<int32_t> m_aFreeSmokeIDs;
+  std::vector<int32_t> m_aFreeFireIDs;
+  std::vector<int32_t> m_aFreeSplashIDs;
+  std::vector<int32_t> m_aFreeWave1IDs;
+  std::vector<int32_t> m_aFreeWave2IDs;
+  std::vector<int32_t> m_aFreeWave3IDs;
+  int32_t m_nNumFreeDustIDs = 0;
+  int32_t m_nNumFreeSmokeIDs = 0;
+  int32_t m_nNumFreeFireIDs = 0;
+  int32_t m_nNumFreeSplashIDs = 0;
+  int32_t m_nNumFreeWave1IDs = 0;
+  int32_t m_nNumFreeWave2IDs = 0;
+  int32_t m_nNumFreeWave3IDs = 0;
+  std::vector<int32_t> m_aFreeProjectileIDs;
+  int32_t m_nNumFreeProjectileIDs = 0;
+  std::vector<int32_t> m_aFreeGunSmokeIDs;
+  int32_t m_nNumFreeGunSmokeIDs = 0;
+
+  // ---- sound ----
+  bool m_bBattleMusicStarted = false;
+
+  // ---- sighting ----
+  bool m_bSightingPending = false;
+
+  // ---- input ----
+  bool m_bCtrlHeld = false;
+  bool m_bShiftHeld = false;
+  uint32_t m_dwCursorFlags = 0;
+  uint32_t m_dwAppliedCursorFlags = 0;
+  bool m_bRightDoubleClicked = false;
+  bool m_bLeftDoubleClicked = false;
+  bool m_bDoubleClicksEnabled = false;
+  CPoint2i m_ptMiniMapPress{-1000, -1000};
+
+  // ---- view ----
+  int32_t m_nPressedViewButton = -1;
+  CPoint2i m_ptMiddleDragOrigin{-1000, -1000};
+  uint32_t m_dwLastScrollTick = 0;
+  uint32_t m_dwScrollInterval = 0;
+  bool m_bKeepViewNearArmy = false;
+  float m_fMaxZoomLevel = 95.0f;
+  float m_fMinZoomLevel = 80.0f;
+  float m_fMaxPitch = 25.0f;
+  float m_fMinPitch = 12.0f;
+  int32_t m_nScrollEdgeLeft = 1;
+  int32_t m_nScrollEdgeRight = 0;
+  int32_t m_nScrollEdgeTop = 1;
+  int32_t m_nScrollEdgeBottom = 0;
+
+  // ---- order menus ----
+  bool m_bMiniMapShown = true;
+  bool m_bAllUnitsVisible = true;
+  CIntList m_listSelectedDivs;
+  bool m_bShowPortraitFlags = false;
+  bool m_bInterfaceShown = true;
+  bool m_bDivButtonsAttackEnabled = false;
+  // The picking option the pointer handlers pass to the scene's screen-to-field conversion.
+  bool m_bPickPrecise = false;
+
+  // ---- order feedback markers ----
+  int32_t m_nDestMarkerTimer = 0;
+  bool m_bDestMarkerShown = false;
+  bool m_bWindMarkerShown = false;
+  bool m_bWindMarkerPlaced = false;
+
+  // ---- army order panel ----
+  // The formation-ability button (Brask); null until the panel is built.
+  CDDCmdBtn* m_pArmyOrderBtnFormationAbility = nullptr;
+  bool m_bFormationAbilityAvailable = false;
+
+  // ---- scene ----
+  int32_t m_anPanelDivNumbers[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  bool m_bUnitMeshes = false;
+
+ private:
+  // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
+  // place in the order so that what it adds runs where the battle expects it.
+  void InitScene() {}
+  void InitImageSets() {}
+  void InitSprites() {}
+  void InitCastleMeshes() {}
+  void InitFlagMeshes() {}
+  void InitCamps() {}
+  void InitView() {}
+  void InitMiniMapReinforcementMarkers() {}
+  // The loading screen's progress bar at the percentage, then a frame drawn.
+  void ShowProgress(int nPercent);
+  void DrawNow();
+  // What the battle's set-up hands the mode (its hooks).
+  void OnSoundsChosen(int32_t nWindFileId, int32_t nRainFileId, int32_t nSnowFileId) override;
+  // Writes the digest into the named debug dump on every BATTLE_DUMP_EVERY-th frame.
+  void DumpDigest();
+};

@@ -1,0 +1,296 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "army/Army.h"
+#include "army/ArmyList.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "command/Order.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace {
+// The outcome stays on the field this long (ms) before its dialog opens.
+constexpr uint32_t kEndDialogDelay = 15000;
+// Relation of an enemy army.
+constexpr int kRelationEnemy = 3;
+// Data-file id of the local player's own formation set.
+constexpr int32_t kPlayerFormationSetFile = 3727;
+// Localised option texts of the end dialogs: go on fighting, leave the battle.
+constexpr int32_t kOptionContinue = 5329;
+constexpr int32_t kOptionLeave = 5328;
+// The end-condition flag of a delay.
+constexpr uint32_t kEndConditionDelay = 0x02;
+// Pop-ups queued at dusk and at nightfall.
+constexpr int kPopupDusk = 49;
+constexpr int kPopupNightOwn = 50;
+constexpr int kPopupNightOther = 51;
+// At night a division on the field leaves on this draw of 1..100 each frame.
+constexpr int kNightLeaveDraw = 95;
+constexpr int kNightLeaveDistance = 10000;
+
+bool IsOnField(const CArmy* pArmy) { return pArmy->m_bActive; }
+bool IsBeaten(const CArmy* pArmy) { return pArmy->m_bNoActiveDivisions; }
+// The army lost by its own battle-end conditions.
+bool HasEndConditionMet(const CArmy* pArmy) { return pArmy->m_bDefeated; }
+
+enum class EEndDialog { Victory, Defeat };
+
+// The end dialog of the kind with the options; it does not pause the battle.
+CDDDlgMessageWithOptions* MakeEndDialog(EEndDialog eKind, const CIntList& options, int32_t nDialogId,
+                                        const CPoint2i& ptPosition, const CPoint2i& pt1,
+                                        const CPoint2i& pt2, const CPoint2i& pt3,
+                                        int32_t nOptionLayout, const CPoint2i& pt4) {
+  const bool bVictory = eKind == EEndDialog::Victory;
+  const std::string strBackground =
+      std::string(FILE_GetVariantFolder()) +
+      (bVictory ? "images\\bttl\\bttl_bkgnd_dlgEndBattleVictory.bmp"
+                : "images\\bttl\\bttl_bkgnd_dlgEndBattleDefeat.bmp");
+  auto* pDialog = new CDDDlgMessageWithOptions(
+      ptPosition,
+      bVictory ? "LOCALTEXT_Irda_GENDBATTLE_VICTORY" : "LOCALTEXT_Irda_GENDBATTLE_DEFEAT", options,
+      strBackground.c_str(), pt1, 10, nullptr, 1, pt2, pt3, true, false, nOptionLayout, pt4, 1,
+      6144);
+  pDialog->m_nID = nDialogId;
+  pDialog->m_bBlocking = false;
+  return pDialog;
+}
+}  // namespace
+
+CArmy* CDDModeBattle3D::GetViewpointArmy() const {
+  if (CArmy* pLocal = GetLocalArmy()) return pLocal;
+  const auto& armies = m_pBattlefield->m_Armies.m_lstArmies;
+  return armies.empty() ? nullptr : armies.front();
+}
+
+bool CDDModeBattle3D::AreAllEnemiesOffField() const {
+  const CArmy* pLocal = GetViewpointArmy();
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+    if (pLocal && pLocal->GetRelation(a->m_nArmyID) == kRelationEnemy && IsOnField(a)) return false;
+  return true;
+}
+
+bool CDDModeBattle3D::AreAllNonEnemiesOffField() const {
+  const CArmy* pLocal = GetViewpointArmy();
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+    if ((!pLocal || pLocal->GetRelation(a->m_nArmyID) != kRelationEnemy) && IsOnField(a))
+      return false;
+  return true;
+}
+
+bool CDDModeBattle3D::AreAllEnemiesBeaten() const {
+  const CArmy* pLocal = GetViewpointArmy();
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+    if (pLocal && pLocal->GetRelation(a->m_nArmyID) == kRelationEnemy && !IsBeaten(a)) return false;
+  return true;
+}
+
+bool CDDModeBattle3D::HasArmyWithEndConditionMet() const {
+  if (GAME_IsIrda()) return false;
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies)
+    if (HasEndConditionMet(a)) return true;
+  return false;
+}
+
+void CDDModeBattle3D::FindStrongestArmyOnField() {
+  for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!IsOnField(a) || IsBeaten(a)) continue;
+    if (!m_pStrongestArmy ||
+        m_pStrongestArmy->GetTotalStrength(true, true) < a->GetTotalStrength(true, true))
+      m_pStrongestArmy = a;
+  }
+}
+
+void CDDModeBattle3D::AddPopupMsg(int nPopupId, int nFrame, void* pData, int nValue) {
+  m_listPopupMsgs.Add(new CPopupMsgDataSet(nPopupId, pData, 0, nFrame, nValue, -1));
+}
+
+void CDDModeBattle3D::QueueDialog(CDDDialog* pDialog) {
+  if (!pDialog) return;
+  if (m_pCurrentDialog) {
+    m_listPendingDialogs.push_back(pDialog);
+    return;
+  }
+  NewDialog(pDialog);
+  m_dwDialogOpenTime = plat::GetTime();
+}
+
+// The campaign's mission events join with the campaign's missions; until then a battle reports
+// none and nothing postpones its end.
+bool CDDModeBattle3D::SendMissionStartEvent() { return true; }
+bool CDDModeBattle3D::CheckMissionEndEvent() { return false; }
+bool CDDModeBattle3D::CheckEndConditionEvent(int /*nKind*/, int* /*pnCount*/) { return false; }
+
+void CDDModeBattle3D::CheckEndOfBattle() {
+  if (!m_pBattlefield) return;
+  CArmy* pLocal = GetLocalArmy();
+  // Annihilation, dusk and night.
+  if (AreAllEnemiesOffField() || AreAllNonEnemiesOffField()) {
+    m_bEndBattle = true;
+  } else {
+    const int nHour = m_pBattlefield->m_DateA.m_nHour;
+    const int nSunset = m_pBattlefield->m_DateB.GetSunsetHour();
+    if (nHour == nSunset && !m_bDuskPopupShown) {
+      AddPopupMsg(kPopupDusk, -1, nullptr, -1);
+      m_bDuskPopupShown = true;
+    } else if (nHour > nSunset && !AreAllEnemiesBeaten()) {
+      if (!m_bNightPopupShown) {
+        const bool bOwn = pLocal && pLocal->m_apArmies[0] == pLocal;
+        AddPopupMsg(bOwn ? kPopupNightOwn : kPopupNightOther, -1, nullptr, -1);
+        m_bNightPopupShown = true;
+      }
+      // In the dark the armies' divisions drift off the field, but the attackers' (ids 1, 3).
+      for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
+        if (a->m_nArmyID == 1 || a->m_nArmyID == 3) continue;
+        const COrientation heading = a->m_Facing.GetOpposite();
+        CPoint2i offset;
+        offset.SetFromPolar(heading, kNightLeaveDistance, true);
+        for (CDivision* d : a->m_listDivisions.m_lstDivisions) {
+          if (d->m_bWithdrawn || !d->m_bInTheField || d->m_nArrivalFrame != -1) continue;
+          if (RandomInt(1, 100, 0, __FILE__, __LINE__) != kNightLeaveDraw) continue;
+          auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_RETREAT, d->GetPosition() + offset,
+                                    d->GetFormationID(), heading, ORDER_NEW, -1);
+          (void)a->SendOrderToDivision(d, pOrder, true, true, false, false);
+        }
+      }
+    }
+  }
+  if (m_bEndDialogShown || IsReplayPlayback()) return;
+
+  const bool bGate = !HasArmyWithEndConditionMet() ||
+                     (m_bEndConditionEventChecked && m_nPendingEndPopups == 0);
+  const bool bVictory = AreAllEnemiesBeaten() && bGate;
+  const bool bDefeat = !bVictory && pLocal && IsBeaten(pLocal) && bGate;
+  if (bVictory || bDefeat) {
+    if (m_dwEndDialogTime == 0) {
+      // First sight of the outcome.
+      m_dwEndDialogTime = plat::GetTime() + kEndDialogDelay;
+      if (IsMultiplayerBattle()) {
+        FindStrongestArmyOnField();
+        // With no army left both on the field and unbeaten nobody can be asked: the battle ends.
+        if (!m_pStrongestArmy || !m_pStrongestArmy->m_Player.IsHuman()) m_bEndBattle = true;
+      }
+      m_bEndConditionTimerShown = false;
+      return;
+    }
+    const bool bShowsDialog =
+        !IsMultiplayerBattle() || (m_pStrongestArmy && m_pStrongestArmy->m_nArmyID == m_nLocalArmyID);
+    if (static_cast<int32_t>(plat::GetTime() - m_dwEndDialogTime) >= 0 && bShowsDialog) {
+      const EGameVariant v = GAME_GetVariant();
+      CIntList options;
+      bool bPushCursor = true;
+      int32_t nDialogId = BATTLE_DLG_END;
+      if (bVictory) {
+        if (!pLocal || !(pLocal->m_BattleEndConditions.m_dwFlags & kEndConditionDelay))
+          options.AddTail(kOptionContinue);
+        options.AddTail(kOptionLeave);
+        if (v == EGameVariant::Ulvo) nDialogId = BATTLE_DLG_END_VICTORY_B;
+      } else if (v == EGameVariant::Ulvo) {
+        bPushCursor = false;
+        nDialogId = BATTLE_DLG_END_DEFEAT_B;
+        if (m_BattleInfo.m_nBattleType == 4) {
+          options.AddTail(kOptionContinue);
+          options.AddTail(kOptionLeave);
+        }
+      } else {
+        options.AddTail(kOptionContinue);
+        options.AddTail(kOptionLeave);
+      }
+      if (bPushCursor) GAME_SetCursorStyle(1, true);
+      const EEndDialog eKind = bVictory ? EEndDialog::Victory : EEndDialog::Defeat;
+      CDDDlgMessageWithOptions* pDialog = nullptr;
+      if (v == EGameVariant::Irda) {
+        pDialog = MakeEndDialog(eKind, options, nDialogId, CPoint2i(0, 0), CPoint2i(312, 409),
+                                CPoint2i(470, 475), CPoint2i(550, 475), 150, CPoint2i(312, 380));
+      } else if (v == EGameVariant::Ulvo) {
+        pDialog = MakeEndDialog(eKind, options, nDialogId, m_ptEndBattleDlg, m_ptEndBattleDlgPosC,
+                                m_ptEndBattleDlgPosA, m_ptEndBattleDlgPosB, 150, CPoint2i(56, 438));
+      } else {
+        pDialog = MakeEndDialog(eKind, options, nDialogId, m_ptEndBattleDlg, m_ptEndBattleDlgPosC,
+                                m_ptEndBattleDlgPosA, m_ptEndBattleDlgPosB, 125,
+                                g_ptEndBattleDlgOptions);
+      }
+      QueueDialog(pDialog);
+      m_bEndDialogShown = true;
+    }
+    m_bEndConditionTimerShown = false;
+    return;
+  }
+  if (GAME_IsIrda()) return;
+  // A scripted end condition met by an army.
+  for (CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!HasEndConditionMet(a)) continue;
+    if (!m_bEndConditionEventChecked) {
+      (void)CheckEndConditionEvent(0, &m_nPendingEndPopups);
+      m_bEndConditionEventChecked = true;
+    }
+    if (m_nPendingEndPopups == 0) {
+      const bool bHuman = a->m_Player.IsHuman();
+      CIntList options;
+      if (!bHuman) options.AddTail(kOptionLeave);
+      m_listPendingDialogs.push_back(MakeEndDialog(
+          bHuman ? EEndDialog::Defeat : EEndDialog::Victory, options,
+          bHuman ? BATTLE_DLG_END_DEFEAT_B : BATTLE_DLG_END_VICTORY_B, m_ptEndBattleDlg,
+          m_ptEndBattleDlgPosC, m_ptEndBattleDlgPosA, m_ptEndBattleDlgPosB, 150, CPoint2i(56, 438)));
+      m_bEndDialogShown = true;
+    }
+    m_bEndConditionTimerShown = false;
+  }
+}
+
+bool CDDModeBattle3D::WriteLocalFormationSet() {
+  CFormationSet* pSet =
+      m_pLocalFormationSetOverride ? m_pLocalFormationSetOverride : &m_Setup.m_LocalHumanPlayerFormationSet;
+  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(kPlayerFormationSetFile));
+  const std::string strTemp = strFinal + ".tmp";
+  // The old file stays whole unless the new one was written completely.
+  bool bOk = false;
+  {
+    CFileStream fs;
+    if (fs.Open(strTemp.c_str(), "wb")) {
+      bOk = pSet->Write(fs);
+      fs.Close();
+    }
+  }
+  std::error_code ec;
+  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
+  if (!bOk || ec) {
+    std::filesystem::remove(strTemp, ec);
+    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
+               strFinal.c_str());
+    return false;
+  }
+  return true;
+}
+
+void CDDModeBattle3D::RunEndOfBattle() {
+  if (!m_bMissionEventDone && CheckMissionEndEvent()) m_bEndBattle = false;
+  if (m_bMissionEventPending) return;
+  if (IsReplayPlayback()) {
+    SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
+    return;
+  }
+  // A network battle's end-frame exchange joins with the battle wire. While a deployment is in
+  // progress the formation set goes back to it with the battle's hand-over, which the replay
+  // and hand-over code builds; otherwise it is saved as the player's own.
+  if (!(g_dwGameFlags & 0x1)) (void)WriteLocalFormationSet();
+  if (GAME_GetVariant() != EGameVariant::Ulvo) {
+    SignalModeChange(BATTLE_NEXT_MODE_AFTER_BATTLE);
+    return;
+  }
+  CArmy* pLocal = GetLocalArmy();
+  if (pLocal && IsBeaten(pLocal) && m_BattleInfo.m_nBattleType == 3)
+    SignalModeChange(BATTLE_NEXT_MODE_DEPLOYMENT);
+}

@@ -1,0 +1,406 @@
+// The battle mode's own rules on the sample battle, without a window: the dispatched orders and
+// the army orders, the end of the battle, the dialogs it opens and closes, and the digest dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "army/Army.h"
+#include "army/ArmyList.h"
+#include "battle/BattleDigest.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/io/DebugDump.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/InterModeData.h"
+#include "shell/SoundX.h"
+#include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
+#include "support/Variants.h"
+
+namespace {
+
+class BattleModeRulesTest : public LogFileTest {
+ protected:
+  void SetUp() override {
+    CopySampleSet(m_dir.Path(), {"Brask"});
+    plat::SetTestClock(5000);
+    CDDModeBattle3D::SetSeedForTests(99);
+    g_nLogThreshold = LOG_WARNING;
+  }
+  void TearDown() override {
+    Drop();
+    CDDModeBattle3D::SetSeedForTests(-1);
+    SetDumpFileName(nullptr);
+    plat::ReleaseTestClock();
+  }
+
+  // The sample battle (army 0 the local player's when bHumanArmy0); Init must succeed.
+  CDDModeBattle3D& Start(bool bHumanArmy0 = false, int32_t nBattleType = 0) {
+    auto* pInfo = new CBattleInfo;
+    CFileStream fs;
+    EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
+    if (bHumanArmy0) pInfo->m_aArmyInfo[0].m_Player.m_nType = 0;
+    pInfo->m_nBattleType = nBattleType;
+    Drop();
+    m_pMode = std::make_unique<CDDModeBattle3D>(pInfo);
+    EXPECT_EQ(m_pMode->Init(), S_OK);
+    // The loading screen closes on the first dialog pass.
+    EXPECT_GE(m_pMode->Action(), 0);
+    return *m_pMode;
+  }
+  CArmy& Army(int nId) { return *m_pMode->FindArmy(nId); }
+  // The mode goes as the shell deletes it: its hand-over record is the shell's to delete.
+  void Drop() {
+    if (!m_pMode) return;
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
+
+  static COrderInfo* Record(int nArmy, int nDivision, int nFrame, int32_t nType, bool bArmyOrder,
+                            CPoint2i pt = CPoint2i(-1000, -1000)) {
+    auto* p = new COrderInfo;
+    p->m_nArmyIndex = nArmy;
+    p->m_nDivisionNumber = nDivision;
+    p->m_nFrame = nFrame;
+    p->m_pOrder = new COrder(__LINE__, __FILE__, nType, pt, -1, COrientation(), 0x20000000, -1);
+    p->m_pOrder->m_bFlag = bArmyOrder ? 1 : 0;
+    return p;
+  }
+
+  // Passes of the frame step until the mode signals a change (at most n); the next mode or 0.
+  int StepUntilSignal(int n) {
+    for (int i = 0; i < n && !m_pMode->m_bModeChangeSignalled; ++i) {
+      plat::StepTestClock(20);
+      EXPECT_GE(m_pMode->Action(), 0);
+    }
+    return m_pMode->m_bModeChangeSignalled ? m_pMode->m_pInterModeData->m_nNextMode : 0;
+  }
+
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+  ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
+  std::unique_ptr<CDDModeBattle3D> m_pMode;
+};
+
+TEST_F(BattleModeRulesTest, DispatchedOrdersRunOnTheirFrameInKeyOrderAndBadRecordsAreDropped) {
+  CDDModeBattle3D& mode = Start();
+  g_nBattleFrameCounter = 55;
+  auto& list = mode.m_listDispatchedOrders;
+  // Same frame for armies 1 and 0: army 0's runs first; a late record (40) runs now; one for an
+  // army the battle lacks and an unknown army order are dropped with a log line; frame 60 waits.
+  list.InsertSorted(Record(1, -1, 55, 9, true));
+  list.InsertSorted(Record(0, -1, 55, 12, true));
+  list.InsertSorted(Record(0, 2, 40, 128, false, Army(0).m_ptPosition));
+  list.InsertSorted(Record(3, -1, 50, 9, true));
+  list.InsertSorted(Record(0, -1, 60, 9, true));
+  ASSERT_EQ(list.GetCount(), 5);
+  EXPECT_EQ(list.m_lstRecords.front()->m_nFrame, 40);
+  EXPECT_EQ((*std::next(list.m_lstRecords.begin(), 2))->m_nArmyIndex, 0) << "army 0 before army 1";
+  NewLog();
+  mode.ProcessDispatchedOrders();
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.m_lstRecords.front()->m_nFrame, 60);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("no army 3, dropped"), std::string::npos) << log;
+  EXPECT_NE(log.find("Received Unknown order type"), std::string::npos) << log;
+  g_nBattleFrameCounter = 60;
+  mode.ProcessDispatchedOrders();
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST_F(BattleModeRulesTest, ArmyMoveOrdersTurnTheirOffsetByTheArmysHeading) {
+  CDDModeBattle3D& mode = Start();
+  CArmy& army = Army(0);
+  const struct {
+    float fHeading;  // index 0..3 in quarters
+    int32_t nType;
+    CPoint2i ptOffset;
+    CPoint2i ptTurned;
+  } cases[] = {
+      {90.0f, 6, CPoint2i(300, 0), CPoint2i(0, -300)},
+      {270.0f, 6, CPoint2i(300, 0), CPoint2i(0, 300)},
+      {0.0f, 3, CPoint2i(0, 500), CPoint2i(0, -500)},
+      {180.0f, 4, CPoint2i(0, -500), CPoint2i(0, -500)},
+      {90.0f, 5, CPoint2i(-300, 20), CPoint2i(20, 300)},
+  };
+  for (const auto& c : cases) {
+    army.m_Facing.SetHeading(c.fHeading);
+    COrder order(__LINE__, __FILE__, c.nType, c.ptOffset, -1, COrientation(), 0x20000000, -1);
+    mode.ExecuteArmyOrder(&army, &order);
+    EXPECT_EQ(order.m_ptTarget, c.ptTurned) << "heading " << c.fHeading << " type " << c.nType;
+  }
+}
+
+TEST_F(BattleModeRulesTest, UnknownArmyOrderTypesAndAnAbilityWithoutPlanChangeNothing) {
+  CDDModeBattle3D& mode = Start();
+  CArmy& army = Army(1);
+  for (int32_t nType : {12, 20, 57, -1}) {
+    NewLog();
+    COrder order(__LINE__, __FILE__, nType, CPoint2i(5, 5), -1, COrientation(), 0x20000000, -1);
+    mode.ExecuteArmyOrder(&army, &order);
+    EXPECT_NE(NewLog().find("Received Unknown order type"), std::string::npos) << nType;
+  }
+  army.m_nFormationVariantSteps = -1;
+  const uint32_t dwFlags = army.m_dwFlags;
+  COrder ability(__LINE__, __FILE__, 11, CPoint2i(0, 0), -1, COrientation(), 0x20000000, -1);
+  mode.ExecuteArmyOrder(&army, &ability);
+  EXPECT_EQ(army.m_dwFlags, dwFlags);
+}
+
+TEST_F(BattleModeRulesTest, EnemiesOffTheFieldEndTheBattleAtOnceInTheAfterBattleScreen) {
+  Start();
+  std::filesystem::remove(plat::ResolvePath(FILE_GetFileName(3727)));
+  Army(1).m_bActive = false;
+  EXPECT_EQ(StepUntilSignal(10), BATTLE_NEXT_MODE_AFTER_BATTLE);
+  EXPECT_EQ(m_pMode->m_pCurrentDialog, nullptr) << "no dialog";
+  // The player's formation set was saved on the way out.
+  EXPECT_TRUE(std::filesystem::is_regular_file(plat::ResolvePath(FILE_GetFileName(3727))));
+}
+
+TEST_F(BattleModeRulesTest, OutcomesOpenTheirDialogFifteenSecondsLater) {
+  const struct {
+    EGameVariant eVariant;
+    bool bEnemiesBeaten;
+    int32_t nDialog;
+    int nOptions;
+  } cases[] = {{EGameVariant::Brask, true, BATTLE_DLG_END, 2},
+               {EGameVariant::Brask, false, BATTLE_DLG_END, 2},
+               {EGameVariant::Ulvo, true, BATTLE_DLG_END_VICTORY_B, 2},
+               {EGameVariant::Ulvo, false, BATTLE_DLG_END_DEFEAT_B, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.eVariant) << " " << c.bEnemiesBeaten);
+    SetVariantFlag(EGameVariant::Brask);  // the sample set's data
+    CDDModeBattle3D& mode = Start(true);
+    SetVariantFlag(c.eVariant);
+    if (c.bEnemiesBeaten)
+      Army(1).m_bNoActiveDivisions = true;
+    else
+      Army(0).m_bNoActiveDivisions = true;
+    mode.CheckEndOfBattle();
+    EXPECT_NE(mode.m_dwEndDialogTime, 0u);
+    EXPECT_FALSE(mode.m_bEndBattle);
+    plat::StepTestClock(14000);
+    mode.CheckEndOfBattle();
+    EXPECT_EQ(mode.m_pCurrentDialog, nullptr) << "too early";
+    plat::StepTestClock(1000);
+    mode.CheckEndOfBattle();
+    auto* pDialog = dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->m_nID, c.nDialog);
+    EXPECT_EQ(pDialog->m_nOptionCount, c.nOptions);
+    EXPECT_FALSE(pDialog->m_bBlocking) << "the battle goes on under it";
+    EXPECT_TRUE(mode.m_bEndDialogShown);
+    if (c.nOptions > 0) {
+      // Leaving (option 2) ends the battle; the frame step then goes to the after-battle screen
+      // (Ulvo's battles outside a campaign's deployment signal nothing).
+      pDialog->m_nResultOption = 2;
+      pDialog->m_bCloseRequested = true;
+      EXPECT_EQ(StepUntilSignal(3),
+                c.eVariant == EGameVariant::Ulvo ? 0 : BATTLE_NEXT_MODE_AFTER_BATTLE);
+      EXPECT_TRUE(mode.m_bEndBattle);
+    }
+    Drop();
+  }
+}
+
+TEST_F(BattleModeRulesTest, ContinuingAfterVictoryKeepsTheBattleGoing) {
+  CDDModeBattle3D& mode = Start(true);
+  Army(1).m_bNoActiveDivisions = true;
+  mode.CheckEndOfBattle();
+  plat::StepTestClock(15000);
+  mode.CheckEndOfBattle();
+  auto* pDialog = dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog);
+  ASSERT_NE(pDialog, nullptr);
+  pDialog->m_nResultOption = 1;
+  pDialog->m_bCloseRequested = true;
+  const int nFrame = g_nBattleFrameCounter;
+  EXPECT_EQ(StepUntilSignal(5), 0);
+  EXPECT_FALSE(mode.m_bEndBattle);
+  EXPECT_GT(g_nBattleFrameCounter, nFrame);
+  // The End button then ends it.
+  mode.EndBattleForAll();
+  EXPECT_EQ(StepUntilSignal(2), BATTLE_NEXT_MODE_AFTER_BATTLE);
+}
+
+TEST_F(BattleModeRulesTest, AMetEndConditionGivesTheComputersVictoryOrTheHumansDefeat) {
+  // The army's own end conditions (a delay, a pursuit, a target point) mark it defeated.
+  const struct {
+    uint32_t dwKind;
+    bool bHuman;
+    int32_t nDialog;
+    int nOptions;
+  } cases[] = {{0x02, false, BATTLE_DLG_END_VICTORY_B, 1}, {0x04, false, BATTLE_DLG_END_VICTORY_B, 1},
+               {0x40, true, BATTLE_DLG_END_DEFEAT_B, 0}, {0x02, true, BATTLE_DLG_END_DEFEAT_B, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dwKind);
+    CDDModeBattle3D& mode = Start(c.bHuman);
+    CArmy& army = Army(c.bHuman ? 0 : 1);
+    army.m_BattleEndConditions.m_dwFlags = c.dwKind;
+    army.m_bDefeated = true;
+    mode.CheckEndOfBattle();
+    EXPECT_TRUE(mode.m_bEndDialogShown);
+    ASSERT_EQ(mode.m_listPendingDialogs.size(), 1u) << "waits for the dialog queue";
+    EXPECT_EQ(mode.m_pCurrentDialog, nullptr);
+    mode.UpdateDialogQueue();
+    auto* pDialog = dynamic_cast<CDDDlgMessageWithOptions*>(mode.m_pCurrentDialog);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->m_nID, c.nDialog);
+    EXPECT_EQ(pDialog->m_nOptionCount, c.nOptions);
+    Drop();
+  }
+}
+
+TEST_F(BattleModeRulesTest, DuskAndNightPopupsAreQueuedOnceAtSunset) {
+  CDDModeBattle3D& mode = Start(true);
+  CBattlefield& bf = *mode.m_pBattlefield;
+  const int nSunset = bf.m_DateB.GetSunsetHour();
+  bf.m_DateA.m_nHour = nSunset - 1;
+  mode.CheckEndOfBattle();
+  EXPECT_EQ(mode.m_listPopupMsgs.GetCount(), 0);
+  bf.m_DateA.m_nHour = nSunset;
+  mode.CheckEndOfBattle();
+  mode.CheckEndOfBattle();
+  ASSERT_EQ(mode.m_listPopupMsgs.GetCount(), 1);
+  EXPECT_EQ(mode.m_listPopupMsgs.GetFirst()->m_nMsgID, 49);
+  bf.m_DateA.m_nHour = nSunset + 1;
+  mode.CheckEndOfBattle();
+  mode.CheckEndOfBattle();
+  ASSERT_EQ(mode.m_listPopupMsgs.GetCount(), 2);
+  // The local army is the first army it knows of: pop-up 50 (51 would tell of another army's).
+  EXPECT_EQ(mode.m_listPopupMsgs.m_lstMsgs.back()->m_nMsgID, 50);
+}
+
+TEST_F(BattleModeRulesTest, ConfirmedArmyRetreatIsQueuedForTheLocalArmyTwoFramesAhead) {
+  CDDModeBattle3D& mode = Start(true);
+  g_nBattleFrameCounter = 300;
+  for (bool bYes : {false, true}) {
+    CDDDlgConfirm confirm(CPoint2i(0, 0), "", "", "", CPoint2i(0, 0), CPoint2i(0, 0),
+                          CPoint2i(0, 0), "", false, 0, false);
+    confirm.m_nID = BATTLE_DLG_ARMY_RETREAT;
+    confirm.m_bYes = bYes;
+    EXPECT_EQ(mode.HandleDialogClosing(&confirm), 0);
+    EXPECT_EQ(mode.m_listDispatchedOrders.GetCount(), bYes ? 1 : 0);
+  }
+  const COrderInfo* pRecord = mode.m_listDispatchedOrders.m_lstRecords.front();
+  EXPECT_EQ(pRecord->m_nArmyIndex, 0);
+  EXPECT_EQ(pRecord->m_nDivisionNumber, -1);
+  EXPECT_EQ(pRecord->m_nFrame, 302);
+  ASSERT_NE(pRecord->m_pOrder, nullptr);
+  EXPECT_EQ(pRecord->m_pOrder->m_nType, 8);
+  EXPECT_TRUE(pRecord->m_pOrder->m_bFlag) << "an army order";
+}
+
+TEST_F(BattleModeRulesTest, DialogsWaitInTurnAndTheLastTalkBubbleEndsAPostponedBattle) {
+  CDDModeBattle3D& mode = Start();
+  auto* pFirst = new CDDDialog(CPoint2i(0, 0), BATTLE_DLG_TYPE_PICTURE, false);
+  auto* pSecond = new CDDDialog(CPoint2i(0, 0), BATTLE_DLG_TYPE_PICTURE, false);
+  pFirst->m_nID = BATTLE_DLG_TALK_BUBBLE;
+  mode.QueueDialog(pFirst);
+  mode.QueueDialog(pSecond);
+  EXPECT_EQ(mode.m_pCurrentDialog, pFirst);
+  ASSERT_EQ(mode.m_listPendingDialogs.size(), 1u);
+  // The talk bubble closes with no pop-up left while a mission event held the end back.
+  mode.m_bMissionEventPending = true;
+  mode.CloseDialog();
+  EXPECT_TRUE(mode.m_bEndBattle);
+  EXPECT_TRUE(mode.m_bMissionEventDone);
+  EXPECT_FALSE(mode.m_bMissionEventPending);
+  // The next one opens on the next frame step.
+  mode.UpdateDialogQueue();
+  EXPECT_EQ(mode.m_pCurrentDialog, pSecond);
+  EXPECT_TRUE(mode.m_listPendingDialogs.empty());
+}
+
+TEST_F(BattleModeRulesTest, ANetworkOutcomeWithNoArmyLeftStandingEndsAtOnce) {
+  CDDModeBattle3D& mode = Start(false, BATTLE_TYPE_MULTIPLAYER);
+  for (CArmy* a : mode.m_pBattlefield->m_Armies.m_lstArmies) a->m_bNoActiveDivisions = true;
+  mode.CheckEndOfBattle();
+  EXPECT_EQ(mode.m_pStrongestArmy, nullptr);
+  EXPECT_TRUE(mode.m_bEndBattle);
+}
+
+TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
+  CDDModeBattle3D& mode = Start();
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3727));
+  ASSERT_TRUE(mode.WriteLocalFormationSet());
+  const std::string strBefore = m_dir.ReadAll(strPath);
+  ASSERT_FALSE(strBefore.empty());
+  // The temporary file cannot be made: the old file stays as it was.
+  std::filesystem::create_directory(strPath + ".tmp");
+  NewLog();
+  EXPECT_FALSE(mode.WriteLocalFormationSet());
+  EXPECT_EQ(m_dir.ReadAll(strPath), strBefore);
+  EXPECT_NE(NewLog().find("cannot be written"), std::string::npos);
+}
+
+TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFrames) {
+  SetDumpFileName("BattleDump.txt");
+  CDDModeBattle3D& mode = Start();
+  std::string expected;
+  {
+    CBattleDigest d(0);
+    d.AddBattle(*mode.m_pBattlefield);
+    expected = d.GetText();
+  }
+  for (int f = 1; f <= 200; ++f) {
+    mode.ProcessFrame();
+    if (f % 100 == 0) {
+      CBattleDigest d(f);
+      d.AddBattle(*mode.m_pBattlefield);
+      expected += d.GetText();
+    }
+  }
+  EXPECT_EQ(m_dir.ReadAll("BattleDump.txt"), expected);
+}
+
+TEST_F(BattleModeRulesTest, SoundCellsCoverTheFieldByRoundedRowsAndColumnsAndMusicIsSetUpOnce) {
+  CSoundX sound;
+  ScopedValue<CSoundX*> global{g_pSoundX, &sound};
+  CDDModeBattle3D& mode = Start();
+  // The battle's sounds were loaded under their ids when the battle was set up (what a file the
+  // dummy device cannot play leaves out is the sound object's business): the cells are there.
+  EXPECT_FALSE(sound.m_mapCellRects.empty());
+  // 1249 wide and 1251 high: 2 columns and 3 rows, numbered row by row.
+  CBattlefield& bf = *mode.m_pBattlefield;
+  bf.m_nWidth = 1249;
+  bf.m_nHeight = 1251;
+  sound.m_mapCellRects.clear();
+  sound.m_mapCellHeights.clear();
+  mode.InitSoundSourceCells();
+  ASSERT_EQ(sound.m_mapCellRects.size(), 6u);
+  auto edges = [&](int n) {
+    const CRect2i& r = sound.m_mapCellRects[n];
+    return std::vector<int>{r.m_nLeft, r.m_nTop, r.m_nRight, r.m_nBottom};
+  };
+  EXPECT_EQ(edges(1), (std::vector<int>{500, 0, 1000, 500}));
+  EXPECT_EQ(edges(5), (std::vector<int>{500, 1000, 1000, 1500}));
+  EXPECT_EQ(sound.m_mapCellHeights.size(), 6u);
+  // The nine tracks are registered and shuffled once.
+  mode.StartBattleMusic();
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.size(), 9u);
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.begin()->first, 53);
+  EXPECT_EQ(sound.m_mapMusicFiles.m_mapValues.rbegin()->first, 61);
+  sound.m_mapMusicFiles.m_mapValues.clear();
+  mode.StartBattleMusic();
+  EXPECT_TRUE(sound.m_mapMusicFiles.m_mapValues.empty());
+  Drop();  // before the sound object goes
+}
+
+}  // namespace
