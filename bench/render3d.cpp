@@ -39,10 +39,12 @@ void BM_Frame(benchmark::State& state, const char* field) {
   view3d::BuildScene(dir, view, &renderer, 80);
   (void)view3d::AddMiniMap(dir, view, renderer);  // the battle screen shows it; drawn when found
   CMyImage frame;
+  view.scene->PrepareForRendering();
   renderer.Render(view.scene.get());  // records the display lists
   double totalMs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    view.scene->PrepareForRendering();
     renderer.Render(view.scene.get());
     renderer.ReadFrame(&frame);  // waits for the frame to be finished
     const auto t1 = std::chrono::steady_clock::now();

@@ -482,8 +482,9 @@ CMesh* C3DScrollScene::BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t
   std::vector<std::array<int32_t, 6>> faces;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t k = static_cast<int32_t>(2 * i);
-    faces.push_back({k, k + 1, k + 2, 0, 0, 0});
-    faces.push_back({k + 1, k + 3, k + 2, 0, 0, 0});
+    // Clockwise seen from outside the field, the side that shows.
+    faces.push_back({k, k + 2, k + 1, 0, 0, 0});
+    faces.push_back({k + 1, k + 2, k + 3, 0, 0, 0});
   }
   FillMesh(*pMesh, pos, CVector3f(0, 1, 0), {CVector2f(0, 0)}, faces);
   pMesh->m_aMaterials.emplace_back();
@@ -511,10 +512,11 @@ CMeshInst* C3DScrollScene::NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, i
   const float T = static_cast<float>(info.m_nSizeFactor) * 10.0f;
   const std::vector<CVector2f> uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1},
                                      {0, 0}, {T, 0}, {0, T}, {T, T}};
+  // Clockwise seen from inside the box, where the camera is.
   const std::vector<std::array<int32_t, 6>> faces = {
-      {0, 3, 1, 2, 1, 0}, {0, 2, 3, 2, 3, 1}, {4, 5, 7, 5, 4, 6}, {4, 7, 6, 5, 6, 7},
-      {5, 4, 0, 2, 3, 1}, {5, 0, 1, 2, 1, 0}, {6, 0, 4, 3, 0, 2}, {6, 2, 0, 3, 1, 0},
-      {6, 7, 3, 2, 3, 1}, {6, 3, 2, 2, 1, 0}, {7, 5, 1, 2, 3, 1}, {7, 1, 3, 2, 1, 0}};
+      {0, 1, 3, 2, 0, 1}, {0, 3, 2, 2, 1, 3}, {4, 7, 5, 5, 6, 4}, {4, 6, 7, 5, 7, 6},
+      {5, 0, 4, 2, 1, 3}, {5, 1, 0, 2, 0, 1}, {6, 4, 0, 3, 2, 0}, {6, 0, 2, 3, 0, 1},
+      {6, 3, 7, 2, 1, 3}, {6, 2, 3, 2, 0, 1}, {7, 1, 5, 2, 1, 3}, {7, 3, 1, 2, 0, 1}};
   FillMesh(*pMesh, pos, CVector3f(0, 1, 0), uv, faces);
   static const int kImage[6] = {0, 1, 2, 4, 3, 5};
   for (int i = 0; i < 6; ++i) {

@@ -162,9 +162,9 @@ HRESULT CDisplay::CreateDevice(plat::HWND hWnd, bool bWindowed) {
       FAILED(m_pD3D->CreateDevice(plat::D3DADAPTER_DEFAULT, plat::D3DDEVTYPE_HAL, hWnd,
                                   plat::D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
     return E_FAIL;
-  // The meshes are wound as the OpenGL renderer draws them (counter-clockwise in front), so the
-  // faces culled are the clockwise ones.
-  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  // The meshes are wound clockwise seen from the side that shows (as the OpenGL renderer draws
+  // them), so the faces culled are the counter-clockwise ones.
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CCW);
   m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
   return S_OK;
 }
@@ -476,7 +476,7 @@ HRESULT CDisplay::ResetLostDevice() {
   const HRESULT hr = m_pDevice->Reset(&pp);
   if (FAILED(hr)) return hr;
   // A reset device starts from its defaults: the display's states and projection come back.
-  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CCW);
   m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
   plat::D3DVIEWPORT9 vp{0,    0,   static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight),
                         0.0f, 1.0f};
@@ -727,7 +727,6 @@ void CDisplay::SetLights(C3DScene* pScene, bool bOverhead) {
 HRESULT CDisplay::Render(C3DScene* pScene) {
   if (!pScene || !m_pDevice) return E_FAIL;
   const uint32_t dwStart = plat::GetTime();
-  pScene->PrepareForRendering();
   const DWORD dwClear = plat::D3DCLEAR_TARGET | plat::D3DCLEAR_ZBUFFER;
   m_pDevice->Clear(0, nullptr, dwClear, 0xFFFF0000u, 1.0f, 0);
   SetLookAtVec(&pScene->m_Camera.m_vEye, &pScene->m_Camera.m_vTarget, &pScene->m_Camera.m_vUp);

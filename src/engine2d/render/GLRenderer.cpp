@@ -560,6 +560,7 @@ void CGLRenderer::End3D() {
   for (GLenum cap : {GL_CULL_FACE, GL_TEXTURE_2D, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_BLEND, GL_FOG,
                      GL_SCISSOR_TEST, GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE})
     glDisable(cap);
+  glFrontFace(GL_CCW);
   glRasterPos4i(0, 0, 0, 1);
   glPixelZoom(1.0f, 1.0f);
 }
@@ -1081,18 +1082,18 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
   glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
   glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
   glColor4fv(mat.m_Color.Data());
-  // The quad's y points up (t below b); the picture's top row is the top of the quad. Wound so
-  // that its front faces the camera that the turn about y points it to.
+  // The quad's y points up (t below b); the picture's top row is the top of the quad. Wound
+  // clockwise seen from +z, the side that the turn about y points at the camera.
   glNormal3f(0, 0, -1);
   glBegin(GL_TRIANGLE_STRIP);
-  glTexCoord2f(ul, pTex->m_fBottom);
-  glVertex3f(l, t, 0);
-  glTexCoord2f(ur, pTex->m_fBottom);
-  glVertex3f(r, t, 0);
   glTexCoord2f(ul, pTex->m_fTop);
   glVertex3f(l, b, 0);
   glTexCoord2f(ur, pTex->m_fTop);
   glVertex3f(r, b, 0);
+  glTexCoord2f(ul, pTex->m_fBottom);
+  glVertex3f(l, t, 0);
+  glTexCoord2f(ur, pTex->m_fBottom);
+  glVertex3f(r, t, 0);
   glEnd();
   glPopMatrix();
   glDisable(GL_TEXTURE_2D);
@@ -1102,7 +1103,6 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
 HRESULT CGLRenderer::Render(C3DScene* pScene) {
   if (!pScene || !m_hGLRC) return E_FAIL;
   const uint32_t dwStart = plat::GetTime();
-  pScene->PrepareForRendering();
   glViewport(0, 0, m_nWidth, m_nHeight);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -1111,6 +1111,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // Every mesh of the 3D pass (the mesh files, the terrain, the skirts, the sky box, the ground
+  // patches and the billboards) is wound clockwise seen from the side that shows.
+  glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   ClearScreen(0);
   glMatrixMode(GL_MODELVIEW);

@@ -98,6 +98,7 @@ class CRenderer : public CSceneRenderer {
   virtual HRESULT Present();
   virtual void DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) = 0;
   virtual void DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) = 0;
+  // The 3D frame of a scene its caller has prepared (PrepareForRendering) for this frame.
   virtual HRESULT Render(C3DScene* pScene) = 0;
   virtual HRESULT RenderScene(CScene* pScene);
   // Blanks the screen, with "Loading..." when asked and the renderer can write text.

@@ -57,6 +57,7 @@ class Render3DTest : public WorkDirTest {
   }
 
   void Frame() {
+    m_view.scene->PrepareForRendering();
     ASSERT_EQ(m_r.Render(m_view.scene.get()), S_OK);
     ASSERT_TRUE(m_r.ReadFrame(&m_frame));
     if (const char* dump = std::getenv("DRAVOLEN_DUMP_FRAMES"))
@@ -251,6 +252,22 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   for (size_t i = 0; i < 2; ++i)
     EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15)
         << i << " at " << pts[i].m_nX << "," << pts[i].m_nY;
+}
+
+// The frame's caller prepares the scene; the renderer draws it as prepared.
+class CountingScene : public C3DScene {
+ public:
+  void PrepareForRendering() override {
+    ++m_nPrepared;
+    C3DScene::PrepareForRendering();
+  }
+  int m_nPrepared = 0;
+};
+
+TEST_F(Render3DTest, AFrameIsPreparedOnce) {
+  CountingScene scene;
+  ASSERT_EQ(m_r.DrawScene(&scene), S_OK);
+  EXPECT_EQ(scene.m_nPrepared, 1);
 }
 
 TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
