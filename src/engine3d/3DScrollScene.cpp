@@ -87,6 +87,10 @@ C3DScrollScene::C3DScrollScene(CSceneRenderer* pRenderer) : m_pRenderer(pRendere
   m_nType = SCENE_TYPE_3D_SCROLL;
 }
 
+void C3DScrollScene::MeshInstRemoved(int32_t nInstID) {
+  if (m_pRenderer) m_pRenderer->ReleaseMeshInstGeometry(nInstID);
+}
+
 void C3DScrollScene::SetCameraMode(bool bFree) {
   m_bFreeCamera = bFree;
   m_fZoomMax = bFree ? 100.0f : 95.0f;
@@ -581,6 +585,7 @@ void C3DScrollScene::NewGroundQuad(const CGroundQuadInfo& q, CMeshInst* pInst) {
   group.m_anFaces = {0, 1};
   group.m_pMaterial = &pMesh->m_aMaterials.back();
   pMesh->m_aFaceGroups.push_back(group);
+  pInst->m_bGroundPatch = true;
 }
 
 void C3DScrollScene::NewGroundDecal(const CDetailTextureObj& d, CMeshInst* pInst,
@@ -696,6 +701,7 @@ void C3DScrollScene::NewGroundDecal(const CDetailTextureObj& d, CMeshInst* pInst
   group.m_pMaterial = &m;
   pMesh->m_aFaceGroups.push_back(group);
   pInst->m_vPosition = position;
+  pInst->m_bGroundPatch = true;
 }
 
 // ---- picking ----

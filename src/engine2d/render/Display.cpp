@@ -34,22 +34,6 @@ constexpr int kDisplayWindowHeight = 768;
 constexpr float kDisplayNear = 50.0f;
 constexpr float kDisplayFar = 250000.0f;
 
-// The two opaque instance lists walked together in the scene's instance order.
-template <typename F>
-void WalkOpaqueInsts(const CMeshInstList& first, const CMeshInstList& second, F&& fn) {
-  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
-  while (a != first.m_lstInsts.end() || b != second.m_lstInsts.end()) {
-    CMeshInst* pInst;
-    if (a != first.m_lstInsts.end() && b != second.m_lstInsts.end())
-      pInst = (*b)->IsAfter(**a) ? *b++ : *a++;
-    else if (a != first.m_lstInsts.end())
-      pInst = *a++;
-    else
-      pInst = *b++;
-    fn(pInst);
-  }
-}
-
 plat::D3DCOLORVALUE ColorValue(const CColor4f& c) {
   return plat::D3DCOLORVALUE{c.r, c.g, c.b, c.a};
 }
@@ -736,10 +720,11 @@ HRESULT CDisplay::Render(C3DScene* pScene) {
   if (SUCCEEDED(m_pDevice->BeginScene())) {
     if (m_bFog) SetFog(pScene);
     if (m_bLighting) SetLights(pScene, false);
-    WalkOpaqueInsts(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, [&](CMeshInst* pInst) {
+    MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+    for (CMeshInst* pInst : m_aDrawOrder) {
       if (pInst->m_bPulsing) pInst->UpdatePulse();
       if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-    });
+    }
     if (m_bLighting) SetLights(pScene, true);
     m_pDevice->EndScene();
   }

@@ -214,6 +214,10 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClearDepth(1.0);
   glViewport(0, 0, nWidth, nHeight);
+  m_fMaxAnisotropy = 0.0f;
+  const char* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (pszExtensions && std::strstr(pszExtensions, "GL_EXT_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_fMaxAnisotropy);
 
   SetScreenRect();
   SetImageFormatForDepth(nDepth);
@@ -292,7 +296,7 @@ void CGLRenderer::ForgetContextObjects() {
   m_OwnerTextures.clear();
   m_OwnerImageSetTextures.clear();
   m_SceneImageSetTextures.RemoveAll();
-  m_DisplayLists.RemoveAll();
+  m_DisplayLists.clear();
   m_nBoundTexture = 0;
   m_nFrameTexture = 0;
   m_nFrameTextureWidth = 0;
@@ -802,15 +806,9 @@ void CGLRenderer::ReleaseAllTextures(bool bImageSetsToo) {
   for (const auto& [key, name] : m_Textures.m_mapValues) keys.push_back(key);
   for (uint32_t key : keys) DeleteTexture(static_cast<int>(key), 0);
   if (bImageSetsToo) ReleaseImageSetTextures(nullptr);
-  if (!m_DisplayLists.m_mapValues.empty()) {
-    uint32_t nFirst = UINT32_MAX, nLast = 0;
-    for (const auto& [key, list] : m_DisplayLists.m_mapValues) {
-      nFirst = std::min(nFirst, list);
-      nLast = std::max(nLast, list);
-    }
-    glDeleteLists(nFirst, static_cast<GLsizei>(nLast - nFirst + 1));
-  }
-  m_DisplayLists.RemoveAll();
+  if (m_hGLRC)
+    for (const auto& [id, lists] : m_DisplayLists) glDeleteLists(lists.nFirstList, lists.nLists);
+  m_DisplayLists.clear();
 }
 
 // ---- the 3D frame ----
@@ -840,22 +838,6 @@ void ColorFromBytes(uint32_t dw, float fScale, float fAlpha, GLfloat* pOut) {
   pOut[1] = static_cast<float>((dw >> 8) & 0xFF) / 255.0f * fScale;
   pOut[2] = static_cast<float>((dw >> 16) & 0xFF) / 255.0f * fScale;
   pOut[3] = fAlpha;
-}
-
-// Walks two lists, each in instance order, as one sequence in that order.
-template <typename F>
-void WalkMerged(const CMeshInstList& first, const CMeshInstList& second, F&& fn) {
-  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
-  while (a != first.m_lstInsts.end() || b != second.m_lstInsts.end()) {
-    CMeshInst* pInst;
-    if (a != first.m_lstInsts.end() && b != second.m_lstInsts.end())
-      pInst = (*b)->IsAfter(**a) ? *b++ : *a++;
-    else if (a != first.m_lstInsts.end())
-      pInst = *a++;
-    else
-      pInst = *b++;
-    fn(pInst);
-  }
 }
 
 }  // namespace
@@ -904,7 +886,40 @@ void CGLRenderer::SetLights(C3DScene* pScene, bool bOverhead) {
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
 }
 
-void CGLRenderer::DrawMeshGeometry(CMeshInst* pInst, bool bRecording) {
+bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group) {
+  CMesh* pMesh = pInst->m_pMesh;
+  const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
+  const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
+  if (nKey == -1) {
+    glDisable(GL_TEXTURE_2D);
+  } else {
+    glEnable(GL_TEXTURE_2D);
+    uint32_t nName = 0;
+    if (m_Textures.Find(static_cast<uint32_t>(nKey), nName) && nName != m_nBoundTexture) {
+      glBindTexture(GL_TEXTURE_2D, nName);
+      m_nBoundTexture = nName;
+    }
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
+    if (m_bAnisotropicFiltering && m_fMaxAnisotropy > 0.0f)
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_fMaxAnisotropy);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(pMat->m_nWrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(pMat->m_nWrap));
+  }
+  if (pMat) glColor4fv(pMat->m_Color.Data());
+  const CMaterial* pLook = pMesh->GetMaterialCount() == 1 ? &pInst->m_Material : pMat;
+  if (pLook) {
+    glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
+    glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, pLook->m_Diffuse.Data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, pLook->m_Ambient.Data());
+    glMaterialfv(GL_FRONT, GL_EMISSION, pLook->m_Emissive.Data());
+  }
+  return nKey != -1;
+}
+
+void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group) {
   CMesh* pMesh = pInst->m_pMesh;
   const int32_t nFrameA = pInst->m_nFrameA, nFrameB = pInst->m_nFrameB;
   CFrameData* pA = pMesh->GetFrame(nFrameA);
@@ -917,73 +932,66 @@ void CGLRenderer::DrawMeshGeometry(CMeshInst* pInst, bool bRecording) {
   const int32_t nVerts = std::min(pA->GetPositionCount(), pB->GetPositionCount());
   const int32_t nNormals = std::min(pA->GetNormalCount(), pB->GetNormalCount());
   const int32_t nTex = static_cast<int32_t>(pMesh->m_pTexCoords.size());
-  const bool bOneMaterial = pMesh->GetMaterialCount() == 1;
   const int32_t nFaces = static_cast<int32_t>(pMesh->m_pFaces.size());
-  for (const CFaceGroup& group : pMesh->m_aFaceGroups) {
-    const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
-    const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
-    if (nKey == -1) {
-      glDisable(GL_TEXTURE_2D);
-    } else {
-      glEnable(GL_TEXTURE_2D);
-      uint32_t nName = 0;
-      // Inside a display list the binding is always recorded: the list is replayed later with
-      // whatever texture is bound then.
-      if (m_Textures.Find(static_cast<uint32_t>(nKey), nName) &&
-          (bRecording || nName != m_nBoundTexture)) {
-        glBindTexture(GL_TEXTURE_2D, nName);
-        m_nBoundTexture = nName;
-      }
-      glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(pMat->m_nWrap));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(pMat->m_nWrap));
-    }
-    if (pMat) glColor4fv(pMat->m_Color.Data());
-    const CMaterial* pLook = bOneMaterial ? &pInst->m_Material : pMat;
-    if (pLook) {
-      glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
-      glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
-      glMaterialfv(GL_FRONT, GL_DIFFUSE, pLook->m_Diffuse.Data());
-      glMaterialfv(GL_FRONT, GL_AMBIENT, pLook->m_Ambient.Data());
-      glMaterialfv(GL_FRONT, GL_EMISSION, pLook->m_Emissive.Data());
-    }
-    const bool bTexCoords = nKey != -1 && nTex > 0;
-    glBegin(GL_TRIANGLES);
-    for (int32_t f : group.m_anFaces) {
-      if (f < 0 || f >= nFaces) continue;
-      const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
-      for (int c = 0; c < 3; ++c) {
-        const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
-        if (v < 0 || v >= nVerts) continue;
-        if (n >= 0 && n < nNormals) {
-          const CVector3f& nb = pB->m_pNormals[static_cast<size_t>(n)];
-          if (bBlend) {
-            const CVector3f nn = pA->m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t;
-            glNormal3f(nn.x, nn.y, nn.z);
-          } else {
-            glNormal3f(nb.x, nb.y, nb.z);
-          }
-        }
-        if (bTexCoords && tc >= 0 && tc < nTex)
-          glTexCoord2f(pMesh->m_pTexCoords[static_cast<size_t>(tc)].x,
-                       pMesh->m_pTexCoords[static_cast<size_t>(tc)].y);
-        const CVector3f& vb = pB->m_pVertices[static_cast<size_t>(v)];
+  // Texture coordinates go along whether the group is drawn textured or not (they change
+  // nothing untextured), so that a recorded list serves every later look of the group.
+  glBegin(GL_TRIANGLES);
+  for (int32_t f : group.m_anFaces) {
+    if (f < 0 || f >= nFaces) continue;
+    const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
+    for (int c = 0; c < 3; ++c) {
+      const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
+      if (v < 0 || v >= nVerts) continue;
+      if (n >= 0 && n < nNormals) {
+        const CVector3f& nb = pB->m_pNormals[static_cast<size_t>(n)];
         if (bBlend) {
-          const CVector3f vv = vb * t + pA->m_pVertices[static_cast<size_t>(v)] * (1.0f - t);
-          glVertex3f(vv.x, vv.y, vv.z);
+          const CVector3f nn = pA->m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t;
+          glNormal3f(nn.x, nn.y, nn.z);
         } else {
-          glVertex3f(vb.x, vb.y, vb.z);
+          glNormal3f(nb.x, nb.y, nb.z);
         }
       }
-    }
-    glEnd();
-    if (nKey != -1) {
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_NORMALIZE);
+      if (tc >= 0 && tc < nTex)
+        glTexCoord2f(pMesh->m_pTexCoords[static_cast<size_t>(tc)].x,
+                     pMesh->m_pTexCoords[static_cast<size_t>(tc)].y);
+      const CVector3f& vb = pB->m_pVertices[static_cast<size_t>(v)];
+      if (bBlend) {
+        const CVector3f vv = vb * t + pA->m_pVertices[static_cast<size_t>(v)] * (1.0f - t);
+        glVertex3f(vv.x, vv.y, vv.z);
+      } else {
+        glVertex3f(vb.x, vb.y, vb.z);
+      }
     }
   }
+  glEnd();
+}
+
+CGLRenderer::CInstGeometry* CGLRenderer::FindInstGeometry(CMeshInst* pInst, bool* pbRecord) {
+  *pbRecord = false;
+  const CMesh* pMesh = pInst->m_pMesh;
+  const int32_t nGroups = static_cast<int32_t>(pMesh->m_aFaceGroups.size());
+  auto it = m_DisplayLists.find(pInst->m_nID);
+  if (it != m_DisplayLists.end() &&
+      (it->second.nStamp != pMesh->m_nGeometryStamp || it->second.nLists != nGroups)) {
+    // The mesh was built anew (or another mesh came under the id): the lists are stale.
+    glDeleteLists(it->second.nFirstList, it->second.nLists);
+    m_DisplayLists.erase(it);
+    it = m_DisplayLists.end();
+  }
+  if (it != m_DisplayLists.end()) return &it->second;
+  if (nGroups == 0) return nullptr;
+  const GLuint nFirst = glGenLists(nGroups);
+  if (nFirst == 0) return nullptr;
+  *pbRecord = true;
+  return &m_DisplayLists.emplace(pInst->m_nID, CInstGeometry{pMesh->m_nGeometryStamp, nFirst, nGroups})
+              .first->second;
+}
+
+void CGLRenderer::ReleaseMeshInstGeometry(int nInstID) {
+  auto it = m_DisplayLists.find(nInstID);
+  if (it == m_DisplayLists.end()) return;
+  if (m_hGLRC) glDeleteLists(it->second.nFirstList, it->second.nLists);
+  m_DisplayLists.erase(it);
 }
 
 void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
@@ -1002,28 +1010,36 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   } else if (bBlend) {
     glEnable(GL_NORMALIZE);
   }
-  if (!bBlend && pInst->m_bStatic && m_bDisplayLists) {
-    // One list per instance key holding every material group of the instance, so that two
-    // instances sharing a mesh each replay their own whole geometry.
-    const uint32_t nKey = static_cast<uint32_t>(pInst->m_nID);
-    uint32_t nList = 0;
-    if (m_DisplayLists.Find(nKey, nList)) {
-      glCallList(nList);
-      m_nBoundTexture = 0;  // the list bound textures of its own
-    } else {
-      nList = glGenLists(1);
-      if (nList != 0) {
-        m_DisplayLists.SetAt(nKey, nList);
-        glNewList(nList, GL_COMPILE_AND_EXECUTE);
-        DrawMeshGeometry(pInst, true);
-        glEndList();
-      } else {
-        DrawMeshGeometry(pInst, false);
-      }
-    }
-  } else {
-    DrawMeshGeometry(pInst, false);
+  if (pInst->m_bGroundPatch) {
+    // A patch shares the terrain's depth where it copies its faces: pulled one step (and more
+    // on slopes) towards the eye, it wins over the ground in whichever order the two are drawn.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
   }
+  // A static instance's geometry is kept in display lists, one per material group; texture,
+  // colour and material are set on every draw, so a changed look shows at once.
+  bool bRecord = false;
+  CInstGeometry* pLists =
+      !bBlend && pInst->m_bStatic && m_bDisplayLists ? FindInstGeometry(pInst, &bRecord) : nullptr;
+  GLuint nList = pLists ? pLists->nFirstList : 0;
+  for (const CFaceGroup& group : pInst->m_pMesh->m_aFaceGroups) {
+    const bool bTextured = SetGroupLook(pInst, group);
+    if (!pLists) {
+      SendGroupGeometry(pInst, group);
+    } else if (bRecord) {
+      glNewList(nList, GL_COMPILE_AND_EXECUTE);
+      SendGroupGeometry(pInst, group);
+      glEndList();
+    } else {
+      glCallList(nList);
+    }
+    ++nList;
+    if (bTextured) {
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_NORMALIZE);
+    }
+  }
+  if (pInst->m_bGroundPatch) glDisable(GL_POLYGON_OFFSET_FILL);
   glPopMatrix();
 }
 
@@ -1134,14 +1150,15 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
   }
-  WalkMerged(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, [&](CMeshInst* pInst) {
+  MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+  for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-  });
+  }
   glDepthMask(GL_FALSE);
-  WalkMerged(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, [&](CMeshInst* pInst) {
+  MergeInInstanceOrder(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, m_aDrawOrder);
+  for (CMeshInst* pInst : m_aDrawOrder)
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-  });
   pScene->CullBillboards(planes);
   if (m_bSortBillboardsByDepth) {
     pScene->SortBillboardsByDepth();

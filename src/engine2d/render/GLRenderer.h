@@ -18,6 +18,8 @@
 #include "foundation/containers/UIntMap.h"
 #include "platform/Window.h"
 
+struct CFaceGroup;
+
 class CGLRenderer : public CRenderer {
  public:
   CGLRenderer();
@@ -61,6 +63,7 @@ class CGLRenderer : public CRenderer {
   // A 2D frame: the image buffer drawn over the whole frame, top row at the top; then the swap.
   HRESULT Present() override;
   void DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) override;
+  void ReleaseMeshInstGeometry(int nInstID) override;
   void DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) override;
   HRESULT Render(C3DScene* pScene) override;
   HRESULT RenderScene(CScene* pScene) override;
@@ -129,17 +132,32 @@ class CGLRenderer : public CRenderer {
   std::map<const void*, uint32_t> m_OwnerTextures;
   std::map<const void*, std::unique_ptr<CUIntMap>> m_OwnerImageSetTextures;
   CUIntMap m_SceneImageSetTextures;
-  CUIntMap m_DisplayLists;
+  // The geometry of a static instance in display lists, one per material group of its mesh,
+  // kept under the instance id with the stamp of the mesh geometry they hold.
+  struct CInstGeometry {
+    uint64_t nStamp = 0;
+    uint32_t nFirstList = 0;
+    int32_t nLists = 0;
+  };
+  std::map<int32_t, CInstGeometry> m_DisplayLists;
   CUIntMap m_Textures;
   uint32_t m_nBoundTexture = 0;
+  // The driver's largest anisotropy, applied to textured meshes when anisotropic filtering is
+  // on; 0 without the extension.
+  float m_fMaxAnisotropy = 0.0f;
 
  private:
   // A glyph of a 3D frame drawn into the frame at the raster position.
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
   void BindOverlayTexture(uint32_t nName);
-  // The triangles of every material group of an instance; bRecording: into a display list.
-  void DrawMeshGeometry(CMeshInst* pInst, bool bRecording);
+  // Texture, colour and material of one material group of an instance; true when textured.
+  bool SetGroupLook(CMeshInst* pInst, const CFaceGroup& group);
+  // The group's triangles (blended between the instance's two frames when they differ).
+  void SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group);
+  // The instance's lists, made anew (*pbRecord set: to be recorded now) when missing or stale;
+  // null when no lists can be made.
+  CInstGeometry* FindInstGeometry(CMeshInst* pInst, bool* pbRecord);
   // glGenTextures and a bind that is always made (a fresh name may equal a deleted one).
   uint32_t NewBoundTexture();
   // Records the name under the key, deleting the texture the key had.

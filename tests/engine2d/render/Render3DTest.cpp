@@ -2,6 +2,7 @@
 // the frame is read back and looked at where known world points project, and picking is checked
 // against the same projection.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine2d/image/MyImage.h"
@@ -18,8 +20,10 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/DetailTextureObjList.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MeshList.h"
 #include "foundation/geometry/Point2i.h"
 #include "platform/Window.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -212,6 +216,147 @@ TEST_F(Render3DTest, FogTurnsDistantTerrainTowardsTheFogColour) {
   }
 }
 
+// A static instance of an empty mesh of its own with one material of the texture key, glowing
+// white so that it shows the texture's colour whatever the light.
+CMeshInst* NewGlowingInst(C3DScene& scene, int id, int nTextureKey) {
+  CMesh* pMesh = scene.NewMesh(id);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(nTextureKey, 0);
+  CMeshInst* pInst = scene.NewMeshInst(id, id, true, false);
+  pInst->m_Material.m_Emissive.Set(1, 1, 1, 1);
+  pInst->m_Material.m_Diffuse.Set(0, 0, 0, 1);
+  pInst->m_Material.m_Ambient.Set(0, 0, 0, 1);
+  return pInst;
+}
+
+// A texture of one colour (0x00BBGGRR) under the key.
+void SolidTexture(CGLRenderer& r, int nKey, uint32_t dwColor) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(8, 8, 8 * 3, IMGFMT_BGR24));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) image.SetPixel(x, y, dwColor);
+  r.CreateTexture(&image, nKey);
+}
+
+TEST_F(Render3DTest, GroundQuadsAndDecalsShowFromAboveOverTheTerrain) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  // Textures after the terrain's in the instance order, so the patches are drawn after it and
+  // must win at its own depth.
+  SolidTexture(m_r, 9500, 0x0000FF);  // red
+  SolidTexture(m_r, 9501, 0xFF0000);  // blue
+  const CPoint2i centre(1200, 1200);
+  scene.CentreOnFieldPoint(centre);
+  float top = -1e9f;
+  for (int dx : {-150, 0, 150})
+    for (int dz : {-150, 0, 150})
+      top = std::max(top, scene.GetAltitudeAt(CPoint2i(centre.m_nX + dx, centre.m_nY + dz)));
+  CGroundQuadInfo q;
+  q.m_fLeft = static_cast<float>(centre.m_nX - 150);
+  q.m_fRight = static_cast<float>(centre.m_nX + 150);
+  q.m_fTop = static_cast<float>(centre.m_nY - 150);
+  q.m_fBottom = static_cast<float>(centre.m_nY + 150);
+  q.m_fBaseHeight = top + 20.0f;
+  CMeshInst* pQuad = NewGlowingInst(scene, 9000, 9500);
+  scene.NewGroundQuad(q, pQuad);
+
+  CDetailTextureObj d;
+  d.m_ptCentre = CPoint2i(centre.m_nX - 450, centre.m_nY);
+  d.m_Size = CSize2i(300, 300);
+  d.m_dAngle = 0.3;
+  CMeshInst* pDecal = NewGlowingInst(scene, 9001, 9501);
+  scene.NewGroundDecal(d, pDecal, CVector3f(0, 0, 0));
+  ASSERT_GT(pDecal->m_pMesh->m_nFaceCount, 0);
+
+  Frame();
+  const CPoint2i quadPt = Project(CVector3f(static_cast<float>(centre.m_nX), q.m_fBaseHeight,
+                                            static_cast<float>(centre.m_nY)));
+  const Rgb quad = At(quadPt);
+  EXPECT_GT(quad.r, 150) << "the quad faces up";
+  EXPECT_LT(quad.g + quad.b, 80);
+  const CPoint2i decalPt = Project(CVector3f(static_cast<float>(d.m_ptCentre.m_nX),
+                                             scene.GetAltitudeAt(d.m_ptCentre),
+                                             static_cast<float>(d.m_ptCentre.m_nY)));
+  const Rgb decal = At(decalPt);
+  EXPECT_GT(decal.b, 150) << "the decal faces up and wins over the ground it copies";
+  EXPECT_LT(decal.r + decal.g, 80);
+}
+
+TEST_F(Render3DTest, RecordedInstancesTakeTheirNewLookAndGeometry) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  // A static instance whose material changes shows the change the next frame.
+  CMeshInst* pTerrain = scene.GetMeshInst(view3d::kTerrainInstBase);
+  ASSERT_NE(pTerrain, nullptr);
+  ASSERT_TRUE(pTerrain->m_bStatic);
+  const CPoint2i mid(512, 600);
+  Frame();  // records the lists
+  const Rgb before = At(mid);
+  pTerrain->m_Material.m_Emissive.Set(1, 0, 0, 1);
+  Frame();
+  EXPECT_GT(At(mid).r, before.r + 20) << "the terrain glows red";
+  pTerrain->m_Material = pTerrain->m_SavedMaterial;
+
+  // A ground quad built again on its static instance shows where it lies now.
+  SolidTexture(m_r, 9500, 0x0000FF);  // red
+  CMeshInst* pQuad = NewGlowingInst(scene, 9000, 9500);
+  CGroundQuadInfo q;
+  const CPoint2i spots[2] = {CPoint2i(1200, 1200), CPoint2i(600, 1200)};
+  scene.CentreOnFieldPoint(CPoint2i(900, 1200));
+  for (int i = 0; i < 2; ++i) {
+    q.m_fLeft = static_cast<float>(spots[i].m_nX - 150);
+    q.m_fRight = static_cast<float>(spots[i].m_nX + 150);
+    q.m_fTop = static_cast<float>(spots[i].m_nY - 150);
+    q.m_fBottom = static_cast<float>(spots[i].m_nY + 150);
+    q.m_fBaseHeight = scene.GetAltitudeAt(spots[i]) + 60.0f;
+    scene.NewGroundQuad(q, pQuad);
+    Frame();
+    for (int k = 0; k < 2; ++k) {
+      const CPoint2i pt = Project(CVector3f(static_cast<float>(spots[k].m_nX),
+                                            scene.GetAltitudeAt(spots[k]) + 60.0f,
+                                            static_cast<float>(spots[k].m_nY)));
+      const Rgb c = At(pt);
+      EXPECT_EQ(c.r > 150 && c.g + c.b < 80, k == i) << "quad at spot " << i << ", looking at " << k;
+    }
+  }
+
+  // Skirts built again under the same ids show their new walls: four walls 800 high round a
+  // square inside the field, seen from outside its south side.
+  CMesh square;
+  square.SetFrameCount(1);
+  auto frame = std::make_unique<CFrameData>(4, 1);
+  frame->m_pVertices = {{-1000, 800, -1000}, {1000, 800, -1000}, {1000, 800, 1000},
+                        {-1000, 800, 1000}};
+  square.m_apFrames[0] = std::move(frame);
+  CMeshList terrain;
+  terrain.Append(&square);
+  scene.m_Camera.m_vEye = CVector3f(0, 700, 3000);
+  scene.m_Camera.m_vTarget = CVector3f(0, 500, 1000);
+  scene.m_Camera.m_vUp = CVector3f(0, 1, 0);
+  const CPoint2i wall = Project(CVector3f(0, 500, 1000));
+  Frame();
+  const Rgb open = At(wall);
+  scene.BuildEdgeSkirts(view3d::kSkirtMeshBase, view3d::kSkirtInstBase, terrain);
+  Frame();
+  EXPECT_GT(open.DistanceTo(At(wall)), 40) << "the new south wall stands there";
+  EXPECT_LT(At(wall).Sum(), 200) << "dark, as skirts are";
+  terrain.m_lstMeshes.clear();
+}
+
+TEST_F(Render3DTest, TexturedMeshesAreFilteredWithTheLargestAnisotropy) {
+  if (m_r.m_fMaxAnisotropy <= 0.0f) GTEST_SKIP() << "this GL has no anisotropic filtering";
+  Load(sampledata::kOpenFieldName);
+  ASSERT_TRUE(m_r.m_bAnisotropicFiltering);
+  Frame();
+  uint32_t nName = 0;
+  ASSERT_TRUE(m_r.m_Textures.Find(view3d::kTerrainTextureBase, nName));
+  glBindTexture(GL_TEXTURE_2D, nName);
+  m_r.m_nBoundTexture = nName;
+  GLfloat fAnisotropy = 0.0f;
+  glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &fAnisotropy);
+  EXPECT_EQ(fAnisotropy, m_r.m_fMaxAnisotropy);
+}
+
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Load(sampledata::kOpenFieldName);
   // The four trees share one mesh; the first two stand in the western copse.
@@ -232,7 +377,7 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Frame();  // records the display lists
   CMyImage first;
   ASSERT_TRUE(m_r.ReadFrame(&first));
-  EXPECT_GE(m_r.m_DisplayLists.m_mapValues.size(), 4u);
+  EXPECT_GE(m_r.m_DisplayLists.size(), 4u);
   Frame();  // replays them
   int differing = 0;
   for (int y = 0; y < 768; y += 7)
