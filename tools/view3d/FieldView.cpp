@@ -5,6 +5,7 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/containers/IntList.h"
@@ -164,6 +165,34 @@ bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& 
   const int w = renderer.m_nWidth, h = renderer.m_nHeight;
   return view.scene->SetMiniMap(path.c_str(), "", kMiniMapSetID, -1, kMiniMapSpriteID, -1, 0, 0,
                                 CRect2i(w - 180, h - 180, w - 20, h - 20));
+}
+
+bool AddBillboardCrowd(const std::string& dataDir, FieldView& view, CGLRenderer& renderer, int n,
+                       CPoint2i ptCentre) {
+  if (!view.scene) return false;
+  C3DScrollScene& scene = *view.scene;
+  const std::string sheet = TerrainPath(dataDir, "MeshTex_tree.bmp");
+  CMyImage picture;
+  if (FAILED(picture.Load(sheet.c_str(), true))) return false;
+  CBillboardAtlas* pAtlas = scene.GetBillboardAtlas(kCrowdAtlasID);
+  if (!pAtlas) pAtlas = scene.NewBillboardAtlas(kCrowdAtlasID, kCrowdTextureKey, 1);
+  pAtlas->BuildGrid(4, 4, sheet.c_str());
+  pAtlas->m_ptOriginOffset = CPoint2i(-picture.m_nWidth / 8, 0);  // anchored at the feet
+  renderer.CreateBillboardTextures(pAtlas, &picture);
+  constexpr int kPerRow = 40;
+  for (int i = 0; i < n; ++i) {
+    CBillboard* pBillboard = scene.NewBillboard(kCrowdBillboardBase + i, kCrowdAtlasID, false);
+    if (!pBillboard) continue;
+    const CPoint2i pt(ptCentre.m_nX + (i % kPerRow - kPerRow / 2) * 40,
+                      ptCentre.m_nY + (i / kPerRow - n / kPerRow / 2) * 40);
+    pBillboard->m_vPosition = CVector3f(static_cast<float>(pt.m_nX), scene.GetAltitudeAt(pt),
+                                        static_cast<float>(pt.m_nY));
+    pBillboard->m_nRow = (i / 4) % 4;
+    pBillboard->m_nColumn = i % 4;
+    pBillboard->m_bMirrored = i % 2 == 1;
+    pBillboard->m_fScaleX = 1.5f;
+  }
+  return true;
 }
 
 bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight) {

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine3d/3DScene.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
@@ -297,6 +299,7 @@ void CGLRenderer::ForgetContextObjects() {
   m_OwnerImageSetTextures.clear();
   m_SceneImageSetTextures.RemoveAll();
   m_DisplayLists.clear();
+  m_BillboardTexParams.clear();
   m_nBoundTexture = 0;
   m_nFrameTexture = 0;
   m_nFrameTextureWidth = 0;
@@ -583,6 +586,7 @@ uint32_t CGLRenderer::NewBoundTexture() {
 void CGLRenderer::DeleteTextureName(uint32_t nName) {
   const GLuint name = nName;
   glDeleteTextures(1, &name);
+  m_BillboardTexParams.erase(nName);  // the name may come back for another texture
   if (m_nBoundTexture == nName) m_nBoundTexture = 0;
 }
 
@@ -731,6 +735,7 @@ uint32_t CGLRenderer::CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage
   if (pfRight) *pfRight = static_cast<float>(cw) / static_cast<float>(w);
   if (pfBottom) *pfBottom = static_cast<float>(ch) / static_cast<float>(h);
   BuildTextureMipmaps(temp.m_pPixels, w, h, true, !m_bFullSizeTextures, !m_bNoTextureCompression);
+  SetBillboardTextureDefaults(nName);
   return nName;
 }
 
@@ -739,6 +744,9 @@ void CGLRenderer::CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAt
   if (pAtlas->m_nTextureCount == 1) {
     // One texture for the whole picture: the cells' texture rectangles address it directly.
     CreateTexture(pAtlasImage, pAtlas->m_nTextureKeyBase);
+    uint32_t nName = 0;
+    if (m_Textures.Find(static_cast<uint32_t>(pAtlas->m_nTextureKeyBase), nName))
+      SetBillboardTextureDefaults(nName);
     return;
   }
   // One texture per cell, cut from the picture by the cell's texture rectangle; the cell then
@@ -1043,44 +1051,155 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   glPopMatrix();
 }
 
-void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
+// ---- billboards ----
+//
+// Billboards are drawn in batches: the corners of each quad are turned and placed on the
+// processor and gathered until the texture, its filtering or the material changes; each batch
+// is one array of quads. The turn of a billboard (its own orientation's angles, the y angle less
+// the camera heading, about the axes it turns about) is worked out once and shared by the
+// billboards after it that have the same orientation and axes, as men of one sheet do.
+
+namespace {
+
+// A 3 x 3 matrix, row by row.
+struct Turn3 {
+  float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+// The matrix of glRotatef(angle, axis) for a unit axis along x (0), y (1) or z (2).
+Turn3 AxisRotation(int nAxis, double dRadians) {
+  const float c = static_cast<float>(std::cos(dRadians)), s = static_cast<float>(std::sin(dRadians));
+  Turn3 r;
+  const int a = (nAxis + 1) % 3, b = (nAxis + 2) % 3;
+  r.m[a][a] = c;
+  r.m[a][b] = -s;
+  r.m[b][a] = s;
+  r.m[b][b] = c;
+  return r;
+}
+
+Turn3 operator*(const Turn3& l, const Turn3& r) {
+  Turn3 t;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      t.m[i][j] = l.m[i][0] * r.m[0][j] + l.m[i][1] * r.m[1][j] + l.m[i][2] * r.m[2][j];
+  return t;
+}
+
+}  // namespace
+
+void CGLRenderer::SetBillboardTextureParams(uint32_t nName, const CBillboardTexParams& params) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(params.nMag));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(params.nMin));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(params.nWrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(params.nWrap));
+  m_BillboardTexParams[nName] = params;
+}
+
+void CGLRenderer::SetBillboardTextureDefaults(uint32_t nName) {
+  // Made with the filtering and wrap of a billboard's default material; a billboard asking for
+  // others changes them when it is drawn.
+  const CMaterial defaults;
+  SetBillboardTextureParams(nName, {defaults.m_nMagFilter, defaults.m_nMinFilter, defaults.m_nWrap});
+  if (m_bAnisotropicFiltering && m_fMaxAnisotropy > 0.0f)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_fMaxAnisotropy);
+}
+
+void CGLRenderer::BeginBillboards(COrientation cameraHeading) {
+  m_dBillboardHeading = cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
+  m_bBillboardLook = false;
+  m_bBillboardTurn = false;
+  m_aBillboardVertices.clear();
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void CGLRenderer::FlushBillboards() {
+  if (m_aBillboardVertices.empty()) return;
+  // Texture coordinates, normal and position per corner, four corners per billboard.
+  glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_aBillboardVertices.data());
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_aBillboardVertices.size() / 8));
+  m_aBillboardVertices.clear();
+}
+
+void CGLRenderer::EndBillboards() {
+  FlushBillboards();
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_NORMALIZE);
+}
+
+void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
   if (!pBillboard || !pBillboard->m_pAtlas) return;
   const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
   const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
   const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(pBillboard->m_nRow, pBillboard->m_nColumn);
   if (!pCell || !pTex) return;
-  glPushMatrix();
-  // Euler angles (x, y, z) of the orientation.
-  float fx = 0.0f, fy = 0.0f, fz = 0.0f;
-  pBillboard->m_qOrientation.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
-  const double ex = fx, ez = fz;
-  const double ey = fy - cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
-  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
-  glTranslatef(pBillboard->m_vPosition.x, pBillboard->m_vPosition.y, pBillboard->m_vPosition.z);
-  if (pBillboard->m_nRotationAxes & 0x1) glRotatef(static_cast<float>(ex * kToDeg), 1, 0, 0);
-  if (pBillboard->m_nRotationAxes & 0x2) glRotatef(static_cast<float>(ey * kToDeg), 0, 1, 0);
-  if (pBillboard->m_nRotationAxes & 0x4) glRotatef(static_cast<float>(ez * kToDeg), 0, 0, 1);
-  if (pBillboard->m_fScaleX != 1.0f) {
-    glScalef(pBillboard->m_fScaleX, pBillboard->m_fScaleX, pBillboard->m_fScaleX);
-    glEnable(GL_NORMALIZE);
-  } else if (pBillboard->m_fScaleY != 1.0f || pBillboard->m_fScaleZ != 1.0f) {
-    glScalef(pBillboard->m_fScaleY, pBillboard->m_fScaleZ, 1.0f);
-    glEnable(GL_NORMALIZE);
-  }
-  glEnable(GL_TEXTURE_2D);
-  uint32_t nName = 0;
+  const CMaterial& mat = pBillboard->m_Material;
+
+  // State: texture, its filtering, material; a change ends the batch first.
+  uint32_t nName = m_nBoundTexture;
   if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), nName)) {
     LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
-  } else if (nName != m_nBoundTexture) {
+    nName = m_nBoundTexture;  // drawn with the texture bound before
+  }
+  const CBillboardTexParams params{mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
+  if (nName != m_nBoundTexture) {
+    FlushBillboards();
     glBindTexture(GL_TEXTURE_2D, nName);
     m_nBoundTexture = nName;
   }
-  const CMaterial& mat = pBillboard->m_Material;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(mat.m_nMagFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(mat.m_nMinFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(mat.m_nWrap));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(mat.m_nWrap));
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (nName != 0) {
+    auto it = m_BillboardTexParams.find(nName);
+    if (it == m_BillboardTexParams.end() || !(it->second == params)) {
+      FlushBillboards();
+      SetBillboardTextureParams(nName, params);
+    }
+  }
+  float look[21];
+  look[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
+  std::memcpy(look + 1, mat.m_Specular.Data(), 4 * sizeof(float));
+  std::memcpy(look + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
+  std::memcpy(look + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
+  std::memcpy(look + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
+  std::memcpy(look + 17, mat.m_Color.Data(), 4 * sizeof(float));
+  if (!m_bBillboardLook || std::memcmp(look, m_afBillboardLook, sizeof look) != 0) {
+    FlushBillboards();
+    glMaterialf(GL_FRONT, GL_SHININESS, look[0]);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, look + 1);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, look + 5);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, look + 9);
+    glMaterialfv(GL_FRONT, GL_EMISSION, look + 13);
+    glColor4fv(look + 17);
+    std::memcpy(m_afBillboardLook, look, sizeof look);
+    m_bBillboardLook = true;
+  }
+
+  // The turn: rotations about x, then y, then z of the orientation's angles, y less the heading.
+  const CQuaternion& q = pBillboard->m_qOrientation;
+  if (!m_bBillboardTurn || q.x != m_qBillboardTurn.x || q.y != m_qBillboardTurn.y ||
+      q.z != m_qBillboardTurn.z || q.w != m_qBillboardTurn.w ||
+      pBillboard->m_nRotationAxes != m_nBillboardTurnAxes) {
+    float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+    q.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
+    const double angles[3] = {fx, fy - m_dBillboardHeading, fz};
+    Turn3 turn;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!(pBillboard->m_nRotationAxes & (1 << axis))) continue;
+      // As glRotatef takes it: degrees in single precision.
+      const float fDegrees = static_cast<float>(angles[axis] * (180.0 / 3.14159265358979323846));
+      turn = turn * AxisRotation(axis, static_cast<double>(fDegrees) * (3.14159265358979323846 / 180.0));
+    }
+    std::memcpy(m_afBillboardTurn, turn.m, sizeof turn.m);
+    m_qBillboardTurn = q;
+    m_nBillboardTurnAxes = pBillboard->m_nRotationAxes;
+    m_bBillboardTurn = true;
+  }
+  const float(&m)[3][3] = m_afBillboardTurn;
+
+  // The quad in the billboard's x-y plane (y up, t below b), scaled, turned and placed.
   float l = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
   float r = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
   const float t = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
@@ -1092,28 +1211,36 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
     r = nr;
     std::swap(ul, ur);
   }
-  glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(mat.m_fPower, 0.0f, 128.0f));
-  glMaterialfv(GL_FRONT, GL_SPECULAR, mat.m_Specular.Data());
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.m_Diffuse.Data());
-  glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
-  glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
-  glColor4fv(mat.m_Color.Data());
-  // The quad's y points up (t below b); the picture's top row is the top of the quad. Wound
-  // clockwise seen from +z, the side that the turn about y points at the camera.
-  glNormal3f(0, 0, -1);
-  glBegin(GL_TRIANGLE_STRIP);
-  glTexCoord2f(ul, pTex->m_fTop);
-  glVertex3f(l, b, 0);
-  glTexCoord2f(ur, pTex->m_fTop);
-  glVertex3f(r, b, 0);
-  glTexCoord2f(ul, pTex->m_fBottom);
-  glVertex3f(l, t, 0);
-  glTexCoord2f(ur, pTex->m_fBottom);
-  glVertex3f(r, t, 0);
-  glEnd();
-  glPopMatrix();
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_NORMALIZE);
+  float sx = 1.0f, sy = 1.0f;
+  if (pBillboard->m_fScaleX != 1.0f) {
+    sx = sy = pBillboard->m_fScaleX;
+  } else if (pBillboard->m_fScaleY != 1.0f || pBillboard->m_fScaleZ != 1.0f) {
+    sx = pBillboard->m_fScaleY;
+    sy = pBillboard->m_fScaleZ;
+  }
+  // The normal (0, 0, -1) turned; scaling keeps its direction.
+  const float n[3] = {-m[0][2], -m[1][2], -m[2][2]};
+  const CVector3f& p = pBillboard->m_vPosition;
+  // Clockwise seen from the side the turn points at the camera, from the top right corner (so
+  // the quad is split along the diagonal from top right to bottom left); the picture's top row
+  // at the top.
+  const float corners[4][4] = {{r, b, ur, pTex->m_fTop},
+                               {r, t, ur, pTex->m_fBottom},
+                               {l, t, ul, pTex->m_fBottom},
+                               {l, b, ul, pTex->m_fTop}};
+  for (const auto& c : corners) {
+    const float x = c[0] * sx, y = c[1] * sy;
+    m_aBillboardVertices.insert(m_aBillboardVertices.end(),
+                                {c[2], c[3], n[0], n[1], n[2], p.x + m[0][0] * x + m[0][1] * y,
+                                 p.y + m[1][0] * x + m[1][1] * y, p.z + m[2][0] * x + m[2][1] * y});
+  }
+}
+
+void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
+  if (!pBillboard || !pBillboard->m_pAtlas) return;
+  BeginBillboards(cameraHeading);
+  AddBillboard(pBillboard);
+  EndBillboards();
 }
 
 HRESULT CGLRenderer::Render(C3DScene* pScene) {
@@ -1172,8 +1299,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   const COrientation heading =
       pScene->m_nType == SCENE_TYPE_3D_SCROLL ? pScene->GetCameraHeading() : COrientation();
   CBillboard* const* apBillboards = pScene->GetBillboardRenderArray();
-  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i)
-    DrawBillboards(apBillboards[i], heading);
+  BeginBillboards(heading);
+  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) AddBillboard(apBillboards[i]);
+  EndBillboards();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_LIGHT0);

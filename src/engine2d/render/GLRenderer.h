@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine2d/render/Renderer.h"
+#include "engine3d/Quaternion.h"
 #include "foundation/containers/UIntMap.h"
 #include "platform/Window.h"
 
@@ -151,6 +152,32 @@ class CGLRenderer : public CRenderer {
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
   void BindOverlayTexture(uint32_t nName);
+  // ---- billboards, drawn in batches ----
+  struct CBillboardTexParams {
+    int32_t nMag = 0, nMin = 0, nWrap = 0;
+    bool operator==(const CBillboardTexParams& o) const {
+      return nMag == o.nMag && nMin == o.nMin && nWrap == o.nWrap;
+    }
+  };
+  // The filtering and wrap of the bound texture, recorded for its name.
+  void SetBillboardTextureParams(uint32_t nName, const CBillboardTexParams& params);
+  // Those of a billboard's default material (and the anisotropy) for a texture just made, bound.
+  void SetBillboardTextureDefaults(uint32_t nName);
+  // A run of billboards facing the camera heading: Begin, Add for each in drawing order, End.
+  void BeginBillboards(COrientation cameraHeading);
+  void AddBillboard(const CBillboard* pBillboard);
+  void FlushBillboards();
+  void EndBillboards();
+  std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
+  std::vector<float> m_aBillboardVertices;  // texture coordinates, normal, position per corner
+  double m_dBillboardHeading = 0.0;         // radians
+  bool m_bBillboardLook = false;
+  float m_afBillboardLook[21] = {};
+  bool m_bBillboardTurn = false;
+  CQuaternion m_qBillboardTurn;
+  int32_t m_nBillboardTurnAxes = 0;
+  float m_afBillboardTurn[3][3] = {};
+
   // Texture, colour and material of one material group of an instance; true when textured.
   bool SetGroupLook(CMeshInst* pInst, const CFaceGroup& group);
   // The group's triangles (blended between the instance's two frames when they differ).

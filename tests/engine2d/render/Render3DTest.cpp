@@ -24,6 +24,8 @@
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MeshList.h"
+#include "engine3d/Plane3f.h"
+#include "engine3d/Matrix3f.h"
 #include "foundation/geometry/Point2i.h"
 #include "platform/Window.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -483,6 +485,130 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
   pTurning->m_bVisible = false;
   EXPECT_EQ(scene.GetBillboardAtPoint(mid), pFixed);
   EXPECT_EQ(scene.GetBillboardAtPoint(CPoint2i(5, 760)), nullptr);
+}
+
+// One billboard as a quad of its own under GL's matrices: moved to its place, turned about the
+// axes it turns about (its orientation's angles, y less the heading), scaled; the way the
+// batches must reproduce. Texture and material as the billboard asks.
+void DrawBillboardAlone(CGLRenderer& r, const CBillboard& bb, double dHeadingRadians) {
+  const CBillboardAtlas* pAtlas = bb.m_pAtlas;
+  const CRect2i* pCell = pAtlas->GetCellRect(bb.m_nRow, bb.m_nColumn);
+  const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(bb.m_nRow, bb.m_nColumn);
+  uint32_t nName = 0;
+  ASSERT_TRUE(r.m_Textures.Find(static_cast<uint32_t>(bb.GetTextureKey()), nName));
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, nName);
+  r.m_nBoundTexture = nName;
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  const CMaterial& mat = bb.m_Material;
+  glMaterialf(GL_FRONT, GL_SHININESS, mat.m_fPower);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, mat.m_Specular.Data());
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.m_Diffuse.Data());
+  glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
+  glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
+  glPushMatrix();
+  float fx = 0, fy = 0, fz = 0;
+  bb.m_qOrientation.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
+  const double kDeg = 180.0 / 3.14159265358979323846;
+  glTranslatef(bb.m_vPosition.x, bb.m_vPosition.y, bb.m_vPosition.z);
+  if (bb.m_nRotationAxes & 1) glRotatef(static_cast<float>(fx * kDeg), 1, 0, 0);
+  if (bb.m_nRotationAxes & 2) glRotatef(static_cast<float>((fy - dHeadingRadians) * kDeg), 0, 1, 0);
+  if (bb.m_nRotationAxes & 4) glRotatef(static_cast<float>(fz * kDeg), 0, 0, 1);
+  glScalef(bb.m_fScaleX, bb.m_fScaleX, bb.m_fScaleX);
+  glEnable(GL_NORMALIZE);
+  float l = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
+  float rr = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
+  const float t = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
+  const float b = static_cast<float>(pCell->m_nBottom + pAtlas->m_ptOriginOffset.m_nY);
+  float ul = pTex->m_fLeft, ur = pTex->m_fRight;
+  if (bb.m_bMirrored) {
+    std::swap(l, rr);
+    l = -l;
+    rr = -rr;
+    std::swap(ul, ur);
+  }
+  glNormal3f(0, 0, -1);
+  glBegin(GL_TRIANGLE_STRIP);
+  glTexCoord2f(ul, pTex->m_fTop);
+  glVertex3f(l, b, 0);
+  glTexCoord2f(ur, pTex->m_fTop);
+  glVertex3f(rr, b, 0);
+  glTexCoord2f(ul, pTex->m_fBottom);
+  glVertex3f(l, t, 0);
+  glTexCoord2f(ur, pTex->m_fBottom);
+  glVertex3f(rr, t, 0);
+  glEnd();
+  glPopMatrix();
+  glDisable(GL_NORMALIZE);
+}
+
+TEST_F(Render3DTest, ABillboardCrowdDrawsAsEachBillboardAlone) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  const CVector3f target = scene.m_Camera.m_vTarget;
+  ASSERT_TRUE(view3d::AddBillboardCrowd(m_dir.Path(), m_view, m_r, 1280,
+                                        CPoint2i(static_cast<int>(target.x),
+                                                 static_cast<int>(target.z))));
+  ASSERT_TRUE(m_r.m_bSortBillboardsByDepth);
+  std::vector<CBillboard*> crowd;
+  for (const auto& [id, pBillboard] : scene.m_Billboards.m_map) crowd.push_back(pBillboard);
+  for (float heading : {0.0f, 35.0f}) {
+    COrientation o;
+    o.SetHeading(heading);
+    scene.SetHeading(o);
+    Frame();
+    CMyImage batched;
+    ASSERT_TRUE(m_r.ReadFrame(&batched));
+    // The same frame without them, then each drawn alone in the frame's order and state.
+    for (CBillboard* p : crowd) p->m_bVisible = false;
+    Frame();
+    for (CBillboard* p : crowd) p->m_bVisible = true;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(m_r.m_dFieldOfView, 1024.0 / 768.0, 50.0, 250000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_r.SetLookAtVec(&scene.m_Camera.m_vEye, &scene.m_Camera.m_vTarget, &scene.m_Camera.m_vUp);
+    CPlane3f planes[6];
+    m_r.GetViewFrustum(planes);
+    scene.CullBillboards(planes);
+    scene.SortBillboardsByDepth();
+    ASSERT_GT(scene.GetBillboardRenderCount(), 300);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    m_r.SetFog(&scene);
+    glEnable(GL_FOG);
+    m_r.SetLights(&scene, true);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const double h = heading * 3.14159265358979323846 / 180.0;
+    for (int i = 0; i < scene.GetBillboardRenderCount(); ++i)
+      DrawBillboardAlone(m_r, *scene.GetBillboardRenderArray()[i], h);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_ALPHA_TEST, GL_FOG, GL_LIGHTING,
+                       GL_LIGHT0, GL_TEXTURE_2D})
+      glDisable(cap);
+    glDepthMask(GL_TRUE);
+    CMyImage alone;
+    ASSERT_TRUE(m_r.ReadFrame(&alone));
+    // Corners placed by the processor rather than by GL's matrices land within rounding of
+    // each other: a texel's shade may differ by a step or two, nothing more.
+    int nDiffering = 0, nWorst = 0, nCovered = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const int d = At(batched, CPoint2i(x, y)).DistanceTo(At(alone, CPoint2i(x, y)));
+        nWorst = std::max(nWorst, d);
+        nDiffering += d > 6;
+        nCovered += At(m_frame, CPoint2i(x, y)).DistanceTo(At(alone, CPoint2i(x, y))) > 20;
+      }
+    EXPECT_GT(nCovered, 10000) << "the crowd covers a good part of the frame at " << heading;
+    EXPECT_LT(nDiffering, 20) << "at heading " << heading << ", worst " << nWorst;
+  }
 }
 
 // A picture of one colour; with a second colour, its top-left quarter takes that one.
