@@ -22,6 +22,7 @@
 #include "engine3d/Matrix2f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MyDXMesh.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/SceneRenderer.h"
 #include "engine3d/SkyBoxInfo.h"
@@ -378,7 +379,9 @@ void C3DScrollScene::NewBackground(const char* pszPath, CIntToStrMap& textures, 
       LogMessage(LOG_ERROR, "C3DScrollScene::NewBackground - cannot read the terrain %s\n",
                  pszPath);
   } else {
-    auto* pMesh = new CMesh;
+    // The renderer's kind of mesh, as NewMesh makes it: the Direct3D renderer draws only meshes
+    // with its buffers.
+    CMesh* pMesh = NewEngineMesh();
     pMesh->SetMeshID(0);
     pMesh->SetFrameCount(1);
     // A file that does not load leaves the mesh empty; the loader has said why.

@@ -19,6 +19,7 @@
 #include "engine2d/render/Display.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScene.h"
+#include "engine3d/3DScrollScene.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MyDXMesh.h"
@@ -269,6 +270,24 @@ TEST_F(Display3DTest, AClosedBoxShowsItsNearSideFromOutsideInBothRenderers) {
   scene.PrepareForRendering();
   ASSERT_EQ(d.RenderScene(&scene), S_OK);
   ExpectNearSideAtCentre("DirectDraw");
+}
+
+TEST_F(Display3DTest, ATerrainFromAMeshFileIsOfTheRenderersKind) {
+  CDisplay d;
+  StartDisplay(d);
+  const std::string path = m_dir.Path() + "/ground.obj";
+  FILE* pFile = std::fopen(path.c_str(), "w");
+  ASSERT_NE(pFile, nullptr);
+  const std::string text = BoxSidesObj(4, 1);  // the top side: a square facing up
+  std::fwrite(text.data(), 1, text.size(), pFile);
+  std::fclose(pFile);
+  C3DScrollScene scene(&d);
+  scene.NewBackgroundWithTexture(path.c_str(), "", 10, 20, 30);
+  CMesh* pMesh = scene.m_Meshes.FindByID(10);
+  ASSERT_NE(pMesh, nullptr);
+  EXPECT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
+  EXPECT_EQ(pMesh->m_nFaceCount, 2);
+  EXPECT_EQ(pMesh->GetMaterialTextureID(0), 30);
 }
 
 }  // namespace
