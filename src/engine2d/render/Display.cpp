@@ -755,6 +755,12 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   m_pDevice->SetTransform(plat::D3DTS_WORLD, &world);
   m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS,
                             s != 1.0f || pInst->m_nFrameA != pInst->m_nFrameB ? TRUE : FALSE);
+  // A ground patch is pulled towards the eye so that it shows over the terrain it lies on.
+  const bool bPatch = pInst->m_bGroundPatch;
+  m_pDevice->SetRenderState(plat::D3DRS_DEPTHBIAS,
+                            plat::FloatToDword(bPatch ? -2.0f / 16777216.0f : 0.0f));
+  m_pDevice->SetRenderState(plat::D3DRS_SLOPESCALEDEPTHBIAS,
+                            plat::FloatToDword(bPatch ? -1.0f : 0.0f));
   if (const CMaterial* pMat = pMesh->GetMaterial(0)) {
     plat::D3DMATERIAL9 mat;
     mat.Diffuse = ColorValue(pMat->m_Diffuse);
@@ -784,4 +790,6 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   m_pDevice->SetVertexDeclaration(nullptr);
   m_pDevice->SetRenderState(plat::D3DRS_VERTEXBLEND, plat::D3DVBF_DISABLE);
   m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS, FALSE);
+  m_pDevice->SetRenderState(plat::D3DRS_DEPTHBIAS, 0);
+  m_pDevice->SetRenderState(plat::D3DRS_SLOPESCALEDEPTHBIAS, 0);
 }

@@ -20,6 +20,7 @@
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScene.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/DetailTextureObjList.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MyDXMesh.h"
@@ -288,6 +289,38 @@ TEST_F(Display3DTest, ATerrainFromAMeshFileIsOfTheRenderersKind) {
   EXPECT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
   EXPECT_EQ(pMesh->m_nFaceCount, 2);
   EXPECT_EQ(pMesh->GetMaterialTextureID(0), 30);
+}
+
+TEST_F(Display3DTest, ADecalShowsOverTheTerrainItCopies) {
+  CDisplay d;
+  StartDisplay(d);
+  view3d::FieldView view;
+  LoadField(view, &d);
+  C3DScrollScene& scene = *view.scene;
+  HideSkyAndTranslucent(scene);
+  const CPoint2i centre(600, 1200);
+  scene.CentreOnFieldPoint(centre);
+  CMesh* pMesh = scene.NewMesh(9000);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(-1, 0);
+  CMeshInst* pDecal = scene.NewMeshInst(9000, 9000, true, false);
+  CDetailTextureObj decal;
+  decal.m_ptCentre = centre;
+  decal.m_Size = CSize2i(400, 400);
+  scene.NewGroundDecal(decal, pDecal, CVector3f(0, 0, 0));
+  ASSERT_GT(pMesh->m_nFaceCount, 0);
+  // The device takes the mesh's own material: the decal glows red.
+  CMaterial& m = pMesh->m_aMaterials[0];
+  m.m_Emissive.Set(1, 0, 0, 1);
+  m.m_Ambient.Set(0, 0, 0, 1);
+  m.m_Diffuse.Set(0, 0, 0, 1);
+  scene.PrepareForRendering();
+  ASSERT_EQ(d.RenderScene(&scene), S_OK);
+  // The view centre is the decal's centre.
+  const std::vector<uint8_t> px = BackBuffer(1024, 768);
+  const uint8_t* c = &px[(static_cast<size_t>(384) * 1024 + 512) * 3];
+  EXPECT_GT(c[0], 150);
+  EXPECT_LT(c[1] + c[2], 80);
 }
 
 }  // namespace
