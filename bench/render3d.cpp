@@ -46,8 +46,9 @@ void BM_Frame(benchmark::State& state, const char* field) {
   if (nBillboards > 0) {
     // In the middle of the view: the camera's target.
     const CVector3f& target = view.scene->m_Camera.m_vTarget;
-    if (!view3d::AddBillboardCrowd(dir, view, renderer, nBillboards,
-                                   CPoint2i(static_cast<int>(target.x), static_cast<int>(target.z)))) {
+    if (!view3d::AddBillboardCrowd(
+            dir, view, renderer, nBillboards,
+            CPoint2i(static_cast<int>(target.x), static_cast<int>(target.z)))) {
       state.SkipWithError("no billboard sheet");
       return;
     }

@@ -991,7 +991,8 @@ CGLRenderer::CInstGeometry* CGLRenderer::FindInstGeometry(CMeshInst* pInst, bool
   const GLuint nFirst = glGenLists(nGroups);
   if (nFirst == 0) return nullptr;
   *pbRecord = true;
-  return &m_DisplayLists.emplace(pInst->m_nID, CInstGeometry{pMesh->m_nGeometryStamp, nFirst, nGroups})
+  return &m_DisplayLists
+              .emplace(pInst->m_nID, CInstGeometry{pMesh->m_nGeometryStamp, nFirst, nGroups})
               .first->second;
 }
 
@@ -1068,7 +1069,8 @@ struct Turn3 {
 
 // The matrix of glRotatef(angle, axis) for a unit axis along x (0), y (1) or z (2).
 Turn3 AxisRotation(int nAxis, double dRadians) {
-  const float c = static_cast<float>(std::cos(dRadians)), s = static_cast<float>(std::sin(dRadians));
+  const float c = static_cast<float>(std::cos(dRadians)),
+              s = static_cast<float>(std::sin(dRadians));
   Turn3 r;
   const int a = (nAxis + 1) % 3, b = (nAxis + 2) % 3;
   r.m[a][a] = c;
@@ -1100,7 +1102,8 @@ void CGLRenderer::SetBillboardTextureDefaults(uint32_t nName) {
   // Made with the filtering and wrap of a billboard's default material; a billboard asking for
   // others changes them when it is drawn.
   const CMaterial defaults;
-  SetBillboardTextureParams(nName, {defaults.m_nMagFilter, defaults.m_nMinFilter, defaults.m_nWrap});
+  SetBillboardTextureParams(nName,
+                            {defaults.m_nMagFilter, defaults.m_nMinFilter, defaults.m_nWrap});
   if (m_bAnisotropicFiltering && m_fMaxAnisotropy > 0.0f)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_fMaxAnisotropy);
 }
@@ -1190,7 +1193,8 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
       if (!(pBillboard->m_nRotationAxes & (1 << axis))) continue;
       // As glRotatef takes it: degrees in single precision.
       const float fDegrees = static_cast<float>(angles[axis] * (180.0 / 3.14159265358979323846));
-      turn = turn * AxisRotation(axis, static_cast<double>(fDegrees) * (3.14159265358979323846 / 180.0));
+      turn = turn *
+             AxisRotation(axis, static_cast<double>(fDegrees) * (3.14159265358979323846 / 180.0));
     }
     std::memcpy(m_afBillboardTurn, turn.m, sizeof turn.m);
     m_qBillboardTurn = q;

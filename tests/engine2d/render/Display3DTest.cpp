@@ -78,8 +78,8 @@ std::string BoxSidesObj(int nFirst, int nCount) {
     for (const auto& [su, sv] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
       const CVector3f p =
           (normal + right * static_cast<float>(su) + up * static_cast<float>(sv)) * 200.0f;
-      obj += "v " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) +
-             "\n";
+      obj +=
+          "v " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
     }
     const int n = 4 * i;
     const std::string a = std::to_string(n + 1), b = std::to_string(n + 2),
@@ -267,7 +267,8 @@ TEST_F(Display3DTest, AClosedBoxShowsItsNearSideFromOutsideInBothRenderers) {
   StartDisplay(d);
   C3DScene scene;
   AddBox(scene, m_dir.Path());
-  for (CMesh* pMesh : scene.m_Meshes.m_lstMeshes) ASSERT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
+  for (CMesh* pMesh : scene.m_Meshes.m_lstMeshes)
+    ASSERT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
   scene.PrepareForRendering();
   ASSERT_EQ(d.RenderScene(&scene), S_OK);
   ExpectNearSideAtCentre("DirectDraw");

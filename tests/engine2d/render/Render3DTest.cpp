@@ -21,11 +21,11 @@
 #include "engine2d/text/FontManager.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/DetailTextureObjList.h"
+#include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MeshList.h"
 #include "engine3d/Plane3f.h"
-#include "engine3d/Matrix3f.h"
 #include "foundation/geometry/Point2i.h"
 #include "platform/Window.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -271,14 +271,14 @@ TEST_F(Render3DTest, GroundQuadsAndDecalsShowFromAboveOverTheTerrain) {
   ASSERT_GT(pDecal->m_pMesh->m_nFaceCount, 0);
 
   Frame();
-  const CPoint2i quadPt = Project(CVector3f(static_cast<float>(centre.m_nX), q.m_fBaseHeight,
-                                            static_cast<float>(centre.m_nY)));
+  const CPoint2i quadPt = Project(
+      CVector3f(static_cast<float>(centre.m_nX), q.m_fBaseHeight, static_cast<float>(centre.m_nY)));
   const Rgb quad = At(quadPt);
   EXPECT_GT(quad.r, 150) << "the quad faces up";
   EXPECT_LT(quad.g + quad.b, 80);
-  const CPoint2i decalPt = Project(CVector3f(static_cast<float>(d.m_ptCentre.m_nX),
-                                             scene.GetAltitudeAt(d.m_ptCentre),
-                                             static_cast<float>(d.m_ptCentre.m_nY)));
+  const CPoint2i decalPt =
+      Project(CVector3f(static_cast<float>(d.m_ptCentre.m_nX), scene.GetAltitudeAt(d.m_ptCentre),
+                        static_cast<float>(d.m_ptCentre.m_nY)));
   const Rgb decal = At(decalPt);
   EXPECT_GT(decal.b, 150) << "the decal faces up and wins over the ground it copies";
   EXPECT_LT(decal.r + decal.g, 80);
@@ -318,7 +318,8 @@ TEST_F(Render3DTest, RecordedInstancesTakeTheirNewLookAndGeometry) {
                                             scene.GetAltitudeAt(spots[k]) + 60.0f,
                                             static_cast<float>(spots[k].m_nY)));
       const Rgb c = At(pt);
-      EXPECT_EQ(c.r > 150 && c.g + c.b < 80, k == i) << "quad at spot " << i << ", looking at " << k;
+      EXPECT_EQ(c.r > 150 && c.g + c.b < 80, k == i)
+          << "quad at spot " << i << ", looking at " << k;
     }
   }
 
@@ -327,8 +328,8 @@ TEST_F(Render3DTest, RecordedInstancesTakeTheirNewLookAndGeometry) {
   CMesh square;
   square.SetFrameCount(1);
   auto frame = std::make_unique<CFrameData>(4, 1);
-  frame->m_pVertices = {{-1000, 800, -1000}, {1000, 800, -1000}, {1000, 800, 1000},
-                        {-1000, 800, 1000}};
+  frame->m_pVertices = {
+      {-1000, 800, -1000}, {1000, 800, -1000}, {1000, 800, 1000}, {-1000, 800, 1000}};
   square.m_apFrames[0] = std::move(frame);
   CMeshList terrain;
   terrain.Append(&square);
@@ -546,9 +547,9 @@ TEST_F(Render3DTest, ABillboardCrowdDrawsAsEachBillboardAlone) {
   Load(sampledata::kOpenFieldName);
   C3DScrollScene& scene = *m_view.scene;
   const CVector3f target = scene.m_Camera.m_vTarget;
-  ASSERT_TRUE(view3d::AddBillboardCrowd(m_dir.Path(), m_view, m_r, 1280,
-                                        CPoint2i(static_cast<int>(target.x),
-                                                 static_cast<int>(target.z))));
+  ASSERT_TRUE(
+      view3d::AddBillboardCrowd(m_dir.Path(), m_view, m_r, 1280,
+                                CPoint2i(static_cast<int>(target.x), static_cast<int>(target.z))));
   ASSERT_TRUE(m_r.m_bSortBillboardsByDepth);
   std::vector<CBillboard*> crowd;
   for (const auto& [id, pBillboard] : scene.m_Billboards.m_map) crowd.push_back(pBillboard);
