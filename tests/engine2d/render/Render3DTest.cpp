@@ -102,6 +102,29 @@ class Render3DTest : public WorkDirTest {
     return CPoint2i(static_cast<int>(std::lround(x)), 767 - static_cast<int>(std::lround(y)));
   }
 
+  // The world point at a screen point (top-left origin) and a depth read back from the frame.
+  CVector3f Unproject(CPoint2i pt, double dDepth) {
+    const CCamera& cam = m_view.scene->m_Camera;
+    GLdouble proj[16], model[16];
+    GLint viewport[4] = {0, 0, 1024, 768};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(m_r.m_dFieldOfView, 1024.0 / 768.0, 50.0, 250000.0);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(cam.m_vEye.x, cam.m_vEye.y, cam.m_vEye.z, cam.m_vTarget.x, cam.m_vTarget.y,
+              cam.m_vTarget.z, cam.m_vUp.x, cam.m_vUp.y, cam.m_vUp.z);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    GLdouble x = 0, y = 0, z = 0;
+    gluUnProject(pt.m_nX, 767 - pt.m_nY, dDepth, model, proj, viewport, &x, &y, &z);
+    return CVector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  }
+
   CMeshInst* FirstObjectWithMesh(const char* file) {
     const std::string path = m_dir.Path() + "/Brask/terrain/" + file;
     CMesh* pMesh = m_view.scene->GetMeshByFileName(path.c_str());
@@ -432,6 +455,33 @@ TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
   pKeep->m_bVisible = false;
   Frame();
   EXPECT_GT(with.DistanceTo(At(pt)), 20);
+}
+
+TEST_F(Render3DTest, CastlePiecesAndHousesAreSolidSeenFromOutside) {
+  Load(sampledata::kCastleFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  for (const char* file :
+       {"MeshObjCastle_Keep_00.obj", "MeshObjCastle_Tower_00.obj", "MeshObjHouse_00.obj"}) {
+    CMeshInst* pInst = FirstObjectWithMesh(file);
+    ASSERT_NE(pInst, nullptr) << file;
+    const CFrameData* pFrame = pInst->m_pMesh->GetFrame(0);
+    ASSERT_NE(pFrame, nullptr);
+    // A quarter up: tall pieces then still show their point at the screen's middle.
+    const CVector3f middle =
+        pInst->m_vPosition + CVector3f(0, pFrame->m_vMin.y * 0.75f + pFrame->m_vMax.y * 0.25f, 0);
+    scene.CentreOnFieldPoint(pInst->GetGroundPoint());
+    Frame();
+    const CPoint2i pt = Project(middle);
+    ASSERT_TRUE(pt.m_nX > 0 && pt.m_nX < 1024 && pt.m_nY > 0 && pt.m_nY < 768)
+        << file << " at " << pt.m_nX << "," << pt.m_nY;
+    // The surface drawn there is the piece's near side, in front of the point; drawn inside out
+    // it would be the inner face of its far side, behind it.
+    GLfloat depth = 1.0f;
+    glReadPixels(pt.m_nX, 767 - pt.m_nY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    const CVector3f& eye = scene.m_Camera.m_vEye;
+    const float fSurface = (Unproject(pt, depth) - eye).Length();
+    EXPECT_LT(fSurface, (middle - eye).Length() - 5.0f) << file;
+  }
 }
 
 TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
