@@ -78,12 +78,15 @@ void BM_Frame(benchmark::State& state, const char* field) {
 
 // Without billboards and with the 1,280 men of a large battle: the difference over 1,280 is the
 // cost of one billboard.
+// Iterations are counted in wall time: the rasteriser's own threads do most of a frame's work.
 BENCHMARK_CAPTURE(BM_Frame, open_field, sampledata::kOpenFieldName)
     ->Arg(0)
     ->Arg(1280)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, castle_field, sampledata::kCastleFieldName)
     ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1112,6 +1112,7 @@ void CGLRenderer::BeginBillboards(COrientation cameraHeading) {
   m_dBillboardHeading = cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
   m_bBillboardLook = false;
   m_bBillboardTurn = false;
+  m_bBillboardTexture = false;
   m_aBillboardVertices.clear();
   glEnable(GL_TEXTURE_2D);
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -1142,24 +1143,33 @@ void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
   if (!pCell || !pTex) return;
   const CMaterial& mat = pBillboard->m_Material;
 
-  // State: texture, its filtering, material; a change ends the batch first.
-  uint32_t nName = m_nBoundTexture;
-  if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), nName)) {
-    LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
-    nName = m_nBoundTexture;  // drawn with the texture bound before
-  }
+  // State: texture, its filtering, material; a change ends the batch first. The billboard
+  // before this one most often had the same texture key and codes: then nothing is looked up.
+  const int32_t nKey = pBillboard->GetTextureKey();
   const CBillboardTexParams params{mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
-  if (nName != m_nBoundTexture) {
-    FlushBillboards();
-    glBindTexture(GL_TEXTURE_2D, nName);
-    m_nBoundTexture = nName;
-  }
-  if (nName != 0) {
-    auto it = m_BillboardTexParams.find(nName);
-    if (it == m_BillboardTexParams.end() || !(it->second == params)) {
-      FlushBillboards();
-      SetBillboardTextureParams(nName, params);
+  if (!m_bBillboardTexture || nKey != m_nBillboardKey || !(params == m_BillboardParams)) {
+    uint32_t nName = m_nBoundTexture;
+    const bool bFound = m_Textures.Find(static_cast<uint32_t>(nKey), nName);
+    if (!bFound) {
+      LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
+      nName = m_nBoundTexture;  // drawn with the texture bound before
     }
+    if (nName != m_nBoundTexture) {
+      FlushBillboards();
+      glBindTexture(GL_TEXTURE_2D, nName);
+      m_nBoundTexture = nName;
+    }
+    if (nName != 0) {
+      auto it = m_BillboardTexParams.find(nName);
+      if (it == m_BillboardTexParams.end() || !(it->second == params)) {
+        FlushBillboards();
+        SetBillboardTextureParams(nName, params);
+      }
+    }
+    // A key without texture is looked up (and logged) again for each billboard.
+    m_bBillboardTexture = bFound;
+    m_nBillboardKey = nKey;
+    m_BillboardParams = params;
   }
   float look[21];
   look[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);

@@ -171,6 +171,10 @@ class CGLRenderer : public CRenderer {
   std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
   std::vector<float> m_aBillboardVertices;  // texture coordinates, normal, position per corner
   double m_dBillboardHeading = 0.0;         // radians
+  // The texture key and codes of the billboard before, already bound and applied.
+  bool m_bBillboardTexture = false;
+  int32_t m_nBillboardKey = 0;
+  CBillboardTexParams m_BillboardParams;
   bool m_bBillboardLook = false;
   float m_afBillboardLook[21] = {};
   bool m_bBillboardTurn = false;
