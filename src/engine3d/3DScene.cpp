@@ -115,9 +115,14 @@ CMeshInst* C3DScene::GetMeshInst(int32_t nInstID) {
 bool C3DScene::DeleteMeshInst(int32_t nInstID, bool bDelete) {
   if (m_StaticInsts0.Remove(nInstID, bDelete) || m_StaticInsts1.Remove(nInstID, bDelete)) {
     m_bStaticListsNeedSorting = true;
+    MeshInstRemoved(nInstID);
     return true;
   }
-  return m_DynamicInsts0.Remove(nInstID, bDelete) || m_DynamicInsts1.Remove(nInstID, bDelete);
+  if (m_DynamicInsts0.Remove(nInstID, bDelete) || m_DynamicInsts1.Remove(nInstID, bDelete)) {
+    MeshInstRemoved(nInstID);
+    return true;
+  }
+  return false;
 }
 
 void C3DScene::CollectPickableMeshInsts(CMeshInstList& out) {

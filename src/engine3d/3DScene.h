@@ -104,4 +104,8 @@ class C3DScene : public CDDScene {
   CPoint2i m_ptRefScreen;  // unset until the battle mode chooses it
   CPoint2i m_ptRefField;
   void* m_pMeshDevice = nullptr;
+
+ protected:
+  // An instance left the scene: what a renderer keeps for its id can go.
+  virtual void MeshInstRemoved(int32_t /*nInstID*/) {}
 };

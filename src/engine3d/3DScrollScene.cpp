@@ -22,6 +22,7 @@
 #include "engine3d/Matrix2f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MyDXMesh.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/SceneRenderer.h"
 #include "engine3d/SkyBoxInfo.h"
@@ -85,6 +86,10 @@ void FillMesh(CMesh& mesh, const std::vector<CVector3f>& pos, const CVector3f& n
 
 C3DScrollScene::C3DScrollScene(CSceneRenderer* pRenderer) : m_pRenderer(pRenderer) {
   m_nType = SCENE_TYPE_3D_SCROLL;
+}
+
+void C3DScrollScene::MeshInstRemoved(int32_t nInstID) {
+  if (m_pRenderer) m_pRenderer->ReleaseMeshInstGeometry(nInstID);
 }
 
 void C3DScrollScene::SetCameraMode(bool bFree) {
@@ -374,7 +379,9 @@ void C3DScrollScene::NewBackground(const char* pszPath, CIntToStrMap& textures, 
       LogMessage(LOG_ERROR, "C3DScrollScene::NewBackground - cannot read the terrain %s\n",
                  pszPath);
   } else {
-    auto* pMesh = new CMesh;
+    // The renderer's kind of mesh, as NewMesh makes it: the Direct3D renderer draws only meshes
+    // with its buffers.
+    CMesh* pMesh = NewEngineMesh();
     pMesh->SetMeshID(0);
     pMesh->SetFrameCount(1);
     // A file that does not load leaves the mesh empty; the loader has said why.
@@ -482,8 +489,9 @@ CMesh* C3DScrollScene::BuildEdgeSkirt(const std::vector<CVector3f>& run, int32_t
   std::vector<std::array<int32_t, 6>> faces;
   for (size_t i = 0; i + 1 < n; ++i) {
     const int32_t k = static_cast<int32_t>(2 * i);
-    faces.push_back({k, k + 1, k + 2, 0, 0, 0});
-    faces.push_back({k + 1, k + 3, k + 2, 0, 0, 0});
+    // Clockwise seen from outside the field, the side that shows.
+    faces.push_back({k, k + 2, k + 1, 0, 0, 0});
+    faces.push_back({k + 1, k + 2, k + 3, 0, 0, 0});
   }
   FillMesh(*pMesh, pos, CVector3f(0, 1, 0), {CVector2f(0, 0)}, faces);
   pMesh->m_aMaterials.emplace_back();
@@ -511,10 +519,11 @@ CMeshInst* C3DScrollScene::NewSkyBox(const CSkyBoxInfo& info, int32_t nMeshID, i
   const float T = static_cast<float>(info.m_nSizeFactor) * 10.0f;
   const std::vector<CVector2f> uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1},
                                      {0, 0}, {T, 0}, {0, T}, {T, T}};
+  // Clockwise seen from inside the box, where the camera is.
   const std::vector<std::array<int32_t, 6>> faces = {
-      {0, 3, 1, 2, 1, 0}, {0, 2, 3, 2, 3, 1}, {4, 5, 7, 5, 4, 6}, {4, 7, 6, 5, 6, 7},
-      {5, 4, 0, 2, 3, 1}, {5, 0, 1, 2, 1, 0}, {6, 0, 4, 3, 0, 2}, {6, 2, 0, 3, 1, 0},
-      {6, 7, 3, 2, 3, 1}, {6, 3, 2, 2, 1, 0}, {7, 5, 1, 2, 3, 1}, {7, 1, 3, 2, 1, 0}};
+      {0, 1, 3, 2, 0, 1}, {0, 3, 2, 2, 1, 3}, {4, 7, 5, 5, 6, 4}, {4, 6, 7, 5, 7, 6},
+      {5, 0, 4, 2, 1, 3}, {5, 1, 0, 2, 0, 1}, {6, 4, 0, 3, 2, 0}, {6, 0, 2, 3, 0, 1},
+      {6, 3, 7, 2, 1, 3}, {6, 2, 3, 2, 0, 1}, {7, 1, 5, 2, 1, 3}, {7, 3, 1, 2, 0, 1}};
   FillMesh(*pMesh, pos, CVector3f(0, 1, 0), uv, faces);
   static const int kImage[6] = {0, 1, 2, 4, 3, 5};
   for (int i = 0; i < 6; ++i) {
@@ -579,6 +588,7 @@ void C3DScrollScene::NewGroundQuad(const CGroundQuadInfo& q, CMeshInst* pInst) {
   group.m_anFaces = {0, 1};
   group.m_pMaterial = &pMesh->m_aMaterials.back();
   pMesh->m_aFaceGroups.push_back(group);
+  pInst->m_bGroundPatch = true;
 }
 
 void C3DScrollScene::NewGroundDecal(const CDetailTextureObj& d, CMeshInst* pInst,
@@ -694,6 +704,7 @@ void C3DScrollScene::NewGroundDecal(const CDetailTextureObj& d, CMeshInst* pInst
   group.m_pMaterial = &m;
   pMesh->m_aFaceGroups.push_back(group);
   pInst->m_vPosition = position;
+  pInst->m_bGroundPatch = true;
 }
 
 // ---- picking ----

@@ -191,6 +191,9 @@ class C3DScrollScene : public C3DScene {
   float m_fSelRight = 0.0f;
   float m_fSelLeft = 0.0f;
 
+ protected:
+  void MeshInstRemoved(int32_t nInstID) override;
+
  private:
   // The centre moved into the field rectangle grown by the scroll margin.
   CPoint2i ClampCentre(CPoint2i pt) const;

@@ -1,5 +1,6 @@
 #include "engine3d/Mesh.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,9 +23,17 @@ bool EndsWith(const char* psz, const char* pszEnd) {
 
 }  // namespace
 
+CMesh::CMesh() : m_nGeometryStamp(NewGeometryStamp()) {}
+
 CMesh::~CMesh() { Reset(true); }
 
+uint64_t CMesh::NewGeometryStamp() {
+  static std::atomic<uint64_t> s_nNext{1};
+  return s_nNext.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool CMesh::LoadFrame(const char* pszPath, int32_t nFrame, int32_t /*nUnused*/) {
+  m_nGeometryStamp = NewGeometryStamp();
   if (!pszPath) pszPath = "";
   if (EndsWith(pszPath, "obj")) {
     CObjLoader loader;
@@ -61,6 +70,7 @@ bool CMesh::LoadNumberedFrames(const char* pszPath, int32_t k) {
 }
 
 void CMesh::SetFrameCount(int32_t n) {
+  m_nGeometryStamp = NewGeometryStamp();
   if (n < 0) n = 0;
   m_apFrames.clear();
   m_apFrames.resize(static_cast<size_t>(n));
@@ -68,6 +78,7 @@ void CMesh::SetFrameCount(int32_t n) {
 }
 
 void CMesh::Reset(bool bResetID) {
+  m_nGeometryStamp = NewGeometryStamp();
   m_apFrames.clear();
   m_pFaces.clear();
   m_pTexCoords.clear();

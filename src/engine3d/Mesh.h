@@ -24,7 +24,7 @@ struct CFaceGroup {
 
 class CMesh {
  public:
-  CMesh() = default;
+  CMesh();
   virtual ~CMesh();
   CMesh(const CMesh&) = delete;
   CMesh& operator=(const CMesh&) = delete;
@@ -85,6 +85,12 @@ class CMesh {
   int32_t m_nTexCoordCount = -1;  // 0 after a reset
   int32_t m_nFrameCount = 0;
   int32_t m_nMeshValue = 0;
+  // Unique to this mesh's geometry: given at construction and again whenever the frames, faces
+  // or texture coordinates are built anew (loading, SetFrameCount, Reset), so that what a
+  // renderer keeps of the geometry (display lists) knows when it is stale. Whoever changes the
+  // geometry in place otherwise calls NewGeometryStamp for it.
+  uint64_t m_nGeometryStamp;
+  static uint64_t NewGeometryStamp();
 
  private:
   [[nodiscard]] bool ReadRecord(CFileStream& fs);

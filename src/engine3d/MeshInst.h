@@ -66,4 +66,7 @@ class CMeshInst {
   bool m_bPulsing = false;
   bool m_bPulseRising = true;
   uint32_t m_dwPickCategories = 0;
+  // Laid on the terrain (a ground quad or decal): drawn pulled towards the eye so that it shows
+  // over the ground it lies on, even where it has the ground's own depth.
+  bool m_bGroundPatch = false;
 };

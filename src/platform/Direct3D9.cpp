@@ -465,6 +465,16 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int nBaseV
   } else {
     glDisable(GL_DEPTH_TEST);
   }
+  // Depth bias in depth-range units, as a 24-bit depth buffer counts them; the slope factor as
+  // it is.
+  const float fBias = DwordToFloat(m_aStates[D3DRS_DEPTHBIAS]);
+  const float fSlope = DwordToFloat(m_aStates[D3DRS_SLOPESCALEDEPTHBIAS]);
+  if (fBias != 0.0f || fSlope != 0.0f) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(fSlope, fBias * 16777216.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
   // What is culled: the faces whose corners run that way round on the screen.
   if (m_aStates[D3DRS_CULLMODE] == D3DCULL_NONE) {
     glDisable(GL_CULL_FACE);

@@ -104,8 +104,10 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
     EXPECT_EQ(info->m_listBkgndMeshes.m_lstMeshes.size(), 1u);
     // Every mesh and texture the description names is there and loads.
     std::vector<std::string> textures;
-    for (const CMyString& s : info->m_SkyBox.m_astrFaceImage)
+    for (const CMyString& s : info->m_SkyBox.m_astrFaceImage) {
+      EXPECT_GT(s.GetLength(), 0) << "every side of the sky has its picture";
       if (s.GetLength()) textures.push_back(s.GetString());
+    }
     for (const CWaterBox* w : info->m_WaterBoxes.m_lstBoxes) textures.push_back(w->m_szTextureName);
     for (const CDetailTextureObj* d : info->m_DetailTextures.m_lstObjects)
       textures.push_back(d->m_szTextureFile);

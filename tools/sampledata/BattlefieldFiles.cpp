@@ -104,7 +104,7 @@ void BuildHeights(CAltitudeMap3D& map, const std::vector<Bump>& bumps, int base)
 }
 
 void SetSky(CSkyBoxInfo& sky, const char* stem) {
-  static const char* const faces[6] = {"front", "back", "left", "right", "top", ""};
+  static const char* const faces[6] = {"front", "back", "left", "right", "top", "west"};
   for (int i = 0; i < 6; ++i) {
     std::string name = faces[i][0] ? std::string(stem) + faces[i] + ".bmp" : std::string();
     sky.m_astrFaceImage[i].AssignText(name.c_str());
@@ -181,8 +181,8 @@ void AddGroundMesh(CBattlefieldInfo& info, const char* texture) {
   for (int gz = 0; gz + 1 < kGrid; ++gz)
     for (int gx = 0; gx + 1 < kGrid; ++gx) {
       const int32_t a = gz * kGrid + gx, b = a + 1, c = a + kGrid, d = c + 1;
-      // Counter-clockwise seen from above, as the skirts and the sky box that close the terrain.
-      for (const auto& tri : {std::array<int32_t, 3>{a, c, b}, std::array<int32_t, 3>{b, c, d}}) {
+      // Clockwise seen from above, as every mesh the 3D frame draws is wound.
+      for (const auto& tri : {std::array<int32_t, 3>{a, b, c}, std::array<int32_t, 3>{b, d, c}}) {
         CFace face;
         face.m_pMesh = mesh.get();
         for (int k = 0; k < 3; ++k)

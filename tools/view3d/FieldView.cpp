@@ -5,6 +5,7 @@
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/containers/IntList.h"
@@ -31,45 +32,32 @@ void AddWater(FieldView& view, CRenderer* pRenderer, const std::string& dataDir)
     const int id = kWaterBase + k;
     pRenderer->LoadTexture(TerrainPath(dataDir, pBox->m_szTextureName).c_str(), id, 0, nullptr,
                            false);
+    // One ground quad per box: its area at its height, tilted by its slopes, in its texture
+    // coordinates; translucent.
     CMesh* pMesh = scene.NewMesh(id);
-    const CRect2f& r = pBox->m_rcArea;
-    const float y = pBox->m_fHeight;
-    auto frame = std::make_unique<CFrameData>(4, 1);
-    frame->m_pVertices = {{r.m_fLeft, y, r.m_fTop},
-                          {r.m_fRight, y, r.m_fTop},
-                          {r.m_fRight, y, r.m_fBottom},
-                          {r.m_fLeft, y, r.m_fBottom}};
-    frame->m_pNormals[0] = CVector3f(0, 1, 0);
-    frame->ComputeBounds(4);
-    pMesh->SetFrameCount(1);
-    pMesh->m_apFrames[0] = std::move(frame);
-    pMesh->m_nVertexCount = 4;
-    pMesh->m_nNormalCount = 1;
-    pMesh->SetTexCoordCount(4);
-    pMesh->m_pTexCoords = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
-    pMesh->m_pFaces.resize(2);
-    // Counter-clockwise seen from above: the side that faces up is the front.
-    const int32_t tri[2][3] = {{0, 2, 1}, {0, 3, 2}};
-    CFaceGroup group;
-    for (int f = 0; f < 2; ++f) {
-      CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
-      face.m_pMesh = pMesh;
-      for (int c = 0; c < 3; ++c) {
-        face.m_anVertex[c] = face.m_anTexCoord[c] = tri[f][c];
-        face.m_anNormal[c] = 0;
-      }
-      group.m_anFaces.push_back(f);
-    }
-    pMesh->m_nFaceCount = 2;
     pMesh->m_aMaterials.emplace_back();
-    CMaterial& m = pMesh->m_aMaterials.back();
-    m.m_nTextureID = id;
+    pMesh->SetMaterialTextureID(id, 0);
+    CMeshInst* pInst = scene.NewMeshInst(id, id, true, true);
+    CGroundQuadInfo q;
+    q.m_fLeft = pBox->m_rcArea.m_fLeft;
+    q.m_fTop = pBox->m_rcArea.m_fTop;
+    q.m_fRight = pBox->m_rcArea.m_fRight;
+    q.m_fBottom = pBox->m_rcArea.m_fBottom;
+    q.m_fBaseHeight = pBox->m_fHeight;
+    q.m_fSlopeX = pBox->m_fSlopeX;
+    q.m_fSlopeZ = pBox->m_fSlopeZ;
+    q.m_fTexLeft = pBox->m_rcTexCoords.m_fLeft;
+    q.m_fTexTop = pBox->m_rcTexCoords.m_fTop;
+    q.m_fTexRight = pBox->m_rcTexCoords.m_fRight;
+    q.m_fTexBottom = pBox->m_rcTexCoords.m_fBottom;
+    scene.NewGroundQuad(q, pInst);
+    CMaterial& m = pMesh->m_aMaterials[0];
     m.m_nWrap = 0;
     m.m_Color.Set(0.6f, 0.75f, 1.0f, 0.7f);
     m.m_Diffuse.Set(0.5f, 0.65f, 0.9f, 0.7f);
     m.m_Ambient.Set(0.5f, 0.65f, 0.9f, 0.7f);
-    pMesh->m_aFaceGroups.push_back(group);
-    scene.NewMeshInst(id, id, true, true);
+    pInst->m_Material = m;
+    pInst->m_SavedMaterial = m;
     ++k;
   }
 }
@@ -177,6 +165,34 @@ bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& 
   const int w = renderer.m_nWidth, h = renderer.m_nHeight;
   return view.scene->SetMiniMap(path.c_str(), "", kMiniMapSetID, -1, kMiniMapSpriteID, -1, 0, 0,
                                 CRect2i(w - 180, h - 180, w - 20, h - 20));
+}
+
+bool AddBillboardCrowd(const std::string& dataDir, FieldView& view, CGLRenderer& renderer, int n,
+                       CPoint2i ptCentre) {
+  if (!view.scene) return false;
+  C3DScrollScene& scene = *view.scene;
+  const std::string sheet = TerrainPath(dataDir, "MeshTex_tree.bmp");
+  CMyImage picture;
+  if (FAILED(picture.Load(sheet.c_str(), true))) return false;
+  CBillboardAtlas* pAtlas = scene.GetBillboardAtlas(kCrowdAtlasID);
+  if (!pAtlas) pAtlas = scene.NewBillboardAtlas(kCrowdAtlasID, kCrowdTextureKey, 1);
+  pAtlas->BuildGrid(4, 4, sheet.c_str());
+  pAtlas->m_ptOriginOffset = CPoint2i(-picture.m_nWidth / 8, 0);  // anchored at the feet
+  renderer.CreateBillboardTextures(pAtlas, &picture);
+  constexpr int kPerRow = 40;
+  for (int i = 0; i < n; ++i) {
+    CBillboard* pBillboard = scene.NewBillboard(kCrowdBillboardBase + i, kCrowdAtlasID, false);
+    if (!pBillboard) continue;
+    const CPoint2i pt(ptCentre.m_nX + (i % kPerRow - kPerRow / 2) * 40,
+                      ptCentre.m_nY + (i / kPerRow - n / kPerRow / 2) * 40);
+    pBillboard->m_vPosition = CVector3f(static_cast<float>(pt.m_nX), scene.GetAltitudeAt(pt),
+                                        static_cast<float>(pt.m_nY));
+    pBillboard->m_nRow = (i / 4) % 4;
+    pBillboard->m_nColumn = i % 4;
+    pBillboard->m_bMirrored = i % 2 == 1;
+    pBillboard->m_fScaleX = 1.5f;
+  }
+  return true;
 }
 
 bool StartRenderer(CGLRenderer& renderer, int nWidth, int nHeight) {

@@ -49,6 +49,15 @@ void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRendere
 // The field's mini-map picture ("<data>/Brask/Images/bttl/mapdata/<name>Minimap.bmp") in the
 // lower right corner of the screen, turning with the view; false when the field has none.
 bool AddMiniMap(const std::string& dataDir, FieldView& view, const CGLRenderer& renderer);
+// A crowd of n billboards as the battle shows its men: the cells of one 4 x 4 sheet (the tree
+// texture of the field's folder) on one texture, turning towards the camera, standing on the
+// ground in rows 40 units apart round the field point, every other one mirrored. Ids from
+// kCrowdBillboardBase. False when the sheet does not load.
+constexpr int kCrowdAtlasID = 50;
+constexpr int kCrowdTextureKey = 5000;
+constexpr int kCrowdBillboardBase = 100000;
+bool AddBillboardCrowd(const std::string& dataDir, FieldView& view, CGLRenderer& renderer, int n,
+                       CPoint2i ptCentre);
 // World position of a field point of the description (map units, origin at a corner).
 CVector3f MapToWorld(const FieldView& view, CPoint2i ptMap, float fHeightOffset);
 

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     view.scene->SetCameraMode(true);
     view.scene->TiltBy(tilt - view.scene->GetTilt());
   }
+  view.scene->PrepareForRendering();
   renderer.Render(view.scene.get());
   CMyImage frame;
   const bool ok = renderer.ReadFrame(&frame) && SUCCEEDED(frame.Save(out));

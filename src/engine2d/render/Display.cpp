@@ -34,22 +34,6 @@ constexpr int kDisplayWindowHeight = 768;
 constexpr float kDisplayNear = 50.0f;
 constexpr float kDisplayFar = 250000.0f;
 
-// The two opaque instance lists walked together in the scene's instance order.
-template <typename F>
-void WalkOpaqueInsts(const CMeshInstList& first, const CMeshInstList& second, F&& fn) {
-  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
-  while (a != first.m_lstInsts.end() || b != second.m_lstInsts.end()) {
-    CMeshInst* pInst;
-    if (a != first.m_lstInsts.end() && b != second.m_lstInsts.end())
-      pInst = (*b)->IsAfter(**a) ? *b++ : *a++;
-    else if (a != first.m_lstInsts.end())
-      pInst = *a++;
-    else
-      pInst = *b++;
-    fn(pInst);
-  }
-}
-
 plat::D3DCOLORVALUE ColorValue(const CColor4f& c) {
   return plat::D3DCOLORVALUE{c.r, c.g, c.b, c.a};
 }
@@ -162,9 +146,9 @@ HRESULT CDisplay::CreateDevice(plat::HWND hWnd, bool bWindowed) {
       FAILED(m_pD3D->CreateDevice(plat::D3DADAPTER_DEFAULT, plat::D3DDEVTYPE_HAL, hWnd,
                                   plat::D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_pDevice)))
     return E_FAIL;
-  // The meshes are wound as the OpenGL renderer draws them (counter-clockwise in front), so the
-  // faces culled are the clockwise ones.
-  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  // The meshes are wound clockwise seen from the side that shows (as the OpenGL renderer draws
+  // them), so the faces culled are the counter-clockwise ones.
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CCW);
   m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
   return S_OK;
 }
@@ -476,7 +460,7 @@ HRESULT CDisplay::ResetLostDevice() {
   const HRESULT hr = m_pDevice->Reset(&pp);
   if (FAILED(hr)) return hr;
   // A reset device starts from its defaults: the display's states and projection come back.
-  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CW);
+  m_pDevice->SetRenderState(plat::D3DRS_CULLMODE, plat::D3DCULL_CCW);
   m_pDevice->SetRenderState(plat::D3DRS_ZENABLE, plat::D3DZB_TRUE);
   plat::D3DVIEWPORT9 vp{0,    0,   static_cast<DWORD>(m_nWidth), static_cast<DWORD>(m_nHeight),
                         0.0f, 1.0f};
@@ -727,7 +711,6 @@ void CDisplay::SetLights(C3DScene* pScene, bool bOverhead) {
 HRESULT CDisplay::Render(C3DScene* pScene) {
   if (!pScene || !m_pDevice) return E_FAIL;
   const uint32_t dwStart = plat::GetTime();
-  pScene->PrepareForRendering();
   const DWORD dwClear = plat::D3DCLEAR_TARGET | plat::D3DCLEAR_ZBUFFER;
   m_pDevice->Clear(0, nullptr, dwClear, 0xFFFF0000u, 1.0f, 0);
   SetLookAtVec(&pScene->m_Camera.m_vEye, &pScene->m_Camera.m_vTarget, &pScene->m_Camera.m_vUp);
@@ -737,10 +720,11 @@ HRESULT CDisplay::Render(C3DScene* pScene) {
   if (SUCCEEDED(m_pDevice->BeginScene())) {
     if (m_bFog) SetFog(pScene);
     if (m_bLighting) SetLights(pScene, false);
-    WalkOpaqueInsts(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, [&](CMeshInst* pInst) {
+    MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+    for (CMeshInst* pInst : m_aDrawOrder) {
       if (pInst->m_bPulsing) pInst->UpdatePulse();
       if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-    });
+    }
     if (m_bLighting) SetLights(pScene, true);
     m_pDevice->EndScene();
   }
@@ -771,6 +755,12 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   m_pDevice->SetTransform(plat::D3DTS_WORLD, &world);
   m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS,
                             s != 1.0f || pInst->m_nFrameA != pInst->m_nFrameB ? TRUE : FALSE);
+  // A ground patch is pulled towards the eye so that it shows over the terrain it lies on.
+  const bool bPatch = pInst->m_bGroundPatch;
+  m_pDevice->SetRenderState(plat::D3DRS_DEPTHBIAS,
+                            plat::FloatToDword(bPatch ? -2.0f / 16777216.0f : 0.0f));
+  m_pDevice->SetRenderState(plat::D3DRS_SLOPESCALEDEPTHBIAS,
+                            plat::FloatToDword(bPatch ? -1.0f : 0.0f));
   if (const CMaterial* pMat = pMesh->GetMaterial(0)) {
     plat::D3DMATERIAL9 mat;
     mat.Diffuse = ColorValue(pMat->m_Diffuse);
@@ -800,4 +790,6 @@ void CDisplay::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   m_pDevice->SetVertexDeclaration(nullptr);
   m_pDevice->SetRenderState(plat::D3DRS_VERTEXBLEND, plat::D3DVBF_DISABLE);
   m_pDevice->SetRenderState(plat::D3DRS_NORMALIZENORMALS, FALSE);
+  m_pDevice->SetRenderState(plat::D3DRS_DEPTHBIAS, 0);
+  m_pDevice->SetRenderState(plat::D3DRS_SLOPESCALEDEPTHBIAS, 0);
 }

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine3d/3DScene.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/Plane3f.h"
@@ -214,6 +216,10 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClearDepth(1.0);
   glViewport(0, 0, nWidth, nHeight);
+  m_fMaxAnisotropy = 0.0f;
+  const char* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (pszExtensions && std::strstr(pszExtensions, "GL_EXT_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_fMaxAnisotropy);
 
   SetScreenRect();
   SetImageFormatForDepth(nDepth);
@@ -292,7 +298,8 @@ void CGLRenderer::ForgetContextObjects() {
   m_OwnerTextures.clear();
   m_OwnerImageSetTextures.clear();
   m_SceneImageSetTextures.RemoveAll();
-  m_DisplayLists.RemoveAll();
+  m_DisplayLists.clear();
+  m_BillboardTexParams.clear();
   m_nBoundTexture = 0;
   m_nFrameTexture = 0;
   m_nFrameTextureWidth = 0;
@@ -560,6 +567,7 @@ void CGLRenderer::End3D() {
   for (GLenum cap : {GL_CULL_FACE, GL_TEXTURE_2D, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_BLEND, GL_FOG,
                      GL_SCISSOR_TEST, GL_LIGHTING, GL_LIGHT0, GL_NORMALIZE})
     glDisable(cap);
+  glFrontFace(GL_CCW);
   glRasterPos4i(0, 0, 0, 1);
   glPixelZoom(1.0f, 1.0f);
 }
@@ -578,6 +586,7 @@ uint32_t CGLRenderer::NewBoundTexture() {
 void CGLRenderer::DeleteTextureName(uint32_t nName) {
   const GLuint name = nName;
   glDeleteTextures(1, &name);
+  m_BillboardTexParams.erase(nName);  // the name may come back for another texture
   if (m_nBoundTexture == nName) m_nBoundTexture = 0;
 }
 
@@ -726,6 +735,7 @@ uint32_t CGLRenderer::CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage
   if (pfRight) *pfRight = static_cast<float>(cw) / static_cast<float>(w);
   if (pfBottom) *pfBottom = static_cast<float>(ch) / static_cast<float>(h);
   BuildTextureMipmaps(temp.m_pPixels, w, h, true, !m_bFullSizeTextures, !m_bNoTextureCompression);
+  SetBillboardTextureDefaults(nName);
   return nName;
 }
 
@@ -734,6 +744,9 @@ void CGLRenderer::CreateBillboardTextures(CBillboardAtlas* pAtlas, CMyImage* pAt
   if (pAtlas->m_nTextureCount == 1) {
     // One texture for the whole picture: the cells' texture rectangles address it directly.
     CreateTexture(pAtlasImage, pAtlas->m_nTextureKeyBase);
+    uint32_t nName = 0;
+    if (m_Textures.Find(static_cast<uint32_t>(pAtlas->m_nTextureKeyBase), nName))
+      SetBillboardTextureDefaults(nName);
     return;
   }
   // One texture per cell, cut from the picture by the cell's texture rectangle; the cell then
@@ -801,15 +814,9 @@ void CGLRenderer::ReleaseAllTextures(bool bImageSetsToo) {
   for (const auto& [key, name] : m_Textures.m_mapValues) keys.push_back(key);
   for (uint32_t key : keys) DeleteTexture(static_cast<int>(key), 0);
   if (bImageSetsToo) ReleaseImageSetTextures(nullptr);
-  if (!m_DisplayLists.m_mapValues.empty()) {
-    uint32_t nFirst = UINT32_MAX, nLast = 0;
-    for (const auto& [key, list] : m_DisplayLists.m_mapValues) {
-      nFirst = std::min(nFirst, list);
-      nLast = std::max(nLast, list);
-    }
-    glDeleteLists(nFirst, static_cast<GLsizei>(nLast - nFirst + 1));
-  }
-  m_DisplayLists.RemoveAll();
+  if (m_hGLRC)
+    for (const auto& [id, lists] : m_DisplayLists) glDeleteLists(lists.nFirstList, lists.nLists);
+  m_DisplayLists.clear();
 }
 
 // ---- the 3D frame ----
@@ -839,22 +846,6 @@ void ColorFromBytes(uint32_t dw, float fScale, float fAlpha, GLfloat* pOut) {
   pOut[1] = static_cast<float>((dw >> 8) & 0xFF) / 255.0f * fScale;
   pOut[2] = static_cast<float>((dw >> 16) & 0xFF) / 255.0f * fScale;
   pOut[3] = fAlpha;
-}
-
-// Walks two lists, each in instance order, as one sequence in that order.
-template <typename F>
-void WalkMerged(const CMeshInstList& first, const CMeshInstList& second, F&& fn) {
-  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
-  while (a != first.m_lstInsts.end() || b != second.m_lstInsts.end()) {
-    CMeshInst* pInst;
-    if (a != first.m_lstInsts.end() && b != second.m_lstInsts.end())
-      pInst = (*b)->IsAfter(**a) ? *b++ : *a++;
-    else if (a != first.m_lstInsts.end())
-      pInst = *a++;
-    else
-      pInst = *b++;
-    fn(pInst);
-  }
 }
 
 }  // namespace
@@ -903,7 +894,40 @@ void CGLRenderer::SetLights(C3DScene* pScene, bool bOverhead) {
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
 }
 
-void CGLRenderer::DrawMeshGeometry(CMeshInst* pInst, bool bRecording) {
+bool CGLRenderer::SetGroupLook(CMeshInst* pInst, const CFaceGroup& group) {
+  CMesh* pMesh = pInst->m_pMesh;
+  const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
+  const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
+  if (nKey == -1) {
+    glDisable(GL_TEXTURE_2D);
+  } else {
+    glEnable(GL_TEXTURE_2D);
+    uint32_t nName = 0;
+    if (m_Textures.Find(static_cast<uint32_t>(nKey), nName) && nName != m_nBoundTexture) {
+      glBindTexture(GL_TEXTURE_2D, nName);
+      m_nBoundTexture = nName;
+    }
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
+    if (m_bAnisotropicFiltering && m_fMaxAnisotropy > 0.0f)
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_fMaxAnisotropy);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(pMat->m_nWrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(pMat->m_nWrap));
+  }
+  if (pMat) glColor4fv(pMat->m_Color.Data());
+  const CMaterial* pLook = pMesh->GetMaterialCount() == 1 ? &pInst->m_Material : pMat;
+  if (pLook) {
+    glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
+    glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, pLook->m_Diffuse.Data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, pLook->m_Ambient.Data());
+    glMaterialfv(GL_FRONT, GL_EMISSION, pLook->m_Emissive.Data());
+  }
+  return nKey != -1;
+}
+
+void CGLRenderer::SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group) {
   CMesh* pMesh = pInst->m_pMesh;
   const int32_t nFrameA = pInst->m_nFrameA, nFrameB = pInst->m_nFrameB;
   CFrameData* pA = pMesh->GetFrame(nFrameA);
@@ -916,73 +940,67 @@ void CGLRenderer::DrawMeshGeometry(CMeshInst* pInst, bool bRecording) {
   const int32_t nVerts = std::min(pA->GetPositionCount(), pB->GetPositionCount());
   const int32_t nNormals = std::min(pA->GetNormalCount(), pB->GetNormalCount());
   const int32_t nTex = static_cast<int32_t>(pMesh->m_pTexCoords.size());
-  const bool bOneMaterial = pMesh->GetMaterialCount() == 1;
   const int32_t nFaces = static_cast<int32_t>(pMesh->m_pFaces.size());
-  for (const CFaceGroup& group : pMesh->m_aFaceGroups) {
-    const CMaterial* pMat = group.m_pMaterial ? group.m_pMaterial : pMesh->GetMaterial(0);
-    const int32_t nKey = pMat && m_bTextures ? pMat->m_nTextureID : -1;
-    if (nKey == -1) {
-      glDisable(GL_TEXTURE_2D);
-    } else {
-      glEnable(GL_TEXTURE_2D);
-      uint32_t nName = 0;
-      // Inside a display list the binding is always recorded: the list is replayed later with
-      // whatever texture is bound then.
-      if (m_Textures.Find(static_cast<uint32_t>(nKey), nName) &&
-          (bRecording || nName != m_nBoundTexture)) {
-        glBindTexture(GL_TEXTURE_2D, nName);
-        m_nBoundTexture = nName;
-      }
-      glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(pMat->m_nMagFilter));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(pMat->m_nMinFilter));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(pMat->m_nWrap));
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(pMat->m_nWrap));
-    }
-    if (pMat) glColor4fv(pMat->m_Color.Data());
-    const CMaterial* pLook = bOneMaterial ? &pInst->m_Material : pMat;
-    if (pLook) {
-      glMaterialfv(GL_FRONT, GL_SPECULAR, pLook->m_Specular.Data());
-      glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(pLook->m_fPower, 0.0f, 128.0f));
-      glMaterialfv(GL_FRONT, GL_DIFFUSE, pLook->m_Diffuse.Data());
-      glMaterialfv(GL_FRONT, GL_AMBIENT, pLook->m_Ambient.Data());
-      glMaterialfv(GL_FRONT, GL_EMISSION, pLook->m_Emissive.Data());
-    }
-    const bool bTexCoords = nKey != -1 && nTex > 0;
-    glBegin(GL_TRIANGLES);
-    for (int32_t f : group.m_anFaces) {
-      if (f < 0 || f >= nFaces) continue;
-      const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
-      for (int c = 0; c < 3; ++c) {
-        const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
-        if (v < 0 || v >= nVerts) continue;
-        if (n >= 0 && n < nNormals) {
-          const CVector3f& nb = pB->m_pNormals[static_cast<size_t>(n)];
-          if (bBlend) {
-            const CVector3f nn = pA->m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t;
-            glNormal3f(nn.x, nn.y, nn.z);
-          } else {
-            glNormal3f(nb.x, nb.y, nb.z);
-          }
-        }
-        if (bTexCoords && tc >= 0 && tc < nTex)
-          glTexCoord2f(pMesh->m_pTexCoords[static_cast<size_t>(tc)].x,
-                       pMesh->m_pTexCoords[static_cast<size_t>(tc)].y);
-        const CVector3f& vb = pB->m_pVertices[static_cast<size_t>(v)];
+  // Texture coordinates go along whether the group is drawn textured or not (they change
+  // nothing untextured), so that a recorded list serves every later look of the group.
+  glBegin(GL_TRIANGLES);
+  for (int32_t f : group.m_anFaces) {
+    if (f < 0 || f >= nFaces) continue;
+    const CFace& face = pMesh->m_pFaces[static_cast<size_t>(f)];
+    for (int c = 0; c < 3; ++c) {
+      const int32_t v = face.m_anVertex[c], n = face.m_anNormal[c], tc = face.m_anTexCoord[c];
+      if (v < 0 || v >= nVerts) continue;
+      if (n >= 0 && n < nNormals) {
+        const CVector3f& nb = pB->m_pNormals[static_cast<size_t>(n)];
         if (bBlend) {
-          const CVector3f vv = vb * t + pA->m_pVertices[static_cast<size_t>(v)] * (1.0f - t);
-          glVertex3f(vv.x, vv.y, vv.z);
+          const CVector3f nn = pA->m_pNormals[static_cast<size_t>(n)] * (1.0f - t) + nb * t;
+          glNormal3f(nn.x, nn.y, nn.z);
         } else {
-          glVertex3f(vb.x, vb.y, vb.z);
+          glNormal3f(nb.x, nb.y, nb.z);
         }
       }
-    }
-    glEnd();
-    if (nKey != -1) {
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_NORMALIZE);
+      if (tc >= 0 && tc < nTex)
+        glTexCoord2f(pMesh->m_pTexCoords[static_cast<size_t>(tc)].x,
+                     pMesh->m_pTexCoords[static_cast<size_t>(tc)].y);
+      const CVector3f& vb = pB->m_pVertices[static_cast<size_t>(v)];
+      if (bBlend) {
+        const CVector3f vv = vb * t + pA->m_pVertices[static_cast<size_t>(v)] * (1.0f - t);
+        glVertex3f(vv.x, vv.y, vv.z);
+      } else {
+        glVertex3f(vb.x, vb.y, vb.z);
+      }
     }
   }
+  glEnd();
+}
+
+CGLRenderer::CInstGeometry* CGLRenderer::FindInstGeometry(CMeshInst* pInst, bool* pbRecord) {
+  *pbRecord = false;
+  const CMesh* pMesh = pInst->m_pMesh;
+  const int32_t nGroups = static_cast<int32_t>(pMesh->m_aFaceGroups.size());
+  auto it = m_DisplayLists.find(pInst->m_nID);
+  if (it != m_DisplayLists.end() &&
+      (it->second.nStamp != pMesh->m_nGeometryStamp || it->second.nLists != nGroups)) {
+    // The mesh was built anew (or another mesh came under the id): the lists are stale.
+    glDeleteLists(it->second.nFirstList, it->second.nLists);
+    m_DisplayLists.erase(it);
+    it = m_DisplayLists.end();
+  }
+  if (it != m_DisplayLists.end()) return &it->second;
+  if (nGroups == 0) return nullptr;
+  const GLuint nFirst = glGenLists(nGroups);
+  if (nFirst == 0) return nullptr;
+  *pbRecord = true;
+  return &m_DisplayLists
+              .emplace(pInst->m_nID, CInstGeometry{pMesh->m_nGeometryStamp, nFirst, nGroups})
+              .first->second;
+}
+
+void CGLRenderer::ReleaseMeshInstGeometry(int nInstID) {
+  auto it = m_DisplayLists.find(nInstID);
+  if (it == m_DisplayLists.end()) return;
+  if (m_hGLRC) glDeleteLists(it->second.nFirstList, it->second.nLists);
+  m_DisplayLists.erase(it);
 }
 
 void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
@@ -1001,69 +1019,201 @@ void CGLRenderer::DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) {
   } else if (bBlend) {
     glEnable(GL_NORMALIZE);
   }
-  if (!bBlend && pInst->m_bStatic && m_bDisplayLists) {
-    // One list per instance key holding every material group of the instance, so that two
-    // instances sharing a mesh each replay their own whole geometry.
-    const uint32_t nKey = static_cast<uint32_t>(pInst->m_nID);
-    uint32_t nList = 0;
-    if (m_DisplayLists.Find(nKey, nList)) {
-      glCallList(nList);
-      m_nBoundTexture = 0;  // the list bound textures of its own
-    } else {
-      nList = glGenLists(1);
-      if (nList != 0) {
-        m_DisplayLists.SetAt(nKey, nList);
-        glNewList(nList, GL_COMPILE_AND_EXECUTE);
-        DrawMeshGeometry(pInst, true);
-        glEndList();
-      } else {
-        DrawMeshGeometry(pInst, false);
-      }
-    }
-  } else {
-    DrawMeshGeometry(pInst, false);
+  if (pInst->m_bGroundPatch) {
+    // A patch shares the terrain's depth where it copies its faces: pulled one step (and more
+    // on slopes) towards the eye, it wins over the ground in whichever order the two are drawn.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
   }
+  // A static instance's geometry is kept in display lists, one per material group; texture,
+  // colour and material are set on every draw, so a changed look shows at once.
+  bool bRecord = false;
+  CInstGeometry* pLists =
+      !bBlend && pInst->m_bStatic && m_bDisplayLists ? FindInstGeometry(pInst, &bRecord) : nullptr;
+  GLuint nList = pLists ? pLists->nFirstList : 0;
+  for (const CFaceGroup& group : pInst->m_pMesh->m_aFaceGroups) {
+    const bool bTextured = SetGroupLook(pInst, group);
+    if (!pLists) {
+      SendGroupGeometry(pInst, group);
+    } else if (bRecord) {
+      glNewList(nList, GL_COMPILE_AND_EXECUTE);
+      SendGroupGeometry(pInst, group);
+      glEndList();
+    } else {
+      glCallList(nList);
+    }
+    ++nList;
+    if (bTextured) {
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_NORMALIZE);
+    }
+  }
+  if (pInst->m_bGroundPatch) glDisable(GL_POLYGON_OFFSET_FILL);
   glPopMatrix();
 }
 
-void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
+// ---- billboards ----
+//
+// Billboards are drawn in batches: the corners of each quad are turned and placed on the
+// processor and gathered until the texture, its filtering or the material changes; each batch
+// is one array of quads. The turn of a billboard (its own orientation's angles, the y angle less
+// the camera heading, about the axes it turns about) is worked out once and shared by the
+// billboards after it that have the same orientation and axes, as men of one sheet do.
+
+namespace {
+
+// A 3 x 3 matrix, row by row.
+struct Turn3 {
+  float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+// The matrix of glRotatef(angle, axis) for a unit axis along x (0), y (1) or z (2).
+Turn3 AxisRotation(int nAxis, double dRadians) {
+  const float c = static_cast<float>(std::cos(dRadians)),
+              s = static_cast<float>(std::sin(dRadians));
+  Turn3 r;
+  const int a = (nAxis + 1) % 3, b = (nAxis + 2) % 3;
+  r.m[a][a] = c;
+  r.m[a][b] = -s;
+  r.m[b][a] = s;
+  r.m[b][b] = c;
+  return r;
+}
+
+Turn3 operator*(const Turn3& l, const Turn3& r) {
+  Turn3 t;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      t.m[i][j] = l.m[i][0] * r.m[0][j] + l.m[i][1] * r.m[1][j] + l.m[i][2] * r.m[2][j];
+  return t;
+}
+
+}  // namespace
+
+void CGLRenderer::SetBillboardTextureParams(uint32_t nName, const CBillboardTexParams& params) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(params.nMag));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(params.nMin));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(params.nWrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(params.nWrap));
+  m_BillboardTexParams[nName] = params;
+}
+
+void CGLRenderer::SetBillboardTextureDefaults(uint32_t nName) {
+  // Made with the filtering and wrap of a billboard's default material; a billboard asking for
+  // others changes them when it is drawn.
+  const CMaterial defaults;
+  SetBillboardTextureParams(nName,
+                            {defaults.m_nMagFilter, defaults.m_nMinFilter, defaults.m_nWrap});
+  if (m_bAnisotropicFiltering && m_fMaxAnisotropy > 0.0f)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_fMaxAnisotropy);
+}
+
+void CGLRenderer::BeginBillboards(COrientation cameraHeading) {
+  m_dBillboardHeading = cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
+  m_bBillboardLook = false;
+  m_bBillboardTurn = false;
+  m_bBillboardTexture = false;
+  m_aBillboardVertices.clear();
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void CGLRenderer::FlushBillboards() {
+  if (m_aBillboardVertices.empty()) return;
+  // Texture coordinates, normal and position per corner, four corners per billboard.
+  glInterleavedArrays(GL_T2F_N3F_V3F, 0, m_aBillboardVertices.data());
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_aBillboardVertices.size() / 8));
+  m_aBillboardVertices.clear();
+}
+
+void CGLRenderer::EndBillboards() {
+  FlushBillboards();
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_NORMALIZE);
+}
+
+void CGLRenderer::AddBillboard(const CBillboard* pBillboard) {
   if (!pBillboard || !pBillboard->m_pAtlas) return;
   const CBillboardAtlas* pAtlas = pBillboard->m_pAtlas;
   const CRect2i* pCell = pAtlas->GetCellRect(pBillboard->m_nRow, pBillboard->m_nColumn);
   const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(pBillboard->m_nRow, pBillboard->m_nColumn);
   if (!pCell || !pTex) return;
-  glPushMatrix();
-  // Euler angles (x, y, z) of the orientation.
-  float fx = 0.0f, fy = 0.0f, fz = 0.0f;
-  pBillboard->m_qOrientation.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
-  const double ex = fx, ez = fz;
-  const double ey = fy - cameraHeading.GetHeading() * 3.14159265358979323846 / 180.0;
-  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
-  glTranslatef(pBillboard->m_vPosition.x, pBillboard->m_vPosition.y, pBillboard->m_vPosition.z);
-  if (pBillboard->m_nRotationAxes & 0x1) glRotatef(static_cast<float>(ex * kToDeg), 1, 0, 0);
-  if (pBillboard->m_nRotationAxes & 0x2) glRotatef(static_cast<float>(ey * kToDeg), 0, 1, 0);
-  if (pBillboard->m_nRotationAxes & 0x4) glRotatef(static_cast<float>(ez * kToDeg), 0, 0, 1);
-  if (pBillboard->m_fScaleX != 1.0f) {
-    glScalef(pBillboard->m_fScaleX, pBillboard->m_fScaleX, pBillboard->m_fScaleX);
-    glEnable(GL_NORMALIZE);
-  } else if (pBillboard->m_fScaleY != 1.0f || pBillboard->m_fScaleZ != 1.0f) {
-    glScalef(pBillboard->m_fScaleY, pBillboard->m_fScaleZ, 1.0f);
-    glEnable(GL_NORMALIZE);
-  }
-  glEnable(GL_TEXTURE_2D);
-  uint32_t nName = 0;
-  if (!m_Textures.Find(static_cast<uint32_t>(pBillboard->GetTextureKey()), nName)) {
-    LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
-  } else if (nName != m_nBoundTexture) {
-    glBindTexture(GL_TEXTURE_2D, nName);
-    m_nBoundTexture = nName;
-  }
   const CMaterial& mat = pBillboard->m_Material;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagFilter(mat.m_nMagFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(mat.m_nMinFilter));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(mat.m_nWrap));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(mat.m_nWrap));
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+  // State: texture, its filtering, material; a change ends the batch first. The billboard
+  // before this one most often had the same texture key and codes: then nothing is looked up.
+  const int32_t nKey = pBillboard->GetTextureKey();
+  const CBillboardTexParams params{mat.m_nMagFilter, mat.m_nMinFilter, mat.m_nWrap};
+  if (!m_bBillboardTexture || nKey != m_nBillboardKey || !(params == m_BillboardParams)) {
+    uint32_t nName = m_nBoundTexture;
+    const bool bFound = m_Textures.Find(static_cast<uint32_t>(nKey), nName);
+    if (!bFound) {
+      LogMessage(LOG_ERROR, "Error in GLRenderer::Render - couldn't find texname\n");
+      nName = m_nBoundTexture;  // drawn with the texture bound before
+    }
+    if (nName != m_nBoundTexture) {
+      FlushBillboards();
+      glBindTexture(GL_TEXTURE_2D, nName);
+      m_nBoundTexture = nName;
+    }
+    if (nName != 0) {
+      auto it = m_BillboardTexParams.find(nName);
+      if (it == m_BillboardTexParams.end() || !(it->second == params)) {
+        FlushBillboards();
+        SetBillboardTextureParams(nName, params);
+      }
+    }
+    // A key without texture is looked up (and logged) again for each billboard.
+    m_bBillboardTexture = bFound;
+    m_nBillboardKey = nKey;
+    m_BillboardParams = params;
+  }
+  float look[21];
+  look[0] = std::clamp(mat.m_fPower, 0.0f, 128.0f);
+  std::memcpy(look + 1, mat.m_Specular.Data(), 4 * sizeof(float));
+  std::memcpy(look + 5, mat.m_Diffuse.Data(), 4 * sizeof(float));
+  std::memcpy(look + 9, mat.m_Ambient.Data(), 4 * sizeof(float));
+  std::memcpy(look + 13, mat.m_Emissive.Data(), 4 * sizeof(float));
+  std::memcpy(look + 17, mat.m_Color.Data(), 4 * sizeof(float));
+  if (!m_bBillboardLook || std::memcmp(look, m_afBillboardLook, sizeof look) != 0) {
+    FlushBillboards();
+    glMaterialf(GL_FRONT, GL_SHININESS, look[0]);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, look + 1);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, look + 5);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, look + 9);
+    glMaterialfv(GL_FRONT, GL_EMISSION, look + 13);
+    glColor4fv(look + 17);
+    std::memcpy(m_afBillboardLook, look, sizeof look);
+    m_bBillboardLook = true;
+  }
+
+  // The turn: rotations about x, then y, then z of the orientation's angles, y less the heading.
+  const CQuaternion& q = pBillboard->m_qOrientation;
+  if (!m_bBillboardTurn || q.x != m_qBillboardTurn.x || q.y != m_qBillboardTurn.y ||
+      q.z != m_qBillboardTurn.z || q.w != m_qBillboardTurn.w ||
+      pBillboard->m_nRotationAxes != m_nBillboardTurnAxes) {
+    float fx = 0.0f, fy = 0.0f, fz = 0.0f;
+    q.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
+    const double angles[3] = {fx, fy - m_dBillboardHeading, fz};
+    Turn3 turn;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!(pBillboard->m_nRotationAxes & (1 << axis))) continue;
+      // As glRotatef takes it: degrees in single precision.
+      const float fDegrees = static_cast<float>(angles[axis] * (180.0 / 3.14159265358979323846));
+      turn = turn *
+             AxisRotation(axis, static_cast<double>(fDegrees) * (3.14159265358979323846 / 180.0));
+    }
+    std::memcpy(m_afBillboardTurn, turn.m, sizeof turn.m);
+    m_qBillboardTurn = q;
+    m_nBillboardTurnAxes = pBillboard->m_nRotationAxes;
+    m_bBillboardTurn = true;
+  }
+  const float(&m)[3][3] = m_afBillboardTurn;
+
+  // The quad in the billboard's x-y plane (y up, t below b), scaled, turned and placed.
   float l = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
   float r = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
   const float t = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
@@ -1075,34 +1225,41 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
     r = nr;
     std::swap(ul, ur);
   }
-  glMaterialf(GL_FRONT, GL_SHININESS, std::clamp(mat.m_fPower, 0.0f, 128.0f));
-  glMaterialfv(GL_FRONT, GL_SPECULAR, mat.m_Specular.Data());
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.m_Diffuse.Data());
-  glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
-  glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
-  glColor4fv(mat.m_Color.Data());
-  // The quad's y points up (t below b); the picture's top row is the top of the quad. Wound so
-  // that its front faces the camera that the turn about y points it to.
-  glNormal3f(0, 0, -1);
-  glBegin(GL_TRIANGLE_STRIP);
-  glTexCoord2f(ul, pTex->m_fBottom);
-  glVertex3f(l, t, 0);
-  glTexCoord2f(ur, pTex->m_fBottom);
-  glVertex3f(r, t, 0);
-  glTexCoord2f(ul, pTex->m_fTop);
-  glVertex3f(l, b, 0);
-  glTexCoord2f(ur, pTex->m_fTop);
-  glVertex3f(r, b, 0);
-  glEnd();
-  glPopMatrix();
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_NORMALIZE);
+  float sx = 1.0f, sy = 1.0f;
+  if (pBillboard->m_fScaleX != 1.0f) {
+    sx = sy = pBillboard->m_fScaleX;
+  } else if (pBillboard->m_fScaleY != 1.0f || pBillboard->m_fScaleZ != 1.0f) {
+    sx = pBillboard->m_fScaleY;
+    sy = pBillboard->m_fScaleZ;
+  }
+  // The normal (0, 0, -1) turned; scaling keeps its direction.
+  const float n[3] = {-m[0][2], -m[1][2], -m[2][2]};
+  const CVector3f& p = pBillboard->m_vPosition;
+  // Clockwise seen from the side the turn points at the camera, from the top right corner (so
+  // the quad is split along the diagonal from top right to bottom left); the picture's top row
+  // at the top.
+  const float corners[4][4] = {{r, b, ur, pTex->m_fTop},
+                               {r, t, ur, pTex->m_fBottom},
+                               {l, t, ul, pTex->m_fBottom},
+                               {l, b, ul, pTex->m_fTop}};
+  for (const auto& c : corners) {
+    const float x = c[0] * sx, y = c[1] * sy;
+    m_aBillboardVertices.insert(m_aBillboardVertices.end(),
+                                {c[2], c[3], n[0], n[1], n[2], p.x + m[0][0] * x + m[0][1] * y,
+                                 p.y + m[1][0] * x + m[1][1] * y, p.z + m[2][0] * x + m[2][1] * y});
+  }
+}
+
+void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) {
+  if (!pBillboard || !pBillboard->m_pAtlas) return;
+  BeginBillboards(cameraHeading);
+  AddBillboard(pBillboard);
+  EndBillboards();
 }
 
 HRESULT CGLRenderer::Render(C3DScene* pScene) {
   if (!pScene || !m_hGLRC) return E_FAIL;
   const uint32_t dwStart = plat::GetTime();
-  pScene->PrepareForRendering();
   glViewport(0, 0, m_nWidth, m_nHeight);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -1111,6 +1268,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // Every mesh of the 3D pass (the mesh files, the terrain, the skirts, the sky box, the ground
+  // patches and the billboards) is wound clockwise seen from the side that shows.
+  glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   ClearScreen(0);
   glMatrixMode(GL_MODELVIEW);
@@ -1131,14 +1291,15 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
   }
-  WalkMerged(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, [&](CMeshInst* pInst) {
+  MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
+  for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-  });
+  }
   glDepthMask(GL_FALSE);
-  WalkMerged(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, [&](CMeshInst* pInst) {
+  MergeInInstanceOrder(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, m_aDrawOrder);
+  for (CMeshInst* pInst : m_aDrawOrder)
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
-  });
   pScene->CullBillboards(planes);
   if (m_bSortBillboardsByDepth) {
     pScene->SortBillboardsByDepth();
@@ -1152,8 +1313,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   const COrientation heading =
       pScene->m_nType == SCENE_TYPE_3D_SCROLL ? pScene->GetCameraHeading() : COrientation();
   CBillboard* const* apBillboards = pScene->GetBillboardRenderArray();
-  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i)
-    DrawBillboards(apBillboards[i], heading);
+  BeginBillboards(heading);
+  for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) AddBillboard(apBillboards[i]);
+  EndBillboards();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_LIGHT0);

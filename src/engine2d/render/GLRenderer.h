@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "engine2d/render/Renderer.h"
+#include "engine3d/Quaternion.h"
 #include "foundation/containers/UIntMap.h"
 #include "platform/Window.h"
+
+struct CFaceGroup;
 
 class CGLRenderer : public CRenderer {
  public:
@@ -61,6 +64,7 @@ class CGLRenderer : public CRenderer {
   // A 2D frame: the image buffer drawn over the whole frame, top row at the top; then the swap.
   HRESULT Present() override;
   void DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) override;
+  void ReleaseMeshInstGeometry(int nInstID) override;
   void DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) override;
   HRESULT Render(C3DScene* pScene) override;
   HRESULT RenderScene(CScene* pScene) override;
@@ -129,17 +133,62 @@ class CGLRenderer : public CRenderer {
   std::map<const void*, uint32_t> m_OwnerTextures;
   std::map<const void*, std::unique_ptr<CUIntMap>> m_OwnerImageSetTextures;
   CUIntMap m_SceneImageSetTextures;
-  CUIntMap m_DisplayLists;
+  // The geometry of a static instance in display lists, one per material group of its mesh,
+  // kept under the instance id with the stamp of the mesh geometry they hold.
+  struct CInstGeometry {
+    uint64_t nStamp = 0;
+    uint32_t nFirstList = 0;
+    int32_t nLists = 0;
+  };
+  std::map<int32_t, CInstGeometry> m_DisplayLists;
   CUIntMap m_Textures;
   uint32_t m_nBoundTexture = 0;
+  // The driver's largest anisotropy, applied to textured meshes when anisotropic filtering is
+  // on; 0 without the extension.
+  float m_fMaxAnisotropy = 0.0f;
 
  private:
   // A glyph of a 3D frame drawn into the frame at the raster position.
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).
   void BindOverlayTexture(uint32_t nName);
-  // The triangles of every material group of an instance; bRecording: into a display list.
-  void DrawMeshGeometry(CMeshInst* pInst, bool bRecording);
+  // ---- billboards, drawn in batches ----
+  struct CBillboardTexParams {
+    int32_t nMag = 0, nMin = 0, nWrap = 0;
+    bool operator==(const CBillboardTexParams& o) const {
+      return nMag == o.nMag && nMin == o.nMin && nWrap == o.nWrap;
+    }
+  };
+  // The filtering and wrap of the bound texture, recorded for its name.
+  void SetBillboardTextureParams(uint32_t nName, const CBillboardTexParams& params);
+  // Those of a billboard's default material (and the anisotropy) for a texture just made, bound.
+  void SetBillboardTextureDefaults(uint32_t nName);
+  // A run of billboards facing the camera heading: Begin, Add for each in drawing order, End.
+  void BeginBillboards(COrientation cameraHeading);
+  void AddBillboard(const CBillboard* pBillboard);
+  void FlushBillboards();
+  void EndBillboards();
+  std::map<uint32_t, CBillboardTexParams> m_BillboardTexParams;
+  std::vector<float> m_aBillboardVertices;  // texture coordinates, normal, position per corner
+  double m_dBillboardHeading = 0.0;         // radians
+  // The texture key and codes of the billboard before, already bound and applied.
+  bool m_bBillboardTexture = false;
+  int32_t m_nBillboardKey = 0;
+  CBillboardTexParams m_BillboardParams;
+  bool m_bBillboardLook = false;
+  float m_afBillboardLook[21] = {};
+  bool m_bBillboardTurn = false;
+  CQuaternion m_qBillboardTurn;
+  int32_t m_nBillboardTurnAxes = 0;
+  float m_afBillboardTurn[3][3] = {};
+
+  // Texture, colour and material of one material group of an instance; true when textured.
+  bool SetGroupLook(CMeshInst* pInst, const CFaceGroup& group);
+  // The group's triangles (blended between the instance's two frames when they differ).
+  void SendGroupGeometry(CMeshInst* pInst, const CFaceGroup& group);
+  // The instance's lists, made anew (*pbRecord set: to be recorded now) when missing or stale;
+  // null when no lists can be made.
+  CInstGeometry* FindInstGeometry(CMeshInst* pInst, bool* pbRecord);
   // glGenTextures and a bind that is always made (a fresh name may equal a deleted one).
   uint32_t NewBoundTexture();
   // Records the name under the key, deleting the texture the key had.

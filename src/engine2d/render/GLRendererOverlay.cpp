@@ -65,7 +65,10 @@ uint32_t CGLRenderer::GetWrapMode(int nCode) {
 HRESULT CGLRenderer::RenderOrthoInnerLoop(C3DScene* pScene) {
   if (!pScene) return E_INVALIDARG;
   const float H = static_cast<float>(m_nHeight);
+  // The overlay's own state: its screen quads run counter-clockwise with y up, the other way
+  // round from the meshes of the 3D pass.
   glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

@@ -11,6 +11,7 @@
 #include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MeshList.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Rect2i.h"
@@ -276,6 +277,16 @@ HRESULT CRenderer::SetTint(uint32_t dwColor, float fFactor, const CRect2i* pArea
 void CRenderer::SetScreenRect() { m_rcScreen = RECT{0, 0, m_nWidth, m_nHeight}; }
 
 // ---- culling ----
+
+void CRenderer::MergeInInstanceOrder(const CMeshInstList& first, const CMeshInstList& second,
+                                     std::vector<CMeshInst*>& out) {
+  out.clear();
+  auto a = first.m_lstInsts.begin(), b = second.m_lstInsts.begin();
+  const auto aEnd = first.m_lstInsts.end(), bEnd = second.m_lstInsts.end();
+  while (a != aEnd && b != bEnd) out.push_back((*a)->IsAfter(**b) ? *b++ : *a++);
+  out.insert(out.end(), a, aEnd);
+  out.insert(out.end(), b, bEnd);
+}
 
 bool CRenderer::IsBoxInFrustum(const CPlane3f* pPlanes, const CVector3f& a, const CVector3f& b) {
   if (!pPlanes) return true;

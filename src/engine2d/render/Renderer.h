@@ -27,6 +27,7 @@ class CDDSprite;
 class CGameFont;
 class CIntList;
 class CMeshInst;
+class CMeshInstList;
 class CMyImage;
 class COrientation;
 class CPlane3f;
@@ -98,6 +99,7 @@ class CRenderer : public CSceneRenderer {
   virtual HRESULT Present();
   virtual void DrawMeshInst(CMeshInst* pInst, const CPlane3f* pPlanes) = 0;
   virtual void DrawBillboards(CBillboard* pBillboard, COrientation cameraHeading) = 0;
+  // The 3D frame of a scene its caller has prepared (PrepareForRendering) for this frame.
   virtual HRESULT Render(C3DScene* pScene) = 0;
   virtual HRESULT RenderScene(CScene* pScene);
   // Blanks the screen, with "Loading..." when asked and the renderer can write text.
@@ -206,6 +208,10 @@ class CRenderer : public CSceneRenderer {
   // ---- culling ----
   // False when all eight corners of the box spanned by a and b lie behind one of the six planes.
   static bool IsBoxInFrustum(const CPlane3f* pPlanes, const CVector3f& a, const CVector3f& b);
+  // Two lists, each in instance order, as one sequence in that order (at equal places the first
+  // list's instance goes first): the order in which a pass draws its moving and static lists.
+  static void MergeInInstanceOrder(const CMeshInstList& first, const CMeshInstList& second,
+                                   std::vector<CMeshInst*>& out);
 
   // ---- data ----
   plat::HACCEL m_hAccel = nullptr;
@@ -236,6 +242,8 @@ class CRenderer : public CSceneRenderer {
   plat::HINSTANCE m_hInstance = nullptr;
   CCursorStack m_CursorStack;
   CCursor* m_pCursor = nullptr;  // owned
+  // The instances of the pass being drawn, in drawing order; kept to spare a frame allocating.
+  std::vector<CMeshInst*> m_aDrawOrder;
 
  private:
   // Makes the cursor object current (the old one deleted) and shows its handle.

@@ -10,13 +10,18 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine2d/render/Display.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScene.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/DetailTextureObjList.h"
+#include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/MyDXMesh.h"
 #include "foundation/containers/IntList.h"
@@ -57,6 +62,74 @@ void HideSkyAndTranslucent(C3DScene& scene) {
     for (CMeshInst* pInst : pList->m_lstInsts) pInst->m_bVisible = false;
 }
 
+// Sides of a closed box of half-size 200 at the origin as a mesh file: each side its own four
+// corners, wound clockwise seen from outside as the game's mesh files are, without normals (the
+// loader makes them point out). Side 0 faces +z.
+std::string BoxSidesObj(int nFirst, int nCount) {
+  const CVector3f sides[6][2] = {// outward normal, the side's up as seen from outside
+                                 {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
+                                 {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
+                                 {{0, 1, 0}, {0, 0, -1}}, {{0, -1, 0}, {0, 0, 1}}};
+  std::string obj, faces;
+  for (int i = 0; i < nCount; ++i) {
+    const CVector3f normal = sides[nFirst + i][0], up = sides[nFirst + i][1];
+    const CVector3f right = up.Cross(normal);  // the viewer's right, looking at the side
+    // Top left, top right, bottom right, bottom left: clockwise as seen.
+    for (const auto& [su, sv] : {std::pair{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}) {
+      const CVector3f p =
+          (normal + right * static_cast<float>(su) + up * static_cast<float>(sv)) * 200.0f;
+      obj +=
+          "v " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+    }
+    const int n = 4 * i;
+    const std::string a = std::to_string(n + 1), b = std::to_string(n + 2),
+                      c = std::to_string(n + 3), d = std::to_string(n + 4);
+    faces += "f " + a + " " + b + " " + c + "\nf " + a + " " + c + " " + d + "\n";
+  }
+  return obj + faces;
+}
+
+// The box loaded into the scene from two mesh files, the near side (+z) glowing red and the
+// other five blue, seen head-on from outside. Drawn inside out, the near side is culled and the
+// inner face of the far side shows, blue.
+void AddBox(C3DScene& scene, const std::string& dir) {
+  const struct {
+    int first, count;
+    float r, b;
+  } kParts[2] = {{0, 1, 1.0f, 0.0f}, {1, 5, 0.0f, 1.0f}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = dir + "/box" + std::to_string(i) + ".obj";
+    FILE* pFile = std::fopen(path.c_str(), "w");
+    ASSERT_NE(pFile, nullptr);
+    const std::string text = BoxSidesObj(kParts[i].first, kParts[i].count);
+    std::fwrite(text.data(), 1, text.size(), pFile);
+    std::fclose(pFile);
+    CMesh* pMesh = scene.NewMesh(i + 1);
+    pMesh->SetFrameCount(1);
+    ASSERT_TRUE(scene.LoadMesh(pMesh, path.c_str(), 0));
+    CMaterial& m = pMesh->m_aMaterials[0];
+    m.m_nTextureID = -1;
+    m.m_Color.Set(kParts[i].r, 0.0f, kParts[i].b, 1.0f);
+    m.m_Emissive = m.m_Color;
+    m.m_Diffuse.Set(0, 0, 0, 1);
+    m.m_Ambient.Set(0, 0, 0, 1);
+    m.m_Specular.Set(0, 0, 0, 1);
+    ASSERT_NE(scene.NewMeshInst(i + 1, i + 1, true, false), nullptr);
+  }
+  scene.m_Camera.m_vEye = CVector3f(0, 0, 1500);
+  scene.m_Camera.m_vTarget = CVector3f(0, 0, 0);
+  scene.m_Camera.m_vUp = CVector3f(0, 1, 0);
+}
+
+// Red, as the near side is drawn, at the centre of the back buffer.
+void ExpectNearSideAtCentre(const char* renderer) {
+  const std::vector<uint8_t> px = BackBuffer(1024, 768);
+  const uint8_t* c = &px[(static_cast<size_t>(384) * 1024 + 512) * 3];
+  EXPECT_GT(c[0], 150) << renderer;
+  EXPECT_LT(c[1], 40) << renderer;
+  EXPECT_LT(c[2], 40) << renderer;
+}
+
 class Display3DTest : public WorkDirTest {
  protected:
   void SetUp() override {
@@ -89,6 +162,7 @@ TEST_F(Display3DTest, TheBattlefieldCoversWhatTheOpenGLFrameCovers) {
     view3d::FieldView view;
     LoadField(view, &gl);
     HideSkyAndTranslucent(*view.scene);
+    view.scene->PrepareForRendering();
     ASSERT_EQ(gl.Render(view.scene.get()), S_OK);
     glCovered = Covered(BackBuffer(1024, 768), 0, 0, 0);
     view.scene.reset();
@@ -104,6 +178,7 @@ TEST_F(Display3DTest, TheBattlefieldCoversWhatTheOpenGLFrameCovers) {
   for (CMesh* pMesh : view.scene->m_Meshes.m_lstMeshes)
     nDXMeshes += dynamic_cast<CMyDXMesh*>(pMesh) != nullptr;
   EXPECT_EQ(nDXMeshes, static_cast<int>(view.scene->m_Meshes.m_lstMeshes.size()));
+  view.scene->PrepareForRendering();
   ASSERT_EQ(d.RenderScene(view.scene.get()), S_OK);
   EXPECT_FALSE(d.m_b2DFrame);
   // Instances out of view are culled; the coverage below shows the rest were drawn.
@@ -174,6 +249,79 @@ TEST_F(Display3DTest, EachMeshStepsItsOwnKeyFrames) {
   EXPECT_EQ(pDXA->m_nBlendFrameA, 2);
   EXPECT_EQ(pDXA->m_nBlendFrameB, 0);
   EXPECT_EQ(d.m_pDevice->GetDrawCount(), 21);
+}
+
+TEST_F(Display3DTest, AClosedBoxShowsItsNearSideFromOutsideInBothRenderers) {
+  {
+    CGLRenderer gl;
+    ASSERT_TRUE(view3d::StartRenderer(gl, 1024, 768));
+    C3DScene scene;
+    AddBox(scene, m_dir.Path());
+    scene.PrepareForRendering();
+    ASSERT_EQ(gl.RenderScene(&scene), S_OK);
+    ExpectNearSideAtCentre("OpenGL");
+    view3d::StopRenderer(gl);
+  }
+  ASSERT_TRUE(plat::InitWindowing());
+  CDisplay d;
+  StartDisplay(d);
+  C3DScene scene;
+  AddBox(scene, m_dir.Path());
+  for (CMesh* pMesh : scene.m_Meshes.m_lstMeshes)
+    ASSERT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
+  scene.PrepareForRendering();
+  ASSERT_EQ(d.RenderScene(&scene), S_OK);
+  ExpectNearSideAtCentre("DirectDraw");
+}
+
+TEST_F(Display3DTest, ATerrainFromAMeshFileIsOfTheRenderersKind) {
+  CDisplay d;
+  StartDisplay(d);
+  const std::string path = m_dir.Path() + "/ground.obj";
+  FILE* pFile = std::fopen(path.c_str(), "w");
+  ASSERT_NE(pFile, nullptr);
+  const std::string text = BoxSidesObj(4, 1);  // the top side: a square facing up
+  std::fwrite(text.data(), 1, text.size(), pFile);
+  std::fclose(pFile);
+  C3DScrollScene scene(&d);
+  scene.NewBackgroundWithTexture(path.c_str(), "", 10, 20, 30);
+  CMesh* pMesh = scene.m_Meshes.FindByID(10);
+  ASSERT_NE(pMesh, nullptr);
+  EXPECT_NE(dynamic_cast<CMyDXMesh*>(pMesh), nullptr);
+  EXPECT_EQ(pMesh->m_nFaceCount, 2);
+  EXPECT_EQ(pMesh->GetMaterialTextureID(0), 30);
+}
+
+TEST_F(Display3DTest, ADecalShowsOverTheTerrainItCopies) {
+  CDisplay d;
+  StartDisplay(d);
+  view3d::FieldView view;
+  LoadField(view, &d);
+  C3DScrollScene& scene = *view.scene;
+  HideSkyAndTranslucent(scene);
+  const CPoint2i centre(600, 1200);
+  scene.CentreOnFieldPoint(centre);
+  CMesh* pMesh = scene.NewMesh(9000);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(-1, 0);
+  CMeshInst* pDecal = scene.NewMeshInst(9000, 9000, true, false);
+  CDetailTextureObj decal;
+  decal.m_ptCentre = centre;
+  decal.m_Size = CSize2i(400, 400);
+  scene.NewGroundDecal(decal, pDecal, CVector3f(0, 0, 0));
+  ASSERT_GT(pMesh->m_nFaceCount, 0);
+  // The device takes the mesh's own material: the decal glows red.
+  CMaterial& m = pMesh->m_aMaterials[0];
+  m.m_Emissive.Set(1, 0, 0, 1);
+  m.m_Ambient.Set(0, 0, 0, 1);
+  m.m_Diffuse.Set(0, 0, 0, 1);
+  scene.PrepareForRendering();
+  ASSERT_EQ(d.RenderScene(&scene), S_OK);
+  // The view centre is the decal's centre.
+  const std::vector<uint8_t> px = BackBuffer(1024, 768);
+  const uint8_t* c = &px[(static_cast<size_t>(384) * 1024 + 512) * 3];
+  EXPECT_GT(c[0], 150);
+  EXPECT_LT(c[1] + c[2], 80);
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ TEST_F(DisplayTest, ALostDeviceWaitsUntilItCanBeReset) {
   EXPECT_EQ(pDevice->TestCooperativeLevel(), plat::D3D_OK);
   DWORD cull = 0;
   pDevice->GetRenderState(plat::D3DRS_CULLMODE, &cull);
-  EXPECT_EQ(cull, plat::D3DCULL_CW) << "the display's states come back after the reset";
+  EXPECT_EQ(cull, plat::D3DCULL_CCW) << "the display's states come back after the reset";
   EXPECT_EQ(m_d->Present(), S_OK);
 }
 

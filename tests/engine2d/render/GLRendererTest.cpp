@@ -757,17 +757,19 @@ TEST_F(GLRendererTest, ReleasingAllTexturesSparesImageSetsUnlessAsked) {
   int owner = 0;
   const uint32_t s = m_r->CreateImageSetTexture(set, &owner, false);
   const GLuint lists = glGenLists(3);
-  m_r->m_DisplayLists.SetAt(10, lists);
-  m_r->m_DisplayLists.SetAt(11, lists + 2);
-  glNewList(lists + 1, GL_COMPILE);
-  glEndList();
+  for (GLuint n = lists; n < lists + 3; ++n) {
+    glNewList(n, GL_COMPILE);
+    glEndList();
+  }
+  m_r->m_DisplayLists[10] = {1, lists, 2};  // two material groups
+  m_r->m_DisplayLists[11] = {2, lists + 2, 1};
 
   m_r->ReleaseAllTextures(false);
   EXPECT_FALSE(glIsTexture(t1) || glIsTexture(t2));
   EXPECT_TRUE(m_r->m_Textures.m_mapValues.empty());
   EXPECT_TRUE(glIsTexture(s));
-  EXPECT_TRUE(m_r->m_DisplayLists.m_mapValues.empty());
-  EXPECT_FALSE(glIsList(lists + 1)) << "every list from the smallest to the largest id";
+  EXPECT_TRUE(m_r->m_DisplayLists.empty());
+  for (GLuint n = lists; n < lists + 3; ++n) EXPECT_FALSE(glIsList(n)) << "every group's list";
 
   m_r->ReleaseAllTextures(true);
   EXPECT_FALSE(glIsTexture(s));

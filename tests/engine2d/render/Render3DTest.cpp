@@ -2,6 +2,7 @@
 // the frame is read back and looked at where known world points project, and picking is checked
 // against the same projection.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine2d/image/MyImage.h"
@@ -18,8 +20,12 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/DetailTextureObjList.h"
+#include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MeshList.h"
+#include "engine3d/Plane3f.h"
 #include "foundation/geometry/Point2i.h"
 #include "platform/Window.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -57,6 +63,7 @@ class Render3DTest : public WorkDirTest {
   }
 
   void Frame() {
+    m_view.scene->PrepareForRendering();
     ASSERT_EQ(m_r.Render(m_view.scene.get()), S_OK);
     ASSERT_TRUE(m_r.ReadFrame(&m_frame));
     if (const char* dump = std::getenv("DRAVOLEN_DUMP_FRAMES"))
@@ -93,6 +100,29 @@ class Render3DTest : public WorkDirTest {
     GLdouble x = 0, y = 0, z = 0;
     gluProject(w.x, w.y, w.z, model, proj, viewport, &x, &y, &z);
     return CPoint2i(static_cast<int>(std::lround(x)), 767 - static_cast<int>(std::lround(y)));
+  }
+
+  // The world point at a screen point (top-left origin) and a depth read back from the frame.
+  CVector3f Unproject(CPoint2i pt, double dDepth) {
+    const CCamera& cam = m_view.scene->m_Camera;
+    GLdouble proj[16], model[16];
+    GLint viewport[4] = {0, 0, 1024, 768};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(m_r.m_dFieldOfView, 1024.0 / 768.0, 50.0, 250000.0);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(cam.m_vEye.x, cam.m_vEye.y, cam.m_vEye.z, cam.m_vTarget.x, cam.m_vTarget.y,
+              cam.m_vTarget.z, cam.m_vUp.x, cam.m_vUp.y, cam.m_vUp.z);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    GLdouble x = 0, y = 0, z = 0;
+    gluUnProject(pt.m_nX, 767 - pt.m_nY, dDepth, model, proj, viewport, &x, &y, &z);
+    return CVector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
   }
 
   CMeshInst* FirstObjectWithMesh(const char* file) {
@@ -211,6 +241,148 @@ TEST_F(Render3DTest, FogTurnsDistantTerrainTowardsTheFogColour) {
   }
 }
 
+// A static instance of an empty mesh of its own with one material of the texture key, glowing
+// white so that it shows the texture's colour whatever the light.
+CMeshInst* NewGlowingInst(C3DScene& scene, int id, int nTextureKey) {
+  CMesh* pMesh = scene.NewMesh(id);
+  pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(nTextureKey, 0);
+  CMeshInst* pInst = scene.NewMeshInst(id, id, true, false);
+  pInst->m_Material.m_Emissive.Set(1, 1, 1, 1);
+  pInst->m_Material.m_Diffuse.Set(0, 0, 0, 1);
+  pInst->m_Material.m_Ambient.Set(0, 0, 0, 1);
+  return pInst;
+}
+
+// A texture of one colour (0x00BBGGRR) under the key.
+void SolidTexture(CGLRenderer& r, int nKey, uint32_t dwColor) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(8, 8, 8 * 3, IMGFMT_BGR24));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) image.SetPixel(x, y, dwColor);
+  r.CreateTexture(&image, nKey);
+}
+
+TEST_F(Render3DTest, GroundQuadsAndDecalsShowFromAboveOverTheTerrain) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  // Textures after the terrain's in the instance order, so the patches are drawn after it and
+  // must win at its own depth.
+  SolidTexture(m_r, 9500, 0x0000FF);  // red
+  SolidTexture(m_r, 9501, 0xFF0000);  // blue
+  const CPoint2i centre(1200, 1200);
+  scene.CentreOnFieldPoint(centre);
+  float top = -1e9f;
+  for (int dx : {-150, 0, 150})
+    for (int dz : {-150, 0, 150})
+      top = std::max(top, scene.GetAltitudeAt(CPoint2i(centre.m_nX + dx, centre.m_nY + dz)));
+  CGroundQuadInfo q;
+  q.m_fLeft = static_cast<float>(centre.m_nX - 150);
+  q.m_fRight = static_cast<float>(centre.m_nX + 150);
+  q.m_fTop = static_cast<float>(centre.m_nY - 150);
+  q.m_fBottom = static_cast<float>(centre.m_nY + 150);
+  q.m_fBaseHeight = top + 20.0f;
+  CMeshInst* pQuad = NewGlowingInst(scene, 9000, 9500);
+  scene.NewGroundQuad(q, pQuad);
+
+  CDetailTextureObj d;
+  d.m_ptCentre = CPoint2i(centre.m_nX - 450, centre.m_nY);
+  d.m_Size = CSize2i(300, 300);
+  d.m_dAngle = 0.3;
+  CMeshInst* pDecal = NewGlowingInst(scene, 9001, 9501);
+  scene.NewGroundDecal(d, pDecal, CVector3f(0, 0, 0));
+  ASSERT_GT(pDecal->m_pMesh->m_nFaceCount, 0);
+
+  Frame();
+  const CPoint2i quadPt = Project(
+      CVector3f(static_cast<float>(centre.m_nX), q.m_fBaseHeight, static_cast<float>(centre.m_nY)));
+  const Rgb quad = At(quadPt);
+  EXPECT_GT(quad.r, 150) << "the quad faces up";
+  EXPECT_LT(quad.g + quad.b, 80);
+  const CPoint2i decalPt =
+      Project(CVector3f(static_cast<float>(d.m_ptCentre.m_nX), scene.GetAltitudeAt(d.m_ptCentre),
+                        static_cast<float>(d.m_ptCentre.m_nY)));
+  const Rgb decal = At(decalPt);
+  EXPECT_GT(decal.b, 150) << "the decal faces up and wins over the ground it copies";
+  EXPECT_LT(decal.r + decal.g, 80);
+}
+
+TEST_F(Render3DTest, RecordedInstancesTakeTheirNewLookAndGeometry) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  // A static instance whose material changes shows the change the next frame.
+  CMeshInst* pTerrain = scene.GetMeshInst(view3d::kTerrainInstBase);
+  ASSERT_NE(pTerrain, nullptr);
+  ASSERT_TRUE(pTerrain->m_bStatic);
+  const CPoint2i mid(512, 600);
+  Frame();  // records the lists
+  const Rgb before = At(mid);
+  pTerrain->m_Material.m_Emissive.Set(1, 0, 0, 1);
+  Frame();
+  EXPECT_GT(At(mid).r, before.r + 20) << "the terrain glows red";
+  pTerrain->m_Material = pTerrain->m_SavedMaterial;
+
+  // A ground quad built again on its static instance shows where it lies now.
+  SolidTexture(m_r, 9500, 0x0000FF);  // red
+  CMeshInst* pQuad = NewGlowingInst(scene, 9000, 9500);
+  CGroundQuadInfo q;
+  const CPoint2i spots[2] = {CPoint2i(1200, 1200), CPoint2i(600, 1200)};
+  scene.CentreOnFieldPoint(CPoint2i(900, 1200));
+  for (int i = 0; i < 2; ++i) {
+    q.m_fLeft = static_cast<float>(spots[i].m_nX - 150);
+    q.m_fRight = static_cast<float>(spots[i].m_nX + 150);
+    q.m_fTop = static_cast<float>(spots[i].m_nY - 150);
+    q.m_fBottom = static_cast<float>(spots[i].m_nY + 150);
+    q.m_fBaseHeight = scene.GetAltitudeAt(spots[i]) + 60.0f;
+    scene.NewGroundQuad(q, pQuad);
+    Frame();
+    for (int k = 0; k < 2; ++k) {
+      const CPoint2i pt = Project(CVector3f(static_cast<float>(spots[k].m_nX),
+                                            scene.GetAltitudeAt(spots[k]) + 60.0f,
+                                            static_cast<float>(spots[k].m_nY)));
+      const Rgb c = At(pt);
+      EXPECT_EQ(c.r > 150 && c.g + c.b < 80, k == i)
+          << "quad at spot " << i << ", looking at " << k;
+    }
+  }
+
+  // Skirts built again under the same ids show their new walls: four walls 800 high round a
+  // square inside the field, seen from outside its south side.
+  CMesh square;
+  square.SetFrameCount(1);
+  auto frame = std::make_unique<CFrameData>(4, 1);
+  frame->m_pVertices = {
+      {-1000, 800, -1000}, {1000, 800, -1000}, {1000, 800, 1000}, {-1000, 800, 1000}};
+  square.m_apFrames[0] = std::move(frame);
+  CMeshList terrain;
+  terrain.Append(&square);
+  scene.m_Camera.m_vEye = CVector3f(0, 700, 3000);
+  scene.m_Camera.m_vTarget = CVector3f(0, 500, 1000);
+  scene.m_Camera.m_vUp = CVector3f(0, 1, 0);
+  const CPoint2i wall = Project(CVector3f(0, 500, 1000));
+  Frame();
+  const Rgb open = At(wall);
+  scene.BuildEdgeSkirts(view3d::kSkirtMeshBase, view3d::kSkirtInstBase, terrain);
+  Frame();
+  EXPECT_GT(open.DistanceTo(At(wall)), 40) << "the new south wall stands there";
+  EXPECT_LT(At(wall).Sum(), 200) << "dark, as skirts are";
+  terrain.m_lstMeshes.clear();
+}
+
+TEST_F(Render3DTest, TexturedMeshesAreFilteredWithTheLargestAnisotropy) {
+  if (m_r.m_fMaxAnisotropy <= 0.0f) GTEST_SKIP() << "this GL has no anisotropic filtering";
+  Load(sampledata::kOpenFieldName);
+  ASSERT_TRUE(m_r.m_bAnisotropicFiltering);
+  Frame();
+  uint32_t nName = 0;
+  ASSERT_TRUE(m_r.m_Textures.Find(view3d::kTerrainTextureBase, nName));
+  glBindTexture(GL_TEXTURE_2D, nName);
+  m_r.m_nBoundTexture = nName;
+  GLfloat fAnisotropy = 0.0f;
+  glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &fAnisotropy);
+  EXPECT_EQ(fAnisotropy, m_r.m_fMaxAnisotropy);
+}
+
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Load(sampledata::kOpenFieldName);
   // The four trees share one mesh; the first two stand in the western copse.
@@ -231,7 +403,7 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Frame();  // records the display lists
   CMyImage first;
   ASSERT_TRUE(m_r.ReadFrame(&first));
-  EXPECT_GE(m_r.m_DisplayLists.m_mapValues.size(), 4u);
+  EXPECT_GE(m_r.m_DisplayLists.size(), 4u);
   Frame();  // replays them
   int differing = 0;
   for (int y = 0; y < 768; y += 7)
@@ -253,6 +425,22 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
         << i << " at " << pts[i].m_nX << "," << pts[i].m_nY;
 }
 
+// The frame's caller prepares the scene; the renderer draws it as prepared.
+class CountingScene : public C3DScene {
+ public:
+  void PrepareForRendering() override {
+    ++m_nPrepared;
+    C3DScene::PrepareForRendering();
+  }
+  int m_nPrepared = 0;
+};
+
+TEST_F(Render3DTest, AFrameIsPreparedOnce) {
+  CountingScene scene;
+  ASSERT_EQ(m_r.DrawScene(&scene), S_OK);
+  EXPECT_EQ(scene.m_nPrepared, 1);
+}
+
 TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
   Load(sampledata::kCastleFieldName);
   Frame();
@@ -267,6 +455,33 @@ TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
   pKeep->m_bVisible = false;
   Frame();
   EXPECT_GT(with.DistanceTo(At(pt)), 20);
+}
+
+TEST_F(Render3DTest, CastlePiecesAndHousesAreSolidSeenFromOutside) {
+  Load(sampledata::kCastleFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  for (const char* file :
+       {"MeshObjCastle_Keep_00.obj", "MeshObjCastle_Tower_00.obj", "MeshObjHouse_00.obj"}) {
+    CMeshInst* pInst = FirstObjectWithMesh(file);
+    ASSERT_NE(pInst, nullptr) << file;
+    const CFrameData* pFrame = pInst->m_pMesh->GetFrame(0);
+    ASSERT_NE(pFrame, nullptr);
+    // A quarter up: tall pieces then still show their point at the screen's middle.
+    const CVector3f middle =
+        pInst->m_vPosition + CVector3f(0, pFrame->m_vMin.y * 0.75f + pFrame->m_vMax.y * 0.25f, 0);
+    scene.CentreOnFieldPoint(pInst->GetGroundPoint());
+    Frame();
+    const CPoint2i pt = Project(middle);
+    ASSERT_TRUE(pt.m_nX > 0 && pt.m_nX < 1024 && pt.m_nY > 0 && pt.m_nY < 768)
+        << file << " at " << pt.m_nX << "," << pt.m_nY;
+    // The surface drawn there is the piece's near side, in front of the point; drawn inside out
+    // it would be the inner face of its far side, behind it.
+    GLfloat depth = 1.0f;
+    glReadPixels(pt.m_nX, 767 - pt.m_nY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    const CVector3f& eye = scene.m_Camera.m_vEye;
+    const float fSurface = (Unproject(pt, depth) - eye).Length();
+    EXPECT_LT(fSurface, (middle - eye).Length() - 5.0f) << file;
+  }
 }
 
 TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
@@ -321,6 +536,130 @@ TEST_F(Render3DTest, BillboardsTurnToFaceTheCamera) {
   pTurning->m_bVisible = false;
   EXPECT_EQ(scene.GetBillboardAtPoint(mid), pFixed);
   EXPECT_EQ(scene.GetBillboardAtPoint(CPoint2i(5, 760)), nullptr);
+}
+
+// One billboard as a quad of its own under GL's matrices: moved to its place, turned about the
+// axes it turns about (its orientation's angles, y less the heading), scaled; the way the
+// batches must reproduce. Texture and material as the billboard asks.
+void DrawBillboardAlone(CGLRenderer& r, const CBillboard& bb, double dHeadingRadians) {
+  const CBillboardAtlas* pAtlas = bb.m_pAtlas;
+  const CRect2i* pCell = pAtlas->GetCellRect(bb.m_nRow, bb.m_nColumn);
+  const CBillboardTexRect* pTex = pAtlas->GetCellTexRect(bb.m_nRow, bb.m_nColumn);
+  uint32_t nName = 0;
+  ASSERT_TRUE(r.m_Textures.Find(static_cast<uint32_t>(bb.GetTextureKey()), nName));
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, nName);
+  r.m_nBoundTexture = nName;
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  const CMaterial& mat = bb.m_Material;
+  glMaterialf(GL_FRONT, GL_SHININESS, mat.m_fPower);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, mat.m_Specular.Data());
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, mat.m_Diffuse.Data());
+  glMaterialfv(GL_FRONT, GL_AMBIENT, mat.m_Ambient.Data());
+  glMaterialfv(GL_FRONT, GL_EMISSION, mat.m_Emissive.Data());
+  glPushMatrix();
+  float fx = 0, fy = 0, fz = 0;
+  bb.m_qOrientation.ToRotationMatrix().ToEulerAnglesXYZ(fx, fy, fz);
+  const double kDeg = 180.0 / 3.14159265358979323846;
+  glTranslatef(bb.m_vPosition.x, bb.m_vPosition.y, bb.m_vPosition.z);
+  if (bb.m_nRotationAxes & 1) glRotatef(static_cast<float>(fx * kDeg), 1, 0, 0);
+  if (bb.m_nRotationAxes & 2) glRotatef(static_cast<float>((fy - dHeadingRadians) * kDeg), 0, 1, 0);
+  if (bb.m_nRotationAxes & 4) glRotatef(static_cast<float>(fz * kDeg), 0, 0, 1);
+  glScalef(bb.m_fScaleX, bb.m_fScaleX, bb.m_fScaleX);
+  glEnable(GL_NORMALIZE);
+  float l = static_cast<float>(pCell->m_nLeft + pAtlas->m_ptOriginOffset.m_nX);
+  float rr = static_cast<float>(pCell->m_nRight + pAtlas->m_ptOriginOffset.m_nX);
+  const float t = static_cast<float>(pCell->m_nTop + pAtlas->m_ptOriginOffset.m_nY);
+  const float b = static_cast<float>(pCell->m_nBottom + pAtlas->m_ptOriginOffset.m_nY);
+  float ul = pTex->m_fLeft, ur = pTex->m_fRight;
+  if (bb.m_bMirrored) {
+    std::swap(l, rr);
+    l = -l;
+    rr = -rr;
+    std::swap(ul, ur);
+  }
+  glNormal3f(0, 0, -1);
+  glBegin(GL_TRIANGLE_STRIP);
+  glTexCoord2f(ul, pTex->m_fTop);
+  glVertex3f(l, b, 0);
+  glTexCoord2f(ur, pTex->m_fTop);
+  glVertex3f(rr, b, 0);
+  glTexCoord2f(ul, pTex->m_fBottom);
+  glVertex3f(l, t, 0);
+  glTexCoord2f(ur, pTex->m_fBottom);
+  glVertex3f(rr, t, 0);
+  glEnd();
+  glPopMatrix();
+  glDisable(GL_NORMALIZE);
+}
+
+TEST_F(Render3DTest, ABillboardCrowdDrawsAsEachBillboardAlone) {
+  Load(sampledata::kOpenFieldName);
+  C3DScrollScene& scene = *m_view.scene;
+  const CVector3f target = scene.m_Camera.m_vTarget;
+  ASSERT_TRUE(
+      view3d::AddBillboardCrowd(m_dir.Path(), m_view, m_r, 1280,
+                                CPoint2i(static_cast<int>(target.x), static_cast<int>(target.z))));
+  ASSERT_TRUE(m_r.m_bSortBillboardsByDepth);
+  std::vector<CBillboard*> crowd;
+  for (const auto& [id, pBillboard] : scene.m_Billboards.m_map) crowd.push_back(pBillboard);
+  for (float heading : {0.0f, 35.0f}) {
+    COrientation o;
+    o.SetHeading(heading);
+    scene.SetHeading(o);
+    Frame();
+    CMyImage batched;
+    ASSERT_TRUE(m_r.ReadFrame(&batched));
+    // The same frame without them, then each drawn alone in the frame's order and state.
+    for (CBillboard* p : crowd) p->m_bVisible = false;
+    Frame();
+    for (CBillboard* p : crowd) p->m_bVisible = true;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(m_r.m_dFieldOfView, 1024.0 / 768.0, 50.0, 250000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_r.SetLookAtVec(&scene.m_Camera.m_vEye, &scene.m_Camera.m_vTarget, &scene.m_Camera.m_vUp);
+    CPlane3f planes[6];
+    m_r.GetViewFrustum(planes);
+    scene.CullBillboards(planes);
+    scene.SortBillboardsByDepth();
+    ASSERT_GT(scene.GetBillboardRenderCount(), 300);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    m_r.SetFog(&scene);
+    glEnable(GL_FOG);
+    m_r.SetLights(&scene, true);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const double h = heading * 3.14159265358979323846 / 180.0;
+    for (int i = 0; i < scene.GetBillboardRenderCount(); ++i)
+      DrawBillboardAlone(m_r, *scene.GetBillboardRenderArray()[i], h);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_ALPHA_TEST, GL_FOG, GL_LIGHTING,
+                       GL_LIGHT0, GL_TEXTURE_2D})
+      glDisable(cap);
+    glDepthMask(GL_TRUE);
+    CMyImage alone;
+    ASSERT_TRUE(m_r.ReadFrame(&alone));
+    // Corners placed by the processor rather than by GL's matrices land within rounding of
+    // each other: a texel's shade may differ by a step or two, nothing more.
+    int nDiffering = 0, nWorst = 0, nCovered = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const int d = At(batched, CPoint2i(x, y)).DistanceTo(At(alone, CPoint2i(x, y)));
+        nWorst = std::max(nWorst, d);
+        nDiffering += d > 6;
+        nCovered += At(m_frame, CPoint2i(x, y)).DistanceTo(At(alone, CPoint2i(x, y))) > 20;
+      }
+    EXPECT_GT(nCovered, 10000) << "the crowd covers a good part of the frame at " << heading;
+    EXPECT_LT(nDiffering, 20) << "at heading " << heading << ", worst " << nWorst;
+  }
 }
 
 // A picture of one colour; with a second colour, its top-left quarter takes that one.

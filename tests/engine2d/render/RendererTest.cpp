@@ -12,6 +12,7 @@
 #include "engine2d/render/Renderer.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
+#include "engine3d/MeshList.h"
 #include "engine3d/Plane3f.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Orientation.h"
@@ -386,3 +387,36 @@ TEST(RendererCullingTest, InstancesOutsideTheViewAreCulledAsTheyAreDrawn) {
 }
 
 }  // namespace
+
+TEST(RendererWalkTest, MovingAndStaticListsAreDrawnAsOneSequenceInInstanceOrder) {
+  CMeshInst insts[6];
+  for (int i = 0; i < 6; ++i) insts[i].m_nID = i;
+  struct Case {
+    std::vector<int> first, second, expected;
+  };
+  const Case cases[] = {
+      {{1, 5}, {2, 3}, {1, 2, 3, 5}},
+      {{2, 3}, {1, 5}, {1, 2, 3, 5}},
+      {{}, {0, 4}, {0, 4}},
+      {{0, 4}, {}, {0, 4}},
+  };
+  for (const Case& c : cases) {
+    CMeshInstList first, second;
+    for (int id : c.first) first.Append(&insts[id]);
+    for (int id : c.second) second.Append(&insts[id]);
+    std::vector<CMeshInst*> out;
+    CRenderer::MergeInInstanceOrder(first, second, out);
+    std::vector<int> ids;
+    for (CMeshInst* p : out) ids.push_back(p->m_nID);
+    EXPECT_EQ(ids, c.expected);
+  }
+  // The order key comes first: a higher key goes after a lower id.
+  insts[1].m_nOrderKey = 2;
+  CMeshInstList first, second;
+  first.Append(&insts[1]);
+  second.Append(&insts[3]);
+  std::vector<CMeshInst*> out;
+  CRenderer::MergeInInstanceOrder(first, second, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], &insts[3]);
+}
