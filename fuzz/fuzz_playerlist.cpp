@@ -1,18 +1,7 @@
 // The lobby's player list, as it comes from a peer.
-#include "FuzzSupport.h"
-#include "foundation/io/FileStream.h"
+#include "FuzzRecord.h"
 #include "multiplayer/records/MultiPlayerInfoList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzz::PutInput(data, size, "input.bin");
-  CMultiPlayerInfoList record;
-  {
-    CFileStream fs;
-    if (!fs.Open(path.c_str(), "rb")) return 0;
-    if (!record.Read(fs)) return 0;
-  }
-  // What was read whole is written again: every field it holds must be one the writer takes.
-  CFileStream out;
-  if (out.Open("output.bin", "wb")) record.Write(out);
-  return 0;
+  return fuzz::ReadAndRewrite<CMultiPlayerInfoList>(data, size);
 }

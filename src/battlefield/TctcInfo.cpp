@@ -100,6 +100,26 @@ void CTctcInfo::Reset() {
 
 void CTctcInfo::CopyFrom(const CTctcInfo& o) {
   if (&o == this) return;
+  CopyArmies(o);
+  m_mapArmyStrength = o.m_mapArmyStrength;
+  m_mapArmyTroops = o.m_mapArmyTroops;
+  {
+    plat::Lock lock(m_MultiSetupInfo.m_Lock);
+    m_MultiSetupInfo.CopyFrom(o.m_MultiSetupInfo);
+  }
+  m_pCampaignData = o.m_pCampaignData;
+  m_pBattlefield = o.m_pBattlefield;
+  m_listSpecialItemIDs = o.m_listSpecialItemIDs;
+  CopyLabel(m_szSpecialItemLabel, o.m_szSpecialItemLabel);
+  m_listRecruitIDs = o.m_listRecruitIDs;
+  m_listOutcomeIDs = o.m_listOutcomeIDs;
+  std::memcpy(m_nTrailingIDs, o.m_nTrailingIDs, sizeof m_nTrailingIDs);
+  m_dwBattleFlags = o.m_dwBattleFlags;
+  m_nBattleFlagValue = o.m_nBattleFlagValue;
+  m_bBattleSwitch = o.m_bBattleSwitch;
+}
+
+void CTctcInfo::CopyArmies(const CTctcInfo& o) {
   m_nNumArmies = o.m_nNumArmies;
   m_nBattleKind = o.m_nBattleKind;
   m_nPersonsFileID = o.m_nPersonsFileID;
@@ -121,22 +141,6 @@ void CTctcInfo::CopyFrom(const CTctcInfo& o) {
   m_nEngagementValue = o.m_nEngagementValue;
   m_nCastleID = o.m_nCastleID;
   m_nEngagementExtra = o.m_nEngagementExtra;
-  m_mapArmyStrength = o.m_mapArmyStrength;
-  m_mapArmyTroops = o.m_mapArmyTroops;
-  {
-    plat::Lock lock(m_MultiSetupInfo.m_Lock);
-    m_MultiSetupInfo.CopyFrom(o.m_MultiSetupInfo);
-  }
-  m_pCampaignData = o.m_pCampaignData;
-  m_pBattlefield = o.m_pBattlefield;
-  m_listSpecialItemIDs = o.m_listSpecialItemIDs;
-  CopyLabel(m_szSpecialItemLabel, o.m_szSpecialItemLabel);
-  m_listRecruitIDs = o.m_listRecruitIDs;
-  m_listOutcomeIDs = o.m_listOutcomeIDs;
-  std::memcpy(m_nTrailingIDs, o.m_nTrailingIDs, sizeof m_nTrailingIDs);
-  m_dwBattleFlags = o.m_dwBattleFlags;
-  m_nBattleFlagValue = o.m_nBattleFlagValue;
-  m_bBattleSwitch = o.m_bBattleSwitch;
 }
 
 void CTctcInfo::Write(CFileStream& fs) {
@@ -191,6 +195,7 @@ void CTctcInfo::Read(CFileStream& fs) {
   }
   std::string terrain;
   ok = ok && fs.ReadString(terrain);
+  s.m_strTerrainDataName.AssignText(terrain.c_str());
   for (int32_t* p :
        {&s.m_bCastleBattle, &s.m_nCastleID, &s.m_nEngagementValue, &s.m_nEngagementExtra})
     ok = ok && fs.ReadInt(*p);
@@ -214,39 +219,16 @@ void CTctcInfo::Read(CFileStream& fs) {
     return;
   }
 
-  m_nNumArmies = s.m_nNumArmies;
-  m_nBattlefieldType = s.m_nBattlefieldType;
-  m_nPersonsFileID = s.m_nPersonsFileID;
-  for (int i = 0; i < 4; ++i) {
-    CPlayer& p = m_PlayerSet.m_aPlayers[i];
-    p.CopyFrom(s.m_PlayerSet.m_aPlayers[i]);
-  }
-  m_nBattlefieldParam = s.m_nBattlefieldParam;
-  m_nBattleKind = s.m_nBattleKind;
-  for (int i = 0; i < 4; ++i) {
-    m_Facings[i] = s.m_Facings[i];
-    m_nStartDirections[i] = s.m_nStartDirections[i];
-    m_nMorales[i] = s.m_nMorales[i];
-    m_nNationIDs[i] = s.m_nNationIDs[i];
-    m_eCivilizations[i] = s.m_eCivilizations[i];
-    m_nLordIDs[i] = s.m_nLordIDs[i];
-    m_nNationColors[i] = s.m_nNationColors[i];
-    m_nNationFlagIDs[i] = s.m_nNationFlagIDs[i];
-  }
-  m_strTerrainDataName.AssignText(terrain.c_str());
-  m_bCastleBattle = s.m_bCastleBattle;
-  m_nCastleID = s.m_nCastleID;
-  m_nEngagementValue = s.m_nEngagementValue;
-  m_nEngagementExtra = s.m_nEngagementExtra;
-  for (const auto& [key, value] : s.m_mapArmyStrength.m_mapValues) m_mapArmyStrength.SetAt(key, value);
+  CopyArmies(s);
+  for (const auto& [key, value] : s.m_mapArmyStrength.m_mapValues)
+    m_mapArmyStrength.SetAt(key, value);
   for (const auto& [key, value] : s.m_mapArmyTroops.m_mapValues) m_mapArmyTroops.SetAt(key, value);
   if (campaign) {
     if (m_pCampaignData != campaign.get()) delete m_pCampaignData;
     m_pCampaignData = campaign.release();
   }
   m_listSpecialItemIDs.Append(s.m_listSpecialItemIDs);
-  std::memcpy(m_szSpecialItemLabel, s.m_szSpecialItemLabel, sizeof m_szSpecialItemLabel);
-  m_szSpecialItemLabel[sizeof m_szSpecialItemLabel - 1] = 0;
+  CopyLabel(m_szSpecialItemLabel, s.m_szSpecialItemLabel);
   if (version >= 2) {
     m_nTrailingIDs[0] = s.m_nTrailingIDs[0];
     m_nTrailingIDs[1] = s.m_nTrailingIDs[1];

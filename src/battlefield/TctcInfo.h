@@ -77,4 +77,9 @@ class CTctcInfo : public CDDInterModeDataObj {
   uint32_t m_dwBattleFlags;
   int32_t m_nBattleFlagValue;
   uint8_t m_bBattleSwitch;
+
+ private:
+  // The battle's values, the armies' slots, their players and the terrain and engagement values:
+  // what a copy and a read both take whole.
+  void CopyArmies(const CTctcInfo& other);
 };
