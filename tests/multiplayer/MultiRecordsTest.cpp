@@ -10,6 +10,7 @@
 #include "multiplayer/records/MultiPlayerInfoList.h"
 #include "multiplayer/records/MultiSetupInfo.h"
 #include "multiplayer/records/MultiplayerGameInfo.h"
+#include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
 
@@ -122,6 +123,30 @@ TEST_F(MultiRecordsTest, PlayerListRefusesWhatItCannotReadWhole) {
         << c.what;
     EXPECT_EQ(list.GetCount(), 1) << c.what;
     EXPECT_EQ(list.m_nVersion, c.version) << c.what;
+  }
+}
+
+TEST_F(MultiRecordsTest, DamagedPeerBytesChangeNothingTheyCannotFillWhole) {
+  CMultiPlayerInfoList players;
+  for (int slot : {1, 0}) {
+    auto* p = new CMultiPlayerInfo();
+    p->m_nSlot = slot;
+    players.InsertBySlot(p);
+  }
+  CMultiplayerGameInfo game;
+  game.m_strBattlefield.AssignText("bttl_data_TerrainData_Brask_F1");
+  for (const DamagedCopy& c : MakeDamagedCopies(BytesOf(m_dir, players), 80)) {
+    CMultiPlayerInfoList list;
+    if (!list.LoadFromBuffer(c.bytes.data(), static_cast<int>(c.bytes.size()))) {
+      EXPECT_EQ(list.GetCount(), 0) << c.kind << " at " << c.offset;
+    }
+  }
+  const std::string fresh = BytesOf(m_dir, *std::make_unique<CMultiplayerGameInfo>());
+  for (const DamagedCopy& c : MakeDamagedCopies(BytesOf(m_dir, game), 80)) {
+    CMultiplayerGameInfo g;
+    if (!g.LoadFromBuffer(c.bytes.data(), static_cast<int>(c.bytes.size()))) {
+      EXPECT_EQ(BytesOf(m_dir, g), fresh) << c.kind << " at " << c.offset;
+    }
   }
 }
 
