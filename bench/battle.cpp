@@ -80,10 +80,10 @@ void FilledSlotsSetup(CBattleInfo& info) {
       army.m_listGenerals.AddTail(1000 * (a + 1) + s);
     }
     army.m_Player.Reset();
-    army.m_Player.m_nType = 1;
-    army.m_Player.m_nSide = a;
+    army.m_Player.m_nControlType = 1;
+    army.m_Player.m_nSlot = a;
     for (int i = 0; i < ARMY_MAX_ARMIES; ++i)
-      army.m_Player.m_anRelations[i] = (i % 2) == (a % 2) ? 1 : 3;
+      army.m_Player.m_nRelations[i] = (i % 2) == (a % 2) ? 1 : 3;
   }
 }
 

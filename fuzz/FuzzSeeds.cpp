@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordSeeds.h"
 #include "robustness/Fixtures.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   Seed("fuzz_path", robustness::PathDBBytes(), 1);
   Seed("fuzz_path", robustness::GraphBytes(), 2);
   Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
+  for (const auto& [target, file] : fuzz::WriteWireRecordSeeds()) SeedFiles(target, {file});
 
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());

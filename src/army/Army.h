@@ -93,7 +93,7 @@ class CArmy {
   void GetAlliedArmyIDs(CIntList& out) const;
   // Relation towards an army id 0..3 (1 ally, 3 enemy); 0 for any other id.
   int GetRelation(int nArmyID) const {
-    return nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES ? m_Player.m_anRelations[nArmyID] : 0;
+    return nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES ? m_Player.m_nRelations[nArmyID] : 0;
   }
 
   // Sector grid, intelligence and engagement (ArmySectors.cpp).

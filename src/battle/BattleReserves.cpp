@@ -128,7 +128,7 @@ void CBattleSetup::InitReserveDivisions(int nLocalArmyID, bool bMultiplayer,
     if (P > Q)
       abOwnWins[p] = true;
     else if (P == Q)
-      abOwnWins[p] = pLocal && (pLocal->m_Player.m_nSide == 0 || pLocal->GetRelation(0) == 1);
+      abOwnWins[p] = pLocal && (pLocal->m_Player.m_nSlot == 0 || pLocal->GetRelation(0) == 1);
     for (CDivision* d : own.divisions) attrition.emplace_back(d, adEnemyShare[p] / 100.0);
     for (CDivision* d : enemy.divisions) attrition.emplace_back(d, adOwnShare[p] / 100.0);
   }

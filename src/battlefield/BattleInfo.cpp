@@ -157,7 +157,7 @@ void CBattleInfo::SetEqualTo(const CBattleInfo& o) {
   m_strBattlefieldName = o.m_strBattlefieldName;
   std::memcpy(m_anResultSetup, o.m_anResultSetup, sizeof m_anResultSetup);
   {
-    plat::Lock lock(m_MultiSetup.m_csLock);
+    plat::Lock lock(m_MultiSetup.m_Lock);
     m_MultiSetup.CopyFrom(o.m_MultiSetup);
   }
   m_pCampaignData = o.m_pCampaignData;

@@ -10,6 +10,11 @@
 #include "nations/NationList.h"
 #include "persons/PersonList.h"
 
+class CFileStream;
+
+// The campaign record's version.
+constexpr int32_t CAMPAIGN_RECORD_VERSION = 149;
+
 class CCampaignData {
  public:
   explicit CCampaignData(int32_t nCampaignID) : m_nCampaignID(nCampaignID) {}
@@ -17,8 +22,16 @@ class CCampaignData {
   CCampaignData& operator=(const CCampaignData&) = delete;
   virtual ~CCampaignData() = default;
 
-  int32_t m_nCampaignID;     // the campaign's id
-  CCastleList m_castleList;  // all castles
-  CPersonList m_personList;  // all living persons
-  CNationList m_nationList;  // all nations
+  // The campaign's record, as every record that carries a whole campaign (the tactics hand-over
+  // file, replays) embeds it. So far it holds the version and the id; the lists join it with
+  // the rest of the campaign record.
+  bool Write(CFileStream& fs);
+  // False (logged), the campaign unchanged, for another version or a record cut short.
+  bool Read(CFileStream& fs);
+
+  int32_t m_nCampaignID;          // the campaign's id
+  CCastleList m_castleList;       // all castles
+  CPersonList m_personList;       // all living persons
+  CPersonList m_extraPersonList;  // the second person list (the persons of a network battle)
+  CNationList m_nationList;       // all nations
 };

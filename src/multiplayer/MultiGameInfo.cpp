@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-void WideStrNCopy(char16_t* pDest, const char16_t* pSrc, int n) {
-  int i = 0;
-  for (; i < n && pSrc[i]; ++i) pDest[i] = pSrc[i];
-  for (; i < n; ++i) pDest[i] = 0;
-}
-
 CMultiConnectGameInfo::CMultiConnectGameInfo() {
   std::memset(m_szPlayerName, 0, sizeof m_szPlayerName);
   std::memset(m_szHostIP, 0, sizeof m_szHostIP);

@@ -2,6 +2,7 @@
 // screens. Texts are UTF-16 in fixed, zero-filled fields.
 #pragma once
 
+#include "foundation/strings/MyWideString.h"
 #include "shell/InterModeData.h"
 
 class CMultiConnectGameInfo : public CDDInterModeDataObj {
@@ -24,6 +25,3 @@ class CMultiCreateGameInfo : public CDDInterModeDataObj {
   char16_t m_szPlayerName[11];
   char16_t m_szPort[10];
 };
-
-// Wide strncpy: copies at most n units, padding with zeros when the source is shorter.
-void WideStrNCopy(char16_t* pDest, const char16_t* pSrc, int n);

@@ -16,7 +16,7 @@ class ArmyAIBattleLineTest : public ::testing::Test {
   ArmyAIBattleLineTest() {
     for (int i = 0; i < 2; ++i) {
       CArmy& a = m_f.Army(i);
-      a.m_Player.m_nType = 1;
+      a.m_Player.m_nControlType = 1;
       a.m_nAITickCount = 8;
       for (auto& row : a.m_anSectorFriendly)
         for (int32_t& v : row) v = 0;

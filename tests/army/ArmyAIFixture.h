@@ -28,8 +28,8 @@ class ArmyAIField {
       a.m_nArmyID = i;
       a.m_pBattlefield = m_field.get();
       a.m_Facing.SetHeading(facings[i]);
-      a.m_Player.m_anRelations[i] = 1;
-      a.m_Player.m_anRelations[1 - i] = 3;
+      a.m_Player.m_nRelations[i] = 1;
+      a.m_Player.m_nRelations[1 - i] = 3;
       a.InitSectors();
     }
     for (auto& a : m_armies) {

@@ -80,7 +80,7 @@ TEST_F(ArmyAIFormationsTest, ChangeFormationOrdersTheSlotDivisions) {
 }
 
 TEST_F(ArmyAIFormationsTest, HumanArmyKeepsItsFixedSlotsAndOutsideTargetsStayPut) {
-  A().m_Player.m_nType = 0;  // human
+  A().m_Player.m_nControlType = 0;  // human
   CDivision* lord = Add(0);
   CDivision* d11 = Add(11);
   CDivision* d1 = Add(1);

@@ -21,7 +21,7 @@ class ArmyAIMainTest : public ::testing::Test {
   ArmyAIMainTest() {
     for (int i = 0; i < 2; ++i) {
       CArmy& a = m_f.Army(i);
-      a.m_Player.m_nType = 1;
+      a.m_Player.m_nControlType = 1;
       a.m_nLiveDivisionCount = 3;
       a.m_MoraleDrum.Init(&a);
       for (auto& row : a.m_anSectorFriendly)
@@ -75,7 +75,7 @@ TEST_F(ArmyAIMainTest, BattleCountPopupOncePerRun) {
   m_f.Field().m_nBattleCountFirst = 16;
   m_f.Field().m_nBattleCountSecond = 10;
   for (int i = 0; i < 2; ++i) {
-    m_f.Army(i).m_Player.m_nType = 0;  // human: only the survey stages run
+    m_f.Army(i).m_Player.m_nControlType = 0;  // human: only the survey stages run
     m_f.Army(i).m_nAITickCount = 4;
   }
   A().RunAIMain();
@@ -92,7 +92,7 @@ TEST_F(ArmyAIMainTest, BattleCountPopupOncePerRun) {
   // Another battle in the same run does not show it again.
   ArmyAIField other;
   other.Field().m_nBattleCountFirst = 100;
-  other.Army(0).m_Player.m_nType = 0;
+  other.Army(0).m_Player.m_nControlType = 0;
   other.Army(0).m_nAITickCount = 4;
   other.Army(0).RunAIMain();
   EXPECT_EQ(CountPopups(other.Army(0), 52), 0);

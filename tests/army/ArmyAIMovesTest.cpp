@@ -169,7 +169,7 @@ TEST_F(ArmyAIMovesTest, OrderDivisionClampsRetypesAndDropsRepeats) {
   m_own->m_nDivType = 2;
   A().OrderDivision(m_own, ORDER_STAND_GROUND, CPoint2i(1400, 1200), 0, 0, false, 1, 0, -1, -1);
   EXPECT_EQ(m_own->m_Order.GetType(), ORDER_DEFENSE);
-  A().m_Player.m_nType = 0;  // human
+  A().m_Player.m_nControlType = 0;  // human
   A().OrderDivision(m_own, ORDER_STAND_GROUND, CPoint2i(1500, 1200), 0, 0, false, 1, 0, -1, -1);
   EXPECT_EQ(m_own->m_Order.GetType(), ORDER_STAND_GROUND);
   // A retreating division refuses the order; the army's marks are set all the same.

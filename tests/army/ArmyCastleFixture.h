@@ -50,8 +50,8 @@ class ArmyCastleTest : public WorkDirTest {
       a.m_nArmyID = i;
       a.m_pBattlefield = m_bf.get();
       a.m_Facing.SetHeading(i == 0 ? 0.0f : 180.0f);
-      a.m_Player.m_anRelations[i] = 1;
-      a.m_Player.m_anRelations[1 - i] = 3;
+      a.m_Player.m_nRelations[i] = 1;
+      a.m_Player.m_nRelations[1 - i] = 3;
       a.m_nAITickCount = 8;
       a.InitSectors();
     }

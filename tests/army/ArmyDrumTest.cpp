@@ -104,7 +104,7 @@ TEST_F(ArmyDrumTest, AFallenFlagStopsOnlyTheLocalPlayersDrum) {
   EXPECT_EQ(drum.Use(), 0);
   EXPECT_EQ(drum.m_nUseCount, 1);
 
-  m_army->m_Player.m_nType = 0;  // the local human player
+  m_army->m_Player.m_nControlType = 0;  // the local human player
   ASSERT_TRUE(m_army->IsLocalHumanArmy());
   EXPECT_EQ(drum.Use(), MORALE_DRUM_FLAG_DOWN);
   EXPECT_EQ(drum.m_nUseCount, 1) << "a refused beat is not counted";

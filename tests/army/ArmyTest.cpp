@@ -82,7 +82,7 @@ TEST_F(ArmyTest, RecordingAndHumanArmies) {
   CArmyInfo info;
   FillArmyInfo(info, 0.0f, {0});
   info.m_nFirstRecordedFormationID = 400;
-  info.m_Player.m_nType = 0;
+  info.m_Player.m_nControlType = 0;
   auto army = Build(info);
   EXPECT_EQ(army->m_nFirstRecordedFormationID, 400);
   EXPECT_TRUE(army->IsLocalHumanArmy());
@@ -231,8 +231,8 @@ TEST_F(ArmyTest, PositionIsPulledInsideTheField) {
 TEST_F(ArmyTest, RelationsAndArmyLists) {
   CArmyInfo info;
   FillArmyInfo(info, 0.0f, {0});
-  info.m_Player.m_anRelations[2] = 3;
-  info.m_Player.m_anRelations[3] = 1;
+  info.m_Player.m_nRelations[2] = 3;
+  info.m_Player.m_nRelations[3] = 1;
   auto* a0 = new CArmy(0, m_field.get(), &m_set, info, nullptr, false);
   auto* a1 = new CArmy(1, m_field.get(), &m_set, info, nullptr, false);
   a1->m_nLiveDivisionCount = 4;
@@ -246,7 +246,7 @@ TEST_F(ArmyTest, RelationsAndArmyLists) {
   EXPECT_EQ(a0->GetRelation(4), 0);
 
   // The battlefield keeps its armies and deletes them when it resets.
-  info.m_Player.m_nType = 0;
+  info.m_Player.m_nControlType = 0;
   auto* human = new CArmy(2, m_field.get(), &m_set, info, nullptr, false);
   m_field->AddArmy(a0);
   m_field->AddArmy(a1);

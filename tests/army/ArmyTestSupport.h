@@ -29,9 +29,9 @@ inline void FillArmyInfo(CArmyInfo& info, float fHeading, std::initializer_list<
   info.m_nArmyFormationID = nFormationID;
   info.m_Orientation.SetHeading(fHeading);
   info.m_ptStartPosition = CPoint2i(1000, 2000);
-  info.m_Player.m_nType = 1;
-  info.m_Player.m_anRelations[0] = 1;
-  info.m_Player.m_anRelations[1] = 3;
+  info.m_Player.m_nControlType = 1;
+  info.m_Player.m_nRelations[0] = 1;
+  info.m_Player.m_nRelations[1] = 3;
   for (int s : slots) {
     info.SetGeneralID(s, 100 + s);
     info.m_listGenerals.AddTail(100 + s);

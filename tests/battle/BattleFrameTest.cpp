@@ -39,9 +39,9 @@ class BattleFrameTest : public WorkDirTest {
       info.m_nArmyFormationID = 1;
       info.m_Orientation.SetHeading(i ? 180.0f : 0.0f);
       info.m_ptStartPosition = CPoint2i(4000, i ? 1500 : 6500);
-      info.m_Player.m_nType = 1;
-      info.m_Player.m_anRelations[i] = 1;
-      info.m_Player.m_anRelations[1 - i] = 3;
+      info.m_Player.m_nControlType = 1;
+      info.m_Player.m_nRelations[i] = 1;
+      info.m_Player.m_nRelations[1 - i] = 3;
       armies[i] = new CArmy(i, bf.get(), &m_set, info, nullptr, false);
       bf->AddArmy(armies[i]);
     }
@@ -119,8 +119,8 @@ TEST_F(BattleFrameTest, SampleSetUpRecordNamesTwoComputerArmiesOnTheOpenField) {
     EXPECT_EQ(a.m_nGeneralIDs[sampledata::kSampleBattleDivisions], -1);
   }
   EXPECT_EQ(armies, 2);
-  EXPECT_EQ(info.m_aArmyInfo[0].m_Player.m_anRelations[1], 3);
-  EXPECT_EQ(info.m_aArmyInfo[1].m_Player.m_anRelations[1], 1);
+  EXPECT_EQ(info.m_aArmyInfo[0].m_Player.m_nRelations[1], 3);
+  EXPECT_EQ(info.m_aArmyInfo[1].m_Player.m_nRelations[1], 1);
 }
 
 TEST_F(BattleFrameTest, FourArmySetUpRecordPairsTheArmiesTwoAgainstTwo) {
@@ -135,7 +135,7 @@ TEST_F(BattleFrameTest, FourArmySetUpRecordPairsTheArmiesTwoAgainstTwo) {
     ASSERT_NE(army.m_nNationID, -1) << a;
     EXPECT_FALSE(army.m_Player.IsHuman());
     for (int b = 0; b < 4; ++b)
-      EXPECT_EQ(army.m_Player.m_anRelations[b], a % 2 == b % 2 ? 1 : 3) << a << " to " << b;
+      EXPECT_EQ(army.m_Player.m_nRelations[b], a % 2 == b % 2 ? 1 : 3) << a << " to " << b;
   }
   // Allies stand side by side on their own half, the two sides at opposite ends.
   EXPECT_EQ(info.m_aArmyInfo[0].m_ptStartPosition.m_nY, info.m_aArmyInfo[2].m_ptStartPosition.m_nY);

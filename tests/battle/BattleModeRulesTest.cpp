@@ -56,7 +56,7 @@ class BattleModeRulesTest : public LogFileTest {
     auto* pInfo = new CBattleInfo;
     CFileStream fs;
     EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
-    if (bHumanArmy0) pInfo->m_aArmyInfo[0].m_Player.m_nType = 0;
+    if (bHumanArmy0) pInfo->m_aArmyInfo[0].m_Player.m_nControlType = 0;
     pInfo->m_nBattleType = nBattleType;
     Drop();
     m_pMode = std::make_unique<CDDModeBattle3D>(pInfo);

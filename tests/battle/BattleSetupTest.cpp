@@ -45,7 +45,7 @@ class BattleSetupTest : public WorkDirTest {
     CopySampleSet(m_dir.Path(), {"Brask"});
     CFileStream fs;
     ASSERT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && m_Info.Read(fs));
-    m_Info.m_aArmyInfo[0].m_Player.m_nType = 0;  // army 0 is the player's
+    m_Info.m_aArmyInfo[0].m_Player.m_nControlType = 0;  // army 0 is the player's
   }
   // The general of a slot moves to another slot.
   void MoveGeneral(int nArmy, int nFrom, int nTo) {

@@ -7,6 +7,7 @@
 
 #include "battlefield/BattleInfo.h"
 #include "foundation/io/FileStream.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
 #include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
 #include "support/TempWorkDir.h"
@@ -33,8 +34,8 @@ void Fill(CBattleInfo& b) {
     a.m_Orientation.SetHeading(90.0f * i);
     a.m_ptStartPosition = CPoint2i(1000 * i, 500);
     a.m_listGenerals.AddTail(200 + i);
-    a.m_Player.m_nType = i == 0 ? 0 : 1;
-    a.m_Player.m_anRelations[i] = 1;
+    a.m_Player.m_nControlType = i == 0 ? 0 : 1;
+    a.m_Player.m_nRelations[i] = 1;
     a.m_Player.m_szName[0] = u'A';
     a.SetGeneralID(0, 200 + i);
     a.SetDivInitBehaviour(3, 512);
@@ -166,20 +167,24 @@ TEST_F(BattleInfoTest, DamagedPeerBytesChangeNothing) {
 TEST_F(BattleInfoTest, SetEqualToCopiesUnderTheReentrantLock) {
   auto src = std::make_unique<CBattleInfo>();
   Fill(*src);
-  src->m_MultiSetup.m_aPlayerIDs = {3, 9};
+  CMultiPlayerInfo players[2];
+  for (CMultiPlayerInfo& p : players) src->m_MultiSetup.m_listHumanPlayers.InsertBySlot(&p);
   src->m_bLoopReplays = true;
   src->m_pBattlefield = reinterpret_cast<CBattlefield*>(src.get());
   auto dst = std::make_unique<CBattleInfo>();
   // The copy takes the destination's lock again from the thread that already holds it.
-  plat::Lock held(dst->m_MultiSetup.m_csLock);
+  plat::Lock held(dst->m_MultiSetup.m_Lock);
   dst->SetEqualTo(*src);
-  EXPECT_EQ(dst->m_MultiSetup.m_aPlayerIDs.size(), 2u);
+  EXPECT_EQ(dst->m_MultiSetup.m_listHumanPlayers.GetCount(), 2);
   EXPECT_STREQ(dst->m_szReplayName, "replay1");
   EXPECT_TRUE(dst->m_bRecordReplay);
   EXPECT_TRUE(dst->m_bLoopReplays);
   EXPECT_EQ(dst->m_pBattlefield, src->m_pBattlefield);
   EXPECT_EQ(dst->m_nVersion, 0);
   EXPECT_EQ(Bytes(m_dir, *dst), Bytes(m_dir, *src));
+  // Both set-ups only refer to the players.
+  dst->m_MultiSetup.m_listHumanPlayers.Clear(false);
+  src->m_MultiSetup.m_listHumanPlayers.Clear(false);
 }
 
 }  // namespace

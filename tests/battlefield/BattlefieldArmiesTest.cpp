@@ -20,8 +20,8 @@ class BattlefieldArmiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Army 0 is the player's: army 1 its ally, army 2 its enemy.
-    m_player.Army()->m_Player.m_anRelations[1] = 1;
-    m_player.Army()->m_Player.m_anRelations[2] = 3;
+    m_player.Army()->m_Player.m_nRelations[1] = 1;
+    m_player.Army()->m_Player.m_nRelations[2] = 3;
     for (BattleForces* f : {&m_player, &m_ally, &m_enemy})
       m_bf.m_Armies.m_lstArmies.push_back(f->Army());
     m_bf.m_pPlayerArmy = m_player.Army();

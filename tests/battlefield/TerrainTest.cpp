@@ -546,8 +546,8 @@ TEST_F(TerrainTest, FallenFlagsAndTowersMoveMorale) {
     a->m_apArmies[0] = A;
     a->m_apArmies[1] = D;
   }
-  A->m_Player.m_anRelations[1] = 3;
-  D->m_Player.m_anRelations[0] = 3;
+  A->m_Player.m_nRelations[1] = 3;
+  D->m_Player.m_nRelations[0] = 3;
   CBattalion* raiders = attackers.AddBattalion(attackers.AddDivision(1), 1, 0, 1);
   CDivision* nearDiv = defenders.AddDivision(1);
   CBattalion* guards = defenders.AddBattalion(nearDiv, 1, 0, 1);

@@ -238,7 +238,7 @@ TEST_F(BattalionObjectivesTest, UnitsCloseInOnAnEnemyGeneralNearby) {
   g->SetPosition(CPoint2i(5000, 5900), false);
   ASSERT_TRUE(g->IsDivisionGeneral());
   m_forces.Army()->m_apArmies[1] = enemy.Army();
-  m_forces.Army()->m_Player.m_anRelations[1] = 3;
+  m_forces.Army()->m_Player.m_nRelations[1] = 3;
   BattleForces::SetOrder(m_pDiv, 2);
 
   // Units within 150 of the general whose own orders lead there too; unit 2 already fights.

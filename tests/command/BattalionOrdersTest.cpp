@@ -250,7 +250,7 @@ TEST_F(BattalionOrdersTest, UnitsAlreadyAtAFlagLimitTheNewAttackers) {
   CArmy enemy;
   enemy.m_nArmyID = 1;
   m_forces.Army()->m_apArmies[1] = &enemy;
-  m_forces.Army()->m_Player.m_anRelations[1] = 3;
+  m_forces.Army()->m_Player.m_nRelations[1] = 3;
   auto flag = std::make_unique<CTerrain>();
   flag->m_ptPosition = CPoint2i(5000, 5400);
   enemy.m_apFlags[0] = flag.get();

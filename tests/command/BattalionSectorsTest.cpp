@@ -129,9 +129,9 @@ TEST_F(BattalionSectorsTest, ArmyFillsTheSectorListsOfItsBattalions) {
   BattleForces enemies(1);
   CArmy* a = m_forces.Army();
   CArmy* e = enemies.Army();
-  for (int i = 0; i < 4; ++i) a->m_Player.m_anRelations[i] = e->m_Player.m_anRelations[i] = 0;
-  a->m_Player.m_anRelations[0] = e->m_Player.m_anRelations[1] = 1;
-  a->m_Player.m_anRelations[1] = e->m_Player.m_anRelations[0] = 3;
+  for (int i = 0; i < 4; ++i) a->m_Player.m_nRelations[i] = e->m_Player.m_nRelations[i] = 0;
+  a->m_Player.m_nRelations[0] = e->m_Player.m_nRelations[1] = 1;
+  a->m_Player.m_nRelations[1] = e->m_Player.m_nRelations[0] = 3;
 
   // Four units on (1000, 1000): the base grows to (900, 900, 1100, 1100). Facing north under an
   // order of no listed type: front 1.0 = (900, 680, 1100, 900) united, far front 1.25 alone =

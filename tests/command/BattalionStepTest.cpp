@@ -135,7 +135,7 @@ TEST_F(BattalionStepTest, SiegeBattalionsEngageEnemiesWithin1000) {
   CArmy enemy;
   enemy.m_nArmyID = 1;
   m_forces.Army()->m_apArmies[1] = &enemy;
-  m_forces.Army()->m_Player.m_anRelations[1] = 3;
+  m_forces.Army()->m_Player.m_nRelations[1] = 3;
   CBattalion* b = MakeBattalion(1, 6, 3, CPoint2i(5000, 5000));
   b->m_ptPosition = CPoint2i(5000, 5000);
   CUnit* far = Put(1, CPoint2i(6100, 5000), 1);

@@ -31,7 +31,7 @@ class BattalionTacticsTest : public CommandTest {
     for (CTerrain* t : m_bf->m_aTerrainByKind[1].m_lstObjects)
       if (t->m_dwType & TERRAIN_LADDER) m_pLadder = t;
     ASSERT_TRUE(m_pLadder);
-    m_forces.Army()->m_Player.m_anRelations[0] = 1;
+    m_forces.Army()->m_Player.m_nRelations[0] = 1;
   }
 
   // A battalion of the type whose units stand at the points (unit i at point i), filed on the

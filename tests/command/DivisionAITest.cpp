@@ -44,8 +44,8 @@ TEST_P(DivisionRegroupPointTest, BehindTheDivisionWhereFewerEnemiesStand) {
   BattleForces forces(0);
   CArmy* pArmy = forces.Army();
   pArmy->m_Facing.SetHeading(c.fFacing);
-  pArmy->m_Player.m_anRelations[0] = 1;
-  pArmy->m_Player.m_anRelations[1] = 3;
+  pArmy->m_Player.m_nRelations[0] = 1;
+  pArmy->m_Player.m_nRelations[1] = 3;
   CDivision* d = forces.AddDivision(1, 0);
   d->m_pBattlefield = m_bf.get();
   d->m_ptPosition = c.ptDivision;
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenFieldUnitsTest, RegroupPointsFollowTheArmyFacing) {
   BattleForces forces(0);
   CArmy* pArmy = forces.Army();
-  pArmy->m_Player.m_anRelations[0] = 1;
+  pArmy->m_Player.m_nRelations[0] = 1;
   CDivision* d = forces.AddDivision(1, 0);
   d->m_pBattlefield = m_bf.get();
   d->m_ptPosition = CPoint2i(4000, 2000);
@@ -115,7 +115,7 @@ class DivisionThinkTest : public CommandTest {
     m_pDiv->m_nMorale = 3000;
     m_pDiv->m_nHitPoints = 200;
     m_pArmy = m_forces.Army();
-    m_pArmy->m_Player.m_nType = 1;  // a computer army unless a test says otherwise
+    m_pArmy->m_Player.m_nControlType = 1;  // a computer army unless a test says otherwise
   }
   // Seeds stream 0 so that the rout draws (0..300 against hit points -1, 0..g against morale -1,
   // then 1..100) end in a rout (bRout) or not.
@@ -135,8 +135,8 @@ class DivisionThinkTest : public CommandTest {
   void LinkEnemy(BattleForces& enemy) {
     m_pArmy->m_apArmies[0] = m_pArmy;
     m_pArmy->m_apArmies[1] = enemy.Army();
-    m_pArmy->m_Player.m_anRelations[0] = 1;
-    m_pArmy->m_Player.m_anRelations[1] = 3;
+    m_pArmy->m_Player.m_nRelations[0] = 1;
+    m_pArmy->m_Player.m_nRelations[1] = 3;
   }
   void MakeRoutable() {
     m_pDiv->m_nHitPoints = -1;
@@ -186,7 +186,7 @@ TEST_F(DivisionThinkTest, AComputerArmysRoutingDivisionRetreats) {
 }
 
 TEST_F(DivisionThinkTest, AHumanGeneralWithTheTraitRalliesOnce) {
-  m_pArmy->m_Player.m_nType = 0;
+  m_pArmy->m_Player.m_nControlType = 0;
   m_general.m_dwTraitFlags = 0x10;
   m_general.m_nLeadership = 40;
   MakeRoutable();
@@ -211,7 +211,7 @@ TEST_F(DivisionThinkTest, TheCommandersDivisionIsNeverRallied) {
   CDivision* pLord = m_forces.AddDivision(0, 0, &m_general);
   m_forces.AddBattalion(pLord, 0, 0, 6, &m_general);
   pLord->m_nInitialStrength = pLord->GetCombatStrength(true, true);
-  m_pArmy->m_Player.m_nType = 0;
+  m_pArmy->m_Player.m_nControlType = 0;
   m_general.m_dwTraitFlags = 0x10;
   pLord->m_nHitPoints = -1;
   pLord->m_nMorale = -1;

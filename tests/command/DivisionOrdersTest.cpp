@@ -171,7 +171,7 @@ TEST_F(DivisionOrderTest, OrderReachesTheBattalionsInFormation) {
 
 TEST_F(DivisionOrderTest, ArmyRefusesOrdersToAbsentOrRetreatingDivisions) {
   CArmy* army = m_forces.Army();
-  army->m_Player.m_nType = 1;  // the computer
+  army->m_Player.m_nControlType = 1;  // the computer
   CDivision* late = MakeDivision(1, 1, 10);
   late->m_nArrivalFrame = 500;
   EXPECT_FALSE(army->SendOrderToDivision(late, NewOrder(ORDER_ATTACK, CPoint2i(0, 0)), true, true,
@@ -295,8 +295,8 @@ TEST_F(DivisionOrderTest, OrderFindsItsTargetDivision) {
   for (CArmy* a : {own, foe}) {
     a->m_apArmies[0] = own;
     a->m_apArmies[1] = foe;
-    a->m_Player.m_anRelations[a->m_nArmyID] = 1;
-    a->m_Player.m_anRelations[1 - a->m_nArmyID] = 3;
+    a->m_Player.m_nRelations[a->m_nArmyID] = 1;
+    a->m_Player.m_nRelations[1 - a->m_nArmyID] = 3;
   }
   CDivision* target = enemy.AddDivision(4);
   CDivision* d = MakeDivision(1, 2, 10);

@@ -133,7 +133,7 @@ TEST_F(DivisionStatusTest, TheEndOfAnAbilityCarriesTheEndTextOfItsOrder) {
     int nValue;
   } cases[] = {{0, 0, 70}, {1, 0, 70}, {2, 0, 71}, {1, 3, 72}};
   for (const Case& c : cases) {
-    m_enemy.Army()->m_Player.m_anRelations[0] = c.nEnemyRelation;
+    m_enemy.Army()->m_Player.m_nRelations[0] = c.nEnemyRelation;
     m_pDiv->m_aAbilityTimers[c.nTimer] = 1;
     m_pDiv->UpdateStatus();
     ASSERT_EQ(LastMessage(m_own.Army()), POPUP_MSG_PERSON);
@@ -175,11 +175,11 @@ TEST_F(DivisionStatusTest, ArrivalPopUpsBySideAndWeather) {
   for (CArmy* a : {pOwn, pEnemy}) {
     a->m_apArmies[0] = pOwn;
     a->m_apArmies[1] = pEnemy;
-    a->m_Player.m_anRelations[0] = a == pOwn ? 1 : 3;
-    a->m_Player.m_anRelations[1] = a == pOwn ? 3 : 1;
+    a->m_Player.m_nRelations[0] = a == pOwn ? 1 : 3;
+    a->m_Player.m_nRelations[1] = a == pOwn ? 3 : 1;
   }
-  pOwn->m_Player.m_nType = 0;
-  pEnemy->m_Player.m_nType = 1;
+  pOwn->m_Player.m_nControlType = 0;
+  pEnemy->m_Player.m_nControlType = 1;
   CBattlefield field;
 
   CDivision* pLate = m_own.AddDivision(15, 0, &m_general);

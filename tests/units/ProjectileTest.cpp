@@ -174,8 +174,8 @@ TEST_F(ProjectileTest, TerrainObjectsStopShotsAheadOfUnitsInEveryVariant) {
 // fight and stops in an enemy.
 TEST_F(ProjectileTest, ATowersShotPassesThroughAlliedUnits) {
   BattleForces owner{0}, ally{1}, enemy{2};
-  owner.Army()->m_Player.m_anRelations[1] = 1;
-  owner.Army()->m_Player.m_anRelations[2] = 3;
+  owner.Army()->m_Player.m_nRelations[1] = 1;
+  owner.Army()->m_Player.m_nRelations[2] = 3;
   for (const BattleForces* f : {&owner, &ally, &enemy}) m_bf->m_Armies.m_lstArmies.push_back(f->Army());
   CTerrain tower(2, 0, COrientation(), CPoint2i(1990, 2300), CPoint2i(-1000, -1000));
   tower.m_dwType = TERRAIN_TOWER;

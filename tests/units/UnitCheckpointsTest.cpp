@@ -28,7 +28,7 @@ class UnitCheckpointsTest : public WorkDirTest {
     std::filesystem::create_directory_symlink(SharedSampleSetDir() + "/Brask", "Brask");
     m_bf = LoadSampleCastleField();
     ASSERT_NE(m_bf, nullptr);
-    m_army.m_Player.m_nType = 0;
+    m_army.m_Player.m_nControlType = 0;
     m_army.m_BattleEndConditions.m_dwFlags = BATTLE_END_CHECKPOINT_GOAL;
     m_army.SetCheckpointTarget(CPoint2i(BATTLEFIELD_UNSET, BATTLEFIELD_UNSET));
     m_general.m_nID = 77;

@@ -93,9 +93,9 @@ TEST_F(UnitCombatTest, CommandFactorBlendsGeneralAndLord) {
   {
     ScopedGameFlags flags(GAMEFLAG_BRASK | 0x4);
     EXPECT_NEAR(u->GetCommandFactor(0.3, -1), 0.825, 1e-9);
-    m_forces.Army()->m_Player.m_nType = 0;  // a human player's army is left alone
+    m_forces.Army()->m_Player.m_nControlType = 0;  // a human player's army is left alone
     EXPECT_NEAR(u->GetCommandFactor(0.3, -1), 0.66, 1e-9);
-    m_forces.Army()->m_Player.m_nType = -1;
+    m_forces.Army()->m_Player.m_nControlType = -1;
   }
   {
     ScopedGameFlags flags(GAMEFLAG_BRASK | 0x8);

@@ -111,10 +111,10 @@ TEST_F(UnitMeleeTest, HitPointsEndAtZeroAndTheKillIsBookedOnce) {
   victim->m_nArmyIndex = 1;
   victim->m_nArmyID = 1;
   // Ours sees army 1 as hostile, theirs army 0.
-  ours.Army()->m_Player.m_anRelations[1] = 3;
-  theirs.Army()->m_Player.m_anRelations[0] = 3;
-  ours.Army()->m_Player.m_anRelations[0] = 1;
-  theirs.Army()->m_Player.m_anRelations[1] = 1;
+  ours.Army()->m_Player.m_nRelations[1] = 3;
+  theirs.Army()->m_Player.m_nRelations[0] = 3;
+  ours.Army()->m_Player.m_nRelations[0] = 1;
+  theirs.Army()->m_Player.m_nRelations[1] = 1;
   EXPECT_EQ(victim->ApplyDamage(500, killer.get(), true, true), 500);
   EXPECT_EQ(victim->m_nStrength, 0);
   EXPECT_TRUE(victim->m_bLossCounted);
@@ -330,10 +330,10 @@ class EnemySearchTest : public UnitMeleeTest {
     // Open ground everywhere: no line of sight is blocked until a test blocks cells.
     ASSERT_TRUE(m_bf.m_Info.m_PathController[0].m_PathMap.Init(8000, 8000, 10, 10, 0, 0, 0, nullptr,
                                                                 0.0, 0.0));
-    m_a.Army()->m_Player.m_anRelations[0] = 1;
-    m_a.Army()->m_Player.m_anRelations[1] = 3;
-    m_b.Army()->m_Player.m_anRelations[0] = 3;
-    m_b.Army()->m_Player.m_anRelations[1] = 1;
+    m_a.Army()->m_Player.m_nRelations[0] = 1;
+    m_a.Army()->m_Player.m_nRelations[1] = 3;
+    m_b.Army()->m_Player.m_nRelations[0] = 3;
+    m_b.Army()->m_Player.m_nRelations[1] = 1;
     m_bf.m_Armies.m_lstArmies.push_back(m_a.Army());
     m_bf.m_Armies.m_lstArmies.push_back(m_b.Army());
   }

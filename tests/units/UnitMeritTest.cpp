@@ -21,10 +21,10 @@ class UnitMeritTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SeedRandomStream(0, 99);
-    m_own.Army()->m_Player.m_nType = 0;  // the local human player
-    m_foe.Army()->m_Player.m_nType = 1;
-    m_own.Army()->m_Player.m_anRelations[1] = 3;
-    m_foe.Army()->m_Player.m_anRelations[0] = 3;
+    m_own.Army()->m_Player.m_nControlType = 0;  // the local human player
+    m_foe.Army()->m_Player.m_nControlType = 1;
+    m_own.Army()->m_Player.m_nRelations[1] = 3;
+    m_foe.Army()->m_Player.m_nRelations[0] = 3;
     m_pKillerDiv = m_own.AddDivision(2);
     m_pKillers = m_own.AddBattalion(m_pKillerDiv, 1, 0, 2);
     m_pKiller = BattleForces::Units(m_pKillers)[1];

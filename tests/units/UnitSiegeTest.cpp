@@ -282,7 +282,7 @@ TEST_F(UnitSiegeTest, TheEnemyArmyFlagIsStruckFromWithin50) {
   enemy.m_nArmyID = 1;
   own.m_apArmies[0] = &own;
   own.m_apArmies[1] = &enemy;
-  own.m_Player.m_anRelations[1] = 3;
+  own.m_Player.m_nRelations[1] = 3;
   CTerrain* flag = Find(TERRAIN_ARMY_FLAG);
   enemy.m_apFlags[0] = flag;
   flag->m_bDestructible = true;

@@ -23,7 +23,7 @@ class UnitStateTest : public ::testing::Test {
   void SetUp() override {
     m_bf.InitCellGrid(8000, 8000, 80);
     const int relations[4] = {1, 1, 3, 3};
-    for (int i = 0; i < 4; ++i) m_army.m_Player.m_anRelations[i] = relations[i];
+    for (int i = 0; i < 4; ++i) m_army.m_Player.m_nRelations[i] = relations[i];
   }
   void TearDown() override {
     for (auto& u : m_units) m_bf.UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), u.get());

@@ -49,10 +49,10 @@ void SetUpArmy(CArmyInfo& a, int nArmy, int nArmies = 2) {
     a.SetDivInitBehaviour(s, 128);
   }
   a.m_Player.Reset();
-  a.m_Player.m_nType = 1;  // the computer
-  a.m_Player.m_nSide = nArmy;
+  a.m_Player.m_nControlType = 1;  // the computer
+  a.m_Player.m_nSlot = nArmy;
   a.m_Player.m_nPlayerID = nArmy;
-  for (int i = 0; i < nArmies; ++i) a.m_Player.m_anRelations[i] = i % 2 == nArmy % 2 ? 1 : 3;
+  for (int i = 0; i < nArmies; ++i) a.m_Player.m_nRelations[i] = i % 2 == nArmy % 2 ? 1 : 3;
   a.m_bShouldUseDefaultArmyFormList = true;
 }
 }  // namespace
@@ -68,7 +68,7 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
 
 void BuildSamplePlayerSetup(CBattleInfo& info) {
   BuildSampleBattleSetup(info);
-  info.m_aArmyInfo[0].m_Player.m_nType = 0;  // a person, at this machine
+  info.m_aArmyInfo[0].m_Player.m_nControlType = 0;  // a person, at this machine
 }
 
 void BuildSampleFourArmySetup(CBattleInfo& info) {

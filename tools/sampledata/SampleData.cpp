@@ -11,6 +11,7 @@
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/ReplayFile.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -60,7 +61,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
-      WriteEventFiles,
+      WriteEventFiles,       WriteReplayFile,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -27,6 +27,12 @@ bool CMyWideString::Write(CFileStream& fs) {
 // A string cut short by the end of the file keeps what was read.
 void CMyWideString::Read(CFileStream& fs) { (void)fs.ReadWideString(m_strText); }
 
+void WideStrNCopy(char16_t* pDest, const char16_t* pSrc, int n) {
+  int i = 0;
+  for (; i < n && pSrc[i]; ++i) pDest[i] = pSrc[i];
+  for (; i < n; ++i) pDest[i] = 0;
+}
+
 CMyWideString CMyWideStringList::PopFront() {
   if (m_lstStrings.empty()) return CMyWideString();
   CMyWideString first = m_lstStrings.front();

@@ -30,6 +30,9 @@ class CMyWideString {
   std::u16string m_strText;
 };
 
+// Wide strncpy: copies at most n units, padding with zeros when the source is shorter.
+void WideStrNCopy(char16_t* pDest, const char16_t* pSrc, int n);
+
 class CMyWideStringList {
  public:
   CMyWideStringList() = default;

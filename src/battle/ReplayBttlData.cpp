@@ -1,0 +1,73 @@
+#include "battle/ReplayBttlData.h"
+
+#include <map>
+#include <memory>
+
+#include "campaign/CampaignData.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "persons/Person.h"
+
+namespace {
+constexpr int32_t kReplayVersion = 2;
+}  // namespace
+
+bool CReplayBttlData::Write(CFileStream& fs) {
+  if (!m_pCampaignData) {
+    LogMessage(LOG_ERROR, "CReplayBttlData::Write - the battle has no campaign to replay with\n");
+    return false;
+  }
+  m_nReplayVersion = kReplayVersion;
+  bool ok = fs.WriteInt(m_nReplayVersion);
+  ok = fs.WriteInt(m_nReplaySeed) && ok;
+  ok = fs.WriteInt(m_nLocalArmy) && ok;
+  ok = m_RecordedOrders.Write(fs) && ok;
+  ok = CBattleInfo::Write(fs) && ok;
+  for (CFormationSet& set : m_aFormationSets) ok = set.Write(fs) && ok;
+  ok = m_pCampaignData->Write(fs) && ok;
+  ok = fs.WriteInt(m_nSecondHumanArmy) && ok;
+  return ok;
+}
+
+bool CReplayBttlData::Read(CFileStream& fs) {
+  int32_t version = 0;
+  if (!fs.ReadInt(version)) return false;
+  if (version != 1 && version != kReplayVersion) {
+    m_nReplayVersion = 0;
+    return false;
+  }
+  int32_t seed = 0;
+  int32_t localArmy = -1;
+  COrderInfoList orders;
+  bool ok = fs.ReadInt(seed) && fs.ReadInt(localArmy) && orders.Read(fs) && CBattleInfo::Read(fs);
+  for (CFormationSet& set : m_aFormationSets) ok = ok && set.Read(fs);
+  auto campaign = std::make_unique<CCampaignData>(-1);
+  ok = ok && campaign->Read(fs);
+  int32_t secondHuman = -1;
+  if (ok && version == kReplayVersion) ok = fs.ReadInt(secondHuman);
+  if (!ok) {
+    LogMessage(LOG_WARNING, "CReplayBttlData::Read - the replay of version %d is cut short or damaged\n",
+               version);
+    return false;
+  }
+  m_nReplaySeed = seed;
+  m_nLocalArmy = localArmy;
+  m_RecordedOrders.Clear(true);
+  m_RecordedOrders.m_lstRecords.swap(orders.m_lstRecords);
+  m_pCampaignData = campaign.release();
+  RelinkPersons();
+  m_nSecondHumanArmy = secondHuman;
+  m_nReplayVersion = version;
+  return true;
+}
+
+void CReplayBttlData::RelinkPersons() {
+  std::map<int32_t, CPerson*> persons;
+  if (m_pCampaignData) {
+    const CPersonList& list =
+        m_nBattleType == 2 ? m_pCampaignData->m_extraPersonList : m_pCampaignData->m_personList;
+    for (CPerson* p : list.m_lstPersons)
+      if (p) persons.emplace(p->m_nID, p);
+  }
+  for (CArmyInfo& army : m_aArmyInfo) army.RelinkPersons(persons);
+}

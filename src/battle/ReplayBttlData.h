@@ -1,0 +1,36 @@
+// A battle replay file: the battle's set-up record, the seed of random stream 0 at its start, the
+// orders in the order they were given, the four armies' formation sets and the whole campaign,
+// so that the battle can be run again exactly.
+#pragma once
+
+#include <cstdint>
+
+#include "battlefield/BattleInfo.h"
+#include "command/FormationSet.h"
+#include "command/OrderInfoList.h"
+
+class CFileStream;
+
+class CReplayBttlData : public CBattleInfo {
+ public:
+  CReplayBttlData() = default;
+  ~CReplayBttlData() override = default;
+
+  // Version 2. A set-up without a campaign cannot be replayed (the file always holds one):
+  // logged, nothing written, false.
+  bool Write(CFileStream& fs);
+  // Versions 1 and 2; another version: version word 0, false. The campaign read becomes the
+  // set-up's campaign, owned by the caller from then on, and the armies' generals are linked to
+  // its persons. A record cut short or damaged: logged, false (nothing of the campaign kept).
+  bool Read(CFileStream& fs);
+  // Links every army's generals to the persons of the set-up's campaign: its second person list
+  // in a multiplayer battle, else its person list.
+  void RelinkPersons();
+
+  COrderInfoList m_RecordedOrders;
+  int32_t m_nReplaySeed = 0;  // random stream 0's seed at the start
+  int32_t m_nReplayVersion = 0;
+  int32_t m_nLocalArmy = -1;  // the recording player's army slot
+  CFormationSet m_aFormationSets[4];
+  int32_t m_nSecondHumanArmy = -1;  // the other human player's slot in a network battle
+};
