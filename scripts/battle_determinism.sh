@@ -6,8 +6,11 @@
 # plan runs in a short battle in both builds (dravolen-battle --all-plans): a plan that crashes,
 # never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
 # differs between the builds. The plans run on three seeds: the set-up records' own and two more,
-# since a plan's rules may hold on one seed and fail on another. Up to nproc battles run at the
-# same time.
+# since a plan's rules may hold on one seed and fail on another. On the records' own seed every
+# plan must run its body; on the other seeds a plan that never came to its body in the short
+# battle is listed, not failed (some plans wait for a ready formation that a short battle does
+# not always give), while a crash, a stuck army or any digest difference still fails. Up to nproc
+# battles run at the same time.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES] [PLAN_SEEDS]
 # PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
 # PLAN_SEEDS: the seeds of the plans' battles, "record" for the records' own (default
@@ -101,12 +104,21 @@ for SEED in $PLAN_SEEDS; do
   "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
     "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
   if [ "$FAILED" = 1 ]; then
-    echo "battle plans failed (seed $SEED):"
-    grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
-    exit 1
+    # Which failures count: every one on the records' seed, all but a body not run on the others.
+    if [ "$SEED" = record ]; then PATTERN="result=failed"; else
+      PATTERN="result=failed(:[^b]|:b[^o]| |$)"
+    fi
+    if grep -qE "$PATTERN" "$WORK/pa.txt" "$WORK/pb.txt" ||
+       ! grep -q "result=failed" "$WORK/pa.txt" "$WORK/pb.txt"; then
+      echo "battle plans failed (seed $SEED):"
+      grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
+      exit 1
+    fi
+    echo "battle plans that did not come to their body (seed $SEED):"
+    grep -h "result=failed" "$WORK/pa.txt" | sed 's/^/  /'
   fi
   if cmp -s "$WORK/pa.txt" "$WORK/pb.txt"; then
-    echo "battle plans (seed $SEED): $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, all ran, digests equal"
+    echo "battle plans (seed $SEED): $(($(wc -l <"$WORK/pa.txt") - 1)) plans of $PLAN_FRAMES frames, digests equal"
     continue
   fi
   # The first plan whose line differs, run once more in both builds with its full digests.
