@@ -10,6 +10,8 @@
 #include "foundation/io/FileStream.h"
 #include "multiplayer/MultiArmyRecord.h"
 #include "persons/Person.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "sampledata/MultiArmyFile.h"
 #include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
@@ -170,12 +172,15 @@ TEST_F(MultiArmyRecordTest, UnknownVersionsAndDamagedRecordsChangeNothing) {
 
 TEST_F(MultiArmyRecordTest, TheSampleRecordIsReadAndWrittenAgainUnchanged) {
   CopySampleSet(m_dir.Path(), {"Brask"});
+  ScopedGameFlags flags;
+  GAME_SetBuildGameFlags();
   const std::string stored = m_dir.ReadAll(sampledata::kSampleMultiArmyFile);
   ASSERT_FALSE(stored.empty());
   CMultiArmyRecord r;
   {
     CFileStream fs;
-    ASSERT_TRUE(fs.Open(sampledata::kSampleMultiArmyFile, "rb"));
+    // Through the data file id the lobby and the after-battle screen open.
+    ASSERT_TRUE(FILE_Open(fs, 3730, "rb"));
     ASSERT_TRUE(r.Read(fs));
     EXPECT_EQ(fs.GetRemaining(), 0u);
   }
