@@ -12,6 +12,7 @@
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/MultiArmyFile.h"
 #include "sampledata/ShellFiles.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   const std::string dir = work.string();
   std::string error;
   if (!sampledata::WriteFontFiles(dir, &error) || !sampledata::WriteCursorFiles(dir, &error) ||
-      !sampledata::WriteLocalTextFiles(dir, &error) || !sampledata::WriteShellFiles(dir, &error)) {
+      !sampledata::WriteLocalTextFiles(dir, &error) || !sampledata::WriteShellFiles(dir, &error) ||
+      !sampledata::WriteMultiArmyFile(dir, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   Seed("fuzz_path", robustness::GraphBytes(), 2);
   Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
   for (const auto& [target, file] : fuzz::WriteWireRecordSeeds()) SeedFiles(target, {file});
+  SeedFiles("fuzz_armyrecord", {sampledata::kSampleMultiArmyFile});
 
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());

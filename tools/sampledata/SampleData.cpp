@@ -11,6 +11,7 @@
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MultiArmyFile.h"
 #include "sampledata/ReplayFile.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -61,7 +62,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
-      WriteEventFiles,       WriteReplayFile,
+      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
