@@ -250,7 +250,8 @@ void CArmy::RallyAroundRuler() {
   if (!pLordDivision) return;
   const CBattalion* pBattalion = pLordDivision->m_BattList.FindByNumber(0, false, true);
   if (!pBattalion) return;
-  const CUnit* pLead = pBattalion->GetLeadUnit(false, false, true);
+  // Only a ruler still on the field rallies his army.
+  const CUnit* pLead = pBattalion->GetLeadUnit(false, true, true);
   if (!pLead) return;
   const CPerson* P = pLead->m_pDivision ? pLead->m_pDivision->m_pGeneral : nullptr;
   if (!P || P->m_dwJobFlag != PERSON_JOB_RULER || !MainRulerMayRally(P)) return;

@@ -96,7 +96,8 @@ bool CBattalion::HandleOrder(COrder* pOrder, bool bNewOrder) {
       m_bResumeOrder = true;
       return true;
     }
-    if (pOrder) m_PrevOrder.CopyFrom(*pOrder);
+    // The order this one repeats is kept by the division when it hands out a new order: the
+    // legs, holds and tactics that pass through here must not take its place.
   }
   if (!m_OrderList.IsEmpty()) {
     StartFrontOrder();

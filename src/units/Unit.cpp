@@ -463,7 +463,8 @@ bool CUnit::HasArrived(bool bIgnoreAltitude, bool bCheckHeading) const {
   if (!bAtPoint && !IsNear(d, m_nArrivalTolerance, false)) return false;
   if (bCheckHeading && !IsFacing(m_hDesiredHeading)) return false;
   if (!bIgnoreAltitude && !bAtPoint && m_pBattlefield) {
-    const double a = m_pBattlefield->GetAltitudeAt(d, false, true, const_cast<CUnit*>(this),
+    // Unit altitudes are measured from the map's centre: the destination's must be too.
+    const double a = m_pBattlefield->GetAltitudeAt(d, true, true, const_cast<CUnit*>(this),
                                                    (g_dwGameFlags & 0x8000) ? 1 : 0);
     if (!(std::fabs(a - m_dAltitude) < m_nArrivalTolerance)) return false;
   }

@@ -467,9 +467,12 @@ int CUnit::GetSearchRadius() const {
 void CUnit::ApplyCombatBonus(double dFraction) {
   // A bonus of 0 leaves every value as it is.
   if (dFraction == 0.0) return;
-  if (m_nUnitType == 6 || m_nUnitType == 9)
+  if (m_nUnitType == 6 || m_nUnitType == 9) {
     m_nRange = static_cast<int32_t>(m_nRange * (1.0 + dFraction * 0.1));
-  else
+    // The firing table is built after the bonuses: the raised launch value needs its own rows,
+    // or the unit would find no angle at any distance.
+    UNIT_AddFiringTableLaunchValue(m_nRange);
+  } else
     m_nAttack = static_cast<int32_t>(m_nAttack * (1.0 + dFraction));
   m_nLevel = std::min(static_cast<int32_t>(m_nLevel * (1.0 + dFraction * 0.5)), 99);
 }

@@ -45,6 +45,8 @@ void CUnit::FindGuideUnit() {
   if (!m_pBattalion) return;
   CUnitList candidates;
   m_pBattalion->m_UnitList.CollectFiltered(&candidates, GetLayer(), true, 0, 0x2000, -1);
+  // The unit stands nearest to itself: following itself would leave it with no one to follow.
+  candidates.Remove(this);
   m_pGuideUnit =
       candidates.FindNearestAvailable(m_ptPosition, 2000, 10000, true, CRect2i(0, 0, 0, 0));
 }

@@ -181,7 +181,9 @@ void CWeatherParams::Init(int nPrecipType, const CWeatherState& state, const CRe
     CPrecipObj& p = *m_aryPrecipObjs[static_cast<size_t>(i)];
     p.SetActive(true);
     p.m_nYPos = RandomInt(-500, 500, 0, __FILE__, __LINE__);
-    p.m_ptPosition = CPrecipObj::GetBox().GetRandomPoint(0, __FILE__, __LINE__);
+    // Places in the box come from the looks stream like every other drop's, so the amount of
+    // rain shown never shifts the battle's own draws.
+    p.m_ptPosition = CPrecipObj::GetRandomBoxPoint();
   }
   m_nWeatherKind = nWeatherKind;
   m_nActivePrecip = std::max(precip, m_nActivePrecip);

@@ -209,6 +209,14 @@ TEST_F(ArmyDrumTest, TheRulerRalliesTheFieldOnlyWithHisNationsTechnology) {
   m_army->RallyAroundRuler();
   EXPECT_EQ(u0->m_nStrength, u0->m_nMaxStrength) << "capped at the maximum";
 
+  // A ruler whose unit has left the field rallies no one.
+  ASSERT_TRUE(u0->m_bOnField);
+  u0->m_bOnField = false;
+  u0->m_nStrength = 10;
+  m_army->RallyAroundRuler();
+  EXPECT_EQ(u0->m_nStrength, 10);
+  u0->m_bOnField = true;
+
   // Only the ruler rallies.
   pRuler->m_dwJobFlag = 0;
   u0->m_nStrength = 10;

@@ -187,6 +187,10 @@ TEST_F(BattalionRouteTest, HoldActionFollowsTheOrderType) {
 TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
   // Across the river the route bends to the ford: legs remain after the first has started.
   CBattalion* b = MakeBattalion(1, 0, 5, CPoint2i(1000, 3000));
+  // The division keeps the order it gave; a tactic of the battalion's own comes in between.
+  b->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1000, 5000), 7, COrientation(),
+                                 ORDER_NEW, -1));
+  ASSERT_TRUE(b->HandleOrder(BattOrder(1, CPoint2i(1200, 3400), 7), true));
   ASSERT_TRUE(b->HandleOrder(BattOrder(8, CPoint2i(1000, 5000), 7), true));
   ASSERT_FALSE(b->m_OrderList.IsEmpty());
   Units(b)[2]->m_Action.m_nType = 7;  // one unit in melee
@@ -196,11 +200,23 @@ TEST_F(BattalionRouteTest, RepeatedOrderWhileFightingIsDroppedAndResumed) {
 
   // Not fighting: the new order replaces the legs.
   CBattalion* c = MakeBattalion(2, 0, 5, CPoint2i(1500, 3000));
+  c->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(1500, 5000), 7, COrientation(),
+                                 ORDER_NEW, -1));
   ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1500, 5000), 7), true));
   ASSERT_TRUE(c->HandleOrder(BattOrder(8, CPoint2i(1650, 5000), 7), true));
   EXPECT_FALSE(c->m_bResumeOrder);
   ASSERT_FALSE(c->m_OrderList.IsEmpty());
   EXPECT_EQ(c->m_OrderList.m_lstOrders.back()->GetTargetPoint().m_nX, 1650);
+
+  // Fighting, but the order that was given before points elsewhere: no repeat.
+  CBattalion* d = MakeBattalion(3, 0, 5, CPoint2i(2500, 3000));
+  d->m_PrevOrder.CopyFrom(COrder(__LINE__, __FILE__, 8, CPoint2i(2500, 5000), 7, COrientation(),
+                                 ORDER_NEW, -1));
+  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
+  Units(d)[1]->m_Action.m_nType = 7;
+  ASSERT_TRUE(d->HandleOrder(BattOrder(8, CPoint2i(2800, 5000), 7), true));
+  EXPECT_FALSE(d->m_bResumeOrder);
+  EXPECT_FALSE(d->m_OrderList.IsEmpty());
 }
 
 TEST_F(BattalionRouteTest, BattalionWithoutActiveUnitsDropsOrders) {

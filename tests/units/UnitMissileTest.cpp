@@ -69,6 +69,19 @@ TEST_F(UnitMissileTest, AVolleyWoundsAnEnemyInRangeOneShotAtATime) {
   EXPECT_EQ(a->m_pProjectile, nullptr) << "a stopped shot is gone from its shooter";
 }
 
+TEST_F(UnitMissileTest, ARangeRaisedByABonusStillFindsItsAngle) {
+  // The set-up registers the unit's own launch value; the table is built after the bonus.
+  UNIT_FreeFiringTable();
+  UNIT_ClearFiringTableLaunchValues();
+  CUnit* a = Archer(CPoint2i(4000, 3000));
+  a->m_nRange = 270;
+  UNIT_AddFiringTableLaunchValue(a->m_nRange);
+  a->ApplyCombatBonus(0.5);
+  ASSERT_EQ(a->m_nRange, 283);
+  ASSERT_TRUE(UNIT_BuildFiringTable());
+  EXPECT_NE(a->GetFiringAngle(CPoint2i(4200, 3000), nullptr, false), FIRING_NO_SOLUTION);
+}
+
 TEST_F(UnitMissileTest, NoSolutionNoShot) {
   CUnit* a = Archer(CPoint2i(4000, 3000));
   EXPECT_FALSE(a->FireProjectile(CPoint2i(5500, 3000))) << "far beyond the bow's range";

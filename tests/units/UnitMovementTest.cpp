@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -320,7 +322,7 @@ TEST_F(UnitMovementTest, ArrivalNeedsTheToleranceTheHeadingAndTheGround) {
   EXPECT_EQ(u->m_Action.m_nAnimFirst, 3);
   EXPECT_EQ(u->m_Action.m_nAnimLast, 9);
   EXPECT_EQ(u->m_Action.m_nMoveValue, 1);
-  u->m_dAltitude = m_bf->GetAltitudeAt(CPoint2i(2009, 2000), false, true, u, 0);
+  u->m_dAltitude = m_bf->GetAltitudeAt(CPoint2i(2009, 2000), true, true, u, 0);
   EXPECT_TRUE(u->HasArrived(false, false));
   u->MoveTo(3, 9, 1, CPoint2i(2010, 2000), 0);
   EXPECT_FALSE(u->HasArrived(true, false));  // strictly within the tolerance
@@ -337,7 +339,19 @@ TEST_F(UnitMovementTest, ArrivalNeedsTheToleranceTheHeadingAndTheGround) {
   EXPECT_FALSE(u->HasArrived(true, true));
   // The ground: a unit far above the point has not arrived unless the height is ignored.
   u->MoveTo(3, 9, 1, CPoint2i(2005, 2000), 0);
-  u->m_dAltitude = m_bf->GetAltitudeAt(CPoint2i(2005, 2000), false, true, u, 0) + 50.0;
+  u->m_dAltitude = m_bf->GetAltitudeAt(CPoint2i(2005, 2000), true, true, u, 0) + 50.0;
   EXPECT_FALSE(u->HasArrived(false, false));
   EXPECT_TRUE(u->HasArrived(true, false));
+
+  // On the hill's flank the height of the point counts from the map's centre, as the unit's own.
+  const CPoint2i slope(2200, 3200);
+  u->SetPosition(CVector2d(slope + CPoint2i(4, 0)), true, true);
+  u->MoveTo(3, 9, 1, slope, 0);
+  const double dCentred = m_bf->GetAltitudeAt(slope, true, true, u, 0);
+  ASSERT_GE(std::fabs(m_bf->GetAltitudeAt(slope, false, true, u, 0) - dCentred), 10.0)
+      << "the fixture must tell the two measures apart";
+  u->m_dAltitude = dCentred + 5.0;
+  EXPECT_TRUE(u->HasArrived(false, false));
+  u->m_dAltitude = dCentred + 12.0;
+  EXPECT_FALSE(u->HasArrived(false, false));
 }

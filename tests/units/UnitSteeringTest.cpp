@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "OpenFieldUnits.h"
+#include "command/Battalion.h"
+#include "command/BattalionInfo.h"
 #include "command/CommandTypes.h"
 
 namespace {
@@ -128,4 +130,29 @@ TEST_F(UnitSteeringTest, FollowersKeepTheirPlacesInTheColumnWhileTheBattalionWhe
     EXPECT_GT(u->m_ptPosition.m_nX, 3100);
     EXPECT_NE(u->m_hHeading.GetHeading(), 0.0f);
   }
+}
+
+TEST_F(UnitSteeringTest, TheGuideIsTheNearestOtherUnitOfTheBattalion) {
+  CBattalionInfo info;
+  info.m_nUnitCount = 0;
+  CBattalion batt(1, nullptr, nullptr, info);
+  CUnit* a = Put(0, CPoint2i(4000, 3000), 3);
+  CUnit* b = Put(0, CPoint2i(4300, 3000), 4);
+  CUnit* c = Put(0, CPoint2i(4600, 3000), 5);
+  for (CUnit* u : {a, b, c}) {
+    u->m_bOnField = true;
+    u->m_fVisibility = 1.0f;
+    u->m_pBattalion = &batt;
+    batt.m_UnitList.Add(u);
+  }
+  a->FindGuideUnit();
+  EXPECT_EQ(a->m_pGuideUnit, b);
+  c->FindGuideUnit();
+  EXPECT_EQ(c->m_pGuideUnit, b);
+  // Alone in its battalion a unit has no guide.
+  batt.m_UnitList.Remove(b);
+  batt.m_UnitList.Remove(c);
+  a->FindGuideUnit();
+  EXPECT_EQ(a->m_pGuideUnit, nullptr);
+  batt.m_UnitList.Remove(a);
 }

@@ -222,6 +222,16 @@ TEST_F(WeatherTest, InitActivatesItsShareOfPrecipitationAndFog) {
   EXPECT_EQ(w.m_nPrecipitationType, 2);
 }
 
+TEST_F(WeatherTest, InitDrawsOnlyTheDropHeightsFromTheBattleStream) {
+  CWeatherParams w;
+  w.Init(2, *State(0, CPoint2i(0, 0), 0.2f, 0.0f), CRect2i(0, 0, 1000, 1000), 0);
+  ASSERT_EQ(w.m_nActivePrecip, 500);
+  const int nAfterInit = RandomInt(0, 1000000, 0, __FILE__, __LINE__);
+  SeedRandomStream(0, 1234);
+  for (int i = 0; i < 500; ++i) (void)RandomInt(-500, 500, 0, __FILE__, __LINE__);
+  EXPECT_EQ(nAfterInit, RandomInt(0, 1000000, 0, __FILE__, __LINE__));
+}
+
 // The player's looks switches change what is shown, never the battle: stream 0 runs the same
 // draws with rain, snow and fog shown as with them switched off.
 TEST_F(WeatherTest, LooksSwitchesLeaveStreamZeroAlone) {
