@@ -8,9 +8,9 @@
 source "$(dirname "$0")/lib.sh"
 
 WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
-SETUP=Brask/data/bttl/bttl_data_SamplePlayerSetup.bsr
-# A seed whose battle ends early (the player's army stands, the enemy falls near frame 2200).
-SEED=2
+SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
+# The enemy starts close in front of the player's army; with this seed it falls near frame 1300.
+SEED=3
 # Where the victory dialog of the 1024 x 768 window puts its second option and its button.
 LEAVE_X=640
 LEAVE_Y=635
@@ -22,7 +22,7 @@ e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log
 
 set +e
-(cd "$E2E_WORK" && exec timeout 75 "$WINDOW_GAME" -win --seed "$SEED" --frame-ms 0 \
+(cd "$E2E_WORK" && exec timeout 75 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 0 \
   --dump battle_dump.txt >"$E2E_WORK/game_out.txt") &
 GAME_PID=$!
 set -e
