@@ -24,6 +24,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "units/FiringTable.h"
+#include "units/Unit.h"
 
 namespace {
 // Data-file ids of the formation sets: the default lists, the player's own, the computer's
@@ -37,6 +38,8 @@ constexpr int32_t kStanceHold = 128;
 constexpr int32_t kStanceDefensive = 512;
 // Battle type of a network battle.
 constexpr int32_t kMultiplayerBattleType = 2;
+// The AI level every army of a battle fights at.
+constexpr int kBattleAILevel = 5;
 // The first data-file ids of the five wind, rain and snow sounds.
 constexpr int32_t kWindSoundFiles = 7065;
 constexpr int32_t kRainSoundFiles = 7070;
@@ -132,10 +135,6 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     army->m_bIsCastleDefender = army->m_bSideA;
     army->m_bIsCastleAttacker = army->m_bSideB;
   }
-  // The divisions take their places on the field before the armies are prepared.
-  for (CArmy* army : armies)
-    if (army)
-      for (CDivision* d : army->m_listDivisions.m_lstDivisions) d->SettleOnBattlefield();
   for (CArmy* army : armies) {
     if (!army) continue;
     army->PrepareForBattle(1.0);
@@ -150,10 +149,11 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
     if (pHooks) pHooks->OnSoundsChosen(nWind, nRain, nSnow);
   }
   CreateArmyFlags();
-  GiveInitialOrders(info);
-  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
+  PlaceUnitsOnFreeGround();
+  InitArmyAI(info);
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
+  InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   if (GetArmyCount() < 2) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;
@@ -172,8 +172,20 @@ CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {
   return nArmyID == nLocalArmyID ? m_LocalHumanPlayerFormationSet : m_ComputerFormationSet;
 }
 
-void CBattleSetup::GiveInitialOrders(CBattleInfo& info) {
+void CBattleSetup::PlaceUnitsOnFreeGround() {
+  for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies)
+    for (CDivision* d : army->m_listDivisions.m_lstDivisions) d->SettleOnBattlefield();
+  // Settling moves units onto and off the castle structures, where they may land on one another
+  // or on blocked ground: each goes to the nearest free point and is filed in its cells there.
+  for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits)
+    u->SetPosition(m_pBattlefield->FindNearestFreePoint(u->GetPosition(false), u, 10000, true),
+                   true);
+}
+
+void CBattleSetup::InitArmyAI(CBattleInfo& info) {
   for (CArmy* army : m_pBattlefield->m_Armies.m_lstArmies) {
+    // Every army of this battle carries its plans, so each fights at the top level.
+    army->SetAILevel(kBattleAILevel);
     const CArmyInfo& armyInfo = info.m_aArmyInfo[army->m_nArmyID];
     for (int nSlot = 0; nSlot < ARMY_GENERAL_SLOTS; ++nSlot) {
       CDivision* d = army->m_listDivisions.FindByNumber(nSlot, false, false);
@@ -183,7 +195,16 @@ void CBattleSetup::GiveInitialOrders(CBattleInfo& info) {
       const int32_t nTypeWord = nSlot <= 11 ? OrderTypeFromInitBehaviour(b) : kStanceAggressive;
       auto* pOrder = new COrder(__LINE__, __FILE__, b, d->GetPosition(), d->GetFormationID(),
                                 d->GetOrientation(), nTypeWord, -1);
-      if (nSlot <= 11) d->SetPerimeters(CRect2i());
+      // The order's constructor marks its type word as new; the first order carries its own.
+      pOrder->SetStance(nTypeWord);
+      if (nSlot <= 11) {
+        // The division's standing order keeps this type word when orders of other types pass,
+        // and its action starts as the behaviour where it stands, in its formation.
+        d->m_Order.SetStance(nTypeWord);
+        d->m_Action.Set(__LINE__, __FILE__, b, d->GetPosition(), d->GetOrientation());
+        d->m_Action.m_pFormation = d->m_pFormation;
+        d->SetPerimeters(CRect2i());
+      }
       (void)army->SendOrderToDivision(d, pOrder, true, true, false, false);
     }
   }

@@ -39,9 +39,10 @@ class CBattleSetup {
   // Builds the battle of the set-up record in the current working folder (the data folder),
   // seeding the random streams with the seed first, in the battle's order: the battlefield, the
   // battle clock, the castle objects, the formation sets (a missing one is logged and its armies
-  // are built from an empty set), the generals, the armies (with their morale drum's uses) (linked, sided, placed and prepared),
-  // the choice of the ambient sounds, the army flags, the reserve divisions. A battle built before goes. False with a
-  // reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
+  // are built from an empty set), the generals, the armies (with their morale drum's uses;
+  // linked, sided and prepared), the choice of the ambient sounds, the army flags, the divisions
+  // and units placed on free ground, the armies' AI level and first orders, the firing table,
+  // the reserve divisions. A battle built before goes. False with a reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
   // so far stays and goes with the set-up. pHooks may be null.
   // nLocalArmyID: the army of the player at this machine, -1 none.
   [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
@@ -76,9 +77,13 @@ class CBattleSetup {
   static int OrderTypeFromInitBehaviour(int nBehaviour);
 
  private:
-  // Every division's first order where it stands: the formation slots' by their set-up's
-  // initial behaviour, the other slots' a charge.
-  void GiveInitialOrders(CBattleInfo& info);
+  // Every division settles on the field (on the wall tops where it stands on a castle
+  // structure); then every unit moves to its nearest free point.
+  void PlaceUnitsOnFreeGround();
+  // Every army at the battle's AI level; every division's first order where it stands: the
+  // formation slots' by their set-up's initial behaviour (which also becomes the division's
+  // standing order type and its action), the other slots' a charge.
+  void InitArmyAI(CBattleInfo& info);
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
   CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);

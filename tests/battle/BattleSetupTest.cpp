@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "army/ArmyInfo.h"
 #include "army/ArmyList.h"
 #include "battle/BattleSetup.h"
 #include "battlefield/BattleInfo.h"
@@ -131,11 +132,30 @@ TEST_F(BattleSetupTest, EveryDivisionStartsWithAnOrderWhereItStandsByItsInitialB
                {0, 128}, {64, 128}, {128, 128}, {-1, 128}};
   for (const auto& c : table)
     EXPECT_EQ(CBattleSetup::OrderTypeFromInitBehaviour(c.nBehaviour), c.nTypeWord) << c.nBehaviour;
-  // Every division has its first order before the first frame.
+  // Every division has its first order before the first frame. A formation slot's order keeps
+  // the type word of its behaviour (the division's standing order carries it, so the orders that
+  // follow keep it too); the other slots' orders leave the division's own type word alone.
+  const int behaviours[] = {1, 4, 0};
+  for (CArmyInfo& a : m_Info.m_aArmyInfo)
+    for (int nSlot = 0; nSlot < ARMY_GENERAL_SLOTS; ++nSlot)
+      a.SetDivInitBehaviour(nSlot, behaviours[nSlot % 3]);
   std::string error;
   ASSERT_TRUE(m_Setup.Build(m_Info, 7, 0, &m_Hooks, &error)) << error;
-  for (const CDivision* d : m_Setup.m_pBattlefield->m_Divisions.m_lstDivisions)
+  int nFormationSlots = 0;
+  for (const CDivision* d : m_Setup.m_pBattlefield->m_Divisions.m_lstDivisions) {
     EXPECT_NE(d->m_Order.GetType(), -1) << d->m_nArmyID << "/" << d->m_nDivID;
+    if (d->m_nDivID > 11) continue;
+    ++nFormationSlots;
+    EXPECT_EQ(d->m_Order.GetStance(), CBattleSetup::OrderTypeFromInitBehaviour(behaviours[d->m_nDivID % 3]))
+        << d->m_nArmyID << "/" << d->m_nDivID;
+  }
+  EXPECT_GE(nFormationSlots, 3) << "every behaviour of the table is met";
+  // Every army fights at the battle's AI level, its temperament drawn for it.
+  for (const CArmy* army : m_Setup.m_pBattlefield->m_Armies.m_lstArmies) {
+    EXPECT_EQ(army->m_nAILevel, 5) << army->m_nArmyID;
+    EXPECT_GE(army->m_nTemperament, 1);
+    EXPECT_LE(army->m_nTemperament, 5);
+  }
 }
 
 }  // namespace

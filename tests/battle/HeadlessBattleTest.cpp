@@ -101,13 +101,14 @@ TEST_F(HeadlessBattleTest, FourArmyBattleBuildsEveryArmyAgainstTheOtherSide) {
 }
 
 // Two armies against two on the open field, driven by their own AI alone, fight to a result
-// within 5,000 frames; at the end the generals' troop counts lose their fallen.
+// within 8,000 frames (the record's seed ends near frame 5,800); at the end the generals' troop
+// counts lose their fallen.
 TEST_F(HeadlessBattleTest, FourArmyBattleFightsToAResultAndCreditsThePersons) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleFourArmySetupFile, 4));
   int frames = 0;
   battlesim::CBattleWatch watch;
-  while (!battle.IsOver() && frames < 5000) {
+  while (!battle.IsOver() && frames < 8000) {
     battle.RunFrame();
     ++frames;
     watch.Observe(*battle.m_pBattlefield, frames, battle.IsOver());

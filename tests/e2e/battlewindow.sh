@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # The 3D battle in the real window: dravolen-battlewindow starts the game's shell with the battle
-# first, on the sample battle whose army 0 is the player's, with a fixed seed and a debug dump.
-# The window shows, the battle runs, and every digest it dumps (every 100 frames) is the one the
-# headless dravolen-battle computes for the same record and seed.
+# first, on the sample battle whose army 0 is the player's, with a fixed seed, a debug dump and
+# frames as fast as they are drawn. The window shows and the battle runs to its end; every digest
+# it dumped (every 100 frames) is the one the headless dravolen-battle computes for the same record
+# and seed. The victory dialog comes 15 s after the outcome; choosing its second option (leave)
+# and pressing its button ends the battle, and the battle asks for mode 7 (after the battle).
 source "$(dirname "$0")/lib.sh"
 
 WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
-SETUP=Brask/data/bttl/bttl_data_SamplePlayerSetup.bsr
-SEED=20261214
+SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
+# The enemy starts close in front of the player's army; with this seed it falls near frame 1300.
+SEED=3
+# Where the victory dialog of the 1024 x 768 window puts its second option and its button.
+LEAVE_X=640
+LEAVE_Y=635
+BUTTON_X=539
+BUTTON_Y=722
 
 e2e_sample
 e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log
 
 set +e
-(cd "$E2E_WORK" && exec timeout 30 "$WINDOW_GAME" -win --seed "$SEED" --dump battle_dump.txt) &
+(cd "$E2E_WORK" && exec timeout 75 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 0 \
+  --dump battle_dump.txt >"$E2E_WORK/game_out.txt") &
 GAME_PID=$!
 set -e
 
@@ -26,23 +35,45 @@ for _ in $(seq 1 200); do
 done
 [ -n "$WIN" ] || e2e_fail "no battle window"
 
+DUMP="$E2E_WORK/battle_dump.txt"
+# The outcome: an army has no division left to fight.
+for _ in $(seq 1 600); do
+  grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" 2>/dev/null && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" || e2e_fail "the battle did not end"
+# The dialog comes 15 s after the outcome, which the dump shows within 100 frames.
+sleep 15.5
+for _ in $(seq 1 10); do
+  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1
+  sleep 0.3
+  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
+  sleep 0.5
+  grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+done
+
 set +e
 wait "$GAME_PID"
 RC=$?
 set -e
-# The battle is still on when the time is up (124); it must not have failed before.
-[ "$RC" -eq 124 ] || e2e_fail "dravolen-battlewindow exited with $RC"
+[ "$RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $RC"
+grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
+  e2e_fail "closing the victory dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
 
-DUMP="$E2E_WORK/battle_dump.txt"
-[ -s "$DUMP" ] || e2e_fail "the battle dumped no digest"
-# The last frame dumped may have been cut by the time limit: compare the ones before it.
+# The window's digests against the headless battle's, up to the outcome (the headless battle
+# stops there; the window's goes on until its dialog closes).
 LAST=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
-[ "$LAST" -ge 300 ] || e2e_fail "the battle ran only to frame $LAST"
-grep -E "^frame=[0-9]+ " "$DUMP" | awk -v last="$LAST" '{split($1, f, "="); if (f[2] < last) print}' \
-  >"$E2E_WORK/window.txt"
 "$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --setup "$SETUP" --seed "$SEED" \
-  --frames "$LAST" --every 100 | grep -v -E "^(outcome|frame=[0-9]+ result\.)" |
-  awk -v last="$LAST" '{split($1, f, "="); if (f[2] < last) print}' >"$E2E_WORK/tool.txt"
+  --frames "$LAST" --every 100 >"$E2E_WORK/tool_all.txt"
+END=$(sed -E -n 's/^outcome frame=([0-9]+) .*/\1/p' "$E2E_WORK/tool_all.txt")
+[ -n "$END" ] || e2e_fail "the headless battle has no outcome by frame $LAST"
+grep -E "^frame=[0-9]+ " "$DUMP" | awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' \
+  >"$E2E_WORK/window.txt"
+grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" |
+  awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' >"$E2E_WORK/tool.txt"
+[ -s "$E2E_WORK/window.txt" ] || e2e_fail "the battle dumped no digest"
 cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
   e2e_fail "the window's battle differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"
-echo "battlewindow: ok ($(grep -c . "$E2E_WORK/window.txt") digest values up to frame $((LAST - 100)))"
+echo "battlewindow: ok (outcome at frame $END, $(grep -c . "$E2E_WORK/window.txt") digest values equal; victory dialog closed, mode 7 asked for)"

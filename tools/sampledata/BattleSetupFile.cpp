@@ -17,6 +17,7 @@ const char* const kSampleBattleSetupFile = "Brask/data/bttl/bttl_data_SampleBatt
 const char* const kSampleFourArmySetupFile = "Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr";
 const char* const kSampleCastleSetupFile = "Brask/data/bttl/bttl_data_SampleCastleSetup.bsr";
 const char* const kSamplePlayerSetupFile = "Brask/data/bttl/bttl_data_SamplePlayerSetup.bsr";
+const char* const kSamplePlayerNearSetupFile = "Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr";
 const char* const kScriptedBattleSetupFormat = "Brask/data/bttl/bttl_data_ScriptedBattle%d.bsr";
 
 namespace {
@@ -69,6 +70,12 @@ void BuildSampleBattleSetup(CBattleInfo& info) {
 void BuildSamplePlayerSetup(CBattleInfo& info) {
   BuildSampleBattleSetup(info);
   info.m_aArmyInfo[0].m_Player.m_nControlType = 0;  // a person, at this machine
+}
+
+void BuildSamplePlayerNearSetup(CBattleInfo& info) {
+  BuildSamplePlayerSetup(info);
+  // The enemy starts 2500 in front of the player's army, so the battle is soon over.
+  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, kFieldSize - 4000);
 }
 
 void BuildSampleFourArmySetup(CBattleInfo& info) {
@@ -160,6 +167,7 @@ bool WriteBattleSetupFile(const std::string& dir, std::string* error) {
          WriteSetup(dir, kSampleFourArmySetupFile, BuildSampleFourArmySetup, error) &&
          WriteSetup(dir, kSampleCastleSetupFile, BuildSampleCastleSetup, error) &&
          WriteSetup(dir, kSamplePlayerSetupFile, BuildSamplePlayerSetup, error) &&
+         WriteSetup(dir, kSamplePlayerNearSetupFile, BuildSamplePlayerNearSetup, error) &&
          WriteScriptedSetups(dir, error);
 }
 

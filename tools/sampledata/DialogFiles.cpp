@@ -94,6 +94,11 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp"), 600, 400, 1, 1, false},
       {V("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 140, 200, 1, 1, true},
       {V("images\\wrld\\dlgKill_ExileEnemyCityGenerals_panel.BMP"), 280, 200, 1, 1, true},
+      // The battle's victory and defeat dialogs: centred on the screen, their options and buttons
+      // laid out over the lower part of a square picture of 1024 (the Brask layout); keyed, so
+      // the battle shows around the frame.
+      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleVictory.bmp"), 1024, 1024, 1, 1, true},
+      {V("images\\bttl\\bttl_bkgnd_dlgEndBattleDefeat.bmp"), 1024, 1024, 1, 1, true},
       // The supporter pages' arrows.
       {V("Images\\cmn\\general_info_btn_next.bmp"), 30, 30, 3, 1, true},
       {V("Images\\cmn\\general_info_btn_prev.bmp"), 30, 30, 3, 1, true},
