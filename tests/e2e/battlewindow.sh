@@ -45,13 +45,16 @@ done
 grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" || e2e_fail "the battle did not end"
 # The dialog comes 15 s after the outcome, which the dump shows within 100 frames.
 sleep 15.5
+# The window goes as soon as the button is taken, so a click may find it gone: the program's exit
+# and its output, checked below, tell whether the dialog closed.
 for _ in $(seq 1 10); do
-  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1 2>/dev/null || true
   sleep 0.3
-  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1 2>/dev/null || true
   sleep 0.5
   grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
 done
 
 set +e
