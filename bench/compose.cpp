@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
-#include "engine2d/render/Renderer.h"
+#include "engine2d/render/HeadlessRenderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -34,7 +34,7 @@ constexpr int kHeight = 768;
 constexpr double kFrameBudgetNanos = 34e6;
 constexpr int kFontID = 3;
 
-class BenchRenderer : public CRenderer {
+class BenchRenderer : public CHeadlessRenderer {
  public:
   BenchRenderer() {
     m_pImageBuffer = new CMyImage;
@@ -44,22 +44,6 @@ class BenchRenderer : public CRenderer {
     m_nHeight = kHeight;
     SetScreenRect();
   }
-  void SetFog(C3DScene*) override {}
-  void SetLights(C3DScene*, bool) override {}
-  void CreateDetailTexture(const char*, int) override {}
-  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
-  void CreateTexture(CMyImage*, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
-  void ReleaseAllTextures(bool) override {}
-  void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f*) override {}
-  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
-  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
-  void DrawBillboards(CBillboard*, COrientation) override {}
-  HRESULT Render(C3DScene*) override { return S_OK; }
-  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
   HRESULT DrawImageBuffer() override { return S_OK; }
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine2d/image/MyImage.h"
-#include "engine2d/render/Renderer.h"
+#include "engine2d/render/HeadlessRenderer.h"
 #include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -45,7 +45,7 @@ const std::map<char, uint32_t> kColours = {{'.', 0},
                                            {'b', MakeColorValue(0, 0, 254)},
                                            {'g', MakeColorValue(127, 127, 127)}};
 
-class ComposeRenderer : public CRenderer {
+class ComposeRenderer : public CHeadlessRenderer {
  public:
   ComposeRenderer(int w, int h, int nFormat = IMGFMT_BGR24) {
     m_pImageBuffer = new CMyImage;
@@ -57,22 +57,6 @@ class ComposeRenderer : public CRenderer {
     m_nHeight = h;
     SetScreenRect();
   }
-  void SetFog(C3DScene*) override {}
-  void SetLights(C3DScene*, bool) override {}
-  void CreateDetailTexture(const char*, int) override {}
-  bool LoadTexture(const char*, int, int, const char*, bool) override { return false; }
-  void CreateTexture(CMyImage*, int) override {}
-  uint32_t CreateImageSetTexture(CDDImageSet*, const void*, bool) override { return 0; }
-  void CreateBillboardTextures(CBillboardAtlas*, CMyImage*) override {}
-  void ReleaseAllTextures(bool) override {}
-  void DeleteTexture(int, int) override {}
-  void GetViewFrustum(CPlane3f*) override {}
-  void SetLookAt(float, float, float, float, float, float, float, float, float) override {}
-  void SetLookAtVec(const CVector3f*, const CVector3f*, const CVector3f*) override {}
-  void DrawMeshInst(CMeshInst*, const CPlane3f*) override {}
-  void DrawBillboards(CBillboard*, COrientation) override {}
-  HRESULT Render(C3DScene*) override { return S_OK; }
-  CVector3f* ScreenToWorld(CVector3f* pOut, CPoint2i, double, C3DScene*) override { return pOut; }
   HRESULT DrawImageBuffer() override {
     ++m_nShown;
     return S_OK;
