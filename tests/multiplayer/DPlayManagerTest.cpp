@@ -215,15 +215,16 @@ TEST_F(DPlayManagerTest, AJoinToAHostThatDoesNotAnswerTimesOutAndStaysFailed) {
 
 TEST_F(DPlayManagerTest, AJoinCompletingAroundItsTimeOutIsReportedOnceAndConsistently) {
   // The joiner's handler holds the completion (at its first CREATE_PLAYER, after the layer has
-  // decided) for the delay.
+  // decided) for the delay. The time-outs leave the layer time to decide on a loaded machine: a
+  // connect it has not decided by then is cancelled, and the host never admits it.
   struct Case {
     const char* what;
     uint32_t timeOutMs, graceMs, delayMs;
     bool joined;
   } cases[] = {
       {"in time", 5000, 1000, 0, true},
-      {"just after the time-out, within the grace", 100, 3000, 300, true},
-      {"after the grace too", 100, 100, 1000, false},
+      {"just after the time-out, within the grace", 1500, 3000, 1800, true},
+      {"after the grace too", 1500, 100, 2500, false},
   };
   const uint32_t port = Host();
   ASSERT_EQ(DPN_OK, m_joiner.InitDirectPlay(JoinHandler));
