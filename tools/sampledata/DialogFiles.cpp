@@ -145,6 +145,9 @@ std::vector<DialogPicture> DialogPictures() {
   out.push_back(
       {V("Images\\options\\options_save_slots.bmp"), 600, 90, GAME_IsIrda() ? 2 : 3, 1, true});
   out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
+  // The troop-type icons of the person status icons in the builds that show unit types there.
+  if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra)
+    out.push_back({V("images\\cmn\\cmn_unit_types.bmp"), 20, 20, 5, 4, true});
   for (int c = 0; c < 18; ++c) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",

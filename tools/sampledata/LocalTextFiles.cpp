@@ -229,6 +229,19 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_OPTIONS_SAVE_CMP_DATE_LABEL", "Date:"},
     {"LOCALTEXT_Irda_SAVEGAMEMENU_NATION_NAME_LABEL", "Nation:"},
     {"LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE", "Load a saved game"},
+    // The help viewer's hot-key line and page buttons.
+    {"LOCALTEXT_Irda_HELP_HOTKEY", "F1: help"},
+    {"LOCALTEXT_Irda_HELP_NEXT_PG_UP", "Next page"},
+    {"LOCALTEXT_Irda_HELP_NEXT_PG_DN", "Next page"},
+    {"LOCALTEXT_Irda_HELP_PREV_PG_UP", "Previous page"},
+    {"LOCALTEXT_Irda_HELP_PREV_PG_DN", "Previous page"},
+    // The division pop-up's rows.
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_MORALE", "Morale:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_FATIGUE", "Fatigue:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_READNESS", "Readiness:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_NUM_UNITS", "Units:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_STRENGTH", "Strength:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_HP", "Hit points:"},
 });
 
 const std::vector<int32_t> kFixedTextIndices = {

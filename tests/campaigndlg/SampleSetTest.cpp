@@ -1,0 +1,69 @@
+// Every campaign dialog the battle, deployment and after-battle screens open comes up from the
+// written sample set without a picture that fails to load or a text it asks for missing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CampaignDlgTestSupport.h"
+#include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DlgBttlArmyPopupMsg.h"
+#include "campaigndlg/DlgBttlDivisionInfo.h"
+#include "campaigndlg/DlgHelp.h"
+#include "persons/Person.h"
+#include "support/BattleForces.h"
+
+TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
+  g_nLogThreshold = 25;  // everything the dialogs and the engine say
+  NewLog();
+  CPerson general;
+  general.m_nID = 4;
+  Name(general);
+  BattleForces forces;
+  CDivision* pDiv = forces.AddDivision(0, 0, &general);
+  CBattalion* pBatt = forces.AddBattalion(pDiv, 0, 0, 12);
+  CUnit* pUnit = BattleForces::Units(pBatt).front();
+  pUnit->m_pDivision = pDiv;
+  CDDDialog ui(CPoint2i(0, 0), 0, false);
+  const std::string ok = FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp");
+  CDDCmdBtn* pButton = ui.NewCmb3(ok.c_str(), 1, 1, 40, 600, 10, false);
+  const std::string mini = DLG_PortraitOfSize(general.GetPortraitFileName(), "%sMini.bmp");
+  const std::string medium = DLG_PortraitOfSize(general.GetPortraitFileName(), "%sMedium.bmp");
+  const std::string bubble =
+      FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp");
+
+  std::vector<std::pair<std::string, std::function<CDDDialog*()>>> dialogs;
+  for (int c = 0; c < HELP_CONTEXT_COUNT; ++c)
+    dialogs.push_back({"help " + std::to_string(c), [c] { return new CDlgHelp(c, true); }});
+  dialogs.push_back({"army pop-up", [&] {
+                       auto* p = new CDlgBttlArmyPopupMsg;
+                       p->SetPortrait(mini.c_str());
+                       return p;
+                     }});
+  dialogs.push_back({"general's pop-up", [&] {
+                       return new CDlgBttlArmyPopupMsg(&general, pButton, medium.c_str(),
+                                                       bubble.c_str(), {300, 300}, {420, 320},
+                                                       true, true);
+                     }});
+  dialogs.push_back({"talking general", [&] {
+                       return new CDlgBttlArmyPopupMsg(medium.c_str(), bubble.c_str(), {300, 300},
+                                                       {420, 320});
+                     }});
+  dialogs.push_back({"division pop-up", [&] {
+                       return new CDlgBttlDivisionInfo(
+                           pUnit, CDlgBttlDivisionInfo::GetBackground(),
+                           CDlgBttlDivisionInfo::GetPosition(1024, 768));
+                     }});
+  for (auto& [name, make] : dialogs) {
+    std::unique_ptr<CDDDialog> d(make());
+    d->Action();
+    const std::string log = NewLog();
+    EXPECT_FALSE(HasLoadError(log)) << name << "\n" << log;
+    EXPECT_FALSE(HasMissingText(log)) << name << "\n" << log;
+    EXPECT_FALSE(d->IsCloseRequested()) << name << ": every help context has pages";
+    EXPECT_GT(d->m_mapSprites.GetCount(), 0) << name;
+  }
+}
