@@ -113,10 +113,10 @@ std::vector<DialogPicture> CampaignDialogPictures() {
     out.push_back({V(rel), 48, 48, 1, 1, false});
   }
   // The bars stand on the portrait's lower edge: morale bands across, the share of troops down.
-  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), 10, 4, 5,
+  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), 40, 6, 5,
                  MoraleBarRows(), false});
   out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp"), 6, 20, 20, 1, false});
-  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 40, 3, 1, 29, false});
+  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 40, 4, 1, 29, false});
   return out;
 }
 
