@@ -12,6 +12,7 @@
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
 #include "campaigndlg/DlgBttlDivisionInfo.h"
+#include "campaigndlg/DlgHeadsCut.h"
 #include "campaigndlg/DlgHelp.h"
 #include "persons/Person.h"
 #include "support/BattleForces.h"
@@ -57,6 +58,24 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
                            pUnit, CDlgBttlDivisionInfo::GetBackground(),
                            CDlgBttlDivisionInfo::GetPosition(1024, 768));
                      }});
+  CHistoryList heads;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new CHistoryRecord;
+    p->m_nID = i;
+    p->m_wstrShortName = u"Lieutenant";
+    p->m_nRankingValue = 40 + i;
+    p->m_nFlagNumber = i;
+    p->m_strPortrait = general.GetPortraitFileName();
+    heads.AddTail(p);
+  }
+  dialogs.push_back({"heads-cut table", [&] {
+                       auto* p = new CDlgHeadsCut(heads);
+                       // A row chosen: its portrait and description, the whole description.
+                       Click(*p, Centre(*p, 1 + HEADSCUT_ROW_BACKGROUND));
+                       Click(*p, Centre(*p, HEADSCUT_MORE));
+                       EXPECT_NE(p->GetChildDialog(), nullptr);
+                       return p;
+                     }});
   for (auto& [name, make] : dialogs) {
     std::unique_ptr<CDDDialog> d(make());
     d->Action();
@@ -66,4 +85,5 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
     EXPECT_FALSE(d->IsCloseRequested()) << name << ": every help context has pages";
     EXPECT_GT(d->m_mapSprites.GetCount(), 0) << name;
   }
+  heads.Clear(true);
 }

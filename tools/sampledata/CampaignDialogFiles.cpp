@@ -117,6 +117,20 @@ std::vector<DialogPicture> CampaignDialogPictures() {
                  MoraleBarRows(), false});
   out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp"), 6, 20, 20, 1, false});
   out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 40, 4, 1, 29, false});
+  // The heads-cut table: its panel (the large portrait stands below the eight rows), the column
+  // headers (name, year, title and nation fill the 480 pixels left of the arrows), the row plate,
+  // the arrows and the more button; the tiny portraits of its rows; the whole description's
+  // panel.
+  out.push_back({"images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", 600, 370, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_620.bmp"), 180, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_100.bmp"), 80, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_200.bmp"), 110, 24, 2, 1, false});
+  out.push_back({V("images\\wrld\\wrld_dlg_content_HeadsCut.bmp"), 480, 23, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_uparrow.bmp"), 30, 30, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_dnarrow.bmp"), 30, 30, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_more.bmp"), 40, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\portraits\\cmn_icon_Portrait0Tiny.bmp"), 18, 22, 2, 1, false});
+  out.push_back({"images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", 600, 400, 1, 1, false});
   return out;
 }
 

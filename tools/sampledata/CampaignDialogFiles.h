@@ -1,7 +1,8 @@
 // Sample files of the campaign dialogs that the battle, deployment and after-battle screens open:
 // the help pages of every help context (one or two full-screen JPEG pages each) and the viewer's
 // page buttons, the battle pop-ups' backgrounds, the generic captain's portrait, the division
-// orders' pictures and the division pop-up's morale-and-strength, health and fatigue bars.
+// orders' pictures, the division pop-up's morale-and-strength, health and fatigue bars, and the
+// heads-cut table's panel, headers, rows, buttons and tiny portraits.
 #pragma once
 
 #include <string>

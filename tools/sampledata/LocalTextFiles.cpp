@@ -242,6 +242,17 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_NUM_UNITS", "Units:"},
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_STRENGTH", "Strength:"},
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_HP", "Hit points:"},
+    // The heads-cut table.
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_NAME", "Name"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_YEAR", "Year"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_TITLE", "Title"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_NATION", "Nation"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_SEE_ENTIRE_DESCRIPTION", "See the entire description"},
+    {"LOCALTEXT_Irda_PERSON_FICTIONAL_DESC",
+     "A person of this land whose deeds the chronicles do not record. What is known of him "
+     "comes from the songs of the soldiers who fought beside him, and from the stones set up "
+     "where he fell; the scribes of the court wrote down only his name and the year of his "
+     "last battle."},
 });
 
 const std::vector<int32_t> kFixedTextIndices = {

@@ -11,6 +11,7 @@
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
 #include "campaigndlg/DlgBttlDivisionInfo.h"
+#include "campaigndlg/DlgHeadsCut.h"
 #include "campaigndlg/DlgHelp.h"
 #include "command/Battalion.h"
 #include "command/BattalionInfo.h"
@@ -254,6 +255,40 @@ CDDDialog* NewDivisionInfo() {
                : nullptr;
 }
 
+// The heads one general has cut, kept for the program's life: the table refers to them.
+const CHistoryList& SampleHeads() {
+  static const CHistoryList* s_pHeads = [] {
+    auto* pList = new CHistoryList;
+    const char16_t* const names[] = {u"Lieutenant", u"Harald", u"Osric", u"Wendel", u"Bertil",
+                                     u"Aldric", u"Gunnar", u"Ivo", u"Leofric", u"Sigmar"};
+    for (int i = 0; i < 10; ++i) {
+      auto* p = new CHistoryRecord;
+      p->m_nID = i + 1;
+      p->m_wstrShortName = names[i];
+      p->m_dateRecord.m_nYear = 1520 + i;
+      p->m_nRankingValue = 30 + i;
+      p->m_nFlagNumber = i % 4;
+      pList->AddTail(p);
+    }
+    return pList;
+  }();
+  return *s_pHeads;
+}
+
+// The table with its first row chosen, as the personnel information opens it.
+CDDDialog* NewHeadsCut() {
+  for (CHistoryRecord* p : SampleHeads().m_lstRecords)
+    p->m_strPortrait = FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp");
+  auto* pTable = new CDlgHeadsCut(SampleHeads());
+  if (const CDDSprite* pRow = pTable->GetSprite(1 + HEADSCUT_ROW_BACKGROUND)) {
+    bool bPass = false;
+    pTable->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0,
+                          At(pRow->m_nX + pRow->m_nWidth / 2, pRow->m_nY + pRow->m_nHeight / 2),
+                          &bPass);
+  }
+  return pTable;
+}
+
 }  // namespace
 
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
@@ -389,6 +424,8 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"division pop-up",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewDivisionInfo); }},
+    {"heads-cut table",
+     [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
     {"loading screen",
      [](EGameVariant v, ModePtr& m) {
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;
