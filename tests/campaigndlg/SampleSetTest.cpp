@@ -13,6 +13,7 @@
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
 #include "campaigndlg/DlgBttlDivisionInfo.h"
 #include "campaigndlg/DlgHeadsCut.h"
+#include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgHelp.h"
 #include "persons/Person.h"
 #include "support/BattleForces.h"
@@ -75,6 +76,15 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
                        Click(*p, Centre(*p, HEADSCUT_MORE));
                        EXPECT_NE(p->GetChildDialog(), nullptr);
                        return p;
+                     }});
+  CPersonList strip;
+  for (int i = 0; i < 7; ++i) strip.AddTail(&general);
+  dialogs.push_back({"persons strip", [&] {
+                       const std::string bkgnd =
+                           FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp");
+                       return new CDDDlgPersonsList({72, 211}, strip, bkgnd.c_str(), "",
+                                                    "LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_RECRUIT",
+                                                    {246, 242});
                      }});
   for (auto& [name, make] : dialogs) {
     std::unique_ptr<CDDDialog> d(make());

@@ -78,6 +78,26 @@ bool WriteHelpPage(const std::string& dir, int nContext, int nPage, std::string*
   return true;
 }
 
+// The persons strip's upper layer: a gold frame around the strip, clear (the key colour)
+// everywhere else, so the panel, the portraits and the title show through.
+bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
+  const std::string rel = V("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
+  CMyImage img;
+  if (!MakeCanvas(img, 811, 260)) {
+    if (error) *error = rel;
+    return false;
+  }
+  CPaint paint(img);
+  paint.Fill(paint.Bounds(), palette::kKey);
+  paint.GoldFrame(CRect2i(318, 41, 770, 172), 4);
+  paint.Fill(CRect2i(322, 45, 766, 168), palette::kKey);
+  if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+    if (error) *error = rel;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int HelpPagesOfContext(int nContext) {
@@ -99,10 +119,14 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({V("images\\cmn\\cmn_dlg_panel_medium.BMP"), 554, 185, 1, 1, false});
   // The talking general's bubble beside his portrait.
   out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), 300, 90, 1, 1, true});
-  if (GAME_IsIrda()) {
-    out.push_back({"images\\wrld\\dlg_bkgnd_default.bmp", 600, 400, 1, 1, false});
+  // The default panel: the Irda division pop-up and notices stand on it at (213, 171), the
+  // persons strip at (72, 211) with its OK button 740 across: as wide as the screen leaves.
+  out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});
+  if (GAME_IsIrda())
     out.push_back({"images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp", 80, 100, 1, 1, false});
-  }
+  // The persons strip's arrows (its upper layer is drawn apart).
+  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 40, 32, 3, 1, false});
+  out.push_back({V("Images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 40, 32, 3, 1, false});
   out.push_back(
       {"images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp", 80, 100, 1, 1, false});
   for (const char* pszOrder : {"Move", "Charge", "Attack", "StandGround", "Defense", "Regroup",
@@ -142,6 +166,7 @@ bool WriteHelpPages(const std::string& dir, std::string* error) {
 }
 
 bool WriteCampaignDialogPictures(const std::string& dir, std::string* error) {
+  if (!WriteStripUpperLayer(dir, error)) return false;
   for (const DialogPicture& pic : CampaignDialogPictures())
     if (!WritePicture(dir, pic, error)) return false;
   return true;

@@ -105,7 +105,9 @@ std::vector<DialogPicture> DialogPictures() {
       // The messenger's target panel.
       {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
+      // The Ulvo build's battle pop-up sets its value rows 75 pixels right of the portrait.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"),
+       GAME_GetVariant() == EGameVariant::Ulvo ? 72 : 100, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)

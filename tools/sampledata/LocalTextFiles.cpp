@@ -242,6 +242,10 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_NUM_UNITS", "Units:"},
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_STRENGTH", "Strength:"},
     {"LOCALTEXT_Irda_DLGBTTLDIVINFO_HP", "Hit points:"},
+    // The persons strip's titles.
+    {"LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US", "They join us"},
+    {"LOCALTEXT_Brask_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US", "They join us"},
+    {"LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_RECRUIT", "Newly recruited"},
     // The heads-cut table.
     {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_NAME", "Name"},
     {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_YEAR", "Year"},

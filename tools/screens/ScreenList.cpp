@@ -9,6 +9,7 @@
 
 #include "army/Army.h"
 #include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgBttlArmyPopupMsg.h"
 #include "campaigndlg/DlgBttlDivisionInfo.h"
 #include "campaigndlg/DlgHeadsCut.h"
@@ -424,6 +425,27 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"division pop-up",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewDivisionInfo); }},
+    {"persons strip",
+     [](EGameVariant v, ModePtr& m) {
+       // Seven persons who join after a battle, slid on by one.
+       static CPerson s_aPersons[7];
+       CPersonList list;
+       for (CPerson& p : s_aPersons) {
+         NameGeneral(p);
+         p.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
+         p.m_nID = static_cast<int32_t>(&p - s_aPersons) + 1;
+         list.AddTail(&p);
+       }
+       const std::string bkgnd = FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp");
+       std::string why = OpenOverMenu(v, m, [&] {
+         return new CDDDlgPersonsList(CPoint2i(72, 211), list, bkgnd.c_str(), "",
+                                      "LOCALTEXT_Brask_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US",
+                                      CPoint2i(246, 242));
+       });
+       if (!why.empty() || !m->m_pCurrentDialog) return why;
+       ClickMode(*m, m->m_pCurrentDialog->GetSprite(PERSONSLIST_NEXT));
+       return Settle(*m) ? std::string() : std::string("the strip never comes to rest");
+     }},
     {"heads-cut table",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
     {"loading screen",
