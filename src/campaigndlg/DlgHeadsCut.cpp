@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "campaigndlg/CampaignDlgTypes.h"
@@ -57,7 +58,18 @@ CDlgHeadsCut::CDlgHeadsCut(const CHistoryList& listHeadsCut)
     : CDDDialog("images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", CPoint2i(213, 171), 0,
                 DIALOG_TYPE_HEADS_CUT, false) {
   m_bBlocking = false;
-  m_listHeadsCut.m_lstRecords = listHeadsCut.m_lstRecords;
+  // A row's ids derive from its record's id: a record outside the range, or a second record of
+  // one id, would draw over another row or the table's own buttons. Such records stay out.
+  std::set<int32_t> ids;
+  for (CHistoryRecord* pRecord : listHeadsCut.m_lstRecords) {
+    if (!pRecord) continue;
+    if (!IsShown(pRecord) || !ids.insert(pRecord->m_nID).second) {
+      LogMessage(LOG_WARNING, "CDlgHeadsCut: head record %d left out of the table\n",
+                 pRecord->m_nID);
+      continue;
+    }
+    m_listHeadsCut.AddTail(pRecord);
+  }
   CDlgHeadsCut::Init();
 }
 
@@ -122,13 +134,7 @@ void CDlgHeadsCut::InitRows() {
       NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_dlg_content_HeadsCut.bmp"), 3, 1, 2, false);
   int32_t y = kHeaderY + pName->m_nHeight;
   for (const CHistoryRecord* pRecord : m_listHeadsCut.m_lstRecords) {
-    if (!pRecord) continue;
     const int32_t r = pRecord->m_nID;
-    if (!IsShown(pRecord)) {
-      // Its row's ids would be those of other rows or of the table's own parts.
-      LogMessage(LOG_WARNING, "CDlgHeadsCut: head record %d left out of the table\n", r);
-      continue;
-    }
     CDDSprite* pRow = NewSprite2(pRowSet, r + HEADSCUT_ROW_BACKGROUND, kTableX, y, kRowLayer);
     const int32_t x1 = pName->m_nX - left + 3;
     // The small portrait, its set shared by the rows of one person.

@@ -38,6 +38,8 @@ constexpr int32_t HEADSCUT_VISIBLE_ROWS = 8;
 class CDlgHeadsCut : public CDDDialog {
  public:
   // Copies the list's entries (the records stay the caller's) and builds the table at (213, 171).
+  // Records whose ids lie outside 0..HEADSCUT_MAX_RECORD_ID, or repeat an earlier one, are left
+  // out (logged).
   explicit CDlgHeadsCut(const CHistoryList& listHeadsCut);
   // Empties the copied list; the records are not deleted.
   ~CDlgHeadsCut() override;
@@ -49,7 +51,7 @@ class CDlgHeadsCut : public CDDDialog {
   // The record of a row sprite (background, small portrait or flag), or -1 for another sprite.
   static int32_t RecordOfRowSprite(int32_t nSpriteID);
 
-  CHistoryList m_listHeadsCut;  // in the table's order; refers to the caller's records
+  CHistoryList m_listHeadsCut;  // the table's rows in order; refers to the caller's records
   bool m_bSortNameAscending = false;
   bool m_bSortYearAscending = false;
   bool m_bSortTitleAscending = false;

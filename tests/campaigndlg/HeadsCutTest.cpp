@@ -195,11 +195,12 @@ TEST_F(HeadsCutTest, SelectingShowsPortraitAndDescriptionAndTheWholeText) {
 
 TEST_F(HeadsCutTest, RecordIdsOutsideTheRowRangeAreLeftOut) {
   AddHeads(2);
-  for (int id : {-1, 50001, 99999}) {
+  for (int id : {-1, 50001, 99999, 20}) {  // 20 repeats a shown record's id
     auto* p = new CHistoryRecord;
     p->m_nID = id;
     m_heads.AddTail(p);
   }
+  m_heads.m_lstRecords.push_back(nullptr);  // a head the load could not link
   NewLog();
   CDlgHeadsCut d(m_heads);
   EXPECT_EQ(Shown(d), (std::vector<int>{10, 20}));
@@ -207,7 +208,12 @@ TEST_F(HeadsCutTest, RecordIdsOutsideTheRowRangeAreLeftOut) {
   EXPECT_EQ(d.GetSprite(50001 + HEADSCUT_ROW_BACKGROUND)->m_pImageSet, d.GetImageSet(4));
   EXPECT_EQ(d.GetSpriteState(HEADSCUT_RETURN).nX, 213 + 496);
   EXPECT_FALSE(d.GetTextBlockState(50001 + HEADSCUT_ROW_NAME).bExists);
-  EXPECT_NE(NewLog().find("head record 50001 left out"), std::string::npos);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("head record 50001 left out"), std::string::npos);
+  EXPECT_NE(log.find("head record 20 left out"), std::string::npos);
+  EXPECT_EQ(d.m_listHeadsCut.GetCount(), 2);
+  Press(d, 1);
+  EXPECT_EQ(Order(d), (std::vector<int>{20, 10}));
   EXPECT_EQ(CDlgHeadsCut::RecordOfRowSprite(HEADSCUT_RETURN), -1);
   EXPECT_EQ(CDlgHeadsCut::RecordOfRowSprite(HEADSCUT_UP), -1);
   EXPECT_EQ(CDlgHeadsCut::RecordOfRowSprite(7 + HEADSCUT_LARGE_PORTRAIT), -1);
