@@ -32,6 +32,7 @@
 #include "shell/FontTables.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
+#include "shell/ScreenModes.h"
 #include "support/SampleSet.h"
 #include "support/StubRenderer.h"
 #include "support/TempWorkDir.h"
@@ -179,6 +180,20 @@ class DialogTest : public ::testing::Test {
     in.read(fresh.data(), static_cast<std::streamsize>(fresh.size()));
     m_nLogSeen = size > 0 ? size : 0;
     return fresh;
+  }
+
+  // The screen-mode list of the display ({width, height} pairs) and the current entry.
+  static void SetScreenModes(const std::vector<std::pair<int, int>>& modes, int current) {
+    for (int i = 0; i < g_nScreenModeCount; ++i) delete[] g_ppScreenModes[i];
+    delete[] g_ppScreenModes;
+    g_ppScreenModes = nullptr;
+    g_nScreenModeCount = static_cast<int>(modes.size());
+    if (!modes.empty()) {
+      g_ppScreenModes = new int32_t*[modes.size()];
+      for (size_t i = 0; i < modes.size(); ++i)
+        g_ppScreenModes[i] = new int32_t[2]{modes[i].first, modes[i].second};
+    }
+    g_nCurrentScreenMode = current;
   }
 
   static LPARAM At(CPoint2i pt) {

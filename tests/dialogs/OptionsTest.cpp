@@ -48,7 +48,7 @@ class OptionsTest : public DialogTest {
     m_pSound = std::make_unique<CSoundX>();
     ASSERT_EQ(m_pSound->Init(&g_window, true), S_OK);
     g_pSoundX = m_pSound.get();
-    SetModes({{800, 600}, {1024, 768}, {1280, 1024}}, 1);
+    SetScreenModes({{800, 600}, {1024, 768}, {1280, 1024}}, 1);
     g_nCurrentModeId = 0;
   }
   void TearDown() override {
@@ -56,24 +56,11 @@ class OptionsTest : public DialogTest {
     m_pSound->FreeAllSounds();
     m_pSound.reset();
     plat::SoundDevice::SetAutomaticOutput(true);
-    SetModes({}, 0);
+    SetScreenModes({}, 0);
     delete g_pOptions;
     g_pOptions = nullptr;
     g_nCurrentModeId = 0;
     DialogTest::TearDown();
-  }
-
-  static void SetModes(const std::vector<std::pair<int, int>>& modes, int current) {
-    for (int i = 0; i < g_nScreenModeCount; ++i) delete[] g_ppScreenModes[i];
-    delete[] g_ppScreenModes;
-    g_ppScreenModes = nullptr;
-    g_nScreenModeCount = static_cast<int>(modes.size());
-    if (!modes.empty()) {
-      g_ppScreenModes = new int32_t*[modes.size()];
-      for (size_t i = 0; i < modes.size(); ++i)
-        g_ppScreenModes[i] = new int32_t[2]{modes[i].first, modes[i].second};
-    }
-    g_nCurrentScreenMode = current;
   }
 
   // The variant's pictures, and no options file of it yet.
@@ -309,7 +296,7 @@ TEST_F(OptionsTest, ResolutionArrowsWrapAndTheIndexIsSavedWithTheVideoPage) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     SCOPED_TRACE(VariantName(v));
     UseVariant(v);
-    SetModes({{800, 600}, {1024, 768}, {1280, 1024}}, 1);
+    SetScreenModes({{800, 600}, {1024, 768}, {1280, 1024}}, 1);
     const int32_t prev = v == EGameVariant::Ulvo ? 53 : 54;
     const int32_t next = v == EGameVariant::Ulvo ? 54 : 55;
     const int32_t display = v == EGameVariant::Ulvo ? 55 : 56;
@@ -329,7 +316,7 @@ TEST_F(OptionsTest, ResolutionArrowsWrapAndTheIndexIsSavedWithTheVideoPage) {
     EXPECT_EQ(g_pOptions->m_nScreenModeIndex, 2);
   }
   UseVariant(EGameVariant::Brask);
-  SetModes({{1024, 768}}, 0);
+  SetScreenModes({{1024, 768}}, 0);
   auto d = MakePaged(EGameVariant::Brask, true, 0);
   Run(*d);
   Press(*d, 55);
@@ -400,7 +387,7 @@ TEST_F(OptionsTest, SlideInOpeningAndClosingAndTheReturnButtonsPressRules) {
 }
 
 TEST_F(OptionsTest, OpenedFromTheBattleLocksTheLoadingSettingsAndHidesTheArrows) {
-  SetModes({{800, 600}, {1280, 1024}}, 1);
+  SetScreenModes({{800, 600}, {1280, 1024}}, 1);
   g_nCurrentModeId = 4;
   auto d = MakePaged(EGameVariant::Brask, true, OPTIONS_OPENER_BATTLE3D);
   Run(*d);

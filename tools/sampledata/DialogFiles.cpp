@@ -105,7 +105,9 @@ std::vector<DialogPicture> DialogPictures() {
       // The messenger's target panel.
       {V("images\\cmn\\cmn_target_panel.BMP"), 330, 150, 1, 1, true},
       // Portraits of the default person in every size.
-      {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"), 100, 128, 1, 1, false},
+      // The Ulvo build's battle pop-up sets its value rows 75 pixels right of the portrait.
+      {V("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp"),
+       GAME_GetVariant() == EGameVariant::Ulvo ? 72 : 100, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Medium.bmp"), 128, 128, 1, 1, false},
       {V("images\\cmn\\portraits\\cmn_icon_Portrait0Small.bmp"), 80, 100, 1, 1, false},
       // The load dialogs cut the mini portrait into a row of cells (three, two in the Irda build)
@@ -145,6 +147,9 @@ std::vector<DialogPicture> DialogPictures() {
   out.push_back(
       {V("Images\\options\\options_save_slots.bmp"), 600, 90, GAME_IsIrda() ? 2 : 3, 1, true});
   out.push_back({V("images\\cmn\\cmn_btn_delete_save.bmp"), 100, 32, 2, 1, true});
+  // The troop-type icons of the person status icons in the builds that show unit types there.
+  if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra)
+    out.push_back({V("images\\cmn\\cmn_unit_types.bmp"), 20, 20, 5, 4, true});
   for (int c = 0; c < 18; ++c) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",

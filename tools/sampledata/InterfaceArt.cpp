@@ -91,8 +91,8 @@ void Plate(CPaint& p, const CRect2i& rc, int state, uint32_t seed) {
 
 // Which way an arrow points: 0 up, 1 right, 2 down, 3 left.
 int ArrowDirection(const std::string& name) {
-  if (Has(name, "scrollup")) return 0;
-  if (Has(name, "scrolldn") || Has(name, "scrolldown")) return 2;
+  if (Has(name, "scrollup") || Has(name, "uparrow")) return 0;
+  if (Has(name, "scrolldn") || Has(name, "scrolldown") || Has(name, "dnarrow")) return 2;
   if (Has(name, "prev") || Has(name, "left")) return 3;
   return 1;
 }

@@ -229,6 +229,34 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_OPTIONS_SAVE_CMP_DATE_LABEL", "Date:"},
     {"LOCALTEXT_Irda_SAVEGAMEMENU_NATION_NAME_LABEL", "Nation:"},
     {"LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE", "Load a saved game"},
+    // The help viewer's hot-key line and page buttons.
+    {"LOCALTEXT_Irda_HELP_HOTKEY", "F1: help"},
+    {"LOCALTEXT_Irda_HELP_NEXT_PG_UP", "Next page"},
+    {"LOCALTEXT_Irda_HELP_NEXT_PG_DN", "Next page"},
+    {"LOCALTEXT_Irda_HELP_PREV_PG_UP", "Previous page"},
+    {"LOCALTEXT_Irda_HELP_PREV_PG_DN", "Previous page"},
+    // The division pop-up's rows.
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_MORALE", "Morale:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_FATIGUE", "Fatigue:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_READNESS", "Readiness:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_NUM_UNITS", "Units:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_STRENGTH", "Strength:"},
+    {"LOCALTEXT_Irda_DLGBTTLDIVINFO_HP", "Hit points:"},
+    // The persons strip's titles.
+    {"LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US", "They join us"},
+    {"LOCALTEXT_Brask_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US", "They join us"},
+    {"LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_RECRUIT", "Newly recruited"},
+    // The heads-cut table.
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_NAME", "Name"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_YEAR", "Year"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_TITLE", "Title"},
+    {"LOCALTEXT_Irda_HEADSCUT_COL_HEADER_NATION", "Nation"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_SEE_ENTIRE_DESCRIPTION", "See the entire description"},
+    {"LOCALTEXT_Irda_PERSON_FICTIONAL_DESC",
+     "A person of this land whose deeds the chronicles do not record. What is known of him "
+     "comes from the songs of the soldiers who fought beside him, and from the stones set up "
+     "where he fell; the scribes of the court wrote down only his name and the year of his "
+     "last battle."},
 });
 
 const std::vector<int32_t> kFixedTextIndices = {

@@ -5,6 +5,7 @@
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/CampaignDialogFiles.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/EventFiles.h"
@@ -63,6 +64,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,
+      WriteCampaignDialogFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -1,12 +1,25 @@
 #include "screens/ScreenList.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "army/Army.h"
+#include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgPersonsList.h"
+#include "campaigndlg/DlgBttlArmyPopupMsg.h"
+#include "campaigndlg/DlgBttlDivisionInfo.h"
+#include "campaigndlg/DlgHeadsCut.h"
+#include "campaigndlg/DlgHelp.h"
+#include "command/Battalion.h"
+#include "command/BattalionInfo.h"
+#include "command/DivInfo.h"
+#include "command/Division.h"
 #include "dialogs/DDDlgLoadGame.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgLoading.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/image/MyImage.h"
@@ -15,11 +28,14 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
+#include "persons/Person.h"
+#include "units/Unit.h"
 #include "platform/Clock.h"
 #include "platform/WinMessages.h"
 #include "screens/ScreenCheck.h"
 #include "screens/ShotRenderer.h"
 #include "shell/DDMode.h"
+#include "shell/FileDefs.h"
 #include "shell/InterModeData.h"
 
 namespace screens {
@@ -199,6 +215,81 @@ std::string OpenStartScreen(ModePtr& mode, CDDMode* pScreen) {
 
 const CScreenRun::SScreen* Screens(size_t* pCount);
 
+// The menu at rest, then the dialog over it at rest.
+std::string OpenOverMenu(EGameVariant v, ModePtr& mode, const std::function<CDDDialog*()>& make) {
+  if (std::string why = OpenMenu(v, mode); !why.empty()) return why;
+  CDDDialog* pDialog = make();
+  if (!pDialog) return "the dialog cannot be made";
+  mode->NewDialog(pDialog);
+  return Settle(*mode) ? "" : "it never comes to rest";
+}
+
+// A general whose names the sample texts hold.
+void NameGeneral(CPerson& person) {
+  person.m_nID = 4;
+  std::snprintf(person.m_szFullName, sizeof person.m_szFullName, "Lieutenant");
+  std::snprintf(person.m_szCommonName, sizeof person.m_szCommonName, "Lieutenant");
+  person.m_strShortName = "Lieutenant";
+}
+
+// The division pop-up of a clicked unit, as the battle opens it on its 1024 x 768 screen; the
+// pop-up reads the division only while it is built.
+CDDDialog* NewDivisionInfo() {
+  CArmy army;
+  CPerson general;
+  NameGeneral(general);
+  CDivInfo info;
+  info.m_pArmy = &army;
+  info.m_ptPosition = CPoint2i(1000, 1000);
+  CDivision division(0, nullptr, nullptr, info, nullptr);
+  division.m_pGeneral = &general;
+  division.m_nMorale = 1700;
+  division.m_nFatigue = 2500;
+  CBattalionInfo battalion;
+  battalion.m_pDivision = &division;
+  battalion.m_nUnitCount = 24;
+  battalion.m_ptPosition = info.m_ptPosition;
+  division.m_BattList.AddTail(new CBattalion(0, nullptr, nullptr, battalion));  // the division's
+  CUnit* pUnit = division.GetGeneralUnit(false, false, false);
+  return pUnit ? new CDlgBttlDivisionInfo(pUnit, CDlgBttlDivisionInfo::GetBackground(),
+                                          CDlgBttlDivisionInfo::GetPosition(1024, 768))
+               : nullptr;
+}
+
+// The heads one general has cut, kept for the program's life: the table refers to them.
+const CHistoryList& SampleHeads() {
+  static const CHistoryList* s_pHeads = [] {
+    auto* pList = new CHistoryList;
+    const char16_t* const names[] = {u"Lieutenant", u"Harald", u"Osric", u"Wendel", u"Bertil",
+                                     u"Aldric", u"Gunnar", u"Ivo", u"Leofric", u"Sigmar"};
+    for (int i = 0; i < 10; ++i) {
+      auto* p = new CHistoryRecord;
+      p->m_nID = i + 1;
+      p->m_wstrShortName = names[i];
+      p->m_dateRecord.m_nYear = 1520 + i;
+      p->m_nRankingValue = 30 + i;
+      p->m_nFlagNumber = i % 4;
+      pList->AddTail(p);
+    }
+    return pList;
+  }();
+  return *s_pHeads;
+}
+
+// The table with its first row chosen, as the personnel information opens it.
+CDDDialog* NewHeadsCut() {
+  for (CHistoryRecord* p : SampleHeads().m_lstRecords)
+    p->m_strPortrait = FILE_AddVariantFolder("images\\cmn\\portraits\\cmn_icon_Portrait0.bmp");
+  auto* pTable = new CDlgHeadsCut(SampleHeads());
+  if (const CDDSprite* pRow = pTable->GetSprite(1 + HEADSCUT_ROW_BACKGROUND)) {
+    bool bPass = false;
+    pTable->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0,
+                          At(pRow->m_nX + pRow->m_nWidth / 2, pRow->m_nY + pRow->m_nHeight / 2),
+                          &bPass);
+  }
+  return pTable;
+}
+
 }  // namespace
 
 CScreenRun::CScreenRun(CShotRenderer& renderer, CScreenCheck& check, std::string shotsDir)
@@ -306,6 +397,57 @@ const CScreenRun::SScreen kScreens[] = {
        m->NewDialog(new CDDDlgSaveTaticForm(CPoint2i(213, 171)));
        return Settle(*m) ? std::string() : std::string("it never comes to rest");
      }},
+    {"help viewer",
+     [](EGameVariant v, ModePtr& m) {
+       // The campaign map's two pages, sliding in as every screen opens them.
+       return OpenOverMenu(v, m, [] { return new CDlgHelp(HELP_CONTEXT_WORLD_MAP, true); });
+     }},
+    {"general's pop-up",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenOverMenu(v, m, [] {
+         CPerson general;
+         auto* p = new CDlgBttlArmyPopupMsg;
+         p->SetPortrait(DLG_PortraitOfSize(general.GetPortraitFileName(), "%sMini.bmp").c_str());
+         return p;
+       });
+     }},
+    {"talking general",
+     [](EGameVariant v, ModePtr& m) {
+       return OpenOverMenu(v, m, [] {
+         CPerson general;
+         const std::string portrait =
+             DLG_PortraitOfSize(general.GetPortraitFileName(), "%sMedium.bmp");
+         const std::string bubble =
+             FILE_AddVariantFolder("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp");
+         return new CDlgBttlArmyPopupMsg(portrait.c_str(), bubble.c_str(), CPoint2i(40, 560),
+                                         CPoint2i(170, 560));
+       });
+     }},
+    {"division pop-up",
+     [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewDivisionInfo); }},
+    {"persons strip",
+     [](EGameVariant v, ModePtr& m) {
+       // Seven persons who join after a battle, slid on by one.
+       static CPerson s_aPersons[7];
+       CPersonList list;
+       for (CPerson& p : s_aPersons) {
+         NameGeneral(p);
+         p.m_szPortrait[0] = '\0';  // the default portrait of this variant's folder
+         p.m_nID = static_cast<int32_t>(&p - s_aPersons) + 1;
+         list.AddTail(&p);
+       }
+       const std::string bkgnd = FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp");
+       std::string why = OpenOverMenu(v, m, [&] {
+         return new CDDDlgPersonsList(CPoint2i(72, 211), list, bkgnd.c_str(), "",
+                                      "LOCALTEXT_Brask_DIALOG_PERSON_LIST_LABEL_ENEMY_JOIN_US",
+                                      CPoint2i(246, 242));
+       });
+       if (!why.empty() || !m->m_pCurrentDialog) return why;
+       ClickMode(*m, m->m_pCurrentDialog->GetSprite(PERSONSLIST_NEXT));
+       return Settle(*m) ? std::string() : std::string("the strip never comes to rest");
+     }},
+    {"heads-cut table",
+     [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
     {"loading screen",
      [](EGameVariant v, ModePtr& m) {
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;

@@ -9,6 +9,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/Clock.h"
+#include "sampledata/CampaignDialogFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -107,6 +108,8 @@ bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) 
     if (fs::exists(m_data / name)) return true;
   return sampledata::WriteMenuPictures(".", error) &&
          sampledata::WriteDialogPictures(".", error) &&
+         sampledata::WriteCampaignDialogPictures(".", error) &&
+         sampledata::WriteHelpPages(".", error) &&
          sampledata::WriteSampleSavedSlots(".", error) &&
          sampledata::WriteStartScreenPictures(".", error);
 }

@@ -1,0 +1,187 @@
+#include "sampledata/CampaignDialogFiles.h"
+
+#include <cstdio>
+
+#include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DlgHelp.h"
+#include "engine2d/image/MyImage.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/JpegWriter.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+// Rows of the morale-and-strength bar the variant's pop-up cuts it into.
+int MoraleBarRows() {
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Pemra:
+      return 30;
+    case EGameVariant::Brask:
+      return 29;
+    default:
+      return 20;
+  }
+}
+
+const char* const kHelpTitles[HELP_CONTEXT_COUNT] = {
+    "The campaign map",   "The palace",           "The city",
+    "Deployment",         "The battle",           "After the battle",
+    "Palace: transfers",  "Palace: diplomacy",    "Palace: governors",
+    "Palace: special items", "Palace: marriages", "Palace: technology",
+    "Palace: foreign nations", "Palace: ranking",
+};
+
+std::string HelpPagePath(int nContext, int nPage) {
+  char rel[128];
+  std::snprintf(rel, sizeof rel, "images\\help\\%s%d.jpg", CDlgHelp::GetPagePrefix(nContext),
+                nPage);
+  return V(rel);
+}
+
+// A landscape of the page's own light under a parchment sheet naming the context and the page,
+// with room left at the bottom for the page buttons and at the top right for the hot-key line.
+bool WriteHelpPage(const std::string& dir, int nContext, int nPage, std::string* error) {
+  const std::string rel = HelpPagePath(nContext, nPage);
+  CMyImage img;
+  if (!MakeCanvas(img, 1024, 768)) {
+    if (error) *error = rel;
+    return false;
+  }
+  CPaint paint(img);
+  PaintLandscape(paint, paint.Bounds(), SeedOfName(rel), (nContext + nPage) % 3);
+  const CRect2i sheet(112, 90, 912, 650);
+  paint.Parchment(sheet, SeedOfName(rel) + 1);
+  paint.GoldFrame(sheet, 6);
+  TextStyle title;
+  title.face = Face::SerifBold;
+  title.size = 40;
+  paint.TextCentred(CRect2i(112, 120, 912, 200), kHelpTitles[nContext], title);
+  TextStyle body;
+  body.face = Face::Serif;
+  body.size = 24;
+  char line[64];
+  std::snprintf(line, sizeof line, "Page %d of %d", nPage, HelpPagesOfContext(nContext));
+  paint.TextCentred(CRect2i(112, 560, 912, 620), line, body);
+  paint.GoldFrame(paint.Bounds(), 4);
+  if (!WriteJpeg(img, PrepareSamplePath(dir, rel))) {
+    if (error) *error = rel;
+    return false;
+  }
+  return true;
+}
+
+// The persons strip's upper layer: a gold frame around the strip, clear (the key colour)
+// everywhere else, so the panel, the portraits and the title show through.
+bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
+  const std::string rel = V("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
+  CMyImage img;
+  if (!MakeCanvas(img, 811, 260)) {
+    if (error) *error = rel;
+    return false;
+  }
+  CPaint paint(img);
+  paint.Fill(paint.Bounds(), palette::kKey);
+  paint.GoldFrame(CRect2i(318, 41, 770, 172), 4);
+  paint.Fill(CRect2i(322, 45, 766, 168), palette::kKey);
+  if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+    if (error) *error = rel;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int HelpPagesOfContext(int nContext) {
+  // The screens a person meets first, and one palace page, have two pages: the page buttons show.
+  return nContext == HELP_CONTEXT_WORLD_MAP || nContext == HELP_CONTEXT_PALACE ||
+                 nContext == HELP_CONTEXT_DEPLOYMENT || nContext == HELP_CONTEXT_BATTLE ||
+                 nContext == HELP_CONTEXT_PALACE_TRANSFER
+             ? 2
+             : 1;
+}
+
+std::vector<DialogPicture> CampaignDialogPictures() {
+  std::vector<DialogPicture> out;
+  // The page buttons: a plate in its normal and pressed cell, the captions on it.
+  out.push_back({V("images\\menu\\menu_btn_ToCLoad.bmp"), 200, 36, 2, 1, true});
+  // The general's pop-up of the battle and the division pop-up's panel (its Irda form at the
+  // notices' place).
+  out.push_back({"images\\bttl\\bttl_bkgnd_dlgPopup.bmp", 270, 200, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_dlg_panel_medium.BMP"), 554, 185, 1, 1, false});
+  // The talking general's bubble beside his portrait.
+  out.push_back({V("Images\\bttl\\interface\\bttl_dlg_popup_talk_bubble.bmp"), 300, 90, 1, 1, true});
+  // The default panel: the Irda division pop-up and notices stand on it at (213, 171), the
+  // persons strip at (72, 211) with its OK button 740 across: as wide as the screen leaves.
+  out.push_back({V("images\\wrld\\dlg_bkgnd_default.bmp"), 811, 260, 1, 1, false});
+  if (GAME_IsIrda())
+    out.push_back({"images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp", 80, 100, 1, 1, false});
+  // The persons strip's arrows (its upper layer is drawn apart).
+  out.push_back({V("Images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 40, 32, 3, 1, false});
+  out.push_back({V("Images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 40, 32, 3, 1, false});
+  out.push_back(
+      {"images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp", 80, 100, 1, 1, false});
+  for (const char* pszOrder : {"Move", "Charge", "Attack", "StandGround", "Defense", "Regroup",
+                               "Retreat", "Formation"}) {
+    char rel[128];
+    std::snprintf(rel, sizeof rel, "images\\bttl\\interface\\bttl_btn_IfcDivOrders%sBig.bmp",
+                  pszOrder);
+    out.push_back({V(rel), 48, 48, 1, 1, false});
+  }
+  // The bars stand on the portrait's lower edge: morale bands across, the share of troops down.
+  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), 40, 6, 5,
+                 MoraleBarRows(), false});
+  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp"), 6, 20, 20, 1, false});
+  out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 40, 4, 1, 29, false});
+  // The heads-cut table: its panel (the large portrait stands below the eight rows), the column
+  // headers (name, year, title and nation fill the 480 pixels left of the arrows), the row plate,
+  // the arrows and the more button; the tiny portraits of its rows; the whole description's
+  // panel.
+  out.push_back({"images\\wrld\\wrld_dlg_bkgnd_HeadsCut.bmp", 600, 370, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_620.bmp"), 180, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_100.bmp"), 80, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_200.bmp"), 110, 24, 2, 1, false});
+  out.push_back({V("images\\wrld\\wrld_dlg_content_HeadsCut.bmp"), 480, 23, 2, 1, false});
+  out.push_back({V("images\\cmn\\cmn_btn_uparrow.bmp"), 30, 30, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_dnarrow.bmp"), 30, 30, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_more.bmp"), 40, 24, 2, 1, false});
+  out.push_back({V("images\\cmn\\portraits\\cmn_icon_Portrait0Tiny.bmp"), 18, 22, 2, 1, false});
+  out.push_back({"images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", 600, 400, 1, 1, false});
+  return out;
+}
+
+bool WriteHelpPages(const std::string& dir, std::string* error) {
+  for (int c = 0; c < HELP_CONTEXT_COUNT; ++c)
+    for (int n = 1; n <= HelpPagesOfContext(c); ++n)
+      if (!WriteHelpPage(dir, c, n, error)) return false;
+  return true;
+}
+
+bool WriteCampaignDialogPictures(const std::string& dir, std::string* error) {
+  if (!WriteStripUpperLayer(dir, error)) return false;
+  for (const DialogPicture& pic : CampaignDialogPictures())
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
+bool WriteCampaignDialogFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteHelpPages(dir, error) && WriteCampaignDialogPictures(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata
