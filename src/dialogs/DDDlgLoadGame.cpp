@@ -49,7 +49,7 @@ void LoadShowButtonCell(CDDSprite* p, int32_t nColumn, const CPoint2i& ptCaption
 
 }  // namespace
 
-CDDDlgLoadGame::CDDDlgLoadGame() : CDDDialog(CPoint2i(0, 0), DIALOG_TYPE_LOAD_GAME, false) {}
+CDDDlgLoadGame::CDDDlgLoadGame(int32_t nType) : CDDDialog(CPoint2i(0, 0), nType, false) {}
 
 CDDDlgLoadGame::~CDDDlgLoadGame() {
   delete m_pWorldInfo;
@@ -433,7 +433,7 @@ void CDDDlgLoadGame::HandleColumnMessage(UINT nMessage, LPARAM lParam,
       break;
     }
     case plat::WM_LBUTTONDBLCLK:
-      LoadSlotAt(m_ptMouse);
+      OnSlotDoubleClick(m_ptMouse);
       break;
     default:
       break;
@@ -479,9 +479,7 @@ void CDDDlgLoadGame::ShowColumnSlotInfo(int nSlot, const CSavedGameSlotInfo& inf
 
 // ---- Brask (also Pemra and Ozul) ----
 
-namespace {
-
-const CDDDlgLoadGame::SColumnLayout& LoadBraskLayout() {
+const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::BraskLayout() {
   static const CDDDlgLoadGame::SColumnLayout kLayout = {
       "LOCALTEXT_Brask_BUTTON_LABEL_RETURN_TO_GAME",
       "LOCALTEXT_Brask_BUTTON_LABEL_SAVED_GAME_DELETE",
@@ -499,7 +497,7 @@ const CDDDlgLoadGame::SColumnLayout& LoadBraskLayout() {
   return kLayout;
 }
 
-const CDDDlgLoadGame::SColumnLayout& LoadUlvoLayout() {
+const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::UlvoLayout() {
   static const CDDDlgLoadGame::SColumnLayout kLayout = {
       "LOCALTEXT_Ulvo_BUTTON_LABEL_RETURN_TO_GAME",
       "LOCALTEXT_Ulvo_BUTTON_LABEL_SAVED_GAME_DELETE",
@@ -517,6 +515,8 @@ const CDDDlgLoadGame::SColumnLayout& LoadUlvoLayout() {
   return kLayout;
 }
 
+namespace {
+
 // Portraits of rulers: one image set per ruler, in the portraits' own range.
 int32_t LoadPortraitSetID(int32_t nRulerID) {
   return nRulerID >= 0 && nRulerID < LOADGAME_SET_RANGE ? LOADGAME_PORTRAIT_SETS + nRulerID : -1;
@@ -526,22 +526,22 @@ int32_t LoadPortraitSetID(int32_t nRulerID) {
 
 CDDDlgLoadGameBrask::CDDDlgLoadGameBrask(bool bShowBackground) {
   m_bShowBackground = bShowBackground;
-  m_nPanelRestX = LoadBraskLayout().nPanelRestX;
+  m_nPanelRestX = BraskLayout().nPanelRestX;
   CDDDlgLoadGameBrask::Init();
 }
 
 int CDDDlgLoadGameBrask::Init() {
-  InitColumn(LoadBraskLayout());
+  InitColumn(BraskLayout());
   return 0;
 }
 
 int CDDDlgLoadGameBrask::HandleDialogClosing(CDDDialog* pChild) {
-  return HandleDeleteQuestionClosing(pChild, LoadBraskLayout().pszQuestionKey);
+  return HandleDeleteQuestionClosing(pChild, BraskLayout().pszQuestionKey);
 }
 
 int CDDDlgLoadGameBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                                LPARAM lParam, bool* pbPass) {
-  HandleColumnMessage(nMessage, lParam, LoadBraskLayout());
+  HandleColumnMessage(nMessage, lParam, BraskLayout());
   return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
@@ -551,7 +551,7 @@ int32_t CDDDlgLoadGameBrask::GetSlotPictureImageSet(const char* pszPath, int32_t
 }
 
 void CDDDlgLoadGameBrask::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
-  ShowColumnSlotInfo(nSlot, info, LoadBraskLayout());
+  ShowColumnSlotInfo(nSlot, info, BraskLayout());
 }
 
 bool CDDDlgLoadGameBrask::MakeLoadRecord(int nSlot) {
@@ -571,22 +571,22 @@ bool CDDDlgLoadGameBrask::MakeLoadRecord(int nSlot) {
 
 CDDDlgLoadGameUlvo::CDDDlgLoadGameUlvo(bool bShowBackground) {
   m_bShowBackground = bShowBackground;
-  m_nPanelRestX = LoadUlvoLayout().nPanelRestX;
+  m_nPanelRestX = UlvoLayout().nPanelRestX;
   CDDDlgLoadGameUlvo::Init();
 }
 
 int CDDDlgLoadGameUlvo::Init() {
-  InitColumn(LoadUlvoLayout());
+  InitColumn(UlvoLayout());
   return 0;
 }
 
 int CDDDlgLoadGameUlvo::HandleDialogClosing(CDDDialog* pChild) {
-  return HandleDeleteQuestionClosing(pChild, LoadUlvoLayout().pszQuestionKey);
+  return HandleDeleteQuestionClosing(pChild, UlvoLayout().pszQuestionKey);
 }
 
 int CDDDlgLoadGameUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                               LPARAM lParam, bool* pbPass) {
-  HandleColumnMessage(nMessage, lParam, LoadUlvoLayout());
+  HandleColumnMessage(nMessage, lParam, UlvoLayout());
   return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
@@ -596,7 +596,7 @@ int32_t CDDDlgLoadGameUlvo::GetSlotPictureImageSet(const char* pszPath, int32_t 
 }
 
 void CDDDlgLoadGameUlvo::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
-  ShowColumnSlotInfo(nSlot, info, LoadUlvoLayout());
+  ShowColumnSlotInfo(nSlot, info, UlvoLayout());
 }
 
 bool CDDDlgLoadGameUlvo::MakeLoadRecord(int nSlot) {

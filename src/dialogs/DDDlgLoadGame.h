@@ -93,6 +93,9 @@ class CDDDlgLoadGame : public CDDDialog {
   bool m_bAnySaveExists = false;
 
   // The layout values of the column classes (Brask and Ulvo).
+  struct SColumnLayout;
+  static const SColumnLayout& BraskLayout();
+  static const SColumnLayout& UlvoLayout();
   struct SColumnLayout {
     const char* pszReturnKey;
     const char* pszDeleteKey;
@@ -108,7 +111,8 @@ class CDDDlgLoadGame : public CDDDialog {
   };
 
  protected:
-  CDDDlgLoadGame();
+  // The save-game dialog shows the same slots under its own dialog type.
+  explicit CDDDlgLoadGame(int32_t nType = DIALOG_TYPE_LOAD_GAME);
 
   // The column classes' parts, built from their layout.
   void InitColumn(const SColumnLayout& layout);
@@ -133,6 +137,17 @@ class CDDDlgLoadGame : public CDDDialog {
   virtual bool MakeLoadRecord(int nSlot) = 0;
   // The double click on a slot: selects it; a saved slot is loaded and the dialog closes.
   void LoadSlotAt(const CPoint2i& pt);
+  // What a double click at the point does (here: LoadSlotAt).
+  virtual void OnSlotDoubleClick(const CPoint2i& pt) { LoadSlotAt(pt); }
+
+  // The Irda classes' parts: one pop-up with the title of the key carrying every slot, the slide
+  // of that pop-up, the press-and-release buttons, the slot's nation and the picture sets.
+  void InitIrda(const char* pszTitleKey);
+  void ShowIrdaSlotInfo(int nSlot, const CSavedGameSlotInfo& info);
+  void IrdaSlide();
+  void HandleIrdaMessage(UINT nMessage, LPARAM lParam, const char* pszQuestionKey);
+  int32_t IrdaPortraitSet(const char* pszPath, int32_t nNumber);
+  int32_t IrdaFlagSet(const char* pszPath, int32_t nNationID);
   // The caption of the element becomes the text of the localised label.
   void SlotLabel(CDDSprite* pElement, const char* pszKey);
   // Opens the delete question as the child dialog.
