@@ -545,9 +545,13 @@ int CDDDlgLoadGameBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
   return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
-int32_t CDDDlgLoadGameBrask::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
-  const int32_t nSetID = LoadPortraitSetID(nNumber);
+int32_t CDDDlgLoadGame::ColumnPortraitSet(const char* pszPath, int32_t nRulerID) {
+  const int32_t nSetID = LoadPortraitSetID(nRulerID);
   return nSetID < 0 ? -1 : LoadPictureSet(pszPath, nSetID, 3);
+}
+
+int32_t CDDDlgLoadGameBrask::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
+  return ColumnPortraitSet(pszPath, nNumber);
 }
 
 void CDDDlgLoadGameBrask::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
@@ -591,8 +595,7 @@ int CDDDlgLoadGameUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
 }
 
 int32_t CDDDlgLoadGameUlvo::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
-  const int32_t nSetID = LoadPortraitSetID(nNumber);
-  return nSetID < 0 ? -1 : LoadPictureSet(pszPath, nSetID, 3);
+  return ColumnPortraitSet(pszPath, nNumber);
 }
 
 void CDDDlgLoadGameUlvo::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {

@@ -130,6 +130,8 @@ class CDDDlgLoadGame : public CDDDialog {
   // The picture set as a child sprite of the panel (made or given the set); none for -1.
   void SlotPicture(int nSlot, int32_t nSpriteBase, int32_t nSetID, CPoint2i ptPos, int32_t z);
   int32_t LoadPictureSet(const char* pszPath, int32_t nSetID, int32_t nCols);
+  // The column classes' portrait of a ruler: one set per ruler, or -1 for no ruler.
+  int32_t ColumnPortraitSet(const char* pszPath, int32_t nRulerID);
   // Enables (opaque) or disables (translucent, alpha 0.5) the delete button.
   void EnableDelete(bool bEnabled);
   // Makes the record a load of the slot would hand over, per purpose and variant; false when

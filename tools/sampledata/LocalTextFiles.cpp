@@ -229,6 +229,13 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_OPTIONS_SAVE_CMP_DATE_LABEL", "Date:"},
     {"LOCALTEXT_Irda_SAVEGAMEMENU_NATION_NAME_LABEL", "Nation:"},
     {"LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE", "Load a saved game"},
+    // The save dialog and the pause menu.
+    {"LOCALTEXT_Irda_SAVEGAME_SAVEGAMETITLE", "Save the game"},
+    {"LOCALTEXT_Brask_OPTIONS_SAVE_CONFIRM_OVERWRITE", "Save over this game?"},
+    {"LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE", "Save over this game?"},
+    {"LOCALTEXT_STD_SAVEGAME_FAILED",
+     "The game could not be saved in slot %d. The slot keeps the game it held."},
+    {"LOCALTEXT_STD_SAVEGAME_NO_NATION", "This campaign has no nation of yours: nothing was saved."},
 });
 
 const std::vector<int32_t> kFixedTextIndices = {
