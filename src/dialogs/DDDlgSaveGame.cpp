@@ -28,51 +28,48 @@ namespace {
 constexpr int32_t kCampaignListFormat = 201;
 constexpr int32_t kCampaignListHeaderBytes = 16;  // format, count, one index entry
 // A nation without a flag picture shows this one.
-constexpr int32_t kNoFlag = 62;
+constexpr int32_t kSaveNoFlag = 62;
 // The messages to the player when a save cannot be made.
 const char* const kSaveFailedKey = "LOCALTEXT_STD_SAVEGAME_FAILED";
 const char* const kNoNationKey = "LOCALTEXT_STD_SAVEGAME_NO_NATION";
-const CPoint2i kQuestionPlace(213, 171);
-const CPoint2i kPromptField(50, 80);
+const CPoint2i kSaveQuestionPlace(213, 171);
+const CPoint2i kSavePromptField(50, 80);
 
-const CDDDlgSaveGame::SSaveLayout kBraskLayout = {
-    "LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT",
-    "LOCALTEXT_Brask_OPTIONS_SAVE_CONFIRM_OVERWRITE",
-    "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT",
-    3457,
-    {65, 27},
-    {333, 298},
-    {433, 298},
-    true,
-    true,
-    true,
-    false};
-const CDDDlgSaveGame::SSaveLayout kUlvoLayout = {
-    "LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
-    "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
-    "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
-    3724,
-    {50, 50},
-    {323, 108},
-    {433, 108},
-    true,
-    true,
-    false,
-    false};
-const CDDDlgSaveGame::SSaveLayout kIrdaLayout = {
-    "LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
-    "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
-    "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
-    3724,
-    {50, 50},
-    {430, 273},
-    {505, 273},
-    false,
-    false,
-    false,
-    true};
+const CDDDlgSaveGame::SSaveLayout kBraskLayout = {"LOCALTEXT_Brask_CMN_DELETE_SAVED_SLOT",
+                                                  "LOCALTEXT_Brask_OPTIONS_SAVE_CONFIRM_OVERWRITE",
+                                                  "LOCALTEXT_Brask_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+                                                  3457,
+                                                  {65, 27},
+                                                  {333, 298},
+                                                  {433, 298},
+                                                  true,
+                                                  true,
+                                                  true,
+                                                  false};
+const CDDDlgSaveGame::SSaveLayout kUlvoLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
+                                                 "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
+                                                 "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+                                                 3724,
+                                                 {50, 50},
+                                                 {323, 108},
+                                                 {433, 108},
+                                                 true,
+                                                 true,
+                                                 false,
+                                                 false};
+const CDDDlgSaveGame::SSaveLayout kIrdaLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
+                                                 "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
+                                                 "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
+                                                 3724,
+                                                 {50, 50},
+                                                 {430, 273},
+                                                 {505, 273},
+                                                 false,
+                                                 false,
+                                                 false,
+                                                 true};
 
-int32_t TextIndexOf(const char* pszKey) {
+int32_t SaveTextIndexOf(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
 }
 
@@ -106,7 +103,7 @@ std::string WriteBeside(const std::string& strFinal, TWrite write) {
   return {};
 }
 
-std::u16string LocalText(int32_t nIndex) {
+std::u16string SaveLocalText(int32_t nIndex) {
   if (!g_pLocalTextManager || nIndex < 0) return {};
   const CTextBlock* p = g_pLocalTextManager->GetTextBlock(nIndex);
   return p && p->GetTextLength() > 0 ? std::u16string(p->GetText()) : std::u16string();
@@ -146,11 +143,11 @@ void CDDDlgSaveGame::OnSlotDoubleClick(const CPoint2i& pt) {
       const std::string strYes = FILE_GetFileName(215);
       const std::string strNo = FILE_GetFileName(216);
       auto* pQuestion = new CDDDlgConfirm(
-          kQuestionPlace, strBackground.c_str(), strYes.c_str(), strNo.c_str(), m_layout.ptText,
+          kSaveQuestionPlace, strBackground.c_str(), strYes.c_str(), strNo.c_str(), m_layout.ptText,
           m_layout.ptYes, m_layout.ptNo, m_layout.pszOverwriteKey, false,
           CONFIRM_BUTTON1 | CONFIRM_BUTTON2 | CONFIRM_LABEL_YES | CONFIRM_LABEL_NO,
           m_layout.bRollover);
-      pQuestion->m_nID = TextIndexOf(m_layout.pszOverwriteKey);
+      pQuestion->m_nID = SaveTextIndexOf(m_layout.pszOverwriteKey);
       SetChildDialog(pQuestion);
     } else {
       SetSlotName("");
@@ -164,21 +161,21 @@ void CDDDlgSaveGame::AskName() {
   const std::string strBackground = FILE_GetFileName(m_layout.nBackground);
   const char* pszBar = "images\\cmn\\dlgUserInput_EntryBar.bmp";
   const std::string strBar = m_layout.bVariantEntryBar ? FILE_AddVariantFolder(pszBar) : pszBar;
-  auto* pPrompt = new CDDDlgUserInput(kQuestionPlace, m_layout.ptYes, m_layout.ptNo,
-                                      m_layout.ptText, kPromptField, m_szSlotName,
-                                      SAVEGAME_NAME_LENGTH + 1, m_layout.pszPromptKey,
-                                      strBackground.c_str(), strBar.c_str());
-  pPrompt->m_nID = TextIndexOf(m_layout.pszPromptKey);
+  auto* pPrompt =
+      new CDDDlgUserInput(kSaveQuestionPlace, m_layout.ptYes, m_layout.ptNo, m_layout.ptText,
+                          kSavePromptField, m_szSlotName, SAVEGAME_NAME_LENGTH + 1,
+                          m_layout.pszPromptKey, strBackground.c_str(), strBar.c_str());
+  pPrompt->m_nID = SaveTextIndexOf(m_layout.pszPromptKey);
   SetChildDialog(pPrompt);
 }
 
 void CDDDlgSaveGame::Tell(const char* pszKey, int nSlot) {
   const std::string strBackground = FILE_GetFileName(m_layout.nBackground);
   const std::string strOK = FILE_GetFileName(215);
-  auto* pMessage = new CDDDlgConfirm(kQuestionPlace, strBackground.c_str(), strOK.c_str(),
-                                     strOK.c_str(), m_layout.ptText, m_layout.ptYes,
-                                     m_layout.ptNo, pszKey, false,
-                                     CONFIRM_BUTTON1 | CONFIRM_LABEL_OK, m_layout.bRollover);
+  auto* pMessage =
+      new CDDDlgConfirm(kSaveQuestionPlace, strBackground.c_str(), strOK.c_str(), strOK.c_str(),
+                        m_layout.ptText, m_layout.ptYes, m_layout.ptNo, pszKey, false,
+                        CONFIRM_BUTTON1 | CONFIRM_LABEL_OK, m_layout.bRollover);
   pMessage->m_nID = -1;  // its closing asks for nothing
   if (CTextBlock* pText = pMessage->GetTextBlock(CONFIRM_MESSAGE_ID)) {
     std::u16string text = pText->GetText();
@@ -191,8 +188,7 @@ void CDDDlgSaveGame::Tell(const char* pszKey, int nSlot) {
 
 bool CDDDlgSaveGame::WriteSaveSlotDescriptor(int nSlot, CSavedGameSlotInfo* pInfo,
                                              CNation* pNation) {
-  if (nSlot < 0 || nSlot >= SAVEDSLOT_COUNT || !pInfo || !pNation || !m_pCampaignData)
-    return false;
+  if (nSlot < 0 || nSlot >= SAVEDSLOT_COUNT || !pInfo || !pNation || !m_pCampaignData) return false;
   CPerson* pRuler = pNation->GetRuler(false);
   GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
 
@@ -211,14 +207,15 @@ bool CDDDlgSaveGame::WriteSaveSlotDescriptor(int nSlot, CSavedGameSlotInfo* pInf
   char szFlag[160];
   std::snprintf(szFlag, sizeof szFlag, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
                 FILE_GetVariantFolder(),
-                static_cast<int>(pNation->m_nFlagID < 0 ? kNoFlag : pNation->m_nFlagID));
+                static_cast<int>(pNation->m_nFlagID < 0 ? kSaveNoFlag : pNation->m_nFlagID));
   pInfo->m_strNationFlagImage.AssignText(szFlag);
   pInfo->m_wstrNationName.Assign(
-      LocalText(GAME_GetNameTextId(pNation->GetName().GetString())).c_str());
+      SaveLocalText(GAME_GetNameTextId(pNation->GetName().GetString())).c_str());
   if (pRuler) {
     std::string strPortrait = pRuler->GetPortraitFileName() ? pRuler->GetPortraitFileName() : "";
     if (strPortrait.size() >= 4) strPortrait.resize(strPortrait.size() - 4);
-    if (!strPortrait.empty()) pInfo->m_strRulerPortraitImage.AssignText((strPortrait + "Mini.bmp").c_str());
+    if (!strPortrait.empty())
+      pInfo->m_strRulerPortraitImage.AssignText((strPortrait + "Mini.bmp").c_str());
     const char16_t* pszName =
         m_layout.bFullRulerName ? pRuler->GetDisplayName() : pRuler->GetShortDisplayName();
     pInfo->m_wstrRulerName.Assign(pszName ? pszName : u"");
@@ -277,7 +274,8 @@ void CDDDlgSaveGame::SaveSelectedSlot() {
   MarkLatestSaveSlot();
   if (CDDSprite* pPanel = GetSprite(LOADGAME_PANEL + nSlot))
     for (CDDSprite* pChild : pPanel->m_listChildren.m_lstSprites) {
-      if (pChild == GetSprite(LOADGAME_EMPTY + nSlot) || pChild == GetSprite(LOADGAME_LATEST + nSlot))
+      if (pChild == GetSprite(LOADGAME_EMPTY + nSlot) ||
+          pChild == GetSprite(LOADGAME_LATEST + nSlot))
         continue;
       pChild->SetVisibilityChangeable(true);
       pChild->SetVisible(true);
@@ -290,7 +288,7 @@ int CDDDlgSaveGame::HandleDialogClosing(CDDDialog* pChild) {
   if (pChild->m_nType == DIALOG_TYPE_CONFIRM) {
     auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pChild);
     if (!pConfirm || !pConfirm->m_bYes) return 0;
-    if (pConfirm->m_nID == TextIndexOf(m_layout.pszOverwriteKey) && pConfirm->m_nID >= 0) {
+    if (pConfirm->m_nID == SaveTextIndexOf(m_layout.pszOverwriteKey) && pConfirm->m_nID >= 0) {
       // The old name is offered.
       SetSlotName("");
       CSavedGameSlotInfo info;

@@ -21,12 +21,12 @@ TEST(MissionTablesTest, NextMissionFollowsTheStoryAndItsBranches) {
     int32_t branch, fallback, next;
   };
   const SCase cases[] = {
-      {3, true, 1, 53, 8},   {3, true, 2, 53, 4},   {3, false, 1, 53, 53}, {3, false, 1, 54, 54},
-      {3, false, 1, 12, 0},  {3, false, 1, -1, 0},  {31, true, 1, 53, 0},  {0, true, 1, 53, 0},
-      {-5, false, 0, 53, 0}, {1, true, 0, 0, 2},    {7, true, 1, 0, 13},   {8, true, 1, 0, 9},
-      {8, true, 0, 0, 10},   {11, true, 1, 0, 12},  {11, true, 0, 0, 7},   {16, true, 1, 0, 17},
-      {16, true, 0, 0, 21},  {20, true, 0, 0, 25},  {25, true, 1, 0, 27},  {25, true, 0, 0, 26},
-      {26, true, 1, 0, 29},  {26, true, 0, 0, 28},  {27, true, 1, 0, 26},  {29, true, 0, 0, 28},
+      {3, true, 1, 53, 8},   {3, true, 2, 53, 4},  {3, false, 1, 53, 53}, {3, false, 1, 54, 54},
+      {3, false, 1, 12, 0},  {3, false, 1, -1, 0}, {31, true, 1, 53, 0},  {0, true, 1, 53, 0},
+      {-5, false, 0, 53, 0}, {1, true, 0, 0, 2},   {7, true, 1, 0, 13},   {8, true, 1, 0, 9},
+      {8, true, 0, 0, 10},   {11, true, 1, 0, 12}, {11, true, 0, 0, 7},   {16, true, 1, 0, 17},
+      {16, true, 0, 0, 21},  {20, true, 0, 0, 25}, {25, true, 1, 0, 27},  {25, true, 0, 0, 26},
+      {26, true, 1, 0, 29},  {26, true, 0, 0, 28}, {27, true, 1, 0, 26},  {29, true, 0, 0, 28},
       {30, true, 1, 0, 52},  {12, true, 1, 0, 7},
   };
   for (const SCase& c : cases)

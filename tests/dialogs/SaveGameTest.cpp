@@ -240,10 +240,9 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
     ASSERT_TRUE(sampledata::WriteSampleSavedSlots(Folder(), &error)) << error;
     const std::string descriptor = Bytes(SAVEDSLOT_GetDescriptorPath(3));
     const std::string campaign = Bytes(SAVEDSLOT_GetCampaignPath(3));
-    const std::string blocked =
-        plat::ResolvePath(bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
-                                           : SAVEDSLOT_GetCampaignPath(3)) +
-        ".tmp";
+    const std::string blocked = plat::ResolvePath(bBlockDescriptor ? SAVEDSLOT_GetDescriptorPath(3)
+                                                                   : SAVEDSLOT_GetCampaignPath(3)) +
+                                ".tmp";
     std::filesystem::create_directory(blocked);
     auto d = Open(EGameVariant::Brask);
     Settle(*d);

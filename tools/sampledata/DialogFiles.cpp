@@ -136,6 +136,8 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\options_options_bkgnd.bmp"), 720, 160, 1, 1, false},
       {V("images\\options\\options_btn_MenuItem.bmp"), 180, 28, 2, 1, true},
       {V("images\\options\\options_btn_default.bmp"), 140, 40, 3, 1, false},
+      // The pause menu's column buttons: their captions stand 184 pixels in.
+      {V("images\\options\\options_options_slots.bmp"), 330, 44, 3, 1, true},
       {V("Images\\cmn\\dlgoptions_btn_checkbox.bmp"), 24, 24, 2, 1, false},
       {V("images\\cmn\\cmn_Horizontal_sliding_bar.bmp"), 200, 10, 1, 1, false},
       {V("images\\cmn\\cmn_Horizontal_Slider.BMP"), 16, 24, 1, 1, false},

@@ -236,6 +236,19 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_STD_SAVEGAME_FAILED",
      "The game could not be saved in slot %d. The slot keeps the game it held."},
     {"LOCALTEXT_STD_SAVEGAME_NO_NATION", "This campaign has no nation of yours: nothing was saved."},
+    {"LOCALTEXT_Brask_ESCMENU_SAVE_GAME_UP", "Save game"},
+    {"LOCALTEXT_Brask_ESCMENU_OPTIONS_UP", "Options"},
+    {"LOCALTEXT_Brask_ESCMENU_MAIN_MENU_UP", "Main menu"},
+    {"LOCALTEXT_Brask_ESCMENU_CONFIRM_RETURN_TO_MAIN_MENU", "Leave the game for the main menu?"},
+    {"LOCALTEXT_Irda_ESCMENU_SAVE_GAME_UP", "Save game"},
+    {"LOCALTEXT_Irda_ESCMENU_SAVE_GAME_DN", "Save game"},
+    {"LOCALTEXT_Irda_ESCMENU_LOAD_GAME_UP", "Load game"},
+    {"LOCALTEXT_Irda_ESCMENU_LOAD_GAME_DN", "Load game"},
+    {"LOCALTEXT_Irda_ESCMENU_OPTIONS_UP", "Options"},
+    {"LOCALTEXT_Irda_ESCMENU_OPTIONS_DN", "Options"},
+    {"LOCALTEXT_Irda_ESCMENU_MAIN_MENU_UP", "Main menu"},
+    {"LOCALTEXT_Irda_ESCMENU_MAIN_MENU_DN", "Main menu"},
+    {"LOCALTEXT_Irda_ESCMENU_CONFIRM_RETURN_TO_MAIN_MENU", "Leave the game for the main menu?"},
 });
 
 const std::vector<int32_t> kFixedTextIndices = {

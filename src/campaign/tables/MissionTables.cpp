@@ -15,10 +15,9 @@ struct SNext {
   int32_t nOnBranch;
 };
 constexpr SNext kNext[MISSION_COUNT] = {
-    {2, 0},  {3, 0},  {4, 8},   {5, 0},   {6, 0},   {7, 0},   {13, 0},  {10, 9},
-    {10, 0}, {11, 0}, {7, 12},  {7, 0},   {14, 0},  {15, 0},  {16, 0},  {21, 17},
-    {18, 0}, {19, 0}, {20, 0},  {25, 0},  {22, 0},  {23, 0},  {24, 0},  {25, 0},
-    {26, 27}, {28, 29}, {26, 0}, {30, 0}, {28, 0},  {52, 0},
+    {2, 0},  {3, 0},  {4, 8},  {5, 0},  {6, 0},   {7, 0},   {13, 0}, {10, 9}, {10, 0}, {11, 0},
+    {7, 12}, {7, 0},  {14, 0}, {15, 0}, {16, 0},  {21, 17}, {18, 0}, {19, 0}, {20, 0}, {25, 0},
+    {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 27}, {28, 29}, {26, 0}, {30, 0}, {28, 0}, {52, 0},
 };
 
 // Nation 1's grant, then the opposing nation and its grant, for steps 2..30.
@@ -99,9 +98,7 @@ int32_t MISSION_GetLordID(int32_t nMission) {
   }
 }
 
-double MISSION_GetDebriefFactorA(int32_t nValue) {
-  return (nValue * 0.2 / 30 + 0.8) * 1.25;
-}
+double MISSION_GetDebriefFactorA(int32_t nValue) { return (nValue * 0.2 / 30 + 0.8) * 1.25; }
 
 double MISSION_GetDebriefFactorB(int32_t nValue) {
   return (nValue * 0.3 / 30 + 0.7) * 1.4285714285714286;
