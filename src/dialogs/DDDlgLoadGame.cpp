@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaign/tables/MissionTables.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -471,6 +472,20 @@ void CDDDlgLoadGame::ShowColumnSlotInfo(int nSlot, const CSavedGameSlotInfo& inf
     p->m_pCaption->SetText(info.m_wstrCampaignDate.GetString());
     GAME_FitTextToWidth(p->m_pCaption, 115, -1, 1);
   }
+  // The scripted mission's name; a slot saved again without one shows none.
+  const std::string strMissionKey =
+      layout.bMissionName ? MISSION_GetNameKey(info.m_nMissionNumber) : std::string();
+  const CTextBlock* pMission =
+      strMissionKey.empty() ? nullptr : DLG_GetTextBlockByTag(strMissionKey.c_str());
+  if (pMission) {
+    if (CDDSprite* p = SlotElement(nSlot, LOADGAME_MISSION, {170, 8}, {170, 8},
+                                   pMission->m_nFontID, z)) {
+      p->m_pCaption->SetText(pMission->GetText());
+      p->SetVisible(true);
+    }
+  } else if (CDDSprite* p = GetSprite(LOADGAME_MISSION + nSlot)) {
+    p->SetVisible(false);
+  }
   if (m_bAnySaveExists)
     if (CDDSprite* p = GetSprite(LOADGAME_LATEST + nSlot)) p->SetVisible(true);
   if (CDDSprite* p = GetSprite(LOADGAME_EMPTY + nSlot)) p->SetVisible(false);
@@ -493,7 +508,8 @@ const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::BraskLayout() {
       3457,
       {65, 27},
       {333, 298},
-      {433, 298}};
+      {433, 298},
+      false};
   return kLayout;
 }
 
@@ -511,7 +527,8 @@ const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::UlvoLayout() {
       3724,
       {50, 50},
       {323, 108},
-      {433, 108}};
+      {433, 108},
+      true};
   return kLayout;
 }
 

@@ -108,6 +108,7 @@ class CDDDlgLoadGame : public CDDDialog {
     int32_t nPanelGap;  // added to a panel's height for the next panel's y
     int32_t nQuestionBackground;
     CPoint2i ptQuestionText, ptQuestionYes, ptQuestionNo;
+    bool bMissionName;  // a slot shows the name of its scripted mission
   };
 
  protected:
