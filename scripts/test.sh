@@ -50,12 +50,9 @@ rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
 # Every landed 2D screen of every variant at rest, as a person sees it: nothing cut by the screen's
-# edge, no texts on one another, no picture over a text it does not carry (a few seconds). The
-# Irda load dialog's slot texts stand on pictures that are that build's option tabs as well, and
-# no one picture can serve both: it is left out until the two are told apart.
+# edge, no texts on one another, no picture over a text it does not carry (a few seconds).
 phase "screens at rest"
-"$DRAVOLEN_ROOT/build/dravolen-screens" --data "$DRAVOLEN_ROOT/build/test-sample" \
-  --skip "Irda load" --skip "Irda delete question"
+"$DRAVOLEN_ROOT/build/dravolen-screens" --data "$DRAVOLEN_ROOT/build/test-sample"
 
 # The DirectDraw renderer's program (built beside the OpenGL one, differing in the renderer
 # switch only) starts and shows the logo film in its window. Only the program reads the switch:

@@ -223,6 +223,7 @@ void GAME_ReadLocalTexts() {
 HRESULT GAME_Init(CDDInterModeData* pInterModeData, int nFirstMode) {
   LogMessage(LOG_TRACE, "::GAME_Init\n");
   InitSinCosTables();
+  GAME_RegisterEscMenu();
   GAME_ReadLocalTexts();
   g_pCurrentMode = nullptr;
   delete g_pOptions;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/DDModeBattle3D.h"
+#include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
@@ -188,3 +189,40 @@ HRESULT GAME_ChangeModes(int nNextMode) {
   }
   return pNew ? pNew->Init() : 0;
 }
+
+namespace {
+
+// The pause menu of the running variant for the mode: the mission screen of the Brask, Pemra and
+// Ozul builds has the Irda menu; the column menus learn the opener's mode where it matters to them
+// (the battle, deployment, campaign map, after-battle and debriefing screens).
+CDDDialog* CreateEscMenu(CDDMode& mode, bool bSaveAllowed, bool bLoadAllowed, int nLoadTarget) {
+  CDDDlgEscMenu* pMenu = nullptr;
+  const int nMode = mode.m_nModeId;
+  const bool bKnownOpener = nMode == MODE_BTTL3D || nMode == MODE_TCTC || nMode == MODE_WRLD ||
+                            nMode == MODE_AFBT || nMode == MODE_DEBRIEF;
+  const int32_t nOpener = bKnownOpener ? nMode : 0;
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Irda || (v != EGameVariant::Ulvo && nMode == MODE_MISSION))
+    pMenu = new CDDDlgEscMenuIrda(bSaveAllowed, bLoadAllowed, nullptr);
+  else if (v == EGameVariant::Ulvo)
+    pMenu = new CDDDlgEscMenuUlvo(bSaveAllowed, bLoadAllowed, nullptr,
+                                  nMode == MODE_MISSION ? MODE_MISSION : nOpener);
+  else
+    pMenu = new CDDDlgEscMenuBrask(bSaveAllowed, bLoadAllowed, nullptr, nOpener);
+  pMenu->m_nLoadTarget = nLoadTarget;
+  return pMenu;
+}
+
+SEscMenuResult TakeEscMenuResult(CDDDialog& menu) {
+  SEscMenuResult result;
+  auto* pMenu = dynamic_cast<CDDDlgEscMenu*>(&menu);
+  if (!pMenu) return result;
+  result.bMainMenu = pMenu->m_bReturnToMainMenu;
+  result.pWorldLoad = pMenu->TakeWorldLoadData();
+  result.pMission = pMenu->TakeMissionData();
+  return result;
+}
+
+}  // namespace
+
+void GAME_RegisterEscMenu() { MODE_SetEscMenuMaker(CreateEscMenu, TakeEscMenuResult); }

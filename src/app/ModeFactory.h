@@ -23,6 +23,9 @@ HRESULT GAME_InitMode(int nNewMode, CDDInterModeData* pInterModeData);
 // GAME_InitMode.
 HRESULT GAME_ChangeModes(int nNextMode);
 
+// Makes the pause menu of the running variant known to every mode (CDDMode::OpenEscMenu).
+void GAME_RegisterEscMenu();
+
 // Test hook: when set, it is asked first to create the mode of a valid id (the class name as
 // GAME_GetModeClassName gives it). A mode it creates owns the record; null leaves the record to
 // the factory, which deletes it.

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kMessageID = 8;
 constexpr int kMessageMargin = 125;
 
 // A caption block with the template's font and alignment and a copy of its text.
@@ -73,7 +72,7 @@ CDDDlgConfirm::CDDDlgConfirm(CPoint2i ptPosition, const char* pszBackground,
 
 CTextBlock* CDDDlgConfirm::AddMessage(const CTextBlock* pTemplate) {
   if (!pTemplate) return nullptr;
-  CTextBlock* pBlock = NewTextBlockLike(kMessageID, pTemplate, m_ptText);
+  CTextBlock* pBlock = NewTextBlockLike(CONFIRM_MESSAGE_ID, pTemplate, m_ptText);
   if (pBlock && m_pBackground) {
     pBlock->m_nWidth = m_pBackground->GetWidth() - kMessageMargin - m_ptText.m_nX;
     pBlock->m_nHeight = m_pBackground->GetHeight() - kMessageMargin - m_ptText.m_nY;

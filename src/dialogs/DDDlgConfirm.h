@@ -8,6 +8,9 @@
 #include "engine2d/scene/DDDialog.h"
 #include "foundation/strings/MyString.h"
 
+// The id of the message's text block.
+constexpr int32_t CONFIRM_MESSAGE_ID = 8;
+
 // Style bits.
 constexpr uint32_t CONFIRM_BUTTON1 = 0x1;
 constexpr uint32_t CONFIRM_BUTTON2 = 0x2;

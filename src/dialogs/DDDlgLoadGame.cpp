@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaign/tables/MissionTables.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -49,7 +50,7 @@ void LoadShowButtonCell(CDDSprite* p, int32_t nColumn, const CPoint2i& ptCaption
 
 }  // namespace
 
-CDDDlgLoadGame::CDDDlgLoadGame() : CDDDialog(CPoint2i(0, 0), DIALOG_TYPE_LOAD_GAME, false) {}
+CDDDlgLoadGame::CDDDlgLoadGame(int32_t nType) : CDDDialog(CPoint2i(0, 0), nType, false) {}
 
 CDDDlgLoadGame::~CDDDlgLoadGame() {
   delete m_pWorldInfo;
@@ -433,7 +434,7 @@ void CDDDlgLoadGame::HandleColumnMessage(UINT nMessage, LPARAM lParam,
       break;
     }
     case plat::WM_LBUTTONDBLCLK:
-      LoadSlotAt(m_ptMouse);
+      OnSlotDoubleClick(m_ptMouse);
       break;
     default:
       break;
@@ -471,6 +472,20 @@ void CDDDlgLoadGame::ShowColumnSlotInfo(int nSlot, const CSavedGameSlotInfo& inf
     p->m_pCaption->SetText(info.m_wstrCampaignDate.GetString());
     GAME_FitTextToWidth(p->m_pCaption, 115, -1, 1);
   }
+  // The scripted mission's name; a slot saved again without one shows none.
+  const std::string strMissionKey =
+      layout.bMissionName ? MISSION_GetNameKey(info.m_nMissionNumber) : std::string();
+  const CTextBlock* pMission =
+      strMissionKey.empty() ? nullptr : DLG_GetTextBlockByTag(strMissionKey.c_str());
+  if (pMission) {
+    if (CDDSprite* p = SlotElement(nSlot, LOADGAME_MISSION, {170, 8}, {170, 8},
+                                   pMission->m_nFontID, z)) {
+      p->m_pCaption->SetText(pMission->GetText());
+      p->SetVisible(true);
+    }
+  } else if (CDDSprite* p = GetSprite(LOADGAME_MISSION + nSlot)) {
+    p->SetVisible(false);
+  }
   if (m_bAnySaveExists)
     if (CDDSprite* p = GetSprite(LOADGAME_LATEST + nSlot)) p->SetVisible(true);
   if (CDDSprite* p = GetSprite(LOADGAME_EMPTY + nSlot)) p->SetVisible(false);
@@ -479,9 +494,7 @@ void CDDDlgLoadGame::ShowColumnSlotInfo(int nSlot, const CSavedGameSlotInfo& inf
 
 // ---- Brask (also Pemra and Ozul) ----
 
-namespace {
-
-const CDDDlgLoadGame::SColumnLayout& LoadBraskLayout() {
+const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::BraskLayout() {
   static const CDDDlgLoadGame::SColumnLayout kLayout = {
       "LOCALTEXT_Brask_BUTTON_LABEL_RETURN_TO_GAME",
       "LOCALTEXT_Brask_BUTTON_LABEL_SAVED_GAME_DELETE",
@@ -495,11 +508,12 @@ const CDDDlgLoadGame::SColumnLayout& LoadBraskLayout() {
       3457,
       {65, 27},
       {333, 298},
-      {433, 298}};
+      {433, 298},
+      false};
   return kLayout;
 }
 
-const CDDDlgLoadGame::SColumnLayout& LoadUlvoLayout() {
+const CDDDlgLoadGame::SColumnLayout& CDDDlgLoadGame::UlvoLayout() {
   static const CDDDlgLoadGame::SColumnLayout kLayout = {
       "LOCALTEXT_Ulvo_BUTTON_LABEL_RETURN_TO_GAME",
       "LOCALTEXT_Ulvo_BUTTON_LABEL_SAVED_GAME_DELETE",
@@ -513,9 +527,12 @@ const CDDDlgLoadGame::SColumnLayout& LoadUlvoLayout() {
       3724,
       {50, 50},
       {323, 108},
-      {433, 108}};
+      {433, 108},
+      true};
   return kLayout;
 }
+
+namespace {
 
 // Portraits of rulers: one image set per ruler, in the portraits' own range.
 int32_t LoadPortraitSetID(int32_t nRulerID) {
@@ -526,32 +543,36 @@ int32_t LoadPortraitSetID(int32_t nRulerID) {
 
 CDDDlgLoadGameBrask::CDDDlgLoadGameBrask(bool bShowBackground) {
   m_bShowBackground = bShowBackground;
-  m_nPanelRestX = LoadBraskLayout().nPanelRestX;
+  m_nPanelRestX = BraskLayout().nPanelRestX;
   CDDDlgLoadGameBrask::Init();
 }
 
 int CDDDlgLoadGameBrask::Init() {
-  InitColumn(LoadBraskLayout());
+  InitColumn(BraskLayout());
   return 0;
 }
 
 int CDDDlgLoadGameBrask::HandleDialogClosing(CDDDialog* pChild) {
-  return HandleDeleteQuestionClosing(pChild, LoadBraskLayout().pszQuestionKey);
+  return HandleDeleteQuestionClosing(pChild, BraskLayout().pszQuestionKey);
 }
 
 int CDDDlgLoadGameBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                                LPARAM lParam, bool* pbPass) {
-  HandleColumnMessage(nMessage, lParam, LoadBraskLayout());
+  HandleColumnMessage(nMessage, lParam, BraskLayout());
   return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
-int32_t CDDDlgLoadGameBrask::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
-  const int32_t nSetID = LoadPortraitSetID(nNumber);
+int32_t CDDDlgLoadGame::ColumnPortraitSet(const char* pszPath, int32_t nRulerID) {
+  const int32_t nSetID = LoadPortraitSetID(nRulerID);
   return nSetID < 0 ? -1 : LoadPictureSet(pszPath, nSetID, 3);
 }
 
+int32_t CDDDlgLoadGameBrask::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
+  return ColumnPortraitSet(pszPath, nNumber);
+}
+
 void CDDDlgLoadGameBrask::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
-  ShowColumnSlotInfo(nSlot, info, LoadBraskLayout());
+  ShowColumnSlotInfo(nSlot, info, BraskLayout());
 }
 
 bool CDDDlgLoadGameBrask::MakeLoadRecord(int nSlot) {
@@ -571,32 +592,31 @@ bool CDDDlgLoadGameBrask::MakeLoadRecord(int nSlot) {
 
 CDDDlgLoadGameUlvo::CDDDlgLoadGameUlvo(bool bShowBackground) {
   m_bShowBackground = bShowBackground;
-  m_nPanelRestX = LoadUlvoLayout().nPanelRestX;
+  m_nPanelRestX = UlvoLayout().nPanelRestX;
   CDDDlgLoadGameUlvo::Init();
 }
 
 int CDDDlgLoadGameUlvo::Init() {
-  InitColumn(LoadUlvoLayout());
+  InitColumn(UlvoLayout());
   return 0;
 }
 
 int CDDDlgLoadGameUlvo::HandleDialogClosing(CDDDialog* pChild) {
-  return HandleDeleteQuestionClosing(pChild, LoadUlvoLayout().pszQuestionKey);
+  return HandleDeleteQuestionClosing(pChild, UlvoLayout().pszQuestionKey);
 }
 
 int CDDDlgLoadGameUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                               LPARAM lParam, bool* pbPass) {
-  HandleColumnMessage(nMessage, lParam, LoadUlvoLayout());
+  HandleColumnMessage(nMessage, lParam, UlvoLayout());
   return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
 int32_t CDDDlgLoadGameUlvo::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
-  const int32_t nSetID = LoadPortraitSetID(nNumber);
-  return nSetID < 0 ? -1 : LoadPictureSet(pszPath, nSetID, 3);
+  return ColumnPortraitSet(pszPath, nNumber);
 }
 
 void CDDDlgLoadGameUlvo::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
-  ShowColumnSlotInfo(nSlot, info, LoadUlvoLayout());
+  ShowColumnSlotInfo(nSlot, info, UlvoLayout());
 }
 
 bool CDDDlgLoadGameUlvo::MakeLoadRecord(int nSlot) {

@@ -93,6 +93,9 @@ class CDDDlgLoadGame : public CDDDialog {
   bool m_bAnySaveExists = false;
 
   // The layout values of the column classes (Brask and Ulvo).
+  struct SColumnLayout;
+  static const SColumnLayout& BraskLayout();
+  static const SColumnLayout& UlvoLayout();
   struct SColumnLayout {
     const char* pszReturnKey;
     const char* pszDeleteKey;
@@ -105,10 +108,12 @@ class CDDDlgLoadGame : public CDDDialog {
     int32_t nPanelGap;  // added to a panel's height for the next panel's y
     int32_t nQuestionBackground;
     CPoint2i ptQuestionText, ptQuestionYes, ptQuestionNo;
+    bool bMissionName;  // a slot shows the name of its scripted mission
   };
 
  protected:
-  CDDDlgLoadGame();
+  // The save-game dialog shows the same slots under its own dialog type.
+  explicit CDDDlgLoadGame(int32_t nType = DIALOG_TYPE_LOAD_GAME);
 
   // The column classes' parts, built from their layout.
   void InitColumn(const SColumnLayout& layout);
@@ -126,6 +131,8 @@ class CDDDlgLoadGame : public CDDDialog {
   // The picture set as a child sprite of the panel (made or given the set); none for -1.
   void SlotPicture(int nSlot, int32_t nSpriteBase, int32_t nSetID, CPoint2i ptPos, int32_t z);
   int32_t LoadPictureSet(const char* pszPath, int32_t nSetID, int32_t nCols);
+  // The column classes' portrait of a ruler: one set per ruler, or -1 for no ruler.
+  int32_t ColumnPortraitSet(const char* pszPath, int32_t nRulerID);
   // Enables (opaque) or disables (translucent, alpha 0.5) the delete button.
   void EnableDelete(bool bEnabled);
   // Makes the record a load of the slot would hand over, per purpose and variant; false when
@@ -133,6 +140,17 @@ class CDDDlgLoadGame : public CDDDialog {
   virtual bool MakeLoadRecord(int nSlot) = 0;
   // The double click on a slot: selects it; a saved slot is loaded and the dialog closes.
   void LoadSlotAt(const CPoint2i& pt);
+  // What a double click at the point does (here: LoadSlotAt).
+  virtual void OnSlotDoubleClick(const CPoint2i& pt) { LoadSlotAt(pt); }
+
+  // The Irda classes' parts: one pop-up with the title of the key carrying every slot, the slide
+  // of that pop-up, the press-and-release buttons, the slot's nation and the picture sets.
+  void InitIrda(const char* pszTitleKey);
+  void ShowIrdaSlotInfo(int nSlot, const CSavedGameSlotInfo& info);
+  void IrdaSlide();
+  void HandleIrdaMessage(UINT nMessage, LPARAM lParam, const char* pszQuestionKey);
+  int32_t IrdaPortraitSet(const char* pszPath, int32_t nNumber);
+  int32_t IrdaFlagSet(const char* pszPath, int32_t nNationID);
   // The caption of the element becomes the text of the localised label.
   void SlotLabel(CDDSprite* pElement, const char* pszKey);
   // Opens the delete question as the child dialog.

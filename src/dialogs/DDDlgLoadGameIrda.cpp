@@ -1,5 +1,6 @@
-// The Irda load-game dialog: one pop-up carrying the title, the slot panels with the nation of
-// each save, and the return and delete buttons; only the pop-up slides.
+// The Irda load-game dialog, and the Irda layout the save-game dialog shares: one pop-up carrying
+// the title, the slot panels with the nation of each save, and the return and delete buttons;
+// only the pop-up slides.
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,11 @@ CDDDlgLoadGameIrda::CDDDlgLoadGameIrda() {
 }
 
 int CDDDlgLoadGameIrda::Init() {
+  InitIrda("LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE");
+  return 0;
+}
+
+void CDDDlgLoadGame::InitIrda(const char* pszTitleKey) {
   for (int32_t c = 0; c < SAVEDSLOT_COLOUR_COUNT; ++c) {
     char szRel[128];
     std::snprintf(szRel, sizeof szRel,
@@ -38,9 +44,8 @@ int CDDDlgLoadGameIrda::Init() {
   const auto V = [](const char* pszRel) { return std::string(FILE_AddVariantFolder(pszRel)); };
   CDDSprite* pPopup = NewSprite3(V("Images\\options\\options_PopUp.bmp").c_str(), 0,
                                  LOADGAME_BACKDROP, 1, 1, kIrdaRest.m_nX, -700, 1, true);
-  if (!pPopup) return 0;
-  CTextBlock* pTitle =
-      DLG_CopyTextBlock(DLG_GetTextBlockByTag("LOCALTEXT_Irda_LOADGAME_LOADGAMETITLE"), 0);
+  if (!pPopup) return;
+  CTextBlock* pTitle = DLG_CopyTextBlock(DLG_GetTextBlockByTag(pszTitleKey), 0);
   pTitle->m_nX = 170;
   pTitle->m_nY = 100;
   pTitle->m_nZ = pPopup->m_nZ + 1;
@@ -80,7 +85,6 @@ int CDDDlgLoadGameIrda::Init() {
   }
   MarkLatestSaveSlot();
   m_dwSlideStartTime = plat::GetTime();
-  return 0;
 }
 
 int CDDDlgLoadGameIrda::HandleDialogClosing(CDDDialog* pChild) {
@@ -88,18 +92,38 @@ int CDDDlgLoadGameIrda::HandleDialogClosing(CDDDialog* pChild) {
 }
 
 int32_t CDDDlgLoadGameIrda::GetSlotPictureImageSet(const char* pszPath, int32_t nNumber) {
+  return IrdaPortraitSet(pszPath, nNumber);
+}
+
+int32_t CDDDlgLoadGameIrda::GetOrLoadButtonImageSet(const char* pszPath, int32_t nNationID) {
+  return IrdaFlagSet(pszPath, nNationID);
+}
+
+void CDDDlgLoadGameIrda::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
+  ShowIrdaSlotInfo(nSlot, info);
+}
+
+void CDDDlgLoadGameIrda::PopupSlideAnimation() { IrdaSlide(); }
+
+int CDDDlgLoadGameIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                              LPARAM lParam, bool* pbPass) {
+  HandleIrdaMessage(nMessage, lParam, kIrdaQuestionKey);
+  return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
+}
+
+int32_t CDDDlgLoadGame::IrdaPortraitSet(const char* pszPath, int32_t nNumber) {
   if (nNumber < 0 || nNumber >= LOADGAME_SET_RANGE) return -1;
   return LoadPictureSet(pszPath, LOADGAME_PORTRAIT_SETS + nNumber, 2);
 }
 
-int32_t CDDDlgLoadGameIrda::GetOrLoadButtonImageSet(const char* pszPath, int32_t nNationID) {
+int32_t CDDDlgLoadGame::IrdaFlagSet(const char* pszPath, int32_t nNationID) {
   if (nNationID < 0 || nNationID >= LOADGAME_SET_RANGE) return -1;
   const int32_t nSetID = LOADGAME_FLAG_SETS + nNationID;
   if (!GetImageSet(nSetID) && !NewButtonImageSet(pszPath, nSetID, -1, false)) return -1;
   return nSetID;
 }
 
-void CDDDlgLoadGameIrda::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
+void CDDDlgLoadGame::ShowIrdaSlotInfo(int nSlot, const CSavedGameSlotInfo& info) {
   CDDSprite* pPanel = GetSprite(LOADGAME_PANEL + nSlot);
   if (!pPanel) return;
   const int32_t z = pPanel->m_nZ + 1;
@@ -119,7 +143,7 @@ void CDDDlgLoadGameIrda::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
     SlotPicture(nSlot, LOADGAME_FLAG_BKGND, kIrdaFlagBackgrounds + info.m_nNationColor, {15, 32},
                 1);
   SlotPicture(nSlot, LOADGAME_FLAG,
-              GetOrLoadButtonImageSet(info.m_strNationFlagImage.GetString(), info.m_nNationID),
+              IrdaFlagSet(info.m_strNationFlagImage.GetString(), info.m_nNationID),
               {15, 32}, 5);
   SlotLabel(SlotElement(nSlot, LOADGAME_NATION_LABEL, {46, 15}, {46, 15}, -1, z),
             "LOCALTEXT_Irda_SAVEGAMEMENU_NATION_NAME_LABEL");
@@ -149,7 +173,7 @@ void CDDDlgLoadGameIrda::ShowSlotInfo(int nSlot, CSavedGameSlotInfo info) {
   m_abSlotEmpty[nSlot] = false;
 }
 
-void CDDDlgLoadGameIrda::PopupSlideAnimation() {
+void CDDDlgLoadGame::IrdaSlide() {
   CDDSprite* pPopup = GetSprite(LOADGAME_BACKDROP);
   if (!pPopup) return;
   const int32_t nRestY = kIrdaRest.m_nY;
@@ -172,8 +196,8 @@ void CDDDlgLoadGameIrda::PopupSlideAnimation() {
   pPopup->SetY(y);
 }
 
-int CDDDlgLoadGameIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
-                                              LPARAM lParam, bool* pbPass) {
+void CDDDlgLoadGame::HandleIrdaMessage(UINT nMessage, LPARAM lParam,
+                                       const char* pszQuestionKey) {
   const CPoint2i pt = DLG_MousePoint(lParam);
   CDDSprite* pReturn = GetSprite(LOADGAME_RETURN);
   CDDSprite* pDelete = GetSprite(LOADGAME_DELETE);
@@ -198,7 +222,7 @@ int CDDDlgLoadGameIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       // A button acts on release only while it shows its pressed cell.
       if (pDelete && pDelete->GetColumn() == 1 && Hit(pDelete) && m_nSelectedSlot >= 0 &&
           !m_abSlotEmpty[m_nSelectedSlot])
-        AskDelete(kIrdaQuestionKey, 3724, {50, 50}, {430, 273}, {505, 273}, false);
+        AskDelete(pszQuestionKey, 3724, {50, 50}, {430, 273}, {505, 273}, false);
       if (pReturn && pReturn->GetColumn() == 1 && Hit(pReturn)) {
         m_bOpening = false;
         m_dwSlideStartTime = plat::GetTime();
@@ -208,12 +232,11 @@ int CDDDlgLoadGameIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WP
       if (pReturn) pReturn->SetColumn(0);
       break;
     case plat::WM_LBUTTONDBLCLK:
-      LoadSlotAt(m_ptMouse);
+      OnSlotDoubleClick(m_ptMouse);
       break;
     default:
       break;
   }
-  return CDDDlgLoadGame::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }
 
 bool CDDDlgLoadGameIrda::MakeLoadRecord(int nSlot) {

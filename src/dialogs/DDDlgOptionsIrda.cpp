@@ -208,19 +208,24 @@ int CDDDlgOptionsIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPA
   LogMessage(LOG_TRACE, "Entering CDDDlgOptionsIrda::SpecificHandleMessage\n");
   const CPoint2i pt = DLG_MousePoint(lParam);
   CDDSprite* pReturn = GetSprite(OPTIONS_BUTTON_RETURN);
+  // A tab answers over its whole cell: its picture may show no more than its caption until it
+  // is pressed.
+  const auto OnTab = [this, &pt](int k) {
+    const CDDSprite* p = GetSprite(k);
+    return p && p->IsVisible() && p->HitTest(pt, true, false, false);
+  };
   if (nMessage == plat::WM_MOUSEMOVE) {
     for (int k = 0; k < 3; ++k)
-      if (CDDCmdBtn* pTab = AsButton(GetSprite(k)))
-        pTab->SetPressed(pTab->IsVisible() && pTab->HitTest(pt, false, false, false));
+      if (CDDCmdBtn* pTab = AsButton(GetSprite(k))) pTab->SetPressed(OnTab(k));
   } else if (nMessage == plat::WM_LBUTTONDOWN) {
     CDDSprite* pTop = GetSpriteAtPoint(pt, false, false, false);
-    if (pTop && pTop == GetSprite(0)) {
+    if (OnTab(0)) {
       m_nCurrentPage = 0;
       PlaceKnob(OPTIONS_KNOB_MUSIC);
       PlaceKnob(OPTIONS_KNOB_EFFECTS);
-    } else if (pTop && pTop == GetSprite(1)) {
+    } else if (OnTab(1)) {
       m_nCurrentPage = 1;
-    } else if (pTop && pTop == GetSprite(2)) {
+    } else if (OnTab(2)) {
       m_nCurrentPage = 2;
       PlaceKnob(OPTIONS_KNOB_GAME_SPEED);
       PlaceKnob(OPTIONS_KNOB_SCROLL_SPEED);

@@ -244,7 +244,7 @@ bool CDDModeMenu::DispatchCommon(int32_t nAction) {
       SignalModeChange(MODE_CMENU);
       return true;
     case MENU_ACTION_PAUSE_MENU:
-      (void)OpenEscMenu(false, true, 1);  // opens nothing yet; the menu stays hidden
+      (void)OpenEscMenu(false, true, 1);
       return true;
     case MENU_ACTION_CREDITS:
       SignalModeChange(MODE_CREDITS);

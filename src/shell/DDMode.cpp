@@ -106,11 +106,48 @@ LRESULT CDDMode::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wP
 
 int CDDMode::HandleDialogClosing(CDDDialog*) { return 0; }
 
-void CDDMode::HandleEscMenuClosing(CDDDialog*) {
+namespace {
+
+EscMenuCreator s_pfnCreateEscMenu = nullptr;
+EscMenuResultTaker s_pfnTakeEscMenuResult = nullptr;
+
+}  // namespace
+
+void MODE_SetEscMenuMaker(EscMenuCreator pfnCreate, EscMenuResultTaker pfnTake) {
+  s_pfnCreateEscMenu = pfnCreate;
+  s_pfnTakeEscMenuResult = pfnTake;
+}
+
+void CDDMode::HandleEscMenuClosing(CDDDialog* pMenu) {
   if (g_pRenderer) {
     g_pRenderer->PopCursor();
     ApplyVideoOptions();
   }
+  if (!pMenu || !s_pfnTakeEscMenuResult) return;
+  SEscMenuResult result = s_pfnTakeEscMenuResult(*pMenu);
+  int nNext = 0;
+  CDDInterModeDataObj* pPayload = nullptr;
+  if (result.bMainMenu) {
+    nNext = MODE_MENU;
+  } else if (result.pWorldLoad) {
+    nNext = MODE_WRLD;
+    pPayload = result.pWorldLoad;
+    result.pWorldLoad = nullptr;
+  } else if (result.pMission) {
+    nNext = MODE_MISSION;
+    pPayload = result.pMission;
+    result.pMission = nullptr;
+  }
+  delete result.pWorldLoad;  // what the chosen result leaves aside
+  delete result.pMission;
+  if (pPayload) {
+    if (!m_pInterModeData) {
+      delete pPayload;  // no record to carry it: the game goes on
+      return;
+    }
+    m_pInterModeData->SetData(pPayload);
+  }
+  if (nNext != 0) SignalModeChange(nNext);
 }
 
 void CDDMode::ApplyVideoOptions() {
@@ -263,7 +300,14 @@ void CDDMode::CloseDialog() {
   m_bClosingDialog = false;
 }
 
-int CDDMode::OpenEscMenu(bool, bool, int) { return 0; }
+int CDDMode::OpenEscMenu(bool bSaveAllowed, bool bLoadAllowed, int nLoadTarget) {
+  if (!m_pScene || !s_pfnCreateEscMenu) return 0;
+  CDDDialog* pMenu = s_pfnCreateEscMenu(*this, bSaveAllowed, bLoadAllowed, nLoadTarget);
+  if (!pMenu) return 0;
+  NewDialog(pMenu);
+  OnEscMenuOpened();
+  return 0;
+}
 
 void CDDMode::SetModeId(int nModeId) {
   if (m_pInterModeData) m_pInterModeData->m_nCurrentMode = nModeId;

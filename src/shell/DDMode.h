@@ -16,11 +16,28 @@
 
 class CAviPlayer;
 class CDDDialog;
+class CDDInterModeDataObj;
+class CDDMode;
 class CDDSprite;
 class CScene;
 
 // Dialog type of the pause menu; its closing goes to HandleEscMenuClosing.
 constexpr int32_t DIALOG_TYPE_ESC_MENU = 57;
+
+// The pause menu as the shell sees it. Its classes stand above the shell, with the dialogs: the
+// program hands the shell their maker once at start-up (MODE_SetEscMenuMaker).
+struct SEscMenuResult {
+  bool bMainMenu = false;                     // leave for the main menu
+  CDDInterModeDataObj* pWorldLoad = nullptr;  // a loaded game for the campaign map (the caller's)
+  CDDInterModeDataObj* pMission = nullptr;    // a loaded game for the mission screen (the caller's)
+};
+// The running variant's pause menu for the mode, with its save and load buttons allowed or not and
+// the load target stored; null when there is none.
+using EscMenuCreator = CDDDialog* (*)(CDDMode& mode, bool bSaveAllowed, bool bLoadAllowed,
+                                      int nLoadTarget);
+// What the closing menu asks the mode to do; the payloads go to the caller.
+using EscMenuResultTaker = SEscMenuResult (*)(CDDDialog& menu);
+void MODE_SetEscMenuMaker(EscMenuCreator pfnCreate, EscMenuResultTaker pfnTake);
 
 // Network message ids the router answers itself.
 using plat::DPN_MSGID_ENUM_HOSTS_QUERY;
@@ -87,9 +104,10 @@ class CDDMode {
   int NewDialog(CDDDialog* pDialog);
   // Pops one cursor; closes and deletes the open dialog (not re-entrant).
   void CloseDialog();
-  // Opens the pause menu. No pause menu kind is built into the game yet, so this opens nothing
-  // and returns 0.
-  int OpenEscMenu(bool bFirst, bool bSecond, int nValue);
+  // Opens the running variant's pause menu as the current dialog, with its save and load buttons
+  // allowed or not and the load target stored, then calls OnEscMenuOpened. Without a scene, or
+  // before the program made the menu known, nothing opens. Returns 0.
+  int OpenEscMenu(bool bSaveAllowed, bool bLoadAllowed, int nLoadTarget);
 
   // ---- identity ----
   // Records the id in the hand-over record, the mode and g_nCurrentModeId.

@@ -399,4 +399,20 @@ TEST_F(LoadGameTest, IrdaSlidesItsPopupAndItsButtonsActOnlyWhenReleasedOnThemAft
   EXPECT_EQ(pPopup->m_nY, -pPopup->m_nHeight);
 }
 
+TEST_F(LoadGameTest, UlvoSlotsNameTheirScriptedMission) {
+  SetVariant(EGameVariant::Ulvo);
+  WriteVariantPictures();
+  WriteSlots();  // slot 0 holds mission 2, slot 3 none
+  CDDDlgLoadGameUlvo d(true);
+  const CTextBlock* pKey = DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_MISSION02_NAME");
+  ASSERT_NE(pKey, nullptr);
+  EXPECT_TRUE(Visible(d, LOADGAME_MISSION + 0));
+  EXPECT_EQ(CaptionOf(d, LOADGAME_MISSION + 0), std::u16string(pKey->GetText()));
+  EXPECT_FALSE(Visible(d, LOADGAME_MISSION + 3));
+  // The Brask layout shows no mission.
+  SetVariant(EGameVariant::Brask);
+  CDDDlgLoadGameBrask brask(true);
+  EXPECT_EQ(brask.GetSprite(LOADGAME_MISSION + 0), nullptr);
+}
+
 }  // namespace

@@ -9,21 +9,33 @@
 #include "screens/ScreenSession.h"
 #include "support/SampleSet.h"
 
-TEST(ScreenSessionTest, TheBuildsScreensOfTheSampleSetShowWithoutFindings) {
+TEST(ScreenSessionTest, TheScreensOfTheSampleSetShowWithoutFindings) {
+  // A variant and the screens it does not have: the build's table names no picture for the
+  // small and dual menus, and the Irda menu has no number prompt. The Irda build keeps its files
+  // in the top folders, beside the "data" folder that every variant reads.
+  struct SCase {
+    EGameVariant variant;
+    std::vector<std::string> notShown;
+  };
+  const SCase cases[] = {
+      {EGameVariant::Brask, {"Brask small menu", "Brask dual screen"}},
+      {EGameVariant::Irda, {"Irda number prompt"}},
+  };
   const std::filesystem::path before = std::filesystem::current_path();
   {
     screens::CScreenSession session;
     std::string error;
     ASSERT_TRUE(session.Start(SharedSampleSetDir(), "", &error)) << error;
-    std::vector<screens::SScreenResult> results;
-    ASSERT_TRUE(session.RunVariant(EGameVariant::Brask, "", {}, &results, &error)) << error;
-    std::vector<std::string> notShown;
-    for (const screens::SScreenResult& r : results) {
-      if (!r.shown) notShown.push_back(r.name);
-      for (const std::string& line : r.findings) ADD_FAILURE() << line;
+    for (const SCase& c : cases) {
+      std::vector<screens::SScreenResult> results;
+      ASSERT_TRUE(session.RunVariant(c.variant, "", {}, &results, &error)) << error;
+      std::vector<std::string> notShown;
+      for (const screens::SScreenResult& r : results) {
+        if (!r.shown) notShown.push_back(r.name);
+        for (const std::string& line : r.findings) ADD_FAILURE() << line;
+      }
+      EXPECT_EQ(notShown, c.notShown);
     }
-    // The build's table names no picture for these two.
-    EXPECT_EQ(notShown, (std::vector<std::string>{"Brask small menu", "Brask dual screen"}));
   }
   EXPECT_EQ(std::filesystem::current_path(), before) << "the session leaves its scratch folder";
 }

@@ -210,6 +210,77 @@ TEST_F(DDModeTest, EscapeRules) {
   }
 }
 
+// The pause menu as the program makes it known: a dialog of the menu's type that records what
+// it was opened with and answers with the result the test gives it.
+struct SFakeEscMenu {
+  static inline SEscMenuResult s_result;
+  static inline bool s_bSave = false, s_bLoad = false;
+  static inline int s_nTarget = 0;
+  static CDDDialog* Create(CDDMode&, bool bSave, bool bLoad, int nTarget) {
+    s_bSave = bSave;
+    s_bLoad = bLoad;
+    s_nTarget = nTarget;
+    return new CTestDialog(nullptr, DIALOG_TYPE_ESC_MENU);
+  }
+  static SEscMenuResult Take(CDDDialog&) {
+    SEscMenuResult r = s_result;
+    s_result = SEscMenuResult();
+    return r;
+  }
+};
+
+class CCountingMode : public CTestMode {
+ public:
+  using CTestMode::CTestMode;
+  void OnEscMenuOpened() override { ++m_nMenusOpened; }
+  int m_nMenusOpened = 0;
+};
+
+TEST_F(DDModeTest, EscOpensThePauseMenuAndItsResultLeadsToTheNextMode) {
+  MODE_SetEscMenuMaker(SFakeEscMenu::Create, SFakeEscMenu::Take);
+  struct Case {
+    const char* name;
+    SEscMenuResult result;
+    int nNextMode;  // -1: the game goes on
+    bool bPayload;
+  };
+  Case cases[] = {
+      {"nothing", {}, -1, false},
+      {"main menu", {true, nullptr, nullptr}, MODE_MENU, false},
+      {"a loaded game", {false, new CDDInterModeDataObj, nullptr}, MODE_WRLD, true},
+      {"a loaded mission", {false, nullptr, new CDDInterModeDataObj}, MODE_MISSION, true},
+      {"the main menu before a load", {true, new CDDInterModeDataObj, nullptr}, MODE_MENU, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCountingMode mode(MODE_TCTC);
+    mode.m_pScene = new CScene;
+    mode.HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    ASSERT_NE(mode.m_pCurrentDialog, nullptr);
+    EXPECT_EQ(mode.m_pCurrentDialog->m_nType, DIALOG_TYPE_ESC_MENU);
+    EXPECT_EQ(mode.m_nMenusOpened, 1);
+    EXPECT_FALSE(SFakeEscMenu::s_bSave);
+    EXPECT_EQ(SFakeEscMenu::s_nTarget, 1);
+    CDDInterModeDataObj* pExpected = c.result.pWorldLoad ? c.result.pWorldLoad : c.result.pMission;
+    SFakeEscMenu::s_result = c.result;
+    mode.CloseDialog();
+    EXPECT_EQ(mode.m_pCurrentDialog, nullptr);
+    EXPECT_EQ(mode.m_bModeChangeSignalled, c.nNextMode != -1);
+    if (c.nNextMode != -1) {
+      EXPECT_EQ(mode.m_pInterModeData->m_nNextMode, c.nNextMode);
+    }
+    EXPECT_EQ(mode.m_pInterModeData->m_pData, c.bPayload ? pExpected : nullptr);
+    delete mode.m_pInterModeData;
+  }
+  // Without a scene nothing opens.
+  CCountingMode bare(MODE_TCTC);
+  EXPECT_EQ(bare.OpenEscMenu(true, true, 1), 0);
+  EXPECT_EQ(bare.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(bare.m_nMenusOpened, 0);
+  delete bare.m_pInterModeData;
+  MODE_SetEscMenuMaker(nullptr, nullptr);
+}
+
 TEST_F(DDModeTest, NetworkMessagesStopAtAModeChangeAndAtShutdown) {
   CTestMode mode(MODE_MCONN);
   EXPECT_EQ(mode.RouteNetworkMessage(nullptr, 0xFFFF0001, nullptr), 7);

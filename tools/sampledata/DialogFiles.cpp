@@ -26,6 +26,12 @@ bool Fail(const std::string& path, std::string* error) {
 
 std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
+// The cells of a button picture in the running build: normal, pressed and (where the build has
+// it) under the mouse.
+int ButtonCells() {
+  return (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) != 0 ? 3 : 2;
+}
+
 // The file's own name without folders and ending, as its label.
 std::string LabelOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
@@ -66,9 +72,11 @@ std::vector<DialogPicture> DialogPictures() {
       // Questions, text entry and the formation prompt.
       {FILE_GetFileName(3457), 600, 400, 1, 1, false},
       {FILE_GetFileName(3724), 600, 400, 1, 1, false},
-      // The question buttons: keyed in the text entry, drawn whole in the formation prompt.
-      {FILE_GetFileName(215), 90, 32, 3, 1, true, kDarkKey},
-      {FILE_GetFileName(216), 90, 32, 3, 1, true, kDarkKey},
+      // The question buttons: keyed in the text entry, drawn whole in the formation prompt. The
+      // builds whose buttons have two cells (Irda, Ulvo) cut them in two; the Irda questions set
+      // their two buttons 75 pixels apart.
+      {FILE_GetFileName(215), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
+      {FILE_GetFileName(216), GAME_IsIrda() ? 70 : 90, 32, ButtonCells(), 1, true, kDarkKey},
       // The stamp stands in the corner at (30, 25) where the dialogs' texts begin (at 50 across
       // and down in the text entry, 65 across in the questions): it ends before them.
       {V("images\\cmn\\cmn_icon_stamp.bmp"), 26, 26, 1, 1, true},
@@ -130,6 +138,8 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\options\\options_options_bkgnd.bmp"), 720, 160, 1, 1, false},
       {V("images\\options\\options_btn_MenuItem.bmp"), 180, 28, 2, 1, true},
       {V("images\\options\\options_btn_default.bmp"), 140, 40, 3, 1, false},
+      // The pause menu's column buttons: their captions stand 184 pixels in.
+      {V("images\\options\\options_options_slots.bmp"), 330, 44, 3, 1, true},
       {V("Images\\cmn\\dlgoptions_btn_checkbox.bmp"), 24, 24, 2, 1, false},
       {V("images\\cmn\\cmn_Horizontal_sliding_bar.bmp"), 200, 10, 1, 1, false},
       {V("images\\cmn\\cmn_Horizontal_Slider.BMP"), 16, 24, 1, 1, false},
@@ -164,8 +174,9 @@ std::vector<DialogPicture> DialogPictures() {
   for (int n = 0; n < kSampleFlagCount; ++n) {
     char rel[96];
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", n);
-    // Keyed where the flags are buttons, drawn whole in the Irda load dialog's slots.
-    out.push_back({V(rel), 40, 30, 3, 1, true, kDarkKey});
+    // Keyed where the flags are buttons, drawn whole in the Irda load dialog's slots; cut into
+    // as many cells as the build's buttons have.
+    out.push_back({V(rel), 40, 30, ButtonCells(), 1, true, kDarkKey});
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", n);
     out.push_back({V(rel), 20, 15, 3, 1, false});
   }

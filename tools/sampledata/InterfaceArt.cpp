@@ -342,8 +342,11 @@ PictureKind KindOfPicture(const std::string& path, int cellWidth, int cellHeight
   if (Has(name, "portrait")) return PictureKind::Portrait;
   if (Has(name, "checkbox")) return PictureKind::CheckBox;
   // The options dialog's label plates and headings and the load dialog's slot elements only
-  // carry texts; the Irda build's options dialog makes its page tabs of the same picture.
-  if (Has(name, "options_btn_menuitem") && !GAME_IsIrda()) return PictureKind::Carrier;
+  // carry texts. The Irda build makes its option tabs and pause-menu buttons of the same picture,
+  // and its slot elements show only the first cell, piled on one another: that cell carries its
+  // text alone and the second, the pressed one, is the button's plate.
+  if (Has(name, "options_btn_menuitem"))
+    return GAME_IsIrda() ? PictureKind::PressPlate : PictureKind::Carrier;
   if (Has(name, "cmd_btn")) return PictureKind::PushButton;
   if (Has(name, "sliding_bar")) return PictureKind::SliderBar;
   if (Has(name, "slider")) return PictureKind::SliderKnob;
@@ -415,6 +418,12 @@ void DrawInterfaceCell(CPaint& p, const std::string& path, PictureKind kind, con
       return;
     case PictureKind::Carrier:
       p.Fill(rc, kKeyColour);
+      return;
+    case PictureKind::PressPlate:
+      if (column == 0)
+        p.Fill(rc, kKeyColour);
+      else
+        Plate(p, rc, 1, seed);
       return;
     case PictureKind::PushButton:
       PushButtonCell(p, rc, state, seed);

@@ -33,6 +33,7 @@ enum class PictureKind {
   Title,       // the game's title banner
   TitleGlow,   // the frames of the light that passes over the title
   Carrier,     // a place that only carries a text: nothing of it shows (all colour key)
+  PressPlate,  // a text that shows a plate only when pressed: the first cell is all colour key
   PushButton,  // a small round button that acts at once
 };
 

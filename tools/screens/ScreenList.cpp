@@ -18,9 +18,11 @@
 #include "command/BattalionInfo.h"
 #include "command/DivInfo.h"
 #include "command/Division.h"
+#include "app/ModeFactory.h"
 #include "dialogs/DDDlgLoadGame.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgLoading.h"
+#include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDDialog.h"
@@ -448,6 +450,28 @@ const CScreenRun::SScreen kScreens[] = {
      }},
     {"heads-cut table",
      [](EGameVariant v, ModePtr& m) { return OpenOverMenu(v, m, NewHeadsCut); }},
+    {"pause menu",
+     [](EGameVariant v, ModePtr& m) {
+       // Over the main menu, as every mode opens it, with save and load allowed.
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       GAME_RegisterEscMenu();
+       m->OpenEscMenu(true, true, 1);
+       if (!m->m_pCurrentDialog) return std::string("no pause menu opens");
+       return Settle(*m) ? std::string() : std::string("it never comes to rest");
+     }},
+    {"save",
+     [](EGameVariant v, ModePtr& m) {
+       if (std::string why = OpenMenu(v, m); !why.empty()) return why;
+       CDDDialog* pSave = nullptr;
+       if (v == EGameVariant::Irda)
+         pSave = new CDDDlgSaveGameIrda(nullptr);
+       else if (v == EGameVariant::Ulvo)
+         pSave = new CDDDlgSaveGameUlvo(nullptr, true);
+       else
+         pSave = new CDDDlgSaveGameBrask(nullptr, true);
+       m->NewDialog(pSave);
+       return Settle(*m) ? std::string() : std::string("it never comes to rest");
+     }},
     {"loading screen",
      [](EGameVariant v, ModePtr& m) {
        if (std::string why = OpenMenu(v, m); !why.empty()) return why;

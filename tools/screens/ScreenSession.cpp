@@ -98,11 +98,12 @@ bool CScreenSession::RunVariant(EGameVariant v, const std::string& filter,
 }
 
 bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) {
-  // A variant keeps its files in a folder of its own, or (Irda) in the top folders.
+  // A variant keeps its files in a folder of its own, or (Irda) in the top folders. The top
+  // "data" folder does not tell: it holds files every variant reads (the event tables).
   std::string top = FILE_AddVariantFolder("images");
   top = top.substr(0, top.find_first_of("\\/"));
   const std::vector<std::string> folders =
-      v == EGameVariant::Irda ? std::vector<std::string>{"images", "Images", "data", "sound", "Sound"}
+      v == EGameVariant::Irda ? std::vector<std::string>{"images", "Images", "sound", "Sound"}
                               : std::vector<std::string>{top};
   for (const std::string& name : folders)
     if (fs::exists(m_data / name)) return true;
