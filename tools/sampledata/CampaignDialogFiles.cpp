@@ -129,12 +129,13 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({V("Images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 40, 32, 3, 1, false});
   out.push_back(
       {"images\\cmn\\portraits\\cmn_icon_Portrait_Generic_Captain.bmp", 80, 100, 1, 1, false});
+  // The order badge stands at (46, 46) on the battle portrait, inside it and above the name.
   for (const char* pszOrder : {"Move", "Charge", "Attack", "StandGround", "Defense", "Regroup",
                                "Retreat", "Formation"}) {
     char rel[128];
     std::snprintf(rel, sizeof rel, "images\\bttl\\interface\\bttl_btn_IfcDivOrders%sBig.bmp",
                   pszOrder);
-    out.push_back({V(rel), 48, 48, 1, 1, false});
+    out.push_back({V(rel), 32, 32, 1, 1, false});
   }
   // The bars stand on the portrait's lower edge: morale bands across, the share of troops down.
   out.push_back({V("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), 40, 6, 5,
