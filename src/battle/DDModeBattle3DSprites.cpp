@@ -129,7 +129,13 @@ int32_t CDDModeBattle3D::GetUnitBillboardID(const CUnit& unit) const {
     else
       bOwnSide = GAME_GetVariant() == EGameVariant::Ulvo && pArmy->m_nNationID == 1;
   }
-  return GetUnitBillboardIDFor(pArmy->m_eCivilization, unit.m_nUnitType, c, pArmy->m_nNationID, bOwnSide);
+  const int32_t nId = GetUnitBillboardIDFor(pArmy->m_eCivilization, unit.m_nUnitType, c, pArmy->m_nNationID, bOwnSide);
+  // A unit whose civilisation has no picture of its type, or whose picture the running variant's
+  // data set lacks (Brask carries only the generic set), is drawn with the generic set's picture
+  // of the same type and colour rather than not at all.
+  if (pArmy->m_eCivilization != 9 && (nId < 0 || !*FILE_GetFileName(nId)))
+    return GetUnitBillboardIDFor(9, unit.m_nUnitType, c, -1, false);
+  return nId;
 }
 
 int32_t CDDModeBattle3D::GetUnitBillboardAtlasID(const CUnit& unit) const {
