@@ -4,6 +4,7 @@
 // with a unit's billboard following its facing, frame and health frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "engine3d/MeshInst.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
+#include "persons/Person.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -363,6 +365,57 @@ TEST_F(BattleSceneTest, UnitBillboardFollowsFacingFrameAndHealth) {
   pUnit->m_rcUnit = CRect2i(bf.m_nWidth + 20, 10, bf.m_nWidth + 26, 16);
   pMode->UpdateUnitBillboard(*pUnit);
   EXPECT_FALSE(b->m_bVisible);
+}
+
+TEST_F(BattleSceneTest, MissingPiecesMakeNothingAndSayNo) {
+  // Without the marker's mesh file the marker has no instance and its load says no.
+  ASSERT_TRUE(std::filesystem::remove("Brask/data/bttl/destination_marker_top.obj"));
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  EXPECT_EQ(pScene->GetMeshInst(45113), nullptr);
+  EXPECT_EQ(pMode->m_pDestMarkerTop, nullptr);
+  EXPECT_FALSE(pMode->LoadDestMarkerTop());
+  // Showing a marker that does not exist changes nothing.
+  pMode->ShowDestinationMarkers(true);
+  EXPECT_FALSE(pMode->m_bDestMarkerShown);
+  // A file id without an image-set descriptor makes no set (no set of id -1 either).
+  EXPECT_EQ(pMode->LoadImageSet(4242), nullptr);
+  EXPECT_EQ(pScene->GetImageSet(-1), nullptr);
+  // The detachment buttons' descriptors, and a second load finding the set.
+  CDDImageSet* pUp = pMode->LoadImageSet(9787);
+  ASSERT_NE(pUp, nullptr);
+  EXPECT_EQ(pUp->m_nID, 316);
+  EXPECT_EQ(pMode->LoadImageSet(9787), pUp);
+  // A reserve's marker takes the nearest of the four directions' pictures, a diagonal one too.
+  CDivision* d = pMode->GetLocalArmy()->m_listDivisions.m_lstDivisions.front();
+  struct Case {
+    float heading;
+    int32_t set;
+  } cases[] = {{0, 316}, {90, 315}, {180, 317}, {270, 314}, {30, 316}, {60, 315}, {200, 317}};
+  for (const Case& c : cases) {
+    d->m_Orientation.SetHeading(c.heading);
+    int32_t nSet = 0, nSprite = 0;
+    CPoint2i pt;
+    ASSERT_TRUE(pMode->GetReinforcementMarkerInfo(*d, nSet, nSprite, pt));
+    EXPECT_EQ(nSet, c.set) << c.heading;
+    EXPECT_EQ(nSprite, 20315 + d->m_nDivID);
+  }
+  // Reward stars on a big portrait: row min(n, 5) - 1.
+  CDDSprite* pPortrait = pScene->GetSprite(150 + d->m_nDivID);
+  ASSERT_NE(pPortrait, nullptr);
+  d->m_pGeneral->m_reward.SetRewardsGranted(7);
+  pMode->RefreshIconsOnPanelPortrait(pPortrait, d->m_nDivID, d->m_pGeneral, true, pMode->m_nLocalArmyID, false);
+  CDDSprite* pStars = pScene->GetSprite(d->m_nDivID + 22129);
+  ASSERT_NE(pStars, nullptr);
+  EXPECT_EQ(pStars->GetRow(), 4);
+  d->m_pGeneral->m_reward.SetRewardsGranted(2);
+  pMode->RefreshIconsOnPanelPortrait(pPortrait, d->m_nDivID, d->m_pGeneral, true, pMode->m_nLocalArmyID, false);
+  EXPECT_EQ(pStars->GetRow(), 1);
+  // Without stars an existing icon is left as it is.
+  d->m_pGeneral->m_reward.SetRewardsGranted(0);
+  pMode->RefreshIconsOnPanelPortrait(pPortrait, d->m_nDivID, d->m_pGeneral, true, pMode->m_nLocalArmyID, false);
+  EXPECT_EQ(pStars->GetRow(), 1);
 }
 
 // The sample unit sheets as the battle recolours them: for every colour the table names, no
