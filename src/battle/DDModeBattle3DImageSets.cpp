@@ -8,6 +8,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
+#include "battle/BattleSceneParts.h"
 #include "battle/BillboardAtlasInfo.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
@@ -306,33 +307,7 @@ bool CDDModeBattle3D::InitImageSets() {
     if (bNew && g_pRenderer)
       (void)g_pRenderer->LoadTexture(VariantPath("%sterrain\\%s", pBox->m_szTextureName).c_str(), nKey,
                                      0, nullptr, false);
-    const int32_t nId = kWaterMeshes + nBox++;
-    CMesh* pMesh = pScene->NewMesh(nId);
-    if (!pMesh) continue;
-    if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
-    pMesh->SetMaterialTextureID(nKey, 0);
-    CMeshInst* pInst = pScene->NewMeshInst(nId, nId, true, true);
-    if (!pInst) continue;
-    CGroundQuadInfo q;
-    q.m_fLeft = pBox->m_rcArea.m_fLeft;
-    q.m_fTop = pBox->m_rcArea.m_fTop;
-    q.m_fRight = pBox->m_rcArea.m_fRight;
-    q.m_fBottom = pBox->m_rcArea.m_fBottom;
-    q.m_fBaseHeight = pBox->m_fHeight;
-    q.m_fSlopeX = pBox->m_fSlopeX;
-    q.m_fSlopeZ = pBox->m_fSlopeZ;
-    q.m_fTexLeft = pBox->m_rcTexCoords.m_fLeft;
-    q.m_fTexTop = pBox->m_rcTexCoords.m_fTop;
-    q.m_fTexRight = pBox->m_rcTexCoords.m_fRight;
-    q.m_fTexBottom = pBox->m_rcTexCoords.m_fBottom;
-    pScene->NewGroundQuad(q, pInst);
-    CMaterial& m = pMesh->m_aMaterials[0];
-    m.m_nWrap = 0;
-    m.m_Color.Set(0.6f, 0.75f, 1.0f, 0.7f);
-    m.m_Diffuse.Set(0.5f, 0.65f, 0.9f, 0.7f);
-    m.m_Ambient.Set(0.5f, 0.65f, 0.9f, 0.7f);
-    pInst->m_Material = m;
-    pInst->m_SavedMaterial = m;
+    (void)BATTLE_NewWaterBox(*pScene, *pBox, kWaterMeshes + nBox++, nKey);
   }
   ShowProgress(60);
   for (const CTerrain* pObject : m_pBattlefield->m_Terrain.m_lstObjects)

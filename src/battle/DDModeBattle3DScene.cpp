@@ -7,6 +7,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
+#include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
 #include "command/Division.h"
@@ -100,13 +101,7 @@ bool CDDModeBattle3D::InitScene() {
   pScene->m_Camera.m_vTarget = CVector3f(0.0f, 0.0f, 0.0f);
   pScene->m_Camera.m_vEye = CVector3f(0.0f, 1000.0f, 1000.0f);
   pScene->m_Camera.m_vUp = CVector3f(0.0f, 1.0f, -1.0f);
-  pScene->m_dwFogColor = info.m_dwFogColor;
-  pScene->m_fFogDensity = info.m_fFogDensity;
-  pScene->m_fFogStart = info.m_fFogStart;
-  pScene->m_fFogEnd = info.m_fFogEnd;
-  pScene->m_nFogMode = info.m_nFogMode;
-  pScene->m_dwLightColor = info.m_dwLightColor;
-  pScene->m_vLightDir = info.m_vLightDir;
+  BATTLE_SetSceneLook(*pScene, info);
   // The scene takes the terrain meshes over from the description; the mode keeps their list.
   CMeshList terrain;
   terrain.m_lstMeshes = info.m_listBkgndMeshes.m_lstMeshes;
