@@ -1,5 +1,6 @@
-// The small icons on a general's portrait: reward stars, hurt and dead marks, the morale and
-// strength bar, the health and fatigue bars, the mood and the troop-type skill. The first call
+// The small icons on a general's portrait: reward stars, Irda's red cross and order icon, the
+// family relation to the ruler, the order caption, hurt and dead marks, the morale and strength
+// bar, the health and fatigue bars and the troop-type skill. The first call
 // for a portrait makes its icons, later calls only refresh them.
 #include <algorithm>
 
@@ -12,9 +13,14 @@
 #include "command/Division.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine3d/3DScrollScene.h"
 #include "foundation/io/Log.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "shell/FileDefs.h"
 #include "persons/PersonIcons.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
@@ -30,6 +36,35 @@ CDDSprite* Icon(C3DScrollScene& scene, CDDSprite* pPortrait, int32_t nID, int32_
   return pSet ? scene.NewFixedSprite2(pSet, pPortrait, nID, x, y, z) : nullptr;
 }
 
+// The order's index among move, charge, attack, stand ground, defence, regroup, retreat and
+// formation (the order icon sets from 254 and 262); defence for any other order.
+int OrderIconIndex(int32_t nOrder) {
+  switch (nOrder) {
+    case 16: return 0;
+    case 1: return 1;
+    case 2: return 2;
+    case 128: return 3;
+    case 64: return 5;
+    case 256: return 6;
+    case 0x10000: return 7;
+    default: return 4;
+  }
+}
+
+// The localised caption of the order (defence for any other order).
+const char* OrderCaptionTag(int32_t nOrder) {
+  switch (nOrder) {
+    case 1: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_CHARGE";
+    case 2: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_ATTACK";
+    case 16: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_MOVE";
+    case 64: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_REGROUP";
+    case 128: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_STAND_GROUND";
+    case 256: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_RETREAT";
+    case 0x10000: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_FORMATION";
+    default: return "LOCALTEXT_Ulvo_BTTL_DIV_ORDER_DEFENSE";
+  }
+}
+
 int MoraleBand(int m) {
   if (m < 800) return 0;
   if (m < 1600) return 1;
@@ -40,7 +75,7 @@ int MoraleBand(int m) {
 }  // namespace
 
 void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, CPerson* pGeneral, bool bBig,
-                                                  int nArmyID, bool /*bFlash*/) {
+                                                  int nArmyID, bool bFlash) {
   LogMessage(LOG_TRACE, "CDDModeBattle3D::RefreshIconsOnPanelPortrait: Entering\n");
   C3DScrollScene* pScene = GetScene3D();
   CArmy* pArmy = FindArmy(nArmyID);
@@ -63,9 +98,73 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
       p->SetRow(std::min(nStars, 5) - 1);
       p->SetVisible(bShown);
     }
+  // Irda: the red cross while flashing, and the current order's icon.
+  const int32_t nOrder = d->m_Action.GetType();
+  if (bIrda) {
+    if (CDDSprite* p = bBig ? Icon(*pScene, pPortrait, s + 20749, 832, 0, 0, 5)
+                            : Icon(*pScene, pPortrait, s + 21592, 831, 0, 0, 5)) {
+      p->m_bShowSeparately = true;
+      p->SetVisible(bFlash && bShown);
+    }
+    const int32_t nSet = (bBig ? 262 : 254) + OrderIconIndex(nOrder);
+    if (CDDSprite* p = bBig ? Icon(*pScene, pPortrait, s + 22291, nSet, 46, 46, 1)
+                            : Icon(*pScene, pPortrait, s + 21490, nSet, 21, 20, 1)) {
+      if (CDDImageSet* pSet = pScene->GetImageSet(nSet)) p->m_pImageSet = pSet;
+      p->SetVisible(bShown);
+    }
+  }
+  // The family relation to the ruler of the general's nation.
+  if (!IsMultiplayerBattle()) {
+    int nRelation = -1;  // 0 ruler, 1 spouse, 2 child, 3 other member of the ruling family
+    if (pGeneral->m_dwJobFlag & PERSON_JOB_RULER) {
+      nRelation = 0;
+    } else if (const CNation* pNation = pGeneral->GetNation()) {
+      CPersonList family;
+      pNation->GetRulersFamily(family);
+      const bool bFamily = std::find(family.m_lstPersons.begin(), family.m_lstPersons.end(), pGeneral) !=
+                           family.m_lstPersons.end();
+      if (bFamily) {
+        const CPerson* pRuler = pNation->GetRuler(false);
+        if (pRuler && pRuler->m_nSpouseID == pGeneral->m_nID)
+          nRelation = 1;
+        else if (pRuler && pGeneral->IsChildOf(pRuler->m_nID))
+          nRelation = 2;
+        else
+          nRelation = 3;
+      }
+    }
+    if (nRelation >= 0) {
+      static constexpr int32_t kBig[4] = {22183, 22210, 22237, 22264};
+      static constexpr int32_t kSmall[4] = {21082, 21184, 21286, 21388};
+      if (CDDSprite* p = bBig ? Icon(*pScene, pPortrait, s + kBig[nRelation], 842 + nRelation, 2, 2, 1)
+                              : Icon(*pScene, pPortrait, s + kSmall[nRelation], 846 + nRelation, 2, 2, 1))
+        p->SetVisible(bShown);
+    }
+  }
   if (!bBig) {
     LogMessage(LOG_TRACE, "CDDModeBattle3D::RefreshIconsOnPanelPortrait: Leaving\n");
     return;
+  }
+  // The order's caption under the big portrait (not Irda).
+  if (!bIrda) {
+    if (!pScene->GetImageSet(856))
+      (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 856, 1, 1,
+                                nullptr, true);
+    const CPoint2i pt = v == EGameVariant::Ulvo ? CPoint2i(1, 109) : CPoint2i(30, 110);
+    if (CDDSprite* p = Icon(*pScene, pPortrait, s + 22382, 856, pt.m_nX, pt.m_nY, 1)) {
+      const CTextBlock* pText =
+          g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(OrderCaptionTag(nOrder)) : nullptr;
+      if (!p->GetCaption()) {
+        auto* pCaption = new CTextBlock;
+        if (pText) pCaption->CopyFrom(*pText);
+        pCaption->m_nID = s + 68;
+        pCaption->m_nX = 0;
+        pCaption->m_nY = 0;
+        p->SetCaption(pCaption);
+      } else if (pText) {
+        p->GetCaption()->SetText(pText->GetText());
+      }
+    }
   }
   // Hurt and dead marks, made only where their pictures are.
   const bool bBrask = v == EGameVariant::Brask || v == EGameVariant::Ozul;

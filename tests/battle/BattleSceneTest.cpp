@@ -418,6 +418,30 @@ TEST_F(BattleSceneTest, MissingPiecesMakeNothingAndSayNo) {
   EXPECT_EQ(pStars->GetRow(), 1);
 }
 
+TEST_F(BattleSceneTest, PortraitIconsFollowTheGeneral) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CDivision* d = pMode->GetLocalArmy()->m_listDivisions.m_lstDivisions.front();
+  const int s = d->m_nDivID;
+  CDDSprite* pPortrait = pScene->GetSprite(150 + s);
+  ASSERT_NE(pPortrait, nullptr);
+  // Every big portrait carries its order caption; a general of no ruling family has no family
+  // icon, a ruler the ruler's.
+  EXPECT_NE(pScene->GetSprite(s + 22382), nullptr);
+  EXPECT_EQ(pScene->GetSprite(s + 22183), nullptr);
+  d->m_pGeneral->m_dwJobFlag = PERSON_JOB_RULER;
+  pMode->RefreshIconsOnPanelPortrait(pPortrait, s, d->m_pGeneral, true, pMode->m_nLocalArmyID, false);
+  CDDSprite* pRuler = pScene->GetSprite(s + 22183);
+  ASSERT_NE(pRuler, nullptr);
+  ASSERT_NE(pRuler->m_pImageSet, nullptr);
+  EXPECT_EQ(pRuler->m_pImageSet->m_nID, 842);
+  EXPECT_EQ(pRuler->GetParent(), pPortrait);
+  // A general of another army than the one named finds no division: nothing is made.
+  pMode->RefreshIconsOnPanelPortrait(pPortrait, s, d->m_pGeneral, true, 1, false);
+  EXPECT_EQ(pScene->GetSprite(s + 21082), nullptr);
+}
+
 // The sample unit sheets as the battle recolours them: for every colour the table names, no
 // shade of the purple is left and the colour's shades are there.
 TEST_F(BattleSceneTest, RecolouredUnitSheetsHoldTeamShadesAndNoPurple) {
