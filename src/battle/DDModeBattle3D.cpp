@@ -275,15 +275,19 @@ HRESULT CDDModeBattle3D::Init() {
     (void)m_TerrainRectDB.Read(fs);
     fs.Close();
   }
-  InitScene();
-  InitImageSets();
+  (void)InitScene();  // a scene without its mini-map still shows the battle
+  (void)InitImageSets();
   DrawNow();
-  InitSprites();
+  (void)InitSprites();
   DrawNow();
   InitCastleMeshes();
   InitFlagMeshes();
   InitCamps();
   InitView();
+  if (LoadDestMarkerTop()) (void)LoadDestMarkerBottom();
+  if (LoadWindMarkerTop()) (void)LoadWindMarkerBottom();
+  InitUnitEmotionBillboards();
+  (void)InitKiBar();
   ShowProgress(90);
   ShowProgress(95);
   InitMiniMapReinforcementMarkers();

@@ -8,11 +8,17 @@
 // initialisation), DDModeBattle3DFrame.cpp (frame step and frame processing),
 // DDModeBattle3DOrders.cpp (dispatched orders), DDModeBattle3DEnd.cpp (end of battle),
 // DDModeBattle3DDialogs.cpp (dialog closing and the dialog queue), DDModeBattle3DSound.cpp
-// (battle sounds and music).
+// (battle sounds and music), DDModeBattle3DScene.cpp (the scene's background and interface),
+// DDModeBattle3DImageSets.cpp (image sets, billboard atlases and team colours),
+// DDModeBattle3DSprites.cpp (the battle's sprites and billboards and their per-frame update),
+// DDModeBattle3DMarkers.cpp (destination and wind markers), DDModeBattle3DPortraits.cpp (the
+// icons on the general portraits).
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,15 +29,28 @@
 #include "command/FormationSet.h"
 #include "command/OrderInfoList.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/io/ColorConversionDB.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "shell/DDMode.h"
 #include "units/PopupMsgDataSet.h"
 
+class C3DScrollScene;
 class CArmy;
 class CBattlefield;
+class CBillboard;
+class CBillboardAtlasInfo;
+class CMaterial;
+class CMesh;
+class CMeshInst;
+class CMyImage;
+class CPerson;
+class CTerrain;
+class CUnit;
 class CDDCmdBtn;
 class CDDDialog;
+class CDDImageSet;
+class CDDSprite;
 class CDivision;
 class COrder;
 
@@ -58,6 +77,10 @@ constexpr int BATTLE_EFFECT_POOL = 10000;
 constexpr int BATTLE_PROJECTILE_POOL = 2500;
 // Sprite id of the End button.
 constexpr int32_t BATTLE_SPRITE_END_BUTTON = 4;
+// Image sets of the general portraits (plus the portrait index).
+constexpr int32_t BATTLE_PORTRAIT_SETS = 318;
+// A reserve division's arrival frame when it never comes.
+constexpr int32_t BATTLE_NEVER_ARRIVES = -2;
 // The digest is written into a named debug dump every this many frames.
 constexpr int BATTLE_DUMP_EVERY = 100;
 
@@ -130,6 +153,81 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void StartBattleMusic();
   // The battle mood of the local army for the music.
   int GetMusicMood() const;
+
+  // ---- scene (DDModeBattle3DScene.cpp) ----
+  // The background, sky and borders of the battlefield, then the fixed interface; false when the
+  // mini-map cannot be made (the steps after it do not run).
+  bool InitScene();
+  static void GetMiniMapFileName(const char* pszBattlefieldName, std::string& strPath);
+  // The 21 colour and lighting values; texture, filters and flag of the target stay.
+  static void CopyMaterialColours(CMaterial& target, const CMaterial& source);
+  C3DScrollScene* GetScene3D() const;
+  // The panel origin: (896, 644) in Irda, else (screen width - 379, 6).
+  static CPoint2i GetPanelOrigin();
+
+  // ---- image sets and billboard atlases (DDModeBattle3DImageSets.cpp) ----
+  bool InitImageSets();
+  // The image set of a data-file id unless the scene has it; a file id without a descriptor
+  // makes nothing (logged).
+  CDDImageSet* LoadImageSet(int32_t nFileId);
+  struct CImageSetInfo {
+    int32_t nImageSetID = -1;
+    int32_t nRows = 1;
+    int32_t nCols = 1;
+    int32_t nShrinkFileID = -1;
+    bool bColorKey = true;
+    int32_t nAlphaFileID = -1;
+    int32_t nTeamColour = -1;
+  };
+  static CImageSetInfo GetImageSetInfo(int32_t nFileId);
+  void LoadTerrainObjectIcons(const CTerrain& object);
+  static void GetBillboardAtlasInfo(int32_t nFileId, CBillboardAtlasInfo& info);
+  // The atlas of the data-file id unless the scene has it, team-coloured where the table says.
+  void LoadBillboard(int32_t nFileId);
+  // Recolours the image by the colour table's "Purple to <colour>" entry; false when the table
+  // has no such entry (the image keeps its purple).
+  bool ApplyTeamColour(CMyImage& image, int nColour) const;
+
+  // ---- sprites and billboards (DDModeBattle3DSprites.cpp) ----
+  bool InitSprites();
+  int32_t GetUnitBillboardAtlasID(const CUnit& unit) const;
+  // Unit number + 20 x battalion + 80 x division + 2000 x army: 0..7999, -1 outside.
+  static int32_t GetUnitIndex(const CUnit& unit);
+  static int32_t GetUnitHealthBarID(const CUnit& unit) { return GetUnitIndex(unit) + 80044; }
+  // The data-file id of the unit's picture (-1: none for its civilisation and type).
+  int32_t GetUnitBillboardID(const CUnit& unit) const;
+  // The table behind GetUnitBillboardID: civilisation, unit type, nation colour (-1 counts as
+  // 0), the army's nation, and whether a civilisation-6 unit is on the player's own side.
+  static int32_t GetUnitBillboardIDFor(int nCivilization, int nUnitType, int nColour,
+                                       int nArmyNation, bool bOwnSide);
+  void InitMiniMapReinforcementMarkers();
+  // False when the division's facing gives none of the four directions' images.
+  bool GetReinforcementMarkerInfo(const CDivision& division, int32_t& nImageSetID,
+                                  int32_t& nSpriteID, CPoint2i& ptScreen) const;
+  void InitUnitEmotionBillboards();
+  bool InitKiBar();
+  CDDImageSet* NewClanKiBarImageSet(int nNationID);
+  // Every unit of the battlefield's unit list.
+  void UpdateUnitBillboards();
+  void UpdateUnitBillboard(CUnit& unit);
+  bool ShowUnitEmotion(const CUnit* pUnit, int nKind);
+  bool HideUnitEmotion(const CUnit* pUnit);
+  // The player's nation as the battle knows it: the campaign's, else the local army's.
+  int GetPlayerNationID() const;
+
+  // ---- order feedback markers (DDModeBattle3DMarkers.cpp) ----
+  bool LoadDestMarkerTop();
+  bool LoadDestMarkerBottom();
+  bool LoadWindMarkerTop();
+  bool LoadWindMarkerBottom();
+  void ShowDestinationMarkers(bool bShow);
+  CTerrain* PlaceMarkersAtPointer(int32_t nMarkerID);
+  void ShowWindMarker(bool bShow);
+  void MoveWindMarkerToPointer();
+
+  // ---- portrait icons (DDModeBattle3DPortraits.cpp) ----
+  void RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int nSlot, CPerson* pGeneral, bool bBig,
+                                   int nArmyID, bool bFlash);
 
   CArmy* GetLocalArmy() const;
   // Whose enemies the end of the battle counts: the local army, or in a battle that only the
@@ -302,10 +400,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool m_bPickPrecise = false;
 
   // ---- order feedback markers ----
+  CMeshInst* m_pDestMarkerTop = nullptr;     // the scene's
+  CMeshInst* m_pDestMarkerBottom = nullptr;  // the scene's
   int32_t m_nDestMarkerTimer = 0;
   bool m_bDestMarkerShown = false;
+  CMeshInst* m_pWindMarkerTop = nullptr;     // the scene's
+  CMeshInst* m_pWindMarkerBottom = nullptr;  // the scene's
   bool m_bWindMarkerShown = false;
   bool m_bWindMarkerPlaced = false;
+  // Where the pointer is, for the markers that follow it.
+  CPoint2i m_ptPointer{0, 0};
 
   // ---- army order panel ----
   // The formation-ability button (Brask); null until the panel is built.
@@ -315,18 +419,25 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // ---- scene ----
   int32_t m_anPanelDivNumbers[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   bool m_bUnitMeshes = false;
+  int32_t m_nRolledOverItem = -1;
+  // The terrain meshes the scene took from the battlefield's description (the scene's).
+  std::list<CMesh*> m_listSceneTerrainMeshes;
+  // The colour table of the team colours, read once by the image sets.
+  std::unique_ptr<CColorConversionDB> m_pColourTable;
+  // The precipitation objects' billboards, entry k for object k (the scene's).
+  std::vector<CBillboard*> m_apPrecipBillboards;
+  // The special-ability ring (the scene's).
+  std::vector<CBillboard*> m_listAbilityRadiusBillboards;
+  // Texture keys of the meshes' texture files.
+  std::map<std::string, int32_t> m_mapMeshTextureIDs;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
   // place in the order so that what it adds runs where the battle expects it.
-  void InitScene() {}
-  void InitImageSets() {}
-  void InitSprites() {}
   void InitCastleMeshes() {}
   void InitFlagMeshes() {}
   void InitCamps() {}
-  void InitView() {}
-  void InitMiniMapReinforcementMarkers() {}
+  void InitView();
   // The loading screen's progress bar at the percentage, then a frame drawn.
   void ShowProgress(int nPercent);
   void DrawNow();

@@ -71,6 +71,7 @@ void CDDModeBattle3D::ProcessFrame() {
   if (!m_pBattlefield) return;
   BATTLE_ProcessFrame(*m_pBattlefield, this);
   UpdateTimerVars();
+  UpdateUnitBillboards();
   if (g_pSoundX) {
     g_pSoundX->UpdateBattleSounds();
     g_pSoundX->UpdateMusic(GetMusicMood());

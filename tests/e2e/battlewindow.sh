@@ -22,7 +22,7 @@ e2e_start_display
 export DRAVOLEN_MESSAGE_BOXES=log
 
 set +e
-(cd "$E2E_WORK" && exec timeout 75 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 0 \
+(cd "$E2E_WORK" && exec timeout 600 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 0 \
   --dump battle_dump.txt >"$E2E_WORK/game_out.txt") &
 GAME_PID=$!
 set -e
@@ -35,9 +35,37 @@ for _ in $(seq 1 200); do
 done
 [ -n "$WIN" ] || e2e_fail "no battle window"
 
-DUMP="$E2E_WORK/battle_dump.txt"
-# The outcome: an army has no division left to fight.
+# The battle drawn: two pictures of the window some seconds apart. The field between the mini-map
+# and the portrait row shows textures, meshes and the armies (many colours and edges) and changes
+# as the armies move; the mini-map shows the red dots of army 0's units. The pictures are taken
+# once the battle runs (its dump holds frame 100).
 for _ in $(seq 1 600); do
+  grep -q "^frame=100 " "$E2E_WORK/battle_dump.txt" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 0.5
+import -window "$WIN" "$E2E_WORK/look1.png" || e2e_fail "no picture of the battle window"
+sleep 2
+import -window "$WIN" "$E2E_WORK/look2.png" || e2e_fail "no second picture of the battle window"
+for n in 1 2; do
+  convert "$E2E_WORK/look$n.png" -crop 1024x400+0+220 +repage "$E2E_WORK/field$n.png"
+  COLOURS=$(convert "$E2E_WORK/field$n.png" -format "%k" info:)
+  [ "$COLOURS" -ge 1500 ] || e2e_fail "the battle looks flat ($COLOURS colours)"
+  EDGES=$(convert "$E2E_WORK/field$n.png" -colorspace Gray -edge 1 -threshold 6% \
+    -format "%[fx:int(1000*mean)]" info:)
+  [ "$EDGES" -ge 8 ] || e2e_fail "the battle has few edges ($EDGES per mille)"
+  DOTS=$(convert "$E2E_WORK/look$n.png" -crop 120x120+40+40 +repage \
+    -fx "(r>0.55&&g<0.3&&b<0.3)?1:0" -format "%[fx:int(mean*w*h)]" info:)
+  [ "$DOTS" -ge 5 ] || e2e_fail "the mini-map shows no unit dots ($DOTS red pixels)"
+done
+MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/field1.png" "$E2E_WORK/field2.png" null: 2>&1 || true)
+[ "${MOVED%%.*}" -ge 200 ] 2>/dev/null || e2e_fail "the battle's picture did not change ($MOVED pixels)"
+echo "battle drawn: $COLOURS colours, $EDGES per mille edges, $DOTS dot pixels, $MOVED pixels moved"
+
+DUMP="$E2E_WORK/battle_dump.txt"
+# The outcome: an army has no division left to fight. The frames come as fast as the window draws
+# them, which on a software renderer of a busy machine may take minutes.
+for _ in $(seq 1 4500); do
   grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" 2>/dev/null && break
   kill -0 "$GAME_PID" 2>/dev/null || break
   sleep 0.1

@@ -3,6 +3,7 @@
 #include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
 #include "sampledata/BattleFiles.h"
+#include "sampledata/BattleSceneArt.h"
 #include "sampledata/BattleSetupFile.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/CampaignDialogFiles.h"
@@ -63,7 +64,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
-      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,
+      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles,
   };
   for (Writer w : writers)

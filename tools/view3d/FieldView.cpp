@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "battle/BattleSceneParts.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/Billboard.h"
@@ -32,32 +33,7 @@ void AddWater(FieldView& view, CRenderer* pRenderer, const std::string& dataDir)
     const int id = kWaterBase + k;
     pRenderer->LoadTexture(TerrainPath(dataDir, pBox->m_szTextureName).c_str(), id, 0, nullptr,
                            false);
-    // One ground quad per box: its area at its height, tilted by its slopes, in its texture
-    // coordinates; translucent.
-    CMesh* pMesh = scene.NewMesh(id);
-    pMesh->m_aMaterials.emplace_back();
-    pMesh->SetMaterialTextureID(id, 0);
-    CMeshInst* pInst = scene.NewMeshInst(id, id, true, true);
-    CGroundQuadInfo q;
-    q.m_fLeft = pBox->m_rcArea.m_fLeft;
-    q.m_fTop = pBox->m_rcArea.m_fTop;
-    q.m_fRight = pBox->m_rcArea.m_fRight;
-    q.m_fBottom = pBox->m_rcArea.m_fBottom;
-    q.m_fBaseHeight = pBox->m_fHeight;
-    q.m_fSlopeX = pBox->m_fSlopeX;
-    q.m_fSlopeZ = pBox->m_fSlopeZ;
-    q.m_fTexLeft = pBox->m_rcTexCoords.m_fLeft;
-    q.m_fTexTop = pBox->m_rcTexCoords.m_fTop;
-    q.m_fTexRight = pBox->m_rcTexCoords.m_fRight;
-    q.m_fTexBottom = pBox->m_rcTexCoords.m_fBottom;
-    scene.NewGroundQuad(q, pInst);
-    CMaterial& m = pMesh->m_aMaterials[0];
-    m.m_nWrap = 0;
-    m.m_Color.Set(0.6f, 0.75f, 1.0f, 0.7f);
-    m.m_Diffuse.Set(0.5f, 0.65f, 0.9f, 0.7f);
-    m.m_Ambient.Set(0.5f, 0.65f, 0.9f, 0.7f);
-    pInst->m_Material = m;
-    pInst->m_SavedMaterial = m;
+    (void)BATTLE_NewWaterBox(scene, *pBox, id, id);
     ++k;
   }
 }
@@ -124,13 +100,7 @@ void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRendere
   C3DScrollScene& scene = *view.scene;
   CBattlefieldInfo& info = view.info;
   scene.SetAltitudeMap(&info.m_AltitudeMap);
-  scene.m_dwFogColor = info.m_dwFogColor;
-  scene.m_fFogDensity = info.m_fFogDensity;
-  scene.m_fFogStart = info.m_fFogStart;
-  scene.m_fFogEnd = info.m_fFogEnd;
-  scene.m_nFogMode = info.m_nFogMode;
-  scene.m_dwLightColor = info.m_dwLightColor;
-  scene.m_vLightDir = info.m_vLightDir;
+  BATTLE_SetSceneLook(scene, info);
 
   // The description's terrain paths are relative to the terrain folder.
   CIntToStrMap textures;

@@ -1,0 +1,245 @@
+#include "sampledata/BattleSceneArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine3d/Mesh.h"
+#include "sampledata/DialogFiles.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/SampleMeshes.h"
+#include "sampledata/UnitSheets.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+using namespace palette;
+
+std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+bool Save(const std::string& dir, const std::string& rel, CMyImage& img, std::string* error) {
+  const std::string path = PrepareSamplePath(dir, rel);
+  if (FAILED(img.Save(path.c_str()))) {
+    if (error) *error = path;
+    return false;
+  }
+  return true;
+}
+
+// A 32-bit canvas, fully transparent.
+bool Clear32(CMyImage& img, int w, int h) {
+  if (!MakeCanvas(img, w, h, IMGFMT_BGRA32)) return false;
+  FillRect(img, CRect2i(0, 0, w, h), 0x00000000u);
+  return true;
+}
+
+uint32_t WithAlpha(uint32_t colour, double a) {
+  const uint32_t alpha = static_cast<uint32_t>(std::clamp(a, 0.0, 1.0) * 255.0 + 0.5);
+  return (colour & 0xFFFFFFu) | (alpha << 24);
+}
+
+// A soft round blob in every cell: the colour, fading out to the cell's edge.
+void Blobs(CMyImage& img, int cols, int rows, uint32_t colour, double density) {
+  const int cw = img.m_nWidth / cols, ch = img.m_nHeight / rows;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+          const double dx = (x + 0.5) / cw * 2 - 1, dy = (y + 0.5) / ch * 2 - 1;
+          const double grow = 0.6 + 0.4 * (c + r * cols + 1) / (cols * rows);
+          const double d = std::sqrt(dx * dx + dy * dy) / grow;
+          if (d >= 1.0) continue;
+          FillRect(img, CRect2i(c * cw + x, r * ch + y, c * cw + x + 1, r * ch + y + 1),
+                   WithAlpha(colour, density * (1.0 - d * d)));
+        }
+}
+
+// The unit dot: two cells of a purple square with a dark rim (the second cell lighter, for the
+// selected unit), 24-bit, recoloured by the nation's colour.
+bool UnitDot(const std::string& dir, const std::string& rel, std::string* error) {
+  CMyImage img;
+  if (!MakeCanvas(img, 8, 4)) return false;
+  FillRect(img, CRect2i(0, 0, 4, 4), kUnitPurpleDark);
+  FillRect(img, CRect2i(1, 1, 3, 3), kUnitPurple);
+  FillRect(img, CRect2i(4, 0, 8, 4), kUnitPurple);
+  FillRect(img, CRect2i(5, 1, 7, 3), kUnitPurpleLight);
+  return Save(dir, rel, img, error);
+}
+
+// The health bar: ten rows, a full green bar at the top down to a short red one.
+bool HealthBar(const std::string& dir, const std::string& rel, std::string* error) {
+  CMyImage img;
+  const int w = 24, rh = 4;
+  if (!Clear32(img, w, rh * 10)) return false;
+  for (int r = 0; r < 10; ++r) {
+    const int len = std::max(2, w * (10 - r) / 10);
+    const int red = 255 * r / 9, green = 255 - red;
+    FillRect(img, CRect2i(0, r * rh, w, r * rh + rh), WithAlpha(MakeColorValue(20, 20, 20), 0.8));
+    FillRect(img, CRect2i(1, r * rh + 1, len - 1, r * rh + rh - 1),
+             WithAlpha(MakeColorValue(red, green, 30), 1.0));
+  }
+  return Save(dir, rel, img, error);
+}
+
+// A ring on the ground in the colour.
+bool Ring(const std::string& dir, const std::string& rel, uint32_t colour, std::string* error) {
+  CMyImage img;
+  const int n = 32;
+  if (!Clear32(img, n, n)) return false;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double d = std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0) / (n / 2.0);
+      if (d > 0.72 && d < 0.95) FillRect(img, CRect2i(x, y, x + 1, y + 1), WithAlpha(colour, 0.9));
+    }
+  return Save(dir, rel, img, error);
+}
+
+// The mini-map frame: a dark panel with a gold band round the map, which lies over (68, 67) to
+// (188, 187) of the picture.
+bool MiniMapFrame(const std::string& dir, const std::string& rel, std::string* error) {
+  CMyImage img;
+  if (!MakeCanvas(img, 256, 256)) return false;
+  FillGradient(img, CRect2i(0, 0, 256, 256), kWoodLight, kWoodDark, true);
+  FillRect(img, CRect2i(62, 61, 194, 193), kGoldDark);
+  FillRect(img, CRect2i(64, 63, 192, 191), kGold);
+  FillRect(img, CRect2i(68, 67, 188, 187), kShadow);
+  return Save(dir, rel, img, error);
+}
+
+// Missiles: 8 directions x 3 frames of a short line.
+bool Missiles(const std::string& dir, const std::string& rel, uint32_t colour, int cols, std::string* error) {
+  CMyImage img;
+  const int cs = 16;
+  if (!Clear32(img, cs * cols, cs * 8)) return false;
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const double a = r * 3.14159265 / 4;
+      for (int k = -5; k <= 5; ++k) {
+        const int x = c * cs + cs / 2 + static_cast<int>(std::lround(k * std::sin(a)));
+        const int y = r * cs + cs / 2 - static_cast<int>(std::lround(k * std::cos(a)));
+        FillRect(img, CRect2i(x, y, x + 1, y + 1), WithAlpha(colour, 1.0));
+      }
+    }
+  return Save(dir, rel, img, error);
+}
+
+}  // namespace
+
+bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  bool ok = UnitDot(dir, FILE_GetFileName(9741), error) &&
+            UnitDot(dir, V("images\\bttl\\interface\\bttl_anim_IfcFlagDotGeneric.bmp"), error) &&
+            HealthBar(dir, FILE_GetFileName(9782), error) &&
+            MiniMapFrame(dir, V("images\\bttl\\interface\\bttl_icon_IfcMiniMapFrame.bmp"), error) &&
+            Ring(dir, FILE_GetFileName(9783), MakeColorValue(255, 240, 120), error) &&
+            Ring(dir, FILE_GetFileName(9784), MakeColorValue(120, 220, 255), error) &&
+            Missiles(dir, FILE_GetFileName(9731), MakeColorValue(90, 60, 30), 3, error) &&
+            Missiles(dir, FILE_GetFileName(9732), MakeColorValue(40, 40, 40), 3, error);
+  // Weather and effects: soft blobs.
+  const struct {
+    int32_t nFirst, nLast, cols, rows, size;
+    uint32_t colour;
+    double density;
+  } blobs[] = {{9661, 9661, 1, 1, 8, MakeColorValue(250, 250, 255), 0.9},
+               {9662, 9662, 1, 1, 8, MakeColorValue(170, 190, 230), 0.6},
+               {9670, 9681, 1, 1, 64, MakeColorValue(150, 130, 100), 0.35},
+               {9682, 9693, 1, 1, 64, MakeColorValue(120, 120, 120), 0.4},
+               {9695, 9697, 10, 1, 32, MakeColorValue(255, 150, 40), 0.9},
+               {9707, 9710, 1, 1, 64, MakeColorValue(200, 200, 190), 0.3},
+               {9715, 9722, 4, 1, 16, MakeColorValue(200, 220, 255), 0.7},
+               {9794, 9794, 1, 1, 32, MakeColorValue(255, 255, 255), 0.8}};
+  std::vector<std::string> done;
+  for (const auto& b : blobs)
+    for (int32_t f = b.nFirst; f <= b.nLast && ok; ++f) {
+      const std::string rel = FILE_GetFileName(f);
+      if (rel.empty() || std::find(done.begin(), done.end(), rel) != done.end()) continue;
+      done.push_back(rel);
+      CMyImage img;
+      ok = Clear32(img, b.size * b.cols, b.size * b.rows);
+      if (ok) Blobs(img, b.cols, b.rows, b.colour, b.density);
+      ok = ok && Save(dir, rel, img, error);
+    }
+  // Interface pictures in the interface style: path, cell size, columns, rows, keyed.
+  std::vector<DialogPicture> pictures = {
+      {FILE_GetFileName(9785), 24, 24, 2, 1, true},
+      {FILE_GetFileName(9786), 24, 24, 2, 1, true},
+      {FILE_GetFileName(9787), 24, 24, 2, 1, true},
+      {FILE_GetFileName(9788), 24, 24, 2, 1, true},
+      {V("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp"), 12, 12, 1, 5, true},
+      {V("images\\cmn\\cmn_icon_MiniJobType.bmp"), 12, 12, 15, 1, true},
+      {V("images\\cmn\\cmn_icon_miniRuler.bmp"), 14, 14, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_miniSpouse.bmp"), 14, 14, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_miniChild.bmp"), 14, 14, 1, 1, true},
+      {V("images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp"), 14, 14, 1, 1, true},
+      {V("images\\bttl\\interface\\bttl_icon_IfcBigRedX.bmp"), 80, 100, 1, 1, true},
+      {V("images\\bttl\\interface\\bttl_icon_IfcLittleRedX.bmp"), 40, 46, 1, 1, true},
+      {V("images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp"), 50, 6, 5, 29, false},
+      {V("images\\bttl\\interface\\bttl_icon_IfcHealthBar.bmp"), 4, 6, 20, 1, false},
+      {V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 50, 4, 1, 29, false},
+      {V("Images\\bttl\\interface\\bttl_icon_Ifc_general_hurt.bmp"), 20, 20, 6, 1, true},
+      {V("Images\\bttl\\interface\\bttl_icon_Ifc_general_dead.bmp"), 20, 20, 6, 1, true},
+      {V("images\\bttl\\interface\\bttl_submenu_button_left.bmp"), 30, 30, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_submenu_button_right.bmp"), 30, 30, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_icon_ifcpitchslider.bmp"), 30, 120, 1, 1, false},
+      {V("images\\bttl\\interface\\bttl_icon_ifcpitchsliderknob.bmp"), 20, 12, 1, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcViewNorth.bmp"), 30, 30, 2, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcViewSouth.bmp"), 30, 30, 2, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcViewWest.bmp"), 30, 30, 2, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcViewEast.bmp"), 30, 30, 2, 1, false},
+      {"Brask\\images\\bttl\\bttl_icon_paused_multiplay_game.bmp", 40, 40, 1, 1, true},
+  };
+  static const char* const kOrders[8] = {"Move", "Charge", "Attack", "StandGround",
+                                         "Defense", "Regroup", "Retreat", "Formation"};
+  for (const char* pszOrder : kOrders)
+    for (int big = 0; big < 2; ++big) {
+      char rel[160];
+      std::snprintf(rel, sizeof rel, "images\\bttl\\interface\\bttl_btn_IfcDivOrders%s%s.bmp", pszOrder,
+                    big ? "Big" : "Mini");
+      pictures.push_back({V(rel), big ? 30 : 18, big ? 30 : 18, 1, 1, true});
+    }
+  for (const char* pszEmotion : {"Panic", "Heroic", "Hatred", "Confused", "Heal", "Paralyze"}) {
+    char rel[160];
+    std::snprintf(rel, sizeof rel, "Images\\bttl\\interface\\UnitEmotions\\UnitEmotion_%s.bmp", pszEmotion);
+    pictures.push_back({V(rel), 22, 22, 8, 1, true});
+  }
+  for (const DialogPicture& p : pictures) {
+    if (!ok) break;
+    if (!p.path.empty()) ok = WritePicture(dir, p, error);
+  }
+  // The destination marker: a pyramid pointing down above a flat one, and their texture.
+  if (ok) {
+    CMesh top, bottom;
+    Pyramid t;
+    t.base = 6.0f;
+    t.height = 8.0f;
+    BuildPyramid(top, t);
+    Pyramid b;
+    b.base = 8.0f;
+    b.height = 1.0f;
+    BuildPyramid(bottom, b);
+    ok = WriteMeshObj(PrepareSamplePath(dir, V("data\\bttl\\destination_marker_top.obj")), top, false) &&
+         WriteMeshObj(PrepareSamplePath(dir, V("data\\bttl\\destination_marker_bottom.obj")), bottom, false);
+    CMyImage tex;
+    ok = ok && MakeCanvas(tex, 32, 32);
+    if (ok) {
+      FillGradient(tex, CRect2i(0, 0, 32, 32), MakeColorValue(250, 210, 60), MakeColorValue(200, 60, 20), true);
+      ok = Save(dir, V("images\\bttl\\destination_marker_texture.bmp"), tex, error);
+    }
+    if (!ok && error && error->empty()) *error = "destination marker";
+  }
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata
