@@ -5,6 +5,7 @@
 // "vs_flat_astar" and "vs_flat_dijkstra" (our time over the peer's). The corner-to-corner
 // search is also shown beside a plain breadth-first flood ("vs_bfs").
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -276,8 +277,12 @@ void BM_GridFlatAStar(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFlatAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
 
-double SecondsSince(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+// The turns are timed in the thread's processor time: both searches run on this thread alone,
+// and other work on a busy machine disturbs it far less than the wall clock.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 void BM_GridCornerToCorner(benchmark::State& state) {
@@ -299,7 +304,10 @@ BENCHMARK(BM_GridCornerToCorner)->Unit(benchmark::kMicrosecond);
 
 // One iteration is one query of the grid search and the same query of the flat A*, timed in
 // turns; the pairs are taken in turn. range(0) is the node budget. The benchmark's time is the
-// grid search's; "vs_flat_astar" is its time divided by the flat A*'s over the same queries.
+// grid search's processor time; "vs_flat_astar" is its time divided by the flat A*'s over the
+// same queries. The two count their budgets alike (cells taken from the open set), but the
+// grid search reorders an improved open cell differently, so a tight budget may end the two
+// apart ("mismatched"): the full budget is the like-for-like figure.
 void BM_GridRandomPairs(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   const FlatGrid& grid = CampaignFlatGrid();
@@ -315,13 +323,13 @@ void BM_GridRandomPairs(benchmark::State& state) {
     const auto& [from, to] = pairs[next];
     next = (next + 1) % pairs.size();
     route.RemoveAll();
-    auto t0 = Clock::now();
+    double t0 = ThreadSeconds();
     const bool ok = finder.FindPath(from, to, false, &route, &map, budget, nullptr);
-    const double t = SecondsSince(t0);
+    const double t = ThreadSeconds() - t0;
     ours += t;
-    t0 = Clock::now();
+    t0 = ThreadSeconds();
     const int cells = peer.Find(grid, from, to, budget);
-    flat += SecondsSince(t0);
+    flat += ThreadSeconds() - t0;
     state.SetIterationTime(t);
     found += ok ? 1 : 0;
     mismatched += ok != (cells > 0) ? 1 : 0;
@@ -408,8 +416,8 @@ void BM_FlatDijkstra(benchmark::State& state) {
 BENCHMARK(BM_FlatDijkstra)->Unit(benchmark::kMillisecond);
 
 // The campaign's move-cost flood from the map's centre and the flat Dijkstra from the same cell,
-// timed in turns; the benchmark's time is the flood's, "vs_flat_dijkstra" is its time divided
-// by the flat Dijkstra's.
+// timed in turns (processor time); the benchmark's time is the flood's, "vs_flat_dijkstra" is
+// its time divided by the flat Dijkstra's.
 void BM_CostFlood(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
   const FlatGrid& grid = CampaignFlatGrid();
@@ -420,13 +428,13 @@ void BM_CostFlood(benchmark::State& state) {
   double ours = 0, flat = 0;
   for (auto _ : state) {
     CUIntMap table;
-    auto t0 = Clock::now();
+    double t0 = ThreadSeconds();
     finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr);
-    const double t = SecondsSince(t0);
+    const double t = ThreadSeconds() - t0;
     ours += t;
-    t0 = Clock::now();
+    t0 = ThreadSeconds();
     reached = peer.Flood(grid, kFloodCentre);
-    flat += SecondsSince(t0);
+    flat += ThreadSeconds() - t0;
     state.SetIterationTime(t);
     entries = table.m_mapValues.size();
   }
