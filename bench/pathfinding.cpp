@@ -1,8 +1,11 @@
 // Path finding on a campaign-sized map: the grid search corner to corner and between 1,000 random
-// pairs, the cost flood, and the shortest-path query on a 1,000-vertex graph. Each grid figure is
-// shown beside a plain breadth-first flood of the same grid, measured in the same run; the
-// "vs_bfs" counter is the time of one query divided by the time of one such flood.
+// pairs, the cost flood, and the shortest-path query on a 1,000-vertex graph. The grid search and
+// the flood are each timed in turns with a fair peer in the same run: a binary-heap A* and a
+// Dijkstra over a flat copy of the grid, with their arrays kept between queries, reporting
+// "vs_flat_astar" and "vs_flat_dijkstra" (our time over the peer's). The corner-to-corner
+// search is also shown beside a plain breadth-first flood ("vs_bfs").
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -126,96 +129,161 @@ void BM_BreadthFirstFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_BreadthFirstFlood)->Unit(benchmark::kMicrosecond);
 
-// A binary-heap A* with the grid search's rules: eight neighbours, a diagonal step only beside a
-// free straight neighbour, the map's step costs, the same integer estimate, a closed cell opened
-// again when a cheaper route reaches it, the newest entry first among equal f. Answers the
-// route's cell count (0 when the goal is not reached within the budget).
-int HeapAStar(const CPathMapInformation& map, const CPoint2i& from, const CPoint2i& to,
-              int budget) {
-  const int cols = map.GetColumns();
-  const int rows = map.GetRows();
-  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
-  std::vector<double> g(cells, std::numeric_limits<double>::infinity());
-  std::vector<int32_t> prev(cells, -1);
+// The map as a plain implementation would hold it for its own searches: the codes row after row
+// with a blocked border of one cell (no bounds tests), the passable cells as bytes, and the step
+// costs by the sum of the two codes (the map's own costs, read once).
+struct FlatGrid {
+  int cols = 0, rows = 0, stride = 0;
+  std::vector<uint8_t> code, open;
+  double straight[511] = {}, diagonal[511] = {};
+  int offset[8] = {};
+  int Index(const CPoint2i& c) const { return (c.m_nY + 1) * stride + c.m_nX + 1; }
+};
+
+const FlatGrid& CampaignFlatGrid() {
+  static const FlatGrid grid = [] {
+    const CPathMapInformation& map = CampaignMap();
+    FlatGrid f;
+    f.cols = map.GetColumns();
+    f.rows = map.GetRows();
+    f.stride = f.cols + 2;
+    const size_t n = static_cast<size_t>(f.stride) * static_cast<size_t>(f.rows + 2);
+    f.code.assign(n, PATHMAP_CODE_BLOCKED_B);
+    f.open.assign(n, 0);
+    for (int y = 0; y < f.rows; ++y)
+      for (int x = 0; x < f.cols; ++x) {
+        const CPoint2i c(x, y);
+        const size_t i = static_cast<size_t>(f.Index(c));
+        f.code[i] = map.GetCellCode(c);
+        f.open[i] = map.IsCellPassable(c) ? 1 : 0;
+      }
+    for (int sum = 0; sum < 511; ++sum) {
+      const uint8_t a = static_cast<uint8_t>(std::min(sum, 255));
+      const uint8_t b = static_cast<uint8_t>(sum - a);
+      f.straight[sum] = map.StepCost(a, b, false);
+      f.diagonal[sum] = map.StepCost(a, b, true);
+    }
+    for (int d = 0; d < 8; ++d) {
+      const CPoint2i o = CPathFinder::GetDirectionOffset(d);
+      f.offset[d] = o.m_nY * f.stride + o.m_nX;
+    }
+    return f;
+  }();
+  return grid;
+}
+
+// The grid search's estimate, inlined.
+inline int Octile(int ax, int ay, int bx, int by) {
+  const int dx = std::abs(ax - bx), dy = std::abs(ay - by);
+  return 3 * std::min(dx, dy) + 2 * (std::max(dx, dy) - std::min(dx, dy));
+}
+
+// A binary-heap A* over the flat grid with the grid search's rules: eight neighbours, a diagonal
+// step only beside a free straight neighbour, the map's step costs, the same integer estimate, a
+// closed cell opened again when a cheaper route reaches it, the newest entry first among equal f.
+// Its arrays stay allocated between queries and are reset by a query stamp, not refilled. Answers
+// the route's cell count (0 when the goal is not reached within the budget).
+class FlatAStar {
+ public:
+  int Find(const FlatGrid& grid, const CPoint2i& from, const CPoint2i& to, int budget) {
+    const size_t cells = grid.code.size();
+    if (m_g.size() != cells) {
+      m_g.assign(cells, 0.0);
+      m_prev.assign(cells, -1);
+      m_stamp.assign(cells, 0);
+    }
+    if (++m_nStamp == 0) {
+      std::fill(m_stamp.begin(), m_stamp.end(), 0);
+      m_nStamp = 1;
+    }
+    const CPathMapInformation& map = CampaignMap();
+    const CPoint2i start = map.PointToCell(from);
+    const CPoint2i goal = map.PointToCell(to);
+    const int first = grid.Index(start), target = grid.Index(goal);
+    m_open.clear();
+    uint32_t seq = 0;
+    Reach(first, 0.0, -1);
+    m_open.push_back({static_cast<double>(Octile(start.m_nX, start.m_nY, goal.m_nX, goal.m_nY)),
+                      seq++, first});
+    int taken = 0;
+    while (!m_open.empty()) {
+      std::pop_heap(m_open.begin(), m_open.end(), Later);
+      const Entry e = m_open.back();
+      m_open.pop_back();
+      const int x = e.cell % grid.stride - 1, y = e.cell / grid.stride - 1;
+      const double g = m_g[static_cast<size_t>(e.cell)];
+      if (e.f != g + Octile(x, y, goal.m_nX, goal.m_nY)) continue;
+      if (e.cell == target) {
+        int count = 0;
+        for (int i = e.cell; i >= 0 && i != first; i = m_prev[static_cast<size_t>(i)]) ++count;
+        return count + 1;
+      }
+      if (++taken > budget) return 0;
+      const uint8_t* open = grid.open.data() + e.cell;
+      const bool n = open[grid.offset[0]], e2 = open[grid.offset[2]], s2 = open[grid.offset[4]],
+                 w = open[grid.offset[6]];
+      const bool usable[8] = {n, open[grid.offset[1]] && (n || e2), e2,
+                              open[grid.offset[3]] && (s2 || e2), s2,
+                              open[grid.offset[5]] && (s2 || w), w,
+                              open[grid.offset[7]] && (n || w)};
+      const int here = grid.code[static_cast<size_t>(e.cell)];
+      for (int d = 0; d < 8; ++d) {
+        if (!usable[d]) continue;
+        const int ni = e.cell + grid.offset[d];
+        const int sum = here + grid.code[static_cast<size_t>(ni)];
+        const double ng = g + ((d & 1) ? grid.diagonal[sum] : grid.straight[sum]);
+        if (m_stamp[static_cast<size_t>(ni)] == m_nStamp && !(ng < m_g[static_cast<size_t>(ni)]))
+          continue;
+        Reach(ni, ng, e.cell);
+        const int nx = ni % grid.stride - 1, ny = ni / grid.stride - 1;
+        m_open.push_back({ng + Octile(nx, ny, goal.m_nX, goal.m_nY), seq++, ni});
+        std::push_heap(m_open.begin(), m_open.end(), Later);
+      }
+    }
+    return 0;
+  }
+
+ private:
   struct Entry {
     double f;
-    uint64_t seq;
+    uint32_t seq;
     int cell;
   };
-  auto later = [](const Entry& a, const Entry& b) {
+  static bool Later(const Entry& a, const Entry& b) {
     return a.f > b.f || (a.f == b.f && a.seq < b.seq);
-  };
-  std::vector<Entry> open;
-  uint64_t seq = 0;
-  const CPoint2i start = map.PointToCell(from);
-  const CPoint2i goal = map.PointToCell(to);
-  const int first = start.m_nY * cols + start.m_nX;
-  g[static_cast<size_t>(first)] = 0.0;
-  open.push_back({static_cast<double>(CPathFinder::Heuristic(start, goal)), seq++, first});
-  int taken = 0;
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    const Entry e = open.back();
-    open.pop_back();
-    const CPoint2i cell(e.cell % cols, e.cell / cols);
-    if (e.f != g[static_cast<size_t>(e.cell)] + CPathFinder::Heuristic(cell, goal)) continue;
-    if (cell == goal) {
-      int count = 0;
-      for (int i = e.cell; i >= 0 && i != first; i = prev[static_cast<size_t>(i)]) ++count;
-      return count + 1;
-    }
-    if (++taken > budget) return 0;
-    auto passable = [&](int dx, int dy) {
-      const CPoint2i c(cell.m_nX + dx, cell.m_nY + dy);
-      return map.IsCellInGrid(c) && map.IsCellPassable(c);
-    };
-    const bool n = passable(0, -1), e2 = passable(1, 0), s2 = passable(0, 1), w = passable(-1, 0);
-    const bool usable[8] = {n, passable(1, -1) && (n || e2), e2, passable(1, 1) && (s2 || e2),
-                            s2, passable(-1, 1) && (s2 || w), w, passable(-1, -1) && (n || w)};
-    for (int d = 0; d < 8; ++d) {
-      if (!usable[d]) continue;
-      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
-      const size_t ni = static_cast<size_t>(nb.m_nY * cols + nb.m_nX);
-      const double ng = g[static_cast<size_t>(e.cell)] + map.GetMoveCost(nb, cell);
-      if (!(ng < g[ni])) continue;
-      g[ni] = ng;
-      prev[ni] = e.cell;
-      open.push_back({ng + CPathFinder::Heuristic(nb, goal), seq++, static_cast<int>(ni)});
-      std::push_heap(open.begin(), open.end(), later);
-    }
   }
-  return 0;
-}
-
-// Seconds of one heap A* query over the first `queries` random pairs taken in turn (the pairs a
-// benchmark of that many iterations used): the median of 5 rounds.
-double HeapAStarSeconds(int budget, int64_t queries) {
-  const auto& pairs = RandomPairs();
-  std::vector<double> runs;
-  for (int round = 0; round < 5; ++round) {
-    const auto t0 = Clock::now();
-    for (int64_t q = 0; q < queries; ++q) {
-      const auto& [a, b] = pairs[static_cast<size_t>(q) % pairs.size()];
-      benchmark::DoNotOptimize(HeapAStar(CampaignMap(), a, b, budget));
-    }
-    runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count() /
-                   static_cast<double>(queries));
+  void Reach(int cell, double g, int prev) {
+    m_stamp[static_cast<size_t>(cell)] = m_nStamp;
+    m_g[static_cast<size_t>(cell)] = g;
+    m_prev[static_cast<size_t>(cell)] = prev;
   }
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
-}
+  std::vector<double> m_g;
+  std::vector<int32_t> m_prev;
+  std::vector<uint32_t> m_stamp;
+  uint32_t m_nStamp = 0;
+  std::vector<Entry> m_open;
+};
 
-void BM_GridHeapAStar(benchmark::State& state) {
+void BM_GridFlatAStar(benchmark::State& state) {
+  const FlatGrid& grid = CampaignFlatGrid();
   const auto& pairs = RandomPairs();
+  FlatAStar search;
   size_t next = 0;
   for (auto _ : state) {
     const auto& [from, to] = pairs[next];
     next = (next + 1) % pairs.size();
-    benchmark::DoNotOptimize(
-        HeapAStar(CampaignMap(), from, to, static_cast<int>(state.range(0))));
+    benchmark::DoNotOptimize(search.Find(grid, from, to, static_cast<int>(state.range(0))));
   }
 }
-BENCHMARK(BM_GridHeapAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridFlatAStar)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+
+// The turns are timed in the thread's processor time: both searches run on this thread alone,
+// and other work on a busy machine disturbs it far less than the wall clock.
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 void BM_GridCornerToCorner(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
@@ -234,117 +302,147 @@ void BM_GridCornerToCorner(benchmark::State& state) {
 }
 BENCHMARK(BM_GridCornerToCorner)->Unit(benchmark::kMicrosecond);
 
-// One iteration is one query; the pairs are taken in turn. range(0) is the node budget.
+// One iteration is one query of the grid search and the same query of the flat A*, timed in
+// turns; the pairs are taken in turn. range(0) is the node budget. The benchmark's time is the
+// grid search's processor time; "vs_flat_astar" is its time divided by the flat A*'s over the
+// same queries. The two count their budgets alike (cells taken from the open set), but the
+// grid search reorders an improved open cell differently, so a tight budget may end the two
+// apart ("mismatched"): the full budget is the like-for-like figure.
 void BM_GridRandomPairs(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
+  const FlatGrid& grid = CampaignFlatGrid();
   const auto& pairs = RandomPairs();
   CPathFinder finder(500);
-  FloodSeconds();
+  FlatAStar peer;
+  const int budget = static_cast<int>(state.range(0));
   size_t next = 0;
-  int64_t found = 0;
-  const auto started = Clock::now();
+  int64_t found = 0, mismatched = 0;
+  double ours = 0, flat = 0;
+  CPt2iList route;
   for (auto _ : state) {
     const auto& [from, to] = pairs[next];
     next = (next + 1) % pairs.size();
-    CPt2iList route;
-    found +=
-        finder.FindPath(from, to, false, &route, &map, static_cast<int>(state.range(0)), nullptr)
-            ? 1
-            : 0;
+    route.RemoveAll();
+    double t0 = ThreadSeconds();
+    const bool ok = finder.FindPath(from, to, false, &route, &map, budget, nullptr);
+    const double t = ThreadSeconds() - t0;
+    ours += t;
+    t0 = ThreadSeconds();
+    const int cells = peer.Find(grid, from, to, budget);
+    flat += ThreadSeconds() - t0;
+    state.SetIterationTime(t);
+    found += ok ? 1 : 0;
+    mismatched += ok != (cells > 0) ? 1 : 0;
   }
-  const double perQuery = std::chrono::duration<double>(Clock::now() - started).count() /
-                          static_cast<double>(state.iterations());
-  ReportAgainstFlood(state, started);
-  state.counters["vs_heap_astar"] =
-      perQuery / HeapAStarSeconds(static_cast<int>(state.range(0)), state.iterations());
+  state.counters["vs_flat_astar"] = ours / flat;
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  // Queries that one search answered and the other did not (the budgets count alike).
+  state.counters["mismatched"] = static_cast<double>(mismatched);
 }
-BENCHMARK(BM_GridRandomPairs)->Arg(1000)->Arg(345 * 205)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridRandomPairs)
+    ->Arg(1000)
+    ->Arg(345 * 205)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 const CPoint2i kFloodCentre(172, 102);
 
-// A plain binary-heap Dijkstra over the same cells and step costs as the cost flood (8
-// neighbours, the map's step cost, costs kept in a row-major vector); answers the cells reached.
-int HeapDijkstra(const CPathMapInformation& map, const CPoint2i& start) {
-  const int cols = map.GetColumns();
-  const int rows = map.GetRows();
-  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
-  std::vector<double> cost(cells, std::numeric_limits<double>::infinity());
-  std::vector<int32_t> prev(cells, -1);
-  std::vector<uint8_t> done(cells, 0);
-  using Entry = std::pair<double, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  const int first = start.m_nY * cols + start.m_nX;
-  cost[static_cast<size_t>(first)] = 0.0;
-  open.push({0.0, first});
-  int reached = 0;
-  while (!open.empty()) {
-    const auto [c, i] = open.top();
-    open.pop();
-    if (done[static_cast<size_t>(i)]) continue;
-    done[static_cast<size_t>(i)] = 1;
-    ++reached;
-    const CPoint2i cell(i % cols, i / cols);
-    for (int d = 0; d < 8; ++d) {
-      const CPoint2i nb = cell + CPathFinder::GetDirectionOffset(d);
-      if (!map.IsCellInGrid(nb) || !map.IsCellPassable(nb)) continue;
-      const size_t ni = static_cast<size_t>(nb.m_nY * cols + nb.m_nX);
-      const double nc = c + map.GetMoveCost(nb, cell);
-      if (nc < cost[ni]) {
-        cost[ni] = nc;
-        prev[ni] = i;
-        open.push({nc, static_cast<int>(ni)});
+// A binary-heap Dijkstra over the flat grid with the cost flood's steps (8 neighbours, the map's
+// step cost), its arrays kept between floods and reset by a stamp; answers the cells reached.
+class FlatDijkstra {
+ public:
+  int Flood(const FlatGrid& grid, const CPoint2i& start) {
+    const size_t cells = grid.code.size();
+    if (m_cost.size() != cells) {
+      m_cost.assign(cells, 0.0);
+      m_prev.assign(cells, -1);
+      m_stamp.assign(cells, 0);
+    }
+    // Stamp 2k-1 marks a cell reached in flood k, 2k a cell done.
+    m_nStamp += 2;
+    if (m_nStamp < 2) {
+      std::fill(m_stamp.begin(), m_stamp.end(), 0);
+      m_nStamp = 2;
+    }
+    const uint32_t reachedMark = m_nStamp - 1, doneMark = m_nStamp;
+    const int first = grid.Index(start);
+    m_cost[static_cast<size_t>(first)] = 0.0;
+    m_stamp[static_cast<size_t>(first)] = reachedMark;
+    m_open.clear();
+    m_open.push_back({0.0, first});
+    int reached = 0;
+    while (!m_open.empty()) {
+      std::pop_heap(m_open.begin(), m_open.end(), std::greater<>());
+      const auto [c, i] = m_open.back();
+      m_open.pop_back();
+      if (m_stamp[static_cast<size_t>(i)] == doneMark) continue;
+      m_stamp[static_cast<size_t>(i)] = doneMark;
+      ++reached;
+      const int here = grid.code[static_cast<size_t>(i)];
+      for (int d = 0; d < 8; ++d) {
+        const int ni = i + grid.offset[d];
+        if (!grid.open[static_cast<size_t>(ni)]) continue;
+        const uint32_t mark = m_stamp[static_cast<size_t>(ni)];
+        if (mark == doneMark) continue;
+        const int sum = here + grid.code[static_cast<size_t>(ni)];
+        const double nc = c + ((d & 1) ? grid.diagonal[sum] : grid.straight[sum]);
+        if (mark == reachedMark && !(nc < m_cost[static_cast<size_t>(ni)])) continue;
+        m_stamp[static_cast<size_t>(ni)] = reachedMark;
+        m_cost[static_cast<size_t>(ni)] = nc;
+        m_prev[static_cast<size_t>(ni)] = i;
+        m_open.push_back({nc, ni});
+        std::push_heap(m_open.begin(), m_open.end(), std::greater<>());
       }
     }
+    benchmark::DoNotOptimize(m_prev.data());
+    return reached;
   }
-  benchmark::DoNotOptimize(prev.data());
-  return reached;
-}
 
-// Seconds of one heap Dijkstra from the centre: the median of 21 runs, taken once.
-double DijkstraSeconds() {
-  static const double seconds = [] {
-    std::vector<double> runs;
-    for (int i = 0; i < 21; ++i) {
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(HeapDijkstra(CampaignMap(), kFloodCentre));
-      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-  }();
-  return seconds;
-}
+ private:
+  std::vector<double> m_cost;
+  std::vector<int32_t> m_prev;
+  std::vector<uint32_t> m_stamp;
+  uint32_t m_nStamp = 0;
+  std::vector<std::pair<double, int>> m_open;
+};
 
-void BM_HeapDijkstra(benchmark::State& state) {
-  const CPathMapInformation& map = CampaignMap();
+void BM_FlatDijkstra(benchmark::State& state) {
+  const FlatGrid& grid = CampaignFlatGrid();
+  FlatDijkstra peer;
   int reached = 0;
-  for (auto _ : state) reached = HeapDijkstra(map, kFloodCentre);
+  for (auto _ : state) reached = peer.Flood(grid, kFloodCentre);
   state.counters["cells"] = reached;
 }
-BENCHMARK(BM_HeapDijkstra)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatDijkstra)->Unit(benchmark::kMillisecond);
 
-// The campaign's move-cost flood from the map's centre; "vs_dijkstra" is one flood divided by
-// the median heap Dijkstra of the same run.
+// The campaign's move-cost flood from the map's centre and the flat Dijkstra from the same cell,
+// timed in turns (processor time); the benchmark's time is the flood's, "vs_flat_dijkstra" is
+// its time divided by the flat Dijkstra's.
 void BM_CostFlood(benchmark::State& state) {
   CPathMapInformation& map = CampaignMap();
+  const FlatGrid& grid = CampaignFlatGrid();
   CPathFinder finder(500);
-  FloodSeconds();
-  DijkstraSeconds();
+  FlatDijkstra peer;
   size_t entries = 0;
-  const auto started = Clock::now();
+  int reached = 0;
+  double ours = 0, flat = 0;
   for (auto _ : state) {
     CUIntMap table;
+    double t0 = ThreadSeconds();
     finder.Search(map.CellCentre(kFloodCentre), 10000000.0, &table, &map, nullptr);
+    const double t = ThreadSeconds() - t0;
+    ours += t;
+    t0 = ThreadSeconds();
+    reached = peer.Flood(grid, kFloodCentre);
+    flat += ThreadSeconds() - t0;
+    state.SetIterationTime(t);
     entries = table.m_mapValues.size();
   }
-  const double perFlood = std::chrono::duration<double>(Clock::now() - started).count() /
-                          static_cast<double>(state.iterations());
-  ReportAgainstFlood(state, started);
-  state.counters["vs_dijkstra"] = perFlood / DijkstraSeconds();
+  state.counters["vs_flat_dijkstra"] = ours / flat;
   state.counters["cells"] = static_cast<double>(entries);
+  state.counters["flat_cells"] = reached;
 }
-BENCHMARK(BM_CostFlood)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostFlood)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1,000 vertices on a jittered 40 x 25 lattice, each joined both ways to its right, lower and
 // lower-right neighbours by the rounded distance.

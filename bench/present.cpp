@@ -1,16 +1,16 @@
 // Presenting 2D frames with the OpenGL renderer (Mesa's software GL under SDL's offscreen driver
 // when there is no display): a 1024 x 768 frame that changed since the last present, one that did
-// not, and beside them the same changed frame handed to GL with glDrawPixels and swapped. Every
-// figure ends with glFinish, so that GL's work is inside it. "vs_draw_pixels" is the time of one
-// changed frame divided by the glDrawPixels frame's median of the same run.
+// not, and beside them two plain ways of showing the same changed frame: glDrawPixels and a
+// texture upload (glTexSubImage2D into one texture drawn as a quad), each swapped. Every figure
+// ends with glFinish, so that GL's work is inside it. The changed frame and its two peers are
+// timed in turns, warm (after a few frames of each); "vs_draw_pixels" and "vs_texture_upload"
+// are our frame's time divided by the peer's over the same iterations.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
@@ -67,46 +67,113 @@ void DrawPixelsFrame(CGLRenderer* r) {
   glFinish();
 }
 
-// Seconds of one glDrawPixels frame: the median of 15, taken once (GL keeps memory for every
-// such frame until the context goes, so they are few).
-double DrawPixelsSeconds() {
-  static const double seconds = [] {
-    CGLRenderer* r = Renderer();
-    std::vector<double> runs;
-    for (int i = 0; i < 15; ++i) {
-      ChangeFrame(r->m_pImageBuffer, 1000 + i);
-      const auto t0 = Clock::now();
-      DrawPixelsFrame(r);
-      runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+// The plain texture way: the frame uploaded into one texture of its size and drawn as a
+// screen-filling quad, then the swap. The GL state it touches is put back afterwards, so the
+// renderer's own frames find what they left.
+class CTextureUploadPeer {
+ public:
+  void Frame(CGLRenderer* r) {
+    const CMyImage* b = r->m_pImageBuffer;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, b->m_nPitch / 3);
+    if (!m_nTexture) {
+      glGenTextures(1, &m_nTexture);
+      glBindTexture(GL_TEXTURE_2D, m_nTexture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, b->m_nWidth, b->m_nHeight, 0, GL_BGR_EXT,
+                   GL_UNSIGNED_BYTE, nullptr);
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-  }();
-  return seconds;
+    glBindTexture(GL_TEXTURE_2D, m_nTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b->m_nWidth, b->m_nHeight, GL_BGR_EXT,
+                    GL_UNSIGNED_BYTE, b->m_pPixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    plat::SwapBuffers(r->m_hWnd);
+    glFinish();
+  }
+
+ private:
+  GLuint m_nTexture = 0;
+};
+
+double SecondsOf(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Each iteration: a changed frame presented by the renderer, then by glDrawPixels, then by the
+// texture upload, each on a frame changed anew, timed apart; the benchmark's time is ours.
+// Iterations are few: GL keeps memory for every glDrawPixels frame until the context goes.
 void BM_PresentChangedFrame(benchmark::State& state) {
   CGLRenderer* r = Renderer();
   if (!r) {
     state.SkipWithError("no GL display");
     return;
   }
-  DrawPixelsSeconds();
+  CTextureUploadPeer upload;
   int frame = 0;
-  double seconds = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ChangeFrame(r->m_pImageBuffer, frame++);
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
+  double ours = 0, drawPixels = 0, texture = 0;
+  const auto present = [&] {
     if (r->Present() != S_OK) state.SkipWithError("present failed");
     glFinish();
-    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  // Warm-up: each way's first frames allocate what the later ones reuse.
+  for (int i = 0; i < 3; ++i) {
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    present();
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    DrawPixelsFrame(r);
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    upload.Frame(r);
   }
-  state.counters["vs_draw_pixels"] =
-      seconds / static_cast<double>(state.iterations()) / DrawPixelsSeconds();
+  for (auto _ : state) {
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    auto t0 = Clock::now();
+    present();
+    const double t = SecondsOf(t0);
+    ours += t;
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    t0 = Clock::now();
+    DrawPixelsFrame(r);
+    drawPixels += SecondsOf(t0);
+    ChangeFrame(r->m_pImageBuffer, frame++);
+    t0 = Clock::now();
+    upload.Frame(r);
+    texture += SecondsOf(t0);
+    state.SetIterationTime(t);
+  }
+  state.counters["vs_draw_pixels"] = ours / drawPixels;
+  state.counters["vs_texture_upload"] = ours / texture;
 }
-BENCHMARK(BM_PresentChangedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentChangedFrame)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PresentUnchangedFrame(benchmark::State& state) {
   CGLRenderer* r = Renderer();

@@ -1,18 +1,26 @@
 // One 3D frame of the sample open and castle fields from the battle's starting camera, drawn by
 // the OpenGL renderer (whatever GL the machine has; Mesa's software GL under SDL's offscreen
 // driver without a display) and finished with glFinish through the frame read-back. Reports
-// milliseconds per frame and the share of the 34 ms frame budget ("budget_share" < 1 fits), and
-// how many billboards passed culling.
+// milliseconds per frame (mean and median) and the share of the 34 ms frame budget
+// ("budget_share" < 1 fits, from the median), and how many billboards passed culling. The
+// "passes" benchmarks draw the same frames with each pass finished and counted apart: per frame,
+// the milliseconds ("<pass>_ms") and the pixels that passed the depth test ("<pass>_px") of the
+// terrain, opaque objects, sky, blended objects, billboards and overlay. Finishing every pass
+// costs time of its own, so their sum exceeds the plain frame; the shares are what they show.
+// Mesa's rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
+#include "engine3d/MeshInst.h"
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Point2i.h"
 #include "sampledata/BattlefieldFiles.h"
@@ -22,8 +30,17 @@ namespace {
 
 constexpr double kFrameBudgetMs = 34.0;
 
-// The frame, with state.range(0) billboards of one sheet in view (the battle's men).
-void BM_Frame(benchmark::State& state, const char* field) {
+// The field view's instance ids tell the opaque pass's instances apart.
+ERenderPass OpaquePassOf(const CMeshInst* pInst) {
+  if (pInst->m_nID == view3d::kSkyInstID) return RENDER_PASS_SKY;
+  if (pInst->m_nID >= view3d::kTerrainInstBase && pInst->m_nID < view3d::kSkyInstID)
+    return RENDER_PASS_TERRAIN;  // the terrain's patches and its skirts
+  return RENDER_PASS_OBJECTS;
+}
+
+// The frame, with state.range(0) billboards of one sheet in view (the battle's men); with
+// bPasses each pass is measured apart.
+void RunFrames(benchmark::State& state, const char* field, bool bPasses) {
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::string dir =
@@ -56,18 +73,35 @@ void BM_Frame(benchmark::State& state, const char* field) {
   CMyImage frame;
   view.scene->PrepareForRendering();
   renderer.Render(view.scene.get());  // records the display lists
-  double totalMs = 0;
+  SRenderPassStats passes;
+  passes.pfnOpaquePassOf = &OpaquePassOf;
+  if (bPasses) renderer.m_pPassStats = &passes;
+  std::vector<double> frameMs;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     view.scene->PrepareForRendering();
     renderer.Render(view.scene.get());
     renderer.ReadFrame(&frame);  // waits for the frame to be finished
     const auto t1 = std::chrono::steady_clock::now();
-    totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
-  const double ms = totalMs / static_cast<double>(state.iterations());
-  state.counters["ms_per_frame"] = ms;
-  state.counters["budget_share"] = ms / kFrameBudgetMs;
+  renderer.m_pPassStats = nullptr;
+  double totalMs = 0;
+  for (double ms : frameMs) totalMs += ms;
+  std::sort(frameMs.begin(), frameMs.end());
+  const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+  state.counters["ms_per_frame"] = totalMs / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = median;
+  state.counters["budget_share"] = median / kFrameBudgetMs;
+  if (bPasses && passes.nFrames > 0) {
+    static const char* const kNames[RENDER_PASS_COUNT] = {"terrain",   "objects",    "sky",
+                                                           "blended",   "billboards", "overlay"};
+    for (int p = 0; p < RENDER_PASS_COUNT; ++p) {
+      state.counters[std::string(kNames[p]) + "_ms"] = passes.adMs[p] / passes.nFrames;
+      state.counters[std::string(kNames[p]) + "_px"] =
+          static_cast<double>(passes.anPixels[p]) / passes.nFrames;
+    }
+  }
   view.scene->PrepareForRendering();
   renderer.Render(view.scene.get());
   state.counters["billboards_drawn"] = view.scene->GetBillboardRenderCount();
@@ -76,16 +110,32 @@ void BM_Frame(benchmark::State& state, const char* field) {
   std::filesystem::remove_all(dir);
 }
 
+void BM_Frame(benchmark::State& state, const char* field) { RunFrames(state, field, false); }
+void BM_Passes(benchmark::State& state, const char* field) { RunFrames(state, field, true); }
+
 // Without billboards and with the 1,280 men of a large battle: the difference over 1,280 is the
-// cost of one billboard.
+// cost of one billboard. 50 frames each, the median the figure to hold to the budget.
 // Iterations are counted in wall time: the rasteriser's own threads do most of a frame's work.
 BENCHMARK_CAPTURE(BM_Frame, open_field, sampledata::kOpenFieldName)
     ->Arg(0)
     ->Arg(1280)
+    ->Iterations(50)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, castle_field, sampledata::kCastleFieldName)
     ->Arg(0)
+    ->Iterations(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Passes, open_field, sampledata::kOpenFieldName)
+    ->Arg(0)
+    ->Arg(1280)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Passes, castle_field, sampledata::kCastleFieldName)
+    ->Arg(0)
+    ->Iterations(20)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,12 @@
 // so Mesa's included), "libraries" the shared objects loaded by then (this program links the
 // benchmark library besides the game's), and "exit_ms" from the frame to the process's end (the
 // shutdown). The child's process image is this benchmark, which links about what the game links.
+// Its fair peer, started in turns with it from the same image: a minimal program that opens an
+// SDL window of the game's size with a GL context, clears and swaps one frame and quits;
+// "vs_minimal_window" is the game's first frame over the peer's (medians), and "minimal_ms" the
+// peer's first frame.
+#include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <link.h>
 #include <spawn.h>
@@ -77,6 +83,28 @@ int RunChild(const char* pszDir) {
   return rc;
 }
 
+// The peer: SDL's window with a GL context, one cleared frame, then the same line as the game.
+int RunMinimalChild() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
+  SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        1024, 768, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return 3;
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  g_dFirstFrame = Now(CLOCK_MONOTONIC);
+  g_dCpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+  dl_iterate_phdr([](dl_phdr_info*, size_t, void*) { return ++g_nLibraries, 0; }, nullptr);
+  SDL_GL_SwapWindow(window);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  std::printf("%.3f %.3f %d\n", g_dFirstFrame, g_dCpu, g_nLibraries);
+  std::fflush(stdout);
+  return 0;
+}
+
 // ---- The parent
 
 // At namespace scope so that it outlives the exit handler that removes the folder.
@@ -108,6 +136,46 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+struct SChildRun {
+  double dFirstFrameMs = 0, dCpuMs = 0, dExitMs = 0;
+  int nLibraries = 0;
+};
+
+// Starts this program again with the flag and the folder and reads the child's line.
+bool SpawnChild(const char* pszFlag, const std::string& strDir, SChildRun* pRun) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  char self[] = "/proc/self/exe";
+  std::string flag = pszFlag, dir = strDir;
+  char* argv[] = {self, flag.data(), dir.data(), nullptr};
+  const double t0 = Now(CLOCK_MONOTONIC);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; spawned == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return false;
+  const double tEnd = Now(CLOCK_MONOTONIC);
+  double frame = 0;
+  if (std::sscanf(out.c_str(), "%lf %lf %d", &frame, &pRun->dCpuMs, &pRun->nLibraries) != 3 ||
+      frame <= 0)
+    return false;
+  pRun->dFirstFrameMs = frame - t0;
+  pRun->dExitMs = tEnd - frame;
+  return true;
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
   if (SampleDir().empty()) {
     state.SkipWithError("no sample data");
@@ -117,52 +185,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("DRAVOLEN_MESSAGE_BOXES", "log", 1);
-  std::vector<double> first, cpu, libs, exits;
+  std::vector<double> first, cpu, libs, exits, minimal;
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
+    SChildRun game, peer;
+    if (!SpawnChild("--startup-child", SampleDir(), &game)) {
+      state.SkipWithError("the game did not start, draw and end cleanly");
       break;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char self[] = "/proc/self/exe", flag[] = "--startup-child";
-    std::string dir = SampleDir();
-    char* argv[] = {self, flag, dir.data(), nullptr};
-    const double t0 = Now(CLOCK_MONOTONIC);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; spawned == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;)
-      out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game did not start and end cleanly");
+    if (!SpawnChild("--minimal-child", SampleDir(), &peer)) {
+      state.SkipWithError("the minimal window did not start, draw and end cleanly");
       break;
     }
-    const double tEnd = Now(CLOCK_MONOTONIC);
-    double frame = 0, cpuMs = 0;
-    int nLibs = 0;
-    if (std::sscanf(out.c_str(), "%lf %lf %d", &frame, &cpuMs, &nLibs) != 3 || frame <= 0) {
-      state.SkipWithError("no frame was drawn");
-      break;
-    }
-    first.push_back(frame - t0);
-    cpu.push_back(cpuMs);
-    libs.push_back(nLibs);
-    exits.push_back(tEnd - frame);
+    first.push_back(game.dFirstFrameMs);
+    cpu.push_back(game.dCpuMs);
+    libs.push_back(game.nLibraries);
+    exits.push_back(game.dExitMs);
+    minimal.push_back(peer.dFirstFrameMs);
   }
   state.counters["first_frame_ms"] = Median(first);
   state.counters["cpu_ms"] = Median(cpu);
   state.counters["libraries"] = Median(libs);
   state.counters["exit_ms"] = Median(exits);
+  state.counters["minimal_ms"] = Median(minimal);
+  state.counters["vs_minimal_window"] = Median(first) / Median(minimal);
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);
 
@@ -170,6 +215,7 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--startup-child") == 0) return RunChild(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--minimal-child") == 0) return RunMinimalChild();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,8 @@
 
 #include <list>
 
+#include "army/SectorFiling.h"
+
 class CArmy;
 
 class CArmyList {
@@ -24,4 +26,7 @@ class CArmyList {
   int GetCount() const { return static_cast<int>(m_lstArmies.size()); }
 
   std::list<CArmy*> m_lstArmies;
+  // The battle's units filed for the armies' intelligence updates: one index that the armies of
+  // a frame share while the units stand still, its buffers kept between frames.
+  CSectorFiling m_UnitFiling;
 };

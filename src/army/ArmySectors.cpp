@@ -406,22 +406,20 @@ void CArmy::UpdateIntelligence(int nDivision) {
     }
   }
   if (!m_pBattlefield) return;
-  CSectorFiling filing;
-  filing.Reserve(m_pBattlefield->m_Units.m_lstUnits.size());
+  CSectorFiling& filing = m_pBattlefield->m_Armies.m_UnitFiling;
+  filing.Clear();
   for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
     if (!u->m_bPresent) continue;
-    const bool friendly = u->m_pArmy ? u->m_pArmy->GetRelation(m_nArmyID) == 1
-                                     : u->m_nArmyIndex == m_nArmyID;
-    filing.AddUnit(u, u->GetPlacedFootprint().GetCentre(), friendly);
+    filing.AddUnit(u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex);
   }
   filing.Index();
   // Each list receives its units in the battle's order, whichever set of lists is filled first.
   for (CDivision* d : prepared.m_lstDivisions) {
     if (d->m_bWithdrawn) continue;
-    filing.File(d->m_aSectorRects, DIVISION_SECTOR_RECTS, d->m_aSectorUnits);
+    filing.File(d->m_aSectorRects, DIVISION_SECTOR_RECTS, d->m_aSectorUnits, m_nArmyID);
     for (CBattalion* b : d->m_BattList.m_lstBattalions) {
       if (b->m_bIsDestroyed) continue;
-      filing.File(b->m_aSectorRects, BATTALION_SECTOR_RECTS, b->m_aSectorUnits);
+      filing.File(b->m_aSectorRects, BATTALION_SECTOR_RECTS, b->m_aSectorUnits, m_nArmyID);
     }
   }
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "army/Army.h"
 #include "units/UnitList.h"
 
-void CSectorFiling::Clear() { m_aUnits.clear(); }
+void CSectorFiling::Clear() { m_aNext.clear(); }
+
+bool CSectorFiling::IsFriendly(const SEntry& u, int nArmyID) const {
+  return u.pArmy ? u.pArmy->GetRelation(nArmyID) == 1 : u.nArmyIndex == nArmyID;
+}
 
 namespace {
 // The smallest shift that brings a span of coordinates below the grid's width.
@@ -24,6 +29,10 @@ int CSectorFiling::CellX(int64_t x) const { return static_cast<int>((x - m_nMinX
 int CSectorFiling::CellY(int64_t y) const { return static_cast<int>((y - m_nMinY) >> m_nShiftY); }
 
 void CSectorFiling::Index() {
+  m_bKept = m_bIndexed && m_aNext == m_aUnits;
+  m_bIndexed = true;
+  if (m_bKept) return;
+  m_aUnits.swap(m_aNext);
   m_nMinX = m_nMinY = 0;
   m_nMaxX = m_nMaxY = -1;
   if (!m_aUnits.empty()) {
@@ -40,7 +49,8 @@ void CSectorFiling::Index() {
   m_nShiftY = GridShift(static_cast<int64_t>(m_nMaxY) - m_nMinY, kGrid);
   m_aCellStart.assign(kGrid * kGrid + 1, 0);
   m_aCellUnits.resize(m_aUnits.size());
-  std::vector<uint32_t> aCell(m_aUnits.size());
+  std::vector<uint32_t>& aCell = m_aCellOf;
+  aCell.resize(m_aUnits.size());
   for (size_t i = 0; i < m_aUnits.size(); ++i) {
     aCell[i] =
         static_cast<uint32_t>(CellY(m_aUnits[i].pt.m_nY) * kGrid + CellX(m_aUnits[i].pt.m_nX));
@@ -48,13 +58,14 @@ void CSectorFiling::Index() {
   }
   for (int c = 0; c < kGrid * kGrid; ++c) m_aCellStart[c + 1] += m_aCellStart[c];
   // Placed in the order added, so each cell's indices ascend.
-  std::vector<uint32_t> aNext(m_aCellStart.begin(), m_aCellStart.end() - 1);
+  std::vector<uint32_t>& aNext = m_aNextSlot;
+  aNext.assign(m_aCellStart.begin(), m_aCellStart.end() - 1);
   for (size_t i = 0; i < m_aUnits.size(); ++i)
     m_aCellUnits[aNext[aCell[i]]++] = static_cast<uint32_t>(i);
   m_aMarks.assign((m_aUnits.size() + 63) / 64, 0);
 }
 
-void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists) {
+void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists, int nArmyID) {
   if (m_aUnits.empty()) return;
   // One rectangle at a time: each unit near it is tested against it alone.
   for (int i = 0; i < nRects; ++i) {
@@ -84,7 +95,7 @@ void CSectorFiling::File(const CRect2i* pRects, int nRects, CUnitList* pLists) {
     for (size_t w = nFirstWord; w <= nLastWord && w < m_aMarks.size(); ++w) {
       for (uint64_t bits = m_aMarks[w]; bits != 0; bits &= bits - 1) {
         const SEntry& u = m_aUnits[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-        if (rc.Contains(u.pt)) (u.bFriendly ? friendly : hostile).Add(u.pUnit);
+        if (rc.Contains(u.pt)) (IsFriendly(u, nArmyID) ? friendly : hostile).Add(u.pUnit);
       }
       m_aMarks[w] = 0;
     }

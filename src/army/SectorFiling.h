@@ -1,8 +1,11 @@
 // Files the battle's units into sets of sector lists for the intelligence update: list r of a
-// set takes the hostile units whose point lies inside rectangle r, list nRects + r the friendly
-// ones, each list in the order the units were added. The units are indexed once by a coarse grid
-// over their points, so that a set of rectangles looks only at the units near it instead of at
-// every unit of the battle.
+// set takes the units whose point lies inside rectangle r and that are hostile to the army
+// filing, list nRects + r the friendly ones, each list in the order the units were added. The
+// units are indexed by a coarse grid over their points, so that a set of rectangles looks only at
+// the units near it instead of at every unit of the battle. One filing serves every army: the
+// units are added with their owners, and friendship is decided for the army that files; when the
+// units added next are the same units at the same points with the same owners as those indexed,
+// the index is kept instead of built again (the armies of one frame share it).
 #pragma once
 
 #include <cstddef>
@@ -12,34 +15,46 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 
+class CArmy;
 class CUnit;
 class CUnitList;
 
 class CSectorFiling {
  public:
-  // Forgets the units of an earlier filing.
+  // Starts a new set of units (the index of the last set stays until Index).
   void Clear();
-  void Reserve(size_t nUnits) { m_aUnits.reserve(nUnits); }
-  void AddUnit(CUnit* pUnit, const CPoint2i& pt, bool bFriendly) {
-    m_aUnits.push_back({pUnit, pt, bFriendly});
+  // pArmy and nArmyIndex are the unit's owner: a unit of an army is friendly to the armies that
+  // army counts as friends (relation 1), a unit without one to the army whose id is its index.
+  void AddUnit(CUnit* pUnit, const CPoint2i& pt, const CArmy* pArmy, int nArmyIndex) {
+    m_aNext.push_back({pUnit, pt, pArmy, nArmyIndex});
   }
-  // Builds the grid over the units added; call it after the last AddUnit and before File.
+  // Builds the grid over the units added, unless they equal the units indexed last; call it
+  // after the last AddUnit and before File.
   void Index();
   // Adds the units inside the rectangles to the lists (2 * nRects of them), which it does not
-  // empty.
-  void File(const CRect2i* pRects, int nRects, CUnitList* pLists);
+  // empty, as seen by the army with the id.
+  void File(const CRect2i* pRects, int nRects, CUnitList* pLists, int nArmyID);
+  // Whether the last Index kept the index of the set before it.
+  bool WasIndexKept() const { return m_bKept; }
 
  private:
   struct SEntry {
     CUnit* pUnit;
     CPoint2i pt;
-    bool bFriendly;
+    const CArmy* pArmy;
+    int nArmyIndex;
+    bool operator==(const SEntry&) const = default;
   };
+  bool IsFriendly(const SEntry& u, int nArmyID) const;
   static constexpr int kGrid = 64;
   int CellX(int64_t x) const;
   int CellY(int64_t y) const;
 
+  // The units indexed, and those added since Clear.
   std::vector<SEntry> m_aUnits;
+  std::vector<SEntry> m_aNext;
+  bool m_bIndexed = false;
+  bool m_bKept = false;
   // The bounds of the units' points (inclusive), set by Index.
   int32_t m_nMinX = 0, m_nMinY = 0, m_nMaxX = -1, m_nMaxY = -1;
   // A point's cell: its offset from the minimum shifted right by these.
@@ -48,6 +63,9 @@ class CSectorFiling {
   // m_aCellUnits[m_aCellStart[c] .. m_aCellStart[c + 1]).
   std::vector<uint32_t> m_aCellStart;
   std::vector<uint32_t> m_aCellUnits;
+  // Index's working arrays, kept between calls.
+  std::vector<uint32_t> m_aCellOf;
+  std::vector<uint32_t> m_aNextSlot;
   // One bit per unit: the candidates of a File call, walked in ascending order and cleared.
   std::vector<uint64_t> m_aMarks;
 };

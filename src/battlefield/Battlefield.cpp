@@ -393,7 +393,10 @@ void CBattlefield::UpdateUnitRect(const CRect2i& rcNew, CUnit* pUnit) {
   }
   const CBattlefieldCellRange newRange = GetCellRange(rcNew);
   pUnit->m_rcUnit = rcNew;
-  if (newRange == oldRange) return;
+  if (newRange == oldRange) {
+    ForEachCell(newRange, [&](CBattlefieldCell& c) { c.MoveUnit(pUnit); });
+    return;
+  }
   ForEachCell(oldRange, [&](CBattlefieldCell& c) { c.RemoveUnit(pUnit); });
   ForEachCell(newRange, [&](CBattlefieldCell& c) { c.AddUnit(pUnit); });
 }
@@ -661,8 +664,8 @@ bool CBattlefield::TryPlaceUnit(const CRect2i& rcFootprint, const CPoint2i& pt, 
   // The unit leaves the cells of its earlier rectangle: a unit listed in cells it no longer
   // reaches would stay there after it is gone.
   ForEachCell(GetCellRange(pUnit->m_rcUnit), [&](CBattlefieldCell& c) { c.RemoveUnit(pUnit); });
-  ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddUnit(pUnit); });
   pUnit->m_rcUnit = r;
+  ForEachCell(GetCellRange(r), [&](CBattlefieldCell& c) { c.AddUnit(pUnit); });
   return true;
 }
 

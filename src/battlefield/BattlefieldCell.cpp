@@ -15,40 +15,47 @@ bool ValidIndex(const CUnit* pUnit) { return pUnit->m_nArmyIndex >= 0 && pUnit->
 
 void CBattlefieldCell::AddUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  m_Units4[pUnit->m_nArmyIndex].push_back(pUnit);
+  m_Units4[pUnit->m_nArmyIndex].push_back({pUnit, pUnit->m_rcUnit});
+}
+
+void CBattlefieldCell::MoveUnit(const CUnit* pUnit) {
+  if (!pUnit || !ValidIndex(pUnit)) return;
+  for (SCellUnit& e : m_Units4[pUnit->m_nArmyIndex])
+    if (e.pUnit == pUnit) e.rc = pUnit->m_rcUnit;
 }
 
 void CBattlefieldCell::RemoveUnit(CUnit* pUnit) {
   if (!pUnit || !ValidIndex(pUnit)) return;
-  std::erase(m_Units4[pUnit->m_nArmyIndex], pUnit);
+  std::erase_if(m_Units4[pUnit->m_nArmyIndex],
+                [pUnit](const SCellUnit& e) { return e.pUnit == pUnit; });
 }
 
 void CBattlefieldCell::Reset() {
   m_CellTerrain.Clear(false);
-  for (std::vector<CUnit*>& l : m_Units4) l.clear();
+  for (std::vector<SCellUnit>& l : m_Units4) l.clear();
   m_BlockedSpaces.clear();
 }
 
 int CBattlefieldCell::CountUnit(const CUnit* pUnit) const {
   int n = 0;
-  for (const std::vector<CUnit*>& l : m_Units4)
-    for (const CUnit* u : l) n += (u == pUnit);
+  for (const std::vector<SCellUnit>& l : m_Units4)
+    for (const SCellUnit& e : l) n += (e.pUnit == pUnit);
   return n;
 }
 
 CUnit* CBattlefieldCell::FindUnitAtPoint(const CPoint2i& pt, bool bUpward) const {
   for (int i = 0; i < 4; ++i) {
-    const std::vector<CUnit*>& l = m_Units4[bUpward ? i : 3 - i];
-    for (CUnit* u : l)
-      if (u->m_rcUnit.Contains(pt)) return u;
+    const std::vector<SCellUnit>& l = m_Units4[bUpward ? i : 3 - i];
+    for (const SCellUnit& e : l)
+      if (e.rc.Contains(pt)) return e.pUnit;
   }
   return nullptr;
 }
 
 bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) const {
-  for (const std::vector<CUnit*>& l : m_Units4)
-    for (const CUnit* u : l)
-      if (u != pUnit && u->m_rcUnit.Intersects(rc)) return true;
+  for (const std::vector<SCellUnit>& l : m_Units4)
+    for (const SCellUnit& e : l)
+      if (e.pUnit != pUnit && e.rc.Intersects(rc)) return true;
   const int nLayer = pUnit ? pUnit->GetLayer() : 1;
   for (const CTerrain* t : m_CellTerrain.m_lstObjects)
     for (const CRect2i& g : t->BlockedRects(-1, nLayer == 2 ? 2 : 1))
@@ -59,17 +66,17 @@ bool CBattlefieldCell::IsRectOccupied(const CRect2i& rc, const CUnit* pUnit) con
 }
 
 void CBattlefieldCell::CollectUnitsInRect(const CRect2i& rc, CUnitList* pOut) const {
-  for (const std::vector<CUnit*>& l : m_Units4)
-    for (CUnit* u : l)
-      if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->AddUnique(u);
+  for (const std::vector<SCellUnit>& l : m_Units4)
+    for (const SCellUnit& e : l)
+      if (e.rc.Intersects(rc) && e.pUnit->m_bPresent) pOut->AddUnique(e.pUnit);
 }
 
 void CBattlefieldCell::AppendUnitsInRect(const CRect2i& rc, uint32_t dwArmyMask,
                                          std::vector<CUnit*>* pOut) const {
   for (int a = 0; a < 4; ++a) {
     if (!(dwArmyMask & (1u << a))) continue;
-    for (CUnit* u : m_Units4[a])
-      if (u->m_bPresent && u->m_rcUnit.Intersects(rc)) pOut->push_back(u);
+    for (const SCellUnit& e : m_Units4[a])
+      if (e.rc.Intersects(rc) && e.pUnit->m_bPresent) pOut->push_back(e.pUnit);
   }
 }
 
@@ -162,17 +169,20 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
   const bool bUlvoPemra =
       GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
   if (pUnit) {
-    for (const std::vector<CUnit*>& l : m_Units4) {
+    const int nLayer = pUnit->GetLayer();
+    for (const std::vector<SCellUnit>& l : m_Units4) {
       bool bFriendMet = false;
-      for (const CUnit* u : l) {
-        if (u == pUnit || u->GetLayer() != pUnit->GetLayer() || !u->m_rcUnit.Intersects(zone))
-          continue;
+      for (const SCellUnit& e : l) {
+        // The rectangle first: it rejects most entries without a read of the unit.
+        if (!e.rc.Intersects(zone) || e.pUnit == pUnit) continue;
+        const CUnit* u = e.pUnit;
+        if (u->GetLayer() != nLayer) continue;
         const bool bSameArmy =
             (u->m_pArmy && u->m_pArmy == pUnit->m_pArmy) || u->m_nArmyIndex == pUnit->m_nArmyIndex;
         if (bFriendMet || bSameArmy || u->IsFriendlyTo(pUnit)) {
           bFriendMet = true;
           f |= 0x2;
-          if ((u->m_dwStateFlags & 0x4000000) || u->m_rcUnit.Intersects(rc)) f |= 0x40;
+          if ((u->m_dwStateFlags & 0x4000000) || e.rc.Intersects(rc)) f |= 0x40;
           if ((f & 0x42) == 0x42) break;
           continue;
         }
@@ -204,7 +214,7 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
           default:
             break;
         }
-        if (u->m_rcUnit.Intersects(rc)) f |= 0x10;
+        if (e.rc.Intersects(rc)) f |= 0x10;
       }
     }
   }

@@ -11,6 +11,13 @@
 
 class CUnit;
 
+// A unit's entry in a cell: the unit with a copy of its filed rectangle (CUnit::m_rcUnit), so that
+// the per-step scans reject the units their rectangle misses without reading the units.
+struct SCellUnit {
+  CUnit* pUnit;
+  CRect2i rc;
+};
+
 class CBattlefieldCell {
  public:
   CBattlefieldCell() = default;
@@ -19,8 +26,10 @@ class CBattlefieldCell {
   virtual ~CBattlefieldCell() = default;
 
   // Appends to the list of the unit's army index (no duplicate test; an index outside 0..3 is
-  // ignored).
+  // ignored), with the unit's current rectangle.
   void AddUnit(CUnit* pUnit);
+  // The unit's rectangle changed without it leaving the cell: its entries take the new one.
+  void MoveUnit(const CUnit* pUnit);
   // Removes every entry of the unit: unit placement may register a unit in a cell twice, and a
   // unit that leaves the cell must not stay listed there.
   void RemoveUnit(CUnit* pUnit);
@@ -52,9 +61,9 @@ class CBattlefieldCell {
                                bool bGroundBoxOnly) const;
 
   CTerrainList m_CellTerrain;
-  // One list per army index, in the order the units were added. Flat: the movement's blockage
-  // scan walks them for every unit step.
-  std::vector<CUnit*> m_Units4[4];
+  // One list per army index, in the order the units were added. Flat and with the rectangles
+  // beside the units: the movement's blockage scan walks them for every unit step.
+  std::vector<SCellUnit> m_Units4[4];
   // Rectangles of the blocked spaces; nothing in the battlefield fills them yet.
   std::vector<CRect2i> m_BlockedSpaces;
 };

@@ -14,6 +14,8 @@ struct SPlaced {
   bool bFriendly;
 };
 
+constexpr int kFilingArmy = 1;
+
 // The filing only lists the units, so any distinct addresses stand for them.
 class SectorFilingTest : public ::testing::Test {
  protected:
@@ -25,7 +27,8 @@ class SectorFilingTest : public ::testing::Test {
     m_Filing.Clear();
     for (size_t i = 0; i < points.size(); ++i) {
       m_aPlaced.push_back({UnitAt(i), points[i], i % 3 == 1});
-      m_Filing.AddUnit(UnitAt(i), points[i], i % 3 == 1);
+      // Without an army: friendly to the army whose id is the unit's index.
+      m_Filing.AddUnit(UnitAt(i), points[i], nullptr, static_cast<int>(i % 3));
     }
     m_Filing.Index();
   }
@@ -34,7 +37,7 @@ class SectorFilingTest : public ::testing::Test {
   void ExpectAsWalk(const std::vector<CRect2i>& rects, const char* what) {
     const int n = static_cast<int>(rects.size());
     std::vector<CUnitList> lists(2 * rects.size());
-    m_Filing.File(rects.data(), n, lists.data());
+    m_Filing.File(rects.data(), n, lists.data(), kFilingArmy);
     for (int i = 0; i < n; ++i) {
       std::vector<CUnit*> hostile, friendly;
       for (const SPlaced& p : m_aPlaced)
@@ -83,6 +86,27 @@ TEST_F(SectorFilingTest, ListsMatchAWalkOverEveryUnit) {
   for (const auto& c : cases) ExpectAsWalk(c.rects, c.what);
   // The candidates' marks are cleared after each filing: the first case again gives the same.
   ExpectAsWalk(cases[0].rects, "a filing repeated");
+}
+
+TEST_F(SectorFilingTest, IndexKeptOnlyForTheSameUnits) {
+  const std::vector<CRect2i> rects = {CRect2i(0, 0, 50, 50), CRect2i(40, 40, 200, 200)};
+  std::vector<CPoint2i> points = {{10, 10}, {45, 45}, {100, 100}, {150, 20}, {199, 199}};
+  Place(points);
+  EXPECT_FALSE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "first index");
+  Place(points);
+  EXPECT_TRUE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "same units again");
+  // One unit moved across a rectangle's edge: the index is built again and the lists follow.
+  points[3] = CPoint2i(150, 150);
+  Place(points);
+  EXPECT_FALSE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "a unit moved");
+  // Fewer units: built again.
+  points.pop_back();
+  Place(points);
+  EXPECT_FALSE(m_Filing.WasIndexKept());
+  ExpectAsWalk(rects, "a unit gone");
 }
 
 TEST_F(SectorFilingTest, DegenerateSpreads) {

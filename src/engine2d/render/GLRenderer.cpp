@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -302,6 +303,7 @@ void CGLRenderer::ForgetContextObjects() {
   m_BillboardTexParams.clear();
   m_nBoundTexture = 0;
   m_nFrameTexture = 0;
+  m_nPassQuery = 0;
   m_nFrameTextureWidth = 0;
   m_nFrameTextureHeight = 0;
   m_bFrameShown = false;
@@ -1257,8 +1259,44 @@ void CGLRenderer::DrawBillboards(CBillboard* pBillboard, COrientation cameraHead
   EndBillboards();
 }
 
+// The occlusion query entry points (core since GL 1.5), which the system's GL library exports
+// whether or not the headers declared them.
+extern "C" {
+GLAPI void APIENTRY glGenQueries(GLsizei n, GLuint* ids);
+GLAPI void APIENTRY glBeginQuery(GLenum target, GLuint id);
+GLAPI void APIENTRY glEndQuery(GLenum target);
+GLAPI void APIENTRY glGetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params);
+}
+
+namespace {
+double MonotonicMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+void CGLRenderer::BeginPassMeasure() {
+  if (!m_pPassStats) return;
+  if (!m_nPassQuery) glGenQueries(1, &m_nPassQuery);
+  glFinish();
+  m_dPassStartMs = MonotonicMs();
+  glBeginQuery(GL_SAMPLES_PASSED, m_nPassQuery);
+}
+
+void CGLRenderer::EndPassMeasure(ERenderPass ePass) {
+  if (!m_pPassStats) return;
+  glEndQuery(GL_SAMPLES_PASSED);
+  glFinish();
+  m_pPassStats->adMs[ePass] += MonotonicMs() - m_dPassStartMs;
+  GLuint nSamples = 0;
+  glGetQueryObjectuiv(m_nPassQuery, GL_QUERY_RESULT, &nSamples);
+  m_pPassStats->anPixels[ePass] += nSamples;
+}
+
 HRESULT CGLRenderer::Render(C3DScene* pScene) {
   if (!pScene || !m_hGLRC) return E_FAIL;
+  if (m_pPassStats) ++m_pPassStats->nFrames;
   const uint32_t dwStart = plat::GetTime();
   glViewport(0, 0, m_nWidth, m_nHeight);
   glMatrixMode(GL_PROJECTION);
@@ -1294,12 +1332,20 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   MergeInInstanceOrder(pScene->m_DynamicInsts0, pScene->m_StaticInsts0, m_aDrawOrder);
   for (CMeshInst* pInst : m_aDrawOrder) {
     if (pInst->m_bPulsing) pInst->UpdatePulse();
-    if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
+    if (!pInst->m_bVisible) continue;
+    BeginPassMeasure();
+    DrawMeshInst(pInst, planes);
+    if (m_pPassStats)
+      EndPassMeasure(m_pPassStats->pfnOpaquePassOf ? m_pPassStats->pfnOpaquePassOf(pInst)
+                                                   : RENDER_PASS_OBJECTS);
   }
   glDepthMask(GL_FALSE);
+  BeginPassMeasure();
   MergeInInstanceOrder(pScene->m_DynamicInsts1, pScene->m_StaticInsts1, m_aDrawOrder);
   for (CMeshInst* pInst : m_aDrawOrder)
     if (pInst->m_bVisible) DrawMeshInst(pInst, planes);
+  EndPassMeasure(RENDER_PASS_BLENDED);
+  BeginPassMeasure();
   pScene->CullBillboards(planes);
   if (m_bSortBillboardsByDepth) {
     pScene->SortBillboardsByDepth();
@@ -1316,6 +1362,7 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
   BeginBillboards(heading);
   for (int32_t i = 0; i < pScene->GetBillboardRenderCount(); ++i) AddBillboard(apBillboards[i]);
   EndBillboards();
+  EndPassMeasure(RENDER_PASS_BILLBOARDS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_LIGHT0);
@@ -1342,7 +1389,9 @@ HRESULT CGLRenderer::Render(C3DScene* pScene) {
       glEnd();
     }
   }
+  BeginPassMeasure();
   RenderOrthoInnerLoop(pScene);
+  EndPassMeasure(RENDER_PASS_OVERLAY);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_BLEND);
   m_dwRenderTime = plat::GetTime() - dwStart;

@@ -20,6 +20,32 @@
 #include "platform/Window.h"
 
 struct CFaceGroup;
+class CMeshInst;
+
+// The passes of a 3D frame, in the order they are drawn (the opaque pass holds terrain, objects
+// and sky in one depth-sorted order).
+enum ERenderPass {
+  RENDER_PASS_TERRAIN,
+  RENDER_PASS_OBJECTS,
+  RENDER_PASS_SKY,
+  RENDER_PASS_BLENDED,
+  RENDER_PASS_BILLBOARDS,
+  RENDER_PASS_OVERLAY,
+  RENDER_PASS_COUNT
+};
+
+// Time and pixels of each pass of 3D frames, summed over the frames drawn while it is attached
+// to the renderer. A measuring aid: each measured stretch is finished (glFinish) before and after
+// it, which a frame does not otherwise do, so the frames run slower while it is attached.
+struct SRenderPassStats {
+  // Which of terrain, objects and sky an instance of the opaque pass belongs to; without it the
+  // opaque pass counts as objects.
+  ERenderPass (*pfnOpaquePassOf)(const CMeshInst* pInst) = nullptr;
+  double adMs[RENDER_PASS_COUNT] = {};
+  // Samples that passed the depth test (pixels written, before blending).
+  uint64_t anPixels[RENDER_PASS_COUNT] = {};
+  int nFrames = 0;
+};
 
 class CGLRenderer : public CRenderer {
  public:
@@ -146,8 +172,15 @@ class CGLRenderer : public CRenderer {
   // The driver's largest anisotropy, applied to textured meshes when anisotropic filtering is
   // on; 0 without the extension.
   float m_fMaxAnisotropy = 0.0f;
+  // Per-pass figures of the 3D frames while set (see SRenderPassStats); not owned.
+  SRenderPassStats* m_pPassStats = nullptr;
 
  private:
+  // Start and end of a measured stretch of a pass (nothing without m_pPassStats).
+  void BeginPassMeasure();
+  void EndPassMeasure(ERenderPass ePass);
+  uint32_t m_nPassQuery = 0;
+  double m_dPassStartMs = 0;
   // A glyph of a 3D frame drawn into the frame at the raster position.
   int DrawGlyphInFrame(CGameFont* pFont, int x, int y, char16_t wch, float fAlpha);
   // Binds a screen picture's texture for the overlay (replacing colours, nearest texels).

@@ -383,6 +383,44 @@ TEST_F(Render3DTest, TexturedMeshesAreFilteredWithTheLargestAnisotropy) {
   EXPECT_EQ(fAnisotropy, m_r.m_fMaxAnisotropy);
 }
 
+ERenderPass FieldOpaquePassOf(const CMeshInst* pInst) {
+  if (pInst->m_nID == view3d::kSkyInstID) return RENDER_PASS_SKY;
+  if (pInst->m_nID >= view3d::kTerrainInstBase && pInst->m_nID < view3d::kSkyInstID)
+    return RENDER_PASS_TERRAIN;
+  return RENDER_PASS_OBJECTS;
+}
+
+TEST_F(Render3DTest, PassFiguresCountEachPassesPixelsAndLeaveThePictureAlone) {
+  Load(sampledata::kOpenFieldName);
+  Frame();  // records the display lists
+  Frame();
+  CMyImage plain;
+  ASSERT_TRUE(m_r.ReadFrame(&plain));
+  SRenderPassStats stats;
+  stats.pfnOpaquePassOf = &FieldOpaquePassOf;
+  m_r.m_pPassStats = &stats;
+  Frame();
+  Frame();
+  m_r.m_pPassStats = nullptr;
+  int differing = 0;
+  for (int y = 0; y < 768; y += 3)
+    for (int x = 0; x < 1024; x += 3)
+      differing += At(plain, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
+  EXPECT_EQ(differing, 0) << "a measured frame shows what an unmeasured one does";
+  EXPECT_EQ(stats.nFrames, 2);
+  // The ground and the sky fill the frame between them: every pixel passes the depth test at
+  // least once in the opaque pass, and the sky only where no ground is in front.
+  const uint64_t opaque = stats.anPixels[RENDER_PASS_TERRAIN] +
+                          stats.anPixels[RENDER_PASS_OBJECTS] + stats.anPixels[RENDER_PASS_SKY];
+  EXPECT_GE(opaque, 2u * 1024u * 768u);
+  EXPECT_GT(stats.anPixels[RENDER_PASS_TERRAIN], 2u * 1024u * 768u / 4u);
+  EXPECT_GT(stats.anPixels[RENDER_PASS_SKY], 0u);
+  EXPECT_LT(stats.anPixels[RENDER_PASS_SKY], 2u * 1024u * 768u);
+  EXPECT_EQ(stats.anPixels[RENDER_PASS_BILLBOARDS], 0u) << "no billboard in this scene";
+  for (int p = 0; p < RENDER_PASS_COUNT; ++p) EXPECT_GE(stats.adMs[p], 0.0);
+  EXPECT_GT(stats.adMs[RENDER_PASS_TERRAIN], 0.0);
+}
+
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Load(sampledata::kOpenFieldName);
   // The four trees share one mesh; the first two stand in the western copse.
