@@ -12,6 +12,8 @@
 #include "foundation/strings/MyString.h"
 #include "foundation/strings/MyWideString.h"
 #include "nations/HistoryList.h"
+#include "nations/JobList.h"
+#include "nations/RecordIO.h"
 #include "persons/PersonMemory.h"
 #include "persons/Reward.h"
 #include "persons/Table.h"
@@ -269,6 +271,28 @@ class CPerson {
   // Whether the general may switch his troops to the unit type, given his castle's reserve.
   bool CanLeadUnitType(int nUnitType, double dRatio, int nMinimum) const;
 
+  // Relations, standing and the link pass (PersonRelations.cpp).
+  // After the whole campaign is read: the missions and reigns take their records and the base
+  // castle its castle; an id the maps lack leaves no link and is logged.
+  void ConvertLinkIDsToRealPointers(const CJobIDMap& jobs, const CHistoryIDMap& history,
+                                    const CCastleIDMap& castles);
+  // The ruler for a ruler's household and agents; the prime minister (else the ruler) for the
+  // ministers and governors; the base castle's governor (else the ruler) for a general; null
+  // for a ruler, a person without post or nation.
+  CPerson* GetSuperior() const;
+  // Based in the castle and holding a post; with bStrict also a living adult who is not busy.
+  bool IsAvailableInCastle(int32_t nCastleID, bool bStrict) const;
+  int GetMissionCount() const { return m_listMissions.GetCount(); }
+  // The first nation the person came to serve, -1 when none is known.
+  int32_t GetOriginNationID() const { return m_memory.m_listFormerNations.GetFirst(); }
+  // Loyalty one point toward satisfaction, within 1..99.
+  void DriftLoyaltyTowardSatisfaction();
+  // The castle policies the person leans to: from his drawn personality and his base castle's
+  // culture.
+  int GetPolicyPreferenceMask() const;
+  // The cost of a resource deal of a kind 0..5 (0 for others), lowered by political skill.
+  int GetResourceDealCost(int nKind) const;
+
   // The record's members, in their declared order.
   int32_t m_nTitle = 47;  // title code 0..47, 47 = none
   CMyString m_strSpareA;
@@ -412,7 +436,7 @@ class CPerson {
   CDate m_dateJoined;
   // Special items and missions are owned by the campaign; the record keeps their ids.
   CIntList m_listSpecialItems;
-  CIntList m_listMissions;
+  CJobList m_listMissions;  // stored as ids until the link pass
   CCampaignData* m_pCampaignData = nullptr;  // not owned
   CPerson* m_pSuperior = nullptr;            // not stored
   CMyWideString m_wstrDisplayName;           // cache of GetShortDisplayName

@@ -40,7 +40,11 @@ class CPersonWriter {
   }
   void IntList(CIntList& list, const char*) { list.Write(m_fs); }
   void DroppedIntList(const char*) {}
-  void History(CHistoryList& list, bool bIdsOnly, const char*) { list.Write(m_fs, bIdsOnly); }
+  // A history or mission list, ids only or in full.
+  template <class L>
+  void LinkedList(L& list, bool bIdsOnly, const char*) {
+    list.Write(m_fs, bIdsOnly);
+  }
   template <class R>
   void Record(R& r, const char*) {
     r.Write(m_fs);
@@ -116,7 +120,8 @@ class CPersonReader {
     CIntList dropped;
     IntList(dropped, pszWhat);
   }
-  void History(CHistoryList& list, bool bIdsOnly, const char* pszWhat) {
+  template <class L>
+  void LinkedList(L& list, bool bIdsOnly, const char* pszWhat) {
     if (m_pszFailed) return;
     if (!list.Read(m_fs, bIdsOnly)) m_pszFailed = pszWhat;
   }
@@ -252,7 +257,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   if (v == 31) io.ReservedBytes(1, "former byte after m_nOriginCastleID");
   if (v >= 32) PERSON_VALUE(m_nBusyTurns);
   if (v >= 33) PERSON_VALUE(m_nSpareValueO);
-  if (v >= 34) io.History(p.m_listHistoryIDs, true, "m_listHistoryIDs");
+  if (v >= 34) io.LinkedList(p.m_listHistoryIDs, true, "m_listHistoryIDs");
   if (v >= 36) {
     PERSON_VALUE(m_nBondedPersonID);
     PERSON_VALUE(m_nSpareValueK);
@@ -277,7 +282,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
     PERSON_VALUE(m_nTraitB);
     PERSON_TEXT(m_szSpareNotes);
   }
-  if (v >= 51) io.IntList(p.m_listMissions, "m_listMissions");
+  if (v >= 51) io.LinkedList(p.m_listMissions, true, "m_listMissions");
   if (v >= 52) PERSON_VALUE(m_nSpareCounter);
   if (v >= 53) PERSON_BYTE(m_bSpareFlagA);
   if (v >= 54) PERSON_VALUE(m_nTitle);
@@ -287,7 +292,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   }
   if (v >= 56) io.String(p.m_strAltShortName, "m_strAltShortName");
   if (v >= 57) {
-    io.History(p.m_listHeadsTaken, false, "m_listHeadsTaken");
+    io.LinkedList(p.m_listHeadsTaken, false, "m_listHeadsTaken");
     // A stored starting integrity outside 0..100 is the current one.
     if (!Io::kWriting && (p.m_nInitialIntegrity < 0 || p.m_nInitialIntegrity > 100))
       p.m_nInitialIntegrity = p.m_nIntegrity;
