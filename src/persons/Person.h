@@ -285,6 +285,25 @@ class CPerson {
   int GetMissionCount() const { return m_listMissions.GetCount(); }
   // The first nation the person came to serve, -1 when none is known.
   int32_t GetOriginNationID() const { return m_memory.m_listFormerNations.GetFirst(); }
+  // The missions whose result holds one of the success bits 0x2, 0x4, 0x8.
+  int GetSuccessfulMissionCount() const;
+  // The mission of the latest date (the first of equal dates), null for none.
+  CJob* GetLatestMissionRecord() const;
+  // Alive, adult and holding a post; in Irda neither a family member nor the ruler's spouse.
+  bool IsEligibleForPost() const;
+  // The castle's population is larger than that of the base castle (false without one).
+  bool IsCastleLargerThanBase(const CCastle* pCastle) const;
+  void SetSpouseID(int32_t nID) { m_nSpouseID = nID; }
+  const char* GetFamilyName() const { return m_szFamilyName; }
+  // The alternative personal name becomes the person's name; the old full name is kept as the
+  // other name.
+  void AdoptAlternativePersonalName();
+  // The other person becomes this person's son: father, family name and full name.
+  void AdoptAsChild(CPerson& other) const;
+  // The numeric text keys of the other name ("03") and of the full name ("06"); the full-name
+  // key takes the person id for a text id of 0 or less.
+  const char* GetOtherNameTextKey() const;
+  const char* GetFullNameTextKey() const;
   // Loyalty one point toward satisfaction, within 1..99.
   void DriftLoyaltyTowardSatisfaction();
   // The castle policies the person leans to: from his drawn personality and his base castle's

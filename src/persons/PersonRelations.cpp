@@ -2,12 +2,16 @@
 // a castle and the figures the campaign rules ask of him.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
+#include "nations/Job.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "shell/GameFlags.h"
 
 void CPerson::ConvertLinkIDsToRealPointers(const CJobIDMap& jobs, const CHistoryIDMap& history,
                                            const CCastleIDMap& castles) {
@@ -94,4 +98,48 @@ int CPerson::GetResourceDealCost(int nKind) const {
   else if (m_nPoliticalSkill == 99)
     dFactor = 0.65;
   return dFactor == 1.0 ? nCost : static_cast<int>(std::trunc(nCost * dFactor));
+}
+
+int CPerson::GetSuccessfulMissionCount() const {
+  return static_cast<int>(std::count_if(
+      m_listMissions.m_lstJobs.begin(), m_listMissions.m_lstJobs.end(),
+      [](const CJob* p) { return p && (p->m_dwResultType & 0xe) != 0; }));
+}
+
+CJob* CPerson::GetLatestMissionRecord() const {
+  CJob* pLatest = nullptr;
+  for (CJob* p : m_listMissions.m_lstJobs)
+    if (p && (!pLatest || p->m_date.IsLaterThan(pLatest->m_date))) pLatest = p;
+  return pLatest;
+}
+
+bool CPerson::IsEligibleForPost() const {
+  if (!m_bAlive || !IsAdult() || m_dwJobFlag == PERSON_JOB_FREE) return false;
+  if (!GAME_IsIrda()) return true;
+  if (m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER) return false;
+  const CNation* pNation = GetNation();
+  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
+  return !(pRuler && m_nSpouseID == pRuler->m_nID);
+}
+
+bool CPerson::IsCastleLargerThanBase(const CCastle* pCastle) const {
+  const CCastle* pBase = m_pCampaignData ? m_pBaseCastle : nullptr;
+  return pCastle && pBase && pCastle->m_resource.m_nPopulation > pBase->m_resource.m_nPopulation;
+}
+
+void CPerson::AdoptAlternativePersonalName() {
+  std::snprintf(m_szOtherName, sizeof m_szOtherName, "%s", m_szFullName);
+  std::snprintf(m_szPersonalName, sizeof m_szPersonalName, "%s", m_szAltPersonalName);
+  // A name longer than its field is cut to it.
+  const std::string strFull = std::string(m_szFamilyName) + " " + m_szPersonalName;
+  std::snprintf(m_szFullName, sizeof m_szFullName, "%s", strFull.c_str());
+  std::snprintf(m_szCommonName, sizeof m_szCommonName, "%s", m_szFullName);
+}
+
+void CPerson::AdoptAsChild(CPerson& other) const {
+  other.m_nFatherID = m_nID;
+  std::snprintf(other.m_szOtherName, sizeof other.m_szOtherName, "%s", other.m_szFullName);
+  std::snprintf(other.m_szFamilyName, sizeof other.m_szFamilyName, "%s", m_szFamilyName);
+  const std::string strFull = std::string(m_szFamilyName) + " " + other.m_szPersonalName;
+  std::snprintf(other.m_szFullName, sizeof other.m_szFullName, "%s", strFull.c_str());
 }

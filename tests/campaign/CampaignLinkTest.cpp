@@ -10,6 +10,7 @@
 #include "persons/SpecialItem.h"
 #include "persons/Territory.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
 
 // A small campaign's castles, persons, territories and items written, read and linked: every
 // link names the object of its stored id, and an id nothing holds links to nothing.
@@ -153,4 +154,54 @@ TEST(PersonRelations, SuperiorsAndCosts) {
   EXPECT_EQ(general.m_nLoyalty, 49);
   campaign.m_personList.Clear(false);
   campaign.m_nationList.m_lstNations.clear();
+}
+
+TEST(PersonRelations, MissionsNamesAndPosts) {
+  CJob early(1, 1, 1), late(1, 1, 1), failed(1, 1, 1);
+  early.m_date = CDate(1550, 1, 1, 0, 0);
+  late.m_date = CDate(1552, 1, 1, 0, 0);
+  failed.m_date = CDate(1552, 1, 1, 0, 0);
+  early.m_dwResultType = 0x4;
+  late.m_dwResultType = 0x8;
+  failed.m_dwResultType = 0x1;
+  CPerson p;
+  EXPECT_EQ(p.GetLatestMissionRecord(), nullptr);
+  for (CJob* j : {&early, &late, &failed}) p.m_listMissions.AddTail(j);
+  EXPECT_EQ(p.GetSuccessfulMissionCount(), 2);
+  EXPECT_EQ(p.GetLatestMissionRecord(), &late);  // the first of equal dates
+
+  std::snprintf(p.m_szFamilyName, sizeof p.m_szFamilyName, "Arden");
+  std::snprintf(p.m_szPersonalName, sizeof p.m_szPersonalName, "Tom");
+  std::snprintf(p.m_szFullName, sizeof p.m_szFullName, "Arden Tom");
+  std::snprintf(p.m_szAltPersonalName, sizeof p.m_szAltPersonalName, "Brother Tomas");
+  p.AdoptAlternativePersonalName();
+  EXPECT_STREQ(p.m_szFullName, "Arden Brother Tomas");
+  EXPECT_STREQ(p.m_szOtherName, "Arden Tom");
+  EXPECT_STREQ(p.m_szCommonName, "Arden Brother Tomas");
+  CPerson child;
+  child.m_nID = 8;
+  std::snprintf(child.m_szPersonalName, sizeof child.m_szPersonalName, "Ned");
+  std::snprintf(child.m_szFullName, sizeof child.m_szFullName, "Bell Ned");
+  p.m_nID = 3;
+  p.AdoptAsChild(child);
+  EXPECT_EQ(child.m_nFatherID, 3);
+  EXPECT_STREQ(child.m_szFullName, "Arden Ned");
+  EXPECT_STREQ(child.m_szOtherName, "Bell Ned");
+
+  // The full-name key takes the person id for a text id of 0; the others keep the 0.
+  ScopedGameFlags flags;
+  CPerson keyed;
+  keyed.m_nID = 12;
+  keyed.m_nTextID = 0;
+  EXPECT_STREQ(keyed.GetFullNameTextKey(), "1206-1");
+  EXPECT_STREQ(keyed.GetCommonNameTextKey(), "004-1");
+  EXPECT_STREQ(keyed.GetOtherNameTextKey(), "003-1");
+
+  CPerson officer;
+  officer.m_nBirthYear = 1500;
+  EXPECT_TRUE(officer.IsEligibleForPost());
+  officer.m_dwJobFlag = PERSON_JOB_FAMILY_MEMBER;
+  EXPECT_FALSE(officer.IsEligibleForPost());  // Irda
+  officer.m_dwJobFlag = PERSON_JOB_FREE;
+  EXPECT_FALSE(officer.IsEligibleForPost());
 }
