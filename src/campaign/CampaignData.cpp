@@ -14,6 +14,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "shell/GameFlags.h"
 
 int32_t CAMPAIGN_GetStartYear() { return GAME_GetVariant() == EGameVariant::Brask ? 1542 : 1548; }
@@ -24,6 +25,25 @@ CCampaignData::CCampaignData(int32_t nCampaignID) : m_nCampaignID(nCampaignID) {
 }
 
 CCampaignData::~CCampaignData() { Reset(true); }
+
+void CCampaignData::ResetStoredFields() {
+  m_nMissionStep = 1;
+  m_nMissionNumber = m_nMissionBranch = -1;
+  m_bMissionWon = 0;
+  m_nDifficulty = 0;
+  m_dateLast = CDate();
+  m_bMarkerA = m_bMarkerB = 0;
+  m_listShuffledOrder.RemoveAll();
+  for (int i = 0; i < 4; ++i) m_aCounters[i] = m_aTotals[i] = m_aWordsB[i] = 0;
+  for (int i = 0; i < 5; ++i) m_dwEventFlags[i] = m_aWordsA[i] = 0;
+  m_dwOptionFlags = 1;
+  m_ptObjectDrift = CPoint2i(0, 0);
+  m_fDriftingChance = 0.0f;
+  m_dateEvent = CDate(1, 0, 1, 0, 0);
+  m_nWatchedArmyID = m_nBodyDoubleUntilYear = -1;
+  m_nRandomSeed = m_nStoredValue = 0;
+  m_listChosenPersonIDs.RemoveAll();
+}
 
 void CCampaignData::Reset(bool bDeleteOwned) {
   if (m_pCampaignInterface && m_bOwnsCampaignInterface && bDeleteOwned) delete m_pCampaignInterface;
@@ -37,10 +57,9 @@ void CCampaignData::Reset(bool bDeleteOwned) {
 
   // Castles refer to persons and persons to castles: the lists are emptied first, the objects
   // deleted after.
-  std::list<CCastle*> castles;
-  castles.swap(m_castleList.m_lstCastles);
-  if (bDeleteOwned)
-    for (CCastle* p : castles) delete p;
+  m_castleList.Clear(bDeleteOwned);
+  m_territoryList.Clear(bDeleteOwned);
+  m_territoryList2.Clear(bDeleteOwned);
   m_personList.Clear(bDeleteOwned);
   m_extraPersonList.Clear(bDeleteOwned);
   m_deadPersonList.Clear(false);
@@ -197,6 +216,10 @@ void CCampaignData::LinkOwners() {
   for (CCastle* p : m_castleList.m_lstCastles)
     if (p) p->m_pCampaignData = this;
   for (CJob* p : m_jobList.m_lstJobs)
+    if (p) p->m_pCampaignData = this;
+  for (CTerritory* p : m_territoryList.m_lstTerritories)
+    if (p) p->m_pCampaignData = this;
+  for (CTerritory* p : m_territoryList2.m_lstTerritories)
     if (p) p->m_pCampaignData = this;
 }
 

@@ -28,6 +28,7 @@
 #include "nations/WorldArmyList.h"
 #include "nations/WrldAnimatedObj.h"
 #include "persons/PersonList.h"
+#include "persons/TerritoryList.h"
 #include "persons/TreatyList.h"
 
 class CCampaignInterface;
@@ -35,6 +36,7 @@ class CFileStream;
 class CJob;
 class CNation;
 class CPerson;
+class CTerritory;
 class CWorldArmy;
 
 // The campaign record's version written; older records from this one on are read.
@@ -81,6 +83,8 @@ class CCampaignData {
   bool Read(CFileStream& fs);
   // The post-load linking and checking step.
   void CheckRulerJobIds();
+  // Sets up the land and sea path maps on the campaign map's grid, when not yet done.
+  void InitPathMaps();
 
   // ---- Repair pass (CampaignDataRepair.cpp) ----
   // Puts right what other code may have left inconsistent and logs every repair; always true.
@@ -126,6 +130,7 @@ class CCampaignData {
   // ---- Objects and the month step (CampaignDataObjects.cpp) ----
   CPerson* CreatePerson(int32_t nID = -1);
   CNation* CreateNation(int32_t nID = -1);
+  CTerritory* CreateTerritory(int32_t nID = -1);
   CJob* CreateJob(const CPerson* pPerson, uint32_t dwMissionType, int32_t nTargetID,
                   int32_t nID = -1);
   // Null when no free world-army id is left.
@@ -171,6 +176,7 @@ class CCampaignData {
   CCastleList m_castleList;
   CPersonList m_personList;  // all living persons, full records
   CNationList m_nationList;
+  CTerritoryList m_territoryList;  // ids from m_nNextTerritoryID
   CJobList m_jobList;
   CMyString m_aTextGroups[10][4];
   int32_t m_nPlayerNationID = -1;
@@ -215,6 +221,7 @@ class CCampaignData {
   CIntList m_listChosenPersonIDs;
   uint32_t m_aWordsA[5] = {};
   int32_t m_aWordsB[4] = {};
+  CTerritoryList m_territoryList2;
   CPersonList m_extraPersonList;  // full records; the persons of a network battle
   CCampaignInterface* m_pCampaignInterface = nullptr;  // not stored
   bool m_bOwnsCampaignInterface = false;               // not stored
@@ -230,7 +237,8 @@ class CCampaignData {
   // The record's fields after the version word, for one version.
   bool ReadFields(CFileStream& fs, int32_t nVersion);
   bool WriteFields(CFileStream& fs);
-  void InitPathMaps();
+  // Every stored field that Reset leaves alone goes back to its value in a new campaign.
+  void ResetStoredFields();
 };
 
 // The start year of the campaign calendar in the running variant.

@@ -13,6 +13,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -50,6 +51,16 @@ CNation* CCampaignData::CreateNation(int32_t nID) {
   p->m_pCampaignData = this;
   p->m_intelligence.Init();
   m_nationList.Add(p);
+  return p;
+}
+
+CTerritory* CCampaignData::CreateTerritory(int32_t nID) {
+  if (nID == -1) nID = std::max(m_nNextTerritoryID, m_territoryList.GetMaxID()) + 1;
+  m_nNextTerritoryID = std::max(m_nNextTerritoryID, nID);
+  auto* p = new CTerritory();
+  p->m_nID = nID;
+  p->m_pCampaignData = this;
+  m_territoryList.AddUnique(p);
   return p;
 }
 

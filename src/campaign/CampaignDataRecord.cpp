@@ -14,13 +14,14 @@
 #include "nations/RecordIO.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "persons/PoliticalPartyList.h"
 #include "shell/GameFlags.h"
 
 namespace {
 
 
-// The record's parts that hold castles, states, territories and special items: stored as empty
+// The record's parts that hold states and special items: stored as empty
 // lists (version 1, no entries) until the campaign keeps those objects itself. A stored list
 // that holds entries is refused rather than skipped, so no such campaign loads half read.
 bool WriteEmptyList(CFileStream& fs) {
@@ -72,7 +73,7 @@ bool CCampaignData::Write(CFileStream& fs) {
 
 bool CCampaignData::WriteFields(CFileStream& fs) {
   bool ok = fs.WriteInt(m_nCampaignID);
-  ok = WriteEmptyList(fs) && ok;  // castles
+  ok = m_castleList.Write(fs) && ok;
   ok = m_personList.Write(fs, false) && ok;
   ok = m_nationList.Write(fs) && ok;
   ok = WriteEmptyList(fs) && ok;  // states
@@ -115,11 +116,11 @@ bool CCampaignData::WriteFields(CFileStream& fs) {
   ok = fs.WriteInt(m_nDifficulty) && ok;
   ok = m_listChosenPersonIDs.Write(fs) && ok;
   ok = fs.WriteInt(m_nNextTerritoryID) && ok;
-  ok = WriteEmptyList(fs) && ok;  // territories
+  ok = m_territoryList.Write(fs, false) && ok;
   ok = fs.WriteValue(m_dwOptionFlags) && ok;
   ok = WriteUInts(fs, m_aWordsA + 2, 3) && ok;
   ok = WriteUInts(fs, m_aWordsA, 2) && ok;
-  ok = WriteEmptyList(fs) && ok;  // second territories
+  ok = m_territoryList2.Write(fs, false) && ok;
   ok = m_extraPersonList.Write(fs, false) && ok;
   ok = WriteInts(fs, m_aWordsB, 4) && ok;
   ok = m_dateLast.Write(fs) && ok;
@@ -130,6 +131,7 @@ bool CCampaignData::WriteFields(CFileStream& fs) {
 
 bool CCampaignData::Read(CFileStream& fs) {
   Reset(true);
+  ResetStoredFields();
   int32_t nVersion = 0;
   if (!fs.ReadInt(nVersion)) {
     LogMessage(LOG_ERROR, "CCampaignData::Read - record cut short\n");
@@ -151,6 +153,7 @@ bool CCampaignData::Read(CFileStream& fs) {
     LogMessage(LOG_ERROR, "CCampaignData::Read - campaign record of version %d cut short or "
                "damaged\n", nVersion);
     Reset(true);
+    ResetStoredFields();
     return false;
   }
 
@@ -167,7 +170,7 @@ bool CCampaignData::Read(CFileStream& fs) {
 
 bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
   if (!ReadInt(fs, m_nCampaignID)) return false;
-  if (!ReadEmptyList(fs, "castle list")) return false;
+  if (!m_castleList.Read(fs)) return false;
   if (!m_personList.Read(fs, false)) return false;
   if (!m_nationList.Read(fs)) return false;
   if (!ReadEmptyList(fs, "state list")) return false;
@@ -254,13 +257,13 @@ bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
   if (v >= 141 && !m_listChosenPersonIDs.Read(fs)) return false;
   if (v >= 142) {
     if (!ReadInt(fs, m_nNextTerritoryID)) return false;
-    if (!ReadEmptyList(fs, "territory list")) return false;
+    if (!m_territoryList.Read(fs, false)) return false;
     if (!fs.ReadValue(m_dwOptionFlags)) return false;
   }
   if (v >= 143 && !ReadUInts(fs, m_aWordsA + 2, v >= 144 ? 3 : 2)) return false;
   if (v >= 145 && !ReadUInts(fs, m_aWordsA, 2)) return false;
   if (v >= 146) {
-    if (!ReadEmptyList(fs, "second territory list")) return false;
+    if (!m_territoryList2.Read(fs, false)) return false;
     if (m_nDifficulty == 2) g_dwGameFlags &= ~GAMEFLAG_DIFFICULTY_HARD;
     if (m_nDifficulty == 3) g_dwGameFlags |= GAMEFLAG_DIFFICULTY_HARD;
   }
@@ -291,6 +294,10 @@ void CCampaignData::CheckRulerJobIds() {
   const CPersonIDMap persons = MakePersonIDMap(m_personList);
   const CCastleIDMap castles = MakeCastleIDMap(m_castleList);
   const CWorldArmyIDMap armies = BuildWorldArmyIdMap();
+  const CNationIDMap nations = BuildNationIdMap();
+  CTerritoryIDMap territories;
+  for (CTerritory* p : m_territoryList.m_lstTerritories)
+    if (p) territories.emplace(p->m_nID, p);
 
   // The ruler's job flag, checked before the nations take their key posts (which set the
   // holders' flags without a word).
@@ -311,7 +318,6 @@ void CCampaignData::CheckRulerJobIds() {
     if (pArmy) pArmy->ConvertLinkIDsToRealPointers(castles, persons);
   for (CNation* pNation : m_nationList.m_lstNations)
     if (pNation) pNation->ConvertLinkIDsToRealPointers(armies, persons);
-  const CNationIDMap nations = BuildNationIdMap();
   for (CNation* pNation : m_nationList.m_lstNations)
     if (pNation) pNation->m_government.ConvertLinkIDsToRealPointers(nations);
   for (CPerson* p : m_personList.m_lstPersons)
@@ -319,6 +325,8 @@ void CCampaignData::CheckRulerJobIds() {
       auto it = castles.find(p->m_nBaseCastleID);
       p->m_pBaseCastle = it == castles.end() ? nullptr : it->second;
     }
+  for (CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle) pCastle->ConvertLinkIDsToRealPointers(persons, nations, territories);
 
   // 3. The path maps.
   InitPathMaps();
@@ -369,8 +377,19 @@ void CCampaignData::CheckRulerJobIds() {
   // 8. World armies into their castles' lists, onto their path maps and cells.
   for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies) {
     if (!pArmy) continue;
+    if (CCastle* pCastle = pArmy->m_pBaseCastle)
+      if (!pCastle->m_listArmies.Contains(pArmy)) pCastle->m_listArmies.Add(pArmy);
     pArmy->m_pPathMap = pArmy->m_nType == WORLD_ARMY_TYPE_FLEET ? &m_seaPathMap : &m_landPathMap;
     AddArmyToCell(pArmy);
+  }
+
+  // 9. A general who is in no army of the campaign belongs to his castle's reserve.
+  for (CPerson* p : m_personList.m_lstPersons) {
+    if (!p || !(p->m_dwJobFlag & PERSON_JOB_GENERAL)) continue;
+    CCastle* pCastle = p->GetBaseCastle();
+    if (pCastle && !m_worldArmyList.FindByPersonID(p->m_nID) &&
+        !pCastle->m_listReserveGenerals.Contains(p))
+      pCastle->m_listReserveGenerals.AddTail(p);
   }
 
   // 10. The advisors' order.

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int32_t MAX_POPULARITY = 10000;
+// A castle's army mission words: a mission left over from a finished turn goes back to idle.
+constexpr uint32_t WRLD_ARMY_MISSION_STALE = 0x10000;
+constexpr uint32_t WRLD_ARMY_MISSION_IDLE = 0x8000;
 
 // The nations that share their colour by design: the variants' special nations.
 bool SkipsColourCheck(const CNation& nation) {
@@ -54,6 +57,8 @@ bool CCampaignData::DataLooksGood() {
   // castle he governs.
   for (CCastle* pCastle : m_castleList.m_lstCastles) {
     if (!pCastle) continue;
+    CMyString castleName;
+    if (pCastle->m_resource.m_nSupplies < 0) pCastle->m_resource.m_nSupplies = 0;
     for (CPerson* p : pCastle->m_personList.m_lstPersons) {
       if (!p || p->m_dwJobFlag != PERSON_JOB_GENERAL ||
           pCastle->m_listReserveGenerals.Contains(p) || m_worldArmyList.FindByPersonID(p->m_nID))
@@ -63,6 +68,20 @@ bool CCampaignData::DataLooksGood() {
                  "%d m_listReserveGenerals\n",
                  p->GetPersonalName(), p->m_nID, pCastle->m_nID);
       pCastle->m_listReserveGenerals.AddTail(p);
+    }
+    if (pCastle->m_dwWorldArmyMissionAssignedByNation & WRLD_ARMY_MISSION_STALE) {
+      LogMessage(LOG_PROGRESS,
+                 "CCampaignData::DataLooksGood() - Setting Castle %s (%d) "
+                 "m_dwWorldArmyMissionAssignedByNation = WRLD_ARMY_MISSION_IDLE\n",
+                 NameOf(pCastle, castleName), pCastle->m_nID);
+      pCastle->m_dwWorldArmyMissionAssignedByNation = WRLD_ARMY_MISSION_IDLE;
+    }
+    if (pCastle->m_dwWorldArmyMissionExecutedByGovernor & WRLD_ARMY_MISSION_STALE) {
+      LogMessage(LOG_PROGRESS,
+                 "CCampaignData::DataLooksGood() - Setting Castle %s (%d) "
+                 "m_dwWorldArmyMissionExecutedByGovernor = WRLD_ARMY_MISSION_IDLE\n",
+                 NameOf(pCastle, castleName), pCastle->m_nID);
+      pCastle->m_dwWorldArmyMissionExecutedByGovernor = WRLD_ARMY_MISSION_IDLE;
     }
     CPerson* pGovernor = pCastle->m_pGovernor;
     if (pGovernor && pGovernor->m_nBaseCastleID != pCastle->m_nID) {
