@@ -131,6 +131,14 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror) {
       pNext = m_nationList.GetNextNation(pNext->m_nID);
     m_nCurrentNationID = pNext && pNext != pNation ? pNext->m_nID : -1;
   }
+  // An eliminated nation holds no castle; one it still holds is left without owner rather than
+  // pointing at a deleted nation.
+  for (CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && pCastle->m_pNation == pNation) {
+      LogMessage(LOG_ERROR, "CCampaignData::RemoveNation - nation %d still held castle %d\n",
+                 pNation->m_nID, pCastle->m_nID);
+      pCastle->m_pNation = nullptr;
+    }
   // 3. Its persons take the nation of their castles.
   for (CPerson* p : m_personList.m_lstPersons) {
     if (!p || p->m_nNationID != pNation->m_nID) continue;
@@ -217,11 +225,9 @@ void CCampaignData::MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonI
   while (!listPersonIDs.IsEmpty()) {
     const int32_t id = listPersonIDs.PopFront();
     CPerson* p = m_personList.FindById(id);
-    if (!p || !pDest) continue;
-    if (p->m_nBaseCastleID != nCastleID) {
-      CAMPAIGN_RebasePerson(*p, *pDest);
-      if (!pDest->IsCapital()) p->m_dwJobFlag = PERSON_JOB_GENERAL;
-    }
+    if (!p || !pDest || p->m_nBaseCastleID == nCastleID) continue;
+    CAMPAIGN_RebasePerson(*p, *pDest);
+    if (!pDest->IsCapital()) p->m_dwJobFlag = PERSON_JOB_GENERAL;
     if (pOut) pOut->AddTail(id);
   }
 }
