@@ -13,6 +13,7 @@
 #include "sampledata/MenuFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/ReplayFile.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -62,7 +63,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
-      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,
+      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteCampaignFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
