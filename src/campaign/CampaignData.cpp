@@ -13,7 +13,9 @@
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "campaign/State.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "persons/Territory.h"
 #include "shell/GameFlags.h"
 
@@ -60,6 +62,9 @@ void CCampaignData::Reset(bool bDeleteOwned) {
   m_castleList.Clear(bDeleteOwned);
   m_territoryList.Clear(bDeleteOwned);
   m_territoryList2.Clear(bDeleteOwned);
+  m_specialItemList.Clear(bDeleteOwned);
+  if (bDeleteOwned) m_stateList.Clear();
+  m_stateList.m_lstStates.clear();
   m_personList.Clear(bDeleteOwned);
   m_extraPersonList.Clear(bDeleteOwned);
   m_deadPersonList.Clear(false);
@@ -147,9 +152,9 @@ bool CCampaignData::GetArmiesAtCell(int32_t nCellKey, CWorldArmyList& list) cons
 void CCampaignData::ProcessComingOfAge() {
   const std::list<CPerson*> persons = m_personList.m_lstPersons;
   for (CPerson* p : persons) {
-    if (!p || !CAMPAIGN_IsAdult(*p) || p->m_dwJobFlag != PERSON_JOB_FAMILY_MEMBER) continue;
+    if (!p || !p->IsAdult() || p->m_dwJobFlag != PERSON_JOB_FAMILY_MEMBER) continue;
     if (p->m_nSpouseID == CAMPAIGN_GetRulerID(p->GetNation())) continue;
-    const int nAge = CAMPAIGN_GetAge(*p);
+    const int nAge = p->GetAge(PERSON_CURRENT_YEAR);
     if (nAge != 15)
       LogMessage(LOG_ERROR, "Person id%d has come of age at age %d. Job:%u. Notes:%s\n", p->m_nID,
                  nAge, p->m_dwJobFlag, p->m_szNotes);
@@ -218,6 +223,10 @@ void CCampaignData::LinkOwners() {
   for (CJob* p : m_jobList.m_lstJobs)
     if (p) p->m_pCampaignData = this;
   for (CTerritory* p : m_territoryList.m_lstTerritories)
+    if (p) p->m_pCampaignData = this;
+  for (CSpecialItem* p : m_specialItemList.m_lstItems)
+    if (p) p->m_pCampaignData = this;
+  for (CState* p : m_stateList.m_lstStates)
     if (p) p->m_pCampaignData = this;
   for (CTerritory* p : m_territoryList2.m_lstTerritories)
     if (p) p->m_pCampaignData = this;

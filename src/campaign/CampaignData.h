@@ -15,6 +15,7 @@
 #include <set>
 
 #include "campaign/CastleList.h"
+#include "campaign/StateList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/geometry/Point2i.h"
@@ -28,6 +29,7 @@
 #include "nations/WorldArmyList.h"
 #include "nations/WrldAnimatedObj.h"
 #include "persons/PersonList.h"
+#include "persons/SpecialItemList.h"
 #include "persons/TerritoryList.h"
 #include "persons/TreatyList.h"
 
@@ -176,6 +178,7 @@ class CCampaignData {
   CCastleList m_castleList;
   CPersonList m_personList;  // all living persons, full records
   CNationList m_nationList;
+  CStateList m_stateList;  // owned
   CTerritoryList m_territoryList;  // ids from m_nNextTerritoryID
   CJobList m_jobList;
   CMyString m_aTextGroups[10][4];
@@ -197,6 +200,7 @@ class CCampaignData {
   CMyString m_strText2;
   CMyString m_strText3;  // not stored
   CEventRecord m_eventRecord;
+  CSpecialItemList m_specialItemList;
   CPathMapInformation m_landPathMap;  // not stored
   CPathMapInformation m_seaPathMap;   // not stored
   int32_t m_nFallenPlayerRulerID = -1;

@@ -272,7 +272,7 @@ void CCampaignData::ProcessBirths() {
   std::list<CPerson*> listToRemove;
   const std::list<CPerson*> persons = m_personList.m_lstPersons;
   for (CPerson* p : persons) {
-    if (!p || CAMPAIGN_GetAge(*p) != 0) continue;
+    if (!p || p->GetAge(PERSON_CURRENT_YEAR) != 0) continue;
     CPerson* pFather = m_personList.FindById(p->m_nFatherID);
     CPerson* pMother = pFather ? nullptr : m_personList.FindById(p->m_nMotherID);
     const int32_t nRulerID = CAMPAIGN_GetRulerID(p->GetNation());
@@ -287,7 +287,7 @@ void CCampaignData::ProcessBirths() {
       // own child waits a year otherwise.
       ++p->m_nBirthYear;
       const CPerson* pRuler = m_personList.FindById(nRulerID);
-      const bool bMayHaveChild = pRuler && pRuler->m_bAlive && CAMPAIGN_IsAdult(*pRuler) &&
+      const bool bMayHaveChild = pRuler && pRuler->m_bAlive && pRuler->IsAdult() &&
                                  pRuler->m_nSpouseID != -1;
       if (!bMayHaveChild && bRulersChild) continue;
       --p->m_nBirthYear;
@@ -319,7 +319,7 @@ void CCampaignData::ProcessDeathsOfOldAge() {
   const bool bPemra = GAME_GetVariant() == EGameVariant::Pemra;
   for (CPerson* p : m_personList.m_lstPersons) {
     if (!p) continue;
-    const int nAge = CAMPAIGN_GetAge(*p);
+    const int nAge = p->GetAge(PERSON_CURRENT_YEAR);
     if (p->m_nID == PERSON_FRAIL_ID) {
       if (nAge > 40 && RandomInt(1, 100, 0, __FILE__, __LINE__) < 50) listDead.push_back(p);
       continue;

@@ -21,23 +21,6 @@
 namespace {
 
 
-// The record's parts that hold states and special items: stored as empty
-// lists (version 1, no entries) until the campaign keeps those objects itself. A stored list
-// that holds entries is refused rather than skipped, so no such campaign loads half read.
-bool WriteEmptyList(CFileStream& fs) {
-  bool ok = fs.WriteInt(1);
-  return fs.WriteInt(0) && ok;
-}
-
-bool ReadEmptyList(CFileStream& fs, const char* pszWhat) {
-  int32_t nCount = 0;
-  if (!ReadListHeader(fs, 4, nCount, pszWhat)) return false;
-  if (nCount == 0) return true;
-  LogMessage(LOG_ERROR, "CCampaignData::Read - %s with %d entries cannot be read\n", pszWhat,
-             nCount);
-  return false;
-}
-
 bool ReadText(CFileStream& fs, CMyString& str, const char* pszWhat) {
   if (::ReadText(fs, str)) return true;
   LogMessage(LOG_ERROR, "CCampaignData::Read - %s cut short\n", pszWhat);
@@ -76,7 +59,7 @@ bool CCampaignData::WriteFields(CFileStream& fs) {
   ok = m_castleList.Write(fs) && ok;
   ok = m_personList.Write(fs, false) && ok;
   ok = m_nationList.Write(fs) && ok;
-  ok = WriteEmptyList(fs) && ok;  // states
+  ok = m_stateList.Write(fs) && ok;
   ok = m_jobList.Write(fs, false) && ok;
   ok = fs.WriteInt(m_nPlayerNationID) && ok;
   ok = fs.WriteInt(m_nCurrentNationID) && ok;
@@ -97,7 +80,7 @@ bool CCampaignData::WriteFields(CFileStream& fs) {
   ok = fs.WriteValue(m_bMarkerB) && ok;
   ok = WriteInts(fs, m_aCounters, 4) && ok;
   ok = fs.WriteInt(m_nBodyDoubleUntilYear) && ok;
-  ok = WriteEmptyList(fs) && ok;  // special items
+  ok = m_specialItemList.Write(fs, false) && ok;
   ok = m_dateEvent.Write(fs) && ok;
   ok = fs.WriteInt(m_nWatchedArmyID) && ok;
   ok = WriteUInts(fs, m_dwEventFlags, 4) && ok;
@@ -173,7 +156,7 @@ bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
   if (!m_castleList.Read(fs)) return false;
   if (!m_personList.Read(fs, false)) return false;
   if (!m_nationList.Read(fs)) return false;
-  if (!ReadEmptyList(fs, "state list")) return false;
+  if (!m_stateList.Read(fs)) return false;
   if (v >= 126 && !m_jobList.Read(fs, false)) return false;
   if (v == 100) return true;
 
@@ -234,7 +217,7 @@ bool CCampaignData::ReadFields(CFileStream& fs, int32_t v) {
   if (v < 129) return true;
 
   if (!ReadInt(fs, m_nBodyDoubleUntilYear)) return false;
-  if (!ReadEmptyList(fs, "special item list")) return false;
+  if (!m_specialItemList.Read(fs, false)) return false;
   if (!m_dateEvent.Read(fs)) return false;
   if (v >= 130 && !ReadInt(fs, m_nWatchedArmyID)) return false;
   if (!ReadUInts(fs, m_dwEventFlags, 4)) return false;

@@ -117,7 +117,7 @@ bool CCampaignData::DataLooksGood() {
     }
 
     // A family member who grew up and is not the ruler's spouse.
-    if ((p->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && !CAMPAIGN_IsChild(*p, true) &&
+    if ((p->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && !p->IsChild(true) &&
         p->m_nSpouseID != nRulerID) {
       CPerson* pSpouse = m_personList.FindById(p->m_nSpouseID);
       const bool bSpouseAlive = pSpouse && pSpouse->m_bAlive;
@@ -163,7 +163,7 @@ bool CCampaignData::DataLooksGood() {
                  p->m_nID, p->GetPersonalName(), m_nCampaignID, p->m_nPopularity, MAX_POPULARITY);
 
     if (p->m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER) {
-      if (CAMPAIGN_IsAdult(*p) && p->m_nSpouseID != nRulerID && !p->m_bHistorical) {
+      if (p->IsAdult() && p->m_nSpouseID != nRulerID && !p->m_bHistorical) {
         const CPerson* pRuler = m_personList.FindById(nRulerID);
         LogMessage(LOG_PROGRESS,
                    "CCampaignData::DataLooksGood() - Person %s (%d) is a spouse but not of Ruler "
@@ -172,7 +172,7 @@ bool CCampaignData::DataLooksGood() {
                    p->GetPersonalName(), p->m_nID, pRuler ? pRuler->GetPersonalName() : "none",
                    nRulerID);
         listPeopleToDelete.push_back(p);
-      } else if (!CAMPAIGN_IsAdult(*p) && p->m_nSpouseID != -1) {
+      } else if (!p->IsAdult() && p->m_nSpouseID != -1) {
         LogMessage(LOG_ERROR, "Person (id:%d, campaign:%d) %s is a child but has a spouse\n",
                    p->m_nID, m_nCampaignID, p->GetPersonalName());
       }

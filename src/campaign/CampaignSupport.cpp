@@ -1,7 +1,5 @@
 #include "campaign/CampaignSupport.h"
 
-#include <climits>
-
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
@@ -11,30 +9,10 @@
 namespace {
 
 constexpr int32_t MODE_CAMPAIGN_SCREEN = 6;
-constexpr int ADULT_AGE = 15;
-
-int32_t CurrentYear(const CPerson& person) {
-  return person.m_pCampaignData ? person.m_pCampaignData->m_date.m_nYear : CAMPAIGN_GetStartYear();
-}
 
 }  // namespace
 
 bool CAMPAIGN_IsScreenCurrent() { return g_nCurrentModeId == MODE_CAMPAIGN_SCREEN; }
-
-int CAMPAIGN_GetAge(const CPerson& person) {
-  const int64_t nAge = int64_t{CurrentYear(person)} - person.m_nBirthYear;
-  return static_cast<int>(nAge < INT_MIN ? INT_MIN : nAge > INT_MAX ? INT_MAX : nAge);
-}
-
-// The person's life expectancy is drawn once, when the person is made, and kept in his record.
-int CAMPAIGN_GetLifeExpectancy(const CPerson& person) { return person.m_nSpareRollF; }
-
-bool CAMPAIGN_IsAdult(const CPerson& person) { return CAMPAIGN_GetAge(person) >= ADULT_AGE; }
-
-bool CAMPAIGN_IsChild(const CPerson& person, bool bCountUnborn) {
-  const int nAge = CAMPAIGN_GetAge(person);
-  return bCountUnborn ? nAge < ADULT_AGE : nAge >= 0 && nAge < ADULT_AGE;
-}
 
 int32_t CAMPAIGN_GetRulerID(const CNation* pNation) {
   const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
@@ -65,3 +43,6 @@ void CAMPAIGN_TransferPerson(CCastle& castle, CPerson& person) {
   person.m_dwJobFlag = PERSON_JOB_GENERAL;
   castle.m_listReserveGenerals.AddHead(&person);
 }
+
+// The person's life expectancy is drawn once, when the person is made, and kept in his record.
+int CAMPAIGN_GetLifeExpectancy(const CPerson& person) { return person.m_nSpareRollF; }
