@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "RecordSeeds.h"
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "foundation/io/FileStream.h"
+#include "support/CampaignFixture.h"
 #include "robustness/Fixtures.h"
 #include "sampledata/CursorFiles.h"
 #include "sampledata/FontFiles.h"
@@ -84,6 +88,16 @@ int main(int argc, char** argv) {
 
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());
+  {
+    // The fixture campaign in a list of its own.
+    CCampaignDataList campaigns;
+    campaigns.Add(fixture::MakeCampaign().release());
+    CFileStream fs;
+    if (fs.Open("fixture.ste", "wb") && campaigns.Write(fs)) {
+      fs.Close();
+      SeedFiles("fuzz_campaignlist", {"fixture.ste"});
+    }
+  }
   for (int part = 0; part < robustness::kBattlefieldParts; ++part)
     for (const std::string& b : robustness::BattlefieldBytes(part))
       Seed("fuzz_battlefield", b, part);

@@ -1,45 +1,249 @@
-// The whole state of one campaign. So far it holds its id, which the persons' numeric name text
-// keys carry, and the castle and person lists through which the shell's person status lines and
-// icons find a person's castle and family; the rest of the record joins it with the campaign
-// subsystem.
+// The whole state of one campaign: its castles, persons, nations, jobs, world armies, history,
+// event database, treaties, calendar, the story state of the scripted campaign and the path maps
+// the campaign screen moves armies on. Every object in its lists is owned by the campaign and
+// deleted when it is reset or destroyed. Persons, nations, territories, jobs and world armies
+// are created only through the campaign, which keeps the id counters.
+//
+// The class is split by concern: the record and its versions (CampaignDataRecord.cpp), the
+// repair pass (CampaignDataRepair.cpp), objects and the month step (CampaignDataObjects.cpp)
+// and the small services (CampaignData.cpp).
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <map>
+#include <set>
 
 #include "campaign/CastleList.h"
 #include "campaign/StateList.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/math/Date.h"
+#include "foundation/path/PathMapInformation.h"
+#include "foundation/strings/MyString.h"
+#include "nations/EventRecord.h"
+#include "nations/HistoryList.h"
+#include "nations/JobList.h"
 #include "nations/NationList.h"
+#include "nations/WorldArmyList.h"
+#include "nations/WrldAnimatedObj.h"
 #include "persons/PersonList.h"
 #include "persons/SpecialItemList.h"
 #include "persons/TerritoryList.h"
+#include "persons/TreatyList.h"
 
+class CCampaignInterface;
 class CFileStream;
+class CJob;
+class CNation;
+class CPerson;
+class CTerritory;
+class CWorldArmy;
 
-// The campaign record's version.
+// The campaign record's version written; older records from this one on are read.
 constexpr int32_t CAMPAIGN_RECORD_VERSION = 149;
+constexpr int32_t CAMPAIGN_OLDEST_RECORD_VERSION = 100;
+
+// Person ids handed out by the campaign lie above this one.
+constexpr int32_t CAMPAIGN_FIRST_PERSON_ID = 10000;
+
+// The campaign map's world size and path-map cell, in world units.
+constexpr int CAMPAIGN_WORLD_WIDTH = 14490;
+constexpr int CAMPAIGN_WORLD_HEIGHT = 5740;
+constexpr int CAMPAIGN_CELL_WIDTH = 42;
+constexpr int CAMPAIGN_CELL_HEIGHT = 28;
+
+// The colour of a nation that shares it with others.
+constexpr int32_t NATION_COLOUR_WHITE = 10;
+constexpr int32_t NATION_COLOUR_COUNT = 18;
+
+// The game-flags bits of the campaign difficulty.
+constexpr uint32_t GAMEFLAG_DIFFICULTY_EASY = 0x8;
+constexpr uint32_t GAMEFLAG_DIFFICULTY_HARD = 0x4;
+
+// Removal causes the campaign itself passes on.
+constexpr int32_t PERSON_REMOVED = 0;
+constexpr int32_t PERSON_DIED_OF_OLD_AGE = 7;
 
 class CCampaignData {
  public:
-  explicit CCampaignData(int32_t nCampaignID) : m_nCampaignID(nCampaignID) {}
+  explicit CCampaignData(int32_t nCampaignID);
   CCampaignData(const CCampaignData&) = delete;
   CCampaignData& operator=(const CCampaignData&) = delete;
-  virtual ~CCampaignData() = default;
+  // Deletes every object of the lists and an interface the campaign owns.
+  virtual ~CCampaignData();
 
-  // The campaign's record, as every record that carries a whole campaign (the tactics hand-over
-  // file, replays) embeds it. So far it holds the version and the id; the lists join it with
-  // the rest of the campaign record.
+  // ---- Record and load (CampaignDataRecord.cpp) ----
+  // Runs the repair pass, then writes the record of the current version. False when a write
+  // failed.
   bool Write(CFileStream& fs);
-  // False (logged), the campaign unchanged, for another version or a record cut short.
+  // Resets the campaign, reads a record of versions 100..149 and runs the post-load steps. False
+  // (logged) for another version, a record cut short or holding counts beyond the bytes left,
+  // and for the versions 102 and 103 whose older event store has no reader: the campaign is then
+  // reset again, so a failed read never leaves it half read.
   bool Read(CFileStream& fs);
+  // The post-load linking and checking step.
+  void CheckRulerJobIds();
+  // Sets up the land and sea path maps on the campaign map's grid, when not yet done.
+  void InitPathMaps();
 
-  int32_t m_nCampaignID;          // the campaign's id
-  CCastleList m_castleList;       // all castles
-  CPersonList m_personList;       // all living persons
-  CPersonList m_extraPersonList;  // the second person list (the persons of a network battle)
-  CNationList m_nationList;       // all nations
-  CStateList m_stateList;              // all states; owned
-  CTerritoryList m_territoryList;      // all territories
-  CSpecialItemList m_specialItemList;  // all special items
-  CDate m_date{1548, 0, 1, 0, 0};  // the campaign calendar; its year is the persons' current year
+  // ---- Repair pass (CampaignDataRepair.cpp) ----
+  // Puts right what other code may have left inconsistent and logs every repair; always true.
+  bool DataLooksGood();
+
+  // ---- Services (CampaignData.cpp) ----
+  // Installs the interface (null for none). With bOwned set, an installed interface is deleted
+  // first.
+  void SetCampaignInterface(CCampaignInterface* pInterface, bool bOwned);
+  // The installed interface; without one an empty interface is created, installed and owned.
+  CCampaignInterface* GetCampaignInterface();
+  // The interface when one is installed, else null (no empty interface is created).
+  CCampaignInterface* GetInstalledInterface() const { return m_pCampaignInterface; }
+  int32_t GetRandomSeed() const { return m_nRandomSeed; }
+  // Reseeds random stream 2 from the seed word, then draws lo..hi on it: the same seed and
+  // range always give the same number.
+  int GetRandomInt(int32_t nLo, int32_t nHi);
+  // Stores the difficulty; 1 sets game-flags bit 8 and clears 4, 3 sets 4 and clears 8, any
+  // other value clears both.
+  void SetDifficulty(int32_t nDifficulty);
+  bool IsBattleNation(int32_t nNationID) const;
+  // The next free world-army id: handed out downwards from 9999; when 1 is taken, an unused id
+  // drawn among 1..the number of armies; -1 when every id of that range is in use.
+  int32_t GetFreeWorldArmyID() const;
+  // Appends the armies standing on the cell to the list, without repeats; false for a cell that
+  // holds none.
+  bool GetArmiesAtCell(int32_t nCellKey, CWorldArmyList& list) const;
+  void ClearArmiesByCell() { m_mapArmiesByCell.clear(); }
+  // Family members who grew up become generals of their castle.
+  void ProcessComingOfAge();
+  // Makes the person (or, for an unknown id, the best candidate of the capital) ruler of the
+  // nation; false when there is no such nation or no candidate.
+  bool MakeRuler(int32_t nPersonID, int32_t nNationID);
+  void CopyDateToLastDate();
+  // Every object of the lists points back at this campaign.
+  void LinkOwners();
+  // Empties the campaign to the state of a fresh one (ids, calendar, lists, texts), deleting
+  // the listed objects and an owned interface when asked.
+  void Reset(bool bDeleteOwned);
+  // Writes the historical persons' figures to "!PersonData Method1.txt" in the working folder.
+  void DumpPersonData();
+
+  // ---- Objects and the month step (CampaignDataObjects.cpp) ----
+  CPerson* CreatePerson(int32_t nID = -1);
+  CNation* CreateNation(int32_t nID = -1);
+  CTerritory* CreateTerritory(int32_t nID = -1);
+  CJob* CreateJob(const CPerson* pPerson, uint32_t dwMissionType, int32_t nTargetID,
+                  int32_t nID = -1);
+  // Null when no free world-army id is left.
+  CWorldArmy* CreateWorldArmy(int32_t nID = -1);
+  // Removes and deletes the army; refused (false, logged) while the army still holds persons.
+  bool DeleteWorldArmy(CWorldArmy* pArmy);
+  // The nation is eliminated (by the conqueror, or null) and deleted.
+  void RemoveNation(CNation* pNation, CNation* pConqueror);
+
+  // The cell index of the army's location on the land path map, -1 without a grid.
+  int32_t GetArmyCellIndex(const CWorldArmy* pArmy) const;
+  void AddArmyToCell(CWorldArmy* pArmy, int32_t nCell = -1);
+  void RemoveArmyFromCell(CWorldArmy* pArmy, int32_t nCell = -1);
+  void CycleArmiesInCell(int32_t nCell, CWorldArmy* pArmy, bool bToLast);
+
+  // Consumes the id list; each person is sent to the castle. The ids moved are appended to the
+  // out-list when one is given.
+  void MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonIDs, CIntList* pOut = nullptr);
+  void ImprovePersonAttributes(CPerson* pPerson, int32_t nIgnored, int32_t nChance);
+
+  void AdvanceMonth();
+  void AdvanceMonths(int nMonths);
+  void ProcessBirths();
+  void ProcessDeathsOfOldAge();
+  // The chance in 10000 that a person of the age and life expectancy dies of old age this month.
+  static uint32_t GetOldAgeDeathChance(int nAge, int nLifeExpectancy);
+
+  void AssignNationColors();
+  void CollectFreeNationColors(std::set<int32_t>& setColours) const;
+  void ExpireFreedNationColors();
+  // Months of the campaign calendar since the fixed reference date.
+  int32_t GetMonthCount() const;
+
+  void FillShuffledOrder();
+
+  // Ids of the lists by id (the first of an id wins).
+  std::map<int32_t, CNation*> BuildNationIdMap() const;
+  std::map<int32_t, CWorldArmy*> BuildWorldArmyIdMap() const;
+
+  // ---- Members, in their declared order ----
+  std::map<int32_t, std::list<CWorldArmy*>> m_mapArmiesByCell;  // not stored
+  CUIntMap m_mapFreedNationColors;  // colour -> month count when it was freed
+  CCastleList m_castleList;
+  CPersonList m_personList;  // all living persons, full records
+  CNationList m_nationList;
+  CStateList m_stateList;  // owned
+  CTerritoryList m_territoryList;  // ids from m_nNextTerritoryID
+  CJobList m_jobList;
+  CMyString m_aTextGroups[10][4];
+  int32_t m_nPlayerNationID = -1;
+  int32_t m_nCurrentNationID = -1;
+  int32_t m_nMissionStep = 1;
+  int32_t m_nMissionNumber = -1;
+  int32_t m_nMissionBranch = -1;
+  uint8_t m_bMissionWon = 0;
+  int32_t m_nDifficulty = 0;
+  CWorldArmyList m_worldArmyList;
+  CHistoryList m_historyList;
+  CDate m_date;
+  CDate m_dateLast;
+  int32_t m_nNextPersonID = CAMPAIGN_FIRST_PERSON_ID;
+  int32_t m_nNextNationID = -1;
+  int32_t m_nNextTerritoryID = -1;
+  CMyString m_strText1;
+  CMyString m_strText2;
+  CMyString m_strText3;  // not stored
+  CEventRecord m_eventRecord;
+  CSpecialItemList m_specialItemList;
+  CPathMapInformation m_landPathMap;  // not stored
+  CPathMapInformation m_seaPathMap;   // not stored
+  int32_t m_nFallenPlayerRulerID = -1;
+  CPersonList m_deadPersonList;  // not stored
+  uint8_t m_bMarkerA = 0;
+  CIntList m_listShuffledOrder;  // a random order of 0..13
+  uint8_t m_bMarkerB = 0;
+  int32_t m_aCounters[4] = {};
+  // Bit 0x100 of the fifth word keeps the player's ruler from dying of old age.
+  uint32_t m_dwEventFlags[5] = {};
+  uint32_t m_dwOptionFlags = 1;
+  CPoint2i m_ptObjectDrift{0, 0};
+  float m_fDriftingChance = 0.0f;
+  CWrldAnimatedObjList m_animatedObjList;
+  CDate m_dateEvent{1, 0, 1, 0, 0};
+  int32_t m_nWatchedArmyID = -1;
+  int32_t m_nBodyDoubleUntilYear = -1;
+  int32_t m_nRandomSeed = 0;
+  CTreatyList m_treatyList;
+  int32_t m_nStoredValue = 0;
+  int32_t m_aTotals[4] = {};
+  CIntList m_listChosenPersonIDs;
+  uint32_t m_aWordsA[5] = {};
+  int32_t m_aWordsB[4] = {};
+  CTerritoryList m_territoryList2;
+  CPersonList m_extraPersonList;  // full records; the persons of a network battle
+  CCampaignInterface* m_pCampaignInterface = nullptr;  // not stored
+  bool m_bOwnsCampaignInterface = false;               // not stored
+  int32_t m_nCampaignID;
+
+  // The battle hand-over values of the battle and campaign screens; not stored.
+  uint8_t m_bBattlePending = 0;
+  int32_t m_nBattleNationA = 0;
+  int32_t m_nBattleNationB = 0;
+  uint8_t m_bBattleFlag = 0;
+
+ private:
+  // The record's fields after the version word, for one version.
+  bool ReadFields(CFileStream& fs, int32_t nVersion);
+  bool WriteFields(CFileStream& fs);
+  // Every stored field that Reset leaves alone goes back to its value in a new campaign.
+  void ResetStoredFields();
 };
+
+// The start year of the campaign calendar in the running variant.
+int32_t CAMPAIGN_GetStartYear();

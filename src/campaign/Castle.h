@@ -86,6 +86,13 @@ class CCastle : public CTerritory {
   // join the figure with the castle economy.
   int32_t GetDefenceStrength() const;
 
+  // The point of building site 0..8 on the campaign map (the castle's position plus the site's
+  // offset in path-map cells) and in the castle-development panel. A castle or site the
+  // variant's table lacks gives a fixed point: (100, 100), or (0, 0) for a castle outside the
+  // Pemra table and for Pemra's special castle.
+  CPoint2i GetSitePosition(int nSite) const;
+  CPoint2i GetSitePanelPosition(int nSite) const;
+
   template <class Io>
   void Transfer(Io& io, int32_t nVersion);
 

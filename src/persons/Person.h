@@ -142,6 +142,15 @@ class CPerson {
   virtual bool DecideToJoinRebel(const CPerson* pLeader, int32_t nLeaderSide, int32_t nOtherSide,
                                  int nReason) const;
 
+  // Leaving the campaign. RemoveFromAllPosts clears every post the person holds (governor,
+  // reserve general, the nation's key posts and, with bArmies, his places in world armies) and
+  // leaves him free (job flag 2); a family member keeps everything. RemoveFromCampaign with a
+  // cause 1..12 is a death, 0 a removal without death; a busy count other than -1 only makes
+  // the person busy. A person who leaves is deleted, except the player's ruler, who waits in the
+  // campaign's fallen-ruler id for his successor: the caller must not use the person after it.
+  void RemoveFromAllPosts(bool bArmies);
+  int RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify);
+
   // Whether the person's parents include the id (positive ids only).
   bool IsChildOf(int32_t nPersonID) const;
   bool IsSiblingOf(const CPerson& other) const;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/CampaignLending.h"
 #include "ArmyTestSupport.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Terrain.h"
@@ -66,6 +67,7 @@ TEST_F(ArmyDrumTest, ThreeBeatsThenNoneAndSixForTheNationFeature) {
   EXPECT_EQ(drum.m_nLastUseFrame, 102) << "a refused beat changes nothing";
 
   CCampaignData campaign(1);
+  CLentToCampaign lent(campaign);
   CNation nation(1);
   nation.m_dwVariantBits |= 0x1000;
   campaign.m_nationList.Add(&nation);
@@ -176,6 +178,7 @@ TEST_F(ArmyDrumTest, ABeatLightsTheIndicatorOfDivisionsFreeOfAnAbilityForAHundre
 
 TEST_F(ArmyDrumTest, TheRulerRalliesTheFieldOnlyWithHisNationsTechnology) {
   CCampaignData campaign(1);
+  CLentToCampaign lent(campaign);
   CNation nation(1);
   campaign.m_nationList.Add(&nation);
   CDivision* d0 = m_army->FindDivision(0, false);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "support/CampaignLending.h"
 #include "battle/ReplayBttlData.h"
 #include "campaign/CampaignData.h"
 #include "command/Order.h"
@@ -50,6 +51,8 @@ void Fill(CReplayBttlData& r, CCampaignData* pCampaign) {
 
 TEST_F(ReplayBttlDataTest, RoundTripsByteForByteWithANewCampaign) {
   CCampaignData campaign(8);
+  // A loaded campaign always holds its advisors' order: so does the one written here.
+  campaign.FillShuffledOrder();
   CReplayBttlData r;
   Fill(r, &campaign);
   const std::string bytes = BytesOf(r);
@@ -113,6 +116,7 @@ TEST_F(ReplayBttlDataTest, AReplayWithoutCampaignIsNotWritten) {
 TEST_F(ReplayBttlDataTest, GeneralsAreLinkedThroughTheListOfTheBattleKind) {
   for (int32_t kind : {1, 2}) {
     CCampaignData campaign(8);
+    CLentToCampaign lent(campaign);
     CPerson inList, inExtra;
     inList.m_nID = 100;
     inExtra.m_nID = 100;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/CampaignLending.h"
 #include "battlefield/BattleResults.h"
 #include "campaign/CampaignData.h"
 #include "nations/Nation.h"
@@ -153,6 +154,7 @@ TEST(BattleResultsTest, ARulerGainsBaseMeritAndALostBattleNeverRaisesPopularity)
       ScopedGameFlags flags;
       SetVariantFlag(v);
       CCampaignData campaign(1);
+      CLentToCampaign lent(campaign);
       CNation nation(3);
       nation.m_pCampaignData = &campaign;
       campaign.m_nationList.Add(&nation);

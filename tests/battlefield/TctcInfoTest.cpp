@@ -90,6 +90,8 @@ TEST_F(TctcInfoTest, ANewRecordHoldsItsDefaults) {
 
 TEST_F(TctcInfoTest, WithACampaignVersionFourRoundTripsByteForByte) {
   CCampaignData campaign(12);
+  // A loaded campaign always holds its advisors' order: so does the one written here.
+  campaign.FillShuffledOrder();
   CTctcInfo t;
   Fill(t);
   t.m_pCampaignData = &campaign;

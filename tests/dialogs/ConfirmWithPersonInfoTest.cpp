@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CampaignLending.h"
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -61,6 +62,7 @@ struct Realm {
     }
   }
   CCampaignData campaign;
+  CLentToCampaign lent{campaign};
   CNation nation{1};
   CPerson rebel;
   CCastleList candidates;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "support/CampaignLending.h"
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -43,6 +44,7 @@ struct Court {
     stranger.m_nBaseCastleID = 5;
   }
   CCampaignData campaign;
+  CLentToCampaign lent{campaign};
   CNation nation{1};
   CCastle castle{5};
   CPerson ruler, spouse, child, stranger;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CampaignLending.h"
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
@@ -38,7 +39,9 @@ class MessageWithOptionsTest : public DialogTest {
   // Nations 0..n-1 of one campaign, flag = id % 10, each with a ruler named by the sample's one
   // person name; names that the sample's texts do not know.
   void MakeNations(int n) {
+    m_lent.reset();
     m_campaign = std::make_unique<CCampaignData>(1);
+    m_lent = std::make_unique<CLentToCampaign>(*m_campaign);
     for (int i = 0; i < n; ++i) {
       auto nation = std::make_unique<CNation>(i);
       nation->m_nFlagID = i % sampledata::kSampleFlagCount;
@@ -73,6 +76,7 @@ class MessageWithOptionsTest : public DialogTest {
   }
 
   std::unique_ptr<CCampaignData> m_campaign;
+  std::unique_ptr<CLentToCampaign> m_lent;
   std::vector<std::unique_ptr<CNation>> m_nations;
   std::vector<std::unique_ptr<CPerson>> m_persons;
 };

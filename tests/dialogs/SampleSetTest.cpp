@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/CampaignLending.h"
 #include "DialogTestSupport.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -47,6 +48,7 @@ TEST_F(SampleSetTest, EveryDialogOpensFromTheSampleSet) {
   NewLog();
 
   CCampaignData campaign(1);
+  CLentToCampaign lent(campaign);
   CNation nation(1), other(2);
   for (CNation* n : {&nation, &other}) {
     n->m_pCampaignData = &campaign;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "support/CampaignLending.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "engine2d/image/MyImage.h"
@@ -115,6 +116,7 @@ TEST_F(PersonIconsTest, FractionFrames) {
 
 TEST_F(PersonIconsTest, StatusTextIds) {
   CCampaignData campaign(1);
+  CLentToCampaign lent(campaign);
   CCastle castle(40);
   campaign.m_castleList.Add(&castle);
 
@@ -238,6 +240,7 @@ TEST_F(PersonIconsTest, ShortDisplayNames) {
   manager.GetTextBlock(4)->SetText(u"Bertrandus");
   manager.GetTextBlock(5)->SetText(u"Cai Wen Ji");
   CCampaignData campaign(0);
+  CLentToCampaign lent(campaign);
 
   // A historical person of the Brask build: the short-name text key.
   CPerson hist;
@@ -292,6 +295,7 @@ TEST_F(PersonIconsTest, PortraitWithItsIconsInADialog) {
   persons.SetAt("Aldo", 3);
 
   CCampaignData campaign(0);
+  CLentToCampaign lent(campaign);
   CPerson ruler, wife, son, cousin, stranger;
   ruler.m_nID = 1;
   ruler.m_dwJobFlag = PERSON_JOB_RULER;

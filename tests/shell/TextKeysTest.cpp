@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/CampaignLending.h"
 #include "campaign/CampaignData.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
@@ -160,6 +161,7 @@ TEST_F(TextKeysTest, TerrainDataNamesPerVariant) {
 TEST_F(TextKeysTest, NameTextKeyOfAPerson) {
   g_dwGameFlags2 = 0;
   CCampaignData campaign(7);
+  CLentToCampaign lent(campaign);
   CPerson p;
   p.m_nID = 1234;
   EXPECT_STREQ(p.GetNameTextKey(), "123401-1");  // no campaign data
@@ -183,6 +185,7 @@ TEST_F(TextKeysTest, DisplayNamesFromTheMaps) {
   m_persons.SetAt("Full_Aldo", 5);
   m_persons.SetAt("100010", 6);  // a numeric name text key (campaign 0 in this build)
   CCampaignData campaign(7);
+  CLentToCampaign lent(campaign);
 
   // The tag found in the map: its text.
   NamedPerson aldo("Full_Aldo", "P_Aldo", "F_Brask");

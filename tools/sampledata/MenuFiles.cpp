@@ -1,3 +1,4 @@
+#include "campaign/CampaignDataList.h"
 #include "sampledata/MenuFiles.h"
 
 #include <chrono>
@@ -24,7 +25,6 @@ namespace sampledata {
 namespace {
 
 constexpr int32_t kFormationDatabaseId = 3728;
-constexpr int32_t kEmptyCampaignListFormat = 201;
 
 bool MenuFail(const std::string& path, std::string* error) {
   if (error) *error = path;
@@ -118,11 +118,11 @@ bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
     const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
     if (descriptorRel.empty() || campaignRel.empty()) continue;  // no slots in this table
     {
-      // The least campaign list: the format word and no campaign.
+      // A campaign list without campaign (the sample campaign fills the slots later).
       CFileStream fs;
       if (!OpenInDir(fs, dir, campaignRel.c_str(), error)) return false;
-      if (!fs.WriteInt(kEmptyCampaignListFormat) || !fs.WriteInt(0))
-        return MenuFail(campaignRel, error);
+      CCampaignDataList empty;
+      if (!empty.Write(fs) || fs.HasError()) return MenuFail(campaignRel, error);
     }
     CSavedGameSlotInfo info;
     info.m_strSlotName.AssignText(SampleSlotName(nSlot));

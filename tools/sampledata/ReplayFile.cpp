@@ -19,6 +19,8 @@ bool WriteReplayFile(const std::string& dir, std::string* error) {
   CReplayBttlData replay;
   BuildSampleBattleSetup(replay);
   CCampaignData campaign(kSampleReplayCampaignID);
+  // A loaded campaign always holds its advisors' order: so does the one written here.
+  campaign.FillShuffledOrder();
   replay.m_pCampaignData = &campaign;
   replay.m_nReplaySeed = replay.m_nRandomSeed;
   replay.m_nLocalArmy = 0;

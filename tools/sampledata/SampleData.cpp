@@ -15,6 +15,7 @@
 #include "sampledata/MenuFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/ReplayFile.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -65,7 +66,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
-      WriteCampaignDialogFiles,
+      WriteCampaignDialogFiles, WriteCampaignFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -1,0 +1,27 @@
+// The person, nation and castle rules that the campaign's own operations rely on: the
+// ruler's post, and moving a person into a castle. They are kept small and in one place so that
+// the campaign's passes read the same answers everywhere.
+#pragma once
+
+#include <cstdint>
+
+class CCampaignData;
+class CCastle;
+class CNation;
+class CPerson;
+
+// The age around which the person's death of old age becomes likely.
+int CAMPAIGN_GetLifeExpectancy(const CPerson& person);
+// The id of the nation's ruler, -1 without nation or ruler.
+int32_t CAMPAIGN_GetRulerID(const CNation* pNation);
+// The person becomes the nation's ruler (job flag 16, the ruler's post); null leaves the post
+// empty.
+void CAMPAIGN_SetRuler(CNation& nation, CPerson* pPerson);
+// True while the campaign screen is the current mode.
+bool CAMPAIGN_IsScreenCurrent();
+// The person's base castle becomes the castle: he leaves the lists of his old castle and joins
+// the castle's person list (once).
+void CAMPAIGN_RebasePerson(CPerson& person, CCastle& castle);
+// The person becomes a general of the castle's reserve: rebased there, without posts, job flag
+// 1. Nothing for a person already in that reserve.
+void CAMPAIGN_TransferPerson(CCastle& castle, CPerson& person);

@@ -1,0 +1,103 @@
+// A person leaves his posts, or the campaign.
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignInterface.h"
+#include "campaign/CampaignSupport.h"
+#include "campaign/Castle.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+
+namespace {
+
+constexpr int32_t CAUSE_FIRST_DEATH = 1;
+constexpr int32_t CAUSE_LAST_DEATH = 12;
+constexpr int32_t CAUSE_KILLED_IN_BATTLE = 9;
+
+// Takes the person out of every army of the list that holds him; an army left empty is deleted
+// through its campaign.
+void LeaveArmies(CPerson& person, CWorldArmyList& armies) {
+  std::vector<CWorldArmy*> held;
+  for (CWorldArmy* pArmy : armies.m_lstArmies)
+    if (pArmy && pArmy->m_listPersons.Contains(&person)) held.push_back(pArmy);
+  for (CWorldArmy* pArmy : held) {
+    pArmy->m_listPersons.RemovePerson(&person);
+    if (pArmy->m_nCommanderID == person.m_nID) pArmy->m_nCommanderID = -1;
+    if (pArmy->m_listPersons.GetCount() == 0 && pArmy->m_pCampaignData)
+      pArmy->m_pCampaignData->DeleteWorldArmy(pArmy);
+  }
+  if (!held.empty()) person.m_nWorldArmyID = -1;
+}
+
+}  // namespace
+
+void CPerson::RemoveFromAllPosts(bool bArmies) {
+  if (m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER) return;
+  if (CCastle* pCastle = GetBaseCastle()) {
+    if (pCastle->m_pGovernor == this) pCastle->m_pGovernor = nullptr;
+    pCastle->m_listReserveGenerals.RemovePerson(this);
+    if (bArmies) LeaveArmies(*this, pCastle->m_listArmies);
+  }
+  if (CNation* pNation = GetNation()) {
+    for (CPerson*& pHolder : pNation->m_apKeyPosts)
+      if (pHolder == this) pHolder = nullptr;
+    LeaveArmies(*this, pNation->m_listWorldArmies);
+  }
+  m_dwJobFlag = PERSON_JOB_FREE;
+}
+
+int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify) {
+  const bool bDeath = nCause >= CAUSE_FIRST_DEATH && nCause <= CAUSE_LAST_DEATH;
+  CNation* pNation = GetNation();
+  if (bDeath) {
+    if (nCause == CAUSE_KILLED_IN_BATTLE && m_nPopularity > 200 && pNation) {
+      // A popular general's death costs his ruler some of his standing.
+      if (CPerson* pRuler = pNation->GetRuler(false); pRuler && pRuler != this &&
+          m_nPopularity / (pRuler->m_nPopularity + 1.0) > 0.5)
+        pRuler->AdjustPopularity(-m_nPopularity / 10, 4);
+    }
+    nBusyTurns = -1;
+  }
+  m_nBusyTurns = nBusyTurns;
+  if (nBusyTurns != -1) return 0;
+
+  const bool bWasRuler = pNation && CAMPAIGN_GetRulerID(pNation) == m_nID;
+  CCampaignData* pCampaign = m_pCampaignData;
+  if (bDeath) {
+    CPerson* pSpouse =
+        pCampaign && m_nSpouseID != -1 ? pCampaign->m_personList.FindById(m_nSpouseID) : nullptr;
+    if (pSpouse && pSpouse != this) {
+      if (pSpouse->m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER)
+        pSpouse->RemoveFromCampaign(0, -1, bNotify);
+      else
+        pSpouse->m_nSpouseID = -1;
+    }
+    m_bAlive = false;
+    m_nDeathYear = pCampaign ? pCampaign->m_date.m_nYear : m_nDeathYear;
+    m_nBusyTurns = -1;
+  }
+  m_nRemovalCause = nCause;
+  if (bNotify && pCampaign)
+    if (CCampaignInterface* pInterface = pCampaign->GetCampaignInterface())
+      pInterface->OnPersonDied(this, nCause);
+
+  CCastle* pCastle = GetBaseCastle();
+  RemoveFromAllPosts(true);
+  if (pCastle) pCastle->m_personList.RemovePerson(this);
+
+  if (bWasRuler) {
+    CAMPAIGN_SetRuler(*pNation, nullptr);
+    if (pCampaign && pNation->m_nID == pCampaign->m_nPlayerNationID &&
+        pCampaign->m_nFallenPlayerRulerID == -1) {
+      // The campaign screen finishes the succession and removes him then.
+      pCampaign->m_nFallenPlayerRulerID = m_nID;
+      return 0;
+    }
+  }
+  if (pCampaign) {
+    pCampaign->m_deadPersonList.RemovePerson(this);
+    pCampaign->m_personList.RemovePerson(this, true);
+  }
+  return 0;
+}
