@@ -12,7 +12,8 @@
 # not always give), while a crash, a stuck army or any digest difference still fails. Up to nproc
 # battles run at the same time.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES] [PLAN_SEEDS]
-# PLAN_FRAMES: frames of each plan's battle (default 512; 0 skips the plans).
+# PLAN_FRAMES: frames of each plan's battle (default 1024, time for a plan that waits while the
+# enemy stands deep to see it come near; 0 skips the plans).
 # PLAN_SEEDS: the seeds of the plans' battles, "record" for the records' own (default
 # "record 1 2").
 # BUILD_A must also hold dravolen-sampledata, which writes the data the battle reads.
@@ -21,7 +22,7 @@ A=$1
 B=$2
 FRAMES=${3:-2000}
 EVERY=${4:-100}
-PLAN_FRAMES=${5:-512}
+PLAN_FRAMES=${5:-1024}
 PLAN_SEEDS=${6:-record 1 2}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

@@ -95,6 +95,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   }
   m_pBattlefield->m_nBattlefieldNumber = info.m_nBattlefieldNumber;
   InitTime(*m_pBattlefield, info);
+  InitWeather(*m_pBattlefield, info);
   {
     // The battle reads the rectangle database of its own for the pieces it builds; without it
     // they take no values of a record.

@@ -38,12 +38,14 @@ class CBattleSetup {
 
   // Builds the battle of the set-up record in the current working folder (the data folder),
   // seeding the random streams with the seed first, in the battle's order: the battlefield, the
-  // battle clock, the castle objects, the formation sets (a missing one is logged and its armies
-  // are built from an empty set), the generals, the armies (with their morale drum's uses;
-  // linked, sided and prepared), the choice of the ambient sounds, the army flags, the divisions
-  // and units placed on free ground, the armies' AI level and first orders, the firing table,
-  // the reserve divisions. A battle built before goes. False with a reason when the battlefield cannot be loaded or fewer than two armies stand; what was built
-  // so far stays and goes with the set-up. pHooks may be null.
+  // battle clock, the weather (the set-up's kind becomes the one the battle has), the castle
+  // objects, the formation sets (a missing one is logged and its armies are built from an empty
+  // set), the generals, the armies (with their morale drum's uses; linked, sided and prepared),
+  // the choice of the ambient sounds, the army flags, the divisions and units placed on free
+  // ground, the armies' AI level and first orders, the firing table, the reserve divisions. A
+  // battle built before goes. False with a reason when the battlefield cannot be loaded or fewer
+  // than two armies stand; what was built so far stays and goes with the set-up. pHooks may be
+  // null.
   // nLocalArmyID: the army of the player at this machine, -1 none.
   [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
                            CBattleSetupHooks* pHooks, std::string* pError);
@@ -51,6 +53,12 @@ class CBattleSetup {
   // date in a network battle with a campaign; otherwise the campaign's date at the set-up's hour
   // (the campaign's date itself takes that hour). The start date is the same.
   static void InitTime(CBattlefield& battlefield, CBattleInfo& info);
+  // The battle's weather, once the battlefield and its clock exist: the set-up's weather kind, or
+  // one rolled from the season's chances when the kind is 5 or the battle is a network battle
+  // (the rolled kind replaces the set-up's); the start state, a first change 100 to 500 frames
+  // in and, in the variants whose light follows the clock, one change an hour (1200 frames)
+  // until the hour after sunset. Every draw is on stream 0.
+  static void InitWeather(CBattlefield& battlefield, CBattleInfo& info);
   // Frees the battle (battlefield, generals, firing table).
   void Clear();
   int GetArmyCount() const;

@@ -39,10 +39,14 @@ bool CUnit::CanTarget(const CUnit* pOther, int nMode) const {
          !m_pBattlefield->IsLineBlocked(m_ptPosition, pOther->m_ptPosition, 1, 1);
 }
 
+// The line test reads the ground's cells, and a wall top stands on cells the ground marks as
+// blocked: a unit on the wall layer would see nobody from there, nor be seen. It looks over the
+// ground's obstacles and is seen over them, as it is targeted over them.
 bool CUnit::HasLineOfSightTo(const CUnit* pOther) const {
   if (!pOther) return false;
+  if (GetLayer() == 2 || pOther->GetLayer() == 2) return true;
   return !m_pBattlefield ||
-         !m_pBattlefield->IsLineBlocked(m_ptPosition, pOther->m_ptPosition, GetLayer(), 1);
+         !m_pBattlefield->IsLineBlocked(m_ptPosition, pOther->m_ptPosition, 1, 1);
 }
 
 namespace {

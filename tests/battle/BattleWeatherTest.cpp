@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "battle/BattleSetup.h"
 #include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
 #include "shell/GameFlags.h"
@@ -31,6 +34,7 @@ class BattleWeatherTest : public WorkDirTest {
     ASSERT_TRUE(battle.Load(options, &error)) << error;
   }
   static void StartWeather(CBattlefield& bf, int nPrecipType) {
+    bf.m_Weather.Reset();
     CWeatherState start;
     start.m_nFrame = 0;
     start.m_ptWind = CPoint2i(40, -25);
@@ -134,6 +138,114 @@ TEST_F(BattleWeatherTest, ProjectilesFlyInTheBattleFrameUntilTheyLand) {
   // Launch value 100 at 40 degrees: about 22 steps over level ground.
   EXPECT_GT(frames, 15);
   EXPECT_LT(frames, 30);
+}
+
+// The weather the set-up gives a battle, by the record's weather kind, the kind of battle and the
+// ground: the kind it ends with, the precipitation, and the start fog density, which is the
+// kind's density raised by 0 to 25 %.
+TEST_F(BattleWeatherTest, TheSetUpStartsTheWeatherOfTheRecordsKindOrRollsIt) {
+  battlesim::CHeadlessBattle battle;
+  Load(battle);
+  CBattlefield& bf = *battle.m_pBattlefield;
+  bf.m_Info.m_fFogDensity = 0.004f;
+  struct Case {
+    const char* name;
+    int nKind;
+    int nBattleType;
+    int nGround;
+    int nKindAfter;
+    int nPrecipType;
+    float fPrecip;
+    float fDensity;
+  } cases[] = {
+      {"clear", 0, 0, 2, 0, 2, 0.0f, 0.00007f},
+      {"fog", 1, 0, 2, 1, 2, 0.0f, 0.0018f},
+      {"snow", 2, 0, 2, 2, 1, 0.8f, 0.0003f},
+      {"overcast", 4, 0, 2, 4, 2, 0.0f, 0.0005f},
+      // Without a campaign and off the network the season gives no chances: clear.
+      {"rolled outside a campaign", 5, 0, 2, 0, 2, 0.0f, 0.00007f},
+      // A network battle rolls whatever its record names; a dry field always rolls clear.
+      {"network battle on a dry field", 3, 2, 1, 0, 2, 0.0f, 0.0001f},
+      {"unknown kind: the battlefield's fog", 9, 0, 2, 9, 2, 0.0f, 0.004f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBattleInfo info;
+    info.m_nWeather = c.nKind;
+    info.m_nBattleType = c.nBattleType;
+    info.m_pCampaignData = nullptr;
+    bf.m_Info.m_nClimate = c.nGround;
+    bf.m_Weather.Reset();
+    CBattleSetup::InitWeather(bf, info);
+    const CWeatherParams& w = bf.m_Weather;
+    EXPECT_EQ(info.m_nWeather, c.nKindAfter);
+    EXPECT_EQ(w.m_nWeatherKind, c.nKindAfter);
+    EXPECT_EQ(w.m_nPrecipitationType, c.nPrecipType);
+    EXPECT_FLOAT_EQ(w.m_Start.m_fPrecipAmount, c.fPrecip);
+    EXPECT_GE(w.m_Start.m_fFogDensity, c.fDensity * 0.9999f);
+    EXPECT_LE(w.m_Start.m_fFogDensity, c.fDensity * 1.2501f);
+    EXPECT_EQ(w.m_Start.m_nFrame, 0);
+    EXPECT_LT(w.m_Start.m_fVisibility, 1.0f) << "fog always lowers the visibility a little";
+    EXPECT_GE(w.m_Start.m_ptWind.m_nX, -50);
+    EXPECT_LE(w.m_Start.m_ptWind.m_nX, 50);
+    ASSERT_FALSE(w.m_lstUpcomingStates.IsEmpty());
+    const CWeatherState& first = *w.m_lstUpcomingStates.m_lstStates.front();
+    EXPECT_GE(first.m_nFrame, 100);
+    EXPECT_LE(first.m_nFrame, 500);
+    if (c.nKind != 9) {
+      EXPECT_EQ(first.m_ptWind, w.m_Start.m_ptWind) << "the wind holds";
+    }
+  }
+}
+
+// Where the light follows the clock the weather changes every hour until the hour after sunset,
+// 1200 frames apart; elsewhere it changes once. Snow keeps falling in every state.
+TEST_F(BattleWeatherTest, TheWeatherChangesHourlyUntilAfterSunsetWhereTheLightFollowsTheClock) {
+  battlesim::CHeadlessBattle battle;
+  Load(battle);
+  CBattlefield& bf = *battle.m_pBattlefield;
+  bf.m_DateA = CDate(2006, 7, 3, 10, 0);
+  const int nSunset = bf.m_DateA.GetSunsetHour();
+  ASSERT_GT(nSunset, 10);
+  for (uint32_t variant : {GAMEFLAG_BRASK, GAMEFLAG_ULVO}) {
+    SCOPED_TRACE(variant == GAMEFLAG_BRASK ? "hourly" : "once");
+    ScopedGameFlags flags(variant);
+    CBattleInfo info;
+    info.m_nWeather = 2;
+    info.m_nBattleType = 0;
+    info.m_pCampaignData = nullptr;
+    bf.m_Weather.Reset();
+    CBattleSetup::InitWeather(bf, info);
+    const auto& states = bf.m_Weather.m_lstUpcomingStates.m_lstStates;
+    // Hours 11 .. sunset + 1 after the first change.
+    const size_t expected = variant == GAMEFLAG_BRASK ? 1 + static_cast<size_t>(nSunset + 1 - 10) : 1;
+    ASSERT_EQ(states.size(), expected);
+    for (auto it = std::next(states.begin()); it != states.end(); ++it) {
+      EXPECT_EQ((*it)->m_nFrame, (*std::prev(it))->m_nFrame + 1200);
+      EXPECT_FLOAT_EQ((*it)->m_fPrecipAmount, 0.8f);
+    }
+    EXPECT_EQ(bf.m_DateA.m_nHour, 10) << "the battle clock itself stays";
+  }
+}
+
+// The record's weather reaches the battle: in snow the drops fall and the battle's digests show
+// a weather other than clear weather's from the first frame on.
+TEST_F(BattleWeatherTest, ABattleInSnowDiffersFromOneInClearWeather) {
+  std::string digests[2];
+  for (int i = 0; i < 2; ++i) {
+    battlesim::CHeadlessBattle battle;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.nWeather = i == 0 ? 0 : 2;
+    std::string error;
+    ASSERT_TRUE(battle.Load(options, &error)) << error;
+    EXPECT_EQ(battle.m_pBattlefield->m_Weather.m_nPrecipitationType, i == 0 ? 2 : 1);
+    for (int f = 1; f <= 100; ++f) battle.RunFrame();
+    digests[i] = battle.GetDigest();
+  }
+  EXPECT_NE(digests[1].find("weather.state=precip=0x1.9999"), std::string::npos)
+      << "snow shows 0.8 of its drops";
+  EXPECT_EQ(digests[0].find("weather.state=precip=0x1.9999"), std::string::npos);
 }
 
 }  // namespace

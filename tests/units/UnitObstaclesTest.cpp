@@ -101,6 +101,39 @@ TEST_F(UnitObstaclesTest, TargetingAndSightFollowTheLineTestAndTheWallLayer) {
   EXPECT_TRUE(east->CanTarget(onWall, 1));
 }
 
+// Sight over the castle: the walls and the keep hide the ground behind them, open ground hides
+// nothing, and a unit on the wall walk or a tower top looks over the ground's obstacles both ways.
+TEST_F(UnitObstaclesTest, SightOverWallsTowersAndOpenGround) {
+  struct Case {
+    const char* name;
+    CPoint2i from;
+    uint32_t dwFromState;
+    CPoint2i to;
+    uint32_t dwToState;
+    bool bSees;
+  } cases[] = {
+      {"open ground south of the castle", {2000, 6400}, 0, {2400, 6000}, 0, true},
+      {"inside, across the keep", {3200, 4000}, 0, {4800, 4000}, 0, false},
+      {"inside, out through the south wall", {3400, 4800}, 0, {3400, 5600}, 0, false},
+      {"outside, in through the south wall", {3400, 5600}, 0, {3400, 4800}, 0, false},
+      {"the wall walk, out over its wall", {3400, 5160}, 0x10, {3400, 5600}, 0, true},
+      {"outside, up at the wall walk", {3400, 5600}, 0, {3400, 5160}, 0x10, true},
+      {"the wall walk, down into the castle", {3400, 5160}, 0x10, {3400, 4800}, 0, true},
+      {"a corner tower's top, out over the walls", {2840, 5160}, 0x10, {2500, 5600}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CUnit* from = Put(c.from, c.dwFromState);
+    CUnit* to = Put(c.to, c.dwToState);
+    EXPECT_EQ(from->HasLineOfSightTo(to), c.bSees);
+    // Sight and targeting agree.
+    EXPECT_EQ(from->CanTarget(to, 1), c.bSees);
+    if (!c.dwFromState && !c.dwToState) {
+      EXPECT_EQ(m_bf->IsLineBlocked(c.from, c.to, 1, 1), !c.bSees) << "the ground's line test";
+    }
+  }
+}
+
 // What a unit does about a lowered flag within 100 of it, by its side and kind.
 TEST_F(UnitObstaclesTest, FlagsInTheWayAreRaisedShotOrTaken) {
   CTerrain* flag = FindKind(TERRAIN_ARMY_FLAG);

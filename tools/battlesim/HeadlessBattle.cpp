@@ -35,6 +35,7 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
     }
   }
   if (!options.strBattlefield.empty()) m_Info.m_strBattlefieldName.AssignText(options.strBattlefield.c_str());
+  if (options.nWeather >= 0) m_Info.m_nWeather = options.nWeather;
   return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
                pError);
 }

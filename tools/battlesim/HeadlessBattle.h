@@ -25,6 +25,8 @@ struct SOptions {
   int nEvery = 100;
   // Below 0: the record's seed.
   int64_t nSeed = -1;
+  // Below 0: the record's weather kind.
+  int nWeather = -1;
 };
 
 class CHeadlessBattle : public CBattleSetup {

@@ -68,6 +68,17 @@ const char kUsage[] =
     "variant plan gave no order) or an army was stuck: no order to any of its divisions and no\n"
     "unit of it moving for 240 frames while it could still fight and the battle was not over.\n";
 
+// A weather kind by its name or its number.
+bool ParseWeather(const char* s, int* pKind) {
+  static const char* const kNames[] = {"clear", "fog", "snow", "rain", "overcast", "rolled"};
+  for (int i = 0; i < 6; ++i)
+    if (!std::strcmp(s, kNames[i]) || (s[0] == '0' + i && !s[1])) {
+      *pKind = i;
+      return true;
+    }
+  return false;
+}
+
 bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
   char* end = nullptr;
   const long long v = std::strtoll(s, &end, 10);
@@ -118,6 +129,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
       options.nSeed = v;
+      ++i;
+    } else if (!std::strcmp(a, "--weather") && hasValue && ParseWeather(argv[i + 1], &options.nWeather)) {
       ++i;
     } else if (!std::strcmp(a, "--plan") && hasValue && battlesim::CPlanRun::FindPlan(argv[i + 1], nullptr)) {
       strPlan = argv[++i];
