@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgUserInput.h"
 #include "dialogs/DialogParts.h"
@@ -20,13 +21,12 @@
 #include "platform/FileSystem.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
 
 namespace {
 
 // The campaign list of a slot: the list format with an index, one campaign.
-constexpr int32_t kCampaignListFormat = 201;
-constexpr int32_t kCampaignListHeaderBytes = 16;  // format, count, one index entry
 // A nation without a flag picture shows this one.
 constexpr int32_t kSaveNoFlag = 62;
 // The messages to the player when a save cannot be made.
@@ -45,7 +45,9 @@ const CDDDlgSaveGame::SSaveLayout kBraskLayout = {"LOCALTEXT_Brask_CMN_DELETE_SA
                                                   true,
                                                   true,
                                                   true,
-                                                  false};
+                                                  false,
+                                                 "LOCALTEXT_Brask_WRLD_GAMEMENU_",
+                                                 true};
 const CDDDlgSaveGame::SSaveLayout kUlvoLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
                                                  "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
                                                  "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
@@ -56,7 +58,9 @@ const CDDDlgSaveGame::SSaveLayout kUlvoLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVE
                                                  true,
                                                  true,
                                                  false,
-                                                 false};
+                                                 false,
+                                                 "LOCALTEXT_Irda_WRLD_GAMEMENU_",
+                                                 true};
 const CDDDlgSaveGame::SSaveLayout kIrdaLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVED_SLOT",
                                                  "LOCALTEXT_Irda_OPTIONS_SAVE_CONFIRM_OVERWRITE",
                                                  "LOCALTEXT_Irda_OPTIONS_SAVE_SLOT_NAME_PROMPT",
@@ -67,20 +71,44 @@ const CDDDlgSaveGame::SSaveLayout kIrdaLayout = {"LOCALTEXT_Irda_CMN_DELETE_SAVE
                                                  false,
                                                  false,
                                                  false,
-                                                 true};
+                                                 true,
+                                                 "LOCALTEXT_Irda_WRLD_GAMEMENU_",
+                                                 false};
 
 int32_t SaveTextIndexOf(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
 }
 
-// The campaign as a list of one, in the list format with its index.
+// The campaign as a list of one; the list only borrows it.
 bool WriteCampaignList(CFileStream& fs, CCampaignData& campaign) {
-  bool ok = fs.WriteInt(kCampaignListFormat);
-  ok = fs.WriteInt(1) && ok;
-  ok = fs.WriteInt(campaign.m_nCampaignID) && ok;
-  ok = fs.WriteInt(kCampaignListHeaderBytes) && ok;
-  ok = campaign.Write(fs) && ok;
-  return ok && !fs.HasError();
+  CCampaignDataList list;
+  list.Add(&campaign);
+  const bool ok = list.Write(fs) && !fs.HasError();
+  list.Clear(false);
+  return ok;
+}
+
+// The text of a localised key, or empty.
+std::u16string TextOfKey(const std::string& strKey) {
+  const CTextBlock* p =
+      g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(strKey.c_str()) : nullptr;
+  return p && p->GetTextLength() > 0 ? std::u16string(p->GetText()) : std::u16string();
+}
+
+// The campaign's date as a slot shows it: era and year, and in some layouts the month.
+std::u16string CampaignDateText(const CDate& date, const CDDDlgSaveGame::SSaveLayout& layout) {
+  const std::string strKeys = layout.pszDateKeys;
+  std::u16string text = TextOfKey(strKeys + (date.m_nYear < 0 ? "BCE_PREFIX" : "AD_PREFIX"));
+  if (!(g_dwGameFlags & 0x200)) text += u' ';
+  // A year read from a file may be any number: its magnitude is taken wide.
+  const int64_t nYear = date.m_nYear;
+  for (char c : std::to_string(nYear < 0 ? -nYear : nYear)) text += static_cast<char16_t>(c);
+  if (layout.bDateWithMonth) {
+    text += (g_dwGameFlags & 0x200) ? u"," : u", ";
+    if (date.m_nMonth >= 0 && date.m_nMonth < 12)
+      text += TextOfKey(strKeys + "MONTH" + std::to_string(date.m_nMonth + 1));
+  }
+  return text;
 }
 
 // Writes a file under a temporary name beside its place; the name written, or empty when the
@@ -127,9 +155,7 @@ bool CDDDlgSaveGame::IsAnySlotUsed() const {
 
 CNation* CDDDlgSaveGame::FindPlayerNation() const {
   if (!m_pCampaignData) return nullptr;
-  for (CNation* p : m_pCampaignData->m_nationList.m_lstNations)
-    if (p && !p->m_bAIControlled) return p;
-  return nullptr;
+  return m_pCampaignData->m_nationList.GetNationByID(m_pCampaignData->m_nPlayerNationID);
 }
 
 void CDDDlgSaveGame::OnSlotDoubleClick(const CPoint2i& pt) {
@@ -223,6 +249,8 @@ bool CDDDlgSaveGame::WriteSaveSlotDescriptor(int nSlot, CSavedGameSlotInfo* pInf
   }
   pInfo->m_nNationID = pNation->m_nID;
   pInfo->m_nNationColor = pNation->m_nColourID;
+  if (m_layout.bMissionNumber) pInfo->m_nMissionNumber = m_pCampaignData->m_nMissionNumber;
+  pInfo->m_wstrCampaignDate.Assign(CampaignDateText(m_pCampaignData->m_date, m_layout).c_str());
 
   // Both files beside their places first; the slot changes only once both are whole.
   const std::string strCampaign = plat::ResolvePath(SAVEDSLOT_GetCampaignPath(nSlot));

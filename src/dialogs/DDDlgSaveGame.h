@@ -62,6 +62,8 @@ class CDDDlgSaveGame : public CDDDlgLoadGame {
     bool bVariantEntryBar;  // the entry bar's picture stands in the variant's folder
     bool bFullRulerName;    // the descriptor names the ruler in full, else short
     bool bDateWithMonth;    // the campaign date carries the month
+    const char* pszDateKeys;  // the start of the era and month keys of the campaign date
+    bool bMissionNumber;      // the descriptor keeps the campaign's mission number
   };
 
  protected:

@@ -51,6 +51,9 @@ class SaveGameTest : public DialogTest {
     m_ruler.m_nNationID = kNationID;
     m_ruler.m_dwJobFlag = PERSON_JOB_RULER;
     m_campaign.m_personList.AddTail(&m_ruler);
+    m_campaign.m_nPlayerNationID = kNationID;
+    m_campaign.m_nMissionNumber = 7;
+    m_campaign.m_date = CDate(-12, 2, 1, 0, 0);
   }
   void TearDown() override {
     m_campaign.m_personList.m_lstPersons.clear();
@@ -139,6 +142,10 @@ TEST_F(SaveGameTest, EachSlotSavedByTheDialogLoadsBackAndSavesAgainToTheSameByte
       EXPECT_EQ(info.m_nNationID, kNationID);
       EXPECT_EQ(info.m_nNationColor, 3);
       EXPECT_EQ(info.m_nRulerID, kRulerID);
+      // The Irda layout keeps no mission number and names the month.
+      EXPECT_EQ(info.m_nMissionNumber, v == EGameVariant::Irda ? -1 : 7);
+      EXPECT_EQ(std::u16string(info.m_wstrCampaignDate.GetString()),
+                v == EGameVariant::Irda ? u"BC 12, March" : u"BC 12");
       EXPECT_NE(std::string(info.m_strNationFlagImage.GetString()).find("NationFlag005.bmp"),
                 std::string::npos);
       EXPECT_NE(std::string(info.m_strRulerPortraitImage.GetString()).find("Mini.bmp"),
@@ -264,7 +271,7 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenTellsThePlayerAndKeepsTheOldFiles) 
 }
 
 TEST_F(SaveGameTest, WithoutTheNationOfThePlayerNothingIsSavedAndThePlayerIsTold) {
-  m_nation.m_bAIControlled = true;
+  m_campaign.m_nPlayerNationID = kNationID + 1;  // no nation of the campaign
   auto d = Open(EGameVariant::Brask);
   Settle(*d);
   SaveAs(*d, 0, "Nothing");

@@ -257,6 +257,23 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
      "comes from the songs of the soldiers who fought beside him, and from the stones set up "
      "where he fell; the scribes of the court wrote down only his name and the year of his "
      "last battle."},
+    // The campaign date of a saved slot: era and, in the Irda layout, the month.
+    {"LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", "BC"},
+    {"LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", "AD"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_BCE_PREFIX", "BC"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_AD_PREFIX", "AD"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH1", "January"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH2", "February"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH3", "March"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH4", "April"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH5", "May"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH6", "June"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH7", "July"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH8", "August"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH9", "September"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH10", "October"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH11", "November"},
+    {"LOCALTEXT_Irda_WRLD_GAMEMENU_MONTH12", "December"},
     // The save dialog and the pause menu.
     {"LOCALTEXT_Irda_SAVEGAME_SAVEGAMETITLE", "Save the game"},
     {"LOCALTEXT_Brask_OPTIONS_SAVE_CONFIRM_OVERWRITE", "Save over this game?"},
