@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "campaign/CastleList.h"
+#include "foundation/math/Date.h"
 #include "nations/NationList.h"
 #include "persons/PersonList.h"
 
@@ -34,4 +35,7 @@ class CCampaignData {
   CPersonList m_personList;       // all living persons
   CPersonList m_extraPersonList;  // the second person list (the persons of a network battle)
   CNationList m_nationList;       // all nations
+  CDate m_date{1548, 0, 1, 0, 0};  // the campaign's current date
+  CPersonList m_listChangedPersons;  // persons changed this turn; not owning
+  int32_t m_nPlayerNationID = -1;
 };

@@ -29,4 +29,9 @@ class CCastle {
   CPerson* m_pGovernor = nullptr;  // not owned; null without governor
   int32_t m_nDefenceStrength = 0;
   bool m_bSpecial = false;
+  int32_t m_nCulture = 0;                 // culture number 1..9
+  int32_t m_nSpecialUnitID = -1;          // unit type 8 may be raised while not -1
+  double m_adReligionShare[3] = {};       // population share of each religion
+  CPersonList m_listReserveGenerals;      // generals not in an army; not owning
+  int32_t m_nNationID = -1;               // the owner
 };

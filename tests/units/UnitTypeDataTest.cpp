@@ -10,7 +10,7 @@
 #include "support/TempWorkDir.h"
 #include "units/Unit.h"
 #include "units/UnitTypeData.h"
-#include "units/UnitsDefine.h"
+#include "units/records/UnitsDefine.h"
 
 namespace {
 class UnitTypeDataTest : public WorkDirTest {

@@ -1,4 +1,4 @@
-#include "units/UnitsDefine.h"
+#include "units/records/UnitsDefine.h"
 
 namespace {
 // The shared percent-to-factor conversion: p x 0.01 + 0.5.
