@@ -48,14 +48,16 @@ bool CPerson::IsChild(bool bCountUnborn) const {
 }
 
 int CPerson::AdjustLoyalty(int nAmount) {
-  m_nLoyalty = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(m_nLoyalty) + nAmount, 1, 99));
+  m_nLoyalty =
+      static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(m_nLoyalty) + nAmount, 1, 99));
   return m_nLoyalty;
 }
 
 CPerson* CPerson::GetSuperior() const {
   if (m_pSuperior) return m_pSuperior;
-  return m_pCampaignData && m_nSuperiorID > 0 ? m_pCampaignData->m_personList.FindById(m_nSuperiorID)
-                                              : nullptr;
+  return m_pCampaignData && m_nSuperiorID > 0
+             ? m_pCampaignData->m_personList.FindById(m_nSuperiorID)
+             : nullptr;
 }
 
 bool CPerson::IsStatusValid() const {

@@ -65,7 +65,7 @@ void CPerson::AdjustSatisfaction(int nAmount, int nCause) {
   CNation* pNation = GetNation();
   CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
   if (pRuler) {
-    CPerson* pPrime = pNation->GetKeyPost(NATION_POST_PRIME_MINISTER);
+    CPerson* pPrime = pNation->GetPrimeMinister(false);
     int p = nAmount;
     if (GAME_IsIrda()) {
       const int k = pNation->m_castleList.GetCount() + 5;
@@ -101,7 +101,8 @@ void CPerson::AdjustSatisfaction(int nAmount, int nCause) {
 }
 
 int CPerson::GetPopularity(bool bWithItems) const {
-  int64_t v = int64_t{m_reward.GetMeritValue(true)} / 10 + GetPopularityBonusByTitle() + m_nPopularity;
+  int64_t v =
+      int64_t{m_reward.GetMeritValue(true)} / 10 + GetPopularityBonusByTitle() + m_nPopularity;
   if (v < 1) v = 1;
   if (bWithItems) v += SumItemEffect(GetOwnedItems(*this), kEffectPopularity);
   return static_cast<int>(std::min<int64_t>(v, INT32_MAX));
@@ -189,9 +190,7 @@ bool CPerson::ConfirmGovernorJob() {
   return true;
 }
 
-void CPerson::UpdatePopularityForTurn() {
-  AdjustPopularity(1, 8);
-}
+void CPerson::UpdatePopularityForTurn() { AdjustPopularity(1, 8); }
 
 uint32_t CPerson::UpdateSatisfactionForTurn() {
   uint32_t s = m_memory.m_dwEventBits & kCarriedEventBits;
@@ -204,14 +203,15 @@ uint32_t CPerson::UpdateSatisfactionForTurn() {
       if (m_nLoyalty < 49) s |= kEventRivalry;
     } else if (m_nAmbition > 25 && m_nIntegrity < 75 && m_nLoyalty > 59) {
       const CPerson* pSuperior = GetSuperior();
-      if (pSuperior && int64_t{GetPopularity(false)} + m_nPoliticalSkill + m_nAmbition >
-                           int64_t{pSuperior->GetPopularity(false)} + pSuperior->m_nPoliticalSkill + 200)
+      if (pSuperior &&
+          int64_t{GetPopularity(false)} + m_nPoliticalSkill + m_nAmbition >
+              int64_t{pSuperior->GetPopularity(false)} + pSuperior->m_nPoliticalSkill + 200)
         AdjustSatisfaction(-m_nAmbition / 33, kCauseGrievance);
     } else {
       AdjustSatisfaction(1, kCauseContentment);
-      const CPerson* pSpouse =
-          m_pCampaignData && m_nSpouseID != -1 ? m_pCampaignData->m_personList.FindById(m_nSpouseID)
-                                               : nullptr;
+      const CPerson* pSpouse = m_pCampaignData && m_nSpouseID != -1
+                                   ? m_pCampaignData->m_personList.FindById(m_nSpouseID)
+                                   : nullptr;
       if (pSpouse && pSpouse->m_bAlive && pSpouse->m_nNationID == m_nNationID)
         AdjustSatisfaction(5, kCauseSpouse);
     }
@@ -243,8 +243,9 @@ uint32_t CPerson::UpdateSatisfactionForTurn() {
   }
   if (m_nAmbition > 25 && m_nIntegrity < 75) {
     const CPerson* pSuperior = GetSuperior();
-    if (pSuperior && int64_t{GetPopularity(false)} + m_nPoliticalSkill + m_nAmbition >
-                         int64_t{pSuperior->GetPopularity(false)} + pSuperior->m_nPoliticalSkill + 200) {
+    if (pSuperior &&
+        int64_t{GetPopularity(false)} + m_nPoliticalSkill + m_nAmbition >
+            int64_t{pSuperior->GetPopularity(false)} + pSuperior->m_nPoliticalSkill + 200) {
       s |= kEventRivalry;
       AdjustSatisfaction(-m_nAmbition / 33, kCauseGrievance);
     }

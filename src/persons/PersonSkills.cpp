@@ -128,8 +128,7 @@ int CPerson::GetGeneralValue() {
 }
 
 void CPerson::SetGeneralValue(int nValue) {
-  m_nGeneralValue =
-      nValue < 0 || nValue > kMaxGeneralValue ? ComputeGeneralValue() : nValue;
+  m_nGeneralValue = nValue < 0 || nValue > kMaxGeneralValue ? ComputeGeneralValue() : nValue;
 }
 
 void CPerson::SpendPointsOnLeadership(int nPoints, int nMinimum) {
@@ -210,7 +209,8 @@ int CPerson::GetNationRecordGain() const {
 
 void CPerson::LearnFromSpouse() {
   if (m_nSpouseID == -1) return;
-  CPerson* pSpouse = m_pCampaignData ? m_pCampaignData->m_personList.FindById(m_nSpouseID) : nullptr;
+  CPerson* pSpouse =
+      m_pCampaignData ? m_pCampaignData->m_personList.FindById(m_nSpouseID) : nullptr;
   if (!pSpouse || !pSpouse->m_bAlive) {
     m_nSpouseID = -1;
     return;
@@ -222,7 +222,6 @@ void CPerson::LearnFromSpouse() {
   if (m_nCombatSkill < 0.75 * pSpouse->m_nCombatSkill &&
       RandomInt(1, 100, 0, __FILE__, __LINE__) < 5)
     SetCombatSkill(m_nCombatSkill + 1);
-  if (m_nLeadership < 0.75 * pSpouse->m_nLeadership &&
-      RandomInt(1, 100, 0, __FILE__, __LINE__) < 5)
+  if (m_nLeadership < 0.75 * pSpouse->m_nLeadership && RandomInt(1, 100, 0, __FILE__, __LINE__) < 5)
     m_nLeadership = static_cast<int8_t>(std::min(127, m_nLeadership + 1));
 }

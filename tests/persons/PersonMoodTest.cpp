@@ -107,8 +107,8 @@ TEST(PersonMoodTest, ChangingNationFollowsTheNewRuler) {
     int nRuler, nOwn, nLoyalty, nSatisfaction;
   };
   const Case cases[] = {
-      {95, 92, 92, 72}, {80, 78, 80, 65}, {40, 95, 91, 40}, {20, 80, 61, 20}, {50, 50, 65, 61},
-      {99, 10, 89, 61},
+      {95, 92, 92, 72}, {80, 78, 80, 65}, {40, 95, 91, 40},
+      {20, 80, 61, 20}, {50, 50, 65, 61}, {99, 10, 89, 61},
   };
   for (const Case& k : cases) {
     SmallCampaign c;

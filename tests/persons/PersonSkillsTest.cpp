@@ -3,8 +3,8 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "support/ScopedGlobals.h"
-#include "support/Variants.h"
 #include "support/SmallCampaign.h"
+#include "support/Variants.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ TEST(PersonSkillsTest, LevelPointsRaiseRatingsUpToTheirLimits) {
       {true, 95, 10, 10, 0, 99, 6},   // the rating stops at 99
       {true, 55, 3, 10, 60, 58, 0},   // the minimum is compared with L + n, not with the points
       {false, 55, 3, 10, 60, 55, 3},  // combat skill: the points limit the spend first
-      {false, 55, 10, 5, 0, 60, 5},
-      {true, 40, 0, 5, 0, 40, 0},     // no points: nothing
+      {false, 55, 10, 5, 0, 60, 5},  {true, 40, 0, 5, 0, 40, 0},  // no points: nothing
       {false, 98, 10, 5, 0, 99, 9},
   };
   for (const Case& c : cases) {
@@ -86,7 +85,7 @@ TEST(PersonSkillsTest, GeneralValueFromUnitSkillsCombatAndLeadership) {
   p.m_tableSkills.m_nUnitSkill2 = 3;   // + 9
   p.m_tableSkills.m_nUnitSkill3 = 5;   // + 5: w = 70
   p.m_nCombatSkill = 61;
-  p.m_nLeadership = 40;  // a = 50
+  p.m_nLeadership = 40;                    // a = 50
   EXPECT_EQ(p.ComputeGeneralValue(), 35);  // floor(5.0 x 70) / 10
   p.m_nGeneralValue = 12000;
   EXPECT_EQ(p.GetGeneralValue(), 35);

@@ -12,6 +12,7 @@
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/MultiArmyFile.h"
+#include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -62,7 +63,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteShellFiles,       WriteSoundFiles,       WriteLocalTextFiles, WriteFontFiles,
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
-      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,
+      WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WritePersonFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
