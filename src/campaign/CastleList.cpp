@@ -4,6 +4,79 @@
 #include <climits>
 
 #include "campaign/Castle.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/io/FileStream.h"
+#include "nations/Nation.h"
+#include "nations/RecordIO.h"
+
+namespace {
+// The shortest castle record the reader accepts: the fixed part of version 45 alone is longer.
+constexpr uint32_t kMinCastleRecordBytes = 64;
+}  // namespace
+
+bool CCastleList::Read(CFileStream& fs) {
+  int32_t nCount = 0;
+  if (!ReadListHeader(fs, kMinCastleRecordBytes, nCount, "CCastleList")) return false;
+  return ReadOwnedRecords(fs, nCount, m_lstCastles, [] { return new CCastle; }, "CCastleList");
+}
+
+bool CCastleList::Write(CFileStream& fs) {
+  fs.WriteInt(1);
+  fs.WriteInt(static_cast<int32_t>(
+      m_lstCastles.size() - std::count(m_lstCastles.begin(), m_lstCastles.end(), nullptr)));
+  for (CCastle* p : m_lstCastles)
+    if (p) p->Write(fs);
+  return true;
+}
+
+void CCastleList::Clear(bool bDeleteCastles) {
+  if (bDeleteCastles)
+    for (CCastle*& p : m_lstCastles) {
+      delete p;
+      p = nullptr;
+    }
+  m_lstCastles.clear();
+}
+
+void CCastleList::AddIfAbsent(CCastle* pCastle) {
+  if (pCastle && std::find(m_lstCastles.begin(), m_lstCastles.end(), pCastle) == m_lstCastles.end())
+    m_lstCastles.push_back(pCastle);
+}
+
+void CCastleList::AddAll(const CCastleList& other) {
+  for (CCastle* p : other.m_lstCastles) Add(p);
+}
+
+CCastleList& CCastleList::Assign(const CCastleList& other) {
+  if (&other == this) return *this;
+  Clear(false);
+  AddAll(other);
+  return *this;
+}
+
+void CCastleList::CopyNonSpecialTo(CCastleList& dest) const {
+  for (CCastle* p : m_lstCastles)
+    if (p && !p->IsSpecialCastle()) dest.Add(p);
+}
+
+void CCastleList::Remove(const CCastle* pCastle) { m_lstCastles.remove(const_cast<CCastle*>(pCastle)); }
+
+void CCastleList::RemoveCastlesOf(const CCastleList& other) {
+  if (&other == this) {
+    m_lstCastles.clear();
+    return;
+  }
+  for (const CCastle* p : other.m_lstCastles) Remove(p);
+}
+
+void CCastleList::RemoveWorldArmy(const CWorldArmy* pArmy) {
+  for (CCastle* p : m_lstCastles) {
+    if (!p || p->IsSpecialCastle()) continue;
+    p->m_listArmies.Remove(pArmy);
+    p->m_listNearbyArmiesA.Remove(pArmy);
+    p->m_listNearbyArmiesB.Remove(pArmy);
+  }
+}
 
 CCastle* CCastleList::FindByID(int32_t nID) const {
   for (CCastle* p : m_lstCastles)
@@ -11,8 +84,66 @@ CCastle* CCastleList::FindByID(int32_t nID) const {
   return nullptr;
 }
 
-void CCastleList::RemoveCastlesOf(const CCastleList& other) {
-  for (const CCastle* p : other.m_lstCastles) m_lstCastles.remove(const_cast<CCastle*>(p));
+CCastle* CCastleList::FindCapitalOfNation(const CNation* pNation) const {
+  return pNation ? FindByID(pNation->m_nCapitalID) : nullptr;
+}
+
+CCastle* CCastleList::GetAt(int n) const {
+  if (n <= 0 || n > GetCount()) return nullptr;
+  auto it = m_lstCastles.begin();
+  std::advance(it, n - 1);
+  return *it;
+}
+
+CCastle* CCastleList::GetNext(const CCastle* pCastle) const {
+  auto it = std::find(m_lstCastles.begin(), m_lstCastles.end(), pCastle);
+  if (!pCastle || it == m_lstCastles.end()) return nullptr;
+  ++it;
+  return it == m_lstCastles.end() ? m_lstCastles.front() : *it;
+}
+
+CCastle* CCastleList::GetPrevious(const CCastle* pCastle) const {
+  auto it = std::find(m_lstCastles.begin(), m_lstCastles.end(), pCastle);
+  if (!pCastle || it == m_lstCastles.end()) return nullptr;
+  return it == m_lstCastles.begin() ? m_lstCastles.back() : *std::prev(it);
+}
+
+CCastle* CCastleList::GetLargestCastle(int32_t nNationID) const {
+  CCastle* pBest = nullptr;
+  for (CCastle* p : m_lstCastles) {
+    if (!p || p->IsSpecialCastle()) continue;
+    if (nNationID != -1 && p->GetNationID() != nNationID) continue;
+    if (!pBest || p->m_resource.m_nPopulation > pBest->m_resource.m_nPopulation) pBest = p;
+  }
+  return pBest;
+}
+
+CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit) const {
+  CCastle* pBest = nullptr;
+  int nBest = nLimit;
+  for (CCastle* p : m_lstCastles) {
+    if (!p || p->IsSpecialCastle()) continue;
+    const int nDistance = GetPointDistance(p->m_ptPosition, pt);
+    if (nDistance <= nBest) {
+      pBest = p;
+      nBest = nDistance;
+    }
+  }
+  return pBest;
+}
+
+void CCastleList::GetCastlesOfNation(int32_t nNationID, CCastleList& dest) const {
+  for (CCastle* p : m_lstCastles) {
+    if (!p || p->GetNationID() != nNationID) continue;
+    auto it = std::find_if(dest.m_lstCastles.begin(), dest.m_lstCastles.end(),
+                           [p](const CCastle* q) { return q && q->m_nID < p->m_nID; });
+    dest.m_lstCastles.insert(it, p);
+  }
+}
+
+void CCastleList::GetRevoltingCastles(CCastleList& dest) const {
+  for (CCastle* p : m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->m_bRevolt) dest.Add(p);
 }
 
 int32_t CCastleList::GetTotalDefenceStrength() const {

@@ -1,31 +1,81 @@
-// The castles of a campaign in order. So far it offers the look-up by id; the orderings, totals,
-// turn and record join it with the rest of the campaign subsystem.
+// An ordered list of castles: the campaign's own list of all castles (the only one that owns and
+// stores them) and the short-lived lists built from it. The list owns nothing by itself: the
+// holder deletes the castles with Clear(true). Searches pass the variant's special castles over;
+// the plain list operations treat them like any other.
 #pragma once
 
 #include <cstdint>
 #include <list>
 
 class CCastle;
+class CFileStream;
+class CPoint2i;
+class CNation;
+class CWorldArmy;
 
 class CCastleList {
  public:
+  CCastleList() = default;
+  CCastleList(const CCastleList&) = delete;
+  CCastleList& operator=(const CCastleList&) = delete;
+  // Frees the nodes only.
   virtual ~CCastleList() = default;
+
+  // Appends the stored castles (version 1, count, full castle records) to the list. False, with
+  // nothing appended, for another version, a count beyond the bytes left or a castle that cannot
+  // be read; the reason is logged and the castles made are deleted.
+  virtual bool Read(CFileStream& fs);
+  // Version 1, the count, every castle's record in order.
+  virtual bool Write(CFileStream& fs);
+  // Empties the list; with bDeleteCastles the castles are deleted first.
+  void Clear(bool bDeleteCastles);
 
   // Appends the castle; null is ignored.
   void Add(CCastle* pCastle) {
     if (pCastle) m_lstCastles.push_back(pCastle);
   }
-  // This list becomes a copy of the other (the pointers).
-  void Assign(const CCastleList& other) { m_lstCastles = other.m_lstCastles; }
+  // Appends unless null or already held.
+  void AddIfAbsent(CCastle* pCastle);
+  // Appends every non-null castle of the other list in its order.
+  void AddAll(const CCastleList& other);
+  // Clear without deleting, then AddAll.
+  CCastleList& Assign(const CCastleList& other);
+  // Appends every castle of this list that is not special to the destination.
+  void CopyNonSpecialTo(CCastleList& dest) const;
+  // Removes every entry holding the castle.
+  void Remove(const CCastle* pCastle);
   // Removes every castle that the other list holds.
   void RemoveCastlesOf(const CCastleList& other);
+  // Takes the army out of the three army lists of every castle that is not special.
+  void RemoveWorldArmy(const CWorldArmy* pArmy);
+
+  int GetCount() const { return static_cast<int>(m_lstCastles.size()); }
+  // The first castle whose id equals the argument, else null.
+  CCastle* FindByID(int32_t nID) const;
+  // The first castle whose id is the nation's capital id, else null.
+  CCastle* FindCapitalOfNation(const CNation* pNation) const;
+  // The n-th castle counted from 1; null outside 1..count.
+  CCastle* GetAt(int n) const;
+  // The castle after (before) the given one, wrapping round; null when it is not held.
+  CCastle* GetNext(const CCastle* pCastle) const;
+  CCastle* GetPrevious(const CCastle* pCastle) const;
+
+  // Searches over the castles that are not special.
+  // The castle of the nation (-1: of any) with the largest population; the first of equals.
+  CCastle* GetLargestCastle(int32_t nNationID) const;
+  // The castle nearest to the point by map distance (rounded, halves up) that is not farther
+  // than the limit; among equal distances the last one wins. Null when none.
+  CCastle* FindNearestCastle(const CPoint2i& pt, int nLimit) const;
+  // Inserts every castle (special ones too) of the nation into the destination, highest id
+  // first (equal ids keep their order).
+  void GetCastlesOfNation(int32_t nNationID, CCastleList& dest) const;
+  // Appends every castle in revolt.
+  void GetRevoltingCastles(CCastleList& dest) const;
+
   // The defence strength summed over the castles that are not special.
   int32_t GetTotalDefenceStrength() const;
   // Rebuilds the list in descending order of defence strength (equal values keep their order).
   void SortDescending();
-  int GetCount() const { return static_cast<int>(m_lstCastles.size()); }
-  // The first castle whose id equals the argument, else null.
-  CCastle* FindByID(int32_t nID) const;
 
-  std::list<CCastle*> m_lstCastles;  // not owned yet: the campaign's owner keeps them
+  std::list<CCastle*> m_lstCastles;  // owned only where the holder says so
 };

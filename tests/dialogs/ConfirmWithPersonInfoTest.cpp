@@ -46,7 +46,7 @@ struct Realm {
     std::snprintf(rebel.m_szFullName, sizeof rebel.m_szFullName, "Lieutenant");
     for (int id = 1; id <= 10; ++id) {
       auto castle = std::make_unique<CCastle>(id);
-      castle->m_nDefenceStrength = 100 * id;
+      castle->m_resource.m_nLightInfantry = 100 * id;  // the garrison is its defence
       auto gov = std::make_unique<Governor>();
       gov->m_nID = 100 + id;
       gov->m_nNationID = 1;

@@ -24,7 +24,7 @@ class SmallCampaign {
   CCastle* AddCastle(int32_t nID, CNation* pNation) {
     m_castles.push_back(std::make_unique<CCastle>(nID));
     CCastle* p = m_castles.back().get();
-    p->m_nNationID = pNation ? pNation->m_nID : -1;
+    p->m_pNation = pNation;
     m_campaign.m_castleList.Add(p);
     if (pNation) pNation->m_castleList.Add(p);
     return p;
@@ -37,7 +37,7 @@ class SmallCampaign {
     p->m_pCampaignData = &m_campaign;
     p->m_dwJobFlag = dwJob;
     p->m_nBirthYear = m_campaign.m_date.m_nYear - 30;
-    p->m_nNationID = pCastle ? pCastle->m_nNationID : -1;
+    p->m_nNationID = pCastle ? pCastle->GetNationID() : -1;
     if (pCastle) {
       p->m_nBaseCastleID = pCastle->m_nID;
       p->m_pBaseCastle = pCastle;

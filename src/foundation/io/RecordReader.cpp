@@ -1,0 +1,28 @@
+#include "foundation/io/RecordReader.h"
+
+#include "foundation/strings/MyString.h"
+
+void CRecordReader::Flag(bool& b, const char* pszWhat) {
+  uint8_t n = b ? 1 : 0;
+  Value(n, pszWhat);
+  b = n != 0;
+}
+
+void CRecordReader::Skip(size_t n, const char* pszWhat) {
+  char dropped[64];
+  while (n > 0 && !m_pszFailed) {
+    const size_t nChunk = n < sizeof dropped ? n : sizeof dropped;
+    if (!m_fs.Read(dropped, nChunk)) m_pszFailed = pszWhat;
+    n -= nChunk;
+  }
+}
+
+void CRecordReader::String(CMyString& str, const char* pszWhat) {
+  if (m_pszFailed) return;
+  if (!m_fs.ReadString(str.m_strText)) m_pszFailed = pszWhat;
+}
+
+void CRecordReader::Text(char* psz, size_t nCapacity, const char* pszWhat) {
+  if (m_pszFailed) return;
+  if (!m_fs.ReadString(psz, nCapacity)) m_pszFailed = pszWhat;
+}

@@ -1,0 +1,67 @@
+// Reads one stored record item by item and remembers the first item the stream could not give.
+// Records that are read and written by one walk over their items pair it with CRecordWriter: the
+// walk is a template over the two, so the order of the items is written down once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/io/FileStream.h"
+
+class CMyString;
+
+class CRecordReader {
+ public:
+  explicit CRecordReader(CFileStream& fs) : m_fs(fs) {}
+  static constexpr bool kWriting = false;
+
+  // A plain value; it keeps its value when the stream ends first.
+  template <class T>
+  void Value(T& v, const char* pszWhat) {
+    if (m_pszFailed) return;
+    T read{};
+    if (m_fs.ReadValue(read))
+      v = read;
+    else
+      m_pszFailed = pszWhat;
+  }
+  // Each of n values in turn.
+  template <class T>
+  void Values(T* p, size_t n, const char* pszWhat) {
+    for (size_t i = 0; i < n; ++i) Value(p[i], pszWhat);
+  }
+  // A flag stored in one byte (any value but 0 is set).
+  void Flag(bool& b, const char* pszWhat);
+  // Bytes read and thrown away.
+  void Skip(size_t n, const char* pszWhat);
+  // A text and its 0 byte.
+  void String(CMyString& str, const char* pszWhat);
+  // A text and its 0 byte into a fixed field of nCapacity bytes; a text that does not fit fails
+  // the record.
+  void Text(char* psz, size_t nCapacity, const char* pszWhat);
+  // An embedded record read by its own Read.
+  template <class R>
+  void Record(R& r, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!r.Read(m_fs)) m_pszFailed = pszWhat;
+  }
+  // An embedded record whose reader takes one more argument.
+  template <class R, class A>
+  void Record(R& r, A arg, const char* pszWhat) {
+    if (m_pszFailed) return;
+    if (!r.Read(m_fs, arg)) m_pszFailed = pszWhat;
+  }
+  // Marks the record failed from outside (a value out of its range).
+  void Fail(const char* pszWhat) {
+    if (!m_pszFailed) m_pszFailed = pszWhat;
+  }
+
+  bool Ok() const { return m_pszFailed == nullptr; }
+  // The first item that could not be read, or null.
+  const char* Failed() const { return m_pszFailed; }
+  CFileStream& Stream() { return m_fs; }
+
+ private:
+  CFileStream& m_fs;
+  const char* m_pszFailed = nullptr;
+};

@@ -1,0 +1,49 @@
+// Writes one record item by item: the writing side of the walks CRecordReader reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/io/FileStream.h"
+
+class CMyString;
+
+class CRecordWriter {
+ public:
+  explicit CRecordWriter(CFileStream& fs) : m_fs(fs) {}
+  static constexpr bool kWriting = true;
+
+  template <class T>
+  void Value(T& v, const char*) {
+    m_fs.WriteValue(v);
+  }
+  template <class T>
+  void Values(T* p, size_t n, const char* pszWhat) {
+    for (size_t i = 0; i < n; ++i) Value(p[i], pszWhat);
+  }
+  void Flag(bool& b, const char*) { m_fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
+  // n zero bytes where readers skip.
+  void Skip(size_t n, const char*);
+  void String(CMyString& str, const char*);
+  // The text of a fixed field (up to its first 0 byte) and one 0 byte.
+  void Text(char* psz, size_t nCapacity, const char*) {
+    m_fs.Write(psz, strnlen(psz, nCapacity - 1));
+    m_fs.WriteValue(static_cast<char>(0));
+  }
+  template <class R>
+  void Record(R& r, const char*) {
+    r.Write(m_fs);
+  }
+  template <class R, class A>
+  void Record(R& r, A arg, const char*) {
+    r.Write(m_fs, arg);
+  }
+  void Fail(const char*) {}
+  bool Ok() const { return true; }
+  const char* Failed() const { return nullptr; }
+  CFileStream& Stream() { return m_fs; }
+
+ private:
+  CFileStream& m_fs;
+};

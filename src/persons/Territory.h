@@ -1,0 +1,84 @@
+// A region of the campaign map: its id, the castle and nation it belongs to, its position, a
+// name, a date and stored values that the castles' building blocks and the second campaign map
+// give a meaning. Every castle is a territory first (the castle record begins with this one).
+// Stored as version 11; versions 1..11 read.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/math/Date.h"
+#include "foundation/strings/MyString.h"
+#include "persons/TerritoryList.h"
+
+class CCampaignData;
+class CCastle;
+class CFileStream;
+class CNation;
+
+// The record version written.
+constexpr int32_t TERRITORY_RECORD_VERSION = 11;
+
+class CTerritory {
+ public:
+  // The defaults, then the fixed castle of the second campaign map (nothing on the classic map).
+  CTerritory();
+  CTerritory(const CTerritory&) = delete;
+  CTerritory& operator=(const CTerritory&) = delete;
+  ~CTerritory() = default;
+
+  bool Write(CFileStream& fs);
+  // Versions 1..11; the members a version lacks keep their values. False for another version
+  // (nothing past the version number read) and for a record cut short.
+  bool Read(CFileStream& fs);
+
+  // The owner in the campaign's nation list, or null (no id, no campaign).
+  CNation* GetOwnerNation() const;
+  // The castle in the campaign's castle list, or null (no id, no campaign).
+  CCastle* GetCastle() const;
+  // 12 for every territory.
+  int GetDisplayNumber() const { return 12; }
+  // The amount less the given one; 0 when that is 0 or less.
+  void ReduceAmount(int32_t nAmount);
+
+  // The fixed assignments of the second campaign map, by territory id; each does nothing unless
+  // the Brask variant runs that map.
+  void AssignBraskCastle();
+  void AssignBraskSecondCastle();
+  void AssignBraskNation();
+  void AssignBraskLock();
+
+  template <class Io>
+  void Transfer(Io& io, int32_t nVersion);
+
+  CTerritoryList m_listNeighbours;           // not owned, not stored
+  CCampaignData* m_pCampaignData = nullptr;  // not owned
+  uint32_t m_dwKindFlags = 0;
+  int32_t m_nValueA = 0;
+  int32_t m_nValueB = 500;
+  int32_t m_nValueC = 0;
+  int32_t m_nValueD = 0;
+  int32_t m_nValueE = 500;
+  int32_t m_nValueF = 0;
+  bool m_bFlagA = false;
+  CDate m_date{1542, 0, 1, 8, 0};
+  int32_t m_nValueG = -1;
+  int32_t m_nValueH = 0;
+  CPoint2i m_ptSecondary{0, 0};
+  CPoint2i m_ptLocation{0, 0};  // map position of the distance searches
+  int32_t m_nAmount = 0;
+  int32_t m_nValueI = -1;
+  bool m_bFlagB = false;
+  bool m_bFlagC = false;
+  int32_t m_nValueJ = 0;
+  CPt2iList m_listPoints;
+  int32_t m_nValueK = 1;  // not stored
+  int32_t m_nID = -1;     // the creator sets it
+  int32_t m_nCastleID = -1;
+  int32_t m_nNationID = -1;
+  int32_t m_nSecondCastleID = -1;
+  bool m_bLocked = false;  // a locked territory keeps its owner
+  CMyString m_strName{"Unknown Territory"};
+  CPoint2i m_ptAnchor{0, 0};
+};

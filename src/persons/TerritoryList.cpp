@@ -1,0 +1,87 @@
+#include "persons/TerritoryList.h"
+
+#include <algorithm>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
+#include "nations/RecordIO.h"
+#include "persons/Territory.h"
+
+void CTerritoryList::Clear(bool bDelete) {
+  if (bDelete)
+    for (CTerritory*& p : m_lstTerritories) {
+      delete p;
+      p = nullptr;
+    }
+  m_lstTerritories.clear();
+  m_listLinkIDs.RemoveAll();
+}
+
+CTerritory* CTerritoryList::FindById(int32_t nID) const {
+  for (CTerritory* p : m_lstTerritories)
+    if (p && p->m_nID == nID) return p;
+  return nullptr;
+}
+
+int32_t CTerritoryList::GetMaxID() const {
+  int32_t nMax = -1;
+  bool bAny = false;
+  for (const CTerritory* p : m_lstTerritories)
+    if (p && (!bAny || p->m_nID > nMax)) {
+      nMax = p->m_nID;
+      bAny = true;
+    }
+  return nMax;
+}
+
+void CTerritoryList::AddUnique(CTerritory* pTerritory) {
+  if (!pTerritory) return;
+  if (std::find(m_lstTerritories.begin(), m_lstTerritories.end(), pTerritory) !=
+      m_lstTerritories.end())
+    return;
+  m_lstTerritories.push_back(pTerritory);
+}
+
+void CTerritoryList::AppendAll(const CTerritoryList& other) {
+  for (CTerritory* p : other.m_lstTerritories) m_lstTerritories.push_back(p);
+}
+
+bool CTerritoryList::Write(CFileStream& fs, bool bIdsOnly) {
+  if (bIdsOnly) {
+    WriteLinkIDs(fs, m_lstTerritories, m_listLinkIDs);
+    return true;
+  }
+  WriteLinkIDCount(fs, GetCount());
+  for (CTerritory* p : m_lstTerritories)
+    if (p) p->Write(fs);
+  return true;
+}
+
+bool CTerritoryList::Read(CFileStream& fs, bool bIdsOnly) {
+  int32_t nCount = 0;
+  // An id takes 4 bytes; the shortest territory record (version 1) 12.
+  if (!ReadListHeader(fs, bIdsOnly ? 4 : 12, nCount, "CTerritoryList")) return false;
+  if (bIdsOnly) return ReadLinkIDs(fs, nCount, m_listLinkIDs);
+  return ReadOwnedRecords(fs, nCount, m_lstTerritories, [] { return new CTerritory; },
+                          "CTerritoryList");
+}
+
+void CTerritoryList::LinkIds(const CTerritoryIDMap& map) {
+  LinkIDs(m_listLinkIDs, map, m_lstTerritories, "territory", false);
+}
+
+CTerritory* CTerritoryList::GetRandomTerritory() const {
+  const int nCount = GetCount();
+  const int r = RandomInt(0, nCount, 0, __FILE__, __LINE__);
+  if (nCount == 0) return nullptr;
+  // The draw reaches the count, and r of 0 stands for the first element.
+  const int nPosition = std::clamp(r, 1, nCount);
+  auto it = m_lstTerritories.begin();
+  std::advance(it, nPosition - 1);
+  return *it;
+}
+
+void CTerritoryList::CollectByNation(int32_t nNationID, CTerritoryList& out) const {
+  for (CTerritory* p : m_lstTerritories)
+    if (p && p->m_nNationID == nNationID) out.AddUnique(p);
+}

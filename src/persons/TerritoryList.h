@@ -1,0 +1,54 @@
+// An ordered list of territories: the campaign's owning list (full records) or a castle's
+// referring list of its building blocks (stored as ids, linked after a load).
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+
+#include "foundation/containers/IntList.h"
+
+class CFileStream;
+class CTerritory;
+
+using CTerritoryIDMap = std::map<int32_t, CTerritory*>;
+
+class CTerritoryList {
+ public:
+  CTerritoryList() = default;
+  CTerritoryList(const CTerritoryList&) = delete;
+  CTerritoryList& operator=(const CTerritoryList&) = delete;
+  // Frees the nodes only.
+  ~CTerritoryList() = default;
+
+  // Empties the list and the ids waiting for a link; with bDelete the territories are deleted.
+  void Clear(bool bDelete);
+  CTerritory* FindById(int32_t nID) const;
+  bool Contains(int32_t nID) const { return FindById(nID) != nullptr; }
+  // The highest id, -1 for an empty list.
+  int32_t GetMaxID() const;
+  // Appends unless null or already held.
+  void AddUnique(CTerritory* pTerritory);
+  // Appends every element of the other list (duplicates too).
+  void AppendAll(const CTerritoryList& other);
+  int GetCount() const { return static_cast<int>(m_lstTerritories.size()); }
+
+  // Version 1, the count, then the ids (those linked, then those still waiting) or the records.
+  bool Write(CFileStream& fs, bool bIdsOnly);
+  // Appends the stored ids (they wait for LinkIds) or records. A count of 0 or less is an empty
+  // list. False for another version, a count beyond the bytes left or a record that cannot be
+  // read; the reason is logged and nothing is appended (the records made are deleted).
+  bool Read(CFileStream& fs, bool bIdsOnly);
+  // Appends the territory of each waiting id in order; an id the map lacks is logged and
+  // dropped.
+  void LinkIds(const CTerritoryIDMap& map);
+
+  // One draw of RandomInt(0, count) on stream 0 (also for an empty list); null when empty,
+  // else the element at max(draw, 1) counted from 1.
+  CTerritory* GetRandomTerritory() const;
+  // AddUnique of every territory of the nation into the output.
+  void CollectByNation(int32_t nNationID, CTerritoryList& out) const;
+
+  std::list<CTerritory*> m_lstTerritories;
+  CIntList m_listLinkIDs;  // ids read and not yet linked
+};
