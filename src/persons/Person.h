@@ -394,6 +394,9 @@ class CPerson {
   CPerson* GetSuperior() const;
   bool IsStatusValid() const;
   int GetIntegrityTrend();
+  // Moves the person to the castle (with bLoading only the id and the link): out of the old
+  // castle's lists and into the new one's.
+  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);
 
   // ---- Satisfaction, popularity and loyalty (PersonMood.cpp) ----
   // Moves satisfaction within 1..100 (the amount kept within -100..100), shares the change out
@@ -442,6 +445,10 @@ class CPerson {
                              const char* pszPortraitHint, int nSex, int nAge,
                              const CPerson* pFather);
   void RollAttributesByArchetype();
+  // A child of him and his spouse, appended to the campaign; null without a spouse found.
+  CPerson* CreateChild(int nAge);
+  // Whether he and his spouse have a child now (one draw on random stream 0).
+  bool RollChildBirth();
   void ApplyPersonalityRule();
   // The ratings of a new captain from his general's, scaled by the factor.
   void DeriveCaptainRatings(const CPerson& general, double dFactor);

@@ -199,6 +199,13 @@ bool CPerson::GenerateName(const CCastle* pCastle, const char* pszRoot, const CP
     }
   } else {
     pszList = RegionToNameList(m_nRegion, bRoman, nCode);
+    // Castles carry no region: a person made for one without a region of his own takes the list
+    // of his culture (the castle's).
+    if (!*pszList && m_nCulture >= 1 && m_nCulture <= 9) {
+      pszList = kCultureLists[m_nCulture - 1].pszFile;
+      nCode = kCultureLists[m_nCulture - 1].nCode;
+      bRoman = m_nCulture == 1;
+    }
   }
   if (!*pszList) return false;
 
