@@ -35,7 +35,7 @@ class CCampaignData {
   CPersonList m_personList;       // all living persons
   CPersonList m_extraPersonList;  // the second person list (the persons of a network battle)
   CNationList m_nationList;       // all nations
-  CDate m_date{1548, 0, 1, 0, 0};  // the campaign's current date
+  CDate m_date{1548, 0, 1, 0, 0};  // the campaign calendar; its year is the persons' current year
   CPersonList m_listChangedPersons;  // persons changed this turn; not owning
   int32_t m_nPlayerNationID = -1;
 };

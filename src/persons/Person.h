@@ -34,6 +34,28 @@ constexpr uint32_t PERSON_JOB_ECONOMIC_MINISTER = 256;
 constexpr uint32_t PERSON_JOB_MILITARY_MINISTER = 512;
 constexpr uint32_t PERSON_JOB_CULTURE_MINISTER = 1024;
 constexpr uint32_t PERSON_JOB_HIGH_OFFICER = 0x4000;
+// The government posts (governor, prime minister, the three ministers, the high officer).
+constexpr uint32_t PERSON_JOB_GOVERNMENT_MASK = 0x4760;
+// The same with the ruler.
+constexpr uint32_t PERSON_JOB_GOVERNMENT_OR_RULER_MASK = 0x4770;
+
+// The title code of no rank, every person's default; codes 0..46 are ranks 1..47.
+constexpr int32_t TITLE_PEASANT = 47;
+// The current year of a person without campaign data.
+constexpr int32_t PERSON_DEFAULT_YEAR = 1548;
+// A year argument that stands for the current year.
+constexpr int32_t PERSON_CURRENT_YEAR = 2147483647;
+
+// 0 for index 0, 1 << (index - 1) for 1..17, -1 for any other index.
+int JobIndexToJobFlag(int nIndex);
+// The job index of the lowest set bit among bits 0..16; 0 for no bit, -1 for higher bits only.
+int JobFlagToJobIndex(uint32_t dwFlags);
+// Level points a level grants: 1 in Pemra, Brask and Ozul, 2 in Ulvo and Irda.
+int GetLevelPointsPerLevel();
+// How many special items of a class one person may carry.
+int GetSpecialItemClassLimit(int nClass);
+// 0.5 + rating x 0.01.
+float GetSkillFactor(int nRating);
 
 // Personality bits of a high and a low ambition.
 constexpr uint32_t PERSON_PERSONALITY_HIGH_AMBITION = 0x100;
@@ -148,6 +170,100 @@ class CPerson {
   // such text or there is no battlefield. The text depends on the side he leads, which only the
   // battlefield knows, so it is defined beside it (battlefield/PersonOrderTexts.cpp).
   int GetSpecialOrderTextID(int nOrder, int nKind, const CBattlefield* pBattlefield) const;
+
+  // Jobs, titles, ages, levels, ratings and troops (PersonJobs.cpp).
+  bool HasNoPost() const { return m_dwJobFlag == PERSON_JOB_FREE; }
+  // False when the two jobs share a bit or the person holds no government post; else whether
+  // the new job's rank is below the old one's plus 100.
+  bool IsJobDowngrade(uint32_t dwNewJob, uint32_t dwOldJob) const;
+  // The person is his nation's ruler.
+  bool IsRuler() const;
+  // Whether the job flag agrees with where the person stands at his base castle; a mismatch is
+  // logged. False without base castle.
+  bool CheckJobFlag() const;
+  bool MayLeadOwnTroops() const { return m_nCommandRating > 200; }
+  bool IsSubordinateRank() const { return m_nCommandRating >= 100 && m_nCommandRating <= 200; }
+  // False without the guest rules or for a guest character; else true in Brask and the status
+  // bit 0x4000 elsewhere.
+  bool HasStatusBit4000() const;
+  // The status is 0 or holds one of the bits 0x2a08.
+  bool IsStatusValid() const { return m_dwStatusFlags == 0 || (m_dwStatusFlags & 0x2a08) != 0; }
+  void ClearStatus() { m_dwStatusFlags = 0; }
+  // A living adult, not gone, neither without post nor ruler.
+  bool IsServingOfficer() const;
+  bool IsSpecialPerson10024() const;
+
+  // The title tables for the person's title code (a code outside 0..47 reads as no rank).
+  int GetPopularityBonusByTitle() const;
+  int GetLeadershipBonusByTitle() const;
+  int GetPoliticalSkillBonusByTitle() const;
+  int GetMaxDivisionsByTitle() const;
+  // The requirement of a title code; 2147483647 outside 0..47.
+  static int GetTitleRequirement(int nTitle);
+
+  // The campaign date's year, 1548 without campaign data.
+  int32_t GetCurrentYear() const;
+  // The year (PERSON_CURRENT_YEAR: the current one) less the birth year.
+  int GetAge(int32_t nYear) const;
+  // Below 15 (below 9 for Irda's person 72, below 3 for Pemra's person 10261; never a Brask
+  // ruler); without bCountUnborn a person born after the current year is no child.
+  bool IsChild(bool bCountUnborn) const;
+  bool IsAdult() const;
+  // Alive and adult (the two special persons at any age).
+  bool IsLivingAdult() const;
+  // 0 for a child; else the years since the year joined, counting it, at least 0.
+  int GetYearsOfService(int32_t nYear) const;
+
+  int GetLevel() const { return m_nLevel; }
+  int GetAvailableLevelPoints() const { return m_nLevelPoints; }
+  // Stores the level within 1..99; false when it had to be corrected.
+  bool SetLevel(int nLevel);
+  // One level more; false (the level clamped) when it leaves 1..99.
+  bool RaiseLevel();
+  // A negative value stores 0 and answers false.
+  bool SetAvailableLevelPoints(int nPoints);
+  // Raises the level while the merit reaches 300 per level (at most 99), marking the level-up
+  // and granting the level points; false when no level was gained.
+  bool CheckLevelUp();
+  // Spends level points on intelligence (at most up to 99 and the points held).
+  void SpendPointsOnIntelligence(int nPoints, int nMinimum);
+  void SetLevelUpPending(bool bPending) { m_bLevelUpPending = bPending; }
+  bool IsLevelUpPending() const { return m_bLevelUpPending; }
+
+  // The merit value with bonus plus the command rating.
+  int GetCombinedMerit() const;
+  // The merit value with bonus / 10, within 1..99.
+  int GetMeritRating() const;
+  // The saved tables become copies of the current ones.
+  void SaveRatingTables();
+  // The current tables from the saved ones and the merit counters.
+  void UpdateRatingsFromMerit();
+  bool HasFullSurvival() const { return m_nSurvivalRating >= 100; }
+  int GetCombatSkillPlain() const { return m_nCombatSkill; }
+  int GetSpecialSkillFlags() const { return static_cast<int>(m_dwSpecialSkills); }
+  // How many of the notable special-skill bits are set.
+  int CountNotableSkills() const;
+  // 50 moved by the integrity's change against the starting integrity, within 1..99.
+  int GetIntegrityTrend();
+  // Add the amount and clamp: loyalty, ambition, boldness, virtue, integrity 1..99, leadership
+  // 0..99, the battle rating of the ratings table 1..99, the run-time counter from 0.
+  int AdjustLoyalty(int nAmount);
+  void AdjustBattleRating(int nAmount);
+  void AdjustVirtue(int nAmount);
+  void AdjustIntegrity(int nAmount);
+  void AdjustLeadership(int nAmount);
+  void AdjustAmbition(int nAmount);
+  int AdjustBoldness(int nAmount);
+  void AddToRuntimeCounter(int nAmount);
+
+  // The fighting weight of the troops of a unit type (count < 0: the own troop count).
+  double GetTroopStrength(int nUnitType, int nCount) const;
+  // The skills table's strength for the rating kind of a person troop type; 0 for 5, 7, others.
+  int GetSkillStrength(int nTroopType) const;
+  // The own troops split into the unit classes of world armies (-1: all of them).
+  int GetSoldiersOfClass(int nClass) const;
+  // Whether the general may switch his troops to the unit type, given his castle's reserve.
+  bool CanLeadUnitType(int nUnitType, double dRatio, int nMinimum) const;
 
   // The record's members, in their declared order.
   int32_t m_nTitle = 47;  // title code 0..47, 47 = none
@@ -337,7 +453,6 @@ class CPerson {
   int GetSurvivalRating(bool bWithItems) const;
   int GetEffectiveSurvivalRating() const;
   bool RollDeath(int nRisk) const;
-  bool IsLivingAdult() const { return m_bAlive; }
   int8_t m_nRally = 0;         // signed: keeps a battalion's routed troops with it
   int32_t m_nSteadiness = 50;  // 1..99
   int8_t m_nNerve = 0;
@@ -382,18 +497,9 @@ class CPerson {
   // Turn step: a spouse of the same nation may teach intelligence, combat skill and leadership.
   void LearnFromSpouse();
 
-  // ---- Attributes the castle record's persons bring (PersonAttributes.cpp) ----
-  bool IsRuler() const;
-  int GetLeadershipBonusByTitle() const;
-  int GetPoliticalSkillBonusByTitle() const;
-  int GetPopularityBonusByTitle() const;
-  int GetSkillStrength(int nTroopType) const;
-  int GetAge(int32_t nYear) const;
-  bool IsChild(bool bCountUnborn) const;
-  int AdjustLoyalty(int nAmount);
+  // ---- Look-ups and moves (PersonLinks.cpp) ----
+  // The superior (linked, or looked up by id), or null.
   CPerson* GetSuperior() const;
-  bool IsStatusValid() const;
-  int GetIntegrityTrend();
   // Moves the person to the castle (with bLoading only the id and the link): out of the old
   // castle's lists and into the new one's.
   void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);
