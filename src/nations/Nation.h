@@ -115,6 +115,15 @@ class CNation {
   // With the flag: the governors-displeased mark, and every non-special castle's governor loses
   // 5 satisfaction (cause 12).
   void DispleaseGovernors(bool bFlag);
+  // The total population of the nation's non-special castles.
+  int GetPopulation() const;
+  // Their gold per head, at most 1.0 (0 without population).
+  double GetGoldPerPopulation() const;
+  // -1.0 for a special nation; else the population-weighted mean order value of the castles
+  // (0.01..100) on a scale of 0..1 (0 without population).
+  double GetPublicOrderRating() const;
+  // For the request kinds of 0x7B or 0x300: the capital's gold is not negative.
+  bool CapitalCanPay(uint32_t dwKind) const;
   // The nation's army whose persons include the person, or null.
   CWorldArmy* FindWorldArmyOfPerson(const CPerson* pPerson) const;
 

@@ -1,6 +1,7 @@
 // The small questions the rest of the game asks of a nation: the holders of its key posts, its
 // ruler's standing, the colour and clan names and the ratings built on its castles.
 #include <algorithm>
+#include <climits>
 
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
@@ -106,4 +107,40 @@ CWorldArmy* CNation::FindWorldArmyOfPerson(const CPerson* pPerson) const {
   for (CWorldArmy* pArmy : m_listWorldArmies.m_lstArmies)
     if (pArmy && pArmy->m_listPersons.Contains(pPerson)) return pArmy;
   return nullptr;
+}
+
+int CNation::GetPopulation() const {
+  int64_t n = 0;
+  for (const CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) n += pCastle->m_resource.m_nPopulation;
+  return static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+}
+
+double CNation::GetGoldPerPopulation() const {
+  double dGold = 0.0;
+  for (const CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) dGold += pCastle->m_resource.m_nGold;
+  const int nPopulation = GetPopulation();
+  // A nation without people has no gold per head rather than a division by zero.
+  if (nPopulation <= 0) return 0.0;
+  return std::min(1.0, dGold / nPopulation);
+}
+
+double CNation::GetPublicOrderRating() const {
+  if (IsSpecialNation()) return -1.0;
+  double dWeighted = 0.0;
+  double dPopulation = 0.0;
+  for (const CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) {
+      dWeighted += static_cast<double>(pCastle->m_nPublicOrder) * pCastle->m_resource.m_nPopulation;
+      dPopulation += pCastle->m_resource.m_nPopulation;
+    }
+  const double x = std::clamp(dPopulation > 0 ? dWeighted / dPopulation : 0.0, 0.01, 100.0);
+  return (x - 0.01) / 99.99;
+}
+
+bool CNation::CapitalCanPay(uint32_t dwKind) const {
+  if (!(dwKind & 0x7B) && !(dwKind & 0x300)) return false;
+  const CCastle* pCapital = GetCapital();
+  return pCapital && pCapital->m_resource.m_nGold >= 0;
 }
