@@ -203,4 +203,55 @@ TEST(PersonMoodTest, BraskTurnStepByLoyaltyAndRivalry) {
   EXPECT_EQ(p->UpdateSatisfactionForTurn(), 0x1FC00000u);
 }
 
+TEST(PersonMoodTest, UlvoTurnStepResentsADemotion) {
+  ScopedGameFlags flags(GAMEFLAG_ULVO);
+  SmallCampaign c;
+  CCastle* pCastle = c.AddCastle(3, c.AddNation(2));
+  CPerson* p = c.AddPerson(1, pCastle);
+  CPerson* pLesser = c.AddPerson(2, pCastle);
+  p->m_dateJoined = CDate(1540, 0, 1, 0, 0);
+  p->m_nAmbition = 51;  // f = 5
+  p->m_nIntegrity = 80;
+  p->m_nPopularity = 1000;
+  p->m_nSatisfaction = 50;
+  pLesser->m_nPopularity = 10;
+  pLesser->m_nSatisfaction = 50;
+  p->m_memory.m_listJobHistory.AddTail(static_cast<int32_t>(PERSON_JOB_PRIME_MINISTER));
+  p->m_memory.m_listJobHistory.AddTail(static_cast<int32_t>(PERSON_JOB_GENERAL));
+  const uint32_t s = p->UpdateSatisfactionForTurn();
+  EXPECT_EQ(s & 8u, 8u);
+  EXPECT_EQ(p->m_nSatisfaction, 49);  // (400 - 900) / 5 / 100
+  // A popular official's fall saddens the less popular persons of the nation's castles.
+  EXPECT_LT(pLesser->m_nSatisfaction, 50);
+  // Without a job history, or in the first year of service, the step does nothing.
+  CPerson* pNew = c.AddPerson(3, pCastle);
+  pNew->m_dateJoined = CDate(1548, 0, 1, 0, 0);
+  pNew->m_memory.m_listJobHistory.AddTail(static_cast<int32_t>(PERSON_JOB_PRIME_MINISTER));
+  EXPECT_EQ(pNew->UpdateSatisfactionForTurn(), 0u);
+}
+
+TEST(PersonMoodTest, LinkedPersonsSlanderHalvesPopularity) {
+  SmallCampaign c;
+  CCastle* pCastle = c.AddCastle(3, c.AddNation(2));
+  CPerson* p = c.AddPerson(1, pCastle);
+  CPerson* pLinked = c.AddPerson(2, pCastle);
+  p->m_nLinkedPersonID = 2;
+  pLinked->m_nIntelligence = 99;
+  int nHalved = 0;
+  SeedRandomStream(0, 21);
+  for (int i = 0; i < 100; ++i) {
+    p->m_nPopularity = 400;
+    p->ApplyLinkedPersonRoll();
+    if (p->m_nPopularity == 200) ++nHalved;
+  }
+  // The draw over 1..500 is at most 99 about one time in five.
+  EXPECT_GT(nHalved, 5);
+  EXPECT_LT(nHalved, 40);
+  EXPECT_EQ(pLinked->m_memory.m_dwMarkFlags & 1u, 1u);
+  pLinked->m_bAlive = false;
+  p->m_nPopularity = 400;
+  for (int i = 0; i < 20; ++i) p->ApplyLinkedPersonRoll();
+  EXPECT_EQ(p->m_nPopularity, 400);
+}
+
 }  // namespace
