@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "campaign/CastleList.h"
+#include "campaign/StateList.h"
 #include "foundation/math/Date.h"
 #include "nations/NationList.h"
 #include "persons/PersonList.h"
+#include "persons/SpecialItemList.h"
+#include "persons/TerritoryList.h"
 
 class CFileStream;
 
@@ -35,6 +38,9 @@ class CCampaignData {
   CPersonList m_personList;       // all living persons
   CPersonList m_extraPersonList;  // the second person list (the persons of a network battle)
   CNationList m_nationList;       // all nations
+  CStateList m_stateList;              // all states; owned
+  CTerritoryList m_territoryList;      // all territories
+  CSpecialItemList m_specialItemList;  // all special items
   CDate m_date{1548, 0, 1, 0, 0};  // the campaign calendar; its year is the persons' current year
   CPersonList m_listChangedPersons;  // persons changed this turn; not owning
   int32_t m_nPlayerNationID = -1;

@@ -20,6 +20,8 @@ namespace {
 const char kNameKind[] = "01";
 const char kCommonNameKind[] = "04";
 const char kShortNameKind[] = "05";
+const char kOtherNameKind[] = "03";
+const char kFullNameKind[] = "06";
 
 // Characters of a display name buffer and of a short display name.
 constexpr int kDisplayBuffer = 772;
@@ -109,6 +111,20 @@ const char* CPerson::GetCommonNameTextKey() const {
 const char* CPerson::GetShortNameTextKey() const {
   static char s_szKey[MAX_PATH];
   FormatNameKey(s_szKey, sizeof s_szKey, m_nTextID == -1 ? m_nID : m_nTextID, kShortNameKind,
+                m_pCampaignData);
+  return s_szKey;
+}
+
+const char* CPerson::GetOtherNameTextKey() const {
+  static char s_szKey[MAX_PATH];
+  FormatNameKey(s_szKey, sizeof s_szKey, m_nTextID == -1 ? m_nID : m_nTextID, kOtherNameKind,
+                m_pCampaignData);
+  return s_szKey;
+}
+
+const char* CPerson::GetFullNameTextKey() const {
+  static char s_szKey[MAX_PATH];
+  FormatNameKey(s_szKey, sizeof s_szKey, m_nTextID <= 0 ? m_nID : m_nTextID, kFullNameKind,
                 m_pCampaignData);
   return s_szKey;
 }

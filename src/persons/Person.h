@@ -12,6 +12,8 @@
 #include "foundation/strings/MyString.h"
 #include "foundation/strings/MyWideString.h"
 #include "nations/HistoryList.h"
+#include "nations/JobList.h"
+#include "nations/RecordIO.h"
 #include "persons/PersonMemory.h"
 #include "persons/Reward.h"
 #include "persons/Table.h"
@@ -265,6 +267,47 @@ class CPerson {
   // Whether the general may switch his troops to the unit type, given his castle's reserve.
   bool CanLeadUnitType(int nUnitType, double dRatio, int nMinimum) const;
 
+  // Relations, standing and the link pass (PersonRelations.cpp).
+  // After the whole campaign is read: the missions and reigns take their records and the base
+  // castle its castle; an id the maps lack leaves no link and is logged.
+  void ConvertLinkIDsToRealPointers(const CJobIDMap& jobs, const CHistoryIDMap& history,
+                                    const CCastleIDMap& castles);
+  // The ruler for a ruler's household and agents; the prime minister (else the ruler) for the
+  // ministers and governors; the base castle's governor (else the ruler) for a general; null
+  // for a ruler, a person without post or nation.
+  CPerson* GetSuperior() const;
+  // Based in the castle and holding a post; with bStrict also a living adult who is not busy.
+  bool IsAvailableInCastle(int32_t nCastleID, bool bStrict) const;
+  int GetMissionCount() const { return m_listMissions.GetCount(); }
+  // The first nation the person came to serve, -1 when none is known.
+  int32_t GetOriginNationID() const { return m_memory.m_listFormerNations.GetFirst(); }
+  // The missions whose result holds one of the success bits 0x2, 0x4, 0x8.
+  int GetSuccessfulMissionCount() const;
+  // The mission of the latest date (the first of equal dates), null for none.
+  CJob* GetLatestMissionRecord() const;
+  // Alive, adult and holding a post; in Irda neither a family member nor the ruler's spouse.
+  bool IsEligibleForPost() const;
+  // The castle's population is larger than that of the base castle (false without one).
+  bool IsCastleLargerThanBase(const CCastle* pCastle) const;
+  void SetSpouseID(int32_t nID) { m_nSpouseID = nID; }
+  const char* GetFamilyName() const { return m_szFamilyName; }
+  // The alternative personal name becomes the person's name; the old full name is kept as the
+  // other name.
+  void AdoptAlternativePersonalName();
+  // The other person becomes this person's son: father, family name and full name.
+  void AdoptAsChild(CPerson& other) const;
+  // The numeric text keys of the other name ("03") and of the full name ("06"); the full-name
+  // key takes the person id for a text id of 0 or less.
+  const char* GetOtherNameTextKey() const;
+  const char* GetFullNameTextKey() const;
+  // Loyalty one point toward satisfaction, within 1..99.
+  void DriftLoyaltyTowardSatisfaction();
+  // The castle policies the person leans to: from his drawn personality and his base castle's
+  // culture.
+  int GetPolicyPreferenceMask() const;
+  // The cost of a resource deal of a kind 0..5 (0 for others), lowered by political skill.
+  int GetResourceDealCost(int nKind) const;
+
   // The record's members, in their declared order.
   int32_t m_nTitle = 47;  // title code 0..47, 47 = none
   CMyString m_strSpareA;
@@ -408,7 +451,7 @@ class CPerson {
   CDate m_dateJoined;
   // Special items and missions are owned by the campaign; the record keeps their ids.
   CIntList m_listSpecialItems;
-  CIntList m_listMissions;
+  CJobList m_listMissions;  // stored as ids until the link pass
   CCampaignData* m_pCampaignData = nullptr;  // not owned
   CPerson* m_pSuperior = nullptr;            // not stored
   CMyWideString m_wstrDisplayName;           // cache of GetShortDisplayName

@@ -5,6 +5,8 @@
 
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/io/RecordReader.h"
+#include "foundation/io/RecordWriter.h"
 #include "persons/Person.h"
 
 namespace {
@@ -14,123 +16,71 @@ constexpr size_t kStringBound = PERSON_NOTES_FIELD;
 // UTF-16 units of the display name, terminator included.
 constexpr size_t kDisplayNameBound = 771;
 
-class CPersonWriter {
+// The person's record adds a few item kinds to the shared record reader and writer.
+class CPersonWriter : public CRecordWriter {
  public:
-  explicit CPersonWriter(CFileStream& fs) : m_fs(fs) {}
-  static constexpr bool kWriting = true;
+  explicit CPersonWriter(CFileStream& fs) : CRecordWriter(fs) {}
 
-  template <class T>
-  void Value(T& v, const char*) {
-    m_fs.WriteValue(v);
-  }
-  void Byte(bool& b, const char*) { m_fs.WriteValue(static_cast<uint8_t>(b ? 1 : 0)); }
-  void Byte(int8_t& n, const char*) { m_fs.WriteValue(n); }
+  void Byte(bool& b, const char* pszWhat) { Flag(b, pszWhat); }
+  void Byte(int8_t& n, const char* pszWhat) { Value(n, pszWhat); }
   // A flag in the low byte of a 32-bit slot.
-  void FlagSlot(bool& b, const char*) { m_fs.WriteInt(b ? 1 : 0); }
-  void Text(char* psz, size_t nCapacity, const char*) {
-    m_fs.Write(psz, strnlen(psz, nCapacity - 1));
-    m_fs.WriteValue(static_cast<char>(0));
-  }
-  void String(CMyString& str, const char*) { m_fs.WriteString(str.GetString()); }
-  void WideString(CMyWideString& str, const char*) { m_fs.WriteWideString(str.GetString()); }
-  void ReservedText(const char*) { m_fs.WriteValue(static_cast<char>(0)); }
-  void ReservedBytes(size_t n, const char*) {
-    const char zeros[8] = {};  // an int32 0 or the double 0.0
-    m_fs.Write(zeros, n);
-  }
-  void IntList(CIntList& list, const char*) { list.Write(m_fs); }
+  void FlagSlot(bool& b, const char*) { Stream().WriteInt(b ? 1 : 0); }
+  void WideString(CMyWideString& str, const char*) { Stream().WriteWideString(str.GetString()); }
+  void ReservedText(const char*) { Stream().WriteValue(static_cast<char>(0)); }
+  // An int32 0 or the double 0.0.
+  void ReservedBytes(size_t n, const char* pszWhat) { Skip(n, pszWhat); }
+  void IntList(CIntList& list, const char*) { list.Write(Stream()); }
   void DroppedIntList(const char*) {}
-  void History(CHistoryList& list, bool bIdsOnly, const char*) { list.Write(m_fs, bIdsOnly); }
-  template <class R>
-  void Record(R& r, const char*) {
-    r.Write(m_fs);
+  // A history or mission list, ids only or in full.
+  template <class L>
+  void LinkedList(L& list, bool bIdsOnly, const char* pszWhat) {
+    Record(list, bIdsOnly, pszWhat);
   }
-  bool Ok() const { return true; }
-
- private:
-  CFileStream& m_fs;
 };
 
-class CPersonReader {
+class CPersonReader : public CRecordReader {
  public:
-  explicit CPersonReader(CFileStream& fs) : m_fs(fs) {}
-  static constexpr bool kWriting = false;
+  explicit CPersonReader(CFileStream& fs) : CRecordReader(fs) {}
 
-  template <class T>
-  void Value(T& v, const char* pszWhat) {
-    if (m_pszFailed) return;
-    T read{};
-    if (m_fs.ReadValue(read))
-      v = read;
-    else
-      m_pszFailed = pszWhat;
-  }
-  void Byte(bool& b, const char* pszWhat) {
-    uint8_t n = 0;
-    const bool bBefore = b;
-    Value(n, pszWhat);
-    b = m_pszFailed ? bBefore : n != 0;
-  }
+  void Byte(bool& b, const char* pszWhat) { Flag(b, pszWhat); }
   void Byte(int8_t& n, const char* pszWhat) { Value(n, pszWhat); }
   void FlagSlot(bool& b, const char* pszWhat) {
     // Records of earlier builds carry other values in the upper bytes: the low byte decides.
-    uint32_t dw = 0;
-    const bool bBefore = b;
+    uint32_t dw = b ? 1 : 0;
     Value(dw, pszWhat);
-    b = m_pszFailed ? bBefore : (dw & 0xff) != 0;
+    b = (dw & 0xff) != 0;
   }
-  void Text(char* psz, size_t nCapacity, const char* pszWhat) {
-    if (m_pszFailed) return;
-    if (!m_fs.ReadString(psz, nCapacity)) m_pszFailed = pszWhat;
-  }
+  // The texts of a person's CMyString fields are bounded by the widest narrow field.
   void String(CMyString& str, const char* pszWhat) {
-    if (m_pszFailed) return;
+    if (!Ok()) return;
     std::string buffer(kStringBound, '\0');
-    if (m_fs.ReadString(buffer.data(), kStringBound))
+    if (Stream().ReadString(buffer.data(), kStringBound))
       str.AssignText(buffer.c_str());
     else
-      m_pszFailed = pszWhat;
+      Fail(pszWhat);
   }
   void WideString(CMyWideString& str, const char* pszWhat) {
-    if (m_pszFailed) return;
+    if (!Ok()) return;
     std::u16string buffer(kDisplayNameBound, u'\0');
-    if (m_fs.ReadWideString(buffer.data(), kDisplayNameBound))
+    if (Stream().ReadWideString(buffer.data(), kDisplayNameBound))
       str.Assign(buffer.c_str());
     else
-      m_pszFailed = pszWhat;
+      Fail(pszWhat);
   }
   void ReservedText(const char* pszWhat) {
     CMyString dropped;
     String(dropped, pszWhat);
   }
-  void ReservedBytes(size_t n, const char* pszWhat) {
-    if (m_pszFailed) return;
-    char dropped[8];
-    if (n > sizeof dropped || !m_fs.Read(dropped, n)) m_pszFailed = pszWhat;
-  }
-  void IntList(CIntList& list, const char* pszWhat) {
-    if (m_pszFailed) return;
-    if (!list.Read(m_fs)) m_pszFailed = pszWhat;
-  }
+  void ReservedBytes(size_t n, const char* pszWhat) { Skip(n, pszWhat); }
+  void IntList(CIntList& list, const char* pszWhat) { Record(list, pszWhat); }
   void DroppedIntList(const char* pszWhat) {
     CIntList dropped;
     IntList(dropped, pszWhat);
   }
-  void History(CHistoryList& list, bool bIdsOnly, const char* pszWhat) {
-    if (m_pszFailed) return;
-    if (!list.Read(m_fs, bIdsOnly)) m_pszFailed = pszWhat;
+  template <class L>
+  void LinkedList(L& list, bool bIdsOnly, const char* pszWhat) {
+    Record(list, bIdsOnly, pszWhat);
   }
-  template <class R>
-  void Record(R& r, const char* pszWhat) {
-    if (m_pszFailed) return;
-    if (!r.Read(m_fs)) m_pszFailed = pszWhat;
-  }
-  bool Ok() const { return m_pszFailed == nullptr; }
-  const char* Failed() const { return m_pszFailed; }
-
- private:
-  CFileStream& m_fs;
-  const char* m_pszFailed = nullptr;  // the first item that could not be read
 };
 
 // The items of a record of version v in their stored order, with the slots older versions held.
@@ -252,7 +202,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   if (v == 31) io.ReservedBytes(1, "former byte after m_nOriginCastleID");
   if (v >= 32) PERSON_VALUE(m_nBusyTurns);
   if (v >= 33) PERSON_VALUE(m_nSpareValueO);
-  if (v >= 34) io.History(p.m_listHistoryIDs, true, "m_listHistoryIDs");
+  if (v >= 34) io.LinkedList(p.m_listHistoryIDs, true, "m_listHistoryIDs");
   if (v >= 36) {
     PERSON_VALUE(m_nBondedPersonID);
     PERSON_VALUE(m_nSpareValueK);
@@ -277,7 +227,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
     PERSON_VALUE(m_nTraitB);
     PERSON_TEXT(m_szSpareNotes);
   }
-  if (v >= 51) io.IntList(p.m_listMissions, "m_listMissions");
+  if (v >= 51) io.LinkedList(p.m_listMissions, true, "m_listMissions");
   if (v >= 52) PERSON_VALUE(m_nSpareCounter);
   if (v >= 53) PERSON_BYTE(m_bSpareFlagA);
   if (v >= 54) PERSON_VALUE(m_nTitle);
@@ -287,7 +237,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
   }
   if (v >= 56) io.String(p.m_strAltShortName, "m_strAltShortName");
   if (v >= 57) {
-    io.History(p.m_listHeadsTaken, false, "m_listHeadsTaken");
+    io.LinkedList(p.m_listHeadsTaken, false, "m_listHeadsTaken");
     // A stored starting integrity outside 0..100 is the current one.
     if (!Io::kWriting && (p.m_nInitialIntegrity < 0 || p.m_nInitialIntegrity > 100))
       p.m_nInitialIntegrity = p.m_nIntegrity;

@@ -214,7 +214,7 @@ TEST_F(PersonRecordTest, FreshAndFilledPersonsRoundTripByteForByte) {
   p.m_nLinkedPersonID = 9;
   p.m_listSpareIDs.AddTail(3);
   p.m_listSpecialItems.AddTail(5);
-  p.m_listMissions.AddTail(6);
+  p.m_listMissions.m_listLinkIDs.AddTail(6);
   p.m_listHistoryIDs.m_listLinkIDs.AddTail(12);
   auto* head = new CHistoryRecord();
   head->m_nID = 4;
@@ -298,7 +298,7 @@ TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
     EXPECT_EQ(p.m_nWorldArmyID, v >= 44 ? 1114 : -1);
     EXPECT_EQ(p.m_nRemovalCause, v >= 45 ? 1115 : 0);
     EXPECT_EQ(p.m_nVirtue, v >= 50 ? 1120 : 50);
-    EXPECT_EQ(p.m_listMissions.GetFirst(), v >= 51 ? 1123 : -1);
+    EXPECT_EQ(p.m_listMissions.m_listLinkIDs.GetFirst(), v >= 51 ? 1123 : -1);
     EXPECT_EQ(p.m_nTitle, v >= 54 ? 1126 : 47);
     EXPECT_STREQ(p.m_szAltPersonalName, v >= 55 ? "T128" : "");
     EXPECT_STREQ(p.m_strAltShortName.GetString(), v >= 56 ? "T129" : "");

@@ -1,0 +1,115 @@
+#include "persons/SpecialItemList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
+#include "nations/RecordIO.h"
+#include "persons/SpecialItem.h"
+
+namespace {
+int CompareNames(const CSpecialItem* a, const CSpecialItem* b) {
+  // strcmp compares the bytes as unsigned characters.
+  return std::strcmp(a->m_strName.GetString(), b->m_strName.GetString());
+}
+}  // namespace
+
+void CSpecialItemList::Clear(bool bDelete) {
+  if (bDelete)
+    for (CSpecialItem*& p : m_lstItems) {
+      delete p;
+      p = nullptr;
+    }
+  m_lstItems.clear();
+  m_listLinkIDs.RemoveAll();
+}
+
+CSpecialItem* CSpecialItemList::FindById(int32_t nID) const {
+  for (CSpecialItem* p : m_lstItems)
+    if (p && p->m_nID == nID) return p;
+  return nullptr;
+}
+
+int CSpecialItemList::CountStoredByNation(int32_t nNationID) const {
+  return static_cast<int>(std::count_if(m_lstItems.begin(), m_lstItems.end(), [&](const CSpecialItem* p) {
+    return p && p->m_nNationID == nNationID && !p->HasOwner();
+  }));
+}
+
+void CSpecialItemList::AddUnique(CSpecialItem* pItem) {
+  if (pItem && std::find(m_lstItems.begin(), m_lstItems.end(), pItem) == m_lstItems.end())
+    m_lstItems.push_back(pItem);
+}
+
+void CSpecialItemList::AppendAll(const CSpecialItemList& other) {
+  for (CSpecialItem* p : other.m_lstItems) m_lstItems.push_back(p);
+}
+
+bool CSpecialItemList::Write(CFileStream& fs, bool bIdsOnly) {
+  if (bIdsOnly) {
+    WriteLinkIDs(fs, m_lstItems, m_listLinkIDs);
+    return true;
+  }
+  WriteLinkIDCount(fs, static_cast<int32_t>(m_lstItems.size() -
+                                            std::count(m_lstItems.begin(), m_lstItems.end(), nullptr)));
+  for (CSpecialItem* p : m_lstItems)
+    if (p) p->Write(fs);
+  return true;
+}
+
+bool CSpecialItemList::Read(CFileStream& fs, bool bIdsOnly) {
+  int32_t nCount = 0;
+  // An id takes 4 bytes, the shortest item record (version 1) 12.
+  if (!ReadListHeader(fs, bIdsOnly ? 4 : 12, nCount, "CSpecialItemList")) return false;
+  if (bIdsOnly) return ReadLinkIDs(fs, nCount, m_listLinkIDs);
+  return ReadOwnedRecords(fs, nCount, m_lstItems, [] { return new CSpecialItem; },
+                          "CSpecialItemList");
+}
+
+void CSpecialItemList::LinkIds(const CSpecialItemIDMap& map) {
+  LinkIDs(m_listLinkIDs, map, m_lstItems, "special item", false);
+}
+
+CSpecialItem* CSpecialItemList::GetRandomItem() const {
+  const int nCount = GetCount();
+  if (nCount == 0) return nullptr;
+  if (nCount == 1) return m_lstItems.front();
+  // Drawing again until an item with an id comes up ends only when there is one.
+  if (std::none_of(m_lstItems.begin(), m_lstItems.end(),
+                   [](const CSpecialItem* p) { return p && p->m_nID != -1; }))
+    return nullptr;
+  for (;;) {
+    const int r = RandomInt(0, nCount - 1, 0, __FILE__, __LINE__);
+    CSpecialItem* p = *std::next(m_lstItems.begin(), r);
+    if (p && p->m_nID != -1) return p;
+  }
+}
+
+void CSpecialItemList::InsertByName(CSpecialItem* pItem) {
+  auto it = std::find_if(m_lstItems.begin(), m_lstItems.end(), [&](const CSpecialItem* q) {
+    return q && CompareNames(q, pItem) > 0;
+  });
+  m_lstItems.insert(it, pItem);
+}
+
+void CSpecialItemList::InsertByNameDescending(CSpecialItem* pItem) {
+  auto it = std::find_if(m_lstItems.begin(), m_lstItems.end(), [&](const CSpecialItem* q) {
+    return q && CompareNames(q, pItem) < 0;
+  });
+  m_lstItems.insert(it, pItem);
+}
+
+void CSpecialItemList::SortByName() {
+  std::list<CSpecialItem*> items;
+  items.swap(m_lstItems);
+  for (CSpecialItem* p : items)
+    if (p) InsertByName(p);
+}
+
+void CSpecialItemList::SortByNameDescending() {
+  std::list<CSpecialItem*> items;
+  items.swap(m_lstItems);
+  for (CSpecialItem* p : items)
+    if (p) InsertByNameDescending(p);
+}
