@@ -541,8 +541,6 @@ class CPerson {
   void LearnFromSpouse();
 
   // ---- Look-ups and moves (PersonLinks.cpp) ----
-  // The superior (linked, or looked up by id), or null.
-  CPerson* GetSuperior() const;
   // Moves the person to the castle (with bLoading only the id and the link): out of the old
   // castle's lists and into the new one's.
   void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);

@@ -1,15 +1,8 @@
-// A person's superior and his move from one castle to another.
+// A person's move from one castle to another.
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "persons/Person.h"
-
-CPerson* CPerson::GetSuperior() const {
-  if (m_pSuperior) return m_pSuperior;
-  return m_pCampaignData && m_nSuperiorID > 0
-             ? m_pCampaignData->m_personList.FindById(m_nSuperiorID)
-             : nullptr;
-}
 
 void CPerson::SetBaseCastle(int32_t nCastleID, bool bLoading, bool /*bArg1*/, bool /*bArg2*/) {
   if (bLoading) {

@@ -194,7 +194,7 @@ TEST(PersonMoodTest, BraskTurnStepByLoyaltyAndRivalry) {
   p->m_nPopularity = 300;
   pSpouse->m_nPopularity = 1;
   pSpouse->m_nPoliticalSkill = 1;
-  p->m_nSuperiorID = 2;
+  pCastle->m_pGovernor = pSpouse;  // a general answers to his governor
   p->UpdateSatisfactionForTurn();
   EXPECT_EQ(p->m_nSatisfaction, 54);
   // Disloyal persons carry the rivalry bit; the bits 0x0FC00000 of the last turn stay.
