@@ -1,10 +1,16 @@
 #include "persons/PersonItemSums.h"
 
+#include "campaign/CampaignData.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 
-std::vector<SOwnedItem> GetOwnedItems(const CPerson& /*person*/) {
-  // The campaign keeps no special items yet: nobody owns one.
-  return {};
+std::vector<SOwnedItem> GetOwnedItems(const CPerson& person) {
+  std::vector<SOwnedItem> items;
+  if (!person.m_pCampaignData) return items;
+  for (const CSpecialItem* pItem : person.m_pCampaignData->m_specialItemList.m_lstItems)
+    if (pItem && pItem->m_nOwnerID == person.m_nID)
+      items.push_back({pItem->m_nClass, pItem->m_dwEffects, pItem->m_dwAbilities});
+  return items;
 }
 
 int SumItemEffect(const std::vector<SOwnedItem>& items, uint32_t dwEffect) {

@@ -14,7 +14,7 @@ struct SOwnedItem {
   uint32_t dwAbilities = 0;
 };
 
-// The items whose owner is the person, in the campaign's item order.
+// The items whose owner is the person, in the campaign's item order (none without campaign).
 std::vector<SOwnedItem> GetOwnedItems(const CPerson& person);
 
 // Each effect an item carries is worth this much to the rating it raises.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 #include "support/Variants.h"
@@ -165,6 +169,43 @@ TEST(PersonSkillsTest, SpouseOfTheSameNationTeaches) {
   pSpouse->m_bAlive = false;
   p->LearnFromSpouse();
   EXPECT_EQ(p->m_nSpouseID, -1);
+}
+
+TEST(PersonSkillsTest, OwnedItemsRaiseTheSkills) {
+  SmallCampaign c;
+  CPerson* p = c.AddPerson(1, c.AddCastle(3, c.AddNation(2)));
+  p->m_nLeadership = 99;
+  p->m_nCombatSkill = 50;
+  p->m_nSurvivalRating = 60;
+  std::vector<std::unique_ptr<CSpecialItem>> items;
+  auto give = [&](int32_t nOwner, int32_t nClass, uint32_t dwEffects, uint32_t dwAbilities) {
+    items.push_back(std::make_unique<CSpecialItem>());
+    CSpecialItem* pItem = items.back().get();
+    pItem->m_nOwnerID = nOwner;
+    pItem->m_nClass = nClass;
+    pItem->m_dwEffects = dwEffects;
+    pItem->m_dwAbilities = dwAbilities;
+    c.m_campaign.m_specialItemList.m_lstItems.push_back(pItem);
+  };
+  for (int i = 0; i < 3; ++i) give(1, 14, 0x80000, 0);
+  give(1, 4, 0x20000 | 0x4000, 0x800);
+  give(2, 7, 0x80000, 0);                         // someone else's
+  EXPECT_EQ(p->GetLeadership(true, false), 129);  // not limited to 99
+  EXPECT_EQ(p->GetLeadership(false, false), 99);
+  EXPECT_EQ(p->GetCombatSkill(true), 60);
+  EXPECT_EQ(p->GetUnitSkill(0, true), p->GetUnitSkill(0) + 10);
+  EXPECT_EQ(p->GetSurvivalRating(true), 160);
+  EXPECT_EQ(p->GetItemBattleValueD(), -100);
+  EXPECT_TRUE(p->HasAbilityBit11());
+  EXPECT_EQ(p->GetItemBattleValueC(), 0);  // three items of class 14: not exactly two
+  // The general value counts leadership 129: a = (60 + 129) / 2.
+  p->m_tableSkills.m_nUnitSkill0 = 10;
+  p->m_tableSkills.m_nUnitSkill1 = 0;
+  p->m_tableSkills.m_nUnitSkill2 = 0;
+  p->m_tableSkills.m_nUnitSkill3 = 0;
+  p->m_tableSkills.m_nUnitSkill6 = 0;
+  EXPECT_EQ(p->ComputeGeneralValue(), 9);  // floor(9.4 x 10) / 10
+  c.m_campaign.m_specialItemList.m_lstItems.clear();
 }
 
 }  // namespace
