@@ -68,6 +68,7 @@ void CCampaignData::Reset(bool bDeleteOwned) {
   m_personList.Clear(bDeleteOwned);
   m_extraPersonList.Clear(bDeleteOwned);
   m_deadPersonList.Clear(false);
+  m_listChangedPersons.Clear(false);
   if (bDeleteOwned) m_nationList.DeleteAll();
   m_nationList.m_lstNations.clear();
   m_jobList.Clear(bDeleteOwned);

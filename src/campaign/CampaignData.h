@@ -227,6 +227,7 @@ class CCampaignData {
   int32_t m_aWordsB[4] = {};
   CTerritoryList m_territoryList2;
   CPersonList m_extraPersonList;  // full records; the persons of a network battle
+  CPersonList m_listChangedPersons;  // persons changed this turn; not owning, not stored
   CCampaignInterface* m_pCampaignInterface = nullptr;  // not stored
   bool m_bOwnsCampaignInterface = false;               // not stored
   int32_t m_nCampaignID;

@@ -69,6 +69,64 @@ class CNation {
   // The holder of a key post (after the link pass), or null.
   CPerson* GetKeyPost(ENationKeyPost ePost) const { return m_apKeyPosts[ePost]; }
 
+  // ---- Accessors and ratings (NationAccessors.cpp) ----
+  // The holder of a key post; with bAvailableOnly only a living adult who is not busy.
+  CPerson* GetKeyPostHolder(ENationKeyPost ePost, bool bAvailableOnly) const;
+  // His person id under the same test, else -1.
+  int32_t GetKeyPostHolderID(ENationKeyPost ePost, bool bAvailableOnly) const;
+  CPerson* GetPrimeMinister(bool bAvailableOnly) const {
+    return GetKeyPostHolder(NATION_POST_PRIME_MINISTER, bAvailableOnly);
+  }
+  CPerson* GetPost4000Holder(bool bAvailableOnly) const {
+    return GetKeyPostHolder(NATION_POST_HIGH_OFFICER, bAvailableOnly);
+  }
+  CPerson* GetEconomicMinister(bool bAvailableOnly) const {
+    return GetKeyPostHolder(NATION_POST_ECONOMIC_MINISTER, bAvailableOnly);
+  }
+  CPerson* GetMilitaryMinister(bool bAvailableOnly) const {
+    return GetKeyPostHolder(NATION_POST_MILITARY_MINISTER, bAvailableOnly);
+  }
+  CPerson* GetCultureMinister(bool bAvailableOnly) const {
+    return GetKeyPostHolder(NATION_POST_CULTURE_MINISTER, bAvailableOnly);
+  }
+  int32_t GetRulerID(bool bAvailableOnly) const;
+  // Whether the id holds one of the six key posts (an empty post counts as -1).
+  bool IsGovernmentPerson(int32_t nPersonID) const;
+  CPerson* GetRulerIfCapitalExists() const { return GetRuler(false); }
+  // The ruler's title number is below 6.
+  bool IsRulerHighTitled() const;
+  // The ruler's aggression factor, 0.5 without a ruler.
+  double GetRulerAggression() const;
+  // 0.1 + 0.225 x the ruler's political skill / 100, a quarter of it when he is not available,
+  // 0 without a ruler.
+  double GetPoliticalRating(int nKind) const;
+  bool IsAIControlled() const { return m_bAIControlled; }
+  void SetAIDesiredArmyComposition(int32_t nCode) { m_nDesiredArmyComposition = nCode; }
+  // The colour's name ("Red" .. "PaleBlue"; "" outside 0..17).
+  static const char* GetColorName(int nColour);
+  // The clan's name (0..23 and 61), "Unknown Nation" for any other number.
+  static const char* GetClanName(int nClan);
+  // The weights 2, 5, 6, 3, 7, 9 (repeating) of the set bits 0..17 of the variant bits.
+  int GetVariantScore() const;
+  // The castles' mean gold / 90 within 0..1800 (fine), else / 8100 within 0..20.
+  int GetCastleGoldLevel(bool bFine) const;
+  // The mean gold moves by the change shared among the nation's castles, within 0..180000.
+  void AddCastleGoldChange(int nChange);
+  // With the flag: the governors-displeased mark, and every non-special castle's governor loses
+  // 5 satisfaction (cause 12).
+  void DispleaseGovernors(bool bFlag);
+  // The total population of the nation's non-special castles.
+  int GetPopulation() const;
+  // Their gold per head, at most 1.0 (0 without population).
+  double GetGoldPerPopulation() const;
+  // -1.0 for a special nation; else the population-weighted mean order value of the castles
+  // (0.01..100) on a scale of 0..1 (0 without population).
+  double GetPublicOrderRating() const;
+  // For the request kinds of 0x7B or 0x300: the capital's gold is not negative.
+  bool CapitalCanPay(uint32_t dwKind) const;
+  // The nation's army whose persons include the person, or null.
+  CWorldArmy* FindWorldArmyOfPerson(const CPerson* pPerson) const;
+
   // Version 37.
   bool Write(CFileStream& fs);
   // A record of version 16 to 37 into a freshly built nation; members an older version lacks keep

@@ -170,16 +170,12 @@ class CPerson {
 
   // The own troops when the unit type is the person's troop type, else 0.
   int GetTroopCount(int nUnitType) const { return nUnitType == m_nTroopType ? m_nTroopCount : 0; }
-  void SetTroopType(int32_t nType) { m_nTroopType = nType; }
-  void SetTroopCount(int32_t nCount) { m_nTroopCount = nCount; }
-  void SetNationID(int32_t nNationID) { m_nNationID = nNationID; }
   // (boldness + ambition - charisma + 100) / 300.
   float GetAggressionFactor() const;
   // The leadership rating without the bonus of items or title.
   int GetLeadership() const { return m_nLeadership; }
-  // The same with the bonus of the special items, or (without items) of the title. Persons do
-  // not carry items or titles into a battle yet, so both add nothing so far.
-  int GetLeadership(bool /*bWithItems*/, bool /*bWithTitle*/) const { return m_nLeadership; }
+  // The same with the bonus of the special items, or (without items) of the title.
+  int GetLeadership(bool bWithItems, bool bWithTitle) const;
   // The text of a special order's pop-up as this general gives it in the battle (kind 0 use,
   // 1 success, 2 failure, 3 end): its id in the localised texts, or -1 when the order has no
   // such text or there is no battlefield. The text depends on the side he leads, which only the
@@ -498,16 +494,15 @@ class CPerson {
   int32_t m_nRating = 50;  // 0..99: the rating the battles of Ozul and Irda change
 
   // What a battle's division reads of its general and changes in him.
-  int GetCombatSkill(bool /*bWithItems*/) const { return m_nCombatSkill; }
+  int GetCombatSkill(bool bWithItems) const;
   int32_t m_nCondition = 100;  // 0..100, 100 when fit; the after-battle update sets it
   bool IsConditionFull() const { return m_nCondition >= 100; }
 
-  // Life at risk. The survival rating with the items' effects (persons carry no special items
-  // into a battle yet, so it is the rating itself); the effective one is 100 for a person whose
-  // special skills spare him always. The death roll draws once from stream 0 (nothing for a
-  // rating of 100 or more) over -200..100, or -300 x nRisk..100 in Ulvo and Brask, and kills
-  // when the draw beats the rating.
-  int GetSurvivalRating(bool /*bWithItems*/) const { return m_nSurvivalRating; }
+  // Life at risk. The survival rating with the items' effects; the effective one is 100 for a
+  // person whose special skills spare him always. The death roll draws once from stream 0
+  // (nothing for a rating of 100 or more) over -200..100, or -300 x nRisk..100 in Ulvo and
+  // Brask, and kills when the draw beats the rating.
+  int GetSurvivalRating(bool bWithItems) const;
   int GetEffectiveSurvivalRating() const;
   bool RollDeath(int nRisk) const;
   int8_t m_nRally = 0;         // signed: keeps a battalion's routed troops with it
@@ -516,6 +511,106 @@ class CPerson {
   uint32_t m_dwTraitFlags = 0;     // bit 0x10: rallies a routing division
   int32_t m_nAbilityCooldown = 0;  // lowered by 10 per division step, not below 0
   int32_t m_nCooldownHold = 0;     // while not 0 the cooldown stays
-  // The person's own ability bits (special items add none yet).
-  uint32_t GetSpecialAbilityFlags() const { return m_dwSpecialAbilities; }
+  // The person's own ability bits and those of every item he owns.
+  uint32_t GetSpecialAbilityFlags() const;
+
+  // ---- Skills, items and judgements (PersonSkills.cpp) ----
+  int GetIntelligence(bool bWithItems) const;
+  // The political skill with the items' bonus and/or the title's.
+  int GetPoliticalSkill(bool bWithItems, bool bWithTitle) const;
+  // The unit skill of type 0..4 with the items' bonus of the type; -1 for another type.
+  int GetUnitSkill(int nType, bool bWithItems) const;
+  // Item sums the battle units read (no base value).
+  int GetItemBattleValueA() const;
+  int GetItemBattleValueB(bool bFlag) const;
+  int GetItemBattleValueC() const;
+  int GetItemBattleValueD() const;
+  bool HasAbilityBit11() const { return (GetSpecialAbilityFlags() & 0x800) != 0; }
+  // The strength of his own troops of a unit type (count -1: his troop count), at least 1 for
+  // any troops: the unit type's weight, his skill with it, combat skill and leadership.
+  double GetTroopValue(int nUnitType, int nCount) const;
+  // The worth as a general 0..9999, recomputed when the stored value lies outside.
+  int GetGeneralValue();
+  void SetGeneralValue(int nValue);
+  int ComputeGeneralValue() const;
+  // Level points spent on the rating, up to 99; nothing when the result would stay below the
+  // minimum.
+  void SpendPointsOnLeadership(int nPoints, int nMinimum);
+  void SpendPointsOnCombatSkill(int nPoints, int nMinimum);
+  // The unit type 0..4 of the largest troop value becomes his troop type (ties keep the lower).
+  void ChooseBestTroopType();
+  void SetTroopType(int32_t nType);
+  void SetTroopCount(int32_t nCount);
+  // A generated person without post of his own (with bRatings: only a highly skilled one).
+  bool IsGenericCharacter(bool bRatings);
+  void TakeAsSubordinate(CPerson* pOther);
+  // Counter 10 minus counter 9 of his latest history record for his nation, 0..100.
+  int GetNationRecordGain() const;
+  // Turn step: a spouse of the same nation may teach intelligence, combat skill and leadership.
+  void LearnFromSpouse();
+
+  // ---- Look-ups and moves (PersonLinks.cpp) ----
+  // Moves the person to the castle (with bLoading only the id and the link): out of the old
+  // castle's lists and into the new one's.
+  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);
+
+  // ---- Satisfaction, popularity and loyalty (PersonMood.cpp) ----
+  // Moves satisfaction within 1..100 (the amount kept within -100..100), shares the change out
+  // to the ruler's and prime minister's popularity and moves loyalty by the person's integrity.
+  void AdjustSatisfaction(int nAmount, int nCause);
+  // The shown popularity: merit, title and base popularity, at least 1 (with items their bonus).
+  int GetPopularity(bool bWithItems) const;
+  // On a change of nation his loyalty and satisfaction follow the new ruler, his memory is reset
+  // and his popularity, reputation and reward level fall.
+  void SetNationID(int32_t nNationID);
+  // 0..100: how much he is drawn to the nation's ruler (and the castle's governor).
+  int GetAttractionToRuler(const CNation* pNation, const CCastle* pCastle) const;
+  bool Favours(const CPerson& other) const;
+  // Whether he governs his base castle; his job becomes the governor's when it was not.
+  bool ConfirmGovernorJob();
+  void UpdatePopularityForTurn();
+  uint32_t UpdateSatisfactionForTurn();
+  void ApplyLinkedPersonRoll();
+  bool HasUntoldEvents();
+  void GrantCivilReward(int nAmount);
+  // Appends the person to the campaign's changed persons while the campaign map runs.
+  void MarkChanged();
+  // Keeps the former nation's id (-1 is ignored).
+  void AddFormerNation(int32_t nNationID);
+
+  // ---- Names, portraits and banners (PersonNames.cpp) ----
+  // Draws the names from the name list of his culture or region; false when no list is chosen
+  // or the file cannot be opened (the names are then untouched).
+  bool GenerateName(const CCastle* pCastle, const char* pszRoot, const CPerson* pFather,
+                    int nCulture);
+  // The short name: the common name cut to 7 characters, the 7th a "." when it was longer.
+  void UpdateShortName();
+  // A random portrait of his culture, sex and mood from the portrait folders.
+  void FindPortraitFiles(const char* pszRoot, bool bAsRuler);
+  void PickGuestPortrait(const char* pszRoot);
+  void PickBuddhistName(const char* pszName);
+  void AdoptAlternativeShortName(bool bRecursive);
+  void AdoptAlternativeFamilyName(bool bRecursive);
+  // The banner texture name of a general or captain (colour -1: the nation's); shared storage.
+  const char* GetBannerTextureName(bool bCaptain, int nColour) const;
+
+  // ---- Random persons and children (PersonCreate.cpp) ----
+  // Fills a freshly made person; false when no name could be drawn (the caller discards him).
+  bool CreateRandomCharacter(int32_t nID, const char* pszDataFolder, CCastle* pCastle,
+                             CCampaignData* pCampaign, int nCulture, bool bRulerLink,
+                             const char* pszPortraitHint, int nSex, int nAge,
+                             const CPerson* pFather);
+  void RollAttributesByArchetype();
+  // A child of him and his spouse, appended to the campaign; null without a spouse found.
+  CPerson* CreateChild(int nAge);
+  // Whether he and his spouse have a child now (one draw on random stream 0).
+  bool RollChildBirth();
+  void ApplyPersonalityRule();
+  // The ratings of a new captain from his general's, scaled by the factor.
+  void DeriveCaptainRatings(const CPerson& general, double dFactor);
+
+  // ---- Death (PersonDeath.cpp) ----
+  // Battle losses of his own troops (a fraction); true while he lives. With bRemove a dead
+  // person leaves the campaign and must not be used afterwards.
+  bool ApplyTroopLosses(double dLost, bool bRemove);
 };

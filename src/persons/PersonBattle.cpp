@@ -16,8 +16,8 @@ void CPerson::SetAlive(bool bAlive, int32_t nYear) {
   m_nBusyTurns = bAlive ? 0 : -1;
 }
 
-void CPerson::AdjustPopularity(int nAmount, int /*nCause*/) {
-  // The per-cause history joins with the person's memory.
+void CPerson::AdjustPopularity(int nAmount, int nCause) {
+  m_memory.RecordPopularity(nCause, nAmount);
   int64_t nChange = nAmount;
   if (nChange > 0) nChange = static_cast<int64_t>(nChange * (0.75 + m_nCharisma * 0.5 / 100.0));
   int64_t v = static_cast<int64_t>(m_nPopularity) + nChange;
@@ -46,6 +46,7 @@ void CPerson::AdjustRewardLevel(int nDelta) {
   } else {
     AdjustPopularity(static_cast<int>((nNew - nOld) * 500), 1);
   }
+  MarkChanged();
 }
 
 void CPerson::AdjustRating(int nAmount) {

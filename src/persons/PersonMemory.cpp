@@ -1,5 +1,8 @@
 #include "persons/PersonMemory.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
 
@@ -145,4 +148,28 @@ int CPersonMemory::GetTurnsSinceBestJob(int /*nTurns*/) const {
     if (m_pPerson->GetJobRank(static_cast<uint32_t>(*it)) == nBestRank) break;
   }
   return nCount;
+}
+
+namespace {
+int32_t SaturatedSum(int32_t a, int b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+void AddToLastEntry(CIntList& list, int nAmount) {
+  if (list.IsEmpty())
+    list.AddTail(nAmount);
+  else
+    list.m_lstValues.back() = SaturatedSum(list.m_lstValues.back(), nAmount);
+}
+}  // namespace
+
+void CPersonMemory::RecordSatisfaction(int nCause, int nAmount) {
+  if (nCause < 0 || nCause >= PERSON_SATISFACTION_CAUSES) return;
+  m_anSatisfactionTotalByCause[nCause] = SaturatedSum(m_anSatisfactionTotalByCause[nCause], nAmount);
+  AddToLastEntry(m_alistSatisfactionByCause[nCause], nAmount);
+}
+
+void CPersonMemory::RecordPopularity(int nCause, int nAmount) {
+  if (nCause < 0 || nCause >= PERSON_POPULARITY_CAUSES) return;
+  AddToLastEntry(m_alistPopularityByCause[nCause], nAmount);
 }

@@ -42,6 +42,10 @@ class CPersonMemory {
   // Turns since the person held a job above his current one (the newest turn is 1), over the
   // whole history; 0 when he held none.
   int GetTurnsSinceBestJob(int nTurns) const;
+  // A change by cause: added to the cause's running total (satisfaction only) and to the last
+  // entry of its history (an empty history starts with it). Causes outside the ranges are ignored.
+  void RecordSatisfaction(int nCause, int nAmount);
+  void RecordPopularity(int nCause, int nAmount);
   // This turn's event bits without those told in the newest n talks.
   uint32_t GetUntoldEventBits(int nTurns) const;
 

@@ -97,6 +97,7 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
   }
   if (pCampaign) {
     pCampaign->m_deadPersonList.RemovePerson(this);
+    pCampaign->m_listChangedPersons.RemovePerson(this);
     pCampaign->m_personList.RemovePerson(this, true);
   }
   return 0;

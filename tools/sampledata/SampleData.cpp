@@ -14,6 +14,7 @@
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/MultiArmyFile.h"
+#include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/ShellFiles.h"
@@ -66,7 +67,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
-      WriteCampaignDialogFiles, WriteCampaignFiles,
+      WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
