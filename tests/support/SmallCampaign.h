@@ -1,8 +1,8 @@
-// A small campaign made in a test: nations, castles and persons it owns, linked the way the
-// campaign's load leaves them (each person in his castle's list and the campaign's).
+// A small campaign made in a test: nations, castles and persons the campaign owns (and deletes),
+// linked the way the campaign's load leaves them (each person in his castle's list and the
+// campaign's).
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -12,18 +12,26 @@
 
 class SmallCampaign {
  public:
-  SmallCampaign() : m_campaign(0) {}
+  // The tests' ages and marriages count from 1548, whatever the variant's start year.
+  SmallCampaign() : m_campaign(0) { m_campaign.m_date = CDate(1548, 0, 1, 0, 0); }
+  SmallCampaign(const SmallCampaign&) = delete;
+  SmallCampaign& operator=(const SmallCampaign&) = delete;
+  // Adopted persons the campaign's lists do not hold are deleted here; the campaign deletes the
+  // rest.
+  ~SmallCampaign() {
+    for (CPerson* p : m_adopted)
+      if (!m_campaign.m_personList.Contains(p) && !m_campaign.m_extraPersonList.Contains(p))
+        delete p;
+  }
 
   CNation* AddNation(int32_t nID) {
-    m_nations.push_back(std::make_unique<CNation>(nID));
-    CNation* p = m_nations.back().get();
+    auto* p = new CNation(nID);
     p->m_pCampaignData = &m_campaign;
     m_campaign.m_nationList.Add(p);
     return p;
   }
   CCastle* AddCastle(int32_t nID, CNation* pNation) {
-    m_castles.push_back(std::make_unique<CCastle>(nID));
-    CCastle* p = m_castles.back().get();
+    auto* p = new CCastle(nID);
     p->m_pNation = pNation;
     m_campaign.m_castleList.Add(p);
     if (pNation) pNation->m_castleList.Add(p);
@@ -31,8 +39,7 @@ class SmallCampaign {
   }
   // A person of the castle's nation (or of no nation) based in the castle, job as given.
   CPerson* AddPerson(int32_t nID, CCastle* pCastle, uint32_t dwJob = PERSON_JOB_GENERAL) {
-    m_persons.push_back(std::make_unique<CPerson>());
-    CPerson* p = m_persons.back().get();
+    auto* p = new CPerson;
     p->m_nID = nID;
     p->m_pCampaignData = &m_campaign;
     p->m_dwJobFlag = dwJob;
@@ -47,12 +54,10 @@ class SmallCampaign {
     return p;
   }
   // Takes a person the campaign made (or a test made with new) into the fixture's keeping.
-  void Adopt(CPerson* p) { m_persons.emplace_back(p); }
+  void Adopt(CPerson* p) { m_adopted.push_back(p); }
 
   CCampaignData m_campaign;
 
  private:
-  std::vector<std::unique_ptr<CNation>> m_nations;
-  std::vector<std::unique_ptr<CCastle>> m_castles;
-  std::vector<std::unique_ptr<CPerson>> m_persons;
+  std::vector<CPerson*> m_adopted;
 };
