@@ -27,54 +27,18 @@
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 #include "support/TempWorkDir.h"
+#include "BattleWindowTest.h"
 
 namespace {
 
 constexpr uint32_t kModeSeed = 4242;
 constexpr int kModeFrames = 2000;
 
-LRESULT BattleWindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return plat::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 using Digests = std::map<int, std::string>;
 
-class BattleModeTest : public WorkDirTest {
+class BattleModeTest : public BattleWindowTest {
  protected:
-  void SetUp() override {
-    CopySampleSet(m_dir.Path(), {"Brask"});
-    plat::ShutdownWindowing();
-    ASSERT_TRUE(plat::InitWindowing());
-    m_pRenderer = new CGLRenderer;
-    ASSERT_EQ(m_pRenderer->CreateAppWindow(nullptr, 0, &BattleWindowProc, "Dravolen", false), S_OK);
-    CIntList depths;
-    for (int d : {24, 32, 16}) depths.AddTail(d);
-    ASSERT_EQ(m_pRenderer->InitDisplay(&depths, 1024, 768, false), S_OK);
-    g_pRenderer = m_pRenderer;
-    plat::SetTestClock(1000);
-    CDDModeBattle3D::SetSeedForTests(kModeSeed);
-  }
-  void TearDown() override {
-    DropMode();
-    CDDModeBattle3D::SetSeedForTests(-1);
-    SetDumpFileName(nullptr);
-    g_pRenderer = nullptr;
-    if (m_pRenderer) {
-      m_pRenderer->Release();
-      delete m_pRenderer;
-    }
-    plat::ReleaseTestClock();
-    plat::ShutdownWindowing();
-  }
-
-  // The mode goes as the shell deletes it: its hand-over record is the shell's to delete.
-  static void DropMode() {
-    if (!g_pCurrentMode) return;
-    delete g_pCurrentMode->m_pInterModeData;
-    g_pCurrentMode->m_pInterModeData = nullptr;
-    delete g_pCurrentMode;
-    g_pCurrentMode = nullptr;
-  }
+  BattleModeTest() : BattleWindowTest(kModeSeed) {}
 
   // The tool's digests at frames 0, 100, ... until its battle is over.
   Digests RunTool(const char* pszSetup) {
@@ -97,20 +61,9 @@ class BattleModeTest : public WorkDirTest {
   // The mode made by the factory from the record, stepped 20 ms at a time on the platform clock
   // until frame 2000 or its end; its digests at frames 0, 100, ...
   Digests RunMode(const char* pszSetup) {
-    auto* pInfo = new CBattleInfo;
-    {
-      CFileStream fs;
-      EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
-    }
-    auto* pRecord = new CDDInterModeData;
-    pRecord->SetData(pInfo);
-    EXPECT_EQ(GAME_InitMode(MODE_BTTL3D, pRecord), S_OK);
-    auto* pMode = dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode);
+    CDDModeBattle3D* pMode = StartMode(pszSetup);
     Digests out;
-    if (!pMode) {
-      ADD_FAILURE() << "mode 4 is not the battle";
-      return out;
-    }
+    if (!pMode) return out;
     auto digest = [&] {
       CBattleDigest d(g_nBattleFrameCounter);
       d.AddBattle(*pMode->m_pBattlefield);
@@ -128,10 +81,6 @@ class BattleModeTest : public WorkDirTest {
     }
     return out;
   }
-
-  CGLRenderer* m_pRenderer = nullptr;
-  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
-  ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
 };
 
 TEST_F(BattleModeTest, ComputesTheToolsBattleForEverySampleSetup) {

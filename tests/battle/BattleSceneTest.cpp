@@ -28,6 +28,7 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
+#include "BattleWindowTest.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -132,58 +133,9 @@ TEST(BillboardAtlasInfoTest, DescribesUnitEffectAndIconFiles) {
   }
 }
 
-LRESULT SceneWindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return plat::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-class BattleSceneTest : public WorkDirTest {
+class BattleSceneTest : public BattleWindowTest {
  protected:
-  void SetUp() override {
-    CopySampleSet(m_dir.Path(), {"Brask"});
-    plat::ShutdownWindowing();
-    ASSERT_TRUE(plat::InitWindowing());
-    m_pRenderer = new CGLRenderer;
-    ASSERT_EQ(m_pRenderer->CreateAppWindow(nullptr, 0, &SceneWindowProc, "Dravolen", false), S_OK);
-    CIntList depths;
-    for (int d : {24, 32, 16}) depths.AddTail(d);
-    ASSERT_EQ(m_pRenderer->InitDisplay(&depths, 1024, 768, false), S_OK);
-    g_pRenderer = m_pRenderer;
-    plat::SetTestClock(1000);
-    CDDModeBattle3D::SetSeedForTests(7);
-  }
-  void TearDown() override {
-    DropMode();
-    CDDModeBattle3D::SetSeedForTests(-1);
-    g_pRenderer = nullptr;
-    if (m_pRenderer) {
-      m_pRenderer->Release();
-      delete m_pRenderer;
-    }
-    plat::ReleaseTestClock();
-    plat::ShutdownWindowing();
-  }
-  static void DropMode() {
-    if (!g_pCurrentMode) return;
-    delete g_pCurrentMode->m_pInterModeData;
-    g_pCurrentMode->m_pInterModeData = nullptr;
-    delete g_pCurrentMode;
-    g_pCurrentMode = nullptr;
-  }
-  CDDModeBattle3D* StartMode(const char* pszSetup) {
-    auto* pInfo = new CBattleInfo;
-    {
-      CFileStream fs;
-      EXPECT_TRUE(fs.Open(pszSetup, "rb") && pInfo->Read(fs));
-    }
-    auto* pRecord = new CDDInterModeData;
-    pRecord->SetData(pInfo);
-    EXPECT_EQ(GAME_InitMode(MODE_BTTL3D, pRecord), S_OK);
-    return dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode);
-  }
-
-  CGLRenderer* m_pRenderer = nullptr;
-  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
-  ScopedValue<int32_t> m_frame{g_nBattleFrameCounter, 0};
+  BattleSceneTest() : BattleWindowTest(7) {}
 };
 
 // What every battle's scene holds after Init, by the ids the battle uses.
