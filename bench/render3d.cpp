@@ -8,6 +8,9 @@
 // terrain, opaque objects, sky, blended objects, billboards and overlay. Finishing every pass
 // costs time of its own, so their sum exceeds the plain frame; the shares are what they show.
 // Mesa's rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card).
+// The renderer's switches are the ones the battle copies from a player's options when it starts:
+// the defaults of a fresh options record, with anisotropic filtering off. The "anisotropic"
+// frames turn that option on, as a player's options file may.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -24,6 +27,8 @@
 #include "engine3d/Vector3f.h"
 #include "foundation/geometry/Point2i.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "shell/DDMode.h"
+#include "shell/OptionsInfo.h"
 #include "view3d/FieldView.h"
 
 namespace {
@@ -38,9 +43,24 @@ ERenderPass OpaquePassOf(const CMeshInst* pInst) {
   return RENDER_PASS_OBJECTS;
 }
 
+// The switches the battle applies at its start, through the same call, from a fresh options
+// record (with the anisotropic option as given).
+void ApplyBattleOptions(CGLRenderer& renderer, bool bAnisotropic) {
+  COptionsInfo options;
+  options.m_bAnisotropicFiltering = bAnisotropic;
+  COptionsInfo* pOldOptions = g_pOptions;
+  CRenderer* pOldRenderer = g_pRenderer;
+  g_pOptions = &options;
+  g_pRenderer = &renderer;
+  CDDMode::ApplyVideoOptions();
+  g_pOptions = pOldOptions;
+  g_pRenderer = pOldRenderer;
+}
+
 // The frame, with state.range(0) billboards of one sheet in view (the battle's men); with
 // bPasses each pass is measured apart.
-void RunFrames(benchmark::State& state, const char* field, bool bPasses) {
+void RunFrames(benchmark::State& state, const char* field, bool bPasses,
+               bool bAnisotropic = false) {
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   const std::string dir =
@@ -57,6 +77,7 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses) {
     state.SkipWithError("no GL display or no field");
     return;
   }
+  ApplyBattleOptions(renderer, bAnisotropic);
   view3d::BuildScene(dir, view, &renderer, 80);
   (void)view3d::AddMiniMap(dir, view, renderer);  // the battle screen shows it; drawn when found
   const int nBillboards = static_cast<int>(state.range(0));
@@ -112,6 +133,9 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses) {
 
 void BM_Frame(benchmark::State& state, const char* field) { RunFrames(state, field, false); }
 void BM_Passes(benchmark::State& state, const char* field) { RunFrames(state, field, true); }
+void BM_FrameAnisotropic(benchmark::State& state, const char* field) {
+  RunFrames(state, field, false, true);
+}
 
 // Without billboards and with the 1,280 men of a large battle: the difference over 1,280 is the
 // cost of one billboard. 50 frames each, the median the figure to hold to the budget.
@@ -123,6 +147,16 @@ BENCHMARK_CAPTURE(BM_Frame, open_field, sampledata::kOpenFieldName)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Frame, castle_field, sampledata::kCastleFieldName)
+    ->Arg(0)
+    ->Iterations(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameAnisotropic, open_field, sampledata::kOpenFieldName)
+    ->Arg(0)
+    ->Iterations(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameAnisotropic, castle_field, sampledata::kCastleFieldName)
     ->Arg(0)
     ->Iterations(50)
     ->UseRealTime()
