@@ -2,6 +2,7 @@
 // Each combination of style, source format and destination format that is supported has a loop
 // of its own, made from one pixel operation: no decision is taken per pixel beyond the colour key.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -244,6 +245,16 @@ struct CopyOp {
     } else {
       StoreColor<D>(d, SourceColor<S>(s, pPalette));
     }
+  }
+  // 32-bit rows into 24-bit ones: each pixel but the last stored as a whole word whose alpha
+  // byte the next pixel overwrites.
+  static constexpr bool kHasPackRow = S == IMGFMT_BGRA32 && D == IMGFMT_BGR24;
+  static void PackRow(uint8_t* d, const uint8_t* s, int n) {
+    if (n <= 0) return;
+    for (int x = 1; x < n; ++x, s += 4, d += 3) std::memcpy(d, s, 4);
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
   }
   const uint32_t* pPalette;
 };
@@ -955,6 +966,14 @@ constexpr bool HasDrawnMask() {
 }
 
 template <class Op>
+constexpr bool HasPackRow() {
+  if constexpr (requires { Op::kHasPackRow; })
+    return Op::kHasPackRow;
+  else
+    return false;
+}
+
+template <class Op>
 constexpr bool HasTable24() {
   if constexpr (requires { Op::kHasTable24; })
     return Op::kHasTable24;
@@ -1027,6 +1046,10 @@ void BlockLoop(const DrawJob& j) {
                                     j.pRuns + j.pRowStarts[y + 1], j.nRunX0, j.nRunRowWidth);
       else
         op.template Row<kMirror>(pDstRow, pSrcRow, j.nWidth);
+      continue;
+    }
+    if constexpr (HasPackRow<Op>() && !kMirror) {
+      Op::PackRow(pDstRow, pSrcRow, j.nWidth);
       continue;
     }
     uint8_t* d = pDstRow;
