@@ -90,6 +90,25 @@ class AfterBattleTest : public CampaignDlgTest {
     return info;
   }
 
+  // A record without battle results: a campaign of two nations (the player's is 1) and the
+  // lords' ids.
+  static std::unique_ptr<CAfbtInfo> BareRecord(int32_t nKind, bool bWon) {
+    auto info = std::make_unique<CAfbtInfo>();
+    info->m_nBattleKind = nKind;
+    info->m_bPlayerWon = bWon ? 1 : 0;
+    info->m_nPlayerLordID = 10001;
+    info->m_anEnemyLordIDs[0] = 10002;
+    auto* pCampaign = new CCampaignData(0);
+    for (int32_t id : {kPlayerNation, kEnemyNation}) {
+      auto* pNation = new CNation(id);
+      pNation->m_pCampaignData = pCampaign;
+      pCampaign->m_nationList.Add(pNation);
+    }
+    pCampaign->m_nPlayerNationID = kPlayerNation;
+    info->m_pCampaignData = pCampaign;
+    return info;
+  }
+
   // The screen on the record, built.
   CTestAfbtScreen& OpenScreen(std::unique_ptr<CAfbtInfo> info) {
     auto* pRecord = new CDDInterModeData;

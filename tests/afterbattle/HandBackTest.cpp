@@ -16,24 +16,6 @@
 
 namespace {
 
-// A record without battle results: the campaign of two nations and the lords' ids.
-std::unique_ptr<CAfbtInfo> BareRecord(int32_t nKind, bool bWon) {
-  auto info = std::make_unique<CAfbtInfo>();
-  info->m_nBattleKind = nKind;
-  info->m_bPlayerWon = bWon ? 1 : 0;
-  info->m_nPlayerLordID = 10001;
-  info->m_anEnemyLordIDs[0] = 10002;
-  auto* pCampaign = new CCampaignData(0);
-  for (int32_t id : {1, 2}) {
-    auto* pNation = new CNation(id);
-    pNation->m_pCampaignData = pCampaign;
-    pCampaign->m_nationList.Add(pNation);
-  }
-  pCampaign->m_nPlayerNationID = 1;
-  info->m_pCampaignData = pCampaign;
-  return info;
-}
-
 CCampaignData* CampaignOf(CDDInterModeDataObj* pPayload) {
   if (auto* p = dynamic_cast<CWorldInfo*>(pPayload)) return p->m_pCampaignData;
   if (auto* p = dynamic_cast<CMissionInfo*>(pPayload)) return p->m_pCampaignData;
