@@ -5,6 +5,7 @@
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/FileStream.h"
@@ -106,7 +107,12 @@ LRESULT CDDModeAfbt::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
 void CDDModeAfbt::Release() {
   if (m_bReleased) return;
   m_bReleased = true;
-  delete m_pScene;
+  // The scene owns the dialog it shows.
+  if (m_pScene)
+    delete m_pScene;
+  else
+    delete m_pCurrentDialog;
+  m_pCurrentDialog = nullptr;
   m_pScene = nullptr;
   m_pStaticScene = nullptr;
   if (g_pSoundX) g_pSoundX->FreeAllSounds();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "afterbattle/AfterBattleTestSupport.h"
+#include "app/ModeFactory.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonsList.h"
@@ -138,6 +139,29 @@ TEST_F(AfterBattleTest, TheFirstVisitOpensTheHelpOnce) {
   m_pScreen.reset();
   CTestAfbtScreen& again = OpenScreen(BareRecord(AFBT_BATTLE_CAMPAIGN, false));
   EXPECT_EQ(again.m_pCurrentDialog, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AfterBattleTest, TheModeFactoryMakesTheBraskScreenInItsThreeVariants) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul}) {
+    ScopedGameFlags flags(g_dwGameFlags, g_dwGameFlags2);
+    SetVariant(v);
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(BareRecord(AFBT_BATTLE_CAMPAIGN, true).release());
+    // The sample set holds the Brask build's pictures only: the others lack the background.
+    EXPECT_EQ(GAME_InitMode(MODE_AFBT, pRecord), v == EGameVariant::Brask ? S_OK : E_FAIL)
+        << VariantName(v);
+    auto* pScreen = dynamic_cast<CDDModeAfbtBrask*>(g_pCurrentMode);
+    ASSERT_NE(pScreen, nullptr) << VariantName(v);
+    EXPECT_EQ(pScreen->m_nModeId, MODE_AFBT);
+    EXPECT_NE(pScreen->m_pAfbtInfo->m_pCampaignData, nullptr);
+    delete pScreen->m_pInterModeData;
+    delete pScreen;
+    g_pCurrentMode = nullptr;
+  }
 }
 
 }  // namespace
