@@ -10,7 +10,9 @@
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "platform/Sync.h"
 #include "multiplayer/MultiArmyRecord.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
@@ -44,9 +46,55 @@ CDDModeAfbt::CDDModeAfbt(CDDInterModeData* pHandOver) {
 
 CDDModeAfbt::~CDDModeAfbt() { CDDModeAfbt::Release(); }
 
-HRESULT CDDModeAfbt::HandleNetworkMessage(void* /*pContext*/, uint32_t /*dwMessageId*/,
-                                          void* /*pMessage*/) {
+namespace {
+// Localised notices: the host changed to another player, to this one, a player left.
+constexpr int32_t kNoticeNewHost = 5800;
+constexpr int32_t kNoticeLocalHost = 5801;
+constexpr int32_t kNoticePlayerLeft = 5808;
+
+std::u16string LocalText(int32_t nIndex) {
+  const CTextBlock* p = DLG_GetTextBlock(nIndex);
+  return p && p->GetText() ? std::u16string(p->GetText()) : std::u16string();
+}
+
+// The player of the set-up with the DirectPlay id, or null for a player the session never knew.
+CMultiPlayerInfo* FindPlayer(CMultiSetupInfo& setup, plat::DPNID id) {
+  for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords)
+    if (p && static_cast<plat::DPNID>(p->m_dwPlayerID) == id) return p;
+  return nullptr;
+}
+
+std::u16string NameOf(const CMultiPlayerInfo& player) {
+  return player.m_pPeerInfo && player.m_pPeerInfo->pwszName ? player.m_pPeerInfo->pwszName : u"";
+}
+}  // namespace
+
+HRESULT CDDModeAfbt::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMessageId,
+                                          void* pMessage) {
   if (!g_pDPlayManager) return E_FAIL;
+  if (!pMessage || !m_pAfbtInfo) return 0;
+  CMultiSetupInfo& setup = m_pAfbtInfo->m_multiSetupInfo;
+  if (dwMessageId == plat::DPN_MSGID_DESTROY_PLAYER) {
+    const auto* pMsg = static_cast<const plat::DPNMSG_DESTROY_PLAYER*>(pMessage);
+    plat::Lock lock(setup.m_Lock);
+    if (CMultiPlayerInfo* pPlayer = FindPlayer(setup, pMsg->dpnidPlayer)) {
+      if (pMsg->dpnidPlayer != g_pDPlayManager->GetLocalPlayerId())
+        m_listNotices.push_back(NameOf(*pPlayer) + u"\n" + LocalText(kNoticePlayerLeft) + u"\n");
+      // The list refers to the lobby's records: the record itself stays.
+      setup.m_listHumanPlayers.m_lstRecords.remove(pPlayer);
+    }
+  } else if (dwMessageId == plat::DPN_MSGID_HOST_MIGRATE) {
+    const auto* pMsg = static_cast<const plat::DPNMSG_HOST_MIGRATE*>(pMessage);
+    if (pMsg->dpnidNewHost == g_pDPlayManager->GetLocalPlayerId()) {
+      g_pDPlayManager->m_bIsHost = true;
+      m_listNotices.push_back(LocalText(kNoticeLocalHost));
+    } else {
+      plat::Lock lock(setup.m_Lock);
+      const CMultiPlayerInfo* pPlayer = FindPlayer(setup, pMsg->dpnidNewHost);
+      m_listNotices.push_back(LocalText(kNoticeNewHost) + u"\n" +
+                              (pPlayer ? NameOf(*pPlayer) : std::u16string()));
+    }
+  }
   return 0;
 }
 
