@@ -130,6 +130,16 @@ TEST_F(AfterBattleTest, ABattleWithoutCampaignShowsItsPagesWithoutTheCampaignPar
   EXPECT_EQ(pWorld->m_pCampaignData, nullptr);
 }
 
+TEST_F(AfterBattleTest, TheResultMusicFollowsTheOutcome) {
+  for (bool bWon : {true, false}) {
+    OpenScreen(BareRecord(AFBT_BATTLE_CAMPAIGN, bWon));
+    ASSERT_NE(g_pSoundX, nullptr);
+    EXPECT_NE(g_pSoundX->FindSound(bWon ? 47 : 48), nullptr) << bWon;
+    EXPECT_EQ(g_pSoundX->FindSound(bWon ? 48 : 47), nullptr) << bWon;
+    m_pScreen.reset();
+  }
+}
+
 TEST_F(AfterBattleTest, TheFirstVisitOpensTheHelpOnce) {
   m_options.m_abHelpShown[5] = false;
   CTestAfbtScreen& screen = OpenScreen(BareRecord(AFBT_BATTLE_CAMPAIGN, false));
