@@ -197,11 +197,16 @@ LRESULT CDDModeAfbtBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
     case plat::WM_LBUTTONDOWN: {
       if (!m_pScene) break;
       CDDSprite* pHit = m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+      auto isItem = [](const CDDSprite* p) {
+        return p && p->m_nID >= AFBT_FIRST_ITEM && p->m_nID <= AFBT_LAST_ITEM;
+      };
       if (pHit && pHit == m_pOkButton) {
         m_pOkButton->SetPressed(true);
-      } else if (!pHit && !m_listItemSprites.IsEmpty()) {
-        CDDSprite* pItem = m_pScene->GetSpriteAtPoint(pt, true, nullptr, false, false);
-        if (pItem && pItem->m_nID >= AFBT_FIRST_ITEM && pItem->m_nID <= AFBT_LAST_ITEM) {
+      } else if (!m_listItemSprites.IsEmpty()) {
+        // An item is taken up where its picture is opaque, or where nothing else is.
+        CDDSprite* pItem =
+            isItem(pHit) ? pHit : pHit ? nullptr : m_pScene->GetSpriteAtPoint(pt, true, nullptr, false, false);
+        if (isItem(pItem) && m_listItemSprites.FindByID(pItem->m_nID)) {
           m_nDraggedItemID = pItem->m_nID;
           if (auto* pButton = dynamic_cast<CDDCmdBtn*>(pItem)) pButton->SetPressed(true);
           m_ptItemDragStart = pItem->GetPosition();
