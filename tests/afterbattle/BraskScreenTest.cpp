@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/TextBlock.h"
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
 #include "sampledata/BattleSetupFile.h"
@@ -210,6 +214,44 @@ TEST_F(AfterBattleTest, CaptivesAreAskedAboutOneAfterAnotherAndOkHandsTheOutcome
   EXPECT_EQ(screen.SignalModeChange(MODE_MENU), nullptr);
   delete pWorld->m_pCampaignData;  // the campaign map's, once it takes it
   pWorld->m_pCampaignData = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AfterBattleTest, TheTalliesBandAddsBothSidesDivisionsToBothNations) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CNation* pOwn = pCampaign->m_nationList.GetNationByID(kPlayerNation);
+  CNation* pEnemy = pCampaign->m_nationList.GetNationByID(kEnemyNation);
+  pOwn->m_anBattleTallies[0] = 1000;  // earlier battles' stay
+  // Each side's divisions: A their units killed, B their generals and commanders killed.
+  int a[2] = {0, 0}, b[2] = {0, 0};
+  for (int s = 0; s < 2; ++s)
+    for (const CBattleResultsDiv* d : info->GetSideResults(s == 0 ? 0 : 2).m_apDivisions)
+      if (d) {
+        a[s] += d->m_nDead;
+        b[s] += d->m_Reward.m_nGeneralsKilled + d->m_Reward.m_nCommandersKilled;
+      }
+  ASSERT_GT(a[0] + a[1], 0);
+  CTestAfbtScreen& screen = OpenScreen(std::move(info));
+  EXPECT_EQ(pOwn->m_anBattleTallies[0], 1000 + a[0]);
+  EXPECT_EQ(pOwn->m_anBattleTallies[1], a[1]);
+  EXPECT_EQ(pOwn->m_anBattleTallies[2], b[1]);
+  EXPECT_EQ(pOwn->m_anBattleTallies[3], b[0]);
+  EXPECT_EQ(pEnemy->m_anBattleTallies[0], a[1]);
+  EXPECT_EQ(pEnemy->m_anBattleTallies[1], a[0]);
+  // The band shows the player nation's four counters: opponents' B, own A, own B, opponents' A.
+  const int shown[4] = {b[1], 1000 + a[0], b[0], a[1]};
+  for (int i = 0; i < 4; ++i) {
+    CTextBlock* p = screen.m_pScene->GetTextBlock(1858 + i);
+    ASSERT_NE(p, nullptr) << i;
+    char text[16];
+    std::snprintf(text, sizeof text, "%5d", shown[i]);
+    EXPECT_EQ(std::u16string(p->GetText()), std::u16string(text, text + std::strlen(text))) << i;
+  }
 }
 
 }  // namespace
