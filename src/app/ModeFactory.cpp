@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "afterbattle/DDModeAfbtBrask.h"
 #include "battle/DDModeBattle3D.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
@@ -73,6 +74,10 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeExit(TakePayload(pRecord));
     case MODE_BTTL3D:
       return new CDDModeBattle3D(TakePayload(pRecord));
+    case MODE_AFBT:
+      // The after-battle screen takes its payload out of the record itself.
+      if (std::strcmp(pszClass, "CDDModeAfbtBrask") == 0) return new CDDModeAfbtBrask(pRecord);
+      return nullptr;
     default:
       return nullptr;
   }

@@ -36,6 +36,8 @@
 class CCampaignInterface;
 class CFileStream;
 class CJob;
+class CMissionBattleEvent;
+class CMissionObjectives;
 class CNation;
 class CPerson;
 class CTerritory;
@@ -152,6 +154,22 @@ class CCampaignData {
   // out-list when one is given.
   void MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonIDs, CIntList* pOut = nullptr);
   void ImprovePersonAttributes(CPerson* pPerson, int32_t nIgnored, int32_t nChance);
+
+  // ---- Battle outcome and mission events (CampaignBattleOutcome.cpp) ----
+  // Empties both out-lists, then runs the story's moves of the step (the scripted campaign's
+  // mission steps; in Brask on the second map the castle won); the ids of the persons moved that
+  // the script marks for the first or second list are recorded there. The outcome byte is the
+  // callers' and changes nothing here.
+  void ApplyBattleOutcome(int32_t nStep, uint8_t bOutcome, CIntList& listFirst, CIntList& listSecond);
+  // The objectives of the army in the mission; a mission outside 1..30 or an army index outside
+  // 0..3 leaves the record as it was.
+  void GetMissionObjectives(int32_t nMission, int32_t nArmyIndex, CMissionObjectives& objectives);
+  // The mission's answer to the event: 0..23 by the mission's table, else 24 with an event
+  // source and -1 without one; -1 for a mission outside 1..30 or an army index outside 0..3.
+  int HandleMissionBattleEvent(CMissionBattleEvent event);
+  // A new list of the persons who join the player's side in the mission step (the caller's), or
+  // null.
+  static CIntList* GetMissionAllies(int32_t nStep, int32_t nOutcome);
 
   void AdvanceMonth();
   void AdvanceMonths(int nMonths);

@@ -186,6 +186,9 @@ class CNation {
   bool m_bVisitingEmperor = false;
   int32_t m_nEmperorFavour = 50;  // 0..100
   int32_t m_anRunTime[4] = {};
+  // The battle tallies summed over the nation's battles (own A, opponents' A, opponents' B, own
+  // B: A a division's first loss counter, B its generals and commanders killed); not stored.
+  int32_t m_anBattleTallies[4] = {};
   int32_t m_nReserved31 = 0;
   int32_t m_nReserved32 = 0;
   // Technology bits (Pemra steps): 0x80 units reload faster, 0x400 units strike harder.

@@ -69,7 +69,9 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
   g_nLogThreshold = 75;  // past the file-name trace lines
   NewLog();
 
-  EXPECT_EQ(defs.m_mapValues.size(), sampledata::kTextKeys.size());
+  EXPECT_EQ(defs.m_mapValues.size(),
+            sampledata::kTextKeys.size() + sampledata::kPinnedTextKeys.size());
+  for (const auto& k : sampledata::kPinnedTextKeys) EXPECT_EQ(manager.FindByTag(k.key), k.index);
   const std::set<int32_t> fixed(sampledata::kFixedTextIndices.begin(),
                                 sampledata::kFixedTextIndices.end());
   for (const auto& k : sampledata::kTextKeys) {

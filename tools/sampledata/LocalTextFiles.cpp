@@ -112,7 +112,6 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_TCTC_SAVE_TACTIC_FORM_QUESTION", "Save this formation?"},
     {"LOCALTEXT_Irda_BTTL_LOADING", "Loading"},
     {"LOCALTEXT_Irda_BTTLREPLAY_SEL_MSG", "Choose a replay"},
-    {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", "What shall become of this general?"},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_KILL", "Execute"},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_HIRE", "Hire"},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_OPTION_RELEASE", "Release"},
@@ -384,6 +383,14 @@ const std::vector<int32_t> kFixedTextIndices = {
     8123,
 };
 
+const std::vector<PinnedTextKey> kPinnedTextKeys = {
+    // The after-battle screen's questions: the reward medal, the captured item, the captive.
+    {"LOCALTEXT_Irda_AFBT_CONFIRM_REWARD", "Award this general a medal?", 5331},
+    {"LOCALTEXT_Irda_PALACE_SPECIALITEMSMODE_ASSIGN_USER_TO_ITEM_CONFIRM",
+     "Give this item to the general?", 5634},
+    {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", "What shall become of this general?", 7514},
+};
+
 const std::vector<LookupName> kLookupNames = {
     // The name generator's placeholder for a missing name.
     {1, "Lieutenant", "Lieutenant"},
@@ -428,6 +435,11 @@ Layout MakeLayout() {
   Layout layout;
   layout.blocks.resize(static_cast<size_t>(kLocalTextBlocks));
   std::set<int32_t> taken(kFixedTextIndices.begin(), kFixedTextIndices.end());
+  for (const PinnedTextKey& key : kPinnedTextKeys) {
+    taken.insert(key.index);
+    layout.blocks[static_cast<size_t>(key.index)] = {key.key, key.text};
+    layout.keys.emplace_back(key.key, key.index);
+  }
   taken.insert(0);  // the block a missing key falls back to: its placeholder shows the fault
   int32_t next = 1;
   auto allocate = [&]() {

@@ -21,6 +21,13 @@ struct TextKey {
 extern const std::vector<TextKey> kTextKeys;
 // Block indices that screens address by number: keys never take them.
 extern const std::vector<int32_t> kFixedTextIndices;
+// Keys whose index a screen compares with a fixed number: each stands at its own index.
+struct PinnedTextKey {
+  const char* key;
+  const char* text;
+  int32_t index;
+};
+extern const std::vector<PinnedTextKey> kPinnedTextKeys;
 
 // Names of the name lookup file, by section (0 nation, 1 person, 2 city, 3 special item).
 struct LookupName {

@@ -2,6 +2,7 @@
 
 #include "foundation/io/FileStream.h"
 #include "platform/FileSystem.h"
+#include "sampledata/AfterBattleFiles.h"
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattleSceneArt.h"
 #include "sampledata/BattleSetupFile.h"
@@ -67,7 +68,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
-      WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles,
+      WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

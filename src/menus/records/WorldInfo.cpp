@@ -1,18 +1,18 @@
 #include "menus/records/WorldInfo.h"
 
 void CWorldBattleOutcome::CopyFrom(const CWorldBattleOutcome& other) {
-  m_nValue = other.m_nValue;
-  m_bFlag = other.m_bFlag;
-  for (int i = 0; i < 4; ++i) m_anValues[i] = other.m_anValues[i];
-  m_nCount = other.m_nCount;
-  m_lstFirst.RemoveAll();
-  m_lstFirst.Append(other.m_lstFirst);
-  m_lstSecond.RemoveAll();
-  m_lstSecond.Append(other.m_lstSecond);
-  m_mapFirst = other.m_mapFirst;
-  m_mapSecond = other.m_mapSecond;
-  m_lstThird = other.m_lstThird;
-  m_lstFourth = other.m_lstFourth;
+  m_nLordID = other.m_nLordID;
+  m_bWon = other.m_bWon;
+  for (int i = 0; i < 4; ++i) m_anEngagement[i] = other.m_anEngagement[i];
+  m_nEngagementC = other.m_nEngagementC;
+  m_listOwnSideLords.RemoveAll();
+  m_listOwnSideLords.Append(other.m_listOwnSideLords);
+  m_listEnemySideLords.RemoveAll();
+  m_listEnemySideLords.Append(other.m_listEnemySideLords);
+  m_mapIDsA = other.m_mapIDsA;
+  m_mapIDsB = other.m_mapIDsB;
+  m_listResultIDsA = other.m_listResultIDsA;
+  m_listResultIDsB = other.m_listResultIDsB;
 }
 
 void CWorldInfo::Release() {

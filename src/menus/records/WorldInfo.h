@@ -18,7 +18,8 @@ struct CSavedCampaignRef {
   int32_t m_nFileID = -1;
 };
 
-// Built by the after-battle screens; carried to the campaign maps.
+// Built by the after-battle screens; carried to the campaign maps: who fought on which side, who
+// won, the engagement values handed into the battle and the fates of the captured persons.
 class CWorldBattleOutcome {
  public:
   CWorldBattleOutcome() = default;
@@ -26,16 +27,25 @@ class CWorldBattleOutcome {
   CWorldBattleOutcome& operator=(const CWorldBattleOutcome&) = delete;
   void CopyFrom(const CWorldBattleOutcome& other);
 
-  CUIntMap m_mapFirst;
-  CUIntMap m_mapSecond;
-  int32_t m_nValue = -1;
-  uint8_t m_bFlag = 0;
-  int32_t m_anValues[4] = {-1, -1, -1, -1};
-  int32_t m_nCount = 0;
-  CIntList m_lstFirst;
-  CIntList m_lstSecond;
-  CIntList m_lstThird;
-  CIntList m_lstFourth;
+  CUIntMap m_mapIDsA;
+  CUIntMap m_mapIDsB;
+  int32_t m_nLordID = -1;  // the lord of the player's army
+  uint8_t m_bWon = 0;
+  // The engagement file value, then engagement values A, B and the castle id fought over.
+  int32_t m_anEngagement[4] = {-1, -1, -1, -1};
+  int32_t m_nEngagementC = 0;
+  CIntList m_listOwnSideLords;
+  CIntList m_listEnemySideLords;
+  CIntList m_listResultIDsA;  // captured persons the player chose to kill
+  CIntList m_listResultIDsB;  // captured persons the player chose to hire
+};
+
+// Where each engagement value stands in m_anEngagement.
+enum : int {
+  OUTCOME_ENGAGEMENT_FILE = 0,
+  OUTCOME_ENGAGEMENT_A = 1,
+  OUTCOME_ENGAGEMENT_B = 2,
+  OUTCOME_ENGAGEMENT_CASTLE = 3,
 };
 
 // Entry kinds of the campaign map.

@@ -1,0 +1,208 @@
+#include "afterbattle/DDModeAfbt.h"
+
+#include "afterbattle/records/AfbtInfo.h"
+#include "campaign/CampaignData.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/render/Renderer.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "platform/Sync.h"
+#include "multiplayer/MultiArmyRecord.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "persons/Person.h"
+#include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
+#include "shell/SoundX.h"
+
+namespace {
+// Data-file id of the local player's multiplayer army record.
+constexpr int32_t kMultiArmyRecordFile = 3730;
+}  // namespace
+
+CDDModeAfbt::CDDModeAfbt(CDDInterModeData* pHandOver) {
+  SetModeId(MODE_AFBT);
+  if (pHandOver) {
+    m_pAfbtInfo.reset(dynamic_cast<CAfbtInfo*>(pHandOver->m_pData));
+    // A payload of another kind is not ours to keep: it goes with the record.
+    if (m_pAfbtInfo) pHandOver->m_pData = nullptr;
+    delete pHandOver;
+  }
+  // A battle handed over without results (a replay, a set-up of its own) shows empty pages.
+  if (!m_pAfbtInfo) m_pAfbtInfo = std::make_unique<CAfbtInfo>();
+  // The player's army result credits its divisions' generals only.
+  m_pAfbtInfo->m_playerResults.m_pCommander = nullptr;
+  if (!m_pAfbtInfo->IsMultiplayer() && m_pAfbtInfo->m_pCampaignData) {
+    CCampaignData& campaign = *m_pAfbtInfo->m_pCampaignData;
+    campaign.m_bMissionWon = m_pAfbtInfo->m_bPlayerWon;
+    campaign.m_nMissionNumber = campaign.m_nMissionStep;
+  }
+  TallyBattleForPersons();
+}
+
+CDDModeAfbt::~CDDModeAfbt() { CDDModeAfbt::Release(); }
+
+namespace {
+// Localised notices: the host changed to another player, to this one, a player left.
+constexpr int32_t kNoticeNewHost = 5800;
+constexpr int32_t kNoticeLocalHost = 5801;
+constexpr int32_t kNoticePlayerLeft = 5808;
+
+std::u16string LocalText(int32_t nIndex) {
+  const CTextBlock* p = DLG_GetTextBlock(nIndex);
+  return p && p->GetText() ? std::u16string(p->GetText()) : std::u16string();
+}
+
+// The player of the set-up with the DirectPlay id, or null for a player the session never knew.
+CMultiPlayerInfo* FindPlayer(CMultiSetupInfo& setup, plat::DPNID id) {
+  for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords)
+    if (p && static_cast<plat::DPNID>(p->m_dwPlayerID) == id) return p;
+  return nullptr;
+}
+
+std::u16string NameOf(const CMultiPlayerInfo& player) {
+  return player.m_pPeerInfo && player.m_pPeerInfo->pwszName ? player.m_pPeerInfo->pwszName : u"";
+}
+}  // namespace
+
+HRESULT CDDModeAfbt::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMessageId,
+                                          void* pMessage) {
+  if (!g_pDPlayManager) return E_FAIL;
+  if (!pMessage || !m_pAfbtInfo) return 0;
+  CMultiSetupInfo& setup = m_pAfbtInfo->m_multiSetupInfo;
+  if (dwMessageId == plat::DPN_MSGID_DESTROY_PLAYER) {
+    const auto* pMsg = static_cast<const plat::DPNMSG_DESTROY_PLAYER*>(pMessage);
+    plat::Lock lock(setup.m_Lock);
+    if (CMultiPlayerInfo* pPlayer = FindPlayer(setup, pMsg->dpnidPlayer)) {
+      if (pMsg->dpnidPlayer != g_pDPlayManager->GetLocalPlayerId())
+        m_listNotices.push_back(NameOf(*pPlayer) + u"\n" + LocalText(kNoticePlayerLeft) + u"\n");
+      // The list refers to the lobby's records: the record itself stays.
+      setup.m_listHumanPlayers.m_lstRecords.remove(pPlayer);
+    }
+  } else if (dwMessageId == plat::DPN_MSGID_HOST_MIGRATE) {
+    const auto* pMsg = static_cast<const plat::DPNMSG_HOST_MIGRATE*>(pMessage);
+    if (pMsg->dpnidNewHost == g_pDPlayManager->GetLocalPlayerId()) {
+      g_pDPlayManager->m_bIsHost = true;
+      m_listNotices.push_back(LocalText(kNoticeLocalHost));
+    } else {
+      plat::Lock lock(setup.m_Lock);
+      const CMultiPlayerInfo* pPlayer = FindPlayer(setup, pMsg->dpnidNewHost);
+      m_listNotices.push_back(LocalText(kNoticeNewHost) + u"\n" +
+                              (pPlayer ? NameOf(*pPlayer) : std::u16string()));
+    }
+  }
+  return 0;
+}
+
+CDDInterModeData* CDDModeAfbt::SignalModeChange(int nNextMode) {
+  if (!m_bModeChangeAllowed) return nullptr;
+  return CDDMode::SignalModeChange(nNextMode);
+}
+
+int CDDModeAfbt::HandleDialogClosing(CDDDialog* /*pDialog*/) { return 0; }
+
+void CDDModeAfbt::ShowGeneralInfo(CPerson* pPerson) {
+  // The personnel-information dialog joins with the campaign dialogs; until then nothing opens.
+  if (!pPerson || m_pAfbtInfo->IsMultiplayer()) return;
+}
+
+LRESULT CDDModeAfbt::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                           LPARAM lParam) {
+  LogMessage(LOG_TRACE, "CDDModeAfbt::HandleMessage\n");
+  const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+  switch (nMessage) {
+    case plat::WM_KEYDOWN:
+    case plat::WM_CHAR:
+      HandleKeyMessage(hwnd, nMessage, wParam, lParam);
+      break;
+    case plat::WM_MOUSEMOVE:
+      if (m_nDraggedMedalID != -1)
+        if (CDDSprite* p = m_listMedalSprites.FindByID(m_nDraggedMedalID)) p->SetPosition(pt, false);
+      break;
+    case plat::WM_LBUTTONDOWN: {
+      if (!m_pScene) break;
+      if (!m_listMedalSprites.IsEmpty()) {
+        CDDSprite* pHit = m_pScene->GetSpriteAtPoint(pt, true, nullptr, false, false);
+        if (pHit && pHit->m_nID >= AFBT_FIRST_MEDAL && pHit->m_nID <= AFBT_LAST_MEDAL &&
+            m_listMedalSprites.FindByID(pHit->m_nID)) {
+          m_nDraggedMedalID = pHit->m_nID;
+          if (auto* pButton = dynamic_cast<CDDCmdBtn*>(pHit)) pButton->SetPressed(true);
+          m_ptDragStart = pHit->GetPosition();
+        }
+      }
+      m_nPressedSideButton = -1;
+      for (int n = AFBT_PAGE_PLAYER; n <= AFBT_PAGE_SECOND_ENEMY; ++n) {
+        CDDCmdBtn* pButton = GetSideButton(n);
+        if (!pButton || pButton == m_pPressedSideButton) continue;
+        if (pButton->HitTest(pt, true, false, false)) {
+          pButton->SetPressed(true);
+          m_nPressedSideButton = n;
+        }
+      }
+      if (m_pOkButton) m_pOkButton->SetPressed(m_pOkButton->HitTest(pt, true, false, false));
+      break;
+    }
+    default:
+      break;
+  }
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeAfbt::Release() {
+  if (m_bReleased) return;
+  m_bReleased = true;
+  // The scene owns the dialog it shows.
+  if (m_pScene)
+    delete m_pScene;
+  else
+    delete m_pCurrentDialog;
+  m_pCurrentDialog = nullptr;
+  m_pScene = nullptr;
+  m_pStaticScene = nullptr;
+  if (g_pSoundX) g_pSoundX->FreeAllSounds();
+  if (m_pAfbtInfo) {
+    // No following screen took the campaign record: it goes with this screen.
+    delete m_pAfbtInfo->m_pCampaignData;
+    m_pAfbtInfo->m_pCampaignData = nullptr;
+  }
+  m_pAfbtInfo.reset();
+  // The generals read with the army record belong to nobody else.
+  if (m_pMultiArmyRecord) m_pMultiArmyRecord->Clear(true);
+  m_pMultiArmyRecord.reset();
+  if (g_pRenderer) g_pRenderer->PopCursor();
+}
+
+// ---- multiplayer army record ----
+
+void CDDModeAfbt::LoadMultiArmyRecord() {
+  if (!m_pAfbtInfo->IsMultiplayer()) return;
+  m_pMultiArmyRecord = std::make_unique<CMultiArmyRecord>();
+  (void)ReadMultiArmyRecord();
+}
+
+bool CDDModeAfbt::ReadMultiArmyRecord() {
+  if (!m_pAfbtInfo->IsMultiplayer() || !m_pMultiArmyRecord) return false;
+  CMultiArmyRecord record;
+  CFileStream fs;
+  if (FILE_Open(fs, kMultiArmyRecordFile, "rb") && record.Read(fs)) {
+    fs.Close();
+    // Only a whole record replaces the defaults.
+    *m_pMultiArmyRecord = record;
+    return true;
+  }
+  LogMessage(LOG_WARNING, "CDDModeAfbt::ReadMultiArmyRecord - no readable army record, defaults kept\n");
+  return false;
+}
+
+bool CDDModeAfbt::WriteMultiArmyRecord() {
+  if (!m_pAfbtInfo->IsMultiplayer() || !m_pMultiArmyRecord) return false;
+  CFileStream fs;
+  if (!FILE_Open(fs, kMultiArmyRecordFile, "wb")) return false;
+  const bool ok = m_pMultiArmyRecord->Write(fs);
+  fs.Close();
+  return ok;
+}

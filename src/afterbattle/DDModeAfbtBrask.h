@@ -1,0 +1,83 @@
+// The after-battle screen of the Brask, Pemra and Ozul builds: the results side by side for the
+// player's army, the first ally and the first and second enemies, each general on a portrait with
+// his panel, rows and icons; the reward medals and captured items the player hands to his
+// generals; the questions about captured enemy persons, asked one after another; and the hand-back
+// of the outcome and the campaign record to the screen that follows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "afterbattle/DDModeAfbt.h"
+#include "dialogs/DDDialogList.h"
+#include "foundation/containers/IntList.h"
+#include "persons/PersonList.h"
+
+class CNation;
+
+class CDDModeAfbtBrask : public CDDModeAfbt {
+ public:
+  explicit CDDModeAfbtBrask(CDDInterModeData* pHandOver);
+  // Clears the level-up mark and the medals-given counter of every shown general; the pending
+  // dialogs that never opened go too.
+  ~CDDModeAfbtBrask() override;
+
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  void OnVideoFinished() override;
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+
+  void CreateRewardMedals(const CPoint2i& ptPosition) override;
+  void BuildUnitsPage() override;
+  void BuildStatisticsPage() override;
+  void BuildSecondStatisticsPage() override;
+  bool ShowFirstPageRows(bool bShow) override;
+  bool ShowSecondPageRows(bool bShow) override;
+  void ChooseRewardItems() override;
+  CPoint2i GetGeneralPanelPos(int nIndex, int nCount) const override;
+  CPoint2i GetPanelOrigin() const override;
+  CPoint2i GetPanelOffset() const override { return {32, 0}; }
+  void AddPortraitIcons(CDDSprite* pPortrait, int32_t nBase, CPerson* pPerson, bool bUnitSkill,
+                        bool bCondition) override;
+  void ShowGeneralInfo(CPerson* pPerson) override;
+
+  void CheckLevelUps();
+  void ShowNationBanner(int32_t nNationID);
+  void ShowNationBattleStatistics();
+  void AskCapturedPersonnel();
+  void AddPrisonersToWinner();
+  void ShowJoiningPersons();
+  void CollectCaptiveIDs();
+  CDDSprite* CreateGeneralPanelSprite(int32_t nOffset, int nIndex, int nCount);
+  CDDSprite* CreateLevelUpArrow(CPerson* pPerson, int32_t nOffset, int nIndex, int nCount);
+
+  CDDDialogList m_PendingDialogs;
+  CPersonList m_listHiredCaptives;
+  CPersonList m_listKilledCaptives;
+  CPersonList m_listReleasedCaptives;
+  CIntList m_listKilledCaptiveIDs;
+  CIntList m_listHiredCaptiveIDs;
+  int32_t m_nFrameCounter = 0;
+
+ private:
+  // Calls the walk on every shown general: by side, then division number.
+  template <class F>
+  void ForEachShownGeneral(F&& f);
+  // The file of the side's banner button ("" when none).
+  std::string BannerFile(CPerson* pLord, bool bPlayer) const;
+  // Shows the page (2..5) or hides it.
+  void ShowPage(int nPage, bool bShow);
+  // The player's general whose portrait holds the point and who is alive, or null.
+  CDDSprite* FindPortraitAt(const CPoint2i& pt, CPerson** ppGeneral);
+  void DropItem(const CPoint2i& pt);
+  void DropMedal(const CPoint2i& pt);
+  void ReturnItem();
+  void ReturnMedal();
+  // A picture pop-up with the text of the template, as the mode's dialog.
+  void ShowRefusal(int32_t nTextID, int32_t nTemplate, const CPoint2i& ptText);
+  // The nation the player's tallies go to, and the nation that fought against it.
+  CNation* GetTallyNation(bool bPlayerSide);
+};

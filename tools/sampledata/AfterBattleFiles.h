@@ -1,0 +1,20 @@
+// Sample files of the after-battle screen: the victory and defeat backgrounds, the general panel,
+// the level-up arrows, the capture marks, the reward medal button, the nations' banners, the
+// movie backdrop and the two result tracks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sampledata/DialogFiles.h"
+
+namespace sampledata {
+
+// The pictures, behind the running variant's folder; banners for the numbers -1 (a lord without
+// nation) and 0..kSampleFlagCount - 1.
+std::vector<DialogPicture> AfterBattlePictures();
+
+// Writes the pictures and tracks for the Brask build under `dir`.
+bool WriteAfterBattleFiles(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
