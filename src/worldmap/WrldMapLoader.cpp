@@ -322,7 +322,8 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
                                                   : WRLD_FILE_HIGHWAY_SEA_BMP),
                            false)) &&
       image.m_nWidth > 0) {
-    const int scale = CAMPAIGN_WORLD_WIDTH / image.m_nWidth;
+    // The bitmap covers the map's width: one pixel stands for `scale` map units.
+    const int scale = map.GetColumns() * map.m_CellSize.m_nCX / image.m_nWidth;
     std::vector<CPoint2i> vertices;
     for (int y = 0; y < image.m_nHeight; ++y)
       for (int x = 0; x < image.m_nWidth; ++x)
