@@ -397,8 +397,8 @@ void CWrldMapLoader::BuildVertexTable(CPathMapInformation& map, bool bLand) {
                  "percent complete\n",
                  bLand ? "true" : "false", c * 100.0 / cells);
     const CPoint2i cell = map.CellIndexToCell(c);
-    const uint8_t code = map.GetCellCode(cell);
-    if (code == PATHMAP_CODE_BLOCKED_A || code == PATHMAP_CODE_BLOCKED_B) {
+    // Impassable: codes 252 and 255, and the cells the strict bounds leave out.
+    if (!map.IsCellPassable(cell)) {
       map.m_NearbyVertices.SetAt(c, 0xFFFF);
       paint(c, 29);
       continue;

@@ -15,6 +15,15 @@
 #include "support/SmallCampaign.h"
 #include "worldmap/WrldMapLoader.h"
 
+// The bytes of a data file; "" when it does not open.
+inline std::string ReadDataFile(int32_t nFileId) {
+  CFileStream fs;
+  if (!FILE_Open(fs, nFileId, "rb")) return {};
+  std::string s(fs.GetSize(), '\0');
+  if (!s.empty() && !fs.Read(s.data(), s.size())) return {};
+  return s;
+}
+
 class WrldMapFixture : public ShellTest {
  protected:
   static constexpr int kColumns = 8;
@@ -49,13 +58,7 @@ class WrldMapFixture : public ShellTest {
   }
 
   static CPoint2i Centre(int x, int y) { return CPoint2i(x * 42 + 21, y * 28 + 14); }
-  static std::string Bytes(int32_t nFileId) {
-    CFileStream fs;
-    if (!FILE_Open(fs, nFileId, "rb")) return {};
-    std::string s(fs.GetSize(), '\0');
-    if (!s.empty() && !fs.Read(s.data(), s.size())) return {};
-    return s;
-  }
+  static std::string Bytes(int32_t nFileId) { return ReadDataFile(nFileId); }
   static void Put(int32_t nFileId, const std::string& bytes) {
     CFileStream fs;
     ASSERT_TRUE(FILE_Open(fs, nFileId, "wb"));

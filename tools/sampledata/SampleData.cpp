@@ -21,6 +21,7 @@
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
 #include "sampledata/UnitSheets.h"
+#include "sampledata/WorldMapFiles.h"
 
 namespace sampledata {
 
@@ -67,7 +68,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCursorFiles,      WriteStartScreenFiles, WriteDialogFiles,    WriteBattleFiles,
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
-      WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles,
+      WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteWorldMapFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
