@@ -95,10 +95,13 @@ class CWrldMapLoader {
   CPathFinder m_pathFinder;
   CWrldTerrainMapInfo m_terrainMap;
 
- private:
+  // The steps of InitHighwayGraph: a read answers false when the cache is missing or refused
+  // (logged); a build writes its cache.
   bool ReadHighwayGraph(CPathMapInformation& map, bool bLand);
   void BuildHighwayGraph(CPathMapInformation& map, bool bLand);
   bool ReadVertexTable(CPathMapInformation& map, bool bLand);
   void BuildVertexTable(CPathMapInformation& map, bool bLand);
+
+ private:
   bool FindLeg(const CPoint2i& a, const CPoint2i& b, CPt2iList& leg);
 };

@@ -52,7 +52,9 @@ bool SaveBitmap(CMyImage& image, const std::string& dir, const char* relative) {
   return SUCCEEDED(image.Save(path.c_str()));
 }
 
-bool WritePictures(const std::string& dir, std::string* error) {
+}  // namespace
+
+bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
   const CNoise noise(0x5EA1A7D);
   CMyImage path, summer, winter;
   if (!path.Create(kMapRows, kMapColumns, kMapColumns * 3, IMGFMT_BGR24) ||
@@ -118,6 +120,8 @@ bool WritePictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+namespace {
+
 // The game's own builders write the waypoint file and the highway caches in the sample folder.
 bool WriteCaches(const std::string& dir, std::string* error) {
   namespace fs = std::filesystem;
@@ -153,7 +157,7 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WritePictures(dir, error) && WriteCaches(dir, error) &&
+  const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
                   WriteEngagementBattlefields(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;

@@ -23,6 +23,9 @@ constexpr int kRoadStepX = 12;
 constexpr int kRoadStepY = 12;
 
 bool WriteWorldMapFiles(const std::string& dir, std::string* error);
+// The pictures and the music alone (no caches, no battlefields), named for the
+// running variant.
+bool WriteWorldMapPictures(const std::string& dir, std::string* error);
 // Copies of the sample battlefields under every engagement name of the Brask tables.
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error);
 
