@@ -675,6 +675,8 @@ void CWrldMapLoader::InitPortOwnership() {
         bestCost = cost;
       }
     }
-    if (pBest) pPort->m_nReserved1 = pBest->m_nID;
+    if (!pBest) continue;
+    pPort->m_nReserved1 = pBest->m_nID;
+    pBest->m_nPortID = pPort->m_nID;
   }
 }

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "campaign/Castle.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/io/Log.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "support/ScopedGlobals.h"
+#include "support/ShellTestSupport.h"
+#include "support/SmallCampaign.h"
+
+namespace {
+
+// A campaign of one nation with two castles on a 20 x 10 cell land map; armies are made by the
+// campaign and placed at castle 1.
+class WorldArmyOperationsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    CCampaignData& c = m_small.m_campaign;
+    ASSERT_TRUE(c.m_landPathMap.Init(20 * 42, 10 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    ASSERT_TRUE(c.m_seaPathMap.Init(20 * 42, 10 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    for (int x = 0; x < 20; ++x)
+      for (int y = 0; y < 10; ++y) c.m_landPathMap.SetCellCode(CPoint2i(x, y), 2);
+    m_nation = m_small.AddNation(1);
+    m_castle = m_small.AddCastle(1, m_nation);
+    m_castle->m_pCampaignData = &c;
+    m_castle->m_ptPosition = CPoint2i(2 * 42 + 21, 2 * 28 + 14);
+    CCastle* far = m_small.AddCastle(2, m_nation);
+    far->m_pCampaignData = &c;
+    far->m_ptPosition = CPoint2i(15 * 42 + 21, 8 * 28 + 14);
+  }
+  CWorldArmy* NewArmy() {
+    CWorldArmy* a = m_small.m_campaign.CreateWorldArmy();
+    a->Init(m_castle, WORLD_ARMY_TYPE_LAND);
+    return a;
+  }
+  CPerson* General(int32_t id, int leadership, int troops) {
+    CPerson* p = m_small.AddPerson(id, m_castle);
+    p->m_nLeadership = static_cast<int8_t>(leadership);
+    p->m_nTroopCount = troops;
+    return p;
+  }
+  SmallCampaign m_small;
+  CNation* m_nation = nullptr;
+  CCastle* m_castle = nullptr;
+};
+
+TEST_F(WorldArmyOperationsTest, PlacementCellsAndReach) {
+  CWorldArmy* a = NewArmy();
+  EXPECT_EQ(a->m_pPathMap, &m_small.m_campaign.m_landPathMap);
+  EXPECT_EQ(a->m_ptLocation, m_castle->m_ptPosition);
+  EXPECT_EQ(a->m_ptGoal, m_castle->m_ptPosition);
+  EXPECT_EQ(a->m_dwMissionFlags, 2u);
+  EXPECT_EQ(a->m_nPlacementCode, 5);
+  EXPECT_EQ(a->GetCellIndex(), 2 * 20 + 2);
+  CWorldArmyList here;
+  EXPECT_TRUE(m_small.m_campaign.GetArmiesAtCell(a->GetCellIndex(), here));
+  EXPECT_TRUE(here.Contains(a));
+  CPoint2i cell;
+  a->GetLocation(cell, false);
+  EXPECT_EQ(cell, CPoint2i(2, 2));
+  EXPECT_EQ(a->GetNationID(), 1);
+  // Brask: reach is two cells each way, close reach one.
+  EXPECT_TRUE(a->IsWithinReach(CPoint2i(4 * 42, 4 * 28)));
+  EXPECT_FALSE(a->IsWithinReach(CPoint2i(5 * 42, 2 * 28)));
+  EXPECT_FALSE(a->IsWithinCloseReach(CPoint2i(4 * 42, 2 * 28)));
+  EXPECT_TRUE(a->IsNearCastle(m_castle, 0));
+  EXPECT_FALSE(a->IsNearCastle(nullptr, 5));
+  EXPECT_FALSE(a->IsAtCoast());
+  // A fleet of a castle without port stays where it was made, on the sea map.
+  CWorldArmy fleet;
+  fleet.m_pCampaignData = &m_small.m_campaign;
+  fleet.Init(m_castle, WORLD_ARMY_TYPE_FLEET);
+  EXPECT_EQ(fleet.m_pPathMap, &m_small.m_campaign.m_seaPathMap);
+  EXPECT_EQ(fleet.m_dwMissionFlags, 0x20000u);
+  EXPECT_TRUE(fleet.IsAtCoast());
+  m_small.m_campaign.RemoveArmyFromCell(&fleet);
+}
+
+TEST_F(WorldArmyOperationsTest, CommanderFollowsThePersons) {
+  CWorldArmy* a = NewArmy();
+  CPerson* first = General(201, 30, 10);
+  CPerson* second = General(202, 80, 10);
+  a->AddPerson(first, false, false);
+  EXPECT_EQ(a->m_nCommanderID, 201);  // the first person leads an army without commander
+  EXPECT_EQ(first->m_nWorldArmyID, a->m_nID);
+  a->AddPerson(second, false, true);
+  EXPECT_EQ(second->m_nSuperiorID, 201);
+  EXPECT_EQ(a->m_listPersons.GetFirst(), first);  // the commander stays in front
+  EXPECT_TRUE(a->ChooseCommander(-1));              // the best leader when no ruler is there
+  EXPECT_EQ(a->m_nCommanderID, 202);
+  EXPECT_EQ(first->m_nSuperiorID, 202);
+  a->SetCommander(first);
+  EXPECT_EQ(second->m_nSuperiorID, 201);
+  EXPECT_TRUE(a->RemovePerson(first, true));  // the commander leaves: a new one is chosen
+  EXPECT_EQ(a->m_nCommanderID, 202);
+  EXPECT_EQ(first->m_nWorldArmyID, -1);
+  const int32_t id = a->m_nID;
+  EXPECT_FALSE(a->RemovePerson(second, true));  // the last person leaves: the army goes
+  EXPECT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(id), nullptr);
+}
+
+TEST_F(WorldArmyOperationsTest, StrengthAndMorale) {
+  CWorldArmy* a = NewArmy();
+  EXPECT_EQ(a->GetStrength(true, true), 0);
+  EXPECT_EQ(a->m_nStrength, 0);
+  CPerson* p = General(201, 50, 40);
+  a->m_listPersons.AddTail(p);  // no commander
+  EXPECT_EQ(a->GetStrength(true, true), 0);
+  a->m_nCommanderID = 201;
+  a->m_nMorale = 50;
+  const int base = static_cast<int>(p->GetTroopValue(p->m_nTroopType, -1));
+  ASSERT_GT(base, 0);
+  EXPECT_EQ(a->GetStrength(false, false), base);
+  EXPECT_EQ(a->GetStrength(true, true), base);  // morale 50 and leadership 50 both give x 1
+  a->m_nMorale = 100;
+  EXPECT_EQ(a->GetStrength(true, false), static_cast<int>(base * 1.5f));
+  EXPECT_EQ(a->GetTroops(-1), 40);
+  EXPECT_EQ(a->GetTroops(3), 0);
+
+  a->m_nSupplies = 100;
+  struct Case { int morale, leadership, after; } cases[] = {
+      {71, 95, 70}, {80, 5, 70}, {75, 5, 70}, {60, 5, 60}, {40, 10, 41}, {10, 99, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.morale);
+    p->m_nLeadership = static_cast<int8_t>(c.leadership);
+    a->m_nMorale = c.morale;
+    a->UpdateMorale();
+    EXPECT_EQ(a->m_nMorale, c.after);
+  }
+  a->m_nMorale = 90;
+  EXPECT_EQ(a->AdjustMorale(30), 120);
+  EXPECT_EQ(a->m_nMorale, 100);
+}
+
+// Without supplies an army far from its castle loses 20 morale; within a turn of it, none.
+TEST_F(WorldArmyOperationsTest, HungerCostsMoraleFarFromTheCastle) {
+  CCampaignData& c = m_small.m_campaign;
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  for (int cell = 0; cell < 200; ++cell) c.m_influenceMap.SetMoveCostAt(0, cell, 100);
+  c.m_influenceMap.SetMoveCostAt(0, 2 * 20 + 3, 20);  // beside the castle: under one turn
+  CWorldArmy* a = NewArmy();
+  a->m_nMorale = 60;
+  a->m_nSupplies = -5;
+  a->m_ptLocation = CPoint2i(3 * 42 + 1, 2 * 28 + 1);
+  a->UpdateMorale();
+  EXPECT_EQ(a->m_nMorale, 60);
+  EXPECT_EQ(a->m_nSupplies, 0);
+  a->m_ptLocation = CPoint2i(10 * 42, 5 * 28);
+  a->UpdateMorale();
+  EXPECT_EQ(a->m_nMorale, 40);
+}
+
+TEST_F(WorldArmyOperationsTest, TurnsAndCamps) {
+  CWorldArmy* a = NewArmy();
+  a->m_dMovePointsPerTurn = 15.0;
+  a->m_nFalseNewsTurns = 2;
+  EXPECT_EQ(a->NewTurn(), 1);
+  EXPECT_EQ(a->m_dMovePointsLeft, 15.0);
+  a->m_nDelayTurns = 2;
+  a->m_dMovePointsLeft = 1.0;
+  a->NewTurn();
+  EXPECT_EQ(a->m_dMovePointsLeft, 1.0);
+  EXPECT_EQ(a->m_nDelayTurns, 1);
+  EXPECT_FALSE(a->Fortify());  // movement not full
+  a->m_dMovePointsLeft = 15.0;
+  a->m_ptTarget = CPoint2i(1, 1);
+  EXPECT_TRUE(a->Fortify());
+  EXPECT_TRUE(a->m_bFortified);
+  EXPECT_EQ(a->m_ptTarget, a->m_ptLocation);
+  EXPECT_EQ(a->m_dMovePointsLeft, 0.0);
+  EXPECT_TRUE(a->Unfortify());
+  EXPECT_FALSE(a->Unfortify());
+}
+
+TEST_F(WorldArmyOperationsTest, ListOrderSumsAndGroupEffects) {
+  // Strengths grow with the troops: 5, 9, 9, 2 troops sort 9a, 9b, 5, 2.
+  std::vector<CWorldArmy*> armies;
+  int id = 300;
+  for (int troops : {5, 9, 9, 2}) {
+    CWorldArmy* a = NewArmy();
+    CPerson* p = General(id++, 50, troops);
+    a->AddPerson(p, true, false);
+    armies.push_back(a);
+  }
+  CWorldArmyList list;
+  for (CWorldArmy* a : armies) list.Add(a);
+  list.SortByStrength();
+  EXPECT_EQ(std::vector<CWorldArmy*>(list.m_lstArmies.begin(), list.m_lstArmies.end()),
+            (std::vector<CWorldArmy*>{armies[1], armies[2], armies[0], armies[3]}));
+  EXPECT_EQ(list.GetTotalTroops(-1), 25);
+  armies[0]->m_nSupplies = 7;
+  armies[3]->m_nSupplies = 5;
+  EXPECT_EQ(list.GetTotalSupplies(), 12);
+  int total = 0;
+  for (CWorldArmy* a : armies) total += a->GetStrength(true, true);
+  EXPECT_EQ(list.GetTotalStrength(true, true), total);
+
+  for (CWorldArmy* a : armies) a->m_nMorale = 50;
+  list.AdjustMorale(4.0, false);  // -10 / 4 = -2.5, truncated to -2
+  EXPECT_EQ(armies[0]->m_nMorale, 48);
+  list.AdjustMorale(3.0, true);
+  EXPECT_EQ(armies[0]->m_nMorale, 63);
+  list.AddMovePoints(2.5);
+  EXPECT_EQ(armies[1]->m_dMovePointsLeft, 2.5);
+
+  armies[2]->m_dwMissionFlags = 0x400;
+  CWorldArmyList flagged;
+  list.CollectByFlags(flagged, 0x402, WORLD_ARMY_TYPE_FLEET);
+  EXPECT_EQ(flagged.GetCount(), 0);
+  list.CollectByFlags(flagged, 0x400, -1);
+  EXPECT_EQ(flagged.GetCount(), 1);
+  armies[3]->m_ptLocation = CPoint2i(300, 200);
+  CPt2iList points;
+  list.CollectLocations(points, true);
+  EXPECT_EQ(points.m_lstPoints.size(), 2u);
+}
+
+TEST_F(WorldArmyOperationsTest, DataLooksGoodFindsTheFirstFault) {
+  CWorldArmy* a = NewArmy();
+  a->AddPerson(General(201, 50, 10), true, false);
+  CWorldArmyList list;
+  list.Add(a);
+  EXPECT_TRUE(list.DataLooksGood());
+  a->m_nCommanderID = 999;  // persons but no commander among them
+  EXPECT_FALSE(list.DataLooksGood());
+  a->m_nCommanderID = 201;
+  const int32_t id = a->m_nID;
+  a->m_nID = -1;
+  EXPECT_FALSE(list.DataLooksGood());
+  a->m_nID = id;
+  CPerson* stranger = m_small.AddPerson(202, m_small.m_campaign.m_castleList.FindByID(2));
+  a->m_listPersons.AddTail(stranger);
+  NewLog();
+  EXPECT_FALSE(list.DataLooksGood());
+  EXPECT_NE(NewLog().find("has different base castle(2) than his/her army's base castle(1)"),
+            std::string::npos);
+  CWorldArmyList holes;
+  holes.Add(nullptr);
+  EXPECT_FALSE(holes.DataLooksGood());
+}
+
+}  // namespace
