@@ -162,6 +162,7 @@ TEST_F(WrldMapLoaderTest, MoveCostFileVersionsAndRoutes) {
     int32_t cells[2] = {5, 6};
     fs.Write(cells, sizeof cells);
   }
+  in.Close();
   ASSERT_TRUE(in.Open("v2.blk", "rb"));
   ASSERT_TRUE(im.ReadCityPaths(in, 1));
   EXPECT_EQ(im.GetPairPath(1, 1), (std::vector<int32_t>{5, 6}));
