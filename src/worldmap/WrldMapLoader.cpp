@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -16,6 +17,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WrldPort.h"
+#include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -136,6 +138,7 @@ CWrldMapLoader::CWrldMapLoader(CCampaignData* pCampaign)
 
 void CWrldMapLoader::LoadMapData() {
   if (!m_pCampaignData) return;
+  TEST_PrepareStatsFolder();
   m_pCampaignData->InitPathMaps();
   LogMessage(LOG_PROGRESS, "Loading path-finder data\n");
   InitPathFinderData();
@@ -157,6 +160,16 @@ void CWrldMapLoader::LoadMapData() {
 }
 
 // ---- Path-finder data ----
+
+void CWrldMapLoader::TEST_PrepareStatsFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path stats = fs::path(plat::ResolvePath("stats"));
+  const fs::file_status status = fs::symlink_status(stats, ec);
+  if (fs::exists(status)) return;  // a folder is kept, and a link or a file is not followed
+  if (!plat::CreateDirectory("stats"))
+    LogMessage(LOG_WARNING, "CWrldMapLoader - the folder \"stats\" cannot be made\n");
+}
 
 HRESULT CWrldMapLoader::InitPathFinderData() {
   CPathMapInformation& land = m_pCampaignData->m_landPathMap;

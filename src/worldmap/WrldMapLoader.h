@@ -49,6 +49,9 @@ class CWrldMapLoader {
   // their owners. Each step logs a progress line.
   void LoadMapData();
 
+  // Makes the statistics folder "stats" in the working folder. The game writes no file there
+  // yet, so nothing in it is deleted; a "stats" that is a link or a file is left alone.
+  void TEST_PrepareStatsFolder();
   // Codes of the colour path map into the land and sea path maps; the mountain waypoints' exits
   // from the waypoint file, or computed and written. Returns 0 (E_FAIL without a path map).
   HRESULT InitPathFinderData();
