@@ -89,6 +89,14 @@ class CWorldArmy {
   bool Fortify();
   bool Unfortify();
 
+  // ---- Battle outcome and recruits ----
+  // Popularity for a battle: a and b the two sides' values, scaled by the factor; the persons
+  // gain, then the government persons (or the ruler and governor of a castle's army) share.
+  void AwardBattlePopularity(int a, int b, double dFactor, bool bWon);
+  // Hands recruits of a unit type to the army's persons of that type, highest job rank first, in
+  // rounds of a percentage of the type's maximum; marks the army recruited when any were given.
+  void DistributeRecruits(int nUnitType, int nCount, int nPercent);
+
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored
   int32_t m_nType = WORLD_ARMY_TYPE_LAND;

@@ -10,6 +10,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "campaign/TroopLimits.h"
 #include "nations/WrldPort.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -283,4 +284,74 @@ bool CWorldArmy::Unfortify() {
   m_bFortified = false;
   m_ptTarget = m_ptGoal = m_ptLocation;
   return true;
+}
+
+// ---- Battle outcome and recruits ----
+
+void CWorldArmy::AwardBattlePopularity(int a, int b, double dFactor, bool bWon) {
+  int d = static_cast<int>(((a - b) / 25) * dFactor);
+  int e = 0;
+  CPerson* pCommander = GetCommander();
+  if (bWon) {
+    d = std::max(3 * d, 50);
+    e = d / 10;
+    for (CPerson* p : m_listPersons.m_lstPersons) p->AdjustPopularity(p == pCommander ? d : d / 10, 0);
+  } else {
+    e = d >= 0 ? d / 20 : d / 5;
+    if (dFactor > 1.5) {
+      const int gain = std::max(d / 2, 1);
+      for (CPerson* p : m_listPersons.m_lstPersons)
+        p->AdjustPopularity(p == pCommander ? gain : gain / 10, 0);
+    }
+  }
+  const CNation* pNation = GetNation();
+  auto share = [&](CPerson* p, int amount) {
+    if (p && p != pCommander) p->AdjustPopularity(amount, 0);
+  };
+  if (!pNation) return;
+  share(pNation->GetRuler(false), e / 3);
+  if (m_bNationalArmy) {
+    share(pNation->GetPrimeMinister(false), e / 2);
+    share(pNation->GetMilitaryMinister(false), e);
+  } else if (m_pBaseCastle) {
+    share(m_pBaseCastle->m_pGovernor, e);
+  }
+}
+
+void CWorldArmy::DistributeRecruits(int nUnitType, int nCount, int nPercent) {
+  std::vector<CPerson*> open;
+  for (CPerson* p : m_listPersons.m_lstPersons)
+    if (p->m_nTroopType == nUnitType) open.push_back(p);
+  std::stable_sort(open.begin(), open.end(), [](const CPerson* x, const CPerson* y) {
+    return x->GetJobRank(x->m_dwJobFlag) > y->GetJobRank(y->m_dwJobFlag);
+  });
+  const int maxTroops = GetMaxTroopsOfUnitType(nUnitType);
+  const int step = std::max(1, static_cast<int>(int64_t{maxTroops} * nPercent / 100));
+  bool given = false;
+  while (nCount > 0 && !open.empty()) {
+    const int share = std::max(1, std::min(step, nCount / static_cast<int>(open.size())));
+    bool progress = false;
+    for (auto it = open.begin(); it != open.end() && nCount >= share;) {
+      CPerson* p = *it;
+      const int troops = p->m_nTroopCount;
+      if (troops + share < maxTroops) {
+        p->SetTroopCount(troops + share);
+        nCount -= share;
+        given = progress = true;
+        ++it;
+        continue;
+      }
+      // Filled up to the maximum with only the troops missing; out of the rounds.
+      const int missing = std::max(0, maxTroops - troops);
+      if (missing > 0) {
+        p->SetTroopCount(maxTroops);
+        nCount -= missing;
+        given = true;
+      }
+      progress = true;
+      it = open.erase(it);
+    }
+    if (!progress) break;
+  }
+  if (given) m_nRecruitedTurns = 2;
 }

@@ -245,3 +245,54 @@ TEST_F(WorldArmyOperationsTest, DataLooksGoodFindsTheFirstFault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldArmyOperationsTest, RecruitsGoInRoundsByJobRank) {
+  CWorldArmy* a = NewArmy();
+  CPerson* low = General(201, 50, 0);
+  CPerson* full = General(202, 50, 70);
+  CPerson* high = General(203, 50, 10);
+  high->m_dwJobFlag = PERSON_JOB_GOVERNOR;
+  CPerson* other = General(204, 50, 5);
+  other->m_nTroopType = 2;
+  for (CPerson* p : {low, full, high, other}) a->AddPerson(p, false, false);
+  // Infantry: at most 80 a general, rounds of 25 % = 20. Round 1 shares 45 / 3 = 15: the
+  // governor first (25), the full one takes only its missing 10 and leaves, then 15. Round 2
+  // shares 5 / 2 = 2 each, round 3 the last one.
+  a->DistributeRecruits(0, 45, 25);
+  EXPECT_EQ(high->m_nTroopCount, 28);
+  EXPECT_EQ(full->m_nTroopCount, 80);
+  EXPECT_EQ(low->m_nTroopCount, 17);
+  EXPECT_EQ(other->m_nTroopCount, 5);
+  EXPECT_EQ(a->m_nRecruitedTurns, 2);
+  CWorldArmy* none = NewArmy();
+  none->DistributeRecruits(0, 45, 25);
+  EXPECT_EQ(none->m_nRecruitedTurns, 0);
+}
+
+TEST_F(WorldArmyOperationsTest, BattlePopularity) {
+  CWorldArmy* a = NewArmy();
+  CPerson* commander = General(201, 50, 10);
+  CPerson* second = General(202, 50, 10);
+  CPerson* governor = General(203, 50, 10);
+  m_castle->m_pGovernor = governor;
+  a->AddPerson(commander, true, false);
+  a->AddPerson(second, false, false);
+  for (CPerson* p : {commander, second, governor}) p->m_nPopularity = 100;
+  // Won: d = 1000 / 25 = 40, tripled to 120; others a tenth; the governor e = 12.
+  a->AwardBattlePopularity(1000, 0, 1.0, true);
+  EXPECT_EQ(commander->m_nPopularity, 220);
+  EXPECT_EQ(second->m_nPopularity, 112);
+  EXPECT_EQ(governor->m_nPopularity, 112);
+  // Lost with factor 2: d = -80, the commander still gains 1, the governor loses 80 / 5.
+  a->AwardBattlePopularity(0, 1000, 2.0, false);
+  EXPECT_EQ(commander->m_nPopularity, 221);
+  EXPECT_EQ(second->m_nPopularity, 112);
+  EXPECT_EQ(governor->m_nPopularity, 96);
+  // Lost with a small factor: nobody in the army gains.
+  a->AwardBattlePopularity(0, 1000, 1.0, false);
+  EXPECT_EQ(commander->m_nPopularity, 221);
+}
+
+}  // namespace
