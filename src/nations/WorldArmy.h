@@ -96,6 +96,11 @@ class CWorldArmy {
   // Hands recruits of a unit type to the army's persons of that type, highest job rank first, in
   // rounds of a percentage of the type's maximum; marks the army recruited when any were given.
   void DistributeRecruits(int nUnitType, int nCount, int nPercent);
+  // One army's share of a battle's outcome: the commander's kills and leadership (Ulvo) or
+  // reward level (other variants), experience for the qualifying persons, and every person's
+  // battles won or lost. k is the caller's and not used here.
+  void ApplyBattleResult(int nMerit, double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
+                         bool bGrantExperience, double dE);
 
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored

@@ -11,6 +11,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "campaign/TroopLimits.h"
+#include "foundation/math/RandStream.h"
 #include "nations/WrldPort.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -354,4 +355,66 @@ void CWorldArmy::DistributeRecruits(int nUnitType, int nCount, int nPercent) {
     if (!progress) break;
   }
   if (given) m_nRecruitedTurns = 2;
+}
+
+void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnemyLosses,
+                                   bool bWon, bool bGrantExperience, double dE) {
+  CPerson* pCommander = GetCommander();
+  if (GAME_GetVariant() == EGameVariant::Ulvo) {
+    if (pCommander) {
+      pCommander->m_reward.m_nUnitsKilled += static_cast<int>(nEnemyLosses * dE * 0.1);
+      CReward fresh;
+      fresh.m_nUnitsKilled = nEnemyLosses;
+      fresh.m_nUnitsLost = nOwnLosses;
+      const int m = fresh.GetMeritValue(true);
+      pCommander->m_nLeadership =
+          static_cast<int8_t>(std::clamp(pCommander->m_nLeadership + 3 * (m / 1000), 1, 99));
+    }
+  } else if (nMerit > 0 && pCommander) {
+    // The fourth personality value (ambition first) decides whether the merit counts in full.
+    if (pCommander->m_nIntegrity < 30)
+      pCommander->AdjustRewardLevel(nMerit);
+    else if (pCommander->m_reward.m_nRewardLevel < 5)
+      pCommander->AdjustRewardLevel(1);
+    // The persons are ordered by a random key, and nothing more is done with the order; the draw
+    // is kept, as it moves stream 0 that the rest of the campaign draws from.
+    const int key = RandomInt(1, 3, 0, __FILE__, __LINE__);
+    std::vector<CPerson*> order(m_listPersons.m_lstPersons.begin(), m_listPersons.m_lstPersons.end());
+    std::stable_sort(order.begin(), order.end(), [key](const CPerson* a, const CPerson* b) {
+      auto value = [key](const CPerson* p) {
+        return key == 1 ? p->GetPopularity(false) : key == 2 ? p->GetLeadership() : p->m_nIntelligence;
+      };
+      return value(a) > value(b);
+    });
+  }
+  const int total = GetTotalTroopValue();
+  if (bGrantExperience && pCommander && total > 0) {
+    const int32_t playerNation = m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
+    for (CPerson* p : m_listPersons.m_lstPersons) {
+      const int type = p->m_nTroopType;
+      if (p->m_nNationID != playerNation && p->GetUnitSkill(type) > 90) continue;
+      if (!p->HasAnyStatAbove(90)) continue;
+      const int pct = static_cast<int>(p->GetTroopValue(type, -1) * 100.0 / total);
+      const double x = static_cast<double>(pct) * nEnemyLosses;
+      CReward fresh;
+      fresh.m_nUnitsKilled += static_cast<int>(x * dE / 100.0);
+      // A record of kills alone weighs them by 1.5 / 3.
+      const int weighted = static_cast<int>(fresh.m_nUnitsKilled * 1.5 / 3.0);
+      static const int kKind[5] = {0, 1, 2, 6, 3};
+      p->m_reward.AddUnitTypeCount(type >= 0 && type <= 4 ? kKind[type] : 0, weighted);
+      p->UpdateRatingsFromMerit();
+      p->CheckLevelUp();
+      for (int spent = 0; spent < 10 && p->GetAvailableLevelPoints() > 0; ++spent) {
+        const int stat = RandomInt(1, 3, 0, __FILE__, __LINE__);
+        if (stat == 1)
+          p->m_nLeadership = static_cast<int8_t>(std::min(99, p->m_nLeadership + 1));
+        else if (stat == 2)
+          p->m_nCombatSkill = std::min(99, p->m_nCombatSkill + 1);
+        else
+          p->m_nIntelligence = std::min(99, p->m_nIntelligence + 1);
+        (void)p->SetAvailableLevelPoints(p->GetAvailableLevelPoints() - 1);
+      }
+    }
+  }
+  for (CPerson* p : m_listPersons.m_lstPersons) ++(bWon ? p->m_reward.m_nBattlesWon : p->m_reward.m_nBattlesLost);
 }

@@ -5,6 +5,7 @@
 #include "campaign/Castle.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -293,6 +294,48 @@ TEST_F(WorldArmyOperationsTest, BattlePopularity) {
   // Lost with a small factor: nobody in the army gains.
   a->AwardBattlePopularity(0, 1000, 1.0, false);
   EXPECT_EQ(commander->m_nPopularity, 221);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldArmyOperationsTest, BattleResultRewardsAndCounts) {
+  CWorldArmy* a = NewArmy();
+  CPerson* commander = General(201, 50, 10);
+  CPerson* veteran = General(202, 95, 10);  // a stat above 90: gains experience
+  a->AddPerson(commander, true, false);
+  a->AddPerson(veteran, false, false);
+  m_small.m_campaign.m_nPlayerNationID = 1;
+  commander->m_nIntegrity = 50;
+  // One draw for the random order of the persons, which changes nothing.
+  SeedRandomStream(0, 7);
+  a->ApplyBattleResult(5, 0.0, 10, 200, true, false, 1.0);
+  const int after = RandomInt(1, 1000000, 0, __FILE__, __LINE__);
+  SeedRandomStream(0, 7);
+  (void)RandomInt(1, 3, 0, __FILE__, __LINE__);
+  EXPECT_EQ(RandomInt(1, 1000000, 0, __FILE__, __LINE__), after);
+  EXPECT_EQ(commander->m_reward.m_nRewardLevel, 1);  // one step for an integrity of 30 or more
+  EXPECT_EQ(commander->m_reward.m_nBattlesWon, 1);
+  EXPECT_EQ(veteran->m_reward.m_nBattlesWon, 1);
+  // Experience: the veteran's share of the kills, weighed 1.5 / 3, under his unit type's kind.
+  const int share = static_cast<int>(veteran->GetTroopValue(0, -1) * 100.0 / a->GetTotalTroopValue());
+  a->ApplyBattleResult(0, 0.0, 10, 200, false, true, 1.0);
+  EXPECT_EQ(veteran->m_reward.m_nTroopMerit0,
+            static_cast<int>(static_cast<int>(share * 200.0 / 100.0) * 1.5 / 3.0));
+  EXPECT_EQ(commander->m_reward.m_nTroopMerit0, 0);  // no stat above 90
+  EXPECT_EQ(veteran->m_reward.m_nBattlesLost, 1);
+}
+
+TEST_F(WorldArmyOperationsTest, UlvoBattleResultRaisesLeadership) {
+  SetVariant(EGameVariant::Ulvo);
+  CWorldArmy* a = NewArmy();
+  CPerson* commander = General(201, 50, 10);
+  a->AddPerson(commander, true, false);
+  // A fresh record of 3000 kills is worth 1500 merit: 3 x (1500 / 1000) = 3 leadership.
+  a->ApplyBattleResult(0, 0.0, 0, 3000, true, false, 1.0);
+  EXPECT_EQ(commander->m_nLeadership, 53);
+  EXPECT_EQ(commander->m_reward.m_nUnitsKilled, 300);
 }
 
 }  // namespace
