@@ -72,6 +72,9 @@ class CWorldArmyList {
   // Won: +5 x value; lost: -10 / value; truncated toward zero and clamped per army.
   void AdjustMorale(double dValue, bool bWon);
   void AddMovePoints(double dPoints);
+  // Shares a side's battle outcome among its armies by their troop value.
+  void DistributeBattleResult(double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
+                              bool bGrantExperience, double dE);
   // False at the first fault (null army, id outside 0..100000, no troops, a commander not among
   // the persons, a person of another base castle or missing from it); repairs nothing.
   bool DataLooksGood() const;

@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -111,4 +112,22 @@ bool CWorldArmyList::DataLooksGood() const {
     }
   }
   return true;
+}
+
+void CWorldArmyList::DistributeBattleResult(double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
+                                            bool bGrantExperience, double dE) {
+  const int merit =
+      RoundToInt((static_cast<double>(nEnemyLosses) * 3.0 - static_cast<double>(nOwnLosses) * 2.0) * dK) /
+      1000;
+  int total = 0;
+  for (CWorldArmy* p : m_lstArmies)
+    if (p) total += p->GetStrength(false, false);
+  // Without troops there is nothing to share.
+  if (total <= 0) return;
+  for (CWorldArmy* p : m_lstArmies) {
+    if (!p) continue;
+    const double share = static_cast<double>(p->GetTotalTroopValue()) / total;
+    p->ApplyBattleResult(static_cast<int>(merit * share), dK, static_cast<int>(nOwnLosses * share),
+                         static_cast<int>(nEnemyLosses * share), bWon, bGrantExperience, dE);
+  }
 }

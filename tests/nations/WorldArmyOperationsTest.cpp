@@ -339,3 +339,33 @@ TEST_F(WorldArmyOperationsTest, UlvoBattleResultRaisesLeadership) {
 }
 
 }  // namespace
+
+namespace {
+
+// The side's merit (3 x enemy losses - 2 x own, times k, in thousands) and losses go to each
+// army by its share of the troop value.
+TEST_F(WorldArmyOperationsTest, BattleResultIsSharedByTroopValue) {
+  SetVariant(EGameVariant::Ulvo);  // the commander's kills show each army's share of the losses
+  CWorldArmy* big = NewArmy();
+  CWorldArmy* small = NewArmy();
+  CPerson* a = General(201, 50, 30);
+  CPerson* b = General(202, 50, 10);
+  big->AddPerson(a, true, false);
+  small->AddPerson(b, true, false);
+  CWorldArmyList list;
+  list.Add(big);
+  list.Add(small);
+  // Shares as they stand before the outcome (the leadership it raises changes the values).
+  const int bigValue = big->GetTotalTroopValue();
+  const int smallValue = small->GetTotalTroopValue();
+  const double total = bigValue + smallValue;
+  ASSERT_GT(bigValue, smallValue);
+  list.DistributeBattleResult(1.0, 100, 4000, true, false, 1.0);
+  EXPECT_EQ(a->m_reward.m_nUnitsKilled, static_cast<int>(static_cast<int>(4000 * (bigValue / total)) * 0.1));
+  EXPECT_EQ(b->m_reward.m_nUnitsKilled, static_cast<int>(static_cast<int>(4000 * (smallValue / total)) * 0.1));
+  EXPECT_EQ(a->m_reward.m_nBattlesWon + b->m_reward.m_nBattlesWon, 2);
+  CWorldArmyList none;
+  none.DistributeBattleResult(1.0, 100, 4000, true, false, 1.0);  // nothing to share, no fault
+}
+
+}  // namespace
