@@ -77,12 +77,13 @@ class MultiSourceDijkstra {
       m_straight[s] = map.StepCost(half, half, false);
       m_diagonal[s] = map.StepCost(half, half, true);
     }
-    const int offsets[8] = {-m_stride, -m_stride + 1, 1, m_stride + 1,
+    const int offsets[8] = {-m_stride, -m_stride + 1, 1,  m_stride + 1,
                             m_stride,  m_stride - 1,  -1, -m_stride - 1};
     std::copy(offsets, offsets + 8, m_offset);
     for (const auto& [id, pt] : map.m_Graph.m_mapPositions) {
       const CPoint2i cell = map.PointToCell(pt);
-      if (map.IsCellInGrid(cell)) m_sources.emplace_back(static_cast<int>(Index(cell.m_nX, cell.m_nY)), id);
+      if (map.IsCellInGrid(cell))
+        m_sources.emplace_back(static_cast<int>(Index(cell.m_nX, cell.m_nY)), id);
     }
     m_cost.assign(cells, 0.0);
     m_owner.assign(cells, 0xFFFF);
@@ -174,12 +175,14 @@ void BM_HighwayCacheRead(benchmark::State& state) {
   size_t total = 0;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
-    const bool ok = map.loader->ReadHighwayGraph(land, true) && map.loader->ReadVertexTable(land, true);
+    const bool ok =
+        map.loader->ReadHighwayGraph(land, true) && map.loader->ReadVertexTable(land, true);
     const double t = ThreadSeconds() - t0;
     if (!ok) state.SkipWithError("the caches were not read");
     ours += t;
     t0 = ThreadSeconds();
-    total = ReadBytes(WRLD_FILE_GRAPH_LAND, buffer) + ReadBytes(WRLD_FILE_VERTEX_TABLE_LAND, buffer);
+    total =
+        ReadBytes(WRLD_FILE_GRAPH_LAND, buffer) + ReadBytes(WRLD_FILE_VERTEX_TABLE_LAND, buffer);
     bytes += ThreadSeconds() - t0;
     state.SetIterationTime(t);
   }

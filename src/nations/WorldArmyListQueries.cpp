@@ -15,9 +15,8 @@
 void CWorldArmyList::InsertByStrength(CWorldArmy* pArmy) {
   if (!pArmy) return;
   const int strength = pArmy->GetStrength(true, true);
-  auto it = std::find_if(m_lstArmies.begin(), m_lstArmies.end(), [&](CWorldArmy* p) {
-    return p && p->GetStrength(true, true) < strength;
-  });
+  auto it = std::find_if(m_lstArmies.begin(), m_lstArmies.end(),
+                         [&](CWorldArmy* p) { return p && p->GetStrength(true, true) < strength; });
   m_lstArmies.insert(it, pArmy);
 }
 
@@ -117,7 +116,8 @@ bool CWorldArmyList::DataLooksGood() const {
 void CWorldArmyList::DistributeBattleResult(double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
                                             bool bGrantExperience, double dE) {
   const int merit =
-      RoundToInt((static_cast<double>(nEnemyLosses) * 3.0 - static_cast<double>(nOwnLosses) * 2.0) * dK) /
+      RoundToInt((static_cast<double>(nEnemyLosses) * 3.0 - static_cast<double>(nOwnLosses) * 2.0) *
+                 dK) /
       1000;
   int total = 0;
   for (CWorldArmy* p : m_lstArmies)

@@ -7,11 +7,11 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
+#include "foundation/math/RandStream.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
-#include "campaign/TroopLimits.h"
-#include "foundation/math/RandStream.h"
 #include "nations/WrldPort.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -103,7 +103,9 @@ bool CWorldArmy::IsWithinCloseReach(const CPoint2i& pt) const {
   return IsWithinReach(pt);
 }
 
-CNation* CWorldArmy::GetNation() const { return m_pBaseCastle ? m_pBaseCastle->m_pNation : nullptr; }
+CNation* CWorldArmy::GetNation() const {
+  return m_pBaseCastle ? m_pBaseCastle->m_pNation : nullptr;
+}
 
 int32_t CWorldArmy::GetNationID() const {
   const CNation* pNation = GetNation();
@@ -131,9 +133,8 @@ void CWorldArmy::AddPerson(CPerson* pPerson, bool bCommander, bool bByRank) {
     // Before the first person of a lower job rank.
     const int rank = pPerson->GetJobRank(pPerson->m_dwJobFlag);
     auto& persons = m_listPersons.m_lstPersons;
-    auto it = std::find_if(persons.begin(), persons.end(), [&](const CPerson* p) {
-      return p->GetJobRank(p->m_dwJobFlag) < rank;
-    });
+    auto it = std::find_if(persons.begin(), persons.end(),
+                           [&](const CPerson* p) { return p->GetJobRank(p->m_dwJobFlag) < rank; });
     persons.insert(it, pPerson);
   } else {
     m_listPersons.AddTail(pPerson);
@@ -240,8 +241,8 @@ void CWorldArmy::UpdateMorale() {
     if (m_pBaseCastle && m_pCampaignData) {
       // Within one turn of its castle the army is supplied on the way.
       const CWrldInfluenceMap& im = m_pCampaignData->m_influenceMap;
-      const uint16_t c =
-          im.GetMoveCost(m_pBaseCastle->m_nID, m_pCampaignData->m_landPathMap.PointToCell(m_ptLocation));
+      const uint16_t c = im.GetMoveCost(m_pBaseCastle->m_nID,
+                                        m_pCampaignData->m_landPathMap.PointToCell(m_ptLocation));
       loss = static_cast<int>(c / 22.5 + 0.5) > 1 ? 20 : 0;
     }
     m_nMorale = std::clamp(m_nMorale - loss, 0, 100);
@@ -296,7 +297,8 @@ void CWorldArmy::AwardBattlePopularity(int a, int b, double dFactor, bool bWon) 
   if (bWon) {
     d = std::max(3 * d, 50);
     e = d / 10;
-    for (CPerson* p : m_listPersons.m_lstPersons) p->AdjustPopularity(p == pCommander ? d : d / 10, 0);
+    for (CPerson* p : m_listPersons.m_lstPersons)
+      p->AdjustPopularity(p == pCommander ? d : d / 10, 0);
   } else {
     e = d >= 0 ? d / 20 : d / 5;
     if (dFactor > 1.5) {
@@ -357,8 +359,8 @@ void CWorldArmy::DistributeRecruits(int nUnitType, int nCount, int nPercent) {
   if (given) m_nRecruitedTurns = 2;
 }
 
-void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnemyLosses,
-                                   bool bWon, bool bGrantExperience, double dE) {
+void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnemyLosses, bool bWon,
+                                   bool bGrantExperience, double dE) {
   CPerson* pCommander = GetCommander();
   if (GAME_GetVariant() == EGameVariant::Ulvo) {
     if (pCommander) {
@@ -379,10 +381,13 @@ void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnem
     // The persons are ordered by a random key, and nothing more is done with the order; the draw
     // is kept, as it moves stream 0 that the rest of the campaign draws from.
     const int key = RandomInt(1, 3, 0, __FILE__, __LINE__);
-    std::vector<CPerson*> order(m_listPersons.m_lstPersons.begin(), m_listPersons.m_lstPersons.end());
+    std::vector<CPerson*> order(m_listPersons.m_lstPersons.begin(),
+                                m_listPersons.m_lstPersons.end());
     std::stable_sort(order.begin(), order.end(), [key](const CPerson* a, const CPerson* b) {
       auto value = [key](const CPerson* p) {
-        return key == 1 ? p->GetPopularity(false) : key == 2 ? p->GetLeadership() : p->m_nIntelligence;
+        return key == 1   ? p->GetPopularity(false)
+               : key == 2 ? p->GetLeadership()
+                          : p->m_nIntelligence;
       };
       return value(a) > value(b);
     });
@@ -416,5 +421,6 @@ void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnem
       }
     }
   }
-  for (CPerson* p : m_listPersons.m_lstPersons) ++(bWon ? p->m_reward.m_nBattlesWon : p->m_reward.m_nBattlesLost);
+  for (CPerson* p : m_listPersons.m_lstPersons)
+    ++(bWon ? p->m_reward.m_nBattlesWon : p->m_reward.m_nBattlesLost);
 }

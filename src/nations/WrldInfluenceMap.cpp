@@ -65,8 +65,7 @@ void CWrldInfluenceMap::Init(CPathMapInformation* pPathMap, const CNationList& n
   if (cells > 0)
     m_ppwMoveCost.assign(static_cast<size_t>(m_nCityCount),
                          std::vector<uint16_t>(cells, INFLUENCE_COST_NONE));
-  m_pppnPathCells.assign(static_cast<size_t>(m_nCityCount) * static_cast<size_t>(m_nCityCount),
-                         {});
+  m_pppnPathCells.assign(static_cast<size_t>(m_nCityCount) * static_cast<size_t>(m_nCityCount), {});
 }
 
 CCastle* CWrldInfluenceMap::GetCity(int nCityIndex) const {
@@ -75,8 +74,7 @@ CCastle* CWrldInfluenceMap::GetCity(int nCityIndex) const {
 }
 
 int CWrldInfluenceMap::CellIndexOf(const CPoint2i& cell) const {
-  if (cell.m_nX < 0 || cell.m_nY < 0 || cell.m_nX >= m_nColumns || cell.m_nY >= m_nRows)
-    return -1;
+  if (cell.m_nX < 0 || cell.m_nY < 0 || cell.m_nX >= m_nColumns || cell.m_nY >= m_nRows) return -1;
   return cell.m_nY * m_nColumns + cell.m_nX;
 }
 
@@ -202,7 +200,7 @@ bool CWrldInfluenceMap::ReadGridInto(CFileStream& fs, std::vector<uint16_t>& gri
     for (size_t c = 0; c < values.size(); ++c) {
       // Nearest integer, kept within the 16 bits the grid holds (NaN counts as unreachable).
       const float v = values[c];
-      grid[c] = !(v >= 0.0f) ? (v < 0.0f ? 0 : INFLUENCE_COST_NONE)
+      grid[c] = !(v >= 0.0f)    ? (v < 0.0f ? 0 : INFLUENCE_COST_NONE)
                 : v >= 65535.0f ? INFLUENCE_COST_NONE
                                 : static_cast<uint16_t>(std::lround(v));
     }

@@ -104,9 +104,7 @@ class CWrldInfluenceMap {
   bool WriteCostBitmap(const char* pszFileName, int nCityIndex, int nMaxCost) const;
 
  private:
-  bool IsCellIndex(int nCellIndex) const {
-    return nCellIndex >= 0 && nCellIndex < GetCellCount();
-  }
+  bool IsCellIndex(int nCellIndex) const { return nCellIndex >= 0 && nCellIndex < GetCellCount(); }
   int CellIndexOf(const CPoint2i& cell) const;
   std::vector<int32_t>& Route(int i, int j) {
     return m_pppnPathCells[static_cast<size_t>(i) * static_cast<size_t>(m_nCityCount) +

@@ -63,21 +63,21 @@ const char* const kBraskCastle[37] = {
     "bttl_data_TerrainData_Brask_C37"};
 
 const char* const kIrdaField[30] = {
-    "bttl_data_TerrainDataDefault",          "bttl_data_TerrainData_Irda_Hill1",
-    "bttl_data_TerrainData_Irda_Hill5",      "bttl_data_TerrainData_Irda_Hill6",
-    "bttl_data_TerrainData_Irda_Hill7",      "bttl_data_TerrainData_Irda_Hill9",
-    "bttl_data_TerrainData_Irda_Hill10",     "bttl_data_TerrainData_Irda_Plain2",
-    "bttl_data_TerrainData_Irda_Plain3",     "bttl_data_TerrainData_Irda_Plain4",
-    "bttl_data_TerrainData_Irda_Plain6",     "bttl_data_TerrainData_Irda_Plain7",
-    "bttl_data_TerrainData_Irda_Plain8",     "bttl_data_TerrainData_Irda_Hill4",
-    "bttl_data_TerrainData_Irda_Hill8",      "bttl_data_TerrainData_Irda_Plain1",
-    "bttl_data_TerrainData_Irda_Plain9",     "bttl_data_TerrainData_Irda_Plain10",
-    "bttl_data_TerrainData_Irda_Plain11",    "bttl_data_TerrainData_Irda_River1",
-    "bttl_data_TerrainData_Irda_River3",     "bttl_data_TerrainData_Irda_Hill6_c",
-    "bttl_data_TerrainData_Irda_Hill5_b",    "bttl_data_TerrainData_Irda_Hill6_d",
-    "bttl_data_TerrainData_Irda_Hill6_b",    "bttl_data_TerrainData_Irda_Hill4_b",
-    "bttl_data_TerrainData_Irda_Plain7_b",   "bttl_data_TerrainData_Irda_Plain11_b",
-    "bttl_data_TerrainData_Irda_Plain11_b",  "bttl_data_TerrainData_Irda_Plain8_b"};
+    "bttl_data_TerrainDataDefault",         "bttl_data_TerrainData_Irda_Hill1",
+    "bttl_data_TerrainData_Irda_Hill5",     "bttl_data_TerrainData_Irda_Hill6",
+    "bttl_data_TerrainData_Irda_Hill7",     "bttl_data_TerrainData_Irda_Hill9",
+    "bttl_data_TerrainData_Irda_Hill10",    "bttl_data_TerrainData_Irda_Plain2",
+    "bttl_data_TerrainData_Irda_Plain3",    "bttl_data_TerrainData_Irda_Plain4",
+    "bttl_data_TerrainData_Irda_Plain6",    "bttl_data_TerrainData_Irda_Plain7",
+    "bttl_data_TerrainData_Irda_Plain8",    "bttl_data_TerrainData_Irda_Hill4",
+    "bttl_data_TerrainData_Irda_Hill8",     "bttl_data_TerrainData_Irda_Plain1",
+    "bttl_data_TerrainData_Irda_Plain9",    "bttl_data_TerrainData_Irda_Plain10",
+    "bttl_data_TerrainData_Irda_Plain11",   "bttl_data_TerrainData_Irda_River1",
+    "bttl_data_TerrainData_Irda_River3",    "bttl_data_TerrainData_Irda_Hill6_c",
+    "bttl_data_TerrainData_Irda_Hill5_b",   "bttl_data_TerrainData_Irda_Hill6_d",
+    "bttl_data_TerrainData_Irda_Hill6_b",   "bttl_data_TerrainData_Irda_Hill4_b",
+    "bttl_data_TerrainData_Irda_Plain7_b",  "bttl_data_TerrainData_Irda_Plain11_b",
+    "bttl_data_TerrainData_Irda_Plain11_b", "bttl_data_TerrainData_Irda_Plain8_b"};
 
 const char* const kIrdaWinter[11] = {
     "bttl_data_TerrainData_Irda_Plain5_Winter",  "bttl_data_TerrainData_Irda_Plain1_Winter",
@@ -89,16 +89,16 @@ const char* const kIrdaWinter[11] = {
 
 // The eleven castle battlefields of the Irda tables and the castle ids 1..37 they serve.
 const char* const kIrdaCastleMaps[11] = {
-    "bttl_data_TerrainData_Irda_CastleHarnwick",   "bttl_data_TerrainData_Irda_CastleOsterfell",
-    "bttl_data_TerrainData_Irda_CastleVelmstead",  "bttl_data_TerrainData_Irda_CastleCorrowdale",
-    "bttl_data_TerrainData_Irda_CastleTessmoor",   "bttl_data_TerrainData_Irda_CastleBrannock",
-    "bttl_data_TerrainData_Irda_CastleWyrdhollow", "bttl_data_TerrainData_Irda_CastleElmsgate",
+    "bttl_data_TerrainData_Irda_CastleHarnwick",    "bttl_data_TerrainData_Irda_CastleOsterfell",
+    "bttl_data_TerrainData_Irda_CastleVelmstead",   "bttl_data_TerrainData_Irda_CastleCorrowdale",
+    "bttl_data_TerrainData_Irda_CastleTessmoor",    "bttl_data_TerrainData_Irda_CastleBrannock",
+    "bttl_data_TerrainData_Irda_CastleWyrdhollow",  "bttl_data_TerrainData_Irda_CastleElmsgate",
     "bttl_data_TerrainData_Irda_CastleRaventhorne", "bttl_data_TerrainData_Irda_Castle_Genetic1",
     "bttl_data_TerrainData_Irda_Castle_Genetic2"};
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6, H = 7, I = 8, G1 = 9, G2 = 10;
-constexpr int kIrdaCastle[37] = {A,  G1, A,  B, C,  D,  G2, A,  G1, G2, D,  G1, E,
-                                 F,  G2, G1, A, B,  G,  G1, H,  A,  A,  G2, G1, A,
-                                 G2, G1, I,  A, G1, A,  G2, G1, G1, G2, E};
+constexpr int kIrdaCastle[37] = {A,  G1, A,  B, C,  D, G2, A,  G1, G2, D,  G1, E,
+                                 F,  G2, G1, A, B,  G, G1, H,  A,  A,  G2, G1, A,
+                                 G2, G1, I,  A, G1, A, G2, G1, G1, G2, E};
 
 int Draw(int n) { return RandomInt(1, n, 0, __FILE__, __LINE__); }
 

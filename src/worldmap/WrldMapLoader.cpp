@@ -35,18 +35,18 @@ struct SPathColour {
   bool waypointIrda;
 };
 constexpr SPathColour kPathColours[] = {
-    {0, 0, 0, {255, 255, 255}, 255, false},       {255, 0, 0, {1, 1, U}, 255, false},
-    {117, 76, 36, {255, 9, 9}, 255, true},        {123, 127, 38, {255, U, U}, 255, false},
-    {25, 123, 48, {3, 4, 2}, 255, false},         {230, 149, 71, {5, 7, 7}, 255, false},
-    {153, 134, 117, {6, U, 6}, 255, false},       {0, 64, 128, {255, 255, 2}, 255, false},
-    {102, 44, 145, {9, U, U}, 255, false},        {199, 178, 153, {5, U, 3}, 255, false},
-    {163, 211, 156, {2, 4, 4}, 255, false},       {161, 161, 161, {255, U, U}, 255, false},
-    {125, 167, 217, {6, 9, 3}, 255, false},       {0, 37, 73, {U, 255, 2}, 255, false},
-    {0, 44, 88, {U, 255, 2}, 255, false},         {255, 0, 255, {U, 1, U}, 255, false},
-    {130, 123, 0, {U, U, 9}, 255, true},          {255, 162, 0, {U, U, 9}, 3, false},
-    {225, 225, 0, {U, U, 9}, 255, false},         {255, 255, 0, {U, U, 9}, 3, false},
-    {237, 28, 36, {U, U, 1}, 255, false},         {0, 22, 44, {U, U, 2}, 255, false},
-    {89, 89, 89, {U, U, 10}, 255, true},          {0, 84, 166, {U, U, 2}, 1, false},
+    {0, 0, 0, {255, 255, 255}, 255, false}, {255, 0, 0, {1, 1, U}, 255, false},
+    {117, 76, 36, {255, 9, 9}, 255, true},  {123, 127, 38, {255, U, U}, 255, false},
+    {25, 123, 48, {3, 4, 2}, 255, false},   {230, 149, 71, {5, 7, 7}, 255, false},
+    {153, 134, 117, {6, U, 6}, 255, false}, {0, 64, 128, {255, 255, 2}, 255, false},
+    {102, 44, 145, {9, U, U}, 255, false},  {199, 178, 153, {5, U, 3}, 255, false},
+    {163, 211, 156, {2, 4, 4}, 255, false}, {161, 161, 161, {255, U, U}, 255, false},
+    {125, 167, 217, {6, 9, 3}, 255, false}, {0, 37, 73, {U, 255, 2}, 255, false},
+    {0, 44, 88, {U, 255, 2}, 255, false},   {255, 0, 255, {U, 1, U}, 255, false},
+    {130, 123, 0, {U, U, 9}, 255, true},    {255, 162, 0, {U, U, 9}, 3, false},
+    {225, 225, 0, {U, U, 9}, 255, false},   {255, 255, 0, {U, U, 9}, 3, false},
+    {237, 28, 36, {U, U, 1}, 255, false},   {0, 22, 44, {U, U, 2}, 255, false},
+    {89, 89, 89, {U, U, 10}, 255, true},    {0, 84, 166, {U, U, 2}, 1, false},
     {230, 230, 230, {U, U, 8}, 255, true},
 };
 
@@ -62,18 +62,30 @@ struct STypeColour {
   SThirds type[3];
 };
 constexpr STypeColour kTypeColours[] = {
-    {0, 0, 0, {P(59), P(59), P(59)}},          {255, 0, 0, {P(20), P(20), P(U)}},
-    {117, 76, 36, {P(59), P(13), T(12, 13, 14)}}, {123, 127, 38, {P(13), P(13), P(U)}},
-    {25, 123, 48, {P(5), P(5), T(0, 1, 2)}},   {230, 149, 71, {P(9), P(9), T(8, 9, 10)}},
-    {153, 134, 117, {P(11), P(11), P(11)}},    {0, 64, 128, {P(64), P(59), P(61)}},
-    {102, 44, 145, {P(18), P(18), P(U)}},      {199, 178, 153, {P(3), P(3), P(3)}},
-    {163, 211, 156, {P(1), P(1), T(8, 9, 10)}}, {161, 161, 161, {P(59), P(59), P(U)}},
-    {125, 167, 217, {P(34), P(34), P(34)}},    {0, 37, 73, {P(U), P(59), P(63)}},
-    {0, 44, 88, {P(U), P(59), P(62)}},         {255, 0, 255, {P(U), P(20), P(U)}},
-    {130, 123, 0, {P(U), P(U), P(17)}},        {255, 162, 0, {P(U), P(U), T(55, 56, 57)}},
-    {225, 225, 0, {P(U), P(U), T(47, 48, 49)}}, {255, 255, 0, {P(U), P(U), T(51, 52, 53)}},
-    {237, 28, 36, {P(U), P(U), P(20)}},        {0, 22, 44, {P(U), P(U), P(64)}},
-    {89, 89, 89, {P(U), P(U), P(16)}},         {0, 84, 166, {P(U), P(U), P(60)}},
+    {0, 0, 0, {P(59), P(59), P(59)}},
+    {255, 0, 0, {P(20), P(20), P(U)}},
+    {117, 76, 36, {P(59), P(13), T(12, 13, 14)}},
+    {123, 127, 38, {P(13), P(13), P(U)}},
+    {25, 123, 48, {P(5), P(5), T(0, 1, 2)}},
+    {230, 149, 71, {P(9), P(9), T(8, 9, 10)}},
+    {153, 134, 117, {P(11), P(11), P(11)}},
+    {0, 64, 128, {P(64), P(59), P(61)}},
+    {102, 44, 145, {P(18), P(18), P(U)}},
+    {199, 178, 153, {P(3), P(3), P(3)}},
+    {163, 211, 156, {P(1), P(1), T(8, 9, 10)}},
+    {161, 161, 161, {P(59), P(59), P(U)}},
+    {125, 167, 217, {P(34), P(34), P(34)}},
+    {0, 37, 73, {P(U), P(59), P(63)}},
+    {0, 44, 88, {P(U), P(59), P(62)}},
+    {255, 0, 255, {P(U), P(20), P(U)}},
+    {130, 123, 0, {P(U), P(U), P(17)}},
+    {255, 162, 0, {P(U), P(U), T(55, 56, 57)}},
+    {225, 225, 0, {P(U), P(U), T(47, 48, 49)}},
+    {255, 255, 0, {P(U), P(U), T(51, 52, 53)}},
+    {237, 28, 36, {P(U), P(U), P(20)}},
+    {0, 22, 44, {P(U), P(U), P(64)}},
+    {89, 89, 89, {P(U), P(U), P(16)}},
+    {0, 84, 166, {P(U), P(U), P(60)}},
 };
 
 // The type a road cell takes over the terrain t found beside it; -1 keeps the road's type.
@@ -213,8 +225,8 @@ HRESULT CWrldMapLoader::InitPathFinderData() {
   CFileStream fs;
   if (FILE_Open(fs, WRLD_FILE_WAYPOINTS, "rb")) {
     CPt2iList cells, exits;
-    const bool ok = cells.Read(fs) && exits.Read(fs) &&
-                    cells.m_lstPoints.size() == exits.m_lstPoints.size();
+    const bool ok =
+        cells.Read(fs) && exits.Read(fs) && cells.m_lstPoints.size() == exits.m_lstPoints.size();
     fs.Close();
     if (ok) {
       auto e = exits.m_lstPoints.begin();
@@ -331,9 +343,9 @@ void CWrldMapLoader::BuildHighwayGraph(CPathMapInformation& map, bool bLand) {
   ++m_nGraphsBuilt;
   map.m_Graph.Clear();
   CMyImage image;
-  if (SUCCEEDED(image.Load(FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP
-                                                  : WRLD_FILE_HIGHWAY_SEA_BMP),
-                           false)) &&
+  if (SUCCEEDED(image.Load(
+          FILE_GetFileName(bLand ? WRLD_FILE_HIGHWAY_LAND_BMP : WRLD_FILE_HIGHWAY_SEA_BMP),
+          false)) &&
       image.m_nWidth > 0) {
     // The bitmap covers the map's width: one pixel stands for `scale` map units.
     const int scale = map.GetColumns() * map.m_CellSize.m_nCX / image.m_nWidth;
@@ -539,8 +551,7 @@ void CWrldMapLoader::ComputeCityCosts(int k) {
   for (int c = 0; c < cells; ++c) {
     if (visited[static_cast<size_t>(c)]) continue;
     uint32_t passable = 0;
-    if (m_mapNearestPassableCell.Find(static_cast<uint32_t>(c), passable) &&
-        visited[passable]) {
+    if (m_mapNearestPassableCell.Find(static_cast<uint32_t>(c), passable) && visited[passable]) {
       influence.SetMoveCostAt(k, c, influence.GetMoveCostAt(k, static_cast<int>(passable)));
       continue;
     }

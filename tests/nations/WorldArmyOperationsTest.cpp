@@ -92,7 +92,7 @@ TEST_F(WorldArmyOperationsTest, CommanderFollowsThePersons) {
   a->AddPerson(second, false, true);
   EXPECT_EQ(second->m_nSuperiorID, 201);
   EXPECT_EQ(a->m_listPersons.GetFirst(), first);  // the commander stays in front
-  EXPECT_TRUE(a->ChooseCommander(-1));              // the best leader when no ruler is there
+  EXPECT_TRUE(a->ChooseCommander(-1));            // the best leader when no ruler is there
   EXPECT_EQ(a->m_nCommanderID, 202);
   EXPECT_EQ(first->m_nSuperiorID, 202);
   a->SetCommander(first);
@@ -124,8 +124,9 @@ TEST_F(WorldArmyOperationsTest, StrengthAndMorale) {
   EXPECT_EQ(a->GetTroops(3), 0);
 
   a->m_nSupplies = 100;
-  struct Case { int morale, leadership, after; } cases[] = {
-      {71, 95, 70}, {80, 5, 70}, {75, 5, 70}, {60, 5, 60}, {40, 10, 41}, {10, 99, 11}};
+  struct Case {
+    int morale, leadership, after;
+  } cases[] = {{71, 95, 70}, {80, 5, 70}, {75, 5, 70}, {60, 5, 60}, {40, 10, 41}, {10, 99, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.morale);
     p->m_nLeadership = static_cast<int8_t>(c.leadership);
@@ -319,7 +320,8 @@ TEST_F(WorldArmyOperationsTest, BattleResultRewardsAndCounts) {
   EXPECT_EQ(commander->m_reward.m_nBattlesWon, 1);
   EXPECT_EQ(veteran->m_reward.m_nBattlesWon, 1);
   // Experience: the veteran's share of the kills, weighed 1.5 / 3, under his unit type's kind.
-  const int share = static_cast<int>(veteran->GetTroopValue(0, -1) * 100.0 / a->GetTotalTroopValue());
+  const int share =
+      static_cast<int>(veteran->GetTroopValue(0, -1) * 100.0 / a->GetTotalTroopValue());
   a->ApplyBattleResult(0, 0.0, 10, 200, false, true, 1.0);
   EXPECT_EQ(veteran->m_reward.m_nTroopMerit0,
             static_cast<int>(static_cast<int>(share * 200.0 / 100.0) * 1.5 / 3.0));
@@ -361,8 +363,10 @@ TEST_F(WorldArmyOperationsTest, BattleResultIsSharedByTroopValue) {
   const double total = bigValue + smallValue;
   ASSERT_GT(bigValue, smallValue);
   list.DistributeBattleResult(1.0, 100, 4000, true, false, 1.0);
-  EXPECT_EQ(a->m_reward.m_nUnitsKilled, static_cast<int>(static_cast<int>(4000 * (bigValue / total)) * 0.1));
-  EXPECT_EQ(b->m_reward.m_nUnitsKilled, static_cast<int>(static_cast<int>(4000 * (smallValue / total)) * 0.1));
+  EXPECT_EQ(a->m_reward.m_nUnitsKilled,
+            static_cast<int>(static_cast<int>(4000 * (bigValue / total)) * 0.1));
+  EXPECT_EQ(b->m_reward.m_nUnitsKilled,
+            static_cast<int>(static_cast<int>(4000 * (smallValue / total)) * 0.1));
   EXPECT_EQ(a->m_reward.m_nBattlesWon + b->m_reward.m_nBattlesWon, 2);
   CWorldArmyList none;
   none.DistributeBattleResult(1.0, 100, 4000, true, false, 1.0);  // nothing to share, no fault

@@ -14,7 +14,11 @@ using EngagementBattlefieldTest = ShellTest;
 
 TEST_F(EngagementBattlefieldTest, CastleTablesByVariant) {
   const CDate april(1548, 3, 1, 0, 0);
-  struct Case { EGameVariant v; int castle; const char* name; } cases[] = {
+  struct Case {
+    EGameVariant v;
+    int castle;
+    const char* name;
+  } cases[] = {
       {EGameVariant::Brask, 1, "bttl_data_TerrainData_Brask_C17"},
       {EGameVariant::Brask, 21, "bttl_data_TerrainData_Brask_C1"},
       {EGameVariant::Brask, 37, "bttl_data_TerrainData_Brask_C37"},
@@ -43,7 +47,12 @@ TEST_F(EngagementBattlefieldTest, CastleTablesByVariant) {
 // Every field draw names one of the variant's field battlefields and takes one draw from
 // stream 0; the Irda winter months draw from the winter table only.
 TEST_F(EngagementBattlefieldTest, FieldDrawsBySeason) {
-  struct Case { EGameVariant v; int month; size_t names; const char* prefix; } cases[] = {
+  struct Case {
+    EGameVariant v;
+    int month;
+    size_t names;
+    const char* prefix;
+  } cases[] = {
       {EGameVariant::Brask, 0, 15, "bttl_data_TerrainData_Brask_F"},
       {EGameVariant::Pemra, 5, 5, "bttl_data_TerrainData_Pemra_F"},
       {EGameVariant::Irda, 1, 11, "bttl_data_TerrainData_Irda_"},

@@ -49,7 +49,8 @@ TEST_F(PathFinderDataTest, WaypointFilePairsOrIsRecomputed) {
 // land code 1, sea 255, logged at level 99; a road beside water takes the terrain further on.
 TEST_F(PathFinderDataTest, PemraColoursAndRoadsBesideWater) {
   SetVariant(EGameVariant::Pemra);
-  ASSERT_TRUE(plat::CreateDirectories(plat::ResolvePath("Pemra\\data\\wrld\\CampaignLong").c_str()));
+  ASSERT_TRUE(
+      plat::CreateDirectories(plat::ResolvePath("Pemra\\data\\wrld\\CampaignLong").c_str()));
   CMyImage path;
   ASSERT_TRUE(path.Create(kRows, kColumns, kColumns * 3, IMGFMT_BGR24));
   for (int y = 0; y < kRows; ++y)
@@ -68,8 +69,7 @@ TEST_F(PathFinderDataTest, PemraColoursAndRoadsBesideWater) {
   EXPECT_EQ(land.GetCellCode(CPoint2i(4, 2)), 6);
   EXPECT_EQ(land.GetCellCode(CPoint2i(6, 2)), 1);
   EXPECT_EQ(m_small.m_campaign.m_seaPathMap.GetCellCode(CPoint2i(6, 2)), 255);
-  EXPECT_NE(NewLog().find("undefined color found in color map at pixel (6, 2)"),
-            std::string::npos);
+  EXPECT_NE(NewLog().find("undefined color found in color map at pixel (6, 2)"), std::string::npos);
   CWrldInfluenceMap& im = m_small.m_campaign.m_influenceMap;
   im.Init(&m_small.m_campaign.m_landPathMap, m_small.m_campaign.m_nationList,
           m_small.m_campaign.m_castleList);

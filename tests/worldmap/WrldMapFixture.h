@@ -31,12 +31,14 @@ class WrldMapFixture : public ShellTest {
 
   void SetUp() override {
     ShellTest::SetUp();
-    ASSERT_TRUE(plat::CreateDirectories(plat::ResolvePath("Brask\\data\\wrld\\CampaignLong").c_str()));
+    ASSERT_TRUE(
+        plat::CreateDirectories(plat::ResolvePath("Brask\\data\\wrld\\CampaignLong").c_str()));
     CMyImage path;
     ASSERT_TRUE(path.Create(kRows, kColumns, kColumns * 3, IMGFMT_BGR24));
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x)
-        (void)path.SetPixel(x, y, y == 0 ? MakeColorValue(255, 0, 0) : MakeColorValue(163, 211, 156));
+        (void)path.SetPixel(x, y,
+                            y == 0 ? MakeColorValue(255, 0, 0) : MakeColorValue(163, 211, 156));
     (void)path.SetPixel(4, 2, MakeColorValue(0, 64, 128));
     ASSERT_EQ(path.Save(FILE_GetFileName(WRLD_FILE_PATH_MAP)), S_OK);
     CMyImage highway;

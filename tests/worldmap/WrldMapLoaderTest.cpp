@@ -28,10 +28,17 @@ TEST_F(WrldMapLoaderTest, CodesTypesAndHandComputedCosts) {
 
   // Road steps cost 1, road to grass (1 + 4) / 2 = 2, diagonals times the square root of 2,
   // truncated: (1, 1) = 2.83, (2, 2) = 1 + 2.83 + 4 = 7.83.
-  struct Case { int x, y; uint16_t fromFirst, fromSecond; } cases[] = {
-      {0, 0, 0, 6}, {3, 0, 3, 3}, {6, 0, 6, 0}, {0, 1, 2, 7}, {1, 1, 2, 6}, {2, 2, 7, 9},
-      // The sea cell takes the cost of its nearest passable cell (3, 1): 2 + 2.83 = 4.83.
-      {4, 2, 4, 4}};
+  struct Case {
+    int x, y;
+    uint16_t fromFirst, fromSecond;
+  } cases[] = {{0, 0, 0, 6},
+               {3, 0, 3, 3},
+               {6, 0, 6, 0},
+               {0, 1, 2, 7},
+               {1, 1, 2, 6},
+               {2, 2, 7, 9},
+               // The sea cell takes the cost of its nearest passable cell (3, 1): 2 + 2.83 = 4.83.
+               {4, 2, 4, 4}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
     EXPECT_EQ(im.GetMoveCost(1, CPoint2i(k.x, k.y)), k.fromFirst);
@@ -103,12 +110,17 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
     std::memcpy(s.data() + at, &v, 4);
     return s;
   };
-  struct Damage { const char* what; int32_t file; std::string bytes; } damages[] = {
+  struct Damage {
+    const char* what;
+    int32_t file;
+    std::string bytes;
+  } damages[] = {
       {"costs cut in the header", WRLD_FILE_MOVE_COSTS, costs.substr(0, 6)},
       {"costs cut in a grid", WRLD_FILE_MOVE_COSTS, costs.substr(0, 8 + 4 + cells)},
       {"costs cut in a route", WRLD_FILE_MOVE_COSTS, costs.substr(0, costs.size() - 2)},
       {"costs of three cities", WRLD_FILE_MOVE_COSTS, withInt(costs, 4, 3)},
-      {"costs of a huge route", WRLD_FILE_MOVE_COSTS, withInt(costs, 12 + 2 * cells + 4, 0x7FFFFFF0)},
+      {"costs of a huge route", WRLD_FILE_MOVE_COSTS,
+       withInt(costs, 12 + 2 * cells + 4, 0x7FFFFFF0)},
       {"costs with a cell off the map", WRLD_FILE_MOVE_COSTS,
        withInt(costs, 12 + 2 * cells + 12, static_cast<int32_t>(cells))},
       {"costs of version 5", WRLD_FILE_MOVE_COSTS, withInt(costs, 0, 5)},
@@ -126,8 +138,9 @@ TEST_F(WrldMapLoaderTest, DamagedCachesAreRefusedAndRebuilt) {
     CWrldMapLoader again(&m_small.m_campaign);
     again.LoadMapData();
     EXPECT_EQ(again.m_bMoveCostsRead, d.file != WRLD_FILE_MOVE_COSTS);
-    EXPECT_EQ(Bytes(d.file), d.file == WRLD_FILE_MOVE_COSTS ? costs
-                             : d.file == WRLD_FILE_GRAPH_LAND ? graph : table);
+    EXPECT_EQ(Bytes(d.file), d.file == WRLD_FILE_MOVE_COSTS   ? costs
+                             : d.file == WRLD_FILE_GRAPH_LAND ? graph
+                                                              : table);
     EXPECT_EQ(m_small.m_campaign.m_influenceMap.GetMoveCost(2, CPoint2i(0, 1)), 7);
   }
 }

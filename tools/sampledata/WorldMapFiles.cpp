@@ -32,9 +32,7 @@ bool IsSea(int x, int y) {
          y >= kMapRows - kMapSeaBorder;
 }
 
-bool IsRoad(int x, int y) {
-  return !IsSea(x, y) && (x % kRoadStepX == 0 || y % kRoadStepY == 0);
-}
+bool IsRoad(int x, int y) { return !IsSea(x, y) && (x % kRoadStepX == 0 || y % kRoadStepY == 0); }
 
 // The colour of a path-map cell: sea, road, or the terrain the noise puts there.
 uint32_t PathColour(const CNoise& noise, int x, int y) {
@@ -65,7 +63,8 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
     for (int x = 0; x < kMapColumns; ++x) {
       (void)path.SetPixel(x, y, PathColour(noise, x, y));
       // Terrain for the battles of an engagement: black (none) on the sea, three kinds on land.
-      const int kind = IsSea(x, y) ? -1 : static_cast<int>(noise.Fractal(x / 9.0f, y / 9.0f, 2) * 3.0f) % 3;
+      const int kind =
+          IsSea(x, y) ? -1 : static_cast<int>(noise.Fractal(x / 9.0f, y / 9.0f, 2) * 3.0f) % 3;
       static const uint32_t kSummer[3] = {MakeColorValue(28, 238, 63), MakeColorValue(226, 28, 238),
                                           MakeColorValue(239, 195, 42)};
       static const uint32_t kWinter[3] = {MakeColorValue(149, 184, 22), MakeColorValue(179, 87, 73),
