@@ -59,6 +59,8 @@ void CCampaignData::Reset(bool bDeleteOwned) {
 
   // Castles refer to persons and persons to castles: the lists are emptied first, the objects
   // deleted after.
+  m_influenceMap.Release();  // it points at the castles and nations
+  m_portList.Clear(true);
   m_castleList.Clear(bDeleteOwned);
   m_territoryList.Clear(bDeleteOwned);
   m_territoryList2.Clear(bDeleteOwned);

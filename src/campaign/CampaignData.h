@@ -27,6 +27,8 @@
 #include "nations/JobList.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmyList.h"
+#include "nations/WrldInfluenceMap.h"
+#include "nations/WrldPortList.h"
 #include "nations/WrldAnimatedObj.h"
 #include "persons/PersonList.h"
 #include "persons/SpecialItemList.h"
@@ -221,6 +223,8 @@ class CCampaignData {
   CSpecialItemList m_specialItemList;
   CPathMapInformation m_landPathMap;  // not stored
   CPathMapInformation m_seaPathMap;   // not stored
+  CWrldInfluenceMap m_influenceMap;   // not stored; filled by the map-data loader
+  CWrldPortList m_portList;           // not stored; owned
   int32_t m_nFallenPlayerRulerID = -1;
   CPersonList m_deadPersonList;  // not stored
   uint8_t m_bMarkerA = 0;

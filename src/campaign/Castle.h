@@ -172,6 +172,7 @@ class CCastle : public CTerritory {
   int32_t m_nDamageSourceID = -1;
   bool m_abSwitches[5] = {true, true, true, true, true};
   CCampaignData* m_pCampaignData = nullptr;  // not owned, not stored
+  int32_t m_nPortID = -1;  // the castle's port (the map's port ownership sets it); not stored
   uint32_t m_dwStatusFlags = 0;              // 0x100: a hostile army within reach
   CTerritoryList m_listBlocks;               // building blocks; not owning
 

@@ -16,6 +16,8 @@
 
 class CCampaignData;
 class CCastle;
+class CNation;
+class CPerson;
 class CFileStream;
 class CPathMapInformation;
 
@@ -38,6 +40,67 @@ class CWorldArmy {
   // The stored base castle id becomes the castle of the map (null when it holds none) and the
   // stored person ids the persons of the map; ids the maps do not hold are logged and dropped.
   void ConvertLinkIDsToRealPointers(const CCastleIDMap& castleMap, const CPersonIDMap& personMap);
+
+  // ---- Placement and position ----
+  // Places the army at its base castle (type 0, on the castle's land map) or at the castle's
+  // port (type 1, on the sea map) and enters it in the campaign's map of armies by cell.
+  void Init(CCastle* pCastle, int32_t nType);
+  // The pixel position, or its cell on the campaign's land map.
+  void GetLocation(CPoint2i& out, bool bPixels) const;
+  void SetLocation(const CPoint2i& pt) { m_ptLocation = pt; }
+  // The cell index of the position on the army's own map; -1 without a map or off the grid.
+  int GetCellIndex() const;
+  bool IsAtCoast() const;
+  // The cells of the army and of the castle's point differ by at most n in column and row.
+  bool IsNearCastle(const CCastle* pCastle, int n) const;
+  // Lettered variants: the cells differ by at most 2 (close: 1); the others look the point up in
+  // the reachable cells.
+  bool IsWithinReach(const CPoint2i& pt) const;
+  bool IsWithinCloseReach(const CPoint2i& pt) const;
+  CNation* GetNation() const;
+  int32_t GetNationID() const;
+
+  // ---- Persons and commander ----
+  CPerson* GetCommander() const;
+  void AddPerson(CPerson* pPerson, bool bCommander, bool bByRank);
+  // Only a person of the army becomes commander; every other person reports to him.
+  void SetCommander(CPerson* pPerson);
+  // A member's id makes him commander; otherwise the ruler among the highest job rank, else the
+  // best leader. False only when the army has persons but no commander.
+  bool ChooseCommander(int32_t nPersonID);
+  // False when the army is left without persons (and, when asked, deleted by the campaign).
+  bool RemovePerson(CPerson* pPerson, bool bRemoveEmptyArmy);
+
+  // ---- Strength and morale ----
+  // The persons' total troop value, times the morale and the commander's leadership factors
+  // when asked; stored in m_nStrength.
+  int GetStrength(bool bMorale, bool bCommander);
+  int GetTotalTroopValue() const;
+  // The persons' troops of a unit type; -1 all.
+  int GetTroops(int nUnitType) const;
+  int GetMorale() const { return m_nMorale; }
+  // Adds and clamps to 0..100; returns the unclamped sum.
+  int AdjustMorale(int nDelta);
+  void UpdateMorale();
+
+  // ---- Turns and camps ----
+  // Movement points for the new turn (none while delayed); returns the false-news turns left.
+  int NewTurn();
+  bool Fortify();
+  bool Unfortify();
+
+  // ---- Battle outcome and recruits ----
+  // Popularity for a battle: a and b the two sides' values, scaled by the factor; the persons
+  // gain, then the government persons (or the ruler and governor of a castle's army) share.
+  void AwardBattlePopularity(int a, int b, double dFactor, bool bWon);
+  // Hands recruits of a unit type to the army's persons of that type, highest job rank first, in
+  // rounds of a percentage of the type's maximum; marks the army recruited when any were given.
+  void DistributeRecruits(int nUnitType, int nCount, int nPercent);
+  // One army's share of a battle's outcome: the commander's kills and leadership (Ulvo) or
+  // reward level (other variants), experience for the qualifying persons, and every person's
+  // battles won or lost. k is the caller's and not used here.
+  void ApplyBattleResult(int nMerit, double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
+                         bool bGrantExperience, double dE);
 
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored

@@ -10,6 +10,7 @@
 #include "nations/RecordIO.h"
 
 class CFileStream;
+class CPt2iList;
 class CWorldArmy;
 
 class CWorldArmyList {
@@ -53,6 +54,30 @@ class CWorldArmyList {
   // Appends the army of each waiting id in order; ids the map does not hold are logged and
   // dropped.
   void ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& map);
+
+  // ---- Queries and group effects ----
+  // Before the first army of lower strength (morale and commander counted); equal strengths
+  // keep the older army first.
+  void InsertByStrength(CWorldArmy* pArmy);
+  // Strongest first, stable for equal strengths.
+  void SortByStrength();
+  int GetTotalStrength(bool bMorale, bool bCommander) const;
+  int GetTotalTroops(int nUnitType) const;
+  int GetTotalSupplies() const;
+  // Appends the armies of the type (-1 any) whose mission flags share a bit with the mask.
+  void CollectByFlags(CWorldArmyList& out, uint32_t dwMask, int32_t nType) const;
+  void CollectAtCoast(CWorldArmyList& out) const;
+  // Each army's position (pixels, or cell of the land map), duplicates removed.
+  void CollectLocations(CPt2iList& points, bool bPixels) const;
+  // Won: +5 x value; lost: -10 / value; truncated toward zero and clamped per army.
+  void AdjustMorale(double dValue, bool bWon);
+  void AddMovePoints(double dPoints);
+  // Shares a side's battle outcome among its armies by their troop value.
+  void DistributeBattleResult(double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
+                              bool bGrantExperience, double dE);
+  // False at the first fault (null army, id outside 0..100000, no troops, a commander not among
+  // the persons, a person of another base castle or missing from it); repairs nothing.
+  bool DataLooksGood() const;
 
   std::list<CWorldArmy*> m_lstArmies;
   CIntList m_listLinkIDs;  // ids read and not yet linked

@@ -22,6 +22,7 @@
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
 #include "sampledata/UnitSheets.h"
+#include "sampledata/WorldMapFiles.h"
 
 namespace sampledata {
 
@@ -69,6 +70,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
+      WriteWorldMapFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

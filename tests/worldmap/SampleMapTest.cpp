@@ -1,0 +1,146 @@
+// The map data of the sample set, loaded as a start loads it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "battlefield/Battlefield.h"
+#include "campaign/Castle.h"
+#include "foundation/containers/Pt2iList.h"
+#include "nations/WrldInfluenceMap.h"
+#include "sampledata/WorldMapFiles.h"
+#include "support/SampleSet.h"
+#include "worldmap/WrldMapFixture.h"
+
+namespace {
+
+class SampleMapTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    CopySampleSet(".", {"Brask"});
+    // Castles on the sample land: on road crossings, inside the lattice, and far apart.
+    CNation* n = m_small.AddNation(1);
+    const CPoint2i cells[] = {{12, 12}, {13, 100}, {170, 95}, {330, 190}, {300, 20}};
+    int id = 1;
+    for (const CPoint2i& c : cells)
+      m_small.AddCastle(id++, n)->m_ptPosition = CPoint2i(c.m_nX * 42 + 21, c.m_nY * 28 + 14);
+  }
+  static std::string Bytes(int32_t id) { return ReadDataFile(id); }
+  static void Remove(int32_t id) { std::remove(plat::ResolvePath(FILE_GetFileName(id)).c_str()); }
+  SmallCampaign m_small;
+};
+
+TEST_F(SampleMapTest, StartReadsTheShippedCachesAndWritesTheMoveCosts) {
+  std::string costs;
+  {
+    CWrldMapLoader first(&m_small.m_campaign);
+    first.LoadMapData();
+    EXPECT_EQ(first.m_nGraphsBuilt + first.m_nTablesBuilt, 0);
+    EXPECT_EQ(NewLog().find("Creating highway graph"), std::string::npos);
+    EXPECT_EQ(first.m_nCostGridsComputed, 5);  // not shipped: the first start computes them
+    costs = Bytes(WRLD_FILE_MOVE_COSTS);
+    ASSERT_FALSE(costs.empty());
+  }
+  const CWrldInfluenceMap& im = m_small.m_campaign.m_influenceMap;
+  EXPECT_EQ(im.GetColumns(), sampledata::kMapColumns);
+  EXPECT_EQ(im.GetRows(), sampledata::kMapRows);
+  // Travel between the castles: every castle reaches every other, the costs are symmetric in
+  // size and grow with the distance (a road lattice: at least one per cell).
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) {
+      const CCastle* a = m_small.m_campaign.m_castleList.FindByID(i);
+      const CCastle* b = m_small.m_campaign.m_castleList.FindByID(j);
+      const CPoint2i cell = m_small.m_campaign.m_landPathMap.PointToCell(b->m_ptPosition);
+      const CPoint2i from = m_small.m_campaign.m_landPathMap.PointToCell(a->m_ptPosition);
+      const uint16_t cost = im.GetMoveCost(i, cell);
+      SCOPED_TRACE(testing::Message() << i << "->" << j);
+      EXPECT_EQ(cost == 0, i == j);
+      EXPECT_GE(cost, std::max(std::abs(cell.m_nX - from.m_nX), std::abs(cell.m_nY - from.m_nY)));
+      EXPECT_LT(cost, 2000);
+      // Along the roads the trade path's cells join the two castles.
+      if (i <= j && i != j) {
+        const std::vector<int32_t>& route = im.GetPairPath(i - 1, j - 1);
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route.back(), m_small.m_campaign.m_landPathMap.CellToIndex(cell));
+      }
+    }
+  // The next start reads the whole file and writes it again to the same bytes.
+  CWrldMapLoader second(&m_small.m_campaign);
+  second.LoadMapData();
+  EXPECT_TRUE(second.m_bMoveCostsRead);
+  EXPECT_EQ(second.m_nCostGridsComputed, 0);
+  CFileStream fs;
+  ASSERT_TRUE(FILE_Open(fs, WRLD_FILE_MOVE_COSTS, "wb"));
+  ASSERT_TRUE(m_small.m_campaign.m_influenceMap.WriteMoveCostTables(fs));
+  fs.Close();
+  EXPECT_EQ(Bytes(WRLD_FILE_MOVE_COSTS), costs);
+}
+
+TEST_F(SampleMapTest, DeletedHighwayCachesAreComputedToTheSameBytes) {
+  const int32_t ids[] = {WRLD_FILE_GRAPH_LAND, WRLD_FILE_GRAPH_SEA, WRLD_FILE_VERTEX_TABLE_LAND,
+                         WRLD_FILE_VERTEX_TABLE_SEA};
+  std::string shipped[4];
+  for (int i = 0; i < 4; ++i) {
+    shipped[i] = Bytes(ids[i]);
+    ASSERT_FALSE(shipped[i].empty());
+    Remove(ids[i]);
+  }
+  m_small.m_campaign.InitPathMaps();
+  CWrldMapLoader loader(&m_small.m_campaign);
+  ASSERT_EQ(loader.InitPathFinderData(), S_OK);
+  loader.InitHighwayGraph(true);
+  loader.InitHighwayGraph(false);
+  EXPECT_EQ(loader.m_nGraphsBuilt, 2);
+  EXPECT_EQ(loader.m_nTablesBuilt, 2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Bytes(ids[i]), shipped[i]) << ids[i];
+  // Every land cell has a highway vertex; the picture of detached cells is not written.
+  EXPECT_FALSE(plat::FileExists("highwaymapresult_land.bmp"));
+}
+
+// A route through the highway graph joins every pair of castles, without gaps.
+TEST_F(SampleMapTest, HighwayRoutesJoinEveryPairOfCastles) {
+  CWrldMapLoader loader(&m_small.m_campaign);
+  loader.LoadMapData();
+  const CPathMapInformation& land = m_small.m_campaign.m_landPathMap;
+  for (const CCastle* a : m_small.m_campaign.m_castleList.m_lstCastles)
+    for (const CCastle* b : m_small.m_campaign.m_castleList.m_lstCastles) {
+      if (a == b) continue;
+      SCOPED_TRACE(testing::Message() << a->m_nID << "->" << b->m_nID);
+      CPt2iList route;
+      ASSERT_TRUE(loader.FindRouteViaHighways(a->m_ptPosition, b->m_ptPosition, route));
+      EXPECT_EQ(route.m_lstPoints.back(), b->m_ptPosition);
+      CPoint2i previous = land.PointToCell(a->m_ptPosition);
+      for (const CPoint2i& pt : route.m_lstPoints) {
+        const CPoint2i cell = land.PointToCell(pt);
+        EXPECT_LE(std::abs(cell.m_nX - previous.m_nX), 1);
+        EXPECT_LE(std::abs(cell.m_nY - previous.m_nY), 1);
+        EXPECT_TRUE(land.IsCellPassable(cell));
+        previous = cell;
+      }
+    }
+}
+
+// Every name the engagement choice can give in the sample variant loads as a battlefield.
+TEST_F(SampleMapTest, EveryEngagementBattlefieldLoads) {
+  std::set<std::string> names;
+  const CDate date(1548, 3, 1, 0, 0);
+  for (int id = -1; id <= 40; ++id) {
+    if (id == -1) {
+      for (int i = 0; i < 300; ++i)
+        names.insert(CWrldMapLoader::ChooseEngagementBattlefield(-1, CPoint2i(), date));
+    } else {
+      names.insert(CWrldMapLoader::ChooseEngagementBattlefield(id, CPoint2i(), date));
+    }
+  }
+  EXPECT_EQ(names.size(), 15u + 37u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto field = std::make_unique<CBattlefield>();
+    EXPECT_TRUE(field->Init(name.c_str()));
+  }
+}
+
+}  // namespace

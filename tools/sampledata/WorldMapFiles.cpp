@@ -1,0 +1,202 @@
+#include "sampledata/WorldMapFiles.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "campaign/CampaignData.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/containers/Pt2iList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/Date.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/ToneWave.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "worldmap/WrldMapLoader.h"
+
+namespace sampledata {
+
+namespace {
+
+bool Fail(const std::string& what, std::string* error) {
+  if (error) *error = what;
+  return false;
+}
+
+bool IsSea(int x, int y) {
+  return x < kMapSeaBorder || y < kMapSeaBorder || x >= kMapColumns - kMapSeaBorder ||
+         y >= kMapRows - kMapSeaBorder;
+}
+
+bool IsRoad(int x, int y) { return !IsSea(x, y) && (x % kRoadStepX == 0 || y % kRoadStepY == 0); }
+
+// The colour of a path-map cell: sea, road, or the terrain the noise puts there.
+uint32_t PathColour(const CNoise& noise, int x, int y) {
+  if (IsSea(x, y)) return MakeColorValue(0, 64, 128);
+  if (IsRoad(x, y)) return MakeColorValue(255, 0, 0);
+  const float v = noise.Fractal(x / 24.0f, y / 24.0f, 3);
+  if (v > 0.74f) return MakeColorValue(117, 76, 36);   // mountains
+  if (v > 0.62f) return MakeColorValue(230, 149, 71);  // hills
+  if (v < 0.36f) return MakeColorValue(25, 123, 48);   // woods
+  return MakeColorValue(163, 211, 156);                // grassland
+}
+
+bool SaveBitmap(CMyImage& image, const std::string& dir, const char* relative) {
+  const std::string path = PrepareSamplePath(dir, relative);
+  return SUCCEEDED(image.Save(path.c_str()));
+}
+
+}  // namespace
+
+bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
+  const CNoise noise(0x5EA1A7D);
+  CMyImage path, summer, winter;
+  if (!path.Create(kMapRows, kMapColumns, kMapColumns * 3, IMGFMT_BGR24) ||
+      !summer.Create(kMapRows, kMapColumns, kMapColumns * 3, IMGFMT_BGR24) ||
+      !winter.Create(kMapRows, kMapColumns, kMapColumns * 3, IMGFMT_BGR24))
+    return Fail("world map pictures", error);
+  for (int y = 0; y < kMapRows; ++y)
+    for (int x = 0; x < kMapColumns; ++x) {
+      (void)path.SetPixel(x, y, PathColour(noise, x, y));
+      // Terrain for the battles of an engagement: black (none) on the sea, three kinds on land.
+      const int kind =
+          IsSea(x, y) ? -1 : static_cast<int>(noise.Fractal(x / 9.0f, y / 9.0f, 2) * 3.0f) % 3;
+      static const uint32_t kSummer[3] = {MakeColorValue(28, 238, 63), MakeColorValue(226, 28, 238),
+                                          MakeColorValue(239, 195, 42)};
+      static const uint32_t kWinter[3] = {MakeColorValue(149, 184, 22), MakeColorValue(179, 87, 73),
+                                          MakeColorValue(222, 155, 0)};
+      (void)summer.SetPixel(x, y, kind < 0 ? 0 : kSummer[kind]);
+      (void)winter.SetPixel(x, y, kind < 0 ? 0 : kWinter[kind]);
+    }
+  // The highway bitmaps span the map's width at one pixel per 42 map units: a vertex on the road
+  // crossings of every other lattice line across, every third down.
+  const int width = kMapColumns;
+  const int height = CAMPAIGN_WORLD_HEIGHT / CAMPAIGN_CELL_WIDTH + 1;
+  CMyImage land, sea;
+  if (!land.Create(height, width, width * 3, IMGFMT_BGR24) ||
+      !sea.Create(height, width, width * 3, IMGFMT_BGR24))
+    return Fail("highway bitmaps", error);
+  for (int cy = kRoadStepY; cy < kMapRows - kMapSeaBorder; cy += kRoadStepY)
+    for (int cx = kRoadStepX; cx < kMapColumns - kMapSeaBorder; cx += kRoadStepX) {
+      // The pixel whose scaled point lies in the crossing's cell.
+      const int px = cx;
+      const int py = (cy * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_WIDTH - 1) / CAMPAIGN_CELL_WIDTH;
+      if ((py * CAMPAIGN_CELL_WIDTH) / CAMPAIGN_CELL_HEIGHT != cy) continue;
+      (void)land.SetPixel(px, py, MakeColorValue(255, 255, 255));
+    }
+  struct Out {
+    CMyImage* image;
+    int32_t id;
+    const char* name;
+  };
+  const Out outs[] = {
+      {&path, WRLD_FILE_PATH_MAP, nullptr},
+      {&summer, 0, "data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp"},
+      {&winter, 0, "data\\wrld\\CampaignLong\\wrld_data_TerrainMapWinter.bmp"},
+      {&land, WRLD_FILE_HIGHWAY_LAND_BMP, nullptr},
+      {&sea, WRLD_FILE_HIGHWAY_SEA_BMP, nullptr},
+  };
+  for (const Out& o : outs) {
+    const std::string relative = o.name ? FILE_AddVariantFolder(o.name) : FILE_GetFileName(o.id);
+    if (!SaveBitmap(*o.image, dir, relative.c_str())) return Fail(dir + "/" + relative, error);
+  }
+  // The map music of the variant.
+  const char* const kMusic[] = {"Brask\\sound\\cmn\\music\\wrld2_bkgnd_track1.wav",
+                                "Brask\\sound\\cmn\\music\\wrld_bkgnd_track5.wav",
+                                "Brask\\sound\\cmn\\music\\bttl_bkgnd_track4.wav"};
+  double frequency = 196.0;
+  for (const char* music : kMusic) {
+    ToneSpec tone;
+    tone.frequency = frequency;
+    tone.milliseconds = 1500;
+    frequency *= 1.25;
+    if (!WriteToneWave(PrepareSamplePath(dir, music), tone)) return Fail(music, error);
+  }
+  return true;
+}
+
+namespace {
+
+// The game's own builders write the waypoint file and the highway caches in the sample folder.
+bool WriteCaches(const std::string& dir, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path old = fs::current_path(ec);
+  fs::current_path(fs::absolute(dir, ec), ec);
+  if (ec) return Fail(dir, error);
+  bool ok = false;
+  {
+    auto campaign = std::make_unique<CCampaignData>(0);
+    campaign->InitPathMaps();
+    CWrldMapLoader loader(campaign.get());
+    if (SUCCEEDED(loader.InitPathFinderData())) {
+      loader.InitHighwayGraph(true);
+      loader.InitHighwayGraph(false);
+      ok = loader.m_nGraphsBuilt == 2 && loader.m_nTablesBuilt == 2;
+    }
+  }
+  fs::current_path(old, ec);
+  return ok || Fail("highway caches", error);
+}
+
+}  // namespace
+
+bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
+  struct QuietLog {
+    uint32_t old = g_nLogThreshold;
+    QuietLog() { g_nLogThreshold = 101; }
+    ~QuietLog() { g_nLogThreshold = old; }
+  } quiet;
+  // The build's own variant names the files.
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
+                  WriteEngagementBattlefields(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
+  namespace fs = std::filesystem;
+  // Every name the Brask tables give: field draws 1..15 and castle ids 0..38 (all others give
+  // the name of id 0).
+  std::set<std::string> fields, castles;
+  const CDate date(1548, 3, 1, 0, 0);
+  for (int id = 0; id <= 38; ++id)
+    castles.insert(CWrldMapLoader::ChooseEngagementBattlefield(id, CPoint2i(), date));
+  for (int d : {1, 2, 3, 4, 5, 6, 11, 12, 14, 15, 16, 17, 18, 19, 20})
+    fields.insert("bttl_data_TerrainData_Brask_F" + std::to_string(d));
+  auto copyFile = [&](const std::string& from, const std::string& to) {
+    const fs::path src = PrepareSamplePath(dir, from);
+    const fs::path dst = PrepareSamplePath(dir, to);
+    std::error_code ec;
+    fs::remove(dst, ec);
+    // A link where the file system has them: the copies are the same bytes.
+    fs::create_hard_link(src, dst, ec);
+    if (ec && !fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec))
+      return Fail(dst.string(), error);
+    return true;
+  };
+  auto copyAs = [&](const char* from, const std::string& to) {
+    if (to == from) return true;
+    for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
+      if (!copyFile(std::string("Brask/terrain/") + from + e, "Brask/terrain/" + to + e))
+        return false;
+    return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
+                    "Brask/Images/bttl/mapdata/" + to + "Minimap.bmp");
+  };
+  for (const std::string& name : fields)
+    if (!copyAs(kOpenFieldName, name)) return false;
+  for (const std::string& name : castles)
+    if (!copyAs(kCastleFieldName, name)) return false;
+  return true;
+}
+
+}  // namespace sampledata

@@ -1,0 +1,32 @@
+// The campaign map of the sample set, in the Brask colours: the colour path map (one pixel per
+// cell of the 14490 x 5740 world in cells of 42 x 28), the summer and winter terrain maps, the
+// land and sea highway bitmaps, the mountain waypoint file (two empty lists), the three map
+// music files, and the highway caches (graphs and nearby-vertex tables of both maps) made by the
+// game's own builders so that a start reads them. The move-cost tables are not shipped: the
+// first start computes and writes them.
+//
+// The land is grassland with woods, hills and a few mountain ridges, crossed by a lattice of
+// roads, ringed by sea; every land cell is passable, so castles anywhere on the land are joined.
+// The sea is impassable (the Brask map has no ports). Every battlefield name the Brask tables
+// can give for an engagement is written as a copy of the sample open field or castle field.
+#pragma once
+
+#include <string>
+
+namespace sampledata {
+
+// The road lattice: every kRoadStepX-th column and kRoadStepY-th row of the land is road.
+constexpr int kMapColumns = 345;
+constexpr int kMapRows = 205;
+constexpr int kMapSeaBorder = 2;
+constexpr int kRoadStepX = 12;
+constexpr int kRoadStepY = 12;
+
+bool WriteWorldMapFiles(const std::string& dir, std::string* error);
+// The pictures and the music alone (no caches, no battlefields), named for the
+// running variant.
+bool WriteWorldMapPictures(const std::string& dir, std::string* error);
+// Copies of the sample battlefields under every engagement name of the Brask tables.
+bool WriteEngagementBattlefields(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
