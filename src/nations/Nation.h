@@ -26,6 +26,7 @@ class CCampaignData;
 class CCastle;
 class CFileStream;
 class CJob;
+class CNationList;
 class CPerson;
 
 constexpr int32_t NATION_RECORD_VERSION = 37;
@@ -126,6 +127,51 @@ class CNation {
   bool CapitalCanPay(uint32_t dwKind) const;
   // The nation's army whose persons include the person, or null.
   CWorldArmy* FindWorldArmyOfPerson(const CPerson* pPerson) const;
+
+  // ---- Relations (NationRelations.cpp) ----
+  // 100 towards itself, else the stored entry, else 50.
+  int GetFriendship(const CNation* pOther) const;
+  int GetFriendshipByID(int32_t nID) const;
+  // Moves the friendship of both nations towards each other by the delta (kept in 0..100; a pair
+  // without entry starts from 50, the value the readers report) and records the cause with the
+  // delta as passed. Nothing towards itself or null.
+  void AdjustFriendship(CNation* pOther, int nDelta, uint32_t dwCause);
+  // Entries of 50 both ways with every non-special nation of the campaign.
+  void InitFriendships();
+  // Every non-special nation of the list adjusts its friendship towards this nation.
+  void AdjustFriendshipOfNationsTowards(const CNationList& list, int nDelta, uint32_t dwCause);
+  bool HasMilitaryTreatyWith(const CNation* pOther) const;
+  bool HasTradeTreatyWith(const CNation* pOther) const;
+  bool HasPoliticalTreatyWith(const CNation* pOther) const;
+  bool IsMilitaryAlly(const CNation* pOther) const;
+  bool IsAtWarWith(const CNation* pOther) const;
+  bool IsAtWarWithID(int32_t nID) const;
+  // A military or political treaty, or friendship 71 or more without war.
+  bool IsFriendlyWithID(int32_t nID) const;
+  bool IsFriendlyWith(const CNation* pOther) const;
+  // Not friendly with the other, who is friendly with one of this nation's enemies.
+  bool IsFriendOfEnemy(const CNation* pOther) const;
+  bool IsNeutralTowards(const CNation* pOther) const;
+  // 0 at war, 1 friend of an enemy, 2 neutral, 3 friendly, 4 military ally, 5 itself, 6 none.
+  int GetRelationship(const CNation* pOther) const;
+  // 1 << level (64 for a level outside 0..6).
+  int GetRelationshipFlag(const CNation* pOther) const;
+  static int GetRelationshipFlagOfLevel(int nLevel);
+  // A military treaty with the other signed at most nYears x 12 whole months ago.
+  bool HasRecentMilitaryTreaty(const CNation* pOther, int nYears) const;
+  // The campaign's date (a default date without campaign).
+  CDate GetCampaignDate() const;
+  // The persons of the nation's non-special castles (only the capital when asked), in castle
+  // order. bWithFree keeps the persons without a post and the agents; bLivingOnly keeps only the
+  // living; nMinLevel (-1 none) the persons of that level or more. The other filters are kept for
+  // the callers' argument order and change nothing yet.
+  void CollectPersons(CPersonList& listOut, int bWithFree, int nFilter2, int nMinLevel,
+                      int bLivingOnly, bool bCapitalOnly, int nFilter5) const;
+  // The military figure of the intelligence (summed own castle defence), the allies' figure and
+  // the smoothed strength.
+  int32_t GetMilitaryStrength() const;
+  int32_t GetAlliesMilitaryStrength() const;
+  int32_t GetStrength() const;
 
   // Version 37.
   bool Write(CFileStream& fs);
