@@ -173,6 +173,63 @@ class CNation {
   int32_t GetAlliesMilitaryStrength() const;
   int32_t GetStrength() const;
 
+  // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
+  // May exceed 0..100; 0 when both strengths are 0.
+  int GetChanceToDeclareWar(const CNation* pTarget) const;
+  // Kinds: 0 and 5 certain, 1 military, 2 political, 3 trade, 4 peace, 6 joint attack, 7 a
+  // request judged by the person's standing.
+  double GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int nKind,
+                                              const CPerson* pMessenger, double dBonus,
+                                              const CPerson* pPerson) const;
+  void GetCommonEnemies(const CNation* pOther, CNationList& listOut) const;
+  bool IsCommonEnemy(const CNation* pThird, const CNation* pOther) const;
+  // Whether this nation joins the requesting nation's war on the target; a refusal costs 10
+  // friendship with the requesting nation (*pFriendshipChange = -10).
+  bool AgreesToDeclareWarOn(CNation* pRequesting, const CNation* pTarget, int nIgnored,
+                            int* pFriendshipChange);
+  // Every special item of kinds 54..56 lies in a castle of this nation (false when none exists).
+  bool HoldsKeyItems() const;
+  // In percent.
+  double GetMarriageAcceptanceChance(const CPerson* pHis, const CNation* pOther,
+                                     const CPerson* pMine) const;
+  bool AcceptsMarriage(const CNation* pOther, const CPerson* pHis, const CPerson* pMine) const;
+  bool AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const;
+
+  // ---- Diplomacy actions (NationDiplomacy.cpp) ----
+  // A chance below 0 is computed; another chance is used as passed.
+  void DeclareWar(CNation* pTarget, int nReason, int nIgnored, bool* pReacted,
+                  CNation* pInstigator);
+  bool MakePeace(CNation* pOther, int nReason, CPerson* pMessenger, double dChance,
+                 double dBonus);
+  bool SignMilitaryTreaty(CNation* pOther, int nReason, double dChance, CPerson* pMessenger,
+                          double dBonus, bool bAlliesFollow);
+  bool SignPoliticalTreaty(CNation* pOther, double dChance, CPerson* pMessenger);
+  bool SignTradeTreaty(CNation* pOther, double dChance, CPerson* pMessenger);
+  bool SignJointAttack(CNation* pMember, double dChance, CPerson* pMessenger, CNation* pTarget);
+  void EndJointAttack(CNation* pLeader, int nIgnored);
+  void BreakMilitaryTreaty(CNation* pOther, int nReason, int nIgnored, bool bNotify);
+  void BreakPoliticalTreaty(CNation* pOther, int nIgnored, bool bNotify);
+  void BreakTradeTreaty(CNation* pOther, int nIgnored, bool bNotify);
+
+  // ---- Ruler and government persons (NationRulers.cpp) ----
+  // Makes the person (null: nobody) ruler, moving him to the capital; with bStartReign a reign
+  // record is started in the campaign's history and his own.
+  void SetRuler(CPerson* pPerson, bool bStartReign);
+  // Fill a key post (null empties it); true when the person is based at the capital.
+  bool SetPrimeMinister(CPerson* pPerson);
+  bool SetPost4000Holder(CPerson* pPerson);
+  bool SetEconomicMinister(CPerson* pPerson);
+  bool SetMilitaryMinister(CPerson* pPerson);
+  bool SetCultureMinister(CPerson* pPerson);
+  // The ruler (when asked) and the five key-post holders present; nothing without a capital.
+  void GetGovernmentPersons(bool bWithRuler, CPersonList& listOut) const;
+  // The free court posts, in ascending order, go to the least popular persons of the nation.
+  void FillGovernmentPosts();
+  // The person of the capital who runs the nation's affairs this turn, or null.
+  CPerson* GetPersonInCharge(bool bRulerMayBeChosen) const;
+  // The mean loyalty of the nation's persons after the filters; 0 when none passes.
+  double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
+
   // Version 37.
   bool Write(CFileStream& fs);
   // A record of version 16 to 37 into a freshly built nation; members an older version lacks keep
