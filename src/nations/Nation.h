@@ -227,6 +227,14 @@ class CNation {
   void FillGovernmentPosts();
   // The person of the capital who runs the nation's affairs this turn, or null.
   CPerson* GetPersonInCharge(bool bRulerMayBeChosen) const;
+  // The cleverest person of the capital (items counted); the ruler only when bRulerCandidate,
+  // and with bMayKeepRuler he is chosen outright when a draw of 1..100 is below his aggression
+  // trait. Null without a capital or persons.
+  CPerson* GetBestCapitalPerson(bool bMayKeepRuler, bool bRulerCandidate) const;
+  // The most popular living adults: at most nPerCastle of each non-special castle, at most
+  // nTotal in all, most popular first. Government-post holders and rulers only when asked.
+  void CollectMostPopular(CPersonList& listOut, int nTotal, int nPerCastle, bool bWithOfficials,
+                          bool bWithRulers) const;
   // The mean loyalty of the nation's persons after the filters; 0 when none passes.
   double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
 

@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -133,4 +134,45 @@ double CNation::GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithN
     ++n;
   }
   return n ? static_cast<double>(nSum) / n : 0.0;
+}
+
+CPerson* CNation::GetBestCapitalPerson(bool bMayKeepRuler, bool bRulerCandidate) const {
+  const CCastle* pCapital = GetCapital();
+  if (!pCapital) return nullptr;
+  CPersonList list;
+  for (CPerson* p : pCapital->m_personList.m_lstPersons)
+    if (p && p->m_nNationID == m_nID && p->IsLivingAdult()) list.AddTail(p);
+  list.SortByIntelligenceDescending(true);
+  CPerson* pRuler = GetRuler(false);
+  if (bMayKeepRuler && bRulerCandidate && pRuler &&
+      RandomInt(1, 100, 0, __FILE__, __LINE__) < pRuler->m_nBoldness)
+    return pRuler;
+  if (!bRulerCandidate && pRuler) list.RemovePerson(pRuler);
+  return list.GetFirst();
+}
+
+void CNation::CollectMostPopular(CPersonList& listOut, int nTotal, int nPerCastle,
+                                 bool bWithOfficials, bool bWithRulers) const {
+  if (nTotal <= 0) return;
+  auto popularity = [](const CPerson* p) { return p->GetPopularity(false); };
+  for (const CCastle* pCastle : m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    CPersonList best;
+    for (CPerson* p : pCastle->m_personList.m_lstPersons) {
+      if (!p || !p->IsLivingAdult()) continue;
+      if (!bWithOfficials && (p->m_dwJobFlag & PERSON_JOB_GOVERNMENT_MASK)) continue;
+      if (!bWithRulers && (p->m_dwJobFlag & PERSON_JOB_RULER)) continue;
+      best.InsertByPopularityDescending(p);
+    }
+    int n = 0;
+    for (CPerson* p : best.m_lstPersons) {
+      if (n++ >= nPerCastle) break;
+      if (listOut.GetCount() >= nTotal) {
+        // A new person replaces the least popular one when he is more popular.
+        if (popularity(listOut.m_lstPersons.back()) >= popularity(p)) continue;
+        listOut.m_lstPersons.pop_back();
+      }
+      listOut.InsertByPopularityDescending(p);
+    }
+  }
 }

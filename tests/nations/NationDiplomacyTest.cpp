@@ -389,3 +389,51 @@ TEST(NationRulersTest, FillingTheCourtPosts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NationRulersTest, BestCapitalPersonAndTheMostPopular) {
+  World w;
+  CPerson* ruler = w.a->GetRuler(false);
+  CPerson* wise = w.c.AddPerson(700, w.a->GetCapital());
+  CPerson* plain = w.c.AddPerson(701, w.a->GetCapital());
+  ruler->m_nIntelligence = 99;
+  wise->m_nIntelligence = 90;
+  plain->m_nIntelligence = 20;
+  EXPECT_EQ(w.a->GetBestCapitalPerson(false, false), wise);
+  EXPECT_EQ(w.a->GetBestCapitalPerson(false, true), ruler);
+  EXPECT_EQ(w.bare->GetBestCapitalPerson(true, true), nullptr);
+  // Kept outright only by a draw below his aggression trait.
+  ruler->m_nIntelligence = 1;
+  ruler->m_nBoldness = 1;
+  EXPECT_EQ(w.a->GetBestCapitalPerson(true, true), wise);
+  ruler->m_nBoldness = 99;
+  int nRuler = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SeedRandomStream(0, seed);
+    nRuler += w.a->GetBestCapitalPerson(true, true) == ruler ? 1 : 0;
+  }
+  EXPECT_GT(nRuler, 15);
+
+  CCastle* second = w.c.AddCastle(50, w.a);
+  CPerson* star = w.c.AddPerson(702, second);
+  CPerson* minister = w.c.AddPerson(703, second, PERSON_JOB_ECONOMIC_MINISTER);
+  wise->m_nPopularity = 500;
+  plain->m_nPopularity = 300;
+  star->m_nPopularity = 900;
+  minister->m_nPopularity = 5000;
+  ruler->m_nPopularity = 8000;
+  CPersonList out;
+  w.a->CollectMostPopular(out, 0, 5, true, true);
+  EXPECT_EQ(out.GetCount(), 0);
+  w.a->CollectMostPopular(out, 2, 1, false, false);
+  ASSERT_EQ(out.GetCount(), 2);
+  EXPECT_EQ(out.GetFirst(), star);
+  EXPECT_EQ(out.m_lstPersons.back(), wise);
+  out.Clear(false);
+  w.a->CollectMostPopular(out, 2, 2, true, true);
+  EXPECT_EQ(out.GetFirst(), ruler);
+  EXPECT_EQ(out.m_lstPersons.back(), minister);
+}
+
+}  // namespace
