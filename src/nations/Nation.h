@@ -162,11 +162,12 @@ class CNation {
   // The campaign's date (a default date without campaign).
   CDate GetCampaignDate() const;
   // The persons of the nation's non-special castles (only the capital when asked), in castle
-  // order. bWithFree keeps the persons without a post and the agents; bLivingOnly keeps only the
-  // living; nMinLevel (-1 none) the persons of that level or more. The other filters are kept for
-  // the callers' argument order and change nothing yet.
-  void CollectPersons(CPersonList& listOut, int bWithFree, int nFilter2, int nMinLevel,
-                      int bLivingOnly, bool bCapitalOnly, int nFilter5) const;
+  // order, through the castle's filters: available only (living adults not busy), keep persons
+  // without a post and agents, a minimum level to pass (-1 none), keep plain generic characters,
+  // adults only.
+  void CollectPersons(CPersonList& listOut, int bAvailableOnly, int bKeepWithoutPost,
+                      int nMinimumLevel, int bKeepPlainGeneric, bool bCapitalOnly,
+                      int bAdultsOnly) const;
   // The military figure of the intelligence (summed own castle defence), the allies' figure and
   // the smoothed strength.
   int32_t GetMilitaryStrength() const;

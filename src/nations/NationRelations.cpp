@@ -116,17 +116,20 @@ bool CNation::HasRecentMilitaryTreaty(const CNation* pOther, int nYears) const {
   return int64_t{GetCampaignDate().GetMonthsSince(it->second)} <= int64_t{nYears} * 12;
 }
 
-void CNation::CollectPersons(CPersonList& listOut, int bWithFree, int /*nFilter2*/, int nMinLevel,
-                             int bLivingOnly, bool bCapitalOnly, int /*nFilter5*/) const {
+void CNation::CollectPersons(CPersonList& listOut, int bAvailableOnly, int bKeepWithoutPost,
+                             int nMinimumLevel, int bKeepPlainGeneric, bool bCapitalOnly,
+                             int bAdultsOnly) const {
+  // The castle's own person filter, with the notable generic characters kept.
   for (CCastle* pCastle : m_castleList.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
     if (bCapitalOnly && pCastle->m_nID != m_nCapitalID) continue;
     for (CPerson* p : pCastle->m_personList.m_lstPersons) {
-      if (!p || p->m_nNationID != m_nID) continue;
-      if (!bWithFree && (p->m_dwJobFlag == PERSON_JOB_FREE || p->m_dwJobFlag == PERSON_JOB_NINJA))
-        continue;
-      if (bLivingOnly && !p->m_bAlive) continue;
-      if (nMinLevel >= 0 && p->GetLevel() < nMinLevel) continue;
+      if (!p) continue;
+      if (bAvailableOnly && !(p->IsLivingAdult() && p->m_nBusyTurns == 0)) continue;
+      if (p->GetLevel() <= nMinimumLevel) continue;
+      if (!bKeepWithoutPost && (p->HasNoPost() || p->m_dwJobFlag == PERSON_JOB_NINJA)) continue;
+      if (!bKeepPlainGeneric && p->IsGenericCharacter(false) && !p->HasAnyStatAbove(90)) continue;
+      if (bAdultsOnly && !p->IsAdult()) continue;
       listOut.AddTail(p);
     }
   }
