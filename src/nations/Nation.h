@@ -236,6 +236,10 @@ class CNation {
   // nTotal in all, most popular first. Government-post holders and rulers only when asked.
   void CollectMostPopular(CPersonList& listOut, int nTotal, int nPerCastle, bool bWithOfficials,
                           bool bWithRulers) const;
+  // With bGive: 1000 gold from the treasury (national treasury flag) or the capital, and every
+  // adult of the nation gains 5 satisfaction; without a capital to pay from nothing happens.
+  // Without bGive the ruler's popularity falls by 5 %.
+  void GiveGoldToPeasants(bool bGive);
   // The mean loyalty of the nation's persons after the filters; 0 when none passes.
   double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
 

@@ -10,6 +10,7 @@
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "shell/GameFlags.h"
 
 namespace {
 
@@ -175,4 +176,21 @@ void CNation::CollectMostPopular(CPersonList& listOut, int nTotal, int nPerCastl
       listOut.InsertByPopularityDescending(p);
     }
   }
+}
+
+void CNation::GiveGoldToPeasants(bool bGive) {
+  if (!bGive) {
+    if (CPerson* pRuler = GetRuler(false)) pRuler->AdjustPopularityByFactor(-0.05, 3);
+    return;
+  }
+  if (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) {
+    m_nTreasury -= 1000;
+  } else {
+    CCastle* pCapital = GetCapital();
+    if (!pCapital) return;
+    pCapital->m_resource.m_nGold -= 1000;
+  }
+  CPersonList list;
+  CollectPersons(list, 0, 0, -1, 1, false, 1);
+  for (CPerson* p : list.m_lstPersons) p->AdjustSatisfaction(5, 13);
 }

@@ -7,6 +7,8 @@
 #include "nations/NationList.h"
 #include "persons/Person.h"
 #include "persons/Treaty.h"
+#include "shell/GameFlags.h"
+#include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -434,6 +436,33 @@ TEST(NationRulersTest, BestCapitalPersonAndTheMostPopular) {
   w.a->CollectMostPopular(out, 2, 2, true, true);
   EXPECT_EQ(out.GetFirst(), ruler);
   EXPECT_EQ(out.m_lstPersons.back(), minister);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NationRulersTest, GoldForThePeasants) {
+  ScopedGameFlags flags;
+  World w;
+  CCastle* capital = w.a->GetCapital();
+  capital->m_resource.m_nGold = 5000;
+  CPerson* peasant = w.c.AddPerson(600, capital);
+  peasant->m_nSatisfaction = 50;
+  w.a->GiveGoldToPeasants(true);
+  EXPECT_EQ(capital->m_resource.m_nGold, 4000);
+  EXPECT_EQ(peasant->m_nSatisfaction, 55);
+  g_dwGameFlags |= GAMEFLAG_NATIONAL_TREASURY;
+  w.a->m_nTreasury = 1500;
+  w.a->GiveGoldToPeasants(true);
+  EXPECT_EQ(w.a->m_nTreasury, 500);
+  EXPECT_EQ(capital->m_resource.m_nGold, 4000);
+  CPerson* ruler = w.a->GetRuler(false);
+  ruler->m_nPopularity = 1000;
+  w.a->GiveGoldToPeasants(false);
+  EXPECT_EQ(ruler->m_nPopularity, 950);
+  g_dwGameFlags &= ~GAMEFLAG_NATIONAL_TREASURY;
+  w.bare->GiveGoldToPeasants(true);  // no capital: nothing to pay with
 }
 
 }  // namespace
