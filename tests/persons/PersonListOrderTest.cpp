@@ -357,3 +357,44 @@ TEST(PersonListOrderTest, FiltersAndTheBestGeneral) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PersonListOrderTest, BestGeneralAndRulerFamily) {
+  SmallCampaign c;
+  // Persons of the campaign without a base castle cannot lead another troop type.
+  CPerson* a = c.AddPerson(1, nullptr);
+  CPerson* b = c.AddPerson(2, nullptr);
+  a->m_nTroopType = 0;
+  b->m_nTroopType = 0;
+  CPersonList list;
+  list.m_lstPersons = {a, b};
+  EXPECT_EQ(list.SelectBestGeneralForUnitType(2, 0, false), b);  // nobody can: the last one
+  EXPECT_EQ(list.SelectBestGeneralForUnitType(2, 1, false), nullptr);  // and he has no cavalry
+  // Of own type: the prefer flag takes the best fighter after the candidate.
+  CPerson* c1 = c.AddPerson(3, nullptr);
+  CPerson* c2 = c.AddPerson(4, nullptr);
+  for (CPerson* p : {c1, c2}) {
+    p->m_nTroopType = 2;
+    p->m_nTroopCount = 10;
+  }
+  c1->m_nCombatSkill = 40;
+  c2->m_nCombatSkill = 70;
+  list.m_lstPersons = {c1, a, c2};
+  EXPECT_EQ(list.SelectBestGeneralForUnitType(2, 5, true), c2);
+  EXPECT_EQ(list.SelectBestGeneralForUnitType(2, 50, true), nullptr);
+
+  CPerson* ruler = c.AddPerson(10, nullptr, PERSON_JOB_RULER);
+  CPerson* son = c.AddPerson(11, nullptr);
+  CPerson* stranger = c.AddPerson(12, nullptr);
+  son->m_nFatherID = 10;
+  CPersonList family;
+  family.m_lstPersons = {ruler, stranger, son};
+  family.SortByRulerFamily(ruler, true);
+  EXPECT_EQ(Ids(family), (std::vector<int32_t>{10, 11, 12}));
+  family.m_lstPersons = {ruler, stranger, son};
+  family.SortByRulerFamily(ruler, false);
+  EXPECT_EQ(Ids(family), (std::vector<int32_t>{12, 11, 10}));
+}
+
+}  // namespace
