@@ -359,9 +359,13 @@ void CCampaignData::ExpireFreedNationColors() {
 }
 
 void CCampaignData::AssignNationColors() {
-  // The nation list hands out the colours; until it does, every nation keeps its own and the
-  // freed colours only age.
   ExpireFreedNationColors();
+  std::set<int32_t> setFree;
+  CollectFreeNationColors(setFree);
+  CNationList::RankingMap ranking;
+  for (const CNation* p : m_nationList.m_lstNations)
+    if (p && !p->IsSpecialNation()) ranking[p->m_nID] = p->GetStrength();
+  m_nationList.AssignNationColors(ranking, true, setFree);
 }
 
 // ---- The advisors' order ----

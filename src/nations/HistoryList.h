@@ -17,6 +17,12 @@ class CFileStream;
 constexpr int HISTORY_FIGURE_COUNT = 22;
 constexpr int HISTORY_TABLE_ROWS = 37;
 constexpr int32_t HISTORY_RECORD_VERSION = 7;
+// The counters a reign record keeps among its figures.
+constexpr int HISTORY_MILITARY_TREATIES_BROKEN = 12;
+constexpr int HISTORY_POLITICAL_TREATIES_BROKEN = 13;
+constexpr int HISTORY_TRADE_TREATIES_BROKEN = 14;
+constexpr int HISTORY_TREATIES_SIGNED = 15;  // also the marriages made
+constexpr int HISTORY_PERSONS_REMOVED = 16;
 
 class CHistoryRecord {
  public:

@@ -26,6 +26,7 @@ class CCampaignData;
 class CCastle;
 class CFileStream;
 class CJob;
+class CNationList;
 class CPerson;
 
 constexpr int32_t NATION_RECORD_VERSION = 37;
@@ -126,6 +127,121 @@ class CNation {
   bool CapitalCanPay(uint32_t dwKind) const;
   // The nation's army whose persons include the person, or null.
   CWorldArmy* FindWorldArmyOfPerson(const CPerson* pPerson) const;
+
+  // ---- Relations (NationRelations.cpp) ----
+  // 100 towards itself, else the stored entry, else 50.
+  int GetFriendship(const CNation* pOther) const;
+  int GetFriendshipByID(int32_t nID) const;
+  // Moves the friendship of both nations towards each other by the delta (kept in 0..100; a pair
+  // without entry starts from 50, the value the readers report) and records the cause with the
+  // delta as passed. Nothing towards itself or null.
+  void AdjustFriendship(CNation* pOther, int nDelta, uint32_t dwCause);
+  // Entries of 50 both ways with every non-special nation of the campaign.
+  void InitFriendships();
+  // Every non-special nation of the list adjusts its friendship towards this nation.
+  void AdjustFriendshipOfNationsTowards(const CNationList& list, int nDelta, uint32_t dwCause);
+  bool HasMilitaryTreatyWith(const CNation* pOther) const;
+  bool HasTradeTreatyWith(const CNation* pOther) const;
+  bool HasPoliticalTreatyWith(const CNation* pOther) const;
+  bool IsMilitaryAlly(const CNation* pOther) const;
+  bool IsAtWarWith(const CNation* pOther) const;
+  bool IsAtWarWithID(int32_t nID) const;
+  // A military or political treaty, or friendship 71 or more without war.
+  bool IsFriendlyWithID(int32_t nID) const;
+  bool IsFriendlyWith(const CNation* pOther) const;
+  // Not friendly with the other, who is friendly with one of this nation's enemies.
+  bool IsFriendOfEnemy(const CNation* pOther) const;
+  bool IsNeutralTowards(const CNation* pOther) const;
+  // 0 at war, 1 friend of an enemy, 2 neutral, 3 friendly, 4 military ally, 5 itself, 6 none.
+  int GetRelationship(const CNation* pOther) const;
+  // 1 << level (64 for a level outside 0..6).
+  int GetRelationshipFlag(const CNation* pOther) const;
+  static int GetRelationshipFlagOfLevel(int nLevel);
+  // A military treaty with the other signed at most nYears x 12 whole months ago.
+  bool HasRecentMilitaryTreaty(const CNation* pOther, int nYears) const;
+  // The campaign's date (a default date without campaign).
+  CDate GetCampaignDate() const;
+  // The persons of the nation's non-special castles (only the capital when asked), in castle
+  // order, through the castle's filters: available only (living adults not busy), keep persons
+  // without a post and agents, a minimum level to pass (-1 none), keep plain generic characters,
+  // adults only.
+  void CollectPersons(CPersonList& listOut, int bAvailableOnly, int bKeepWithoutPost,
+                      int nMinimumLevel, int bKeepPlainGeneric, bool bCapitalOnly,
+                      int bAdultsOnly) const;
+  // The military figure of the intelligence (summed own castle defence), the allies' figure and
+  // the smoothed strength.
+  int32_t GetMilitaryStrength() const;
+  int32_t GetAlliesMilitaryStrength() const;
+  int32_t GetStrength() const;
+
+  // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
+  // May exceed 0..100; 0 when both strengths are 0.
+  int GetChanceToDeclareWar(const CNation* pTarget) const;
+  // Kinds: 0 and 5 certain, 1 military, 2 political, 3 trade, 4 peace, 6 joint attack, 7 a
+  // request judged by the person's standing.
+  double GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int nKind,
+                                              const CPerson* pMessenger, double dBonus,
+                                              const CPerson* pPerson) const;
+  void GetCommonEnemies(const CNation* pOther, CNationList& listOut) const;
+  bool IsCommonEnemy(const CNation* pThird, const CNation* pOther) const;
+  // Whether this nation joins the requesting nation's war on the target; a refusal costs 10
+  // friendship with the requesting nation (*pFriendshipChange = -10).
+  bool AgreesToDeclareWarOn(CNation* pRequesting, const CNation* pTarget, int nIgnored,
+                            int* pFriendshipChange);
+  // Every special item of kinds 54..56 lies in a castle of this nation (false when none exists).
+  bool HoldsKeyItems() const;
+  // In percent.
+  double GetMarriageAcceptanceChance(const CPerson* pHis, const CNation* pOther,
+                                     const CPerson* pMine) const;
+  bool AcceptsMarriage(const CNation* pOther, const CPerson* pHis, const CPerson* pMine) const;
+  bool AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const;
+
+  // ---- Diplomacy actions (NationDiplomacy.cpp) ----
+  // A chance below 0 is computed; another chance is used as passed.
+  void DeclareWar(CNation* pTarget, int nReason, int nIgnored, bool* pReacted,
+                  CNation* pInstigator);
+  bool MakePeace(CNation* pOther, int nReason, CPerson* pMessenger, double dChance,
+                 double dBonus);
+  bool SignMilitaryTreaty(CNation* pOther, int nReason, double dChance, CPerson* pMessenger,
+                          double dBonus, bool bAlliesFollow);
+  bool SignPoliticalTreaty(CNation* pOther, double dChance, CPerson* pMessenger);
+  bool SignTradeTreaty(CNation* pOther, double dChance, CPerson* pMessenger);
+  bool SignJointAttack(CNation* pMember, double dChance, CPerson* pMessenger, CNation* pTarget);
+  void EndJointAttack(CNation* pLeader, int nIgnored);
+  void BreakMilitaryTreaty(CNation* pOther, int nReason, int nIgnored, bool bNotify);
+  void BreakPoliticalTreaty(CNation* pOther, int nIgnored, bool bNotify);
+  void BreakTradeTreaty(CNation* pOther, int nIgnored, bool bNotify);
+
+  // ---- Ruler and government persons (NationRulers.cpp) ----
+  // Makes the person (null: nobody) ruler, moving him to the capital; with bStartReign a reign
+  // record is started in the campaign's history and his own.
+  void SetRuler(CPerson* pPerson, bool bStartReign);
+  // Fill a key post (null empties it); true when the person is based at the capital.
+  bool SetPrimeMinister(CPerson* pPerson);
+  bool SetPost4000Holder(CPerson* pPerson);
+  bool SetEconomicMinister(CPerson* pPerson);
+  bool SetMilitaryMinister(CPerson* pPerson);
+  bool SetCultureMinister(CPerson* pPerson);
+  // The ruler (when asked) and the five key-post holders present; nothing without a capital.
+  void GetGovernmentPersons(bool bWithRuler, CPersonList& listOut) const;
+  // The free court posts, in ascending order, go to the least popular persons of the nation.
+  void FillGovernmentPosts();
+  // The person of the capital who runs the nation's affairs this turn, or null.
+  CPerson* GetPersonInCharge(bool bRulerMayBeChosen) const;
+  // The cleverest person of the capital (items counted); the ruler only when bRulerCandidate,
+  // and with bMayKeepRuler he is chosen outright when a draw of 1..100 is below his aggression
+  // trait. Null without a capital or persons.
+  CPerson* GetBestCapitalPerson(bool bMayKeepRuler, bool bRulerCandidate) const;
+  // The most popular living adults: at most nPerCastle of each non-special castle, at most
+  // nTotal in all, most popular first. Government-post holders and rulers only when asked.
+  void CollectMostPopular(CPersonList& listOut, int nTotal, int nPerCastle, bool bWithOfficials,
+                          bool bWithRulers) const;
+  // With bGive: 1000 gold from the treasury (national treasury flag) or the capital, and every
+  // adult of the nation gains 5 satisfaction; without a capital to pay from nothing happens.
+  // Without bGive the ruler's popularity falls by 5 %.
+  void GiveGoldToPeasants(bool bGive);
+  // The mean loyalty of the nation's persons after the filters; 0 when none passes.
+  double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
 
   // Version 37.
   bool Write(CFileStream& fs);

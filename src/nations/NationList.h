@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <set>
 
+class CCastle;
 class CFileStream;
+class CPoint2i;
 class CIntList;
 class CNation;
 class CWorldArmy;
@@ -41,6 +45,45 @@ class CNationList {
   bool IsEmpty() const { return m_lstNations.empty(); }
   // Takes the nations out of the list and deletes them (the campaign's own list).
   void DeleteAll();
+
+  // ---- Rankings, filters, sorts and colours (NationListRanking.cpp) ----
+  // Over the non-special nations other than the one with the id: the strongest and weakest by
+  // military figure (the first wins a tie; null for none) and the largest figure (0 for none).
+  CNation* GetStrongestOtherNation(int32_t nSkipID) const;
+  CNation* GetWeakestOtherNation(int32_t nSkipID) const;
+  int32_t GetMaxOtherMilitaryStrength(int32_t nSkipID) const;
+  int64_t GetTotalMilitaryStrength() const;
+  // The capital nearest to the point (squared distance, the first wins a tie), or null.
+  CCastle* FindNearestCapital(const CPoint2i& pt, int32_t nSkipID) const;
+  // The N strongest by military figure into the output, highest first.
+  void GetStrongestNations(int nCount, CNationList& listOut) const;
+  // The non-special nations whose relationship flag towards G has a bit of the mask (emptied
+  // first), has none (emptied first), or whose level is the level (appended).
+  void GetNationsByRelationship(CNationList& listOut, const CNation* pG, int nMask) const;
+  void GetNationsNotInRelationship(CNationList& listOut, const CNation* pG, int nMask) const;
+  void GetNationsByRelationshipLevel(CNationList& listOut, const CNation* pG, int nLevel) const;
+  // Re-sorted in place, highest key first.
+  void SortByStrength();
+  void SortByFriendship(const CNation* pG);
+  void SortByMilitaryStrength();
+  void SortByCombinedStrength();
+  void SortByIDDescending();
+  // By the population of each nation's castles; the special nations are dropped. With the switch
+  // the nations with a colour of their own come first.
+  void SortByPopulation(bool bColourFirst);
+  // Ranking map: nation id -> ranking value (a missing nation ranks 0).
+  using RankingMap = std::map<int32_t, int64_t>;
+  void InsertByColorAndRank(CNation* pNation, const RankingMap& ranking, bool bColourFirst);
+  void InsertByFlagAndRank(CNation* pNation, const RankingMap& ranking);
+  // Gives every non-special nation a distinct colour of the free colours (White when none is
+  // left), the player's nation kept among the coloured.
+  void AssignNationColors(const RankingMap& ranking, bool bColourFirst,
+                          const std::set<int32_t>& setFree);
+  // The nation's flag, else its fallback, else a random free one of the variant's range (62 when
+  // none is free).
+  static int32_t PickNationFlag(const CNation* pNation, const std::set<int32_t>& setTaken);
+  // Gives every non-special nation a distinct flag number, the highest ranked first.
+  void AssignNationFlags(const RankingMap& ranking);
 
   // Appends the nations of the list record, each built and read. A list of another version, a
   // count beyond the bytes left or a damaged nation answers false, appends nothing and deletes

@@ -308,12 +308,3 @@ void CPersonList::ClearChosenMarks() {
     if (p) p->m_bChosen = false;
 }
 
-void CPersonList::SortByLeadershipDescending(bool /*bWithItems*/) {
-  std::vector<CPerson*> persons;
-  for (CPerson* p : m_lstPersons)
-    if (p) persons.push_back(p);
-  std::stable_sort(persons.begin(), persons.end(), [](const CPerson* a, const CPerson* b) {
-    return static_cast<int8_t>(a->GetLeadership()) > static_cast<int8_t>(b->GetLeadership());
-  });
-  m_lstPersons.assign(persons.begin(), persons.end());
-}
