@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/DDModeBattle3D.h"
+#include "deployment/DDModeTctcBrask.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
@@ -73,6 +74,10 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeExit(TakePayload(pRecord));
     case MODE_BTTL3D:
       return new CDDModeBattle3D(TakePayload(pRecord));
+    case MODE_TCTC:
+      if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
+        return new CDDModeTctcBrask(TakePayload(pRecord));
+      return nullptr;
     default:
       return nullptr;
   }
