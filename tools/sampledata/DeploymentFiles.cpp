@@ -58,9 +58,11 @@ CPerson* MakePerson(int32_t id, int32_t superior, int32_t nation, int32_t troopT
   p->m_nAmbition = 50;
   p->m_nCharisma = 40;
   p->m_nCommandRating = superior == -1 ? 300 : 250;
-  std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "General%d", id);
-  std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "Gen%d", id % 1000);
-  std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "General %d", id);
+  const char* pszName = kSampleTctcNames[nIndex % kSampleTctcNameCount];
+  std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "%s", pszName);
+  std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "%s", pszName);
+  std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "%s", pszName);
+  p->m_strShortName = pszName;
   std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "%s", kPortraits[(nation - 1) * 2 + nIndex % 2]);
   return p;
 }
@@ -172,8 +174,10 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
       {FILE_GetFileName(299), 28, 28, 3, 1, true},
       {FILE_GetFileName(300), 28, 28, 3, 1, true},
       {FILE_GetFileName(302), 4, 4, 3, 1, false},
-      {FILE_GetFileName(322), 30, 24, 1, 1, true},
+      {FILE_GetFileName(322), 14, 12, 1, 1, true},
       {DeployV("images\\tctc\\tctc_btn_autodeploy.bmp"), 120, 26, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_icon_HQDivSlot.bmp"), 14, 12, 1, 1, true},
+      {DeployV("images\\tctc\\tctc_icon_ReserveDivSlot.bmp"), 14, 12, 1, 1, true},
       {DeployV("images\\tctc\\tctc_btn_BttlReplay.bmp"), 90, 24, 3, 1, true},
       {DeployV("images\\tctc\\tctc_btn_delCustArmyFormation.bmp"), 28, 28, 3, 1, true},
       {DeployV("images\\tctc\\tctc_btn_init_div_behaviour.bmp"), 150, 24, 3, 1, true},
@@ -186,7 +190,7 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   for (const char* name : {"aggressive", "defend", "standground", "reserve_aggressive", "reserve_defend",
                            "reserve_standground", "HQ_aggressive", "HQ_defend", "HQ_standground"})
     pictures.push_back({DeployV((std::string("images\\tctc\\tctc_icon_divslot_") + name + ".bmp").c_str()),
-                        30, 24, 1, 1, true});
+                        14, 12, 1, 1, true});
   // The drag pictures of the sample generals' portraits.
   for (const char* portrait : kPortraits) {
     std::string mini = portrait;

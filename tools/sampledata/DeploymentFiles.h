@@ -16,6 +16,11 @@ constexpr int kSampleTctcPersonsFileId = 3733;
 // Lords of the two armies; each has kSampleTctcGenerals subordinates with the ids that follow.
 constexpr int kSampleTctcLords[2] = {10001, 10101};
 constexpr int kSampleTctcGenerals = 12;
+// The names of the lord (0) and his generals (1-12) in both armies, in the name lookup file.
+constexpr int kSampleTctcNameCount = kSampleTctcGenerals + 1;
+constexpr const char* kSampleTctcNames[kSampleTctcNameCount] = {
+    "Aldric", "Brand", "Cador", "Dunmar", "Edric", "Falk", "Garin",
+    "Hale",   "Ivo",   "Jory",  "Kell",   "Loric", "Madoc"};
 
 // Army 0 the player's (start position 4, heading 0, at the south), army 1 the computer's
 // (start position 0, heading 180), on the sample open field, the weather still to be drawn.

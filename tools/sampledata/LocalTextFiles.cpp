@@ -457,6 +457,11 @@ const std::vector<int32_t> kFixedTextIndices = {
 const std::vector<LookupName> kLookupNames = {
     // The name generator's placeholder for a missing name.
     {1, "Lieutenant", "Lieutenant"},
+    // The generals of the sample quick battle.
+    {1, "Aldric", "Aldric"}, {1, "Brand", "Brand"}, {1, "Cador", "Cador"}, {1, "Dunmar", "Dunmar"},
+    {1, "Edric", "Edric"},   {1, "Falk", "Falk"},   {1, "Garin", "Garin"}, {1, "Hale", "Hale"},
+    {1, "Ivo", "Ivo"},       {1, "Jory", "Jory"},   {1, "Kell", "Kell"},   {1, "Loric", "Loric"},
+    {1, "Madoc", "Madoc"},
     // A nation, as the dialogs that name nations show it.
     {0, "Northmark", "Northmark"},
 };
