@@ -278,3 +278,31 @@ TEST_F(DeployScreenTest, TheHelpOpensOnTheFirstVisitOnlyAndTheOptionsFileIsWritt
   Key(again, plat::VK_F1);
   EXPECT_NE(dynamic_cast<CDlgHelp*>(again.m_pCurrentDialog), nullptr);
 }
+
+TEST_F(DeployScreenTest, TheAbilityDrawShowsAVariantForOneIntervalThenTheFormationAgain) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const int32_t start = m.m_WorkFormation.m_nFormationID;
+  auto* pVariant = new CArmyFormation(600);
+  pVariant->Assign(m.m_WorkFormation, false);
+  pVariant->m_nFormationID = 600;
+  pVariant->m_nLinkedFromID = start;
+  pVariant->m_nParam4 = 1;  // an ability variant
+  m.m_FormationSet.m_ArmyFormations.Add(pVariant);
+  m.UpdateFormationSlots(start);
+  ASSERT_TRUE(m.m_pFormationAbilityButton->IsVisible());
+  ClickAt(m, SpriteCentre(m, TCTC_SPRITE_ABILITY));
+  ASSERT_TRUE(m.m_bInputBlocked);
+  Key(m, plat::VK_DOWN);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start) << "no command while the draw runs";
+  plat::StepTestClock(400);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600);
+  EXPECT_TRUE(m.m_bInputBlocked);
+  plat::StepTestClock(399);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600) << "one interval";
+  plat::StepTestClock(1);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
+  EXPECT_FALSE(m.m_bInputBlocked);
+}

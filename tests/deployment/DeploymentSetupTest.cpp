@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "battlefield/Battlefield.h"
@@ -14,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "sampledata/BattleFiles.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 
 namespace {
@@ -313,4 +316,68 @@ TEST_F(DeploySetupTest, APickedDatabaseFormationIsWrittenWithItsChainForTheBattl
   for (CFormation* f : chosen.m_ArmyFormations.m_lstFormations) ids.push_back(f->m_nFormationID);
   EXPECT_EQ(ids, (std::vector<int32_t>{5, 6}));
   EXPECT_GT(chosen.m_DivFormations.GetCount(), 0);
+}
+
+TEST_F(DeploySetupTest, ThePemraAndOzulCastleFieldsMoveTheFarLineButNotForArmyOne) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), false);
+  COrientation south;
+  south.SetHeading(180.0f);
+  // The sample field's number 16 is a castle battlefield's in Pemra and Ozul, not in Brask.
+  struct Case {
+    EGameVariant v;
+    bool bNotArmy1;
+    int32_t y;
+  } cases[] = {{EGameVariant::Pemra, true, 2580}, {EGameVariant::Ozul, true, 2580},
+               {EGameVariant::Pemra, false, 2080}, {EGameVariant::Brask, true, 2080}};
+  for (const Case& c : cases) {
+    SetVariant(c.v);
+    EXPECT_EQ(m.GetArmyStartPoint(0, south, c.bNotArmy1), CPoint2i(4000, c.y)) << VariantName(c.v);
+  }
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(DeploySetupTest, DamagedRecordsPersonsAndCustomFormationsLeaveDefaultsAndNeverStopTheScreen) {
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto writeAll = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  const std::string autosave = plat::ResolvePath(FILE_GetFileName(10153));
+  const std::string persons = plat::ResolvePath(FILE_GetFileName(sampledata::kSampleTctcPersonsFileId));
+  const std::string keptAutosave = bytesOf(autosave), keptPersons = bytesOf(persons);
+  ASSERT_FALSE(keptAutosave.empty());
+  ASSERT_FALSE(keptPersons.empty());
+  // A record cut in the middle: the screen keeps the record's defaults and fields no army.
+  writeAll(autosave, keptAutosave.substr(0, keptAutosave.size() / 2));
+  {
+    CDDModeTctcBrask& m = Start(nullptr, false);
+    CBattleInfo info;
+    m.BuildBattleInfo(info);
+    for (const CArmyInfo& a : info.m_aArmyInfo) EXPECT_EQ(a.m_nNationID, -1);
+  }
+  writeAll(autosave, keptAutosave);
+  // A persons file cut short: no generals, the lords' ids alone.
+  writeAll(persons, keptPersons.substr(0, 300));
+  {
+    CDDModeTctcBrask& m = Start(SampleInfo(), false);
+    EXPECT_EQ(m.m_OwnedPersons.GetCount(), 0);
+    CBattleInfo info;
+    Deploy(m, 9, info);
+    EXPECT_EQ(info.m_aArmyInfo[1].m_nGeneralIDs[0], sampledata::kSampleTctcLords[1]);
+    EXPECT_EQ(Generals(info.m_aArmyInfo[1], 1, 24).size(), 0u);
+  }
+  writeAll(persons, keptPersons);
+  // A custom formation file that cannot be read: the default lists stay in force.
+  const std::string custom = FILE_GetFileName(9 + 9 * 1 - 3);
+  if (!custom.empty()) {
+    const std::string path = sampledata::PrepareSamplePath(".", custom);
+    writeAll(path, std::string("\x02\x00\x00\x00\xff\xff\xff\x7f", 8));
+    CDDModeTctcBrask& m = Start(SampleInfo(), false);
+    EXPECT_EQ(m.m_CustomFormations.GetCount(), 0);
+    EXPECT_TRUE(m.m_bUseDefaultFormationList);
+    EXPECT_EQ(m.m_FormationSet.m_ArmyFormations.GetMaxID(), m.m_nMaxFormationID);
+    std::remove(path.c_str());
+  }
 }
