@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/ModeFactory.h"
 #include "campaigndlg/DlgHelp.h"
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
@@ -305,4 +306,22 @@ TEST_F(DeployScreenTest, TheAbilityDrawShowsAVariantForOneIntervalThenTheFormati
   m.SpecificAction();
   EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
   EXPECT_FALSE(m.m_bInputBlocked);
+}
+
+TEST_F(DeployScreenTest, TheModeFactoryMakesTheBraskScreenForTheBraskPemraAndOzulBuilds) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul}) {
+    SetVariant(v);
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(SampleInfo());
+    EXPECT_EQ(GAME_InitMode(MODE_TCTC, pRecord), 0) << VariantName(v);
+    auto* pMode = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    ASSERT_NE(pMode, nullptr) << VariantName(v);
+    EXPECT_EQ(pMode->m_nModeId, MODE_TCTC);
+    EXPECT_EQ(pMode->m_TctcInfo.m_nLordIDs[1], sampledata::kSampleTctcLords[1]) << "the payload was taken";
+    delete pMode->m_pInterModeData;
+    pMode->m_pInterModeData = nullptr;
+    delete pMode;
+    g_pCurrentMode = nullptr;
+  }
+  SetVariant(EGameVariant::Brask);
 }
