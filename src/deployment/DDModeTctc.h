@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
+#include "battlefield/BattleInfo.h"
 #include "persons/PersonList.h"
+#include "platform/Sync.h"
 #include "shell/DDMode.h"
 
 class CArmyInfo;
@@ -30,6 +34,7 @@ class CDDDialog;
 class CDDRolloverCmdBtn;
 class CDDSprite;
 class CDDStaticScene;
+class CMultiPlayerInfo;
 class CPerson;
 
 // Formation slots: 0-11 the division slots, 12-14 left strike, 15-17 right strike, 18 left
@@ -66,6 +71,29 @@ struct CTctcSlotArrows {
   int nSlot = -1;
 };
 
+// A message from a peer, kept until the main thread takes it; its buffer goes back to the
+// session layer by its handle.
+struct STctcParkedMessage {
+  plat::DPNHANDLE hBuffer = 0;
+  const uint8_t* pData = nullptr;
+  uint32_t nSize = 0;
+  CMultiPlayerInfo* pSender = nullptr;
+  plat::DPNID dpnidSender = 0;
+};
+// Messages the network thread may keep waiting for the main thread.
+constexpr size_t TCTC_PARKED_LIMIT = 16;
+
+// What the exchange knows of one remote peer.
+struct STctcPeerExchange {
+  std::atomic<bool> bInfoAcked{false};
+  std::atomic<bool> bFormationsAcked{false};
+  bool bInfoReceived = false;
+  bool bFormationsReceived = false;
+  uint32_t dwInfoSentAt = 0;
+  uint32_t dwFormationsSentAt = 0;
+  int nArmy = -1;  // the army the peer commands, once its set-up came
+};
+
 struct CTctcGeneralEntry {
   CDDSprite* pPortrait = nullptr;
   CDDSprite* pDragSprite = nullptr;
@@ -89,6 +117,18 @@ class CDDModeTctc : public CDDMode {
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
   int HandleDialogClosing(CDDDialog* pDialog) override;
+
+  // ---- the multiplayer exchange ----
+  HRESULT HandleNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) override;
+  // Takes every parked message: checks it, uses it, returns its buffer.
+  void ProcessParkedMessages();
+  void SendBattleInfo(CBattleInfo* pInfo, int nSlot);
+  void SendFormationSet(int nSlot);
+  // The start command of a multiplayer battle: the own set-up built, sent, and the wait begins.
+  void StartMultiplayerBattle();
+  // The frame step's part of the exchange; true when the battle was started.
+  bool ExchangeStep();
+  void MultiplaySwitchToBattleMode(CBattleInfo& info);
 
   // ---- what the variants lay out ----
   virtual void GetDivSlotScreenPos(int nPlace, CPoint2i& pt, int& nRow) = 0;
@@ -219,6 +259,7 @@ class CDDModeTctc : public CDDMode {
   // The second pass of the division slots: slots of the codes 1..n still empty get the first
   // candidates left.
   void FillRemainingSlots(CArmyInfo& army, const CArmyFormation& formation, CPersonList& P, int n);
+  void ProcessParkedMessage(const STctcParkedMessage& m);
   // Picks a general from the list or from a slot, or works the slot arrows.
   void OnLeftButtonDown(const CPoint2i& pt);
   bool m_bReleased = false;
@@ -226,6 +267,17 @@ class CDDModeTctc : public CDDMode {
  public:
   // Detachments the last automatic deployment placed.
   int m_nAutoDetachments = 0;
+  STctcPeerExchange m_aPeerExchange[2];
+  CBattleInfo m_aReceivedInfo[2];
+  CFormationSet m_aReceivedFormations[2];
+  plat::CriticalSection m_csReceive;
+  std::deque<STctcParkedMessage> m_Parked;
+  std::atomic<bool> m_bPeerLeft{false};
+  bool m_bWaitingForPeer = false;
+  bool m_bAbortShown = false;
+  CIntList m_PeerSlots;
+  CMultiPlayerInfo* m_pLocalPlayer = nullptr;
+  std::u16string m_strChatLog;
   // The database formations the pruning took out of the list; freed with the screen.
   std::vector<std::unique_ptr<CArmyFormation>> m_DatabasePruned;
 };

@@ -13,6 +13,8 @@
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -65,6 +67,16 @@ HRESULT CDDModeTctcBrask::Init() {
   CreateSlotArrows();
   CreateCastFogButton();
   UpdateFormationSlots(m_WorkFormation.m_nFormationID);
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
+    CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
+    plat::Lock lock(setup.m_Lock);
+    const uint32_t dwLocal = g_pDPlayManager ? g_pDPlayManager->GetLocalPlayerId() : 0;
+    for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords) {
+      if (!p) continue;
+      if (static_cast<uint32_t>(p->m_dwPlayerID) == dwLocal) m_pLocalPlayer = p;
+      else m_PeerSlots.AddTail(p->m_nSlot);
+    }
+  }
   if (g_pOptions && !g_pOptions->m_abHelpShown[TCTC_HELP_SET]) {
     NewDialog(new CDlgHelp(TCTC_HELP_SET, true));
     g_pOptions->m_abHelpShown[TCTC_HELP_SET] = true;

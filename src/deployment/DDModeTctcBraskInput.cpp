@@ -106,9 +106,10 @@ void CDDModeTctcBrask::StartBattle() {
     return;
   }
   ReadSlotBehaviours();
-  // The multiplayer exchange is not part of this screen yet: a multiplayer battle starts as a
-  // battle of this machine alone.
-  SignalModeChange(MODE_BTTL3D);
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER)
+    StartMultiplayerBattle();
+  else
+    SignalModeChange(MODE_BTTL3D);
   if (m_pOKButton) m_pOKButton->SetPressed(false);
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "persons/Person.h"
+#include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -158,6 +159,7 @@ void CDDModeTctc::UpdateButtonRollover(const CPoint2i& pt) {
 }
 
 HRESULT CDDModeTctc::SpecificAction() {
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) ExchangeStep();
   if (m_pDeleteFormationButton) {
     const bool bDefault = m_BlockedFormationIDs.Contains(m_WorkFormation.m_nFormationID) &&
                           !m_bStartAfterSavePrompt;
@@ -238,6 +240,7 @@ void CDDModeTctc::UpdateFormationSlots(int32_t f) {
 
 LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   LogMessage(LOG_TRACE, "CDDModeTctc::HandleMessage\n");
+  if (m_bWaitingForPeer) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   const CPoint2i pt = TctcMousePoint(lParam);
   if (!m_bInputBlocked) {
     switch (nMessage) {
