@@ -124,6 +124,10 @@ class CDDModeTctc : public CDDMode {
   void ProcessParkedMessages();
   void SendBattleInfo(CBattleInfo* pInfo, int nSlot);
   void SendFormationSet(int nSlot);
+  // m_strChatSent to the player of the peer slot, or to all for -1; sent once.
+  void SendChatLine(int nSlot);
+  // A character typed into the chat line of a network battle: Enter sends the line.
+  void TypeChat(char16_t ch);
   // The start command of a multiplayer battle: the own set-up built, sent, and the wait begins.
   void StartMultiplayerBattle();
   // The frame step's part of the exchange; true when the battle was started.
@@ -278,6 +282,8 @@ class CDDModeTctc : public CDDMode {
   CIntList m_PeerSlots;
   CMultiPlayerInfo* m_pLocalPlayer = nullptr;
   std::u16string m_strChatLog;
+  std::u16string m_strChatLine;
+  std::u16string m_strChatSent;
   // The database formations the pruning took out of the list; freed with the screen.
   std::vector<std::unique_ptr<CArmyFormation>> m_DatabasePruned;
 };

@@ -94,6 +94,19 @@ void CDDModeTctcBrask::UpdateFormationLabel() {
   m_pScene = pScene;
   if (!pScene->NewBackground(FILE_GetFileName(280)))
     LogMessage(LOG_ERROR, "CDDModeTctcBrask::UpdateFormationLabel - no background\n");
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
+    // The chat: its log, the line being typed and the caret.
+    if (CTextBlock* p = pScene->NewTextBlock(0, 0, u"", CPoint2i(625, 594))) {
+      p->m_nWidth = 140;
+      p->m_nHeight = 100;
+      p->m_nZ = 110;
+    }
+    for (int32_t id : {2, 3})
+      if (CTextBlock* p = pScene->NewTextBlock(id, 0, id == 3 ? u"_" : u"", CPoint2i(630, 657))) {
+        p->m_dwFlags |= RF_HIDDEN;
+        p->m_nZ = 113;
+      }
+  }
   if (CTextBlock* p = pScene->NewTextBlockLike(4, DLG_GetTextBlockByTag("LOCALTEXT_STD_TCTC_FORMATION_LABEL"),
                                                 CPoint2i(643, 197)))
     (void)p;

@@ -200,6 +200,50 @@ void CDDModeTctc::SendFormationSet(int nSlot) {
   for (STctcPeerExchange& p : m_aPeerExchange) p.dwFormationsSentAt = now;
 }
 
+void CDDModeTctc::SendChatLine(int nSlot) {
+  std::vector<uint8_t> bytes(kChatBytes, 0);
+  bytes[0] = kTypeChat;
+  for (size_t i = 0; i < m_strChatSent.size() && i < 50; ++i) {
+    bytes[1 + 2 * i] = static_cast<uint8_t>(m_strChatSent[i] & 0xFF);
+    bytes[2 + 2 * i] = static_cast<uint8_t>(m_strChatSent[i] >> 8);
+  }
+  if (nSlot == -1 || !g_pDPlayManager) {
+    (void)SendToAll(bytes);
+    return;
+  }
+  CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
+  plat::Lock lock(setup.m_Lock);
+  for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords)
+    if (p && p->m_nSlot == nSlot) {
+      plat::DPN_BUFFER_DESC desc;
+      desc.dwBufferSize = static_cast<DWORD>(bytes.size());
+      desc.pBufferData = bytes.data();
+      g_pDPlayManager->SendDirectPlayMessageToThisPlayer(static_cast<plat::DPNID>(p->m_dwPlayerID), &desc, nullptr, false);
+    }
+}
+
+void CDDModeTctc::TypeChat(char16_t ch) {
+  if (ch == 8) {
+    if (!m_strChatLine.empty()) m_strChatLine.pop_back();
+  } else if (ch == 10 || ch == 13) {
+    if (!m_strChatLine.empty()) {
+      m_strChatSent = m_strChatLine.substr(0, 50);
+      SendChatLine(-1);
+      const char16_t* pName = m_pLocalPlayer && m_pLocalPlayer->m_pPeerInfo && m_pLocalPlayer->m_pPeerInfo->pwszName
+                                  ? m_pLocalPlayer->m_pPeerInfo->pwszName
+                                  : u"";
+      m_strChatLog = m_strChatLog + pName + u":\n\"" + m_strChatSent + u"\"\n";
+      if (m_pScene)
+        if (CTextBlock* p = m_pScene->GetTextBlock(0)) p->SetText(m_strChatLog.c_str());
+      m_strChatLine.clear();
+    }
+  } else if (ch >= 32 && ch <= 126 && m_strChatLine.size() < 50) {
+    m_strChatLine.push_back(ch);
+  }
+  if (m_pScene)
+    if (CTextBlock* p = m_pScene->GetTextBlock(2)) p->SetText(m_strChatLine.c_str());
+}
+
 void CDDModeTctc::StartMultiplayerBattle() {
   auto* pInfo = new CBattleInfo;
   if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;

@@ -248,7 +248,9 @@ LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         if (wParam == plat::VK_F1) NewDialog(new CDlgHelp(3, true));
         break;
       case plat::WM_CHAR:
-        if (m_TctcInfo.m_nBattleKind != TCTC_KIND_MULTIPLAYER && wParam == 'd')
+        if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER)
+          TypeChat(static_cast<char16_t>(wParam));
+        else if (wParam == 'd')
           m_bAutoDeployOwnArmy = !m_bAutoDeployOwnArmy;
         break;
       case plat::WM_MOUSEMOVE: {

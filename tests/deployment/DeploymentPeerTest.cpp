@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "command/FormationSet.h"
 #include "deployment/DeployTestSupport.h"
+#include "foundation/io/FileStream.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/DirectPlay8Peer.h"
@@ -149,6 +151,20 @@ class DeployPeerTest : public DeployTest {
     CTctcGeneralEntry& lord = m.m_aGeneralEntries[0];
     if (!lord.pPerson) return 9;
     m.PlaceGeneralInSlot(0, 0);
+    // A chat line each way while both deploy. A chat line is sent once: the test types it a few
+    // times, since the other screen may not be open yet when the first goes.
+    const char* pszLine = bHost ? "Hold the ford" : "At dawn then";
+    for (int n = 0; n < 10; ++n) {
+      for (const char* c = pszLine; *c; ++c) SendTo(m, plat::WM_CHAR, static_cast<WPARAM>(*c), 0);
+      SendTo(m, plat::WM_CHAR, 13, 0);
+      m.SpecificAction();
+      usleep(300000);
+    }
+    m.SpecificAction();
+    const std::u16string other = bHost ? u"At dawn then" : u"Hold the ford";
+    if (m.m_strChatLog.find(u"\"" + other + u"\"") == std::u16string::npos) return 11;
+    // The joining peer deploys with formation lists of its own: they go to the host too.
+    if (!bHost) m.m_bUseDefaultFormationList = false;
     ClickAt(m, SpriteCentre(m, TCTC_SPRITE_OK));
     for (uint32_t waited = 0; waited < kPeerWaitMs && !m.m_bModeChangeSignalled; waited += 20) {
       m.SpecificAction();
@@ -220,4 +236,10 @@ TEST_F(DeployPeerTest, TwoPeersExchangeTheirSetUpsAndStartTheSameBattle) {
   EXPECT_EQ(info.m_aArmyInfo[0].m_nGeneralIDs[0], sampledata::kSampleTctcLords[0]);
   EXPECT_EQ(info.m_aArmyInfo[1].m_nGeneralIDs[0], sampledata::kSampleTctcLords[1]);
   EXPECT_EQ(info.m_aArmyInfo[2].m_nGeneralIDs[0], sampledata::kSampleTctcLords[1]) << "the host's computer army";
+  EXPECT_FALSE(info.m_aArmyInfo[1].m_bShouldUseDefaultArmyFormList);
+  CFormationSet received;
+  CFileStream fs;
+  EXPECT_TRUE(fs.Open("Brask\\data\\cmn\\cmn_data_Multiplay_OpponentWithArmyID1FormationLists.fed", "rb") &&
+              received.Read(fs) && received.m_ArmyFormations.GetCount() > 0)
+      << "the host stored the other peer's formation lists for the battle";
 }
