@@ -90,6 +90,12 @@ class CDDModeTctcBrask : public CDDModeTctc {
   void ClickSort();
   void StartBattle();
   void ShowMessageBox(const char* pszKey);
+  // The edited working formation kept as a custom formation in memory; then a pending formation
+  // step or the pending start.
+  void StoreCustomFormation();
+  // A copy of the source with the new id, made from the second id (and based on it when asked).
+  static CArmyFormation* MakeCustomFormation(int32_t nNewID, int32_t nFromID, const CArmyFormation& source,
+                                             bool bSetBaseLink);
   // The recording name a player typed: a plain file name only.
   static bool IsPlainFileName(const char* pszName);
 

@@ -113,6 +113,38 @@ void CDDModeTctcBrask::StartBattle() {
   if (m_pOKButton) m_pOKButton->SetPressed(false);
 }
 
+CArmyFormation* CDDModeTctcBrask::MakeCustomFormation(int32_t nNewID, int32_t nFromID,
+                                                      const CArmyFormation& source, bool bSetBaseLink) {
+  auto* p = new CArmyFormation(nNewID);
+  p->Assign(source, false);
+  p->m_nFormationID = nNewID;
+  p->m_nSourceFormationID = nFromID;
+  if (bSetBaseLink) p->m_nLinkedFromID = nFromID;
+  return p;
+}
+
+void CDDModeTctcBrask::StoreCustomFormation() {
+  CArmyFormationList& list = m_FormationSet.m_ArmyFormations;
+  const int32_t n = list.GetMaxID() + 501;
+  CArmyFormation* c = MakeCustomFormation(n, m_WorkFormation.m_nFormationID, m_WorkFormation, false);
+  if (!list.InsertAfterID(m_WorkFormation.m_nFormationID, c)) list.Add(c);
+  m_CustomFormations.Add(c);
+  m_WorkFormation.m_lstConditions.Clear(true);
+  m_WorkFormation.Assign(*c, false);
+  m_bUseDefaultFormationList = false;
+  m_bFormationModified = false;
+  if (m_bPendingNextFormation || m_bPendingPrevFormation) {
+    StepFormation(m_bPendingNextFormation);
+    m_bPendingNextFormation = m_bPendingPrevFormation = false;
+  }
+  for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
+    if (p) p->SetPressed(false);
+  if (m_bStartAfterSavePrompt) {
+    m_bStartAfterSavePrompt = false;
+    StartBattle();
+  }
+}
+
 void CDDModeTctcBrask::DropDrag(int s) {
   const int e = m_nDraggedGeneral;
   const int a = m_nPlayerArmyIndex;
@@ -148,7 +180,11 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
   if (!m_bInputBlocked) {
     switch (nMessage) {
       case plat::WM_KEYDOWN:
-        if (wParam == plat::VK_RETURN && !bMultiplayer && m_pOKButton) m_pOKButton->SetColumn(2);
+        if (wParam == plat::VK_RETURN && !bMultiplayer && m_pOKButton) {
+          m_pOKButton->SetColumn(2);
+          // An edited formation is kept before the start (the key's release starts the battle).
+          if (m_bFormationModified) StoreCustomFormation();
+        }
         else if (wParam == plat::VK_F1) NewDialog(new CDlgHelp(TCTC_HELP_SET, true));
         else if ((wParam == plat::VK_UP || wParam == plat::VK_DOWN) && !bFixedField) {
           CDDSprite* p = m_pScene ? m_pScene->GetSprite(wParam == plat::VK_UP ? TCTC_SPRITE_PREV_FORMATION
@@ -165,7 +201,14 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
         } else if (wParam == plat::VK_LEFT || wParam == plat::VK_RIGHT) {
           StepInitBehaviour(wParam == plat::VK_RIGHT);
         } else if ((wParam == plat::VK_UP || wParam == plat::VK_DOWN) && !bFixedField) {
-          StepFormation(wParam == plat::VK_DOWN);
+          // An edited formation is kept first; the step follows from it.
+          if (m_bFormationModified) {
+            m_bPendingNextFormation = wParam == plat::VK_DOWN;
+            m_bPendingPrevFormation = wParam == plat::VK_UP;
+            StoreCustomFormation();
+          } else {
+            StepFormation(wParam == plat::VK_DOWN);
+          }
           if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(wParam == plat::VK_UP ? TCTC_SPRITE_PREV_FORMATION
                                                                                    : TCTC_SPRITE_NEXT_FORMATION)
                                       : nullptr)
@@ -202,6 +245,7 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
         }
         if (m_nDraggedGeneral != -1) DropDrag(FindSlotAt(pt));
         if (IsOn(m_pScene, TCTC_SPRITE_OK, pt)) {
+          if (m_bFormationModified) StoreCustomFormation();
           StartBattle();
         } else if (m_pFormationAbilityButton && m_pFormationAbilityButton->IsVisible() &&
                    !m_pFormationAbilityButton->IsDisabled() && IsOn(m_pScene, TCTC_SPRITE_ABILITY, pt)) {
@@ -215,7 +259,14 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
             m_pFormationAbilityButton->SetAlpha(0.5f);
           }
         } else if (IsOn(m_pScene, TCTC_SPRITE_NEXT_FORMATION, pt) || IsOn(m_pScene, TCTC_SPRITE_PREV_FORMATION, pt)) {
-          StepFormation(IsOn(m_pScene, TCTC_SPRITE_NEXT_FORMATION, pt));
+          const bool bNext = IsOn(m_pScene, TCTC_SPRITE_NEXT_FORMATION, pt);
+          if (m_bFormationModified) {
+            m_bPendingNextFormation = bNext;
+            m_bPendingPrevFormation = !bNext;
+            StoreCustomFormation();
+          } else {
+            StepFormation(bNext);
+          }
         } else if (IsOn(m_pScene, TCTC_SPRITE_NEXT_PAGE, pt) && m_pNextPageButton && !m_pNextPageButton->IsDisabled()) {
           const int n = m_nFirstShownGeneral + 11;
           if (n < TCTC_GENERAL_ENTRIES && m_aGeneralEntries[n].pPerson) {

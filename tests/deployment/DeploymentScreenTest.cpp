@@ -9,6 +9,8 @@
 
 #include "app/ModeFactory.h"
 #include "campaigndlg/DlgHelp.h"
+#include "command/FormationSet.h"
+#include "foundation/io/FileStream.h"
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgUserInput.h"
@@ -134,6 +136,15 @@ TEST_F(DeployScreenTest, GeneralsGoIntoTheSlotsTheRulesAllowAndTheBattleStartsWi
 TEST_F(DeployScreenTest, SlotArrowsTurnAndChangeADivisionAndTheKeysStepTheFormations) {
   CDDModeTctcBrask& m = Start(SampleInfo(), true);
   const COrientation facing = m.m_TctcInfo.m_Facings[0];
+  const int32_t first = m.m_WorkFormation.m_nFormationID;
+  Key(m, plat::VK_DOWN);
+  const int32_t next = m.m_WorkFormation.m_nFormationID;
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(m.m_bFormationModified);
+  EXPECT_EQ(TextOf(m, 5), m.GetFormationDescription(next));
+  EXPECT_FALSE(TextOf(m, 5).empty());
+  Key(m, plat::VK_UP);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, first);
   SendTo(m, plat::WM_RBUTTONDOWN, 0, At(SlotCentre(m, 3)));
   ASSERT_TRUE(m.m_bSlotArrowsShown);
   ASSERT_EQ(m.m_pSlotArrows->nSlot, 3);
@@ -150,15 +161,6 @@ TEST_F(DeployScreenTest, SlotArrowsTurnAndChangeADivisionAndTheKeysStepTheFormat
   ClickAt(m, CPoint2i(900, 400));
   EXPECT_FALSE(m.m_bSlotArrowsShown) << "a click elsewhere hides them";
 
-  const int32_t first = m.m_WorkFormation.m_nFormationID;
-  Key(m, plat::VK_DOWN);
-  const int32_t next = m.m_WorkFormation.m_nFormationID;
-  EXPECT_NE(next, first);
-  EXPECT_FALSE(m.m_bFormationModified);
-  EXPECT_EQ(TextOf(m, 5), m.GetFormationDescription(next));
-  EXPECT_FALSE(TextOf(m, 5).empty());
-  Key(m, plat::VK_UP);
-  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, first);
   // The behaviour key turns every division's icon.
   Key(m, plat::VK_RIGHT);
   EXPECT_EQ(m.m_eInitDivBehaviour, 1);
@@ -324,4 +326,30 @@ TEST_F(DeployScreenTest, TheModeFactoryMakesTheBraskScreenForTheBraskPemraAndOzu
     g_pCurrentMode = nullptr;
   }
   SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(DeployScreenTest, AnEditedFormationIsKeptAsACustomOneAndTheBattleGetsIt) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const int32_t start = m.m_WorkFormation.m_nFormationID;
+  const int32_t custom = m.m_FormationSet.m_ArmyFormations.GetMaxID() + 501;
+  SendTo(m, plat::WM_RBUTTONDOWN, 0, At(SlotCentre(m, 3)));
+  ClickAt(m, SpriteCentre(m, 129));
+  ASSERT_TRUE(m.m_bFormationModified);
+  Drag(m, PortraitCentre(m, 0), SlotCentre(m, 0));
+  Key(m, plat::VK_RETURN);
+  ASSERT_TRUE(m.m_bModeChangeSignalled);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, custom);
+  const CArmyFormation* pCustom = m.m_FormationSet.m_ArmyFormations.FindByID(custom);
+  ASSERT_NE(pCustom, nullptr);
+  EXPECT_EQ(pCustom->m_nSourceFormationID, start);
+  EXPECT_FALSE(m.m_bUseDefaultFormationList);
+  auto* pInfo = dynamic_cast<CBattleInfo*>(m.m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_aArmyInfo[0].m_nArmyFormationID, custom);
+  EXPECT_FALSE(pInfo->m_aArmyInfo[0].m_bShouldUseDefaultArmyFormList);
+  // The battle reads the player's lists, the custom formation among them.
+  CFormationSet current;
+  CFileStream fs;
+  ASSERT_TRUE(FILE_Open(fs, TCTC_FILE_CURRENT_FORMATIONS, "rb") && current.Read(fs));
+  EXPECT_NE(current.m_ArmyFormations.FindByID(custom), nullptr);
 }
