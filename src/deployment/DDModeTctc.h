@@ -279,6 +279,7 @@ class CDDModeTctc : public CDDMode {
   std::atomic<bool> m_bPeerLeft{false};
   bool m_bWaitingForPeer = false;
   bool m_bAbortShown = false;
+  CDDDialog* m_pAbortBox = nullptr;  // the game-aborted box while it is open
   CIntList m_PeerSlots;
   CMultiPlayerInfo* m_pLocalPlayer = nullptr;
   std::u16string m_strChatLog;

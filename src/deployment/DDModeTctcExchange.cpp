@@ -290,6 +290,7 @@ bool CDDModeTctc::ExchangeStep() {
       auto* pBox = new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_MULTIPLAY_GAME_ABORTED",
                                             FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
                                             CPoint2i(50, 50), false);
+      m_pAbortBox = pBox;
       NewDialog(pBox);
     }
     return false;

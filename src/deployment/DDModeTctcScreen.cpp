@@ -23,6 +23,7 @@
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
 
 namespace {
 CPoint2i TctcMousePoint(LPARAM lParam) {
@@ -376,5 +377,10 @@ void CDDModeTctc::AutoAssignGenerals() {
 
 int CDDModeTctc::HandleDialogClosing(CDDDialog* pDialog) {
   if (pDialog && pDialog->m_nType == 10 && m_pReplayButton) m_pReplayButton->SetPressed(m_szReplayName[0] != 0);
+  // The game-aborted box of a network battle leads back to the main menu once it closes.
+  if (pDialog && pDialog == m_pAbortBox) {
+    m_pAbortBox = nullptr;
+    SignalModeChange(MODE_MENU);
+  }
   return 0;
 }

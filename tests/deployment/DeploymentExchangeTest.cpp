@@ -167,6 +167,8 @@ TEST_F(DeployExchangeTest, APeerThatLeavesAbortsTheGameAndItsArmyGoesToTheComput
   m.SpecificAction();
   EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr) << "the game-aborted box";
   m.CloseDialog();
+  EXPECT_TRUE(m.m_bModeChangeSignalled) << "closed, it leads to the main menu";
+  EXPECT_EQ(m.m_pInterModeData->m_nNextMode, MODE_MENU);
   m.SpecificAction();
   EXPECT_EQ(m.m_pCurrentDialog, nullptr) << "opened once";
   m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.m_lstRecords.clear();
