@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the sample battles (open field, castle, four armies) with the dravolen-battle of two builds
+# Runs the sample battles (open field, castle, four armies, the deployed quick battle) with the dravolen-battle of two builds
 # (the optimised and the sanitizer build) and compares their digests line by line. Any difference is
 # a determinism fault (an uninitialised value, floating-point contraction, an order of
 # evaluation...): the check fails and names the first frame and field that differ. Then every battle
@@ -66,18 +66,26 @@ start_run() {
   ) &
 }
 
-# The open-field battle, the castle battle and the four-army battle.
-BATTLES=(open castle four)
+# The open-field battle, the castle battle, the four-army battle and the sample quick battle as
+# the deployment screen sets it up from its hand-over record. The deployment writes the formation
+# files it chose into the data folder, so each of its runs has a copy of its own.
+BATTLES=(open castle four tctc)
+for SIDE in a b; do cp -r "$WORK/data" "$WORK/data-tctc-$SIDE"; done
 for BATTLE in "${BATTLES[@]}"; do
-  case $BATTLE in
-    open) ARGS=() ;;
-    castle) ARGS=(--castle) ;;
-    four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
-  esac
   for SIDE in a b; do
+    DATA=$WORK/data
+    case $BATTLE in
+      open) ARGS=() ;;
+      castle) ARGS=(--castle) ;;
+      four) ARGS=(--setup Brask/data/bttl/bttl_data_SampleBattleSetup4.bsr) ;;
+      tctc)
+        ARGS=(--tctc 'Brask\data\cmn\autosave_tacticInfo.tci')
+        DATA=$WORK/data-tctc-$SIDE
+        ;;
+    esac
     if [ $SIDE = a ]; then BUILD=$A; else BUILD=$B; fi
     start_run "$WORK/$BATTLE.$SIDE.txt" "$WORK/$BATTLE.$SIDE.rc" "$BUILD/dravolen-battle" \
-      --data "$WORK/data" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY"
+      --data "$DATA" "${ARGS[@]}" --frames "$FRAMES" --every "$EVERY"
   done
 done
 wait

@@ -4,6 +4,7 @@
 
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "battle/DDModeBattle3D.h"
+#include "deployment/DDModeTctcBrask.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
@@ -77,6 +78,10 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_AFBT:
       // The after-battle screen takes its payload out of the record itself.
       if (std::strcmp(pszClass, "CDDModeAfbtBrask") == 0) return new CDDModeAfbtBrask(pRecord);
+      return nullptr;
+    case MODE_TCTC:
+      if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
+        return new CDDModeTctcBrask(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

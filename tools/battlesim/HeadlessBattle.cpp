@@ -8,6 +8,7 @@
 
 #include "army/Army.h"
 #include "battle/BattleDigest.h"
+#include "battlesim/TctcSetup.h"
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
@@ -18,6 +19,11 @@ namespace battlesim {
 
 static_assert(std::extent_v<decltype(CHeadlessBattle::m_apResults)> == ARMY_MAX_ARMIES);
 
+namespace {
+// The seed of a battle built from a deployment record when none is given.
+constexpr uint32_t kTctcDefaultSeed = 20261214;
+}  // namespace
+
 CHeadlessBattle::CHeadlessBattle() = default;
 
 bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
@@ -27,7 +33,11 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
     if (pError) *pError = "cannot enter the data folder " + options.strDataDir;
     return false;
   }
-  {
+  if (!options.strTctcFile.empty()) {
+    // The deployment deploys on stream 0 from the seed the battle then starts from.
+    const uint32_t dwSeed = static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : kTctcDefaultSeed);
+    if (!BuildSetupFromTctc(options.strTctcFile, dwSeed, m_Info, pError)) return false;
+  } else {
     CFileStream fs;
     if (!fs.Open(options.strSetupFile.c_str(), "rb") || !m_Info.Read(fs)) {
       if (pError) *pError = "cannot read the set-up record " + options.strSetupFile;

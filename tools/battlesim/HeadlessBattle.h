@@ -27,6 +27,9 @@ struct SOptions {
   int64_t nSeed = -1;
   // Below 0: the record's weather kind.
   int nWeather = -1;
+  // A deployment hand-over record (relative to the data folder) to build the set-up from
+  // instead of the set-up record; empty: none.
+  std::string strTctcFile;
 };
 
 class CHeadlessBattle : public CBattleSetup {

@@ -33,6 +33,9 @@ const char kUsage[] =
     "  --castle        the castle battle: Brask/data/bttl/bttl_data_SampleCastleSetup.bsr, one\n"
     "                  army holding the sample castle, the other coming against it\n"
     "  --field NAME    battlefield to fight on instead of the record's\n"
+    "  --tctc FILE     a deployment hand-over record (\".tci\", relative to the data folder)\n"
+    "                  instead of the set-up record: every army, the player's too, deployed\n"
+    "                  as the deployment screen deploys a computer army, then the battle\n"
     "  --frames N      simulation frames to run; default 2000\n"
     "  --every K       print a digest every K frames (and after frame 0); default 100\n"
     "  --seed S        seed of the random streams instead of the record's\n"
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
       options.strDataDir = argv[++i];
     } else if (!std::strcmp(a, "--setup") && hasValue) {
       options.strSetupFile = argv[++i];
+    } else if (!std::strcmp(a, "--tctc") && hasValue) {
+      options.strTctcFile = argv[++i];
     } else if (!std::strcmp(a, "--castle")) {
       options.strSetupFile = sampledata::kSampleCastleSetupFile;
     } else if (!std::strcmp(a, "--field") && hasValue) {

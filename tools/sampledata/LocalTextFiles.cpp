@@ -32,9 +32,21 @@ std::vector<TextKey> WithSpecialOrderKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
+// The deployment screen's descriptions of the offered army formations, after the listed keys.
+std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
+  static std::vector<std::string> names;  // holds the keys' characters for the program's life
+  static std::vector<std::string> texts;
+  for (int id = 1; id <= 23; ++id) {
+    names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
+    texts.push_back("Army formation " + std::to_string(id) + ": the divisions in their places.");
+  }
+  for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
+  return keys;
+}
+
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -323,7 +335,65 @@ const std::vector<TextKey> kTextKeys = WithSpecialOrderKeys({
     {"LOCALTEXT_Ulvo_MISSION28_NAME", "The great host"},
     {"LOCALTEXT_Ulvo_MISSION29_NAME", "Ashes"},
     {"LOCALTEXT_Ulvo_MISSION30_NAME", "The crown"},
-});
+    // The deployment screen.
+    {"LOCALTEXT_STD_TCTC_FORMATION_LABEL", "Army formation"},
+    {"LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE", "No formation"},
+    {"LOCALTEXT_STD_TCTC_ARMY_FORMATION_UNIT_STANCE_LABEL", "Divisions"},
+    {"LOCALTEXT_STD_TCTC_ATTACK_TIME_LABEL", "Attack"},
+    {"LOCALTEXT_STD_TCTC_WEATHER_LABEL", "Weather report"},
+    {"LOCALTEXT_Brask_TCTC_WEATHER_REPORT_SNOW_PERCENTAGE_LABEL", "Snow:"},
+    {"LOCALTEXT_Brask_TCTC_WEATHER_REPORT_RAIN_PERCENTAGE_LABEL", "Rain:"},
+    {"LOCALTEXT_Brask_TCTC_WEATHER_REPORT_FOG_PERCENTAGE_LABEL", "Fog:"},
+    {"LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_DAWN", "At dawn"},
+    {"LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_MORNING", "In the morning"},
+    {"LOCALTEXT_Brask_TCTC_BUTTON_LABEL_ATTACK_TIME_AFTER_NOON", "In the afternoon"},
+    {"LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_PREDEFINED", "As planned"},
+    {"LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_AGGRESSIVE", "Aggressive"},
+    {"LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_DEFENSIVE", "Defensive"},
+    {"LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_STAND_GROUND", "Stand ground"},
+    {"LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_CAVALRY", "By cavalry"},
+    {"LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_RIFLE", "By rifles"},
+    {"LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_BRAVERY", "By bravery"},
+    {"LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_INFANTRY", "By strength"},
+    {"LOCALTEXT_Ulvo_BUTTON_LABEL_AUTODEPLOY", "Deploy"},
+    {"LOCALTEXT_Brask_BUTTON_LABEL_REPLAY_SAVE", "Record"},
+    {"LOCALTEXT_Brask_BTTL_BUTTON_LABEL_HELP", "Help"},
+    {"LOCALTEXT_Brask_BTTL_BUTTON_LABEL_FORMATION_ABILITY", "Ability"},
+    {"LOCALTEXT_Pemra_BUTTON_LABEL_CAST_FOG", "Cast fog"},
+    {"LOCALTEXT_Irda_TCTC_MARSHAL_MUST_BE_HQ", "The lord must lead the headquarters."},
+    {"LOCALTEXT_Irda_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT", "No more generals fit this field."},
+    {"LOCALTEXT_Irda_TCTC_NO_MORE_THAN_3_DETACHMENT", "No more than three detachments."},
+    {"LOCALTEXT_Irda_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED"},
+    {"LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED"},
+    {"LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED"},
+    {"LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED"},
+    {"LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT"},
+    {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
+    {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_STRIKE", "Strike detachment"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_DELAY", "Delay detachment"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_HQ", "Headquarters"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT", "Division"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_OK", "Start the battle"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_NEXT_GENERAL_ARROW", "More generals"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_PREV_GENERAL_ARROW", "Earlier generals"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_AUTODEPLOY", "Fill the slots"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_NEXTFORMATION", "Next formation"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_PREVFORMATION", "Previous formation"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_PORTRAIT", "Drag the general into a slot"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_MINIPORTRAIT", "Drag the general"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_DIVSLOTROTATE", "Turn the division"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_DIVSLOTMOVE", "Move the division"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_DIVSLOTPREVFORM", "Previous division formation"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ICON_DIVSLOTNEXTFORM", "Next division formation"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_BEHAVIOUR_BUTTON", "How the divisions start"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON", "When the attack starts"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON_DIMMED", "The enemy chose the hour"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON_MULTIPLAY", "The game chose the hour"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_HELP", "Help"},
+    {"LOCALTEXT_STD_TOOLTIP_TCTC_SORTING_BTN", "Order of the generals"},
+}));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.
@@ -394,6 +464,11 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
 const std::vector<LookupName> kLookupNames = {
     // The name generator's placeholder for a missing name.
     {1, "Lieutenant", "Lieutenant"},
+    // The generals of the sample quick battle.
+    {1, "Aldric", "Aldric"}, {1, "Brand", "Brand"}, {1, "Cador", "Cador"}, {1, "Dunmar", "Dunmar"},
+    {1, "Edric", "Edric"},   {1, "Falk", "Falk"},   {1, "Garin", "Garin"}, {1, "Hale", "Hale"},
+    {1, "Ivo", "Ivo"},       {1, "Jory", "Jory"},   {1, "Kell", "Kell"},   {1, "Loric", "Loric"},
+    {1, "Madoc", "Madoc"},
     // A nation, as the dialogs that name nations show it.
     {0, "Northmark", "Northmark"},
 };

@@ -12,6 +12,7 @@
 #include "dialogs/SavedGameSlotInfo.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
@@ -23,8 +24,6 @@
 namespace sampledata {
 
 namespace {
-
-constexpr int32_t kFormationDatabaseId = 3728;
 
 bool MenuFail(const std::string& path, std::string* error) {
   if (error) *error = path;
@@ -55,22 +54,9 @@ bool WriteMenuSounds(const std::string& dir, std::string* error) {
   return true;
 }
 
-// One army formation whose twelve slots all use the one division formation, whose battalions all
-// stand in the one battalion formation.
+// The formation database is the deployment's: its formations learned on the sample field.
 bool WriteFormationDatabase(const std::string& dir, std::string* error) {
-  const std::string rel = FILE_GetFileName(kFormationDatabaseId);
-  if (rel.empty()) return true;
-  CFormationSet set;
-  set.m_BattFormations.m_lstFormations.push_back(new CBattFormation(1));
-  set.m_DivFormations.m_lstFormations.push_back(new CDivFormation(1));
-  auto* pArmy = new CArmyFormation(1);
-  pArmy->SetName("Line");
-  set.m_ArmyFormations.m_lstFormations.push_back(pArmy);
-  CFileStream fs;
-  if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
-  const bool ok = set.Write(fs);
-  set.Clear();
-  return ok ? true : MenuFail(rel, error);
+  return WriteSampleFormationDatabase(dir, error);
 }
 
 }  // namespace

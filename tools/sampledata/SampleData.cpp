@@ -1,3 +1,4 @@
+#include "sampledata/DeploymentFiles.h"
 #include "sampledata/SampleData.h"
 
 #include "foundation/io/FileStream.h"
@@ -70,7 +71,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
-      WriteWorldMapFiles,
+      WriteWorldMapFiles, WriteDeploymentFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

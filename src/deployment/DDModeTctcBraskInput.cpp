@@ -1,0 +1,315 @@
+// The Brask deployment screen's commands: formation steps, the behaviour, attack-time, cast-fog,
+// sort and help buttons, dropping a dragged general under the slot rules, the battle start, the
+// recording name and the pages of the general list. The base then does the dragging itself.
+#include <cstring>
+
+#include "battlefield/Battlefield.h"
+#include "campaign/CampaignData.h"
+#include "campaigndlg/DlgHelp.h"
+#include "deployment/DDModeTctcBrask.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgUserInput.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/Log.h"
+#include "persons/Person.h"
+#include "platform/WinMessages.h"
+#include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
+
+namespace {
+// Dialog type of the text entry that asks for the recording name.
+constexpr int32_t kUserInputDialogType = 10;
+
+bool IsOn(const CScene* pScene, int32_t nID, const CPoint2i& pt) {
+  const CDDSprite* p = pScene ? pScene->GetSprite(nID) : nullptr;
+  return p && p->IsVisible() && p->HitTest(pt, true, false, false);
+}
+}  // namespace
+
+bool CDDModeTctcBrask::IsPlainFileName(const char* s) {
+  if (!s || !s[0]) return false;
+  const size_t n = strnlen(s, 260);
+  if (n >= 260) return false;
+  if (std::strcmp(s, ".") == 0 || std::strstr(s, "..")) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+void CDDModeTctcBrask::ShowMessageBox(const char* pszKey) {
+  m_strLastMessage = pszKey;
+  LogMessage(LOG_ERROR, "CDDModeTctcBrask - %s\n", pszKey);
+  NewDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszKey, FILE_GetFileName(3724), CPoint2i(65, 27), false));
+}
+
+void CDDModeTctcBrask::StepFormation(bool bNext) {
+  if (m_pBattlefield && (m_pBattlefield->IsCastleBattlefield() || m_pBattlefield->IsSpecialBattlefield())) return;
+  CArmyFormationList usable;
+  m_FormationSet.m_ArmyFormations.CopyUsableTo(usable);
+  auto listed = [&](int32_t id) { return usable.FindByID(id) || m_CustomFormations.FindByID(id); };
+  const int32_t m = m_WorkFormation.m_nFormationID;
+  int32_t id = m, prev = m;
+  // Bounded: each step either finds a formation, repeats or walks the list once.
+  for (int n = 0; n <= m_FormationSet.m_ArmyFormations.GetCount(); ++n) {
+    const CArmyFormation* p = bNext ? m_FormationSet.m_ArmyFormations.GetNextUsable(id, m_TctcInfo.m_nBattlefieldType, m_nPlayerArmyIndex)
+                                    : m_FormationSet.m_ArmyFormations.GetPrevUsable(id, m_TctcInfo.m_nBattlefieldType, m_nPlayerArmyIndex);
+    if (!p) break;
+    prev = id;
+    id = p->m_nFormationID;
+    if (listed(id) || id == prev) break;
+  }
+  if (!listed(id)) id = m;
+  if (CArmyFormationList::IsSpecialFormationID(m) || CArmyFormationList::IsSpecialFormationID(id)) return;
+  UpdateFormationSlots(id);
+  m_bFormationModified = false;
+}
+
+void CDDModeTctcBrask::StepInitBehaviour(bool bForward) {
+  static const char* const kTags[4] = {
+      "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_PREDEFINED", "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_AGGRESSIVE",
+      "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_DEFENSIVE", "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_STAND_GROUND"};
+  m_eInitDivBehaviour = (m_eInitDivBehaviour + (bForward ? 1 : 3)) % 4;
+  if (m_pScene)
+    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(TCTC_SPRITE_BEHAVIOUR)))
+      DLG_SetButtonLabel(p, kTags[m_eInitDivBehaviour], 20 + m_eInitDivBehaviour, CPoint2i(2, 2));
+  UpdateFormationSlots(m_WorkFormation.m_nFormationID);
+}
+
+void CDDModeTctcBrask::ClickSort() {
+  static const struct {
+    int nKey, nText;
+    const char* pszTag;
+  } kNext[4] = {{1, 44, "LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_RIFLE"},       // after cavalry
+                {2, 42, "LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_BRAVERY"},     // after rifle
+                {3, 43, "LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_INFANTRY"},    // after bravery
+                {0, 41, "LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_CAVALRY"}};    // after infantry
+  RefreshGeneralPage(false);
+  const auto& n = kNext[m_nGeneralSortKey >= 0 && m_nGeneralSortKey <= 3 ? m_nGeneralSortKey : 0];
+  m_nGeneralSortKey = n.nKey;
+  if (m_pScene)
+    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(TCTC_SPRITE_SORT)))
+      DLG_SetButtonLabel(p, n.pszTag, n.nText, CPoint2i(0, 2));
+  SortGeneralList(m_nGeneralSortKey);
+  RefreshGeneralPage(true);
+}
+
+void CDDModeTctcBrask::StartBattle() {
+  if (m_aFormationSlots[0].nPersonID == -1) {
+    ShowMessageBox("LOCALTEXT_Irda_TCTC_MARSHAL_MUST_BE_HQ");
+    return;
+  }
+  ReadSlotBehaviours();
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER)
+    StartMultiplayerBattle();
+  else
+    SignalModeChange(MODE_BTTL3D);
+  if (m_pOKButton) m_pOKButton->SetPressed(false);
+}
+
+CArmyFormation* CDDModeTctcBrask::MakeCustomFormation(int32_t nNewID, int32_t nFromID,
+                                                      const CArmyFormation& source, bool bSetBaseLink) {
+  auto* p = new CArmyFormation(nNewID);
+  p->Assign(source, false);
+  p->m_nFormationID = nNewID;
+  p->m_nSourceFormationID = nFromID;
+  if (bSetBaseLink) p->m_nLinkedFromID = nFromID;
+  return p;
+}
+
+void CDDModeTctcBrask::StoreCustomFormation() {
+  CArmyFormationList& list = m_FormationSet.m_ArmyFormations;
+  const int32_t n = list.GetMaxID() + 501;
+  CArmyFormation* c = MakeCustomFormation(n, m_WorkFormation.m_nFormationID, m_WorkFormation, false);
+  if (!list.InsertAfterID(m_WorkFormation.m_nFormationID, c)) list.Add(c);
+  m_CustomFormations.Add(c);
+  m_WorkFormation.m_lstConditions.Clear(true);
+  m_WorkFormation.Assign(*c, false);
+  m_bUseDefaultFormationList = false;
+  m_bFormationModified = false;
+  if (m_bPendingNextFormation || m_bPendingPrevFormation) {
+    StepFormation(m_bPendingNextFormation);
+    m_bPendingNextFormation = m_bPendingPrevFormation = false;
+  }
+  for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
+    if (p) p->SetPressed(false);
+  if (m_bStartAfterSavePrompt) {
+    m_bStartAfterSavePrompt = false;
+    StartBattle();
+  }
+}
+
+void CDDModeTctcBrask::DropDrag(int s) {
+  const int e = m_nDraggedGeneral;
+  const int a = m_nPlayerArmyIndex;
+  const char* pszRefusal = nullptr;
+  if (!(CountPlacedGenerals() < GetMaxGenerals(a) || s == -1 || m_aFormationSlots[s].nPersonID != -1))
+    pszRefusal = "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT";
+  else if (s >= 12 && m_nDetachmentCount >= 3)
+    pszRefusal = "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_3_DETACHMENT";
+  else if (s >= 12 && s <= 14 && !IsLeftStrikeAllowed(a))
+    pszRefusal = "LOCALTEXT_Irda_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED";
+  else if (s >= 15 && s <= 17 && !IsRightStrikeAllowed(a))
+    pszRefusal = "LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED";
+  else if (s == 18 && !IsLeftDelayAllowed(a))
+    pszRefusal = "LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED";
+  else if (s == 19 && !IsRightDelayAllowed(a))
+    pszRefusal = "LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED";
+  if (pszRefusal || s == -1 || m_aFormationSlots[s].nPersonID != -1) {
+    CancelDrag(e);
+    if (pszRefusal) ShowMessageBox(pszRefusal);
+  } else {
+    if (s >= 12) ++m_nDetachmentCount;
+    PlaceGeneralInSlot(e, s);
+  }
+  m_nDraggedGeneral = -1;
+}
+
+LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  LogMessage(LOG_TRACE, "CDDModeTctcBrask::SpecificHandleMessage\n");
+  const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+  const bool bMultiplayer = m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER;
+  const bool bFixedField =
+      m_pBattlefield && (m_pBattlefield->IsCastleBattlefield() || m_pBattlefield->IsSpecialBattlefield());
+  if (!m_bInputBlocked) {
+    switch (nMessage) {
+      case plat::WM_KEYDOWN:
+        if (wParam == plat::VK_RETURN && !bMultiplayer && m_pOKButton) {
+          m_pOKButton->SetColumn(2);
+          // An edited formation is kept before the start (the key's release starts the battle).
+          if (m_bFormationModified) StoreCustomFormation();
+        }
+        else if (wParam == plat::VK_F1) NewDialog(new CDlgHelp(TCTC_HELP_SET, true));
+        else if ((wParam == plat::VK_UP || wParam == plat::VK_DOWN) && !bFixedField) {
+          CDDSprite* p = m_pScene ? m_pScene->GetSprite(wParam == plat::VK_UP ? TCTC_SPRITE_PREV_FORMATION
+                                                                              : TCTC_SPRITE_NEXT_FORMATION)
+                                  : nullptr;
+          if (p) p->SetColumn(2);
+        }
+        // The base would open the help a second time.
+        if (wParam == plat::VK_F1) return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+        break;
+      case plat::WM_KEYUP:
+        if (wParam == plat::VK_RETURN && !bMultiplayer) {
+          StartBattle();
+        } else if (wParam == plat::VK_LEFT || wParam == plat::VK_RIGHT) {
+          StepInitBehaviour(wParam == plat::VK_RIGHT);
+        } else if ((wParam == plat::VK_UP || wParam == plat::VK_DOWN) && !bFixedField) {
+          // An edited formation is kept first; the step follows from it.
+          if (m_bFormationModified) {
+            m_bPendingNextFormation = wParam == plat::VK_DOWN;
+            m_bPendingPrevFormation = wParam == plat::VK_UP;
+            StoreCustomFormation();
+          } else {
+            StepFormation(wParam == plat::VK_DOWN);
+          }
+          if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(wParam == plat::VK_UP ? TCTC_SPRITE_PREV_FORMATION
+                                                                                   : TCTC_SPRITE_NEXT_FORMATION)
+                                      : nullptr)
+            p->SetColumn(0);
+        }
+        break;
+      case plat::WM_LBUTTONUP: {
+        CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr;
+        const int32_t id = pHit ? pHit->m_nID : -1;
+        if (id == TCTC_SPRITE_REPLAY && m_pReplayButton) {
+          if (m_szReplayName[0]) {
+            m_szReplayName[0] = 0;
+            m_pReplayButton->SetPressed(false);
+          } else {
+            m_szReplayEdit[0] = 0;
+            auto* pDlg = new CDDDlgUserInput(CPoint2i(213, 171), CPoint2i(330, 105), CPoint2i(440, 105),
+                                             CPoint2i(50, 50), CPoint2i(50, 80), m_szReplayEdit,
+                                             sizeof m_szReplayEdit, "LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT",
+                                             FILE_GetFileName(3724),
+                                             FILE_AddVariantFolder("images\\cmn\\dlgUserInput_EntryBar.bmp"));
+            pDlg->m_nType = kUserInputDialogType;
+            NewDialog(pDlg);
+          }
+        } else if (id == TCTC_SPRITE_CAST_FOG) {
+          ClickCastFog();
+        } else if (id == TCTC_SPRITE_BEHAVIOUR) {
+          StepInitBehaviour(true);
+        } else if (id == TCTC_SPRITE_ATTACK_TIME) {
+          ClickAttackTime();
+        } else if (id == TCTC_SPRITE_HELP) {
+          NewDialog(new CDlgHelp(TCTC_HELP_SET, true));
+        } else if (id == TCTC_SPRITE_SORT) {
+          ClickSort();
+        }
+        if (m_nDraggedGeneral != -1) DropDrag(FindSlotAt(pt));
+        if (IsOn(m_pScene, TCTC_SPRITE_OK, pt)) {
+          if (m_bFormationModified) StoreCustomFormation();
+          StartBattle();
+        } else if (m_pFormationAbilityButton && m_pFormationAbilityButton->IsVisible() &&
+                   !m_pFormationAbilityButton->IsDisabled() && IsOn(m_pScene, TCTC_SPRITE_ABILITY, pt)) {
+          if (!bFixedField) {
+            m_pFormationAbilityButton->SetPressed(false);
+            m_bInputBlocked = true;
+            m_SavedFormation.m_lstConditions.Clear(true);
+            m_SavedFormation.Assign(m_WorkFormation, false);
+            m_dwLastVariantTick = 0;
+            m_pFormationAbilityButton->SetTranslucent(true, true);
+            m_pFormationAbilityButton->SetAlpha(0.5f);
+          }
+        } else if (IsOn(m_pScene, TCTC_SPRITE_NEXT_FORMATION, pt) || IsOn(m_pScene, TCTC_SPRITE_PREV_FORMATION, pt)) {
+          const bool bNext = IsOn(m_pScene, TCTC_SPRITE_NEXT_FORMATION, pt);
+          if (m_bFormationModified) {
+            m_bPendingNextFormation = bNext;
+            m_bPendingPrevFormation = !bNext;
+            StoreCustomFormation();
+          } else {
+            StepFormation(bNext);
+          }
+        } else if (IsOn(m_pScene, TCTC_SPRITE_NEXT_PAGE, pt) && m_pNextPageButton && !m_pNextPageButton->IsDisabled()) {
+          const int n = m_nFirstShownGeneral + 11;
+          if (n < TCTC_GENERAL_ENTRIES && m_aGeneralEntries[n].pPerson) {
+            RefreshGeneralPage(false);
+            m_nFirstShownGeneral = n;
+            RefreshGeneralPage(true);
+          }
+        } else if (IsOn(m_pScene, TCTC_SPRITE_PREV_PAGE, pt) && m_pPrevPageButton && !m_pPrevPageButton->IsDisabled()) {
+          if (m_nFirstShownGeneral >= 11) {
+            RefreshGeneralPage(false);
+            m_nFirstShownGeneral -= 11;
+            RefreshGeneralPage(true);
+          }
+        }
+        UpdateButtonRollover(pt);
+        break;
+      }
+      case plat::WM_RBUTTONDOWN:
+        for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s) {
+          const CRect2i& r = m_aFormationSlots[s].rcBounds;
+          if (m_aFormationSlots[s].pMarker && pt.m_nX >= r.m_nLeft && pt.m_nX < r.m_nRight &&
+              pt.m_nY >= r.m_nTop && pt.m_nY < r.m_nBottom)
+            ShowSlotArrows(s);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+int CDDModeTctcBrask::HandleDialogClosing(CDDDialog* pDialog) {
+  if (auto* pInput = dynamic_cast<CDDDlgUserInput*>(pDialog)) {
+    // The name becomes part of a path: only a plain file name is taken.
+    if (pInput->m_bOK && IsPlainFileName(m_szReplayEdit)) {
+      std::memcpy(m_szReplayName, m_szReplayEdit, sizeof m_szReplayName);
+    } else {
+      if (pInput->m_bOK && m_szReplayEdit[0])
+        m_PendingDialogs.push_back(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED",
+                                                            FILE_GetFileName(3724), CPoint2i(65, 27), false));
+      m_szReplayName[0] = 0;
+    }
+  }
+  return CDDModeTctc::HandleDialogClosing(pDialog);
+}

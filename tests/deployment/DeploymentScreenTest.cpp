@@ -1,0 +1,355 @@
+// The Brask deployment screen as a person uses it: the composed frame, generals dragged into the
+// slots under the slot rules, the slot arrows and the formation keys, the attack time with its
+// weather report, fog cast, the recording name, the pop-ups queued on entry and the help.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/ModeFactory.h"
+#include "campaigndlg/DlgHelp.h"
+#include "command/FormationSet.h"
+#include "foundation/io/FileStream.h"
+#include "deployment/DeployTestSupport.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgUserInput.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "persons/Person.h"
+#include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
+
+namespace {
+
+class DeployScreenTest : public DeployTest {
+ protected:
+  void TearDown() override {
+    g_pOptions = nullptr;
+    DeployTest::TearDown();
+  }
+  // The pixels of the sprite's rectangle in the composed frame, with the sprite shown or not.
+  static std::vector<uint32_t> Composed(BufferRenderer& screen, CDDMode& m, CDDSprite* p, bool bShown) {
+    const bool bWas = p->IsVisible();
+    p->SetVisible(bShown);
+    m.m_pScene->PrepareForRendering();
+    screen.RenderScene(m.m_pScene);
+    p->SetVisible(bWas);
+    return screen.Pixels(CRect2i(p->m_nX, p->m_nY, p->m_nX + p->m_nWidth, p->m_nY + p->m_nHeight));
+  }
+  static std::u16string TextOf(const CDDMode& m, int32_t nID) {
+    const CTextBlock* p = m.m_pScene->GetTextBlock(nID);
+    return p ? std::u16string(p->GetText()) : u"<none>";
+  }
+  static bool TextShown(const CDDMode& m, int32_t nID) {
+    const CTextBlock* p = m.m_pScene->GetTextBlock(nID);
+    return p && !(p->m_dwFlags & RF_HIDDEN);
+  }
+};
+
+}  // namespace
+
+TEST_F(DeployScreenTest, TheComposedFrameShowsThePreviewItsMarkersAndThePortraits) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const std::string log = NewLog();
+  EXPECT_FALSE(HasLoadError(log)) << log;
+  EXPECT_FALSE(HasMissingText(log)) << log;
+  BufferRenderer screen(1024, 768);
+  g_pRenderer = &screen;
+  CDDSprite* pPreview = m.m_pScene->GetSprite(TCTC_SPRITE_PREVIEW);
+  CDDSprite* pPortrait = m.m_aGeneralEntries[1].pPortrait;
+  ASSERT_NE(pPreview, nullptr);
+  ASSERT_NE(pPortrait, nullptr);
+  EXPECT_NE(Composed(screen, m, pPreview, true), Composed(screen, m, pPreview, false));
+  EXPECT_NE(Composed(screen, m, pPortrait, true), Composed(screen, m, pPortrait, false));
+  // Every division's marker and its unit dots lie on the preview; the headquarters behind the
+  // line of the others (the army faces up the screen).
+  const CRect2i rc(pPreview->m_nX, pPreview->m_nY, pPreview->m_nX + pPreview->m_nWidth,
+                   pPreview->m_nY + pPreview->m_nHeight);
+  for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s) {
+    EXPECT_TRUE(rc.Contains(SlotCentre(m, s))) << s;
+    const CDDSprite* pDot = m.m_apUnitDots[s * 80 + 7];
+    ASSERT_NE(pDot, nullptr);
+    EXPECT_TRUE(rc.Contains(pDot->GetPosition())) << s;
+  }
+  EXPECT_GT(SlotCentre(m, 0).m_nY, SlotCentre(m, 1).m_nY);
+  EXPECT_FALSE(m.m_pScene->GetSprite(1)->IsVisible()) << "no custom formation is deleted here";
+  EXPECT_TRUE(m.m_pScene->GetSprite(TCTC_SPRITE_NEXT_PAGE)->IsVisible()) << "13 generals: two pages";
+  EXPECT_FALSE(m.m_aGeneralEntries[11].pPortrait->IsVisible());
+}
+
+TEST_F(DeployScreenTest, GeneralsGoIntoTheSlotsTheRulesAllowAndTheBattleStartsWithTheLordAtHeadquarters) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  Key(m, plat::VK_RETURN);
+  EXPECT_EQ(m.m_strLastMessage, "LOCALTEXT_Irda_TCTC_MARSHAL_MUST_BE_HQ");
+  EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr);
+  EXPECT_FALSE(m.m_bModeChangeSignalled);
+  m.CloseDialog();
+
+  Drag(m, PortraitCentre(m, 1), SlotCentre(m, 3));
+  EXPECT_EQ(m.m_aGeneralEntries[1].nState, 2 + 3);
+  EXPECT_EQ(m.m_aFormationSlots[3].nPersonID, m.m_aGeneralEntries[1].pPerson->m_nID);
+  EXPECT_FALSE(m.m_aGeneralEntries[1].pPortrait->IsVisible());
+  EXPECT_EQ(m.m_nDetachmentCount, 0);
+  // Three detachments, then a fourth on any detachment slot is refused.
+  for (auto [e, s] : {std::pair{2, 12}, {3, 13}, {4, 15}}) {
+    Drag(m, PortraitCentre(m, e), SlotCentre(m, s));
+    EXPECT_EQ(m.m_aGeneralEntries[e].nState, 2 + s) << s;
+  }
+  EXPECT_EQ(m.m_nDetachmentCount, 3);
+  m.m_strLastMessage.clear();
+  Drag(m, PortraitCentre(m, 5), SlotCentre(m, 19));
+  EXPECT_EQ(m.m_strLastMessage, "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_3_DETACHMENT");
+  EXPECT_EQ(m.m_aGeneralEntries[5].nState, 0);
+  EXPECT_TRUE(m.m_aGeneralEntries[5].pPortrait->IsVisible());
+  m.CloseDialog();
+  // A general taken out of a detachment slot frees it; dropped beside every slot he goes back
+  // into the list without a word.
+  m.m_strLastMessage.clear();
+  Drag(m, SlotCentre(m, 15), CPoint2i(1000, 700));
+  EXPECT_EQ(m.m_nDetachmentCount, 2);
+  EXPECT_EQ(m.m_aGeneralEntries[4].nState, 0);
+  EXPECT_EQ(m.m_aFormationSlots[15].nPersonID, -1);
+  EXPECT_TRUE(m.m_strLastMessage.empty());
+  // A drop on an occupied slot is cancelled silently too.
+  Drag(m, PortraitCentre(m, 6), SlotCentre(m, 3));
+  EXPECT_EQ(m.m_aGeneralEntries[6].nState, 0);
+  EXPECT_EQ(m.m_aFormationSlots[3].nPersonID, m.m_aGeneralEntries[1].pPerson->m_nID);
+
+  Drag(m, PortraitCentre(m, 0), SlotCentre(m, 0));
+  ASSERT_EQ(m.m_aFormationSlots[0].nPersonID, sampledata::kSampleTctcLords[0]);
+  Key(m, plat::VK_RETURN);
+  ASSERT_TRUE(m.m_bModeChangeSignalled);
+  ASSERT_NE(m.m_pInterModeData, nullptr);
+  EXPECT_EQ(m.m_pInterModeData->m_nNextMode, MODE_BTTL3D);
+  auto* pInfo = dynamic_cast<CBattleInfo*>(m.m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  const CArmyInfo& a = pInfo->m_aArmyInfo[0];
+  EXPECT_EQ(a.m_nGeneralIDs[0], sampledata::kSampleTctcLords[0]);
+  EXPECT_EQ(a.m_nGeneralIDs[3], m.m_aGeneralEntries[1].pPerson->m_nID);
+  EXPECT_EQ(a.m_nGeneralIDs[12], m.m_aGeneralEntries[2].pPerson->m_nID);
+  EXPECT_EQ(a.m_nGeneralIDs[13], m.m_aGeneralEntries[3].pPerson->m_nID);
+  EXPECT_EQ(a.m_nGeneralIDs[15], -1);
+  EXPECT_NE(pInfo->m_nWeather, 5) << "the screen drew the weather";
+  EXPECT_EQ(pInfo->m_aArmyInfo[1].m_nGeneralIDs[0], sampledata::kSampleTctcLords[1]) << "deployed";
+}
+
+TEST_F(DeployScreenTest, SlotArrowsTurnAndChangeADivisionAndTheKeysStepTheFormations) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const COrientation facing = m.m_TctcInfo.m_Facings[0];
+  const int32_t first = m.m_WorkFormation.m_nFormationID;
+  Key(m, plat::VK_DOWN);
+  const int32_t next = m.m_WorkFormation.m_nFormationID;
+  EXPECT_NE(next, first);
+  EXPECT_FALSE(m.m_bFormationModified);
+  EXPECT_EQ(TextOf(m, 5), m.GetFormationDescription(next));
+  EXPECT_FALSE(TextOf(m, 5).empty());
+  Key(m, plat::VK_UP);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, first);
+  SendTo(m, plat::WM_RBUTTONDOWN, 0, At(SlotCentre(m, 3)));
+  ASSERT_TRUE(m.m_bSlotArrowsShown);
+  ASSERT_EQ(m.m_pSlotArrows->nSlot, 3);
+  const float before = m.m_WorkFormation.GetSlotOrientation(3, facing).GetHeading();
+  for (int i = 0; i < 4; ++i) ClickAt(m, SpriteCentre(m, 129));
+  const float after = m.m_WorkFormation.GetSlotOrientation(3, facing).GetHeading();
+  EXPECT_NEAR(std::fmod(after - before + 360.0f, 360.0f), 180.0f, 0.01f);
+  EXPECT_TRUE(m.m_bFormationModified);
+  const int32_t div = m.m_WorkFormation.m_aSlotDivFormationID[3];
+  ClickAt(m, SpriteCentre(m, 131));
+  EXPECT_EQ(m.m_WorkFormation.m_aSlotDivFormationID[3], m.m_FormationSet.m_DivFormations.GetNextID(div));
+  ClickAt(m, SpriteCentre(m, 130));
+  EXPECT_EQ(m.m_WorkFormation.m_aSlotDivFormationID[3], div);
+  ClickAt(m, CPoint2i(900, 400));
+  EXPECT_FALSE(m.m_bSlotArrowsShown) << "a click elsewhere hides them";
+
+  // The behaviour key turns every division's icon.
+  Key(m, plat::VK_RIGHT);
+  EXPECT_EQ(m.m_eInitDivBehaviour, 1);
+  EXPECT_EQ(m.m_pScene->GetSprite(TCTC_SPRITE_DIV_MARKER + 0)->m_pImageSet->m_nID, 2153);
+  EXPECT_EQ(m.m_pScene->GetSprite(TCTC_SPRITE_DIV_MARKER + 7)->m_pImageSet->m_nID, 2150);
+  EXPECT_EQ(m.m_pScene->GetSprite(TCTC_SPRITE_DIV_MARKER + 4)->m_pImageSet->m_nID, 2147);
+  m.ReadSlotBehaviours();
+  EXPECT_EQ(m.m_WorkFormation.m_aSlotInitBehaviour[5], 2);
+}
+
+TEST_F(DeployScreenTest, TheAttackTimeSetsTheHourAndTheReportShowsTheSeasonsChances) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  EXPECT_EQ(m.m_nAttackTime, 1);
+  CDate& date = *m.GetForecastDate();
+  EXPECT_EQ(date.m_nHour, date.GetSunriseHour() + 1);
+  EXPECT_NE(m.m_TctcInfo.m_nBattlefieldParam, 5) << "drawn at the start";
+  // February: snow and fog.
+  EXPECT_TRUE(TextShown(m, 37));
+  EXPECT_FALSE(TextShown(m, 35));
+  EXPECT_EQ(TextOf(m, 37), u"30%");
+  const struct {
+    int time, hour;
+  } steps[] = {{3, 13}, {0, 7}, {1, 9}};
+  for (const auto& s : steps) {
+    const int kind = m.m_TctcInfo.m_nBattlefieldParam;
+    ClickAt(m, SpriteCentre(m, TCTC_SPRITE_ATTACK_TIME));
+    EXPECT_EQ(m.m_nAttackTime, s.time);
+    EXPECT_EQ(date.m_nHour, s.hour);
+    EXPECT_EQ(m.m_TctcInfo.m_nBattlefieldParam, kind) << "an undecided weather keeps its draw";
+  }
+  // May: rain and fog.
+  date.SetMonth(4);
+  ASSERT_TRUE(m.UpdateWeatherForecast(1, false));
+  EXPECT_FALSE(TextShown(m, 37));
+  EXPECT_TRUE(TextShown(m, 35));
+  EXPECT_FALSE(m.UpdateWeatherForecast(2, false)) << "no such attack time";
+  // Fog cast: fog 100 % and kind 1; cast again: undecided, drawn anew.
+  m.ClickCastFog();
+  EXPECT_EQ(m.m_eWeatherSetting, 1);
+  EXPECT_EQ(TextOf(m, 33), u"100%");
+  EXPECT_EQ(TextOf(m, 35), u"0%");
+  m.ClickCastFog();
+  EXPECT_EQ(m.m_eWeatherSetting, 5);
+  EXPECT_NE(m.m_TctcInfo.m_nBattlefieldParam, 5);
+  EXPECT_NE(TextOf(m, 33), u"100%");
+}
+
+TEST_F(DeployScreenTest, FogHandedOverIsReportedWhateverTheHour) {
+  CTctcInfo* pInfo = SampleInfo();
+  pInfo->m_nBattlefieldParam = 1;
+  CDDModeTctcBrask& m = Start(pInfo, true);
+  EXPECT_EQ(m.m_TctcInfo.m_nBattlefieldParam, 1);
+  EXPECT_EQ(TextOf(m, 33), u"100%");
+  EXPECT_EQ(TextOf(m, 37), u"0%");
+}
+
+TEST_F(DeployScreenTest, TheRecordingNameIsAPlainFileNameOrNothing) {
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"battle1", true},  {"", false},     {"..", false},      {"a..b", false},
+               {"../x", false},    {"a/b", false},  {"a\\b", false},    {"c:x", false},
+               {"tab\tx", false},  {"Siege 1548", true}};
+  for (const Case& c : cases) EXPECT_EQ(CDDModeTctcBrask::IsPlainFileName(c.name), c.ok) << c.name;
+  EXPECT_TRUE(CDDModeTctcBrask::IsPlainFileName(std::string(259, 'a').c_str()));
+  EXPECT_FALSE(CDDModeTctcBrask::IsPlainFileName(std::string(260, 'a').c_str()));
+
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  for (const char* typed : {"..\\..\\autoexec", "battle1"}) {
+    ClickAt(m, SpriteCentre(m, TCTC_SPRITE_REPLAY));
+    auto* pDlg = dynamic_cast<CDDDlgUserInput*>(m.m_pCurrentDialog);
+    ASSERT_NE(pDlg, nullptr) << typed;
+    std::snprintf(m.m_szReplayEdit, sizeof m.m_szReplayEdit, "%s", typed);
+    pDlg->m_bOK = true;
+    m.CloseDialog();
+  }
+  EXPECT_STREQ(m.m_szReplayName, "battle1");
+  ASSERT_EQ(m.m_PendingDialogs.size(), 1u) << "the refusal of the first name waits";
+  m.SpecificAction();
+  EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr);
+  m.CloseDialog();
+  // With a name, the button clears it without asking.
+  ClickAt(m, SpriteCentre(m, TCTC_SPRITE_REPLAY));
+  EXPECT_EQ(m.m_pCurrentDialog, nullptr);
+  EXPECT_STREQ(m.m_szReplayName, "");
+}
+
+TEST_F(DeployScreenTest, QueuedPopUpsOpenOneAfterAnotherAndThoseLeftGoWithTheScreen) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  for (int i = 0; i < 3; ++i)
+    m.m_PendingDialogs.push_back(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT",
+                                                         FILE_GetFileName(3724), CPoint2i(65, 27), false));
+  CDDDialog* pFirst = m.m_PendingDialogs.front();
+  m.SpecificAction();
+  EXPECT_EQ(m.m_pCurrentDialog, pFirst);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_PendingDialogs.size(), 2u) << "one at a time";
+  m.CloseDialog();
+  m.SpecificAction();
+  EXPECT_EQ(m.m_PendingDialogs.size(), 1u);
+  // The last one is deleted with the screen (the sanitizer build checks that nothing leaks).
+}
+
+TEST_F(DeployScreenTest, TheHelpOpensOnTheFirstVisitOnlyAndTheOptionsFileIsWrittenThen) {
+  COptionsInfo options;
+  g_pOptions = &options;
+  const std::string path = plat::ResolvePath(FILE_GetOptionsFileName());
+  std::remove(path.c_str());
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  EXPECT_NE(dynamic_cast<CDlgHelp*>(m.m_pCurrentDialog), nullptr);
+  EXPECT_TRUE(options.m_abHelpShown[TCTC_HELP_SET]);
+  EXPECT_TRUE(plat::FileExists(path.c_str()));
+  std::remove(path.c_str());
+  CDDModeTctcBrask& again = Start(SampleInfo(), true);
+  EXPECT_EQ(again.m_pCurrentDialog, nullptr);
+  EXPECT_FALSE(plat::FileExists(path.c_str()));
+  // F1 opens it whenever asked, once per press.
+  Key(again, plat::VK_F1);
+  EXPECT_NE(dynamic_cast<CDlgHelp*>(again.m_pCurrentDialog), nullptr);
+}
+
+TEST_F(DeployScreenTest, TheAbilityDrawShowsAVariantForOneIntervalThenTheFormationAgain) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const int32_t start = m.m_WorkFormation.m_nFormationID;
+  auto* pVariant = new CArmyFormation(600);
+  pVariant->Assign(m.m_WorkFormation, false);
+  pVariant->m_nFormationID = 600;
+  pVariant->m_nLinkedFromID = start;
+  pVariant->m_nParam4 = 1;  // an ability variant
+  m.m_FormationSet.m_ArmyFormations.Add(pVariant);
+  m.UpdateFormationSlots(start);
+  ASSERT_TRUE(m.m_pFormationAbilityButton->IsVisible());
+  ClickAt(m, SpriteCentre(m, TCTC_SPRITE_ABILITY));
+  ASSERT_TRUE(m.m_bInputBlocked);
+  Key(m, plat::VK_DOWN);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start) << "no command while the draw runs";
+  plat::StepTestClock(400);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600);
+  EXPECT_TRUE(m.m_bInputBlocked);
+  plat::StepTestClock(399);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600) << "one interval";
+  plat::StepTestClock(1);
+  m.SpecificAction();
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
+  EXPECT_FALSE(m.m_bInputBlocked);
+}
+
+TEST_F(DeployScreenTest, TheModeFactoryMakesTheBraskScreenForTheBraskPemraAndOzulBuilds) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Pemra, EGameVariant::Ozul}) {
+    SetVariant(v);
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(SampleInfo());
+    EXPECT_EQ(GAME_InitMode(MODE_TCTC, pRecord), 0) << VariantName(v);
+    auto* pMode = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    ASSERT_NE(pMode, nullptr) << VariantName(v);
+    EXPECT_EQ(pMode->m_nModeId, MODE_TCTC);
+    EXPECT_EQ(pMode->m_TctcInfo.m_nLordIDs[1], sampledata::kSampleTctcLords[1]) << "the payload was taken";
+    delete pMode->m_pInterModeData;
+    pMode->m_pInterModeData = nullptr;
+    delete pMode;
+    g_pCurrentMode = nullptr;
+  }
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(DeployScreenTest, AnEditedFormationIsKeptAsACustomOneAndTheBattleGetsIt) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const int32_t start = m.m_WorkFormation.m_nFormationID;
+  const int32_t custom = m.m_FormationSet.m_ArmyFormations.GetMaxID() + 501;
+  SendTo(m, plat::WM_RBUTTONDOWN, 0, At(SlotCentre(m, 3)));
+  ClickAt(m, SpriteCentre(m, 129));
+  ASSERT_TRUE(m.m_bFormationModified);
+  Drag(m, PortraitCentre(m, 0), SlotCentre(m, 0));
+  Key(m, plat::VK_RETURN);
+  ASSERT_TRUE(m.m_bModeChangeSignalled);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, custom);
+  const CArmyFormation* pCustom = m.m_FormationSet.m_ArmyFormations.FindByID(custom);
+  ASSERT_NE(pCustom, nullptr);
+  EXPECT_EQ(pCustom->m_nSourceFormationID, start);
+  EXPECT_FALSE(m.m_bUseDefaultFormationList);
+  auto* pInfo = dynamic_cast<CBattleInfo*>(m.m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_aArmyInfo[0].m_nArmyFormationID, custom);
+  EXPECT_FALSE(pInfo->m_aArmyInfo[0].m_bShouldUseDefaultArmyFormList);
+  // The battle reads the player's lists, the custom formation among them.
+  CFormationSet current;
+  CFileStream fs;
+  ASSERT_TRUE(FILE_Open(fs, TCTC_FILE_CURRENT_FORMATIONS, "rb") && current.Read(fs));
+  EXPECT_NE(current.m_ArmyFormations.FindByID(custom), nullptr);
+}

@@ -1,0 +1,221 @@
+#include "sampledata/DeploymentFiles.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "battlefield/TctcInfo.h"
+#include "command/ArmyFormation.h"
+#include "command/FormationSet.h"
+#include "foundation/io/FileStream.h"
+#include "menus/records/Player.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "platform/FileSystem.h"
+#include "sampledata/BattleFiles.h"
+#include "sampledata/BattlefieldFiles.h"
+#include "sampledata/DialogFiles.h"
+#include "sampledata/SampleData.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+constexpr int kTctcAutosaveFileId = 10153;
+constexpr int kFormationDatabaseFileId = 3728;
+// The number the sample open field's description records (the value the deployment compares
+// the database's recorded battlefields with).
+constexpr int32_t kOpenFieldRecordedNumber = 16;
+
+bool DeployFail(const std::string& path, std::string* error) {
+  if (error) *error = path;
+  return false;
+}
+
+std::string DeployV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+const char* const kPortraits[4] = {
+    "images\\cmn\\portraits\\varo\\male\\happyFriendly\\cmn_portrait1.bmp",
+    "images\\cmn\\portraits\\varo\\male\\happyFriendly\\cmn_portrait2.bmp",
+    "images\\cmn\\portraits\\gaul\\male\\happyFriendly\\cmn_portrait1.bmp",
+    "images\\cmn\\portraits\\gaul\\male\\happyFriendly\\cmn_portrait2.bmp",
+};
+
+CPerson* MakePerson(int32_t id, int32_t superior, int32_t nation, int32_t troopType, int nIndex) {
+  auto* p = new CPerson;
+  p->m_nID = id;
+  p->m_nSuperiorID = superior;
+  p->m_nNationID = nation;
+  p->m_nBirthYear = 2006 - 30 - nIndex % 7;
+  p->m_nTroopType = troopType;
+  p->m_nTroopCount = 60 + (nIndex * 7) % 40;
+  p->m_nLeadership = static_cast<int8_t>(40 + (nIndex * 13) % 50);
+  p->m_nCombatSkill = 40 + (nIndex * 11) % 50;
+  p->m_nBoldness = 40 + (nIndex * 17) % 50;
+  p->m_nAmbition = 50;
+  p->m_nCharisma = 40;
+  p->m_nCommandRating = superior == -1 ? 300 : 250;
+  const char* pszName = kSampleTctcNames[nIndex % kSampleTctcNameCount];
+  std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "%s", pszName);
+  std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "%s", pszName);
+  std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "%s", pszName);
+  p->m_strShortName = pszName;
+  std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "%s", kPortraits[(nation - 1) * 2 + nIndex % 2]);
+  return p;
+}
+
+}  // namespace
+
+void BuildSampleTctcInfo(CTctcInfo& info) {
+  info.Reset();
+  info.m_nNumArmies = 2;
+  info.m_nBattlefieldType = kOpenFieldRecordedNumber;
+  info.m_nPersonsFileID = kSampleTctcPersonsFileId;
+  info.m_nBattlefieldParam = 5;  // the weather is drawn on the screen
+  info.m_nBattleKind = 0;
+  info.m_strTerrainDataName.AssignText(kOpenFieldName);
+  info.m_bCastleBattle = 0;
+  info.m_nCastleID = -1;
+  for (int a = 0; a < 4; ++a) {
+    info.m_nNationIDs[a] = -1;
+    info.m_nLordIDs[a] = -1;
+  }
+  for (int a = 0; a < 2; ++a) {
+    info.m_nLordIDs[a] = kSampleTctcLords[a];
+    info.m_nStartDirections[a] = a == 0 ? 4 : 0;
+    info.m_Facings[a].SetHeading(a == 0 ? 0.0f : 180.0f);
+    info.m_nNationIDs[a] = a + 1;
+    info.m_eCivilizations[a] = a == 0 ? 9 : 6;
+    info.m_nMorales[a] = 50;
+    info.m_nNationColors[a] = a;
+    info.m_nNationFlagIDs[a] = a + 1;
+    CPlayer& p = info.m_PlayerSet.m_aPlayers[a];
+    p.Reset();
+    p.m_nSlot = a;
+    p.m_nControlType = a == 0 ? 0 : 1;
+    p.m_nPlayerID = a == 0 ? g_nLocalPlayerID : 100 + a;
+    for (int i = 0; i < 4; ++i) p.m_nRelations[i] = i >= 2 ? 0 : i == a ? 1 : 3;
+  }
+}
+
+void BuildSampleTctcPersons(CPersonList& persons) {
+  // Troop types of the generals in order: riflemen, cavalry, infantry, archers.
+  static const int32_t kTypes[kSampleTctcGenerals] = {3, 2, 0, 1, 3, 2, 0, 4, 3, 2, 1, 0};
+  for (int a = 0; a < 2; ++a) {
+    const int32_t lord = kSampleTctcLords[a];
+    persons.AddTail(MakePerson(lord, -1, a + 1, 0, 0));
+    for (int g = 1; g <= kSampleTctcGenerals; ++g)
+      persons.AddTail(MakePerson(lord + g, lord, a + 1, kTypes[g - 1], g));
+  }
+}
+
+void BuildSampleFormationDatabase(CFormationSet& set) {
+  CFormationSet defaults;
+  BuildSampleFormationSet(defaults);
+  set.Clear();
+  for (CFormation* f : defaults.m_BattFormations.m_lstFormations) set.m_BattFormations.m_lstFormations.push_back(f);
+  for (CFormation* f : defaults.m_DivFormations.m_lstFormations) set.m_DivFormations.m_lstFormations.push_back(f);
+  defaults.m_BattFormations.m_lstFormations.clear();
+  defaults.m_DivFormations.m_lstFormations.clear();
+  // Formations learned on the open field: the offered ones, each once per facing of the sample
+  // battle, counted as used as often as their id.
+  for (float heading : {0.0f, 180.0f})
+    for (int32_t id = 1; id <= 23; ++id) {
+      const auto* pSource = static_cast<const CArmyFormation*>(defaults.m_ArmyFormations.FindByID(id));
+      if (!pSource) continue;
+      auto* f = new CArmyFormation(id);
+      f->Assign(*pSource, false);
+      f->m_nRecordedBattlefield = kOpenFieldRecordedNumber;
+      f->m_RecordedOrientation.SetHeading(heading);
+      f->m_nParam1 = id;
+      set.m_ArmyFormations.m_lstFormations.push_back(f);
+    }
+}
+
+bool WriteSampleFormationDatabase(const std::string& dir, std::string* error) {
+  const std::string rel = FILE_GetFileName(kFormationDatabaseFileId);
+  if (rel.empty()) return true;
+  CFormationSet set;
+  BuildSampleFormationDatabase(set);
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+  return set.Write(fs) ? true : DeployFail(rel, error);
+}
+
+namespace {
+bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
+  {
+    CPersonList persons;
+    BuildSampleTctcPersons(persons);
+    const std::string rel = FILE_GetFileName(kSampleTctcPersonsFileId);
+    CFileStream fs;
+    const bool ok = OpenInDir(fs, dir, rel.c_str(), error) && persons.Write(fs, false);
+    persons.Clear(true);
+    if (!ok) return DeployFail(rel, error);
+  }
+  {
+    CTctcInfo info;
+    BuildSampleTctcInfo(info);
+    const std::string rel = FILE_GetFileName(kTctcAutosaveFileId);
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+    info.Write(fs);
+  }
+  std::vector<DialogPicture> pictures = {
+      {FILE_GetFileName(280), 1024, 768, 1, 1, false},
+      {DeployV("images\\tctc\\tctc_bttl_data_TerrainDataDefault.jpg"), 560, 560, 1, 1, false},
+      {DeployV((std::string("images\\tctc\\tctc_") + kOpenFieldName + ".jpg").c_str()), 560, 560, 1, 1, false},
+      {DeployV((std::string("images\\tctc\\tctc_") + kCastleFieldName + ".jpg").c_str()), 560, 560, 1, 1, false},
+      {FILE_GetFileName(282), 90, 24, 3, 1, true},
+      {FILE_GetFileName(283), 90, 24, 3, 1, true},
+      {FILE_GetFileName(299), 28, 28, 3, 1, true},
+      {FILE_GetFileName(300), 28, 28, 3, 1, true},
+      {FILE_GetFileName(302), 4, 4, 3, 1, false},
+      {FILE_GetFileName(322), 14, 12, 1, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_autodeploy.bmp"), 120, 26, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_icon_HQDivSlot.bmp"), 14, 12, 1, 1, true},
+      {DeployV("images\\tctc\\tctc_icon_ReserveDivSlot.bmp"), 14, 12, 1, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_BttlReplay.bmp"), 90, 24, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_delCustArmyFormation.bmp"), 28, 28, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_init_div_behaviour.bmp"), 150, 24, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_attack_time.BMP"), 150, 24, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_GeneralSort.BMP"), 150, 24, 3, 1, true},
+      {DeployV("images\\tctc\\tctc_btn_formation_ability.BMP"), 120, 24, 3, 1, true},
+  };
+  for (int id = 284; id <= 295; ++id) pictures.push_back({FILE_GetFileName(id), 24, 24, 1, 1, true});
+  for (int id = 323; id <= 326; ++id) pictures.push_back({FILE_GetFileName(id), 10, 10, 1, 1, true});
+  for (const char* name : {"aggressive", "defend", "standground", "reserve_aggressive", "reserve_defend",
+                           "reserve_standground", "HQ_aggressive", "HQ_defend", "HQ_standground"})
+    pictures.push_back({DeployV((std::string("images\\tctc\\tctc_icon_divslot_") + name + ".bmp").c_str()),
+                        14, 12, 1, 1, true});
+  // The drag pictures of the sample generals' portraits.
+  for (const char* portrait : kPortraits) {
+    std::string mini = portrait;
+    mini = mini.substr(0, mini.size() - 4) + "Mini.bmp";
+    pictures.push_back({DeployV(mini.c_str()), 40, 48, 3, 1, true});
+  }
+  for (const DialogPicture& pic : pictures) {
+    // A picture another part of the set already drew stays as it is.
+    if (plat::FileExists(PrepareSamplePath(dir, pic.path).c_str())) continue;
+    if (!WritePicture(dir, pic, error)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteDeploymentFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteDeploymentFilesOfBuild(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata
