@@ -81,10 +81,105 @@ class CCastle : public CTerritory {
   CPoint2i GetPosition() const { return m_ptPosition; }
   // A copy of the castle's name.
   CMyString GetName() const { return m_strName; }
-  // The soldiers of the five troop pools (heavy and light infantry, cavalry, archers,
-  // riflemen): the garrison without a best general. The armies' strength and the supply ratio
-  // join the figure with the castle economy.
+  // Brask on the second map: the troop values of the persons based here. Otherwise the armies'
+  // strength (the nation's for a capital) plus the garrison, times the supply ratio kept within
+  // 0.5..1, rounded.
   int32_t GetDefenceStrength() const;
+
+  // ---- Goods and troops (CastleEconomy.cpp) ----
+  // Resource kinds: 0 heavy infantry, 1 light infantry, 2 cavalry, 3 archers, 4 riflemen,
+  // 5 supplies; -2 the sum of kinds 0..4.
+  // The stored amount of a kind; with the flags also the soldiers (supplies for kind 5) of the
+  // castle's armies, of its reserve generals and of the person in charge, and the supplies the
+  // armies carry.
+  int GetResourceAmount(int nKind, bool bArmies = false, bool bReserve = false,
+                        bool bInCharge = false, bool bArmySupplies = false) const;
+  int GetResourceCapacity(int nKind, bool bWithFacilities) const;
+  // Unclamped the amount grows without limit; clamped it is kept within 0..capacity and the
+  // new amount returned.
+  int AddResource(int nAmount, int nKind, bool bClamp);
+  int GetTotalTroops(bool bMaximum) const;
+  // The kind's production rate times the population.
+  double GetRawProduction(int nKind) const;
+  int GetBaseProduction(int nKind) const;
+  int GetProduction(int nKind) const;
+  int GetFacilityBonus(int nKind) const;
+  // Weight 1 (0.25 for a person who is not available) x his skill for the kind / 40.
+  double GetPersonSkillFactor(const CPerson* pPerson, int nKind) const;
+  double GetManagementFactor(int nKind) const;
+  // 1 minus the nation's tax level and the castle's tax rate, within 0..1.
+  double GetTaxContentment() const;
+  void ProduceSuppliesAndGold();
+  void DecaySupplies();
+  void UpdateGoldIncome(double dFactor);
+  int GetInfluence() const;
+  int GetExpectedIncome(bool bWithTrade, double dFactor) const;
+  int GetTotalIncome() const;
+  double GetSupplyRatio() const;
+  int GetSupplyNeed() const;
+  double GetSupplyFactor() const;
+  double GetSupplyRate() const;
+  int GetSupplyValue() const;
+  // Amount / capacity of kinds 0..5; a capacity of 0 gives 0 for no amount, else 1 (full).
+  double GetFillRatio(int nKind, bool bWithArmies, bool bWithReserve) const;
+  int GetGarrisonSoldiers(int nKind) const;
+  CPerson* GetBestGeneral() const;
+  bool IsUnitTypeAvailable(int nUnitType) const;
+  int GetUnitTypeFactor(int nUnitType) const;
+  // Returns the general's troops to their pool, then gives him up to share x his maximum of the
+  // type (-1: his own type). False only for a type outside 0..8.
+  bool AssignTroops(CPerson* pGeneral, double dShare, int nUnitType, bool bStrict);
+  void AddTroopsOfUnitType(int nUnitType, int nCount);
+  void ProduceTroops();
+  int GetCombinedStrength() const;
+  CPerson* GetPersonInCharge(bool bAvailableOnly) const;
+  int IsPersonInCharge(int32_t nPersonID) const;
+  // By the low four bits of the composition code: 1 0.95, 3 0.85, 5 1.0, 7 0.75, 11 0.65,
+  // 15 0.0, else 1.0.
+  static double GetCompositionFactor(int32_t nCode);
+  // The troop pool of a unit type 0..8, null for another type.
+  int32_t* GetUnitTypePool(int nUnitType);
+  // Adds the castle's five troop pools and supplies to the capital's and empties them.
+  void SendStockToCapital();
+
+  // ---- Building blocks, order and religion (CastleBlocks.cpp) ----
+  struct SBlockOrder {
+    int nFacilityType = 0;
+    CDate date;
+    int nPrice = 0;
+    int nSlot = 0;
+  };
+  int GetSizeClass() const;
+  int GetFirstFreeSlot() const;
+  CTerritory* StartBlock(const SBlockOrder& order);
+  void UpdateBlocksProgress();
+  void DestroyBlock(int nSlot);
+  CTerritory* FindBlockOfType(int nFacilityType) const;
+  int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
+  int GetBlockProgress(int nFacilityType) const;
+  int GetFacilityValue(int nFacilityType) const;
+  int GetFacilitySecondValue(int nFacilityType) const;
+  int GetFacilityAdviceValue(int nFacilityType) const;
+  int SumFacilityValues() const;
+  bool HasNoFacilities() const { return m_listBlocks.m_lstTerritories.empty(); }
+  static int GetFacilityPrice(int nFacilityType);
+  bool IsLocalFacilityHere(int nFacilityType) const;
+  static int GetFacilityWeight(int nFacilityType);
+  int ChooseFacilityToBuild() const;
+  double GetBlockConditionFactor() const;
+  void UpdatePublicOrder();
+  double GetOrderSafety() const;
+  double GetReligionFactor(int nIndex) const;
+  void UpdateReligionShares();
+  int GetMaxDamageTurns() const;
+  void CountDownDamage();
+  // Trade between two castles; the route cost is the map distance in path cells x 42 until the
+  // campaign holds the city-to-city paths of its influence map.
+  double GetTradeRouteCost(const CCastle* pOther) const;
+  int GetTradeValue(const CCastle* pOther) const;
+  int GetTradeIncome() const;
+  // The map point of a building slot: the castle's site of that number.
+  CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }
 
   // The point of building site 0..8 on the campaign map (the castle's position plus the site's
   // offset in path-map cells) and in the castle-development panel. A castle or site the
