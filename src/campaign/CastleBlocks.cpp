@@ -122,7 +122,9 @@ void CCastle::UpdateBlocksProgress() {
     const int nTime = t->m_nValueG > 0 ? t->m_nValueG : 3;
     const int64_t nMonths = m_pCampaignData->m_date.GetMonthsSince(t->m_date);
     t->m_nValueH = static_cast<int32_t>(std::clamp<int64_t>(nMonths * 100 / nTime, INT32_MIN, INT32_MAX));
-    if (t->m_nValueH >= 100 && HasCompletionRule(t->m_nValueA)) {
+    if (t->m_nValueH < 100) continue;
+    // Finished: counted as built (types with counters) and no longer under construction.
+    if (HasCompletionRule(t->m_nValueA)) {
       const int nSlot = CounterSlot(t->m_nValueA);
       ++m_resource.m_anBuiltFacilities[nSlot];
       Lower(m_resource.m_anFacilitiesInProgress[nSlot]);
@@ -342,9 +344,10 @@ void CCastle::UpdateReligionShares() {
     }
     // Religions 1 and 2 spread to the castles nearby.
     if (k == 0 || (k == 1 && !bNation2)) continue;
+    // Religion 2 reaches this castle too (unless nation 2 holds it); religion 1 only the others.
     for (CCastle* pOther : m_pCampaignData->m_castleList.m_lstCastles) {
-      if (!pOther || pOther == this || pOther->IsSpecialCastle()) continue;
-      if (k == 2 && bOwnerIs2) continue;
+      if (!pOther || pOther->IsSpecialCastle()) continue;
+      if (pOther == this && (k == 1 || bOwnerIs2)) continue;
       if (GetTradeRouteCost(pOther) > 2700.0) continue;
       pOther->m_adReligionShare[k] += share * 0.02;
     }
