@@ -23,6 +23,8 @@ class CCampaignData;
 class CFileStream;
 class CNation;
 class CPerson;
+class CSpecialItemList;
+class CWorldArmy;
 
 // The record version written, and the oldest read.
 constexpr int32_t CASTLE_RECORD_VERSION = 59;
@@ -178,6 +180,38 @@ class CCastle : public CTerritory {
   double GetTradeRouteCost(const CCastle* pOther) const;
   int GetTradeValue(const CCastle* pOther) const;
   int GetTradeIncome() const;
+  // ---- Persons (CastlePersons.cpp) ----
+  // Appends the persons of the castle that pass every filter the flags ask for.
+  void CollectPersons(CPersonList& list, bool bAvailableOnly, bool bKeepWithoutPost, int nMinimumLevel,
+                      bool bKeepPlainGeneric, bool bAdultsOnly, bool bKeepNotableGeneric,
+                      bool bDropWithoutPost) const;
+  void CollectPersonsWithJob(CPersonList& list, uint32_t dwJobMask) const;
+  void CollectPersonsWithoutJob(CPersonList& list, uint32_t dwJobMask) const;
+  void CollectAvailablePersonsWithoutJob(CPersonList& list, uint32_t dwJobMask) const;
+  bool IsReserveGeneral(int32_t nPersonID, bool bAvailableOnly) const;
+  // A general not serving in an army joins the reserve; the person joins the campaign's and the
+  // castle's lists once and takes the owner's nation and this base castle.
+  void AddPerson(CPerson* pPerson);
+  void MoveReserveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson);
+  void AddGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bCommander);
+  void RemoveAllPersons(int nCause);
+  void RemoveOfficials(int nCause);
+  void ReleaseOfficials();
+  int GetPersonnelCost() const;
+  int GetUpkeep() const;
+  void RepairFacilityCounters();
+  void CollectStoredSpecialItems(CSpecialItemList& list) const;
+  void PassMissionToArmies();
+  void ProcessPopulationRoll();
+  // A new random person of the castle with the job; null (and nobody left in the campaign) when
+  // no character could be made.
+  CPerson* CreatePerson(int32_t nID, uint32_t dwJob, double dShare);
+  void RecruitGenerals(bool bAvailableOnly);
+  void PickGenerals(CPersonList* pOut, bool bAvailableOnly, int nWanted, bool bKeepStrongHome, bool bSkipWeak,
+                    uint32_t dwExcludedJobs, const CIntList* pPreferred);
+  bool IsSpiedOnByNation(const CNation* pNation) const;
+  bool IsInfoVisibleToNation(const CNation* pNation) const;
+
   // The map point of a building slot: the castle's site of that number.
   CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }
 
