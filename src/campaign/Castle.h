@@ -175,8 +175,8 @@ class CCastle : public CTerritory {
   void UpdateReligionShares();
   int GetMaxDamageTurns() const;
   void CountDownDamage();
-  // Trade between two castles; the route cost is the map distance in path cells x 42 until the
-  // campaign holds the city-to-city paths of its influence map.
+  // Trade between two castles; the route cost is the travel cost between them until the campaign
+  // holds the city-to-city paths of its influence map.
   double GetTradeRouteCost(const CCastle* pOther) const;
   int GetTradeValue(const CCastle* pOther) const;
   int GetTradeIncome() const;
@@ -211,6 +211,22 @@ class CCastle : public CTerritory {
                     uint32_t dwExcludedJobs, const CIntList* pPreferred);
   bool IsSpiedOnByNation(const CNation* pNation) const;
   bool IsInfoVisibleToNation(const CNation* pNation) const;
+
+  // ---- Travel (CastleTravel.cpp) ----
+  // Move costs between map points and travel turns. Until the campaign holds its influence map
+  // the cost is the map distance in path cells (rounded) x 42, and the turns the cells / 22.5.
+  int GetTravelCostBetween(const CPoint2i& ptA, const CPoint2i& ptB) const;
+  int GetTravelCostTo(const CPoint2i& pt) const;
+  // 0 on the second map of Ulvo and Brask.
+  int GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptStart) const;
+  // Asked of the castle the person leaves; a point of (-1000, -1000) is unset. A dead person, or
+  // one already based at the destination without point and army, stays as he is.
+  void SendPersonToCastle(CPerson* pPerson, CCastle* pDestination, const CPoint2i& ptStart, bool bDropJob,
+                          bool bInstant);
+  // The person becomes a reserve general here (nothing when he already is one).
+  void TransferPerson(CPerson* pPerson);
+  void MoveArmyToCastle(CCastle* pDestination, CWorldArmy* pArmy, CCastle* pRulerCastle);
+  void JoinArrivedPersonsToArmies();
 
   // The map point of a building slot: the castle's site of that number.
   CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }

@@ -380,10 +380,7 @@ void CCastle::CountDownDamage() {
 }
 
 double CCastle::GetTradeRouteCost(const CCastle* pOther) const {
-  if (!pOther) return 0.0;
-  const double dx = static_cast<double>(pOther->m_ptPosition.m_nX - m_ptPosition.m_nX) / CAMPAIGN_CELL_WIDTH;
-  const double dy = static_cast<double>(pOther->m_ptPosition.m_nY - m_ptPosition.m_nY) / CAMPAIGN_CELL_HEIGHT;
-  return std::round(std::sqrt(dx * dx + dy * dy)) * 42.0;
+  return pOther ? GetTravelCostBetween(m_ptPosition, pOther->m_ptPosition) : 0.0;
 }
 
 int CCastle::GetTradeValue(const CCastle* pOther) const {
