@@ -228,6 +228,14 @@ class CCastle : public CTerritory {
   void MoveArmyToCastle(CCastle* pDestination, CWorldArmy* pArmy, CCastle* pRulerCastle);
   void JoinArrivedPersonsToArmies();
 
+  // ---- Army composition (CastleArmyComposition.cpp) ----
+  // Divisions of a unit type in a full army of 24 by the culture's weights and the code's bits.
+  int GetDivisionCount(int nUnitType, int32_t nCode) const;
+  // The division counts per unit type (0..8) of an army of nDivisions for the code: types 1, 0,
+  // 2, 4, 6 and 3 by GetDivisionCount, the riflemen filled up to nDivisions x the composition
+  // factor; a summer army of the weak in Irda and Ozul is riflemen only.
+  void ComputeDivisionCounts(int32_t nCode, int nDivisions, bool bIncludeWeak, int anCounts[9]) const;
+
   // The map point of a building slot: the castle's site of that number.
   CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }
 
