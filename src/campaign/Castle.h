@@ -228,6 +228,22 @@ class CCastle : public CTerritory {
   void MoveArmyToCastle(CCastle* pDestination, CWorldArmy* pArmy, CCastle* pRulerCastle);
   void JoinArrivedPersonsToArmies();
 
+  // ---- Army decisions (CastleArmyDecisions.cpp) ----
+  // Troops kept at home for land armies (mode 0); 0 for fleets, other modes and a castle whose
+  // nation disbands its armies (mission bit 0x400).
+  int GetTroopGoal(int nMode) const;
+  bool HasSpecialTroopsForComposition(int32_t nCode, double dShare, int nHeldBack) const;
+  // Only with a finished type-7 block.
+  bool CanRaiseFleet(int nUnused) const;
+  // Every pool the code asks for holds its least, and the six pools less the troops kept back
+  // hold truncate(1920 x the composition factor) x (1 - share).
+  bool CanRaiseArmy(int32_t nCode, double dShare, int nKeep) const;
+  // Ready for the nation's castle policy at the risk given (an aggression factor).
+  bool IsWellSupplied(double dRisk) const;
+  // The armies' supply turns (at most 6) weighted by their strength with commander, without
+  // morale: sum(strength x turns) / (sum of strengths + 1); 0 without armies.
+  double GetArmiesWeightedAverage() const;
+
   // ---- Army composition (CastleArmyComposition.cpp) ----
   // Divisions of a unit type in a full army of 24 by the culture's weights and the code's bits.
   int GetDivisionCount(int nUnitType, int32_t nCode) const;

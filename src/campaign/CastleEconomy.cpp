@@ -64,22 +64,24 @@ int64_t ArmySupplyNeed(const CWorldArmyList& list) {
   return n;
 }
 
-// Summed troop values of the armies, times the morale and commander factors.
+// An army's summed troop values, times its morale factor (when asked) and its commander's factor.
+double OneArmyStrength(const CWorldArmy& a, bool bMorale) {
+  double d = 0.0;
+  const CPerson* pCommander = nullptr;
+  for (const CPerson* p : a.m_listPersons.m_lstPersons) {
+    if (!p) continue;
+    d += p->GetTroopValue(p->m_nTroopType, -1);
+    if (p->m_nID == a.m_nCommanderID) pCommander = p;
+  }
+  if (bMorale) d *= a.m_nMorale * 0.01 + 0.5;
+  return d * (pCommander ? pCommander->GetLeadership() * 0.01 + 0.5 : 0.0);
+}
+
+// Summed strength of the armies with morale and commander.
 double ArmyStrength(const CWorldArmyList& list) {
   double dTotal = 0.0;
-  for (const CWorldArmy* a : list.m_lstArmies) {
-    if (!a || a->m_listPersons.m_lstPersons.empty()) continue;
-    double d = 0.0;
-    const CPerson* pCommander = nullptr;
-    for (const CPerson* p : a->m_listPersons.m_lstPersons) {
-      if (!p) continue;
-      d += p->GetTroopValue(p->m_nTroopType, -1);
-      if (p->m_nID == a->m_nCommanderID) pCommander = p;
-    }
-    d *= a->m_nMorale * 0.01 + 0.5;
-    d *= pCommander ? pCommander->GetLeadership() * 0.01 + 0.5 : 0.0;
-    dTotal += d;
-  }
+  for (const CWorldArmy* a : list.m_lstArmies)
+    if (a) dTotal += OneArmyStrength(*a, true);
   return dTotal;
 }
 
@@ -646,4 +648,20 @@ void CCastle::SendStockToCapital() {
     *pTheirs = ClampToInt(int64_t{*pTheirs} + *pMine);
     *pMine = 0;
   }
+}
+
+double CCastle::GetArmiesWeightedAverage() const {
+  double dWeighted = 0.0, dStrength = 0.0;
+  for (CWorldArmy* a : m_listArmies.m_lstArmies) {
+    if (!a) continue;
+    CWorldArmyList one;
+    one.Add(a);
+    // Turns of supplies: what it carries over what it consumes (at least 1 a turn), at most 6.
+    const double dConsumption = static_cast<double>(std::max<int64_t>(1, ArmySupplyNeed(one)));
+    const double dTurns = std::min(6.0, a->m_nSupplies / dConsumption);
+    const double s = OneArmyStrength(*a, false);
+    dWeighted += s * dTurns;
+    dStrength += s;
+  }
+  return dWeighted / (dStrength + 1.0);
 }
