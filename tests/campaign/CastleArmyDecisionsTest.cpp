@@ -19,14 +19,8 @@ class CastleArmyDecisionsTest : public ::testing::Test {
     m_ruler = m_small.AddPerson(100, m_capital, PERSON_JOB_RULER);
   }
   CWorldArmy* AddArmy(CCastle* c, int nTroops, int nSupplies) {
-    auto* a = new CWorldArmy;
-    m_small.m_campaign.m_worldArmyList.Add(a);
-    CPerson* p = m_small.AddPerson(200 + m_small.m_campaign.m_worldArmyList.GetCount(), c);
-    p->m_nTroopCount = nTroops;
-    a->m_listPersons.AddTail(p);
-    a->m_nCommanderID = p->m_nID;
+    CWorldArmy* a = m_small.AddArmy(c, 200 + m_small.m_campaign.m_worldArmyList.GetCount(), nTroops);
     a->m_nSupplies = nSupplies;
-    c->m_listArmies.Add(a);
     return a;
   }
 

@@ -39,17 +39,7 @@ class CastleEconomyTest : public ::testing::Test {
   }
   // A world army of the castle with one general leading the troops given.
   CWorldArmy* AddArmy(CCastle* c, int nTroops, int nType = 0) {
-    auto* a = new CWorldArmy;
-    a->m_nID = 9000 + m_small.m_campaign.m_worldArmyList.GetCount();
-    a->m_pBaseCastle = c;
-    CPerson* p = m_small.AddPerson(20000 + a->m_nID, c);
-    p->m_nTroopCount = nTroops;
-    p->m_nTroopType = nType;
-    a->m_listPersons.AddTail(p);
-    a->m_nCommanderID = p->m_nID;
-    m_small.m_campaign.m_worldArmyList.Add(a);
-    c->m_listArmies.Add(a);
-    return a;
+    return m_small.AddArmy(c, 29000 + m_small.m_campaign.m_worldArmyList.GetCount(), nTroops, nType);
   }
 
   ScopedGameFlags m_flags;
