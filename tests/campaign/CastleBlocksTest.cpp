@@ -106,10 +106,11 @@ TEST_F(CastleBlocksTest, BlocksStartFinishAndAreDestroyedWithTheirCounters) {
   EXPECT_EQ(Built(13), 1);
   m_castle->DestroyBlock(2);
   EXPECT_EQ(InProgress(18), 0);
+  const int32_t nDestroyedID = e->m_nID;
   m_castle->DestroyBlock(3);
   EXPECT_EQ(Built(13), 0);
   EXPECT_EQ(m_castle->FindBlockOfType(18), nullptr);
-  EXPECT_EQ(m_small.m_campaign.m_territoryList.FindById(e->m_nID), nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_territoryList.FindById(nDestroyedID), nullptr);
   // A counter never goes below 0, an empty slot and a type without counter stay as they are.
   m_castle->m_resource.m_anBuiltFacilities[6] = 0;
   m_castle->DestroyBlock(0);
