@@ -247,10 +247,3 @@ bool CCastle::IsSpecialCastle() const {
       return false;
   }
 }
-
-int32_t CCastle::GetDefenceStrength() const {
-  const CCastleResource& r = m_resource;
-  const int64_t n = static_cast<int64_t>(r.m_nHeavyInfantry) + r.m_nLightInfantry + r.m_nCavalry +
-                    r.m_nArchers + r.m_nRiflemen;
-  return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
-}

@@ -23,6 +23,8 @@ class CCampaignData;
 class CFileStream;
 class CNation;
 class CPerson;
+class CSpecialItemList;
+class CWorldArmy;
 
 // The record version written, and the oldest read.
 constexpr int32_t CASTLE_RECORD_VERSION = 59;
@@ -81,10 +83,177 @@ class CCastle : public CTerritory {
   CPoint2i GetPosition() const { return m_ptPosition; }
   // A copy of the castle's name.
   CMyString GetName() const { return m_strName; }
-  // The soldiers of the five troop pools (heavy and light infantry, cavalry, archers,
-  // riflemen): the garrison without a best general. The armies' strength and the supply ratio
-  // join the figure with the castle economy.
+  // Brask on the second map: the troop values of the persons based here. Otherwise the armies'
+  // strength (the nation's for a capital) plus the garrison, times the supply ratio kept within
+  // 0.5..1, rounded.
   int32_t GetDefenceStrength() const;
+
+  // ---- Goods and troops (CastleEconomy.cpp) ----
+  // Resource kinds: 0 heavy infantry, 1 light infantry, 2 cavalry, 3 archers, 4 riflemen,
+  // 5 supplies; -2 the sum of kinds 0..4.
+  // The stored amount of a kind; with the flags also the soldiers (supplies for kind 5) of the
+  // castle's armies, of its reserve generals and of the person in charge, and the supplies the
+  // armies carry.
+  int GetResourceAmount(int nKind, bool bArmies = false, bool bReserve = false,
+                        bool bInCharge = false, bool bArmySupplies = false) const;
+  int GetResourceCapacity(int nKind, bool bWithFacilities) const;
+  // Unclamped the amount grows without limit; clamped it is kept within 0..capacity and the
+  // new amount returned.
+  int AddResource(int nAmount, int nKind, bool bClamp);
+  int GetTotalTroops(bool bMaximum) const;
+  // The kind's production rate times the population.
+  double GetRawProduction(int nKind) const;
+  int GetBaseProduction(int nKind) const;
+  int GetProduction(int nKind) const;
+  int GetFacilityBonus(int nKind) const;
+  // Weight 1 (0.25 for a person who is not available) x his skill for the kind / 40.
+  double GetPersonSkillFactor(const CPerson* pPerson, int nKind) const;
+  double GetManagementFactor(int nKind) const;
+  // 1 minus the nation's tax level and the castle's tax rate, within 0..1.
+  double GetTaxContentment() const;
+  void ProduceSuppliesAndGold();
+  void DecaySupplies();
+  void UpdateGoldIncome(double dFactor);
+  int GetInfluence() const;
+  int GetExpectedIncome(bool bWithTrade, double dFactor) const;
+  int GetTotalIncome() const;
+  double GetSupplyRatio() const;
+  int GetSupplyNeed() const;
+  double GetSupplyFactor() const;
+  double GetSupplyRate() const;
+  int GetSupplyValue() const;
+  // Amount / capacity of kinds 0..5; a capacity of 0 gives 0 for no amount, else 1 (full).
+  double GetFillRatio(int nKind, bool bWithArmies, bool bWithReserve) const;
+  int GetGarrisonSoldiers(int nKind) const;
+  CPerson* GetBestGeneral() const;
+  bool IsUnitTypeAvailable(int nUnitType) const;
+  int GetUnitTypeFactor(int nUnitType) const;
+  // Returns the general's troops to their pool, then gives him up to share x his maximum of the
+  // type (-1: his own type). False only for a type outside 0..8.
+  bool AssignTroops(CPerson* pGeneral, double dShare, int nUnitType, bool bStrict);
+  void AddTroopsOfUnitType(int nUnitType, int nCount);
+  void ProduceTroops();
+  int GetCombinedStrength() const;
+  CPerson* GetPersonInCharge(bool bAvailableOnly) const;
+  int IsPersonInCharge(int32_t nPersonID) const;
+  // By the low four bits of the composition code: 1 0.95, 3 0.85, 5 1.0, 7 0.75, 11 0.65,
+  // 15 0.0, else 1.0.
+  static double GetCompositionFactor(int32_t nCode);
+  // The troop pool of a unit type 0..8, null for another type.
+  int32_t* GetUnitTypePool(int nUnitType);
+  // Adds the castle's five troop pools and supplies to the capital's and empties them.
+  void SendStockToCapital();
+
+  // ---- Building blocks, order and religion (CastleBlocks.cpp) ----
+  struct SBlockOrder {
+    int nFacilityType = 0;
+    CDate date;
+    int nPrice = 0;
+    int nSlot = 0;
+  };
+  int GetSizeClass() const;
+  int GetFirstFreeSlot() const;
+  CTerritory* StartBlock(const SBlockOrder& order);
+  void UpdateBlocksProgress();
+  void DestroyBlock(int nSlot);
+  CTerritory* FindBlockOfType(int nFacilityType) const;
+  int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
+  int GetBlockProgress(int nFacilityType) const;
+  int GetFacilityValue(int nFacilityType) const;
+  int GetFacilitySecondValue(int nFacilityType) const;
+  int GetFacilityAdviceValue(int nFacilityType) const;
+  int SumFacilityValues() const;
+  bool HasNoFacilities() const { return m_listBlocks.m_lstTerritories.empty(); }
+  static int GetFacilityPrice(int nFacilityType);
+  bool IsLocalFacilityHere(int nFacilityType) const;
+  static int GetFacilityWeight(int nFacilityType);
+  int ChooseFacilityToBuild() const;
+  double GetBlockConditionFactor() const;
+  void UpdatePublicOrder();
+  double GetOrderSafety() const;
+  double GetReligionFactor(int nIndex) const;
+  void UpdateReligionShares();
+  int GetMaxDamageTurns() const;
+  void CountDownDamage();
+  // Trade between two castles; the route cost is the travel cost between them until the campaign
+  // holds the city-to-city paths of its influence map.
+  double GetTradeRouteCost(const CCastle* pOther) const;
+  int GetTradeValue(const CCastle* pOther) const;
+  int GetTradeIncome() const;
+  // ---- Persons (CastlePersons.cpp) ----
+  // Appends the persons of the castle that pass every filter the flags ask for.
+  void CollectPersons(CPersonList& list, bool bAvailableOnly, bool bKeepWithoutPost, int nMinimumLevel,
+                      bool bKeepPlainGeneric, bool bAdultsOnly, bool bKeepNotableGeneric,
+                      bool bDropWithoutPost) const;
+  void CollectPersonsWithJob(CPersonList& list, uint32_t dwJobMask) const;
+  void CollectPersonsWithoutJob(CPersonList& list, uint32_t dwJobMask) const;
+  void CollectAvailablePersonsWithoutJob(CPersonList& list, uint32_t dwJobMask) const;
+  bool IsReserveGeneral(int32_t nPersonID, bool bAvailableOnly) const;
+  // A general not serving in an army joins the reserve; the person joins the campaign's and the
+  // castle's lists once and takes the owner's nation and this base castle.
+  void AddPerson(CPerson* pPerson);
+  void MoveReserveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson);
+  void AddGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bCommander);
+  void RemoveAllPersons(int nCause);
+  void RemoveOfficials(int nCause);
+  void ReleaseOfficials();
+  int GetPersonnelCost() const;
+  int GetUpkeep() const;
+  void RepairFacilityCounters();
+  void CollectStoredSpecialItems(CSpecialItemList& list) const;
+  void PassMissionToArmies();
+  void ProcessPopulationRoll();
+  // A new random person of the castle with the job; null (and nobody left in the campaign) when
+  // no character could be made.
+  CPerson* CreatePerson(int32_t nID, uint32_t dwJob, double dShare);
+  void RecruitGenerals(bool bAvailableOnly);
+  void PickGenerals(CPersonList* pOut, bool bAvailableOnly, int nWanted, bool bKeepStrongHome, bool bSkipWeak,
+                    uint32_t dwExcludedJobs, const CIntList* pPreferred);
+  bool IsSpiedOnByNation(const CNation* pNation) const;
+  bool IsInfoVisibleToNation(const CNation* pNation) const;
+
+  // ---- Travel (CastleTravel.cpp) ----
+  // Move costs between map points and travel turns. Until the campaign holds its influence map
+  // the cost is the map distance in path cells (rounded) x 42, and the turns the cells / 22.5.
+  int GetTravelCostBetween(const CPoint2i& ptA, const CPoint2i& ptB) const;
+  int GetTravelCostTo(const CPoint2i& pt) const;
+  // 0 on the second map of Ulvo and Brask.
+  int GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptStart) const;
+  // Asked of the castle the person leaves; a point of (-1000, -1000) is unset. A dead person, or
+  // one already based at the destination without point and army, stays as he is.
+  void SendPersonToCastle(CPerson* pPerson, CCastle* pDestination, const CPoint2i& ptStart, bool bDropJob,
+                          bool bInstant);
+  // The person becomes a reserve general here (nothing when he already is one).
+  void TransferPerson(CPerson* pPerson);
+  void MoveArmyToCastle(CCastle* pDestination, CWorldArmy* pArmy, CCastle* pRulerCastle);
+  void JoinArrivedPersonsToArmies();
+
+  // ---- Army decisions (CastleArmyDecisions.cpp) ----
+  // Troops kept at home for land armies (mode 0); 0 for fleets, other modes and a castle whose
+  // nation disbands its armies (mission bit 0x400).
+  int GetTroopGoal(int nMode) const;
+  bool HasSpecialTroopsForComposition(int32_t nCode, double dShare, int nHeldBack) const;
+  // Only with a finished type-7 block.
+  bool CanRaiseFleet(int nUnused) const;
+  // Every pool the code asks for holds its least, and the six pools less the troops kept back
+  // hold truncate(1920 x the composition factor) x (1 - share).
+  bool CanRaiseArmy(int32_t nCode, double dShare, int nKeep) const;
+  // Ready for the nation's castle policy at the risk given (an aggression factor).
+  bool IsWellSupplied(double dRisk) const;
+  // The armies' supply turns (at most 6) weighted by their strength with commander, without
+  // morale: sum(strength x turns) / (sum of strengths + 1); 0 without armies.
+  double GetArmiesWeightedAverage() const;
+
+  // ---- Army composition (CastleArmyComposition.cpp) ----
+  // Divisions of a unit type in a full army of 24 by the culture's weights and the code's bits.
+  int GetDivisionCount(int nUnitType, int32_t nCode) const;
+  // The division counts per unit type (0..8) of an army of nDivisions for the code: types 1, 0,
+  // 2, 4, 6 and 3 by GetDivisionCount, the riflemen filled up to nDivisions x the composition
+  // factor; a summer army of the weak in Irda and Ozul is riflemen only.
+  void ComputeDivisionCounts(int32_t nCode, int nDivisions, bool bIncludeWeak, int anCounts[9]) const;
+
+  // The map point of a building slot: the castle's site of that number.
+  CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }
 
   // The point of building site 0..8 on the campaign map (the castle's position plus the site's
   // offset in path-map cells) and in the castle-development panel. A castle or site the

@@ -134,10 +134,7 @@ CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit) const {
 
 void CCastleList::GetCastlesOfNation(int32_t nNationID, CCastleList& dest) const {
   for (CCastle* p : m_lstCastles) {
-    if (!p || p->GetNationID() != nNationID) continue;
-    auto it = std::find_if(dest.m_lstCastles.begin(), dest.m_lstCastles.end(),
-                           [p](const CCastle* q) { return q && q->m_nID < p->m_nID; });
-    dest.m_lstCastles.insert(it, p);
+    if (p && p->GetNationID() == nNationID) dest.InsertByIDDescending(p);
   }
 }
 
@@ -153,8 +150,4 @@ int32_t CCastleList::GetTotalDefenceStrength() const {
   return static_cast<int32_t>(std::clamp<int64_t>(nTotal, INT32_MIN, INT32_MAX));
 }
 
-void CCastleList::SortDescending() {
-  m_lstCastles.sort([](const CCastle* a, const CCastle* b) {
-    return a->GetDefenceStrength() > b->GetDefenceStrength();
-  });
-}
+void CCastleList::SortDescending() { SortByKey(6); }

@@ -77,5 +77,101 @@ class CCastleList {
   // Rebuilds the list in descending order of defence strength (equal values keep their order).
   void SortDescending();
 
+  // ---- Orderings (CastleListOrder.cpp) ----
+  // Each insert puts the castle in front of the first element whose key is strictly greater
+  // (ascending) or smaller (descending), else at the end; each sort inserts the castles again in
+  // their order, so equal keys keep their order. The name sorts drop the special castles.
+  // Production keys: base production + production + facility bonus of the kind in Brask, Pemra
+  // and Ozul, the stored rate elsewhere.
+  void InsertByNameDescending(CCastle* pCastle);
+  void SortByNameDescending();
+  void InsertByNameAscending(CCastle* pCastle);
+  void SortByNameAscending();
+  void InsertByReligionAscending(CCastle* pCastle);
+  void SortByReligionAscending();
+  void InsertByFlagsAscending(CCastle* pCastle);
+  void SortByFlagsAscending();
+  void InsertByFlagsDescending(CCastle* pCastle);
+  void SortByFlagsDescending();
+  void InsertByGovernorNameDescending(CCastle* pCastle);
+  void SortByGovernorNameDescending();
+  void InsertByGovernorNameAscending(CCastle* pCastle);
+  void SortByGovernorNameAscending();
+  void InsertByGeneralCountAscending(CCastle* pCastle);
+  void SortByGeneralCountAscending();
+  void InsertByGeneralCountDescending(CCastle* pCastle);
+  void SortByGeneralCountDescending();
+  void InsertBySuppliesProductionAscending(CCastle* pCastle);
+  void SortBySuppliesProductionAscending();
+  void InsertBySuppliesProductionDescending(CCastle* pCastle);
+  void SortBySuppliesProductionDescending();
+  void InsertByHeavyInfantryProductionAscending(CCastle* pCastle);
+  void SortByHeavyInfantryProductionAscending();
+  void InsertByHeavyInfantryProductionDescending(CCastle* pCastle);
+  void SortByHeavyInfantryProductionDescending();
+  void InsertByLightInfantryProductionAscending(CCastle* pCastle);
+  void SortByLightInfantryProductionAscending();
+  void InsertByLightInfantryProductionDescending(CCastle* pCastle);
+  void SortByLightInfantryProductionDescending();
+  void InsertByArchersProductionAscending(CCastle* pCastle);
+  void SortByArchersProductionAscending();
+  void InsertByArchersProductionDescending(CCastle* pCastle);
+  void SortByArchersProductionDescending();
+  void InsertByCavalryProductionAscending(CCastle* pCastle);
+  void SortByCavalryProductionAscending();
+  void InsertByCavalryProductionDescending(CCastle* pCastle);
+  void SortByCavalryProductionDescending();
+  void InsertByRiflemenProductionAscending(CCastle* pCastle);
+  void SortByRiflemenProductionAscending();
+  void InsertByRiflemenProductionDescending(CCastle* pCastle);
+  void SortByRiflemenProductionDescending();
+  void InsertBySuppliesAscending(CCastle* pCastle);
+  void SortBySuppliesAscending();
+  void InsertBySuppliesDescending(CCastle* pCastle);
+  void SortBySuppliesDescending();
+  void InsertByHeavyInfantryAscending(CCastle* pCastle);
+  void SortByHeavyInfantryAscending();
+  void InsertByHeavyInfantryDescending(CCastle* pCastle);
+  void SortByHeavyInfantryDescending();
+  void InsertByLightInfantryAscending(CCastle* pCastle);
+  void SortByLightInfantryAscending();
+  void InsertByLightInfantryDescending(CCastle* pCastle);
+  void SortByLightInfantryDescending();
+  void InsertByArchersAscending(CCastle* pCastle);
+  void SortByArchersAscending();
+  void InsertByArchersDescending(CCastle* pCastle);
+  void SortByArchersDescending();
+  void InsertByCavalryAscending(CCastle* pCastle);
+  void SortByCavalryAscending();
+  void InsertByCavalryDescending(CCastle* pCastle);
+  void SortByCavalryDescending();
+  void InsertByRiflemenAscending(CCastle* pCastle);
+  void SortByRiflemenAscending();
+  void InsertByRiflemenDescending(CCastle* pCastle);
+  void SortByRiflemenDescending();
+  void InsertByBuiltFacilitiesAscending(CCastle* pCastle);
+  void SortByBuiltFacilitiesAscending();
+  void InsertByBuiltFacilitiesDescending(CCastle* pCastle);
+  void SortByBuiltFacilitiesDescending();
+  void InsertByTotalTroopsDescending(CCastle* pCastle);
+  void SortByTotalTroopsDescending();
+  void InsertByTotalTroopsAscending(CCastle* pCastle);
+  void SortByTotalTroopsAscending();
+  void InsertByPopulationDescending(CCastle* pCastle);
+  void SortByPopulationDescending();
+  void InsertByIDDescending(CCastle* pCastle);
+  void SortByIDDescending();
+  // Descending by a selected key: 0 public order, 4 influence, 5 supply value, 6 defence strength,
+  // 8 combined strength; with another selector castles are appended (the order stays).
+  void InsertByKey(CCastle* pCastle, int nSelector);
+  void SortByKey(int nSelector);
+  // The non-special castles of this list's first n entries, appended to the destination and
+  // sorted there by the selected key.
+  void GetFirstCastlesSorted(int nSelector, CCastleList& dest, int n) const;
+
   std::list<CCastle*> m_lstCastles;  // owned only where the holder says so
+
+ private:
+  // By the short name of the governor (a capital: the ruler); a castle without one is appended.
+  void InsertByGovernorName(CCastle* pCastle, bool bAscending);
 };

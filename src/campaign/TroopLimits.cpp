@@ -1,5 +1,9 @@
 #include "campaign/TroopLimits.h"
 
+#include <algorithm>
+
+#include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/GameFlags.h"
 
 int32_t GetMaxTroopsOfUnitType(int32_t nUnitType) {
@@ -20,3 +24,30 @@ int32_t GetMaxTroopsOfUnitType(int32_t nUnitType) {
       return 80;
   }
 }
+
+int GetUnitTypeFactorByKind(int /*nUnitType*/) { return 1; }
+
+void ShareTroopsAmongGenerals(const CPersonList& list, int& nPool, int nPercent, int /*nCulture*/) {
+  const int nCount = list.GetCount();
+  if (nCount <= 0 || nPool <= 0) return;
+  auto limitOf = [nPercent](const CPerson* p) {
+    const int nMax = GetMaxTroopsOfUnitType(p->m_nTroopType);
+    return std::max(1, nMax * nPercent / 100);
+  };
+  const int nShare = nPool / nCount;
+  for (int nPass = 0; nPass < 2; ++nPass)
+    for (CPerson* p : list.m_lstPersons) {
+      if (!p) continue;
+      const int nCost = std::max(1, GetUnitTypeFactorByKind(p->m_nTroopType));
+      const int nRoom = std::max(0, limitOf(p) - p->m_nTroopCount);
+      const int nWant = nPass == 0 ? nShare / nCost : nPool / nCost;
+      const int n = std::max(0, std::min(nWant, nRoom));
+      p->m_nTroopCount += n;
+      nPool -= n * nCost;
+    }
+}
+
+void ShareAllTroopsAmongGenerals(const CPersonList& list, int& nPool, int nCulture) {
+  ShareTroopsAmongGenerals(list, nPool, 100, nCulture);
+}
+

@@ -6,3 +6,14 @@
 // Brask and Pemra: 60 heavy infantry (type 1); every variant: 40 cavalry (2), 3 of the types 5
 // and 6, 1 of the types 7 and 8, and 80 of any other type.
 int32_t GetMaxTroopsOfUnitType(int32_t nUnitType);
+
+class CPersonList;
+
+// The cost of one soldier of a unit type when a pool is shared among generals: every type costs
+// one unit of its pool.
+int GetUnitTypeFactorByKind(int nUnitType);
+// Splits the pool over the generals of the list: each first gets pool / count (at most the room
+// below percent of his maximum, at least 1), then in list order what is left up to that limit.
+// The pool shrinks by what they take.
+void ShareTroopsAmongGenerals(const CPersonList& list, int& nPool, int nPercent, int nCulture);
+void ShareAllTroopsAmongGenerals(const CPersonList& list, int& nPool, int nCulture);

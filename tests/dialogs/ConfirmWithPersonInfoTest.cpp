@@ -48,6 +48,7 @@ struct Realm {
     for (int id = 1; id <= 10; ++id) {
       auto castle = std::make_unique<CCastle>(id);
       castle->m_resource.m_nLightInfantry = 100 * id;  // the garrison is its defence
+      castle->m_resource.m_nSupplies = 250;             // fully supplied: the whole garrison counts
       auto gov = std::make_unique<Governor>();
       gov->m_nID = 100 + id;
       gov->m_nNationID = 1;

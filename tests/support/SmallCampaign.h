@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "persons/Person.h"
 
 class SmallCampaign {
@@ -52,6 +53,21 @@ class SmallCampaign {
     }
     m_campaign.m_personList.AddTail(p);
     return p;
+  }
+  // A world army of the campaign based in the castle and in its army list, commanded by a new
+  // general of the castle who leads the troops given.
+  CWorldArmy* AddArmy(CCastle* pCastle, int32_t nGeneralID, int nTroops, int nTroopType = 0) {
+    auto* a = new CWorldArmy;
+    a->m_nID = 9000 + m_campaign.m_worldArmyList.GetCount();
+    a->m_pBaseCastle = pCastle;
+    CPerson* p = AddPerson(nGeneralID, pCastle);
+    p->m_nTroopCount = nTroops;
+    p->m_nTroopType = nTroopType;
+    a->m_listPersons.AddTail(p);
+    a->m_nCommanderID = nGeneralID;
+    m_campaign.m_worldArmyList.Add(a);
+    pCastle->m_listArmies.Add(a);
+    return a;
   }
   // Takes a person the campaign made (or a test made with new) into the fixture's keeping.
   void Adopt(CPerson* p) { m_adopted.push_back(p); }

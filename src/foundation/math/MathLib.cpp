@@ -55,6 +55,18 @@ int RoundToInt(double x) { return ClampedToInt(std::floor(x + 0.5)); }
 
 int RoundFloatToInt(float x) { return ClampedToInt(std::floor(x + 0.5f)); }
 
+double PowInt(double x, int n) {
+  if (n < 0) return 1.0 / PowInt(x, -n);
+  double r = 1.0;
+  auto u = static_cast<unsigned>(n);
+  while (u) {
+    if (u & 1u) r *= x;
+    x *= x;
+    u >>= 1;
+  }
+  return r;
+}
+
 bool IsWithinDistance(const CPoint2i& a, const CPoint2i& b, int d) {
   return IsWithinDistance(a.m_nX, a.m_nY, b.m_nX, b.m_nY, d);
 }

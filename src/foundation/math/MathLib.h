@@ -23,6 +23,8 @@ float GetCosTableValue(int nDegrees);
 int RoundToInt(double x);
 // floor of the sum x + 0.5 rounded to single precision.
 int RoundFloatToInt(float x);
+// x to the power n by repeated squaring; a negative n gives 1 / x to the power -n.
+double PowInt(double x, int n);
 
 // Squared distance strictly below d squared.
 bool IsWithinDistance(const CPoint2i& a, const CPoint2i& b, int d);

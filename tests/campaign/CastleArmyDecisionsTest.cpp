@@ -1,0 +1,125 @@
+// The computer's castle-level army decisions: troop goal, fleet and army tests, readiness.
+#include <gtest/gtest.h>
+
+#include "campaign/Castle.h"
+#include "nations/WorldArmy.h"
+#include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
+
+namespace {
+
+class CastleArmyDecisionsTest : public ::testing::Test {
+ protected:
+  CastleArmyDecisionsTest() {
+    m_nation = m_small.AddNation(1);
+    m_nation->m_nCapitalID = 1;
+    m_capital = m_small.AddCastle(1, m_nation);
+    m_castle = m_small.AddCastle(2, m_nation);
+    for (CCastle* c : {m_capital, m_castle}) c->m_pCampaignData = &m_small.m_campaign;
+    m_ruler = m_small.AddPerson(100, m_capital, PERSON_JOB_RULER);
+  }
+  CWorldArmy* AddArmy(CCastle* c, int nTroops, int nSupplies) {
+    CWorldArmy* a = m_small.AddArmy(c, 200 + m_small.m_campaign.m_worldArmyList.GetCount(), nTroops);
+    a->m_nSupplies = nSupplies;
+    return a;
+  }
+
+  ScopedGameFlags m_flags;
+  SmallCampaign m_small;
+  CNation* m_nation = nullptr;
+  CCastle* m_capital = nullptr;
+  CCastle* m_castle = nullptr;
+  CPerson* m_ruler = nullptr;
+};
+
+TEST_F(CastleArmyDecisionsTest, TroopGoal) {
+  m_castle->m_resource.m_nLightInfantryCapacity = 2000;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 768);  // no best general
+  CPerson* g = m_small.AddPerson(10, m_castle);
+  g->m_nBoldness = 60;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 1152);
+  g->m_nBoldness = 100;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 768);
+  g->m_nBoldness = 0;
+  m_castle->m_resource.m_nLightInfantryCapacity = 20000;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 5000 * 100 / 80 + 768);
+  m_castle->m_dwPolicyFlags = 0x10000;  // front line: a tenth
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 2000 * 100 / 80 + 768);
+  m_ruler->m_nIntelligence = 35;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 768);
+  m_ruler->m_nIntelligence = 50;
+  m_castle->m_dwFlags = 1;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 768);
+  EXPECT_EQ(m_castle->GetTroopGoal(1), 0);
+  EXPECT_EQ(m_castle->GetTroopGoal(2), 0);
+  m_castle->m_dwWorldArmyMissionAssignedByNation = 0x400;
+  EXPECT_EQ(m_castle->GetTroopGoal(0), 0);
+  // A capital whose nation has an army keeps its share whoever commands.
+  m_capital->m_resource.m_nLightInfantryCapacity = 8000;
+  auto* a = new CWorldArmy;
+  m_small.m_campaign.m_worldArmyList.Add(a);
+  m_nation->m_listWorldArmies.Add(a);
+  EXPECT_EQ(m_capital->GetTroopGoal(0), 2000);
+}
+
+TEST_F(CastleArmyDecisionsTest, FleetsAndArmies) {
+  m_castle->m_resource.m_nUnitType8 = 100;
+  CTerritory* t = m_small.m_campaign.CreateTerritory(-1);
+  t->m_dwKindFlags = 2;
+  t->m_nValueA = 7;
+  t->m_nValueH = 99;
+  m_castle->m_listBlocks.m_lstTerritories.push_back(t);
+  EXPECT_FALSE(m_castle->CanRaiseFleet(0));
+  t->m_nValueH = 100;
+  EXPECT_TRUE(m_castle->CanRaiseFleet(0));
+  // 20 ships of the standard code, a quarter of them may be missing: 15 are enough.
+  m_castle->m_resource.m_nUnitType8 = 14;
+  EXPECT_FALSE(m_castle->CanRaiseFleet(0));
+  m_castle->m_resource.m_nUnitType8 = 15;
+  EXPECT_TRUE(m_castle->CanRaiseFleet(0));
+  EXPECT_FALSE(m_castle->HasSpecialTroopsForComposition(CASTLE_ARMY_COMP_STANDARD, 0.25, 1));
+
+  CCastleResource& r = m_castle->m_resource;
+  r.m_nLightInfantry = 1632;
+  EXPECT_TRUE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD, 0.0, 0));
+  EXPECT_FALSE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD, 0.0, 1));
+  EXPECT_TRUE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD, 0.5, 816));
+  EXPECT_TRUE(m_castle->CanRaiseArmy(0x640F, 0.0, 1632));  // factor 0 asks for nothing
+  // Codes that ask for a pool need its least.
+  EXPECT_FALSE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD | 0x200000, 0.0, 0));
+  r.m_nCavalry = 5;
+  EXPECT_TRUE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD | 0x200000, 0.0, 0));
+  EXPECT_FALSE(m_castle->CanRaiseArmy(CASTLE_ARMY_COMP_STANDARD | 0x1000000, 0.0, 0));
+}
+
+TEST_F(CastleArmyDecisionsTest, ReadinessAtFullRisk) {
+  CCastleResource& r = m_castle->m_resource;
+  r.m_nHeavyInfantryCapacity = r.m_nLightInfantryCapacity = r.m_nCavalryCapacity = r.m_nArchersCapacity = 100;
+  r.m_nSuppliesCapacity = 1000;
+  r.m_nHeavyInfantry = 37;  // > 0.36
+  r.m_nLightInfantry = 64;  // > 0.63
+  r.m_nCavalry = 46;        // > 0.45
+  r.m_nArchers = 24;        // > 0.23
+  r.m_nSupplies = 636;      // > 0.635
+  // R = 171 / 400 is short of 0.55, and there is no army: W = 0.
+  EXPECT_FALSE(m_castle->IsWellSupplied(1.0));
+  r.m_nLightInfantry = 100;
+  r.m_nHeavyInfantry = 100;
+  EXPECT_FALSE(m_castle->IsWellSupplied(1.0));  // W still 0
+  AddArmy(m_castle, 10, 60);                    // six turns of supplies
+  EXPECT_GT(m_castle->GetArmiesWeightedAverage(), 0.365);
+  EXPECT_LE(m_castle->GetArmiesWeightedAverage(), 6.0);
+  EXPECT_TRUE(m_castle->IsWellSupplied(1.0));
+  r.m_nArchers = 23;
+  EXPECT_FALSE(m_castle->IsWellSupplied(1.0));
+  // A front-line castle only needs R and W above 0.165.
+  m_castle->m_dwPolicyFlags = 0x10000;
+  EXPECT_TRUE(m_castle->IsWellSupplied(1.0));
+  r.m_nLightInfantry = r.m_nHeavyInfantry = r.m_nCavalry = 0;
+  r.m_nArchers = 55;  // R = (55 + the army's 9 foot) / 400 = 0.16
+  EXPECT_FALSE(m_castle->IsWellSupplied(1.0));
+  r.m_nArchers = 80;
+  EXPECT_TRUE(m_castle->IsWellSupplied(1.0));
+}
+
+}  // namespace
