@@ -284,19 +284,22 @@ CPerson* CPerson::CreateChild(int nAge) {
   if (!pSpouse) return nullptr;
   CPerson* pFather = m_bMale ? this : pSpouse;
   CPerson* pMother = m_bMale ? pSpouse : this;
-  CPerson* pChild = new CPerson;
-  pChild->m_nID = m_pCampaignData->m_personList.GetHighestPersonID(-1) + 1;
+  // The campaign hands out the id; a child whose name cannot be drawn leaves the campaign's
+  // lists again at once, and the id counter goes back, so no half-made person stays.
+  CCampaignData& campaign = *m_pCampaignData;
+  const int32_t nNextID = campaign.m_nNextPersonID;
+  CPerson* pChild = campaign.CreatePerson();
   const int nSex = Draw(0, 1);
-  // A child is made before it joins the campaign: one whose name cannot be drawn never does.
   if (!pChild->CreateRandomCharacter(pChild->m_nID, FILE_AddVariantFolder("data\\cmn"),
                                      GetBaseCastle(), m_pCampaignData, -1, true, nullptr, nSex,
                                      nAge, pFather)) {
     pChild->SetBaseCastle(-1, false, false, true);
-    m_pCampaignData->m_listChangedPersons.RemovePerson(pChild);
+    campaign.m_listChangedPersons.RemovePerson(pChild);
+    campaign.m_personList.RemovePerson(pChild);
+    campaign.m_nNextPersonID = nNextID;
     delete pChild;
     return nullptr;
   }
-  m_pCampaignData->m_personList.AddTail(pChild);
   LogMessage(LOG_ERROR, "Creating child.  Id:%d\n", pChild->m_nID);
   pChild->SetNationID(m_nNationID);
   pChild->SetBaseCastle(m_nBaseCastleID, false, false, true);

@@ -1,4 +1,3 @@
-#include "campaign/CampaignDataList.h"
 #include "sampledata/MenuFiles.h"
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "sampledata/DialogFiles.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -117,13 +117,8 @@ bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
     const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
     const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
     if (descriptorRel.empty() || campaignRel.empty()) continue;  // no slots in this table
-    {
-      // A campaign list without campaign (the sample campaign fills the slots later).
-      CFileStream fs;
-      if (!OpenInDir(fs, dir, campaignRel.c_str(), error)) return false;
-      CCampaignDataList empty;
-      if (!empty.Write(fs) || fs.HasError()) return MenuFail(campaignRel, error);
-    }
+    // Each slot holds the sample campaign.
+    if (!WriteSampleCampaignList(dir, campaignRel, error)) return false;
     CSavedGameSlotInfo info;
     info.m_strSlotName.AssignText(SampleSlotName(nSlot));
     info.m_strSaveDate.AssignText(nSlot == kSampleNewestSlot ? "03/28/07" : "03/27/07");
