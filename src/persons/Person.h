@@ -23,6 +23,7 @@ class CCampaignData;
 class CCastle;
 class CFileStream;
 class CNation;
+class CSpecialItemList;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
 constexpr uint32_t PERSON_JOB_GENERAL = 1;
@@ -548,6 +549,11 @@ class CPerson {
   int GetNationRecordGain() const;
   // Turn step: a spouse of the same nation may teach intelligence, combat skill and leadership.
   void LearnFromSpouse();
+  // The items of the campaign he owns, in the campaign's order, appended to the list (those of
+  // one class only with the second).
+  void GetSpecialItems(CSpecialItemList& list) const;
+  void GetSpecialItemsOfClass(CSpecialItemList& list, int32_t nClass) const;
+  int CountSpecialItems() const;
 
   // ---- Look-ups and moves (PersonLinks.cpp) ----
   // Moves the person to the castle (with bLoading only the id and the link): out of the old

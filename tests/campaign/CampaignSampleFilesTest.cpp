@@ -72,6 +72,30 @@ TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign
   }
 }
 
+// Each slot's descriptor names the campaign its campaign file holds.
+TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
+  std::unique_ptr<CCampaignData> c = ReadMasterCampaign();
+  ASSERT_NE(c, nullptr);
+  const CNation* pPlayer = Nation(*c, c->m_nPlayerNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  const CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  for (int nSlot : sampledata::kSampleSavedSlots) {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(PathOf(SAVEDSLOT_GetDescriptorPath(nSlot)).c_str(), "rb"));
+    CSavedGameSlotInfo info;
+    ASSERT_TRUE(info.Read(fs));
+    EXPECT_EQ(info.m_nNationID, pPlayer->m_nID);
+    EXPECT_EQ(info.m_nRulerID, pRuler->m_nID);
+    const std::u16string nation(info.m_wstrNationName.GetString());
+    EXPECT_EQ(std::string(nation.begin(), nation.end()), pPlayer->m_strName.GetString());
+    const std::u16string ruler(info.m_wstrRulerName.GetString());
+    EXPECT_EQ(std::string(ruler.begin(), ruler.end()), pRuler->m_szFullName);
+    const std::u16string date(info.m_wstrCampaignDate.GetString());
+    EXPECT_EQ(std::string(date.begin(), date.end()), "AD " + std::to_string(c->m_date.m_nYear));
+  }
+}
+
 // The generator writes consistent data: reading repairs nothing, and writing again gives the
 // bytes of the file.
 TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) {

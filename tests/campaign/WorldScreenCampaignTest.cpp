@@ -24,24 +24,34 @@
 
 namespace {
 
+// Deletes the screen and, as the shell does for a mode it ran, its hand-over record.
+struct DeleteAsTheShell {
+  void operator()(CDDModeWrld* p) const {
+    delete p->m_pInterModeData;
+    p->m_pInterModeData = nullptr;
+    delete p;
+  }
+};
+using WorldScreen = std::unique_ptr<CDDModeWrld, DeleteAsTheShell>;
+
 // The campaign screen's campaign part, in a working folder holding the sample set's Brask folder.
 class WorldScreenCampaignTest : public WorkDirTest {
  protected:
   void SetUp() override { CopySampleSet(m_dir.Path(), {"Brask"}); }
   // A screen entered for the save slot's campaign file, as the load dialogs build the entry.
-  static std::unique_ptr<CDDModeWrld> Enter(int32_t nFileId, int32_t nCampaignID = -1) {
+  static WorldScreen Enter(int32_t nFileId, int32_t nCampaignID = -1) {
     auto* pInfo = new CWorldInfo;
     pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
     pInfo->m_nCampaignID = nCampaignID;
     pInfo->m_pSavedGame = new CSavedCampaignRef{-1, nFileId};
-    return std::make_unique<CDDModeWrld>(pInfo);
+    return WorldScreen(new CDDModeWrld(pInfo));
   }
   static int32_t SlotFile() { return SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]; }
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
 };
 
 TEST_F(WorldScreenCampaignTest, EntryOfASavedGameLoadsTheSlotsCampaign) {
-  std::unique_ptr<CDDModeWrld> w = Enter(SlotFile());
+  WorldScreen w = Enter(SlotFile());
   EXPECT_EQ(w->m_worldinfo.m_eEntryKind, WORLD_ENTRY_SAVED_GAME);
   EXPECT_EQ(w->m_nModeId, MODE_WRLD);
   EXPECT_EQ(w->m_bTurnEnded, true);
@@ -59,7 +69,7 @@ TEST_F(WorldScreenCampaignTest, EntryOfASavedGameLoadsTheSlotsCampaign) {
 }
 
 TEST_F(WorldScreenCampaignTest, SavedCampaignReadsBackAndAFailedSaveKeepsTheOldFile) {
-  std::unique_ptr<CDDModeWrld> w = Enter(SlotFile());
+  WorldScreen w = Enter(SlotFile());
   ASSERT_TRUE(w->InitCampaignData());
   w->m_pCampaignData->m_nStoredValue = 4711;
   ASSERT_TRUE(w->SaveCampaignToPath("saved.ste"));
@@ -81,8 +91,8 @@ TEST_F(WorldScreenCampaignTest, SavedCampaignReadsBackAndAFailedSaveKeepsTheOldF
   std::filesystem::create_directory("saved.ste.tmp");  // the temporary name is taken
   EXPECT_FALSE(w->SaveCampaignToPath("saved.ste"));
   EXPECT_EQ(m_dir.ReadAll("saved.ste"), saved);
-  CDDModeWrld empty(nullptr);
-  EXPECT_FALSE(empty.SaveCampaignToPath("none.ste"));
+  WorldScreen empty(new CDDModeWrld(nullptr));
+  EXPECT_FALSE(empty->SaveCampaignToPath("none.ste"));
   EXPECT_FALSE(std::filesystem::exists("none.ste"));
 }
 
@@ -99,7 +109,7 @@ TEST_F(WorldScreenCampaignTest, ACampaignIsPickedByItsIdAndAMissingFileLeavesNon
     ASSERT_TRUE(fs.Open("three.ste", "wb"));
     ASSERT_TRUE(list.Write(fs));
   }
-  std::unique_ptr<CDDModeWrld> w = Enter(SlotFile(), 9);
+  WorldScreen w = Enter(SlotFile(), 9);
   ASSERT_TRUE(w->LoadCampaignFromPath("three.ste"));
   ASSERT_NE(w->m_pCampaignData, nullptr);
   EXPECT_EQ(w->m_pCampaignData->m_nCampaignID, 9);
@@ -127,7 +137,7 @@ TEST_F(WorldScreenCampaignTest, ACampaignIsPickedByItsIdAndAMissingFileLeavesNon
 TEST_F(WorldScreenCampaignTest, ADamagedCampaignFileLeavesTheScreenWithoutCampaign) {
   const std::string good = m_dir.ReadAll(plat::ResolvePath(FILE_GetFileName(SlotFile())));
   ASSERT_FALSE(good.empty());
-  std::unique_ptr<CDDModeWrld> w = Enter(SlotFile());
+  WorldScreen w = Enter(SlotFile());
   for (const DamagedCopy& copy : MakeDamagedCopies(good, 12)) {
     if (copy.kind != DamagedCopy::Truncated) continue;
     m_dir.WriteAll("cut.ste", copy.bytes);
@@ -147,7 +157,7 @@ TEST_F(WorldScreenCampaignTest, ADamagedCampaignFileLeavesTheScreenWithoutCampai
 }
 
 TEST_F(WorldScreenCampaignTest, AnArmyGoneIsNeitherSelectedNorMoving) {
-  std::unique_ptr<CDDModeWrld> w = Enter(SlotFile());
+  WorldScreen w = Enter(SlotFile());
   ASSERT_TRUE(w->InitCampaignData());
   CWorldArmy* pArmy = w->m_pCampaignData->m_worldArmyList.m_lstArmies.front();
   CWorldArmy* pOther = w->m_pCampaignData->m_worldArmyList.m_lstArmies.back();
@@ -171,7 +181,7 @@ TEST_F(WorldScreenCampaignTest, AnArmyGoneIsNeitherSelectedNorMoving) {
 TEST_F(WorldScreenCampaignTest, CyclesAdvanceTheCalendarAndRepeatFromTheSameSeeds) {
   std::string saved[2];
   for (std::string& bytes : saved) {
-    std::unique_ptr<CDDModeWrld> w = Enter(SlotFile());
+    WorldScreen w = Enter(SlotFile());
     ASSERT_TRUE(w->InitCampaignData());
     for (int s = 0; s < RANDOM_STREAM_COUNT; ++s) SeedRandomStream(s, 1542);
     const size_t nPersons = w->m_pCampaignData->m_personList.m_lstPersons.size();

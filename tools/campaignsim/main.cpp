@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
   if (!world.m_pCampaignData) {
     std::fprintf(stderr, "dravolen-campaign: no campaign could be loaded from %s\n",
                  strLoad.empty() ? "the start master list" : strLoad.c_str());
+    delete world.m_pInterModeData;
+    world.m_pInterModeData = nullptr;
     CloseLogFile();
     return 1;
   }
@@ -126,6 +128,9 @@ int main(int argc, char** argv) {
     nResult = 1;
   }
   world.Release();
+  // The hand-over record is the shell's to delete.
+  delete world.m_pInterModeData;
+  world.m_pInterModeData = nullptr;
   CloseLogFile();
   return nResult;
 }

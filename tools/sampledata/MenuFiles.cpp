@@ -129,12 +129,13 @@ bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
     info.m_strNationFlagImage.AssignText(szFlag);
     info.m_strRulerPortraitImage.AssignText(
         MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
-    info.m_wstrCampaignDate.Assign(nSlot == 0 ? u"AD 1561" : u"AD 1582");
-    info.m_wstrNationName.Assign(nSlot == 3 ? u"Osterland" : u"Norhall");
-    info.m_wstrRulerName.Assign(u"Arvid the Elder");
+    // The descriptor names the campaign the slot holds: its player's nation, ruler and date.
+    info.m_wstrCampaignDate.Assign(u"AD 1542");
+    info.m_wstrNationName.Assign(u"Brennmark");
+    info.m_wstrRulerName.Assign(u"Aldric Brenn");
     info.m_nNationColor = nSlot;
-    info.m_nNationID = nSlot + 1;
-    info.m_nRulerID = 7;
+    info.m_nNationID = kSamplePlayerNationID;
+    info.m_nRulerID = kSamplePlayerRulerID;
     info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
     {
       CFileStream fs;
