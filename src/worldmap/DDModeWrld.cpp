@@ -7,13 +7,16 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 
 CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
@@ -58,9 +61,60 @@ CCampaignData* CDDModeWrld::DetachCampaign() {
   return p;
 }
 
+namespace {
+// Bases of an army's sprite ids (plus the army's id).
+constexpr int32_t SPRITE_ARMY_MARKER = 80274;
+constexpr int32_t SPRITE_ARMY_BASE = 192;
+constexpr int32_t SPRITE_ARMY_LAND_ICON = 30233;
+constexpr int32_t SPRITE_ARMY_FLEET_ICON = 50235;
+constexpr int32_t SPRITE_ARMY_BANNER = 20194;
+constexpr int32_t SPRITE_ARMY_MULTIPLE = 60270;
+constexpr int32_t SPRITE_ARMY_COMPUTER = 70271;
+constexpr int32_t SPRITE_ARMY_INDICATOR = 1774499;
+constexpr int32_t SPRITE_ARMY_SUPPLY = 1784584;
+// The sprites after the icon, in the order they are deleted: the morale-up layers, the delay,
+// burn-supply, false-news, resupply and recruit icons, the selection animations and the
+// warrior-monk attack layers.
+constexpr int32_t kArmyEffectSprites[] = {1604443, 1614444, 1644485, 1654486, 1664487,
+                                          1674488, 1684489, 1694490, 1704491, 1714492,
+                                          1724493, 1734494, 1744495, 1754496, 1764497,
+                                          1624445, 1634446};
+}  // namespace
+
 void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy) {
   if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
   if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+  DeleteArmySprites(pArmy);
+}
+
+CDDSprite* CDDModeWrld::GetArmyIconSprite(const CWorldArmy* pArmy) const {
+  if (!pArmy || !m_pScene || m_pScene->m_nType != SCENE_TYPE_SCROLL) return nullptr;
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND)
+    return m_pScene->GetSprite(pArmy->m_nID + SPRITE_ARMY_LAND_ICON);
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET)
+    return m_pScene->GetSprite(pArmy->m_nID + SPRITE_ARMY_FLEET_ICON);
+  return nullptr;
+}
+
+void CDDModeWrld::DeleteArmySprites(const CWorldArmy* pArmy) {
+  if (!pArmy || !m_pScene || m_pScene->m_nType != SCENE_TYPE_SCROLL) return;
+  const int32_t nID = pArmy->m_nID;
+  auto erase = [this](int32_t nSpriteID) {
+    if (m_pScene->GetSprite(nSpriteID)) m_pScene->DeleteSprite(nSpriteID, true);
+  };
+  erase(nID + SPRITE_ARMY_MARKER);
+  if (pArmy->m_nType != WORLD_ARMY_TYPE_FLEET) erase(nID + SPRITE_ARMY_BASE);
+  if (CDDSprite* pIcon = GetArmyIconSprite(pArmy)) erase(pIcon->m_nID);
+  for (int32_t nBase : kArmyEffectSprites) erase(nID + nBase);
+  erase(nID + SPRITE_ARMY_SUPPLY);
+  erase(nID + SPRITE_ARMY_MULTIPLE);
+  erase(nID + SPRITE_ARMY_COMPUTER);
+  erase(nID + SPRITE_ARMY_INDICATOR);
+  erase(nID + SPRITE_ARMY_BANNER);
+}
+
+CPoint2i CDDModeWrld::GetMiniMapSize() {
+  return GAME_GetVariant() == EGameVariant::Ozul ? CPoint2i(521, 150) : CPoint2i(218, 156);
 }
 
 bool CDDModeWrld::InitCampaignData() {

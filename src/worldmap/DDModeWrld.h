@@ -14,6 +14,7 @@
 
 class CCampaignData;
 class CCastle;
+class CDDSprite;
 class CWorldArmy;
 
 class CDDModeWrld : public CDDMode, public CCampaignInterface {
@@ -34,7 +35,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   void OnPersonDied(CPerson*, int32_t) override {}
   void OnPersonCameOfAge(CPerson*) override {}
   void OnBabyBorn(CPerson*) override {}
-  // The army is no longer selected nor moving.
+  // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson*) override {}
 
@@ -64,6 +65,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   // step), then the player's turn starts. The drawing, the army moves and the dialogs of the
   // turn are left out; the steps of the nations' and castles' own turns join as they are built.
   void RunCampaignCycle();
+  // ---- The armies' map sprites (the army's id plus a fixed base each) ----
+  // Deletes every sprite of the army (with its children) that the scrolling map scene holds.
+  void DeleteArmySprites(const CWorldArmy* pArmy);
+  // The army's icon: land armies and fleets have their own; null for another kind, a null army
+  // or a scene that is not the scrolling map.
+  CDDSprite* GetArmyIconSprite(const CWorldArmy* pArmy) const;
+  // The mini-map's size: 218 x 156, 521 x 150 in the Ozul variant.
+  static CPoint2i GetMiniMapSize();
+
   // The campaign's active nation, -1 without a campaign.
   int32_t GetActiveNationID() const;
 

@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
@@ -19,6 +20,7 @@
 #include "shell/ModeIds.h"
 #include "support/DamagedCopies.h"
 #include "support/SampleSet.h"
+#include "support/SceneFixtures.h"
 #include "support/ScopedGlobals.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -196,6 +198,45 @@ TEST_F(WorldScreenCampaignTest, CyclesAdvanceTheCalendarAndRepeatFromTheSameSeed
     bytes = m_dir.ReadAll("cycled.ste");
   }
   EXPECT_EQ(saved[0], saved[1]);
+}
+
+// An army's sprites go with it on the scrolling map: only those that exist, children included;
+// a fleet has no base sprite and its own icon.
+TEST_F(WorldScreenCampaignTest, AnArmysSpritesGoWithIt) {
+  WorldScreen w = Enter(SlotFile());
+  auto* pScene = new CDDScrollScene;
+  w->m_pScene = pScene;
+  CDDImageSet* pSet = fixtures::MakeSet(1, 1, 1, 4, 4);
+  pScene->m_listImageSets.m_lstSets.push_back(pSet);
+  CWorldArmy land, fleet;
+  land.m_nID = 5;
+  fleet.m_nID = 6;
+  fleet.m_nType = WORLD_ARMY_TYPE_FLEET;
+  for (int32_t nBase : {80274, 192, 30233, 20194, 1604443, 1624445, 1784584, 1774499})
+    pScene->NewFieldSprite2(pSet, land.m_nID + nBase, 0, 0, -1);
+  pScene->NewFieldChildSprite2(pScene->GetSprite(land.m_nID + 30233), pSet, 999, 0, 0, -1);
+  for (int32_t nBase : {80274, 50235, 20194})
+    pScene->NewFieldSprite2(pSet, fleet.m_nID + nBase, 0, 0, -1);
+  EXPECT_EQ(w->GetArmyIconSprite(&land), pScene->GetSprite(5 + 30233));
+  EXPECT_EQ(w->GetArmyIconSprite(&fleet), pScene->GetSprite(6 + 50235));
+  EXPECT_EQ(w->GetArmyIconSprite(nullptr), nullptr);
+
+  w->OnWorldArmyRemoved(&land);
+  for (int32_t nBase : {80274, 192, 30233, 20194, 1604443, 1624445, 1784584, 1774499})
+    EXPECT_EQ(pScene->GetSprite(land.m_nID + nBase), nullptr) << nBase;
+  EXPECT_EQ(pScene->GetSprite(999), nullptr);  // the icon's child
+  EXPECT_NE(pScene->GetSprite(fleet.m_nID + 80274), nullptr);
+  w->DeleteArmySprites(&fleet);
+  EXPECT_EQ(pScene->m_mapSprites.GetCount(), 0);
+}
+
+TEST(WorldScreenMiniMapTest, SizeByVariant) {
+  {
+    ScopedGameFlags flags(GAMEFLAG_BRASK);
+    EXPECT_EQ(CDDModeWrld::GetMiniMapSize(), CPoint2i(218, 156));
+  }
+  ScopedGameFlags flags(GAMEFLAG_OZUL);
+  EXPECT_EQ(CDDModeWrld::GetMiniMapSize(), CPoint2i(521, 150));
 }
 
 }  // namespace
