@@ -86,6 +86,16 @@ class CCastle : public CTerritory {
   // join the figure with the castle economy.
   int32_t GetDefenceStrength() const;
 
+  // ---- The castle's persons (CastlePersons.cpp) ----
+  // Whether the reserve generals hold the id (with bAvailable: a living adult not on his way).
+  bool IsReserveGeneral(int32_t nPersonID, bool bAvailable) const;
+  // The person lives here: a general without army joins the front of the reserve; he joins the
+  // campaign's and the castle's person lists (once), serves the owner and is based here.
+  void AddPerson(CPerson* pPerson);
+  // The person leaves the castle's lists. When this is his base castle he first leaves his posts
+  // (his places in armies with bArmies); without bRemove he keeps his job (a ruler rules again).
+  int RemovePerson(CPerson* pPerson, bool bRemove, bool bArmies);
+
   // The point of building site 0..8 on the campaign map (the castle's position plus the site's
   // offset in path-map cells) and in the castle-development panel. A castle or site the
   // variant's table lacks gives a fixed point: (100, 100), or (0, 0) for a castle outside the

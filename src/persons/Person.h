@@ -556,9 +556,10 @@ class CPerson {
   int CountSpecialItems() const;
 
   // ---- Look-ups and moves (PersonLinks.cpp) ----
-  // Moves the person to the castle (with bLoading only the id and the link): out of the old
-  // castle's lists and into the new one's.
-  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);
+  // Moves the person to the castle (with bLoading only the id and the link): the old castle
+  // lets him go (CCastle::RemovePerson: his posts there, and with bArmies his armies; with
+  // bDropJob he stays without job) and the new one takes him in (CCastle::AddPerson).
+  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bDropJob, bool bArmies);
 
   // ---- Satisfaction, popularity and loyalty (PersonMood.cpp) ----
   // Moves satisfaction within 1..100 (the amount kept within -100..100), shares the change out

@@ -154,7 +154,20 @@ bool CPerson::CreateRandomCharacter(int32_t nID, const char* pszDataFolder, CCas
   }
   m_nTroopType = nAge >= 15 ? 0 : -1;
   MarkChanged();
-  if (!GenerateName(pCastle, pszDataFolder, pFather, pCastle ? -1 : nCulture)) return false;
+  if (!GenerateName(pCastle, pszDataFolder, pFather, pCastle ? -1 : nCulture)) {
+    // A person whose name cannot be drawn joins nothing: the castle and the campaign forget him.
+    if (pCastle) {
+      pCastle->m_personList.RemovePerson(this);
+      pCastle->m_listReserveGenerals.RemovePerson(this);
+    }
+    if (pCampaign) {
+      pCampaign->m_personList.RemovePerson(this);
+      pCampaign->m_listChangedPersons.RemovePerson(this);
+    }
+    m_nBaseCastleID = -1;
+    m_pBaseCastle = nullptr;
+    return false;
+  }
 
   const CPerson* pRuler = nullptr;
   const CPerson* pGovernor = nullptr;

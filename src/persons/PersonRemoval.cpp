@@ -92,9 +92,10 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     if (CCampaignInterface* pInterface = pCampaign->GetCampaignInterface())
       pInterface->OnPersonDied(this, nCause);
 
-  CCastle* pCastle = GetBaseCastle();
-  RemoveFromAllPosts(true);
-  if (pCastle) pCastle->m_personList.RemovePerson(this);
+  if (CCastle* pCastle = GetBaseCastle())
+    pCastle->RemovePerson(this, true, true);
+  else
+    RemoveFromAllPosts(true);
 
   if (bWasRuler) {
     CAMPAIGN_SetRuler(*pNation, nullptr);
