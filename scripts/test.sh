@@ -63,7 +63,7 @@ bash "$DRAVOLEN_ROOT/tests/e2e/startup.sh" "$DRAVOLEN_ROOT/build" dravolen-ddraw
 phase "sanitizer build of the tests"
 cmake -S "$DRAVOLEN_ROOT" -B "$DRAVOLEN_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug \
       -DDRAVOLEN_SANITIZE=ON -DDRAVOLEN_BENCH=OFF >/dev/null
-cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests dravolen-battle
+cmake --build "$DRAVOLEN_ROOT/build-asan" -j "$(dravolen_jobs)" --target dravolen_tests dravolen-battle dravolen-campaign
 rm -rf "$DRAVOLEN_ROOT/build-asan/test-results"
 (cd "$DRAVOLEN_ROOT/build-asan" && \
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -73,6 +73,11 @@ phase "battle determinism: the sample battles and every plan in the optimised an
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/battle_determinism.sh" "$DRAVOLEN_ROOT/build" \
   "$DRAVOLEN_ROOT/build-asan" 2000 100
+
+phase "campaign determinism: the sample campaign in the optimised and the sanitizer build"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  bash "$DRAVOLEN_ROOT/scripts/campaign_determinism.sh" "$DRAVOLEN_ROOT/build" \
+  "$DRAVOLEN_ROOT/build-asan" 24
 
 E2E=0
 phase "end-to-end tests"

@@ -69,6 +69,7 @@ constexpr uint32_t GAMEFLAG_DIFFICULTY_HARD = 0x4;
 // Removal causes the campaign itself passes on.
 constexpr int32_t PERSON_REMOVED = 0;
 constexpr int32_t PERSON_DIED_OF_OLD_AGE = 7;
+constexpr int32_t PERSON_KILLED_IN_BATTLE = 9;  // his items stay in his castle
 
 class CCampaignData {
  public:

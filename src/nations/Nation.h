@@ -28,6 +28,7 @@ class CFileStream;
 class CJob;
 class CNationList;
 class CPerson;
+class CSpecialItemList;
 
 constexpr int32_t NATION_RECORD_VERSION = 37;
 constexpr int32_t NATION_OLDEST_RECORD_VERSION = 16;
@@ -127,6 +128,12 @@ class CNation {
   bool CapitalCanPay(uint32_t dwKind) const;
   // The nation's army whose persons include the person, or null.
   CWorldArmy* FindWorldArmyOfPerson(const CPerson* pPerson) const;
+  // The campaign's special items of the nation, appended in the campaign's order: those owned
+  // by its persons or lying unowned in its castles; only the latter; and of those only the ones
+  // no nation holds and no event has claimed.
+  void GetSpecialItems(CSpecialItemList& list) const;
+  void GetStoredSpecialItems(CSpecialItemList& list) const;
+  void GetAvailableStoredItems(CSpecialItemList& list) const;
 
   // ---- Relations (NationRelations.cpp) ----
   // 100 towards itself, else the stored entry, else 50.

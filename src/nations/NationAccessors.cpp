@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 
 namespace {
 const char* const kColorNames[18] = {"Red",        "Orange", "Yellow",    "GreenCyan", "Blue",
@@ -107,6 +110,33 @@ CWorldArmy* CNation::FindWorldArmyOfPerson(const CPerson* pPerson) const {
   for (CWorldArmy* pArmy : m_listWorldArmies.m_lstArmies)
     if (pArmy && pArmy->m_listPersons.Contains(pPerson)) return pArmy;
   return nullptr;
+}
+
+namespace {
+// The item lies unowned in one of the nation's castles.
+bool IsStoredIn(const CSpecialItem& item, const CCastleList& castles) {
+  return item.m_nOwnerID == -1 && item.m_nCastleID != -1 && castles.FindByID(item.m_nCastleID);
+}
+}  // namespace
+
+void CNation::GetSpecialItems(CSpecialItemList& list) const {
+  if (!m_pCampaignData) return;
+  for (CSpecialItem* pItem : m_pCampaignData->m_specialItemList.m_lstItems)
+    if (pItem && (pItem->IsOwnedByNation(m_nID) || IsStoredIn(*pItem, m_castleList)))
+      list.m_lstItems.push_back(pItem);
+}
+
+void CNation::GetStoredSpecialItems(CSpecialItemList& list) const {
+  if (!m_pCampaignData) return;
+  for (CSpecialItem* pItem : m_pCampaignData->m_specialItemList.m_lstItems)
+    if (pItem && IsStoredIn(*pItem, m_castleList)) list.m_lstItems.push_back(pItem);
+}
+
+void CNation::GetAvailableStoredItems(CSpecialItemList& list) const {
+  if (!m_pCampaignData) return;
+  for (CSpecialItem* pItem : m_pCampaignData->m_specialItemList.m_lstItems)
+    if (pItem && pItem->m_nNationID == -1 && !pItem->m_bClaimed && IsStoredIn(*pItem, m_castleList))
+      list.m_lstItems.push_back(pItem);
 }
 
 int CNation::GetPopulation() const {

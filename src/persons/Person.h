@@ -23,6 +23,7 @@ class CCampaignData;
 class CCastle;
 class CFileStream;
 class CNation;
+class CSpecialItemList;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
 constexpr uint32_t PERSON_JOB_GENERAL = 1;
@@ -548,11 +549,17 @@ class CPerson {
   int GetNationRecordGain() const;
   // Turn step: a spouse of the same nation may teach intelligence, combat skill and leadership.
   void LearnFromSpouse();
+  // The items of the campaign he owns, in the campaign's order, appended to the list (those of
+  // one class only with the second).
+  void GetSpecialItems(CSpecialItemList& list) const;
+  void GetSpecialItemsOfClass(CSpecialItemList& list, int32_t nClass) const;
+  int CountSpecialItems() const;
 
   // ---- Look-ups and moves (PersonLinks.cpp) ----
-  // Moves the person to the castle (with bLoading only the id and the link): out of the old
-  // castle's lists and into the new one's.
-  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bArg1, bool bArg2);
+  // Moves the person to the castle (with bLoading only the id and the link): the old castle
+  // lets him go (CCastle::RemovePerson: his posts there, and with bArmies his armies; with
+  // bDropJob he stays without job) and the new one takes him in (CCastle::AddPerson).
+  void SetBaseCastle(int32_t nCastleID, bool bLoading, bool bDropJob, bool bArmies);
 
   // ---- Satisfaction, popularity and loyalty (PersonMood.cpp) ----
   // Moves satisfaction within 1..100 (the amount kept within -100..100), shares the change out

@@ -154,7 +154,20 @@ bool CPerson::CreateRandomCharacter(int32_t nID, const char* pszDataFolder, CCas
   }
   m_nTroopType = nAge >= 15 ? 0 : -1;
   MarkChanged();
-  if (!GenerateName(pCastle, pszDataFolder, pFather, pCastle ? -1 : nCulture)) return false;
+  if (!GenerateName(pCastle, pszDataFolder, pFather, pCastle ? -1 : nCulture)) {
+    // A person whose name cannot be drawn joins nothing: the castle and the campaign forget him.
+    if (pCastle) {
+      pCastle->m_personList.RemovePerson(this);
+      pCastle->m_listReserveGenerals.RemovePerson(this);
+    }
+    if (pCampaign) {
+      pCampaign->m_personList.RemovePerson(this);
+      pCampaign->m_listChangedPersons.RemovePerson(this);
+    }
+    m_nBaseCastleID = -1;
+    m_pBaseCastle = nullptr;
+    return false;
+  }
 
   const CPerson* pRuler = nullptr;
   const CPerson* pGovernor = nullptr;
@@ -284,19 +297,22 @@ CPerson* CPerson::CreateChild(int nAge) {
   if (!pSpouse) return nullptr;
   CPerson* pFather = m_bMale ? this : pSpouse;
   CPerson* pMother = m_bMale ? pSpouse : this;
-  CPerson* pChild = new CPerson;
-  pChild->m_nID = m_pCampaignData->m_personList.GetHighestPersonID(-1) + 1;
+  // The campaign hands out the id; a child whose name cannot be drawn leaves the campaign's
+  // lists again at once, and the id counter goes back, so no half-made person stays.
+  CCampaignData& campaign = *m_pCampaignData;
+  const int32_t nNextID = campaign.m_nNextPersonID;
+  CPerson* pChild = campaign.CreatePerson();
   const int nSex = Draw(0, 1);
-  // A child is made before it joins the campaign: one whose name cannot be drawn never does.
   if (!pChild->CreateRandomCharacter(pChild->m_nID, FILE_AddVariantFolder("data\\cmn"),
                                      GetBaseCastle(), m_pCampaignData, -1, true, nullptr, nSex,
                                      nAge, pFather)) {
     pChild->SetBaseCastle(-1, false, false, true);
-    m_pCampaignData->m_listChangedPersons.RemovePerson(pChild);
+    campaign.m_listChangedPersons.RemovePerson(pChild);
+    campaign.m_personList.RemovePerson(pChild);
+    campaign.m_nNextPersonID = nNextID;
     delete pChild;
     return nullptr;
   }
-  m_pCampaignData->m_personList.AddTail(pChild);
   LogMessage(LOG_ERROR, "Creating child.  Id:%d\n", pChild->m_nID);
   pChild->SetNationID(m_nNationID);
   pChild->SetBaseCastle(m_nBaseCastleID, false, false, true);

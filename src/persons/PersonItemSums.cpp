@@ -3,13 +3,29 @@
 #include "campaign/CampaignData.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+
+void CPerson::GetSpecialItemsOfClass(CSpecialItemList& list, int32_t nClass) const {
+  if (!m_pCampaignData) return;
+  for (CSpecialItem* pItem : m_pCampaignData->m_specialItemList.m_lstItems)
+    if (pItem && pItem->m_nOwnerID == m_nID && (nClass == -1 || pItem->m_nClass == nClass))
+      list.m_lstItems.push_back(pItem);
+}
+
+void CPerson::GetSpecialItems(CSpecialItemList& list) const { GetSpecialItemsOfClass(list, -1); }
+
+int CPerson::CountSpecialItems() const {
+  CSpecialItemList list;
+  GetSpecialItems(list);
+  return list.GetCount();
+}
 
 std::vector<SOwnedItem> GetOwnedItems(const CPerson& person) {
+  CSpecialItemList owned;
+  person.GetSpecialItems(owned);
   std::vector<SOwnedItem> items;
-  if (!person.m_pCampaignData) return items;
-  for (const CSpecialItem* pItem : person.m_pCampaignData->m_specialItemList.m_lstItems)
-    if (pItem && pItem->m_nOwnerID == person.m_nID)
-      items.push_back({pItem->m_nClass, pItem->m_dwEffects, pItem->m_dwAbilities});
+  for (const CSpecialItem* pItem : owned.m_lstItems)
+    items.push_back({pItem->m_nClass, pItem->m_dwEffects, pItem->m_dwAbilities});
   return items;
 }
 

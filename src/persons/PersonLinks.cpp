@@ -4,22 +4,16 @@
 #include "campaign/Castle.h"
 #include "persons/Person.h"
 
-void CPerson::SetBaseCastle(int32_t nCastleID, bool bLoading, bool /*bArg1*/, bool /*bArg2*/) {
+void CPerson::SetBaseCastle(int32_t nCastleID, bool bLoading, bool bDropJob, bool bArmies) {
   if (bLoading) {
     m_nBaseCastleID = nCastleID;
     m_pBaseCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
     return;
   }
   if (nCastleID == m_nBaseCastleID) return;
+  // The old castle lets him go while it is still his base castle, so his posts there go too.
+  if (CCastle* pOld = GetBaseCastle()) pOld->RemovePerson(this, bDropJob, bArmies);
   m_nBaseCastleID = nCastleID;
-  if (!m_pCampaignData) return;
-  if (m_pBaseCastle) {
-    m_pBaseCastle->m_personList.RemovePerson(this);
-    m_pBaseCastle->m_listReserveGenerals.RemovePerson(this);
-  }
-  m_pBaseCastle = m_pCampaignData->m_castleList.FindByID(nCastleID);
-  if (!m_pBaseCastle) return;
-  if (!m_pBaseCastle->m_personList.Contains(this)) m_pBaseCastle->m_personList.AddTail(this);
-  if (m_dwJobFlag == PERSON_JOB_GENERAL && !m_pBaseCastle->m_listReserveGenerals.Contains(this))
-    m_pBaseCastle->m_listReserveGenerals.AddTail(this);
+  m_pBaseCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
+  if (m_pBaseCastle) m_pBaseCastle->AddPerson(this);
 }

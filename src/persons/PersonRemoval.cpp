@@ -8,12 +8,12 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 
 namespace {
 
 constexpr int32_t CAUSE_FIRST_DEATH = 1;
 constexpr int32_t CAUSE_LAST_DEATH = 12;
-constexpr int32_t CAUSE_KILLED_IN_BATTLE = 9;
 
 // Takes the person out of every army of the list that holds him; an army left empty is deleted
 // through its campaign.
@@ -45,13 +45,14 @@ void CPerson::RemoveFromAllPosts(bool bArmies) {
     LeaveArmies(*this, pNation->m_listWorldArmies);
   }
   m_dwJobFlag = PERSON_JOB_FREE;
+  MarkChanged();
 }
 
 int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify) {
   const bool bDeath = nCause >= CAUSE_FIRST_DEATH && nCause <= CAUSE_LAST_DEATH;
   CNation* pNation = GetNation();
   if (bDeath) {
-    if (nCause == CAUSE_KILLED_IN_BATTLE && m_nPopularity > 200 && pNation) {
+    if (nCause == PERSON_KILLED_IN_BATTLE && m_nPopularity > 200 && pNation) {
       // A popular general's death costs his ruler some of his standing.
       if (CPerson* pRuler = pNation->GetRuler(false); pRuler && pRuler != this &&
           m_nPopularity / (pRuler->m_nPopularity + 1.0) > 0.5)
@@ -77,14 +78,24 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     m_nDeathYear = pCampaign ? pCampaign->m_date.m_nYear : m_nDeathYear;
     m_nBusyTurns = -1;
   }
+  // His special items: killed in battle, they stay in his castle; otherwise they are free.
+  if (pCampaign)
+    for (CSpecialItem* pItem : pCampaign->m_specialItemList.m_lstItems) {
+      if (!pItem || pItem->m_nOwnerID != m_nID) continue;
+      if (nCause == PERSON_KILLED_IN_BATTLE)
+        pItem->PlaceInCastle(m_nBaseCastleID);
+      else
+        pItem->ReleaseFromOwner();
+    }
   m_nRemovalCause = nCause;
   if (bNotify && pCampaign)
     if (CCampaignInterface* pInterface = pCampaign->GetCampaignInterface())
       pInterface->OnPersonDied(this, nCause);
 
-  CCastle* pCastle = GetBaseCastle();
-  RemoveFromAllPosts(true);
-  if (pCastle) pCastle->m_personList.RemovePerson(this);
+  if (CCastle* pCastle = GetBaseCastle())
+    pCastle->RemovePerson(this, true, true);
+  else
+    RemoveFromAllPosts(true);
 
   if (bWasRuler) {
     CAMPAIGN_SetRuler(*pNation, nullptr);

@@ -1,33 +1,189 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 
+#include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
-#include "foundation/io/FileStream.h"
+#include "campaign/Castle.h"
 #include "dialogs/SavedGameSlotInfo.h"
+#include "foundation/io/FileStream.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 
 namespace {
 
-// The sample set's campaign lists (master list and save slots) are read as empty lists.
-TEST(CampaignSampleFilesTest, EveryCampaignListOfTheSampleSetReadsAsAnEmptyList) {
-  ScopedGameFlags flags(GAMEFLAG_BRASK);
+class SampleCampaignTest : public LogFileTest {
+ protected:
+  void SetUp() override { g_nLogThreshold = 0; }
+  static std::string PathOf(const std::string& file) {
+    return plat::ResolvePath((SharedSampleSetDir() + "/" + file).c_str());
+  }
+  static std::string Bytes(const std::string& path) {
+    CFileStream fs;
+    EXPECT_TRUE(fs.Open(path.c_str(), "rb")) << path;
+    std::string bytes(fs.GetRemaining(), '\0');
+    if (!bytes.empty()) {
+      EXPECT_TRUE(fs.Read(bytes.data(), bytes.size()));
+    }
+    return bytes;
+  }
+  // The sample campaign read from the master list, as the new-campaign road reads it.
+  std::unique_ptr<CCampaignData> ReadMasterCampaign() {
+    CFileStream fs;
+    EXPECT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
+    CCampaignDataList list;
+    const std::set<int32_t> ids{sampledata::kSampleCampaignID};
+    EXPECT_TRUE(list.Read(fs, &ids));
+    CCampaignData* p = list.FindByID(sampledata::kSampleCampaignID);
+    list.Remove(sampledata::kSampleCampaignID, false);
+    return std::unique_ptr<CCampaignData>(p);
+  }
+  static CNation* Nation(const CCampaignData& c, int32_t id) {
+    for (CNation* p : c.m_nationList.m_lstNations)
+      if (p && p->m_nID == id) return p;
+    return nullptr;
+  }
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+};
+
+TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign) {
   std::vector<std::string> files = {FILE_GetFileName(sampledata::kCampaignMasterListFileId)};
   for (int nSlot : sampledata::kSampleSavedSlots) files.push_back(SAVEDSLOT_GetCampaignPath(nSlot));
   for (const std::string& file : files) {
-    const std::string path = plat::ResolvePath((SharedSampleSetDir() + "/" + file).c_str());
+    const std::string path = PathOf(file);
     CFileStream fs;
     ASSERT_TRUE(fs.Open(path.c_str(), "rb")) << path;
     CCampaignDataList list;
     EXPECT_TRUE(list.Read(fs)) << path;
-    EXPECT_EQ(list.GetCount(), 0);
+    ASSERT_EQ(list.GetCount(), 1) << path;
+    EXPECT_EQ(list.m_lstCampaigns.front()->m_nCampaignID, sampledata::kSampleCampaignID);
     EXPECT_EQ(fs.GetRemaining(), 0u);
   }
+}
+
+// Each slot's descriptor names the campaign its campaign file holds.
+TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
+  std::unique_ptr<CCampaignData> c = ReadMasterCampaign();
+  ASSERT_NE(c, nullptr);
+  const CNation* pPlayer = Nation(*c, c->m_nPlayerNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  const CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  for (int nSlot : sampledata::kSampleSavedSlots) {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(PathOf(SAVEDSLOT_GetDescriptorPath(nSlot)).c_str(), "rb"));
+    CSavedGameSlotInfo info;
+    ASSERT_TRUE(info.Read(fs));
+    EXPECT_EQ(info.m_nNationID, pPlayer->m_nID);
+    EXPECT_EQ(info.m_nRulerID, pRuler->m_nID);
+    const std::u16string nation(info.m_wstrNationName.GetString());
+    EXPECT_EQ(std::string(nation.begin(), nation.end()), pPlayer->m_strName.GetString());
+    const std::u16string ruler(info.m_wstrRulerName.GetString());
+    EXPECT_EQ(std::string(ruler.begin(), ruler.end()), pRuler->m_szFullName);
+    const std::u16string date(info.m_wstrCampaignDate.GetString());
+    EXPECT_EQ(std::string(date.begin(), date.end()), "AD " + std::to_string(c->m_date.m_nYear));
+  }
+}
+
+// The generator writes consistent data: reading repairs nothing, and writing again gives the
+// bytes of the file.
+TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) {
+  NewLog();
+  std::unique_ptr<CCampaignData> c = ReadMasterCampaign();
+  ASSERT_NE(c, nullptr);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("Loaded campaignid"), std::string::npos) << log;  // the log listens
+  EXPECT_EQ(log.find("DataLooksGood() - "), std::string::npos) << log;
+  EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+  EXPECT_EQ(log.find("has job flag == ruler"), std::string::npos) << log;
+  EXPECT_EQ(log.find("have been assigned color"), std::string::npos) << log;
+
+  CCampaignDataList list;
+  list.Add(c.get());
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open("again.ste", "wb"));
+    EXPECT_TRUE(list.Write(fs));
+  }
+  list.Clear(false);
+  EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos);
+  EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId))));
+}
+
+TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
+  std::unique_ptr<CCampaignData> c = ReadMasterCampaign();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_date.m_nYear, 1542);
+  EXPECT_EQ(c->m_nPlayerNationID, 12);
+  for (int32_t id : {2, 4, 9, 10, 11, 12, 22, 24}) {
+    const CNation* pNation = Nation(*c, id);
+    ASSERT_NE(pNation, nullptr) << id;
+    const CPerson* pRuler = pNation->GetRuler(false);
+    ASSERT_NE(pRuler, nullptr) << id;
+    EXPECT_EQ(pRuler->m_dwJobFlag, PERSON_JOB_RULER);
+    const CCastle* pCapital = c->m_castleList.FindByID(pNation->m_nCapitalID);
+    ASSERT_NE(pCapital, nullptr) << id;
+    EXPECT_EQ(pCapital->GetNationID(), id);
+    bool bReign = false;
+    for (const CHistoryRecord* p : c->m_historyList.m_lstRecords)
+      bReign |= p->m_nPersonID == pRuler->m_nID && p->m_nNationID == id;
+    EXPECT_TRUE(bReign) << id;
+    // Friendship towards every other nation.
+    EXPECT_EQ(pNation->m_mapFriendship.m_mapValues.size(), 7u) << id;
+  }
+  EXPECT_TRUE(Nation(*c, 24)->IsSpecialNation());
+  ASSERT_NE(c->m_castleList.FindByID(38), nullptr);
+  EXPECT_EQ(c->m_castleList.FindByID(38)->GetNationID(), 24);
+  EXPECT_GE(c->m_castleList.m_lstCastles.size(), 16u);
+  for (const CCastle* pCastle : c->m_castleList.m_lstCastles) {
+    ASSERT_NE(pCastle->m_pGovernor, nullptr) << pCastle->m_nID;
+    EXPECT_EQ(pCastle->m_pGovernor->m_nBaseCastleID, pCastle->m_nID);
+    EXPECT_GT(pCastle->m_resource.m_nGold, 0);
+    EXPECT_GE(pCastle->m_personList.m_lstPersons.size(), 2u);
+  }
+  for (int32_t id : {3, 4, 5, 8, 28, 30}) EXPECT_NE(c->m_castleList.FindByID(id), nullptr) << id;
+  for (int32_t id : {266, 284, 312, 339, 387, 495, 10020, 10021, 10022, 10023, 10024})
+    EXPECT_NE(c->m_personList.FindById(id), nullptr) << id;
+  for (int32_t id = 10020; id <= 10023; ++id)
+    EXPECT_EQ(c->m_personList.FindById(id)->m_dwJobFlag, PERSON_JOB_NINJA);
+  // The quick battle's nations have generals with troops.
+  for (int32_t id : {12, 9}) {
+    int nTroops = 0;
+    for (const CPerson* p : c->m_personList.m_lstPersons)
+      if (p->m_nNationID == id && p->m_dwJobFlag == PERSON_JOB_GENERAL) nTroops += p->m_nTroopCount;
+    EXPECT_GT(nTroops, 300) << id;
+  }
+  // Families: the player's ruler is married and has children.
+  const CPerson* pRuler = c->m_personList.FindById(266);
+  ASSERT_NE(c->m_personList.FindById(pRuler->m_nSpouseID), nullptr);
+  int nChildren = 0;
+  for (const CPerson* p : c->m_personList.m_lstPersons) nChildren += p->m_nFatherID == 266;
+  EXPECT_EQ(nChildren, 2);
+  // Land armies with their commanders.
+  ASSERT_FALSE(c->m_worldArmyList.m_lstArmies.empty());
+  for (const CWorldArmy* pArmy : c->m_worldArmyList.m_lstArmies) {
+    EXPECT_EQ(pArmy->m_nType, WORLD_ARMY_TYPE_LAND);
+    EXPECT_NE(pArmy->m_listPersons.FindById(pArmy->m_nCommanderID), nullptr);
+  }
+  // Special items: one owned, one kept in a castle, one given to a nation.
+  ASSERT_EQ(c->m_specialItemList.GetCount(), 3);
+  EXPECT_EQ(c->m_specialItemList.FindById(1)->m_nOwnerID, 266);
+  EXPECT_EQ(c->m_specialItemList.FindById(2)->m_nCastleID, 4);
+  EXPECT_EQ(c->m_specialItemList.FindById(3)->m_nNationID, 9);
+  EXPECT_EQ(c->m_treatyList.m_lstTreaties.size(), 2u);
+  EXPECT_FALSE(c->m_territoryList.m_lstTerritories.empty());
+  EXPECT_FALSE(c->m_animatedObjList.m_lstObjects.empty());
 }
 
 }  // namespace

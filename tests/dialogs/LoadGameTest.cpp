@@ -12,6 +12,7 @@
 #include "menus/records/WorldInfo.h"
 #include "platform/FileSystem.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
 #include "support/ScopedGlobals.h"
 
 namespace {
@@ -96,7 +97,8 @@ TEST_F(LoadGameTest, TheToolsSlotsShowSavedEmptyAndTheNewestMarked) {
     const CDDSprite* b = d->GetSprite(LOADGAME_PORTRAIT + 1);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->m_pImageSet, b->m_pImageSet);
-    EXPECT_EQ(a->m_pImageSet, d->GetImageSet(LOADGAME_PORTRAIT_SETS + 7));
+    EXPECT_EQ(a->m_pImageSet,
+              d->GetImageSet(LOADGAME_PORTRAIT_SETS + sampledata::kSamplePlayerRulerID));
     EXPECT_FALSE(HasLoadError(NewLog())) << VariantName(v);
   }
 }

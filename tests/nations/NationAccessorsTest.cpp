@@ -2,6 +2,8 @@
 
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
@@ -99,6 +101,45 @@ TEST(NationAccessorsTest, RatingsOverTheCastles) {
   pNation->DispleaseGovernors(true);
   EXPECT_EQ(pGovernor->m_nSatisfaction, 45);
   EXPECT_TRUE(pNation->m_bGovernorsDispleased);
+}
+
+// The nation's items: owned by its persons or lying in its castles; the stored ones; the stored
+// ones no nation holds and no event claimed.
+TEST(NationAccessorsTest, SpecialItemsOfTheNation) {
+  SmallCampaign c;
+  CNation* pNation = c.AddNation(2);
+  CCastle* pOwn = c.AddCastle(3, pNation);
+  CCastle* pForeign = c.AddCastle(4, c.AddNation(5));
+  c.AddPerson(10, pOwn);
+  c.AddPerson(11, pForeign);
+  auto item = [&](int32_t nID, int32_t nOwner, int32_t nCastle, int32_t nNation, bool bClaimed) {
+    auto* p = new CSpecialItem();
+    p->m_nID = nID;
+    p->m_nOwnerID = nOwner;
+    p->m_nCastleID = nCastle;
+    p->m_nNationID = nNation;
+    p->m_bClaimed = bClaimed;
+    p->m_pCampaignData = &c.m_campaign;
+    c.m_campaign.m_specialItemList.AddUnique(p);
+  };
+  item(1, 10, -1, -1, false);  // owned by his person
+  item(2, 11, -1, -1, false);  // owned by a foreigner
+  item(3, -1, 3, -1, false);   // free in his castle
+  item(4, -1, 3, 2, false);    // given to the nation, in his castle
+  item(5, -1, 3, -1, true);    // claimed
+  item(6, -1, 4, -1, false);   // in a foreign castle
+  auto ids = [](const CSpecialItemList& list) {
+    std::vector<int32_t> v;
+    for (const CSpecialItem* p : list.m_lstItems) v.push_back(p->m_nID);
+    return v;
+  };
+  CSpecialItemList all, stored, available;
+  pNation->GetSpecialItems(all);
+  pNation->GetStoredSpecialItems(stored);
+  pNation->GetAvailableStoredItems(available);
+  EXPECT_EQ(ids(all), (std::vector<int32_t>{1, 3, 4, 5}));
+  EXPECT_EQ(ids(stored), (std::vector<int32_t>{3, 4, 5}));
+  EXPECT_EQ(ids(available), (std::vector<int32_t>{3}));
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ TEST(PersonCreateTest, ChildrenInheritAndBirthsFollowTheRules) {
   CPerson* pChild = pFather->CreateChild(0);
   ASSERT_NE(pChild, nullptr);
   c.Adopt(pChild);
-  EXPECT_EQ(pChild->m_nID, 4);
+  // The campaign hands out the id and counts it.
+  EXPECT_EQ(pChild->m_nID, CAMPAIGN_FIRST_PERSON_ID + 1);
+  EXPECT_EQ(c.m_campaign.m_nNextPersonID, pChild->m_nID);
   EXPECT_EQ(pChild->m_nFatherID, 1);
   EXPECT_EQ(pChild->m_nMotherID, 2);
   EXPECT_STREQ(pChild->m_szFamilyName, "Varenus");
@@ -177,6 +179,17 @@ TEST(PersonCreateTest, ChildrenInheritAndBirthsFollowTheRules) {
   pMother->m_dateMarried = CDate(1547, 0, 1, 0, 0);
   pMother->m_nBirthYear = 1548 - 56;
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(pFather->RollChildBirth());
+
+  // A child whose name cannot be drawn never joins: no person, no castle entry, the id counter
+  // as it was.
+  std::filesystem::remove(dir.Path() + "/Brask/data/cmn/name list roman.txt");
+  const size_t nPersons = c.m_campaign.m_personList.m_lstPersons.size();
+  const size_t nInCastle = pCastle->m_personList.m_lstPersons.size();
+  const int32_t nNextID = c.m_campaign.m_nNextPersonID;
+  EXPECT_EQ(pFather->CreateChild(0), nullptr);
+  EXPECT_EQ(c.m_campaign.m_personList.m_lstPersons.size(), nPersons);
+  EXPECT_EQ(pCastle->m_personList.m_lstPersons.size(), nInCastle);
+  EXPECT_EQ(c.m_campaign.m_nNextPersonID, nNextID);
 }
 
 TEST(PersonCreateTest, CaptainRatingsStayInTheirRanges) {

@@ -6,6 +6,7 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 #include "support/Variants.h"
@@ -205,6 +206,16 @@ TEST(PersonSkillsTest, OwnedItemsRaiseTheSkills) {
   p->m_tableSkills.m_nUnitSkill3 = 0;
   p->m_tableSkills.m_nUnitSkill6 = 0;
   EXPECT_EQ(p->ComputeGeneralValue(), 9);  // floor(9.4 x 10) / 10
+  // The items he owns, all or of one class, in the campaign's order.
+  EXPECT_EQ(p->CountSpecialItems(), 4);
+  CSpecialItemList mine, ofClass;
+  p->GetSpecialItems(mine);
+  p->GetSpecialItemsOfClass(ofClass, 4);
+  ASSERT_EQ(mine.GetCount(), 4);
+  EXPECT_EQ(mine.m_lstItems.back(), items[3].get());
+  ASSERT_EQ(ofClass.GetCount(), 1);
+  EXPECT_EQ(ofClass.m_lstItems.front(), items[3].get());
+  EXPECT_EQ(CPerson().CountSpecialItems(), 0);  // no campaign
   c.m_campaign.m_specialItemList.m_lstItems.clear();
 }
 

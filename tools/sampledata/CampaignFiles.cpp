@@ -1,8 +1,6 @@
 #include "sampledata/CampaignFiles.h"
 
-#include "campaign/CampaignDataList.h"
-#include "foundation/io/FileStream.h"
-#include "sampledata/SampleData.h"
+#include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -15,16 +13,10 @@ bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const std::string relative = FILE_GetFileName(kCampaignMasterListFileId);
+  const bool ok = WriteSampleCampaignList(dir, relative, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
-  CFileStream fs;
-  if (!OpenInDir(fs, dir, relative.c_str(), error)) return false;
-  CCampaignDataList empty;
-  if (!empty.Write(fs) || fs.HasError()) {
-    if (error) *error = dir + "/" + relative;
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace sampledata

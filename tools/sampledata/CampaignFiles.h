@@ -1,6 +1,6 @@
-// The campaign start master list of the sample set: a campaign list without campaign until the
-// sample campaign fills it, which the screens that open it read as "no campaign". (The save
-// slots' campaign lists come with the sample save slots, MenuFiles.)
+// The campaign start master list of the sample set: the sample campaign as campaign 0, the one
+// the new-campaign road takes. (The save slots' campaign lists come with the sample save slots,
+// MenuFiles.)
 #pragma once
 
 #include <string>

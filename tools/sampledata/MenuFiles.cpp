@@ -1,4 +1,3 @@
-#include "campaign/CampaignDataList.h"
 #include "sampledata/MenuFiles.h"
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "sampledata/DeploymentFiles.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -103,13 +103,8 @@ bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
     const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
     const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
     if (descriptorRel.empty() || campaignRel.empty()) continue;  // no slots in this table
-    {
-      // A campaign list without campaign (the sample campaign fills the slots later).
-      CFileStream fs;
-      if (!OpenInDir(fs, dir, campaignRel.c_str(), error)) return false;
-      CCampaignDataList empty;
-      if (!empty.Write(fs) || fs.HasError()) return MenuFail(campaignRel, error);
-    }
+    // Each slot holds the sample campaign.
+    if (!WriteSampleCampaignList(dir, campaignRel, error)) return false;
     CSavedGameSlotInfo info;
     info.m_strSlotName.AssignText(SampleSlotName(nSlot));
     info.m_strSaveDate.AssignText(nSlot == kSampleNewestSlot ? "03/28/07" : "03/27/07");
@@ -120,12 +115,13 @@ bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
     info.m_strNationFlagImage.AssignText(szFlag);
     info.m_strRulerPortraitImage.AssignText(
         MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
-    info.m_wstrCampaignDate.Assign(nSlot == 0 ? u"AD 1561" : u"AD 1582");
-    info.m_wstrNationName.Assign(nSlot == 3 ? u"Osterland" : u"Norhall");
-    info.m_wstrRulerName.Assign(u"Arvid the Elder");
+    // The descriptor names the campaign the slot holds: its player's nation, ruler and date.
+    info.m_wstrCampaignDate.Assign(u"AD 1542");
+    info.m_wstrNationName.Assign(u"Brennmark");
+    info.m_wstrRulerName.Assign(u"Aldric Brenn");
     info.m_nNationColor = nSlot;
-    info.m_nNationID = nSlot + 1;
-    info.m_nRulerID = 7;
+    info.m_nNationID = kSamplePlayerNationID;
+    info.m_nRulerID = kSamplePlayerRulerID;
     info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
     {
       CFileStream fs;

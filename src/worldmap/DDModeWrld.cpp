@@ -1,0 +1,237 @@
+#include "worldmap/DDModeWrld.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/Scene.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+
+CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
+  if (auto* pInfo = dynamic_cast<CWorldInfo*>(pData)) m_worldinfo.CopyFrom(*pInfo);
+  delete pData;
+  SetModeId(MODE_WRLD);
+  m_ptMouse = CPoint2i(512, 512);
+}
+
+CDDModeWrld::~CDDModeWrld() { CDDModeWrld::Release(); }
+
+HRESULT CDDModeWrld::Init() { return InitCampaignData() ? 0 : E_FAIL; }
+
+void CDDModeWrld::Release() {
+  delete m_pScene;
+  m_pScene = nullptr;
+  AdoptCampaign(nullptr);
+}
+
+void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
+  if (m_pCampaignData && m_pCampaignData != pCampaign) {
+    // The screen goes with it: the campaign must not call it back while it is deleted.
+    if (m_pCampaignData->GetInstalledInterface() == this)
+      m_pCampaignData->SetCampaignInterface(nullptr, false);
+    delete m_pCampaignData;
+  }
+  m_pCampaignData = pCampaign;
+  m_pSelectedArmy = nullptr;
+  m_pMovingArmy = nullptr;
+  m_pSelectedCastle = nullptr;
+  m_nSelectedCastleID = -1;
+  if (!pCampaign || pCampaign->GetInstalledInterface() == this) return;
+  if (pCampaign->m_bOwnsCampaignInterface) pCampaign->SetCampaignInterface(nullptr, true);
+  pCampaign->SetCampaignInterface(this, false);
+}
+
+CCampaignData* CDDModeWrld::DetachCampaign() {
+  CCampaignData* p = m_pCampaignData;
+  if (p && p->GetInstalledInterface() == this) p->SetCampaignInterface(nullptr, false);
+  m_pCampaignData = nullptr;
+  AdoptCampaign(nullptr);
+  return p;
+}
+
+namespace {
+// Bases of an army's sprite ids (plus the army's id).
+constexpr int32_t SPRITE_ARMY_MARKER = 80274;
+constexpr int32_t SPRITE_ARMY_BASE = 192;
+constexpr int32_t SPRITE_ARMY_LAND_ICON = 30233;
+constexpr int32_t SPRITE_ARMY_FLEET_ICON = 50235;
+constexpr int32_t SPRITE_ARMY_BANNER = 20194;
+constexpr int32_t SPRITE_ARMY_MULTIPLE = 60270;
+constexpr int32_t SPRITE_ARMY_COMPUTER = 70271;
+constexpr int32_t SPRITE_ARMY_INDICATOR = 1774499;
+constexpr int32_t SPRITE_ARMY_SUPPLY = 1784584;
+// The sprites after the icon, in the order they are deleted: the morale-up layers, the delay,
+// burn-supply, false-news, resupply and recruit icons, the selection animations and the
+// warrior-monk attack layers.
+constexpr int32_t kArmyEffectSprites[] = {1604443, 1614444, 1644485, 1654486, 1664487,
+                                          1674488, 1684489, 1694490, 1704491, 1714492,
+                                          1724493, 1734494, 1744495, 1754496, 1764497,
+                                          1624445, 1634446};
+}  // namespace
+
+void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy) {
+  if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
+  DeleteArmySprites(pArmy);
+}
+
+CDDSprite* CDDModeWrld::GetArmyIconSprite(const CWorldArmy* pArmy) const {
+  if (!pArmy || !m_pScene || m_pScene->m_nType != SCENE_TYPE_SCROLL) return nullptr;
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND)
+    return m_pScene->GetSprite(pArmy->m_nID + SPRITE_ARMY_LAND_ICON);
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET)
+    return m_pScene->GetSprite(pArmy->m_nID + SPRITE_ARMY_FLEET_ICON);
+  return nullptr;
+}
+
+void CDDModeWrld::DeleteArmySprites(const CWorldArmy* pArmy) {
+  if (!pArmy || !m_pScene || m_pScene->m_nType != SCENE_TYPE_SCROLL) return;
+  const int32_t nID = pArmy->m_nID;
+  auto erase = [this](int32_t nSpriteID) {
+    if (m_pScene->GetSprite(nSpriteID)) m_pScene->DeleteSprite(nSpriteID, true);
+  };
+  erase(nID + SPRITE_ARMY_MARKER);
+  if (pArmy->m_nType != WORLD_ARMY_TYPE_FLEET) erase(nID + SPRITE_ARMY_BASE);
+  if (CDDSprite* pIcon = GetArmyIconSprite(pArmy)) erase(pIcon->m_nID);
+  for (int32_t nBase : kArmyEffectSprites) erase(nID + nBase);
+  erase(nID + SPRITE_ARMY_SUPPLY);
+  erase(nID + SPRITE_ARMY_MULTIPLE);
+  erase(nID + SPRITE_ARMY_COMPUTER);
+  erase(nID + SPRITE_ARMY_INDICATOR);
+  erase(nID + SPRITE_ARMY_BANNER);
+}
+
+CPoint2i CDDModeWrld::GetMiniMapSize() {
+  return GAME_GetVariant() == EGameVariant::Ozul ? CPoint2i(521, 150) : CPoint2i(218, 156);
+}
+
+bool CDDModeWrld::InitCampaignData() {
+  switch (m_worldinfo.m_eEntryKind) {
+    case WORLD_ENTRY_SAVED_GAME:
+      if (m_worldinfo.m_pSavedGame) LoadCampaignFromFile(m_worldinfo.m_pSavedGame->m_nFileID);
+      break;
+    case WORLD_ENTRY_NEW_CAMPAIGN:
+      if (m_worldinfo.m_ppNewCampaign) AdoptCampaign(*m_worldinfo.m_ppNewCampaign);
+      break;
+    case WORLD_ENTRY_CONTINUED:
+      if (m_worldinfo.m_ppContinuedCampaign) AdoptCampaign(*m_worldinfo.m_ppContinuedCampaign);
+      break;
+    case WORLD_ENTRY_BATTLE_RETURN:
+      AdoptCampaign(m_worldinfo.m_pCampaignData);
+      break;
+    default:
+      break;
+  }
+  return m_pCampaignData != nullptr;
+}
+
+bool CDDModeWrld::LoadCampaignFromFile(int32_t nFileId) {
+  return LoadCampaignFromPath(FILE_GetFileName(nFileId));
+}
+
+bool CDDModeWrld::LoadCampaignFromPath(const char* pszPath) {
+  AdoptCampaign(nullptr);
+  CFileStream fs;
+  if (!fs.Open(pszPath, "rb")) return false;
+  CCampaignDataList list;
+  const int32_t nWanted = m_worldinfo.m_nCampaignID;
+  bool bRead = false;
+  int32_t nTake = nWanted;
+  if (nWanted == -1) {
+    bRead = list.Read(fs);
+    // The file holds one campaign; with none there is nothing to take.
+    if (!list.m_lstCampaigns.empty()) nTake = list.m_lstCampaigns.front()->m_nCampaignID;
+  } else {
+    const std::set<int32_t> ids{nWanted};
+    bRead = list.Read(fs, &ids);
+  }
+  CCampaignData* pCampaign = list.m_lstCampaigns.empty() ? nullptr : list.FindByID(nTake);
+  if (bRead && pCampaign) {
+    list.Remove(nTake, false);
+    AdoptCampaign(pCampaign);
+  } else {
+    LogMessage(LOG_ERROR, "World Mode: no campaign %d could be read from the campaign file \"%s\"\n",
+               nWanted, pszPath);
+  }
+  list.Clear(true);
+  fs.Close();
+  return true;
+}
+
+bool CDDModeWrld::SaveCampaignToFile(int32_t nFileId) {
+  return SaveCampaignToPath(FILE_GetFileName(nFileId));
+}
+
+bool CDDModeWrld::SaveCampaignToPath(const char* pszPath) {
+  if (!m_pCampaignData) return false;
+  const std::string strFinal = plat::ResolvePath(pszPath);
+  const std::string strTemp = strFinal + ".tmp";
+  bool bOk = false;
+  if (!strFinal.empty()) {
+    CFileStream fs;
+    if (fs.Open(strTemp.c_str(), "wb")) {
+      CCampaignDataList list;
+      list.Add(m_pCampaignData);
+      bOk = list.Write(fs) && !fs.HasError();
+      list.Clear(false);
+      fs.Close();
+    }
+  }
+  std::error_code ec;
+  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
+  if (!bOk || ec) {
+    std::filesystem::remove(strTemp, ec);
+    LogMessage(LOG_ERROR, "World Mode: the campaign cannot be saved to \"%s\"; the old file is kept\n",
+               strFinal.c_str());
+    return false;
+  }
+  return true;
+}
+
+int32_t CDDModeWrld::GetActiveNationID() const {
+  return m_pCampaignData ? m_pCampaignData->m_nCurrentNationID : -1;
+}
+
+void CDDModeWrld::SetActiveNation(int32_t nNationID) {
+  if (m_pCampaignData) m_pCampaignData->m_nCurrentNationID = nNationID;
+}
+
+void CDDModeWrld::RulersHaveChildren() {
+  std::vector<CPerson*> rulers;
+  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation())
+      if (CPerson* pRuler = pNation->GetRuler(false)) rulers.push_back(pRuler);
+  for (CPerson* pRuler : rulers)
+    if (pRuler->m_bAlive && pRuler->RollChildBirth()) pRuler->CreateChild(0);
+}
+
+void CDDModeWrld::RunCampaignCycle() {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  // The player ends the turn; the cycle-wide steps run with no active nation.
+  m_bComputerTurn = true;
+  SetActiveNation(-1);
+  RulersHaveChildren();
+  // Every nation of the list takes its turn in list order. The ids are taken first: a nation
+  // may leave the campaign during the turns.
+  std::vector<int32_t> order;
+  for (const CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation) order.push_back(pNation->m_nID);
+  for (int32_t nNationID : order) SetActiveNation(nNationID);
+  // The cycle is over: the month changes and the player's turn starts.
+  m_bComputerTurn = false;
+  c.AdvanceMonths(1);
+  SetActiveNation(c.m_nPlayerNationID);
+}

@@ -1,0 +1,136 @@
+// dravolen-campaign: runs a campaign without a window and prints digests of its state.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaignsim/CampaignDigest.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "menus/records/WorldInfo.h"
+#include "nations/Nation.h"
+#include "sampledata/CampaignFiles.h"
+#include "sampledata/SampleCampaign.h"
+#include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+const char kUsage[] =
+    "Usage: dravolen-campaign [options]\n"
+    "\n"
+    "Loads a campaign and runs campaign cycles (one calendar month each) without a window, every\n"
+    "nation under the computer. After the load and after every cycle it prints a digest of the\n"
+    "whole campaign, one line per value:\n"
+    "  turn=<n> <field>=<value>\n"
+    "(the date, random streams 0 and 2, every nation, castle, person, world army, territory,\n"
+    "special item and treaty; floating-point values exactly, in hexadecimal). Two runs of the\n"
+    "same campaign must print the same lines; the first differing line names the turn and field.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR      the game's data folder (what dravolen-sampledata writes); default: .\n"
+    "  --load FILE     a campaign list file; its only (or first) campaign is played;\n"
+    "                  default: campaign 0 of the data folder's start master list\n"
+    "  --turns N       campaign cycles to run; default 24\n"
+    "  --seed S        seed of the random streams; default: the campaign's own seed word\n"
+    "  --save FILE     write the campaign after the last cycle as a campaign list file\n"
+    "  --help          this text\n";
+
+bool ParseInt(const char* s, long long lo, long long hi, long long* out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// A path given on the command line, made absolute before the program enters the data folder.
+std::string Absolute(const char* path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? std::string(path) : p.string();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string strData = ".", strLoad, strSave;
+  int nTurns = 24;
+  long long nSeed = -1;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool hasValue = i + 1 < argc;
+    long long v = 0;
+    if (!std::strcmp(a, "--data") && hasValue) {
+      strData = argv[++i];
+    } else if (!std::strcmp(a, "--load") && hasValue) {
+      strLoad = Absolute(argv[++i]);
+    } else if (!std::strcmp(a, "--save") && hasValue) {
+      strSave = Absolute(argv[++i]);
+    } else if (!std::strcmp(a, "--turns") && hasValue && ParseInt(argv[i + 1], 0, 100000, &v)) {
+      nTurns = static_cast<int>(v);
+      ++i;
+    } else if (!std::strcmp(a, "--seed") && hasValue && ParseInt(argv[i + 1], 0, 0xFFFFFFFFLL, &v)) {
+      nSeed = v;
+      ++i;
+    } else {
+      std::fprintf(stderr, "dravolen-campaign: bad argument '%s'\n\n%s", a, kUsage);
+      return 2;
+    }
+  }
+  GAME_SetBuildGameFlags();
+  std::error_code ec;
+  std::filesystem::current_path(strData, ec);
+  if (ec) {
+    std::fprintf(stderr, "dravolen-campaign: cannot enter the data folder %s\n", strData.c_str());
+    return 1;
+  }
+
+  // The screen is entered as for a saved game: from the master list's campaign 0, or from the
+  // given file's only campaign.
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_nCampaignID = strLoad.empty() ? sampledata::kSampleCampaignID : -1;
+  pInfo->m_pSavedGame = new CSavedCampaignRef{pInfo->m_nCampaignID,
+                                              sampledata::kCampaignMasterListFileId};
+  CDDModeWrld world(pInfo);
+  if (strLoad.empty())
+    world.InitCampaignData();
+  else
+    world.LoadCampaignFromPath(strLoad.c_str());
+  if (!world.m_pCampaignData) {
+    std::fprintf(stderr, "dravolen-campaign: no campaign could be loaded from %s\n",
+                 strLoad.empty() ? "the start master list" : strLoad.c_str());
+    delete world.m_pInterModeData;
+    world.m_pInterModeData = nullptr;
+    CloseLogFile();
+    return 1;
+  }
+  CCampaignData& campaign = *world.m_pCampaignData;
+  // Every nation plays under the computer.
+  for (CNation* pNation : campaign.m_nationList.m_lstNations)
+    if (pNation) pNation->m_bAIControlled = true;
+  const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);
+  for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
+
+  std::fputs(campaignsim::DigestCampaign(campaign, 0).c_str(), stdout);
+  for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
+    world.RunCampaignCycle();
+    std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
+  }
+  int nResult = 0;
+  if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
+    std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
+    nResult = 1;
+  }
+  world.Release();
+  // The hand-over record is the shell's to delete.
+  delete world.m_pInterModeData;
+  world.m_pInterModeData = nullptr;
+  CloseLogFile();
+  return nResult;
+}

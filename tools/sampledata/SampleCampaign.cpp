@@ -1,0 +1,407 @@
+#include "sampledata/SampleCampaign.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "campaign/Castle.h"
+#include "foundation/io/FileStream.h"
+#include "nations/HistoryList.h"
+#include "nations/Job.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WrldAnimatedObj.h"
+#include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/Territory.h"
+#include "persons/Treaty.h"
+#include "sampledata/SampleData.h"
+
+namespace sampledata {
+
+namespace {
+
+struct NationRow {
+  int32_t nID;
+  const char* pszName;
+  const char* pszPeople;
+  int32_t nColour;
+  int32_t nCapital;
+  int32_t nRulerID;
+  const char* pszRuler;
+};
+
+// The playing nations, the small nation 22 and the special nation 24. Every colour differs.
+const NationRow kNations[] = {
+    {12, "Brennmark", "Brennmarkers", 3, 12, 266, "Aldric Brenn"},
+    {9, "Hadria", "Hadrians", 5, 8, 284, "Berengar Hadrin"},
+    {2, "Varnholt", "Varnholters", 1, 3, 312, "Conrad Varn"},
+    {4, "Oskelund", "Oskelunders", 2, 5, 339, "Dietmar Osk"},
+    {10, "Tamsk", "Tamskers", 6, 28, 10030, "Eberhard Tams"},
+    {11, "Ruvelsee", "Ruvelseers", 7, 30, 10031, "Folkmar Ruvel"},
+    {22, "Edrinsfeld", "Edriners", 9, 22, 10032, "Gernot Edrin"},
+    {24, "Free Cities", "Citizens", 11, 38, 10033, "Hartwig Frei"},
+};
+
+struct CastleRow {
+  int32_t nID;
+  int32_t nNation;
+  const char* pszName;
+  int32_t nX, nY;
+  int32_t nCulture;
+  int32_t nGovernorID;  // -1: the ruler governs the capital without the governor's job
+  const char* pszGovernor;
+};
+
+const CastleRow kCastles[] = {
+    {12, 12, "Brennburg", 2100, 1400, 1, 10040, "Ida Brenn"},
+    {13, 12, "Kaltenfels", 2600, 1700, 1, 10041, "Jorg Kalten"},
+    {14, 12, "Moorwacht", 1800, 1900, 1, 10042, "Kuno Moor"},
+    {8, 9, "Hadrinsburg", 4200, 1500, 8, 495, "Lothar Hadrin"},
+    {9, 9, "Sankt Veit", 4600, 2000, 8, 10043, "Markward Veit"},
+    {3, 2, "Varnstein", 6400, 1200, 1, 10044, "Notker Varn"},
+    {4, 2, "Eisental", 6900, 1600, 1, 10045, "Otmar Eis"},
+    {5, 4, "Oskeburg", 8200, 2300, 1, 10046, "Poppo Osk"},
+    {6, 4, "Lindenau", 8700, 2800, 1, 10047, "Quirin Linden"},
+    {28, 10, "Tamskirch", 10100, 3200, 8, 10048, "Rutger Tams"},
+    {29, 10, "Grauhafen", 10600, 3600, 8, 10049, "Siegmar Grau"},
+    {30, 11, "Ruvelsburg", 11800, 1900, 1, 10050, "Tankred Ruvel"},
+    {31, 11, "Seewalde", 12300, 2400, 1, 10051, "Ulrich See"},
+    {15, 12, "Hohenwart", 2900, 1100, 1, 10052, "Volker Hohen"},
+    {22, 22, "Edrinsfeld", 5300, 3600, 1, 10053, "Walram Edrin"},
+    {38, 24, "Freistadt", 7400, 4300, 1, 10054, "Xaver Frei"},
+};
+
+CPerson* NewPerson(CCampaignData& c, int32_t nID, int32_t nNation, int32_t nCastle,
+                   uint32_t dwJob, int32_t nBirthYear, bool bMale, const char* pszName,
+                   int nSeed) {
+  CPerson* p = c.CreatePerson(nID);
+  p->m_nNationID = nNation;
+  p->m_nBaseCastleID = nCastle;
+  p->m_nBirthCastleID = nCastle;
+  p->m_dwJobFlag = dwJob;
+  p->m_nBirthYear = nBirthYear;
+  p->m_bMale = bMale ? 1 : 0;
+  p->m_nCulture = 1;
+  p->m_nSpareRollF = 55 + nSeed % 15;  // life expectancy
+  p->m_nLeadership = static_cast<int8_t>(40 + (nSeed * 7) % 50);
+  p->m_nCombatSkill = 35 + (nSeed * 11) % 55;
+  p->m_nPoliticalSkill = 30 + (nSeed * 13) % 60;
+  p->m_nIntelligence = 30 + (nSeed * 17) % 60;
+  p->m_nIntegrity = 20 + (nSeed * 19) % 75;
+  p->m_nInitialIntegrity = p->m_nIntegrity;  // as a person read from a file holds it
+  p->m_nCharisma = 30 + (nSeed * 23) % 60;
+  p->m_nAmbition = 20 + (nSeed * 29) % 70;
+  p->m_nLoyalty = 50 + (nSeed * 31) % 45;
+  p->m_nSatisfaction = 45 + (nSeed * 37) % 50;
+  p->m_nPopularity = 50 + (nSeed * 41) % 400;
+  p->m_nLevel = 1 + nSeed % 4;
+  std::snprintf(p->m_szFullName, sizeof p->m_szFullName, "%s", pszName);
+  const char* pSpace = nullptr;
+  for (const char* s = pszName; *s; ++s)
+    if (*s == ' ') pSpace = s;
+  if (pSpace) {
+    std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "%.*s",
+                  static_cast<int>(pSpace - pszName), pszName);
+    std::snprintf(p->m_szFamilyName, sizeof p->m_szFamilyName, "%s", pSpace + 1);
+  } else {
+    std::snprintf(p->m_szPersonalName, sizeof p->m_szPersonalName, "%s", pszName);
+  }
+  std::snprintf(p->m_szCommonName, sizeof p->m_szCommonName, "%s", p->m_szPersonalName);
+  p->UpdateShortName();
+  std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait,
+                "images\\cmn\\portraits\\varo\\%s\\happyFriendly\\cmn_portrait%d.bmp",
+                bMale ? "male" : "female", 1 + nSeed % 2);
+  return p;
+}
+
+CNation* NationOf(const CCampaignData& c, int32_t nID) {
+  for (CNation* p : c.m_nationList.m_lstNations)
+    if (p && p->m_nID == nID) return p;
+  return nullptr;
+}
+
+CCastle* NewCastle(CCampaignData& c, const CastleRow& row, CNation* pOwner) {
+  auto* p = new CCastle(row.nID);
+  p->m_strName = row.pszName;
+  p->m_pNation = pOwner;
+  p->m_pCampaignData = &c;
+  p->m_ptPosition = CPoint2i(row.nX, row.nY);
+  p->m_nCulture = row.nCulture;
+  p->m_adReligionShare[0] = 0.7;
+  p->m_adReligionShare[1] = 0.3;
+  CCastleResource& r = p->m_resource;
+  r.m_nGold = 4000 + 250 * row.nID;
+  r.m_nSupplies = 1500 + 40 * row.nID;
+  r.m_nArchers = 120 + 5 * row.nID;
+  r.m_nArchersCapacity = 400;
+  r.m_nArchersGoal = 200;
+  r.m_nRiflemen = 60 + 3 * row.nID;
+  r.m_nRiflemenCapacity = 300;
+  r.m_nRiflemenGoal = 100;
+  r.m_nCavalry = 40 + 2 * row.nID;
+  r.m_nCavalryCapacity = 200;
+  r.m_nCavalryGoal = 80;
+  r.m_nHeavyInfantry = 150 + 4 * row.nID;
+  r.m_nHeavyInfantryCapacity = 500;
+  r.m_nHeavyInfantryGoal = 250;
+  c.m_castleList.Add(p);
+  if (pOwner) pOwner->m_castleList.Add(p);
+  return p;
+}
+
+}  // namespace
+
+std::unique_ptr<CCampaignData> BuildSampleCampaign() {
+  auto campaign = std::make_unique<CCampaignData>(kSampleCampaignID);
+  CCampaignData& c = *campaign;
+  c.m_date = CDate(kSampleStartYear, 0, 1, 0, 0);
+  c.m_dateLast = c.m_date;
+  c.m_nRandomSeed = 1542;
+  c.m_nPlayerNationID = kSamplePlayerNationID;
+  c.m_nCurrentNationID = kSamplePlayerNationID;
+  c.m_nDifficulty = 2;
+  c.m_strText1 = "The sample campaign";
+
+  // Nations and their rulers.
+  int nSeed = 1;
+  for (const NationRow& row : kNations) {
+    CNation* pNation = c.CreateNation(row.nID);
+    pNation->m_strName = row.pszName;
+    pNation->m_strPeopleName = row.pszPeople;
+    pNation->m_strAdjective = row.pszName;
+    pNation->m_nColourID = row.nColour;
+    pNation->m_nPreferredColour = row.nColour;
+    pNation->m_nFlagID = row.nID;
+    pNation->m_nCapitalID = row.nCapital;
+    pNation->m_nTreasury = 20000 + 1000 * row.nID;
+    pNation->m_bAIControlled = row.nID != kSamplePlayerNationID;
+  }
+  for (const CastleRow& row : kCastles)
+    NewCastle(c, row, NationOf(c, row.nNation));
+
+  for (const NationRow& row : kNations) {
+    CNation* pNation = NationOf(c, row.nID);
+    CPerson* pRuler = NewPerson(c, row.nRulerID, row.nID, row.nCapital, PERSON_JOB_RULER,
+                                1500 + row.nID, true, row.pszRuler, nSeed++);
+    pRuler->m_bHistorical = row.nRulerID < CAMPAIGN_FIRST_PERSON_ID;
+    pRuler->m_nTitle = 10;
+    pNation->m_apKeyPosts[NATION_POST_RULER] = pRuler;
+    auto* pReign = new CHistoryRecord();
+    pReign->m_nID = static_cast<int32_t>(c.m_historyList.m_lstRecords.size()) + 1;
+    pReign->m_nPersonID = row.nRulerID;
+    pReign->m_nNationID = row.nID;
+    pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
+    c.m_historyList.AddTail(pReign);
+  }
+
+  // Governors, one per castle, and a general in reserve in every castle.
+  int32_t nGeneralID = 10100;
+  for (const CastleRow& row : kCastles) {
+    CCastle* pCastle = c.m_castleList.FindByID(row.nID);
+    CPerson* pGovernor = NewPerson(c, row.nGovernorID, row.nNation, row.nID, PERSON_JOB_GOVERNOR,
+                                   1505 + row.nID % 20, true, row.pszGovernor, nSeed++);
+    pGovernor->m_bHistorical = row.nGovernorID < CAMPAIGN_FIRST_PERSON_ID;
+    pCastle->m_pGovernor = pGovernor;
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "Reserve %s", row.pszName);
+    CPerson* pGeneral = NewPerson(c, nGeneralID++, row.nNation, row.nID, PERSON_JOB_GENERAL,
+                                  1515 + row.nID % 15, true, szName, nSeed++);
+    pGeneral->m_nTroopType = 1 + row.nID % 4;
+    pGeneral->m_nTroopCount = 150 + 10 * row.nID;
+    pCastle->m_listReserveGenerals.AddTail(pGeneral);
+  }
+
+  // Ministers of the playing nations.
+  int32_t nMinisterID = 10200;
+  for (const NationRow& row : kNations) {
+    if (row.nID == 22 || row.nID == 24) continue;
+    CNation* pNation = NationOf(c, row.nID);
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "Chancellor %s", row.pszName);
+    CPerson* pPrime = NewPerson(c, nMinisterID++, row.nID, row.nCapital,
+                                PERSON_JOB_PRIME_MINISTER, 1510, true, szName, nSeed++);
+    pNation->m_apKeyPosts[NATION_POST_PRIME_MINISTER] = pPrime;
+    std::snprintf(szName, sizeof szName, "Marshal %s", row.pszName);
+    CPerson* pMarshal = NewPerson(c, nMinisterID++, row.nID, row.nCapital,
+                                  PERSON_JOB_MILITARY_MINISTER, 1512, true, szName, nSeed++);
+    pNation->m_apKeyPosts[NATION_POST_MILITARY_MINISTER] = pMarshal;
+  }
+
+  // Families of the first four rulers: a wife and children (one grown daughter is historical,
+  // so she may stay with her family).
+  const int32_t kFamilyNations[] = {12, 9, 2, 4};
+  int32_t nFamilyID = 10300;
+  for (int32_t nNationID : kFamilyNations) {
+    const NationRow* pRow = nullptr;
+    for (const NationRow& row : kNations)
+      if (row.nID == nNationID) pRow = &row;
+    CPerson* pRuler = c.m_personList.FindById(pRow->nRulerID);
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "Queen %s", pRow->pszName);
+    CPerson* pWife = NewPerson(c, nFamilyID++, nNationID, pRow->nCapital,
+                               PERSON_JOB_FAMILY_MEMBER, 1515 + nNationID, false, szName, nSeed++);
+    pWife->m_nSpouseID = pRuler->m_nID;
+    pRuler->m_nSpouseID = pWife->m_nID;
+    pWife->m_dateMarried = CDate(1535, 5, 1, 0, 0);
+    pRuler->m_dateMarried = pWife->m_dateMarried;
+    for (int k = 0; k < 2; ++k) {
+      std::snprintf(szName, sizeof szName, "%s %s", k ? "Gisela" : "Heinrich", pRow->pszName);
+      CPerson* pChild = NewPerson(c, nFamilyID++, nNationID, pRow->nCapital,
+                                  PERSON_JOB_FAMILY_MEMBER, kSampleStartYear - 3 - 4 * k, k == 0,
+                                  szName, nSeed++);
+      pChild->m_nFatherID = pRuler->m_nID;
+      pChild->m_nMotherID = pWife->m_nID;
+    }
+  }
+
+  // The named persons of the scripted rules: a general (387) of the player's nation and the
+  // special Brask persons 10020..10024 (four agents and a guest).
+  NewPerson(c, 387, 12, 13, PERSON_JOB_GENERAL, 1512, true, "Ingolf Ritter", nSeed++)
+      ->m_bHistorical = true;
+  c.m_castleList.FindByID(13)->m_listReserveGenerals.AddTail(c.m_personList.FindById(387));
+  const char* const kAgents[] = {"Kaspar Schatten", "Linus Nebel", "Magnus Dorn", "Nikolaus Falk"};
+  for (int k = 0; k < 4; ++k) {
+    CPerson* pAgent = NewPerson(c, 10020 + k, 12, 12, PERSON_JOB_NINJA, 1520 + k, true,
+                                kAgents[k], nSeed++);
+    pAgent->m_nSpecialUnitSkill = 70 + k;
+  }
+  CPerson* pGuest = NewPerson(c, 10024, 12, 12, PERSON_JOB_FREE, 1518, true, "Oswin Wanderer",
+                              nSeed++);
+  pGuest->m_dwStatusFlags = PERSON_STATUS_GUEST;
+  // An agent of Hadria.
+  NewPerson(c, 10060, 9, 8, PERSON_JOB_NINJA, 1521, true, "Pankraz Schleicher", nSeed++);
+
+  // Land armies: each led by a general of its castle with a second general under him.
+  struct ArmyRow {
+    int32_t nCastle;
+    int32_t nX, nY;
+  };
+  const ArmyRow kArmies[] = {{12, 2300, 1500}, {8, 4000, 1600}, {3, 6200, 1300},
+                             {5, 8000, 2400}, {28, 9900, 3100}};
+  int32_t nArmyGeneralID = 10400;
+  for (const ArmyRow& row : kArmies) {
+    CCastle* pCastle = c.m_castleList.FindByID(row.nCastle);
+    CWorldArmy* pArmy = c.CreateWorldArmy();
+    pArmy->m_pBaseCastle = pCastle;
+    pArmy->m_ptLocation = CPoint2i(row.nX, row.nY);
+    pArmy->m_nMorale = 60 + row.nCastle;
+    pArmy->m_nSupplies = 500 + 10 * row.nCastle;
+    pArmy->m_bComputerControlled = pCastle->GetNationID() != kSamplePlayerNationID;
+    for (int k = 0; k < 2; ++k) {
+      char szName[64];
+      std::snprintf(szName, sizeof szName, "%s of %s", k ? "Captain" : "General",
+                    pCastle->m_strName.GetString());
+      CPerson* pGeneral = NewPerson(c, nArmyGeneralID++, pCastle->GetNationID(), row.nCastle,
+                                    PERSON_JOB_GENERAL, 1510 + k * 8, true, szName, nSeed++);
+      pGeneral->m_nTroopType = 1 + k;
+      pGeneral->m_nTroopCount = 300 - 100 * k;
+      pGeneral->m_nWorldArmyID = pArmy->m_nID;
+      pArmy->m_listPersons.AddTail(pGeneral);
+      if (k == 0) pArmy->m_nCommanderID = pGeneral->m_nID;
+    }
+    pCastle->m_listArmies.Add(pArmy);
+  }
+  // Hadria's agent is out on a mission against Brennburg.
+  CJob* pJob = c.CreateJob(c.m_personList.FindById(10060), NINJA_ACTION_CASTLE_MISSION, 12);
+  pJob->m_date = CDate(kSampleStartYear - 1, 11, 1, 0, 0);
+
+  // Territories.
+  const char* const kTerritories[] = {"Brennmark Heath", "Hadrian Marsh", "Varn Forest"};
+  const int32_t kTerritoryCastles[] = {12, 8, 3};
+  for (int k = 0; k < 3; ++k) {
+    CTerritory* pTerritory = c.CreateTerritory();
+    pTerritory->m_strName = kTerritories[k];
+    pTerritory->m_nCastleID = kTerritoryCastles[k];
+    pTerritory->m_nNationID = c.m_castleList.FindByID(kTerritoryCastles[k])->GetNationID();
+    const CPoint2i at = c.m_castleList.FindByID(kTerritoryCastles[k])->m_ptPosition;
+    pTerritory->m_ptLocation = CPoint2i(at.m_nX + 200, at.m_nY + 150);
+    pTerritory->m_ptAnchor = pTerritory->m_ptLocation;
+  }
+
+  // Special items: one owned by the player's ruler, one kept in a castle, one given to Hadria.
+  const char* const kItems[] = {"Crown of Brenn", "Sword of Varn", "Chalice of Hadria"};
+  for (int k = 0; k < 3; ++k) {
+    auto* pItem = new CSpecialItem();
+    pItem->m_nID = k + 1;
+    pItem->m_nClass = k + 1;
+    pItem->m_pCampaignData = &c;
+    pItem->m_strName = kItems[k];
+    pItem->m_dwEffects = 1u << k;
+    c.m_specialItemList.AddUnique(pItem);
+  }
+  c.m_specialItemList.FindById(1)->GiveToPerson(c.m_personList.FindById(kSamplePlayerRulerID),
+                                                false);
+  c.m_specialItemList.FindById(2)->PlaceInCastle(4);
+  c.m_specialItemList.FindById(3)->GiveToNation(9);
+
+  // Treaties: an alliance of Brennmark and Oskelund, a war of Brennmark and Hadria.
+  auto* pAlliance = new CTreaty();
+  pAlliance->m_nKind = 1;
+  pAlliance->m_nNationID1 = 12;
+  pAlliance->m_nNationID2 = 4;
+  pAlliance->m_dateA = CDate(1540, 2, 1, 0, 0);
+  c.m_treatyList.AddTail(pAlliance);
+  auto* pWar = new CTreaty();
+  pWar->m_nKind = 3;
+  pWar->m_nNationID1 = 9;
+  pWar->m_nNationID2 = 12;
+  pWar->m_dateA = CDate(1541, 8, 1, 0, 0);
+  c.m_treatyList.AddTail(pWar);
+  CNation* pPlayer = NationOf(c, 12);
+  CNation* pHadria = NationOf(c, 9);
+  CNation* pOskel = NationOf(c, 4);
+  pPlayer->m_setAtWar.Insert(9);
+  pHadria->m_setAtWar.Insert(12);
+  pPlayer->m_setMilitaryTreaties.Insert(4);
+  pOskel->m_setMilitaryTreaties.Insert(12);
+
+  // Friendship of every nation towards every other.
+  for (CNation* pA : c.m_nationList.m_lstNations)
+    for (const CNation* pB : c.m_nationList.m_lstNations) {
+      if (pA == pB) continue;
+      uint32_t nValue = static_cast<uint32_t>(30 + (pA->m_nID * 7 + pB->m_nID * 3) % 50);
+      if (pA->m_setAtWar.Contains(pB->m_nID)) nValue = 5;
+      if (pA->m_setMilitaryTreaties.Contains(pB->m_nID)) nValue = 90;
+      pA->m_mapFriendship.SetAt(static_cast<uint32_t>(pB->m_nID), nValue);
+    }
+
+  // Animated map objects: two drifting clouds.
+  for (int k = 0; k < 2; ++k) {
+    auto* pObject = new CWrldAnimatedObj();
+    pObject->m_fX = 3000.0f + 4000.0f * static_cast<float>(k);
+    pObject->m_fY = 1000.0f + 500.0f * static_cast<float>(k);
+    pObject->m_fAlpha = 0.75f;
+    pObject->m_strImageName = k ? "images\\wrld\\wrld_cloud2.bmp" : "images\\wrld\\wrld_cloud1.bmp";
+    c.m_animatedObjList.AddTail(pObject);
+  }
+  c.m_ptObjectDrift = CPoint2i(3, 1);
+  c.m_fDriftingChance = 0.5f;
+  c.FillShuffledOrder();
+
+  // Linked as a load leaves it.
+  c.LinkOwners();
+  for (CPerson* p : c.m_personList.m_lstPersons) {
+    p->m_pBaseCastle = c.m_castleList.FindByID(p->m_nBaseCastleID);
+    if (p->m_pBaseCastle) p->m_pBaseCastle->m_personList.AddTail(p);
+  }
+  c.InitPathMaps();
+  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) c.AddArmyToCell(pArmy);
+  return campaign;
+}
+
+bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
+                             std::string* error) {
+  CFileStream fs;
+  if (!OpenInDir(fs, dir, relative.c_str(), error)) return false;
+  CCampaignDataList list;
+  list.Add(BuildSampleCampaign().release());
+  if (!list.Write(fs) || fs.HasError()) {
+    if (error) *error = dir + "/" + relative;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sampledata

@@ -1,0 +1,32 @@
+// The sample Brask campaign: eight nations (six playing ones, a small one and the special
+// nation 24 with its castle 38), sixteen castles with owners, governors, troops and persons,
+// rulers with their families and reign records, ministers, generals in the field and in reserve,
+// agents, land armies, territories, special items, treaties and friendship between every pair
+// of nations. It is built in memory through the campaign's own objects, consistent as the repair
+// pass wants it, so that reading it back repairs nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CCampaignData;
+
+namespace sampledata {
+
+// The campaign id of the sample campaign (campaign 0 of the start master list).
+constexpr int32_t kSampleCampaignID = 0;
+// The player's nation and its ruler; the quick battle's two nations are 12 and 9.
+constexpr int32_t kSamplePlayerNationID = 12;
+constexpr int32_t kSampleSecondNationID = 9;
+constexpr int32_t kSamplePlayerRulerID = 266;
+constexpr int32_t kSampleStartYear = 1542;
+
+std::unique_ptr<CCampaignData> BuildSampleCampaign();
+
+// Writes the campaign through the campaign list writer as the only campaign of the list file
+// (relative to dir). False with the path in error when the file cannot be written.
+bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
+                             std::string* error);
+
+}  // namespace sampledata
