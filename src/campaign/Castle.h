@@ -192,6 +192,9 @@ class CCastle : public CTerritory {
   // A general not serving in an army joins the reserve; the person joins the campaign's and the
   // castle's lists once and takes the owner's nation and this base castle.
   void AddPerson(CPerson* pPerson);
+  // The person leaves the castle's lists. When this is his base castle he first leaves his posts
+  // (his places in armies with bArmies); without bRemove he keeps his job (a ruler rules again).
+  int RemovePerson(CPerson* pPerson, bool bRemove, bool bArmies);
   void MoveReserveGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson);
   void AddGeneralToArmy(CWorldArmy* pArmy, CPerson* pPerson, bool bCommander);
   void RemoveAllPersons(int nCause);
