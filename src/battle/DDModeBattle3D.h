@@ -47,6 +47,7 @@ class CMyImage;
 class CPerson;
 class CTerrain;
 class CUnit;
+class CWeatherObj;
 class CDDCmdBtn;
 class CDDDialog;
 class CDDImageSet;
@@ -75,6 +76,16 @@ constexpr int32_t BATTLE_TYPE_MULTIPLAYER = 2;
 // Size of each effect billboard id pool, and of the projectile pool.
 constexpr int BATTLE_EFFECT_POOL = 10000;
 constexpr int BATTLE_PROJECTILE_POOL = 2500;
+// First ids of the effect billboard pools.
+constexpr int32_t BATTLE_DUST_IDS = 110597;
+constexpr int32_t BATTLE_SPLASH_IDS = 120598;
+constexpr int32_t BATTLE_GUN_SMOKE_IDS = 130598;
+constexpr int32_t BATTLE_SMOKE_IDS = 140599;
+constexpr int32_t BATTLE_PROJECTILE_IDS = 150609;
+constexpr int32_t BATTLE_FIRE_IDS = 153110;
+constexpr int32_t BATTLE_WAVE1_IDS = 163111;
+constexpr int32_t BATTLE_WAVE2_IDS = 173112;
+constexpr int32_t BATTLE_WAVE3_IDS = 183113;
 // Sprite id of the End button.
 constexpr int32_t BATTLE_SPRITE_END_BUTTON = 4;
 // Image sets of the general portraits (plus the portrait index).
@@ -229,6 +240,48 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int nSlot, CPerson* pGeneral, bool bBig,
                                    int nArmyID, bool bFlash);
 
+  // ---- weather looks (effects/DDModeBattle3DWeather.cpp) ----
+  // Once per simulated frame, after the shared frame: the weather's light and fog into the scene,
+  // the pictures of finished effects back to their pools, then the dust and splashes (looks,
+  // stream 1 only).
+  void ProcessWeather();
+  // The picture id of a finished effect back to its kind's pool.
+  void ReturnEffectID(const CWeatherObj& obj);
+  // Once per pass that processed frames: the ambient rain, snow or wind sound.
+  void HandleWeatherSound();
+  // Once per pass: the heavy-rain, heavy-snow and poor-visibility pop-ups.
+  void CheckWeatherPopups();
+  bool InitWindIndicator();
+  bool InitWeatherIndicator();
+  void UpdateWindIndicator();
+  void UpdateWeatherIndicator();
+  // The strength balance bar; false when it is switched off or the percentage is above 100.
+  bool UpdateStrengthBar(int nPercent);
+  // The per-pass looks of the battlefield after the frames of a pass: division
+  // markers, projectile and effect billboards, weather sound and indicators.
+  void UpdateBattlefieldLooks();
+
+  // ---- effect billboards (effects/DDModeBattle3DEffects.cpp) ----
+  void CreateDust(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade, double dGrowth,
+                  double dScale, double dEndAlpha);
+  void CreateUnitSplash(const CPoint2i& pt, double dAlpha, double dFade, bool bDustRaising,
+                        double dGrowth, double dScale);
+  void CreateGunSmoke(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade,
+                      double dGrowth, double dScale, double dEndAlpha, double dAltitude);
+  void CreateDustAndUnitSplashes();
+  // The height above the top of the water under the point (the raised surface units wade
+  // through); 0 without one.
+  double GetHeightAboveRaisedObject(const CPoint2i& pt, double dHeight) const;
+  void UpdateEffectBillboards();
+  // Pictures for the projectiles in flight: a new one takes an id from the pool, a finished
+  // one gives its id back.
+  void UpdateProjectileBillboards();
+
+  // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
+  void UpdateDivisionMarkers(CDivision* pDivision);
+  // Marker ground height at a field point.
+  double GetMarkerGroundHeight(const CPoint2i& pt);
+
   CArmy* GetLocalArmy() const;
   // Whose enemies the end of the battle counts: the local army, or in a battle that only the
   // computer fights the first army of the battle.
@@ -361,8 +414,11 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // ---- sound ----
   bool m_bBattleMusicStarted = false;
 
-  // ---- sighting ----
-  bool m_bSightingPending = false;
+  // ---- effect looks ----
+  // The largest wind length seen in this battle.
+  int32_t m_nMaxWindLength = 0;
+  // The pictures of the projectiles in flight, by projectile.
+  std::map<const void*, int32_t> m_mapProjectileBillboards;
 
   // ---- input ----
   bool m_bCtrlHeld = false;
