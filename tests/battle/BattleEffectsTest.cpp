@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "battle/BattleDigest.h"
 #include "battle/DDModeBattle3D.h"
@@ -19,6 +20,8 @@
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/OptionsInfo.h"
+#include "army/Army.h"
+#include "units/PopupMsgDataSet.h"
 #include "units/Unit.h"
 #include "units/WeatherParams.h"
 #include "BattleWindowTest.h"
@@ -135,6 +138,117 @@ TEST_F(BattleEffectsTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
       EXPECT_GT(nFaded, 0) << "units out of sight fade in the fog";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-ups of the weather: heavy rain, then poor visibility (closing the rain first), heavy
+// rain again (closing the poor visibility), and nothing new while the condition stays; clear
+// weather leaves the last one standing.
+TEST_F(BattleEffectsTest, WeatherPopupsCloseThePreviousOne) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  CWeatherParams& w = pMode->m_pBattlefield->m_Weather;
+  const auto msgs = [pMode] {
+    std::vector<int> ids;
+    for (const CPopupMsgDataSet* m : pMode->m_listPopupMsgs.m_lstMsgs) ids.push_back(m->m_nMsgID);
+    return ids;
+  };
+  pMode->m_listPopupMsgs.Clear();
+  const struct {
+    int nType;
+    float fDraw;
+    float fVisibility;
+  } steps[] = {{2, 0.8f, 1.0f}, {2, 0.8f, 1.0f}, {2, 0.5f, 0.3f}, {2, 0.8f, 0.3f},
+               {1, 0.2f, 1.0f}, {1, 0.8f, 1.0f}};
+  for (const auto& s : steps) {
+    w.m_nPrecipitationType = s.nType;
+    w.m_Current.m_fPrecipDraw = s.fDraw;
+    w.m_Current.m_fVisibility = s.fVisibility;
+    w.m_Current.m_dwLightColour = 0xFFFFFF;
+    w.m_nVisibilityFrame = -1;
+    ++g_nBattleFrameCounter;
+    pMode->CheckWeatherPopups();
+  }
+  EXPECT_EQ(msgs(), (std::vector<int>{55, 56, 59, 60, 55, 56, 57}));
+  EXPECT_EQ(pMode->m_nWeatherPopupID, 57);
+}
+
+// Dust made by the mode takes an id from its pool and a billboard; once the dust has faded the
+// billboard goes and the id comes back, also in Irda with the fog switch off.
+TEST_F(BattleEffectsTest, FinishedEffectsGiveTheirIdsBack) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  for (const bool bIrda : {false, true}) {
+    SCOPED_TRACE(bIrda ? "Irda, fog off" : "Brask");
+    m_options.m_bFog = !bIrda;
+    m_options.m_bDustEffects = false;  // only the dust made here
+    const int32_t nFree = pMode->m_nNumFreeDustIDs;
+    const int32_t id = pMode->m_aFreeDustIDs[static_cast<size_t>(nFree - 1)];
+    // Fades below its end alpha on the first weather step.
+    pMode->CreateDust(CPoint2i(4000, 4000), 6421, 0.5, 0.5, 1.0, 0.05, 0.3);
+    EXPECT_EQ(pMode->m_nNumFreeDustIDs, nFree - 1);
+    ASSERT_NE(pScene->GetBillboard(id), nullptr);
+    if (bIrda) g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+    pMode->ProcessFrame();
+    if (bIrda) g_dwGameFlags |= GAMEFLAG_BRASK;
+    EXPECT_EQ(pMode->m_nNumFreeDustIDs, nFree);
+    EXPECT_EQ(pMode->m_aFreeDustIDs[static_cast<size_t>(nFree - 1)], id);
+    EXPECT_EQ(pScene->GetBillboard(id), nullptr);
+  }
+  // An empty pool makes nothing.
+  const int32_t nFree = pMode->m_nNumFreeDustIDs;
+  pMode->m_nNumFreeDustIDs = 0;
+  const size_t before = pMode->m_pBattlefield->m_Weather.m_lstFadeObjs.size();
+  pMode->CreateDust(CPoint2i(4000, 4000), 6421, 1.0, 0.9, 1.0, 0.05, 0.1);
+  EXPECT_EQ(pMode->m_pBattlefield->m_Weather.m_lstFadeObjs.size(), before);
+  pMode->m_nNumFreeDustIDs = nFree;
+}
+
+// The sighting in the shared frame: on the first frames a foreign unit out of sight drops at
+// once, one of the player's nation keeps its value; once visibility is back, 20 frames bring a
+// hidden unit back and clear the pending flag.
+TEST_F(BattleEffectsTest, UnitsOutOfSightFadeAndComeBack) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = WithWeather(sampledata::kSamplePlayerSetupFile, kWeatherFog);
+  options.nSeed = kEffectsSeed;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  CBattlefield& bf = *battle.m_pBattlefield;
+  ASSERT_NE(bf.m_pPlayerArmy, nullptr);
+  ASSERT_LT(bf.m_Weather.GetVisibility(), 35);
+  const int nPlayer = bf.m_pPlayerArmy->m_nNationID;
+  CUnit* pOwn = nullptr;
+  CUnit* pForeign = nullptr;
+  for (CUnit* u : bf.m_Units.m_lstUnits) (u->GetNationID() == nPlayer ? pOwn : pForeign) = u;
+  ASSERT_TRUE(pOwn && pForeign);
+  pOwn->m_fVisibility = 0.5f;
+  g_nBattleFrameCounter = 1;
+  bf.UpdateUnitSighting();
+  EXPECT_EQ(pForeign->m_fVisibility, 0.0f) << "far from every allied division";
+  EXPECT_EQ(pOwn->m_fVisibility, 0.5f) << "the player's nation is never hidden";
+  EXPECT_TRUE(bf.m_bSightingPending);
+  // Clear weather: 0.05 a frame.
+  bf.m_Weather.m_Current.m_fVisibility = 1.0f;
+  bf.m_Weather.m_Current.m_dwLightColour = 0xFFFFFF;
+  for (int i = 0; i < 19; ++i) {
+    bf.m_Weather.m_nVisibilityFrame = -1;
+    ++g_nBattleFrameCounter;
+    bf.UpdateUnitSighting();
+  }
+  EXPECT_LT(pForeign->m_fVisibility, 1.0f);
+  EXPECT_TRUE(bf.m_bSightingPending);
+  ++g_nBattleFrameCounter;
+  bf.UpdateUnitSighting();
+  EXPECT_EQ(pForeign->m_fVisibility, 1.0f);
+  EXPECT_FALSE(bf.m_bSightingPending);
+  EXPECT_EQ(pOwn->m_fVisibility, 0.5f);
 }
 
 }  // namespace
