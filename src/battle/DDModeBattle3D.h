@@ -46,6 +46,7 @@ class CMeshInst;
 class CMyImage;
 class CPerson;
 class CTerrain;
+class CTerrainObjRecord;
 class CUnit;
 class CWeatherObj;
 class CDDCmdBtn;
@@ -258,7 +259,7 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The strength balance bar; false when it is switched off or the percentage is above 100.
   bool UpdateStrengthBar(int nPercent);
   // The per-pass looks of the battlefield after the frames of a pass: division
-  // markers, projectile and effect billboards, weather sound and indicators.
+  // markers, terrain-object meshes, projectile and effect billboards, weather sound and indicators.
   void UpdateBattlefieldLooks();
 
   // ---- effect billboards (effects/DDModeBattle3DEffects.cpp) ----
@@ -276,6 +277,15 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Pictures for the projectiles in flight: a new one takes an id from the pool, a finished
   // one gives its id back.
   void UpdateProjectileBillboards();
+
+  // ---- terrain-object meshes (effects/DDModeBattle3DTerrainMeshes.cpp) ----
+  // The record's mesh instance (id record id + 55106; its mesh, id record id + 35107, is shared
+  // by file unless bForce): placed at the record's position and height, textured and coloured
+  // from the description, turned by the record's heading. Null when the mesh does not load.
+  CMeshInst* CreateTerrainObjMeshInst(const CTerrainObjRecord& rec, bool bForce);
+  // Every pass: each piece's instance where its object stands, on its frame, turned as the battle
+  // turned the object.
+  void AnimateTerrainMeshes();
 
   // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
   void UpdateDivisionMarkers(CDivision* pDivision);
@@ -486,11 +496,14 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::vector<CBillboard*> m_listAbilityRadiusBillboards;
   // Texture keys of the meshes' texture files.
   std::map<std::string, int32_t> m_mapMeshTextureIDs;
+  // The mesh instance id of each of the battle's own pieces that the mode draws.
+  std::map<const CTerrain*, int32_t> m_mapTerrainMeshInsts;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
   // place in the order so that what it adds runs where the battle expects it.
-  void InitCastleMeshes() {}
+  // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp).
+  void InitCastleMeshes();
   void InitFlagMeshes() {}
   void InitCamps() {}
   void InitView();

@@ -16,6 +16,9 @@
 #include "battlesim/HeadlessBattle.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
@@ -249,6 +252,52 @@ TEST_F(BattleEffectsTest, UnitsOutOfSightFadeAndComeBack) {
   EXPECT_EQ(pForeign->m_fVisibility, 1.0f);
   EXPECT_FALSE(bf.m_bSightingPending);
   EXPECT_EQ(pOwn->m_fVisibility, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// On the castle field every piece the battle built from the placement records is drawn by a
+// mesh instance of the record's mesh; pieces of one texture share one texture key. Each pass puts
+// the instance where the object stands, turned as the battle turned it.
+TEST_F(BattleEffectsTest, CastlePiecesHaveMeshesThatFollowTheirObjects) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  int nPieces = 0;
+  for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+    // The pieces of the records (id = record id + 100; the army flags have none).
+    if (t->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || t->m_nPlacementID < 0 ||
+        t->m_nObjectID != t->m_nPlacementID + 100)
+      continue;
+    ++nPieces;
+    auto it = pMode->m_mapTerrainMeshInsts.find(t);
+    ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end()) << "piece " << t->m_nObjectID;
+    const CMeshInst* pInst = pScene->GetMeshInst(it->second);
+    ASSERT_NE(pInst, nullptr);
+    ASSERT_NE(pInst->m_pMesh, nullptr);
+    EXPECT_EQ(it->second, t->m_nPlacementID + 55106);
+  }
+  EXPECT_GT(nPieces, 5);
+  EXPECT_GE(pMode->m_mapMeshTextureIDs.size(), 1u);
+  EXPECT_LT(pMode->m_mapMeshTextureIDs.size(), static_cast<size_t>(nPieces)) << "keys shared";
+  for (const auto& [name, key] : pMode->m_mapMeshTextureIDs) EXPECT_GE(key, 22663) << name;
+
+  // A piece turned by the battle (tilted 90 degrees about z) is drawn turned.
+  CTerrain* pPiece = const_cast<CTerrain*>(pMode->m_mapTerrainMeshInsts.begin()->first);
+  CMeshInst* pInst = pScene->GetMeshInst(pMode->m_mapTerrainMeshInsts.begin()->second);
+  pMode->AnimateTerrainMeshes();
+  const CQuaternion before = pInst->m_qOrientation;
+  pPiece->m_fRotZ += 90.0f;
+  pMode->AnimateTerrainMeshes();
+  const CQuaternion after = pInst->m_qOrientation;
+  EXPECT_FALSE(before.w == after.w && before.x == after.x && before.y == after.y &&
+               before.z == after.z);
+  const CRect2i rc = pScene->GetFieldRect();
+  EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pPiece->m_ptPosition.m_nX));
+  EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pPiece->m_ptPosition.m_nY));
 }
 
 }  // namespace
