@@ -37,6 +37,7 @@
 
 class C3DScrollScene;
 class CArmy;
+class CBattalion;
 class CBattlefield;
 class CBillboard;
 class CBillboardAtlasInfo;
@@ -287,6 +288,12 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // turned the object.
   void AnimateTerrainMeshes();
 
+  // A mesh instance the mode alone draws, from a record made for it (ids above the field's
+  // records); null when the mesh does not load.
+  CMeshInst* CreateDrawnMeshInst(const CPoint2i& ptField, uint32_t dwKind, const char* pszMesh,
+                                 const std::string& texture, int nFrames, bool bForce);
+  int32_t NextDrawnRecordID();
+
   // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
   void UpdateDivisionMarkers(CDivision* pDivision);
   // Marker ground height at a field point.
@@ -498,14 +505,21 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::map<std::string, int32_t> m_mapMeshTextureIDs;
   // The mesh instance id of each of the battle's own pieces that the mode draws.
   std::map<const CTerrain*, int32_t> m_mapTerrainMeshInsts;
+  // The banner instance over each battalion, and the camps' instances.
+  std::map<const CBattalion*, int32_t> m_mapBannerInsts;
+  std::vector<int32_t> m_listCampInsts;
+  int32_t m_nNextDrawnRecordID = -1;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
   // place in the order so that what it adds runs where the battle expects it.
   // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp).
   void InitCastleMeshes();
-  void InitFlagMeshes() {}
-  void InitCamps() {}
+  // The army flags' meshes, and banners over the battalions of commanded divisions
+  // (effects/DDModeBattle3DFlags.cpp).
+  void InitFlagMeshes();
+  // A camp behind every army that does not hold the castle (not in Ulvo).
+  void InitCamps();
   void InitView();
   // The loading screen's progress bar at the percentage, then a frame drawn.
   void ShowProgress(int nPercent);

@@ -17,7 +17,11 @@
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
 #include "engine3d/MeshInst.h"
+#include "battlefield/Flag.h"
 #include "battlefield/Terrain.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "engine3d/Mesh.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
@@ -298,6 +302,62 @@ TEST_F(BattleEffectsTest, CastlePiecesHaveMeshesThatFollowTheirObjects) {
   const CRect2i rc = pScene->GetFieldRect();
   EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pPiece->m_ptPosition.m_nX));
   EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pPiece->m_ptPosition.m_nY));
+}
+
+}  // namespace
+
+namespace {
+
+// The army flags wave on flag meshes with the default ruler's textures, every battalion of a
+// commanded division carries a banner that follows its lead unit, and a camp stands behind every
+// army that does not hold the castle.
+TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
+  const struct {
+    const char* pszSetup;
+    size_t nCamps;
+  } fields[] = {{sampledata::kSampleBattleSetupFile, 2u}, {sampledata::kSampleCastleSetupFile, 1u}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.pszSetup);
+    CDDModeBattle3D* pMode = StartMode(field.pszSetup);
+    ASSERT_NE(pMode, nullptr);
+    C3DScrollScene* pScene = pMode->GetScene3D();
+    CBattlefield& bf = *pMode->m_pBattlefield;
+    int nFlags = 0;
+    for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+      if (!dynamic_cast<const CFlag*>(t)) continue;
+      ++nFlags;
+      auto it = pMode->m_mapTerrainMeshInsts.find(t);
+      ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+      const CMeshInst* pInst = pScene->GetMeshInst(it->second);
+      ASSERT_TRUE(pInst && pInst->m_pMesh);
+      EXPECT_NE(pInst->m_pMesh->GetFrame(4), nullptr) << "a waving flag has five frames";
+    }
+    EXPECT_EQ(nFlags, 2 * bf.m_Armies.GetCount());
+    EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar1.bmp"), 1u);
+    EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar2.bmp"), 1u);
+    EXPECT_EQ(pMode->m_listCampInsts.size(), field.nCamps);
+    for (int32_t id : pMode->m_listCampInsts) EXPECT_NE(pScene->GetMeshInst(id), nullptr);
+
+    size_t nCommanded = 0;
+    for (const CDivision* d : bf.m_Divisions.m_lstDivisions)
+      if (d->m_pGeneral)
+        for (const CBattalion* b : d->m_BattList.m_lstBattalions)
+          if (b->GetLeadUnit(false, true, false)) ++nCommanded;
+    EXPECT_GT(nCommanded, 0u);
+    EXPECT_EQ(pMode->m_mapBannerInsts.size(), nCommanded);
+    for (int i = 0; i < 20; ++i) pMode->ProcessFrame();
+    pMode->AnimateTerrainMeshes();
+    const CRect2i rc = pScene->GetFieldRect();
+    for (const auto& [pBattalion, nInstID] : pMode->m_mapBannerInsts) {
+      const CUnit* pLead = pBattalion->GetLeadUnit(false, true, false);
+      const CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+      ASSERT_NE(pInst, nullptr);
+      if (!pLead) continue;
+      EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pLead->m_ptPosition.m_nX));
+      EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pLead->m_ptPosition.m_nY));
+    }
+    DropMode();
+  }
 }
 
 }  // namespace

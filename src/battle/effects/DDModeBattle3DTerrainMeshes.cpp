@@ -4,7 +4,6 @@
 // object stands. The objects themselves, their states and angles, are the battle's; the mode
 // keeps its instances beside them and never writes into an object.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "battle/DDModeBattle3D.h"
@@ -13,7 +12,10 @@
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
 #include "engine2d/render/Renderer.h"
+#include "command/Battalion.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
+#include "units/Unit.h"
 #include "engine3d/Matrix3f.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
@@ -73,17 +75,11 @@ CMeshInst* CDDModeBattle3D::CreateTerrainObjMeshInst(const CTerrainObjRecord& re
       pScene->DeleteMesh(nMeshID, true);
       return nullptr;
     }
-    // The numbered frames of an animated mesh: name_00.obj, name_01.obj, ...
-    const std::string& name = meshPath;
-    const size_t dot = name.rfind('.');
-    for (int f = 1; f < rec.m_pMeshInfo->m_nFrameCount && dot != std::string::npos && dot >= 2;
-         ++f) {
-      char sz[16];
-      std::snprintf(sz, sizeof sz, "%02d", f);
-      std::string frame = name;
-      frame.replace(dot - 2, 2, sz);
-      if (!pScene->LoadMesh(pMesh, frame.c_str(), f)) break;
-    }
+    // The numbered frames of an animated mesh (name_01.obj, ...); a missing one leaves the
+    // frames before it.
+    const int nFrames = rec.m_pMeshInfo->m_nFrameCount;
+    if (nFrames > 1 && !pMesh->LoadNumberedFrames(meshPath.c_str(), nFrames))
+      LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: frames of %s missing\n", meshPath.c_str());
   }
   const int32_t nInstID = rec.m_nID + kRecordInstBase;
   if (pScene->GetMeshInst(nInstID)) pScene->DeleteMeshInst(nInstID, true);
@@ -204,5 +200,24 @@ void CDDModeBattle3D::AnimateTerrainMeshes() {
                                                (360.0f - Normalised(o.m_fRotY)) * kDegToRad,
                                                Normalised(o.m_fRotZ) * kDegToRad);
     pInst->m_qOrientation.FromRotationMatrix(m);
+  }
+  // Banners stand over their battalion's lead unit, at the height its picture is drawn.
+  for (const auto& [pBattalion, nInstID] : m_mapBannerInsts) {
+    CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+    if (!pInst) continue;
+    const CUnit* pLead = pBattalion->GetLeadUnit(false, true, false);
+    if (!pLead || !bounds.Contains(pLead->m_ptPosition)) {
+      pInst->m_vPosition.y = -50000.0f;
+      continue;
+    }
+    const CPoint2i p = pLead->m_ptPosition;
+    pInst->m_vPosition.x = static_cast<float>(rcField.m_nLeft + p.m_nX);
+    pInst->m_vPosition.z = static_cast<float>(rcField.m_nTop + p.m_nY);
+    const CBillboard* pPicture = pScene->GetBillboard(GetUnitIndex(*pLead));
+    pInst->m_vPosition.y = pPicture && !GAME_IsIrda()
+                               ? pPicture->m_vPosition.y
+                               : static_cast<float>(
+                                     m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1));
+    pInst->m_Material.m_Color.a = pLead->m_fVisibility;
   }
 }
