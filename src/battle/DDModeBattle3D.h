@@ -271,6 +271,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void CreateGunSmoke(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade,
                       double dGrowth, double dScale, double dEndAlpha, double dAltitude);
   void CreateDustAndUnitSplashes();
+  // Gun smoke at the muzzle of a unit whose bullet has just left, by the way its picture faces;
+  // nothing for a unit without a picture.
+  void MakeMuzzleSmoke(const CUnit& shooter);
   // The height above the top of the water under the point (the raised surface units wade
   // through); 0 without one.
   double GetHeightAboveRaisedObject(const CPoint2i& pt, double dHeight) const;

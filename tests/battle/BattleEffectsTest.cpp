@@ -361,3 +361,39 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every projectile in flight is drawn on the arrow or bullet sheet with an id of the pool; the
+// ids of the projectiles that landed are back in the pool. A bullet leaving a gun makes smoke.
+TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  pMode->m_nFramesPerStep = 5;
+  bool bChecked = false;
+  for (int nPass = 0; nPass < 600 && !bChecked; ++nPass) {
+    plat::StepTestClock(20);
+    ASSERT_GE(pMode->Action(), 0);
+    int nFlying = 0;
+    for (const auto& p : bf.m_Projectiles.m_lstProjectiles) {
+      if (!p->m_bActive) continue;
+      ++nFlying;
+      auto it = pMode->m_mapProjectileBillboards.find(p.get());
+      ASSERT_NE(it, pMode->m_mapProjectileBillboards.end());
+      const CBillboard* b = pScene->GetBillboard(it->second);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->m_pAtlas ? b->m_pAtlas->m_nID : -1, p->m_nKind == 2 ? 6414 : 6413);
+      EXPECT_GE(it->second, BATTLE_PROJECTILE_IDS);
+      EXPECT_LT(it->second, BATTLE_PROJECTILE_IDS + BATTLE_PROJECTILE_POOL);
+    }
+    EXPECT_EQ(pMode->m_nNumFreeProjectileIDs + static_cast<int>(pMode->m_mapProjectileBillboards.size()),
+              BATTLE_PROJECTILE_POOL);
+    bChecked = nFlying >= 10;
+  }
+  ASSERT_TRUE(bChecked) << "the armies shot";
+  EXPECT_LT(pMode->m_nNumFreeGunSmokeIDs, BATTLE_EFFECT_POOL) << "the guns smoked";
+}
+
+}  // namespace

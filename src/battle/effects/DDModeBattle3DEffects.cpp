@@ -248,6 +248,26 @@ void CDDModeBattle3D::UpdateEffectBillboards() {
   }
 }
 
+void CDDModeBattle3D::MakeMuzzleSmoke(const CUnit& shooter) {
+  C3DScrollScene* pScene = GetScene3D();
+  const CBillboard* pPicture = pScene ? pScene->GetBillboard(GetUnitIndex(shooter)) : nullptr;
+  if (!pPicture) return;
+  const CRect2i rcField = pScene->GetFieldRect();
+  // Where the muzzle is on the picture by the way it faces: x offset and height.
+  static constexpr int kMuzzle[8][2] = {{5, 30},  {25, 25}, {15, 20},  {10, 15},
+                                        {-5, 10}, {10, 15}, {-15, 20}, {-10, 25}};
+  const int facing = pPicture->m_nRow;
+  const int dx = facing >= 0 && facing < 8 ? kMuzzle[facing][0] : 0;
+  const int h = facing >= 0 && facing < 8 ? kMuzzle[facing][1] : 20;
+  const CPoint2i centre(static_cast<int32_t>(pPicture->m_vPosition.x) - rcField.m_nLeft,
+                        static_cast<int32_t>(pPicture->m_vPosition.z) - rcField.m_nTop);
+  CPoint2i muzzle(centre.m_nX + dx, centre.m_nY);
+  muzzle.RotateAround(centre, pScene->GetCameraHeading().GetHeading(), false);
+  const int32_t atlas = LookDraw(6457, 6460, __LINE__);
+  const double scale = 0.012 + LookDraw(5, 30, __LINE__) * 0.001;
+  CreateGunSmoke(muzzle, atlas, 0.85, 0.915, 1.07, scale, 0.1, h);
+}
+
 void CDDModeBattle3D::UpdateProjectileBillboards() {
   C3DScrollScene* pScene = GetScene3D();
   if (!pScene || !m_pBattlefield) return;
@@ -281,6 +301,7 @@ void CDDModeBattle3D::UpdateProjectileBillboards() {
       }
       b->m_qOrientation = EffectTilt();
       m_mapProjectileBillboards[p.get()] = id;
+      if (p->m_nKind == 2 && p->m_pShooter) MakeMuzzleSmoke(*p->m_pShooter);
     } else {
       b = pScene->GetBillboard(found->second);
       if (!b) continue;
