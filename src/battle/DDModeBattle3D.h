@@ -290,6 +290,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Every pass: each piece's instance where its object stands, on its frame, turned as the battle
   // turned the object.
   void AnimateTerrainMeshes();
+  // Every pass: the pictures of the other terrain objects show their objects' frames.
+  void UpdateTerrainBillboards();
 
   // A mesh instance the mode alone draws, from a record made for it (ids above the field's
   // records); null when the mesh does not load.

@@ -290,18 +290,18 @@ TEST_F(BattleEffectsTest, CastlePiecesHaveMeshesThatFollowTheirObjects) {
   for (const auto& [name, key] : pMode->m_mapMeshTextureIDs) EXPECT_GE(key, 22663) << name;
 
   // A piece turned by the battle (tilted 90 degrees about z) is drawn turned.
-  CTerrain* pPiece = const_cast<CTerrain*>(pMode->m_mapTerrainMeshInsts.begin()->first);
+  CTerrain* pTurned = const_cast<CTerrain*>(pMode->m_mapTerrainMeshInsts.begin()->first);
   CMeshInst* pInst = pScene->GetMeshInst(pMode->m_mapTerrainMeshInsts.begin()->second);
   pMode->AnimateTerrainMeshes();
   const CQuaternion before = pInst->m_qOrientation;
-  pPiece->m_fRotZ += 90.0f;
+  pTurned->m_fRotZ += 90.0f;
   pMode->AnimateTerrainMeshes();
   const CQuaternion after = pInst->m_qOrientation;
   EXPECT_FALSE(before.w == after.w && before.x == after.x && before.y == after.y &&
                before.z == after.z);
   const CRect2i rc = pScene->GetFieldRect();
-  EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pPiece->m_ptPosition.m_nX));
-  EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pPiece->m_ptPosition.m_nY));
+  EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pTurned->m_ptPosition.m_nX));
+  EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pTurned->m_ptPosition.m_nY));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // instance per piece, textured from the terrain folder, and every pass placed and turned as its
 // object stands. The objects themselves, their states and angles, are the battle's; the mode
 // keeps its instances beside them and never writes into an object.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -219,5 +220,20 @@ void CDDModeBattle3D::AnimateTerrainMeshes() {
                                : static_cast<float>(
                                      m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1));
     pInst->m_Material.m_Color.a = pLead->m_fVisibility;
+  }
+}
+
+void CDDModeBattle3D::UpdateTerrainBillboards() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield) return;
+  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    // The ids the sprites gave the object's picture.
+    const int32_t id = t->m_nObjectID + ((t->m_dwType & TERRAIN_TOPPLING_KINDS) ? 150600 : 40003);
+    CBillboard* b = pScene->GetBillboard(id);
+    if (!b) continue;
+    // A frame beyond the picture's columns shows its last one.
+    const int32_t cols = b->m_pAtlas ? std::max(1, b->m_pAtlas->m_nColumns) : 1;
+    b->m_nColumn = std::clamp(t->m_nFrame, 0, cols - 1);
   }
 }

@@ -271,6 +271,7 @@ bool CDDModeBattle3D::UpdateStrengthBar(int nPercent) {
 void CDDModeBattle3D::UpdateBattlefieldLooks() {
   if (m_pBattlefield)
     for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) UpdateDivisionMarkers(d);
+  UpdateTerrainBillboards();
   AnimateTerrainMeshes();
   UpdateProjectileBillboards();
   UpdateEffectBillboards();
