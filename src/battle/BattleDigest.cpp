@@ -13,6 +13,7 @@
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "units/Unit.h"
+#include "units/WeatherObj.h"
 
 void CBattleDigest::Field(const char* pszName, const char* pszFormat, ...) {
   char value[1024];
@@ -29,6 +30,9 @@ void CBattleDigest::Field(const char* pszName, const char* pszFormat, ...) {
 void CBattleDigest::AddRandomStreams() {
   m_strPrefix = "random.";
   for (int i = 0; i < RANDOM_STREAM_COUNT; ++i) {
+    // Stream 1 is the looks' stream: what is drawn (dust, splashes, rain drops) and how often
+    // draws on it, so it is no part of the battle.
+    if (i == 1) continue;
     char name[32];
     std::snprintf(name, sizeof name, "stream[%d]", i);
     Field(name, "%u", GetRandomStream(i).GetState());
@@ -72,7 +76,14 @@ void CBattleDigest::AddWeather(const CWeatherParams& w) {
         c.m_dwLightColour);
   Field("transition", "%d..%d upcoming=%d", w.m_Start.m_nFrame, w.m_Destination.m_nFrame,
         static_cast<int>(w.m_lstUpcomingStates.m_lstStates.size()));
-  Field("effects", "%d", static_cast<int>(w.m_lstFadeObjs.size()));
+  // The effects the battle steps (fires, falling objects, waves); dust, smoke and splashes only
+  // show, and exist only where the battle is drawn.
+  int nEffects = 0;
+  for (const auto& o : w.m_lstFadeObjs)
+    if (o->m_nType == WEATHEROBJ_FIRE || o->m_nType == WEATHEROBJ_FALLING ||
+        o->m_nType == WEATHEROBJ_WAVE)
+      ++nEffects;
+  Field("effects", "%d", nEffects);
   m_strPrefix.clear();
 }
 
@@ -181,6 +192,7 @@ void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
   Field("moveBody", "%d,%d,%d,%d", u.m_rcMoveBody.GetLeft(), u.m_rcMoveBody.GetTop(),
         u.m_rcMoveBody.GetRight(), u.m_rcMoveBody.GetBottom());
   Field("arrivalTolerance", "%d", u.m_nArrivalTolerance);
+  Field("sighted", "%a", static_cast<double>(u.m_fVisibility));
   Field("heading", "%a", static_cast<double>(u.m_Action.m_Orientation.GetHeading()));
   Field("behaviour", "%d target=%d,%d waypoint=%d,%d moving=%d reverse=%d", u.m_Action.GetType(),
         u.m_Action.m_ptTarget.m_nX, u.m_Action.m_ptTarget.m_nY, u.m_Action.m_ptWaypoint.m_nX,

@@ -54,4 +54,5 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   battlefield.m_Battalions.Action();
   battlefield.UpdateUnitCloseToEnemiesFlags();
   battlefield.m_Units.RunActions();
+  battlefield.UpdateUnitSighting();
 }

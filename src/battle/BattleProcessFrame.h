@@ -20,5 +20,5 @@ class CBattleFrameHooks {
 // hour on every 1200th frame, checked before the counter moves), the frame counter, the weather,
 // the terrain-object steps, the player orders that are due, the projectiles in flight, then army
 // AI (every army's frame step in list order), division AI, battalion AI and unit AI (the units'
-// close-to-enemy marks, then every unit's step).
+// close-to-enemy marks, then every unit's step), and last the units' sighting in poor visibility.
 void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks = nullptr);

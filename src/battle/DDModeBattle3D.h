@@ -37,6 +37,7 @@
 
 class C3DScrollScene;
 class CArmy;
+class CBattalion;
 class CBattlefield;
 class CBillboard;
 class CBillboardAtlasInfo;
@@ -46,7 +47,9 @@ class CMeshInst;
 class CMyImage;
 class CPerson;
 class CTerrain;
+class CTerrainObjRecord;
 class CUnit;
+class CWeatherObj;
 class CDDCmdBtn;
 class CDDDialog;
 class CDDImageSet;
@@ -75,6 +78,16 @@ constexpr int32_t BATTLE_TYPE_MULTIPLAYER = 2;
 // Size of each effect billboard id pool, and of the projectile pool.
 constexpr int BATTLE_EFFECT_POOL = 10000;
 constexpr int BATTLE_PROJECTILE_POOL = 2500;
+// First ids of the effect billboard pools.
+constexpr int32_t BATTLE_DUST_IDS = 110597;
+constexpr int32_t BATTLE_SPLASH_IDS = 120598;
+constexpr int32_t BATTLE_GUN_SMOKE_IDS = 130598;
+constexpr int32_t BATTLE_SMOKE_IDS = 140599;
+constexpr int32_t BATTLE_PROJECTILE_IDS = 150609;
+constexpr int32_t BATTLE_FIRE_IDS = 153110;
+constexpr int32_t BATTLE_WAVE1_IDS = 163111;
+constexpr int32_t BATTLE_WAVE2_IDS = 173112;
+constexpr int32_t BATTLE_WAVE3_IDS = 183113;
 // Sprite id of the End button.
 constexpr int32_t BATTLE_SPRITE_END_BUTTON = 4;
 // Image sets of the general portraits (plus the portrait index).
@@ -229,6 +242,68 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int nSlot, CPerson* pGeneral, bool bBig,
                                    int nArmyID, bool bFlash);
 
+  // ---- weather looks (effects/DDModeBattle3DWeather.cpp) ----
+  // Once per simulated frame, after the shared frame: the weather's light and fog into the scene,
+  // the pictures of finished effects back to their pools, then the dust and splashes (looks,
+  // stream 1 only).
+  void ProcessWeather();
+  // The picture id of a finished effect back to its kind's pool.
+  void ReturnEffectID(const CWeatherObj& obj);
+  // Once per pass that processed frames: the ambient rain, snow or wind sound.
+  void HandleWeatherSound();
+  // Once per pass: the heavy-rain, heavy-snow and poor-visibility pop-ups.
+  void CheckWeatherPopups();
+  bool InitWindIndicator();
+  bool InitWeatherIndicator();
+  void UpdateWindIndicator();
+  void UpdateWeatherIndicator();
+  // The strength balance bar; false when it is switched off or the percentage is above 100.
+  bool UpdateStrengthBar(int nPercent);
+  // The per-pass looks of the battlefield after the frames of a pass: division
+  // markers, terrain-object meshes, projectile and effect billboards, weather sound and indicators.
+  void UpdateBattlefieldLooks();
+
+  // ---- effect billboards (effects/DDModeBattle3DEffects.cpp) ----
+  void CreateDust(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade, double dGrowth,
+                  double dScale, double dEndAlpha);
+  void CreateUnitSplash(const CPoint2i& pt, double dAlpha, double dFade, bool bDustRaising,
+                        double dGrowth, double dScale);
+  void CreateGunSmoke(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade,
+                      double dGrowth, double dScale, double dEndAlpha, double dAltitude);
+  void CreateDustAndUnitSplashes();
+  // Gun smoke at the muzzle of a unit whose bullet has just left, by the way its picture faces;
+  // nothing for a unit without a picture.
+  void MakeMuzzleSmoke(const CUnit& shooter);
+  // The height above the top of the water under the point (the raised surface units wade
+  // through); 0 without one.
+  double GetHeightAboveRaisedObject(const CPoint2i& pt, double dHeight) const;
+  void UpdateEffectBillboards();
+  // Pictures for the projectiles in flight: a new one takes an id from the pool, a finished
+  // one gives its id back.
+  void UpdateProjectileBillboards();
+
+  // ---- terrain-object meshes (effects/DDModeBattle3DTerrainMeshes.cpp) ----
+  // The record's mesh instance (id record id + 55106; its mesh, id record id + 35107, is shared
+  // by file unless bForce): placed at the record's position and height, textured and coloured
+  // from the description, turned by the record's heading. Null when the mesh does not load.
+  CMeshInst* CreateTerrainObjMeshInst(const CTerrainObjRecord& rec, bool bForce);
+  // Every pass: each piece's instance where its object stands, on its frame, turned as the battle
+  // turned the object.
+  void AnimateTerrainMeshes();
+  // Every pass: the pictures of the other terrain objects show their objects' frames.
+  void UpdateTerrainBillboards();
+
+  // A mesh instance the mode alone draws, from a record made for it (ids above the field's
+  // records); null when the mesh does not load.
+  CMeshInst* CreateDrawnMeshInst(const CPoint2i& ptField, uint32_t dwKind, const char* pszMesh,
+                                 const std::string& texture, int nFrames, bool bForce);
+  int32_t NextDrawnRecordID();
+
+  // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
+  void UpdateDivisionMarkers(CDivision* pDivision);
+  // Marker ground height at a field point.
+  double GetMarkerGroundHeight(const CPoint2i& pt);
+
   CArmy* GetLocalArmy() const;
   // Whose enemies the end of the battle counts: the local army, or in a battle that only the
   // computer fights the first army of the battle.
@@ -361,8 +436,11 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // ---- sound ----
   bool m_bBattleMusicStarted = false;
 
-  // ---- sighting ----
-  bool m_bSightingPending = false;
+  // ---- effect looks ----
+  // The largest wind length seen in this battle.
+  int32_t m_nMaxWindLength = 0;
+  // The pictures of the projectiles in flight, by projectile.
+  std::map<const void*, int32_t> m_mapProjectileBillboards;
 
   // ---- input ----
   bool m_bCtrlHeld = false;
@@ -430,13 +508,23 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::vector<CBillboard*> m_listAbilityRadiusBillboards;
   // Texture keys of the meshes' texture files.
   std::map<std::string, int32_t> m_mapMeshTextureIDs;
+  // The mesh instance id of each of the battle's own pieces that the mode draws.
+  std::map<const CTerrain*, int32_t> m_mapTerrainMeshInsts;
+  // The banner instance over each battalion, and the camps' instances.
+  std::map<const CBattalion*, int32_t> m_mapBannerInsts;
+  std::vector<int32_t> m_listCampInsts;
+  int32_t m_nNextDrawnRecordID = -1;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its
   // place in the order so that what it adds runs where the battle expects it.
-  void InitCastleMeshes() {}
-  void InitFlagMeshes() {}
-  void InitCamps() {}
+  // The mesh instances of the battle's own pieces (effects/DDModeBattle3DTerrainMeshes.cpp).
+  void InitCastleMeshes();
+  // The army flags' meshes, and banners over the battalions of commanded divisions
+  // (effects/DDModeBattle3DFlags.cpp).
+  void InitFlagMeshes();
+  // A camp behind every army that does not hold the castle (not in Ulvo).
+  void InitCamps();
   void InitView();
   // The loading screen's progress bar at the percentage, then a frame drawn.
   void ShowProgress(int nPercent);

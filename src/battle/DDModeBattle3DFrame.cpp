@@ -39,8 +39,10 @@ HRESULT CDDModeBattle3D::SpecificAction() {
              "frame == %d, SYS_GetTime == %u.\n",
              g_nBattleFrameCounter, plat::GetTime());
   if (plat::GetTime() - m_dwLastFrameTick < m_dwFrameInterval) bProcessFrame = false;
+  if (m_pBattlefield) CheckWeatherPopups();
   if (bProcessFrame && m_pBattlefield) {
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
+    UpdateBattlefieldLooks();
     LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:If m_bFriendArmyExists\n");
     if (m_bFriendArmyExists) {
       LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:m_bFriendlyArmyExists == true\n");
@@ -70,6 +72,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
 void CDDModeBattle3D::ProcessFrame() {
   if (!m_pBattlefield) return;
   BATTLE_ProcessFrame(*m_pBattlefield, this);
+  ProcessWeather();
   UpdateTimerVars();
   UpdateUnitBillboards();
   if (g_pSoundX) {

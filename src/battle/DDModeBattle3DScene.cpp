@@ -398,6 +398,8 @@ bool CDDModeBattle3D::InitScene() {
         p->m_nZ = 32767;
       }
   }
+  InitWindIndicator();
+  InitWeatherIndicator();
   ShowProgress(35);
   return true;
 }

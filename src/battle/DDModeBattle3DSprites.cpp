@@ -179,17 +179,17 @@ bool CDDModeBattle3D::InitSprites() {
     for (int32_t i = 0; i < nSize; ++i) pool[static_cast<size_t>(i)] = nFirst + i;
     nCount = nSize;
   };
-  fill(m_aFreeDustIDs, m_nNumFreeDustIDs, 110597, BATTLE_EFFECT_POOL);
-  fill(m_aFreeProjectileIDs, m_nNumFreeProjectileIDs, 150609, BATTLE_PROJECTILE_POOL);
+  fill(m_aFreeDustIDs, m_nNumFreeDustIDs, BATTLE_DUST_IDS, BATTLE_EFFECT_POOL);
+  fill(m_aFreeProjectileIDs, m_nNumFreeProjectileIDs, BATTLE_PROJECTILE_IDS, BATTLE_PROJECTILE_POOL);
   if (bFlagged) {
-    fill(m_aFreeFireIDs, m_nNumFreeFireIDs, 153110, BATTLE_EFFECT_POOL);
-    fill(m_aFreeSplashIDs, m_nNumFreeSplashIDs, 120598, BATTLE_EFFECT_POOL);
-    fill(m_aFreeWave1IDs, m_nNumFreeWave1IDs, 163111, BATTLE_EFFECT_POOL);
-    fill(m_aFreeWave3IDs, m_nNumFreeWave3IDs, 183113, BATTLE_EFFECT_POOL);
-    fill(m_aFreeWave2IDs, m_nNumFreeWave2IDs, 173112, BATTLE_EFFECT_POOL);
+    fill(m_aFreeFireIDs, m_nNumFreeFireIDs, BATTLE_FIRE_IDS, BATTLE_EFFECT_POOL);
+    fill(m_aFreeSplashIDs, m_nNumFreeSplashIDs, BATTLE_SPLASH_IDS, BATTLE_EFFECT_POOL);
+    fill(m_aFreeWave1IDs, m_nNumFreeWave1IDs, BATTLE_WAVE1_IDS, BATTLE_EFFECT_POOL);
+    fill(m_aFreeWave3IDs, m_nNumFreeWave3IDs, BATTLE_WAVE3_IDS, BATTLE_EFFECT_POOL);
+    fill(m_aFreeWave2IDs, m_nNumFreeWave2IDs, BATTLE_WAVE2_IDS, BATTLE_EFFECT_POOL);
   }
-  fill(m_aFreeSmokeIDs, m_nNumFreeSmokeIDs, 140599, BATTLE_EFFECT_POOL);
-  fill(m_aFreeGunSmokeIDs, m_nNumFreeGunSmokeIDs, 130598, BATTLE_EFFECT_POOL);
+  fill(m_aFreeSmokeIDs, m_nNumFreeSmokeIDs, BATTLE_SMOKE_IDS, BATTLE_EFFECT_POOL);
+  fill(m_aFreeGunSmokeIDs, m_nNumFreeGunSmokeIDs, BATTLE_GUN_SMOKE_IDS, BATTLE_EFFECT_POOL);
 
   const CQuaternion q = Tilt();
   const CRect2i rcField = pScene->GetFieldRect();

@@ -206,6 +206,13 @@ class CBattlefield {
   // Once per frame: every unit of m_Units is close to enemies while it fights or its
   // battalion's engagement exceeds 0.01.
   void UpdateUnitCloseToEnemiesFlags();
+  // Once per frame in the variants that show the mini-map: while the visibility is below 35 %,
+  // units of other nations than the player army's fade out (0.1 a frame; at once on the first
+  // two frames) unless an allied division or, while they fight, an enemy unit is within
+  // 30 x visibility + 500; seen ones come back. Once it clears, faded units come back by 0.05 a
+  // frame. A unit's visibility decides whether it can be targeted, so this is a rule of the
+  // battle. A battle without a player army has no one to hide from: nothing fades.
+  void UpdateUnitSighting();
 
   // ---- Walking on the castle's structures (BattlefieldWallWalk.cpp) ----
   // The highest walkable top (wall walks, wall steps and spans, stairs, gate roofs) under a
@@ -248,6 +255,8 @@ class CBattlefield {
   int32_t m_nLineStep = 3;
   CRect2i m_rcBounds{0, 0, 0, 0};
   CDate m_DateA;
+  // Set while the sighting changed a unit's visibility that may still have to be restored.
+  bool m_bSightingPending = false;
   CDate m_DateB;
   int32_t m_nCellSide = 0;
   std::vector<std::unique_ptr<CBattlefieldCell[]>> m_apCellColumns;

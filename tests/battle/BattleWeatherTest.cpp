@@ -10,6 +10,7 @@
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "battlesim/HeadlessBattle.h"
+#include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "support/SampleSet.h"
@@ -65,13 +66,8 @@ class BattleWeatherTest : public WorkDirTest {
       if (f % 50 == 0) text += battle.GetDigest();
     }
     m_nLastActiveFog = battle.m_pBattlefield->m_Weather.m_nActiveFog;
+    m_dwLastStream1 = GetRandomStream(1).GetState();
     return text;
-  }
-  // The lines of one random stream, and everything else.
-  static void Split(const std::string& text, std::string* pStream1, std::string* pRest) {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      (line.find("random.stream[1]") != std::string::npos ? *pStream1 : *pRest) += line + "\n";
   }
 
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
@@ -79,20 +75,20 @@ class BattleWeatherTest : public WorkDirTest {
   COptionsInfo m_options;
   ScopedValue<COptionsInfo*> m_optionsPtr{g_pOptions, &m_options};
   int m_nLastActiveFog = 0;
+  uint32_t m_dwLastStream1 = 0;
 };
 
 // Rain, snow and fog are looks: with them shown the battle, stream 0 included, is the same battle
-// as with them switched off. Only the looks' stream 1 differs.
+// as with them switched off. Only the looks' stream 1 differs, and the digest leaves it out.
 TEST_F(BattleWeatherTest, ShownWeatherLeavesTheBattleAsWithoutIt) {
   for (int type : {1, 2}) {
-    const std::string shown = Run(type, true);
+    const std::string restShown = Run(type, true);
     const int fogShown = m_nLastActiveFog;
-    const std::string hidden = Run(type, false);
-    std::string s1Shown, restShown, s1Hidden, restHidden;
-    Split(shown, &s1Shown, &restShown);
-    Split(hidden, &s1Hidden, &restHidden);
+    const uint32_t s1Shown = m_dwLastStream1;
+    const std::string restHidden = Run(type, false);
     EXPECT_EQ(restShown, restHidden) << "precipitation type " << type;
-    EXPECT_NE(s1Shown, s1Hidden) << "the looks ran on stream 1";
+    EXPECT_EQ(restShown.find("random.stream[1]"), std::string::npos);
+    EXPECT_NE(s1Shown, m_dwLastStream1) << "the looks ran on stream 1";
     EXPECT_NE(fogShown, m_nLastActiveFog) << "the fog ran only when shown";
     EXPECT_NE(restShown.find("frame=300 weather.wind=-60,10\n"), std::string::npos)
         << "the weather reached its second state at frame 150";

@@ -552,6 +552,36 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
   return true;
 }
 
+// What the battle screen draws beside the fields' own pieces: the waving army flags and banners
+// (five frames each, name_00 .. name_04), the camps, and the flag textures (the default ruler
+// key's and the fallback pair).
+bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
+  const char* const flags[] = {"MeshObjFlag_BigFlag1_0",  "MeshObjFlag_BigFlag1a_0",
+                               "MeshObjFlag_BigFlag1b_0", "MeshObjFlag_BigFlag1c_0",
+                               "MeshObjFlag_BigFlag2_0",  "MeshObjFlag_General_A0",
+                               "MeshObjFlag_CastleSmallFlag2_0"};
+  for (const char* stem : flags)
+    for (int f = 0; f < 5; ++f) {
+      const std::string name = stem + std::to_string(f) + ".obj";
+      // A tall thin flag whose top leans a little more in every frame.
+      if (!WriteMesh(dir, name, 24.0f + 4.0f * static_cast<float>(f), 160.0f))
+        return Fail("mesh " + name, error);
+    }
+  if (!WriteMesh(dir, "MeshObjCamp_CampN_00.obj", 160.0f, 120.0f))
+    return Fail("mesh MeshObjCamp_CampN_00.obj", error);
+  const struct {
+    const char* name;
+    uint32_t colour;
+  } textures[] = {{"MeshTex_FlagBig1_Default1.bmp", MakeColorValue(200, 40, 40)},
+                  {"MeshTex_FlagBig1_Default2.bmp", MakeColorValue(230, 200, 60)},
+                  {"MeshTex_FlagBig1_Velmar1.bmp", MakeColorValue(40, 60, 200)},
+                  {"MeshTex_FlagBig1_Velmar2.bmp", MakeColorValue(240, 240, 240)},
+                  {"MeshTex_camp.bmp", MakeColorValue(190, 170, 120)}};
+  for (const auto& t : textures)
+    if (!WriteTexture(dir, t.name, t.colour)) return Fail(std::string("texture ") + t.name, error);
+  return true;
+}
+
 }  // namespace
 
 // The terrain rectangle database: the sample fields' trees, ford, palisade and houses, and the
@@ -660,7 +690,8 @@ bool WriteBattlefieldFiles(const std::string& dir, std::string* error) {
   if (!built) return Fail("sample battlefields", error);
   const std::string d = absDir.string();
   return WriteField(d, *open, kOpenFieldName, error) &&
-         WriteField(d, *castle, kCastleFieldName, error) && WriteTerrainRectDB(d, error);
+         WriteField(d, *castle, kCastleFieldName, error) && WriteTerrainRectDB(d, error) &&
+         WriteFlagAndCampArt(d, error);
 }
 
 }  // namespace sampledata

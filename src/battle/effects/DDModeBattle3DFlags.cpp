@@ -1,0 +1,126 @@
+// The meshes of the battle's flags, banners and camps. The army flags are the battle's objects
+// (the shared set-up makes them): the mode gives each a waving flag mesh. Banners over the
+// battalions of commanded divisions and the camps behind the armies are drawn only: each pass a
+// banner stands over its battalion's lead unit.
+#include <algorithm>
+#include <string>
+
+#include "army/Army.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Flag.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/MeshInst.h"
+#include "foundation/io/Log.h"
+#include "persons/Person.h"
+#include "shell/GameFlags.h"
+#include "units/Unit.h"
+
+namespace {
+// Frames of a waving flag's mesh.
+constexpr int kFlagFrames = 5;
+// The ruler key of a flag texture when the army has no lord to name it.
+constexpr const char* kDefaultRulerKey = "Velmar";
+// Kind words of the drawn records.
+constexpr uint32_t kArmyFlagKind = 0x1000;
+constexpr uint32_t kBannerKind = 0x1000000;
+constexpr uint32_t kCampKind = 0x800;
+
+bool WavesBigFlag2() { return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0; }
+}  // namespace
+
+int32_t CDDModeBattle3D::NextDrawnRecordID() {
+  if (m_nNextDrawnRecordID < 0) {
+    int32_t nHighest = -1;
+    for (const CTerrainObjRecord* r : m_pBattlefield->m_Info.m_TerrainObjRecords.m_lstRecords)
+      nHighest = std::max(nHighest, r->m_nID);
+    m_nNextDrawnRecordID = nHighest + 1;
+  }
+  return m_nNextDrawnRecordID++;
+}
+
+CMeshInst* CDDModeBattle3D::CreateDrawnMeshInst(const CPoint2i& ptField, uint32_t dwKind,
+                                                const char* pszMesh, const std::string& texture,
+                                                int nFrames, bool bForce) {
+  CTerrainObjRecord rec;
+  rec.m_nID = NextDrawnRecordID();
+  rec.m_nTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
+  rec.m_dwType = dwKind;
+  rec.m_dwSubType = 0;
+  rec.m_ptPosition = ptField;
+  rec.m_fHeightOffset = 0.0f;
+  rec.m_pMeshInfo = new CTerrainObjMeshInfo;
+  rec.m_pMeshInfo->m_strMesh = pszMesh;
+  rec.m_pMeshInfo->m_strTexture = texture.c_str();
+  rec.m_pMeshInfo->m_nFrameCount = nFrames;
+  rec.m_pMeshInfo->m_bFlag = false;
+  return CreateTerrainObjMeshInst(rec, bForce);
+}
+
+void CDDModeBattle3D::InitFlagMeshes() {
+  if (!m_pBattlefield || !GetScene3D()) return;
+  // The army flags the battle set up.
+  for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    const CFlag* pFlag = dynamic_cast<const CFlag*>(t);
+    if (!pFlag || !pFlag->m_pArmy) continue;
+    const int nArmy = pFlag->m_pArmy->m_nArmyID;
+    const int nNumber = pFlag->m_nObjectID - 2 * nArmy;
+    const char* pszMesh = "MeshObjFlag_BigFlag2_00.obj";
+    if (!WavesBigFlag2()) {
+      if (nArmy == 0)
+        pszMesh = nNumber == 0 ? "MeshObjFlag_BigFlag1_00.obj" : "MeshObjFlag_BigFlag1a_00.obj";
+      else
+        pszMesh = nNumber == 0 ? "MeshObjFlag_BigFlag1b_00.obj" : "MeshObjFlag_BigFlag1c_00.obj";
+    }
+    // No campaign names the lord's ruler here: the flags carry the default ruler key.
+    const std::string texture =
+        std::string("MeshTex_FlagBig1_") + kDefaultRulerKey + (nNumber == 0 ? "1.bmp" : "2.bmp");
+    if (CMeshInst* pInst =
+            CreateDrawnMeshInst(t->m_ptPosition, kArmyFlagKind, pszMesh, texture, kFlagFrames, true))
+      m_mapTerrainMeshInsts[t] = pInst->m_nID;
+  }
+  // A banner over every battalion of a division with a general.
+  for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
+    if (!d->m_pGeneral) continue;
+    // A network battle shows each army in the colour its player chose; else the nation's.
+    const int nColour = IsMultiplayerBattle() && d->m_nArmyID >= 0 && d->m_nArmyID < 4
+                            ? m_BattleInfo.m_aArmyInfo[d->m_nArmyID].m_nNationColor
+                            : -1;
+    for (CBattalion* b : d->m_BattList.m_lstBattalions) {
+      const CUnit* pLead = b->GetLeadUnit(false, true, false);
+      if (!pLead) continue;
+      const bool bOwn = b->m_nBattID == 0;
+      const char* pszMesh = bOwn ? "MeshObjFlag_BigFlag1_00.obj"
+                                 : (WavesBigFlag2() ? "MeshObjFlag_CastleSmallFlag2_00.obj"
+                                                    : "MeshObjFlag_General_A00.obj");
+      const std::string texture = d->m_pGeneral->GetBannerTextureName(!bOwn, nColour);
+      if (CMeshInst* pInst = CreateDrawnMeshInst(pLead->m_ptPosition, kBannerKind, pszMesh,
+                                                 texture, kFlagFrames, true))
+        m_mapBannerInsts[b] = pInst->m_nID;
+    }
+  }
+}
+
+void CDDModeBattle3D::InitCamps() {
+  if (!m_pBattlefield || !GetScene3D() || GAME_GetVariant() == EGameVariant::Ulvo) return;
+  const bool bCastle = m_pBattlefield->m_Info.m_bCastleBattlefield;
+  for (const CArmy* a : m_pBattlefield->m_Armies.m_lstArmies) {
+    // The castle's holders (the second side) camp inside its walls.
+    if (bCastle && (a->m_nArmyID == 1 || a->m_nArmyID == 3)) continue;
+    const CDivision* pFirst = nullptr;
+    for (const CDivision* d : a->m_listDivisions.m_lstDivisions)
+      if (d->m_nDivID == 0) pFirst = d;
+    if (!pFirst) continue;
+    const int k = a->m_Facing.GetDirectionIndex(8, true);
+    const CPoint2i offset = k == 0 ? CPoint2i(0, 80) : k == 4 ? CPoint2i(0, -80) : CPoint2i(0, 0);
+    const CPoint2i at(pFirst->m_ptPosition.m_nX + offset.m_nX,
+                      pFirst->m_ptPosition.m_nY + offset.m_nY);
+    if (CMeshInst* pInst = CreateDrawnMeshInst(
+            at, kCampKind, k == 4 ? "MeshObjCamp_CampN_00.obj" : "MeshObjCamp_CampS_00.obj",
+            "MeshTex_camp.bmp", 1, false))
+      m_listCampInsts.push_back(pInst->m_nID);
+  }
+}

@@ -1,0 +1,239 @@
+// The battle mode's meshes of the battle's own terrain objects (the castle's walls, towers, gates
+// and the other pieces that the field's placement records leave to the battle): one mesh
+// instance per piece, textured from the terrain folder, and every pass placed and turned as its
+// object stands. The objects themselves, their states and angles, are the battle's; the mode
+// keeps its instances beside them and never writes into an object.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "battlefield/TerrainRectDB.h"
+#include "engine2d/render/Renderer.h"
+#include "command/Battalion.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
+#include "units/Unit.h"
+#include "engine3d/Matrix3f.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "platform/Clock.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace {
+// Mesh and instance ids of a record: its id plus these.
+constexpr int32_t kRecordMeshBase = 35107;
+constexpr int32_t kRecordInstBase = 55106;
+// The first texture key of the mesh textures.
+constexpr int32_t kMeshTextureKeys = 22663;
+// The description's materials of water objects and of other objects.
+constexpr int kWaterMaterial = 2;
+constexpr int kObjectMaterial = 1;
+constexpr double kDegToRad = 0.0174532924;
+
+// The instance flags that the record's kind bits give.
+uint32_t InstanceFlags(uint32_t dwKind) {
+  uint32_t f = 0;
+  if (dwKind & 0x20) f |= 0x8;
+  if (dwKind & 0x40) f |= 0x20;
+  if (dwKind & 0x1000) f |= 0x4;
+  if (dwKind & 0x1C000008) f |= 0x1;
+  if (dwKind & 0x80) f |= 0x2;
+  if (dwKind & 0x2000000) f |= 0x40;
+  if (dwKind & 0x4) f |= 0x100;
+  if (dwKind & 0x20000) f |= 0x200;
+  return f;
+}
+
+float Normalised(float a) {
+  while (a < 0.0f) a += 360.0f;
+  while (a >= 360.0f) a -= 360.0f;
+  return a;
+}
+}  // namespace
+
+CMeshInst* CDDModeBattle3D::CreateTerrainObjMeshInst(const CTerrainObjRecord& rec, bool bForce) {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield || !rec.m_pMeshInfo) return nullptr;
+  const char* pszVariant = FILE_GetVariantFolder();
+  const std::string meshPath =
+      std::string(pszVariant) + "terrain\\" + rec.m_pMeshInfo->m_strMesh.GetString();
+  CMesh* pMesh = bForce ? nullptr : pScene->GetMeshByFileName(meshPath.c_str());
+  if (!pMesh) {
+    const int32_t nMeshID = rec.m_nID + kRecordMeshBase;
+    if (pScene->m_Meshes.FindByID(nMeshID)) pScene->DeleteMesh(nMeshID, true);
+    pMesh = pScene->NewMesh(nMeshID);
+    if (!pMesh) return nullptr;
+    pMesh->SetFrameCount(std::max(1, rec.m_pMeshInfo->m_nFrameCount));
+    if (!pScene->LoadMesh(pMesh, meshPath.c_str(), 0)) {
+      LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: cannot load %s\n", meshPath.c_str());
+      pScene->DeleteMesh(nMeshID, true);
+      return nullptr;
+    }
+    // The numbered frames of an animated mesh (name_01.obj, ...); a missing one leaves the
+    // frames before it.
+    const int nFrames = rec.m_pMeshInfo->m_nFrameCount;
+    if (nFrames > 1 && !pMesh->LoadNumberedFrames(meshPath.c_str(), nFrames))
+      LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: frames of %s missing\n", meshPath.c_str());
+  }
+  const int32_t nInstID = rec.m_nID + kRecordInstBase;
+  if (pScene->GetMeshInst(nInstID)) pScene->DeleteMeshInst(nInstID, true);
+  const bool bWater = !GAME_IsIrda() && rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE &&
+                      (rec.m_dwType & 0x20);
+  CMeshInst* pInst = pScene->NewMeshInst(nInstID, pMesh->m_nMeshID, false, !bWater);
+  if (!pInst) return nullptr;
+  const CRect2i rcField = pScene->GetFieldRect();
+  pInst->m_vPosition = CVector3f(
+      static_cast<float>(rcField.m_nLeft + rec.m_ptPosition.m_nX),
+      static_cast<float>(m_pBattlefield->GetAltitudeAt(rec.m_ptPosition, true, false, nullptr, 1) +
+                         rec.m_fHeightOffset),
+      static_cast<float>(rcField.m_nTop + rec.m_ptPosition.m_nY));
+  // Texture: one key per texture file, the lowest free one from the first mesh key up; a missing
+  // picture falls back to the default flag pictures.
+  const std::string texName = rec.m_pMeshInfo->m_strTexture.GetString();
+  auto found = m_mapMeshTextureIDs.find(texName);
+  int32_t nKey = 0;
+  if (found != m_mapMeshTextureIDs.end()) {
+    nKey = found->second;
+  } else {
+    nKey = kMeshTextureKeys;
+    for (bool bTaken = true; bTaken; ) {
+      bTaken = false;
+      for (const auto& [n, k] : m_mapMeshTextureIDs)
+        if (k == nKey) {
+          bTaken = true;
+          ++nKey;
+          break;
+        }
+    }
+    if (g_pRenderer) {
+      const std::string texPath = std::string(pszVariant) + "terrain\\" + texName;
+      if (!g_pRenderer->LoadTexture(texPath.c_str(), nKey, 0, nullptr, true)) {
+        const bool bFirst = texName.find("1.bmp") != std::string::npos;
+        const std::string fallback = std::string(pszVariant) + "terrain\\" +
+                                     (bFirst ? "MeshTex_FlagBig1_Default1.bmp"
+                                             : "MeshTex_FlagBig1_Default2.bmp");
+        if (!g_pRenderer->LoadTexture(fallback.c_str(), nKey, 0, nullptr, false))
+          LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: no texture %s\n", texPath.c_str());
+      }
+    }
+    m_mapMeshTextureIDs[texName] = nKey;
+  }
+  if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(nKey, 0);
+  CMaterial& first = pMesh->m_aMaterials[0];
+  if (GAME_IsIrda()) {
+    first.m_Diffuse = CColor4f{0.5f, 0.5f, 0.5f, first.m_Diffuse.a};
+    first.m_Ambient = CColor4f{0.25f, 0.25f, 0.25f, first.m_Ambient.a};
+  }
+  if (rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE)
+    CopyMaterialColours(first, m_pBattlefield->m_Info.m_aMaterials[(rec.m_dwType & 0x20)
+                                                                       ? kWaterMaterial
+                                                                       : kObjectMaterial]);
+  pInst->m_Material = first;
+  pInst->m_SavedMaterial = first;
+  pInst->m_qOrientation.FromAngleAxis(
+      static_cast<float>(-rec.m_Orientation.GetHeading() * 0.017453292519943295),
+      CVector3f(0.0f, 1.0f, 0.0f));
+  pInst->m_dwPickCategories |= InstanceFlags(rec.m_dwType);
+  return pInst;
+}
+
+void CDDModeBattle3D::InitCastleMeshes() {
+  if (!m_pBattlefield || !GetScene3D()) return;
+  m_mapTerrainMeshInsts.clear();
+  for (const CTerrainObjRecord* rec : m_pBattlefield->m_Info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    CTerrain* pObject = nullptr;
+    for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects)
+      if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE && t->m_nPlacementID == rec->m_nID &&
+          t->m_nObjectID == rec->m_nID + 100) {
+        pObject = t;
+        break;
+      }
+    // A piece whose mesh does not load is not drawn; the battle keeps it all the same.
+    CMeshInst* pInst = CreateTerrainObjMeshInst(*rec, false);
+    if (pObject && pInst) m_mapTerrainMeshInsts[pObject] = pInst->m_nID;
+  }
+}
+
+void CDDModeBattle3D::AnimateTerrainMeshes() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield) return;
+  const CRect2i rcField = pScene->GetFieldRect();
+  const CRect2i bounds = m_pBattlefield->GetBoundsRect();
+  for (const auto& [pObject, nInstID] : m_mapTerrainMeshInsts) {
+    CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+    if (!pInst) continue;
+    const CTerrain& o = *pObject;
+    const uint32_t c = plat::GetTime();
+    const float blend = 1.0f - static_cast<float>(c % 1000) * 0.001f;
+    const CPoint2i p = o.m_ptPosition;
+    // A carried piece outside the field is not drawn.
+    if (!bounds.Contains(p)) {
+      pInst->m_vPosition.y = -50000.0f;
+      continue;
+    }
+    pInst->m_vPosition.x = static_cast<float>(rcField.m_nLeft + p.m_nX);
+    pInst->m_vPosition.z = static_cast<float>(rcField.m_nTop + p.m_nY);
+    pInst->m_vPosition.y = static_cast<float>(
+        m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) + o.m_nBaseHeight);
+    // The object's frame, and which frame it blends towards: a looping state picks the next one
+    // now and then (a look: stream 1).
+    pInst->m_nFrameA = o.m_nFrame;
+    const CTerrainState* s = o.GetState(o.m_nDamageState);
+    if (s && s->m_bLooping && s->m_nLastFrame > s->m_nFirstFrame) {
+      const int r = RandomInt(1, 100, 1, __FILE__, __LINE__);
+      const int next = o.m_nFrame >= s->m_nLastFrame ? s->m_nFirstFrame : o.m_nFrame + 1;
+      pInst->m_nFrameB = r <= 75 ? o.m_nFrame : next;
+    } else {
+      pInst->m_nFrameB = o.m_nFrame;
+    }
+    pInst->m_fFrameBlend = blend;
+    // As the battle turned it: tilt about x, heading, tilt about z.
+    const CMatrix3f m = MakeEulerRotationMatrix(Normalised(o.m_fRotX) * kDegToRad,
+                                               (360.0f - Normalised(o.m_fRotY)) * kDegToRad,
+                                               Normalised(o.m_fRotZ) * kDegToRad);
+    pInst->m_qOrientation.FromRotationMatrix(m);
+  }
+  // Banners stand over their battalion's lead unit, at the height its picture is drawn.
+  for (const auto& [pBattalion, nInstID] : m_mapBannerInsts) {
+    CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+    if (!pInst) continue;
+    const CUnit* pLead = pBattalion->GetLeadUnit(false, true, false);
+    if (!pLead || !bounds.Contains(pLead->m_ptPosition)) {
+      pInst->m_vPosition.y = -50000.0f;
+      continue;
+    }
+    const CPoint2i p = pLead->m_ptPosition;
+    pInst->m_vPosition.x = static_cast<float>(rcField.m_nLeft + p.m_nX);
+    pInst->m_vPosition.z = static_cast<float>(rcField.m_nTop + p.m_nY);
+    const CBillboard* pPicture = pScene->GetBillboard(GetUnitIndex(*pLead));
+    pInst->m_vPosition.y = pPicture && !GAME_IsIrda()
+                               ? pPicture->m_vPosition.y
+                               : static_cast<float>(
+                                     m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1));
+    pInst->m_Material.m_Color.a = pLead->m_fVisibility;
+  }
+}
+
+void CDDModeBattle3D::UpdateTerrainBillboards() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene || !m_pBattlefield) return;
+  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    // The ids the sprites gave the object's picture.
+    const int32_t id = t->m_nObjectID + ((t->m_dwType & TERRAIN_TOPPLING_KINDS) ? 150600 : 40003);
+    CBillboard* b = pScene->GetBillboard(id);
+    if (!b) continue;
+    // A frame beyond the picture's columns shows its last one.
+    const int32_t cols = b->m_pAtlas ? std::max(1, b->m_pAtlas->m_nColumns) : 1;
+    b->m_nColumn = std::clamp(t->m_nFrame, 0, cols - 1);
+  }
+}

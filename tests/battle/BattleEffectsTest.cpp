@@ -1,0 +1,399 @@
+// The looks of the battlefield on the real renderer: weather, dust, splashes and effect
+// billboards never change the battle, whatever the player's effect switches and the number of
+// frames a pass runs; units fade in poor visibility and come back; finished effects give their
+// billboard ids back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/BattleDigest.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
+#include "battlesim/HeadlessBattle.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
+#include "battlefield/Flag.h"
+#include "battlefield/Terrain.h"
+#include "command/Battalion.h"
+#include "command/Division.h"
+#include "engine3d/Mesh.h"
+#include "battlefield/TerrainObjRecordList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/math/RandStream.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/OptionsInfo.h"
+#include "army/Army.h"
+#include "units/PopupMsgDataSet.h"
+#include "units/Unit.h"
+#include "units/WeatherParams.h"
+#include "BattleWindowTest.h"
+
+namespace {
+
+constexpr uint32_t kEffectsSeed = 777;
+constexpr int kEffectsFrames = 150;
+// Digests are compared every this many frames: a multiple of every pace tried.
+constexpr int kEffectsEvery = 75;
+// Weather kinds of the set-up record.
+constexpr int kWeatherFog = 1;
+constexpr int kWeatherRain = 3;
+
+using EffectDigests = std::map<int, std::string>;
+
+class BattleEffectsTest : public BattleWindowTest {
+ protected:
+  BattleEffectsTest() : BattleWindowTest(kEffectsSeed) {}
+
+  // A copy of the sample record with the weather kind, in the work folder.
+  static std::string WithWeather(const char* pszSetup, int nWeather) {
+    CBattleInfo info;
+    {
+      CFileStream in;
+      EXPECT_TRUE(in.Open(pszSetup, "rb") && info.Read(in));
+    }
+    info.m_nWeather = nWeather;
+    std::string name = pszSetup;
+    name.insert(name.rfind('/') + 1, "weather" + std::to_string(nWeather) + "_");
+    CFileStream out;
+    EXPECT_TRUE(out.Open(name.c_str(), "wb") && info.Write(out));
+    return name;
+  }
+
+  EffectDigests RunTool(const std::string& setup) {
+    battlesim::CHeadlessBattle battle;
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strSetupFile = setup;
+    options.nSeed = kEffectsSeed;
+    std::string error;
+    EXPECT_TRUE(battle.Load(options, &error)) << error;
+    EffectDigests out;
+    for (int f = 1; f <= kEffectsFrames && !battle.IsOver(); ++f) {
+      battle.RunFrame();
+      if (f % kEffectsEvery == 0) out[f] = battle.GetDigest();
+    }
+    return out;
+  }
+
+  // The mode with nFramesPerPass frames a pass; its digests at every kEffectsEvery-th frame.
+  // pnFaded counts the passes on which some unit was drawn less than fully.
+  EffectDigests RunMode(const std::string& setup, int nFramesPerPass, int* pnFaded) {
+    CDDModeBattle3D* pMode = StartMode(setup.c_str());
+    EffectDigests out;
+    if (!pMode) return out;
+    pMode->m_nFramesPerStep = nFramesPerPass;
+    for (int nPass = 0; nPass < 4 * kEffectsFrames && g_nBattleFrameCounter < kEffectsFrames; ++nPass) {
+      plat::StepTestClock(20);
+      EXPECT_GE(pMode->Action(), 0);
+      if (pMode->m_bModeChangeSignalled) break;
+      if (g_nBattleFrameCounter % kEffectsEvery == 0 && !out.count(g_nBattleFrameCounter)) {
+        CBattleDigest d(g_nBattleFrameCounter);
+        d.AddBattle(*pMode->m_pBattlefield);
+        out[g_nBattleFrameCounter] = d.GetText();
+      }
+      if (!pnFaded) continue;
+      for (const CUnit* u : pMode->m_pBattlefield->m_Units.m_lstUnits) {
+        if (u->m_fVisibility < 1.0f) {
+          ++*pnFaded;
+          break;
+        }
+      }
+    }
+    return out;
+  }
+
+  COptionsInfo m_options;
+  ScopedValue<COptionsInfo*> m_optionsPtr{g_pOptions, &m_options};
+};
+
+// Every combination of the fire, dust, precipitation and detail switches, with one or three
+// frames a pass, gives the headless tool's battle: in fog on the open field with a player army
+// (whose enemies fade out of sight),
+// in rain on the castle field.
+TEST_F(BattleEffectsTest, TheSwitchesAndThePaceNeverChangeTheBattle) {
+  const struct {
+    const char* pszSetup;
+    int nWeather;
+  } fields[] = {{sampledata::kSamplePlayerSetupFile, kWeatherFog},
+                {sampledata::kSampleCastleSetupFile, kWeatherRain}};
+  for (const auto& field : fields) {
+    const std::string setup = WithWeather(field.pszSetup, field.nWeather);
+    SCOPED_TRACE(setup);
+    const EffectDigests tool = RunTool(setup);
+    ASSERT_EQ(tool.size(), 2u);
+    int nFaded = 0;
+    for (int combo = 0; combo < 16; ++combo) {
+      SCOPED_TRACE("switches " + std::to_string(combo));
+      m_options.m_bFireEffects = (combo & 1) != 0;
+      m_options.m_bDustEffects = (combo & 2) != 0;
+      m_options.m_bPrecipitationEffects = (combo & 4) != 0;
+      m_options.m_bHighDetailUnits = m_options.m_bHighDetailTextures = (combo & 8) != 0;
+      const EffectDigests mode = RunMode(setup, combo % 2 == 0 ? 1 : 3, &nFaded);
+      DropMode();
+      for (const auto& [nFrame, text] : tool) {
+        auto it = mode.find(nFrame);
+        ASSERT_NE(it, mode.end()) << "frame " << nFrame;
+        ASSERT_EQ(it->second, text) << "frame " << nFrame;
+      }
+    }
+    if (field.nWeather == kWeatherFog) {
+      EXPECT_GT(nFaded, 0) << "units out of sight fade in the fog";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-ups of the weather: heavy rain, then poor visibility (closing the rain first), heavy
+// rain again (closing the poor visibility), and nothing new while the condition stays; clear
+// weather leaves the last one standing.
+TEST_F(BattleEffectsTest, WeatherPopupsCloseThePreviousOne) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  CWeatherParams& w = pMode->m_pBattlefield->m_Weather;
+  const auto msgs = [pMode] {
+    std::vector<int> ids;
+    for (const CPopupMsgDataSet* m : pMode->m_listPopupMsgs.m_lstMsgs) ids.push_back(m->m_nMsgID);
+    return ids;
+  };
+  pMode->m_listPopupMsgs.Clear();
+  const struct {
+    int nType;
+    float fDraw;
+    float fVisibility;
+  } steps[] = {{2, 0.8f, 1.0f}, {2, 0.8f, 1.0f}, {2, 0.5f, 0.3f}, {2, 0.8f, 0.3f},
+               {1, 0.2f, 1.0f}, {1, 0.8f, 1.0f}};
+  for (const auto& s : steps) {
+    w.m_nPrecipitationType = s.nType;
+    w.m_Current.m_fPrecipDraw = s.fDraw;
+    w.m_Current.m_fVisibility = s.fVisibility;
+    w.m_Current.m_dwLightColour = 0xFFFFFF;
+    w.m_nVisibilityFrame = -1;
+    ++g_nBattleFrameCounter;
+    pMode->CheckWeatherPopups();
+  }
+  EXPECT_EQ(msgs(), (std::vector<int>{55, 56, 59, 60, 55, 56, 57}));
+  EXPECT_EQ(pMode->m_nWeatherPopupID, 57);
+}
+
+// Dust made by the mode takes an id from its pool and a billboard; once the dust has faded the
+// billboard goes and the id comes back, also in Irda with the fog switch off.
+TEST_F(BattleEffectsTest, FinishedEffectsGiveTheirIdsBack) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  ASSERT_NE(pScene, nullptr);
+  for (const bool bIrda : {false, true}) {
+    SCOPED_TRACE(bIrda ? "Irda, fog off" : "Brask");
+    m_options.m_bFog = !bIrda;
+    m_options.m_bDustEffects = false;  // only the dust made here
+    const int32_t nFree = pMode->m_nNumFreeDustIDs;
+    const int32_t id = pMode->m_aFreeDustIDs[static_cast<size_t>(nFree - 1)];
+    // Fades below its end alpha on the first weather step.
+    pMode->CreateDust(CPoint2i(4000, 4000), 6421, 0.5, 0.5, 1.0, 0.05, 0.3);
+    EXPECT_EQ(pMode->m_nNumFreeDustIDs, nFree - 1);
+    ASSERT_NE(pScene->GetBillboard(id), nullptr);
+    if (bIrda) g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+    pMode->ProcessFrame();
+    if (bIrda) g_dwGameFlags |= GAMEFLAG_BRASK;
+    EXPECT_EQ(pMode->m_nNumFreeDustIDs, nFree);
+    EXPECT_EQ(pMode->m_aFreeDustIDs[static_cast<size_t>(nFree - 1)], id);
+    EXPECT_EQ(pScene->GetBillboard(id), nullptr);
+  }
+  // An empty pool makes nothing.
+  const int32_t nFree = pMode->m_nNumFreeDustIDs;
+  pMode->m_nNumFreeDustIDs = 0;
+  const size_t before = pMode->m_pBattlefield->m_Weather.m_lstFadeObjs.size();
+  pMode->CreateDust(CPoint2i(4000, 4000), 6421, 1.0, 0.9, 1.0, 0.05, 0.1);
+  EXPECT_EQ(pMode->m_pBattlefield->m_Weather.m_lstFadeObjs.size(), before);
+  pMode->m_nNumFreeDustIDs = nFree;
+}
+
+// The sighting in the shared frame: on the first frames a foreign unit out of sight drops at
+// once, one of the player's nation keeps its value; once visibility is back, 20 frames bring a
+// hidden unit back and clear the pending flag.
+TEST_F(BattleEffectsTest, UnitsOutOfSightFadeAndComeBack) {
+  battlesim::CHeadlessBattle battle;
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strSetupFile = WithWeather(sampledata::kSamplePlayerSetupFile, kWeatherFog);
+  options.nSeed = kEffectsSeed;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  CBattlefield& bf = *battle.m_pBattlefield;
+  ASSERT_NE(bf.m_pPlayerArmy, nullptr);
+  ASSERT_LT(bf.m_Weather.GetVisibility(), 35);
+  const int nPlayer = bf.m_pPlayerArmy->m_nNationID;
+  CUnit* pOwn = nullptr;
+  CUnit* pForeign = nullptr;
+  for (CUnit* u : bf.m_Units.m_lstUnits) (u->GetNationID() == nPlayer ? pOwn : pForeign) = u;
+  ASSERT_TRUE(pOwn && pForeign);
+  pOwn->m_fVisibility = 0.5f;
+  g_nBattleFrameCounter = 1;
+  bf.UpdateUnitSighting();
+  EXPECT_EQ(pForeign->m_fVisibility, 0.0f) << "far from every allied division";
+  EXPECT_EQ(pOwn->m_fVisibility, 0.5f) << "the player's nation is never hidden";
+  EXPECT_TRUE(bf.m_bSightingPending);
+  // Clear weather: 0.05 a frame.
+  bf.m_Weather.m_Current.m_fVisibility = 1.0f;
+  bf.m_Weather.m_Current.m_dwLightColour = 0xFFFFFF;
+  for (int i = 0; i < 19; ++i) {
+    bf.m_Weather.m_nVisibilityFrame = -1;
+    ++g_nBattleFrameCounter;
+    bf.UpdateUnitSighting();
+  }
+  EXPECT_LT(pForeign->m_fVisibility, 1.0f);
+  EXPECT_TRUE(bf.m_bSightingPending);
+  ++g_nBattleFrameCounter;
+  bf.UpdateUnitSighting();
+  EXPECT_EQ(pForeign->m_fVisibility, 1.0f);
+  EXPECT_FALSE(bf.m_bSightingPending);
+  EXPECT_EQ(pOwn->m_fVisibility, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// On the castle field every piece the battle built from the placement records is drawn by a
+// mesh instance of the record's mesh; pieces of one texture share one texture key. Each pass puts
+// the instance where the object stands, turned as the battle turned it.
+TEST_F(BattleEffectsTest, CastlePiecesHaveMeshesThatFollowTheirObjects) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  int nPieces = 0;
+  for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+    // The pieces of the records (id = record id + 100; the army flags have none).
+    if (t->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || t->m_nPlacementID < 0 ||
+        t->m_nObjectID != t->m_nPlacementID + 100)
+      continue;
+    ++nPieces;
+    auto it = pMode->m_mapTerrainMeshInsts.find(t);
+    ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end()) << "piece " << t->m_nObjectID;
+    const CMeshInst* pInst = pScene->GetMeshInst(it->second);
+    ASSERT_NE(pInst, nullptr);
+    ASSERT_NE(pInst->m_pMesh, nullptr);
+    EXPECT_EQ(it->second, t->m_nPlacementID + 55106);
+  }
+  EXPECT_GT(nPieces, 5);
+  EXPECT_GE(pMode->m_mapMeshTextureIDs.size(), 1u);
+  EXPECT_LT(pMode->m_mapMeshTextureIDs.size(), static_cast<size_t>(nPieces)) << "keys shared";
+  for (const auto& [name, key] : pMode->m_mapMeshTextureIDs) EXPECT_GE(key, 22663) << name;
+
+  // A piece turned by the battle (tilted 90 degrees about z) is drawn turned.
+  CTerrain* pTurned = const_cast<CTerrain*>(pMode->m_mapTerrainMeshInsts.begin()->first);
+  CMeshInst* pInst = pScene->GetMeshInst(pMode->m_mapTerrainMeshInsts.begin()->second);
+  pMode->AnimateTerrainMeshes();
+  const CQuaternion before = pInst->m_qOrientation;
+  pTurned->m_fRotZ += 90.0f;
+  pMode->AnimateTerrainMeshes();
+  const CQuaternion after = pInst->m_qOrientation;
+  EXPECT_FALSE(before.w == after.w && before.x == after.x && before.y == after.y &&
+               before.z == after.z);
+  const CRect2i rc = pScene->GetFieldRect();
+  EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pTurned->m_ptPosition.m_nX));
+  EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pTurned->m_ptPosition.m_nY));
+}
+
+}  // namespace
+
+namespace {
+
+// The army flags wave on flag meshes with the default ruler's textures, every battalion of a
+// commanded division carries a banner that follows its lead unit, and a camp stands behind every
+// army that does not hold the castle.
+TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
+  const struct {
+    const char* pszSetup;
+    size_t nCamps;
+  } fields[] = {{sampledata::kSampleBattleSetupFile, 2u}, {sampledata::kSampleCastleSetupFile, 1u}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.pszSetup);
+    CDDModeBattle3D* pMode = StartMode(field.pszSetup);
+    ASSERT_NE(pMode, nullptr);
+    C3DScrollScene* pScene = pMode->GetScene3D();
+    CBattlefield& bf = *pMode->m_pBattlefield;
+    int nFlags = 0;
+    for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+      if (!dynamic_cast<const CFlag*>(t)) continue;
+      ++nFlags;
+      auto it = pMode->m_mapTerrainMeshInsts.find(t);
+      ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+      const CMeshInst* pInst = pScene->GetMeshInst(it->second);
+      ASSERT_TRUE(pInst && pInst->m_pMesh);
+      EXPECT_NE(pInst->m_pMesh->GetFrame(4), nullptr) << "a waving flag has five frames";
+    }
+    EXPECT_EQ(nFlags, 2 * bf.m_Armies.GetCount());
+    EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar1.bmp"), 1u);
+    EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_FlagBig1_Velmar2.bmp"), 1u);
+    EXPECT_EQ(pMode->m_listCampInsts.size(), field.nCamps);
+    for (int32_t id : pMode->m_listCampInsts) EXPECT_NE(pScene->GetMeshInst(id), nullptr);
+
+    size_t nCommanded = 0;
+    for (const CDivision* d : bf.m_Divisions.m_lstDivisions)
+      if (d->m_pGeneral)
+        for (const CBattalion* b : d->m_BattList.m_lstBattalions)
+          if (b->GetLeadUnit(false, true, false)) ++nCommanded;
+    EXPECT_GT(nCommanded, 0u);
+    EXPECT_EQ(pMode->m_mapBannerInsts.size(), nCommanded);
+    for (int i = 0; i < 20; ++i) pMode->ProcessFrame();
+    pMode->AnimateTerrainMeshes();
+    const CRect2i rc = pScene->GetFieldRect();
+    for (const auto& [pBattalion, nInstID] : pMode->m_mapBannerInsts) {
+      const CUnit* pLead = pBattalion->GetLeadUnit(false, true, false);
+      const CMeshInst* pInst = pScene->GetMeshInst(nInstID);
+      ASSERT_NE(pInst, nullptr);
+      if (!pLead) continue;
+      EXPECT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + pLead->m_ptPosition.m_nX));
+      EXPECT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + pLead->m_ptPosition.m_nY));
+    }
+    DropMode();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every projectile in flight is drawn on the arrow or bullet sheet with an id of the pool; the
+// ids of the projectiles that landed are back in the pool. A bullet leaving a gun makes smoke.
+TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  pMode->m_nFramesPerStep = 5;
+  bool bChecked = false;
+  for (int nPass = 0; nPass < 600 && !bChecked; ++nPass) {
+    plat::StepTestClock(20);
+    ASSERT_GE(pMode->Action(), 0);
+    int nFlying = 0;
+    for (const auto& p : bf.m_Projectiles.m_lstProjectiles) {
+      if (!p->m_bActive) continue;
+      ++nFlying;
+      auto it = pMode->m_mapProjectileBillboards.find(p.get());
+      ASSERT_NE(it, pMode->m_mapProjectileBillboards.end());
+      const CBillboard* b = pScene->GetBillboard(it->second);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->m_pAtlas ? b->m_pAtlas->m_nID : -1, p->m_nKind == 2 ? 6414 : 6413);
+      EXPECT_GE(it->second, BATTLE_PROJECTILE_IDS);
+      EXPECT_LT(it->second, BATTLE_PROJECTILE_IDS + BATTLE_PROJECTILE_POOL);
+    }
+    EXPECT_EQ(pMode->m_nNumFreeProjectileIDs + static_cast<int>(pMode->m_mapProjectileBillboards.size()),
+              BATTLE_PROJECTILE_POOL);
+    bChecked = nFlying >= 10;
+  }
+  ASSERT_TRUE(bChecked) << "the armies shot";
+  EXPECT_LT(pMode->m_nNumFreeGunSmokeIDs, BATTLE_EFFECT_POOL) << "the guns smoked";
+}
+
+}  // namespace
