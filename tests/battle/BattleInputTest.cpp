@@ -356,6 +356,13 @@ TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
     EXPECT_FALSE(p->m_pScene->GetSpriteState(b.nSprite).nColumn == 2) << "released";
     p->m_listDispatchedOrders.Clear(true);
   }
+  // Brask's formation ability, when the army's formation has a variant.
+  p->m_bFormationAbilityAvailable = true;
+  p->ShowArmyOrderPanel();
+  Click(p, Centre(p, 13));
+  ASSERT_EQ(Records(p).size(), 1u);
+  EXPECT_EQ(Records(p)[0]->m_pOrder->m_nType, 11);
+  p->m_listDispatchedOrders.Clear(true);
   // Formation opens its list and queues nothing.
   Click(p, Centre(p, 12));
   EXPECT_EQ(p->m_nArmyOrderAction, 10);
