@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ TEST(BattleInputRulesTest, OrderPanelsByVariant) {
     SCOPED_TRACE(c.pszName);
     ScopedGameFlags flags(c.dwFlags);
     CDDModeBattle3D mode(nullptr);
+    // The hand-over record is the shell's to delete.
+    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+    mode.m_pInterModeData = nullptr;
     mode.m_pScene = new C3DScrollScene(nullptr);
     EXPECT_EQ(mode.InitArmyOrderPanel(O), true);
     EXPECT_TRUE(mode.InitDivOrderPanel(O));
