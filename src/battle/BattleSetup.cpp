@@ -12,7 +12,9 @@
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
+#include "army/ArmyList.h"
 #include "command/ArmyFormation.h"
+#include "command/ArmyFormationList.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "command/Order.h"
@@ -155,11 +157,25 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
+  PickFormationVariants(info);
   if (GetArmyCount() < 2) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;
   }
   return true;
+}
+
+void CBattleSetup::PickFormationVariants(const CBattleInfo& info) {
+  for (bool& b : m_abFormationHasVariant) b = false;
+  if (GAME_GetVariant() != EGameVariant::Brask || !m_pBattlefield) return;
+  for (int i = 0; i < ARMY_MAX_ARMIES; ++i) {
+    if (info.m_aArmyInfo[i].m_nNationID == -1 || !info.m_aArmyInfo[i].m_Player.IsHuman()) continue;
+    CArmy* pArmy = m_pBattlefield->m_Armies.FindById(i);
+    if (!pArmy || !pArmy->m_pArmyFormationList || !pArmy->m_pArmyFormation) continue;
+    const CArmyFormation* pPick = pArmy->m_pArmyFormationList->PickRandomVariant(pArmy->m_pArmyFormation);
+    m_abFormationHasVariant[i] =
+        pPick && pPick->GetFormationID() != pArmy->m_pArmyFormation->GetFormationID();
+  }
 }
 
 void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {

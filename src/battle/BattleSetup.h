@@ -71,6 +71,10 @@ class CBattleSetup {
   // The generals of the set-up record's general lists: a battle without a campaign makes one
   // person per id (troop type from the army formation's slot, a full division of troops).
   std::vector<std::unique_ptr<CPerson>> m_apGenerals;
+  // Brask: whether each human player's army formation has a variant, which the army order panel's
+  // formation-ability button shows. The pick draws from stream 0, so every peer and the headless
+  // battle make it here, in army order, whichever army the player at this machine leads.
+  bool m_abFormationHasVariant[4] = {false, false, false, false};
 
  // The reserves' clash before the battle (general slots 12 to 19, grouped A and B, each side's
   // A against the other side's B; sides as the local army sees them): the base and extra
@@ -98,4 +102,5 @@ class CBattleSetup {
   // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
   // are prepared; they join the battlefield's terrain objects.
   void CreateArmyFlags();
+  void PickFormationVariants(const CBattleInfo& info);
 };

@@ -291,6 +291,9 @@ HRESULT CDDModeBattle3D::Init() {
   ShowProgress(90);
   ShowProgress(95);
   InitMiniMapReinforcementMarkers();
+  // Nothing is selected yet: the army order panel shows.
+  RefreshOrderPanels();
+  UpdateCursorStyle();
   ShowProgress(100);
 
   // The loading screen stays at 100 for a moment, then closes on the next dialog pass.

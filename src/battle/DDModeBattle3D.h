@@ -12,7 +12,11 @@
 // DDModeBattle3DImageSets.cpp (image sets, billboard atlases and team colours),
 // DDModeBattle3DSprites.cpp (the battle's sprites and billboards and their per-frame update),
 // DDModeBattle3DMarkers.cpp (destination and wind markers), DDModeBattle3DPortraits.cpp (the
-// icons on the general portraits).
+// icons on the general portraits); and in input/: DDModeBattle3DInput.cpp (the window messages,
+// the cursor and the left button), DDModeBattle3DView.cpp (camera and view),
+// DDModeBattle3DSelection.cpp (order menus, the selection and the panels' visibility),
+// DDModeBattle3DPlayerOrders.cpp (the player's orders queued) and DDModeBattle3DPanels.cpp (the
+// army and division order panels).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,9 @@
 
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
+#include "battle/input/ArmyOrderMenu.h"
+#include "battle/input/DivOrderMenu.h"
+#include "battle/input/FriendArmyOrderMenu.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/TerrainRectDB.h"
 #include "command/FormationSet.h"
@@ -304,6 +311,118 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Marker ground height at a field point.
   double GetMarkerGroundHeight(const CPoint2i& pt);
 
+  // ---- input (input/DDModeBattle3DInput.cpp) ----
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  // The battle's own Esc steps, before the pause menu: true when one of them took the key.
+  bool HandleModeEscape() override;
+  void OnKeyUp(WPARAM wParam);
+  void OnLeftButtonDown(WPARAM wParam);
+  void OnLeftButtonUp(WPARAM wParam);
+  void OnMouseWheel(WPARAM wParam);
+  // Ids up to 20000: army x 2000 + division x 80 + battalion x 20 + unit.
+  static void DecodeUnitBillboardId(int nId, int& nArmy, int& nDivision, int& nBattalion,
+                                    int& nUnit);
+  void UpdateCursorStyle();
+  // The cursor style that the flag word chooses; -1 when no bit of the list is set.
+  static int GetCursorStyleForFlags(uint32_t dwFlags);
+  // The division number of a division-bar sprite (panel or one of its label rows), else -1.
+  static int GetDivisionOfBarSprite(int32_t nId);
+  // Toggles the raised mark (15 pixels up) of division i's panel sprite; true when now raised.
+  bool ToggleDivisionPanelSprite(int nDivision);
+  // The field point under the pointer in battle-field coordinates.
+  CPoint2i GetPointerFieldPoint();
+  // The heading a target gets: the one selected division's facing when it stands on the point,
+  // else from it to the point; with another selection the local army's facing.
+  COrientation GetTargetHeading(const CPoint2i& ptTarget) const;
+  void OpenRetreatConfirmation(int32_t nDialogId);
+  // The army order menu (the allied army's first) that waits for a target, else null.
+  CFriendArmyOrderMenu* GetArmyMenuWaitingForTarget();
+  // The facing of the menu's army.
+  COrientation GetArmyMenuHeading(const CFriendArmyOrderMenu& menu) const;
+  // The release after a heading drag: the heading from the target to the pointer, then the order.
+  void CompleteArmyMenuDrag(CFriendArmyOrderMenu& menu);
+  void SendArmyMenuOrder(CFriendArmyOrderMenu& menu);
+  // The key state the view and the orders read (the platform's live state).
+  static bool IsKeyHeld(int nVirtualKey);
+
+  // ---- camera and view (input/DDModeBattle3DView.cpp) ----
+  void ScrollViewStep();
+  // The frame step's part of the cursor-flag word: the scroll edges and the pointer over a
+  // sprite; the cursor style follows when the word changed.
+  void UpdateCursorFlags();
+  void ApplyScrollVector(int dx, int dy);
+  void DragRotateView();
+  void ExecuteViewButton();
+  void HandleResetViewButton();
+  void ResetViewToArmy();
+  void StoreViewBookmark(int nSlot);
+  void RecallViewBookmark(int nSlot);
+  void CentreViewOnScreenPoint(CPoint2i ptScreen);
+  bool IsViewPointNearArmy(CPoint2i pt, bool bIsScreenPoint);
+  float GetDefaultZoomLevel() const;
+  void AimDirectionMarker(int nMeshInstID, CPoint2i ptField);
+  // The wheel's zoom step: notches x 0.15 x 15, truncated.
+  static int GetWheelZoomStep(int nDelta);
+
+  // ---- order menus, selection and panels (input/DDModeBattle3DSelection.cpp) ----
+  void CloseOrderMenuA();
+  void CloseOrderMenuB();
+  void CloseFriendArmyOrderMenu();
+  static int GetDivOrderFlagOfButton(int32_t nSpriteId);
+  // The sound that acknowledges a division order flag, -1 for none.
+  static int GetDivOrderSound(int nFlag);
+  void SelectDivision(int nDivision, bool bSelect, bool bExclusive);
+  void DeselectAllDivisions();
+  void ShowArmyOrderPanel();
+  void HideArmyOrderPanel();
+  void ShowDivOrderPanel();
+  void HideDivOrderPanel();
+  // The division panel with a selection, the army panel without (only while the interface
+  // shows).
+  void RefreshOrderPanels();
+  void ShowPanelsForSelection();
+  void RefreshStanceButtons();
+  bool IsInterfaceShown() const;
+  void ShowMiniMap(bool bShow);
+  void ShowStrengthBar();
+  void HideStrengthBar();
+  void ShowPortraitFlags(bool bShow);
+  void SetAllUnitsVisibility(bool bVisible);
+  // A division that can no longer fight: it left the field or has no active units.
+  static bool IsDivisionRouted(const CDivision& division);
+  void ShowArmyFormationList() {}
+  void HideArmyFormationList() {}
+  void ShowDivisionFormationList() {}
+  void HideDivisionFormationList() { m_DivOrderMenu.m_bFormationMenuOpen = false; }
+
+  // ---- the player's orders (input/DDModeBattle3DPlayerOrders.cpp) ----
+  void SendDivisionOrders(bool bKeepFormation);
+  void SendArmyOrder();
+  void SendFriendArmyOrder();
+  void QueueArmyMenuOrder(int nArmyID, const CFriendArmyOrderMenu& menu, int32_t nAction);
+  // Stance (2, 128 or 512) for every selected division, keeping its order.
+  void SendStanceOrders(int32_t nStance);
+  // An army order of the type for the army (target unset when none is given).
+  void QueueArmyOrder(int nArmyID, int32_t nType, CPoint2i ptTarget);
+  // Wraps the order (taken over) for the army and division and queues it on frame + 2.
+  void QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrder);
+  int GetOrderStartFrame() const;
+
+  // ---- order panels (input/DDModeBattle3DPanels.cpp) ----
+  bool InitArmyOrderPanel(CPoint2i ptOrigin);
+  bool InitArmyOrderPanelIrda(CPoint2i ptOrigin);
+  // The text-button design: Ulvo's layout with Ulvo's texts, Brask's own, and Ulvo's layout with
+  // Brask's texts in Pemra and Ozul.
+  bool InitArmyOrderPanelText(CPoint2i ptOrigin, bool bBrask);
+  bool InitDivOrderPanel(CPoint2i ptOrigin);
+  bool InitDivOrderPanelIrda(CPoint2i ptOrigin);
+  bool InitDivOrderPanelText(CPoint2i ptOrigin, bool bBrask);
+  // Brask: whether the local army's formation has a variant (one draw of stream 0 when it has).
+  void UpdateFormationAbilityAvailable();
+  // The army order buttons in the order the release handler tries them (null: none).
+  CDDCmdBtn* GetArmyOrderButton(int nIndex) const;
+
   CArmy* GetLocalArmy() const;
   // Whose enemies the end of the battle counts: the local army, or in a battle that only the
   // computer fights the first army of the battle.
@@ -451,6 +570,29 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool m_bLeftDoubleClicked = false;
   bool m_bDoubleClicksEnabled = false;
   CPoint2i m_ptMiniMapPress{-1000, -1000};
+  // The division panel sprites raised for a selected division, by division number.
+  bool m_abPanelRaised[25] = {};
+  // The division-bar page shown with an allied army (0 or 1).
+  int32_t m_nDivBarPage = 0;
+  // Set when the help button was pressed; every release clears it.
+  bool m_bHelpButtonPressed = false;
+  // Set when an item of the division-formation list was taken on a release.
+  bool m_bListPopupClicked = false;
+  // The order panels follow the selection on every left release.
+  bool m_bPanelFollowsSelection = true;
+  // The three order menus and the army order types chosen beside them.
+  CDivOrderMenu m_DivOrderMenu;
+  CArmyOrderMenu m_ArmyOrderMenu;
+  CFriendArmyOrderMenu m_FriendArmyOrderMenu;
+  int32_t m_nArmyOrderAction = -1;
+  int32_t m_nFriendArmyOrderAction = -1;
+  // Eight view bookmarks: focus point, zoom level and heading.
+  struct CViewBookmark {
+    CPoint2i ptFocus{0, 0};
+    int32_t nZoom = 81;
+    COrientation heading;
+  };
+  CViewBookmark m_aViewBookmarks[8];
 
   // ---- view ----
   int32_t m_nPressedViewButton = -1;
@@ -490,7 +632,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CPoint2i m_ptPointer{0, 0};
 
   // ---- army order panel ----
-  // The formation-ability button (Brask); null until the panel is built.
+  // The army order buttons (the scene's); null until the panel is built or when the variant has
+  // none (retreat outside Brask, the formation ability only in Brask).
+  CDDCmdBtn* m_pArmyOrderBtnForward = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnBackward = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnLeft = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnRight = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnStop = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnRetreat = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnMorale = nullptr;
+  CDDCmdBtn* m_pArmyOrderBtnFormation = nullptr;
   CDDCmdBtn* m_pArmyOrderBtnFormationAbility = nullptr;
   bool m_bFormationAbilityAvailable = false;
 

@@ -13,8 +13,10 @@
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/Log.h"
 #include "platform/Clock.h"
+#include "shell/CursorStyles.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
 
 namespace {
 // The army order that sounds the retreat.
@@ -72,19 +74,21 @@ int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog) {
       auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog);
       const bool bYes = pConfirm && pConfirm->m_bYes;
       if (nId == BATTLE_DLG_ARMY_RETREAT && bYes) {
-        auto* pRecord = new COrderInfo;
-        pRecord->m_nArmyIndex = m_nLocalArmyID;
-        pRecord->m_nDivisionNumber = -1;
-        pRecord->m_nFrame = g_nBattleFrameCounter + 2;
-        pRecord->m_pOrder = new COrder(__LINE__, __FILE__, kArmyOrderRetreat, CPoint2i(-1000, -1000),
-                                       -1, COrientation(), 0x20000000, -1);
-        pRecord->m_pOrder->m_bFlag = 1;
-        m_listDispatchedOrders.InsertSorted(pRecord);
+        QueueArmyOrder(m_nLocalArmyID, kArmyOrderRetreat, CPoint2i(-1000, -1000));
       } else if ((nId == BATTLE_DLG_ARMY_RETREAT || nId == BATTLE_DLG_DIV_RETREAT) && !bYes) {
         if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(kSpriteDivRetreatButton) : nullptr)
           p->SetColumn(0);
       }
-      // The selected divisions' retreat order joins with the division order panel.
+      if (nId == BATTLE_DLG_DIV_RETREAT && bYes) {
+        // The selected divisions retreat: an order without a target, sent at once.
+        if (g_pSoundX) (void)g_pSoundX->Play(30, 0, 10000, 10000, CPoint2i(-1000, -1000));
+        GAME_SetCursorStyle(CURSOR_STYLE_POINTER_2, false);
+        m_DivOrderMenu.m_bWaitingForTarget = false;
+        m_DivOrderMenu.m_bInPlace = false;
+        m_DivOrderMenu.m_bDispatchOnRelease = true;
+        m_DivOrderMenu.m_nAction = DIV_ORDER_RETREAT;
+        SendDivisionOrders(true);
+      }
       break;
     }
     case BATTLE_DLG_TYPE_PICTURE:

@@ -66,6 +66,8 @@ HRESULT CDDModeBattle3D::SpecificAction() {
     m_dwLastFrameTick = plat::GetTime();
   }
   LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:Leaving if bProcessFrame\n");
+  ScrollViewStep();
+  UpdateCursorFlags();
   return CDDMode::SpecificAction();
 }
 

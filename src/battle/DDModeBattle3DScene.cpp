@@ -237,6 +237,8 @@ bool CDDModeBattle3D::InitScene() {
       p->SetVisible(false);
     }
   }
+  (void)InitArmyOrderPanel(O);
+  (void)InitDivOrderPanel(O);
   // Interface image sets of the portraits' icons.
   const struct {
     int32_t nId;
@@ -402,24 +404,4 @@ bool CDDModeBattle3D::InitScene() {
   InitWeatherIndicator();
   ShowProgress(35);
   return true;
-}
-
-void CDDModeBattle3D::InitView() {
-  C3DScrollScene* pScene = GetScene3D();
-  if (!pScene || !m_pBattlefield) return;
-  // The view as the battle opens: behind the player's army (the first army in a battle only the
-  // computer fights), looking the way it faces; without one, the field's first camera view.
-  const CRect2i rc = pScene->GetFieldRect();
-  if (g_pRenderer) pScene->m_ptRefScreen = CPoint2i(g_pRenderer->m_nWidth / 2, g_pRenderer->m_nHeight / 2);
-  CPoint2i ptTarget = m_pBattlefield->m_Info.m_aCameraViews[0].m_ptTarget;
-  float fHeading = m_pBattlefield->m_Info.m_aCameraViews[0].m_Heading.GetHeading();
-  if (CArmy* pArmy = GetViewpointArmy())
-    if (pArmy->m_nArmyID >= 0 && pArmy->m_nArmyID < ARMY_MAX_ARMIES) {
-      ptTarget = m_BattleInfo.m_aArmyInfo[pArmy->m_nArmyID].m_ptStartPosition;
-      fHeading = m_BattleInfo.m_aArmyInfo[pArmy->m_nArmyID].m_Orientation.GetHeading();
-    }
-  COrientation heading;
-  heading.SetHeading(fHeading);
-  pScene->SetHeading(heading);
-  pScene->CentreOnFieldPoint(CPoint2i(rc.m_nLeft + ptTarget.m_nX, rc.m_nTop + ptTarget.m_nY));
 }

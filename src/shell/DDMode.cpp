@@ -258,6 +258,7 @@ void CDDMode::OnEscapeKey() {
     SignalModeChange(MODE_MENU);
     return;
   }
+  if (HandleModeEscape()) return;
   if (IsVideoPlaying()) {  // Esc ends a film before anything else sees the key
     StopVideo();
     return;

@@ -76,6 +76,9 @@ class CDDMode {
   virtual void OnVideoFinished() {}
   virtual void HandleEscMenuClosing(CDDDialog* pMenu);
   virtual void OnEscMenuOpened() {}
+  // A mode's own use of the Esc key before the shell's (films, the pause menu): true when the
+  // mode took it.
+  virtual bool HandleModeEscape() { return false; }
   // Whether the lobby answers a host-enumeration query now (only asked in the lobby mode).
   virtual bool AnswersEnumQuery() { return false; }
   // The hand-over record is not deleted here: the shell passes it on or deletes it. The scene,

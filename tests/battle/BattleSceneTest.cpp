@@ -145,7 +145,9 @@ void ExpectCommonScene(CDDModeBattle3D& mode) {
   EXPECT_NE(pScene->GetMeshInst(15102), nullptr) << "terrain";
   EXPECT_NE(pScene->GetMeshInst(35104), nullptr) << "sky box";
   EXPECT_TRUE(pScene->m_bHasMiniMap);
-  EXPECT_EQ(pScene->GetZoom(), 81);
+  // The opening view is reset to the player's army: the closest zoom, the lowest pitch.
+  EXPECT_EQ(pScene->GetZoom(), 95);
+  EXPECT_FLOAT_EQ(pScene->GetTilt(), 12.0f);
   EXPECT_NE(pScene->GetMeshInst(45113), nullptr) << "destination marker";
   EXPECT_NE(pScene->GetMeshInst(45114), nullptr);
   EXPECT_EQ(pScene->GetMeshInst(45115), nullptr) << "no wind marker in Brask";

@@ -2,10 +2,12 @@
 // battle set-up record of the data folder (the working folder). Before the road to the battle
 // exists it lets the battle screen run in the real window.
 //   dravolen-battlewindow [-win] [--setup FILE] [--seed S] [--dump FILE] [--frame-ms N]
+//                         [--log-level L]
 // FILE defaults to the sample battle in which army 0 is the player's. --seed fixes the battle's
 // seed (else the calendar time seeds it, as in the game); --dump names the debug dump the battle
 // writes its digest into every 100 frames; --frame-ms sets the game speed of the options for this
-// run (milliseconds per battle frame, 0: as fast as the frames are drawn).
+// run (milliseconds per battle frame, 0: as fast as the frames are drawn); --log-level writes the
+// log lines of that level and above into the game's log file (result.txt).
 // The battle's end leaves for another mode: the program prints "mode change: N" and quits there,
 // since the modes after the battle need the campaign.
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "battlefield/BattleInfo.h"
 #include "foundation/io/DebugDump.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "platform/Messages.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/DDMode.h"
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
     }
     if (i > 0 && std::strcmp(argv[i], "--frame-ms") == 0 && i + 1 < argc) {
       s_nFrameMs = std::atoi(argv[++i]);
+      continue;
+    }
+    if (i > 0 && std::strcmp(argv[i], "--log-level") == 0 && i + 1 < argc) {
+      g_nLogThreshold = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
       continue;
     }
     if (i > 0 && std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {

@@ -28,12 +28,14 @@ e2e_sample() {
   fi
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY. The screen is 1280 x 1024 unless a
+# size (WxHxDEPTH) is given: the battle lays its screen out for the display's mode, so a test that
+# clicks the battle's interface in its 1024 x 768 window gives the display that size.
 e2e_start_display() {
-  local n
+  local n screen=${1:-1280x1024x24}
   for n in $(seq 90 120); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     E2E_XVFB_PID=$!
     for _ in $(seq 1 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }

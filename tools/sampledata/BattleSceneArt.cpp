@@ -197,6 +197,10 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
       {V("images\\bttl\\interface\\bttl_btn_IfcViewWest.bmp"), 30, 30, 2, 1, false},
       {V("images\\bttl\\interface\\bttl_btn_IfcViewEast.bmp"), 30, 30, 2, 1, false},
       {"Brask\\images\\bttl\\bttl_icon_paused_multiplay_game.bmp", 40, 40, 1, 1, true},
+      // The order panels' button frames: order buttons, stance buttons, menu and help.
+      {V("images\\bttl\\interface\\bttl_menu_button.bmp"), 118, 21, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_menu_button_2.bmp"), 118, 21, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_menu_button_3.bmp"), 118, 21, 3, 1, true},
   };
   static const char* const kOrders[8] = {"Move", "Charge", "Attack", "StandGround",
                                          "Defense", "Regroup", "Retreat", "Formation"};

@@ -1,0 +1,6 @@
+#include "battle/input/ArmyOrderMenu.h"
+
+void CArmyOrderMenu::Reset() {
+  CFriendArmyOrderMenu::Reset();
+  m_bFormationMenuOpen = false;
+}

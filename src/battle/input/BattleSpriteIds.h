@@ -1,0 +1,12 @@
+// Sprite ids of the battle screen's interface that the input handlers, the selection and the
+// order panels share.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t BATTLE_SPRITE_DIV_PANEL_FIRST = 150;  // + division number
+constexpr int32_t BATTLE_SPRITE_RESET_VIEW = 22345;
+// A selected division's panel sprite stands this many pixels higher.
+constexpr int BATTLE_PANEL_RAISE = 15;
+// Division numbers 0..24.
+constexpr int BATTLE_DIVISION_SLOTS = 25;

@@ -1,0 +1,565 @@
+// The player's command of the battle: window messages injected into the battle mode on the real
+// renderer (offscreen driver), with the platform clock stepped; the scene state, the order
+// menus, the selection and the dispatched orders are read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "army/Army.h"
+#include "battle/BattleDigest.h"
+#include "battle/DDModeBattle3D.h"
+#include "battle/input/BattleSpriteIds.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine3d/3DScrollScene.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/WinMessages.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/CursorStyles.h"
+#include "shell/GameFlags.h"
+#include "support/ScopedGlobals.h"
+#include "BattleWindowTest.h"
+
+namespace {
+
+// ---- rules that need no battle ----
+
+TEST(BattleInputRulesTest, CursorStyleFollowsTheFirstFlagOfTheList) {
+  const struct {
+    uint32_t dwFlags;
+    int nStyle;
+  } cases[] = {
+      {0x0, CURSOR_STYLE_POINTER_2},           {0x41, CURSOR_STYLE_SCROLL_TOPLEFT},
+      {0x2000, -1},                            {0x01, CURSOR_STYLE_DESTINATION},
+      {0x03, CURSOR_STYLE_DESTINATION_2},      {0x0C, CURSOR_STYLE_TARGET_2},
+      {0x14, CURSOR_STYLE_POINTER_2},          {0x220, CURSOR_STYLE_SCROLL_TOP},
+      {0xA00, CURSOR_STYLE_SCROLL_BOTTOM},     {0x1400, CURSOR_STYLE_SCROLL_TOPRIGHT},
+      {0x1005, CURSOR_STYLE_SCROLL_TOPRIGHT},  {0x180, CURSOR_STYLE_SCROLL_LEFT},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CDDModeBattle3D::GetCursorStyleForFlags(c.dwFlags), c.nStyle) << std::hex << c.dwFlags;
+}
+
+TEST(BattleInputRulesTest, SmallDecodingsOfTheHandlers) {
+  int a, d, b, u;
+  CDDModeBattle3D::DecodeUnitBillboardId(2000 * 3 + 80 * 24 + 20 * 3 + 19, a, d, b, u);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(d, 24);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(u, 19);
+  // The wheel: whole notches only, 0.15 x 15 a notch, truncated.
+  EXPECT_EQ(CDDModeBattle3D::GetWheelZoomStep(60), 0);
+  EXPECT_EQ(CDDModeBattle3D::GetWheelZoomStep(120), 2);
+  EXPECT_EQ(CDDModeBattle3D::GetWheelZoomStep(240), 4);
+  EXPECT_EQ(CDDModeBattle3D::GetWheelZoomStep(-120), -2);
+  const int kButtons[][2] = {{124, 16}, {125, 1},        {126, 2},       {127, 128}, {128, 512},
+                             {129, 64}, {130, 256},      {131, 0x40000000}, {132, 0x10000}, {133, -1}};
+  for (const auto& c : kButtons) EXPECT_EQ(CDDModeBattle3D::GetDivOrderFlagOfButton(c[0]), c[1]) << c[0];
+  // The division bar: panels and both label rows name their division.
+  EXPECT_EQ(CDDModeBattle3D::GetDivisionOfBarSprite(150), 0);
+  EXPECT_EQ(CDDModeBattle3D::GetDivisionOfBarSprite(253), 2);
+  EXPECT_EQ(CDDModeBattle3D::GetDivisionOfBarSprite(300), 24);
+  EXPECT_EQ(CDDModeBattle3D::GetDivisionOfBarSprite(175), -1);
+  // A reset menu is idle but keeps the order chosen last.
+  CDivOrderMenu menu;
+  menu.m_nAction = DIV_ORDER_CHARGE;
+  menu.m_bWaitingForTarget = menu.m_bDraggingHeading = menu.m_bHeadingChosen = true;
+  menu.m_ptTarget = CPoint2i(5, 5);
+  menu.Reset();
+  EXPECT_EQ(menu.m_nAction, DIV_ORDER_CHARGE);
+  EXPECT_FALSE(menu.m_bWaitingForTarget || menu.m_bDraggingHeading || menu.m_bHeadingChosen);
+  EXPECT_EQ(menu.m_ptTarget, CPoint2i(-1000, -1000));
+  EXPECT_EQ(menu.m_nType, ORDER_NEW);
+}
+
+// Both panel designs over the variants, built into a bare battle scene.
+TEST(BattleInputRulesTest, OrderPanelsByVariant) {
+  struct SCase {
+    uint32_t dwFlags;
+    const char* pszName;
+    // Expected position of the forward, move-left, menu and division-stop buttons (-1: none).
+    CPoint2i ptForward, ptLeft, ptMenu, ptDivStop;
+    bool bRetreat, bAbility, bStances;
+  };
+  const CPoint2i O(645, 6);
+  const CPoint2i none(-1, -1);
+  const SCase cases[] = {
+      {0, "Irda", O + CPoint2i(44, 28), O + CPoint2i(2, 60), none, none, true, false, false},
+      {GAMEFLAG_ULVO, "Ulvo", O + CPoint2i(121, 0), O + CPoint2i(0, 11), O + CPoint2i(121, 66),
+       O + CPoint2i(241, 33), false, false, true},
+      {GAMEFLAG_BRASK, "Brask", O + CPoint2i(124, 0), O + CPoint2i(-5, 23), O + CPoint2i(-5, 0),
+       O + CPoint2i(252, 23), true, true, true},
+      {GAMEFLAG_PEMRA, "Pemra", O + CPoint2i(121, 0), O + CPoint2i(0, 11), O + CPoint2i(121, 66),
+       O + CPoint2i(241, 33), false, false, true},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ScopedGameFlags flags(c.dwFlags);
+    CDDModeBattle3D mode(nullptr);
+    // The hand-over record is the shell's to delete.
+    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+    mode.m_pInterModeData = nullptr;
+    mode.m_pScene = new C3DScrollScene(nullptr);
+    EXPECT_EQ(mode.InitArmyOrderPanel(O), true);
+    EXPECT_TRUE(mode.InitDivOrderPanel(O));
+    CScene& scene = *mode.m_pScene;
+    const auto at = [&](int32_t id) {
+      const CSpriteState s = scene.GetSpriteState(id);
+      return s.bExists ? CPoint2i(s.nX, s.nY) : CPoint2i(-1, -1);
+    };
+    EXPECT_EQ(at(5), c.ptForward);
+    EXPECT_EQ(at(7), c.ptLeft);
+    EXPECT_EQ(at(16), c.ptMenu);
+    EXPECT_EQ(at(131), c.ptDivStop);
+    ASSERT_NE(mode.m_pArmyOrderBtnForward, nullptr);
+    EXPECT_EQ(mode.m_pArmyOrderBtnForward->m_nID, 5);
+    EXPECT_EQ(mode.m_pArmyOrderBtnRetreat != nullptr, c.bRetreat);
+    EXPECT_EQ(mode.m_pArmyOrderBtnFormationAbility != nullptr, c.bAbility);
+    for (int32_t id : {133, 134, 135, 136}) EXPECT_EQ(scene.GetSpriteState(id).bExists, c.bStances) << id;
+    // Irda: hidden picture buttons with tooltips; elsewhere visible text buttons with labels.
+    if (c.dwFlags == 0) {
+      EXPECT_FALSE(scene.GetSpriteState(5).bVisible);
+      EXPECT_NE(mode.m_pArmyOrderBtnForward->GetTooltipSprite(), nullptr);
+      EXPECT_TRUE(scene.GetSpriteState(127).bExists) << "stand guard";
+    } else {
+      EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
+      EXPECT_NE(mode.m_pArmyOrderBtnForward->m_pNormalCaption, nullptr);
+      EXPECT_FALSE(scene.GetSpriteState(127).bExists);
+      // Orders and stances are two groups: a press releases only its own group's highlight.
+      EXPECT_EQ(scene.m_mapButtonGroups.m_mapValues.at(124), 1u);
+      EXPECT_EQ(scene.m_mapButtonGroups.m_mapValues.at(135), 0u);
+    }
+  }
+}
+
+// ---- the battle ----
+
+class BattleInputTest : public BattleWindowTest {
+ protected:
+  BattleInputTest() : BattleWindowTest(99) {}
+
+  // The battle started and its loading screen gone, the pointer in the middle of the field.
+  CDDModeBattle3D* Start(const char* pszSetup = sampledata::kSamplePlayerSetupFile) {
+    CDDModeBattle3D* pMode = StartMode(pszSetup);
+    if (!pMode) return nullptr;
+    for (int i = 0; i < 200 && pMode->m_pCurrentDialog; ++i) {
+      plat::StepTestClock(20);
+      pMode->Action();
+    }
+    EXPECT_EQ(pMode->m_pCurrentDialog, nullptr);
+    Send(pMode, plat::WM_MOUSEMOVE, 0, 512, 300);
+    return pMode;
+  }
+  static void Send(CDDModeBattle3D* p, UINT msg, WPARAM wParam, int x, int y) {
+    p->HandleMessage(nullptr, msg, wParam,
+                     plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  }
+  // Move there, press and release the left button.
+  static void Click(CDDModeBattle3D* p, CPoint2i pt, WPARAM mk = 0) {
+    Send(p, plat::WM_MOUSEMOVE, mk, pt.m_nX, pt.m_nY);
+    Send(p, plat::WM_LBUTTONDOWN, mk | plat::MK_LBUTTON, pt.m_nX, pt.m_nY);
+    Send(p, plat::WM_LBUTTONUP, mk, pt.m_nX, pt.m_nY);
+  }
+  static CPoint2i Centre(CDDModeBattle3D* p, int32_t id) {
+    const CSpriteState s = p->m_pScene->GetSpriteState(id);
+    CDDSprite* sprite = p->m_pScene->GetSprite(id);
+    return CPoint2i(s.nX + (sprite ? sprite->m_nWidth / 2 : 0), s.nY + (sprite ? sprite->m_nHeight / 2 : 0));
+  }
+  // Runs the battle until the frame (20 ms steps of the platform clock).
+  static void RunTo(CDDModeBattle3D* p, int nFrame) {
+    for (int i = 0; i < 20 * nFrame && g_nBattleFrameCounter < nFrame && !p->m_bModeChangeSignalled; ++i) {
+      plat::StepTestClock(20);
+      p->Action();
+    }
+  }
+  static std::vector<COrderInfo*> Records(CDDModeBattle3D* p) {
+    return {p->m_listDispatchedOrders.m_lstRecords.begin(), p->m_listDispatchedOrders.m_lstRecords.end()};
+  }
+  // The first division of the portrait row.
+  static int FirstPanelDivision(CDDModeBattle3D* p) { return p->m_anPanelDivNumbers[0]; }
+};
+
+TEST_F(BattleInputTest, PortraitClicksSelectAndSwapThePanels) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_GE(p->m_nLocalArmyID, 0);
+  const int d0 = p->m_anPanelDivNumbers[0], d1 = p->m_anPanelDivNumbers[1];
+  ASSERT_GE(d1, 0);
+  CScene& scene = *p->m_pScene;
+  // Nothing selected: the army panel shows, the division panel does not.
+  EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(125).bVisible);
+  const int y0 = scene.GetSpriteState(150 + d0).nY;
+  Click(p, Centre(p, 150 + d0));
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d0});
+  EXPECT_EQ(scene.GetSpriteState(150 + d0).nY, y0 - 15) << "raised";
+  EXPECT_TRUE(p->GetLocalArmy()->FindDivision(d0, false)->m_bSelected);
+  EXPECT_FALSE(scene.GetSpriteState(5).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(125).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(126).bVisible) << "attack shows only in Irda";
+  EXPECT_TRUE(scene.GetSpriteState(134).bVisible) << "stances";
+  EXPECT_TRUE(p->m_dwCursorFlags & 0x01);
+  // Ctrl adds; a plain click on another replaces.
+  Click(p, Centre(p, 150 + d1), plat::MK_CONTROL);
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 2);
+  Click(p, Centre(p, 150 + d1));
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d1});
+  EXPECT_EQ(scene.GetSpriteState(150 + d0).nY, y0) << "lowered";
+  // A click on the open field (a rectangle under a pixel) clears the selection; with Ctrl not.
+  Click(p, CPoint2i(512, 300), plat::MK_CONTROL);
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);
+  Click(p, CPoint2i(512, 300));
+  EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty());
+  EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
+  EXPECT_FALSE(p->m_dwCursorFlags & 0x01);
+  // A dragged rectangle over the whole field catches the local army's divisions.
+  Send(p, plat::WM_MOUSEMOVE, 0, 2, 200);
+  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 2, 200);
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, 1020, 600);
+  p->GetScene3D()->m_fSelRight = 1020.0f;  // the pointer handler stretches it while dragging
+  p->GetScene3D()->m_fSelBottom = 600.0f;
+  Send(p, plat::WM_LBUTTONUP, 0, 1020, 600);
+  EXPECT_GE(p->m_listSelectedDivs.GetCount(), 1);
+  for (int n : p->m_listSelectedDivs.m_lstValues) EXPECT_NE(p->GetLocalArmy()->FindDivision(n, false), nullptr);
+  EXPECT_EQ(p->GetScene3D()->m_fSelLeft + p->GetScene3D()->m_fSelRight, 0.0f) << "rectangle reset";
+}
+
+TEST_F(BattleInputTest, ButtonFieldClickAndDragGiveOneRecordThatReachesTheDivision) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  const int d0 = FirstPanelDivision(p);
+  Click(p, Centre(p, 150 + d0));
+  // The charge button waits for a target.
+  Click(p, Centre(p, 125));
+  EXPECT_TRUE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  EXPECT_EQ(p->m_DivOrderMenu.m_nAction, DIV_ORDER_CHARGE);
+  EXPECT_TRUE(Records(p).empty());
+  // Press on the field: the target; drag and release: the heading along the drag.
+  Send(p, plat::WM_MOUSEMOVE, 0, 512, 330);
+  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 512, 330);
+  const CPoint2i target = p->m_DivOrderMenu.m_ptTarget;
+  EXPECT_TRUE(p->m_DivOrderMenu.m_bDraggingHeading);
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  EXPECT_TRUE(Records(p).empty()) << "a press on the field only records the target";
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, 620, 330);
+  const CPoint2i dragEnd = p->GetPointerFieldPoint();
+  ASSERT_NE(dragEnd, target);
+  const int nFrame = g_nBattleFrameCounter;
+  Send(p, plat::WM_LBUTTONUP, 0, 620, 330);
+  const std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  const COrderInfo& r = *records.front();
+  EXPECT_EQ(r.m_nArmyIndex, p->m_nLocalArmyID);
+  EXPECT_EQ(r.m_nDivisionNumber, d0);
+  EXPECT_EQ(r.m_nFrame, nFrame + 2);
+  ASSERT_NE(r.m_pOrder, nullptr);
+  EXPECT_EQ(r.m_pOrder->m_nType, DIV_ORDER_CHARGE);
+  EXPECT_EQ(r.m_pOrder->m_ptTarget, target);
+  EXPECT_FALSE(r.m_pOrder->m_bFlag);
+  COrientation expected;
+  expected.SetFromPoints(target, dragEnd);
+  EXPECT_FLOAT_EQ(r.m_pOrder->m_Orientation.GetHeading(), expected.GetHeading());
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bDraggingHeading) << "the menu closed";
+  // On its frame the record leaves the list and the division takes the charge.
+  RunTo(p, nFrame + 2);
+  EXPECT_TRUE(Records(p).empty());
+  EXPECT_EQ(p->GetLocalArmy()->FindDivision(d0, false)->m_Order.m_nType, DIV_ORDER_CHARGE);
+}
+
+TEST_F(BattleInputTest, KeptFormationStaleSelectionAndInPlaceOrders) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  CArmy* pArmy = p->GetLocalArmy();
+  std::vector<CDivision*> divs;
+  for (int k = 0; k < 3; ++k) {
+    CDivision* d = pArmy->FindDivision(p->m_anPanelDivNumbers[k], false);
+    ASSERT_NE(d, nullptr);
+    divs.push_back(d);
+  }
+  divs[0]->m_ptPosition = CPoint2i(0, 0);
+  divs[1]->m_ptPosition = CPoint2i(100, 0);
+  divs[2]->m_ptPosition = CPoint2i(200, 0);
+  for (CDivision* d : divs) p->SelectDivision(d->m_nDivID, true, false);
+  p->m_listSelectedDivs.AddTail(23);  // names no division: skipped
+  p->m_DivOrderMenu.m_nAction = DIV_ORDER_MOVE;
+  p->m_DivOrderMenu.m_ptTarget = CPoint2i(1000, 500);
+  p->SendDivisionOrders(true);
+  std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 3u);
+  // Sorted by division number; each keeps its place in the group around the target.
+  for (COrderInfo* r : records) {
+    int k = 0;
+    while (divs[k]->m_nDivID != r->m_nDivisionNumber) ++k;
+    EXPECT_EQ(r->m_pOrder->m_ptTarget, CPoint2i(900 + 100 * k, 500)) << k;
+  }
+  p->m_listDispatchedOrders.Clear(true);
+  // Without keeping the formation every division goes to the point itself.
+  p->m_DivOrderMenu.m_nAction = DIV_ORDER_MOVE;
+  p->m_DivOrderMenu.m_ptTarget = CPoint2i(1000, 500);
+  p->SendDivisionOrders(false);
+  for (COrderInfo* r : Records(p)) EXPECT_EQ(r->m_pOrder->m_ptTarget, CPoint2i(1000, 500));
+  p->m_listDispatchedOrders.Clear(true);
+  // A division that left the field is sent nothing.
+  divs[1]->m_bWithdrawn = true;
+  p->m_DivOrderMenu.m_nAction = DIV_ORDER_MOVE;
+  p->m_DivOrderMenu.m_ptTarget = CPoint2i(1000, 500);
+  p->SendDivisionOrders(true);
+  records = Records(p);
+  EXPECT_EQ(records.size(), 2u);
+  for (COrderInfo* r : records) EXPECT_NE(r->m_nDivisionNumber, divs[1]->m_nDivID);
+  p->m_listDispatchedOrders.Clear(true);
+  divs[1]->m_bWithdrawn = false;
+  // Stop: every division holds its own place and heading, sent at the press.
+  p->m_listSelectedDivs.RemoveAll();
+  p->SelectDivision(divs[2]->m_nDivID, true, true);
+  Click(p, Centre(p, 131));
+  records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_STOP);
+  EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, divs[2]->GetPosition());
+  p->m_listDispatchedOrders.Clear(true);
+  // A stance keeps the division's order and changes only the stance.
+  Click(p, Centre(p, 135));
+  records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, ORDER_STANCE_ONLY);
+  EXPECT_EQ(records[0]->m_pOrder->GetStance(), 512);
+  p->m_listDispatchedOrders.Clear(true);
+}
+
+TEST_F(BattleInputTest, ArmyPanelButtonsQueueTheirOrders) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  const struct {
+    int32_t nSprite;
+    int32_t nType;
+    CPoint2i ptTarget;
+  } buttons[] = {{5, 3, {0, 10000}}, {6, 4, {0, -10000}}, {7, 5, {10000, 0}}, {8, 6, {-10000, 0}},
+                 {9, 7, {-1000, -1000}}, {11, 9, {-1000, -1000}}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.nSprite);
+    Click(p, Centre(p, b.nSprite));
+    const std::vector<COrderInfo*> records = Records(p);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->m_nDivisionNumber, -1);
+    EXPECT_EQ(records[0]->m_nFrame, g_nBattleFrameCounter + 2);
+    EXPECT_EQ(records[0]->m_pOrder->m_nType, b.nType);
+    EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, b.ptTarget);
+    EXPECT_TRUE(records[0]->m_pOrder->m_bFlag);
+    EXPECT_FALSE(p->m_pScene->GetSpriteState(b.nSprite).nColumn == 2) << "released";
+    p->m_listDispatchedOrders.Clear(true);
+  }
+  // Brask's formation ability, when the army's formation has a variant.
+  p->m_bFormationAbilityAvailable = true;
+  p->ShowArmyOrderPanel();
+  Click(p, Centre(p, 13));
+  ASSERT_EQ(Records(p).size(), 1u);
+  EXPECT_EQ(Records(p)[0]->m_pOrder->m_nType, 11);
+  p->m_listDispatchedOrders.Clear(true);
+  // Formation opens its list and queues nothing.
+  Click(p, Centre(p, 12));
+  EXPECT_EQ(p->m_nArmyOrderAction, 10);
+  EXPECT_TRUE(Records(p).empty());
+  // A press that leaves the button before the release does nothing.
+  Send(p, plat::WM_MOUSEMOVE, 0, Centre(p, 5).m_nX, Centre(p, 5).m_nY);
+  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, Centre(p, 5).m_nX, Centre(p, 5).m_nY);
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, 512, 300);
+  Send(p, plat::WM_LBUTTONUP, 0, 512, 300);
+  EXPECT_TRUE(Records(p).empty());
+  // Retreat asks first; the yes queues the army's retreat.
+  Click(p, Centre(p, 10));
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(p->m_pCurrentDialog);
+  ASSERT_NE(pConfirm, nullptr);
+  EXPECT_EQ(pConfirm->m_nID, BATTLE_DLG_ARMY_RETREAT);
+  EXPECT_TRUE(Records(p).empty());
+  pConfirm->m_bYes = true;
+  p->CloseDialog();
+  const std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, 8);
+  EXPECT_EQ(records[0]->m_nDivisionNumber, -1);
+}
+
+TEST_F(BattleInputTest, EscClosesTheOpenOrderMenuBeforeThePauseMenu) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  Click(p, Centre(p, 150 + FirstPanelDivision(p)));
+  Click(p, Centre(p, 124));
+  ASSERT_TRUE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  p->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  EXPECT_FALSE(p->m_pScene->GetSpriteState(124).nColumn != 0) << "button released";
+  EXPECT_EQ(p->m_pCurrentDialog, nullptr) << "no pause menu yet";
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1) << "the selection stays";
+  // The division retreat asks too; its yes sends the selected division back.
+  Click(p, Centre(p, 130));
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(p->m_pCurrentDialog);
+  ASSERT_NE(pConfirm, nullptr);
+  EXPECT_EQ(pConfirm->m_nID, BATTLE_DLG_DIV_RETREAT);
+  pConfirm->m_bYes = true;
+  p->CloseDialog();
+  const std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_RETREAT);
+  EXPECT_EQ(records[0]->m_nDivisionNumber, FirstPanelDivision(p));
+}
+
+TEST_F(BattleInputTest, MiddleButtonWheelAndKeyMessages) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  C3DScrollScene* s = p->GetScene3D();
+  Send(p, plat::WM_MBUTTONUP, 0, 100, 100);
+  EXPECT_EQ(p->m_ptMiddleDragOrigin, CPoint2i(-1000, -1000));
+  Send(p, plat::WM_MBUTTONDOWN, plat::MK_MBUTTON, 900, 700);
+  EXPECT_EQ(p->m_ptMiddleDragOrigin, CPoint2i(900, 700));
+  // A drag across half the screen turns by 90 degrees and tilts within the limits.
+  const float h0 = s->GetCameraHeading().GetHeading();
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_MBUTTON, 900 - 512, 0);
+  EXPECT_NEAR(std::fmod(s->GetCameraHeading().GetHeading() - h0 + 720.0f, 360.0f), 90.0f, 0.01f);
+  EXPECT_FLOAT_EQ(s->GetTilt(), 25.0f);
+  EXPECT_EQ(p->m_ptMiddleDragOrigin, CPoint2i(388, 0));
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_MBUTTON, 388, 767);
+  EXPECT_FLOAT_EQ(s->GetTilt(), 12.0f);
+  Send(p, plat::WM_MBUTTONUP, 0, 0, 0);
+  EXPECT_EQ(p->m_ptMiddleDragOrigin, CPoint2i(-1000, -1000));
+  // The wheel zooms by whole notches and never leaves 80..95.
+  s->SetZoom(85, false);
+  p->HandleMessage(nullptr, plat::WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, 0);
+  EXPECT_EQ(s->GetZoom(), 83);
+  p->HandleMessage(nullptr, plat::WM_MOUSEWHEEL, static_cast<WPARAM>(60) << 16, 0);
+  EXPECT_EQ(s->GetZoom(), 83);
+  for (int i = 0; i < 10; ++i) p->HandleMessage(nullptr, plat::WM_MOUSEWHEEL, static_cast<WPARAM>(240) << 16, 0);
+  EXPECT_EQ(s->GetZoom(), 95);
+  // Ctrl released while Shift is held clears only Ctrl.
+  p->m_bCtrlHeld = p->m_bShiftHeld = true;
+  p->HandleMessage(nullptr, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+  EXPECT_FALSE(p->m_bCtrlHeld);
+  EXPECT_TRUE(p->m_bShiftHeld);
+  // Double clicks are not acted on while they are off.
+  const CPoint2i c = s->GetCentre();
+  Send(p, plat::WM_LBUTTONDBLCLK, 0, 100, 600);
+  EXPECT_FALSE(p->m_bLeftDoubleClicked);
+  EXPECT_EQ(s->GetCentre(), c);
+}
+
+TEST_F(BattleInputTest, KeysEdgesViewButtonsMiniMapAndBookmarksMoveTheView) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  C3DScrollScene* s = p->GetScene3D();
+  p->m_dwScrollInterval = 0;
+  // An arrow key scrolls one step a frame.
+  CPoint2i c = s->GetCentre();
+  ASSERT_TRUE(plat::inject::Key("Up", true));
+  p->ScrollViewStep();
+  EXPECT_NE(s->GetCentre(), c);
+  // Ctrl with the arrow turns instead of scrolling (3 degrees).
+  ASSERT_TRUE(plat::inject::Key("Left Ctrl", true));
+  ASSERT_TRUE(plat::inject::Key("Up", false));
+  ASSERT_TRUE(plat::inject::Key("Left", true));
+  c = s->GetCentre();
+  float h = s->GetCameraHeading().GetHeading();
+  p->ScrollViewStep();
+  EXPECT_NEAR(std::fmod(h - s->GetCameraHeading().GetHeading() + 720.0f, 360.0f), 3.0f, 0.01f);
+  EXPECT_EQ(s->GetCentre(), c);
+  ASSERT_TRUE(plat::inject::Key("Left", false));
+  ASSERT_TRUE(plat::inject::Key("Left Ctrl", false));
+  // Left and Right together scroll nowhere.
+  ASSERT_TRUE(plat::inject::Key("Left", true));
+  ASSERT_TRUE(plat::inject::Key("Right", true));
+  p->ScrollViewStep();
+  EXPECT_EQ(s->GetCentre(), c);
+  ASSERT_TRUE(plat::inject::Key("Left", false));
+  ASSERT_TRUE(plat::inject::Key("Right", false));
+  // The pointer at the top-left corner scrolls; the flag word shows the corner.
+  Send(p, plat::WM_MOUSEMOVE, 0, 0, 0);
+  p->ScrollViewStep();
+  EXPECT_NE(s->GetCentre(), c);
+  p->UpdateCursorFlags();
+  EXPECT_TRUE(p->m_dwCursorFlags & 0x40);
+  EXPECT_EQ(p->m_dwAppliedCursorFlags, p->m_dwCursorFlags);
+  Send(p, plat::WM_MOUSEMOVE, 0, 512, 300);
+  // The zoom buttons stay within the limits; 140 and 142 set the level.
+  const struct {
+    int32_t nButton;
+    int nFrom, nTo;
+  } zooms[] = {{139, 93, 95}, {141, 82, 80}, {140, 90, 81}, {142, 90, 80}, {138, 85, 95}};
+  for (const auto& z : zooms) {
+    s->SetZoom(z.nFrom, false);
+    p->m_nPressedViewButton = z.nButton;
+    p->ExecuteViewButton();
+    EXPECT_EQ(s->GetZoom(), z.nTo) << z.nButton;
+    EXPECT_EQ(p->m_nPressedViewButton, -1);
+  }
+  // The compass buttons set their heading.
+  const float headings[] = {0.0f, 180.0f, 270.0f, 90.0f};
+  for (int i = 0; i < 4; ++i) {
+    p->m_nPressedViewButton = 143 + i;
+    p->ExecuteViewButton();
+    EXPECT_FLOAT_EQ(s->GetCameraHeading().GetHeading(), headings[i]);
+  }
+  // A bookmark stores focus, zoom and heading; slots outside 0..7 are ignored.
+  s->SetZoom(88, false);
+  p->StoreViewBookmark(3);
+  const CPoint2i stored = s->GetCentre();
+  s->SetZoom(80, false);
+  s->ScrollBy(CPoint2i(300, 300), false);
+  p->RecallViewBookmark(8);
+  p->RecallViewBookmark(-1);
+  EXPECT_EQ(s->GetZoom(), 80);
+  p->RecallViewBookmark(3);
+  EXPECT_EQ(s->GetZoom(), 88);
+  EXPECT_EQ(s->GetCentre(), stored);
+  EXPECT_FLOAT_EQ(s->GetCameraHeading().GetHeading(), 90.0f);
+  // A press on the mini-map centres the view there.
+  const CPoint2i before = s->GetCentre();
+  Click(p, CPoint2i(60, 140));
+  EXPECT_NE(s->GetCentre(), before);
+  // Near the army: facing a diagonal the neighbourhood is exactly the occupied rectangle.
+  CArmy* pArmy = p->GetLocalArmy();
+  pArmy->m_Facing.SetHeading(45.0f);
+  const CRect2i R = pArmy->GetOccupiedRect();
+  EXPECT_TRUE(p->IsViewPointNearArmy(CPoint2i(R.m_nLeft, R.m_nTop), false));
+  EXPECT_FALSE(p->IsViewPointNearArmy(CPoint2i(R.m_nLeft - 1, R.m_nTop), false));
+  pArmy->m_Facing.SetHeading(0.0f);
+  EXPECT_TRUE(p->IsViewPointNearArmy(CPoint2i(R.m_nLeft - 1, R.m_nTop), false));
+}
+
+// The same input at the same frames gives the same battle.
+TEST_F(BattleInputTest, ScriptedInputGivesEqualDigests) {
+  const auto run = [&](bool bInput) {
+    CDDModeBattle3D* p = Start();
+    if (!p) return std::string();
+    RunTo(p, 20);
+    if (bInput) {
+      Click(p, Centre(p, 150 + FirstPanelDivision(p)));
+      Click(p, Centre(p, 125));
+      Click(p, CPoint2i(512, 200));
+      EXPECT_EQ(p->m_listDispatchedOrders.GetCount(), 1);
+    }
+    RunTo(p, 300);
+    CBattleDigest d(g_nBattleFrameCounter);
+    d.AddBattle(*p->m_pBattlefield);
+    std::string text = d.GetText();
+    DropMode();
+    return text;
+  };
+  const std::string a = run(true);
+  const std::string b = run(true);
+  const std::string c = run(false);
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c) << "the order changed the battle";
+}
+
+}  // namespace

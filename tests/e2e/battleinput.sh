@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The player commands the battle in the real window: xdotool clicks the first division's portrait,
+# the division panel's charge button and a point of the field ahead, toward the enemy. The game's
+# log shows the charge dispatched for that division; the battle's digests equal the headless
+# battle's (which has no player input) until the order's frame and differ after it; a picture of
+# the view, centred on the division by the portrait click, changes as the division charges; and
+# the battle still reaches its end dialog, whose leave option asks for mode 7.
+source "$(dirname "$0")/lib.sh"
+
+WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
+SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
+SEED=3
+# The 1024 x 768 window: the first portrait of the division bar (x 10, y 768 - 138), the division
+# panel's charge button (Brask: panel origin (645, 6) + (-5, 23), 118 x 21), a field point ahead.
+PORTRAIT_X=55
+PORTRAIT_Y=690
+CHARGE_X=699
+CHARGE_Y=39
+FIELD_X=512
+FIELD_Y=180
+# Where the end dialog puts its second option (leave) and its button.
+LEAVE_X=640
+LEAVE_Y=635
+BUTTON_X=539
+BUTTON_Y=722
+
+e2e_sample
+e2e_start_display 1024x768x24
+export DRAVOLEN_MESSAGE_BOXES=log
+
+set +e
+(cd "$E2E_WORK" && exec timeout 900 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 20 \
+  --dump battle_dump.txt --log-level 99 >"$E2E_WORK/game_out.txt") &
+GAME_PID=$!
+set -e
+
+WIN=""
+for _ in $(seq 1 200); do
+  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
+  [ -n "$WIN" ] && break
+  sleep 0.05
+done
+[ -n "$WIN" ] || e2e_fail "no battle window"
+DUMP="$E2E_WORK/battle_dump.txt"
+LOG="$E2E_WORK/result.txt"
+for _ in $(seq 1 600); do
+  grep -q "^frame=100 " "$DUMP" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "^frame=100 " "$DUMP" || e2e_fail "the battle does not run"
+
+# Select the division: the view centres on it.
+xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1
+sleep 1
+import -window "$WIN" "$E2E_WORK/before.png" || e2e_fail "no picture of the battle window"
+# Charge, then the target on the field.
+xdotool mousemove --window "$WIN" "$CHARGE_X" "$CHARGE_Y" click 1
+sleep 0.5
+xdotool mousemove --window "$WIN" "$FIELD_X" "$FIELD_Y" click 1
+sleep 0.5
+xdotool mousemove --window "$WIN" 512 400
+for _ in $(seq 1 100); do
+  grep -q "^dispatched order: army 0 division [0-9]* type 1 " "$LOG" 2>/dev/null && break
+  sleep 0.1
+done
+LINE=$(grep "^dispatched order: army 0 division [0-9]* type 1 " "$LOG" | head -1 || true)
+[ -n "$LINE" ] || e2e_fail "no charge was dispatched: $(grep "dispatched order" "$LOG" | head -3)"
+ORDER_FRAME=$(echo "$LINE" | sed -E 's/.* frame ([0-9]+) .*/\1/')
+echo "battleinput: $LINE"
+sleep 4
+import -window "$WIN" "$E2E_WORK/after.png" || e2e_fail "no second picture of the battle window"
+# The division's area in the middle of the view.
+for n in before after; do
+  convert "$E2E_WORK/$n.png" -crop 500x300+262+170 +repage "$E2E_WORK/area_$n.png"
+done
+MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/area_before.png" "$E2E_WORK/area_after.png" null: 2>&1 || true)
+[ "${MOVED%%.*}" -ge 500 ] 2>/dev/null || e2e_fail "the division's area did not change ($MOVED pixels)"
+
+# The end: an army has no division left to fight, then the dialog 15 s later.
+for _ in $(seq 1 6000); do
+  grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" 2>/dev/null && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" || e2e_fail "the battle did not end"
+sleep 15.5
+for _ in $(seq 1 10); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1 2>/dev/null || true
+  sleep 0.3
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1 2>/dev/null || true
+  sleep 0.5
+  grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
+done
+set +e
+wait "$GAME_PID"
+RC=$?
+set -e
+[ "$RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $RC"
+grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
+  e2e_fail "closing the end dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
+
+# The headless battle has no player: the same battle until the order's frame, another after it.
+LAST=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
+"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --setup "$SETUP" --seed "$SEED" \
+  --frames "$LAST" --every 100 >"$E2E_WORK/tool_all.txt"
+grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" >"$E2E_WORK/tool_lines.txt"
+awk -v f="$ORDER_FRAME" '/^frame=/ {split($1, a, "="); if (a[2] < f) print}' "$DUMP" >"$E2E_WORK/w_before.txt"
+awk -v f="$ORDER_FRAME" '/^frame=/ {split($1, a, "="); if (a[2] < f) print}' "$E2E_WORK/tool_lines.txt" \
+  >"$E2E_WORK/t_before.txt"
+[ -s "$E2E_WORK/w_before.txt" ] || e2e_fail "no digest before the order"
+cmp -s "$E2E_WORK/w_before.txt" "$E2E_WORK/t_before.txt" ||
+  e2e_fail "the battle differs before the order: $(diff "$E2E_WORK/w_before.txt" "$E2E_WORK/t_before.txt" | head -3)"
+AFTER=$((ORDER_FRAME + 100))
+awk -v f="$AFTER" '/^frame=/ {split($1, a, "="); if (a[2] >= f && a[2] < f + 100) print}' "$DUMP" >"$E2E_WORK/w_after.txt"
+awk -v f="$AFTER" '/^frame=/ {split($1, a, "="); if (a[2] >= f && a[2] < f + 100) print}' \
+  "$E2E_WORK/tool_lines.txt" >"$E2E_WORK/t_after.txt"
+[ -s "$E2E_WORK/w_after.txt" ] || e2e_fail "no digest after the order"
+if cmp -s "$E2E_WORK/w_after.txt" "$E2E_WORK/t_after.txt"; then
+  e2e_fail "the charge changed nothing in the battle"
+fi
+echo "battleinput: ok (charge at frame $ORDER_FRAME, $MOVED pixels of its area changed, the battle differs from then on, end dialog closed, mode 7 asked for)"
