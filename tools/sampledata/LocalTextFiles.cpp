@@ -402,7 +402,6 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_STD_TCTC_BUTTON_LABEL_SORT_BY_INFANTRY", "By strength"},
     {"LOCALTEXT_Ulvo_BUTTON_LABEL_AUTODEPLOY", "Deploy"},
     {"LOCALTEXT_Brask_BUTTON_LABEL_REPLAY_SAVE", "Record"},
-    {"LOCALTEXT_Brask_BTTL_BUTTON_LABEL_HELP", "Help"},
     {"LOCALTEXT_Brask_BTTL_BUTTON_LABEL_FORMATION_ABILITY", "Ability"},
     {"LOCALTEXT_Pemra_BUTTON_LABEL_CAST_FOG", "Cast fog"},
     {"LOCALTEXT_Irda_TCTC_MARSHAL_MUST_BE_HQ", "The lord must lead the headquarters."},
