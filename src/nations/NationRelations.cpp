@@ -123,15 +123,8 @@ void CNation::CollectPersons(CPersonList& listOut, int bAvailableOnly, int bKeep
   for (CCastle* pCastle : m_castleList.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
     if (bCapitalOnly && pCastle->m_nID != m_nCapitalID) continue;
-    for (CPerson* p : pCastle->m_personList.m_lstPersons) {
-      if (!p) continue;
-      if (bAvailableOnly && !(p->IsLivingAdult() && p->m_nBusyTurns == 0)) continue;
-      if (p->GetLevel() <= nMinimumLevel) continue;
-      if (!bKeepWithoutPost && (p->HasNoPost() || p->m_dwJobFlag == PERSON_JOB_NINJA)) continue;
-      if (!bKeepPlainGeneric && p->IsGenericCharacter(false) && !p->HasAnyStatAbove(90)) continue;
-      if (bAdultsOnly && !p->IsAdult()) continue;
-      listOut.AddTail(p);
-    }
+    pCastle->CollectPersons(listOut, bAvailableOnly != 0, bKeepWithoutPost != 0, nMinimumLevel,
+                            bKeepPlainGeneric != 0, bAdultsOnly != 0, true, false);
   }
 }
 
