@@ -19,6 +19,7 @@
 #include "command/Division.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine3d/3DScrollScene.h"
@@ -413,6 +414,14 @@ TEST_F(BattleInputTest, EscClosesTheOpenOrderMenuBeforeThePauseMenu) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_RETREAT);
   EXPECT_EQ(records[0]->m_nDivisionNumber, FirstPanelDivision(p));
+}
+
+TEST_F(BattleInputTest, TheHelpButtonOpensTheBattlesHelpPages) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->m_pScene->GetSprite(15), nullptr) << "the sample battle shows a help button";
+  Click(p, Centre(p, 15));
+  EXPECT_NE(dynamic_cast<CDlgHelp*>(p->m_pCurrentDialog), nullptr);
 }
 
 TEST_F(BattleInputTest, MiddleButtonWheelAndKeyMessages) {

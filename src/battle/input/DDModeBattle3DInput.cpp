@@ -7,6 +7,7 @@
 #include "battle/DDModeBattle3D.h"
 #include "battle/input/BattleSpriteIds.h"
 #include "battlefield/Battlefield.h"
+#include "campaigndlg/DlgHelp.h"
 #include "command/Division.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -29,6 +30,8 @@ constexpr int32_t kPageTabFirst = 28;
 constexpr int32_t kArmyButtonFirst = 5;
 constexpr int32_t kArmyButtonFormation = 12;
 constexpr int32_t kHelpButton = 15;
+// The battle's pages of the help viewer.
+constexpr int32_t kBattleHelpContext = 4;
 constexpr int32_t kMenuButton = 16;
 constexpr int32_t kFriendArmyButtonFirst = 17;
 constexpr int32_t kDivButtonFirst = 124;
@@ -493,8 +496,7 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
       if (!bReplay)
         SendStanceOrders(nId == kStanceAggressive ? 2 : nId == kStanceDefensive ? 512 : 128);
     } else if (nId == kHelpButton) {
-      // The help viewer joins when it has landed; the button only shows its press.
-      LogMessage(LOG_WARNING, "CDDModeBattle3D::OnLeftButtonUp - no help viewer\n");
+      QueueDialog(new CDlgHelp(kBattleHelpContext, true));
     } else if (nId == kMenuButton) {
       OpenEscMenu(false, false, 1);
     } else if (!T) {
