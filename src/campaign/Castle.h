@@ -175,8 +175,9 @@ class CCastle : public CTerritory {
   void UpdateReligionShares();
   int GetMaxDamageTurns() const;
   void CountDownDamage();
-  // Trade between two castles; the route cost is the travel cost between them until the campaign
-  // holds the city-to-city paths of its influence map.
+  // Trade between two castles. The route cost walks the influence map's stored path between the
+  // two cities: each step's move cost x 42, a million times that on a cell of a nation that is
+  // neither the owner nor its trade partner. Without a stored path it is the travel cost.
   double GetTradeRouteCost(const CCastle* pOther) const;
   int GetTradeValue(const CCastle* pOther) const;
   int GetTradeIncome() const;
@@ -216,8 +217,10 @@ class CCastle : public CTerritory {
   bool IsInfoVisibleToNation(const CNation* pNation) const;
 
   // ---- Travel (CastleTravel.cpp) ----
-  // Move costs between map points and travel turns. Until the campaign holds its influence map
-  // the cost is the map distance in path cells (rounded) x 42, and the turns the cells / 22.5.
+  // Move costs between map points and travel turns, read from the campaign's influence map: a
+  // cost is the map's 16-bit move cost x 42, the turns that cost / 22.5. Where the map has no
+  // cost (none loaded, a castle that is no city of it, a cell off its grid or never reached) the
+  // straight map distance in path cells (rounded) stands in for the move cost.
   int GetTravelCostBetween(const CPoint2i& ptA, const CPoint2i& ptB) const;
   int GetTravelCostTo(const CPoint2i& pt) const;
   // 0 on the second map of Ulvo and Brask.

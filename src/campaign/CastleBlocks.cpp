@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CastleList.h"
@@ -11,6 +12,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 
@@ -348,7 +350,7 @@ void CCastle::UpdateReligionShares() {
     for (CCastle* pOther : m_pCampaignData->m_castleList.m_lstCastles) {
       if (!pOther || pOther->IsSpecialCastle()) continue;
       if (pOther == this && (k == 1 || bOwnerIs2)) continue;
-      if (GetTradeRouteCost(pOther) > 2700.0) continue;
+      if (pOther->GetTravelCostTo(m_ptPosition) > 2700) continue;
       pOther->m_adReligionShare[k] += share * 0.02;
     }
   }
@@ -380,7 +382,31 @@ void CCastle::CountDownDamage() {
 }
 
 double CCastle::GetTradeRouteCost(const CCastle* pOther) const {
-  return pOther ? GetTravelCostBetween(m_ptPosition, pOther->m_ptPosition) : 0.0;
+  if (!pOther) return 0.0;
+  const CWrldInfluenceMap* pMap = m_pCampaignData ? &m_pCampaignData->m_influenceMap : nullptr;
+  const int i = pMap && pMap->HasGrids() ? pMap->FindCityIndex(m_nID) : -1;
+  const int j = i >= 0 ? pMap->FindCityIndex(pOther->m_nID) : -1;
+  if (i < 0 || j < 0) return GetTravelCostTo(pOther->m_ptPosition);
+  if (i == j) return 0.0;
+  // The path runs from the lower city (left out) to the higher; its costs are that city's grid.
+  const int nFrom = std::min(i, j);
+  const std::vector<int32_t>& path = pMap->GetPairPath(nFrom, std::max(i, j));
+  if (path.empty()) return GetTravelCostTo(pOther->m_ptPosition);
+  double dCost = 0.0;
+  int nPrevious = 0;
+  for (const int32_t nCell : path) {
+    const uint16_t nReached = pMap->GetMoveCostAt(nFrom, nCell);
+    const int nHere = nReached == INFLUENCE_COST_NONE ? nPrevious : nReached;
+    double dStep = std::max(0, nHere - nPrevious) * 42.0;
+    nPrevious = nHere;
+    const CCastle* pCity = pMap->GetCity(pMap->GetNearestCityIndex(nCell));
+    const CNation* pCellNation = pCity ? pCity->m_pNation : nullptr;
+    if (pCellNation && pCellNation != m_pNation &&
+        !(m_pNation && m_pNation->m_setTradeTreaties.Contains(pCellNation->m_nID)))
+      dStep *= 1000000.0;
+    dCost += dStep;
+  }
+  return dCost;
 }
 
 int CCastle::GetTradeValue(const CCastle* pOther) const {

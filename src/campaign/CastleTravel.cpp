@@ -6,19 +6,37 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/math/MathLib.h"
+#include "foundation/path/PathMapInformation.h"
 #include "nations/Government.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
 
 namespace {
-// Map cells between two points, rounded: the stand-in for the influence map's move cost.
+// Map cells between two points, rounded: the move cost where the influence map has none.
 double CellDistance(const CPoint2i& a, const CPoint2i& b) {
   const double dx = static_cast<double>(b.m_nX - a.m_nX) / CAMPAIGN_CELL_WIDTH;
   const double dy = static_cast<double>(b.m_nY - a.m_nY) / CAMPAIGN_CELL_HEIGHT;
   return std::round(std::sqrt(dx * dx + dy * dy));
+}
+
+// The influence map's move cost from the castle's city to the point's cell; -1 when the map
+// cannot tell (no grids loaded, the castle is no city, the cell is off the grid or unreached).
+int InfluenceMoveCost(const CCampaignData* pCampaign, int32_t nCastleID, const CPoint2i& pt) {
+  if (!pCampaign || !pCampaign->m_influenceMap.HasGrids()) return -1;
+  const CWrldInfluenceMap& map = pCampaign->m_influenceMap;
+  const uint16_t nCost = map.GetMoveCost(nCastleID, map.GetPathMap()->PointToCell(pt));
+  return nCost == INFLUENCE_COST_NONE ? -1 : nCost;
+}
+
+// The castle whose influence area covers the point's cell; null without a loaded map.
+const CCastle* CityAt(const CCampaignData* pCampaign, const CPoint2i& pt) {
+  if (!pCampaign || !pCampaign->m_influenceMap.HasGrids()) return nullptr;
+  const CWrldInfluenceMap& map = pCampaign->m_influenceMap;
+  return map.GetCityAt(map.GetPathMap()->PointToCell(pt));
 }
 
 bool IsUnset(const CPoint2i& pt) { return pt.m_nX == -1000 && pt.m_nY == -1000; }
@@ -55,16 +73,23 @@ void DismissGovernor(CCastle& castle, CCastle* pDestination) {
 }  // namespace
 
 int CCastle::GetTravelCostBetween(const CPoint2i& ptA, const CPoint2i& ptB) const {
+  if (const CCastle* pCity = CityAt(m_pCampaignData, ptA)) {
+    if (const int nCost = InfluenceMoveCost(m_pCampaignData, pCity->m_nID, ptB); nCost >= 0) return nCost * 42;
+  }
   return static_cast<int>(CellDistance(ptA, ptB)) * 42;
 }
 
-int CCastle::GetTravelCostTo(const CPoint2i& pt) const { return GetTravelCostBetween(m_ptPosition, pt); }
+int CCastle::GetTravelCostTo(const CPoint2i& pt) const {
+  if (const int nCost = InfluenceMoveCost(m_pCampaignData, m_nID, pt); nCost >= 0) return nCost * 42;
+  return static_cast<int>(CellDistance(m_ptPosition, pt)) * 42;
+}
 
 int CCastle::GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptStart) const {
   if (!pDestination) return 0;
   const EGameVariant v = GAME_GetVariant();
   if ((v == EGameVariant::Ulvo || v == EGameVariant::Brask) && !g_bBuildClassicWorldMap) return 0;
-  return RoundToInt(CellDistance(ptStart, pDestination->m_ptPosition) / 22.5);
+  const int nCost = InfluenceMoveCost(m_pCampaignData, pDestination->m_nID, ptStart);
+  return RoundToInt((nCost >= 0 ? nCost : CellDistance(ptStart, pDestination->m_ptPosition)) / 22.5);
 }
 
 void CCastle::SendPersonToCastle(CPerson* p, CCastle* pDest, const CPoint2i& ptStart, bool bDropJob, bool bInstant) {

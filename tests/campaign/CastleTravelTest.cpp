@@ -1,10 +1,16 @@
 // Persons travelling between castles with their families, reserve generals taken over, armies
-// handed to another castle and travellers joining their armies.
+// handed to another castle and travellers joining their armies; the move costs, travel turns,
+// trade routes and religion range the campaign's influence map gives.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "campaign/Castle.h"
+#include "foundation/math/RandStream.h"
 #include "nations/Job.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "support/ScopedGlobals.h"
 #include "support/SmallCampaign.h"
 
@@ -173,6 +179,108 @@ TEST_F(CastleTravelTest, TransferAndArmies) {
   m_b->JoinArrivedPersonsToArmies();
   EXPECT_EQ(s->m_nWorldArmyID, -1);
   EXPECT_EQ(s->m_nBusyTurns, 0);
+}
+
+// A 10 x 4 cell land map with three cities whose move costs grow by 9, 10 and 8 a cell (column
+// plus row steps) from their castles: A (3, nation 1) at cell (1, 1), B (4, nation 1) at (8, 1)
+// and C (5, nation 2) at (1, 3). A and B lie 7 cells apart, but their move cost is 63 from A and
+// 70 from B. Cells 5..8 of row 1 are B's area, cells 1..4 A's. The trade path A -> B runs along
+// row 1 from cell 2 to cell 8.
+class CastleMoveCostTest : public ::testing::Test {
+ protected:
+  CastleMoveCostTest() {
+    CCampaignData& c = m_small.m_campaign;
+    EXPECT_TRUE(c.m_landPathMap.Init(10 * 42, 4 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    m_one = m_small.AddNation(1);
+    m_two = m_small.AddNation(2);
+    m_a = AddCastle(3, m_one, CPoint2i(1, 1));
+    m_b = AddCastle(4, m_one, CPoint2i(8, 1));
+    m_c = AddCastle(5, m_two, CPoint2i(1, 3));
+    c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+    const int kStep[3] = {9, 10, 8};
+    const CCastle* kCities[3] = {m_a, m_b, m_c};
+    for (int k = 0; k < 3; ++k) {
+      const CPoint2i home = c.m_landPathMap.PointToCell(kCities[k]->m_ptPosition);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 10; ++x)
+          c.m_influenceMap.SetMoveCostAt(k, y * 10 + x,
+                                         static_cast<uint16_t>(kStep[k] * (std::abs(x - home.m_nX) + std::abs(y - home.m_nY))));
+    }
+    c.m_influenceMap.ComputeNearestCityMap();
+    std::vector<int32_t> path;
+    for (int x = 2; x <= 8; ++x) path.push_back(10 + x);
+    EXPECT_TRUE(c.m_influenceMap.SetPairPathCells(0, 1, path));
+  }
+  CCastle* AddCastle(int32_t nID, CNation* pNation, const CPoint2i& cell) {
+    CCastle* c = m_small.AddCastle(nID, pNation);
+    c->m_pCampaignData = &m_small.m_campaign;
+    c->m_ptPosition = Centre(cell);
+    return c;
+  }
+  static CPoint2i Centre(const CPoint2i& cell) { return CPoint2i(cell.m_nX * 42 + 21, cell.m_nY * 28 + 14); }
+
+  ScopedGameFlags m_flags;
+  SmallCampaign m_small;
+  CNation* m_one = nullptr;
+  CNation* m_two = nullptr;
+  CCastle* m_a = nullptr;
+  CCastle* m_b = nullptr;
+  CCastle* m_c = nullptr;
+};
+
+TEST_F(CastleMoveCostTest, CostsAndTurnsComeFromTheInfluenceMap) {
+  CWrldInfluenceMap& map = m_small.m_campaign.m_influenceMap;
+  EXPECT_EQ(m_a->GetTravelCostTo(m_b->m_ptPosition), 63 * 42);
+  EXPECT_EQ(m_b->GetTravelCostTo(m_a->m_ptPosition), 70 * 42);
+  // Between two points: from the city whose area holds the first point, whoever is asked.
+  EXPECT_EQ(m_c->GetTravelCostBetween(Centre(CPoint2i(6, 1)), m_a->m_ptPosition), 70 * 42);
+  EXPECT_EQ(m_c->GetTravelCostBetween(Centre(CPoint2i(3, 0)), m_b->m_ptPosition), 63 * 42);
+  // Turns are the destination's cost to the starting cell / 22.5: A's 63 -> 3; C's 8 x 6 = 48 -> 2
+  // (B, whose area holds the start, would take 90).
+  EXPECT_EQ(m_b->GetTravelTurnsTo(m_a, m_b->m_ptPosition), 3);
+  EXPECT_EQ(m_b->GetTravelTurnsTo(m_c, Centre(CPoint2i(6, 2))), 2);
+  CPerson* g = m_small.AddPerson(10, m_b);
+  m_b->SendPersonToCastle(g, m_a, CPoint2i(-1000, -1000), false, false);
+  EXPECT_EQ(g->m_nBusyTurns, 3);
+
+  // Where the map knows no cost, the straight distance in cells stands in: a cell never reached,
+  // a point off the grid, a campaign without a loaded map.
+  map.SetMoveCostAt(0, 18, INFLUENCE_COST_NONE);
+  EXPECT_EQ(m_a->GetTravelCostTo(m_b->m_ptPosition), 7 * 42);
+  EXPECT_EQ(m_a->GetTravelCostTo(Centre(CPoint2i(31, 1))), 30 * 42);
+  map.Release();
+  EXPECT_EQ(m_b->GetTravelCostTo(m_a->m_ptPosition), 7 * 42);
+  EXPECT_EQ(m_b->GetTravelTurnsTo(m_a, m_b->m_ptPosition), 0);
+}
+
+TEST_F(CastleMoveCostTest, TradeRoutesWalkTheStoredPath) {
+  // Seven steps of 9 along A's grid; the same path back from B.
+  EXPECT_DOUBLE_EQ(m_a->GetTradeRouteCost(m_b), 63.0 * 42);
+  EXPECT_DOUBLE_EQ(m_b->GetTradeRouteCost(m_a), 63.0 * 42);
+  EXPECT_DOUBLE_EQ(m_a->GetTradeRouteCost(m_a), 0.0);
+  // B's area goes to nation 2: its four steps cost a million times more unless nation 2 trades
+  // with A's owner; seen from B the three steps through A's area are the foreign ones.
+  m_b->m_pNation = m_two;
+  EXPECT_DOUBLE_EQ(m_a->GetTradeRouteCost(m_b), 3 * 9 * 42.0 + 4 * 9 * 42.0 * 1000000.0);
+  EXPECT_DOUBLE_EQ(m_b->GetTradeRouteCost(m_a), 3 * 9 * 42.0 * 1000000.0 + 4 * 9 * 42.0);
+  m_one->m_setTradeTreaties.Insert(2);
+  EXPECT_DOUBLE_EQ(m_a->GetTradeRouteCost(m_b), 63.0 * 42);
+  // No stored path (A and C): the travel cost, 8 x 2.
+  EXPECT_DOUBLE_EQ(m_c->GetTradeRouteCost(m_a), 16.0 * 42);
+}
+
+TEST_F(CastleMoveCostTest, ReligionSpreadsWithinTheMoveCostRange) {
+  CPerson* pRuler = m_small.AddPerson(100, m_a, PERSON_JOB_RULER);
+  pRuler->m_nReligion = 2;
+  SeedRandomStream(0, 11);
+  for (CCastle* c : {m_b, m_c}) c->m_adReligionShare[2] = 0.0;
+  // C's cost to A is 16 x 42; B's is 70 x 42, beyond 2700 although B is only 7 cells away.
+  m_a->UpdateReligionShares();
+  EXPECT_GT(m_c->m_adReligionShare[2], 0.0);
+  EXPECT_DOUBLE_EQ(m_b->m_adReligionShare[2], 0.0);
+  m_small.m_campaign.m_influenceMap.Release();
+  m_a->UpdateReligionShares();
+  EXPECT_GT(m_b->m_adReligionShare[2], 0.0);
 }
 
 }  // namespace
