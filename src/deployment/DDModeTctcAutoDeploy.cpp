@@ -42,10 +42,6 @@ SDetachPlan PlanOfRoll(int r) {
   return {0x2, 0, 0};
 }
 
-void CollectOfType(const CPersonList& from, int nType, CPersonList& out) {
-  for (CPerson* p : from.m_lstPersons)
-    if (p && p->m_nTroopType == nType) out.AddTail(p);
-}
 }  // namespace
 
 const CArmyFormation* CDDModeTctc::ChooseDeployFormation(int a, CArmyInfo& army) {
@@ -202,7 +198,7 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
     if (plan.nStrike * 40 > r2 || bForced) {
       CPersonList byType[5];
       const int kTypes[5] = {3, 2, 0, 1, 4};
-      for (int k = 0; k < 5; ++k) CollectOfType(P, kTypes[k], byType[k]);
+      for (int k = 0; k < 5; ++k) P.CollectByTroopType(byType[k], kTypes[k]);
       auto list = [&](int t) -> CPersonList& {
         for (int k = 0; k < 5; ++k)
           if (kTypes[k] == t) return byType[k];
@@ -274,10 +270,10 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
       const int t = pFormation->m_aSlotUnitTypes[slot][j];
       CPersonList of;
       if (t == 3 || t == 4) {
-        CollectOfType(P, 3, of);
-        if (of.GetCount() == 0) CollectOfType(P, 4, of);
+        P.CollectByTroopType(of, 3);
+        if (of.GetCount() == 0) P.CollectByTroopType(of, 4);
       } else {
-        CollectOfType(P, t, of);
+        P.CollectByTroopType(of, t);
       }
       if (of.GetCount() == 0) continue;
       of.SortByTroopValueOwnType(true);
