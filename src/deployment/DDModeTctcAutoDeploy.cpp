@@ -11,7 +11,6 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "deployment/DDModeTctc.h"
-#include "deployment/TctcPersonPicks.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -43,10 +42,6 @@ SDetachPlan PlanOfRoll(int r) {
   return {0x2, 0, 0};
 }
 
-void CollectOfType(const CPersonList& from, int nType, CPersonList& out) {
-  for (CPerson* p : from.m_lstPersons)
-    if (p && p->m_nTroopType == nType) out.AddTail(p);
-}
 }  // namespace
 
 const CArmyFormation* CDDModeTctc::ChooseDeployFormation(int a, CArmyInfo& army) {
@@ -172,8 +167,8 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
   }
   // 4. The candidates.
   CPersonList P;
-  CTctcPersonPicks::CollectSubordinatesOf(m_OwnedPersons, pLord, P, kYearAny, false);
-  CTctcPersonPicks::SortByTroopValueOwnType(P, true);
+  m_OwnedPersons.CollectSubordinatesOf(pLord, P, kYearAny, false);
+  P.SortByTroopValueOwnType(true);
   // 5. The detachment plan.
   SDetachPlan plan = PlanOfRoll(Draw(1, static_cast<int>(pLord->GetAggressionFactor() * 100)));
   bool bForced = false;
@@ -203,7 +198,7 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
     if (plan.nStrike * 40 > r2 || bForced) {
       CPersonList byType[5];
       const int kTypes[5] = {3, 2, 0, 1, 4};
-      for (int k = 0; k < 5; ++k) CollectOfType(P, kTypes[k], byType[k]);
+      for (int k = 0; k < 5; ++k) P.CollectByTroopType(byType[k], kTypes[k]);
       auto list = [&](int t) -> CPersonList& {
         for (int k = 0; k < 5; ++k)
           if (kTypes[k] == t) return byType[k];
@@ -222,7 +217,7 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
           if (enough(order[n])) S = &list(order[n]);
       }
       const int side = Draw(1, 100);
-      CTctcPersonPicks::SortByTroopValueOwnType(P, true);
+      P.SortByTroopValueOwnType(true);
       static const int kSlots[4][6] = {{12, 13, 14, 15, 16, 17},
                                        {15, 16, 17, 12, 13, 14},
                                        {12, 15, 13, 16, 14, 17},
@@ -275,13 +270,13 @@ void CDDModeTctc::AutoDeploy(int a, CBattleInfo& info, bool bFlag) {
       const int t = pFormation->m_aSlotUnitTypes[slot][j];
       CPersonList of;
       if (t == 3 || t == 4) {
-        CollectOfType(P, 3, of);
-        if (of.GetCount() == 0) CollectOfType(P, 4, of);
+        P.CollectByTroopType(of, 3);
+        if (of.GetCount() == 0) P.CollectByTroopType(of, 4);
       } else {
-        CollectOfType(P, t, of);
+        P.CollectByTroopType(of, t);
       }
       if (of.GetCount() == 0) continue;
-      CTctcPersonPicks::SortByTroopValueOwnType(of, true);
+      of.SortByTroopValueOwnType(true);
       CPerson* pBest = of.GetFirst();
       army.SetGeneralID(slot, pBest->m_nID);
       P.RemovePerson(pBest, false);
@@ -360,7 +355,7 @@ void CDDModeTctc::AssignGeneralsToSlots(int a, const CPerson* pLord, CPersonList
           v = 4;
         }
         if (v < 0 || v > 4) v = 0;
-        if (CPerson* g = CTctcPersonPicks::SelectBestGeneralForUnitType(P, v, static_cast<int>(t * 80))) {
+        if (CPerson* g = P.SelectBestGeneralForUnitType(v, static_cast<int>(t * 80), false)) {
           place(g, v, slot);
           pChosen = g;
           break;
@@ -373,7 +368,7 @@ void CDDModeTctc::AssignGeneralsToSlots(int a, const CPerson* pLord, CPersonList
           if (v == 2) N2 = 0;
           other = Draw(0, 1);
         }
-        if (CPerson* g = CTctcPersonPicks::SelectBestGeneralForUnitType(P, other, 5)) {
+        if (CPerson* g = P.SelectBestGeneralForUnitType(other, 5, false)) {
           place(g, other, slot);
           pChosen = g;
         }

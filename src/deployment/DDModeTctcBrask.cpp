@@ -5,7 +5,6 @@
 #include "campaign/Castle.h"
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DlgHelp.h"
-#include "deployment/TctcPersonPicks.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -181,12 +180,18 @@ void CDDModeTctcBrask::LoadArmyFormations() {
 void CDDModeTctcBrask::SortGeneralList(int nKey) {
   CPerson* pLord = m_OwnedPersons.FindById(m_TctcInfo.m_nLordIDs[m_nPlayerArmyIndex]);
   CPersonList sub;
-  CTctcPersonPicks::CollectSubordinatesOf(m_OwnedPersons, pLord, sub, 65535, false);
-  while (sub.GetCount() > TCTC_GENERAL_ENTRIES) sub.m_lstPersons.pop_back();
+  // Without the lord in the list nobody is under his command here (a missing lord's id would
+  // otherwise gather everyone who has no superior).
+  if (pLord) m_OwnedPersons.CollectSubordinatesByRank(pLord->m_nID, TCTC_GENERAL_ENTRIES, sub);
   m_nGeneralCount = sub.GetCount() + 1;
-  // Only the order by troop value is known here; the other keys keep it.
-  (void)nKey;
-  CTctcPersonPicks::SortByTroopValueOwnType(sub, true);
+  // The sort button's keys; key 1 sorts by rifle troops in every variant, as its caption says.
+  switch (nKey) {
+    case 0: sub.SortByCavalryTroopsDescending(); break;
+    case 1: sub.SortByRiflemanLimitDescending(); break;
+    case 2: sub.SortByMeritAscending(); break;
+    case 3: sub.SortByTroopValueOwnType(true); break;
+    default: sub.SortByMeritDescending(); break;
+  }
   CTctcGeneralEntry old[TCTC_GENERAL_ENTRIES];
   for (int i = 0; i < TCTC_GENERAL_ENTRIES; ++i) old[i] = m_aGeneralEntries[i];
   auto takeEntry = [&](CPerson* p, CTctcGeneralEntry& dest) {

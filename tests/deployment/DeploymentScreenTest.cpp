@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "app/ModeFactory.h"
 #include "campaigndlg/DlgHelp.h"
@@ -131,6 +133,42 @@ TEST_F(DeployScreenTest, GeneralsGoIntoTheSlotsTheRulesAllowAndTheBattleStartsWi
   EXPECT_EQ(a.m_nGeneralIDs[15], -1);
   EXPECT_NE(pInfo->m_nWeather, 5) << "the screen drew the weather";
   EXPECT_EQ(pInfo->m_aArmyInfo[1].m_nGeneralIDs[0], sampledata::kSampleTctcLords[1]) << "deployed";
+}
+
+TEST_F(DeployScreenTest, EachSortKeyOrdersTheGeneralListByItsOwnValue) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), false);
+  ASSERT_GE(m.m_nGeneralCount, 5);
+  // Four of the lord's generals with rifle troops, merit and own troop value in unlike orders;
+  // the troop counts lie a factor 10 apart so that no skill can turn their values round.
+  struct SGiven {
+    char cName;
+    int nRifles, nMerit, nTroops;
+  };
+  const SGiven given[4] = {{'A', 40, 30, 10}, {'B', 10, 10, 10000}, {'C', 30, 40, 100}, {'D', 20, 20, 1000}};
+  std::map<const CPerson*, char> names;
+  for (int i = 0; i < 4; ++i) {
+    CPerson* p = m.m_aGeneralEntries[1 + i].pPerson;
+    ASSERT_NE(p, nullptr);
+    p->m_nRiflemanLimit = given[i].nRifles;
+    p->m_reward = CReward();
+    p->m_reward.m_nMeritAdjustment = given[i].nMerit;
+    p->m_nTroopType = 0;
+    p->m_nTroopCount = given[i].nTroops;
+    names[p] = given[i].cName;
+  }
+  const struct {
+    int nKey;
+    const char* pszOrder;
+  } cases[] = {{1, "ACDB"}, {2, "BDAC"}, {3, "BDCA"}, {9, "CADB"}};
+  for (const auto& c : cases) {
+    m.SortGeneralList(c.nKey);
+    std::string order;
+    for (int e = 1; e < TCTC_GENERAL_ENTRIES; ++e)
+      if (auto it = names.find(m.m_aGeneralEntries[e].pPerson); it != names.end()) order += it->second;
+    EXPECT_EQ(order, c.pszOrder) << "key " << c.nKey;
+    EXPECT_EQ(m.m_aGeneralEntries[0].pPerson->m_nID, sampledata::kSampleTctcLords[0]) << c.nKey;
+    EXPECT_EQ(m.m_nGeneralCount, sampledata::kSampleTctcGenerals + 1) << c.nKey;
+  }
 }
 
 TEST_F(DeployScreenTest, SlotArrowsTurnAndChangeADivisionAndTheKeysStepTheFormations) {
