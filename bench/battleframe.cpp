@@ -5,40 +5,23 @@
 // percentile and the maximum in milliseconds and their shares of the 34 ms frame, and the drawn
 // frame's median as a ratio of the bare one.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/ModeFactory.h"
+#include "BattleModeBench.h"
 #include "battle/DDModeBattle3D.h"
-#include "battlefield/BattleInfo.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
-#include "foundation/containers/IntList.h"
-#include "foundation/io/FileStream.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
 #include "sampledata/BattleSetupFile.h"
-#include "sampledata/SampleData.h"
-#include "shell/DDMode.h"
-#include "shell/GameFlags.h"
-#include "shell/InterModeData.h"
-#include "shell/ModeIds.h"
 
 namespace {
 
 constexpr double kFrameBudgetMs = 34.0;
-
-LRESULT BenchWindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return plat::DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0.0;
@@ -57,43 +40,13 @@ void Report(benchmark::State& state, const char* pszName, const std::vector<doub
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const std::string dir =
-      (std::filesystem::temp_directory_path() / ("dravolen-bench-battle-" + std::to_string(getpid()))).string();
-  std::string error;
-  if (!sampledata::WriteSampleData(dir, &error)) {
-    state.SkipWithError(error.c_str());
+  benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
+  if (bench.Error()) {
+    state.SkipWithError(bench.Error());
     return;
   }
-  const std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  g_dwGameFlags = 0;
-  g_dwGameFlags2 = 0;
-  GAME_SetBuildGameFlags();
-  CGLRenderer renderer;
-  CIntList depths;
-  for (int d : {24, 32, 16}) depths.AddTail(d);
-  if (!plat::InitWindowing() ||
-      renderer.CreateAppWindow(nullptr, 0, &BenchWindowProc, "Dravolen", false) != S_OK ||
-      renderer.InitDisplay(&depths, 1024, 768, false) != S_OK) {
-    state.SkipWithError("no GL display");
-    return;
-  }
-  g_pRenderer = &renderer;
-  CDDModeBattle3D::SetSeedForTests(1);
-  auto* pInfo = new CBattleInfo;
-  {
-    CFileStream fs;
-    if (!fs.Open(sampledata::kSampleFourArmySetupFile, "rb") || !pInfo->Read(fs)) {
-      delete pInfo;
-      state.SkipWithError("no four-army set-up");
-      return;
-    }
-  }
-  auto* pRecord = new CDDInterModeData;
-  pRecord->SetData(pInfo);
-  auto* pMode = GAME_InitMode(MODE_BTTL3D, pRecord) == S_OK ? dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode)
-                                                              : nullptr;
+  CGLRenderer& renderer = bench.m_renderer;
+  CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
   C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
   if (!pScene) {
     state.SkipWithError("no battle scene");
@@ -123,15 +76,6 @@ void BM_BattleFrame(benchmark::State& state) {
   Report(state, "bare", bare);
   state.counters["drawn_over_bare"] = Percentile(drawn, 0.5) / std::max(Percentile(bare, 0.5), 1e-9);
   state.counters["billboards_shown"] = static_cast<double>(shown.size());
-  delete g_pCurrentMode->m_pInterModeData;
-  g_pCurrentMode->m_pInterModeData = nullptr;
-  delete g_pCurrentMode;
-  g_pCurrentMode = nullptr;
-  g_pRenderer = nullptr;
-  renderer.Release();
-  plat::ShutdownWindowing();
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 // Each iteration is one drawn and one bare frame, in turn.

@@ -1,0 +1,103 @@
+// What the benchmarks of the battle mode's frame share: the sample data set written into a
+// folder of their own, worked in, the OpenGL renderer's 1024 x 768 window, the battle mode of a
+// sample set-up record, and all of it taken down again when the benchmark ends.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ModeFactory.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleInfo.h"
+#include "engine2d/render/GLRenderer.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "sampledata/SampleData.h"
+#include "shell/DDMode.h"
+#include "shell/GameFlags.h"
+#include "shell/InterModeData.h"
+#include "shell/ModeIds.h"
+
+namespace benchbattle {
+
+inline LRESULT WindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return plat::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class CBattleModeBench {
+ public:
+  // The folder is named by the prefix and the process; Error() says what failed, if anything.
+  explicit CBattleModeBench(const char* pszPrefix) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY"))
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_dir = std::filesystem::temp_directory_path() /
+            (std::string(pszPrefix) + std::to_string(getpid()));
+    if (!sampledata::WriteSampleData(m_dir.string(), &m_strError)) {
+      if (m_strError.empty()) m_strError = "no sample data";
+      return;
+    }
+    m_old = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    g_dwGameFlags = 0;
+    g_dwGameFlags2 = 0;
+    GAME_SetBuildGameFlags();
+    CIntList depths;
+    for (int d : {24, 32, 16}) depths.AddTail(d);
+    m_bWindowing = plat::InitWindowing();
+    if (!m_bWindowing ||
+        m_renderer.CreateAppWindow(nullptr, 0, &WindowProc, "Dravolen", false) != S_OK ||
+        m_renderer.InitDisplay(&depths, 1024, 768, false) != S_OK) {
+      m_strError = "no GL display";
+      return;
+    }
+    g_pRenderer = &m_renderer;
+  }
+
+  ~CBattleModeBench() {
+    if (g_pCurrentMode) {
+      delete g_pCurrentMode->m_pInterModeData;
+      g_pCurrentMode->m_pInterModeData = nullptr;
+      delete g_pCurrentMode;
+      g_pCurrentMode = nullptr;
+    }
+    if (g_pRenderer == &m_renderer) g_pRenderer = nullptr;
+    m_renderer.Release();
+    if (m_bWindowing) plat::ShutdownWindowing();
+    if (!m_old.empty()) std::filesystem::current_path(m_old);
+    std::filesystem::remove_all(m_dir);
+  }
+
+  const char* Error() const { return m_strError.empty() ? nullptr : m_strError.c_str(); }
+
+  // The battle mode of the record on seed 1, with the record's weather replaced unless nWeather
+  // is -1; it stays the shell's current mode until the benchmark ends. Null when the record does
+  // not load or the mode does not start.
+  CDDModeBattle3D* StartBattle(const char* pszSetupFile, int nWeather = -1) {
+    CDDModeBattle3D::SetSeedForTests(1);
+    auto* pInfo = new CBattleInfo;
+    CFileStream fs;
+    if (!fs.Open(pszSetupFile, "rb") || !pInfo->Read(fs)) {
+      delete pInfo;
+      return nullptr;
+    }
+    if (nWeather != -1) pInfo->m_nWeather = nWeather;
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(pInfo);
+    if (GAME_InitMode(MODE_BTTL3D, pRecord) != S_OK) return nullptr;
+    return dynamic_cast<CDDModeBattle3D*>(g_pCurrentMode);
+  }
+
+  CGLRenderer m_renderer;
+
+ private:
+  std::filesystem::path m_dir, m_old;
+  std::string m_strError;
+  bool m_bWindowing = false;
+};
+
+}  // namespace benchbattle
