@@ -5,6 +5,8 @@
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "battle/DDModeBattle3D.h"
 #include "deployment/DDModeTctcBrask.h"
+#include "deployment/DDModeTctcIrda.h"
+#include "deployment/DDModeTctcUlvo.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
@@ -82,6 +84,8 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
         return new CDDModeTctcBrask(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeTctcUlvo") == 0) return new CDDModeTctcUlvo(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeTctcIrda") == 0) return new CDDModeTctcIrda(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

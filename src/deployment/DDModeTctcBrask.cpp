@@ -235,12 +235,10 @@ void CDDModeTctcBrask::FillBattleInfoFormations(CBattleInfo& info) {
   for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s) {
     int nWord = 128;
     const CDDSprite* p = m_pScene ? m_pScene->GetSprite(TCTC_SPRITE_DIV_MARKER + s) : nullptr;
-    const int32_t id = p && p->m_pImageSet ? p->m_pImageSet->m_nID : -1;
     if (!bMissing) {
-      if (id == 2148 || id == 2151 || id == 2154) nWord = 512;
-      else if (id == 2149 || id == 2152 || id == 2155) nWord = 128;
-      else if (id == 2147 || id == 2150 || id == 2153) nWord = 2;
-      else bMissing = true;
+      const int w = SlotIconBehaviour(p && p->m_pImageSet ? p->m_pImageSet->m_nID : -1);
+      if (w == -1) bMissing = true;
+      else nWord = w;
     }
     // Without a screen the working formation's own words hold.
     if (!m_pScene) nWord = m_WorkFormation.m_aSlotInitBehaviour[s] == -1 ? 128 : m_WorkFormation.m_aSlotInitBehaviour[s];

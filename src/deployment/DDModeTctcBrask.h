@@ -64,15 +64,24 @@ class CDDModeTctcBrask : public CDDModeTctc {
 
   // The general list, the formation lists, the working formation and the custom formations:
   // what the screen shows, and all the battle set-up needs. Runs without a window.
-  void LoadArmyFormations();
-  void UpdateFormationLabel();
-  void InitImageSets();
-  void InitSprites();
-  void CreateSlotTooltips();
+  virtual void LoadArmyFormations();
+  virtual void UpdateFormationLabel();
+  virtual void InitImageSets();
+  virtual void InitSprites();
+  virtual void CreateSlotTooltips();
+  // The image sets of the screen's numbered data files; the buttons' pictures have the columns.
+  void LoadFileImageSets(int32_t nButtonCols);
   void SetSlotBehaviourIcons(int32_t nFormationID, int nMode);
   // The behaviour words of the division slots read from their icons into the working formation.
   void ReadSlotBehaviours();
-  void SortGeneralList(int nKey);
+  virtual void SortGeneralList(int nKey);
+  // The behaviour icon of a division slot for a behaviour word (0 for another word), the word an
+  // icon stands for (-1: not a behaviour icon) and the detachment markers' icons.
+  virtual int32_t SlotBehaviourIcon(int nSlot, int nWord) const;
+  virtual int SlotIconBehaviour(int32_t nImageSet) const;
+  virtual int32_t DetachmentMarkerIcon(bool bDelay) const { return bDelay ? 2148 : 2147; }
+  // The top-left of the battlefield preview the dragged slots are measured from.
+  virtual CPoint2i PreviewOrigin() const { return {33, 185}; }
 
   // ---- weather and attack time ----
   void ShowWeatherReport();
@@ -113,9 +122,18 @@ class CDDModeTctcBrask : public CDDModeTctc {
   std::string m_strLastMessage;
   // The recording name as it is typed, taken once it is confirmed and a plain file name.
   char m_szReplayEdit[260] = {};
+  // The initial-behaviour button, its first caption text id, and the help button.
+  int32_t m_nBehaviourButtonID = TCTC_SPRITE_BEHAVIOUR;
+  int32_t m_nBehaviourTextBase = 20;
+  int32_t m_nHelpButtonID = TCTC_SPRITE_HELP;
+
+ protected:
+  // Drops the dragged general on the slot (-1: none) under the slot rules.
+  virtual void DropDrag(int nSlot);
+  // The refusal key of a drop on the slot, or null.
+  const char* DropRefusal(int nSlot);
 
  private:
   CDate* m_pQuickBattleDate = nullptr;
-  void DropDrag(int nSlot);
   bool m_bBraskReleased = false;
 };

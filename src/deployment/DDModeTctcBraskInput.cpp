@@ -77,8 +77,8 @@ void CDDModeTctcBrask::StepInitBehaviour(bool bForward) {
       "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_DEFENSIVE", "LOCALTEXT_Ulvo_TCTC_INIT_DIV_BEHAVIOUR_STAND_GROUND"};
   m_eInitDivBehaviour = (m_eInitDivBehaviour + (bForward ? 1 : 3)) % 4;
   if (m_pScene)
-    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(TCTC_SPRITE_BEHAVIOUR)))
-      DLG_SetButtonLabel(p, kTags[m_eInitDivBehaviour], 20 + m_eInitDivBehaviour, CPoint2i(2, 2));
+    if (auto* p = dynamic_cast<CDDCmdBtn*>(m_pScene->GetSprite(m_nBehaviourButtonID)))
+      DLG_SetButtonLabel(p, kTags[m_eInitDivBehaviour], m_nBehaviourTextBase + m_eInitDivBehaviour, CPoint2i(2, 2));
   UpdateFormationSlots(m_WorkFormation.m_nFormationID);
 }
 
@@ -145,22 +145,21 @@ void CDDModeTctcBrask::StoreCustomFormation() {
   }
 }
 
+const char* CDDModeTctcBrask::DropRefusal(int s) {
+  const int a = m_nPlayerArmyIndex;
+  if (!(CountPlacedGenerals() < GetMaxGenerals(a) || s == -1 || m_aFormationSlots[s].nPersonID != -1))
+    return "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT";
+  if (s >= 12 && m_nDetachmentCount >= 3) return "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_3_DETACHMENT";
+  if (s >= 12 && s <= 14 && !IsLeftStrikeAllowed(a)) return "LOCALTEXT_Irda_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED";
+  if (s >= 15 && s <= 17 && !IsRightStrikeAllowed(a)) return "LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED";
+  if (s == 18 && !IsLeftDelayAllowed(a)) return "LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED";
+  if (s == 19 && !IsRightDelayAllowed(a)) return "LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED";
+  return nullptr;
+}
+
 void CDDModeTctcBrask::DropDrag(int s) {
   const int e = m_nDraggedGeneral;
-  const int a = m_nPlayerArmyIndex;
-  const char* pszRefusal = nullptr;
-  if (!(CountPlacedGenerals() < GetMaxGenerals(a) || s == -1 || m_aFormationSlots[s].nPersonID != -1))
-    pszRefusal = "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_MAXGEN_DETACHMENT";
-  else if (s >= 12 && m_nDetachmentCount >= 3)
-    pszRefusal = "LOCALTEXT_Irda_TCTC_NO_MORE_THAN_3_DETACHMENT";
-  else if (s >= 12 && s <= 14 && !IsLeftStrikeAllowed(a))
-    pszRefusal = "LOCALTEXT_Irda_TCTC_LEFT_STRIKE_DETACH_NOT_ALLOWED";
-  else if (s >= 15 && s <= 17 && !IsRightStrikeAllowed(a))
-    pszRefusal = "LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED";
-  else if (s == 18 && !IsLeftDelayAllowed(a))
-    pszRefusal = "LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED";
-  else if (s == 19 && !IsRightDelayAllowed(a))
-    pszRefusal = "LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED";
+  const char* pszRefusal = DropRefusal(s);
   if (pszRefusal || s == -1 || m_aFormationSlots[s].nPersonID != -1) {
     CancelDrag(e);
     if (pszRefusal) ShowMessageBox(pszRefusal);
@@ -234,11 +233,11 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
           }
         } else if (id == TCTC_SPRITE_CAST_FOG) {
           ClickCastFog();
-        } else if (id == TCTC_SPRITE_BEHAVIOUR) {
+        } else if (id == m_nBehaviourButtonID) {
           StepInitBehaviour(true);
         } else if (id == TCTC_SPRITE_ATTACK_TIME) {
           ClickAttackTime();
-        } else if (id == TCTC_SPRITE_HELP) {
+        } else if (id == m_nHelpButtonID) {
           NewDialog(new CDlgHelp(TCTC_HELP_SET, true));
         } else if (id == TCTC_SPRITE_SORT) {
           ClickSort();

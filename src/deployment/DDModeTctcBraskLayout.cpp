@@ -78,14 +78,6 @@ const SPathSet kPathSets[] = {
     {2160, "images\\tctc\\tctc_btn_formation_ability.BMP", 1, 3},
 };
 
-// The behaviour icon of a division slot for a behaviour word; 2097 for another word.
-int32_t BehaviourIcon(int nSlot, int nWord) {
-  const int column = nWord == 2 ? 0 : nWord == 512 ? 1 : nWord == 128 ? 2 : -1;
-  if (column < 0) return 2097;
-  if (nSlot == 0) return 2153 + column;
-  if (nSlot == 7 || nSlot == 11) return 2150 + column;
-  return 2147 + column;
-}
 }  // namespace
 
 void CDDModeTctcBrask::UpdateFormationLabel() {
@@ -132,10 +124,16 @@ void CDDModeTctcBrask::InitImageSets() {
     pScene->NewImageSet(strMini.c_str(), 1096 + nIndex, 1, 3, nullptr, true);
   }
   pScene->NewImageSet(GetBattlefieldPreviewImage().c_str(), 22, 1, 1, nullptr, false);
-  for (const SFileSet& f : kFileSets)
-    pScene->NewImageSet(FILE_GetFileName(f.nFile), f.nSet, 1, f.nCols, nullptr, true);
+  LoadFileImageSets(3);
   for (const SPathSet& f : kPathSets)
     pScene->NewImageSet(Variant(f.pszPath).c_str(), f.nSet, f.nRows, f.nCols, nullptr, true);
+}
+
+void CDDModeTctcBrask::LoadFileImageSets(int32_t nButtonCols) {
+  auto* pScene = GetStaticScene();
+  if (!pScene) return;
+  for (const SFileSet& f : kFileSets)
+    pScene->NewImageSet(FILE_GetFileName(f.nFile), f.nSet, 1, f.nSet >= 4 && f.nSet <= 8 ? nButtonCols : f.nCols, nullptr, true);
 }
 
 std::u16string CDDModeTctcBrask::GetFormationDescription(int32_t nFormationID) {
@@ -320,6 +318,21 @@ void CDDModeTctcBrask::CreateSlotTooltips() {
   }
 }
 
+int32_t CDDModeTctcBrask::SlotBehaviourIcon(int nSlot, int nWord) const {
+  const int column = nWord == 2 ? 0 : nWord == 512 ? 1 : nWord == 128 ? 2 : -1;
+  if (column < 0) return 2097;
+  if (nSlot == 0) return 2153 + column;
+  if (nSlot == 7 || nSlot == 11) return 2150 + column;
+  return 2147 + column;
+}
+
+int CDDModeTctcBrask::SlotIconBehaviour(int32_t id) const {
+  if (id == 2148 || id == 2151 || id == 2154) return 512;
+  if (id == 2149 || id == 2152 || id == 2155) return 128;
+  if (id == 2147 || id == 2150 || id == 2153) return 2;
+  return -1;
+}
+
 void CDDModeTctcBrask::SetSlotBehaviourIcons(int32_t nFormationID, int nMode) {
   if (nFormationID != -1)
     if (const CArmyFormation* f = m_FormationSet.m_ArmyFormations.FindByID(nFormationID)) {
@@ -341,14 +354,14 @@ void CDDModeTctcBrask::SetSlotBehaviourIcons(int32_t nFormationID, int nMode) {
         if (nWord == -1) continue;
         break;
     }
-    CDDImageSet* pSet = m_pScene->GetImageSet(BehaviourIcon(s, nWord));
+    CDDImageSet* pSet = m_pScene->GetImageSet(SlotBehaviourIcon(s, nWord));
     bLastFound = pSet != nullptr;
     if (pSet) p->m_pImageSet = pSet;
   }
   if (!bLastFound) return;
   for (int s = 12; s < TCTC_FORMATION_SLOTS; ++s)
     if (CDDSprite* p = m_pScene->GetSprite(TCTC_SPRITE_DETACH_MARKER + s - 12))
-      if (CDDImageSet* pSet = m_pScene->GetImageSet(s >= 18 ? 2148 : 2147)) p->m_pImageSet = pSet;
+      if (CDDImageSet* pSet = m_pScene->GetImageSet(DetachmentMarkerIcon(s >= 18))) p->m_pImageSet = pSet;
 }
 
 void CDDModeTctcBrask::ReadSlotBehaviours() {
@@ -356,11 +369,11 @@ void CDDModeTctcBrask::ReadSlotBehaviours() {
   for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s) {
     int nWord = 128;
     const CDDSprite* p = m_pScene ? m_pScene->GetSprite(TCTC_SPRITE_DIV_MARKER + s) : nullptr;
-    const int32_t id = p && p->m_pImageSet ? p->m_pImageSet->m_nID : -1;
+    // From the first slot without a behaviour icon on, every slot stands its ground.
     if (!bMissing) {
-      if (id == 2148 || id == 2151 || id == 2154) nWord = 512;
-      else if (id == 2147 || id == 2150 || id == 2153) nWord = 2;
-      else if (id != 2149 && id != 2152 && id != 2155) bMissing = true;
+      const int w = SlotIconBehaviour(p && p->m_pImageSet ? p->m_pImageSet->m_nID : -1);
+      if (w == -1) bMissing = true;
+      else nWord = w;
     }
     m_WorkFormation.m_aSlotInitBehaviour[s] = nWord;
   }
@@ -413,7 +426,7 @@ CPoint2i CDDModeTctcBrask::UpdateFormationPreview(const CPoint2i& ptIn, bool& bI
   bInside = zone.Contains(ptIn);
   const CPoint2i pt = bInside ? ptIn : zone.ClampPoint(ptIn);
   const float fBack = static_cast<float>(m_pBattlefield->m_nWidth) / static_cast<float>(pPreview->m_nWidth);
-  const CPoint2i q = pt - CPoint2i(33, 185);
+  const CPoint2i q = pt - PreviewOrigin();
   return CPoint2i(static_cast<int32_t>(q.m_nX * fBack), static_cast<int32_t>(q.m_nY * fBack)) - S;
 }
 
