@@ -73,7 +73,7 @@ class CDDModeTctcBrask : public CDDModeTctc {
   void LoadFileImageSets(int32_t nButtonCols);
   void SetSlotBehaviourIcons(int32_t nFormationID, int nMode);
   // The behaviour words of the division slots read from their icons into the working formation.
-  void ReadSlotBehaviours();
+  virtual void ReadSlotBehaviours();
   virtual void SortGeneralList(int nKey);
   // The behaviour icon of a division slot for a behaviour word (0 for another word), the word an
   // icon stands for (-1: not a behaviour icon) and the detachment markers' icons.

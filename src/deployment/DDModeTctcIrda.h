@@ -29,6 +29,8 @@ class CDDModeTctcIrda : public CDDModeTctcBrask {
   void InitImageSets() override;
   void InitSprites() override;
   void CreateSlotTooltips() override {}
+  // The Irda slots show no behaviour: the working formation's own words go to the battle.
+  void ReadSlotBehaviours() override {}
   void UpdateFormationSlots(int32_t nFormationID) override;
 
   void GetDivSlotScreenPos(int nPlace, CPoint2i& pt, int& nRow) override;

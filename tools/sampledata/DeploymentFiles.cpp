@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kTctcAutosaveFileId = 10153;
 constexpr int kFormationDatabaseFileId = 3728;
+constexpr int TCTC_FILE_DEFAULT_FORMATIONS_ID = 3726;
 // The number the sample open field's description records (the value the deployment compares
 // the database's recorded battlefields with).
 constexpr int32_t kOpenFieldRecordedNumber = 16;
@@ -161,8 +162,10 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
     BuildSampleTctcInfo(info);
     const std::string rel = FILE_GetFileName(kTctcAutosaveFileId);
     CFileStream fs;
-    if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
-    info.Write(fs);
+    if (!rel.empty()) {
+      if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+      info.Write(fs);
+    }
   }
   std::vector<DialogPicture> pictures = {
       {FILE_GetFileName(280), 1024, 768, 1, 1, false},
@@ -198,6 +201,8 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
     pictures.push_back({DeployV(mini.c_str()), 40, 48, 3, 1, true});
   }
   for (const DialogPicture& pic : pictures) {
+    // A file id the build's table has no name for is no file of that build.
+    if (pic.path.empty()) continue;
     // A picture another part of the set already drew stays as it is.
     if (plat::FileExists(PrepareSamplePath(dir, pic.path).c_str())) continue;
     if (!WritePicture(dir, pic, error)) return false;
@@ -205,6 +210,67 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   return true;
 }
 }  // namespace
+
+namespace {
+// What the Ulvo and Irda screens read beyond the Brask screen's files: the default formation
+// set of their own table, the sample generals' portraits in their folder and their own pictures.
+bool WriteVariantDeploymentExtras(const std::string& dir, std::string* error) {
+  {
+    CFormationSet set;
+    BuildSampleFormationSet(set);
+    const std::string rel = FILE_GetFileName(TCTC_FILE_DEFAULT_FORMATIONS_ID);
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
+    if (!set.Write(fs)) return DeployFail(rel, error);
+  }
+  // The sample fields' descriptions and path databases in the variant's terrain folder.
+  for (const char* field : {kOpenFieldName, kCastleFieldName})
+    for (const char* ext : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"}) {
+      const std::string from = PrepareSamplePath(dir, std::string("Brask/terrain/") + field + ext);
+      const std::string to = PrepareSamplePath(dir, std::string(FILE_GetTerrainFolder()) + field + ext);
+      std::error_code ec;
+      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) return DeployFail(to, error);
+    }
+  std::vector<DialogPicture> pictures;
+  for (const char* portrait : kPortraits) pictures.push_back({DeployV(portrait), 80, 100, 1, 1, false});
+  const bool bUlvo = GAME_GetVariant() == EGameVariant::Ulvo;
+  if (bUlvo) {
+    pictures.push_back({DeployV("images\\cmn\\general_info_btn_next.bmp"), 28, 28, 3, 1, true});
+    pictures.push_back({DeployV("images\\cmn\\general_info_btn_prev.bmp"), 28, 28, 3, 1, true});
+    pictures.push_back({DeployV("images\\cmn\\cmn_portraits_cover.bmp"), 80, 20, 1, 1, true});
+  } else {
+    pictures.push_back({DeployV("images\\tctc\\tctc_btn_Next_General_Arrow.bmp"), 28, 28, 2, 1, true});
+    pictures.push_back({DeployV("images\\tctc\\tctc_btn_Prev_General_Arrow.bmp"), 28, 28, 2, 1, true});
+    for (const char* name : {"Default", "Fish", "Wing", "Half Moon", "Circle", "Yoke", "Geese", "Spear", "Wheel",
+                             "Tiger", "Dragon", "Open Wing", "Custom", "Castle"})
+      pictures.push_back({DeployV((std::string("images\\tctc\\tctc_icon_Army_Formation_") + name + ".bmp").c_str()),
+                          64, 64, 1, 1, false});
+  }
+  for (const DialogPicture& pic : pictures) {
+    if (plat::FileExists(PrepareSamplePath(dir, pic.path).c_str())) continue;
+    if (!WritePicture(dir, pic, error)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteVariantDeploymentFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  bool ok = true;
+  // Ulvo, then Irda (no variant bit).
+  for (uint32_t bit : {GAMEFLAG_ULVO, 0u}) {
+    g_dwGameFlags = 0;
+    g_dwGameFlags2 = 0;
+    GAME_SetBuildGameFlags();
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | bit;
+    ok = ok && WriteDeploymentFilesOfBuild(dir, error) && WriteVariantDeploymentExtras(dir, error);
+  }
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
 
 bool WriteDeploymentFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;

@@ -32,5 +32,8 @@ void BuildSampleTctcPersons(CPersonList& persons);
 void BuildSampleFormationDatabase(CFormationSet& set);
 bool WriteSampleFormationDatabase(const std::string& dir, std::string* error);
 bool WriteDeploymentFiles(const std::string& dir, std::string* error);
+// The same files in the Ulvo and the Irda folders, with those screens' own pictures and the
+// default formation set of their file tables.
+bool WriteVariantDeploymentFiles(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

@@ -40,6 +40,11 @@ std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
     names.push_back("LOCALTEXT_Brask_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
     texts.push_back("Army formation " + std::to_string(id) + ": the divisions in their places.");
   }
+  // The Irda and Ulvo screens' keys of the same descriptions.
+  for (int id = 1; id <= 23; ++id) {
+    names.push_back("LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_FORMATION_ID" + std::to_string(id));
+    texts.push_back("Formation " + std::to_string(id) + " of the clans.");
+  }
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;
 }
@@ -415,6 +420,33 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
+    // The Ulvo and Irda deployment screens' hover texts and tooltips.
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_PREV_FORMATION", "Previous formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_OK", "Start the battle"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_AUTODEPLOY", "Deploy the army"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY", "Change the formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_MOVE", "Move the division"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_ROTATE", "Turn the division"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_PREV_FORMATION", "Previous division formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_CHANGE_FORMATION_MANUALLY_NEXT_FORMATION", "Next division formation"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_GENERAL_PAGE", "Next generals"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_PREV_GENERAL_PAGE", "Previous generals"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_SAVE_FORMATION", "Custom formation"},
+    {"LOCALTEXT_Ulvo_TOOLTIP_TCTC_SET_INIT_DIV_BEHAVIOUR", "How the divisions begin"},
+    {"LOCALTEXT_Ulvo_TOOLTIP_TCTC_HELP", "Help"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_MARSHAL", "Headquarters of a siege"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_MARSHAL_NORMAL_BATTLE", "Headquarters"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_RESERVE", "Reserve of a siege"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_RESERVE_NORMAL_BATTLE", "Reserve"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_STANDARD", "Division of a siege"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DIVISION_SLOT_STANDARD_NORMAL_BATTLE", "Division"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DETACHMENT_STRIKE", "Strike detachment here"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_DETACHMENT_DELAY", "Delay detachment here"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS", "Drag a general into a slot"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS_MINI", "A placed general"},
+    {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS_MINI_NORMAL_BATTLE", "A placed general of the field"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_STRIKE", "Strike detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_DELAY", "Delay detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_HQ", "Headquarters"},

@@ -71,7 +71,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
-      WriteWorldMapFiles, WriteDeploymentFiles,
+      WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
