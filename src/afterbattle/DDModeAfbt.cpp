@@ -1,5 +1,9 @@
 #include "afterbattle/DDModeAfbt.h"
 
+#include "menus/records/WorldInfo.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+
 #include "afterbattle/records/AfbtInfo.h"
 #include "campaign/CampaignData.h"
 #include "dialogs/DialogParts.h"
@@ -205,4 +209,43 @@ bool CDDModeAfbt::WriteMultiArmyRecord() {
   const bool ok = m_pMultiArmyRecord->Write(fs);
   fs.Close();
   return ok;
+}
+
+CWorldInfo* CDDModeAfbt::NewBattleReturn() {
+  CAfbtInfo& info = *m_pAfbtInfo;
+  auto* pWorld = new CWorldInfo;
+  auto* pOutcome = new CWorldBattleOutcome;
+  pWorld->m_eEntryKind = WORLD_ENTRY_BATTLE_RETURN;
+  pWorld->m_pBattleOutcome = pOutcome;
+  pOutcome->m_bWon = info.m_bPlayerWon;
+  pOutcome->m_nLordID = info.m_nPlayerLordID;
+  pOutcome->m_listOwnSideLords.AddTail(info.m_nPlayerLordID);
+  pOutcome->m_mapIDsA = info.m_mapIDsA;
+  pOutcome->m_mapIDsB = info.m_mapIDsB;
+  pWorld->m_pCampaignData = info.m_pCampaignData;
+  info.m_pCampaignData = nullptr;
+  for (int k = 0; k < AFBT_SIDE_ARMIES; ++k) {
+    const int32_t nAlly = info.m_anAllyLordIDs[k];
+    if (nAlly != -1 && !pOutcome->m_listOwnSideLords.Contains(nAlly)) pOutcome->m_listOwnSideLords.AddTail(nAlly);
+    const int32_t nEnemy = info.m_anEnemyLordIDs[k];
+    if (nEnemy != -1 && !pOutcome->m_listEnemySideLords.Contains(nEnemy))
+      pOutcome->m_listEnemySideLords.AddTail(nEnemy);
+  }
+  pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_FILE] = info.m_nResultFileID;
+  pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_A] = info.m_nEngagementA;
+  pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B] = info.m_nEngagementB;
+  pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_CASTLE] = info.m_nEngagementCastleID;
+  pOutcome->m_nEngagementC = info.m_nEngagementC;
+  return pWorld;
+}
+
+void CDDModeAfbt::DrawRewardItems(CSpecialItemList& candidates) {
+  candidates.m_lstItems.remove_if([](const CSpecialItem* p) { return !p || p->m_nID == -1; });
+  while (!candidates.m_lstItems.empty() && static_cast<int>(m_listCapturedItems.size()) < AFBT_MAX_REWARD_ITEMS) {
+    const int nRoom = AFBT_MAX_REWARD_ITEMS - static_cast<int>(m_listCapturedItems.size());
+    CSpecialItem* pItem = candidates.GetCount() <= nRoom ? candidates.m_lstItems.front() : candidates.GetRandomItem();
+    if (!pItem) break;
+    candidates.m_lstItems.remove(pItem);
+    m_listCapturedItems.push_back(pItem);
+  }
 }

@@ -25,10 +25,12 @@ class CPerson;
 class CSpecialItem;
 class CSpecialItemList;
 class CTextBlock;
+class CWorldInfo;
 
 constexpr int AFBT_SIDES = 4;
 constexpr int AFBT_PANELS = 25;
 constexpr int AFBT_MAX_MEDALS = 5;
+constexpr int AFBT_MAX_REWARD_ITEMS = 5;
 // Side-button (and page) numbers: the player's army, the first ally, the first enemy and the
 // second enemy.
 enum : int32_t {
@@ -120,6 +122,12 @@ class CDDModeAfbt : public CDDMode {
   CTextBlock* NewNumberText(int32_t nID, int32_t nTemplate, const CPoint2i& pt, int nValue);
   void SetTextHidden(int32_t nID, bool bHidden);
   bool IsCampaignBattle() const;
+  // The campaign map's entry after the battle (kind 2): the outcome with both sides' lords once
+  // each, the engagement, and the campaign record, which moves into it.
+  CWorldInfo* NewBattleReturn();
+  // Up to five items of the candidates into the captured items: all when they fit, else drawn at
+  // random; items without an id are never taken, so the draw ends with what valid ones exist.
+  void DrawRewardItems(CSpecialItemList& candidates);
 
   std::unique_ptr<CAfbtInfo> m_pAfbtInfo;
   bool m_bHasSecondEnemy = false;

@@ -41,32 +41,9 @@ CDDInterModeData* CDDModeAfbtBrask::SignalModeChange(int nNextMode) {
     }
     case MODE_WRLD: {
       if (!info.IsMultiplayer()) CollectCaptiveIDs();
-      auto* pWorld = new CWorldInfo;
-      auto* pOutcome = new CWorldBattleOutcome;
-      pWorld->m_eEntryKind = WORLD_ENTRY_BATTLE_RETURN;
-      pWorld->m_pBattleOutcome = pOutcome;
-      pOutcome->m_bWon = info.m_bPlayerWon;
-      pOutcome->m_nLordID = info.m_nPlayerLordID;
-      pOutcome->m_listOwnSideLords.AddTail(info.m_nPlayerLordID);
-      pOutcome->m_mapIDsA = info.m_mapIDsA;
-      pOutcome->m_mapIDsB = info.m_mapIDsB;
-      pWorld->m_pCampaignData = info.m_pCampaignData;
-      info.m_pCampaignData = nullptr;
-      for (int k = 0; k < AFBT_SIDE_ARMIES; ++k) {
-        const int32_t nAlly = info.m_anAllyLordIDs[k];
-        if (nAlly != -1 && !pOutcome->m_listOwnSideLords.Contains(nAlly))
-          pOutcome->m_listOwnSideLords.AddTail(nAlly);
-        const int32_t nEnemy = info.m_anEnemyLordIDs[k];
-        if (nEnemy != -1 && !pOutcome->m_listEnemySideLords.Contains(nEnemy))
-          pOutcome->m_listEnemySideLords.AddTail(nEnemy);
-      }
-      pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_FILE] = info.m_nResultFileID;
-      pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_A] = info.m_nEngagementA;
-      pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B] = info.m_nEngagementB;
-      pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_CASTLE] = info.m_nEngagementCastleID;
-      pOutcome->m_nEngagementC = info.m_nEngagementC;
-      pOutcome->m_listResultIDsA = m_listKilledCaptiveIDs;
-      pOutcome->m_listResultIDsB = m_listHiredCaptiveIDs;
+      CWorldInfo* pWorld = NewBattleReturn();
+      pWorld->m_pBattleOutcome->m_listResultIDsA = m_listKilledCaptiveIDs;
+      pWorld->m_pBattleOutcome->m_listResultIDsB = m_listHiredCaptiveIDs;
       pPayload = pWorld;
       break;
     }

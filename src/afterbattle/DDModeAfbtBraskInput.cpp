@@ -44,8 +44,6 @@ constexpr int32_t kConfirmBackground = 3457;
 constexpr int32_t kYesButton = 215;
 constexpr int32_t kNoButton = 216;
 const CPoint2i kDialogPos(213, 171);
-// The most captured items a victory brings.
-constexpr int kMaxRewardItems = 5;
 // Prisoners join the winner's generals of this unit type, in steps of this share of the most a
 // general may lead.
 constexpr int kPrisonerUnitType = 0;
@@ -380,15 +378,7 @@ void CDDModeAfbtBrask::ChooseRewardItems() {
   if (info.m_bPlayerWon && info.m_playerResults.m_bFlag) {
     CSpecialItemList candidates;
     GetEnemyNationItems(candidates);
-    // Only items with an id can be handed out.
-    candidates.m_lstItems.remove_if([](const CSpecialItem* p) { return !p || p->m_nID == -1; });
-    while (!candidates.m_lstItems.empty() && static_cast<int>(m_listCapturedItems.size()) < kMaxRewardItems) {
-      CSpecialItem* pItem = candidates.GetCount() <= kMaxRewardItems - static_cast<int>(m_listCapturedItems.size())
-                                ? candidates.m_lstItems.front()
-                                : candidates.GetRandomItem();
-      candidates.m_lstItems.remove(pItem);
-      m_listCapturedItems.push_back(pItem);
-    }
+    DrawRewardItems(candidates);
     if (pLord && pLord->m_nNationID != -1)
       for (CSpecialItem* pItem : m_listCapturedItems) pItem->GiveToNation(pLord->m_nNationID);
     CSpecialItemList own;
