@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "afterbattle/DDModeAfbtBrask.h"
+#include "afterbattle/DDModeAfbtIrda.h"
 #include "battle/DDModeBattle3D.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "deployment/DDModeTctcIrda.h"
@@ -80,6 +81,7 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_AFBT:
       // The after-battle screen takes its payload out of the record itself.
       if (std::strcmp(pszClass, "CDDModeAfbtBrask") == 0) return new CDDModeAfbtBrask(pRecord);
+      if (std::strcmp(pszClass, "CDDModeAfbtIrda") == 0) return new CDDModeAfbtIrda(pRecord);
       return nullptr;
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)

@@ -65,4 +65,62 @@ bool WriteAfterBattleFiles(const std::string& dir, std::string* error) {
   return ok;
 }
 
+namespace {
+// What the Ulvo and Irda screens read beyond the shared pictures: the data files of their
+// tables (a file id a table has no name for is left out), the unit icons of ten, the nation flags
+// of the side buttons, and the Ulvo clan panels and banners.
+std::vector<DialogPicture> VariantAfterBattlePictures() {
+  std::vector<DialogPicture> out = AfterBattlePictures();
+  out.push_back({FILE_GetFileName(215), 60, 24, 3, 1, true});
+  out.push_back({FILE_GetFileName(216), 60, 24, 3, 1, true});
+  out.push_back({FILE_GetFileName(140), 200, 80, 1, 1, false});
+  out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});
+  for (int id = 123; id <= 130; ++id) out.push_back({FILE_GetFileName(id), 45, 20, 1, 1, true});
+  for (int id = 131; id <= 137; ++id) out.push_back({FILE_GetFileName(id), 12, 12, 1, 1, true});
+  for (const char* name : {"LInfantry", "HInfantry", "Cavalry", "Archer_Cavalry", "Archer", "Chariot", "Elephant",
+                           "Catapult"})
+    out.push_back({V((std::string("images\\afbt\\units\\afbt_icon_unit_type_") + name + "10.bmp").c_str()), 50,
+                   24, 1, 1, true});
+  for (int n = 0; n < kSampleFlagCount; ++n) {
+    char rel[128];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", n);
+    out.push_back({V(rel), 80, 80, 2, 1, false});
+  }
+  if (GAME_GetVariant() == EGameVariant::Ulvo) {
+    for (int m = 1; m <= 30; ++m) {
+      char rel[128];
+      std::snprintf(rel, sizeof rel, "images\\afbt\\afbt_ClanInfoPanel_mission%denemy.BMP", m);
+      out.push_back({V(rel), 90, 90, 3, 1, false});
+    }
+    for (int n = 0; n < 8; ++n) {
+      char rel[128];
+      std::snprintf(rel, sizeof rel, "images\\cmn\\ulvo_cmn_btn_NationBanner%.3d.bmp", n);
+      out.push_back({V(rel), 90, 90, 3, 1, false});
+      std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\ulvo_cmn_btn_NationBanner%.3d.bmp", n);
+      out.push_back({V(rel), 90, 90, 3, 1, false});
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  bool ok = true;
+  for (uint32_t bit : {GAMEFLAG_ULVO, 0u}) {
+    g_dwGameFlags = 0;
+    g_dwGameFlags2 = 0;
+    GAME_SetBuildGameFlags();
+    g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | bit;
+    for (const DialogPicture& pic : VariantAfterBattlePictures())
+      if (ok && !pic.path.empty() && !WritePicture(dir, pic, error)) ok = false;
+    ok = ok && WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtVictory.wav", 392.0, error) &&
+         WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav", 196.0, error);
+  }
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
 }  // namespace sampledata

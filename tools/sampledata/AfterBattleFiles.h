@@ -16,5 +16,7 @@ std::vector<DialogPicture> AfterBattlePictures();
 
 // Writes the pictures and tracks for the Brask build under `dir`.
 bool WriteAfterBattleFiles(const std::string& dir, std::string* error);
+// The after-battle files of the Ulvo and the Irda builds, in their folders.
+bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

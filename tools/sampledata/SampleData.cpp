@@ -72,6 +72,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
       WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
+      WriteVariantAfterBattleFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

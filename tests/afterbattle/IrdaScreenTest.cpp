@@ -1,0 +1,230 @@
+// The Irda after-battle screen, headless with the Irda game flags: the generals trees and their
+// battalion icon rows, the statistics rows with their label column and the campaign totals they
+// add to, the reward medals, the page switch and the hand-back by battle kind after a headless
+// sample battle.
+#include <gtest/gtest.h>
+
+#include "afterbattle/AfterBattleTestSupport.h"
+#include "afterbattle/DDModeAfbtIrda.h"
+#include "app/ModeFactory.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "menus/records/WorldInfo.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/InterModeData.h"
+#include "shell/ModeIds.h"
+#include "support/Variants.h"
+
+namespace {
+
+using CTestIrdaScreen = OwnedScreen<CDDModeAfbtIrda>;
+
+class IrdaAfbtTest : public AfterBattleTest {
+ protected:
+  void SetUp() override {
+    AfterBattleTest::SetUp();
+    UseVariant(EGameVariant::Irda);
+  }
+  void TearDown() override {
+    m_pIrda.reset();
+    SetVariant(EGameVariant::Brask);
+    AfterBattleTest::TearDown();
+  }
+  CTestIrdaScreen& OpenIrda(std::unique_ptr<CAfbtInfo> info) {
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(info.release());
+    m_pIrda = std::make_unique<CTestIrdaScreen>(pRecord);
+    EXPECT_EQ(m_pIrda->Init(), 0);
+    return *m_pIrda;
+  }
+  // A record whose player's army has the divisions 0..n-1, each led by a sample person, with
+  // one battalion of the given counts in division 0.
+  static std::unique_ptr<CAfbtInfo> DivisionsRecord(int n, int nType, int nRemaining, int nLost, int nDead) {
+    std::unique_ptr<CAfbtInfo> info = BareRecord(AFBT_BATTLE_CAMPAIGN, true);
+    for (int i = 0; i < n; ++i) {
+      auto* pPerson = new CPerson;
+      pPerson->m_nID = 20000 + i;
+      pPerson->m_nNationID = kPlayerNation;
+      Name(*pPerson);
+      info->m_playerPersons.AddTail(pPerson);
+      info->m_anPlayerGeneralIDs[i] = pPerson->m_nID;
+      auto* pDiv = new CBattleResultsDiv;
+      pDiv->m_nMerit = 100 * (i + 1);
+      pDiv->m_nDead = i;
+      info->m_playerResults.m_apDivisions[i] = pDiv;
+      info->m_playerDivisions.m_lstDivisions.push_back(nullptr);
+    }
+    auto* pBatt = new CBattleResults;
+    pBatt->m_nTroopType = nType;
+    pBatt->m_nRemaining = nRemaining;
+    pBatt->m_nLost = nLost;
+    pBatt->m_nDead = nDead;
+    info->m_playerResults.m_apDivisions[0]->m_apBattalions[0] = pBatt;
+    return info;
+  }
+  std::unique_ptr<CTestIrdaScreen> m_pIrda;
+};
+
+}  // namespace
+
+TEST_F(IrdaAfbtTest, TreePositionsCentreTheDivisionsAfterTheFirstUnderIt) {
+  CDDModeAfbtIrda screen(nullptr);
+  struct {
+    int nCount;
+    std::vector<int> xs;
+  } cases[] = {{4, {403, 480, 557}}, {5, {364, 441, 518, 595}}, {2, {480}}, {12, {95, 172}}};
+  EXPECT_EQ(screen.GetGeneralPanelPos(0, 7), CPoint2i(480, 52));
+  for (const auto& c : cases)
+    for (size_t k = 0; k < c.xs.size(); ++k)
+      EXPECT_EQ(screen.GetGeneralPanelPos(static_cast<int>(k) + 1, c.nCount), CPoint2i(c.xs[k], 225)) << c.nCount;
+}
+
+TEST_F(IrdaAfbtTest, ABattalionsIconRowsCountItsUnitsByTensAndOnes) {
+  CTestIrdaScreen& s = OpenIrda(DivisionsRecord(1, 0, 23, 0, 2));
+  CDDSprite* pTen = s.m_pScene->GetSprite(516);
+  CDDSprite* pTen2 = s.m_pScene->GetSprite(517);
+  ASSERT_NE(pTen, nullptr);
+  ASSERT_NE(pTen2, nullptr);
+  const int w10 = pTen->m_nWidth;
+  EXPECT_EQ(pTen->m_pImageSet->m_nID, 516);
+  EXPECT_EQ(pTen->GetPosition(), CPoint2i(360, 370));
+  EXPECT_EQ(pTen2->m_nX, 360 + w10 - 35);
+  // Three one-unit icons, 5 pixels after the tens.
+  const int32_t x1 = 360 + 2 * (w10 - 35) + 5;
+  for (int u = 0; u < 3; ++u) {
+    CDDSprite* p = s.m_pScene->GetSprite(518 + u);
+    ASSERT_NE(p, nullptr) << u;
+    EXPECT_EQ(p->m_pImageSet->m_nID, 508);
+    EXPECT_EQ(p->m_nX, x1 + u * (p->m_nWidth - 35));
+  }
+  // The killed: two icons with red crosses, 30 pixels after the survivors.
+  const CDDSprite* pOne = s.m_pScene->GetSprite(518);
+  const int32_t xKilled = x1 + 3 * (pOne->m_nWidth - 35) + 30;
+  EXPECT_EQ(s.m_pScene->GetSprite(521)->m_nX, xKilled);
+  EXPECT_NE(s.m_pScene->GetSprite(9019 + 521 - 516), nullptr);
+  EXPECT_EQ(s.m_pScene->GetSprite(17020 + 521 - 516), nullptr) << "no lost units, no black cross";
+  EXPECT_EQ(s.m_pScene->GetSprite(523), nullptr);
+  // A unit type without pictures draws no icons.
+  m_pIrda.reset();
+  CTestIrdaScreen& t = OpenIrda(DivisionsRecord(1, 9, 23, 0, 0));
+  EXPECT_EQ(t.m_pScene->GetSprite(516), nullptr);
+  EXPECT_NE(t.m_pScene->GetTextBlock(646), nullptr) << "the counts all the same";
+}
+
+TEST_F(IrdaAfbtTest, StatisticsLabelsFollowTheLeftmostRowButNeverLeftOfThirty) {
+  struct {
+    int nDivisions;
+    bool bLabels;
+    int32_t x;
+  } cases[] = {{1, false, 0}, {3, true, 441 + 10 - 100}, {12, true, 30}};
+  for (const auto& c : cases) {
+    CTestIrdaScreen& s = OpenIrda(DivisionsRecord(c.nDivisions, 0, 1, 0, 0));
+    const CTextBlock* pLabel = s.m_pScene->GetTextBlock(53);
+    ASSERT_EQ(pLabel != nullptr, c.bLabels) << c.nDivisions;
+    EXPECT_NE(s.m_pScene->GetTextBlock(135), nullptr);
+    EXPECT_FALSE(s.m_pScene->GetTextBlock(135)->m_dwFlags & RF_HIDDEN) << "page 2 is shown";
+    if (pLabel) {
+      EXPECT_EQ(pLabel->m_nX, c.x) << c.nDivisions;
+      EXPECT_FALSE(pLabel->m_dwFlags & RF_HIDDEN);
+    }
+    m_pIrda.reset();
+  }
+}
+
+TEST_F(IrdaAfbtTest, MedalsComeOnePerThousandOfScoreAndAtMostFive) {
+  for (auto [nScore, nMedals] : {std::pair{0, 0}, {999, 0}, {1000, 1}, {4999, 4}, {5000, 5}, {12000, 5}}) {
+    auto info = DivisionsRecord(1, 0, 1, 0, 0);
+    info->m_playerResults.m_nScore = nScore;
+    CTestIrdaScreen& s = OpenIrda(std::move(info));
+    EXPECT_EQ(s.m_listMedalSprites.GetCount(), nMedals) << nScore;
+    m_pIrda.reset();
+  }
+}
+
+TEST_F(IrdaAfbtTest, AfterASampleBattleTheTotalsGrowAndOkHandsTheCampaignToTheMapOnce) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  int nKilled = 0, nHeads = 0;
+  for (int side : {0, 2})
+    for (const CBattleResultsDiv* p : info->GetSideResults(side).m_apDivisions)
+      if (p) {
+        nKilled += p->m_nDead;
+        nHeads += p->m_Reward.m_nGeneralsKilled + p->m_Reward.m_nCommandersKilled;
+      }
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  pCampaign->m_aTotals[0] = 7;
+  CTestIrdaScreen& s = OpenIrda(std::move(info));
+  EXPECT_EQ(pCampaign->m_aTotals[0], 7 + nKilled);
+  EXPECT_EQ(pCampaign->m_aTotals[3], nHeads);
+  EXPECT_GT(s.m_listPortraits.GetCount(), 0);
+  // The enemy's page by its button, then OK.
+  const CPoint2i enemy = Centre(s, AFBT_PAGE_ENEMY);
+  Click(s, enemy.m_nX, enemy.m_nY);
+  EXPECT_EQ(s.m_nCurrentPage, AFBT_PAGE_ENEMY);
+  EXPECT_FALSE(s.m_pScene->GetTextBlock(432)->m_dwFlags & RF_HIDDEN);
+  EXPECT_TRUE(s.m_pScene->GetTextBlock(135)->m_dwFlags & RF_HIDDEN);
+  const CPoint2i ok = Centre(s, 0);
+  Click(s, ok.m_nX, ok.m_nY);
+  ASSERT_TRUE(s.m_bModeChangeSignalled);
+  EXPECT_EQ(s.m_pInterModeData->m_nNextMode, MODE_WRLD);
+  auto* pWorld = dynamic_cast<CWorldInfo*>(s.m_pInterModeData->m_pData);
+  ASSERT_NE(pWorld, nullptr);
+  EXPECT_EQ(pWorld->m_eEntryKind, WORLD_ENTRY_BATTLE_RETURN);
+  ASSERT_NE(pWorld->m_pBattleOutcome, nullptr);
+  EXPECT_EQ(pWorld->m_pCampaignData, pCampaign);
+  EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
+  EXPECT_EQ(s.SignalModeChange(MODE_WRLD), nullptr) << "handed once";
+  delete pCampaign;  // the campaign map's
+  pWorld->m_pCampaignData = nullptr;
+}
+
+TEST_F(IrdaAfbtTest, AMultiplayerBattleBuildsItsRowsAndChangesNoTotal) {
+  auto info = DivisionsRecord(3, 0, 5, 1, 4);
+  info->m_nBattleKind = AFBT_BATTLE_MULTIPLAYER;
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CTestIrdaScreen& s = OpenIrda(std::move(info));
+  EXPECT_NE(s.m_pScene->GetTextBlock(135 + 2), nullptr);
+  for (int32_t v : pCampaign->m_aTotals) EXPECT_EQ(v, 0);
+  EXPECT_TRUE(s.m_listCapturedItems.empty());
+}
+
+TEST_F(IrdaAfbtTest, OkLeadsByTheBattleKind) {
+  struct {
+    int32_t nKind;
+    int nNext;
+  } cases[] = {{AFBT_BATTLE_QUICK, MODE_MENU},
+               {AFBT_BATTLE_TOURNAMENT, MODE_TOURNAMENT},
+               {AFBT_BATTLE_MISSION, MODE_MISSION},
+               {AFBT_BATTLE_MULTIPLAYER, MODE_MCONN},
+               {AFBT_BATTLE_CAMPAIGN, MODE_WRLD}};
+  for (const auto& c : cases) {
+    auto info = DivisionsRecord(1, 0, 1, 0, 0);
+    info->m_nBattleKind = c.nKind;
+    CCampaignData* pCampaign = info->m_pCampaignData;
+    CTestIrdaScreen& s = OpenIrda(std::move(info));
+    const CPoint2i ok = Centre(s, 0);
+    Click(s, ok.m_nX, ok.m_nY);
+    ASSERT_TRUE(s.m_bModeChangeSignalled) << c.nKind;
+    EXPECT_EQ(s.m_pInterModeData->m_nNextMode, c.nNext) << c.nKind;
+    // Only the campaign map takes the campaign record.
+    const bool bTaken = c.nNext == MODE_WRLD;
+    EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData == nullptr, bTaken) << c.nKind;
+    if (bTaken) {
+      delete pCampaign;
+      static_cast<CWorldInfo*>(s.m_pInterModeData->m_pData)->m_pCampaignData = nullptr;
+    }
+    m_pIrda.reset();
+  }
+}
+
+TEST_F(IrdaAfbtTest, TheModeFactoryMakesTheIrdaScreenWithoutAVariantBit) {
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(DivisionsRecord(1, 0, 1, 0, 0).release());
+  ASSERT_EQ(std::string(GAME_GetModeClassName(MODE_AFBT)), "CDDModeAfbtIrda");
+  EXPECT_EQ(GAME_InitMode(MODE_AFBT, pRecord), 0);
+  EXPECT_NE(dynamic_cast<CDDModeAfbtIrda*>(g_pCurrentMode), nullptr);
+  delete g_pCurrentMode->m_pInterModeData;
+  g_pCurrentMode->m_pInterModeData = nullptr;
+  delete g_pCurrentMode;
+  g_pCurrentMode = nullptr;
+}
