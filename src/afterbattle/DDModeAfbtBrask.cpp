@@ -30,8 +30,6 @@ constexpr int32_t kOkButtonFile = 215;
 constexpr int32_t kOkCaption = 1863;
 constexpr int32_t kHintText = 2423;
 constexpr int32_t kMovieBackground = 30168;
-constexpr int32_t kFirstLevelUpArrow = 29865;
-constexpr int32_t kLastLevelUpArrow = 29964;
 // The after-battle help set and its page in the options record's shown flags.
 constexpr int32_t kHelpSet = 5;
 // Tooltips of the player's and the enemy's side buttons.
@@ -265,7 +263,7 @@ HRESULT CDDModeAfbtBrask::Init() {
 HRESULT CDDModeAfbtBrask::SpecificAction() {
   if (!m_pCurrentDialog && m_PendingDialogs.GetCount() > 0) NewDialog(m_PendingDialogs.PopFront());
   if (m_pScene) {
-    for (int32_t id = kFirstLevelUpArrow; id <= kLastLevelUpArrow; ++id) {
+    for (int32_t id = m_nLevelUpArrowBase; id < m_nLevelUpArrowBase + 100; ++id) {
       CDDSprite* p = m_pScene->GetSprite(id);
       if (!p) continue;
       if (m_pCurrentDialog) {

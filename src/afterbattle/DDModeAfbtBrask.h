@@ -44,12 +44,15 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
                         bool bCondition) override;
   void ShowGeneralInfo(CPerson* pPerson) override;
 
+  // The screen OK leads to by the battle kind; -1: OK does not leave.
+  virtual int NextModeAfterOk() const;
+  virtual void ShowJoiningPersons();
+
   void CheckLevelUps();
   void ShowNationBanner(int32_t nNationID);
   void ShowNationBattleStatistics();
   void AskCapturedPersonnel();
   void AddPrisonersToWinner();
-  void ShowJoiningPersons();
   void CollectCaptiveIDs();
   CDDSprite* CreateGeneralPanelSprite(int32_t nOffset, int nIndex, int nCount);
   CDDSprite* CreateLevelUpArrow(CPerson* pPerson, int32_t nOffset, int nIndex, int nCount);
@@ -61,6 +64,11 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
   CIntList m_listKilledCaptiveIDs;
   CIntList m_listHiredCaptiveIDs;
   int32_t m_nFrameCounter = 0;
+  // The first ids of the general panels' backgrounds and of their level-up arrows, and where a
+  // panel's background stands from its panel position.
+  int32_t m_nPanelSpriteBase = 29764;
+  int32_t m_nLevelUpArrowBase = 29865;
+  CPoint2i m_ptPanelBackground{80, 0};
 
  private:
   // Calls the walk on every shown general: by side, then division number.

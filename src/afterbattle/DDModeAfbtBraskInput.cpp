@@ -228,15 +228,9 @@ LRESULT CDDModeAfbtBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
         }
       }
       if (m_pOkButton && m_pOkButton->IsPressed() && m_pOkButton->HitTest(pt, true, false, false)) {
-        int nNext = -1;
-        switch (m_pAfbtInfo->m_nBattleKind) {
-          case AFBT_BATTLE_TOURNAMENT: nNext = MODE_TOURNAMENT; break;
-          case AFBT_BATTLE_MULTIPLAYER: nNext = MODE_MENU; break;
-          case AFBT_BATTLE_MISSION: nNext = MODE_MISSION; break;
-          default: nNext = MODE_WRLD; break;
-        }
+        const int nNext = NextModeAfterOk();
         m_pOkButton->SetPressed(false);
-        (void)SignalModeChange(nNext);
+        if (nNext != -1) (void)SignalModeChange(nNext);
       }
       break;
     }
@@ -429,6 +423,15 @@ void CDDModeAfbtBrask::AddPrisonersToWinner() {
   const int nPrisoners =
       info.m_bPlayerWon ? info.m_aEnemyResults[0].m_nLost : info.m_playerResults.m_nLost;
   AddTroopsOfType(*pArmy, kPrisonerUnitType, nPrisoners, kPrisonerStepPercent);
+}
+
+int CDDModeAfbtBrask::NextModeAfterOk() const {
+  switch (m_pAfbtInfo->m_nBattleKind) {
+    case AFBT_BATTLE_TOURNAMENT: return MODE_TOURNAMENT;
+    case AFBT_BATTLE_MULTIPLAYER: return MODE_MENU;
+    case AFBT_BATTLE_MISSION: return MODE_MISSION;
+    default: return MODE_WRLD;
+  }
 }
 
 void CDDModeAfbtBrask::ShowJoiningPersons() {

@@ -19,8 +19,6 @@
 #include "shell/GameFlags.h"
 
 namespace {
-constexpr int32_t kPanelSprite = 29764;
-constexpr int32_t kLevelUpArrow = 29865;
 constexpr int32_t kDeadMark = 29549;
 constexpr int32_t kMedalButtonFile = 138;
 constexpr int32_t kMedalTooltip = 7032;
@@ -55,17 +53,17 @@ int RowValue(int nRow, CPerson& general, const CBattleResultsDiv& div) {
 }  // namespace
 
 CDDSprite* CDDModeAfbtBrask::CreateGeneralPanelSprite(int32_t nOffset, int nIndex, int nCount) {
-  const CPoint2i pt = GetGeneralPanelPos(nIndex, nCount) + CPoint2i(80, 0);
-  return m_pStaticScene->NewSprite1(543, nOffset + kPanelSprite, pt.m_nX, pt.m_nY, 2);
+  const CPoint2i pt = GetGeneralPanelPos(nIndex, nCount) + m_ptPanelBackground;
+  return m_pStaticScene->NewSprite1(543, nOffset + m_nPanelSpriteBase, pt.m_nX, pt.m_nY, 2);
 }
 
 CDDSprite* CDDModeAfbtBrask::CreateLevelUpArrow(CPerson* pPerson, int32_t nOffset, int nIndex,
                                                 int nCount) {
   if (!pPerson || (!pPerson->IsLevelUpPending() && pPerson != m_pMedalPerson)) return nullptr;
-  CDDSprite* p = m_pStaticScene->GetSprite(nOffset + kLevelUpArrow);
+  CDDSprite* p = m_pStaticScene->GetSprite(nOffset + m_nLevelUpArrowBase);
   if (!p) {
     const CPoint2i pt = GetGeneralPanelPos(nIndex, nCount) + CPoint2i(305, -11);
-    p = m_pStaticScene->NewSprite1(544, nOffset + kLevelUpArrow, pt.m_nX, pt.m_nY, 4);
+    p = m_pStaticScene->NewSprite1(544, nOffset + m_nLevelUpArrowBase, pt.m_nX, pt.m_nY, 4);
   }
   if (p) p->SetVisible(false);
   return p;
@@ -142,7 +140,7 @@ void BuildRows(CDDModeAfbtBrask& mode, int nSide, bool bEnemyIds, F&& tally) {
   for (int k = 0; k < AFBT_DIVISIONS; ++k) {
     CBattleResultsDiv* pDiv = info.GetSideResults(nSide).m_apDivisions[k];
     CDDSprite* pPanel =
-        pDiv ? mode.m_pScene->GetSprite(kPanelSprite + 25 * nSide + k) : nullptr;
+        pDiv ? mode.m_pScene->GetSprite(mode.m_nPanelSpriteBase + 25 * nSide + k) : nullptr;
     if (!pPanel) continue;
     if (CPerson* pGeneral = info.GetSideGeneral(nSide, k)) {
       CPoint2i pt = pPanel->GetPosition() + CPoint2i(6, 3);

@@ -4,6 +4,7 @@
 
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "afterbattle/DDModeAfbtIrda.h"
+#include "afterbattle/DDModeAfbtUlvo.h"
 #include "battle/DDModeBattle3D.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "deployment/DDModeTctcIrda.h"
@@ -82,6 +83,7 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       // The after-battle screen takes its payload out of the record itself.
       if (std::strcmp(pszClass, "CDDModeAfbtBrask") == 0) return new CDDModeAfbtBrask(pRecord);
       if (std::strcmp(pszClass, "CDDModeAfbtIrda") == 0) return new CDDModeAfbtIrda(pRecord);
+      if (std::strcmp(pszClass, "CDDModeAfbtUlvo") == 0) return new CDDModeAfbtUlvo(pRecord);
       return nullptr;
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)

@@ -420,6 +420,12 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
+    // The Ulvo after-battle screen's hover line.
+    {"LOCALTEXT_Irda_TOOLTIP_AFBT_OK", "Leave the battlefield"},
+    {"LOCALTEXT_Irda_TOOLTIP_AFBT_MY_NATION_FLAG", "Our side"},
+    {"LOCALTEXT_Irda_TOOLTIP_AFBT_ENEMY_NATION_FLAG", "The enemy's side"},
+    {"LOCALTEXT_Ulvo_TOOLTIP_AFBT_REWARD_MEDAL", "Give the medal to a general"},
+    {"LOCALTEXT_Irda_TOOLTIP_AFBT_GENERALS", "A general of the battle"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},

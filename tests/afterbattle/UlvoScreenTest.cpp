@@ -1,0 +1,149 @@
+// The Ulvo after-battle screen, headless with the Ulvo game flags: OK back into the mission flow
+// by battle kind and mission step with one owner of the campaign record, the side buttons'
+// pictures, the hover line, and the road from a headless sample battle through the screen.
+#include <gtest/gtest.h>
+
+#include "afterbattle/AfterBattleTestSupport.h"
+#include "afterbattle/DDModeAfbtUlvo.h"
+#include "app/ModeFactory.h"
+#include "menus/records/TournamentInfo.h"
+#include "menus/records/WorldInfo.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/InterModeData.h"
+#include "shell/ModeIds.h"
+#include "support/Variants.h"
+
+namespace {
+
+using CTestUlvoScreen = OwnedScreen<CDDModeAfbtUlvo>;
+
+class UlvoAfbtTest : public AfterBattleTest {
+ protected:
+  void SetUp() override {
+    AfterBattleTest::SetUp();
+    UseVariant(EGameVariant::Ulvo);
+  }
+  void TearDown() override {
+    m_pUlvo.reset();
+    SetVariant(EGameVariant::Brask);
+    AfterBattleTest::TearDown();
+  }
+  CTestUlvoScreen& OpenUlvo(std::unique_ptr<CAfbtInfo> info) {
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(info.release());
+    m_pUlvo = std::make_unique<CTestUlvoScreen>(pRecord);
+    EXPECT_EQ(m_pUlvo->Init(), 0);
+    return *m_pUlvo;
+  }
+  static CCampaignData* CampaignOf(CDDInterModeDataObj* p) {
+    if (auto* q = dynamic_cast<CMissionInfo*>(p)) return q->m_pCampaignData;
+    if (auto* q = dynamic_cast<CTournamentInfo*>(p)) return q->m_pCampaignData;
+    return nullptr;
+  }
+  std::unique_ptr<CTestUlvoScreen> m_pUlvo;
+};
+
+}  // namespace
+
+TEST_F(UlvoAfbtTest, OkLeadsBackIntoTheMissionFlowAndTheCampaignRecordHasOneOwner) {
+  struct {
+    int32_t nKind, nStep;
+    int nNext;  // -1: OK stays
+    bool bTaken;
+  } cases[] = {{AFBT_BATTLE_MISSION, 4, MODE_MISSION, true},
+               {AFBT_BATTLE_MISSION, 30, MODE_CMPGNEND, false},
+               {AFBT_BATTLE_TOURNAMENT, 4, MODE_TOURNAMENT, true},
+               {AFBT_BATTLE_MULTIPLAYER, 4, MODE_MENU, false},
+               {AFBT_BATTLE_CAMPAIGN, 4, -1, false}};
+  for (const auto& c : cases) {
+    auto info = BareRecord(c.nKind, true);
+    info->m_pCampaignData->m_nMissionStep = c.nStep;
+    CCampaignData* pCampaign = info->m_pCampaignData;
+    CTestUlvoScreen& s = OpenUlvo(std::move(info));
+    const CPoint2i ok = Centre(s, 0);
+    Click(s, ok.m_nX, ok.m_nY);
+    ASSERT_EQ(s.m_bModeChangeSignalled, c.nNext != -1) << c.nKind << "/" << c.nStep;
+    if (c.nNext != -1) {
+      EXPECT_EQ(s.m_pInterModeData->m_nNextMode, c.nNext);
+    }
+    CDDInterModeDataObj* pPayload = s.m_pInterModeData ? s.m_pInterModeData->m_pData : nullptr;
+    if (c.bTaken) {
+      EXPECT_EQ(CampaignOf(pPayload), pCampaign);
+      EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
+      delete pCampaign;
+    } else {
+      EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, pCampaign) << "freed with the screen";
+    }
+    m_pUlvo.reset();
+  }
+}
+
+TEST_F(UlvoAfbtTest, SideButtonsShowBannersInATournamentAndTheMissionsClanPanelElse) {
+  struct {
+    int32_t nKind, nStep, nFlag;
+    const char* pszEnd;
+  } cases[] = {{AFBT_BATTLE_TOURNAMENT, 4, 6, "ulvo_cmn_btn_NationBanner006.bmp"},
+               {AFBT_BATTLE_TOURNAMENT, 4, 9, "ulvo_cmn_btn_NationBanner001.bmp"},
+               {AFBT_BATTLE_MISSION, 12, 6, "afbt_ClanInfoPanel_mission12enemy.BMP"},
+               {AFBT_BATTLE_MISSION, 31, 6, "afbt_ClanInfoPanel_mission3enemy.BMP"},
+               {AFBT_BATTLE_MULTIPLAYER, 0, 6, "afbt_ClanInfoPanel_mission3enemy.BMP"}};
+  for (const auto& c : cases) {
+    auto info = BareRecord(c.nKind, true);
+    info->m_pCampaignData->m_nMissionStep = c.nStep;
+    info->m_pCampaignData->m_nationList.GetNationByID(kPlayerNation)->m_nFlagID = c.nFlag;
+    auto* pLord = new CPerson;
+    pLord->m_nID = 10001;
+    pLord->m_nNationID = kPlayerNation;
+    info->m_playerPersons.AddTail(pLord);
+    CTestUlvoScreen& s = OpenUlvo(std::move(info));
+    const std::string path = s.SideButtonPicture(pLord);
+    EXPECT_TRUE(path.size() >= std::strlen(c.pszEnd) && path.compare(path.size() - std::strlen(c.pszEnd), std::string::npos, c.pszEnd) == 0)
+        << path;
+    EXPECT_NE(s.m_pScene->GetSprite(AFBT_PAGE_PLAYER), nullptr);
+    m_pUlvo.reset();
+  }
+}
+
+TEST_F(UlvoAfbtTest, TheRoadFromASampleBattleThroughTheScreenToTheMissionScreen) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  info->m_nBattleKind = AFBT_BATTLE_MISSION;
+  info->m_pCampaignData->m_nMissionStep = 4;
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CTestUlvoScreen& s = OpenUlvo(std::move(info));
+  // The general panels stand three to a row from (11, 171); their backgrounds from 29663.
+  int n = 0;
+  for (int k = 0; k < AFBT_DIVISIONS; ++k) {
+    if (!s.m_pAfbtInfo->m_playerResults.m_apDivisions[k]) continue;
+    const CDDSprite* pPanel = s.m_pScene->GetSprite(29663 + k);
+    ASSERT_NE(pPanel, nullptr) << k;
+    EXPECT_EQ(pPanel->GetPosition(), CPoint2i(11 + 336 * (n % 3) + 78, 171 + 132 * (n / 3))) << k;
+    ++n;
+  }
+  ASSERT_GT(n, 0);
+  // The hover line names what the cursor is on.
+  const CPoint2i ok = Centre(s, 0);
+  s.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, plat::MAKELPARAM(static_cast<WORD>(ok.m_nX), static_cast<WORD>(ok.m_nY)));
+  const CTextBlock* pLine = s.m_pScene->GetTextBlock(AFBT_ULVO_HOVER_TEXT);
+  ASSERT_NE(pLine, nullptr);
+  EXPECT_EQ(std::u16string(pLine->GetText()), std::u16string(DLG_GetTextBlockByTag("LOCALTEXT_Irda_TOOLTIP_AFBT_OK")->GetText()));
+  Click(s, ok.m_nX, ok.m_nY);
+  ASSERT_TRUE(s.m_bModeChangeSignalled);
+  auto* pMission = dynamic_cast<CMissionInfo*>(s.m_pInterModeData->m_pData);
+  ASSERT_NE(pMission, nullptr);
+  EXPECT_EQ(pMission->m_pCampaignData, pCampaign);
+  EXPECT_EQ(pMission->m_nGameKind, AFBT_BATTLE_MISSION);
+  delete pCampaign;
+  pMission->m_pCampaignData = nullptr;
+}
+
+TEST_F(UlvoAfbtTest, TheModeFactoryMakesTheUlvoScreenWithTheUlvoBit) {
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(BareRecord(AFBT_BATTLE_MISSION, true).release());
+  EXPECT_EQ(GAME_InitMode(MODE_AFBT, pRecord), 0);
+  EXPECT_NE(dynamic_cast<CDDModeAfbtUlvo*>(g_pCurrentMode), nullptr);
+  delete g_pCurrentMode->m_pInterModeData;
+  g_pCurrentMode->m_pInterModeData = nullptr;
+  delete g_pCurrentMode;
+  g_pCurrentMode = nullptr;
+}
