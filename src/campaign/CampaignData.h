@@ -13,6 +13,8 @@
 #include <list>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "campaign/CastleList.h"
 #include "campaign/StateList.h"
@@ -70,6 +72,17 @@ constexpr uint32_t GAMEFLAG_DIFFICULTY_HARD = 0x4;
 constexpr int32_t PERSON_REMOVED = 0;
 constexpr int32_t PERSON_DIED_OF_OLD_AGE = 7;
 constexpr int32_t PERSON_KILLED_IN_BATTLE = 9;  // his items stay in his castle
+
+// What a rebellion hands to CreateANewNation: the reason passed on to the persons' join chances,
+// an optional name text with its text id, an optional nation id (-1: a new one) and the castles
+// that join besides.
+struct SRebellionRecord {
+  int nReason = 0;
+  std::string strName;
+  int32_t nNameTextID = -1;
+  int32_t nNationID = -1;
+  std::vector<int32_t> castleIDs;
+};
 
 class CCampaignData {
  public:
@@ -157,6 +170,19 @@ class CCampaignData {
   // out-list when one is given.
   void MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonIDs, CIntList* pOut = nullptr);
   void ImprovePersonAttributes(CPerson* pPerson, int32_t nIgnored, int32_t nChance);
+  // With the chance in 100 the troop-type aptitudes of types 0, 1, 2 and 4 and their parallel
+  // ratings rise by 1 each, at most to 99 (CampaignStart.cpp).
+  void TryImproveUnitSkills(CPerson* pPerson, int nChance);
+
+  // ---- Campaign start and new nations (CampaignStart.cpp) ----
+  // Adjusts every person to the variant's start rules when a campaign of a start list begins.
+  uint8_t SetUpCampaignStart(uint8_t bA, uint8_t bB);
+  // The nation a rebel founds from castles of his nation; null (and nothing changed) when no
+  // castle can be found for it.
+  CNation* CreateANewNation(CPerson* pRebel, const SRebellionRecord& record);
+  // The chance in 100 that a castle follows the new nation: 60 - R, R = (r - 1) x 40 rounded,
+  // r the castle's move cost to the new capital over its cost to the old one.
+  static int GetFollowChance(int nCostToNew, int nCostToOld);
 
   // ---- Battle outcome and mission events (CampaignBattleOutcome.cpp) ----
   // Empties both out-lists, then runs the story's moves of the step (the scripted campaign's

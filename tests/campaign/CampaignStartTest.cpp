@@ -1,0 +1,117 @@
+// The campaign's start rules by variant and the founding of a rebel's nation: the Ulvo start
+// (year, troops, scripted placements), the start that only touches the computer's persons, the
+// follow chance by move costs, and the rebel who founds a nation or finds no castle for one.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "support/CampaignFixture.h"
+#include "support/ScopedGlobals.h"
+
+namespace {
+
+class CampaignStartTest : public LogFileTest {
+ protected:
+  ScopedGameFlags m_flags{GAMEFLAG_BRASK};
+};
+
+// What the start rules may change of a person.
+std::vector<int> Snapshot(const CPerson& p) {
+  return {p.m_nCombatSkill, p.m_nIntelligence, p.m_nLeadership, p.m_tableSkills.m_nUnitSkill0,
+          p.m_tableSkills.m_nUnitSkill1, p.m_tableSkills.m_nUnitSkill2, p.m_tableSkills.m_nUnitSkill3,
+          p.m_tableRatings.m_nUnitSkill0, p.m_nTroopCount, p.m_nTroopType, static_cast<int>(p.m_dwJobFlag)};
+}
+
+}  // namespace
+
+TEST_F(CampaignStartTest, UlvoStartsIn213WithOneTroopEachAndTheScriptedPersonsPlaced) {
+  ScopedGameFlags ulvo{GAMEFLAG_ULVO};
+  auto c = fixture::MakeCampaign();
+  // Two persons of the castle-1 row of the placement table; its other ids name nobody.
+  for (int32_t id : {10212, 10153}) {
+    CPerson* p = c->CreatePerson(id);
+    p->m_nNationID = fixture::kOtherNation;
+    p->m_nSurvivalRating = 99;
+    p->m_dwJobFlag = 4;
+    p->m_nTroopCount = 40;
+    p->m_nTroopType = 2;
+    p->m_tableSkills.m_nUnitSkill2 = 80;
+  }
+  c->SetUpCampaignStart(1, 1);
+  EXPECT_EQ(c->m_date.m_nYear, 213);
+  for (CPerson* p : c->m_personList.m_lstPersons) {
+    EXPECT_EQ(p->m_nTroopCount, 1) << p->m_nID;
+    EXPECT_EQ(p->m_nTroopType, 0) << p->m_nID;
+    EXPECT_LE(p->m_nSurvivalRating, 95) << p->m_nID;
+    EXPECT_TRUE(p->m_dwJobFlag == 1 || p->m_dwJobFlag == PERSON_JOB_RULER) << p->m_nID;
+  }
+  for (int32_t id : {10212, 10153}) EXPECT_EQ(c->m_personList.FindById(id)->m_nBaseCastleID, fixture::kCapital) << id;
+  EXPECT_EQ(c->m_personList.FindById(10212)->m_tableSkills.m_nUnitSkill2, 56) << "70 percent, truncated";
+  EXPECT_EQ(c->m_personList.FindById(fixture::kRuler)->m_dwJobFlag, PERSON_JOB_RULER);
+}
+
+TEST_F(CampaignStartTest, WithoutTheFirstSwitchOnlyTheComputersPersonsImprove) {
+  auto c = fixture::MakeCampaign();
+  for (int i = 0; i < 30; ++i) c->CreatePerson(20000 + i)->m_nNationID = fixture::kOtherNation;
+  std::vector<std::pair<CPerson*, std::vector<int>>> before;
+  for (CPerson* p : c->m_personList.m_lstPersons) before.push_back({p, Snapshot(*p)});
+  SeedRandomStream(0, 77);
+  c->SetUpCampaignStart(0, 0);
+  int nChanged = 0;
+  for (const auto& [p, snap] : before) {
+    if (p->m_nNationID == c->m_nPlayerNationID) EXPECT_EQ(Snapshot(*p), snap) << p->m_nID;
+    else nChanged += Snapshot(*p) != snap;
+  }
+  EXPECT_GT(nChanged, 10);
+  EXPECT_EQ(c->m_date.m_nYear, fixture::kYear) << "the year stays";
+}
+
+TEST_F(CampaignStartTest, CastlesFollowTheNewNationByTheirMoveCosts) {
+  struct {
+    int nToNew, nToOld, nChance;
+  } cases[] = {{100, 100, 60}, {200, 100, 20}, {50, 100, 80}, {150, 100, 40}, {300, 100, -20}, {40, 0, 60}};
+  for (const auto& k : cases)
+    EXPECT_EQ(CCampaignData::GetFollowChance(k.nToNew, k.nToOld), k.nChance) << k.nToNew << "/" << k.nToOld;
+}
+
+TEST_F(CampaignStartTest, ARebelFoundsANationFromHisOwnCastleAtWarWithTheOld) {
+  auto c = fixture::MakeCampaign();
+  CPerson* pRebel = c->m_personList.FindById(fixture::kReserve);
+  ASSERT_NE(pRebel, nullptr);
+  ASSERT_EQ(pRebel->m_nBaseCastleID, fixture::kBorderCastle);
+  const int nNations = c->m_nationList.GetCount();
+  SRebellionRecord record;
+  record.strName = "Free Marches";
+  CNation* pNew = c->CreateANewNation(pRebel, record);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(c->m_nationList.GetCount(), nNations + 1);
+  CCastle* pCastle = c->m_castleList.FindByID(fixture::kBorderCastle);
+  EXPECT_EQ(pCastle->GetNationID(), pNew->m_nID);
+  EXPECT_EQ(pNew->m_nCapitalID, fixture::kBorderCastle);
+  EXPECT_EQ(pRebel->m_nNationID, pNew->m_nID);
+  EXPECT_EQ(pRebel->m_dwJobFlag, PERSON_JOB_RULER);
+  EXPECT_STREQ(pNew->m_strName.GetString(), "Free Marches");
+  CNation* pOld = c->m_nationList.GetNationByID(fixture::kPlayerNation);
+  EXPECT_TRUE(pNew->m_setAtWar.Contains(fixture::kPlayerNation));
+  EXPECT_TRUE(pOld->m_setAtWar.Contains(pNew->m_nID));
+  EXPECT_EQ(c->m_castleList.FindByID(fixture::kCapital)->GetNationID(), fixture::kPlayerNation) << "the capital stays";
+}
+
+TEST_F(CampaignStartTest, ARebelWithNoCastleToFoundANationOnChangesNothing) {
+  auto c = fixture::MakeCampaign();
+  CNation* pOld = c->m_nationList.GetNationByID(fixture::kPlayerNation);
+  // The nation keeps only its capital, where the rebel lives.
+  CCastle* pBorder = c->m_castleList.FindByID(fixture::kBorderCastle);
+  pOld->m_castleList.Remove(pBorder);
+  CPerson* pRebel = c->m_personList.FindById(fixture::kRuler);
+  const int nNations = c->m_nationList.GetCount();
+  EXPECT_EQ(c->CreateANewNation(pRebel, SRebellionRecord{}), nullptr);
+  EXPECT_EQ(c->m_nationList.GetCount(), nNations);
+  EXPECT_EQ(pRebel->m_nNationID, fixture::kPlayerNation);
+  EXPECT_EQ(c->CreateANewNation(nullptr, SRebellionRecord{}), nullptr);
+}
