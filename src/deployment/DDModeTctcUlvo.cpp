@@ -455,6 +455,15 @@ LRESULT CDDModeTctcUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
         return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
       }
       break;
+    case plat::WM_RBUTTONDOWN:
+      if (CDDSprite* p = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr)
+        if (p->m_nID >= TCTC_SPRITE_PORTRAIT && p->m_nID <= 54136) {
+          // The Ulvo general-information dialog is not built yet: the request is logged.
+          LogMessage(LOG_ERROR, "CDDModeTctcUlvo - general information of entry %d not available\n",
+                     p->m_nID - TCTC_SPRITE_PORTRAIT);
+          return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+        }
+      break;
     case plat::WM_KEYUP:
       if (wParam == plat::VK_RETURN) {
         if (m_aFormationSlots[0].nPersonID == -1) {

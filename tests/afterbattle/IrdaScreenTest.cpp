@@ -7,6 +7,11 @@
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "afterbattle/DDModeAfbtIrda.h"
 #include "app/ModeFactory.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/TctcInfo.h"
+#include "deployment/DDModeTctcIrda.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/DeploymentFiles.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "menus/records/WorldInfo.h"
@@ -227,4 +232,41 @@ TEST_F(IrdaAfbtTest, TheModeFactoryMakesTheIrdaScreenWithoutAVariantBit) {
   g_pCurrentMode->m_pInterModeData = nullptr;
   delete g_pCurrentMode;
   g_pCurrentMode = nullptr;
+}
+
+// The whole road of the Irda build: the deployment screen from the sample hand-over record, the
+// generals placed and the battle started; that set-up fought headless to its end; the after-battle
+// screen on its results, OK, and the campaign map's entry holding the campaign record once.
+TEST_F(IrdaAfbtTest, TheRoadFromTheDeploymentThroughAShortBattleToTheCampaignMap) {
+  auto* pTctc = new CTctcInfo;
+  sampledata::BuildSampleTctcInfo(*pTctc);
+  OwnedScreen<CDDModeTctcIrda> deploy(pTctc);
+  ASSERT_EQ(deploy.Init(), 0);
+  deploy.CloseDialog();
+  deploy.AutoAssignGenerals();
+  deploy.StartBattle();
+  ASSERT_TRUE(deploy.m_bModeChangeSignalled);
+  auto* pSetup = dynamic_cast<CBattleInfo*>(deploy.m_pInterModeData->m_pData);
+  ASSERT_NE(pSetup, nullptr);
+  EXPECT_EQ(pSetup->m_aArmyInfo[0].m_nGeneralIDs[0], sampledata::kSampleTctcLords[0]);
+  const std::string file = "irda_road_setup.bin";
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(file.c_str(), "wb"));
+    ASSERT_TRUE(pSetup->Write(fs));
+  }
+  const int nWinner = FightSampleBattle(file.c_str());
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CTestIrdaScreen& s = OpenIrda(std::move(info));
+  EXPECT_GT(s.m_listPortraits.GetCount(), 1);
+  const CPoint2i ok = Centre(s, 0);
+  Click(s, ok.m_nX, ok.m_nY);
+  ASSERT_TRUE(s.m_bModeChangeSignalled);
+  auto* pWorld = dynamic_cast<CWorldInfo*>(s.m_pInterModeData->m_pData);
+  ASSERT_NE(pWorld, nullptr);
+  EXPECT_EQ(pWorld->m_pCampaignData, pCampaign);
+  EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
+  delete pCampaign;
+  pWorld->m_pCampaignData = nullptr;
 }

@@ -74,7 +74,8 @@ std::vector<DialogPicture> VariantAfterBattlePictures() {
   out.push_back({FILE_GetFileName(215), 60, 24, 3, 1, true});
   out.push_back({FILE_GetFileName(216), 60, 24, 3, 1, true});
   out.push_back({FILE_GetFileName(140), 200, 80, 1, 1, false});
-  out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});
+  // The engagement dialog's background is a file of the Irda table only.
+  if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});
   for (int id = 123; id <= 130; ++id) out.push_back({FILE_GetFileName(id), 45, 20, 1, 1, true});
   for (int id = 131; id <= 137; ++id) out.push_back({FILE_GetFileName(id), 12, 12, 1, 1, true});
   for (const char* name : {"LInfantry", "HInfantry", "Cavalry", "Archer_Cavalry", "Archer", "Chariot", "Elephant",
@@ -115,8 +116,11 @@ bool WriteVariantAfterBattleFiles(const std::string& dir, std::string* error) {
     g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | bit;
     for (const DialogPicture& pic : VariantAfterBattlePictures())
       if (ok && !pic.path.empty() && !WritePicture(dir, pic, error)) ok = false;
-    ok = ok && WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtVictory.wav", 392.0, error) &&
-         WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav", 196.0, error);
+    // The Irda build's sound lies in the top folders, which then stand for a whole Irda set:
+    // its result music is left out.
+    if (bit != 0)
+      ok = ok && WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtVictory.wav", 392.0, error) &&
+           WriteTrack(dir, "sound\\bttl\\music\\bttl_bkgnd_trackAfbtLost.wav", 196.0, error);
   }
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;

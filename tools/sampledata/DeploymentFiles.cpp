@@ -160,7 +160,8 @@ bool WriteDeploymentFilesOfBuild(const std::string& dir, std::string* error) {
   {
     CTctcInfo info;
     BuildSampleTctcInfo(info);
-    const std::string rel = FILE_GetFileName(kTctcAutosaveFileId);
+    // The Irda table has no deployment autosave.
+    const std::string rel = GAME_IsIrda() ? std::string() : std::string(FILE_GetFileName(kTctcAutosaveFileId));
     CFileStream fs;
     if (!rel.empty()) {
       if (!OpenInDir(fs, dir, rel.c_str(), error)) return false;
