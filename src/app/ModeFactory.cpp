@@ -13,6 +13,7 @@
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
         return new CDDModeTctcBrask(TakePayload(pRecord));
+      return nullptr;
+    case MODE_WRLD:
+      if (std::strcmp(pszClass, "CDDModeWrld") == 0) return new CDDModeWrld(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

@@ -14,6 +14,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ToneWave.h"
+#include "sampledata/WorldScreenFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/WrldMapLoader.h"
@@ -157,7 +158,7 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
-                  WriteEngagementBattlefields(dir, error);
+                  WriteEngagementBattlefields(dir, error) && WriteWorldScreenPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -1,0 +1,354 @@
+// The campaign map screen on the sample campaign, headless: made from a hand-over record, Init
+// with a composing renderer, keys sent as window messages, the clock stepped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/CampaignDlgTestSupport.h"
+#include "campaigndlg/DlgHelp.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/math/Date.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+
+class WorldScreenTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
+    g_pRenderer = m_pRenderer.get();
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
+  }
+  void TearDown() override {
+    if (m_pMode) DropMode();
+    g_pOptions = m_pOldOptions;
+    CampaignDlgTest::TearDown();
+  }
+  // The screen entered for the first sample slot's campaign, as the load dialog builds the entry.
+  CDDModeWrld& Enter() {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pInfo->m_pSavedGame =
+        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    return *m_pMode;
+  }
+  CDDModeWrld& Start() {
+    CDDModeWrld& w = Enter();
+    EXPECT_EQ(w.Init(), 0);
+    return w;
+  }
+  void DropMode() {
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
+  static LRESULT Send(CDDModeWrld& w, UINT msg, WPARAM wp, LPARAM lp = 0) {
+    return w.SpecificHandleMessage(nullptr, msg, wp, lp);
+  }
+  static void Key(CDDModeWrld& w, int vk) {
+    Send(w, plat::WM_KEYDOWN, static_cast<WPARAM>(vk));
+    Send(w, plat::WM_KEYUP, static_cast<WPARAM>(vk));
+  }
+  // One frame step after the clock moved on by a map tick.
+  static void Step(CDDModeWrld& w) {
+    plat::StepTestClock(WRLD_MAP_TICK_MS);
+    w.SpecificAction();
+  }
+  static int32_t MonthCount(const CDDModeWrld& w) {
+    return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
+  }
+
+  std::unique_ptr<BufferRenderer> m_pRenderer;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
+};
+
+TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene* pScene = w.GetScrollScene();
+  ASSERT_NE(pScene, nullptr);
+  EXPECT_EQ(w.m_nMapWidth, CAMPAIGN_WORLD_WIDTH);
+  EXPECT_EQ(w.m_nMapHeight, CAMPAIGN_WORLD_HEIGHT);
+  // The view lies above the interface bar of 155 pixels.
+  EXPECT_EQ(pScene->m_rectViewport.m_nBottom, 768 - 155);
+  EXPECT_TRUE(pScene->m_bHasMiniMap);
+  const CCampaignData& c = *w.m_pCampaignData;
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  // The map data was built: the influence map has its cities.
+  EXPECT_GT(c.m_influenceMap.GetCityCount(), 0);
+  int nCastles = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    const CDDSprite* pSprite = pScene->GetSprite(pCastle->m_nID + 2);
+    if (pCastle->IsSpecialCastle()) {
+      EXPECT_EQ(pSprite, nullptr);
+      continue;
+    }
+    ++nCastles;
+    ASSERT_NE(pSprite, nullptr) << pCastle->m_nID;
+    EXPECT_EQ(pSprite->GetColumn(), CDDModeWrld::GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
+    EXPECT_NE(pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_CITY_DOT), nullptr);
+  }
+  EXPECT_EQ(nCastles, 15);
+  for (const CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+    EXPECT_NE(pScene->GetSprite(pArmy->m_nID + 192), nullptr) << pArmy->m_nID;
+  const CTextBlock* pDate = pScene->GetTextBlock(WRLD_TEXT_DATE);
+  ASSERT_NE(pDate, nullptr);
+  EXPECT_EQ(std::u16string(pDate->GetText()), u"1 / 1542");
+  // Without the projection bit the grid is not drawn at Init.
+  EXPECT_EQ(w.m_nHexLineCount, 0);
+}
+
+TEST_F(WorldScreenTest, CastleSizeClassesChangeAtTheirPopulations) {
+  const int32_t cases[][2] = {{0, 0},     {24999, 0},  {25000, 1},  {49999, 1},
+                              {50000, 2}, {80000, 3},  {149999, 3}, {150000, 4}};
+  for (const auto& c : cases) EXPECT_EQ(CDDModeWrld::GetCastleSizeClass(c[0]), c[1]) << c[0];
+}
+
+TEST_F(WorldScreenTest, MissingBackgroundFailsInit) {
+  CDDModeWrld& w = Enter();
+  SetVariant(EGameVariant::Ulvo);  // a variant folder the sample set lacks
+  EXPECT_EQ(w.Init(), E_FAIL);
+  EXPECT_NE(w.m_pScene, nullptr);  // kept for Release
+  EXPECT_NE(NewLog().find("CDDModeWrld::Init() - Failed Creating New Bkgnd"), std::string::npos);
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
+  CDDModeWrld& w = Start();
+  const int32_t nMonth = MonthCount(w);
+  w.m_bCityPanelOpen = true;
+  Key(w, plat::VK_RETURN);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  w.m_bCityPanelOpen = false;
+  Key(w, plat::VK_RETURN);
+  // The cycle-wide steps and the first nation's turn ran at once.
+  EXPECT_TRUE(w.m_bComputerTurn);
+  EXPECT_EQ(w.GetActiveNationID(), w.m_pCampaignData->m_nationList.m_lstNations.front()->m_nID);
+  // No army of the sample has a route: each frame step gives the next nation its turn, the step
+  // after the last one ends the cycle.
+  const int nNations = w.m_pCampaignData->m_nationList.GetCount();
+  int nSteps = 0;
+  while (w.m_bComputerTurn && nSteps < 100) {
+    Step(w);
+    ++nSteps;
+  }
+  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_EQ(nSteps, nNations);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(std::u16string(w.m_pScene->GetTextBlock(WRLD_TEXT_DATE)->GetText()), u"2 / 1542");
+}
+
+TEST_F(WorldScreenTest, F1QueuesTheHelpAndAnOpenDialogStopsTheMapButNotTheFrames) {
+  CDDModeWrld& w = Start();
+  Key(w, plat::VK_F1);
+  EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  Step(w);
+  ASSERT_NE(dynamic_cast<CDlgHelp*>(w.m_pCurrentDialog), nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  // With the dialog open the map update does not run: the end of turn waits.
+  Key(w, plat::VK_RETURN);
+  const int32_t nActive = w.GetActiveNationID();
+  const uint32_t dwTick = w.m_dwLastMapTick;
+  const int32_t nFrame = w.m_nFrameCounter;
+  Step(w);
+  EXPECT_EQ(w.m_dwLastMapTick, dwTick);
+  EXPECT_EQ(w.GetActiveNationID(), nActive);
+  EXPECT_EQ(w.m_nFrameCounter, (nFrame + 1) % 8);
+  // A dialog a step wants shown meanwhile waits at the front of the queue.
+  auto* pWaiting = new CDlgHelp(WRLD_HELP_CONTEXT, false);
+  w.ShowOrQueueDialog(pWaiting);
+  EXPECT_EQ(w.m_pendingDialogs.GetFirst(), pWaiting);
+}
+
+TEST_F(WorldScreenTest, ZoomKeysAndWheel) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = *w.GetScrollScene();
+  s.SetZoom(-1.0);  // the middle, from where both ways are open
+  const double mid = s.GetZoom();
+  struct Case {
+    const char* what;
+    bool ctrl, shift;
+    UINT msg;
+    WPARAM wp;
+    double expected;  // < 0: the scene's limit -1 max, -2 min, -3 middle
+  };
+  const Case cases[] = {
+      {"numpad +", false, false, plat::WM_KEYDOWN, plat::VK_ADD, mid + 0.05},
+      {"numpad -", false, false, plat::WM_KEYDOWN, plat::VK_SUBTRACT, mid - 0.05},
+      {"Ctrl numpad +", true, false, plat::WM_KEYDOWN, plat::VK_ADD, -1},
+      {"Ctrl numpad -", true, false, plat::WM_KEYDOWN, plat::VK_SUBTRACT, -2},
+      {"Shift numpad +", false, true, plat::WM_KEYDOWN, plat::VK_ADD, -3},
+      {"wheel 240", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 240), mid + 0.1},
+      {"wheel 60", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 60), mid},
+      {"wheel -120", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, static_cast<WORD>(-120)),
+       mid - 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.SetZoom(mid);
+    if (c.ctrl) Send(w, plat::WM_KEYDOWN, plat::VK_CONTROL);
+    if (c.shift) Send(w, plat::WM_KEYDOWN, plat::VK_SHIFT);
+    Send(w, c.msg, c.wp);
+    Send(w, plat::WM_KEYUP, plat::VK_CONTROL);
+    Send(w, plat::WM_KEYUP, plat::VK_SHIFT);
+    const double expected = c.expected == -1   ? s.m_dMaxZoom
+                            : c.expected == -2 ? s.m_dMinZoom
+                            : c.expected == -3 ? (s.m_dMinZoom + s.m_dMaxZoom) / 2
+                                               : c.expected;
+    EXPECT_NEAR(s.GetZoom(), expected, 1e-9);
+  }
+  // A panel open: the wheel does not zoom.
+  s.SetZoom(mid);
+  w.m_bArmyPanelOpen = true;
+  Send(w, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 240));
+  EXPECT_NEAR(s.GetZoom(), mid, 1e-9);
+}
+
+TEST_F(WorldScreenTest, LeftAndRightBrowseThePlayersCastlesOnKeyUp) {
+  CDDModeWrld& w = Start();
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  Send(w, plat::WM_KEYDOWN, plat::VK_RIGHT);
+  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+  Send(w, plat::WM_KEYUP, plat::VK_RIGHT);
+  const CCastle* pNext = w.m_pSelectedCastle;
+  ASSERT_NE(pNext, pCapital);
+  EXPECT_EQ(pNext->GetNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(w.m_nSelectedCastleID, pNext->m_nID);
+  EXPECT_EQ(w.GetScrollScene()->GetView().GetCentre(), pNext->m_ptPosition);
+  Key(w, plat::VK_LEFT);
+  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+}
+
+TEST_F(WorldScreenTest, HexagonGridFollowsTheVariantAndTheRecord) {
+  CDDModeWrld& w = Start();
+  w.CreateHexGridOverlay();
+  // 122 x 85 blocks of 8 cells, 4 lines each.
+  EXPECT_EQ(w.m_nHexLineCount, 122 * 85 * 8 * 4);
+  auto line = [&](int32_t nID) -> const CRenderLine* {
+    for (CRenderObj* p : w.m_pScene->m_listLines.m_lstObjects)
+      if (p->m_nID == nID) return static_cast<const CRenderLine*>(p);
+    return nullptr;
+  };
+  const CRenderLine* pFirst = line(WRLD_HEX_LINE_FIRST);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst->m_ptStart, CPoint2i(45, 42));
+  EXPECT_EQ(pFirst->m_ptEnd, CPoint2i(75, 24));
+  EXPECT_EQ(pFirst->m_dwColor, WRLD_HEX_LINE_COLOUR);
+  EXPECT_EQ(pFirst->m_nZ, WRLD_HEX_LINE_DEPTH);
+  EXPECT_TRUE(pFirst->m_dwFlags & RF_ZOOMED);
+  const CRenderLine* pFourth = line(WRLD_HEX_LINE_FIRST + 3);
+  ASSERT_NE(pFourth, nullptr);
+  EXPECT_EQ(pFourth->m_ptStart, CPoint2i(75, 59));
+  EXPECT_EQ(pFourth->m_ptEnd, CPoint2i(45, 42));
+  // The second block of the first column has its origin at (30, 94): its first cell's left
+  // corner lies at (45, 94 + 17).
+  const CRenderLine* pSecondBlock = line(WRLD_HEX_LINE_FIRST + 32);
+  ASSERT_NE(pSecondBlock, nullptr);
+  EXPECT_EQ(pSecondBlock->m_ptStart, CPoint2i(45, 111));
+  DropMode();
+
+  // No grid without the Brask or Pemra bit, or with another angle or width.
+  struct Case {
+    EGameVariant v;
+    double angle, width;
+  };
+  const Case none[] = {{EGameVariant::Ozul, 60, 60}, {EGameVariant::Ulvo, 0, 0},
+                       {EGameVariant::Irda, 0, 0},   {EGameVariant::Brask, 90, 60},
+                       {EGameVariant::Brask, 60, 59}};
+  for (const Case& c : none) {
+    CDDModeWrld& e = Enter();
+    ASSERT_TRUE(e.InitCampaignData());
+    e.m_pScene = new CDDScrollScene;
+    e.m_pCampaignData->m_landPathMap.m_Hexagon.Init(c.angle, c.width);
+    SetVariant(c.v);
+    e.CreateHexGridOverlay();
+    SetVariant(EGameVariant::Brask);
+    EXPECT_EQ(e.m_nHexLineCount, 0) << static_cast<int>(c.v) << " " << c.angle << " " << c.width;
+    EXPECT_TRUE(e.m_pScene->m_listLines.m_lstObjects.empty());
+    DropMode();
+  }
+}
+
+TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
+  struct Case {
+    int32_t year, month, start;
+    bool due;
+  };
+  const Case cases[] = {{1552, 0, 1542, true},  {1552, 1, 1542, false}, {1551, 0, 1542, false},
+                        {1548, 0, 1538, false}, {1558, 0, 1538, true},  {1542, 0, 1542, true},
+                        {1562, 0, 1542, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CDDModeWrld::IsLogRotationDue(CDate(c.year, c.month, 1, 0, 0), c.start), c.due)
+        << c.year << "-" << c.month << " from " << c.start;
+}
+
+TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
+  CDDModeWrld& w = Start();
+  CNation* pNation = w.FindNation(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pNation, nullptr);
+  const uint32_t old = static_cast<uint32_t>(pNation->m_nColourID);
+  pNation->m_nColourID = 17;
+  for (int32_t nLast : {22, 9}) {
+    SCOPED_TRACE(nLast);
+    w.m_bComputerTurn = true;
+    w.SetActiveNation(nLast);
+    w.FinishCycle();
+    uint32_t now = 0;
+    ASSERT_TRUE(w.m_mapClanBaseColor.Find(static_cast<uint32_t>(pNation->m_nID), now));
+    EXPECT_EQ(now, nLast == 22 ? old : 17u);
+  }
+}
+
+TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  const CPoint2i at = pArmy->m_ptLocation;
+  struct Case {
+    int dx;
+    bool split;
+    CPoint2i after;
+  };
+  const Case cases[] = {{22, false, at + CPoint2i(22, 0)}, {23, true, at + CPoint2i(15, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    pArmy->SetLocation(at);
+    pArmy->m_listPath.RemoveAll();
+    pArmy->m_listPath.AddTail(at + CPoint2i(c.dx, 0));
+    pArmy->m_dMovePointsLeft = 100.0;
+    pArmy->m_dMoveReserve = 0.0;
+    bool bFinished = true, bInView = false, bSplit = false;
+    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    EXPECT_FALSE(bFinished);
+    EXPECT_EQ(bSplit, c.split);
+    EXPECT_EQ(pArmy->m_ptLocation, c.after);
+    EXPECT_EQ(pArmy->m_listPath.IsEmpty(), !c.split);
+  }
+  // An army with an empty path never becomes the moving army, and is marked moved.
+  pArmy->m_listPath.RemoveAll();
+  pArmy->m_bWasSelected = false;
+  EXPECT_EQ(w.GetNextArmyToMove(pArmy->GetNationID()), nullptr);
+  EXPECT_TRUE(pArmy->m_bWasSelected);
+}
+
+}  // namespace
