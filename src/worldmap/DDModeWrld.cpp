@@ -257,6 +257,10 @@ void CDDModeWrld::RunCampaignCycle() {
   // stepped to its end where the screen animates it.
   m_bComputerTurn = false;
   ProcessEndTurn();
+  FinishComputerTurns();
+}
+
+void CDDModeWrld::FinishComputerTurns() {
   while (m_bComputerTurn) {
     if (m_pMovingArmy) MoveArmy(true);
     ProcessEndTurn();

@@ -26,6 +26,7 @@ class CNation;
 class CDDScrollScene;
 class CDDSprite;
 class CWorldArmy;
+class CWorldArmyList;
 class CWrldMapLoader;
 
 // Sprite and image-set ids the screen's parts find one another by.
@@ -60,6 +61,8 @@ constexpr int32_t WRLD_HEX_LINE_DEPTH = 18433;
 // Help: the viewer's page set of the map, and the options record's shown flag of the map.
 constexpr int32_t WRLD_HELP_CONTEXT = 0;
 constexpr int32_t WRLD_HELP_SHOWN_INDEX = 1;
+// The sound of the music cue that opens a new campaign.
+constexpr int32_t WRLD_SOUND_NEW_CAMPAIGN = 20;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
@@ -119,10 +122,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   // turn (ProcessEndTurn), then every army move stepped to its end and ProcessEndTurn called
   // again until the cycle is over. The screen runs the same pieces one frame step at a time.
   void RunCampaignCycle();
+  // The rest of a running computer's turn at once: every army move stepped to its end.
+  void FinishComputerTurns();
 
   // ---- Initialisation (DDModeWrldInit.cpp) ----
   // The campaign by entry kind, the colour table, and for kinds 1 and 3 the map data.
   void InitData();
+  // After the set-up of a loaded or returning game: the player's turn starts when the player's
+  // nation is the active one, otherwise the computer's turns run to their end first.
+  void ResumePlay();
   void InitImageSets();
   void InitSprites();
   // The diamond grid over the Brask and Pemra maps, when the path map's hexagon is 60 / 60.
@@ -157,6 +165,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
   // The clan colour of every nation.
   void RecomputeClanBaseColorMap();
+  // The return from a battle (entry kind 2): the outcome's armies of both sides take their
+  // morale change; persons of the outcome without a world army are logged and left out.
+  void ApplyBattleOutcome();
+  // The morale change of a side after a battle: -1.5 - 15 x max(other / own soldiers, 0.2).
+  static double BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers);
+  void ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB, bool bFirstWon,
+                                 double dLossA, double dLossB, double dFactorA, double dFactorB,
+                                 double dSoldiersA, double dSoldiersB);
   // Writes the campaign's date into the date area.
   void UpdateDateDisplay();
 

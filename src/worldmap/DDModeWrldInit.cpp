@@ -26,12 +26,14 @@
 #include "shell/FontTables.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WrldMapLoader.h"
 
 namespace {
 
 constexpr const char* kBackground = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+constexpr const char* kNewCampaignCue = "sound\\cmn\\Music\\debrief_tctc_bkgnd_track1.wav";
 constexpr const char* kColourTable = "data\\cmn\\cmn_data_PurpleToAll18.cdb";
 constexpr int32_t kFileMiniMap = 2331;
 constexpr int32_t kFileMiniMapFrame = 2842;
@@ -100,6 +102,10 @@ int32_t CDDModeWrld::GetCastleSizeClass(int32_t nPopulation) {
 
 HRESULT CDDModeWrld::Init() {
   const int32_t nKind = m_worldinfo.m_eEntryKind;
+  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN && g_pSoundX) {
+    g_pSoundX->NewSound(VariantPath(kNewCampaignCue).c_str(), WRLD_SOUND_NEW_CAMPAIGN);
+    g_pSoundX->Play(WRLD_SOUND_NEW_CAMPAIGN, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
+  }
   GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
   auto popCursor = [] {
     if (g_pRenderer) g_pRenderer->PopCursor();
@@ -172,7 +178,23 @@ HRESULT CDDModeWrld::Init() {
     }
     AI_Main(true);
     StartPlayersTurn(true, true);
-  } else if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
+  } else {
+    if (nKind == WORLD_ENTRY_BATTLE_RETURN) {
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Handling Battle Results()\n");
+      ApplyBattleOutcome();
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Done Handling Battle Results()\n");
+    }
+    ResumePlay();
+  }
+  c.DataLooksGood();
+  if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
+  popCursor();
+  return 0;
+}
+
+void CDDModeWrld::ResumePlay() {
+  CCampaignData& c = *m_pCampaignData;
+  if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
     m_bCampaignStartFade = true;
@@ -182,20 +204,13 @@ HRESULT CDDModeWrld::Init() {
   } else {
     LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Active Clan is AI clan. Process End Turn()\n");
     m_bComputerTurn = true;
-    m_ptTurnViewCentre = pScene->GetView().GetCentre();
+    m_ptTurnViewCentre = GetScrollScene()->GetView().GetCentre();
     // The computer's turns of the loaded game end before the first frame.
-    while (m_bComputerTurn) {
-      if (m_pMovingArmy) MoveArmy(true);
-      ProcessEndTurn();
-    }
+    FinishComputerTurns();
     UpdateDateDisplay();
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is AI clan. Done Process End Turn()\n");
   }
-  c.DataLooksGood();
-  if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
-  popCursor();
-  return 0;
 }
 
 void CDDModeWrld::InitData() {

@@ -2,6 +2,8 @@
 // steps run, every nation of the nation list takes its turn in list order (its armies move one
 // after the other, animated by the frame step, after its own steps), then the month changes and
 // the player's turn starts again. The headless campaign runs the same pieces (RunCampaignCycle).
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "foundation/math/Date.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "nations/WrldInfluenceMap.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
@@ -167,4 +170,65 @@ void CDDModeWrld::UpdateDateDisplay() {
   char szDate[64];
   std::snprintf(szDate, sizeof szDate, "%d / %d", d.m_nMonth + 1, d.m_nYear);
   if (CTextBlock* pText = m_pScene->GetTextBlock(WRLD_TEXT_DATE)) pText->SetTextFromNarrow(szDate);
+}
+
+// ---- The return from a battle ----
+
+void CDDModeWrld::ApplyBattleOutcome() {
+  const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome;
+  if (!pOutcome || !m_pCampaignData) return;
+  CWorldArmyList& armies = m_pCampaignData->m_worldArmyList;
+  if (!armies.FindByPersonID(pOutcome->m_nLordID))
+    LogMessage(LOG_ERROR, "CDDModeWrld: the battle's engaging person %d leads no world army\n",
+               pOutcome->m_nLordID);
+  // One army per listed person; a person without a world army is logged and left out.
+  auto collect = [&](const CIntList& ids, CWorldArmyList& side) {
+    for (int32_t nPersonID : ids.m_lstValues) {
+      CWorldArmy* pArmy = armies.FindByPersonID(nPersonID);
+      if (!pArmy) {
+        LogMessage(LOG_ERROR, "CDDModeWrld: person %d of the battle leads no world army\n", nPersonID);
+        continue;
+      }
+      if (!side.Contains(pArmy)) side.Add(pArmy);
+    }
+  };
+  CWorldArmyList sideA, sideB;
+  collect(pOutcome->m_listOwnSideLords, sideA);
+  collect(pOutcome->m_listEnemySideLords, sideB);
+  // Soldiers before the battle by the outcome's map, strength after by the armies now.
+  auto before = [&](const CWorldArmyList& side) {
+    int64_t n = 0;
+    for (const CWorldArmy* pArmy : side.m_lstArmies) {
+      uint32_t v = 0;
+      if (pOutcome->m_mapIDsA.Find(static_cast<uint32_t>(pArmy->m_nID), v)) n += v;
+    }
+    return static_cast<double>(n);
+  };
+  const double dBeforeA = before(sideA), dBeforeB = before(sideB);
+  const double dAfterA = sideA.GetTotalStrength(true, true);
+  const double dAfterB = sideB.GetTotalStrength(true, true);
+  // A side that had no soldiers lost nothing.
+  const double dLossA = dBeforeA > 0 ? (dBeforeA - dAfterA) / dBeforeA : 0.0;
+  const double dLossB = dBeforeB > 0 ? (dBeforeB - dAfterB) / dBeforeB : 0.0;
+  ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0, dBeforeA,
+                            dBeforeB);
+}
+
+double CDDModeWrld::BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers) {
+  // Without soldiers of its own a side takes the smallest ratio's loss.
+  const double dRatio = dOwnSoldiers > 0 ? dOtherSoldiers / dOwnSoldiers : 0.0;
+  return -1.5 - 15.0 * std::max(dRatio, 0.2);
+}
+
+void CDDModeWrld::ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB,
+                                            bool /*bFirstWon*/, double /*dLossA*/,
+                                            double /*dLossB*/, double /*dFactorA*/,
+                                            double /*dFactorB*/, double dSoldiersA,
+                                            double dSoldiersB) {
+  const int nChangeA = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersA, dSoldiersB)));
+  const int nChangeB = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersB, dSoldiersA)));
+  for (CWorldArmy* pArmy : sideA.m_lstArmies)
+    if (pArmy) pArmy->AdjustMorale(nChangeA);
+  for (CWorldArmy* pArmy : sideB.m_lstArmies)
+    if (pArmy) pArmy->AdjustMorale(nChangeB);
 }

@@ -2,13 +2,17 @@
 // with a composing renderer, keys sent as window messages, the clock stepped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/CampaignDlgTestSupport.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -19,6 +23,8 @@
 #include "nations/WorldArmy.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -349,6 +355,164 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
   pArmy->m_bWasSelected = false;
   EXPECT_EQ(w.GetNextArmyToMove(pArmy->GetNationID()), nullptr);
   EXPECT_TRUE(pArmy->m_bWasSelected);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample campaign in memory, as a new campaign or a campaign kept in memory hands it over.
+CCampaignData* SampleCampaign() {
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_pSavedGame =
+      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+  CDDModeWrld loader(pInfo);
+  EXPECT_TRUE(loader.InitCampaignData());
+  CCampaignData* p = loader.DetachCampaign();
+  delete loader.m_pInterModeData;
+  loader.m_pInterModeData = nullptr;
+  return p;
+}
+
+class WorldScreenEntryTest : public WorldScreenTest {
+ protected:
+  CDDModeWrld& EnterWith(int32_t nKind, CCampaignData* pCampaign) {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = nKind;
+    if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) pInfo->m_ppNewCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_CONTINUED) pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_BATTLE_RETURN) {
+      pInfo->m_pCampaignData = pCampaign;
+      pInfo->m_pBattleOutcome = new CWorldBattleOutcome;
+    }
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    return *m_pMode;
+  }
+};
+
+TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpOnce) {
+  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  ASSERT_EQ(w.Init(), 0);
+  EXPECT_NE(g_pSoundX->FindSound(WRLD_SOUND_NEW_CAMPAIGN), nullptr);
+  EXPECT_NE(w.m_pMapLoader, nullptr);
+  EXPECT_GT(w.m_pCampaignData->m_influenceMap.GetCityCount(), 0);
+  EXPECT_TRUE(w.m_bCampaignStartFade);
+  ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  EXPECT_NE(dynamic_cast<CDlgHelp*>(w.m_pendingDialogs.GetFirst()), nullptr);
+  EXPECT_TRUE(m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX]);
+  ASSERT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  // The second new campaign finds the flag set: no help, no second write.
+  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  ASSERT_EQ(again.Init(), 0);
+  EXPECT_EQ(again.m_pendingDialogs.GetCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+}
+
+TEST_F(WorldScreenEntryTest, ACampaignKeptInMemoryBuildsNoMapData) {
+  for (int32_t nKind : {WORLD_ENTRY_CONTINUED, WORLD_ENTRY_BATTLE_RETURN}) {
+    SCOPED_TRACE(nKind);
+    CDDModeWrld& w = EnterWith(nKind, SampleCampaign());
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(w.m_pMapLoader, nullptr);
+    EXPECT_EQ(w.m_pCampaignData->m_influenceMap.GetCityCount(), 0);
+    EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+    EXPECT_NE(w.m_pScene->GetSprite(12 + 2), nullptr);  // the castles are drawn all the same
+  }
+}
+
+TEST_F(WorldScreenEntryTest, BattleOutcomeSkipsPersonsWithoutArmyAndChangesMorale) {
+  CCampaignData* pCampaign = SampleCampaign();
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
+    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
+    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
+  }
+  ASSERT_TRUE(pOwn && pEnemy);
+  pOwn->m_nMorale = pEnemy->m_nMorale = 60;
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_BATTLE_RETURN, pCampaign);
+  CWorldBattleOutcome& o = *w.m_worldinfo.m_pBattleOutcome;
+  o.m_nLordID = 999999;  // no army: logged
+  o.m_listOwnSideLords.AddTail(pOwn->m_nCommanderID);
+  o.m_listOwnSideLords.AddTail(999998);  // no army: logged and left out
+  o.m_listEnemySideLords.AddTail(pEnemy->m_nCommanderID);
+  // The player's side had 0 soldiers before the battle (not in the map): no division by zero.
+  o.m_mapIDsA.SetAt(static_cast<uint32_t>(pEnemy->m_nID), 4000);
+  NewLog();
+  ASSERT_EQ(w.Init(), 0);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("engaging person 999999 leads no world army"), std::string::npos);
+  EXPECT_NE(log.find("person 999998 of the battle leads no world army"), std::string::npos);
+  // Own side: no soldiers of its own, the smallest ratio: -1.5 - 15 x 0.2 = -4.5 -> -5 (rounded).
+  EXPECT_EQ(pOwn->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
+  // The enemy: 0 / 4000 -> ratio 0 -> 0.2 as well.
+  EXPECT_EQ(pEnemy->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
+  EXPECT_DOUBLE_EQ(CDDModeWrld::BattleMoraleChange(1000, 3000), -1.5 - 15.0 * 3.0);
+}
+
+TEST_F(WorldScreenEntryTest, LoadedGameInTheComputersTurnFinishesItInsideInit) {
+  CCampaignData* pCampaign = SampleCampaign();
+  pCampaign->m_nCurrentNationID = 9;
+  const int32_t nMonth = pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth;
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_CONTINUED, pCampaign);
+  ASSERT_EQ(w.Init(), 0);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+}
+
+TEST_F(WorldScreenEntryTest, TheAutoSaveSlotLoadsAndSavesToTheSameBytes) {
+  CDDModeWrld& w = Start();
+  ASSERT_TRUE(w.AutoSave());
+  const int32_t nAutoSave = SAVEDSLOT_CAMPAIGN_FILE_ID + SAVEGAME_AUTO_SAVE_SLOT;
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_pSavedGame = new CSavedCampaignRef{-1, nAutoSave};
+  std::unique_ptr<CDDModeWrld> pLoaded(new CDDModeWrld(pInfo));
+  ASSERT_TRUE(pLoaded->InitCampaignData());
+  ASSERT_TRUE(pLoaded->SaveCampaignToPath("again.ste"));
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave))));
+  delete pLoaded->m_pInterModeData;
+  pLoaded->m_pInterModeData = nullptr;
+}
+
+TEST_F(WorldScreenEntryTest, TheStackBarCountsTheArmiesOfACell) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  CWorldArmy* pTop = c.m_worldArmyList.m_lstArmies.front();
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.UpdateArmySprite(pTop, -1);
+  EXPECT_FALSE(s.GetSprite(pTop->m_nID + 60270)->IsVisible());
+  EXPECT_TRUE(s.GetSprite(pTop->m_nID + 192)->IsVisible());
+  // Eleven more armies on its cell (the cell index names the cell, whatever their positions).
+  const int32_t nCell = c.GetArmyCellIndex(pTop);
+  std::vector<std::unique_ptr<CWorldArmy>> extra;
+  for (int i = 0; i < 11; ++i) {
+    extra.push_back(std::make_unique<CWorldArmy>());
+    extra.back()->m_nID = 9000 + i;
+    extra.back()->SetLocation(pTop->m_ptLocation);
+    extra.back()->m_pCampaignData = &c;
+    c.AddArmyToCell(extra.back().get(), nCell);
+    w.CreateArmySprite(extra.back().get());
+  }
+  w.UpdateArmySprite(pTop, -1);
+  const CDDSprite* pBar = s.GetSprite(pTop->m_nID + 60270);
+  EXPECT_TRUE(pBar->IsVisible());
+  EXPECT_EQ(pBar->GetColumn(), 9);
+  for (auto& p : extra) {
+    w.UpdateArmySprite(p.get(), -1);
+    EXPECT_FALSE(s.GetSprite(p->m_nID + 192)->IsVisible());
+    EXPECT_FALSE(s.GetSprite(p->m_nID + 60270)->IsVisible());
+    c.RemoveArmyFromCell(p.get(), nCell);
+    w.DeleteArmySprites(p.get());
+  }
 }
 
 }  // namespace

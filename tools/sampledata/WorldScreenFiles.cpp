@@ -9,6 +9,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
+#include "sampledata/ToneWave.h"
 #include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
 #include "worldmap/WrldMapLoader.h"
@@ -154,7 +155,12 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   for (const Cells& c : cells)
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
-  return true;
+  // The music cue of a new campaign.
+  ToneSpec cue;
+  cue.frequency = 262.0;
+  cue.milliseconds = 1200;
+  const std::string cuePath = FILE_AddVariantFolder("sound\\cmn\\Music\\debrief_tctc_bkgnd_track1.wav");
+  return WriteToneWave(PrepareSamplePath(dir, cuePath), cue) || Fail(cuePath, error);
 }
 
 }  // namespace sampledata
