@@ -51,6 +51,7 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
     delete m_pCampaignData;
   }
   m_pCampaignData = pCampaign;
+  m_mapCloudSprites.clear();
   m_pSelectedArmy = nullptr;
   m_pMovingArmy = nullptr;
   m_pSelectedCastle = nullptr;

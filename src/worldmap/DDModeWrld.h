@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,12 @@ class CCampaignData;
 class CCastle;
 class CDate;
 class CNation;
+class CPt2iList;
 class CDDScrollScene;
 class CDDSprite;
 class CWorldArmy;
 class CWorldArmyList;
+class CWrldAnimatedObj;
 class CWrldMapLoader;
 
 // Sprite and image-set ids the screen's parts find one another by.
@@ -44,6 +47,7 @@ constexpr int32_t WRLD_SET_GAME_STATUS = 3073;
 constexpr int32_t WRLD_SPRITE_CITY_DOT = 90275;     // + castle id
 constexpr int32_t WRLD_SPRITE_CLOUD_FIRST = 1604375;  // the 50 cloud ids
 constexpr int32_t WRLD_CLOUD_IDS = 50;
+constexpr int32_t WRLD_Z_CLOUDS = 32000;
 constexpr int32_t WRLD_SPRITE_NEXT_TURN = 60252;
 constexpr int32_t WRLD_SPRITE_GAME_STATUS = 94118;
 constexpr int32_t WRLD_SPRITE_PREV_CASTLE = 94132;
@@ -142,6 +146,21 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   // Places and shows the army's sprites; a heading 0..7 turns its symbol (-1 keeps it).
   void UpdateArmySprite(CWorldArmy* pArmy, int nHeading);
 
+  // ---- Armies and routes (DDModeWrldRoutes.cpp) ----
+  // The previous selection's displays are cleared; the army (or none) becomes the selected one,
+  // brought to the front of its cell; with bCentre the view centres on it.
+  void RefreshSelection(CWorldArmy* pArmy, bool bCentre);
+  // A route from the army to the target: along its reach map when that holds the target, else
+  // a bounded grid search, else through the highway graph. With bSetDestination the target
+  // becomes its destination; with an extra list the route is appended to it; without
+  // bKeepRoute it replaces the army's route. False when no route was found.
+  bool PlanArmyRoute(CWorldArmy* pArmy, const CPoint2i& ptTarget, bool bSetDestination,
+                     bool bKeepRoute, CPt2iList* pExtra);
+  // The route planned anew to the army's destination.
+  bool ReplanArmyRoute(CWorldArmy* pArmy);
+  // The map data loader, made without loading for a campaign that has its map data.
+  CWrldMapLoader& GetMapLoader();
+
   // ---- The turn (DDModeWrldTurn.cpp) ----
   // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
   // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
@@ -177,7 +196,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   void UpdateDateDisplay();
 
   // ---- The frame step (DDModeWrldFrame.cpp) ----
+  // The map's 20 ms ticks (MapTick when one is due), then the clouds of every frame.
   void UpdateMap();
+  // One tick: the army sprites, the end-of-campaign test, the moving army's steps or the next
+  // piece of the computer's turn.
+  void MapTick();
   // One step of the army along its path: a point closer than 23 pixels is stepped onto, a farther
   // one is approached in 15-pixel steps. bFinished when the army cannot or need not go on.
   void StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit);
@@ -189,6 +212,17 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   void ShowOrQueueDialog(CDDDialog* pDialog);
   // The clouds' id pool: the 50 ids from WRLD_SPRITE_CLOUD_FIRST on.
   void InitAnimatedObjects();
+  // The pool, and for a new campaign the drift, the alpha and the first 31 clouds.
+  void StartClouds(bool bNewCampaign);
+  // n clouds entering at the edge the drift comes from; none below alpha 0.05 or without n free
+  // ids.
+  void CreateAnimatedObjects(int nCount);
+  // Each tick: the clouds drift (now and then a little turned), those that left the map go, and
+  // below 35 new ones come.
+  void UpdateAnimatedObjects();
+  void UpdateCloudAlpha();
+  // A cloud sprite of a random picture at the point; false when no id is free.
+  bool AddCloud(float fX, float fY);
   // The campaign ends when the player's nation holds no castle or no other nation is left.
   bool NationHasCastle(int32_t nNationID) const;
   bool OtherNationExists(int32_t nNationID) const;
@@ -244,6 +278,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   uint32_t m_dwLastFastTick = 0;
   uint32_t m_dwMapTickInterval = WRLD_MAP_TICK_MS;
   std::list<int32_t> m_freeCloudSpriteIDs;
+  std::map<const CWrldAnimatedObj*, int32_t> m_mapCloudSprites;  // cloud -> its sprite id
   // Interface state the keys read; the panels that set them come with the map's panels.
   bool m_bArmyPanelOpen = false;
   bool m_bCityPanelOpen = false;

@@ -3,9 +3,13 @@
 // next piece of the end of turn.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/scene/DDSprite.h"
+#include "foundation/math/RandStream.h"
+#include "nations/WrldAnimatedObj.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "foundation/io/Log.h"
@@ -81,9 +85,16 @@ void CDDModeWrld::UpdateMap() {
   if (!m_pCampaignData) return;
   const uint32_t t = plat::GetTime();
   if (t - m_dwLastFastTick >= 70) m_dwLastFastTick = t;
-  if (t - m_dwLastMapTick < m_dwMapTickInterval) return;
-  // Fixed-rate ticks: a late frame catches up on the next ones.
-  m_dwLastMapTick += m_dwMapTickInterval;
+  if (t - m_dwLastMapTick >= m_dwMapTickInterval) {
+    // Fixed-rate ticks: a late frame catches up on the next ones.
+    m_dwLastMapTick += m_dwMapTickInterval;
+    MapTick();
+  }
+  UpdateCloudAlpha();
+  UpdateAnimatedObjects();
+}
+
+void CDDModeWrld::MapTick() {
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies)
     if (pArmy) UpdateArmySprite(pArmy, -1);
   if (!m_bCampaignOver) {
@@ -149,9 +160,125 @@ void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView
 void CDDModeWrld::FinishArmyMove(CWorldArmy* pArmy) {
   if (!pArmy) return;
   pArmy->m_bWasSelected = true;
-  if (pArmy == m_pSelectedArmy) {
-    pArmy->m_bSelected = false;
-    m_pSelectedArmy = nullptr;
-  }
+  if (pArmy == m_pSelectedArmy) RefreshSelection(nullptr, false);
   pArmy->m_ptLastPosition = pArmy->m_ptLocation;
+}
+
+// ---- Clouds ----
+// The clouds draw from random stream 1: the campaign's own stream 0 stays what the headless
+// campaign draws, so the screen and dravolen-campaign compute the same campaign.
+
+namespace {
+constexpr int kCloudStream = 1;
+int CloudRandom(int nLo, int nHi) { return RandomInt(nLo, nHi, kCloudStream, __FILE__, __LINE__); }
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kMinCloudAlpha = 0.05f;
+constexpr int kCloudRefillBelow = 35;
+}  // namespace
+
+void CDDModeWrld::StartClouds(bool bNewCampaign) {
+  InitAnimatedObjects();
+  if (!m_pCampaignData || !bNewCampaign) return;
+  CCampaignData& c = *m_pCampaignData;
+  // From a heading of 90 degrees (drifting east) at 700 thousandths of a pixel per tick.
+  c.m_ptObjectDrift = CPoint2i(700, 0);
+  c.m_fDriftingChance = 1.0f;
+  // The first clouds lie in three areas of the map.
+  const int areas[3][4] = {{77, 1481, 125, 791}, {2452, 3831, 1786, 2331}, {3921, 5079, 527, 1013}};
+  for (int n = 0; n <= 30; ++n) {
+    const int* a = areas[n <= 10 ? 0 : n <= 20 ? 1 : 2];
+    AddCloud(static_cast<float>(CloudRandom(a[0], a[1])), static_cast<float>(CloudRandom(a[2], a[3])));
+  }
+}
+
+bool CDDModeWrld::AddCloud(float fX, float fY) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData || m_freeCloudSpriteIDs.empty()) return false;
+  const int r = CloudRandom(1, 20);
+  const int nImage = r <= 4 ? 0 : r <= 7 ? 1 : r <= 11 ? 2 : r <= 15 ? 3 : 4;
+  const int32_t nID = m_freeCloudSpriteIDs.front();
+  CDDSprite* pSprite = pScene->NewFieldSprite1(WRLD_SET_CLOUD_FIRST + nImage, nID,
+                                               static_cast<int32_t>(fX), static_cast<int32_t>(fY),
+                                               WRLD_Z_CLOUDS);
+  if (!pSprite) return false;
+  m_freeCloudSpriteIDs.pop_front();
+  pSprite->SetTranslucent(true, false);
+  pSprite->SetAlpha(m_pCampaignData->m_fDriftingChance);
+  auto* pCloud = new CWrldAnimatedObj;
+  pCloud->m_fX = fX;
+  pCloud->m_fY = fY;
+  pCloud->m_fAlpha = m_pCampaignData->m_fDriftingChance;
+  pCloud->m_strImageName = "cloud";
+  m_pCampaignData->m_animatedObjList.AddTail(pCloud);
+  m_mapCloudSprites[pCloud] = nID;
+  return true;
+}
+
+void CDDModeWrld::CreateAnimatedObjects(int nCount) {
+  if (!m_pCampaignData || m_pCampaignData->m_fDriftingChance < kMinCloudAlpha) return;
+  if (static_cast<int>(m_freeCloudSpriteIDs.size()) < nCount) return;
+  const CPoint2i& v = m_pCampaignData->m_ptObjectDrift;
+  const double h = std::fmod(std::atan2(v.m_nX, -v.m_nY) * 180.0 / kPi + 360.0, 360.0);
+  const float w = 200.0f, hgt = 120.0f;  // room for a cloud beyond the edge
+  for (int i = 0; i < nCount; ++i) {
+    float x = 0, y = 0;
+    if (h < 90) {
+      x = static_cast<float>(CloudRandom(0, m_nMapWidth));
+      y = static_cast<float>(m_nMapHeight) + hgt;
+    } else if (h < 180) {
+      x = -w;
+      y = static_cast<float>(CloudRandom(0, m_nMapHeight));
+    } else if (h < 270) {
+      x = static_cast<float>(CloudRandom(0, m_nMapWidth));
+      y = -hgt;
+    } else {
+      x = static_cast<float>(m_nMapWidth) + w;
+      y = static_cast<float>(CloudRandom(0, m_nMapHeight));
+    }
+    AddCloud(x + static_cast<float>(CloudRandom(0, static_cast<int>(w))),
+             y + static_cast<float>(CloudRandom(0, static_cast<int>(hgt))));
+  }
+}
+
+void CDDModeWrld::UpdateCloudAlpha() {
+  if (!m_pCampaignData) return;
+  float& a = m_pCampaignData->m_fDriftingChance;
+  a *= CloudRandom(1, 100) > static_cast<int>(a * 100.0f) ? 1.01f : 0.99f;
+  a = std::clamp(a, 0.005f, 0.85f);
+}
+
+void CDDModeWrld::UpdateAnimatedObjects() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const double dx = c.m_ptObjectDrift.m_nX / 1000.0, dy = c.m_ptObjectDrift.m_nY / 1000.0;
+  const CRect2i rcMap(0, 0, m_nMapWidth, m_nMapHeight);
+  std::vector<CWrldAnimatedObj*> gone;
+  for (CWrldAnimatedObj* pCloud : c.m_animatedObjList.m_lstObjects) {
+    const auto it = m_mapCloudSprites.find(pCloud);
+    CDDSprite* pSprite = it == m_mapCloudSprites.end() ? nullptr : pScene->GetSprite(it->second);
+    if (!pSprite) continue;
+    pCloud->m_fX += static_cast<float>(dx);
+    pCloud->m_fY += static_cast<float>(dy);
+    if (CloudRandom(1, 100) <= 5) {
+      const double turn = CloudRandom(-2, 2) * kPi / 180.0;
+      pCloud->m_fX += static_cast<float>(dx * std::cos(turn) - dy * std::sin(turn));
+      pCloud->m_fY += static_cast<float>(dx * std::sin(turn) + dy * std::cos(turn));
+    }
+    pSprite->SetPosition(static_cast<int32_t>(pCloud->m_fX), static_cast<int32_t>(pCloud->m_fY), false);
+    pCloud->m_fAlpha = c.m_fDriftingChance;
+    pSprite->SetAlpha(pCloud->m_fAlpha);
+    const bool bOutside = !pSprite->GetBounds().Intersects(rcMap);
+    if (bOutside) pCloud->m_bFlag = true;
+    if ((pCloud->m_bFlag && bOutside) || pCloud->m_fAlpha < kMinCloudAlpha) gone.push_back(pCloud);
+  }
+  for (CWrldAnimatedObj* pCloud : gone) {
+    const int32_t nID = m_mapCloudSprites[pCloud];
+    m_mapCloudSprites.erase(pCloud);
+    m_freeCloudSpriteIDs.push_back(nID);
+    pScene->DeleteSprite(nID, true);
+    c.m_animatedObjList.Remove(pCloud, true);
+  }
+  const int nCount = static_cast<int>(m_mapCloudSprites.size());
+  if (nCount < kCloudRefillBelow) CreateAnimatedObjects(CloudRandom(1, WRLD_CLOUD_IDS - nCount));
 }

@@ -157,7 +157,7 @@ HRESULT CDDModeWrld::Init() {
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitImageSets()\n");
   InitImageSets();
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitImageSets()\n");
-  InitAnimatedObjects();
+  StartClouds(nKind == WORLD_ENTRY_NEW_CAMPAIGN);
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSprites()\n");
   InitSprites();
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSprites()\n");
@@ -382,7 +382,7 @@ void CDDModeWrld::UpdateArmySprite(CWorldArmy* pArmy, int nHeading) {
     pSymbol->SetZOrder(p.m_nY + kZArmy);
     if (nHeading >= 0 && nHeading < 8) pSymbol->SetRow(nHeading);
     if (pArmy->m_bFortified) pSymbol->SetRow(8);
-    if (!pArmy->m_bSelected) pSymbol->SetColumn(0);
+    pSymbol->SetColumn(pArmy->m_bSelected ? 1 : 0);
   }
 }
 

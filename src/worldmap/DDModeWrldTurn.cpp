@@ -52,11 +52,7 @@ int CDDModeWrld::ProcessEndTurn() {
   if (!m_pCampaignData) return 0;
   CCampaignData& c = *m_pCampaignData;
   // The selection goes with the end of the turn.
-  if (m_pSelectedArmy) {
-    m_pSelectedArmy->m_bSelected = false;
-    UpdateArmySprite(m_pSelectedArmy, -1);
-    m_pSelectedArmy = nullptr;
-  }
+  RefreshSelection(nullptr, false);
   m_nSelectedCastleID = -1;
   m_pSelectedCastle = nullptr;
   if (!m_bComputerTurn) {
@@ -107,6 +103,7 @@ int CDDModeWrld::ProcessEndTurn() {
       if (!pArmy || pArmy->GetNationID() != pNext->m_nID) continue;
       if (!bPlayer || pArmy->m_bComputerControlled || m_bAutoPlay) {
         if (!bPlayer) pArmy->NewTurn();
+        if (!pArmy->m_listPath.IsEmpty()) ReplanArmyRoute(pArmy);
         pArmy->m_bWasSelected = false;
       }
       bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());

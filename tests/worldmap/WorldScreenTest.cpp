@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <memory>
 
 #include "campaign/CampaignData.h"
@@ -20,6 +21,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/math/Date.h"
 #include "nations/Nation.h"
+#include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
@@ -513,6 +515,89 @@ TEST_F(WorldScreenEntryTest, TheStackBarCountsTheArmiesOfACell) {
     c.RemoveArmyFromCell(p.get(), nCell);
     w.DeleteArmySprites(p.get());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, SelectingAnotherArmyClearsThePreviousOne) {
+  CDDModeWrld& w = Start();
+  auto& armies = w.m_pCampaignData->m_worldArmyList.m_lstArmies;
+  ASSERT_GE(armies.size(), 2u);
+  CWorldArmy* pA = armies.front();
+  CWorldArmy* pB = *std::next(armies.begin());
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.RefreshSelection(pA, true);
+  EXPECT_EQ(w.m_pSelectedArmy, pA);
+  EXPECT_TRUE(pA->m_bSelected);
+  EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 1);
+  EXPECT_EQ(s.GetView().GetCentre(), pA->m_ptLocation);
+  w.RefreshSelection(pB, false);
+  EXPECT_FALSE(pA->m_bSelected);
+  EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 0);
+  EXPECT_EQ(w.m_nSelectedArmyID, pB->m_nID);
+  w.RefreshSelection(nullptr, false);
+  EXPECT_EQ(w.m_pSelectedArmy, nullptr);
+  EXPECT_EQ(w.m_nSelectedArmyID, -1);
+  EXPECT_FALSE(pB->m_bSelected);
+}
+
+TEST_F(WorldScreenEntryTest, CloudsStayWithinTheirPoolOfFifty) {
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX] = true;
+  ASSERT_EQ(w.Init(), 0);
+  // A new campaign starts with 31 clouds.
+  // The campaign list also keeps the two clouds the sample stored.
+  EXPECT_EQ(w.m_pCampaignData->m_animatedObjList.GetCount(), 31 + 2);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), 31u);
+  EXPECT_EQ(w.m_freeCloudSpriteIDs.size(), 19u);
+  // At 35 clouds or more none are added; fewer draw new ones, never beyond the pool.
+  for (int i = 0; i < 400; ++i) {
+    w.UpdateAnimatedObjects();
+    ASSERT_LE(w.m_mapCloudSprites.size(), static_cast<size_t>(WRLD_CLOUD_IDS));
+    ASSERT_EQ(w.m_mapCloudSprites.size() + w.m_freeCloudSpriteIDs.size(),
+              static_cast<size_t>(WRLD_CLOUD_IDS));
+  }
+  const size_t n = w.m_mapCloudSprites.size();
+  w.CreateAnimatedObjects(static_cast<int>(w.m_freeCloudSpriteIDs.size()) + 1);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), n);
+  // Below alpha 0.05 no cloud comes.
+  w.m_pCampaignData->m_fDriftingChance = 0.04f;
+  w.CreateAnimatedObjects(1);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), n);
+}
+
+TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  CPathMapInformation& map = w.m_pCampaignData->m_landPathMap;
+  const CPoint2i from = map.CellCentre(map.PointToCell(pArmy->m_ptLocation));
+  pArmy->SetLocation(from);
+  // Three cells east: a route over the grid ends on the target.
+  const CPoint2i target = from + CPoint2i(3 * CAMPAIGN_CELL_WIDTH, 0);
+  ASSERT_TRUE(w.PlanArmyRoute(pArmy, target, true, false, nullptr));
+  ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+  EXPECT_EQ(pArmy->m_ptTarget, target);
+  // With the target in the reach map the route walks its parents: army cell -> a -> target.
+  const int32_t nArmy = map.CellToIndex(map.PointToCell(from));
+  const int32_t nA = map.CellToIndex(map.PointToCell(from + CPoint2i(0, CAMPAIGN_CELL_HEIGHT)));
+  const int32_t nT = map.CellToIndex(map.PointToCell(from + CPoint2i(0, 2 * CAMPAIGN_CELL_HEIGHT)));
+  pArmy->m_mapReachableCells.RemoveAll();
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nA), static_cast<uint32_t>(nArmy) << 14 | 2);
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nT), static_cast<uint32_t>(nA) << 14 | 4);
+  CPt2iList extra;
+  const CPoint2i near = from + CPoint2i(0, 2 * CAMPAIGN_CELL_HEIGHT);
+  ASSERT_TRUE(w.PlanArmyRoute(pArmy, near, false, true, &extra));
+  const std::vector<CPoint2i> expected = {map.CellIndexToCentre(nA), near};
+  EXPECT_EQ(std::vector<CPoint2i>(extra.m_lstPoints.begin(), extra.m_lstPoints.end()), expected);
+  // Kept: the route planned before stays.
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+  // Replanned: to the destination again.
+  pArmy->m_mapReachableCells.RemoveAll();
+  EXPECT_TRUE(w.ReplanArmyRoute(pArmy));
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
 }
 
 }  // namespace

@@ -155,6 +155,17 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   for (const Cells& c : cells)
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
+  // Five clouds: puffs of white of different spreads.
+  for (int k = 1; k <= 5; ++k) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\wrld\\wrld_icon_cloud%d.BMP", k);
+    auto cloud = [k](CPaint& p, const CRect2i& rc, int, int) {
+      for (int i = 0; i < 3 + k; ++i)
+        p.Disc(rc.m_nLeft + 30 + (i * 97 % (rc.m_nRight - rc.m_nLeft - 60)),
+               rc.m_nTop + 40 + (i * 37 % 30), 22 + (i * 13 % 14), MakeColorValue(245, 245, 250));
+    };
+    if (!WriteCells(dir, FILE_AddVariantFolder(rel), 180, 110, 1, 1, cloud, error)) return false;
+  }
   // The music cue of a new campaign.
   ToneSpec cue;
   cue.frequency = 262.0;
