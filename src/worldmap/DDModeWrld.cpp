@@ -219,6 +219,14 @@ CNation* CDDModeWrld::FindNation(int32_t nNationID) const {
   return nullptr;
 }
 
+CWrldInfluenceMap* CDDModeWrld::GetInfluenceMap() const {
+  return m_pCampaignData ? &m_pCampaignData->m_influenceMap : nullptr;
+}
+
+CPathMapInformation* CDDModeWrld::GetPathTable() const {
+  return m_pCampaignData ? &m_pCampaignData->m_landPathMap : nullptr;
+}
+
 int32_t CDDModeWrld::GetPlayerNationID() const {
   return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
 }

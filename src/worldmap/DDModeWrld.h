@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "campaign/CampaignInterface.h"
+#include "campaigndlg/WorldModeInterface.h"
 #include "dialogs/DDDialogList.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/io/ColorConversionDB.h"
@@ -70,7 +71,7 @@ constexpr int32_t WRLD_SOUND_NEW_CAMPAIGN = 20;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
-class CDDModeWrld : public CDDMode, public CCampaignInterface {
+class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldModeInterface {
  public:
   // Takes the hand-over payload: a CWorldInfo is copied into m_worldinfo; the payload is deleted
   // either way (the screen owns what it was given).
@@ -92,6 +93,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   // every message then goes to the window's default handling.
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
+
+  // ---- CWorldModeInterface (for the dialogs on the map) ----
+  CCampaignData* GetCampaignData() const override { return m_pCampaignData; }
+  CScene* GetMapScene() const override { return m_pScene; }
+  CPoint2i GetMapSize() const override { return CPoint2i(m_nMapWidth, m_nMapHeight); }
+  CWrldInfluenceMap* GetInfluenceMap() const override;
+  CPathMapInformation* GetPathTable() const override;
+  CDDDialogList& GetPendingDialogs() override { return m_pendingDialogs; }
+  void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
 
   // ---- CCampaignInterface ----
   void OnPersonDied(CPerson*, int32_t) override {}

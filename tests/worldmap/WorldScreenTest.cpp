@@ -181,10 +181,15 @@ TEST_F(WorldScreenTest, F1QueuesTheHelpAndAnOpenDialogStopsTheMapButNotTheFrames
   EXPECT_EQ(w.m_dwLastMapTick, dwTick);
   EXPECT_EQ(w.GetActiveNationID(), nActive);
   EXPECT_EQ(w.m_nFrameCounter, (nFrame + 1) % 8);
-  // A dialog a step wants shown meanwhile waits at the front of the queue.
+  // A dialog on the map opens meanwhile: it waits at the front of the queue, the open one stays.
+  CWorldModeInterface& map = w;
+  EXPECT_EQ(map.GetCampaignData(), w.m_pCampaignData);
+  EXPECT_EQ(map.GetMapSize(), CPoint2i(CAMPAIGN_WORLD_WIDTH, CAMPAIGN_WORLD_HEIGHT));
+  CDDDialog* pOpen = w.m_pCurrentDialog;
   auto* pWaiting = new CDlgHelp(WRLD_HELP_CONTEXT, false);
-  w.ShowOrQueueDialog(pWaiting);
-  EXPECT_EQ(w.m_pendingDialogs.GetFirst(), pWaiting);
+  map.OpenDialog(pWaiting);
+  EXPECT_EQ(w.m_pCurrentDialog, pOpen);
+  EXPECT_EQ(map.GetPendingDialogs().GetFirst(), pWaiting);
 }
 
 TEST_F(WorldScreenTest, ZoomKeysAndWheel) {
