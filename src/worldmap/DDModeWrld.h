@@ -166,6 +166,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // bKeepRoute it replaces the army's route. False when no route was found.
   bool PlanArmyRoute(CWorldArmy* pArmy, const CPoint2i& ptTarget, bool bSetDestination,
                      bool bKeepRoute, CPt2iList* pExtra);
+  // A route to the nearest refuge: a castle of a nation not at war with the army's within 2700,
+  // reached without passing a hostile castle, and from there home again without passing one;
+  // the shortest of those becomes the army's route (else the route home), and its way back is
+  // that route reversed. True when a refuge was found.
+  bool PlanArmySafeRoute(CWorldArmy* pArmy);
   // The route planned anew to the army's destination.
   bool ReplanArmyRoute(CWorldArmy* pArmy);
   // The map data loader, made without loading for a campaign that has its map data.

@@ -23,7 +23,11 @@
 #include "nations/Nation.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
@@ -603,6 +607,95 @@ TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
   pArmy->m_mapReachableCells.RemoveAll();
   EXPECT_TRUE(w.ReplanArmyRoute(pArmy));
   EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.CreateHexGridOverlay();
+  s.CentreOn(CPoint2i(0, 0));  // the view at the map's top-left corner, where the grid starts
+  ASSERT_EQ(s.GetView().GetTopLeft(), CPoint2i(0, 0));
+  w.m_pScene->PrepareForRendering();
+  ASSERT_EQ(m_pRenderer->RenderScene(w.m_pScene), S_OK);
+  auto screen = [&](int x, int y) { return m_pRenderer->m_pImageBuffer->GetPixelColor(x, y); };
+  // The background under the view, pixel for pixel at zoom 1.
+  const CMyImage& field = *s.m_pBackground->m_pImageSet->m_pImage;
+  EXPECT_EQ(screen(500, 300), field.GetPixelColor(500, 300));
+  // The interface bar around the mini-map, from its anchor (0, 577).
+  const CMyImage& bar = *w.m_pScene->GetImageSet(2842)->m_pImage;
+  EXPECT_EQ(screen(10, 700), bar.GetPixelColor(10, 700 - 577));
+  // A castle's dot on the mini-map in its nation's clan colour.
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  const CDDSprite* pDot = s.GetSprite(pCapital->m_nID + WRLD_SPRITE_CITY_DOT);
+  ASSERT_NE(pDot, nullptr);
+  const int nColour = w.FindNation(pCapital->GetNationID())->m_nColourID;
+  EXPECT_EQ(screen(pDot->m_nX + pDot->m_nWidth / 2, pDot->m_nY + pDot->m_nHeight / 2),
+            sampledata::NationColour(nColour) & 0xFFFFFF);
+  // The grid's first line runs from (45, 42) to (75, 24): its middle is drawn dark grey.
+  bool bGrey = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) bGrey = bGrey || screen(60 + dx, 33 + dy) == WRLD_HEX_LINE_COLOUR;
+  EXPECT_TRUE(bGrey);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, TheSafeRouteAvoidsAHostileCastle) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  CWorldArmy* pArmy = nullptr;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+    if (p->GetNationID() == sampledata::kSamplePlayerNationID) pArmy = p;
+  ASSERT_NE(pArmy, nullptr);
+  CCastle* pHostile = c.m_castleList.FindByID(9);  // of nation 9, at war with the player
+  ASSERT_NE(pHostile, nullptr);
+  ASSERT_TRUE(w.FindNation(sampledata::kSamplePlayerNationID)->IsAtWarWithID(pHostile->GetNationID()));
+  // The army stands on the road east of castle 13, the nearest refuge.
+  pArmy->SetLocation(CPoint2i(3000, 1700));
+  pArmy->m_mapReachableCells.RemoveAll();
+  const CPoint2i hostileAt = pHostile->m_ptPosition;
+  auto nearHostile = [&](const CPoint2i& at) {
+    for (const CPoint2i& pt : pArmy->m_listPath.m_lstPoints)
+      if (std::abs(pt.m_nX - at.m_nX) <= 84 && std::abs(pt.m_nY - at.m_nY) <= 84) return true;
+    return false;
+  };
+  // Free of enemies, the shortest refuge lies west along the road, past (2800, 1700).
+  const CPoint2i onTheRoad(2800, 1700);
+  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  EXPECT_TRUE(nearHostile(onTheRoad));
+  // The hostile castle moved onto that road: the route goes elsewhere, never past it.
+  pHostile->m_ptPosition = onTheRoad;
+  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  EXPECT_FALSE(nearHostile(onTheRoad));
+  // The way back ends where the army stands.
+  EXPECT_EQ(pArmy->m_listWaypoints.m_lstPoints.back(), pArmy->m_ptLocation);
+  pHostile->m_ptPosition = hostileAt;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, AFailedAutoSaveIsLoggedAndTheTurnGoesOn) {
+  CDDModeWrld& w = Start();
+  m_options.m_bAutoSave = true;
+  const int32_t nPlayer = w.m_pCampaignData->m_nPlayerNationID;
+  w.m_pCampaignData->m_nPlayerNationID = -1;  // no nation of the player's: the slot refuses it
+  NewLog();
+  const int32_t nMonth = MonthCount(w);
+  w.m_bComputerTurn = true;
+  w.FinishCycle();
+  EXPECT_NE(NewLog().find("the automatic save failed; the campaign goes on"), std::string::npos);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  w.m_pCampaignData->m_nPlayerNationID = nPlayer;
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ bool WriteCells(const std::string& dir, const std::string& relative, int cellW, 
   return Save(img, dir, relative, error);
 }
 
+// The painted colour of a path-map code colour: roads as dry earth, the sea deeper; the land
+// colours keep their hue.
+uint32_t MapColour(uint32_t c) {
+  if (c == MakeColorValue(255, 0, 0)) return MakeColorValue(184, 150, 100);
+  if (c == MakeColorValue(0, 64, 128)) return MakeColorValue(36, 72, 120);
+  return c;
+}
+
 // The map background: each path-map cell's colour, darkened a little by noise so the cells read
 // as land rather than tiles. Written as a JPEG: the game reads it in place of the bitmap.
 bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::string* error) {
@@ -58,7 +66,7 @@ bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::strin
     uint8_t* row = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
     for (int x = 0; x < w; ++x) {
       const int cx = std::min(x / CAMPAIGN_CELL_WIDTH, pathMap.m_nWidth - 1);
-      const uint32_t c = pathMap.GetPixelColor(cx, cy);
+      const uint32_t c = MapColour(pathMap.GetPixelColor(cx, cy) & 0xFFFFFF);
       const float shade = 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
       row[3 * x + 0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * shade);
       row[3 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * shade);
