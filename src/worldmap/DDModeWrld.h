@@ -145,6 +145,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // After the set-up of a loaded or returning game: the player's turn starts when the player's
   // nation is the active one, otherwise the computer's turns run to their end first.
   void ResumePlay();
+  // A new Brask campaign: one territory per magenta pixel of the path-map picture, in the
+  // middle of its cell, owned by the castle nearest by move cost, with its path from it.
+  void BuildTerritories();
   void InitImageSets();
   void InitSprites();
   // The diamond grid over the Brask and Pemra maps, when the path map's hexagon is 60 / 60.

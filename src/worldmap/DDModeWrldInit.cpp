@@ -8,6 +8,8 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "foundation/path/PathMapInformation.h"
+#include "persons/Territory.h"
 #include "campaigndlg/DlgHelp.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/Renderer.h"
@@ -36,6 +38,10 @@ constexpr const char* kBackground = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.
 constexpr const char* kNewCampaignCue = "sound\\cmn\\Music\\debrief_tctc_bkgnd_track1.wav";
 constexpr const char* kColourTable = "data\\cmn\\cmn_data_PurpleToAll18.cdb";
 constexpr int32_t kFileMiniMap = 2331;
+// A magenta pixel of the Brask path-map picture marks a territory; its flag and path search.
+constexpr uint32_t kTerritoryPixel = 0xFF00FF;
+constexpr uint32_t kTerritoryOfMap = 8;
+constexpr int kTerritoryPathSteps = 500;
 constexpr int32_t kFileMiniMapFrame = 2842;
 // The interface bar below the map.
 constexpr int32_t kInterfaceBarHeight = 155;
@@ -243,8 +249,51 @@ void CDDModeWrld::InitData() {
     for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
       if (pArmy) c.AddArmyToCell(pArmy, -1);
     LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done UpdateAllArmySupplyAmounts\n");
+    if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
+      BuildTerritories();
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done BuildTerritories\n");
+    }
   }
   LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - End Function\n");
+}
+
+void CDDModeWrld::BuildTerritories() {
+  if (!m_pCampaignData || GAME_GetVariant() != EGameVariant::Brask) return;
+  CCampaignData& c = *m_pCampaignData;
+  CMyImage image;
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
+  CPathMapInformation& map = c.m_landPathMap;
+  for (int y = 0; y < image.m_nHeight; ++y) {
+    for (int x = 0; x < image.m_nWidth; ++x) {
+      if ((image.GetPixelColor(x, y) & 0xFFFFFF) != kTerritoryPixel) continue;
+      const CPoint2i pt(x * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
+                        y * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
+      CTerritory* pTerritory = c.CreateTerritory(-1);
+      if (!pTerritory) continue;
+      pTerritory->m_dwKindFlags |= kTerritoryOfMap;
+      const CPoint2i cell = map.PointToCell(pt);
+      pTerritory->m_ptLocation = map.CellCentre(cell);
+      // The castle nearest by move cost owns it; a castle that is no city has no cost.
+      const CCastle* pBest = nullptr;
+      uint16_t nBest = 0xFFFF;
+      for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+        if (!pCastle) continue;
+        const uint16_t nCost = c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell);
+        if (!pBest || nCost < nBest) {
+          pBest = pCastle;
+          nBest = nCost;
+        }
+      }
+      if (!pBest) continue;
+      pTerritory->m_nCastleID = pBest->m_nID;
+      pTerritory->m_nNationID = pBest->GetNationID();
+      // Its path from the castle; without one it keeps none.
+      if (!GetMapLoader().m_pathFinder.FindPath(pBest->m_ptPosition, pTerritory->m_ptLocation, false,
+                                                 &pTerritory->m_listPoints, &map, kTerritoryPathSteps,
+                                                 nullptr))
+        pTerritory->m_listPoints.RemoveAll();
+    }
+  }
 }
 
 void CDDModeWrld::InitImageSets() {

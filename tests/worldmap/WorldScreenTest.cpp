@@ -29,6 +29,8 @@
 #include "sampledata/MenuFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
+#include "sampledata/WorldMapFiles.h"
+#include "persons/Territory.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
@@ -414,6 +416,23 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
   EXPECT_NE(dynamic_cast<CDlgHelp*>(w.m_pendingDialogs.GetFirst()), nullptr);
   EXPECT_TRUE(m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX]);
   ASSERT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  // Brask: one territory per magenta pixel of the path-map picture, in the middle of its cell,
+  // owned by the castle nearest by move cost, with a path from it.
+  const CCampaignData& c = *w.m_pCampaignData;
+  std::vector<const CTerritory*> marked;
+  for (const CTerritory* p : c.m_territoryList.m_lstTerritories)
+    if (p->m_dwKindFlags & 8) marked.push_back(p);
+  ASSERT_EQ(marked.size(), std::size(sampledata::kSampleTerritoryCells));
+  for (size_t i = 0; i < marked.size(); ++i) {
+    const CTerritory& t = *marked[i];
+    const CPoint2i cell(sampledata::kSampleTerritoryCells[i][0], sampledata::kSampleTerritoryCells[i][1]);
+    EXPECT_EQ(t.m_ptLocation, c.m_landPathMap.CellCentre(cell));
+    for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+      EXPECT_LE(c.m_influenceMap.GetMoveCost(t.m_nCastleID, cell),
+                c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
+    ASSERT_FALSE(t.m_listPoints.IsEmpty());
+    EXPECT_EQ(c.m_landPathMap.PointToCell(t.m_listPoints.m_lstPoints.back()), cell);
+  }
   // The second new campaign finds the flag set: no help, no second write.
   std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
   CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());

@@ -73,6 +73,9 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
       (void)summer.SetPixel(x, y, kind < 0 ? 0 : kSummer[kind]);
       (void)winter.SetPixel(x, y, kind < 0 ? 0 : kWinter[kind]);
     }
+  // Three territories of the map, marked magenta on land cells off the roads.
+  for (const auto& cell : kSampleTerritoryCells)
+    (void)path.SetPixel(cell[0], cell[1], MakeColorValue(255, 0, 255));
   // The highway bitmaps span the map's width at one pixel per 42 map units: a vertex on the road
   // crossings of every other lattice line across, every third down.
   const int width = kMapColumns;
