@@ -17,6 +17,7 @@
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
         return new CDDModeTctcBrask(TakePayload(pRecord));
       if (std::strcmp(pszClass, "CDDModeTctcUlvo") == 0) return new CDDModeTctcUlvo(TakePayload(pRecord));
       if (std::strcmp(pszClass, "CDDModeTctcIrda") == 0) return new CDDModeTctcIrda(TakePayload(pRecord));
+      return nullptr;
+    case MODE_WRLD:
+      if (std::strcmp(pszClass, "CDDModeWrld") == 0) return new CDDModeWrld(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

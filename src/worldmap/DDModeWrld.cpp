@@ -7,6 +7,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
 #include "foundation/io/FileStream.h"
@@ -18,6 +19,7 @@
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "worldmap/WrldMapLoader.h"
 
 CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
   if (auto* pInfo = dynamic_cast<CWorldInfo*>(pData)) m_worldinfo.CopyFrom(*pInfo);
@@ -28,12 +30,17 @@ CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
 
 CDDModeWrld::~CDDModeWrld() { CDDModeWrld::Release(); }
 
-HRESULT CDDModeWrld::Init() { return InitCampaignData() ? 0 : E_FAIL; }
-
 void CDDModeWrld::Release() {
   delete m_pScene;
   m_pScene = nullptr;
   AdoptCampaign(nullptr);
+  DeletePendingDialogs();
+  delete m_pMapLoader;
+  m_pMapLoader = nullptr;
+}
+
+void CDDModeWrld::DeletePendingDialogs() {
+  while (CDDDialog* p = m_pendingDialogs.PopFront()) delete p;
 }
 
 void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
@@ -44,6 +51,7 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
     delete m_pCampaignData;
   }
   m_pCampaignData = pCampaign;
+  m_mapCloudSprites.clear();
   m_pSelectedArmy = nullptr;
   m_pMovingArmy = nullptr;
   m_pSelectedCastle = nullptr;
@@ -204,6 +212,25 @@ int32_t CDDModeWrld::GetActiveNationID() const {
   return m_pCampaignData ? m_pCampaignData->m_nCurrentNationID : -1;
 }
 
+CNation* CDDModeWrld::FindNation(int32_t nNationID) const {
+  if (!m_pCampaignData) return nullptr;
+  for (CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
+    if (pNation && pNation->m_nID == nNationID) return pNation;
+  return nullptr;
+}
+
+CWrldInfluenceMap* CDDModeWrld::GetInfluenceMap() const {
+  return m_pCampaignData ? &m_pCampaignData->m_influenceMap : nullptr;
+}
+
+CPathMapInformation* CDDModeWrld::GetPathTable() const {
+  return m_pCampaignData ? &m_pCampaignData->m_landPathMap : nullptr;
+}
+
+int32_t CDDModeWrld::GetPlayerNationID() const {
+  return m_pCampaignData ? m_pCampaignData->m_nPlayerNationID : -1;
+}
+
 void CDDModeWrld::SetActiveNation(int32_t nNationID) {
   if (m_pCampaignData) m_pCampaignData->m_nCurrentNationID = nNationID;
 }
@@ -217,21 +244,34 @@ void CDDModeWrld::RulersHaveChildren() {
     if (pRuler->m_bAlive && pRuler->RollChildBirth()) pRuler->CreateChild(0);
 }
 
+// ---- One campaign cycle ----
+// The steps of the computer's turn are called from these three functions only: the cycle-wide
+// steps (AI_Main), each nation's own turn (RunNationTurn) and the end of the cycle (FinishCycle).
+// ProcessEndTurn (DDModeWrldTurn.cpp) calls them in the turn order for the screen and for the
+// headless cycle alike.
+
+void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
+  if (!m_pCampaignData) return;
+  if (!bAtCampaignStart) RulersHaveChildren();
+}
+
+void CDDModeWrld::RunNationTurn(int32_t nNationID) {
+  if (!m_pCampaignData) return;
+  (void)nNationID;
+}
+
 void CDDModeWrld::RunCampaignCycle() {
   if (!m_pCampaignData) return;
-  CCampaignData& c = *m_pCampaignData;
-  // The player ends the turn; the cycle-wide steps run with no active nation.
-  m_bComputerTurn = true;
-  SetActiveNation(-1);
-  RulersHaveChildren();
-  // Every nation of the list takes its turn in list order. The ids are taken first: a nation
-  // may leave the campaign during the turns.
-  std::vector<int32_t> order;
-  for (const CNation* pNation : c.m_nationList.m_lstNations)
-    if (pNation) order.push_back(pNation->m_nID);
-  for (int32_t nNationID : order) SetActiveNation(nNationID);
-  // The cycle is over: the month changes and the player's turn starts.
+  // The player ends the turn; then every piece of the computer's turn runs, each army move
+  // stepped to its end where the screen animates it.
   m_bComputerTurn = false;
-  c.AdvanceMonths(1);
-  SetActiveNation(c.m_nPlayerNationID);
+  ProcessEndTurn();
+  FinishComputerTurns();
+}
+
+void CDDModeWrld::FinishComputerTurns() {
+  while (m_bComputerTurn) {
+    if (m_pMovingArmy) MoveArmy(true);
+    ProcessEndTurn();
+  }
 }

@@ -2,22 +2,76 @@
 // which the campaign is played turn by turn. It owns the campaign it plays and is the campaign's
 // interface back to the screen. This file holds the screen's campaign part: how it is entered
 // (the hand-over record), the campaign it loads or is handed, saving it, the release order, and
-// one campaign cycle as the end of a turn runs it. The drawing, input and dialogs come with the
-// screen's other parts.
+// one campaign cycle as the end of a turn runs it. DDModeWrldInit.cpp builds the screen (scene,
+// map data, image sets, sprites, hexagon grid), DDModeWrldTurn.cpp holds the end of turn and the
+// turn order, DDModeWrldFrame.cpp the frame step and the army moves, DDModeWrldInput.cpp the keys.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "campaign/CampaignInterface.h"
+#include "campaigndlg/WorldModeInterface.h"
+#include "dialogs/DDDialogList.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/io/ColorConversionDB.h"
 #include "menus/records/WorldInfo.h"
 #include "shell/DDMode.h"
 
 class CCampaignData;
 class CCastle;
+class CDate;
+class CNation;
+class CPt2iList;
+class CDDScrollScene;
 class CDDSprite;
 class CWorldArmy;
+class CWorldArmyList;
+class CWrldAnimatedObj;
+class CWrldMapLoader;
 
-class CDDModeWrld : public CDDMode, public CCampaignInterface {
+// Sprite and image-set ids the screen's parts find one another by.
+constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
+constexpr int32_t WRLD_SPRITE_MINIMAP_FRAME = 2;     // the interface bar around it
+constexpr int32_t WRLD_SET_CASTLE_NAMES = 203290;
+constexpr int32_t WRLD_SET_ARMY_STATUS = 1240;
+constexpr int32_t WRLD_SET_MULTIPLE_ARMIES = 2497;
+constexpr int32_t WRLD_SET_COMPUTER_ARMY = 2498;
+constexpr int32_t WRLD_SET_ARMY_SYMBOL = 123;   // + 18 x (culture - 1) + clan colour
+constexpr int32_t WRLD_SET_ARMY_DOT = 2934;     // + clan colour
+constexpr int32_t WRLD_SET_CITY_DOT = 2998;     // + clan colour
+constexpr int32_t WRLD_SET_CLOUD_FIRST = 203185;  // five clouds
+constexpr int32_t WRLD_SET_GAME_STATUS = 3073;
+constexpr int32_t WRLD_SPRITE_CITY_DOT = 90275;     // + castle id
+constexpr int32_t WRLD_SPRITE_CLOUD_FIRST = 1604375;  // the 50 cloud ids
+constexpr int32_t WRLD_CLOUD_IDS = 50;
+constexpr int32_t WRLD_Z_CLOUDS = 32000;
+constexpr int32_t WRLD_SPRITE_NEXT_TURN = 60252;
+constexpr int32_t WRLD_SPRITE_GAME_STATUS = 94118;
+constexpr int32_t WRLD_SPRITE_PREV_CASTLE = 94132;
+constexpr int32_t WRLD_SPRITE_NEXT_CASTLE = 94133;
+constexpr int32_t WRLD_SPRITE_MINIMAP_COVER = 1805474;
+constexpr int32_t WRLD_SPRITE_OVERLAY = 90313;
+// Text blocks of the date area.
+constexpr int32_t WRLD_TEXT_DATE = 12;
+constexpr int32_t WRLD_TEXT_SEASON = 13;
+constexpr int32_t WRLD_TEXT_DATE_LONG = 2000246;
+// The hexagon grid's lines: ids from here, in the order they are made.
+constexpr int32_t WRLD_HEX_LINE_FIRST = 20002;
+constexpr uint32_t WRLD_HEX_LINE_COLOUR = 0x464646;
+constexpr int32_t WRLD_HEX_LINE_DEPTH = 18433;
+// Help: the viewer's page set of the map, and the options record's shown flag of the map.
+constexpr int32_t WRLD_HELP_CONTEXT = 0;
+constexpr int32_t WRLD_HELP_SHOWN_INDEX = 1;
+// The sound of the music cue that opens a new campaign.
+constexpr int32_t WRLD_SOUND_NEW_CAMPAIGN = 20;
+// The map update's fixed interval (ms).
+constexpr uint32_t WRLD_MAP_TICK_MS = 20;
+
+class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldModeInterface {
  public:
   // Takes the hand-over payload: a CWorldInfo is copied into m_worldinfo; the payload is deleted
   // either way (the screen owns what it was given).
@@ -25,11 +79,29 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   ~CDDModeWrld() override;
 
   // ---- CDDMode ----
-  // The campaign data by the entry kind (InitCampaignData); the map and its scene come with the
-  // screen's map-data loading. E_FAIL without a campaign.
+  // Builds the screen in its order: the scrolling scene under the interface bar, the map
+  // background (E_FAIL when it cannot be loaded), the mini-map, the campaign and its map data
+  // (InitData), the image sets and sprites, then play resumes: the player's turn starts, or the
+  // computer's turns of a loaded game run to their end first. Finally the hexagon grid.
   HRESULT Init() override;
-  // Deletes the scene and the campaign; a second call finds nothing to do.
+  // Deletes the scene, the campaign and the queued dialogs; a second call finds nothing to do.
   void Release() override;
+  // One frame step: the computer nations without ruler appoint one; without an open dialog the
+  // map update runs and the next queued dialog is shown; the frame counter turns (0..7).
+  HRESULT SpecificAction() override;
+  // The keys of the map (end of turn, zoom, help, castle browsing, modifier keys) and the wheel;
+  // every message then goes to the window's default handling.
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+
+  // ---- CWorldModeInterface (for the dialogs on the map) ----
+  CCampaignData* GetCampaignData() const override { return m_pCampaignData; }
+  CScene* GetMapScene() const override { return m_pScene; }
+  CPoint2i GetMapSize() const override { return CPoint2i(m_nMapWidth, m_nMapHeight); }
+  CWrldInfluenceMap* GetInfluenceMap() const override;
+  CPathMapInformation* GetPathTable() const override;
+  CDDDialogList& GetPendingDialogs() override { return m_pendingDialogs; }
+  void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
 
   // ---- CCampaignInterface ----
   void OnPersonDied(CPerson*, int32_t) override {}
@@ -60,11 +132,128 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   // Hands the campaign over to the caller; the screen keeps none.
   CCampaignData* DetachCampaign();
 
-  // One campaign cycle, in the order of the end of a turn: the cycle-wide steps, every nation
-  // of the nation list in turn as the active nation, the month change (the campaign's month
-  // step), then the player's turn starts. The drawing, the army moves and the dialogs of the
-  // turn are left out; the steps of the nations' and castles' own turns join as they are built.
+  // One whole campaign cycle at once, as the headless campaign runs it: the end of the player's
+  // turn (ProcessEndTurn), then every army move stepped to its end and ProcessEndTurn called
+  // again until the cycle is over. The screen runs the same pieces one frame step at a time.
   void RunCampaignCycle();
+  // The rest of a running computer's turn at once: every army move stepped to its end.
+  void FinishComputerTurns();
+
+  // ---- Initialisation (DDModeWrldInit.cpp) ----
+  // The campaign by entry kind, the colour table, and for kinds 1 and 3 the map data.
+  void InitData();
+  // After the set-up of a loaded or returning game: the player's turn starts when the player's
+  // nation is the active one, otherwise the computer's turns run to their end first.
+  void ResumePlay();
+  // A new Brask campaign: one territory per magenta pixel of the path-map picture, in the
+  // middle of its cell, owned by the castle nearest by move cost, with its path from it.
+  void BuildTerritories();
+  void InitImageSets();
+  void InitSprites();
+  // The diamond grid over the Brask and Pemra maps, when the path map's hexagon is 60 / 60.
+  void CreateHexGridOverlay();
+  // The castle picture's column by the population (0..4).
+  static int32_t GetCastleSizeClass(int32_t nPopulation);
+  // The army's map sprites: its symbol, stack bar and standing-order marker.
+  void CreateArmySprite(CWorldArmy* pArmy);
+  // Places and shows the army's sprites; a heading 0..7 turns its symbol (-1 keeps it).
+  void UpdateArmySprite(CWorldArmy* pArmy, int nHeading);
+
+  // ---- Armies and routes (DDModeWrldRoutes.cpp) ----
+  // The previous selection's displays are cleared; the army (or none) becomes the selected one,
+  // brought to the front of its cell; with bCentre the view centres on it.
+  void RefreshSelection(CWorldArmy* pArmy, bool bCentre);
+  // A route from the army to the target: along its reach map when that holds the target, else
+  // a bounded grid search, else through the highway graph. With bSetDestination the target
+  // becomes its destination; with an extra list the route is appended to it; without
+  // bKeepRoute it replaces the army's route. False when no route was found.
+  bool PlanArmyRoute(CWorldArmy* pArmy, const CPoint2i& ptTarget, bool bSetDestination,
+                     bool bKeepRoute, CPt2iList* pExtra);
+  // A route to the nearest refuge: a castle of a nation not at war with the army's within 2700,
+  // reached without passing a hostile castle, and from there home again without passing one;
+  // the shortest of those becomes the army's route (else the route home), and its way back is
+  // that route reversed. True when a refuge was found.
+  bool PlanArmySafeRoute(CWorldArmy* pArmy);
+  // The route planned anew to the army's destination.
+  bool ReplanArmyRoute(CWorldArmy* pArmy);
+  // The map data loader, made without loading for a campaign that has its map data.
+  CWrldMapLoader& GetMapLoader();
+
+  // ---- The turn (DDModeWrldTurn.cpp) ----
+  // The end of turn in pieces: the player's end of turn starts the cycle (the cycle-wide steps),
+  // then each call moves the turn on until an army must move (m_pMovingArmy) or a nation without
+  // moves has had its turn; the last nation's turn ends the cycle.
+  int ProcessEndTurn();
+  // The cycle-wide steps of the computer's turn.
+  void AI_Main(bool bAtCampaignStart);
+  // The turn of one nation, now the active nation: its strategic steps.
+  void RunNationTurn(int32_t nNationID);
+  // The end of the cycle: the month changes, the player's turn starts, the log turns over and
+  // the game saves itself.
+  void FinishCycle();
+  void StartPlayersTurn(bool bResetArmies, bool bSkipWarnings);
+  // The next army of the nation that has a path and has not moved in this cycle; armies without
+  // a path are marked moved on the way. Null when none is left.
+  CWorldArmy* GetNextArmyToMove(int32_t nNationID);
+  // Saves the campaign into the auto-save slot; a failure is logged and play goes on.
+  bool AutoSave();
+  // Whether the end of a cycle at this date starts the log anew (every ten years from the start
+  // year, in the first month, never in 1548).
+  static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
+  // The clan colour of every nation.
+  void RecomputeClanBaseColorMap();
+  // The return from a battle (entry kind 2): the outcome's armies of both sides take their
+  // morale change; persons of the outcome without a world army are logged and left out.
+  void ApplyBattleOutcome();
+  // The morale change of a side after a battle: -1.5 - 15 x max(other / own soldiers, 0.2).
+  static double BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers);
+  void ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB, bool bFirstWon,
+                                 double dLossA, double dLossB, double dFactorA, double dFactorB,
+                                 double dSoldiersA, double dSoldiersB);
+  // Writes the campaign's date into the date area.
+  void UpdateDateDisplay();
+
+  // ---- The frame step (DDModeWrldFrame.cpp) ----
+  // The map's 20 ms ticks (MapTick when one is due), then the clouds of every frame.
+  void UpdateMap();
+  // One tick: the army sprites, the end-of-campaign test, the moving army's steps or the next
+  // piece of the computer's turn.
+  void MapTick();
+  // One step of the army along its path: a point closer than 23 pixels is stepped onto, a farther
+  // one is approached in 15-pixel steps. bFinished when the army cannot or need not go on.
+  void StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit);
+  void FinishArmyMove(CWorldArmy* pArmy);
+  // Runs the moving army's steps of one map tick (all of them when bToEnd).
+  void MoveArmy(bool bToEnd);
+  // A dialog that a step wants shown: the open dialog is never closed unanswered, so while one
+  // is open (and not closing) the new one waits at the front of the queue.
+  void ShowOrQueueDialog(CDDDialog* pDialog);
+  // The clouds' id pool: the 50 ids from WRLD_SPRITE_CLOUD_FIRST on.
+  void InitAnimatedObjects();
+  // The pool, and for a new campaign the drift, the alpha and the first 31 clouds.
+  void StartClouds(bool bNewCampaign);
+  // n clouds entering at the edge the drift comes from; none below alpha 0.05 or without n free
+  // ids.
+  void CreateAnimatedObjects(int nCount);
+  // Each tick: the clouds drift (now and then a little turned), those that left the map go, and
+  // below 35 new ones come.
+  void UpdateAnimatedObjects();
+  void UpdateCloudAlpha();
+  // A cloud sprite of a random picture at the point; false when no id is free.
+  bool AddCloud(float fX, float fY);
+  // The campaign ends when the player's nation holds no castle or no other nation is left.
+  bool NationHasCastle(int32_t nNationID) const;
+  bool OtherNationExists(int32_t nNationID) const;
+
+  // ---- Keys (DDModeWrldInput.cpp) ----
+  // No panel is open, sliding or moving.
+  bool IsMapIdle() const;
+  void Zoom(double dDelta);
+  void SetZoom(double dZoom);
+  // The castle of the player's nation before (-1) or after (+1) the selected one is selected and
+  // the view centred on it.
+  void BrowseCastle(int nStep);
+  CDDScrollScene* GetScrollScene() const;
   // ---- The armies' map sprites (the army's id plus a fixed base each) ----
   // Deletes every sprite of the army (with its children) that the scrolling map scene holds.
   void DeleteArmySprites(const CWorldArmy* pArmy);
@@ -76,6 +265,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
 
   // The campaign's active nation, -1 without a campaign.
   int32_t GetActiveNationID() const;
+  int32_t GetPlayerNationID() const;
+  // The nation of the campaign's list with the id, or null.
+  CNation* FindNation(int32_t nNationID) const;
+  void SetActiveNation(int32_t nNationID);
 
   CWorldInfo m_worldinfo;
   int32_t m_nInfluenceMapMode = 1;
@@ -90,11 +283,37 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   int32_t m_nSelectedCastleID = -1;
   CCastle* m_pSelectedCastle = nullptr;
   bool m_bComputerTurn = false;
+  int32_t m_nSelectedArmyID = -1;
+  CPoint2i m_ptTurnViewCentre{0, 0};
+  bool m_bCampaignStartFade = false;
+  bool m_bAutoPlay = false;  // nothing sets it
+  bool m_bCampaignOver = false;
+  CDDDialogList m_pendingDialogs;  // owned dialogs waiting to be shown
+  CColorConversionDB m_colorConversionDB;
+  CWrldMapLoader* m_pMapLoader = nullptr;  // owned: the map data and the grid path finder
+  int32_t m_nFrameCounter = 0;
+  uint32_t m_dwLastMapTick = 0;
+  uint32_t m_dwLastFastTick = 0;
+  uint32_t m_dwMapTickInterval = WRLD_MAP_TICK_MS;
+  std::list<int32_t> m_freeCloudSpriteIDs;
+  std::map<const CWrldAnimatedObj*, int32_t> m_mapCloudSprites;  // cloud -> its sprite id
+  // Interface state the keys read; the panels that set them come with the map's panels.
+  bool m_bArmyPanelOpen = false;
+  bool m_bCityPanelOpen = false;
+  bool m_bArmyPanelSliding = false;
+  bool m_bPanelTransition = false;
+  bool m_bCtrlDown = false;
+  bool m_bShiftDown = false;
+  bool m_bMapLayerSwitch = true;
+  int32_t m_nHexLineCount = 0;  // lines of the hexagon grid made
+  CUIntMap m_mapClanBaseColor;   // nation id -> its clan colour
+  std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
+  size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.
   void RulersHaveChildren();
-  void SetActiveNation(int32_t nNationID);
+  void DeletePendingDialogs();
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 };

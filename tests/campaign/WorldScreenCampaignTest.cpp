@@ -58,7 +58,7 @@ TEST_F(WorldScreenCampaignTest, EntryOfASavedGameLoadsTheSlotsCampaign) {
   EXPECT_EQ(w->m_nModeId, MODE_WRLD);
   EXPECT_EQ(w->m_bTurnEnded, true);
   EXPECT_EQ(w->m_nSelectedCastleID, -1);
-  EXPECT_EQ(w->Init(), 0);
+  EXPECT_TRUE(w->InitCampaignData());
   ASSERT_NE(w->m_pCampaignData, nullptr);
   EXPECT_EQ(w->m_pCampaignData->m_nCampaignID, sampledata::kSampleCampaignID);
   EXPECT_EQ(w->m_pCampaignData->GetInstalledInterface(), w.get());

@@ -14,6 +14,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ToneWave.h"
+#include "sampledata/WorldScreenFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/WrldMapLoader.h"
@@ -72,6 +73,9 @@ bool WriteWorldMapPictures(const std::string& dir, std::string* error) {
       (void)summer.SetPixel(x, y, kind < 0 ? 0 : kSummer[kind]);
       (void)winter.SetPixel(x, y, kind < 0 ? 0 : kWinter[kind]);
     }
+  // Three territories of the map, marked magenta on land cells off the roads.
+  for (const auto& cell : kSampleTerritoryCells)
+    (void)path.SetPixel(cell[0], cell[1], MakeColorValue(255, 0, 255));
   // The highway bitmaps span the map's width at one pixel per 42 map units: a vertex on the road
   // crossings of every other lattice line across, every third down.
   const int width = kMapColumns;
@@ -157,7 +161,7 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
-                  WriteEngagementBattlefields(dir, error);
+                  WriteEngagementBattlefields(dir, error) && WriteWorldScreenPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -21,6 +21,8 @@ constexpr int kMapRows = 205;
 constexpr int kMapSeaBorder = 2;
 constexpr int kRoadStepX = 12;
 constexpr int kRoadStepY = 12;
+// Cells of the path-map picture painted magenta: the territories of a new Brask campaign.
+constexpr int kSampleTerritoryCells[3][2] = {{55, 45}, {101, 58}, {150, 70}};
 
 bool WriteWorldMapFiles(const std::string& dir, std::string* error);
 // The pictures and the music alone (no caches, no battlefields), named for the

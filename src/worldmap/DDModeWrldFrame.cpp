@@ -1,0 +1,284 @@
+// The campaign screen's frame step: queued dialogs one at a time, the timed map update at a
+// fixed 20 ms rate, the moving army's steps along its path and, during the computer's turn, the
+// next piece of the end of turn.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "engine2d/scene/DDSprite.h"
+#include "foundation/math/RandStream.h"
+#include "nations/WrldAnimatedObj.h"
+#include "engine2d/scene/DDDialog.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "platform/Clock.h"
+#include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+// A path point nearer than this is stepped onto; a farther one is approached in steps.
+constexpr double kStepOntoDistance = 23.0;
+constexpr double kSplitStep = 15.0;
+// An army takes at most this many steps in one tick (a whole move runs to its end in the
+// headless cycle); a path longer than this is never walked in one go.
+constexpr int kMaxStepsPerMove = 100000;
+
+// The heading of a move in eight directions: 0 north, then clockwise.
+int HeadingOf(const CPoint2i& from, const CPoint2i& to) {
+  const double dx = to.m_nX - from.m_nX, dy = to.m_nY - from.m_nY;
+  if (dx == 0 && dy == 0) return -1;
+  const double deg = std::atan2(dx, -dy) * 180.0 / 3.14159265358979323846;
+  return static_cast<int>(std::lround((deg < 0 ? deg + 360.0 : deg) / 45.0)) % 8;
+}
+}  // namespace
+
+void CDDModeWrld::InitAnimatedObjects() {
+  m_freeCloudSpriteIDs.clear();
+  for (int32_t i = 0; i < WRLD_CLOUD_IDS; ++i) m_freeCloudSpriteIDs.push_back(WRLD_SPRITE_CLOUD_FIRST + i);
+  m_dwLastMapTick = m_dwLastFastTick = plat::GetTime();
+}
+
+bool CDDModeWrld::NationHasCastle(int32_t nNationID) const {
+  if (!m_pCampaignData) return false;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == nNationID) return true;
+  return false;
+}
+
+bool CDDModeWrld::OtherNationExists(int32_t nNationID) const {
+  if (!m_pCampaignData) return false;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() != nNationID) return true;
+  for (const CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies)
+    if (pArmy && pArmy->GetNationID() != nNationID) return true;
+  return false;
+}
+
+void CDDModeWrld::ShowOrQueueDialog(CDDDialog* pDialog) {
+  if (!pDialog) return;
+  if (m_pCurrentDialog && !m_bClosingDialog) {
+    m_pendingDialogs.m_lstDialogs.push_front(pDialog);
+    return;
+  }
+  NewDialog(pDialog);
+}
+
+HRESULT CDDModeWrld::SpecificAction() {
+  if (!m_pCurrentDialog) {
+    UpdateMap();
+    if (!m_pCurrentDialog) {
+      if (CDDDialog* pNext = m_pendingDialogs.PopFront()) {
+        if (m_bAutoPlay) delete pNext;
+        else NewDialog(pNext);
+      }
+    }
+  }
+  m_nFrameCounter = (m_nFrameCounter + 1) % 8;
+  return CDDMode::SpecificAction();
+}
+
+void CDDModeWrld::UpdateMap() {
+  if (!m_pCampaignData) return;
+  const uint32_t t = plat::GetTime();
+  if (t - m_dwLastFastTick >= 70) m_dwLastFastTick = t;
+  if (t - m_dwLastMapTick >= m_dwMapTickInterval) {
+    // Fixed-rate ticks: a late frame catches up on the next ones.
+    m_dwLastMapTick += m_dwMapTickInterval;
+    MapTick();
+  }
+  UpdateCloudAlpha();
+  UpdateAnimatedObjects();
+}
+
+void CDDModeWrld::MapTick() {
+  for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies)
+    if (pArmy) UpdateArmySprite(pArmy, -1);
+  if (!m_bCampaignOver) {
+    const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+    if (!NationHasCastle(nPlayer) || !OtherNationExists(nPlayer)) {
+      m_bCampaignOver = true;
+      SignalModeChange(MODE_CMPGNEND);
+      return;
+    }
+  }
+  if (m_pMovingArmy) MoveArmy(false);
+  else if (m_bComputerTurn) ProcessEndTurn();
+}
+
+void CDDModeWrld::MoveArmy(bool bToEnd) {
+  CWorldArmy* pArmy = m_pMovingArmy;
+  if (!pArmy) return;
+  const CDDScrollScene* pScene = GetScrollScene();
+  for (int nStep = 0; nStep < kMaxStepsPerMove; ++nStep) {
+    bool bFinished = true, bInView = false, bSplit = false;
+    StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    // The contact check after each step comes with the engagements.
+    if (bFinished) break;
+    // On the screen the army walks on while it is seen; a split segment ends the tick.
+    if (!bToEnd && (bSplit || !bInView || !pScene)) return;
+  }
+  FinishArmyMove(pArmy);
+  m_pMovingArmy = nullptr;
+}
+
+void CDDModeWrld::StepArmyMove(CWorldArmy* pArmy, bool& bFinished, bool& bInView, bool& bSplit) {
+  bFinished = true;
+  bInView = false;
+  bSplit = false;
+  if (!pArmy || !m_pCampaignData) return;
+  if (pArmy->m_listPath.IsEmpty() || pArmy->m_dMovePointsLeft < 1.0 || pArmy->m_bFortified) return;
+  CPathMapInformation& map = m_pCampaignData->m_landPathMap;
+  const CPoint2i ptFrom = pArmy->m_ptLocation;
+  const CPoint2i ptNext = pArmy->m_listPath.m_lstPoints.front();
+  const double dCost = map.HasGrid() ? map.GetMoveCost(map.PointToCell(ptFrom), map.PointToCell(ptNext))
+                                     : 0.0;
+  if (pArmy->m_dMovePointsLeft - pArmy->m_dMoveReserve < dCost) return;
+  if (const CDDScrollScene* pScene = GetScrollScene()) bInView = pScene->GetView().Contains(ptFrom);
+  bFinished = false;
+  const double dx = ptNext.m_nX - ptFrom.m_nX, dy = ptNext.m_nY - ptFrom.m_nY;
+  const double dDistance = std::sqrt(dx * dx + dy * dy);
+  CPoint2i ptTo = ptNext;
+  if (dDistance < kStepOntoDistance) {
+    pArmy->m_listPath.m_lstPoints.pop_front();
+    pArmy->m_dMovePointsLeft -= dCost;
+  } else {
+    // The army stays in the middle of the segment, one 15-pixel step nearer.
+    ptTo = CPoint2i(ptFrom.m_nX + static_cast<int32_t>(dx * kSplitStep / dDistance),
+                    ptFrom.m_nY + static_cast<int32_t>(dy * kSplitStep / dDistance));
+    bSplit = true;
+  }
+  m_pCampaignData->RemoveArmyFromCell(pArmy, -1);
+  pArmy->SetLocation(ptTo);
+  m_pCampaignData->AddArmyToCell(pArmy, -1);
+  UpdateArmySprite(pArmy, HeadingOf(ptFrom, ptTo));
+}
+
+void CDDModeWrld::FinishArmyMove(CWorldArmy* pArmy) {
+  if (!pArmy) return;
+  pArmy->m_bWasSelected = true;
+  if (pArmy == m_pSelectedArmy) RefreshSelection(nullptr, false);
+  pArmy->m_ptLastPosition = pArmy->m_ptLocation;
+}
+
+// ---- Clouds ----
+// The clouds draw from random stream 1: the campaign's own stream 0 stays what the headless
+// campaign draws, so the screen and dravolen-campaign compute the same campaign.
+
+namespace {
+constexpr int kCloudStream = 1;
+int CloudRandom(int nLo, int nHi) { return RandomInt(nLo, nHi, kCloudStream, __FILE__, __LINE__); }
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kMinCloudAlpha = 0.05f;
+constexpr int kCloudRefillBelow = 35;
+}  // namespace
+
+void CDDModeWrld::StartClouds(bool bNewCampaign) {
+  InitAnimatedObjects();
+  if (!m_pCampaignData || !bNewCampaign) return;
+  CCampaignData& c = *m_pCampaignData;
+  // From a heading of 90 degrees (drifting east) at 700 thousandths of a pixel per tick.
+  c.m_ptObjectDrift = CPoint2i(700, 0);
+  c.m_fDriftingChance = 1.0f;
+  // The first clouds lie in three areas of the map.
+  const int areas[3][4] = {{77, 1481, 125, 791}, {2452, 3831, 1786, 2331}, {3921, 5079, 527, 1013}};
+  for (int n = 0; n <= 30; ++n) {
+    const int* a = areas[n <= 10 ? 0 : n <= 20 ? 1 : 2];
+    AddCloud(static_cast<float>(CloudRandom(a[0], a[1])), static_cast<float>(CloudRandom(a[2], a[3])));
+  }
+}
+
+bool CDDModeWrld::AddCloud(float fX, float fY) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData || m_freeCloudSpriteIDs.empty()) return false;
+  const int r = CloudRandom(1, 20);
+  const int nImage = r <= 4 ? 0 : r <= 7 ? 1 : r <= 11 ? 2 : r <= 15 ? 3 : 4;
+  const int32_t nID = m_freeCloudSpriteIDs.front();
+  CDDSprite* pSprite = pScene->NewFieldSprite1(WRLD_SET_CLOUD_FIRST + nImage, nID,
+                                               static_cast<int32_t>(fX), static_cast<int32_t>(fY),
+                                               WRLD_Z_CLOUDS);
+  if (!pSprite) return false;
+  m_freeCloudSpriteIDs.pop_front();
+  pSprite->SetTranslucent(true, false);
+  pSprite->SetAlpha(m_pCampaignData->m_fDriftingChance);
+  auto* pCloud = new CWrldAnimatedObj;
+  pCloud->m_fX = fX;
+  pCloud->m_fY = fY;
+  pCloud->m_fAlpha = m_pCampaignData->m_fDriftingChance;
+  pCloud->m_strImageName = "cloud";
+  m_pCampaignData->m_animatedObjList.AddTail(pCloud);
+  m_mapCloudSprites[pCloud] = nID;
+  return true;
+}
+
+void CDDModeWrld::CreateAnimatedObjects(int nCount) {
+  if (!m_pCampaignData || m_pCampaignData->m_fDriftingChance < kMinCloudAlpha) return;
+  if (static_cast<int>(m_freeCloudSpriteIDs.size()) < nCount) return;
+  const CPoint2i& v = m_pCampaignData->m_ptObjectDrift;
+  const double h = std::fmod(std::atan2(v.m_nX, -v.m_nY) * 180.0 / kPi + 360.0, 360.0);
+  const float w = 200.0f, hgt = 120.0f;  // room for a cloud beyond the edge
+  for (int i = 0; i < nCount; ++i) {
+    float x = 0, y = 0;
+    if (h < 90) {
+      x = static_cast<float>(CloudRandom(0, m_nMapWidth));
+      y = static_cast<float>(m_nMapHeight) + hgt;
+    } else if (h < 180) {
+      x = -w;
+      y = static_cast<float>(CloudRandom(0, m_nMapHeight));
+    } else if (h < 270) {
+      x = static_cast<float>(CloudRandom(0, m_nMapWidth));
+      y = -hgt;
+    } else {
+      x = static_cast<float>(m_nMapWidth) + w;
+      y = static_cast<float>(CloudRandom(0, m_nMapHeight));
+    }
+    AddCloud(x + static_cast<float>(CloudRandom(0, static_cast<int>(w))),
+             y + static_cast<float>(CloudRandom(0, static_cast<int>(hgt))));
+  }
+}
+
+void CDDModeWrld::UpdateCloudAlpha() {
+  if (!m_pCampaignData) return;
+  float& a = m_pCampaignData->m_fDriftingChance;
+  a *= CloudRandom(1, 100) > static_cast<int>(a * 100.0f) ? 1.01f : 0.99f;
+  a = std::clamp(a, 0.005f, 0.85f);
+}
+
+void CDDModeWrld::UpdateAnimatedObjects() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const double dx = c.m_ptObjectDrift.m_nX / 1000.0, dy = c.m_ptObjectDrift.m_nY / 1000.0;
+  const CRect2i rcMap(0, 0, m_nMapWidth, m_nMapHeight);
+  std::vector<CWrldAnimatedObj*> gone;
+  for (CWrldAnimatedObj* pCloud : c.m_animatedObjList.m_lstObjects) {
+    const auto it = m_mapCloudSprites.find(pCloud);
+    CDDSprite* pSprite = it == m_mapCloudSprites.end() ? nullptr : pScene->GetSprite(it->second);
+    if (!pSprite) continue;
+    pCloud->m_fX += static_cast<float>(dx);
+    pCloud->m_fY += static_cast<float>(dy);
+    if (CloudRandom(1, 100) <= 5) {
+      const double turn = CloudRandom(-2, 2) * kPi / 180.0;
+      pCloud->m_fX += static_cast<float>(dx * std::cos(turn) - dy * std::sin(turn));
+      pCloud->m_fY += static_cast<float>(dx * std::sin(turn) + dy * std::cos(turn));
+    }
+    pSprite->SetPosition(static_cast<int32_t>(pCloud->m_fX), static_cast<int32_t>(pCloud->m_fY), false);
+    pCloud->m_fAlpha = c.m_fDriftingChance;
+    pSprite->SetAlpha(pCloud->m_fAlpha);
+    const bool bOutside = !pSprite->GetBounds().Intersects(rcMap);
+    if (bOutside) pCloud->m_bFlag = true;
+    if ((pCloud->m_bFlag && bOutside) || pCloud->m_fAlpha < kMinCloudAlpha) gone.push_back(pCloud);
+  }
+  for (CWrldAnimatedObj* pCloud : gone) {
+    const int32_t nID = m_mapCloudSprites[pCloud];
+    m_mapCloudSprites.erase(pCloud);
+    m_freeCloudSpriteIDs.push_back(nID);
+    pScene->DeleteSprite(nID, true);
+    c.m_animatedObjList.Remove(pCloud, true);
+  }
+  const int nCount = static_cast<int>(m_mapCloudSprites.size());
+  if (nCount < kCloudRefillBelow) CreateAnimatedObjects(CloudRandom(1, WRLD_CLOUD_IDS - nCount));
+}

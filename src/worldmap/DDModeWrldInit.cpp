@@ -1,0 +1,469 @@
+// The campaign screen's set-up: the scrolling map scene under the interface bar, the campaign of
+// the entry with its map data, the image sets and sprites of castles and armies, the date area,
+// the start of play, and the hexagon grid over the Brask and Pemra maps.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/path/PathMapInformation.h"
+#include "persons/Territory.h"
+#include "campaigndlg/DlgHelp.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/render/Renderer.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/FontTables.h"
+#include "shell/GameFlags.h"
+#include "shell/OptionsInfo.h"
+#include "shell/SoundX.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/WrldMapLoader.h"
+
+namespace {
+
+constexpr const char* kBackground = "images\\wrld\\CampaignLong\\wrld_bkgnd_big.bmp";
+constexpr const char* kNewCampaignCue = "sound\\cmn\\Music\\debrief_tctc_bkgnd_track1.wav";
+constexpr const char* kColourTable = "data\\cmn\\cmn_data_PurpleToAll18.cdb";
+constexpr int32_t kFileMiniMap = 2331;
+// A magenta pixel of the Brask path-map picture marks a territory; its flag and path search.
+constexpr uint32_t kTerritoryPixel = 0xFF00FF;
+constexpr uint32_t kTerritoryOfMap = 8;
+constexpr int kTerritoryPathSteps = 500;
+constexpr int32_t kFileMiniMapFrame = 2842;
+// The interface bar below the map.
+constexpr int32_t kInterfaceBarHeight = 155;
+constexpr int32_t kMiniMapFrameX = 0;
+constexpr int32_t kMiniMapFrameY = 577;
+constexpr int32_t kSetMiniMap = 2331;
+constexpr int32_t kSetMiniMapFrame = 2842;
+// Game-flags bit of the map projection; the hexagon grid is drawn with it.
+constexpr uint32_t kGameFlagMapProjection = 0x800000;
+// Culture numbers of the army symbols: Brask has only the ninth.
+constexpr int32_t kBraskCulture = 9;
+constexpr int32_t kClanColours = 18;
+// Depths of the interface.
+constexpr int32_t kZInterface = 32666;
+constexpr int32_t kZStatusIcon = 32665;
+constexpr int32_t kZCastleDot = 25874;
+const CPoint2i kGameStatusIcon{600, 630};
+// Bases of an army's sprite ids (plus the army's id).
+constexpr int32_t kArmySymbol = 192;
+constexpr int32_t kArmyMarker = 80274;
+constexpr int32_t kArmyStackBar = 60270;
+constexpr int32_t kArmyOrderMarker = 70271;
+constexpr int32_t kZArmy = 18483;
+
+std::string VariantPath(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+// The castle's picture of the variant's table: one picture per castle number, five size columns.
+std::string CityImageFileName(int32_t nCastle) {
+  char sz[96];
+  std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_City%02d.bmp", nCastle < 0 ? 0 : nCastle);
+  return VariantPath(sz);
+}
+
+// Purple of the template pictures turned into the clan colour; false without that conversion.
+bool ApplyClanColour(const CColorConversionDB& db, CMyImage& image, int32_t nColour) {
+  char szName[96];
+  std::snprintf(szName, sizeof szName, "Purple to %s", GAME_GetColourFileName(nColour));
+  const int n = db.FindByName(szName);
+  if (n < 0) return false;
+  const CColorConversion& entry = db.m_aConversions[static_cast<size_t>(n)];
+  CUIntMap map;
+  for (int32_t i = 0; i < entry.m_nCount; ++i)
+    map.SetAt(static_cast<uint32_t>(entry.m_aFrom[static_cast<size_t>(i)]),
+              static_cast<uint32_t>(entry.m_aTo[static_cast<size_t>(i)]));
+  image.ReplaceColors(map);
+  return true;
+}
+
+
+}  // namespace
+
+CDDScrollScene* CDDModeWrld::GetScrollScene() const {
+  return m_pScene && m_pScene->m_nType == SCENE_TYPE_SCROLL ? static_cast<CDDScrollScene*>(m_pScene)
+                                                            : nullptr;
+}
+
+int32_t CDDModeWrld::GetCastleSizeClass(int32_t nPopulation) {
+  if (nPopulation < 25000) return 0;
+  if (nPopulation < 50000) return 1;
+  if (nPopulation < 80000) return 2;
+  if (nPopulation < 150000) return 3;
+  return 4;
+}
+
+HRESULT CDDModeWrld::Init() {
+  const int32_t nKind = m_worldinfo.m_eEntryKind;
+  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN && g_pSoundX) {
+    g_pSoundX->NewSound(VariantPath(kNewCampaignCue).c_str(), WRLD_SOUND_NEW_CAMPAIGN);
+    g_pSoundX->Play(WRLD_SOUND_NEW_CAMPAIGN, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
+  }
+  GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
+  auto popCursor = [] {
+    if (g_pRenderer) g_pRenderer->PopCursor();
+    GAME_SetCursorStyle(0, false);
+  };
+  auto* pScene = new CDDScrollScene;
+  m_pScene = pScene;
+  CRect2i rcView(0, 0, 1024, 768);
+  if (g_pRenderer) rcView = CRect2i(0, 0, g_pRenderer->m_nWidth, g_pRenderer->m_nHeight);
+  rcView.m_nBottom -= kInterfaceBarHeight;
+  m_nMapWidth = 0;
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Creating New Bkgnd\n");
+  const std::string strBackground = VariantPath(kBackground);
+  CDDBkgnd* pBackground =
+      pScene->NewBackground(strBackground.c_str(), &rcView, (rcView.m_nRight - rcView.m_nLeft) * 3, IMGFMT_BGR24);
+  if (!pBackground) {
+    LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Failed Creating New Bkgnd\n");
+    popCursor();
+    return E_FAIL;
+  }
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Done Creating New Bkgnd\n");
+  m_nMapWidth = pBackground->GetWidth();
+  m_nMapHeight = pBackground->GetHeight();
+  const CPoint2i ptMiniMap =
+      GAME_GetVariant() == EGameVariant::Brask && !(g_dwGameFlags & GAMEFLAG_PEMRA) ? CPoint2i(45, 587)
+                                                                                   : CPoint2i(47, 583);
+  const CPoint2i size = GetMiniMapSize();
+  const CRect2i rcMiniMap(ptMiniMap.m_nX, ptMiniMap.m_nY, ptMiniMap.m_nX + size.m_nX,
+                          ptMiniMap.m_nY + size.m_nY);
+  const std::string strMiniMap = FILE_GetFileName(kFileMiniMap);
+  const std::string strFrame = FILE_GetFileName(kFileMiniMapFrame);
+  pScene->NewMiniMap(strMiniMap.c_str(), strFrame.c_str(), kSetMiniMap, kSetMiniMapFrame,
+                     WRLD_SPRITE_MINIMAP, WRLD_SPRITE_MINIMAP_FRAME, kMiniMapFrameX, kMiniMapFrameY, &rcMiniMap);
+
+  InitData();
+  if (!m_pCampaignData) {
+    LogMessage(LOG_ERROR, "CDDModeWrld::Init() - no campaign to play\n");
+    popCursor();
+    return E_FAIL;
+  }
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = nullptr;
+  for (CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation && pNation->m_nID == c.m_nPlayerNationID) pPlayer = pNation;
+  if (pPlayer) {
+    m_pSelectedCastle = pPlayer->GetCapital();
+    m_nSelectedCastleID = m_pSelectedCastle ? m_pSelectedCastle->m_nID : -1;
+  }
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitImageSets()\n");
+  InitImageSets();
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitImageSets()\n");
+  StartClouds(nKind == WORLD_ENTRY_NEW_CAMPAIGN);
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSprites()\n");
+  InitSprites();
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSprites()\n");
+  // A player nation without capital leaves the view where it is.
+  if (const CCastle* pCapital = pPlayer ? c.m_castleList.FindCapitalOfNation(pPlayer) : nullptr)
+    m_ptTurnViewCentre = pCapital->m_ptPosition;
+  else
+    m_ptTurnViewCentre = pScene->GetView().GetCentre();
+
+  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
+    m_bCampaignStartFade = true;
+    if (!m_bAutoPlay && g_pOptions && !g_pOptions->m_abHelpShown[WRLD_HELP_SHOWN_INDEX]) {
+      m_pendingDialogs.AddTail(new CDlgHelp(WRLD_HELP_CONTEXT, true));
+      // The flag stays set for this run even when the file cannot be written.
+      g_pOptions->m_abHelpShown[WRLD_HELP_SHOWN_INDEX] = true;
+      if (!GAME_WriteOptionsFile(*g_pOptions))
+        LogMessage(LOG_ERROR, "CDDModeWrld::Init() - the options file could not be written\n");
+    }
+    AI_Main(true);
+    StartPlayersTurn(true, true);
+  } else {
+    if (nKind == WORLD_ENTRY_BATTLE_RETURN) {
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Handling Battle Results()\n");
+      ApplyBattleOutcome();
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Done Handling Battle Results()\n");
+    }
+    ResumePlay();
+  }
+  c.DataLooksGood();
+  if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
+  popCursor();
+  return 0;
+}
+
+void CDDModeWrld::ResumePlay() {
+  CCampaignData& c = *m_pCampaignData;
+  if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
+    LogMessage(LOG_PROGRESS,
+               "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
+    m_bCampaignStartFade = true;
+    StartPlayersTurn(false, true);
+    LogMessage(LOG_PROGRESS,
+               "CDDModeWrld::Init() - Active Clan is Player clan.End StartPlayersTurn(false)\n");
+  } else {
+    LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Active Clan is AI clan. Process End Turn()\n");
+    m_bComputerTurn = true;
+    m_ptTurnViewCentre = GetScrollScene()->GetView().GetCentre();
+    // The computer's turns of the loaded game end before the first frame.
+    FinishComputerTurns();
+    UpdateDateDisplay();
+    LogMessage(LOG_PROGRESS,
+               "CDDModeWrld::Init() - Active Clan is AI clan. Done Process End Turn()\n");
+  }
+}
+
+void CDDModeWrld::InitData() {
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Start Function\n");
+  const int32_t nKind = m_worldinfo.m_eEntryKind;
+  {
+    CFileStream fs;
+    const std::string strTable = VariantPath(kColourTable);
+    LogMessage(LOG_PROGRESS,
+               "CDDModeWrld::InitData() - Opening and Reading cmn_data_PurpleToAll18.cdb\n");
+    if (!fs.Open(strTable.c_str(), "rb") || !m_colorConversionDB.Read(fs))
+      LogMessage(LOG_ERROR, "CDDModeWrld::InitData() - no colour table %s\n", strTable.c_str());
+    LogMessage(LOG_PROGRESS,
+               "CDDModeWrld::InitData() - Done Opening and Reading cmn_data_PurpleToAll18.cdb\n");
+  }
+  InitCampaignData();
+  const bool bBuildMapData = nKind != WORLD_ENTRY_BATTLE_RETURN && nKind != WORLD_ENTRY_CONTINUED;
+  RecomputeClanBaseColorMap();
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  if (bBuildMapData) {
+    delete m_pMapLoader;
+    m_pMapLoader = new CWrldMapLoader(m_pCampaignData);
+    m_pMapLoader->LoadMapData();
+    for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
+      if (!pCastle || pCastle->IsSpecialCastle()) continue;
+      pCastle->m_resource.m_nPopulation = std::max(pCastle->m_resource.m_nPopulation, 1);
+    }
+    c.ClearArmiesByCell();
+    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+      if (pArmy) c.AddArmyToCell(pArmy, -1);
+    LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done UpdateAllArmySupplyAmounts\n");
+    if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
+      BuildTerritories();
+      LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done BuildTerritories\n");
+    }
+  }
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - End Function\n");
+}
+
+void CDDModeWrld::BuildTerritories() {
+  if (!m_pCampaignData || GAME_GetVariant() != EGameVariant::Brask) return;
+  CCampaignData& c = *m_pCampaignData;
+  CMyImage image;
+  if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
+  CPathMapInformation& map = c.m_landPathMap;
+  for (int y = 0; y < image.m_nHeight; ++y) {
+    for (int x = 0; x < image.m_nWidth; ++x) {
+      if ((image.GetPixelColor(x, y) & 0xFFFFFF) != kTerritoryPixel) continue;
+      const CPoint2i pt(x * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
+                        y * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
+      CTerritory* pTerritory = c.CreateTerritory(-1);
+      if (!pTerritory) continue;
+      pTerritory->m_dwKindFlags |= kTerritoryOfMap;
+      const CPoint2i cell = map.PointToCell(pt);
+      pTerritory->m_ptLocation = map.CellCentre(cell);
+      // The castle nearest by move cost owns it; a castle that is no city has no cost.
+      const CCastle* pBest = nullptr;
+      uint16_t nBest = 0xFFFF;
+      for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+        if (!pCastle) continue;
+        const uint16_t nCost = c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell);
+        if (!pBest || nCost < nBest) {
+          pBest = pCastle;
+          nBest = nCost;
+        }
+      }
+      if (!pBest) continue;
+      pTerritory->m_nCastleID = pBest->m_nID;
+      pTerritory->m_nNationID = pBest->GetNationID();
+      // Its path from the castle; without one it keeps none.
+      if (!GetMapLoader().m_pathFinder.FindPath(pBest->m_ptPosition, pTerritory->m_ptLocation, false,
+                                                 &pTerritory->m_listPoints, &map, kTerritoryPathSteps,
+                                                 nullptr))
+        pTerritory->m_listPoints.RemoveAll();
+    }
+  }
+}
+
+void CDDModeWrld::InitImageSets() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  const EGameVariant v = GAME_GetVariant();
+  const bool bBrask = v == EGameVariant::Brask;
+  pScene->NewImageSet(VariantPath("images\\wrld\\wrld_icon_castleNames.bmp").c_str(),
+                      WRLD_SET_CASTLE_NAMES, bBrask ? 37 : 29, 1, nullptr, true);
+  const int32_t nCastles = v == EGameVariant::Pemra ? 29 : 37;
+  for (int32_t i = 1; i <= nCastles; ++i)
+    pScene->NewImageSet(CityImageFileName(i).c_str(), i + 3, 1, 5, nullptr, true);
+  for (int32_t k = 0; k < 5; ++k) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_cloud%d.BMP", k + 1);
+    pScene->NewImageSet(VariantPath(sz).c_str(), WRLD_SET_CLOUD_FIRST + k, 1, 1, nullptr, true);
+  }
+  pScene->NewImageSet(VariantPath("images\\wrld\\wrld_icon_multiplearmies.bmp").c_str(),
+                      WRLD_SET_MULTIPLE_ARMIES, 1, 10, nullptr, true);
+  pScene->NewImageSet(VariantPath("images\\wrld\\wrld_icon_aicontrolledarmy.bmp").c_str(),
+                      WRLD_SET_COMPUTER_ARMY, 1, 3, nullptr, true);
+  pScene->NewImageSet(VariantPath("images\\cmn\\cmn_icon_ArmyStatus.bmp").c_str(),
+                      WRLD_SET_ARMY_STATUS, 10, 5, nullptr, true);
+  pScene->NewImageSet(VariantPath("images\\wrld\\Wrld_icon_GameStatus.bmp").c_str(),
+                      WRLD_SET_GAME_STATUS, 1, 1, nullptr, true);
+  // The clan-coloured copies of the army symbol and the two map dots, made from the purple
+  // templates with the colour table.
+  const int32_t nCulture = kBraskCulture;
+  for (int32_t k = 0; k < kClanColours; ++k) {
+    struct {
+      const char* pszPath;
+      int32_t nID, nRows, nCols;
+    } const sets[] = {
+        {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp",
+         WRLD_SET_ARMY_SYMBOL + 18 * (nCulture - 1) + k, 9, 2},
+        {"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", WRLD_SET_ARMY_DOT + k, 1, 1},
+        {"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", WRLD_SET_CITY_DOT + k, 1, 1},
+    };
+    for (const auto& s : sets) {
+      bool bLoaded = false;
+      CDDImageSet* pSet = pScene->NewImageSet(VariantPath(s.pszPath).c_str(), s.nID, s.nRows,
+                                              s.nCols, nullptr, true, &bLoaded);
+      if (pSet && bLoaded && pSet->m_pImage &&
+          !ApplyClanColour(m_colorConversionDB, *pSet->m_pImage, k))
+        LogMessage(LOG_WARNING, "CDDModeWrld::InitImageSets - no purple conversion for colour %d\n",
+                   k);
+    }
+  }
+}
+
+void CDDModeWrld::InitSprites() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    const int32_t n = pCastle->m_nID;
+    const CPoint2i& p = pCastle->m_ptPosition;
+    if (CDDSprite* pSprite = pScene->NewFieldSprite1(n + 3, n + 2, p.m_nX, p.m_nY, -1)) {
+      pSprite->SetPosition(p, true);
+      pSprite->SetColumn(GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
+    }
+    const CNation* pNation = FindNation(pCastle->GetNationID());
+    const int32_t nColour = pNation && pNation->m_nColourID >= 0 ? pNation->m_nColourID : 10;
+    const CPoint2i ptDot = pScene->MiniMapToScreen(pScene->FieldToMiniMap(p));
+    if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_CITY_DOT + nColour))
+      if (CDDSprite* pDot = pScene->NewFixedSprite2(pSet, n + WRLD_SPRITE_CITY_DOT, ptDot.m_nX,
+                                                     ptDot.m_nY, kZCastleDot))
+        pDot->SetPosition(ptDot, true);
+  }
+  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
+    if (!pArmy) continue;
+    CreateArmySprite(pArmy);
+    UpdateArmySprite(pArmy, -1);
+  }
+  if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_GAME_STATUS))
+    pScene->NewFixedSprite2(pSet, WRLD_SPRITE_GAME_STATUS, kGameStatusIcon.m_nX,
+                            kGameStatusIcon.m_nY, kZStatusIcon);
+  const int32_t nLongDateX = kGameStatusIcon.m_nX + ((g_dwGameFlags & GAMEFLAG_CHAR_WRAP) ? 217 : 187);
+  const struct {
+    int32_t nID, nFont;
+    CPoint2i pt;
+  } texts[] = {{WRLD_TEXT_DATE, 28, kGameStatusIcon + CPoint2i(60, 10)},
+               {WRLD_TEXT_SEASON, 0, kGameStatusIcon + CPoint2i(60, 50)},
+               {WRLD_TEXT_DATE_LONG, 0, CPoint2i(nLongDateX, kGameStatusIcon.m_nY + 80)}};
+  for (const auto& t : texts)
+    if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
+  UpdateDateDisplay();
+}
+
+void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pArmy) return;
+  const CNation* pNation = pArmy->GetNation();
+  const int32_t nColour = pNation && pNation->m_nColourID >= 0 ? pNation->m_nColourID : 10;
+  const int32_t a = pArmy->m_nID;
+  const CPoint2i& p = pArmy->m_ptLocation;
+  pScene->NewFieldSprite1(WRLD_SET_ARMY_SYMBOL + 18 * (kBraskCulture - 1) + nColour, a + kArmySymbol,
+                          p.m_nX, p.m_nY, p.m_nY + kZArmy);
+  if (CDDSprite* pBar = pScene->NewFieldSprite1(WRLD_SET_MULTIPLE_ARMIES, a + kArmyStackBar,
+                                                p.m_nX + 20, p.m_nY + 25, p.m_nY + kZArmy + 1))
+    pBar->SetVisible(false);
+  if (CDDSprite* pOrder = pScene->NewFieldSprite1(WRLD_SET_COMPUTER_ARMY, a + kArmyOrderMarker,
+                                                  p.m_nX + 30, p.m_nY + 15, p.m_nY + kZArmy + 1))
+    pOrder->SetVisible(false);
+  if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_ARMY_DOT + nColour))
+    pScene->NewFixedSprite2(pSet, a + kArmyMarker, 0, 0, kZCastleDot + 1);
+}
+
+void CDDModeWrld::UpdateArmySprite(CWorldArmy* pArmy, int nHeading) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pArmy || !m_pCampaignData) return;
+  const int32_t a = pArmy->m_nID;
+  const CPoint2i& p = pArmy->m_ptLocation;
+  // The armies standing on the army's cell: the first of them is drawn, the others hide under it.
+  const int32_t nCell = m_pCampaignData->GetArmyCellIndex(pArmy);
+  const auto it = m_pCampaignData->m_mapArmiesByCell.find(nCell);
+  const size_t nOnCell = it == m_pCampaignData->m_mapArmiesByCell.end() ? 0 : it->second.size();
+  const bool bTop = nOnCell == 0 || it->second.front() == pArmy;
+  if (CDDSprite* pBar = pScene->GetSprite(a + kArmyStackBar)) {
+    pBar->SetPosition(p.m_nX + 20, p.m_nY + 25, false);
+    pBar->SetVisible(nOnCell > 1 && bTop);
+    pBar->SetColumn(std::clamp(static_cast<int32_t>(nOnCell) - 2, 0, 9));
+  }
+  if (CDDSprite* pOrder = pScene->GetSprite(a + kArmyOrderMarker)) {
+    pOrder->SetPosition(p.m_nX + 30, p.m_nY + 15, false);
+    pOrder->SetVisible(pArmy->m_bComputerControlled &&
+                       pArmy->GetNationID() == m_pCampaignData->m_nPlayerNationID);
+  }
+  if (CDDSprite* pMarker = pScene->GetSprite(a + kArmyMarker))
+    pMarker->SetPosition(pScene->MiniMapToScreen(pScene->FieldToMiniMap(p)), true);
+  if (CDDSprite* pSymbol = pScene->GetSprite(a + kArmySymbol)) {
+    pSymbol->SetVisible(bTop);
+    pSymbol->SetPosition(p, true);
+    pSymbol->SetZOrder(p.m_nY + kZArmy);
+    if (nHeading >= 0 && nHeading < 8) pSymbol->SetRow(nHeading);
+    if (pArmy->m_bFortified) pSymbol->SetRow(8);
+    pSymbol->SetColumn(pArmy->m_bSelected ? 1 : 0);
+  }
+}
+
+void CDDModeWrld::CreateHexGridOverlay() {
+  if (!(g_dwGameFlags & (GAMEFLAG_BRASK | GAMEFLAG_PEMRA)) || !m_pScene || !m_pCampaignData) return;
+  const CHexagon2i& hex = m_pCampaignData->m_landPathMap.m_Hexagon;
+  if (hex.m_dAngle != 60.0 || hex.m_dWidth != 60.0) return;
+  const double B = hex.m_dWidth, C = hex.m_dHeight;
+  auto trunc = [](double d) { return static_cast<int32_t>(d); };
+  const int32_t W = trunc(2.75 * B), H = trunc(2.75 * C);
+  const double dColStep = W - 0.75 * B, dRowStep = H - 0.75 * C;
+  const int32_t I = trunc(CAMPAIGN_WORLD_WIDTH / dColStep) + 1;
+  const int32_t J = trunc(CAMPAIGN_WORLD_HEIGHT / dRowStep) + 1;
+  const double kOffsets[8][2] = {{0.75, 0.5}, {1.5, 0.75}, {2.25, 1.0}, {1.0, 1.25},
+                                 {1.75, 1.5}, {0.5, 1.75}, {1.25, 2.0}, {2.0, 2.25}};
+  for (int32_t i = 0; i <= I; ++i) {
+    for (int32_t j = 0; j <= J; ++j) {
+      const int32_t x = i == 0 ? trunc(0.5 * B) : trunc(i * W + trunc(0.5 * B) - i * 0.75 * B);
+      const int32_t y = j == 0 ? trunc(0.75 * C) : trunc(j * H + trunc(0.75 * C) - j * 0.75 * C);
+      for (const auto& o : kOffsets) {
+        const CPoint2i P(x + trunc(o[0] * B), y + trunc(o[1] * C));
+        const CPoint2i top(P.m_nX, trunc(P.m_nY - C / 2)), right(trunc(P.m_nX + B / 2), P.m_nY);
+        const CPoint2i bottom(P.m_nX, trunc(P.m_nY + C / 2)), left(trunc(P.m_nX - B / 2), P.m_nY);
+        const CPoint2i corners[5] = {left, top, right, bottom, left};
+        for (int e = 0; e < 4; ++e) {
+          CRenderLine* pLine = m_pScene->NewLine(WRLD_HEX_LINE_FIRST + m_nHexLineCount++, corners[e],
+                                                 corners[e + 1], WRLD_HEX_LINE_COLOUR,
+                                                 WRLD_HEX_LINE_DEPTH);
+          // Drawn only where it meets the view.
+          pLine->SetZoomed(true);
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,231 @@
+// The campaign screen's end of turn and turn order: the player ends the turn, the cycle-wide
+// steps run, every nation of the nation list takes its turn in list order (its armies move one
+// after the other, animated by the frame step, after its own steps), then the month changes and
+// the player's turn starts again. The headless campaign runs the same pieces (RunCampaignCycle).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "dialogs/DDDlgSaveGame.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/Date.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "nations/WrldInfluenceMap.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+// The log is started anew every ten years of play, except in this year.
+constexpr int32_t kNoLogRotationYear = 1548;
+// The nation whose turn ending the cycle leaves the nations' colours as they are.
+constexpr int32_t kNoRecolourNationID = 22;
+
+}  // namespace
+
+bool CDDModeWrld::IsLogRotationDue(const CDate& date, int32_t nStartYear) {
+  const int32_t nYears = date.m_nYear - nStartYear;
+  return nYears % 10 == 0 && date.m_nMonth == 0 && date.m_nYear != kNoLogRotationYear;
+}
+
+CWorldArmy* CDDModeWrld::GetNextArmyToMove(int32_t nNationID) {
+  if (!m_pCampaignData) return nullptr;
+  for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
+    if (!pArmy || pArmy->m_bWasSelected || pArmy->GetNationID() != nNationID) continue;
+    // An army without a way to go has had its move; the search goes on past it.
+    if (pArmy->m_listPath.IsEmpty() || pArmy->m_bFortified) {
+      pArmy->m_bWasSelected = true;
+      continue;
+    }
+    return pArmy;
+  }
+  return nullptr;
+}
+
+int CDDModeWrld::ProcessEndTurn() {
+  if (!m_pCampaignData) return 0;
+  CCampaignData& c = *m_pCampaignData;
+  // The selection goes with the end of the turn.
+  RefreshSelection(nullptr, false);
+  m_nSelectedCastleID = -1;
+  m_pSelectedCastle = nullptr;
+  if (!m_bComputerTurn) {
+    // The player has just ended the turn: the cycle starts with its cycle-wide steps.
+    m_bComputerTurn = true;
+    UpdateDateDisplay();
+    SetActiveNation(-1);
+    m_turnOrder.clear();
+    for (const CNation* pNation : c.m_nationList.m_lstNations)
+      if (pNation) m_turnOrder.push_back(pNation->m_nID);
+    m_nTurnPos = 0;
+    LogMessage(LOG_ERROR, "World Mode::ProceddEndTurn:Entering From AI_Main\n");
+    AI_Main(false);
+    LogMessage(LOG_ERROR, "World Mode::ProceddEndTurn:Exited From AI_Main\n");
+  } else if (m_turnOrder.empty()) {
+    // Entered in the middle of the computer's turns (a loaded game): the order goes on after
+    // the active nation.
+    m_nTurnPos = 0;
+    for (const CNation* pNation : c.m_nationList.m_lstNations) {
+      if (!pNation) continue;
+      m_turnOrder.push_back(pNation->m_nID);
+      if (pNation->m_nID == GetActiveNationID()) m_nTurnPos = m_turnOrder.size();
+    }
+  }
+  for (;;) {
+    const int32_t nActive = GetActiveNationID();
+    if (nActive != -1) {
+      if (CWorldArmy* pArmy = GetNextArmyToMove(nActive)) {
+        m_pMovingArmy = pArmy;
+        return 0;
+      }
+    }
+    // The next nation of the order that still exists takes its turn.
+    CNation* pNext = nullptr;
+    while (!pNext && m_nTurnPos < m_turnOrder.size())
+      pNext = FindNation(m_turnOrder[m_nTurnPos++]);
+    if (!pNext) {
+      FinishCycle();
+      return 0;
+    }
+    SetActiveNation(pNext->m_nID);
+    RunNationTurn(pNext->m_nID);
+    // Its armies get ready to move: a computer nation's all of them, the player's only those
+    // that carry a standing order.
+    const bool bPlayer = pNext->m_nID == c.m_nPlayerNationID;
+    bool bHasMove = false;
+    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
+      if (!pArmy || pArmy->GetNationID() != pNext->m_nID) continue;
+      if (!bPlayer || pArmy->m_bComputerControlled || m_bAutoPlay) {
+        if (!bPlayer) pArmy->NewTurn();
+        if (!pArmy->m_listPath.IsEmpty()) ReplanArmyRoute(pArmy);
+        pArmy->m_bWasSelected = false;
+      }
+      bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());
+    }
+    // Without an army to move the frame step calls again at its next tick for the next nation.
+    if (!bHasMove) return 0;
+  }
+}
+
+void CDDModeWrld::FinishCycle() {
+  CCampaignData& c = *m_pCampaignData;
+  m_nSelectedArmyID = -1;
+  m_bComputerTurn = false;
+  m_turnOrder.clear();
+  m_nTurnPos = 0;
+  if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
+  if (GetActiveNationID() != kNoRecolourNationID) RecomputeClanBaseColorMap();
+  c.AdvanceMonths(1);
+  UpdateDateDisplay();
+  StartPlayersTurn(true, false);
+  // The log starts anew every ten years (only when the game keeps one).
+  if (IsLogRotationDue(c.m_date, c.m_dateLast.m_nYear) && IsLogOpen()) {
+    CloseLogFile();
+    if (FAILED(OpenLogFile("result.txt")))
+      std::fprintf(stderr, "The log file result.txt cannot be opened again\n");
+  }
+  if (g_pOptions && g_pOptions->m_bAutoSave) AutoSave();
+}
+
+void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
+    if (!pArmy || pArmy->GetNationID() != c.m_nPlayerNationID) continue;
+    if (bResetArmies) pArmy->NewTurn();
+    pArmy->m_bWasSelected = false;
+  }
+  if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
+  SetActiveNation(c.m_nPlayerNationID);
+  UpdateDateDisplay();
+}
+
+bool CDDModeWrld::AutoSave() {
+  if (CDDDlgSaveGame::AutoSave(m_pCampaignData)) return true;
+  LogMessage(LOG_ERROR, "World Mode: the automatic save failed; the campaign goes on\n");
+  return false;
+}
+
+void CDDModeWrld::RecomputeClanBaseColorMap() {
+  m_mapClanBaseColor.RemoveAll();
+  if (!m_pCampaignData) return;
+  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
+    if (pNation)
+      m_mapClanBaseColor.SetAt(static_cast<uint32_t>(pNation->m_nID),
+                               static_cast<uint32_t>(pNation->m_nColourID));
+}
+
+void CDDModeWrld::UpdateDateDisplay() {
+  if (!m_pScene || !m_pCampaignData) return;
+  const CDate& d = m_pCampaignData->m_date;
+  char szDate[64];
+  std::snprintf(szDate, sizeof szDate, "%d / %d", d.m_nMonth + 1, d.m_nYear);
+  if (CTextBlock* pText = m_pScene->GetTextBlock(WRLD_TEXT_DATE)) pText->SetTextFromNarrow(szDate);
+}
+
+// ---- The return from a battle ----
+
+void CDDModeWrld::ApplyBattleOutcome() {
+  const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome;
+  if (!pOutcome || !m_pCampaignData) return;
+  CWorldArmyList& armies = m_pCampaignData->m_worldArmyList;
+  if (!armies.FindByPersonID(pOutcome->m_nLordID))
+    LogMessage(LOG_ERROR, "CDDModeWrld: the battle's engaging person %d leads no world army\n",
+               pOutcome->m_nLordID);
+  // One army per listed person; a person without a world army is logged and left out.
+  auto collect = [&](const CIntList& ids, CWorldArmyList& side) {
+    for (int32_t nPersonID : ids.m_lstValues) {
+      CWorldArmy* pArmy = armies.FindByPersonID(nPersonID);
+      if (!pArmy) {
+        LogMessage(LOG_ERROR, "CDDModeWrld: person %d of the battle leads no world army\n", nPersonID);
+        continue;
+      }
+      if (!side.Contains(pArmy)) side.Add(pArmy);
+    }
+  };
+  CWorldArmyList sideA, sideB;
+  collect(pOutcome->m_listOwnSideLords, sideA);
+  collect(pOutcome->m_listEnemySideLords, sideB);
+  // Soldiers before the battle by the outcome's map, strength after by the armies now.
+  auto before = [&](const CWorldArmyList& side) {
+    int64_t n = 0;
+    for (const CWorldArmy* pArmy : side.m_lstArmies) {
+      uint32_t v = 0;
+      if (pOutcome->m_mapIDsA.Find(static_cast<uint32_t>(pArmy->m_nID), v)) n += v;
+    }
+    return static_cast<double>(n);
+  };
+  const double dBeforeA = before(sideA), dBeforeB = before(sideB);
+  const double dAfterA = sideA.GetTotalStrength(true, true);
+  const double dAfterB = sideB.GetTotalStrength(true, true);
+  // A side that had no soldiers lost nothing.
+  const double dLossA = dBeforeA > 0 ? (dBeforeA - dAfterA) / dBeforeA : 0.0;
+  const double dLossB = dBeforeB > 0 ? (dBeforeB - dAfterB) / dBeforeB : 0.0;
+  ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0, dBeforeA,
+                            dBeforeB);
+}
+
+double CDDModeWrld::BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers) {
+  // Without soldiers of its own a side takes the smallest ratio's loss.
+  const double dRatio = dOwnSoldiers > 0 ? dOtherSoldiers / dOwnSoldiers : 0.0;
+  return -1.5 - 15.0 * std::max(dRatio, 0.2);
+}
+
+void CDDModeWrld::ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB,
+                                            bool /*bFirstWon*/, double /*dLossA*/,
+                                            double /*dLossB*/, double /*dFactorA*/,
+                                            double /*dFactorB*/, double dSoldiersA,
+                                            double dSoldiersB) {
+  const int nChangeA = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersA, dSoldiersB)));
+  const int nChangeB = static_cast<int>(std::lround(BattleMoraleChange(dSoldiersB, dSoldiersA)));
+  for (CWorldArmy* pArmy : sideA.m_lstArmies)
+    if (pArmy) pArmy->AdjustMorale(nChangeA);
+  for (CWorldArmy* pArmy : sideB.m_lstArmies)
+    if (pArmy) pArmy->AdjustMorale(nChangeB);
+}

@@ -1,0 +1,720 @@
+// The campaign map screen on the sample campaign, headless: made from a hand-over record, Init
+// with a composing renderer, keys sent as window messages, the clock stepped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include <memory>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/CampaignDlgTestSupport.h"
+#include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgSaveGame.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/math/Date.h"
+#include "nations/Nation.h"
+#include "foundation/path/PathMapInformation.h"
+#include "nations/WorldArmy.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "sampledata/MenuFiles.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
+#include "sampledata/WorldMapFiles.h"
+#include "persons/Territory.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+
+class WorldScreenTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
+    g_pRenderer = m_pRenderer.get();
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
+  }
+  void TearDown() override {
+    if (m_pMode) DropMode();
+    g_pOptions = m_pOldOptions;
+    CampaignDlgTest::TearDown();
+  }
+  // The screen entered for the first sample slot's campaign, as the load dialog builds the entry.
+  CDDModeWrld& Enter() {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pInfo->m_pSavedGame =
+        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    return *m_pMode;
+  }
+  CDDModeWrld& Start() {
+    CDDModeWrld& w = Enter();
+    EXPECT_EQ(w.Init(), 0);
+    return w;
+  }
+  void DropMode() {
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
+  static LRESULT Send(CDDModeWrld& w, UINT msg, WPARAM wp, LPARAM lp = 0) {
+    return w.SpecificHandleMessage(nullptr, msg, wp, lp);
+  }
+  static void Key(CDDModeWrld& w, int vk) {
+    Send(w, plat::WM_KEYDOWN, static_cast<WPARAM>(vk));
+    Send(w, plat::WM_KEYUP, static_cast<WPARAM>(vk));
+  }
+  // One frame step after the clock moved on by a map tick.
+  static void Step(CDDModeWrld& w) {
+    plat::StepTestClock(WRLD_MAP_TICK_MS);
+    w.SpecificAction();
+  }
+  static int32_t MonthCount(const CDDModeWrld& w) {
+    return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
+  }
+
+  std::unique_ptr<BufferRenderer> m_pRenderer;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
+};
+
+TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene* pScene = w.GetScrollScene();
+  ASSERT_NE(pScene, nullptr);
+  EXPECT_EQ(w.m_nMapWidth, CAMPAIGN_WORLD_WIDTH);
+  EXPECT_EQ(w.m_nMapHeight, CAMPAIGN_WORLD_HEIGHT);
+  // The view lies above the interface bar of 155 pixels.
+  EXPECT_EQ(pScene->m_rectViewport.m_nBottom, 768 - 155);
+  EXPECT_TRUE(pScene->m_bHasMiniMap);
+  const CCampaignData& c = *w.m_pCampaignData;
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  // The map data was built: the influence map has its cities.
+  EXPECT_GT(c.m_influenceMap.GetCityCount(), 0);
+  int nCastles = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    const CDDSprite* pSprite = pScene->GetSprite(pCastle->m_nID + 2);
+    if (pCastle->IsSpecialCastle()) {
+      EXPECT_EQ(pSprite, nullptr);
+      continue;
+    }
+    ++nCastles;
+    ASSERT_NE(pSprite, nullptr) << pCastle->m_nID;
+    EXPECT_EQ(pSprite->GetColumn(), CDDModeWrld::GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
+    EXPECT_NE(pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_CITY_DOT), nullptr);
+  }
+  EXPECT_EQ(nCastles, 15);
+  for (const CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+    EXPECT_NE(pScene->GetSprite(pArmy->m_nID + 192), nullptr) << pArmy->m_nID;
+  const CTextBlock* pDate = pScene->GetTextBlock(WRLD_TEXT_DATE);
+  ASSERT_NE(pDate, nullptr);
+  EXPECT_EQ(std::u16string(pDate->GetText()), u"1 / 1542");
+  // Without the projection bit the grid is not drawn at Init.
+  EXPECT_EQ(w.m_nHexLineCount, 0);
+}
+
+TEST_F(WorldScreenTest, CastleSizeClassesChangeAtTheirPopulations) {
+  const int32_t cases[][2] = {{0, 0},     {24999, 0},  {25000, 1},  {49999, 1},
+                              {50000, 2}, {80000, 3},  {149999, 3}, {150000, 4}};
+  for (const auto& c : cases) EXPECT_EQ(CDDModeWrld::GetCastleSizeClass(c[0]), c[1]) << c[0];
+}
+
+TEST_F(WorldScreenTest, MissingBackgroundFailsInit) {
+  CDDModeWrld& w = Enter();
+  SetVariant(EGameVariant::Ulvo);  // a variant folder the sample set lacks
+  EXPECT_EQ(w.Init(), E_FAIL);
+  EXPECT_NE(w.m_pScene, nullptr);  // kept for Release
+  EXPECT_NE(NewLog().find("CDDModeWrld::Init() - Failed Creating New Bkgnd"), std::string::npos);
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
+  CDDModeWrld& w = Start();
+  const int32_t nMonth = MonthCount(w);
+  w.m_bCityPanelOpen = true;
+  Key(w, plat::VK_RETURN);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  w.m_bCityPanelOpen = false;
+  Key(w, plat::VK_RETURN);
+  // The cycle-wide steps and the first nation's turn ran at once.
+  EXPECT_TRUE(w.m_bComputerTurn);
+  EXPECT_EQ(w.GetActiveNationID(), w.m_pCampaignData->m_nationList.m_lstNations.front()->m_nID);
+  // No army of the sample has a route: each frame step gives the next nation its turn, the step
+  // after the last one ends the cycle.
+  const int nNations = w.m_pCampaignData->m_nationList.GetCount();
+  int nSteps = 0;
+  while (w.m_bComputerTurn && nSteps < 100) {
+    Step(w);
+    ++nSteps;
+  }
+  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_EQ(nSteps, nNations);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(std::u16string(w.m_pScene->GetTextBlock(WRLD_TEXT_DATE)->GetText()), u"2 / 1542");
+}
+
+TEST_F(WorldScreenTest, F1QueuesTheHelpAndAnOpenDialogStopsTheMapButNotTheFrames) {
+  CDDModeWrld& w = Start();
+  Key(w, plat::VK_F1);
+  EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  Step(w);
+  ASSERT_NE(dynamic_cast<CDlgHelp*>(w.m_pCurrentDialog), nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  // With the dialog open the map update does not run: the end of turn waits.
+  Key(w, plat::VK_RETURN);
+  const int32_t nActive = w.GetActiveNationID();
+  const uint32_t dwTick = w.m_dwLastMapTick;
+  const int32_t nFrame = w.m_nFrameCounter;
+  Step(w);
+  EXPECT_EQ(w.m_dwLastMapTick, dwTick);
+  EXPECT_EQ(w.GetActiveNationID(), nActive);
+  EXPECT_EQ(w.m_nFrameCounter, (nFrame + 1) % 8);
+  // A dialog on the map opens meanwhile: it waits at the front of the queue, the open one stays.
+  CWorldModeInterface& map = w;
+  EXPECT_EQ(map.GetCampaignData(), w.m_pCampaignData);
+  EXPECT_EQ(map.GetMapSize(), CPoint2i(CAMPAIGN_WORLD_WIDTH, CAMPAIGN_WORLD_HEIGHT));
+  CDDDialog* pOpen = w.m_pCurrentDialog;
+  auto* pWaiting = new CDlgHelp(WRLD_HELP_CONTEXT, false);
+  map.OpenDialog(pWaiting);
+  EXPECT_EQ(w.m_pCurrentDialog, pOpen);
+  EXPECT_EQ(map.GetPendingDialogs().GetFirst(), pWaiting);
+}
+
+TEST_F(WorldScreenTest, ZoomKeysAndWheel) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = *w.GetScrollScene();
+  s.SetZoom(-1.0);  // the middle, from where both ways are open
+  const double mid = s.GetZoom();
+  struct Case {
+    const char* what;
+    bool ctrl, shift;
+    UINT msg;
+    WPARAM wp;
+    double expected;  // < 0: the scene's limit -1 max, -2 min, -3 middle
+  };
+  const Case cases[] = {
+      {"numpad +", false, false, plat::WM_KEYDOWN, plat::VK_ADD, mid + 0.05},
+      {"numpad -", false, false, plat::WM_KEYDOWN, plat::VK_SUBTRACT, mid - 0.05},
+      {"Ctrl numpad +", true, false, plat::WM_KEYDOWN, plat::VK_ADD, -1},
+      {"Ctrl numpad -", true, false, plat::WM_KEYDOWN, plat::VK_SUBTRACT, -2},
+      {"Shift numpad +", false, true, plat::WM_KEYDOWN, plat::VK_ADD, -3},
+      {"wheel 240", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 240), mid + 0.1},
+      {"wheel 60", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 60), mid},
+      {"wheel -120", false, false, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, static_cast<WORD>(-120)),
+       mid - 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.SetZoom(mid);
+    if (c.ctrl) Send(w, plat::WM_KEYDOWN, plat::VK_CONTROL);
+    if (c.shift) Send(w, plat::WM_KEYDOWN, plat::VK_SHIFT);
+    Send(w, c.msg, c.wp);
+    Send(w, plat::WM_KEYUP, plat::VK_CONTROL);
+    Send(w, plat::WM_KEYUP, plat::VK_SHIFT);
+    const double expected = c.expected == -1   ? s.m_dMaxZoom
+                            : c.expected == -2 ? s.m_dMinZoom
+                            : c.expected == -3 ? (s.m_dMinZoom + s.m_dMaxZoom) / 2
+                                               : c.expected;
+    EXPECT_NEAR(s.GetZoom(), expected, 1e-9);
+  }
+  // A panel open: the wheel does not zoom.
+  s.SetZoom(mid);
+  w.m_bArmyPanelOpen = true;
+  Send(w, plat::WM_MOUSEWHEEL, plat::MAKEWPARAM(0, 240));
+  EXPECT_NEAR(s.GetZoom(), mid, 1e-9);
+}
+
+TEST_F(WorldScreenTest, LeftAndRightBrowseThePlayersCastlesOnKeyUp) {
+  CDDModeWrld& w = Start();
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  Send(w, plat::WM_KEYDOWN, plat::VK_RIGHT);
+  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+  Send(w, plat::WM_KEYUP, plat::VK_RIGHT);
+  const CCastle* pNext = w.m_pSelectedCastle;
+  ASSERT_NE(pNext, pCapital);
+  EXPECT_EQ(pNext->GetNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(w.m_nSelectedCastleID, pNext->m_nID);
+  EXPECT_EQ(w.GetScrollScene()->GetView().GetCentre(), pNext->m_ptPosition);
+  Key(w, plat::VK_LEFT);
+  EXPECT_EQ(w.m_pSelectedCastle, pCapital);
+}
+
+TEST_F(WorldScreenTest, HexagonGridFollowsTheVariantAndTheRecord) {
+  CDDModeWrld& w = Start();
+  w.CreateHexGridOverlay();
+  // 122 x 85 blocks of 8 cells, 4 lines each.
+  EXPECT_EQ(w.m_nHexLineCount, 122 * 85 * 8 * 4);
+  auto line = [&](int32_t nID) -> const CRenderLine* {
+    for (CRenderObj* p : w.m_pScene->m_listLines.m_lstObjects)
+      if (p->m_nID == nID) return static_cast<const CRenderLine*>(p);
+    return nullptr;
+  };
+  const CRenderLine* pFirst = line(WRLD_HEX_LINE_FIRST);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst->m_ptStart, CPoint2i(45, 42));
+  EXPECT_EQ(pFirst->m_ptEnd, CPoint2i(75, 24));
+  EXPECT_EQ(pFirst->m_dwColor, WRLD_HEX_LINE_COLOUR);
+  EXPECT_EQ(pFirst->m_nZ, WRLD_HEX_LINE_DEPTH);
+  EXPECT_TRUE(pFirst->m_dwFlags & RF_ZOOMED);
+  const CRenderLine* pFourth = line(WRLD_HEX_LINE_FIRST + 3);
+  ASSERT_NE(pFourth, nullptr);
+  EXPECT_EQ(pFourth->m_ptStart, CPoint2i(75, 59));
+  EXPECT_EQ(pFourth->m_ptEnd, CPoint2i(45, 42));
+  // The second block of the first column has its origin at (30, 94): its first cell's left
+  // corner lies at (45, 94 + 17).
+  const CRenderLine* pSecondBlock = line(WRLD_HEX_LINE_FIRST + 32);
+  ASSERT_NE(pSecondBlock, nullptr);
+  EXPECT_EQ(pSecondBlock->m_ptStart, CPoint2i(45, 111));
+  DropMode();
+
+  // No grid without the Brask or Pemra bit, or with another angle or width.
+  struct Case {
+    EGameVariant v;
+    double angle, width;
+  };
+  const Case none[] = {{EGameVariant::Ozul, 60, 60}, {EGameVariant::Ulvo, 0, 0},
+                       {EGameVariant::Irda, 0, 0},   {EGameVariant::Brask, 90, 60},
+                       {EGameVariant::Brask, 60, 59}};
+  for (const Case& c : none) {
+    CDDModeWrld& e = Enter();
+    ASSERT_TRUE(e.InitCampaignData());
+    e.m_pScene = new CDDScrollScene;
+    e.m_pCampaignData->m_landPathMap.m_Hexagon.Init(c.angle, c.width);
+    SetVariant(c.v);
+    e.CreateHexGridOverlay();
+    SetVariant(EGameVariant::Brask);
+    EXPECT_EQ(e.m_nHexLineCount, 0) << static_cast<int>(c.v) << " " << c.angle << " " << c.width;
+    EXPECT_TRUE(e.m_pScene->m_listLines.m_lstObjects.empty());
+    DropMode();
+  }
+}
+
+TEST_F(WorldScreenTest, LogStartsAnewEveryTenYearsButNotIn1548) {
+  struct Case {
+    int32_t year, month, start;
+    bool due;
+  };
+  const Case cases[] = {{1552, 0, 1542, true},  {1552, 1, 1542, false}, {1551, 0, 1542, false},
+                        {1548, 0, 1538, false}, {1558, 0, 1538, true},  {1542, 0, 1542, true},
+                        {1562, 0, 1542, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CDDModeWrld::IsLogRotationDue(CDate(c.year, c.month, 1, 0, 0), c.start), c.due)
+        << c.year << "-" << c.month << " from " << c.start;
+}
+
+TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
+  CDDModeWrld& w = Start();
+  CNation* pNation = w.FindNation(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pNation, nullptr);
+  const uint32_t old = static_cast<uint32_t>(pNation->m_nColourID);
+  pNation->m_nColourID = 17;
+  for (int32_t nLast : {22, 9}) {
+    SCOPED_TRACE(nLast);
+    w.m_bComputerTurn = true;
+    w.SetActiveNation(nLast);
+    w.FinishCycle();
+    uint32_t now = 0;
+    ASSERT_TRUE(w.m_mapClanBaseColor.Find(static_cast<uint32_t>(pNation->m_nID), now));
+    EXPECT_EQ(now, nLast == 22 ? old : 17u);
+  }
+}
+
+TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(pArmy, nullptr);
+  const CPoint2i at = pArmy->m_ptLocation;
+  struct Case {
+    int dx;
+    bool split;
+    CPoint2i after;
+  };
+  const Case cases[] = {{22, false, at + CPoint2i(22, 0)}, {23, true, at + CPoint2i(15, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    pArmy->SetLocation(at);
+    pArmy->m_listPath.RemoveAll();
+    pArmy->m_listPath.AddTail(at + CPoint2i(c.dx, 0));
+    pArmy->m_dMovePointsLeft = 100.0;
+    pArmy->m_dMoveReserve = 0.0;
+    bool bFinished = true, bInView = false, bSplit = false;
+    w.StepArmyMove(pArmy, bFinished, bInView, bSplit);
+    EXPECT_FALSE(bFinished);
+    EXPECT_EQ(bSplit, c.split);
+    EXPECT_EQ(pArmy->m_ptLocation, c.after);
+    EXPECT_EQ(pArmy->m_listPath.IsEmpty(), !c.split);
+  }
+  // An army with an empty path never becomes the moving army, and is marked moved.
+  pArmy->m_listPath.RemoveAll();
+  pArmy->m_bWasSelected = false;
+  EXPECT_EQ(w.GetNextArmyToMove(pArmy->GetNationID()), nullptr);
+  EXPECT_TRUE(pArmy->m_bWasSelected);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample campaign in memory, as a new campaign or a campaign kept in memory hands it over.
+CCampaignData* SampleCampaign() {
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_pSavedGame =
+      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+  CDDModeWrld loader(pInfo);
+  EXPECT_TRUE(loader.InitCampaignData());
+  CCampaignData* p = loader.DetachCampaign();
+  delete loader.m_pInterModeData;
+  loader.m_pInterModeData = nullptr;
+  return p;
+}
+
+class WorldScreenEntryTest : public WorldScreenTest {
+ protected:
+  CDDModeWrld& EnterWith(int32_t nKind, CCampaignData* pCampaign) {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = nKind;
+    if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) pInfo->m_ppNewCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_CONTINUED) pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
+    if (nKind == WORLD_ENTRY_BATTLE_RETURN) {
+      pInfo->m_pCampaignData = pCampaign;
+      pInfo->m_pBattleOutcome = new CWorldBattleOutcome;
+    }
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    return *m_pMode;
+  }
+};
+
+TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpOnce) {
+  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  ASSERT_EQ(w.Init(), 0);
+  EXPECT_NE(g_pSoundX->FindSound(WRLD_SOUND_NEW_CAMPAIGN), nullptr);
+  EXPECT_NE(w.m_pMapLoader, nullptr);
+  EXPECT_GT(w.m_pCampaignData->m_influenceMap.GetCityCount(), 0);
+  EXPECT_TRUE(w.m_bCampaignStartFade);
+  ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  EXPECT_NE(dynamic_cast<CDlgHelp*>(w.m_pendingDialogs.GetFirst()), nullptr);
+  EXPECT_TRUE(m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX]);
+  ASSERT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  // Brask: one territory per magenta pixel of the path-map picture, in the middle of its cell,
+  // owned by the castle nearest by move cost, with a path from it.
+  const CCampaignData& c = *w.m_pCampaignData;
+  std::vector<const CTerritory*> marked;
+  for (const CTerritory* p : c.m_territoryList.m_lstTerritories)
+    if (p->m_dwKindFlags & 8) marked.push_back(p);
+  ASSERT_EQ(marked.size(), std::size(sampledata::kSampleTerritoryCells));
+  for (size_t i = 0; i < marked.size(); ++i) {
+    const CTerritory& t = *marked[i];
+    const CPoint2i cell(sampledata::kSampleTerritoryCells[i][0], sampledata::kSampleTerritoryCells[i][1]);
+    EXPECT_EQ(t.m_ptLocation, c.m_landPathMap.CellCentre(cell));
+    for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+      EXPECT_LE(c.m_influenceMap.GetMoveCost(t.m_nCastleID, cell),
+                c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
+    ASSERT_FALSE(t.m_listPoints.IsEmpty());
+    EXPECT_EQ(c.m_landPathMap.PointToCell(t.m_listPoints.m_lstPoints.back()), cell);
+  }
+  // The second new campaign finds the flag set: no help, no second write.
+  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+  CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  ASSERT_EQ(again.Init(), 0);
+  EXPECT_EQ(again.m_pendingDialogs.GetCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+}
+
+TEST_F(WorldScreenEntryTest, ACampaignKeptInMemoryBuildsNoMapData) {
+  for (int32_t nKind : {WORLD_ENTRY_CONTINUED, WORLD_ENTRY_BATTLE_RETURN}) {
+    SCOPED_TRACE(nKind);
+    CDDModeWrld& w = EnterWith(nKind, SampleCampaign());
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(w.m_pMapLoader, nullptr);
+    EXPECT_EQ(w.m_pCampaignData->m_influenceMap.GetCityCount(), 0);
+    EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+    EXPECT_NE(w.m_pScene->GetSprite(12 + 2), nullptr);  // the castles are drawn all the same
+  }
+}
+
+TEST_F(WorldScreenEntryTest, BattleOutcomeSkipsPersonsWithoutArmyAndChangesMorale) {
+  CCampaignData* pCampaign = SampleCampaign();
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
+    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
+    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
+  }
+  ASSERT_TRUE(pOwn && pEnemy);
+  pOwn->m_nMorale = pEnemy->m_nMorale = 60;
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_BATTLE_RETURN, pCampaign);
+  CWorldBattleOutcome& o = *w.m_worldinfo.m_pBattleOutcome;
+  o.m_nLordID = 999999;  // no army: logged
+  o.m_listOwnSideLords.AddTail(pOwn->m_nCommanderID);
+  o.m_listOwnSideLords.AddTail(999998);  // no army: logged and left out
+  o.m_listEnemySideLords.AddTail(pEnemy->m_nCommanderID);
+  // The player's side had 0 soldiers before the battle (not in the map): no division by zero.
+  o.m_mapIDsA.SetAt(static_cast<uint32_t>(pEnemy->m_nID), 4000);
+  NewLog();
+  ASSERT_EQ(w.Init(), 0);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("engaging person 999999 leads no world army"), std::string::npos);
+  EXPECT_NE(log.find("person 999998 of the battle leads no world army"), std::string::npos);
+  // Own side: no soldiers of its own, the smallest ratio: -1.5 - 15 x 0.2 = -4.5 -> -5 (rounded).
+  EXPECT_EQ(pOwn->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
+  // The enemy: 0 / 4000 -> ratio 0 -> 0.2 as well.
+  EXPECT_EQ(pEnemy->m_nMorale, 60 + static_cast<int>(std::lround(-4.5)));
+  EXPECT_DOUBLE_EQ(CDDModeWrld::BattleMoraleChange(1000, 3000), -1.5 - 15.0 * 3.0);
+}
+
+TEST_F(WorldScreenEntryTest, LoadedGameInTheComputersTurnFinishesItInsideInit) {
+  CCampaignData* pCampaign = SampleCampaign();
+  pCampaign->m_nCurrentNationID = 9;
+  const int32_t nMonth = pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth;
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_CONTINUED, pCampaign);
+  ASSERT_EQ(w.Init(), 0);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+}
+
+TEST_F(WorldScreenEntryTest, TheAutoSaveSlotLoadsAndSavesToTheSameBytes) {
+  CDDModeWrld& w = Start();
+  ASSERT_TRUE(w.AutoSave());
+  const int32_t nAutoSave = SAVEDSLOT_CAMPAIGN_FILE_ID + SAVEGAME_AUTO_SAVE_SLOT;
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_pSavedGame = new CSavedCampaignRef{-1, nAutoSave};
+  std::unique_ptr<CDDModeWrld> pLoaded(new CDDModeWrld(pInfo));
+  ASSERT_TRUE(pLoaded->InitCampaignData());
+  ASSERT_TRUE(pLoaded->SaveCampaignToPath("again.ste"));
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes("again.ste"), bytes(plat::ResolvePath(FILE_GetFileName(nAutoSave))));
+  delete pLoaded->m_pInterModeData;
+  pLoaded->m_pInterModeData = nullptr;
+}
+
+TEST_F(WorldScreenEntryTest, TheStackBarCountsTheArmiesOfACell) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  CWorldArmy* pTop = c.m_worldArmyList.m_lstArmies.front();
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.UpdateArmySprite(pTop, -1);
+  EXPECT_FALSE(s.GetSprite(pTop->m_nID + 60270)->IsVisible());
+  EXPECT_TRUE(s.GetSprite(pTop->m_nID + 192)->IsVisible());
+  // Eleven more armies on its cell (the cell index names the cell, whatever their positions).
+  const int32_t nCell = c.GetArmyCellIndex(pTop);
+  std::vector<std::unique_ptr<CWorldArmy>> extra;
+  for (int i = 0; i < 11; ++i) {
+    extra.push_back(std::make_unique<CWorldArmy>());
+    extra.back()->m_nID = 9000 + i;
+    extra.back()->SetLocation(pTop->m_ptLocation);
+    extra.back()->m_pCampaignData = &c;
+    c.AddArmyToCell(extra.back().get(), nCell);
+    w.CreateArmySprite(extra.back().get());
+  }
+  w.UpdateArmySprite(pTop, -1);
+  const CDDSprite* pBar = s.GetSprite(pTop->m_nID + 60270);
+  EXPECT_TRUE(pBar->IsVisible());
+  EXPECT_EQ(pBar->GetColumn(), 9);
+  for (auto& p : extra) {
+    w.UpdateArmySprite(p.get(), -1);
+    EXPECT_FALSE(s.GetSprite(p->m_nID + 192)->IsVisible());
+    EXPECT_FALSE(s.GetSprite(p->m_nID + 60270)->IsVisible());
+    c.RemoveArmyFromCell(p.get(), nCell);
+    w.DeleteArmySprites(p.get());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, SelectingAnotherArmyClearsThePreviousOne) {
+  CDDModeWrld& w = Start();
+  auto& armies = w.m_pCampaignData->m_worldArmyList.m_lstArmies;
+  ASSERT_GE(armies.size(), 2u);
+  CWorldArmy* pA = armies.front();
+  CWorldArmy* pB = *std::next(armies.begin());
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.RefreshSelection(pA, true);
+  EXPECT_EQ(w.m_pSelectedArmy, pA);
+  EXPECT_TRUE(pA->m_bSelected);
+  EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 1);
+  EXPECT_EQ(s.GetView().GetCentre(), pA->m_ptLocation);
+  w.RefreshSelection(pB, false);
+  EXPECT_FALSE(pA->m_bSelected);
+  EXPECT_EQ(s.GetSprite(pA->m_nID + 192)->GetColumn(), 0);
+  EXPECT_EQ(w.m_nSelectedArmyID, pB->m_nID);
+  w.RefreshSelection(nullptr, false);
+  EXPECT_EQ(w.m_pSelectedArmy, nullptr);
+  EXPECT_EQ(w.m_nSelectedArmyID, -1);
+  EXPECT_FALSE(pB->m_bSelected);
+}
+
+TEST_F(WorldScreenEntryTest, CloudsStayWithinTheirPoolOfFifty) {
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX] = true;
+  ASSERT_EQ(w.Init(), 0);
+  // A new campaign starts with 31 clouds.
+  // The campaign list also keeps the two clouds the sample stored.
+  EXPECT_EQ(w.m_pCampaignData->m_animatedObjList.GetCount(), 31 + 2);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), 31u);
+  EXPECT_EQ(w.m_freeCloudSpriteIDs.size(), 19u);
+  // At 35 clouds or more none are added; fewer draw new ones, never beyond the pool.
+  for (int i = 0; i < 400; ++i) {
+    w.UpdateAnimatedObjects();
+    ASSERT_LE(w.m_mapCloudSprites.size(), static_cast<size_t>(WRLD_CLOUD_IDS));
+    ASSERT_EQ(w.m_mapCloudSprites.size() + w.m_freeCloudSpriteIDs.size(),
+              static_cast<size_t>(WRLD_CLOUD_IDS));
+  }
+  const size_t n = w.m_mapCloudSprites.size();
+  w.CreateAnimatedObjects(static_cast<int>(w.m_freeCloudSpriteIDs.size()) + 1);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), n);
+  // Below alpha 0.05 no cloud comes.
+  w.m_pCampaignData->m_fDriftingChance = 0.04f;
+  w.CreateAnimatedObjects(1);
+  EXPECT_EQ(w.m_mapCloudSprites.size(), n);
+}
+
+TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  CPathMapInformation& map = w.m_pCampaignData->m_landPathMap;
+  const CPoint2i from = map.CellCentre(map.PointToCell(pArmy->m_ptLocation));
+  pArmy->SetLocation(from);
+  // Three cells east: a route over the grid ends on the target.
+  const CPoint2i target = from + CPoint2i(3 * CAMPAIGN_CELL_WIDTH, 0);
+  ASSERT_TRUE(w.PlanArmyRoute(pArmy, target, true, false, nullptr));
+  ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+  EXPECT_EQ(pArmy->m_ptTarget, target);
+  // With the target in the reach map the route walks its parents: army cell -> a -> target.
+  const int32_t nArmy = map.CellToIndex(map.PointToCell(from));
+  const int32_t nA = map.CellToIndex(map.PointToCell(from + CPoint2i(0, CAMPAIGN_CELL_HEIGHT)));
+  const int32_t nT = map.CellToIndex(map.PointToCell(from + CPoint2i(0, 2 * CAMPAIGN_CELL_HEIGHT)));
+  pArmy->m_mapReachableCells.RemoveAll();
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nA), static_cast<uint32_t>(nArmy) << 14 | 2);
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(nT), static_cast<uint32_t>(nA) << 14 | 4);
+  CPt2iList extra;
+  const CPoint2i near = from + CPoint2i(0, 2 * CAMPAIGN_CELL_HEIGHT);
+  ASSERT_TRUE(w.PlanArmyRoute(pArmy, near, false, true, &extra));
+  const std::vector<CPoint2i> expected = {map.CellIndexToCentre(nA), near};
+  EXPECT_EQ(std::vector<CPoint2i>(extra.m_lstPoints.begin(), extra.m_lstPoints.end()), expected);
+  // Kept: the route planned before stays.
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+  // Replanned: to the destination again.
+  pArmy->m_mapReachableCells.RemoveAll();
+  EXPECT_TRUE(w.ReplanArmyRoute(pArmy));
+  EXPECT_EQ(map.PointToCell(pArmy->m_listPath.m_lstPoints.back()), map.PointToCell(target));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = *w.GetScrollScene();
+  w.CreateHexGridOverlay();
+  s.CentreOn(CPoint2i(0, 0));  // the view at the map's top-left corner, where the grid starts
+  ASSERT_EQ(s.GetView().GetTopLeft(), CPoint2i(0, 0));
+  w.m_pScene->PrepareForRendering();
+  ASSERT_EQ(m_pRenderer->RenderScene(w.m_pScene), S_OK);
+  auto screen = [&](int x, int y) { return m_pRenderer->m_pImageBuffer->GetPixelColor(x, y); };
+  // The background under the view, pixel for pixel at zoom 1.
+  const CMyImage& field = *s.m_pBackground->m_pImageSet->m_pImage;
+  EXPECT_EQ(screen(500, 300), field.GetPixelColor(500, 300));
+  // The interface bar around the mini-map, from its anchor (0, 577).
+  const CMyImage& bar = *w.m_pScene->GetImageSet(2842)->m_pImage;
+  EXPECT_EQ(screen(10, 700), bar.GetPixelColor(10, 700 - 577));
+  // A castle's dot on the mini-map in its nation's clan colour.
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  const CDDSprite* pDot = s.GetSprite(pCapital->m_nID + WRLD_SPRITE_CITY_DOT);
+  ASSERT_NE(pDot, nullptr);
+  const int nColour = w.FindNation(pCapital->GetNationID())->m_nColourID;
+  EXPECT_EQ(screen(pDot->m_nX + pDot->m_nWidth / 2, pDot->m_nY + pDot->m_nHeight / 2),
+            sampledata::NationColour(nColour) & 0xFFFFFF);
+  // The grid's first line runs from (45, 42) to (75, 24): its middle is drawn dark grey.
+  bool bGrey = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) bGrey = bGrey || screen(60 + dx, 33 + dy) == WRLD_HEX_LINE_COLOUR;
+  EXPECT_TRUE(bGrey);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, TheSafeRouteAvoidsAHostileCastle) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  CWorldArmy* pArmy = nullptr;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+    if (p->GetNationID() == sampledata::kSamplePlayerNationID) pArmy = p;
+  ASSERT_NE(pArmy, nullptr);
+  CCastle* pHostile = c.m_castleList.FindByID(9);  // of nation 9, at war with the player
+  ASSERT_NE(pHostile, nullptr);
+  ASSERT_TRUE(w.FindNation(sampledata::kSamplePlayerNationID)->IsAtWarWithID(pHostile->GetNationID()));
+  // The army stands on the road east of castle 13, the nearest refuge.
+  pArmy->SetLocation(CPoint2i(3000, 1700));
+  pArmy->m_mapReachableCells.RemoveAll();
+  const CPoint2i hostileAt = pHostile->m_ptPosition;
+  auto nearHostile = [&](const CPoint2i& at) {
+    for (const CPoint2i& pt : pArmy->m_listPath.m_lstPoints)
+      if (std::abs(pt.m_nX - at.m_nX) <= 84 && std::abs(pt.m_nY - at.m_nY) <= 84) return true;
+    return false;
+  };
+  // Free of enemies, the shortest refuge lies west along the road, past (2800, 1700).
+  const CPoint2i onTheRoad(2800, 1700);
+  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  EXPECT_TRUE(nearHostile(onTheRoad));
+  // The hostile castle moved onto that road: the route goes elsewhere, never past it.
+  pHostile->m_ptPosition = onTheRoad;
+  ASSERT_TRUE(w.PlanArmySafeRoute(pArmy));
+  EXPECT_FALSE(nearHostile(onTheRoad));
+  // The way back ends where the army stands.
+  EXPECT_EQ(pArmy->m_listWaypoints.m_lstPoints.back(), pArmy->m_ptLocation);
+  pHostile->m_ptPosition = hostileAt;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldScreenEntryTest, AFailedAutoSaveIsLoggedAndTheTurnGoesOn) {
+  CDDModeWrld& w = Start();
+  m_options.m_bAutoSave = true;
+  const int32_t nPlayer = w.m_pCampaignData->m_nPlayerNationID;
+  w.m_pCampaignData->m_nPlayerNationID = -1;  // no nation of the player's: the slot refuses it
+  NewLog();
+  const int32_t nMonth = MonthCount(w);
+  w.m_bComputerTurn = true;
+  w.FinishCycle();
+  EXPECT_NE(NewLog().find("the automatic save failed; the campaign goes on"), std::string::npos);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+  EXPECT_FALSE(w.m_bComputerTurn);
+  w.m_pCampaignData->m_nPlayerNationID = nPlayer;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "sampledata/WorldScreenFiles.h"
+
+#include <cstdio>
+
+#include "campaign/CampaignData.h"
+#include "engine2d/image/MyImage.h"
+#include "foundation/geometry/Rect2i.h"
+#include "sampledata/JpegWriter.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/ToneWave.h"
+#include "sampledata/UnitSheets.h"
+#include "shell/FileDefs.h"
+#include "worldmap/WrldMapLoader.h"
+
+namespace sampledata {
+
+namespace {
+
+// The colour key of the screen's pictures: their pixel (0, 0) and every see-through pixel.
+const uint32_t kKey = MakeColorValue(255, 0, 255);
+
+bool Fail(const std::string& what, std::string* error) {
+  if (error) *error = what;
+  return false;
+}
+
+bool Save(CMyImage& image, const std::string& dir, const std::string& relative, std::string* error) {
+  const std::string path = PrepareSamplePath(dir, relative);
+  return SUCCEEDED(image.Save(path.c_str())) || Fail(path, error);
+}
+
+// A keyed canvas of cols x rows cells; the painter draws cell (r, c) into its rectangle.
+template <class Painter>
+bool WriteCells(const std::string& dir, const std::string& relative, int cellW, int cellH, int rows,
+                int cols, Painter paint, std::string* error) {
+  CMyImage img;
+  if (!MakeCanvas(img, cellW * cols, cellH * rows)) return Fail(relative, error);
+  FillRect(img, CRect2i(0, 0, cellW * cols, cellH * rows), kKey);
+  CPaint painter(img);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      paint(painter, CRect2i(c * cellW, r * cellH, (c + 1) * cellW, (r + 1) * cellH), r, c);
+  (void)img.SetPixel(0, 0, kKey);
+  return Save(img, dir, relative, error);
+}
+
+// The painted colour of a path-map code colour: roads as dry earth, the sea deeper; the land
+// colours keep their hue.
+uint32_t MapColour(uint32_t c) {
+  if (c == MakeColorValue(255, 0, 0)) return MakeColorValue(184, 150, 100);
+  if (c == MakeColorValue(0, 64, 128)) return MakeColorValue(36, 72, 120);
+  return c;
+}
+
+// The map background: each path-map cell's colour, darkened a little by noise so the cells read
+// as land rather than tiles. Written as a JPEG: the game reads it in place of the bitmap.
+bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::string* error) {
+  const int w = CAMPAIGN_WORLD_WIDTH, h = CAMPAIGN_WORLD_HEIGHT;
+  CMyImage img;
+  if (!MakeCanvas(img, w, h)) return Fail("map background", error);
+  const CNoise noise(0xB1A5D);
+  for (int y = 0; y < h; ++y) {
+    const int cy = std::min(y / CAMPAIGN_CELL_HEIGHT, pathMap.m_nHeight - 1);
+    uint8_t* row = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
+    for (int x = 0; x < w; ++x) {
+      const int cx = std::min(x / CAMPAIGN_CELL_WIDTH, pathMap.m_nWidth - 1);
+      const uint32_t c = MapColour(pathMap.GetPixelColor(cx, cy) & 0xFFFFFF);
+      const float shade = 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
+      row[3 * x + 0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * shade);
+      row[3 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * shade);
+      row[3 * x + 2] = static_cast<uint8_t>((c & 0xFF) * shade);
+    }
+  }
+  const std::string rel = FILE_AddVariantFolder("images\\wrld\\CampaignLong\\wrld_bkgnd_big.jpg");
+  return WriteJpeg(img, PrepareSamplePath(dir, rel)) || Fail(rel, error);
+}
+
+bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::string* error) {
+  const int w = 218, h = 156;
+  CMyImage mini;
+  if (!MakeCanvas(mini, w, h)) return Fail("mini-map", error);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      (void)mini.SetPixel(x, y, pathMap.GetPixelColor(x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h));
+  if (!Save(mini, dir, FILE_GetFileName(2331), error)) return false;
+  // The interface bar below the map, from the mini-map's frame anchor (0, 577) to the screen's
+  // bottom; its top rows and the mini-map's window are see-through.
+  CMyImage bar;
+  if (!MakeCanvas(bar, 1024, 191)) return Fail("mini-map frame", error);
+  CPaint paint(bar);
+  paint.Wood(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 0xF4A3);
+  paint.Bevel(CRect2i(0, kWorldFrameKeyRows, 1024, 191), 4);
+  FillRect(bar, CRect2i(0, 0, 1024, kWorldFrameKeyRows), kKey);
+  paint.GoldFrame(CRect2i(41, 6, 267, 170), 4);
+  FillRect(bar, CRect2i(45, 10, 45 + w, 10 + h), kKey);
+  return Save(bar, dir, FILE_GetFileName(2842), error);
+}
+
+}  // namespace
+
+bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
+  CMyImage pathMap;
+  const std::string pathFile = PrepareSamplePath(dir, FILE_GetFileName(WRLD_FILE_PATH_MAP));
+  if (FAILED(pathMap.Load(pathFile.c_str(), false))) return Fail(pathFile, error);
+  if (!WriteBackground(dir, pathMap, error) || !WriteMiniMapAndFrame(dir, pathMap, error))
+    return false;
+  const uint32_t stone = MakeColorValue(150, 144, 132), roof = MakeColorValue(120, 40, 30);
+  // Castles: column c is the size class, a keep with more towers as the town grows.
+  for (int n = 1; n <= 37; ++n) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\wrld\\wrld_icon_City%02d.bmp", n);
+    auto castle = [&](CPaint& p, const CRect2i& rc, int, int c) {
+      const int cx = (rc.m_nLeft + rc.m_nRight) / 2, base = rc.m_nBottom - 4;
+      const int half = 8 + 3 * c;
+      p.Fill(CRect2i(cx - half, base - 16 - 2 * c, cx + half, base), stone);
+      for (int t = -1; t <= 1; t += 2)
+        p.Fill(CRect2i(cx + t * half - 4, base - 24 - 2 * c, cx + t * half + 4, base), stone);
+      p.Polygon({double(cx - 6), double(base - 26 - 2 * c), double(cx + 6), double(base - 26 - 2 * c),
+                 double(cx), double(base - 36 - 2 * c)},
+                roof);
+      p.Fill(CRect2i(cx - 3, base - 8, cx + 3, base), MakeColorValue(40, 30, 20));
+    };
+    if (!WriteCells(dir, FILE_AddVariantFolder(rel), 48, 44, 1, 5, castle, error)) return false;
+  }
+  // The purple templates: army symbol (nine headings and fortified, selected column), map dots.
+  auto symbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = (rc.m_nTop + rc.m_nBottom) / 2.0;
+    p.Disc(cx, cy, 12, MakeColorValue(30, 20, 20));
+    p.Disc(cx, cy, 10, kUnitPurple);
+    p.Disc(cx + 3 - r % 3, cy - 3, 4, c ? kUnitPurpleLight : kUnitPurpleDark);
+  };
+  auto dot = [](CPaint& p, const CRect2i& rc, int, int) {
+    p.Fill(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1), kUnitPurple);
+  };
+  auto bars = [](CPaint& p, const CRect2i& rc, int, int c) {
+    for (int i = 0; i < c + 2; ++i)
+      p.Fill(CRect2i(rc.m_nLeft + 1 + 3 * i, rc.m_nTop + 1, rc.m_nLeft + 3 + 3 * i, rc.m_nBottom - 1),
+             MakeColorValue(240, 220, 90));
+  };
+  auto marker = [](CPaint& p, const CRect2i& rc, int, int c) {
+    p.Disc((rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0, 4 + c,
+           MakeColorValue(230, 230, 230));
+  };
+  auto status = [](CPaint& p, const CRect2i& rc, int, int) {
+    p.Parchment(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 0x57A7);
+    p.GoldFrame(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 3);
+  };
+  struct Cells {
+    const char* rel;
+    int w, h, rows, cols;
+    void (*paint)(CPaint&, const CRect2i&, int, int);
+  };
+  const Cells cells[] = {
+      {"images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolGeneric.bmp", 36, 36, 9, 2, symbol},
+      {"images\\wrld\\ColoredNationImages\\wrld_anim_ArmyDotGeneric.bmp", 6, 6, 1, 1, dot},
+      {"images\\wrld\\ColoredNationImages\\wrld_anim_CityDotGeneric.bmp", 8, 8, 1, 1, dot},
+      {"images\\wrld\\wrld_icon_multiplearmies.bmp", 36, 8, 1, 10, bars},
+      {"images\\wrld\\wrld_icon_aicontrolledarmy.bmp", 14, 14, 1, 3, marker},
+      {"images\\wrld\\Wrld_icon_GameStatus.bmp", 400, 120, 1, 1, status},
+  };
+  for (const Cells& c : cells)
+    if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
+      return false;
+  // Five clouds: puffs of white of different spreads.
+  for (int k = 1; k <= 5; ++k) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\wrld\\wrld_icon_cloud%d.BMP", k);
+    auto cloud = [k](CPaint& p, const CRect2i& rc, int, int) {
+      for (int i = 0; i < 3 + k; ++i)
+        p.Disc(rc.m_nLeft + 30 + (i * 97 % (rc.m_nRight - rc.m_nLeft - 60)),
+               rc.m_nTop + 40 + (i * 37 % 30), 22 + (i * 13 % 14), MakeColorValue(245, 245, 250));
+    };
+    if (!WriteCells(dir, FILE_AddVariantFolder(rel), 180, 110, 1, 1, cloud, error)) return false;
+  }
+  // The music cue of a new campaign.
+  ToneSpec cue;
+  cue.frequency = 262.0;
+  cue.milliseconds = 1200;
+  const std::string cuePath = FILE_AddVariantFolder("sound\\cmn\\Music\\debrief_tctc_bkgnd_track1.wav");
+  return WriteToneWave(PrepareSamplePath(dir, cuePath), cue) || Fail(cuePath, error);
+}
+
+}  // namespace sampledata
