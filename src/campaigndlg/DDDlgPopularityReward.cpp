@@ -27,6 +27,8 @@ constexpr int32_t kRewardSetIcon = 400109;
 constexpr int32_t kRewardShownZ = 10;
 constexpr int32_t kRewardHiddenZ = 9;
 constexpr int32_t kRewardIconZ = 32667;
+// The arrows stand above the grid's last column, which wide portraits reach.
+constexpr int32_t kRewardArrowZ = 11;
 const char* const kRewardLine = "images\\wrld\\dlgPopularityReward_icon_Hline.bmp";
 const char* const kRewardLongLine = "images\\wrld\\dlgPopularityReward_icon_LongHline.bmp";
 // The posts of the chart's first places after the ruler, in their order.
@@ -165,9 +167,9 @@ int CDDDlgPopularityReward::Init() {
     m_nPageCount = nPage + 1;
   }
   NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_prevarrow.bmp"), POPREWARD_PREV,
-             POPREWARD_PREV, 1, 2, 529, 150, kRewardShownZ, true);
+             POPREWARD_PREV, 1, 2, 529, 150, kRewardArrowZ, true);
   NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_nextarrow.bmp"), POPREWARD_NEXT,
-             POPREWARD_NEXT, 1, 2, 550, 150, kRewardShownZ, true);
+             POPREWARD_NEXT, 1, 2, 550, 150, kRewardArrowZ, true);
   CDDImageSet* pIcon =
       NewImageSet("images\\wrld\\wrld_icon_civilReward.bmp", kRewardSetIcon, 1, 2, true);
   const int32_t nIcons = std::min(m_nRewardCount, POPREWARD_ICONS_SHOWN);

@@ -627,6 +627,8 @@ const std::vector<LookupName> kLookupNames = {
     {1, "Madoc", "Madoc"},
     // A nation, as the dialogs that name nations show it.
     {0, "Northmark", "Northmark"},
+    // A city, as the dialogs that name a person's castle show it.
+    {2, "Northwatch", "Northwatch"},
 };
 
 namespace {
