@@ -4,6 +4,7 @@
 
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
@@ -164,6 +165,12 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp"), 14, 14, 1, 1, true});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndGuestComing.bmp"), 600, 400, 1, 1, false});
   out.push_back({"images\\wrld\\dlg_bkgnd_default.bmp", 811, 260, 1, 1, false});
+  // The marriage offer: its panel (buttons at 298 down) and the information box below the
+  // banners; the flag of a nation without one.
+  out.push_back({V("images\\wrld\\dlg_marriage_interface.BMP"), 650, 350, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgMarriageOffer_info_box_panel.BMP"), 580, 200, 1, 1, true});
+  out.push_back({V("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp"), 40, 30,
+                 DLG_IsStampVariant() ? 3 : 2, 1, true});
 }
 
 }  // namespace
