@@ -4,6 +4,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaigndlg/NationTexts.h"
 #include "campaigndlg/WorldModeInterface.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/text/TextFitting.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t kMarriageMessageID = 20;
-constexpr int32_t kMarriageNoFlag = 62;
 constexpr int32_t kMarriageTextZ = 32767;
 
 const char* kMarriageNationLabel = "LOCALTEXT_STD_PALACE_MARRIAGEMODE_MARRIAGE_NATION_NAME";
@@ -30,13 +30,6 @@ std::u16string MarriageNumber(int32_t n) {
 }
 
 }  // namespace
-
-std::string CDlgMarriageOffer::FlagPath(int32_t nFlag) {
-  char sz[260];
-  std::snprintf(sz, sizeof sz, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                FILE_GetVariantFolder(), nFlag < 0 ? kMarriageNoFlag : nFlag % 1000);
-  return sz;
-}
 
 CDlgMarriageOffer::CDlgMarriageOffer(CPerson* pFirst, CPerson* pSecond, int32_t nUserValue,
                                      const char* pszMessageKey, const char* pszBackground,
@@ -84,18 +77,9 @@ void CDlgMarriageOffer::InitPortraits() {
 
 void CDlgMarriageOffer::AddBanner(const CNation* pNation, int32_t nFlagSprite,
                                   int32_t nBackgroundSprite, CPoint2i pt) {
-  if (!pNation) return;
-  CDDImageSet* pFlag = GetImageSet(pNation->m_nID + 10);
-  if (!pFlag) pFlag = NewButtonImageSet(FlagPath(pNation->m_nFlagID).c_str(), pNation->m_nID + 10, -1, true);
-  NewSprite2(pFlag, nFlagSprite, pt.m_nX, pt.m_nY, 10);
-  const int32_t nColour = pNation->m_nColourID;
-  if (nColour < 0 || nColour >= 18) return;
-  char sz[260];
-  std::snprintf(sz, sizeof sz, "%simages\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
-                FILE_GetVariantFolder(), FILE_GetColourWord(nColour));
-  CDDImageSet* pBack = GetImageSet(nColour + 511);
-  if (!pBack) pBack = NewImageSet(sz, nColour + 511, 1, 2, false);
-  NewSprite2(pBack, nBackgroundSprite, pt.m_nX, pt.m_nY, 9);
+  if (pNation)
+    CDLG_AddNationBanner(*this, pNation, pNation->m_nColourID + 511, nBackgroundSprite,
+                         pNation->m_nID + 10, nFlagSprite, pt, 9);
 }
 
 void CDlgMarriageOffer::InitBanners() {
@@ -105,17 +89,8 @@ void CDlgMarriageOffer::InitBanners() {
 }
 
 void CDlgMarriageOffer::AddNationName(const CNation* pNation, int32_t nID, CPoint2i pt) {
-  if (!pNation) return;
-  const int32_t nTextID = GAME_GetNameTextId(pNation->GetName().GetString());
-  CTextBlock* pBlock = nullptr;
-  if (nTextID >= 1 && nTextID != NAME_TEXT_NOT_FOUND) {
-    pBlock = NewTextBlockLike(nID, DLG_GetTextBlock(nTextID), pt);
-  } else {
-    // A name without a text shows the nation's ruler.
-    CPerson* pRuler = pNation->GetRuler(false);
-    pBlock = NewTextBlock(nID, 0, pRuler ? pRuler->GetDisplayName() : u"", pt);
-  }
-  if (pBlock) pBlock->m_nZ = kMarriageTextZ;
+  if (CTextBlock* pBlock = CDLG_AddNationName(*this, pNation, nID, pt, true))
+    pBlock->m_nZ = kMarriageTextZ;
 }
 
 void CDlgMarriageOffer::InitInformationBox() {

@@ -21,9 +21,6 @@ class CDlgMarriageOffer : public CDDDlgConfirm {
                     const char* pszMessageKey, const char* pszBackground,
                     CWorldModeInterface* pWorldMode);
 
-  // The flag picture of a nation's banner number; a negative number shows flag 62.
-  static std::string FlagPath(int32_t nFlag);
-
   CPerson* m_pFirstPerson = nullptr;   // not owned
   CPerson* m_pSecondPerson = nullptr;  // not owned
   int32_t m_nUserValue = 0;

@@ -5,6 +5,9 @@
 
 #include "CampaignDlgTestSupport.h"
 #include "campaigndlg/DlgMarriageOffer.h"
+#include "campaigndlg/DlgNationColorChange.h"
+#include "campaigndlg/DlgNationEliminated.h"
+#include "campaigndlg/NationTexts.h"
 #include "campaigndlg/WorldModeInterface.h"
 #include "support/SmallCampaign.h"
 
@@ -81,7 +84,7 @@ TEST_F(MarriageOfferTest, TheBoxComparesBothNations) {
   EXPECT_EQ(d->GetSprite(8)->GetPosition(), CPoint2i(213 + 223, 171 + 150));
   // Banners: the bride's nation has no flag and shows flag 62.
   ASSERT_NE(d->GetSprite(12), nullptr);
-  EXPECT_EQ(CDlgMarriageOffer::FlagPath(-1), CDlgMarriageOffer::FlagPath(62));
+  EXPECT_EQ(CDLG_NationFlagPath(-1), CDLG_NationFlagPath(62));
   EXPECT_NE(d->GetImageSet(2 + 10), nullptr);
   // The three strongest allies in strength order, left to right; the weakest left out.
   const CDDSprite* pFirst = d->GetSprite(4 + 14);   // strength 40
@@ -143,6 +146,65 @@ TEST_F(MarriageOfferTest, OpensFromTheSampleSetInBothLayouts) {
     EXPECT_FALSE(HasMissingText(log)) << log;
     EXPECT_EQ(d->GetSprite(10)->GetPosition(),
               v == EGameVariant::Irda ? CPoint2i(213 + 42, 171 + 68) : CPoint2i(213 + 38, 171 + 101));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The nation notices over the same nations: the husband's nation 1 takes over the bride's 2.
+using NationNoticeTest = MarriageOfferTest;
+
+TEST_F(NationNoticeTest, ColourChangeShowsTheNationsFigures) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    UseVariant(v);
+    const bool bIrda = v == EGameVariant::Irda;
+    m_pWifeSide->m_strName = "Nowhere";  // no name text
+    CDlgNationColorChange d(m_pWifeSide);
+    EXPECT_EQ(d.m_nType, DIALOG_TYPE_NATION_COLOR_CHANGE);
+    EXPECT_EQ(d.GetTextBlockState(7).strText, u"1");
+    EXPECT_EQ(d.GetTextBlockState(7).nX, 213 + (bIrda ? 158 : 150));
+    EXPECT_EQ(d.GetTextBlockState(6).strText, DLG_Decimal(m_pWifeSide->GetPopulation()));
+    // Without a name text: the ruler's name, in Irda nothing.
+    EXPECT_EQ(d.GetTextBlockState(5).strText,
+              bIrda ? u"" : std::u16string(m_pWifeSide->GetRuler(false)->GetDisplayName()));
+    ASSERT_NE(d.GetSprite(1), nullptr);  // flag 62 over
+    EXPECT_NE(d.GetSprite(0), nullptr);  // the colour
+    EXPECT_EQ(d.GetSprite(1)->m_nZ, 181);
+    Send(d, plat::WM_RBUTTONDOWN, 0, At(CPoint2i(300, 300)));
+    EXPECT_TRUE(d.IsCloseRequested());
+  }
+}
+
+TEST_F(NationNoticeTest, EliminatedShowsBothNationsAndTheirRulers) {
+  m_mode.m_pCampaign = &m_world->m_campaign;
+  m_pHusband->m_reward.m_nRewardLevel = 9;
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    UseVariant(v);
+    const bool bIrda = v == EGameVariant::Irda;
+    g_nLogThreshold = 25;
+    NewLog();
+    CDlgNationEliminated d(false, m_pWifeSide, m_pHusbandSide,
+                           bIrda ? "LOCALTEXT_Irda_WRLD_NATIONELIM_MSG_MILITARY"
+                                 : "LOCALTEXT_STD_WRLD_NATIONELIM_MSG_MILITARY");
+    const std::string log = NewLog();
+    EXPECT_FALSE(HasLoadError(log)) << log;
+    EXPECT_FALSE(HasMissingText(log)) << log;
+    EXPECT_EQ(d.m_nType, DIALOG_TYPE_NATION_ELIMINATED);
+    const int32_t E = m_pWifeSide->GetRuler(false)->m_nID;
+    const int32_t T = m_pHusband->m_nID;
+    ASSERT_NE(d.GetSprite(E + 4), nullptr);
+    ASSERT_NE(d.GetSprite(T + 4), nullptr);
+    EXPECT_EQ(d.GetSprite(T + 4)->GetPosition(),
+              bIrda ? CPoint2i(213 + 337, 171 + 150) : CPoint2i(213 + 530, 171 + 70));
+    EXPECT_EQ(d.GetTextBlockState(10).strText, std::u16string(m_pHusband->GetDisplayName()));
+    EXPECT_EQ(d.GetTextBlock(5) != nullptr, !bIrda);
+    // The Irda portraits carry the reward star (level 9 shows the fifth row) but no job icon.
+    EXPECT_EQ(d.GetSprite(T + 400005) != nullptr, bIrda);
+    if (bIrda) EXPECT_EQ(d.GetSprite(T + 400005)->GetRow(), 4);
+    EXPECT_EQ(d.GetSprite(T + 800006), nullptr);
+    for (int32_t id : {0, 1, 2, 3, 1600008, 1600009}) EXPECT_NE(d.GetSprite(id), nullptr) << id;
   }
 }
 

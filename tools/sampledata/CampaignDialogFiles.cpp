@@ -171,6 +171,12 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\dlgMarriageOffer_info_box_panel.BMP"), 580, 200, 1, 1, true});
   out.push_back({V("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp"), 40, 30,
                  DLG_IsStampVariant() ? 3 : 2, 1, true});
+  // The notices of a nation's new colour and of an eliminated nation (its panel holds both
+  // nations' names from 159 down).
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp"), 600, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgWarning_bkgnd.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgNationEliminated_Panel_NationInfo.BMP"), 600, 200, 1, 1, true});
 }
 
 }  // namespace
