@@ -5,6 +5,7 @@
 
 #include "CampaignDlgTestSupport.h"
 #include "campaigndlg/DlgMarriageOffer.h"
+#include "campaigndlg/DlgCapitalMoved.h"
 #include "campaigndlg/DlgNationColorChange.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "campaigndlg/NationTexts.h"
@@ -202,9 +203,45 @@ TEST_F(NationNoticeTest, EliminatedShowsBothNationsAndTheirRulers) {
     EXPECT_EQ(d.GetTextBlock(5) != nullptr, !bIrda);
     // The Irda portraits carry the reward star (level 9 shows the fifth row) but no job icon.
     EXPECT_EQ(d.GetSprite(T + 400005) != nullptr, bIrda);
-    if (bIrda) EXPECT_EQ(d.GetSprite(T + 400005)->GetRow(), 4);
+    if (bIrda) {
+      EXPECT_EQ(d.GetSprite(T + 400005)->GetRow(), 4);
+    }
     EXPECT_EQ(d.GetSprite(T + 800006), nullptr);
     for (int32_t id : {0, 1, 2, 3, 1600008, 1600009}) EXPECT_NE(d.GetSprite(id), nullptr) << id;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NationNoticeTest, CapitalMovedNamesBothCapitalsAndNations) {
+  CCastle* pOld = m_pWifeSide->m_castleList.m_lstCastles.front();
+  CCastle* pNew = m_world->AddCastle(21, m_pWifeSide);
+  for (CCastle* p : {pOld, pNew}) p->m_strName = "Northwatch";
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    UseVariant(v);
+    const bool bIrda = v == EGameVariant::Irda;
+    for (int32_t nPlayer : {2, 1}) {
+      m_world->m_campaign.m_nPlayerNationID = nPlayer;
+      g_nLogThreshold = 25;
+      NewLog();
+      CDlgCapitalMoved d(pOld, pNew, m_pWifeSide, m_pHusbandSide);
+      const std::string log = NewLog();
+      EXPECT_FALSE(HasLoadError(log)) << log;
+      EXPECT_FALSE(HasMissingText(log)) << log;
+      EXPECT_EQ(d.m_nType, DIALOG_TYPE_CAPITAL_MOVED);
+      const std::string key = std::string(bIrda ? "LOCALTEXT_Irda" : "LOCALTEXT_STD") +
+                              "_WRLD_CAPITALMOVEDDLG_" + (nPlayer == 2 ? "MSG_PLAYER" : "MSG");
+      EXPECT_EQ(d.GetTextBlockState(0).strText,
+                std::u16string(DLG_GetTextBlockByTag(key.c_str())->GetText()));
+      EXPECT_EQ(d.GetTextBlock(4)->m_nFontID, d.GetTextBlock(3)->m_nFontID);
+      EXPECT_EQ(d.GetTextBlockState(6).nY, 171 + (bIrda ? 155 : 120));
+      EXPECT_EQ(d.GetSprite(5) != nullptr, !bIrda);  // the box
+      ASSERT_NE(d.GetSprite(3), nullptr);
+      EXPECT_EQ(d.GetSprite(3)->GetPosition(),
+                bIrda ? CPoint2i(213 + 58, 171 + 235) : CPoint2i(213 + 322, 171 + 100));
+    }
   }
 }
 

@@ -177,6 +177,9 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\dlgWarning_bkgnd.bmp"), 650, 300, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp"), 650, 300, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgNationEliminated_Panel_NationInfo.BMP"), 600, 200, 1, 1, true});
+  // The notice of a moved capital and its box of the two nations.
+  out.push_back({V("images\\wrld\\dlgRetreatArmy_bkgnd.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_nation_flee_box.BMP"), 560, 80, 1, 1, true});
 }
 
 }  // namespace
