@@ -67,6 +67,12 @@ class CNation {
   void GetRulersFamily(CPersonList& listOut) const;
   // Ids below 0, and nation 24 in the Brask variant.
   bool IsSpecialNation() const;
+  // The player's answers on a person of this nation (the ruler deciding). FirePerson: -1 when he
+  // cannot be fired (no person, another nation's, the ruler himself), 0 when he lost his posts.
+  // ExecutePerson: -1 when he cannot be executed (the same cases), 0 when he was taken out of
+  // the campaign (the person is deleted: callers must not use him after a 0).
+  int FirePerson(CPerson* pPerson, CPerson* pRuler);
+  int ExecutePerson(CPerson* pPerson, CPerson* pRuler);
 
   // The holder of a key post (after the link pass), or null.
   CPerson* GetKeyPost(ENationKeyPost ePost) const { return m_apKeyPosts[ePost]; }

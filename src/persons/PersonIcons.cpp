@@ -187,6 +187,15 @@ int32_t FamilyIcon(const CPerson& person) {
   return kFamily;
 }
 
+}  // namespace
+
+int GAME_GetFamilyStatus(const CPerson* pPerson) {
+  const int32_t nIcon = pPerson ? FamilyIcon(*pPerson) : -1;
+  return nIcon < 0 ? -1 : nIcon - kRuler;
+}
+
+namespace {
+
 CPoint2i TroopIconOffset() {
   switch (GAME_GetVariant()) {
     case EGameVariant::Ulvo:

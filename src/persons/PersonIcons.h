@@ -22,6 +22,9 @@ CPoint2i GAME_GetAbilityIconCell(int nType, int nValue);
 void GAME_SetPersonConditionFrames(const CPerson* pPerson, CDDSprite* pSprite);
 // The localised-text id of the person's status line.
 int GAME_GetPersonStatusTextId(const CPerson* pPerson, const CCampaignData* pCampaign);
+// The person's place in his ruler's family: 0 the ruler, 1 the ruler's spouse, 2 his child, 3
+// another close relative of the same nation; -1 anyone else.
+int GAME_GetFamilyStatus(const CPerson* pPerson);
 // The frame of a bar showing what remains of a quantity: frames - 1 for nothing lost.
 int GAME_GetFractionFrame(int nLost, int nTotal, int nFrames);
 // Builds the person's portrait in the dialog (unless the dialog already has the portrait's image

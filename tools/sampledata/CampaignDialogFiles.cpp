@@ -4,6 +4,7 @@
 
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
@@ -98,6 +99,89 @@ bool WriteStripUpperLayer(const std::string& dir, std::string* error) {
   return true;
 }
 
+// The general information dialog at (162, 88): its panel (the row list lies 232..605 across and
+// 125..312 down), the statistics frames, category, OK and scroll buttons, the unit-type panels
+// stacked in the list with their icons, plus and minus, the kills sheet and row, the special
+// abilities, the items' row frame, slots and dummy pictures, the level-up rows and the skill bars.
+void AddGeneralInfoPictures(std::vector<DialogPicture>& out) {
+  out.push_back({V("images\\cmn\\general_info_popup_bkgnd.bmp"), 700, 600, 1, 1, false});
+  out.push_back({V("images\\cmn\\general_info_popup_bkgnd2.bmp"), 700, 600, 1, 1, false});
+  out.push_back({V("images\\cmn\\general_info_popup_slot.bmp"), 190, 20, 1, 1, true});
+  out.push_back({V("images\\cmn\\general_info_btn_scrollDn.bmp"), 30, 30, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_btn_scrollUp.bmp"), 30, 30, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_btn_category.bmp"), 60, 28, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_btn_ok.bmp"), 60, 30, 3, 1, true});
+  for (const char* pszType : {"Spear", "Sword", "Archer", "Cavalry", "Rifle"}) {
+    out.push_back({V(("images\\cmn\\general_info_popup_unitType" + std::string(pszType) +
+                      "_panel.bmp").c_str()),
+                   250, 44, 3, 1, true});
+  }
+  for (const char* pszIcon : {"spear", "sword", "archer", "cavalry", "rifle"})
+    out.push_back({V(("images\\cmn\\general_info_popup_icons_" + std::string(pszIcon) + ".bmp").c_str()),
+                   30, 30, 1, 1, true});
+  for (const char* pszButton : {"plus", "minus", "max_fill"})
+    out.push_back({V(("images\\cmn\\cmn_btn_" + std::string(pszButton) + ".bmp").c_str()), 30,
+                   30, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_popup_kills_spreadsheet.BMP"), 380, 240, 1, 1, true});
+  out.push_back({V("images\\cmn\\general_info_popup_GeneralKilled.BMP"), 360, 36, 3, 1, true});
+  for (const char* pszSkill : {"wind", "fire", "trap", "morale", "fear", "god_of_war",
+                               "false_command", "lure", "paralyze"})
+    out.push_back({V(("images\\cmn\\general_info_popup_specialskill_" + std::string(pszSkill) +
+                      ".bmp").c_str()),
+                   40, 40, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_popup_specialItemsframe.bmp"), 360, 64, 1, 1, true});
+  for (const char* pszSlot : {"weapon", "horse", "book"})
+    out.push_back({V(("images\\cmn\\general_info_popup_specialItem_slot_" + std::string(pszSlot) +
+                      ".bmp").c_str()),
+                   50, 50, 1, 1, true});
+  out.push_back({V("images\\cmn\\specialitems\\cmn_specialitems_Dummy001Mini.bmp"), 44, 44, 3, 1, true});
+  out.push_back({V("images\\cmn\\specialitems\\cmn_specialitems_dummy_invisibleMini.bmp"), 44, 44, 3,
+                 1, true});
+  for (const char* pszRow : {"points", "combatskill", "intelligence", "leadership"})
+    out.push_back({V(("images\\cmn\\general_info_popUp_levelUp_" + std::string(pszRow) + ".bmp").c_str()),
+                   120, 30, 3, 1, true});
+  out.push_back({V("images\\cmn\\general_info_popup_bar_yellow.bmp"), 100, 8, 1, 20, true});
+  out.push_back({V("images\\cmn\\general_info_popup_bar_red.bmp"), 100, 8, 1, 20, true});
+  // The fire, execute and retire questions.
+  out.push_back({V("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), 600, 300, 1, 1, false});
+}
+
+// The popularity reward's panel, chart lines, page arrows, reward icon and OK button; the
+// successor choice's panel; the coming-of-age notice's panel; the tactic notices' panel as
+// stored (without the variant folder).
+void AddNoticePictures(std::vector<DialogPicture>& out) {
+  out.push_back({V("images\\wrld\\dlgPopularityReward_bkgnd.bmp"), 620, 340, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgPopularityReward_icon_Hline.bmp"), 15, 4, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgPopularityReward_icon_LongHline.bmp"), 130, 4, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgPopularityReward_icon_Vline.bmp"), 4, 120, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgPalace_btn_prevarrow.bmp"), 20, 24, 2, 1, true});
+  out.push_back({V("images\\wrld\\dlgPalace_btn_nextarrow.bmp"), 20, 24, 2, 1, true});
+  out.push_back({"images\\wrld\\wrld_icon_civilReward.bmp", 40, 40, 2, 1, true});
+  out.push_back({V("images\\cmn\\cmn_btn_OkSmall.bmp"), 70, 28, 2, 1, true});
+  out.push_back({V("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"), 650, 350, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_icon_MiniGoldRewardStar.bmp"), 12, 12, 1, 5, true});
+  out.push_back({V("images\\cmn\\cmn_icon_miniChild.bmp"), 14, 14, 1, 1, true});
+  out.push_back({V("images\\cmn\\cmn_icon_miniSpouse.bmp"), 14, 14, 1, 1, true});
+  out.push_back({V("images\\cmn\\cmn_icon_miniOtherRoyalFamilyMember.bmp"), 14, 14, 1, 1, true});
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndGuestComing.bmp"), 600, 400, 1, 1, false});
+  out.push_back({"images\\wrld\\dlg_bkgnd_default.bmp", 811, 260, 1, 1, false});
+  // The marriage offer: its panel (buttons at 298 down) and the information box below the
+  // banners; the flag of a nation without one.
+  out.push_back({V("images\\wrld\\dlg_marriage_interface.BMP"), 650, 350, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgMarriageOffer_info_box_panel.BMP"), 580, 200, 1, 1, true});
+  out.push_back({V("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp"), 40, 30,
+                 DLG_IsStampVariant() ? 3 : 2, 1, true});
+  // The notices of a nation's new colour and of an eliminated nation (its panel holds both
+  // nations' names from 159 down).
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndRiseNation.bmp"), 600, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgWarning_bkgnd.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_BkgndElimination.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgNationEliminated_Panel_NationInfo.BMP"), 600, 200, 1, 1, true});
+  // The notice of a moved capital and its box of the two nations.
+  out.push_back({V("images\\wrld\\dlgRetreatArmy_bkgnd.bmp"), 650, 300, 1, 1, false});
+  out.push_back({V("images\\cmn\\cmn_nation_flee_box.BMP"), 560, 80, 1, 1, true});
+}
+
 }  // namespace
 
 int HelpPagesOfContext(int nContext) {
@@ -156,6 +240,8 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({V("images\\cmn\\cmn_btn_more.bmp"), 40, 24, 2, 1, false});
   out.push_back({V("images\\cmn\\portraits\\cmn_icon_Portrait0Tiny.bmp"), 18, 22, 2, 1, false});
   out.push_back({"images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", 600, 400, 1, 1, false});
+  AddGeneralInfoPictures(out);
+  AddNoticePictures(out);
   return out;
 }
 
