@@ -415,6 +415,8 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
+    {"LOCALTEXT_BTTL_REPLAY_CANNOT_PLAY", "This recording cannot be played."},
+    {"LOCALTEXT_BTTL_NETWORK_FAILED", "The connection to the other players was lost."},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_STRIKE", "Strike detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_DELAY", "Delay detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_HQ", "Headquarters"},
