@@ -752,6 +752,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::atomic<bool> m_abDeparted[2] = {false, false};
   std::list<int32_t> m_listChatLines;  // text-block ids, oldest first
   bool m_bOpponentMenuOpen = false;
+  // Another player ended the battle for the local army: it leaves the field at the end pass.
+  bool m_bLocalArmyWithdrawn = false;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its

@@ -309,6 +309,8 @@ void CDDModeBattle3D::RunEndOfBattle() {
     }
     if (!bMayEnd) return;
   }
+  if (m_bLocalArmyWithdrawn)
+    if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
   // While a deployment is in
   // progress the formation set goes back to it with the battle's hand-over, which the replay
   // and hand-over code builds; otherwise it is saved as the player's own.

@@ -33,8 +33,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
   }
   if (IsMultiplayerBattle()) ApplyDepartedPlayers();
   // A network battle ends only on the frame both peers agreed on.
-  if (IsMultiplayerBattle() && m_nEndBattleFrame != g_nBattleFrameCounter && m_nEndBattleFrame != -1)
-    m_bEndBattle = false;
+  if (IsMultiplayerBattle() && m_nEndBattleFrame != -1) m_bEndBattle = g_nBattleFrameCounter >= m_nEndBattleFrame;
   if (m_bEndBattle && !m_bMissionEventPending) {
     RunEndOfBattle();
     return CDDMode::SpecificAction();

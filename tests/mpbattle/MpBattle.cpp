@@ -4,10 +4,12 @@
 // "multiplayDump-playerWithSlotIndex<slot>.txt" into its data folder; the run script compares the
 // two dumps line by line. Exit code 0 when the battle ran to its end.
 //
-//   dravolen-mpbattle host PORTFILE DATADIR [--frames N]         hosts on a free port (written to
-//                                                                PORTFILE), commands army 0
-//   dravolen-mpbattle join PORT DATADIR [--frames N] [--die-at F] joins, commands army 1; with
-//                                                                --die-at it kills itself at frame F
+//   dravolen-mpbattle host PORTFILE DATADIR [--frames N] [--end-at F]
+//                                  hosts on a free port (written to PORTFILE), commands army 0;
+//                                  its player ends the battle at frame F (default 1500) unless
+//                                  the battle's end dialog comes first
+//   dravolen-mpbattle join PORT DATADIR [--frames N] [--die-at F]
+//                                  joins, commands army 1; with --die-at it kills itself at frame F
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "army/Army.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
 #include "command/Order.h"
 #include "engine2d/render/GLRenderer.h"
 #include "foundation/containers/IntList.h"
@@ -159,14 +164,25 @@ CBattleInfo* MakeSetup() {
   return pInfo;
 }
 
-// The scripted orders of each side: (frame, army order type or -1 for a division charge).
+// The scripted orders of each side: (frame, army order type, or -1: every division charges the
+// other army's set-up point).
 struct SScripted {
   int nFrame;
   int32_t nArmyOrder;
-  int nDivision;
 };
-const SScripted kHostOrders[] = {{60, 3, -1}, {230, -1, 1}, {420, -1, 2}};
-const SScripted kJoinOrders[] = {{90, -1, 0}, {250, 3, -1}, {480, -1, 3}};
+const SScripted kHostOrders[] = {{60, 3}, {230, -1}};
+const SScripted kJoinOrders[] = {{90, 3}, {250, -1}};
+
+void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
+  CArmy* pOwn = mode.FindArmy(nArmy);
+  CArmy* pOther = mode.FindArmy(1 - nArmy);
+  if (!pOwn || !pOther) return;
+  for (CDivision* d : pOwn->m_listDivisions.m_lstDivisions) {
+    if (!d) continue;
+    auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_CHARGE, pOther->m_ptStart, -1, COrientation(), 512, -1);
+    mode.QueueOrderRecord(nArmy, d->m_nDivID, pOrder);
+  }
+}
 
 }  // namespace
 
@@ -178,10 +194,12 @@ int main(int argc, char** argv) {
   }
   const bool bHost = std::strcmp(argv[1], "host") == 0;
   int nFrames = 3000;
+  int nEndAt = 1500;
   int nDieAt = -1;
   for (int i = 4; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--frames")) nFrames = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--die-at")) nDieAt = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--end-at")) nEndAt = std::atoi(argv[i + 1]);
   }
   const std::string portFile = bHost ? std::filesystem::absolute(argv[2]).string() : "";
   std::error_code ec;
@@ -224,14 +242,20 @@ int main(int argc, char** argv) {
     }
     if (nNext < std::size(orders) && g_nBattleFrameCounter >= orders[nNext].nFrame) {
       const SScripted& s = orders[nNext++];
-      if (s.nArmyOrder >= 0) {
+      if (s.nArmyOrder >= 0)
         pMode->QueueArmyOrder(nArmy, s.nArmyOrder, CPoint2i(0, 10000));
-      } else {
-        auto* pOrder = new COrder(__LINE__, __FILE__, 1, CPoint2i(4000, 4000), -1, COrientation(), 512, -1);
-        pMode->QueueOrderRecord(nArmy, s.nDivision, pOrder);
-      }
+      else
+        ChargeWithEveryDivision(*pMode, nArmy);
       ++nGiven;
     }
+    // The host's player ends the battle (the End button, or leaving from the winner's end dialog):
+    // the end frame goes to the other player and the battle ends for both on that frame.
+    if (bHost && !pMode->m_bEndBattleRequested && (pMode->m_bEndDialogShown || g_nBattleFrameCounter >= nEndAt)) {
+      std::printf("%s: the player ends the battle at frame %d\n", argv[1], g_nBattleFrameCounter);
+      pMode->EndBattleForAll();
+    }
+    // The lockstep slows a battle whose turns waited; the test runs as fast as the turns allow.
+    pMode->m_dwFrameInterval = 0;
     (void)pMode->Action();
     plat::Sleep(1);
   }

@@ -49,8 +49,13 @@ elif [ ! -s "$hd" ] || ! cmp -s "$hd" "$jd"; then
   echo "whole battle: the dumps differ"
   diff "$hd" "$jd" | head -5
   fail=1
+elif [ "$(grep -o 'battle ended at frame [0-9]*' "$dir/whole/host.out")" != \
+       "$(grep -o 'battle ended at frame [0-9]*' "$dir/whole/join.out")" ]; then
+  echo "whole battle: the two ended on different frames"
+  fail=1
 else
-  echo "whole battle: $(grep -c '^frame=.* frame=' "$hd" || true) dump blocks, $(wc -l <"$hd") equal lines"
+  echo "whole battle: $(grep -o 'battle ended at frame [0-9]*' "$dir/whole/host.out") on both," \
+    "$(wc -l <"$hd") equal dump lines"
 fi
 
 battle left --die-at 300

@@ -328,7 +328,9 @@ void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattl
       break;
     case BATTLE_MSG_ARMY_WITHDRAWN:
       (void)GAME_SendAcknowledgement(sender, BATTLE_MSG_ARMY_WITHDRAWN);
-      if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
+      // The army leaves the field when the battle ends: taken off at once, on a frame of this
+      // peer's own timing, it would change the battle on one peer only.
+      m_bLocalArmyWithdrawn = true;
       break;
     default:
       break;
