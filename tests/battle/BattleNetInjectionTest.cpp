@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "army/Army.h"
 #include "battle/BattleDigest.h"
 #include "battle/net/BattleMessage.h"
 #include "command/Order.h"
@@ -188,6 +189,50 @@ TEST_F(BattleNetInjectionTest, MalformedAndForeignMessagesLeaveTheBattleAsItWas)
   const std::string ordered = Run([](CDDModeBattle3D&, int) {},
                                   [](int f) { return f == 100 ? ClientFrame(f, {Charge(1, 0, f)}) : ClientFrame(f, {}); });
   EXPECT_NE(ordered, clean);
+}
+
+TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenTheClientLeaves) {
+  std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+  pMode->m_dwFrameInterval = 20;
+  const auto step = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+  };
+  // Frames 0 to 4 run on the timer; frame 5 waits for the client's record.
+  step(30);
+  EXPECT_EQ(g_nBattleFrameCounter, 5);
+  EXPECT_EQ(pMode->m_nMPMissedFrames, -1);
+  Inject(*pMode, ClientFrame(5, {}), &m_records[1]);
+  step(1);
+  EXPECT_EQ(g_nBattleFrameCounter, 6);
+  // The first merged record never slows the battle.
+  EXPECT_EQ(pMode->m_dwFrameInterval, 20u);
+  EXPECT_EQ(pMode->m_nMPMissedFrames, 0);
+  step(20);
+  EXPECT_EQ(g_nBattleFrameCounter, 10);
+  EXPECT_GE(pMode->m_nMPMissedFrames, 2);
+  // A record received twice is taken once; a turn that waited slows the battle by 5 ms.
+  Inject(*pMode, ClientFrame(10, {}), &m_records[1]);
+  Inject(*pMode, ClientFrame(10, {}), &m_records[1]);
+  step(1);
+  EXPECT_EQ(g_nBattleFrameCounter, 11);
+  EXPECT_EQ(pMode->m_dwFrameInterval, 25u);
+  m_buffers.clear();
+
+  // The client leaves: flagged on the network thread, applied at the next frame step; its army
+  // turns to the computer and the battle no longer waits at frame 15.
+  plat::DPNMSG_DESTROY_PLAYER gone;
+  gone.dpnidPlayer = kClientId;
+  gone.pvPlayerContext = &m_records[1];
+  EXPECT_EQ(pMode->HandleNetworkMessage(nullptr, plat::DPN_MSGID_DESTROY_PLAYER, &gone), 0);
+  EXPECT_FALSE(pMode->m_listOpponentSlots.IsEmpty());
+  step(20);
+  EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
+  EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
+  EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
+  EXPECT_GT(g_nBattleFrameCounter, 15);
 }
 
 }  // namespace
