@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordSeeds.h"
+#include "battle/net/BattleMessage.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "foundation/io/FileStream.h"
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
   Seed("fuzz_path", robustness::NearbyVertexBytes(), 3);
   for (const auto& [target, file] : fuzz::WriteWireRecordSeeds()) SeedFiles(target, {file});
   SeedFiles("fuzz_armyrecord", {sampledata::kSampleMultiArmyFile});
+  {
+    // Every battle message type, the frame data with the wire seed's record behind its type byte.
+    const std::string frame = Slurp("frame.bin");
+    Seed("fuzz_battlemessage", std::string(1, char(BATTLE_MSG_FRAME_DATA)) + frame);
+    for (const auto& m : {CBattleMessage::MakeSignal(BATTLE_MSG_READY), CBattleMessage::MakeFrameNumber(BATTLE_MSG_END_FRAME, 300),
+                          CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_CHAT), CBattleMessage::MakeChat(u"A: hello")})
+      Seed("fuzz_battlemessage", std::string(m.begin(), m.end()));
+  }
 
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());

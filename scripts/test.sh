@@ -49,6 +49,12 @@ phase "unit tests"
 rm -rf "$DRAVOLEN_ROOT/build/test-results"
 (cd "$DRAVOLEN_ROOT/build" && ctest --output-on-failure -j "$(dravolen_jobs)") | tee "$LOGS/unit.txt"
 
+# Two processes fight one network battle with the real battle mode over 127.0.0.1: their dumps
+# agree line by line, and a peer that vanishes at frame 300 leaves the other to end the battle.
+phase "network battle: two processes"
+bash "$DRAVOLEN_ROOT/tests/mpbattle/run.sh" "$DRAVOLEN_ROOT/build/tests/dravolen-mpbattle" \
+  "$DRAVOLEN_ROOT/build/test-sample"
+
 # Every landed 2D screen of every variant at rest, as a person sees it: nothing cut by the screen's
 # edge, no texts on one another, no picture over a text it does not carry (a few seconds).
 phase "screens at rest"

@@ -186,6 +186,8 @@ void CBattleSetup::ReadFormationSet(int32_t nFileId, CFormationSet& set) {
 }
 
 CFormationSet& CBattleSetup::GetFormationSet(int nArmyID, int nLocalArmyID) {
+  if (nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES && m_apGivenFormationSets[nArmyID])
+    return *m_apGivenFormationSets[nArmyID];
   return nArmyID == nLocalArmyID ? m_LocalHumanPlayerFormationSet : m_ComputerFormationSet;
 }
 

@@ -75,6 +75,11 @@ class CBattleSetup {
   // formation-ability button shows. The pick draws from stream 0, so every peer and the headless
   // battle make it here, in army order, whichever army the player at this machine leads.
   bool m_abFormationHasVariant[4] = {false, false, false, false};
+  // Formation sets the caller gives the armies by id instead of the files' (a replay's, as they
+  // stood when it was recorded); null: the army's set is read as usual. Not owned.
+  CFormationSet* m_apGivenFormationSets[4] = {nullptr, nullptr, nullptr, nullptr};
+  // The set the army of the id is built from.
+  CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);
 
  // The reserves' clash before the battle (general slots 12 to 19, grouped A and B, each side's
   // A against the other side's B; sides as the local army sees them): the base and extra
@@ -98,7 +103,6 @@ class CBattleSetup {
   void InitArmyAI(CBattleInfo& info);
   void MakeGenerals(CBattleInfo& info, int nLocalArmyID);
   static void ReadFormationSet(int32_t nFileId, CFormationSet& set);
-  CFormationSet& GetFormationSet(int nArmyID, int nLocalArmyID);
   // Two flags for every army beside its lord's unit, as the battle sets them up once the armies
   // are prepared; they join the battlefield's terrain objects.
   void CreateArmyFlags();

@@ -8,6 +8,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgLoading.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
@@ -44,6 +45,8 @@ constexpr uint32_t kLoadingHold = 950;
 // The default screen size the display returns to.
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
+// The ready handshake waits at most this long (ms) in all.
+constexpr uint32_t kReadyWaitMs = 60000;
 }  // namespace
 
 void CDDModeBattle3D::SetSeedForTests(int64_t nSeed) { s_nTestSeed = nSeed; }
@@ -159,6 +162,11 @@ void CDDModeBattle3D::Release() {
   m_pArmyFormIDsIndexedBySqNums = nullptr;
   delete[] m_pDivFormIDsIndexedBySqNums;
   m_pDivFormIDsIndexedBySqNums = nullptr;
+  if (IsMultiplayerBattle()) {
+    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer\n");
+    m_NetworkQueue.ReturnAll();
+    LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer\n");
+  }
   if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");
     delete m_BattleInfo.m_pCampaignData;
@@ -231,7 +239,16 @@ HRESULT CDDModeBattle3D::Init() {
   // Random seed and dump file. The streams are seeded by the battle's set-up below, before it
   // draws anything.
   uint32_t dwSeed = 0;
-  if (IsMultiplayerBattle()) {
+  if (IsReplayPlayback()) {
+    SetDumpFileName("ReplayDump.txt");
+    if (!LoadReplay()) {
+      // Nothing of the battle is built: the pop-up, then the main menu.
+      ShowReplayFailure();
+      return S_OK;
+    }
+    dwSeed = static_cast<uint32_t>(m_ReplayData.m_nReplaySeed);
+  } else if (IsMultiplayerBattle()) {
+    InitMultiplayerPlayers();
     dwSeed = static_cast<uint32_t>(m_BattleInfo.m_nRandomSeed);
     char szName[DUMP_MAX_NAME + 1];
     std::snprintf(szName, sizeof szName, "multiplayDump-playerWithSlotIndex%d.txt", m_nLocalPlayerSlot);
@@ -251,9 +268,26 @@ HRESULT CDDModeBattle3D::Init() {
 
   // "CDDMB3D::Init-Battlefield" to "CDDMB3D::Init-Sound": the battle's model, built by the
   // shared set-up in the battle's order; the sounds load from its hook.
+  // A recorded battle keeps its set-up as it stands before the battle changes it (the weather
+  // rolled, the hour, departed players).
+  const bool bRecording = m_BattleInfo.m_bRecordReplay && !IsReplayPlayback();
+  if (bRecording) m_ReplayData.SetEqualTo(m_BattleInfo);
   std::string strError;
   const bool bBuilt = m_Setup.Build(m_BattleInfo, dwSeed, m_nLocalArmyID, this, &strError);
   m_pBattlefield = m_Setup.m_pBattlefield.get();
+  if (bRecording) {
+    m_ReplayData.m_nReplaySeed = static_cast<int32_t>(dwSeed);
+    m_ReplayData.m_nLocalArmy = m_nLocalArmyID;
+    m_ReplayData.m_nSecondHumanArmy = m_nOtherHumanArmyID;
+    for (int i = 0; i < 4; ++i) {
+      CFormationSet& set = m_Setup.GetFormationSet(i, m_nLocalArmyID);
+      const int n = set.GetSerializedSize();
+      std::vector<uint8_t> bytes(static_cast<size_t>(n > 0 ? n : 0));
+      if (n > 0) set.SaveToBuffer(bytes.data(), n);
+      if (n <= 0 || !m_ReplayData.m_aFormationSets[i].LoadFromBuffer(bytes.data(), n))
+        m_ReplayData.m_aFormationSets[i].Clear();
+    }
+  }
   if (!bBuilt) {
     LogMessage(LOG_WARNING, "CDDModeBattle3D::Init - the battle cannot be set up: %s\n",
                strError.c_str());
@@ -302,6 +336,14 @@ HRESULT CDDModeBattle3D::Init() {
   if (m_pCurrentDialog && m_pCurrentDialog->m_nType == DIALOG_TYPE_LOADING)
     m_pCurrentDialog->m_bCloseRequested = true;
 
+  // The ready handshake of a network battle, bounded in all: a peer that does not answer ends
+  // the battle with the network failure notice.
+  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty() && !WaitForReadyPeers(kReadyWaitMs)) {
+    LogMessage(LOG_WARNING, "CDDModeBattle3D::Init - the other players did not get ready in time\n");
+    m_bStartFailed = true;
+    QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
+                                         FILE_GetFileName(3724), CPoint2i(65, 27), false));
+  }
   (void)SendMissionStartEvent();
   m_dwLastFrameTick = plat::GetTime();
   DumpDigest();

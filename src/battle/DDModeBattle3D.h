@@ -19,6 +19,7 @@
 // army and division order panels).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -28,6 +29,8 @@
 
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
+#include "battle/ReplayBttlData.h"
+#include "battle/net/BattleNetQueue.h"
 #include "battle/input/ArmyOrderMenu.h"
 #include "battle/input/DivOrderMenu.h"
 #include "battle/input/FriendArmyOrderMenu.h"
@@ -37,6 +40,7 @@
 #include "command/OrderInfoList.h"
 #include "foundation/containers/IntList.h"
 #include "foundation/io/ColorConversionDB.h"
+#include "multiplayer/MultiBttlFrameData.h"
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "shell/DDMode.h"
@@ -52,6 +56,9 @@ class CMaterial;
 class CMesh;
 class CMeshInst;
 class CMyImage;
+class CMultiPlayerInfo;
+class COrderInfo;
+class CBattleMessage;
 class CPerson;
 class CTerrain;
 class CTerrainObjRecord;
@@ -483,7 +490,7 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   bool m_bEndBattleRequested = false;
   bool m_abEndFrameAcked[2] = {false, false};
   uint32_t m_adwEndFrameSentTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-  bool m_bHostMigrated = false;
+  std::atomic<bool> m_bHostMigrated{false};  // set on a network thread
   uint32_t m_dwChatLineTime = 0;
   bool m_abChatAcked[2] = {false, false};
   uint32_t m_adwChatSentTime[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
@@ -665,6 +672,88 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::map<const CBattalion*, int32_t> m_mapBannerInsts;
   std::vector<int32_t> m_listCampInsts;
   int32_t m_nNextDrawnRecordID = -1;
+
+  // ---- network battle, lockstep and replays (net/DDModeBattle3DNet.cpp: the battle's messages
+  // and receive queue; net/DDModeBattle3DSync.cpp: the lockstep; DDModeBattle3DReplay.cpp:
+  // replays, the hand-over to the after-battle screen and the formation set after the battle) ----
+  // On a network thread: departures and host changes are only flagged, acknowledgements of a
+  // known sender set their flags, ready messages are answered; everything else is queued.
+  HRESULT HandleNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) override;
+  // Main thread: every queued message read and checked, then acted on; buffers handed back.
+  void ProcessNetworkQueue();
+  void ProcessNetworkMessage(const SBattleNetEntry& entry, CBattleMessage& message);
+  void MP_SendReady(plat::DPNID id, int nSlot);
+  void MP_SendFrameInfo(CMultiBttlFrameData* pRecord, bool bReply, plat::DPNID id, int nSlot);
+  void MP_SendFrameRequest(int nFrame, plat::DPNID id, int nSlot);
+  void MP_SendChatText(plat::DPNID id, int nSlot);
+  void MP_SendArmyWithdrawn(plat::DPNID id, int nSlot);
+  void MP_SendEndFrame(plat::DPNID id, int nSlot, int nFrame);
+  void OnEscMenuOpened() override;
+  // Sends (11, flag) while opponents are left.
+  void SendMenuOpen(bool bOpen);
+  void AddChatLine(const char16_t* pszText);
+  void RemoveOldestChatLine();
+  void UpdateChat();
+  void HandleChatChar(char16_t ch);
+  bool IsPlayerSlotInSession(int nSlot);
+  // Under the set-up's lock: the player record of the slot (held in use by the caller), or null.
+  CMultiPlayerInfo* GetPlayerInfoBySlot(int nSlot);
+  // The multiplayer records of the set-up: the local player's slot, the opponents, the host.
+  void InitMultiplayerPlayers();
+  // The ready handshake: at most nTotalMs in all, the set-up's lock not held while waiting. False
+  // when an opponent did not answer in time.
+  bool WaitForReadyPeers(uint32_t nTotalMs);
+  // Start of a frame step: the armies of players who left turn to computer control.
+  void ApplyDepartedPlayers();
+  // Ends the battle for the armies whose owners the player ended it for (type 16 resent).
+  void WithdrawArmies();
+  // Whether the order records of a peer's frame record may be carried out: nOnlyArmy -1 for the
+  // host's merged record.
+  bool CheckPeerOrders(const COrderInfoList& orders, int nOnlyArmy) const;
+  // A queued order record of the local player: into the dispatched orders (and the replay's list
+  // while recording), or into the frame data a network battle sends.
+  void DispatchOrderRecord(COrderInfo* pRecord);
+  void MultiplayerChecks(bool& bProcessFrame);
+  void MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostId, int nFrame);
+  void MP_HostMergingFrameData(int nFrame);
+  CMultiBttlFrameData* MP_ClientGetMergedFrame(int nHostSlot, bool bProcess, int nFrameInTurn);
+  void MP_ApplyFrameData(const CMultiBttlFrameData& record);
+  void MP_RequestMissingFrames(int nHostSlot, plat::DPNID hostId);
+  void MP_ResetFrameLists(int nHostSlot, plat::DPNID hostId);
+  // After a processed frame of a network battle: the pacing values.
+  void UpdateMultiplayerPacing(uint32_t dwFrameStart);
+  bool IsHost() const;
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  // Reads the replay the set-up names into m_ReplayData; false (logged) when it cannot be played.
+  bool LoadReplay();
+  // Writes m_ReplayData under the set-up's replay name; false when the name or the file fails.
+  bool WriteReplay();
+  // The plain file name of a replay (no folder, no "..", at most 259 characters).
+  static bool IsPlainReplayName(const char* pszName);
+  static std::string GetReplayPath(const char* pszName);
+  // The picture pop-up of a replay that cannot be played; the battle then goes to the main menu.
+  void ShowReplayFailure();
+  void UpdateFormationSetAfterBattle();
+
+  CReplayBttlData m_ReplayData;
+  // The battle could not start (a replay that cannot be played, peers that never got ready): the
+  // pop-up shows, then the main menu.
+  bool m_bStartFailed = false;
+  CBattleNetQueue m_NetworkQueue;
+  CMultiPlayerInfo* m_pHostPlayer = nullptr;       // the set-up's, under its lock
+  CMultiPlayerInfo* m_pLocalPlayerInfo = nullptr;  // the set-up's
+  std::unique_ptr<CMultiBttlFrameData> m_pPendingFrameData;
+  CMultiBttlFrameDataList m_listSentFrames;
+  CMultiBttlFrameDataList m_aReceivedFrames[2];
+  CMultiBttlFrameDataList m_listMergedFrames;
+  plat::Event m_ahReadyEvent[2];
+  plat::Event m_ahReadyAckEvent[2];
+  // Set on a network thread when the slot's player left; the frame step applies it.
+  std::atomic<bool> m_abDeparted[2] = {false, false};
+  std::list<int32_t> m_listChatLines;  // text-block ids, oldest first
+  bool m_bOpponentMenuOpen = false;
+  // Another player ended the battle for the local army: it leaves the field at the end pass.
+  bool m_bLocalArmyWithdrawn = false;
 
  private:
   // Steps of the initialisation that later parts of the battle screen fill in; each keeps its

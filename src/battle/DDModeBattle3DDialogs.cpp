@@ -35,7 +35,7 @@ void HideSprite(CScene* pScene, int32_t nId) {
 void CDDModeBattle3D::EndBattleForAll() {
   m_bEndBattle = true;
   m_bEndBattleRequested = true;
-  // The armies' withdrawal from a network battle joins with the battle wire.
+  WithdrawArmies();
 }
 
 int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog) {
@@ -154,5 +154,6 @@ void CDDModeBattle3D::HandleEscMenuClosing(CDDDialog* pMenu) {
     m_dwFrameInterval = static_cast<uint32_t>(g_pOptions->m_nGameSpeed);
   }
   // The effect billboards whose options changed join with the battle's billboards.
+  SendMenuOpen(false);
   CDDMode::HandleEscMenuClosing(pMenu);
 }

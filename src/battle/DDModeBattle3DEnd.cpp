@@ -15,6 +15,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "shell/CursorStyles.h"
@@ -22,6 +23,10 @@
 #include "shell/GameFlags.h"
 
 namespace {
+// A network battle the player ends ends this many frames later for every player; the end frame
+// is sent again this often (ms) until acknowledged.
+constexpr int kEndFrameLead = 50;
+constexpr uint32_t kEndFrameResendMs = 5000;
 // The outcome stays on the field this long (ms) before its dialog opens.
 constexpr uint32_t kEndDialogDelay = 15000;
 // Relation of an enemy army.
@@ -282,7 +287,31 @@ void CDDModeBattle3D::RunEndOfBattle() {
     SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
     return;
   }
-  // A network battle's end-frame exchange joins with the battle wire. While a deployment is in
+  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty() && m_bEndBattleRequested) {
+    // Every other player must have the frame the battle ends on before this one leaves.
+    if (m_nEndBattleFrame == -1) m_nEndBattleFrame = g_nBattleFrameCounter + kEndFrameLead;
+    bool bMayEnd = true;
+    const uint32_t now = plat::GetTime();
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+      plat::DPNID id = 0;
+      bool bRemote = false;
+      {
+        plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+        if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot)) {
+          id = static_cast<plat::DPNID>(p->m_dwPlayerID);
+          bRemote = p != m_pLocalPlayerInfo;
+        }
+      }
+      if (!bRemote || m_abEndFrameAcked[nSlot]) continue;
+      bMayEnd = false;
+      if (m_adwEndFrameSentTime[nSlot] == 0xFFFFFFFFu || now - m_adwEndFrameSentTime[nSlot] >= kEndFrameResendMs)
+        MP_SendEndFrame(id, nSlot, m_nEndBattleFrame);
+    }
+    if (!bMayEnd) return;
+  }
+  if (m_bLocalArmyWithdrawn)
+    if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
+  // While a deployment is in
   // progress the formation set goes back to it with the battle's hand-over, which the replay
   // and hand-over code builds; otherwise it is saved as the player's own.
   if (!(g_dwGameFlags & 0x1)) (void)WriteLocalFormationSet();

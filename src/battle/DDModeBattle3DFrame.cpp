@@ -26,9 +26,14 @@ constexpr int kFullHealth = 200;
 HRESULT CDDModeBattle3D::SpecificAction() {
   LogMessage(LOG_TRACE, "CDDModeBattle3D::Action\n");
   UpdateDialogQueue();
+  if (m_bStartFailed) {
+    // The failure pop-up closed: the main menu.
+    if (!m_pCurrentDialog && m_listPendingDialogs.empty()) SignalModeChange(BATTLE_NEXT_MODE_MAIN_MENU);
+    return CDDMode::SpecificAction();
+  }
+  if (IsMultiplayerBattle()) ApplyDepartedPlayers();
   // A network battle ends only on the frame both peers agreed on.
-  if (IsMultiplayerBattle() && m_nEndBattleFrame != g_nBattleFrameCounter && m_nEndBattleFrame != -1)
-    m_bEndBattle = false;
+  if (IsMultiplayerBattle() && m_nEndBattleFrame != -1) m_bEndBattle = g_nBattleFrameCounter >= m_nEndBattleFrame;
   if (m_bEndBattle && !m_bMissionEventPending) {
     RunEndOfBattle();
     return CDDMode::SpecificAction();
@@ -39,8 +44,10 @@ HRESULT CDDModeBattle3D::SpecificAction() {
              "frame == %d, SYS_GetTime == %u.\n",
              g_nBattleFrameCounter, plat::GetTime());
   if (plat::GetTime() - m_dwLastFrameTick < m_dwFrameInterval) bProcessFrame = false;
+  if (IsMultiplayerBattle() && m_pBattlefield) MultiplayerChecks(bProcessFrame);
   if (m_pBattlefield) CheckWeatherPopups();
   if (bProcessFrame && m_pBattlefield) {
+    const uint32_t dwFrameStart = plat::GetTime();
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
     UpdateBattlefieldLooks();
     LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:If m_bFriendArmyExists\n");
@@ -64,6 +71,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
       if (bStart) StartBattleMusic();
     }
     m_dwLastFrameTick = plat::GetTime();
+    if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty()) UpdateMultiplayerPacing(dwFrameStart);
   }
   LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:Leaving if bProcessFrame\n");
   ScrollViewStep();

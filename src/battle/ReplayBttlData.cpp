@@ -13,9 +13,12 @@ constexpr int32_t kReplayVersion = 2;
 }  // namespace
 
 bool CReplayBttlData::Write(CFileStream& fs) {
-  if (!m_pCampaignData) {
-    LogMessage(LOG_ERROR, "CReplayBttlData::Write - the battle has no campaign to replay with\n");
-    return false;
+  // The file always holds a campaign: a battle without one writes the default record.
+  std::unique_ptr<CCampaignData> pNoCampaign;
+  CCampaignData* pCampaign = m_pCampaignData;
+  if (!pCampaign) {
+    pNoCampaign = std::make_unique<CCampaignData>(REPLAY_NO_CAMPAIGN);
+    pCampaign = pNoCampaign.get();
   }
   m_nReplayVersion = kReplayVersion;
   bool ok = fs.WriteInt(m_nReplayVersion);
@@ -24,7 +27,7 @@ bool CReplayBttlData::Write(CFileStream& fs) {
   ok = m_RecordedOrders.Write(fs) && ok;
   ok = CBattleInfo::Write(fs) && ok;
   for (CFormationSet& set : m_aFormationSets) ok = set.Write(fs) && ok;
-  ok = m_pCampaignData->Write(fs) && ok;
+  ok = pCampaign->Write(fs) && ok;
   ok = fs.WriteInt(m_nSecondHumanArmy) && ok;
   return ok;
 }
@@ -54,7 +57,8 @@ bool CReplayBttlData::Read(CFileStream& fs) {
   m_nLocalArmy = localArmy;
   m_RecordedOrders.Clear(true);
   m_RecordedOrders.m_lstRecords.swap(orders.m_lstRecords);
-  m_pCampaignData = campaign.release();
+  // The default record stands for a battle without a campaign.
+  m_pCampaignData = campaign->m_nCampaignID == REPLAY_NO_CAMPAIGN ? nullptr : campaign.release();
   RelinkPersons();
   m_nSecondHumanArmy = secondHuman;
   m_nReplayVersion = version;

@@ -11,16 +11,19 @@
 
 class CFileStream;
 
+// The campaign id of the record a replay of a battle without a campaign holds.
+constexpr int32_t REPLAY_NO_CAMPAIGN = -1;
+
 class CReplayBttlData : public CBattleInfo {
  public:
   CReplayBttlData() = default;
   ~CReplayBttlData() override = default;
 
-  // Version 2. A set-up without a campaign cannot be replayed (the file always holds one):
-  // logged, nothing written, false.
+  // Version 2. A set-up without a campaign writes the default campaign record (campaign id -1),
+  // so that the file keeps its form.
   bool Write(CFileStream& fs);
   // Versions 1 and 2; another version: version word 0, false. The campaign read becomes the
-  // set-up's campaign, owned by the caller from then on, and the armies' generals are linked to
+  // set-up's campaign, owned by the caller from then on (none for the default record), and the armies' generals are linked to
   // its persons. A record cut short or damaged: logged, false (nothing of the campaign kept).
   bool Read(CFileStream& fs);
   // Links every army's generals to the persons of the set-up's campaign: its second person list

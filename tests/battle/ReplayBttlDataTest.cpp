@@ -105,12 +105,18 @@ TEST_F(ReplayBttlDataTest, VersionOneOtherVersionsAndCutFiles) {
   }
 }
 
-TEST_F(ReplayBttlDataTest, AReplayWithoutCampaignIsNotWritten) {
+TEST_F(ReplayBttlDataTest, AReplayWithoutCampaignCarriesTheDefaultRecordAndReadsBackWithout) {
   CReplayBttlData r;
   Fill(r, nullptr);
-  bool ok = true;
-  EXPECT_EQ(WrittenBytes(m_dir, [&](CFileStream& fs) { ok = r.Write(fs); }), "");
-  EXPECT_FALSE(ok);
+  bool ok = false;
+  const std::string bytes = WrittenBytes(m_dir, [&](CFileStream& fs) { ok = r.Write(fs); });
+  EXPECT_TRUE(ok);
+  CReplayBttlData back;
+  back.m_pCampaignData = nullptr;
+  EXPECT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return back.Read(fs); }));
+  EXPECT_EQ(back.m_pCampaignData, nullptr);
+  EXPECT_EQ(back.m_RecordedOrders.GetCount(), 2);
+  EXPECT_EQ(BytesOf(back), bytes);
 }
 
 TEST_F(ReplayBttlDataTest, GeneralsAreLinkedThroughTheListOfTheBattleKind) {

@@ -8,6 +8,8 @@
 
 #include "army/Army.h"
 #include "battle/BattleDigest.h"
+#include "battle/BattleOrders.h"
+#include "campaign/CampaignData.h"
 #include "battlesim/TctcSetup.h"
 #include "battle/BattleProcessFrame.h"
 #include "battlefield/BattleFrame.h"
@@ -26,12 +28,18 @@ constexpr uint32_t kTctcDefaultSeed = 20261214;
 
 CHeadlessBattle::CHeadlessBattle() = default;
 
+CHeadlessBattle::~CHeadlessBattle() = default;
+
 bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
   std::error_code ec;
   std::filesystem::current_path(options.strDataDir, ec);
   if (ec) {
     if (pError) *pError = "cannot enter the data folder " + options.strDataDir;
     return false;
+  }
+  if (!options.strReplayFile.empty()) {
+    if (!LoadReplay(options.strReplayFile, pError)) return false;
+    return Build(static_cast<uint32_t>(m_Replay.m_nReplaySeed), pError);
   }
   if (!options.strTctcFile.empty()) {
     // The deployment deploys on stream 0 from the seed the battle then starts from.
@@ -54,10 +62,35 @@ bool CHeadlessBattle::Build(uint32_t dwSeed, std::string* pError) {
   // A battle built before this one leaves no results behind.
   for (auto& p : m_apResults) p.reset();
   m_bFinished = false;
-  return CBattleSetup::Build(m_Info, dwSeed, -1, nullptr, pError);
+  return CBattleSetup::Build(m_Info, dwSeed, m_nLocalArmy, nullptr, pError);
 }
 
-void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield); }
+bool CHeadlessBattle::LoadReplay(const std::string& strFile, std::string* pError) {
+  CFileStream fs;
+  if (!fs.Open(strFile.c_str(), "rb") || !m_Replay.Read(fs)) {
+    if (pError) *pError = "cannot read the replay " + strFile;
+    return false;
+  }
+  // The battle takes the replay's set-up (its campaign too: owned here from now on).
+  m_Info.SetEqualTo(m_Replay);
+  m_pCampaign.reset(m_Replay.m_pCampaignData);
+  m_Replay.m_pCampaignData = nullptr;
+  m_nLocalArmy = m_Replay.m_nLocalArmy;
+  for (int i = 0; i < ARMY_MAX_ARMIES; ++i) m_apGivenFormationSets[i] = &m_Replay.m_aFormationSets[i];
+  auto& orders = m_Replay.m_RecordedOrders.m_lstRecords;
+  while (!orders.empty()) {
+    m_Orders.InsertSorted(orders.front());
+    orders.pop_front();
+  }
+  return true;
+}
+
+void CHeadlessBattle::RunFrame() { BATTLE_ProcessFrame(*m_pBattlefield, this); }
+
+void CHeadlessBattle::ProcessDispatchedOrders() {
+  CBattleOrders::ProcessDue(m_Orders, *m_pBattlefield,
+                            [](CArmy* pArmy, COrder* pOrder) { (void)CBattleOrders::ExecuteArmyOrder(pArmy, pOrder); });
+}
 
 namespace {
 bool SideIsGone(const CArmy* army, const std::list<CArmy*>& armies) {

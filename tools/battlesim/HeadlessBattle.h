@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
+#include "battle/ReplayBttlData.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/BattleResults.h"
 #include "sampledata/BattleSetupFile.h"
+
+class CCampaignData;
 
 namespace battlesim {
 
@@ -30,11 +34,15 @@ struct SOptions {
   // A deployment hand-over record (relative to the data folder) to build the set-up from
   // instead of the set-up record; empty: none.
   std::string strTctcFile;
+  // A battle replay (".rpd", relative to the data folder) to play instead: its set-up, seed,
+  // formation sets and orders; empty: none.
+  std::string strReplayFile;
 };
 
-class CHeadlessBattle : public CBattleSetup {
+class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {
  public:
   CHeadlessBattle();
+  ~CHeadlessBattle();
   CHeadlessBattle(const CHeadlessBattle&) = delete;
   CHeadlessBattle& operator=(const CHeadlessBattle&) = delete;
 
@@ -44,8 +52,10 @@ class CHeadlessBattle : public CBattleSetup {
   // Builds the battle of m_Info in the current working folder (the data folder), seeding the
   // random streams with the seed.
   [[nodiscard]] bool Build(uint32_t dwSeed, std::string* pError);
-  // One simulation frame; the armies' own AI drives them.
+  // One simulation frame; the armies' own AI drives them, and the orders due (a replay's).
   void RunFrame();
+  // Reads the replay into m_Info, m_Replay and m_Orders (the data folder is the working folder).
+  [[nodiscard]] bool LoadReplay(const std::string& strFile, std::string* pError);
   // The battle is over: an army was defeated by its end conditions, or every army of one side
   // (an army and its allies) has no division left to fight or has left the field.
   bool IsOver() const;
@@ -60,9 +70,18 @@ class CHeadlessBattle : public CBattleSetup {
   std::string GetResults() const;
 
   CBattleInfo m_Info;
+  // The replay played (its formation sets stay here while the battle runs), the army it was
+  // recorded for (-1: none) and the orders still to come.
+  CReplayBttlData m_Replay;
+  int m_nLocalArmy = -1;
+  COrderInfoList m_Orders;
+  std::unique_ptr<CCampaignData> m_pCampaign;
   // One results record per army id, filled by FinishBattle (null before and for a missing army).
   std::unique_ptr<CBattleResultsArmy> m_apResults[4];
   bool m_bFinished = false;
+
+ private:
+  void ProcessDispatchedOrders() override;
 };
 
 }  // namespace battlesim

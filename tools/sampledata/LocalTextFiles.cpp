@@ -614,6 +614,8 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS", "Drag a general into a slot"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS_MINI", "A placed general"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_GENERALS_MINI_NORMAL_BATTLE", "A placed general of the field"},
+    {"LOCALTEXT_BTTL_REPLAY_CANNOT_PLAY", "This recording cannot be played."},
+    {"LOCALTEXT_BTTL_NETWORK_FAILED", "The connection to the other players was lost."},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_STRIKE", "Strike detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_DELAY", "Delay detachment"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_DIV_SLOT_HQ", "Headquarters"},

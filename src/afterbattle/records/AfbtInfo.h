@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "battlefield/BattleResults.h"
 #include "command/DivList.h"
 #include "foundation/containers/UIntMap.h"
 #include "multiplayer/records/MultiSetupInfo.h"
+#include "persons/Person.h"
 #include "persons/PersonList.h"
 #include "shell/InterModeData.h"
 
@@ -78,4 +81,7 @@ class CAfbtInfo : public CDDInterModeDataObj {
   int32_t m_anArmyColor[AFBT_SIDE_ARMIES];
   int32_t m_anArmyLeaderID[AFBT_SIDE_ARMIES];
   CCampaignData* m_pCampaignData = nullptr;
+  // The generals a battle without a campaign made for its armies: the person lists refer to them,
+  // so they go with the record.
+  std::vector<std::unique_ptr<CPerson>> m_apBattlePersons;
 };

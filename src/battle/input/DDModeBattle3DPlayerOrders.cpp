@@ -30,8 +30,7 @@ void CDDModeBattle3D::QueueOrderRecord(int nArmyID, int nDivision, COrder* pOrde
   pRecord->m_nDivisionNumber = nDivision;
   pRecord->m_nFrame = GetOrderStartFrame();
   pRecord->m_pOrder = pOrder;
-  // The network battle's frame data and the replay's order list join with the battle wire.
-  m_listDispatchedOrders.InsertSorted(pRecord);
+  DispatchOrderRecord(pRecord);
   LogMessage(LOG_ERROR, "dispatched order: army %d division %d type %d frame %d target (%d, %d)\n", nArmyID,
              nDivision, pOrder ? pOrder->m_nType : -1, pRecord->m_nFrame, pOrder ? pOrder->m_ptTarget.m_nX : 0,
              pOrder ? pOrder->m_ptTarget.m_nY : 0);

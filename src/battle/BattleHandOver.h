@@ -1,0 +1,20 @@
+// The result record the after-battle screen receives from a finished battle: the set-up's id maps,
+// battle type and result values, and for the local army, each allied and each enemy army (by its
+// own relation to the local army) its lord, persons, results, generals by division number and
+// divisions. The battle mode hands it over; the headless battle tool builds the same record.
+#pragma once
+
+#include <memory>
+
+class CAfbtInfo;
+class CBattleInfo;
+class CBattlefield;
+
+class CBattleHandOver {
+ public:
+  // Every army fills its results once: the battle must not have filled them before. The division
+  // lists refer to the battlefield's divisions (only their count is read once the battle is gone);
+  // the persons are the set-up's generals. Without the local army the record keeps its defaults.
+  static std::unique_ptr<CAfbtInfo> BuildAfbtInfo(CBattlefield& battlefield, CBattleInfo& setup,
+                                                  int nLocalArmy);
+};

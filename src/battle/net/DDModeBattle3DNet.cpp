@@ -1,0 +1,510 @@
+// The battle's side of the wire: the network handler (on the session layer's threads), the receive
+// queue's processing on the main thread, the senders, acknowledgements and chat. A message from a
+// peer is outside input: it is read by CBattleMessage and checked against its sender before the
+// battle acts on it; what fails is logged and dropped, and its buffer goes back.
+#include <algorithm>
+#include <cstring>
+
+#include "army/Army.h"
+#include "army/ArmyList.h"
+#include "battle/DDModeBattle3D.h"
+#include "battle/net/BattleMessage.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/Battlefield.h"
+#include "command/Division.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/Log.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
+#include "shell/GameNetwork.h"
+
+namespace {
+constexpr uint32_t kNetNoTime = 0xFFFFFFFFu;
+constexpr uint32_t kNetResendMs = 5000;
+constexpr int kNetMaxChatLines = 25;
+constexpr uint32_t kNetChatLineMs = 2000;
+constexpr uint32_t kNetCaretBlinkMs = 500;
+// Scene objects: the indicator that another player has the pause menu open, the chat caret and
+// the chat input line.
+constexpr int32_t kSpriteOpponentMenu = 2;
+constexpr int32_t kTextChatCaret = 35;
+constexpr int32_t kTextChatInput = 36;
+
+HRESULT SendBattleMessage(const std::vector<uint8_t>& bytes, plat::DPNID id, int nSlot) {
+  if (!g_pDPlayManager) return E_FAIL;
+  plat::DPN_BUFFER_DESC desc;
+  desc.dwBufferSize = static_cast<DWORD>(bytes.size());
+  desc.pBufferData = const_cast<BYTE*>(bytes.data());
+  return nSlot == -1 ? g_pDPlayManager->SendDirectPlayMessageToAllPlayers(&desc, nullptr, false)
+                     : g_pDPlayManager->SendDirectPlayMessageToThisPlayer(id, &desc, nullptr, false);
+}
+
+// Sets the value of the slot, or of both slots for -1.
+template <class T>
+void SetForSlot(T (&values)[2], int nSlot, T value) {
+  for (int s = 0; s < 2; ++s)
+    if (nSlot == -1 || s == nSlot) values[s] = value;
+}
+
+bool IsKnownSlot(int nSlot) { return nSlot == 0 || nSlot == 1; }
+}  // namespace
+
+// ---- network thread ----
+
+HRESULT CDDModeBattle3D::HandleNetworkMessage(void* /*pContext*/, uint32_t dwMessageId, void* pMessage) {
+  if (!g_pDPlayManager) return E_FAIL;
+  CMultiSetupInfo& setup = m_BattleInfo.m_MultiSetup;
+  switch (dwMessageId) {
+    case plat::DPN_MSGID_DESTROY_PLAYER: {
+      auto* pMsg = static_cast<plat::DPNMSG_DESTROY_PLAYER*>(pMessage);
+      auto* pRecord = pMsg ? static_cast<CMultiPlayerInfo*>(pMsg->pvPlayerContext) : nullptr;
+      if (!pRecord) return 0;
+      plat::Lock lock(setup.m_Lock);
+      auto& humans = setup.m_listHumanPlayers.m_lstRecords;
+      if (std::find(humans.begin(), humans.end(), pRecord) == humans.end()) return 0;
+      const int nSlot = pRecord->m_nSlot;
+      if (IsKnownSlot(nSlot)) {
+        m_ahReadyEvent[nSlot].Set();
+        m_ahReadyAckEvent[nSlot].Set();
+        // The army turns to computer control on the main thread, at the next frame step.
+        m_abDeparted[nSlot] = true;
+      }
+      humans.remove(pRecord);
+      setup.m_listComputerPlayers.InsertBySlot(pRecord);
+      return 0;
+    }
+    case plat::DPN_MSGID_HOST_MIGRATE: {
+      auto* pMsg = static_cast<plat::DPNMSG_HOST_MIGRATE*>(pMessage);
+      if (!pMsg) return 0;
+      plat::Lock lock(setup.m_Lock);
+      for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords)
+        if (p && static_cast<plat::DPNID>(p->m_dwPlayerID) == pMsg->dpnidNewHost) m_pHostPlayer = p;
+      if (pMsg->dpnidNewHost == g_pDPlayManager->GetLocalPlayerId()) g_pDPlayManager->m_bIsHost = true;
+      m_bHostMigrated = true;
+      return 0;
+    }
+    case plat::DPN_MSGID_RECEIVE: {
+      auto* pMsg = static_cast<plat::DPNMSG_RECEIVE*>(pMessage);
+      if (!pMsg || !pMsg->pReceiveData || pMsg->dwReceiveDataSize == 0) return 0;
+      auto* pRecord = static_cast<CMultiPlayerInfo*>(pMsg->pvPlayerContext);
+      const uint8_t nType = pMsg->pReceiveData[0];
+      if (nType == BATTLE_MSG_READY || (nType == BATTLE_MSG_ACK && pMsg->dwReceiveDataSize == 2 &&
+                                        pMsg->pReceiveData[1] == BATTLE_MSG_READY)) {
+        // The handshake's messages act here: the main thread may be waiting for them.
+        int nSlot = -1;
+        {
+          plat::Lock lock(setup.m_Lock);
+          const auto& humans = setup.m_listHumanPlayers.m_lstRecords;
+          if (pRecord && std::find(humans.begin(), humans.end(), pRecord) != humans.end()) nSlot = pRecord->m_nSlot;
+        }
+        if (!IsKnownSlot(nSlot) || pMsg->dwReceiveDataSize != CBattleMessage::GetFixedLength(nType)) {
+          LogMessage(LOG_ERROR, "battle message: type %d of %u bytes from an unknown sender dropped\n", nType,
+                     pMsg->dwReceiveDataSize);
+          return 0;
+        }
+        if (nType == BATTLE_MSG_READY) {
+          (void)GAME_SendAcknowledgement(pMsg->dpnidSender, BATTLE_MSG_READY);
+          m_ahReadyEvent[nSlot].Set();
+        } else {
+          m_ahReadyAckEvent[nSlot].Set();
+        }
+        return 0;
+      }
+      return m_NetworkQueue.Push(*pMsg);
+    }
+    case plat::DPN_MSGID_TERMINATE_SESSION:
+      if (!g_pDPlayManager->m_bIsHost) {
+        m_ahReadyEvent[0].Set();
+        m_ahReadyAckEvent[0].Set();
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- main thread ----
+
+CMultiPlayerInfo* CDDModeBattle3D::GetPlayerInfoBySlot(int nSlot) {
+  for (CMultiPlayerInfo* p : m_BattleInfo.m_MultiSetup.m_listHumanPlayers.m_lstRecords)
+    if (p && p->m_nSlot == nSlot) return p;
+  return nullptr;
+}
+
+bool CDDModeBattle3D::IsPlayerSlotInSession(int nSlot) {
+  plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+  return GetPlayerInfoBySlot(nSlot) != nullptr;
+}
+
+bool CDDModeBattle3D::IsHost() const { return g_pDPlayManager && g_pDPlayManager->m_bIsHost; }
+
+void CDDModeBattle3D::InitMultiplayerPlayers() {
+  CMultiSetupInfo& setup = m_BattleInfo.m_MultiSetup;
+  plat::Lock lock(setup.m_Lock);
+  const plat::DPNID local = g_pDPlayManager ? g_pDPlayManager->GetLocalPlayerId() : 0;
+  m_listOpponentSlots.RemoveAll();
+  for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords) {
+    if (!p || !IsKnownSlot(p->m_nSlot)) continue;
+    const bool bLocal = static_cast<plat::DPNID>(p->m_dwPlayerID) == local;
+    if (bLocal) {
+      m_pLocalPlayerInfo = p;
+      m_nLocalPlayerSlot = p->m_nSlot;
+    } else {
+      m_listOpponentSlots.AddTail(p->m_nSlot);
+    }
+    const bool bHost = p->m_pPeerInfo ? (p->m_pPeerInfo->dwPlayerFlags & plat::DPNPLAYER_HOST) != 0
+                                      : bLocal == IsHost();
+    if (bHost) m_pHostPlayer = p;
+  }
+}
+
+bool CDDModeBattle3D::WaitForReadyPeers(uint32_t nTotalMs) {
+  constexpr uint32_t kAckWaitMs = 10000;
+  const uint32_t dwStart = plat::GetTime();
+  const auto remaining = [&]() -> uint32_t {
+    const uint32_t used = plat::GetTime() - dwStart;
+    return used >= nTotalMs ? 0 : nTotalMs - used;
+  };
+  const std::list<int> slots = m_listOpponentSlots.m_lstValues;
+  const auto playerOf = [&](int nSlot, plat::DPNID& id) {
+    plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+    CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot);
+    if (p) id = static_cast<plat::DPNID>(p->m_dwPlayerID);
+    return p != nullptr;
+  };
+  for (int nSlot : slots) {
+    plat::DPNID id = 0;
+    if (playerOf(nSlot, id)) MP_SendReady(id, nSlot);
+  }
+  for (int nSlot : slots) {
+    plat::DPNID id = 0;
+    while (playerOf(nSlot, id)) {
+      const uint32_t left = remaining();
+      if (left == 0) return false;
+      if (m_ahReadyAckEvent[nSlot].Wait(std::min(left, kAckWaitMs))) break;
+      MP_SendReady(id, nSlot);
+    }
+  }
+  for (int nSlot : slots) {
+    plat::DPNID id = 0;
+    if (playerOf(nSlot, id) && !m_ahReadyEvent[nSlot].Wait(remaining())) return false;
+  }
+  for (int s = 0; s < 2; ++s) {
+    m_ahReadyEvent[s].Reset();
+    m_ahReadyAckEvent[s].Reset();
+  }
+  return true;
+}
+
+void CDDModeBattle3D::ApplyDepartedPlayers() {
+  for (int nSlot = 0; nSlot < 2; ++nSlot) {
+    if (!m_abDeparted[nSlot].exchange(false)) continue;
+    m_listOpponentSlots.m_lstValues.remove(nSlot);
+    int nArmy = -1;
+    {
+      plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+      for (CMultiPlayerInfo* p : m_BattleInfo.m_MultiSetup.m_listComputerPlayers.m_lstRecords)
+        if (p && p->m_nSlot == nSlot) nArmy = p->m_nArmyIndex;
+      if (m_pHostPlayer && m_pHostPlayer->m_nSlot == nSlot) m_pHostPlayer = nullptr;
+    }
+    LogMessage(LOG_ERROR, "the player of slot %d left the battle at frame %d; army %d to the computer\n", nSlot,
+               g_nBattleFrameCounter, nArmy);
+    if (nArmy < 0 || nArmy >= ARMY_MAX_ARMIES) continue;
+    m_BattleInfo.m_aArmyInfo[nArmy].m_Player.m_nControlType = 1;
+    if (CArmy* pArmy = FindArmy(nArmy)) pArmy->m_Player.m_nControlType = 1;
+  }
+}
+
+bool CDDModeBattle3D::CheckPeerOrders(const COrderInfoList& orders, int nOnlyArmy) const {
+  return CBattleMessage::CheckOrders(orders, nOnlyArmy, [this](int a, int d) {
+    CArmy* pArmy = FindArmy(a);
+    return pArmy && (d == -1 || pArmy->FindDivision(d, false) != nullptr);
+  });
+}
+
+void CDDModeBattle3D::ProcessNetworkQueue() {
+  for (const SBattleNetEntry& entry : m_NetworkQueue.TakeAll()) {
+    CBattleMessage message;
+    if (message.Read(entry.pData, entry.nSize)) ProcessNetworkMessage(entry, message);
+    CBattleNetQueue::ReturnBuffer(entry);
+  }
+}
+
+void CDDModeBattle3D::ProcessNetworkMessage(const SBattleNetEntry& entry, CBattleMessage& message) {
+  int nSlot = -1;
+  int nSenderArmy = -1;
+  bool bFromHost = false;
+  {
+    plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+    const auto& humans = m_BattleInfo.m_MultiSetup.m_listHumanPlayers.m_lstRecords;
+    if (entry.pSender && std::find(humans.begin(), humans.end(), entry.pSender) != humans.end()) {
+      nSlot = entry.pSender->m_nSlot;
+      nSenderArmy = entry.pSender->m_nArmyIndex;
+      bFromHost = entry.pSender == m_pHostPlayer;
+    }
+  }
+  if (!IsKnownSlot(nSlot)) {
+    LogMessage(LOG_ERROR, "battle message: type %d from a sender without a player record dropped\n", message.m_nType);
+    return;
+  }
+  const plat::DPNID sender = entry.dpnidSender;
+  switch (message.m_nType) {
+    case BATTLE_MSG_END_FRAME:
+      (void)GAME_SendAcknowledgement(sender, BATTLE_MSG_END_FRAME);
+      LogMessage(LOG_ERROR, "Received frame number to end battle on frame %d message\n", message.m_nValue);
+      m_bEndBattle = true;
+      // A frame already passed would never come: the battle then ends on this one.
+      m_nEndBattleFrame = std::max(message.m_nValue, g_nBattleFrameCounter);
+      break;
+    case BATTLE_MSG_FRAME_DATA: {
+      std::unique_ptr<CMultiBttlFrameData>& pRecord = message.m_pFrameData;
+      LogMessage(LOG_ERROR, "Received ready for frame %d message from player with index %d. SYS_GetTime == %u.\n",
+                 pRecord->m_nFrame, nSlot, plat::GetTime());
+      if (IsHost()) {
+        // A client gives orders for its own army only.
+        if (!CheckPeerOrders(pRecord->m_Orders, nSenderArmy)) {
+          LogMessage(LOG_ERROR, "HOST: frame %d of slot %d names orders it may not give: dropped\n", pRecord->m_nFrame,
+                     nSlot);
+        } else if (pRecord->m_nFrame >= g_nBattleFrameCounter && m_aReceivedFrames[nSlot].Insert(pRecord.get())) {
+          LogMessage(LOG_ERROR, "HOST: Adding frame %d to list.\n", pRecord->m_nFrame);
+          (void)pRecord.release();
+        } else {
+          LogMessage(LOG_ERROR, "HOST: Already have frame %d in our list.\n", pRecord->m_nFrame);
+        }
+      } else if (!bFromHost || !CheckPeerOrders(pRecord->m_Orders, -1)) {
+        LogMessage(LOG_ERROR, "CLIENT: frame %d not from the host or with orders of no army: dropped\n",
+                   pRecord->m_nFrame);
+      } else if (pRecord->m_nFrame >= g_nBattleFrameCounter) {
+        LogMessage(LOG_ERROR, "CLIENT: Received merged frame %d from host with the following order info:\n",
+                   pRecord->m_nFrame);
+        for (const COrderInfo* p : pRecord->m_Orders.m_lstRecords)
+          LogMessage(LOG_ERROR, "Start Frame %d\nArmy id %d\nDiv id %d\nOrder Type %d\n", p->m_nFrame, p->m_nArmyIndex,
+                     p->m_nDivisionNumber, p->m_pOrder ? p->m_pOrder->m_nType : -1);
+        if (m_listMergedFrames.Insert(pRecord.get())) (void)pRecord.release();
+      } else {
+        LogMessage(LOG_ERROR, "CLIENT: Already have frame %d in our list.\n", pRecord->m_nFrame);
+      }
+      break;
+    }
+    case BATTLE_MSG_FRAME_REQUEST:
+      LogMessage(LOG_ERROR, "Received request for sending frame %d message\n", message.m_nValue);
+      if (CMultiBttlFrameData* p = m_listSentFrames.FindByFrame(message.m_nValue))
+        MP_SendFrameInfo(p, true, sender, nSlot);
+      else
+        LogMessage(LOG_ERROR, "We do not have this frame in our sent list\n");
+      break;
+    case BATTLE_MSG_ACK:
+      switch (message.m_nValue) {
+        case BATTLE_MSG_END_FRAME:
+          m_abEndFrameAcked[nSlot] = true;
+          break;
+        case BATTLE_MSG_CHAT:
+          m_abChatAcked[nSlot] = true;
+          break;
+        case BATTLE_MSG_ARMY_WITHDRAWN:
+          m_abArmyWithdrawnAcked[nSlot] = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case BATTLE_MSG_MENU_OPEN:
+      LogMessage(LOG_ERROR, "OPTS rece %d\n", message.m_nValue);
+      m_bOpponentMenuOpen = message.m_nValue == 1;
+      if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(kSpriteOpponentMenu) : nullptr)
+        p->SetVisible(m_bOpponentMenuOpen);
+      break;
+    case BATTLE_MSG_CHAT:
+      (void)GAME_SendAcknowledgement(sender, BATTLE_MSG_CHAT);
+      AddChatLine(message.m_szChat);
+      break;
+    case BATTLE_MSG_PROBE:
+      (void)GAME_SendAcknowledgement(sender, BATTLE_MSG_PROBE);
+      break;
+    case BATTLE_MSG_ARMY_WITHDRAWN:
+      (void)GAME_SendAcknowledgement(sender, BATTLE_MSG_ARMY_WITHDRAWN);
+      // The army leaves the field when the battle ends: taken off at once, on a frame of this
+      // peer's own timing, it would change the battle on one peer only.
+      m_bLocalArmyWithdrawn = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- senders ----
+
+void CDDModeBattle3D::MP_SendReady(plat::DPNID id, int nSlot) {
+  (void)SendBattleMessage(CBattleMessage::MakeSignal(BATTLE_MSG_READY), id, nSlot);
+}
+
+void CDDModeBattle3D::MP_SendFrameInfo(CMultiBttlFrameData* pRecord, bool bReply, plat::DPNID id, int nSlot) {
+  if (!pRecord) {
+    LogMessage(LOG_ERROR, "CDDModeBattle3D::MP_SendFrameInfo: Given frame data is NULL!\n");
+    return;
+  }
+  (void)SendBattleMessage(CBattleMessage::MakeFrameData(*pRecord), id, nSlot);
+  const uint32_t now = plat::GetTime();
+  if (bReply) {
+    LogMessage(LOG_ERROR, "Sent our reply to a request: ready for frame %d message sent. GetTick == %u.\n",
+               pRecord->m_nFrame, now);
+  } else {
+    LogMessage(LOG_ERROR, "Sent ready for frame %d message. GetTick == %u.\n", pRecord->m_nFrame, now);
+    SetForSlot(m_adwFrameRequestTime, nSlot, now);
+  }
+}
+
+void CDDModeBattle3D::MP_SendFrameRequest(int nFrame, plat::DPNID id, int nSlot) {
+  (void)SendBattleMessage(CBattleMessage::MakeFrameNumber(BATTLE_MSG_FRAME_REQUEST, nFrame), id, nSlot);
+  LogMessage(LOG_ERROR, "Sent our REQUEST for opponent's (slot %d) ready for frame %d message\n", nSlot, nFrame);
+  SetForSlot(m_adwFrameRequestTime, nSlot, plat::GetTime());
+}
+
+void CDDModeBattle3D::MP_SendChatText(plat::DPNID id, int nSlot) {
+  SetForSlot(m_abChatAcked, nSlot, false);
+  (void)SendBattleMessage(CBattleMessage::MakeChat(m_szChatMessage), id, nSlot);
+  SetForSlot(m_adwChatSentTime, nSlot, plat::GetTime());
+}
+
+void CDDModeBattle3D::MP_SendArmyWithdrawn(plat::DPNID id, int nSlot) {
+  SetForSlot(m_abArmyWithdrawnAcked, nSlot, false);
+  (void)SendBattleMessage(CBattleMessage::MakeSignal(BATTLE_MSG_ARMY_WITHDRAWN), id, nSlot);
+  SetForSlot(m_adwArmyWithdrawnSentTime, nSlot, plat::GetTime());
+}
+
+void CDDModeBattle3D::MP_SendEndFrame(plat::DPNID id, int nSlot, int nFrame) {
+  SetForSlot(m_abEndFrameAcked, nSlot, false);
+  (void)SendBattleMessage(CBattleMessage::MakeFrameNumber(BATTLE_MSG_END_FRAME, nFrame), id, nSlot);
+  SetForSlot(m_adwEndFrameSentTime, nSlot, plat::GetTime());
+}
+
+void CDDModeBattle3D::SendMenuOpen(bool bOpen) {
+  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty())
+    (void)SendBattleMessage(CBattleMessage::MakeByte(BATTLE_MSG_MENU_OPEN, bOpen ? 1 : 0), 0, -1);
+}
+
+void CDDModeBattle3D::OnEscMenuOpened() { SendMenuOpen(true); }
+
+void CDDModeBattle3D::WithdrawArmies() {
+  if (!m_pBattlefield) return;
+  const bool bNetwork = IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty();
+  const uint32_t now = plat::GetTime();
+  for (CArmy* pArmy : m_pBattlefield->m_Armies.m_lstArmies) {
+    if (!pArmy) continue;
+    if (pArmy->m_bNoActiveDivisions) pArmy->m_bActive = false;
+    if (!bNetwork) continue;
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+      plat::DPNID id = 0;
+      bool bOwner = false;
+      {
+        plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+        if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot)) {
+          bOwner = p->m_nArmyIndex == pArmy->m_nArmyID;
+          id = static_cast<plat::DPNID>(p->m_dwPlayerID);
+        }
+      }
+      if (bOwner && !m_abArmyWithdrawnAcked[nSlot] &&
+          (m_adwArmyWithdrawnSentTime[nSlot] == kNetNoTime || now - m_adwArmyWithdrawnSentTime[nSlot] >= kNetResendMs))
+        MP_SendArmyWithdrawn(id, nSlot);
+    }
+  }
+}
+
+// ---- chat ----
+
+void CDDModeBattle3D::RemoveOldestChatLine() {
+  if (m_listChatLines.empty()) return;
+  const int32_t nId = m_listChatLines.front();
+  m_listChatLines.pop_front();
+  if (m_pScene) m_pScene->DeleteTextBlock(nId, true);
+  m_listFreeChatTextIds.AddTail(nId);
+}
+
+void CDDModeBattle3D::AddChatLine(const char16_t* pszText) {
+  if (static_cast<int>(m_listChatLines.size()) >= kNetMaxChatLines) RemoveOldestChatLine();
+  int32_t nId = -1;
+  if (!m_listFreeChatTextIds.IsEmpty()) {
+    nId = m_listFreeChatTextIds.m_lstValues.front();
+    m_listFreeChatTextIds.m_lstValues.pop_front();
+  }
+  if (C3DScrollScene* pScene = GetScene3D(); pScene && nId != -1) {
+    if (CTextBlock* p = pScene->NewTextBlock(nId, m_nChatFontId, pszText ? pszText : u"", CPoint2i(0, 0))) {
+      p->m_dwFlags |= RF_HIDDEN;
+      p->m_nZ = 32767;
+    }
+  }
+  m_listChatLines.push_back(nId);
+  if (m_listChatLines.size() == 1) m_dwChatLineTime = plat::GetTime();
+}
+
+void CDDModeBattle3D::UpdateChat() {
+  const uint32_t now = plat::GetTime();
+  if (m_bChatTyping) {
+    if (now - m_dwChatCaretTime >= kNetCaretBlinkMs) {
+      m_dwChatCaretTime = now;
+      if (CTextBlock* p = m_pScene ? m_pScene->GetTextBlock(kTextChatCaret) : nullptr) p->m_dwFlags ^= RF_HIDDEN;
+    }
+  } else if (!m_listChatLines.empty() && now - m_dwChatLineTime >= kNetChatLineMs) {
+    RemoveOldestChatLine();
+    m_dwChatLineTime = now;
+  }
+  int i = 0;
+  for (int32_t nId : m_listChatLines) {
+    CTextBlock* p = m_pScene && nId != -1 ? m_pScene->GetTextBlock(nId) : nullptr;
+    if (p) {
+      p->m_nX = 5;
+      p->m_nY = 20 * i;
+      if (m_bChatTyping)
+        p->m_dwFlags |= RF_HIDDEN;
+      else
+        p->m_dwFlags &= ~RF_HIDDEN;
+    }
+    ++i;
+  }
+  for (int nSlot = 0; nSlot < 2; ++nSlot) {
+    plat::DPNID id = 0;
+    bool bRemote = false;
+    {
+      plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+      if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot)) {
+        bRemote = p != m_pLocalPlayerInfo;
+        id = static_cast<plat::DPNID>(p->m_dwPlayerID);
+      }
+    }
+    if (bRemote && !m_abChatAcked[nSlot] && m_adwChatSentTime[nSlot] != kNetNoTime &&
+        now - m_adwChatSentTime[nSlot] >= kNetResendMs)
+      MP_SendChatText(id, nSlot);
+  }
+}
+
+void CDDModeBattle3D::HandleChatChar(char16_t ch) {
+  size_t n = 0;
+  while (n < 255 && m_szChatInput[n]) ++n;
+  CTextBlock* pInput = m_pScene ? m_pScene->GetTextBlock(kTextChatInput) : nullptr;
+  if (ch == 8) {
+    if (n > 0) m_szChatInput[n - 1] = 0;
+  } else if (ch == 10 || ch == 13) {
+    if (n > 0) {
+      std::memset(m_szChatMessage, 0, sizeof m_szChatMessage);
+      std::memcpy(m_szChatMessage, m_szChatInput, std::min<size_t>(n, 255) * sizeof(char16_t));
+      MP_SendChatText(0, -1);
+      AddChatLine(m_szChatMessage);
+    }
+    for (int32_t nId : {kTextChatCaret, kTextChatInput})
+      if (CTextBlock* p = m_pScene ? m_pScene->GetTextBlock(nId) : nullptr) p->m_dwFlags |= RF_HIDDEN;
+    m_bChatTyping = false;
+    return;
+  } else if (ch >= 32 && ch <= 126) {
+    if (n > 254) return;
+    m_szChatInput[n] = ch;
+    m_szChatInput[n + 1] = 0;
+  } else {
+    return;
+  }
+  if (pInput) pInput->SetText(m_szChatInput);
+}

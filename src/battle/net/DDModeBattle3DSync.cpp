@@ -1,0 +1,245 @@
+// The lockstep of a network battle in turns of m_nMPFrameLead frames: at each turn's first frame
+// every client sends the host its orders for the frame one turn ahead, the host merges its own
+// and the clients' into one record per frame and sends it to all, and no peer processes a turn's
+// first frame before it holds that frame's merged record. Every peer so carries out the same orders
+// on the same frames.
+#include <algorithm>
+#include <memory>
+
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleFrame.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
+#include "shell/OptionsInfo.h"
+
+namespace {
+constexpr uint32_t kSyncNoTime = 0xFFFFFFFFu;
+constexpr uint32_t kSyncRequestAfterMs = 4999;
+constexpr uint32_t kSyncMaxTargetTicks = 1000;
+constexpr uint32_t kSyncMinFrameInterval = 20;
+constexpr uint32_t kSyncMaxFrameInterval = 150;
+constexpr uint32_t kSyncStallStepMs = 5;
+constexpr uint32_t kSyncMinFrameTime = 100;
+constexpr int kSyncClientSentKept = 2;
+constexpr int kSyncHostSentKept = 5;
+
+void KeepNewestFrames(CMultiBttlFrameDataList& list, int nKept) {
+  while (list.GetCount() > nKept) delete list.PopFront();
+}
+
+void CopyOrderRecords(const COrderInfoList& from, COrderInfoList& to) {
+  for (const COrderInfo* p : from.m_lstRecords) {
+    auto* pCopy = new COrderInfo;
+    pCopy->Assign(*p);
+    to.InsertSorted(pCopy);
+  }
+}
+}  // namespace
+
+void CDDModeBattle3D::DispatchOrderRecord(COrderInfo* pRecord) {
+  if (IsMultiplayerBattle() && !m_listOpponentSlots.IsEmpty()) {
+    // The lockstep sends it; the merged record brings it back to every peer on one frame.
+    if (!m_pPendingFrameData) m_pPendingFrameData = std::make_unique<CMultiBttlFrameData>();
+    m_pPendingFrameData->m_Orders.InsertSorted(pRecord);
+    return;
+  }
+  m_listDispatchedOrders.InsertSorted(pRecord);
+  if (m_BattleInfo.m_bRecordReplay && !IsReplayPlayback()) {
+    auto* pCopy = new COrderInfo;
+    pCopy->Assign(*pRecord);
+    m_ReplayData.m_RecordedOrders.m_lstRecords.push_back(pCopy);
+  }
+}
+
+void CDDModeBattle3D::MultiplayerChecks(bool& bProcessFrame) {
+  if (m_listOpponentSlots.IsEmpty()) {
+    UpdateChat();
+    return;
+  }
+  ProcessNetworkQueue();
+  int nHostSlot = -1;
+  plat::DPNID hostId = 0;
+  {
+    plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+    if (m_pHostPlayer) {
+      nHostSlot = m_pHostPlayer->m_nSlot;
+      hostId = static_cast<plat::DPNID>(m_pHostPlayer->m_dwPlayerID);
+    }
+  }
+  if (m_bHostMigrated.exchange(false)) MP_ResetFrameLists(nHostSlot, hostId);
+  if (m_nMPFrameInTurn == m_nMPFrameLead) m_nMPFrameInTurn = 0;
+  const int nFrame = g_nBattleFrameCounter;
+  CMultiBttlFrameData* pRecord = nullptr;
+  if (IsHost()) {
+    std::vector<int> frames;
+    for (int nSlot : m_listOpponentSlots.m_lstValues) {
+      if (nSlot < 0 || nSlot > 1) continue;
+      for (const CMultiBttlFrameData* p : m_aReceivedFrames[nSlot].m_lstRecords)
+        if (std::find(frames.begin(), frames.end(), p->m_nFrame) == frames.end()) frames.push_back(p->m_nFrame);
+    }
+    for (int f : frames)
+      if (f <= nFrame + m_nMPFrameLead - m_nMPFrameInTurn) MP_HostMergingFrameData(f);
+    if (m_nMPFrameInTurn == 0) {
+      pRecord = m_listSentFrames.FindByFrame(nFrame);
+      if (!pRecord) LogMessage(LOG_ERROR, "HOST: can not find merged frame for curr frame %d.\n", nFrame);
+    }
+  } else {
+    pRecord = MP_ClientGetMergedFrame(nHostSlot, bProcessFrame, m_nMPFrameInTurn);
+    if (m_nMPFrameInTurn == 0) MP_ClientSendingFrameData(nHostSlot, hostId, nFrame + m_nMPFrameLead);
+  }
+  if (bProcessFrame && m_nMPFrameInTurn == 0 && nFrame > 0) {
+    if (pRecord) {
+      MP_ApplyFrameData(*pRecord);
+      if (m_nMPMissedFrames > 0) m_dwFrameInterval += kSyncStallStepMs;
+      m_dwFrameInterval = std::clamp(m_dwFrameInterval, kSyncMinFrameInterval, kSyncMaxFrameInterval);
+      if (g_pOptions && g_pOptions->m_nGameSpeed != static_cast<int32_t>(m_dwFrameInterval))
+        g_pOptions->m_nGameSpeed = static_cast<int32_t>(m_dwFrameInterval);
+      m_nMPMissedFrames = 0;
+    } else {
+      bProcessFrame = false;
+      MP_RequestMissingFrames(nHostSlot, hostId);
+      if (m_nMPMissedFrames != -1) ++m_nMPMissedFrames;
+    }
+  }
+  UpdateChat();
+}
+
+void CDDModeBattle3D::MP_ClientSendingFrameData(int nHostSlot, plat::DPNID hostId, int nFrame) {
+  if (IsHost()) return;
+  if (m_listSentFrames.FindByFrame(nFrame)) {
+    LogMessage(LOG_ERROR,
+               "MP_ClientSendingFrameData(): found frame %d in our list of recently sent frames so we just exited "
+               "this fcn without doing anything!\n",
+               nFrame);
+    return;
+  }
+  if (!m_pPendingFrameData) m_pPendingFrameData = std::make_unique<CMultiBttlFrameData>();
+  CMultiBttlFrameData* p = m_pPendingFrameData.get();
+  p->m_nFrame = nFrame;
+  p->m_nRandomDrawCount = GetRandomDrawCount();
+  p->m_nSenderFrame = g_nBattleFrameCounter;
+  p->m_nFrameProcessingTime = static_cast<int32_t>(m_dwLastFrameProcessingTime);
+  MP_SendFrameInfo(p, false, hostId, nHostSlot);
+  if (m_listSentFrames.Insert(p)) (void)m_pPendingFrameData.release();
+  m_pPendingFrameData.reset();
+  KeepNewestFrames(m_listSentFrames, kSyncClientSentKept);
+}
+
+void CDDModeBattle3D::MP_HostMergingFrameData(int nFrame) {
+  if (!IsHost()) return;
+  if (m_listSentFrames.FindByFrame(nFrame)) {
+    LogMessage(LOG_ERROR,
+               "MP_HostMergingFrameData(): found frame %d in our list of recently sent frames so we just exited "
+               "this fcn without doing anything!\n",
+               nFrame);
+    return;
+  }
+  auto pMerged = std::make_unique<CMultiBttlFrameData>();
+  pMerged->m_nFrame = nFrame;
+  pMerged->m_nRandomDrawCount = GetRandomDrawCount();
+  pMerged->m_nSenderFrame = g_nBattleFrameCounter;
+  pMerged->m_nHostValue2 = -1;
+  uint32_t dwFrameTime = m_dwLastFrameProcessingTime;
+  if (m_pPendingFrameData) CopyOrderRecords(m_pPendingFrameData->m_Orders, pMerged->m_Orders);
+  for (int nSlot = 0; nSlot < 2; ++nSlot) {
+    if (!m_listOpponentSlots.Contains(nSlot)) continue;
+    const CMultiBttlFrameData* pClient = m_aReceivedFrames[nSlot].FindByFrame(nFrame);
+    if (!pClient) return;  // retried on a later pass; the host's own orders stay pending
+    CopyOrderRecords(pClient->m_Orders, pMerged->m_Orders);
+    dwFrameTime = std::max(dwFrameTime, static_cast<uint32_t>(pClient->m_nFrameProcessingTime));
+  }
+  for (COrderInfo* p : pMerged->m_Orders.m_lstRecords) p->m_nFrame = nFrame;
+  pMerged->m_nTargetTicksBetweenFrames = static_cast<int32_t>(dwFrameTime);
+  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) {
+    for (auto it = list.m_lstRecords.begin(); it != list.m_lstRecords.end();) {
+      if ((*it)->m_nFrame == nFrame) {
+        delete *it;
+        it = list.m_lstRecords.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  pMerged->m_nHostValue1 = m_nHostFrameLead;
+  MP_SendFrameInfo(pMerged.get(), false, 0, -1);
+  if (m_listSentFrames.Insert(pMerged.get())) (void)pMerged.release();
+  m_pPendingFrameData.reset();
+  KeepNewestFrames(m_listSentFrames, kSyncHostSentKept);
+}
+
+CMultiBttlFrameData* CDDModeBattle3D::MP_ClientGetMergedFrame(int nHostSlot, bool bProcess, int nFrameInTurn) {
+  if (IsHost() || nHostSlot == -1 || !bProcess || nFrameInTurn != 0) return nullptr;
+  CMultiBttlFrameData* p = m_listMergedFrames.FindByFrame(g_nBattleFrameCounter);
+  if (!p) LogMessage(LOG_ERROR, "CLIENT: can not find merged frame for curr frame %d.\n", g_nBattleFrameCounter);
+  return p;
+}
+
+void CDDModeBattle3D::MP_ApplyFrameData(const CMultiBttlFrameData& record) {
+  m_dwMPTargetTicksBetweenFrames =
+      std::min(static_cast<uint32_t>(record.m_nTargetTicksBetweenFrames), kSyncMaxTargetTicks);
+  LogMessage(LOG_ERROR, "Setting target multiplayer ticks between frames to %u\n", m_dwMPTargetTicksBetweenFrames);
+  CopyOrderRecords(record.m_Orders, m_listDispatchedOrders);
+  // The replay takes the orders from the merged records only: each once, as every peer runs it.
+  if (m_BattleInfo.m_bRecordReplay && !IsReplayPlayback())
+    for (const COrderInfo* p : record.m_Orders.m_lstRecords) {
+      auto* pCopy = new COrderInfo;
+      pCopy->Assign(*p);
+      m_ReplayData.m_RecordedOrders.m_lstRecords.push_back(pCopy);
+    }
+}
+
+void CDDModeBattle3D::MP_RequestMissingFrames(int nHostSlot, plat::DPNID hostId) {
+  const uint32_t now = plat::GetTime();
+  const auto overdue = [&](int nSlot) {
+    return nSlot >= 0 && nSlot < 2 && m_adwFrameRequestTime[nSlot] != kSyncNoTime &&
+           now - m_adwFrameRequestTime[nSlot] > kSyncRequestAfterMs;
+  };
+  if (!IsHost()) {
+    if (overdue(nHostSlot)) MP_SendFrameRequest(g_nBattleFrameCounter, hostId, nHostSlot);
+    return;
+  }
+  for (int nSlot : m_listOpponentSlots.m_lstValues) {
+    if (!overdue(nSlot)) continue;
+    plat::DPNID id = 0;
+    bool bFound = false;
+    {
+      plat::Lock lock(m_BattleInfo.m_MultiSetup.m_Lock);
+      if (CMultiPlayerInfo* p = GetPlayerInfoBySlot(nSlot)) {
+        id = static_cast<plat::DPNID>(p->m_dwPlayerID);
+        bFound = true;
+      }
+    }
+    if (bFound) MP_SendFrameRequest(g_nBattleFrameCounter, id, nSlot);
+  }
+}
+
+void CDDModeBattle3D::MP_ResetFrameLists(int nHostSlot, plat::DPNID hostId) {
+  m_listSentFrames.Clear(true);
+  m_listMergedFrames.Clear(true);
+  for (CMultiBttlFrameDataList& list : m_aReceivedFrames) list.Clear(true);
+  m_adwFrameRequestTime[0] = m_adwFrameRequestTime[1] = kSyncNoTime;
+  if (!IsHost()) MP_ClientSendingFrameData(nHostSlot, hostId, g_nBattleFrameCounter - m_nMPFrameInTurn);
+}
+
+void CDDModeBattle3D::UpdateMultiplayerPacing(uint32_t dwFrameStart) {
+  const uint32_t now = plat::GetTime();
+  if (!m_listOpponentSlots.IsEmpty()) m_adwFrameRequestTime[0] = m_adwFrameRequestTime[1] = kSyncNoTime;
+  const uint32_t dwFrameTime = now - dwFrameStart;
+  m_dwLastFrameProcessingTime = std::max({dwFrameTime, kSyncMinFrameTime, m_dwFrameInterval});
+  LogMessage(LOG_ERROR, "Finished frame %d in an estimated %u ticks (aistuff:%u, rendertime:%u). SYS_GetTime == %u\n",
+             g_nBattleFrameCounter - 1, m_dwLastFrameProcessingTime, dwFrameTime, 0u, now);
+  LogMessage(LOG_ERROR, "m_dwLastFrameProcessingTime = %u ticks.\n", m_dwLastFrameProcessingTime);
+  ++m_nMPFrameInTurn;
+  // Stream 1 draws alike on every peer here, so the streams stay equal.
+  const int64_t nTick = static_cast<int64_t>(now) + m_dwMPTargetTicksBetweenFrames +
+                        RandomInt(-50, 50, 1, __FILE__, __LINE__);
+  m_dwMPMinTickAllowedToProcessNextFrame = nTick < 0 ? 0 : static_cast<uint32_t>(nTick);
+  LogMessage(LOG_ERROR, "Setting m_dwMPMinTickAllowedToProcessNextFrame = %u ticks, beginning stall (tickcount:%u):\n",
+             m_dwMPMinTickAllowedToProcessNextFrame, now);
+  LogMessage(LOG_ERROR, "Done multiplayer stall, tickcount=%d\n", static_cast<int>(m_dwLastFrameTick));
+}

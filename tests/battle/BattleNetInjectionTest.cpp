@@ -1,0 +1,238 @@
+// The receive path of a network battle on the real battle mode (offscreen driver), the host's side:
+// a client's frame records arrive through the session layer's receive callback as they would from
+// a peer. Malformed messages of every type and many lengths, orders for an army the sender does
+// not command, and messages from senders without a player record change nothing of the battle;
+// a client's own order in its frame record does.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "army/Army.h"
+#include "battle/BattleDigest.h"
+#include "battle/net/BattleMessage.h"
+#include "command/Order.h"
+#include "command/OrderInfo.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "sampledata/BattleSetupFile.h"
+#include "BattleWindowTest.h"
+
+namespace {
+
+constexpr int kInjectFrames = 300;
+constexpr plat::DPNID kHostId = 0x101;
+constexpr plat::DPNID kClientId = 0x202;
+
+class BattleNetInjectionTest : public BattleWindowTest {
+ protected:
+  BattleNetInjectionTest() : BattleWindowTest(1) {}
+
+  void SetUp() override {
+    BattleWindowTest::SetUp();
+    m_manager.m_dwLocalPlayerID = kHostId;
+    m_manager.m_bIsHost = true;
+    g_pDPlayManager = &m_manager;
+    for (int i = 0; i < 2; ++i) {
+      m_records[i].m_dwPlayerID = static_cast<int32_t>(i == 0 ? kHostId : kClientId);
+      m_records[i].m_nSlot = i;
+      m_records[i].m_nArmyIndex = i;
+    }
+  }
+  void TearDown() override {
+    g_pDPlayManager = nullptr;
+    BattleWindowTest::TearDown();
+  }
+
+  // The host's battle of the sample set-up with the client; the handshake's messages come first.
+  std::unique_ptr<CDDModeBattle3D> StartHost() {
+    auto* pInfo = new CBattleInfo;
+    CFileStream fs;
+    EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
+    pInfo->m_nBattleType = BATTLE_TYPE_MULTIPLAYER;
+    pInfo->m_nRandomSeed = 99;
+    for (CMultiPlayerInfo& r : m_records) {
+      pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player.m_nControlType = 0;
+      pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player.m_nPlayerID = r.m_dwPlayerID;
+      pInfo->m_MultiSetup.m_listHumanPlayers.InsertBySlot(&r);
+    }
+    auto pMode = std::make_unique<CDDModeBattle3D>(pInfo);
+    Inject(*pMode, CBattleMessage::MakeSignal(BATTLE_MSG_READY), &m_records[1]);
+    Inject(*pMode, CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_READY), &m_records[1]);
+    EXPECT_EQ(pMode->Init(), S_OK);
+    EXPECT_FALSE(pMode->m_bStartFailed);
+    EXPECT_EQ(pMode->m_nLocalArmyID, 0);
+    return pMode;
+  }
+
+  // Hands the bytes to the mode as the session layer does; they stay valid until the mode ran.
+  void Inject(CDDModeBattle3D& mode, std::vector<uint8_t> bytes, CMultiPlayerInfo* pSender,
+              plat::DPNID id = kClientId) {
+    m_buffers.push_back(std::move(bytes));
+    plat::DPNMSG_RECEIVE msg;
+    msg.dpnidSender = id;
+    msg.pvPlayerContext = pSender;
+    msg.pReceiveData = m_buffers.back().empty() ? nullptr : m_buffers.back().data();
+    msg.dwReceiveDataSize = static_cast<DWORD>(m_buffers.back().size());
+    msg.hBufferHandle = static_cast<plat::DPNHANDLE>(m_buffers.size());
+    (void)mode.HandleNetworkMessage(nullptr, plat::DPN_MSGID_RECEIVE, &msg);
+  }
+
+  static std::vector<uint8_t> ClientFrame(int nFrame, std::initializer_list<COrderInfo*> orders) {
+    CMultiBttlFrameData record;
+    record.m_nFrame = nFrame;
+    for (COrderInfo* p : orders) record.m_Orders.InsertSorted(p);
+    return CBattleMessage::MakeFrameData(record);
+  }
+  static COrderInfo* Charge(int nArmy, int nDivision, int nFrame, int32_t nType = ORDER_CHARGE) {
+    auto* p = new COrderInfo;
+    p->m_nArmyIndex = nArmy;
+    p->m_nDivisionNumber = nDivision;
+    p->m_nFrame = nFrame;
+    p->m_pOrder = new COrder(__LINE__, __FILE__, nType, CPoint2i(4000, 4000), -1, COrientation(), 512, -1);
+    return p;
+  }
+
+  // Runs the host's battle to kInjectFrames with the client's empty record for every turn;
+  // extra(mode, frame) may inject more before each pass. The digest at the end.
+  std::string Run(const std::function<void(CDDModeBattle3D&, int)>& extra,
+                  const std::function<std::vector<uint8_t>(int)>& clientFrame) {
+    std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+    int nSentFor = 0;
+    for (int nPass = 0; nPass < 8 * kInjectFrames && g_nBattleFrameCounter < kInjectFrames; ++nPass) {
+      const int f = g_nBattleFrameCounter;
+      const int nNext = (f / 5 + 1) * 5;
+      if (nNext > nSentFor) {
+        Inject(*pMode, clientFrame(nNext), &m_records[1]);
+        nSentFor = nNext;
+      }
+      extra(*pMode, f);
+      plat::StepTestClock(20);
+      EXPECT_GE(pMode->Action(), 0);
+      EXPECT_FALSE(pMode->m_bModeChangeSignalled);
+      m_buffers.clear();
+    }
+    EXPECT_EQ(g_nBattleFrameCounter, kInjectFrames);
+    EXPECT_FALSE(pMode->m_bEndBattle);
+    CBattleDigest digest(g_nBattleFrameCounter);
+    digest.AddBattle(*pMode->m_pBattlefield);
+    pMode.reset();
+    g_nBattleFrameCounter = 0;
+    return digest.GetText();
+  }
+
+  CDPlayManager m_manager;
+  CMultiPlayerInfo m_records[2];
+  std::deque<std::vector<uint8_t>> m_buffers;
+};
+
+TEST_F(BattleNetInjectionTest, MalformedAndForeignMessagesLeaveTheBattleAsItWas) {
+  const auto emptyFrames = [](int f) { return ClientFrame(f, {}); };
+  const std::string clean = Run([](CDDModeBattle3D&, int) {}, emptyFrames);
+
+  // Every type with lengths 1..60 and around the chat's length, except the well-formed messages
+  // that would rightly act (an end frame, the pause indicator, a chat line, a withdrawal).
+  std::vector<std::vector<uint8_t>> malformed;
+  for (int t = 0; t <= 20; ++t)
+    for (uint32_t n : std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 9, 17, 21, 33, 40, 41, 42, 60, 512, 513, 514}) {
+      const auto type = static_cast<uint8_t>(t);
+      const uint32_t fixed = CBattleMessage::GetFixedLength(type);
+      if (n == fixed && (type == BATTLE_MSG_END_FRAME || type == BATTLE_MSG_MENU_OPEN || type == BATTLE_MSG_CHAT ||
+                         type == BATTLE_MSG_ARMY_WITHDRAWN))
+        continue;
+      std::vector<uint8_t> bytes(n, 0xAB);
+      bytes[0] = type;
+      if (type == BATTLE_MSG_FRAME_DATA && n >= 5) bytes[1] = 1;  // version 1, then nonsense
+      malformed.push_back(bytes);
+    }
+  CMultiPlayerInfo stranger;
+  stranger.m_nSlot = 1;
+  stranger.m_nArmyIndex = 1;
+  std::vector<std::pair<std::vector<uint8_t>, CMultiPlayerInfo*>> bad;
+  for (const auto& m : malformed) bad.emplace_back(m, &m_records[1]);
+  // A frame record cut at every length.
+  const std::vector<uint8_t> frame = ClientFrame(60, {Charge(1, 0, 60)});
+  for (size_t n = 1; n < frame.size(); ++n)
+    bad.emplace_back(std::vector<uint8_t>(frame.begin(), frame.begin() + static_cast<long>(n)), &m_records[1]);
+  // Well-formed messages from senders the battle does not know: no player record, or one that is
+  // not in the battle's list.
+  for (CMultiPlayerInfo* p : {static_cast<CMultiPlayerInfo*>(nullptr), &stranger}) {
+    bad.emplace_back(CBattleMessage::MakeFrameNumber(BATTLE_MSG_END_FRAME, 50), p);
+    bad.emplace_back(CBattleMessage::MakeSignal(BATTLE_MSG_ARMY_WITHDRAWN), p);
+    bad.emplace_back(CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_END_FRAME), p);
+    bad.emplace_back(CBattleMessage::MakeByte(BATTLE_MSG_ACK, BATTLE_MSG_READY), p);
+    bad.emplace_back(ClientFrame(95, {Charge(1, 0, 95)}), p);
+  }
+  // The client's own frame numbers ahead, with orders it may not give: the host's army, a division
+  // its army lacks, an army order for a division, a type no division knows.
+  bad.emplace_back(ClientFrame(70, {Charge(0, 0, 70)}), &m_records[1]);
+  bad.emplace_back(ClientFrame(75, {Charge(1, 99, 75)}), &m_records[1]);
+  COrderInfo* pArmyOrder = Charge(1, 2, 80, 7);
+  pArmyOrder->m_pOrder->m_bFlag = 1;
+  bad.emplace_back(ClientFrame(80, {pArmyOrder}), &m_records[1]);
+  bad.emplace_back(ClientFrame(85, {Charge(1, 1, 85, 3)}), &m_records[1]);
+  size_t nInjected = 0;
+  const std::string injected = Run(
+      [&](CDDModeBattle3D& mode, int f) {
+        // From frame 20 on, a burst of 40 messages before every pass: more than the ten the
+        // session's buffers hold, fewer than the queue keeps.
+        for (int i = 0; i < 40 && f >= 20 && nInjected < bad.size(); ++i, ++nInjected)
+          Inject(mode, bad[nInjected].first, bad[nInjected].second, bad[nInjected].second ? kClientId : 0x999);
+        EXPECT_EQ(mode.m_NetworkQueue.GetDroppedCount(), 0);
+      },
+      emptyFrames);
+  EXPECT_EQ(nInjected, bad.size());
+  EXPECT_EQ(injected, clean);
+
+  // The client's own order for its own army reaches the battle through the same path.
+  const std::string ordered = Run([](CDDModeBattle3D&, int) {},
+                                  [](int f) { return f == 100 ? ClientFrame(f, {Charge(1, 0, f)}) : ClientFrame(f, {}); });
+  EXPECT_NE(ordered, clean);
+}
+
+TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenTheClientLeaves) {
+  std::unique_ptr<CDDModeBattle3D> pMode = StartHost();
+  pMode->m_dwFrameInterval = 20;
+  const auto step = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      plat::StepTestClock(40);
+      EXPECT_GE(pMode->Action(), 0);
+    }
+  };
+  // Frames 0 to 4 run on the timer; frame 5 waits for the client's record.
+  step(30);
+  EXPECT_EQ(g_nBattleFrameCounter, 5);
+  EXPECT_EQ(pMode->m_nMPMissedFrames, -1);
+  Inject(*pMode, ClientFrame(5, {}), &m_records[1]);
+  step(1);
+  EXPECT_EQ(g_nBattleFrameCounter, 6);
+  // The first merged record never slows the battle.
+  EXPECT_EQ(pMode->m_dwFrameInterval, 20u);
+  EXPECT_EQ(pMode->m_nMPMissedFrames, 0);
+  step(20);
+  EXPECT_EQ(g_nBattleFrameCounter, 10);
+  EXPECT_GE(pMode->m_nMPMissedFrames, 2);
+  // A record received twice is taken once; a turn that waited slows the battle by 5 ms.
+  Inject(*pMode, ClientFrame(10, {}), &m_records[1]);
+  Inject(*pMode, ClientFrame(10, {}), &m_records[1]);
+  step(1);
+  EXPECT_EQ(g_nBattleFrameCounter, 11);
+  EXPECT_EQ(pMode->m_dwFrameInterval, 25u);
+  m_buffers.clear();
+
+  // The client leaves: flagged on the network thread, applied at the next frame step; its army
+  // turns to the computer and the battle no longer waits at frame 15.
+  plat::DPNMSG_DESTROY_PLAYER gone;
+  gone.dpnidPlayer = kClientId;
+  gone.pvPlayerContext = &m_records[1];
+  EXPECT_EQ(pMode->HandleNetworkMessage(nullptr, plat::DPN_MSGID_DESTROY_PLAYER, &gone), 0);
+  EXPECT_FALSE(pMode->m_listOpponentSlots.IsEmpty());
+  step(20);
+  EXPECT_TRUE(pMode->m_listOpponentSlots.IsEmpty());
+  EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
+  EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
+  EXPECT_GT(g_nBattleFrameCounter, 15);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Two processes of this program fight one network battle over 127.0.0.1: each runs the real battle
+// mode (offscreen driver) on the same battle-type-2 set-up with the same seed, gives its own army
+// scripted orders at set frames through the battle's order operations, and writes its debug dump
+// "multiplayDump-playerWithSlotIndex<slot>.txt" into its data folder; the run script compares the
+// two dumps line by line. Exit code 0 when the battle ran to its end.
+//
+//   dravolen-mpbattle host PORTFILE DATADIR [--frames N] [--end-at F]
+//                                  hosts on a free port (written to PORTFILE), commands army 0;
+//                                  its player ends the battle at frame F (default 1500) unless
+//                                  the battle's end dialog comes first
+//   dravolen-mpbattle join PORT DATADIR [--frames N] [--die-at F]
+//                                  joins, commands army 1; with --die-at it kills itself at frame F
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "army/Army.h"
+#include "battle/DDModeBattle3D.h"
+#include "battlefield/BattleFrame.h"
+#include "battlefield/BattleInfo.h"
+#include "command/CommandTypes.h"
+#include "command/Division.h"
+#include "command/Order.h"
+#include "engine2d/render/GLRenderer.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
+#include "platform/DirectPlay8Peer.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "sampledata/BattleSetupFile.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+constexpr plat::Guid kApp{0x3B1DA7E5u, 0x6B2C, 0x4A77, {0x91, 0x0E, 0x5D, 0x22, 0x7F, 0x01, 0xC4, 0x38}};
+constexpr uint32_t kWaitMs = 20000;
+// The seed both peers start the battle from (the lobby's host hands it over in a real game).
+constexpr int32_t kBattleSeed = 20261215;
+
+struct SState {
+  std::mutex mutex;
+  CMultiPlayerInfo records[2];
+  plat::DPNID ids[2] = {0, 0};
+  int nCreated = 0;
+  std::atomic<CDDModeBattle3D*> pMode{nullptr};
+} g;
+
+HRESULT Handler(void* pContext, DWORD id, void* pMsg) {
+  if (id == plat::DPN_MSGID_CREATE_PLAYER) {
+    std::lock_guard<std::mutex> lock(g.mutex);
+    auto* m = static_cast<plat::DPNMSG_CREATE_PLAYER*>(pMsg);
+    if (g.nCreated < 2) {
+      g.ids[g.nCreated] = m->dpnidPlayer;
+      m->pvPlayerContext = &g.records[g.nCreated];
+      ++g.nCreated;
+    }
+    return plat::DPN_OK;
+  }
+  if (CDDModeBattle3D* p = g.pMode.load()) return p->HandleNetworkMessage(pContext, id, pMsg);
+  return plat::DPN_OK;
+}
+
+plat::DirectPlay8Address* Address(uint32_t port) {
+  plat::DirectPlay8Address* a = nullptr;
+  plat::DirectPlay8Address::Create(&a);
+  a->SetSP(plat::CLSID_DP8SP_TCPIP);
+  const char16_t host[] = u"127.0.0.1";
+  a->AddComponent(u"hostname", host, sizeof host, plat::DPNA_DATATYPE_STRING);
+  a->AddComponent(u"port", &port, 4, plat::DPNA_DATATYPE_DWORD);
+  return a;
+}
+
+LRESULT WindowProc(plat::HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return plat::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Makes the session and fills the two player records: host in slot 0 with army 0, the joiner in
+// slot 1 with army 1. 0 on success.
+int Connect(CDPlayManager& manager, bool bHost, const char* pszPortFile, uint32_t port) {
+  manager.m_pDPPeer = new plat::DirectPlay8Peer;
+  plat::DirectPlay8Peer& peer = *manager.m_pDPPeer;
+  if (FAILED(peer.Initialize(nullptr, Handler, 0))) return 2;
+  plat::DPN_APPLICATION_DESC d;
+  d.guidApplication = kApp;
+  if (bHost) {
+    d.dwMaxPlayers = 2;
+    d.pwszSessionName = u"mpbattle";
+    plat::DirectPlay8Address* dev = Address(0);
+    const HRESULT hr = peer.Host(&d, &dev, 1, nullptr, 0);
+    dev->Release();
+    if (FAILED(hr)) return 3;
+    const std::string tmp = std::string(pszPortFile) + ".part";
+    FILE* f = std::fopen(tmp.c_str(), "w");
+    if (!f) return 4;
+    std::fprintf(f, "%u\n", peer.GetHostPort());
+    std::fclose(f);
+    std::rename(tmp.c_str(), pszPortFile);
+    manager.m_bIsHost = true;
+  } else {
+    plat::DirectPlay8Address* a = Address(port);
+    const HRESULT hr = peer.Connect(&d, a, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0);
+    a->Release();
+    if (FAILED(hr)) return 5;
+  }
+  for (uint32_t waited = 0; waited < kWaitMs; waited += 10) {
+    {
+      std::lock_guard<std::mutex> lock(g.mutex);
+      if (g.nCreated == 2) break;
+    }
+    usleep(10000);
+  }
+  std::lock_guard<std::mutex> lock(g.mutex);
+  if (g.nCreated < 2) return 6;
+  for (int i = 0; i < 2; ++i) {
+    plat::DPN_PLAYER_INFO probe;
+    DWORD size = 0;
+    peer.GetPeerInfo(g.ids[i], nullptr, &size, 0);
+    std::vector<uint8_t> buffer(size > sizeof probe ? size : sizeof probe);
+    auto* pInfo = reinterpret_cast<plat::DPN_PLAYER_INFO*>(buffer.data());
+    *pInfo = probe;
+    if (FAILED(peer.GetPeerInfo(g.ids[i], pInfo, &size, 0))) return 7;
+    CMultiPlayerInfo& r = g.records[i];
+    r.m_dwPlayerID = static_cast<int32_t>(g.ids[i]);
+    r.m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+    r.m_pPeerInfo->pwszName = u"";
+    r.m_pPeerInfo->dwPlayerFlags = pInfo->dwPlayerFlags;
+    const bool bLocal = (pInfo->dwPlayerFlags & plat::DPNPLAYER_LOCAL) != 0;
+    if (bLocal) manager.m_dwLocalPlayerID = g.ids[i];
+    const bool bHostRecord = bLocal == bHost;
+    r.m_nSlot = bHostRecord ? 0 : 1;
+    r.m_nArmyIndex = bHostRecord ? 0 : 1;
+  }
+  return 0;
+}
+
+// The sample battle as a network battle of the two players.
+CBattleInfo* MakeSetup() {
+  auto* pInfo = new CBattleInfo;
+  CFileStream fs;
+  if (!fs.Open(sampledata::kSampleBattleSetupFile, "rb") || !pInfo->Read(fs)) {
+    delete pInfo;
+    return nullptr;
+  }
+  pInfo->m_nBattleType = BATTLE_TYPE_MULTIPLAYER;
+  pInfo->m_nRandomSeed = kBattleSeed;
+  for (CMultiPlayerInfo& r : g.records) {
+    CPlayer& player = pInfo->m_aArmyInfo[r.m_nArmyIndex].m_Player;
+    player.m_nControlType = 0;
+    player.m_nPlayerID = r.m_dwPlayerID;
+    pInfo->m_MultiSetup.m_listHumanPlayers.InsertBySlot(&r);
+  }
+  return pInfo;
+}
+
+// The scripted orders of each side: (frame, army order type, or -1: every division charges the
+// other army's set-up point).
+struct SScripted {
+  int nFrame;
+  int32_t nArmyOrder;
+};
+const SScripted kHostOrders[] = {{60, 3}, {230, -1}};
+const SScripted kJoinOrders[] = {{90, 3}, {250, -1}};
+
+void ChargeWithEveryDivision(CDDModeBattle3D& mode, int nArmy) {
+  CArmy* pOwn = mode.FindArmy(nArmy);
+  CArmy* pOther = mode.FindArmy(1 - nArmy);
+  if (!pOwn || !pOther) return;
+  for (CDivision* d : pOwn->m_listDivisions.m_lstDivisions) {
+    if (!d) continue;
+    auto* pOrder = new COrder(__LINE__, __FILE__, ORDER_CHARGE, pOther->m_ptStart, -1, COrientation(), 512, -1);
+    mode.QueueOrderRecord(nArmy, d->m_nDivID, pOrder);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || (std::strcmp(argv[1], "host") != 0 && std::strcmp(argv[1], "join") != 0)) {
+    std::fprintf(stderr, "usage: dravolen-mpbattle host PORTFILE DATADIR [--frames N] | "
+                         "join PORT DATADIR [--frames N] [--die-at F]\n");
+    return 2;
+  }
+  const bool bHost = std::strcmp(argv[1], "host") == 0;
+  int nFrames = 3000;
+  int nEndAt = 1500;
+  int nDieAt = -1;
+  for (int i = 4; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--frames")) nFrames = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--die-at")) nDieAt = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--end-at")) nEndAt = std::atoi(argv[i + 1]);
+  }
+  const std::string portFile = bHost ? std::filesystem::absolute(argv[2]).string() : "";
+  std::error_code ec;
+  std::filesystem::current_path(argv[3], ec);
+  if (ec) return 2;
+  g_dwGameFlags = GAMEFLAG_BRASK;
+  if (!plat::InitWindowing()) return 9;
+  CGLRenderer renderer;
+  if (renderer.CreateAppWindow(nullptr, 0, &WindowProc, "Dravolen", false) != S_OK) return 9;
+  CIntList depths;
+  for (int d : {24, 32, 16}) depths.AddTail(d);
+  if (renderer.InitDisplay(&depths, 1024, 768, false) != S_OK) return 9;
+  g_pRenderer = &renderer;
+
+  auto* pManager = new CDPlayManager;
+  g_pDPlayManager = pManager;
+  const int rc = Connect(*pManager, bHost, portFile.c_str(),
+                         bHost ? 0 : static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+  if (rc) {
+    std::fprintf(stderr, "%s: no session (%d)\n", argv[1], rc);
+    return rc;
+  }
+  CBattleInfo* pSetup = MakeSetup();
+  if (!pSetup) return 10;
+  auto* pMode = new CDDModeBattle3D(pSetup);
+  g.pMode = pMode;
+  if (FAILED(pMode->Init()) || pMode->m_bStartFailed) {
+    std::fprintf(stderr, "%s: the battle did not start\n", argv[1]);
+    return 11;
+  }
+  const int nArmy = pMode->m_nLocalArmyID;
+  const auto& orders = bHost ? kHostOrders : kJoinOrders;
+  size_t nNext = 0;
+  int nGiven = 0;
+  while (!pMode->m_bModeChangeSignalled && g_nBattleFrameCounter < nFrames) {
+    if (nDieAt >= 0 && g_nBattleFrameCounter >= nDieAt) {
+      std::printf("join: leaving without a word at frame %d\n", g_nBattleFrameCounter);
+      std::fflush(stdout);
+      kill(getpid(), SIGKILL);
+    }
+    if (nNext < std::size(orders) && g_nBattleFrameCounter >= orders[nNext].nFrame) {
+      const SScripted& s = orders[nNext++];
+      if (s.nArmyOrder >= 0)
+        pMode->QueueArmyOrder(nArmy, s.nArmyOrder, CPoint2i(0, 10000));
+      else
+        ChargeWithEveryDivision(*pMode, nArmy);
+      ++nGiven;
+    }
+    // The host's player ends the battle (the End button, or leaving from the winner's end dialog):
+    // the end frame goes to the other player and the battle ends for both on that frame.
+    if (bHost && !pMode->m_bEndBattleRequested && (pMode->m_bEndDialogShown || g_nBattleFrameCounter >= nEndAt)) {
+      std::printf("%s: the player ends the battle at frame %d\n", argv[1], g_nBattleFrameCounter);
+      pMode->EndBattleForAll();
+    }
+    // The lockstep slows a battle whose turns waited; the test runs as fast as the turns allow.
+    pMode->m_dwFrameInterval = 0;
+    (void)pMode->Action();
+    plat::Sleep(1);
+  }
+  const bool bEnded = pMode->m_bModeChangeSignalled;
+  std::printf("%s: army %d, %d orders given, %s at frame %d, opponents left %d\n", argv[1], nArmy, nGiven,
+              bEnded ? "battle ended" : "stopped", g_nBattleFrameCounter,
+              static_cast<int>(pMode->m_listOpponentSlots.m_lstValues.size()));
+  g.pMode = nullptr;
+  if (pManager->m_pDPPeer) pManager->m_pDPPeer->Close(0);
+  delete pMode->m_pInterModeData;
+  pMode->m_pInterModeData = nullptr;
+  delete pMode;
+  CloseLogFile();
+  return bEnded ? 0 : 1;
+}
