@@ -9,6 +9,7 @@
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
+#include "menus/DDModeTournament.h"
 #include "platform/MessageBox.h"
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
@@ -79,6 +80,8 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       // The after-battle screen takes its payload out of the record itself.
       if (std::strcmp(pszClass, "CDDModeAfbtBrask") == 0) return new CDDModeAfbtBrask(pRecord);
       return nullptr;
+    case MODE_TOURNAMENT:
+      return new CDDModeTournament(TakePayload(pRecord));
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
         return new CDDModeTctcBrask(TakePayload(pRecord));

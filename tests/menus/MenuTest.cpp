@@ -374,8 +374,9 @@ TEST_F(MenuTest, TheHiddenNumberPromptStartsAQuickBattleOrANumberedDebriefing) {
       ASSERT_NE(p->m_pCampaignData, nullptr);
       EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, c.nScenario);
     }
-    if (c.nNext == MODE_TCTC)
+    if (c.nNext == MODE_TCTC) {
       EXPECT_NE(dynamic_cast<CTctcInfo*>(menu->m_pInterModeData->m_pData), nullptr);
+    }
   }
 }
 

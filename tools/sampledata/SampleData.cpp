@@ -15,6 +15,7 @@
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MenuBattleFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
@@ -71,7 +72,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
-      WriteWorldMapFiles, WriteDeploymentFiles,
+      WriteWorldMapFiles, WriteDeploymentFiles, WriteMenuBattleFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
