@@ -129,7 +129,10 @@ void CDDModeTournament::WriteSave() {
 void CDDModeTournament::ReadStartCampaign() {
   delete m_TournamentInfo.m_pCampaignData;
   m_TournamentInfo.m_pCampaignData = CCampaignDataList::ReadStartCampaign();
-  if (m_TournamentInfo.m_pCampaignData) m_TournamentInfo.m_pCampaignData->ResupplyCapitals(true);
+  if (!m_TournamentInfo.m_pCampaignData) return;
+  // A fresh contest starts with no nation chosen, whatever the start list's campaign plays.
+  m_TournamentInfo.m_pCampaignData->m_nPlayerNationID = -1;
+  m_TournamentInfo.m_pCampaignData->ResupplyCapitals(true);
 }
 
 void CDDModeTournament::LoadCampaign() {
@@ -150,7 +153,6 @@ void CDDModeTournament::LoadCampaign() {
 
 void CDDModeTournament::ResetTournament() {
   ReadStartCampaign();
-  if (m_TournamentInfo.m_pCampaignData) m_TournamentInfo.m_pCampaignData->m_nPlayerNationID = -1;
   m_nOpponentNationID = -1;
   if (m_pAttackButton) m_pAttackButton->SetVisible(false);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ModeFactory.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -124,10 +125,7 @@ class TournamentTest : public ShellTest {
 TEST_F(TournamentTest, ThePlayerPicksANationThenOpponentsRestsOnceAndResets) {
   auto t = Start();
   ASSERT_NE(Campaign(*t), nullptr);
-  // The start list's player nation is kept until the first pick only when the list names one:
-  // the contest begins with none after a reset, so reset first.
-  Click(*t, TOURNAMENT_RESET);
-  EXPECT_EQ(Campaign(*t)->m_nPlayerNationID, -1);
+  // A fresh contest begins with no nation chosen.
   EXPECT_FALSE(Shown(*t, TOURNAMENT_REST));
   EXPECT_FALSE(Shown(*t, TOURNAMENT_ATTACK));
   // Brask leaves nations 8 and 12 out; the panel nations have their buttons.
@@ -181,7 +179,6 @@ TEST_F(TournamentTest, ThePlayerPicksANationThenOpponentsRestsOnceAndResets) {
 
 TEST_F(TournamentTest, AttackHandsTheCapitalsBattleToTheDeploymentScreen) {
   auto t = Start();
-  Click(*t, TOURNAMENT_RESET);
   Click(*t, 9 + TOURNAMENT_NATION_BUTTON);
   Click(*t, 4 + TOURNAMENT_NATION_BUTTON);
   Click(*t, TOURNAMENT_ATTACK);
@@ -283,7 +280,7 @@ TEST_F(TournamentTest, TheContestIsSavedOnReturnFromABattleAndResumedFromTheMenu
     auto* pNew = new CTournamentInfo;
     pNew->m_bNewTournament = 1;  // a new contest starts from the start list
     auto t = Start(pNew);
-    EXPECT_EQ(Campaign(*t)->m_nPlayerNationID, 12);
+    EXPECT_EQ(Campaign(*t)->m_nPlayerNationID, -1);
   }
   // A contest supplied with the data is read when the game wrote none.
   fs::create_directories(fs::path(plat::ResolvePath(CDDModeTournament::GetSuppliedSavePath().c_str())).parent_path());
@@ -319,6 +316,39 @@ TEST_F(TournamentTest, TheBattlefieldFollowsTheOpponentOrTheSecondsOfTheClock) {
     EXPECT_EQ(name, std::string("bttl_data_TerrainData_Ulvo_") + kFields[r]) << s;
     EXPECT_EQ(CDDModeTournament::PickTerrainDataName(false, 9), name);  // the same second
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TournamentTest, TheModeFactoryMakesTheTournamentWhereTheVariantHasOne) {
+  struct Case {
+    EGameVariant v;
+    bool bMade;
+  };
+  const Case cases[] = {{EGameVariant::Brask, true},
+                        {EGameVariant::Ozul, false},
+                        {EGameVariant::Irda, false}};
+  for (const Case& k : cases) {
+    SetVariant(k.v);
+    auto* pRecord = new CDDInterModeData;
+    pRecord->SetData(new CTournamentInfo);
+    (void)GAME_InitMode(MODE_TOURNAMENT, pRecord);
+    auto* pMode = dynamic_cast<CDDModeTournament*>(g_pCurrentMode);
+    EXPECT_EQ(pMode != nullptr, k.bMade) << VariantName(k.v);
+    if (pMode) {
+      EXPECT_EQ(pMode->m_nModeId, MODE_TOURNAMENT);
+      EXPECT_NE(pMode->m_TournamentInfo.m_pCampaignData, nullptr);
+      delete pMode->m_TournamentInfo.m_pCampaignData;
+      pMode->m_TournamentInfo.m_pCampaignData = nullptr;
+      delete pMode->m_pInterModeData;
+      pMode->m_pInterModeData = nullptr;
+      delete pMode;
+    }
+    g_pCurrentMode = nullptr;
+  }
+  SetVariant(EGameVariant::Brask);
 }
 
 }  // namespace
