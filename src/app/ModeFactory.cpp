@@ -13,6 +13,7 @@
 #include "foundation/io/Log.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
+#include "menus/DDModeTournament.h"
 #include "platform/MessageBox.h"
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
@@ -86,6 +87,8 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       if (std::strcmp(pszClass, "CDDModeAfbtIrda") == 0) return new CDDModeAfbtIrda(pRecord);
       if (std::strcmp(pszClass, "CDDModeAfbtUlvo") == 0) return new CDDModeAfbtUlvo(pRecord);
       return nullptr;
+    case MODE_TOURNAMENT:
+      return new CDDModeTournament(TakePayload(pRecord));
     case MODE_TCTC:
       if (std::strcmp(pszClass, "CDDModeTctcBrask") == 0)
         return new CDDModeTctcBrask(TakePayload(pRecord));

@@ -193,6 +193,18 @@ class CCampaignData {
   // The objectives of the army in the mission; a mission outside 1..30 or an army index outside
   // 0..3 leaves the record as it was.
   void GetMissionObjectives(int32_t nMission, int32_t nArmyIndex, CMissionObjectives& objectives);
+  // ---- The capitals' contest (CampaignCapitals.cpp) ----
+  // A nation without capital, whose capital holds fewer than 200 soldiers or none of whose
+  // commanders there has troops is defeated.
+  bool IsNationDefeated(int32_t nNationID) const;
+  // With bFresh every capital gets 200, 1000, 120 and 200 of resources 0..3; otherwise the
+  // capital of every nation still in the contest gets 40, 160, 20 and 20 more, held at 1000,
+  // 2000, 1000 and 1000.
+  void ResupplyCapitals(bool bFresh);
+  // The nation's capital has at most 7 generals to pick or fewer than 900 soldiers.
+  bool ShouldDefendCastle(int32_t nNationID) const;
+  // The scripted commander of the mission, or -1.
+  static int32_t GetMissionCommanderID(int32_t nMission, int32_t nNationID);
   // The mission's answer to the event: 0..23 by the mission's table, else 24 with an event
   // source and -1 without one; -1 for a mission outside 1..30 or an army index outside 0..3.
   int HandleMissionBattleEvent(CMissionBattleEvent event);

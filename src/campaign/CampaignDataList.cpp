@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "shell/FileDefs.h"
 
 void CCampaignDataList::Add(CCampaignData* pCampaign) {
   if (pCampaign) m_lstCampaigns.push_back(pCampaign);
@@ -138,4 +139,19 @@ bool CCampaignDataList::Read(CFileStream& fs, const std::set<int32_t>* pIDs) {
     Add(p);
   }
   return ok;
+}
+
+CCampaignData* CCampaignDataList::ReadOne(const char* pszPath, int32_t nID) {
+  CFileStream fs;
+  if (!pszPath || !*pszPath || !fs.Open(pszPath, "rb")) return nullptr;
+  const std::set<int32_t> ids{nID};
+  CCampaignDataList list;
+  (void)list.Read(fs, &ids);  // a damaged neighbour does not spoil the campaign asked for
+  CCampaignData* pCampaign = list.FindByID(nID);
+  if (pCampaign) list.Remove(nID, false);
+  return pCampaign;
+}
+
+CCampaignData* CCampaignDataList::ReadStartCampaign() {
+  return ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"), 0);
 }

@@ -42,6 +42,11 @@ class CCampaignDataList {
   // answered; so is a wrong format word (the list stays empty) and an index whose counts or
   // offsets lie outside the file.
   bool Read(CFileStream& fs, const std::set<int32_t>* pIDs = nullptr);
+  // Reads only the campaign of the id from the list file and hands it over (the caller owns
+  // it); null when the file cannot be opened or holds no such campaign.
+  static CCampaignData* ReadOne(const char* pszPath, int32_t nID);
+  // Campaign 0 of the running variant's start master list, or null.
+  static CCampaignData* ReadStartCampaign();
 
   std::list<CCampaignData*> m_lstCampaigns;
 };

@@ -257,6 +257,20 @@ class CCastle : public CTerritory {
   // 2, 4, 6 and 3 by GetDivisionCount, the riflemen filled up to nDivisions x the composition
   // factor; a summer army of the weak in Irda and Ozul is riflemen only.
   void ComputeDivisionCounts(int32_t nCode, int nDivisions, bool bIncludeWeak, int anCounts[9]) const;
+  // Raises a world army of the code from the castle's generals and troops: at most nMaxArmies
+  // land armies on the counted list, nDivisions divisions, troops kept at home by nKeep; the
+  // person of nPersonID is taken along when he can serve and becomes its commander. Null when
+  // the limit is reached or nobody could be given troops.
+  CWorldArmy* ComputeArmyComposition(int32_t nArmyType, int32_t nCode, int nMaxArmies, int nDivisions,
+                                     bool bNationArmy, int nKeep, bool bIncludeWeak, int32_t nPersonID,
+                                     int nUnused, bool bAllReserve, bool bOwnTroopTypes,
+                                     const CIntList* pPreferred);
+  // The same with the division counts of unit types 1, 0, 2, 4, 6 and 3 given.
+  CWorldArmy* RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions, double dFactor, int d1, int d0,
+                        int d2, int d4, int d6, int d3, bool bNationArmy, int nKeep, bool bIncludeWeak,
+                        int32_t nPersonID, bool bAllReserve, bool bOwnTroopTypes, const CIntList* pPreferred);
+  // The castle's commander candidates for an army, appended to the list (see the definition).
+  void CollectCommanderCandidates(CPersonList& out, int nCount, bool bNationArmy, bool bIncludeWeak) const;
 
   // The map point of a building slot: the castle's site of that number.
   CPoint2i GetSlotPoint(int nSlot) const { return GetSitePosition(nSlot); }

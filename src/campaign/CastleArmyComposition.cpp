@@ -72,3 +72,212 @@ void CCastle::ComputeDivisionCounts(int32_t nCode, int nDivisions, bool bInclude
   int nSum = anCounts[0] + anCounts[1] + anCounts[2] + anCounts[3] + anCounts[4] + anCounts[6];
   for (; nSum < T; ++nSum) ++anCounts[3];
 }
+
+// ---- Raising an army ----
+
+namespace {
+
+// The least troops a division of the unit type is raised with.
+int MinimumDivisionSize(int nUnitType) {
+  if (nUnitType == 2) return 5;
+  if (nUnitType >= 5 && nUnitType <= 8) return 1;
+  return 10;
+}
+
+bool ServesInArmy(const CCastle& castle, const CPerson* p) {
+  if (p->m_nWorldArmyID != -1) return true;
+  return castle.m_pCampaignData && castle.m_pCampaignData->m_worldArmyList.FindByPersonID(p->m_nID);
+}
+
+bool IsAvailableGeneral(const CPerson* p) { return p && p->IsLivingAdult() && p->m_nBusyTurns == 0; }
+
+}  // namespace
+
+void CCastle::CollectCommanderCandidates(CPersonList& out, int nCount, bool bNationArmy,
+                                         bool bIncludeWeak) const {
+  const bool bOwnedCapital = m_pNation && IsCapital();
+  if (nCount == 1) {
+    CPerson* pFound = nullptr;
+    if (bNationArmy && bOwnedCapital) {
+      CPerson* pMinister = m_pNation->GetMilitaryMinister(false);
+      CPerson* pRuler = m_pNation->GetRuler(false);
+      if (pMinister && pMinister->GetLeadership(true, false) > 75 && !ServesInArmy(*this, pMinister))
+        pFound = pMinister;
+      else if (pRuler && pRuler->GetLeadership(true, false) > 80 &&
+               m_pNation->m_castleList.GetCount() < 25 && !ServesInArmy(*this, pRuler))
+        pFound = pRuler;
+    } else {
+      CPerson* pInCharge = bOwnedCapital ? m_pNation->GetRuler(false) : m_pGovernor;
+      if (pInCharge && (pInCharge->GetLeadership(true, false) > 75 || bIncludeWeak) &&
+          !ServesInArmy(*this, pInCharge) && IsAvailableGeneral(pInCharge))
+        pFound = pInCharge;
+    }
+    if (pFound) {
+      out.AddTail(pFound);
+      return;
+    }
+  }
+  CPersonList listL;
+  if (m_pGovernor) listL.AddTail(m_pGovernor);
+  if (bNationArmy && bOwnedCapital) m_pNation->GetGovernmentPersons(true, listL);
+  out.AppendList(&listL);
+  for (CPerson* p : listL.m_lstPersons) {
+    if (!p) continue;
+    if (ServesInArmy(*this, p) || (p->GetLeadership(true, false) < 60 && !bIncludeWeak) ||
+        !IsAvailableGeneral(p))
+      out.RemovePerson(p);
+  }
+  while (out.GetCount() > nCount) out.m_lstPersons.pop_front();
+}
+
+CWorldArmy* CCastle::ComputeArmyComposition(int32_t nArmyType, int32_t nCode, int nMaxArmies,
+                                            int nDivisions, bool bNationArmy, int nKeep,
+                                            bool bIncludeWeak, int32_t nPersonID, int /*nUnused*/,
+                                            bool bAllReserve, bool bOwnTroopTypes,
+                                            const CIntList* pPreferred) {
+  int d[9];
+  ComputeDivisionCounts(nCode, nDivisions, bIncludeWeak, d);
+  return RaiseArmy(nArmyType, nMaxArmies, nDivisions, GetCompositionFactor(nCode), d[1], d[0], d[2],
+                   d[4], d[6], d[3], bNationArmy, nKeep, bIncludeWeak, nPersonID, bAllReserve,
+                   bOwnTroopTypes, pPreferred);
+}
+
+CWorldArmy* CCastle::RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions, double F, int d1,
+                               int d0, int d2, int d4, int d6, int d3, bool bNationArmy, int nKeep,
+                               bool bIncludeWeak, int32_t nPersonID, bool bAllReserve,
+                               bool bOwnTroopTypes, const CIntList* pPreferred) {
+  if (!m_pCampaignData) return nullptr;
+  // 1. The limit of land armies.
+  if (!bNationArmy || m_pNation) {
+    const CWorldArmyList& counted =
+        bNationArmy && m_pNation ? m_pNation->m_listWorldArmies : m_listArmies;
+    if (counted.CountByType(WORLD_ARMY_TYPE_LAND) >= nMaxArmies) return nullptr;
+  }
+  // 2.
+  CWorldArmy* pArmy = m_pCampaignData->CreateWorldArmy(-1);
+  if (!pArmy) return nullptr;
+  // 3. Never more divisions than asked for.
+  int* const apTrim[6] = {&d6, &d4, &d0, &d1, &d2, &d3};
+  auto sum = [&] { return d1 + d0 + d2 + d4 + d6 + d3; };
+  while (sum() > nDivisions) {
+    for (int* p : apTrim)
+      if (*p > 0) {
+        --*p;
+        break;
+      }
+  }
+  int B = sum();
+  // 4. The troops each type keeps at home.
+  const int E = m_resource.GetTroops(false, true, 0, -1);
+  int h[9] = {};
+  for (int t : {1, 0, 2, 4, 3, 6}) {
+    const int32_t* pStock = GetUnitTypePool(t);
+    h[t] = E > 0 && pStock ? static_cast<int>(static_cast<double>(*pStock) / E * nKeep) : 0;
+  }
+  // 5. The generals.
+  if (F > 0 && nArmyType == WORLD_ARMY_TYPE_LAND) {
+    CPersonList C;
+    CollectCommanderCandidates(C, 1, bNationArmy, bIncludeWeak);
+    CPerson* pRuler = m_pNation ? m_pNation->GetRuler(false) : nullptr;
+    if (bNationArmy && pRuler && C.Contains(pRuler)) {
+      h[0] /= 2;
+      h[1] = h[2] = h[6] = 0;
+      B = nDivisions;
+    }
+    int nReserve = 0;
+    for (const CPerson* p : m_listReserveGenerals.m_lstPersons)
+      if (IsAvailableGeneral(p)) ++nReserve;
+    const int nRoom = B - C.GetCount();
+    int I = nReserve < nRoom ? nReserve : nRoom;
+    if (I < 0) I = 0;
+    if (bAllReserve) I = nReserve;
+    CPersonList P;
+    PickGenerals(&P, true, I, false, !bIncludeWeak, 0, pPreferred);
+    for (CPerson* p : CPersonList(P).m_lstPersons)
+      if (p && ((p->m_dwJobFlag & PERSON_JOB_NINJA) || p->m_nTitle == 0)) P.RemovePerson(p);
+    P.AppendList(&C);
+    // The named person comes along when he can serve.
+    CPerson* pNamed = nPersonID != -1 ? m_personList.FindById(nPersonID) : nullptr;
+    if (pNamed && !(pNamed->m_dwJobFlag & PERSON_JOB_NINJA) &&
+        pNamed->GetJobRank(pNamed->m_dwJobFlag) >= 1 && IsAvailableGeneral(pNamed)) {
+      if (!P.Contains(pNamed)) {
+        if (P.GetCount() > 0 && P.GetCount() >= I) P.m_lstPersons.pop_front();
+        P.AddTail(pNamed);
+      }
+      if (!pNamed->IsRuler()) {
+        if (pRuler && P.Contains(pRuler)) P.RemovePerson(pRuler);
+        if (P.GetCount() < I) PickGenerals(&P, true, I, false, true, PERSON_JOB_RULER, pPreferred);
+      }
+    }
+    const int nP = P.GetCount();
+    if (nP < B && B > 0) {
+      for (int* p : {&d3, &d2, &d1, &d0, &d4, &d6}) *p = nP * *p / B;
+      while (sum() < nP) ++d2;
+    }
+    if (bOwnTroopTypes) {
+      P.SortByMeritDescending();
+      for (CPerson* g : CPersonList(P).m_lstPersons) {
+        if (!g) continue;
+        AssignTroops(g, 1.0, g->m_nTroopType, false);
+        AddGeneralToArmy(pArmy, g, false);
+      }
+    } else {
+      int dd[9] = {d0, d1, d2, d3, d4, 0, d6, 0, 0};
+      double J = 1.0;
+      auto stockAbove = [&](int t) {
+        const int32_t* pStock = GetUnitTypePool(t);
+        return pStock && *pStock > MinimumDivisionSize(t) + h[t];
+      };
+      while (P.GetCount() > 0 && B >= 1 && J > 0.05) {
+        int t = -1;
+        if (dd[3] > 0 && stockAbove(3)) {
+          t = 3;
+        } else if ((dd[2] > 0 || dd[3] > 0) && stockAbove(2)) {
+          t = 2;
+          dd[2] += dd[3], dd[3] = 0;
+        } else if ((dd[1] > 0 || dd[2] > 0) && stockAbove(1)) {
+          t = 1;
+          dd[1] += dd[2], dd[2] = 0;
+        } else if ((dd[0] > 0 || dd[1] > 0) && stockAbove(0)) {
+          t = 0;
+          dd[0] += dd[1], dd[1] = 0;
+        } else if ((dd[4] > 0 || dd[0] > 0) && stockAbove(4)) {
+          t = 4;
+          dd[4] += dd[0], dd[0] = 0;
+        } else if (dd[6] > 0 && stockAbove(6)) {
+          t = 6;
+        }
+        if (t == -1) {
+          --B;
+          continue;
+        }
+        CPerson* g = P.SelectBestGeneralForUnitType(t, 0, false);
+        if (!g) break;
+        for (J = 1.0; J > 0.05; J *= 0.75) {
+          if (AssignTroops(g, F * J, t, false)) {
+            --dd[t];
+            P.RemovePerson(g);
+            AddGeneralToArmy(pArmy, g, false);
+            --B;
+            J = 1.0;
+            break;
+          }
+        }
+      }
+    }
+  }
+  // 6. An army nobody joined is not kept (unless the factor is 0).
+  if (pArmy->m_listPersons.GetCount() == 0 && F != 0) {
+    m_pCampaignData->DeleteWorldArmy(pArmy);
+    return nullptr;
+  }
+  // 7.
+  pArmy->Init(this, nArmyType);
+  pArmy->m_bNationalArmy = bNationArmy;
+  if (!bNationArmy) m_listArmies.Add(pArmy);
+  pArmy->ChooseCommander(nPersonID);
+  pArmy->m_dwMissionFlags = m_dwWorldArmyMissionExecutedByGovernor & ~0x10000u;
+  // 8. A Brask castle with a finished barracks sends its armies out in high spirits.
+  if (GAME_GetVariant() == EGameVariant::Brask && GetBlockProgress(16) >= 100) pArmy->m_nMorale = 100;
+  return pArmy;
+}

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "battlefield/BattleInfo.h"
+#include "battlefield/TctcInfo.h"
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "command/ArmyFormation.h"
 #include "command/FormationSet.h"
 #include "dialogs/DDDlgFileSelection.h"
@@ -15,11 +18,13 @@
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "menus/BattleSides.h"
 #include "menus/records/DebriefInfo.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/World2Info.h"
 #include "menus/records/WorldInfo.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -33,6 +38,8 @@ namespace {
 constexpr int32_t kMenuFormationDatabaseId = 3728;
 constexpr int kMenuClickSound = 21;
 constexpr int32_t kMenuVersionFont = 28;
+// Boxes shown to the player are always logged.
+constexpr uint32_t kMenuMessageBoxLogLevel = 101;
 
 CPoint2i MenuMousePoint(LPARAM lParam) { return DLG_MousePoint(lParam); }
 
@@ -165,27 +172,48 @@ CDDInterModeData* CDDModeMenu::SignalModeChange(int nNextMode) {
       pPayload = new CTournamentInfo;
       break;
     case MODE_DEBRIEF: {
-      // The debriefing starts from campaign 0 of the start master list; the game cannot read
-      // that list yet, so the payload carries no campaign and the debriefing must start none.
+      CCampaignData* pCampaign = CCampaignDataList::ReadStartCampaign();
+      if (!pCampaign) {
+        RefuseModeChange("the start master list holds no campaign 0");
+        return nullptr;
+      }
+      pCampaign->m_nMissionNumber = m_nScenarioNumber;
+      pCampaign->m_nMissionBranch = -1;
       auto* pInfo = new CDebriefInfo;
-      LogMessage(LOG_WARNING,
-                 "CDDModeMenu::SignalModeChange - no start master list: scenario %d has no "
-                 "campaign\n",
-                 m_nScenarioNumber);
+      pInfo->m_pCampaignData = pCampaign;
       pPayload = pInfo;
+      break;
+    }
+    case MODE_TCTC: {
+      std::string strReason;
+      pPayload = BuildQuickBattle(strReason);
+      if (!pPayload) {
+        RefuseModeChange(strReason);
+        return nullptr;
+      }
+      LogMessage(LOG_ERROR, "%s", BATTLE_SIDES_HANDED_OVER);
       break;
     }
     default:
       break;
   }
-  if (pPayload && m_pInterModeData)
+  if (pPayload) {
+    if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
     m_pInterModeData->SetData(pPayload);
-  else
-    delete pPayload;
+  }
   if (g_pRenderer) g_pRenderer->ShowLoadingScreen(true);
   CDDInterModeData* pRecord = CDDMode::SignalModeChange(nNextMode);
   if (g_pRenderer) g_pRenderer->PopCursor();
   return pRecord;
+}
+
+void CDDModeMenu::RefuseModeChange(const std::string& strReason) {
+  LogMessage(LOG_ERROR, "CDDModeMenu::SignalModeChange - %s: the menu stays\n", strReason.c_str());
+  if (g_pRenderer) g_pRenderer->PopCursor();
+  const std::string strText = "The battle cannot be set up: " + strReason + ".";
+  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kMenuMessageBoxLogLevel);
+  SlideIn();
+  PlayMusic();
 }
 
 void CDDModeMenu::ShowVersionLabel() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "shell/DDMode.h"
 #include "shell/InterModeData.h"
@@ -15,6 +16,7 @@
 class CDDDialog;
 class CDDSprite;
 class CDDStaticScene;
+class CTctcInfo;
 
 // Pending actions, carried out when the slide has finished.
 enum : int32_t {
@@ -63,6 +65,9 @@ class CDDModeMenu : public CDDMode {
 
   // Version text blocks 14 and 16, the legal notice 15; stamps and rewrites the options file.
   void ShowVersionLabel();
+  // The battle of the scenario number between two capitals' armies of the start campaign; null
+  // with the reason when a campaign, nation, capital or army is missing (nothing is left over).
+  CTctcInfo* BuildQuickBattle(std::string& strReason);
 
   CDDStaticScene* GetStaticScene() const { return m_pStaticScene; }
 
@@ -95,6 +100,8 @@ class CDDModeMenu : public CDDMode {
   // The closing of the load dialog after the slide-in was restarted: hands the loaded game on.
   void HandleLoadClosing(CDDDialog* pDialog, bool bStopMusic);
   void PlayMusic();
+  // A hand-over that could not be built: the menu stays, says why and slides back in.
+  void RefuseModeChange(const std::string& strReason);
 
   CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
 };

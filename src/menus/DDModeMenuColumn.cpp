@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "dialogs/DDDlgLoadGame.h"
@@ -347,13 +346,6 @@ void ShowTitleColumn(CScene* pScene, int32_t nSprite, int32_t nColumn) {
   p->SetColumn(nColumn < nCols ? nColumn : 0);
 }
 
-uint32_t LocalSeconds() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<uint32_t>(local.tm_sec);
-}
-
 }  // namespace
 
 CDDModeMenuBrask::CDDModeMenuBrask(CDDInterModeDataObj* pData)
@@ -362,7 +354,7 @@ CDDModeMenuBrask::CDDModeMenuBrask(CDDInterModeDataObj* pData)
 int32_t& CDDModeMenuBrask::TitleStep() { return s_nTitleStep; }
 
 HRESULT CDDModeMenuBrask::Init() {
-  SeedRandomStream(0, LocalSeconds());
+  SeedRandomStream(0, static_cast<uint32_t>(plat::GetLocalSeconds()));
   if (!BuildColumn((g_dwGameFlags2 & 0x200) != 0)) return E_FAIL;
   int32_t anTable[76];
   for (int32_t i = 0; i < 76; ++i) anTable[i] = i <= 16 ? i : i <= 66 ? 17 : i - 49;

@@ -70,6 +70,11 @@ class CWorldArmy {
   bool ChooseCommander(int32_t nPersonID);
   // False when the army is left without persons (and, when asked, deleted by the campaign).
   bool RemovePerson(CPerson* pPerson, bool bRemoveEmptyArmy);
+  // The army breaks up: its supplies (less the fraction when bApplyLoss) go to the base castle,
+  // or with bNearestCastle to the nation's castle beside it; its persons go home with their
+  // troops (less the fraction), those left without troops face the death roll, and the army
+  // leaves the campaign. The army is deleted: do not use it afterwards.
+  void Disband(double dFraction, bool bApplyLoss, int32_t nReason, bool bNearestCastle);
 
   // ---- Strength and morale ----
   // The persons' total troop value, times the morale and the commander's leadership factors

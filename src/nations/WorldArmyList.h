@@ -30,6 +30,8 @@ class CWorldArmyList {
   void Remove(const CWorldArmy* pArmy);
   // Empties the list (and the ids waiting for the link pass), deleting the armies when asked.
   void Clear(bool bDelete);
+  // Takes each army out in turn, first to last, and disbands it (no losses, to its base castle).
+  void DisbandAll();
 
   CWorldArmy* FindByID(int32_t nID) const;
   CWorldArmy* FindByPersonID(int32_t nPersonID) const;

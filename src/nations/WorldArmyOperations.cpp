@@ -424,3 +424,83 @@ void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnem
   for (CPerson* p : m_listPersons.m_lstPersons)
     ++(bWon ? p->m_reward.m_nBattlesWon : p->m_reward.m_nBattlesLost);
 }
+
+// ---- Disbanding ----
+
+void CWorldArmy::Disband(double dFraction, bool bApplyLoss, int32_t nReason, bool bNearestCastle) {
+  CCampaignData* pCampaign = m_pCampaignData;
+  CCastle* pBase = m_pBaseCastle;
+  CCastle* pTarget = pBase;
+  CNation* pNation = GetNation();
+  if (bNearestCastle && pNation) {
+    CCastle* pNearest = nullptr;
+    int64_t nBest = INT64_MAX;
+    for (CCastle* c : pNation->m_castleList.m_lstCastles) {
+      if (!c) continue;
+      const int64_t dx = int64_t{c->m_ptPosition.m_nX} - m_ptLocation.m_nX;
+      const int64_t dy = int64_t{c->m_ptPosition.m_nY} - m_ptLocation.m_nY;
+      if (dx * dx + dy * dy < nBest) nBest = dx * dx + dy * dy, pNearest = c;
+    }
+    if (pNearest && IsNearCastle(pNearest, 1)) pTarget = pNearest;
+  }
+  const double dKept = bApplyLoss ? 1.0 - dFraction : 1.0;
+  if (pTarget && pCampaign && pCampaign->m_landPathMap.HasGrid())
+    pTarget->AddResource(static_cast<int>(dKept * m_nSupplies), 5, true);
+  m_nSupplies = 0;
+  CPersonList returned;
+  CPersonList lost;
+  for (CPerson* p : CPersonList(m_listPersons).m_lstPersons) {
+    if (!p) continue;
+    if (bApplyLoss) {
+      p->m_nTroopCount = static_cast<int32_t>(dKept * p->m_nTroopCount);
+      if (p->m_nTroopCount <= 0) {
+        if (!p->RollDeath(2)) {
+          p->m_nTroopCount = 1;
+          p->m_bAlive = true;
+        } else {
+          lost.AddTail(p);
+          continue;
+        }
+      }
+    }
+    if (!p->m_bAlive) {
+      lost.AddTail(p);
+      continue;
+    }
+    CCastle* pHome = pTarget;
+    const bool bGovernor = pBase && pBase->m_pGovernor == p;
+    if (bGovernor || p->IsRuler()) pHome = pBase;
+    if (pBase && pHome) pBase->SendPersonToCastle(p, pHome, m_ptLocation, false, false);
+    const bool bInCharge = bGovernor || (pBase && pBase->IsPersonInCharge(p->m_nID) != 0);
+    if (pTarget && !bInCharge && !(pNation && pNation->IsGovernmentPerson(p->m_nID))) {
+      if (!pTarget->m_personList.Contains(p)) pTarget->m_personList.AddTail(p);
+      if (!pTarget->m_listReserveGenerals.Contains(p)) pTarget->m_listReserveGenerals.AddTail(p);
+      const CPerson* pSuperior = pTarget->m_pGovernor ? pTarget->m_pGovernor : pTarget->GetBestGeneral();
+      if (pSuperior && pSuperior != p) p->m_nSuperiorID = pSuperior->m_nID;
+    }
+    returned.AddTail(p);
+    if (p->m_nTroopCount >= 2 && pTarget) {
+      if (int32_t* pPool = pTarget->GetUnitTypePool(p->m_nTroopType)) *pPool += p->m_nTroopCount - 1;
+      p->m_nTroopCount = 1;
+    }
+  }
+  if (pBase)
+    for (CPerson* p : pBase->m_personList.m_lstPersons)
+      if (p && p->m_nWorldArmyID == m_nID && !m_listPersons.Contains(p)) p->m_nWorldArmyID = -1;
+  // Everybody leaves the army first; the army goes last, and nothing of it is read after that.
+  for (CPerson* p : CPersonList(m_listPersons).m_lstPersons) {
+    m_listPersons.RemovePerson(p);
+    p->m_nWorldArmyID = -1;
+  }
+  m_nCommanderID = -1;
+  for (CPerson* p : lost.m_lstPersons) p->RemoveFromCampaign(nReason, -1, true);
+  if (pCampaign) pCampaign->DeleteWorldArmy(this);
+}
+
+void CWorldArmyList::DisbandAll() {
+  while (!m_lstArmies.empty()) {
+    CWorldArmy* pArmy = m_lstArmies.front();
+    m_lstArmies.pop_front();
+    if (pArmy) pArmy->Disband(0.0, false, 0, false);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace plat {
@@ -9,6 +10,7 @@ namespace plat {
 namespace {
 std::atomic<bool> g_frozen{false};
 std::atomic<uint32_t> g_frozenValue{0};
+std::atomic<int> g_testLocalSeconds{-1};
 }  // namespace
 
 uint32_t GetTime() {
@@ -30,6 +32,17 @@ void StepTestClock(uint32_t ms) {
 void ReleaseTestClock() { g_frozen.store(false); }
 
 bool IsTestClock() { return g_frozen.load(); }
+
+int GetLocalSeconds() {
+  const int nFixed = g_testLocalSeconds.load();
+  if (nFixed >= 0) return nFixed;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_sec % 60;  // a leap second counts as 0
+}
+
+void SetTestLocalSeconds(int nSeconds) { g_testLocalSeconds.store(nSeconds < 0 ? -1 : nSeconds % 60); }
 
 void Sleep(uint32_t ms) {
   if (g_frozen.load()) {

@@ -17,6 +17,10 @@ void StepTestClock(uint32_t ms);
 void ReleaseTestClock();
 bool IsTestClock();
 
+// The seconds field (0..59) of the local wall-clock time; tests fix it (-1 releases it).
+int GetLocalSeconds();
+void SetTestLocalSeconds(int nSeconds);
+
 // Waits for the given time on the real clock; returns at once while the clock is frozen
 // (after stepping the frozen clock by the same amount).
 void Sleep(uint32_t ms);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "battlefield/TctcInfo.h"
+#include "campaign/CampaignData.h"
 #include "command/ArmyFormation.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
@@ -51,6 +53,11 @@ struct Owned : T {
     if (this->m_pInterModeData) {
       if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData))
         delete[] p->m_pLoadRequest;
+      // The records refer to the campaign the next screen would take over.
+      if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData))
+        delete p->m_pCampaignData;
+      if (auto* p = dynamic_cast<CTctcInfo*>(this->m_pInterModeData->m_pData))
+        delete p->m_pCampaignData;
       delete this->m_pInterModeData;
     }
   }
@@ -65,7 +72,7 @@ class MenuTest : public ShellTest {
     setenv("DRAVOLEN_MESSAGE_BOXES", "log", 1);
     // What the menus and their dialogs read of the tool's set.
     for (const char* sub : {"Brask/images/menu", "Brask/images/options", "Brask/images/cmn",
-                            "Brask/images/wrld", "Brask/data/cmn"}) {
+                            "Brask/images/wrld", "Brask/data/cmn", "Brask/data/wrld"}) {
       std::error_code ec;
       fs::create_directories(fs::path(m_dir.Path()) / sub, ec);
       fs::copy(fs::path(SharedSampleSetDir()) / sub, fs::path(m_dir.Path()) / sub,
@@ -342,6 +349,10 @@ TEST_F(MenuTest, TheHiddenNumberPromptStartsAQuickBattleOrANumberedDebriefing) {
       {EGameVariant::Ulvo, "7", true, MODE_DEBRIEF, 7},
       {EGameVariant::Ulvo, "99999999", true, MODE_DEBRIEF, 99999999},
   };
+  // Ulvo's debriefing starts from its own start list: the Brask one stands in.
+  fs::create_directories(fs::path(m_dir.Path()) / "Ulvo/data/wrld");
+  fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste",
+                fs::path(m_dir.Path()) / "Ulvo/data/wrld/wrld_data_CampaignStartMasterList.ste");
   for (const Case& c : cases) {
     std::unique_ptr<CDDModeMenu> menu = Start(c.v);
     SettleIn(*menu);
@@ -358,7 +369,13 @@ TEST_F(MenuTest, TheHiddenNumberPromptStartsAQuickBattleOrANumberedDebriefing) {
     EXPECT_EQ(NextMode(*menu), c.nNext) << c.typed;
     EXPECT_EQ(menu->m_nScenarioNumber, c.nScenario) << c.typed;
     if (c.nNext == MODE_DEBRIEF) {
-      EXPECT_NE(dynamic_cast<CDebriefInfo*>(menu->m_pInterModeData->m_pData), nullptr);
+      auto* p = dynamic_cast<CDebriefInfo*>(menu->m_pInterModeData->m_pData);
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(p->m_pCampaignData, nullptr);
+      EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, c.nScenario);
+    }
+    if (c.nNext == MODE_TCTC) {
+      EXPECT_NE(dynamic_cast<CTctcInfo*>(menu->m_pInterModeData->m_pData), nullptr);
     }
   }
 }

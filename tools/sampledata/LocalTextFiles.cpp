@@ -638,6 +638,20 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_STD_TOOLTIP_TCTC_ATTACK_TIME_BUTTON_MULTIPLAY", "The game chose the hour"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_BTN_HELP", "Help"},
     {"LOCALTEXT_STD_TOOLTIP_TCTC_SORTING_BTN", "Order of the generals"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_RESET", "Reset"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_ATTACK", "Attack"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_BUTTON_LABEL_REST", "Rest"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_NATION_NAME", "Clan"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_NATION_LEADER", "Leader"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_NATION_GENERALS", "Generals"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_NATION_SOLDIERS", "Soldiers"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_SELECT_PLAYER_NATION", "Choose your clan."},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_SELECT_OPPONENT_NATION", "Choose your opponent."},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_CLICK_TO_SELECT_NEW_OPPONENT", "Click to choose this opponent."},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_RETURN_TO_MAIN_MENU", "Back to the main menu"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_PROCEED_TO_BATTLE", "To battle"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_REST_ARMY", "Rest the armies once"},
+    {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_RESET_TOURNAMENT", "Start the tournament again"},
 }));
 
 const std::vector<int32_t> kFixedTextIndices = {

@@ -15,6 +15,7 @@
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MenuBattleFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
@@ -73,6 +74,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
       WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
       WriteVariantAfterBattleFiles,
+      WriteMenuBattleFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -168,7 +168,6 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
 }
 
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
-  namespace fs = std::filesystem;
   // Every name the Brask tables give: field draws 1..15 and castle ids 0..38 (all others give
   // the name of id 0).
   std::set<std::string> fields, castles;
@@ -177,30 +176,35 @@ bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
     castles.insert(CWrldMapLoader::ChooseEngagementBattlefield(id, CPoint2i(), date));
   for (int d : {1, 2, 3, 4, 5, 6, 11, 12, 14, 15, 16, 17, 18, 19, 20})
     fields.insert("bttl_data_TerrainData_Brask_F" + std::to_string(d));
-  auto copyFile = [&](const std::string& from, const std::string& to) {
-    const fs::path src = PrepareSamplePath(dir, from);
-    const fs::path dst = PrepareSamplePath(dir, to);
-    std::error_code ec;
-    fs::remove(dst, ec);
-    // A link where the file system has them: the copies are the same bytes.
-    fs::create_hard_link(src, dst, ec);
-    if (ec && !fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec))
-      return Fail(dst.string(), error);
-    return true;
-  };
   auto copyAs = [&](const char* from, const std::string& to) {
-    if (to == from) return true;
-    for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
-      if (!copyFile(std::string("Brask/terrain/") + from + e, "Brask/terrain/" + to + e))
-        return false;
-    return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
-                    "Brask/Images/bttl/mapdata/" + to + "Minimap.bmp");
+    return CopySampleBattlefield(dir, from, to, error);
   };
   for (const std::string& name : fields)
     if (!copyAs(kOpenFieldName, name)) return false;
   for (const std::string& name : castles)
     if (!copyAs(kCastleFieldName, name)) return false;
   return true;
+}
+
+bool CopySampleBattlefield(const std::string& dir, const char* from, const std::string& to,
+                           std::string* error) {
+  namespace fs = std::filesystem;
+  if (to == from) return true;
+  auto copyFile = [&](const std::string& src, const std::string& dst) {
+    const fs::path pathFrom = PrepareSamplePath(dir, src);
+    const fs::path pathTo = PrepareSamplePath(dir, dst);
+    std::error_code ec;
+    fs::remove(pathTo, ec);
+    // A link where the file system has them: the copies are the same bytes.
+    fs::create_hard_link(pathFrom, pathTo, ec);
+    if (ec && !fs::copy_file(pathFrom, pathTo, fs::copy_options::overwrite_existing, ec))
+      return Fail(pathTo.string(), error);
+    return true;
+  };
+  for (const char* e : {".ted", ".tnf", ".tlf", ".tnv", ".tfz"})
+    if (!copyFile(std::string("Brask/terrain/") + from + e, "Brask/terrain/" + to + e)) return false;
+  return copyFile(std::string("Brask/Images/bttl/mapdata/") + from + "Minimap.bmp",
+                  "Brask/Images/bttl/mapdata/" + to + "Minimap.bmp");
 }
 
 }  // namespace sampledata

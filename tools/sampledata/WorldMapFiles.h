@@ -30,5 +30,8 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error);
 bool WriteWorldMapPictures(const std::string& dir, std::string* error);
 // Copies of the sample battlefields under every engagement name of the Brask tables.
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error);
+// The Brask sample battlefield `from` (its side files and minimap) again under the name `to`.
+bool CopySampleBattlefield(const std::string& dir, const char* from, const std::string& to,
+                           std::string* error);
 
 }  // namespace sampledata
