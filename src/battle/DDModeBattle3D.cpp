@@ -284,6 +284,7 @@ HRESULT CDDModeBattle3D::Init() {
   InitFlagMeshes();
   InitCamps();
   InitView();
+  InitViewBookmarks();
   if (LoadDestMarkerTop()) (void)LoadDestMarkerBottom();
   if (LoadWindMarkerTop()) (void)LoadWindMarkerBottom();
   InitUnitEmotionBillboards();

@@ -40,6 +40,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
              g_nBattleFrameCounter, plat::GetTime());
   if (plat::GetTime() - m_dwLastFrameTick < m_dwFrameInterval) bProcessFrame = false;
   if (m_pBattlefield) CheckWeatherPopups();
+  (void)ShowNextPopup();
   if (bProcessFrame && m_pBattlefield) {
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
     UpdateBattlefieldLooks();

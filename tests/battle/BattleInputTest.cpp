@@ -224,12 +224,15 @@ TEST_F(BattleInputTest, PortraitClicksSelectAndSwapThePanels) {
   EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty());
   EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
   EXPECT_FALSE(p->m_dwCursorFlags & 0x01);
-  // A dragged rectangle over the whole field catches the local army's divisions.
-  Send(p, plat::WM_MOUSEMOVE, 0, 2, 200);
-  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 2, 200);
+  // A rectangle dragged over the field (the pointer handler stretches it) catches the local
+  // army's divisions.
+  ASSERT_EQ(scene.GetSpriteAtPoint(CPoint2i(200, 230), false, nullptr, false, false), nullptr);
+  Send(p, plat::WM_MOUSEMOVE, 0, 200, 230);
+  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 200, 230);
   Send(p, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, 1020, 600);
-  p->GetScene3D()->m_fSelRight = 1020.0f;  // the pointer handler stretches it while dragging
-  p->GetScene3D()->m_fSelBottom = 600.0f;
+  const CRect2f box = p->GetScene3D()->GetMarkerRect();
+  EXPECT_EQ(std::vector<float>({box.m_fLeft, box.m_fTop, box.m_fRight, box.m_fBottom}),
+            std::vector<float>({200.0f, 230.0f, 1020.0f, 600.0f}));
   Send(p, plat::WM_LBUTTONUP, 0, 1020, 600);
   EXPECT_GE(p->m_listSelectedDivs.GetCount(), 1);
   for (int n : p->m_listSelectedDivs.m_lstValues) EXPECT_NE(p->GetLocalArmy()->FindDivision(n, false), nullptr);
