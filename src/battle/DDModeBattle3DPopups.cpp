@@ -196,6 +196,7 @@ CDlgBttlArmyPopupMsg* CDDModeBattle3D::NewTalkBubble(const char* pszPortrait, bo
   const CPoint2i C = bLeft ? m_ptPopupLeftC : m_ptPopupRightC;
   const std::string strBubble = TalkBubbleImage();
   auto* pDialog = new CDlgBttlArmyPopupMsg(pszPortrait, strBubble.c_str(), A, B);
+  LogMessage(LOG_ERROR, "talk bubble portrait: %s\n", pszPortrait);
   pDialog->m_anOwnerData[2] = C.m_nX - A.m_nX;
   pDialog->m_anOwnerData[3] = C.m_nY - A.m_nY;
   return pDialog;
@@ -223,6 +224,7 @@ void CDDModeBattle3D::QueueTalkBubble(CDlgBttlArmyPopupMsg* pDialog, int32_t nTe
     pText->m_nWidth = 580;
     pText->m_nHeight = 68;
   }
+  LogMessage(LOG_ERROR, "talk bubble: text %d at (%d, %d)\n", nText, pDialog->m_rect.m_nLeft, pDialog->m_rect.m_nTop);
   QueueDialog(pDialog);
 }
 
