@@ -155,10 +155,6 @@ void CDDModeBattle3D::Release() {
   m_listPendingDialogs.clear();
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
   if (g_pRenderer) g_pRenderer->PopCursor();
-  delete[] m_pArmyFormIDsIndexedBySqNums;
-  m_pArmyFormIDsIndexedBySqNums = nullptr;
-  delete[] m_pDivFormIDsIndexedBySqNums;
-  m_pDivFormIDsIndexedBySqNums = nullptr;
   if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");
     delete m_BattleInfo.m_pCampaignData;

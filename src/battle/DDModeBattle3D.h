@@ -78,6 +78,8 @@ constexpr int32_t BATTLE_DLG_ARMY_RETREAT = 79;
 constexpr int32_t BATTLE_DLG_TALK_BUBBLE = 38;
 // Dialog types the closing tells apart.
 constexpr int32_t BATTLE_DLG_TYPE_CONFIRM = 2;
+// A formation list holds at most this many items (sprite ids stop short of its page buttons).
+constexpr int BATTLE_FORMATION_LIST_MAX_ITEMS = 200;
 // What a pop-up id shows.
 constexpr int POPUP_KIND_INVALID = -1;
 constexpr int POPUP_KIND_NONE = 0;
@@ -432,6 +434,28 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The field point and heading of a pointer on the mini-map; false when it is not on it.
   bool GetMiniMapTarget(CPoint2i& ptTarget, COrientation& heading);
 
+  // ---- formation list pop-ups (input/DDModeBattle3DFormationLists.cpp) ----
+  // Both lists, hidden, beside the order panel at the origin (not during a replay's playback).
+  void InitFormationLists(CPoint2i ptOrigin);
+  void InitFormationList(CPoint2i ptOrigin, bool bArmy);
+  CFormationSet& GetLocalFormationSet();
+  // Slots of a list of the formations: up to 16 one page without page buttons; more, 15 items
+  // and the page buttons' marker a page, and the marker in the last slot.
+  static int GetFormationListSlotCount(int nFormations);
+  static void BuildFormationListSlots(int nFormations, int32_t nFirstItem, int32_t nMarker,
+                                      std::vector<int32_t>& slots);
+  void DrawArmyFormationPreview(CDDImageSet& set, int32_t nFormationID);
+  void DrawDivFormationPreview(CDDImageSet& set, int32_t nFormationID);
+  // The list's frame and the items of its current page shown or hidden.
+  void ShowFormationListPage(bool bArmy, bool bShow);
+  bool IsFormationListShown(bool bArmy) const;
+  // The page (wrapping round) of a list of more than one page; a one-page list just shows.
+  void ShowFormationListPageNumber(bool bArmy, int nPage);
+  void ShowArmyFormationListPage(int nPage) { ShowFormationListPageNumber(true, nPage); }
+  void ShowDivisionFormationListPage(int nPage) { ShowFormationListPageNumber(false, nPage); }
+  // The left release on a list: paging, or the picked formation's order.
+  void ReleaseFormationList(bool bArmy);
+
   // ---- order menus, selection and panels (input/DDModeBattle3DSelection.cpp) ----
   void CloseOrderMenuA();
   void CloseOrderMenuB();
@@ -458,10 +482,10 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void SetAllUnitsVisibility(bool bVisible);
   // A division that can no longer fight: it left the field or has no active units.
   static bool IsDivisionRouted(const CDivision& division);
-  void ShowArmyFormationList() {}
-  void HideArmyFormationList() {}
-  void ShowDivisionFormationList() {}
-  void HideDivisionFormationList() { m_DivOrderMenu.m_bFormationMenuOpen = false; }
+  void ShowArmyFormationList() { ShowFormationListPage(true, true); }
+  void HideArmyFormationList() { ShowFormationListPage(true, false); }
+  void ShowDivisionFormationList() { ShowFormationListPage(false, true); }
+  void HideDivisionFormationList() { ShowFormationListPage(false, false); }
 
   // ---- the player's orders (input/DDModeBattle3DPlayerOrders.cpp) ----
   void SendDivisionOrders(bool bKeepFormation);
@@ -524,8 +548,6 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nPortraitPanelArmy = -1;
   bool m_bShowFrameRate = false;
   CTerrainRectDB m_TerrainRectDB;
-  int32_t* m_pArmyFormIDsIndexedBySqNums = nullptr;
-  int32_t* m_pDivFormIDsIndexedBySqNums = nullptr;
   uint32_t m_dwFriendArmyNoticeTick = 0;
 
   // Screen layout.
@@ -660,6 +682,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
     COrientation heading;
   };
   CViewBookmark m_aViewBookmarks[8];
+
+  // ---- formation list pop-ups ----
+  // Formation id of item k of each list, and the sprite of each slot in page order (an item or
+  // the page buttons' marker).
+  std::vector<int32_t> m_aArmyFormIDsIndexedBySqNums;
+  std::vector<int32_t> m_aDivFormIDsIndexedBySqNums;
+  std::vector<int32_t> m_aArmyFormListItemIDs;
+  std::vector<int32_t> m_aDivFormListItemIDs;
+  int32_t m_nArmyFormListPage = 0;
+  int32_t m_nDivFormListPage = 0;
 
   // ---- right button and chat ----
   // A right press on the field marked a target; the right release sends the order.

@@ -3,6 +3,7 @@
 // menus, the selection and the dispatched orders are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "battle/input/BattleSpriteIds.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "command/Order.h"
@@ -143,6 +145,69 @@ TEST(BattleInputRulesTest, SpeedKeysDivisionKeysAndThePopupTable) {
   EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(5988), 5989 + 63 % 32);
   EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(6020), 6020);
   EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(6170), -1);
+}
+
+// The formation lists' slots and pages, built into a bare battle scene.
+TEST(BattleInputRulesTest, FormationListsPageFifteenItemsAndTheirPageButtons) {
+  std::vector<int32_t> slots;
+  CDDModeBattle3D::BuildFormationListSlots(16, 100, 9, slots);
+  EXPECT_EQ(slots.size(), 16u);
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), 9), 0) << "one page needs no page buttons";
+  CDDModeBattle3D::BuildFormationListSlots(30, 100, 9, slots);
+  ASSERT_EQ(slots.size(), 32u);
+  EXPECT_EQ(slots[14], 114);
+  EXPECT_EQ(slots[15], 9);
+  EXPECT_EQ(slots[16], 115);
+  EXPECT_EQ(slots[30], 129);
+  EXPECT_EQ(slots[31], 9);
+  // The most a list holds: every slot an item or the marker, the items within their range.
+  CDDModeBattle3D::BuildFormationListSlots(BATTLE_FORMATION_LIST_MAX_ITEMS, 100, 9, slots);
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), 0), 0);
+  EXPECT_EQ(*std::max_element(slots.begin(), slots.end()), 100 + BATTLE_FORMATION_LIST_MAX_ITEMS - 1);
+  EXPECT_EQ(slots.back(), 9);
+  CDDModeBattle3D::BuildFormationListSlots(0, 100, 9, slots);
+  EXPECT_TRUE(slots.empty());
+
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  CDDModeBattle3D mode(nullptr);
+  std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+  mode.m_pInterModeData = nullptr;
+  mode.m_pScene = new C3DScrollScene(nullptr);
+  for (int32_t id = 1; id <= 17; ++id) mode.m_Setup.m_LocalHumanPlayerFormationSet.m_ArmyFormations.Add(new CArmyFormation(id));
+  const CPoint2i O(645, 6);
+  mode.InitFormationLists(O);
+  CScene& scene = *mode.m_pScene;
+  // 17 formations: 15 items, the page buttons, 2 items, the page buttons.
+  std::vector<int32_t> expected;
+  for (int k = 0; k < 15; ++k) expected.push_back(20341 + k);
+  expected.insert(expected.end(), {20543, 20356, 20357, 20543});
+  EXPECT_EQ(mode.m_aArmyFormListItemIDs, expected);
+  EXPECT_TRUE(scene.GetSpriteState(20357).bExists);
+  EXPECT_FALSE(scene.GetSpriteState(20358).bExists);
+  EXPECT_FALSE(scene.GetSpriteState(0).bExists);
+  const CSpriteState frame = scene.GetSpriteState(20340);
+  ASSERT_TRUE(frame.bExists);
+  EXPECT_FALSE(frame.bVisible);
+  EXPECT_EQ(CPoint2i(frame.nX, frame.nY), CPoint2i(O.m_nX - scene.GetSprite(20340)->m_nWidth + 12, O.m_nY));
+  // Page 0, then page 1, then past the last page back to page 0.
+  mode.ShowArmyFormationList();
+  EXPECT_TRUE(scene.GetSpriteState(20340).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20341).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(20356).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20543).bVisible && scene.GetSpriteState(20542).bVisible);
+  mode.ShowArmyFormationListPage(1);
+  EXPECT_FALSE(scene.GetSpriteState(20341).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20357).bVisible);
+  mode.ShowArmyFormationListPage(2);
+  EXPECT_EQ(mode.m_nArmyFormListPage, 0);
+  EXPECT_TRUE(scene.GetSpriteState(20341).bVisible);
+  mode.HideArmyFormationList();
+  EXPECT_FALSE(scene.GetSpriteState(20340).bVisible || scene.GetSpriteState(20341).bVisible);
+  // The division list without formations has no slots; showing it shows only its frame.
+  EXPECT_TRUE(mode.m_aDivFormListItemIDs.empty());
+  mode.ShowDivisionFormationList();
+  EXPECT_TRUE(scene.GetSpriteState(20544).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(20747).bVisible);
 }
 
 // Both panel designs over the variants, built into a bare battle scene.
@@ -941,6 +1006,31 @@ TEST_F(BattleInputTest, TalkBubblesShowOneAtATimeAndCloseAfterTheirTime) {
   Click(p, Centre(p, 150 + FirstPanelDivision(p)));
   EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);
   EXPECT_EQ(p->m_pCurrentDialog, pNext);
+}
+
+// ---- formation lists ----
+
+TEST_F(BattleInputTest, ThePickedArmyFormationIsQueuedAsAnOrder) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_FALSE(p->m_aArmyFormIDsIndexedBySqNums.empty()) << "the sample player has army formations";
+  Click(p, Centre(p, 12));
+  ASSERT_TRUE(p->IsFormationListShown(true)) << "the formation button opens the list";
+  EXPECT_TRUE(p->m_pScene->GetSpriteState(20341).bVisible);
+  const int32_t nPicked = p->m_aArmyFormIDsIndexedBySqNums[0];
+  Click(p, Centre(p, 20341));
+  EXPECT_FALSE(p->IsFormationListShown(true));
+  const std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_nDivisionNumber, -1);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, 10);
+  EXPECT_EQ(records[0]->m_pOrder->m_nFormationID, nPicked);
+  // A press outside the list closes it without an order.
+  Click(p, Centre(p, 12));
+  ASSERT_TRUE(p->IsFormationListShown(true));
+  Click(p, CPoint2i(512, 330));
+  EXPECT_FALSE(p->IsFormationListShown(true));
+  EXPECT_EQ(Records(p).size(), 1u);
 }
 
 }  // namespace

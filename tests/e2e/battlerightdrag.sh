@@ -14,7 +14,7 @@ SEED=3
 PORTRAIT_X=55
 PORTRAIT_Y=690
 FIELD_X=512
-FIELD_Y=330
+FIELD_Y=200
 DRAG_X=650
 # The right-drag order: the division goes to the point in its own stance.
 ORDER_TYPE=1073741824

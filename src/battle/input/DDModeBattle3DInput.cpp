@@ -47,6 +47,9 @@ constexpr int32_t kFriendDivButtonLast = 199;
 constexpr int32_t kMiniMapFrame = 303;
 constexpr int32_t kMiniMapMarkerFirst = 20315;
 constexpr int32_t kMiniMapMarkerLast = 20339;
+// The items and page buttons of both formation lists.
+constexpr int32_t kFormationListFirst = 20341;
+constexpr int32_t kFormationListLast = 20747;
 // Army order type of the formation chosen from the army-formation list.
 constexpr int32_t kArmyOrderFormation = 10;
 
@@ -429,7 +432,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
           if (!bFlagged) GAME_SetCursorStyle(CURSOR_STYLE_DESTINATION, false);
         }
       }
-    } else if (nId == BATTLE_SPRITE_RESET_VIEW) {
+    } else if (nId == BATTLE_SPRITE_RESET_VIEW || (nId >= kFormationListFirst && nId <= kFormationListLast)) {
       PressButton(S, true);
     } else if (nId == BATTLE_SPRITE_END_BUTTON) {
       if (bFlagged)
@@ -644,6 +647,11 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
   if (m_bFriendArmyExists)
     if (CDDSprite* p = pScene->GetSprite(kFriendArmyButtonFirst + 4)) PressButton(p, false);
 
+  // 9.-10. Paging and picking in the formation lists.
+  if (!bReplay) {
+    ReleaseFormationList(true);
+    ReleaseFormationList(false);
+  }
   // 11. The divisions the rectangle caught.
   for (int n : collected) SelectDivision(n, true, false);
   // 12.
