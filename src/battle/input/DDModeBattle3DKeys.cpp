@@ -360,13 +360,7 @@ void CDDModeBattle3D::ToggleInterface() {
     m_bInterfaceShown = false;
     return;
   }
-  if (!m_listSelectedDivs.IsEmpty()) {
-    HideArmyOrderPanel();
-    ShowDivOrderPanel();
-  } else {
-    HideDivOrderPanel();
-    ShowArmyOrderPanel();
-  }
+  ShowPanelsForSelection();
   if (bStrengthBar && (g_dwGameFlags2 & 0x80)) {
     ShowStrengthBar();
     if (CArmy* pLocal = GetLocalArmy())
