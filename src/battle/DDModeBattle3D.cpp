@@ -158,14 +158,12 @@ void CDDModeBattle3D::Release() {
   m_listPendingDialogs.clear();
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
   if (g_pRenderer) g_pRenderer->PopCursor();
-  delete[] m_pArmyFormIDsIndexedBySqNums;
-  m_pArmyFormIDsIndexedBySqNums = nullptr;
-  delete[] m_pDivFormIDsIndexedBySqNums;
-  m_pDivFormIDsIndexedBySqNums = nullptr;
   if (IsMultiplayerBattle()) {
-    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer\n");
+    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer
+");
     m_NetworkQueue.ReturnAll();
-    LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer\n");
+    LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer
+");
   }
   if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");
@@ -318,6 +316,7 @@ HRESULT CDDModeBattle3D::Init() {
   InitFlagMeshes();
   InitCamps();
   InitView();
+  InitViewBookmarks();
   if (LoadDestMarkerTop()) (void)LoadDestMarkerBottom();
   if (LoadWindMarkerTop()) (void)LoadWindMarkerBottom();
   InitUnitEmotionBillboards();

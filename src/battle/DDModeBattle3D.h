@@ -66,6 +66,7 @@ class CUnit;
 class CWeatherObj;
 class CDDCmdBtn;
 class CDDDialog;
+class CDlgBttlArmyPopupMsg;
 class CDDImageSet;
 class CDDSprite;
 class CDivision;
@@ -84,6 +85,13 @@ constexpr int32_t BATTLE_DLG_ARMY_RETREAT = 79;
 constexpr int32_t BATTLE_DLG_TALK_BUBBLE = 38;
 // Dialog types the closing tells apart.
 constexpr int32_t BATTLE_DLG_TYPE_CONFIRM = 2;
+// A formation list holds at most this many items (sprite ids stop short of its page buttons).
+constexpr int BATTLE_FORMATION_LIST_MAX_ITEMS = 200;
+// What a pop-up id shows.
+constexpr int POPUP_KIND_INVALID = -1;
+constexpr int POPUP_KIND_NONE = 0;
+constexpr int POPUP_KIND_TEXT = 1;
+constexpr int POPUP_KIND_PERSON = 2;
 constexpr int32_t BATTLE_DLG_TYPE_PICTURE = 3;
 constexpr int32_t BATTLE_DLG_TYPE_OPTIONS = 13;
 constexpr int32_t BATTLE_DLG_TYPE_LOADING = 24;
@@ -173,6 +181,29 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void OnPopupClosed(CDDDialog* pDialog);
   // Ends the battle for every player: the end flags, then the armies withdraw.
   void EndBattleForAll();
+
+  // ---- talk-bubble pop-ups (DDModeBattle3DPopups.cpp) ----
+  // Shows the first due message when no dialog is open; true when it showed one.
+  bool ShowNextPopup();
+  void DisplayPopup(const CPopupMsgDataSet& msg);
+  void ShowPersonPopup(const CPopupMsgDataSet& msg);
+  // What the pop-up id shows (POPUP_KIND_*): its text id and emotion for a text.
+  static int GetPopupText(int32_t nPopupId, int32_t& nText, const char*& pszEmotion);
+  static uint32_t GetPopupDisplayTime(int32_t nPopupId);
+  // The emotion of a person pop-up's text, null for a text it does not show.
+  static const char* GetPersonPopupEmotion(int32_t nText);
+  // The text a person pop-up shows without a live speaker, -1 for none.
+  static int32_t GetPersonPopupTextWithoutSpeaker(int32_t nText);
+  // The division (of any army) whose general the person is, else null.
+  CDivision* FindDivisionOfGeneral(const CPerson* pGeneral) const;
+  // The speaker's bubble: his division's army tells the side; not found, the default portrait
+  // on the right, or with bMiniWhenAbsent the plain pop-up with his small portrait.
+  CDlgBttlArmyPopupMsg* NewSpeakerBubble(CPerson* pSpeaker, bool bMiniWhenAbsent);
+  CDlgBttlArmyPopupMsg* NewTalkBubble(const char* pszPortrait, bool bLeft);
+  CDlgBttlArmyPopupMsg* NewIrdaBubble(CPerson* pSpeaker, int32_t nText, const char* pszEmotion);
+  // The bubble's text, the fields its closing reads and its display time, then the queue.
+  void QueueTalkBubble(CDlgBttlArmyPopupMsg* pDialog, int32_t nText, int32_t nValue,
+                       int32_t nPopupId, uint32_t dwDisplayTime);
 
   // ---- sound (DDModeBattle3DSound.cpp) ----
   bool InitSound(int32_t nWindFileId, int32_t nRainFileId, int32_t nSnowFileId);
@@ -350,6 +381,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The release after a heading drag: the heading from the target to the pointer, then the order.
   void CompleteArmyMenuDrag(CFriendArmyOrderMenu& menu);
   void SendArmyMenuOrder(CFriendArmyOrderMenu& menu);
+  // The acknowledgement sound of an order (-1: none).
+  static void PlayAckSound(int nSound);
   // The key state the view and the orders read (the platform's live state).
   static bool IsKeyHeld(int nVirtualKey);
 
@@ -360,6 +393,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void UpdateCursorFlags();
   void ApplyScrollVector(int dx, int dy);
   void DragRotateView();
+  // Turns the camera heading by the degrees.
+  static void TurnView(C3DScrollScene& scene, float fDelta);
   void ExecuteViewButton();
   void HandleResetViewButton();
   void ResetViewToArmy();
@@ -371,6 +406,62 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void AimDirectionMarker(int nMeshInstID, CPoint2i ptField);
   // The wheel's zoom step: notches x 0.15 x 15, truncated.
   static int GetWheelZoomStep(int nDelta);
+
+  // ---- keyboard commands (input/DDModeBattle3DKeys.cpp) ----
+  void OnKeyDown(WPARAM wParam);
+  void OnChar(WPARAM wParam);
+  // Bookmarks 0..3 look over the field from behind the army, its flanks and its front.
+  void InitViewBookmarks();
+  // The entry of the portrait row that a division key stands for (1..9, 0, minus, equals), else
+  // -1.
+  static int GetDivisionKeyEntry(int nVirtualKey);
+  void SelectDivisionByKey(int nEntry);
+  // The frame interval after PgUp (bFaster) or PgDn: 10 ms steps that stay within 20..150.
+  static uint32_t StepFrameInterval(uint32_t dwInterval, bool bFaster);
+  // Frames a pass runs after P (bMore) or p: 1..10.
+  static int32_t StepFramesPerStep(int32_t nFrames, bool bMore);
+  // An order letter: waits for its target, or is sent at once (regroup, retreat, stop).
+  void StartOrderKey(int nFlag);
+  // The order that waits for a target is given where the divisions (or the army) stand.
+  void GiveOrderOnTheSpot();
+  void ToggleInterface();
+  void StartChatTyping();
+  void ShowPausePicture();
+
+  // ---- right button and pointer movement (input/DDModeBattle3DRightButton.cpp) ----
+  void OnRightButtonDown(WPARAM wParam);
+  // The charge at the pointer (Ctrl + right press, or a right double click).
+  void OnRightDoubleClick(WPARAM wParam);
+  void OnRightButtonUp(WPARAM wParam);
+  void OnMouseMove();
+  void OpenDivisionInfo(CUnit* pUnit);
+  // The unit of a unit billboard's id, else null.
+  CUnit* FindUnitOfBillboard(int32_t nBillboardId) const;
+  CUnit* GetUnitUnderPointer();
+  // The field point and heading of a pointer on the mini-map; false when it is not on it.
+  bool GetMiniMapTarget(CPoint2i& ptTarget, COrientation& heading);
+
+  // ---- formation list pop-ups (input/DDModeBattle3DFormationLists.cpp) ----
+  // Both lists, hidden, beside the order panel at the origin (not during a replay's playback).
+  void InitFormationLists(CPoint2i ptOrigin);
+  void InitFormationList(CPoint2i ptOrigin, bool bArmy);
+  CFormationSet& GetLocalFormationSet();
+  // Slots of a list of the formations: up to 16 one page without page buttons; more, 15 items
+  // and the page buttons' marker a page, and the marker in the last slot.
+  static int GetFormationListSlotCount(int nFormations);
+  static void BuildFormationListSlots(int nFormations, int32_t nFirstItem, int32_t nMarker,
+                                      std::vector<int32_t>& slots);
+  void DrawArmyFormationPreview(CDDImageSet& set, int32_t nFormationID);
+  void DrawDivFormationPreview(CDDImageSet& set, int32_t nFormationID);
+  // The list's frame and the items of its current page shown or hidden.
+  void ShowFormationListPage(bool bArmy, bool bShow);
+  bool IsFormationListShown(bool bArmy) const;
+  // The page (wrapping round) of a list of more than one page; a one-page list just shows.
+  void ShowFormationListPageNumber(bool bArmy, int nPage);
+  void ShowArmyFormationListPage(int nPage) { ShowFormationListPageNumber(true, nPage); }
+  void ShowDivisionFormationListPage(int nPage) { ShowFormationListPageNumber(false, nPage); }
+  // The left release on a list: paging, or the picked formation's order.
+  void ReleaseFormationList(bool bArmy);
 
   // ---- order menus, selection and panels (input/DDModeBattle3DSelection.cpp) ----
   void CloseOrderMenuA();
@@ -398,10 +489,10 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void SetAllUnitsVisibility(bool bVisible);
   // A division that can no longer fight: it left the field or has no active units.
   static bool IsDivisionRouted(const CDivision& division);
-  void ShowArmyFormationList() {}
-  void HideArmyFormationList() {}
-  void ShowDivisionFormationList() {}
-  void HideDivisionFormationList() { m_DivOrderMenu.m_bFormationMenuOpen = false; }
+  void ShowArmyFormationList() { ShowFormationListPage(true, true); }
+  void HideArmyFormationList() { ShowFormationListPage(true, false); }
+  void ShowDivisionFormationList() { ShowFormationListPage(false, true); }
+  void HideDivisionFormationList() { ShowFormationListPage(false, false); }
 
   // ---- the player's orders (input/DDModeBattle3DPlayerOrders.cpp) ----
   void SendDivisionOrders(bool bKeepFormation);
@@ -464,8 +555,6 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nPortraitPanelArmy = -1;
   bool m_bShowFrameRate = false;
   CTerrainRectDB m_TerrainRectDB;
-  int32_t* m_pArmyFormIDsIndexedBySqNums = nullptr;
-  int32_t* m_pDivFormIDsIndexedBySqNums = nullptr;
   uint32_t m_dwFriendArmyNoticeTick = 0;
 
   // Screen layout.
@@ -600,6 +689,22 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
     COrientation heading;
   };
   CViewBookmark m_aViewBookmarks[8];
+
+  // ---- formation list pop-ups ----
+  // Formation id of item k of each list, and the sprite of each slot in page order (an item or
+  // the page buttons' marker).
+  std::vector<int32_t> m_aArmyFormIDsIndexedBySqNums;
+  std::vector<int32_t> m_aDivFormIDsIndexedBySqNums;
+  std::vector<int32_t> m_aArmyFormListItemIDs;
+  std::vector<int32_t> m_aDivFormListItemIDs;
+  int32_t m_nArmyFormListPage = 0;
+  int32_t m_nDivFormListPage = 0;
+
+  // ---- right button and chat ----
+  // A right press on the field marked a target; the right release sends the order.
+  bool m_bRightPressOrder = false;
+  // The local player's name that starts a chat line (given by a network battle).
+  char16_t m_szLocalPlayerName[11] = {};
 
   // ---- view ----
   int32_t m_nPressedViewButton = -1;

@@ -93,6 +93,7 @@ int CDDModeBattle3D::HandleDialogClosing(CDDDialog* pDialog) {
     }
     case BATTLE_DLG_TYPE_PICTURE:
       if (nId == BATTLE_DLG_TALK_BUBBLE) {
+        (void)ShowNextPopup();
         OnPopupClosed(pDialog);
         if (m_listPopupMsgs.IsEmpty() && m_bMissionEventPending) {
           m_bMissionEventPending = false;
@@ -136,7 +137,11 @@ void CDDModeBattle3D::UpdateDialogQueue() {
     NewDialog(pNext);
     m_dwDialogOpenTime = plat::GetTime();
   }
-  // Talk bubbles that close by themselves join with the talk-bubble pop-ups.
+  // A talk bubble that does not pause the battle closes after its display time.
+  CDDDialog* p = m_pCurrentDialog;
+  if (p && !p->m_bBlocking && p->m_nType == BATTLE_DLG_TYPE_PICTURE && p->m_nID == BATTLE_DLG_TALK_BUBBLE &&
+      plat::GetTime() - m_dwDialogOpenTime > static_cast<uint32_t>(p->m_anOwnerData[0]))
+    p->m_bCloseRequested = true;
 }
 
 void CDDModeBattle3D::OnEndButtonReleased() {

@@ -119,7 +119,7 @@ void CDDModeBattle3D::FindStrongestArmyOnField() {
 }
 
 void CDDModeBattle3D::AddPopupMsg(int nPopupId, int nFrame, void* pData, int nValue) {
-  m_listPopupMsgs.Add(new CPopupMsgDataSet(nPopupId, pData, 0, nFrame, nValue, -1));
+  m_listPopupMsgs.Add(new CPopupMsgDataSet(nPopupId, pData, 0, nFrame, -1, nValue));
 }
 
 void CDDModeBattle3D::QueueDialog(CDDDialog* pDialog) {

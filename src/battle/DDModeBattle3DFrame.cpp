@@ -46,6 +46,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
   if (plat::GetTime() - m_dwLastFrameTick < m_dwFrameInterval) bProcessFrame = false;
   if (IsMultiplayerBattle() && m_pBattlefield) MultiplayerChecks(bProcessFrame);
   if (m_pBattlefield) CheckWeatherPopups();
+  (void)ShowNextPopup();
   if (bProcessFrame && m_pBattlefield) {
     const uint32_t dwFrameStart = plat::GetTime();
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();

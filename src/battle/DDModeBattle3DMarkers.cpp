@@ -154,6 +154,8 @@ void CDDModeBattle3D::ShowDestinationMarkers(bool bShow) {
 
 void CDDModeBattle3D::ShowWindMarker(bool bShow) {
   C3DScrollScene* pScene = GetScene3D();
+  // Hidden means not shown, whatever the variant or scene.
+  if (!bShow) m_bWindMarkerShown = false;
   if (!IsWindVariant() || !pScene) return;
   if (m_pWindMarkerTop) {
     m_pWindMarkerTop->m_bVisible = bShow;

@@ -239,6 +239,7 @@ bool CDDModeBattle3D::InitScene() {
   }
   (void)InitArmyOrderPanel(O);
   (void)InitDivOrderPanel(O);
+  InitFormationLists(O);
   // Interface image sets of the portraits' icons.
   const struct {
     int32_t nId;

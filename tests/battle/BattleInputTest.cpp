@@ -3,6 +3,7 @@
 // menus, the selection and the dispatched orders are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <memory>
@@ -15,14 +16,20 @@
 #include "battle/input/BattleSpriteIds.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "campaigndlg/DlgBttlArmyPopupMsg.h"
+#include "campaigndlg/DlgBttlDivisionInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine3d/3DScrollScene.h"
+#include "persons/Person.h"
+#include "shell/OptionsInfo.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WinMessages.h"
@@ -82,6 +89,125 @@ TEST(BattleInputRulesTest, SmallDecodingsOfTheHandlers) {
   EXPECT_FALSE(menu.m_bWaitingForTarget || menu.m_bDraggingHeading || menu.m_bHeadingChosen);
   EXPECT_EQ(menu.m_ptTarget, CPoint2i(-1000, -1000));
   EXPECT_EQ(menu.m_nType, ORDER_NEW);
+}
+
+// Small rules of the keyboard commands and the pop-up table.
+TEST(BattleInputRulesTest, SpeedKeysDivisionKeysAndThePopupTable) {
+  // PgUp and PgDn move the frame interval by 10 ms but never out of 20..150.
+  const struct {
+    uint32_t dwFrom;
+    bool bFaster;
+    uint32_t dwTo;
+  } speeds[] = {{20, true, 20}, {25, true, 25}, {30, true, 20}, {150, false, 150}, {145, false, 145}, {140, false, 150}};
+  for (const auto& c : speeds)
+    EXPECT_EQ(CDDModeBattle3D::StepFrameInterval(c.dwFrom, c.bFaster), c.dwTo) << c.dwFrom << " " << c.bFaster;
+  EXPECT_EQ(CDDModeBattle3D::StepFramesPerStep(9, true), 10);
+  EXPECT_EQ(CDDModeBattle3D::StepFramesPerStep(10, true), 10);
+  EXPECT_EQ(CDDModeBattle3D::StepFramesPerStep(1, false), 1);
+  const int kKeys[][2] = {{'1', 0}, {'9', 8}, {'0', 9}, {plat::VK_OEM_MINUS, 10}, {plat::VK_OEM_PLUS, 11}, {'A', -1}};
+  for (const auto& k : kKeys) EXPECT_EQ(CDDModeBattle3D::GetDivisionKeyEntry(k[0]), k[1]) << k[0];
+  // Pop-up ids: text and emotion, nothing, the person pop-up, or invalid.
+  const struct {
+    uint32_t dwFlags;
+    int32_t nId;
+    int nKind;
+    int32_t nText;
+    const char* pszEmotion;
+    uint32_t dwTime;
+  } popups[] = {{GAMEFLAG_BRASK, 9, POPUP_KIND_TEXT, 7778, "", 7000},
+                {0, 9, POPUP_KIND_TEXT, 5363, "", 7000},
+                {GAMEFLAG_ULVO, 26, POPUP_KIND_TEXT, 5346, "Sad", 7000},
+                {GAMEFLAG_ULVO, 53, POPUP_KIND_TEXT, 6539, "Normal", 3500},
+                {GAMEFLAG_ULVO, 60, POPUP_KIND_TEXT, 6546, "Normal", 3500},
+                {GAMEFLAG_ULVO, 61, POPUP_KIND_TEXT, 6572, "Excite", 4500},
+                {GAMEFLAG_ULVO, 78, POPUP_KIND_TEXT, 7934, "Sad", 7000},
+                {GAMEFLAG_ULVO, 35, POPUP_KIND_NONE, -1, "", 7000},
+                {GAMEFLAG_ULVO, 0, POPUP_KIND_NONE, -1, "", 7000},
+                {GAMEFLAG_ULVO, 46, POPUP_KIND_PERSON, -1, "", 2000},
+                {GAMEFLAG_ULVO, 37, POPUP_KIND_INVALID, -1, "", 7000},
+                {GAMEFLAG_ULVO, 79, POPUP_KIND_INVALID, -1, "", 7000},
+                {GAMEFLAG_ULVO, -3, POPUP_KIND_INVALID, -1, "", 7000}};
+  for (const auto& c : popups) {
+    ScopedGameFlags flags(c.dwFlags);
+    int32_t nText = 0;
+    const char* pszEmotion = nullptr;
+    EXPECT_EQ(CDDModeBattle3D::GetPopupText(c.nId, nText, pszEmotion), c.nKind) << c.nId;
+    EXPECT_EQ(nText, c.nText) << c.nId;
+    EXPECT_STREQ(pszEmotion, c.pszEmotion) << c.nId;
+    EXPECT_EQ(CDDModeBattle3D::GetPopupDisplayTime(c.nId), c.dwTime) << c.nId;
+  }
+  // The person pop-up: emotions by text, and the texts shown without a live speaker.
+  EXPECT_STREQ(CDDModeBattle3D::GetPersonPopupEmotion(5957), "Normal");
+  EXPECT_STREQ(CDDModeBattle3D::GetPersonPopupEmotion(6219), "Excite");
+  EXPECT_STREQ(CDDModeBattle3D::GetPersonPopupEmotion(5933), "Sad");
+  EXPECT_EQ(CDDModeBattle3D::GetPersonPopupEmotion(6100), nullptr);
+  EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(5957), 5989);
+  EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(5988), 5989 + 63 % 32);
+  EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(6020), 6020);
+  EXPECT_EQ(CDDModeBattle3D::GetPersonPopupTextWithoutSpeaker(6170), -1);
+}
+
+// The formation lists' slots and pages, built into a bare battle scene.
+TEST(BattleInputRulesTest, FormationListsPageFifteenItemsAndTheirPageButtons) {
+  std::vector<int32_t> slots;
+  CDDModeBattle3D::BuildFormationListSlots(16, 100, 9, slots);
+  EXPECT_EQ(slots.size(), 16u);
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), 9), 0) << "one page needs no page buttons";
+  CDDModeBattle3D::BuildFormationListSlots(30, 100, 9, slots);
+  ASSERT_EQ(slots.size(), 32u);
+  EXPECT_EQ(slots[14], 114);
+  EXPECT_EQ(slots[15], 9);
+  EXPECT_EQ(slots[16], 115);
+  EXPECT_EQ(slots[30], 129);
+  EXPECT_EQ(slots[31], 9);
+  // The most a list holds: every slot an item or the marker, the items within their range.
+  CDDModeBattle3D::BuildFormationListSlots(BATTLE_FORMATION_LIST_MAX_ITEMS, 100, 9, slots);
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), 0), 0);
+  EXPECT_EQ(*std::max_element(slots.begin(), slots.end()), 100 + BATTLE_FORMATION_LIST_MAX_ITEMS - 1);
+  EXPECT_EQ(slots.back(), 9);
+  CDDModeBattle3D::BuildFormationListSlots(0, 100, 9, slots);
+  EXPECT_TRUE(slots.empty());
+
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  CDDModeBattle3D mode(nullptr);
+  std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+  mode.m_pInterModeData = nullptr;
+  mode.m_pScene = new C3DScrollScene(nullptr);
+  for (int32_t id = 1; id <= 17; ++id) mode.m_Setup.m_LocalHumanPlayerFormationSet.m_ArmyFormations.Add(new CArmyFormation(id));
+  const CPoint2i O(645, 6);
+  mode.InitFormationLists(O);
+  CScene& scene = *mode.m_pScene;
+  // 17 formations: 15 items, the page buttons, 2 items, the page buttons.
+  std::vector<int32_t> expected;
+  for (int k = 0; k < 15; ++k) expected.push_back(20341 + k);
+  expected.insert(expected.end(), {20543, 20356, 20357, 20543});
+  EXPECT_EQ(mode.m_aArmyFormListItemIDs, expected);
+  EXPECT_TRUE(scene.GetSpriteState(20357).bExists);
+  EXPECT_FALSE(scene.GetSpriteState(20358).bExists);
+  EXPECT_FALSE(scene.GetSpriteState(0).bExists);
+  const CSpriteState frame = scene.GetSpriteState(20340);
+  ASSERT_TRUE(frame.bExists);
+  EXPECT_FALSE(frame.bVisible);
+  EXPECT_EQ(CPoint2i(frame.nX, frame.nY), CPoint2i(O.m_nX - scene.GetSprite(20340)->m_nWidth + 12, O.m_nY));
+  // Page 0, then page 1, then past the last page back to page 0.
+  mode.ShowArmyFormationList();
+  EXPECT_TRUE(scene.GetSpriteState(20340).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20341).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(20356).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20543).bVisible && scene.GetSpriteState(20542).bVisible);
+  mode.ShowArmyFormationListPage(1);
+  EXPECT_FALSE(scene.GetSpriteState(20341).bVisible);
+  EXPECT_TRUE(scene.GetSpriteState(20357).bVisible);
+  mode.ShowArmyFormationListPage(2);
+  EXPECT_EQ(mode.m_nArmyFormListPage, 0);
+  EXPECT_TRUE(scene.GetSpriteState(20341).bVisible);
+  mode.HideArmyFormationList();
+  EXPECT_FALSE(scene.GetSpriteState(20340).bVisible || scene.GetSpriteState(20341).bVisible);
+  // The division list without formations has no slots; showing it shows only its frame.
+  EXPECT_TRUE(mode.m_aDivFormListItemIDs.empty());
+  mode.ShowDivisionFormationList();
+  EXPECT_TRUE(scene.GetSpriteState(20544).bVisible);
+  EXPECT_FALSE(scene.GetSpriteState(20747).bVisible);
 }
 
 // Both panel designs over the variants, built into a bare battle scene.
@@ -224,12 +350,15 @@ TEST_F(BattleInputTest, PortraitClicksSelectAndSwapThePanels) {
   EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty());
   EXPECT_TRUE(scene.GetSpriteState(5).bVisible);
   EXPECT_FALSE(p->m_dwCursorFlags & 0x01);
-  // A dragged rectangle over the whole field catches the local army's divisions.
-  Send(p, plat::WM_MOUSEMOVE, 0, 2, 200);
-  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 2, 200);
+  // A rectangle dragged over the field (the pointer handler stretches it) catches the local
+  // army's divisions.
+  ASSERT_EQ(scene.GetSpriteAtPoint(CPoint2i(200, 230), false, nullptr, false, false), nullptr);
+  Send(p, plat::WM_MOUSEMOVE, 0, 200, 230);
+  Send(p, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, 200, 230);
   Send(p, plat::WM_MOUSEMOVE, plat::MK_LBUTTON, 1020, 600);
-  p->GetScene3D()->m_fSelRight = 1020.0f;  // the pointer handler stretches it while dragging
-  p->GetScene3D()->m_fSelBottom = 600.0f;
+  const CRect2f box = p->GetScene3D()->GetMarkerRect();
+  EXPECT_EQ(std::vector<float>({box.m_fLeft, box.m_fTop, box.m_fRight, box.m_fBottom}),
+            std::vector<float>({200.0f, 230.0f, 1020.0f, 600.0f}));
   Send(p, plat::WM_LBUTTONUP, 0, 1020, 600);
   EXPECT_GE(p->m_listSelectedDivs.GetCount(), 1);
   for (int n : p->m_listSelectedDivs.m_lstValues) EXPECT_NE(p->GetLocalArmy()->FindDivision(n, false), nullptr);
@@ -569,6 +698,339 @@ TEST_F(BattleInputTest, ScriptedInputGivesEqualDigests) {
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c) << "the order changed the battle";
+}
+
+// ---- keyboard commands ----
+
+TEST_F(BattleInputTest, KeyCommandsSpeedBookmarksDivisionsAndOrderLetters) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  COptionsInfo options;
+  ScopedValue<COptionsInfo*> optionsPtr{g_pOptions, &options};
+  C3DScrollScene* s = p->GetScene3D();
+  const auto key = [&](int vk) { p->HandleMessage(nullptr, plat::WM_KEYDOWN, static_cast<WPARAM>(vk), 0); };
+  const auto chr = [&](char c) { p->HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(c), 0); };
+  // Battle speed: PgUp faster (stored in the options), PgDn slower, both within 20..150.
+  p->m_dwFrameInterval = 100;
+  key(plat::VK_PRIOR);
+  EXPECT_EQ(p->m_dwFrameInterval, 90u);
+  EXPECT_EQ(options.m_nGameSpeed, 90);
+  p->m_dwFrameInterval = 25;
+  key(plat::VK_PRIOR);
+  EXPECT_EQ(p->m_dwFrameInterval, 25u);
+  p->m_dwFrameInterval = 145;
+  key(plat::VK_NEXT);
+  EXPECT_EQ(p->m_dwFrameInterval, 145u);
+  p->m_dwFrameInterval = 20;
+  // Ctrl+4 stores bookmark 3 and Shift+4 recalls it; Ctrl+9 resets bookmarks 0..3.
+  ASSERT_TRUE(plat::inject::Key("Left Ctrl", true));
+  (void)plat::GetAsyncKeyState(plat::VK_CONTROL);
+  key('4');
+  EXPECT_EQ(p->m_aViewBookmarks[3].ptFocus, s->GetCentre());
+  key('9');
+  ASSERT_TRUE(plat::inject::Key("Left Ctrl", false));
+  CArmy* pLocal = p->GetLocalArmy();
+  const CRect2i rc = s->GetFieldRect();
+  CPoint2i v;
+  COrientation behind = pLocal->m_Facing;
+  behind += 180.0f;
+  v.SetFromPolar(behind, 1.1 * ((rc.m_nRight - rc.m_nLeft) / 2), true);
+  EXPECT_EQ(p->m_aViewBookmarks[0].ptFocus, rc.GetCentre() + v);
+  EXPECT_FLOAT_EQ(p->m_aViewBookmarks[0].heading.GetHeading(), pLocal->m_Facing.GetHeading());
+  EXPECT_FLOAT_EQ(p->m_aViewBookmarks[3].heading.GetHeading(), behind.GetHeading());
+  EXPECT_EQ(p->m_aViewBookmarks[1].nZoom, 80);
+  ASSERT_TRUE(plat::inject::Key("Left Shift", true));
+  (void)plat::GetAsyncKeyState(plat::VK_SHIFT);
+  key('1');
+  ASSERT_TRUE(plat::inject::Key("Left Shift", false));
+  (void)plat::GetAsyncKeyState(plat::VK_SHIFT);
+  EXPECT_EQ(s->GetCentre(), p->m_aViewBookmarks[0].ptFocus) << "Shift+1 recalls bookmark 0";
+  EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty()) << "a bookmark key selects nothing";
+  // Order letters need a selection; J (the army's halt and reform) does not.
+  chr('a');
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  chr('j');
+  std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, 7);
+  EXPECT_EQ(records[1]->m_pOrder->m_nType, 11);
+  EXPECT_EQ(records[1]->m_nDivisionNumber, -1);
+  p->m_listDispatchedOrders.Clear(true);
+  // Division keys: 1 selects the first portrait's division alone and centres on it; with Ctrl
+  // the second is added without moving the view.
+  const int d0 = p->m_anPanelDivNumbers[0];
+  s->CentreOnFieldPoint(rc.GetTopLeft());
+  const CPoint2i corner = s->GetCentre();
+  key('1');
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d0});
+  const CPoint2i centre = s->GetCentre();
+  EXPECT_NE(centre, corner);
+  s->CentreOnFieldPoint(pLocal->FindDivision(d0, false)->GetPosition() + rc.GetTopLeft());
+  EXPECT_EQ(s->GetCentre(), centre) << "centred on the division";
+  p->m_bCtrlHeld = true;
+  key('2');
+  p->m_bCtrlHeld = false;
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 2);
+  EXPECT_EQ(s->GetCentre(), centre);
+  key('1');
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d0});
+  // C waits for the charge's target; Y gives it where the one division stands, facing its way.
+  chr('c');
+  EXPECT_TRUE(p->m_DivOrderMenu.m_bWaitingForTarget);
+  EXPECT_EQ(p->m_DivOrderMenu.m_nAction, DIV_ORDER_CHARGE);
+  chr('y');
+  records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  CDivision* div0 = pLocal->FindDivision(d0, false);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_CHARGE);
+  EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, div0->GetPosition());
+  EXPECT_FLOAT_EQ(records[0]->m_pOrder->m_Orientation.GetHeading(), div0->GetOrientation().GetHeading());
+  p->m_listDispatchedOrders.Clear(true);
+  // G regroups at once, E sends the defensive stance, S stops in place.
+  for (const auto& c : {std::pair<char, int32_t>{'g', DIV_ORDER_REGROUP}, {'E', ORDER_STANCE_ONLY}, {'s', DIV_ORDER_STOP}}) {
+    chr(c.first);
+    records = Records(p);
+    ASSERT_EQ(records.size(), 1u) << c.first;
+    EXPECT_EQ(records[0]->m_pOrder->m_nType, c.second) << c.first;
+    p->m_listDispatchedOrders.Clear(true);
+  }
+  // P runs up to ten frames a pass and shows the factor; p goes back.
+  for (int i = 0; i < 10; ++i) chr('P');
+  EXPECT_EQ(p->m_nFramesPerStep, 10);
+  CTextBlockState ff = p->m_pScene->GetTextBlockState(5);
+  EXPECT_EQ(ff.strText, u"FFx10");
+  EXPECT_FALSE(ff.bHidden);
+  for (int i = 0; i < 12; ++i) chr('p');
+  EXPECT_EQ(p->m_nFramesPerStep, 1);
+  EXPECT_TRUE(p->m_pScene->GetTextBlockState(5).bHidden);
+  // Backslash hides the interface and brings it back; comma turns the view by 2 degrees.
+  chr('\\');
+  EXPECT_FALSE(p->m_bInterfaceShown);
+  EXPECT_FALSE(p->m_pScene->GetSpriteState(125).bVisible);
+  chr('|');
+  EXPECT_TRUE(p->m_bInterfaceShown);
+  EXPECT_TRUE(p->m_pScene->GetSpriteState(125).bVisible) << "the division panel, a division being selected";
+  const float h = s->GetCameraHeading().GetHeading();
+  chr(',');
+  EXPECT_NEAR(std::fmod(h - s->GetCameraHeading().GetHeading() + 720.0f, 360.0f), 2.0f, 0.01f);
+  // Zoom keys: + by 5, Ctrl+- to the lowest, Shift++ to the default level.
+  s->SetZoom(85, false);
+  key(plat::VK_ADD);
+  EXPECT_EQ(s->GetZoom(), 90);
+  p->m_bCtrlHeld = true;
+  key(plat::VK_SUBTRACT);
+  p->m_bCtrlHeld = false;
+  EXPECT_EQ(s->GetZoom(), 80);
+  // Pause shows the picture that ends on any key (not in a network battle).
+  key(plat::VK_PAUSE);
+  ASSERT_NE(p->m_pCurrentDialog, nullptr);
+  EXPECT_EQ(p->m_pCurrentDialog->m_nType, BATTLE_DLG_TYPE_PICTURE);
+  EXPECT_TRUE(p->m_pCurrentDialog->m_bBlocking) << "it pauses the battle";
+  key('X');
+  plat::StepTestClock(20);
+  p->Action();
+  EXPECT_EQ(p->m_pCurrentDialog, nullptr);
+}
+
+// The battle fast-forwarded between two frames is the same battle.
+TEST_F(BattleInputTest, FastForwardChangesOnlyHowManyFramesAPassRuns) {
+  const auto run = [&](bool bFast) {
+    CDDModeBattle3D* p = Start();
+    if (!p) return std::string();
+    RunTo(p, 60);
+    if (bFast) {
+      for (int i = 0; i < 3; ++i) p->HandleMessage(nullptr, plat::WM_CHAR, 'P', 0);
+      EXPECT_EQ(p->m_nFramesPerStep, 4);
+      const int nFrom = g_nBattleFrameCounter;
+      plat::StepTestClock(20);
+      p->Action();
+      EXPECT_EQ(g_nBattleFrameCounter, nFrom + 4) << "four frames in one pass";
+      RunTo(p, 240);
+      for (int i = 0; i < 3; ++i) p->HandleMessage(nullptr, plat::WM_CHAR, 'p', 0);
+    }
+    RunTo(p, 400);
+    EXPECT_EQ(g_nBattleFrameCounter, 400);
+    CBattleDigest d(g_nBattleFrameCounter);
+    d.AddBattle(*p->m_pBattlefield);
+    std::string text = d.GetText();
+    DropMode();
+    return text;
+  };
+  const std::string normal = run(false);
+  const std::string fast = run(true);
+  ASSERT_FALSE(normal.empty());
+  EXPECT_EQ(normal, fast);
+}
+
+// ---- right button and pointer ----
+
+TEST_F(BattleInputTest, RightDragChargeMiniMapAndReleaseOnPortraits) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  C3DScrollScene* s = p->GetScene3D();
+  CScene& scene = *p->m_pScene;
+  const auto right = [&](UINT msg, WPARAM mk, CPoint2i pt) { Send(p, msg, mk, pt.m_nX, pt.m_nY); };
+  const CPoint2i field(512, 330);
+  ASSERT_EQ(scene.GetSpriteAtPoint(field, false, nullptr, false, false), nullptr);
+  // Without a selection a right press centres the view on the point.
+  Send(p, plat::WM_MOUSEMOVE, 0, field.m_nX, field.m_nY);
+  const CPoint2i c0 = s->GetCentre();
+  right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, field);
+  EXPECT_NE(s->GetCentre(), c0);
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bDraggingHeading);
+  right(plat::WM_RBUTTONUP, 0, field);
+  EXPECT_TRUE(Records(p).empty());
+  // With a selection the press fixes the target and shows the marker, the drag turns the
+  // heading, and the release sends one order.
+  const int d0 = FirstPanelDivision(p);
+  p->SelectDivision(d0, true, true);
+  right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, field);
+  const CPoint2i target = p->m_DivOrderMenu.m_ptTarget;
+  EXPECT_EQ(target, p->GetPointerFieldPoint());
+  EXPECT_TRUE(p->m_DivOrderMenu.m_bDraggingHeading);
+  EXPECT_TRUE(p->m_bDestMarkerShown);
+  EXPECT_TRUE(Records(p).empty()) << "the press only marks the target";
+  Send(p, plat::WM_MOUSEMOVE, plat::MK_RBUTTON, 650, 330);
+  const CPoint2i dragEnd = p->GetPointerFieldPoint();
+  COrientation expected;
+  expected.SetFromPoints(target, dragEnd);
+  EXPECT_FLOAT_EQ(p->m_DivOrderMenu.m_Heading.GetHeading(), expected.GetHeading()) << "turned while dragging";
+  Send(p, plat::WM_RBUTTONUP, 0, 650, 330);
+  std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_nDivisionNumber, d0);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_STOP) << "goes there in its own stance";
+  EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, target);
+  EXPECT_FLOAT_EQ(records[0]->m_pOrder->m_Orientation.GetHeading(), expected.GetHeading());
+  EXPECT_FALSE(p->m_bDestMarkerShown);
+  EXPECT_TRUE(p->m_dwCursorFlags & 0x01) << "a selection can take orders";
+  p->m_listDispatchedOrders.Clear(true);
+  // Ctrl + right press charges at the point at once.
+  right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON | plat::MK_CONTROL, field);
+  records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, DIV_ORDER_CHARGE);
+  EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, p->GetPointerFieldPoint());
+  right(plat::WM_RBUTTONUP, plat::MK_CONTROL, field);
+  EXPECT_EQ(Records(p).size(), 1u) << "the release adds nothing";
+  p->m_listDispatchedOrders.Clear(true);
+  // While the wind marker shows, a right press only takes it away.
+  p->m_bWindMarkerShown = p->m_bWindMarkerPlaced = true;
+  right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, field);
+  EXPECT_FALSE(p->m_bWindMarkerShown || p->m_bWindMarkerPlaced);
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bDraggingHeading);
+  right(plat::WM_RBUTTONUP, 0, field);
+  EXPECT_TRUE(Records(p).empty());
+  // A right click on the mini-map sends the selection there.
+  const CRect2i mini = s->m_rcMiniMap;
+  const CPoint2i onMap = mini.GetCentre();
+  Send(p, plat::WM_MOUSEMOVE, 0, onMap.m_nX, onMap.m_nY);
+  CPoint2i T;
+  COrientation H;
+  ASSERT_TRUE(p->GetMiniMapTarget(T, H));
+  right(plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, onMap);
+  records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_pOrder->m_ptTarget, T);
+  right(plat::WM_RBUTTONUP, 0, onMap);
+  p->m_listDispatchedOrders.Clear(true);
+  // A right release over a portrait toggles its division; with Shift it opens the division's
+  // information.
+  const int d1 = p->m_anPanelDivNumbers[1];
+  const CPoint2i portrait = Centre(p, 150 + d1);
+  ASSERT_EQ(s->GetBillboardAtPoint(portrait), nullptr);
+  Send(p, plat::WM_MOUSEMOVE, 0, portrait.m_nX, portrait.m_nY);
+  right(plat::WM_RBUTTONUP, plat::MK_CONTROL, portrait);
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 2) << "Ctrl keeps the others";
+  right(plat::WM_RBUTTONUP, plat::MK_CONTROL, portrait);
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d0});
+  EXPECT_EQ(p->m_pCurrentDialog, nullptr);
+  right(plat::WM_RBUTTONUP, plat::MK_SHIFT, portrait);
+  EXPECT_NE(dynamic_cast<CDlgBttlDivisionInfo*>(p->m_pCurrentDialog), nullptr);
+  EXPECT_EQ(p->m_listSelectedDivs.m_lstValues, std::list<int32_t>{d0}) << "Shift only shows";
+}
+
+// ---- talk bubbles ----
+
+TEST_F(BattleInputTest, TalkBubblesShowOneAtATimeAndCloseAfterTheirTime) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->m_listPopupMsgs.Clear();
+  for (CArmy* a : p->m_pBattlefield->m_Armies.m_lstArmies) a->m_listPopupMsgs.Clear();
+  // An enemy general speaks from the left; a message without a speaker from the right.
+  CPerson* pEnemyGeneral = nullptr;
+  for (CArmy* a : p->m_pBattlefield->m_Armies.m_lstArmies)
+    if (p->GetLocalArmy()->GetRelation(a->m_nArmyID) == 3)
+      for (CDivision* d : a->m_listDivisions.m_lstDivisions)
+        if (d->m_pGeneral && d->m_pGeneral->m_bAlive && !pEnemyGeneral) pEnemyGeneral = d->m_pGeneral;
+  ASSERT_NE(pEnemyGeneral, nullptr);
+  const int nNow = g_nBattleFrameCounter;
+  p->AddPopupMsg(37, -1, nullptr, -1);               // invalid: logged and dropped
+  p->AddPopupMsg(35, -1, nullptr, -1);               // shows nothing
+  p->AddPopupMsg(53, nNow + 30, nullptr, 7);         // due later
+  p->AddPopupMsg(12, -1, pEnemyGeneral, 4);
+  EXPECT_TRUE(p->ShowNextPopup());
+  EXPECT_TRUE(p->ShowNextPopup());
+  EXPECT_EQ(p->m_pCurrentDialog, nullptr);
+  EXPECT_TRUE(p->ShowNextPopup());
+  auto* pBubble = dynamic_cast<CDlgBttlArmyPopupMsg*>(p->m_pCurrentDialog);
+  ASSERT_NE(pBubble, nullptr);
+  EXPECT_EQ(pBubble->m_nID, BATTLE_DLG_TALK_BUBBLE);
+  EXPECT_EQ(pBubble->m_nTextIndex, 5366);
+  EXPECT_EQ(pBubble->m_nOwnerValue, 4);
+  EXPECT_FALSE(pBubble->m_bBlocking) << "the battle runs on";
+  EXPECT_EQ(pBubble->m_rect.m_nLeft, p->m_ptPopupLeftA.m_nX);
+  EXPECT_NE(pBubble->GetTextBlock(1), nullptr);
+  EXPECT_FALSE(p->ShowNextPopup()) << "one at a time";
+  EXPECT_EQ(p->m_listPopupMsgs.GetCount(), 1);
+  // The battle runs while it shows; it closes after 7 seconds.
+  const int nFrame = g_nBattleFrameCounter;
+  for (int i = 0; i < 340; ++i) {
+    plat::StepTestClock(20);
+    p->Action();
+  }
+  EXPECT_GT(g_nBattleFrameCounter, nFrame);
+  EXPECT_EQ(p->m_pCurrentDialog, pBubble) << "still within its time";
+  for (int i = 0; i < 20 && p->m_pCurrentDialog == pBubble; ++i) {
+    plat::StepTestClock(20);
+    p->Action();
+  }
+  // The due message follows at once, from the right, for 3.5 seconds.
+  auto* pNext = dynamic_cast<CDlgBttlArmyPopupMsg*>(p->m_pCurrentDialog);
+  ASSERT_NE(pNext, nullptr);
+  EXPECT_EQ(pNext->m_nTextIndex, 6539);
+  EXPECT_EQ(pNext->m_rect.m_nLeft, p->m_ptPopupRightA.m_nX);
+  EXPECT_EQ(pNext->m_anOwnerData[0], 3500);
+  EXPECT_TRUE(p->m_listPopupMsgs.IsEmpty());
+  // A click on the field goes past the bubble to the battle.
+  Click(p, Centre(p, 150 + FirstPanelDivision(p)));
+  EXPECT_EQ(p->m_listSelectedDivs.GetCount(), 1);
+  EXPECT_EQ(p->m_pCurrentDialog, pNext);
+}
+
+// ---- formation lists ----
+
+TEST_F(BattleInputTest, ThePickedArmyFormationIsQueuedAsAnOrder) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_FALSE(p->m_aArmyFormIDsIndexedBySqNums.empty()) << "the sample player has army formations";
+  Click(p, Centre(p, 12));
+  ASSERT_TRUE(p->IsFormationListShown(true)) << "the formation button opens the list";
+  EXPECT_TRUE(p->m_pScene->GetSpriteState(20341).bVisible);
+  const int32_t nPicked = p->m_aArmyFormIDsIndexedBySqNums[0];
+  Click(p, Centre(p, 20341));
+  EXPECT_FALSE(p->IsFormationListShown(true));
+  const std::vector<COrderInfo*> records = Records(p);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->m_nDivisionNumber, -1);
+  EXPECT_EQ(records[0]->m_pOrder->m_nType, 10);
+  EXPECT_EQ(records[0]->m_pOrder->m_nFormationID, nPicked);
+  // A press outside the list closes it without an order.
+  Click(p, Centre(p, 12));
+  ASSERT_TRUE(p->IsFormationListShown(true));
+  Click(p, CPoint2i(512, 330));
+  EXPECT_FALSE(p->IsFormationListShown(true));
+  EXPECT_EQ(Records(p).size(), 1u);
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
       {V("images\\bttl\\interface\\bttl_menu_button.bmp"), 118, 21, 3, 1, true},
       {V("images\\bttl\\interface\\bttl_menu_button_2.bmp"), 118, 21, 3, 1, true},
       {V("images\\bttl\\interface\\bttl_menu_button_3.bmp"), 118, 21, 3, 1, true},
+      // The formation lists: frame, item (two cells) and page buttons (two cells).
+      {V("images\\bttl\\interface\\bttl_icon_IfcFormOrderBorder.bmp"), 227, 243, 1, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderSq.bmp"), 52, 52, 2, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderPrevPage.bmp"), 52, 24, 2, 1, false},
+      {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderNextPage.bmp"), 52, 24, 2, 1, false},
   };
   static const char* const kOrders[8] = {"Move", "Charge", "Attack", "StandGround",
                                          "Defense", "Regroup", "Retreat", "Formation"};

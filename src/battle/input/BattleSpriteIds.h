@@ -10,3 +10,9 @@ constexpr int32_t BATTLE_SPRITE_RESET_VIEW = 22345;
 constexpr int BATTLE_PANEL_RAISE = 15;
 // Division numbers 0..24.
 constexpr int BATTLE_DIVISION_SLOTS = 25;
+// Bits of the cursor-flag word that the pointer handlers share: a destination can be given (and
+// is being pressed), a target is under the pointer (an enemy's).
+constexpr uint32_t BATTLE_CURSOR_DEST = 0x01;
+constexpr uint32_t BATTLE_CURSOR_DEST_PRESSED = 0x02;
+constexpr uint32_t BATTLE_CURSOR_TARGET = 0x04;
+constexpr uint32_t BATTLE_CURSOR_TARGET_ENEMY = 0x08;

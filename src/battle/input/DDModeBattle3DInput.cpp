@@ -47,13 +47,12 @@ constexpr int32_t kFriendDivButtonLast = 199;
 constexpr int32_t kMiniMapFrame = 303;
 constexpr int32_t kMiniMapMarkerFirst = 20315;
 constexpr int32_t kMiniMapMarkerLast = 20339;
-// A unit billboard's id is at most this.
-constexpr int kLastUnitBillboard = 20000;
+// The items and page buttons of both formation lists.
+constexpr int32_t kFormationListFirst = 20341;
+constexpr int32_t kFormationListLast = 20747;
 // Army order type of the formation chosen from the army-formation list.
 constexpr int32_t kArmyOrderFormation = 10;
 
-constexpr uint32_t kCursorDest = 0x01;
-constexpr uint32_t kCursorDestPressed = 0x02;
 
 CPoint2i PointOf(LPARAM lParam) {
   return CPoint2i(plat::LOWORD(static_cast<uintptr_t>(lParam)),
@@ -69,10 +68,11 @@ void PressButton(CDDSprite* p, bool bPressed) {
   if (auto* b = dynamic_cast<CDDCmdBtn*>(p)) b->SetPressed(bPressed);
 }
 
-void PlaySound(int nSound) {
+}  // namespace
+
+void CDDModeBattle3D::PlayAckSound(int nSound) {
   if (nSound >= 0 && g_pSoundX) (void)g_pSoundX->Play(nSound, 0, 10000, 10000, CPoint2i(-1000, -1000));
 }
-}  // namespace
 
 bool CDDModeBattle3D::IsKeyHeld(int nVirtualKey) {
   // Any bit but the lowest (the toggle state) counts as held.
@@ -86,12 +86,23 @@ LRESULT CDDModeBattle3D::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
     return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   const bool bDoubleClickActs = !m_bClickedTarget && m_bDoubleClicksEnabled;
   switch (nMessage) {
+    case plat::WM_KEYDOWN:
+      OnKeyDown(wParam);
+      break;
     case plat::WM_KEYUP:
       OnKeyUp(wParam);
       break;
+    case plat::WM_CHAR:
+      OnChar(wParam);
+      break;
     case plat::WM_MOUSEMOVE:
-      m_ptPointer = m_ptMouse;
-      if (m_ptMiddleDragOrigin.m_nX != -1000 || m_ptMiddleDragOrigin.m_nY != -1000) DragRotateView();
+      OnMouseMove();
+      break;
+    case plat::WM_RBUTTONDOWN:
+      OnRightButtonDown(wParam);
+      break;
+    case plat::WM_RBUTTONUP:
+      OnRightButtonUp(wParam);
       break;
     case plat::WM_LBUTTONDOWN:
       OnLeftButtonDown(wParam);
@@ -106,7 +117,10 @@ LRESULT CDDModeBattle3D::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       }
       break;
     case plat::WM_RBUTTONDBLCLK:
-      if (bDoubleClickActs) m_bRightDoubleClicked = true;
+      if (bDoubleClickActs) {
+        m_bRightDoubleClicked = true;
+        OnRightDoubleClick(wParam);
+      }
       break;
     case plat::WM_MBUTTONDOWN:
       m_ptMiddleDragOrigin = PointOf(lParam);
@@ -335,7 +349,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
       m_DivOrderMenu.m_bWaitingForTarget = false;
       m_DivOrderMenu.m_bDraggingHeading = true;
       m_DivOrderMenu.m_Heading = GetTargetHeading(P);
-      if (m_dwCursorFlags & kCursorDest) m_dwCursorFlags = (m_dwCursorFlags & ~kCursorDest) | kCursorDestPressed;
+      if (m_dwCursorFlags & BATTLE_CURSOR_DEST) m_dwCursorFlags = (m_dwCursorFlags & ~BATTLE_CURSOR_DEST) | BATTLE_CURSOR_DEST_PRESSED;
       return;
     }
   } else if (CFriendArmyOrderMenu* pMenu = GetArmyMenuWaitingForTarget()) {
@@ -385,7 +399,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
       if (!m_listSelectedDivs.IsEmpty()) {
         PressButton(S, true);
         const int nFlag = GetDivOrderFlagOfButton(nId);
-        PlaySound(GetDivOrderSound(nFlag));
+        PlayAckSound(GetDivOrderSound(nFlag));
         bool bWait = true;
         switch (nFlag) {
           case DIV_ORDER_REGROUP:
@@ -418,7 +432,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
           if (!bFlagged) GAME_SetCursorStyle(CURSOR_STYLE_DESTINATION, false);
         }
       }
-    } else if (nId == BATTLE_SPRITE_RESET_VIEW) {
+    } else if (nId == BATTLE_SPRITE_RESET_VIEW || (nId >= kFormationListFirst && nId <= kFormationListLast)) {
       PressButton(S, true);
     } else if (nId == BATTLE_SPRITE_END_BUTTON) {
       if (bFlagged)
@@ -430,14 +444,7 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
                                static_cast<float>(m_ptMouse.m_nX), static_cast<float>(m_ptMouse.m_nY));
     }
   } else if (!bReplay) {
-    CBillboard* pBillboard = pScene->GetBillboardAtPoint(m_ptMouse);
-    CUnit* pUnit = nullptr;
-    if (pBillboard && pBillboard->m_nID <= kLastUnitBillboard && m_pBattlefield)
-      for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits)
-        if (u && GetUnitIndex(*u) == pBillboard->m_nID) {
-          pUnit = u;
-          break;
-        }
+    CUnit* pUnit = GetUnitUnderPointer();
     if (pUnit && pUnit->m_nArmyID == m_nLocalArmyID && pUnit->m_bAlive && pUnit->m_bOnField && !pUnit->m_bLost) {
       SelectDivision(pUnit->m_nDivID, true, !bCtrl);
     } else if (bMayStartRect) {
@@ -469,8 +476,8 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
       if (p && p->IsVisible() && p->HitTest(m_ptMouse, false, false, false)) PressButton(p, true);
     }
   // 10. The pressed destination shows on the cursor while the heading is dragged.
-  if ((m_dwCursorFlags & kCursorDest) && m_DivOrderMenu.m_bDraggingHeading)
-    m_dwCursorFlags = (m_dwCursorFlags & ~kCursorDest) | kCursorDestPressed;
+  if ((m_dwCursorFlags & BATTLE_CURSOR_DEST) && m_DivOrderMenu.m_bDraggingHeading)
+    m_dwCursorFlags = (m_dwCursorFlags & ~BATTLE_CURSOR_DEST) | BATTLE_CURSOR_DEST_PRESSED;
 }
 
 // ---- left button release ----
@@ -640,12 +647,17 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
   if (m_bFriendArmyExists)
     if (CDDSprite* p = pScene->GetSprite(kFriendArmyButtonFirst + 4)) PressButton(p, false);
 
+  // 9.-10. Paging and picking in the formation lists.
+  if (!bReplay) {
+    ReleaseFormationList(true);
+    ReleaseFormationList(false);
+  }
   // 11. The divisions the rectangle caught.
   for (int n : collected) SelectDivision(n, true, false);
   // 12.
   if (m_bPanelFollowsSelection) ShowPanelsForSelection();
   // 13.
-  if (m_dwCursorFlags & kCursorDestPressed) m_dwCursorFlags = (m_dwCursorFlags & ~kCursorDestPressed) | kCursorDest;
+  if (m_dwCursorFlags & BATTLE_CURSOR_DEST_PRESSED) m_dwCursorFlags = (m_dwCursorFlags & ~BATTLE_CURSOR_DEST_PRESSED) | BATTLE_CURSOR_DEST;
   UpdateCursorStyle();
   m_bLeftDoubleClicked = false;
 }
@@ -677,7 +689,7 @@ void CDDModeBattle3D::UpdateCursorFlags() {
     f |= 0x10;
   else
     f &= ~0x10u;
-  if ((f & kCursorDest) && (f & kCursorDestPressed)) f &= ~kCursorDestPressed;
+  if ((f & BATTLE_CURSOR_DEST) && (f & BATTLE_CURSOR_DEST_PRESSED)) f &= ~BATTLE_CURSOR_DEST_PRESSED;
   m_dwCursorFlags = f;
   if (m_dwCursorFlags != m_dwAppliedCursorFlags) UpdateCursorStyle();
 }

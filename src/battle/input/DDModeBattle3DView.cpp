@@ -29,12 +29,13 @@ CSize2i DisplaySize() {
   return GAME_GetScreenSize();
 }
 
-void TurnScene(C3DScrollScene& scene, float fDelta) {
+}  // namespace
+
+void CDDModeBattle3D::TurnView(C3DScrollScene& scene, float fDelta) {
   COrientation h;
   h.SetHeading(Wrap360(scene.GetCameraHeading().GetHeading() + fDelta));
   scene.SetHeading(h);
 }
-}  // namespace
 
 void CDDModeBattle3D::InitView() {
   g_nBattleFrameCounter = 0;
@@ -79,8 +80,8 @@ void CDDModeBattle3D::ScrollViewStep() {
   // Turning and tilting with Ctrl, scrolling without; first the keys, then the screen edges.
   const auto step = [&](bool l, bool r, bool u, bool d) {
     if (bCtrl) {
-      if (l && !r) TurnScene(*pScene, -fTurn);
-      if (r && !l) TurnScene(*pScene, fTurn);
+      if (l && !r) TurnView(*pScene, -fTurn);
+      if (r && !l) TurnView(*pScene, fTurn);
       if (u && !d) pScene->TiltBy(-fTilt);
       if (d && !u) pScene->TiltBy(fTilt);
       return;
@@ -117,7 +118,7 @@ void CDDModeBattle3D::DragRotateView() {
   if (size.m_nCX <= 0 || size.m_nCY <= 0) return;
   const CPoint2i p = m_ptMouse;
   const double dTurn = (m_ptMiddleDragOrigin.m_nX - p.m_nX) * 180.0 / size.m_nCX;
-  TurnScene(*pScene, static_cast<float>(dTurn));
+  TurnView(*pScene, static_cast<float>(dTurn));
   pScene->TiltBy(static_cast<float>((m_ptMiddleDragOrigin.m_nY - p.m_nY) * 50.0 / size.m_nCY));
   m_ptMiddleDragOrigin = p;
 }

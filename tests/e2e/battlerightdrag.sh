@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The right button in the real window: xdotool selects the first division by its portrait and
+# right-drags on the field ahead. The game's log shows the order dispatched for that division, to
+# the point of the press, in the division's own stance; its heading follows the drag. When the
+# battle reports an event, a talk bubble opens: its portrait shows in the window where the log
+# says the bubble stands.
+source "$(dirname "$0")/lib.sh"
+
+WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
+SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
+SEED=3
+# The 1024 x 768 window: the first portrait of the division bar, a field point ahead and the end
+# of the drag to its right.
+PORTRAIT_X=55
+PORTRAIT_Y=690
+FIELD_X=512
+FIELD_Y=200
+DRAG_X=650
+# The right-drag order: the division goes to the point in its own stance.
+ORDER_TYPE=1073741824
+
+e2e_sample
+e2e_start_display 1024x768x24
+export DRAVOLEN_MESSAGE_BOXES=log
+
+set +e
+(cd "$E2E_WORK" && exec timeout 600 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 20 \
+  --dump battle_dump.txt --log-level 99 >"$E2E_WORK/game_out.txt") &
+GAME_PID=$!
+set -e
+stop_game() { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
+
+WIN=""
+for _ in $(seq 1 200); do
+  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
+  [ -n "$WIN" ] && break
+  sleep 0.05
+done
+[ -n "$WIN" ] || e2e_fail "no battle window"
+DUMP="$E2E_WORK/battle_dump.txt"
+LOG="$E2E_WORK/result.txt"
+for _ in $(seq 1 600); do
+  grep -q "^frame=100 " "$DUMP" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "^frame=100 " "$DUMP" || e2e_fail "the battle does not run"
+
+# Select the division, then press the right button on the field, drag and release.
+xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1
+sleep 0.5
+xdotool mousemove --window "$WIN" "$FIELD_X" "$FIELD_Y" mousedown 3
+sleep 0.3
+for x in $(seq $((FIELD_X + 20)) 20 "$DRAG_X"); do
+  xdotool mousemove --window "$WIN" "$x" "$FIELD_Y"
+  sleep 0.05
+done
+xdotool mouseup 3
+for _ in $(seq 1 100); do
+  grep -q "^dispatched order: army 0 division [0-9]* type $ORDER_TYPE " "$LOG" 2>/dev/null && break
+  sleep 0.1
+done
+LINE=$(grep "^dispatched order: army 0 division [0-9]* type $ORDER_TYPE " "$LOG" | head -1 || true)
+[ -n "$LINE" ] || { stop_game; e2e_fail "no right-drag order was dispatched: $(grep "dispatched order" "$LOG" | head -3)"; }
+echo "battlerightdrag: $LINE"
+[ "$(grep -c "^dispatched order: " "$LOG")" -eq 1 ] || { stop_game; e2e_fail "more than one order: $(grep "dispatched order" "$LOG")"; }
+
+# A talk bubble: the speaker's portrait shows where the log says the bubble stands.
+BUBBLE=""
+for _ in $(seq 1 1200); do
+  BUBBLE=$(grep -m1 "^talk bubble: " "$LOG" 2>/dev/null || true)
+  [ -n "$BUBBLE" ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$BUBBLE" ] || { stop_game; e2e_fail "no talk bubble in the battle"; }
+sleep 0.5
+import -window "$WIN" "$E2E_WORK/bubble.png" || { stop_game; e2e_fail "no picture of the battle window"; }
+stop_game
+PORTRAIT=$(grep -m1 "^talk bubble portrait: " "$LOG" | sed -E 's/^talk bubble portrait: //; s/\\/\//g')
+PORTRAIT_FILE=$(cd "$E2E_WORK" && find . -type f -iwholename "./$PORTRAIT" | head -1)
+[ -n "$PORTRAIT_FILE" ] || e2e_fail "the bubble's portrait $PORTRAIT is not in the sample set"
+BX=$(echo "$BUBBLE" | sed -E 's/.* at \((-?[0-9]+), (-?[0-9]+)\).*/\1/')
+BY=$(echo "$BUBBLE" | sed -E 's/.* at \((-?[0-9]+), (-?[0-9]+)\).*/\2/')
+SIZE=$(identify -format "%w %h" "$E2E_WORK/$PORTRAIT_FILE")
+PW=${SIZE% *}
+PH=${SIZE#* }
+# The part of the portrait inside the window, in the picture and in the portrait file.
+X0=$((BX < 0 ? 0 : BX))
+Y0=$((BY < 0 ? 0 : BY))
+W=$((BX + PW > 1024 ? 1024 - X0 : BX + PW - X0))
+H=$((BY + PH > 768 ? 768 - Y0 : BY + PH - Y0))
+[ "$W" -gt 0 ] && [ "$H" -gt 0 ] || e2e_fail "the bubble stands outside the window: $BUBBLE"
+convert "$E2E_WORK/bubble.png" -crop "${W}x${H}+${X0}+${Y0}" +repage "$E2E_WORK/area.png"
+convert "$E2E_WORK/$PORTRAIT_FILE" -crop "${W}x${H}+$((X0 - BX))+$((Y0 - BY))" +repage "$E2E_WORK/portrait.png"
+DIFFERENT=$(compare -metric AE -fuzz 5% "$E2E_WORK/area.png" "$E2E_WORK/portrait.png" null: 2>&1 || true)
+[ "${DIFFERENT%%.*}" -le $((W * H / 10)) ] 2>/dev/null ||
+  e2e_fail "the window does not show the portrait at the bubble ($DIFFERENT of $((W * H)) pixels differ)"
+echo "battlerightdrag: ok ($BUBBLE, portrait $PORTRAIT_FILE: $DIFFERENT of $((W * H)) pixels differ)"
