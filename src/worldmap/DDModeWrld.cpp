@@ -229,7 +229,10 @@ void CDDModeWrld::RunCampaignCycle() {
   std::vector<int32_t> order;
   for (const CNation* pNation : c.m_nationList.m_lstNations)
     if (pNation) order.push_back(pNation->m_nID);
-  for (int32_t nNationID : order) SetActiveNation(nNationID);
+  for (int32_t nNationID : order) {
+    SetActiveNation(nNationID);
+    if (CNation* pNation = c.m_nationList.GetNationByID(nNationID)) RunNationAI(*pNation);
+  }
   // The cycle is over: the month changes and the player's turn starts.
   m_bComputerTurn = false;
   c.AdvanceMonths(1);

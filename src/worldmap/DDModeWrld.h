@@ -15,6 +15,7 @@
 class CCampaignData;
 class CCastle;
 class CDDSprite;
+class CNation;
 class CWorldArmy;
 
 class CDDModeWrld : public CDDMode, public CCampaignInterface {
@@ -90,11 +91,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface {
   int32_t m_nSelectedCastleID = -1;
   CCastle* m_pSelectedCastle = nullptr;
   bool m_bComputerTurn = false;
+  // Every nation, the player's included, is played by the computer (the headless campaign).
+  bool m_bAllNationsByComputer = false;
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.
   void RulersHaveChildren();
   void SetActiveNation(int32_t nNationID);
+  // The nation's computer player in the turn (DDModeWrldNationAI.cpp): its AI flag, now and then
+  // its foreign policy, then its main step.
+  void RunNationAI(CNation& nation);
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 };
