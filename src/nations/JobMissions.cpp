@@ -189,7 +189,7 @@ void CJob::KillDefendingNinjas() {
     CPerson* pVictim = nullptr;
     while (p <= nCount && !pVictim) {
       int32_t nID = -1;
-      m_listDefenderIDs.GetAt(p - 1, nID);
+      m_listDefenderIDs.GetAt(p, nID);
       CPerson* q = m_pCampaignData->m_personList.FindById(nID);
       if (q && q->m_bAlive)
         pVictim = q;

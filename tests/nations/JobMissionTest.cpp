@@ -273,6 +273,27 @@ TEST(JobMissionTest, IrdaDamageTakesStockAndPemraSparesEveryone) {
   }
 }
 
+TEST(JobMissionTest, DefendersDieInListOrderPassingTheDead) {
+  ScopedGameFlags flags(0);  // Irda
+  SeedRandomStream(0, 4711);
+  MissionWorld w(true);
+  CPerson* d[3];
+  for (int k = 0; k < 3; ++k) d[k] = w.c.AddPerson(900 + k, w.capital, PERSON_JOB_NINJA);
+  d[0]->m_bAlive = false;
+  CJob job(kAgent, 0x1, 3);
+  job.m_pCampaignData = &w.c.m_campaign;
+  for (int k = 0; k < 3; ++k) job.m_listDefenderIDs.AddTail(900 + k);
+  job.m_dSuccess = 0.0;  // a chance of 0: nobody dies
+  job.KillDefendingNinjas();
+  EXPECT_EQ(job.m_nDefendersKilled, 0);
+  job.m_dSuccess = 2.0;  // a first chance of 100 in 100, then halved
+  job.KillDefendingNinjas();
+  ASSERT_GE(job.m_nDefendersKilled, 1);
+  EXPECT_NE(w.c.m_campaign.m_personList.FindById(900), nullptr);  // the dead one is passed over
+  EXPECT_EQ(w.c.m_campaign.m_personList.FindById(901), nullptr);
+  EXPECT_EQ(w.c.m_campaign.m_personList.FindById(902) == nullptr, job.m_nDefendersKilled == 2);
+}
+
 TEST(JobMissionTest, ProgressAbove100RaisesSkills) {
   ScopedGameFlags flags(GAMEFLAG_PEMRA);
   SeedRandomStream(0, 4711);
@@ -338,6 +359,57 @@ TEST(JobMissionTest, DialogueKeys) {
     if (bRemark) {
       EXPECT_EQ(keys.back().rfind(N + "ATTACKER_FEMALE_DEFENDER_MALE_", 0), 0u);
     }
+  }
+}
+
+}  // namespace
+
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "platform/CodePage.h"
+#include "sampledata/LocalTextFiles.h"
+#include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
+#include "support/TempWorkDir.h"
+
+namespace {
+
+class JobDialoguesSampleTextTest : public WorkDirTest {};
+
+// The sample set's texts, read as the game reads them at start-up, give the job its report.
+TEST_F(JobDialoguesSampleTextTest, TheReportReadsTheSampleTexts) {
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteLocalTextFiles(m_dir.Path(), &error)) << error;
+  GAME_SetBuildGameFlags();
+  CStrToIntMap defs;
+  GAME_ReadTextDefs(&defs);
+  CLocalTextManager manager(sampledata::kLocalTextBlocks);
+  manager.m_FontNameMap.SetAt(u"Default", 0);
+  manager.SetTextDefsMap(&defs);
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
+  manager.Read(FILE_GetFileName(10009), 0);
+  const struct {
+    EGameVariant variant;
+    const char* text;
+  } kCases[] = {{EGameVariant::Brask, "The army's supplies were burnt."},
+                {EGameVariant::Irda, "The army's supplies were burnt."}};
+  for (const auto& k : kCases) {
+    SetVariantFlag(k.variant);
+    MissionWorld w(true);
+    CJob job(kAgent, 0x100, w.army->m_nID);
+    job.m_pCampaignData = &w.c.m_campaign;
+    job.m_dwResultType = JOB_RESULTS_SUCCESS;
+    job.m_nDefendersKilled = 1;
+    job.BuildListOfDialogues();
+    ASSERT_GE(job.m_listDialogues.GetCount(), 2);
+    int32_t nFirst = 0, nSecond = 0;
+    job.m_listDialogues.GetAt(1, nFirst);
+    job.m_listDialogues.GetAt(2, nSecond);
+    EXPECT_EQ(std::u16string(manager.GetTextBlock(nFirst)->GetText()), plat::AnsiToWide(k.text));
+    EXPECT_EQ(std::u16string(manager.GetTextBlock(nSecond)->GetText()),
+              plat::AnsiToWide(k.variant == EGameVariant::Irda ? "A defending ninja was killed."
+                                                               : "A defending general was killed."));
   }
 }
 
