@@ -91,6 +91,14 @@ class CJob {
   CPerson* FindAgent() const;
   CCastle* FindTargetCastle() const;
   CWorldArmy* FindTargetArmy() const;
+  // A handler's start: the entry line, the handler word cleared (when asked) and the target
+  // found. Without a target: the fault line and the failure result (for an army also the leaving
+  // line), and null.
+  CCastle* BeginCastleHandler(const char* pszHandler, const char* pszFault, uint32_t dwFailure,
+                              bool bClearWord = true);
+  CWorldArmy* BeginArmyHandler(const char* pszHandler);
+  // A handler's end: the agent's fate and the leaving line.
+  void EndHandler(const char* pszHandler, uint32_t dwResult, bool bSparedInBrask);
   // Marks the agent killed when the result says he was caught (0x8 or 0x20), except in the
   // variants that spare him.
   void CatchAgent(uint32_t dwResult, bool bSparedInBrask);

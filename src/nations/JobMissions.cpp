@@ -211,6 +211,35 @@ void CJob::CatchAgent(uint32_t dwResult, bool bSparedInBrask) {
     m_bAttackingNinjaKilled = true;
 }
 
+CCastle* CJob::BeginCastleHandler(const char* pszHandler, const char* pszFault, uint32_t dwFailure,
+                                  bool bClearWord) {
+  LogMessage(LOG_TRACE, "Entering CJob::%s()\n", pszHandler);
+  if (bClearWord) m_nHandlerWord = 0;
+  CCastle* c = FindTargetCastle();
+  if (!c) {
+    LogMessage(LOG_ERROR, "CJob::%s(): %s\n", pszHandler, pszFault);
+    m_dwResultType = dwFailure;
+  }
+  return c;
+}
+
+CWorldArmy* CJob::BeginArmyHandler(const char* pszHandler) {
+  LogMessage(LOG_TRACE, "Entering CJob::%s()\n", pszHandler);
+  m_nHandlerWord = 0;
+  CWorldArmy* a = FindTargetArmy();
+  if (!a) {
+    LogMessage(LOG_ERROR, "CJob::%s(): bad pTargetArmy pointer\n", pszHandler);
+    m_dwResultType = JOB_RESULTS_FAILURE;
+    LogMessage(LOG_TRACE, "Leaving CJob::%s()\n", pszHandler);
+  }
+  return a;
+}
+
+void CJob::EndHandler(const char* pszHandler, uint32_t dwResult, bool bSparedInBrask) {
+  CatchAgent(dwResult, bSparedInBrask);
+  LogMessage(LOG_TRACE, "Leaving CJob::%s()\n", pszHandler);
+}
+
 void CJob::HandleCastleMissionSpy(uint32_t dwResult) {
   LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionSpy()\n");
   m_nHandlerWord = 0;
@@ -236,13 +265,8 @@ bool CJob::DestroyPart(CCastle* pCastle, bool bGate, bool bCountdown) {
 }
 
 void CJob::HandleCastleMissionDamage(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionDamage()\n");
-  m_nHandlerWord = 0;
-  CCastle* c = FindTargetCastle();
-  if (!c) {
-    LogMessage(LOG_ERROR, "CJob::HandleCastleMissionDamage(): bad pTargetCastle pointer\n");
-    m_dwResultType = JOB_RESULTS_FAILURE;
-  } else if (dwResult & JOB_MISSION_SUCCEEDED) {
+  CCastle* c = BeginCastleHandler("HandleCastleMissionDamage", "bad pTargetCastle pointer", JOB_RESULTS_FAILURE);
+  if (c && (dwResult & JOB_MISSION_SUCCEEDED)) {
     const bool bGreat = dwResult == JOB_RESULTS_GREAT_SUCCESS;
     bool bDone = true;
     switch (Variant()) {
@@ -295,17 +319,12 @@ void CJob::HandleCastleMissionDamage(uint32_t dwResult) {
     }
     if (!bDone) return;  // nothing left to destroy
   }
-  CatchAgent(dwResult, false);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionDamage()\n");
+  EndHandler("HandleCastleMissionDamage", dwResult, false);
 }
 
 void CJob::HandleCastleMissionRumour(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionRumour()\n");
-  m_nHandlerWord = 0;
-  CCastle* c = FindTargetCastle();
+  CCastle* c = BeginCastleHandler("HandleCastleMissionRumour", "bad pTargetCastle pointer", JOB_RESULTS_FAILURE);
   if (!c) {
-    LogMessage(LOG_ERROR, "CJob::HandleCastleMissionRumour(): bad pTargetCastle pointer\n");
-    m_dwResultType = JOB_RESULTS_FAILURE;
     LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionRumour()\n");
     return;
   }
@@ -317,16 +336,13 @@ void CJob::HandleCastleMissionRumour(uint32_t dwResult) {
     for (CPerson* p : list.m_lstPersons)
       if (p && p->m_nCommandRating > 200) p->AdjustLoyalty(-nLoss);
   }
-  CatchAgent(dwResult, false);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionRumour()\n");
+  EndHandler("HandleCastleMissionRumour", dwResult, false);
 }
 
 void CJob::HandleCastleMissionInterfere(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionInterfere()\n");
-  CCastle* c = FindTargetCastle();
+  CCastle* c = BeginCastleHandler("HandleCastleMissionInterfere", "pTargetCastle bad pointer", kFailedUnexecuted,
+                                  false);
   if (!c) {
-    LogMessage(LOG_ERROR, "CJob::HandleCastleMissionInterfere(): pTargetCastle bad pointer\n");
-    m_dwResultType = kFailedUnexecuted;
     LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionInterfere()\n");
     return;
   }
@@ -336,17 +352,12 @@ void CJob::HandleCastleMissionInterfere(uint32_t dwResult) {
     const int d = DrawJob(1, 6);
     c->m_nSuspendedTurns = d <= 3 ? 1 : d <= 5 ? 2 : 3;
   }
-  CatchAgent(dwResult, false);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionInterfere()\n");
+  EndHandler("HandleCastleMissionInterfere", dwResult, false);
 }
 
 void CJob::HandleCastleMissionAssassination(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionAssassination()\n");
-  m_nHandlerWord = 0;
-  CCastle* c = FindTargetCastle();
+  CCastle* c = BeginCastleHandler("HandleCastleMissionAssassination", "pTargetCastle bad pointer", kFailedUnexecuted);
   if (!c) {
-    LogMessage(LOG_ERROR, "CJob::HandleCastleMissionAssassination(): pTargetCastle bad pointer\n");
-    m_dwResultType = kFailedUnexecuted;
     LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionAssassination()\n");
     return;
   }
@@ -399,12 +410,8 @@ void CJob::HandleCastleMissionAssassination(uint32_t dwResult) {
 }
 
 void CJob::HandleCastleMissionCorruption(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleCastleMissionCorruption()\n");
-  m_nHandlerWord = 0;
-  CCastle* c = FindTargetCastle();
+  CCastle* c = BeginCastleHandler("HandleCastleMissionCorruption", "pTargetCastle bad pointer", kFailedUnexecuted);
   if (!c) {
-    LogMessage(LOG_ERROR, "CJob::HandleCastleMissionCorruption(): pTargetCastle bad pointer\n");
-    m_dwResultType = kFailedUnexecuted;
     LogMessage(LOG_TRACE, "Leaving CJob::HandleCastleMissionCorruption()\n");
     return;
   }
@@ -444,70 +451,44 @@ void CJob::HandleCastleMissionCorruption(uint32_t dwResult) {
 }
 
 void CJob::HandleArmyMissionDelay(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleArmyMissionDelay()\n");
-  m_nHandlerWord = 0;
-  CWorldArmy* a = FindTargetArmy();
-  if (!a) {
-    LogMessage(LOG_ERROR, "CJob::HandleArmyMissionDelay(): bad pTargetArmy pointer\n");
-    m_dwResultType = JOB_RESULTS_FAILURE;
-    LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionDelay()\n");
-    return;
-  }
+  CWorldArmy* a = BeginArmyHandler("HandleArmyMissionDelay");
+  if (!a) return;
   if (dwResult & JOB_MISSION_SUCCEEDED) {
     a->m_dMovePointsLeft = 0.0;
     a->m_nDelayTurns = 3;
   }
-  CatchAgent(dwResult, false);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionDelay()\n");
+  EndHandler("HandleArmyMissionDelay", dwResult, false);
 }
 
 void CJob::HandleArmyMissionBurnSupplies(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleArmyMissionBurnSupplies()\n");
-  m_nHandlerWord = 0;
-  CWorldArmy* a = FindTargetArmy();
-  if (!a) {
-    LogMessage(LOG_ERROR, "CJob::HandleArmyMissionBurnSupplies(): bad pTargetArmy pointer\n");
-    m_dwResultType = JOB_RESULTS_FAILURE;
-    LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionBurnSupplies()\n");
-    return;
-  }
+  CWorldArmy* a = BeginArmyHandler("HandleArmyMissionBurnSupplies");
+  if (!a) return;
   if (dwResult & JOB_MISSION_SUCCEEDED) {
     a->m_nSupplies = 0;
     a->AdjustMorale(-50);
     a->m_nBurnedSuppliesTurns = 2;
   }
-  CatchAgent(dwResult, false);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionBurnSupplies()\n");
+  EndHandler("HandleArmyMissionBurnSupplies", dwResult, false);
 }
 
 void CJob::HandleArmyMissionFalseNews(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleArmyMissionFalseNews()\n");
-  m_nHandlerWord = 0;
-  CWorldArmy* a = FindTargetArmy();
-  if (!a) {
-    LogMessage(LOG_ERROR, "CJob::HandleArmyMissionFalseNews(): bad pTargetArmy pointer\n");
-    m_dwResultType = JOB_RESULTS_FAILURE;
-    LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionFalseNews()\n");
-    return;
-  }
+  CWorldArmy* a = BeginArmyHandler("HandleArmyMissionFalseNews");
+  if (!a) return;
   if (dwResult & JOB_MISSION_SUCCEEDED) {
     a->m_nFalseNewsTurns = 3;
     a->AdjustMorale(-10);
   }
-  CatchAgent(dwResult, true);
-  LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionFalseNews()\n");
+  EndHandler("HandleArmyMissionFalseNews", dwResult, true);
 }
 
 void CJob::HandleArmyMissionAssassination(uint32_t dwResult) {
-  LogMessage(LOG_TRACE, "Entering CJob::HandleArmyMissionAssassination()\n");
-  m_nHandlerWord = 0;
-  CWorldArmy* a = FindTargetArmy();
+  CWorldArmy* a = BeginArmyHandler("HandleArmyMissionAssassination");
+  if (!a) return;
   auto fail = [&](const char* pszWhat) {
     LogMessage(LOG_ERROR, "CJob::HandleArmyMissionAssassination(): bad %s pointer\n", pszWhat);
     m_dwResultType = JOB_RESULTS_FAILURE;
     LogMessage(LOG_TRACE, "Leaving CJob::HandleArmyMissionAssassination()\n");
   };
-  if (!a) return fail("pTargetArmy");
   if (dwResult == JOB_RESULTS_GREAT_SUCCESS) {
     CPerson* pCommander = a->m_listPersons.FindById(a->m_nCommanderID);
     if (!pCommander) return fail("pTargetPerson");
