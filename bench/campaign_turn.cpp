@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ double ThreadMicroseconds() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
 }
 
-// The sample campaign as a campaign list file in a scratch folder.
+// The scratch folder, removed when the program ends (at namespace scope so that it outlives the
+// exit handler).
+std::filesystem::path g_scratchDir;
+
+// The sample campaign as a campaign list file in the scratch folder.
 const std::string& CampaignFile() {
   static const std::string path = [] {
     g_nLogThreshold = LOG_QUIET;
@@ -39,6 +44,11 @@ const std::string& CampaignFile() {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("dravolen-bench-campaign-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    g_scratchDir = dir;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_scratchDir, ec);
+    });
     std::string error;
     if (!sampledata::WriteSampleCampaignList(dir.string(), "sample.ste", &error)) return std::string();
     return (dir / "sample.ste").string();

@@ -36,9 +36,10 @@ struct MissionWorld {
   CPerson* governor = c.AddPerson(kGovernor, town, PERSON_JOB_GOVERNOR);
   CWorldArmy* army = c.AddArmy(capital, kCommander, 40);
   CPerson* agent = nullptr;
+  int32_t nAgent;
   CJob earlier{kAgent, 0x1, 2};
 
-  MissionWorld(bool bStrong, int32_t nAgentID = kAgent) {
+  MissionWorld(bool bStrong, int32_t nAgentID = kAgent) : nAgent(nAgentID) {
     own->m_nCapitalID = 1;
     target->m_nCapitalID = 2;
     own->InitFriendships();
@@ -75,7 +76,8 @@ struct MissionWorld {
     pJob->ExecuteMission(0, -1);
     return pJob;
   }
-  bool AgentAlive() const { return c.m_campaign.m_personList.FindById(agent ? agent->m_nID : -1) != nullptr; }
+  // The agent may be gone (and deleted) after his mission: asked by his id.
+  bool AgentAlive() const { return c.m_campaign.m_personList.FindById(nAgent) != nullptr; }
 };
 
 struct KindCase {
