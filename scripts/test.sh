@@ -83,7 +83,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 phase "campaign determinism: the sample campaign in the optimised and the sanitizer build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   bash "$DRAVOLEN_ROOT/scripts/campaign_determinism.sh" "$DRAVOLEN_ROOT/build" \
-  "$DRAVOLEN_ROOT/build-asan" 24
+  "$DRAVOLEN_ROOT/build-asan" 48
 
 E2E=0
 phase "end-to-end tests"

@@ -74,6 +74,8 @@ class CCastleList {
 
   // The defence strength summed over the castles that are not special.
   int32_t GetTotalDefenceStrength() const;
+  // The facilities of the type (-1 any) built to at least the progress in the non-special castles.
+  int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
   // Rebuilds the list in descending order of defence strength (equal values keep their order).
   void SortDescending();
 

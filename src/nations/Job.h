@@ -4,12 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/containers/IntList.h"
 #include "foundation/math/Date.h"
 
 class CCampaignData;
+class CCastle;
 class CFileStream;
+class CNation;
+class CPerson;
+class CWorldArmy;
 
 constexpr int32_t JOB_RECORD_VERSION = 11;
 
@@ -39,6 +45,29 @@ class CJob {
   // a record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
 
+  // ---- Carrying the mission out (JobMissions.cpp, JobDialogues.cpp) ----
+  // Carries the mission out at once: the roll, the handler's effects on the target, the result
+  // texts, the agent's experience and his fate. The job's own fields decide; the arguments are
+  // the starter's and not read. An agent the campaign lacks, or a type that is no mission,
+  // fails (result 0x30) without touching anything.
+  void ExecuteMission(uint32_t dwMissionType, int32_t nTargetID);
+  // The nation of the target castle or army; -1 without one.
+  int32_t GetTargetNationID() const;
+  // Sa / (Sa + Sg + Sd) of the key skills of the best attacker, the best defender and the
+  // target's guardian (-1 for a type without a guardian).
+  double GetStrengthRatio(const CIntList& attackerIDs, const CIntList& defenderIDs) const;
+  // A folded Gaussian around the strength ratio, within 0..1.
+  double RollSuccess();
+  uint32_t ClassifyResult(double dSuccess) const;
+  int GetExperience() const;
+  void KillDefendingNinjas();
+  // Appends the text-block indexes of the result texts.
+  void BuildListOfDialogues();
+  // The text keys of the result texts in their order (BuildListOfDialogues looks them up); the
+  // remark's draw is taken here. Nothing without the agent or before the mission was executed.
+  void CollectDialogueKeys(std::vector<std::string>& keys);
+
+
   int32_t m_nID = -1;  // unique within the campaign
   int32_t m_nTargetID;
   double m_dSuccess = -1.0;     // of the last execution, 0..1
@@ -57,4 +86,32 @@ class CJob {
   int32_t m_nExperience = 0;
   bool m_bAttackingNinjaKilled = false;  // not stored
   int32_t m_nHandlerWord = 0;
+
+ private:
+  CPerson* FindAgent() const;
+  CCastle* FindTargetCastle() const;
+  CWorldArmy* FindTargetArmy() const;
+  // A handler's start: the entry line, the handler word cleared (when asked) and the target
+  // found. Without a target: the fault line and the failure result (for an army also the leaving
+  // line), and null.
+  CCastle* BeginCastleHandler(const char* pszHandler, const char* pszFault, uint32_t dwFailure,
+                              bool bClearWord = true);
+  CWorldArmy* BeginArmyHandler(const char* pszHandler);
+  // A handler's end: the agent's fate and the leaving line.
+  void EndHandler(const char* pszHandler, uint32_t dwResult, bool bSparedInBrask);
+  // Marks the agent killed when the result says he was caught (0x8 or 0x20), except in the
+  // variants that spare him.
+  void CatchAgent(uint32_t dwResult, bool bSparedInBrask);
+  void HandleCastleMissionSpy(uint32_t dwResult);
+  void HandleCastleMissionDamage(uint32_t dwResult);
+  void HandleCastleMissionRumour(uint32_t dwResult);
+  void HandleCastleMissionInterfere(uint32_t dwResult);
+  void HandleCastleMissionAssassination(uint32_t dwResult);
+  void HandleCastleMissionCorruption(uint32_t dwResult);
+  void HandleArmyMissionDelay(uint32_t dwResult);
+  void HandleArmyMissionFalseNews(uint32_t dwResult);
+  void HandleArmyMissionBurnSupplies(uint32_t dwResult);
+  void HandleArmyMissionAssassination(uint32_t dwResult);
+  // Destroys the first gate or tower not yet destroyed; false when none is left.
+  bool DestroyPart(CCastle* pCastle, bool bGate, bool bCountdown);
 };

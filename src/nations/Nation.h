@@ -256,6 +256,81 @@ class CNation {
   // The mean loyalty of the nation's persons after the filters; 0 when none passes.
   double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
 
+  // ---- Neighbourhood (NationNeighbours.cpp) ----
+  // Distances are castle travel costs (CCastle::GetTravelCostTo of the other castle's position);
+  // nations are neighbours below 3600. The collectors append and never add a special nation.
+  // Every other nation with a castle within 3600 of a castle of this nation whose relationship
+  // flag towards it matches the mask; each once.
+  void CollectNearbyNations(CNationList& listOut, int nMask) const;
+  // The other nations whose relationship flag matches the mask and that are neighbours.
+  void CollectNeighbours(CNationList& listOut, int nMask) const;
+  // The other nations whose flag matches the mask and that are beyond 7200 but within reach.
+  void CollectReachableNations(CNationList& listOut, int nMask, int nReach) const;
+  bool IsNeighbourOf(const CNation* pOther) const;
+  // The smallest cost over the pairs of non-special castles; INT32_MAX without a pair.
+  int GetMinTravelCostTo(const CNation* pOther) const;
+  // No pair closer than 7200, and the running minimum over this nation's castles never above
+  // the reach; true without castles.
+  bool IsBeyondButWithin(const CNation* pOther, int nReach) const;
+  // This strength x 2 below the other's (x 3 above for stronger), and the nations nearer than
+  // the limit.
+  bool IsMuchWeakerThanAndNear(const CNation* pOther, int nLimit) const;
+  bool IsMuchStrongerThanAndNear(const CNation* pOther, int nLimit) const;
+  // The asked nation's (this one's) answer to an alliance wish of the asking nation.
+  bool WantsMilitaryTreatyWith(const CNation* pAsking) const;
+  // The pull of a military treaty with the other against the nation's present allies; the allies
+  // it would have to drop are appended to the list (emptied first).
+  double GetChanceOfSigningMilitaryTreatyOverOtherAllies(const CNation* pOther,
+                                                         CNationList& listDrop) const;
+
+  // ---- Computer player (NationForeignPolicy.cpp, NationPolicy.cpp, NationProblems.cpp,
+  // NationCastlePolicy.cpp, NationNinjaMissions.cpp, NationMain.cpp) ----
+  // A person's personality value 1..6 in the record's order: ambition, aggression (boldness),
+  // charisma, integrity, intelligence, trait A; 0 for a null person or another number.
+  static int GetPersonalityValue(const CPerson* pPerson, int nValue);
+  // Results of AI_SetForeignPolicy for the campaign screen.
+  enum EForeignPolicyResult {
+    FOREIGN_POLICY_NOTHING = 0,
+    FOREIGN_POLICY_OFFERS_TREATY = 1,
+    FOREIGN_POLICY_OFFERS_PEACE = 4,
+    FOREIGN_POLICY_DECLARES_WAR = 5,
+    FOREIGN_POLICY_OFFERS_MARRIAGE = 7,
+  };
+  // The diplomatic turn: war target, wars, peace and alliances, at most three actions. A matter
+  // that concerns the player's nation while the computer does not play every nation is returned
+  // (with its reason) instead of being carried out.
+  int AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason);
+  // The policy word from the person in charge and the war posture, and the levy rate.
+  void AI_SetNationPolicy(CCampaignData* pCampaign);
+  // Splits the castles into front-line castles (within 3600 of an enemy castle) and inner ones.
+  void AI_DefineFrontLineAndInnerCities(CCampaignData* pCampaign);
+  void AI_VisitingEmperor();
+  int GetEmperorVisitCost() const;
+  bool VisitEmperor(int nCost);
+  void AI_BuyCapitalStock(bool bAllNationsByComputer);
+  void AI_AdvanceTechnology();
+  void AI_TrainGenerals();
+  // Brask request values (-1 in the other variants): the remote trade value, the value of the
+  // type-3 facilities, the treasury tier and the cost of a request of kind 2 or 4.
+  int GetRemoteTradeValue() const;
+  int GetFacility3Value() const;
+  int GetTreasuryTierValue(int nKind) const;
+  int GetRequestCostValue(int nKind) const;
+  // The problem flag word seen through the person's eyes; bits no test names pass through.
+  uint32_t DiagnoseProblems(CPerson* pPersonInCharge, uint32_t dwFlags) const;
+  // Castle roles, targets, army composition and castle orders.
+  void AI_SetCastlePolicy(bool bAllNationsByComputer);
+  void AI_DeployArmies(CCampaignData* pCampaign);
+  void MoveArmies();
+  void AssignArmyRoles();
+  // Covert missions of the castle's agents (-1: the capital) against the war target; the job
+  // started against the player's nation, or null.
+  CJob* AI_HandleNinjaMissions(int32_t nCastleID);
+  // Appends the governor of every non-special castle that has one.
+  void CollectGovernors(CPersonList& listOut) const;
+  // One strategic turn of the nation.
+  void AI_Main(bool bAllNationsByComputer);
+
   // Version 37.
   bool Write(CFileStream& fs);
   // A record of version 16 to 37 into a freshly built nation; members an older version lacks keep

@@ -62,6 +62,13 @@ class CNationList {
   void GetNationsByRelationship(CNationList& listOut, const CNation* pG, int nMask) const;
   void GetNationsNotInRelationship(CNationList& listOut, const CNation* pG, int nMask) const;
   void GetNationsByRelationshipLevel(CNationList& listOut, const CNation* pG, int nLevel) const;
+  // The nations N of this list towards which G's relationship flag has a bit of the mask and
+  // that G is more than three times stronger than (much weaker N), or less than half as strong
+  // as (much stronger N), with their castles nearer than the move-cost limit (appended).
+  void GetMuchWeakerNationsWithin(CNationList& listOut, const CNation* pG, int nMask,
+                                  int nLimit) const;
+  void GetMuchStrongerNationsWithin(CNationList& listOut, const CNation* pG, int nMask,
+                                    int nLimit) const;
   // Re-sorted in place, highest key first.
   void SortByStrength();
   void SortByFriendship(const CNation* pG);

@@ -317,3 +317,19 @@ void CNationList::AssignNationFlags(const RankingMap& ranking) {
     taken.insert(p->m_nFlagID);
   }
 }
+
+void CNationList::GetMuchWeakerNationsWithin(CNationList& listOut, const CNation* pG, int nMask,
+                                             int nLimit) const {
+  if (!pG) return;
+  for (CNation* p : m_lstNations)
+    if (p && (pG->GetRelationshipFlag(p) & nMask) && pG->IsMuchStrongerThanAndNear(p, nLimit))
+      listOut.Add(p);
+}
+
+void CNationList::GetMuchStrongerNationsWithin(CNationList& listOut, const CNation* pG,
+                                               int nMask, int nLimit) const {
+  if (!pG) return;
+  for (CNation* p : m_lstNations)
+    if (p && (pG->GetRelationshipFlag(p) & nMask) && pG->IsMuchWeakerThanAndNear(p, nLimit))
+      listOut.Add(p);
+}

@@ -257,7 +257,8 @@ void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
 
 void CDDModeWrld::RunNationTurn(int32_t nNationID) {
   if (!m_pCampaignData) return;
-  (void)nNationID;
+  if (CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nNationID))
+    RunNationAI(*pNation);
 }
 
 void CDDModeWrld::RunCampaignCycle() {

@@ -309,11 +309,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CUIntMap m_mapClanBaseColor;   // nation id -> its clan colour
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
+  // Every nation, the player's included, is played by the computer (the headless campaign).
+  bool m_bAllNationsByComputer = false;
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.
   void RulersHaveChildren();
   void DeletePendingDialogs();
+  // The nation's computer player in the turn (DDModeWrldNationAI.cpp): its AI flag, now and then
+  // its foreign policy, then its main step.
+  void RunNationAI(CNation& nation);
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
 };

@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/math/RandStream.h"
+#include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -62,6 +63,13 @@ void DigestNation(CDigest& d, const CNation& n) {
   for (const auto& [id, value] : n.m_mapFriendship.m_mapValues)
     friends += (friends.empty() ? "" : ",") + std::to_string(id) + ":" + std::to_string(value);
   d.Line(k + "friendship", "%s", friends.empty() ? "none" : friends.c_str());
+  std::string allies;
+  for (int32_t id : n.m_setMilitaryTreaties.m_setValues) allies += (allies.empty() ? "" : ",") + std::to_string(id);
+  d.Line(k + "allies", "%s", allies.empty() ? "none" : allies.c_str());
+  d.Line(k + "ai.state", "target=%d problems=%u composition=%d countdown=%d targets=%d,%d",
+         n.m_intelligence.m_nTargetNationID, n.m_intelligence.m_dwProblemFlags,
+         n.m_nDesiredArmyComposition, n.m_nJointAttackCountdown, n.m_anCastlePolicyValues[0],
+         n.m_anCastlePolicyValues[1]);
 }
 
 void DigestCastle(CDigest& d, const CCastle& c) {
@@ -80,6 +88,8 @@ void DigestCastle(CDigest& d, const CCastle& c) {
          c.m_adReligionShare[2]);
   d.Line(k + "persons", "%s", Ids(c.m_personList).c_str());
   d.Line(k + "reserve", "%s", Ids(c.m_listReserveGenerals).c_str());
+  d.Line(k + "ai.orders", "roles=%u orders=%u target=%d composition=%d", c.m_dwFlags,
+         c.m_dwWorldArmyMissionAssignedByNation, c.m_nTargetCastleID, c.m_nAIDesiredArmyComposition);
 }
 
 void DigestPerson(CDigest& d, const CPerson& p) {
@@ -111,6 +121,7 @@ void DigestArmy(CDigest& d, const CWorldArmy& a) {
   d.Int(k + "strength", a.m_nStrength);
   d.Real(k + "movePoints", a.m_dMovePointsLeft);
   d.Line(k + "persons", "%s", Ids(a.m_listPersons).c_str());
+  d.Int(k + "mission", a.m_dwMissionFlags);
 }
 
 }  // namespace
@@ -151,6 +162,12 @@ std::string DigestCampaign(const CCampaignData& c, int nTurn) {
     if (!p) continue;
     d.Line("treaty." + std::to_string(nTreaty++), "kind=%d nations=%d,%d since=%d-%d", p->m_nKind,
            p->m_nNationID1, p->m_nNationID2, p->m_dateA.m_nYear, p->m_dateA.m_nMonth);
+  }
+  for (const CJob* p : c.m_jobList.m_lstJobs) {
+    if (!p) continue;
+    d.Line("job." + std::to_string(p->m_nID), "agent=%d kind=%u target=%d result=%u success=%a texts=%d",
+           p->m_nAgentID, p->m_dwMissionType, p->m_nTargetID, p->m_dwResultType, p->m_dSuccess,
+           p->m_listDialogues.GetCount());
   }
   return d.m_text;
 }

@@ -49,9 +49,85 @@ std::vector<TextKey> WithFormationDescriptionKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
+// The texts that report a covert mission, in the messengers' wording of the lettered variants
+// and the ninjas' wording, after the listed keys.
+std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
+  static const char* const kShared[][2] = {
+      {"CASTLE_SPY_SUCCESS", "The castle has been spied out."},
+      {"CASTLE_SPY_FAILURE", "The castle could not be spied out."},
+      {"CASTLE_DAMAGE_ONE_GATE", "A gate of the castle was destroyed."},
+      {"CASTLE_DAMAGE_INVENTORY_SUPPLIES", "The castle's supplies went up in flames."},
+      {"CASTLE_DAMAGE_INVENTORY_ARCHERS", "The archers' stores were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_CAVALRY", "The cavalry's stores were ruined."},
+      {"CASTLE_DAMAGE_FAILURE", "The sabotage failed."},
+      {"CASTLE_RUMOUR_GREAT_SUCCESS", "The rumours shook the castle's officers badly."},
+      {"CASTLE_RUMOUR_SUCCESS", "The rumours unsettled the castle's officers."},
+      {"CASTLE_RUMOUR_FAILURE", "Nobody believed the rumours."},
+      {"ARMY_ARMY_DELAY_SUCCESS", "The army has been delayed."},
+      {"ARMY_ARMY_DELAY_FAILURE", "The army could not be delayed."},
+      {"ARMY_RUMOUR_GREAT_SUCCESS", "The false news threw the army into confusion."},
+      {"ARMY_RUMOUR_SUCCESS", "The false news spread through the army."},
+      {"ARMY_RUMOUR_FAILURE", "The army did not heed the false news."},
+      {"ARMY_BURN_SUPPLIES_GREAT_SUCCESS", "Every supply wagon of the army burnt."},
+      {"ARMY_BURN_SUPPLIES_SUCCESS", "The army's supplies were burnt."},
+      {"ARMY_BURN_SUPPLIES_FAILURE", "The army's supplies could not be reached."},
+      {"ARMY_ASSASSINATION_KILLED_MARSHALL", "The army's commander is dead."},
+      {"ARMY_ASSASSINATION_FAILURE", "The army's commander survived the attempt."},
+      {"CASTLE_ASSASSINATION_KILLED_RULER", "The ruler is dead."},
+      {"CASTLE_ASSASSINATION_KILLED_GOVERNOR", "The governor is dead."},
+      {"CASTLE_ASSASSINATION_KILLED_GENERAL", "A general of the castle is dead."},
+      {"CASTLE_ASSASSINATION_FAILURE", "The attempt on the castle's lord failed."},
+      {"ATTACKER_MALE_CAUGHT_AFTER_COMPLETION_OF_MISSION", "He was caught on his way back."},
+      {"ATTACKER_FEMALE_CAUGHT_AFTER_COMPLETION_OF_MISSION", "She was caught on her way back."},
+      {"ATTACKER_MALE_CAUGHT_BEFORE_COMPLETION_OF_MISSION", "He was caught before he could act."},
+      {"ATTACKER_FEMALE_CAUGHT_BEFORE_COMPLETION_OF_MISSION", "She was caught before she could act."},
+      {"ATTACKER_MALE_DEFENDER_FEMALE_SUCCESS", "A woman stood in his way, yet he prevailed."},
+      {"ATTACKER_MALE_DEFENDER_FEMALE_FAILURE", "A woman stood in his way and he gave up."},
+      {"ATTACKER_FEMALE_DEFENDER_MALE_SUCCESS", "The guards never suspected her."},
+      {"ATTACKER_FEMALE_DEFENDER_MALE_FAILURE", "The guards saw through her."},
+  };
+  static const char* const kMessengerOnly[][2] = {
+      {"CASTLE_DAMAGE_MULTIPLE_GATES", "Several gates of the castle were destroyed."},
+      {"CASTLE_DAMAGE_INVENTORY_HINF_WEAPONS", "The heavy infantry's weapons were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_LINF_WEAPONS", "The light infantry's weapons were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_ARCHERS_WEAPONS", "The archers' weapons were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_CAVALRY_WEAPONS", "The cavalry's weapons were ruined."},
+      {"CASTLE_CORRUPTION_RULER", "The ruler has been bribed and disgraced."},
+      {"CASTLE_CORRUPTION_GOVERNOR", "The governor has been bribed."},
+      {"DEFENDING_GENERAL_KILLED_ONE", "A defending general was killed."},
+      {"DEFENDING_GENERAL_KILLED_MULTIPLE", "Several defending generals were killed."},
+  };
+  static const char* const kNinjaOnly[][2] = {
+      {"CASTLE_DAMAGE_ONE_TOWER", "A tower of the castle was destroyed."},
+      {"CASTLE_DAMAGE_KEEP", "The keep was set on fire."},
+      {"CASTLE_DAMAGE_INVENTORY_KSAM", "The samurai's stores were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_ASHI", "The foot soldiers' stores were ruined."},
+      {"CASTLE_DAMAGE_INVENTORY_RIFLEMEN", "The riflemen's powder was spoilt."},
+      {"DEFENDING_NINJA_KILLED_ONE", "A defending ninja was killed."},
+      {"DEFENDING_NINJA_KILLED_MULTIPLE", "Several defending ninjas were killed."},
+  };
+  static std::vector<std::string> names, texts;  // hold the characters for the program's life
+  const std::string messenger = "LOCALTEXT_MESSENGER_MISSION_RESULT_";
+  const std::string ninja = "LOCALTEXT_Irda_NINJA_MISSION_RESULT_";
+  auto add = [&](const std::string& prefix, const char* const (*rows)[2], size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      names.push_back(prefix + rows[i][0]);
+      texts.push_back(rows[i][1]);
+    }
+  };
+  names.reserve(100);
+  texts.reserve(100);
+  for (const std::string& prefix : {messenger, ninja})
+    add(prefix, kShared, sizeof kShared / sizeof kShared[0]);
+  add(messenger, kMessengerOnly, sizeof kMessengerOnly / sizeof kMessengerOnly[0]);
+  add(ninja, kNinjaOnly, sizeof kNinjaOnly / sizeof kNinjaOnly[0]);
+  for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
+  return keys;
+}
+
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -653,6 +729,7 @@ const std::vector<TextKey> kTextKeys = WithFormationDescriptionKeys(WithSpecialO
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_REST_ARMY", "Rest the armies once"},
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_RESET_TOURNAMENT", "Start the tournament again"},
 }));
+})));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.

@@ -266,12 +266,14 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     CPerson* pAgent = NewPerson(c, 10020 + k, 12, 12, PERSON_JOB_NINJA, 1520 + k, true,
                                 kAgents[k], nSeed++);
     pAgent->m_nSpecialUnitSkill = 70 + k;
+    pAgent->m_dwSpecialAbilities |= 0x2000;  // fit for missions against castles
   }
   CPerson* pGuest = NewPerson(c, 10024, 12, 12, PERSON_JOB_FREE, 1518, true, "Oswin Wanderer",
                               nSeed++);
   pGuest->m_dwStatusFlags = PERSON_STATUS_GUEST;
   // An agent of Hadria.
-  NewPerson(c, 10060, 9, 8, PERSON_JOB_NINJA, 1521, true, "Pankraz Schleicher", nSeed++);
+  NewPerson(c, 10060, 9, 8, PERSON_JOB_NINJA, 1521, true, "Pankraz Schleicher", nSeed++)
+      ->m_dwSpecialAbilities |= 0x2000;
 
   // Land armies: each led by a general of its castle with a second general under him.
   struct ArmyRow {
