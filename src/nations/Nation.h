@@ -23,6 +23,7 @@
 #include "persons/TreatyList.h"
 
 class CCampaignData;
+class CWorldArmy;
 class CCastle;
 class CFileStream;
 class CJob;
@@ -180,6 +181,19 @@ class CNation {
   int32_t GetMilitaryStrength() const;
   int32_t GetAlliesMilitaryStrength() const;
   int32_t GetStrength() const;
+
+  // ---- Turn statistics and intelligence (NationStatistics.cpp) ----
+  // At the start of a turn: the intelligence, the population history (12 turns), the senior
+  // officials' averages (popularity per year of service, political skill, combat skill,
+  // leadership, intelligence; -1 without officials) and the friendship drift.
+  void UpdateTurnStatistics();
+  // Refills the intelligence record: the army lists, the strength table by relationship, the
+  // strongest and weakest other nation and the war posture.
+  void UpdateIntelligence(CCampaignData* pCampaign);
+  // The army stands within the range (straight, rounded) of a front-line or inner castle.
+  bool IsArmyNearBorder(const CWorldArmy* pArmy, int nRange) const;
+  // Persons of this nation (the ruler's family in Irda) married into the other nation.
+  int CountMarriageTiesWith(const CNation* pOther) const;
 
   // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
   // May exceed 0..100; 0 when both strengths are 0.
