@@ -223,13 +223,18 @@ void CDDModeWrld::RunCampaignCycle() {
   // The player ends the turn; the cycle-wide steps run with no active nation.
   m_bComputerTurn = true;
   SetActiveNation(-1);
+  c.UpdateTurnStatistics();
+  c.ProduceAndSpend();
   RulersHaveChildren();
   // Every nation of the list takes its turn in list order. The ids are taken first: a nation
   // may leave the campaign during the turns.
   std::vector<int32_t> order;
   for (const CNation* pNation : c.m_nationList.m_lstNations)
     if (pNation) order.push_back(pNation->m_nID);
-  for (int32_t nNationID : order) SetActiveNation(nNationID);
+  for (int32_t nNationID : order) {
+    SetActiveNation(nNationID);
+    c.RunNationTurn(nNationID);
+  }
   // The cycle is over: the month changes and the player's turn starts.
   m_bComputerTurn = false;
   c.AdvanceMonths(1);
