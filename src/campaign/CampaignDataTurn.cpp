@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 
@@ -49,6 +50,10 @@ void CCampaignData::ProcessCastleTurns(int32_t nNationID) {
 }
 
 void CCampaignData::RunNationTurn(int32_t nNationID) {
+  // A computer nation whose ruler is gone gets a new one before it acts.
+  if (CNation* pNation = m_nationList.GetNationByID(nNationID);
+      pNation && !pNation->IsSpecialNation() && nNationID != m_nPlayerNationID && !pNation->GetRuler(false))
+    pNation->ChooseSuccessor(-1, CPersonList());
   ProcessArmySupplies(nNationID);
   RemoveEmptyArmies();
   ProcessCastleTurns(nNationID);

@@ -288,6 +288,21 @@ class CCastle : public CTerritory {
   // by fewer of the owner's armies.
   void ScanNationArmies(int nMask, const CPoint2i& pt, CWorldArmyList& out, int nPursuers, int nMaxCost) const;
 
+  // ---- Change of owner (CastleOwner.cpp) ----
+  // Hands the castle to the new owner, losing the fraction (0..1) of its troops and half of it of
+  // its supplies. Returns the old owner's new capital when this was its capital and one was
+  // found, else null. The player's nation that loses its last possible capital loses its ruler
+  // instead and keeps the castle. Nothing happens for a null owner or the present one.
+  CCastle* ChangeOwner(CNation* pNew, double dFraction, bool bByForce);
+  // A fallen computer government is caught here: the ruler governs this castle, the ministers
+  // join its reserve, his spouse and children of the family leave the campaign.
+  void GatherGovernment();
+  // -1 leaves the castle without governor; otherwise the living person (travelling here when
+  // based elsewhere) governs it.
+  void SetGovernorByID(int32_t nPersonID);
+  // The first army of this castle goes to the destination; false when there is none.
+  bool MoveFirstArmyTo(CCastle* pDestination, CCastle* pRulerCastle);
+
   // ---- Army composition (CastleArmyComposition.cpp) ----
   // Divisions of a unit type in a full army of 24 by the culture's weights and the code's bits.
   int GetDivisionCount(int nUnitType, int32_t nCode) const;

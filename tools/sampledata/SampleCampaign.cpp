@@ -205,6 +205,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pReign->m_nNationID = row.nID;
     pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
     c.m_historyList.AddTail(pReign);
+    pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
   // Governors, one per castle, and a general in reserve in every castle.
