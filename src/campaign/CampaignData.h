@@ -147,6 +147,21 @@ class CCampaignData {
   // Writes the historical persons' figures to "!PersonData Method1.txt" in the working folder.
   void DumpPersonData();
 
+  // ---- The turn's campaign-wide steps (CampaignDataTurn.cpp) ----
+  // Every non-special nation's statistics and intelligence at the start of the turn.
+  void UpdateTurnStatistics();
+  // Production and spending: every castle's supplies and gold, then the castles' turn.
+  void ProduceAndSpend();
+  // The supply counters of the nation's castles (-1 all) start again; every army's morale is
+  // updated.
+  void ProcessArmySupplies(int32_t nNationID);
+  // Deletes every army without a living person.
+  void RemoveEmptyArmies();
+  // The own turn of every non-special castle of the nation.
+  void ProcessCastleTurns(int32_t nNationID);
+  // One nation's turn: its armies' supplies, empty armies removed, its castles' turns.
+  void RunNationTurn(int32_t nNationID);
+
   // ---- Objects and the month step (CampaignDataObjects.cpp) ----
   CPerson* CreatePerson(int32_t nID = -1);
   CNation* CreateNation(int32_t nID = -1);

@@ -250,6 +250,59 @@ class CCastle : public CTerritory {
   // morale: sum(strength x turns) / (sum of strengths + 1); 0 without armies.
   double GetArmiesWeightedAverage() const;
 
+  // ---- The castle's turn, unrest and the armies around it (CastleTurn.cpp) ----
+  // Recruitment, the nation's mission word for a computer castle, the hostile-army flag,
+  // reinforcement (not while a hostile army stands here), damage counters, arrivals joining
+  // their armies, and the blocks' turn marks cleared.
+  void ProcessTurn(int nUnused);
+  // Unrest from low order and restless neighbours, held down by the garrison and the friendly
+  // armies at the castle; revolts start and end here and cost the owner's leaders popularity.
+  void UpdateUnrest();
+  // Nothing is known (false) without owner or without the campaign screen's setting block.
+  bool IsRevoltLikely() const;
+  // Bits 0x10..0x800 of the problem word set or cleared; a null person leaves the word as it is.
+  uint32_t GetProblemFlags(const CPerson* pPerson, uint32_t dwFlags) const;
+  void ReinforceArmies();
+  // Gives the persons (the army's when null) troops of their types from the castle's stock, at
+  // most nPercent of a type's maximum each; with bFill the army is first filled up with new
+  // generals and cut down to 24 persons.
+  void ReinforceArmy(CWorldArmy* pArmy, int nPercent, bool bFill, CPersonList* pPersons);
+  // The relationship of the nation towards the owner (or the other nation) is one of the mask's
+  // levels; the out bits receive that level's flag (0 when it does not match). False without
+  // owner or nation.
+  bool MatchesRelation(const CNation* pNation, int nMask, int* pOutBits, const CNation* pOther) const;
+  // The owner is the player's nation.
+  bool IsPlayedByPlayer() const;
+  // The population; the step itself changes nothing.
+  int UpdatePopulation();
+  // Rebuilds the two nearby-army lists: the owner's armies at the castle (B) and the enemies
+  // within range x 900 (A); returns their summed size.
+  int ScanNearbyArmies(int nRange);
+  // Own strength (garrison and the owner's armies) over the enemies' (at least 1) within range
+  // x 900; range 3 stores the ratio in m_dLastThreatRatio.
+  double GetThreatRatio(int nRange, const CWorldArmy* pSkip, int* pOwnOut, int* pEnemyOut);
+  // Status value 8: an army at war with the owner stands on the castle.
+  bool UpdateHostileArmyFlag();
+  // Appends the armies the owner knows of that match the relationship mask (an army without
+  // nation matches), lie within the cost of the point and, with pursuers above 0, are aimed at
+  // by fewer of the owner's armies.
+  void ScanNationArmies(int nMask, const CPoint2i& pt, CWorldArmyList& out, int nPursuers, int nMaxCost) const;
+
+  // ---- Change of owner (CastleOwner.cpp) ----
+  // Hands the castle to the new owner, losing the fraction (0..1) of its troops and half of it of
+  // its supplies. Returns the old owner's new capital when this was its capital and one was
+  // found, else null. The player's nation that loses its last possible capital loses its ruler
+  // instead and keeps the castle. Nothing happens for a null owner or the present one.
+  CCastle* ChangeOwner(CNation* pNew, double dFraction, bool bByForce);
+  // A fallen computer government is caught here: the ruler governs this castle, the ministers
+  // join its reserve, his spouse and children of the family leave the campaign.
+  void GatherGovernment();
+  // -1 leaves the castle without governor; otherwise the living person (travelling here when
+  // based elsewhere) governs it.
+  void SetGovernorByID(int32_t nPersonID);
+  // The first army of this castle goes to the destination; false when there is none.
+  bool MoveFirstArmyTo(CCastle* pDestination, CCastle* pRulerCastle);
+
   // ---- Army composition (CastleArmyComposition.cpp) ----
   // Divisions of a unit type in a full army of 24 by the culture's weights and the code's bits.
   int GetDivisionCount(int nUnitType, int32_t nCode) const;
@@ -366,6 +419,7 @@ class CCastle : public CTerritory {
   CTerritoryList m_listBlocks;               // building blocks; not owning
 
  private:
+  int GetWeightedTroopsForReinforcement() const;
   // The owner's and governor's ids between the read and the link pass.
   int32_t m_nStoredNationID = -1;
   int32_t m_nStoredGovernorID = -1;

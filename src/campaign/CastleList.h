@@ -12,6 +12,8 @@ class CFileStream;
 class CPoint2i;
 class CNation;
 class CWorldArmy;
+class CPersonList;
+class CIntList;
 
 class CCastleList {
  public:
@@ -78,6 +80,44 @@ class CCastleList {
   int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
   // Rebuilds the list in descending order of defence strength (equal values keep their order).
   void SortDescending();
+
+  // ---- Totals, averages, per-castle actions and the turn (CastleListTotals.cpp) ----
+  // Special castles are passed over. "Of a nation": of all castles for -1.
+  int32_t GetTotalPopulation(int32_t nNationID) const;
+  int32_t CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
+  int32_t GetTotalInfluence() const;
+  int32_t GetTotalSupplyValue() const;
+  int32_t GetTotalCombinedStrength() const;
+  // Without bAll only castles with at least one facility count.
+  int32_t GetTotalRiflemenRate(bool bAll) const;
+  int32_t GetTotalCavalryRate(bool bAll) const;
+  int32_t GetTotalInfantryArcherRate(bool bAll) const;
+  // The castles' troops of the kind plus the limits (own troops for infantry and archers) of the
+  // generals picked there, the governors and the capitals' governments, each person once.
+  int32_t GetTotalRiflemenWithPersons(bool bAll) const;
+  int32_t GetTotalCavalryWithPersons(bool bAll) const;
+  int32_t GetTotalInfantryArchersWithPersons(bool bAll) const;
+  // Population-weighted; 0 when the castles hold no population at all.
+  double GetAveragePublicOrder(int32_t nNationID) const;
+  double GetGoldIncomePerPopulation(int32_t nNationID) const;
+  double GetAverageSupplyRate(int32_t nNationID) const;
+  // Rounded, halves up; 0 when there is no unrest or no population.
+  int GetAverageUnrest(int32_t nNationID) const;
+  void ProduceSuppliesAndGold(int32_t nNationID, double dFactor);
+  void AdjustSatisfactionBelowPopularity(int nAmount, int nPopularity, int nCause);
+  void AdjustSatisfaction(int nAmount, int nCause);
+  // Lowers public order by the amount, never below 0, then caps it at 100.
+  void ReducePublicOrder(int nAmount);
+  void RescanNearbyArmies();
+  // The generals each castle picks with the values, appended once each.
+  void CollectGenerals(CPersonList& dest, bool bAvailableOnly, int nWanted, bool bKeepStrongHome, bool bSkipWeak,
+                       uint32_t dwExcludedJobs, const CIntList* pPreferred) const;
+  // Appends every castle within the move cost of the point (no limit when negative) that, with a
+  // nation given, matches the relationship mask towards it.
+  void GetCastlesInRange(const CPoint2i& pt, CCastleList& dest, int nMask, int nMaxCost, const CNation* pNation) const;
+  // The castles' turn for the nation (-1 all): suspended castles wait, the others update their
+  // economy (and, outside Brask, Pemra and Ozul, unrest, religion and order) and produce troops.
+  void ProcessTurn(int32_t nNationID, double dFactor);
 
   // ---- Orderings (CastleListOrder.cpp) ----
   // Each insert puts the castle in front of the first element whose key is strictly greater

@@ -23,6 +23,8 @@ constexpr int HISTORY_POLITICAL_TREATIES_BROKEN = 13;
 constexpr int HISTORY_TRADE_TREATIES_BROKEN = 14;
 constexpr int HISTORY_TREATIES_SIGNED = 15;  // also the marriages made
 constexpr int HISTORY_PERSONS_REMOVED = 16;
+constexpr int HISTORY_CASTLES_TAKEN_BY_FORCE = 17;
+constexpr int HISTORY_CASTLES_GAINED = 18;
 
 class CHistoryRecord {
  public:

@@ -23,6 +23,7 @@
 #include "persons/TreatyList.h"
 
 class CCampaignData;
+class CWorldArmy;
 class CCastle;
 class CFileStream;
 class CJob;
@@ -186,6 +187,43 @@ class CNation {
   int32_t GetMilitaryStrength() const;
   int32_t GetAlliesMilitaryStrength() const;
   int32_t GetStrength() const;
+
+  // ---- Turn statistics and intelligence (NationStatistics.cpp) ----
+  // At the start of a turn: the intelligence, the population history (12 turns), the senior
+  // officials' averages (popularity per year of service, political skill, combat skill,
+  // leadership, intelligence; -1 without officials) and the friendship drift.
+  void UpdateTurnStatistics();
+  // Refills the intelligence record: the army lists, the strength table by relationship, the
+  // strongest and weakest other nation and the war posture.
+  void UpdateIntelligence(CCampaignData* pCampaign);
+  // The army stands within the range (straight, rounded) of a front-line or inner castle.
+  bool IsArmyNearBorder(const CWorldArmy* pArmy, int nRange) const;
+  // Persons of this nation (the ruler's family in Irda) married into the other nation.
+  int CountMarriageTiesWith(const CNation* pOther) const;
+
+  // ---- Capital moves (NationCapital.cpp) ----
+  // Moves the court (ruler, his children and spouse after the variant's rule, guests, central
+  // army members) to the own castle; false for null or another nation's castle.
+  bool MoveCapital(CCastle* pNewCapital);
+  // The capital is being taken: castles inclined to the conqueror decide whether they go over;
+  // the most populous castle that stays (never the fallen capital) becomes the capital and the
+  // court moves there at once. The staying castles go into the list when given; null when no
+  // castle can be the capital.
+  CCastle* RelocateCapitalAfterLoss(CCastleList* pStaying, CNation* pConqueror);
+  // A war target other than the joint attack's ends the joint attack.
+  void SwitchWarTarget(CNation* pTarget);
+
+  // ---- Government personnel and succession (NationPersonnel.cpp) ----
+  // Governors for the castles without one (all, or only pOnly) and, with more than one castle,
+  // the generals spread over the castles by the room each has.
+  void AI_Check_GovernmentPersonnel(CCastle* pOnly);
+  // Spends the civil-reward fund in rewards of 100 (first the disloyal, then the others), at most
+  // 16 a pass; an empty list is filled with the governors and the government.
+  void AI_GiveCivilRewards(CPersonList* pCandidates);
+  // Makes a new ruler: the old ruler's son or the more popular candidate, else a man of the
+  // nation, else a new man of the capital; returns him. A nation without castles gets none
+  // (null, logged).
+  CPerson* ChooseSuccessor(int32_t nOldRulerID, CPersonList candidates);
 
   // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
   // May exceed 0..100; 0 when both strengths are 0.

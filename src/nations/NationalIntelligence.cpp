@@ -1,5 +1,6 @@
 #include "nations/NationalIntelligence.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/io/FileStream.h"
@@ -129,4 +130,51 @@ int32_t CNationHistoryRecord::SumFriendshipChanges(uint32_t dwCauseMask, int32_t
   if (sum > INT32_MAX) return INT32_MAX;
   if (sum < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(sum);
+}
+
+void CNationalIntelligence::BlendStrengthRows(double w1, double w2, double w3) {
+  const double dSum = w1 + w2 + w3;
+  for (int i = 0; i < INTELLIGENCE_FIGURE_COLUMNS - 1; ++i) {
+    const double d = dSum != 0.0 ? (w1 * m_aanFigures[0][i] + w2 * m_aanFigures[2][i] + w3 * m_aanFigures[3][i]) / dSum : 0.0;
+    m_aanFigures[4][i] = static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0));
+  }
+}
+
+void CNationalIntelligence::SetWarPosture(int a, double x) {
+  struct SBand {
+    double dG;  // the band holds when g is above it
+    uint32_t dwFixed;
+    double adF[4];
+  };
+  static constexpr SBand kBands[] = {{3.0, 1, {3.0, 1.5, 0.85, 0.5}},
+                                     {2.0, 2, {4.0, 2.0, 0.8, 0.5}},
+                                     {0.85, 4, {6.0, 3.0, 0.8, 0.6}},
+                                     {0.6, 8, {6.0, 3.0, 0.8, 0.6}},
+                                     {-1e300, 8, {8.0, 4.0, 1.5, 0.85}}};
+  const double o = m_aanFigures[0][5];
+  const double e = m_aanFigures[0][0];
+  const double fe = m_aanFigures[0][1];
+  const double fr = m_aanFigures[0][3];
+  m_dwProblemFlags = 0;
+  if (o <= 0 || e <= 0) {
+    m_dwProblemFlags = o <= 1000 ? 8 : 4;
+    return;
+  }
+  const double g = x * o / (e + 1);
+  const double f = x * (o + fr) / (fe + e + 1);
+  for (const SBand& band : kBands) {
+    if (!(g > band.dG) && band.dG > -1e299) continue;
+    if (a <= 1) {
+      m_dwProblemFlags = band.dwFixed;
+      return;
+    }
+    static constexpr uint32_t kPostures[4] = {1, 2, 4, 8};
+    for (int i = 0; i < 4; ++i)
+      if (f > band.adF[i]) {
+        m_dwProblemFlags = kPostures[i];
+        return;
+      }
+    m_dwProblemFlags = 16;
+    return;
+  }
 }

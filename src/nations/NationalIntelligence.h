@@ -42,6 +42,13 @@ class CNationalIntelligence {
   // record cut short, answers false.
   [[nodiscard]] bool Read(CFileStream& fs);
 
+  // Row 5 of the first six columns: the weighted mean of rows 1, 3 and 4, truncated.
+  void BlendStrengthRows(double w1, double w2, double w3);
+  // The problem word becomes the war posture alone (1 overwhelming .. 16 desperate), from the
+  // own defence against the enemies' (and with the friends against the enemies' friends), the
+  // factor x and the detail a (at most 1: the band's fixed value).
+  void SetWarPosture(int a, double x);
+
   int32_t m_anRunTime[4] = {};  // cleared at construction only
   CDate m_dateUpdate;
   int32_t m_nValueA = 0;

@@ -582,6 +582,11 @@ class CPerson {
   void GrantCivilReward(int nAmount);
   // Appends the person to the campaign's changed persons while the campaign map runs.
   void MarkChanged();
+  // A new job, marked as a change.
+  void SetJobFlag(uint32_t dwJob) {
+    m_dwJobFlag = dwJob;
+    MarkChanged();
+  }
   // Keeps the former nation's id (-1 is ignored).
   void AddFormerNation(int32_t nNationID);
 

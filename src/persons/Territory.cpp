@@ -1,6 +1,8 @@
 #include "persons/Territory.h"
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "nations/NationList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
@@ -92,6 +94,19 @@ CNation* CTerritory::GetOwnerNation() const {
 CCastle* CTerritory::GetCastle() const {
   if (m_nCastleID == -1 || !m_pCampaignData) return nullptr;
   return m_pCampaignData->m_castleList.FindByID(m_nCastleID);
+}
+
+int32_t CTerritory::SetOwnerNation(int32_t nNationID) {
+  if (m_bLocked) return 0;
+  if (m_nCastleID != -1) {
+    if (!m_pCampaignData) return 0;
+    CCastle* pCastle = GetCastle();
+    CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nNationID);
+    if (!pCastle || !pNation) return 0;
+    if (pCastle->m_pNation != pNation) pCastle->ChangeOwner(pNation, 0.0, true);
+  }
+  m_nNationID = nNationID;
+  return nNationID;
 }
 
 void CTerritory::ReduceAmount(int32_t nAmount) {

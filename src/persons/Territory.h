@@ -37,6 +37,10 @@ class CTerritory {
   CNation* GetOwnerNation() const;
   // The castle in the campaign's castle list, or null (no id, no campaign).
   CCastle* GetCastle() const;
+  // A locked territory keeps its owner (0). Otherwise its castle, when it has one, goes to the
+  // nation by force with no troops lost, and the id is stored and returned; 0 without change
+  // when the castle or the nation cannot be found.
+  int32_t SetOwnerNation(int32_t nNationID);
   // 12 for every territory.
   int GetDisplayNumber() const { return 12; }
   // The amount less the given one; 0 when that is 0 or less.

@@ -252,11 +252,15 @@ void CDDModeWrld::RulersHaveChildren() {
 
 void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
   if (!m_pCampaignData) return;
-  if (!bAtCampaignStart) RulersHaveChildren();
+  if (bAtCampaignStart) return;
+  m_pCampaignData->UpdateTurnStatistics();
+  m_pCampaignData->ProduceAndSpend();
+  RulersHaveChildren();
 }
 
 void CDDModeWrld::RunNationTurn(int32_t nNationID) {
   if (!m_pCampaignData) return;
+  m_pCampaignData->RunNationTurn(nNationID);
   if (CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(nNationID))
     RunNationAI(*pNation);
 }

@@ -146,6 +146,17 @@ CCastle* NewCastle(CCampaignData& c, const CastleRow& row, CNation* pOwner) {
   r.m_nHeavyInfantry = 150 + 4 * row.nID;
   r.m_nHeavyInfantryCapacity = 500;
   r.m_nHeavyInfantryGoal = 250;
+  // People, order and the rates the turn's production and unrest work from.
+  r.m_nPopulation = 8000 + 400 * row.nID;
+  r.m_nSuppliesCapacity = 6000;
+  r.m_dSuppliesRate = 0.05;
+  r.m_nLightInfantryCapacity = 400;
+  r.m_dLightInfantryRate = 0.002;
+  r.m_dHeavyInfantryRate = 0.002;
+  r.m_dArchersRate = 0.001;
+  r.m_dCavalryRate = 0.001;
+  p->m_nPublicOrder = 40 + row.nID;
+  p->m_nUnrest = row.nID % 5 * 6;
   c.m_castleList.Add(p);
   if (pOwner) pOwner->m_castleList.Add(p);
   return p;
@@ -194,6 +205,7 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pReign->m_nNationID = row.nID;
     pReign->m_dateStart = CDate(1530 + row.nID % 10, 3, 1, 0, 0);
     c.m_historyList.AddTail(pReign);
+    pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
   // Governors, one per castle, and a general in reserve in every castle.

@@ -1,0 +1,60 @@
+// The campaign-wide steps of a campaign turn that the campaign screen's turn calls: the nations'
+// statistics at its start, production and spending, and each nation's own turn (army morale and
+// desertion, empty armies removed, its castles' turns).
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "nations/NationList.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+
+void CCampaignData::UpdateTurnStatistics() {
+  const std::vector<CNation*> nations(m_nationList.m_lstNations.begin(), m_nationList.m_lstNations.end());
+  for (CNation* pNation : nations)
+    if (pNation && !pNation->IsSpecialNation()) pNation->UpdateTurnStatistics();
+}
+
+void CCampaignData::ProduceAndSpend() {
+  LogMessage(25, "Entering CDDModeWrld::AI_MainProductionAndSpending():\n");
+  m_castleList.ProduceSuppliesAndGold(-1, 1.0);
+  m_castleList.ProcessTurn(-1, 1.0);
+}
+
+void CCampaignData::ProcessArmySupplies(int32_t nNationID) {
+  for (CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle() && (nNationID == -1 || pCastle->GetNationID() == nNationID))
+      pCastle->m_resource.m_nSuppliesDrawnThisTurn = 0;
+  // Every army's morale follows its supplies once in every nation's turn.
+  for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies)
+    if (pArmy) pArmy->UpdateMorale();
+}
+
+void CCampaignData::RemoveEmptyArmies() {
+  std::vector<CWorldArmy*> empty;
+  for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies)
+    if (pArmy && pArmy->m_listPersons.GetCount(true, false) == 0) empty.push_back(pArmy);
+  for (CWorldArmy* pArmy : empty) {
+    // Dead persons still listed leave the army first: the campaign deletes only empty armies.
+    pArmy->m_listPersons.Clear(false);
+    DeleteWorldArmy(pArmy);
+  }
+}
+
+void CCampaignData::ProcessCastleTurns(int32_t nNationID) {
+  const std::vector<CCastle*> castles(m_castleList.m_lstCastles.begin(), m_castleList.m_lstCastles.end());
+  for (CCastle* pCastle : castles)
+    if (pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == nNationID) pCastle->ProcessTurn(0);
+}
+
+void CCampaignData::RunNationTurn(int32_t nNationID) {
+  // A computer nation whose ruler is gone gets a new one before it acts.
+  if (CNation* pNation = m_nationList.GetNationByID(nNationID);
+      pNation && !pNation->IsSpecialNation() && nNationID != m_nPlayerNationID && !pNation->GetRuler(false))
+    pNation->ChooseSuccessor(-1, CPersonList());
+  ProcessArmySupplies(nNationID);
+  RemoveEmptyArmies();
+  ProcessCastleTurns(nNationID);
+}
