@@ -159,11 +159,9 @@ void CDDModeBattle3D::Release() {
   if (g_pSoundX) g_pSoundX->FreeAllSounds();
   if (g_pRenderer) g_pRenderer->PopCursor();
   if (IsMultiplayerBattle()) {
-    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer
-");
+    LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer\n");
     m_NetworkQueue.ReturnAll();
-    LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer
-");
+    LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::Release() for multiplayer\n");
   }
   if (!IsMultiplayerBattle() && m_BattleInfo.m_pCampaignData) {
     LogMessage(LOG_ERROR, "Inside CDDModeBattle3D::Release() for multiplayer (quickfix)\n");

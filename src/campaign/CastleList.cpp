@@ -150,11 +150,4 @@ int32_t CCastleList::GetTotalDefenceStrength() const {
   return static_cast<int32_t>(std::clamp<int64_t>(nTotal, INT32_MIN, INT32_MAX));
 }
 
-int CCastleList::CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const {
-  int n = 0;
-  for (const CCastle* p : m_lstCastles)
-    if (p && !p->IsSpecialCastle()) n += p->CountBuiltFacilities(nFacilityType, nMinimumProgress);
-  return n;
-}
-
 void CCastleList::SortDescending() { SortByKey(6); }

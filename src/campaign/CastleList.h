@@ -76,14 +76,13 @@ class CCastleList {
 
   // The defence strength summed over the castles that are not special.
   int32_t GetTotalDefenceStrength() const;
-  // The facilities of the type (-1 any) built to at least the progress in the non-special castles.
-  int CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
   // Rebuilds the list in descending order of defence strength (equal values keep their order).
   void SortDescending();
 
   // ---- Totals, averages, per-castle actions and the turn (CastleListTotals.cpp) ----
   // Special castles are passed over. "Of a nation": of all castles for -1.
   int32_t GetTotalPopulation(int32_t nNationID) const;
+  // The facilities of the type (-1 any) built to at least the progress in the non-special castles.
   int32_t CountBuiltFacilities(int nFacilityType, int nMinimumProgress) const;
   int32_t GetTotalInfluence() const;
   int32_t GetTotalSupplyValue() const;

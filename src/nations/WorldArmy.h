@@ -107,12 +107,6 @@ class CWorldArmy {
   void ApplyBattleResult(int nMerit, double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
                          bool bGrantExperience, double dE);
 
-  // The army breaks up: the fraction (0..1) of its supplies and, with bApplyLoss, of its troops is
-  // lost; the rest goes to the base castle (or, when asked, the own castle it stands at); its
-  // persons go home or, left without troops and not surviving, leave the campaign with the
-  // reason. The army is deleted: nothing of it may be used afterwards.
-  void Disband(double dFraction, bool bApplyLoss, int nReason, bool bNearestCastle);
-
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored
   int32_t m_nType = WORLD_ARMY_TYPE_LAND;

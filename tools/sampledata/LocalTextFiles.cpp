@@ -728,7 +728,6 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_PROCEED_TO_BATTLE", "To battle"},
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_REST_ARMY", "Rest the armies once"},
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_RESET_TOURNAMENT", "Start the tournament again"},
-}));
 })));
 
 const std::vector<int32_t> kFixedTextIndices = {
