@@ -218,7 +218,6 @@ TEST_F(PopularityRewardTest, EachDropPaysOneRewardAndRefusedDropsKeepTheIcon) {
   auto d = Open();
   CPerson* pFirst = m_governors[0];
   const int nPopularity = pFirst->GetPopularity(false);
-  const CPoint2i start = d->GetSprite(POPREWARD_FIRST_ICON)->GetPosition();
   DragIcon(*d, POPREWARD_FIRST_ICON, PortraitOf(*d, pFirst));
   EXPECT_EQ(m_pNation->m_nCivilRewardFund, 1150);
   EXPECT_GT(pFirst->GetPopularity(false), nPopularity);
@@ -246,7 +245,6 @@ TEST_F(PopularityRewardTest, EachDropPaysOneRewardAndRefusedDropsKeepTheIcon) {
   EXPECT_EQ(m_pNation->m_nCivilRewardFund, 60);
   EXPECT_NE(d->GetSprite(POPREWARD_FIRST_ICON + 2), nullptr);
   EXPECT_FALSE(d->m_listRewarded.Contains(m_governors[1]->m_nID));
-  (void)start;
 }
 
 class SuccessorSelTest : public CampaignNoticesTest {

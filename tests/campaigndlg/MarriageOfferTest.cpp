@@ -7,6 +7,7 @@
 #include "campaigndlg/DlgMarriageOffer.h"
 #include "campaigndlg/DlgCapitalMoved.h"
 #include "campaigndlg/DlgNationColorChange.h"
+#include "campaigndlg/DlgNewNation.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "campaigndlg/NationTexts.h"
 #include "campaigndlg/WorldModeInterface.h"
@@ -251,6 +252,34 @@ TEST_F(NationNoticeTest, CapitalMovedNamesBothCapitalsAndNations) {
                 bIrda ? CPoint2i(213 + 58, 171 + 235) : CPoint2i(213 + 322, 171 + 100));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NationNoticeTest, NewNationShowsBothNationsBesideTheNewRuler) {
+  m_pWifeSide->m_strName = "Nowhere";  // the new nation's name has no text yet
+  m_pWifeSide->m_nCapitalID = 20;
+  for (CCastle* p : m_pWifeSide->m_castleList.m_lstCastles) p->m_strName = "Northwatch";
+  g_nLogThreshold = 25;
+  NewLog();
+  CDlgNewNation d(m_pWifeSide, m_pHusbandSide);
+  const std::string log = NewLog();
+  EXPECT_FALSE(HasLoadError(log)) << log;
+  EXPECT_EQ(d.m_nType, DIALOG_TYPE_NEW_NATION);
+  CPerson* pNewRuler = m_pWifeSide->GetRuler(false);
+  EXPECT_EQ(d.GetTextBlockState(5).strText, std::u16string(pNewRuler->GetDisplayName()));
+  EXPECT_EQ(d.GetTextBlockState(3).strText, std::u16string(pNewRuler->GetDisplayName()));
+  EXPECT_EQ(d.GetTextBlockState(24).strText, u"1");
+  EXPECT_EQ(d.GetTextBlockState(29).strText, u"2");
+  EXPECT_NE(d.GetTextBlockState(25).strText, u"");  // the new nation's capital
+  EXPECT_EQ(d.GetTextBlockState(30).strText, u"");  // the former nation has none
+  EXPECT_EQ(d.GetTextBlockState(30).nY, 171 + 274);
+  EXPECT_GT(d.GetTextBlockState(1).nX, d.GetTextBlockState(0).nX);
+  for (int32_t id : {0, 1, 2, 3, 4, 3200013}) EXPECT_NE(d.GetSprite(id), nullptr) << id;
+  EXPECT_NE(d.GetSprite(3)->m_pImageSet, d.GetSprite(14)->m_pImageSet);  // banner, not stamp
+  EXPECT_EQ(d.GetSprite(2)->m_nZ, 32668);
 }
 
 }  // namespace

@@ -180,6 +180,9 @@ void AddNoticePictures(std::vector<DialogPicture>& out) {
   // The notice of a moved capital and its box of the two nations.
   out.push_back({V("images\\wrld\\dlgRetreatArmy_bkgnd.bmp"), 650, 300, 1, 1, false});
   out.push_back({V("images\\cmn\\cmn_nation_flee_box.BMP"), 560, 80, 1, 1, true});
+  // The notice of a new nation: the box of both nations right of the ruler's portrait.
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndCivilWar.bmp"), 650, 320, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgNewNation_Rebel_Info_Box_Panel.BMP"), 340, 240, 1, 1, true});
 }
 
 }  // namespace

@@ -555,6 +555,14 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Irda_WRLD_CAPITALMOVEDDLG_OLDCAPITAL_TITLE", "Old capital:"},
     {"LOCALTEXT_Irda_WRLD_CAPITALMOVEDDLG_NEWCAPITAL_TITLE", "New capital:"},
     {"LOCALTEXT_Irda_WRLD_CAPITALMOVEDDLG_CONQUERINGNATION_TITLE", "Conqueror:"},
+    // The notice of a new nation.
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_MAINDESC", "A new nation has risen in civil war against"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELNATIONNAME_TITLE", "New nation:"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELRULER_TITLE", "Ruler:"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELNATIONDATA_CITYCOUNT_TITLE", "Cities:"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_REBELNATIONDATA_CAPITALCITY_TITLE", "Capital:"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATIONDATA_TITLE", "Former nation:"},
+    {"LOCALTEXT_STD_WRLD_NEWNATIONDLG_OLDNATION_RULER_TITLE", "Ruler:"},
     // The campaign date of a saved slot: era and, in the Irda layout, the month.
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", "BC"},
     {"LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", "AD"},

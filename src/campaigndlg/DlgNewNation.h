@@ -1,0 +1,23 @@
+// The notice that a new nation rose out of a civil war in another: both nations' banners, names,
+// rulers, city counts and capitals, and the new ruler's portrait. A picture pop-up that closes
+// on a click, Esc or a right click. Built in the layout of the lettered variants.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/DDDlgClickableImage.h"
+
+class CNation;
+
+constexpr int32_t DIALOG_TYPE_NEW_NATION = 42;
+
+class CDlgNewNation : public CDDDlgClickableImage {
+ public:
+  CDlgNewNation(CNation* pNewNation, CNation* pFormerNation);
+
+  CNation* m_pNewNation = nullptr;     // not owned
+  CNation* m_pFormerNation = nullptr;  // not owned
+
+ private:
+  void InitContent();
+};
