@@ -58,6 +58,7 @@ class WorldScreenTest : public CampaignDlgTest {
     pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
     pInfo->m_pSavedGame =
         new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+    if (m_pMode) DropMode();
     m_pMode.reset(new CDDModeWrld(pInfo));
     return *m_pMode;
   }
@@ -399,6 +400,7 @@ class WorldScreenEntryTest : public WorldScreenTest {
       pInfo->m_pCampaignData = pCampaign;
       pInfo->m_pBattleOutcome = new CWorldBattleOutcome;
     }
+    if (m_pMode) DropMode();
     m_pMode.reset(new CDDModeWrld(pInfo));
     return *m_pMode;
   }
