@@ -27,6 +27,7 @@ class CWorldArmy;
 class CCastle;
 class CFileStream;
 class CJob;
+class CPoint2i;
 class CNationList;
 class CPerson;
 class CSpecialItemList;
@@ -361,6 +362,14 @@ class CNation {
   void AI_DeployArmies(CCampaignData* pCampaign);
   void MoveArmies();
   void AssignArmyRoles();
+  // The armies of one kind (fleets or land armies) that take part in an engagement at the point:
+  // those of nations at war with this one that reach it this turn (one cell) or lie within the
+  // range (-1 none); and those of this nation or of its allies at war with every nation of the
+  // enemies list, within the first range, reaching it, or within the second range. Each army
+  // once, never one whose nation has left the campaign; true when any was found.
+  bool CollectEnemyArmiesAt(const CPoint2i& pt, bool bFleet, CWorldArmyList& listOut, int nRange) const;
+  bool CollectFriendlyArmiesAt(const CPoint2i& pt, bool bFleet, const CNationList& enemies,
+                               CWorldArmyList& listOut, int nRange1, int nRange2) const;
   // Covert missions of the castle's agents (-1: the capital) against the war target; the job
   // started against the player's nation, or null.
   CJob* AI_HandleNinjaMissions(int32_t nCastleID);

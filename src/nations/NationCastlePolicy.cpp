@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
@@ -302,4 +303,56 @@ void CNation::AssignArmyRoles() {
   for (; g > 0 && candidates.GetCount() > 0; --g) takeNearest()->m_dwMissionFlags = kArmyGuard;
   for (; f > 0 && candidates.GetCount() > 0; --f) takeNearest()->m_dwMissionFlags = kArmyField;
   for (CWorldArmy* a : candidates.m_lstArmies) a->m_dwMissionFlags = kArmyFree;
+}
+
+namespace {
+
+// The army of the kind asked for, with a nation that is still one of the campaign's.
+CNation* LivingNationOfArmy(const CCampaignData& c, const CWorldArmy* a, bool bFleet) {
+  if (!a || (a->m_nType == WORLD_ARMY_TYPE_FLEET) != bFleet) return nullptr;
+  CNation* p = a->GetNation();
+  for (CNation* n : c.m_nationList.m_lstNations)
+    if (n == p) return p;
+  return nullptr;
+}
+
+void AddOnce(CWorldArmyList& list, CWorldArmy* a) {
+  if (!list.Contains(a)) list.Add(a);
+}
+
+}  // namespace
+
+bool CNation::CollectEnemyArmiesAt(const CPoint2i& pt, bool bFleet, CWorldArmyList& listOut,
+                                   int nRange) const {
+  if (!m_pCampaignData) return !listOut.m_lstArmies.empty();
+  for (CWorldArmy* a : m_pCampaignData->m_worldArmyList.m_lstArmies) {
+    const CNation* n = LivingNationOfArmy(*m_pCampaignData, a, bFleet);
+    if (!n || n == this || !n->m_setAtWar.Contains(m_nID)) continue;
+    if (a->IsWithinCloseReach(pt) || (nRange != -1 && IsWithinDistance(a->m_ptLocation, pt, nRange)))
+      AddOnce(listOut, a);
+  }
+  return !listOut.m_lstArmies.empty();
+}
+
+bool CNation::CollectFriendlyArmiesAt(const CPoint2i& pt, bool bFleet, const CNationList& enemies,
+                                      CWorldArmyList& listOut, int nRange1, int nRange2) const {
+  if (!m_pCampaignData) return !listOut.m_lstArmies.empty();
+  const bool bBrask = GAME_GetVariant() == EGameVariant::Brask;
+  for (CWorldArmy* a : m_pCampaignData->m_worldArmyList.m_lstArmies) {
+    const CNation* n = LivingNationOfArmy(*m_pCampaignData, a, bFleet);
+    if (!n) continue;
+    if (n != this) {
+      if (!n->m_setMilitaryTreaties.Contains(m_nID)) continue;
+      bool bJoins = true;
+      for (const CNation* e : enemies.m_lstNations) {
+        if (!e || e->m_nID < 0 || (bBrask && e->m_nID == 24)) continue;
+        if (e == n || !n->IsAtWarWith(e)) bJoins = false;
+      }
+      if (!bJoins) continue;
+    }
+    if ((nRange1 != -1 && IsWithinDistance(a->m_ptLocation, pt, nRange1)) || a->IsWithinCloseReach(pt) ||
+        (nRange2 != -1 && IsWithinDistance(a->m_ptLocation, pt, nRange2)))
+      AddOnce(listOut, a);
+  }
+  return !listOut.m_lstArmies.empty();
 }

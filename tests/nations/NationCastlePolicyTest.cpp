@@ -154,3 +154,59 @@ TEST(NationCastlePolicyTest, ArmyRoles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NationCastlePolicyTest, EngagementCollections) {
+  ScopedGameFlags flags(GAMEFLAG_ULVO);
+  AINationWorld w;
+  CNation* n = w.AddNation(1, 0);
+  CNation* e = w.AddNation(2, 100);
+  CNation* ally = w.AddNation(3, 200);
+  CNation* gone = w.AddNation(4, 300);
+  w.InitFriendships();
+  AINationWorld::SetWar(n, e);
+  AINationWorld::SetWar(n, gone);
+  ally->m_setMilitaryTreaties.Insert(1);
+  n->m_setMilitaryTreaties.Insert(3);
+  const CPoint2i pt(1000, 0);
+  auto army = [&](CNation* owner, int32_t nID, int x) {
+    CWorldArmy* a = w.c.AddArmy(owner->GetCapital(), nID, 10);
+    a->m_ptLocation = CPoint2i(x, 0);
+    return a;
+  };
+  CWorldArmy* enemyNear = army(e, 601, 1100);
+  CWorldArmy* enemyFar = army(e, 602, 5000);
+  CWorldArmy* enemyFleet = army(e, 603, 1000);
+  enemyFleet->m_nType = WORLD_ARMY_TYPE_FLEET;
+  CWorldArmy* goneArmy = army(gone, 604, 1000);
+  CWorldArmy* own = army(n, 605, 900);
+  CWorldArmy* allied = army(ally, 606, 1050);
+  // A nation that left the campaign: its army takes no part.
+  w.Campaign().m_nationList.m_lstNations.remove(gone);
+  CWorldArmyList out;
+  out.Add(enemyNear);  // already listed: not added twice
+  EXPECT_TRUE(n->CollectEnemyArmiesAt(pt, false, out, 500));
+  EXPECT_EQ(out.GetCount(), 1);
+  EXPECT_FALSE(out.Contains(enemyFar));
+  EXPECT_FALSE(out.Contains(goneArmy));
+  CWorldArmyList fleets;
+  EXPECT_TRUE(n->CollectEnemyArmiesAt(pt, true, fleets, 500));
+  EXPECT_TRUE(fleets.Contains(enemyFleet));
+  CWorldArmyList none;
+  EXPECT_FALSE(n->CollectEnemyArmiesAt(pt, false, none, -1));  // no map: nobody reaches it
+  // Friends: the own army; the ally only while it is at war with every enemy given.
+  CNationList enemies;
+  enemies.Add(e);
+  CWorldArmyList friends;
+  EXPECT_TRUE(n->CollectFriendlyArmiesAt(pt, false, enemies, friends, 500, -1));
+  EXPECT_TRUE(friends.Contains(own));
+  EXPECT_FALSE(friends.Contains(allied));
+  AINationWorld::SetWar(ally, e);
+  n->CollectFriendlyArmiesAt(pt, false, enemies, friends, -1, 500);
+  EXPECT_TRUE(friends.Contains(allied));
+  EXPECT_EQ(friends.GetCount(), 2);
+  w.Campaign().m_nationList.Add(gone);
+}
+
+}  // namespace
