@@ -96,7 +96,8 @@ TEST_F(UlvoAfbtTest, SideButtonsShowBannersInATournamentAndTheMissionsClanPanelE
     auto info = BareRecord(c.nKind, true);
     info->m_pCampaignData->m_nMissionStep = c.nStep;
     info->m_pCampaignData->m_nationList.GetNationByID(kPlayerNation)->m_nFlagID = c.nFlag;
-    auto* pLord = new CPerson;
+    CPerson lord;
+    CPerson* pLord = &lord;  // the record only refers to it
     pLord->m_nID = 10001;
     pLord->m_nNationID = kPlayerNation;
     info->m_playerPersons.AddTail(pLord);
