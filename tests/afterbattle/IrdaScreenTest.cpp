@@ -44,10 +44,11 @@ class IrdaAfbtTest : public AfterBattleTest {
   }
   // A record whose player's army has the divisions 0..n-1, each led by a sample person, with
   // one battalion of the given counts in division 0.
-  static std::unique_ptr<CAfbtInfo> DivisionsRecord(int n, int nType, int nRemaining, int nLost, int nDead) {
+  std::unique_ptr<CAfbtInfo> DivisionsRecord(int n, int nType, int nRemaining, int nLost, int nDead) {
     std::unique_ptr<CAfbtInfo> info = BareRecord(AFBT_BATTLE_CAMPAIGN, true);
     for (int i = 0; i < n; ++i) {
-      auto* pPerson = new CPerson;
+      // The record only refers to its persons: the test keeps them.
+      auto* pPerson = m_persons.emplace_back(std::make_unique<CPerson>()).get();
       pPerson->m_nID = 20000 + i;
       pPerson->m_nNationID = kPlayerNation;
       Name(*pPerson);
@@ -68,12 +69,13 @@ class IrdaAfbtTest : public AfterBattleTest {
     return info;
   }
   std::unique_ptr<CTestIrdaScreen> m_pIrda;
+  std::vector<std::unique_ptr<CPerson>> m_persons;
 };
 
 }  // namespace
 
 TEST_F(IrdaAfbtTest, TreePositionsCentreTheDivisionsAfterTheFirstUnderIt) {
-  CDDModeAfbtIrda screen(nullptr);
+  CTestIrdaScreen screen(nullptr);
   struct {
     int nCount;
     std::vector<int> xs;

@@ -6,6 +6,11 @@
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "afterbattle/DDModeAfbtUlvo.h"
 #include "app/ModeFactory.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/TctcInfo.h"
+#include "deployment/DDModeTctcUlvo.h"
+#include "foundation/io/FileStream.h"
+#include "sampledata/DeploymentFiles.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/BattleSetupFile.h"
@@ -91,7 +96,8 @@ TEST_F(UlvoAfbtTest, SideButtonsShowBannersInATournamentAndTheMissionsClanPanelE
     auto info = BareRecord(c.nKind, true);
     info->m_pCampaignData->m_nMissionStep = c.nStep;
     info->m_pCampaignData->m_nationList.GetNationByID(kPlayerNation)->m_nFlagID = c.nFlag;
-    auto* pLord = new CPerson;
+    CPerson lord;
+    CPerson* pLord = &lord;  // the record only refers to it
     pLord->m_nID = 10001;
     pLord->m_nNationID = kPlayerNation;
     info->m_playerPersons.AddTail(pLord);
@@ -146,4 +152,45 @@ TEST_F(UlvoAfbtTest, TheModeFactoryMakesTheUlvoScreenWithTheUlvoBit) {
   g_pCurrentMode->m_pInterModeData = nullptr;
   delete g_pCurrentMode;
   g_pCurrentMode = nullptr;
+}
+
+// The whole road of the Ulvo build: the deployment screen from the sample hand-over record with
+// the generals placed and every division set aggressive, the battle started; that set-up fought
+// headless to its end; the after-battle screen of a mission battle on its results, and OK to the
+// mission screen, which takes the campaign record.
+TEST_F(UlvoAfbtTest, TheRoadFromTheDeploymentThroughAShortBattleToTheMissionScreen) {
+  auto* pTctc = new CTctcInfo;
+  sampledata::BuildSampleTctcInfo(*pTctc);
+  OwnedScreen<CDDModeTctcUlvo> deploy(pTctc);
+  ASSERT_EQ(deploy.Init(), 0);
+  deploy.CloseDialog();
+  deploy.AutoAssignGenerals();
+  deploy.StepInitBehaviour(true);  // aggressive
+  deploy.StartBattle();
+  ASSERT_TRUE(deploy.m_bModeChangeSignalled);
+  auto* pSetup = dynamic_cast<CBattleInfo*>(deploy.m_pInterModeData->m_pData);
+  ASSERT_NE(pSetup, nullptr);
+  EXPECT_EQ(pSetup->m_aArmyInfo[0].GetDivInitBehaviour(1), 2);
+  const std::string file = "ulvo_road_setup.bin";
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(file.c_str(), "wb"));
+    ASSERT_TRUE(pSetup->Write(fs));
+  }
+  const int nWinner = FightSampleBattle(file.c_str());
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  info->m_nBattleKind = AFBT_BATTLE_MISSION;
+  info->m_pCampaignData->m_nMissionStep = 7;
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CTestUlvoScreen& s = OpenUlvo(std::move(info));
+  const CPoint2i ok = Centre(s, 0);
+  Click(s, ok.m_nX, ok.m_nY);
+  ASSERT_TRUE(s.m_bModeChangeSignalled);
+  EXPECT_EQ(s.m_pInterModeData->m_nNextMode, MODE_MISSION);
+  auto* pMission = dynamic_cast<CMissionInfo*>(s.m_pInterModeData->m_pData);
+  ASSERT_NE(pMission, nullptr);
+  EXPECT_EQ(pMission->m_pCampaignData, pCampaign);
+  EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
+  delete pCampaign;
+  pMission->m_pCampaignData = nullptr;
 }
