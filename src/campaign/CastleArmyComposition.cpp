@@ -156,6 +156,8 @@ CWorldArmy* CCastle::RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions
   // 2.
   CWorldArmy* pArmy = m_pCampaignData->CreateWorldArmy(-1);
   if (!pArmy) return nullptr;
+  // It stands at the castle from the start: an army nobody joins leaves from a map cell too.
+  pArmy->m_ptLocation = m_ptPosition;
   // 3. Never more divisions than asked for.
   int* const apTrim[6] = {&d6, &d4, &d0, &d1, &d2, &d3};
   auto sum = [&] { return d1 + d0 + d2 + d4 + d6 + d3; };

@@ -114,7 +114,7 @@ TEST_F(BattlefieldTest, InitLoadsDescriptionGridAndFreeZones) {
 
 TEST_F(BattlefieldTest, FailedInitLeavesAnEmptyUsableMap) {
   CBattlefield bf;
-  EXPECT_FALSE(bf.Init("bttl_data_TerrainData_Brask_F9"));
+  EXPECT_FALSE(bf.Init("bttl_data_TerrainData_Brask_F99"));
   EXPECT_FALSE(bf.HasGrid());
   CUnit* u = NewUnit(0, CPoint2i(100, 100));
   bf.UpdateUnitRect(CRect2i(95, 95, 105, 105), u);
