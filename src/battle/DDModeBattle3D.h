@@ -780,7 +780,7 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
 
   // ---- network battle, lockstep and replays (net/DDModeBattle3DNet.cpp: the battle's messages
   // and receive queue; net/DDModeBattle3DSync.cpp: the lockstep; DDModeBattle3DReplay.cpp:
-  // replays, the hand-over to the after-battle screen and the formation set after the battle) ----
+  // replays and the hand-over to the after-battle screen) ----
   // On a network thread: departures and host changes are only flagged, acknowledgements of a
   // known sender set their flags, ready messages are answered; everything else is queued.
   HRESULT HandleNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) override;
@@ -838,7 +838,6 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   static std::string GetReplayPath(const char* pszName);
   // The picture pop-up of a replay that cannot be played; the battle then goes to the main menu.
   void ShowReplayFailure();
-  void UpdateFormationSetAfterBattle();
 
   CReplayBttlData m_ReplayData;
   // The battle could not start (a replay that cannot be played, peers that never got ready): the

@@ -12,6 +12,7 @@
 #include "army/Army.h"
 #include "battle/BattleDigest.h"
 #include "battle/net/BattleMessage.h"
+#include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -117,9 +118,16 @@ class BattleNetInjectionTest : public BattleWindowTest {
     EXPECT_FALSE(pMode->m_bEndBattle);
     CBattleDigest digest(g_nBattleFrameCounter);
     digest.AddBattle(*pMode->m_pBattlefield);
-    pMode.reset();
+    Drop(pMode);
     g_nBattleFrameCounter = 0;
     return digest.GetText();
+  }
+
+  // The mode goes as the shell deletes it: its hand-over record first.
+  static void Drop(std::unique_ptr<CDDModeBattle3D>& pMode) {
+    delete pMode->m_pInterModeData;
+    pMode->m_pInterModeData = nullptr;
+    pMode.reset();
   }
 
   CDPlayManager m_manager;
@@ -233,6 +241,7 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   EXPECT_FALSE(pMode->FindArmy(1)->m_Player.IsHuman());
   EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
   EXPECT_GT(g_nBattleFrameCounter, 15);
+  Drop(pMode);
 }
 
 }  // namespace
