@@ -150,6 +150,9 @@ class CCampaignData {
   // ---- The turn's campaign-wide steps (CampaignDataTurn.cpp) ----
   // Every non-special nation's statistics and intelligence at the start of the turn.
   void UpdateTurnStatistics();
+  // Every non-special nation's intelligence from the campaign as it stands: when a screen takes
+  // the campaign and at the end of the cycle (a load starts the record afresh).
+  void UpdateIntelligenceOfNations();
   // Production and spending: every castle's supplies and gold, then the castles' turn.
   void ProduceAndSpend();
   // The supply counters of the nation's castles (-1 all) start again; every army's morale is

@@ -17,6 +17,11 @@ void CCampaignData::UpdateTurnStatistics() {
     if (pNation && !pNation->IsSpecialNation()) pNation->UpdateTurnStatistics();
 }
 
+void CCampaignData::UpdateIntelligenceOfNations() {
+  for (CNation* pNation : m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation()) pNation->UpdateIntelligence(this);
+}
+
 void CCampaignData::ProduceAndSpend() {
   LogMessage(25, "Entering CDDModeWrld::AI_MainProductionAndSpending():\n");
   m_castleList.ProduceSuppliesAndGold(-1, 1.0);

@@ -232,21 +232,6 @@ CCastle* CPerson::GetBaseCastle() const {
   return m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(m_nBaseCastleID) : nullptr;
 }
 
-int CPerson::GetChancesToJoinRebel(const CPerson* pLeader, int /*nReason*/,
-                                   double /*dFactor*/) const {
-  if (pLeader == this) return 100;
-  return 0;  // the loyalty terms are not there yet: no one else follows a rebel
-}
-
-bool CPerson::DecideToJoinRebel(const CPerson* pLeader, int32_t /*nLeaderSide*/,
-                                int32_t /*nOtherSide*/, int nReason) const {
-  if (pLeader == this) return true;
-  const int nChance = GetChancesToJoinRebel(pLeader, nReason, 0.0);
-  if (nChance > 99) return true;
-  if (nChance <= 0) return false;
-  return RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance;
-}
-
 bool CPerson::IsChildOf(int32_t nPersonID) const {
   return (m_nFatherID > 0 && m_nFatherID == nPersonID) ||
          (m_nMotherID > 0 && m_nMotherID == nPersonID);

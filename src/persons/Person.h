@@ -23,6 +23,7 @@ class CCampaignData;
 class CCastle;
 class CFileStream;
 class CNation;
+class CUIntMap;
 class CSpecialItemList;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
@@ -134,12 +135,14 @@ class CPerson {
   // The castle the person is based in, in the campaign's castle list, or null.
   CCastle* GetBaseCastle() const;
 
-  // The chance 0..100 that this person joins the rebel leader: 100 for the leader himself, 0 for
-  // a person without nation or whose nation has no ruler. The loyalty, popularity and distance
-  // terms join with the persons subsystem; until then every other person answers 0.
+  // The chance 0..100 that this person joins the rebel leader (PersonRebellion.cpp): 100 for the
+  // leader himself, 0 for a person without nation or whose nation has no available ruler, and for
+  // one who might not rebel when the factor is 0 or less; else the leader's pull against the
+  // ruler's, the disloyalty and the distance of his castle from the capital.
   virtual int GetChancesToJoinRebel(const CPerson* pLeader, int nReason, double dFactor) const;
-  // The random decision to join the leader: true for the leader himself; else from the chance
-  // (above 99: true, 0 or less: false) and one number of random stream 0 (above the chance: false).
+  // The random decision to join the leader: true for the leader himself, false for integrity 90
+  // or more; else from the chance (above 99: true, 0 or less: false), one number of random stream
+  // 0 (above the chance: false), and his wits, integrity and the two sides' strength.
   virtual bool DecideToJoinRebel(const CPerson* pLeader, int32_t nLeaderSide, int32_t nOtherSide,
                                  int nReason) const;
 
@@ -581,6 +584,26 @@ class CPerson {
   bool HasUntoldEvents();
   void GrantCivilReward(int nAmount);
   // Appends the person to the campaign's changed persons while the campaign map runs.
+  // ---- Loyalty, rebellion, marriage and assassination (PersonRebellion.cpp) ----
+  // The person would not turn against his nation (see the order of tests there).
+  bool WouldStayLoyal(int nThreshold, bool bGovernmentPostsOnly) const;
+  bool MightRebel(int nThreshold) const { return !WouldStayLoyal(nThreshold, true); }
+  // A nation at war with his own that would back him; null when there is none.
+  CNation* PickDefectionNation() const;
+  // Whether he would rebel with the castles whose best generals would follow him; *pShare gets
+  // the strength share that decided (when he has followers).
+  bool ConsiderRebellion(int* pShare, int nThreshold, bool bForced, bool bPostsOnly) const;
+  // Marries him to the other person and brings the spouse to the ruler's (or husband's) castle;
+  // -1 when both rule (the marriage is undone).
+  int MarryPersons(CPerson* pOther);
+  // His living born children of his nation, appended; their count, -1 without campaign.
+  int GetLivingChildren(CPersonList& list) const;
+  bool CharmsTarget(const CPerson* pTarget) const;
+  // The attempt of this person on the target: outcome codes go only into the map given (2 the
+  // target killed, 4 the assassin caught); the result's bits tell what happened. Nobody is
+  // removed here: the caller acts on the map.
+  int TryToAssassinateThisPerson(CPerson* pTarget, CUIntMap& outcome);
+
   void MarkChanged();
   // A new job, marked as a change.
   void SetJobFlag(uint32_t dwJob) {

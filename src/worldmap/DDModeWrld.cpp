@@ -56,6 +56,8 @@ void CDDModeWrld::AdoptCampaign(CCampaignData* pCampaign) {
   m_pMovingArmy = nullptr;
   m_pSelectedCastle = nullptr;
   m_nSelectedCastleID = -1;
+  // The nations' picture of the world is refreshed whenever the screen takes a campaign.
+  if (pCampaign) pCampaign->UpdateIntelligenceOfNations();
   if (!pCampaign || pCampaign->GetInstalledInterface() == this) return;
   if (pCampaign->m_bOwnsCampaignInterface) pCampaign->SetCampaignInterface(nullptr, true);
   pCampaign->SetCampaignInterface(this, false);

@@ -122,6 +122,7 @@ void CDDModeWrld::FinishCycle() {
   if (c.m_influenceMap.GetCityCount() > 0) c.m_influenceMap.ComputeNearestCityMap();
   if (GetActiveNationID() != kNoRecolourNationID) RecomputeClanBaseColorMap();
   c.AdvanceMonths(1);
+  c.UpdateIntelligenceOfNations();
   UpdateDateDisplay();
   StartPlayersTurn(true, false);
   // The log starts anew every ten years (only when the game keeps one).

@@ -196,9 +196,10 @@ TEST_F(CastleOwnerTest, MoveCapitalAndSuccession) {
   }
   ExpectPersonsInOnePlace();
   // The ruler dies: a successor comes from the campaign, so the nation keeps a ruler.
-  pRuler->RemoveFromCampaign(1, -1, true);
+  const int32_t nOldRulerID = pRuler->m_nID;
+  pRuler->RemoveFromCampaign(1, -1, true);  // he is gone (deleted) afterwards
   EXPECT_EQ(pNation->GetRuler(false), nullptr);
-  CPerson* pNew = pNation->ChooseSuccessor(pRuler->m_nID, CPersonList());
+  CPerson* pNew = pNation->ChooseSuccessor(nOldRulerID, CPersonList());
   ASSERT_NE(pNew, nullptr);
   EXPECT_EQ(pNation->GetRuler(false), pNew);
   EXPECT_EQ(pNew->m_nBaseCastleID, 4);
