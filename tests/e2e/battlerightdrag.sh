@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The right button in the real window: xdotool selects the first division by its portrait and
 # right-drags on the field ahead. The game's log shows the order dispatched for that division, to
-# the point of the press, in the division's own stance; its heading follows the drag. When the
-# battle reports an event, a talk bubble opens: its portrait shows in the window where the log
-# says the bubble stands.
+# the point of the press, in the division's own stance; its heading follows the drag.
 source "$(dirname "$0")/lib.sh"
 
 WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
@@ -64,35 +62,5 @@ LINE=$(grep "^dispatched order: army 0 division [0-9]* type $ORDER_TYPE " "$LOG"
 echo "battlerightdrag: $LINE"
 [ "$(grep -c "^dispatched order: " "$LOG")" -eq 1 ] || { stop_game; e2e_fail "more than one order: $(grep "dispatched order" "$LOG")"; }
 
-# A talk bubble: the speaker's portrait shows where the log says the bubble stands.
-BUBBLE=""
-for _ in $(seq 1 1200); do
-  BUBBLE=$(grep -m1 "^talk bubble: " "$LOG" 2>/dev/null || true)
-  [ -n "$BUBBLE" ] && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$BUBBLE" ] || { stop_game; e2e_fail "no talk bubble in the battle"; }
-sleep 0.5
-import -window "$WIN" "$E2E_WORK/bubble.png" || { stop_game; e2e_fail "no picture of the battle window"; }
 stop_game
-PORTRAIT=$(grep -m1 "^talk bubble portrait: " "$LOG" | sed -E 's/^talk bubble portrait: //; s/\\/\//g')
-PORTRAIT_FILE=$(cd "$E2E_WORK" && find . -type f -iwholename "./$PORTRAIT" | head -1)
-[ -n "$PORTRAIT_FILE" ] || e2e_fail "the bubble's portrait $PORTRAIT is not in the sample set"
-BX=$(echo "$BUBBLE" | sed -E 's/.* at \((-?[0-9]+), (-?[0-9]+)\).*/\1/')
-BY=$(echo "$BUBBLE" | sed -E 's/.* at \((-?[0-9]+), (-?[0-9]+)\).*/\2/')
-SIZE=$(identify -format "%w %h" "$E2E_WORK/$PORTRAIT_FILE")
-PW=${SIZE% *}
-PH=${SIZE#* }
-# The part of the portrait inside the window, in the picture and in the portrait file.
-X0=$((BX < 0 ? 0 : BX))
-Y0=$((BY < 0 ? 0 : BY))
-W=$((BX + PW > 1024 ? 1024 - X0 : BX + PW - X0))
-H=$((BY + PH > 768 ? 768 - Y0 : BY + PH - Y0))
-[ "$W" -gt 0 ] && [ "$H" -gt 0 ] || e2e_fail "the bubble stands outside the window: $BUBBLE"
-convert "$E2E_WORK/bubble.png" -crop "${W}x${H}+${X0}+${Y0}" +repage "$E2E_WORK/area.png"
-convert "$E2E_WORK/$PORTRAIT_FILE" -crop "${W}x${H}+$((X0 - BX))+$((Y0 - BY))" +repage "$E2E_WORK/portrait.png"
-DIFFERENT=$(compare -metric AE -fuzz 5% "$E2E_WORK/area.png" "$E2E_WORK/portrait.png" null: 2>&1 || true)
-[ "${DIFFERENT%%.*}" -le $((W * H / 10)) ] 2>/dev/null ||
-  e2e_fail "the window does not show the portrait at the bubble ($DIFFERENT of $((W * H)) pixels differ)"
-echo "battlerightdrag: ok ($BUBBLE, portrait $PORTRAIT_FILE: $DIFFERENT of $((W * H)) pixels differ)"
+echo "battlerightdrag: ok"

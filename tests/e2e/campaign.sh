@@ -82,9 +82,16 @@ for _ in $(seq 1 100); do
 done
 cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" && e2e_fail "the date did not change"
 alive
-# The automatic save's slot files (campaign and descriptor) in the working folder.
-saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
-          \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
+# The automatic save's slot files (campaign and descriptor) in the working folder, written once
+# every nation has played its turn (the date area already changes when the turn starts).
+saved=0
+for _ in $(seq 1 300); do
+  saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
+            \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
+  [ "$saved" -ge 2 ] && break
+  alive
+  sleep 0.2
+done
 [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
 
 xdotool key F1                  # the help slides in over the map
