@@ -246,7 +246,7 @@ void CDDModeAfbtUlvo::ChooseRewardItems() {
 }
 
 void CDDModeAfbtUlvo::ShowGeneralInfo(CPerson* pPerson) {
-  // The Ulvo general-information dialog is not built yet: the request is logged.
+  // This screen does not open the general-information dialog yet: the request is logged.
   if (pPerson) LogMessage(LOG_ERROR, "CDDModeAfbtUlvo - general information of %d not available\n", pPerson->m_nID);
 }
 

@@ -458,7 +458,7 @@ LRESULT CDDModeTctcUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
     case plat::WM_RBUTTONDOWN:
       if (CDDSprite* p = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr)
         if (p->m_nID >= TCTC_SPRITE_PORTRAIT && p->m_nID <= 54136) {
-          // The Ulvo general-information dialog is not built yet: the request is logged.
+          // This screen does not open the general-information dialog yet: the request is logged.
           LogMessage(LOG_ERROR, "CDDModeTctcUlvo - general information of entry %d not available\n",
                      p->m_nID - TCTC_SPRITE_PORTRAIT);
           return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
