@@ -258,6 +258,7 @@ void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
   m_pCampaignData->UpdateTurnStatistics();
   m_pCampaignData->ProduceAndSpend();
   RulersHaveChildren();
+  AI_MainNationsWantingToJoinOthers();
 }
 
 void CDDModeWrld::RunNationTurn(int32_t nNationID) {

@@ -104,12 +104,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
 
   // ---- CCampaignInterface ----
-  void OnPersonDied(CPerson*, int32_t) override {}
-  void OnPersonCameOfAge(CPerson*) override {}
+  // The notices of deaths, comings of age and captures (DDModeWrldCallbacks.cpp).
+  void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
+  void OnPersonCameOfAge(CPerson* pPerson) override;
   void OnBabyBorn(CPerson*) override {}
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
-  void OnPersonCaptured(CPerson*) override {}
+  void OnPersonCaptured(CPerson* pPerson) override;
 
   // ---- The campaign ----
   // Takes the campaign of the entry: read from the slot's campaign file (kind 3), or the
@@ -311,6 +312,102 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   // Every nation, the player's included, is played by the computer (the headless campaign).
   bool m_bAllNationsByComputer = false;
+
+  // Computer turns and engagements
+  // ---- (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp,
+  // ---- DDModeWrldCallbacks.cpp) ----
+  // Order-word bit of a garrison army raised from a castle for one engagement.
+  static constexpr uint32_t WRLD_ORDER_GARRISON = 0x10000;
+  // Bits of m_dwAlertFlags.
+  static constexpr uint32_t WRLD_ALERT_ARMY_CONTACT = 0x1;
+  static constexpr uint32_t WRLD_ALERT_TREATY_NEW = 0x10;
+  static constexpr uint32_t WRLD_ALERT_TREATY_BROKEN = 0x20;
+  static constexpr uint32_t WRLD_ALERT_WAR_DECLARED = 0x80;
+  static constexpr uint32_t WRLD_ALERT_PEACEFUL_CHANGE = 0x400;
+  static constexpr uint32_t WRLD_ALERT_NATION_CONQUERED = 0x800;
+  // Columns of a reign's per-castle table (row = castle id - 1): castles taken, castles lost,
+  // sieges that left the castle with its owner (a failed attack, or a defence held).
+  static constexpr int kSiegeCaptured = 0;
+  static constexpr int kSiegeLost = 1;
+  static constexpr int kSiegeHeld = 2;
+  // What the last engagement did, as its report shows it.
+  struct SEngagementRecord {
+    bool bFought = false;        // losses were computed (both sides had a commander)
+    bool bHandedOver = false;    // handed to the deployment screen
+    bool bAttackersWon = false;
+    bool bAtCastle = false;
+    int32_t nCastleID = -1;
+    int nStartA = 0, nStartE = 0, nEndA = 0, nEndE = 0;  // strengths
+    double dEffA = 0.0, dEffE = 0.0;
+    int32_t nReportKind = 0;   // the report's background: 10105..10108
+    int32_t nReportValue = 0;
+    std::map<int32_t, int> killed;  // army id -> soldiers lost
+    // Army ids, strongest first; after a hand-over the four slots' armies (-1 empty).
+    std::vector<int32_t> attackerIDs, defenderIDs;
+  };
+  // An engagement the player's nation takes part in, waiting for the player's choice.
+  struct SPendingEngagement {
+    int32_t nArmyID = -1;
+    int32_t nCastleID = -1;  // -1 in the field
+    std::vector<int32_t> enemyIDs;
+  };
+  // Simulates the engagement (or hands it to battle without bSimulate). The castle factor
+  // (1..2) weighs the defenders' leadership. True when the attackers won a simulated engagement.
+  bool HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
+                        bool bSimulate, bool bAtCastle, int32_t nCastleID, int32_t nReportValue,
+                        int32_t nPlayerArmyID, double dCastleFactor);
+  // The record for the deployment screen: the first and last army of each side, the terrain,
+  // the sides and facings; the mode signals the deployment screen and lets go of the campaign.
+  bool HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
+                          bool bAtCastle, int32_t nCastleID, int32_t nReportValue,
+                          int32_t nPlayerArmyID);
+  // The dead leave, wins and losses are counted, empty armies break up, beaten armies retreat
+  // (from 480 soldiers) or break up, garrison armies go home and the captured change sides.
+  void ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders, bool bAttackersWon);
+  // To the cheapest reachable cell out of the enemies' reach and away from hostile castles,
+  // losing a fifth; an army with nowhere to go breaks up.
+  void RetreatArmy(CWorldArmy* pArmy);
+  // After an army's move: enemies in its close reach fight it. True when an engagement was
+  // resolved or waits for the player.
+  bool CheckArmyContact(CWorldArmy* pArmy);
+  // An army within 45 of a castle attacks it. False when it stands farther away.
+  bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+  // Up to two garrison armies from the castle join the defenders; the number raised.
+  int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
+  CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
+  // Every person of the army loses the fraction of his soldiers, the army of its supplies;
+  // false when no soldier is left.
+  static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
+  static int32_t ReportKindOf(bool bAtCastle, bool bAttackersWon);
+  // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
+  // its moved capital, the routes of the computer's armies, the captured officials.
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
+                      bool bSuppressCapitalMoved, CPerson* pConqueror);
+  void ReplanComputerArmyRoutes(int32_t nNationID);
+  // A annexes B: their treaties and wars end, B's castles pass to A one by one.
+  void ProcessNationAnnexation(CNation* pAnnexing, CNation* pAnnexed);
+  void AI_MainNationsWantingToJoinOthers();
+  // Nations react to foreign armies in their territory: anger, or war below friendship 20.
+  void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  // Rulers rise to court titles.
+  void AI_MainCheckForEmperorVisit();
+  // Whether the nation wants to join the other one.
+  bool NationWantsToJoin(const CNation& nation, const CNation& host) const;
+  // A notice for the player, queued behind whatever is open; its text is kept for the headless
+  // campaign's output.
+  void QueueNotice(const std::string& strKey, const std::string& strDetail);
+
+  uint32_t m_dwAlertFlags = 0;
+  SEngagementRecord m_lastEngagement;
+  SPendingEngagement m_pendingEngagement;
+  bool m_bEngagementReportDue = false;
+  bool m_bRulerDeathQuestionAsked = false;
+  // Counts of the campaign's events for the headless campaign's output.
+  int m_nEngagementCount = 0;
+  int m_nClanChangeCount = 0;
+  int m_nAnnexationCount = 0;
+  int m_nPromotionCount = 0;
+  std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

@@ -116,8 +116,13 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
   for (int nStep = 0; nStep < kMaxStepsPerMove; ++nStep) {
     bool bFinished = true, bInView = false, bSplit = false;
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
-    // The contact check after each step comes with the engagements.
     if (bFinished) break;
+    // Enemies met on the way stop the move; the army may be gone after the engagement.
+    if (CheckArmyContact(pArmy)) {
+      if (m_pMovingArmy == pArmy) FinishArmyMove(pArmy);
+      m_pMovingArmy = nullptr;
+      return;
+    }
     // On the screen the army walks on while it is seen; a split segment ends the tick.
     if (!bToEnd && (bSplit || !bInView || !pScene)) return;
   }

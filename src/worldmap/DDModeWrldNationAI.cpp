@@ -1,15 +1,37 @@
-// The nations' computer players in the campaign screen's turn.
+// The nations' computer players in the campaign screen's turn: their foreign policy, their
+// reaction to foreign armies in their territory, the end of their joint attacks and their
+// rulers' court titles.
+#include <set>
+#include <string>
+
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
+
+namespace {
+// Below this friendship a nation declares war on the intruder; from it on it grows angrier.
+constexpr int kWarFriendship = 20;
+constexpr int kIntrusionAnger = -10;
+constexpr int kCauseIntrusionWar = 26;
+constexpr uint32_t kCauseIntrusion = 64;
+// A joint attack lasts this many months.
+constexpr int32_t kJointAttackMonths = 12;
+
+const char* Prefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
+}  // namespace
 
 void CDDModeWrld::RunNationAI(CNation& nation) {
   if (!m_pCampaignData || nation.IsSpecialNation()) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   nation.m_bAIControlled = nation.m_nID != nPlayer;
+  AI_CheckForArmiesInNationsTerritory(nation);
   if (nation.m_bAIControlled || m_bAllNationsByComputer) {
     if (RandomInt(1, 100, 0, __FILE__, __LINE__) < 25) {
       int nReason = 0;
@@ -25,4 +47,49 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,
                  nation.m_nID);
+  // A joint attack ends after twelve months.
+  CJointAttackInfo& joint = nation.m_JointAttackInfo;
+  if (joint.IsActive() && joint.m_nTargetNationID != -1 && joint.m_nTargetNationID != nation.m_nID) {
+    const int32_t nLeft = kJointAttackMonths - m_pCampaignData->m_date.GetMonthsSince(joint.m_date);
+    joint.m_nRemainingDuration = nLeft;
+    if (nLeft <= 0) {
+      const CNation* pTarget = FindNation(joint.m_nTargetNationID);
+      QueueNotice(std::string(Prefix()) + (pTarget ? "JOINT_MILITARY_ATTACK_DISCONTINUE"
+                                                   : "JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED"),
+                  std::string(nation.m_strName.c_str()));
+      nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
+    }
+  }
+}
+
+void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
+  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_CheckForArmiesInNationsTerritory:\n");
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  std::set<int32_t> handled;
+  for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
+    if (!pArmy || pArmy->GetNationID() != nation.m_nID) continue;
+    CPoint2i cell;
+    pArmy->GetLocation(cell, false);
+    const CCastle* pCity = c.m_influenceMap.GetCityCount() > 0 ? c.m_influenceMap.GetCityAt(cell) : nullptr;
+    CNation* pT = pCity ? pCity->m_pNation : nullptr;
+    if (!pT || pT == &nation || pT->IsSpecialNation() || !handled.insert(pT->m_nID).second) continue;
+    const bool bAtWar = pT->IsAtWarWith(&nation) && nation.IsAtWarWith(pT);
+    if (bAtWar) continue;
+    const int nFriendship = pT->GetFriendship(&nation);
+    if (nFriendship < kWarFriendship) {
+      pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
+      if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
+        m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
+        QueueNotice(std::string(Prefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
+                    std::string(pT->m_strName.c_str()));
+      }
+    } else if (!pT->IsMilitaryAlly(&nation)) {
+      pT->AdjustFriendship(&nation, kIntrusionAnger, kCauseIntrusion);
+      if (nation.m_nID == nPlayer)
+        QueueNotice(std::string(Prefix()) + "WRLD_IN_NATIONS_TERRITORY", std::string(pT->m_strName.c_str()));
+    }
+  }
+  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_CheckForArmiesInNationsTerritory\n");
 }

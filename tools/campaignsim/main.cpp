@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   CCampaignData& campaign = *world.m_pCampaignData;
   // Every nation plays under the computer.
   world.m_bAllNationsByComputer = true;
+  world.m_bAutoPlay = true;
   for (CNation* pNation : campaign.m_nationList.m_lstNations)
     if (pNation) pNation->m_bAIControlled = true;
   const uint32_t dwSeed = static_cast<uint32_t>(nSeed >= 0 ? nSeed : campaign.m_nRandomSeed);

@@ -1,0 +1,51 @@
+// What the campaign tells the campaign screen of the changes it made on its own: a person died,
+// came of age or was captured. The notices wait in the queue of dialogs; none opens over an open
+// question.
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaigndlg/DlgComingOfAge.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+// A person counts as notable above this rating.
+constexpr int kNotableStat = 90;
+std::string PersonLabel(const CPerson& p) { return std::to_string(p.m_nID); }
+}  // namespace
+
+void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
+  // A death without cause is no news (the palace, when it exists, still learns of it).
+  if (!pPerson || nCause == 0 || !m_pCampaignData) return;
+  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+  const bool bNotable = pPerson->HasAnyStatAbove(kNotableStat);
+  if (pPerson->m_nNationID == nPlayer && nPlayer >= 0) {
+    if (bNotable && pPerson->IsAdult())
+      QueueNotice("person died (own nation)", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+  } else if (bNotable && pPerson->GetAge(PERSON_CURRENT_YEAR) > 0) {
+    QueueNotice("person died", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+  }
+  if (pPerson->m_dwJobFlag == PERSON_JOB_RULER) {
+    QueueNotice("ruler died", PersonLabel(*pPerson) + " of nation " + std::to_string(pPerson->m_nNationID));
+  }
+}
+
+void CDDModeWrld::OnPersonCameOfAge(CPerson* pPerson) {
+  if (!pPerson || !m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return;
+  if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
+  const CNation* pNation = FindNation(pPerson->m_nNationID);
+  const bool bRulersChild = pNation && pPerson->IsChildOf(pNation->GetRulerID(false));
+  if (!bRulersChild && !pPerson->m_bHistorical) return;
+  QueueNotice("came of age", PersonLabel(*pPerson));
+  m_pendingDialogs.AddTail(new CDlgComingOfAge(pPerson));
+}
+
+void CDDModeWrld::OnPersonCaptured(CPerson* pPerson) {
+  if (!pPerson || !m_pCampaignData) return;
+  if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
+  if (!pPerson->HasAnyStatAbove(kNotableStat) || !pPerson->IsLivingAdult() || pPerson->HasNoPost()) return;
+  QueueNotice("person captured", PersonLabel(*pPerson));
+}

@@ -1,0 +1,248 @@
+// Castles changing hands on the campaign map: by conquest or by treaty (ChangeCityClan), whole
+// nations merging into others (annexation and the nations that ask to join), and what the map
+// and the computer's armies do about it.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/DlgCapitalMoved.h"
+#include "campaigndlg/DlgNationEliminated.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+// The neutral colour: a nation of it ends without a notice.
+constexpr int32_t kNeutralColour = 10;
+// Shares of the castle's goods the new owner keeps... after a conquest and a peaceful change.
+constexpr double kLootConquest = 0.95;
+constexpr double kLootPeaceful = 0.25;
+// Satisfaction lost by the persons of a castle the computer took.
+constexpr int kCauseCapture = 64;
+
+const char* Prefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
+
+std::string NationLabel(const CNation* pNation) {
+  return pNation ? std::string(pNation->m_strName.c_str()) + " (" + std::to_string(pNation->m_nID) + ")"
+                 : std::string("?");
+}
+}  // namespace
+
+void CDDModeWrld::QueueNotice(const std::string& strKey, const std::string& strDetail) {
+  m_notices.push_back(strKey + (strDetail.empty() ? "" : ": " + strDetail));
+  LogMessage(LOG_DETAIL, "World Mode: notice %s %s\n", strKey.c_str(), strDetail.c_str());
+}
+
+void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary,
+                                 bool bSuppressCapitalMoved, CPerson* /*pConqueror*/) {
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::ChangeCityClan\n");
+  if (!pCastle || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  c.DataLooksGood();
+  CNation* pNew = FindNation(nNewNationID);
+  CNation* pOld = pCastle->m_pNation;
+  if (!pNew || pOld == pNew) {
+    LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
+    c.DataLooksGood();
+    return;
+  }
+  const int32_t nOldID = pOld ? pOld->m_nID : -1;
+  const bool bOldNeutral = !pOld || pOld->m_nColourID == kNeutralColour || pOld->m_nColourID < 0;
+  const CCastle* pOldCapital = pOld ? pOld->GetCapital() : nullptr;
+  const std::string strOld = NationLabel(pOld), strNew = NationLabel(pNew);
+  const bool bQuiet = m_bAutoPlay || m_bAllNationsByComputer;
+
+  // The notice of the old nation's end, prepared while it still exists.
+  CDlgNationEliminated* pElimination = nullptr;
+  const std::string strElimKey =
+      std::string(Prefix()) + (bMilitary ? "WRLD_NATIONELIM_MSG_MILITARY" : "WRLD_NATIONELIM_MSG_PEACEFUL");
+  if (!bOldNeutral && !bQuiet)
+    pElimination = new CDlgNationEliminated(false, pOld, pNew, strElimKey.c_str());
+  const uint32_t dwAlertBefore = m_dwAlertFlags;
+  if (!bOldNeutral) m_dwAlertFlags |= bMilitary ? WRLD_ALERT_NATION_CONQUERED : WRLD_ALERT_PEACEFUL_CHANGE;
+
+  const double dLoot = bMilitary ? kLootConquest : kLootPeaceful;
+  CCastle* pNewCapital = pCastle->ChangeOwner(pNew, 1.0 - dLoot, bMilitary);
+  ++m_nClanChangeCount;
+  QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
+              std::string(pCastle->m_strName.c_str()) + " from " + strOld + " to " + strNew);
+
+  // Display: the castle, and the armies of a nation whose capital moved.
+  if (m_pScene) {
+    for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
+      if (pArmy && (pArmy->GetNationID() == nOldID || pArmy->GetNationID() == nNewNationID))
+        UpdateArmySprite(pArmy, -1);
+  }
+  CNation* pOldNow = FindNation(nOldID);
+  if (pOldNow && pNewCapital) {
+    const std::vector<CWorldArmy*> armies(pOldNow->m_listWorldArmies.m_lstArmies.begin(),
+                                          pOldNow->m_listWorldArmies.m_lstArmies.end());
+    for (CWorldArmy* pArmy : armies)
+      if (pArmy && c.m_worldArmyList.Contains(pArmy)) CheckArmyContact(pArmy);
+  }
+
+  if (pOldNow) {
+    // The nation lives on: no end notice, a capital-moved notice when the capital moved.
+    delete pElimination;
+    if (!(dwAlertBefore & WRLD_ALERT_NATION_CONQUERED)) m_dwAlertFlags &= ~WRLD_ALERT_NATION_CONQUERED;
+    if (!(dwAlertBefore & WRLD_ALERT_PEACEFUL_CHANGE)) m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE;
+    if (!bOldNeutral && !bSuppressCapitalMoved && pNewCapital && pNewCapital != pOldCapital) {
+      QueueNotice("capital moved", strOld + " to " + std::string(pNewCapital->m_strName.c_str()));
+      if (!bQuiet)
+        m_pendingDialogs.AddTail(new CDlgCapitalMoved(pCastle, pNewCapital, pOldNow, pNew));
+    }
+  } else {
+    if (pElimination) {
+      // The old nation is gone: the notice must not reach back to it.
+      pElimination->m_pEliminatedNation = nullptr;
+    }
+    if (!FindNation(c.m_nPlayerNationID) && !m_bAllNationsByComputer) {
+      delete pElimination;
+      m_bCampaignOver = true;
+      SignalModeChange(MODE_CMPGNEND);
+      LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
+      return;
+    }
+    if (!bOldNeutral) QueueNotice(strElimKey, strOld + " by " + strNew);
+    if (pElimination) m_pendingDialogs.AddTail(pElimination);
+  }
+
+  ReplanComputerArmyRoutes(-1);
+  c.DataLooksGood();
+
+  // The officials of a conquered castle.
+  if (bMilitary) {
+    CNation* pNewNow = FindNation(nNewNationID);
+    if (pNewNow && nNewNationID != c.m_nPlayerNationID) {
+      // The computer releases the officials; the others resent the conquest.
+      const std::vector<CPerson*> persons(pCastle->m_personList.m_lstPersons.begin(),
+                                          pCastle->m_personList.m_lstPersons.end());
+      pCastle->ReleaseOfficials();
+      for (CPerson* p : persons)
+        if (p && pCastle->m_personList.Contains(p)) p->AdjustSatisfaction(-5, kCauseCapture);
+    } else if (pNewNow) {
+      pCastle->ReleaseOfficials();
+    }
+  }
+  LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
+  c.DataLooksGood();
+}
+
+void CDDModeWrld::ReplanComputerArmyRoutes(int32_t nNationID) {
+  if (!m_pCampaignData) return;
+  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+  for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
+    if (!pArmy || pArmy->m_listPath.IsEmpty()) continue;
+    const int32_t nArmyNation = pArmy->GetNationID();
+    if (nNationID != -1 && nArmyNation != nNationID) continue;
+    if (nArmyNation == nPlayer && !pArmy->m_bComputerControlled) continue;
+    ReplanArmyRoute(pArmy);
+  }
+}
+
+void CDDModeWrld::ProcessNationAnnexation(CNation* pA, CNation* pB) {
+  LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - start\n");
+  if (!pA || !pB || pA == pB || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nA = pA->m_nID, nB = pB->m_nID;
+  // B's treaties and wars end with everybody.
+  for (CNation* pS : c.m_nationList.m_lstNations) {
+    if (!pS || pS == pA || pS->IsSpecialNation()) continue;
+    if (pS->m_JointAttackInfo.m_nTargetNationID == nB) pS->EndJointAttack(pS, 0);
+    for (CIntSet* pSet : {&pS->m_setAtWar, &pS->m_setMilitaryTreaties, &pS->m_setTradeTreaties,
+                          &pS->m_setPoliticalTreaties})
+      pSet->Erase(nB);
+    for (CIntSet* pSet : {&pB->m_setAtWar, &pB->m_setMilitaryTreaties, &pB->m_setTradeTreaties,
+                          &pB->m_setPoliticalTreaties})
+      pSet->Erase(pS->m_nID);
+  }
+  for (CIntSet* pSet : {&pA->m_setAtWar, &pB->m_setAtWar}) pSet->Erase(pSet == &pA->m_setAtWar ? nB : nA);
+  QueueNotice("annexation", NationLabel(pB) + " into " + NationLabel(pA));
+  ++m_nAnnexationCount;
+  // Castle by castle, the capital last; the last change ends the nation.
+  for (int nGuard = 0; nGuard < 1000; ++nGuard) {
+    CNation* pLeft = FindNation(nB);
+    if (!pLeft) break;
+    LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - loop. CastleCount = %d\n",
+               pLeft->m_castleList.GetCount());
+    CCastle* pNext = nullptr;
+    if (pLeft->m_castleList.GetCount() > 1) {
+      for (CCastle* k : pLeft->m_castleList.m_lstCastles)
+        if (k && !k->IsSpecialCastle() && !k->IsCapital()) {
+          pNext = k;
+          break;
+        }
+    }
+    if (!pNext) pNext = pLeft->GetCapital();
+    if (!pNext && !pLeft->m_castleList.m_lstCastles.empty()) pNext = pLeft->m_castleList.m_lstCastles.front();
+    if (!pNext) {
+      // A nation without castles ends at once.
+      c.RemoveNation(pLeft, FindNation(nA));
+      break;
+    }
+    ChangeCityClan(pNext, nA, false, true, nullptr);
+    if (pNext->m_pNation == pLeft) break;  // the castle would not change hands
+  }
+  LogMessage(LOG_ERROR, "CDDModeWrld::ProcessNationAnnexation - end\n");
+}
+
+bool CDDModeWrld::NationWantsToJoin(const CNation& nation, const CNation& host) const {
+  // A nation down to one castle, without allies of its own, joins a nation it is friendly with
+  // and that is at least four times as strong; one at war with the host surrenders when it is
+  // twenty times weaker.
+  if (nation.m_castleList.GetCount() != 1 || nation.GetRuler(false) == nullptr) return false;
+  const int64_t nOwn = std::max<int64_t>(nation.GetMilitaryStrength(), 1);
+  const int64_t nHost = host.GetMilitaryStrength();
+  const bool bAtWar = nation.IsAtWarWith(&host) && host.IsAtWarWith(&nation);
+  if (bAtWar) return nHost >= 20 * nOwn;
+  return nation.GetFriendship(&host) >= 80 && nHost >= 4 * nOwn && nation.m_setMilitaryTreaties.GetCount() == 0;
+}
+
+void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::AI_MainNationsWantingToJoinOthers():\n");
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  // A nation joins once; a host may take in several nations, but a nation that joins hosts none.
+  std::set<int32_t> joining, hosts;
+  std::map<int32_t, int32_t> pairs;  // joining nation -> host
+  for (CNation* pN : c.m_nationList.m_lstNations) {
+    if (!pN || pN->IsSpecialNation() || joining.count(pN->m_nID) || hosts.count(pN->m_nID) || pN == pPlayer)
+      continue;
+    if (pPlayer && !m_bAllNationsByComputer && NationWantsToJoin(*pN, *pPlayer)) {
+      joining.insert(pN->m_nID);
+      const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
+      m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
+      QueueNotice(std::string(Prefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
+                                                  : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
+                  NationLabel(pN));
+      continue;
+    }
+    for (CNation* pM : c.m_nationList.m_lstNations) {
+      if (!pM || pM == pN || pM == pPlayer || pM->IsSpecialNation() || joining.count(pM->m_nID)) continue;
+      if (!NationWantsToJoin(*pN, *pM)) continue;
+      joining.insert(pN->m_nID);
+      hosts.insert(pM->m_nID);
+      pairs[pN->m_nID] = pM->m_nID;
+      break;
+    }
+  }
+  for (const auto& [nJoining, nHost] : pairs) {
+    CNation* pJoining = FindNation(nJoining);
+    CNation* pHost = FindNation(nHost);
+    if (!pJoining || !pHost) continue;
+    const std::string strDetail = NationLabel(pJoining) + " joins " + NationLabel(pHost);
+    ProcessNationAnnexation(pHost, pJoining);
+    QueueNotice(std::string(Prefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
+  }
+  LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
+}

@@ -1,0 +1,651 @@
+// Engagements on the campaign map: armies of nations at war that meet in the field or at a
+// castle fight a simulated battle (strengths, leadership and chance), or the engagement is handed
+// to the deployment screen and the 3D battle. The outcome removes the dead, counts wins and
+// losses, disbands empty and small beaten armies and lets the others retreat.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "battlefield/TctcInfo.h"
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "foundation/path/PathFinder.h"
+#include "nations/HistoryList.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "shell/BattleAutoResolve.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/WrldMapLoader.h"
+
+namespace {
+
+// Cause codes of the friendship change and of the removals here.
+constexpr uint32_t kCauseEngagement = 8;
+constexpr int32_t kCauseKilledInBattle = 9;
+constexpr int32_t kCauseSurrounded = 10;
+// A beaten army of at least this many soldiers retreats; a smaller one breaks up.
+constexpr int kRetreatMinSoldiers = 480;
+// A retreat costs this share of the soldiers.
+constexpr double kRetreatLoss = 0.2;
+// No retreat ends within this distance of a hostile castle.
+constexpr int kRetreatCastleDistance = 45;
+// Relationship masks of the nation list: hostile nations.
+constexpr int kHostileMask = 1;
+// Reign figures of the battles a ruler's nation won and lost.
+constexpr int kFigureBattlesWon = 19;
+constexpr int kFigureBattlesLost = 20;
+
+bool HoldsNation(const CWorldArmyList& list, int32_t nNationID) {
+  if (nNationID < 0) return false;
+  for (const CWorldArmy* p : list.m_lstArmies)
+    if (p && p->GetNationID() == nNationID) return true;
+  return false;
+}
+
+// The commander of highest job rank among the armies' commanders; null when none has one.
+CPerson* SupremeCommander(const CWorldArmyList& list) {
+  CPerson* pBest = nullptr;
+  int nBest = std::numeric_limits<int>::min();
+  for (const CWorldArmy* pArmy : list.m_lstArmies) {
+    CPerson* p = pArmy ? pArmy->GetCommander() : nullptr;
+    if (!p) continue;
+    const int nRank = p->GetJobRank(0);
+    if (!pBest || nRank > nBest) pBest = p, nBest = nRank;
+  }
+  return pBest;
+}
+
+double Efficiency(const CPerson* pCommander, double dFactor) {
+  const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(false, true)) : 0;
+  return 0.25 + 0.75 * nLeadership / 100.0 * dFactor;
+}
+
+// The share of a side's strength it lost; a side that had none lost nothing.
+double LossShare(int nStart, int nRemaining) {
+  return nStart > 0 ? static_cast<double>(nStart - nRemaining) / nStart : 0.0;
+}
+
+CHistoryRecord* LatestReign(const CNation* pNation) {
+  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
+  return pRuler ? pRuler->m_listHistoryIDs.FindLatest(pNation->m_nID) : nullptr;
+}
+
+// Sorts strongest first and keeps the first army; garrison armies raised for the engagement
+// that are cut away return to their castle at once.
+void CutToStrongest(CWorldArmyList& list) {
+  list.SortByStrength();
+  while (list.GetCount() > 1) {
+    CWorldArmy* pArmy = list.m_lstArmies.back();
+    list.m_lstArmies.pop_back();
+    if (pArmy && (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON))
+      pArmy->Disband(0.0, false, kCauseKilledInBattle, false);
+  }
+}
+
+}  // namespace
+
+bool CDDModeWrld::ApplyArmyLosses(CWorldArmy* pArmy, double dFraction) {
+  if (!pArmy) return false;
+  const double dKept = 1.0 - std::clamp(dFraction, 0.0, 1.0);
+  pArmy->m_nSupplies = static_cast<int32_t>(std::lround(pArmy->m_nSupplies * dKept));
+  for (CPerson* p : pArmy->m_listPersons.m_lstPersons)
+    if (p) p->m_nTroopCount = static_cast<int32_t>(std::lround(p->m_nTroopCount * dKept));
+  return pArmy->GetTroops(-1) > 0;
+}
+
+CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies,
+                                                 int nDivisions) {
+  if (!pCastle || !m_pCampaignData) return nullptr;
+  CWorldArmy* pArmy = pCastle->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, nMaxArmies, nDivisions,
+                                                      false, 0, false, -1, 0, false, false, nullptr);
+  if (pArmy && m_pScene) CreateArmySprite(pArmy);
+  return pArmy;
+}
+
+bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders,
+                                   CWorldArmy* pMoving, bool bSimulate, bool bAtCastle,
+                                   int32_t nCastleID, int32_t nReportValue, int32_t nPlayerArmyID,
+                                   double dCastleFactor) {
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - start\n");
+  if (!m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  dCastleFactor = std::clamp(dCastleFactor, 1.0, 2.0);
+
+  // An army on both sides stays on one of them only.
+  int32_t nDuplicate = -1;
+  for (const CWorldArmy* p : attackers.m_lstArmies)
+    if (p && defenders.ContainsID(p->m_nID)) {
+      LogMessage(LOG_ERROR, "Error in handle engagement:  an army is contained in both listArmies and listEnemyArmies\n");
+      const CNation* pNation = p->GetNation();
+      LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - duplicated army nation -- %s\n",
+                 pNation ? pNation->m_strName.c_str() : "");
+      nDuplicate = p->m_nID;
+    }
+  if (nDuplicate != -1) {
+    for (CWorldArmyList* pList : {&attackers, &defenders}) {
+      if (pList->GetCount() < 2) continue;
+      const CNation* pReference = nullptr;
+      for (const CWorldArmy* p : pList->m_lstArmies)
+        if (p && p->m_nID != nDuplicate) {
+          pReference = p->GetNation();
+          break;
+        }
+      CWorldArmy* pDup = pList->FindByID(nDuplicate);
+      const CNation* pDupNation = pDup ? pDup->GetNation() : nullptr;
+      if (pDup && !(pDupNation && pDupNation == pReference && pReference->HasMilitaryTreatyWith(pDupNation))) {
+        pList->m_lstArmies.erase(std::find(pList->m_lstArmies.begin(), pList->m_lstArmies.end(), pDup));
+        LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - duplicated army removed\n");
+      }
+    }
+  }
+
+  // Enmity: every attacker's nation towards every defender's.
+  for (CWorldArmy* a : attackers.m_lstArmies)
+    for (CWorldArmy* d : defenders.m_lstArmies)
+      if (a && d)
+        if (CNation* pA = a->GetNation())
+          if (CNation* pD = d->GetNation()) pA->AdjustFriendship(pD, -50, kCauseEngagement);
+
+  if (!bSimulate)
+    return HandOverEngagement(attackers, defenders, pMoving, bAtCastle, nCastleID, nReportValue,
+                              nPlayerArmyID);
+
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - simulating..\n");
+  const int nSA = attackers.GetTotalStrength(true, false);
+  const int nSE = defenders.GetTotalStrength(true, false);
+  CPerson* pCmdA = SupremeCommander(attackers);
+  CPerson* pCmdE = SupremeCommander(defenders);
+  auto appoint = [](CWorldArmyList& side) {
+    for (CWorldArmy* p : side.m_lstArmies)
+      if (p) (void)p->ChooseCommander(-1);
+    return SupremeCommander(side);
+  };
+  if (!pCmdA) pCmdA = appoint(attackers);
+  if (!pCmdE) pCmdE = appoint(defenders);
+
+  m_lastEngagement = SEngagementRecord{};
+  SEngagementRecord& rec = m_lastEngagement;
+  rec.nStartA = nSA;
+  rec.nStartE = nSE;
+  rec.nCastleID = nCastleID;
+  rec.bAtCastle = bAtCastle;
+  bool bAttackersWon = false;
+  if (!pCmdA || !pCmdE) {
+    // A side without anybody to lead it gives up; without leaders on both sides the attack fails.
+    bAttackersWon = !pCmdE && pCmdA;
+    rec.bAttackersWon = bAttackersWon;
+    rec.bFought = false;
+    rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
+    ++m_nEngagementCount;
+    return bAttackersWon;
+  }
+
+  double eA = Efficiency(pCmdA, 1.0);
+  double eE = Efficiency(pCmdE, dCastleFactor);
+  // The campaign's difficulty weighs on the battles the player's nation starts.
+  if (pCmdA->m_nNationID == nPlayer && nPlayer >= 0) {
+    if (g_dwGameFlags & 0x4) eE = std::max(eE * 1.2, 0.35);
+    else if (g_dwGameFlags & 0x8) eA = std::max(eA * 1.2, 0.35);
+  }
+  rec.dEffA = eA;
+  rec.dEffE = eE;
+
+  int nRA = 0, nRE = 0;
+  double rA = 1.0, rE = 1.0;
+  GAME_ResolveBattleLosses(std::max(nSA, 1), std::max(nSE, 1), eA, eE, false, nRA, nRE, rA, rE,
+                           bAttackersWon);
+  nRA = std::clamp(nRA, 0, nSA);
+  nRE = std::clamp(nRE, 0, nSE);
+  const double dDamageA = LossShare(nSA, nRA), dDamageE = LossShare(nSE, nRE);
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - analysis..\n");
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... attacker begin with %d STR\n", nSA);
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... defender begin with %d STR\n", nSE);
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... attacker damage %f \n", dDamageA);
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... defender damage %f \n", dDamageE);
+
+  const double kA = HoldsNation(attackers, nPlayer) ? 0.5 : 1.0;
+  const double kE = HoldsNation(defenders, nPlayer) ? 0.5 : 1.0;
+  attackers.DistributeBattleResult(kA, nSA - nRA, nSE - nRE, bAttackersWon, true, rA);
+  defenders.DistributeBattleResult(kE, nSE - nRE, nSA - nRA, !bAttackersWon, true, rE);
+  ApplyBattleResultToArmies(attackers, defenders, bAttackersWon, dDamageA, dDamageE, rA, rE, nSA, nSE);
+  auto losses = [&rec](CWorldArmyList& side, double dShare) {
+    for (CWorldArmy* p : side.m_lstArmies) {
+      if (!p) continue;
+      const int nBefore = p->GetTroops(-1);
+      (void)ApplyArmyLosses(p, dShare);
+      rec.killed[p->m_nID] = nBefore - p->GetTroops(-1);
+    }
+  };
+  losses(attackers, dDamageA);
+  losses(defenders, dDamageE);
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - damage applied..\n");
+
+  attackers.SortByStrength();
+  defenders.SortByStrength();
+  rec.bAttackersWon = bAttackersWon;
+  rec.bFought = true;
+  rec.nEndA = nRA;
+  rec.nEndE = nRE;
+  rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
+  rec.nReportValue = nReportValue;
+  for (const CWorldArmy* p : attackers.m_lstArmies)
+    if (p) rec.attackerIDs.push_back(p->m_nID);
+  for (const CWorldArmy* p : defenders.m_lstArmies)
+    if (p) rec.defenderIDs.push_back(p->m_nID);
+  ++m_nEngagementCount;
+  // The outcome is applied now; the report, when the player's nation took part, only shows it.
+  ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
+  if (!m_bAutoPlay && (HoldsNation(attackers, nPlayer) || HoldsNation(defenders, nPlayer)))
+    m_bEngagementReportDue = true;
+  return bAttackersWon;
+}
+
+int32_t CDDModeWrld::ReportKindOf(bool bAtCastle, bool bAttackersWon) {
+  if (bAttackersWon) return bAtCastle ? 10105 : 10106;
+  return bAtCastle ? 10107 : 10108;
+}
+
+bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders,
+                                     CWorldArmy* pMoving, bool bAtCastle, int32_t nCastleID,
+                                     int32_t nReportValue, int32_t nPlayerArmyID) {
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  if (attackers.GetCount() == 0 || defenders.GetCount() == 0) return false;
+  // The player's slot: 0 / 2 the first / last attacking army, 1 / 3 the defending ones.
+  int nPlayerSlot;
+  const CWorldArmy* pFirstA = attackers.m_lstArmies.front();
+  const CWorldArmy* pFirstE = defenders.m_lstArmies.front();
+  if (nPlayerArmyID != -1 && attackers.ContainsID(nPlayerArmyID))
+    nPlayerSlot = pFirstA->m_nID == nPlayerArmyID ? 0 : 2;
+  else if (nPlayerArmyID != -1 && defenders.ContainsID(nPlayerArmyID))
+    nPlayerSlot = pFirstE->m_nID == nPlayerArmyID ? 1 : 3;
+  else if (HoldsNation(attackers, nPlayer))
+    nPlayerSlot = pFirstA->GetNationID() == nPlayer ? 0 : 2;
+  else
+    nPlayerSlot = pFirstE->GetNationID() == nPlayer ? 1 : 3;
+
+  auto* pInfo = new CTctcInfo;
+  pInfo->m_nBattleKind = TCTC_KIND_CAMPAIGN;
+  pInfo->m_nPersonsFileID = -1;
+  CPoint2i ptAt;
+  if (pMoving) pMoving->GetLocation(ptAt, true);
+  pInfo->m_strTerrainDataName = CWrldMapLoader::ChooseEngagementBattlefield(nCastleID, ptAt, c.m_date);
+  pInfo->m_bCastleBattle = bAtCastle ? 1 : 0;
+  pInfo->m_nEngagementValue = nReportValue;
+  pInfo->m_nCastleID = nCastleID;
+  pInfo->m_pCampaignData = &c;
+  pInfo->m_nEngagementExtra = pMoving ? pMoving->m_nID : -1;
+
+  // The side the defenders hold: in the field an even draw between two; at a castle the terrain
+  // loaded by the deployment screen decides.
+  const int nSide = bAtCastle ? 0 : (RandomInt(1, 100, 0, __FILE__, __LINE__) >= 50 ? 0 : 4);
+  struct SFacing {
+    int nDefFacing, nAttSide, nAttFacing;
+  };
+  const SFacing facing = nSide == 0 ? SFacing{8, 4, 0} : SFacing{0, 0, 8};
+
+  CWorldArmy* slots[4] = {attackers.m_lstArmies.front(), defenders.m_lstArmies.front(),
+                          attackers.GetCount() > 1 ? attackers.m_lstArmies.back() : nullptr,
+                          defenders.GetCount() > 1 ? defenders.m_lstArmies.back() : nullptr};
+  int nArmies = 0;
+  std::set<int32_t> colours;
+  for (int s = 0; s < 4; ++s) {
+    CWorldArmy* pArmy = slots[s];
+    CPlayer& player = pInfo->m_PlayerSet.m_aPlayers[s];
+    player.m_nSlot = s;
+    for (int o = 0; o < 4; ++o)
+      player.m_nRelations[o] = slots[o] ? ((o % 2) == (s % 2) ? 1 : 3) : 0;
+    if (!pArmy) continue;
+    ++nArmies;
+    player.m_nControlType = s == nPlayerSlot ? 0 : 1;
+    player.m_nPlayerID = 1;
+    pInfo->m_mapArmyStrength.SetAt(static_cast<uint32_t>(pArmy->m_nID),
+                                   static_cast<uint32_t>(std::max(pArmy->GetStrength(true, true), 0)));
+    pInfo->m_mapArmyTroops.SetAt(static_cast<uint32_t>(pArmy->m_nID),
+                                 static_cast<uint32_t>(std::max(pArmy->GetTroops(-1), 0)));
+    const CNation* pNation = pArmy->GetNation();
+    pInfo->m_nNationIDs[s] = pArmy->GetNationID();
+    pInfo->m_eCivilizations[s] = pArmy->m_pBaseCastle ? pArmy->m_pBaseCastle->GetCulture() : 0;
+    pInfo->m_nNationColors[s] = pNation ? pNation->m_nColourID : -1;
+    pInfo->m_nNationFlagIDs[s] = pNation ? pNation->m_nFlagID : -1;
+    pInfo->m_nMorales[s] = pArmy->GetMorale();
+    pInfo->m_nLordIDs[s] = pArmy->m_nCommanderID;
+    const bool bDefending = (s % 2) == 1;
+    pInfo->m_nStartDirections[s] = bDefending ? nSide : facing.nAttSide;
+    pInfo->m_Facings[s] = COrientation(bDefending ? facing.nDefFacing : facing.nAttFacing);
+    colours.insert(pInfo->m_nNationColors[s]);
+  }
+  pInfo->m_nNumArmies = nArmies;
+  // On the player's side no army shares the player's colour.
+  const int32_t nPlayerColour = nPlayerSlot >= 0 ? pInfo->m_nNationColors[nPlayerSlot] : -1;
+  for (int s = 0; s < 4; ++s) {
+    if (!slots[s] || s == nPlayerSlot || (s % 2) != (nPlayerSlot % 2)) continue;
+    if (pInfo->m_nNationColors[s] != nPlayerColour) continue;
+    int nNew = nPlayerColour;
+    while (colours.count(nNew)) nNew = RandomInt(0, 17, 0, __FILE__, __LINE__);
+    pInfo->m_nNationColors[s] = nNew;
+    colours.insert(nNew);
+  }
+
+  m_lastEngagement = SEngagementRecord{};
+  m_lastEngagement.bAtCastle = bAtCastle;
+  m_lastEngagement.nCastleID = nCastleID;
+  m_lastEngagement.bHandedOver = true;
+  for (const CWorldArmy* p : slots)
+    m_lastEngagement.attackerIDs.push_back(p ? p->m_nID : -1);
+
+  if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
+  m_pInterModeData->SetData(pInfo);
+  if (SignalModeChange(MODE_TCTC)) {
+    // The record carries the campaign on; the screen lets go of it.
+    if (c.GetInstalledInterface() == this) c.SetCampaignInterface(nullptr, false);
+    m_pCampaignData = nullptr;
+  }
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - end (go to battle)\n");
+  return false;
+}
+
+void CDDModeWrld::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyList& defenders,
+                                         bool bAttackersWon) {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  CWorldArmyList& winners = bAttackersWon ? attackers : defenders;
+  CWorldArmyList& losers = bAttackersWon ? defenders : attackers;
+
+  // The fought battle's dead and captured.
+  std::set<int32_t> killed, captured;
+  if (const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome) {
+    killed.insert(pOutcome->m_listResultIDsA.m_lstValues.begin(), pOutcome->m_listResultIDsA.m_lstValues.end());
+    captured.insert(pOutcome->m_listResultIDsB.m_lstValues.begin(), pOutcome->m_listResultIDsB.m_lstValues.end());
+  }
+  std::vector<CPerson*> dead;
+  for (CWorldArmyList* pSide : {&attackers, &defenders})
+    for (CWorldArmy* pArmy : pSide->m_lstArmies)
+      if (pArmy)
+        for (CPerson* p : pArmy->m_listPersons.m_lstPersons) {
+          if (!p) continue;
+          if (killed.count(p->m_nID)) {
+            p->m_bAlive = false;
+            p->m_nDeathYear = c.m_date.m_nYear;
+            p->m_nTroopCount = 0;
+          }
+          if (!p->m_bAlive) dead.push_back(p);
+        }
+
+  // Each nation counts the engagement once.
+  std::set<int32_t> counted;
+  for (CWorldArmyList* pSide : {&winners, &losers})
+    for (const CWorldArmy* pArmy : pSide->m_lstArmies) {
+      CNation* pNation = pArmy ? pArmy->GetNation() : nullptr;
+      if (!pNation || !counted.insert(pNation->m_nID).second) continue;
+      if (CHistoryRecord* pReign = LatestReign(pNation))
+        ++pReign->m_anFigures[pSide == &winners ? kFigureBattlesWon : kFigureBattlesLost];
+    }
+
+  // Empty armies break up, the losers' first.
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - destroy empty armies..\n");
+  for (CWorldArmyList* pSide : {&losers, &winners}) {
+    const std::vector<CWorldArmy*> armies(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
+    for (CWorldArmy* pArmy : armies) {
+      if (!pArmy || pArmy->GetTroops(-1) > 0) continue;
+      attackers.Remove(pArmy);
+      defenders.Remove(pArmy);
+      pArmy->Disband(1.0, true, kCauseKilledInBattle, false);
+    }
+  }
+
+  LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - apply retreating..\n");
+  const std::vector<CWorldArmy*> beaten(losers.m_lstArmies.begin(), losers.m_lstArmies.end());
+  for (CWorldArmy* pArmy : beaten) {
+    if (!pArmy || !c.m_worldArmyList.Contains(pArmy)) continue;
+    const bool bGarrison = (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON) != 0;
+    if (!bGarrison && pArmy->GetTroops(-1) >= kRetreatMinSoldiers) {
+      RetreatArmy(pArmy);
+    } else {
+      losers.Remove(pArmy);
+      pArmy->Disband(0.0, false, 0, false);
+    }
+  }
+  const std::vector<CWorldArmy*> victors(winners.m_lstArmies.begin(), winners.m_lstArmies.end());
+  for (CWorldArmy* pArmy : victors)
+    if (pArmy && (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON) && c.m_worldArmyList.Contains(pArmy)) {
+      winners.Remove(pArmy);
+      pArmy->Disband(0.0, false, 0, false);
+    }
+  // Lists of armies that retreat may have lost them to disbanding.
+  for (CWorldArmyList* pSide : {&attackers, &defenders}) {
+    const std::vector<CWorldArmy*> left(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
+    for (CWorldArmy* pArmy : left)
+      if (!c.m_worldArmyList.Contains(pArmy)) pSide->Remove(pArmy);
+  }
+
+  for (CPerson* p : dead)
+    if (c.m_personList.Contains(p)) p->RemoveFromCampaign(kCauseKilledInBattle, -1, true);
+
+  // The captured join the player's nation at its capital.
+  if (!captured.empty()) {
+    CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+    CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+    for (int32_t nID : captured) {
+      CPerson* p = c.m_personList.FindById(nID);
+      if (!p || !pCapital) continue;
+      if (CCastle* pFrom = p->GetBaseCastle())
+        pFrom->SendPersonToCastle(p, pCapital, CPoint2i(-1000, -1000), true, false);
+      p->SetNationID(c.m_nPlayerNationID);
+    }
+  }
+  if (CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome) {
+    pOutcome->m_listResultIDsA.RemoveAll();
+    pOutcome->m_listResultIDsB.RemoveAll();
+  }
+}
+
+void CDDModeWrld::RetreatArmy(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pNation = pArmy->GetNation();
+  CNationList hostile;
+  if (pNation) c.m_nationList.GetNationsByRelationship(hostile, pNation, kHostileMask);
+  CPathMapInformation& map = c.m_landPathMap;
+  if (!map.HasGrid()) {
+    pArmy->Disband(0.9, true, kCauseSurrounded, false);
+    return;
+  }
+  std::vector<CWorldArmy*> threats;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+    if (p && p != pArmy)
+      for (const CNation* h : hostile.m_lstNations)
+        if (h && p->GetNationID() == h->m_nID) threats.push_back(p);
+  CPoint2i ptHere;
+  pArmy->GetLocation(ptHere, true);
+  // Where the army can go this turn (its reach map, or its own cell when it has none).
+  pArmy->m_mapReachableCells.RemoveAll();
+  GetMapLoader().m_pathFinder.Search(ptHere, std::max(pArmy->m_dMovePointsPerTurn, 1.0),
+                                     &pArmy->m_mapReachableCells, &map, nullptr);
+  const CUIntMap& reach = pArmy->m_mapReachableCells;
+  bool bFound = false;
+  uint32_t nBestCost = 0;
+  int64_t nBestDist = 0;
+  CPoint2i ptBest;
+  for (const auto& [nCell, nValue] : reach.m_mapValues) {
+    const CPoint2i pt = map.CellIndexToCentre(static_cast<int>(nCell));
+    bool bThreatened = false;
+    for (const CWorldArmy* t : threats)
+      if (t->IsWithinReach(pt)) bThreatened = true;
+    if (bThreatened) continue;
+    bool bNearHostileCastle = false;
+    for (const CCastle* k : c.m_castleList.m_lstCastles) {
+      if (!k || k->IsSpecialCastle() || !pNation || !k->m_pNation) continue;
+      if (!k->m_pNation->IsAtWarWith(pNation) && !pNation->IsAtWarWith(k->m_pNation)) continue;
+      const int64_t dx = k->m_ptPosition.m_nX - pt.m_nX, dy = k->m_ptPosition.m_nY - pt.m_nY;
+      if (dx * dx + dy * dy <= int64_t{kRetreatCastleDistance} * kRetreatCastleDistance) bNearHostileCastle = true;
+    }
+    if (bNearHostileCastle) continue;
+    const uint32_t nCost = nValue & PATHFINDER_MAX_COST;
+    const int64_t dx = pt.m_nX - ptHere.m_nX, dy = pt.m_nY - ptHere.m_nY;
+    const int64_t nDist = dx * dx + dy * dy;
+    if (!bFound || nCost < nBestCost || (nCost == nBestCost && nDist < nBestDist)) {
+      bFound = true;
+      nBestCost = nCost;
+      nBestDist = nDist;
+      ptBest = pt;
+    }
+  }
+  if (!bFound) {
+    pArmy->Disband(0.9, true, kCauseSurrounded, false);
+    return;
+  }
+  if (!ApplyArmyLosses(pArmy, kRetreatLoss)) {
+    pArmy->Disband(1.0, true, kCauseKilledInBattle, false);
+    return;
+  }
+  c.RemoveArmyFromCell(pArmy);
+  pArmy->SetLocation(ptBest);
+  pArmy->m_listPath.RemoveAll();
+  c.AddArmyToCell(pArmy);
+  if (m_pScene) UpdateArmySprite(pArmy, -1);
+}
+
+bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pNation = pArmy->GetNation();
+  if (!pNation) return false;
+  // Enemies in reach: armies of nations at war with the army's that stand in its close reach.
+  CWorldArmyList enemies;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
+    if (!p || p == pArmy || p->m_nType != pArmy->m_nType) continue;
+    const CNation* pOther = p->GetNation();
+    if (!pOther || !(pNation->IsAtWarWith(pOther) || pOther->IsAtWarWith(pNation))) continue;
+    CPoint2i pt;
+    p->GetLocation(pt, true);
+    if (pArmy->IsWithinCloseReach(pt)) enemies.Add(p);
+  }
+  if (enemies.GetCount() == 0) return false;
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_LAND) {
+    CPoint2i ptHere;
+    pArmy->GetLocation(ptHere, true);
+    CCastle* pNear = nullptr;
+    int64_t nBest = int64_t{55} * 55 + 1;
+    for (CCastle* k : c.m_castleList.m_lstCastles) {
+      if (!k || k->IsSpecialCastle() || !k->m_pNation || !k->m_pNation->IsAtWarWith(pNation)) continue;
+      const int64_t dx = k->m_ptPosition.m_nX - ptHere.m_nX, dy = k->m_ptPosition.m_nY - ptHere.m_nY;
+      if (dx * dx + dy * dy < nBest) nBest = dx * dx + dy * dy, pNear = k;
+    }
+    if (pNear && RaiseSortieArmies(pNear, enemies) > 0) CutToStrongest(enemies);
+  }
+  if (enemies.GetCount() > 1) CutToStrongest(enemies);
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  CWorldArmyList attackers;
+  attackers.Add(pArmy);
+  if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET || m_bAutoPlay ||
+      (!HoldsNation(attackers, nPlayer) && !HoldsNation(enemies, nPlayer))) {
+    HandleEngagement(attackers, enemies, pArmy, true, false, -1, 0, -1, 1.0);
+    return true;
+  }
+  // The player decides whether to command the battle; until asked it waits on the map.
+  m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
+  m_pendingEngagement = SPendingEngagement{pArmy->m_nID, -1, {}};
+  for (const CWorldArmy* p : enemies.m_lstArmies) m_pendingEngagement.enemyIDs.push_back(p->m_nID);
+  return true;
+}
+
+int CDDModeWrld::RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders) {
+  if (!pCastle || !pCastle->CanRaiseArmy(5, 0.99, 0)) return 0;
+  const int32_t nCode = (pCastle->m_nAIDesiredArmyComposition & ~0xA) | 0x5;
+  const bool bPlayersCapital =
+      pCastle->m_pNation && pCastle->m_pNation->m_nID == GetPlayerNationID() && pCastle->IsCapital();
+  int nRaised = 0;
+  for (int i = 0; i < 2; ++i) {
+    CWorldArmy* pSortie = CreateWorldArmyAtCastle(pCastle, nCode, 4, 24);
+    if (!pSortie) break;
+    pSortie->m_dwOrderFlags |= WRLD_ORDER_GARRISON;
+    pSortie->m_bComputerControlled = !bPlayersCapital;
+    defenders.Add(pSortie);
+    ++nRaised;
+  }
+  return nRaised;
+}
+
+bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
+  LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - start\n");
+  if (!pArmy || !pCastle || !m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  CPoint2i ptArmy;
+  pArmy->GetLocation(ptArmy, true);
+  const CPoint2i ptCastle = pCastle->GetPosition();
+  const int64_t dx = ptArmy.m_nX - ptCastle.m_nX, dy = ptArmy.m_nY - ptCastle.m_nY;
+  if (dx * dx + dy * dy > int64_t{45} * 45) {
+    LogMessage(LOG_ERROR, "CDDModeWrld::HandleCastleEngagement - end4\n");
+    return false;
+  }
+  if (m_pMovingArmy == pArmy && m_pScene) UpdateArmySprite(pArmy, -1);
+  CNation* pOwner = pCastle->m_pNation;
+  CNation* pAttacker = pArmy->GetNation();
+  const int32_t nAttackerID = pArmy->GetNationID();
+  CWorldArmyList attackers;
+  attackers.Add(pArmy);
+  // The owner's armies near the castle that are hostile to the attacker defend it.
+  CWorldArmyList defenders;
+  if (pOwner && pAttacker)
+    for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
+      if (!p || p == pArmy || p->GetNationID() != pOwner->m_nID) continue;
+      CPoint2i pt;
+      p->GetLocation(pt, true);
+      const int64_t ex = pt.m_nX - ptCastle.m_nX, ey = pt.m_nY - ptCastle.m_nY;
+      if (ex * ex + ey * ey <= int64_t{90} * 90 &&
+          (pOwner->IsAtWarWith(pAttacker) || pAttacker->IsAtWarWith(pOwner)))
+        defenders.Add(p);
+    }
+  const bool bSortie = RaiseSortieArmies(pCastle, defenders) > 0;
+  if (!bSortie && defenders.GetCount() == 0) {
+    ChangeCityClan(pCastle, nAttackerID, true, false, pArmy->GetCommander());
+    LogMessage(LOG_ERROR, "CDDModeWrld::HandleCastleEngagement - end3\n");
+    return true;
+  }
+  CutToStrongest(defenders);
+  const int32_t nDefendingGeneral = defenders.m_lstArmies.front()->m_nCommanderID;
+  if (!attackers.DataLooksGood() || !defenders.DataLooksGood())
+    LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - an engaged army's data look wrong\n");
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  const bool bPlayerTakesPart = HoldsNation(attackers, nPlayer) || HoldsNation(defenders, nPlayer);
+  if (!bPlayerTakesPart || m_bAutoPlay) {
+    // The castle record keeps no defence bonus of its own, so the walls add nothing beyond the
+    // sortie's weight against the player.
+    double dFactor = 1.0;
+    if (bSortie && nAttackerID == nPlayer) dFactor *= 1.25;
+    const int32_t nOwnerID = pOwner ? pOwner->m_nID : -1;
+    const bool bWon = HandleEngagement(attackers, defenders, pArmy, true, true, pCastle->m_nID,
+                                       nDefendingGeneral, -1, dFactor);
+    const bool bArmyLeft = c.m_worldArmyList.Contains(pArmy);
+    CNation* pOwnerNow = FindNation(nOwnerID);
+    CNation* pAttackerNow = FindNation(nAttackerID);
+    const int nRow = pCastle->m_nID - 1;
+    auto count = [nRow](CNation* pNation, int nColumn) {
+      if (nRow < 0 || nRow >= HISTORY_TABLE_ROWS) return;
+      if (CHistoryRecord* pReign = LatestReign(pNation)) ++pReign->m_aanTable[nRow][nColumn];
+    };
+    if (bWon) {
+      count(pAttackerNow, kSiegeCaptured);
+      count(pOwnerNow, kSiegeLost);
+      ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
+    } else if (bArmyLeft) {
+      count(pAttackerNow, kSiegeHeld);
+      count(pOwnerNow, kSiegeHeld);
+    }
+    return true;
+  }
+  m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
+  m_pendingEngagement = SPendingEngagement{pArmy->m_nID, pCastle->m_nID, {}};
+  for (const CWorldArmy* p : defenders.m_lstArmies) m_pendingEngagement.enemyIDs.push_back(p->m_nID);
+  return true;
+}

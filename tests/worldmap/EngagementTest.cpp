@@ -1,0 +1,252 @@
+// Engagements, changes of a castle's nation, annexation and the campaign's callbacks on the
+// small hand-painted map: nation 1 (castles 1, 38, 2) and the nations the tests add.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "battlefield/TctcInfo.h"
+#include "nations/WorldArmyList.h"
+#include "shell/ModeIds.h"
+#include "worldmap/DDModeWrld.h"
+#include "WrldMapFixture.h"
+
+namespace {
+
+class EngagementTest : public WrldMapFixture {
+ protected:
+  void SetUp() override {
+    WrldMapFixture::SetUp();
+    CCampaignData& c = m_small.m_campaign;
+    m_pN1 = c.m_nationList.GetNationByID(1);
+    m_pN1->m_nColourID = 1;
+    m_pN2 = m_small.AddNation(2);
+    m_pN2->m_nColourID = 2;
+    m_pN2->m_setAtWar.Insert(1);
+    m_pN1->m_setAtWar.Insert(2);
+    m_pCastle3 = m_small.AddCastle(3, m_pN2);
+    m_pCastle3->m_ptPosition = Centre(7, 3);
+    m_pN1->m_nCapitalID = 1;
+    m_pN2->m_nCapitalID = 3;
+    c.m_nPlayerNationID = 1;
+    m_pMode = std::make_unique<CDDModeWrld>(new CWorldInfo);
+    m_pMode->m_pCampaignData = &c;
+  }
+  void TearDown() override {
+    // The fixture owns the campaign.
+    if (m_pMode) {
+      m_pMode->m_pCampaignData = nullptr;
+      delete m_pMode->m_pInterModeData;
+      m_pMode->m_pInterModeData = nullptr;
+    }
+    m_pMode.reset();
+    WrldMapFixture::TearDown();
+  }
+  // An army of the castle's nation at the point with one general leading the soldiers.
+  CWorldArmy* Army(CCastle* pCastle, int32_t nGeneralID, int nTroops, const CPoint2i& at, int nLeadership = 45) {
+    CWorldArmy* a = m_small.AddArmy(pCastle, nGeneralID, nTroops);
+    a->m_pCampaignData = &m_small.m_campaign;
+    a->m_pPathMap = &m_small.m_campaign.m_landPathMap;
+    a->SetLocation(at);
+    a->m_listPersons.m_lstPersons.front()->m_nLeadership = static_cast<int8_t>(nLeadership);
+    if (CNation* n = pCastle->m_pNation) n->m_listWorldArmies.Add(a);
+    return a;
+  }
+  bool Exists(const CWorldArmy* a) const { return m_small.m_campaign.m_worldArmyList.Contains(a); }
+  bool Noticed(const std::string& text) const {
+    for (const std::string& s : m_pMode->m_notices)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  CNation* m_pN1 = nullptr;
+  CNation* m_pN2 = nullptr;
+  CCastle* m_pCastle3 = nullptr;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+};
+
+TEST_F(EngagementTest, SimulationWeighsTheDefendersByTheCastleFactorAndAppliesLosses) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CWorldArmy* a = Army(c1, 101, 900, Centre(3, 1), 60);
+  CWorldArmy* d = Army(m_pCastle3, 201, 800, Centre(4, 1), 60);
+  CWorldArmyList att, def;
+  att.Add(a);
+  def.Add(d);
+  m_pMode->m_bAutoPlay = true;
+  const bool bWon = m_pMode->HandleEngagement(att, def, a, true, true, 3, 201, -1, 1.5);
+  const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+  ASSERT_TRUE(r.bFought);
+  EXPECT_EQ(bWon, r.bAttackersWon);
+  EXPECT_DOUBLE_EQ(r.dEffA, 0.25 + 0.75 * 60 / 100.0);
+  EXPECT_DOUBLE_EQ(r.dEffE, 0.25 + 0.75 * 60 / 100.0 * 1.5);
+  EXPECT_EQ(r.nReportKind, bWon ? 10105 : 10107);
+  // Each side lost soldiers in proportion to its strength lost, and the friendship fell.
+  EXPECT_GT(r.killed.at(a->m_nID) + r.killed.at(d->m_nID), 0);
+  EXPECT_LE(m_pN1->GetFriendship(m_pN2), 50);
+}
+
+TEST_F(EngagementTest, SidesWithoutCommandersFightNoBattle) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  // Armies without persons cannot appoint a commander.
+  CWorldArmy* a = Army(c1, 101, 500, Centre(3, 1));
+  CWorldArmy* d = Army(m_pCastle3, 201, 500, Centre(4, 1));
+  a->m_listPersons.m_lstPersons.clear();
+  a->m_nCommanderID = -1;
+  d->m_listPersons.m_lstPersons.clear();
+  d->m_nCommanderID = -1;
+  CWorldArmyList att, def;
+  att.Add(a);
+  def.Add(d);
+  EXPECT_FALSE(m_pMode->HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0));
+  EXPECT_FALSE(m_pMode->m_lastEngagement.bFought);
+  EXPECT_TRUE(m_pMode->m_lastEngagement.killed.empty());
+  EXPECT_TRUE(Exists(a) && Exists(d));
+  EXPECT_EQ(m_pMode->m_lastEngagement.nReportKind, 10108);
+  // A side with a commander and no soldiers loses no share of nothing (no division by zero).
+  CWorldArmy* e = Army(m_pCastle3, 202, 0, Centre(5, 1));
+  CWorldArmy* f = Army(c1, 102, 600, Centre(5, 2));
+  CWorldArmyList att2, def2;
+  att2.Add(f);
+  def2.Add(e);
+  m_pMode->m_bAutoPlay = true;
+  m_pMode->HandleEngagement(att2, def2, f, true, false, -1, 0, -1, 1.0);
+  EXPECT_TRUE(m_pMode->m_lastEngagement.bFought);
+  EXPECT_EQ(m_pMode->m_lastEngagement.nStartE, 0);
+}
+
+TEST_F(EngagementTest, BeatenArmiesRetreatFrom480SoldiersAndBreakUpBelow) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  struct Case {
+    int nTroops;
+    bool bKept;
+  };
+  for (const Case& k : {Case{479, false}, Case{480, true}}) {
+    SCOPED_TRACE(k.nTroops);
+    CWorldArmy* w = Army(m_pCastle3, 300 + k.nTroops, 900, Centre(7, 1));
+    CWorldArmy* l = Army(c1, 400 + k.nTroops, k.nTroops, Centre(2, 2));
+    l->m_dMovePointsPerTurn = 100.0;
+    CWorldArmyList att, def;
+    att.Add(l);
+    def.Add(w);
+    m_pMode->ApplyEngagementOutcome(att, def, false);
+    EXPECT_TRUE(Exists(w));
+    ASSERT_EQ(Exists(l), k.bKept);
+    if (k.bKept) {
+      // The retreat costs a fifth of the soldiers.
+      EXPECT_EQ(l->GetTroops(-1), 384);
+      m_small.m_campaign.m_worldArmyList.Remove(l);
+    }
+    m_small.m_campaign.m_worldArmyList.Remove(w);
+  }
+}
+
+TEST_F(EngagementTest, AnArmyWithNowhereToGoBreaksUp) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  // The only cell it reaches lies next to the enemy's castle.
+  CWorldArmy* l = Army(c1, 101, 2000, m_pCastle3->m_ptPosition);
+  l->m_dMovePointsPerTurn = 0.0;
+  m_pMode->RetreatArmy(l);
+  EXPECT_FALSE(Exists(l));
+}
+
+TEST_F(EngagementTest, HandOverFillsTheBattleRecordWithFirstAndLastArmies) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CWorldArmy* a1 = Army(c1, 101, 900, Centre(3, 1));
+  CWorldArmy* a2 = Army(c1, 102, 700, Centre(3, 1));
+  CWorldArmy* d1 = Army(m_pCastle3, 201, 900, Centre(4, 1));
+  CWorldArmy* d2 = Army(m_pCastle3, 202, 800, Centre(4, 1));
+  CWorldArmy* d3 = Army(m_pCastle3, 203, 700, Centre(4, 1));
+  CWorldArmyList att, def;
+  att.Add(a1);
+  att.Add(a2);
+  def.Add(d1);
+  def.Add(d2);
+  def.Add(d3);
+  m_pMode->m_bModeChangeAllowed = true;
+  EXPECT_FALSE(m_pMode->HandleEngagement(att, def, a1, false, false, -1, 0, -1, 1.0));
+  ASSERT_NE(m_pMode->m_pInterModeData, nullptr);
+  EXPECT_EQ(m_pMode->m_pInterModeData->m_nNextMode, MODE_TCTC);
+  auto* pInfo = dynamic_cast<CTctcInfo*>(m_pMode->m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_nNumArmies, 4);
+  EXPECT_EQ(pInfo->m_nLordIDs[0], 101);
+  EXPECT_EQ(pInfo->m_nLordIDs[1], 201);
+  EXPECT_EQ(pInfo->m_nLordIDs[2], 102);
+  EXPECT_EQ(pInfo->m_nLordIDs[3], 203);  // the middle defender stays on the map
+  EXPECT_TRUE(pInfo->m_nStartDirections[1] == 0 || pInfo->m_nStartDirections[1] == 4);
+  EXPECT_EQ(pInfo->m_nStartDirections[0], 4 - pInfo->m_nStartDirections[1]);
+  EXPECT_EQ(pInfo->m_PlayerSet.m_aPlayers[0].m_nControlType, 0);  // the player's army leads
+  EXPECT_EQ(pInfo->m_PlayerSet.m_aPlayers[1].m_nRelations[0], 3);
+  EXPECT_EQ(pInfo->m_pCampaignData, &m_small.m_campaign);
+  // The screen let go of the campaign; the fixture keeps it.
+  EXPECT_EQ(m_pMode->m_pCampaignData, nullptr);
+}
+
+TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  // Farther than 45: nothing happens.
+  CWorldArmy* far = Army(c1, 101, 900, m_pCastle3->m_ptPosition + CPoint2i(-46, 0));
+  EXPECT_FALSE(m_pMode->HandleCastleEngagement(far, m_pCastle3));
+  EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);
+  // An undefended castle that raises nobody falls at once, without siege counts.
+  CWorldArmy* near = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-45, 0));
+  EXPECT_TRUE(m_pMode->HandleCastleEngagement(near, m_pCastle3));
+  EXPECT_EQ(m_pCastle3->m_pNation, m_pN1);
+  EXPECT_EQ(m_pMode->m_nEngagementCount, 0);
+}
+
+TEST_F(EngagementTest, ConquestOfALastCastleEndsTheNationWithANotice) {
+  m_pMode->ChangeCityClan(m_pCastle3, 1, true, false, nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(2), nullptr);
+  EXPECT_TRUE(m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NATION_CONQUERED);
+  EXPECT_TRUE(Noticed("WRLD_NATIONELIM_MSG_MILITARY"));
+  // Outside auto-play the notice waits in the queue.
+  EXPECT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
+}
+
+TEST_F(EngagementTest, APeacefulChangeTellsOfAMovedCapitalOnly) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CCastle* c2 = m_small.m_campaign.m_castleList.FindByID(2);
+  m_pMode->ChangeCityClan(c2, 2, false, false, nullptr);
+  EXPECT_NE(m_small.m_campaign.m_nationList.GetNationByID(1), nullptr);
+  EXPECT_FALSE(Noticed("NATIONELIM"));
+  EXPECT_FALSE(Noticed("capital moved"));
+  EXPECT_EQ(m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE, 0u);
+  (void)c1;
+}
+
+TEST_F(EngagementTest, AnnexingAThreeCastleNationChangesThreeCastlesAndEndsItOnce) {
+  CNation* n3 = m_small.AddNation(3);
+  n3->m_nColourID = 3;
+  for (int32_t id : {4, 5, 6}) m_small.AddCastle(id, n3)->m_ptPosition = Centre(id - 3, 2);
+  n3->m_nCapitalID = 4;
+  m_pMode->ProcessNationAnnexation(m_pN2, n3);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
+  EXPECT_EQ(m_pMode->m_nClanChangeCount, 3);
+  for (int32_t id : {4, 5, 6}) EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(id)->m_pNation, m_pN2);
+  EXPECT_FALSE(Noticed("capital moved"));
+  EXPECT_EQ(std::count_if(m_pMode->m_notices.begin(), m_pMode->m_notices.end(),
+                          [](const std::string& s) { return s.find("NATIONELIM") != std::string::npos; }),
+            1);
+}
+
+TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CPerson* minor = m_small.AddPerson(501, c1);
+  minor->m_nBirthYear = m_small.m_campaign.m_date.m_nYear - 5;
+  minor->m_nLeadership = 95;
+  CPerson* foreign = m_small.AddPerson(502, m_pCastle3);
+  foreign->m_nLeadership = 95;
+  m_pMode->OnPersonDied(foreign, 0);
+  EXPECT_TRUE(m_pMode->m_notices.empty());
+  m_pMode->OnPersonDied(minor, 7);
+  EXPECT_TRUE(m_pMode->m_notices.empty());
+  m_pMode->OnPersonDied(foreign, 7);
+  EXPECT_TRUE(Noticed("person died: 502"));
+  m_pMode->m_bAutoPlay = true;
+  m_pMode->OnPersonCameOfAge(minor);
+  EXPECT_FALSE(Noticed("came of age"));
+}
+
+}  // namespace
