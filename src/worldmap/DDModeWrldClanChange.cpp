@@ -29,10 +29,10 @@ constexpr double kLootPeaceful = 0.25;
 // Satisfaction lost by the persons of a castle the computer took.
 constexpr int kCauseCapture = 64;
 
-const char* Prefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
+const char* ClanTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 
-std::string NationLabel(const CNation* pNation) {
-  return pNation ? std::string(pNation->m_strName.c_str()) + " (" + std::to_string(pNation->m_nID) + ")"
+std::string ClanNationLabel(const CNation* pNation) {
+  return pNation ? std::string(pNation->m_strName.GetString()) + " (" + std::to_string(pNation->m_nID) + ")"
                  : std::string("?");
 }
 }  // namespace
@@ -58,13 +58,13 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   const int32_t nOldID = pOld ? pOld->m_nID : -1;
   const bool bOldNeutral = !pOld || pOld->m_nColourID == kNeutralColour || pOld->m_nColourID < 0;
   const CCastle* pOldCapital = pOld ? pOld->GetCapital() : nullptr;
-  const std::string strOld = NationLabel(pOld), strNew = NationLabel(pNew);
+  const std::string strOld = ClanNationLabel(pOld), strNew = ClanNationLabel(pNew);
   const bool bQuiet = m_bAutoPlay || m_bAllNationsByComputer;
 
   // The notice of the old nation's end, prepared while it still exists.
   CDlgNationEliminated* pElimination = nullptr;
   const std::string strElimKey =
-      std::string(Prefix()) + (bMilitary ? "WRLD_NATIONELIM_MSG_MILITARY" : "WRLD_NATIONELIM_MSG_PEACEFUL");
+      std::string(ClanTextPrefix()) + (bMilitary ? "WRLD_NATIONELIM_MSG_MILITARY" : "WRLD_NATIONELIM_MSG_PEACEFUL");
   if (!bOldNeutral && !bQuiet)
     pElimination = new CDlgNationEliminated(false, pOld, pNew, strElimKey.c_str());
   const uint32_t dwAlertBefore = m_dwAlertFlags;
@@ -74,7 +74,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
   CCastle* pNewCapital = pCastle->ChangeOwner(pNew, 1.0 - dLoot, bMilitary);
   ++m_nClanChangeCount;
   QueueNotice(bMilitary ? "castle conquered" : "castle handed over",
-              std::string(pCastle->m_strName.c_str()) + " from " + strOld + " to " + strNew);
+              std::string(pCastle->m_strName.GetString()) + " from " + strOld + " to " + strNew);
 
   // Display: the castle, and the armies of a nation whose capital moved.
   if (m_pScene) {
@@ -96,7 +96,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
     if (!(dwAlertBefore & WRLD_ALERT_NATION_CONQUERED)) m_dwAlertFlags &= ~WRLD_ALERT_NATION_CONQUERED;
     if (!(dwAlertBefore & WRLD_ALERT_PEACEFUL_CHANGE)) m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE;
     if (!bOldNeutral && !bSuppressCapitalMoved && pNewCapital && pNewCapital != pOldCapital) {
-      QueueNotice("capital moved", strOld + " to " + std::string(pNewCapital->m_strName.c_str()));
+      QueueNotice("capital moved", strOld + " to " + std::string(pNewCapital->m_strName.GetString()));
       if (!bQuiet)
         m_pendingDialogs.AddTail(new CDlgCapitalMoved(pCastle, pNewCapital, pOldNow, pNew));
     }
@@ -166,7 +166,7 @@ void CDDModeWrld::ProcessNationAnnexation(CNation* pA, CNation* pB) {
       pSet->Erase(pS->m_nID);
   }
   for (CIntSet* pSet : {&pA->m_setAtWar, &pB->m_setAtWar}) pSet->Erase(pSet == &pA->m_setAtWar ? nB : nA);
-  QueueNotice("annexation", NationLabel(pB) + " into " + NationLabel(pA));
+  QueueNotice("annexation", ClanNationLabel(pB) + " into " + ClanNationLabel(pA));
   ++m_nAnnexationCount;
   // Castle by castle, the capital last; the last change ends the nation.
   for (int nGuard = 0; nGuard < 1000; ++nGuard) {
@@ -222,9 +222,9 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
       joining.insert(pN->m_nID);
       const bool bAtWar = pN->IsAtWarWith(pPlayer) && pPlayer->IsAtWarWith(pN);
       m_dwAlertFlags |= WRLD_ALERT_PEACEFUL_CHANGE;
-      QueueNotice(std::string(Prefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
+      QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
                                                   : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
-                  NationLabel(pN));
+                  ClanNationLabel(pN));
       continue;
     }
     for (CNation* pM : c.m_nationList.m_lstNations) {
@@ -240,9 +240,9 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     CNation* pJoining = FindNation(nJoining);
     CNation* pHost = FindNation(nHost);
     if (!pJoining || !pHost) continue;
-    const std::string strDetail = NationLabel(pJoining) + " joins " + NationLabel(pHost);
+    const std::string strDetail = ClanNationLabel(pJoining) + " joins " + ClanNationLabel(pHost);
     ProcessNationAnnexation(pHost, pJoining);
-    QueueNotice(std::string(Prefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
+    QueueNotice(std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
 }

@@ -85,7 +85,7 @@ void CutToStrongest(CWorldArmyList& list) {
   while (list.GetCount() > 1) {
     CWorldArmy* pArmy = list.m_lstArmies.back();
     list.m_lstArmies.pop_back();
-    if (pArmy && (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON))
+    if (pArmy && (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON))
       pArmy->Disband(0.0, false, kCauseKilledInBattle, false);
   }
 }
@@ -127,7 +127,7 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
       LogMessage(LOG_ERROR, "Error in handle engagement:  an army is contained in both listArmies and listEnemyArmies\n");
       const CNation* pNation = p->GetNation();
       LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - duplicated army nation -- %s\n",
-                 pNation ? pNation->m_strName.c_str() : "");
+                 pNation ? pNation->m_strName.GetString() : "");
       nDuplicate = p->m_nID;
     }
   if (nDuplicate != -1) {
@@ -321,7 +321,7 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
     pInfo->m_nLordIDs[s] = pArmy->m_nCommanderID;
     const bool bDefending = (s % 2) == 1;
     pInfo->m_nStartDirections[s] = bDefending ? nSide : facing.nAttSide;
-    pInfo->m_Facings[s] = COrientation(bDefending ? facing.nDefFacing : facing.nAttFacing);
+    pInfo->m_Facings[s] = COrientation(16, bDefending ? facing.nDefFacing : facing.nAttFacing);
     colours.insert(pInfo->m_nNationColors[s]);
   }
   pInfo->m_nNumArmies = nArmies;
@@ -407,7 +407,7 @@ void CDDModeWrld::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyLi
   const std::vector<CWorldArmy*> beaten(losers.m_lstArmies.begin(), losers.m_lstArmies.end());
   for (CWorldArmy* pArmy : beaten) {
     if (!pArmy || !c.m_worldArmyList.Contains(pArmy)) continue;
-    const bool bGarrison = (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON) != 0;
+    const bool bGarrison = (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON) != 0;
     if (!bGarrison && pArmy->GetTroops(-1) >= kRetreatMinSoldiers) {
       RetreatArmy(pArmy);
     } else {
@@ -417,7 +417,7 @@ void CDDModeWrld::ApplyEngagementOutcome(CWorldArmyList& attackers, CWorldArmyLi
   }
   const std::vector<CWorldArmy*> victors(winners.m_lstArmies.begin(), winners.m_lstArmies.end());
   for (CWorldArmy* pArmy : victors)
-    if (pArmy && (pArmy->m_dwOrderFlags & WRLD_ORDER_GARRISON) && c.m_worldArmyList.Contains(pArmy)) {
+    if (pArmy && (pArmy->m_dwOrderFlags & CDDModeWrld::WRLD_ORDER_GARRISON) && c.m_worldArmyList.Contains(pArmy)) {
       winners.Remove(pArmy);
       pArmy->Disband(0.0, false, 0, false);
     }

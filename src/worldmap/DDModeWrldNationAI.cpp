@@ -24,7 +24,7 @@ constexpr uint32_t kCauseIntrusion = 64;
 // A joint attack lasts this many months.
 constexpr int32_t kJointAttackMonths = 12;
 
-const char* Prefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
+const char* NationTextPrefix() { return GAME_IsIrda() ? "LOCALTEXT_Irda_" : "LOCALTEXT_STD_"; }
 }  // namespace
 
 void CDDModeWrld::RunNationAI(CNation& nation) {
@@ -54,9 +54,9 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     joint.m_nRemainingDuration = nLeft;
     if (nLeft <= 0) {
       const CNation* pTarget = FindNation(joint.m_nTargetNationID);
-      QueueNotice(std::string(Prefix()) + (pTarget ? "JOINT_MILITARY_ATTACK_DISCONTINUE"
+      QueueNotice(std::string(NationTextPrefix()) + (pTarget ? "JOINT_MILITARY_ATTACK_DISCONTINUE"
                                                    : "JOINT_MILITARY_ATTACK_DISCONTINUE_TARGET_NATION_ELIMINATED"),
-                  std::string(nation.m_strName.c_str()));
+                  std::string(nation.m_strName.GetString()));
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
@@ -82,13 +82,13 @@ void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
       pT->DeclareWar(&nation, kCauseIntrusionWar, 0, nullptr, nullptr);
       if (nation.m_nID == nPlayer || pT->m_nID == nPlayer) {
         m_dwAlertFlags |= WRLD_ALERT_WAR_DECLARED;
-        QueueNotice(std::string(Prefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
-                    std::string(pT->m_strName.c_str()));
+        QueueNotice(std::string(NationTextPrefix()) + "WRLD_NATION_DECLARE_WAR_ON_YOU_AND_OTHER_NATIONS_UPSET",
+                    std::string(pT->m_strName.GetString()));
       }
     } else if (!pT->IsMilitaryAlly(&nation)) {
       pT->AdjustFriendship(&nation, kIntrusionAnger, kCauseIntrusion);
       if (nation.m_nID == nPlayer)
-        QueueNotice(std::string(Prefix()) + "WRLD_IN_NATIONS_TERRITORY", std::string(pT->m_strName.c_str()));
+        QueueNotice(std::string(NationTextPrefix()) + "WRLD_IN_NATIONS_TERRITORY", std::string(pT->m_strName.GetString()));
     }
   }
   LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_CheckForArmiesInNationsTerritory\n");

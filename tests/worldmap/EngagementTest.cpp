@@ -30,6 +30,7 @@ class EngagementTest : public WrldMapFixture {
     m_pN1->m_nCapitalID = 1;
     m_pN2->m_nCapitalID = 3;
     c.m_nPlayerNationID = 1;
+    c.LinkOwners();
     m_pMode = std::make_unique<CDDModeWrld>(new CWorldInfo);
     m_pMode->m_pCampaignData = &c;
   }
@@ -221,6 +222,7 @@ TEST_F(EngagementTest, AnnexingAThreeCastleNationChangesThreeCastlesAndEndsItOnc
   n3->m_nColourID = 3;
   for (int32_t id : {4, 5, 6}) m_small.AddCastle(id, n3)->m_ptPosition = Centre(id - 3, 2);
   n3->m_nCapitalID = 4;
+  m_small.m_campaign.LinkOwners();
   m_pMode->ProcessNationAnnexation(m_pN2, n3);
   EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
   EXPECT_EQ(m_pMode->m_nClanChangeCount, 3);
