@@ -120,10 +120,17 @@ int main(int argc, char** argv) {
   for (int nStream = 0; nStream < RANDOM_STREAM_COUNT; ++nStream) SeedRandomStream(nStream, dwSeed);
 
   std::fputs(campaignsim::DigestCampaign(campaign, 0).c_str(), stdout);
+  size_t nNoticesShown = 0;
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
     world.RunCampaignCycle();
+    // What the map would have told the player: engagements, castles changing hands, nations
+    // ending and joining others.
+    for (; nNoticesShown < world.m_notices.size(); ++nNoticesShown)
+      std::printf("turn=%d event=%s\n", nTurn, world.m_notices[nNoticesShown].c_str());
     std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
   }
+  std::printf("engagements=%d clan_changes=%d annexations=%d\n", world.m_nEngagementCount,
+              world.m_nClanChangeCount, world.m_nAnnexationCount);
   int nResult = 0;
   if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
     std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());
