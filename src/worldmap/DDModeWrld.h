@@ -314,8 +314,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bAllNationsByComputer = false;
 
   // Computer turns and engagements
-  // ---- (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp,
-  // ---- DDModeWrldCallbacks.cpp) ----
+  // (DDModeWrldEngagement.cpp, DDModeWrldClanChange.cpp, DDModeWrldNationAI.cpp and
+  // DDModeWrldCallbacks.cpp)
   // Order-word bit of a garrison army raised from a castle for one engagement.
   static constexpr uint32_t WRLD_ORDER_GARRISON = 0x10000;
   // Bits of m_dwAlertFlags.
@@ -389,8 +389,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_MainNationsWantingToJoinOthers();
   // Nations react to foreign armies in their territory: anger, or war below friendship 20.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
-  // Rulers rise to court titles.
-  void AI_MainCheckForEmperorVisit();
   // Whether the nation wants to join the other one.
   bool NationWantsToJoin(const CNation& nation, const CNation& host) const;
   // A notice for the player, queued behind whatever is open; its text is kept for the headless
@@ -401,12 +399,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   SEngagementRecord m_lastEngagement;
   SPendingEngagement m_pendingEngagement;
   bool m_bEngagementReportDue = false;
-  bool m_bRulerDeathQuestionAsked = false;
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;
   int m_nAnnexationCount = 0;
-  int m_nPromotionCount = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
 
  private:
