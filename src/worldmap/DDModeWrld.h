@@ -26,6 +26,7 @@ class CCastle;
 class CDate;
 class CNation;
 class CPt2iList;
+class CDDDlgWrldCommandBttle;
 class CDDScrollScene;
 class CDDSprite;
 class CWorldArmy;
@@ -345,12 +346,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
     // Army ids, strongest first; after a hand-over the four slots' armies (-1 empty).
     std::vector<int32_t> attackerIDs, defenderIDs;
   };
-  // An engagement the player's nation takes part in, waiting for the player's choice.
-  struct SPendingEngagement {
-    int32_t nArmyID = -1;
-    int32_t nCastleID = -1;  // -1 in the field
-    std::vector<int32_t> enemyIDs;
-  };
   // Simulates the engagement (or hands it to battle without bSimulate). The castle factor
   // (1..2) weighs the defenders' leadership. True when the attackers won a simulated engagement.
   bool HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& defenders, CWorldArmy* pMoving,
@@ -370,6 +365,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // After an army's move: enemies in its close reach fight it. True when an engagement was
   // resolved or waits for the player.
   bool CheckArmyContact(CWorldArmy* pArmy);
+  // The question whether the player commands the battle, queued; the engaging army's id in its
+  // first owner word.
+  CDDDlgWrldCommandBttle* AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,
+                                             CWorldArmyList& second, CCastle* pCastle,
+                                             int32_t nDefendingGeneralID);
   // An army within 45 of a castle attacks it. False when it stands farther away.
   bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
   // Up to two garrison armies from the castle join the defenders; the number raised.
@@ -397,8 +397,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
 
   uint32_t m_dwAlertFlags = 0;
   SEngagementRecord m_lastEngagement;
-  SPendingEngagement m_pendingEngagement;
-  bool m_bEngagementReportDue = false;
   // Counts of the campaign's events for the headless campaign's output.
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;

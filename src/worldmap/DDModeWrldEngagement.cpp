@@ -11,7 +11,11 @@
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "foundation/path/PathFinder.h"
 #include "nations/HistoryList.h"
@@ -22,6 +26,7 @@
 #include "shell/BattleAutoResolve.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "units/records/UnitsDefine.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WrldMapLoader.h"
 
@@ -242,10 +247,39 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   for (const CWorldArmy* p : defenders.m_lstArmies)
     if (p) rec.defenderIDs.push_back(p->m_nID);
   ++m_nEngagementCount;
-  // The outcome is applied now; the report, when the player's nation took part, only shows it.
+  // The report, when the player's nation took part, is made from his side's view before the
+  // outcome changes the armies; the outcome is then applied at once (the report only shows it).
+  CDDDlgBattleReport* pReport = nullptr;
+  if (!m_bAutoPlay && !m_bAllNationsByComputer) {
+    const bool bAttackersView = HoldsNation(attackers, nPlayer);
+    if (bAttackersView || HoldsNation(defenders, nPlayer)) {
+      CWorldArmyList& own = bAttackersView ? attackers : defenders;
+      CWorldArmyList& other = bAttackersView ? defenders : attackers;
+      const bool bWonView = bAttackersView == bAttackersWon;
+      CUIntMap killed;
+      for (const auto& [nArmy, nLost] : rec.killed)
+        killed.SetAt(static_cast<uint32_t>(nArmy), static_cast<uint32_t>(std::max(nLost, 0)));
+      const float fScale = GetTroopCountScale() > 0.0f ? GetTroopCountScale() : 1.0f;
+      auto scaled = [fScale](int n) { return RoundFloatToInt(static_cast<float>(n) / fScale); };
+      pReport = new CDDDlgBattleReportIrda(
+          bWonView, CPoint2i(213, 171), bAttackersView ? eA : eE, bAttackersView ? eE : eA,
+          own.m_lstArmies.empty() ? nullptr : own.m_lstArmies.front(), own, other, killed, bAtCastle ? 1 : 0,
+          nCastleID, nReportValue, scaled(bAttackersView ? nSA : nSE), scaled(bAttackersView ? nSE : nSA),
+          scaled(bAttackersView ? nRA : nRE), scaled(bAttackersView ? nRE : nRA),
+          CDDDlgBattleReport::BackgroundFor(bWonView, bAtCastle));
+    }
+  }
   ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
-  if (!m_bAutoPlay && (HoldsNation(attackers, nPlayer) || HoldsNation(defenders, nPlayer)))
-    m_bEngagementReportDue = true;
+  if (pReport) {
+    // Armies the outcome disbanded are no longer the report's.
+    for (CWorldArmyList* pSide : {&pReport->m_listArmies, &pReport->m_listEnemyArmies}) {
+      const std::vector<CWorldArmy*> shown(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
+      for (CWorldArmy* pArmy : shown)
+        if (!c.m_worldArmyList.Contains(pArmy)) pSide->Remove(pArmy);
+    }
+    if (!c.m_worldArmyList.Contains(pReport->m_pLeadArmy)) pReport->m_pLeadArmy = nullptr;
+    m_pendingDialogs.AddTail(pReport);
+  }
   return bAttackersWon;
 }
 
@@ -552,10 +586,9 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
     HandleEngagement(attackers, enemies, pArmy, true, false, -1, 0, -1, 1.0);
     return true;
   }
-  // The player decides whether to command the battle; until asked it waits on the map.
+  // The player decides whether to command the battle.
   m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
-  m_pendingEngagement = SPendingEngagement{pArmy->m_nID, -1, {}};
-  for (const CWorldArmy* p : enemies.m_lstArmies) m_pendingEngagement.enemyIDs.push_back(p->m_nID);
+  AskToCommandBattle(pArmy, attackers, enemies, nullptr, 0);
   return true;
 }
 
@@ -645,7 +678,24 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     return true;
   }
   m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;
-  m_pendingEngagement = SPendingEngagement{pArmy->m_nID, pCastle->m_nID, {}};
-  for (const CWorldArmy* p : defenders.m_lstArmies) m_pendingEngagement.enemyIDs.push_back(p->m_nID);
+  AskToCommandBattle(pArmy, attackers, defenders, pCastle, nDefendingGeneral);
   return true;
+}
+
+CDDDlgWrldCommandBttle* CDDModeWrld::AskToCommandBattle(CWorldArmy* pArmy, CWorldArmyList& first,
+                                                        CWorldArmyList& second, CCastle* pCastle,
+                                                        int32_t nDefendingGeneralID) {
+  if (!pArmy || !m_pCampaignData) return nullptr;
+  // Irda and Ulvo show plain buttons; the other variants yes and no captions with roll-over.
+  const EGameVariant v = GAME_GetVariant();
+  const bool bPlain = v == EGameVariant::Irda || v == EGameVariant::Ulvo;
+  const char* pszKey = GAME_IsIrda() ? "LOCALTEXT_Irda_WRLD_COMMAND_BTTLE" : "LOCALTEXT_STD_WRLD_COMMAND_BTTLE";
+  auto* pPrompt = new CDDDlgWrldCommandBttleIrda(
+      CPoint2i(213, 171), FindNation(m_pCampaignData->m_nPlayerNationID), &first, &second,
+      g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1, pCastle, pCastle ? nDefendingGeneralID : 0,
+      bPlain ? 3u : 1539u, !bPlain);
+  pPrompt->m_anOwnerData[0] = pArmy->m_nID;
+  // Queued behind whatever is open: it never replaces an open question.
+  m_pendingDialogs.AddTail(pPrompt);
+  return pPrompt;
 }

@@ -6,6 +6,7 @@
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/image/MyImage.h"
+#include "sampledata/EngagementDialogFiles.h"
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
@@ -257,6 +258,7 @@ bool WriteHelpPages(const std::string& dir, std::string* error) {
 
 bool WriteCampaignDialogPictures(const std::string& dir, std::string* error) {
   if (!WriteStripUpperLayer(dir, error)) return false;
+  if (!WriteEngagementDialogPictures(dir, error)) return false;
   for (const DialogPicture& pic : CampaignDialogPictures())
     if (!WritePicture(dir, pic, error)) return false;
   return true;

@@ -1,0 +1,104 @@
+// The campaign map's battle report on a fixture of two nations with three armies each.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CampaignDlgTestSupport.h"
+#include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "engine2d/scene/TextBlock.h"
+#include "nations/WorldArmyList.h"
+#include "support/SmallCampaign.h"
+
+namespace {
+
+class BattleReportTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    CNation* n1 = m_small.AddNation(1);
+    CNation* n2 = m_small.AddNation(2);
+    n1->m_nColourID = 1;
+    n2->m_nColourID = 2;
+    n1->m_nFlagID = 1;
+    n2->m_nFlagID = -1;  // shows flag 62
+    CCastle* c1 = m_small.AddCastle(1, n1);
+    CCastle* c2 = m_small.AddCastle(2, n2);
+    m_small.m_campaign.m_nPlayerNationID = 1;
+    m_small.m_campaign.LinkOwners();
+    for (int i = 0; i < 3; ++i) {
+      m_own.Add(m_small.AddArmy(c1, 100 + i, 380));
+      m_enemy.Add(m_small.AddArmy(c2, 200 + i, 400));
+    }
+    for (CWorldArmy* a : m_own.m_lstArmies) a->m_pCampaignData = &m_small.m_campaign;
+    for (CWorldArmy* a : m_enemy.m_lstArmies) a->m_pCampaignData = &m_small.m_campaign;
+    // The first own army lost 120 soldiers; the others are not in the map (0 lost).
+    m_killed.SetAt(static_cast<uint32_t>(m_own.m_lstArmies.front()->m_nID), 120);
+  }
+
+  std::unique_ptr<CDDDlgBattleReportIrda> Report(bool bVictory) {
+    return std::make_unique<CDDDlgBattleReportIrda>(
+        bVictory, CPoint2i(213, 171), 0.8, 0.6, m_own.m_lstArmies.front(), m_own, m_enemy, m_killed, 1,
+        -1, 100, 1140, 1200, 900, 700, CDDDlgBattleReport::BackgroundFor(bVictory, false));
+  }
+  static std::u16string Text(const CDDDialog& d, int32_t nID) {
+    const CTextBlock* p = d.GetTextBlock(nID);
+    return p && p->m_pszText ? std::u16string(p->m_pszText.get()) : std::u16string(u"<none>");
+  }
+
+  SmallCampaign m_small;
+  CWorldArmyList m_own, m_enemy;
+  CUIntMap m_killed;
+};
+
+TEST_F(BattleReportTest, BackgroundsByOutcomeAndPlace) {
+  EXPECT_EQ(CDDDlgBattleReport::BackgroundFor(true, true), 10105);
+  EXPECT_EQ(CDDDlgBattleReport::BackgroundFor(true, false), 10106);
+  EXPECT_EQ(CDDDlgBattleReport::BackgroundFor(false, true), 10107);
+  EXPECT_EQ(CDDDlgBattleReport::BackgroundFor(false, false), 10108);
+}
+
+TEST_F(BattleReportTest, FlaggedLayoutShowsTheFirstArmyOfEachSideWithTotalsAndLosses) {
+  UseVariant(EGameVariant::Brask);
+  auto d = Report(false);
+  EXPECT_EQ(d->m_nType, DIALOG_TYPE_BATTLE_REPORT);
+  const int32_t a = m_own.m_lstArmies.front()->m_nID;
+  const int32_t e = m_enemy.m_lstArmies.front()->m_nID;
+  // 380 kept and 120 lost: 500 at the start.
+  EXPECT_EQ(Text(*d, a + BATTLE_REPORT_TOTAL), u"500");
+  EXPECT_EQ(Text(*d, a + BATTLE_REPORT_KILLED), u"120");
+  EXPECT_EQ(Text(*d, e + BATTLE_REPORT_KILLED), u"0");
+  EXPECT_EQ(Text(*d, BATTLE_REPORT_START_LABELS + 2), u"1140");
+  EXPECT_EQ(Text(*d, BATTLE_REPORT_END_LABELS + 3), u"700");
+  // Only the first army of a side is shown; no efficiency rows.
+  EXPECT_EQ(d->GetTextBlock(m_own.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+  EXPECT_EQ(d->GetTextBlock(BATTLE_REPORT_EFFICIENCY_LABELS + 2), nullptr);
+  EXPECT_NE(d->GetSprite(a + BATTLE_REPORT_FLAG), nullptr);
+  EXPECT_NE(d->GetSprite(100 + BATTLE_REPORT_PORTRAIT), nullptr);  // the marshal's portrait
+  EXPECT_NE(d->GetSprite(BATTLE_REPORT_PANEL), nullptr);
+}
+
+TEST_F(BattleReportTest, IrdaLayoutShowsTwoArmiesASideAndTheEfficiencies) {
+  UseVariant(EGameVariant::Irda);
+  auto d = Report(true);
+  EXPECT_EQ(Text(*d, BATTLE_REPORT_EFFICIENCY_LABELS + 2), u"0.80");
+  EXPECT_EQ(Text(*d, BATTLE_REPORT_EFFICIENCY_LABELS + 3), u"0.60");
+  EXPECT_NE(d->GetTextBlock(m_own.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+  EXPECT_NE(d->GetTextBlock(m_enemy.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+  EXPECT_EQ(d->GetTextBlock(m_own.GetByIndex(3)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+}
+
+TEST_F(BattleReportTest, WinningArmiesByTheReportsSide) {
+  UseVariant(EGameVariant::Brask);
+  auto lost = Report(false);
+  EXPECT_FALSE(lost->IsWinningArmy(nullptr));
+  EXPECT_FALSE(lost->IsWinningArmy(m_own.GetByIndex(1)));
+  EXPECT_TRUE(lost->IsWinningArmy(m_enemy.GetByIndex(3)));
+  auto won = Report(true);
+  EXPECT_TRUE(won->IsWinningArmy(m_own.GetByIndex(2)));
+  EXPECT_FALSE(won->IsWinningArmy(m_enemy.GetByIndex(1)));
+  // The report keeps its own lists: the opener's may change.
+  m_own.Clear(false);
+  EXPECT_EQ(won->m_listArmies.GetCount(), 3);
+}
+
+}  // namespace
