@@ -7,6 +7,8 @@
 #include <string>
 
 #include "battlefield/TctcInfo.h"
+#include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "nations/WorldArmyList.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
@@ -249,6 +251,35 @@ TEST_F(EngagementTest, CallbacksNoticeOnlyWhatMatters) {
   m_pMode->m_bAutoPlay = true;
   m_pMode->OnPersonCameOfAge(minor);
   EXPECT_FALSE(Noticed("came of age"));
+}
+
+TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CWorldArmy* a = Army(c1, 101, 900, Centre(3, 1), 60);
+  CWorldArmy* d = Army(m_pCastle3, 201, 2000, Centre(4, 1), 60);
+  CWorldArmyList att, def;
+  att.Add(a);
+  def.Add(d);
+  const bool bWon = m_pMode->HandleEngagement(att, def, a, true, false, -1, 0, -1, 1.0);
+  ASSERT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
+  auto* pReport = dynamic_cast<CDDDlgBattleReportIrda*>(m_pMode->m_pendingDialogs.GetFirst());
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_EQ(pReport->m_bVictory, bWon);  // from the attacking player's view
+  EXPECT_EQ(pReport->m_nEngagementCastleID, -1);
+  // The report keeps only armies the outcome left in the campaign.
+  for (const CWorldArmy* p : pReport->m_listArmies.m_lstArmies) EXPECT_TRUE(Exists(p));
+  for (const CWorldArmy* p : pReport->m_listEnemyArmies.m_lstArmies) EXPECT_TRUE(Exists(p));
+  // A defended castle of the enemy: the player is asked whether to command the battle.
+  CWorldArmy* b = Army(c1, 102, 900, m_pCastle3->m_ptPosition + CPoint2i(-20, 0));
+  CWorldArmy* g = Army(m_pCastle3, 202, 900, m_pCastle3->m_ptPosition + CPoint2i(10, 0));
+  EXPECT_TRUE(m_pMode->HandleCastleEngagement(b, m_pCastle3));
+  EXPECT_TRUE(m_pMode->m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_ARMY_CONTACT);
+  auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttleIrda*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
+  ASSERT_NE(pPrompt, nullptr);
+  EXPECT_EQ(pPrompt->m_anOwnerData[0], b->m_nID);
+  EXPECT_EQ(pPrompt->m_pCastle, m_pCastle3);
+  EXPECT_EQ(pPrompt->m_listSecondArmies.FindByID(g->m_nID), g);
+  EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);  // nothing decided yet
 }
 
 }  // namespace
