@@ -257,8 +257,10 @@ void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
   if (bAtCampaignStart) return;
   m_pCampaignData->UpdateTurnStatistics();
   m_pCampaignData->ProduceAndSpend();
-  RulersHaveChildren();
   AI_MainNationsWantingToJoinOthers();
+  AI_MainCastles();
+  AI_MainCheckForEmperorVisit();
+  RulersHaveChildren();
 }
 
 void CDDModeWrld::RunNationTurn(int32_t nNationID) {

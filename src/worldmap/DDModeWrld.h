@@ -389,6 +389,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_MainNationsWantingToJoinOthers();
   // Nations react to foreign armies in their territory: anger, or war below friendship 20.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  // Every castle of a computer nation raises the armies it can (DDModeWrldCastleAI.cpp).
+  void AI_MainCastles();
+  // Now and then a ruler rises to the next court title he qualifies for.
+  void AI_MainCheckForEmperorVisit();
+  // Brask: the nation's standing and 50 times the post's requirement in popularity; Ozul: the
+  // popularity; Ulvo and Irda: always; Pemra: never.
+  static bool RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost);
   // Whether the nation wants to join the other one.
   bool NationWantsToJoin(const CNation& nation, const CNation& host) const;
   // A notice for the player, queued behind whatever is open; its text is kept for the headless
@@ -401,6 +408,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int m_nEngagementCount = 0;
   int m_nClanChangeCount = 0;
   int m_nAnnexationCount = 0;
+  int m_nArmiesRaised = 0;
+  int m_nPromotionCount = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
 
  private:

@@ -282,4 +282,55 @@ TEST_F(EngagementTest, ThePlayersEngagementsQueueTheReportAndTheQuestion) {
   EXPECT_EQ(m_pCastle3->m_pNation, m_pN2);  // nothing decided yet
 }
 
+TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
+  CCampaignData& c = m_small.m_campaign;
+  // Nation 2's castle 3 owns every cell of the map.
+  c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+  const int nCity3 = c.m_influenceMap.GetCityIndex(3);
+  ASSERT_GE(nCity3, 0);
+  for (int k = 0; k < c.m_influenceMap.GetCityCount(); ++k)
+    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n)
+      c.m_influenceMap.SetMoveCostAt(k, n, static_cast<uint16_t>(k == nCity3 ? 1 : 500));
+  c.m_influenceMap.ComputeNearestCityMap();
+  CCastle* c1 = c.m_castleList.FindByID(1);
+  Army(c1, 101, 500, Centre(5, 2));
+  struct Case {
+    int nFriendship;
+    bool bWar;
+    int nAfter;
+  };
+  for (const Case& k : {Case{20, false, 10}, Case{19, true, -1}}) {
+    SCOPED_TRACE(k.nFriendship);
+    for (CNation* n : {m_pN1, m_pN2}) n->m_setAtWar.Erase(n == m_pN1 ? 2 : 1);
+    m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
+    m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
+    EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
+    if (k.nAfter >= 0) EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // war sets its own
+  }
+  c.m_influenceMap.Release();
+}
+
+TEST_F(EngagementTest, TitlesByVariant) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CPerson* ruler = m_small.AddPerson(700, c1, PERSON_JOB_RULER);
+  const int nPost = 10;
+  const int nNeeded = 50 * CPerson::GetTitleRequirement(nPost);
+  m_pN1->m_nEmperorFavour = 100;
+  struct Case {
+    EGameVariant v;
+    int nPopularity;
+    bool bQualifies;
+  };
+  for (const Case& k : {Case{EGameVariant::Brask, nNeeded - 1, false}, Case{EGameVariant::Brask, nNeeded, true},
+                        Case{EGameVariant::Ozul, nNeeded - 1, false}, Case{EGameVariant::Ozul, nNeeded, true},
+                        Case{EGameVariant::Ulvo, 1, true}, Case{EGameVariant::Irda, 1, true},
+                        Case{EGameVariant::Pemra, nNeeded, false}}) {
+    SCOPED_TRACE(static_cast<int>(k.v));
+    SetVariant(k.v);
+    ruler->m_nPopularity = k.nPopularity - (ruler->GetPopularity(false) - ruler->m_nPopularity);
+    ASSERT_EQ(ruler->GetPopularity(false), k.nPopularity);
+    EXPECT_EQ(CDDModeWrld::RulerQualifiesForTitle(*m_pN1, *ruler, nPost), k.bQualifies);
+  }
+}
+
 }  // namespace

@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
       std::printf("turn=%d event=%s\n", nTurn, world.m_notices[nNoticesShown].c_str());
     std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
   }
-  std::printf("engagements=%d clan_changes=%d annexations=%d\n", world.m_nEngagementCount,
-              world.m_nClanChangeCount, world.m_nAnnexationCount);
+  std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d\n",
+              world.m_nEngagementCount, world.m_nClanChangeCount, world.m_nAnnexationCount,
+              world.m_nArmiesRaised, world.m_nPromotionCount);
   int nResult = 0;
   if (!strSave.empty() && !world.SaveCampaignToPath(strSave.c_str())) {
     std::fprintf(stderr, "dravolen-campaign: cannot save the campaign to %s\n", strSave.c_str());

@@ -1,0 +1,119 @@
+// The castles' and rulers' part of the computer's turn: castles raise armies for their nation,
+// and rulers rise to court titles.
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/io/Log.h"
+#include "nations/Government.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+// A castle keeps at most three armies of its own composition and four garrison-strength ones.
+constexpr int kMaxCastleArmies = 3;
+constexpr int kMaxStandardArmies = 4;
+constexpr int kStandardComposition = 5;
+constexpr int kArmyDivisions = 24;
+// The chance (of 100) that a nation's ruler seeks a higher title in a turn.
+constexpr int kTitleChance = 25;
+// Titles below this post are announced for the computer's rulers.
+constexpr int kAnnouncedPosts = 6;
+}  // namespace
+
+void CDDModeWrld::AI_MainCastles() {
+  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_MainCastles():\n");
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  const std::vector<CCastle*> castles(c.m_castleList.m_lstCastles.begin(), c.m_castleList.m_lstCastles.end());
+  for (CCastle* pCastle : castles) {
+    if (!pCastle || pCastle->IsSpecialCastle() || !pCastle->m_pNation) continue;
+    const bool bPlayers = pCastle->GetNationID() == nPlayer;
+    if (bPlayers && !m_bAutoPlay && !m_bAllNationsByComputer) continue;
+    std::vector<CWorldArmy*> raised;
+    // Armies of the castle's own composition (the limit stops the loop), then standard ones.
+    for (int n = 0; n < kMaxCastleArmies; ++n) {
+      const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
+      if (!pCastle->CanRaiseArmy(nCode, 0.0, 0)) break;
+      CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
+      if (!pArmy) break;
+      raised.push_back(pArmy);
+    }
+    for (int n = 0; n < kMaxStandardArmies; ++n) {
+      if (!pCastle->CanRaiseArmy(kStandardComposition, 0.0, 0)) break;
+      CWorldArmy* pArmy =
+          CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
+      if (!pArmy) break;
+      raised.push_back(pArmy);
+    }
+    for (CWorldArmy* pArmy : raised) {
+      pArmy->m_bComputerControlled = !bPlayers || m_bAutoPlay || m_bAllNationsByComputer;
+      if (pArmy->GetTroops(-1) > 0) PlanArmySafeRoute(pArmy);
+      LogMessage(LOG_DETAIL, "World Mode: castle %d raised army %d of %d soldiers\n", pCastle->m_nID,
+                 pArmy->m_nID, pArmy->GetTroops(-1));
+    }
+    m_nArmiesRaised += static_cast<int>(raised.size());
+  }
+  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCastles()\n");
+}
+
+bool CDDModeWrld::RulerQualifiesForTitle(const CNation& nation, const CPerson& ruler, int nPost) {
+  const int nRequirement = CPerson::GetTitleRequirement(nPost);
+  const int64_t nPopularity = ruler.GetPopularity(false);
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Brask:
+      return nation.m_nEmperorFavour >= nRequirement && nPopularity >= 50LL * nRequirement;
+    case EGameVariant::Ozul:
+      return nPopularity >= 50LL * nRequirement;
+    case EGameVariant::Ulvo:
+    case EGameVariant::Irda:
+      return true;
+    case EGameVariant::Pemra:
+      break;
+  }
+  return false;
+}
+
+void CDDModeWrld::AI_MainCheckForEmperorVisit() {
+  LogMessage(LOG_DETAIL, "Entering CDDModeWrld::AI_MainCheckForEmperorVisit():\n");
+  if (!m_pCampaignData || GAME_GetVariant() == EGameVariant::Pemra) return;
+  CCampaignData& c = *m_pCampaignData;
+  const std::vector<CNation*> nations(c.m_nationList.m_lstNations.begin(), c.m_nationList.m_lstNations.end());
+  for (CNation* pNation : nations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    if (c.GetRandomInt(1, 100) >= kTitleChance) continue;
+    CPerson* pRuler = pNation->GetRuler(false);
+    if (!pRuler) continue;
+    CNation* pCourt = pNation->m_nMirrorNationID >= 0 ? FindNation(pNation->m_nMirrorNationID) : nullptr;
+    if (pNation->m_nMirrorNationID >= 0 && !pCourt) continue;
+    int nPost;
+    if (pCourt) {
+      nPost = pCourt->m_government.GetHighestAvailablePost();
+      if (nPost < 0) continue;
+    } else {
+      // Without a court the ruler rises by one title; Brask knows no title outside its court.
+      if (GAME_GetVariant() == EGameVariant::Brask || pRuler->m_nTitle <= 0) continue;
+      nPost = pRuler->m_nTitle > 47 ? 47 : pRuler->m_nTitle - 1;
+    }
+    if (!RulerQualifiesForTitle(*pNation, *pRuler, nPost)) continue;
+    const int32_t nOld = pRuler->m_nTitle;
+    if (pCourt) {
+      int nResult = 0, nDisplaced = -1;
+      if (!pCourt->m_government.AppointPerson(nPost, pRuler, &nResult, &nDisplaced, false)) continue;
+    } else {
+      pRuler->m_nTitle = nPost;
+    }
+    ++m_nPromotionCount;
+    const bool bPlayer = pNation->m_nID == c.m_nPlayerNationID;
+    if (!m_bAutoPlay && (bPlayer || nPost < kAnnouncedPosts))
+      QueueNotice(bPlayer ? "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_PLAYERS" : "LOCALTEXT_STD_WRLD_TITLE_PROMOTION_NATION_AI",
+                  std::string(pNation->m_strName.GetString()) + " " + std::to_string(nOld) + " -> " +
+                      std::to_string(pRuler->m_nTitle));
+  }
+  LogMessage(LOG_DETAIL, "Leaving CDDModeWrld::AI_MainCheckForEmperorVisit()\n");
+}
