@@ -305,7 +305,9 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
     m_pN2->AdjustFriendship(m_pN1, k.nFriendship - m_pN2->GetFriendship(m_pN1), 0);
     m_pMode->AI_CheckForArmiesInNationsTerritory(*m_pN1);
     EXPECT_EQ(m_pN2->IsAtWarWith(m_pN1), k.bWar);
-    if (k.nAfter >= 0) EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // war sets its own
+    if (k.nAfter >= 0) {
+      EXPECT_EQ(m_pN2->GetFriendship(m_pN1), k.nAfter);  // a war sets its own
+    }
   }
   c.m_influenceMap.Release();
 }
