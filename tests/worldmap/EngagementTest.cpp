@@ -335,4 +335,30 @@ TEST_F(EngagementTest, TitlesByVariant) {
   }
 }
 
+TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
+  // Nations 3 and 4 hold one castle each, are friends of nation 2 and far weaker.
+  m_pN1->m_setAtWar.Erase(2);
+  m_pN2->m_setAtWar.Erase(1);
+  m_pN2->m_intelligence.m_aanFigures[0][5] = 10000;
+  for (int32_t id : {3, 4}) {
+    CNation* n = m_small.AddNation(id);
+    n->m_nColourID = id;
+    CCastle* k = m_small.AddCastle(id + 1, n);
+    k->m_ptPosition = Centre(id, 3);
+    n->m_nCapitalID = id + 1;
+    m_small.AddPerson(800 + id, k, PERSON_JOB_RULER);
+    n->m_intelligence.m_aanFigures[0][5] = 100;
+    n->AdjustFriendship(m_pN2, 90 - n->GetFriendship(m_pN2), 0);
+  }
+  m_small.m_campaign.LinkOwners();
+  // The player's nation is no host here: it stands apart from the computer's joins.
+  m_pMode->m_bAllNationsByComputer = true;
+  m_pMode->AI_MainNationsWantingToJoinOthers();
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(3), nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_nationList.GetNationByID(4), nullptr);
+  EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(4)->m_pNation, m_pN2);
+  EXPECT_EQ(m_small.m_campaign.m_castleList.FindByID(5)->m_pNation, m_pN2);
+  EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
+}
+
 }  // namespace
