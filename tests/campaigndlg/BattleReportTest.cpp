@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CampaignDlgTestSupport.h"
+#include "campaigndlg/DDDlgBattleReportBrask.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "engine2d/scene/TextBlock.h"
 #include "nations/WorldArmyList.h"
@@ -99,6 +100,31 @@ TEST_F(BattleReportTest, WinningArmiesByTheReportsSide) {
   // The report keeps its own lists: the opener's may change.
   m_own.Clear(false);
   EXPECT_EQ(won->m_listArmies.GetCount(), 3);
+}
+
+TEST_F(BattleReportTest, SecondMapReportShowsTwoArmiesASideWithItsVariantsKeys) {
+  struct Case {
+    EGameVariant v;
+    const char16_t* pszRightHeader;
+    const char16_t* pszKilled;
+  };
+  for (const Case& k : {Case{EGameVariant::Brask, u"LOCALTEXT_Irda_WRLD_BATTLE_RESULT_EFFICIENCY",
+                             u"LOCALTEXT_Irda_WRLD_BATTLE_RESULT_KILLED"},
+                        Case{EGameVariant::Ulvo, u"LOCALTEXT_STD_WRLD_BATTLE_RESULT_EFFICIENCY",
+                             u"LOCALTEXT_STD_WRLD_BATTLE_RESULT_KILLED"}}) {
+    SCOPED_TRACE(static_cast<int>(k.v));
+    UseVariant(k.v);
+    CDDDlgBattleReportBrask d(false, CPoint2i(213, 171), 0.5, 0.7, nullptr, m_own, m_enemy, m_killed, 0, -1, -1,
+                              1140, 1200, 900, 700, 10108);
+    const int32_t a = m_own.m_lstArmies.front()->m_nID;
+    EXPECT_EQ(Text(d, a + BATTLE_REPORT_TOTAL), u"500");
+    EXPECT_EQ(Text(d, a + BATTLE_REPORT_KILLED), u"120");
+    EXPECT_NE(d.GetTextBlock(m_enemy.GetByIndex(2)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+    EXPECT_EQ(d.GetTextBlock(m_enemy.GetByIndex(3)->m_nID + BATTLE_REPORT_TOTAL), nullptr);
+    ASSERT_NE(d.GetTextBlock(BATTLE_REPORT_EFFICIENCY_LABELS + 1), nullptr);
+    EXPECT_EQ(std::u16string(d.GetTextBlock(BATTLE_REPORT_EFFICIENCY_LABELS + 1)->GetTag()), k.pszRightHeader);
+    EXPECT_EQ(std::u16string(d.GetTextBlock(a + BATTLE_REPORT_KILLED_LABEL)->GetTag()), k.pszKilled);
+  }
 }
 
 }  // namespace

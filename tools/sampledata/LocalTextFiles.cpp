@@ -754,6 +754,12 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Irda_WRLD_BATTLE_RESULT_TOTAL", "Soldiers:"},
     {"LOCALTEXT_Irda_WRLD_BATTLE_RESULT_KILLED", "Lost:"},
     {"LOCALTEXT_STD_WRLD_CMMD_BTTL_MARSHALL", "Marshal:"},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_VICTORY", "Victory!"},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_DEFEAT", "Defeat."},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_EFFICIENCY", "Efficiency:"},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_BEGINNING_ARMY_STRENGTH", "Strength before:"},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_ENDING_ARMY_STRENGTH", "Strength after:"},
+    {"LOCALTEXT_Brask_WRLD_BATTLE_RESULT_TOTAL", "Soldiers:"},
     // The command-the-battle prompt.
     {"LOCALTEXT_STD_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Will you command the battle yourself?"},
     {"LOCALTEXT_Irda_WRLD_COMMAND_BTTLE", "Our army meets the enemy. Will you command the battle yourself?"},
