@@ -142,6 +142,9 @@ class CDDModeMultiSetup : public CDDMode {
   bool WriteBattlePersons();
   void FillTctcInfo(CTctcInfo& info);
 
+  // Campaign 2 of the start master list, whose nations and generals the lobby uses.
+  void ReadCampaign();
+
   // ---- chat ----
   void AddChatLine(const char16_t* pszName, const char16_t* pszText);
   void SendChat(const char16_t* pszText);
@@ -202,7 +205,6 @@ class CDDModeMultiSetup : public CDDMode {
   HRESULT OnDestroyPlayer(void* pvContext);
   void CreateScene();
   void BuildButtons();
-  void ReadCampaign();
   void HandleClick(CPoint2i pt);
 
   CDDStaticScene* m_pStaticScene = nullptr;

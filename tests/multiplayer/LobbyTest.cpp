@@ -4,8 +4,11 @@
 // checks (battlefield names, ports, entry limits, gold, battlefield paging, attack hours).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
+#include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -324,6 +328,43 @@ TEST_F(LobbyTest, StartWaitRunsOut) {
   EXPECT_TRUE(lobby.m_bModeChangeSignalled);
   EXPECT_EQ(lobby.m_pInterModeData->m_nNextMode, 13);
   lobby.m_listArmy.Clear(true);
+}
+
+std::string FileBytes(const char* pszPath) {
+  std::ifstream in(pszPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  TestLobby host(true), client(false);
+  for (TestLobby* p : {&host, &client}) {
+    p->ReadCampaign();
+    ASSERT_NE(p->m_pCampaign, nullptr);
+    p->CreatePresetArmy();
+    ASSERT_FALSE(p->m_listArmy.m_lstPersons.empty());
+    EXPECT_LE(p->m_listArmy.m_lstPersons.size(), 12u);
+    int nPaid = 0;
+    for (const auto& [id, cost] : p->m_mapGeneralCost) nPaid += cost;
+    EXPECT_EQ(p->m_mapGeneralCost.size(), p->m_listArmy.m_lstPersons.size());
+    EXPECT_EQ(p->m_nGold, std::max(0, 5000 - nPaid));
+    EXPECT_EQ(p->m_nLeaderID, p->m_listArmy.m_lstPersons.front()->m_nID);
+  }
+  // The same nation's generals, yet no id is shared: each slot numbers from its own range.
+  for (const CPerson* a : host.m_listArmy.m_lstPersons)
+    for (const CPerson* b : client.m_listArmy.m_lstPersons) EXPECT_NE(a->m_nID, b->m_nID);
+  ASSERT_TRUE(client.Receive(host.BuildMessage(LOBBY_MSG_ARMY)));
+  ASSERT_TRUE(host.Receive(client.BuildMessage(LOBBY_MSG_ARMY)));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3733));
+  ASSERT_TRUE(host.WriteBattlePersons());
+  const std::string hostBytes = FileBytes(strPath.c_str());
+  ASSERT_TRUE(client.WriteBattlePersons());
+  EXPECT_FALSE(hostBytes.empty());
+  EXPECT_EQ(FileBytes(strPath.c_str()), hostBytes);
+  // Disbanding gives back all the gold.
+  host.DisbandArmy();
+  EXPECT_EQ(host.m_nGold, 5000);
+  EXPECT_EQ(host.m_nLeaderID, -1);
 }
 
 TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
