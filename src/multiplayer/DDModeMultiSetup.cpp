@@ -274,7 +274,7 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
   if (m_bStarting && m_bPlayerLeft)
     LeaveSession(MODE_MENU);
   else if (m_bStartAgreed)
-    StartWait(dwNow);
+    StartWait(plat::GetTime());  // the start may have been agreed by a message of this frame
   m_bPlayerLeft = false;
   return CDDMode::SpecificAction();
 }
@@ -459,17 +459,17 @@ void CDDModeMultiSetup::PressStart() {
     m_bStartAgreed = false;
     return;
   }
-  {
-    plat::Lock lock(m_csArmies);
-    for (CPersonList& a : m_aSlotArmies) a.Clear(true);
-  }
   AgreeStart();
 }
 
 void CDDModeMultiSetup::AgreeStart() {
   m_bStartAgreed = true;
   {
+    // Only armies sent for this start count: one received earlier would let this peer go on
+    // while the other still waits for the acknowledgement of its start army, which a peer that
+    // has left the lobby never sends.
     plat::Lock lock(m_csArmies);
+    for (CPersonList& a : m_aSlotArmies) a.Clear(true);
     SendArmy(-1);
   }
   if (!m_bStarting) {
@@ -496,13 +496,15 @@ void CDDModeMultiSetup::StartWait(uint32_t dwNow) {
     return;
   }
   // A peer that never delivers its army ends the start for both, as a departure would.
-  if (dwNow - m_dwStartTime >= LOBBY_START_WAIT_MS) {
+  if (static_cast<int32_t>(dwNow - m_dwStartTime) >= static_cast<int32_t>(LOBBY_START_WAIT_MS)) {
     LogMessage(LOG_ERROR, "CDDModeMultiSetup: the other army did not come; the start is abandoned\n");
     LeaveSession(MODE_MENU);
   }
 }
 
 void CDDModeMultiSetup::LeaveSession(int nNextMode) {
+  LogMessage(LOG_WARNING, "CDDModeMultiSetup: leaving the session for mode %d (starting %d, a player left %d)\n",
+             nNextMode, m_bStarting ? 1 : 0, m_bPlayerLeft ? 1 : 0);
   if (m_bStarting && m_pStaticScene && g_pRenderer) g_pRenderer->PopCursor();
   CMultiPlayerInfoList humans;
   {
