@@ -9,6 +9,7 @@
 
 #include "RecordSeeds.h"
 #include "battle/net/BattleMessage.h"
+#include "multiplayer/DDModeMultiSetup.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "foundation/io/FileStream.h"
@@ -95,6 +96,15 @@ int main(int argc, char** argv) {
       Seed("fuzz_battlemessage", std::string(m.begin(), m.end()));
   }
 
+  {
+    // The lobby's fixed-size messages; the list bodies come from the player-list seeds.
+    std::string chat(LOBBY_CHAT_BYTES, '\0');
+    chat[0] = char(LOBBY_MSG_CHAT);
+    chat[1] = 'h';
+    Seed("fuzz_lobbymessage", chat);
+    Seed("fuzz_lobbymessage", std::string{char(LOBBY_MSG_ACK), char(LOBBY_MSG_HUMANS)});
+    Seed("fuzz_lobbymessage", std::string(1, char(LOBBY_MSG_START)));
+  }
   for (const std::string& b : robustness::BattleSetupBytes()) Seed("fuzz_battlesetup", b);
   Seed("fuzz_formations", robustness::FormationSetBytes());
   {

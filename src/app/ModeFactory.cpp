@@ -14,6 +14,9 @@
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeStartScreens.h"
 #include "menus/DDModeTournament.h"
+#include "multiplayer/DDModeMultiConnect.h"
+#include "multiplayer/DDModeMultiCreateGame.h"
+#include "multiplayer/DDModeMultiSetup.h"
 #include "platform/MessageBox.h"
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
@@ -98,6 +101,13 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_WRLD:
       if (std::strcmp(pszClass, "CDDModeWrld") == 0) return new CDDModeWrld(TakePayload(pRecord));
       return nullptr;
+    // The multiplayer screens.
+    case MODE_MCONN:
+      return new CDDModeMultiConnect(TakePayload(pRecord));
+    case MODE_MCREATEGAME:
+      return new CDDModeMultiCreateGame(TakePayload(pRecord));
+    case MODE_MSETUP:
+      return new CDDModeMultiSetup(TakePayload(pRecord));
     default:
       return nullptr;
   }

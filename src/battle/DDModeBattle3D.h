@@ -30,7 +30,7 @@
 #include "battle/BattleProcessFrame.h"
 #include "battle/BattleSetup.h"
 #include "battle/ReplayBttlData.h"
-#include "battle/net/BattleNetQueue.h"
+#include "multiplayer/session/BattleNetQueue.h"
 #include "battle/input/ArmyOrderMenu.h"
 #include "battle/input/DivOrderMenu.h"
 #include "battle/input/FriendArmyOrderMenu.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/net/BattleMessage.h"
-#include "battle/net/BattleNetQueue.h"
+#include "multiplayer/session/BattleNetQueue.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
 #include "support/TempWorkDir.h"

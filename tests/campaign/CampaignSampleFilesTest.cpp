@@ -57,17 +57,22 @@ class SampleCampaignTest : public LogFileTest {
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
 };
 
+// The master list also holds the multiplayer lobby's campaign (id 2), a copy of the sample one.
 TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign) {
   std::vector<std::string> files = {FILE_GetFileName(sampledata::kCampaignMasterListFileId)};
   for (int nSlot : sampledata::kSampleSavedSlots) files.push_back(SAVEDSLOT_GetCampaignPath(nSlot));
   for (const std::string& file : files) {
     const std::string path = PathOf(file);
+    const bool bMaster = file == files.front();
     CFileStream fs;
     ASSERT_TRUE(fs.Open(path.c_str(), "rb")) << path;
     CCampaignDataList list;
     EXPECT_TRUE(list.Read(fs)) << path;
-    ASSERT_EQ(list.GetCount(), 1) << path;
+    ASSERT_EQ(list.GetCount(), bMaster ? 2 : 1) << path;
     EXPECT_EQ(list.m_lstCampaigns.front()->m_nCampaignID, sampledata::kSampleCampaignID);
+    if (bMaster) {
+      EXPECT_EQ(list.m_lstCampaigns.back()->m_nCampaignID, 2);
+    }
     EXPECT_EQ(fs.GetRemaining(), 0u);
   }
 }
@@ -109,14 +114,18 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   EXPECT_EQ(log.find("has job flag == ruler"), std::string::npos) << log;
   EXPECT_EQ(log.find("have been assigned color"), std::string::npos) << log;
 
+  // The whole list: the campaign, then its copy for the multiplayer lobby.
   CCampaignDataList list;
-  list.Add(c.get());
+  {
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
+    ASSERT_TRUE(list.Read(fs));
+  }
   {
     CFileStream fs;
     ASSERT_TRUE(fs.Open("again.ste", "wb"));
     EXPECT_TRUE(list.Write(fs));
   }
-  list.Clear(false);
   EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos);
   EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId))));
 }

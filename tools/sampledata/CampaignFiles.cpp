@@ -13,7 +13,7 @@ bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const std::string relative = FILE_GetFileName(kCampaignMasterListFileId);
-  const bool ok = WriteSampleCampaignList(dir, relative, error);
+  const bool ok = WriteSampleCampaignList(dir, relative, error, true);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -22,6 +22,7 @@
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
+#include "sampledata/MultiplayerFiles.h"
 #include "sampledata/StartScreenFiles.h"
 #include "sampledata/UnitSheets.h"
 #include "sampledata/WorldMapFiles.h"
@@ -75,6 +76,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
       WriteVariantAfterBattleFiles,
       WriteMenuBattleFiles,
+      WriteMultiplayerFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

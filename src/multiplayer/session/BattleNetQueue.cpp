@@ -1,4 +1,4 @@
-#include "battle/net/BattleNetQueue.h"
+#include "multiplayer/session/BattleNetQueue.h"
 
 #include "foundation/io/Log.h"
 #include "multiplayer/session/DPlayManager.h"

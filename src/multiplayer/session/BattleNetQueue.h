@@ -1,4 +1,4 @@
-// The battle's receive queue between the session layer's threads and the main thread. The first
+// The receive queue of a network screen (the lobby, the battle) between the session layer's threads and the main thread. The first
 // ten messages that wait are held in the session layer's own buffers (the receive handler answers
 // "pending" and the buffer goes back once the main thread has read it); what arrives while ten are
 // held is copied and kept in order behind them, so a burst loses nothing. Beyond a bound a peer

@@ -1,0 +1,81 @@
+// The door to multiplayer (mode 16): the player types a name, optionally a host address and port,
+// searches for sessions and joins one (on to the lobby) or goes on to create a game. The search
+// runs while the screen keeps drawing and answering messages; a session whose game description
+// cannot be read, is of another version or names a battlefield this installation lacks is listed
+// but cannot be joined.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "multiplayer/MultiGameInfo.h"
+#include "shell/DDMode.h"
+
+class CDDStaticScene;
+
+enum : int32_t {
+  MCONN_BACK = 0,
+  MCONN_HOST_BOX = 1,
+  MCONN_PORT_BOX = 2,
+  MCONN_NAME_BOX = 3,
+  MCONN_JOIN = 4,
+  MCONN_CREATE = 5,
+  MCONN_SEARCH = 6,
+  MCONN_FIRST_ROW = 9,  // + index, at most 100 rows
+};
+
+constexpr int MCONN_MAX_SESSIONS = 100;
+constexpr int MCONN_VISIBLE_ROWS = 6;
+constexpr uint32_t MCONN_SEARCH_MS = 10000;
+
+class CDDModeMultiConnect : public CDDMode {
+ public:
+  explicit CDDModeMultiConnect(CDDInterModeDataObj* pData);
+  ~CDDModeMultiConnect() override;
+
+  HRESULT HandleNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) override;
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  void Release() override;
+
+  // A character typed into the field (MCONN_HOST_BOX, _PORT_BOX, _NAME_BOX): true when taken.
+  bool TypeChar(int32_t nField, int c);
+  // Starts a search of the typed address and port; false (pop-up) for a port text that is no port.
+  bool StartSearch(uint32_t dwWaitMs);
+  // Ends the search: the found sessions become the list (at most 100).
+  void FinishSearch();
+  // Why a listed session cannot be joined: null when it can.
+  const char* RefusalOf(int nIndex) const;
+  // Selects a row (index into the list); false with a pop-up when the session cannot be joined.
+  bool SelectRow(int nIndex);
+  void ScrollRows(int nDelta);
+
+  struct SSession {
+    std::u16string strName;
+    std::vector<uint8_t> gameInfoBytes;
+    plat::DirectPlay8Address* pAddress = nullptr;  // owned
+  };
+
+  CMultiConnectGameInfo m_ConnectInfo;
+  char16_t m_szHostIP[21] = {};
+  char16_t m_szPort[10] = {};
+  char16_t m_szPlayerName[11] = {};
+  int32_t m_nActiveField = -1;
+  std::vector<SSession> m_Sessions;
+  int32_t m_nFirstVisible = 0;  // index of the topmost visible row
+  int32_t m_nSelected = -1;     // index of the selected row
+  bool m_bSearching = false;
+  uint32_t m_dwSearchStart = 0;
+  uint32_t m_dwSearchWait = MCONN_SEARCH_MS;
+  bool m_bNoDirectPlay = false;
+
+ private:
+  void ClearSessions();
+  void ShowFields();
+  void ShowRows();
+
+  CDDStaticScene* m_pStaticScene = nullptr;
+};

@@ -1,0 +1,303 @@
+#include "multiplayer/DDModeMultiCreateGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/Log.h"
+#include "foundation/strings/MyString.h"
+#include "multiplayer/MultiInput.h"
+#include "multiplayer/records/MultiSetupInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/FileSystem.h"
+#include "platform/Messages.h"
+#include "shell/FileDefs.h"
+#include "shell/GameNetwork.h"
+#include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
+
+namespace {
+
+void CreateCopy(char16_t* pOut, const char16_t* pIn, int nMax) {
+  int i = 0;
+  for (; pIn && i < nMax && pIn[i]; ++i) pOut[i] = pIn[i];
+  pOut[i] = 0;
+}
+
+// Dawn, morning and afternoon in the order the button steps through them.
+int32_t NextAttackTime(int32_t t) { return t == 0 ? 1 : t == 1 ? 3 : 0; }
+
+}  // namespace
+
+CDDModeMultiCreateGame::CDDModeMultiCreateGame(CDDInterModeDataObj* pData) : m_Date(1542, 0, 1, 8, 0) {
+  if (auto* pInfo = dynamic_cast<CMultiCreateGameInfo*>(pData)) {
+    m_CreateInfo.CopyFrom(*pInfo);
+    CreateCopy(m_szPort, pInfo->m_szPort, 9);
+  }
+  delete pData;
+  SetModeId(MODE_MCREATEGAME);
+  char szGold[16];
+  std::snprintf(szGold, sizeof szGold, "%ld", static_cast<long>(m_GameInfo.m_nGold));
+  size_t n = 0;
+  for (; n + 1 < sizeof m_szGold && szGold[n]; ++n) m_szGold[n] = szGold[n];
+  m_szGold[n] = 0;
+}
+
+CDDModeMultiCreateGame::~CDDModeMultiCreateGame() { Release(); }
+
+void CDDModeMultiCreateGame::Release() {
+  delete m_pScene;
+  m_pScene = nullptr;
+  m_pStaticScene = nullptr;
+}
+
+HRESULT CDDModeMultiCreateGame::Init() {
+  Release();
+  m_pStaticScene = new CDDStaticScene;
+  m_pScene = m_pStaticScene;
+  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multicreategame_bkgnd.jpg"))) {
+    Release();
+    return E_FAIL;
+  }
+  if (m_CreateInfo.m_szPlayerName[0])
+    (void)MULTI_WritePlayerName(m_CreateInfo.m_szPlayerName);
+  else
+    CreateCopy(m_CreateInfo.m_szPlayerName, MULTI_ReadPlayerName().c_str(), 10);
+  // The session name: the player's name, "--" and the word "Game" (at most 51 characters).
+  std::u16string name = m_CreateInfo.m_szPlayerName;
+  name += u"--";
+  name += std::u16string(u"Game").substr(0, 38);
+  CreateCopy(m_szSessionName, name.c_str(), 51);
+  CDDStaticScene& s = *m_pStaticScene;
+  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  struct Row {
+    int32_t nID, x, y;
+    const char16_t* pszCaption;
+  };
+  const Row kRows[] = {{MCREATE_CREATE, 760, 700, u"Create"},     {MCREATE_BACK, 880, 700, u"Back"},
+                       {MCREATE_NAME_BOX, 120, 470, u""},         {MCREATE_PORT_BOX, 120, 495, u""},
+                       {MCREATE_GOLD_BOX, 120, 517, u""},         {MCREATE_ATTACK_TIME, 603, 458, u""},
+                       {MCREATE_MAPS_BACK, 28, 175, u"<"},        {MCREATE_MAPS_FORWARD, 930, 175, u">"}};
+  for (const Row& r : kRows) {
+    if (!s.NewCmb3(pszButton, 20 + r.nID % 100, r.nID, r.x, r.y, 5, true)) continue;
+    if (r.pszCaption[0]) s.NewTextBlock(200 + r.nID % 100, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6));
+  }
+  s.NewTextBlock(3, 12, u"", CPoint2i(130, 472));
+  s.NewTextBlock(1, 12, u"", CPoint2i(130, 497));
+  s.NewTextBlock(5, 12, u"", CPoint2i(130, 519));
+  s.NewTextBlock(10, 12, u"", CPoint2i(81, 386));
+  s.NewTextBlock(15, 12, u"", CPoint2i(610, 440));
+  s.NewTextBlock(21, 12, u"", CPoint2i(760, 470));
+  FindBattlefields();
+  m_nAttackTime = 3;
+  UpdateWeather();
+  ShowFields();
+  return 0;
+}
+
+void CDDModeMultiCreateGame::FindBattlefields() {
+  m_Maps.clear();
+  const std::string strPattern = std::string(FILE_GetTerrainFolder()) + "*.ted";
+  for (const plat::FindData& f : plat::FindFiles(strPattern.c_str()))
+    if (!f.isDirectory && f.name.size() > 4) m_Maps.push_back(f.name.substr(0, f.name.size() - 4));
+  m_nFirstShownMap = m_Maps.empty() ? -1 : MCREATE_FIRST_MAP;
+  m_nSelectedMap = m_nFirstShownMap;
+  m_nLastMap = MCREATE_FIRST_MAP + static_cast<int32_t>(m_Maps.size()) - 1;
+  if (!m_pStaticScene) return;
+  for (size_t i = 0; i < m_Maps.size(); ++i) {
+    CMyString strMinimap;
+    FILE_GetMinimapFileName(m_Maps[i].c_str(), strMinimap);
+    const int32_t nID = MCREATE_FIRST_MAP + static_cast<int32_t>(i);
+    const int32_t x = i == 0 ? 120 : 280 + static_cast<int32_t>(i - 1) * 140;
+    if (CDDSprite* p = m_pStaticScene->NewSprite3(strMinimap.GetString(), nID, nID, 1, 1, x, 170, 3, false)) {
+      p->SetVisible(i < 5);
+      if (i > 0) p->SetAlpha(0.5f);
+    }
+  }
+}
+
+void CDDModeMultiCreateGame::PageMaps(bool bForward) {
+  if (m_Maps.empty()) return;
+  if (bForward)
+    m_nFirstShownMap = m_nFirstShownMap < m_nLastMap - 5 ? m_nFirstShownMap + 5 : MCREATE_FIRST_MAP;
+  else
+    m_nFirstShownMap = m_nFirstShownMap < 14 ? m_nLastMap + m_nFirstShownMap - 13 : m_nFirstShownMap - 5;
+  if (!m_pStaticScene) return;
+  for (int32_t id = MCREATE_FIRST_MAP; id <= m_nLastMap; ++id)
+    if (CDDSprite* p = m_pStaticScene->GetSprite(id)) p->SetVisible(false);
+  int32_t id = m_nFirstShownMap;
+  for (int k = 0; k < 5 && k < static_cast<int>(m_Maps.size()); ++k) {
+    if (CDDSprite* p = m_pStaticScene->GetSprite(id)) {
+      p->SetPosition(k == 0 ? 120 : 280 + (k - 1) * 140, 170, false);
+      p->SetVisible(true);
+    }
+    id = id == m_nLastMap ? MCREATE_FIRST_MAP : id + 1;
+  }
+}
+
+void CDDModeMultiCreateGame::ChooseMap(int32_t nSpriteID) {
+  if (nSpriteID < MCREATE_FIRST_MAP || nSpriteID > m_nLastMap) return;
+  if (m_pStaticScene) {
+    if (CDDSprite* p = m_pStaticScene->GetSprite(m_nSelectedMap)) p->SetAlpha(0.5f);
+    if (CDDSprite* p = m_pStaticScene->GetSprite(nSpriteID)) p->SetAlpha(1.0f);
+  }
+  m_nSelectedMap = nSpriteID;
+  ShowFields();
+}
+
+void CDDModeMultiCreateGame::StepAttackTime() {
+  m_nAttackTime = NextAttackTime(m_nAttackTime);
+  UpdateWeather();
+  ShowFields();
+}
+
+void CDDModeMultiCreateGame::UpdateWeather() {
+  switch (m_nAttackTime) {
+    case 0: m_Date.SetHour(m_Date.GetSunriseHour() - 1); break;
+    case 1: m_Date.SetHour(m_Date.GetSunriseHour() + 1); break;
+    case 3: m_Date.SetHour(13); break;
+    default: return;
+  }
+  m_nSnowChance = static_cast<int32_t>(m_Date.GetSnowChance());
+  m_nRainChance = static_cast<int32_t>(m_Date.GetRainChance());
+  m_nFogChance = static_cast<int32_t>(m_Date.GetFogChance());
+}
+
+void CDDModeMultiCreateGame::ShowFields() {
+  if (!m_pStaticScene) return;
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(3)) p->SetText(m_szSessionName);
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(1)) p->SetText(m_szPort);
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(5)) p->SetTextFromNarrow(m_szGold);
+  const int nIndex = m_nSelectedMap - MCREATE_FIRST_MAP;
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(10))
+    p->SetTextFromNarrow(nIndex >= 0 && nIndex < static_cast<int>(m_Maps.size()) ? m_Maps[nIndex].c_str() : "");
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(15))
+    p->SetTextFromNarrow(m_nAttackTime == 0 ? "Dawn" : m_nAttackTime == 1 ? "Morning" : "Afternoon");
+  char sz[64];
+  if (m_Date.GetSeason() == 0)
+    std::snprintf(sz, sizeof sz, "Snow %d%%\nFog %d%%", m_nSnowChance, m_nFogChance);
+  else
+    std::snprintf(sz, sizeof sz, "Rain %d%%\nFog %d%%", m_nRainChance, m_nFogChance);
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(21)) p->SetTextFromNarrow(sz);
+}
+
+bool CDDModeMultiCreateGame::TypeChar(int32_t nField, int c) {
+  if (nField == MCREATE_GOLD_BOX) {
+    const size_t n = std::strlen(m_szGold);
+    if (c == 8 && n) {
+      m_szGold[n - 1] = 0;
+    } else if (c == 10 || c == 13) {
+      m_nActiveField = -1;
+    } else if (c >= '0' && c <= '9' && n < 6) {
+      m_szGold[n] = static_cast<char>(c);
+      m_szGold[n + 1] = 0;
+    } else {
+      return false;
+    }
+    ShowFields();
+    return true;
+  }
+  char16_t* pText = nField == MCREATE_NAME_BOX ? m_szSessionName : nField == MCREATE_PORT_BOX ? m_szPort : nullptr;
+  if (!pText) return false;
+  const size_t nMax = nField == MCREATE_NAME_BOX ? 51 : 9;
+  size_t n = 0;
+  while (pText[n]) ++n;
+  if (c == 8 && n) {
+    pText[n - 1] = 0;
+  } else if (c == 10 || c == 13) {
+    m_nActiveField = -1;
+  } else {
+    const bool bAccepted = nField == MCREATE_NAME_BOX ? c >= 32 && c <= 126 : c >= '0' && c <= '9';
+    if (!bAccepted || n >= nMax) return false;
+    pText[n] = static_cast<char16_t>(c);
+    pText[n + 1] = 0;
+  }
+  ShowFields();
+  return true;
+}
+
+bool CDDModeMultiCreateGame::Create() {
+  auto popup = [&](const char* pszTag) {
+    LogMessage(LOG_WARNING, "CDDModeMultiCreateGame: %s\n", pszTag);
+    if (m_pStaticScene)
+      NewDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszTag,
+                                         FILE_AddVariantFolder("Images\\multi\\dlg_bkgnd_default.bmp"),
+                                         CPoint2i(50, 50), false));
+    return false;
+  };
+  if (!g_pDPlayManager && FAILED(GAME_InitDirectPlay())) {
+    GAME_FreeDirectPlay();
+    LogMessage(75, "CDDModeMultiSetup: DirectPlay init failed.\n");
+    return popup("LOCALTEXT_MULTICONNECT_NO_DP");
+  }
+  const long nGold = std::strtol(m_szGold, nullptr, 10);
+  if (nGold < MCREATE_MIN_GOLD) return popup("LOCALTEXT_MULTICREATEGAME_NOT_ENOUGH_GOLD_MSG");
+  uint32_t dwPort = 0;
+  if (!MULTI_ParsePort(m_szPort, &dwPort)) return popup("LOCALTEXT_MULTICONNECT_BAD_PORT");
+  m_GameInfo.m_nGold = static_cast<int32_t>(nGold);
+  m_GameInfo.m_nWeather = 0;
+  m_GameInfo.m_nCreateOption = 1;
+  m_GameInfo.m_nAttackTime = m_nAttackTime;
+  m_GameInfo.SetDate(m_Date);
+  const int nIndex = m_nSelectedMap - MCREATE_FIRST_MAP;
+  m_GameInfo.m_strBattlefield.AssignText(nIndex >= 0 && nIndex < static_cast<int>(m_Maps.size())
+                                             ? m_Maps[static_cast<size_t>(nIndex)].c_str()
+                                             : "");
+  return SignalModeChange(MODE_MSETUP) != nullptr;
+}
+
+LRESULT CDDModeMultiCreateGame::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == plat::WM_CHAR && m_nActiveField != -1) {
+    (void)TypeChar(m_nActiveField, static_cast<signed char>(wParam & 0xFF));
+  } else if (nMessage == plat::WM_LBUTTONUP && m_pStaticScene) {
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    auto hit = [&](int32_t nID) {
+      const CDDSprite* p = m_pStaticScene->GetSprite(nID);
+      return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
+    };
+    m_nActiveField = -1;
+    for (int32_t f : {MCREATE_NAME_BOX, MCREATE_PORT_BOX, MCREATE_GOLD_BOX})
+      if (hit(f)) m_nActiveField = f;
+    if (hit(MCREATE_CREATE))
+      (void)Create();
+    else if (hit(MCREATE_BACK))
+      SignalModeChange(MODE_MCONN);
+    else if (hit(MCREATE_ATTACK_TIME))
+      StepAttackTime();
+    else if (hit(MCREATE_MAPS_BACK) || hit(MCREATE_MAPS_FORWARD))
+      PageMaps(hit(MCREATE_MAPS_FORWARD));
+    else
+      for (int32_t id = MCREATE_FIRST_MAP; id <= m_nLastMap; ++id)
+        if (hit(id)) ChooseMap(id);
+  }
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+int CDDModeMultiCreateGame::HandleDialogClosing(CDDDialog* pDialog) {
+  if (!g_pDPlayManager) SignalModeChange(MODE_MENU);
+  return CDDMode::HandleDialogClosing(pDialog);
+}
+
+CDDInterModeData* CDDModeMultiCreateGame::SignalModeChange(int nNextMode) {
+  if (!m_bModeChangeAllowed || m_bModeChangeSignalled) return nullptr;
+  CMultiSetupInfo* pSetup = nullptr;
+  if (nNextMode == MODE_MSETUP) {
+    pSetup = new CMultiSetupInfo;
+    pSetup->m_GameInfo.CopyFrom(m_GameInfo);
+    if (g_pOptions) pSetup->m_GameInfo.m_strVersion.Assign(g_pOptions->m_strVersionText.GetString());
+    CreateCopy(pSetup->m_szSessionName, m_szSessionName, 51);
+    CreateCopy(pSetup->m_szPlayerName, m_CreateInfo.m_szPlayerName, 10);
+    CreateCopy(pSetup->m_szPort, m_szPort, 9);
+    pSetup->m_bIsHost = true;
+  }
+  CDDInterModeData* pRecord = CDDMode::SignalModeChange(nNextMode);
+  if (pRecord && pSetup)
+    pRecord->SetData(pSetup);
+  else
+    delete pSetup;
+  return pRecord;
+}

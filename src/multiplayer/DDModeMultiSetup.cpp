@@ -1,0 +1,527 @@
+#include "multiplayer/DDModeMultiSetup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "engine2d/render/Renderer.h"
+#include "multiplayer/MultiInput.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "multiplayer/session/DPlayManager.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/GameNetwork.h"
+#include "shell/ModeIds.h"
+
+namespace {
+
+constexpr uint32_t kSetupNever = 0xFFFFFFFFu;
+// The campaign of the start master list whose nations, persons and castles the lobby uses.
+constexpr int32_t kLobbyCampaignID = 2;
+
+bool SkipsColourSet() {
+  const EGameVariant v = GAME_GetVariant();
+  return v == EGameVariant::Pemra || v == EGameVariant::Brask;
+}
+
+bool IsSkippedColour(int32_t c) {
+  return SkipsColourSet() && (c == 2 || c == 6 || c == 10 || c == 12 || c == 16);
+}
+
+std::vector<int32_t> NationCycle() {
+  switch (GAME_GetVariant()) {
+    case EGameVariant::Brask:
+      return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 16, 17, 18, 19, 20, 21, 22};
+    case EGameVariant::Ulvo:
+      return {1, 8, 5};
+    case EGameVariant::Irda:
+      return {12, 9, 22};
+    default:
+      return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  }
+}
+
+void SetupHide(CRenderObj* p, bool bHide) {
+  if (!p) return;
+  if (bHide)
+    p->m_dwFlags |= RF_HIDDEN;
+  else
+    p->m_dwFlags &= ~RF_HIDDEN;
+}
+
+
+}  // namespace
+
+CDDModeMultiSetup::CDDModeMultiSetup(CDDInterModeDataObj* pData) {
+  if (auto* pSetup = dynamic_cast<CMultiSetupInfo*>(pData)) m_setupInfo.CopyFrom(*pSetup);
+  delete pData;
+  SetModeId(MODE_MSETUP);
+  for (auto& row : m_adwSentTime) row[0] = row[1] = kSetupNever;
+  m_pArmyRecord = new CMultiArmyRecord;
+}
+
+CDDModeMultiSetup::~CDDModeMultiSetup() {
+  m_Queue.ReturnAll();
+  {
+    // The session's player contexts may still refer to the records: they are not deleted here
+    // unless the lobby alone holds them.
+    plat::Lock lock(m_csPlayers);
+    m_listComputerPlayers.Clear(true);
+    m_listHumanPlayers.Clear(false);
+  }
+  {
+    plat::Lock lock(m_csArmies);
+    m_listArmy.Clear(true);
+    for (CPersonList& a : m_aSlotArmies) a.Clear(true);
+  }
+  if (m_pArmyRecord) m_pArmyRecord->Clear(false);
+  delete m_pArmyRecord;
+  delete m_pCampaign;
+  Release();
+}
+
+void CDDModeMultiSetup::Release() {
+  delete m_pScene;
+  m_pScene = nullptr;
+  m_pStaticScene = nullptr;
+}
+
+void CDDModeMultiSetup::ReadCampaign() {
+  delete m_pCampaign;
+  m_pCampaign = CCampaignDataList::ReadOne(FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste"),
+                                           kLobbyCampaignID);
+  if (!m_pCampaign) LogMessage(LOG_ERROR, "CDDModeMultiSetup: the start master list holds no campaign 2\n");
+}
+
+HRESULT CDDModeMultiSetup::Init() {
+  SeedRandomStream(0, 1);
+  CreateScene();
+  if (!m_pStaticScene) return E_FAIL;
+  ReadCampaign();
+  m_nGold = m_setupInfo.m_GameInfo.m_nGold;
+  // A description whose battlefield this installation does not have cannot be played.
+  if (!MULTI_IsUsableBattlefieldName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString()))
+    LogMessage(LOG_ERROR, "CDDModeMultiSetup: the game's battlefield is refused\n");
+  if (g_pDPlayManager) g_pDPlayManager->m_bIsHost = m_setupInfo.m_bIsHost;
+  if (!m_setupInfo.m_bInSession) {
+    if (m_setupInfo.m_bIsHost) {
+      if (!g_pDPlayManager) {
+        m_bHostFailed = true;
+        return 0;
+      }
+      const int n = m_setupInfo.m_GameInfo.GetSerializedSize();
+      std::vector<uint8_t> desc(static_cast<size_t>(std::max(n, 0)));
+      if (n > 0) m_setupInfo.m_GameInfo.SaveToBuffer(desc.data(), n);
+      uint32_t dwPort = 8080;
+      if (m_setupInfo.m_szPort[0]) {
+        dwPort = 0;
+        for (const char16_t* p = m_setupInfo.m_szPort; *p; ++p) dwPort = dwPort * 10 + (*p - u'0');
+      }
+      const HRESULT hr = g_pDPlayManager->HostSession(DPLAY_APPLICATION_GUID, m_setupInfo.m_szSessionName,
+                                                      m_setupInfo.m_szPlayerName, 2, desc.data(),
+                                                      static_cast<uint32_t>(desc.size()), desc.data(),
+                                                      static_cast<uint32_t>(desc.size()), dwPort, true);
+      if (FAILED(hr)) {
+        m_bHostFailed = true;
+        return 0;
+      }
+    } else if (!g_pDPlayManager ||
+               FAILED(g_pDPlayManager->JoinSession(DPLAY_APPLICATION_GUID, m_setupInfo.m_pHostAddress,
+                                                   m_setupInfo.m_szPlayerName, 5000, nullptr, 0))) {
+      m_bJoinFailed = true;
+      return 0;
+    }
+  } else {
+    plat::Lock lock(m_csPlayers);
+    m_listComputerPlayers.AppendAll(m_setupInfo.m_listComputerPlayers);
+    m_listHumanPlayers.AppendAll(m_setupInfo.m_listHumanPlayers);
+    for (int32_t s : m_setupInfo.m_listClosedSlots.m_lstValues) m_listClosedSlots.AddTail(s);
+    m_setupInfo.m_listComputerPlayers.Clear(false);
+    m_setupInfo.m_listHumanPlayers.Clear(false);
+    m_setupInfo.m_listClosedSlots.m_lstValues.clear();
+    const uint32_t dwLocal = g_pDPlayManager ? g_pDPlayManager->GetLocalPlayerId() : 0;
+    for (CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
+      h->m_bReady = false;
+      if (static_cast<uint32_t>(h->m_dwPlayerID) == dwLocal) m_pLocalPlayer = h;
+      if (h->m_nColour != -1) m_listUsedColours.AddTail(h->m_nColour);
+    }
+    for (const CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords)
+      if (c->m_nColour != -1) m_listUsedColours.AddTail(c->m_nColour);
+  }
+  if (m_setupInfo.m_bIsHost || m_setupInfo.m_bInSession) {
+    m_bCursorRestored = true;
+    m_bPlayersChanged = true;
+  }
+  m_setupInfo.m_bInSession = true;
+  ShowGold();
+  return 0;
+}
+
+void CDDModeMultiSetup::CreateScene() {
+  Release();
+  m_pStaticScene = new CDDStaticScene;
+  m_pScene = m_pStaticScene;
+  if (!m_pStaticScene->NewBackground(FILE_AddVariantFolder("Images\\multi\\multisetup_bkgnd.jpg"))) {
+    Release();
+    return;
+  }
+  BuildButtons();
+}
+
+void CDDModeMultiSetup::BuildButtons() {
+  CDDStaticScene& s = *m_pStaticScene;
+  const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  struct Row {
+    int32_t nID;
+    int32_t x, y;
+    const char16_t* pszCaption;
+  };
+  const Row kRows[] = {{LOBBY_READY_BUTTON, 658, 709, u"Ready"},
+                       {LOBBY_START_BUTTON, 786, 709, u"Start"},
+                       {LOBBY_BACK_BUTTON, 883, 709, u"Back"},
+                       {LOBBY_PRESET_BUTTON, 68, 330, u"Preset army"},
+                       {LOBBY_DISBAND_BUTTON, 228, 330, u"Disband"}};
+  for (const Row& r : kRows) {
+    CDDCmdBtn* p = s.NewCmb3(pszButton, 10 + r.nID % 1000, r.nID, r.x, r.y, 5, true);
+    if (!p) continue;
+    if (CTextBlock* pCaption = s.NewTextBlock(200 + r.nID % 1000, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6))) {
+      pCaption->m_nZ = 6;
+    }
+  }
+  SetupHide(s.GetSprite(LOBBY_START_BUTTON), !IsLocalHost());
+  SetupHide(s.GetTextBlock(200 + LOBBY_START_BUTTON), !IsLocalHost());
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t y = 84 + 40 * slot;
+    s.NewTextBlock(LOBBY_SLOT_TEXT + slot, 12, u"", CPoint2i(75, y));
+    s.NewTextBlock(LOBBY_NATION_TEXT + slot, 12, u"", CPoint2i(245, y));
+    s.NewTextBlock(LOBBY_TEAM_TEXT + slot, 12, u"", CPoint2i(416, y));
+    s.NewTextBlock(300 + slot, 12, u"", CPoint2i(631, y));  // colour and readiness
+  }
+  s.NewTextBlock(3, 12, u"Gold", CPoint2i(68, 290));
+  s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
+  s.NewTextBlock(LOBBY_CHAT_BOX, 12, u"", CPoint2i(675, 295));
+  s.NewTextBlock(LOBBY_CHAT_ENTRY_TEXT, 12, u"", CPoint2i(682, 662));
+  s.NewTextBlock(5, 12, u"", CPoint2i(68, 370));  // the army
+}
+
+void CDDModeMultiSetup::ShowGold() {
+  if (!m_pStaticScene) return;
+  if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_GOLD_TEXT)) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%9ld", static_cast<long>(m_nGold));
+    p->SetTextFromNarrow(sz);
+  }
+}
+
+void CDDModeMultiSetup::RebuildSlotDisplay() {
+  m_bPlayersChanged = false;
+  if (!m_pStaticScene) return;
+  plat::Lock lock(m_csPlayers);
+  if (LocalSlot() == -1) return;
+  for (int32_t s = 0; s < 2; ++s) {
+    const CMultiPlayerInfo* pRecord = FindComputerPlayer(s);
+    const CMultiPlayerInfo* pHuman = nullptr;
+    for (const CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords)
+      if (h->m_nSlot == s) pHuman = h;
+    std::u16string state;
+    if (pRecord)
+      state = u"Computer";
+    else if (pHuman) {
+      pRecord = pHuman;
+      state = pHuman->m_pPeerInfo && pHuman->m_pPeerInfo->pwszName ? pHuman->m_pPeerInfo->pwszName : u"?";
+    } else
+      state = m_listClosedSlots.Contains(s) ? u"Closed" : u"Open";
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_SLOT_TEXT + s)) p->SetText(state.c_str());
+    char szNation[32] = "", szTeam[32] = "", szColour[48] = "";
+    if (pRecord) {
+      std::snprintf(szNation, sizeof szNation, "Nation %d", static_cast<int>(pRecord->m_nNationID));
+      std::snprintf(szTeam, sizeof szTeam, "Team %d", static_cast<int>(pRecord->m_nTeam + 1));
+      std::snprintf(szColour, sizeof szColour, "Colour %d %s", static_cast<int>(pRecord->m_nColour),
+                    pRecord->m_bReady ? "ready" : "not ready");
+    }
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_NATION_TEXT + s)) p->SetTextFromNarrow(szNation);
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_TEAM_TEXT + s)) p->SetTextFromNarrow(szTeam);
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(300 + s)) p->SetTextFromNarrow(szColour);
+  }
+}
+
+HRESULT CDDModeMultiSetup::SpecificAction() {
+  const uint32_t dwNow = plat::GetTime();
+  ProcessPendingMessages();
+  if (m_bNewPlayerJoined) {
+    m_bNewPlayerJoined = false;
+    SendType(LOBBY_MSG_HUMANS, -1);
+    SendType(LOBBY_MSG_COMPUTERS, -1);
+    SendType(LOBBY_MSG_CLOSED, -1);
+  }
+  if (m_bPlayersChanged) RebuildSlotDisplay();
+  if (m_pStaticScene) {
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX)) p->SetText(m_strChat.c_str());
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT)) p->SetText(m_szChatEntry);
+  }
+  Resend(dwNow);
+  if (m_bStarting && m_bPlayerLeft)
+    LeaveSession(MODE_MENU);
+  else if (m_bStartAgreed)
+    StartWait(plat::GetTime());  // the start may have been agreed by a message of this frame
+  m_bPlayerLeft = false;
+  return CDDMode::SpecificAction();
+}
+
+void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
+  LogMessage(LOG_WARNING, "CDDModeMultiSetup: %s\n", pszTag);
+  if (!m_pStaticScene) return;
+  NewDialog(new CDDDlgClickableImage(CPoint2i(212, 170), pszTag,
+                                     FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"), ptText, false));
+}
+
+int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
+  if (m_bReinitFailed || m_bHostFailed || m_bJoinFailed) SignalModeChange(MODE_MENU);
+  return CDDMode::HandleDialogClosing(pDialog);
+}
+
+// ---- colours and nations ----
+
+int32_t CDDModeMultiSetup::NextFreeColour(int32_t nStart) {
+  int32_t c = nStart >= 0 && nStart <= 17 ? nStart : 0;
+  for (int step = 0; step < 18; ++step) {
+    if (!m_listUsedColours.Contains(c)) return c;
+    c = c == 17 ? 0 : c + 1;
+    if (IsSkippedColour(c)) {
+      c = c == 17 ? 0 : c + 1;
+      ++step;
+    }
+  }
+  return c;
+}
+
+int32_t CDDModeMultiSetup::PreviousFreeColour(int32_t nStart) {
+  int32_t c = nStart >= 0 && nStart <= 17 ? nStart : 0;
+  for (int step = 0; step <= 17; ++step) {
+    if (!m_listUsedColours.Contains(c)) return c;
+    c = c == 0 ? 17 : c - 1;
+    if (IsSkippedColour(c)) {
+      c = c == 0 ? 17 : c - 1;
+      ++step;
+    }
+  }
+  return c;
+}
+
+int32_t CDDModeMultiSetup::NextNation(int32_t nNation) {
+  const std::vector<int32_t> cycle = NationCycle();
+  auto it = std::find(cycle.begin(), cycle.end(), nNation);
+  if (it == cycle.end()) return cycle.front();
+  ++it;
+  return it == cycle.end() ? cycle.front() : *it;
+}
+
+int32_t CDDModeMultiSetup::PreviousNation(int32_t nNation) {
+  const std::vector<int32_t> cycle = NationCycle();
+  auto it = std::find(cycle.begin(), cycle.end(), nNation);
+  if (it == cycle.end()) return cycle.front();
+  return it == cycle.begin() ? cycle.back() : *(it - 1);
+}
+
+bool CDDModeMultiSetup::SetLocalReady(bool bReady) {
+  if (bReady && m_listArmy.m_lstPersons.empty()) {
+    ShowPopup("LOCALTEXT_MULTISETUP_EMPTY_ARMY", CPoint2i(65, 27));
+    return false;
+  }
+  {
+    plat::Lock lock(m_csPlayers);
+    if (!m_pLocalPlayer) return false;
+    m_pLocalPlayer->m_bReady = bReady;
+  }
+  m_bPlayersChanged = true;
+  if (!IsLocalHost() || m_listHumanPlayers.GetCount() > 1) SendType(LOBBY_MSG_HUMANS, -1);
+  return true;
+}
+
+// ---- input ----
+
+LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (m_bHostFailed || m_bJoinFailed) {
+    if (!m_pCurrentDialog) {
+      {
+        plat::Lock lock(m_csPlayers);
+        m_listComputerPlayers.Clear(true);
+        m_listHumanPlayers.Clear(false);
+        m_pLocalPlayer = nullptr;
+      }
+      (void)GAME_ReinitDirectPlay();
+      ShowPopup(m_bHostFailed ? "LOCALTEXT_MULTICREATEGAME_HOST_ERR" : "LOCALTEXT_MULTISETUP_JOIN_ERR",
+                CPoint2i(50, 50));
+    }
+    return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+  }
+  if (LocalSlot() == -1 || m_bStarting) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  if (nMessage == plat::WM_CHAR) {
+    const int c = static_cast<signed char>(wParam & 0xFF);
+    size_t n = 0;
+    while (n < LOBBY_CHAT_UNITS - 1 && m_szChatEntry[n]) ++n;
+    if (c == 8) {
+      if (n) m_szChatEntry[n - 1] = 0;
+    } else if (c == 10 || c == 13) {
+      if (n) SendChat(m_szChatEntry);
+    } else if (c >= 32 && c <= 126 && n < LOBBY_CHAT_UNITS - 1) {
+      m_szChatEntry[n] = static_cast<char16_t>(c);
+      m_szChatEntry[n + 1] = 0;
+    }
+  } else if (nMessage == plat::WM_LBUTTONUP) {
+    HandleClick(CPoint2i(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam)));
+  }
+  return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeMultiSetup::HandleClick(CPoint2i pt) {
+  if (!m_pStaticScene) return;
+  auto hit = [&](int32_t nID) {
+    const CDDSprite* p = m_pStaticScene->GetSprite(nID);
+    return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
+  };
+  const bool bReady = m_pLocalPlayer && m_pLocalPlayer->m_bReady;
+  if (hit(LOBBY_READY_BUTTON)) {
+    SetLocalReady(!bReady);
+  } else if (hit(LOBBY_START_BUTTON) && IsLocalHost() && !m_bStartAgreed) {
+    PressStart();
+  } else if (hit(LOBBY_BACK_BUTTON)) {
+    LeaveSession(IsLocalHost() ? MODE_MCREATEGAME : MODE_MCONN);
+  } else if (hit(LOBBY_PRESET_BUTTON) && !bReady) {
+    CreatePresetArmy();
+  } else if (hit(LOBBY_DISBAND_BUTTON) && !bReady) {
+    DisbandArmy();
+  }
+}
+
+void CDDModeMultiSetup::SendChat(const char16_t* pszText) {
+  char16_t szOut[LOBBY_CHAT_UNITS] = {};
+  for (int i = 0; i < LOBBY_CHAT_UNITS - 1 && pszText[i]; ++i) szOut[i] = pszText[i];
+  std::copy(szOut, szOut + LOBBY_CHAT_UNITS, m_szChatEntry);
+  SendType(LOBBY_MSG_CHAT, -1);
+  AddChatLine(m_setupInfo.m_szPlayerName, szOut);
+  std::fill(m_szChatEntry, m_szChatEntry + LOBBY_CHAT_UNITS, u'\0');
+}
+
+// ---- the start ----
+
+bool CDDModeMultiSetup::CheckTeams() {
+  int anTeam[2] = {0, 0};
+  {
+    plat::Lock lock(m_csPlayers);
+    for (const auto* pList : {&m_listComputerPlayers, &m_listHumanPlayers})
+      for (const CMultiPlayerInfo* r : pList->m_lstRecords)
+        if (r->m_nTeam == 0 || r->m_nTeam == 1) ++anTeam[r->m_nTeam];
+  }
+  if (anTeam[0] > 2 || anTeam[1] > 2) {
+    ShowPopup("LOCALTEXT_MULTISETUP_TOO_MANY_ON_A_TEAM", CPoint2i(65, 27));
+    return true;
+  }
+  if (anTeam[0] >= 1 && anTeam[1] >= 1) return false;
+  ShowPopup("LOCALTEXT_MULTISETUP_ONLY_ONE_PLAYER", CPoint2i(50, 50));
+  return true;
+}
+
+void CDDModeMultiSetup::PressStart() {
+  bool bAllReady = true, bEmptyArmy = m_listArmy.m_lstPersons.empty();
+  int nPlayers = 0;
+  {
+    plat::Lock lock(m_csPlayers);
+    for (const CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) bAllReady = bAllReady && h->m_bReady;
+    nPlayers = m_listHumanPlayers.GetCount() + m_listComputerPlayers.GetCount();
+  }
+  if (bEmptyArmy) {
+    // A human without an army never sends one: the start would wait for ever.
+    ShowPopup("LOCALTEXT_MULTISETUP_EMPTY_ARMY", CPoint2i(65, 27));
+    return;
+  }
+  if (!bAllReady) {
+    ShowPopup("LOCALTEXT_MULTISETUP_NOT_EVERYONE_IS_READY", CPoint2i(65, 27));
+    return;
+  }
+  if (nPlayers == 1) {
+    ShowPopup("LOCALTEXT_MULTISETUP_ONLY_ONE_PLAYER", CPoint2i(65, 27));
+    return;
+  }
+  SendType(LOBBY_MSG_START, -1);
+  if (CheckTeams()) {
+    m_bStartAgreed = false;
+    return;
+  }
+  AgreeStart();
+}
+
+void CDDModeMultiSetup::AgreeStart() {
+  m_bStartAgreed = true;
+  {
+    // Only armies sent for this start count: one received earlier would let this peer go on
+    // while the other still waits for the acknowledgement of its start army, which a peer that
+    // has left the lobby never sends.
+    plat::Lock lock(m_csArmies);
+    for (CPersonList& a : m_aSlotArmies) a.Clear(true);
+    SendArmy(-1);
+  }
+  if (!m_bStarting) {
+    m_bStarting = true;
+    m_dwStartTime = plat::GetTime();
+    if (m_pStaticScene) GAME_SetCursorStyle(2, true);
+  }
+}
+
+void CDDModeMultiSetup::StartWait(uint32_t dwNow) {
+  bool bDone = true;
+  {
+    plat::Lock lockPlayers(m_csPlayers);
+    plat::Lock lockArmies(m_csArmies);
+    const int32_t nLocal = LocalSlot();
+    for (const CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
+      const int32_t s = h->m_nSlot;
+      if (s < 0 || s > 1 || s == nLocal) continue;
+      if (!m_abAckReceived[3][s] || m_aSlotArmies[s].m_lstPersons.empty()) bDone = false;
+    }
+  }
+  if (bDone) {
+    SignalModeChange(MODE_TCTC);
+    return;
+  }
+  // A peer that never delivers its army ends the start for both, as a departure would.
+  if (static_cast<int32_t>(dwNow - m_dwStartTime) >= static_cast<int32_t>(LOBBY_START_WAIT_MS)) {
+    LogMessage(LOG_ERROR, "CDDModeMultiSetup: the other army did not come; the start is abandoned\n");
+    LeaveSession(MODE_MENU);
+  }
+}
+
+void CDDModeMultiSetup::LeaveSession(int nNextMode) {
+  LogMessage(LOG_WARNING, "CDDModeMultiSetup: leaving the session for mode %d (starting %d, a player left %d)\n",
+             nNextMode, m_bStarting ? 1 : 0, m_bPlayerLeft ? 1 : 0);
+  if (m_bStarting && m_pStaticScene && g_pRenderer) g_pRenderer->PopCursor();
+  CMultiPlayerInfoList humans;
+  {
+    plat::Lock lock(m_csPlayers);
+    m_listComputerPlayers.Clear(true);
+    humans.m_lstRecords.swap(m_listHumanPlayers.m_lstRecords);
+    m_pLocalPlayer = nullptr;
+  }
+  m_bStartAgreed = false;
+  m_bStarting = false;
+  const HRESULT hr = g_pDPlayManager ? GAME_ReinitDirectPlay() : 0;
+  // The session is closed: no player context is used any more.
+  humans.Clear(true);
+  if (FAILED(hr)) {
+    m_bReinitFailed = true;
+    ShowPopup("LOCALTEXT_MULTISETUP_REINT_DP_FAILED", CPoint2i(50, 50));
+    return;
+  }
+  SignalModeChange(nNextMode);
+}

@@ -1,0 +1,211 @@
+// The multiplayer lobby (mode 18): two player slots with nation, team, colour and readiness, the
+// host's computer and closed slots, each player's army of generals bought with the game's gold, a
+// chat, and the agreed start that hands the battle to the deployment screen.
+//
+// The session layer's threads only record what arrives (players joining and leaving, lobby
+// messages queued in CBattleNetQueue); the main thread checks every lobby message against its
+// bytes and its sender before it changes anything, acknowledges it, and resends its own messages
+// every 5 seconds until they are acknowledged. Locks: m_csPlayers (lists, local record, colours)
+// and m_csArmies (the armies); the receive queue has its own lock, never taken inside the others.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/containers/IntList.h"
+#include "multiplayer/MultiArmyRecord.h"
+#include "multiplayer/records/MultiPlayerInfoList.h"
+#include "multiplayer/records/MultiSetupInfo.h"
+#include "multiplayer/session/BattleNetQueue.h"
+#include "persons/PersonList.h"
+#include "platform/Sync.h"
+#include "shell/DDMode.h"
+
+class CCampaignData;
+class CDDStaticScene;
+class CMultiPlayerInfo;
+class CTctcInfo;
+
+// Lobby message types (byte 0 of a message).
+enum : uint8_t {
+  LOBBY_MSG_COMPUTERS = 0,
+  LOBBY_MSG_HUMANS = 1,
+  LOBBY_MSG_CLOSED = 2,
+  LOBBY_MSG_ARMY = 3,
+  LOBBY_MSG_ACK = 10,
+  LOBBY_MSG_START = 12,
+  LOBBY_MSG_CHAT = 13,
+};
+
+constexpr int LOBBY_CHAT_UNITS = 201;                    // 200 characters and the terminator
+constexpr uint32_t LOBBY_CHAT_BYTES = 1 + 2 * LOBBY_CHAT_UNITS;  // 403
+constexpr uint32_t LOBBY_RESEND_MS = 5000;
+constexpr int LOBBY_MAX_GENERALS = 12;
+// The persons of an army get ids of their slot's own range, so two armies never share an id
+// whatever order the players hire in: slot s owns [base + s * span, base + (s + 1) * span).
+constexpr int32_t LOBBY_ARMY_ID_BASE = 100000;
+constexpr int32_t LOBBY_ARMY_ID_SPAN = 50000;
+// How long an agreed start waits for the other army before both leave as on a departure.
+constexpr uint32_t LOBBY_START_WAIT_MS = 60000;
+// Scene ids.
+enum : int32_t {
+  LOBBY_READY_BUTTON = 0,
+  LOBBY_START_BUTTON = 1,
+  LOBBY_BACK_BUTTON = 2,
+  LOBBY_PRESET_BUTTON = 29,
+  LOBBY_DISBAND_BUTTON = 100103,
+  LOBBY_CHAT_BOX = 0,
+  LOBBY_GOLD_TEXT = 4,
+  LOBBY_SLOT_TEXT = 7,     // + slot
+  LOBBY_NATION_TEXT = 10,  // + slot
+  LOBBY_TEAM_TEXT = 13,    // + slot
+  LOBBY_CHAT_ENTRY_TEXT = 16,
+  LOBBY_READY_ICON = 100045,      // + slot
+  LOBBY_NOT_READY_ICON = 100048,  // + slot
+  LOBBY_COLOUR_ICON = 100051,     // + 18 * slot + colour
+};
+
+class CDDModeMultiSetup : public CDDMode {
+ public:
+  explicit CDDModeMultiSetup(CDDInterModeDataObj* pData);
+  ~CDDModeMultiSetup() override;
+
+  HRESULT HandleNetworkMessage(void* pContext, uint32_t dwMessageId, void* pMessage) override;
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  bool AnswersEnumQuery() override;
+  void Release() override;
+
+  // ---- protocol ----
+  // Every queued message, in arrival order; each buffer goes back to the session layer once.
+  void ProcessPendingMessages();
+  // Checks one message against its bytes and its sender and acts on it. False: dropped (logged,
+  // unacknowledged, nothing changed).
+  bool ProcessMessage(const uint8_t* pData, uint32_t nSize, uint32_t dpnidSender);
+  // Sends a message of the type (0, 1, 2, 12, 13; the army has its own) to one player or, with
+  // dpnidTo -1, to all, and records the send for the resend. Without a session only the record.
+  void SendType(uint8_t nType, int64_t dpnidTo);
+  // The local army (never an empty one) to one player or all.
+  void SendArmy(int64_t dpnidTo);
+  // Resends every message not acknowledged 5 seconds after its send to the human of its slot.
+  void Resend(uint32_t dwNow);
+  // The bytes of a message of the type as the lobby would send it now.
+  std::vector<uint8_t> BuildMessage(uint8_t nType);
+
+  // ---- players and slots ----
+  CMultiPlayerInfo* FindHuman(uint32_t dpnid);
+  CMultiPlayerInfo* FindComputerPlayer(int32_t nSlot);
+  bool IsSlotHuman(int32_t nSlot);
+  // The lowest slot no computer, human or closed slot uses; -1 when none.
+  int32_t FindFreeSlot();
+  int32_t LocalSlot();
+  bool IsLocalHost() const { return m_setupInfo.m_bIsHost; }
+  int CountOccupied();  // computers + humans + closed slots
+  // Colours 0..17; in Pemra and Brask 2, 6, 10, 12 and 16 are stepped over.
+  int32_t NextFreeColour(int32_t nStart);
+  int32_t PreviousFreeColour(int32_t nStart);
+  static int32_t NextNation(int32_t nNation);
+  static int32_t PreviousNation(int32_t nNation);
+  // Whether a nation may stand in a player record: the lobby's campaign has it (without a
+  // campaign: the variant's nation cycle).
+  bool IsNationAllowed(int32_t nNation) const;
+  // Ready toggle of the local player; refused (pop-up) while the army is empty.
+  bool SetLocalReady(bool bReady);
+
+  // ---- armies ----
+  // The first id of the slot's person range.
+  static int32_t ArmyIdBase(int32_t nSlot) { return LOBBY_ARMY_ID_BASE + nSlot * LOBBY_ARMY_ID_SPAN; }
+  // Replaces the local army by the nation's generals (the ruler first and leader), copied from
+  // the campaign with ids of the local slot's range, paid from the gold; at most 12.
+  void CreatePresetArmy();
+  // Returns every general's cost and empties the army.
+  void DisbandArmy();
+  // A copy of a person (full record) with a new id, or null.
+  CPerson* CopyPerson(CPerson& source, int32_t nNewID);
+  int32_t LeaderIDOfSlot(int32_t nSlot);
+
+  // ---- start ----
+  // True when the two teams are not valid (a pop-up says why).
+  bool CheckTeams();
+  void PressStart();
+  // The start is agreed: the own army goes to all and the lobby waits for the other's.
+  void AgreeStart();
+  void StartWait(uint32_t dwNow);
+  // Leaves the session (after a departure during the start, a start wait run out, or Back).
+  void LeaveSession(int nNextMode);
+  // Writes the persons of both armies (file 3733) and the army record (3730).
+  bool WriteBattlePersons();
+  void FillTctcInfo(CTctcInfo& info);
+
+  // Campaign 2 of the start master list, whose nations and generals the lobby uses.
+  void ReadCampaign();
+
+  // ---- chat ----
+  void AddChatLine(const char16_t* pszName, const char16_t* pszText);
+  void SendChat(const char16_t* pszText);
+
+  // ---- display ----
+  void RebuildSlotDisplay();
+  void ShowGold();
+  void ShowPopup(const char* pszTag, CPoint2i ptText);
+
+  // ---- data ----
+  int32_t m_nGold = 0;
+  CMultiSetupInfo m_setupInfo;
+  bool m_bHostFailed = false;
+  bool m_bJoinFailed = false;
+  bool m_bReinitFailed = false;
+  CPersonList m_listArmy;         // owned
+  CPersonList m_aSlotArmies[2];   // owned
+  int32_t m_nLeaderID = -1;
+  bool m_bStartAgreed = false;
+  plat::CriticalSection m_csArmies;
+  plat::CriticalSection m_csPlayers;
+  CBattleNetQueue m_Queue;
+  CIntList m_listUsedColours;
+  CMultiPlayerInfoList m_listComputerPlayers;  // owned
+  CMultiPlayerInfoList m_listHumanPlayers;     // owned (reference-counted with the session)
+  CIntList m_listClosedSlots;
+  CMultiPlayerInfo* m_pLocalPlayer = nullptr;
+  bool m_bPlayersChanged = false;
+  bool m_bCursorRestored = false;
+  bool m_bNewPlayerJoined = false;
+  bool m_bPlayerLeft = false;
+  bool m_bStarting = false;
+  uint32_t m_dwStartTime = 0;
+  // Per message type (0, 1, 2, 3, 12, 13 as indices 0..5) and slot.
+  bool m_abAckReceived[6][2] = {};
+  uint32_t m_adwSentTime[6][2];
+  char16_t m_szChatEntry[LOBBY_CHAT_UNITS] = {};
+  std::u16string m_strChat;  // the chat box's text
+  std::map<int32_t, int32_t> m_mapGeneralCost;  // person id -> gold paid
+  CCampaignData* m_pCampaign = nullptr;  // owned until handed to the battle
+  CMultiArmyRecord* m_pArmyRecord = nullptr;
+  bool m_bArmyRecordApplied = false;
+  int32_t m_nNextArmyNumber = 0;  // next person number of the local slot's range
+  int m_nDroppedMessages = 0;     // refused lobby messages (each logged)
+  uint32_t m_dwLastBlinkTime = 0;
+
+ private:
+  bool ProcessHumans(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
+  bool ProcessComputers(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
+  bool ProcessClosed(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
+  bool ProcessArmy(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
+  bool ProcessStart(CMultiPlayerInfo& sender);
+  bool ProcessChat(const uint8_t* pData, CMultiPlayerInfo& sender);
+  // A received player record that may stand in the lobby.
+  bool IsValidRecord(const CMultiPlayerInfo& r) const;
+  void MarkSent(int nTypeIndex, int32_t nSlot, uint32_t dwNow);
+  HRESULT OnCreatePlayer(uint32_t dpnid, void** ppvContext);
+  HRESULT OnDestroyPlayer(void* pvContext);
+  void CreateScene();
+  void BuildButtons();
+  void HandleClick(CPoint2i pt);
+
+  CDDStaticScene* m_pStaticScene = nullptr;
+};

@@ -1,0 +1,426 @@
+// The lobby's protocol on the main thread: what a remote player may say, what malformed or
+// unauthorised messages do (nothing), acknowledgements and resends on a stepped clock, the army id
+// ranges, colour stepping, team checks and the start wait; and the multiplayer screens' input
+// checks (battlefield names, ports, entry limits, gold, battlefield paging, attack hours).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "multiplayer/DDModeMultiConnect.h"
+#include "multiplayer/DDModeMultiCreateGame.h"
+#include "multiplayer/DDModeMultiSetup.h"
+#include "multiplayer/MultiInput.h"
+#include "multiplayer/records/MultiPlayerInfo.h"
+#include "persons/Person.h"
+#include "platform/Clock.h"
+#include "platform/DirectPlay8Peer.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
+#include "support/SampleSet.h"
+#include "support/ShellTestSupport.h"
+
+namespace {
+
+std::vector<uint8_t> Message(uint8_t nType, const std::function<int(void*, int)>& save, int nSize) {
+  std::vector<uint8_t> bytes(1 + static_cast<size_t>(nSize));
+  bytes[0] = nType;
+  save(bytes.data() + 1, nSize);
+  return bytes;
+}
+
+std::vector<uint8_t> PlayersMessage(uint8_t nType, const std::vector<CMultiPlayerInfo*>& records) {
+  CMultiPlayerInfoList list;
+  for (CMultiPlayerInfo* r : records) list.m_lstRecords.push_back(r);
+  const int n = list.GetSerializedSize();
+  auto bytes = Message(nType, [&](void* p, int k) { list.SaveToBuffer(p, k); return 0; }, n);
+  list.Clear(false);
+  return bytes;
+}
+
+std::vector<uint8_t> ArmyMessage(const std::vector<int32_t>& ids) {
+  CPersonList army;
+  for (int32_t id : ids) {
+    auto* p = new CPerson;
+    p->m_nID = id;
+    army.m_lstPersons.push_back(p);
+  }
+  const int n = army.GetSerializedSize();
+  auto bytes = Message(LOBBY_MSG_ARMY, [&](void* p, int k) { army.SaveToBuffer(p, k); return 0; }, n);
+  army.Clear(true);
+  return bytes;
+}
+
+CMultiPlayerInfo* NewPlayer(int32_t id, int32_t slot, uint32_t flags, int32_t colour) {
+  auto* r = new CMultiPlayerInfo;
+  r->m_dwPlayerID = id;
+  r->m_nSlot = slot;
+  r->m_nColour = colour;
+  r->m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+  r->m_pPeerInfo->dwPlayerFlags = flags;
+  r->m_pPeerInfo->pwszName = u"Peer";
+  return r;
+}
+
+// A lobby without a session: the local player (id 0, the session layer's "no manager" id) and one
+// remote player, the lists and armies as the network would have left them.
+struct TestLobby : CDDModeMultiSetup {
+  explicit TestLobby(bool bHost) : CDDModeMultiSetup(nullptr) {
+    m_setupInfo.m_bIsHost = bHost;
+    m_setupInfo.m_GameInfo.m_nGold = 5000;
+    m_pLocalPlayer = NewPlayer(0, bHost ? 0 : 1, plat::DPNPLAYER_LOCAL | (bHost ? plat::DPNPLAYER_HOST : 0), 4);
+    m_pRemote = NewPlayer(7, bHost ? 1 : 0, bHost ? 0 : plat::DPNPLAYER_HOST, 0);
+    m_pRemote->m_nTeam = 1;
+    m_listHumanPlayers.m_lstRecords = {m_pLocalPlayer, m_pRemote};
+    m_listUsedColours.AddTail(4);
+    m_listUsedColours.AddTail(0);
+  }
+  ~TestLobby() override {
+    m_listHumanPlayers.Clear(true);
+    if (m_pInterModeData) {
+      delete m_pInterModeData;
+      m_pInterModeData = nullptr;
+    }
+  }
+  // Everything a message may change, as text.
+  std::string State() {
+    std::string s;
+    for (auto* pList : {&m_listHumanPlayers, &m_listComputerPlayers})
+      for (const CMultiPlayerInfo* r : pList->m_lstRecords)
+        s += std::to_string(r->m_dwPlayerID) + "/" + std::to_string(r->m_nSlot) + "/" + std::to_string(r->m_nColour) +
+             "/" + std::to_string(r->m_nTeam) + "/" + std::to_string(r->m_bReady) + "/" +
+             std::to_string(r->m_nNationID) + ";";
+    for (int32_t v : m_listClosedSlots.m_lstValues) s += "c" + std::to_string(v);
+    for (const CPersonList& a : m_aSlotArmies) s += "a" + std::to_string(a.m_lstPersons.size());
+    for (int32_t v : m_listUsedColours.m_lstValues) s += "u" + std::to_string(v);
+    s += m_bStartAgreed ? "S" : "-";
+    s += std::string(m_strChat.begin(), m_strChat.end());
+    return s;
+  }
+  bool Receive(const std::vector<uint8_t>& bytes, uint32_t from = 7) {
+    return ProcessMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), from);
+  }
+  CMultiPlayerInfo* m_pRemote;
+};
+
+class LobbyTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    plat::SetTestClock(100000);
+  }
+  void TearDown() override { plat::ReleaseTestClock(); }
+};
+
+TEST_F(LobbyTest, ClientMayChangeOnlyItsOwnChoices) {
+  TestLobby lobby(true);
+  // The client readies itself, takes team 0, colour 8 and nation 3.
+  CMultiPlayerInfo own, host;
+  own.m_dwPlayerID = 7, own.m_nSlot = 1, own.m_bReady = true, own.m_nTeam = 0, own.m_nColour = 8,
+  own.m_nNationID = 3;
+  host.m_dwPlayerID = 0, host.m_nSlot = 0, host.m_nColour = 9, host.m_bReady = true;
+  auto msg = PlayersMessage(LOBBY_MSG_HUMANS, {&own, &host});
+  ASSERT_TRUE(lobby.Receive(msg));
+  EXPECT_TRUE(lobby.m_pRemote->m_bReady);
+  EXPECT_EQ(lobby.m_pRemote->m_nColour, 8);
+  EXPECT_EQ(lobby.m_pRemote->m_nNationID, 3);
+  // The host's record is not the client's to change.
+  EXPECT_EQ(lobby.m_pLocalPlayer->m_nColour, 4);
+  EXPECT_FALSE(lobby.m_pLocalPlayer->m_bReady);
+  EXPECT_TRUE(lobby.m_listUsedColours.Contains(8));
+  EXPECT_FALSE(lobby.m_listUsedColours.Contains(0));
+  // Nor may it move itself to another slot.
+  own.m_nSlot = 0;
+  host.m_nSlot = 1;
+  const std::string before = lobby.State();
+  EXPECT_FALSE(lobby.Receive(PlayersMessage(LOBBY_MSG_HUMANS, {&own, &host})));
+  EXPECT_EQ(lobby.State(), before);
+}
+
+TEST_F(LobbyTest, HostGivesTheClientItsSlotAndLists) {
+  TestLobby lobby(false);
+  lobby.m_pLocalPlayer->m_nSlot = -1;
+  lobby.m_pLocalPlayer->m_nColour = -1;
+  CMultiPlayerInfo host, client;
+  host.m_dwPlayerID = 7, host.m_nSlot = 0, host.m_nColour = 4, host.m_nTeam = 0;
+  client.m_dwPlayerID = 0, client.m_nSlot = 1, client.m_nColour = 0, client.m_nTeam = 0, client.m_nNationID = 5;
+  ASSERT_TRUE(lobby.Receive(PlayersMessage(LOBBY_MSG_HUMANS, {&host, &client})));
+  EXPECT_EQ(lobby.LocalSlot(), 1);
+  EXPECT_EQ(lobby.m_pLocalPlayer->m_nColour, 0);
+  EXPECT_EQ(lobby.m_pLocalPlayer->m_nNationID, 12);  // its own choice stays
+  EXPECT_EQ(lobby.m_pRemote->m_nColour, 4);
+  // A computer player and a closed slot from the host.
+  CMultiPlayerInfo computer;
+  computer.m_nSlot = 1, computer.m_nColour = 9, computer.m_bReady = true;
+  lobby.m_listHumanPlayers.m_lstRecords.remove(lobby.m_pLocalPlayer);
+  ASSERT_TRUE(lobby.Receive(PlayersMessage(LOBBY_MSG_COMPUTERS, {&computer})));
+  lobby.m_listHumanPlayers.m_lstRecords.push_back(lobby.m_pLocalPlayer);
+  ASSERT_EQ(lobby.m_listComputerPlayers.GetCount(), 1);
+  EXPECT_TRUE(lobby.m_listUsedColours.Contains(9));
+  CIntList closed;
+  closed.AddTail(1);
+  const int n = closed.GetSerializedSize();
+  auto bytes = Message(LOBBY_MSG_CLOSED, [&](void* p, int k) { closed.CopyToBuffer(p, k); return 0; }, n);
+  ASSERT_TRUE(lobby.Receive(bytes));
+  EXPECT_TRUE(lobby.m_listClosedSlots.Contains(1));
+}
+
+TEST_F(LobbyTest, MalformedAndUnauthorisedMessagesChangeNothing) {
+  CMultiPlayerInfo own;
+  own.m_dwPlayerID = 7, own.m_nSlot = 1, own.m_bReady = true;
+  const auto humans = PlayersMessage(LOBBY_MSG_HUMANS, {&own});
+  CMultiPlayerInfo computer;
+  computer.m_nSlot = 1;
+  const auto computers = PlayersMessage(LOBBY_MSG_COMPUTERS, {&computer});
+  CMultiPlayerInfo r1, r2, r3;
+  r1.m_dwPlayerID = 7, r1.m_nSlot = 1;
+  r2.m_dwPlayerID = 8, r3.m_dwPlayerID = 9;
+  auto mutate = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
+    b[at] = v;
+    return b;
+  };
+  CMultiPlayerInfo badColour, badTeam, badNation, badSlot;
+  for (CMultiPlayerInfo* p : {&badColour, &badTeam, &badNation, &badSlot}) p->CopyFrom(own);
+  badColour.m_nColour = 18;
+  badTeam.m_nTeam = 2;
+  badNation.m_nNationID = 14;  // not in this variant's cycle
+  badSlot.m_nSlot = 2;
+  std::vector<uint8_t> chat(LOBBY_CHAT_BYTES, 'a');
+  chat[0] = LOBBY_MSG_CHAT;
+  struct Case {
+    const char* pszName;
+    std::vector<uint8_t> bytes;
+    uint32_t from;
+  };
+  std::vector<Case> cases = {
+      {"unknown type", {99}, 7},
+      {"ack too long", {LOBBY_MSG_ACK, 1, 0}, 7},
+      {"ack of no lobby type", {LOBBY_MSG_ACK, 5}, 7},
+      {"start too long", {LOBBY_MSG_START, 0}, 7},
+      {"start from a client", {LOBBY_MSG_START}, 7},
+      {"computers from a client", computers, 7},
+      {"humans from a stranger", humans, 42},
+      {"humans from the local player", humans, 0},
+      {"three humans", PlayersMessage(LOBBY_MSG_HUMANS, {&r1, &r2, &r3}), 7},
+      {"colour 18", PlayersMessage(LOBBY_MSG_HUMANS, {&badColour}), 7},
+      {"team 2", PlayersMessage(LOBBY_MSG_HUMANS, {&badTeam}), 7},
+      {"unknown nation", PlayersMessage(LOBBY_MSG_HUMANS, {&badNation}), 7},
+      {"slot 2", PlayersMessage(LOBBY_MSG_HUMANS, {&badSlot}), 7},
+      {"count beyond the bytes", mutate(humans, 5, 0x40), 7},
+      {"chat one byte short", std::vector<uint8_t>(chat.begin(), chat.end() - 1), 7},
+      {"army of 13", ArmyMessage(std::vector<int32_t>(13, 150000)), 7},
+      {"army in the other slot's ids", ArmyMessage({100001}), 7},
+      {"army with one id twice", ArmyMessage({150001, 150001}), 7},
+  };
+  for (size_t cut = 1; cut < humans.size(); ++cut)
+    cases.push_back({"humans cut", std::vector<uint8_t>(humans.begin(), humans.begin() + static_cast<long>(cut)), 7});
+  const auto army = ArmyMessage({150000, 150001});
+  for (size_t cut = 1; cut < army.size(); cut += 7)
+    cases.push_back({"army cut", std::vector<uint8_t>(army.begin(), army.begin() + static_cast<long>(cut)), 7});
+  for (const Case& c : cases) {
+    TestLobby lobby(true);
+    const std::string before = lobby.State();
+    EXPECT_FALSE(lobby.Receive(c.bytes, c.from)) << c.pszName;
+    EXPECT_EQ(lobby.State(), before) << c.pszName;
+    EXPECT_EQ(lobby.m_nDroppedMessages, 1) << c.pszName;
+  }
+  // The whole army and a chat without terminator are taken; the chat is cut at 200 characters.
+  TestLobby lobby(true);
+  EXPECT_TRUE(lobby.Receive(army));
+  EXPECT_EQ(lobby.m_aSlotArmies[1].m_lstPersons.size(), 2u);
+  EXPECT_TRUE(lobby.Receive(chat));
+  EXPECT_NE(lobby.m_strChat.find(u"\"" + std::u16string(200, u'\x6161') + u"\""), std::u16string::npos);
+}
+
+TEST_F(LobbyTest, AcknowledgedMessagesStopAndOthersAreResentEveryFiveSeconds) {
+  TestLobby lobby(true);
+  lobby.SendType(LOBBY_MSG_HUMANS, -1);
+  lobby.SendType(LOBBY_MSG_COMPUTERS, -1);
+  const uint32_t t0 = plat::GetTime();
+  EXPECT_EQ(lobby.m_adwSentTime[1][1], t0);
+  EXPECT_EQ(lobby.m_adwSentTime[1][0], t0);  // both slots, though only slot 1 is remote
+  ASSERT_TRUE(lobby.Receive({LOBBY_MSG_ACK, LOBBY_MSG_HUMANS}));
+  EXPECT_TRUE(lobby.m_abAckReceived[1][1]);
+  plat::StepTestClock(4999);
+  lobby.Resend(plat::GetTime());
+  EXPECT_EQ(lobby.m_adwSentTime[0][1], t0);
+  plat::StepTestClock(1);
+  lobby.Resend(plat::GetTime());
+  EXPECT_EQ(lobby.m_adwSentTime[0][1], t0 + 5000);  // the unacknowledged list again
+  EXPECT_EQ(lobby.m_adwSentTime[1][1], t0);         // the acknowledged one not
+  EXPECT_EQ(lobby.m_adwSentTime[0][0], t0);         // nobody remote holds slot 0
+  // Armies are resent only while the start is agreed, and an empty army is never sent.
+  lobby.SendArmy(-1);
+  EXPECT_EQ(lobby.m_adwSentTime[3][1], 0xFFFFFFFFu);
+}
+
+TEST_F(LobbyTest, ThirdPeerAndEnumerationAreRefusedWhenTheSlotsAreFull) {
+  TestLobby lobby(true);
+  EXPECT_FALSE(lobby.AnswersEnumQuery());
+  lobby.m_listHumanPlayers.m_lstRecords.remove(lobby.m_pRemote);
+  EXPECT_TRUE(lobby.AnswersEnumQuery());
+  lobby.m_listClosedSlots.AddTail(1);
+  EXPECT_FALSE(lobby.AnswersEnumQuery());
+  lobby.m_listHumanPlayers.m_lstRecords.push_back(lobby.m_pRemote);
+}
+
+TEST_F(LobbyTest, ColoursSkipTheBraskSetAndNationsCycle) {
+  TestLobby lobby(true);
+  lobby.m_listUsedColours.m_lstValues = {0, 1};
+  EXPECT_EQ(lobby.NextFreeColour(0), 3);  // 2 is stepped over
+  EXPECT_EQ(lobby.PreviousFreeColour(1), 17);
+  lobby.m_listUsedColours.m_lstValues.clear();
+  for (int c = 0; c < 18; ++c) lobby.m_listUsedColours.AddTail(c);
+  const int32_t c = lobby.NextFreeColour(5);
+  EXPECT_TRUE(lobby.m_listUsedColours.Contains(c));  // all taken: one in use comes back
+  EXPECT_EQ(CDDModeMultiSetup::NextNation(13), 25);
+  EXPECT_EQ(CDDModeMultiSetup::NextNation(22), 1);
+  EXPECT_EQ(CDDModeMultiSetup::PreviousNation(16), 25);
+  EXPECT_EQ(CDDModeMultiSetup::PreviousNation(1), 22);
+  EXPECT_EQ(CDDModeMultiSetup::NextNation(99), 1);
+}
+
+TEST_F(LobbyTest, StartNeedsTwoTeamsArmiesAndBothArmiesExchanged) {
+  TestLobby lobby(true);
+  // Both on team 0: no start.
+  lobby.m_pRemote->m_nTeam = 0;
+  EXPECT_TRUE(lobby.CheckTeams());
+  lobby.m_pRemote->m_nTeam = 1;
+  EXPECT_FALSE(lobby.CheckTeams());
+  // Ready and Start are refused with an empty army.
+  EXPECT_FALSE(lobby.SetLocalReady(true));
+  lobby.PressStart();
+  EXPECT_FALSE(lobby.m_bStartAgreed);
+  // With an army the host starts and waits for the other's army and acknowledgement.
+  lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
+  lobby.m_listArmy.m_lstPersons.back()->m_nID = CDDModeMultiSetup::ArmyIdBase(0);
+  lobby.m_pLocalPlayer->m_bReady = lobby.m_pRemote->m_bReady = true;
+  lobby.PressStart();
+  ASSERT_TRUE(lobby.m_bStartAgreed);
+  EXPECT_FALSE(lobby.AnswersEnumQuery());
+  lobby.StartWait(plat::GetTime());
+  EXPECT_FALSE(lobby.m_bModeChangeSignalled);
+  ASSERT_TRUE(lobby.Receive(ArmyMessage({150000})));
+  lobby.StartWait(plat::GetTime());
+  EXPECT_FALSE(lobby.m_bModeChangeSignalled);
+  ASSERT_TRUE(lobby.Receive({LOBBY_MSG_ACK, LOBBY_MSG_ARMY}));
+  lobby.StartWait(plat::GetTime());
+  EXPECT_TRUE(lobby.m_bModeChangeSignalled);
+  lobby.m_listArmy.Clear(true);
+}
+
+TEST_F(LobbyTest, StartWaitRunsOut) {
+  TestLobby lobby(true);
+  lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
+  lobby.m_pLocalPlayer->m_bReady = lobby.m_pRemote->m_bReady = true;
+  lobby.PressStart();
+  ASSERT_TRUE(lobby.m_bStarting);
+  plat::StepTestClock(LOBBY_START_WAIT_MS);
+  // LeaveSession deletes the records it takes from the lists: the fixture must not again.
+  lobby.StartWait(plat::GetTime());
+  EXPECT_TRUE(lobby.m_bModeChangeSignalled);
+  EXPECT_EQ(lobby.m_pInterModeData->m_nNextMode, 13);
+  lobby.m_listArmy.Clear(true);
+}
+
+std::string FileBytes(const char* pszPath) {
+  std::ifstream in(pszPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  TestLobby host(true), client(false);
+  for (TestLobby* p : {&host, &client}) {
+    p->ReadCampaign();
+    ASSERT_NE(p->m_pCampaign, nullptr);
+    p->CreatePresetArmy();
+    ASSERT_FALSE(p->m_listArmy.m_lstPersons.empty());
+    EXPECT_LE(p->m_listArmy.m_lstPersons.size(), 12u);
+    int nPaid = 0;
+    for (const auto& [id, cost] : p->m_mapGeneralCost) nPaid += cost;
+    EXPECT_EQ(p->m_mapGeneralCost.size(), p->m_listArmy.m_lstPersons.size());
+    EXPECT_EQ(p->m_nGold, std::max(0, 5000 - nPaid));
+    EXPECT_EQ(p->m_nLeaderID, p->m_listArmy.m_lstPersons.front()->m_nID);
+  }
+  // The same nation's generals, yet no id is shared: each slot numbers from its own range.
+  for (const CPerson* a : host.m_listArmy.m_lstPersons)
+    for (const CPerson* b : client.m_listArmy.m_lstPersons) EXPECT_NE(a->m_nID, b->m_nID);
+  ASSERT_TRUE(client.Receive(host.BuildMessage(LOBBY_MSG_ARMY)));
+  ASSERT_TRUE(host.Receive(client.BuildMessage(LOBBY_MSG_ARMY)));
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(3733));
+  ASSERT_TRUE(host.WriteBattlePersons());
+  const std::string hostBytes = FileBytes(strPath.c_str());
+  ASSERT_TRUE(client.WriteBattlePersons());
+  EXPECT_FALSE(hostBytes.empty());
+  EXPECT_EQ(FileBytes(strPath.c_str()), hostBytes);
+  // Disbanding gives back all the gold.
+  host.DisbandArmy();
+  EXPECT_EQ(host.m_nGold, 5000);
+  EXPECT_EQ(host.m_nLeaderID, -1);
+}
+
+TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
+  for (const char* psz : {"..", "a/b", "a\\b", "c:x", "", "a.b", "../../etc/passwd"})
+    EXPECT_FALSE(MULTI_IsUsableBattlefieldName(psz)) << psz;
+  EXPECT_FALSE(MULTI_IsUsableBattlefieldName(std::string(65, 'a').c_str()));
+  EXPECT_TRUE(MULTI_IsPlainBattlefieldName("bttl_data_Terrain-01 b"));
+  EXPECT_FALSE(MULTI_IsUsableBattlefieldName("no_such_field"));
+  uint32_t port = 0;
+  EXPECT_TRUE(MULTI_ParsePort(u"", &port));
+  EXPECT_EQ(port, 8080u);
+  EXPECT_TRUE(MULTI_ParsePort(u"2300", &port));
+  EXPECT_EQ(port, 2300u);
+  EXPECT_FALSE(MULTI_ParsePort(u"65536", &port));
+  EXPECT_FALSE(MULTI_ParsePort(u"999999999", &port));
+  // Entry limits of the connect screen.
+  CDDModeMultiConnect connect(nullptr);
+  for (int i = 0; i < 25; ++i) (void)connect.TypeChar(MCONN_HOST_BOX, '1');
+  EXPECT_EQ(std::u16string(connect.m_szHostIP).size(), 20u);
+  EXPECT_FALSE(connect.TypeChar(MCONN_HOST_BOX, 'a'));
+  for (int i = 0; i < 12; ++i) (void)connect.TypeChar(MCONN_PORT_BOX, '9');
+  EXPECT_EQ(std::u16string(connect.m_szPort).size(), 9u);
+  for (int i = 0; i < 12; ++i) (void)connect.TypeChar(MCONN_NAME_BOX, 'N');
+  EXPECT_EQ(std::u16string(connect.m_szPlayerName).size(), 10u);
+  // A 9-digit port is refused at the search: no search starts.
+  EXPECT_FALSE(connect.StartSearch(0));
+  EXPECT_FALSE(connect.m_bSearching);
+  // Leaving writes the name file.
+  std::filesystem::create_directories("Brask/data/cmn");
+  ASSERT_NE(connect.SignalModeChange(13), nullptr);
+  EXPECT_EQ(MULTI_ReadPlayerName(), u"NNNNNNNNNN");
+}
+
+TEST_F(LobbyTest, CreateGameGoldPagingAndAttackHours) {
+  CDDModeMultiCreateGame create(nullptr);
+  for (int i = 0; i < 7; ++i) create.m_Maps.push_back("m" + std::to_string(i));
+  create.m_nFirstShownMap = create.m_nSelectedMap = MCREATE_FIRST_MAP;
+  create.m_nLastMap = MCREATE_FIRST_MAP + 6;
+  create.PageMaps(true);
+  EXPECT_EQ(create.m_nFirstShownMap, 14);
+  create.PageMaps(true);
+  EXPECT_EQ(create.m_nFirstShownMap, 9);
+  create.PageMaps(false);
+  EXPECT_EQ(create.m_nFirstShownMap, 11);
+  create.m_nAttackTime = 3;
+  create.StepAttackTime();
+  EXPECT_EQ(create.m_Date.m_nHour, 7);  // dawn: sunrise 8 minus 1
+  create.StepAttackTime();
+  EXPECT_EQ(create.m_Date.m_nHour, 9);
+  create.StepAttackTime();
+  EXPECT_EQ(create.m_Date.m_nHour, 13);
+  std::strcpy(create.m_szGold, "");
+  for (char c : std::string("1234567")) (void)create.TypeChar(MCREATE_GOLD_BOX, c);
+  EXPECT_STREQ(create.m_szGold, "123456");
+  for (int i = 0; i < 60; ++i) (void)create.TypeChar(MCREATE_NAME_BOX, 'x');
+  EXPECT_EQ(std::u16string(create.m_szSessionName).size(), 51u);
+}
+
+}  // namespace
