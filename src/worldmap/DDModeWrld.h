@@ -202,7 +202,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Whether the end of a cycle at this date starts the log anew (every ten years from the start
   // year, in the first month, never in 1548).
   static bool IsLogRotationDue(const CDate& date, int32_t nStartYear);
-  // The clan colour of every nation.
+  // The clan base colour of every nation that is not special (GetBaseColorForClan).
   void RecomputeClanBaseColorMap();
   // The return from a battle (entry kind 2): the outcome's armies of both sides take their
   // morale change; persons of the outcome without a world army are logged and left out.
@@ -212,8 +212,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ApplyBattleResultToArmies(CWorldArmyList& sideA, CWorldArmyList& sideB, bool bFirstWon,
                                  double dLossA, double dLossB, double dFactorA, double dFactorB,
                                  double dSoldiersA, double dSoldiersB);
-  // Writes the campaign's date into the date area.
-  void UpdateDateDisplay();
 
   // ---- The frame step (DDModeWrldFrame.cpp) ----
   // The map's 20 ms ticks (MapTick when one is due), then the clouds of every frame.
@@ -308,7 +306,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool m_bShiftDown = false;
   bool m_bMapLayerSwitch = true;
   int32_t m_nHexLineCount = 0;  // lines of the hexagon grid made
-  CUIntMap m_mapClanBaseColor;   // nation id -> its clan colour
+  CUIntMap m_mapClanBaseColor;   // nation id -> the colour replacing the purple key for it
   std::vector<int32_t> m_turnOrder;  // the nations' ids of the running cycle, in turn order
   size_t m_nTurnPos = 0;             // the next nation of m_turnOrder to take its turn
   // Every nation, the player's included, is played by the computer (the headless campaign).
@@ -411,6 +409,94 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int m_nArmiesRaised = 0;
   int m_nPromotionCount = 0;
   std::vector<std::string> m_notices;  // key and detail of every notice raised, in order
+  // The map's look
+  // ---- Zones of influence and clan colours (DDModeWrldLook.cpp) ----
+  // Loads the look's image sets and makes its sprites: the overlay, the marker pools, the city
+  // status area with its panels, the splash. Called once by InitSprites.
+  void InitMapLook();
+  // One frame of the look: the splash fades, the notification icon blinks, the city panel
+  // slides, the map scrolls at the screen's edges.
+  void StepMapLook();
+  // Repaints the overlay picture cell by cell from the influence map: clan colours, or with
+  // m_nInfluenceMapMode 2 the relation to the player's nation; nothing while both overlay
+  // buttons are off.
+  void UpdateInfluenceMap();
+  // The nation's colour index 0..17; a colour outside it gives 10 (the colour of no nation), an
+  // unknown nation -1.
+  int32_t GetClanColorIndex(int32_t nNationID) const;
+  // The colour that replaces the purple key in the clan's pictures; 0 (logged) without a
+  // conversion for the clan's colour.
+  uint32_t GetBaseColorForClan(int32_t nNationID) const;
+  uint32_t GetClanBaseColor(int32_t nNationID) const;
+  // The nation's flag image sets loaded again with its current flag number; every sprite that
+  // showed one of them shows the new picture.
+  void ReloadNationFlagImages(const CNation* pNation);
+  // The mini flag of the castle's nation in the city status area; hidden for no castle.
+  void ShowCastleNationFlag(const CCastle* pCastle);
+  // The mouse pick under the overlay: the overlay is hidden during the search.
+  CDDSprite* GetSpriteAtPointBelowOverlay(const CPoint2i& pt);
+  // ---- Splash, notification icon, clouds ----
+  std::string GetCampaignStartImageName() const;
+  void ShowCampaignStartSplash();
+  void UpdateCampaignStartSpriteFadeOut();
+  void UpdateNotificationIcon();
+  static std::string GetCloudImageFileName(int32_t nImageSetID);
+  static int32_t GetCloudImageSetID(const char* pszFileName);
+
+  // ---- City status area and panels (DDModeWrldLookPanels.cpp) ----
+  void InitCityStatusArea(const CCastle* pCastle);
+  void InitCityManagementPanel();
+  void InitCityInfoPanel();
+  void UpdateCityPanelSlide();
+  void ShowCastleShiftButtons(bool bShow);
+  void UpdateBuildingButtons(const CCastle* pCastle);
+  bool AreAllPanelsDown() const;
+  bool IsCityPanelUpAndIdle() const;
+  bool IsArmyPanelUpAndIdle() const;
+  // ---- Date and menu texts ----
+  void UpdateGameMenuTexts();
+  void UpdateArmyMenuTexts(const CWorldArmy* pArmy);
+
+  // ---- Route and reach markers, status displays (DDModeWrldLookMarkers.cpp) ----
+  void HideReachMarkers();
+  void HideAttackRangeMarkers();
+  void HideRouteMarkers();
+  void HideRouteSupplyMarkers();
+  void RemoveRouteLines();
+  void ShowReachableCells(const CWorldArmy* pArmy);
+  void ShowAttackRange(const CWorldArmy* pArmy);
+  void ShowArmyRoute();
+  // The supply forecast along the selected army's route with the supply use given; the number
+  // of markers shown.
+  int ShowRouteSupplyMarkers(int32_t nSupplyUse);
+  // The marker column of a forecast value against the supply use.
+  static int32_t GetSupplyMarkerColumn(int32_t nForecast, int32_t nSupplyUse);
+  void OnCityStatusButton(const CDDSprite* pButton);
+  void UpdateCityStatusIcons(int32_t nKind);
+  void UpdateCityStatusIcon(const CCastle* pCastle, int32_t nKind);
+  void AnimateArmyStatusIcons(CWorldArmy* pArmy);
+  void AnimateArmyIconPair(CWorldArmy* pArmy);
+  void ScrollAtScreenEdge();
+
+  int32_t m_nRouteElementCount = 0;
+  int32_t m_nRouteSupplyMarkerCount = 0;
+  uint32_t m_dwNotificationTime = 0;
+  // The panels' up and moving states are m_bCityPanelOpen, m_bArmyPanelOpen, m_bPanelTransition.
+  bool m_bRaiseArmyPanel = false;
+  bool m_bPanelButtonsEnabled = true;
+  bool m_bClearCityPanelWhenDown = false;
+  uint32_t m_dwArmyPanelTime = 0;
+  int32_t m_nCityStatusKind = 3;
+  bool m_bShowCitySupply = false;
+  bool m_bShowCityGovernment = false;
+  bool m_bShowCityArmy = false;
+  uint32_t m_dwLastScrollTime = 0;
+  uint32_t m_dwScrollInterval = 20;
+  CPoint2i m_ptViewCentre{0, 0};
+  std::list<CWorldArmy*> m_listArmyStatusAnims;
+  std::list<CWorldArmy*> m_listArmyIconAnims;
+  std::map<int32_t, uint32_t> m_mapIconFrameTime;  // sprite id -> time of its last frame
+  // End of the map's look
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

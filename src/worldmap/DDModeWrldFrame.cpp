@@ -77,6 +77,7 @@ HRESULT CDDModeWrld::SpecificAction() {
       }
     }
   }
+  StepMapLook();
   m_nFrameCounter = (m_nFrameCounter + 1) % 8;
   return CDDMode::SpecificAction();
 }

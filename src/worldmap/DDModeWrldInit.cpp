@@ -213,7 +213,7 @@ void CDDModeWrld::ResumePlay() {
     m_ptTurnViewCentre = GetScrollScene()->GetView().GetCentre();
     // The computer's turns of the loaded game end before the first frame.
     FinishComputerTurns();
-    UpdateDateDisplay();
+    UpdateGameMenuTexts();
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is AI clan. Done Process End Turn()\n");
   }
@@ -381,7 +381,8 @@ void CDDModeWrld::InitSprites() {
                {WRLD_TEXT_DATE_LONG, 0, CPoint2i(nLongDateX, kGameStatusIcon.m_nY + 80)}};
   for (const auto& t : texts)
     if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
-  UpdateDateDisplay();
+  InitMapLook();
+  UpdateGameMenuTexts();
 }
 
 void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {

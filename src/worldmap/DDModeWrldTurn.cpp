@@ -58,7 +58,7 @@ int CDDModeWrld::ProcessEndTurn() {
   if (!m_bComputerTurn) {
     // The player has just ended the turn: the cycle starts with its cycle-wide steps.
     m_bComputerTurn = true;
-    UpdateDateDisplay();
+    UpdateGameMenuTexts();
     SetActiveNation(-1);
     m_turnOrder.clear();
     for (const CNation* pNation : c.m_nationList.m_lstNations)
@@ -123,7 +123,7 @@ void CDDModeWrld::FinishCycle() {
   if (GetActiveNationID() != kNoRecolourNationID) RecomputeClanBaseColorMap();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
-  UpdateDateDisplay();
+  UpdateGameMenuTexts();
   StartPlayersTurn(true, false);
   // The log starts anew every ten years (only when the game keeps one).
   if (IsLogRotationDue(c.m_date, c.m_dateLast.m_nYear) && IsLogOpen()) {
@@ -144,7 +144,7 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
   }
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
   SetActiveNation(c.m_nPlayerNationID);
-  UpdateDateDisplay();
+  UpdateGameMenuTexts();
 }
 
 bool CDDModeWrld::AutoSave() {
@@ -153,22 +153,7 @@ bool CDDModeWrld::AutoSave() {
   return false;
 }
 
-void CDDModeWrld::RecomputeClanBaseColorMap() {
-  m_mapClanBaseColor.RemoveAll();
-  if (!m_pCampaignData) return;
-  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
-    if (pNation)
-      m_mapClanBaseColor.SetAt(static_cast<uint32_t>(pNation->m_nID),
-                               static_cast<uint32_t>(pNation->m_nColourID));
-}
 
-void CDDModeWrld::UpdateDateDisplay() {
-  if (!m_pScene || !m_pCampaignData) return;
-  const CDate& d = m_pCampaignData->m_date;
-  char szDate[64];
-  std::snprintf(szDate, sizeof szDate, "%d / %d", d.m_nMonth + 1, d.m_nYear);
-  if (CTextBlock* pText = m_pScene->GetTextBlock(WRLD_TEXT_DATE)) pText->SetTextFromNarrow(szDate);
-}
 
 // ---- The return from a battle ----
 

@@ -183,9 +183,12 @@ TEST_F(SampleUnitSheetsTest, TheColourTableTurnsPurpleIntoEveryNationColour) {
     const int i = m_colours.FindByName(name);
     ASSERT_GE(i, 0) << name;
     const CColorConversion& e = m_colours.m_aConversions[static_cast<size_t>(i)];
-    ASSERT_EQ(e.m_nCount, 3);
+    ASSERT_EQ(e.m_nCount, 4);
     EXPECT_EQ(static_cast<uint32_t>(e.m_aFrom[0]), sampledata::kUnitPurple);
     EXPECT_EQ(static_cast<uint32_t>(e.m_aTo[0]), sampledata::NationColour(c));
+    // The map's purple key turns into the same colour.
+    EXPECT_EQ(static_cast<uint32_t>(e.m_aFrom[3]), sampledata::kMapPurpleKey);
+    EXPECT_EQ(static_cast<uint32_t>(e.m_aTo[3]), sampledata::NationColour(c));
   }
 }
 

@@ -125,7 +125,7 @@ TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
     EXPECT_NE(pScene->GetSprite(pArmy->m_nID + 192), nullptr) << pArmy->m_nID;
   const CTextBlock* pDate = pScene->GetTextBlock(WRLD_TEXT_DATE);
   ASSERT_NE(pDate, nullptr);
-  EXPECT_EQ(std::u16string(pDate->GetText()), u"1 / 1542");
+  EXPECT_EQ(std::u16string(pDate->GetText()), u"1542");
   // Without the projection bit the grid is not drawn at Init.
   EXPECT_EQ(w.m_nHexLineCount, 0);
 }
@@ -168,7 +168,7 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   EXPECT_EQ(nSteps, nNations);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
-  EXPECT_EQ(std::u16string(w.m_pScene->GetTextBlock(WRLD_TEXT_DATE)->GetText()), u"2 / 1542");
+  EXPECT_EQ(std::u16string(w.m_pScene->GetTextBlock(WRLD_TEXT_DATE)->GetText()), u"1542");
 }
 
 TEST_F(WorldScreenTest, F1QueuesTheHelpAndAnOpenDialogStopsTheMapButNotTheFrames) {
@@ -326,7 +326,7 @@ TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
   CDDModeWrld& w = Start();
   CNation* pNation = w.FindNation(sampledata::kSamplePlayerNationID);
   ASSERT_NE(pNation, nullptr);
-  const uint32_t old = static_cast<uint32_t>(pNation->m_nColourID);
+  const uint32_t old = w.GetClanBaseColor(pNation->m_nID);
   pNation->m_nColourID = 17;
   for (int32_t nLast : {22, 9}) {
     SCOPED_TRACE(nLast);
@@ -335,7 +335,7 @@ TEST_F(WorldScreenTest, TheCycleEndingWithNation22KeepsTheColours) {
     w.FinishCycle();
     uint32_t now = 0;
     ASSERT_TRUE(w.m_mapClanBaseColor.Find(static_cast<uint32_t>(pNation->m_nID), now));
-    EXPECT_EQ(now, nLast == 22 ? old : 17u);
+    EXPECT_EQ(now, nLast == 22 ? old : sampledata::NationColour(17));
   }
 }
 
@@ -638,6 +638,8 @@ TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
   CDDModeWrld& w = Start();
   CDDScrollScene& s = *w.GetScrollScene();
   w.CreateHexGridOverlay();
+  // The splash of the entry fades out first.
+  for (int i = 0; i < 100 && s.GetSprite(1810931)->IsVisible(); ++i) w.UpdateCampaignStartSpriteFadeOut();
   s.CentreOn(CPoint2i(0, 0));  // the view at the map's top-left corner, where the grid starts
   ASSERT_EQ(s.GetView().GetTopLeft(), CPoint2i(0, 0));
   w.m_pScene->PrepareForRendering();

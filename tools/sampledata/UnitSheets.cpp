@@ -655,10 +655,12 @@ bool WritePurpleToAll(const std::string& dir, std::string* error) {
   bool ok = fs.WriteInt(1) && fs.WriteInt(18);
   for (int i = 0; i < 18 && ok; ++i) {
     const uint32_t target = NationColour(i);
-    const uint32_t pairs[3][2] = {{kUnitPurple, target},
+    // The last pair is the key colour the map's clan pictures are painted in.
+    const uint32_t pairs[4][2] = {{kUnitPurple, target},
                                   {kUnitPurpleDark, ShadeColour(target, 0.6)},
-                                  {kUnitPurpleLight, ShadeColour(target, 1.35)}};
-    ok = fs.WriteInt(1) && fs.WriteInt(3) && fs.WriteString("Purple") &&
+                                  {kUnitPurpleLight, ShadeColour(target, 1.35)},
+                                  {kMapPurpleKey, target}};
+    ok = fs.WriteInt(1) && fs.WriteInt(4) && fs.WriteString("Purple") &&
          fs.WriteString(GAME_GetColourFileName(i));
     for (const auto& pair : pairs)
       ok = ok && fs.WriteInt(static_cast<int32_t>(pair[0])) &&

@@ -28,6 +28,8 @@
 namespace sampledata {
 
 constexpr uint32_t kUnitPurple = MakeColorValue(160, 32, 160);
+// The purple key of the campaign map's clan pictures, as the colour conversion table stores it.
+constexpr uint32_t kMapPurpleKey = 0xCC2996;
 constexpr uint32_t kUnitPurpleDark = MakeColorValue(96, 16, 96);
 constexpr uint32_t kUnitPurpleLight = MakeColorValue(208, 112, 208);
 

@@ -10,6 +10,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/Date.h"
+#include "sampledata/MapLookFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
@@ -161,7 +162,8 @@ bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
-                  WriteEngagementBattlefields(dir, error) && WriteWorldScreenPictures(dir, error);
+                  WriteEngagementBattlefields(dir, error) && WriteWorldScreenPictures(dir, error) &&
+                  WriteMapLookPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -1,0 +1,505 @@
+// The map's look: the zones-of-influence overlay, the clan colours and nation flags, the splash of
+// a campaign's start, the notification icon and the cloud pictures.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "foundation/path/PathMapInformation.h"
+#include "nations/Nation.h"
+#include "platform/Clock.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/FontTables.h"
+#include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
+
+namespace {
+
+constexpr uint32_t kPurpleKey = 0xCC2996;
+constexpr int32_t kPurpleColour = 5;
+constexpr int32_t kNoNationRow = 10;
+constexpr int32_t kAtWarRow = 0;
+constexpr int32_t kAlliedRow = 11;
+constexpr int kFirstWaterType = 59;
+constexpr int kLastWaterType = 64;
+// Flag pictures of a nation: the image set is the nation's id plus the base.
+struct FlagSet {
+  int32_t nBase;
+  const char* pszFormat;
+  int32_t nRows, nCols;
+};
+constexpr FlagSet kFlagSets[] = {
+    {2556, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
+    {2639, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", 1, 3},
+    {2722, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
+    {2805, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp", 1, 3},
+    {2414, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%.3d.bmp", 8, 1},
+    {2869, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3d_World.bmp", 1, 1},
+};
+constexpr int32_t kWorldFlagBase = 2869;
+constexpr uint32_t kGameFlags2WorldFlag = 0x400;
+constexpr const char* kMiniFlag = "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp";
+
+std::string FlagFile(const char* pszFormat, int32_t nFlag) {
+  char sz[128];
+  std::snprintf(sz, sizeof sz, pszFormat, nFlag < 0 ? 0 : nFlag);
+  return FILE_AddVariantFolder(sz);
+}
+
+// Nearest-neighbour copy of the source rectangle into the destination rectangle.
+void StretchCopy(const CMyImage& src, const CRect2i& rcSrc, CMyImage& dst, const CRect2i& rcDst) {
+  const int sw = rcSrc.m_nRight - rcSrc.m_nLeft, sh = rcSrc.m_nBottom - rcSrc.m_nTop;
+  const int dw = rcDst.m_nRight - rcDst.m_nLeft, dh = rcDst.m_nBottom - rcDst.m_nTop;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  for (int y = 0; y < dh; ++y) {
+    const int sy = rcSrc.m_nTop + y * sh / dh;
+    for (int x = 0; x < dw; ++x)
+      (void)dst.SetPixel(rcDst.m_nLeft + x, rcDst.m_nTop + y,
+                         src.GetPixelColor(rcSrc.m_nLeft + x * sw / dw, sy));
+  }
+}
+
+// The sprite takes the image set and its cell size.
+void UseImageSet(CDDSprite* pSprite, CDDImageSet* pSet) {
+  pSprite->m_pImageSet = pSet;
+  pSprite->m_nWidth = pSet ? pSet->m_nCellWidth : 0;
+  pSprite->m_nHeight = pSet ? pSet->m_nCellHeight : 0;
+}
+
+}  // namespace
+
+// ---- Clan colours and nation flags ----
+
+int32_t CDDModeWrld::GetClanColorIndex(int32_t nNationID) const {
+  const CNation* pNation = FindNation(nNationID);
+  if (!pNation) return -1;
+  const int32_t n = pNation->m_nColourID;
+  return n < 0 || n > 17 ? kNoNationRow : n;
+}
+
+uint32_t CDDModeWrld::GetBaseColorForClan(int32_t nNationID) const {
+  const int32_t k = GetClanColorIndex(nNationID);
+  if (k == kPurpleColour) return kPurpleKey;
+  char szName[96];
+  std::snprintf(szName, sizeof szName, "Purple to %s", GAME_GetColourFileName(k));
+  const int n = k < 0 ? -1 : m_colorConversionDB.FindByName(szName);
+  if (n < 0) {
+    LogMessage(LOG_ERROR, "warning: invalid table index found in CDDModeWrld::GetBaseColorForClan\n");
+    return 0;
+  }
+  const CColorConversion& c = m_colorConversionDB.m_aConversions[static_cast<size_t>(n)];
+  const size_t nPairs = std::min(c.m_aFrom.size(), c.m_aTo.size());
+  for (size_t i = 0; i < nPairs; ++i)
+    if (static_cast<uint32_t>(c.m_aFrom[i]) == kPurpleKey) return static_cast<uint32_t>(c.m_aTo[i]);
+  return 0;
+}
+
+void CDDModeWrld::RecomputeClanBaseColorMap() {
+  m_mapClanBaseColor.RemoveAll();
+  if (!m_pCampaignData) return;
+  for (const CNation* pNation : m_pCampaignData->m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation())
+      m_mapClanBaseColor.SetAt(static_cast<uint32_t>(pNation->m_nID), GetBaseColorForClan(pNation->m_nID));
+}
+
+uint32_t CDDModeWrld::GetClanBaseColor(int32_t nNationID) const {
+  uint32_t v = 0;
+  return m_mapClanBaseColor.Find(static_cast<uint32_t>(nNationID), v) ? v : 0;
+}
+
+void CDDModeWrld::ReloadNationFlagImages(const CNation* pNation) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pNation) return;
+  const bool bWorldFlag = (g_dwGameFlags2 & kGameFlags2WorldFlag) != 0;
+  for (const FlagSet& f : kFlagSets) {
+    const int32_t nID = f.nBase + pNation->m_nID;
+    std::vector<CDDSprite*> users;
+    for (const auto& [nSpriteID, pSprite] : pScene->m_mapSprites.m_mapSprites)
+      if (pSprite && pSprite->m_pImageSet && pSprite->m_pImageSet->m_nID == nID) users.push_back(pSprite);
+    pScene->DeleteImageSet(nID, true);
+    if (f.nBase == kWorldFlagBase && !bWorldFlag) {
+      for (CDDSprite* pSprite : users) UseImageSet(pSprite, nullptr);
+      continue;
+    }
+    CDDImageSet* pSet = pScene->NewImageSet(FlagFile(f.pszFormat, pNation->m_nFlagID).c_str(), nID,
+                                            f.nRows, f.nCols, nullptr, true);
+    for (CDDSprite* pSprite : users) UseImageSet(pSprite, pSet);
+  }
+}
+
+void CDDModeWrld::ShowCastleNationFlag(const CCastle* pCastle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  CDDSprite* pFlag = pScene->GetSprite(WRLD_SPRITE_CASTLE_FLAG);
+  if (!pCastle) {
+    if (pFlag) pFlag->SetVisible(false);
+    return;
+  }
+  const CNation* pNation = FindNation(pCastle->GetNationID());
+  const int32_t nFlag = pNation && pNation->m_nFlagID > 0 ? pNation->m_nFlagID : 0;
+  CDDImageSet* pSet = pScene->NewImageSet(FlagFile(kMiniFlag, nFlag).c_str(),
+                                          WRLD_SET_MINI_FLAG + nFlag, 1, 3, nullptr, true);
+  if (pFlag) {
+    UseImageSet(pFlag, pSet);
+    pFlag->SetVisible(true);
+    return;
+  }
+  if (CDDSprite* pArea = pScene->GetSprite(WRLD_SPRITE_STATUS_AREA))
+    if (CDDSprite* p = pScene->NewFixedChildSprite1(pArea, WRLD_SET_MINI_FLAG + nFlag,
+                                                    WRLD_SPRITE_CASTLE_FLAG, 240, 41, 1))
+      p->SetVisible(true);
+}
+
+// ---- The overlay ----
+
+void CDDModeWrld::UpdateInfluenceMap() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!m_pCampaignData || !pScene) return;
+  const CDDSprite* pZones = pScene->GetSprite(WRLD_SPRITE_BTN_INFLUENCE);
+  const CDDSprite* pTreaty = pScene->GetSprite(WRLD_SPRITE_BTN_TREATY);
+  if ((!pZones || pZones->GetColumn() == 0) && (!pTreaty || pTreaty->GetColumn() == 0)) return;
+  CDDImageSet* pTiles = pScene->GetImageSet(WRLD_SET_INFLUENCE_TILES);
+  CDDImageSet* pOverlay = pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY);
+  CDDSprite* pSprite = pScene->GetSprite(WRLD_SPRITE_OVERLAY);
+  CCampaignData& c = *m_pCampaignData;
+  const CWrldInfluenceMap& influence = c.m_influenceMap;
+  const CPathMapInformation& map = c.m_landPathMap;
+  const int nCols = map.GetColumns(), nRows = map.GetRows();
+  const int cw = map.m_CellSize.m_nCX, ch = map.m_CellSize.m_nCY;
+  if (!pTiles || !pTiles->m_pImage || !pOverlay || nCols <= 0 || nRows <= 0 || cw <= 0 || ch <= 0)
+    return;
+  GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
+  // The overlay picture covers the whole map; it is made at the first drawing.
+  const int w = nCols * cw, h = nRows * ch;
+  if (!pOverlay->m_pImage || pOverlay->m_pImage->m_nWidth != w || pOverlay->m_pImage->m_nHeight != h) {
+    auto* pImage = new CMyImage;
+    if (!pImage->Create(h, w, w * 3, IMGFMT_BGR24)) {
+      delete pImage;
+      LogMessage(LOG_ERROR, "CDDModeWrld::UpdateInfluenceMap - no room for the overlay picture\n");
+      GAME_SetCursorStyle(0, false);
+      return;
+    }
+    delete pOverlay->m_pImage;
+    pOverlay->m_pImage = pImage;
+    pOverlay->Init(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, w, h, false, false);
+    if (pSprite) UseImageSet(pSprite, pOverlay);
+  }
+  // Nation id -> colour row.
+  std::map<int32_t, int32_t> rows;
+  const CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  for (const CNation* pNation : c.m_nationList.m_lstNations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    int32_t nRow = 0;
+    if (m_nInfluenceMapMode == 2) {
+      if (pNation == pPlayer) nRow = kAlliedRow;
+      else if (pPlayer && pPlayer->IsAtWarWith(pNation)) nRow = kAtWarRow;
+      else if (pPlayer && pPlayer->HasMilitaryTreatyWith(pNation)) nRow = kAlliedRow;
+      else nRow = kNoNationRow;
+    } else {
+      nRow = GetClanColorIndex(pNation->m_nID);
+    }
+    rows[pNation->m_nID] = nRow;
+  }
+  auto nationAt = [&](int x, int y) {
+    const CCastle* pCity = influence.GetCityAt(CPoint2i(x, y));
+    return pCity ? pCity->GetNationID() : -1;
+  };
+  auto isWater = [&](int x, int y) {
+    const int t = influence.GetCellType(CPoint2i(std::clamp(x, 0, nCols - 1), std::clamp(y, 0, nRows - 1)));
+    return t >= kFirstWaterType && t <= kLastWaterType;
+  };
+  const int tw = pTiles->m_nCellWidth, th = pTiles->m_nCellHeight;
+  const int nTileRows = pTiles->m_nRows;
+  for (int x = 0; x < nCols; ++x) {
+    for (int y = 0; y < nRows; ++y) {
+      const int32_t nNation = nationAt(x, y);
+      // A special nation or a city without nation takes the colour of no nation.
+      const auto it = rows.find(nNation);
+      int32_t nRow = it == rows.end() ? kNoNationRow : it->second;
+      int nFlags = 0;
+      if (isWater(x, y)) {
+        nRow = kNoNationRow;
+      } else {
+        const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1}, bit[4] = {8, 4, 2, 1};
+        for (int k = 0; k < 4; ++k) {
+          const int nx = x + dx[k], ny = y + dy[k];
+          if (nationAt(nx, ny) != nNation || isWater(nx, ny)) nFlags |= bit[k];
+        }
+      }
+      nRow = std::clamp(nRow, 0, std::max(0, nTileRows - 1));
+      const CRect2i rcTile(nFlags * tw, nRow * th, (nFlags + 1) * tw, (nRow + 1) * th);
+      StretchCopy(*pTiles->m_pImage, rcTile, *pOverlay->m_pImage,
+                  CRect2i(x * cw, y * ch, (x + 1) * cw, (y + 1) * ch));
+    }
+  }
+  GAME_SetCursorStyle(0, false);
+}
+
+CDDSprite* CDDModeWrld::GetSpriteAtPointBelowOverlay(const CPoint2i& pt) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return nullptr;
+  CDDSprite* pOverlay = pScene->GetSprite(WRLD_SPRITE_OVERLAY);
+  const bool bShown = pOverlay && pOverlay->IsVisible();
+  if (bShown) pOverlay->SetVisible(false);
+  pScene->BuildRenderList();
+  CDDSprite* pHit = pScene->GetSpriteAtPoint(pt, false, true, false);
+  if (bShown) pOverlay->SetVisible(true);
+  return pHit;
+}
+
+// ---- Splash, notification icon, clouds ----
+
+std::string CDDModeWrld::GetCampaignStartImageName() const {
+  const int32_t nKind = m_worldinfo.m_eEntryKind;
+  if (nKind != WORLD_ENTRY_NEW_CAMPAIGN && nKind != WORLD_ENTRY_SAVED_GAME) return {};
+  if (!m_pCampaignData) {
+    if (nKind != WORLD_ENTRY_SAVED_GAME) return {};
+    // The draw is made although every draw names the same picture.
+    (void)RandomInt(1, 3, 2, __FILE__, __LINE__);
+    return "Events_campaign_load_1.BMP";
+  }
+  int n = 0;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && pCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID) ++n;
+  if (n < 5)
+    return nKind == WORLD_ENTRY_NEW_CAMPAIGN ? "Events_campaign_load_1.BMP" : "Events_campaign_start_1.BMP";
+  if (n < 10) return "Events_campaign_start_2.BMP";
+  if (n < 15) return "Events_campaign_start_3.BMP";
+  return "Events_campaign_start_4.BMP";
+}
+
+void CDDModeWrld::ShowCampaignStartSplash() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  const std::string strPath = FILE_AddVariantFolder(("images\\wrld\\" + GetCampaignStartImageName()).c_str());
+  pScene->DeleteSprite(WRLD_SPRITE_SPLASH, true);
+  pScene->DeleteImageSet(WRLD_SET_SPLASH, true);
+  CDDImageSet* pSet = pScene->NewImageSet(strPath.c_str(), WRLD_SET_SPLASH, 1, 1, nullptr, false);
+  CDDSprite* pSprite = pSet ? pScene->NewFixedSprite2(pSet, WRLD_SPRITE_SPLASH, 0, 0, WRLD_Z_TOP) : nullptr;
+  if (!pSprite) return;
+  pSprite->SetPosition(0, 0, false);
+  pSprite->SetTranslucent(true, false);
+  pSprite->SetVisible(true);
+  pSprite->SetAlpha(1.0f);
+}
+
+void CDDModeWrld::UpdateCampaignStartSpriteFadeOut() {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pSprite = pScene ? pScene->GetSprite(WRLD_SPRITE_SPLASH) : nullptr;
+  if (!pSprite) return;
+  LogMessage(LOG_ERROR, "CDDModeWrld::UpdateCampaignStartSpriteFadeOut() - Starting Fade Out.\n");
+  const float a = pSprite->GetAlpha();
+  if (a > 1.0f || a == 0.0f) {
+    if (pSprite->IsVisible()) {
+      pSprite->SetVisible(false);
+      LogMessage(LOG_ERROR, "CDDModeWrld::UpdateCampaignStartSpriteFadeOut() - Set it to not visible.\n");
+    }
+    return;
+  }
+  const float fNew = std::max(0.0f, a - 0.03f);
+  pSprite->SetAlpha(fNew);
+  LogMessage(LOG_ERROR, "CDDModeWrld::UpdateCampaignStartSpriteFadeOut() - fNewSpriteAlphaData = %f\n",
+             static_cast<double>(fNew));
+}
+
+void CDDModeWrld::UpdateNotificationIcon() {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* pIcon = pScene ? pScene->GetSprite(WRLD_SPRITE_NOTIFICATION) : nullptr;
+  if (!pIcon) return;
+  uint32_t dwBit = 0;
+  for (uint32_t b = 0x1; b <= 0x800; b <<= 1)
+    if (m_dwNotifications & b) {
+      dwBit = b;
+      break;
+    }
+  if (!dwBit) {
+    if (pIcon->IsVisible()) pIcon->SetVisible(false);
+    return;
+  }
+  const int32_t nRow = (dwBit == 0x2 || dwBit == 0x4 || dwBit == 0x8 || dwBit == 0x100) ? 0 : 1;
+  if (pIcon->GetRow() != nRow) pIcon->SetRow(nRow);
+  const uint32_t now = plat::GetTime();
+  if (!pIcon->IsVisible()) {
+    pIcon->SetVisible(true);
+    m_dwNotificationTime = now;
+  } else if (now - m_dwNotificationTime >= 50000) {
+    m_dwNotifications &= ~dwBit;
+    return;
+  }
+  const int32_t nFrames = pIcon->m_pImageSet ? std::max(1, pIcon->m_pImageSet->m_nCols) : 1;
+  pIcon->SetColumn((pIcon->GetColumn() + 1) % nFrames);
+}
+
+std::string CDDModeWrld::GetCloudImageFileName(int32_t nImageSetID) {
+  if (nImageSetID < WRLD_SET_CLOUD_FIRST || nImageSetID > WRLD_SET_CLOUD_FIRST + 4)
+    nImageSetID = WRLD_SET_CLOUD_FIRST;
+  char sz[64];
+  std::snprintf(sz, sizeof sz, "images\\wrld\\wrld_icon_cloud%d.BMP", nImageSetID - WRLD_SET_CLOUD_FIRST + 1);
+  return FILE_AddVariantFolder(sz);
+}
+
+int32_t CDDModeWrld::GetCloudImageSetID(const char* pszFileName) {
+  if (!pszFileName) return WRLD_SET_CLOUD_FIRST;
+  for (int32_t k = 0; k < 5; ++k)
+    if (GetCloudImageFileName(WRLD_SET_CLOUD_FIRST + k) == pszFileName) return WRLD_SET_CLOUD_FIRST + k;
+  return WRLD_SET_CLOUD_FIRST;
+}
+
+// ---- Set-up and frame step ----
+
+namespace {
+
+constexpr int32_t kZNotification = 25876;
+constexpr int32_t kSetLabel = 3083;
+constexpr int32_t kSetSeasonFirst = 203191;  // fall, winter, spring, summer
+constexpr int32_t kZCityStatusIcon = 32665;
+
+
+}  // namespace
+
+void CDDModeWrld::InitMapLook() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  // The overlay: its picture is made at its first drawing, the tile sheet read now.
+  CDDImageSet* pTiles = pScene->NewImageSet(FILE_GetFileName(WRLD_FILE_INFLUENCE_TILES), WRLD_SET_INFLUENCE_TILES,
+                                            18, 16, nullptr, false);
+  if (!pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)) {
+    auto* pImage = new CMyImage;
+    if (pImage->Create(1, 1, 3, IMGFMT_BGR24))
+      pScene->m_listImageSets.m_lstSets.push_back(
+          new CDDImageSet(WRLD_SET_INFLUENCE_OVERLAY, 1, 1, 1, 1, false, false, pImage, nullptr));
+    else
+      delete pImage;
+  }
+  if (CDDImageSet* pOverlay = pScene->GetImageSet(WRLD_SET_INFLUENCE_OVERLAY))
+    if (CDDSprite* p = pScene->NewFieldSprite2(pOverlay, WRLD_SPRITE_OVERLAY, 0, 0, WRLD_Z_OVERLAY)) {
+      p->SetTranslucent(true, false);
+      p->SetAlpha(WRLD_OVERLAY_ALPHA);
+      p->m_bIgnoreHits = true;
+      p->SetVisible(false);
+    }
+  // The marker pools.
+  if (WrldLookLetteredVariant() && pTiles) {
+    const struct {
+      int32_t nFirst, nCount, nColumn;
+    } pools[] = {{WRLD_SPRITE_REACH_FIRST, WRLD_REACH_MARKERS, 0},
+                 {WRLD_SPRITE_ATTACK_FIRST, WRLD_ATTACK_MARKERS, 2},
+                 {WRLD_SPRITE_ROUTE_FIRST, WRLD_ROUTE_MARKERS, 11},
+                 {WRLD_SPRITE_SUPPLY_FIRST, WRLD_SUPPLY_MARKERS, 11}};
+    for (const auto& pool : pools)
+      for (int32_t i = 0; i < pool.nCount; ++i)
+        if (CDDSprite* p = pScene->NewFieldSprite2(pTiles, pool.nFirst + i, -1000, -1000, WRLD_Z_MARKERS)) {
+          p->SetColumn(pool.nColumn);
+          p->SetTranslucent(true, false);
+          p->m_bIgnoreHits = true;
+          p->SetVisible(false);
+        }
+  }
+  // The mini-map's overlay and city status buttons.
+  const struct {
+    int32_t nSprite, nSet;
+    const char* pszFile;
+    const char* pszKey;
+  } buttons[] = {
+      {WRLD_SPRITE_BTN_INFLUENCE, WRLD_SET_BTN_INFLUENCE, nullptr, "LOCALTEXT_STD_TOOLTIP_WRLD_BTN_INFLUENCE_ZONES"},
+      {WRLD_SPRITE_BTN_TREATY, WRLD_SET_BTN_TREATY, "Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_BTN_MINIMAP_SHOW_TREATY"},
+      {WRLD_SPRITE_BTN_CITY_SUPPLY, 2519, "Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_BTN_MINIMAP_SHOW_CITY_SUPPLY"},
+      {WRLD_SPRITE_BTN_CITY_GOVERNMENT, 2520, "Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_BTN_MINIMAP_SHOW_CITY_GOVERNMENT"},
+      {WRLD_SPRITE_BTN_CITY_ARMY, 2522, "Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp",
+       "LOCALTEXT_STD_TOOLTIP_WRLD_BTN_MINIMAP_SHOW_CITY_ARMY"},
+  };
+  int32_t y = 590;
+  for (const auto& b : buttons) {
+    if (pScene->GetSprite(b.nSprite)) continue;
+    const std::string strFile = b.pszFile ? WrldLookPath(b.pszFile) : std::string(FILE_GetFileName(WRLD_FILE_BTN_INFLUENCE));
+    CDDImageSet* pSet = pScene->NewImageSet(strFile.c_str(), b.nSet, 1, 3, nullptr, true);
+    if (CDDSprite* p = pScene->NewFixedSprite2(pSet, b.nSprite, 270, y, WRLD_Z_BUTTONS))
+      pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(b.pszKey), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+    y += 30;
+  }
+  // Per castle: its city status icon, hidden until a status button shows it.
+  CDDImageSet* pStatus = pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_city_status.bmp").c_str(),
+                                             WRLD_SET_CITY_STATUS, 3, 7, nullptr, true);
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle() || pScene->GetSprite(WRLD_SPRITE_CITY_STATUS + pCastle->m_nID)) continue;
+    const CPoint2i p = pCastle->m_ptPosition + CPoint2i(65, 7);
+    if (CDDSprite* pIcon = pScene->NewFieldSprite2(pStatus, WRLD_SPRITE_CITY_STATUS + pCastle->m_nID, p.m_nX, p.m_nY,
+                                                   p.m_nY + kZCityStatusIcon))
+      pIcon->SetVisible(false);
+  }
+  // The nations' flags.
+  for (const CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation && !pNation->IsSpecialNation()) ReloadNationFlagImages(pNation);
+  // The city status area with its panels.
+  InitCityManagementPanel();
+  InitCityInfoPanel();
+  ShowCastleNationFlag(m_pSelectedCastle);
+  // The notification icon.
+  if (CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath("images\\wrld\\mini_map_indicator.bmp").c_str(),
+                                              WRLD_SET_NOTIFICATION, 2, 8, nullptr, true))
+    if (CDDSprite* p = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_NOTIFICATION, 0, 0, kZNotification))
+      p->SetVisible(false);
+  // The game menu: season icons (lettered variants) and the army menu's five rows.
+  if (WrldLookLetteredVariant()) {
+    const struct {
+      int32_t nSprite, nSet;
+      const char* pszFile;
+      const char* pszKey;
+    } seasons[] = {
+        {WRLD_SPRITE_SEASON_FALL, kSetSeasonFirst, "images\\wrld\\wrld_icon_fall_leaves.bmp",
+         "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_SEASON_FALL"},
+        {WRLD_SPRITE_SEASON_WINTER, kSetSeasonFirst + 1, "images\\wrld\\wrld_icon_winter_snow.bmp",
+         "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_SEASON_WINTER"},
+        {WRLD_SPRITE_SEASON_SPRING, kSetSeasonFirst + 2, "images\\wrld\\wrld_icon_spring_sakura.bmp",
+         "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_SEASON_SPRING"},
+        {WRLD_SPRITE_SEASON_SUMMER, kSetSeasonFirst + 3, "images\\wrld\\wrld_icon_summer_fireworks.bmp",
+         "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_SEASON_SUMMER"},
+    };
+    for (const auto& s : seasons) {
+      if (pScene->GetSprite(s.nSprite)) continue;
+      CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath(s.pszFile).c_str(), s.nSet, 1, 1, nullptr, true);
+      if (CDDSprite* p = pScene->NewFixedSprite2(pSet, s.nSprite, 620, 640, WRLD_Z_BUTTONS)) {
+        pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(s.pszKey), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+        p->SetVisible(false);
+      }
+    }
+  }
+  if (GAME_GetVariant() == EGameVariant::Brask && !pScene->GetTextBlock(WRLD_TEXT_TREASURY))
+    if (CTextBlock* p = pScene->NewTextBlock(WRLD_TEXT_TREASURY, 28, u"", CPoint2i(760, 650))) p->m_nZ = WRLD_Z_BUTTONS;
+  if (CDDImageSet* pLabel = pScene->NewImageSet(WrldLookPath("images\\options\\options_btn_MenuItem.bmp").c_str(), kSetLabel,
+                                                1, 3, nullptr, true))
+    for (int32_t i = 0; i < 5; ++i) {
+      const int32_t nID = WRLD_SPRITE_ARMY_MENU_ROW + i;
+      if (pScene->GetSprite(nID)) continue;
+      CDDSprite* p = pScene->NewFixedSprite2(pLabel, nID, 300, 590 + 19 * i, WRLD_Z_BUTTONS);
+      if (!p) continue;
+      p->SetCaption(new CTextBlock);
+      p->GetCaption()->m_nFontID = 28;
+      p->SetVisible(false);
+    }
+  const int32_t nKind = m_worldinfo.m_eEntryKind;
+  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN || nKind == WORLD_ENTRY_SAVED_GAME) ShowCampaignStartSplash();
+}
+
+void CDDModeWrld::StepMapLook() {
+  UpdateCampaignStartSpriteFadeOut();
+  UpdateNotificationIcon();
+  UpdateCityPanelSlide();
+  ScrollAtScreenEdge();
+}

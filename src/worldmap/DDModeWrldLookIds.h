@@ -1,0 +1,118 @@
+// Sprite, image-set and text-block ids of the map's look: the overlay and its buttons, the marker
+// pools, the city status area with its panels, the menus, the splash and the notification icon.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+// Depths.
+constexpr int32_t WRLD_Z_TOP = 32667;
+constexpr int32_t WRLD_Z_BUTTONS = 32666;
+// The zones-of-influence overlay and the two buttons that switch it.
+constexpr int32_t WRLD_SET_INFLUENCE_OVERLAY = 2535;
+constexpr int32_t WRLD_SET_INFLUENCE_TILES = 2536;  // 16 border columns x 18 colour rows
+constexpr int32_t WRLD_FILE_INFLUENCE_TILES = 2876;
+constexpr int32_t WRLD_Z_OVERLAY = 16383;
+constexpr float WRLD_OVERLAY_ALPHA = 0.25f;
+constexpr int32_t WRLD_SPRITE_BTN_INFLUENCE = 60257;
+constexpr int32_t WRLD_SPRITE_BTN_TREATY = 60264;
+constexpr int32_t WRLD_SET_BTN_INFLUENCE = 2517;
+constexpr int32_t WRLD_FILE_BTN_INFLUENCE = 2869;
+constexpr int32_t WRLD_SET_BTN_TREATY = 2518;
+// The marker pools (all from the tile sheet), hidden at (-1000, -1000).
+constexpr int32_t WRLD_SPRITE_REACH_FIRST = 90314;
+constexpr int32_t WRLD_REACH_MARKERS = 1000;
+constexpr int32_t WRLD_SPRITE_ATTACK_FIRST = 91315;
+constexpr int32_t WRLD_ATTACK_MARKERS = 500;
+constexpr int32_t WRLD_SPRITE_ROUTE_FIRST = 91816;
+constexpr int32_t WRLD_ROUTE_MARKERS = 1000;
+constexpr int32_t WRLD_SPRITE_SUPPLY_FIRST = 92817;
+constexpr int32_t WRLD_SUPPLY_MARKERS = 1000;
+constexpr int32_t WRLD_Z_MARKERS = 16386;
+// Route lines of Irda and Ulvo: ids from here.
+constexpr int32_t WRLD_ROUTE_LINE_FIRST = 0x60000;
+constexpr int32_t WRLD_Z_ROUTE_LINE = 18433;
+// The army menu's toggles of the route displays: on while showing column 2.
+constexpr int32_t WRLD_SPRITE_BTN_SUPPLY_LINE = 60243;
+constexpr int32_t WRLD_SPRITE_BTN_PATH = 60244;
+// The mini-map's city status buttons.
+constexpr int32_t WRLD_SPRITE_BTN_CITY_SUPPLY = 60258;
+constexpr int32_t WRLD_SPRITE_BTN_CITY_GOVERNMENT = 60259;
+constexpr int32_t WRLD_SPRITE_BTN_CITY_ARMY = 60260;
+// Per castle id: the city status icon and the castle's two other icons.
+constexpr int32_t WRLD_SPRITE_CITY_STATUS = 94001;
+constexpr int32_t WRLD_SPRITE_CASTLE_BADGE = 94039;
+constexpr int32_t WRLD_SPRITE_CASTLE_ARMY = 94077;
+constexpr int32_t WRLD_SET_CITY_STATUS = 3062;
+// City status area.
+constexpr int32_t WRLD_SPRITE_STATUS_AREA = 93820;
+constexpr int32_t WRLD_SET_STATUS_AREA = 3021;
+constexpr int32_t WRLD_SPRITE_CITY_PANEL = 93819;
+constexpr int32_t WRLD_SET_CITY_PANEL = 3017;
+constexpr int32_t WRLD_SPRITE_CASTLE_FLAG = 1784583;
+constexpr int32_t WRLD_SET_MINI_FLAG = 203219;  // + flag number
+constexpr int32_t WRLD_SPRITE_BTN_RAISE_CITY = 94127;
+constexpr int32_t WRLD_SPRITE_BTN_LOWER_CITY = 94128;
+constexpr int32_t WRLD_SPRITE_BTN_RAISE_ARMY = 94129;
+constexpr int32_t WRLD_SPRITE_BTN_LOWER_ARMY = 94130;
+constexpr int32_t WRLD_SPRITE_BTN_AUTO_ARMY = 94131;
+constexpr int32_t WRLD_SPRITE_BUILDING_HIGHLIGHT = 1805473;
+constexpr int32_t WRLD_SPRITE_CASTLE_BLOCK = 1794604;
+constexpr int32_t WRLD_SPRITE_INFO_TITLE = 1604426;
+constexpr int32_t WRLD_TEXT_INFO_TITLE = 2000245;
+// The lowered top of the city panel (its raised top is this minus its height).
+constexpr int32_t WRLD_CITY_PANEL_DOWN = 747;
+constexpr int32_t WRLD_CITY_PANEL_X = 412;
+// Date and menu texts.
+constexpr int32_t WRLD_TEXT_TREASURY = 21;
+constexpr int32_t WRLD_TEXT_INCOME = 23;
+constexpr int32_t WRLD_SPRITE_SEASON_FALL = 1604427;
+constexpr int32_t WRLD_SPRITE_SEASON_WINTER = 1604428;
+constexpr int32_t WRLD_SPRITE_SEASON_SPRING = 1604429;
+constexpr int32_t WRLD_SPRITE_SEASON_SUMMER = 1604430;
+constexpr int32_t WRLD_SPRITE_TECH_GAUGE = 1805469;
+constexpr int32_t WRLD_SPRITE_TECH_NUMBER = 1805470;
+constexpr int32_t WRLD_SPRITE_ARMY_MENU_ROW = 104261;  // five rows
+// Splash and notification icon.
+constexpr int32_t WRLD_SPRITE_SPLASH = 1810931;
+constexpr int32_t WRLD_SET_SPLASH = 203370;
+constexpr int32_t WRLD_SPRITE_NOTIFICATION = 1810932;
+constexpr int32_t WRLD_SET_NOTIFICATION = 203371;
+// Castles (castle id k): siege markers, fire icon, labels.
+constexpr int32_t WRLD_SPRITE_SIEGE_UPPER = 1784500;
+constexpr int32_t WRLD_SPRITE_SIEGE_LOWER = 1784538;
+constexpr int32_t WRLD_SET_SIEGE_UPPER = 203216;
+constexpr int32_t WRLD_SET_SIEGE_LOWER = 203217;
+constexpr int32_t WRLD_SPRITE_CASTLE_FIRE = 1810893;
+constexpr int32_t WRLD_SET_CITY_FIRE = 3059;
+constexpr int32_t WRLD_SPRITE_CASTLE_LABEL_A = 116;
+constexpr int32_t WRLD_SPRITE_CASTLE_LABEL_B = 154;
+// Selection rings: own or allied, enemy, neutral castle.
+constexpr int32_t WRLD_SPRITE_RING_OWN = 1604431;
+constexpr int32_t WRLD_SPRITE_RING_ENEMY = 1604432;
+constexpr int32_t WRLD_SPRITE_RING_NEUTRAL = 1604433;
+// Territories (territory id t).
+constexpr int32_t WRLD_SPRITE_TERRITORY = 1794616;
+// Army state icons (army id a).
+constexpr int32_t WRLD_SPRITE_ARMY_DELAY = 1644485;
+constexpr int32_t WRLD_SPRITE_ARMY_BURN = 1654486;
+constexpr int32_t WRLD_SPRITE_ARMY_FALSENEWS = 1664487;
+constexpr int32_t WRLD_SPRITE_ARMY_RESUPPLY = 1674488;
+constexpr int32_t WRLD_SPRITE_ARMY_RECRUIT = 1684489;
+constexpr int32_t WRLD_SPRITE_MORALE_UPPER = 1604443;
+constexpr int32_t WRLD_SPRITE_MORALE_LOWER = 1614444;
+constexpr int32_t WRLD_SPRITE_MONK_UPPER = 1624445;
+constexpr int32_t WRLD_SPRITE_MONK_LOWER = 1634446;
+
+// Pemra, Brask and Ozul: the variants with marker pools, season icons and the first tooltip keys.
+inline bool WrldLookLetteredVariant() {
+  return (g_dwGameFlags & (GAMEFLAG_PEMRA | GAMEFLAG_BRASK | GAMEFLAG_OZUL)) != 0;
+}
+// The path with the variant's data folder in front.
+inline std::string WrldLookPath(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+// Tooltips show in the bar at this screen position.
+constexpr int32_t WRLD_TOOLTIP_X = 28;
+constexpr int32_t WRLD_TOOLTIP_Y = 744;

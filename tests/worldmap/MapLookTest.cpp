@@ -1,0 +1,799 @@
+// The campaign map's look on the sample campaign, headless: the screen entered for a saved
+// sample game with a composing renderer, its look operations called directly, the sprites read
+// back and a composed frame compared at fixed points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/CampaignDlgTestSupport.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/TextBlock.h"
+#include "foundation/math/Date.h"
+#include "foundation/path/PathMapInformation.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "platform/Clock.h"
+#include "sampledata/MapLookFiles.h"
+#include "sampledata/MenuFiles.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
+#include "shell/FileDefs.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
+
+namespace {
+
+class MapLookTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
+    g_pRenderer = m_pRenderer.get();
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
+  }
+  void TearDown() override {
+    if (m_pMode) {
+      delete m_pMode->m_pInterModeData;
+      m_pMode->m_pInterModeData = nullptr;
+      m_pMode.reset();
+    }
+    g_pOptions = m_pOldOptions;
+    CampaignDlgTest::TearDown();
+  }
+  CDDModeWrld& Start() {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pInfo->m_pSavedGame =
+        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    EXPECT_EQ(m_pMode->Init(), 0);
+    return *m_pMode;
+  }
+  CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
+  CDDSprite* Sprite(int32_t nID) { return Scene().GetSprite(nID); }
+  CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
+  CWorldArmy* ArmyOf(int32_t nNation) {
+    for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+      if (p->GetNationID() == nNation) return p;
+    return nullptr;
+  }
+  static std::u16string Caption(const CDDSprite* p) {
+    return p && p->GetCaption() && p->GetCaption()->HasText() ? std::u16string(p->GetCaption()->GetText())
+                                                              : std::u16string();
+  }
+  static std::u16string Text(const CTextBlock* p) {
+    return p && p->HasText() ? std::u16string(p->GetText()) : std::u16string();
+  }
+  static std::u16string Local(const char* pszKey) { return Text(DLG_GetTextBlockByTag(pszKey)); }
+
+  std::unique_ptr<BufferRenderer> m_pRenderer;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
+};
+
+// ---- Clan colours and flags ----
+
+TEST_F(MapLookTest, ClanColourIndexAndBaseColourTakeTheirFallbacks) {
+  CDDModeWrld& w = Start();
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pPlayer, nullptr);
+  const struct {
+    int32_t nColour, nIndex;
+  } cases[] = {{3, 3}, {0, 0}, {17, 17}, {18, 10}, {-1, 10}, {40, 10}};
+  for (const auto& c : cases) {
+    pPlayer->m_nColourID = c.nColour;
+    EXPECT_EQ(w.GetClanColorIndex(pPlayer->m_nID), c.nIndex) << c.nColour;
+  }
+  EXPECT_EQ(w.GetClanColorIndex(999), -1);
+  // A purple clan keeps the key colour; the others take their conversion's colour for it.
+  pPlayer->m_nColourID = 5;
+  EXPECT_EQ(w.GetBaseColorForClan(pPlayer->m_nID), 0xCC2996u);
+  pPlayer->m_nColourID = 3;
+  EXPECT_EQ(w.GetBaseColorForClan(pPlayer->m_nID), sampledata::NationColour(3));
+  w.RecomputeClanBaseColorMap();
+  EXPECT_EQ(w.GetClanBaseColor(pPlayer->m_nID), sampledata::NationColour(3));
+  // The special nation of Brask has no entry.
+  uint32_t v = 0;
+  EXPECT_FALSE(w.m_mapClanBaseColor.Find(24, v));
+  // Without the conversion the colour is 0, the fault is logged and drawing goes on.
+  w.m_colorConversionDB.m_aConversions.clear();
+  w.m_colorConversionDB.m_nCount = 0;
+  NewLog();
+  EXPECT_EQ(w.GetBaseColorForClan(pPlayer->m_nID), 0u);
+  EXPECT_NE(NewLog().find("warning: invalid table index found in CDDModeWrld::GetBaseColorForClan"),
+            std::string::npos);
+}
+
+TEST_F(MapLookTest, ReloadingANationsFlagsKeepsItsSpritesWithTheNewPicture) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  const int32_t nPlayer = sampledata::kSamplePlayerNationID, nOther = sampledata::kSampleSecondNationID;
+  ASSERT_NE(s.GetImageSet(2639 + nPlayer), nullptr);
+  CDDSprite* pMine = s.NewFixedSprite2(s.GetImageSet(2639 + nPlayer), 777001, 10, 10, 5);
+  CDDSprite* pTheirs = s.NewFixedSprite2(s.GetImageSet(2639 + nOther), 777002, 40, 10, 5);
+  const CDDImageSet* pTheirSet = pTheirs->m_pImageSet;
+  const uint32_t before = pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10);
+  // Flag -1 loads flag 000.
+  w.FindNation(nPlayer)->m_nFlagID = -1;
+  w.ReloadNationFlagImages(w.FindNation(nPlayer));
+  ASSERT_NE(pMine->m_pImageSet, nullptr);
+  EXPECT_EQ(pMine->m_pImageSet, s.GetImageSet(2639 + nPlayer));
+  EXPECT_TRUE(pMine->IsVisible());
+  CMyImage flag000;
+  ASSERT_EQ(flag000.Load(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag000Mini.bmp"), false),
+            S_OK);
+  EXPECT_EQ(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), flag000.GetPixelColor(10, 10));
+  EXPECT_NE(pMine->m_pImageSet->m_pImage->GetPixelColor(10, 10), before);
+  // Another nation's sprites are untouched.
+  EXPECT_EQ(pTheirs->m_pImageSet, pTheirSet);
+}
+
+TEST_F(MapLookTest, TheStatusAreaShowsTheSelectedCastlesFlag) {
+  CDDModeWrld& w = Start();
+  const CDDSprite* pFlag = Sprite(WRLD_SPRITE_CASTLE_FLAG);
+  ASSERT_NE(pFlag, nullptr);
+  const CDDSprite* pArea = Sprite(WRLD_SPRITE_STATUS_AREA);
+  ASSERT_NE(pArea, nullptr);
+  EXPECT_EQ(pFlag->GetParent(), pArea);
+  EXPECT_EQ(pFlag->m_nX - pArea->m_nX, 240);
+  EXPECT_EQ(pFlag->m_nY - pArea->m_nY, 41);
+  EXPECT_TRUE(pFlag->IsVisible());
+  EXPECT_EQ(pFlag->m_pImageSet->m_nID, 203219 + w.FindNation(sampledata::kSamplePlayerNationID)->m_nFlagID);
+  w.ShowCastleNationFlag(nullptr);
+  EXPECT_FALSE(pFlag->IsVisible());
+}
+
+// ---- The zones of influence ----
+
+class InfluenceTest : public MapLookTest {
+ protected:
+  // The overlay's colour at a map pixel.
+  uint32_t At(int x, int y) {
+    return Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage->GetPixelColor(x, y);
+  }
+  int32_t NationAt(int cx, int cy) {
+    const CCastle* p = Campaign().m_influenceMap.GetCityAt(CPoint2i(cx, cy));
+    return p ? p->GetNationID() : -1;
+  }
+  bool IsWater(int cx, int cy) {
+    const int t = Campaign().m_influenceMap.GetCellType(CPoint2i(cx, cy));
+    return t >= 59 && t <= 64;
+  }
+  // A land cell whose right neighbour is land of another nation, both playing nations.
+  bool FindBorder(int& cx, int& cy) {
+    const CPathMapInformation& map = Campaign().m_landPathMap;
+    for (int y = 1; y + 1 < map.GetRows(); ++y)
+      for (int x = 1; x + 2 < map.GetColumns(); ++x) {
+        const int32_t a = NationAt(x, y), b = NationAt(x + 1, y);
+        if (a != b && a >= 0 && b >= 0 && a != 24 && b != 24 && !IsWater(x, y) && !IsWater(x + 1, y) &&
+            NationAt(x, y - 1) == a && NationAt(x, y + 1) == a && NationAt(x - 1, y) == a &&
+            !IsWater(x, y - 1) && !IsWater(x, y + 1) && !IsWater(x - 1, y)) {
+          cx = x;
+          cy = y;
+          return true;
+        }
+      }
+    return false;
+  }
+};
+
+TEST_F(InfluenceTest, WithBothButtonsOffNothingIsDrawn) {
+  CDDModeWrld& w = Start();
+  ASSERT_NE(Sprite(WRLD_SPRITE_BTN_INFLUENCE), nullptr);
+  ASSERT_NE(Sprite(WRLD_SPRITE_BTN_TREATY), nullptr);
+  w.UpdateInfluenceMap();
+  EXPECT_EQ(Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage->m_nWidth, 1);
+}
+
+TEST_F(InfluenceTest, ClanModeColoursEachNationWithBordersWhereNationsMeet) {
+  CDDModeWrld& w = Start();
+  Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
+  w.UpdateInfluenceMap();
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  const CMyImage& overlay = *Scene().GetImageSet(WRLD_SET_INFLUENCE_OVERLAY)->m_pImage;
+  ASSERT_EQ(overlay.m_nWidth, map.GetColumns() * CAMPAIGN_CELL_WIDTH);
+  ASSERT_EQ(overlay.m_nHeight, map.GetRows() * CAMPAIGN_CELL_HEIGHT);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_OVERLAY)->m_nWidth, overlay.m_nWidth);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(FindBorder(cx, cy));
+  const int32_t a = NationAt(cx, cy), b = NationAt(cx + 1, cy);
+  const int ra = w.GetClanColorIndex(a), rb = w.GetClanColorIndex(b);
+  const int x0 = cx * CAMPAIGN_CELL_WIDTH, y0 = cy * CAMPAIGN_CELL_HEIGHT;
+  // The cell's middle in its nation's colour, its right edge a border; the neighbour's left edge
+  // a border in its own row.
+  EXPECT_EQ(At(x0 + 21, y0 + 14), sampledata::NationColour(ra) & 0xFFFFFF);
+  EXPECT_EQ(At(x0 + 41, y0 + 14), sampledata::InfluenceBorderColour(ra) & 0xFFFFFF);
+  EXPECT_EQ(At(x0 + 1, y0 + 14), sampledata::NationColour(ra) & 0xFFFFFF);  // same nation on the left
+  EXPECT_EQ(At(x0 + 42, y0 + 14), sampledata::InfluenceBorderColour(rb) & 0xFFFFFF);
+  // Water is drawn in row 10 without borders; a cell of the special nation in row 10 too.
+  bool bWater = false, bSpecial = false;
+  for (int y = 0; y < map.GetRows() && !(bWater && bSpecial); ++y)
+    for (int x = 0; x < map.GetColumns(); ++x) {
+      const int px = x * CAMPAIGN_CELL_WIDTH, py = y * CAMPAIGN_CELL_HEIGHT;
+      if (!bWater && IsWater(x, y)) {
+        bWater = true;
+        EXPECT_EQ(At(px, py), sampledata::NationColour(10) & 0xFFFFFF);
+        EXPECT_EQ(At(px + 21, py + 14), sampledata::NationColour(10) & 0xFFFFFF);
+      }
+      if (!bSpecial && !IsWater(x, y) && NationAt(x, y) == 24) {
+        bSpecial = true;
+        EXPECT_EQ(At(px + 21, py + 14), sampledata::NationColour(10) & 0xFFFFFF);
+      }
+    }
+  EXPECT_TRUE(bWater);
+}
+
+TEST_F(InfluenceTest, RelationModeDrawsAlliesLikeThePlayerAndTradePartnersAsNeutral) {
+  CDDModeWrld& w = Start();
+  CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  Sprite(WRLD_SPRITE_BTN_TREATY)->SetColumn(2);
+  w.m_nInfluenceMapMode = 2;
+  // A playing nation not at war with the player: once an ally, once only a trade partner.
+  CNation* pOther = nullptr;
+  for (CNation* p : Campaign().m_nationList.m_lstNations)
+    if (p != pPlayer && !p->IsSpecialNation() && !pPlayer->IsAtWarWith(p)) pOther = p;
+  ASSERT_NE(pOther, nullptr);
+  auto cellOf = [&](int32_t nNation) {
+    const CCastle* pCapital = Campaign().m_castleList.FindCapitalOfNation(w.FindNation(nNation));
+    return Campaign().m_landPathMap.PointToCell(pCapital->m_ptPosition);
+  };
+  auto middle = [&](const CPoint2i& cell) {
+    return At(cell.m_nX * CAMPAIGN_CELL_WIDTH + 21, cell.m_nY * CAMPAIGN_CELL_HEIGHT + 14);
+  };
+  pPlayer->m_setMilitaryTreaties.Insert(pOther->m_nID);
+  pOther->m_setMilitaryTreaties.Insert(pPlayer->m_nID);
+  w.UpdateInfluenceMap();
+  EXPECT_EQ(middle(cellOf(pPlayer->m_nID)), sampledata::NationColour(11) & 0xFFFFFF);
+  EXPECT_EQ(middle(cellOf(pOther->m_nID)), sampledata::NationColour(11) & 0xFFFFFF);
+  for (CNation* p : Campaign().m_nationList.m_lstNations)
+    if (pPlayer->IsAtWarWith(p) && Campaign().m_castleList.FindCapitalOfNation(p)) {
+      EXPECT_EQ(middle(cellOf(p->m_nID)), sampledata::NationColour(0) & 0xFFFFFF) << p->m_nID;
+    }
+  pPlayer->m_setMilitaryTreaties.Erase(pOther->m_nID);
+  pOther->m_setMilitaryTreaties.Erase(pPlayer->m_nID);
+  pPlayer->m_setTradeTreaties.Insert(pOther->m_nID);
+  w.UpdateInfluenceMap();
+  EXPECT_EQ(middle(cellOf(pOther->m_nID)), sampledata::NationColour(10) & 0xFFFFFF);
+}
+
+TEST_F(InfluenceTest, TheComposedFrameShowsEachAreaInItsColourWithABorderBetween) {
+  CDDModeWrld& w = Start();
+  Sprite(WRLD_SPRITE_BTN_INFLUENCE)->SetColumn(2);
+  w.UpdateInfluenceMap();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(FindBorder(cx, cy));
+  const int ra = w.GetClanColorIndex(NationAt(cx, cy)), rb = w.GetClanColorIndex(NationAt(cx + 1, cy));
+  const CPoint2i edge((cx + 1) * CAMPAIGN_CELL_WIDTH, cy * CAMPAIGN_CELL_HEIGHT + 14);
+  CDDScrollScene& s = Scene();
+  s.CentreOn(edge);
+  Sprite(WRLD_SPRITE_SPLASH)->SetVisible(false);  // the splash of the entry has faded
+  auto compose = [&](bool bOverlay) {
+    Sprite(WRLD_SPRITE_OVERLAY)->SetVisible(bOverlay);
+    s.PrepareForRendering();
+    EXPECT_EQ(m_pRenderer->RenderScene(&s), S_OK);
+    std::vector<uint32_t> px;
+    const CPoint2i top = s.GetView().GetTopLeft();
+    for (int dx : {-21, -1, 0, 21})
+      px.push_back(m_pRenderer->m_pImageBuffer->GetPixelColor(edge.m_nX + dx - top.m_nX, edge.m_nY - top.m_nY));
+    return px;
+  };
+  const std::vector<uint32_t> without = compose(false), with = compose(true);
+  auto distance = [](uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int k = 0; k < 24; k += 8) d += std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF));
+    return d;
+  };
+  // Each point moved toward the colour the overlay has there.
+  const uint32_t targets[4] = {sampledata::NationColour(ra), sampledata::InfluenceBorderColour(ra),
+                               sampledata::InfluenceBorderColour(rb), sampledata::NationColour(rb)};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(with[i], without[i]) << i;
+    EXPECT_LT(distance(with[i], targets[i] & 0xFFFFFF), distance(without[i], targets[i] & 0xFFFFFF)) << i;
+  }
+  // The pick under the cursor never finds the overlay.
+  const CPoint2i top = s.GetView().GetTopLeft();
+  const CDDSprite* pHit = w.GetSpriteAtPointBelowOverlay(edge - top);
+  EXPECT_TRUE(pHit == nullptr || pHit->m_nID != WRLD_SPRITE_OVERLAY);
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_OVERLAY)->IsVisible());
+}
+
+// ---- Markers ----
+
+TEST_F(MapLookTest, ReachMarkersShowReachableCellsWithinThePointsLeftAndStopAtThePool) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pArmy, nullptr);
+  ASSERT_NE(pArmy->m_pPathMap, nullptr);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  for (int i = 0; i < WRLD_REACH_MARKERS; ++i) ASSERT_FALSE(Sprite(WRLD_SPRITE_REACH_FIRST + i)->IsVisible());
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = 10;
+  pArmy->m_mapReachableCells.RemoveAll();
+  const CPoint2i cell = map.PointToCell(pArmy->m_ptLocation);
+  const int32_t n0 = map.CellToIndex(cell), n1 = map.CellToIndex(cell + CPoint2i(1, 0)),
+                n2 = map.CellToIndex(cell + CPoint2i(2, 0));
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(n0), 3);
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(n1), 10);  // just the points left
+  pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(n2), 11 | (5u << 14));
+  w.ShowReachableCells(pArmy);
+  std::vector<CPoint2i> shown;
+  for (int i = 0; i < WRLD_REACH_MARKERS; ++i)
+    if (const CDDSprite* p = Sprite(WRLD_SPRITE_REACH_FIRST + i); p->IsVisible())
+      shown.push_back(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2));
+  const std::vector<CPoint2i> expected = {map.CellIndexToCentre(n0), map.CellIndexToCentre(n1)};
+  EXPECT_EQ(shown, expected);
+  // A fortified army leaves the markers as they were.
+  pArmy->m_bFortified = true;
+  pArmy->m_mapReachableCells.RemoveAll();
+  w.ShowReachableCells(pArmy);
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_REACH_FIRST + 1)->IsVisible());
+  w.HideReachMarkers();
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_REACH_FIRST)->IsVisible());
+  // More reachable cells than markers: the walk stops at the pool's end.
+  pArmy->m_bFortified = false;
+  for (int i = 0; i < 1500 && i < map.GetColumns() * map.GetRows(); ++i)
+    pArmy->m_mapReachableCells.SetAt(static_cast<uint32_t>(i), 1);
+  w.ShowReachableCells(pArmy);
+  int nShown = 0;
+  for (int i = 0; i < WRLD_REACH_MARKERS; ++i) nShown += Sprite(WRLD_SPRITE_REACH_FIRST + i)->IsVisible();
+  EXPECT_EQ(nShown, WRLD_REACH_MARKERS);
+  w.ShowAttackRange(pArmy);
+  int nAttack = 0;
+  for (int i = 0; i < WRLD_ATTACK_MARKERS; ++i) nAttack += Sprite(WRLD_SPRITE_ATTACK_FIRST + i)->IsVisible();
+  EXPECT_LE(nAttack, WRLD_ATTACK_MARKERS);
+}
+
+TEST_F(MapLookTest, RouteMarkersAndLinesShowWhatTheArmyReachesThisTurn) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(pArmy, nullptr);
+  const CPathMapInformation& map = *pArmy->m_pPathMap;
+  const CPoint2i from = map.CellCentre(map.PointToCell(pArmy->m_ptLocation));
+  pArmy->SetLocation(from);
+  pArmy->m_listScratchPoints.RemoveAll();
+  pArmy->m_listWaypoints.RemoveAll();
+  std::vector<double> sums;
+  double sum = 0;
+  CPoint2i prev = from;
+  for (int i = 1; i <= 3; ++i) {
+    const CPoint2i pt = from + CPoint2i(i * CAMPAIGN_CELL_WIDTH, 0);
+    pArmy->m_listScratchPoints.AddTail(pt);
+    sum += map.GetMoveCost(map.PointToCell(prev), map.PointToCell(pt));
+    sums.push_back(sum);
+    prev = pt;
+  }
+  pArmy->m_listWaypoints.AddTail(from + CPoint2i(0, CAMPAIGN_CELL_HEIGHT));
+  pArmy->m_dMovePointsLeft = sums[1];  // exactly the cost of the second point
+  w.m_pSelectedArmy = pArmy;
+  w.ShowArmyRoute();
+  // Without the path button only the scratch route is drawn.
+  EXPECT_EQ(w.m_nRouteElementCount, 3);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_ROUTE_FIRST)->GetColumn(), 4);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_ROUTE_FIRST + 1)->GetColumn(), 4);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_ROUTE_FIRST + 2)->GetColumn(), 9);
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_ROUTE_FIRST + 3)->IsVisible());
+  // Irda and Ulvo draw lines: dark green within reach, black beyond; they go with the next drawing.
+  SetVariant(EGameVariant::Irda);
+  w.ShowArmyRoute();
+  std::vector<uint32_t> colours;
+  for (CRenderObj* p : Scene().m_listLines.m_lstObjects)
+    if (p->m_nID >= WRLD_ROUTE_LINE_FIRST && p->m_nID < WRLD_ROUTE_LINE_FIRST + 10)
+      colours.push_back(static_cast<CRenderLine*>(p)->m_dwColor);
+  EXPECT_EQ(colours, (std::vector<uint32_t>{0x00FF00, 0x00FF00, 0x000000}));
+  w.RemoveRouteLines();
+  EXPECT_EQ(w.m_nRouteElementCount, 0);
+  for (CRenderObj* p : Scene().m_listLines.m_lstObjects)
+    EXPECT_FALSE(p->m_nID >= WRLD_ROUTE_LINE_FIRST && p->m_nID < WRLD_ROUTE_LINE_FIRST + 10);
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(MapLookTest, SupplyMarkersFollowTheForecast) {
+  const struct {
+    int32_t f, nColumn;
+  } cases[] = {{100, 11}, {150, 11}, {51, 2}, {50, 1}, {26, 1}, {25, 0}, {1, 0}, {0, 9}, {-5, 9}};
+  for (const auto& c : cases) EXPECT_EQ(CDDModeWrld::GetSupplyMarkerColumn(c.f, 100), c.nColumn) << c.f;
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  w.m_pSelectedArmy = pArmy;
+  pArmy->m_listPath.RemoveAll();
+  for (int i = 0; i < 4; ++i) pArmy->m_listPath.AddTail(pArmy->m_ptLocation + CPoint2i(i * CAMPAIGN_CELL_WIDTH, 0));
+  pArmy->m_listSupplyForecast.m_lstValues = {100, 40};
+  // Without the supply-line button nothing is shown.
+  Sprite(WRLD_SPRITE_SUPPLY_FIRST)->SetVisible(true);
+  EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 0);
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_SUPPLY_FIRST)->IsVisible());
+  CDDSprite* pButton = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_SUPPLY_LINE,
+                                               0, 0, 1);
+  EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 0);  // off: column 0
+  pButton->SetColumn(2);
+  EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 3);
+  EXPECT_EQ(w.m_nRouteSupplyMarkerCount, 3);
+  // Second to last route point; the forecast runs out into 0.
+  EXPECT_EQ(Sprite(WRLD_SPRITE_SUPPLY_FIRST)->GetColumn(), 11);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 1)->GetColumn(), 1);
+  EXPECT_EQ(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 2)->GetColumn(), 9);
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 3)->IsVisible());
+}
+
+// ---- Splash, notification, clouds ----
+
+TEST_F(MapLookTest, TheSplashFadesOutInThirtyFiveFrames) {
+  CDDModeWrld& w = Start();
+  CDDSprite* pSplash = Sprite(WRLD_SPRITE_SPLASH);
+  ASSERT_NE(pSplash, nullptr);
+  EXPECT_EQ(w.GetCampaignStartImageName(), "Events_campaign_start_1.BMP");
+  EXPECT_TRUE(pSplash->IsVisible());
+  EXPECT_FLOAT_EQ(pSplash->GetAlpha(), 1.0f);
+  int nFrames = 0;
+  while (pSplash->IsVisible() && nFrames < 100) {
+    w.UpdateCampaignStartSpriteFadeOut();
+    ++nFrames;
+  }
+  EXPECT_EQ(nFrames, 35);
+  EXPECT_EQ(pSplash->GetAlpha(), 0.0f);
+  // Alpha exactly 0: hidden at the next step, no further alpha logged.
+  pSplash->SetVisible(true);
+  NewLog();
+  w.UpdateCampaignStartSpriteFadeOut();
+  EXPECT_FALSE(pSplash->IsVisible());
+  EXPECT_EQ(NewLog().find("fNewSpriteAlphaData"), std::string::npos);
+  // The picture by the size of the player's realm, for a new campaign.
+  w.m_worldinfo.m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
+  EXPECT_EQ(w.GetCampaignStartImageName(), "Events_campaign_load_1.BMP");
+  int n = 0;
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles) {
+    if (p->GetNationID() == sampledata::kSamplePlayerNationID) ++n;
+  }
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (n < 5 && p->GetNationID() != sampledata::kSamplePlayerNationID) {
+      p->m_pNation = w.FindNation(sampledata::kSamplePlayerNationID);
+      ++n;
+    }
+  ASSERT_GE(n, 5);
+  EXPECT_EQ(w.GetCampaignStartImageName(), "Events_campaign_start_2.BMP");
+  w.m_worldinfo.m_eEntryKind = WORLD_ENTRY_BATTLE_RETURN;
+  EXPECT_EQ(w.GetCampaignStartImageName(), "");
+}
+
+TEST_F(MapLookTest, NotificationsBlinkOneAfterTheOtherLowerBitFirst) {
+  CDDModeWrld& w = Start();
+  CDDSprite* pIcon = Sprite(WRLD_SPRITE_NOTIFICATION);
+  ASSERT_NE(pIcon, nullptr);
+  w.UpdateNotificationIcon();
+  EXPECT_FALSE(pIcon->IsVisible());
+  w.m_dwNotifications = 0x10 | 0x4;
+  w.UpdateNotificationIcon();
+  EXPECT_TRUE(pIcon->IsVisible());
+  EXPECT_EQ(pIcon->GetRow(), 0);  // 0x4
+  const int32_t nCol = pIcon->GetColumn();
+  plat::StepTestClock(49999);
+  w.UpdateNotificationIcon();
+  EXPECT_EQ(pIcon->GetColumn(), (nCol + 1) % 8);
+  EXPECT_EQ(w.m_dwNotifications, 0x14u);
+  plat::StepTestClock(1);
+  w.UpdateNotificationIcon();
+  EXPECT_EQ(w.m_dwNotifications, 0x10u);
+  w.UpdateNotificationIcon();
+  EXPECT_EQ(pIcon->GetRow(), 1);  // 0x10
+  w.m_dwNotifications = 0;
+  w.UpdateNotificationIcon();
+  EXPECT_FALSE(pIcon->IsVisible());
+}
+
+TEST_F(MapLookTest, CloudPicturesAndTheirIdsMapBothWays) {
+  for (int32_t k = 0; k < 5; ++k) {
+    const std::string f = CDDModeWrld::GetCloudImageFileName(WRLD_SET_CLOUD_FIRST + k);
+    EXPECT_EQ(CDDModeWrld::GetCloudImageSetID(f.c_str()), WRLD_SET_CLOUD_FIRST + k);
+  }
+  EXPECT_EQ(CDDModeWrld::GetCloudImageFileName(99), CDDModeWrld::GetCloudImageFileName(WRLD_SET_CLOUD_FIRST));
+  std::string lower = CDDModeWrld::GetCloudImageFileName(WRLD_SET_CLOUD_FIRST + 2);
+  lower.replace(lower.size() - 3, 3, "bmp");
+  EXPECT_EQ(CDDModeWrld::GetCloudImageSetID(lower.c_str()), WRLD_SET_CLOUD_FIRST);
+}
+
+// ---- City status area and panels ----
+
+TEST_F(MapLookTest, TheCityPanelSlidesUpAndDownCarryingTheStatusArea) {
+  CDDModeWrld& w = Start();
+  CDDSprite* pPanel = Sprite(WRLD_SPRITE_CITY_PANEL);
+  CDDSprite* pArea = Sprite(WRLD_SPRITE_STATUS_AREA);
+  ASSERT_NE(pPanel, nullptr);
+  ASSERT_NE(pArea, nullptr);
+  EXPECT_EQ(pPanel->GetPosition(), CPoint2i(412, 769));
+  EXPECT_EQ(pArea->m_nY, 561);  // Brask
+  for (int32_t nID : {WRLD_SPRITE_BTN_RAISE_CITY, WRLD_SPRITE_BTN_LOWER_CITY, WRLD_SPRITE_BTN_RAISE_ARMY,
+                      WRLD_SPRITE_BTN_LOWER_ARMY, WRLD_SPRITE_BTN_AUTO_ARMY})
+    EXPECT_FALSE(Sprite(nID)->IsVisible()) << nID;
+  // Fully down with the player's castle selected: the raise and create-army buttons show.
+  w.UpdateCityPanelSlide();
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_BTN_AUTO_ARMY)->IsVisible());
+  const int32_t R = WRLD_CITY_PANEL_DOWN - pPanel->m_nHeight;
+  w.m_bCityPanelOpen = true;
+  int nFrames = 0;
+  while (pPanel->m_nY > R && nFrames < 50) {
+    w.UpdateCityPanelSlide();
+    EXPECT_TRUE(w.m_bPanelTransition);
+    EXPECT_EQ(pArea->m_nY, pPanel->m_nY - pArea->m_nHeight);
+    ++nFrames;
+  }
+  EXPECT_EQ(pPanel->m_nY, R);
+  w.UpdateCityPanelSlide();
+  EXPECT_FALSE(w.m_bPanelTransition);
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_BTN_LOWER_CITY)->IsVisible());
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  w.m_bCityPanelOpen = false;
+  for (int i = 0; i < 50 && pPanel->m_nY < WRLD_CITY_PANEL_DOWN; ++i) w.UpdateCityPanelSlide();
+  EXPECT_EQ(pPanel->m_nY, WRLD_CITY_PANEL_DOWN);
+  // A castle of another nation never offers the panel.
+  for (int32_t nID : {WRLD_SPRITE_BTN_RAISE_CITY, WRLD_SPRITE_BTN_AUTO_ARMY}) Sprite(nID)->SetVisible(false);
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (!p->IsSpecialCastle() && p->GetNationID() != sampledata::kSamplePlayerNationID) w.m_pSelectedCastle = p;
+  w.UpdateCityPanelSlide();
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_BTN_RAISE_CITY)->IsVisible());
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_BTN_AUTO_ARMY)->IsVisible());
+}
+
+TEST_F(MapLookTest, PanelTooltipsAndBuildingButtonsFollowTheVariant) {
+  CDDModeWrld& w = Start();
+  auto tooltip = [&](int32_t nID) {
+    const CDDSprite* p = Sprite(nID);
+    return p && p->GetTooltipSprite() ? Caption(p->GetTooltipSprite()) : std::u16string();
+  };
+  EXPECT_EQ(tooltip(WRLD_SPRITE_BTN_RAISE_CITY), Local("LOCALTEXT_STD_TOOLTIP_WRLD_BTN_CITY_MANAGEMENT_FLIP_UP"));
+  EXPECT_EQ(tooltip(94123), Local("LOCALTEXT_STD_TOOLTIP_WRLD_CITY_STATUS_SELECTION_AGGRESSIVE"));
+  EXPECT_EQ(tooltip(1794591), Local("LOCALTEXT_STD_TOOLTIP_WRLD_BTN_CASTLE_DEVELOP_FARM"));
+  // The eight alternative buttons: at most one per slot in Brask, none elsewhere.
+  const int32_t slots[3][3] = {{1794588, 1794595, 1794600}, {1794590, 1794589, 0}, {1794601, 1794593, 1794599}};
+  for (CCastle* pCastle : Campaign().m_castleList.m_lstCastles) {
+    w.UpdateBuildingButtons(pCastle);
+    for (const auto& slot : slots) {
+      int n = 0;
+      for (int32_t nID : slot) n += nID && Sprite(nID)->IsVisible();
+      EXPECT_LE(n, 1) << pCastle->m_nID;
+    }
+  }
+  SetVariant(EGameVariant::Pemra);
+  w.UpdateBuildingButtons(w.m_pSelectedCastle);
+  for (const auto& slot : slots)
+    for (int32_t nID : slot)
+      if (nID) {
+        EXPECT_FALSE(Sprite(nID)->IsVisible());
+      }
+  // Irda builds its panel buttons with the second tooltip keys.
+  SetVariant(EGameVariant::Irda);
+  Scene().DeleteSprite(WRLD_SPRITE_BTN_RAISE_CITY, true);
+  Scene().DeleteSprite(WRLD_SPRITE_CITY_PANEL, true);
+  w.InitCityManagementPanel();
+  EXPECT_EQ(tooltip(WRLD_SPRITE_BTN_RAISE_CITY), Local("LOCALTEXT_Irda_TOOLTIP_WRLD_RAISE_CITY_MANAGEMENT_PANEL"));
+  EXPECT_EQ(tooltip(94123), Local("LOCALTEXT_Irda_TOOLTIP_WRLD_CASTLE_POLICY_AGGRESSIVE"));
+  SetVariant(EGameVariant::Brask);
+}
+
+TEST_F(MapLookTest, TheCityInfoPanelHoldsItsLabelsAndEmptyValueFields) {
+  Start();
+  const CDDSprite* pArea = Sprite(WRLD_SPRITE_STATUS_AREA);
+  const CDDSprite* pTitle = Sprite(WRLD_SPRITE_INFO_TITLE);
+  ASSERT_NE(pTitle, nullptr);
+  EXPECT_EQ(pTitle->GetParent(), pArea);
+  EXPECT_EQ(pTitle->GetCaption()->m_nWidth, pArea->m_nWidth);
+  const CDDSprite* pNation = Sprite(104138);
+  ASSERT_NE(pNation, nullptr);
+  EXPECT_EQ(Caption(pNation), Local("LOCALTEXT_CITY_INFO_NATION_LABEL"));
+  EXPECT_EQ(pNation->m_nY - pArea->m_nY, 67);  // Brask's first row
+  EXPECT_EQ(Sprite(104149)->m_nX - pArea->m_nX, 312);
+  EXPECT_EQ(Sprite(104149)->m_nY - pArea->m_nY, 67 + 4 * 19);
+  const CDDSprite* pValue = Sprite(104162);
+  ASSERT_NE(pValue, nullptr);
+  EXPECT_EQ(pValue->m_nX - pArea->m_nX, 452);
+  EXPECT_EQ(pValue->GetCaption()->m_nWidth, 145);
+  EXPECT_EQ(pValue->GetCaption()->m_nAlignment, 1);
+  EXPECT_EQ(pValue->GetCaption()->m_nFontID, 28);
+  // The panel's text blocks belong to their sprites, not to the scene's map.
+  EXPECT_EQ(Scene().GetTextBlock(27), nullptr);
+}
+
+// ---- Menu texts ----
+
+TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
+  CDDModeWrld& w = Start();
+  const struct {
+    EGameVariant v;
+    const char* pszPrefix;
+    const char* pszTurn;
+  } variants[] = {
+      {EGameVariant::Brask, "LOCALTEXT_STD_WRLD_GAMEMENU_BCE_PREFIX", "LOCALTEXT_STD_WRLD_GAMEMENU_COMPUTER_TURN"},
+      {EGameVariant::Pemra, "LOCALTEXT_STD_WRLD_GAMEMENU_BCE_PREFIX", "LOCALTEXT_STD_WRLD_GAMEMENU_COMPUTER_TURN"},
+      {EGameVariant::Irda, "LOCALTEXT_Irda_WRLD_GAMEMENU_BCE_PREFIX",
+       "LOCALTEXT_Irda_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"},
+      {EGameVariant::Ulvo, "LOCALTEXT_Irda_WRLD_GAMEMENU_BCE_PREFIX",
+       "LOCALTEXT_Irda_WRLD_GAMEMENU_WRLD_GAMEMENU_COMPUTER_TURN"},
+  };
+  Campaign().m_date = CDate(-200, 4, 1, 0, 0);
+  w.m_bComputerTurn = true;
+  for (const auto& c : variants) {
+    SCOPED_TRACE(VariantName(c.v));
+    SetVariant(c.v);
+    w.UpdateGameMenuTexts();
+    EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_DATE)), u"200");
+    EXPECT_FALSE(Local(c.pszPrefix).empty());
+    EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_SEASON)), Local(c.pszPrefix));
+    EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_DATE_LONG)), Local(c.pszTurn));
+  }
+  SetVariant(EGameVariant::Brask);
+  // Seasons by month: one icon at a time.
+  const struct {
+    int nMonth;
+    int32_t nIcon;
+  } seasons[] = {{0, WRLD_SPRITE_SEASON_WINTER}, {2, WRLD_SPRITE_SEASON_WINTER}, {3, WRLD_SPRITE_SEASON_SPRING},
+                 {6, WRLD_SPRITE_SEASON_SUMMER}, {9, WRLD_SPRITE_SEASON_FALL},   {11, WRLD_SPRITE_SEASON_FALL}};
+  for (const auto& s : seasons) {
+    Campaign().m_date = CDate(1542, s.nMonth, 1, 0, 0);
+    w.m_bComputerTurn = false;
+    w.UpdateGameMenuTexts();
+    for (int32_t nID : {WRLD_SPRITE_SEASON_WINTER, WRLD_SPRITE_SEASON_SPRING, WRLD_SPRITE_SEASON_SUMMER,
+                        WRLD_SPRITE_SEASON_FALL})
+      EXPECT_EQ(Sprite(nID)->IsVisible(), nID == s.nIcon) << s.nMonth;
+    EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_SEASON)), Local("LOCALTEXT_STD_WRLD_GAMEMENU_AD_PREFIX"));
+    EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_DATE_LONG)), Local("LOCALTEXT_STD_WRLD_GAMEMENU_PLAYERS_TURN"));
+  }
+  // Brask's treasury: a debt shows 0.
+  w.FindNation(sampledata::kSamplePlayerNationID)->m_nTreasury = -500;
+  w.UpdateGameMenuTexts();
+  EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_TREASURY)), u"0");
+  w.FindNation(sampledata::kSamplePlayerNationID)->m_nTreasury = 4321;
+  w.UpdateGameMenuTexts();
+  EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_TREASURY)), u"4321");
+}
+
+TEST_F(MapLookTest, TheArmyMenuHidesAForeignArmysFigures) {
+  CDDModeWrld& w = Start();
+  const std::u16string months = Local("LOCALTEXT_Irda_WRLD_ARMYMENU_MONTHTAG");
+  ASSERT_FALSE(months.empty());
+  CWorldArmy* pOwn = ArmyOf(sampledata::kSamplePlayerNationID);
+  CWorldArmy* pForeign = ArmyOf(sampledata::kSampleSecondNationID);
+  ASSERT_NE(pOwn, nullptr);
+  ASSERT_NE(pForeign, nullptr);
+  auto row = [&](int i) { return Caption(Sprite(WRLD_SPRITE_ARMY_MENU_ROW + i)); };
+  pOwn->m_nMorale = 73;
+  pOwn->m_nSupplies = 12;
+  w.UpdateArmyMenuTexts(pOwn);
+  EXPECT_FALSE(row(0).empty());
+  std::string troops = std::to_string(pOwn->GetTroops(-1));
+  EXPECT_EQ(row(1), std::u16string(troops.begin(), troops.end()));
+  EXPECT_EQ(row(2), u"73 / 100");
+  EXPECT_EQ(row(3), u"12 " + months);
+  if (pOwn->m_pBaseCastle) {
+    EXPECT_NE(row(4), u"???");
+    EXPECT_FALSE(row(4).empty());
+  }
+  w.UpdateArmyMenuTexts(pForeign);
+  EXPECT_FALSE(row(0).empty());
+  EXPECT_EQ(row(1), u"?");
+  EXPECT_EQ(row(2), u"? /100");
+  EXPECT_EQ(row(3), u"? " + months);
+  if (pForeign->m_pBaseCastle) {
+    EXPECT_EQ(row(4), u"???");
+  }
+}
+
+// ---- Status displays ----
+
+TEST_F(MapLookTest, CityStatusButtonsSwitchTheIconsOfEveryVisibleCastle) {
+  CDDModeWrld& w = Start();
+  CDDSprite* pSupply = Sprite(WRLD_SPRITE_BTN_CITY_SUPPLY);
+  ASSERT_NE(pSupply, nullptr);
+  CCastle* pOwn = w.m_pSelectedCastle;
+  ASSERT_NE(pOwn, nullptr);
+  CCastle* pHidden = nullptr;
+  const CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  for (CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (!p->IsSpecialCastle() && !p->IsInfoVisibleToNation(pPlayer)) pHidden = p;
+  ASSERT_NE(pHidden, nullptr);
+  pOwn->m_resource.m_nSupplies = 4999;
+  w.m_bShowCitySupply = !w.m_bShowCitySupply;  // as the click handler does first
+  w.OnCityStatusButton(pSupply);
+  EXPECT_EQ(w.m_nCityStatusKind, 0);
+  EXPECT_EQ(pSupply->GetColumn(), 2);
+  CDDSprite* pIcon = Sprite(WRLD_SPRITE_CITY_STATUS + pOwn->m_nID);
+  EXPECT_TRUE(pIcon->IsVisible());
+  EXPECT_EQ(pIcon->GetRow(), 0);
+  EXPECT_EQ(pIcon->GetColumn(), 5);
+  EXPECT_EQ(pIcon->m_nZ, pIcon->m_nY + 18483);
+  EXPECT_FALSE(Sprite(WRLD_SPRITE_CITY_STATUS + pHidden->m_nID)->IsVisible());
+  // Irda counts supplies in 500s.
+  SetVariant(EGameVariant::Irda);
+  w.UpdateCityStatusIcon(pOwn, 0);
+  EXPECT_EQ(pIcon->GetColumn(), 6);
+  SetVariant(EGameVariant::Brask);
+  // Army strength: 2500 troops show 6, 2499 show 5.
+  const struct {
+    int32_t nTroops, nLevel;
+  } armies[] = {{2500, 6}, {2499, 5}, {0, 1}};
+  for (const auto& a : armies) {
+    pOwn->m_resource.m_nLightInfantry = a.nTroops;
+    pOwn->m_resource.m_nHeavyInfantry = pOwn->m_resource.m_nCavalry = pOwn->m_resource.m_nArchers =
+        pOwn->m_resource.m_nRiflemen = 0;
+    ASSERT_EQ(pOwn->GetResourceAmount(-2), a.nTroops);
+    w.UpdateCityStatusIcon(pOwn, 2);
+    EXPECT_EQ(pIcon->GetColumn(), a.nLevel) << a.nTroops;
+    EXPECT_EQ(pIcon->GetRow(), 2);
+  }
+  // The second press turns every icon off and the button back to column 0.
+  w.m_bShowCitySupply = !w.m_bShowCitySupply;
+  w.OnCityStatusButton(pSupply);
+  EXPECT_EQ(w.m_nCityStatusKind, 3);
+  EXPECT_EQ(pSupply->GetColumn(), 0);
+  EXPECT_FALSE(pIcon->IsVisible());
+}
+
+TEST_F(MapLookTest, TheMapScrollsAtTheScreenEdgesUnlessAPanelIsUp) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  s.CentreOn(CPoint2i(3000, 2000));
+  const CPoint2i centre = s.GetView().GetCentre();
+  const struct {
+    CPoint2i mouse, delta;
+  } cases[] = {{{0, 0}, {-30, -30}}, {{1023, 767}, {30, 30}}, {{500, 1}, {0, -30}}, {{500, 400}, {0, 0}}};
+  for (const auto& c : cases) {
+    s.CentreOn(centre);
+    w.m_ptMouse = c.mouse;
+    plat::StepTestClock(20);
+    w.ScrollAtScreenEdge();
+    EXPECT_EQ(s.GetView().GetCentre(), centre + c.delta) << c.mouse.m_nX << "," << c.mouse.m_nY;
+  }
+  // Within the interval, or with a panel up, nothing moves.
+  s.CentreOn(centre);
+  w.m_ptMouse = CPoint2i(0, 0);
+  plat::StepTestClock(19);
+  w.ScrollAtScreenEdge();
+  EXPECT_EQ(s.GetView().GetCentre(), centre);
+  plat::StepTestClock(20);
+  w.m_bCityPanelOpen = true;
+  w.ScrollAtScreenEdge();
+  EXPECT_EQ(s.GetView().GetCentre(), centre);
+}
+
+TEST_F(MapLookTest, TheMoraleAnimationLoopsUntilTheTurnEnds) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  CDDScrollScene& s = Scene();
+  CDDImageSet* pSet = s.GetImageSet(WRLD_SET_NOTIFICATION);  // 8 columns
+  CDDSprite* pUpper = s.NewFieldSprite2(pSet, WRLD_SPRITE_MORALE_UPPER + pArmy->m_nID, 0, 0, 1);
+  CDDSprite* pLower = s.NewFieldSprite2(pSet, WRLD_SPRITE_MORALE_LOWER + pArmy->m_nID, 0, 0, 1);
+  w.m_listArmyStatusAnims.push_back(pArmy);
+  w.m_bTurnEnded = false;
+  for (int i = 0; i < 20; ++i) {
+    plat::StepTestClock(150);
+    w.AnimateArmyStatusIcons(pArmy);
+  }
+  EXPECT_EQ(pUpper->GetColumn(), 20 % 8);
+  EXPECT_EQ(w.m_listArmyStatusAnims.size(), 1u);
+  w.m_bTurnEnded = true;
+  for (int i = 0; i < 10 && !w.m_listArmyStatusAnims.empty(); ++i) {
+    plat::StepTestClock(150);
+    w.AnimateArmyStatusIcons(pArmy);
+  }
+  EXPECT_TRUE(w.m_listArmyStatusAnims.empty());
+  EXPECT_FALSE(pLower->IsVisible());
+  // Without its sprites an army leaves the list at the first step.
+  w.m_listArmyIconAnims.push_back(pArmy);
+  w.AnimateArmyIconPair(pArmy);
+  EXPECT_TRUE(w.m_listArmyIconAnims.empty());
+}
+
+}  // namespace

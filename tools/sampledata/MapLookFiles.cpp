@@ -1,0 +1,170 @@
+#include "sampledata/MapLookFiles.h"
+
+#include <cstdio>
+#include <set>
+
+#include "campaign/CampaignData.h"
+#include "engine2d/image/MyImage.h"
+#include "nations/Nation.h"
+#include "foundation/geometry/Rect2i.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "shell/FileDefs.h"
+
+namespace sampledata {
+
+namespace {
+
+using namespace palette;
+
+bool Fail(const std::string& what, std::string* error) {
+  if (error) *error = what;
+  return false;
+}
+
+// A picture of rows x cols cells, keyed (pixel (0, 0) is the key) unless bOpaque.
+template <class Painter>
+bool WriteSheet(const std::string& dir, const std::string& relative, int cellW, int cellH, int rows, int cols,
+                bool bOpaque, Painter paint, std::string* error) {
+  CMyImage img;
+  if (!MakeCanvas(img, cellW * cols, cellH * rows)) return Fail(relative, error);
+  FillRect(img, CRect2i(0, 0, cellW * cols, cellH * rows), kKey);
+  CPaint painter(img);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      paint(painter, CRect2i(c * cellW, r * cellH, (c + 1) * cellW, (r + 1) * cellH), r, c);
+  if (!bOpaque) (void)img.SetPixel(0, 0, kKey);
+  const std::string path = PrepareSamplePath(dir, relative);
+  return SUCCEEDED(img.Save(path.c_str())) || Fail(path, error);
+}
+
+std::string V(const char* psz) { return FILE_AddVariantFolder(psz); }
+
+// A button of three states: normal, lit, pressed.
+void Button(CPaint& p, const CRect2i& rc, int, int c) {
+  const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
+  p.Fill(in, c == 1 ? kGoldLight : c == 2 ? kGoldDark : kGold);
+  p.Bevel(in, 2, 0.45, c == 2);
+}
+
+}  // namespace
+
+uint32_t InfluenceBorderColour(int row) { return ShadeColour(NationColour(row), 0.4); }
+
+bool WriteMapLookPictures(const std::string& dir, std::string* error) {
+  // The tile sheet: each tile its row's colour, with a darker border on the sides whose bit is
+  // set (8 left, 4 top, 2 right, 1 bottom).
+  auto tile = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    p.Fill(rc, NationColour(r));
+    const uint32_t b = InfluenceBorderColour(r);
+    const int t = kInfluenceBorder;
+    if (c & 8) p.Fill(CRect2i(rc.m_nLeft, rc.m_nTop, rc.m_nLeft + t, rc.m_nBottom), b);
+    if (c & 4) p.Fill(CRect2i(rc.m_nLeft, rc.m_nTop, rc.m_nRight, rc.m_nTop + t), b);
+    if (c & 2) p.Fill(CRect2i(rc.m_nRight - t, rc.m_nTop, rc.m_nRight, rc.m_nBottom), b);
+    if (c & 1) p.Fill(CRect2i(rc.m_nLeft, rc.m_nBottom - t, rc.m_nRight, rc.m_nBottom), b);
+  };
+  if (!WriteSheet(dir, FILE_GetFileName(2876), kInfluenceTileWidth, kInfluenceTileHeight, 18, 16, true, tile, error))
+    return false;
+  struct Sheet {
+    std::string rel;
+    int w, h, rows, cols;
+  };
+  const Sheet buttons[] = {
+      {FILE_GetFileName(2869), 28, 24, 1, 3},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowTreaty.bmp"), 28, 24, 1, 3},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowSupply.bmp"), 28, 24, 1, 3},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowGovernment.bmp"), 28, 24, 1, 3},
+      {V("Images\\wrld\\wrld_btn_MiniMap_ShowArmy.bmp"), 28, 24, 1, 3},
+      {V("images\\wrld\\wrld_btn_city_attack.bmp"), 40, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_city_defense.bmp"), 40, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_city_manualcontrol.bmp"), 40, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_City_Management.bmp"), 80, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_Army_Management.bmp"), 80, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_Auto_Army_Create.BMP"), 80, 30, 1, 3},
+      {V("images\\wrld\\wrld_castleshifting_previous.BMP"), 30, 30, 1, 3},
+      {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
+      {V("images\\cmn\\cmn_btn_checkbox.bmp"), 20, 20, 1, 2},
+      {V("images\\cmn\\dlgoptions_btn_checkbox.bmp"), 20, 20, 1, 2},
+  };
+  for (const Sheet& s : buttons)
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
+  for (const char* pszName : {"farm", "granary", "town", "barrack", "market", "rifle_house", "stable", "remote_tower",
+                              "church", "temple", "foreign_district", "ninja_house", "river_bank", "destroy"}) {
+    const std::string rel = V((std::string("images\\wrld\\wrld_btn_develop_") + pszName + ".BMP").c_str());
+    if (!WriteSheet(dir, rel, 48, 48, 1, 3, false, Button, error)) return false;
+  }
+  // City status icons: rows are the display kinds, columns the level, a bar as high as the level.
+  auto status = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    const uint32_t colours[3] = {MakeColorValue(60, 160, 60), MakeColorValue(200, 170, 60), MakeColorValue(170, 40, 40)};
+    p.Fill(CRect2i(rc.m_nLeft + 2, rc.m_nBottom - 2 - 2 * (c + 1), rc.m_nRight - 2, rc.m_nBottom - 2), colours[r]);
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_city_status.bmp"), 20, 20, 3, 7, false, status, error)) return false;
+  // Flags of every flag number the sample nations carry, and 000 for a nation without one.
+  std::set<int> flags{0};
+  if (const auto campaign = BuildSampleCampaign())
+    for (const CNation* pNation : campaign->m_nationList.m_lstNations)
+      if (pNation) flags.insert(pNation->m_nFlagID < 0 ? 0 : pNation->m_nFlagID);
+  for (int n : flags) {
+    auto flag = [n](CPaint& p, const CRect2i& rc, int, int c) {
+      p.Fill(CRect2i(rc.m_nLeft + 2, rc.m_nTop + 2, rc.m_nRight - 2, rc.m_nBottom - 2),
+             ShadeColour(NationColour(n % 18), c == 1 ? 1.2 : c == 2 ? 0.8 : 1.0));
+      p.Fill(CRect2i(rc.m_nLeft + 4, rc.m_nTop + 4, rc.m_nLeft + 4 + (n % 7) + 3, rc.m_nTop + 10), kGold);
+    };
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%03d.bmp", n);
+    if (!WriteSheet(dir, V(rel), 36, 40, 1, 3, false, flag, error)) return false;
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%03dMini.bmp", n);
+    if (!WriteSheet(dir, V(rel), 18, 20, 1, 3, false, flag, error)) return false;
+    std::snprintf(rel, sizeof rel, "images\\wrld\\ColoredNationImages\\wrld_icon_ArmySymbolFlag_%03d.bmp", n);
+    if (!WriteSheet(dir, V(rel), 20, 24, 8, 1, false, flag, error)) return false;
+  }
+  // The city status area and the city panel below it.
+  auto frame = [](CPaint& p, const CRect2i& rc, int, int) {
+    p.Wood(rc, 0x5A7A);
+    p.GoldFrame(rc, 3);
+  };
+  if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame.bmp"), kStatusAreaWidth, kStatusAreaHeight, 1, 1,
+                  true, frame, error) ||
+      !WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame_citymanagement.bmp"), kStatusAreaWidth,
+                  kCityPanelHeight, 1, 1, true, frame, error))
+    return false;
+  auto icon = [](CPaint& p, const CRect2i& rc, int, int c) {
+    p.Disc((rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0,
+           (rc.m_nRight - rc.m_nLeft) / 2.0 - 2, c % 2 ? kGoldLight : kGold);
+  };
+  const Sheet icons[] = {
+      {V("images\\wrld\\dlgCityHallManagement_icon_highlight_curr_building_type.bmp"), 60, 60, 1, 1},
+      {V("images\\wrld\\wrld_icon_develop_castle.BMP"), 64, 64, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_supply.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_Hinfantry.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_Linfantry.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_archer.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_rifle.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\wrld_icon_symbol_cavalry.BMP"), 16, 16, 1, 1},
+      {V("images\\wrld\\mini_map_indicator.bmp"), 24, 24, 2, 8},
+      {V("images\\wrld\\wrld_icon_fall_leaves.bmp"), 32, 32, 1, 1},
+      {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1},
+      {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1},
+      {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1},
+  };
+  for (const Sheet& s : icons)
+    if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;
+  // The splash pictures of a campaign's start, one per size of the player's realm.
+  int nSplash = 0;
+  for (const char* pszName : {"Events_campaign_load_1.BMP", "Events_campaign_start_1.BMP", "Events_campaign_start_2.BMP",
+                              "Events_campaign_start_3.BMP", "Events_campaign_start_4.BMP"}) {
+    const int seed = ++nSplash;
+    auto splash = [seed](CPaint& p, const CRect2i& rc, int, int) {
+      p.Parchment(rc, 0x5100 + seed);
+      p.Vignette(rc, 0.5);
+      p.GoldFrame(CRect2i(rc.m_nLeft + 40, rc.m_nTop + 40, rc.m_nRight - 40, rc.m_nBottom - 40), 6);
+    };
+    if (!WriteSheet(dir, V((std::string("images\\wrld\\") + pszName).c_str()), 1024, 768, 1, 1, true, splash, error))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace sampledata
