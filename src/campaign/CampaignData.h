@@ -309,6 +309,7 @@ class CCampaignData {
   CPersonList m_listChangedPersons;  // persons changed this turn; not owning, not stored
   CCampaignInterface* m_pCampaignInterface = nullptr;  // not stored
   bool m_bOwnsCampaignInterface = false;               // not stored
+  CIntList m_listStrategyTopics;  // strategy topics 1..14 queued for advisers; not stored
   int32_t m_nCampaignID;
 
   // The battle hand-over values of the battle and campaign screens; not stored.

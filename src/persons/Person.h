@@ -321,6 +321,22 @@ class CPerson {
   // The cost of a resource deal of a kind 0..5 (0 for others), lowered by political skill.
   int GetResourceDealCost(int nKind) const;
 
+  // Talk and advice lines (PersonTalk.cpp): each answers a text index of the localised texts, -1
+  // when no text block has the key. Only the memory's spoken and told lists, the options'
+  // shown-text list and the campaign's strategy-topic queue change.
+  // The complaint's bit: the first of the event bits in the complaint order, 0 when none.
+  static uint32_t PickComplaintBit(uint32_t dwBits);
+  // The complaint line of the event bits; what it speaks of joins the told event bits.
+  int32_t GetComplaintText(uint32_t dwBits);
+  static int32_t GetStrategyText(int32_t nTopic);
+  // One bit of the candidates by the talk mode (nation or base-castle order), else them all.
+  uint32_t PickTalkTopic(uint32_t dwCandidates, uint32_t dwMode) const;
+  // The person's own line; 0 when the mode's subject has none of the topic's bits.
+  int32_t GetTalkQuestionText(uint32_t dwTopic, uint32_t dwMode) const;
+  // The adviser's answer: page and situation answers in Pemra, Brask and Ozul, counsel in Ulvo
+  // and Irda; 0 when the person gives no counsel.
+  int32_t GetAdvisorAnswerText(uint32_t dwTopic, uint32_t dwMode);
+
   // The record's members, in their declared order.
   int32_t m_nTitle = 47;  // title code 0..47, 47 = none
   CMyString m_strSpareA;

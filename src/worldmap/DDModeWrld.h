@@ -16,6 +16,7 @@
 #include "campaign/CampaignInterface.h"
 #include "campaigndlg/WorldModeInterface.h"
 #include "dialogs/DDDialogList.h"
+#include "foundation/containers/IntList.h"
 #include "foundation/containers/UIntMap.h"
 #include "foundation/io/ColorConversionDB.h"
 #include "menus/records/WorldInfo.h"
@@ -269,6 +270,95 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The nation of the campaign's list with the id, or null.
   CNation* FindNation(int32_t nNationID) const;
   void SetActiveNation(int32_t nNationID);
+
+  // City management panel and army pages
+  // ---- Portraits and person rows (DDModeWrldPortraits.cpp) ----
+  // The person's portrait image set of one size, loaded on first use; a picture that cannot be
+  // loaded gives the default portrait of that size. The id of the set (-1 without a scene or
+  // person).
+  int32_t LoadPortraitImageSet(CPerson* pPerson);
+  int32_t LoadMiniPortraitImageSet(CPerson* pPerson);
+  int32_t LoadTinyPortraitImageSet(CPerson* pPerson);
+  int32_t LoadSmallPortraitImageSet(CPerson* pPerson);
+  // The status sprites and status value block every person row has (kinds 1..5).
+  void InitPersonRowCommon(int nKind, CPerson* pPerson);
+  // The rows of the skills, battle record, title and family pages at the row's y, built hidden.
+  void InitPersonRowSkills(CPerson* pPerson, int32_t y);
+  void InitPersonRowRecord(CPerson* pPerson, int32_t y);
+  void InitPersonRowTitle(CPerson* pPerson, int32_t y);
+  void InitPersonRowFamily(CPerson* pPerson, int32_t y);
+  // The row base sprite and the value blocks of every page to the row's y.
+  void MovePersonRow(CPerson* pPerson, int32_t y);
+  void DeletePersonRowTexts(int nKind, CPerson* pPerson);
+  // The army selection's unit-type button of an index 0..4, -1 for another index.
+  static int32_t GetUnitTypeButtonID(int nIndex);
+
+  // ---- City management panel (DDModeWrldCityPanel.cpp) ----
+  // The eleven "/" cells between army, reserve and maximum.
+  void AddCityPanelSeparators();
+  // One troop row (0 light infantry, 1 heavy infantry, 2 archers, 3 cavalry, 4 riflemen).
+  void AddCityPanelTroopRow(CCastle* pCastle, int nRow);
+  void AddCityPanelSupplyRow(CCastle* pCastle);
+  // Deletes every value cell of the panel.
+  void DeleteCityManagementPanel();
+  // The page m_nStripPage of the persons of m_listStripPersonIDs, 14 a page, and the page
+  // buttons; every page the buttons reach holds persons.
+  void UpdatePersonStrip(bool bVisible);
+  static int GetPersonStripPageCount(int nPersons);
+  // The city panel's value cell: a label-style sprite with a caption (null without the panel).
+  CDDSprite* SetCityPanelCell(int32_t nSpriteID, int32_t nCaptionID, int32_t x, int32_t y,
+                              const char16_t* pszText);
+
+  // ---- Event questions, answers and advisor talk (DDModeWrldEvents.cpp) ----
+  // A scripted event's yes/no question becomes the current dialog; a question still unanswered
+  // on the screen waits in the queue of dialogs to be asked after it.
+  CDDDialog* RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
+  // The answer picture of an event becomes the current dialog.
+  CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
+  // The No answer of a scripted event question, by variant and category.
+  void HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog);
+  void HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog);
+  // A person of the castle who wants to talk shows his advice or complaint; false when none.
+  bool ShowCastlePersonDialog(int32_t nCastleID);
+  bool ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwRequestBit,
+                           int32_t nCastleID);
+  void ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwSituation,
+                             int32_t nCastleID, uint32_t dwTalkKind);
+  // The text index of a key (0 when it is missing, as the text manager gives it).
+  static int32_t EventTextIndex(const char* pszKey);
+  // The dialog becomes the current one; an open dialog is not closed but waits at the front of
+  // the queue.
+  void ShowEventDialog(CDDDialog* pDialog);
+  // Scripted questions pass their answer to the dispatchers.
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  // The Brask answers: the three-kingdom alliance refused (category 4, 16 or 32), the warning
+  // of the Quelm army ignored, the Dorrim refuge refused or granted.
+  void HandleEventBraskAllianceNo(CDDDialog* pDialog, int32_t nCategory);
+  void HandleEventBraskVarekNo(CDDDialog* pDialog);
+  void HandleEventBraskDorrimNo(CDDDialog* pDialog);
+  void HandleEventBraskDorrimYes(CDDDialog* pDialog);
+  // The refuge question's key, which names the refugee lord.
+  std::string GetRefugeQuestionKey() const;
+
+  // ---- Campaign pop-ups (DDModeWrldPopups.cpp) ----
+  // A child of the player's ruler was born: the birth report is queued.
+  void ShowBabyBornDialog(CPerson* pBaby);
+  // The report of a death (parked at the person's castle with bWaitAtCastle) or a capture.
+  void ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bWaitAtCastle);
+  void ShowPersonCapturedDialog(CPerson* pPerson);
+  static const char* GetDeathCauseSuffix(int32_t nCause);
+
+  CIntList m_listStripPersonIDs;  // the person strip's persons
+  int32_t m_nStripPage = 0;       // the strip's page shown, from 0
+  int32_t m_nPersonnelTab = 1;    // the army management table's tab, 1..5
+  int32_t m_nPersonnelFirstRow = 0;
+  // Reports waiting until their castle is looked at; the list deletes what it still holds.
+  struct CParkedDialogs : CDDDialogList {
+    CParkedDialogs() = default;
+    ~CParkedDialogs() override;
+  };
+  CParkedDialogs m_parkedDialogs;
+  // End of the city management panel and army pages
 
   CWorldInfo m_worldinfo;
   int32_t m_nInfluenceMapMode = 1;

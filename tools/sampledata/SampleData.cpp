@@ -15,6 +15,7 @@
 #include "sampledata/FontFiles.h"
 #include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/MapPanelFiles.h"
 #include "sampledata/MenuBattleFiles.h"
 #include "sampledata/MultiArmyFile.h"
 #include "sampledata/PersonFiles.h"
@@ -77,6 +78,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteVariantAfterBattleFiles,
       WriteMenuBattleFiles,
       WriteMultiplayerFiles,
+      WriteMapPanelFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -1,0 +1,276 @@
+// Scripted event questions of the campaign map: a yes/no question carries its text index, the
+// clan category that routes the answer and two event values; the answer's handler applies its
+// consequences and shows an answer picture. Also the advisor's talk and a person's complaint.
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "nations/Government.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+
+namespace {
+
+const CPoint2i kEventPosition(213, 171);
+const CPoint2i kQuestionText(50, 50);
+const CPoint2i kYesButton(333, 298);
+const CPoint2i kNoButton(433, 0);
+constexpr uint32_t kQuestionStyle = 0x603;
+constexpr int32_t kYesButtonFile = 215;
+constexpr int32_t kNoButtonFile = 216;
+
+// The path of a data file, copied (the file table answers in a buffer it reuses).
+std::string FilePath(int32_t nFileID) {
+  const char* psz = FILE_GetFileName(nFileID);
+  return psz ? psz : "";
+}
+
+}  // namespace
+
+int32_t CDDModeWrld::EventTextIndex(const char* pszKey) {
+  return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : 0;
+}
+
+void CDDModeWrld::ShowEventDialog(CDDDialog* pDialog) {
+  if (!pDialog) return;
+  // The open dialog is not closed unanswered: it waits at the front of the queue and is shown
+  // again after this one.
+  if (m_pCurrentDialog && !m_bClosingDialog) {
+    CDDDialog* pWaiting = m_pCurrentDialog;
+    if (m_pScene && m_pScene->GetDialog() == pWaiting) m_pScene->ClearDialog();
+    m_pCurrentDialog = nullptr;
+    m_bDialogOpen = false;
+    m_pendingDialogs.m_lstDialogs.push_front(pWaiting);
+  }
+  NewDialog(pDialog);
+}
+
+CDDDialog* CDDModeWrld::RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID,
+                                           int32_t nCategory) {
+  const std::string strBackground = FilePath(nBackgroundFileID);
+  const std::string strYes = FilePath(kYesButtonFile);
+  const std::string strNo = FilePath(kNoButtonFile);
+  auto* pQuestion = new CDDDlgConfirm(kEventPosition, strBackground.c_str(), strYes.c_str(),
+                                      strNo.c_str(), kQuestionText, kYesButton, kNoButton, pszKey,
+                                      false, kQuestionStyle, false);
+  pQuestion->m_nID = EventTextIndex(pszKey);
+  pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY] = nCategory;
+  pQuestion->m_bOwnerFlag = true;
+  ShowEventDialog(pQuestion);
+  return pQuestion;
+}
+
+CDDDialog* CDDModeWrld::ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
+                                        bool bGeneralLayout) {
+  const std::string strPicture = FilePath(nPictureFileID);
+  auto* pAnswer = new CDDDlgClickableImage(strPicture.c_str(), kEventPosition, false);
+  const CTextBlock* pTemplate =
+      g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszAnswerKey) : nullptr;
+  if (pTemplate)
+    pAnswer->NewTextBlockLike(0, pTemplate, bGeneralLayout ? CPoint2i(40, 30) : CPoint2i(50, 50));
+  ShowEventDialog(pAnswer);
+  return pAnswer;
+}
+
+int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
+  // A scripted question passes its answer on; the question never closes unanswered.
+  const auto* pQuestion = dynamic_cast<const CDDDlgConfirm*>(pDialog);
+  if (pQuestion && pDialog->m_bOwnerFlag && pDialog->m_nType == DIALOG_TYPE_CONFIRM) {
+    if (pQuestion->m_bYes)
+      HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
+    else
+      HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
+    return 0;
+  }
+  return CDDMode::HandleDialogClosing(pDialog);
+}
+
+void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
+  const int32_t nCategory = pDialog ? pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] : 0;
+  if (pDialog && GAME_IsIrda()) {
+    // The Irda events are answered by their own handlers; none of them is built yet.
+  } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
+    switch (nCategory) {
+      case WRLD_EVENT_VAREK:
+        HandleEventBraskVarekNo(pDialog);
+        break;
+      case WRLD_EVENT_VELMAR:
+      case WRLD_EVENT_QUELM:
+      case WRLD_EVENT_TELETH:
+        HandleEventBraskAllianceNo(pDialog, nCategory);
+        break;
+      case WRLD_EVENT_DORRIM:
+        HandleEventBraskDorrimNo(pDialog);
+        break;
+      default:
+        break;
+    }
+  }
+  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
+}
+
+void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
+  if (!pDialog) return;
+  // Only the Brask refuge question's Yes is handled here; in Irda a Yes to it does nothing.
+  if (GAME_GetVariant() == EGameVariant::Brask &&
+      pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_DORRIM)
+    HandleEventBraskDorrimYes(pDialog);
+}
+
+namespace {
+
+constexpr int32_t kVarekNation = 9;
+constexpr int32_t kQuelmNation = 10;
+constexpr int32_t kTelethNation = 11;
+constexpr int32_t kVelmarNation = 12;
+constexpr int32_t kDorrimNation = 22;
+constexpr int32_t kRefugeeLord = 387;
+constexpr int32_t kDorrimHeir = 495;
+
+// The name part of the refuge keys: the refugee lord's family and given name.
+std::string RefugeeKeyName(const CCampaignData* pCampaign) {
+  const CPerson* pLord =
+      pCampaign ? pCampaign->m_personList.FindById(kRefugeeLord) : nullptr;
+  if (!pLord) return {};
+  std::string s = pLord->GetFamilyName();
+  s += pLord->GetPersonalName();
+  return s;
+}
+
+}  // namespace
+
+std::string CDDModeWrld::GetRefugeQuestionKey() const {
+  return "LOCALTEXT_STD_EVENTS_DORRIM_QUESTION_SAVE_" + RefugeeKeyName(m_pCampaignData);
+}
+
+void CDDModeWrld::HandleEventBraskAllianceNo(CDDDialog* pDialog, int32_t nCategory) {
+  const char* pszKey = nCategory == WRLD_EVENT_VELMAR
+                           ? "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE"
+                       : nCategory == WRLD_EVENT_QUELM
+                           ? "LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE"
+                           : "LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE";
+  LogMessage(LOG_ERROR, nCategory == WRLD_EVENT_VELMAR
+                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasNo()\n"
+                        : nCategory == WRLD_EVENT_QUELM
+                            ? "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingQuelmClanAnwerWasNo()\n"
+                            : "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingTelethClanAnwerWasNo()\n");
+  if (pDialog->m_nID != EventTextIndex(pszKey)) return;
+  CNation* pQuelm = FindNation(kQuelmNation);
+  CNation* pVelmar = FindNation(kVelmarNation);
+  CNation* pTeleth = FindNation(kTelethNation);
+  if (pQuelm && pVelmar && pTeleth) {
+    pQuelm->AdjustFriendship(pVelmar, -30, 1);
+    pVelmar->AdjustFriendship(pQuelm, -30, 1);
+    pTeleth->AdjustFriendship(pVelmar, -30, 1);
+    pVelmar->AdjustFriendship(pTeleth, -30, 1);
+    pTeleth->AdjustFriendship(pQuelm, -30, 1);
+    pQuelm->AdjustFriendship(pTeleth, -30, 1);
+  }
+  ShowEventAnswer(10104, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO", false);
+}
+
+void CDDModeWrld::HandleEventBraskVarekNo(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasNo()\n");
+  if (pDialog->m_nID !=
+      EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
+    return;
+  // The Varek persons' loss of heart needs the persons' event rating, which the person record
+  // does not keep yet; the answer is shown.
+  ShowEventAnswer(10084, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO", false);
+}
+
+void CDDModeWrld::HandleEventBraskDorrimNo(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingDorrimClanAnwerWasNo()\n");
+  if (pDialog->m_nID != EventTextIndex(GetRefugeQuestionKey().c_str())) return;
+  const std::string strAnswer =
+      "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_NO";
+  ShowEventAnswer(10093, strAnswer.c_str(), false);
+}
+
+void CDDModeWrld::HandleEventBraskDorrimYes(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventVelmar2DlgConfirmClosingDorrimClanAnwerWasYes()\n");
+  if (!m_pCampaignData || pDialog->m_nID != EventTextIndex(GetRefugeQuestionKey().c_str()))
+    return;
+  const std::string strAnswer =
+      "LOCALTEXT_STD_EVENTS_DORRIM_ANSWER_SAVE_" + RefugeeKeyName(m_pCampaignData) + "_YES";
+  m_pCampaignData->m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_REFUGE_GRANTED;
+  CNation* pPlayer = FindNation(GetPlayerNationID());
+  if (pPlayer)
+    if (CPerson* pRuler = pPlayer->GetRuler(false)) pRuler->AdjustVirtue(15);
+  CPerson* pLord = m_pCampaignData->m_personList.FindById(kRefugeeLord);
+  CPerson* pHeir = m_pCampaignData->m_personList.FindById(kDorrimHeir);
+  CNation* pDorrim = FindNation(kDorrimNation);
+  if (pLord) {
+    CCastle* pBase = pLord->GetBaseCastle();
+    CCastle* pRefuge = pDorrim ? pDorrim->GetCapital() : nullptr;
+    if (pBase && pRefuge)
+      pBase->SendPersonToCastle(pLord, pRefuge, CPoint2i(-1000, -1000), true, false);
+    if (pHeir) pLord->AdoptAsChild(*pHeir);
+  }
+  CNation* pMirror = pPlayer ? FindNation(pPlayer->m_nMirrorNationID) : nullptr;
+  if (pHeir && pDorrim && pMirror) {
+    int nResult = 0, nDisplaced = -1;
+    (void)pMirror->m_government.AppointPerson(4, pHeir, &nResult, &nDisplaced, false);
+  }
+  ShowEventAnswer(10087, strAnswer.c_str(), false);
+}
+
+bool CDDModeWrld::ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwEventBits,
+                                      int32_t nCastleID) {
+  if (!pPerson) return false;
+  const int32_t nText = pPerson->GetComplaintText(CPerson::PickComplaintBit(dwEventBits));
+  CIntList titles;
+  titles.AddTail(EventTextIndex("LOCALTEXT_STD_EVENTS_GENERAL_COMPLAIN_MAIN_MSG"));
+  const std::string strBackground = FilePath(10013);
+  const std::string strFrame =
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
+  auto* pTalk = new CDDDlgClickableImage(strBackground.c_str(), strFrame.c_str(), ptPosition,
+                                         titles, CPoint2i(65, 27), CPoint2i(245, 60),
+                                         CPoint2i(36, 65), CPoint2i(281, 70), nText, pPerson, 0,
+                                         true, false);
+  pTalk->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+  pTalk->m_anOwnerData[WRLD_DLG_VALUE1] = nCastleID;
+  pTalk->m_bOwnerFlag = true;
+  ShowEventDialog(pTalk);
+  return true;
+}
+
+void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwSituation,
+                                        int32_t nCastleID, uint32_t dwTalkKind) {
+  if (!pPerson) return;
+  const uint32_t dwTopic = pPerson->PickTalkTopic(dwSituation, dwTalkKind);
+  const int32_t nQuestion = pPerson->GetTalkQuestionText(dwTopic, dwTalkKind);
+  const int32_t nAnswer = pPerson->GetAdvisorAnswerText(dwTopic, dwTalkKind);
+  CIntList question;
+  question.AddTail(nQuestion);
+  const std::string strBackground = FilePath(3724);
+  const std::string strFrame =
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp");
+  auto* pTalk = new CDDDlgClickableImage(strBackground.c_str(), strFrame.c_str(), ptPosition,
+                                         question, CPoint2i(65, 27), CPoint2i(245, 60),
+                                         CPoint2i(36, 65), CPoint2i(281, 70), nAnswer, pPerson, 0,
+                                         true, false);
+  pTalk->m_anOwnerData[WRLD_DLG_CATEGORY] = nCastleID;
+  pTalk->m_nID = WRLD_TALK_MESSAGE_ID;
+  ShowEventDialog(pTalk);
+  // The answers given are kept in the options file.
+  if (g_pOptions) (void)GAME_WriteOptionsFile(*g_pOptions);
+}

@@ -1,0 +1,464 @@
+// The campaign screen's city panel, person rows and strip, portraits, reports, event questions and
+// advisor talk, headless on the sample campaign: operations called directly, the scene's sprites
+// and text blocks and the screen's dialogs read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/CampaignDlgTestSupport.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "platform/FileSystem.h"
+#include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
+#include "shell/FileDefs.h"
+#include "shell/OptionsInfo.h"
+#include "shell/TextKeys.h"
+#include "support/Variants.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+
+namespace {
+
+class MapPanelTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
+    g_pRenderer = m_pRenderer.get();
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
+    m_flags = g_dwGameFlags;
+  }
+  void TearDown() override {
+    if (m_pMode) {
+      delete m_pMode->m_pInterModeData;
+      m_pMode->m_pInterModeData = nullptr;
+      m_pMode.reset();
+    }
+    g_dwGameFlags = m_flags;
+    g_pOptions = m_pOldOptions;
+    CampaignDlgTest::TearDown();
+  }
+  // The sample campaign, with the clans of the scripted events that it lacks, on the screen.
+  CDDModeWrld& Start() {
+    auto* pLoad = new CWorldInfo;
+    pLoad->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pLoad->m_pSavedGame =
+        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
+    CDDModeWrld loader(pLoad);
+    EXPECT_TRUE(loader.InitCampaignData());
+    CCampaignData* pCampaign = loader.DetachCampaign();
+    delete loader.m_pInterModeData;
+    loader.m_pInterModeData = nullptr;
+    for (int32_t nID : {10, 11})
+      if (!pCampaign->m_nationList.GetNationByID(nID)) pCampaign->CreateNation(nID);
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_CONTINUED;
+    pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    EXPECT_EQ(m_pMode->Init(), 0);
+    // Init may have shown or queued its own dialogs (help); the tests start without any.
+    m_pMode->CloseDialog();
+    while (CDDDialog* p = m_pMode->m_pendingDialogs.PopFront()) delete p;
+    return *m_pMode;
+  }
+  CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
+  CPerson* Person(int32_t nID) { return m_pMode->m_pCampaignData->m_personList.FindById(nID); }
+  // A parent sprite the panels' own builders would make.
+  CDDSprite* Parent(int32_t nID, int32_t x, int32_t y) {
+    if (CDDSprite* p = Scene().GetSprite(nID)) return p;
+    Scene().NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 777, 1,
+                        3, nullptr, true);
+    CDDSprite* p = Scene().NewSprite1(777, nID, x, y, 100);
+    p->SetVisible(true);
+    return p;
+  }
+  std::u16string Caption(int32_t nSpriteID) {
+    const CDDSprite* p = Scene().GetSprite(nSpriteID);
+    return p && p->GetCaption() ? std::u16string(p->GetCaption()->GetText()) : u"<none>";
+  }
+  std::u16string Block(int32_t nID) { return Scene().GetTextBlockState(nID).strText; }
+  static std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+  static std::u16string KeyText(const char* pszKey) {
+    return g_pLocalTextManager->GetTextBlockByTag(pszKey)->GetText();
+  }
+  static std::u16string DialogBlock(const CDDDialog* p, int32_t nID) {
+    const CTextBlock* b = p ? p->GetTextBlock(nID) : nullptr;
+    return b ? std::u16string(b->GetText()) : u"<none>";
+  }
+
+  std::unique_ptr<BufferRenderer> m_pRenderer;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
+  uint32_t m_flags = 0;
+};
+
+}  // namespace
+
+TEST_F(MapPanelTest, PortraitsLoadOnceAndFallBackToTheDefaultOfTheirSize) {
+  CDDModeWrld& w = Start();
+  CPerson* ruler = Person(sampledata::kSamplePlayerRulerID);
+  ASSERT_NE(ruler, nullptr);
+  const int32_t nMini = w.LoadMiniPortraitImageSet(ruler);
+  EXPECT_EQ(nMini, ruler->m_nID + WRLD_SET_PORTRAIT_MINI);
+  CDDImageSet* pFirst = Scene().GetImageSet(nMini);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(w.LoadMiniPortraitImageSet(ruler), nMini);
+  EXPECT_EQ(Scene().GetImageSet(nMini), pFirst);  // loaded once
+
+  // A person whose pictures are missing shows the default of every size.
+  CPerson* lost = Person(387);
+  ASSERT_NE(lost, nullptr);
+  std::snprintf(lost->m_szPortrait, sizeof lost->m_szPortrait, "%s",
+                "images\\cmn\\portraits\\nobody.bmp");
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SetVariantFlag(v);
+    for (int32_t nSet : {lost->m_nID + WRLD_SET_PORTRAIT_MINI, lost->m_nID + WRLD_SET_PORTRAIT,
+                         lost->m_nID + WRLD_SET_PORTRAIT_SMALL, lost->m_nID + WRLD_SET_PORTRAIT_TINY})
+      Scene().DeleteImageSet(nSet, true);
+    const CDDImageSet* pMini = Scene().GetImageSet(w.LoadMiniPortraitImageSet(lost));
+    ASSERT_NE(pMini, nullptr);
+    EXPECT_EQ(pMini->m_nCols, v == EGameVariant::Irda ? 2 : 3) << VariantName(v);
+    EXPECT_GE(pMini->m_nCellWidth, 2) << VariantName(v);  // a picture, not the blank stand-in
+    for (const CDDImageSet* p : {Scene().GetImageSet(w.LoadPortraitImageSet(lost)),
+                                 Scene().GetImageSet(w.LoadSmallPortraitImageSet(lost)),
+                                 Scene().GetImageSet(w.LoadTinyPortraitImageSet(lost))}) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_GE(p->m_nCellWidth, 2) << VariantName(v);
+    }
+  }
+  EXPECT_EQ(w.LoadMiniPortraitImageSet(nullptr), -1);
+
+  const struct {
+    int index;
+    int32_t id;
+  } buttons[] = {{0, 904339}, {4, 904343}, {5, -1}, {-1, -1}};
+  for (const auto& b : buttons) EXPECT_EQ(CDDModeWrld::GetUnitTypeButtonID(b.index), b.id);
+}
+
+TEST_F(MapPanelTest, PersonRowsOfTheTitleAndFamilyPagesMoveAndGo) {
+  CDDModeWrld& w = Start();
+  CPerson* ruler = Person(sampledata::kSamplePlayerRulerID);
+  ASSERT_NE(ruler, nullptr);
+  Parent(WRLD_SPRITE_PERSON_ROW + ruler->m_nID, 20, 200);
+  for (int32_t h = 104298; h <= 104311; ++h) Parent(h, 100 + (h - 104298) * 40, 180);
+  const int32_t id = ruler->m_nID;
+
+  // A rank past the title tables shows "none"; a rank below 29 its title.
+  ruler->m_nTitle = 47;
+  w.InitPersonRowTitle(ruler, 240);
+  EXPECT_EQ(Block(1400227 + id), KeyText("LOCALTEXT_STD_NONE"));
+  ruler->m_nTitle = 29;
+  w.InitPersonRowTitle(ruler, 240);
+  EXPECT_EQ(Block(1400227 + id), KeyText("LOCALTEXT_STD_NONE"));
+  ruler->m_nTitle = 3;
+  w.InitPersonRowTitle(ruler, 240);
+  EXPECT_EQ(Block(1400227 + id), std::u16string(GAME_GetPalaceRankTitle(3)->GetText()));
+  EXPECT_EQ(Scene().GetTextBlockState(1450228 + id).nX, Scene().GetSprite(104300)->m_nX);
+  EXPECT_TRUE(Scene().GetTextBlockState(1450228 + id).bHidden);
+  // The common part: three hidden status sprites and the hidden status value of the kind.
+  for (int32_t s : {WRLD_SPRITE_ROW_BUSY, WRLD_SPRITE_ROW_IDLE, WRLD_SPRITE_ROW_IN_ARMY}) {
+    ASSERT_NE(Scene().GetSprite(s + id), nullptr);
+    EXPECT_FALSE(Scene().GetSprite(s + id)->IsVisible());
+  }
+  EXPECT_TRUE(Scene().GetTextBlockState(1650232 + id).bExists);
+  EXPECT_TRUE(Scene().GetTextBlockState(1650232 + id).bHidden);
+
+  // Family page: without a spouse no spouse name nor portrait; with one, both.
+  const int32_t nSpouse = ruler->m_nSpouseID;
+  ruler->m_nSpouseID = -1;
+  w.InitPersonRowFamily(ruler, 240);
+  EXPECT_FALSE(Scene().GetTextBlockState(1900238 + id).bExists);
+  EXPECT_EQ(Block(1750235 + id), KeyText(ruler->m_bMale ? "LOCALTEXT_STD_MALE_ABBREVIATION"
+                                                         : "LOCALTEXT_STD_FEMALE_ABBREVIATION"));
+  CPerson* spouse = nSpouse > 0 ? Person(nSpouse) : nullptr;
+  if (spouse) {
+    ruler->m_nSpouseID = nSpouse;
+    w.InitPersonRowFamily(ruler, 240);
+    EXPECT_EQ(Block(1900238 + id), std::u16string(spouse->GetDisplayName()));
+    ASSERT_NE(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + nSpouse), nullptr);
+    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_SPOUSE_TINY + nSpouse)->GetParent(),
+              Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id));
+  }
+
+  w.MovePersonRow(ruler, 300);
+  EXPECT_EQ(Scene().GetTextBlockState(1400227 + id).nY, 300);
+  EXPECT_EQ(Scene().GetTextBlockState(1750235 + id).nY, 300);
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_PERSON_ROW + id)->m_nY, 300);
+  w.DeletePersonRowTexts(4, ruler);
+  for (int n = 0; n <= 6; ++n)
+    EXPECT_FALSE(Scene().GetTextBlockState(1350226 + n * 50001 + id).bExists) << n;
+  EXPECT_TRUE(Scene().GetTextBlockState(1750235 + id).bExists);  // another page's row stays
+}
+
+TEST_F(MapPanelTest, CityPanelCellsShowTheCastlesTroopsAndGoAgain) {
+  CDDModeWrld& w = Start();
+  Parent(WRLD_SPRITE_CITY_MGMT_PANEL, 0, 560);
+  CNation* player = w.FindNation(sampledata::kSamplePlayerNationID);
+  ASSERT_NE(player, nullptr);
+  CCastle* castle = player->GetCapital();
+  ASSERT_NE(castle, nullptr);
+  w.AddCityPanelSeparators();
+  for (int row = 0; row < 5; ++row) w.AddCityPanelTroopRow(castle, row);
+  w.AddCityPanelSupplyRow(castle);
+
+  const struct {
+    int row, kind, unitType;
+  } rows[] = {{0, 1, 0}, {1, 0, 1}, {2, 3, 3}, {3, 2, 2}, {4, 4, 6}};
+  for (const auto& r : rows) {
+    int army = 0;
+    for (const CWorldArmy* a : castle->m_listArmies.m_lstArmies) army += a->GetTroops(r.unitType);
+    const int32_t m = r.row;
+    EXPECT_EQ(Caption(104186 + 7 * m), W(std::to_string(army))) << m;
+    EXPECT_EQ(Caption(104187 + 7 * m), W(std::to_string(castle->GetResourceAmount(r.kind)))) << m;
+    EXPECT_EQ(Caption(104188 + 7 * m),
+              W(std::to_string(castle->GetResourceCapacity(r.kind, true))))
+        << m;
+    EXPECT_EQ(Caption(104191 + 7 * m), W("+" + std::to_string(castle->GetBaseProduction(r.kind))));
+    EXPECT_EQ(Caption(104192 + 7 * m), W("+" + std::to_string(castle->GetProduction(r.kind)) +
+                                         " / +" + std::to_string(castle->GetFacilityBonus(r.kind))));
+    EXPECT_EQ(Caption(104189 + 7 * m), u"/");
+    EXPECT_EQ(Caption(104190 + 7 * m), u"/");
+    EXPECT_EQ(Scene().GetSprite(104186 + 7 * m)->GetParent(),
+              Scene().GetSprite(WRLD_SPRITE_CITY_MGMT_PANEL));
+  }
+  EXPECT_EQ(Caption(104221), W(std::to_string(castle->GetResourceAmount(5))));
+  EXPECT_EQ(Caption(104223), u"/");
+  // Captions belong to their cells, not to the scene's text blocks.
+  EXPECT_FALSE(Scene().GetTextBlockState(76).bExists);
+
+  w.DeleteCityManagementPanel();
+  for (int32_t id = WRLD_SPRITE_PANEL_CELL_FIRST; id <= WRLD_SPRITE_PANEL_CELL_LAST; ++id)
+    EXPECT_EQ(Scene().GetSprite(id), nullptr) << id;
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_CITY_MGMT_PANEL)->m_listChildren.IsEmpty());
+  // Without the panel nothing is made.
+  Scene().DeleteSprite(WRLD_SPRITE_CITY_MGMT_PANEL, true);
+  w.AddCityPanelTroopRow(castle, 0);
+  EXPECT_EQ(Scene().GetSprite(104186), nullptr);
+}
+
+TEST_F(MapPanelTest, EveryStripPageTheButtonsReachHoldsPersons) {
+  CDDModeWrld& w = Start();
+  Parent(WRLD_SPRITE_STRIP, 0, 380);
+  Parent(WRLD_SPRITE_STRIP_PREV_PAGE, 10, 393);
+  Parent(WRLD_SPRITE_STRIP_NEXT_PAGE, 990, 393);
+  std::vector<int32_t> ids;
+  for (const CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons)
+    if (p) ids.push_back(p->m_nID);
+  ASSERT_GE(ids.size(), 30u);
+
+  const struct {
+    int persons, page, shownOnPage;
+    bool prev, next;
+  } cases[] = {{14, 0, 14, false, false}, {15, 0, 14, false, true}, {15, 1, 1, true, false},
+               {30, 1, 14, true, true},   {30, 2, 2, true, false},  {28, 5, 14, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.persons << " persons, page " << c.page);
+    w.m_listStripPersonIDs.RemoveAll();
+    for (int i = 0; i < c.persons; ++i) w.m_listStripPersonIDs.AddTail(ids[i]);
+    w.m_nStripPage = c.page;
+    w.UpdatePersonStrip(true);
+    int shown = 0;
+    for (int i = 0; i < c.persons; ++i) {
+      const CDDSprite* p = Scene().GetSprite(WRLD_SPRITE_STRIP_PERSON + ids[i]);
+      ASSERT_NE(p, nullptr);
+      if (p->IsVisible()) {
+        ++shown;
+        EXPECT_EQ(i / kWrldStripPageSize, w.m_nStripPage) << i;
+      }
+    }
+    EXPECT_EQ(shown, c.shownOnPage);
+    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_STRIP_PREV_PAGE)->IsVisible(), c.prev);
+    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_STRIP_NEXT_PAGE)->IsVisible(), c.next);
+    for (int i = c.persons; i < static_cast<int>(ids.size()); ++i)
+      if (const CDDSprite* p = Scene().GetSprite(WRLD_SPRITE_STRIP_PERSON + ids[i])) {
+        EXPECT_FALSE(p->IsVisible()) << "left over " << i;
+      }
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+      Scene().DeleteSprite(WRLD_SPRITE_STRIP_PERSON + ids[i], true);
+  }
+}
+
+TEST_F(MapPanelTest, ALaterQuestionWaitsForNoAnswerAndTheNoHandlerActs) {
+  SetVariantFlag(EGameVariant::Brask);
+  CDDModeWrld& w = Start();
+  CNation* velmar = w.FindNation(12);
+  CNation* quelm = w.FindNation(10);
+  CNation* teleth = w.FindNation(11);
+  ASSERT_TRUE(velmar && quelm && teleth);
+  const int before = quelm->GetFriendshipByID(12);
+
+  const char* kAlliance = "LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE";
+  const char* kWarning = "LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY";
+  CDDDialog* first = w.RaiseEventQuestion(kAlliance, 10035, WRLD_EVENT_VELMAR);
+  EXPECT_EQ(w.m_pCurrentDialog, first);
+  EXPECT_EQ(first->m_nType, DIALOG_TYPE_CONFIRM);
+  EXPECT_EQ(first->m_nID, g_pLocalTextManager->FindByTag(kAlliance));
+  EXPECT_NE(first->m_nID, 0);
+  EXPECT_EQ(first->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VELMAR);
+  EXPECT_TRUE(first->m_bOwnerFlag);
+
+  // The later question is shown; the earlier waits unanswered, no handler having run for it.
+  CDDDialog* second = w.RaiseEventQuestion(kWarning, 10030, WRLD_EVENT_VAREK);
+  EXPECT_EQ(w.m_pCurrentDialog, second);
+  EXPECT_EQ(w.m_pendingDialogs.GetFirst(), first);
+  EXPECT_EQ(quelm->GetFriendshipByID(12), before);
+
+  // No to the warning: its answer picture; then the alliance comes back and No breaks it off.
+  static_cast<CDDDlgConfirm*>(second)->m_bYes = false;
+  w.CloseDialog();
+  ASSERT_NE(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pCurrentDialog->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+  EXPECT_EQ(DialogBlock(w.m_pCurrentDialog, 0),
+            KeyText("LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNIING_OF_QUELM_ARMY_NO"));
+  EXPECT_EQ(quelm->GetFriendshipByID(12), before);
+  w.CloseDialog();
+  w.SpecificAction();
+  ASSERT_EQ(w.m_pCurrentDialog, first);
+  static_cast<CDDDlgConfirm*>(first)->m_bYes = false;
+  w.CloseDialog();
+  // Each pair is named twice, once from each side, and a pair's friendship is one number.
+  EXPECT_EQ(quelm->GetFriendshipByID(12), std::max(0, before - 60));
+  EXPECT_EQ(velmar->GetFriendshipByID(10), quelm->GetFriendshipByID(12));
+  EXPECT_EQ(DialogBlock(w.m_pCurrentDialog, 0),
+            KeyText("LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_NO"));
+  w.CloseDialog();
+
+  // A question whose handler knows no such key does nothing.
+  CDDDialog* other = w.RaiseEventQuestion(kWarning, 10030, WRLD_EVENT_VELMAR);
+  static_cast<CDDDlgConfirm*>(other)->m_bYes = false;
+  w.CloseDialog();
+  EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+}
+
+TEST_F(MapPanelTest, TheRefugeYesActsInBraskAndNotInIrda) {
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Brask}) {
+    SCOPED_TRACE(VariantName(v));
+    SetVariantFlag(EGameVariant::Brask);  // the sample set is Brask's
+    CDDModeWrld& w = Start();
+    SetVariantFlag(v);
+    CPerson* ruler = w.FindNation(sampledata::kSamplePlayerNationID)->GetRuler(false);
+    ASSERT_NE(ruler, nullptr);
+    const int virtue = ruler->m_nVirtue;
+    CDDDialog* q = w.RaiseEventQuestion(w.GetRefugeQuestionKey().c_str(), 10035, WRLD_EVENT_DORRIM);
+    static_cast<CDDDlgConfirm*>(q)->m_bYes = true;
+    w.CloseDialog();
+    if (v == EGameVariant::Irda) {
+      EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+      EXPECT_EQ(ruler->m_nVirtue, virtue);
+      EXPECT_EQ(w.m_pCampaignData->m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 1u, 0u);
+    } else {
+      ASSERT_NE(w.m_pCurrentDialog, nullptr);
+      EXPECT_EQ(w.m_pCurrentDialog->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+      EXPECT_EQ(ruler->m_nVirtue, std::min(99, virtue + 15));
+      EXPECT_EQ(w.m_pCampaignData->m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 1u, 1u);
+      // The lord goes to the Dorrim capital and adopts the heir.
+      const CNation* dorrim = w.FindNation(22);
+      ASSERT_NE(dorrim, nullptr);
+      EXPECT_EQ(Person(387)->m_nBaseCastleID, dorrim->GetCapital()->m_nID);
+      ASSERT_NE(Person(495), nullptr);
+      EXPECT_EQ(Person(495)->m_nFatherID, 387);
+    }
+  }
+}
+
+TEST_F(MapPanelTest, ReportsOfBirthDeathAndCaptureAreQueued) {
+  CDDModeWrld& w = Start();
+  CNation* player = w.FindNation(sampledata::kSamplePlayerNationID);
+  CPerson* ruler = player->GetRuler(false);
+  CPerson* general = Person(387);
+  ASSERT_TRUE(ruler && general);
+
+  // A birth is reported only for a child of the player's ruler.
+  w.ShowBabyBornDialog(general);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  general->m_nFatherID = ruler->m_nID;
+  w.ShowBabyBornDialog(general);
+  ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  EXPECT_EQ(static_cast<CDDDlgClickableImage*>(w.m_pendingDialogs.GetFirst())->m_pPerson, general);
+  delete w.m_pendingDialogs.PopFront();
+
+  const struct {
+    int32_t cause;
+    const char* key;
+  } causes[] = {{9, "LOCALTEXT_STD_WRLD_DEATH_DLG_BATTLE"},
+                {7, "LOCALTEXT_STD_WRLD_DEATH_DLG_DIED_NATURAL"},
+                {2, "LOCALTEXT_STD_WRLD_DEATH_DLG_ASSASSIN"},
+                {0, "LOCALTEXT_STD_WRLD_DEATH_DLG_UNKNOWN"},
+                {12, "LOCALTEXT_STD_WRLD_DEATH_DLG_UNKNOWN"}};
+  for (const auto& c : causes) {
+    w.ShowPersonDiedDialog(general, c.cause, false);
+    ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+    CDDDialog* d = w.m_pendingDialogs.PopFront();
+    EXPECT_EQ(DialogBlock(d, 23), KeyText(c.key)) << c.cause;
+    EXPECT_EQ(DialogBlock(d, 10), KeyText("LOCALTEXT_STD_WRLD_DEATH_DLG_NAME"));
+    EXPECT_EQ(DialogBlock(d, 14), W(std::to_string(general->GetAge(PERSON_CURRENT_YEAR))));
+    EXPECT_NE(d->GetSprite(13), nullptr);  // the nation's flag
+    delete d;
+  }
+  // Waiting at the castle: parked with the castle's id.
+  w.ShowPersonDiedDialog(general, 9, true);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+  ASSERT_EQ(w.m_parkedDialogs.GetCount(), 1);
+  EXPECT_EQ(w.m_parkedDialogs.GetFirst()->m_anOwnerData[WRLD_DLG_CATEGORY],
+            general->m_nBaseCastleID);
+
+  // The Irda text layout: one line per fact.
+  SetVariantFlag(EGameVariant::Irda);
+  w.ShowPersonDiedDialog(general, 7, false);
+  ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  CDDDialog* irda = w.m_pendingDialogs.PopFront();
+  EXPECT_EQ(DialogBlock(irda, 17), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_DIED_NATURAL"));
+  EXPECT_EQ(DialogBlock(irda, 16), KeyText("LOCALTEXT_Irda_WRLD_DEATH_DLG_CHILDRULER"));
+  delete irda;
+  SetVariantFlag(EGameVariant::Brask);
+
+  w.ShowPersonCapturedDialog(general);
+  ASSERT_EQ(w.m_pendingDialogs.GetCount(), 1);
+  CDDDialog* captured = w.m_pendingDialogs.PopFront();
+  EXPECT_EQ(DialogBlock(captured, 10), KeyText("LOCALTEXT_STD_WRLD_CAPTURED_DLG_NAME"));
+  EXPECT_EQ(DialogBlock(captured, 23), u"<none>");
+  delete captured;
+  w.ShowPersonCapturedDialog(nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetCount(), 0);
+}
+
+TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
+  SetVariantFlag(EGameVariant::Brask);
+  CDDModeWrld& w = Start();
+  CPerson* general = Person(387);
+  ASSERT_NE(general, nullptr);
+  std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
+
+  w.ShowAdvisorTalkDialog(general, CPoint2i(212, 170), 0x800, -1, 0x20000000);
+  ASSERT_NE(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pCurrentDialog->m_nID, WRLD_TALK_MESSAGE_ID);
+  EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], -1);
+  EXPECT_TRUE(general->m_memory.m_listSpokenTextIDs.Contains(
+      g_pLocalTextManager->FindByTag("LOCALTEXT_STD_TALK_A_NATION_SITUATION_CAPITAL_IN_DANGER")));
+  EXPECT_TRUE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
+  w.CloseDialog();  // a talk picture's closing does nothing more
+  EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+
+  EXPECT_TRUE(w.ShowComplaintDialog(general, CPoint2i(213, 171), 0x800 | 0x20, 13));
+  ASSERT_NE(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_GENERAL);
+  EXPECT_TRUE(w.m_pCurrentDialog->m_bOwnerFlag);
+  EXPECT_TRUE(general->m_memory.m_listToldEventBits.Contains(0x800));
+}

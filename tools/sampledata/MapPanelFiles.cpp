@@ -1,0 +1,50 @@
+#include "sampledata/MapPanelFiles.h"
+
+#include "sampledata/DialogFiles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+std::string FileOfId(int32_t nFileID) {
+  const char* psz = FILE_GetFileName(nFileID);
+  return psz ? psz : "";
+}
+
+}  // namespace
+
+std::vector<DialogPicture> MapPanelPictures() {
+  std::vector<DialogPicture> out;
+  // Event questions and answer pictures share the event frame: 600 x 380 at (213, 171), the
+  // Yes button at (333, 298) inside it. The complaint (10013) and the advisor (3724) too.
+  for (int32_t nFileID : {10030, 10035, 10084, 10087, 10093, 10104, 10013, 3724})
+    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp"), 600, 380, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), 320, 220, 1, 1, true});
+  // The death and capture reports: the stamp and the info box at (271, 148).
+  out.push_back({V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true});
+  out.push_back({V("images\\cmn\\dying_info_box.BMP"), 320, 150, 1, 1, false});
+  // The city panel's cell plate: three cells, the value written on it.
+  out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 64, 18, 3, 1, true});
+  return out;
+}
+
+bool WriteMapPanelFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  bool ok = true;
+  for (const DialogPicture& pic : MapPanelPictures())
+    if (ok) ok = WritePicture(dir, pic, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata
