@@ -27,6 +27,7 @@ class CDate;
 class CNation;
 class CPt2iList;
 class CDDScrollScene;
+class CDDDlgPalace;
 class CDDSprite;
 class CWorldArmy;
 class CWorldArmyList;
@@ -104,7 +105,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
 
   // ---- CCampaignInterface ----
-  void OnPersonDied(CPerson*, int32_t) override {}
+  // An open palace lets go of the person first (DDModeWrldPalace.cpp).
+  void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
   void OnPersonCameOfAge(CPerson*) override {}
   void OnBabyBorn(CPerson*) override {}
   // The army is no longer selected nor moving, and its sprites go.
@@ -262,6 +264,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CDDSprite* GetArmyIconSprite(const CWorldArmy* pArmy) const;
   // The mini-map's size: 218 x 156, 521 x 150 in the Ozul variant.
   static CPoint2i GetMiniMapSize();
+
+  // ---- The palace (DDModeWrldPalace.cpp) ----
+  // The palace of the player's nation becomes the screen's dialog.
+  void OpenPalace();
+  // The palace while it is the screen's dialog, else null.
+  CDDDlgPalace* GetOpenPalace() const;
+  uint32_t GetNationMapColour(int32_t nNationID) const override;
 
   // The campaign's active nation, -1 without a campaign.
   int32_t GetActiveNationID() const;
