@@ -115,9 +115,10 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
         auto* pCaption = new CTextBlock;
         pCaption->CopyFrom(*pTemplate);
         pCaption->m_nID = b.nCaption;
-        pCaption->m_nX = 3;
-        pCaption->m_nY = 0;
-        pBtn->SetCaption(pCaption);
+        // One caption for both states, owned by the button.
+        pBtn->m_pNormalCaption = pCaption;
+        pBtn->m_pPressedCaption = pCaption;
+        pBtn->SetCaptionOffset(CPoint2i(3, 0));
       }
       x = bx + pBtn->m_nWidth;
     }

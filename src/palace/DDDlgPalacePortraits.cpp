@@ -150,8 +150,11 @@ void Decorate(CDDDialog& d, CDDSprite* pPortrait, int32_t nRow, CPerson* pPerson
       HideIcon(d, nRow + b.anFamily[k]);
   }
   if (bFrame)
-    if (CDDSprite* p = Icon(d, pPortrait, nRow + b.nFrame, b.nFrameSet, b.nFrameX, b.nFrameY, b.nFrameZ))
+    if (CDDSprite* p = Icon(d, pPortrait, nRow + b.nFrame, b.nFrameSet, b.nFrameX, b.nFrameY, 0)) {
+      // The large frame lies under its portrait.
+      p->SetZOrder(b.nFrameZ);
       GAME_SetPersonConditionFrames(pPerson, p);
+    }
 }
 
 }  // namespace
