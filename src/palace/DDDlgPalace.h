@@ -25,6 +25,7 @@
 
 class CCampaignData;
 class CCastle;
+class CMyImage;
 class CNation;
 class CPerson;
 class CWorldArmy;
@@ -182,6 +183,15 @@ class CDDDlgPalace : public CDDDialog {
   void PaintTreatyMask(int32_t nNationID, bool bFriendship);
   void PaintInfluenceMask();
   void PaintTradeMask();
+  // A highway route between two trading castles: its cells and its trade level 0 .. 4.
+  struct TradeRoute {
+    std::vector<int32_t> cells;
+    int32_t nLevel;
+  };
+  // Draws the routes' segments into the mask (scaled from the territory map's cells), each once
+  // in the colour of the highest level using it.
+  static void PaintTradeRoutes(CMyImage& image, int nColumns, int nRows,
+                               const std::vector<TradeRoute>& routes);
   // The treaty overlay's colour of a friendship of 0 .. 100.
   static uint32_t FriendshipColour(int32_t nFriendship);
   // Makes the mask sprite and its image set when missing; null when the picture cannot be had.

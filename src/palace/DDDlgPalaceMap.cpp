@@ -313,11 +313,13 @@ void CDDDlgPalace::PaintTradeMask() {
     if (bBrask) return true;
     return pNation == pSource || (pSource && pSource->HasTradeTreatyWith(pNation));
   };
-  auto trading = [](const CCastle* pCastle) {
-    return pCastle && !pCastle->IsSpecialCastle() && pCastle->CountBuiltFacilities(3, 100) >= 1;
+  // A trading castle has finished its first market; Brask asks for a finished one first.
+  auto trading = [bBrask](const CCastle* pCastle) {
+    if (!pCastle || pCastle->IsSpecialCastle()) return false;
+    if (bBrask && pCastle->CountBuiltFacilities(3, 100) < 1) return false;
+    return pCastle->GetBlockProgress(3) >= 100;
   };
-  // Each segment of a route keeps the highest level of the routes that use it.
-  std::map<std::pair<int32_t, int32_t>, int32_t> segments;
+  std::vector<TradeRoute> routes;
   for (CCastle* pA : pCampaign->m_castleList.m_lstCastles) {
     if (!pSource || !trading(pA) || pA->GetNationID() != pSource->m_nID) continue;
     for (CCastle* pB : pCampaign->m_castleList.m_lstCastles) {
@@ -326,32 +328,38 @@ void CDDDlgPalace::PaintTradeMask() {
       const int j = pMap->FindCityIndex(pB->m_nID);
       if (i < 0 || j < 0) continue;
       const std::vector<int32_t>& path = pMap->GetPairPath(i, j);
-      if (path.size() < 2) continue;
+      if (path.size() < 2) continue;  // no highway between them
       const int nValue = pA->GetTradeValue(pB);
-      const int32_t nLevel = nValue == 0 ? 0 : std::min(nValue / 15 + 1, 4);
-      for (size_t k = 0; k + 1 < path.size(); ++k) {
-        const std::pair<int32_t, int32_t> key(std::min(path[k], path[k + 1]), std::max(path[k], path[k + 1]));
-        auto [it, bNew] = segments.emplace(key, nLevel);
-        if (!bNew) it->second = std::max(it->second, nLevel);
-      }
+      routes.push_back({path, nValue == 0 ? 0 : std::min(nValue / 15 + 1, 4)});
     }
   }
-  const int nColumns = pMap->GetColumns();
-  const int nRows = pMap->GetRows();
-  if (nColumns > 0 && nRows > 0) {
-    const double sx = static_cast<double>(pImage->m_nWidth) / nColumns;
-    const double sy = static_cast<double>(pImage->m_nHeight) / nRows;
-    auto centre = [&](int32_t nCell) {
-      return CPoint2i(static_cast<int>(((nCell % nColumns) + 0.5) * sx),
-                      static_cast<int>(((nCell / nColumns) + 0.5) * sy));
-    };
-    for (const auto& [key, nLevel] : segments) {
-      const CPoint2i a = centre(key.first);
-      const CPoint2i b = centre(key.second);
-      (void)pImage->DrawLine(a.m_nX, a.m_nY, b.m_nX, b.m_nY, kTradeColours[nLevel], true);
-    }
-  }
+  PaintTradeRoutes(*pImage, pMap->GetColumns(), pMap->GetRows(), routes);
   if (g_pRenderer) g_pRenderer->PopCursor();
+}
+
+void CDDDlgPalace::PaintTradeRoutes(CMyImage& image, int nColumns, int nRows,
+                                    const std::vector<TradeRoute>& routes) {
+  if (nColumns <= 0 || nRows <= 0) return;
+  // Each segment keeps the highest level of the routes that use it and is drawn once.
+  std::map<std::pair<int32_t, int32_t>, int32_t> segments;
+  for (const TradeRoute& route : routes)
+    for (size_t k = 0; k + 1 < route.cells.size(); ++k) {
+      const int32_t a = route.cells[k];
+      const int32_t b = route.cells[k + 1];
+      auto [it, bNew] = segments.emplace(std::make_pair(std::min(a, b), std::max(a, b)), route.nLevel);
+      if (!bNew) it->second = std::max(it->second, route.nLevel);
+    }
+  const double sx = static_cast<double>(image.m_nWidth) / nColumns;
+  const double sy = static_cast<double>(image.m_nHeight) / nRows;
+  auto centre = [&](int32_t nCell) {
+    return CPoint2i(static_cast<int>(((nCell % nColumns) + 0.5) * sx),
+                    static_cast<int>(((nCell / nColumns) + 0.5) * sy));
+  };
+  for (const auto& [key, nLevel] : segments) {
+    const CPoint2i a = centre(key.first);
+    const CPoint2i b = centre(key.second);
+    (void)image.DrawLine(a.m_nX, a.m_nY, b.m_nX, b.m_nY, kTradeColours[std::clamp(nLevel, 0, 4)], true);
+  }
 }
 
 void CDDDlgPalace::ShowNationCastleHighlights(int32_t nNationID, bool bShow) {

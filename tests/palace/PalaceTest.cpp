@@ -177,8 +177,6 @@ TEST_F(PalaceTest, TheTabRingOfEachVariant) {
     SCOPED_TRACE(s.nFrom);
     SetVariant(s.v);
     CDDDlgPalace& p = Palace();
-    Key(p, plat::VK_ESCAPE);  // harmless here: nothing takes the palace down
-    p.m_bCloseRequested = false;
     p.HideCurrentPage(true, true);
     p.EnterPage(s.nFrom);
     ASSERT_EQ(p.GetActiveModeTab(), s.nFrom);
@@ -207,20 +205,39 @@ TEST_F(PalaceTest, TheTabRingOfEachVariant) {
 }
 
 TEST_F(PalaceTest, EveryVariantOpensEveryPageItsRingReachesAndCloses) {
-  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ozul, EGameVariant::Pemra,
-                         EGameVariant::Ulvo, EGameVariant::Irda}) {
-    SCOPED_TRACE(static_cast<int>(v));
-    SetVariant(v);
+  // Tab from the messenger page, with the page's keys and a frame on each page; -1: no page.
+  struct Ring {
+    EGameVariant v;
+    std::vector<int32_t> pages;
+  };
+  const Ring rings[] = {
+      {EGameVariant::Brask, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
+                             PALACE_TAB_MARRIAGE, PALACE_TAB_RANKING, PALACE_TAB_FOREIGN,
+                             PALACE_TAB_MAIN, PALACE_TAB_MESSENGER}},
+      {EGameVariant::Ozul, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
+                            PALACE_TAB_MARRIAGE, PALACE_TAB_RANKING, -1, -1}},
+      {EGameVariant::Pemra, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
+                             PALACE_TAB_MARRIAGE, PALACE_TAB_RANKING, PALACE_TAB_TECH, -1}},
+      {EGameVariant::Ulvo, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
+                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, -1}},
+      {EGameVariant::Irda, {PALACE_TAB_MESSENGER, PALACE_TAB_GOVERNOR, PALACE_TAB_ITEMS,
+                            PALACE_TAB_MARRIAGE, PALACE_TAB_VISIT, -1}},
+  };
+  for (const Ring& r : rings) {
+    SCOPED_TRACE(static_cast<int>(r.v));
+    SetVariant(r.v);
     CDDDlgPalace& p = Palace();
-    std::vector<int32_t> seen;
-    for (int i = 0; i < 12; ++i) {
-      seen.push_back(p.GetDispatchPage());
-      Key(p, plat::VK_TAB);
-      Key(p, plat::VK_NEXT);
-      Key(p, plat::VK_RIGHT);
+    for (size_t i = 0; i < r.pages.size(); ++i) {
+      EXPECT_EQ(p.GetDispatchPage(), r.pages[i]) << "step " << i;
+      for (int vk : {plat::VK_NEXT, plat::VK_PRIOR, plat::VK_DOWN, plat::VK_UP, plat::VK_RIGHT,
+                     plat::VK_LEFT})
+        Key(p, vk);
+      Send(p, plat::WM_MOUSEMOVE, 0, At(CPoint2i(400, 200)));
+      Down(p, CPoint2i(400, 200));
+      Up(p, CPoint2i(400, 200));
       Frame(p, 16);
+      Key(p, plat::VK_TAB);
     }
-    EXPECT_GE(seen.size(), 5u);
     Key(p, plat::VK_ESCAPE);
     EXPECT_TRUE(p.IsCloseRequested());
   }
@@ -611,16 +628,31 @@ TEST_F(PalaceTest, TheTreatyOverlayColoursTerritoriesWithBordersOnOneSide) {
 }
 
 TEST_F(PalaceTest, ATradeSegmentSharedByTwoRoutesKeepsTheHigherLevel) {
+  CMyImage image;
+  ASSERT_TRUE(image.Create(309, 680, 680 * 4, IMGFMT_BGRA32));
+  // A map of 10 x 10 cells: each cell is 68 x 30.9 mask pixels. Route 1 runs from cell 0 along
+  // the first row to cell 3 at level 1; route 2 shares its segment 1-2 at level 4 and goes down.
+  const std::vector<CDDDlgPalace::TradeRoute> routes = {{{0, 1, 2, 3}, 1}, {{1, 2, 12}, 4}};
+  CDDDlgPalace::PaintTradeRoutes(image, 10, 10, routes);
+  const int y = static_cast<int>(0.5 * 30.9);
+  auto colour = [&](int x, int py) { return image.GetPixel(x, py) & 0xFFFFFFu; };
+  EXPECT_EQ(colour(34 + 10, y), 0x007800u);   // segment 0-1: level 1
+  EXPECT_EQ(colour(102 + 10, y), 0x00FF00u);  // segment 1-2: level 4, not overdrawn by level 1
+  EXPECT_EQ(colour(170 + 10, y), 0x007800u);  // segment 2-3: level 1
+  EXPECT_EQ(colour(300, 200), 0u);              // nothing elsewhere
+  // No route (a pair without a highway path) draws nothing.
+  CMyImage empty;
+  ASSERT_TRUE(empty.Create(309, 680, 680 * 4, IMGFMT_BGRA32));
+  CDDDlgPalace::PaintTradeRoutes(empty, 10, 10, {});
+  for (int x = 0; x < 680; x += 17) EXPECT_EQ(empty.GetPixel(x, y), 0u);
+  // The sample campaign has no finished market: the trade overlay stays empty.
   SetVariant(EGameVariant::Brask);
   CDDDlgPalace& p = Palace();
-  CDDImageSet* pSet = p.GetImageSet(PALACE_SET_TRADE_MASK);
-  ASSERT_NE(pSet, nullptr);
   p.PaintTradeMask();
-  // Without trading castles (no finished market) nothing is drawn.
-  CMyImage& image = *pSet->m_pImage;
+  CMyImage& mask = *p.GetImageSet(PALACE_SET_TRADE_MASK)->m_pImage;
   int nLit = 0;
-  for (int y = 0; y < image.m_nHeight; ++y)
-    for (int x = 0; x < image.m_nWidth; ++x) nLit += (image.GetPixelColor(x, y) & 0xFFFFFF) != 0;
+  for (int py = 0; py < mask.m_nHeight; ++py)
+    for (int x = 0; x < mask.m_nWidth; ++x) nLit += (mask.GetPixelColor(x, py) & 0xFFFFFF) != 0;
   EXPECT_EQ(nLit, 0);
 }
 
