@@ -4,6 +4,8 @@
 // waiting to be shown, and opening a dialog.
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/geometry/Point2i.h"
 
 class CCampaignData;
@@ -29,4 +31,6 @@ class CWorldModeInterface {
   virtual CDDDialogList& GetPendingDialogs() = 0;
   // Shows the dialog now, or queues it first when another dialog is open.
   virtual void OpenDialog(CDDDialog* pDialog) = 0;
+  // The colour of the nation's territory on the map; 0 when the nation has none.
+  virtual uint32_t GetNationMapColour(int32_t) const { return 0; }
 };

@@ -14,6 +14,7 @@
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
@@ -92,6 +93,7 @@ constexpr int32_t kArmyEffectSprites[] = {1604443, 1614444, 1644485, 1654486, 16
 }  // namespace
 
 void CDDModeWrld::OnWorldArmyRemoved(CWorldArmy* pArmy) {
+  if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnWorldArmyRemoved(pArmy);
   if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
   if (m_pSelectedArmy == pArmy) m_pSelectedArmy = nullptr;
   DeleteArmySprites(pArmy);

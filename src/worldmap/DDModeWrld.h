@@ -29,6 +29,7 @@ class CNation;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
 class CDDScrollScene;
+class CDDDlgPalace;
 class CDDSprite;
 class CWorldArmy;
 class CWorldArmyList;
@@ -109,6 +110,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The notices of deaths, comings of age and captures (DDModeWrldCallbacks.cpp).
   void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
   void OnPersonCameOfAge(CPerson* pPerson) override;
+  // An open palace lets go of the person first (DDModeWrldPalace.cpp).
+  void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
+  void OnPersonCameOfAge(CPerson*) override {}
   void OnBabyBorn(CPerson*) override {}
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
@@ -263,6 +267,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CDDSprite* GetArmyIconSprite(const CWorldArmy* pArmy) const;
   // The mini-map's size: 218 x 156, 521 x 150 in the Ozul variant.
   static CPoint2i GetMiniMapSize();
+
+  // ---- The palace (DDModeWrldPalace.cpp) ----
+  // The palace of the player's nation becomes the screen's dialog.
+  void OpenPalace();
+  // The palace while it is the screen's dialog, else null.
+  CDDDlgPalace* GetOpenPalace() const;
+  uint32_t GetNationMapColour(int32_t nNationID) const override;
 
   // The campaign's active nation, -1 without a campaign.
   int32_t GetActiveNationID() const;

@@ -102,6 +102,9 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       case plat::VK_F1:
         m_pendingDialogs.AddTail(new CDlgHelp(WRLD_HELP_CONTEXT, true));
         break;
+      case 'P':  // the key's virtual code; 'p' would be F1's
+        if (IsMapIdle() && !m_pCurrentDialog) OpenPalace();
+        break;
       default:
         break;
     }

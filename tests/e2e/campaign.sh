@@ -3,8 +3,9 @@
 # saved slots, a double click on the first slot enters its campaign on the map (no "Invalid Mode
 # specified" box any more); the map screenshot is drawn and unlike the menu's. Enter ends the turn:
 # the date area changes and the automatic save (switched on in the options file) writes its slot.
-# F1 opens the help, a click closes it. Esc, Main menu and Yes lead back to the menu, whose Exit
-# ends the program with exit code 0.
+# F1 opens the help, a click closes it. P opens the palace over its first-visit help, which a
+# click closes (and the messenger page's help after it); Esc returns to the map. Esc, Main menu
+# and Yes lead back to the menu, whose Exit ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 e2e_sample
@@ -103,6 +104,23 @@ click 500 400                   # a click closes it
 sleep 1
 shot map_again 500
 differ help map_again
+
+xdotool key p                   # the palace, its first-visit help sliding in over it
+sleep 2.5
+alive
+shot palace_help 500
+differ map_again palace_help
+click 500 400                   # closes the palace help; the messenger page's help follows
+sleep 1.5
+click 500 400                   # and a click closes it too
+sleep 1
+shot palace 500
+differ map_again palace
+differ palace_help palace
+xdotool key Escape              # back to the map
+sleep 1
+shot map_back 500
+differ palace map_back
 
 xdotool key Escape              # the pause menu
 sleep 1.5

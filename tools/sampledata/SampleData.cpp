@@ -21,6 +21,7 @@
 #include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/PalaceFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/MultiplayerFiles.h"
@@ -79,6 +80,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteMenuBattleFiles,
       WriteMultiplayerFiles,
       WriteMapPanelFiles,
+      WritePalaceFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

@@ -1,0 +1,315 @@
+// The palace of the player's nation: one large blocking dialog over the campaign map whose pages
+// (main information, messengers, governors, special items, marriage, court titles, foreign
+// nations, and in some variants treaties, covert missions, the imperial visit and the technology
+// tree) share one object. Every sprite is built when the palace opens; a page switch only shows
+// and hides. The active page is the tab button that shows its pressed cell.
+//
+// The class is split by concern: DDDlgPalace.cpp the frame (building, frame step, first-visit
+// help), DDDlgPalaceInput.cpp keys, clicks, drags and the tab rings, DDDlgPalacePages.cpp the
+// shared page machinery and the page switchers, DDDlgPalaceMap.cpp the small campaign map and
+// its overlays, DDDlgPalaceSelection.cpp what a press selects, DDDlgPalacePortraits.cpp the
+// portraits and row icons, DDDlgPalaceResults.cpp the answers of nested dialogs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "campaign/CastleList.h"
+#include "dialogs/DDDialogList.h"
+#include "engine2d/scene/DDDialog.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Point2i.h"
+#include "foundation/geometry/Rect2i.h"
+#include "persons/PersonList.h"
+
+class CCampaignData;
+class CCastle;
+class CMyImage;
+class CNation;
+class CPerson;
+class CWorldArmy;
+class CWorldModeInterface;
+
+constexpr int32_t DIALOG_TYPE_PALACE = 22;
+
+// Tab ids (also the page ids). Pages 7808603, 7808606, 7808607 and 7808610 have no button.
+constexpr int32_t PALACE_TAB_MAIN = 7808600;
+constexpr int32_t PALACE_TAB_MARRIAGE = 7808602;
+constexpr int32_t PALACE_TAB_COVERT = 7808603;
+constexpr int32_t PALACE_TAB_GOVERNOR = 7808604;
+constexpr int32_t PALACE_TAB_ITEMS = 7808605;
+constexpr int32_t PALACE_TAB_TREATY = 7808606;
+constexpr int32_t PALACE_TAB_VISIT = 7808607;
+constexpr int32_t PALACE_TAB_MESSENGER = 7808608;
+constexpr int32_t PALACE_TAB_RANKING = 7808609;
+constexpr int32_t PALACE_TAB_TECH = 7808610;
+constexpr int32_t PALACE_TAB_FOREIGN = 7808611;
+
+// Frame sprites and image sets.
+constexpr int32_t PALACE_SET_TAB_CELLS = 203144;
+constexpr int32_t PALACE_SET_RETURN = 14;
+constexpr int32_t PALACE_SPRITE_RETURN = 15;
+constexpr int32_t PALACE_SET_ADVISOR = 256799;
+constexpr int32_t PALACE_SPRITE_ADVISOR = 10228079;
+constexpr int32_t PALACE_SPRITE_ACTION_PANEL = 9816861;
+constexpr int32_t PALACE_SPRITE_INFO_POPUP = 9816822;
+constexpr int32_t PALACE_SPRITE_BIG_FLAG = 10228078;
+// Overlays: image sets and sprites.
+constexpr int32_t PALACE_SET_TRADE_MASK = 26;
+constexpr int32_t PALACE_SET_INFLUENCE_MASK = 27;
+constexpr int32_t PALACE_SET_TREATY_MASK = 28;
+constexpr int32_t PALACE_SPRITE_TRADE_MASK = 31;
+constexpr int32_t PALACE_SPRITE_INFLUENCE_MASK = 32;
+constexpr int32_t PALACE_SPRITE_TREATY_MASK = 33;
+// Map view buttons.
+constexpr int32_t PALACE_BTN_VIEW_NATION = 22;
+constexpr int32_t PALACE_BTN_VIEW_CITY = 23;
+constexpr int32_t PALACE_BTN_VIEW_GOVERNOR = 24;
+constexpr int32_t PALACE_BTN_VIEW_ARMIES = 25;
+constexpr int32_t PALACE_BTN_TRADE = 26;
+constexpr int32_t PALACE_BTN_TREATY = 27;
+constexpr int32_t PALACE_BTN_INFLUENCE = 28;
+constexpr int32_t PALACE_BTN_FRIENDLINESS = 29;
+// List arrows: the person list's and the city list's.
+constexpr int32_t PALACE_SPRITE_PERSON_UP = 254053;
+constexpr int32_t PALACE_SPRITE_PERSON_DOWN = 254054;
+constexpr int32_t PALACE_SPRITE_CITY_UP = 4046;
+constexpr int32_t PALACE_SPRITE_CITY_DOWN = 4047;
+// Per-object sprite families: base + object id.
+constexpr int32_t PALACE_BASE_CASTLE_FLAG = 305060;
+constexpr int32_t PALACE_BASE_CASTLE_HIGHLIGHT = 305561;
+constexpr int32_t PALACE_BASE_GOVERNOR_TINY = 718580;
+constexpr int32_t PALACE_BASE_CITY_FLAG = 1220094;
+constexpr int32_t PALACE_BASE_ARMY = 1572198;
+constexpr int32_t PALACE_BASE_ARMY_HIGHLIGHT = 1582199;
+constexpr int32_t PALACE_BASE_PERSON_ROW = 4048;  // column set 1; the sets step by 50001
+constexpr int32_t PALACE_BASE_ROW_PORTRAIT = 1220644;
+constexpr int32_t PALACE_BASE_MINI_PORTRAIT = 306563;
+constexpr int32_t PALACE_BASE_NATION_FLAG = 9816873;
+// Portrait image sets: person id + these.
+constexpr int32_t PALACE_PORTRAIT_TINY = 39;
+constexpr int32_t PALACE_PORTRAIT_MINI = 50040;
+constexpr int32_t PALACE_PORTRAIT_SMALL = 100041;
+constexpr int32_t PALACE_PORTRAIT_FULL = 150042;
+
+// The small campaign map in dialog coordinates; right and bottom lie outside.
+constexpr int32_t PALACE_MAP_LEFT = 172;
+constexpr int32_t PALACE_MAP_TOP = 21;
+constexpr int32_t PALACE_MAP_RIGHT = 852;
+constexpr int32_t PALACE_MAP_BOTTOM = 330;
+
+// Rows the person list shows; the city list shows 10.
+constexpr int32_t PALACE_PERSON_ROWS = 12;
+constexpr int32_t PALACE_CITY_ROWS = 10;
+// Pixels a sliding strip moves a frame.
+constexpr int32_t PALACE_STRIP_STEP = 25;
+// The palace's own help page set, and the options record's shown flags of the palace pages.
+constexpr int32_t PALACE_HELP_CONTEXT = 1;
+constexpr int32_t PALACE_HELP_SHOWN_INDEX = 3;
+
+class CDDDlgPalace : public CDDDialog {
+ public:
+  // Built whole at (0, 0) over the map; the map's interface gives the campaign.
+  explicit CDDDlgPalace(CWorldModeInterface* pWorldMode);
+  ~CDDDlgPalace() override;
+
+  int Init() override;
+  int HandleDialogClosing(CDDDialog* pChild) override;
+  int SpecificAction() override;
+  int SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                            bool* pbPass) override;
+
+  // ---- The frame (DDDlgPalace.cpp) ----
+  void InitImagesAndSprites();
+  // The whole options record into the options file; a failure is logged, the flags stay set.
+  static void WriteOptions();
+  // The palace help (page set 1) as the nested dialog, its flag set and written.
+  void OpenPalaceHelp();
+  // One frame of a sliding strip: the sprites move by up to 25 pixels and show while they meet
+  // the clip rectangle; true when the slide ended in this frame.
+  static bool StepStrip(std::vector<CDDSprite*>& sprites, bool& bScrolling, bool bBack,
+                        int32_t& nPixels, int32_t& nFirstIndex, int32_t& nTargetIndex,
+                        const CRect2i& rcClip);
+  // Starts a slide of the nation strip by the pixels (negative: back).
+  void StartStripSlide(int32_t nPixels, int32_t nTargetIndex);
+
+  // ---- Navigation and input (DDDlgPalaceInput.cpp) ----
+  // The tab showing its pressed cell among 7808600, 02, 04, 05, 08, 09, 10, 11; -1 when none.
+  int32_t GetActiveModeTab() const;
+  // The page the mouse and the keys act on: the active tab, else a shown page without a button.
+  int32_t GetDispatchPage() const;
+  // The tab after (before) the active one in the variant's ring; -1 when none.
+  static int32_t NextTabInRing(int32_t nTab, bool bForward);
+  void SelectNextTab();
+  void SelectPreviousTab();
+  // Presses the tab and runs its page's switcher (false from every switcher).
+  bool EnterPage(int32_t nTab);
+  void ScrollListUp(int32_t n);
+  void ScrollListDown(int32_t n);
+  void NextColumnSet(int32_t nStep);
+  void OnLButtonDown(WPARAM wParam, const CPoint2i& pt);
+  void OnLButtonUp(const CPoint2i& pt);
+  void OnMouseMove(const CPoint2i& pt);
+  void OnRButtonDown(const CPoint2i& pt);
+  // The drag of selected person rows (bMessenger: the single portrait translucent, no map hiding).
+  void DragPersonRows(const CPoint2i& pt, bool bMessenger);
+  // Sets the close request; the changed-persons list is emptied as the map's closing does.
+  void RequestClose();
+
+  // ---- Page machinery (DDDlgPalacePages.cpp) ----
+  void RefreshPage(bool bShow, bool bRepaintMasks);
+  bool ClampListRows();
+  void BuildPersonList(int32_t nSortKey);
+  void FillPersonListRows(bool bShow);
+  void ShowPersonList(bool bShow);
+  void BuildCityList(int32_t nSortKey);
+  void FillCityListRows(bool bShow);
+  void ShowCityList(bool bShow);
+  void UpdateNationSummary();
+  void ShowOnlyNationOnMap(int32_t nNationID);
+  void ClearRowSelection();
+  void HideCurrentPage(bool bFlag, bool bReleaseTab);
+  void RefreshActivePage();
+  // The page switchers. Each shows its page's lists and the map; the page's own panels come
+  // with the page.
+  bool ShowPage(int32_t nTab);
+  // The row sprite of the person for the column set (1 .. 5).
+  static int32_t PersonRowID(int32_t nPersonID, int32_t nColumnSet);
+
+  // ---- The map view and overlays (DDDlgPalaceMap.cpp) ----
+  void InitMapImagesAndSprites();
+  CPoint2i MapPointFromFieldPoint(const CPoint2i& ptField) const;
+  void PaintTreatyMask(int32_t nNationID, bool bFriendship);
+  void PaintInfluenceMask();
+  void PaintTradeMask();
+  // A highway route between two trading castles: its cells and its trade level 0 .. 4.
+  struct TradeRoute {
+    std::vector<int32_t> cells;
+    int32_t nLevel;
+  };
+  // Draws the routes' segments into the mask (scaled from the territory map's cells), each once
+  // in the colour of the highest level using it.
+  static void PaintTradeRoutes(CMyImage& image, int nColumns, int nRows,
+                               const std::vector<TradeRoute>& routes);
+  // The treaty overlay's colour of a friendship of 0 .. 100.
+  static uint32_t FriendshipColour(int32_t nFriendship);
+  // Makes the mask sprite and its image set when missing; null when the picture cannot be had.
+  CDDSprite* EnsureMask(int32_t nSetID, int32_t nSpriteID);
+  void ShowNationCastleHighlights(int32_t nNationID, bool bShow);
+  void ShowCastleHighlight(const CCastle* pCastle, bool bShow, bool bAroundPortrait);
+  void ShowArmyHighlight(const CWorldArmy* pArmy, bool bShow);
+  void ShowSelectionHighlights(bool bShow);
+  // The nation's flag number: 62 for a negative one.
+  static int32_t FlagNumber(const CNation* pNation);
+
+  // ---- Selection (DDDlgPalaceSelection.cpp) ----
+  int OnSelectLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool* pbHandled,
+                          bool bAllowDeselect);
+  void SetMapViewNation() { SetMapView(0); }
+  void SetMapViewCity() { SetMapView(1); }
+  void SetMapViewArmies() { SetMapView(3); }
+  void SetMapView(int32_t nMode);
+  void OnWorldArmyRemoved(CWorldArmy* pArmy);
+  // A person leaves the campaign: no list, selection, row or drag of the palace keeps him, and
+  // the active page is rebuilt without him.
+  void OnPersonDied(CPerson* pPerson);
+
+  // ---- Portraits and row icons (DDDlgPalacePortraits.cpp) ----
+  int32_t LoadTinyPortrait(CPerson* pPerson);
+  int32_t LoadMiniPortrait(CPerson* pPerson);
+  int32_t LoadSmallPortrait(CPerson* pPerson);
+  int32_t LoadPortrait(CPerson* pPerson);
+  void DecorateRowPortrait(CDDSprite* pPortrait, int32_t nRow, CPerson* pPerson, bool bFrame);
+  void DecorateMiniPortrait(CDDSprite* pPortrait, int32_t nRow, CPerson* pPerson, bool bFrame);
+  // Records which person a sprite shows (portraits, rows); -1 when untagged.
+  void TagSprite(int32_t nSpriteID, int32_t nPersonID) { m_mapSpritePerson[nSpriteID] = nPersonID; }
+  int32_t GetSpriteTag(int32_t nSpriteID) const;
+
+  // ---- Nested dialog results (DDDlgPalaceResults.cpp) ----
+  void DropSelectedPortrait();
+  void EndPendingAction();
+  void CancelPendingAction();
+  void RemovePersonSprites(int32_t nPersonID);
+  // Removes the sprite (and forgets it) when the dialog has it.
+  void DeleteSprite(int32_t nSpriteID);
+
+  // ---- Accessors ----
+  // Ulvo and Irda share most of their palace; Pemra, Brask and Ozul the rest.
+  static bool IsUlvoOrIrda();
+  // The localised text block of the index, or null.
+  static CTextBlock* TextOfIndex(int32_t nIndex);
+  CCampaignData* Campaign() const;
+  bool IsPlayerRowPerson(const CPerson* pPerson) const;
+
+  CWorldModeInterface* m_pWorldMode = nullptr;
+  CNation* m_pPlayerNation = nullptr;
+  CCastle* m_pCapitalCastle = nullptr;
+  int32_t m_nSelectedNationID = -1;
+  int32_t m_nSelectedCastleID = -1;
+  int32_t m_nFocusCastleID = -1;
+  int32_t m_nMaskNationID = -1;
+  int32_t m_nHoverCastleID = -1;
+  int32_t m_eMapViewMode = 0;
+  int32_t m_nFirstRow = 0;
+  int32_t m_nFirstCityRow = 0;
+  int32_t m_nPersonSortKey = 0;
+  int32_t m_nCitySortKey = 0;
+  bool m_abPersonSortDirection[57];
+  bool m_abCitySortDirection[18];
+  int32_t m_nColumnSet = -1;
+  int32_t m_nCitySet = -1;
+  int32_t m_nCitySubSet = -1;
+  CPersonList m_lstPersons;  // referencing
+  CCastleList m_listCities;  // referencing
+  CIntList m_lstSelectedRows;
+  CIntList m_lstSelectedPersonIDs;
+  CIntList m_lstSelectedCastleIDs;
+  CIntList m_lstSelectedArmyIDs;
+  int32_t m_nSelectedNationFlagID = -1;
+  int32_t m_nPreviousNationFlagID = -1;
+  int32_t m_nSelectedArmyRowID = -1;
+  int32_t m_nSelectedCastleRowID = -1;
+  int32_t m_nSelectedActionID = -1;
+  int32_t m_nLastActionID = -1;
+  int32_t m_nSelectedPersonID = -1;
+  int32_t m_nSelectedSpecialItemID = -1;
+  CDDSprite* m_pSelectedPortrait = nullptr;
+  int32_t m_nSelectedPortraitLayer = -1;
+  CIntList m_lstHighlightedSprites;
+  CPoint2i m_ptLButtonDown{-1000, -1000};
+  int32_t m_nFirstSelectedRow = -1;
+  bool m_bAddToSelection = false;
+  int32_t m_nHoverSprite = -1;
+  int32_t m_nHoverFlagID = -1;
+  int32_t m_nLastHoverFlagID = -1;
+  CDDSprite* m_pRightClickedSprite = nullptr;
+  bool m_bShiftDown = false;
+  bool m_bShowInfoPopup = false;
+  CDDDialogList m_qPendingDialogs;  // owned until shown
+  // A page without a tab button that the Tab ring entered; -1 while a tab page is shown.
+  int32_t m_nShownTablessPage = -1;
+  // The nation strip and the item strip (their flags and items come with their pages).
+  std::vector<CDDSprite*> m_lstNationFlags;
+  bool m_bStripScrolling = false;
+  bool m_bStripScrollBack = true;
+  int32_t m_nStripScrollPixels = 0;
+  int32_t m_nStripFirstIndex = 0;
+  int32_t m_nStripTargetIndex = -1;
+  std::vector<CDDSprite*> m_lstItemStrip;
+  bool m_bItemStripScrolling = false;
+  bool m_bItemStripScrollBack = true;
+  int32_t m_nItemStripScrollPixels = 0;
+  int32_t m_nItemStripFirstIndex = 0;
+  int32_t m_nItemStripTargetIndex = -1;
+  CRect2i m_rcNationStrip;
+  CRect2i m_rcItemStrip;
+  CRect2i m_rcItemSlots;
+  CPersonList m_lstTransferPersons;  // referencing
+
+ private:
+  void InitFrameSprites();
+  void InitListSprites();
+  void InitOverlays();
+  std::map<int32_t, int32_t> m_mapSpritePerson;  // sprite id -> person id
+};

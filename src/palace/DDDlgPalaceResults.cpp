@@ -1,0 +1,176 @@
+// The answers of the dialogs nested in the palace: the shared clean-up of a pending action, the
+// help chain after the palace help, the notices that close the palace or refresh its lists, and
+// the refresh after a person's information dialog.
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
+#include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "foundation/io/Log.h"
+#include "palace/DDDlgPalace.h"
+#include "persons/Person.h"
+#include "shell/OptionsInfo.h"
+
+namespace {
+
+constexpr int32_t kTypeConfirm = 2;
+constexpr int32_t kTypePicturePopup = 3;
+constexpr int32_t kTypeGeneralInfo = 70;
+
+// The page help of the active tab: its help context and the options record's flag it sets.
+struct PageHelp {
+  int32_t nTab;
+  int32_t nContext;
+  int32_t nShownIndex;
+};
+// Flags [7] .. [13] are the palace pages' (the ranking page has none of its own and sets the
+// foreign-information page's).
+constexpr PageHelp kPageHelps[] = {
+    {PALACE_TAB_MAIN, HELP_CONTEXT_PALACE_TRANSFER, 7},
+    {PALACE_TAB_MESSENGER, HELP_CONTEXT_PALACE_DIPLOMACY, 8},
+    {PALACE_TAB_GOVERNOR, HELP_CONTEXT_PALACE_GOVERNOR, 9},
+    {PALACE_TAB_ITEMS, HELP_CONTEXT_PALACE_SPECIAL_ITEM, 10},
+    {PALACE_TAB_MARRIAGE, HELP_CONTEXT_PALACE_MARRIAGE, 11},
+    {PALACE_TAB_TECH, HELP_CONTEXT_PALACE_TECH_TREE, 12},
+    {PALACE_TAB_FOREIGN, HELP_CONTEXT_PALACE_FOREIGN_INFO, 13},
+    {PALACE_TAB_RANKING, HELP_CONTEXT_PALACE_RANKING, 13},
+};
+
+}  // namespace
+
+void CDDDlgPalace::DeleteSprite(int32_t nSpriteID) {
+  CDDSprite* pSprite = GetSprite(nSpriteID);
+  if (!pSprite) return;
+  if (m_pSelectedPortrait == pSprite) m_pSelectedPortrait = nullptr;
+  if (m_pRightClickedSprite == pSprite) m_pRightClickedSprite = nullptr;
+  if (m_pPendingTooltip && m_pPendingTooltip == pSprite->m_pTooltip) m_pPendingTooltip = nullptr;
+  m_mapSpritePerson.erase(nSpriteID);
+  m_listRollovers.Remove(pSprite);
+  // The children stay in the map as sprites of their own; they only lose their parent.
+  delete m_mapSprites.RemoveSprite(pSprite);
+}
+
+void CDDDlgPalace::OnPersonDied(CPerson* pPerson) {
+  if (!pPerson) return;
+  const int32_t nID = pPerson->m_nID;
+  if (m_pSelectedPortrait && GetSpriteTag(m_pSelectedPortrait->m_nID) == nID) DropSelectedPortrait();
+  m_lstPersons.RemovePerson(pPerson);
+  m_lstTransferPersons.RemovePerson(pPerson);
+  m_lstSelectedPersonIDs.m_lstValues.remove(nID);
+  // Row indices shift with the list: the row selection starts again.
+  m_lstSelectedRows.RemoveAll();
+  m_nFirstSelectedRow = -1;
+  m_ptLButtonDown = CPoint2i(-1000, -1000);
+  if (m_nSelectedPersonID == nID) m_nSelectedPersonID = -1;
+  std::vector<int32_t> sprites;
+  for (const auto& [nSpriteID, nPersonID] : m_mapSpritePerson)
+    if (nPersonID == nID) sprites.push_back(nSpriteID);
+  for (int32_t nSpriteID : sprites) {
+    // Map portraits stay (a castle keeps its place); they only stop naming him.
+    if (nSpriteID - PALACE_BASE_GOVERNOR_TINY >= 0 && nSpriteID - PALACE_BASE_GOVERNOR_TINY <= 500) {
+      m_mapSpritePerson.erase(nSpriteID);
+      continue;
+    }
+    m_lstHighlightedSprites.m_lstValues.remove(nSpriteID);
+    DeleteSprite(nSpriteID);
+  }
+  RemovePersonSprites(nID);
+  RefreshActivePage();
+}
+
+void CDDDlgPalace::DropSelectedPortrait() {
+  if (!m_pSelectedPortrait) return;
+  if (m_nSelectedPortraitLayer != -1) {
+    m_pSelectedPortrait->SetZOrder(m_nSelectedPortraitLayer);
+    m_nSelectedPortraitLayer = -1;
+  }
+  m_pSelectedPortrait->SetVisible(false);
+  m_pSelectedPortrait = nullptr;
+}
+
+void CDDDlgPalace::EndPendingAction() {
+  DropSelectedPortrait();
+  for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
+    if (CDDSprite* p = GetSprite(nID)) p->SetVisible(false);
+  m_lstHighlightedSprites.RemoveAll();
+  m_lstTransferPersons.Clear(false);
+}
+
+void CDDDlgPalace::CancelPendingAction() {
+  for (int32_t nID : m_lstHighlightedSprites.m_lstValues) {
+    CDDSprite* p = GetSprite(nID);
+    if (!p) continue;
+    if (m_nSelectedPortraitLayer != -1) p->SetZOrder(m_nSelectedPortraitLayer);
+    p->SetVisible(false);
+    p->SetZOrder(12);
+  }
+  if (!m_lstHighlightedSprites.IsEmpty()) m_nSelectedPortraitLayer = -1;
+  m_lstHighlightedSprites.RemoveAll();
+  DropSelectedPortrait();
+}
+
+void CDDDlgPalace::RemovePersonSprites(int32_t nPersonID) {
+  for (int k = 0; k < 6; ++k) DeleteSprite(nPersonID + 1715729 + k * 50001);
+}
+
+int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
+  if (!pChild) return 0;
+  const int32_t nRequest = pChild->m_nID;
+  switch (pChild->m_nType) {
+    case kTypeConfirm: {
+      const auto* pConfirm = dynamic_cast<const CDDDlgConfirm*>(pChild);
+      if (pConfirm && pConfirm->m_bYes)
+        DropSelectedPortrait();  // the answers of the pages' questions come with their pages
+      else
+        EndPendingAction();
+      break;
+    }
+    case kTypePicturePopup:
+      switch (nRequest) {
+        case 5371: case 5374: case 5397: case 5398: case 5399: case 5400: case 7335:
+          // A rebellion followed: the palace closes and the map shows again.
+          RequestClose();
+          break;
+        case 7332: case 7333: case 7334: {
+          const int32_t nTab = GetActiveModeTab();
+          if (nTab == PALACE_TAB_MAIN || nTab == PALACE_TAB_GOVERNOR) {
+            FillCityListRows(false);
+            BuildCityList(m_nCitySortKey);
+            FillCityListRows(true);
+          } else if (nTab == PALACE_TAB_MARRIAGE) {
+            FillCityListRows(false);
+          }
+          BuildPersonList(m_nPersonSortKey);
+          FillPersonListRows(true);
+          break;
+        }
+        default:
+          break;
+      }
+      break;
+    case kTypeGeneralInfo:
+      // The person may have been dismissed or executed: the lists are built again.
+      m_pRightClickedSprite = nullptr;
+      RefreshActivePage();
+      break;
+    case DIALOG_TYPE_HELP:
+      if (nRequest != -1) break;
+      // After the palace help: the help of the page shown, opened whether seen or not.
+      for (const PageHelp& h : kPageHelps) {
+        if (h.nTab != GetActiveModeTab()) continue;
+        auto* pHelp = new CDlgHelp(h.nContext, false);
+        pHelp->m_nID = h.nContext;
+        SetChildDialog(pHelp);
+        if (g_pOptions) g_pOptions->m_abHelpShown[h.nShownIndex] = true;
+        break;
+      }
+      WriteOptions();
+      break;
+    default:
+      break;
+  }
+  LogMessage(LOG_ERROR, "Exiting CDDDlgPalace::HandleDialogClosing\n");
+  return 0;
+}
