@@ -9,6 +9,7 @@
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
+#include "sampledata/PersonnelDialogFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -258,6 +259,8 @@ bool WriteHelpPages(const std::string& dir, std::string* error) {
 bool WriteCampaignDialogPictures(const std::string& dir, std::string* error) {
   if (!WriteStripUpperLayer(dir, error)) return false;
   for (const DialogPicture& pic : CampaignDialogPictures())
+    if (!WritePicture(dir, pic, error)) return false;
+  for (const DialogPicture& pic : PersonnelDialogPictures())
     if (!WritePicture(dir, pic, error)) return false;
   return true;
 }
