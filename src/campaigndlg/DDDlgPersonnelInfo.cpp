@@ -140,12 +140,14 @@ void CDDDlgPersonnelInfo::InitImagesAndSprites(const char* pszBackground) {
   const CDDSprite* pPortrait = GetSprite(PERSONNEL_PORTRAIT);
   int32_t y = kPiPortrait.m_nY + (pPortrait ? pPortrait->m_nHeight : 0) + 1;
   const int32_t nFirstRowY = y;
-  const bool bIrda = GAME_IsIrda();
+  // The names' numeric text keys exist for historical persons outside Irda only; the others'
+  // names are their stored keys, as their display name has it.
+  const bool bKeys = person.m_bHistorical && !GAME_IsIrda();
   AddNameRow(1, "LOCALTEXT_Irda_PERSONNEL_INFO_FULL_NAME",
-             bIrda ? person.m_szFullName : person.GetFullNameTextKey(), y);
+             bKeys ? person.GetFullNameTextKey() : person.m_szFullName, y);
   y += kPiRowHeight;
   AddNameRow(3, "LOCALTEXT_Irda_PERSONNEL_INFO_OTHER_NAME",
-             bIrda ? person.m_szOtherName : person.GetOtherNameTextKey(), y);
+             bKeys ? person.GetOtherNameTextKey() : person.m_szOtherName, y);
   y += kPiRowHeight;
   AddLabel(16, "LOCALTEXT_Irda_PERSONNEL_INFO_AGE", kPiFirstColumnX, y);
   if (m_bNoCampaign || !m_pCampaign)

@@ -216,7 +216,8 @@ int CDDDlgRecruitment::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPA
   LogMessage(LOG_TRACE, "CDDDlgRecruitment::HandleMessage\n");
   if (pbPass) *pbPass = false;
   const CPoint2i pt = DLG_MousePoint(lParam);
-  auto under = [&](const CDDSprite* p) { return p && p->HitTest(pt, false, false, false); };
+  // A pressed button may show a cell its picture lacks: its place counts, not its pixels.
+  auto under = [&](const CDDSprite* p) { return p && p->HitTest(pt, true, false, false); };
   if (nMessage == plat::WM_LBUTTONDOWN) {
     const CDDSprite* pHit = GetSpriteAtPoint(pt, false, false, false);
     if (under(GetSprite(RECRUIT_KNOB))) m_nDraggedSlider = RECRUIT_KNOB;

@@ -104,22 +104,25 @@ TEST_F(AvailableGeneralsTest, RowsPageTenAtATime) {
 TEST_F(AvailableGeneralsTest, SortingByAColumn) {
   MakePool(4);
   auto d = Open(1000000);
+  std::vector<int> byCost = {1, 2, 3, 4};
+  std::stable_sort(byCost.begin(), byCost.end(), [&](int a, int b) { return Value(a) > Value(b); });
   // Cost: from the highest first, then reversed.
   ClickHeader(*d, AVAILGEN_HEADER_COST);
-  EXPECT_EQ(Order(*d), (std::vector<int>{4, 3, 2, 1}));
-  EXPECT_EQ(Shown(*d), (std::vector<int>{4, 3, 2, 1}));
+  EXPECT_EQ(Order(*d), byCost);
+  EXPECT_EQ(Shown(*d), byCost);
   EXPECT_EQ(d->GetSpriteState(AVAILGEN_HEADER_COST).nColumn, 0) << "released";
   ClickHeader(*d, AVAILGEN_HEADER_COST);
-  EXPECT_EQ(Order(*d), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Order(*d), std::vector<int>(byCost.rbegin(), byCost.rend()));
   // Leadership: from the lowest first.
-  ClickHeader(*d, AVAILGEN_HEADER_COST);
   ClickHeader(*d, AVAILGEN_HEADER_LEADERSHIP);
   EXPECT_EQ(Order(*d), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(d->m_nSortKey, 18);
+  ClickHeader(*d, AVAILGEN_HEADER_LEADERSHIP);
+  EXPECT_EQ(Order(*d), (std::vector<int>{4, 3, 2, 1}));
   // A release away from the header that was pressed sorts nothing.
-  Down(*d, Centre(*d, AVAILGEN_HEADER_COST));
+  Down(*d, Centre(*d, AVAILGEN_HEADER_LEADERSHIP));
   Up(*d, CPoint2i(5, 5));
-  EXPECT_EQ(Order(*d), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Order(*d), (std::vector<int>{4, 3, 2, 1}));
 }
 
 TEST_F(AvailableGeneralsTest, BudgetDimsAndChosenCopiesLeaveTheOffer) {
@@ -130,6 +133,7 @@ TEST_F(AvailableGeneralsTest, BudgetDimsAndChosenCopiesLeaveTheOffer) {
   copy.m_nSourceID = 2;
   m_chosen.AddTail(&copy);
   m_chosen.AddTail(m_persons[2].get());
+  ASSERT_GT(Value(4), Value(1));
   auto d = Open(Value(1));
   EXPECT_EQ(Order(*d), (std::vector<int>{1, 4}));
   EXPECT_FALSE(d->GetSpriteState(2 + AVAILGEN_ROW).bExists);
@@ -163,8 +167,10 @@ TEST_F(AvailableGeneralsTest, VariantsLayTheTableOutAndEmptyOffersIgnoreHeaders)
                {EGameVariant::Pemra, false, {42, 86}, {636, 105}}};
   for (const auto& c : cases) {
     UseVariant(c.v);
+    for (auto& p : m_persons) p->m_szPortrait[0] = '\0';  // the default of the variant
     auto d = Open(1000000);
-    EXPECT_FALSE(HasLoadError(NewLog())) << static_cast<int>(c.v);
+    const std::string log = NewLog();
+    EXPECT_FALSE(HasLoadError(log)) << static_cast<int>(c.v) << log;
     EXPECT_EQ(d->m_bRifleColumn, c.rifle);
     EXPECT_EQ(d->GetSpriteState(AVAILGEN_HEADER_RIFLE).bExists, c.rifle);
     EXPECT_EQ(d->GetTextBlockState(1 + AVAILGEN_TXT_RIFLEMAN).bExists, c.rifle);

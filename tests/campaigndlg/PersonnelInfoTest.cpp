@@ -106,7 +106,7 @@ TEST_F(PersonnelInfoTest, ShowsThePersonsRecordOnOnePage) {
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_UNIT_SKILL + 4), DLG_Decimal(g.GetUnitSkill(3, false)));
   EXPECT_EQ(d->GetSpriteState(PERSONNEL_UNIT_ICON + 1).nX, 213 + 371);
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_RECORD), u"7");
-  EXPECT_EQ(Text(*d, PERSONNEL_TXT_RECORD + 1), u"2");
+  EXPECT_EQ(Text(*d, PERSONNEL_TXT_RECORD + 1), u"7") << "merit 250 + 5 flags x 300 / 3";
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_RECORD + 2), u"5");
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_RECORD + 3), u"2");
   ASSERT_NE(d->GetSprite(PERSONNEL_RECORD_ICON + 1)->m_pTooltip, nullptr);

@@ -124,6 +124,7 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
   for (int i = 0; i < 7; ++i) {
     items.push_back(std::make_unique<CSpecialItem>());
     items.back()->m_nID = i + 1;
+    items.back()->m_strName = "Sword of Varn";
     items.back()->m_strDescriptionKey = "LOCALTEXT_Irda_PERSON_FICTIONAL_DESC";
     itemList.push_back(items.back().get());
   }

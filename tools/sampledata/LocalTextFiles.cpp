@@ -862,6 +862,9 @@ const std::vector<LookupName> kLookupNames = {
     {0, "Northmark", "Northmark"},
     // A city, as the dialogs that name a person's castle show it.
     {2, "Northwatch", "Northwatch"},
+    // The sample campaign's special items, as the item pop-ups name them.
+    {3, "Crown of Brenn", "Crown of Brenn"}, {3, "Sword of Varn", "Sword of Varn"},
+    {3, "Chalice of Hadria", "Chalice of Hadria"},
 };
 
 namespace {
