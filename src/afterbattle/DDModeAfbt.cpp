@@ -6,6 +6,7 @@
 
 #include "afterbattle/records/AfbtInfo.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -110,8 +111,10 @@ CDDInterModeData* CDDModeAfbt::SignalModeChange(int nNextMode) {
 int CDDModeAfbt::HandleDialogClosing(CDDDialog* /*pDialog*/) { return 0; }
 
 void CDDModeAfbt::ShowGeneralInfo(CPerson* pPerson) {
-  // The personnel-information dialog joins with the campaign dialogs; until then nothing opens.
   if (!pPerson || m_pAfbtInfo->IsMultiplayer()) return;
+  NewDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171),
+                                    pPerson, m_pAfbtInfo->m_pCampaignData, this, false, false,
+                                    false, nullptr, 1, false, false, true, true));
 }
 
 LRESULT CDDModeAfbt::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,

@@ -508,21 +508,7 @@ bool CCastle::IsUnitTypeAvailable(int t) const {
 
 int CCastle::GetUnitTypeFactor(int t) const {
   if (IsEconomyVariant(EGameVariant::Brask) || IsEconomyVariant(EGameVariant::Pemra) || IsEconomyVariant(EGameVariant::Ozul)) return 0;
-  if (t == -1) return 0;
-  if (t >= 9 || t < 0) return 1;
-  static const int kFactors[10][9] = {
-      {},                                    // culture 0: unused
-      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 1
-      {1, 2, 10, 6, 1, 25, 50, 60, 90},      // 2
-      {1, 2, 8, 6, 1, 25, 50, 60, 180},      // 3
-      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 4
-      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 5
-      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 6
-      {1, 2, 30, 30, 1, 25, 50, 60, 180},    // 7
-      {0, 2, 10, 6, 1, 25, 50, 60, 180},     // 8
-      {1, 2, 10, 30, 1, 1, 1, 1, 1}};        // 9
-  const int c = GetCulture();
-  return c == 0 ? 1 : kFactors[c][t];
+  return GetUnitTypeFactorByKind(t, GetCulture());
 }
 
 int32_t* CCastle::GetUnitTypePool(int nUnitType) {

@@ -27,6 +27,23 @@ int32_t GetMaxTroopsOfUnitType(int32_t nUnitType) {
 
 int GetUnitTypeFactorByKind(int /*nUnitType*/) { return 1; }
 
+int GetUnitTypeFactorByKind(int nUnitType, int nCulture) {
+  if (nUnitType == -1) return 0;
+  if (nUnitType < 0 || nUnitType >= 9 || nCulture < 1 || nCulture > 9) return 1;
+  static const int kFactors[10][9] = {
+      {},                                    // culture 0: unused
+      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 1
+      {1, 2, 10, 6, 1, 25, 50, 60, 90},      // 2
+      {1, 2, 8, 6, 1, 25, 50, 60, 180},      // 3
+      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 4
+      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 5
+      {1, 2, 10, 6, 1, 25, 50, 60, 180},     // 6
+      {1, 2, 30, 30, 1, 25, 50, 60, 180},    // 7
+      {0, 2, 10, 6, 1, 25, 50, 60, 180},     // 8
+      {1, 2, 10, 30, 1, 1, 1, 1, 1}};        // 9
+  return kFactors[nCulture][nUnitType];
+}
+
 void ShareTroopsAmongGenerals(const CPersonList& list, int& nPool, int nPercent, int /*nCulture*/) {
   const int nCount = list.GetCount();
   if (nCount <= 0 || nPool <= 0) return;

@@ -12,6 +12,9 @@ class CPersonList;
 // The cost of one soldier of a unit type when a pool is shared among generals: every type costs
 // one unit of its pool.
 int GetUnitTypeFactorByKind(int nUnitType);
+// The gold cost of one soldier of a unit type (0..8) in a culture (1..9); 0 for unit type -1, 1
+// for any other type or culture.
+int GetUnitTypeFactorByKind(int nUnitType, int nCulture);
 // Splits the pool over the generals of the list: each first gets pool / count (at most the room
 // below percent of his maximum, at least 1), then in list order what is left up to that limit.
 // The pool shrinks by what they take.

@@ -27,11 +27,11 @@ bool IsFixedID(int32_t nID) { return nID >= PERSONSLIST_OK && nID <= PERSONSLIST
 CDDDlgPersonsList::CDDDlgPersonsList(CPoint2i ptCorner, const CPersonList& listPersons,
                                      const char* pszBackground, const char* /*pszUpperLayer*/,
                                      const char* pszTitleTag, CPoint2i ptTitle)
-    : CDDDialog(ptCorner, DIALOG_TYPE_PERSONS_LIST, false),
-      m_listPersons(listPersons),
-      m_rectStrip(ptCorner.m_nX + 323, ptCorner.m_nY + 46, ptCorner.m_nX + 765,
-                  ptCorner.m_nY + 167) {
-  m_bBlocking = false;
+    : CDDDlgSpriteStrip(ptCorner, DIALOG_TYPE_PERSONS_LIST, CRect2i(323, 46, 765, 167),
+                        PERSONSLIST_OK, PERSONSLIST_NEXT, PERSONSLIST_PREV),
+      m_listPersons(listPersons) {
+  m_nPlaceWidth = PERSONSLIST_PLACE_WIDTH;
+  m_nStripTop = 3;
   InitImagesAndSprites(pszBackground, pszTitleTag, ptTitle);
 }
 
@@ -45,7 +45,7 @@ void CDDDlgPersonsList::InitImagesAndSprites(const char* pszBackground, const ch
     NewSprite2(pSet, PERSONSLIST_UPPER_LAYER, 0, 0, kStripUpperLayer);
   AddButtons();
   AddPortraits();
-  LayOutPortraits(0);
+  LayOutStrip(0);
 }
 
 void CDDDlgPersonsList::AddButtons() {
@@ -98,7 +98,7 @@ void CDDDlgPersonsList::AddPortraits() {
     pName->m_nY = kStripNameOffset.m_nY;
     pName->m_nZ = kStripPortraitLayer + 1;
     pPortrait->SetCaption(pName);
-    if (PortraitCount() >= PERSONSLIST_SHOWN)
+    if (StripCount() >= PERSONSLIST_SHOWN)
       pPortrait->SetVisible(false);
     else
       x += PERSONSLIST_PLACE_WIDTH;
@@ -106,72 +106,8 @@ void CDDDlgPersonsList::AddPortraits() {
   }
 }
 
-void CDDDlgPersonsList::LayOutPortraits(int32_t nFirst) {
-  m_nFirstShown = std::clamp(nFirst, 0, std::max(PortraitCount() - PERSONSLIST_SHOWN, 0));
-  int32_t k = 0;
-  for (CDDSprite* pPortrait : m_listPortraits.m_lstSprites)
-    pPortrait->SetPosition(m_rectStrip.m_nLeft + PERSONSLIST_PLACE_WIDTH * k++,
-                           m_rectStrip.m_nTop + 3, false);
-}
-
-void CDDDlgPersonsList::UpdatePortraitVisibility() {
-  for (CDDSprite* pPortrait : m_listPortraits.m_lstSprites) {
-    const CRect2i rc(pPortrait->m_nX, pPortrait->m_nY, pPortrait->m_nX + pPortrait->m_nWidth,
-                     pPortrait->m_nY + pPortrait->m_nHeight);
-    pPortrait->SetVisible(rc.Intersects(m_rectStrip));
-  }
-}
-
-void CDDDlgPersonsList::StartScroll(int32_t nStep) {
-  const int32_t nMaxFirst = std::max(PortraitCount() - PERSONSLIST_SHOWN, 0);
-  m_bScrollBackward = nStep < 0;
-  if ((m_nFirstShown == 0 && m_bScrollBackward) || (m_nFirstShown >= nMaxFirst && nStep > 0)) {
-    m_nTargetFirst = m_nFirstShown;
-    return;
-  }
-  m_nTargetFirst = std::max(0, m_nFirstShown + nStep);
-  m_nScrollRemaining = std::abs(nStep) * PERSONSLIST_PLACE_WIDTH;
-  m_bScrolling = true;
-}
-
-int CDDDlgPersonsList::SpecificAction() {
-  if (m_bScrolling) {
-    const int32_t d = std::min(m_nScrollRemaining, PERSONSLIST_SLIDE_STEP);
-    const int32_t dx = m_bScrollBackward ? d : -d;
-    for (CDDSprite* pPortrait : m_listPortraits.m_lstSprites) pPortrait->SetX(pPortrait->m_nX + dx);
-    UpdatePortraitVisibility();
-    m_nScrollRemaining -= PERSONSLIST_SLIDE_STEP;
-    if (m_nScrollRemaining <= 0) {
-      m_nScrollRemaining = 0;
-      m_bScrolling = false;
-      m_nFirstShown = m_nTargetFirst;
-      m_nTargetFirst = -1;
-    }
-  }
-  return CDDDialog::SpecificAction();
-}
-
 int CDDDlgPersonsList::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                              LPARAM lParam, bool* pbPass) {
   LogMessage(LOG_TRACE, "CDDDlgPersonsList::SpecificHandleMessage\n");
-  if (pbPass) *pbPass = false;
-  if (!m_bScrolling) {
-    const int nKey = static_cast<int>(wParam);
-    if ((nMessage == plat::WM_KEYDOWN || nMessage == plat::WM_KEYUP) &&
-        (nKey == plat::VK_LEFT || nKey == plat::VK_RIGHT)) {
-      // The keys only show which arrow they stand for; they never slide the strip.
-      if (CDDSprite* pArrow = GetSprite(nKey == plat::VK_LEFT ? PERSONSLIST_NEXT : PERSONSLIST_PREV))
-        pArrow->SetColumn(nMessage == plat::WM_KEYDOWN ? 2 : 0);
-    } else if (nMessage == plat::WM_LBUTTONUP) {
-      const CDDSprite* pHit = GetSpriteAtPoint(DLG_MousePoint(lParam), false, false, false);
-      const int32_t nID = pHit ? pHit->m_nID : -1;
-      if (nID == PERSONSLIST_OK) {
-        m_bCloseRequested = true;
-      } else if (nID == PERSONSLIST_NEXT || nID == PERSONSLIST_PREV) {
-        UpdatePortraitVisibility();
-        StartScroll(nID == PERSONSLIST_NEXT ? 1 : -1);
-      }
-    }
-  }
-  return CDDDialog::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
+  return CDDDlgSpriteStrip::SpecificHandleMessage(hwnd, nMessage, wParam, lParam, pbPass);
 }

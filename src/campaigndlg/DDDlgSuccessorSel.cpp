@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/TextBlock.h"
@@ -178,8 +179,9 @@ void CDDDlgSuccessorSel::OpenInformation(int32_t nPersonID) {
   CPerson* pPerson = m_pCampaign->m_personList.FindById(nPersonID);
   if (!pPerson) return;
   if (GAME_IsIrda()) {
-    // The Irda form shows the personnel information dialog, which this build does not have.
-    LogMessage(LOG_WARNING, "CDDDlgSuccessorSel: no information dialog for person %d\n", nPersonID);
+    SetChildDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp",
+                                           CPoint2i(213, 171), pPerson, m_pCampaign, nullptr, false,
+                                           false, false, nullptr, 1, false, false, true, true));
     return;
   }
   CPersonList persons;

@@ -9,6 +9,7 @@
 #include "campaign/TroopLimits.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/GeneralInfoLayout.h"
+#include "campaigndlg/SpecialItemPictures.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -657,15 +658,8 @@ bool CDDDlgUlvoGeneralInfo::IsSlotSprite(int32_t nID) const {
 int32_t CDDDlgUlvoGeneralInfo::NewImageSetOfItem(const CSpecialItem* pItem) {
   const int32_t nSetID = GENINFO_SET_ITEM + pItem->m_nID;
   if (GetImageSet(nSetID)) return nSetID;
-  // The mini picture: "Mini" before the name's last four characters, as stored (the item's
-  // default picture carries the variant folder already) or behind the variant folder.
-  std::string strFile = const_cast<CSpecialItem*>(pItem)->GetImageFileName();
-  const size_t nCut = strFile.size() >= 4 ? strFile.size() - 4 : 0;
-  strFile = strFile.substr(0, nCut) + "Mini" + strFile.substr(nCut);
-  std::string strPath = strFile;
-  if (!plat::FileExists(strPath.c_str())) strPath = VariantFile(strFile.c_str());
-  if (!plat::FileExists(strPath.c_str()))
-    strPath = VariantFile("images\\cmn\\specialitems\\cmn_specialitems_Dummy001Mini.bmp");
+  const std::string strPath =
+      GAME_GetSpecialItemPicture(*const_cast<CSpecialItem*>(pItem), "Mini");
   NewImageSet(strPath.c_str(), nSetID, 1, 3, true);
   return nSetID;
 }

@@ -7,6 +7,7 @@
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
@@ -527,9 +528,15 @@ LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr;
       if (!pHit) break;
       if (pHit->m_nID >= TCTC_SPRITE_PORTRAIT && pHit->m_nID <= 54137) {
-        // The personnel information joins with the campaign dialogs; until then it is logged.
-        LogMessage(LOG_ERROR, "CDDModeTctcIrda - personnel information of entry %d not available\n",
-                   pHit->m_nID - TCTC_SPRITE_PORTRAIT);
+        const int j = pHit->m_nID - TCTC_SPRITE_PORTRAIT;
+        if (j < TCTC_GENERAL_ENTRIES && m_aGeneralEntries[j].pPerson) {
+          // Without the campaign record (a multiplayer battle) the dialog shows what it can.
+          CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+          NewDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp",
+                                            CPoint2i(213, 171), m_aGeneralEntries[j].pPerson,
+                                            pCampaign, nullptr, false, pCampaign == nullptr, false,
+                                            nullptr, 1, false, false, pCampaign != nullptr, true));
+        }
         break;
       }
       for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s)

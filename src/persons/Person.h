@@ -492,6 +492,7 @@ class CPerson {
 
   CMyWideString m_wstrFullDisplayName;  // the last answer of GetDisplayName
   bool m_bChosen = false;               // picked to lead a battalion
+  int32_t m_nSourceID = -1;  // the person this one was copied from, -1 none (not stored)
   // Battle outcomes: life, popularity, reward level and ratings as the battle results credit them.
   // Alive or dead with the year of death (-1 from the battle); a dead person is busy for good.
   void SetAlive(bool bAlive, int32_t nYear);

@@ -65,6 +65,7 @@ class CampaignDlgTest : public DialogTest {
   static void Name(CPerson& person) {
     std::snprintf(person.m_szFullName, sizeof person.m_szFullName, "Lieutenant");
     std::snprintf(person.m_szCommonName, sizeof person.m_szCommonName, "Lieutenant");
+    std::snprintf(person.m_szOtherName, sizeof person.m_szOtherName, "Lieutenant");
     person.m_strShortName = "Lieutenant";
   }
 

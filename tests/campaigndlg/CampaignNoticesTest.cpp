@@ -10,6 +10,7 @@
 
 #include "CampaignDlgTestSupport.h"
 #include "campaigndlg/DDDlgPopularityReward.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgCastleTakenByTacticAbility.h"
@@ -339,7 +340,7 @@ TEST_F(SuccessorSelTest, RightClickOnAPortraitOpensTheInformationOnTop) {
   EXPECT_NE(bare->m_pCancelButton, nullptr);
 }
 
-TEST_F(SuccessorSelTest, IrdaRowsUseMiniPortraitsAndOfferNoInformationDialog) {
+TEST_F(SuccessorSelTest, IrdaRowsUseMiniPortraitsAndOpenThePersonnelInformation) {
   UseVariant(EGameVariant::Irda);
   auto d = Open();
   const CDDSprite* p = d->GetSprite(104 + SUCCESSOR_PORTRAIT);
@@ -347,7 +348,10 @@ TEST_F(SuccessorSelTest, IrdaRowsUseMiniPortraitsAndOfferNoInformationDialog) {
   EXPECT_EQ(p->m_pImageSet->m_nID, 104 + SUCCESSOR_SET_MINI);
   EXPECT_NE(d->GetTextBlock(104 + SUCCESSOR_AGE_LABEL)->m_nZ, 32767);
   Send(*d, plat::WM_RBUTTONDOWN, 0, At(Centre(*d, 104 + SUCCESSOR_PORTRAIT)));
-  EXPECT_EQ(d->GetChildDialog(), nullptr);
+  ASSERT_NE(d->GetChildDialog(), nullptr);
+  EXPECT_EQ(d->GetChildDialog()->m_nType, DIALOG_TYPE_PERSONNEL_INFO);
+  EXPECT_EQ(static_cast<CDDDlgPersonnelInfo*>(d->GetChildDialog())->m_nPersonID, 104);
+  EXPECT_FALSE(d->IsCloseRequested());
 }
 
 TEST_F(CampaignNoticesTest, EveryDialogOpensFromTheSampleSet) {

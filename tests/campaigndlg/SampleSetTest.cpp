@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,14 @@
 #include "campaigndlg/DlgHeadsCut.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgHelp.h"
+#include "campaigndlg/DDDlgMultisetupAvailableGenerals.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
+#include "campaigndlg/DDDlgRecruitment.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
+#include "campaigndlg/DlgNonVendorVisitor.h"
+#include "campaigndlg/DlgSpecialItem.h"
+#include "campaigndlg/DlgSpecialItemInfo.h"
+#include "persons/SpecialItem.h"
 #include "persons/Person.h"
 #include "support/BattleForces.h"
 
@@ -86,6 +95,65 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
                                                     "LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_RECRUIT",
                                                     {246, 242});
                      }});
+  general.m_reward.m_nRewardLevel = 3;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new CHistoryRecord;
+    p->m_nID = i;
+    general.m_listHeadsTaken.AddTail(p);
+  }
+  int32_t gold = 500;
+  dialogs.push_back({"personnel information", [&] {
+                       auto* p = new CDDDlgPersonnelInfo(
+                           "images\\cmn\\dlgPersonalInfo_bkgnd.bmp", {213, 171}, &general,
+                           nullptr, nullptr, false, false, false, nullptr, 1, false, false, false,
+                           true);
+                       Click(*p, Centre(*p, PERSONNEL_MORE));
+                       EXPECT_NE(p->GetChildDialog(), nullptr);
+                       return p;
+                     }});
+  dialogs.push_back({"personnel information with recruitment", [&] {
+                       auto* p = new CDDDlgPersonnelInfo(
+                           "Images\\multi\\dlgPersonalInfo_bkgnd.bmp", {213, 171}, &general,
+                           nullptr, nullptr, true, true, false, &gold, 9, false, true, true, true);
+                       p->Action();
+                       EXPECT_NE(p->GetChildDialog(), nullptr);
+                       return p;
+                     }});
+  std::vector<std::unique_ptr<CSpecialItem>> items;
+  std::list<CSpecialItem*> itemList;
+  for (int i = 0; i < 7; ++i) {
+    items.push_back(std::make_unique<CSpecialItem>());
+    items.back()->m_nID = i + 1;
+    items.back()->m_strName = "Sword of Varn";
+    items.back()->m_strDescriptionKey = "LOCALTEXT_Irda_PERSON_FICTIONAL_DESC";
+    itemList.push_back(items.back().get());
+  }
+  dialogs.push_back({"special-items strip", [&] {
+                       const std::string bkgnd =
+                           FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp");
+                       const std::string upper = FILE_AddVariantFolder(
+                           "Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
+                       return new CDDDlgSpecialItemsList(
+                           {72, 211}, itemList, bkgnd.c_str(), upper.c_str(),
+                           "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY", {246, 242});
+                     }});
+  dialogs.push_back({"special item", [&] { return new CDlgSpecialItem(10023, items[0].get()); }});
+  dialogs.push_back({"special item with a person", [&] {
+                       return new CDlgSpecialItem(
+                           10024, items[0].get(), &general, 0,
+                           "LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+                     }});
+  dialogs.push_back({"special item information",
+                     [&] { return new CDlgSpecialItemInfo(items[0].get()); }});
+  dialogs.push_back({"visitor", [&] {
+                       general.m_dwStatusFlags = 8192;
+                       return new CDlgNonVendorVisitor(&general, 300, true, 0);
+                     }});
+  CPersonList pool;
+  pool.AddTail(&general);
+  dialogs.push_back({"available generals", [&] {
+                       return new CDDDlgMultisetupAvailableGenerals(&pool, nullptr, nullptr, 1000);
+                     }});
   for (auto& [name, make] : dialogs) {
     std::unique_ptr<CDDDialog> d(make());
     d->Action();
@@ -96,4 +164,5 @@ TEST_F(CampaignDlgTest, EveryDialogOpensFromTheSampleSet) {
     EXPECT_GT(d->m_mapSprites.GetCount(), 0) << name;
   }
   heads.Clear(true);
+  pool.Clear(false);
 }

@@ -10,6 +10,7 @@
 #include "sampledata/InterfaceArt.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
+#include "sampledata/PersonnelDialogFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
@@ -260,6 +261,8 @@ bool WriteCampaignDialogPictures(const std::string& dir, std::string* error) {
   if (!WriteStripUpperLayer(dir, error)) return false;
   if (!WriteEngagementDialogPictures(dir, error)) return false;
   for (const DialogPicture& pic : CampaignDialogPictures())
+    if (!WritePicture(dir, pic, error)) return false;
+  for (const DialogPicture& pic : PersonnelDialogPictures())
     if (!WritePicture(dir, pic, error)) return false;
   return true;
 }

@@ -440,6 +440,52 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
      "comes from the songs of the soldiers who fought beside him, and from the stones set up "
      "where he fell; the scribes of the court wrote down only his name and the year of his "
      "last battle."},
+    // The personnel information, its recruitment, the special-items strip and pop-ups, the
+    // visitor's question and the available generals.
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_FULL_NAME", "Full name:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_OTHER_NAME", "Other name:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_AGE", "Age:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_JOB", "Job:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_IDENTITY", "Identity:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_LOYALTY", "Loyalty:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_INFLUENCE", "Influence:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_BASE_CITY", "Base city:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_POLITICAL_SKILL", "Politics:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_LEADERSHIP", "Leadership:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_COMBAT_SKILL", "Combat:"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_UNIT_SKILL", "Skill with each troop type"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_SKILL", "Skill"},
+    {"LOCALTEXT_Irda_PERSONNEL_INFO_BTTL_PERFORMANCE", "Battle record"},
+    {"LOCALTEXT_Irda_TOOLTIP_CITY_STATUS_CAVALRY", "Cavalry"},
+    {"LOCALTEXT_Irda_TOOLTIP_CITY_STATUS_ASHI", "Light infantry"},
+    {"LOCALTEXT_Irda_TOOLTIP_CITY_STATUS_KSAM", "Heavy infantry"},
+    {"LOCALTEXT_Irda_TOOLTIP_CITY_STATUS_ARCHERS", "Archers"},
+    {"LOCALTEXT_Irda_TOOLTIP_CITY_STATUS_RIFLEMEN", "Riflemen"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_NUM_BTTL", "Battles fought"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_BRAVERY", "Bravery"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_FLAGS_CUT", "Flags captured"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_HEAD_CUT", "Heads cut"},
+    {"LOCALTEXT_Irda_TOOLTIP_PERSONNEL_INFO_SEE_HEADS_CUT_DETAILS", "See the heads cut"},
+    {"LOCALTEXT_RECRUITMENT_COST_PER_UNIT", "Cost per unit"},
+    {"LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY", "Taken from the enemy"},
+    {"LOCALTEXT_STD_WRLD_VISITORDLG_MAIN_MSG", "A visitor has come to the castle."},
+    {"LOCALTEXT_STD_WRLD_VISITORDLG_BASICQUESTION_NINJA", "Will you hear what he offers?"},
+    {"LOCALTEXT_STD_WRLD_VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD", "Your gold:"},
+    {"LOCALTEXT_STD_WRLD_VISITORDLG_BASICQUESTION_NINJA_PLAYERS_SUPPLIES", "Your supplies:"},
+    {"LOCALTEXT_Irda_VISITORDLG_BASICQUESTION_NINJA_PLAYERS_GOLD", "Your gold:"},
+    {"LOCALTEXT_GOLD_REQUESTED", "He asks for gold."},
+    {"LOCALTEXT_STD_WRLD_EVENTS_COST_LABEL", "Cost:"},
+    {"LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter brings a treasure."},
+    {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter brings a treasure."},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_MAIN_MSG", "Choose a general for your army."},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_NAME", "Name"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_COST_LABEL", "Cost"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_SPEARMEN_SKILL", "Spear"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_SWORDSMEN_SKILL", "Sword"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_ARCHERS_SKILL", "Bow"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_RIFLE_SKILL", "Rifle"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_CAVALRY_SKILL", "Horse"},
+    {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_LEADERSHIP", "Lead"},
     // The general information dialog, the civil rewards, the successor choice and the notices
     // of a coming of age and of tactic abilities.
     {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_DESCRIPTION_RIFLE"},
@@ -956,6 +1002,9 @@ const std::vector<LookupName> kLookupNames = {
     {0, "Northmark", "Northmark"},
     // A city, as the dialogs that name a person's castle show it.
     {2, "Northwatch", "Northwatch"},
+    // The sample campaign's special items, as the item pop-ups name them.
+    {3, "Crown of Brenn", "Crown of Brenn"}, {3, "Sword of Varn", "Sword of Varn"},
+    {3, "Chalice of Hadria", "Chalice of Hadria"},
 };
 
 namespace {
