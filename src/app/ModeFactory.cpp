@@ -11,7 +11,9 @@
 #include "deployment/DDModeTctcUlvo.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
+#include "menus/DDModeCMenu.h"
 #include "menus/DDModeMenu.h"
+#include "menus/DDModeMission.h"
 #include "menus/DDModeStartScreens.h"
 #include "menus/DDModeTournament.h"
 #include "platform/MessageBox.h"
@@ -97,6 +99,12 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return nullptr;
     case MODE_WRLD:
       if (std::strcmp(pszClass, "CDDModeWrld") == 0) return new CDDModeWrld(TakePayload(pRecord));
+      return nullptr;
+    case MODE_CMENU:
+      if (std::strcmp(pszClass, "CDDModeCMenuIrda") == 0) return new CDDModeCMenuIrda(TakePayload(pRecord));
+      return nullptr;
+    case MODE_MISSION:
+      if (std::strcmp(pszClass, "CDDModeMissionIrda") == 0) return new CDDModeMissionIrda(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

@@ -736,6 +736,23 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_PROCEED_TO_BATTLE", "To battle"},
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_REST_ARMY", "Rest the armies once"},
     {"LOCALTEXT_Ulvo_TOURNAMENT_TOOLTIP_RESET_TOURNAMENT", "Start the tournament again"},
+    // The campaign selection's panels and the nation choice.
+    {"LOCALTEXT_Pemra_CAMPAIGN_NONE_DESCRIPTION", "Choose the campaign you want to play."},
+    {"LOCALTEXT_Pemra_CAMPAIGN1_DESCRIPTION", "The first campaign: the rise of the houses."},
+    {"LOCALTEXT_Pemra_CAMPAIGN2_DESCRIPTION", "The second campaign: the years of war."},
+    {"LOCALTEXT_Pemra_CAMPAIGN3_DESCRIPTION", "The third campaign: the last crown."},
+    {"LOCALTEXT_CMN_BTN_RETURN_LABEL", "Return"},
+    {"LOCALTEXT_CMN_BTN_OK_LABEL", "OK"},
+    {"LOCALTEXT_STD_TOOLTIP_MISSION_CHOOSE_NATION", "Start the campaign with the chosen nation"},
+    {"LOCALTEXT_MISSION_CLAN_NAME_LABEL", "Nation:"},
+    {"LOCALTEXT_MISSION_CLAN_NUM_CITY_LABEL", "Cities:"},
+    {"LOCALTEXT_MISSION_CLAN_NUM_GENERALS_LABEL", "Generals:"},
+    {"LOCALTEXT_MISSION_CLAN_NUM_SOLDIERS_LABEL", "Soldiers:"},
+    {"LOCALTEXT_MISSION_CLAN_NUM_SUPPLIES_LABEL", "Supplies:"},
+    {"LOCALTEXT_STD_CMENU_TITLE_DIFFICULTY_LABEL", "Difficulty"},
+    {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_EASY_LABEL", "Easy"},
+    {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_NORMAL_LABEL", "Normal"},
+    {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_HARD_LABEL", "Hard"},
 })));
 
 const std::vector<int32_t> kFixedTextIndices = {
@@ -814,6 +831,10 @@ const std::vector<LookupName> kLookupNames = {
     {1, "Madoc", "Madoc"},
     // A nation, as the dialogs that name nations show it.
     {0, "Northmark", "Northmark"},
+    // The sample campaign's nations, as the nation choice names them.
+    {0, "Brennmark", "Brennmark"}, {0, "Hadria", "Hadria"},   {0, "Varnholt", "Varnholt"},
+    {0, "Oskelund", "Oskelund"},   {0, "Tamsk", "Tamsk"},     {0, "Ruvelsee", "Ruvelsee"},
+    {0, "Edrinsfeld", "Edrinsfeld"},
     // A city, as the dialogs that name a person's castle show it.
     {2, "Northwatch", "Northwatch"},
 };

@@ -20,6 +20,7 @@
 #include "sampledata/PersonFiles.h"
 #include "sampledata/ReplayFile.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/StartScreenFiles.h"
@@ -75,6 +76,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
       WriteVariantAfterBattleFiles,
       WriteMenuBattleFiles,
+      WriteCampaignRoadFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

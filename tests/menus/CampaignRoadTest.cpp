@@ -1,0 +1,447 @@
+// The road into a new campaign, driven headless with a stepped clock and injected window
+// messages: the campaign selection's sliding panels and their pending actions, the nation choice
+// on the campaign map with the difficulty, and what the campaign map receives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ModeFactory.h"
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "campaign/Castle.h"
+#include "dialogs/DDDlgEscMenu.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "foundation/io/FileStream.h"
+#include "menus/DDModeCMenu.h"
+#include "menus/DDModeMission.h"
+#include "menus/records/WorldInfo.h"
+#include "nations/Nation.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/WinMessages.h"
+#include "sampledata/LocalTextFiles.h"
+#include "shell/FileDefs.h"
+#include "shell/FontTables.h"
+#include "shell/GameFlags.h"
+#include "shell/ModeIds.h"
+#include "shell/NameLookup.h"
+#include "support/SampleSet.h"
+#include "support/ShellTestSupport.h"
+#include "support/TestRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen as the test owns it: the hand-over record and the campaign it carries go with it.
+template <class T>
+struct RoadOwned : T {
+  explicit RoadOwned(CDDInterModeDataObj* pData) : T(pData) {}
+  ~RoadOwned() override {
+    if (!this->m_pInterModeData) return;
+    if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
+    if (auto* p = dynamic_cast<CWorldInfo*>(this->m_pInterModeData->m_pData)) {
+      if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
+      delete p->m_pCampaignData;
+    }
+    delete this->m_pInterModeData;
+  }
+};
+
+constexpr int32_t kRoadFrameMs = 34;
+
+class CampaignRoadTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    setenv("DRAVOLEN_MESSAGE_BOXES", "log", 1);
+    for (const char* sub : {"Brask/images/menu", "Brask/images/mission", "Brask/images/cmn", "Brask/images/wrld",
+                            "Brask/images/options", "Brask/data/cmn", "Brask/data/wrld"}) {
+      std::error_code ec;
+      fs::create_directories(fs::path(m_dir.Path()) / sub, ec);
+      fs::copy(fs::path(SharedSampleSetDir()) / sub, fs::path(m_dir.Path()) / sub,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      ASSERT_FALSE(ec) << sub << ": " << ec.message();
+    }
+    m_pTexts = std::make_unique<CLocalTextManager>(sampledata::kLocalTextBlocks);
+    g_pLocalTextManager = m_pTexts.get();
+    GAME_ReadTextDefs(&m_defs);
+    m_pTexts->SetTextDefsMap(&m_defs);
+    GAME_RegisterFontNames();
+    m_pTexts->Read(FILE_GetFileName(10009), 0);
+    GAME_LoadFonts();
+    g_pRenderer = &m_renderer;
+    g_pOptions = new COptionsInfo;
+    GAME_RegisterEscMenu();
+    plat::SetTestClock(1000);
+  }
+  void TearDown() override {
+    MODE_SetEscMenuMaker(nullptr, nullptr);
+    plat::ReleaseTestClock();
+    g_FontManager.RemoveAllFonts(true);
+    g_FontManager.RemoveAllFontFiles();
+    g_pLocalTextManager = nullptr;
+    delete g_pOptions;
+    g_pOptions = nullptr;
+    ShellTest::TearDown();
+  }
+
+  static std::unique_ptr<CDDModeCMenuIrda> Selection(int32_t nGameKind) {
+    auto* pInfo = new CCampaignInfo;
+    pInfo->m_nGameKind = nGameKind;
+    auto menu = std::make_unique<RoadOwned<CDDModeCMenuIrda>>(pInfo);
+    EXPECT_EQ(menu->Init(), 0);
+    return menu;
+  }
+  // The nation choice as the selection hands it over: campaign j of the start list.
+  static std::unique_ptr<CDDModeMissionIrda> NationChoice(int32_t nCampaignId) {
+    auto* pInfo = new CMissionInfo;
+    pInfo->m_nGameKind = 1;
+    pInfo->m_nCampaignId = nCampaignId;
+    pInfo->m_pCampaignData = CCampaignDataList::ReadOne(CMENU_GetStartMasterListPath().c_str(), nCampaignId);
+    EXPECT_NE(pInfo->m_pCampaignData, nullptr);
+    auto mission = std::make_unique<RoadOwned<CDDModeMissionIrda>>(pInfo);
+    EXPECT_EQ(mission->Init(), 0);
+    return mission;
+  }
+  static void Frame(CDDMode& m) {
+    plat::StepTestClock(kRoadFrameMs);
+    m.Action();
+  }
+  static bool FramesUntil(CDDMode& m, const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      Frame(m);
+    }
+    return done();
+  }
+  static bool PanelsResting(const CDDModeCMenuIrda& m) {
+    for (int i = 0; i < CMENU_PANEL_COUNT; ++i)
+      if (m.m_pScene->GetSprite(CMENU_FIRST_PANEL + i)->m_nY != CMENU_PANEL_REST_Y) return false;
+    return true;
+  }
+  static int NextMode(const CDDMode& m) {
+    return m.m_bModeChangeSignalled ? m.m_pInterModeData->m_nNextMode : -1;
+  }
+  static LPARAM At(CPoint2i pt) {
+    return plat::MAKELPARAM(static_cast<WORD>(pt.m_nX), static_cast<WORD>(pt.m_nY));
+  }
+  static CPoint2i Centre(const CDDSprite* p) { return {p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2}; }
+  static void Send(CDDMode& m, UINT msg, WPARAM wp, LPARAM lp) { m.HandleMessage(nullptr, msg, wp, lp); }
+  static void Click(CDDMode& m, CPoint2i pt) {
+    Send(m, plat::WM_MOUSEMOVE, 0, At(pt));
+    Send(m, plat::WM_LBUTTONDOWN, 0, At(pt));
+    Send(m, plat::WM_LBUTTONUP, 0, At(pt));
+  }
+  static CCampaignData* HandedCampaign(const CDDMode& m) {
+    auto* p = dynamic_cast<CWorldInfo*>(m.m_pInterModeData->m_pData);
+    return p && p->m_ppNewCampaign ? *p->m_ppNewCampaign : nullptr;
+  }
+
+  CTestRenderer m_renderer;
+  ScopedValue<CRenderer*> m_rendererInUse{g_pRenderer};
+  ScopedValue<COptionsInfo*> m_optionsInUse{g_pOptions};
+  std::unique_ptr<CLocalTextManager> m_pTexts;
+  CStrToIntMap m_defs;
+};
+
+TEST_F(CampaignRoadTest, PanelsSlideDownOneAfterAnotherAndRestSideBySide) {
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  EXPECT_EQ(menu->m_nModeId, MODE_CMENU);
+  const CDDSprite* apPanel[3];
+  for (int i = 0; i < 3; ++i) {
+    apPanel[i] = menu->m_pScene->GetSprite(CMENU_FIRST_PANEL + i);
+    ASSERT_NE(apPanel[i], nullptr);
+    EXPECT_EQ(apPanel[i]->m_nY, CMENU_PANEL_REST_Y - 1000 * (i + 1)) << i;
+  }
+  // Brask steps the panels by the width before them and 10 pixels.
+  EXPECT_EQ(apPanel[0]->m_nX, 24);
+  EXPECT_EQ(apPanel[1]->m_nX, 24 + apPanel[0]->m_nWidth + 10);
+  EXPECT_EQ(apPanel[2]->m_nX, 24 + 2 * (apPanel[0]->m_nWidth + 10));
+  plat::StepTestClock(500);
+  menu->Action();
+  EXPECT_EQ(apPanel[0]->m_nY, CMENU_PANEL_REST_Y - 500);
+  EXPECT_EQ(apPanel[1]->m_nY, CMENU_PANEL_REST_Y - 1500);
+  plat::StepTestClock(1600);
+  menu->Action();
+  EXPECT_EQ(apPanel[0]->m_nY, CMENU_PANEL_REST_Y);
+  EXPECT_EQ(apPanel[1]->m_nY, CMENU_PANEL_REST_Y);
+  EXPECT_EQ(apPanel[2]->m_nY, CMENU_PANEL_REST_Y - 900);
+  EXPECT_TRUE(menu->m_abArrivalPlayed[0] && menu->m_abArrivalPlayed[1]);
+  EXPECT_FALSE(menu->m_abArrivalPlayed[2]);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  // At rest with nothing pending, the frames change nothing.
+  for (int i = 0; i < 5; ++i) Frame(*menu);
+  EXPECT_TRUE(PanelsResting(*menu));
+  EXPECT_EQ(NextMode(*menu), -1);
+}
+
+TEST_F(CampaignRoadTest, ReleaseOverPanelJChoosesCampaignJOnceThePanelsHaveLeft) {
+  for (int j = 1; j <= 3; ++j) {
+    std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+    ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+    const CDDSprite* pPanel = menu->m_pScene->GetSprite(j);
+    // The mouse over a panel lights it and shows its description.
+    Send(*menu, plat::WM_MOUSEMOVE, 0, At(Centre(pPanel)));
+    EXPECT_EQ(pPanel->GetColumn(), 1);
+    const std::u16string description = menu->m_pScene->GetTextBlock(CMENU_DESCRIPTION)->GetText();
+    EXPECT_NE(description.find(u"campaign"), std::u16string::npos);
+    Click(*menu, Centre(pPanel));
+    EXPECT_EQ(menu->m_nChosenCampaign, j);
+    EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_MISSION);
+    EXPECT_FALSE(menu->m_bShown);
+    EXPECT_EQ(NextMode(*menu), -1) << "not at the click";
+    ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+    EXPECT_EQ(NextMode(*menu), MODE_MISSION);
+    for (int i = 0; i < 3; ++i) {
+      const CDDSprite* p = menu->m_pScene->GetSprite(CMENU_FIRST_PANEL + i);
+      EXPECT_LE(p->m_nY, CMENU_PANEL_REST_Y - p->m_nHeight) << "left above the screen";
+    }
+    auto* pInfo = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->m_nCampaignId, j);
+    EXPECT_EQ(pInfo->m_nGameKind, 1);
+    ASSERT_NE(pInfo->m_pCampaignData, nullptr);
+    EXPECT_EQ(pInfo->m_pCampaignData->m_nCampaignID, j);
+  }
+}
+
+TEST_F(CampaignRoadTest, ReturnReleasedElsewhereDoesNothingAndOnItGoesToTheMainMenu) {
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  CDDCmdBtn* pReturn = menu->m_pReturnButton;
+  ASSERT_NE(pReturn, nullptr);
+  Send(*menu, plat::WM_LBUTTONDOWN, 0, At(Centre(pReturn)));
+  EXPECT_TRUE(pReturn->IsPressed());
+  Send(*menu, plat::WM_LBUTTONUP, 0, At(CPoint2i(1010, 700)));
+  EXPECT_FALSE(pReturn->IsPressed());
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
+  EXPECT_TRUE(menu->m_bShown);
+  // Moving off a panel brings the "none" description back.
+  Send(*menu, plat::WM_MOUSEMOVE, 0, At(Centre(menu->m_pScene->GetSprite(2))));
+  Send(*menu, plat::WM_MOUSEMOVE, 0, At(Centre(pReturn)));
+  EXPECT_EQ(std::u16string(menu->m_pScene->GetTextBlock(CMENU_DESCRIPTION)->GetText()),
+            u"Choose the campaign you want to play.");
+  Click(*menu, Centre(pReturn));
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_MAIN_MENU);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_EQ(NextMode(*menu), MODE_MENU);
+}
+
+TEST_F(CampaignRoadTest, EscDuringTheSlideOutOpensThePauseMenuAndItsClosingKeepsTheChoice) {
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  Click(*menu, Centre(menu->m_pScene->GetSprite(2)));
+  Frame(*menu);
+  Send(*menu, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_PAUSE_MENU);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return menu->m_pCurrentDialog != nullptr; }));
+  EXPECT_NE(dynamic_cast<CDDDlgEscMenu*>(menu->m_pCurrentDialog), nullptr);
+  EXPECT_EQ(NextMode(*menu), -1) << "the pause menu instead of the mission screen";
+  menu->m_pCurrentDialog->m_bCloseRequested = true;
+  menu->Action();
+  EXPECT_EQ(menu->m_pCurrentDialog, nullptr);
+  EXPECT_TRUE(menu->m_bShown);
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
+  EXPECT_EQ(menu->m_nChosenCampaign, 2);
+  EXPECT_EQ(menu->m_adwSlideMs[2], 3000u);
+  Frame(*menu);
+  EXPECT_LT(menu->m_pScene->GetSprite(3)->m_nY, CMENU_PANEL_REST_Y) << "they slide in from the top again";
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  EXPECT_EQ(NextMode(*menu), -1);
+}
+
+TEST_F(CampaignRoadTest, OzulChoosesCampaignZeroOnEveryPanelAndShowsThePressedPanel) {
+  SetVariantFlag(EGameVariant::Ozul);
+  // The Ozul build's pictures are the Brask ones under its own folder.
+  for (const char* sub : {"images/menu", "images/cmn", "data/wrld"}) {
+    fs::create_directories(fs::path(m_dir.Path()) / "Ozul" / sub);
+    fs::copy(fs::path(m_dir.Path()) / "Brask" / sub, fs::path(m_dir.Path()) / "Ozul" / sub,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  for (int j = 1; j <= 3; ++j) {
+    std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+    ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+    const CDDSprite* pPanel = menu->m_pScene->GetSprite(j);
+    Send(*menu, plat::WM_LBUTTONDOWN, 0, At(Centre(pPanel)));
+    EXPECT_EQ(pPanel->GetColumn(), 2);
+    Send(*menu, plat::WM_LBUTTONUP, 0, At(Centre(pPanel)));
+    EXPECT_EQ(pPanel->GetColumn(), 0);
+    EXPECT_EQ(menu->m_nChosenCampaign, 0) << j;
+    ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+    auto* pInfo = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+    ASSERT_NE(pInfo, nullptr);
+    ASSERT_NE(pInfo->m_pCampaignData, nullptr);
+    EXPECT_EQ(pInfo->m_pCampaignData->m_nCampaignID, 0);
+  }
+}
+
+TEST_F(CampaignRoadTest, ACampaignTheStartListLacksKeepsTheSelectionOpen) {
+  // A start list with campaign 0 only: the panels' campaigns are missing.
+  {
+    CCampaignDataList list;
+    list.Add(CCampaignDataList::ReadOne(CMENU_GetStartMasterListPath().c_str(), 0));
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(CMENU_GetStartMasterListPath().c_str(), "wb"));
+    ASSERT_TRUE(list.Write(fs));
+  }
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  NewLog();
+  Click(*menu, Centre(menu->m_pScene->GetSprite(1)));
+  for (int i = 0; i < 40; ++i) Frame(*menu);
+  EXPECT_EQ(NextMode(*menu), -1);
+  EXPECT_TRUE(menu->m_bShown) << "the panels come back";
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
+  const std::string log = NewLog();
+  EXPECT_NE(log.find("the selection stays"), std::string::npos) << log;
+  EXPECT_NE(log.find("The campaign cannot be started"), std::string::npos) << log;
+  // Back to the main menu still works.
+  Click(*menu, Centre(menu->m_pReturnButton));
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_EQ(NextMode(*menu), MODE_MENU);
+}
+
+TEST_F(CampaignRoadTest, CastleFlagsStandOnTheMapAndNationTwelveOpensSelected) {
+  EXPECT_EQ(CDDModeMissionIrda::MapToScreen(CPoint2i(20700, 8200)), CPoint2i(1007, 390));
+  EXPECT_EQ(CDDModeMissionIrda::MapToScreen(CPoint2i(0, 0)), CPoint2i(15, 15));
+  EXPECT_EQ(CDDModeMissionIrda::MapToScreen(CPoint2i(2100, 1400)), CPoint2i(116, 79));
+
+  std::unique_ptr<CDDModeMissionIrda> mission = NationChoice(1);
+  EXPECT_EQ(mission->m_nModeId, MODE_MISSION);
+  const CCampaignData& c = *mission->GetCampaign();
+  int nFlags = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    const CDDSprite* p = mission->m_pScene->GetSprite(pCastle->m_nID + MISSION_FIRST_FLAG);
+    if (pCastle->IsSpecialCastle() || pCastle->m_pNation->IsSpecialNation()) {
+      EXPECT_EQ(p, nullptr) << pCastle->m_nID;
+      continue;
+    }
+    ASSERT_NE(p, nullptr) << pCastle->m_nID;
+    ++nFlags;
+    EXPECT_EQ(p->GetPosition(), CDDModeMissionIrda::MapToScreen(pCastle->GetPosition()));
+    EXPECT_EQ(mission->NationOfFlag(p->m_nID), pCastle->m_pNation->m_nID);
+    EXPECT_EQ(p->GetColumn(), pCastle->m_pNation->m_nID == 12 ? 2 : 0) << pCastle->m_nID;
+  }
+  EXPECT_GT(nFlags, 10);
+  EXPECT_EQ(mission->m_MissionInfo.m_nNationId, 12);
+  EXPECT_EQ(mission->m_nSelectedSprite, 12 + MISSION_FIRST_FLAG);  // the capital's flag
+  EXPECT_EQ(mission->m_nDifficulty, 2);
+  EXPECT_TRUE(static_cast<CDDCmdBtn*>(mission->m_pScene->GetSprite(MISSION_NORMAL))->IsPressed());
+  // Nation 12 of the sample: four castles, its persons, soldiers and supplies as whole numbers.
+  const CNation* pTwelve = c.m_nationList.GetNationByID(12);
+  int nSoldiers = 0, nSupplies = 0;
+  for (const CCastle* p : pTwelve->m_castleList.m_lstCastles) {
+    nSoldiers += p->GetTotalTroops(false);
+    nSupplies += p->GetResourceAmount(5);
+  }
+  auto text = [&](int32_t id) { return std::u16string(mission->m_pScene->GetTextBlock(id)->GetText()); };
+  EXPECT_EQ(text(6), u"4");
+  EXPECT_EQ(text(10), std::u16string(u"") + [&] {
+    std::string s = std::to_string(nSoldiers);
+    return std::u16string(s.begin(), s.end());
+  }());
+  EXPECT_EQ(text(12), [&] {
+    std::string s = std::to_string(nSupplies);
+    return std::u16string(s.begin(), s.end());
+  }());
+  EXPECT_NE(text(8), u"0");
+  EXPECT_EQ(text(MISSION_TEXT_NATION), u"Brennmark");
+  EXPECT_FALSE(text(MISSION_TEXT_RULER).empty());
+  EXPECT_TRUE(mission->m_pScene->GetSprite(MISSION_BIG_FLAG)->IsVisible());
+  EXPECT_TRUE(mission->m_pScene->GetSprite(MISSION_PORTRAIT)->IsVisible());
+}
+
+TEST_F(CampaignRoadTest, ClickingACastleOfNationNineSelectsItsFlagsAndFigures) {
+  std::unique_ptr<CDDModeMissionIrda> mission = NationChoice(1);
+  const CDDSprite* pTwelveFlag = mission->m_pScene->GetSprite(MISSION_BIG_FLAG);
+  const CDDImageSet* pTwelveSet = pTwelveFlag->m_pImageSet;
+  const CDDSprite* pHadrin = mission->m_pScene->GetSprite(8 + MISSION_FIRST_FLAG);  // castle 8 of nation 9
+  ASSERT_NE(pHadrin, nullptr);
+  Send(*mission, plat::WM_MOUSEMOVE, 0, At(Centre(pHadrin)));
+  EXPECT_EQ(pHadrin->GetColumn(), 1) << "hovered";
+  Send(*mission, plat::WM_LBUTTONDOWN, 0, At(Centre(pHadrin)));
+  Send(*mission, plat::WM_LBUTTONUP, 0, At(Centre(pHadrin)));
+  Frame(*mission);
+  EXPECT_EQ(mission->m_MissionInfo.m_nNationId, 9);
+  EXPECT_EQ(mission->m_nSelectedSprite, pHadrin->m_nID);
+  EXPECT_EQ(mission->m_pScene->GetSprite(9 + MISSION_FIRST_FLAG)->GetColumn(), 2) << "nation 9's other castle";
+  EXPECT_EQ(mission->m_pScene->GetSprite(12 + MISSION_FIRST_FLAG)->GetColumn(), 0);
+  EXPECT_EQ(std::u16string(mission->m_pScene->GetTextBlock(MISSION_TEXT_NATION)->GetText()), u"Hadria");
+  EXPECT_EQ(std::u16string(mission->m_pScene->GetTextBlock(6)->GetText()), u"2");
+  EXPECT_NE(pTwelveFlag->m_pImageSet, pTwelveSet) << "the big flag is nation 9's now";
+  EXPECT_EQ(pTwelveFlag->m_pImageSet->m_nID, MISSION_BIG_FLAG_SETS + 9);
+  // A click on empty map shows the chosen nation's flags again; Esc does nothing here.
+  Click(*mission, CPoint2i(1000, 20));
+  EXPECT_EQ(mission->m_pScene->GetSprite(9 + MISSION_FIRST_FLAG)->GetColumn(), 2);
+  Send(*mission, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  for (int i = 0; i < 5; ++i) Frame(*mission);
+  EXPECT_EQ(mission->m_pCurrentDialog, nullptr);
+  EXPECT_EQ(mission->m_nPendingAction, MISSION_ACTION_NONE);
+  EXPECT_EQ(NextMode(*mission), -1);
+}
+
+TEST_F(CampaignRoadTest, EasyThenOkHandsTheCampaignToTheMapWithItsStartValues) {
+  std::unique_ptr<CDDModeMissionIrda> mission = NationChoice(2);
+  const CCampaignData* pHeld = mission->GetCampaign();
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_HARD)));
+  EXPECT_EQ(mission->m_nDifficulty, 3);
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_EASY)));
+  EXPECT_EQ(mission->m_nDifficulty, 1);
+  EXPECT_TRUE(static_cast<CDDCmdBtn*>(mission->m_pScene->GetSprite(MISSION_EASY))->IsPressed());
+  EXPECT_FALSE(static_cast<CDDCmdBtn*>(mission->m_pScene->GetSprite(MISSION_HARD))->IsPressed());
+  Click(*mission, Centre(mission->m_pScene->GetSprite(9 + MISSION_FIRST_FLAG)));
+  // The start list is gone: the campaign held goes on and nothing reads the list again.
+  ASSERT_TRUE(fs::remove(plat::ResolvePath(CMENU_GetStartMasterListPath().c_str())));
+  g_dwGameFlags &= ~0xCu;
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_OK)));
+  EXPECT_EQ(NextMode(*mission), MODE_WRLD) << "at once in this build";
+  auto* pInfo = dynamic_cast<CWorldInfo*>(mission->m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_eEntryKind, WORLD_ENTRY_NEW_CAMPAIGN);
+  EXPECT_EQ(pInfo->m_nCampaignID, 2);
+  CCampaignData* c = HandedCampaign(*mission);
+  ASSERT_EQ(c, pHeld);
+  EXPECT_EQ(mission->GetCampaign(), nullptr) << "the map owns it now";
+  EXPECT_EQ(c->m_nDifficulty, 1);
+  EXPECT_EQ(g_dwGameFlags & 0xCu, 0x8u);
+  EXPECT_EQ(c->m_nPlayerNationID, 9);
+  EXPECT_FALSE(c->m_nationList.GetNationByID(9)->m_bAIControlled);
+  for (const CCastle* p : c->m_castleList.m_lstCastles) {
+    if (p->IsSpecialCastle()) continue;
+    EXPECT_GE(p->m_nPublicOrder, 60) << p->m_nID;
+    EXPECT_LE(p->m_nPublicOrder, 100) << p->m_nID;
+    EXPECT_EQ(p->m_dOrderEconomy, 0.5);
+    EXPECT_EQ(p->m_dOrderSafety, 0.5);
+    EXPECT_EQ(p->m_dOrderFaith, 0.5);
+  }
+}
+
+TEST_F(CampaignRoadTest, WithoutACampaignOkStaysOnTheScreenAndReturnGoesBack) {
+  auto* pInfo = new CMissionInfo;
+  pInfo->m_nGameKind = 1;
+  pInfo->m_nCampaignId = 3;
+  auto mission = std::make_unique<RoadOwned<CDDModeMissionIrda>>(pInfo);
+  ASSERT_EQ(mission->Init(), 0);
+  ASSERT_TRUE(fs::remove(plat::ResolvePath(CMENU_GetStartMasterListPath().c_str())));
+  mission->m_MissionInfo.m_nNationId = 12;
+  NewLog();
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_OK)));
+  EXPECT_EQ(NextMode(*mission), -1);
+  EXPECT_NE(NewLog().find("the screen stays"), std::string::npos);
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_RETURN)));
+  EXPECT_EQ(NextMode(*mission), MODE_CMENU);
+  auto* pBack = dynamic_cast<CCampaignInfo*>(mission->m_pInterModeData->m_pData);
+  ASSERT_NE(pBack, nullptr);
+  EXPECT_EQ(pBack->m_nGameKind, 1);
+}
+
+}  // namespace

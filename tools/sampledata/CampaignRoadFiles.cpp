@@ -1,0 +1,66 @@
+#include "sampledata/CampaignRoadFiles.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "sampledata/DialogFiles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace sampledata {
+
+namespace {
+
+std::string RoadV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+// The flag numbers of the sample campaign's nations (each nation flies the flag of its id).
+const int kNationFlags[] = {2, 4, 9, 10, 11, 12, 22, 24};
+
+}  // namespace
+
+bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
+  // Three panels side by side with 10 pixels between them fit the screen's width; they end above
+  // the description pop-up. Their cells: plain, under the mouse, pressed.
+  std::vector<DialogPicture> pictures = {
+      {RoadV("images\\menu\\Menu_CampaignPopuppanel1.bmp"), 320, 580, 3, 1, false},
+      {RoadV("images\\menu\\Menu_CampaignPopuppanel2.bmp"), 320, 580, 3, 1, false},
+      {RoadV("images\\menu\\Menu_CampaignPopuppanel3.bmp"), 320, 580, 3, 1, false},
+      // Ends left of the Return button at 880.
+      {RoadV("images\\menu\\Menu_DescriptionPopup.BMP"), 820, 140, 1, 1, true},
+      {RoadV("images\\mission\\mission_BkgndAllies.BMP"), 1024, 768, 1, 1, false},
+  };
+  for (int n : kNationFlags) {
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dBig.bmp", n);
+    pictures.push_back({RoadV(rel), 64, 48, 1, 1, false});
+    if (n >= kSampleFlagCount) {
+      std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dMini.bmp", n);
+      pictures.push_back({RoadV(rel), 20, 15, 3, 1, false});
+    }
+  }
+  // The rulers' portraits in the size of the nation choice.
+  for (const char* sex : {"male", "female"})
+    for (int n = 1; n <= 2; ++n) {
+      char rel[128];
+      std::snprintf(rel, sizeof rel, "images\\cmn\\portraits\\varo\\%s\\happyFriendly\\cmn_portrait%dMedium.bmp",
+                    sex, n);
+      pictures.push_back({RoadV(rel), 128, 128, 1, 1, false});
+    }
+  for (const DialogPicture& pic : pictures)
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
+bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  const bool ok = WriteCampaignRoadPictures(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+}  // namespace sampledata

@@ -1,0 +1,15 @@
+// Sample pictures of the road into a new campaign: the campaign selection's three panels and its
+// description pop-up, the nation choice's background, the big and mini flags of the sample
+// nations and the medium portraits of their rulers.
+#pragma once
+
+#include <string>
+
+namespace sampledata {
+
+// Writes them for the running variant under `dir`.
+bool WriteCampaignRoadPictures(const std::string& dir, std::string* error);
+// Writes them for the Brask build under `dir`.
+bool WriteCampaignRoadFiles(const std::string& dir, std::string* error);
+
+}  // namespace sampledata
