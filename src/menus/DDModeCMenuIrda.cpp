@@ -38,12 +38,7 @@ HRESULT CDDModeCMenuIrda::Init() {
     CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb3(strReturn.c_str(), kCMenuReturnSet, CMENU_RETURN_BUTTON,
                                                            880, 742, 1, true, false, CPoint2i(0, 0));
     m_pReturnButton = p;
-    if (p)
-      if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag("LOCALTEXT_CMN_BTN_RETURN_LABEL"))
-        if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(9, pTemplate, CPoint2i(0, 3))) {
-          pCaption->m_nZ = p->m_nZ + 1;
-          p->SetCaption(pCaption);
-        }
+    if (p) DLG_SetButtonLabel(p, "LOCALTEXT_CMN_BTN_RETURN_LABEL", 9, CPoint2i(0, 3));
   }
   if (CMenuHasDescription()) {
     CDDSprite* pPopup = m_pStaticScene->NewSprite3(

@@ -4,6 +4,8 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
@@ -34,13 +36,14 @@ int32_t MissionChosenColumn() { return GAME_IsIrda() ? 1 : 2; }
 
 bool IsMissionFlag(int32_t nId) { return nId >= MISSION_FIRST_FLAG && nId <= MISSION_LAST_FLAG; }
 
-void NewMissionCaption(CDDStaticScene& scene, CDDSprite* pButton, int32_t nCaptionId, const char* pszKey) {
-  if (!pButton) return;
-  if (const CTextBlock* pTemplate = DLG_GetTextBlockByTag(pszKey))
-    if (CTextBlock* pCaption = scene.NewTextBlockLike(nCaptionId, pTemplate, CPoint2i(0, 3))) {
-      pCaption->m_nZ = pButton->m_nZ + 1;
-      pButton->SetCaption(pCaption);
-    }
+// The text of the block of the tag, or null when no block has that tag.
+const char16_t* MissionTextOfTag(const char* pszTag) {
+  int32_t nIndex = 0;
+  if (!pszTag || !g_pLocalTextManager || !g_pLocalTextManager->m_pTextDefsMap ||
+      !g_pLocalTextManager->m_pTextDefsMap->Lookup(pszTag, nIndex))
+    return nullptr;
+  const CTextBlock* pBlock = DLG_GetTextBlock(nIndex);
+  return pBlock ? pBlock->GetText() : nullptr;
 }
 
 std::u16string MissionNumberText(int v) {
@@ -84,13 +87,13 @@ HRESULT CDDModeMissionIrda::Init() {
                               nCells, nullptr, true);
   CDDRolloverCmdBtn* pOk =
       m_pStaticScene->NewRolloverCmb2(kMissionOkSet, MISSION_OK, 785, 700, 1, false, CPoint2i(0, 0));
-  NewMissionCaption(*m_pStaticScene, pOk, 15, "LOCALTEXT_CMN_BTN_OK_LABEL");
+  if (pOk) DLG_SetButtonLabel(pOk, "LOCALTEXT_CMN_BTN_OK_LABEL", 15, CPoint2i(0, 3));
   if (pOk)
     if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_MISSION_CHOOSE_NATION"))
       m_pStaticScene->SetSpriteTooltip(pOk, pTip, 28, 744);
   CDDRolloverCmdBtn* pReturn =
       m_pStaticScene->NewRolloverCmb2(kMissionReturnSet, MISSION_RETURN, 886, 700, 1, false, CPoint2i(0, 0));
-  NewMissionCaption(*m_pStaticScene, pReturn, 16, "LOCALTEXT_CMN_BTN_RETURN_LABEL");
+  if (pReturn) DLG_SetButtonLabel(pReturn, "LOCALTEXT_CMN_BTN_RETURN_LABEL", 16, CPoint2i(0, 3));
 
   LoadNationImages();
   PlaceCastleFlags();
@@ -242,8 +245,8 @@ void CDDModeMissionIrda::SelectNation(int32_t nNationId) {
     if (pPortrait) pPortrait->SetVisible(true);
   }
   SetValueText(MISSION_TEXT_RULER, pRuler ? pRuler->GetDisplayName() : u"");
-  const CTextBlock* pDescription = pRuler ? DLG_GetTextBlockByTag(pRuler->GetNameTextKey()) : nullptr;
-  SetValueText(MISSION_TEXT_RULER_DESCRIPTION, pDescription && pDescription->GetText() ? pDescription->GetText() : u"");
+  const char16_t* pszDescription = pRuler ? MissionTextOfTag(pRuler->GetNameTextKey()) : nullptr;
+  SetValueText(MISSION_TEXT_RULER_DESCRIPTION, pszDescription ? pszDescription : u"");
   const CTextBlock* pName = DLG_GetTextBlock(GAME_GetNameTextId(n->GetName().GetString()));
   SetValueText(MISSION_TEXT_NATION, pName && pName->GetText() ? pName->GetText() : u"");
   int nCastles = 0;

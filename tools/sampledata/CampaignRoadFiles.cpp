@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "campaign/CampaignData.h"
+#include "engine2d/image/MyImage.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -16,6 +22,40 @@ std::string RoadV(const char* pszRelative) { return FILE_AddVariantFolder(pszRel
 // The flag numbers of the sample campaign's nations (each nation flies the flag of its id).
 const int kNationFlags[] = {2, 4, 9, 10, 11, 12, 22, 24};
 
+// The nation choice's background: the landscape of the screens with the campaign map drawn into
+// the band (15, 15) .. (1007, 390) where the castle flags stand, its sea and land read from the
+// campaign map's summer terrain (black cells are sea).
+bool WriteNationChoiceBackground(const std::string& dir, std::string* error) {
+  const std::string path = PrepareSamplePath(dir, RoadV("images\\mission\\mission_BkgndAllies.BMP"));
+  CMyImage canvas;
+  if (!MakeCanvas(canvas, 1024, 768)) {
+    if (error) *error = path;
+    return false;
+  }
+  CPaint paint(canvas);
+  PaintScreen(paint, ScreenScene::Menu, SeedOfName("mission_BkgndAllies"));
+  CMyImage terrain;
+  const bool bTerrain =
+      SUCCEEDED(terrain.Load(PrepareSamplePath(dir, RoadV("data\\wrld\\CampaignLong\\wrld_data_TerrainMap.bmp")).c_str(),
+                             false));
+  for (int y = 15; y < 390; ++y)
+    for (int x = 15; x < 1007; ++x) {
+      const int cx = (x - 15) * 20700 / 992 / CAMPAIGN_CELL_WIDTH;
+      const int cy = (y - 15) * 8200 / 375 / CAMPAIGN_CELL_HEIGHT;
+      bool bSea = true;
+      if (bTerrain && cx < terrain.m_nWidth && cy < terrain.m_nHeight)
+        bSea = (terrain.GetPixelColor(cx, cy) & 0xFFFFFF) == 0;
+      const int shade = ((x / 7) + (y / 5)) % 3 * 6;
+      (void)canvas.SetPixel(x, y, bSea ? MakeColorValue(40, 70 + shade, 120 + shade)
+                                       : MakeColorValue(90 + shade, 120 + shade, 60));
+    }
+  if (FAILED(canvas.Save(path.c_str()))) {
+    if (error) *error = path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
@@ -27,7 +67,6 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
       {RoadV("images\\menu\\Menu_CampaignPopuppanel3.bmp"), 320, 580, 3, 1, false},
       // Ends left of the Return button at 880.
       {RoadV("images\\menu\\Menu_DescriptionPopup.BMP"), 820, 140, 1, 1, true},
-      {RoadV("images\\mission\\mission_BkgndAllies.BMP"), 1024, 768, 1, 1, false},
   };
   for (int n : kNationFlags) {
     char rel[96];
@@ -48,7 +87,7 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
     }
   for (const DialogPicture& pic : pictures)
     if (!WritePicture(dir, pic, error)) return false;
-  return true;
+  return WriteNationChoiceBackground(dir, error);
 }
 
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
