@@ -11,6 +11,7 @@
 #include "deployment/DDModeTctcUlvo.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
+#include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeMission.h"
@@ -106,6 +107,8 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
     case MODE_MISSION:
       if (std::strcmp(pszClass, "CDDModeMissionIrda") == 0) return new CDDModeMissionIrda(TakePayload(pRecord));
       return nullptr;
+    case MODE_CLOAD:
+      return new CDDModeCLoad(TakePayload(pRecord));
     default:
       return nullptr;
   }

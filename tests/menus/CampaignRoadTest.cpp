@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,13 +15,16 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgEscMenu.h"
+#include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
+#include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
 #include "menus/DDModeMission.h"
 #include "menus/records/WorldInfo.h"
@@ -27,7 +32,10 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WinMessages.h"
+#include "sampledata/CampaignRoadFiles.h"
+#include "sampledata/DialogFiles.h"
 #include "sampledata/LocalTextFiles.h"
+#include "sampledata/MenuFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "shell/GameFlags.h"
@@ -442,6 +450,149 @@ TEST_F(CampaignRoadTest, WithoutACampaignOkStaysOnTheScreenAndReturnGoesBack) {
   auto* pBack = dynamic_cast<CCampaignInfo*>(mission->m_pInterModeData->m_pData);
   ASSERT_NE(pBack, nullptr);
   EXPECT_EQ(pBack->m_nGameKind, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign load screen over the sample's saved slots 0, 1 and 3 (slot 1 the newest). The
+// Irda build's table names the screen's pictures.
+class CampaignLoadTest : public CampaignRoadTest {
+ protected:
+  std::unique_ptr<CDDModeCLoad> Open() {
+    SetVariantFlag(EGameVariant::Irda);
+    std::string error;
+    EXPECT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+    EXPECT_TRUE(sampledata::WriteCampaignLoadPictures(m_dir.Path(), &error)) << error;
+    if (!m_bSlotsWritten) {
+      EXPECT_TRUE(sampledata::WriteSampleSavedSlots(m_dir.Path(), &error)) << error;
+    }
+    m_bSlotsWritten = true;
+    auto screen = std::make_unique<RoadOwned<CDDModeCLoad>>(nullptr);
+    EXPECT_EQ(screen->Init(), 0);
+    return screen;
+  }
+  static std::string Descriptor(int s) { return plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(s)); }
+  static std::string Campaign(int s) { return plat::ResolvePath(SAVEDSLOT_GetCampaignPath(s)); }
+  static bool LabelAt(const CDDModeCLoad& m, int s) {
+    const CTextBlock* p = m.m_pScene->GetTextBlock(CLOAD_LATEST_LABEL);
+    const CDDSprite* pSlot = m.m_pScene->GetSprite(CLOAD_SLOT + s);
+    return p && !(p->m_dwFlags & RF_HIDDEN) && p->m_nX == pSlot->m_nX + 150 && p->m_nY == pSlot->m_nY + 37;
+  }
+  static void ClickSlot(CDDModeCLoad& m, int s) { Click(m, Centre(m.m_pScene->GetSprite(CLOAD_SLOT + s))); }
+  static bool Translucent(const CDDModeCLoad& m, int32_t id) {
+    return (m.m_pScene->GetSprite(id)->m_dwFlags & RF_TRANSLUCENT) != 0;
+  }
+  bool m_bSlotsWritten = false;
+};
+
+TEST_F(CampaignLoadTest, ListsTheSlotsWithTheirDescriptorsAndMarksTheNewest) {
+  std::unique_ptr<CDDModeCLoad> screen = Open();
+  EXPECT_EQ(screen->m_nModeId, MODE_CLOAD);
+  int32_t y = 92;
+  for (int s = 0; s < SAVEDSLOT_COUNT; ++s) {
+    const CDDSprite* pSlot = screen->m_pScene->GetSprite(CLOAD_SLOT + s);
+    ASSERT_NE(pSlot, nullptr);
+    EXPECT_EQ(pSlot->GetPosition(), CPoint2i(178, y));
+    y += pSlot->m_nHeight + 15;
+    const bool bSaved = s == 0 || s == 1 || s == 3;
+    EXPECT_EQ(screen->m_abSlotEmpty[s], !bSaved) << s;
+    const std::u16string name = screen->m_pScene->GetTextBlock(s + 1)->GetText();
+    EXPECT_EQ(name, bSaved ? std::u16string(sampledata::SampleSlotName(s), sampledata::SampleSlotName(s) +
+                                                                         std::strlen(sampledata::SampleSlotName(s)))
+                           : u"Empty slot")
+        << s;
+    EXPECT_EQ(screen->m_pScene->GetSprite(CLOAD_FLAG + s) != nullptr, bSaved) << s;
+  }
+  EXPECT_EQ(std::u16string(screen->m_pScene->GetTextBlock(25)->GetText()), u"Brennmark");
+  EXPECT_TRUE(LabelAt(*screen, sampledata::kSampleNewestSlot));
+  EXPECT_TRUE(Translucent(*screen, CLOAD_LOAD_BUTTON));
+  EXPECT_TRUE(Translucent(*screen, CLOAD_DELETE_BUTTON));
+}
+
+TEST_F(CampaignLoadTest, EqualFileTimesKeepTheLabelOnTheEarlierSlot) {
+  (void)Open();  // writes the slots
+  const auto when = fs::last_write_time(Descriptor(1));
+  fs::last_write_time(Descriptor(0), when);
+  fs::last_write_time(Descriptor(3), when);
+  std::unique_ptr<CDDModeCLoad> screen = Open();
+  EXPECT_TRUE(LabelAt(*screen, 0));
+  for (int s : {0, 1, 3}) ASSERT_TRUE(fs::remove(Descriptor(s)));
+  screen = Open();
+  EXPECT_TRUE(screen->m_pScene->GetTextBlock(CLOAD_LATEST_LABEL)->m_dwFlags & RF_HIDDEN);
+}
+
+TEST_F(CampaignLoadTest, AnEmptySlotSelectsNothingAndLoadStaysUnavailable) {
+  std::unique_ptr<CDDModeCLoad> screen = Open();
+  ClickSlot(*screen, 2);
+  EXPECT_EQ(screen->m_nSelectedSlot, -1);
+  EXPECT_EQ(screen->m_pScene->GetSprite(CLOAD_SLOT + 2)->GetColumn(), 0);
+  EXPECT_TRUE(Translucent(*screen, CLOAD_LOAD_BUTTON));
+  Click(*screen, Centre(screen->m_pLoadButton));
+  EXPECT_EQ(NextMode(*screen), -1);
+}
+
+TEST_F(CampaignLoadTest, LoadHandsTheChosenSlotsCampaignToTheMap) {
+  std::unique_ptr<CDDModeCLoad> screen = Open();
+  ClickSlot(*screen, 0);
+  ClickSlot(*screen, 3);
+  EXPECT_EQ(screen->m_nSelectedSlot, 3);
+  EXPECT_EQ(screen->m_pScene->GetSprite(CLOAD_SLOT + 3)->GetColumn(), 1);
+  EXPECT_EQ(screen->m_pScene->GetSprite(CLOAD_SLOT + 0)->GetColumn(), 0);
+  EXPECT_FALSE(Translucent(*screen, CLOAD_LOAD_BUTTON));
+  // Its saved campaign may be gone: the map is still handed the slot's file.
+  ASSERT_TRUE(fs::remove(Campaign(3)));
+  Click(*screen, Centre(screen->m_pLoadButton));
+  EXPECT_EQ(NextMode(*screen), MODE_WRLD);
+  auto* pInfo = dynamic_cast<CWorldInfo*>(screen->m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_eEntryKind, WORLD_ENTRY_SAVED_GAME);
+  ASSERT_NE(pInfo->m_pSavedGame, nullptr);
+  EXPECT_EQ(pInfo->m_pSavedGame->m_nCampaignID, -1);
+  EXPECT_EQ(pInfo->m_pSavedGame->m_nFileID, SAVEDSLOT_CAMPAIGN_FILE_ID + 3);
+}
+
+TEST_F(CampaignLoadTest, DeleteAsksFirstAndRemovesOnlyTheSlotsTwoFiles) {
+  std::unique_ptr<CDDModeCLoad> screen = Open();
+  const std::string neighbour = fs::path(Descriptor(1)).parent_path() / "keep.txt";
+  { std::ofstream(neighbour) << "mine"; }
+  ClickSlot(*screen, 1);
+  // No is no deletion.
+  Click(*screen, Centre(screen->m_pScene->GetSprite(CLOAD_DELETE_BUTTON)));
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  pQuestion->m_bCloseRequested = true;
+  screen->Action();
+  EXPECT_TRUE(fs::exists(Descriptor(1)));
+  EXPECT_EQ(screen->m_nSelectedSlot, 1);
+
+  Click(*screen, Centre(screen->m_pScene->GetSprite(CLOAD_DELETE_BUTTON)));
+  pQuestion = dynamic_cast<CDDDlgConfirm*>(screen->m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  pQuestion->m_bYes = true;
+  pQuestion->m_bCloseRequested = true;
+  screen->Action();
+  EXPECT_EQ(screen->m_pCurrentDialog, nullptr);
+  EXPECT_FALSE(fs::exists(Descriptor(1)));
+  EXPECT_FALSE(fs::exists(Campaign(1)));
+  for (int s : {0, 3}) EXPECT_TRUE(fs::exists(Descriptor(s)) && fs::exists(Campaign(s))) << s;
+  EXPECT_TRUE(fs::exists(neighbour));
+  EXPECT_TRUE(screen->m_abSlotEmpty[1]);
+  EXPECT_EQ(screen->m_nSelectedSlot, -1);
+  EXPECT_EQ(std::u16string(screen->m_pScene->GetTextBlock(2)->GetText()), u"Empty slot");
+  EXPECT_TRUE(screen->m_pScene->GetTextBlock(1 + 25)->m_dwFlags & RF_HIDDEN) << "the nation name goes";
+  EXPECT_FALSE(screen->m_pScene->GetSprite(CLOAD_FLAG + 1)->IsVisible());
+  EXPECT_FALSE(LabelAt(*screen, 1));
+  // Load without a selection does nothing; a slot whose files are gone deletes without a fault.
+  Click(*screen, Centre(screen->m_pLoadButton));
+  EXPECT_EQ(NextMode(*screen), -1);
+  screen->DeleteSaveSlot(1);
+  screen->DeleteSaveSlot(7);
+  EXPECT_TRUE(fs::exists(Descriptor(0)));
+  // Back leaves for the main menu.
+  Click(*screen, Centre(screen->m_pBackButton));
+  EXPECT_EQ(NextMode(*screen), MODE_MENU);
 }
 
 }  // namespace

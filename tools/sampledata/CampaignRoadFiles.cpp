@@ -90,6 +90,22 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error) {
   return WriteNationChoiceBackground(dir, error);
 }
 
+bool WriteCampaignLoadPictures(const std::string& dir, std::string* error) {
+  // Five panels 90 high and 15 apart from 92 down end at 617; the buttons stand under them.
+  const DialogPicture pictures[] = {
+      {FILE_GetFileName(222), 1024, 768, 1, 1, false},
+      {FILE_GetFileName(141), 600, 90, 2, 1, true},
+      {FILE_GetFileName(245), 100, 32, 2, 1, true},
+      {RoadV("images\\cmn\\cmn_btn_deleteSavedSlot.bmp"), 100, 32, 2, 1, true},
+      {RoadV("images\\cmn\\cmn_btn_loadSavedSlot.bmp"), 100, 32, 2, 1, true},
+  };
+  for (const DialogPicture& pic : pictures) {
+    if (pic.path.empty()) continue;  // a build whose table has no such file
+    if (!WritePicture(dir, pic, error)) return false;
+  }
+  return true;
+}
+
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;

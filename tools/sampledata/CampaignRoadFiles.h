@@ -9,7 +9,10 @@ namespace sampledata {
 
 // Writes them for the running variant under `dir`.
 bool WriteCampaignRoadPictures(const std::string& dir, std::string* error);
-// Writes them for the Brask build under `dir`.
+// The campaign load screen's background, slot panels and Back, Load and Delete buttons, written
+// where the running variant's table puts them (the Irda build names the screen's files).
+bool WriteCampaignLoadPictures(const std::string& dir, std::string* error);
+// Writes the road's pictures for the Brask build under `dir`.
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

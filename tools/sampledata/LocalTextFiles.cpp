@@ -753,6 +753,16 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_EASY_LABEL", "Easy"},
     {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_NORMAL_LABEL", "Normal"},
     {"LOCALTEXT_STD_CMENU_RADIO_BUTTON_DIFFICULTY_HARD_LABEL", "Hard"},
+    // The campaign load screen.
+    {"LOCALTEXT_CLOAD_TITLE", "Load a campaign"},
+    {"LOCALTEXT_CMN_LATEST_SAVED_GAME_SLOT", "Latest"},
+    {"LOCALTEXT_OPTIONS_SAVE_SLOT_EMPTY_UP", "Empty slot"},
+    {"LOCALTEXT_TOOLTIP_DELETE", "Delete the chosen saved game"},
+    {"LOCALTEXT_TOOLTIP_LOAD", "Load the chosen saved game"},
+    {"LOCALTEXT_OPTIONS_SAVE_NATION_LABEL", "Nation:"},
+    {"LOCALTEXT_OPTIONS_SAVE_RULER_LABEL", "Ruler:"},
+    {"LOCALTEXT_OPTIONS_SAVE_CMP_DATE_LABEL", "Date:"},
+    {"LOCALTEXT_CMN_DELETE_SAVED_SLOT", "Delete this saved game?"},
 })));
 
 const std::vector<int32_t> kFixedTextIndices = {
