@@ -13,6 +13,7 @@
 #include "foundation/io/Log.h"
 #include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
+#include "menus/DDModeEvent.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeMission.h"
 #include "menus/DDModeStartScreens.h"
@@ -109,6 +110,9 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return nullptr;
     case MODE_CLOAD:
       return new CDDModeCLoad(TakePayload(pRecord));
+    case MODE_EVENT:
+      if (std::strcmp(pszClass, "CDDModeEventUlvo") == 0) return new CDDModeEventUlvo(TakePayload(pRecord));
+      return nullptr;
     default:
       return nullptr;
   }

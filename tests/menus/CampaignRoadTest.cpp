@@ -26,9 +26,12 @@
 #include "foundation/io/FileStream.h"
 #include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
+#include "menus/DDModeEvent.h"
+#include "menus/records/DebriefInfo.h"
 #include "menus/DDModeMission.h"
 #include "menus/records/WorldInfo.h"
 #include "nations/Nation.h"
+#include "persons/Person.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WinMessages.h"
@@ -56,6 +59,7 @@ struct RoadOwned : T {
   ~RoadOwned() override {
     if (!this->m_pInterModeData) return;
     if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
+    if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
     if (auto* p = dynamic_cast<CWorldInfo*>(this->m_pInterModeData->m_pData)) {
       if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
       delete p->m_pCampaignData;
@@ -593,6 +597,105 @@ TEST_F(CampaignLoadTest, DeleteAsksFirstAndRemovesOnlyTheSlotsTwoFiles) {
   // Back leaves for the main menu.
   Click(*screen, Centre(screen->m_pBackButton));
   EXPECT_EQ(NextMode(*screen), MODE_MENU);
+}
+
+}  // namespace
+
+namespace {
+
+// The story events of the mission campaign: a campaign with the speakers' persons, its last
+// mission choosing the event.
+class StoryEventTest : public CampaignRoadTest {
+ protected:
+  std::unique_ptr<CDDModeEventUlvo> Open(int32_t nLastMission, const std::function<void(CCampaignData&)>& adjust) {
+    SetVariantFlag(EGameVariant::Ulvo);
+    std::string error;
+    EXPECT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+    EXPECT_TRUE(sampledata::WriteStoryEventPictures(m_dir.Path(), &error)) << error;
+    auto* c = new CCampaignData(0);
+    c->m_nPlayerNationID = 1;
+    c->m_nMissionNumber = nLastMission;
+    for (int32_t id : {10060, 10128, 10153, 10159, 10173, 10211, 10283, 10310}) c->CreatePerson(id)->m_nNationID = 1;
+    if (adjust) adjust(*c);
+    auto* pInfo = new CEventInfo;
+    pInfo->m_pCampaignData = c;
+    auto screen = std::make_unique<RoadOwned<CDDModeEventUlvo>>(pInfo);
+    EXPECT_EQ(screen->Init(), 0);
+    return screen;
+  }
+  static CCampaignData* Debriefed(const CDDMode& m) {
+    auto* p = m.m_pInterModeData ? dynamic_cast<CDebriefInfo*>(m.m_pInterModeData->m_pData) : nullptr;
+    return p ? p->m_pCampaignData : nullptr;
+  }
+};
+
+TEST_F(StoryEventTest, EachEventHasItsSpeakersWhoAppearOneAfterAnother) {
+  struct Case {
+    int32_t nMission;
+    int32_t anSpeakers[4];
+  };
+  const Case cases[] = {{3, {10060, 10173, 10153, 10211}},  {8, {10159, 10173, 10153, 10211}},
+                        {11, {10159, 10173, 10060, 10283}}, {16, {10128, 10310, 10159, 10283}},
+                        {25, {10310, 10159, 10283, 10128}}, {26, {10128, 10159, 10060, 10310}},
+                        {7, {-1, -1, -1, -1}}};
+  for (const Case& k : cases) {
+    std::unique_ptr<CDDModeEventUlvo> screen = Open(k.nMission, nullptr);
+    EXPECT_EQ(screen->m_nModeId, MODE_EVENT);
+    EXPECT_EQ(screen->IsEventMission(k.nMission), k.nMission != 7);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(screen->m_nSpeakerIDs[i], k.anSpeakers[i]) << k.nMission << " slot " << i;
+      EXPECT_EQ(screen->m_pScene->GetSprite(EVENT_PORTRAIT + i) != nullptr, k.anSpeakers[i] != -1);
+    }
+  }
+  // Event 04: the fourth slot's person serves another nation, so three speak.
+  std::unique_ptr<CDDModeEventUlvo> screen =
+      Open(16, [](CCampaignData& c) { c.m_personList.FindById(10283)->m_nNationID = 5; });
+  EXPECT_EQ(screen->m_nSpeakerIDs[3], -1);
+  EXPECT_EQ(screen->m_dwSpeakerDelays[0], 1500u);
+  EXPECT_EQ(screen->m_dwSpeakerDelays[1], 5000u);
+  EXPECT_EQ(screen->m_dwSpeakerDelays[2], 0u);
+  const CDDSprite* pBalloon = screen->m_pScene->GetSprite(EVENT_BALLOON + 0);
+  ASSERT_NE(pBalloon, nullptr);
+  ASSERT_NE(pBalloon->m_pCaption, nullptr);
+  EXPECT_EQ(std::u16string(pBalloon->m_pCaption->GetText()), u"Speaker 1 of event 4 has his say.");
+  // The panel fades in over thirty frames; the third speaker (no delay) comes first.
+  for (int i = 0; i < 40; ++i) Frame(*screen);
+  EXPECT_FALSE(screen->m_pScene->GetTextBlock(EVENT_DESCRIPTION)->m_dwFlags & RF_HIDDEN);
+  EXPECT_GT(screen->m_pScene->GetSprite(EVENT_PORTRAIT + 2)->GetAlpha(), 0.0f);
+  EXPECT_EQ(screen->m_pScene->GetSprite(EVENT_PORTRAIT + 0)->GetAlpha(), 0.0f);
+  for (int i = 0; i < 60; ++i) Frame(*screen);
+  EXPECT_TRUE(screen->m_pScene->GetSprite(EVENT_BALLOON + 2)->IsVisible());
+  EXPECT_GT(screen->m_pScene->GetSprite(EVENT_PORTRAIT + 0)->GetAlpha(), 0.0f) << "after 1.5 s";
+}
+
+TEST_F(StoryEventTest, AnAnswerIsStoredAndTheSpeakersFadeOutIntoTheDebriefing) {
+  for (int32_t nAnswer : {1, 2}) {
+    std::unique_ptr<CDDModeEventUlvo> screen = Open(3, nullptr);
+    CCampaignData* c = screen->GetCampaign();
+    // A click before the panel is shown still counts; the fade-out waits for the panel.
+    Click(*screen, Centre(screen->m_pScene->GetSprite(nAnswer == 1 ? EVENT_LEFT_ANSWER : EVENT_RIGHT_ANSWER)));
+    EXPECT_EQ(c->m_nMissionBranch, nAnswer);
+    EXPECT_TRUE(screen->m_bClosing);
+    EXPECT_EQ(NextMode(*screen), -1);
+    ASSERT_TRUE(FramesUntil(*screen, [&] { return NextMode(*screen) != -1; }));
+    EXPECT_EQ(NextMode(*screen), MODE_DEBRIEF);
+    EXPECT_EQ(Debriefed(*screen), c);
+    EXPECT_EQ(screen->GetCampaign(), nullptr) << "the debriefing's now";
+    delete c;
+  }
+}
+
+TEST_F(StoryEventTest, WithEverySpeakerDeadAnAnswerLeavesAtOnce) {
+  std::unique_ptr<CDDModeEventUlvo> screen = Open(8, [](CCampaignData& c) {
+    for (CPerson* p : c.m_personList.m_lstPersons) p->m_bAlive = false;
+  });
+  EXPECT_FALSE(screen->HasSpeaker());
+  CCampaignData* c = screen->GetCampaign();
+  Click(*screen, Centre(screen->m_pScene->GetSprite(EVENT_RIGHT_ANSWER)));
+  EXPECT_EQ(NextMode(*screen), MODE_DEBRIEF);
+  ASSERT_EQ(Debriefed(*screen), c);
+  EXPECT_EQ(c->m_nMissionBranch, 2);
+  delete c;
 }
 
 }  // namespace

@@ -106,6 +106,20 @@ bool WriteCampaignLoadPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+bool WriteStoryEventPictures(const std::string& dir, std::string* error) {
+  // The balloons leave room for their words at (67, 11) or (28, 15), 580 x 68.
+  const DialogPicture pictures[] = {
+      {RoadV("Images\\event\\event_Bkgnd01.bmp"), 1024, 768, 1, 1, false},
+      {RoadV("images\\event\\event_text_Bkgnd.bmp"), 1024, 330, 1, 1, true},
+      {RoadV("images\\cmn\\cmn_btn_ok_large.bmp"), 220, 36, 3, 1, true},
+      {RoadV("images\\event\\event_word_balloon_left.bmp"), 660, 92, 1, 1, true},
+      {RoadV("images\\event\\event_word_balloon_right.bmp"), 620, 92, 1, 1, true},
+  };
+  for (const DialogPicture& pic : pictures)
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;

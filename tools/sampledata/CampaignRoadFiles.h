@@ -12,6 +12,9 @@ bool WriteCampaignRoadPictures(const std::string& dir, std::string* error);
 // The campaign load screen's background, slot panels and Back, Load and Delete buttons, written
 // where the running variant's table puts them (the Irda build names the screen's files).
 bool WriteCampaignLoadPictures(const std::string& dir, std::string* error);
+// The story-event screen's background, text panel, answer buttons and word balloons, behind the
+// running variant's folder (the mission campaign's build has the screen).
+bool WriteStoryEventPictures(const std::string& dir, std::string* error);
 // Writes the road's pictures for the Brask build under `dir`.
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error);
 
