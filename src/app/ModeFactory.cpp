@@ -11,7 +11,11 @@
 #include "deployment/DDModeTctcUlvo.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "foundation/io/Log.h"
+#include "menus/DDModeCLoad.h"
+#include "menus/DDModeCMenu.h"
+#include "menus/DDModeEvent.h"
 #include "menus/DDModeMenu.h"
+#include "menus/DDModeMission.h"
 #include "menus/DDModeStartScreens.h"
 #include "menus/DDModeTournament.h"
 #include "multiplayer/DDModeMultiConnect.h"
@@ -108,6 +112,17 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeMultiCreateGame(TakePayload(pRecord));
     case MODE_MSETUP:
       return new CDDModeMultiSetup(TakePayload(pRecord));
+    case MODE_CMENU:
+      if (std::strcmp(pszClass, "CDDModeCMenuIrda") == 0) return new CDDModeCMenuIrda(TakePayload(pRecord));
+      return nullptr;
+    case MODE_MISSION:
+      if (std::strcmp(pszClass, "CDDModeMissionIrda") == 0) return new CDDModeMissionIrda(TakePayload(pRecord));
+      return nullptr;
+    case MODE_CLOAD:
+      return new CDDModeCLoad(TakePayload(pRecord));
+    case MODE_EVENT:
+      if (std::strcmp(pszClass, "CDDModeEventUlvo") == 0) return new CDDModeEventUlvo(TakePayload(pRecord));
+      return nullptr;
     default:
       return nullptr;
   }

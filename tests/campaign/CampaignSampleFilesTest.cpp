@@ -72,6 +72,13 @@ TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign
     EXPECT_EQ(list.m_lstCampaigns.front()->m_nCampaignID, sampledata::kSampleCampaignID);
     if (bMaster) {
       EXPECT_EQ(list.m_lstCampaigns.back()->m_nCampaignID, 2);
+    // The master list also holds the selection's campaigns 1 .. 3, the slots one campaign each.
+    const bool bMaster = file == files.front();
+    ASSERT_EQ(list.GetCount(), bMaster ? sampledata::kSampleMasterListCampaigns : 1) << path;
+    EXPECT_EQ(list.m_lstCampaigns.front()->m_nCampaignID, sampledata::kSampleCampaignID);
+    if (bMaster) {
+      int32_t nExpected = 0;
+      for (const CCampaignData* p : list.m_lstCampaigns) EXPECT_EQ(p->m_nCampaignID, nExpected++);
     }
     EXPECT_EQ(fs.GetRemaining(), 0u);
   }
@@ -121,6 +128,16 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
     ASSERT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
     ASSERT_TRUE(list.Read(fs));
   }
+  // The master list holds the campaign once for each of its ids.
+  std::vector<std::unique_ptr<CCampaignData>> copies;
+  for (int32_t nID = 1; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
+    copies.emplace_back(CCampaignDataList::ReadOne(
+        PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), nID));
+    ASSERT_NE(copies.back(), nullptr) << nID;
+  }
+  CCampaignDataList list;
+  list.Add(c.get());
+  for (const auto& p : copies) list.Add(p.get());
   {
     CFileStream fs;
     ASSERT_TRUE(fs.Open("again.ste", "wb"));

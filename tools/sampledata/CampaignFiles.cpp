@@ -1,10 +1,37 @@
 #include "sampledata/CampaignFiles.h"
 
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "foundation/io/FileStream.h"
 #include "sampledata/SampleCampaign.h"
+#include "sampledata/SampleData.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
 namespace sampledata {
+
+namespace {
+
+// The start master list: the sample campaign as campaign 0 (the one the scripted roads, the
+// quick battle and the tournament start) and again as the three campaigns of the selection's
+// panels.
+bool WriteMasterList(const std::string& dir, const std::string& relative, std::string* error) {
+  CFileStream fs;
+  const std::string path = PrepareSamplePath(dir, relative);
+  CCampaignDataList list;
+  for (int32_t nID = 0; nID < kSampleMasterListCampaigns; ++nID) {
+    CCampaignData* p = BuildSampleCampaign().release();
+    p->m_nCampaignID = nID;
+    list.Add(p);
+  }
+  if (!fs.Open(path.c_str(), "wb") || !list.Write(fs) || fs.HasError()) {
+    if (error) *error = path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   // The build's own variant names the file.
@@ -14,6 +41,7 @@ bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   GAME_SetBuildGameFlags();
   const std::string relative = FILE_GetFileName(kCampaignMasterListFileId);
   const bool ok = WriteSampleCampaignList(dir, relative, error, true);
+  const bool ok = WriteMasterList(dir, relative, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -1,5 +1,5 @@
-// The campaign start master list of the sample set: the sample campaign as campaign 0, the one
-// the new-campaign road takes. (The save slots' campaign lists come with the sample save slots,
+// The campaign start master list of the sample set: the sample campaign as campaign 0 (the one
+// the scripted roads take) and as campaigns 1 .. 3 (the campaign selection's panels). (The save slots' campaign lists come with the sample save slots,
 // MenuFiles.)
 #pragma once
 
@@ -9,6 +9,8 @@ namespace sampledata {
 
 // The data-file id of the master list.
 constexpr int kCampaignMasterListFileId = 3739;
+// Campaigns 0 .. this - 1 stand in the master list.
+constexpr int kSampleMasterListCampaigns = 4;
 
 bool WriteCampaignFiles(const std::string& dir, std::string* error);
 

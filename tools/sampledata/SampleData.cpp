@@ -22,6 +22,7 @@
 #include "sampledata/ReplayFile.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/PalaceFiles.h"
+#include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/MultiplayerFiles.h"
@@ -81,6 +82,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteMultiplayerFiles,
       WriteMapPanelFiles,
       WritePalaceFiles,
+      WriteCampaignRoadFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

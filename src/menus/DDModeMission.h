@@ -1,0 +1,139 @@
+// The mission screen (mode 20) between the campaign selection and the campaign proper. The base
+// keeps the received mission record with its campaign, the pending action with Esc, and builds the
+// payload of the next screen: the campaign map, a story event, the debriefing, the selection or
+// the main menu. The nation choice (every variant but Ulvo) shows the campaign map with a flag per
+// castle, the chosen nation's figures and the difficulty; the Ulvo briefing pages through the
+// description of the mission just fought.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/geometry/Point2i.h"
+#include "shell/DDMode.h"
+#include "shell/InterModeData.h"
+
+class CCampaignData;
+class CDDCmdBtn;
+class CDDStaticScene;
+
+// Pending actions, carried out once the screen has left.
+enum : int32_t {
+  MISSION_ACTION_NONE = -1,
+  MISSION_ACTION_SELECTION = 0,
+  MISSION_ACTION_WORLD_MAP = 1,
+  MISSION_ACTION_PAUSE_MENU = 2,
+  MISSION_ACTION_STORY = 3,
+};
+
+// The scene object of the sliding background (a copy of the background picture).
+constexpr int32_t MISSION_SLIDING_BACKGROUND = 4;
+
+class CDDModeMission : public CDDMode {
+ public:
+  ~CDDModeMission() override;
+
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  HRESULT Init() override = 0;
+  HRESULT SpecificAction() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  void HandleEscMenuClosing(CDDDialog* pMenu) override;
+  void Release() override;
+
+  // The id of the campaign the campaign map starts: the chosen one (1 when none) in the
+  // classic-map variants, 0 in Irda and Ulvo.
+  virtual int32_t GetStartCampaignId() const;
+  virtual void AnimateBackground() = 0;
+  virtual std::string GetBackgroundFileName() const = 0;
+  virtual void OnOK() = 0;
+  virtual void OnReturn() = 0;
+  // The difficulty the screen chose (1 easy, 2 normal, 3 hard), or -1 when it chooses none.
+  virtual int32_t GetChosenDifficulty() const { return -1; }
+
+  CMissionInfo& GetMissionInfo() { return m_MissionInfo; }
+  CCampaignData* GetCampaign() const { return m_MissionInfo.m_pCampaignData; }
+
+  uint32_t m_dwAnimStart = 0;
+  bool m_bShown = false;
+  CMissionInfo m_MissionInfo;
+  int32_t m_nPendingAction = MISSION_ACTION_NONE;
+  bool m_bArrivalSoundPlayed = false;
+  int32_t m_nSelectedSprite = -1;
+  int32_t m_nPrevSelectedSprite = -1;
+  int32_t m_nHoveredSprite = -1;
+  int32_t m_nPrevHoveredSprite = -1;
+
+ protected:
+  explicit CDDModeMission(CDDInterModeDataObj* pData);
+  // Creates the scene with the background; false when it cannot be loaded.
+  [[nodiscard]] bool CreateScene(const std::string& strBackground);
+  void DeleteScene();
+  // Stores the action, restarts the clock and starts leaving.
+  void StartLeaving(int32_t nAction);
+  // The mode change of the pending action (none does nothing).
+  void DispatchPending(int nStoryMode);
+  // The payload of the next mode; false (reason logged and shown) when the campaign map would
+  // get no campaign: the screen then stays.
+  [[nodiscard]] bool BuildNextModeData(int nNextMode);
+  // The campaign of the id out of the start master list (the caller's), or null.
+  static CCampaignData* ReadStartCampaign(int32_t nCampaignId);
+
+  CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
+
+ private:
+  [[nodiscard]] bool BuildWorldMapData();
+  void RefuseModeChange(const char* pszReason);
+};
+
+// Sprite and text ids of the nation choice.
+enum : int32_t {
+  MISSION_OK = 1,
+  MISSION_RETURN = 2,
+  MISSION_FIRST_FLAG = 5,        // castle id + 5
+  MISSION_LAST_FLAG = 505,
+  MISSION_PORTRAIT = 506,
+  MISSION_PORTRAIT_SETS = 507,   // + the portrait index
+  MISSION_BIG_FLAG = 518,
+  MISSION_HARD = 519,
+  MISSION_NORMAL = 520,
+  MISSION_EASY = 521,
+  MISSION_BIG_FLAG_SETS = 50508,  // + the nation id
+  MISSION_RADIO_SET = 51011,
+  MISSION_TEXT_RULER = 13,
+  MISSION_TEXT_RULER_DESCRIPTION = 14,
+  MISSION_TEXT_NATION = 4,        // values 4, 6, 8, 10, 12 beside labels 3, 5, 7, 9, 11
+};
+
+// The nation choice: the campaign map with a flag per castle, the selected nation's flag, ruler
+// and figures, Easy, Normal and Hard, OK and Return.
+class CDDModeMissionIrda : public CDDModeMission {
+ public:
+  explicit CDDModeMissionIrda(CDDInterModeDataObj* pData);
+  HRESULT Init() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  void AnimateBackground() override;
+  std::string GetBackgroundFileName() const override;
+  void OnOK() override;
+  void OnReturn() override;
+  int32_t GetChosenDifficulty() const override { return m_nDifficulty; }
+
+  // The map point on the screen: the campaign map fills (15, 15) .. (1007, 390).
+  static CPoint2i MapToScreen(const CPoint2i& ptMap);
+  void SelectNation(int32_t nNationId);
+  // The nation of the castle a flag sprite stands for; -1 without one.
+  int32_t NationOfFlag(int32_t nSpriteId) const;
+
+  int32_t m_nDifficulty = 2;
+
+ private:
+  void LoadNationImages();
+  void PlaceCastleFlags();
+  void NewClanStatsLabels();
+  void NewDifficultyButtons();
+  // Every flag of the nation shows the column, every other flag column 0.
+  void MarkNationFlags(int32_t nNationId, int32_t nColumn);
+  void PressDifficulty(int32_t nSprite);
+  void SetValueText(int32_t nId, const char16_t* pszText);
+};
