@@ -11,7 +11,8 @@
 // DDModeWrld2.cpp holds the frame (entry, Init, frame step, mode change, stage advance),
 // DDModeWrld2Stages.cpp the stage tables and flow, DDModeWrld2Capital.cpp the upgrades, gold
 // coins, ninja icons and the merchant, DDModeWrld2Transfer.cpp the castle transfer and
-// DDModeWrld2Dialogs.cpp the reactions to closed dialogs.
+// DDModeWrld2Dialogs.cpp the reactions to closed dialogs, DDModeWrld2Battles.cpp a fought
+// engagement and DDModeWrld2Events.cpp the answers to event questions.
 #pragma once
 
 #include <cstdint>
@@ -179,6 +180,14 @@ class CDDModeWrld2 : public CDDMode {
   void UpdateMerchantLabels(const CDDSprite* pButton);
   // The level band of a facility level: -1 not built, else the icon column 0..3.
   static int GetLevelBand(int nLevel);
+
+  // ---- Battles (DDModeWrld2Battles.cpp) ----
+  // The engagement over m_nEventTerritoryId between m_nAttackerNationId and the territory's
+  // owner (a castle battle when m_nSelectedCastleId is set): both capitals raise their armies,
+  // the tactics record becomes the hand-over and the deployment screen is signalled. False
+  // (logged, nothing changed) without the territory, either clan or a capital; false too when a
+  // side raises no army (an attacked clan then surrenders).
+  bool HandleEngagementData();
 
   // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,

@@ -62,6 +62,7 @@ void CDDModeWrld2::HandleConfirmClosing(CDDDialog& dialog) {
   const bool bEventQuestion = dialog.m_bOwnerFlag;
   if (pConfirm->m_bYes) {
     if (bEventQuestion) HandleEventAnswer(dialog, true);
+    if (dialog.m_nID == WRLD2_REQUEST_ENGAGEMENT) HandleEngagementData();
     if (dialog.m_nID == WRLD2_REQUEST_SPEND_COIN) SpendCoin();
     return;
   }
@@ -184,6 +185,15 @@ void CDDModeWrld2::HandleNinjaMission(const CDDDlgMessageWithOptions& dialog) {
 }
 
 void CDDModeWrld2::HandleFightOrYield(const CDDDlgMessageWithOptions& dialog) {
+  if (dialog.m_nResultOption == 1) {
+    // Fight in the field: on one of the stage's side territories.
+    m_nEventTerritoryId = m_listStageSideTerritories.GetRandom();
+    m_nSelectedCastleId = -1;
+  }
+  if (dialog.m_nResultOption == 1 || dialog.m_nResultOption == 2) {
+    HandleEngagementData();
+    return;
+  }
   if (dialog.m_nResultOption != 3 || !m_pCampaignData) return;
   // Yield: the territory goes to the attacker.
   if (CTerritory* t = m_pCampaignData->m_territoryList.FindById(m_nEventTerritoryId)) {
