@@ -52,6 +52,13 @@ void CDDModeWrld2::DeletePendingDialogs() {
 }
 
 void CDDModeWrld2::Release() {
+  // A dialog still open when the map ends goes unanswered.
+  if (m_pCurrentDialog) {
+    if (m_pScene && m_pScene->GetDialog() == m_pCurrentDialog) m_pScene->ClearDialog();
+    delete m_pCurrentDialog;
+    m_pCurrentDialog = nullptr;
+    m_bDialogOpen = false;
+  }
   if (m_pScene == m_pStaticScene) m_pScene = nullptr;
   delete m_pStaticScene;
   m_pStaticScene = nullptr;

@@ -311,6 +311,7 @@ void CDDModeWrld2::ShowStartPicture() {
     if (!pStage && (Wrld2StageFlags(c) & s.dwFlag) && !(Wrld2StartPictureFlags(c) & s.dwFlag)) pStage = &s;
   if (!pStage) return;
   Wrld2StartPictureFlags(c) |= pStage->dwFlag;
+  m_pStaticScene->DeleteSprite(WRLD2_SPRITE_START_PICTURE, true);  // the picture of the stage before
   CDDSprite* p = m_pStaticScene->NewSprite3(FILE_AddVariantFolder(pStage->pszStartPicture), kStartPictureSet,
                                             WRLD2_SPRITE_START_PICTURE, 1, 1, -1, -1, 32667, true);
   if (p) {
