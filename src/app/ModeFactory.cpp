@@ -26,6 +26,7 @@
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
+#include "world2/DDModeWrld2.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return nullptr;
     case MODE_WRLD:
       if (std::strcmp(pszClass, "CDDModeWrld") == 0) return new CDDModeWrld(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeWrld2") == 0) return new CDDModeWrld2(TakePayload(pRecord));
       return nullptr;
     // The multiplayer screens.
     case MODE_MCONN:

@@ -18,7 +18,7 @@
 #include "engine2d/text/TextFitting.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
-#include "menus/BattleSides.h"
+#include "deployment/BattleSides.h"
 #include "menus/records/DebriefInfo.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/World2Info.h"

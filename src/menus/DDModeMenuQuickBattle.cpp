@@ -7,7 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
-#include "menus/BattleSides.h"
+#include "deployment/BattleSides.h"
 #include "menus/DDModeMenu.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"

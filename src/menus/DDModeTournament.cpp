@@ -16,7 +16,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
-#include "menus/BattleSides.h"
+#include "deployment/BattleSides.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"

@@ -18,7 +18,7 @@
 #include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
-#include "menus/BattleSides.h"
+#include "deployment/BattleSides.h"
 #include "menus/DDModeMenu.h"
 #include "menus/records/DebriefInfo.h"
 #include "nations/Nation.h"

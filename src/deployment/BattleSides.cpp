@@ -1,4 +1,4 @@
-#include "menus/BattleSides.h"
+#include "deployment/BattleSides.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,276 @@
+// The second campaign map (mode 6 in Brask when the classic map is switched off): the Brask
+// sub-campaigns played stage by stage on one campaign. Each stage has its own background, its
+// territories and a goal; the player's capital has upgrades paid in gold coins and a merchant.
+// The mode owns its campaign while it runs and hands it on to the deployment screen, to itself
+// for the next stage, to the campaign end, or deletes it on the way back to the main menu.
+//
+// The mode has no input of its own: the map keeps the base window handler. What a player's
+// choice would set (the coin and its target, the ninja and its region, the attacker and the
+// castle of an engagement) are plain members that the dialog-closing handler reads.
+//
+// DDModeWrld2.cpp holds the frame (entry, Init, frame step, mode change, stage advance),
+// DDModeWrld2Stages.cpp the stage tables and flow, DDModeWrld2Capital.cpp the upgrades, gold
+// coins, ninja icons and the merchant, DDModeWrld2Transfer.cpp the castle transfer and
+// DDModeWrld2Dialogs.cpp the reactions to closed dialogs, DDModeWrld2Battles.cpp a fought
+// engagement and DDModeWrld2Events.cpp the answers to event questions.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/DDDialogList.h"
+#include "engine2d/scene/DDSprite.h"
+#include "foundation/containers/IntList.h"
+#include "foundation/geometry/Point2i.h"
+#include "menus/records/World2Info.h"
+#include "persons/PersonList.h"
+#include "shell/DDMode.h"
+
+class CCampaignData;
+class CCastle;
+class CDDDlgMessageWithOptions;
+class CDDRolloverCmdBtn;
+class CDDStaticScene;
+class CNation;
+class CPerson;
+
+// Stage flags of the campaign's stage word.
+constexpr uint32_t WRLD2_STAGE_1 = 0x1;
+constexpr uint32_t WRLD2_STAGE_2 = 0x2;
+constexpr uint32_t WRLD2_STAGE_3A = 0x4;
+constexpr uint32_t WRLD2_STAGE_3B = 0x8;
+constexpr uint32_t WRLD2_STAGE_4 = 0x10;
+// The clan whose holdings decide the goals and the defeat.
+constexpr int32_t WRLD2_GOAL_NATION = 7;
+
+// Facility types of the capital's upgrades.
+constexpr int WRLD2_FACILITY_BARRACK = 1;
+constexpr int WRLD2_FACILITY_CITY_HALL = 2;
+constexpr int WRLD2_FACILITY_FARM = 8;
+constexpr int WRLD2_FACILITY_BLACKSMITH = 9;
+constexpr int WRLD2_FACILITY_NINJA_HOUSE = 10;
+constexpr int WRLD2_FACILITY_GOLD_MINE = 11;
+
+// Sprite ids the dialogs and the tests find one another by.
+enum : int32_t {
+  WRLD2_BUTTON_ATTACK = 1,
+  WRLD2_BUTTON_REST = 2,
+  WRLD2_BUTTON_RESET = 3,
+  WRLD2_BUTTON_TEMPLE = 4,
+  WRLD2_BUTTON_SPA = 5,
+  WRLD2_SPRITE_NINJA = 1078,        // + person id
+  WRLD2_SPRITE_COIN = 1179,         // + n
+  WRLD2_SPRITE_FARM_ICON = 1237,
+  WRLD2_SPRITE_FARM_WHEEL = 1238,
+  WRLD2_SPRITE_BARRACK_ICON = 1239,
+  WRLD2_SPRITE_GOLD_MINE_ICON = 1240,
+  WRLD2_SPRITE_BLACKSMITH_ICON = 1241,
+  WRLD2_SPRITE_NINJA_HOUSE_ICON = 1242,
+  WRLD2_SPRITE_CITY_HALL_ICON = 1243,
+  WRLD2_BUTTON_NINJA = 1248,
+  WRLD2_BUTTON_BLACKSMITH = 1249,
+  WRLD2_BUTTON_FARM = 1250,
+  WRLD2_BUTTON_BARRACK = 1251,
+  WRLD2_BUTTON_GOLD_MINE = 1252,
+  WRLD2_BUTTON_CITY_HALL = 1253,
+  WRLD2_SPRITE_REGION = 1255,       // + territory id
+  WRLD2_SPRITE_FLAG = 1316,         // + territory id
+  WRLD2_SPRITE_START_PICTURE = 1414,
+  WRLD2_SPRITE_MERCHANT = 1423,
+  WRLD2_BUTTON_BUY_SOLDIERS = 1424,
+  WRLD2_BUTTON_BUY_HORSES = 1425,
+  WRLD2_BUTTON_BUY_RIFLES = 1426,
+  WRLD2_BUTTON_MERCHANT_OK = 1434,
+};
+
+// Request ids of the dialogs the closing handler tells apart.
+enum : int32_t {
+  WRLD2_REQUEST_ENGAGEMENT = 5321,
+  WRLD2_REQUEST_STAGE_END = 6303,
+  WRLD2_REQUEST_NEXT_TURN = 6357,
+  WRLD2_REQUEST_NINJA_MISSION = 6364,
+  WRLD2_REQUEST_FIGHT_OR_YIELD = 6369,
+  WRLD2_REQUEST_SPEND_COIN = 6378,
+  WRLD2_REQUEST_TRANSFER_CASTLE = 6398,
+  WRLD2_REQUEST_SPECIAL_NINJA_A = 6604,
+  WRLD2_REQUEST_SPECIAL_NINJA_B = 6605,
+};
+
+class CDDModeWrld2 : public CDDMode {
+ public:
+  // Copies the payload (a CWorld2Info) and takes the campaign of its entry kind; the payload is
+  // deleted. Without one the mode has no campaign (logged).
+  explicit CDDModeWrld2(CDDInterModeDataObj* pData);
+  ~CDDModeWrld2() override;
+
+  // ---- CDDMode ----
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  // Builds the map of the stage; without a campaign it leaves for the main menu instead.
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  void Release() override;
+
+  // ---- The frame ----
+  int32_t GetPlayerClanId() const;
+  CNation* GetPlayerClan() const;
+  CCastle* GetPlayerCapital() const;
+  CNation* FindNation(int32_t nID) const;
+  CCastle* FindCastle(int32_t nID) const;
+  // Gold per entry from the gold source and the gold mine, 0..5.
+  void UpdateGoldIncome();
+  // Whether nation 7 lost the home castle of a running stage (nation 7 or the castle missing:
+  // no defeat, logged).
+  bool IsHomeCastleLost() const;
+  const char* GetStageStartTextKey() const;
+  // Moves the stage word on and hands the campaign to the next map in the payload.
+  void PrepareNextStage();
+  bool OwnsAnyCastle(int32_t nNationID) const;
+  // The campaign's month step n times; busy persons count down.
+  void AdvanceMonths(int n);
+  void CheckExitRequest();
+
+  // ---- The map (DDModeWrld2Stages.cpp) ----
+  void InitScene();
+  void BuildTerritoryLinks();
+  void CreateRegionSprites();
+  void SetRegionFlag(int32_t nTerritoryID);
+  // The flag picture set of a clan; -1 for a clan without one.
+  static int32_t GetClanFlagImageSet(int32_t nClanID);
+  static int32_t GetTerritoryInfoImageId(int32_t nTerritoryID);
+
+  // ---- The stage flow (DDModeWrld2Stages.cpp) ----
+  void ApplyEntryPayload();
+  bool LoadCampaignFromFile(int32_t nFileID);
+  bool CreateStageTerritories();
+  CPerson* CreatePersonAtCapital();
+  void PlaceNinjaIcons();
+  void ShowStartPicture();
+  bool IsStageGoalMet() const;
+  void EndStage();
+  void GiveStageTerritories();
+  void PrepareCampaignEnd();
+  // An event pop-up (background, text key) and an event question; both at (213, 171).
+  CDDDialog* MakeEventPopup(int32_t nBackgroundFileID, const char* pszTextKey);
+  CDDDialog* MakeEventQuestion(int32_t nBackgroundFileID, const char* pszQuestionKey);
+
+  // ---- The capital (DDModeWrld2Capital.cpp) ----
+  void InitInterface();
+  void UpdateCapitalIcons();
+  void InitUpgradePanel();
+  void UpdateClanInfo();
+  void UpgradeFarm();
+  void UpgradeBarrack();
+  void UpgradeBlacksmith();
+  void UpgradeGoldMine(bool bAddLevel);
+  void UpgradeCityHall();
+  void UpgradeNinja(bool bSpecial);
+  void AddNinjaIcon(CPerson* pPerson, CPoint2i pt);
+  void SetNinjaBusyTurns(int nTurns);
+  bool StartMission(int32_t nPersonID, uint32_t dwMission, int32_t nTarget);
+  void CreateGoldCoins(CPoint2i ptBase);
+  void LayoutGoldCoins();
+  // The n-th coin's place in rows of 10, 9, 8 ... coins of width w.
+  static CPoint2i GoldCoinPosition(CPoint2i ptBase, int n, int nCoinWidth);
+  void AnimateFarmWheel();
+  void InitMerchantPopup();
+  void ShowMerchantPopup(bool bShow);
+  void BuySoldiers(bool bOnePiece);
+  void BuyHorses(bool bOnePiece);
+  void BuyRifles(bool bOnePiece);
+  void UpdateMerchantLabels(const CDDSprite* pButton);
+  // The level band of a facility level: -1 not built, else the icon column 0..3.
+  static int GetLevelBand(int nLevel);
+
+  // ---- Battles (DDModeWrld2Battles.cpp) ----
+  // The engagement over m_nEventTerritoryId between m_nAttackerNationId and the territory's
+  // owner (a castle battle when m_nSelectedCastleId is set): both capitals raise their armies,
+  // the tactics record becomes the hand-over and the deployment screen is signalled. False
+  // (logged, nothing changed) without the territory, either clan or a capital; false too when a
+  // side raises no army (an attacked clan then surrenders).
+  bool HandleEngagementData();
+
+  // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
+  void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,
+                      CPerson* pPerson);
+  void RemoveEmptyWorldArmies();
+
+  // ---- Members ----
+  CDDRolloverCmdBtn* m_pAttackButton = nullptr;
+  CDDRolloverCmdBtn* m_pResetButton = nullptr;
+  CDDRolloverCmdBtn* m_pRestButton = nullptr;
+  CDDRolloverCmdBtn* m_pTempleButton = nullptr;
+  CDDRolloverCmdBtn* m_pSpaButton = nullptr;
+  CDDRolloverCmdBtn* m_pNinjaUpgradeButton = nullptr;
+  CDDRolloverCmdBtn* m_pRifleUpgradeButton = nullptr;
+  CDDRolloverCmdBtn* m_pCavalryUpgradeButton = nullptr;
+  CDDRolloverCmdBtn* m_pGoldUpgradeButton = nullptr;
+  CDDRolloverCmdBtn* m_pSpearmenUpgradeButton = nullptr;
+  CDDRolloverCmdBtn* m_pMerchantUpgradeButton = nullptr;
+  CDDSprite* m_pCoinTarget = nullptr;      // the button a gold coin is spent on
+  CDDSprite* m_pSelectedRegion = nullptr;  // the region sprite a ninja is sent to
+  CDDSprite* m_pMerchantPopup = nullptr;
+  int32_t m_nAttackerNationId = -1;
+  CDDSpriteList m_listGoldCoins;
+  CDDSpriteList m_listNinjas;
+  CDDSpriteList m_listUpgradeButtons;
+  CDDSpriteList m_listCastleRegions;
+  CDDSpriteList m_listFieldRegions;
+  CDDSpriteList m_listRegionFlags;
+  CDDSpriteList m_listRegions;
+  int32_t m_nGoldIncome = 0;
+  int32_t m_nSpentCoinId = -1;
+  int32_t m_nSelectedNinjaId = -1;
+  CPoint2i m_ptCoinDragStart{0, 0};
+  CPoint2i m_ptNinjaDragStart{0, 0};
+  int32_t m_nGoldSource = 0;
+  CPoint2i m_ptNextNinjaIcon{200, 712};
+  int32_t m_nSelectedCastleId = -1;
+  int32_t m_nEventTerritoryId = -1;
+  uint32_t m_dwNinjaMissionFlags = 0;
+  CPersonList m_listCreatedPersons;  // not owning
+  CDDDialogList m_listPendingDialogs;  // owned, waiting to become the current dialog
+  CDDStaticScene* m_pStaticScene = nullptr;
+  CIntList m_listStageSideTerritories;
+  CIntList m_listStageTerritories;
+  bool m_bNinjaMissionResult = false;
+  int32_t m_nNinjaMissionTerritoryId = -1;
+  int32_t m_nNinjaMissionPersonId = -1;
+  CCampaignData* m_pCampaignData = nullptr;  // owned while the mode runs
+  bool m_bShowTerritoryInfo = false;
+  bool m_bStageEnded = false;
+  bool m_bFadeStartPicture = false;  // nothing sets it
+  bool m_bFinalVictory = false;
+  double m_dGoldMineFactor = 1.0;
+  int32_t m_nFrameCounter = 0;
+  bool m_bMerchantOpen = false;
+  int32_t m_nExitRequest = -1;  // nothing sets it
+  CWorld2Info m_info;
+  uint32_t m_dwStartPictureTime = 0;
+
+ private:
+  // The production upgrades share one shape: a level more, then icon, caption and production.
+  void UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton, const char* pszBuildKey,
+                         const char* pszRaiseKey, const double (&adProduction)[4], double* pdProduction);
+  // A purchase of price P and amount A into the capital's resource of the kind.
+  void Buy(int nPrice, int nAmount, int nKind, bool bOnePiece);
+  void SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey);
+  void HandleConfirmClosing(CDDDialog& dialog);
+  void SpendCoin();
+  void HandlePictureClosing(const CDDDialog& dialog);
+  void HandleNinjaMission(const CDDDlgMessageWithOptions& dialog);
+  void HandleFightOrYield(const CDDDlgMessageWithOptions& dialog);
+  // The answer to an event question (the alliance questions of the stage ends); an unknown
+  // question changes nothing.
+  void HandleEventAnswer(const CDDDialog& dialog, bool bYes);
+  void ReturnSpriteTo(CDDSpriteList& list, int32_t nID, CPoint2i pt);
+  void DeletePendingDialogs();
+};
+
+// The campaign words of the sub-campaign (the campaign's spare stored words).
+uint32_t& Wrld2StageFlags(CCampaignData& c);
+uint32_t& Wrld2StartPictureFlags(CCampaignData& c);
+uint32_t& Wrld2EventFlags1(CCampaignData& c);
+uint32_t& Wrld2EventFlags2(CCampaignData& c);
+int32_t& Wrld2TurnCounter(CCampaignData& c);
+// The merchant's paid amount of a nation (a spare stored int of the nation).
+int32_t& Wrld2MerchantPaid(CNation& n);

@@ -1,0 +1,545 @@
+// The player's capital on the second map: its interface pictures, the upgrades of its
+// facilities paid with gold coins, the ninja icons, the clan panel and the merchant.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/Log.h"
+#include "nations/Job.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "world2/DDModeWrld2.h"
+
+namespace {
+
+struct SImageSetFile {
+  int32_t nID;
+  const char* pszFile;
+  int32_t nCols;
+};
+
+// The interface pictures; every file lies under the variant folder.
+const SImageSetFile kInterfaceSets[] = {
+    {1561, "images\\wrld2\\brask_wrld_interface_farm.BMP", 4},
+    {1563, "images\\wrld2\\brask_wrld_interface_samurai.BMP", 4},
+    {1564, "images\\wrld2\\brask_wrld_interface_mine.BMP", 4},
+    {1565, "images\\wrld2\\brask_wrld_interface_blacksmith.BMP", 4},
+    {1566, "images\\wrld2\\brask_wrld_interface_ninja.BMP", 1},
+    {1567, "images\\wrld2\\brask_wrld_interface_cityhall.BMP", 1},
+    {1568, "images\\wrld2\\brask_wrld_interface_upgrade1.BMP", 1},
+    {1569, "images\\wrld2\\brask_wrld_interface_upgrade2.BMP", 1},
+    {1562, "images\\wrld2\\brask_wrld_interface_farm_wheel.BMP", 8},
+    {51, "images\\Options\\options_btn_MenuItem.bmp", 1},
+    {1560, "images\\wrld2\\brask_wrld_interface_bkgnd.BMP", 1},
+    {53, "images\\wrld2\\brask_wrld_interface_panel.BMP", 1},
+    {54, "images\\wrld2\\brask_wrld_interface_bkgnd_2.BMP", 1},
+    {1571, "images\\wrld2\\brask_wrld_interface_button.BMP", 3},
+    {52, "images\\wrld2\\brask_wrld_ClanInfoPanel.BMP", 1},
+    // The region pictures of the castles and of the battle fields.
+    {1572, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1573, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1574, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1575, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1576, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1578, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1579, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1580, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1583, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1584, "images\\wrld2\\brask_wrld_region_defaultcastle.BMP", 3},
+    {1589, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1590, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1591, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1592, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1593, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1594, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1596, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1597, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1598, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1599, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    {1600, "images\\wrld2\\brask_wrld_region_defaultbattle.BMP", 3},
+    // The merchant.
+    {1623, "images\\wrld2\\brask_wrld_merchant_popup.bmp", 1},
+    {1624, "images\\wrld2\\brask_wrld_unittype_btn.BMP", 3},
+    {1630, "images\\cmn\\cmn_btn_ok.bmp", 3},
+};
+
+// The clans' keys in the names of their flag pictures (image sets 1601..1610).
+const std::pair<int32_t, const char*> kClanFlags[] = {
+    {1601, "Clan1"}, {1602, "Clan2"}, {1603, "Clan3"}, {1604, "Clan4"}, {1605, "Clan5"},
+    {1606, "Clan6"}, {1607, "Clan7"}, {1608, "Clan9"}, {1609, "Clan10"}, {1610, "Clan11"},
+};
+
+// Productions by level band (1-2, 3-6, 7-14, 15+) and the gold mine's factor.
+constexpr double kFarmCavalry[4] = {15, 30, 60, 100};
+constexpr double kBarrackSoldiers[4] = {100, 200, 300, 500};
+constexpr double kBlacksmithRifles[4] = {10, 20, 40, 80};
+constexpr double kGoldMineFactor[4] = {0.95, 0.85, 0.75, 0.65};
+
+constexpr float kFullLevelAlpha = 0.5f;
+
+bool IsBraskVariant() { return GAME_GetVariant() == EGameVariant::Brask; }
+
+int FacilityLevel(const CCastle* pCapital, int nType) { return pCapital ? pCapital->GetFacilityValue(nType) : 0; }
+
+// A level more on the capital's built facility of the type; nothing when none is built.
+void AddLevel(CCastle* pCapital, int nType) {
+  if (!pCapital) return;
+  if (CTerritory* p = pCapital->FindBlockOfType(nType))
+    if (p->m_nValueC < INT32_MAX) ++p->m_nValueC;
+}
+
+void TakeGold(CNation& n, int nAmount) { n.m_nTreasury = std::max(0, n.m_nTreasury - nAmount); }
+
+std::u16string Wide(const char* psz) { return std::u16string(psz, psz + std::char_traits<char>::length(psz)); }
+
+std::u16string Format(const char* pszFormat, int n) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, pszFormat, n);
+  return Wide(sz);
+}
+
+}  // namespace
+
+int CDDModeWrld2::GetLevelBand(int nLevel) {
+  if (nLevel <= 0) return -1;
+  if (nLevel <= 2) return 0;
+  if (nLevel <= 6) return 1;
+  if (nLevel <= 14) return 2;
+  return 3;
+}
+
+void CDDModeWrld2::InitInterface() {
+  if (!m_pStaticScene) return;
+  for (const SImageSetFile& f : kInterfaceSets)
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
+  for (const auto& [nID, pszKey] : kClanFlags) {
+    const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + pszKey + ".BMP";
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), nID, 1, 8, nullptr, true);
+  }
+}
+
+void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey) {
+  if (!pButton || !m_pStaticScene || !g_pLocalTextManager) return;
+  const CTextBlock* pTemplate = g_pLocalTextManager->GetTextBlockByTag(pszKey);
+  if (!pTemplate) return;
+  if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(nTextID, pTemplate, CPoint2i(2, 2))) {
+    m_pStaticScene->m_mapTextBlocks.Remove(nTextID);
+    pCaption->m_nZ = pButton->m_nZ + 1;
+    pButton->SetCaption(pCaption);
+  }
+}
+
+void CDDModeWrld2::UpdateCapitalIcons() {
+  const CCastle* pCapital = GetPlayerCapital();
+  if (!IsBraskVariant() || !pCapital || !m_pStaticScene) return;
+  struct Icon {
+    int32_t nSprite;
+    int32_t nSet;
+    int32_t x, y, z;
+    int nFacility;
+  };
+  const Icon kIcons[] = {
+      {1235, 1560, 556, 70, 50, -1},
+      {WRLD2_SPRITE_FARM_ICON, 1561, 813, 137, 55, WRLD2_FACILITY_FARM},
+      {WRLD2_SPRITE_FARM_WHEEL, 1562, 837, 152, -1, -1},
+      {WRLD2_SPRITE_BARRACK_ICON, 1563, 630, 134, 55, WRLD2_FACILITY_BARRACK},
+      {WRLD2_SPRITE_GOLD_MINE_ICON, 1564, 909, 130, 55, WRLD2_FACILITY_GOLD_MINE},
+      {WRLD2_SPRITE_BLACKSMITH_ICON, 1565, 746, 98, 55, WRLD2_FACILITY_BLACKSMITH},
+      {WRLD2_SPRITE_NINJA_HOUSE_ICON, 1566, 731, 148, 55, WRLD2_FACILITY_NINJA_HOUSE},
+      {WRLD2_SPRITE_CITY_HALL_ICON, 1567, 811, 204, 55, WRLD2_FACILITY_CITY_HALL},
+  };
+  for (const Icon& k : kIcons) {
+    CDDSprite* p = m_pStaticScene->NewSprite1(k.nSet, k.nSprite, k.x, k.y, k.z);
+    if (!p || k.nFacility == -1) continue;
+    const int nBand = GetLevelBand(FacilityLevel(pCapital, k.nFacility));
+    if (k.nFacility != WRLD2_FACILITY_NINJA_HOUSE && k.nFacility != WRLD2_FACILITY_CITY_HALL)
+      p->SetColumn(std::max(0, nBand));
+    p->SetVisible(nBand >= 0);
+  }
+  if (CDDSprite* p = m_pStaticScene->GetSprite(WRLD2_SPRITE_FARM_WHEEL))
+    p->SetVisible(FacilityLevel(pCapital, WRLD2_FACILITY_FARM) >= 15);
+}
+
+void CDDModeWrld2::InitUpgradePanel() {
+  if (!m_pStaticScene) return;
+  m_listUpgradeButtons.m_lstSprites.clear();
+  const CCastle* pCapital = GetPlayerCapital();
+  struct Upgrade {
+    CDDRolloverCmdBtn** ppButton;
+    int32_t nID;
+    int32_t y;
+    int32_t nTextID;
+    int nFacility;
+    const char* pszBuildKey;
+    const char* pszRaiseKey;
+    bool bFades;
+  };
+  const Upgrade kUpgrades[] = {
+      {&m_pNinjaUpgradeButton, WRLD2_BUTTON_NINJA, 283, 4078, WRLD2_FACILITY_NINJA_HOUSE,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_HOUSE_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_BTN_LABEL", false},
+      {&m_pRifleUpgradeButton, WRLD2_BUTTON_BLACKSMITH, 327, 4080, WRLD2_FACILITY_BLACKSMITH,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BLACKSMITH_HOUSE_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_RIFLE_PROD_BTN_LABEL", true},
+      {&m_pCavalryUpgradeButton, WRLD2_BUTTON_FARM, 305, 4079, WRLD2_FACILITY_FARM,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_FARM_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_CAVALRY_PROD_BTN_LABEL", true},
+      {&m_pGoldUpgradeButton, WRLD2_BUTTON_GOLD_MINE, 349, 4082, WRLD2_FACILITY_GOLD_MINE,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_GOLDMINE_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_GOLD_PROD_BTN_LABEL", true},
+      {&m_pSpearmenUpgradeButton, WRLD2_BUTTON_BARRACK, 371, 4081, WRLD2_FACILITY_BARRACK,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BARRACK_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_SPEARMEN_PROD_BTN_LABEL", true},
+      {&m_pMerchantUpgradeButton, WRLD2_BUTTON_CITY_HALL, 393, 4083, WRLD2_FACILITY_CITY_HALL,
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_CITYHALL_BTN_LABEL",
+       "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_VISIT_MERCHANT_BTN_LABEL", false},
+  };
+  for (const Upgrade& u : kUpgrades) {
+    CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb2(1571, u.nID, 871, u.y, 51, false, CPoint2i(2, 2));
+    *u.ppButton = p;
+    if (!p) continue;
+    const int nLevel = FacilityLevel(pCapital, u.nFacility);
+    SetButtonCaption(p, u.nTextID, nLevel >= 1 ? u.pszRaiseKey : u.pszBuildKey);
+    p->SetTranslucent(true, true);
+    p->SetAlpha(u.bFades && nLevel >= 15 ? kFullLevelAlpha : 1.0f);
+    m_listUpgradeButtons.Add(p);
+  }
+}
+
+void CDDModeWrld2::UpdateClanInfo() {
+  CNation* pClan = GetPlayerClan();
+  if (!pClan || !m_pStaticScene) return;
+  // The panel's values; the text blocks are made on first use.
+  const double dFactor = (((g_dwGameFlags & GAMEFLAG_DIFFICULTY_HARD) && !pClan->IsAIControlled()) ||
+                          ((g_dwGameFlags & GAMEFLAG_DIFFICULTY_EASY) && pClan->IsAIControlled()))
+                             ? 0.45
+                             : 1.0;
+  const CCastleList& castles = pClan->m_castleList;
+  struct Value {
+    int32_t nID;
+    CPoint2i pt;
+    std::u16string str;
+  };
+  const Value kValues[] = {
+      {4117, {880, 7}, Format("%d", castles.GetTotalInfantryArchersWithPersons(false))},
+      {4118, {902, 7}, Format("/ + %d", static_cast<int>(castles.GetTotalInfantryArcherRate(false) * dFactor))},
+      {4120, {880, 25}, Format("%d", castles.GetTotalCavalryWithPersons(false))},
+      {4121, {902, 25}, Format("/ + %d", static_cast<int>(castles.GetTotalCavalryRate(false) * dFactor))},
+      {4123, {880, 43}, Format("%d", castles.GetTotalRiflemenWithPersons(false))},
+      {4124, {902, 43}, Format("/ + %d", static_cast<int>(castles.GetTotalRiflemenRate(false) * dFactor))},
+      {4126, {700, 65}, Format("%d", castles.GetTotalRiflemenRate(true))},
+      {4128, {850, 65}, Format("%d", castles.GetCount() - 1)},
+      {4130, {1000, 65}, Format("%d", pClan->m_nTreasury)},
+  };
+  for (const Value& v : kValues) {
+    CTextBlock* p = m_pStaticScene->GetTextBlock(v.nID);
+    if (!p) p = m_pStaticScene->NewTextBlock(v.nID, 28, u"", v.pt);
+    if (p) p->SetText(v.str.c_str());
+  }
+}
+
+void CDDModeWrld2::UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton,
+                                     const char* pszBuildKey, const char* pszRaiseKey,
+                                     const double (&adProduction)[4], double* pdProduction) {
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return;
+  AddLevel(pCapital, nFacility);
+  const int nLevel = FacilityLevel(pCapital, nFacility);
+  const int nBand = GetLevelBand(nLevel);
+  CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(nIconID) : nullptr;
+  if (nBand < 0) {
+    if (pIcon) pIcon->SetVisible(false);
+    SetButtonCaption(pButton, pButton ? pButton->m_nID + 2830 : 0, pszBuildKey);
+  } else {
+    if (pIcon) {
+      pIcon->SetColumn(nBand);
+      pIcon->SetVisible(true);
+    }
+    SetButtonCaption(pButton, pButton ? pButton->m_nID + 2830 : 0, pszRaiseKey);
+    if (pdProduction) *pdProduction = adProduction[nBand];
+    if (nLevel >= 15 && pButton) pButton->SetAlpha(kFullLevelAlpha);
+  }
+  UpdateClanInfo();
+}
+
+void CDDModeWrld2::UpgradeFarm() {
+  CCastle* pCapital = GetPlayerCapital();
+  UpgradeProduction(WRLD2_FACILITY_FARM, WRLD2_SPRITE_FARM_ICON, m_pCavalryUpgradeButton,
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_FARM_BTN_LABEL",
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_CAVALRY_PROD_BTN_LABEL", kFarmCavalry,
+                    pCapital ? &pCapital->m_resource.m_dCavalryRate : nullptr);
+  if (pCapital && FacilityLevel(pCapital, WRLD2_FACILITY_FARM) >= 15 && m_pScene)
+    if (CDDSprite* p = m_pScene->GetSprite(WRLD2_SPRITE_FARM_WHEEL)) p->SetVisible(true);
+}
+
+void CDDModeWrld2::UpgradeBarrack() {
+  CCastle* pCapital = GetPlayerCapital();
+  UpgradeProduction(WRLD2_FACILITY_BARRACK, WRLD2_SPRITE_BARRACK_ICON, m_pSpearmenUpgradeButton,
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BARRACK_BTN_LABEL",
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_SPEARMEN_PROD_BTN_LABEL", kBarrackSoldiers,
+                    pCapital ? &pCapital->m_resource.m_dArchersRate : nullptr);
+}
+
+void CDDModeWrld2::UpgradeBlacksmith() {
+  CCastle* pCapital = GetPlayerCapital();
+  UpgradeProduction(WRLD2_FACILITY_BLACKSMITH, WRLD2_SPRITE_BLACKSMITH_ICON, m_pRifleUpgradeButton,
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_BLACKSMITH_HOUSE_BTN_LABEL",
+                    "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_RIFLE_PROD_BTN_LABEL", kBlacksmithRifles,
+                    pCapital ? &pCapital->m_resource.m_dRiflemenRate : nullptr);
+}
+
+void CDDModeWrld2::UpgradeGoldMine(bool bAddLevel) {
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return;
+  if (bAddLevel) AddLevel(pCapital, WRLD2_FACILITY_GOLD_MINE);
+  const int nLevel = FacilityLevel(pCapital, WRLD2_FACILITY_GOLD_MINE);
+  const int nBand = GetLevelBand(nLevel);
+  m_dGoldMineFactor = nBand < 0 ? 1.0 : kGoldMineFactor[nBand];
+  if (CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_GOLD_MINE_ICON) : nullptr) {
+    pIcon->SetColumn(std::max(0, nBand));
+    pIcon->SetVisible(nBand >= 0);
+  }
+  SetButtonCaption(m_pGoldUpgradeButton, 4082,
+                   nBand < 0 ? "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_GOLDMINE_BTN_LABEL"
+                             : "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_INCREASE_GOLD_PROD_BTN_LABEL");
+  if (nLevel >= 15 && m_pGoldUpgradeButton) m_pGoldUpgradeButton->SetAlpha(kFullLevelAlpha);
+  UpdateClanInfo();
+}
+
+void CDDModeWrld2::UpgradeCityHall() {
+  CNation* pClan = GetPlayerClan();
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pClan || !pCapital) return;
+  CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_CITY_HALL_ICON) : nullptr;
+  if (FacilityLevel(pCapital, WRLD2_FACILITY_CITY_HALL) < 1) {
+    if (pClan->m_nTreasury > 0) {
+      if (pIcon) pIcon->SetVisible(false);
+      SetButtonCaption(m_pMerchantUpgradeButton, 4083, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_CITYHALL_BTN_LABEL");
+      TakeGold(*pClan, 1);
+      AddLevel(pCapital, WRLD2_FACILITY_CITY_HALL);
+      if (FacilityLevel(pCapital, WRLD2_FACILITY_CITY_HALL) > 0) {
+        if (pIcon) pIcon->SetVisible(true);
+        SetButtonCaption(m_pMerchantUpgradeButton, 4083, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_VISIT_MERCHANT_BTN_LABEL");
+      }
+    }
+  } else {
+    if (pIcon) pIcon->SetVisible(true);
+    SetButtonCaption(m_pMerchantUpgradeButton, 4083, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_VISIT_MERCHANT_BTN_LABEL");
+    m_bMerchantOpen = true;
+    ShowMerchantPopup(true);
+  }
+  UpdateClanInfo();
+}
+
+void CDDModeWrld2::UpgradeNinja(bool bSpecial) {
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return;
+  AddLevel(pCapital, WRLD2_FACILITY_NINJA_HOUSE);
+  CDDSprite* pIcon = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_NINJA_HOUSE_ICON) : nullptr;
+  if (FacilityLevel(pCapital, WRLD2_FACILITY_NINJA_HOUSE) < 1) {
+    if (pIcon) pIcon->SetVisible(false);
+    SetButtonCaption(m_pNinjaUpgradeButton, 4078, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_HOUSE_BTN_LABEL");
+  } else {
+    if (CPerson* p = CreatePersonAtCapital()) {
+      if (bSpecial) p->SetCombatSkill(99);
+      m_ptNextNinjaIcon = m_listNinjas.IsEmpty() ? CPoint2i(200, 712)
+                                                 : CPoint2i(m_ptNextNinjaIcon.m_nX + 40, m_ptNextNinjaIcon.m_nY);
+      AddNinjaIcon(p, m_ptNextNinjaIcon);
+    }
+    if (pIcon) pIcon->SetVisible(true);
+    SetButtonCaption(m_pNinjaUpgradeButton, 4078, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_BUILD_NINJA_BTN_LABEL");
+  }
+  UpdateClanInfo();
+}
+
+void CDDModeWrld2::AddNinjaIcon(CPerson* pPerson, CPoint2i pt) {
+  if (!pPerson || !m_pStaticScene) return;
+  const char* pszFile = pPerson->GetCombatSkill(false) == 99 ? "images\\wrld2\\brask_wrld_icon_ninja_special.BMP"
+                                                        : "images\\wrld2\\brask_wrld_icon_ninja.BMP";
+  m_pStaticScene->NewImageSet(FILE_AddVariantFolder(pszFile), 1559, 1, 3, nullptr, true);
+  const int32_t nID = WRLD2_SPRITE_NINJA + pPerson->m_nID;
+  m_listNinjas.RemoveByID(nID);
+  m_pStaticScene->DeleteSprite(nID, true);
+  if (CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb2(1559, nID, pt.m_nX, pt.m_nY + 20, 301, false,
+                                                             CPoint2i(2, 2))) {
+    p->SetPressed(false);
+    m_listNinjas.Add(p);
+  }
+}
+
+void CDDModeWrld2::SetNinjaBusyTurns(int nTurns) {
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return;
+  if (CPerson* p = pCapital->m_personList.FindById(m_nSelectedNinjaId - WRLD2_SPRITE_NINJA)) p->m_nBusyTurns = nTurns;
+}
+
+CPoint2i CDDModeWrld2::GoldCoinPosition(CPoint2i ptBase, int n, int w) {
+  CPoint2i pt(ptBase.m_nX, ptBase.m_nY + 20);
+  int nRow = 0, nRowStart = 0, nRowLength = 10;
+  for (int i = 1; i <= n; ++i) {
+    if (i == nRowStart + nRowLength) {
+      nRowStart = i;
+      nRowLength = std::max(1, nRowLength - 1);
+      ++nRow;
+      pt.m_nY -= 12;
+      pt.m_nX = ptBase.m_nX + nRow * ((w - 15) / 2);
+    } else {
+      pt.m_nX += w - 15;
+    }
+  }
+  return pt;
+}
+
+void CDDModeWrld2::CreateGoldCoins(CPoint2i ptBase) {
+  if (!m_pStaticScene) return;
+  CDDImageSet* pSet = m_pStaticScene->NewImageSet(
+      FILE_AddVariantFolder("images\\wrld2\\brask_wrld_interface_gold.BMP"), 1558, 1, 3, nullptr, true);
+  const int w = pSet ? pSet->m_nCellWidth : 0;
+  for (int n = 0; n < m_nGoldIncome; ++n) {
+    const CPoint2i pt = GoldCoinPosition(ptBase, n, w);
+    if (CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb2(1558, WRLD2_SPRITE_COIN + n, pt.m_nX, pt.m_nY, 106 + n,
+                                                               false, CPoint2i(2, 2))) {
+      p->SetPressed(false);
+      m_listGoldCoins.Add(p);
+    }
+  }
+}
+
+void CDDModeWrld2::LayoutGoldCoins() {
+  int n = 0;
+  for (CDDSprite* p : m_listGoldCoins.m_lstSprites) {
+    if (!p) continue;
+    const CPoint2i pt = GoldCoinPosition(CPoint2i(606, 370), n, p->m_nWidth);
+    p->SetPosition(pt, false);
+    p->m_nZ = 106 + n;
+    ++n;
+  }
+}
+
+void CDDModeWrld2::AnimateFarmWheel() {
+  ++m_nFrameCounter;
+  if (m_nFrameCounter % 8 == 0 || !m_pScene) return;
+  CDDSprite* p = m_pScene->GetSprite(WRLD2_SPRITE_FARM_WHEEL);
+  if (!p || !p->IsVisible()) return;
+  const int nCols = p->m_pImageSet ? std::max(1, p->m_pImageSet->m_nCols) : 1;
+  p->SetColumn((p->m_nColumn + 1) % nCols);
+}
+
+bool CDDModeWrld2::StartMission(int32_t nPersonID, uint32_t dwMission, int32_t nTarget) {
+  if (!m_pCampaignData) return false;
+  CPerson* p = m_pCampaignData->m_personList.FindById(nPersonID);
+  if (!p) return false;
+  CJob* pJob = m_pCampaignData->CreateJob(p, dwMission, nTarget, -1);
+  if (!pJob) return false;
+  p->m_listMissions.AddTail(pJob);
+  pJob->ExecuteMission(dwMission, nTarget);
+  return (pJob->m_dwResultType & 0xE) != 0;
+}
+
+// ---- The merchant ----
+
+void CDDModeWrld2::InitMerchantPopup() {
+  if (!m_pStaticScene) return;
+  m_pMerchantPopup = m_pStaticScene->NewSprite1(1623, WRLD2_SPRITE_MERCHANT, 621, 441, 100);
+  struct Button {
+    int32_t nID;
+    int32_t nSet;
+    int32_t x, y;
+    int32_t nTextID;
+    const char* pszKey;
+  };
+  const Button kButtons[] = {
+      {WRLD2_BUTTON_BUY_SOLDIERS, 1624, 636, 496, 4099, "LOCALTEXT_Brask_WRLD2_MERCHANT_PURCHASE_SOLDIERS_BTN_LABEL"},
+      {WRLD2_BUTTON_BUY_HORSES, 1624, 821, 496, 4100, "LOCALTEXT_Brask_WRLD2_MERCHANT_PURCHASE_HORSES_BTN_LABEL"},
+      {WRLD2_BUTTON_BUY_RIFLES, 1624, 636, 526, 4101, "LOCALTEXT_Brask_WRLD2_MERCHANT_PURCHASE_RIFLE_BTN_LABEL"},
+      {WRLD2_BUTTON_MERCHANT_OK, 1630, 916, 641, 4107, "LOCALTEXT_Brask_BUTTON_LABEL_CONFIRM_OK"},
+  };
+  for (const Button& b : kButtons) {
+    CDDRolloverCmdBtn* p = m_pStaticScene->NewRolloverCmb2(b.nSet, b.nID, b.x, b.y, 105, false, CPoint2i(2, 2));
+    if (!p) continue;
+    SetButtonCaption(p, b.nTextID, b.pszKey);
+    if (b.nID != WRLD2_BUTTON_MERCHANT_OK) m_listUpgradeButtons.Add(p);
+  }
+  // The value labels: amount, cost and paid.
+  if (m_pMerchantPopup)
+    for (const auto& [nID, x] : {std::pair<int32_t, int32_t>{1439, 70}, {1441, 150}, {1443, 240}})
+      if (CDDSprite* p = m_pStaticScene->NewSprite1(m_pMerchantPopup, 51, nID, x, 199, 1))
+        if (CTextBlock* pText = m_pStaticScene->NewTextBlock(nID + 2670, 28, u"", CPoint2i(0, 0))) {
+          m_pStaticScene->m_mapTextBlocks.Remove(nID + 2670);
+          p->SetCaption(pText);
+        }
+  ShowMerchantPopup(false);
+}
+
+void CDDModeWrld2::ShowMerchantPopup(bool bShow) {
+  if (!m_pScene) return;
+  for (int32_t nID : {static_cast<int32_t>(WRLD2_SPRITE_MERCHANT), static_cast<int32_t>(WRLD2_BUTTON_MERCHANT_OK),
+                      static_cast<int32_t>(WRLD2_BUTTON_BUY_SOLDIERS), static_cast<int32_t>(WRLD2_BUTTON_BUY_HORSES),
+                      static_cast<int32_t>(WRLD2_BUTTON_BUY_RIFLES)})
+    if (CDDSprite* p = m_pScene->GetSprite(nID)) p->SetVisible(bShow);
+}
+
+void CDDModeWrld2::Buy(int nPrice, int nAmount, int nKind, bool bOnePiece) {
+  CNation* pClan = GetPlayerClan();
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pClan || !pCapital) return;
+  int32_t& nPaid = Wrld2MerchantPaid(*pClan);
+  if (bOnePiece) {
+    --pClan->m_nTreasury;
+    ++nPaid;
+  } else {
+    const int d = nPrice - nPaid;
+    if (d < 0) {
+      pClan->m_nTreasury += -d;
+      nPaid = nPrice;
+    } else {
+      if (pClan->m_nTreasury < d) return;
+      pClan->m_nTreasury -= d;
+      nPaid = nPrice;
+    }
+  }
+  if (nPaid >= nPrice) {
+    pCapital->AddResource(nAmount, nKind, false);
+    nPaid -= nPrice;
+  }
+  if (pClan->m_nTreasury <= 0) pClan->m_nTreasury = 0;
+  LayoutGoldCoins();
+  UpdateClanInfo();
+}
+
+// Soldiers go to the third soldier value, the one whose production the barrack sets.
+void CDDModeWrld2::BuySoldiers(bool bOnePiece) { Buy(2, 50, 3, bOnePiece); }
+void CDDModeWrld2::BuyHorses(bool bOnePiece) { Buy(5, 30, 2, bOnePiece); }
+void CDDModeWrld2::BuyRifles(bool bOnePiece) { Buy(3, 10, 4, bOnePiece); }
+
+void CDDModeWrld2::UpdateMerchantLabels(const CDDSprite* pButton) {
+  if (!m_pScene) return;
+  int nAmount = -1, nCost = -1;
+  switch (pButton ? pButton->m_nID : -1) {
+    case WRLD2_BUTTON_BUY_SOLDIERS: nAmount = 50; nCost = 2; break;
+    case WRLD2_BUTTON_BUY_HORSES: nAmount = 30; nCost = 5; break;
+    case WRLD2_BUTTON_BUY_RIFLES: nAmount = 10; nCost = 3; break;
+    default: break;
+  }
+  auto SetLabel = [this](int32_t nID, const std::u16string& str) {
+    if (CDDSprite* p = m_pScene->GetSprite(nID))
+      if (CTextBlock* t = p->GetCaption()) t->SetText(str.c_str());
+  };
+  if (nAmount < 0) {
+    for (int32_t nID : {1439, 1441, 1443}) SetLabel(nID, u"");
+    return;
+  }
+  SetLabel(1439, Format("%d", nAmount));
+  SetLabel(1441, Format("%d", nCost));
+  if (CNation* pClan = GetPlayerClan()) SetLabel(1443, Format("%d", Wrld2MerchantPaid(*pClan)));
+}

@@ -1,0 +1,203 @@
+// The map's reactions to its closed dialogs: a gold coin spent on an upgrade or a purchase, the
+// stage end, the next turn, a castle handed over, special ninjas, ninja missions and the choice
+// to yield a territory.
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "persons/Territory.h"
+#include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
+#include "world2/DDModeWrld2.h"
+
+namespace {
+
+const CPoint2i kRefusalPosition(213, 171);
+
+// The pop-up of a refused choice: the default background, no text.
+CDDDialog* MakeRefusalPopup() {
+  return new CDDDlgClickableImage(FILE_AddVariantFolder("images\\wrld2\\dlg_bkgnd_default.bmp"),
+                                  kRefusalPosition, true);
+}
+
+}  // namespace
+
+void CDDModeWrld2::ReturnSpriteTo(CDDSpriteList& list, int32_t nID, CPoint2i pt) {
+  if (CDDSprite* p = list.FindByID(nID)) {
+    p->SetPosition(pt, false);
+    if (auto* b = dynamic_cast<CDDCmdBtn*>(p)) b->SetPressed(false);
+  }
+}
+
+int CDDModeWrld2::HandleDialogClosing(CDDDialog* pDialog) {
+  if (!pDialog) return 0;
+  switch (pDialog->m_nType) {
+    case DIALOG_TYPE_CONFIRM:
+      HandleConfirmClosing(*pDialog);
+      break;
+    case DIALOG_TYPE_CLICKABLE_IMAGE:
+      HandlePictureClosing(*pDialog);
+      break;
+    case DIALOG_TYPE_MESSAGE_WITH_OPTIONS:
+      if (auto* p = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog)) {
+        if (p->m_nID == WRLD2_REQUEST_NINJA_MISSION) HandleNinjaMission(*p);
+        if (p->m_nID == WRLD2_REQUEST_FIGHT_OR_YIELD) HandleFightOrYield(*p);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CDDModeWrld2::HandleConfirmClosing(CDDDialog& dialog) {
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(&dialog);
+  if (!pConfirm) return;
+  const bool bEventQuestion = dialog.m_bOwnerFlag;
+  if (pConfirm->m_bYes) {
+    if (bEventQuestion) HandleEventAnswer(dialog, true);
+    if (dialog.m_nID == WRLD2_REQUEST_ENGAGEMENT) HandleEngagementData();
+    if (dialog.m_nID == WRLD2_REQUEST_SPEND_COIN) SpendCoin();
+    return;
+  }
+  if (bEventQuestion) HandleEventAnswer(dialog, false);
+  if (dialog.m_nID != WRLD2_REQUEST_SPEND_COIN) return;
+  // Refused: the coin goes back to where it was taken from.
+  if (m_nSpentCoinId == -1) {
+    LogMessage(LOG_ERROR, "CDDModeWrld2::HandleDialogClosing - a refused spending without a coin\n");
+    return;
+  }
+  ReturnSpriteTo(m_listGoldCoins, m_nSpentCoinId, m_ptCoinDragStart);
+  m_nSpentCoinId = -1;
+}
+
+void CDDModeWrld2::SpendCoin() {
+  CDDSprite* pCoin = m_listGoldCoins.FindByID(m_nSpentCoinId);
+  m_nSpentCoinId = -1;
+  CNation* pClan = GetPlayerClan();
+  if (!m_pCoinTarget || !pClan) return;
+  const int32_t nTarget = m_pCoinTarget->m_nID;
+  auto TakeCoin = [&] {
+    if (!pCoin) return;
+    pCoin->SetVisible(false);
+    m_listGoldCoins.Remove(pCoin);
+  };
+  auto PayOne = [&] { pClan->m_nTreasury = std::max(0, pClan->m_nTreasury - 1); };
+  switch (nTarget) {
+    case WRLD2_BUTTON_FARM: TakeCoin(); UpgradeFarm(); PayOne(); break;
+    case WRLD2_BUTTON_BARRACK: TakeCoin(); UpgradeBarrack(); PayOne(); break;
+    case WRLD2_BUTTON_GOLD_MINE: TakeCoin(); UpgradeGoldMine(true); PayOne(); break;
+    case WRLD2_BUTTON_CITY_HALL: TakeCoin(); UpgradeCityHall(); PayOne(); break;
+    case WRLD2_BUTTON_BLACKSMITH: TakeCoin(); UpgradeBlacksmith(); PayOne(); break;
+    case WRLD2_BUTTON_BUY_SOLDIERS: TakeCoin(); BuySoldiers(true); UpdateMerchantLabels(m_pCoinTarget); break;
+    case WRLD2_BUTTON_BUY_HORSES: TakeCoin(); BuyHorses(true); UpdateMerchantLabels(m_pCoinTarget); break;
+    case WRLD2_BUTTON_BUY_RIFLES: TakeCoin(); BuyRifles(true); UpdateMerchantLabels(m_pCoinTarget); break;
+    case WRLD2_BUTTON_NINJA:
+      if (m_listNinjas.GetCount() < 5) {
+        TakeCoin();
+        UpgradeNinja(false);
+        PayOne();
+      } else {
+        // The ninja house is full: the coin stays the player's.
+        CDDDialog* pPopup = MakeRefusalPopup();
+        if (pCoin) {
+          pCoin->SetPosition(m_ptCoinDragStart, false);
+          if (auto* b = dynamic_cast<CDDCmdBtn*>(pCoin)) b->SetPressed(false);
+          pCoin->SetVisible(true);
+          if (!m_listGoldCoins.FindByID(pCoin->m_nID)) m_listGoldCoins.Add(pCoin);
+        }
+        NewDialog(pPopup);
+      }
+      break;
+    default:
+      return;
+  }
+  LayoutGoldCoins();
+}
+
+void CDDModeWrld2::HandlePictureClosing(const CDDDialog& dialog) {
+  switch (dialog.m_nID) {
+    case WRLD2_REQUEST_STAGE_END:
+      if (IsStageGoalMet()) {
+        if (m_pResetButton) m_pResetButton->SetVisible(true);
+        if (m_pAttackButton) m_pAttackButton->SetVisible(false);
+        if (m_pRestButton) m_pRestButton->SetVisible(false);
+        GiveStageTerritories();
+      }
+      break;
+    case WRLD2_REQUEST_NEXT_TURN:
+      SignalModeChange(MODE_WRLD);
+      break;
+    case WRLD2_REQUEST_TRANSFER_CASTLE: {
+      CCastle* pCastle = FindCastle(m_nSelectedCastleId);
+      if (!pCastle) {
+        LogMessage(LOG_ERROR, "CDDModeWrld2::HandleDialogClosing - castle %d to hand over is missing\n",
+                   m_nSelectedCastleId);
+        break;
+      }
+      ChangeCityClan(pCastle, GetPlayerClanId(), true, false, nullptr);
+      break;
+    }
+    case WRLD2_REQUEST_SPECIAL_NINJA_A:
+    case WRLD2_REQUEST_SPECIAL_NINJA_B:
+      UpgradeNinja(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// Options 2 and 3 send the selected ninja on a mission against the selected region's castle.
+void CDDModeWrld2::HandleNinjaMission(const CDDDlgMessageWithOptions& dialog) {
+  CDDSprite* pIcon = m_listNinjas.FindByID(m_nSelectedNinjaId);
+  if (!dialog.m_bConfirmed) {
+    if (pIcon) ReturnSpriteTo(m_listNinjas, m_nSelectedNinjaId, m_ptNinjaDragStart);
+    m_nSelectedNinjaId = -1;
+    return;
+  }
+  const int nOption = dialog.m_nResultOption;
+  if (nOption != 2 && nOption != 3) return;  // the battlefield mission is not offered here
+  if (!pIcon || !m_pSelectedRegion) {
+    LogMessage(LOG_ERROR, "CDDModeWrld2::HandleDialogClosing - a ninja mission without ninja or region\n");
+    m_nSelectedNinjaId = -1;
+    return;
+  }
+  if (nOption == 2) SetNinjaBusyTurns(9);
+  const int32_t nIconID = pIcon->m_nID;
+  pIcon->SetVisible(false);
+  m_listNinjas.Remove(pIcon);
+  if (m_pScene) m_pScene->DeleteSprite(nIconID, true);
+  m_ptNextNinjaIcon.m_nX -= 40;
+  m_nSelectedNinjaId = -1;
+  m_nNinjaMissionPersonId = nIconID - WRLD2_SPRITE_NINJA;
+  const int32_t nTerritory = m_pSelectedRegion->m_nID - WRLD2_SPRITE_REGION;
+  const CTerritory* t = m_pCampaignData ? m_pCampaignData->m_territoryList.FindById(nTerritory) : nullptr;
+  const int32_t nTarget = t ? t->m_nCastleID : -1;
+  m_dwNinjaMissionFlags |= nOption == 3 ? 0x2u : 0x800u;
+  m_bNinjaMissionResult = StartMission(m_nNinjaMissionPersonId, m_dwNinjaMissionFlags, nTarget);
+  m_nNinjaMissionTerritoryId = nTerritory;
+}
+
+void CDDModeWrld2::HandleFightOrYield(const CDDDlgMessageWithOptions& dialog) {
+  if (dialog.m_nResultOption == 1) {
+    // Fight in the field: on one of the stage's side territories.
+    m_nEventTerritoryId = m_listStageSideTerritories.GetRandom();
+    m_nSelectedCastleId = -1;
+  }
+  if (dialog.m_nResultOption == 1 || dialog.m_nResultOption == 2) {
+    HandleEngagementData();
+    return;
+  }
+  if (dialog.m_nResultOption != 3 || !m_pCampaignData) return;
+  // Yield: the territory goes to the attacker.
+  if (CTerritory* t = m_pCampaignData->m_territoryList.FindById(m_nEventTerritoryId)) {
+    t->m_nNationID = m_nAttackerNationId;
+    if (m_pScene && m_pScene->GetSprite(t->m_nID + WRLD2_SPRITE_FLAG)) SetRegionFlag(t->m_nID);
+  }
+}

@@ -1,0 +1,407 @@
+// The stages of the sub-campaign: their tables, the map of a stage (background, links, regions,
+// flags), how the map takes its campaign over, and the start, goal and end of a stage.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
+#include "campaign/Castle.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
+#include "menus/records/CmpgnEndInfo.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
+#include "platform/Clock.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+#include "world2/DDModeWrld2.h"
+#include "world2/Wrld2Stages.h"
+
+namespace {
+
+// Persons of the capital with this status bit are the player's ninjas.
+constexpr uint32_t kNinjaStatus = 0x2000;
+constexpr int32_t kStartPictureSet = 1614;
+const CPoint2i kDialogPosition(213, 171);
+
+bool IsBrask() { return GAME_GetVariant() == EGameVariant::Brask; }
+
+}  // namespace
+
+const std::vector<SWrld2Stage>& Wrld2StageTable() {
+  static const std::vector<SWrld2Stage> kStages = {
+      {WRLD2_STAGE_1, "images\\wrld2\\brask_wrld_bkgnd_lvl1.jpg", {1, 2, 3, 4, 38, 39, 40, 41}, {46, 47, 48}, 12, 9,
+       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_1", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_1",
+       "images\\wrld2\\event\\Events_campaign_start_1.BMP", {1, 2, 3, 4, 38, 39, 40, 41},
+       {{1, 1572, 647, 476}, {2, 1573, 425, 367}, {3, 1574, 269, 149}, {4, 1575, 432, 185},
+        {38, 1589, 511, 439}, {39, 1590, 314, 344}, {40, 1591, 276, 226}, {41, 1592, 424, 239}}},
+      {WRLD2_STAGE_2, "images\\wrld2\\brask_wrld_bkgnd_lvl2.jpg", {2, 3, 5, 6, 7, 40, 42, 58}, {46, 47, 48}, 11, 23,
+       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_2", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_2",
+       "images\\wrld2\\event\\Events_campaign_start_2.BMP", {2, 3, 5, 6, 40, 42, 58},
+       {{2, 1572, 10, 10}, {3, 1572, 420, 307}, {5, 1576, 340, 326}, {6, 1577, 431, 226}, {7, 1578, 282, 151},
+        {40, 1593, 20, 20}, {42, 1594, 395, 295}, {58, 1595, 335, 248}}},
+      {WRLD2_STAGE_3A, "images\\wrld2\\brask_wrld_bkgnd_lvl3.jpg", {1, 8, 9, 10, 11, 43, 59}, {49, 50, 51}, 12, 17,
+       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_3A", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_3A",
+       "images\\wrld2\\event\\Events_campaign_start_3a.BMP", {1, 8, 9, 10, 11, 43, 59},
+       {{1, 1572, 243, 132}, {8, 1579, 530, 331}, {9, 1580, 391, 438}, {10, 1581, 591, 259},
+        {11, 1582, 414, 591}, {43, 1596, 416, 379}, {59, 1597, 510, 184}}},
+      {WRLD2_STAGE_3B, "images\\wrld2\\brask_wrld_bkgnd_lvl3.jpg", {1, 8, 9, 10, 11, 43, 59}, {49, 50, 51}, 12, 18,
+       "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_3B", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_3B",
+       "images\\wrld2\\event\\Events_campaign_start_3b.BMP", {1, 9, 11, 43},
+       {{1, 1572, 243, 132}, {8, 1579, 530, 331}, {9, 1580, 391, 438}, {10, 1581, 591, 259},
+        {11, 1582, 414, 591}, {43, 1596, 416, 379}, {59, 1597, 510, 184}}},
+      {WRLD2_STAGE_4, "images\\wrld2\\brask_wrld_bkgnd_lvl4.jpg", {9, 11, 12, 13, 14, 15, 44, 45, 60}, {46, 47, 48},
+       17, 22, "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_4", "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_4",
+       "images\\wrld2\\event\\Events_campaign_start_4.BMP", {9, 11, 12, 13, 14, 15, 16, 44, 45, 60},
+       {{9, 1572, 790, 415}, {11, 1583, 788, 505}, {12, 1584, 631, 479}, {13, 1585, 446, 465},
+        {14, 1586, 290, 490}, {15, 1587, 92, 396}, {44, 1598, 614, 331}, {45, 1600, 497, 512},
+        {60, 1599, 233, 412}}},
+  };
+  return kStages;
+}
+
+const SWrld2Stage* Wrld2FindStage(uint32_t dwFlag) {
+  for (const SWrld2Stage& s : Wrld2StageTable())
+    if (s.dwFlag == dwFlag) return &s;
+  return nullptr;
+}
+
+const SWrld2Stage* Wrld2FirstStage(uint32_t dwFlags) {
+  for (const SWrld2Stage& s : Wrld2StageTable())
+    if (dwFlags & s.dwFlag) return &s;
+  return nullptr;
+}
+
+const std::vector<int32_t>& Wrld2Neighbours(int32_t nTerritory) {
+  static const std::map<int32_t, std::vector<int32_t>> kLinks = {
+      {1, {38, 43, 8}},         {2, {38, 39, 40, 41}},       {3, {39, 40, 42, 5}},  {4, {41}},
+      {5, {42, 3}},             {6, {7, 42, 58}},            {7, {6, 58}},          {8, {1, 43, 59, 10}},
+      {9, {43, 11, 44, 12}},    {10, {8, 59}},               {11, {9, 44}},         {12, {9, 44}},
+      {13, {44, 60}},           {14, {45, 60, 16}},          {15, {45}},            {16, {44, 60, 14}},
+      {38, {1, 2}},             {39, {3, 2}},                {40, {2, 3}},          {41, {2, 4}},
+      {42, {6, 5, 3, 58}},      {43, {1, 9, 8}},             {44, {9, 12, 13, 60, 11, 16}},
+      {45, {60, 14, 15}},       {58, {42, 6, 7}},            {59, {8, 10}},         {60, {44, 45, 13, 14, 16}},
+  };
+  static const std::vector<int32_t> kNone;
+  const auto it = kLinks.find(nTerritory);
+  return it == kLinks.end() ? kNone : it->second;
+}
+
+// ---- The map ----
+
+void CDDModeWrld2::BuildTerritoryLinks() {
+  if (!m_pCampaignData) return;
+  const CTerritoryList& all = m_pCampaignData->m_territoryList;
+  for (CTerritory* t : all.m_lstTerritories) {
+    if (!t) continue;
+    const std::vector<int32_t>& links = Wrld2Neighbours(t->m_nID);
+    if (links.empty()) {
+      t->m_listNeighbours.Clear(false);
+      continue;
+    }
+    for (int32_t n : links) t->m_listNeighbours.AddUnique(all.FindById(n));
+  }
+}
+
+int32_t CDDModeWrld2::GetClanFlagImageSet(int32_t nClanID) {
+  if (nClanID >= 1 && nClanID <= 7) return 1600 + nClanID;
+  switch (nClanID) {
+    case 9: return 1608;
+    case 10: return 1609;
+    case 11: return 1610;
+    default: return -1;
+  }
+}
+
+int32_t CDDModeWrld2::GetTerritoryInfoImageId(int32_t t) {
+  if (t >= 2 && t <= 16) return t + 6;
+  if (t >= 38 && t <= 51) return t - 15;
+  if (t >= 58 && t <= 60) return t - 21;
+  return 7;
+}
+
+void CDDModeWrld2::InitScene() {
+  if (!m_pStaticScene || !m_pCampaignData) return;
+  if (IsBrask()) {
+    const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(*m_pCampaignData));
+    if (!pStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
+    m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground));
+  }
+  UpdateCapitalIcons();
+  CreateRegionSprites();
+  InitUpgradePanel();
+  InitMerchantPopup();
+}
+
+void CDDModeWrld2::CreateRegionSprites() {
+  if (!IsBrask() || !m_pStaticScene || !m_pCampaignData) return;
+  CDDImageSet* pDefaultFlag = m_pStaticScene->GetImageSet(GetClanFlagImageSet(7));
+  m_listRegions.m_lstSprites.clear();
+  m_listCastleRegions.m_lstSprites.clear();
+  m_listFieldRegions.m_lstSprites.clear();
+  const int32_t nPlayer = GetPlayerClanId();
+  CTerritoryList own;
+  m_pCampaignData->m_territoryList.CollectByNation(nPlayer, own);
+  std::set<int32_t> lit;
+  for (const CTerritory* t : own.m_lstTerritories) {
+    lit.insert(t->m_nID);
+    // The neighbours the player's clan may act against: those of another owner.
+    for (const CTerritory* n : t->m_listNeighbours.m_lstTerritories)
+      if (n && n->m_nNationID != nPlayer) lit.insert(n->m_nID);
+  }
+  const uint32_t dwStage = Wrld2StageFlags(*m_pCampaignData);
+  const SWrld2Stage* pStage = nullptr;
+  for (uint32_t f : {WRLD2_STAGE_4, WRLD2_STAGE_3A, WRLD2_STAGE_3B, WRLD2_STAGE_2, WRLD2_STAGE_1})
+    if (!pStage && (dwStage & f)) pStage = Wrld2FindStage(f);
+  for (int32_t t : m_listStageTerritories.m_lstValues) {
+    if (!pStage) break;
+    const auto it = std::find_if(pStage->regions.begin(), pStage->regions.end(),
+                                 [t](const SWrld2Region& r) { return r.nTerritory == t; });
+    if (it == pStage->regions.end()) continue;
+    const float fAlpha = lit.count(t) ? 1.0f : 0.2f;
+    if (CDDImageSet* pSet = m_pStaticScene->GetImageSet(it->nImageSet)) {
+      if (CDDSprite* p = m_pStaticScene->NewSprite2(pSet, t + WRLD2_SPRITE_REGION, it->x, it->y, 50)) {
+        m_listRegions.Add(p);
+        (t >= 1 && t <= 16 ? m_listCastleRegions : m_listFieldRegions).Add(p);
+        p->SetTranslucent(true, true);
+        p->SetAlpha(fAlpha);
+      }
+    }
+    if (pDefaultFlag) {
+      if (CDDSprite* p = m_pStaticScene->NewSprite2(pDefaultFlag, t + WRLD2_SPRITE_FLAG, it->x + 50, it->y - 20, 52)) {
+        SetRegionFlag(t);
+        const int nCols = p->m_pImageSet ? p->m_pImageSet->m_nCols : 1;
+        p->SetColumn(RandomInt(0, std::max(1, nCols) - 1, 0, __FILE__, __LINE__));
+        p->SetTranslucent(true, true);
+        p->SetAlpha(fAlpha);
+        m_listRegionFlags.Add(p);
+      }
+    }
+  }
+}
+
+void CDDModeWrld2::SetRegionFlag(int32_t nTerritoryID) {
+  if (!m_pScene || !m_pCampaignData) return;
+  CDDSprite* p = m_pScene->GetSprite(nTerritoryID + WRLD2_SPRITE_FLAG);
+  const CTerritory* t = m_pCampaignData->m_territoryList.FindById(nTerritoryID);
+  if (!p || !t) return;
+  const int32_t nSet = GetClanFlagImageSet(t->m_nNationID);
+  if (nSet == -1) return;
+  if (CDDImageSet* pSet = m_pScene->GetImageSet(nSet)) p->m_pImageSet = pSet;
+}
+
+// ---- The stage flow ----
+
+void CDDModeWrld2::ApplyEntryPayload() {
+  switch (m_info.m_eEntryKind) {
+    case WORLD2_ENTRY_START:
+      m_pCampaignData = m_info.m_pCampaignData;
+      if (!m_pCampaignData) return;
+      m_listStageTerritories.RemoveAll();
+      CreateStageTerritories();
+      m_pCampaignData->SetUpCampaignStart(1, 0);
+      break;
+    case WORLD2_ENTRY_RETURN:
+      m_pCampaignData = m_info.m_pCampaignData;
+      if (!m_pCampaignData) return;
+      m_pCampaignData->SetUpCampaignStart(0, 0);
+      m_pCampaignData->m_worldArmyList.DisbandAll();
+      break;
+    case WORLD2_ENTRY_SAVED_GAME:
+      LoadCampaignFromFile(m_info.m_pSavedGame ? m_info.m_pSavedGame->m_nFileID : -1);
+      break;
+    case WORLD2_ENTRY_NEXT_STAGE:
+      m_pCampaignData = m_info.m_pCampaignData;
+      break;
+    default:
+      break;
+  }
+  // The copy does not own the campaign: the map does from here on.
+  m_info.m_pCampaignData = nullptr;
+}
+
+bool CDDModeWrld2::LoadCampaignFromFile(int32_t nFileID) {
+  m_pCampaignData = nullptr;
+  CFileStream fs;
+  if (nFileID < 0 || !FILE_Open(fs, nFileID, "rb")) return false;
+  CCampaignDataList list;
+  const bool bRead = list.Read(fs);
+  fs.Close();
+  if (!bRead || list.GetCount() == 0) {
+    LogMessage(LOG_ERROR, "CDDModeWrld2::LoadCampaignFromFile - no campaign in file %d\n", nFileID);
+    return false;
+  }
+  const int32_t nID = list.m_lstCampaigns.front()->m_nCampaignID;
+  m_pCampaignData = list.FindByID(nID);
+  list.Remove(nID, false);
+  return true;
+}
+
+bool CDDModeWrld2::CreateStageTerritories() {
+  if (!m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  std::vector<int32_t> ids(m_listStageTerritories.m_lstValues.begin(), m_listStageTerritories.m_lstValues.end());
+  if (ids.empty())
+    for (int32_t i = 1; i <= 60; ++i) ids.push_back(i);
+  for (int32_t id : ids) {
+    auto* t = new CTerritory;
+    t->m_nID = id;
+    t->m_pCampaignData = &c;
+    t->AssignBraskCastle();
+    t->AssignBraskSecondCastle();
+    t->AssignBraskNation();
+    t->AssignBraskLock();
+    c.m_territoryList.m_lstTerritories.push_back(t);
+  }
+  for (CTerritory* t : c.m_territoryList.m_lstTerritories)
+    if (t) t->m_pCampaignData = &c;
+  c.m_nNextTerritoryID = std::max(c.m_nNextTerritoryID, c.m_territoryList.GetMaxID());
+  return c.m_territoryList.GetCount() == static_cast<int>(ids.size());
+}
+
+CPerson* CDDModeWrld2::CreatePersonAtCapital() {
+  if (!IsBrask()) return nullptr;
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return nullptr;
+  CPerson* p = pCapital->CreatePerson(-1, PERSON_JOB_GENERAL, 0.0);
+  if (!p) return nullptr;
+  p->m_dwStatusFlags |= kNinjaStatus;
+  m_listCreatedPersons.AddTail(p);
+  return p;
+}
+
+void CDDModeWrld2::PlaceNinjaIcons() {
+  CCastle* pCapital = GetPlayerCapital();
+  if (!pCapital) return;
+  CPersonList persons;
+  pCapital->CollectPersons(persons, true, true, -1, true, false, true, false);
+  CPersonList ninjas;
+  persons.AppendByStatusFlags(kNinjaStatus, ninjas);
+  const std::list<CPerson*> all = ninjas.m_lstPersons;
+  bool bFirst = true;
+  for (CPerson* p : all) {
+    if (!p) continue;
+    if (p->GetMissionCount() > 0) {
+      // A ninja on a mission is away: no icon, and not in the capital.
+      ninjas.RemovePerson(p);
+      pCapital->m_personList.RemovePerson(p);
+      continue;
+    }
+    m_ptNextNinjaIcon = bFirst ? CPoint2i(200, 712) : CPoint2i(m_ptNextNinjaIcon.m_nX + 40, m_ptNextNinjaIcon.m_nY);
+    bFirst = false;
+    AddNinjaIcon(p, m_ptNextNinjaIcon);
+  }
+  ninjas.Clear(false);
+  persons.Clear(false);
+}
+
+void CDDModeWrld2::ShowStartPicture() {
+  if (!m_pCampaignData || !m_pStaticScene) return;
+  CCampaignData& c = *m_pCampaignData;
+  const SWrld2Stage* pStage = nullptr;
+  for (const SWrld2Stage& s : Wrld2StageTable())
+    if (!pStage && (Wrld2StageFlags(c) & s.dwFlag) && !(Wrld2StartPictureFlags(c) & s.dwFlag)) pStage = &s;
+  if (!pStage) return;
+  Wrld2StartPictureFlags(c) |= pStage->dwFlag;
+  m_pStaticScene->DeleteSprite(WRLD2_SPRITE_START_PICTURE, true);  // the picture of the stage before
+  CDDSprite* p = m_pStaticScene->NewSprite3(FILE_AddVariantFolder(pStage->pszStartPicture), kStartPictureSet,
+                                            WRLD2_SPRITE_START_PICTURE, 1, 1, -1, -1, 32667, true);
+  if (p) {
+    p->SetPosition(0, 0, false);
+    p->SetTranslucent(true, true);
+    p->SetVisible(true);
+    p->SetAlpha(1.0f);
+    if (g_pLocalTextManager)
+      if (const CTextBlock* pTemplate = m_pStaticScene->GetTextBlock(4092))
+        if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(4092, pTemplate, CPoint2i(98, 610))) {
+          pCaption->m_nWidth = 841;
+          m_pStaticScene->m_mapTextBlocks.Remove(pCaption->m_nID);
+          p->SetCaption(pCaption);
+        }
+  }
+  m_dwStartPictureTime = plat::GetTime();
+}
+
+bool CDDModeWrld2::IsStageGoalMet() const {
+  if (!m_pCampaignData) return false;
+  const CNation* pGoal = FindNation(WRLD2_GOAL_NATION);
+  if (!pGoal) return false;
+  const uint32_t dwStage = Wrld2StageFlags(*m_pCampaignData);
+  for (const SWrld2Stage& s : Wrld2StageTable()) {
+    if (!(dwStage & s.dwFlag)) continue;
+    const CCastle* p = FindCastle(s.nGoalCastle);
+    if (p && p->GetNationID() == pGoal->m_nID) return true;
+    if (s.dwFlag == WRLD2_STAGE_2 && (Wrld2EventFlags1(*m_pCampaignData) & 0x8000)) return true;
+  }
+  return false;
+}
+
+CDDDialog* CDDModeWrld2::MakeEventPopup(int32_t nBackgroundFileID, const char* pszTextKey) {
+  auto* p = new CDDDlgClickableImage(nBackgroundFileID, kDialogPosition, true);
+  if (g_pLocalTextManager && pszTextKey)
+    if (const CTextBlock* pText = g_pLocalTextManager->GetTextBlockByTag(pszTextKey))
+      p->NewTextBlockLike(1, pText, CPoint2i(20, 20));
+  p->m_bOwnerFlag = true;
+  return p;
+}
+
+CDDDialog* CDDModeWrld2::MakeEventQuestion(int32_t nBackgroundFileID, const char* pszQuestionKey) {
+  const char* pszBackground = FILE_GetFileName(nBackgroundFileID);
+  auto* p = new CDDDlgConfirm(kDialogPosition, pszBackground ? pszBackground : "", FILE_GetFileName(215),
+                              FILE_GetFileName(216), CPoint2i(20, 20), CPoint2i(333, 298), CPoint2i(433, 298),
+                              pszQuestionKey, false, 3, true);
+  p->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszQuestionKey) : -1;
+  p->m_bOwnerFlag = true;
+  return p;
+}
+
+void CDDModeWrld2::EndStage() {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(c));
+  NewDialog(MakeEventPopup(10207, pStage ? pStage->pszEndKey : "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_1"));
+  if (pStage && pStage->dwFlag == WRLD2_STAGE_1 && !(Wrld2EventFlags2(c) & 0x1)) {
+    Wrld2EventFlags2(c) |= 0x1;
+    m_listPendingDialogs.AddTail(MakeEventQuestion(10155, "LOCALTEXT_Brask_EVENTS_QUES_SIGN_THREE_KINGDOMS_ALLIANCE"));
+  } else if (pStage && pStage->dwFlag == WRLD2_STAGE_2 && !(Wrld2EventFlags2(c) & 0x2) &&
+             (Wrld2EventFlags1(c) & 0x1)) {
+    Wrld2EventFlags2(c) |= 0x2;
+    m_listPendingDialogs.AddTail(
+        MakeEventQuestion(10156, "LOCALTEXT_Brask_EVENTS_QUES_BREAK_THREE_KINGDOMS_ALLIANCE"));
+  }
+  m_bStageEnded = true;
+}
+
+void CDDModeWrld2::GiveStageTerritories() {
+  if (!m_pCampaignData) return;
+  EndStage();
+  CCampaignData& c = *m_pCampaignData;
+  if (const SWrld2Stage* pStage = Wrld2FirstStage(Wrld2StageFlags(c)))
+    for (int32_t id : pStage->handedOver)
+      if (CTerritory* t = c.m_territoryList.FindById(id))
+        if (t->m_nNationID != c.m_nPlayerNationID) t->m_nNationID = c.m_nPlayerNationID;
+  for (const CTerritory* t : c.m_territoryList.m_lstTerritories)
+    if (t) SetRegionFlag(t->m_nID);
+}
+
+void CDDModeWrld2::PrepareCampaignEnd() {
+  if (!m_pCampaignData) return;
+  m_pCampaignData->m_worldArmyList.DisbandAll();
+  if (!GetPlayerCapital()) return;
+  auto* pEnd = new CCmpgnEndInfo;
+  pEnd->m_bRulerRetired = false;
+  pEnd->m_bVictory = m_bFinalVictory;
+  pEnd->m_pCampaignData = m_pCampaignData;
+  pEnd->m_nOrigin = 1;
+  if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
+  m_pInterModeData->SetData(pEnd);
+  m_pCampaignData = nullptr;  // the campaign end owns it now
+}
