@@ -57,21 +57,15 @@ class SampleCampaignTest : public LogFileTest {
   ScopedGameFlags m_flags{GAMEFLAG_BRASK};
 };
 
-// The master list also holds the multiplayer lobby's campaign (id 2), a copy of the sample one.
 TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign) {
   std::vector<std::string> files = {FILE_GetFileName(sampledata::kCampaignMasterListFileId)};
   for (int nSlot : sampledata::kSampleSavedSlots) files.push_back(SAVEDSLOT_GetCampaignPath(nSlot));
   for (const std::string& file : files) {
     const std::string path = PathOf(file);
-    const bool bMaster = file == files.front();
     CFileStream fs;
     ASSERT_TRUE(fs.Open(path.c_str(), "rb")) << path;
     CCampaignDataList list;
     EXPECT_TRUE(list.Read(fs)) << path;
-    ASSERT_EQ(list.GetCount(), bMaster ? 2 : 1) << path;
-    EXPECT_EQ(list.m_lstCampaigns.front()->m_nCampaignID, sampledata::kSampleCampaignID);
-    if (bMaster) {
-      EXPECT_EQ(list.m_lstCampaigns.back()->m_nCampaignID, 2);
     // The master list also holds the selection's campaigns 1 .. 3, the slots one campaign each.
     const bool bMaster = file == files.front();
     ASSERT_EQ(list.GetCount(), bMaster ? sampledata::kSampleMasterListCampaigns : 1) << path;
@@ -121,13 +115,6 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
   EXPECT_EQ(log.find("has job flag == ruler"), std::string::npos) << log;
   EXPECT_EQ(log.find("have been assigned color"), std::string::npos) << log;
 
-  // The whole list: the campaign, then its copy for the multiplayer lobby.
-  CCampaignDataList list;
-  {
-    CFileStream fs;
-    ASSERT_TRUE(fs.Open(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId)).c_str(), "rb"));
-    ASSERT_TRUE(list.Read(fs));
-  }
   // The master list holds the campaign once for each of its ids.
   std::vector<std::unique_ptr<CCampaignData>> copies;
   for (int32_t nID = 1; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
@@ -143,6 +130,7 @@ TEST_F(SampleCampaignTest, CampaignZeroLoadsWithoutRepairAndWritesTheSameBytes) 
     ASSERT_TRUE(fs.Open("again.ste", "wb"));
     EXPECT_TRUE(list.Write(fs));
   }
+  list.Clear(false);
   EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos);
   EXPECT_EQ(Bytes("again.ste"), Bytes(PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId))));
 }

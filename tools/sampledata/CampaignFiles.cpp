@@ -40,7 +40,6 @@ bool WriteCampaignFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const std::string relative = FILE_GetFileName(kCampaignMasterListFileId);
-  const bool ok = WriteSampleCampaignList(dir, relative, error, true);
   const bool ok = WriteMasterList(dir, relative, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;

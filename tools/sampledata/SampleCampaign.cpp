@@ -406,17 +406,11 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
 }
 
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
-                             std::string* error, bool bWithLobbyCampaign) {
+                             std::string* error) {
   CFileStream fs;
   if (!OpenInDir(fs, dir, relative.c_str(), error)) return false;
   CCampaignDataList list;
   list.Add(BuildSampleCampaign().release());
-  if (bWithLobbyCampaign) {
-    // The multiplayer lobby's campaign: the start campaign again under id 2.
-    auto pLobby = BuildSampleCampaign();
-    pLobby->m_nCampaignID = 2;
-    list.Add(pLobby.release());
-  }
   if (!list.Write(fs) || fs.HasError()) {
     if (error) *error = dir + "/" + relative;
     return false;

@@ -25,9 +25,8 @@ constexpr int32_t kSampleStartYear = 1542;
 std::unique_ptr<CCampaignData> BuildSampleCampaign();
 
 // Writes the campaign through the campaign list writer as the only campaign of the list file
-// (relative to dir); with bWithLobbyCampaign a copy of it under id 2 (the multiplayer lobby's
-// campaign) follows. False with the path in error when the file cannot be written.
+// (relative to dir). False with the path in error when the file cannot be written.
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
-                             std::string* error, bool bWithLobbyCampaign = false);
+                             std::string* error);
 
 }  // namespace sampledata
