@@ -141,12 +141,12 @@ class CDDDlgPalace : public CDDDialog {
   int32_t GetDispatchPage() const;
   // The tab after (before) the active one in the variant's ring; -1 when none.
   static int32_t NextTabInRing(int32_t nTab, bool bForward);
-  void SelectNextTab();
-  void SelectPreviousTab();
+  // Tab (forward) and Shift+Tab: the current page hides and the next one of the ring shows.
+  void SelectTab(bool bForward);
   // Presses the tab and runs its page's switcher (false from every switcher).
   bool EnterPage(int32_t nTab);
-  void ScrollListUp(int32_t n);
-  void ScrollListDown(int32_t n);
+  // The active page's list moves n rows up or down (Page Up and Down, the arrow keys).
+  void ScrollList(int32_t n, bool bDown);
   void NextColumnSet(int32_t nStep);
   void OnLButtonDown(WPARAM wParam, const CPoint2i& pt);
   void OnLButtonUp(const CPoint2i& pt);

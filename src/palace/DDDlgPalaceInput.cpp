@@ -81,50 +81,28 @@ bool CDDDlgPalace::EnterPage(int32_t nTab) {
   return ShowPage(nTab);
 }
 
-void CDDDlgPalace::SelectNextTab() {
+void CDDDlgPalace::SelectTab(bool bForward) {
   const int32_t nActive = GetActiveModeTab();
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;
   m_nSelectedCastleRowID = -1;
   HideCurrentPage(true, true);
   m_nShownTablessPage = -1;
-  const int32_t nNext = NextTabInRing(nActive, true);
+  const int32_t nNext = NextTabInRing(nActive, bForward);
   if (nNext != -1) EnterPage(nNext);
   if (nNext != PALACE_TAB_RANKING) RefreshPage(true, true);
 }
 
-void CDDDlgPalace::SelectPreviousTab() {
-  const int32_t nActive = GetActiveModeTab();
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  HideCurrentPage(true, true);
-  m_nShownTablessPage = -1;
-  const int32_t nPrev = NextTabInRing(nActive, false);
-  if (nPrev != -1) EnterPage(nPrev);
-  if (nPrev != PALACE_TAB_RANKING) RefreshPage(true, true);
-}
-
-void CDDDlgPalace::ScrollListUp(int32_t n) {
+void CDDDlgPalace::ScrollList(int32_t n, bool bDown) {
   const int32_t nTab = GetActiveModeTab();
   if (nTab == -1) return;
   const bool bCities = IsUlvoOrIrda() && nTab == PALACE_TAB_GOVERNOR;
   const int32_t nEntries = bCities ? m_listCities.GetCount() : m_lstPersons.GetCount();
-  if (m_nFirstRow >= 1 && m_nFirstRow - nEntries + 1 < PALACE_PERSON_ROWS) m_nFirstRow -= n;
-  if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
-    ClampListRows();
-    FillPersonListRows(true);
-  } else {
-    RefreshPage(true, true);
-  }
-}
-
-void CDDDlgPalace::ScrollListDown(int32_t n) {
-  const int32_t nTab = GetActiveModeTab();
-  if (nTab == -1) return;
-  const bool bCities = IsUlvoOrIrda() && nTab == PALACE_TAB_GOVERNOR;
-  const int32_t nEntries = bCities ? m_listCities.GetCount() : m_lstPersons.GetCount();
-  if (nEntries - m_nFirstRow - 1 >= PALACE_PERSON_ROWS) m_nFirstRow += n;
+  if (bDown && nEntries - m_nFirstRow - 1 >= PALACE_PERSON_ROWS)
+    m_nFirstRow += n;
+  else if (!bDown && m_nFirstRow >= 1 && m_nFirstRow - nEntries + 1 < PALACE_PERSON_ROWS)
+    m_nFirstRow -= n;
+  // The refresh clamps the first row while the list's arrow shows pressed.
   if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
     ClampListRows();
     FillPersonListRows(true);
@@ -187,10 +165,7 @@ int CDDDlgPalace::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM w
     case plat::WM_KEYDOWN:
       switch (nKey) {
         case plat::VK_TAB:
-          if (m_bShiftDown)
-            SelectPreviousTab();
-          else
-            SelectNextTab();
+          SelectTab(!m_bShiftDown);
           break;
         case plat::VK_SHIFT:
           m_bShiftDown = true;
@@ -203,19 +178,19 @@ int CDDDlgPalace::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM w
           break;
         case plat::VK_PRIOR:
           pressArrow(true, 2);
-          ScrollListUp(PALACE_PERSON_ROWS);
+          ScrollList(PALACE_PERSON_ROWS, false);
           break;
         case plat::VK_NEXT:
           pressArrow(false, 2);
-          ScrollListDown(PALACE_PERSON_ROWS);
+          ScrollList(PALACE_PERSON_ROWS, true);
           break;
         case plat::VK_UP:
           pressArrow(true, 2);
-          ScrollListUp(nStep);
+          ScrollList(nStep, false);
           break;
         case plat::VK_DOWN:
           pressArrow(false, 2);
-          ScrollListDown(nStep);
+          ScrollList(nStep, true);
           break;
         case plat::VK_RIGHT:
           NextColumnSet(1);

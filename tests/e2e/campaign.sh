@@ -105,22 +105,32 @@ sleep 1
 shot map_again 500
 differ help map_again
 
+# Screenshots until one differs from the earlier one (a slow frame may lag behind a key).
+changed() {
+  for _ in $(seq 1 75); do
+    shot "$1" 500
+    cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || return 0
+    alive
+    sleep 0.2
+  done
+  e2e_fail "$1 still looks like $2"
+}
 xdotool key p                   # the palace, its first-visit help sliding in over it
-sleep 2.5
-alive
+changed palace_help map_again
+sleep 2                         # the help has arrived: a click may close it
 shot palace_help 500
-differ map_again palace_help
 click 500 400                   # closes the palace help; the messenger page's help follows
-sleep 1.5
+changed page_help palace_help
+sleep 1
+shot page_help 500
 click 500 400                   # and a click closes it too
+changed palace page_help
 sleep 1
 shot palace 500
 differ map_again palace
-differ palace_help palace
 xdotool key Escape              # back to the map
+changed map_back palace
 sleep 1
-shot map_back 500
-differ palace map_back
 
 xdotool key Escape              # the pause menu
 sleep 1.5
