@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battlefield/Battlefield.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -25,6 +26,15 @@ CWorldArmy* CBattleSides::GetSlotArmy(int nSlot) const {
     case 3: return m_apB[1];
     default: return nullptr;
   }
+}
+
+int CBattleSides::ReadBattlefieldValues(CTctcInfo& info, bool* pbCastleField) {
+  CBattlefield field;
+  (void)field.Init(info.m_strTerrainDataName.GetString());
+  info.m_nBattlefieldType = field.m_Info.m_nBattlefieldNumber;
+  info.m_nBattlefieldParam = field.m_Info.m_nClimate;
+  if (pbCastleField) *pbCastleField = field.IsCastleBattlefield();
+  return field.m_Info.m_nAttackDirection;
 }
 
 int CBattleSides::SetDirections(CTctcInfo& info, int nEntryDirection) {

@@ -23,6 +23,10 @@ class CBattleSides {
   // The army of slot 0..3, or null.
   CWorldArmy* GetSlotArmy(int nSlot) const;
 
+  // Reads the battlefield the record names for its number and climate, which go into the
+  // record; the deployment screen loads its own battlefield by the name. Returns the field's
+  // entry direction and tells whether it is a castle's field.
+  static int ReadBattlefieldValues(CTctcInfo& info, bool* pbCastleField);
   // The facings and start directions of the four slots for the battlefield's entry direction;
   // -1 draws 1..100 on stream 0 first (50 and above: 0, else 4). Returns the direction used.
   static int SetDirections(CTctcInfo& info, int nEntryDirection);

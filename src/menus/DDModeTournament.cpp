@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "battlefield/Battlefield.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -454,17 +453,8 @@ bool CDDModeTournament::HandleEngagementData() {
   }
   auto pInfo = std::make_unique<CTctcInfo>();
   pInfo->m_strTerrainDataName.AssignText(PickTerrainDataName(bCastle, nOpponent).c_str());
-  // Read for its values; the deployment screen loads its own battlefield by name.
-  int nEntry = -1;
   bool bCastleField = false;
-  {
-    CBattlefield field;
-    (void)field.Init(pInfo->m_strTerrainDataName.GetString());
-    pInfo->m_nBattlefieldType = field.m_Info.m_nBattlefieldNumber;
-    pInfo->m_nBattlefieldParam = field.m_Info.m_nClimate;
-    nEntry = field.m_Info.m_nAttackDirection;
-    bCastleField = field.IsCastleBattlefield();
-  }
+  const int nEntry = CBattleSides::ReadBattlefieldValues(*pInfo, &bCastleField);
   CNation* pPlayer = c->m_nationList.GetNationByID(nPlayer);
   CNation* pOpponent = c->m_nationList.GetNationByID(nOpponent);
   CCastle* pPlayerCapital = pPlayer ? pPlayer->GetCapital() : nullptr;

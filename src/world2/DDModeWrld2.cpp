@@ -255,6 +255,7 @@ HRESULT CDDModeWrld2::Init() {
   } else if (m_info.m_eEntryKind == WORLD2_ENTRY_RETURN || m_info.m_eEntryKind == WORLD2_ENTRY_NEXT_STAGE) {
     ++Wrld2TurnCounter(c);
     AdvanceMonths(1);
+    CheckForEvents();
   }
   if (g_pSoundX) {
     g_pSoundX->NewSound(FILE_AddVariantFolder("Sound\\cmn\\Music\\wrld2_bkgnd_track1.wav"), 46);

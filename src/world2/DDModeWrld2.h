@@ -262,6 +262,11 @@ class CDDModeWrld2 : public CDDMode {
   // The answer to an event question (the alliance questions of the stage ends); an unknown
   // question changes nothing.
   void HandleEventAnswer(const CDDDialog& dialog, bool bYes);
+ public:
+  // Queues the dialog of every story event whose condition now holds for the first time, in the
+  // events' order (DDModeWrld2Events.cpp).
+  void CheckForEvents();
+ private:
   void ReturnSpriteTo(CDDSpriteList& list, int32_t nID, CPoint2i pt);
   void DeletePendingDialogs();
 };

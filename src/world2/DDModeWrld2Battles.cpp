@@ -3,7 +3,6 @@
 // defending clan that cannot raise an army surrenders instead.
 #include <memory>
 
-#include "battlefield/Battlefield.h"
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -61,17 +60,8 @@ bool CDDModeWrld2::HandleEngagementData() {
   const bool bCastle = m_nSelectedCastleId != -1;
   pInfo->m_strTerrainDataName.AssignText(CWrldMapLoader::ChooseEngagementBattlefield(
       bCastle ? m_nSelectedCastleId : -1, pTerritory->m_ptLocation, c.m_date));
-  // Read for its values; the deployment screen loads its own battlefield by the name.
-  int nEntry = -1;
   bool bCastleField = false;
-  {
-    CBattlefield field;
-    (void)field.Init(pInfo->m_strTerrainDataName.GetString());
-    pInfo->m_nBattlefieldType = field.m_Info.m_nBattlefieldNumber;
-    pInfo->m_nBattlefieldParam = field.m_Info.m_nClimate;
-    nEntry = field.m_Info.m_nAttackDirection;
-    bCastleField = field.IsCastleBattlefield();
-  }
+  const int nEntry = CBattleSides::ReadBattlefieldValues(*pInfo, &bCastleField);
   CWorldArmy* pMine = RaiseArmy(*pPlayerCapital, *pPlayer, kPlayerArmyCode, true);
   CWorldArmy* pTheirs = RaiseArmy(*pOtherCapital, *pOther, bCastleField ? kCastleArmyCode : kFieldArmyCode, false);
   if (!pMine) {

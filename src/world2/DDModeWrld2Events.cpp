@@ -1,6 +1,12 @@
-// Answers to the event questions of the second map: the alliance of the three clans that the end
-// of stage 1 offers, and its break at the end of stage 2.
+// The story of the second map: the events a return to the map finds due, each once per
+// sub-campaign, and the answers to the alliance questions of the stage ends.
+#include <algorithm>
+#include <functional>
+
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/math/RandStream.h"
+#include "persons/Person.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
@@ -22,7 +28,129 @@ void Ally(CNation& a, CNation& b) {
   a.AdjustFriendship(&b, 70, kCauseAlliance);
 }
 
+// One event: its done bit (in word 1 or 2), whether it asks, its key word, its background and
+// its condition.
+struct SEvent {
+  bool bWord2;
+  uint32_t dwBit;
+  bool bQuestion;
+  const char* pszKey;  // the whole text key
+  int32_t nBackground;
+  std::function<bool()> condition;
+  int32_t nRequestKeyIndex = -1;  // where the pop-up answers with a request id: a text's index
+};
+
 }  // namespace
+
+void CDDModeWrld2::CheckForEvents() {
+  LogMessage(25, "Entering CDDModeWrld2::CheckForEvents()\n");
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const CNation* p7 = FindNation(WRLD2_GOAL_NATION);
+  auto Held = [&](int32_t nCastle) {
+    const CCastle* p = FindCastle(nCastle);
+    return p7 && p && p->GetNationID() == p7->m_nID;
+  };
+  auto Person = [&](int32_t nID) { return c.m_personList.FindById(nID); };
+  auto Present = [&](int32_t nID) { return Person(nID) != nullptr; };
+  auto Free = [&](int32_t nID) {
+    const CPerson* p = Person(nID);
+    return p && p->IsAvailable();
+  };
+  const uint32_t dwStage = Wrld2StageFlags(c);
+  uint32_t& w1 = Wrld2EventFlags1(c);
+  uint32_t& w2 = Wrld2EventFlags2(c);
+  const int32_t nYear = c.m_date.m_nYear;
+  auto Stage = [&](uint32_t f) { return (dwStage & f) != 0; };
+  auto Roll = [&](int nChance) { return RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance; };
+  auto TacticAsked = [&] {
+    const CPerson* p = Person(10086);
+    const CNation* n = p ? p->GetNation() : nullptr;
+    return p && p->IsAvailable() && m_nSelectedCastleId == 9 && n && n->m_nTreasury >= 3;
+  };
+  auto TerritoryOf7 = [&](int32_t nID) {
+    const CTerritory* t = c.m_territoryList.FindById(nID);
+    return t && p7 && t->m_nNationID == p7->m_nID;
+  };
+  const CCastle* p19 = FindCastle(19);
+  const std::vector<SEvent> events = {
+      {false, 0x800000, false, "LOCALTEXT_Brask_EVENTS_COND_OK_TO_BUILD_NINJA", 10237,
+       [&] { return (Stage(WRLD2_STAGE_1) && Held(10)) || (Stage(WRLD2_STAGE_2) && Held(13)); }},
+      {false, 0x1000000, false, "LOCALTEXT_Brask_EVENTS_COND_OK_TO_BUILD_RIFLE", 10238,
+       [&] { return (Stage(WRLD2_STAGE_2) && Held(14)) || (Stage(WRLD2_STAGE_3A | WRLD2_STAGE_3B) && Held(17)); }},
+      {false, 0x2000000, false, "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM", 10239, [&] { return Held(23); },
+       1},
+      {false, 0x4000000, false, "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM", 10239, [&] { return Held(19); },
+       2},
+      {true, 0x8000, true, "LOCALTEXT_Brask_EVENTS_QUES_TRADE_HORSES_FOR_RIFLES", 10234,
+       [&] {
+         const CNation* p = GetPlayerClan();
+         return p && p->m_castleList.GetTotalCavalryWithPersons(true) >= 200;
+       }},
+      {true, 0x40, true, "LOCALTEXT_Brask_EVENTS_QUES_EXECUTE_FIRST_SON", 10161,
+       [&] { return ((w1 & 0x1) && Free(10106) && Stage(WRLD2_STAGE_3A)) || Stage(WRLD2_STAGE_3B); }},
+      {true, 0x4, true, "LOCALTEXT_Brask_EVENTS_QUES_MARRY_NEIGHBOUR_LADY", 10157, [&] { return Held(11); }},
+      {true, 0x8, true, "LOCALTEXT_Brask_EVENTS_QUES_ALLOW_RETAINERS_USE_TACTIC", 10158, TacticAsked},
+      {true, 0x400, true, "LOCALTEXT_Brask_EVENTS_QUES_TURN_SOUTH_ATTACK_QUELM", 10165,
+       [&] { return m_nSelectedCastleId == 23; }},
+      {true, 0x10, true, "LOCALTEXT_Brask_EVENTS_QUES_HAED_OFF_ALL_PRISONERS", 10159,
+       [&] { return Stage(WRLD2_STAGE_1) && !TerritoryOf7(4) && TerritoryOf7(41); }},
+      {true, 0x20, true, "LOCALTEXT_Brask_EVENTS_QUES_ENSLAVE_ALL_CIVILIANS", 10160,
+       [&] { return Stage(WRLD2_STAGE_1) && Held(10) && (w1 & 0x200); }},
+      {true, 0x80, true, "LOCALTEXT_Brask_EVENTS_QUES_TAKE_QUELM_GOLD", 10162, [&] { return Held(17); }},
+      {true, 0x100, true, "LOCALTEXT_Brask_EVENTS_QUES_ACCEPT_TELETH_PEACE_OFFERING", 10163,
+       [&] { return Held(15) && Roll(20); }},
+      {true, 0x200, true, "LOCALTEXT_Brask_EVENTS_QUES_USE_BODY_DOUBLE", 10164,
+       [&] { return (w1 & 0x2000) && !Present(10080); }},
+      {false, 0x2000, false, "LOCALTEXT_Brask_EVENTS_COND_FOUND_BODY_DOUBLE", 10207, [&] { return Roll(5); }},
+      {false, 0x200, false, "LOCALTEXT_Brask_EVENTS_COND_FOUND_GOLD_MINE", 10203, [&] { return nYear >= 1543; }},
+      {false, 0x1000, false, "LOCALTEXT_Brask_EVENTS_COND_USE_STRATEGIST_FLAG", 10206, [&] { return nYear >= 1547; }},
+      {false, 0x20000, false, "LOCALTEXT_Brask_EVENTS_COND_PRONOUNCE_VELMAR_LEADER_DEATH", 10209,
+       [&] { return (w1 & 0x10000) && nYear >= c.m_nBodyDoubleUntilYear; }},
+      {false, 0x4000, false, "LOCALTEXT_Brask_EVENTS_COND_MARRIED_FOURTH_WIFE", 10208, [&] { return nYear >= 1553; }},
+      {false, 0x400, false, "LOCALTEXT_Brask_EVENTS_COND_RIFLE_DISCOVERED", 10204, [&] { return nYear >= 1543; }},
+      {false, 0x800, false, "LOCALTEXT_Brask_EVENTS_COND_RIFLE_FIRST_USED", 10205, [&] { return nYear >= 1545; }},
+      {true, 0x800, true, "LOCALTEXT_Brask_EVENTS_QUES_SUPPORT_NEIGHBOUR_HEIR", 10166, [&] { return !Present(10066); }},
+      {true, 0x4000, true, "LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER3", 10169,
+       [&] { return (w1 & 0x2000) && (w1 & 0x80000) && Held(19); }},
+      {true, 0x2000, true, "LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER2", 10168,
+       [&] { return (w1 & 0x1000) && (w1 & 0x80000) && Held(19); }},
+      {true, 0x1000, true, "LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER1", 10167,
+       [&] { return (w1 & 0x200000) && Held(19); }},
+      {false, 0x200000, false, "LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_COOPERATE", 10211,
+       [&] { return Stage(WRLD2_STAGE_4) && p19 && !Held(19); }},
+      {false, 0x100000, false, "LOCALTEXT_Brask_EVENTS_COND_FOUND_PURTUGUESE_RIFLE_GIRL", 10210,
+       [&] { return Stage(WRLD2_STAGE_4) && Held(20); }},
+      {false, 0x400000, false, "LOCALTEXT_Brask_EVENTS_COND_ENEMY_GENERAL_USES_MARALE_DRUM", 10212,
+       [&] { return Free(10011) && m_nSelectedCastleId == 21; }, 3},
+  };
+  for (const SEvent& e : events) {
+    uint32_t& w = e.bWord2 ? w2 : w1;
+    if ((w & e.dwBit) || !e.condition()) continue;
+    w |= e.dwBit;
+    // What some events change as they fire.
+    if (!e.bWord2 && e.dwBit == 0x4000)
+      if (CCastle* p7Castle = FindCastle(7))
+        if (CPerson* p = Person(10125)) p7Castle->SendPersonToCastle(p, FindCastle(12), CPoint2i(-1000, -1000), true, false);
+    if (!e.bWord2 && e.dwBit == 0x100000)
+      if (CCastle* p12 = FindCastle(12))
+        for (CPerson* p : p12->m_personList.m_lstPersons) {
+          if (!p) continue;
+          // The riflemen skill rises by 30 %, kept within the skill's range.
+          int8_t& nSkill = p->m_tableSkills.m_nUnitSkill6;
+          nSkill = static_cast<int8_t>(std::min(99, nSkill + nSkill * 3 / 10));
+        }
+    CDDDialog* pDialog = e.bQuestion ? MakeEventQuestion(e.nBackground, e.pszKey) : MakeEventPopup(e.nBackground, e.pszKey);
+    if (e.nRequestKeyIndex != -1 && g_pLocalTextManager) {
+      static const char* const kRequestKeys[] = {
+          nullptr, "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_A",
+          "LOCALTEXT_Brask_EVENTS_COND_FOUND_SPECIAL_NINJA_TEAM_B",
+          "LOCALTEXT_Brask_EVENTS_COND_ENEMY_GENERAL_USES_MARALE_DRUM"};
+      pDialog->m_nID = g_pLocalTextManager->FindByTag(kRequestKeys[e.nRequestKeyIndex]);
+    }
+    m_listPendingDialogs.AddTail(pDialog);
+  }
+}
 
 void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
   LogMessage(25, bYes ? "Entering CDDModeWrld2::HandleEventDlgConfirmClosingAnwerWasYes()\n"

@@ -222,6 +222,25 @@ TEST_F(World2Test, LeavingForTheMenuDeletesTheCampaignAndForTheDeploymentKeepsIt
   }
 }
 
+TEST_F(World2Test, QueuedDialogsOpenOnePerFrameWhenNoneIsOpen) {
+  auto m = Start(MakeSubCampaign(WRLD2_STAGE_1).release());
+  // What the entry opened and queued (the stage end, the events) is set aside.
+  m->CloseDialog();
+  while (CDDDialog* d = m->m_listPendingDialogs.PopFront()) delete d;
+  CDDDialog* pFirst = m->MakeEventPopup(10207, "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_1");
+  CDDDialog* pSecond = m->MakeEventPopup(10207, "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_END_2");
+  m->m_listPendingDialogs.AddTail(pFirst);
+  m->m_listPendingDialogs.AddTail(pSecond);
+  m->SpecificAction();
+  EXPECT_EQ(m->m_pCurrentDialog, pFirst);
+  m->SpecificAction();
+  EXPECT_EQ(m->m_pCurrentDialog, pFirst);  // waits while one is open
+  m->CloseDialog();
+  m->SpecificAction();
+  EXPECT_EQ(m->m_pCurrentDialog, pSecond);
+  EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 0);
+}
+
 TEST_F(World2Test, LosingTheHomeCastleEndsTheSubCampaignWithItsPayload) {
   auto c = MakeSubCampaign(WRLD2_STAGE_1);
   CCampaignData* p = c.get();
