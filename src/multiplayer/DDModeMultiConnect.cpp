@@ -46,7 +46,6 @@ CDDModeMultiConnect::CDDModeMultiConnect(CDDInterModeDataObj* pData) {
   }
   delete pData;
   SetModeId(MODE_MCONN);
-  m_pHostList = new std::list<CEnumeratedHost*>;
 }
 
 CDDModeMultiConnect::~CDDModeMultiConnect() {

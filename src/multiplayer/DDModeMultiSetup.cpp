@@ -267,7 +267,10 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
   }
   if (m_bPlayersChanged) RebuildSlotDisplay();
   if (m_pStaticScene) {
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX)) p->SetText(m_strChat.c_str());
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX)) {
+      plat::Lock lock(m_csPlayers);
+      p->SetText(m_strChat.c_str());
+    }
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT)) p->SetText(m_szChatEntry);
   }
   Resend(dwNow);

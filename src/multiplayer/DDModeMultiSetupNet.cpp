@@ -560,6 +560,8 @@ void CDDModeMultiSetup::AddChatLine(const char16_t* pszName, const char16_t* psz
   line += u":\n\"";
   line += pszText ? pszText : u"";
   line += u"\"\n";
+  // The network threads add their join and leave lines under the same lock.
+  plat::Lock lock(m_csPlayers);
   m_strChat += line;
   // The box keeps the latest lines only.
   constexpr size_t kChatKept = 599;

@@ -40,6 +40,10 @@ class LobbySessionTest : public ShellTest {
       plat::Lock lock(g_csCurrentMode);
       g_pCurrentMode = nullptr;
     }
+    if (m_pLobby) {
+      delete m_pLobby->m_pInterModeData;  // the shell's to delete
+      m_pLobby->m_pInterModeData = nullptr;
+    }
     m_pLobby.reset();  // after the session: no callback reaches it any more
     g_pRenderer = nullptr;
   }

@@ -143,6 +143,8 @@ int RunSide(bool bHost, const std::string& portFile) {
   }
   delete lobby.m_pInterModeData;
   lobby.m_pInterModeData = nullptr;
+  // The records went on with the battle's set-up, which this test does not run.
+  lobby.m_listHumanPlayers.Clear(true);
   delete pLobby;
   if (pAddress) pAddress->Release();
   g_pRenderer = nullptr;

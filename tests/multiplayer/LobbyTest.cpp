@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "multiplayer/DDModeMultiCreateGame.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "multiplayer/MultiInput.h"
+#include "multiplayer/records/MultiplayerGameInfo.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "persons/Person.h"
 #include "platform/Clock.h"
@@ -108,6 +110,16 @@ struct TestLobby : CDDModeMultiSetup {
     return ProcessMessage(bytes.data(), static_cast<uint32_t>(bytes.size()), from);
   }
   CMultiPlayerInfo* m_pRemote;
+};
+
+// A screen as a test owns it: the hand-over record is the shell's to delete.
+template <class TMode>
+struct Owned : TMode {
+  Owned() : TMode(nullptr) {}
+  ~Owned() override {
+    delete this->m_pInterModeData;
+    this->m_pInterModeData = nullptr;
+  }
 };
 
 class LobbyTest : public ShellTest {
@@ -367,6 +379,65 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
   EXPECT_EQ(host.m_nLeaderID, -1);
 }
 
+TEST_F(LobbyTest, LeavingGoesBackByRoleAndADepartureAbortsTheStart) {
+  {
+    TestLobby host(true);
+    std::u16string(u"Anna").copy(host.m_setupInfo.m_szPlayerName, 4);
+    host.LeaveSession(host.IsLocalHost() ? 17 : 16);
+    ASSERT_NE(host.m_pInterModeData, nullptr);
+    EXPECT_EQ(host.m_pInterModeData->m_nNextMode, 17);
+    auto* pCreate = dynamic_cast<CMultiCreateGameInfo*>(host.m_pInterModeData->m_pData);
+    ASSERT_NE(pCreate, nullptr);
+    EXPECT_EQ(std::u16string(pCreate->m_szPlayerName), u"Anna");
+  }
+  {
+    TestLobby client(false);
+    client.LeaveSession(client.IsLocalHost() ? 17 : 16);
+    EXPECT_EQ(client.m_pInterModeData->m_nNextMode, 16);
+  }
+  TestLobby host(true);
+  host.m_bStarting = true;
+  host.m_bPlayerLeft = true;
+  host.SpecificAction();
+  ASSERT_NE(host.m_pInterModeData, nullptr);
+  EXPECT_EQ(host.m_pInterModeData->m_nNextMode, 13);
+}
+
+TEST_F(LobbyTest, ConnectScreenListsAtMostAHundredAndRefusesWhatItCannotJoin) {
+  Owned<CDDModeMultiConnect> connect;
+  auto describe = [](const char* pszField, const char16_t* pszVersion) {
+    CMultiplayerGameInfo info;
+    info.m_strBattlefield.AssignText(pszField);
+    info.m_strVersion.Assign(pszVersion);
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.GetSerializedSize()));
+    info.SaveToBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    return bytes;
+  };
+  for (int i = 0; i < 120; ++i) {
+    auto* pEntry = new CEnumeratedHost;
+    pEntry->m_strSessionName = u"Game";
+    pEntry->m_GameInfoBytes = describe("no_such_field", u"");
+    connect.m_pHostList->push_back(pEntry);
+  }
+  connect.m_pHostList->front()->m_GameInfoBytes = describe("..", u"");
+  (*std::next(connect.m_pHostList->begin()))->m_GameInfoBytes = describe("x", u"9.99");
+  (*std::next(connect.m_pHostList->begin(), 2))->m_GameInfoBytes = {1, 2, 3};
+  connect.m_bSearching = true;
+  connect.FinishSearch();
+  EXPECT_FALSE(connect.m_bSearching);
+  ASSERT_EQ(connect.m_Sessions.size(), 100u);
+  EXPECT_STREQ(connect.RefusalOf(0), "LOCALTEXT_MULTIPLAY_NO_SUCH_BATTLEFIELD");
+  EXPECT_STREQ(connect.RefusalOf(1), "LOCALTEXT_MULTIPLAY_NOT_SAME_VERSION");
+  EXPECT_STREQ(connect.RefusalOf(2), "LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION");
+  EXPECT_FALSE(connect.SelectRow(1));
+  EXPECT_EQ(connect.m_nSelected, -1);
+  // Seven and more rows scroll one at a time, not past the last.
+  connect.ScrollRows(1);
+  EXPECT_EQ(connect.m_nFirstVisible, 1);
+  connect.ScrollRows(-2);
+  EXPECT_EQ(connect.m_nFirstVisible, 1);
+}
+
 TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
   for (const char* psz : {"..", "a/b", "a\\b", "c:x", "", "a.b", "../../etc/passwd"})
     EXPECT_FALSE(MULTI_IsUsableBattlefieldName(psz)) << psz;
@@ -381,7 +452,7 @@ TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
   EXPECT_FALSE(MULTI_ParsePort(u"65536", &port));
   EXPECT_FALSE(MULTI_ParsePort(u"999999999", &port));
   // Entry limits of the connect screen.
-  CDDModeMultiConnect connect(nullptr);
+  Owned<CDDModeMultiConnect> connect;
   for (int i = 0; i < 25; ++i) (void)connect.TypeChar(MCONN_HOST_BOX, '1');
   EXPECT_EQ(std::u16string(connect.m_szHostIP).size(), 20u);
   EXPECT_FALSE(connect.TypeChar(MCONN_HOST_BOX, 'a'));
@@ -399,7 +470,7 @@ TEST_F(LobbyTest, BattlefieldNamesPortsAndEntryLimits) {
 }
 
 TEST_F(LobbyTest, CreateGameGoldPagingAndAttackHours) {
-  CDDModeMultiCreateGame create(nullptr);
+  Owned<CDDModeMultiCreateGame> create;
   for (int i = 0; i < 7; ++i) create.m_Maps.push_back("m" + std::to_string(i));
   create.m_nFirstShownMap = create.m_nSelectedMap = MCREATE_FIRST_MAP;
   create.m_nLastMap = MCREATE_FIRST_MAP + 6;
