@@ -139,9 +139,9 @@ TEST_F(EngagementTest, BeatenArmiesRetreatFrom480SoldiersAndBreakUpBelow) {
     if (k.bKept) {
       // The retreat costs a fifth of the soldiers.
       EXPECT_EQ(l->GetTroops(-1), 384);
-      m_small.m_campaign.m_worldArmyList.Remove(l);
+      l->Disband(0.0, false, 0, false);
     }
-    m_small.m_campaign.m_worldArmyList.Remove(w);
+    w->Disband(0.0, false, 0, false);  // the next case starts without them
   }
 }
 
