@@ -73,6 +73,7 @@ TEST_F(EngagementTest, SimulationWeighsTheDefendersByTheCastleFactorAndAppliesLo
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CWorldArmy* a = Army(c1, 101, 900, Centre(3, 1), 60);
   CWorldArmy* d = Army(m_pCastle3, 201, 800, Centre(4, 1), 60);
+  const int32_t nA = a->m_nID, nD = d->m_nID;  // the loser may be gone afterwards
   CWorldArmyList att, def;
   att.Add(a);
   def.Add(d);
@@ -85,7 +86,7 @@ TEST_F(EngagementTest, SimulationWeighsTheDefendersByTheCastleFactorAndAppliesLo
   EXPECT_DOUBLE_EQ(r.dEffE, 0.25 + 0.75 * 60 / 100.0 * 1.5);
   EXPECT_EQ(r.nReportKind, bWon ? 10105 : 10107);
   // Each side lost soldiers in proportion to its strength lost, and the friendship fell.
-  EXPECT_GT(r.killed.at(a->m_nID) + r.killed.at(d->m_nID), 0);
+  EXPECT_GT(r.killed.at(nA) + r.killed.at(nD), 0);
   EXPECT_LE(m_pN1->GetFriendship(m_pN2), 50);
 }
 
@@ -138,9 +139,9 @@ TEST_F(EngagementTest, BeatenArmiesRetreatFrom480SoldiersAndBreakUpBelow) {
     if (k.bKept) {
       // The retreat costs a fifth of the soldiers.
       EXPECT_EQ(l->GetTroops(-1), 384);
-      m_small.m_campaign.m_worldArmyList.Remove(l);
+      l->Disband(0.0, false, 0, false);
     }
-    m_small.m_campaign.m_worldArmyList.Remove(w);
+    w->Disband(0.0, false, 0, false);  // the next case starts without them
   }
 }
 
