@@ -107,12 +107,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
 
   // ---- CCampaignInterface ----
-  // The notices of deaths, comings of age and captures (DDModeWrldCallbacks.cpp).
+  // The notices of deaths, comings of age and captures (DDModeWrldCallbacks.cpp); an open
+  // palace lets go of a person who died first.
   void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
   void OnPersonCameOfAge(CPerson* pPerson) override;
-  // An open palace lets go of the person first (DDModeWrldPalace.cpp).
-  void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
-  void OnPersonCameOfAge(CPerson*) override {}
   void OnBabyBorn(CPerson*) override {}
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;

@@ -8,6 +8,7 @@
 #include "engine2d/scene/DDDialog.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -18,7 +19,8 @@ std::string PersonLabel(const CPerson& p) { return std::to_string(p.m_nID); }
 }  // namespace
 
 void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
-  // A death without cause is no news (the palace, when it exists, still learns of it).
+  // An open palace forgets the person before anything else; a death without cause is no news.
+  if (CDDDlgPalace* pPalace = GetOpenPalace(); pPalace && pPerson) pPalace->OnPersonDied(pPerson);
   if (!pPerson || nCause == 0 || !m_pCampaignData) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   const bool bNotable = pPerson->HasAnyStatAbove(kNotableStat);

@@ -14,10 +14,6 @@ CDDDlgPalace* CDDModeWrld::GetOpenPalace() const {
              : nullptr;
 }
 
-void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t) {
-  if (CDDDlgPalace* pPalace = GetOpenPalace()) pPalace->OnPersonDied(pPerson);
-}
-
 uint32_t CDDModeWrld::GetNationMapColour(int32_t nNationID) const {
   uint32_t dwColour = 0;
   return m_mapClanBaseColor.Find(static_cast<uint32_t>(nNationID), dwColour) ? dwColour : 0;
