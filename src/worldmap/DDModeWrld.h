@@ -408,6 +408,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CreateRelicSprites();
   // The army's base castle is the selected castle, and the player owns it or spies on it.
   bool CanSeeArmyDetails(const CWorldArmy* pArmy) const;
+  // The army menu's buttons: enabled opaque (the first pressed on request), disabled faded.
+  void EnableArmyMenuButtons(bool bEnable, bool bFirstPressed);
+  // Pemra: the fortify button shows for the player's army led by its ruler once the nation
+  // has the step that allows it.
+  void UpdateFortifyButton();
   // A draw against the castle's unrest chance: a small population and a threat raise it.
   bool TestCastleUnrest(CCastle* pCastle);
 

@@ -15,6 +15,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "persons/Person.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "worldmap/DDModeWrld.h"
@@ -256,4 +257,35 @@ bool CDDModeWrld::TestCastleUnrest(CCastle* pCastle) {
   const double dPopulation = std::min(pCastle->m_resource.m_nPopulation / 3000.0, 1.0);
   const int nChance = static_cast<int>(std::floor((1.0 - dPopulation + dThreat / 3.0) * 0.5 * 100.0));
   return RandomInt(1, 100, 0, __FILE__, __LINE__) < nChance;
+}
+
+// ---- Army menu buttons ----
+
+void CDDModeWrld::EnableArmyMenuButtons(bool bEnable, bool bFirstPressed) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  for (int32_t nID = WRLD_SPRITE_ARMY_MENU_FIRST_BUTTON; nID <= WRLD_SPRITE_ARMY_MENU_LAST_BUTTON; ++nID) {
+    CDDSprite* p = pScene->GetSprite(nID);
+    if (!p) continue;
+    if (bEnable) {
+      p->SetTranslucent(false, false);
+      if (bFirstPressed && nID == WRLD_SPRITE_ARMY_MENU_FIRST_BUTTON) p->SetColumn(2);
+    } else {
+      p->SetColumn(0);
+      p->SetTranslucent(true, false);
+      p->SetAlpha(0.25f);
+    }
+  }
+}
+
+void CDDModeWrld::UpdateFortifyButton() {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CWorldArmy* pArmy = m_pSelectedArmy;
+  if (!pScene || !pArmy || !m_pCampaignData || pArmy->GetNationID() != m_pCampaignData->m_nPlayerNationID) return;
+  CDDSprite* pButton = pScene->GetSprite(WRLD_SPRITE_BTN_FORTIFY);
+  if (!pButton) return;
+  const CNation* pNation = pArmy->GetNation();
+  const CPerson* pCommander = pArmy->GetCommander();
+  pButton->SetVisible(pNation && (pNation->m_dwVariantBits & 0x10000) && !(pNation->m_dwVariantWord2 & 0x10000) &&
+                      pCommander && pCommander->IsRuler());
 }

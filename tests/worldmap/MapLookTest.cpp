@@ -23,6 +23,7 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "persons/Person.h"
 #include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "sampledata/MapLookFiles.h"
@@ -967,6 +968,42 @@ TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
   if (w.m_pSelectedCastle && w.m_pSelectedCastle->GetNationID() == sampledata::kSamplePlayerNationID) {
     EXPECT_TRUE(Sprite(WRLD_SPRITE_RING_OWN)->IsVisible());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapLookTest, ArmyMenuButtonsFadeWhenDisabledAndTheFortifyButtonNeedsARuler) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  std::vector<CDDSprite*> buttons;
+  for (int32_t nID = 60236; nID <= 60240; ++nID)
+    buttons.push_back(s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), nID, 0, 0, 1));
+  buttons[0]->SetColumn(1);
+  w.EnableArmyMenuButtons(false, false);
+  for (const CDDSprite* p : buttons) {
+    EXPECT_EQ(p->GetColumn(), 0);
+    EXPECT_TRUE(p->m_dwFlags & RF_TRANSLUCENT);
+    EXPECT_FLOAT_EQ(p->GetAlpha(), 0.25f);
+  }
+  w.EnableArmyMenuButtons(true, true);
+  EXPECT_EQ(buttons[0]->GetColumn(), 2);
+  for (const CDDSprite* p : buttons) EXPECT_FALSE(p->m_dwFlags & RF_TRANSLUCENT);
+  // Fortify: the nation's step and a ruler in command.
+  CDDSprite* pFortify = s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_FORTIFY, 0, 0, 1);
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  w.m_pSelectedArmy = pArmy;
+  CNation* pNation = pArmy->GetNation();
+  const CPerson* pCommander = pArmy->GetCommander();
+  const bool bRuler = pCommander && pCommander->IsRuler();
+  pNation->m_dwVariantBits |= 0x10000;
+  pNation->m_dwVariantWord2 &= ~0x10000u;
+  w.UpdateFortifyButton();
+  EXPECT_EQ(pFortify->IsVisible(), bRuler);
+  pNation->m_dwVariantWord2 |= 0x10000;
+  w.UpdateFortifyButton();
+  EXPECT_FALSE(pFortify->IsVisible());
 }
 
 }  // namespace
