@@ -577,6 +577,43 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AnimateArmyIconPair(CWorldArmy* pArmy);
   void ScrollAtScreenEdge();
 
+
+  // ---- Castles, armies and territories (DDModeWrldLookSprites.cpp) ----
+  // The castle's picture by its population; for null every castle, with the fire icons of the
+  // sabotaged ones.
+  void UpdateCastleSprites(const CCastle* pOnly);
+  void AnimateCastleFireIcon(const CCastle* pCastle);
+  // The ring around the selected castle: own or allied, enemy, or neutral.
+  void UpdateSelectionRing();
+  // Ctrl+F: every castle label that is shown hides, every hidden one shows.
+  void ToggleCastleLabels();
+  // The five state icons over the army, hidden, with their tooltips.
+  void CreateArmyStateIcons(const CWorldArmy* pArmy);
+  // One frame of a state icon at most every 100 ms: shown and advanced while bShow; the counter
+  // (if any) drops by one when the animation has shown its last column.
+  bool StepArmyStateIcon(CWorldArmy* pArmy, int32_t nBase, bool bShow, int32_t* pCounter);
+  void AnimateDelayIcon(CWorldArmy* pArmy);
+  void AnimateBurnSupplyIcon(CWorldArmy* pArmy);
+  void AnimateFalseNewsIcon(CWorldArmy* pArmy);
+  void AnimateResupplyIcon(CWorldArmy* pArmy);
+  void AnimateRecruitIcon(CWorldArmy* pArmy);
+  enum class TerritoryFamilyKind { Gate, Village, Relic };
+  // The family's sprites made anew, one per territory with the family's flag; gates are
+  // invisible but carry their tooltip.
+  void CreateTerritorySprites(TerritoryFamilyKind eKind);
+  void CreateGateSprites();
+  void CreateVillageSprites();
+  void CreateRelicSprites();
+  // The army's base castle is the selected castle, and the player owns it or spies on it.
+  bool CanSeeArmyDetails(const CWorldArmy* pArmy) const;
+  // The army menu's buttons: enabled opaque (the first pressed on request), disabled faded.
+  void EnableArmyMenuButtons(bool bEnable, bool bFirstPressed);
+  // Pemra: the fortify button shows for the player's army led by its ruler once the nation
+  // has the step that allows it.
+  void UpdateFortifyButton();
+  // A draw against the castle's unrest chance: a small population and a threat raise it.
+  bool TestCastleUnrest(CCastle* pCastle);
+
   int32_t m_nRouteElementCount = 0;
   int32_t m_nRouteSupplyMarkerCount = 0;
   uint32_t m_dwNotificationTime = 0;

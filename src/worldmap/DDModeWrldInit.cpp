@@ -402,6 +402,7 @@ void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {
     pOrder->SetVisible(false);
   if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_ARMY_DOT + nColour))
     pScene->NewFixedSprite2(pSet, a + kArmyMarker, 0, 0, kZCastleDot + 1);
+  CreateArmyStateIcons(pArmy);
 }
 
 void CDDModeWrld::UpdateArmySprite(CWorldArmy* pArmy, int nHeading) {

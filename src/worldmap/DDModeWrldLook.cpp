@@ -17,6 +17,7 @@
 #include "foundation/math/RandStream.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "platform/Clock.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -493,6 +494,22 @@ void CDDModeWrld::InitMapLook() {
       p->GetCaption()->m_nFontID = 28;
       p->SetVisible(false);
     }
+  // The selection rings of a castle: own or allied, enemy, neutral.
+  const struct {
+    int32_t nSprite, nSet;
+    const char* pszFile;
+  } rings[] = {{WRLD_SPRITE_RING_OWN, 3064, "images\\wrld\\wrld_anim_city_selection.BMP"},
+               {WRLD_SPRITE_RING_ENEMY, 3065, "images\\wrld\\wrld_anim_city_selection_enemy.BMP"},
+               {WRLD_SPRITE_RING_NEUTRAL, 3066, "images\\wrld\\wrld_anim_city_selection_neutral.BMP"}};
+  for (const auto& r : rings) {
+    if (pScene->GetSprite(r.nSprite)) continue;
+    pScene->NewImageSet(WrldLookPath(r.pszFile).c_str(), r.nSet, 1, 7, nullptr, true);
+    if (CDDSprite* p = pScene->NewFieldSprite1(r.nSet, r.nSprite, -1000, -1000, 1)) p->SetVisible(false);
+  }
+  CreateGateSprites();
+  CreateVillageSprites();
+  CreateRelicSprites();
+  UpdateCastleSprites(nullptr);
   const int32_t nKind = m_worldinfo.m_eEntryKind;
   if (nKind == WORLD_ENTRY_NEW_CAMPAIGN || nKind == WORLD_ENTRY_SAVED_GAME) ShowCampaignStartSplash();
 }
@@ -502,4 +519,17 @@ void CDDModeWrld::StepMapLook() {
   UpdateNotificationIcon();
   UpdateCityPanelSlide();
   ScrollAtScreenEdge();
+  UpdateSelectionRing();
+  if (!m_pCampaignData) return;
+  UpdateCastleSprites(nullptr);
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) AnimateCastleFireIcon(pCastle);
+  for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies) {
+    AnimateDelayIcon(pArmy);
+    AnimateBurnSupplyIcon(pArmy);
+    AnimateFalseNewsIcon(pArmy);
+    AnimateResupplyIcon(pArmy);
+    AnimateRecruitIcon(pArmy);
+    AnimateArmyStatusIcons(pArmy);
+    AnimateArmyIconPair(pArmy);
+  }
 }

@@ -76,6 +76,9 @@ constexpr int32_t WRLD_SPRITE_SEASON_SUMMER = 1604430;
 constexpr int32_t WRLD_SPRITE_TECH_GAUGE = 1805469;
 constexpr int32_t WRLD_SPRITE_TECH_NUMBER = 1805470;
 constexpr int32_t WRLD_SPRITE_ARMY_MENU_ROW = 104261;  // five rows
+constexpr int32_t WRLD_SPRITE_ARMY_MENU_FIRST_BUTTON = 60236;
+constexpr int32_t WRLD_SPRITE_ARMY_MENU_LAST_BUTTON = 60240;
+constexpr int32_t WRLD_SPRITE_BTN_FORTIFY = 60247;
 // Splash and notification icon.
 constexpr int32_t WRLD_SPRITE_SPLASH = 1810931;
 constexpr int32_t WRLD_SET_SPLASH = 203370;

@@ -24,6 +24,7 @@
 #include "shell/NameLookup.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
+#include "worldmap/WrldMapLoader.h"
 
 namespace {
 
@@ -378,6 +379,8 @@ void CDDModeWrld::UpdateGameMenuTexts() {
   for (int32_t nID : {WRLD_SPRITE_SEASON_WINTER, WRLD_SPRITE_SEASON_SPRING, WRLD_SPRITE_SEASON_SUMMER,
                       WRLD_SPRITE_SEASON_FALL})
     if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(nID == nSeason);
+  // The terrain of the first half year is read again (the winter or the summer picture).
+  if (m >= 0 && m <= 5 && m_pMapLoader) (void)m_pMapLoader->InitTerrainMapData();
   CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
   if (GAME_GetVariant() == EGameVariant::Pemra && pPlayer) {
     const int L = pPlayer->GetCastleGoldLevel(true);

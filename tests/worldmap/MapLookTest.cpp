@@ -23,6 +23,8 @@
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
 #include "platform/Clock.h"
 #include "sampledata/MapLookFiles.h"
 #include "sampledata/MenuFiles.h"
@@ -794,6 +796,214 @@ TEST_F(MapLookTest, TheMoraleAnimationLoopsUntilTheTurnEnds) {
   w.m_listArmyIconAnims.push_back(pArmy);
   w.AnimateArmyIconPair(pArmy);
   EXPECT_TRUE(w.m_listArmyIconAnims.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Castles, armies and territories ----
+
+TEST_F(MapLookTest, CastlePicturesFollowPopulationAndSabotageShowsFire) {
+  CDDModeWrld& w = Start();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  CDDSprite* pSprite = Sprite(pCastle->m_nID + 2);
+  ASSERT_NE(pSprite, nullptr);
+  const int32_t cases[][2] = {{24999, 0}, {25000, 1}, {80000, 3}, {149999, 3}, {150000, 4}};
+  for (const auto& c : cases) {
+    pCastle->m_resource.m_nPopulation = c[0];
+    w.UpdateCastleSprites(pCastle);
+    EXPECT_EQ(pSprite->GetColumn(), c[1]) << c[0];
+  }
+  // Fire only in the refresh of every castle.
+  pCastle->m_anDamageTurns[4] = 2;
+  w.UpdateCastleSprites(pCastle);
+  EXPECT_EQ(Sprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE), nullptr);
+  w.UpdateCastleSprites(nullptr);
+  const CDDSprite* pFire = Sprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE);
+  ASSERT_NE(pFire, nullptr);
+  EXPECT_EQ(pFire->GetPosition(), pSprite->GetPosition() - CPoint2i(40, 10));
+  ASSERT_NE(pFire->GetTooltipSprite(), nullptr);
+  EXPECT_EQ(Caption(pFire->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_CASTLE_SABOTAGE_ICON"));
+  pCastle->m_anDamageTurns[4] = 0;
+  w.UpdateCastleSprites(nullptr);
+  EXPECT_EQ(Sprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE), nullptr);
+}
+
+TEST_F(MapLookTest, TheSelectionRingTellsOwnEnemyAndNeutralCastles) {
+  CDDModeWrld& w = Start();
+  const CNation* pPlayer = w.FindNation(sampledata::kSamplePlayerNationID);
+  const CCastle *pEnemy = nullptr, *pNeutral = nullptr;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles) {
+    const CNation* pOwner = w.FindNation(p->GetNationID());
+    if (p->IsSpecialCastle() || !pOwner || pOwner == pPlayer) continue;
+    if (pPlayer->IsAtWarWith(pOwner)) pEnemy = p;
+    else if (!pPlayer->HasMilitaryTreatyWith(pOwner)) pNeutral = p;
+  }
+  ASSERT_NE(pEnemy, nullptr);
+  ASSERT_NE(pNeutral, nullptr);
+  const struct {
+    const CCastle* pCastle;
+    int32_t nRing;
+  } cases[] = {{w.m_pSelectedCastle, WRLD_SPRITE_RING_OWN}, {pEnemy, WRLD_SPRITE_RING_ENEMY},
+               {pNeutral, WRLD_SPRITE_RING_NEUTRAL}};
+  for (const auto& c : cases) {
+    w.m_nSelectedCastleID = c.pCastle->m_nID;
+    w.UpdateSelectionRing();
+    for (int32_t nID : {WRLD_SPRITE_RING_OWN, WRLD_SPRITE_RING_ENEMY, WRLD_SPRITE_RING_NEUTRAL})
+      EXPECT_EQ(Sprite(nID)->IsVisible(), nID == c.nRing) << c.pCastle->m_nID;
+    const CDDSprite* pCastle = Sprite(c.pCastle->m_nID + 2);
+    const CDDSprite* pRing = Sprite(c.nRing);
+    EXPECT_EQ(pRing->m_nX + pRing->m_nWidth / 2, pCastle->m_nX + pCastle->m_nWidth / 2);
+    EXPECT_EQ(pRing->m_nZ, pCastle->m_nZ - 1);
+  }
+  w.m_nSelectedCastleID = -1;
+  w.UpdateSelectionRing();
+  for (int32_t nID : {WRLD_SPRITE_RING_OWN, WRLD_SPRITE_RING_ENEMY, WRLD_SPRITE_RING_NEUTRAL})
+    EXPECT_FALSE(Sprite(nID)->IsVisible());
+}
+
+TEST_F(MapLookTest, CtrlFTwiceRestoresEveryCastleLabel) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  std::vector<CDDSprite*> labels;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (!p->IsSpecialCastle()) {
+      labels.push_back(s.NewFieldSprite1(WRLD_SET_CITY_STATUS, p->m_nID + 116, 0, 0, 1));
+      labels.push_back(s.NewFieldSprite1(WRLD_SET_CITY_STATUS, p->m_nID + 154, 0, 0, 1));
+    }
+  labels[1]->SetVisible(false);
+  w.ToggleCastleLabels();
+  EXPECT_FALSE(labels[0]->IsVisible());
+  EXPECT_TRUE(labels[1]->IsVisible());
+  w.ToggleCastleLabels();
+  EXPECT_TRUE(labels[0]->IsVisible());
+  EXPECT_FALSE(labels[1]->IsVisible());
+}
+
+TEST_F(MapLookTest, ArmyStateIconsShowTheirCountersAndCountDown) {
+  CDDModeWrld& w = Start();
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  const int32_t a = pArmy->m_nID;
+  ASSERT_NE(Sprite(a + WRLD_SPRITE_ARMY_DELAY), nullptr);
+  EXPECT_EQ(Caption(Sprite(a + WRLD_SPRITE_ARMY_RECRUIT)->GetTooltipSprite()),
+            Local("LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_RECRUIT_ICON"));
+  // A delayed army shows the delay icon and hides the false news.
+  pArmy->m_nDelayTurns = 1;
+  pArmy->m_nFalseNewsTurns = 3;
+  plat::StepTestClock(100);
+  w.AnimateDelayIcon(pArmy);
+  w.AnimateFalseNewsIcon(pArmy);
+  EXPECT_TRUE(Sprite(a + WRLD_SPRITE_ARMY_DELAY)->IsVisible());
+  EXPECT_FALSE(Sprite(a + WRLD_SPRITE_ARMY_FALSENEWS)->IsVisible());
+  // Burnt supplies for two turns: gone after two whole cycles of its eight frames.
+  pArmy->m_nBurnedSuppliesTurns = 2;
+  CDDSprite* pBurn = Sprite(a + WRLD_SPRITE_ARMY_BURN);
+  int nFrames = 0;
+  while (pArmy->m_nBurnedSuppliesTurns > 0 && nFrames < 100) {
+    plat::StepTestClock(100);
+    w.AnimateBurnSupplyIcon(pArmy);
+    ++nFrames;
+  }
+  EXPECT_EQ(nFrames, 15);  // from column 0: the last column on frames 7 and 15
+  EXPECT_TRUE(pBurn->IsVisible());
+  plat::StepTestClock(100);
+  w.AnimateBurnSupplyIcon(pArmy);
+  EXPECT_FALSE(pBurn->IsVisible());
+  // Faster than 100 ms nothing moves.
+  w.AnimateDelayIcon(pArmy);
+  const int32_t nCol = Sprite(a + WRLD_SPRITE_ARMY_DELAY)->GetColumn();
+  plat::StepTestClock(50);
+  w.AnimateDelayIcon(pArmy);
+  EXPECT_EQ(Sprite(a + WRLD_SPRITE_ARMY_DELAY)->GetColumn(), nCol);
+}
+
+TEST_F(MapLookTest, TerritoriesShowVillagesAndInvisibleGatesWithTooltips) {
+  CDDModeWrld& w = Start();
+  CTerritory* pGate = Campaign().CreateTerritory(-1);
+  CTerritory* pVillage = Campaign().CreateTerritory(-1);
+  ASSERT_NE(pGate, nullptr);
+  pGate->m_dwKindFlags = 4;
+  pGate->m_ptLocation = CPoint2i(1000, 1000);
+  pVillage->m_dwKindFlags = 8;
+  pVillage->m_ptLocation = CPoint2i(1210, 1010);
+  w.CreateGateSprites();
+  w.CreateVillageSprites();
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  const CDDSprite* pG = Sprite(pGate->m_nID + WRLD_SPRITE_TERRITORY);
+  const CDDSprite* pV = Sprite(pVillage->m_nID + WRLD_SPRITE_TERRITORY);
+  ASSERT_NE(pG, nullptr);
+  ASSERT_NE(pV, nullptr);
+  EXPECT_EQ(pGate->m_ptLocation, map.CellCentre(map.PointToCell(CPoint2i(1000, 1000))));
+  EXPECT_EQ(CPoint2i(pG->m_nX + pG->m_nWidth / 2, pG->m_nY + pG->m_nHeight / 2), pGate->m_ptLocation);
+  EXPECT_TRUE(pG->m_dwFlags & RF_TRANSLUCENT);
+  EXPECT_EQ(pG->GetAlpha(), 0.0f);
+  EXPECT_EQ(Caption(pG->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_GATE"));
+  EXPECT_FALSE(pV->m_dwFlags & RF_TRANSLUCENT);
+  EXPECT_EQ(Caption(pV->GetTooltipSprite()), Local("LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_VILLAGE"));
+  EXPECT_EQ(pV->m_nZ, 16384);
+  // Made anew: one sprite per territory.
+  w.CreateVillageSprites();
+  EXPECT_NE(Sprite(pVillage->m_nID + WRLD_SPRITE_TERRITORY), nullptr);
+}
+
+TEST_F(MapLookTest, AComputerCycleMovesTheSpritesWithTheirArmiesAndCastles) {
+  CDDModeWrld& w = Start();
+  w.m_bAllNationsByComputer = true;
+  w.RunCampaignCycle();
+  w.StepMapLook();
+  for (const CWorldArmy* pArmy : Campaign().m_worldArmyList.m_lstArmies) {
+    const CDDSprite* p = Sprite(pArmy->m_nID + 192);
+    ASSERT_NE(p, nullptr) << pArmy->m_nID;
+    if (!p->IsVisible()) continue;  // under another army of its cell
+    EXPECT_EQ(CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2), pArmy->m_ptLocation) << pArmy->m_nID;
+  }
+  for (const CCastle* pCastle : Campaign().m_castleList.m_lstCastles) {
+    if (pCastle->IsSpecialCastle()) continue;
+    EXPECT_EQ(Sprite(pCastle->m_nID + 2)->GetColumn(), CDDModeWrld::GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
+  }
+  // The selected castle's ring follows its owner.
+  w.m_nSelectedCastleID = w.m_pSelectedCastle ? w.m_pSelectedCastle->m_nID : -1;
+  w.StepMapLook();
+  if (w.m_pSelectedCastle && w.m_pSelectedCastle->GetNationID() == sampledata::kSamplePlayerNationID) {
+    EXPECT_TRUE(Sprite(WRLD_SPRITE_RING_OWN)->IsVisible());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapLookTest, ArmyMenuButtonsFadeWhenDisabledAndTheFortifyButtonNeedsARuler) {
+  CDDModeWrld& w = Start();
+  CDDScrollScene& s = Scene();
+  std::vector<CDDSprite*> buttons;
+  for (int32_t nID = 60236; nID <= 60240; ++nID)
+    buttons.push_back(s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), nID, 0, 0, 1));
+  buttons[0]->SetColumn(1);
+  w.EnableArmyMenuButtons(false, false);
+  for (const CDDSprite* p : buttons) {
+    EXPECT_EQ(p->GetColumn(), 0);
+    EXPECT_TRUE(p->m_dwFlags & RF_TRANSLUCENT);
+    EXPECT_FLOAT_EQ(p->GetAlpha(), 0.25f);
+  }
+  w.EnableArmyMenuButtons(true, true);
+  EXPECT_EQ(buttons[0]->GetColumn(), 2);
+  for (const CDDSprite* p : buttons) EXPECT_FALSE(p->m_dwFlags & RF_TRANSLUCENT);
+  // Fortify: the nation's step and a ruler in command.
+  CDDSprite* pFortify = s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_FORTIFY, 0, 0, 1);
+  CWorldArmy* pArmy = ArmyOf(sampledata::kSamplePlayerNationID);
+  w.m_pSelectedArmy = pArmy;
+  CNation* pNation = pArmy->GetNation();
+  const CPerson* pCommander = pArmy->GetCommander();
+  const bool bRuler = pCommander && pCommander->IsRuler();
+  pNation->m_dwVariantBits |= 0x10000;
+  pNation->m_dwVariantWord2 &= ~0x10000u;
+  w.UpdateFortifyButton();
+  EXPECT_EQ(pFortify->IsVisible(), bRuler);
+  pNation->m_dwVariantWord2 |= 0x10000;
+  w.UpdateFortifyButton();
+  EXPECT_FALSE(pFortify->IsVisible());
 }
 
 }  // namespace

@@ -148,6 +148,17 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_winter_snow.bmp"), 32, 32, 1, 1},
       {V("images\\wrld\\wrld_icon_spring_sakura.bmp"), 32, 32, 1, 1},
       {V("images\\wrld\\wrld_icon_summer_fireworks.bmp"), 32, 32, 1, 1},
+      {V("images\\wrld\\wrld_icon_army_delay_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_icon_army_burnsupply_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_icon_army_falsenews_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_icon_army_resupply_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_icon_army_recruit_anim.BMP"), 24, 24, 1, 8},
+      {V("images\\wrld\\wrld_anim_city_selection.BMP"), 64, 40, 1, 7},
+      {V("images\\wrld\\wrld_anim_city_selection_enemy.BMP"), 64, 40, 1, 7},
+      {V("images\\wrld\\wrld_anim_city_selection_neutral.BMP"), 64, 40, 1, 7},
+      {V("images\\wrld\\wrld_anim_CityFire.bmp"), 24, 32, 1, 30},
+      {V("images\\wrld\\wrld_icon_gate.BMP"), 30, 30, 1, 1},
+      {V("images\\wrld\\wrld_icon_village.BMP"), 30, 30, 1, 1},
   };
   for (const Sheet& s : icons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;

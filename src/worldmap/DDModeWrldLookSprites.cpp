@@ -1,0 +1,291 @@
+// The map's look of castles, armies and territories: the castle pictures by population with
+// their fire icons, the selection ring of the selected castle, the castle labels, the state icons
+// over an army (delay, burnt supplies, false news, resupply, recruits), the territory markers
+// with their tooltips, and a few panel questions.
+#include <algorithm>
+#include <cmath>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "foundation/math/RandStream.h"
+#include "foundation/path/PathMapInformation.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
+#include "platform/Clock.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
+
+namespace {
+
+constexpr int32_t kZAboveMap = 18783;
+constexpr int32_t kZTerritory = 16384;
+constexpr uint32_t kIconStepMs = 100;
+constexpr int32_t kCastleSprite = 2;  // + castle id
+
+// The five state icons of an army: sprite base, image set, file, tooltip.
+struct StateIcon {
+  int32_t nBase, nSet;
+  const char* pszFile;
+  const char* pszTooltip;
+  bool bLetteredAndUlvoOnly;
+};
+constexpr StateIcon kStateIcons[] = {
+    {WRLD_SPRITE_ARMY_DELAY, 203198, "images\\wrld\\wrld_icon_army_delay_anim.BMP",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_DELAY_ICON", false},
+    {WRLD_SPRITE_ARMY_BURN, 203199, "images\\wrld\\wrld_icon_army_burnsupply_anim.BMP",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_BURNSUPPLY_ICON", true},
+    {WRLD_SPRITE_ARMY_FALSENEWS, 203200, "images\\wrld\\wrld_icon_army_falsenews_anim.BMP",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_FALSENEWS_ICON", true},
+    {WRLD_SPRITE_ARMY_RESUPPLY, 203201, "images\\wrld\\wrld_icon_army_resupply_anim.BMP",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_RESUPPLY_ICON", true},
+    {WRLD_SPRITE_ARMY_RECRUIT, 203202, "images\\wrld\\wrld_icon_army_recruit_anim.BMP",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_ARMY_RECRUIT_ICON", true},
+};
+constexpr int32_t kStateIconZ = 25000;
+
+// Territory families: flag bit, image set, file, tooltip.
+struct TerritoryFamily {
+  uint32_t dwBit;
+  int32_t nSet;
+  const char* pszFile;
+  const char* pszTooltip;
+};
+constexpr TerritoryFamily kGates{4, 203364, "images\\wrld\\wrld_icon_gate.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_GATE"};
+constexpr TerritoryFamily kVillages{8, 203365, "images\\wrld\\wrld_icon_village.BMP",
+                                    "LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_VILLAGE"};
+constexpr TerritoryFamily kRelics{0x20, 203366, "images\\wrld\\wrld_icon_village.BMP",
+                                  "LOCALTEXT_STD_TOOLTIP_WRLD_TERRITORY_RELIC"};
+
+int32_t LargestSabotage(const CCastle& castle) {
+  return *std::max_element(std::begin(castle.m_anDamageTurns), std::end(castle.m_anDamageTurns));
+}
+
+}  // namespace
+
+// ---- Castles ----
+
+void CDDModeWrld::UpdateCastleSprites(const CCastle* pOnly) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle() || (pOnly && pCastle != pOnly)) continue;
+    const int32_t k = pCastle->m_nID;
+    CDDSprite* pSprite = pScene->GetSprite(k + kCastleSprite);
+    if (!pSprite) continue;
+    pSprite->SetColumn(GetCastleSizeClass(pCastle->m_resource.m_nPopulation));
+    // The fire icon of a sabotaged castle, for the refresh of every castle.
+    if (pOnly) continue;
+    const int32_t nFire = k + WRLD_SPRITE_CASTLE_FIRE;
+    if (LargestSabotage(*pCastle) > 0) {
+      if (!pScene->GetSprite(nFire)) {
+        pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_anim_CityFire.bmp").c_str(), WRLD_SET_CITY_FIRE, 1, 30,
+                            nullptr, true);
+        if (CDDSprite* p = pScene->NewFieldSprite1(WRLD_SET_CITY_FIRE, nFire, pSprite->m_nX - 40, pSprite->m_nY - 10,
+                                                   pSprite->m_nZ - 1))
+          pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_WRLD_CASTLE_SABOTAGE_ICON"),
+                                   WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+      }
+    } else {
+      pScene->DeleteSprite(nFire, true);
+    }
+  }
+}
+
+void CDDModeWrld::AnimateCastleFireIcon(const CCastle* pCastle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pCastle) return;
+  CDDSprite* p = pScene->GetSprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_FIRE);
+  if (!p || !p->m_pImageSet) return;
+  p->SetColumn((p->GetColumn() + 1) % std::max(1, p->m_pImageSet->m_nCols));
+  p->SetVisible(LargestSabotage(*pCastle) > 0);
+  p->SetZOrder(p->m_nY + kZAboveMap);
+}
+
+void CDDModeWrld::UpdateSelectionRing() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  const CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(m_nSelectedCastleID);
+  const CDDSprite* pCastleSprite = pCastle ? pScene->GetSprite(pCastle->m_nID + kCastleSprite) : nullptr;
+  int32_t nRing = 0;
+  if (pCastle && pCastleSprite) {
+    const CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+    const CNation* pOwner = FindNation(pCastle->GetNationID());
+    if (pOwner && (pOwner == pPlayer || (pPlayer && pPlayer->HasMilitaryTreatyWith(pOwner))))
+      nRing = WRLD_SPRITE_RING_OWN;
+    else if (pOwner && pPlayer && pPlayer->IsAtWarWith(pOwner))
+      nRing = WRLD_SPRITE_RING_ENEMY;
+    else
+      nRing = WRLD_SPRITE_RING_NEUTRAL;
+  }
+  for (int32_t nID : {WRLD_SPRITE_RING_OWN, WRLD_SPRITE_RING_ENEMY, WRLD_SPRITE_RING_NEUTRAL})
+    if (nID != nRing)
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(false);
+  CDDSprite* pRing = nRing ? pScene->GetSprite(nRing) : nullptr;
+  if (!pRing) return;
+  pRing->SetPosition(pCastleSprite->m_nX + pCastleSprite->m_nWidth / 2, pCastleSprite->m_nY + pCastleSprite->m_nHeight / 2,
+                     true);
+  pRing->SetZOrder(pCastleSprite->m_nZ - 1);
+  if (pRing->m_pImageSet) pRing->SetColumn((pRing->GetColumn() + 1) % std::max(1, pRing->m_pImageSet->m_nCols));
+  pRing->SetVisible(true);
+}
+
+void CDDModeWrld::ToggleCastleLabels() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    for (int32_t nBase : {WRLD_SPRITE_CASTLE_LABEL_A, WRLD_SPRITE_CASTLE_LABEL_B})
+      if (CDDSprite* p = pScene->GetSprite(pCastle->m_nID + nBase)) p->SetVisible(!p->IsVisible());
+  }
+}
+
+// ---- Army state icons ----
+
+void CDDModeWrld::CreateArmyStateIcons(const CWorldArmy* pArmy) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pArmy) return;
+  const bool bAll = WrldLookLetteredVariant() || GAME_GetVariant() == EGameVariant::Ulvo;
+  for (const StateIcon& s : kStateIcons) {
+    if (s.bLetteredAndUlvoOnly && !bAll) continue;
+    pScene->NewImageSet(WrldLookPath(s.pszFile).c_str(), s.nSet, 1, 8, nullptr, true);
+    const int32_t nID = pArmy->m_nID + s.nBase;
+    pScene->DeleteSprite(nID, true);
+    if (CDDSprite* p = pScene->NewFieldSprite1(s.nSet, nID, -1000, -1000, kStateIconZ)) {
+      p->SetVisible(false);
+      pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(s.pszTooltip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+    }
+  }
+}
+
+bool CDDModeWrld::StepArmyStateIcon(CWorldArmy* pArmy, int32_t nBase, bool bShow, int32_t* pCounter) {
+  CDDScrollScene* pScene = GetScrollScene();
+  CDDSprite* p = pScene && pArmy ? pScene->GetSprite(pArmy->m_nID + nBase) : nullptr;
+  if (!p) return false;
+  const uint32_t now = plat::GetTime();
+  uint32_t& last = m_mapIconFrameTime[p->m_nID];
+  if (now - last < kIconStepMs) return false;
+  if (!bShow) {
+    p->SetVisible(false);
+    return false;
+  }
+  const int32_t nCols = p->m_pImageSet ? std::max(1, p->m_pImageSet->m_nCols) : 1;
+  // The icon rides above the army.
+  p->SetPosition(pArmy->m_ptLocation.m_nX, pArmy->m_ptLocation.m_nY - 40, true);
+  p->SetColumn((p->GetColumn() + 1) % nCols);
+  p->SetVisible(true);
+  last = now;
+  if (pCounter && p->GetColumn() == nCols - 1) --*pCounter;
+  return true;
+}
+
+void CDDModeWrld::AnimateDelayIcon(CWorldArmy* pArmy) {
+  if (pArmy) StepArmyStateIcon(pArmy, WRLD_SPRITE_ARMY_DELAY, pArmy->m_nDelayTurns > 0, nullptr);
+}
+void CDDModeWrld::AnimateBurnSupplyIcon(CWorldArmy* pArmy) {
+  if (pArmy)
+    StepArmyStateIcon(pArmy, WRLD_SPRITE_ARMY_BURN, pArmy->m_nBurnedSuppliesTurns > 0, &pArmy->m_nBurnedSuppliesTurns);
+}
+void CDDModeWrld::AnimateFalseNewsIcon(CWorldArmy* pArmy) {
+  if (pArmy)
+    StepArmyStateIcon(pArmy, WRLD_SPRITE_ARMY_FALSENEWS, pArmy->m_nFalseNewsTurns > 0 && pArmy->m_nDelayTurns == 0,
+                      nullptr);
+}
+void CDDModeWrld::AnimateResupplyIcon(CWorldArmy* pArmy) {
+  if (pArmy)
+    StepArmyStateIcon(pArmy, WRLD_SPRITE_ARMY_RESUPPLY,
+                      pArmy->m_nResuppliedTurns > 0 && pArmy->m_nBurnedSuppliesTurns == 0, &pArmy->m_nResuppliedTurns);
+}
+void CDDModeWrld::AnimateRecruitIcon(CWorldArmy* pArmy) {
+  if (pArmy)
+    StepArmyStateIcon(pArmy, WRLD_SPRITE_ARMY_RECRUIT, pArmy->m_nRecruitedTurns > 0 && pArmy->m_nResuppliedTurns == 0,
+                      &pArmy->m_nRecruitedTurns);
+}
+
+// ---- Territories ----
+
+void CDDModeWrld::CreateTerritorySprites(TerritoryFamilyKind eKind) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  const TerritoryFamily& f = eKind == TerritoryFamilyKind::Gate      ? kGates
+                             : eKind == TerritoryFamilyKind::Village ? kVillages
+                                                                     : kRelics;
+  pScene->NewImageSet(WrldLookPath(f.pszFile).c_str(), f.nSet, 1, 1, nullptr, true);
+  const CPathMapInformation& map = m_pCampaignData->m_landPathMap;
+  for (CTerritory* pTerritory : m_pCampaignData->m_territoryList.m_lstTerritories) {
+    if (!pTerritory || !(pTerritory->m_dwKindFlags & f.dwBit)) continue;
+    const int32_t nID = pTerritory->m_nID + WRLD_SPRITE_TERRITORY;
+    pScene->DeleteSprite(nID, true);
+    // A gate stands in the middle of its path-map cell.
+    if (eKind == TerritoryFamilyKind::Gate && map.HasGrid())
+      pTerritory->m_ptLocation = map.CellCentre(map.PointToCell(pTerritory->m_ptLocation));
+    CDDSprite* p = pScene->NewFieldSprite1(f.nSet, nID, pTerritory->m_ptLocation.m_nX, pTerritory->m_ptLocation.m_nY,
+                                           kZTerritory);
+    if (!p) continue;
+    p->SetPosition(pTerritory->m_ptLocation, true);
+    if (eKind == TerritoryFamilyKind::Gate) {
+      // Invisible, but it carries the tooltip.
+      p->SetTranslucent(true, false);
+      p->SetAlpha(0.0f);
+    }
+    pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(f.pszTooltip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+  }
+}
+
+void CDDModeWrld::CreateGateSprites() { CreateTerritorySprites(TerritoryFamilyKind::Gate); }
+void CDDModeWrld::CreateVillageSprites() { CreateTerritorySprites(TerritoryFamilyKind::Village); }
+void CDDModeWrld::CreateRelicSprites() { CreateTerritorySprites(TerritoryFamilyKind::Relic); }
+
+// ---- Panel questions ----
+
+bool CDDModeWrld::CanSeeArmyDetails(const CWorldArmy* pArmy) const {
+  if (!pArmy || !m_pSelectedCastle || !m_pCampaignData) return false;
+  if (pArmy->m_pBaseCastle != m_pSelectedCastle) return false;
+  const CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  return m_pSelectedCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID ||
+         (pPlayer && m_pSelectedCastle->IsSpiedOnByNation(pPlayer));
+}
+
+bool CDDModeWrld::TestCastleUnrest(CCastle* pCastle) {
+  if (!pCastle) return false;
+  const double dThreat = pCastle->GetThreatRatio(2, nullptr, nullptr, nullptr);
+  const double dPopulation = std::min(pCastle->m_resource.m_nPopulation / 3000.0, 1.0);
+  const int nChance = static_cast<int>(std::floor((1.0 - dPopulation + dThreat / 3.0) * 0.5 * 100.0));
+  return RandomInt(1, 100, 0, __FILE__, __LINE__) < nChance;
+}
+
+// ---- Army menu buttons ----
+
+void CDDModeWrld::EnableArmyMenuButtons(bool bEnable, bool bFirstPressed) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  for (int32_t nID = WRLD_SPRITE_ARMY_MENU_FIRST_BUTTON; nID <= WRLD_SPRITE_ARMY_MENU_LAST_BUTTON; ++nID) {
+    CDDSprite* p = pScene->GetSprite(nID);
+    if (!p) continue;
+    if (bEnable) {
+      p->SetTranslucent(false, false);
+      if (bFirstPressed && nID == WRLD_SPRITE_ARMY_MENU_FIRST_BUTTON) p->SetColumn(2);
+    } else {
+      p->SetColumn(0);
+      p->SetTranslucent(true, false);
+      p->SetAlpha(0.25f);
+    }
+  }
+}
+
+void CDDModeWrld::UpdateFortifyButton() {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CWorldArmy* pArmy = m_pSelectedArmy;
+  if (!pScene || !pArmy || !m_pCampaignData || pArmy->GetNationID() != m_pCampaignData->m_nPlayerNationID) return;
+  CDDSprite* pButton = pScene->GetSprite(WRLD_SPRITE_BTN_FORTIFY);
+  if (!pButton) return;
+  const CNation* pNation = pArmy->GetNation();
+  const CPerson* pCommander = pArmy->GetCommander();
+  pButton->SetVisible(pNation && (pNation->m_dwVariantBits & 0x10000) && !(pNation->m_dwVariantWord2 & 0x10000) &&
+                      pCommander && pCommander->IsRuler());
+}
