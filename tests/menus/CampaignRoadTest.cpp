@@ -60,6 +60,7 @@ struct RoadOwned : T {
     if (!this->m_pInterModeData) return;
     if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
     if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
+    if (auto* p = dynamic_cast<CEventInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
     if (auto* p = dynamic_cast<CWorldInfo*>(this->m_pInterModeData->m_pData)) {
       if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
       delete p->m_pCampaignData;
@@ -696,6 +697,156 @@ TEST_F(StoryEventTest, WithEverySpeakerDeadAnAnswerLeavesAtOnce) {
   ASSERT_EQ(Debriefed(*screen), c);
   EXPECT_EQ(c->m_nMissionBranch, 2);
   delete c;
+}
+
+}  // namespace
+
+namespace {
+
+// The mission campaign's selection and briefing, with the Brask start list standing in.
+class MissionCampaignTest : public CampaignRoadTest {
+ protected:
+  void UseUlvo() {
+    SetVariantFlag(EGameVariant::Ulvo);
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteMenuPictures(m_dir.Path(), &error)) << error;
+    ASSERT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+    ASSERT_TRUE(sampledata::WriteMissionCampaignPictures(m_dir.Path(), &error)) << error;
+    fs::create_directories(fs::path(m_dir.Path()) / "Ulvo/data/wrld");
+    fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste",
+                  fs::path(m_dir.Path()) / "Ulvo/data/wrld/wrld_data_CampaignStartMasterList.ste",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(fs::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))).parent_path());
+  }
+  std::unique_ptr<CDDModeMissionUlvo> Briefing(int32_t nLastMission, int32_t nMissionStep) {
+    auto* pInfo = new CMissionInfo;
+    pInfo->m_nGameKind = 3;
+    pInfo->m_nNationId = 1;
+    pInfo->m_pCampaignData = CCampaignDataList::ReadOne(CMENU_GetStartMasterListPath().c_str(), 0);
+    EXPECT_NE(pInfo->m_pCampaignData, nullptr);
+    pInfo->m_pCampaignData->m_nMissionNumber = nLastMission;
+    pInfo->m_pCampaignData->m_nMissionStep = nMissionStep;
+    auto briefing = std::make_unique<RoadOwned<CDDModeMissionUlvo>>(pInfo);
+    EXPECT_EQ(briefing->Init(), 0);
+    return briefing;
+  }
+  static bool DescriptionShown(const CDDModeMissionUlvo& m) {
+    return m.m_pDescription && !(m.m_pDescription->m_dwFlags & RF_HIDDEN);
+  }
+};
+
+TEST_F(MissionCampaignTest, HardThenNormalAndOkPlayTheFilmIntoTheBriefingAtNormal) {
+  UseUlvo();
+  auto* pInfo = new CCampaignInfo;
+  pInfo->m_nGameKind = 3;
+  auto menu = std::make_unique<RoadOwned<CDDModeCMenuUlvo>>(pInfo);
+  ASSERT_EQ(menu->Init(), 0);
+  g_dwGameFlags |= 0x4;
+  for (int i = 0; i < 70; ++i) Frame(*menu);  // everything has faded in
+  EXPECT_EQ(menu->m_pOkButton->GetAlpha(), 1.0f);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_ULVO_HARD)));
+  EXPECT_EQ(menu->m_nDifficulty, 3);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_ULVO_NORMAL)));
+  EXPECT_EQ(menu->m_nDifficulty, 2);
+  EXPECT_TRUE(static_cast<CDDCmdBtn*>(menu->m_pScene->GetSprite(CMENU_ULVO_NORMAL))->IsPressed());
+  EXPECT_FALSE(static_cast<CDDCmdBtn*>(menu->m_pScene->GetSprite(CMENU_ULVO_HARD))->IsPressed());
+  // The release counts over OK even when the press began elsewhere.
+  Send(*menu, plat::WM_LBUTTONDOWN, 0, At(CPoint2i(500, 400)));
+  Send(*menu, plat::WM_LBUTTONUP, 0, At(Centre(menu->m_pOkButton)));
+  EXPECT_TRUE(menu->m_bStartingMovie);
+  EXPECT_EQ(menu->m_nChosenNation, 1);
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE) << "OK is no panel choice";
+  // The backdrop fades in; the film (none in this set: as if skipped) leads on.
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_TRUE(menu->m_bMovieStarted);
+  EXPECT_FALSE(menu->m_pOkButton->IsVisible());
+  EXPECT_EQ(NextMode(*menu), MODE_MISSION);
+  auto* pMission = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+  ASSERT_NE(pMission, nullptr);
+  EXPECT_EQ(pMission->m_nGameKind, 3);
+  EXPECT_EQ(pMission->m_nNationId, 1);
+  ASSERT_NE(pMission->m_pCampaignData, nullptr);
+  EXPECT_EQ(pMission->m_pCampaignData->m_nPlayerNationID, 1);
+  EXPECT_EQ(pMission->m_pCampaignData->m_nDifficulty, 2);
+  EXPECT_EQ(g_dwGameFlags & 0xCu, 0u);
+}
+
+TEST_F(MissionCampaignTest, TheStartBriefingSavesPagesThroughItsTextAndLeadsToTheDebriefing) {
+  UseUlvo();
+  ASSERT_FALSE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))));
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(-1, 1);
+  EXPECT_EQ(briefing->GetDescriptionKey(), "LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION");
+  const CDDSprite* pArmy = briefing->m_pScene->GetSprite(BRIEFING_ARMY_LAYER);
+  ASSERT_NE(pArmy, nullptr);
+  EXPECT_EQ(pArmy->GetPosition(), CPoint2i(438, 23));
+  EXPECT_FALSE(briefing->m_pScene->GetSprite(BRIEFING_SAVE)->IsVisible());
+  // The automatic save went into slot index 4.
+  CSavedGameSlotInfo info;
+  bool bFound = false;
+  ASSERT_TRUE(SAVEDSLOT_ReadSlot(4, &info, &bFound));
+  EXPECT_STREQ(info.m_strSlotName.GetString(), "AUTO-SAVE");
+  EXPECT_TRUE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(4))));
+
+  const int nPages = briefing->m_listPages.GetCount() + 1;
+  ASSERT_GT(nPages, 1) << "the start text fills several pages";
+  EXPECT_FALSE(DescriptionShown(*briefing));
+  Click(*briefing, CPoint2i(400, 300));
+  EXPECT_EQ(briefing->m_listPages.GetCount(), nPages - 1) << "no page turns before the panel is in";
+  ASSERT_TRUE(FramesUntil(*briefing, [&] { return DescriptionShown(*briefing); }));
+  // Toggle map twice: the border map fades in and out; no page turns.
+  const CDDSprite* pBorder = briefing->m_pScene->GetSprite(BRIEFING_BORDER_MAP);
+  ASSERT_NE(pBorder, nullptr);
+  Click(*briefing, Centre(briefing->m_pScene->GetSprite(BRIEFING_TOGGLE_MAP)));
+  for (int i = 0; i < 30; ++i) Frame(*briefing);
+  EXPECT_EQ(pBorder->GetAlpha(), 1.0f);
+  Click(*briefing, Centre(briefing->m_pScene->GetSprite(BRIEFING_TOGGLE_MAP)));
+  for (int i = 0; i < 30; ++i) Frame(*briefing);
+  EXPECT_EQ(pBorder->GetAlpha(), 0.0f);
+  EXPECT_EQ(briefing->m_listPages.GetCount(), nPages - 1);
+  for (int i = 1; i < nPages; ++i) Click(*briefing, CPoint2i(400, 300));
+  EXPECT_EQ(briefing->m_listPages.GetCount(), 0);
+  EXPECT_EQ(briefing->m_nPendingAction, MISSION_ACTION_NONE);
+  CCampaignData* c = briefing->GetCampaign();
+  Click(*briefing, CPoint2i(400, 300));  // after the last page
+  EXPECT_EQ(briefing->m_nPendingAction, MISSION_ACTION_STORY);
+  EXPECT_FALSE(briefing->m_bDialogFadingIn);
+  Frame(*briefing);
+  EXPECT_EQ(NextMode(*briefing), MODE_DEBRIEF);
+  auto* pDebrief = dynamic_cast<CDebriefInfo*>(briefing->m_pInterModeData->m_pData);
+  ASSERT_NE(pDebrief, nullptr);
+  EXPECT_EQ(pDebrief->m_pCampaignData, c);
+  delete c;
+}
+
+TEST_F(MissionCampaignTest, AfterMissionSevenTheLayerMovesAndAStoryMissionLeadsToItsEvent) {
+  UseUlvo();
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(7, 8);
+  EXPECT_EQ(briefing->m_pScene->GetSprite(BRIEFING_ARMY_LAYER)->GetPosition(), CPoint2i(577, 97));
+  EXPECT_TRUE(briefing->m_pScene->GetSprite(BRIEFING_SAVE)->IsVisible());
+  EXPECT_EQ(briefing->m_listPages.GetCount(), 0) << "one page";
+  ASSERT_TRUE(FramesUntil(*briefing, [&] { return DescriptionShown(*briefing); }));
+  CCampaignData* c = briefing->GetCampaign();
+  Click(*briefing, CPoint2i(400, 300));
+  Frame(*briefing);
+  EXPECT_EQ(NextMode(*briefing), MODE_EVENT);
+  auto* pEvent = dynamic_cast<CEventInfo*>(briefing->m_pInterModeData->m_pData);
+  ASSERT_NE(pEvent, nullptr);
+  EXPECT_EQ(pEvent->m_pCampaignData, c);
+  delete c;
+}
+
+TEST_F(MissionCampaignTest, ASlotThatCannotBeReadKeepsTheCampaign) {
+  UseUlvo();
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(7, 8);
+  CCampaignData* c = briefing->GetCampaign();
+  NewLog();
+  EXPECT_FALSE(briefing->LoadCampaignFromSlot(SAVEDSLOT_CAMPAIGN_FILE_ID + 2));  // an empty slot
+  EXPECT_EQ(briefing->GetCampaign(), c);
+  EXPECT_NE(NewLog().find("the campaign is kept"), std::string::npos);
+  // The auto-saved slot reads back.
+  EXPECT_TRUE(briefing->LoadCampaignFromSlot(SAVEDSLOT_CAMPAIGN_FILE_ID + 4));
+  ASSERT_NE(briefing->GetCampaign(), nullptr);
+  EXPECT_EQ(briefing->GetCampaign()->m_nMissionNumber, 7);
 }
 
 }  // namespace
