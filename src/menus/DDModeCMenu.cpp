@@ -37,6 +37,12 @@ std::string CMENU_GetStartMasterListPath() {
   return FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste");
 }
 
+void CMENU_ReportNoCampaign(const char* pszWhere, const char* pszReason) {
+  LogMessage(LOG_ERROR, "%s - %s: the screen stays\n", pszWhere, pszReason);
+  const std::string strText = std::string("The campaign cannot be started: ") + pszReason + ".";
+  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kCMenuMessageBoxLogLevel);
+}
+
 CDDModeCMenu::CDDModeCMenu(CDDInterModeDataObj* pData) {
   if (pData) {
     if (auto* pInfo = dynamic_cast<CCampaignInfo*>(pData)) m_CampaignInfo.m_nGameKind = pInfo->m_nGameKind;
@@ -246,8 +252,6 @@ bool CDDModeCMenu::BuildNextModeData(int nNextMode) {
 }
 
 void CDDModeCMenu::RefuseModeChange(const char* pszReason) {
-  LogMessage(LOG_ERROR, "CDDModeCMenu::BuildNextModeData - %s: the selection stays\n", pszReason);
-  const std::string strText = std::string("The campaign cannot be started: ") + pszReason + ".";
-  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kCMenuMessageBoxLogLevel);
+  CMENU_ReportNoCampaign("CDDModeCMenu::BuildNextModeData", pszReason);
   SlideIn();
 }

@@ -36,6 +36,8 @@ constexpr int CMENU_SOUND_ARRIVAL = 19;
 constexpr uint32_t CMENU_SLIDE_OUT_MS = 700;
 // The start master list of the running variant.
 std::string CMENU_GetStartMasterListPath();
+// Logs that the screen stays for the reason and tells the player in an error box.
+void CMENU_ReportNoCampaign(const char* pszWhere, const char* pszReason);
 
 class CDDModeCMenu : public CDDMode {
  public:

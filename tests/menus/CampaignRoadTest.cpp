@@ -315,7 +315,8 @@ TEST_F(CampaignRoadTest, ACampaignTheStartListLacksKeepsTheSelectionOpen) {
   EXPECT_TRUE(menu->m_bShown) << "the panels come back";
   EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
   const std::string log = NewLog();
-  EXPECT_NE(log.find("the selection stays"), std::string::npos) << log;
+  EXPECT_NE(log.find("the start master list holds no such campaign: the screen stays"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("The campaign cannot be started"), std::string::npos) << log;
   // Back to the main menu still works.
   Click(*menu, Centre(menu->m_pReturnButton));
@@ -847,6 +848,62 @@ TEST_F(MissionCampaignTest, ASlotThatCannotBeReadKeepsTheCampaign) {
   EXPECT_TRUE(briefing->LoadCampaignFromSlot(SAVEDSLOT_CAMPAIGN_FILE_ID + 4));
   ASSERT_NE(briefing->GetCampaign(), nullptr);
   EXPECT_EQ(briefing->GetCampaign()->m_nMissionNumber, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The Irda build: OK buttons on the panels choose a nation; its nation choice has no sliding
+// picture, and its OK and Return still lead on.
+TEST_F(CampaignRoadTest, IrdaPanelsChooseANationOfCampaignZeroAndItsNationChoiceLeadsOn) {
+  SetVariantFlag(EGameVariant::Irda);
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteMenuPictures(m_dir.Path(), &error)) << error;
+  ASSERT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+  for (const char* panel : {"Velmar", "Varek", "Dorrim"}) {
+    const std::string rel = std::string("images\\menu\\Menu_ChampaginPopup") + panel + ".BMP";
+    ASSERT_TRUE(sampledata::WritePicture(m_dir.Path(), {FILE_AddVariantFolder(rel.c_str()), 320, 650, 1, 1, false},
+                                         &error))
+        << error;
+  }
+  ASSERT_TRUE(sampledata::WritePicture(
+      m_dir.Path(), {FILE_AddVariantFolder("images\\mission\\mission_BkgndAllies.bmp"), 1024, 768, 1, 1, false},
+      &error))
+      << error;
+  const std::string list = plat::ResolvePath(CMENU_GetStartMasterListPath().c_str());
+  fs::create_directories(fs::path(list).parent_path());
+  fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste", list,
+                fs::copy_options::overwrite_existing);
+
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  // A release over the panel itself chooses nothing here; its OK button does.
+  Click(*menu, CPoint2i(menu->GetPanelX(1) + 100, 100));
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_FIRST_OK + 1)));
+  EXPECT_EQ(menu->m_nChosenNation, 9);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_EQ(NextMode(*menu), MODE_MISSION);
+  auto* pInfo = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_nNationId, 9);
+  ASSERT_NE(pInfo->m_pCampaignData, nullptr) << "Irda starts campaign 0";
+  EXPECT_EQ(pInfo->m_pCampaignData->m_nCampaignID, 0);
+
+  // The nation choice takes the record over; OK leaves once the screen is let go.
+  auto* pHanded = new CMissionInfo(*pInfo);
+  pInfo->m_pCampaignData = nullptr;
+  auto mission = std::make_unique<RoadOwned<CDDModeMissionIrda>>(pHanded);
+  ASSERT_EQ(mission->Init(), 0);
+  EXPECT_EQ(mission->m_pScene->GetSprite(MISSION_SLIDING_BACKGROUND), nullptr);
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_OK)));
+  EXPECT_EQ(mission->m_nPendingAction, MISSION_ACTION_WORLD_MAP);
+  Frame(*mission);
+  EXPECT_EQ(NextMode(*mission), MODE_WRLD);
+  auto* pWorld = dynamic_cast<CWorldInfo*>(mission->m_pInterModeData->m_pData);
+  ASSERT_NE(pWorld, nullptr);
+  EXPECT_EQ(pWorld->m_nCampaignID, 0);
 }
 
 }  // namespace
