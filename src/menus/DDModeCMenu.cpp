@@ -128,7 +128,8 @@ LRESULT CDDModeCMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPAR
           m_nChosenCampaign = v == EGameVariant::Ozul ? 0 : i + 1;
       } else {
         const CDDSprite* pOk = m_pScene->GetSprite(CMENU_FIRST_OK + i);
-        bHit = pOk && pOk->GetColumn() == 1 && pOk->HitTest(pt, true, false, false);
+        // Pressed: the OK's press cell, or the roll-over's pressed cell once the press reached it.
+        bHit = pOk && pOk->GetColumn() != 0 && pOk->HitTest(pt, true, false, false);
         static const int32_t kNations[CMENU_PANEL_COUNT] = {12, 9, 22};
         if (bHit && m_CampaignInfo.m_nGameKind == 1) m_nChosenNation = kNations[i];
       }
