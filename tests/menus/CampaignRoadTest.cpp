@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/ModeFactory.h"
 #include "campaign/CampaignData.h"
@@ -57,6 +58,8 @@ template <class T>
 struct RoadOwned : T {
   explicit RoadOwned(CDDInterModeDataObj* pData) : T(pData) {}
   ~RoadOwned() override {
+    // A mission screen leaves the campaign it still holds to whoever ends it.
+    if constexpr (std::is_base_of_v<CDDModeMission, T>) delete this->m_MissionInfo.m_pCampaignData;
     if (!this->m_pInterModeData) return;
     if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
     if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
