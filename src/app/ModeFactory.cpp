@@ -116,9 +116,11 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeMultiSetup(TakePayload(pRecord));
     case MODE_CMENU:
       if (std::strcmp(pszClass, "CDDModeCMenuIrda") == 0) return new CDDModeCMenuIrda(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeCMenuUlvo") == 0) return new CDDModeCMenuUlvo(TakePayload(pRecord));
       return nullptr;
     case MODE_MISSION:
       if (std::strcmp(pszClass, "CDDModeMissionIrda") == 0) return new CDDModeMissionIrda(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeMissionUlvo") == 0) return new CDDModeMissionUlvo(TakePayload(pRecord));
       return nullptr;
     case MODE_CLOAD:
       return new CDDModeCLoad(TakePayload(pRecord));

@@ -37,6 +37,12 @@ std::string CMENU_GetStartMasterListPath() {
   return FILE_AddVariantFolder("data\\wrld\\wrld_data_CampaignStartMasterList.ste");
 }
 
+void CMENU_ReportNoCampaign(const char* pszWhere, const char* pszReason) {
+  LogMessage(LOG_ERROR, "%s - %s: the screen stays\n", pszWhere, pszReason);
+  const std::string strText = std::string("The campaign cannot be started: ") + pszReason + ".";
+  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kCMenuMessageBoxLogLevel);
+}
+
 CDDModeCMenu::CDDModeCMenu(CDDInterModeDataObj* pData) {
   if (pData) {
     if (auto* pInfo = dynamic_cast<CCampaignInfo*>(pData)) m_CampaignInfo.m_nGameKind = pInfo->m_nGameKind;
@@ -122,7 +128,8 @@ LRESULT CDDModeCMenu::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPAR
           m_nChosenCampaign = v == EGameVariant::Ozul ? 0 : i + 1;
       } else {
         const CDDSprite* pOk = m_pScene->GetSprite(CMENU_FIRST_OK + i);
-        bHit = pOk && pOk->GetColumn() == 1 && pOk->HitTest(pt, true, false, false);
+        // Pressed: the OK's press cell, or the roll-over's pressed cell once the press reached it.
+        bHit = pOk && pOk->GetColumn() != 0 && pOk->HitTest(pt, true, false, false);
         static const int32_t kNations[CMENU_PANEL_COUNT] = {12, 9, 22};
         if (bHit && m_CampaignInfo.m_nGameKind == 1) m_nChosenNation = kNations[i];
       }
@@ -246,8 +253,6 @@ bool CDDModeCMenu::BuildNextModeData(int nNextMode) {
 }
 
 void CDDModeCMenu::RefuseModeChange(const char* pszReason) {
-  LogMessage(LOG_ERROR, "CDDModeCMenu::BuildNextModeData - %s: the selection stays\n", pszReason);
-  const std::string strText = std::string("The campaign cannot be started: ") + pszReason + ".";
-  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kCMenuMessageBoxLogLevel);
+  CMENU_ReportNoCampaign("CDDModeCMenu::BuildNextModeData", pszReason);
   SlideIn();
 }

@@ -36,6 +36,8 @@ constexpr int CMENU_SOUND_ARRIVAL = 19;
 constexpr uint32_t CMENU_SLIDE_OUT_MS = 700;
 // The start master list of the running variant.
 std::string CMENU_GetStartMasterListPath();
+// Logs that the screen stays for the reason and tells the player in an error box.
+void CMENU_ReportNoCampaign(const char* pszWhere, const char* pszReason);
 
 class CDDModeCMenu : public CDDMode {
  public:
@@ -107,4 +109,31 @@ class CDDModeCMenuIrda : public CDDModeCMenu {
  private:
   void ShowDescription(int32_t nPanel);
   int32_t m_anPanelX[CMENU_PANEL_COUNT] = {};
+};
+
+// Scene ids of the Ulvo selection.
+enum : int32_t {
+  CMENU_ULVO_FRAME = 11,
+  CMENU_ULVO_MOVIE_BACKDROP = 12,
+  CMENU_ULVO_HARD = 13,
+  CMENU_ULVO_NORMAL = 14,
+};
+
+// One framed picture, Normal and Hard, OK (which plays the campaign's intro film before the
+// briefing) and Return.
+class CDDModeCMenuUlvo : public CDDModeCMenu {
+ public:
+  explicit CDDModeCMenuUlvo(CDDInterModeDataObj* pData) : CDDModeCMenu(pData) {}
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  void OnVideoFinished() override;
+  void AnimatePanels() override;
+
+  bool m_bStartingMovie = false;
+  bool m_bMovieStarted = false;
+  CDDCmdBtn* m_pOkButton = nullptr;  // the scene's
+  int32_t m_nDifficulty = 2;
 };

@@ -13,16 +13,12 @@
 #include "nations/EventQueue.h"
 #include "nations/Nation.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 
 namespace {
-
-// Boxes shown to the player are always logged.
-constexpr uint32_t kMissionMessageBoxLogLevel = 101;
 
 bool IsMissionClassicMapVariant() {
   const EGameVariant v = GAME_GetVariant();
@@ -211,9 +207,7 @@ bool CDDModeMission::BuildNextModeData(int nNextMode) {
 }
 
 void CDDModeMission::RefuseModeChange(const char* pszReason) {
-  LogMessage(LOG_ERROR, "CDDModeMission::SignalModeChange - %s: the screen stays\n", pszReason);
-  const std::string strText = std::string("The campaign cannot be started: ") + pszReason + ".";
-  plat::MessageBox(nullptr, strText.c_str(), "Dravolen - Error", plat::MB_OK, kMissionMessageBoxLogLevel);
+  CMENU_ReportNoCampaign("CDDModeMission::SignalModeChange", pszReason);
   m_bShown = true;
   m_nPendingAction = MISSION_ACTION_NONE;
   m_dwAnimStart = plat::GetTime();

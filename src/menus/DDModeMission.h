@@ -10,12 +10,14 @@
 #include <string>
 
 #include "foundation/geometry/Point2i.h"
+#include "foundation/strings/MyWideString.h"
 #include "shell/DDMode.h"
 #include "shell/InterModeData.h"
 
 class CCampaignData;
 class CDDCmdBtn;
 class CDDStaticScene;
+class CTextBlock;
 
 // Pending actions, carried out once the screen has left.
 enum : int32_t {
@@ -136,4 +138,61 @@ class CDDModeMissionIrda : public CDDModeMission {
   void MarkNationFlags(int32_t nNationId, int32_t nColumn);
   void PressDifficulty(int32_t nSprite);
   void SetValueText(int32_t nId, const char16_t* pszText);
+};
+
+// Scene ids of the Ulvo briefing.
+enum : int32_t {
+  BRIEFING_OK = 1,
+  BRIEFING_DIALOG_PANEL = 523,
+  BRIEFING_MISSION_PICTURE = 524,
+  BRIEFING_BORDER_MAP = 533,
+  BRIEFING_ARMY_LAYER = 534,
+  BRIEFING_TOGGLE_MAP = 535,
+  BRIEFING_PAGE_MARKER = 536,
+  BRIEFING_SAVE = 537,
+  BRIEFING_LOAD = 538,
+  BRIEFING_DESCRIPTION = 0,  // text block
+  BRIEFING_SOUND_MUSIC = 42,
+};
+
+// The briefing between the missions of the mission campaign: it saves the campaign, pages
+// through the description of the mission just fought in a dialog panel over the map with the
+// mission's army movements, fades a border map in and out, and saves or loads on request. After
+// the last page the campaign goes on to a story event or the debriefing.
+class CDDModeMissionUlvo : public CDDModeMission {
+ public:
+  explicit CDDModeMissionUlvo(CDDInterModeDataObj* pData);
+  CDDInterModeData* SignalModeChange(int nNextMode) override;
+  HRESULT Init() override;
+  HRESULT SpecificAction() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  void AnimateBackground() override;
+  std::string GetBackgroundFileName() const override;
+  void OnOK() override;
+  void OnReturn() override {}
+
+  std::string GetDescriptionKey() const;
+  static CPoint2i GetMissionMapPoint(int32_t nMission);
+  static CPoint2i GetMissionLabelPoint(int32_t nMission);
+  static const char* GetMissionPictureName(int32_t nMission);
+  static CPoint2i GetArmyLayerPoint(int32_t nMission);
+  // A story event follows these missions; the debriefing follows the others.
+  static bool IsStoryMission(int32_t nMission);
+  void AnimateDialog();
+  // The campaign into save slot 4 as "AUTO-SAVE"; false (logged) when nothing was saved.
+  bool AutoSave();
+  bool ShowNextPage();
+  // The campaign of the save slot's list replaces the held one; false (the held campaign kept,
+  // the reason logged and shown) when the file cannot be read or holds no such campaign.
+  bool LoadCampaignFromSlot(int32_t nFileId);
+  // The mission just fought (-1 before the first).
+  int32_t LastMission() const;
+
+  bool m_bDialogFadingIn = true;
+  bool m_bMapShown = false;
+  CDDCmdBtn* m_pOkButton = nullptr;    // the scene's
+  CTextBlock* m_pDescription = nullptr;  // the scene's
+  CMyWideStringList m_listPages;  // the pages not shown yet
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/ModeFactory.h"
 #include "campaign/CampaignData.h"
@@ -57,9 +58,12 @@ template <class T>
 struct RoadOwned : T {
   explicit RoadOwned(CDDInterModeDataObj* pData) : T(pData) {}
   ~RoadOwned() override {
+    // A mission screen leaves the campaign it still holds to whoever ends it.
+    if constexpr (std::is_base_of_v<CDDModeMission, T>) delete this->m_MissionInfo.m_pCampaignData;
     if (!this->m_pInterModeData) return;
     if (auto* p = dynamic_cast<CMissionInfo*>(this->m_pInterModeData->m_pData)) delete p->m_pCampaignData;
     if (auto* p = dynamic_cast<CDebriefInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
+    if (auto* p = dynamic_cast<CEventInfo*>(this->m_pInterModeData->m_pData)) p->m_pCampaignData = nullptr;
     if (auto* p = dynamic_cast<CWorldInfo*>(this->m_pInterModeData->m_pData)) {
       if (p->m_ppNewCampaign) delete *p->m_ppNewCampaign;
       delete p->m_pCampaignData;
@@ -314,7 +318,8 @@ TEST_F(CampaignRoadTest, ACampaignTheStartListLacksKeepsTheSelectionOpen) {
   EXPECT_TRUE(menu->m_bShown) << "the panels come back";
   EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
   const std::string log = NewLog();
-  EXPECT_NE(log.find("the selection stays"), std::string::npos) << log;
+  EXPECT_NE(log.find("the start master list holds no such campaign: the screen stays"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("The campaign cannot be started"), std::string::npos) << log;
   // Back to the main menu still works.
   Click(*menu, Centre(menu->m_pReturnButton));
@@ -696,6 +701,212 @@ TEST_F(StoryEventTest, WithEverySpeakerDeadAnAnswerLeavesAtOnce) {
   ASSERT_EQ(Debriefed(*screen), c);
   EXPECT_EQ(c->m_nMissionBranch, 2);
   delete c;
+}
+
+}  // namespace
+
+namespace {
+
+// The mission campaign's selection and briefing, with the Brask start list standing in.
+class MissionCampaignTest : public CampaignRoadTest {
+ protected:
+  void UseUlvo() {
+    SetVariantFlag(EGameVariant::Ulvo);
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteMenuPictures(m_dir.Path(), &error)) << error;
+    ASSERT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+    ASSERT_TRUE(sampledata::WriteMissionCampaignPictures(m_dir.Path(), &error)) << error;
+    fs::create_directories(fs::path(m_dir.Path()) / "Ulvo/data/wrld");
+    fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste",
+                  fs::path(m_dir.Path()) / "Ulvo/data/wrld/wrld_data_CampaignStartMasterList.ste",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(fs::path(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))).parent_path());
+  }
+  std::unique_ptr<CDDModeMissionUlvo> Briefing(int32_t nLastMission, int32_t nMissionStep) {
+    auto* pInfo = new CMissionInfo;
+    pInfo->m_nGameKind = 3;
+    pInfo->m_nNationId = 1;
+    pInfo->m_pCampaignData = CCampaignDataList::ReadOne(CMENU_GetStartMasterListPath().c_str(), 0);
+    EXPECT_NE(pInfo->m_pCampaignData, nullptr);
+    pInfo->m_pCampaignData->m_nMissionNumber = nLastMission;
+    pInfo->m_pCampaignData->m_nMissionStep = nMissionStep;
+    auto briefing = std::make_unique<RoadOwned<CDDModeMissionUlvo>>(pInfo);
+    EXPECT_EQ(briefing->Init(), 0);
+    return briefing;
+  }
+  static bool DescriptionShown(const CDDModeMissionUlvo& m) {
+    return m.m_pDescription && !(m.m_pDescription->m_dwFlags & RF_HIDDEN);
+  }
+};
+
+TEST_F(MissionCampaignTest, HardThenNormalAndOkPlayTheFilmIntoTheBriefingAtNormal) {
+  UseUlvo();
+  auto* pInfo = new CCampaignInfo;
+  pInfo->m_nGameKind = 3;
+  auto menu = std::make_unique<RoadOwned<CDDModeCMenuUlvo>>(pInfo);
+  ASSERT_EQ(menu->Init(), 0);
+  g_dwGameFlags |= 0x4;
+  for (int i = 0; i < 70; ++i) Frame(*menu);  // everything has faded in
+  EXPECT_EQ(menu->m_pOkButton->GetAlpha(), 1.0f);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_ULVO_HARD)));
+  EXPECT_EQ(menu->m_nDifficulty, 3);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_ULVO_NORMAL)));
+  EXPECT_EQ(menu->m_nDifficulty, 2);
+  EXPECT_TRUE(static_cast<CDDCmdBtn*>(menu->m_pScene->GetSprite(CMENU_ULVO_NORMAL))->IsPressed());
+  EXPECT_FALSE(static_cast<CDDCmdBtn*>(menu->m_pScene->GetSprite(CMENU_ULVO_HARD))->IsPressed());
+  // The release counts over OK even when the press began elsewhere.
+  Send(*menu, plat::WM_LBUTTONDOWN, 0, At(CPoint2i(500, 400)));
+  Send(*menu, plat::WM_LBUTTONUP, 0, At(Centre(menu->m_pOkButton)));
+  EXPECT_TRUE(menu->m_bStartingMovie);
+  EXPECT_EQ(menu->m_nChosenNation, 1);
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE) << "OK is no panel choice";
+  // The backdrop fades in; the film (none in this set: as if skipped) leads on.
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_TRUE(menu->m_bMovieStarted);
+  EXPECT_FALSE(menu->m_pOkButton->IsVisible());
+  EXPECT_EQ(NextMode(*menu), MODE_MISSION);
+  auto* pMission = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+  ASSERT_NE(pMission, nullptr);
+  EXPECT_EQ(pMission->m_nGameKind, 3);
+  EXPECT_EQ(pMission->m_nNationId, 1);
+  ASSERT_NE(pMission->m_pCampaignData, nullptr);
+  EXPECT_EQ(pMission->m_pCampaignData->m_nPlayerNationID, 1);
+  EXPECT_EQ(pMission->m_pCampaignData->m_nDifficulty, 2);
+  EXPECT_EQ(g_dwGameFlags & 0xCu, 0u);
+}
+
+TEST_F(MissionCampaignTest, TheStartBriefingSavesPagesThroughItsTextAndLeadsToTheDebriefing) {
+  UseUlvo();
+  ASSERT_FALSE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetDescriptorPath(4))));
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(-1, 1);
+  EXPECT_EQ(briefing->GetDescriptionKey(), "LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION");
+  const CDDSprite* pArmy = briefing->m_pScene->GetSprite(BRIEFING_ARMY_LAYER);
+  ASSERT_NE(pArmy, nullptr);
+  EXPECT_EQ(pArmy->GetPosition(), CPoint2i(438, 23));
+  EXPECT_FALSE(briefing->m_pScene->GetSprite(BRIEFING_SAVE)->IsVisible());
+  // The automatic save went into slot index 4.
+  CSavedGameSlotInfo info;
+  bool bFound = false;
+  ASSERT_TRUE(SAVEDSLOT_ReadSlot(4, &info, &bFound));
+  EXPECT_STREQ(info.m_strSlotName.GetString(), "AUTO-SAVE");
+  EXPECT_TRUE(fs::exists(plat::ResolvePath(SAVEDSLOT_GetCampaignPath(4))));
+
+  const int nPages = briefing->m_listPages.GetCount() + 1;
+  ASSERT_GT(nPages, 1) << "the start text fills several pages";
+  EXPECT_FALSE(DescriptionShown(*briefing));
+  Click(*briefing, CPoint2i(400, 300));
+  EXPECT_EQ(briefing->m_listPages.GetCount(), nPages - 1) << "no page turns before the panel is in";
+  ASSERT_TRUE(FramesUntil(*briefing, [&] { return DescriptionShown(*briefing); }));
+  // Toggle map twice: the border map fades in and out; no page turns.
+  const CDDSprite* pBorder = briefing->m_pScene->GetSprite(BRIEFING_BORDER_MAP);
+  ASSERT_NE(pBorder, nullptr);
+  Click(*briefing, Centre(briefing->m_pScene->GetSprite(BRIEFING_TOGGLE_MAP)));
+  for (int i = 0; i < 30; ++i) Frame(*briefing);
+  EXPECT_EQ(pBorder->GetAlpha(), 1.0f);
+  Click(*briefing, Centre(briefing->m_pScene->GetSprite(BRIEFING_TOGGLE_MAP)));
+  for (int i = 0; i < 30; ++i) Frame(*briefing);
+  EXPECT_EQ(pBorder->GetAlpha(), 0.0f);
+  EXPECT_EQ(briefing->m_listPages.GetCount(), nPages - 1);
+  for (int i = 1; i < nPages; ++i) Click(*briefing, CPoint2i(400, 300));
+  EXPECT_EQ(briefing->m_listPages.GetCount(), 0);
+  EXPECT_EQ(briefing->m_nPendingAction, MISSION_ACTION_NONE);
+  CCampaignData* c = briefing->GetCampaign();
+  Click(*briefing, CPoint2i(400, 300));  // after the last page
+  EXPECT_EQ(briefing->m_nPendingAction, MISSION_ACTION_STORY);
+  EXPECT_FALSE(briefing->m_bDialogFadingIn);
+  Frame(*briefing);
+  EXPECT_EQ(NextMode(*briefing), MODE_DEBRIEF);
+  auto* pDebrief = dynamic_cast<CDebriefInfo*>(briefing->m_pInterModeData->m_pData);
+  ASSERT_NE(pDebrief, nullptr);
+  EXPECT_EQ(pDebrief->m_pCampaignData, c);
+  delete c;
+}
+
+TEST_F(MissionCampaignTest, AfterMissionSevenTheLayerMovesAndAStoryMissionLeadsToItsEvent) {
+  UseUlvo();
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(7, 8);
+  EXPECT_EQ(briefing->m_pScene->GetSprite(BRIEFING_ARMY_LAYER)->GetPosition(), CPoint2i(577, 97));
+  EXPECT_TRUE(briefing->m_pScene->GetSprite(BRIEFING_SAVE)->IsVisible());
+  EXPECT_EQ(briefing->m_listPages.GetCount(), 0) << "one page";
+  ASSERT_TRUE(FramesUntil(*briefing, [&] { return DescriptionShown(*briefing); }));
+  CCampaignData* c = briefing->GetCampaign();
+  Click(*briefing, CPoint2i(400, 300));
+  Frame(*briefing);
+  EXPECT_EQ(NextMode(*briefing), MODE_EVENT);
+  auto* pEvent = dynamic_cast<CEventInfo*>(briefing->m_pInterModeData->m_pData);
+  ASSERT_NE(pEvent, nullptr);
+  EXPECT_EQ(pEvent->m_pCampaignData, c);
+  delete c;
+}
+
+TEST_F(MissionCampaignTest, ASlotThatCannotBeReadKeepsTheCampaign) {
+  UseUlvo();
+  std::unique_ptr<CDDModeMissionUlvo> briefing = Briefing(7, 8);
+  CCampaignData* c = briefing->GetCampaign();
+  NewLog();
+  EXPECT_FALSE(briefing->LoadCampaignFromSlot(SAVEDSLOT_CAMPAIGN_FILE_ID + 2));  // an empty slot
+  EXPECT_EQ(briefing->GetCampaign(), c);
+  EXPECT_NE(NewLog().find("the campaign is kept"), std::string::npos);
+  // The auto-saved slot reads back.
+  EXPECT_TRUE(briefing->LoadCampaignFromSlot(SAVEDSLOT_CAMPAIGN_FILE_ID + 4));
+  ASSERT_NE(briefing->GetCampaign(), nullptr);
+  EXPECT_EQ(briefing->GetCampaign()->m_nMissionNumber, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The Irda build: OK buttons on the panels choose a nation; its nation choice has no sliding
+// picture, and its OK and Return still lead on.
+TEST_F(CampaignRoadTest, IrdaPanelsChooseANationOfCampaignZeroAndItsNationChoiceLeadsOn) {
+  SetVariantFlag(EGameVariant::Irda);
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteMenuPictures(m_dir.Path(), &error)) << error;
+  ASSERT_TRUE(sampledata::WriteDialogPictures(m_dir.Path(), &error)) << error;
+  for (const char* panel : {"Velmar", "Varek", "Dorrim"}) {
+    const std::string rel = std::string("images\\menu\\Menu_ChampaginPopup") + panel + ".BMP";
+    ASSERT_TRUE(sampledata::WritePicture(m_dir.Path(), {FILE_AddVariantFolder(rel.c_str()), 320, 650, 1, 1, false},
+                                         &error))
+        << error;
+  }
+  ASSERT_TRUE(sampledata::WritePicture(
+      m_dir.Path(), {FILE_AddVariantFolder("images\\mission\\mission_BkgndAllies.bmp"), 1024, 768, 1, 1, false},
+      &error))
+      << error;
+  const std::string list = plat::ResolvePath(CMENU_GetStartMasterListPath().c_str());
+  fs::create_directories(fs::path(list).parent_path());
+  fs::copy_file(fs::path(m_dir.Path()) / "Brask/data/wrld/wrld_data_CampaignStartMasterList.ste", list,
+                fs::copy_options::overwrite_existing);
+
+  std::unique_ptr<CDDModeCMenuIrda> menu = Selection(1);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return PanelsResting(*menu); }));
+  // A release over the panel itself chooses nothing here; its OK button does.
+  Click(*menu, CPoint2i(menu->GetPanelX(1) + 100, 100));
+  EXPECT_EQ(menu->m_nPendingAction, CMENU_ACTION_NONE);
+  Click(*menu, Centre(menu->m_pScene->GetSprite(CMENU_FIRST_OK + 1)));
+  EXPECT_EQ(menu->m_nChosenNation, 9);
+  ASSERT_TRUE(FramesUntil(*menu, [&] { return NextMode(*menu) != -1; }));
+  EXPECT_EQ(NextMode(*menu), MODE_MISSION);
+  auto* pInfo = dynamic_cast<CMissionInfo*>(menu->m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_nNationId, 9);
+  ASSERT_NE(pInfo->m_pCampaignData, nullptr) << "Irda starts campaign 0";
+  EXPECT_EQ(pInfo->m_pCampaignData->m_nCampaignID, 0);
+
+  // The nation choice takes the record over; OK leaves once the screen is let go.
+  auto* pHanded = new CMissionInfo(*pInfo);
+  pInfo->m_pCampaignData = nullptr;
+  auto mission = std::make_unique<RoadOwned<CDDModeMissionIrda>>(pHanded);
+  ASSERT_EQ(mission->Init(), 0);
+  EXPECT_EQ(mission->m_pScene->GetSprite(MISSION_SLIDING_BACKGROUND), nullptr);
+  Click(*mission, Centre(mission->m_pScene->GetSprite(MISSION_OK)));
+  EXPECT_EQ(mission->m_nPendingAction, MISSION_ACTION_WORLD_MAP);
+  Frame(*mission);
+  EXPECT_EQ(NextMode(*mission), MODE_WRLD);
+  auto* pWorld = dynamic_cast<CWorldInfo*>(mission->m_pInterModeData->m_pData);
+  ASSERT_NE(pWorld, nullptr);
+  EXPECT_EQ(pWorld->m_nCampaignID, 0);
 }
 
 }  // namespace

@@ -120,6 +120,24 @@ bool WriteStoryEventPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+bool WriteMissionCampaignPictures(const std::string& dir, std::string* error) {
+  const DialogPicture pictures[] = {
+      {RoadV("images\\menu\\CMenu_Bkgrnd.bmp"), 1024, 768, 1, 1, true},
+      {RoadV("images\\menu\\avi_bkgrnd.bmp"), 1024, 768, 1, 1, false},
+      {RoadV("Images\\wrld\\wrld_btn_selection_button.BMP"), 30, 30, 2, 1, true},
+      {RoadV("images\\mission\\mission_Bkgnd_start.BMP"), 1024, 768, 1, 1, false},
+      {RoadV("images\\mission\\mission_dialog_bkgnd.bmp"), 1024, 200, 1, 1, true},
+      {RoadV("images\\mission\\dummy.bmp"), 160, 120, 1, 1, false},
+      {RoadV("images\\cmn\\cmn_dialog_jump.bmp"), 24, 24, 6, 1, true},
+      {RoadV("images\\mission\\Mission_border_map_Layer.BMP"), 1024, 560, 1, 1, true},
+      {RoadV("images\\mission\\Mission_army_movement_layer_start.BMP"), 200, 150, 1, 1, true},
+      {RoadV("images\\mission\\Mission_army_movement_layer_07.BMP"), 200, 150, 1, 1, true},
+  };
+  for (const DialogPicture& pic : pictures)
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;

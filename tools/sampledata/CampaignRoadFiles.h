@@ -15,6 +15,10 @@ bool WriteCampaignLoadPictures(const std::string& dir, std::string* error);
 // The story-event screen's background, text panel, answer buttons and word balloons, behind the
 // running variant's folder (the mission campaign's build has the screen).
 bool WriteStoryEventPictures(const std::string& dir, std::string* error);
+// The mission campaign's selection and briefing: the selection's frame, film backdrop and
+// difficulty buttons, the briefing's background, dialog panel, page marker, border map and
+// army-movement layers (the start's and mission 7's), behind the running variant's folder.
+bool WriteMissionCampaignPictures(const std::string& dir, std::string* error);
 // Writes the road's pictures for the Brask build under `dir`.
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error);
 

@@ -1002,6 +1002,16 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Ulvo_EVENT06_CONVERSATION_03", "Speaker 3 of event 6 has his say."},
     {"LOCALTEXT_Ulvo_EVENT06_CONVERSATION_04", "Speaker 4 of event 6 has his say."},
     {"LOCALTEXT_Ulvo_EVENT_DEFAULT_OPTION_LEFT", "Yes"},
+    // The mission campaign's selection and briefing.
+    {"LOCALTEXT_Ulvo_BUTTON_LABEL_SAVE", "Save"},
+    {"LOCALTEXT_Ulvo_BUTTON_LABEL_LOAD", "Load"},
+    {"LOCALTEXT_Ulvo_BUTTON_LABEL_TOGGLE_MAP", "Map"},
+    {"LOCALTEXT_Ulvo_CMENU_TITLE_DIFFICULTY_LABEL", "Difficulty"},
+    {"LOCALTEXT_Ulvo_CMENU_RADIO_BUTTON_DIFFICULTY_HARD_LABEL", "Hard"},
+    {"LOCALTEXT_Ulvo_CMENU_RADIO_BUTTON_DIFFICULTY_NORMAL_LABEL", "Normal"},
+    // Long enough for several pages of the briefing's panel.
+    {"LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION", "The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border."},
+    {"LOCALTEXT_Ulvo_MISSION07_DESCRIPTION", "The seventh battle is won."},
     {"LOCALTEXT_Ulvo_EVENT_DEFAULT_OPTION_RIGHT", "No"},
 })));
 
