@@ -5,8 +5,8 @@
 
 #include "afterbattle/records/AfbtInfo.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
 #include "campaigndlg/DlgHelp.h"
-#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -236,12 +236,11 @@ HRESULT CDDModeAfbtBrask::Init() {
   ShowMedalPanel(true);
 
   if (!m_listCapturedItems.empty()) {
-    // The paged special-items list joins with the campaign dialogs; until then a notice names
-    // the items taken, in the same place of the queue.
-    auto* pList = new CDDDlgClickableImage(
-        CPoint2i(213, 171), "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY",
-        Variant("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(), CPoint2i(65, 35), false);
-    m_PendingDialogs.AddTail(pList);
+    m_PendingDialogs.AddTail(new CDDDlgSpecialItemsList(
+        CPoint2i(213, 171), m_listCapturedItems,
+        Variant("Images\\wrld\\dlgEngageArmy_bkgnd.bmp").c_str(),
+        Variant("Images\\cmn\\dlg_special_items_upper_layer_big.bmp").c_str(),
+        "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY", CPoint2i(65, 35)));
   }
   if (!g_bBuildClassicWorldMap &&
       (info.m_nEngagementCastleID == 16 || info.m_nEngagementCastleID == 23))

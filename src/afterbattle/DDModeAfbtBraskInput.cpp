@@ -13,6 +13,7 @@
 #include "campaign/TroopLimits.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DlgHelp.h"
+#include "campaigndlg/DlgSpecialItemInfo.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -254,7 +255,13 @@ LRESULT CDDModeAfbtBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
           if (pPerson) ShowGeneralInfo(pPerson);
         }
       }
-      // The special-item information pop-up joins with the campaign dialogs.
+      if (!m_listItemSprites.IsEmpty() && m_pAfbtInfo->m_pCampaignData) {
+        const CDDSprite* pItem = m_pScene->GetSpriteAtPoint(pt, true, nullptr, false, false);
+        if (pItem && pItem->m_nID >= AFBT_FIRST_ITEM && pItem->m_nID <= AFBT_FIRST_ITEM + 4)
+          if (CSpecialItem* p = m_pAfbtInfo->m_pCampaignData->m_specialItemList.FindById(
+                  GetSpriteValue(pItem->m_nID)))
+            NewDialog(new CDlgSpecialItemInfo(p));
+      }
       break;
     }
     default:

@@ -6,7 +6,7 @@
 #include "afterbattle/records/AfbtInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DDDlgPersonsList.h"
-#include "dialogs/DDDlgClickableImage.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -163,12 +163,11 @@ HRESULT CDDModeAfbtUlvo::Init() {
   ShowSecondPageRows(false);
   ShowMedalPanel(true);
   if (!m_listCapturedItems.empty()) {
-    // The paged special-items list is not built yet; a notice names the items taken, in the same
-    // place of the queue.
-    LogMessage(LOG_ERROR, "CDDModeAfbtUlvo - the special items list stands in as a notice\n");
-    m_PendingDialogs.AddTail(new CDDDlgClickableImage(
-        CPoint2i(72, 211), "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY",
-        UlvoVariant("Images\\wrld\\dlg_bkgnd_default.bmp").c_str(), CPoint2i(65, 35), false));
+    m_PendingDialogs.AddTail(new CDDDlgSpecialItemsList(
+        CPoint2i(72, 211), m_listCapturedItems,
+        UlvoVariant("Images\\wrld\\dlg_bkgnd_default.bmp").c_str(),
+        UlvoVariant("Images\\cmn\\dlg_special_items_upper_layer_big.bmp").c_str(),
+        "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_FROM_ENEMY", CPoint2i(246, 242)));
   }
   ShowJoiningPersons();
   m_pStaticScene->NewSprite3(UlvoVariant("images\\cmn\\avi_bkgrnd.bmp").c_str(), 1049, 30067, 1, 1, 0, 0, 32667, false);

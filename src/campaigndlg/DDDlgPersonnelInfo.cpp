@@ -239,7 +239,8 @@ void CDDDlgPersonnelInfo::AddTextValue(int32_t nID, int32_t nLabelID, const CTex
   // A value without a block of its own takes its label's style.
   CTextBlock* pValue = NewTextBlockLike(nID, pTemplate ? pTemplate : GetTextBlock(nLabelID),
                                         CPoint2i(x, y));
-  if (pValue && pszText) pValue->SetText(pszText);
+  // Without a block of its own and without a text it shows nothing, not its label again.
+  if (pValue && (pszText || !pTemplate)) pValue->SetText(pszText ? pszText : u"");
 }
 
 void CDDDlgPersonnelInfo::AddNameRow(int32_t nLabelID, const char* pszTag, const char* pszKey,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "afterbattle/AfterBattleTestSupport.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/TextBlock.h"
@@ -165,7 +166,9 @@ TEST_F(AfterBattleTest, CaptivesAreAskedAboutOneAfterAnotherAndOkHandsTheOutcome
   // The item list opens first, each question after the one before has closed.
   screen.Action();
   ASSERT_NE(screen.m_pCurrentDialog, nullptr);
-  EXPECT_EQ(screen.m_pCurrentDialog->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+  EXPECT_EQ(screen.m_pCurrentDialog->m_nType, DIALOG_TYPE_SPECIAL_ITEMS_LIST);
+  EXPECT_EQ(static_cast<CDDDlgSpecialItemsList*>(screen.m_pCurrentDialog)->m_listItems.front(),
+            pItem);
   screen.CloseDialog();
   CIntList killed, hired;
   for (int q = 0; q < nQuestions; ++q) {

@@ -9,6 +9,7 @@
 #include "app/ModeFactory.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/TctcInfo.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "deployment/DDModeTctcIrda.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/DeploymentFiles.h"
@@ -164,6 +165,17 @@ TEST_F(IrdaAfbtTest, AfterASampleBattleTheTotalsGrowAndOkHandsTheCampaignToTheMa
   EXPECT_EQ(pCampaign->m_aTotals[0], 7 + nKilled);
   EXPECT_EQ(pCampaign->m_aTotals[3], nHeads);
   EXPECT_GT(s.m_listPortraits.GetCount(), 0);
+  // A general's information is the personnel information on the campaign.
+  CPerson general;
+  general.m_nID = 20000;
+  Name(general);
+  CPerson* pGeneral = &general;
+  s.ShowGeneralInfo(pGeneral);
+  ASSERT_NE(s.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(s.m_pCurrentDialog->m_nType, DIALOG_TYPE_PERSONNEL_INFO);
+  EXPECT_EQ(static_cast<CDDDlgPersonnelInfo*>(s.m_pCurrentDialog)->m_pCampaign, pCampaign);
+  EXPECT_EQ(static_cast<CDDDlgPersonnelInfo*>(s.m_pCurrentDialog)->m_pPerson, pGeneral);
+  s.CloseDialog();
   // The enemy's page by its button, then OK.
   const CPoint2i enemy = Centre(s, AFBT_PAGE_ENEMY);
   Click(s, enemy.m_nX, enemy.m_nY);

@@ -9,6 +9,7 @@
 #include "campaigndlg/DlgHeadsCut.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "nations/HistoryList.h"
+#include "shell/TextKeys.h"
 #include "support/SmallCampaign.h"
 
 namespace {
@@ -95,6 +96,8 @@ TEST_F(PersonnelInfoTest, ShowsThePersonsRecordOnOnePage) {
   EXPECT_EQ(d->GetTextBlockState(16).nY, y0 + 2 * 15);
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_AGE), u"30");
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_LOYALTY), u"63");
+  EXPECT_NE(Text(*d, PERSONNEL_TXT_JOB), u"Job:");
+  EXPECT_EQ(Text(*d, PERSONNEL_TXT_IDENTITY), GAME_GetPalaceRankTitle(g.m_nTitle)->GetText());
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_INFLUENCE), DLG_Decimal(g.GetPopularity(false)));
   EXPECT_EQ(Text(*d, PERSONNEL_TXT_BASE_CITY_LABEL), u"Base city:");
   EXPECT_EQ(d->GetTextBlockState(PERSONNEL_TXT_BASE_CITY_LABEL).nY, y0 + 7 * 15);
