@@ -47,17 +47,20 @@ class MapPanelTest : public CampaignDlgTest {
     m_flags = g_dwGameFlags;
   }
   void TearDown() override {
-    if (m_pMode) {
-      delete m_pMode->m_pInterModeData;
-      m_pMode->m_pInterModeData = nullptr;
-      m_pMode.reset();
-    }
+    DropMode();
     g_dwGameFlags = m_flags;
     g_pOptions = m_pOldOptions;
     CampaignDlgTest::TearDown();
   }
+  void DropMode() {
+    if (!m_pMode) return;
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
   // The sample campaign, with the clans of the scripted events that it lacks, on the screen.
   CDDModeWrld& Start() {
+    DropMode();
     auto* pLoad = new CWorldInfo;
     pLoad->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
     pLoad->m_pSavedGame =
