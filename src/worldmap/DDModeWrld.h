@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "foundation/containers/UIntMap.h"
 #include "foundation/io/ColorConversionDB.h"
 #include "menus/records/WorldInfo.h"
+#include "nations/EventQueue.h"
 #include "shell/DDMode.h"
 
 class CCampaignData;
@@ -318,6 +320,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CDDSprite* SetCityPanelCell(int32_t nSpriteID, int32_t nCaptionID, int32_t x, int32_t y,
                               const char16_t* pszText);
 
+  // ---- Army management table (DDModeWrldArmyPages.cpp) ----
+  // A tab's cells of every person of m_listPersons: hidden outside the window of twelve rows
+  // from m_nPersonnelFirstRow, shown (with the name refreshed) or hidden inside it.
+  void ShowPersonnelTabColumns(int nTab, bool bShow);
+  // The person's status in the current tab's status column: busy with his counter, in an army,
+  // or idle.
+  void UpdatePersonStatusColumn(CPerson* pPerson, bool bVisible);
+
   // ---- Event questions, answers and advisor talk (DDModeWrldEvents.cpp) ----
   // A scripted event's yes/no question becomes the current dialog; a question still unanswered
   // on the screen waits in the queue of dialogs to be asked after it.
@@ -335,6 +345,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                              int32_t nCastleID, uint32_t dwTalkKind);
   // The text index of a key (0 when it is missing, as the text manager gives it).
   static int32_t EventTextIndex(const char* pszKey);
+  // The campaign's event text parameters from the event being shown (m_pCurrentEvent): names of
+  // castles, persons, nations and army commanders, numbers; a value of -1 (a real of 0.0), or an
+  // object not found, leaves its parameter as it was. Nothing without an event.
+  void FillEventTextParams();
   // The dialog becomes the current one; an open dialog is not closed but waits at the front of
   // the queue.
   void ShowEventDialog(CDDDialog* pDialog);
@@ -361,6 +375,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nStripPage = 0;       // the strip's page shown, from 0
   int32_t m_nPersonnelTab = 1;    // the army management table's tab, 1..5
   int32_t m_nPersonnelFirstRow = 0;
+  std::vector<CPerson*> m_listPersons;  // the table's persons in row order; not owned
+  std::unique_ptr<CEventQueueEntry> m_pCurrentEvent;  // the queued event being shown
   // Reports waiting until their castle is looked at; the list deletes what it still holds.
   struct CParkedDialogs : CDDDialogList {
     CParkedDialogs() = default;

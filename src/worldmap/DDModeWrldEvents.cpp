@@ -1,6 +1,8 @@
 // Scripted event questions of the campaign map: a yes/no question carries its text index, the
 // clan category that routes the answer and two event values; the answer's handler applies its
 // consequences and shows an answer picture. Also the advisor's talk and a person's complaint.
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "campaign/CampaignData.h"
@@ -14,7 +16,12 @@
 #include "foundation/containers/IntList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "nations/EventRecord.h"
 #include "nations/Government.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "shell/NameLookup.h"
+#include "persons/PersonDisplayName.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
@@ -273,4 +280,60 @@ void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, u
   ShowEventDialog(pTalk);
   // The answers given are kept in the options file.
   if (g_pOptions) (void)GAME_WriteOptionsFile(*g_pOptions);
+}
+
+namespace {
+
+std::u16string EventBlockText(int32_t nIndex) {
+  const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(nIndex) : nullptr;
+  return p ? std::u16string(p->GetText()) : std::u16string();
+}
+
+std::u16string EventNumber(const char* pszFormat, double d, int n, bool bReal) {
+  char sz[64];
+  if (bReal)
+    std::snprintf(sz, sizeof sz, pszFormat, d);
+  else
+    std::snprintf(sz, sizeof sz, pszFormat, n);
+  return std::u16string(sz, sz + std::strlen(sz));
+}
+
+// The display name of a person for an event text: in Irda composed from the name key.
+std::u16string EventPersonName(CPerson& p) {
+  if (!GAME_IsIrda()) return p.GetDisplayName();
+  char16_t sz[771] = {};
+  GAME_GetPersonDisplayName(p.GetNameTextKey(), &p, sz, 771);
+  return sz;
+}
+
+}  // namespace
+
+void CDDModeWrld::FillEventTextParams() {
+  if (!m_pCurrentEvent || !m_pCampaignData) return;
+  const CEventQueueEntry& e = *m_pCurrentEvent;
+  CEventTextParams& params = m_pCampaignData->m_eventRecord.m_textParams;
+  enum { C1 = 0, P1 = 2, N1 = 4, T1 = 6, DBL1 = 8, INT1 = 10, A1 = 12 };
+  for (int i = 0; i < 2; ++i) {
+    if (e.m_anCastleIDs[i] != -1)
+      if (const CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(e.m_anCastleIDs[i]))
+        params.m_aParams[C1 + i] =
+            EventBlockText(GAME_GetCityDisplayName(pCastle->GetName())).c_str();
+    if (e.m_anPersonIDs[i] != -1)
+      if (CPerson* pPerson = m_pCampaignData->m_personList.FindById(e.m_anPersonIDs[i]))
+        params.m_aParams[P1 + i] = EventPersonName(*pPerson).c_str();
+    if (e.m_anNationIDs[i] != -1)
+      if (const CNation* pNation = FindNation(e.m_anNationIDs[i]))
+        params.m_aParams[N1 + i] =
+            EventBlockText(GAME_GetNameTextId(pNation->GetName().GetString())).c_str();
+    if (e.m_anTerritoryIDs[i] != -1)
+      params.m_aParams[T1 + i] = EventNumber("%d", 0.0, e.m_anTerritoryIDs[i], false).c_str();
+    if (e.m_adReals[i] != 0.0)
+      params.m_aParams[DBL1 + i] = EventNumber("%f", e.m_adReals[i], 0, true).c_str();
+    if (e.m_anInts[i] != -1)
+      params.m_aParams[INT1 + i] = EventNumber("%d", 0.0, e.m_anInts[i], false).c_str();
+    if (e.m_anArmyIDs[i] != -1)
+      if (const CWorldArmy* pArmy = m_pCampaignData->m_worldArmyList.FindByID(e.m_anArmyIDs[i]))
+        if (CPerson* pCommander = pArmy->m_listPersons.FindById(pArmy->m_nCommanderID))
+          params.m_aParams[A1 + i] = EventPersonName(*pCommander).c_str();
+  }
 }

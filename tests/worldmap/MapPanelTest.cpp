@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -19,6 +20,7 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "nations/EventRecord.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -45,17 +47,20 @@ class MapPanelTest : public CampaignDlgTest {
     m_flags = g_dwGameFlags;
   }
   void TearDown() override {
-    if (m_pMode) {
-      delete m_pMode->m_pInterModeData;
-      m_pMode->m_pInterModeData = nullptr;
-      m_pMode.reset();
-    }
+    DropMode();
     g_dwGameFlags = m_flags;
     g_pOptions = m_pOldOptions;
     CampaignDlgTest::TearDown();
   }
+  void DropMode() {
+    if (!m_pMode) return;
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
   // The sample campaign, with the clans of the scripted events that it lacks, on the screen.
   CDDModeWrld& Start() {
+    DropMode();
     auto* pLoad = new CWorldInfo;
     pLoad->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
     pLoad->m_pSavedGame =
@@ -461,4 +466,100 @@ TEST_F(MapPanelTest, AdvisorTalkAndComplaintsSpeakThePersonsLines) {
   EXPECT_EQ(w.m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_GENERAL);
   EXPECT_TRUE(w.m_pCurrentDialog->m_bOwnerFlag);
   EXPECT_TRUE(general->m_memory.m_listToldEventBits.Contains(0x800));
+}
+
+TEST_F(MapPanelTest, TabColumnsShowOnlyInsideTheWindowAndStatusMarkersFollowTheArmy) {
+  CDDModeWrld& w = Start();
+  std::vector<CPerson*> persons;
+  for (CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons)
+    if (p && persons.size() < 14) persons.push_back(p);
+  ASSERT_EQ(persons.size(), 14u);
+  w.m_listPersons = persons;
+  for (int32_t h : {104278, 104288, 104296, 104304, 104311}) Parent(h, 500 + h % 7, 180);
+  for (CPerson* p : persons) {
+    Parent(WRLD_SPRITE_PERSON_ROW + p->m_nID, 20, 200);
+    for (int n = 0; n < 10; ++n)
+      Scene().NewTextBlock(196 + n * 50001 + p->m_nID, 0, u"v", CPoint2i(0, 0));
+    w.InitPersonRowCommon(1, p);
+  }
+  // Rows 2..13 are in the window: the first two rows show none of the tab's blocks.
+  w.m_nPersonnelFirstRow = 2;
+  w.ShowPersonnelTabColumns(1, true);
+  for (size_t r = 0; r < persons.size(); ++r) {
+    const int32_t id = persons[r]->m_nID;
+    for (int n = 1; n < 10; ++n)
+      EXPECT_EQ(Scene().GetTextBlockState(196 + n * 50001 + id).bHidden, r < 2) << r << " " << n;
+  }
+  w.ShowPersonnelTabColumns(1, false);
+  for (CPerson* p : persons) EXPECT_TRUE(Scene().GetTextBlockState(50197 + p->m_nID).bHidden);
+
+  // Status: a busy child is idle; a person whose army no longer lists him is busy, even at 0.
+  CPerson* p = persons[3];
+  const int32_t id = p->m_nID;
+  w.m_nPersonnelTab = 1;
+  p->m_nWorldArmyID = -1;
+  p->m_nBusyTurns = 2;
+  p->m_nBirthYear = w.m_pCampaignData->m_date.m_nYear - 10;
+  w.UpdatePersonStatusColumn(p, true);
+  EXPECT_FALSE(Scene().GetSprite(WRLD_SPRITE_ROW_BUSY + id)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_ROW_IDLE + id)->IsVisible());
+  p->m_nBirthYear = w.m_pCampaignData->m_date.m_nYear - 30;
+  w.UpdatePersonStatusColumn(p, true);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_ROW_BUSY + id)->IsVisible());
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_ROW_BUSY + id)->m_nX,
+            Scene().GetSprite(104278)->m_nX);
+  EXPECT_EQ(Block(500206 + id), u"2");
+  EXPECT_FALSE(Scene().GetTextBlockState(500206 + id).bHidden);
+
+  CWorldArmy* army = w.m_pCampaignData->m_worldArmyList.m_lstArmies.front();
+  ASSERT_NE(army, nullptr);
+  ASSERT_FALSE(army->m_listPersons.Contains(p));
+  p->m_nWorldArmyID = army->m_nID;
+  p->m_nBusyTurns = 0;
+  w.m_nPersonnelTab = 3;
+  w.InitPersonRowCommon(3, p);  // the record page's row brings its status value
+  w.UpdatePersonStatusColumn(p, false);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_ROW_BUSY + id)->IsVisible());
+  EXPECT_EQ(Block(1300224 + id), u"0");
+  EXPECT_TRUE(Scene().GetTextBlockState(1300224 + id).bHidden);  // not visible as asked
+  EXPECT_TRUE(Scene().GetTextBlockState(500206 + id).bHidden);   // the other tabs' values hide
+
+  // A member of an army is shown in it.
+  CPerson* member = army->m_listPersons.m_lstPersons.front();
+  ASSERT_NE(member, nullptr);
+  member->m_nBusyTurns = 0;
+  Parent(WRLD_SPRITE_PERSON_ROW + member->m_nID, 20, 200);
+  w.InitPersonRowCommon(1, member);
+  w.UpdatePersonStatusColumn(member, true);
+  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_ROW_IN_ARMY + member->m_nID)->IsVisible());
+}
+
+TEST_F(MapPanelTest, EventTextParametersTakeTheNamesOfTheEventsObjects) {
+  CDDModeWrld& w = Start();
+  CEventTextParams& params = w.m_pCampaignData->m_eventRecord.m_textParams;
+  w.FillEventTextParams();  // no event: nothing
+  EXPECT_EQ(params.m_aParams[12].GetLength(), 0);
+
+  CWorldArmy* army = nullptr;
+  for (CWorldArmy* a : w.m_pCampaignData->m_worldArmyList.m_lstArmies)
+    if (a && a->m_listPersons.FindById(a->m_nCommanderID)) army = a;
+  ASSERT_NE(army, nullptr);
+  CPerson* commander = army->m_listPersons.FindById(army->m_nCommanderID);
+  params.m_aParams[12] = u"earlier";
+  w.m_pCurrentEvent = std::make_unique<CEventQueueEntry>();
+  w.m_pCurrentEvent->m_anArmyIDs[1] = army->m_nID;
+  w.m_pCurrentEvent->m_anTerritoryIDs[0] = 7;
+  w.m_pCurrentEvent->m_anPersonIDs[1] = 987654;  // not in the campaign
+  w.m_pCurrentEvent->m_anInts[0] = 42;
+  w.m_pCurrentEvent->m_anInts[1] = -1;
+  params.m_aParams[11] = u"kept";
+  params.m_aParams[3] = u"kept";
+  w.FillEventTextParams();
+  EXPECT_EQ(std::u16string(params.m_aParams[13].GetString()),
+            std::u16string(commander->GetDisplayName()));
+  EXPECT_EQ(std::u16string(params.m_aParams[12].GetString()), u"earlier");
+  EXPECT_EQ(std::u16string(params.m_aParams[6].GetString()), u"7");
+  EXPECT_EQ(std::u16string(params.m_aParams[10].GetString()), u"42");
+  EXPECT_EQ(std::u16string(params.m_aParams[11].GetString()), u"kept");
+  EXPECT_EQ(std::u16string(params.m_aParams[3].GetString()), u"kept");
 }

@@ -160,7 +160,6 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Pemra_PALACE_RANK_15_TITLE_NAME"},
     // The campaign map's city panel, person rows, reports, event questions and advisor talk.
     {"LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT", "The person's portrait"},
-    {"LOCALTEXT_STD_NONE", "none"},
     {"LOCALTEXT_STD_MALE_ABBREVIATION", "M"},
     {"LOCALTEXT_STD_FEMALE_ABBREVIATION", "F"},
     {"LOCALTEXT_EVENT_MESS_ETYPE_ID_4_MANATORY_ACT_TEXT", "A child is born to your ruler."},
