@@ -113,7 +113,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // palace lets go of a person who died first.
   void OnPersonDied(CPerson* pPerson, int32_t nCause) override;
   void OnPersonCameOfAge(CPerson* pPerson) override;
-  void OnBabyBorn(CPerson*) override {}
+  void OnBabyBorn(CPerson* pBaby) override;
   // The army is no longer selected nor moving, and its sprites go.
   void OnWorldArmyRemoved(CWorldArmy* pArmy) override;
   void OnPersonCaptured(CPerson* pPerson) override;

@@ -24,11 +24,16 @@ void CDDModeWrld::OnPersonDied(CPerson* pPerson, int32_t nCause) {
   if (!pPerson || nCause == 0 || !m_pCampaignData) return;
   const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
   const bool bNotable = pPerson->HasAnyStatAbove(kNotableStat);
+  // The report of the player's own person waits at his castle; while the computer plays every
+  // clan nobody reads reports, so only the notice is kept.
   if (pPerson->m_nNationID == nPlayer && nPlayer >= 0) {
-    if (bNotable && pPerson->IsAdult())
+    if (bNotable && pPerson->IsAdult()) {
       QueueNotice("person died (own nation)", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+      if (!m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, true);
+    }
   } else if (bNotable && pPerson->GetAge(PERSON_CURRENT_YEAR) > 0) {
     QueueNotice("person died", PersonLabel(*pPerson) + " cause " + std::to_string(nCause));
+    if (!m_bAutoPlay) ShowPersonDiedDialog(pPerson, nCause, false);
   }
   if (pPerson->m_dwJobFlag == PERSON_JOB_RULER) {
     QueueNotice("ruler died", PersonLabel(*pPerson) + " of nation " + std::to_string(pPerson->m_nNationID));
@@ -50,4 +55,9 @@ void CDDModeWrld::OnPersonCaptured(CPerson* pPerson) {
   if (pPerson->m_nNationID != m_pCampaignData->m_nPlayerNationID) return;
   if (!pPerson->HasAnyStatAbove(kNotableStat) || !pPerson->IsLivingAdult() || pPerson->HasNoPost()) return;
   QueueNotice("person captured", PersonLabel(*pPerson));
+  if (!m_bAutoPlay) ShowPersonCapturedDialog(pPerson);
+}
+
+void CDDModeWrld::OnBabyBorn(CPerson* pBaby) {
+  if (!m_bAutoPlay) ShowBabyBornDialog(pBaby);
 }

@@ -41,7 +41,7 @@ std::u16string Format(const char* pszFormat, int a, int b = 0) {
 CDDSprite* CDDModeWrld::SetCityPanelCell(int32_t nSpriteID, int32_t nCaptionID, int32_t x,
                                          int32_t y, const char16_t* pszText) {
   CDDScrollScene* pScene = GetScrollScene();
-  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_CITY_MGMT_PANEL) : nullptr;
+  CDDSprite* pPanel = pScene ? pScene->GetSprite(WRLD_SPRITE_CITY_PANEL) : nullptr;
   if (!pPanel) return nullptr;
   CDDSprite* pCell = pScene->GetSprite(nSpriteID);
   if (!pCell) {

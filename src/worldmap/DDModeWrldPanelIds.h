@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "worldmap/DDModeWrldLookIds.h"
+
 // Portrait image sets of a person (base + person id), one per size.
 constexpr int32_t WRLD_SET_PORTRAIT = 103136;
 constexpr int32_t WRLD_SET_PORTRAIT_MINI = 53135;
@@ -26,8 +28,7 @@ constexpr int32_t WRLD_SPRITE_ROW_IN_ARMY = 704334;
 // The status value block of each row kind 1..5.
 constexpr int32_t kWrldRowStatusValue[5] = {500206, 950216, 1300224, 1650232, 1950239};
 
-// The city management panel and its value cells.
-constexpr int32_t WRLD_SPRITE_CITY_MGMT_PANEL = 93819;
+// The city management panel (WRLD_SPRITE_CITY_PANEL) and its value cells.
 constexpr int32_t WRLD_SET_PANEL_CELL = 3083;
 constexpr int32_t WRLD_SPRITE_PANEL_CELL_FIRST = 104168;
 constexpr int32_t WRLD_SPRITE_PANEL_CELL_LAST = 104254;

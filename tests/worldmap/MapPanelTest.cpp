@@ -214,7 +214,10 @@ TEST_F(MapPanelTest, PersonRowsOfTheTitleAndFamilyPagesMoveAndGo) {
 
 TEST_F(MapPanelTest, CityPanelCellsShowTheCastlesTroopsAndGoAgain) {
   CDDModeWrld& w = Start();
-  Parent(WRLD_SPRITE_CITY_MGMT_PANEL, 0, 560);
+  Parent(WRLD_SPRITE_CITY_PANEL, 0, 560);
+  // The panel's own buttons stay its children; the cells come and go.
+  const size_t nOwnChildren =
+      Scene().GetSprite(WRLD_SPRITE_CITY_PANEL)->m_listChildren.m_lstSprites.size();
   CNation* player = w.FindNation(sampledata::kSamplePlayerNationID);
   ASSERT_NE(player, nullptr);
   CCastle* castle = player->GetCapital();
@@ -241,7 +244,7 @@ TEST_F(MapPanelTest, CityPanelCellsShowTheCastlesTroopsAndGoAgain) {
     EXPECT_EQ(Caption(104189 + 7 * m), u"/");
     EXPECT_EQ(Caption(104190 + 7 * m), u"/");
     EXPECT_EQ(Scene().GetSprite(104186 + 7 * m)->GetParent(),
-              Scene().GetSprite(WRLD_SPRITE_CITY_MGMT_PANEL));
+              Scene().GetSprite(WRLD_SPRITE_CITY_PANEL));
   }
   EXPECT_EQ(Caption(104221), W(std::to_string(castle->GetResourceAmount(5))));
   EXPECT_EQ(Caption(104223), u"/");
@@ -251,9 +254,10 @@ TEST_F(MapPanelTest, CityPanelCellsShowTheCastlesTroopsAndGoAgain) {
   w.DeleteCityManagementPanel();
   for (int32_t id = WRLD_SPRITE_PANEL_CELL_FIRST; id <= WRLD_SPRITE_PANEL_CELL_LAST; ++id)
     EXPECT_EQ(Scene().GetSprite(id), nullptr) << id;
-  EXPECT_TRUE(Scene().GetSprite(WRLD_SPRITE_CITY_MGMT_PANEL)->m_listChildren.IsEmpty());
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_CITY_PANEL)->m_listChildren.m_lstSprites.size(),
+            nOwnChildren);
   // Without the panel nothing is made.
-  Scene().DeleteSprite(WRLD_SPRITE_CITY_MGMT_PANEL, true);
+  Scene().DeleteSprite(WRLD_SPRITE_CITY_PANEL, true);
   w.AddCityPanelTroopRow(castle, 0);
   EXPECT_EQ(Scene().GetSprite(104186), nullptr);
 }
