@@ -25,6 +25,7 @@
 
 class CCampaignData;
 class CCastle;
+class CDDDlgPersonnelInfo;
 class CMyImage;
 class CNation;
 class CPerson;
@@ -152,6 +153,8 @@ class CDDDlgPalace : public CDDDialog {
   void OnLButtonUp(const CPoint2i& pt);
   void OnMouseMove(const CPoint2i& pt);
   void OnRButtonDown(const CPoint2i& pt);
+  // The advisor's advice on the active page, in a picture pop-up (no advisor: nothing).
+  void ShowAdvisorAdvice();
   // The drag of selected person rows (bMessenger: the single portrait translucent, no map hiding).
   void DragPersonRows(const CPoint2i& pt, bool bMessenger);
   // Sets the close request; the changed-persons list is emptied as the map's closing does.
@@ -231,6 +234,8 @@ class CDDDlgPalace : public CDDDialog {
   void EndPendingAction();
   void CancelPendingAction();
   void RemovePersonSprites(int32_t nPersonID);
+  // A person's information dialog closed: a person who left is taken off the pages.
+  void OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info);
   // Removes the sprite (and forgets it) when the dialog has it.
   void DeleteSprite(int32_t nSpriteID);
 

@@ -2,16 +2,20 @@
 // the dispatch of presses, releases and moves to the pages, the drags of person rows, the right
 // click that opens a person's information, the advisor and the closing.
 #include <cstdlib>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
 #include "platform/WinMessages.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -23,6 +27,22 @@ constexpr int32_t kTabsInOrder[] = {PALACE_TAB_MAIN,      PALACE_TAB_MARRIAGE, P
 constexpr int32_t kPressable[] = {PALACE_TAB_MAIN,      PALACE_TAB_MARRIAGE, PALACE_TAB_GOVERNOR,
                                   PALACE_TAB_ITEMS,     PALACE_TAB_MESSENGER, PALACE_TAB_RANKING,
                                   PALACE_SPRITE_RETURN, PALACE_TAB_FOREIGN};
+
+// The advice pop-up: its request id and the data file of its background.
+constexpr int32_t kAdviceRequest = 38;
+constexpr int32_t kAdviceBackgroundFile = 3724;
+
+// What the advisor talks about on each page.
+uint32_t AdviceTopicsOfTab(int32_t nTab) {
+  switch (nTab) {
+    case PALACE_TAB_MAIN: return 0x8000;
+    case PALACE_TAB_MARRIAGE: return 0x4000;
+    case PALACE_TAB_GOVERNOR: return 0x10000;
+    case PALACE_TAB_ITEMS: return 0x40000;
+    case PALACE_TAB_FOREIGN: return 0x80000;
+    default: return 0x2000;
+  }
+}
 
 CPoint2i PointOf(LPARAM lParam) {
   return CPoint2i(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
@@ -259,7 +279,10 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
   }
   if (CDDSprite* pAdvisor = GetSprite(PALACE_SPRITE_ADVISOR);
       pAdvisor && pAdvisor->GetColumn() == 2 && pAdvisor->HitTest(pt, true, false, false))
-    return;  // the advisor's talk comes with the advisor
+  {
+    ShowAdvisorAdvice();
+    return;
+  }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
   DropSelectedPortrait();
   for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
@@ -365,7 +388,13 @@ void CDDDlgPalace::OnRButtonDown(const CPoint2i& pt) {
   CPerson* pPerson = pCampaign ? pCampaign->m_personList.FindById(nPersonID) : nullptr;
   if (!pPerson) return;
   m_pRightClickedSprite = pPortrait;
-  if (IsUlvoOrIrda()) return;  // their personnel dialog comes with it
+  if (IsUlvoOrIrda()) {
+    SetChildDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp",
+                                           CPoint2i(213, 171), pPerson, pCampaign, m_pWorldMode,
+                                           false, false, false, nullptr, 1, false, false, false,
+                                           true));
+    return;
+  }
   CPersonList browse;
   if (CCastle* pBase = pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID))
     pBase->CollectPersons(browse, false, true, 0, true, false, true, false);
@@ -374,4 +403,27 @@ void CDDDlgPalace::OnRButtonDown(const CPoint2i& pt) {
                                           bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, false,
                                           bOwn);
   SetChildDialog(pInfo);
+}
+
+void CDDDlgPalace::ShowAdvisorAdvice() {
+  if (!m_pPlayerNation) return;
+  CPerson* pAdvisor = m_pPlayerNation->GetBestCapitalPerson(false, false);
+  if (!pAdvisor) return;
+  const uint32_t dwProblems = m_pPlayerNation->DiagnoseProblems(pAdvisor, 0);
+  const uint32_t dwMode = AdviceTopicsOfTab(GetActiveModeTab());
+  const uint32_t dwTopic = pAdvisor->PickTalkTopic(dwProblems, dwMode);
+  CIntList question;
+  question.AddTail(pAdvisor->GetTalkQuestionText(dwTopic & 0xFFFFFF, dwMode));
+  const int32_t nAnswer = pAdvisor->GetAdvisorAnswerText(dwTopic, dwMode);
+  const char* pszFile = FILE_GetFileName(kAdviceBackgroundFile);
+  const std::string strBackground = pszFile ? pszFile : "";  // the table reuses its buffer
+  const std::string strSide =
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp");
+  auto* pAdvice = new CDDDlgClickableImage(strBackground.c_str(), strSide.c_str(),
+                                           CPoint2i(213, 171), question, CPoint2i(65, 27),
+                                           CPoint2i(245, 60), CPoint2i(36, 65), CPoint2i(281, 70),
+                                           nAnswer, pAdvisor, 0, true, false);
+  pAdvice->m_nID = kAdviceRequest;
+  pAdvice->m_anOwnerData[0] = -1;
+  SetChildDialog(pAdvice);
 }

@@ -5,6 +5,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -115,6 +116,42 @@ void CDDDlgPalace::RemovePersonSprites(int32_t nPersonID) {
   for (int k = 0; k < 6; ++k) DeleteSprite(nPersonID + 1715729 + k * 50001);
 }
 
+void CDDDlgPalace::OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info) {
+  // Only a person who left the nation (dismissed, executed, or fled from his execution) changes
+  // the palace; every sprite that still shows him goes.
+  if (!info.m_bFired && !info.m_bExecuted && !info.m_bFled) return;
+  const int32_t nID = info.m_nPersonID;
+  RemovePersonSprites(nID);
+  for (int32_t nSpriteID : {nID + 1615725, nID + 1220645, nID + 1270646}) {
+    CDDSprite* pSprite = GetSprite(nSpriteID);
+    if (!pSprite) continue;
+    pSprite->SetVisible(false);
+    for (CDDSprite* pChild : pSprite->m_listChildren.m_lstSprites)
+      if (pChild) pChild->SetVisible(false);
+  }
+  if (m_pRightClickedSprite) {
+    for (CDDSprite* pChild : m_pRightClickedSprite->m_listChildren.m_lstSprites)
+      if (pChild) pChild->SetVisible(false);
+    DeleteSprite(m_pRightClickedSprite->m_nID);
+    m_pRightClickedSprite = nullptr;
+  }
+  switch (GetActiveModeTab()) {
+    case PALACE_TAB_MAIN:
+    case PALACE_TAB_MARRIAGE:  // the marriage panel comes with its page
+    case PALACE_TAB_ITEMS:     // the items panel comes with its page
+      // Built again so that the person who left has no row.
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      break;
+    case PALACE_TAB_GOVERNOR:
+      // The governor page shows its cities with their governors.
+      ShowCityList(true);
+      break;
+    default:
+      break;
+  }
+}
+
 int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   if (!pChild) return 0;
   const int32_t nRequest = pChild->m_nID;
@@ -149,6 +186,11 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
         default:
           break;
       }
+      break;
+    case DIALOG_TYPE_PERSONNEL_INFO:
+      if (const auto* pInfo = dynamic_cast<const CDDDlgPersonnelInfo*>(pChild))
+        OnPersonnelInfoClosed(*pInfo);
+      m_pRightClickedSprite = nullptr;
       break;
     case kTypeGeneralInfo:
       // The person may have been dismissed or executed: the lists are built again.

@@ -12,6 +12,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/CampaignDlgTestSupport.h"
 #include "campaigndlg/CampaignDlgTypes.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -818,6 +819,132 @@ TEST_F(PalaceTest, ADialogOpenedWhileItsNestedDialogIsDeletedIsShown) {
   EXPECT_EQ(pNext->m_eHelpContext, HELP_CONTEXT_PALACE_SPECIAL_ITEM);
   Frame(p, 16);
   EXPECT_EQ(p.GetChildDialog(), pNext);
+}
+
+TEST_F(PalaceTest, UlvoAndIrdaRightClicksOpenThePersonnelInfoAndALeavingPersonIsTakenOff) {
+  World();  // the sample campaign is loaded as the other variants' tests load it
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Ulvo}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    SetVariant(v);
+    CDDDlgPalace& p = Palace();
+    p.HideCurrentPage(true, true);
+    p.EnterPage(PALACE_TAB_MAIN);
+    CPerson* pPerson = PlayerPerson();
+    ASSERT_NE(pPerson, nullptr);
+    const int32_t nID = pPerson->m_nID;
+    const int32_t nSet = p.LoadPortrait(pPerson);
+    ASSERT_EQ(nSet, nID + PALACE_PORTRAIT_FULL);
+    constexpr int32_t kPortrait = 9990001;
+    auto rightClick = [&] {
+      ASSERT_NE(p.NewSprite2(p.GetImageSet(nSet), kPortrait, 500, 400, 32000), nullptr);
+      Send(p, plat::WM_RBUTTONDOWN, 0, (405 << 16) | 505);
+    };
+    // A person's own sprites, some with a child, that a leaving person loses.
+    CDDImageSet* pSet = p.GetImageSet(nSet);
+    p.NewSprite2(pSet, nID + 1715729, 0, 0, 10);
+    CDDSprite* pListed = p.NewSprite2(pSet, nID + 1615725, 0, 0, 10);
+    CDDSprite* pChild = p.NewSprite2(pListed, pSet, 9990002, 0, 0, 11);
+    ASSERT_NE(pChild, nullptr);
+    pListed->SetVisible(true);
+    pChild->SetVisible(true);
+
+    // Closed with no flag set: nothing goes, the clicked portrait is forgotten.
+    rightClick();
+    auto* pInfo = dynamic_cast<CDDDlgPersonnelInfo*>(p.GetChildDialog());
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->m_nType, DIALOG_TYPE_PERSONNEL_INFO);
+    EXPECT_EQ(pInfo->m_nPersonID, nID);
+    EXPECT_EQ(pInfo->m_rect.GetLeft(), 213);
+    EXPECT_EQ(pInfo->m_rect.GetTop(), 171);
+    EXPECT_EQ(p.m_pRightClickedSprite, p.GetSprite(kPortrait));
+    pInfo->m_bCloseRequested = true;
+    Frame(p, 16);
+    EXPECT_EQ(p.GetChildDialog(), nullptr);
+    EXPECT_EQ(p.m_pRightClickedSprite, nullptr);
+    EXPECT_TRUE(p.GetSpriteState(kPortrait).bExists);
+    EXPECT_TRUE(p.GetSpriteState(nID + 1715729).bExists);
+    EXPECT_TRUE(pListed->IsVisible());
+
+    // Executed: his portraits go, his other sprites hide with their children.
+    p.DeleteSprite(kPortrait);
+    rightClick();
+    pInfo = dynamic_cast<CDDDlgPersonnelInfo*>(p.GetChildDialog());
+    ASSERT_NE(pInfo, nullptr);
+    pInfo->m_bExecuted = true;
+    pInfo->m_bCloseRequested = true;
+    Frame(p, 16);
+    EXPECT_EQ(p.m_pRightClickedSprite, nullptr);
+    EXPECT_FALSE(p.GetSpriteState(kPortrait).bExists);
+    EXPECT_FALSE(p.GetSpriteState(nID + 1715729).bExists);
+    EXPECT_FALSE(pListed->IsVisible());
+    EXPECT_FALSE(pChild->IsVisible());
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalaceTest, ARightClickDuringADragOpensNothing) {
+  World();
+  SetVariant(EGameVariant::Irda);
+  CDDDlgPalace& p = Palace();
+  CPerson* pPerson = PlayerPerson();
+  ASSERT_NE(pPerson, nullptr);
+  const int32_t nSet = p.LoadPortrait(pPerson);
+  CDDSprite* pPortrait = p.NewSprite2(p.GetImageSet(nSet), 9990001, 500, 400, 32000);
+  ASSERT_NE(pPortrait, nullptr);
+  p.m_pSelectedPortrait = pPortrait;
+  Send(p, plat::WM_RBUTTONDOWN, 0, (405 << 16) | 505);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+  EXPECT_EQ(p.m_pRightClickedSprite, nullptr);
+}
+
+TEST_F(PalaceTest, TheAdvisorButtonGivesTheAdvisorsAdviceOnTheActivePage) {
+  SetVariant(EGameVariant::Brask);
+  CDDDlgPalace& p = Palace();
+  p.HideCurrentPage(true, true);
+  p.EnterPage(PALACE_TAB_MAIN);
+  CNation* pNation = p.m_pPlayerNation;
+  ASSERT_NE(pNation, nullptr);
+  CPerson* pAdvisor = pNation->GetBestCapitalPerson(false, false);
+  ASSERT_NE(pAdvisor, nullptr);
+  // What the advisor says on the main page, worked out on a copy of the options.
+  const COptionsInfo before = m_options;
+  const uint32_t dwTopic = pAdvisor->PickTalkTopic(pNation->DiagnoseProblems(pAdvisor, 0), 0x8000);
+  const int32_t nAnswer = pAdvisor->GetAdvisorAnswerText(dwTopic, 0x8000);
+  const COptionsInfo expected = m_options;
+  m_options = before;
+
+  CDDSprite* pButton = p.GetSprite(PALACE_SPRITE_ADVISOR);
+  ASSERT_NE(pButton, nullptr);
+  const int32_t x = pButton->m_nX + pButton->m_nWidth / 2;
+  const int32_t y = std::max(0, pButton->m_nY) + 2;
+  // Released on the button that is not pressed: no advice.
+  pButton->SetColumn(0);
+  Send(p, plat::WM_LBUTTONUP, 0, (y << 16) | x);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+  pButton->SetColumn(2);
+  Send(p, plat::WM_LBUTTONUP, 0, (y << 16) | x);
+  auto* pAdvice = dynamic_cast<CDDDlgClickableImage*>(p.GetChildDialog());
+  ASSERT_NE(pAdvice, nullptr);
+  EXPECT_EQ(pAdvice->m_nID, 38);
+  EXPECT_EQ(pAdvice->m_anOwnerData[0], -1);
+  EXPECT_EQ(pAdvice->m_pPerson, pAdvisor);
+  EXPECT_EQ(pAdvice->m_rect.GetLeft(), 213);
+  EXPECT_EQ(pAdvice->m_rect.GetTop(), 171);
+  EXPECT_EQ(m_options.m_lstGivenAdvice.m_lstValues, expected.m_lstGivenAdvice.m_lstValues)
+      << "answer " << nAnswer;
+  // Closing it changes nothing.
+  pAdvice->m_bCloseRequested = true;
+  Frame(p, 16);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+  EXPECT_EQ(p.GetActiveModeTab(), PALACE_TAB_MAIN);
+}
+
+TEST_F(PalaceTest, NoPlayerNationGivesNoAdvice) {
+  SetVariant(EGameVariant::Brask);
+  CDDDlgPalace& p = Palace();
+  p.m_pPlayerNation = nullptr;
+  p.ShowAdvisorAdvice();
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
 }
 
 }  // namespace
