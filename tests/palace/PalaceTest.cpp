@@ -899,19 +899,27 @@ TEST_F(PalaceTest, ARightClickDuringADragOpensNothing) {
 
 TEST_F(PalaceTest, TheAdvisorButtonGivesTheAdvisorsAdviceOnTheActivePage) {
   SetVariant(EGameVariant::Brask);
+  // One tip of the main page and one of the marriage page, on text blocks the sample has.
+  int32_t nMainTip = -1, nMarriageTip = -1;
+  ASSERT_TRUE(s_defs.Lookup("LOCALTEXT_STD_TALK_A_NATION_SITUATION_CAPITAL_IN_DANGER", nMainTip));
+  ASSERT_TRUE(s_defs.Lookup("LOCALTEXT_STD_TALK_A_GENERIC", nMarriageTip));
+  ASSERT_NE(nMainTip, nMarriageTip);
+  s_defs.m_mapValues["LOCALTEXT_STD_TALK_A_TRANSFER_TRAVELLING_TIME"] = nMainTip;
+  s_defs.m_mapValues["LOCALTEXT_STD_TALK_A_MARRIAGE_INCRASE_FRIENDSHIP"] = nMarriageTip;
+  struct Forget {
+    ~Forget() {
+      s_defs.m_mapValues.erase("LOCALTEXT_STD_TALK_A_TRANSFER_TRAVELLING_TIME");
+      s_defs.m_mapValues.erase("LOCALTEXT_STD_TALK_A_MARRIAGE_INCRASE_FRIENDSHIP");
+    }
+  } forget;
+
   CDDDlgPalace& p = Palace();
   p.HideCurrentPage(true, true);
   p.EnterPage(PALACE_TAB_MAIN);
-  CNation* pNation = p.m_pPlayerNation;
-  ASSERT_NE(pNation, nullptr);
-  CPerson* pAdvisor = pNation->GetBestCapitalPerson(false, false);
+  ASSERT_NE(p.m_pPlayerNation, nullptr);
+  CPerson* pAdvisor = p.m_pPlayerNation->GetBestCapitalPerson(false, false);
   ASSERT_NE(pAdvisor, nullptr);
-  // What the advisor says on the main page, worked out on a copy of the options.
-  const COptionsInfo before = m_options;
-  const uint32_t dwTopic = pAdvisor->PickTalkTopic(pNation->DiagnoseProblems(pAdvisor, 0), 0x8000);
-  const int32_t nAnswer = pAdvisor->GetAdvisorAnswerText(dwTopic, 0x8000);
-  const COptionsInfo expected = m_options;
-  m_options = before;
+  m_options.ClearGivenAdvice();
 
   CDDSprite* pButton = p.GetSprite(PALACE_SPRITE_ADVISOR);
   ASSERT_NE(pButton, nullptr);
@@ -921,6 +929,8 @@ TEST_F(PalaceTest, TheAdvisorButtonGivesTheAdvisorsAdviceOnTheActivePage) {
   pButton->SetColumn(0);
   Send(p, plat::WM_LBUTTONUP, 0, (y << 16) | x);
   EXPECT_EQ(p.GetChildDialog(), nullptr);
+  EXPECT_TRUE(m_options.m_lstGivenAdvice.IsEmpty());
+
   pButton->SetColumn(2);
   Send(p, plat::WM_LBUTTONUP, 0, (y << 16) | x);
   auto* pAdvice = dynamic_cast<CDDDlgClickableImage*>(p.GetChildDialog());
@@ -930,13 +940,22 @@ TEST_F(PalaceTest, TheAdvisorButtonGivesTheAdvisorsAdviceOnTheActivePage) {
   EXPECT_EQ(pAdvice->m_pPerson, pAdvisor);
   EXPECT_EQ(pAdvice->m_rect.GetLeft(), 213);
   EXPECT_EQ(pAdvice->m_rect.GetTop(), 171);
-  EXPECT_EQ(m_options.m_lstGivenAdvice.m_lstValues, expected.m_lstGivenAdvice.m_lstValues)
-      << "answer " << nAnswer;
+  // The main page's tip was given, not the marriage page's.
+  EXPECT_TRUE(m_options.HasGivenAdvice(nMainTip));
+  EXPECT_FALSE(m_options.HasGivenAdvice(nMarriageTip));
   // Closing it changes nothing.
   pAdvice->m_bCloseRequested = true;
   Frame(p, 16);
   EXPECT_EQ(p.GetChildDialog(), nullptr);
   EXPECT_EQ(p.GetActiveModeTab(), PALACE_TAB_MAIN);
+
+  // On the marriage page the advisor speaks of marriages.
+  p.HideCurrentPage(true, true);
+  p.EnterPage(PALACE_TAB_MARRIAGE);
+  pButton->SetColumn(2);
+  Send(p, plat::WM_LBUTTONUP, 0, (y << 16) | x);
+  ASSERT_NE(dynamic_cast<CDDDlgClickableImage*>(p.GetChildDialog()), nullptr);
+  EXPECT_TRUE(m_options.HasGivenAdvice(nMarriageTip));
 }
 
 TEST_F(PalaceTest, NoPlayerNationGivesNoAdvice) {
