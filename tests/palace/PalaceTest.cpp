@@ -10,7 +10,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/CampaignDlgTestSupport.h"
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DlgHelp.h"
@@ -33,39 +32,21 @@
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/WorldMapTestSupport.h"
 
 namespace {
 
-class PalaceTest : public CampaignDlgTest {
+class PalaceTest : public WorldMapTest {
  protected:
   void SetUp() override {
-    CampaignDlgTest::SetUp();
-    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
-    g_pRenderer = m_pRenderer.get();
-    m_pOldOptions = g_pOptions;
-    g_pOptions = &m_options;
+    WorldMapTest::SetUp();
     std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
   }
   void TearDown() override {
     m_pPalace.reset();
-    if (m_pMode) {
-      delete m_pMode->m_pInterModeData;
-      m_pMode->m_pInterModeData = nullptr;
-      m_pMode.reset();
-    }
-    g_pOptions = m_pOldOptions;
-    CampaignDlgTest::TearDown();
+    WorldMapTest::TearDown();
   }
-  CDDModeWrld& World() {
-    if (m_pMode) return *m_pMode;
-    auto* pInfo = new CWorldInfo;
-    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-    pInfo->m_pSavedGame =
-        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
-    m_pMode.reset(new CDDModeWrld(pInfo));
-    EXPECT_EQ(m_pMode->Init(), 0);
-    return *m_pMode;
-  }
+  CDDModeWrld& World() { return m_pMode ? *m_pMode : Start(); }
   // A palace built on the map's interface in the running variant, its help already seen.
   CDDDlgPalace& Palace() {
     CDDModeWrld& w = World();
@@ -96,11 +77,7 @@ class PalaceTest : public CampaignDlgTest {
     return nullptr;
   }
 
-  std::unique_ptr<BufferRenderer> m_pRenderer;
-  std::unique_ptr<CDDModeWrld> m_pMode;
   std::unique_ptr<CDDDlgPalace> m_pPalace;
-  COptionsInfo m_options;
-  COptionsInfo* m_pOldOptions = nullptr;
 };
 
 TEST_F(PalaceTest, FirstOpeningShowsTheHelpOverTheMessengerPageAndTheSecondNone) {

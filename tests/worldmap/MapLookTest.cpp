@@ -10,7 +10,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/CampaignDlgTestSupport.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDBkgnd.h"
@@ -34,39 +33,13 @@
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldLookIds.h"
+#include "WorldMapTestSupport.h"
 
 namespace {
 
-class MapLookTest : public CampaignDlgTest {
+class MapLookTest : public WorldMapTest {
  protected:
-  void SetUp() override {
-    CampaignDlgTest::SetUp();
-    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
-    g_pRenderer = m_pRenderer.get();
-    m_pOldOptions = g_pOptions;
-    g_pOptions = &m_options;
-  }
-  void TearDown() override {
-    if (m_pMode) {
-      delete m_pMode->m_pInterModeData;
-      m_pMode->m_pInterModeData = nullptr;
-      m_pMode.reset();
-    }
-    g_pOptions = m_pOldOptions;
-    CampaignDlgTest::TearDown();
-  }
-  CDDModeWrld& Start() {
-    auto* pInfo = new CWorldInfo;
-    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-    pInfo->m_pSavedGame =
-        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
-    m_pMode.reset(new CDDModeWrld(pInfo));
-    EXPECT_EQ(m_pMode->Init(), 0);
-    return *m_pMode;
-  }
-  CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
   CDDSprite* Sprite(int32_t nID) { return Scene().GetSprite(nID); }
-  CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
   CWorldArmy* ArmyOf(int32_t nNation) {
     for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
       if (p->GetNationID() == nNation) return p;
@@ -80,11 +53,6 @@ class MapLookTest : public CampaignDlgTest {
     return p && p->HasText() ? std::u16string(p->GetText()) : std::u16string();
   }
   static std::u16string Local(const char* pszKey) { return Text(DLG_GetTextBlockByTag(pszKey)); }
-
-  std::unique_ptr<BufferRenderer> m_pRenderer;
-  std::unique_ptr<CDDModeWrld> m_pMode;
-  COptionsInfo m_options;
-  COptionsInfo* m_pOldOptions = nullptr;
 };
 
 // ---- Clan colours and flags ----

@@ -10,7 +10,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/CampaignDlgTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
@@ -33,56 +32,36 @@
 #include "support/Variants.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
+#include "WorldMapTestSupport.h"
 
 namespace {
 
-class MapPanelTest : public CampaignDlgTest {
+class MapPanelTest : public WorldMapTest {
  protected:
   void SetUp() override {
-    CampaignDlgTest::SetUp();
-    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
-    g_pRenderer = m_pRenderer.get();
-    m_pOldOptions = g_pOptions;
-    g_pOptions = &m_options;
+    WorldMapTest::SetUp();
     m_flags = g_dwGameFlags;
   }
   void TearDown() override {
     DropMode();
     g_dwGameFlags = m_flags;
-    g_pOptions = m_pOldOptions;
-    CampaignDlgTest::TearDown();
-  }
-  void DropMode() {
-    if (!m_pMode) return;
-    delete m_pMode->m_pInterModeData;
-    m_pMode->m_pInterModeData = nullptr;
-    m_pMode.reset();
+    WorldMapTest::TearDown();
   }
   // The sample campaign, with the clans of the scripted events that it lacks, on the screen.
   CDDModeWrld& Start() {
     DropMode();
-    auto* pLoad = new CWorldInfo;
-    pLoad->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-    pLoad->m_pSavedGame =
-        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
-    CDDModeWrld loader(pLoad);
-    EXPECT_TRUE(loader.InitCampaignData());
-    CCampaignData* pCampaign = loader.DetachCampaign();
-    delete loader.m_pInterModeData;
-    loader.m_pInterModeData = nullptr;
+    CCampaignData* pCampaign = SampleCampaign();
     for (int32_t nID : {10, 11})
       if (!pCampaign->m_nationList.GetNationByID(nID)) pCampaign->CreateNation(nID);
     auto* pInfo = new CWorldInfo;
     pInfo->m_eEntryKind = WORLD_ENTRY_CONTINUED;
     pInfo->m_ppContinuedCampaign = new CCampaignData*(pCampaign);
-    m_pMode.reset(new CDDModeWrld(pInfo));
-    EXPECT_EQ(m_pMode->Init(), 0);
+    CDDModeWrld& w = WorldMapTest::Start(pInfo);
     // Init may have shown or queued its own dialogs (help); the tests start without any.
-    m_pMode->CloseDialog();
-    while (CDDDialog* p = m_pMode->m_pendingDialogs.PopFront()) delete p;
-    return *m_pMode;
+    w.CloseDialog();
+    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+    return w;
   }
-  CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
   CPerson* Person(int32_t nID) { return m_pMode->m_pCampaignData->m_personList.FindById(nID); }
   // A parent sprite the panels' own builders would make.
   CDDSprite* Parent(int32_t nID, int32_t x, int32_t y) {
@@ -107,10 +86,6 @@ class MapPanelTest : public CampaignDlgTest {
     return b ? std::u16string(b->GetText()) : u"<none>";
   }
 
-  std::unique_ptr<BufferRenderer> m_pRenderer;
-  std::unique_ptr<CDDModeWrld> m_pMode;
-  COptionsInfo m_options;
-  COptionsInfo* m_pOldOptions = nullptr;
   uint32_t m_flags = 0;
 };
 

@@ -11,7 +11,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/CampaignDlgTestSupport.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/SavedGameSlotInfo.h"
@@ -35,43 +34,12 @@
 #include "shell/FileDefs.h"
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
+#include "WorldMapTestSupport.h"
 
 namespace {
 
-class WorldScreenTest : public CampaignDlgTest {
+class WorldScreenTest : public WorldMapTest {
  protected:
-  void SetUp() override {
-    CampaignDlgTest::SetUp();
-    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
-    g_pRenderer = m_pRenderer.get();
-    m_pOldOptions = g_pOptions;
-    g_pOptions = &m_options;
-  }
-  void TearDown() override {
-    if (m_pMode) DropMode();
-    g_pOptions = m_pOldOptions;
-    CampaignDlgTest::TearDown();
-  }
-  // The screen entered for the first sample slot's campaign, as the load dialog builds the entry.
-  CDDModeWrld& Enter() {
-    auto* pInfo = new CWorldInfo;
-    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-    pInfo->m_pSavedGame =
-        new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
-    if (m_pMode) DropMode();
-    m_pMode.reset(new CDDModeWrld(pInfo));
-    return *m_pMode;
-  }
-  CDDModeWrld& Start() {
-    CDDModeWrld& w = Enter();
-    EXPECT_EQ(w.Init(), 0);
-    return w;
-  }
-  void DropMode() {
-    delete m_pMode->m_pInterModeData;
-    m_pMode->m_pInterModeData = nullptr;
-    m_pMode.reset();
-  }
   static LRESULT Send(CDDModeWrld& w, UINT msg, WPARAM wp, LPARAM lp = 0) {
     return w.SpecificHandleMessage(nullptr, msg, wp, lp);
   }
@@ -87,11 +55,6 @@ class WorldScreenTest : public CampaignDlgTest {
   static int32_t MonthCount(const CDDModeWrld& w) {
     return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
   }
-
-  std::unique_ptr<BufferRenderer> m_pRenderer;
-  std::unique_ptr<CDDModeWrld> m_pMode;
-  COptionsInfo m_options;
-  COptionsInfo* m_pOldOptions = nullptr;
 };
 
 TEST_F(WorldScreenTest, LoadedGameShowsTheMapWithCastlesArmiesAndTheDate) {
@@ -375,20 +338,6 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
 
 namespace {
 
-// The sample campaign in memory, as a new campaign or a campaign kept in memory hands it over.
-CCampaignData* SampleCampaign() {
-  auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-  pInfo->m_pSavedGame =
-      new CSavedCampaignRef{-1, SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]};
-  CDDModeWrld loader(pInfo);
-  EXPECT_TRUE(loader.InitCampaignData());
-  CCampaignData* p = loader.DetachCampaign();
-  delete loader.m_pInterModeData;
-  loader.m_pInterModeData = nullptr;
-  return p;
-}
-
 class WorldScreenEntryTest : public WorldScreenTest {
  protected:
   CDDModeWrld& EnterWith(int32_t nKind, CCampaignData* pCampaign) {
@@ -400,9 +349,7 @@ class WorldScreenEntryTest : public WorldScreenTest {
       pInfo->m_pCampaignData = pCampaign;
       pInfo->m_pBattleOutcome = new CWorldBattleOutcome;
     }
-    if (m_pMode) DropMode();
-    m_pMode.reset(new CDDModeWrld(pInfo));
-    return *m_pMode;
+    return Enter(pInfo);
   }
 };
 
@@ -500,10 +447,7 @@ TEST_F(WorldScreenEntryTest, TheAutoSaveSlotLoadsAndSavesToTheSameBytes) {
   CDDModeWrld& w = Start();
   ASSERT_TRUE(w.AutoSave());
   const int32_t nAutoSave = SAVEDSLOT_CAMPAIGN_FILE_ID + SAVEGAME_AUTO_SAVE_SLOT;
-  auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-  pInfo->m_pSavedGame = new CSavedCampaignRef{-1, nAutoSave};
-  std::unique_ptr<CDDModeWrld> pLoaded(new CDDModeWrld(pInfo));
+  std::unique_ptr<CDDModeWrld> pLoaded(new CDDModeWrld(SavedGameEntry(nAutoSave)));
   ASSERT_TRUE(pLoaded->InitCampaignData());
   ASSERT_TRUE(pLoaded->SaveCampaignToPath("again.ste"));
   auto bytes = [](const std::string& path) {

@@ -1,0 +1,78 @@
+// Shared set-up of the tests that run the campaign map on the sample set: the campaign dialogs'
+// whole sample set, a 1024 x 768 renderer, options of the test's own, and the map entered for the
+// first sample slot's saved campaign as the load dialog builds the entry.
+#pragma once
+
+#include <memory>
+
+#include "campaign/CampaignData.h"
+#include "campaigndlg/CampaignDlgTestSupport.h"
+#include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "menus/records/WorldInfo.h"
+#include "sampledata/MenuFiles.h"
+#include "shell/OptionsInfo.h"
+#include "worldmap/DDModeWrld.h"
+
+class WorldMapTest : public CampaignDlgTest {
+ protected:
+  void SetUp() override {
+    CampaignDlgTest::SetUp();
+    m_pRenderer = std::make_unique<BufferRenderer>(1024, 768);
+    g_pRenderer = m_pRenderer.get();
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
+  }
+  void TearDown() override {
+    DropMode();
+    g_pOptions = m_pOldOptions;
+    CampaignDlgTest::TearDown();
+  }
+
+  // The entry of a saved campaign file, as the load dialog builds it; by default the first
+  // sample slot's.
+  static CWorldInfo* SavedGameEntry(
+      int32_t nFileId = SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleSavedSlots[0]) {
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pInfo->m_pSavedGame = new CSavedCampaignRef{-1, nFileId};
+    return pInfo;
+  }
+  // The first sample slot's campaign in memory, as a new campaign or a campaign kept in memory
+  // hands it over; the caller owns it.
+  static CCampaignData* SampleCampaign() {
+    CDDModeWrld loader(SavedGameEntry());
+    EXPECT_TRUE(loader.InitCampaignData());
+    CCampaignData* p = loader.DetachCampaign();
+    delete loader.m_pInterModeData;
+    loader.m_pInterModeData = nullptr;
+    return p;
+  }
+
+  // The screen made for the entry (it takes the entry), in place of the one before.
+  CDDModeWrld& Enter(CWorldInfo* pInfo = SavedGameEntry()) {
+    DropMode();
+    m_pMode.reset(new CDDModeWrld(pInfo));
+    return *m_pMode;
+  }
+  // The screen entered and started as the mode machine starts it.
+  CDDModeWrld& Start(CWorldInfo* pInfo = SavedGameEntry()) {
+    CDDModeWrld& w = Enter(pInfo);
+    EXPECT_EQ(w.Init(), 0);
+    return w;
+  }
+  // The screen and its entry gone (the mode machine deletes the entry it handed over).
+  void DropMode() {
+    if (!m_pMode) return;
+    delete m_pMode->m_pInterModeData;
+    m_pMode->m_pInterModeData = nullptr;
+    m_pMode.reset();
+  }
+  CDDScrollScene& Scene() { return *m_pMode->GetScrollScene(); }
+  CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
+
+  std::unique_ptr<BufferRenderer> m_pRenderer;
+  std::unique_ptr<CDDModeWrld> m_pMode;
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
+};
