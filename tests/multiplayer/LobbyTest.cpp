@@ -367,7 +367,7 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
     std::set<int32_t> sources;
     for (const CPerson* g : p->m_listArmy.m_lstPersons) {
       const CPerson* pSource = p->m_pCampaign->m_personList.FindById(g->m_nSourceID);
-      ASSERT_NE(pSource, nullptr);
+      ASSERT_NE(pSource, nullptr) << g->m_nSourceID;
       EXPECT_NE(pSource, g);
       EXPECT_EQ(pSource->m_nNationID, p->m_pLocalPlayer->m_nNationID);
       EXPECT_TRUE(sources.insert(g->m_nSourceID).second);
