@@ -46,6 +46,8 @@ CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
   CPerson* p = copy.m_lstPersons.front();
   copy.m_lstPersons.clear();
   p->m_nID = nNewID;
+  // Remembered so the general lists can tell which pool general is already hired.
+  p->m_nSourceID = source.m_nID;
   // The peers write the army alike: no campaign history travels with it.
   p->m_listHistoryIDs.Clear(false);
   p->m_listHeadsTaken.Clear(true);

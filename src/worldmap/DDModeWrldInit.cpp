@@ -182,6 +182,9 @@ HRESULT CDDModeWrld::Init() {
       if (!GAME_WriteOptionsFile(*g_pOptions))
         LogMessage(LOG_ERROR, "CDDModeWrld::Init() - the options file could not be written\n");
     }
+    // The persons of a campaign fresh from the start list are fitted to the variant's start
+    // rules once, before anybody acts; a saved or returning campaign has had this already.
+    c.SetUpCampaignStart(1, 1);
     AI_Main(true);
     StartPlayersTurn(true, true);
   } else {

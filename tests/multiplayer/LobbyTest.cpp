@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "campaign/CampaignData.h"
 #include "multiplayer/DDModeMultiConnect.h"
 #include "multiplayer/DDModeMultiCreateGame.h"
 #include "multiplayer/DDModeMultiSetup.h"
@@ -361,6 +363,15 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
     EXPECT_EQ(p->m_mapGeneralCost.size(), p->m_listArmy.m_lstPersons.size());
     EXPECT_EQ(p->m_nGold, std::max(0, 5000 - nPaid));
     EXPECT_EQ(p->m_nLeaderID, p->m_listArmy.m_lstPersons.front()->m_nID);
+    // Each general is a copy of a distinct campaign person of the nation, and says which.
+    std::set<int32_t> sources;
+    for (const CPerson* g : p->m_listArmy.m_lstPersons) {
+      const CPerson* pSource = p->m_pCampaign->m_personList.FindById(g->m_nSourceID);
+      ASSERT_NE(pSource, nullptr) << g->m_nSourceID;
+      EXPECT_NE(pSource, g);
+      EXPECT_EQ(pSource->m_nNationID, p->m_pLocalPlayer->m_nNationID);
+      EXPECT_TRUE(sources.insert(g->m_nSourceID).second);
+    }
   }
   // The same nation's generals, yet no id is shared: each slot numbers from its own range.
   for (const CPerson* a : host.m_listArmy.m_lstPersons)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 #include <memory>
 
@@ -29,6 +30,7 @@
 #include "sampledata/Paint.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/WorldMapFiles.h"
+#include "persons/Person.h"
 #include "persons/Territory.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
@@ -390,12 +392,43 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
   EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
 }
 
+// Combat skill and leadership of every person, by id.
+std::map<int32_t, std::pair<int32_t, int>> StartRatings(const CCampaignData& c) {
+  std::map<int32_t, std::pair<int32_t, int>> m;
+  for (const CPerson* p : c.m_personList.m_lstPersons)
+    if (p) m[p->m_nID] = {p->m_nCombatSkill, p->m_nLeadership};
+  return m;
+}
+
+TEST_F(WorldScreenEntryTest, ANewCampaignFitsItsPersonsToTheStartRulesOnce) {
+  CCampaignData* pCampaign = SampleCampaign();
+  const auto before = StartRatings(*pCampaign);
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, pCampaign);
+  ASSERT_EQ(w.Init(), 0);
+  // Brask on the classic map: every person but guests and job 8 leads one unit of his best troop
+  // type, with combat skill and leadership cut to 80 %.
+  int nFitted = 0;
+  for (const CPerson* p : w.m_pCampaignData->m_personList.m_lstPersons) {
+    if (!p || p->IsGuestCharacter() || p->m_dwJobFlag == 8) continue;
+    SCOPED_TRACE(p->m_nID);
+    const auto& [nCombat, nLead] = before.at(p->m_nID);
+    EXPECT_EQ(p->m_nCombatSkill, static_cast<int32_t>(nCombat * 0.8));
+    EXPECT_EQ(p->m_nLeadership, static_cast<int8_t>(nLead * 0.8));
+    ++nFitted;
+  }
+  EXPECT_GT(nFitted, 0);
+}
+
 TEST_F(WorldScreenEntryTest, ACampaignKeptInMemoryBuildsNoMapData) {
   for (int32_t nKind : {WORLD_ENTRY_CONTINUED, WORLD_ENTRY_BATTLE_RETURN}) {
     SCOPED_TRACE(nKind);
-    CDDModeWrld& w = EnterWith(nKind, SampleCampaign());
+    CCampaignData* pCampaign = SampleCampaign();
+    const auto before = StartRatings(*pCampaign);
+    CDDModeWrld& w = EnterWith(nKind, pCampaign);
     ASSERT_EQ(w.Init(), 0);
     EXPECT_EQ(w.m_pMapLoader, nullptr);
+    // A campaign already under way is not fitted to the start rules a second time.
+    EXPECT_EQ(StartRatings(*w.m_pCampaignData), before);
     EXPECT_EQ(w.m_pCampaignData->m_influenceMap.GetCityCount(), 0);
     EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
     EXPECT_NE(w.m_pScene->GetSprite(12 + 2), nullptr);  // the castles are drawn all the same
