@@ -7,7 +7,6 @@
 # the battle still reaches its end dialog, whose leave option asks for mode 7.
 source "$(dirname "$0")/lib.sh"
 
-WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
 SEED=3
 # The 1024 x 768 window: the first portrait of the division bar (x 10, y 768 - 138), the division
@@ -18,36 +17,11 @@ CHARGE_X=699
 CHARGE_Y=39
 FIELD_X=512
 FIELD_Y=180
-# Where the end dialog puts its second option (leave) and its button.
-LEAVE_X=640
-LEAVE_Y=635
-BUTTON_X=539
-BUTTON_Y=722
 
-e2e_sample
-e2e_start_display 1024x768x24
-export DRAVOLEN_MESSAGE_BOXES=log
-
-set +e
-(cd "$E2E_WORK" && exec timeout 900 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 20 \
-  --dump battle_dump.txt --log-level 99 >"$E2E_WORK/game_out.txt") &
-GAME_PID=$!
-set -e
-
-WIN=""
-for _ in $(seq 1 200); do
-  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || e2e_fail "no battle window"
-DUMP="$E2E_WORK/battle_dump.txt"
+e2e_setup 1024x768x24
+e2e_start_battle 900 20 --log-level 99
 LOG="$E2E_WORK/result.txt"
-for _ in $(seq 1 600); do
-  grep -q "^frame=100 " "$DUMP" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "^frame=100 " "$DUMP" || e2e_fail "the battle does not run"
+e2e_battle_runs || e2e_fail "the battle does not run"
 
 # Select the division: the view centres on it.
 xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1
@@ -77,27 +51,8 @@ MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/area_before.png" "$E2E_WORK/area_
 [ "${MOVED%%.*}" -ge 500 ] 2>/dev/null || e2e_fail "the division's area did not change ($MOVED pixels)"
 
 # The end: an army has no division left to fight, then the dialog 15 s later.
-for _ in $(seq 1 6000); do
-  grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" 2>/dev/null && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" || e2e_fail "the battle did not end"
-sleep 15.5
-for _ in $(seq 1 10); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1 2>/dev/null || true
-  sleep 0.3
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1 2>/dev/null || true
-  sleep 0.5
-  grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
-done
-set +e
-wait "$GAME_PID"
-RC=$?
-set -e
-[ "$RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $RC"
+e2e_battle_leave 600
+[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $E2E_RC"
 grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
   e2e_fail "closing the end dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
 

@@ -4,7 +4,6 @@
 # the point of the press, in the division's own stance; its heading follows the drag.
 source "$(dirname "$0")/lib.sh"
 
-WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
 SEED=3
 # The 1024 x 768 window: the first portrait of the division bar, a field point ahead and the end
@@ -17,31 +16,12 @@ DRAG_X=650
 # The right-drag order: the division goes to the point in its own stance.
 ORDER_TYPE=1073741824
 
-e2e_sample
-e2e_start_display 1024x768x24
-export DRAVOLEN_MESSAGE_BOXES=log
-
-set +e
-(cd "$E2E_WORK" && exec timeout 600 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 20 \
-  --dump battle_dump.txt --log-level 99 >"$E2E_WORK/game_out.txt") &
-GAME_PID=$!
-set -e
+e2e_setup 1024x768x24
+e2e_start_battle 600 20 --log-level 99
 stop_game() { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
 
-WIN=""
-for _ in $(seq 1 200); do
-  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || e2e_fail "no battle window"
-DUMP="$E2E_WORK/battle_dump.txt"
 LOG="$E2E_WORK/result.txt"
-for _ in $(seq 1 600); do
-  grep -q "^frame=100 " "$DUMP" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "^frame=100 " "$DUMP" || e2e_fail "the battle does not run"
+e2e_battle_runs || e2e_fail "the battle does not run"
 
 # Select the division, then press the right button on the field, drag and release.
 xdotool mousemove --window "$WIN" "$PORTRAIT_X" "$PORTRAIT_Y" click 1

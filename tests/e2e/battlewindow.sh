@@ -7,42 +7,18 @@
 # and pressing its button ends the battle, and the battle asks for mode 7 (after the battle).
 source "$(dirname "$0")/lib.sh"
 
-WINDOW_GAME="$E2E_BUILD/tests/dravolen-battlewindow"
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
 # The enemy starts close in front of the player's army; with this seed it falls near frame 1300.
 SEED=3
-# Where the victory dialog of the 1024 x 768 window puts its second option and its button.
-LEAVE_X=640
-LEAVE_Y=635
-BUTTON_X=539
-BUTTON_Y=722
 
-e2e_sample
-e2e_start_display
-export DRAVOLEN_MESSAGE_BOXES=log
-
-set +e
-(cd "$E2E_WORK" && exec timeout 600 "$WINDOW_GAME" -win --setup "$SETUP" --seed "$SEED" --frame-ms 0 \
-  --dump battle_dump.txt >"$E2E_WORK/game_out.txt") &
-GAME_PID=$!
-set -e
-
-WIN=""
-for _ in $(seq 1 200); do
-  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || e2e_fail "no battle window"
+e2e_setup
+e2e_start_battle 600 0
 
 # The battle drawn: two pictures of the window some seconds apart. The field between the mini-map
 # and the portrait row shows textures, meshes and the armies (many colours and edges) and changes
 # as the armies move; the mini-map shows the red dots of army 0's units. The pictures are taken
 # once the battle runs (its dump holds frame 100).
-for _ in $(seq 1 600); do
-  grep -q "^frame=100 " "$E2E_WORK/battle_dump.txt" 2>/dev/null && break
-  sleep 0.1
-done
+e2e_battle_runs || true
 sleep 0.5
 import -window "$WIN" "$E2E_WORK/look1.png" || e2e_fail "no picture of the battle window"
 sleep 2
@@ -62,34 +38,10 @@ MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/field1.png" "$E2E_WORK/field2.png
 [ "${MOVED%%.*}" -ge 200 ] 2>/dev/null || e2e_fail "the battle's picture did not change ($MOVED pixels)"
 echo "battle drawn: $COLOURS colours, $EDGES per mille edges, $DOTS dot pixels, $MOVED pixels moved"
 
-DUMP="$E2E_WORK/battle_dump.txt"
-# The outcome: an army has no division left to fight. The frames come as fast as the window draws
-# them, which on a software renderer of a busy machine may take minutes.
-for _ in $(seq 1 4500); do
-  grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" 2>/dev/null && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q -E "^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$" "$DUMP" || e2e_fail "the battle did not end"
-# The dialog comes 15 s after the outcome, which the dump shows within 100 frames.
-sleep 15.5
-# The window goes as soon as the button is taken, so a click may find it gone: the program's exit
-# and its output, checked below, tell whether the dialog closed.
-for _ in $(seq 1 10); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  xdotool mousemove --window "$WIN" "$LEAVE_X" "$LEAVE_Y" click 1 2>/dev/null || true
-  sleep 0.3
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  xdotool mousemove --window "$WIN" "$BUTTON_X" "$BUTTON_Y" click 1 2>/dev/null || true
-  sleep 0.5
-  grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
-done
-
-set +e
-wait "$GAME_PID"
-RC=$?
-set -e
-[ "$RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $RC"
+# The outcome, then the victory dialog. The frames come as fast as the window draws them, which on
+# a software renderer of a busy machine may take minutes.
+e2e_battle_leave 450
+[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $E2E_RC"
 grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
   e2e_fail "closing the victory dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
 

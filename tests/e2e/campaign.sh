@@ -8,81 +8,51 @@
 # and Yes lead back to the menu, whose Exit ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
-e2e_sample
-e2e_start_display
-export DRAVOLEN_MESSAGE_BOXES=log
+e2e_setup
 
 # The options file's last byte is the automatic-save switch.
 OPTIONS="$E2E_WORK/Brask/data/cmn/cmn_data_option_settings.opt"
 [ -f "$OPTIONS" ] || e2e_fail "no options file in the sample set"
 printf '\001' | dd of="$OPTIONS" bs=1 seek=$(($(stat -c %s "$OPTIONS") - 1)) conv=notrunc 2>/dev/null
 
-set +e
-(cd "$E2E_WORK" && exec timeout 180 "$E2E_GAME" -win) &
-GAME_PID=$!
-set -e
+e2e_start_game 180
 
-WIN=""
-for _ in $(seq 1 200); do
-  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
-[ -n "$WIN" ] || e2e_fail "no game window"
-xdotool windowfocus "$WIN" 2>/dev/null || true
-
-shot() {
-  local name=$1 least=$2
-  import -window "$WIN" "$E2E_WORK/$name.bmp" || e2e_fail "no screenshot $name"
-  local colours
-  colours=$(convert "$E2E_WORK/$name.bmp" -format "%k" info:)
-  [ "$colours" -ge "$least" ] || e2e_fail "the $name screenshot is blank ($colours colours)"
-}
-differ() { ! cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || e2e_fail "$2 looks like $1"; }
 # The date area of the map's interface bar, as a picture of its own.
 date_area() { convert "$E2E_WORK/$1.bmp" -crop 340x40+602+632 +repage "$E2E_WORK/$2.bmp"; }
-click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
-alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"; }
 
 BUTTON_X=478
 button_y() { echo $((390 + 48 * $1 + 24)); }
 MENU=19,17,37
-CREDITS=43,42,40
 BUTTON=112,80,30
-menu_ready() {
-  e2e_wait_pixel "$WIN" 20 20 is "$MENU" "${1:-20}"
-  e2e_wait_pixel "$WIN" 332 654 is "$BUTTON"
-  sleep 0.3
-}
 # The map is up when the interface bar's wood shows where the menu's buttons were.
 map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; sleep 1; }
 
 xdotool key Escape              # ends the logo film: the main menu follows
-menu_ready
-alive
-shot menu 5000
+e2e_menu_ready
+e2e_alive
+e2e_shot menu 5000
 
-click "$BUTTON_X" "$(button_y 1)"   # Load: the saved slots slide in
+e2e_click "$BUTTON_X" "$(button_y 1)"   # Load: the saved slots slide in
 e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
 sleep 2
-alive
+e2e_alive
 # Double click on the first slot's panel: its campaign goes to the map.
 xdotool mousemove --window "$WIN" 400 110 sleep 0.1 click --repeat 2 --delay 80 1
 map_ready
-alive
-shot map 500
-differ menu map
+e2e_alive
+e2e_shot map 500
+e2e_differ menu map
 date_area map date_before
 
 xdotool key Return              # the end of the turn: every nation's turn, then the next month
 for _ in $(seq 1 100); do
-  shot map_next 500
+  e2e_shot map_next 500
   date_area map_next date_after
   cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" || break
   sleep 0.2
 done
 cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" && e2e_fail "the date did not change"
-alive
+e2e_alive
 # The automatic save's slot files (campaign and descriptor) in the working folder, written once
 # every nation has played its turn (the date area already changes when the turn starts).
 saved=0
@@ -90,27 +60,27 @@ for _ in $(seq 1 300); do
   saved=$(find "$E2E_WORK" -newer "$E2E_WORK/map.bmp" -type f \
             \( -name "*_saved_game.ste" -o -name "save_game_slot*_info.slt" \) | wc -l)
   [ "$saved" -ge 2 ] && break
-  alive
+  e2e_alive
   sleep 0.2
 done
 [ "$saved" -ge 2 ] || e2e_fail "no automatic save after the turn"
 
 xdotool key F1                  # the help slides in over the map
 sleep 2
-alive
-shot help 500
-differ map_next help
-click 500 400                   # a click closes it
+e2e_alive
+e2e_shot help 500
+e2e_differ map_next help
+e2e_click 500 400               # a click closes it
 sleep 1
-shot map_again 500
-differ help map_again
+e2e_shot map_again 500
+e2e_differ help map_again
 
 # Screenshots until one differs from the earlier one (a slow frame may lag behind a key).
 changed() {
   for _ in $(seq 1 75); do
-    shot "$1" 500
+    e2e_shot "$1" 500
     cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || return 0
-    alive
+    e2e_alive
     sleep 0.2
   done
   e2e_fail "$1 still looks like $2"
@@ -118,34 +88,28 @@ changed() {
 xdotool key p                   # the palace, its first-visit help sliding in over it
 changed palace_help map_again
 sleep 2                         # the help has arrived: a click may close it
-shot palace_help 500
-click 500 400                   # closes the palace help; the messenger page's help follows
+e2e_shot palace_help 500
+e2e_click 500 400               # closes the palace help; the messenger page's help follows
 changed page_help palace_help
 sleep 1
-shot page_help 500
-click 500 400                   # and a click closes it too
+e2e_shot page_help 500
+e2e_click 500 400               # and a click closes it too
 changed palace page_help
 sleep 1
-shot palace 500
-differ map_again palace
+e2e_shot palace 500
+e2e_differ map_again palace
 xdotool key Escape              # back to the map
 changed map_back palace
 sleep 1
 
 xdotool key Escape              # the pause menu
 sleep 1.5
-click 900 370                   # Main menu
+e2e_click 900 370               # Main menu
 sleep 1
-click 586 484                   # Yes
-menu_ready 60
-alive
-click "$BUTTON_X" "$(button_y 5)"   # Exit: the farewell screen
-e2e_wait_pixel "$WIN" 20 20 is "$CREDITS"
-xdotool key space
-set +e
-wait "$GAME_PID"
-E2E_RC=$?
-set -e
+e2e_click 586 484               # Yes
+e2e_menu_ready 60
+e2e_alive
+e2e_menu_exit                   # Exit: the farewell screen
 
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
 if [ -f "$E2E_WORK/result.txt" ] && grep -q 'Invalid Mode specified' "$E2E_WORK/result.txt"; then

@@ -76,3 +76,135 @@ e2e_wait_pixel() {
   done
   e2e_fail "pixel ($x, $y) stayed ${now:-unreadable}, waiting for $how $colour"
 }
+
+# The common start of a test: the sample data set, the virtual display (of the given size, see
+# e2e_start_display) and message boxes written to the log instead of waiting for a click.
+e2e_setup() {
+  e2e_sample
+  e2e_start_display "$@"
+  export DRAVOLEN_MESSAGE_BOXES=log
+}
+
+# Starts a program of the build in the background in the work folder, with a time limit in
+# seconds and the given arguments; sets GAME_PID. Redirect the call's output to keep the
+# program's.
+e2e_start() {
+  local limit=$1; shift
+  (cd "$E2E_WORK" && exec timeout "$limit" "$@") &
+  GAME_PID=$!
+}
+
+# Waits up to the given seconds for the program's window to show; sets WIN. The failure names
+# the window (the game's unless said otherwise).
+e2e_wait_window() {
+  local limit=$1 what=${2:-game}
+  WIN=""
+  for _ in $(seq 1 $((limit * 20))); do
+    WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "no $what window"
+}
+
+# Starts the game in a window with a time limit in seconds, waits up to 20 seconds (or the second
+# number) for its window and gives that the keyboard.
+e2e_start_game() {
+  e2e_start "$1" "$E2E_GAME" -win
+  e2e_wait_window "${2:-20}"
+  xdotool windowfocus "$WIN" 2>/dev/null || true
+}
+
+# Fails when the game has ended.
+e2e_alive() { kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended early"; }
+
+# Picture of the window, kept as NAME.bmp in the work folder; fails when it shows fewer than the
+# given number of colours.
+e2e_shot() {
+  local name=$1 least=$2
+  import -window "$WIN" "$E2E_WORK/$name.bmp" || e2e_fail "no screenshot $name"
+  local colours
+  colours=$(convert "$E2E_WORK/$name.bmp" -format "%k" info:)
+  [ "$colours" -ge "$least" ] || e2e_fail "the $name screenshot is blank ($colours colours)"
+}
+
+# Fails when two screenshots show the same picture.
+e2e_differ() { ! cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || e2e_fail "$2 looks like $1"; }
+
+# A left click at (x, y) of the window.
+e2e_click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
+
+# Waits (up to 20 seconds, or the given number) until the main menu is up and its last button
+# has come to rest: the menu's sky at (20, 20) and the dark gold line four pixels inside the
+# normal cell of a button, colours of the sample pictures.
+e2e_menu_ready() {
+  e2e_wait_pixel "$WIN" 20 20 is 19,17,37 "${1:-20}"
+  e2e_wait_pixel "$WIN" 332 654 is 112,80,30
+  sleep 0.3
+}
+
+# The battle in the game's window: the build's test program that starts the game's shell with
+# the battle first, on the script's SETUP record and SEED, with a time limit in seconds, the given
+# milliseconds per frame (0: as fast as they are drawn) and any further arguments. Its debug dump
+# (every 100 frames) goes to DUMP, its output to game_out.txt in the work folder; sets WIN.
+e2e_start_battle() {
+  local limit=$1 frame_ms=$2; shift 2
+  DUMP="$E2E_WORK/battle_dump.txt"
+  e2e_start "$limit" "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed "$SEED" \
+    --frame-ms "$frame_ms" --dump battle_dump.txt "$@" >"$E2E_WORK/game_out.txt"
+  e2e_wait_window 10 battle
+}
+
+# Waits up to a minute until the battle runs (its dump holds frame 100); false if it does not.
+e2e_battle_runs() {
+  for _ in $(seq 1 600); do
+    grep -q "^frame=100 " "$DUMP" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to the given seconds for the battle's outcome (an army has no division left to fight),
+# then leaves the battle through its end dialog: its second option, then its button. Sets E2E_RC
+# to the program's exit code.
+e2e_battle_leave() {
+  local limit=$1
+  local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
+  for _ in $(seq 1 $((limit * 10))); do
+    grep -q -E "$outcome" "$DUMP" 2>/dev/null && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q -E "$outcome" "$DUMP" || e2e_fail "the battle did not end"
+  # The dialog comes 15 s after the outcome, which the dump shows within 100 frames.
+  sleep 15.5
+  # The window goes as soon as the button is taken, so a click may find it gone: the program's
+  # exit and its output tell whether the dialog closed. Where the dialog of the 1024 x 768 window
+  # puts the option and the button:
+  local leave_x=640 leave_y=635 button_x=539 button_y=722
+  for _ in $(seq 1 10); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    xdotool mousemove --window "$WIN" "$leave_x" "$leave_y" click 1 2>/dev/null || true
+    sleep 0.3
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    xdotool mousemove --window "$WIN" "$button_x" "$button_y" click 1 2>/dev/null || true
+    sleep 0.5
+    grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
+  done
+  set +e
+  wait "$GAME_PID"
+  E2E_RC=$?
+  set -e
+}
+
+# From the main menu at rest, its Exit button (the last) leads to the farewell screen, whose
+# stone shows at (20, 20); any key there ends the game. Sets E2E_RC to its exit code.
+e2e_menu_exit() {
+  e2e_click 478 654
+  e2e_wait_pixel "$WIN" 20 20 is 43,42,40
+  xdotool key space
+  set +e
+  wait "$GAME_PID"
+  E2E_RC=$?
+  set -e
+}

@@ -10,25 +10,11 @@ if ldd "$E2E_GAME" | grep -q 'libav\|libswscale'; then
   e2e_fail "dravolen links the film libraries at start-up"
 fi
 
-e2e_sample
-e2e_start_display
-export DRAVOLEN_MESSAGE_BOXES=log
+e2e_setup
 mkdir -p "$E2E_WORK/screenshots"  # the game does not make the folder itself
 
-set +e
-(cd "$E2E_WORK" && exec timeout 60 "$E2E_GAME" -win) &
-GAME_PID=$!
-set -e
-
 # The window appears once start-up is done; then the film runs for three seconds.
-WIN=""
-for _ in $(seq 1 100); do
-  WIN=$(xdotool search --name "Velmar" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.05
-done
-[ -n "$WIN" ] || e2e_fail "no game window"
-xdotool windowfocus "$WIN" 2>/dev/null || true
+e2e_start_game 60 5
 # A key typed while the program still loads the film libraries reaches no mode yet: type R again
 # when no screenshot follows (R switches recording on and off, so only after a generous wait).
 for _ in 1 2 3 4; do
@@ -48,18 +34,9 @@ for _ in $(seq 1 20); do
   sleep 0.05
 done
 xdotool key Escape
-# The menu's picture, then its Exit button at rest (colours of the sample pictures: the menu's
-# sky, the dark gold line inside a button's normal cell).
-e2e_wait_pixel "$WIN" 20 20 is 19,17,37
-e2e_wait_pixel "$WIN" 332 654 is 112,80,30
-sleep 0.3
-xdotool mousemove --window "$WIN" 478 654 sleep 0.1 click 1
-e2e_wait_pixel "$WIN" 20 20 is 43,42,40  # the buttons slide out, the farewell screen shows
-xdotool key space
-set +e
-wait "$GAME_PID"
-E2E_RC=$?
-set -e
+# The menu, once its buttons have come to rest; its Exit button leads to the farewell screen.
+e2e_menu_ready
+e2e_menu_exit
 
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
 [ -f "$E2E_WORK/result.txt" ] || e2e_fail "no result.txt"
