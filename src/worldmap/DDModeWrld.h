@@ -23,6 +23,7 @@
 #include "menus/records/WorldInfo.h"
 #include "nations/EventQueue.h"
 #include "shell/DDMode.h"
+#include "shell/GameFlags.h"
 
 class CCampaignData;
 class CCastle;
@@ -649,6 +650,63 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   std::list<CWorldArmy*> m_listArmyIconAnims;
   std::map<int32_t, uint32_t> m_mapIconFrameTime;  // sprite id -> time of its last frame
   // End of the map's look
+
+  // Scripted events and dialog results
+  // (DDModeWrldEventChecks.cpp, DDModeWrldRebellion.cpp, DDModeWrldSpecialQuestions.cpp,
+  // DDModeWrldDialogResults.cpp)
+  // The checkers that the end of a turn runs, in their order.
+  enum class EEventChecker {
+    GeneralPemra, GeneralBrask, VelmarClanBrask, QuelmClanBrask, TelethClanBrask, VarekClanBrask,
+    SpecialQuestionBrask, GeneralIrda, SpecialLocationsIrda, VarekClanIrda, VelmarClanIrda,
+    DorrimClanIrda, Rebellions
+  };
+  // The handler a Yes to an event question goes to, by variant and the question's group code.
+  enum class EEventYesHandler {
+    None, GeneralIrda, VarekClanIrda, VelmarClanIrda, GeneralBrask, VarekClanBrask,
+    VelmarClanBrask, DorrimClanBrask
+  };
+  static std::vector<EEventChecker> GetEventCheckers(EGameVariant eVariant, int32_t nPlayerNationID);
+  static EEventYesHandler GetEventYesHandler(EGameVariant eVariant, int32_t nGroupCode);
+  // Once at the end of every turn, after the calendar moved on: the variant's checkers for the
+  // player's clan, the rebellion check last.
+  void CheckForEvents();
+  void RunEventChecker(EEventChecker eChecker);
+  // One castle's best general may rise against his ruler: he takes the castle to another nation
+  // or founds a new one with it; at most one rebellion a turn, reported by a rebellion notice.
+  void CheckForRebellions();
+  // The rebellion of the general of the castle with the support he found; the notice is queued.
+  void CarryOutRebellion(CCastle* pCastle, CPerson* pRebel, int nSupport);
+  // The alert icon over the castle's place on the mini-map.
+  void PlaceAlertOnMiniMap(const CCastle* pCastle);
+  // The nine places of the map where an army standing three checks earns a question.
+  void CheckForSpecialLocationsIrda();
+  void AskSpecialQuestionIrda(int32_t nPlaceBit, const CWorldArmy* pArmy);
+  void HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOption, int32_t nArmyID);
+  // Eight months into a reign the four-option question; from the eleventh the chosen person.
+  void CheckForSpecialQuestionBrask();
+  void HandleSpecialQuestionAnswerBrask(int32_t nOption);
+  // The castle lord's request to buy a larger maximum of one resource kind (0..5): the question,
+  // or the notice that the castle cannot pay.
+  CDDDialog* AskRaiseMaxInventory(CCastle* pCastle, CPerson* pLord, int32_t nKind, int nAmount,
+                                  int nCost);
+  // The closings this file set handles: rebellion and nation notices, the special questions and
+  // the larger-inventory offer. False for a dialog it does not know.
+  bool HandleMapDialogResult(CDDDialog* pDialog);
+  // The special place of a kind bit (1..0x100), 0 for none.
+  static int GetSpecialPlaceIndex(int32_t nPlaceBit);
+  // Checks in a row that each army (by id) has stood at a special place.
+  std::map<int32_t, int> m_mapSpecialPlaceTurns;
+  // The campaign's flag word of the special places asked.
+  static constexpr int WRLD_EVENT_WORD_SPECIAL_PLACES = 3;
+  // Alert bits of a new nation and of a castle changing hands peacefully.
+  static constexpr uint32_t WRLD_ALERT_NEW_NATION = 0x200;
+  // Bits of the player nation's event word (the nation's stored flag word).
+  static constexpr uint32_t WRLD_NATION_SPECIAL_ARRIVED = 0x2;
+  // The request id of the special questions.
+  static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
+  // The clan-event word's bit that lets the Dorrim generals rebel.
+  static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
+  // End of scripted events and dialog results
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

@@ -103,6 +103,7 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
       HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
     return 0;
   }
+  if (HandleMapDialogResult(pDialog)) return 0;
   return CDDMode::HandleDialogClosing(pDialog);
 }
 
@@ -133,10 +134,16 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
 
 void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
   if (!pDialog) return;
-  // Only the Brask refuge question's Yes is handled here; in Irda a Yes to it does nothing.
-  if (GAME_GetVariant() == EGameVariant::Brask &&
-      pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_DORRIM)
-    HandleEventBraskDorrimYes(pDialog);
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
+  switch (GetEventYesHandler(GAME_GetVariant(), pDialog->m_anOwnerData[WRLD_DLG_CATEGORY])) {
+    case EEventYesHandler::DorrimClanBrask:
+      HandleEventBraskDorrimYes(pDialog);
+      break;
+    default:
+      // The general and clan answers of the other groups come with their events.
+      break;
+  }
+  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
 }
 
 namespace {

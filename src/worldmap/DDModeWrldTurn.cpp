@@ -123,6 +123,7 @@ void CDDModeWrld::FinishCycle() {
   if (GetActiveNationID() != kNoRecolourNationID) RecomputeClanBaseColorMap();
   c.AdvanceMonths(1);
   c.UpdateIntelligenceOfNations();
+  CheckForEvents();
   UpdateGameMenuTexts();
   StartPlayersTurn(true, false);
   // The log starts anew every ten years (only when the game keeps one).
