@@ -49,16 +49,12 @@ bool IsKey(int32_t nRequestID, const char* pszKey) {
   return nIndex > 0 && nIndex == nRequestID;
 }
 
-// The player's money is his capital's gold.
-CCastle* Treasury(CNation* pNation) { return pNation ? pNation->GetCapital() : nullptr; }
-int NationGold(CNation* pNation) {
-  const CCastle* p = Treasury(pNation);
-  return p ? p->m_resource.m_nGold : 0;
-}
+int NationGold(const CNation* pNation) { return pNation ? pNation->m_nTreasury : 0; }
+// Never below 0 nor past the largest amount.
 void AddNationGold(CNation* pNation, int nAmount) {
-  if (CCastle* p = Treasury(pNation))
-    p->m_resource.m_nGold = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{p->m_resource.m_nGold} + nAmount, 0, INT32_MAX));
+  if (pNation)
+    pNation->m_nTreasury = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{pNation->m_nTreasury} + nAmount, 0, INT32_MAX));
 }
 
 // The person's portrait beside the text of the key, on the plain event background.

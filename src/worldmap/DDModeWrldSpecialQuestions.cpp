@@ -2,6 +2,8 @@
 // asked a question whose right answer brings a person, an item or gold; in Brask the ruler's
 // court asks one question eight months into his reign, and the person it chose arrives three
 // months later.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "campaign/CampaignData.h"
@@ -91,6 +93,17 @@ void JoinCapital(CPerson* pPerson, CNation* pNation) {
   pPerson->SetJobFlag(PERSON_JOB_NINJA);
 }
 
+// The ruler's first reign record: the start of his reign. A loaded campaign keeps the records in
+// the campaign's list, the ruler's own list may still wait for its links.
+const CHistoryRecord* FirstReign(const CCampaignData& c, const CPerson* pRuler) {
+  if (!pRuler) return nullptr;
+  for (const CHistoryRecord* p : pRuler->m_listHistoryIDs.m_lstRecords)
+    if (p) return p;
+  for (const CHistoryRecord* p : c.m_historyList.m_lstRecords)
+    if (p && p->m_nPersonID == pRuler->m_nID) return p;
+  return nullptr;
+}
+
 }  // namespace
 
 int CDDModeWrld::GetSpecialPlaceIndex(int32_t nPlaceBit) {
@@ -170,9 +183,8 @@ void CDDModeWrld::HandleSpecialQuestionAnswerIrda(int32_t nPlaceBit, int32_t nOp
         }
         break;
       case ERewardKind::Gold:
-        if (CCastle* pCapital = pPlayer->GetCapital())
-          pCapital->m_resource.m_nGold =
-              static_cast<int32_t>(std::min<int64_t>(int64_t{pCapital->m_resource.m_nGold} + place.nReward, INT32_MAX));
+        pPlayer->m_nTreasury =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{pPlayer->m_nTreasury} + place.nReward, INT32_MAX));
         break;
       case ERewardKind::None:
         break;
@@ -189,10 +201,7 @@ void CDDModeWrld::CheckForSpecialQuestionBrask() {
   CCampaignData& c = *m_pCampaignData;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
   if (!pPlayer || (pPlayer->m_dwReservedFlags & WRLD_NATION_SPECIAL_ARRIVED)) return;
-  CPerson* pRuler = pPlayer->GetRuler(false);
-  const CHistoryRecord* pReign = pRuler && !pRuler->m_listHistoryIDs.m_lstRecords.empty()
-                                     ? pRuler->m_listHistoryIDs.m_lstRecords.front()
-                                     : nullptr;
+  const CHistoryRecord* pReign = FirstReign(c, pPlayer->GetRuler(false));
   if (!pReign) return;
   const int nMonths = c.m_date.GetMonthsSince(pReign->m_dateStart);
   if (nMonths == kBraskQuestionMonth) {

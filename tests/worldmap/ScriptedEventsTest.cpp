@@ -1,0 +1,446 @@
+// The end of a turn's scripted events on the sample campaign: the checkers of each variant and
+// clan, the answers' dispatch, rebellions, the special places and the court's question, and what
+// the closing of the map's dialogs changes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/Castle.h"
+#include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
+#include "campaigndlg/DlgRebellion.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
+#include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+#include "support/Variants.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+using Checker = CDDModeWrld::EEventChecker;
+using YesHandler = CDDModeWrld::EEventYesHandler;
+
+class ScriptedEventsTest : public WorldMapTest {
+ protected:
+  void SetUp() override {
+    WorldMapTest::SetUp();
+    m_flags = g_dwGameFlags;
+    SetVariantFlag(EGameVariant::Brask);
+    m_pCampaign.reset(SampleCampaign());
+    ASSERT_NE(m_pCampaign, nullptr);
+    m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
+    m_pWorld->m_pCampaignData = m_pCampaign.get();
+  }
+  void TearDown() override {
+    if (m_pWorld) {
+      m_pWorld->m_pCampaignData = nullptr;
+      delete m_pWorld->m_pInterModeData;
+      m_pWorld->m_pInterModeData = nullptr;
+      m_pWorld.reset();
+    }
+    m_pCampaign.reset();
+    g_dwGameFlags = m_flags;
+    WorldMapTest::TearDown();
+  }
+
+  CCampaignData& C() { return *m_pCampaign; }
+  CDDModeWrld& W() { return *m_pWorld; }
+  CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
+  CCastle* Castle(int32_t nID) { return C().m_castleList.FindByID(nID); }
+  CPerson* Person(int32_t nID) { return C().m_personList.FindById(nID); }
+
+  // Every person based at the castle would turn against his ruler.
+  void MakeDisloyal(int32_t nCastleID) {
+    for (CPerson* p : C().m_personList.m_lstPersons)
+      if (p && p->m_nBaseCastleID == nCastleID) {
+        p->m_nLoyalty = 10;
+        p->m_nIntegrity = 20;
+        p->m_nIntelligence = 5;
+      }
+  }
+  void Ally(int32_t a, int32_t b) {
+    Nation(a)->m_setAtWar.Insert(b);
+    Nation(b)->m_setAtWar.Insert(a);
+  }
+  // The castles' owners by id.
+  std::map<int32_t, int32_t> Owners() {
+    std::map<int32_t, int32_t> m;
+    for (const CCastle* p : C().m_castleList.m_lstCastles) m[p->m_nID] = p->GetNationID();
+    return m;
+  }
+  // Rebellion checks, each on a seed of its own, until one changes an owner (at most nTries).
+  // The castles whose owner changed in that check.
+  std::vector<int32_t> RebelUntilChange(int nTries) {
+    for (int nSeed = 1; nSeed <= nTries; ++nSeed) {
+      SeedRandomStream(0, static_cast<uint32_t>(nSeed));
+      const auto before = Owners();
+      W().CheckForRebellions();
+      std::vector<int32_t> changed;
+      for (const auto& [id, owner] : Owners())
+        if (before.at(id) != owner) changed.push_back(id);
+      if (!changed.empty()) return changed;
+    }
+    return {};
+  }
+  std::vector<CDlgRebellion*> RebellionNotices() {
+    std::vector<CDlgRebellion*> out;
+    for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (auto* r = dynamic_cast<CDlgRebellion*>(p)) out.push_back(r);
+    return out;
+  }
+  // The ruler's reigns begin at the campaign's date.
+  void StartReignToday(const CPerson* pRuler) {
+    ASSERT_NE(pRuler, nullptr);
+    int n = 0;
+    for (CHistoryRecord* p : C().m_historyList.m_lstRecords)
+      if (p && p->m_nPersonID == pRuler->m_nID) p->m_dateStart = C().m_date, ++n;
+    ASSERT_GT(n, 0);
+  }
+  template <class T>
+  T* Pending() {
+    for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    return nullptr;
+  }
+  // The dialog closes as the mode machine closes it: its closing, then it goes.
+  void Close(CDDDialog* pDialog) {
+    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
+    W().HandleDialogClosing(pDialog);
+    delete pDialog;
+  }
+  void ClearPending() {
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+
+  uint32_t m_flags = 0;
+  std::unique_ptr<CCampaignData> m_pCampaign;
+  std::unique_ptr<CDDModeWrld> m_pWorld;
+};
+
+TEST_F(ScriptedEventsTest, TheCheckersFollowTheVariantAndThePlayersClan) {
+  const struct {
+    EGameVariant v;
+    int32_t nClan;
+    std::vector<Checker> expected;
+  } cases[] = {
+      {EGameVariant::Ozul, 9, {Checker::Rebellions}},
+      {EGameVariant::Pemra, 12, {Checker::GeneralPemra, Checker::Rebellions}},
+      {EGameVariant::Irda, 9, {Checker::GeneralIrda, Checker::SpecialLocationsIrda, Checker::VarekClanIrda, Checker::Rebellions}},
+      {EGameVariant::Irda, 12, {Checker::GeneralIrda, Checker::SpecialLocationsIrda, Checker::VelmarClanIrda, Checker::Rebellions}},
+      {EGameVariant::Ulvo, 22, {Checker::GeneralIrda, Checker::SpecialLocationsIrda, Checker::DorrimClanIrda, Checker::Rebellions}},
+      {EGameVariant::Ulvo, 10, {Checker::GeneralIrda, Checker::SpecialLocationsIrda, Checker::Rebellions}},
+      {EGameVariant::Brask, 9, {Checker::GeneralBrask, Checker::VarekClanBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+      {EGameVariant::Brask, 10, {Checker::GeneralBrask, Checker::QuelmClanBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+      {EGameVariant::Brask, 11, {Checker::GeneralBrask, Checker::TelethClanBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+      {EGameVariant::Brask, 12, {Checker::GeneralBrask, Checker::VelmarClanBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+      // No clan events for the Dorrim clan in Brask, but the court's question still comes.
+      {EGameVariant::Brask, 22, {Checker::GeneralBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+      {EGameVariant::Brask, -1, {Checker::GeneralBrask, Checker::SpecialQuestionBrask, Checker::Rebellions}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CDDModeWrld::GetEventCheckers(c.v, c.nClan), c.expected)
+        << VariantName(c.v) << " clan " << c.nClan;
+}
+
+TEST_F(ScriptedEventsTest, YesAnswersGoToTheHandlerOfTheirGroup) {
+  const struct {
+    EGameVariant v;
+    int32_t nGroup;
+    YesHandler expected;
+  } cases[] = {
+      {EGameVariant::Irda, 1, YesHandler::GeneralIrda},
+      {EGameVariant::Irda, 2, YesHandler::VarekClanIrda},
+      {EGameVariant::Irda, 4, YesHandler::VelmarClanIrda},
+      {EGameVariant::Irda, 8, YesHandler::None},
+      {EGameVariant::Irda, 16, YesHandler::None},
+      {EGameVariant::Brask, 1, YesHandler::GeneralBrask},
+      {EGameVariant::Brask, 2, YesHandler::VarekClanBrask},
+      {EGameVariant::Brask, 4, YesHandler::VelmarClanBrask},
+      {EGameVariant::Brask, 8, YesHandler::DorrimClanBrask},
+      {EGameVariant::Brask, 16, YesHandler::VelmarClanBrask},
+      {EGameVariant::Brask, 32, YesHandler::VelmarClanBrask},
+      {EGameVariant::Brask, 64, YesHandler::None},
+      {EGameVariant::Ulvo, 1, YesHandler::None},
+      {EGameVariant::Pemra, 4, YesHandler::None},
+      {EGameVariant::Ozul, 2, YesHandler::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CDDModeWrld::GetEventYesHandler(c.v, c.nGroup), c.expected)
+        << VariantName(c.v) << " group " << c.nGroup;
+}
+
+TEST_F(ScriptedEventsTest, AGovernorFoundsANewNationAndItsNoticeClearsTheAlert) {
+  // Nobody is at war with the player: there is no nation to defect to.
+  for (CNation* p : C().m_nationList.m_lstNations) p->m_setAtWar.Erase(12);
+  Nation(12)->m_setAtWar.RemoveAll();
+  MakeDisloyal(13);
+  const std::vector<int32_t> changed = RebelUntilChange(200);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_NE(Castle(13)->GetNationID(), 12);
+  // One rebellion in the check, with one notice.
+  const std::vector<CDlgRebellion*> notices = RebellionNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]->m_strMessageKey, "LOCALTEXT_STD_WRLD_REBELLIONDLG_MSG_DEFECT_TO_NEW_NATION");
+  EXPECT_EQ(notices[0]->m_nType, DIALOG_TYPE_REBELLION);
+  EXPECT_TRUE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
+  Close(notices[0]);
+  EXPECT_FALSE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION);
+}
+
+TEST_F(ScriptedEventsTest, AGovernorBringsHisCityToThePlayerAtWarWithHisRuler) {
+  Ally(9, 12);
+  MakeDisloyal(9);
+  ASSERT_FALSE(RebelUntilChange(200).empty());
+  EXPECT_EQ(Castle(9)->GetNationID(), 12);
+  const std::vector<CDlgRebellion*> notices = RebellionNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]->m_strMessageKey, "LOCALTEXT_STD_WRLD_REBELLIONDLG_MSG_JOIN_US");
+  EXPECT_STREQ(CDlgRebellion::GetSpokenLineFile(notices[0]->m_strMessageKey),
+               "sound\\dlg\\sfx_irda_wrld_rebelliondlg_msg_join_us.wav");
+  EXPECT_GE(notices[0]->m_pGovernor->m_nLoyalty, 75);
+  EXPECT_TRUE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE);
+  Close(notices[0]);
+  EXPECT_FALSE(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE);
+}
+
+TEST_F(ScriptedEventsTest, OneRebellionATurnAndNeverTheRuler) {
+  // The capital's best general is the ruler: it never rises, whatever his loyalty.
+  MakeDisloyal(12);
+  for (int nSeed = 1; nSeed <= 60; ++nSeed) {
+    SeedRandomStream(0, static_cast<uint32_t>(nSeed));
+    W().CheckForRebellions();
+  }
+  EXPECT_EQ(Castle(12)->GetNationID(), 12);
+  EXPECT_TRUE(RebellionNotices().empty());
+  // Two castles ready to rise: a check changes one of them at most.
+  MakeDisloyal(13);
+  MakeDisloyal(14);
+  const std::vector<int32_t> changed = RebelUntilChange(200);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(RebellionNotices().size(), 1u);
+  const int nRisen = (Castle(13)->GetNationID() != 12) + (Castle(14)->GetNationID() != 12);
+  EXPECT_EQ(nRisen, 1);
+}
+
+TEST_F(ScriptedEventsTest, TheQuelmCastleStaysLoyalBefore1560InTheClanStories) {
+  // Castle 14 goes to the Quelm clan (10) with its persons.
+  CCastle* p14 = Castle(14);
+  Nation(12)->m_castleList.Remove(p14);
+  p14->m_pNation = Nation(10);
+  Nation(10)->m_castleList.Add(p14);
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p && p->m_nBaseCastleID == 14) p->m_nNationID = 10;
+  MakeDisloyal(14);
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SetVariantFlag(v);
+    EXPECT_TRUE(RebelUntilChange(80).empty()) << VariantName(v);
+  }
+  SetVariantFlag(EGameVariant::Ulvo);
+  EXPECT_FALSE(RebelUntilChange(200).empty());
+  EXPECT_NE(p14->GetNationID(), 10);
+}
+
+TEST_F(ScriptedEventsTest, FullSupportFoundsANewNationOutsideBraskAndSometimesInBrask) {
+  Ally(2, 12);
+  const auto rise = [&](EGameVariant v, uint32_t nSeed) {
+    // A fresh campaign each time: the rebel's castle and nation as they were.
+    W().m_pCampaignData = nullptr;
+    SetVariantFlag(EGameVariant::Brask);  // the sample slot is the Brask build's
+    m_pCampaign.reset(SampleCampaign());
+    W().m_pCampaignData = m_pCampaign.get();
+    Ally(2, 12);
+    SetVariantFlag(v);
+    SeedRandomStream(0, nSeed);
+    ClearPending();
+    CPerson* pRebel = Castle(4)->m_pGovernor;
+    W().CarryOutRebellion(Castle(4), pRebel, 100);
+    return Castle(4)->GetNationID();
+  };
+  for (uint32_t nSeed = 1; nSeed <= 6; ++nSeed) {
+    const int32_t nNow = rise(EGameVariant::Ulvo, nSeed);
+    EXPECT_NE(nNow, 2);
+    EXPECT_NE(nNow, 12) << "seed " << nSeed;  // a new nation, not the nation at war
+  }
+  std::set<bool> joined;
+  for (uint32_t nSeed = 1; nSeed <= 40; ++nSeed) joined.insert(rise(EGameVariant::Brask, nSeed) == 12);
+  EXPECT_EQ(joined.size(), 2u);  // both ways happen
+}
+
+TEST_F(ScriptedEventsTest, TheCourtsQuestionComesInTheEighthMonthAndItsChoiceArrivesFromTheEleventh) {
+  CNation* pPlayer = Nation(12);
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  StartReignToday(pRuler);
+  // The persons the answers bring wait in castle 13 of the player.
+  for (int32_t nID : {10020, 10021, 10022, 10023}) {
+    CPerson* p = Person(nID);
+    ASSERT_NE(p, nullptr);
+    Castle(12)->m_personList.RemovePerson(p);
+    p->m_nBaseCastleID = 13;
+    p->m_dwJobFlag = PERSON_JOB_GENERAL;
+    p->m_nBusyTurns = 3;
+    Castle(13)->m_personList.AddTail(p);
+  }
+  // Month 7: nothing; month 8: the question.
+  C().AdvanceMonths(7);
+  W().CheckForSpecialQuestionBrask();
+  EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
+  C().AdvanceMonths(1);
+  W().CheckForSpecialQuestionBrask();
+  auto* pQuestion = Pending<CDDDlgMessageWithOptions>();
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_nID, CDDModeWrld::WRLD_REQUEST_SPECIAL_QUESTION);
+  // The second option.
+  pQuestion->m_bConfirmed = true;
+  pQuestion->m_nResultOption = 1;
+  Close(pQuestion);
+  EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3C, 0x8u);
+  // Nobody comes before the eleventh month.
+  C().AdvanceMonths(2);
+  W().CheckForSpecialQuestionBrask();
+  EXPECT_EQ(Person(10022)->m_nBaseCastleID, 13);
+  C().AdvanceMonths(1);
+  W().CheckForSpecialQuestionBrask();
+  CPerson* pArrived = Person(10022);
+  EXPECT_EQ(pArrived->m_nBaseCastleID, pPlayer->GetCapital()->m_nID);
+  EXPECT_EQ(pArrived->m_dwJobFlag, PERSON_JOB_NINJA);
+  EXPECT_EQ(pArrived->m_nBusyTurns, 0);
+  EXPECT_EQ(pPlayer->m_dwReservedFlags & 0x3E, CDDModeWrld::WRLD_NATION_SPECIAL_ARRIVED);
+  EXPECT_EQ(Person(10020)->m_nBaseCastleID, 13);
+}
+
+TEST_F(ScriptedEventsTest, TheCourtAsksNothingWhenTheEighthMonthIsPassedOver) {
+  StartReignToday(Nation(12)->GetRuler(false));
+  C().AdvanceMonths(9);
+  W().CheckForSpecialQuestionBrask();
+  C().AdvanceMonths(3);
+  W().CheckForSpecialQuestionBrask();
+  EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
+  EXPECT_EQ(Nation(12)->m_dwReservedFlags & 0x3E, 0u);
+}
+
+TEST_F(ScriptedEventsTest, TheSpecialPlaceAsksOnTheFourthCountedCheckAndRewardsTheRightAnswer) {
+  SetVariantFlag(EGameVariant::Brask);  // within one path cell: the map's grid decides
+  CWorldArmy* pArmy = nullptr;
+  for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies)
+    if (p && p->GetNationID() == 12) pArmy = p;
+  ASSERT_NE(pArmy, nullptr);
+  ASSERT_TRUE(C().m_landPathMap.HasGrid());
+  pArmy->m_pPathMap = &C().m_landPathMap;
+  // Place 8 (the gold).
+  pArmy->SetLocation(CPoint2i(2277, 1515));
+  const int nGold = Nation(12)->m_nTreasury;
+  for (int i = 0; i < 3; ++i) W().CheckForSpecialLocationsIrda();
+  EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
+  W().CheckForSpecialLocationsIrda();
+  auto* pQuestion = Pending<CDDDlgMessageWithOptions>();
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_anOwnerData[WRLD_DLG_VALUE2], 0x80);
+  EXPECT_EQ(C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_SPECIAL_PLACES], 0x80u);
+  // The wrong answer brings nothing.
+  SetVariantFlag(EGameVariant::Irda);
+  pQuestion->m_bConfirmed = true;
+  pQuestion->m_nResultOption = 0;
+  Close(pQuestion);
+  EXPECT_EQ(Nation(12)->m_nTreasury, nGold);
+  // Asked once only: the army stays, nothing more is asked.
+  ClearPending();
+  SetVariantFlag(EGameVariant::Brask);
+  for (int i = 0; i < 6; ++i) W().CheckForSpecialLocationsIrda();
+  EXPECT_EQ(Pending<CDDDlgMessageWithOptions>(), nullptr);
+  // The right answer of place 8 is its second option.
+  SetVariantFlag(EGameVariant::Irda);
+  W().HandleSpecialQuestionAnswerIrda(0x80, 2, pArmy->m_nID);
+  EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
+  // No option, or an army that has gone: nothing.
+  W().HandleSpecialQuestionAnswerIrda(0x80, -1, pArmy->m_nID);
+  W().HandleSpecialQuestionAnswerIrda(0x80, 2, 99999);
+  EXPECT_EQ(Nation(12)->m_nTreasury, nGold + 10000);
+}
+
+TEST_F(ScriptedEventsTest, TheLargerInventoryOfferPaysFromTheTreasuryWithoutTheCapacity) {
+  SetVariantFlag(EGameVariant::Irda);
+  CCastle* pCastle = Castle(13);
+  CPerson* pLord = pCastle->m_pGovernor;
+  pCastle->m_resource.m_nGold = 5000;
+  CNation* pPlayer = Nation(12);
+  pPlayer->m_nTreasury = 3000;
+  const int nArchers = pCastle->m_resource.m_nArchers;
+  const int nCapacity = pCastle->GetResourceCapacity(3, true);
+  const int nAmount = nCapacity + 500;  // more than the castle holds
+  auto answer = [&](bool bYes, int nCost) {
+    ClearPending();
+    W().CloseDialog();
+    CDDDialog* p = W().AskRaiseMaxInventory(pCastle, pLord, 3, nAmount, nCost);
+    auto* pOffer = dynamic_cast<CDlgConfirmRaiseMaxInventory*>(p);
+    EXPECT_NE(pOffer, nullptr);
+    if (!pOffer) return;
+    pOffer->m_bYes = bYes;
+    // The offer is the current dialog; its closing acts on the answer.
+    W().m_pCurrentDialog = nullptr;
+    W().HandleDialogClosing(pOffer);
+    delete pOffer;
+  };
+  answer(false, 1000);
+  EXPECT_EQ(pPlayer->m_nTreasury, 3000);
+  answer(true, 4000);  // the treasury cannot pay
+  EXPECT_EQ(pPlayer->m_nTreasury, 3000);
+  EXPECT_EQ(pCastle->m_resource.m_nArchers, nArchers);
+  answer(true, 1000);
+  EXPECT_EQ(pPlayer->m_nTreasury, 2000);
+  EXPECT_EQ(pCastle->m_resource.m_nArchers, nArchers + nAmount);
+  // A castle that cannot pay asks nothing: the notice comes instead.
+  W().CloseDialog();
+  pCastle->m_resource.m_nGold = 10;
+  CDDDialog* pNotice = W().AskRaiseMaxInventory(pCastle, pLord, 3, 10, 11);
+  ASSERT_NE(pNotice, nullptr);
+  EXPECT_EQ(pNotice->m_nType, DIALOG_TYPE_CLICKABLE_IMAGE);
+  EXPECT_EQ(W().AskRaiseMaxInventory(pCastle, pLord, 6, 10, 1), nullptr);
+}
+
+TEST_F(ScriptedEventsTest, TreatyOffersSignAndClearTheirOwnAlertOnly) {
+  CNation* pOffering = Nation(9);
+  CNation* pPlayer = Nation(12);
+  pOffering->m_setAtWar.Erase(12);
+  pPlayer->m_setAtWar.Erase(9);
+  const struct {
+    const char* pszKey;
+    bool bYes;
+    uint32_t dwCleared;
+  } cases[] = {
+      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", true, 0},
+      {"LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", false, 0},
+      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", true, 0},
+      {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", false, 0x2},
+      {"LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", true, 0x4},
+      {"LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", false, 0x8},
+  };
+  for (const auto& c : cases) {
+    W().m_dwAlertFlags = 0xFFF;
+    auto* pOffer = new CDDDlgConfirm(CPoint2i(213, 171), "", "", "", CPoint2i(50, 50),
+                                     CPoint2i(333, 298), CPoint2i(433, 298), c.pszKey, false, 3, false);
+    pOffer->m_nID = g_pLocalTextManager->FindByTag(c.pszKey);
+    pOffer->m_anOwnerData[0] = pOffering->m_nID;
+    pOffer->m_anOwnerData[1] = pPlayer->m_nID;
+    pOffer->m_anOwnerData[2] = -1;
+    pOffer->m_bYes = c.bYes;
+    W().HandleDialogClosing(pOffer);
+    delete pOffer;
+    EXPECT_EQ(W().m_dwAlertFlags, 0xFFFu & ~c.dwCleared) << c.pszKey << (c.bYes ? " yes" : " no");
+  }
+  // The prime minister's military offer was signed; the trade treaty too.
+  EXPECT_TRUE(pOffering->HasMilitaryTreatyWith(pPlayer));
+  EXPECT_TRUE(pOffering->m_setTradeTreaties.Contains(pPlayer->m_nID));
+}
+
+}  // namespace
