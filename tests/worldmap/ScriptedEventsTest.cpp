@@ -43,6 +43,10 @@ class ScriptedEventsTest : public WorldMapTest {
   }
   void TearDown() override {
     if (m_pWorld) {
+      // The answers' pop-ups the closings showed, and what waits, go with the screen.
+      delete m_pWorld->m_pCurrentDialog;
+      m_pWorld->m_pCurrentDialog = nullptr;
+      ClearPending();
       m_pWorld->m_pCampaignData = nullptr;
       delete m_pWorld->m_pInterModeData;
       m_pWorld->m_pInterModeData = nullptr;
