@@ -35,6 +35,8 @@ constexpr int32_t kAgentMarker = 1644447;
 constexpr int32_t kSetAgentMarker = 203197;
 // The army menu's move button.
 constexpr int32_t kBtnMove = 60236;
+// Castle name plates (+ castle id).
+constexpr int32_t kCastleNamePlate = 78;
 // Castle talk icons (+ castle id).
 constexpr int32_t kTalkIcon = 93925;
 // Buttons that only arm on the press while the map is idle (their release acts).
@@ -131,7 +133,7 @@ void CDDModeWrld::ShowAgentMarkers(bool bShow) {
     CDDSprite* pMarker = pScene->GetSprite(nID);
     if (!pMarker) {
       if (!pSet)
-        pSet = pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_agent.bmp").c_str(), kSetAgentMarker, 1,
+        pSet = pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_NinjaSpy.bmp").c_str(), kSetAgentMarker, 1,
                                    1, nullptr, true);
       if (!pSet) return;
       // Beside the castle's owner marker; a castle drawn without one anchors it at the castle.
@@ -429,7 +431,11 @@ LRESULT CDDModeWrld::OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARA
   switch (static_cast<int>(wParam & 0xFFFF)) {
     case 'T':
     case 't':
-      ToggleCastleLabels();
+      // The castles' name plates.
+      if (m_pCampaignData && m_pScene)
+        for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+          if (CDDSprite* p = pCastle ? m_pScene->GetSprite(pCastle->m_nID + kCastleNamePlate) : nullptr)
+            p->SetVisible(!p->IsVisible());
       break;
     case 'C':
     case 'c':

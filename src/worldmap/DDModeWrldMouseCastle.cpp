@@ -11,6 +11,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
@@ -49,7 +50,7 @@ constexpr int kMaxBlocks = 10;
 // built and chosen.
 constexpr int32_t kBlockEmpty = 0, kBlockEmptyHover = 1, kBlockEmptyChosen = 2;
 constexpr int32_t kBlockBuilt = 3, kBlockBuiltHover = 4, kBlockBuiltChosen = 5;
-constexpr int32_t kSetBuildingBlock = 203312;
+constexpr int32_t kSetBuildingBlock = 203314;
 constexpr const char* kBlockTip = "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_CASTLE_DEVELOP_BUILDING_BLOCK";
 constexpr const char* kBuiltBlockTip = "LOCALTEXT_STD_TOOLTIP_WRLD_ICON_CASTLE_DEVELOP_BUILDING_BLOCK_DESTROY";
 // The castle information cells of the status area: nation, ruler or governor, generals, armies,
@@ -59,6 +60,13 @@ constexpr struct {
   int32_t nSprite;
   int nKind;
 } kInfoResources[] = {{104158, 5}, {104159, 1}, {104160, 0}, {104161, 3}, {104162, 4}, {104163, 2}};
+
+// The building blocks' pictures, loaded on first use.
+CDDImageSet* BlockImageSet(CDDScrollScene& scene) {
+  if (CDDImageSet* p = scene.GetImageSet(kSetBuildingBlock)) return p;
+  return scene.NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_develop_facilities.BMP").c_str(), kSetBuildingBlock, 1,
+                           6, nullptr, true);
+}
 
 std::u16string Widen(const std::string& s) {
   std::u16string w;
@@ -211,10 +219,15 @@ CTerritory* CDDModeWrld::BuildFacility(CCastle* pCastle, int nFacilityType, int 
   order.nSlot = nBlock;
   // The castle charges the price only when its supplies pay for it; they never go below 0.
   CTerritory* pBlock = pCastle->StartBlock(order);
-  if (pBlock && m_pScene)
-    if (CDDSprite* p = GetScrollScene()->NewFieldSprite1(kSetBuildingBlock, WRLD_SPRITE_TERRITORY + pBlock->m_nID,
-                                                          pBlock->m_ptLocation.m_nX, pBlock->m_ptLocation.m_nY, -1))
+  CDDScrollScene* pScene = GetScrollScene();
+  // The facility's mark on the map, in the built block's look.
+  if (pBlock && pScene && BlockImageSet(*pScene))
+    if (CDDSprite* p = pScene->NewFieldSprite1(kSetBuildingBlock, WRLD_SPRITE_TERRITORY + pBlock->m_nID,
+                                               pBlock->m_ptLocation.m_nX, pBlock->m_ptLocation.m_nY, -1)) {
+      p->SetPosition(pBlock->m_ptLocation, true);
+      p->SetColumn(kBlockBuilt);
       p->m_bIgnoreHits = true;
+    }
   return pBlock;
 }
 
@@ -235,7 +248,7 @@ void CDDModeWrld::PlaceInitialFacilities(bool bAll) {
       pBlock->m_nValueH = 100;
       pBlock->m_bFlagA = true;
       if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(WRLD_SPRITE_TERRITORY + pBlock->m_nID) : nullptr)
-        p->SetColumn(1);
+        p->SetColumn(kBlockBuilt);
     }
     pCastle->RepairFacilityCounters();
   }
@@ -247,8 +260,7 @@ void CDDModeWrld::UpdateBuildingBlocks() {
   if (!pPanel) return;
   const CCastle* pCastle = m_pSelectedCastle;
   const int nBlocks = pCastle ? std::min(pCastle->GetSizeClass(), kMaxBlocks) : 0;
-  CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_building_block.bmp").c_str(),
-                                          kSetBuildingBlock, 1, 6, nullptr, true);
+  CDDImageSet* pSet = BlockImageSet(*pScene);
   for (int i = 0; i < kMaxBlocks; ++i) {
     const int32_t nID = WRLD_SPRITE_BUILDING_BLOCK_FIRST + i;
     CDDSprite* p = pScene->GetSprite(nID);
@@ -273,7 +285,16 @@ void CDDModeWrld::UpdateBuildingBlocks() {
 bool CDDModeWrld::OnBuildingPress(const CPoint2i& pt) {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !m_pCampaignData) return false;
-  CDDSprite* pHit = GetSpriteAtPointBelowOverlay(pt);
+  // Each icon and block answers for itself, whatever lies over it.
+  auto hit = [&](int32_t nID) -> CDDSprite* {
+    CDDSprite* p = pScene->GetSprite(nID);
+    return p && p->IsVisible() && p->HitTest(pt, false, false, false) ? p : nullptr;
+  };
+  CDDSprite* pHit = nullptr;
+  for (const auto& f : kFacilityIcons)
+    if (!pHit) pHit = hit(f.nIcon);
+  if (!pHit) pHit = hit(kIconDestroy);
+  for (int i = 0; i < kMaxBlocks && !pHit; ++i) pHit = hit(WRLD_SPRITE_BUILDING_BLOCK_FIRST + i);
   const int32_t nHit = pHit ? pHit->m_nID : -1;
   auto setIcons = [&](bool bBuild, bool bDestroy) {
     for (const auto& f : kFacilityIcons)

@@ -218,7 +218,8 @@ TEST_F(MapMouseTest, RolloverStaysUntilTheMouseMeetsAnotherSprite) {
 
 TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   CDDModeWrld& w = Begin();
-  const CDDSprite* pPlate = Scene().GetSprite(13 + 116) ? Scene().GetSprite(13 + 116) : Scene().GetSprite(13 + 154);
+  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+  const CDDSprite* pPlate = Scene().NewFieldSprite1(777, 13 + 78, 2600, 1750, -1);
   ASSERT_NE(pPlate, nullptr);
   const bool bShown = pPlate->IsVisible();
   w.m_bCityPanelOpen = true;  // a panel does not stop it
@@ -396,7 +397,7 @@ TEST_F(MapMouseTest, TheMarshalsTitleDismissesTheLatestChosenFirst) {
   w.SelectCastle(12);
   std::vector<CPerson*> persons;
   for (CPerson* p : w.m_pSelectedCastle->m_personList.m_lstPersons) persons.push_back(p);
-  ASSERT_GE(persons.size(), 6u);
+  ASSERT_GE(persons.size(), 2u);
   CPerson* pMarshal = persons[1];
   // The title allowing the fewest generals.
   int nBest = 0, nLimit = 1000;
@@ -405,14 +406,18 @@ TEST_F(MapMouseTest, TheMarshalsTitleDismissesTheLatestChosenFirst) {
     if (pMarshal->GetMaxDivisionsByTitle() < nLimit) nLimit = pMarshal->GetMaxDivisionsByTitle(), nBest = t;
   }
   pMarshal->m_nTitle = nBest;
-  ASSERT_LT(nLimit + 2, static_cast<int>(persons.size()));
-  for (int i = 0; i < nLimit + 2; ++i) w.m_listArmyGeneralIDs.AddTail(persons[static_cast<size_t>(i)]->m_nID);
+  // The first two are real persons, the marshal second; the others stand for more generals.
+  w.m_listArmyGeneralIDs.AddTail(persons[0]->m_nID);
+  w.m_listArmyGeneralIDs.AddTail(pMarshal->m_nID);
+  for (int i = 2; i < nLimit + 2; ++i) w.m_listArmyGeneralIDs.AddTail(40000 + i);
   w.AssignMarshal(pMarshal);
   EXPECT_EQ(w.m_nMarshalID, pMarshal->m_nID);
-  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), std::max(nLimit, 1));
+  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), nLimit);
   EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(pMarshal->m_nID));
   EXPECT_EQ(w.m_listArmyGeneralIDs.GetFirst(), persons[0]->m_nID);
-  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(persons[static_cast<size_t>(nLimit + 1)]->m_nID));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit + 1));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit));
+  EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit - 1));
 }
 
 TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
@@ -421,9 +426,8 @@ TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
   CPerson* pForeign = Campaign().m_castleList.FindByID(8)->m_pGovernor;
   ASSERT_TRUE(pOwn && pForeign);
   auto marker = [&](CPerson* p, int x) {
-    Scene().NewImageSet(FILE_AddVariantFolder("images\\options\\options_btn_MenuItem.bmp"), 777, 1, 3, nullptr, true);
-    CDDSprite* s = Scene().NewSprite1(777, 504330 + p->m_nID, x, 20, 30000);
-    s->m_dwFlags |= RF_FIXED;
+    Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+    CDDSprite* s = Scene().NewFixedSprite2(Scene().GetImageSet(777), 504330 + p->m_nID, x, 20, 30000);
     s->SetVisible(true);
     return s;
   };
