@@ -35,6 +35,9 @@ constexpr int32_t kAgentMarker = 1644447;
 constexpr int32_t kSetAgentMarker = 203197;
 // The army menu's move button.
 constexpr int32_t kBtnMove = 60236;
+// The army panel's troops and supplies knobs.
+constexpr int32_t kTroopsKnob = 1004354;
+constexpr int32_t kSuppliesKnob = 1004355;
 // Castle name plates (+ castle id).
 constexpr int32_t kCastleNamePlate = 78;
 // Castle talk icons (+ castle id).
@@ -314,6 +317,9 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
     if (!IsDisabledSprite(pSprite)) arm(false);
   } else if (nID >= 94123 && nID <= 94125) {
     OnPolicyButton(nID);
+  } else if (nID == kTroopsKnob || nID == kSuppliesKnob) {
+    // The knob follows the mouse until the button is released.
+    if (!IsDisabledSprite(pSprite)) m_nDraggedKnobID = nID;
   }
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
 }
@@ -409,7 +415,7 @@ LRESULT CDDModeWrld::OnMouseMove(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     const CDDSprite* pTrack = pKnob ? pKnob->GetParent() : nullptr;
     const int nWidth = pTrack ? pTrack->m_nWidth : 0;
     if (!pKnob || !IsDisabledSprite(pKnob)) {
-      if (m_nDraggedKnobID == 1004354) OnTroopSliderDrag(nDx, nWidth);
+      if (m_nDraggedKnobID == kTroopsKnob) OnTroopSliderDrag(nDx, nWidth);
       else OnSupplySliderDrag(nDx, nWidth);
     }
   } else {

@@ -379,6 +379,31 @@ TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
   EXPECT_EQ(w.m_nArmySupplies, pCastle->GetResourceAmount(5));
 }
 
+TEST_F(MapMouseTest, AKnobFollowsTheMouseUntilTheRelease) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  // The supplies track and its knob, as the army panel lays them out.
+  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+  CDDSprite* pTrack = Scene().NewFixedSprite2(Scene().GetImageSet(777), 1004352, 600, 100, 30000);
+  Scene().NewFixedChildSprite1(pTrack, 777, 1004355, 0, 0, 1);
+  ASSERT_NE(Scene().GetSprite(1004355), nullptr);
+  const int nSupplies = w.m_pSelectedCastle->GetResourceAmount(5);
+  ASSERT_GT(nSupplies, 100);
+  w.m_nArmySupplies = 0;
+  const CPoint2i pt = PointOn(1004355);
+  Move(pt);
+  Press(pt);
+  EXPECT_EQ(w.m_nDraggedKnobID, 1004355);
+  Move(pt + CPoint2i(1, 0));  // one pixel of a 40 pixels wide track
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies / 40);
+  Move(pt + CPoint2i(200, 0));
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+  Release(pt + CPoint2i(200, 0));
+  EXPECT_EQ(w.m_nDraggedKnobID, -1);
+  Move(pt);
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+}
+
 TEST_F(MapMouseTest, TheTwentyFifthGeneralIsRefused) {
   CDDModeWrld& w = Begin();
   w.SelectCastle(12);
