@@ -38,6 +38,7 @@ class CWorldArmy;
 class CWorldArmyList;
 class CWrldAnimatedObj;
 class CWrldMapLoader;
+class CTerritory;
 
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
@@ -707,6 +708,109 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The clan-event word's bit that lets the Dorrim generals rebel.
   static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
   // End of scripted events and dialog results
+  // Mouse on the map
+  // ---- Presses, moves, keys and right clicks (DDModeWrldMouse.cpp) ----
+  // The map acts on the press only for its toggles, the mini-map, the building blocks, the
+  // choice of a castle or an army and the confirmation of a planned move; its other buttons are
+  // only armed here and act on the release.
+  LRESULT OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // The armed button under the mouse acts (a button released elsewhere only lets go).
+  LRESULT OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // Route preview in move mode, the toggles' roll-over, block hovering and the tooltip.
+  LRESULT OnMouseMove(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // T flips the castle name plates, A and C the army and city panels.
+  LRESULT OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // Ends move mode while the army information is up; a person of the player's nation under the
+  // mouse shows his information dialog.
+  LRESULT OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // The id a sprite of a band stands for, -1 when it lies in none: armies (0..10000), castles
+  // (0..37), persons (0..50000).
+  static int32_t ArmyIDOfSprite(int32_t nSpriteID);
+  static int32_t CastleIDOfSprite(int32_t nSpriteID);
+  static int32_t PersonIDOfSprite(int32_t nSpriteID);
+  // A press on the map itself (no sprite, or one that scrolls with the map).
+  void OnMapPress(CDDSprite* pSprite);
+  // Influence zones (false) or treaties (true) on or off; at most one of them shows.
+  void ToggleOverlay(bool bTreaties);
+  // The agent markers of the castles the player's nation spies on, with the agents button.
+  void ShowAgentMarkers(bool bShow);
+  // The roll-over of the mini-map toggles follows the sprite under the mouse.
+  void UpdateHoverSprite(CDDSprite* pSprite);
+  // The selected army is the player's to command.
+  bool IsPlayerCommandedArmy(const CWorldArmy* pArmy) const;
+  // The army becomes the selected one; the player's own army enters move mode.
+  void SelectArmy(int32_t nArmyID);
+  // Move mode: the route to the path cell under the mouse becomes the army's preview.
+  void PreviewArmyRoute();
+  // Move mode: the preview becomes the planned route and the army sets off when it can move.
+  void ConfirmArmyMove();
+  // Empties the selected army's preview and draws its route again.
+  void ClearRoutePreview();
+  // ---- Castle selection and development (DDModeWrldMouseCastle.cpp) ----
+  // The castle becomes the selected one: the status area, its information texts, its buttons
+  // and policy follow it. Nothing for an id the campaign does not hold.
+  void SelectCastle(int32_t nCastleID);
+  // The castle selection is dropped from the status area (the castle stays m_pSelectedCastle).
+  void DropCastleSelection();
+  // A policy button 94123..94125: aggressive, defensive or manual control.
+  void OnPolicyButton(int32_t nButtonID);
+  // The castle information texts of the status area.
+  void RefreshCastleInfoPanel(const CCastle* pCastle);
+  // The text a castle information cell shows.
+  static std::u16string CastleInfoGovernorText(const CCastle* pCastle);
+  // The building blocks of the selected castle in the city panel, empty or built.
+  void UpdateBuildingBlocks();
+  // A press while the city panel is up: a facility icon builds or clears the chosen block, a
+  // block becomes the chosen one. True when the press was used.
+  bool OnBuildingPress(const CPoint2i& pt);
+  // The blocks' roll-over and the marker of the facility standing on the block under the mouse.
+  void OnBuildingHover(CDDSprite* pSprite);
+  // The facility type a facility icon builds; -1 for destroy and for other ids.
+  static int GetFacilityOfIcon(int32_t nIconID);
+  // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
+  CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  // Every castle that is not special gets random finished facilities (all its blocks with bAll).
+  void PlaceInitialFacilities(bool bAll);
+  // ---- Army creation (DDModeWrldMouseArmy.cpp) ----
+  // The troops a knob drag of dx pixels adds on a track of the width for the maximum; 0 when the
+  // maximum or the width is 0.
+  static int SliderStep(int nDx, int nMax, int nTrackWidth);
+  // The general's soldiers become the wanted count as far as the castle's garrison of his type
+  // allows; soldiers he gives up return to it. The change made.
+  int AssignTroopsToGeneral(CPerson* pGeneral, int nWanted);
+  // A general returns all his soldiers but one to the selected castle's garrison.
+  void ReturnTroopsToGarrison(CPerson* pGeneral);
+  // The person's press in create-army mode: he joins the army being formed, or leaves it when he
+  // was in it. False (with the refusal shown) when he may not join.
+  bool ToggleArmyGeneral(CPerson* pPerson);
+  // The marshal is named; generals beyond his title's limit are dismissed, latest first.
+  void AssignMarshal(CPerson* pMarshal);
+  // A troops knob drag: the count changes by the step while it stays within 1..the limit.
+  void OnTroopSliderDrag(int nDx, int nTrackWidth);
+  // The supplies knob: clamped to 0..the castle's supplies.
+  void OnSupplySliderDrag(int nDx, int nTrackWidth);
+  // The refusal message of the army panel.
+  void ShowArmyPanelMessage(const char* pszKey);
+
+  static constexpr int kMaxArmyGenerals = 24;
+  bool m_bShowInfluence = false;
+  bool m_bShowTreaties = false;
+  bool m_bMoveMode = false;
+  bool m_bArmyInfoPanelUp = false;
+  bool m_bCreateArmyMode = false;
+  int32_t m_nClickedArmyID = -1;
+  int32_t m_nHoverSpriteID = -1;
+  int32_t m_nDraggedKnobID = -1;
+  int32_t m_nPressedButtonID = -1;    // the button armed by the last press
+  CDDSprite* m_pSelectedBlockSprite = nullptr;
+  CIntList m_listArmyGeneralIDs;      // the generals chosen, in the order chosen
+  int32_t m_nMarshalID = -1;
+  bool m_bMarshalAssigned = false;
+  CPerson* m_pEditedGeneral = nullptr;
+  int32_t m_nEditedTroopType = 0;
+  int32_t m_nEditedTroopCount = 1;
+  int32_t m_nArmySupplies = 0;
+  // End of the mouse on the map
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

@@ -59,6 +59,17 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
   auto pressButton = [this](int32_t nID, int32_t nColumn) {
     if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(nID) : nullptr) p->SetColumn(nColumn);
   };
+  // While a dialog is open the map under it takes no mouse.
+  if (m_pCurrentDialog && nMessage != plat::WM_CHAR && nMessage != plat::WM_KEYDOWN && nMessage != plat::WM_KEYUP)
+    return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  switch (nMessage) {
+    case plat::WM_LBUTTONDOWN: return OnLButtonDown(hwnd, nMessage, wParam, lParam);
+    case plat::WM_LBUTTONUP: return OnLButtonUp(hwnd, nMessage, wParam, lParam);
+    case plat::WM_RBUTTONDOWN: return OnRButtonDown(hwnd, nMessage, wParam, lParam);
+    case plat::WM_MOUSEMOVE: return OnMouseMove(hwnd, nMessage, wParam, lParam);
+    case plat::WM_CHAR: return OnChar(hwnd, nMessage, wParam, lParam);
+    default: break;
+  }
   const int nKey = static_cast<int>(wParam & 0xFF);
   if (nMessage == plat::WM_KEYDOWN) {
     switch (nKey) {

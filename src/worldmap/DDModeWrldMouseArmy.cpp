@@ -1,0 +1,153 @@
+// Forming an army in the selected castle: the generals chosen (at most 24), each one's soldiers
+// taken from and given back to the castle's garrison of his unit type (one soldier always stays
+// with him), the troops and supplies knobs, and the marshal whose title limits the generals.
+#include <algorithm>
+#include <cstdint>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "persons/Person.h"
+#include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+
+namespace {
+
+constexpr int kArmySupplyKind = 5;
+// Why a person may not join an army.
+constexpr uint32_t kNotActive = 0x4;
+constexpr uint32_t kNotOldEnough = 0x8;
+constexpr uint32_t kNotInCity = 0x10;
+
+bool IsIrda() { return GAME_GetVariant() == EGameVariant::Irda; }
+
+uint32_t JoinBlockers(const CPerson& person, const CCastle& castle) {
+  uint32_t dw = 0;
+  if (!person.IsLivingAdult()) dw |= kNotOldEnough;
+  else if (!person.IsAvailable()) dw |= kNotActive;
+  if (person.m_nBaseCastleID != castle.m_nID) dw |= kNotInCity;
+  return dw;
+}
+
+}  // namespace
+
+int CDDModeWrld::SliderStep(int nDx, int nMax, int nTrackWidth) {
+  // The step is dx x max / width, so no maximum (nor a maximum above the width) divides by zero.
+  if (nMax <= 0 || nTrackWidth <= 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(nDx) * nMax / nTrackWidth);
+}
+
+int CDDModeWrld::AssignTroopsToGeneral(CPerson* pGeneral, int nWanted) {
+  CCastle* pCastle = m_pSelectedCastle;
+  if (!pGeneral || !pCastle) return 0;
+  int32_t* pPool = pCastle->GetUnitTypePool(pGeneral->m_nTroopType);
+  if (!pPool) return 0;
+  const int nCurrent = pGeneral->m_nTroopCount;
+  const int nChange = std::min(nWanted - nCurrent, *pPool);
+  pGeneral->SetTroopCount(nCurrent + nChange);
+  *pPool -= nChange;
+  m_nEditedTroopType = pGeneral->m_nTroopType;
+  m_nEditedTroopCount = pGeneral->m_nTroopCount;
+  RefreshCastleInfoPanel(pCastle);
+  return nChange;
+}
+
+void CDDModeWrld::ReturnTroopsToGarrison(CPerson* pGeneral) {
+  if (pGeneral) AssignTroopsToGeneral(pGeneral, 1);
+}
+
+void CDDModeWrld::ShowArmyPanelMessage(const char* pszKey) {
+  ShowOrQueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), pszKey, "images\\wrld\\dlg_bkgnd_default.bmp",
+                                             IsIrda() ? CPoint2i(50, 50) : CPoint2i(65, 27), false));
+}
+
+bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
+  CCastle* pCastle = m_pSelectedCastle;
+  if (!pPerson || !pCastle || !m_pCampaignData) return false;
+  m_pEditedGeneral = pPerson;
+  const int32_t nID = pPerson->m_nID;
+  if (m_listArmyGeneralIDs.Contains(nID)) {
+    ReturnTroopsToGarrison(pPerson);
+    m_listArmyGeneralIDs.m_lstValues.remove(nID);
+    if (m_nMarshalID == nID) {
+      m_nMarshalID = -1;
+      m_bMarshalAssigned = false;
+    }
+    return true;
+  }
+  if (m_pCampaignData->m_worldArmyList.FindByPersonID(nID)) return false;
+  if (m_listArmyGeneralIDs.GetCount() >= kMaxArmyGenerals) {
+    ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_TOO_MANY_GENERALS_FOR_ARMY"
+                                  : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_TOO_MANY_GENERALS_FOR_ARMY");
+    return false;
+  }
+  if (JoinBlockers(*pPerson, *pCastle) != 0) {
+    ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_PERSON_CANNOT_JOIN_ARMY"
+                                  : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_PERSON_CANNOT_JOIN_ARMY");
+    return false;
+  }
+  if (m_bMarshalAssigned) {
+    const CPerson* pMarshal = m_pCampaignData->m_personList.FindById(m_nMarshalID);
+    if (pMarshal && m_listArmyGeneralIDs.GetCount() >= pMarshal->GetMaxDivisionsByTitle()) {
+      ShowArmyPanelMessage("LOCALTEXT_STD_ARMY_MANAGEMENT_TITLE_CANNOT_ADD_MORE_GENERALS");
+      return false;
+    }
+  }
+  // He takes the garrison of his type up to the most one general may lead.
+  int32_t* pPool = pCastle->GetUnitTypePool(pPerson->m_nTroopType);
+  const int nGarrison = pPool ? *pPool : 0;
+  AssignTroopsToGeneral(pPerson, std::min(nGarrison + 1, static_cast<int>(GetMaxTroopsOfUnitType(pPerson->m_nTroopType))));
+  m_listArmyGeneralIDs.AddTail(nID);
+  if (pPerson->IsRuler() || pCastle->m_pGovernor == pPerson) AssignMarshal(pPerson);
+  return true;
+}
+
+void CDDModeWrld::AssignMarshal(CPerson* pMarshal) {
+  if (!pMarshal) {
+    ShowArmyPanelMessage(IsIrda() ? "LOCALTEXT_Irda_ARMY_MANAGEMENT_POP_UP_SELECT_A_MARSHALL_TO_ASSIGN"
+                                  : "LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_SELECT_A_MARSHALL_TO_ASSIGN");
+    return;
+  }
+  m_bMarshalAssigned = true;
+  m_nMarshalID = pMarshal->m_nID;
+  const int nChosen = m_listArmyGeneralIDs.GetCount();
+  const int nLimit = pMarshal->GetMaxDivisionsByTitle();
+  if (nLimit >= nChosen || !m_pCampaignData) return;
+  // The latest chosen leave first; the marshal himself stays.
+  int nDismiss = nChosen - nLimit;
+  auto& ids = m_listArmyGeneralIDs.m_lstValues;
+  for (auto it = ids.end(); nDismiss > 0 && it != ids.begin();) {
+    --it;
+    if (*it == m_nMarshalID) continue;
+    ReturnTroopsToGarrison(m_pCampaignData->m_personList.FindById(*it));
+    it = ids.erase(it);
+    --nDismiss;
+  }
+  ShowArmyPanelMessage("LOCALTEXT_STD_WRLD_ARMY_MANAGEMENT_POPUP_ARMY_SIZE_ABOVE_TITLE_ALLOWED");
+}
+
+void CDDModeWrld::OnTroopSliderDrag(int nDx, int nTrackWidth) {
+  CCastle* pCastle = m_pSelectedCastle;
+  if (!pCastle) return;
+  int32_t* pPool = pCastle->GetUnitTypePool(m_nEditedTroopType);
+  const int nMax = GetMaxTroopsOfUnitType(m_nEditedTroopType);
+  const int nLimit = std::min(m_nEditedTroopCount + (pPool ? *pPool : 0), nMax);
+  const int nStep = SliderStep(nDx, nMax, nTrackWidth);
+  const int nNew = m_nEditedTroopCount + nStep;
+  // A step past the limits is refused whole.
+  if (nStep == 0 || nNew < 1 || nNew > nLimit) return;
+  m_nEditedTroopCount = nNew;
+  if (m_pEditedGeneral && pPool) {
+    *pPool -= nStep;
+    m_pEditedGeneral->SetTroopType(m_nEditedTroopType);
+    m_pEditedGeneral->SetTroopCount(m_nEditedTroopCount);
+  }
+  RefreshCastleInfoPanel(pCastle);
+}
+
+void CDDModeWrld::OnSupplySliderDrag(int nDx, int nTrackWidth) {
+  if (!m_pSelectedCastle) return;
+  const int nAvailable = std::max(0, m_pSelectedCastle->GetResourceAmount(kArmySupplyKind));
+  m_nArmySupplies = std::clamp(m_nArmySupplies + SliderStep(nDx, nAvailable, nTrackWidth), 0, nAvailable);
+}

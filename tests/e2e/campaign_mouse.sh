@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The mouse on the campaign map of the real program: the saved slot's campaign is loaded, a click
+# on the player's capital in the middle of the map selects it (its information shows in the status
+# area), the influence-zones button lays the overlay over the map, C raises the city panel; each
+# screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup
+e2e_start_game 180
+
+BUTTON_X=478
+button_y() { echo $((390 + 48 * $1 + 24)); }
+BUTTON=112,80,30
+map_ready() { e2e_wait_pixel "$WIN" 332 654 not "$BUTTON" 120; sleep 1; }
+# A part of a screenshot (geometry WxH+X+Y) as a picture of its own.
+crop() { convert "$E2E_WORK/$1.bmp" -crop "$3" +repage "$E2E_WORK/$2.bmp"; }
+# Screenshots until the part differs from the earlier screenshot's (the clouds drift elsewhere,
+# and a slow frame may lag behind the input).
+changed() {
+  crop "$2" "$2_part" "$3"
+  for _ in $(seq 1 75); do
+    e2e_shot "$1" 300
+    crop "$1" "$1_part" "$3"
+    cmp -s "$E2E_WORK/$1_part.bmp" "$E2E_WORK/$2_part.bmp" || return 0
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_fail "$1 still looks like $2 in $3"
+}
+STATUS_AREA=612x170+412+561
+INFLUENCE_BUTTON=28x24+270+590
+
+xdotool key Escape              # ends the logo film
+e2e_menu_ready
+e2e_click "$BUTTON_X" "$(button_y 1)"   # Load
+e2e_wait_pixel "$WIN" 888 609 is "$BUTTON"
+sleep 2
+xdotool mousemove --window "$WIN" 400 110 sleep 0.1 click --repeat 2 --delay 80 1
+map_ready
+sleep 3                         # the opening picture fades out
+xdotool mousemove --window "$WIN" 700 100   # off the buttons
+e2e_shot map 500
+
+e2e_click 512 306               # the capital in the middle of the view
+changed capital map "$STATUS_AREA"
+e2e_click 284 602               # influence zones
+changed overlay capital "$INFLUENCE_BUTTON"
+xdotool mousemove --window "$WIN" 700 100 key c   # the city panel rises
+changed city overlay "$STATUS_AREA"
+
+xdotool key Escape              # the pause menu
+sleep 1.5
+e2e_click 900 370               # Main menu
+sleep 1
+e2e_click 586 484               # Yes
+e2e_menu_ready 60
+e2e_alive
+e2e_menu_exit
+
+[ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen exited with $E2E_RC"
+echo "campaign_mouse: ok"

@@ -1,0 +1,475 @@
+// The mouse on the campaign map, headless on the sample campaign: presses, releases, moves, right
+// clicks and keys are sent as window messages at the sprites' own pixels, then the scene and the
+// campaign are read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/TextBlock.h"
+#include "shell/FileDefs.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "platform/WinMessages.h"
+#include "worldmap/DDModeWrld.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+class MapMouseTest : public WorldMapTest {
+ protected:
+  CDDModeWrld& Begin() {
+    CDDModeWrld& w = Start();
+    w.CloseDialog();
+    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+    // The campaign's opening picture fades out over the first frames.
+    for (int i = 0; i < 40; ++i) w.StepMapLook();
+    return w;
+  }
+  // A screen point on an opaque pixel of the sprite (its field point mapped for a map sprite).
+  CPoint2i PointOn(int32_t nID) {
+    CDDScrollScene& s = Scene();
+    CDDSprite* p = s.GetSprite(nID);
+    EXPECT_NE(p, nullptr) << nID;
+    if (!p) return {};
+    for (int y = p->m_nHeight / 2; y < p->m_nHeight; ++y)
+      for (int x = p->m_nWidth / 2; x < p->m_nWidth; ++x) {
+        if (p->PtIsTransparent(x, y)) continue;
+        CPoint2i pt(p->m_nX + x, p->m_nY + y);
+        if (p->m_dwFlags & RF_ZOOMED) {
+          const CRect2i& v = s.m_rectView;
+          const CRect2i& vp = s.m_rectViewport;
+          pt = CPoint2i(vp.m_nLeft + static_cast<int>((pt.m_nX - v.m_nLeft) * s.GetZoom()),
+                        vp.m_nTop + static_cast<int>((pt.m_nY - v.m_nTop) * s.GetZoom()));
+        }
+        return pt;
+      }
+    return CPoint2i(p->m_nX, p->m_nY);
+  }
+  void Send(UINT nMessage, const CPoint2i& pt, WPARAM w = 0) {
+    m_pMode->HandleMessage(nullptr, nMessage, w,
+                           plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
+  }
+  void Press(const CPoint2i& pt) { Send(plat::WM_LBUTTONDOWN, pt); }
+  void Release(const CPoint2i& pt) { Send(plat::WM_LBUTTONUP, pt); }
+  void Click(const CPoint2i& pt) { Press(pt); Release(pt); }
+  void Move(const CPoint2i& pt) { Send(plat::WM_MOUSEMOVE, pt); }
+  void Char(char c) { m_pMode->HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(c), 0); }
+  std::u16string Caption(int32_t nSpriteID) {
+    const CDDSprite* p = Scene().GetSprite(nSpriteID);
+    return p && p->GetCaption() ? std::u16string(p->GetCaption()->GetText()) : u"<none>";
+  }
+  static std::u16string W(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+  int32_t Column(int32_t nID) { CDDSprite* p = Scene().GetSprite(nID); return p ? p->GetColumn() : -99; }
+};
+
+TEST_F(MapMouseTest, SpriteBandsGiveTheirIds) {
+  const struct {
+    int32_t nSprite, nArmy, nCastle, nPerson;
+  } cases[] = {
+      {192, 0, -1, -1},          {10192, 10000, -1, -1},   {20194 + 7, 7, -1, -1},
+      {70271 + 10000, 10000, -1, -1}, {2 + 37, -1, 37, -1},   {40, -1, -1, -1},
+      {94001 + 12, -1, 12, -1},  {94077 + 37, -1, 37, -1}, {116, -1, 0, -1},
+      {304326 + 50000, -1, -1, 50000}, {554331 + 9, -1, -1, 9}, {104320, -1, -1, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CDDModeWrld::ArmyIDOfSprite(c.nSprite), c.nArmy) << c.nSprite;
+    EXPECT_EQ(CDDModeWrld::CastleIDOfSprite(c.nSprite), c.nCastle) << c.nSprite;
+    EXPECT_EQ(CDDModeWrld::PersonIDOfSprite(c.nSprite), c.nPerson) << c.nSprite;
+  }
+}
+
+TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCapital = Campaign().m_castleList.FindByID(12);
+  CCastle* pTown = Campaign().m_castleList.FindByID(13);
+  ASSERT_TRUE(pCapital && pTown && pCapital->IsCapital() && !pTown->IsCapital());
+  Scene().CentreOn(pTown->m_ptPosition);
+  Press(PointOn(13 + 2));
+  EXPECT_EQ(w.m_nSelectedCastleID, 13);
+  EXPECT_EQ(w.m_pSelectedCastle, pTown);
+  EXPECT_TRUE(Scene().GetSprite(1604426)->IsVisible());
+  EXPECT_EQ(Caption(104152), std::u16string(pTown->m_pGovernor->GetDisplayName()));
+  EXPECT_TRUE(Scene().GetSprite(94127)->IsVisible());  // own castle: the city panel may rise
+  // The capital shows its ruler, even though it has a governor of its own.
+  ASSERT_NE(pCapital->m_pGovernor, pCapital->m_pNation->GetRuler(false));
+  w.SelectCastle(12);
+  EXPECT_EQ(Caption(104152), std::u16string(pCapital->m_pNation->GetRuler(false)->GetDisplayName()));
+  // Without a governor a castle that is no capital shows "??"; generals and armies are counted.
+  pTown->m_pGovernor = nullptr;
+  int nGenerals = 0;
+  for (const CPerson* p : pTown->m_personList.m_lstPersons)
+    if (p->m_dwJobFlag & PERSON_JOB_GENERAL) ++nGenerals;
+  w.SelectCastle(13);
+  EXPECT_EQ(Caption(104152), u"??");
+  EXPECT_EQ(Caption(104154), W(std::to_string(nGenerals)));
+  EXPECT_EQ(Caption(104155), W(std::to_string(pTown->m_listArmies.GetCount())));
+  // A press on the empty map drops the selection from the status area.
+  Press(CPoint2i(500, 50));
+  EXPECT_EQ(w.m_nSelectedCastleID, -1);
+  EXPECT_FALSE(Scene().GetSprite(1604426)->IsVisible());
+  // A foreign castle hides the panel buttons.
+  w.SelectCastle(8);
+  EXPECT_FALSE(Scene().GetSprite(94127)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
+}
+
+TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(9999);
+  ASSERT_TRUE(pArmy && !pArmy->m_bComputerControlled);
+  Scene().CentreOn(pArmy->m_ptLocation);
+  w.SelectCastle(14);
+  Press(PointOn(9999 + 192));
+  EXPECT_EQ(w.m_pSelectedArmy, pArmy);
+  EXPECT_EQ(w.m_nClickedArmyID, 9999);
+  ASSERT_TRUE(w.m_bMoveMode);
+  // The mouse over the castle: the route there is previewed.
+  const CPoint2i ptCastle = PointOn(12 + 2);
+  Move(ptCastle);
+  ASSERT_FALSE(pArmy->m_listScratchPoints.IsEmpty());
+  const CPoint2i ptEnd = pArmy->m_listScratchPoints.m_lstPoints.back();
+  // Out of movement points: the press plans the path, but the army stays.
+  pArmy->m_dMovePointsLeft = 0.0;
+  Press(ptCastle);
+  EXPECT_FALSE(w.m_bMoveMode);
+  EXPECT_TRUE(pArmy->m_listScratchPoints.IsEmpty());
+  ASSERT_FALSE(pArmy->m_listPath.IsEmpty());
+  EXPECT_EQ(pArmy->m_listPath.m_lstPoints.back(), ptEnd);
+  EXPECT_EQ(pArmy->m_ptTarget, ptEnd);
+  EXPECT_EQ(w.m_pMovingArmy, nullptr);
+  EXPECT_EQ(w.m_pSelectedCastle->m_nID, 14);  // the castle under the press is not selected
+  // With movement points the confirmed army sets off.
+  w.SelectArmy(9999);
+  ASSERT_TRUE(w.m_bMoveMode);
+  Move(ptCastle);
+  pArmy->m_dMovePointsLeft = 10.0;
+  Press(ptCastle);
+  EXPECT_EQ(w.m_pMovingArmy, pArmy);
+}
+
+TEST_F(MapMouseTest, MiniMapPressCentresOnlyWhileTheMapIsIdle) {
+  CDDModeWrld& w = Begin();
+  const CRect2i rc = Scene().m_rectMiniMap;
+  const CPoint2i pt(rc.m_nLeft + 5, rc.m_nTop + 5);
+  const CPoint2i before = Scene().GetView().GetCentre();
+  w.m_bCityPanelOpen = true;
+  Press(pt);
+  EXPECT_EQ(Scene().GetView().GetCentre(), before);
+  w.m_bCityPanelOpen = false;
+  Press(pt);
+  EXPECT_NE(Scene().GetView().GetCentre(), before);
+  EXPECT_EQ(w.m_nPressedButtonID, -1);
+}
+
+TEST_F(MapMouseTest, OverlayAndCastleStatusToggles) {
+  CDDModeWrld& w = Begin();
+  const CDDSprite* pOverlay = Scene().GetSprite(90313);
+  Press(PointOn(60264));
+  EXPECT_TRUE(w.m_bShowTreaties);
+  EXPECT_TRUE(pOverlay->IsVisible());
+  // Influence while the treaties show: one press switches over.
+  Press(PointOn(60257));
+  EXPECT_TRUE(w.m_bShowInfluence);
+  EXPECT_FALSE(w.m_bShowTreaties);
+  EXPECT_EQ(Column(60257), 2);
+  EXPECT_EQ(Column(60264), 0);
+  EXPECT_TRUE(pOverlay->IsVisible());
+  Press(PointOn(60257));
+  EXPECT_FALSE(w.m_bShowInfluence);
+  EXPECT_FALSE(pOverlay->IsVisible());
+  EXPECT_EQ(Column(60257), 0);
+
+  Press(PointOn(60259));
+  EXPECT_EQ(w.m_nCityStatusKind, 1);
+  Press(PointOn(60258));
+  EXPECT_EQ(w.m_nCityStatusKind, 0);
+  EXPECT_EQ(Column(60258), 2);
+  EXPECT_EQ(Column(60259), 0);
+  EXPECT_FALSE(w.m_bShowCityGovernment);
+  Press(PointOn(60258));
+  EXPECT_EQ(w.m_nCityStatusKind, 3);
+  EXPECT_FALSE(Scene().GetSprite(94001 + 12)->IsVisible());
+  // While a panel is open the toggles do nothing.
+  w.m_bCityPanelOpen = true;
+  Press(PointOn(60257));
+  EXPECT_FALSE(w.m_bShowInfluence);
+}
+
+TEST_F(MapMouseTest, RolloverStaysUntilTheMouseMeetsAnotherSprite) {
+  CDDModeWrld& w = Begin();
+  Move(PointOn(60257));
+  EXPECT_EQ(Column(60257), 1);
+  EXPECT_EQ(w.m_nHoverSpriteID, 60257);
+  Move(CPoint2i(500, 50));  // the empty map
+  EXPECT_EQ(w.m_nHoverSpriteID, -1);
+  EXPECT_EQ(Column(60257), 1);
+  Move(PointOn(60264));
+  EXPECT_EQ(Column(60257), 0);
+  EXPECT_EQ(Column(60264), 1);
+}
+
+TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
+  CDDModeWrld& w = Begin();
+  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+  const CDDSprite* pPlate = Scene().NewFieldSprite1(777, 13 + 78, 2600, 1750, -1);
+  ASSERT_NE(pPlate, nullptr);
+  const bool bShown = pPlate->IsVisible();
+  w.m_bCityPanelOpen = true;  // a panel does not stop it
+  Char('t');
+  EXPECT_NE(pPlate->IsVisible(), bShown);
+  w.m_bComputerTurn = true;
+  Char('T');
+  EXPECT_NE(pPlate->IsVisible(), bShown);
+  w.m_bComputerTurn = false;
+  Char('T');
+  EXPECT_EQ(pPlate->IsVisible(), bShown);
+}
+
+TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(13);
+  const int nBuilt = pCastle->CountBuiltFacilities(-1, 0);
+  pCastle->m_resource.m_nSupplies = 999;
+  EXPECT_EQ(w.BuildFacility(pCastle, 8, 0, false), nullptr);
+  EXPECT_EQ(pCastle->m_resource.m_nSupplies, 999);
+  pCastle->m_resource.m_nSupplies = 1000;
+  ASSERT_NE(w.BuildFacility(pCastle, 8, 0, false), nullptr);
+  EXPECT_EQ(pCastle->m_resource.m_nSupplies, 0);
+  EXPECT_EQ(pCastle->CountBuiltFacilities(-1, 0), nBuilt + 1);
+  // The block holds it now; a free facility needs no supplies.
+  EXPECT_EQ(w.BuildFacility(pCastle, 3, 0, true), nullptr);
+  EXPECT_NE(w.BuildFacility(pCastle, 3, 1, true), nullptr);
+  EXPECT_EQ(pCastle->m_resource.m_nSupplies, 0);
+}
+
+TEST_F(MapMouseTest, CityPanelBlocksAndIcons) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(13);
+  CCastle* pCastle = w.m_pSelectedCastle;
+  pCastle->m_resource.m_nSupplies = 5000;
+  Char('c');
+  ASSERT_TRUE(w.m_bCityPanelOpen);
+  for (int i = 0; i < 4; ++i) w.StepMapLook();
+  const int32_t nBlock = 1794605 + 2;
+  ASSERT_NE(Scene().GetSprite(nBlock), nullptr);
+  EXPECT_EQ(Column(nBlock), 0);
+  Move(PointOn(nBlock));
+  EXPECT_EQ(Column(nBlock), 1);
+  Press(PointOn(nBlock));
+  EXPECT_EQ(Column(nBlock), 2);
+  EXPECT_FLOAT_EQ(Scene().GetSprite(1794591)->m_fAlpha, 1.0f);  // farm usable
+  EXPECT_LT(Scene().GetSprite(1794602)->m_fAlpha, 1.0f);        // destroy not
+  Press(PointOn(1794591));
+  EXPECT_EQ(Column(nBlock), 3);
+  EXPECT_NE(pCastle->FindBlockOfType(8), nullptr);
+  EXPECT_EQ(pCastle->m_resource.m_nSupplies, 5000 - CCastle::GetFacilityPrice(8));
+  // A built block enables only destroy, which clears it.
+  Press(PointOn(nBlock));
+  EXPECT_EQ(Column(nBlock), 5);
+  EXPECT_LT(Scene().GetSprite(1794591)->m_fAlpha, 1.0f);
+  EXPECT_FLOAT_EQ(Scene().GetSprite(1794602)->m_fAlpha, 1.0f);
+  Press(PointOn(1794602));
+  EXPECT_EQ(Column(nBlock), 0);
+  EXPECT_EQ(pCastle->FindBlockOfType(8), nullptr);
+  // A chosen block is let go by a press elsewhere in the panel.
+  Press(PointOn(nBlock));
+  Press(PointOn(93819));
+  EXPECT_EQ(Column(nBlock), 0);
+  EXPECT_EQ(w.m_pSelectedBlockSprite, nullptr);
+  // Without the supplies the block stays empty and the player is told.
+  pCastle->m_resource.m_nSupplies = 0;
+  Press(PointOn(nBlock));
+  Press(PointOn(1794591));
+  EXPECT_EQ(Column(nBlock), 0);
+  EXPECT_TRUE(w.m_pCurrentDialog != nullptr || w.m_pendingDialogs.GetFirst() != nullptr);
+}
+
+TEST_F(MapMouseTest, InitialFacilitiesFollowTheSizeClass) {
+  CDDModeWrld& w = Begin();
+  CCastle* pSmall = Campaign().m_castleList.FindByID(22);
+  ASSERT_EQ(pSmall->GetSizeClass(), 3);
+  for (int nRound = 0; nRound < 5; ++nRound) {
+    for (int i = 0; i < 3; ++i) pSmall->DestroyBlock(i);
+    w.PlaceInitialFacilities(false);
+    EXPECT_LE(pSmall->CountBuiltFacilities(-1, 100), 1);
+  }
+  for (int i = 0; i < 3; ++i) pSmall->DestroyBlock(i);
+  w.PlaceInitialFacilities(true);
+  EXPECT_GE(pSmall->CountBuiltFacilities(-1, 100), 1);
+  EXPECT_LE(pSmall->CountBuiltFacilities(-1, 100), 3);
+}
+
+TEST_F(MapMouseTest, PolicyButtonsSetTheCastlePolicy) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(13);
+  CCastle* pCastle = w.m_pSelectedCastle;
+  pCastle->m_dwFlags |= 0x80000;
+  w.OnPolicyButton(94123);
+  EXPECT_EQ(pCastle->m_dwFlags & 0x180007u, 0x100001u);
+  EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
+  w.OnPolicyButton(94124);
+  EXPECT_EQ(pCastle->m_dwFlags & 0x180007u, 0x100002u);
+  EXPECT_EQ(Column(94124), 2);
+  EXPECT_EQ(Column(94123), 0);
+  w.OnPolicyButton(94125);
+  EXPECT_EQ(pCastle->m_dwFlags & 0x180007u, 0u);
+  EXPECT_TRUE(Scene().GetSprite(94129)->IsVisible());
+}
+
+TEST_F(MapMouseTest, SliderStepNeverDividesByZero) {
+  const struct {
+    int nDx, nMax, nWidth, nStep;
+  } cases[] = {{10, 0, 100, 0}, {10, 200, 100, 20}, {10, 80, 0, 0}, {-5, 80, 160, -2}, {3, 80, 160, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CDDModeWrld::SliderStep(c.nDx, c.nMax, c.nWidth), c.nStep) << c.nDx << " " << c.nMax << " " << c.nWidth;
+}
+
+TEST_F(MapMouseTest, GeneralsTakeAndReturnTheGarrison) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  CCastle* pCastle = w.m_pSelectedCastle;
+  CPerson* pGeneral = nullptr;
+  for (CPerson* p : pCastle->m_personList.m_lstPersons)
+    if (p->IsAvailable() && !p->IsRuler() && p != pCastle->m_pGovernor && p->m_nBaseCastleID == 12 &&
+        !Campaign().m_worldArmyList.FindByPersonID(p->m_nID))
+      pGeneral = p;
+  ASSERT_NE(pGeneral, nullptr);
+  pGeneral->SetTroopCount(1);
+  int32_t* pPool = pCastle->GetUnitTypePool(pGeneral->m_nTroopType);
+  *pPool = 30;
+  ASSERT_TRUE(w.ToggleArmyGeneral(pGeneral));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 31);
+  EXPECT_EQ(*pPool, 0);
+  // Leaving the army he keeps one soldier; re-joining takes the garrison again.
+  ASSERT_TRUE(w.ToggleArmyGeneral(pGeneral));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, 30);
+  ASSERT_TRUE(w.ToggleArmyGeneral(pGeneral));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 31);
+  // An empty garrison leaves his soldiers as they are.
+  ASSERT_TRUE(w.ToggleArmyGeneral(pGeneral));
+  *pPool = 0;
+  ASSERT_TRUE(w.ToggleArmyGeneral(pGeneral));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+
+  // The troops knob refuses a whole step past the limit; the supplies knob is clamped.
+  w.m_pEditedGeneral = pGeneral;
+  w.m_nEditedTroopType = pGeneral->m_nTroopType;
+  w.m_nEditedTroopCount = 1;
+  *pPool = 10;
+  w.OnTroopSliderDrag(4, 160);  // a step of 2 at the most of 80
+  EXPECT_EQ(w.m_nEditedTroopCount, 3);
+  EXPECT_EQ(*pPool, 8);
+  w.OnTroopSliderDrag(40, 160);  // 20 more is beyond 11
+  EXPECT_EQ(w.m_nEditedTroopCount, 3);
+  w.OnTroopSliderDrag(-10, 160);  // below one
+  EXPECT_EQ(w.m_nEditedTroopCount, 3);
+  w.m_nArmySupplies = 0;
+  w.OnSupplySliderDrag(-20, 100);
+  EXPECT_EQ(w.m_nArmySupplies, 0);
+  w.OnSupplySliderDrag(1000, 100);
+  EXPECT_EQ(w.m_nArmySupplies, pCastle->GetResourceAmount(5));
+}
+
+TEST_F(MapMouseTest, AKnobFollowsTheMouseUntilTheRelease) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  // The supplies track and its knob, as the army panel lays them out.
+  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+  CDDSprite* pTrack = Scene().NewFixedSprite2(Scene().GetImageSet(777), 1004352, 600, 100, 30000);
+  Scene().NewFixedChildSprite1(pTrack, 777, 1004355, 0, 0, 1);
+  ASSERT_NE(Scene().GetSprite(1004355), nullptr);
+  const int nSupplies = w.m_pSelectedCastle->GetResourceAmount(5);
+  ASSERT_GT(nSupplies, 100);
+  w.m_nArmySupplies = 0;
+  const CPoint2i pt = PointOn(1004355);
+  Move(pt);
+  Press(pt);
+  EXPECT_EQ(w.m_nDraggedKnobID, 1004355);
+  Move(pt + CPoint2i(1, 0));  // one pixel of a 40 pixels wide track
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies / 40);
+  Move(pt + CPoint2i(200, 0));
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+  Release(pt + CPoint2i(200, 0));
+  EXPECT_EQ(w.m_nDraggedKnobID, -1);
+  Move(pt);
+  EXPECT_EQ(w.m_nArmySupplies, nSupplies);
+}
+
+TEST_F(MapMouseTest, TheTwentyFifthGeneralIsRefused) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  CPerson* pPerson = nullptr;
+  for (CPerson* p : w.m_pSelectedCastle->m_personList.m_lstPersons)
+    if (p->IsAvailable() && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID)) pPerson = p;
+  ASSERT_NE(pPerson, nullptr);
+  for (int i = 0; i < 24; ++i) w.m_listArmyGeneralIDs.AddTail(40000 + i);
+  EXPECT_FALSE(w.ToggleArmyGeneral(pPerson));
+  EXPECT_EQ(w.m_listArmyGeneralIDs.GetCount(), 24);
+  EXPECT_NE(w.m_pendingDialogs.GetFirst() ? w.m_pendingDialogs.GetFirst() : w.m_pCurrentDialog, nullptr);
+}
+
+TEST_F(MapMouseTest, TheMarshalsTitleDismissesTheLatestChosenFirst) {
+  CDDModeWrld& w = Begin();
+  w.SelectCastle(12);
+  std::vector<CPerson*> persons;
+  for (CPerson* p : w.m_pSelectedCastle->m_personList.m_lstPersons) persons.push_back(p);
+  ASSERT_GE(persons.size(), 2u);
+  CPerson* pMarshal = persons[1];
+  // The title allowing the fewest generals.
+  int nBest = 0, nLimit = 1000;
+  for (int t = 0; t < 12; ++t) {
+    pMarshal->m_nTitle = t;
+    if (pMarshal->GetMaxDivisionsByTitle() < nLimit) nLimit = pMarshal->GetMaxDivisionsByTitle(), nBest = t;
+  }
+  pMarshal->m_nTitle = nBest;
+  // The first two are real persons, the marshal second; the others stand for more generals.
+  w.m_listArmyGeneralIDs.AddTail(persons[0]->m_nID);
+  w.m_listArmyGeneralIDs.AddTail(pMarshal->m_nID);
+  for (int i = 2; i < nLimit + 2; ++i) w.m_listArmyGeneralIDs.AddTail(40000 + i);
+  w.AssignMarshal(pMarshal);
+  EXPECT_EQ(w.m_nMarshalID, pMarshal->m_nID);
+  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), nLimit);
+  EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(pMarshal->m_nID));
+  EXPECT_EQ(w.m_listArmyGeneralIDs.GetFirst(), persons[0]->m_nID);
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit + 1));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit));
+  EXPECT_TRUE(w.m_listArmyGeneralIDs.Contains(40000 + nLimit - 1));
+}
+
+TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
+  CDDModeWrld& w = Begin();
+  CPerson* pOwn = Campaign().m_castleList.FindByID(13)->m_pGovernor;
+  CPerson* pForeign = Campaign().m_castleList.FindByID(8)->m_pGovernor;
+  ASSERT_TRUE(pOwn && pForeign);
+  auto marker = [&](CPerson* p, int x) {
+    Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
+    CDDSprite* s = Scene().NewFixedSprite2(Scene().GetImageSet(777), 504330 + p->m_nID, x, 20, 30000);
+    s->SetVisible(true);
+    return s;
+  };
+  marker(pForeign, 600);
+  Send(plat::WM_RBUTTONDOWN, PointOn(504330 + pForeign->m_nID));
+  EXPECT_EQ(w.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(w.m_pendingDialogs.GetFirst(), nullptr);
+  marker(pOwn, 200);
+  Send(plat::WM_RBUTTONDOWN, PointOn(504330 + pOwn->m_nID));
+  EXPECT_TRUE(w.m_pCurrentDialog != nullptr || w.m_pendingDialogs.GetFirst() != nullptr);
+  // In move mode with the army information up the right click ends the move mode.
+  w.CloseDialog();
+  while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+  w.SelectArmy(9999);
+  ASSERT_TRUE(w.m_bMoveMode && w.m_bArmyInfoPanelUp);
+  Send(plat::WM_RBUTTONDOWN, CPoint2i(500, 50));
+  EXPECT_FALSE(w.m_bMoveMode);
+}
+
+}  // namespace
