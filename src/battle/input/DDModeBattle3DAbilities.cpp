@@ -171,6 +171,8 @@ void CDDModeBattle3D::OpenAbilityMenu(bool bShow, CDDSprite* pButton, const CInt
     p->SetVisible(bShow);
     P.m_nY += kEntrySpacing;
   }
+  // Shown entries are taken back by Esc and by presses elsewhere.
+  if (bShow && !entries.empty()) m_bSpecialOrderIconsShown = true;
 }
 
 void CDDModeBattle3D::HideSpecialOrderIcons(bool bSkip, CPoint2i /*ptUnused*/, const CIntList* pSelection) {

@@ -407,6 +407,10 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
             const CRect2i rc = pScene->GetFieldRect();
             pScene->CentreOnFieldPoint(CPoint2i(d->GetPosition().m_nX + rc.m_nLeft, d->GetPosition().m_nY + rc.m_nTop));
           }
+    } else if (nId == BATTLE_SPRITE_DIV_ABILITIES) {
+      // The abilities button opens its menu on the release; it gives no order, so no target is
+      // waited for.
+      if (!m_listSelectedDivs.IsEmpty()) PressButton(S, true);
     } else if (nId >= kDivButtonFirst && nId <= kDivButtonLast) {
       if (!m_listSelectedDivs.IsEmpty()) {
         PressButton(S, true);
