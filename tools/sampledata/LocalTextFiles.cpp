@@ -1103,6 +1103,14 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
     {"LOCALTEXT_Irda_PALACE_SPECIALITEMSMODE_ASSIGN_USER_TO_ITEM_CONFIRM",
      "Give this item to the general?", 5634},
     {"LOCALTEXT_STD_AFBT_CAPTURED_PERSONNEL_QUESTION", "What shall become of this general?", 7514},
+    // What the general says in the battle's talk bubble when the morale drum is beaten.
+    {"BTTL_POPUP_DRUM_ROUSING", "The drum thunders: our men take heart!", 5360},
+    {"BTTL_POPUP_DRUM_GOOD", "The drum is heard: the ranks stand firmer.", 5361},
+    {"BTTL_POPUP_DRUM_WEAK", "The drum beats, but few take heart.", 5362},
+    {"BTTL_POPUP_DRUM_NO_EFFECT_CLANS", "The drum beats in vain.", 5363},
+    {"BTTL_POPUP_DRUM_NO_BEAT_LEFT", "The drummers are spent: no beat is left.", 5364},
+    {"BTTL_POPUP_DRUM_FLAG_DOWN", "Our flag is down: the drum cannot rally the men.", 5365},
+    {"BTTL_POPUP_DRUM_NO_EFFECT", "The drum beats in vain.", 7778},
 };
 
 const std::vector<LookupName> kLookupNames = {
