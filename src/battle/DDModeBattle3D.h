@@ -12,7 +12,9 @@
 // DDModeBattle3DImageSets.cpp (image sets, billboard atlases and team colours),
 // DDModeBattle3DSprites.cpp (the battle's sprites and billboards and their per-frame update),
 // DDModeBattle3DMarkers.cpp (destination and wind markers), DDModeBattle3DPortraits.cpp (the
-// icons on the general portraits); and in input/: DDModeBattle3DInput.cpp (the window messages,
+// icons on the general portraits), DDModeBattle3DSpecialIcons.cpp (the division's text menu and
+// the special orders' pictures); and in input/: DDModeBattle3DAbilities.cpp (the ability menu and
+// its ring), DDModeBattle3DInput.cpp (the window messages,
 // the cursor and the left button), DDModeBattle3DView.cpp (camera and view),
 // DDModeBattle3DSelection.cpp (order menus, the selection and the panels' visibility),
 // DDModeBattle3DPlayerOrders.cpp (the player's orders queued) and DDModeBattle3DPanels.cpp (the
