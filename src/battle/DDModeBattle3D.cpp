@@ -317,6 +317,8 @@ HRESULT CDDModeBattle3D::Init() {
   InitViewBookmarks();
   if (LoadDestMarkerTop()) (void)LoadDestMarkerBottom();
   if (LoadWindMarkerTop()) (void)LoadWindMarkerBottom();
+  ShowDestinationMarkers(false);
+  InitSpecialIcons();
   InitUnitEmotionBillboards();
   (void)InitKiBar();
   ShowProgress(90);

@@ -12,7 +12,9 @@
 // DDModeBattle3DImageSets.cpp (image sets, billboard atlases and team colours),
 // DDModeBattle3DSprites.cpp (the battle's sprites and billboards and their per-frame update),
 // DDModeBattle3DMarkers.cpp (destination and wind markers), DDModeBattle3DPortraits.cpp (the
-// icons on the general portraits); and in input/: DDModeBattle3DInput.cpp (the window messages,
+// icons on the general portraits), DDModeBattle3DSpecialIcons.cpp (the division's text menu and
+// the special orders' pictures); and in input/: DDModeBattle3DAbilities.cpp (the ability menu and
+// its ring), DDModeBattle3DInput.cpp (the window messages,
 // the cursor and the left button), DDModeBattle3DView.cpp (camera and view),
 // DDModeBattle3DSelection.cpp (order menus, the selection and the panels' visibility),
 // DDModeBattle3DPlayerOrders.cpp (the player's orders queued) and DDModeBattle3DPanels.cpp (the
@@ -463,6 +465,54 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The left release on a list: paging, or the picked formation's order.
   void ReleaseFormationList(bool bArmy);
 
+  // ---- the division's text menu and its pictures (DDModeBattle3DSpecialIcons.cpp) ----
+  // The variants that have it (all but Irda).
+  static bool IsSpecialIconVariant();
+  void InitSpecialIcons();
+  void InitSpecialAbilityIconCaptions();
+  void InitSpecialOrderIcons();
+  void InitSpecialOrderIconCaptions();
+  void LoadSpecialOrderAtlases();
+  // The sub-menu frame pointing right or left, made when the scene lacks it.
+  CDDImageSet* GetSubMenuImageSet(bool bPointsRight);
+
+  // ---- special abilities (input/DDModeBattle3DAbilities.cpp) ----
+  // The atlas of an ability's ring, its reach from the general's leadership (bShortReach: Brask
+  // and Pemra) and a division's reach (0 without a general or his unit).
+  static int32_t GetAbilityAtlas(int nFlag);
+  static int GetAbilityRadius(int nLeadership, int nFlag, bool bShortReach);
+  static int GetDivisionAbilityRadius(const CDivision& division, int nFlag);
+  // Billboards the ring uses at the radius: 10 at 0, one more every 50, at most 36.
+  static int GetAbilityRingCount(int nRadius);
+  CDivision* FindFirstSelectedDivision(const CIntList* pSelection) const;
+  void OpenAbilityMenu(bool bShow, CDDSprite* pButton, const CIntList* pSelection);
+  // The first entry's screen position, or (-10000, -10000).
+  CPoint2i GetAbilityMenuPosition(const CDDSprite* pButton, const CIntList* pSelection);
+  void CollectAbilityMenuEntries(const CDivision& division, std::vector<CDDSprite*>& entries);
+  void CollectSecondMenuEntries(std::vector<CDDSprite*>& entries);
+  void SetAbilityMenuImageSet(bool bPointsRight);
+  void HideAbilityMenuEntries();
+  void HideSpecialOrderIcons(bool bSkip, CPoint2i ptUnused, const CIntList* pSelection);
+  // The icons and entries back to their normal cell.
+  void ResetSpecialIconStates();
+  void ShowAbilityRadius(bool bShow, int nFlag, CPoint2i ptCentre, int nRadius);
+  void HideAbilityRadius();
+  void PlaceRingBillboard(CBillboard& billboard, const CPoint2i& pt, int nAbove);
+  bool IsSpecialAbilitiesRadiusVisible() const;
+  // Every frame while the ring shows: it grows toward its radius, turns and follows the general.
+  void UpdateSpecialAbilitiesBillboards();
+  // The pointer resting on a sprite (null: on none).
+  void HoverSpecialIcons(CDDSprite* pSprite);
+  // The sprites that open a sub-menu: the panel's abilities button, the icons of the abilities
+  // and of the stances.
+  static bool IsAbilitySubMenuOpener(int32_t nId);
+  // The division order an icon of the row gives (-1: none).
+  static int GetSpecialIconOrderFlag(int32_t nId);
+  // The left press on a sprite (null: on none).
+  void PressSpecialIcons(CDDSprite* pSprite);
+  // The left release on an icon or entry; true when an ability was given (the selection ends).
+  bool ReleaseSpecialIcon(CDDSprite& icon);
+
   // ---- order menus, selection and panels (input/DDModeBattle3DSelection.cpp) ----
   void CloseOrderMenuA();
   void CloseOrderMenuB();
@@ -699,6 +749,18 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   std::vector<int32_t> m_aDivFormListItemIDs;
   int32_t m_nArmyFormListPage = 0;
   int32_t m_nDivFormListPage = 0;
+
+  // ---- special abilities ----
+  bool m_bSpecialOrderIconsShown = false;
+  bool m_bAbilityMenuOpen = false;
+  int32_t m_nAbilityRadius = 0;
+  int32_t m_nAbilityRadiusTarget = 0;
+  int32_t m_nAbilityRadiusCount = 0;
+  // The ability whose ring the menu last showed.
+  int32_t m_nShownAbilityFlag = 0;
+  // The ring's centre in scene coordinates, and how far it has turned (degrees).
+  CPoint2i m_ptAbilityRadiusCentre{0, 0};
+  double m_dAbilityRingAngle = 0.0;
 
   // ---- right button and chat ----
   // A right press on the field marked a target; the right release sends the order.

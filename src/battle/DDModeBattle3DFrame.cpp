@@ -51,6 +51,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
     const uint32_t dwFrameStart = plat::GetTime();
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
     UpdateBattlefieldLooks();
+    if (IsSpecialIconVariant() && IsSpecialAbilitiesRadiusVisible()) UpdateSpecialAbilitiesBillboards();
     LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:If m_bFriendArmyExists\n");
     if (m_bFriendArmyExists) {
       LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:m_bFriendlyArmyExists == true\n");

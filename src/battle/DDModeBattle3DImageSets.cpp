@@ -370,6 +370,7 @@ bool CDDModeBattle3D::InitImageSets() {
       set(867, "%simages\\bttl\\interface\\ki_indicator_white.BMP", 1, 1, false);
     }
   }
+  LoadSpecialOrderAtlases();
   ShowProgress(70);
   LogMessage(LOG_DETAIL, "Exiting CDDModeBattle3D::InitImageSets()\n");
   return true;

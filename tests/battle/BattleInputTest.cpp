@@ -28,6 +28,7 @@
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
 #include "persons/Person.h"
 #include "shell/OptionsInfo.h"
 #include "platform/Clock.h"
@@ -267,6 +268,90 @@ TEST(BattleInputRulesTest, OrderPanelsByVariant) {
       EXPECT_EQ(scene.m_mapButtonGroups.m_mapValues.at(124), 1u);
       EXPECT_EQ(scene.m_mapButtonGroups.m_mapValues.at(135), 0u);
     }
+  }
+}
+
+// ---- special abilities ----
+
+TEST(BattleInputRulesTest, AbilityReachRingSizeAndPictures) {
+  // Reach from the general's leadership: Brask and Pemra reach 0.65 as far; three times for the
+  // wide abilities, 0.7 for healing.
+  const struct {
+    int nLeadership, nFlag;
+    bool bShort;
+    int nRadius;
+  } reach[] = {{50, 0x1, true, 195},     {50, 0x100, true, 585},   {50, 0x40, false, 300},
+               {50, 0x80, false, 900},   {50, 0x10000, false, 210}, {50, 0x8000, false, 300},
+               {0, 0x2, true, 32},       {99, 0x10000, true, 247}};
+  for (const auto& c : reach)
+    EXPECT_EQ(CDDModeBattle3D::GetAbilityRadius(c.nLeadership, c.nFlag, c.bShort), c.nRadius)
+        << c.nLeadership << " " << c.nFlag;
+  // 10 billboards at radius 0, one more every 50, all 36 from 1300 on.
+  const int rings[][2] = {{0, 10}, {49, 10}, {1000, 30}, {1299, 35}, {1300, 36}, {2000, 36}};
+  for (const auto& r : rings) EXPECT_EQ(CDDModeBattle3D::GetAbilityRingCount(r[0]), r[1]) << r[0];
+  const int atlases[][2] = {{0x1, 6410}, {0x2, 6409}, {0x10, 6408}, {0x80, 6408}, {0x200, 6410},
+                            {0x8000, 6410}, {0x10000, 6411}, {0x400, 6408}};
+  for (const auto& a : atlases) EXPECT_EQ(CDDModeBattle3D::GetAbilityAtlas(a[0]), a[1]) << a[0];
+}
+
+// The text menu's icons and entries, built into a bare battle scene for each variant.
+TEST(BattleInputRulesTest, SpecialIconsAndPicturesByVariant) {
+  for (uint32_t dwFlags : {0u, GAMEFLAG_ULVO, GAMEFLAG_BRASK}) {
+    SCOPED_TRACE(dwFlags);
+    ScopedGameFlags flags(dwFlags);
+    CDDModeBattle3D mode(nullptr);
+    std::unique_ptr<CDDInterModeData> pRecord(mode.m_pInterModeData);
+    mode.m_pInterModeData = nullptr;
+    auto* pScene = new C3DScrollScene(nullptr);
+    mode.m_pScene = pScene;
+    mode.InitSpecialIcons();
+    mode.LoadSpecialOrderAtlases();
+    CScene& scene = *mode.m_pScene;
+    if (dwFlags == 0) {
+      for (int32_t id = 22346; id <= 22380; ++id) EXPECT_FALSE(scene.GetSpriteState(id).bExists) << id;
+      for (int32_t a = 6408; a <= 6411; ++a) EXPECT_EQ(pScene->GetBillboardAtlas(a), nullptr) << a;
+      continue;
+    }
+    for (int32_t id = 22346; id <= 22356; ++id) {
+      const CSpriteState st = scene.GetSpriteState(id);
+      ASSERT_TRUE(st.bExists) << id;
+      EXPECT_FALSE(st.bVisible) << id;
+      EXPECT_EQ(CPoint2i(st.nX, st.nY), CPoint2i(-10000, -10000)) << id;
+      EXPECT_TRUE(st.dwFlags & RF_FIXED) << id;
+      const CTextBlock* c = scene.GetSprite(id)->GetCaption();
+      if (id == 22356) {
+        EXPECT_EQ(c, nullptr);
+      } else {
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->m_nID, 40 + id - 22346);
+        EXPECT_EQ(CPoint2i(c->m_nX, c->m_nY), CPoint2i(20, 8));
+      }
+    }
+    for (int32_t id : {22357, 22375, 22379}) EXPECT_FALSE(scene.GetSpriteState(id).bExists) << id;
+    for (int32_t id = 22358; id <= 22378; ++id) {
+      if (id == 22375) continue;
+      auto* b = dynamic_cast<CDDRolloverCmdBtn*>(scene.GetSprite(id));
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_FALSE(b->IsVisible());
+      EXPECT_EQ(b->m_pImageSet, scene.GetImageSet(855));
+      const bool bCaption = id <= 22367 || id == 22374 || id >= 22376;
+      EXPECT_EQ(b->m_pNormalCaption != nullptr, bCaption) << id;
+    }
+    EXPECT_EQ(dynamic_cast<CDDCmdBtn*>(scene.GetSprite(22358))->m_pNormalCaption->m_nID, 51);
+    EXPECT_EQ(dynamic_cast<CDDCmdBtn*>(scene.GetSprite(22378))->m_pNormalCaption->m_nID, 65);
+    EXPECT_NE(scene.GetImageSet(854), nullptr);
+    for (int32_t a = 6408; a <= 6411; ++a) {
+      const CBillboardAtlas* pAtlas = pScene->GetBillboardAtlas(a);
+      ASSERT_NE(pAtlas, nullptr) << a;
+      EXPECT_EQ(pAtlas->m_ptOriginOffset, CPoint2i(0, -10));
+    }
+    EXPECT_EQ(pScene->GetBillboardAtlas(6409)->m_nTextureKeyBase, 9613500);
+    // A second call keeps the icons and only hides them again.
+    CDDSprite* pIcon = scene.GetSprite(22346);
+    pIcon->SetVisible(true);
+    mode.InitSpecialIcons();
+    EXPECT_EQ(scene.GetSprite(22346), pIcon);
+    EXPECT_FALSE(pIcon->IsVisible());
   }
 }
 
@@ -1031,6 +1116,93 @@ TEST_F(BattleInputTest, ThePickedArmyFormationIsQueuedAsAnOrder) {
   Click(p, CPoint2i(512, 330));
   EXPECT_FALSE(p->IsFormationListShown(true));
   EXPECT_EQ(Records(p).size(), 1u);
+}
+
+// ---- special abilities ----
+
+TEST_F(BattleInputTest, AbilityMenuOfTheSelectedGeneralAndItsGrowingTurningRing) {
+  CDDModeBattle3D* p = Start();
+  ASSERT_NE(p, nullptr);
+  CScene& scene = *p->m_pScene;
+  const int d0 = FirstPanelDivision(p);
+  CDivision* d = p->GetLocalArmy()->FindDivision(d0, false);
+  ASSERT_TRUE(d && d->m_pGeneral);
+  CPerson* g = d->m_pGeneral;
+  g->m_dwSpecialAbilities = 0x1 | 0x8000;
+  g->m_nAbilityCooldown = 0;
+  Click(p, Centre(p, 150 + d0));
+  ASSERT_TRUE(scene.GetSpriteState(133).bVisible) << "the general has abilities";
+  // The button opens one entry per ability, 21 pixels apart, left of the button (Brask: 154 - 12).
+  const CSpriteState button = scene.GetSpriteState(133);
+  Click(p, Centre(p, 133));
+  EXPECT_FALSE(p->m_DivOrderMenu.m_bWaitingForTarget) << "the button gives no order";
+  const CSpriteState e1 = scene.GetSpriteState(22358), e16 = scene.GetSpriteState(22373);
+  ASSERT_TRUE(e1.bVisible && e16.bVisible);
+  EXPECT_EQ(CPoint2i(e1.nX, e1.nY), CPoint2i(button.nX - 142, button.nY));
+  EXPECT_EQ(CPoint2i(e16.nX, e16.nY), CPoint2i(button.nX - 142, button.nY + 21));
+  for (int32_t id = 22359; id <= 22378; ++id) {
+    if (id != 22373) {
+      EXPECT_FALSE(scene.GetSpriteState(id).bVisible) << id;
+    }
+  }
+  EXPECT_EQ(scene.GetSprite(22358)->m_pImageSet, scene.GetImageSet(854)) << "the frame points left";
+  EXPECT_TRUE(p->m_bAbilityMenuOpen && p->m_bSpecialOrderIconsShown);
+  // The menu stands at the button only for one selected division.
+  CIntList two;
+  two.AddTail(d0);
+  two.AddTail(p->m_anPanelDivNumbers[1]);
+  EXPECT_EQ(p->GetAbilityMenuPosition(scene.GetSprite(133), &two), CPoint2i(-10000, -10000));
+
+  // Resting on the healing entry shows its ring round the general, growing 100 a frame to its
+  // reach and turning 2 degrees a frame.
+  Send(p, plat::WM_MOUSEMOVE, 0, e16.nX + 5, e16.nY + 5);
+  ASSERT_TRUE(p->IsSpecialAbilitiesRadiusVisible());
+  EXPECT_EQ(p->m_nShownAbilityFlag, 0x8000);
+  const int nReach = CDDModeBattle3D::GetDivisionAbilityRadius(*d, 0x8000);
+  EXPECT_EQ(nReach, static_cast<int>((g->GetLeadership(true, false) * 5 + 50) * 0.65));
+  EXPECT_EQ(p->m_nAbilityRadiusTarget, nReach);
+  EXPECT_EQ(p->m_listAbilityRadiusBillboards[0]->m_pAtlas, p->GetScene3D()->GetBillboardAtlas(6410));
+  const int nFrame = g_nBattleFrameCounter;
+  const double dAngle = p->m_dAbilityRingAngle;
+  RunTo(p, nFrame + 3);
+  EXPECT_EQ(p->m_nAbilityRadius, std::min(nReach, 300));
+  EXPECT_DOUBLE_EQ(p->m_dAbilityRingAngle, dAngle + 6.0);
+  RunTo(p, nFrame + 30);
+  ASSERT_EQ(p->m_nAbilityRadius, nReach);
+  const CRect2i rc = p->GetScene3D()->GetFieldRect();
+  const CPoint2i u = d->GetGeneralUnit(false, false, false)->GetPosition(false);
+  EXPECT_EQ(p->m_ptAbilityRadiusCentre, CPoint2i(u.m_nX + rc.m_nLeft, u.m_nY + rc.m_nTop)) << "round the general";
+  int nShown = 0;
+  for (const CBillboard* b : p->m_listAbilityRadiusBillboards) {
+    if (!b->m_bVisible) continue;
+    ++nShown;
+    const double dx = b->m_vPosition.x - p->m_ptAbilityRadiusCentre.m_nX;
+    const double dz = b->m_vPosition.z - p->m_ptAbilityRadiusCentre.m_nY;
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), nReach, 2.0);
+  }
+  EXPECT_EQ(nShown, CDDModeBattle3D::GetAbilityRingCount(nReach));
+  // Esc takes the menu away first, then the ring.
+  p->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_FALSE(scene.GetSpriteState(22373).bVisible);
+  EXPECT_FALSE(p->m_bSpecialOrderIconsShown);
+  EXPECT_TRUE(p->IsSpecialAbilitiesRadiusVisible());
+  p->HandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+  EXPECT_FALSE(p->IsSpecialAbilitiesRadiusVisible());
+  EXPECT_EQ(p->m_pCurrentDialog, nullptr) << "no pause menu yet";
+
+  // A general still recovering gets no menu; an ability given from the menu ends the selection
+  // and sends no order.
+  g->m_nAbilityCooldown = 5;
+  Click(p, Centre(p, 133));
+  EXPECT_FALSE(scene.GetSpriteState(22358).bVisible);
+  g->m_nAbilityCooldown = 0;
+  Click(p, Centre(p, 133));
+  ASSERT_TRUE(scene.GetSpriteState(22373).bVisible);
+  Click(p, Centre(p, 22373));
+  EXPECT_TRUE(p->m_listSelectedDivs.IsEmpty());
+  EXPECT_FALSE(scene.GetSpriteState(22373).bVisible);
+  EXPECT_FALSE(p->IsSpecialAbilitiesRadiusVisible());
+  EXPECT_TRUE(Records(p).empty());
 }
 
 }  // namespace

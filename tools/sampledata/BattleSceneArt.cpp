@@ -188,8 +188,8 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
       {V("images\\bttl\\interface\\bttl_icon_IfcFatigueBar.BMP"), 50, 4, 1, 29, false},
       {V("Images\\bttl\\interface\\bttl_icon_Ifc_general_hurt.bmp"), 20, 20, 6, 1, true},
       {V("Images\\bttl\\interface\\bttl_icon_Ifc_general_dead.bmp"), 20, 20, 6, 1, true},
-      {V("images\\bttl\\interface\\bttl_submenu_button_left.bmp"), 30, 30, 3, 1, true},
-      {V("images\\bttl\\interface\\bttl_submenu_button_right.bmp"), 30, 30, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_submenu_button_left.bmp"), 140, 21, 3, 1, true},
+      {V("images\\bttl\\interface\\bttl_submenu_button_right.bmp"), 140, 21, 3, 1, true},
       {V("images\\bttl\\interface\\bttl_icon_ifcpitchslider.bmp"), 30, 120, 1, 1, false},
       {V("images\\bttl\\interface\\bttl_icon_ifcpitchsliderknob.bmp"), 20, 12, 1, 1, false},
       {V("images\\bttl\\interface\\bttl_btn_IfcViewNorth.bmp"), 30, 30, 2, 1, false},
@@ -206,6 +206,11 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
       {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderSq.bmp"), 52, 52, 2, 1, false},
       {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderPrevPage.bmp"), 52, 24, 2, 1, false},
       {V("images\\bttl\\interface\\bttl_btn_IfcFormOrderNextPage.bmp"), 52, 24, 2, 1, false},
+      // The special orders' billboard pictures in the 3D view.
+      {V("images\\bttl\\interface\\SpecialOrders\\SpecialOrder_Bravery.bmp"), 24, 24, 1, 1, true},
+      {V("images\\bttl\\interface\\SpecialOrders\\SpecialOrder_Fire.bmp"), 24, 24, 1, 1, true},
+      {V("images\\bttl\\interface\\SpecialOrders\\SpecialOrder_Tactic.bmp"), 24, 24, 1, 1, true},
+      {V("images\\bttl\\interface\\SpecialOrders\\SpecialOrder_Heal.bmp"), 24, 24, 1, 1, true},
   };
   static const char* const kOrders[8] = {"Move", "Charge", "Attack", "StandGround",
                                          "Defense", "Regroup", "Retreat", "Formation"};

@@ -164,8 +164,20 @@ bool CDDModeBattle3D::HandleModeEscape() {
     CloseOrderMenuA();
     return true;
   }
-  // The special-order icons and the ability ring come with the special abilities; until then
-  // neither is ever shown.
+  if (m_bSpecialOrderIconsShown) {
+    if (bFlagged) {
+      HideSpecialOrderIcons(false, CPoint2i(512, 384), nullptr);
+      OpenAbilityMenu(false, nullptr, nullptr);
+    }
+    return true;
+  }
+  if (IsSpecialAbilitiesRadiusVisible()) {
+    if (bFlagged) {
+      HideAbilityRadius();
+      ShowDestinationMarkers(false);
+    }
+    return true;
+  }
   return false;
 }
 
@@ -395,6 +407,10 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
             const CRect2i rc = pScene->GetFieldRect();
             pScene->CentreOnFieldPoint(CPoint2i(d->GetPosition().m_nX + rc.m_nLeft, d->GetPosition().m_nY + rc.m_nTop));
           }
+    } else if (nId == BATTLE_SPRITE_DIV_ABILITIES) {
+      // The abilities button opens its menu on the release; it gives no order, so no target is
+      // waited for.
+      if (!m_listSelectedDivs.IsEmpty()) PressButton(S, true);
     } else if (nId >= kDivButtonFirst && nId <= kDivButtonLast) {
       if (!m_listSelectedDivs.IsEmpty()) {
         PressButton(S, true);
@@ -475,7 +491,10 @@ void CDDModeBattle3D::OnLeftButtonDown(WPARAM wParam) {
       CDDSprite* p = pScene->GetSprite(kFriendArmyButtonFirst + i);
       if (p && p->IsVisible() && p->HitTest(m_ptMouse, false, false, false)) PressButton(p, true);
     }
-  // 10. The pressed destination shows on the cursor while the heading is dragged.
+  // 10. The division's text menu: an icon or entry shows itself pressed; a press elsewhere closes
+  // the menu (unless an order waits for its target) and hides the ability's ring.
+  if (bFlagged) PressSpecialIcons(pScene->GetSpriteAtPoint(m_ptMouse, false, nullptr, false, false));
+  // The pressed destination shows on the cursor while the heading is dragged.
   if ((m_dwCursorFlags & BATTLE_CURSOR_DEST) && m_DivOrderMenu.m_bDraggingHeading)
     m_dwCursorFlags = (m_dwCursorFlags & ~BATTLE_CURSOR_DEST) | BATTLE_CURSOR_DEST_PRESSED;
 }
@@ -491,13 +510,21 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
   const bool bFlagged = !GAME_IsIrda();
   // Every release ends the help button's press and the mini-map press.
   m_bHelpButtonPressed = false;
+  // An ability given from its menu ends the selection once the release is done.
+  bool bClearSelection = false;
   m_ptMiniMapPress = CPoint2i(-1000, -1000);
 
   // 2. The panel buttons that act on the release (flagged variants).
   if (bFlagged) {
     CDDSprite* T = pScene->GetSpriteAtPoint(m_ptMouse, false, nullptr, false, false);
     const int32_t nId = T ? T->m_nID : -1;
-    if (nId == 129 || nId == 130 || nId == 131) {
+    bool bSubMenu = false;
+    if (IsAbilitySubMenuOpener(nId)) {
+      bSubMenu = true;
+      OpenAbilityMenu(true, T, &m_listSelectedDivs);
+    } else if (nId >= BATTLE_SPRITE_ABILITY_ICON_FIRST && nId <= BATTLE_SPRITE_MENU_HOVER_LAST) {
+      bClearSelection = ReleaseSpecialIcon(*T);
+    } else if (nId == 129 || nId == 130 || nId == 131) {
       PressButton(T, false);
     } else if (nId == kStanceAggressive || nId == kStanceDefensive || nId == kStanceHold) {
       if (!bReplay)
@@ -509,6 +536,7 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
     } else if (!T) {
       if (CDDSprite* p = pScene->GetSprite(kDivButtonLast)) PressButton(p, false);
     }
+    if (!bSubMenu) HideSpecialOrderIcons(false, m_ptMouse, &m_listSelectedDivs);
     if (bCtrl && !m_bDoubleClicksEnabled) CentreViewOnScreenPoint(m_ptMouse);
   }
 
@@ -656,6 +684,7 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
   for (int n : collected) SelectDivision(n, true, false);
   // 12.
   if (m_bPanelFollowsSelection) ShowPanelsForSelection();
+  if (bClearSelection) DeselectAllDivisions();
   // 13.
   if (m_dwCursorFlags & BATTLE_CURSOR_DEST_PRESSED) m_dwCursorFlags = (m_dwCursorFlags & ~BATTLE_CURSOR_DEST_PRESSED) | BATTLE_CURSOR_DEST;
   UpdateCursorStyle();

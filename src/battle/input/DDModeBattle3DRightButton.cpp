@@ -164,6 +164,8 @@ void CDDModeBattle3D::OnMouseMove() {
   if (!pScene) return;
   const bool bFlagged = !GAME_IsIrda();
   m_ptPointer = m_ptMouse;
+  // 1. The menu's icons lose their rolled-over look; the hover step below gives it back.
+  if (m_bSpecialOrderIconsShown) ResetSpecialIconStates();
   // 2. The middle button turns and tilts the view.
   if (!IsUnsetPoint(m_ptMiddleDragOrigin)) DragRotateView();
   // 3. The mini-map frame dragged round its centre turns the view.
@@ -195,7 +197,9 @@ void CDDModeBattle3D::OnMouseMove() {
     pScene->m_fSelRight = static_cast<float>(m_ptMouse.m_nX);
     pScene->m_fSelBottom = static_cast<float>(m_ptMouse.m_nY);
   }
-  // 6. The wind marker follows the pointer, or turns once it is placed.
+  // 6. The ability menu under the pointer, then the wind marker follows the pointer, or turns
+  // once it is placed.
+  if (bFlagged) HoverSpecialIcons(pScene->GetSpriteAtPoint(m_ptMouse, false, nullptr, false, false));
   if (bFlagged && m_bWindMarkerShown) {
     if (m_bWindMarkerPlaced)
       AimDirectionMarker(kWindMarker, GetPointerFieldPoint());
