@@ -314,6 +314,7 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
     if (!pPerson) continue;
     const int32_t nID = PersonRowID(pPerson->m_nID, m_nColumnSet);
     CDDSprite* pRow = GetSprite(nID);
+    if (!pRow) pRow = CreatePersonRow(pPerson);
     if (!pRow) {
       pRow = NewSprite2(pRowSet, nID, kPersonRowsX, kPersonRowsY, 1205);
       if (!pRow) continue;
@@ -330,8 +331,17 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
     pRow->SetColumn(m_lstSelectedPersonIDs.Contains(pPerson->m_nID) && !bDimmed ? 2 : 0);
     const int32_t nVisibleRow = i - m_nFirstRow;
     pRow->SetPosition(kPersonRowsX, kPersonRowsY + nVisibleRow * std::max(1, pRow->m_nHeight), false);
-    pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_PERSON_ROWS);
+    const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_PERSON_ROWS;
+    pRow->SetVisible(bVisible);
+    // The columns of every set: only the current set's row shows them.
+    for (int32_t nSet = 1; nSet <= 5; ++nSet)
+      FillColumnSet(nSet, bVisible && nSet == m_nColumnSet, pPerson, pRow->m_nY);
     ++i;
+  }
+  if (CTextBlock* pCount = GetTextBlock(1083)) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d", m_lstPersons.GetCount());
+    pCount->SetTextFromNarrow(sz);
   }
 }
 
@@ -371,7 +381,7 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
   int32_t i = 0;
   for (CCastle* pCastle : m_listCities.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    const int32_t nID = pCastle->m_nID + 1539;
+    const int32_t nID = pCastle->m_nID + CityRowBase();
     CDDSprite* pRow = GetSprite(nID);
     if (!pRow) pRow = NewSprite2(pRowSet, nID, kCityRowsX, kCityRowsY, 1205);
     if (!pRow) continue;
@@ -381,6 +391,7 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS);
     ++i;
   }
+  ShowCityOkButton(bShow);
 }
 
 void CDDDlgPalace::ShowCityList(bool bShow) {
@@ -498,6 +509,8 @@ void CDDDlgPalace::RefreshActivePage() {
 }
 
 bool CDDDlgPalace::ShowPage(int32_t nTab) {
+  if (nTab == PALACE_TAB_MAIN) return ShowMainPage();
+  if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;
