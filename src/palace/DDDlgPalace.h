@@ -261,6 +261,8 @@ class CDDDlgPalace : public CDDDialog {
   // The text of column k (0-based after the name) of the set for the person.
   std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
   void OnPersonListLButtonUp(const CPoint2i& pt);
+  // The panel around the rows: set tabs, the current set's headers, the count.
+  void ShowPersonListPanel(bool bShow);
 
   // ---- City list panel (DDDlgPalaceCityPanel.cpp) ----
   void InitTransferImagesAndSprites();
@@ -270,8 +272,13 @@ class CDDDlgPalace : public CDDDialog {
   void OnCityPanelLButtonUp(const CPoint2i& pt);
   // The OK button shows while a city and a person are selected on the main and governor pages.
   void ShowCityOkButton(bool bShow);
+  // The panel around the city rows: set and sub-set tabs, the shown group's headers, the count.
+  void ShowCityListPanel(bool bShow);
   // The castle a city-list row of any set names; -1 for another sprite.
   static int32_t CastleOfCityRow(int32_t nSpriteID);
+  // The sprite a press on the lists' panels means: the top sprite, or below the action panel
+  // that lies over the whole lower half, the panel's tab, header, arrow or OK button there.
+  CDDSprite* ListPanelSpriteAt(const CPoint2i& pt);
   // The base of the city rows the current set and sub-set show.
   int32_t CityRowBase() const;
 

@@ -11,6 +11,7 @@
 #include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
 #include "palace/DDDlgPalace.h"
+#include "palace/DDDlgPalaceText.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -73,6 +74,8 @@ constexpr CellSet kCellSets[] = {
 
 bool IsCityButtonPressed(const CDDSprite* p) { return p && p->GetColumn() == 2; }
 
+void SetCityTextHidden(CRenderObj* p, bool bHidden) { palace_text::SetHidden(p, bHidden); }
+
 bool PemraBraskOrOzul() {
   const EGameVariant v = GAME_GetVariant();
   return v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
@@ -86,6 +89,21 @@ int32_t CDDDlgPalace::CastleOfCityRow(int32_t nSpriteID) {
     if (n >= 0 && n <= 500) return n;
   }
   return -1;
+}
+
+CDDSprite* CDDDlgPalace::ListPanelSpriteAt(const CPoint2i& pt) {
+  CDDSprite* pTop = GetSpriteAtPoint(pt, true, false, false);
+  if (pTop && pTop->m_nID != PALACE_SPRITE_ACTION_PANEL) return pTop;
+  auto hit = [&](int32_t nID) -> CDDSprite* {
+    CDDSprite* p = GetSprite(nID);
+    return p && p->IsVisible() && p->HitTest(pt, true, false, false) ? p : nullptr;
+  };
+  for (int32_t nID = 7808612; nID <= 7808702; ++nID)
+    if (CDDSprite* p = hit(nID)) return p;
+  for (int32_t nID : {PALACE_SPRITE_PERSON_UP, PALACE_SPRITE_PERSON_DOWN, PALACE_SPRITE_CITY_UP,
+                      PALACE_SPRITE_CITY_DOWN, kCityOk})
+    if (CDDSprite* p = hit(nID)) return p;
+  return pTop;
 }
 
 int32_t CDDDlgPalace::CityRowBase() const {
@@ -156,7 +174,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
   m_nCitySet = 1;
   m_nCitySubSet = 1;
   CDDImageSet* pOkCells = GetImageSet(15);
-  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_ok.bmp"), 15, 1, 3, true);
+  if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pOk = NewRolloverCmb1(pOkCells, kCityOk, 890, 655, 10, false, CPoint2i(0, 0))) {
     if (CTextBlock* pCaption = NewTextBlockLike(3492373, DLG_GetTextBlockByTag("LOCALTEXT_CMN_BTN_OK_LABEL"),
                                                 CPoint2i(890, 658)))
@@ -166,7 +184,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
 }
 
 void CDDDlgPalace::OnCityListHeaderClick(const CPoint2i& pt) {
-  const CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  const CDDSprite* pSprite = ListPanelSpriteAt(pt);
   if (!IsCityButtonPressed(pSprite) || m_listCities.m_lstCastles.empty()) return;
   const CityHeader* pHeader = nullptr;
   for (const CityHeader& h : kHeaders)
@@ -237,6 +255,37 @@ void CDDDlgPalace::OnCityPanelLButtonUp(const CPoint2i& pt) {
     }
   }
   OnCityListHeaderClick(pt);
+}
+
+void CDDDlgPalace::ShowCityListPanel(bool bShow) {
+  for (int32_t k = 0; k < 3; ++k) {
+    if (CDDSprite* p = GetSprite(7808618 + k)) {
+      p->SetVisible(bShow);
+      p->SetColumn(k + 1 == m_nCitySet ? 2 : 0);
+    }
+    SetCityTextHidden(GetTextBlock(7808618 + k + 2137362), !bShow);
+  }
+  for (int32_t k = 0; k < 2; ++k) {
+    const bool bSub = bShow && m_nCitySet != 1;
+    if (CDDSprite* p = GetSprite(7808622 + k)) {
+      p->SetVisible(bSub);
+      p->SetColumn(k + 1 == m_nCitySubSet ? 2 : 0);
+    }
+    SetCityTextHidden(GetTextBlock(7808622 + k + 2137366), !bSub);
+  }
+  if (CDDSprite* p = GetSprite(7808626)) p->SetVisible(bShow);
+  SetCityTextHidden(GetTextBlock(1089), !bShow);
+  SetCityTextHidden(GetTextBlock(1090), !bShow);
+  if (CTextBlock* pCount = GetTextBlock(1090)) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d", m_listCities.GetCount());
+    pCount->SetTextFromNarrow(sz);
+  }
+  for (const CityHeader& h : kHeaders) {
+    const bool bGroup = h.nSet == m_nCitySet && (h.nSubSet == 0 || h.nSubSet == m_nCitySubSet);
+    if (CDDSprite* p = GetSprite(h.nID)) p->SetVisible(bShow && bGroup);
+    SetCityTextHidden(GetTextBlock(h.nCaption), !(bShow && bGroup));
+  }
 }
 
 void CDDDlgPalace::ShowCityOkButton(bool bShow) {

@@ -211,7 +211,7 @@ void CDDDlgPalace::OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i
     OnMainPageLButtonDown(dwKeyFlags, pt);
   OnCityListLButtonDown(pt);
   if (bHandled) return;
-  CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
   if (!pSprite) return;
   const int32_t nID = pSprite->m_nID;
   if (nID >= kCandidateUp && nID <= kCandidateHeader + 2) pSprite->SetColumn(2);
@@ -226,7 +226,7 @@ void CDDDlgPalace::OnGovernorPageLButtonUp(const CPoint2i& pt) {
   if (!IsUlvoOrIrda()) OnPersonListLButtonUp(pt);
   OnCityPanelLButtonUp(pt);
   // The candidate headers sort; then every candidate button is released.
-  CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
   if (pSprite && pSprite->GetColumn() == 2 && m_lstGovernorCandidates.GetCount() > 0) {
     const int32_t nKey = pSprite->m_nID - kCandidateHeader;
     if (nKey >= 0 && nKey <= 2) {

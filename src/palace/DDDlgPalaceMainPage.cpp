@@ -123,7 +123,7 @@ bool CDDDlgPalace::ShowMainPage() {
 void CDDDlgPalace::OnMainPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt) {
   bool bHandled = false;
   OnSelectLButtonDown(dwKeyFlags, pt, &bHandled, true);
-  CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
   if (!pSprite) return;
   const int32_t nID = pSprite->m_nID;
   if (nID >= 7808612 && nID <= 7808616) {
@@ -139,7 +139,7 @@ void CDDDlgPalace::OnMainPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt
 }
 
 void CDDDlgPalace::OnCityListLButtonDown(const CPoint2i& pt) {
-  CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
   if (!pSprite) return;
   const int32_t nID = pSprite->m_nID;
   if (nID >= 7808618 && nID <= 7808620) {

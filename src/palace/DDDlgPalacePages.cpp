@@ -348,6 +348,7 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
 void CDDDlgPalace::ShowPersonList(bool bShow) {
   Show(GetSprite(PALACE_SPRITE_PERSON_UP), bShow);
   Show(GetSprite(PALACE_SPRITE_PERSON_DOWN), bShow);
+  ShowPersonListPanel(bShow);
   FillPersonListRows(bShow);
 }
 
@@ -397,6 +398,7 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
 void CDDDlgPalace::ShowCityList(bool bShow) {
   Show(GetSprite(PALACE_SPRITE_CITY_UP), bShow);
   Show(GetSprite(PALACE_SPRITE_CITY_DOWN), bShow);
+  ShowCityListPanel(bShow);
   FillCityListRows(bShow);
   if (!bShow) {
     ShowNationCastleHighlights(-1, false);

@@ -179,6 +179,31 @@ void CDDDlgPalace::InitPersonListHeaders() {
   }
 }
 
+void CDDDlgPalace::ShowPersonListPanel(bool bShow) {
+  const int32_t nSet = ClampSet(m_nColumnSet);
+  for (int32_t k = 0; k < 5; ++k) {
+    if (CDDSprite* p = GetSprite(7808612 + k)) {
+      p->SetVisible(bShow);
+      p->SetColumn(k + 1 == nSet ? 2 : 0);
+    }
+    SetHidden(GetTextBlock(7808612 + k + 2137356), !bShow);
+  }
+  if (CDDSprite* p = GetSprite(7808625)) p->SetVisible(bShow);
+  SetHidden(GetTextBlock(1082), !bShow);
+  SetHidden(GetTextBlock(1083), !bShow);
+  for (int32_t s = 0; s < 5; ++s) {
+    int32_t nCaption = kHeaderCaptionFirst[s];
+    for (const PersonHeader& h : kPersonHeaders) {
+      if (h.nID < kHeaderSetFirst[s] || h.nID > kHeaderSetLast[s]) continue;
+      CDDSprite* p = GetSprite(h.nID);
+      if (!p) continue;
+      const bool bHeader = bShow && s + 1 == nSet;
+      p->SetVisible(bHeader);
+      SetHidden(GetTextBlock(nCaption++), !bHeader);
+    }
+  }
+}
+
 CDDSprite* CDDDlgPalace::CreatePersonRow(CPerson* pPerson) {
   if (!pPerson || !HasRows()) return nullptr;
   CDDImageSet* pCells = GetImageSet(20);

@@ -11,6 +11,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgConfirmWithPersonInfo.h"
@@ -477,6 +478,165 @@ TEST_F(PalacePeopleTest, CandidatesSortAndScrollWithinTheLastTwenty) {
   p.SortGovernorCandidates(0);
   const std::vector<std::string> down = names();
   EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+}
+
+TEST_F(PalacePeopleTest, TheMainPageHelpOnFirstEntries) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  auto enter = [&]() -> int32_t {
+    p.SetChildDialog(nullptr);
+    p.HideCurrentPage(true, true);
+    p.EnterPage(PALACE_TAB_MAIN);
+    const auto* pHelp = dynamic_cast<const CDlgHelp*>(p.GetChildDialog());
+    return pHelp ? static_cast<int32_t>(pHelp->m_eHelpContext) : -1;
+  };
+  // The palace help seen: the main page's help once, then none.
+  m_options.m_abHelpShown[7] = false;
+  EXPECT_EQ(enter(), 6);
+  EXPECT_EQ(enter(), -1);
+  // Neither seen: the palace help first, the main page's on the next entry.
+  m_options.m_abHelpShown[PALACE_HELP_SHOWN_INDEX] = false;
+  m_options.m_abHelpShown[7] = false;
+  EXPECT_EQ(enter(), PALACE_HELP_CONTEXT);
+  EXPECT_EQ(enter(), 6);
+  EXPECT_EQ(enter(), -1);
+}
+
+TEST_F(PalacePeopleTest, CityTabsRowsAndTheOkButton) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  // Set tab 3: set 3 with sub-set 1, whatever the sub-set was.
+  p.m_nCitySubSet = 2;
+  ASSERT_TRUE(p.GetSpriteState(7808620).bVisible);
+  p.OnCityListLButtonDown(Centre(p, 7808620));
+  EXPECT_EQ(p.m_nCitySet, 3);
+  EXPECT_EQ(p.m_nCitySubSet, 1);
+  EXPECT_EQ(p.GetSpriteState(7808620).nColumn, 2);
+  EXPECT_EQ(p.GetSpriteState(7808618).nColumn, 0);
+  p.OnCityListLButtonDown(Centre(p, 7808618));
+  ASSERT_EQ(p.m_nCitySet, 1);
+  // A city row: the only selected city; pressed again it stays selected and becomes the anchor.
+  ASSERT_FALSE(p.m_listCities.m_lstCastles.empty());
+  CCastle* pFirst = p.m_listCities.m_lstCastles.front();
+  const CPoint2i row = Centre(p, 1539 + pFirst->m_nID);
+  ASSERT_EQ(p.GetSpriteAtPoint(row, true, false, false), p.GetSprite(1539 + pFirst->m_nID));
+  Down(p, row);
+  Up(p, row);
+  ASSERT_EQ(p.m_lstSelectedCastleIDs.GetCount(), 1);
+  EXPECT_EQ(p.m_lstSelectedCastleIDs.m_lstValues.front(), pFirst->m_nID);
+  EXPECT_EQ(p.m_nCityAnchorRow, -1);
+  Down(p, row);
+  Up(p, row);
+  EXPECT_EQ(p.m_nCityAnchorRow, 0);
+  EXPECT_EQ(p.m_lstSelectedCastleIDs.GetCount(), 1);
+  // The OK button shows only with a city and a person selected.
+  EXPECT_FALSE(p.GetSpriteState(10228080).bVisible);
+  p.m_lstSelectedPersonIDs.AddTail(sampledata::kSamplePlayerRulerID);
+  p.ShowCityList(true);
+  EXPECT_TRUE(p.GetSpriteState(10228080).bVisible);
+  p.m_lstSelectedCastleIDs.RemoveAll();
+  p.ShowCityList(true);
+  EXPECT_FALSE(p.GetSpriteState(10228080).bVisible);
+}
+
+TEST_F(PalacePeopleTest, CityArrowsScrollByVariant) {
+  struct Case {
+    EGameVariant v;
+    int32_t nDown;
+    int32_t nUp;
+  };
+  const Case cases[] = {{EGameVariant::Brask, 10, 10}, {EGameVariant::Pemra, 10, 10},
+                        {EGameVariant::Ozul, 1, 10},   {EGameVariant::Irda, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.v));
+    CDDDlgPalace& p = Palace(c.v, PALACE_TAB_MAIN);
+    // Thirty cities made of the campaign's.
+    std::vector<CCastle*> all;
+    for (CCastle* q : Campaign().m_castleList.m_lstCastles)
+      if (q && !q->IsSpecialCastle()) all.push_back(q);
+    p.m_listCities.m_lstCastles.clear();
+    for (size_t i = 0; i < 30; ++i) p.m_listCities.m_lstCastles.push_back(all[i % all.size()]);
+    p.m_nFirstCityRow = 5;
+    p.GetSprite(PALACE_SPRITE_CITY_DOWN)->SetColumn(2);
+    p.OnCityPanelLButtonUp(CPoint2i(2, 2));
+    EXPECT_EQ(p.m_nFirstCityRow, 5 + c.nDown);
+    EXPECT_EQ(p.GetSpriteState(PALACE_SPRITE_CITY_DOWN).nColumn, 0);
+    p.m_nFirstCityRow = 15;
+    p.GetSprite(PALACE_SPRITE_CITY_UP)->SetColumn(2);
+    p.OnCityPanelLButtonUp(CPoint2i(2, 2));
+    EXPECT_EQ(p.m_nFirstCityRow, 15 - c.nUp);
+    // Nine cities below the first row: the down arrow does nothing.
+    p.m_nFirstCityRow = 20;
+    p.ScrollCityListDown(10);
+    EXPECT_EQ(p.m_nFirstCityRow, 20);
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalacePeopleTest, CityHeadersTurnTheirDirectionAndResetTheirGroup) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  for (int k : {1, 2, 3, 5, 7}) p.m_abCitySortDirection[k] = false;
+  CDDSprite* pGovernorHeader = p.GetSprite(7808631);
+  ASSERT_TRUE(pGovernorHeader && pGovernorHeader->IsVisible());
+  pGovernorHeader->SetColumn(2);
+  p.OnCityListHeaderClick(Centre(pGovernorHeader));
+  EXPECT_TRUE(p.m_abCitySortDirection[1]);   // turned
+  EXPECT_TRUE(p.m_abCitySortDirection[2]);   // reset with set 1
+  EXPECT_TRUE(p.m_abCitySortDirection[3]);
+  EXPECT_TRUE(p.m_abCitySortDirection[5]);
+  EXPECT_FALSE(p.m_abCitySortDirection[7]);  // set 2 keeps its own
+  EXPECT_EQ(p.m_nCitySortKey, 1);
+}
+
+TEST_F(PalacePeopleTest, TheListReleaseSelectsScrollsAndHandsTheDropToThePage) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    CDDDlgPalace& p = Palace(v, PALACE_TAB_MAIN);
+    std::vector<CPerson*> all;
+    for (CPerson* q : Campaign().m_personList.m_lstPersons)
+      if (q) all.push_back(q);
+    p.m_lstPersons.Clear(false);
+    for (size_t i = 0; i < 30; ++i) p.m_lstPersons.m_lstPersons.push_back(all[i % all.size()]);
+    // A click without Ctrl leaves one person selected.
+    p.m_lstSelectedPersonIDs.AddTail(all[1]->m_nID);
+    p.m_nSelectedPersonID = all[0]->m_nID;
+    p.m_bAddToSelection = false;
+    p.OnPersonListLButtonUp(CPoint2i(2, 2));
+    ASSERT_EQ(p.m_lstSelectedPersonIDs.GetCount(), 1);
+    EXPECT_EQ(p.m_lstSelectedPersonIDs.m_lstValues.front(), all[0]->m_nID);
+    p.m_nSelectedPersonID = -1;
+    p.m_nFirstRow = 0;
+    p.GetSprite(PALACE_SPRITE_PERSON_DOWN)->SetColumn(2);
+    p.OnPersonListLButtonUp(CPoint2i(2, 2));
+    EXPECT_EQ(p.m_nFirstRow, v == EGameVariant::Brask ? 12 : 1);
+    m_pPalace.reset();
+  }
+  // On the governor page a drop over the person list goes to the governor drop: it hits no
+  // city, asks nothing and ends the drag.
+  CDDDlgPalace& g = Palace(EGameVariant::Brask, PALACE_TAB_GOVERNOR);
+  CDDSprite* pDrag = g.GetSprite(PALACE_SPRITE_INFO_POPUP);
+  pDrag->SetVisible(true);
+  g.m_pSelectedPortrait = pDrag;
+  g.OnPersonListLButtonUp(CPoint2i(100, 500));
+  EXPECT_EQ(g.m_pSelectedPortrait, nullptr);
+  EXPECT_FALSE(pDrag->IsVisible());
+  EXPECT_EQ(g.GetChildDialog(), nullptr);
+  // A drop on a foreign city's flag there: notice 5757.
+  CCastle* pForeign = ForeignCastle();
+  g.m_eMapViewMode = 0;
+  g.RefreshPage(true, false);
+  const CPoint2i flag = Centre(g, PALACE_BASE_CASTLE_FLAG + pForeign->m_nID);
+  ASSERT_NE(g.GetSpriteAtPoint(flag, true, false, false), nullptr);
+  g.m_pSelectedPortrait = pDrag;
+  g.DropPersonOnGovernorCity(flag);
+  EXPECT_EQ(ChildRequest(g), 5757);
+}
+
+TEST_F(PalacePeopleTest, PemraPlacesTheFiguresAfterTheirCaptions) {
+  CDDDlgPalace& p = Palace(EGameVariant::Pemra, PALACE_TAB_MAIN);
+  const CTextBlockState caption = p.GetTextBlockState(3091513);
+  const CTextBlockState value = p.GetTextBlockState(3091520);
+  ASSERT_TRUE(caption.bExists && value.bExists);
+  EXPECT_EQ(value.nX, caption.nX + p.GetTextBlock(3091513)->m_nWidth + 110);
+  EXPECT_FALSE(value.bHidden);
 }
 
 }  // namespace
