@@ -276,8 +276,9 @@ class CDDDlgPalace : public CDDDialog {
   void ShowCityListPanel(bool bShow);
   // The castle a city-list row of any set names; -1 for another sprite.
   static int32_t CastleOfCityRow(int32_t nSpriteID);
-  // The sprite a press on the lists' panels means: the top sprite, or below the action panel
-  // that lies over the whole lower half, the panel's tab, header, arrow or OK button there.
+  // The sprite a press on the lists' panels means: the top sprite, or where that is a background
+  // (the action panel over the whole lower half, the lists' own panels), the tab, header, arrow
+  // or OK button there.
   CDDSprite* ListPanelSpriteAt(const CPoint2i& pt);
   // The base of the city rows the current set and sub-set show.
   int32_t CityRowBase() const;

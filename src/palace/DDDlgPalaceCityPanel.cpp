@@ -93,13 +93,16 @@ int32_t CDDDlgPalace::CastleOfCityRow(int32_t nSpriteID) {
 
 CDDSprite* CDDDlgPalace::ListPanelSpriteAt(const CPoint2i& pt) {
   CDDSprite* pTop = GetSpriteAtPoint(pt, true, false, false);
-  if (pTop && pTop->m_nID != PALACE_SPRITE_ACTION_PANEL) return pTop;
+  const bool bBackground = pTop && (pTop->m_nID == PALACE_SPRITE_ACTION_PANEL || pTop->m_nID == 7808625 ||
+                                    pTop->m_nID == 7808626);
+  if (pTop && !bBackground) return pTop;
   auto hit = [&](int32_t nID) -> CDDSprite* {
     CDDSprite* p = GetSprite(nID);
     return p && p->IsVisible() && p->HitTest(pt, true, false, false) ? p : nullptr;
   };
   for (int32_t nID = 7808612; nID <= 7808702; ++nID)
-    if (CDDSprite* p = hit(nID)) return p;
+    if (nID != 7808625 && nID != 7808626)
+      if (CDDSprite* p = hit(nID)) return p;
   for (int32_t nID : {PALACE_SPRITE_PERSON_UP, PALACE_SPRITE_PERSON_DOWN, PALACE_SPRITE_CITY_UP,
                       PALACE_SPRITE_CITY_DOWN, kCityOk})
     if (CDDSprite* p = hit(nID)) return p;
