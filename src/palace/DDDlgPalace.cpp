@@ -143,6 +143,7 @@ CDDDlgPalace::~CDDDlgPalace() {
   m_lstPersons.Clear(false);
   m_listCities.m_lstCastles.clear();
   m_lstTransferPersons.Clear(false);
+  m_lstGovernorCandidates.Clear(false);
   m_lstNationFlags.clear();
   m_lstItemStrip.clear();
   while (CDDDialog* pDialog = m_qPendingDialogs.PopFront()) delete pDialog;
@@ -269,6 +270,9 @@ void CDDDlgPalace::InitImagesAndSprites() {
              static_cast<double>(plat::GetTime() - dwStart) * 0.001);
   LogMessage(LOG_ERROR, "CDDDlgPalace::InitImagesAndSprites() - InitPersonnelImagesAndSprites\n");
   InitListSprites();
+  InitPersonnelImagesAndSprites();
+  InitTransferImagesAndSprites();
+  InitPlayersInfoImagesAndSprites();
 
   // The messenger page is always the first one shown.
   m_nSelectedCastleID = m_pCapitalCastle ? m_pCapitalCastle->m_nID : -1;

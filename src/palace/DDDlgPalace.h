@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "campaign/CastleList.h"
@@ -238,6 +239,99 @@ class CDDDlgPalace : public CDDDialog {
   void OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info);
   // Removes the sprite (and forgets it) when the dialog has it.
   void DeleteSprite(int32_t nSpriteID);
+
+  // ---- Hover pop-up and selection panels (DDDlgPalaceHover.cpp) ----
+  void OnMapMouseMove(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void UpdateHoverInfo(const CPoint2i& pt);
+  void ShowCastleInfoPopup(CCastle* pCastle, const CPoint2i& ptOrigin);
+  void ShowCastlePanel(bool bShow);
+  void ShowGovernorPanel(bool bShow);
+  void ShowArmyPanel(bool bShow);
+  // The opinion of the owner nation towards the other: its memory entries of the kind mask.
+  static int32_t SumOpinionReason(const CNation* pOwner, int32_t nOtherID, uint32_t dwMask);
+
+  // ---- Person rows and the person list panel (DDDlgPalacePeopleRows.cpp) ----
+  void InitPersonnelImagesAndSprites();
+  void InitPersonListHeaders();
+  // The person's row of the current column set, created with all sets' rows on first need; null
+  // in the variants without rows (Pemra, Ulvo, Irda) and for a null person.
+  CDDSprite* CreatePersonRow(CPerson* pPerson);
+  void CreateColumnSetSprites(CPerson* pPerson, int32_t nSet);
+  void FillColumnSet(int32_t nSet, bool bShow, CPerson* pPerson, int32_t y);
+  // The text of column k (0-based after the name) of the set for the person.
+  std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
+  void OnPersonListLButtonUp(const CPoint2i& pt);
+  // The panel around the rows: set tabs, the current set's headers, the count.
+  void ShowPersonListPanel(bool bShow);
+
+  // ---- City list panel (DDDlgPalaceCityPanel.cpp) ----
+  void InitTransferImagesAndSprites();
+  void OnCityListHeaderClick(const CPoint2i& pt);
+  void ScrollCityListUp(int32_t n);
+  void ScrollCityListDown(int32_t n);
+  void OnCityPanelLButtonUp(const CPoint2i& pt);
+  // The OK button shows while a city and a person are selected on the main and governor pages.
+  void ShowCityOkButton(bool bShow);
+  // The panel around the city rows: set and sub-set tabs, the shown group's headers, the count.
+  void ShowCityListPanel(bool bShow);
+  // The castle a city-list row of any set names; -1 for another sprite.
+  static int32_t CastleOfCityRow(int32_t nSpriteID);
+  // The sprite a press on the lists' panels means: the top sprite, or where that is a background
+  // (the action panel over the whole lower half, the lists' own panels), the tab, header, arrow
+  // or OK button there.
+  CDDSprite* ListPanelSpriteAt(const CPoint2i& pt);
+  // The base of the city rows the current set and sub-set show.
+  int32_t CityRowBase() const;
+
+  // ---- Main page and transfers (DDDlgPalaceMainPage.cpp) ----
+  void InitPlayersInfoImagesAndSprites();
+  bool ShowMainPage();
+  void OnMainPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnCityListLButtonDown(const CPoint2i& pt);
+  void OnMainPageLButtonUp(const CPoint2i& pt);
+  void DropPersonsOnCity(const CPoint2i& pt);
+  void TransferSelectedPersonsByOk(CCastle* pCastle);
+  void OpenTransferConfirmation(CCastle* pCastle);
+  bool TransferPersonToCastle(CCastle* pCastle, CPerson* pPerson);
+  void RefreshPersonDragSprites(CPerson* pPerson);
+  // The person may be moved to another city: a living adult at home, no ruler, agent or free
+  // person, in no world army.
+  bool MayTransferPerson(const CPerson* pPerson) const;
+  // A picture notice of the text index as the nested dialog (request id = the index).
+  void ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack);
+  // The answers of the transfer and governor questions.
+  void OnPeopleQuestionAnswered(CDDDialog* pChild, bool bYes);
+
+  // ---- Governor page and appointments (DDDlgPalaceGovernor.cpp) ----
+  bool ShowGovernorPage();
+  void ShowGovernorPanels(bool bShow);
+  void BuildGovernorCandidateList();
+  void SortGovernorCandidates(int32_t nKey);
+  void LayoutGovernorCandidateRows();
+  void OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnGovernorPageLButtonUp(const CPoint2i& pt);
+  void DropPersonOnGovernorCity(const CPoint2i& pt);
+  // The notice or confirmation of an appointment; bAfterDrop chooses the notice text position.
+  void DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle, bool bAfterDrop);
+  int32_t GetGovernorMoveCost(CPerson* pPerson, CCastle* pFrom, CCastle* pTo) const;
+  // 100 gold a unit of (turns x 5 + population x 0.3) / 100, half as much again for the ruler.
+  static int32_t GovernorMoveCostOf(int32_t nTurns, int32_t nPopulation, bool bRuler);
+  void AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
+                       uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost);
+  // The warning key for the person's predicted refusal of a post change.
+  static const char* GovernorWarningKey(bool bRefuses, bool bDemotion, bool bMorePopulous,
+                                        bool bGovernorsPost);
+
+  CPersonList m_lstGovernorCandidates;  // referencing
+  int32_t m_nCandidateFirstRow = 0;
+  bool m_abCandidateSortDirection[3] = {true, true, true};
+  int32_t m_nCandidateSortKey = 0;
+  int32_t m_nPendingGovernorID = -1;
+  int32_t m_nPendingGovernorCastleID = -1;
+  int32_t m_nPendingGovernorCost = -1;
+  int32_t m_nPickedCastleID = -1;
+  CIntList m_lstSelectedCityRows;
+  int32_t m_nCityAnchorRow = -1;
 
   // ---- Accessors ----
   // Ulvo and Irda share most of their palace; Pemra, Brask and Ozul the rest.

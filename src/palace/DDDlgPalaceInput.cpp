@@ -263,7 +263,17 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     bAllowDeselect = ShowPage(nID);
   }
   // Every page's own press handler begins with the shared selection.
-  if (GetDispatchPage() == -1) return;
+  const int32_t nPage = GetDispatchPage();
+  if (nPage == -1) return;
+  if (nPage == PALACE_TAB_MAIN) {
+    OnMainPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    OnCityListLButtonDown(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_GOVERNOR) {
+    OnGovernorPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
   bool bHandled = false;
   OnSelectLButtonDown(static_cast<uint32_t>(wParam), pt, &bHandled, bAllowDeselect);
 }
@@ -283,6 +293,15 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     ShowAdvisorAdvice();
     return;
   }
+  const int32_t nPage = GetDispatchPage();
+  if (nPage == PALACE_TAB_MAIN) {
+    OnMainPageLButtonUp(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_GOVERNOR) {
+    OnGovernorPageLButtonUp(pt);
+    return;
+  }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
   DropSelectedPortrait();
   for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
@@ -291,7 +310,13 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
 }
 
 void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
-  switch (GetDispatchPage()) {
+  // The info pop-up follows the mouse over the map: on the messenger and foreign pages in every
+  // variant, on the pages with the person list only where it has its map view.
+  const int32_t nPage = GetDispatchPage();
+  const bool bMapHover = nPage == PALACE_TAB_MESSENGER || nPage == PALACE_TAB_FOREIGN ||
+                         (!IsUlvoOrIrda() && (nPage == PALACE_TAB_MAIN || nPage == PALACE_TAB_MARRIAGE ||
+                                              nPage == PALACE_TAB_GOVERNOR || nPage == PALACE_TAB_ITEMS));
+  switch (nPage) {
     case PALACE_TAB_MAIN:
     case PALACE_TAB_RANKING:
       DragPersonRows(pt, false);
@@ -305,6 +330,7 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
     default:
       break;
   }
+  if (bMapHover) OnMapMouseMove(0, pt);
   const CDDSprite* pHover = GetSpriteAtPoint(pt, true, false, false);
   const int32_t nHover = pHover ? pHover->m_nID : -1;
   if (nHover != m_nHoverSprite && pHover) {
@@ -329,7 +355,8 @@ void CDDDlgPalace::DragPersonRows(const CPoint2i& pt, bool bMessenger) {
         const CDDSprite* pRow = GetSprite(PersonRowID(pPerson->m_nID, m_nColumnSet));
         if (pRow && (pRow->m_dwFlags & RF_TRANSLUCENT) && pRow->GetAlpha() < 1.0f) continue;
         if (!IsPlayerRowPerson(pPerson)) continue;
-        const int32_t nBase = m_nColumnSet == 1 ? 317567 : m_nColumnSet == 2 ? 367568 : 417569;
+        const int32_t nSet = m_nColumnSet >= 1 && m_nColumnSet <= 4 ? m_nColumnSet : 5;
+        const int32_t nBase = 317567 + (nSet - 1) * 50001;
         portraits.push_back(pPerson->m_nID + nBase);
       }
       if (portraits.size() == 1) {

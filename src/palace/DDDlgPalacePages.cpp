@@ -34,6 +34,12 @@ constexpr int32_t kPersonRowsY = 420;
 constexpr int32_t kCityRowsX = 620;
 constexpr int32_t kCityRowsY = 420;
 
+// The rows of a list start under its first column header, or at y without headers.
+int32_t RowsTop(const CDDDialog& d, int32_t nHeader, int32_t y) {
+  const CDDSprite* p = d.GetSprite(nHeader);
+  return p ? p->m_nY - d.m_rect.m_nTop + p->m_nHeight : y;
+}
+
 // The name the lists sort by (the person's common name).
 std::string SortName(const CPerson* p) { return p ? std::string(p->m_szCommonName) : std::string(); }
 
@@ -309,11 +315,15 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
     pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_MenuItemBar.bmp"), 19,
                           1, 3, true);
   const int32_t nTab = GetActiveModeTab();
+  const int32_t yFirst = RowsTop(*this, 7808659, kPersonRowsY);
   int32_t i = 0;
   for (CPerson* pPerson : m_lstPersons.m_lstPersons) {
     if (!pPerson) continue;
     const int32_t nID = PersonRowID(pPerson->m_nID, m_nColumnSet);
     CDDSprite* pRow = GetSprite(nID);
+    if (!pRow && (pRow = CreatePersonRow(pPerson)) != nullptr)
+      for (int32_t nSet = 1; nSet <= 5; ++nSet)  // above the action panel, as every list row
+        if (CDDSprite* pSetRow = GetSprite(PersonRowID(pPerson->m_nID, nSet))) pSetRow->SetZOrder(1205);
     if (!pRow) {
       pRow = NewSprite2(pRowSet, nID, kPersonRowsX, kPersonRowsY, 1205);
       if (!pRow) continue;
@@ -329,15 +339,25 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
     pRow->SetAlpha(bDimmed ? 0.5f : 1.0f);
     pRow->SetColumn(m_lstSelectedPersonIDs.Contains(pPerson->m_nID) && !bDimmed ? 2 : 0);
     const int32_t nVisibleRow = i - m_nFirstRow;
-    pRow->SetPosition(kPersonRowsX, kPersonRowsY + nVisibleRow * std::max(1, pRow->m_nHeight), false);
-    pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_PERSON_ROWS);
+    pRow->SetPosition(kPersonRowsX, yFirst + nVisibleRow * std::max(1, pRow->m_nHeight), false);
+    const bool bVisible = bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_PERSON_ROWS;
+    pRow->SetVisible(bVisible);
+    // The columns of every set: only the current set's row shows them.
+    for (int32_t nSet = 1; nSet <= 5; ++nSet)
+      FillColumnSet(nSet, bVisible && nSet == m_nColumnSet, pPerson, pRow->m_nY);
     ++i;
+  }
+  if (CTextBlock* pCount = GetTextBlock(1083)) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%d", m_lstPersons.GetCount());
+    pCount->SetTextFromNarrow(sz);
   }
 }
 
 void CDDDlgPalace::ShowPersonList(bool bShow) {
   Show(GetSprite(PALACE_SPRITE_PERSON_UP), bShow);
   Show(GetSprite(PALACE_SPRITE_PERSON_DOWN), bShow);
+  ShowPersonListPanel(bShow);
   FillPersonListRows(bShow);
 }
 
@@ -368,24 +388,27 @@ void CDDDlgPalace::FillCityListRows(bool bShow) {
     pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_info_slot_medium.BMP"),
                           22, 1, 3, true);
   const int32_t nFirst = GAME_GetVariant() == EGameVariant::Brask ? m_nFirstCityRow : m_nFirstRow;
+  const int32_t yFirst = RowsTop(*this, 7808630, kCityRowsY);
   int32_t i = 0;
   for (CCastle* pCastle : m_listCities.m_lstCastles) {
     if (!pCastle || pCastle->IsSpecialCastle()) continue;
-    const int32_t nID = pCastle->m_nID + 1539;
+    const int32_t nID = pCastle->m_nID + CityRowBase();
     CDDSprite* pRow = GetSprite(nID);
     if (!pRow) pRow = NewSprite2(pRowSet, nID, kCityRowsX, kCityRowsY, 1205);
     if (!pRow) continue;
     pRow->SetColumn(m_lstSelectedCastleIDs.Contains(pCastle->m_nID) ? 2 : 0);
     const int32_t nVisibleRow = i - nFirst;
-    pRow->SetPosition(kCityRowsX, kCityRowsY + nVisibleRow * std::max(1, pRow->m_nHeight), false);
+    pRow->SetPosition(kCityRowsX, yFirst + nVisibleRow * std::max(1, pRow->m_nHeight), false);
     pRow->SetVisible(bShow && nVisibleRow >= 0 && nVisibleRow < PALACE_CITY_ROWS);
     ++i;
   }
+  ShowCityOkButton(bShow);
 }
 
 void CDDDlgPalace::ShowCityList(bool bShow) {
   Show(GetSprite(PALACE_SPRITE_CITY_UP), bShow);
   Show(GetSprite(PALACE_SPRITE_CITY_DOWN), bShow);
+  ShowCityListPanel(bShow);
   FillCityListRows(bShow);
   if (!bShow) {
     ShowNationCastleHighlights(-1, false);
@@ -498,6 +521,8 @@ void CDDDlgPalace::RefreshActivePage() {
 }
 
 bool CDDDlgPalace::ShowPage(int32_t nTab) {
+  if (nTab == PALACE_TAB_MAIN) return ShowMainPage();
+  if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;

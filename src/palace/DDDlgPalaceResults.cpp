@@ -9,6 +9,8 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "dialogs/DialogParts.h"
 #include "foundation/io/Log.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
@@ -156,7 +158,17 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   if (!pChild) return 0;
   const int32_t nRequest = pChild->m_nID;
   switch (pChild->m_nType) {
-    case kTypeConfirm: {
+    case kTypeConfirm:
+    case DIALOG_TYPE_CONFIRM_WITH_PORTRAIT: {
+      if (nRequest == 5539 || nRequest == 5719 || nRequest == 5720 || nRequest == 8318) {
+        const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
+        const auto* pPortrait = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pChild);
+        const bool bYes = (pPlain && pPlain->m_bYes) || (pPortrait && pPortrait->m_bYes);
+        DropSelectedPortrait();
+        OnPeopleQuestionAnswered(pChild, bYes);
+        if (!bYes) EndPendingAction();
+        break;
+      }
       const auto* pConfirm = dynamic_cast<const CDDDlgConfirm*>(pChild);
       if (pConfirm && pConfirm->m_bYes)
         DropSelectedPortrait();  // the answers of the pages' questions come with their pages

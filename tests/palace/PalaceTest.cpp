@@ -47,10 +47,13 @@ class PalaceTest : public WorldMapTest {
     WorldMapTest::TearDown();
   }
   CDDModeWrld& World() { return m_pMode ? *m_pMode : Start(); }
-  // A palace built on the map's interface in the running variant, its help already seen.
+  // A palace built on the map's interface in the running variant, its help and the help of its
+  // main and governor pages already seen.
   CDDDlgPalace& Palace() {
     CDDModeWrld& w = World();
     m_options.m_abHelpShown[PALACE_HELP_SHOWN_INDEX] = true;
+    m_options.m_abHelpShown[7] = true;
+    m_options.m_abHelpShown[9] = true;
     m_pPalace = std::make_unique<CDDDlgPalace>(&w);
     return *m_pPalace;
   }

@@ -1,4 +1,5 @@
 #include "sampledata/PalaceFiles.h"
+#include "sampledata/PalacePeopleFiles.h"
 
 #include <cstdio>
 
@@ -56,6 +57,7 @@ std::vector<DialogPicture> PalacePictures() {
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dTiny.bmp", n);
     out.push_back({V(rel), 16, 12, 3, 1, false});
   }
+  AppendPalacePeoplePictures(out);
   return out;
 }
 

@@ -1,0 +1,410 @@
+// The governor page: the nation's persons (or, in Ulvo, Irda and Ozul, the governor candidates)
+// and cities, the drop of a person on a city, the decision that answers it with a notice or a
+// question with the cost of the move, and the appointment itself with its rebellion warnings.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/DlgHelp.h"
+#include "dialogs/DDDlgConfirmWithPersonInfo.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "engine2d/render/Renderer.h"
+#include "nations/Nation.h"
+#include "palace/DDDlgPalace.h"
+#include "palace/DDDlgPalaceText.h"
+#include "persons/Person.h"
+#include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+using palace_text::DataFileName;
+
+constexpr int32_t kCandidateRows = 20;
+constexpr int32_t kCandidateUp = 9166800;
+constexpr int32_t kCandidateDown = 9166801;
+constexpr int32_t kCandidateHeader = 9166802;
+constexpr int32_t kCandidateRow = 9166805;
+constexpr int32_t kCandidateTiny = 1170092;
+constexpr int32_t kCandidateDrag = 668576;
+constexpr int32_t kWarningRequest = 8318;
+// The options record's flag of the governor page's help.
+constexpr int32_t kGovernorHelpShownIndex = 9;
+constexpr int32_t kGovernorHelpContext = 8;
+
+// The posts a displaced governor can take over, and the notice of a refusal from each.
+struct FormerPostNotice {
+  uint32_t dwPost;
+  int32_t nNotice;
+};
+constexpr FormerPostNotice kRefusalNotices[] = {
+    {PERSON_JOB_GOVERNOR, 5371},          {PERSON_JOB_PRIME_MINISTER, 5374},
+    {PERSON_JOB_ECONOMIC_MINISTER, 5398}, {PERSON_JOB_MILITARY_MINISTER, 5397},
+    {PERSON_JOB_CULTURE_MINISTER, 5399},  {PERSON_JOB_HIGH_OFFICER, 5400},
+};
+
+int32_t Population(const CCastle* p) { return p ? p->m_resource.m_nPopulation : 0; }
+
+std::string NameOf(const CPerson* p) { return p ? std::string(p->m_szCommonName) : std::string(); }
+
+// Whether the post holder would refuse to change from the old post to the new one in the castle:
+// only holders of a government post refuse, when the change demotes them or sends them to a
+// smaller city, and only those whose loyalty would not hold.
+bool PredictRefusal(const CPerson* pPerson, uint32_t dwNewJob, uint32_t dwOldJob, const CCastle* pCastle) {
+  if (!pPerson || !(dwOldJob & PERSON_JOB_GOVERNMENT_MASK)) return false;
+  const bool bDemotion = pPerson->IsJobDowngrade(dwNewJob, dwOldJob);
+  const bool bSmaller = pCastle && Population(pCastle) < Population(pPerson->GetBaseCastle());
+  return (bDemotion || bSmaller) && pPerson->MightRebel(59);
+}
+
+}  // namespace
+
+int32_t CDDDlgPalace::GovernorMoveCostOf(int32_t nTurns, int32_t nPopulation, bool bRuler) {
+  const double v = (nTurns * 5.0 + nPopulation * 0.3) * (bRuler ? 1.5 : 1.0) / 100.0;
+  return 100 * static_cast<int32_t>(std::floor(v + 0.5));
+}
+
+int32_t CDDDlgPalace::GetGovernorMoveCost(CPerson* pPerson, CCastle* pFrom, CCastle* pTo) const {
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul) return -1;
+  const int32_t nTurns = pFrom && pTo ? pFrom->GetTravelTurnsTo(pTo, pFrom->GetPosition()) : 0;
+  return GovernorMoveCostOf(nTurns, Population(pTo), pPerson && pPerson->IsRuler());
+}
+
+const char* CDDDlgPalace::GovernorWarningKey(bool bRefuses, bool bDemotion, bool bMorePopulous,
+                                             bool bGovernorsPost) {
+  if (!bRefuses) return bGovernorsPost ? "LOCALTEXT_Irda_CMN_CASTLE_DEMOTION_WARNING" : "";
+  if (bDemotion && bMorePopulous) return "LOCALTEXT_STD_CMN_CASTLE_GOVERNOR_MIGHT_REBEL_DEMOTION_ONLY";
+  if (bDemotion || bMorePopulous) return "LOCALTEXT_STD_CMN_CASTLE_GOVERNOR_MIGHT_REBEL_DEMOTION_AND_DISLIKE_CITY";
+  return "LOCALTEXT_STD_CMN_CASTLE_FORMER_GOVERNOR_MIGHT_REBEL_DISLIKE_CITY_ONLY";
+}
+
+bool CDDDlgPalace::ShowGovernorPage() {
+  GAME_SetCursorStyle(2, true);
+  m_nSelectedNationFlagID = -1;
+  m_nSelectedArmyRowID = -1;
+  m_nSelectedCastleRowID = -1;
+  m_eMapViewMode = 1;
+  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
+  UpdateNationSummary();
+  BuildPersonList(m_nPersonSortKey);
+  BuildCityList(m_nCitySortKey);
+  m_nFirstRow = 0;
+  m_nFirstCityRow = 0;
+  m_nCandidateFirstRow = 0;
+  m_lstSelectedRows.RemoveAll();
+  m_lstSelectedPersonIDs.RemoveAll();
+  m_nCityAnchorRow = -1;
+  m_lstSelectedCityRows.RemoveAll();
+  m_lstSelectedCastleIDs.RemoveAll();
+  ShowPersonList(true);
+  ShowGovernorPanels(true);
+  for (int32_t nID = 3091509; nID <= 3091524; ++nID)
+    if (CTextBlock* p = GetTextBlock(nID)) p->m_dwFlags &= ~RF_HIDDEN;
+  m_bShowInfoPopup = false;
+  BuildGovernorCandidateList();
+  LayoutGovernorCandidateRows();
+  RefreshPage(true, true);
+  m_nSelectedPersonID = -1;
+  if (g_pRenderer) g_pRenderer->PopCursor();
+  if (!g_pOptions) return false;
+  if (!g_pOptions->m_abHelpShown[PALACE_HELP_SHOWN_INDEX]) {
+    OpenPalaceHelp();
+  } else if (!g_pOptions->m_abHelpShown[kGovernorHelpShownIndex]) {
+    auto* pHelp = new CDlgHelp(kGovernorHelpContext, true);
+    pHelp->m_nID = kGovernorHelpContext;
+    SetChildDialog(pHelp);
+    g_pOptions->m_abHelpShown[kGovernorHelpShownIndex] = true;
+    WriteOptions();
+  }
+  return false;
+}
+
+void CDDDlgPalace::ShowGovernorPanels(bool bShow) {
+  for (int32_t nID : {9166798, 9166799})
+    if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
+  if (!IsUlvoOrIrda()) ShowPersonList(bShow);
+  ShowCityList(bShow);
+}
+
+void CDDDlgPalace::BuildGovernorCandidateList() {
+  m_lstGovernorCandidates.Clear(false);
+  CCampaignData* pCampaign = Campaign();
+  if (!pCampaign || !m_pPlayerNation) return;
+  const bool bFiltered = IsUlvoOrIrda();
+  const CPerson* pRuler = m_pPlayerNation->GetRuler(false);
+  for (CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->m_pNation != m_pPlayerNation) continue;
+    CPersonList found;
+    pCastle->CollectPersons(found, false, true, 0, true, false, true, false);
+    for (CPerson* p : found.m_lstPersons) {
+      if (!p || m_lstGovernorCandidates.Contains(p)) continue;
+      if (bFiltered && p != pRuler) {
+        // The ruler always; never a generic character; else an adult of some popularity who is
+        // not the ruler's spouse.
+        if (p->IsGenericCharacter(true) || !p->IsAdult() || p->m_nPopularity < 0) continue;
+        if (pRuler && p->m_nID == pRuler->m_nSpouseID) continue;
+      }
+      m_lstGovernorCandidates.AddTail(p);
+    }
+  }
+}
+
+void CDDDlgPalace::SortGovernorCandidates(int32_t nKey) {
+  const int32_t nSortKey = nKey == 1 || nKey == 2 ? nKey : 0;
+  const bool bFlag = m_abCandidateSortDirection[nSortKey];
+  auto& list = m_lstGovernorCandidates.m_lstPersons;
+  if (nSortKey == 0) {
+    list.sort([bFlag](const CPerson* a, const CPerson* b) {
+      return bFlag ? NameOf(a) > NameOf(b) : NameOf(a) < NameOf(b);
+    });
+  } else if (nSortKey == 1) {
+    // Only rulers and castle governors have a city to sort by; the others follow in their order.
+    auto city = [](const CPerson* p) -> std::string {
+      const CCastle* c = p ? p->GetBaseCastle() : nullptr;
+      const bool bHasCity = p && c && (p->IsRuler() || c->m_pGovernor == p);
+      return bHasCity ? c->GetName().m_strText : std::string();
+    };
+    list.sort([&](const CPerson* a, const CPerson* b) {
+      const std::string ca = city(a), cb = city(b);
+      if (ca.empty() || cb.empty()) return !ca.empty() && cb.empty();
+      return bFlag ? ca > cb : ca < cb;
+    });
+  } else {
+    list.sort([bFlag](const CPerson* a, const CPerson* b) {
+      const bool ba = a->m_nBusyTurns != 0, bb = b->m_nBusyTurns != 0;
+      return bFlag ? (ba && !bb) : (!ba && bb);
+    });
+  }
+  m_nCandidateSortKey = nSortKey;
+  LayoutGovernorCandidateRows();
+}
+
+void CDDDlgPalace::LayoutGovernorCandidateRows() {
+  m_nCandidateFirstRow =
+      std::clamp(m_nCandidateFirstRow, 0, std::max(0, m_lstGovernorCandidates.GetCount() - kCandidateRows));
+  const CDDSprite* pBox = GetSprite(9166798);
+  if (!pBox) return;
+  int32_t i = 0, y = pBox->m_nY + 37;
+  for (CPerson* p : m_lstGovernorCandidates.m_lstPersons) {
+    CDDSprite* pRow = p ? GetSprite(kCandidateRow + p->m_nID) : nullptr;
+    const bool bVisible = i >= m_nCandidateFirstRow && i < m_nCandidateFirstRow + kCandidateRows;
+    if (pRow) {
+      if (bVisible) {
+        pRow->SetY(y);
+        y += std::max(1, pRow->m_nHeight);
+      }
+      pRow->SetVisible(bVisible && pBox->IsVisible());
+    }
+    ++i;
+  }
+}
+
+void CDDDlgPalace::OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt) {
+  bool bHandled = false;
+  if (IsUlvoOrIrda())
+    OnSelectLButtonDown(dwKeyFlags, pt, &bHandled, true);
+  else
+    OnMainPageLButtonDown(dwKeyFlags, pt);
+  OnCityListLButtonDown(pt);
+  if (bHandled) return;
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
+  if (!pSprite) return;
+  const int32_t nID = pSprite->m_nID;
+  if (nID >= kCandidateUp && nID <= kCandidateHeader + 2) pSprite->SetColumn(2);
+  for (CPerson* p : m_lstGovernorCandidates.m_lstPersons)
+    if (CDDSprite* pRow = p ? GetSprite(kCandidateRow + p->m_nID) : nullptr) pRow->SetColumn(0);
+  if (nID - kCandidateRow >= 0 && nID - kCandidateRow <= 50000) pSprite->SetColumn(2);
+  if (nID - kCandidateTiny >= 0 && nID - kCandidateTiny <= 50000)
+    if (CDDSprite* pRow = GetSprite(kCandidateRow + nID - kCandidateTiny)) pRow->SetColumn(2);
+}
+
+void CDDDlgPalace::OnGovernorPageLButtonUp(const CPoint2i& pt) {
+  if (!IsUlvoOrIrda()) OnPersonListLButtonUp(pt);
+  OnCityPanelLButtonUp(pt);
+  // The candidate headers sort; then every candidate button is released.
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
+  if (pSprite && pSprite->GetColumn() == 2 && m_lstGovernorCandidates.GetCount() > 0) {
+    const int32_t nKey = pSprite->m_nID - kCandidateHeader;
+    if (nKey >= 0 && nKey <= 2) {
+      m_abCandidateSortDirection[nKey] = !m_abCandidateSortDirection[nKey];
+      SortGovernorCandidates(nKey);
+    }
+  }
+  for (int32_t nID = kCandidateUp; nID <= kCandidateHeader + 2; ++nID)
+    if (CDDSprite* p = GetSprite(nID)) p->SetColumn(0);
+  if (IsUlvoOrIrda() && (m_pSelectedPortrait || !m_lstHighlightedSprites.IsEmpty())) DropPersonOnGovernorCity(pt);
+  if (m_nSelectedPersonID != -1 && !m_bAddToSelection) {
+    m_lstSelectedPersonIDs.RemoveAll();
+    m_lstSelectedPersonIDs.AddTail(m_nSelectedPersonID);
+  }
+  if (!pSprite) return;
+  if (pSprite->m_nID == kCandidateUp || pSprite->m_nID == kCandidateDown) {
+    m_nCandidateFirstRow += pSprite->m_nID == kCandidateUp ? -1 : 1;
+    LayoutGovernorCandidateRows();
+  } else if (pSprite->m_nID - kCandidateRow >= 0 && pSprite->m_nID - kCandidateRow <= 50000) {
+    m_nSelectedPersonID = pSprite->m_nID - kCandidateRow;
+  }
+}
+
+void CDDDlgPalace::DropPersonOnGovernorCity(const CPoint2i& pt) {
+  CCampaignData* pCampaign = Campaign();
+  const CDDSprite* pSprite = GetSpriteAtPoint(pt, true, false, false);
+  // The dragged portrait itself lies under the mouse: look below it.
+  if (pSprite && pSprite == m_pSelectedPortrait) {
+    const bool bWasVisible = m_pSelectedPortrait->IsVisible();
+    m_pSelectedPortrait->SetVisible(false);
+    pSprite = GetSpriteAtPoint(pt, true, false, false);
+    m_pSelectedPortrait->SetVisible(bWasVisible);
+  }
+  int32_t nCastleID = pSprite ? CastleOfCityRow(pSprite->m_nID) : -1;
+  if (pSprite && nCastleID == -1)
+    for (int32_t nBase : {PALACE_BASE_CASTLE_FLAG, PALACE_BASE_GOVERNOR_TINY})
+      if (pSprite->m_nID - nBase >= 0 && pSprite->m_nID - nBase <= 500) nCastleID = pSprite->m_nID - nBase;
+  CCastle* pCastle = pCampaign && nCastleID != -1 ? pCampaign->m_castleList.FindByID(nCastleID) : nullptr;
+  if (pCastle && pCastle->m_pNation != m_pPlayerNation) {
+    ShowNotice(5757, CPoint2i(50, 50), false, false);
+  } else if (pCastle && m_pSelectedPortrait) {
+    const int32_t nTargetID = pSprite->m_nID;
+    const bool bOwnTarget = nTargetID == CityRowBase() + pCastle->m_nID ||
+                            nTargetID == PALACE_BASE_CASTLE_FLAG + pCastle->m_nID ||
+                            nTargetID == PALACE_BASE_GOVERNOR_TINY + pCastle->m_nID;
+    const int32_t nPersonID = IsUlvoOrIrda() ? m_pSelectedPortrait->m_nID - kCandidateDrag
+                                             : GetSpriteTag(m_pSelectedPortrait->m_nID);
+    CPerson* pPerson = pCampaign->m_personList.FindById(nPersonID);
+    if (bOwnTarget && pPerson) DecideGovernorAppointment(pPerson, pCastle, true);
+  }
+  DropSelectedPortrait();
+  CancelPendingAction();
+}
+
+void CDDDlgPalace::DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle, bool bAfterDrop) {
+  if (!pPerson || !pCastle) return;
+  const bool bCapital = pCastle == m_pCapitalCastle || pCastle->IsCapital();
+  const bool bRuler = pPerson->IsRuler();
+  if (pCastle->m_pNation != m_pPlayerNation) {
+    ShowNotice(5757, CPoint2i(50, 50), false, false);
+    return;
+  }
+  if (bCapital && !bRuler) {
+    ShowNotice(5727, CPoint2i(65, 27), false, false);
+    return;
+  }
+  if (pCastle->m_pGovernor == pPerson || (bCapital && bRuler)) {
+    ShowNotice(5728, bAfterDrop ? CPoint2i(50, 50) : CPoint2i(65, 30), false, false);
+    return;
+  }
+  const bool bMoveRuler = bRuler || bCapital;
+  const int32_t nCost = GetGovernorMoveCost(pPerson, pPerson->GetBaseCastle(), pCastle);
+  auto* pConfirm = new CDDDlgConfirmWithPortrait(
+      pPerson, CPoint2i(213, 171), CPoint2i(36, 65),
+      FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(65, 27), CPoint2i(333, 298),
+      CPoint2i(433, 298),
+      bMoveRuler ? "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_RULER"
+                 : "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_CONFIRM_MOVE_GOVERNOR",
+      1, nCost, 1539, true, true, false);
+  pConfirm->m_nID = bMoveRuler ? 5720 : 5719;
+  m_nPendingGovernorID = pPerson->m_nID;
+  m_nPendingGovernorCastleID = pCastle->m_nID;
+  m_nPendingGovernorCost = nCost;
+  SetChildDialog(pConfirm);
+}
+
+void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
+                                   uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost) {
+  CCampaignData* pCampaign = Campaign();
+  if (!pCastle || !pPerson || !pCampaign || pCastle->m_pGovernor == pPerson) return;
+  CPerson* pPresent = pCastle->m_pGovernor;
+  // The warnings: about the new governor first, then about the present one.
+  auto warn = [&](CPerson* pWarned, bool bRefuses, bool bDemotion, const CCastle* pTarget, bool bGovernorsPost,
+                  bool bNextCheckNew, bool bNextCheckFormer) {
+    const bool bMorePopulous = Population(pTarget) > Population(pWarned->GetBaseCastle());
+    const char* pszKey = GovernorWarningKey(bRefuses, bDemotion, bMorePopulous, bGovernorsPost);
+    CCastleList castles;
+    if (CNation* pNation = pWarned->GetNation()) pCampaign->m_castleList.GetCastlesOfNation(pNation->m_nID, castles);
+    const std::string strButton1 = DataFileName(215);
+    const std::string strButton2 = DataFileName(216);
+    auto* pWarning = new CDDDlgConfirmWithPersonInfo(
+        pWarned, castles, CPoint2i(213, 171),
+        FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_bkgnd.bmp"), strButton1.c_str(),
+        strButton2.c_str(), CPoint2i(65, 30), CPoint2i(333, 298), CPoint2i(433, 298), pszKey, false, 1539,
+        true, false);
+    castles.m_lstCastles.clear();
+    pWarning->m_nID = kWarningRequest;
+    pWarning->m_anOwnerData[0] = pCastle->m_nID;
+    pWarning->m_anOwnerData[1] = pPerson->m_nID;
+    pWarning->m_anOwnerData[2] = static_cast<int32_t>(dwFormerJob);
+    pWarning->m_anOwnerData[3] = pFormerCastle ? pFormerCastle->m_nID : -1;
+    pWarning->m_anOwnerData2[0] = nCost;
+    pWarning->m_anOwnerData2[1] = (bNextCheckNew ? 1 : 0) | (bNextCheckFormer ? 2 : 0);
+    m_qPendingDialogs.m_lstDialogs.push_front(pWarning);
+  };
+  if (bCheckNew) {
+    const bool bRefuses = PredictRefusal(pPerson, PERSON_JOB_GOVERNOR, dwFormerJob, pCastle);
+    const bool bDemotion = pPerson->IsJobDowngrade(PERSON_JOB_GOVERNOR, dwFormerJob);
+    if (bRefuses || bDemotion) {
+      warn(pPerson, bRefuses, bDemotion, pCastle, (dwFormerJob & PERSON_JOB_GOVERNOR) != 0, false, bCheckFormer);
+      return;
+    }
+  }
+  if (bCheckFormer && pPresent) {
+    const bool bRefuses = PredictRefusal(pPresent, dwFormerJob, PERSON_JOB_GOVERNOR, pFormerCastle);
+    const bool bDemotion = pPresent->IsJobDowngrade(dwFormerJob, PERSON_JOB_GOVERNOR);
+    if (bRefuses || bDemotion) {
+      warn(pPresent, bRefuses, bDemotion, pFormerCastle, true, bCheckNew, false);
+      return;
+    }
+  }
+  // The change itself: a refusal rebels and costs nothing; only a done appointment is paid.
+  const bool bPresentRefuses =
+      pPresent && pFormerCastle != pCastle && PredictRefusal(pPresent, dwFormerJob, PERSON_JOB_GOVERNOR, pFormerCastle);
+  const bool bNewRefuses = !bPresentRefuses && PredictRefusal(pPerson, PERSON_JOB_GOVERNOR, dwFormerJob, pCastle);
+  if (bPresentRefuses) {
+    SRebellionRecord record;
+    pCampaign->CreateANewNation(pPresent, record);
+    ShowNotice(5371, CPoint2i(65, 27), true, false);
+  } else if (bNewRefuses) {
+    SRebellionRecord record;
+    pCampaign->CreateANewNation(pPerson, record);
+    int32_t nNotice = -1;
+    for (const FormerPostNotice& n : kRefusalNotices)
+      if (dwFormerJob & n.dwPost) nNotice = n.nNotice;
+    if (nNotice != -1) ShowNotice(nNotice, CPoint2i(65, 27), true, false);
+  } else {
+    if (nCost > 0 && m_pPlayerNation) m_pPlayerNation->m_nTreasury = std::max(0, m_pPlayerNation->m_nTreasury - nCost);
+    // The ruler governing a city stays the ruler.
+    const bool bRuler = pPerson->IsRuler();
+    pCastle->SetGovernorByID(pPerson->m_nID);
+    if (bRuler && pPerson->m_dwJobFlag != PERSON_JOB_RULER) pPerson->SetJobFlag(PERSON_JOB_RULER);
+    ShowNotice(bRuler ? 5824 : 5372, CPoint2i(65, 27), false, true);
+    if (pPresent && pPresent->m_bAlive && pFormerCastle == pCastle && !pPresent->IsRuler()) {
+      // Replaced by someone of his own castle he takes no other post, but he does not keep the
+      // governor's job either: he stays as a general of the castle.
+      pCastle->TransferPerson(pPresent);
+    } else if (pPresent && pFormerCastle && pFormerCastle != pCastle && pPresent->m_bAlive) {
+      // The displaced governor takes the new governor's former post.
+      CNation* pNation = m_pPlayerNation;
+      if (dwFormerJob & PERSON_JOB_GOVERNOR) {
+        pFormerCastle->SetGovernorByID(pPresent->m_nID);
+      } else {
+        if (pNation && (dwFormerJob & PERSON_JOB_ECONOMIC_MINISTER)) pNation->SetEconomicMinister(pPresent);
+        if (pNation && (dwFormerJob & PERSON_JOB_MILITARY_MINISTER)) pNation->SetMilitaryMinister(pPresent);
+        if (pNation && (dwFormerJob & PERSON_JOB_CULTURE_MINISTER)) pNation->SetCultureMinister(pPresent);
+        if (pNation && (dwFormerJob & PERSON_JOB_HIGH_OFFICER)) pNation->SetPost4000Holder(pPresent);
+        if (pNation && (dwFormerJob & PERSON_JOB_PRIME_MINISTER)) pNation->SetPrimeMinister(pPresent);
+        if ((dwFormerJob & PERSON_JOB_GENERAL) && !pPresent->IsRuler()) pCastle->TransferPerson(pPresent);
+      }
+    }
+  }
+  BuildGovernorCandidateList();
+  LayoutGovernorCandidateRows();
+  GAME_SetCursorStyle(2, true);
+  BuildPersonList(m_nPersonSortKey);
+  m_lstSelectedRows.RemoveAll();
+  m_lstSelectedPersonIDs.RemoveAll();
+  RefreshPage(true, true);
+  if (g_pRenderer) g_pRenderer->PopCursor();
+}

@@ -1,0 +1,27 @@
+#include "sampledata/PalacePeopleFiles.h"
+
+#include <cstdio>
+#include <string>
+
+#include "shell/FileDefs.h"
+
+namespace sampledata {
+
+void AppendPalacePeoplePictures(std::vector<DialogPicture>& out) {
+  auto v = [](const char* psz) { return std::string(FILE_AddVariantFolder(psz)); };
+  // The tabs of both lists, the person list's background and the city list's panel.
+  out.push_back({v("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 70, 20, 3, 1, true});
+  out.push_back({v("images\\wrld\\dlgArmyManagement_tab_bkgrnd.BMP"), 560, 280, 1, 1, false});
+  out.push_back({v("images\\wrld\\dlgPalace_panel_tranfer.BMP"), 380, 280, 1, 1, false});
+  // Header cells: the number in the name is the width of the whole three-cell picture.
+  for (int n : {93, 96, 104, 108, 117, 120, 123, 132, 135, 138, 144, 147, 150, 159, 165, 189, 195, 210, 240,
+                243, 258, 273, 285, 303, 312, 336, 362, 396, 522, 780}) {
+    char rel[64];
+    std::snprintf(rel, sizeof rel, "images\\cmn\\cmn_btn_%d.bmp", n);
+    out.push_back({v(rel), n / 3, 20, 3, 1, true});
+  }
+  // A person's row in Brask and Ozul.
+  out.push_back({v("images\\cmn\\cmn_info_slot.bmp"), 560, 22, 3, 1, true});
+}
+
+}  // namespace sampledata
