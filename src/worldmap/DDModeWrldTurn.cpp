@@ -107,7 +107,6 @@ int CDDModeWrld::ProcessEndTurn() {
         const bool bNewGoal = pArmy->m_bComputerControlled && (pArmy->m_ptTarget.m_nX != pArmy->m_ptLocation.m_nX ||
                                                                pArmy->m_ptTarget.m_nY != pArmy->m_ptLocation.m_nY);
         if (!pArmy->m_listPath.IsEmpty() || bNewGoal) ReplanArmyRoute(pArmy);
-        fprintf(stderr,"DBG army %d at=%d,%d tgt=%d,%d fort=%d path=%d tc=%d ta=%d of=%x mp=%f res=%f\n",pArmy->m_nID,pArmy->m_ptLocation.m_nX,pArmy->m_ptLocation.m_nY,pArmy->m_ptTarget.m_nX,pArmy->m_ptTarget.m_nY,pArmy->m_bFortified,(int)pArmy->m_listPath.m_lstPoints.size(),pArmy->m_nTargetCastleID,pArmy->m_nTargetArmyID,pArmy->m_dwOrderFlags,pArmy->m_dMovePointsLeft,pArmy->m_dMoveReserve);
         pArmy->m_bWasSelected = false;
       }
       bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());
