@@ -249,6 +249,17 @@ class CCastle : public CTerritory {
   // The armies' supply turns (at most 6) weighted by their strength with commander, without
   // morale: sum(strength x turns) / (sum of strengths + 1); 0 without armies.
   double GetArmiesWeightedAverage() const;
+  // Whether the castle raises a land army now: without a target only to strike enemies near it
+  // that its garrison outweighs twice; with one when supplies, troops and the composition allow,
+  // keeping the troop goal at home when asked.
+  bool PlanMilitary(bool bWithGoal, bool bNationArmy);
+  // The nation's mission goes to the armies; then each computer-moved army pursues an enemy near
+  // the castle (a bold governor), decides its own move, or (the castle safe at three times the
+  // threat) goes home or breaks up into the castle when it stands beside it.
+  void DirectArmies(int nUnused);
+  // Spreads the castle's cavalry, riflemen and light infantry over the persons (the castle's
+  // available officials when null), best merit and command first, within each one's maxima.
+  void DistributeTroops(const CPersonList* pList);
 
   // ---- The castle's turn, unrest and the armies around it (CastleTurn.cpp) ----
   // Recruitment, the nation's mission word for a computer castle, the hostile-army flag,

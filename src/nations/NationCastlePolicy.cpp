@@ -2,6 +2,7 @@
 // on, the army composition its castles raise and the orders they give their armies; then the
 // deployment of its field armies.
 #include <algorithm>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
@@ -255,13 +256,20 @@ void CNation::AI_SetCastlePolicy(bool bAllNationsByComputer) {
 void CNation::AI_DeployArmies(CCampaignData* /*pCampaign*/) {
   LogMessage(LOG_TRACE, "Entering CNation::AI_DeployArmies():\n");
   MoveArmies();
-  // Each castle hands the nation's orders on to its armies.
-  for (CCastle* c : m_castleList.m_lstCastles)
-    if (IsPlainPolicyCastle(c)) c->PassMissionToArmies();
+  // Each castle hands the nation's orders on to its armies and directs them.
+  const std::vector<CCastle*> castles(m_castleList.m_lstCastles.begin(), m_castleList.m_lstCastles.end());
+  for (CCastle* c : castles)
+    if (IsPlainPolicyCastle(c)) c->DirectArmies(0);
   LogMessage(LOG_TRACE, "Leaving CNation::AI_DeployArmies()\n");
 }
 
-void CNation::MoveArmies() { AssignArmyRoles(); }
+void CNation::MoveArmies() {
+  AssignArmyRoles();
+  // Deciding changes no army list, yet a copy keeps the walk safe.
+  const std::vector<CWorldArmy*> armies(m_listWorldArmies.m_lstArmies.begin(), m_listWorldArmies.m_lstArmies.end());
+  for (CWorldArmy* a : armies)
+    if (a && a->m_bComputerControlled) a->DecideMove();
+}
 
 void CNation::AssignArmyRoles() {
   if (m_listWorldArmies.GetCount() == 0) return;

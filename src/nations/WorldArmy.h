@@ -16,6 +16,8 @@
 
 class CCampaignData;
 class CCastle;
+class CCastleList;
+class CTerritory;
 class CNation;
 class CPerson;
 class CFileStream;
@@ -106,6 +108,46 @@ class CWorldArmy {
   // battles won or lost. k is the caller's and not used here.
   void ApplyBattleResult(int nMerit, double dK, int nOwnLosses, int nEnemyLosses, bool bWon,
                          bool bGrantExperience, double dE);
+
+  // ---- Move decisions of the computer (WorldArmyDecisions.cpp) ----
+  // A decision only sets the order members (points, target ids, order flags and turns, the move
+  // reserve, the camp) and the castles' lists of armies aiming at them (m_listNearbyArmiesB) and
+  // of hostile armies closing in (m_listNearbyArmiesA); the campaign screen carries it out.
+  void DecideMove();
+  // True when an order was given.
+  bool ConsiderEngagement(const CCastleList& castles, int nMaxCost, bool bAlwaysCompare, bool bCastlesOnly);
+  bool DecideAttackMove();
+  bool DecideDefensiveMove();
+  bool DecidePatrolMove();
+  bool DecideGeneralMove();
+  // True when an order was given or the army fortified.
+  bool ConsiderDefendingCastle(CCastle* pCastle, int nRange, double k);
+  bool ConsiderDefendingAllies(const CCastleList& castles, int nRange, double k);
+  bool ConsiderRetreat();
+  bool RetreatToSafeTerritory(int nRange);
+  bool RetreatToSafeCastle(int nRange);
+  bool GoToUnrest(int nMaxCost);
+  bool MoveToNearbyTerritory();
+  bool TakePositionAtCastle(CCastle* pCastle);
+  // Order setters.
+  bool GoToCastle(CCastle* pCastle);
+  bool ReturnHome();
+  bool MoveToTerritory(const CTerritory* pTerritory);
+  void SetDestination(const CPoint2i& pt, CCastle* pCastle);
+  // Both points to the point; with a castle, it becomes the target castle.
+  void MarchTo(const CPoint2i& pt, const CCastle* pCastle);
+  // Home to the base castle (order bit 2, a wait of 0..4 turns); a fortified army only breaks
+  // camp (false).
+  bool ReturnToBase();
+  // Strength with morale and commander over the plain troop value; 0 without troops.
+  double GetStrengthRatio();
+  // Supplies used in a turn (at least 1): the persons' soldiers by their unit cost, scaled by the
+  // base castle's culture; on the move none beside an own castle or territory, a quarter in camp.
+  int GetSupplyUse(bool bStationary) const;
+  // Turns the supplies last standing still, at most 6.
+  double GetSupplyDays() const;
+  // The nearest own territory (kind flag 8) within the straight distance; null when none.
+  CTerritory* GetNearbyOwnTerritory(int nDistance) const;
 
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored

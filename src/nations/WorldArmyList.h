@@ -69,6 +69,10 @@ class CWorldArmyList {
   // Appends the armies of the type (-1 any) whose mission flags share a bit with the mask.
   void CollectByFlags(CWorldArmyList& out, uint32_t dwMask, int32_t nType) const;
   void CollectAtCoast(CWorldArmyList& out) const;
+  // Among the armies of the type (-1 any) other than the given one whose nation stands in a
+  // relationship of the mask to the given army's nation, the one nearest to it (squared pixel
+  // distance); the first of equal distances. Null when the given army has no nation.
+  CWorldArmy* FindNearestTo(const CWorldArmy& army, int nMask, int32_t nType) const;
   // Each army's position (pixels, or cell of the land map), duplicates removed.
   void CollectLocations(CPt2iList& points, bool bPixels) const;
   // Won: +5 x value; lost: -10 / value; truncated toward zero and clamped per army.

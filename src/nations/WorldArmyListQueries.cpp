@@ -8,6 +8,7 @@
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
+#include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -56,6 +57,26 @@ void CWorldArmyList::CollectByFlags(CWorldArmyList& out, uint32_t dwMask, int32_
 void CWorldArmyList::CollectAtCoast(CWorldArmyList& out) const {
   for (CWorldArmy* p : m_lstArmies)
     if (p && p->IsAtCoast()) out.Add(p);
+}
+
+CWorldArmy* CWorldArmyList::FindNearestTo(const CWorldArmy& army, int nMask, int32_t nType) const {
+  const CNation* pNation = army.GetNation();
+  if (!pNation) return nullptr;
+  CWorldArmy* pBest = nullptr;
+  int64_t nBest = 0;
+  for (CWorldArmy* p : m_lstArmies) {
+    if (!p || p == &army || (nType != -1 && p->m_nType != nType)) continue;
+    const CNation* pOther = p->GetNation();
+    if (!pOther || !(pNation->GetRelationshipFlag(pOther) & nMask)) continue;
+    const int64_t dx = int64_t{p->m_ptLocation.m_nX} - army.m_ptLocation.m_nX;
+    const int64_t dy = int64_t{p->m_ptLocation.m_nY} - army.m_ptLocation.m_nY;
+    const int64_t d = dx * dx + dy * dy;
+    if (!pBest || d < nBest) {
+      pBest = p;
+      nBest = d;
+    }
+  }
+  return pBest;
 }
 
 void CWorldArmyList::CollectLocations(CPt2iList& points, bool bPixels) const {

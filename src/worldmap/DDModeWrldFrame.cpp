@@ -26,6 +26,8 @@ constexpr double kSplitStep = 15.0;
 // An army takes at most this many steps in one tick (a whole move runs to its end in the
 // headless cycle); a path longer than this is never walked in one go.
 constexpr int kMaxStepsPerMove = 100000;
+// A land army this near a castle of a nation at war attacks it.
+constexpr int64_t kCastleReachDistance = 45;
 
 // The heading of a move in eight directions: 0 north, then clockwise.
 int HeadingOf(const CPoint2i& from, const CPoint2i& to) {
@@ -118,6 +120,23 @@ void CDDModeWrld::MoveArmy(bool bToEnd) {
     bool bFinished = true, bInView = false, bSplit = false;
     StepArmyMove(pArmy, bFinished, bInView, bSplit);
     if (bFinished) break;
+    // A land army that reaches a castle of a nation at war attacks it.
+    if (!bSplit && pArmy->m_nType == WORLD_ARMY_TYPE_LAND && m_pCampaignData) {
+      CCastle* pHostile = nullptr;
+      int64_t nBest = int64_t{kCastleReachDistance} * kCastleReachDistance;
+      const CNation* pNation = pArmy->GetNation();
+      for (CCastle* k : m_pCampaignData->m_castleList.m_lstCastles) {
+        if (!k || k->IsSpecialCastle() || !pNation || !pNation->IsAtWarWith(k->m_pNation)) continue;
+        const int64_t dx = int64_t{k->m_ptPosition.m_nX} - pArmy->m_ptLocation.m_nX;
+        const int64_t dy = int64_t{k->m_ptPosition.m_nY} - pArmy->m_ptLocation.m_nY;
+        if (dx * dx + dy * dy <= nBest) nBest = dx * dx + dy * dy, pHostile = k;
+      }
+      if (pHostile && HandleCastleEngagement(pArmy, pHostile)) {
+        if (m_pMovingArmy == pArmy && m_pCampaignData->m_worldArmyList.Contains(pArmy)) FinishArmyMove(pArmy);
+        m_pMovingArmy = nullptr;
+        return;
+      }
+    }
     // Enemies met on the way stop the move; the army may be gone after the engagement.
     if (CheckArmyContact(pArmy)) {
       if (m_pMovingArmy == pArmy) FinishArmyMove(pArmy);

@@ -103,7 +103,10 @@ int CDDModeWrld::ProcessEndTurn() {
       if (!pArmy || pArmy->GetNationID() != pNext->m_nID) continue;
       if (!bPlayer || pArmy->m_bComputerControlled || m_bAutoPlay) {
         if (!bPlayer) pArmy->NewTurn();
-        if (!pArmy->m_listPath.IsEmpty()) ReplanArmyRoute(pArmy);
+        // A computer army also sets out for the goal its move decision gave it.
+        const bool bNewGoal = pArmy->m_bComputerControlled && (pArmy->m_ptTarget.m_nX != pArmy->m_ptLocation.m_nX ||
+                                                               pArmy->m_ptTarget.m_nY != pArmy->m_ptLocation.m_nY);
+        if (!pArmy->m_listPath.IsEmpty() || bNewGoal) ReplanArmyRoute(pArmy);
         pArmy->m_bWasSelected = false;
       }
       bHasMove = bHasMove || (!pArmy->m_bWasSelected && !pArmy->m_listPath.IsEmpty());

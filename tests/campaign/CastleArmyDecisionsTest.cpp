@@ -123,3 +123,93 @@ TEST_F(CastleArmyDecisionsTest, ReadinessAtFullRisk) {
 }
 
 }  // namespace
+
+// Army orders, the military plan and the troop distribution, on a 20 x 10 cell land map.
+class CastleArmyOrdersTest : public CastleArmyDecisionsTest {
+ protected:
+  CastleArmyOrdersTest() {
+    CCampaignData& c = m_small.m_campaign;
+    EXPECT_TRUE(c.m_landPathMap.Init(20 * 42, 10 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    m_castle->m_ptPosition = CPoint2i(2 * 42 + 21, 2 * 28 + 14);
+    m_capital->m_ptPosition = CPoint2i(15 * 42 + 21, 8 * 28 + 14);
+    m_castle->m_resource.m_nHeavyInfantry = 1000;  // safe: three times any threat
+  }
+  CWorldArmy* ArmyAt(CCastle* c, const CPoint2i& pt) {
+    CWorldArmy* a = AddArmy(c, 100, 100);
+    a->m_pCampaignData = &m_small.m_campaign;
+    a->m_pPathMap = &m_small.m_campaign.m_landPathMap;
+    a->m_ptLocation = a->m_ptTarget = a->m_ptGoal = pt;
+    return a;
+  }
+};
+
+TEST_F(CastleArmyOrdersTest, SafeCastleDisbandsArmiesBesideItAndCallsOthersHome) {
+  CWorldArmy* beside = ArmyAt(m_castle, m_castle->m_ptPosition);
+  CWorldArmy* away = ArmyAt(m_castle, CPoint2i(9 * 42, 6 * 28));
+  CWorldArmy* manual = ArmyAt(m_castle, CPoint2i(9 * 42, 6 * 28));
+  manual->m_bComputerControlled = false;
+  const int32_t nBeside = beside->m_nID;
+  m_castle->DirectArmies(0);
+  EXPECT_GE(m_castle->m_dLastThreatRatio, 3.0);
+  EXPECT_EQ(m_small.m_campaign.m_worldArmyList.FindByID(nBeside), nullptr);
+  EXPECT_EQ(m_castle->m_listArmies.FindByID(nBeside), nullptr);
+  EXPECT_EQ(away->m_ptTarget, m_castle->m_ptPosition);
+  EXPECT_EQ(away->m_nTargetCastleID, m_castle->m_nID);
+  EXPECT_TRUE(away->m_dwOrderFlags & 2);
+  EXPECT_EQ(manual->m_ptTarget, CPoint2i(9 * 42, 6 * 28));
+}
+
+TEST_F(CastleArmyOrdersTest, BoldGovernorPursuesTheNearestEnemy) {
+  CNation* enemy = m_small.AddNation(2);
+  CCastle* enemyCastle = m_small.AddCastle(3, enemy);
+  m_nation->m_setAtWar.Insert(2);
+  enemy->m_setAtWar.Insert(1);
+  CPerson* gov = m_small.AddPerson(20, m_castle, PERSON_JOB_GOVERNOR);
+  gov->m_nBoldness = 60;
+  m_castle->m_pGovernor = gov;
+  CWorldArmy* own = ArmyAt(m_castle, CPoint2i(5 * 42, 5 * 28));
+  CWorldArmy* far = ArmyAt(enemyCastle, CPoint2i(12 * 42, 5 * 28));
+  CWorldArmy* near = ArmyAt(enemyCastle, CPoint2i(7 * 42, 5 * 28));
+  m_castle->m_listNearbyArmiesA.Add(far);
+  m_castle->m_listNearbyArmiesA.Add(near);
+  m_castle->DirectArmies(0);
+  EXPECT_EQ(own->m_nTargetArmyID, near->m_nID);
+  EXPECT_EQ(own->m_nTargetCastleID, -1);
+  EXPECT_EQ(own->m_ptTarget, near->m_ptLocation);
+  EXPECT_EQ(own->m_ptGoal, near->m_ptLocation);
+}
+
+TEST_F(CastleArmyOrdersTest, MilitaryPlanWithoutTargetNeedsEnemiesNearby) {
+  m_castle->m_nTargetCastleID = 0;
+  m_castle->m_resource.m_nHeavyInfantry = 100000;
+  EXPECT_FALSE(m_castle->PlanMilitary(true, false));
+  EXPECT_EQ(m_castle->m_listNearbyArmiesA.GetCount(), 0);
+}
+
+TEST_F(CastleArmyOrdersTest, TroopDistributionFillsWithinEachMaximum) {
+  CCastleResource& r = m_castle->m_resource;
+  r.m_nCavalry = -5;
+  r.m_nRiflemen = -1;
+  r.m_nLightInfantry = 30;
+  CPersonList none;
+  m_castle->DistributeTroops(&none);
+  EXPECT_EQ(r.m_nCavalry, 0);
+  EXPECT_EQ(r.m_nRiflemen, 0);
+  EXPECT_EQ(r.m_nLightInfantry, 30);
+  CPerson* g = m_small.AddPerson(30, m_castle);
+  g->m_nTroopCount = 0;
+  r.m_nCavalry = 100;
+  r.m_nRiflemen = 100;
+  r.m_nLightInfantry = 50;
+  CPersonList one;
+  one.AddTail(g);
+  m_castle->DistributeTroops(&one);
+  EXPECT_EQ(g->m_nCavalryLimit, 40);
+  EXPECT_EQ(r.m_nCavalry, 60);
+  EXPECT_EQ(g->m_nRiflemanLimit, 80);
+  EXPECT_EQ(r.m_nRiflemen, 20);
+  EXPECT_EQ(g->m_nTroopCount, 50);
+  EXPECT_EQ(r.m_nLightInfantry, 0);
+  one.Clear(false);
+  none.Clear(false);
+}

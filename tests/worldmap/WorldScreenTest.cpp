@@ -121,8 +121,8 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   // The cycle-wide steps and the first nation's turn ran at once.
   EXPECT_TRUE(w.m_bComputerTurn);
   EXPECT_EQ(w.GetActiveNationID(), w.m_pCampaignData->m_nationList.m_lstNations.front()->m_nID);
-  // No army of the sample has a route: each frame step gives the next nation its turn, the step
-  // after the last one ends the cycle.
+  // Each frame step gives the next nation its turn or moves one of its computer armies to the
+  // goal it decided on; the step after the last nation ends the cycle.
   const int nNations = w.m_pCampaignData->m_nationList.GetCount();
   int nSteps = 0;
   while (w.m_bComputerTurn && nSteps < 100) {
@@ -130,7 +130,8 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
     ++nSteps;
   }
   EXPECT_FALSE(w.m_bComputerTurn);
-  EXPECT_EQ(nSteps, nNations);
+  EXPECT_GE(nSteps, nNations);
+  EXPECT_LT(nSteps, 100);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
   EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
   EXPECT_EQ(std::u16string(w.m_pScene->GetTextBlock(WRLD_TEXT_DATE)->GetText()), u"1542");

@@ -15,6 +15,7 @@
 #include "sampledata/SampleCampaign.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/WrldMapLoader.h"
 
 namespace {
 const char kUsage[] =
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   CCampaignData& campaign = *world.m_pCampaignData;
+  // The map the armies march on: path maps, highways, move costs and ports, as the screen loads
+  // them when it opens a campaign.
+  world.GetMapLoader().LoadMapData();
   // Every nation plays under the computer.
   world.m_bAllNationsByComputer = true;
   world.m_bAutoPlay = true;

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "campaign/Castle.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "support/ShellTestSupport.h"
+#include "support/SmallCampaign.h"
+
+namespace {
+
+// Two nations on a 40 x 10 cell land map: nation 1 holds castle 10 at cell (3, 5), nation 2
+// castle 20 at cell (30, 5); each castle is its nation's capital with a ruler. Without an
+// influence map travel costs are straight cell distances.
+class WorldArmyDecisionsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    CCampaignData& c = m_small.m_campaign;
+    ASSERT_TRUE(c.m_landPathMap.Init(40 * 42, 10 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 10; ++y) c.m_landPathMap.SetCellCode(CPoint2i(x, y), 2);
+    m_a = m_small.AddNation(1);
+    m_b = m_small.AddNation(2);
+    m_home = AddCapital(10, m_a, 3, 101);
+    m_enemy = AddCapital(20, m_b, 30, 102);
+    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, 1234);
+  }
+  CCastle* AddCapital(int32_t id, CNation* n, int cellX, int32_t rulerID) {
+    CCastle* p = m_small.AddCastle(id, n);
+    p->m_pCampaignData = &m_small.m_campaign;
+    p->m_ptPosition = CPoint2i(cellX * 42 + 21, 5 * 28 + 14);
+    n->m_nCapitalID = id;
+    CPerson* r = m_small.AddPerson(rulerID, p, PERSON_JOB_RULER);
+    Personality(r, 50, 50, 50);
+    return p;
+  }
+  static void Personality(CPerson* p, int boldness, int ambition, int charisma) {
+    p->m_nBoldness = static_cast<int8_t>(boldness);
+    p->m_nAmbition = static_cast<int8_t>(ambition);
+    p->m_nCharisma = static_cast<int8_t>(charisma);
+    p->m_nIntelligence = 50;
+    p->m_nLoyalty = 80;
+  }
+  // An army of the castle at the cell, led by a general of the leadership with the troops given.
+  CWorldArmy* Army(CCastle* castle, int32_t generalID, int cellX, int troops, int leadership = 50) {
+    CWorldArmy* a = m_small.AddArmy(castle, generalID, troops);
+    a->m_pCampaignData = &m_small.m_campaign;
+    a->m_pPathMap = &m_small.m_campaign.m_landPathMap;
+    a->m_ptLocation = a->m_ptTarget = a->m_ptGoal = CPoint2i(cellX * 42 + 21, 5 * 28 + 14);
+    a->m_nSupplies = 500;
+    a->m_nMorale = 70;
+    a->m_dMovePointsLeft = a->m_dMovePointsPerTurn;
+    CPerson* g = a->GetCommander();
+    g->m_nLeadership = static_cast<int8_t>(leadership);
+    Personality(g, 50, 50, 50);
+    castle->m_pNation->m_listWorldArmies.Add(a);
+    return a;
+  }
+  void War() {
+    m_a->m_setAtWar.Insert(2);
+    m_b->m_setAtWar.Insert(1);
+  }
+  SmallCampaign m_small;
+  CNation* m_a = nullptr;
+  CNation* m_b = nullptr;
+  CCastle* m_home = nullptr;
+  CCastle* m_enemy = nullptr;
+};
+
+TEST_F(WorldArmyDecisionsTest, FleetWithoutTargetReturnsToItsCastlesPoint) {
+  CWorldArmy* f = Army(m_home, 500, 8, 40);
+  f->m_nType = WORLD_ARMY_TYPE_FLEET;
+  f->DecideMove();
+  EXPECT_EQ(f->m_ptTarget, m_home->m_ptPosition);
+  EXPECT_EQ(f->m_ptGoal, m_home->m_ptPosition);
+  // An enemy fleet is chased.
+  War();
+  CWorldArmy* e = Army(m_enemy, 501, 20, 40);
+  e->m_nType = WORLD_ARMY_TYPE_FLEET;
+  f->DecideMove();
+  EXPECT_EQ(f->m_nTargetArmyID, e->m_nID);
+  EXPECT_EQ(f->m_nTargetCastleID, -1);
+  EXPECT_EQ(f->m_ptTarget, e->m_ptLocation);
+}
+
+TEST_F(WorldArmyDecisionsTest, RulerOfAWeakArmyGoesHomeBeforeAnyAttack) {
+  CWorldArmy* a = Army(m_home, 500, 12, 200);
+  // The ruler commands: ratio (0.4 + 0.5) x (0 + 0.5) = 0.45 < 0.5.
+  CPerson* ruler = m_a->GetRuler(false);
+  ASSERT_NE(ruler, nullptr);
+  a->AddPerson(ruler, true, false);
+  ruler->m_nLeadership = 0;
+  ruler->m_nTroopCount = 200;
+  a->m_nMorale = 40;
+  ASSERT_LT(a->GetStrengthRatio(), 0.5);
+  a->DecideMove();
+  EXPECT_EQ(a->m_ptTarget, m_home->m_ptPosition);
+  EXPECT_EQ(a->m_nTargetCastleID, m_home->m_nID);
+  EXPECT_TRUE(a->m_dwOrderFlags & 2);
+  EXPECT_TRUE(m_home->m_listNearbyArmiesB.Contains(a));
+}
+
+TEST_F(WorldArmyDecisionsTest, LowMoraleOfAnAggressiveCommanderRetreats) {
+  struct Case {
+    int morale;
+    bool retreats;
+  };
+  for (const Case& k : {Case{10, true}, Case{20, false}}) {
+    SCOPED_TRACE(k.morale);
+    CWorldArmy* a = Army(m_home, 500 + k.morale, 12, 200, 90);
+    Personality(a->GetCommander(), 100, 100, 0);  // aggression 1.0: 35 - 20 = 15
+    a->m_nMorale = k.morale;
+    a->m_dwMissionFlags = 0;  // no move rule beyond the retreat and defence tests
+    const CPoint2i before = a->m_ptTarget;
+    a->DecideMove();
+    EXPECT_EQ(a->m_ptTarget == m_home->m_ptPosition, k.retreats);
+    if (!k.retreats) {
+      EXPECT_EQ(a->m_ptTarget, before);
+    }
+  }
+}
+
+TEST_F(WorldArmyDecisionsTest, EngagesAWeakerEnemyArmyNearby) {
+  War();
+  CWorldArmy* a = Army(m_home, 500, 12, 800);
+  CWorldArmy* e = Army(m_enemy, 501, 15, 20);
+  m_a->m_intelligence.m_listAllArmies.Add(e);
+  ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, false));
+  EXPECT_EQ(a->m_nTargetArmyID, e->m_nID);
+  EXPECT_EQ(a->m_nTargetCastleID, -1);
+  EXPECT_EQ(a->m_ptTarget, e->m_ptLocation);
+  EXPECT_TRUE(a->m_dwOrderFlags & 2);
+  EXPECT_GE(a->m_nOrderTurns, 0);
+  EXPECT_LE(a->m_nOrderTurns, 4);
+}
+
+TEST_F(WorldArmyDecisionsTest, StrongerEnemyArmyCostsADrawAndNoOrder) {
+  War();
+  CWorldArmy* a = Army(m_home, 500, 12, 20);
+  CWorldArmy* e = Army(m_enemy, 501, 15, 800);
+  m_a->m_intelligence.m_listAllArmies.Add(e);
+  const CPoint2i before = a->m_ptTarget;
+  const int draws = GetRandomDrawCount();
+  EXPECT_FALSE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, false));
+  EXPECT_EQ(GetRandomDrawCount(), draws + 1);
+  EXPECT_EQ(a->m_ptTarget, before);
+  EXPECT_EQ(a->m_nTargetArmyID, -1);
+}
+
+TEST_F(WorldArmyDecisionsTest, ApproachesAnUndefendedEnemyCastle) {
+  War();
+  CWorldArmy* a = Army(m_home, 500, 24, 800);
+  ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, false));
+  EXPECT_EQ(a->m_nTargetCastleID, m_enemy->m_nID);
+  EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition);
+  // It heads the castle's list of armies aiming at it and of hostile armies closing in.
+  EXPECT_EQ(m_enemy->m_listNearbyArmiesB.m_lstArmies.front(), a);
+  EXPECT_EQ(m_enemy->m_listNearbyArmiesA.m_lstArmies.front(), a);
+}
+
+TEST_F(WorldArmyDecisionsTest, FortifiesBeforeAStrongDefenceAndOnlyBreaksCampNextOrder) {
+  War();
+  m_enemy->m_resource.m_nHeavyInfantry = 5000;
+  CWorldArmy* a = Army(m_home, 500, 24, 50);
+  CWorldArmy* d = Army(m_enemy, 501, 30, 900);  // stands on the castle
+  (void)d;
+  a->m_nMorale = 80;
+  bool fortified = false;
+  for (int seed = 1; seed < 20 && !fortified; ++seed) {
+    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
+    a->m_dMovePointsLeft = a->m_dMovePointsPerTurn;
+    a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
+    a->m_nTargetCastleID = -1;
+    if (a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) fortified = a->m_bFortified;
+  }
+  ASSERT_TRUE(fortified);
+  EXPECT_EQ(a->m_ptTarget, a->m_ptLocation);
+  // A fortified army ordered home only breaks camp.
+  EXPECT_FALSE(a->ReturnHome());
+  EXPECT_FALSE(a->m_bFortified);
+  EXPECT_EQ(a->m_ptTarget, a->m_ptLocation);
+  EXPECT_TRUE(a->ReturnHome());
+  EXPECT_EQ(a->m_ptTarget, m_home->m_ptPosition);
+}
+
+TEST_F(WorldArmyDecisionsTest, DefendsItsThreatenedCastle) {
+  War();
+  CWorldArmy* a = Army(m_home, 500, 6, 100);
+  // An enemy army far stronger than the castle's side stands beside it.
+  CWorldArmy* e = Army(m_enemy, 501, 4, 5000, 90);
+  (void)e;
+  Personality(a->GetCommander(), 100, 100, 0);
+  // Draw 1..5 against aggression x 100 / ratio: a tiny ratio always calls the army home.
+  EXPECT_TRUE(a->ConsiderDefendingCastle(m_home, 2, 1.0));
+  EXPECT_EQ(a->m_ptTarget, m_home->m_ptPosition);
+  EXPECT_EQ(a->m_nTargetCastleID, m_home->m_nID);
+  // An ally's castle is relieved by going there.
+  CNation* ally = m_small.AddNation(3);
+  CCastle* allied = AddCapital(30, ally, 8, 103);
+  m_a->m_setMilitaryTreaties.Insert(3);
+  ally->m_setMilitaryTreaties.Insert(1);
+  ally->m_setAtWar.Insert(2);
+  m_b->m_setAtWar.Insert(3);
+  CWorldArmy* b = Army(m_home, 502, 9, 100);
+  Personality(b->GetCommander(), 100, 100, 0);
+  e->m_ptLocation = CPoint2i(9 * 42 + 21, 5 * 28 + 14);
+  CCastleList only;
+  only.Add(allied);
+  EXPECT_TRUE(b->ConsiderDefendingAllies(only, 2, 0.85));
+  EXPECT_EQ(b->m_nTargetCastleID, allied->m_nID);
+  EXPECT_GE(b->m_nOrderTurns, 3);
+  EXPECT_LE(b->m_nOrderTurns, 5);
+  only.Clear(false);
+}
+
+TEST_F(WorldArmyDecisionsTest, QuellsUnrestInAnOwnCastleNobodyHelps) {
+  CCastle* restless = m_small.AddCastle(11, m_a);
+  restless->m_pCampaignData = &m_small.m_campaign;
+  restless->m_ptPosition = CPoint2i(10 * 42 + 21, 5 * 28 + 14);
+  restless->m_bRevolt = true;
+  CWorldArmy* a = Army(m_home, 500, 6, 100);
+  EXPECT_FALSE(a->GoToUnrest(2));
+  EXPECT_TRUE(a->GoToUnrest(900));
+  EXPECT_EQ(a->m_nTargetCastleID, restless->m_nID);
+  // With an army aiming at it the castle is no longer a goal.
+  CWorldArmy* b = Army(m_home, 501, 6, 100);
+  EXPECT_FALSE(b->GoToUnrest(900));
+}
+
+TEST_F(WorldArmyDecisionsTest, RetreatsToASafeInnerCastleWithSupplies) {
+  War();
+  CCastle* inner = m_small.AddCastle(12, m_a);
+  inner->m_pCampaignData = &m_small.m_campaign;
+  inner->m_ptPosition = CPoint2i(7 * 42 + 21, 5 * 28 + 14);
+  inner->m_dwFlags = 2;
+  inner->m_resource.m_nSupplies = 600;
+  inner->m_resource.m_nHeavyInfantry = 3000;
+  m_home->m_resource.m_nSupplies = 900;  // not an inner castle
+  CWorldArmy* a = Army(m_home, 500, 9, 100);
+  EXPECT_TRUE(a->RetreatToSafeCastle(3));
+  EXPECT_EQ(a->m_ptTarget, inner->m_ptPosition);
+  // No castle within reach: nothing.
+  CWorldArmy* b = Army(m_home, 501, 20, 100);
+  EXPECT_FALSE(b->RetreatToSafeCastle(0));
+}
+
+TEST_F(WorldArmyDecisionsTest, NearestArmyOfTheRelationFirstOfEquals) {
+  War();
+  CWorldArmy* a = Army(m_home, 500, 10, 100);
+  CWorldArmy* e1 = Army(m_enemy, 501, 12, 100);
+  CWorldArmy* e2 = Army(m_enemy, 502, 8, 100);
+  CWorldArmy* own = Army(m_home, 503, 11, 100);
+  const CWorldArmyList& all = m_small.m_campaign.m_worldArmyList;
+  EXPECT_EQ(all.FindNearestTo(*a, 1, -1), e1);
+  EXPECT_EQ(all.FindNearestTo(*a, 32, -1), own);
+  EXPECT_EQ(all.FindNearestTo(*a, 16, -1), nullptr);
+  e1->m_nType = WORLD_ARMY_TYPE_FLEET;
+  EXPECT_EQ(all.FindNearestTo(*a, 1, WORLD_ARMY_TYPE_LAND), e2);
+}
+
+}  // namespace
