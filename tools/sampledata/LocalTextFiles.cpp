@@ -125,9 +125,41 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
+// The debriefing's texts: every mission's description and conversation lines (the text names the
+// mission and the line), the default line and the special items' label.
+std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
+  static std::vector<std::string> names, texts;  // hold the characters for the program's life
+  names.reserve(200);
+  texts.reserve(200);
+  auto add = [&](const std::string& name, const std::string& text) {
+    names.push_back(name);
+    texts.push_back(text);
+  };
+  for (int m = 1; m <= 30; ++m) {
+    char prefix[40];
+    std::snprintf(prefix, sizeof prefix, "LOCALTEXT_Ulvo_DEBRIEF%02d_", m);
+    const std::string mission = "Mission " + std::to_string(m);
+    add(std::string(prefix) + "DESCRIPTION", mission + ": the orders are given.");
+    for (int part : {2, 3}) {
+      char suffix[20];
+      std::snprintf(suffix, sizeof suffix, "DESCRIPTION_%02d", part);
+      add(std::string(prefix) + suffix, mission + ", part " + std::to_string(part) + " of the orders.");
+    }
+    for (int line = 1; line <= 10; ++line) {
+      char suffix[24];
+      std::snprintf(suffix, sizeof suffix, "CONVERSATION_%02d", line);
+      add(std::string(prefix) + suffix, mission + ", line " + std::to_string(line) + " of the talk.");
+    }
+  }
+  add("LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_SUCCESS_3", "The enemy awaits: to battle!");
+  add("LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_DEFAULT", "Special items won");
+  for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
+  return keys;
+}
+
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -1012,7 +1044,7 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION", "The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border."},
     {"LOCALTEXT_Ulvo_MISSION07_DESCRIPTION", "The seventh battle is won."},
     {"LOCALTEXT_Ulvo_EVENT_DEFAULT_OPTION_RIGHT", "No"},
-})));
+}))));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.

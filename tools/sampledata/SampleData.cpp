@@ -23,6 +23,7 @@
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/CampaignRoadFiles.h"
+#include "sampledata/DebriefFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/MultiplayerFiles.h"
@@ -83,6 +84,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteMapPanelFiles,
       WritePalaceFiles,
       WriteCampaignRoadFiles,
+      WriteDebriefFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;
