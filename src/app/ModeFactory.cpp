@@ -13,6 +13,7 @@
 #include "foundation/io/Log.h"
 #include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
+#include "menus/DDModeCmpgnEnd.h"
 #include "menus/DDModeDebrief.h"
 #include "menus/DDModeEvent.h"
 #include "menus/DDModeMenu.h"
@@ -130,6 +131,9 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return nullptr;
     case MODE_DEBRIEF:
       if (std::strcmp(pszClass, "CDDModeDebriefUlvo") == 0) return new CDDModeDebriefUlvo(TakePayload(pRecord));
+      return nullptr;
+    case MODE_CMPGNEND:
+      if (std::strcmp(pszClass, "CDDModeCmpgnEndUlvo") == 0) return new CDDModeCmpgnEndUlvo(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

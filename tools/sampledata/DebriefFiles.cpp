@@ -38,13 +38,28 @@ bool WriteDebriefPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+bool WriteCampaignEndPictures(const std::string& dir, std::string* error) {
+  auto v = [](const char* rel) { return std::string(FILE_AddVariantFolder(rel)); };
+  const DialogPicture pictures[] = {
+      {v("images\\cmpgnend\\cmpgnend_blk_bkgnd.bmp"), 1024, 768, 1, 1, false},
+      {v("images\\cmpgnend\\cmpgnend_report_bkgnd.bmp"), 1024, 768, 1, 1, false},
+      // The splash that the first click replaces has no variant folder.
+      {"images\\cmpgnend\\cmpgnend_bkgnd.jpg", 1024, 768, 1, 1, false},
+      // The cover over a 90 x 120 portrait.
+      {v("images\\cmn\\cmn_portraits_cover.bmp"), 90, 120, 1, 1, true},
+  };
+  for (const DialogPicture& pic : pictures)
+    if (!WritePicture(dir, pic, error)) return false;
+  return true;
+}
+
 bool WriteDebriefFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteDebriefPictures(dir, error);
+  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

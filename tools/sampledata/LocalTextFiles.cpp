@@ -126,7 +126,7 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
 }
 
 // The debriefing's texts: every mission's description and conversation lines (the text names the
-// mission and the line), the default line and the special items' label.
+// mission and the line), the default line and the special items' label; the campaign end's.
 std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
   static std::vector<std::string> names, texts;  // hold the characters for the program's life
   names.reserve(200);
@@ -153,6 +153,37 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
   }
   add("LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_SUCCESS_3", "The enemy awaits: to battle!");
   add("LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_DEFAULT", "Special items won");
+  // The campaign end's report, its buttons and its last question.
+  const char* const kCampaignEnd[][2] = {
+      {"LOCALTEXT_STD_CMPGNEND_SCORE", "Score"},
+      {"LOCALTEXT_STD_CMPGNEND_TOTAL_SCORE", "Total score:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_TITLE", "The ruler"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NAME_TITLE", "Name:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_AGE_TITLE", "Age:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NATIONNAME_TITLE", "Nation:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_YEARSINTHRONE_TITLE", "Years on the throne:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLES_TITLE", "Battles:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLESWONLOST_TITLE", "Won / lost:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_POPULARITY_TITLE", "Popularity:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NOASSASSINATIONS_TITLE", "Assassinations:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_SPECIALITEMS_TITLE", "Special items:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TITLE", "The army"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TOTALMILITARY_TITLE", "Soldiers:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TOTALBATTLES_TITLE", "Battles:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_BATTLESWONLOST_TITLE", "Won / lost:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_NATIONSELIMINATED_TITLE", "Nations eliminated:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_CITIESTAKEN_TITLE", "Cities taken:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_CITIESCONVERTED_TITLE", "Cities converted:"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN", "Your line ends here. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN", "No heir is left. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER", "Your nation was taken over. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_EXIT", "Leave"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_TOGGLE_SCORE", "Score"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_NEXT", "Next"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_PREV", "Previous"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_RETURN_TO_GAME", "Return"},
+  };
+  for (const auto& row : kCampaignEnd) add(row[0], row[1]);
   for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
   return keys;
 }
