@@ -55,8 +55,20 @@ void CDDModeCmpgnEnd::CloseReignRecord() {
   CPerson* pRuler = GetEndRuler();
   if (!pRuler) return;
   // A ruler without a reign of the nation has nothing to close.
-  if (CHistoryRecord* pReign = pRuler->m_listHistoryIDs.FindLatest(m_pCampaignData->m_nPlayerNationID))
-    pReign->m_dateEnd = m_pCampaignData->m_date;
+  if (CHistoryRecord* pReign = FindReign(*pRuler)) pReign->m_dateEnd = m_pCampaignData->m_date;
+}
+
+CHistoryRecord* CDDModeCmpgnEnd::FindReign(const CPerson& ruler) const {
+  if (!m_pCampaignData) return nullptr;
+  CHistoryRecord* pLatest = nullptr;
+  for (CHistoryRecord* r : m_pCampaignData->m_historyList.m_lstRecords) {
+    if (!r || r->m_nPersonID != ruler.m_nID || r->m_nNationID != m_pCampaignData->m_nPlayerNationID) continue;
+    const CDate& d = r->m_dateStart;
+    if (!pLatest || d.m_nYear > pLatest->m_dateStart.m_nYear ||
+        (d.m_nYear == pLatest->m_dateStart.m_nYear && d.m_nMonth > pLatest->m_dateStart.m_nMonth))
+      pLatest = r;
+  }
+  return pLatest;
 }
 
 LRESULT CDDModeCmpgnEnd::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,

@@ -13,6 +13,7 @@ class CCampaignData;
 class CDDDialog;
 class CDDSprite;
 class CDDStaticScene;
+class CHistoryRecord;
 class CPerson;
 
 // Film ids of the two endings.
@@ -55,6 +56,8 @@ class CDDModeCmpgnEnd : public CDDMode {
   CPerson* GetEndRuler() const;
   // Ends the end ruler's reign record of the player's nation at the campaign's date.
   void CloseReignRecord();
+  // The ruler's latest reign record of the player's nation, or null.
+  CHistoryRecord* FindReign(const CPerson& ruler) const;
 
   CUIntMap m_mapChildren;  // candidate id -> living children of his nation
   CUIntMap m_mapMarried;   // candidate id -> 1 with a spouse

@@ -162,7 +162,7 @@ void CDDModeCmpgnEndUlvo::CollectReportPersons(CPersonList& list) const {
       }
   }
   // The capital's persons: no free persons, no guests, generic characters only when able.
-  pNation->CollectPersons(list, 0, 0, 90, 0, true, 0);
+  pNation->CollectPersons(list, 0, 0, -1, 0, true, 0);
   list.RemoveDuplicateIds();
 }
 
@@ -268,7 +268,7 @@ void CDDModeCmpgnEndUlvo::ShowScoreTable() {
   const CNation* pNation = c ? c->m_nationList.GetNationByID(c->m_nPlayerNationID) : nullptr;
   if (!c || !g_pLocalTextManager) return;
   // Without an end ruler the ruler's rows are left out; the nation's stay.
-  const CHistoryRecord* pReign = pRuler ? pRuler->m_listHistoryIDs.FindLatest(c->m_nPlayerNationID) : nullptr;
+  const CHistoryRecord* pReign = pRuler ? FindReign(*pRuler) : nullptr;
   auto title = [&](const char* pszKey, int32_t nID, CPoint2i pt) -> CTextBlock* {
     const CTextBlock* pTemplate = DLG_GetTextBlockByTag(pszKey);
     return pTemplate ? m_pStaticScene->NewTextBlockLike(nID, pTemplate, pt) : nullptr;
@@ -536,7 +536,7 @@ void CDDModeCmpgnEndUlvo::LeaveScreen(int nNextMode, CPerson* pSuccessor) {
     }
     const CNation* pNation = m_pCampaignData->m_nationList.GetNationByID(m_pCampaignData->m_nPlayerNationID);
     CPersonList court;
-    if (pNation) pNation->CollectPersons(court, 0, 0, 90, 0, true, 0);
+    if (pNation) pNation->CollectPersons(court, 0, 0, -1, 0, true, 0);
     for (CPerson* p : court.m_lstPersons)
       if (p) p->AdjustSatisfaction(kCourtSatisfactionLoss, kSuccessionCause);
     HandCampaignToMap();

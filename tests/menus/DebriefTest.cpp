@@ -34,6 +34,7 @@
 #include "shell/FileDefs.h"
 #include "shell/FontTables.h"
 #include "shell/ModeIds.h"
+#include "shell/NameLookup.h"
 #include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 #include "support/TestRenderer.h"
