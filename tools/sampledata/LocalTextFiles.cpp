@@ -141,17 +141,16 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
     const std::string mission = "Mission " + std::to_string(m);
     add(std::string(prefix) + "DESCRIPTION", mission + ": the orders are given.");
     for (int part : {2, 3}) {
-      char suffix[20];
+      char suffix[32];
       std::snprintf(suffix, sizeof suffix, "DESCRIPTION_%02d", part);
       add(std::string(prefix) + suffix, mission + ", part " + std::to_string(part) + " of the orders.");
     }
     for (int line = 1; line <= 10; ++line) {
-      char suffix[24];
+      char suffix[32];
       std::snprintf(suffix, sizeof suffix, "CONVERSATION_%02d", line);
       add(std::string(prefix) + suffix, mission + ", line " + std::to_string(line) + " of the talk.");
     }
   }
-  add("LOCALTEXT_Ulvo_BTTL_POPUP_SPORDER_STOP_ENEMY_COMMUNICATION_SUCCESS_3", "The enemy awaits: to battle!");
   add("LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_DEFAULT", "Special items won");
   // The campaign end's report, its buttons and its last question.
   const char* const kCampaignEnd[][2] = {
