@@ -325,6 +325,8 @@ TEST_F(CampaignEndTest, TheModeFactoryMakesTheScreenOfTheLetteredVariants) {
     auto* pMode = dynamic_cast<CDDModeCmpgnEndUlvo*>(g_pCurrentMode);
     ASSERT_NE(pMode, nullptr);
     EXPECT_NE(pMode->m_pCampaignData, nullptr);
+    delete pMode->m_pInterModeData;  // the shell's to free when the mode changes
+    pMode->m_pInterModeData = nullptr;
     delete pMode;  // with the campaign
     g_pCurrentMode = nullptr;
     SetVariant(EGameVariant::Brask);

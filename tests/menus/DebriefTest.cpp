@@ -409,6 +409,8 @@ TEST_F(DebriefTest, TheModeFactoryMakesTheDebriefingWhereTheVariantHasOne) {
       if (k.v == EGameVariant::Brask) {
         EXPECT_NE(pMode->m_pScene, nullptr) << "the program's own pictures";
       }
+      delete pMode->m_pInterModeData;  // the shell's to free when the mode changes
+      pMode->m_pInterModeData = nullptr;
       delete pMode;  // with the campaign
     } else {
       delete c;  // nobody took it over
