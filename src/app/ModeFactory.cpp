@@ -13,6 +13,8 @@
 #include "foundation/io/Log.h"
 #include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
+#include "menus/DDModeCmpgnEnd.h"
+#include "menus/DDModeDebrief.h"
 #include "menus/DDModeEvent.h"
 #include "menus/DDModeMenu.h"
 #include "menus/DDModeMission.h"
@@ -126,6 +128,12 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return new CDDModeCLoad(TakePayload(pRecord));
     case MODE_EVENT:
       if (std::strcmp(pszClass, "CDDModeEventUlvo") == 0) return new CDDModeEventUlvo(TakePayload(pRecord));
+      return nullptr;
+    case MODE_DEBRIEF:
+      if (std::strcmp(pszClass, "CDDModeDebriefUlvo") == 0) return new CDDModeDebriefUlvo(TakePayload(pRecord));
+      return nullptr;
+    case MODE_CMPGNEND:
+      if (std::strcmp(pszClass, "CDDModeCmpgnEndUlvo") == 0) return new CDDModeCmpgnEndUlvo(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

@@ -177,8 +177,9 @@ CDDInterModeData* CDDModeMenu::SignalModeChange(int nNextMode) {
         RefuseModeChange("the start master list holds no campaign 0");
         return nullptr;
       }
-      pCampaign->m_nMissionNumber = m_nScenarioNumber;
-      pCampaign->m_nMissionBranch = -1;
+      // The scenario is the mission to fight; no mission came before it.
+      pCampaign->m_nMissionStep = m_nScenarioNumber;
+      pCampaign->m_nMissionNumber = -1;
       auto* pInfo = new CDebriefInfo;
       pInfo->m_pCampaignData = pCampaign;
       pPayload = pInfo;

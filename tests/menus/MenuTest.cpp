@@ -372,7 +372,8 @@ TEST_F(MenuTest, TheHiddenNumberPromptStartsAQuickBattleOrANumberedDebriefing) {
       auto* p = dynamic_cast<CDebriefInfo*>(menu->m_pInterModeData->m_pData);
       ASSERT_NE(p, nullptr);
       ASSERT_NE(p->m_pCampaignData, nullptr);
-      EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, c.nScenario);
+      EXPECT_EQ(p->m_pCampaignData->m_nMissionStep, c.nScenario);
+      EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, -1) << "no mission came before it";
     }
     if (c.nNext == MODE_TCTC) {
       EXPECT_NE(dynamic_cast<CTctcInfo*>(menu->m_pInterModeData->m_pData), nullptr);

@@ -291,8 +291,8 @@ TEST_F(QuickBattleTest, TheDebriefingOfANumberGetsCampaignZeroWithThatMission) {
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->m_pCampaignData, nullptr);
   EXPECT_EQ(p->m_pCampaignData->m_nCampaignID, 0);
-  EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, 9);
-  EXPECT_EQ(p->m_pCampaignData->m_nMissionBranch, -1);
+  EXPECT_EQ(p->m_pCampaignData->m_nMissionStep, 9) << "the mission to fight";
+  EXPECT_EQ(p->m_pCampaignData->m_nMissionNumber, -1) << "no mission before it";
   delete p->m_pCampaignData;
 }
 

@@ -125,9 +125,71 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
+// The debriefing's texts: every mission's description and conversation lines (the text names the
+// mission and the line), the default line and the special items' label; the campaign end's.
+std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
+  static std::vector<std::string> names, texts;  // hold the characters for the program's life
+  names.reserve(200);
+  texts.reserve(200);
+  auto add = [&](const std::string& name, const std::string& text) {
+    names.push_back(name);
+    texts.push_back(text);
+  };
+  for (int m = 1; m <= 30; ++m) {
+    char prefix[40];
+    std::snprintf(prefix, sizeof prefix, "LOCALTEXT_Ulvo_DEBRIEF%02d_", m);
+    const std::string mission = "Mission " + std::to_string(m);
+    add(std::string(prefix) + "DESCRIPTION", mission + ": the orders are given.");
+    for (int part : {2, 3}) {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, "DESCRIPTION_%02d", part);
+      add(std::string(prefix) + suffix, mission + ", part " + std::to_string(part) + " of the orders.");
+    }
+    for (int line = 1; line <= 10; ++line) {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, "CONVERSATION_%02d", line);
+      add(std::string(prefix) + suffix, mission + ", line " + std::to_string(line) + " of the talk.");
+    }
+  }
+  add("LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_DEFAULT", "Special items won");
+  // The campaign end's report, its buttons and its last question.
+  const char* const kCampaignEnd[][2] = {
+      {"LOCALTEXT_STD_CMPGNEND_SCORE", "Score"},
+      {"LOCALTEXT_STD_CMPGNEND_TOTAL_SCORE", "Total score:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_TITLE", "The ruler"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NAME_TITLE", "Name:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_AGE_TITLE", "Age:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NATIONNAME_TITLE", "Nation:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_YEARSINTHRONE_TITLE", "Years on the throne:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLES_TITLE", "Battles:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLESWONLOST_TITLE", "Won / lost:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_POPULARITY_TITLE", "Popularity:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NOASSASSINATIONS_TITLE", "Assassinations:"},
+      {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_SPECIALITEMS_TITLE", "Special items:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TITLE", "The army"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TOTALMILITARY_TITLE", "Soldiers:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TOTALBATTLES_TITLE", "Battles:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_BATTLESWONLOST_TITLE", "Won / lost:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_NATIONSELIMINATED_TITLE", "Nations eliminated:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_CITIESTAKEN_TITLE", "Cities taken:"},
+      {"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_CITIESCONVERTED_TITLE", "Cities converted:"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN", "Your line ends here. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN", "No heir is left. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER", "Your nation was taken over. Leave the campaign?"},
+      {"LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_EXIT", "Leave"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_TOGGLE_SCORE", "Score"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_NEXT", "Next"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_PREV", "Previous"},
+      {"LOCALTEXT_STD_BUTTON_LABEL_RETURN_TO_GAME", "Return"},
+  };
+  for (const auto& row : kCampaignEnd) add(row[0], row[1]);
+  for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
+  return keys;
+}
+
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -1151,7 +1213,7 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Irda_WRLD_TRADE_TREATY_OFFER", "A clan offers a trade treaty."},
     {"LOCALTEXT_Irda_WRLD_PEACE_TREATY_OFFER", "A clan offers peace."},
     {"LOCALTEXT_STD_PALACE_MARRIAGEMODE_OTHER_NATION_DECLARES_WAR", "Offended, the other house declares war."},
-})));
+}))));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.

@@ -24,6 +24,7 @@
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/ScriptedEventFiles.h"
+#include "sampledata/DebriefFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
 #include "sampledata/MultiplayerFiles.h"
@@ -85,6 +86,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WritePalaceFiles,
       WriteCampaignRoadFiles,
       WriteScriptedEventFiles,
+      WriteDebriefFiles,
   };
   for (Writer w : writers)
     if (!w(dir, error)) return false;

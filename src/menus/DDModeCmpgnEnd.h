@@ -1,0 +1,115 @@
+// The campaign-end screen (mode 15): the ending film, a report on the player's ruler and nation,
+// and then either leaving the campaign (main menu or tournament) or continuing it on the campaign
+// map with a successor.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/UIntMap.h"
+#include "persons/PersonList.h"
+#include "shell/DDMode.h"
+
+class CCampaignData;
+class CDDDialog;
+class CDDSprite;
+class CDDStaticScene;
+class CHistoryRecord;
+class CPerson;
+
+// Film ids of the two endings.
+constexpr int32_t CMPGNEND_FILM_VICTORY = 0;
+constexpr int32_t CMPGNEND_FILM_DEFEAT = 1;
+// The recorded cause of death of a ruler whose nation was taken over.
+constexpr int32_t CMPGNEND_CAUSE_NATION_TAKEN_OVER = 11;
+// At most this many successors are offered.
+constexpr int CMPGNEND_MAX_CANDIDATES = 3;
+
+// Scene ids of the report.
+enum : int32_t {
+  CMPGNEND_RETURN = 4,
+  CMPGNEND_NEXT = 5,
+  CMPGNEND_PREVIOUS = 6,
+  CMPGNEND_TOGGLE_SCORE = 1010,
+  CMPGNEND_RULER_PORTRAIT = 8,
+  CMPGNEND_FIRST_PORTRAIT = 9,
+  CMPGNEND_LAST_PORTRAIT = 508,
+  CMPGNEND_FIRST_SCORE_TEXT = 1021,
+  CMPGNEND_LAST_SCORE_TEXT = 1089,
+  CMPGNEND_FIRST_NAME_TEXT = 17,  // the successors' names
+  CMPGNEND_PORTRAITS_PER_PAGE = 30,
+};
+
+class CDDModeCmpgnEnd : public CDDMode {
+ public:
+  ~CDDModeCmpgnEnd() override;
+
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  void Release() override;
+
+  virtual void ShowReport() = 0;
+  virtual void AskHowToContinue() = 0;
+  // Leaves for the mode; mode 6 continues the campaign with the successor as the new ruler.
+  virtual void LeaveScreen(int nNextMode, CPerson* pSuccessor);
+
+  // The kept dead ruler of the player, else the ruler of the player's nation; null: nobody.
+  CPerson* GetEndRuler() const;
+  // Ends the end ruler's reign record of the player's nation at the campaign's date.
+  void CloseReignRecord();
+  // The ruler's latest reign record of the player's nation, or null.
+  CHistoryRecord* FindReign(const CPerson& ruler) const;
+
+  CUIntMap m_mapChildren;  // candidate id -> living children of his nation
+  CUIntMap m_mapMarried;   // candidate id -> 1 with a spouse
+  CCampaignData* m_pCampaignData = nullptr;  // owned until handed to the campaign map
+  bool m_bVictory = false;
+  bool m_bReportBuilt = false;
+  bool m_bReportOpened = false;
+  bool m_bRulerRetired = false;
+  int32_t m_nOrigin = 0;
+  CPersonList m_listCandidates;  // referencing
+
+ protected:
+  explicit CDDModeCmpgnEnd(CDDInterModeDataObj* pData);
+  void DeleteScene();
+  // The steps of a continuation up to the new ruler; the previous ruler, or null. False when
+  // there is no nation or successor to continue with.
+  bool InstallSuccessor(CPerson& successor, CPerson** ppPrevious);
+  // The campaign goes to the campaign map in a continuation record.
+  void HandCampaignToMap();
+
+  CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
+};
+
+// The screen of the lettered variants: the report with the nation's counters, pages of the
+// nation's persons and the score table.
+class CDDModeCmpgnEndUlvo : public CDDModeCmpgnEnd {
+ public:
+  explicit CDDModeCmpgnEndUlvo(CDDInterModeDataObj* pData);
+
+  HRESULT Init() override;
+  LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
+                                LPARAM lParam) override;
+  int HandleDialogClosing(CDDDialog* pDialog) override;
+  void OnVideoFinished() override;
+  void ShowReport() override;
+  void AskHowToContinue() override;
+  void LeaveScreen(int nNextMode, CPerson* pSuccessor) override;
+
+  void ShowPage(int nPage, bool bShow);
+  void ShowScoreTexts(bool bShow);
+  void ShowPortraits(bool bShow);
+  void ShowNationCounters();
+  void ShowPortraitPages();
+  void AddPortraitBadges(CDDSprite* pPortrait, int32_t nIndex, CPerson& person);
+  void ShowScoreTable();
+  // The persons the report shows besides the ruler (capital, or the army in Ulvo).
+  void CollectReportPersons(CPersonList& list) const;
+
+  CDDSprite* m_pNextButton = nullptr;
+  CDDSprite* m_pPrevButton = nullptr;
+  int m_nCurrentPage = 1;
+  int m_nPageCount = 1;
+  bool m_bScoreShown = false;
+  bool m_bHasHeirs = false;
+};
