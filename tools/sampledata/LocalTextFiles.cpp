@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"
+#include "sampledata/TreatyDialogFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -127,7 +128,7 @@ std::vector<TextKey> WithMissionResultKeys(std::vector<TextKey> keys) {
 
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithTreatyDialogKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -1012,7 +1013,7 @@ const std::vector<TextKey> kTextKeys = WithMissionResultKeys(WithFormationDescri
     {"LOCALTEXT_Ulvo_MISSION_START_DESCRIPTION", "The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border. The war begins at the border."},
     {"LOCALTEXT_Ulvo_MISSION07_DESCRIPTION", "The seventh battle is won."},
     {"LOCALTEXT_Ulvo_EVENT_DEFAULT_OPTION_RIGHT", "No"},
-})));
+}))));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.
