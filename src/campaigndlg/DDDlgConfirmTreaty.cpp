@@ -46,7 +46,18 @@ CDDDlgConfirmTreaty::CDDDlgConfirmTreaty(CPerson* pEnvoy, CNation* pOffering, CN
                                          CPoint2i ptButton1, CPoint2i ptButton2,
                                          const char* pszOfferTextKey, bool bBlocking,
                                          bool bRollover, bool bNationLabelsAB, uint32_t dwStyle)
-    : CDDDlgConfirm(ptPosition, pszBackground, std::string(FILE_GetFileName(nButton1FileID)).c_str(),
+    : CDDDlgConfirmTreaty(std::string(pszBackground ? pszBackground : ""), pEnvoy, pOffering, pReceiving,
+                          pWorldMode, ptPosition, nButton1FileID, nButton2FileID, ptText, ptButton1,
+                          ptButton2, pszOfferTextKey, bBlocking, bRollover, bNationLabelsAB, dwStyle) {}
+
+CDDDlgConfirmTreaty::CDDDlgConfirmTreaty(const std::string& strBackground, CPerson* pEnvoy,
+                                         CNation* pOffering, CNation* pReceiving,
+                                         CWorldModeInterface* pWorldMode, CPoint2i ptPosition,
+                                         int32_t nButton1FileID, int32_t nButton2FileID,
+                                         CPoint2i ptText, CPoint2i ptButton1, CPoint2i ptButton2,
+                                         const char* pszOfferTextKey, bool bBlocking,
+                                         bool bRollover, bool bNationLabelsAB, uint32_t dwStyle)
+    : CDDDlgConfirm(ptPosition, strBackground.c_str(), std::string(FILE_GetFileName(nButton1FileID)).c_str(),
                     std::string(FILE_GetFileName(nButton2FileID)).c_str(), ptText, ptButton1,
                     ptButton2, pszOfferTextKey, false, dwStyle, bRollover),
       m_pOfferingNation(pOffering),

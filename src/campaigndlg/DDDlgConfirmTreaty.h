@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dialogs/DDDlgConfirm.h"
 
@@ -37,6 +38,13 @@ class CDDDlgConfirmTreaty : public CDDDlgConfirm {
   bool m_bNationLabelsAB = false;
 
  private:
+  // The background is copied before the button pictures' paths are looked up: the file table
+  // answers in one buffer.
+  CDDDlgConfirmTreaty(const std::string& strBackground, CPerson* pEnvoy, CNation* pOffering,
+                      CNation* pReceiving, CWorldModeInterface* pWorldMode, CPoint2i ptPosition,
+                      int32_t nButton1FileID, int32_t nButton2FileID, CPoint2i ptText,
+                      CPoint2i ptButton1, CPoint2i ptButton2, const char* pszOfferTextKey,
+                      bool bBlocking, bool bRollover, bool bNationLabelsAB, uint32_t dwStyle);
   CNationList* Nations() const;
   void LoadNationImageSets();
   void ShowNationPanel(const CNation* pNation, CPoint2i pt, bool bOffering);

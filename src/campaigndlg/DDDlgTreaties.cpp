@@ -423,6 +423,8 @@ void CDDDlgTreaties::JointAttack(int32_t nChosenOption) {
   int nGold = 0, nLoss = 0;
   if (!m_pReceivingNation->AgreesToJointAttack(m_pOfferingNation, pTarget, &nGold, &nLoss)) {
     CDDDialog* pPopup = ShowSpeech("LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_FAIL", m_pSpeaker);
+    // The refusal's text takes the speech's place, with the friendship lost under it.
+    delete pPopup->m_mapTextBlocks.Remove(0);
     CTextBlock* pText = pPopup->NewTextBlockLike(
         0, DLG_GetTextBlockByTag("LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_FAIL"), CPoint2i(50, 50));
     const int32_t nHeight = pText ? GAME_GetTextSize(pText, -1, true).m_nCY : 0;
