@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CampaignDlgTestSupport.h"
+#include "NamedNations.h"
 #include "campaigndlg/DlgAINinjaMissionResult.h"
 #include "campaigndlg/DlgBreakTreaty.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
@@ -36,12 +37,7 @@ class NationNoticesTest : public CampaignDlgTest {
     CampaignDlgTest::TearDown();
   }
   CNation* Nation(int32_t nID, int32_t nFlag, int32_t nColour) {
-    CNation* p = m_world->AddNation(nID);
-    p->m_nFlagID = nFlag;
-    p->m_nColourID = nColour;
-    p->m_strName = "Northmark";  // a name the texts know
-    m_world->AddCastle(nID * 10, p)->m_strName = "Northwatch";
-    return p;
+    return AddNamedNation(*m_world, nID, nFlag, nColour);
   }
   CPerson* Ruler(int32_t nID, CNation* pNation) {
     CPerson* p = m_world->AddPerson(nID, pNation->m_castleList.m_lstCastles.front(), PERSON_JOB_RULER);

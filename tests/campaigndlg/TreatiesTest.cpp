@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CampaignDlgTestSupport.h"
+#include "NamedNations.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DDDlgTreaties.h"
 #include "campaigndlg/WorldModeInterface.h"
@@ -55,13 +56,7 @@ class TreatiesTest : public CampaignDlgTest {
     CampaignDlgTest::TearDown();
   }
   CNation* Nation(int32_t nID, int32_t nFlag, int32_t nColour) {
-    CNation* p = m_world->AddNation(nID);
-    p->m_nFlagID = nFlag;
-    p->m_nColourID = nColour;
-    p->m_strName = "Northmark";  // a name the texts know
-    m_world->AddCastle(nID * 10, p)->m_strName = "Northwatch";
-    p->m_nCapitalID = nID * 10;
-    return p;
+    return AddNamedNation(*m_world, nID, nFlag, nColour);
   }
   CPerson* Person(int32_t nID, CNation* pNation, uint32_t dwJob) {
     CPerson* p = m_world->AddPerson(nID, pNation->m_castleList.m_lstCastles.front(), dwJob);
@@ -525,5 +520,48 @@ TEST_F(TreatiesTest, TheQuestionShowsTheStrongestAlliesInOrder) {
   EXPECT_EQ(Text(envoy, 2 + 10), std::u16string(m_pRulerB->GetDisplayName()));
   EXPECT_EQ(envoy.GetTextBlockState(2 + 10).nX, 213 + 39 + 165);  // B offers: the left side
 }
+
+TEST_F(TreatiesTest, EveryNestedDialogOpensFromTheSampleSet) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(v == EGameVariant::Irda ? "Irda" : "Brask");
+    UseVariant(v);
+    g_nLogThreshold = 25;
+    NewLog();
+    {
+      // War: the choice, the question, the pop-up with the messenger's speech.
+      A->m_setAtWar.Erase(2);
+      B->m_setAtWar.Erase(1);
+      auto t = Open(m_pMessenger);
+      Choose(*t, 1);
+      Key(*t, 'y');
+      ClickAway(*t);
+    }
+    {
+      // Peace, asked for in Irda: the gold question too.
+      Friends(A, B, 100);
+      auto t = Open(m_pMessenger);
+      Choose(*t, 1);
+      Key(*t, 'y');
+      if (v == EGameVariant::Irda) Key(*t, 'y');
+      ClickAway(*t);
+    }
+    {
+      // The joint attack's target choice and B's answer.
+      Allies(A, B);
+      m_pRulerA->m_nTitle = 1;
+      War(A, Nation(static_cast<int32_t>(v) + 5, 5, 5));
+      auto t = Open(m_pMessenger);
+      Choose(*t, 3);
+      Choose(*t, 1);
+      ClickAway(*t);
+      B->m_setMilitaryTreaties.Erase(1);
+      A->m_setMilitaryTreaties.Erase(2);
+    }
+    const std::string log = NewLog();
+    EXPECT_FALSE(HasLoadError(log)) << log;
+    EXPECT_FALSE(HasMissingText(log)) << log;
+  }
+}
+
 
 }  // namespace
