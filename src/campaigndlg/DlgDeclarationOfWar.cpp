@@ -40,7 +40,7 @@ CDlgDeclarationOfWar::CDlgDeclarationOfWar(const CTreaty& declaration, CCampaign
 }
 
 std::string CDlgDeclarationOfWar::GetReasonKey(int32_t nReason) {
-  const int32_t i = nReason - kFirstWarReason;
+  const int64_t i = int64_t{nReason} - kFirstWarReason;  // any stored code, without overflow
   const char* pszReason = i >= 0 && i < kWarReasonCount ? kWarReasons[i] : "I_DONT_LIKE_YOU";
   return std::string(GAME_IsIrda() ? "LOCALTEXT_Irda_DOW_REASON_" : "LOCALTEXT_STD_DECLARE_WAR_REASON_") +
          pszReason;
