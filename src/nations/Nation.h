@@ -247,6 +247,18 @@ class CNation {
                                      const CPerson* pMine) const;
   bool AcceptsMarriage(const CNation* pOther, const CPerson* pHis, const CPerson* pMine) const;
   bool AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const;
+  // ---- Answers to a messenger's negotiation (NationTreatyAnswers.cpp) ----
+  // Whether this nation joins the asking nation's joint attack on the target: the same weighing
+  // as joining a war, a refusal costing 10 friendship (*pFriendshipLoss = -10). No gold is asked.
+  bool AgreesToJointAttack(CNation* pAsking, const CNation* pTarget, int* pGold,
+                           int* pFriendshipLoss);
+  // The gold this nation asks of the other for peace: at least 3000, else half the other's
+  // treasury weighted by this nation's share of both strengths.
+  int GetPeaceGoldDemand(const CNation* pOther) const;
+  // Whether this nation executes the other nation's messenger (never without a messenger).
+  bool DecidesToExecuteMessenger(const CNation* pOther, const CPerson* pMessenger) const;
+  // The army stands on a map cell whose influence belongs to one of this nation's cities.
+  bool IsArmyInTerritory(const CWorldArmy* pArmy) const;
 
   // ---- Diplomacy actions (NationDiplomacy.cpp) ----
   // A chance below 0 is computed; another chance is used as passed.

@@ -104,3 +104,10 @@ bool CNationList::Write(CFileStream& fs) {
     if (p) p->Write(fs);
   return true;
 }
+
+CNation* CNationList::RemoveTail() {
+  if (m_lstNations.empty()) return nullptr;
+  CNation* p = m_lstNations.back();
+  m_lstNations.pop_back();
+  return p;
+}

@@ -43,6 +43,8 @@ class CNationList {
   void RemoveNationsByID(const CIntList& ids);
   int GetCount() const { return static_cast<int>(m_lstNations.size()); }
   bool IsEmpty() const { return m_lstNations.empty(); }
+  // Takes the last nation out of the list and returns it; null for an empty list.
+  CNation* RemoveTail();
   // Takes the nations out of the list and deletes them (the campaign's own list).
   void DeleteAll();
 

@@ -821,4 +821,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void RunNationAI(CNation& nation);
   // The campaign (or null) becomes the screen's; its interface is this screen.
   void AdoptCampaign(CCampaignData* pCampaign);
+
+  // Notices about nations and their questions to the player (DDModeWrldNationNotices.cpp); none
+  // while the computer plays every nation.
+  // The nation's declarations of war on the player wait in the queue, one notice each; their
+  // records leave the campaign.
+  void QueueWarDeclarations(const CNation& nation);
+  // The result of the nation's covert mission against the player, shown now or next.
+  void ShowMissionResult(const CNation& nation);
+  // The nation asks to join the player: the question waits in the queue, its request id the
+  // text index of its message and its first owner value the nation's id.
+  void QueueNationJoinQuestion(CNation& nation);
 };

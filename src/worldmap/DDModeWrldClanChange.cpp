@@ -225,6 +225,7 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
       QueueNotice(std::string(ClanTextPrefix()) + (bAtWar ? "WRLD_NATION_JOIN_PLAYERS_SURRENDER"
                                                   : "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY"),
                   ClanNationLabel(pN));
+      QueueNationJoinQuestion(*pN);
       continue;
     }
     for (CNation* pM : c.m_nationList.m_lstNations) {

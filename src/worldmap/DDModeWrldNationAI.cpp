@@ -43,6 +43,8 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     }
   }
   nation.AI_Main(m_bAllNationsByComputer);
+  ShowMissionResult(nation);
+  QueueWarDeclarations(nation);
   if (const CJob* pJob = nation.m_pPendingMission)
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,

@@ -13,6 +13,7 @@
 #include "sampledata/PersonnelDialogFiles.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
+#include "sampledata/TreatyDialogFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -247,6 +248,7 @@ std::vector<DialogPicture> CampaignDialogPictures() {
   out.push_back({"images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", 600, 400, 1, 1, false});
   AddGeneralInfoPictures(out);
   AddNoticePictures(out);
+  AddTreatyDialogPictures(out);
   return out;
 }
 
