@@ -34,6 +34,13 @@ CPoint2i SectorEnemyCentre(const CUnitList* aSectorUnits, int nSector) {
   all.Clear(false);
   return c;
 }
+
+// Whether an enemy still in the fight stands in one of the sector's three bands.
+bool SectorHasActiveEnemy(const CUnitList* aSectorUnits, int nSector) {
+  for (int b = 0; b < 3; ++b)
+    if (aSectorUnits[nSector * 3 + b].GetCount(true, true, -1) > 0) return true;
+  return false;
+}
 }  // namespace
 
 bool CBattalion::Action() {
@@ -91,7 +98,7 @@ void CBattalion::UpdateState() {
   // fighting them.
   const bool bCastle = m_pArmy && (m_pArmy->m_bIsCastleDefender || m_pArmy->m_bIsCastleAttacker);
   m_bFarFromTarget = !bCastle && m_Order.GetTargetPoint() != CPoint2i(-1000, -1000) &&
-                     m_ScratchUnits.GetCount(true, true, -1) == 0 &&
+                     !SectorHasActiveEnemy(m_aSectorUnits, 1) &&
                      IsFartherThan(m_ptPosition, -100);
 
   m_ptFarFrontEnemyCentre = SectorEnemyCentre(m_aSectorUnits, 3);
