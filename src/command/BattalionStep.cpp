@@ -34,6 +34,13 @@ CPoint2i SectorEnemyCentre(const CUnitList* aSectorUnits, int nSector) {
   all.Clear(false);
   return c;
 }
+
+// Whether an enemy still in the fight stands in one of the sector's three bands.
+bool SectorHasActiveEnemy(const CUnitList* aSectorUnits, int nSector) {
+  for (int b = 0; b < 3; ++b)
+    if (aSectorUnits[nSector * 3 + b].GetCount(true, true, -1) > 0) return true;
+  return false;
+}
 }  // namespace
 
 bool CBattalion::Action() {
@@ -85,9 +92,13 @@ void CBattalion::UpdateState() {
   while (m_PositionTrail.GetCount() > kTrailPoints) (void)m_PositionTrail.PopFront();
 
   // Castle battles keep every battalion near its post: never far from the target there. A
-  // battalion without an order target is not far from it either.
+  // battalion without an order target is not far from it either, nor one with enemies in its own
+  // area: an attack's target is where the enemy division stood when the order was given, and a
+  // battalion marching there would pass the enemies that came to meet it without shooting or
+  // fighting them.
   const bool bCastle = m_pArmy && (m_pArmy->m_bIsCastleDefender || m_pArmy->m_bIsCastleAttacker);
   m_bFarFromTarget = !bCastle && m_Order.GetTargetPoint() != CPoint2i(-1000, -1000) &&
+                     !SectorHasActiveEnemy(m_aSectorUnits, 1) &&
                      IsFartherThan(m_ptPosition, -100);
 
   m_ptFarFrontEnemyCentre = SectorEnemyCentre(m_aSectorUnits, 3);

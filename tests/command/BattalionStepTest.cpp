@@ -153,6 +153,48 @@ TEST_F(BattalionStepTest, SiegeBattalionsEngageEnemiesWithin1000) {
   m_forces.Army()->m_apArmies[1] = nullptr;
 }
 
+// A battalion marching to a far order target takes up no fight on the way, unless enemies already
+// stand in its own area (sector 1): the target of an attack is where the enemy stood when it was
+// ordered, and the enemies that came into the battalion are its fight.
+TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
+  CBattalion* b = MakeBattalion(1, 6, 4, CPoint2i(5000, 5000));
+  b->m_ptPosition = CPoint2i(5000, 5000);
+  b->m_Order.m_nType = 2;
+  b->UpdateEngageRange();
+  CUnit* e = Put(1, CPoint2i(5000, 4800), 1);
+  struct Case {
+    CPoint2i target;
+    bool bEnemyNear;
+    bool bFar;
+  };
+  const Case cases[] = {{{5000, 2000}, false, true},
+                        {{5000, 2000}, true, false},
+                        {{5000, 4700}, false, false},
+                        {{-1000, -1000}, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target.m_nY << " near=" << c.bEnemyNear);
+    b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
+    b->m_aSectorUnits[4].Clear(false);
+    if (c.bEnemyNear) b->m_aSectorUnits[4].Add(e);
+    b->UpdateState();
+    EXPECT_EQ(b->m_bFarFromTarget, c.bFar);
+  }
+  // An enemy near that is no longer in the fight does not stop the march.
+  e->m_bAlive = false;
+  b->m_Order.SetTargetPoint(CPoint2i(5000, 2000), __LINE__, __FILE__);
+  b->m_aSectorUnits[4].Clear(false);
+  b->m_aSectorUnits[4].Add(e);
+  b->UpdateState();
+  EXPECT_TRUE(b->m_bFarFromTarget);
+  // Enemies in the front sector only are still ahead: the battalion marches on.
+  e->m_bAlive = true;
+  b->m_aSectorUnits[4].Clear(false);
+  b->m_aSectorUnits[1].Add(e);
+  b->UpdateState();
+  EXPECT_TRUE(b->m_bFarFromTarget);
+  b->m_aSectorUnits[1].Clear(false);
+}
+
 TEST_F(BattalionStepTest, EngagementAndMissileHitsEveryFifthWorkingCall) {
   CBattalion* b = MakeBattalion(1, 0, 6, CPoint2i(5000, 5000));
   b->m_nMissileHits = 2;
