@@ -832,4 +832,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The nation asks to join the player: the question waits in the queue, its request id the
   // text index of its message and its first owner value the nation's id.
   void QueueNationJoinQuestion(CNation& nation);
+
+ public:
+  // The treaty a computer nation offers the player (foreign-policy code 1 military, 2 political,
+  // 3 trade, 4 peace) waits in the queue as a treaty question brought by its prime minister;
+  // its request id is the text index of the offer, its owner values the offering nation, the
+  // player's nation and the envoy (-1 for none). Null for another code, or while the computer
+  // plays every nation.
+  CDDDialog* ShowTreatyOffer(int nKind, CNation& offering, CNation& player);
 };

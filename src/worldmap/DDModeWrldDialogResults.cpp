@@ -113,6 +113,17 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
     case DIALOG_TYPE_CONFIRM: {
       const auto* pConfirm = dynamic_cast<const CDDDlgConfirm*>(pDialog);
       if (!pConfirm || !pCampaign) break;
+      if (IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_SURRENDER") ||
+          IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY")) {
+        // Either answer settles the question, so its alert stops; Yes takes the nation in.
+        m_dwAlertFlags &= ~WRLD_ALERT_PEACEFUL_CHANGE;
+        CNation* pJoining = FindNation(pDialog->m_anOwnerData[0]);
+        if (pConfirm->m_bYes && pPlayer && pJoining && pJoining != pPlayer && !pJoining->IsSpecialNation()) {
+          ProcessNationAnnexation(pPlayer, pJoining);
+          if (GetScrollScene()) UpdateInfluenceMap();
+        }
+        break;
+      }
       CNation* pOffering = FindNation(pDialog->m_anOwnerData[0]);
       CNation* pReceiving = FindNation(pDialog->m_anOwnerData[1]);
       CPerson* pEnvoy = pCampaign->m_personList.FindById(pDialog->m_anOwnerData[2]);
@@ -122,6 +133,8 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         int nKind;  // 0 military, 1 political, 2 trade, 3 peace
       } offers[] = {{"WRLD_MILITARY_TREATY_OFFER", kAlertMilitaryOffer, 0},
                     {"WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", 0, 0},
+                    // The prime minister's offer keeps its standard key in every variant.
+                    {"LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", 0, 0},
                     {"WRLD_POLITICAL_TREATY_OFFER", kAlertPoliticalOffer, 1},
                     {"WRLD_TRADE_TREATY_OFFER", 0, 2},
                     {"WRLD_PEACE_TREATY_OFFER", kAlertPeaceOffer, 3}};

@@ -40,6 +40,11 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       if (nResult != CNation::FOREIGN_POLICY_NOTHING)
         LogMessage(LOG_DETAIL, "World Mode: nation %d puts matter %d (reason %d) to the player\n",
                    nation.m_nID, nResult, nReason);
+      CNation* pPlayer = FindNation(nPlayer);
+      if (pPlayer && nResult == CNation::FOREIGN_POLICY_DECLARES_WAR)
+        nation.DeclareWar(pPlayer, nReason, 0, nullptr, nullptr);
+      else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
+        ShowTreatyOffer(nResult, nation, *pPlayer);
     }
   }
   nation.AI_Main(m_bAllNationsByComputer);

@@ -1,20 +1,45 @@
 // The map's notices about other nations and its questions to the player about them: war
-// declarations, covert missions against the player and nations that ask to join him.
+// declarations, covert missions against the player, nations that ask to join him and the
+// treaties computer nations offer him.
+#include <string>
 #include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DlgAINinjaMissionResult.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
 #include "campaigndlg/DlgDeclarationOfWar.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
+#include "persons/Person.h"
 #include "persons/Treaty.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
 namespace {
 
 constexpr int32_t kWarDeclarationKind = 5;
+// The title code of the first palace rank.
+constexpr int32_t kFirstPalaceRank = 0;
+// Yes and No buttons, with their captions.
+constexpr uint32_t kOfferButtons = 1539;
+
+// One kind of treaty a computer nation offers the player.
+struct TreatyOfferKind {
+  int nKind;  // the foreign-policy code
+  const char* pszStdKey;
+  const char* pszIrdaKey;
+  uint32_t dwAlert;  // the alert the offer raises; 0 for none
+};
+constexpr TreatyOfferKind kTreatyOffers[] = {
+    {1, "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_MILITARY_TREATY_OFFER", 0x2},
+    {2, "LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_POLITICAL_TREATY_OFFER", 0x4},
+    {3, "LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_TRADE_TREATY_OFFER", 0},
+    {4, "LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", "LOCALTEXT_Irda_WRLD_PEACE_TREATY_OFFER", 0x8},
+};
 
 }  // namespace
 
@@ -50,4 +75,42 @@ void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {
   pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
   pQuestion->m_anOwnerData[0] = nation.m_nID;
   m_pendingDialogs.AddTail(pQuestion);
+}
+
+CDDDialog* CDDModeWrld::ShowTreatyOffer(int nKind, CNation& offering, CNation& player) {
+  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer || &offering == &player) return nullptr;
+  const TreatyOfferKind* pKind = nullptr;
+  for (const TreatyOfferKind& k : kTreatyOffers)
+    if (k.nKind == nKind) pKind = &k;
+  if (!pKind) return nullptr;
+  const bool bIrda = GAME_IsIrda();
+  const char* pszKey = bIrda ? pKind->pszIrdaKey : pKind->pszStdKey;
+  const char* pszBackground = "images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp";
+  uint32_t dwAlert = pKind->dwAlert;
+  // A ruler of the first palace rank has his prime minister offer the alliance. Its answer
+  // clears no alert, so it raises none that would stay lit.
+  const CPerson* pRuler = offering.GetRuler(false);
+  if (nKind == 1 && pRuler && pRuler->m_nTitle == kFirstPalaceRank) {
+    pszBackground = "images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp";
+    pszKey = "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER";
+    dwAlert = 0;
+  }
+  CPerson* pEnvoy = offering.GetPrimeMinister(false);
+  const EGameVariant eVariant = GAME_GetVariant();
+  const bool bRollover = eVariant != EGameVariant::Ulvo && eVariant != EGameVariant::Irda;
+  auto* pOffer = new CDDDlgConfirmTreaty(
+      pEnvoy, &offering, &player, this, bIrda ? CPoint2i(200, 122) : CPoint2i(213, 171),
+      std::string(FILE_AddVariantFolder(pszBackground)).c_str(), 215, 216,
+      bIrda ? CPoint2i(37, 28) : CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), pszKey, false,
+      bRollover, false, kOfferButtons);
+  pOffer->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+  pOffer->m_anOwnerData[0] = offering.m_nID;
+  pOffer->m_anOwnerData[1] = player.m_nID;
+  pOffer->m_anOwnerData[2] = pEnvoy ? pEnvoy->m_nID : -1;
+  if (dwAlert) {
+    m_dwAlertFlags |= dwAlert;
+    PlaceAlertOnMiniMap(offering.GetCapital());
+  }
+  m_pendingDialogs.AddTail(pOffer);
+  return pOffer;
 }

@@ -22,6 +22,9 @@ void AddTreatyDialogPictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), 320, 220, 1, 1, true});
   // A nation asks to join the player; the merchant's offer.
   out.push_back({V("images\\wrld\\dlgConfirmNationJoinPlayer_bkgnd.bmp"), 650, 350, 1, 1, false});
+  // A computer nation's treaty offer; a military one made by a prime minister.
+  out.push_back({V("images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithoutBubble.bmp"), 650, 350, 1, 1, false});
+  out.push_back({V("images\\wrld\\wrld_dlg_bkgnd_treatyOfferMilitaryWithCoordAttk.bmp"), 650, 350, 1, 1, false});
   // The speaker's battle portrait beside his speech in the lettered builds' pop-ups.
   out.push_back({V("images\\cmn\\portraits\\cmn_icon_Portrait0Bttl.bmp"), 80, 100, 1, 1, false});
   const std::string strMerchant = FILE_GetFileName(10022);

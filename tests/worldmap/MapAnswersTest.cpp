@@ -1,0 +1,194 @@
+// What the player's answers to the map's questions about other nations change: a nation asking
+// to join him, and the treaties computer nations offer him.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "campaign/Castle.h"
+#include "campaigndlg/DDDlgConfirmTreaty.h"
+#include "campaigndlg/DlgConfirmNationJoinPlayer.h"
+#include "campaigndlg/DlgNationEliminated.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "support/Variants.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+constexpr int32_t kJoiningNation = 22;  // the sample's only computer nation with one castle
+constexpr int32_t kOfferingNation = 9;
+
+class MapAnswersTest : public WorldMapTest {
+ protected:
+  void SetUp() override {
+    WorldMapTest::SetUp();
+    m_flags = g_dwGameFlags;
+    SetVariantFlag(EGameVariant::Brask);
+    m_pCampaign.reset(SampleCampaign());
+    ASSERT_NE(m_pCampaign, nullptr);
+    m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
+    m_pWorld->m_pCampaignData = m_pCampaign.get();
+    ASSERT_NE(Player(), nullptr);
+  }
+  void TearDown() override {
+    if (m_pWorld) {
+      while (CDDDialog* p = m_pWorld->m_pendingDialogs.PopFront()) delete p;
+      m_pWorld->m_pCampaignData = nullptr;
+      delete m_pWorld->m_pInterModeData;
+      m_pWorld->m_pInterModeData = nullptr;
+      m_pWorld.reset();
+    }
+    m_pCampaign.reset();
+    g_dwGameFlags = m_flags;
+    WorldMapTest::TearDown();
+  }
+
+  CCampaignData& C() { return *m_pCampaign; }
+  CDDModeWrld& W() { return *m_pWorld; }
+  CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
+  CNation* Player() { return Nation(C().m_nPlayerNationID); }
+  template <class T>
+  std::vector<T*> Pending() {
+    std::vector<T*> out;
+    for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (auto* t = dynamic_cast<T*>(p)) out.push_back(t);
+    return out;
+  }
+  // The player answers; the dialog closes as the mode machine closes it.
+  void Answer(CDDDlgConfirm* pDialog, bool bYes) {
+    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
+    pDialog->m_bYes = bYes;
+    W().HandleDialogClosing(pDialog);
+    delete pDialog;
+  }
+  // Nation 22 (one castle, friendly, far weaker) asks the player to let it join.
+  CDlgConfirmNationJoinPlayer* AskToJoin() {
+    CNation* pJoining = Nation(kJoiningNation);
+    pJoining->m_setMilitaryTreaties.RemoveAll();
+    pJoining->AdjustFriendship(Player(), 90 - pJoining->GetFriendship(Player()), 0);
+    Player()->m_intelligence.m_aanFigures[0][5] = 100 * pJoining->GetMilitaryStrength();
+    W().AI_MainNationsWantingToJoinOthers();
+    const auto questions = Pending<CDlgConfirmNationJoinPlayer>();
+    EXPECT_EQ(questions.size(), 1u);
+    return questions.empty() ? nullptr : questions.front();
+  }
+  void SetAtWar(CNation* a, CNation* b, bool bWar) {
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (bWar)
+        x->m_setAtWar.Insert(y->m_nID);
+      else
+        x->m_setAtWar.Erase(y->m_nID);
+    }
+  }
+
+  uint32_t m_flags = 0;
+  std::unique_ptr<CCampaignData> m_pCampaign;
+  std::unique_ptr<CDDModeWrld> m_pWorld;
+};
+
+TEST_F(MapAnswersTest, YesToAJoiningNationTakesItsCastlesAndEndsIt) {
+  CCastle* pCastle = Nation(kJoiningNation)->GetCapital();
+  ASSERT_NE(pCastle, nullptr);
+  CDlgConfirmNationJoinPlayer* pQuestion = AskToJoin();
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE, CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE);
+  Answer(pQuestion, true);
+  EXPECT_EQ(Nation(kJoiningNation), nullptr);
+  EXPECT_EQ(pCastle->m_pNation, Player());
+  EXPECT_EQ(Player()->m_castleList.FindByID(pCastle->m_nID), pCastle);
+  // The question is answered; the nation's peaceful end is told next.
+  EXPECT_TRUE(Pending<CDlgConfirmNationJoinPlayer>().empty());
+  EXPECT_EQ(Pending<CDlgNationEliminated>().size(), 1u);
+}
+
+TEST_F(MapAnswersTest, NoToAJoiningNationLeavesItAsItWasAndStopsTheAlert) {
+  const int nCastles = Player()->m_castleList.GetCount();
+  CDlgConfirmNationJoinPlayer* pQuestion = AskToJoin();
+  ASSERT_NE(pQuestion, nullptr);
+  Answer(pQuestion, false);
+  ASSERT_NE(Nation(kJoiningNation), nullptr);
+  EXPECT_EQ(Nation(kJoiningNation)->m_castleList.GetCount(), 1);
+  EXPECT_EQ(Player()->m_castleList.GetCount(), nCastles);
+  EXPECT_EQ(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_PEACEFUL_CHANGE, 0u);
+}
+
+TEST_F(MapAnswersTest, ANationGoneBeforeTheAnswerJoinsNothing) {
+  CDlgConfirmNationJoinPlayer* pQuestion = AskToJoin();
+  ASSERT_NE(pQuestion, nullptr);
+  const int nCastles = Player()->m_castleList.GetCount();
+  pQuestion->m_anOwnerData[0] = 999;
+  Answer(pQuestion, true);
+  EXPECT_NE(Nation(kJoiningNation), nullptr);
+  EXPECT_EQ(Player()->m_castleList.GetCount(), nCastles);
+}
+
+TEST_F(MapAnswersTest, AnOfferOpensTheTreatyQuestionAndItsAnswerSignsOrRefuses) {
+  const struct {
+    EGameVariant v;
+    int nKind;
+    bool bFirstRank;  // the offering ruler holds the first palace rank
+    bool bYes;
+    const char* pszKey;
+    uint32_t dwAlert;
+  } cases[] = {
+      {EGameVariant::Brask, 1, false, true, "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", 0x2},
+      {EGameVariant::Brask, 1, false, false, "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER", 0x2},
+      {EGameVariant::Irda, 1, false, true, "LOCALTEXT_Irda_WRLD_MILITARY_TREATY_OFFER", 0x2},
+      // The prime minister's offer keeps its standard key in Irda too, and is still signed.
+      {EGameVariant::Irda, 1, true, true, "LOCALTEXT_STD_WRLD_MILITARY_TREATY_OFFER_PRIME_MINISTER", 0},
+      {EGameVariant::Ulvo, 2, false, true, "LOCALTEXT_STD_WRLD_POLITICAL_TREATY_OFFER", 0x4},
+      {EGameVariant::Brask, 3, false, true, "LOCALTEXT_STD_WRLD_TRADE_TREATY_OFFER", 0},
+      {EGameVariant::Brask, 4, false, true, "LOCALTEXT_STD_WRLD_PEACE_TREATY_OFFER", 0x8},
+      {EGameVariant::Irda, 4, false, false, "LOCALTEXT_Irda_WRLD_PEACE_TREATY_OFFER", 0x8},
+  };
+  CNation* pOffering = Nation(kOfferingNation);
+  CNation* pPlayer = Player();
+  CPerson* pRuler = pOffering->GetRuler(false);
+  ASSERT_NE(pRuler, nullptr);
+  const int32_t nTitle = pRuler->m_nTitle == 0 ? TITLE_PEASANT : pRuler->m_nTitle;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszKey);
+    SCOPED_TRACE(c.bYes ? "yes" : "no");
+    SetVariantFlag(c.v);
+    pRuler->m_nTitle = c.bFirstRank ? 0 : nTitle;
+    pOffering->m_setMilitaryTreaties.Erase(pPlayer->m_nID);
+    pOffering->m_setPoliticalTreaties.Erase(pPlayer->m_nID);
+    pOffering->m_setTradeTreaties.Erase(pPlayer->m_nID);
+    pPlayer->m_setMilitaryTreaties.Erase(pOffering->m_nID);
+    SetAtWar(pOffering, pPlayer, c.nKind == 4);
+    W().m_dwAlertFlags = 0;
+
+    ASSERT_NE(W().ShowTreatyOffer(c.nKind, *pOffering, *pPlayer), nullptr);
+    const auto offers = Pending<CDDDlgConfirmTreaty>();
+    ASSERT_EQ(offers.size(), 1u);
+    CDDDlgConfirmTreaty* pOffer = offers.front();
+    EXPECT_EQ(pOffer->m_nType, DIALOG_TYPE_CONFIRM);
+    EXPECT_EQ(pOffer->m_nID, g_pLocalTextManager->FindByTag(c.pszKey));
+    EXPECT_GT(pOffer->m_nID, 0);
+    EXPECT_EQ(pOffer->m_pOfferingNation, pOffering);
+    EXPECT_EQ(pOffer->m_pReceivingNation, pPlayer);
+    EXPECT_EQ(pOffer->m_pEnvoy, pOffering->GetPrimeMinister(false));
+    EXPECT_EQ(W().m_dwAlertFlags, c.dwAlert);
+
+    Answer(pOffer, c.bYes);
+    EXPECT_EQ(W().m_dwAlertFlags, 0u);
+    const bool bSigned = c.nKind == 1   ? pOffering->HasMilitaryTreatyWith(pPlayer)
+                         : c.nKind == 2 ? pOffering->m_setPoliticalTreaties.Contains(pPlayer->m_nID)
+                         : c.nKind == 3 ? pOffering->m_setTradeTreaties.Contains(pPlayer->m_nID)
+                                        : !pOffering->IsAtWarWith(pPlayer) && !pPlayer->IsAtWarWith(pOffering);
+    EXPECT_EQ(bSigned, c.bYes);
+  }
+}
+
+TEST_F(MapAnswersTest, NoQuestionWhileTheComputerPlaysEveryNationOrForOtherMatters) {
+  CNation* pOffering = Nation(kOfferingNation);
+  EXPECT_EQ(W().ShowTreatyOffer(5, *pOffering, *Player()), nullptr);
+  EXPECT_EQ(W().ShowTreatyOffer(7, *pOffering, *Player()), nullptr);
+  W().m_bAllNationsByComputer = true;
+  EXPECT_EQ(W().ShowTreatyOffer(1, *pOffering, *Player()), nullptr);
+  EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
+  EXPECT_EQ(W().m_dwAlertFlags, 0u);
+}
+
+}  // namespace
