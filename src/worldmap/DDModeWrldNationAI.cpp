@@ -40,7 +40,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       if (nResult != CNation::FOREIGN_POLICY_NOTHING)
         LogMessage(LOG_DETAIL, "World Mode: nation %d puts matter %d (reason %d) to the player\n",
                    nation.m_nID, nResult, nReason);
-      CNation* pPlayer = FindNation(nPlayer);
+      CNation* pPlayer = nation.m_nID != nPlayer ? FindNation(nPlayer) : nullptr;
       if (pPlayer && nResult == CNation::FOREIGN_POLICY_DECLARES_WAR)
         nation.DeclareWar(pPlayer, nReason, 0, nullptr, nullptr);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
