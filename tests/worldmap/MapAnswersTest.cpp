@@ -19,34 +19,13 @@ namespace {
 constexpr int32_t kJoiningNation = 22;  // the sample's only computer nation with one castle
 constexpr int32_t kOfferingNation = 9;
 
-class MapAnswersTest : public WorldMapTest {
+class MapAnswersTest : public SampleCampaignMapTest {
  protected:
   void SetUp() override {
-    WorldMapTest::SetUp();
-    m_flags = g_dwGameFlags;
-    SetVariantFlag(EGameVariant::Brask);
-    m_pCampaign.reset(SampleCampaign());
-    ASSERT_NE(m_pCampaign, nullptr);
-    m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
-    m_pWorld->m_pCampaignData = m_pCampaign.get();
+    SampleCampaignMapTest::SetUp();
     ASSERT_NE(Player(), nullptr);
   }
-  void TearDown() override {
-    if (m_pWorld) {
-      while (CDDDialog* p = m_pWorld->m_pendingDialogs.PopFront()) delete p;
-      m_pWorld->m_pCampaignData = nullptr;
-      delete m_pWorld->m_pInterModeData;
-      m_pWorld->m_pInterModeData = nullptr;
-      m_pWorld.reset();
-    }
-    m_pCampaign.reset();
-    g_dwGameFlags = m_flags;
-    WorldMapTest::TearDown();
-  }
 
-  CCampaignData& C() { return *m_pCampaign; }
-  CDDModeWrld& W() { return *m_pWorld; }
-  CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
   CNation* Player() { return Nation(C().m_nPlayerNationID); }
   template <class T>
   std::vector<T*> Pending() {
@@ -81,10 +60,6 @@ class MapAnswersTest : public WorldMapTest {
         x->m_setAtWar.Erase(y->m_nID);
     }
   }
-
-  uint32_t m_flags = 0;
-  std::unique_ptr<CCampaignData> m_pCampaign;
-  std::unique_ptr<CDDModeWrld> m_pWorld;
 };
 
 TEST_F(MapAnswersTest, YesToAJoiningNationTakesItsCastlesAndEndsIt) {

@@ -30,36 +30,8 @@ namespace {
 using Checker = CDDModeWrld::EEventChecker;
 using YesHandler = CDDModeWrld::EEventYesHandler;
 
-class ScriptedEventsTest : public WorldMapTest {
+class ScriptedEventsTest : public SampleCampaignMapTest {
  protected:
-  void SetUp() override {
-    WorldMapTest::SetUp();
-    m_flags = g_dwGameFlags;
-    SetVariantFlag(EGameVariant::Brask);
-    m_pCampaign.reset(SampleCampaign());
-    ASSERT_NE(m_pCampaign, nullptr);
-    m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
-    m_pWorld->m_pCampaignData = m_pCampaign.get();
-  }
-  void TearDown() override {
-    if (m_pWorld) {
-      // The answers' pop-ups the closings showed, and what waits, go with the screen.
-      delete m_pWorld->m_pCurrentDialog;
-      m_pWorld->m_pCurrentDialog = nullptr;
-      ClearPending();
-      m_pWorld->m_pCampaignData = nullptr;
-      delete m_pWorld->m_pInterModeData;
-      m_pWorld->m_pInterModeData = nullptr;
-      m_pWorld.reset();
-    }
-    m_pCampaign.reset();
-    g_dwGameFlags = m_flags;
-    WorldMapTest::TearDown();
-  }
-
-  CCampaignData& C() { return *m_pCampaign; }
-  CDDModeWrld& W() { return *m_pWorld; }
-  CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
   CCastle* Castle(int32_t nID) { return C().m_castleList.FindByID(nID); }
   CPerson* Person(int32_t nID) { return C().m_personList.FindById(nID); }
 
@@ -125,10 +97,6 @@ class ScriptedEventsTest : public WorldMapTest {
   void ClearPending() {
     while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
   }
-
-  uint32_t m_flags = 0;
-  std::unique_ptr<CCampaignData> m_pCampaign;
-  std::unique_ptr<CDDModeWrld> m_pWorld;
 };
 
 TEST_F(ScriptedEventsTest, TheCheckersFollowTheVariantAndThePlayersClan) {

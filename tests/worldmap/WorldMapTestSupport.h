@@ -11,7 +11,10 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/MenuFiles.h"
+#include "nations/Nation.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "support/Variants.h"
 #include "worldmap/DDModeWrld.h"
 
 class WorldMapTest : public CampaignDlgTest {
@@ -75,4 +78,42 @@ class WorldMapTest : public CampaignDlgTest {
   std::unique_ptr<CDDModeWrld> m_pMode;
   COptionsInfo m_options;
   COptionsInfo* m_pOldOptions = nullptr;
+};
+
+// A map screen that is not started, holding the first sample slot's campaign as the Brask
+// variant reads it: for what the turn and the closing of the map's dialogs change.
+class SampleCampaignMapTest : public WorldMapTest {
+ protected:
+  void SetUp() override {
+    WorldMapTest::SetUp();
+    m_flags = g_dwGameFlags;
+    SetVariantFlag(EGameVariant::Brask);
+    m_pCampaign.reset(SampleCampaign());
+    ASSERT_NE(m_pCampaign, nullptr);
+    m_pWorld = std::make_unique<CDDModeWrld>(new CWorldInfo);
+    m_pWorld->m_pCampaignData = m_pCampaign.get();
+  }
+  void TearDown() override {
+    if (m_pWorld) {
+      // The answers' pop-ups the closings showed, and what waits, go with the screen.
+      delete m_pWorld->m_pCurrentDialog;
+      m_pWorld->m_pCurrentDialog = nullptr;
+      while (CDDDialog* p = m_pWorld->m_pendingDialogs.PopFront()) delete p;
+      m_pWorld->m_pCampaignData = nullptr;
+      delete m_pWorld->m_pInterModeData;
+      m_pWorld->m_pInterModeData = nullptr;
+      m_pWorld.reset();
+    }
+    m_pCampaign.reset();
+    g_dwGameFlags = m_flags;
+    WorldMapTest::TearDown();
+  }
+
+  CCampaignData& C() { return *m_pCampaign; }
+  CDDModeWrld& W() { return *m_pWorld; }
+  CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
+
+  uint32_t m_flags = 0;
+  std::unique_ptr<CCampaignData> m_pCampaign;
+  std::unique_ptr<CDDModeWrld> m_pWorld;
 };
