@@ -303,9 +303,11 @@ TEST_F(PalaceTest, ADragStartsAtFourPixelsOrAtOnceFromAnAlreadySelectedRow) {
   p.EnterPage(PALACE_TAB_MAIN);
   CPerson* pPerson = PlayerPerson();
   ASSERT_NE(pPerson, nullptr);
-  // The row portrait the drag lifts.
-  CDDSprite* pPortrait =
-      p.NewSprite2(p.GetImageSet(p.LoadTinyPortrait(pPerson)), pPerson->m_nID + 317567, 40, 500, 1205);
+  // The row portrait the drag lifts: the person rows made it; a second sprite of its id would
+  // replace it in the dialog's map and leak it.
+  CDDSprite* pPortrait = p.GetSprite(pPerson->m_nID + 317567);
+  if (!pPortrait)
+    pPortrait = p.NewSprite2(p.GetImageSet(p.LoadTinyPortrait(pPerson)), pPerson->m_nID + 317567, 40, 500, 1205);
   ASSERT_NE(pPortrait, nullptr);
   p.m_lstPersons.Clear(false);
   p.m_lstPersons.AddTail(pPerson);
