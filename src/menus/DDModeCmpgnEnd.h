@@ -78,6 +78,25 @@ class CDDModeCmpgnEnd : public CDDMode {
   // The campaign goes to the campaign map in a continuation record.
   void HandCampaignToMap();
 
+  // Where a variant's report puts its two tables: the prefix of the title keys and the scene ids.
+  struct SReportLayout {
+    const char* pszKeyPrefix;  // the keys' common start, up to "SCORE", "PERSONALINFO_..."
+    int32_t nScoreID;
+    int32_t nColumnGap;  // from the score heading's foot to the columns' top
+    int32_t nPersonalID, nFirstPersonalTitleID, nFirstPersonalValueID;
+    int32_t nMilitaryID, nFirstMilitaryTitleID, nFirstMilitaryValueID;
+  };
+  // The score heading, the ruler's personal column (left out without an end ruler) and the
+  // nation's military column.
+  void ShowReportTables(const SReportLayout& layout);
+  // The candidates become the successors offered: the most popular nMax of them, with their
+  // living children and marriages for the choice's maps.
+  void SetCandidates(CPersonList& list, int nMax);
+  // The successor choice over m_listCandidates; their names are hidden text blocks from nFirstNameID.
+  void OpenSuccessorChoice(const char* pszKey, int32_t nFirstNameID, bool bShortNames, int32_t nStyle);
+  // The candidate behind a choice's option (from 1), or null when the option has none.
+  CPerson* CandidateAt(int nOption) const;
+
   CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
 };
 

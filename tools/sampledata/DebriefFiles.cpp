@@ -53,13 +53,32 @@ bool WriteCampaignEndPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+// The Irda campaign end: its splashes, the report's backdrop behind the film, and one report
+// background per playable clan (nation 12, nation 9, every other).
+bool WriteIrdaCampaignEndPictures(const std::string& dir, std::string* error) {
+  const char* const kPictures[] = {
+      "images\\cmpgnend\\cmpgnend_splash_bkgnd_victory.bmp",
+      "images\\cmpgnend\\cmpgnend_splash_bkgnd_empirecollapsed.bmp",
+      "images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbynatural.bmp",
+      "images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbybattle.bmp",
+      "images\\cmpgnend\\cmpgnend_bkgnd.bmp",
+      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp",
+      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp",
+      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp",
+  };
+  for (const char* path : kPictures)
+    if (!WritePicture(dir, {path, 1024, 768, 1, 1, false}, error)) return false;
+  return true;
+}
+
 bool WriteDebriefFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error);
+  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error) &&
+                  WriteIrdaCampaignEndPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;
