@@ -116,12 +116,15 @@ void CDDModeCmpgnEndIrda::AskHowToContinue() {
   m_bHasHeirs = false;
   const bool bTakenOver = pEndRuler && pEndRuler->m_nRemovalCause == CMPGNEND_CAUSE_NATION_TAKEN_OVER;
   CNation* pNation = c && pEndRuler ? c->m_nationList.GetNationByID(pEndRuler->m_nNationID) : nullptr;
+  // A ruler who fell has left his post: his own family is then the one to choose from.
   CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
-  if (pRuler && !bTakenOver) {
+  if (!pRuler) pRuler = pEndRuler;
+  if (pRuler && pNation && !bTakenOver) {
     // The ruler's close family and himself; no spouse, no children, nobody of another nation.
     CPersonList family, heirs;
     family.AddTail(pRuler);
-    pNation->GetRulersFamily(family);
+    for (CPerson* p : c->m_personList.m_lstPersons)
+      if (p && p != pRuler && (p->IsCloseRelativeOf(*pRuler) || pRuler->IsCloseRelativeOf(*p))) family.AddTail(p);
     for (CPerson* p : family.m_lstPersons)
       if (p && p->m_bAlive && p->m_bMale && p->m_nNationID == pNation->m_nID && p->m_nID != pRuler->m_nSpouseID &&
           p->GetAge(c->m_date.m_nYear) >= kIrdaAdultAge)

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -54,20 +59,38 @@ bool WriteCampaignEndPictures(const std::string& dir, std::string* error) {
 }
 
 // The Irda campaign end: its splashes, the report's backdrop behind the film, and one report
-// background per playable clan (nation 12, nation 9, every other).
+// background per playable clan (nation 12, nation 9, every other). Each names itself in a title,
+// so that every ending and clan looks different.
 bool WriteIrdaCampaignEndPictures(const std::string& dir, std::string* error) {
-  const char* const kPictures[] = {
-      "images\\cmpgnend\\cmpgnend_splash_bkgnd_victory.bmp",
-      "images\\cmpgnend\\cmpgnend_splash_bkgnd_empirecollapsed.bmp",
-      "images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbynatural.bmp",
-      "images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbybattle.bmp",
-      "images\\cmpgnend\\cmpgnend_bkgnd.bmp",
-      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp",
-      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp",
-      "images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp",
+  const char* const kPictures[][2] = {
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_victory.bmp", "Victory"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_empirecollapsed.bmp", "The clan has fallen"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbynatural.bmp", "The lord has died"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbybattle.bmp", "The lord fell in battle"},
+      {"images\\cmpgnend\\cmpgnend_bkgnd.bmp", "The end of the campaign"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp", "The reign of the twelfth clan"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp", "The reign of the ninth clan"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp", "The reign"},
   };
-  for (const char* path : kPictures)
-    if (!WritePicture(dir, {path, 1024, 768, 1, 1, false}, error)) return false;
+  for (const auto& picture : kPictures) {
+    const std::string rel = picture[0];
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) {
+      if (error) *error = rel;
+      return false;
+    }
+    CPaint paint(img);
+    PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
+    TextStyle title;
+    title.face = Face::SerifBold;
+    title.size = 40;
+    title.shadow = true;
+    paint.TextCentred(CRect2i(112, 8, 912, 56), picture[1], title);
+    if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+      if (error) *error = rel;
+      return false;
+    }
+  }
   return true;
 }
 
