@@ -253,6 +253,13 @@ void CDDModeCmpgnEnd::ShowReportTables(const SReportLayout& layout) {
          military);
 }
 
+void CDDModeCmpgnEnd::ClearCandidates() {
+  m_listCandidates.Clear(false);
+  m_mapChildren.RemoveAll();
+  m_mapMarried.RemoveAll();
+  m_bHasHeirs = false;
+}
+
 void CDDModeCmpgnEnd::SetCandidates(CPersonList& list, int nMax) {
   list.SortByPopularityAscending();
   while (list.GetCount() > nMax) list.RemovePerson(list.m_lstPersons.front(), false);

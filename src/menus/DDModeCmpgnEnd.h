@@ -66,6 +66,7 @@ class CDDModeCmpgnEnd : public CDDMode {
   bool m_bReportBuilt = false;
   bool m_bReportOpened = false;
   bool m_bRulerRetired = false;
+  bool m_bHasHeirs = false;  // the ruler has a family member who could succeed him
   int32_t m_nOrigin = 0;
   CPersonList m_listCandidates;  // referencing
 
@@ -89,6 +90,8 @@ class CDDModeCmpgnEnd : public CDDMode {
   // The score heading, the ruler's personal column (left out without an end ruler) and the
   // nation's military column.
   void ShowReportTables(const SReportLayout& layout);
+  // No successors offered, no heirs known.
+  void ClearCandidates();
   // The candidates become the successors offered: the most popular nMax of them, with their
   // living children and marriages for the choice's maps.
   void SetCandidates(CPersonList& list, int nMax);
@@ -130,5 +133,4 @@ class CDDModeCmpgnEndUlvo : public CDDModeCmpgnEnd {
   int m_nCurrentPage = 1;
   int m_nPageCount = 1;
   bool m_bScoreShown = false;
-  bool m_bHasHeirs = false;
 };

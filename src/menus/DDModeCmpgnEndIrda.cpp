@@ -110,10 +110,7 @@ void CDDModeCmpgnEndIrda::AskHowToContinue() {
   }
   CCampaignData* c = m_pCampaignData;
   CPerson* pEndRuler = GetEndRuler();
-  m_listCandidates.Clear(false);
-  m_mapChildren.RemoveAll();
-  m_mapMarried.RemoveAll();
-  m_bHasHeirs = false;
+  ClearCandidates();
   const bool bTakenOver = pEndRuler && pEndRuler->m_nRemovalCause == CMPGNEND_CAUSE_NATION_TAKEN_OVER;
   CNation* pNation = c && pEndRuler ? c->m_nationList.GetNationByID(pEndRuler->m_nNationID) : nullptr;
   // A ruler who fell has left his post: his own family is then the one to choose from.

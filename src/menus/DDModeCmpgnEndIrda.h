@@ -31,6 +31,4 @@ class CDDModeCmpgnEndIrda : public CDDModeCmpgnEnd {
   // The splash by the way the campaign ended, and the report's background by the player's clan.
   const char* GetSplashBackground() const;
   const char* GetReportBackground() const;
-
-  bool m_bHasHeirs = false;
 };

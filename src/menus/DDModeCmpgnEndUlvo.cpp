@@ -352,10 +352,7 @@ void CDDModeCmpgnEndUlvo::AskHowToContinue() {
   }
   CCampaignData* c = m_pCampaignData;
   CPerson* pEndRuler = GetEndRuler();
-  m_listCandidates.Clear(false);
-  m_mapChildren.RemoveAll();
-  m_mapMarried.RemoveAll();
-  m_bHasHeirs = false;
+  ClearCandidates();
   const CNation* pNation = c && pEndRuler ? c->m_nationList.GetNationByID(pEndRuler->m_nNationID) : nullptr;
   if (!pNation && c) pNation = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
   const bool bTakenOver = pEndRuler && pEndRuler->m_nRemovalCause == CMPGNEND_CAUSE_NATION_TAKEN_OVER;
