@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDStaticScene.h"
@@ -296,4 +297,19 @@ CPerson* CDDModeCmpgnEnd::CandidateAt(int nOption) const {
   for (CPerson* p : m_listCandidates.m_lstPersons)
     if (i++ == nOption) return p;
   return nullptr;
+}
+
+CDDDialog* CDDModeCmpgnEnd::AskToLeave(const char* pszKeyPrefix, bool bTakenOver, const SExitLayout& layout) {
+  const std::string prefix = pszKeyPrefix;
+  const std::string text = prefix + (bTakenOver    ? "DLGCONFIRMEXIT_NATION_TAKEN_OVER"
+                                     : m_bHasHeirs ? "DLGCONFIRMEXIT_MAIN"
+                                                   : "DLGCONFIRMEXIT_MAIN_NOCHILDREN");
+  CIntList options;
+  options.AddTail(g_pLocalTextManager ? g_pLocalTextManager->FindByTag((prefix + "DLGCONFIRMEXIT_EXIT").c_str()) : -1);
+  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), text.c_str(), options, FILE_GetFileName(3457),
+                                               CPoint2i(275, 275), 10, nullptr, 10, layout.ptOK, layout.ptCancel, true,
+                                               true, 195, layout.ptMessage, layout.nStyle, 0x1800);
+  pDialog->m_nID = 0;
+  NewDialog(pDialog);
+  return pDialog;
 }

@@ -97,6 +97,14 @@ class CDDModeCmpgnEnd : public CDDMode {
   void SetCandidates(CPersonList& list, int nMax);
   // The successor choice over m_listCandidates; their names are hidden text blocks from nFirstNameID.
   void OpenSuccessorChoice(const char* pszKey, int32_t nFirstNameID, bool bShortNames, int32_t nStyle);
+  // Where a variant's exit question puts its buttons and its message, and its style.
+  struct SExitLayout {
+    CPoint2i ptOK, ptCancel, ptMessage;
+    int32_t nStyle;
+  };
+  // The exit question without a successor (message index 0), its text by how the reign ended;
+  // the dialog made, or null.
+  CDDDialog* AskToLeave(const char* pszKeyPrefix, bool bTakenOver, const SExitLayout& layout);
   // The candidate behind a choice's option (from 1), or null when the option has none.
   CPerson* CandidateAt(int nOption) const;
 

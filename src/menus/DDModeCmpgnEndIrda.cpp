@@ -133,18 +133,9 @@ void CDDModeCmpgnEndIrda::AskHowToContinue() {
     OpenSuccessorChoice(kIrdaSuccessorKey, CMPGNEND_IRDA_FIRST_NAME_TEXT, true, 1);
     return;
   }
-  const char* pszText = bTakenOver   ? "LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER"
-                        : m_bHasHeirs ? "LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_MAIN"
-                                      : "LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN";
-  CIntList options;
-  options.AddTail(g_pLocalTextManager ? g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_EXIT")
-                                      : -1);
-  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), pszText, options, FILE_GetFileName(3457),
-                                               CPoint2i(275, 275), 10, nullptr, 10, CPoint2i(453, 308),
-                                               CPoint2i(533, 308), true, true, 195, CPoint2i(-1, -1), 1, 0x1800);
-  pDialog->m_nID = 0;
-  NewDialog(pDialog);
-  if (CTextBlock* pMessage = pDialog->GetTextBlock(0)) {
+  CDDDialog* pDialog =
+      AskToLeave("LOCALTEXT_Irda_CMPGNEND_", bTakenOver, {CPoint2i(453, 308), CPoint2i(533, 308), CPoint2i(-1, -1), 1});
+  if (CTextBlock* pMessage = pDialog ? pDialog->GetTextBlock(0) : nullptr) {
     pMessage->m_nX = 263;
     pMessage->m_nY = 221;
   }

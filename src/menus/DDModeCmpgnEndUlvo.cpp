@@ -378,16 +378,7 @@ void CDDModeCmpgnEndUlvo::AskHowToContinue() {
     OpenSuccessorChoice(kSuccessorKey, CMPGNEND_FIRST_NAME_TEXT, false, 2);
     return;
   }
-  const char* pszText = bTakenOver   ? "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER"
-                        : m_bHasHeirs ? "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN"
-                                      : "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN";
-  CIntList options;
-  options.AddTail(TextIndexOf("LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_EXIT"));
-  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), pszText, options, FILE_GetFileName(3457),
-                                               CPoint2i(275, 275), 10, nullptr, 10, CPoint2i(333, 298),
-                                               CPoint2i(433, 298), true, true, 195, CPoint2i(65, 27), 2, 0x1800);
-  pDialog->m_nID = 0;
-  NewDialog(pDialog);
+  AskToLeave("LOCALTEXT_STD_CMPGNEND_", bTakenOver, {CPoint2i(333, 298), CPoint2i(433, 298), CPoint2i(65, 27), 2});
 }
 
 int CDDModeCmpgnEndUlvo::HandleDialogClosing(CDDDialog* pDialog) {
