@@ -200,7 +200,6 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
       {"LOCALTEXT_Irda_CMPGNEND_NATIONINFO_MIL_NATIONSELIMINATED_TITLE", "Clans eliminated:"},
       {"LOCALTEXT_Irda_CMPGNEND_NATIONINFO_MIL_CITIESTAKEN_TITLE", "Castles taken:"},
       {"LOCALTEXT_Irda_CMPGNEND_NATIONINFO_MIL_CITIESCONVERTED_TITLE", "Castles converted:"},
-      {"LOCALTEXT_Irda_CMPGNEND_CONTINUE_WITH_SUCCESSOR", "Who shall lead the clan now?"},
       {"LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_MAIN", "Your line ends here. Leave the campaign?"},
       {"LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN", "No heir is left. Leave the campaign?"},
       {"LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER", "Your clan was taken over. Leave the campaign?"},
