@@ -121,7 +121,12 @@ bool CDDModeCmpgnEnd::InstallSuccessor(CPerson& successor, CPerson** ppPrevious)
   if (!c) return false;
   if (c->m_nFallenPlayerRulerID != -1) {
     if (CPerson* pDead = c->m_personList.FindById(c->m_nFallenPlayerRulerID))
-      if (pDead != &successor) c->m_personList.RemovePerson(pDead, true);
+      if (pDead != &successor) {
+        // No castle may keep a pointer to the person deleted here.
+        for (CCastle* pCastle : c->m_castleList.m_lstCastles)
+          if (pCastle) pCastle->m_personList.RemovePerson(pDead, false);
+        c->m_personList.RemovePerson(pDead, true);
+      }
     c->m_nFallenPlayerRulerID = -1;
   }
   c->DataLooksGood();
