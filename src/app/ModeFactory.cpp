@@ -14,6 +14,7 @@
 #include "menus/DDModeCLoad.h"
 #include "menus/DDModeCMenu.h"
 #include "menus/DDModeCmpgnEnd.h"
+#include "menus/DDModeCmpgnEndIrda.h"
 #include "menus/DDModeDebrief.h"
 #include "menus/DDModeEvent.h"
 #include "menus/DDModeMenu.h"
@@ -134,6 +135,7 @@ CDDMode* CreateMode(int nModeId, const char* pszClass, CDDInterModeData* pRecord
       return nullptr;
     case MODE_CMPGNEND:
       if (std::strcmp(pszClass, "CDDModeCmpgnEndUlvo") == 0) return new CDDModeCmpgnEndUlvo(TakePayload(pRecord));
+      if (std::strcmp(pszClass, "CDDModeCmpgnEndIrda") == 0) return new CDDModeCmpgnEndIrda(TakePayload(pRecord));
       return nullptr;
     default:
       return nullptr;

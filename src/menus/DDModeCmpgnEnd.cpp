@@ -1,18 +1,47 @@
 #include "menus/DDModeCmpgnEnd.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgSuccessorSel.h"
+#include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonDisplayName.h"
 #include "platform/WinMessages.h"
+#include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
+#include "shell/NameLookup.h"
+
+namespace {
+
+// The report shows a name text "Unknown" as "--".
+std::u16string ReportName(const std::u16string& name) {
+  return name.find(u"Unknown") != std::u16string::npos ? u"--" : name;
+}
+
+std::u16string Narrow(const char* psz) {
+  std::u16string out;
+  for (const char* p = psz; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
+  return out;
+}
+
+}  // namespace
 
 CDDModeCmpgnEnd::CDDModeCmpgnEnd(CDDInterModeDataObj* pData) {
   SetModeId(MODE_CMPGNEND);
@@ -92,7 +121,12 @@ bool CDDModeCmpgnEnd::InstallSuccessor(CPerson& successor, CPerson** ppPrevious)
   if (!c) return false;
   if (c->m_nFallenPlayerRulerID != -1) {
     if (CPerson* pDead = c->m_personList.FindById(c->m_nFallenPlayerRulerID))
-      if (pDead != &successor) c->m_personList.RemovePerson(pDead, true);
+      if (pDead != &successor) {
+        // No castle may keep a pointer to the person deleted here.
+        for (CCastle* pCastle : c->m_castleList.m_lstCastles)
+          if (pCastle) pCastle->m_personList.RemovePerson(pDead, false);
+        c->m_personList.RemovePerson(pDead, true);
+      }
     c->m_nFallenPlayerRulerID = -1;
   }
   c->DataLooksGood();
@@ -142,4 +176,145 @@ void CDDModeCmpgnEnd::LeaveScreen(int nNextMode, CPerson* pSuccessor) {
     HandCampaignToMap();
   }
   SignalModeChange(nNextMode);
+}
+
+void CDDModeCmpgnEnd::ShowReportTables(const SReportLayout& layout) {
+  CCampaignData* c = m_pCampaignData;
+  CPerson* pRuler = GetEndRuler();
+  const CNation* pNation = c ? c->m_nationList.GetNationByID(c->m_nPlayerNationID) : nullptr;
+  if (!c || !g_pLocalTextManager) return;
+  // Without an end ruler the ruler's rows are left out; the nation's stay.
+  const CHistoryRecord* pReign = pRuler ? FindReign(*pRuler) : nullptr;
+  auto title = [&](const char* pszKey, int32_t nID, CPoint2i pt) -> CTextBlock* {
+    const CTextBlock* pTemplate = DLG_GetTextBlockByTag((std::string(layout.pszKeyPrefix) + pszKey).c_str());
+    return pTemplate ? m_pStaticScene->NewTextBlockLike(nID, pTemplate, pt) : nullptr;
+  };
+  auto height = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCY : 0; };
+  auto width = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCX : 0; };
+  CTextBlock* pHeading = title("SCORE", layout.nScoreID, CPoint2i(488, 312));
+  const int32_t nTop = 312 + height(pHeading) + layout.nColumnGap;
+  struct SRow {
+    const char* pszKey;
+    int32_t nRow;  // the row's place in the table's id ranges
+    std::u16string value;
+  };
+  auto number = [](int n) { return Narrow(std::to_string(n).c_str()); };
+  auto pair = [](int a, int b) {
+    char sz[24];
+    std::snprintf(sz, sizeof sz, "%3d / %3d", a, b);
+    return Narrow(sz);
+  };
+  std::vector<SRow> personal, military;
+  if (pRuler) {
+    char16_t szName[128] = {};
+    const EGameVariant v = GAME_GetVariant();
+    if (v == EGameVariant::Pemra || v == EGameVariant::Ozul)
+      std::u16string(pRuler->GetDisplayName()).copy(szName, 127);
+    else
+      GAME_GetPersonDisplayName(pRuler->GetNameTextKey(), pRuler, szName, 128);
+    int nYears = 0;
+    if (pReign) {
+      const int nMonths = (pReign->m_dateEnd.m_nYear - pReign->m_dateStart.m_nYear) * 12 + pReign->m_dateEnd.m_nMonth -
+                          pReign->m_dateStart.m_nMonth;
+      nYears = nMonths + 6 < 0 ? 0 : (nMonths + 6) / 12;
+    }
+    std::u16string nationName;
+    if (pNation) {
+      char szNation[32];
+      std::snprintf(szNation, sizeof szNation, "%9s", pNation->m_strName.GetString());
+      nationName = Narrow(szNation);
+    }
+    const CReward& r = pRuler->m_reward;
+    personal = {
+        {"PERSONALINFO_NAME_TITLE", 0, ReportName(szName)},
+        {"PERSONALINFO_AGE_TITLE", 1, number(pRuler->GetAge(c->m_date.m_nYear))},
+        {"PERSONALINFO_NATIONNAME_TITLE", 2, nationName},
+        {"PERSONALINFO_YEARSINTHRONE_TITLE", 3, number(nYears)},
+        {"PERSONALINFO_BATTLES_TITLE", 4, number(r.m_nBattlesWon + r.m_nBattlesLost)},
+        {"PERSONALINFO_BATTLESWONLOST_TITLE", 5, pair(r.m_nBattlesWon, r.m_nBattlesLost)},
+        {"PERSONALINFO_POPULARITY_TITLE", 6, number(pRuler->GetPopularity(true))},
+        {"PERSONALINFO_SPECIALITEMS_TITLE", 10, number(pRuler->CountSpecialItems())},
+    };
+  }
+  int nSoldiers = 0;
+  for (CWorldArmy* a : c->m_worldArmyList.m_lstArmies)
+    if (a && pNation && a->GetNationID() == pNation->m_nID) nSoldiers += a->GetTroops(-1);
+  military = {{"NATIONINFO_MIL_TOTALMILITARY_TITLE", 0, number(nSoldiers)}};
+  auto column = [&](const char* pszHeading, int32_t nHeadingID, int32_t nTitleID, int32_t nValueID, int32_t x,
+                    const std::vector<SRow>& rows) {
+    CTextBlock* pColumn = title(pszHeading, nHeadingID, CPoint2i(x, nTop));
+    int32_t y = nTop + height(pColumn) + 10;
+    for (const SRow& row : rows) {
+      CTextBlock* pTitle = title(row.pszKey, nTitleID + row.nRow, CPoint2i(x + 25, y));
+      const int32_t nFont = pTitle ? pTitle->m_nFontID : 0;
+      CTextBlock* pValue = m_pStaticScene->NewTextBlock(nValueID + row.nRow, nFont, row.value.c_str(),
+                                                        CPoint2i(x + 25 + width(pTitle) + 10, y));
+      y += height(pValue) + 5;
+    }
+  };
+  if (pRuler)
+    column("PERSONALINFO_TITLE", layout.nPersonalID, layout.nFirstPersonalTitleID, layout.nFirstPersonalValueID, 200,
+           personal);
+  column("NATIONINFO_MIL_TITLE", layout.nMilitaryID, layout.nFirstMilitaryTitleID, layout.nFirstMilitaryValueID, 620,
+         military);
+}
+
+void CDDModeCmpgnEnd::ClearCandidates() {
+  m_listCandidates.Clear(false);
+  m_mapChildren.RemoveAll();
+  m_mapMarried.RemoveAll();
+  m_bHasHeirs = false;
+}
+
+void CDDModeCmpgnEnd::SetCandidates(CPersonList& list, int nMax) {
+  list.SortByPopularityAscending();
+  while (list.GetCount() > nMax) list.RemovePerson(list.m_lstPersons.front(), false);
+  for (CPerson* p : list.m_lstPersons) {
+    CPersonList children;
+    m_mapChildren.SetAt(static_cast<uint32_t>(p->m_nID), static_cast<uint32_t>(p->GetLivingChildren(children)));
+    m_mapMarried.SetAt(static_cast<uint32_t>(p->m_nID), p->m_nSpouseID != -1 ? 1u : 0u);
+    m_listCandidates.AddTail(p);
+  }
+}
+
+void CDDModeCmpgnEnd::OpenSuccessorChoice(const char* pszKey, int32_t nFirstNameID, bool bShortNames,
+                                          int32_t nStyle) {
+  if (!m_pStaticScene) return;
+  CTextBlockList names;
+  int32_t nID = nFirstNameID;
+  for (CPerson* p : m_listCandidates.m_lstPersons)
+    if (CTextBlock* t = m_pStaticScene->NewTextBlock(nID++, 0, bShortNames ? p->GetShortDisplayName()
+                                                                           : p->GetDisplayName(),
+                                                     CPoint2i())) {
+      t->m_dwFlags |= RF_HIDDEN;
+      names.AddTail(t);
+    }
+  auto* pDialog = new CDDDlgSuccessorSel(&m_listCandidates, m_pCampaignData, names, pszKey,
+                                         FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"),
+                                         m_mapChildren, m_mapMarried, nStyle);
+  pDialog->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+  NewDialog(pDialog);
+  names.m_lstBlocks.clear();  // the scene owns them
+}
+
+CPerson* CDDModeCmpgnEnd::CandidateAt(int nOption) const {
+  int i = 1;
+  for (CPerson* p : m_listCandidates.m_lstPersons)
+    if (i++ == nOption) return p;
+  return nullptr;
+}
+
+CDDDialog* CDDModeCmpgnEnd::AskToLeave(const char* pszKeyPrefix, bool bTakenOver, const SExitLayout& layout) {
+  const std::string prefix = pszKeyPrefix;
+  const std::string text = prefix + (bTakenOver    ? "DLGCONFIRMEXIT_NATION_TAKEN_OVER"
+                                     : m_bHasHeirs ? "DLGCONFIRMEXIT_MAIN"
+                                                   : "DLGCONFIRMEXIT_MAIN_NOCHILDREN");
+  CIntList options;
+  options.AddTail(g_pLocalTextManager ? g_pLocalTextManager->FindByTag((prefix + "DLGCONFIRMEXIT_EXIT").c_str()) : -1);
+  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), text.c_str(), options, FILE_GetFileName(3457),
+                                               CPoint2i(275, 275), 10, nullptr, 10, layout.ptOK, layout.ptCancel, true,
+                                               true, 195, layout.ptMessage, layout.nStyle, 0x1800);
+  pDialog->m_nID = 0;
+  NewDialog(pDialog);
+  return pDialog;
 }

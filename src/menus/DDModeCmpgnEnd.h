@@ -66,6 +66,7 @@ class CDDModeCmpgnEnd : public CDDMode {
   bool m_bReportBuilt = false;
   bool m_bReportOpened = false;
   bool m_bRulerRetired = false;
+  bool m_bHasHeirs = false;  // the ruler has a family member who could succeed him
   int32_t m_nOrigin = 0;
   CPersonList m_listCandidates;  // referencing
 
@@ -77,6 +78,35 @@ class CDDModeCmpgnEnd : public CDDMode {
   bool InstallSuccessor(CPerson& successor, CPerson** ppPrevious);
   // The campaign goes to the campaign map in a continuation record.
   void HandCampaignToMap();
+
+  // Where a variant's report puts its two tables: the prefix of the title keys and the scene ids.
+  struct SReportLayout {
+    const char* pszKeyPrefix;  // the keys' common start, up to "SCORE", "PERSONALINFO_..."
+    int32_t nScoreID;
+    int32_t nColumnGap;  // from the score heading's foot to the columns' top
+    int32_t nPersonalID, nFirstPersonalTitleID, nFirstPersonalValueID;
+    int32_t nMilitaryID, nFirstMilitaryTitleID, nFirstMilitaryValueID;
+  };
+  // The score heading, the ruler's personal column (left out without an end ruler) and the
+  // nation's military column.
+  void ShowReportTables(const SReportLayout& layout);
+  // No successors offered, no heirs known.
+  void ClearCandidates();
+  // The candidates become the successors offered: the most popular nMax of them, with their
+  // living children and marriages for the choice's maps.
+  void SetCandidates(CPersonList& list, int nMax);
+  // The successor choice over m_listCandidates; their names are hidden text blocks from nFirstNameID.
+  void OpenSuccessorChoice(const char* pszKey, int32_t nFirstNameID, bool bShortNames, int32_t nStyle);
+  // Where a variant's exit question puts its buttons and its message, and its style.
+  struct SExitLayout {
+    CPoint2i ptOK, ptCancel, ptMessage;
+    int32_t nStyle;
+  };
+  // The exit question without a successor (message index 0), its text by how the reign ended;
+  // the dialog made, or null.
+  CDDDialog* AskToLeave(const char* pszKeyPrefix, bool bTakenOver, const SExitLayout& layout);
+  // The candidate behind a choice's option (from 1), or null when the option has none.
+  CPerson* CandidateAt(int nOption) const;
 
   CDDStaticScene* m_pStaticScene = nullptr;  // owned; also m_pScene
 };
@@ -111,5 +141,4 @@ class CDDModeCmpgnEndUlvo : public CDDModeCmpgnEnd {
   int m_nCurrentPage = 1;
   int m_nPageCount = 1;
   bool m_bScoreShown = false;
-  bool m_bHasHeirs = false;
 };

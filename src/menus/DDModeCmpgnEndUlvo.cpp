@@ -54,17 +54,6 @@ int TextIndexOf(const char* pszKey) {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
 }
 
-// The report shows a name text "Unknown" as "--".
-std::u16string ReportName(const std::u16string& name) {
-  return name.find(u"Unknown") != std::u16string::npos ? u"--" : name;
-}
-
-std::u16string Narrow(const char* psz) {
-  std::u16string out;
-  for (const char* p = psz; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-  return out;
-}
-
 }  // namespace
 
 CDDModeCmpgnEndUlvo::CDDModeCmpgnEndUlvo(CDDInterModeDataObj* pData) : CDDModeCmpgnEnd(pData) {
@@ -263,80 +252,7 @@ void CDDModeCmpgnEndUlvo::AddPortraitBadges(CDDSprite* pPortrait, int32_t n, CPe
 }
 
 void CDDModeCmpgnEndUlvo::ShowScoreTable() {
-  CCampaignData* c = m_pCampaignData;
-  CPerson* pRuler = GetEndRuler();
-  const CNation* pNation = c ? c->m_nationList.GetNationByID(c->m_nPlayerNationID) : nullptr;
-  if (!c || !g_pLocalTextManager) return;
-  // Without an end ruler the ruler's rows are left out; the nation's stay.
-  const CHistoryRecord* pReign = pRuler ? FindReign(*pRuler) : nullptr;
-  auto title = [&](const char* pszKey, int32_t nID, CPoint2i pt) -> CTextBlock* {
-    const CTextBlock* pTemplate = DLG_GetTextBlockByTag(pszKey);
-    return pTemplate ? m_pStaticScene->NewTextBlockLike(nID, pTemplate, pt) : nullptr;
-  };
-  auto height = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCY : 0; };
-  auto width = [](CTextBlock* p) { return p ? GAME_GetTextSize(p, -1, true).m_nCX : 0; };
-  CTextBlock* pHeading = title("LOCALTEXT_STD_CMPGNEND_SCORE", 1081, CPoint2i(488, 312));
-  const int32_t nTop = 312 + height(pHeading) + 10 + 65;
-  struct SRow {
-    const char* pszKey;
-    int32_t nTitleID, nValueID;
-    std::u16string value;
-  };
-  auto number = [](int n) { return Narrow(std::to_string(n).c_str()); };
-  auto pair = [](int a, int b) {
-    char sz[24];
-    std::snprintf(sz, sizeof sz, "%3d / %3d", a, b);
-    return Narrow(sz);
-  };
-  std::vector<SRow> personal, military;
-  if (pRuler) {
-    char16_t szName[128] = {};
-    const EGameVariant v = GAME_GetVariant();
-    if (v == EGameVariant::Pemra || v == EGameVariant::Ozul)
-      std::u16string(pRuler->GetDisplayName()).copy(szName, 127);
-    else
-      GAME_GetPersonDisplayName(pRuler->GetNameTextKey(), pRuler, szName, 128);
-    int nYears = 0;
-    if (pReign) {
-      const int nMonths = (pReign->m_dateEnd.m_nYear - pReign->m_dateStart.m_nYear) * 12 + pReign->m_dateEnd.m_nMonth -
-                          pReign->m_dateStart.m_nMonth;
-      nYears = nMonths + 6 < 0 ? 0 : (nMonths + 6) / 12;
-    }
-    std::u16string nationName;
-    if (pNation) {
-      char szNation[32];
-      std::snprintf(szNation, sizeof szNation, "%9s", pNation->m_strName.GetString());
-      nationName = Narrow(szNation);
-    }
-    const CReward& r = pRuler->m_reward;
-    personal = {
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NAME_TITLE", 1023, 1054, ReportName(szName)},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_AGE_TITLE", 1024, 1055, number(pRuler->GetAge(c->m_date.m_nYear))},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_NATIONNAME_TITLE", 1025, 1056, nationName},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_YEARSINTHRONE_TITLE", 1026, 1057, number(nYears)},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLES_TITLE", 1027, 1058, number(r.m_nBattlesWon + r.m_nBattlesLost)},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_BATTLESWONLOST_TITLE", 1028, 1059, pair(r.m_nBattlesWon, r.m_nBattlesLost)},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_POPULARITY_TITLE", 1029, 1060, number(pRuler->GetPopularity(true))},
-        {"LOCALTEXT_STD_CMPGNEND_PERSONALINFO_SPECIALITEMS_TITLE", 1033, 1064, number(pRuler->CountSpecialItems())},
-    };
-  }
-  int nSoldiers = 0;
-  for (CWorldArmy* a : c->m_worldArmyList.m_lstArmies)
-    if (a && pNation && a->GetNationID() == pNation->m_nID) nSoldiers += a->GetTroops(-1);
-  military = {{"LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TOTALMILITARY_TITLE", 1048, 1075, number(nSoldiers)}};
-  auto column = [&](const char* pszHeading, int32_t nHeadingID, int32_t x, const std::vector<SRow>& rows) {
-    CTextBlock* pColumn = title(pszHeading, nHeadingID, CPoint2i(x, nTop));
-    int32_t y = nTop + height(pColumn) + 10;
-    for (const SRow& row : rows) {
-      CTextBlock* pTitle = title(row.pszKey, row.nTitleID, CPoint2i(x + 25, y));
-      const int32_t nFont = pTitle ? pTitle->m_nFontID : 0;
-      CTextBlock* pValue = m_pStaticScene->NewTextBlock(row.nValueID, nFont, row.value.c_str(),
-                                                        CPoint2i(x + 25 + width(pTitle) + 10, y));
-      y += height(pValue) + 5;
-    }
-  };
-  if (pRuler) column("LOCALTEXT_STD_CMPGNEND_PERSONALINFO_TITLE", 1022, 200, personal);
-  column("LOCALTEXT_STD_CMPGNEND_NATIONINFO_MIL_TITLE", 1047, 620, military);
+  ShowReportTables({"LOCALTEXT_STD_CMPGNEND_", 1081, 10 + 65, 1022, 1023, 1054, 1047, 1048, 1075});
 }
 
 void CDDModeCmpgnEndUlvo::ShowPage(int nPage, bool bShow) {
@@ -436,23 +352,10 @@ void CDDModeCmpgnEndUlvo::AskHowToContinue() {
   }
   CCampaignData* c = m_pCampaignData;
   CPerson* pEndRuler = GetEndRuler();
-  m_listCandidates.Clear(false);
-  m_mapChildren.RemoveAll();
-  m_mapMarried.RemoveAll();
-  m_bHasHeirs = false;
+  ClearCandidates();
   const CNation* pNation = c && pEndRuler ? c->m_nationList.GetNationByID(pEndRuler->m_nNationID) : nullptr;
   if (!pNation && c) pNation = c->m_nationList.GetNationByID(c->m_nPlayerNationID);
   const bool bTakenOver = pEndRuler && pEndRuler->m_nRemovalCause == CMPGNEND_CAUSE_NATION_TAKEN_OVER;
-  auto keepMostPopular = [&](CPersonList& list) {
-    list.SortByPopularityAscending();
-    while (list.GetCount() > CMPGNEND_MAX_CANDIDATES) list.RemovePerson(list.m_lstPersons.front(), false);
-    for (CPerson* p : list.m_lstPersons) {
-      CPersonList children;
-      m_mapChildren.SetAt(static_cast<uint32_t>(p->m_nID), static_cast<uint32_t>(p->GetLivingChildren(children)));
-      m_mapMarried.SetAt(static_cast<uint32_t>(p->m_nID), p->m_nSpouseID != -1 ? 1u : 0u);
-      m_listCandidates.AddTail(p);
-    }
-  };
   if (pNation && !bTakenOver) {
     CPersonList family, heirs;
     pNation->GetRulersFamily(family);
@@ -463,40 +366,19 @@ void CDDModeCmpgnEndUlvo::AskHowToContinue() {
         heirs.AddTail(p);
     m_bHasHeirs = heirs.GetCount() > 0;
     if (m_bHasHeirs) {
-      keepMostPopular(heirs);
+      SetCandidates(heirs, CMPGNEND_MAX_CANDIDATES);
     } else {
       CPersonList office;
       pNation->CollectPersons(office, 1, 0, -1, 1, false, 1);
       if (pEndRuler) office.RemovePerson(pEndRuler, false);
-      keepMostPopular(office);
+      SetCandidates(office, CMPGNEND_MAX_CANDIDATES);
     }
   }
   if (m_listCandidates.GetCount() > 0) {
-    CTextBlockList names;
-    int32_t nID = CMPGNEND_FIRST_NAME_TEXT;
-    for (CPerson* p : m_listCandidates.m_lstPersons)
-      if (CTextBlock* t = m_pStaticScene->NewTextBlock(nID++, 0, p->GetDisplayName(), CPoint2i())) {
-        t->m_dwFlags |= RF_HIDDEN;
-        names.AddTail(t);
-      }
-    auto* pDialog = new CDDDlgSuccessorSel(&m_listCandidates, c, names, kSuccessorKey,
-                                           FILE_AddVariantFolder("images\\wrld\\wrld_dlg_bkgnd_treatyOffer.bmp"),
-                                           m_mapChildren, m_mapMarried, 2);
-    pDialog->m_nID = TextIndexOf(kSuccessorKey);
-    NewDialog(pDialog);
-    names.m_lstBlocks.clear();  // the scene owns them
+    OpenSuccessorChoice(kSuccessorKey, CMPGNEND_FIRST_NAME_TEXT, false, 2);
     return;
   }
-  const char* pszText = bTakenOver   ? "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER"
-                        : m_bHasHeirs ? "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN"
-                                      : "LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN";
-  CIntList options;
-  options.AddTail(TextIndexOf("LOCALTEXT_STD_CMPGNEND_DLGCONFIRMEXIT_EXIT"));
-  auto* pDialog = new CDDDlgMessageWithOptions(CPoint2i(213, 171), pszText, options, FILE_GetFileName(3457),
-                                               CPoint2i(275, 275), 10, nullptr, 10, CPoint2i(333, 298),
-                                               CPoint2i(433, 298), true, true, 195, CPoint2i(65, 27), 2, 0x1800);
-  pDialog->m_nID = 0;
-  NewDialog(pDialog);
+  AskToLeave("LOCALTEXT_STD_CMPGNEND_", bTakenOver, {CPoint2i(333, 298), CPoint2i(433, 298), CPoint2i(65, 27), 2});
 }
 
 int CDDModeCmpgnEndUlvo::HandleDialogClosing(CDDDialog* pDialog) {
@@ -509,11 +391,7 @@ int CDDModeCmpgnEndUlvo::HandleDialogClosing(CDDDialog* pDialog) {
       return 0;
     }
     // An option without its candidate closes the choice like Cancel.
-    const int nChosen = pOptions->m_nSelectedOption;
-    CPerson* pSuccessor = nullptr;
-    int i = 1;
-    for (CPerson* p : m_listCandidates.m_lstPersons)
-      if (i++ == nChosen) pSuccessor = p;
+    CPerson* pSuccessor = CandidateAt(pOptions->m_nSelectedOption);
     LeaveScreen(pSuccessor ? MODE_WRLD : MODE_MENU, pSuccessor);
   } else if (pOptions->m_nID == 0 && pOptions->m_nSelectedOption == 1) {
     LeaveScreen(MODE_MENU, nullptr);

@@ -1,6 +1,8 @@
 // The campaign end of the lettered variants: the report after the film (counters, portraits and
 // their pages, the score table and its toggle), the successor choice or the exit question behind
 // Return, and each way out: the main menu, the tournament and the campaign map with a successor.
+// The Irda screen: the splash by the way the campaign ended, the one-page report on the clan's own
+// background after the first click, and the ways out behind Continue.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ModeFactory.h"
 #include "campaign/CampaignData.h"
@@ -16,13 +19,17 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgSuccessorSel.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDBkgnd.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/FontManager.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "menus/DDModeCmpgnEnd.h"
+#include "menus/DDModeCmpgnEndIrda.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/WorldInfo.h"
@@ -331,6 +338,308 @@ TEST_F(CampaignEndTest, TheModeFactoryMakesTheScreenOfTheLetteredVariants) {
     g_pCurrentMode = nullptr;
     SetVariant(EGameVariant::Brask);
   }
+}
+
+// The screen as a test owns it: a continued campaign it handed over goes with it.
+struct TestIrdaEnd : CDDModeCmpgnEndIrda {
+  explicit TestIrdaEnd(CDDInterModeDataObj* p) : CDDModeCmpgnEndIrda(p) {}
+  ~TestIrdaEnd() override {
+    if (!m_pInterModeData) return;
+    if (auto* w = dynamic_cast<CWorldInfo*>(m_pInterModeData->m_pData))
+      if (w->m_ppContinuedCampaign) delete *w->m_ppContinuedCampaign;
+    delete m_pInterModeData;
+  }
+};
+
+// The Irda screen: the shared set-up, the campaign of a chosen clan, the Continue button.
+class CampaignEndIrdaTest : public CampaignEndTest {
+ protected:
+  // Campaign 0 of the start list (the sample set's is the Brask one) with the clan as the
+  // player's nation.
+  static CCampaignData* ClanCampaign(int32_t nNation = 12) {
+    SetVariant(EGameVariant::Brask);
+    CCampaignData* c = CCampaignDataList::ReadStartCampaign();
+    EXPECT_NE(c, nullptr);
+    if (c) c->m_nPlayerNationID = nNation;
+    return c;
+  }
+  static CPerson* Ruler(CCampaignData& c) {
+    const CNation* p = c.m_nationList.GetNationByID(c.m_nPlayerNationID);
+    return p ? p->GetRuler(false) : nullptr;
+  }
+  // A nation of the campaign with a ruler that is neither of the two clans with backgrounds.
+  static int32_t OtherClan() {
+    std::unique_ptr<CCampaignData> c(ClanCampaign());
+    for (const CNation* p : c->m_nationList.m_lstNations)
+      if (p && p->m_nID != 12 && p->m_nID != 9 && p->GetRuler(false) && p->GetCapital()) return p->m_nID;
+    return -1;
+  }
+  // The ruler died of the cause and is kept for the report.
+  static void RulerFell(CCampaignData& c, int32_t nCause) {
+    CPerson* p = Ruler(c);
+    p->m_bAlive = false;
+    p->m_nRemovalCause = nCause;
+    c.m_nFallenPlayerRulerID = p->m_nID;
+  }
+  // The screen of the Irda game as the campaign's end opens it, on its splash.
+  std::unique_ptr<TestIrdaEnd> Open(CCampaignData* c, bool bVictory = false) {
+    SetVariant(EGameVariant::Irda);
+    auto* pInfo = new CCmpgnEndInfo;
+    pInfo->m_pCampaignData = c;
+    pInfo->m_bVictory = bVictory;
+    auto screen = std::make_unique<TestIrdaEnd>(pInfo);
+    EXPECT_EQ(screen->Init(), 0);
+    return screen;
+  }
+  static void ClickAt(CDDMode& m, CPoint2i pt) {
+    m.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, At(pt));
+    m.HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, At(pt));
+    m.HandleMessage(nullptr, plat::WM_LBUTTONUP, 0, At(pt));
+  }
+  // The first click opens the report; Continue is then pressed and released.
+  static void Continue(CDDMode& m) {
+    if (!m.m_pScene->GetSprite(CMPGNEND_IRDA_CONTINUE)) ClickAt(m, CPoint2i(10, 10));
+    const CDDSprite* p = m.m_pScene->GetSprite(CMPGNEND_IRDA_CONTINUE);
+    ASSERT_NE(p, nullptr);
+    ClickAt(m, CPoint2i(p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2));
+  }
+  // A checksum of each row of a background, to tell pictures apart.
+  static std::vector<uint32_t> Look(const CDDBkgnd* b) {
+    std::vector<uint32_t> out;
+    if (!b || !b->m_pImageSet || !b->m_pImageSet->m_pImage) return out;
+    const CMyImage& img = *b->m_pImageSet->m_pImage;
+    for (int y = 0; y < b->GetHeight(); ++y) {
+      uint32_t sum = 0;
+      for (int x = 0; x < b->GetWidth(); ++x) sum = sum * 31 + img.GetPixelColor(x, y);
+      out.push_back(sum);
+    }
+    return out;
+  }
+  static const CDDBkgnd* Background(const CDDMode& m) {
+    const auto* p = dynamic_cast<const CDDStaticScene*>(m.m_pScene);
+    return p ? p->GetBackground() : nullptr;
+  }
+  static std::vector<uint32_t> LookOf(const char* pszPath) {
+    CDDStaticScene scene;
+    return Look(scene.NewBackground(pszPath));
+  }
+  // A person of the ruler's clan, in its capital.
+  static CPerson* Relative(CCampaignData& c, int32_t nID, bool bMale, int nAge, int nPopularity) {
+    CPerson* p = c.CreatePerson(nID);
+    p->m_nNationID = c.m_nPlayerNationID;
+    p->m_bMale = bMale ? 1 : 0;
+    p->m_nBirthYear = c.m_date.m_nYear - nAge;
+    p->AdjustPopularity(nPopularity, 0);
+    CAMPAIGN_TransferPerson(*c.m_nationList.GetNationByID(c.m_nPlayerNationID)->GetCapital(), *p);
+    return p;
+  }
+};
+
+TEST_F(CampaignEndIrdaTest, TheSplashNamesHowTheCampaignEnded) {
+  struct Case {
+    const char* what;
+    bool bVictory;
+    int32_t nCause;  // -1: the ruler stepped down and is not kept
+    const char* pszSplash;
+  };
+  const Case cases[] = {
+      {"a victory, though the ruler fell", true, 9, "cmpgnend_splash_bkgnd_victory.bmp"},
+      {"a ruler who stepped down", false, -1, "cmpgnend_splash_bkgnd_empirecollapsed.bmp"},
+      {"a natural death", false, 7, "cmpgnend_splash_bkgnd_deadbynatural.bmp"},
+      {"death in battle", false, 9, "cmpgnend_splash_bkgnd_deadbybattle.bmp"},
+      {"death of wounds", false, 10, "cmpgnend_splash_bkgnd_deadbybattle.bmp"},
+      {"cause 8", false, 8, "cmpgnend_splash_bkgnd_empirecollapsed.bmp"},
+      {"a clan taken over", false, 11, "cmpgnend_splash_bkgnd_empirecollapsed.bmp"},
+  };
+  // The four splashes look different, so the screen's shows which one it loaded.
+  const char* const kSplashes[] = {"victory", "empirecollapsed", "deadbynatural", "deadbybattle"};
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t j = i + 1; j < 4; ++j)
+      ASSERT_NE(LookOf((std::string("images\\cmpgnend\\cmpgnend_splash_bkgnd_") + kSplashes[i] + ".bmp").c_str()),
+                LookOf((std::string("images\\cmpgnend\\cmpgnend_splash_bkgnd_") + kSplashes[j] + ".bmp").c_str()));
+  for (const Case& k : cases) {
+    CCampaignData* c = ClanCampaign();
+    if (k.nCause >= 0) RulerFell(*c, k.nCause);
+    auto screen = Open(c, k.bVictory);
+    const std::string path = std::string("images\\cmpgnend\\") + k.pszSplash;
+    const std::vector<uint32_t> expected = LookOf(path.c_str());
+    ASSERT_FALSE(expected.empty()) << path << " is in the sample data";
+    EXPECT_EQ(Look(Background(*screen)), expected) << k.what;
+    EXPECT_FALSE(screen->m_bReportBuilt) << k.what << ": the report waits for a click";
+    EXPECT_EQ(screen->m_pScene->GetSprite(CMPGNEND_IRDA_CONTINUE), nullptr) << k.what;
+  }
+}
+
+TEST_F(CampaignEndIrdaTest, TheFirstClickShowsTheReportOnTheClansBackground) {
+  const std::vector<uint32_t> clans[] = {LookOf("images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp"),
+                                         LookOf("images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp"),
+                                         LookOf("images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp")};
+  for (const auto& look : clans) ASSERT_FALSE(look.empty()) << "the clan backgrounds are in the sample data";
+  ASSERT_NE(clans[0], clans[1]);
+  ASSERT_NE(clans[1], clans[2]);
+  ASSERT_NE(clans[0], clans[2]);
+  struct Case {
+    int32_t nNation;
+    const std::vector<uint32_t>& background;
+  };
+  const Case cases[] = {{12, clans[0]}, {9, clans[1]}, {OtherClan(), clans[2]}};
+  for (const Case& k : cases) {
+    CCampaignData* c = ClanCampaign(k.nNation);
+    CPerson* pRuler = Ruler(*c);
+    ASSERT_NE(pRuler, nullptr) << k.nNation;
+    pRuler->m_reward.m_nBattlesWon = 7;
+    pRuler->m_reward.m_nBattlesLost = 2;
+    auto screen = Open(c);
+    ClickAt(*screen, CPoint2i(10, 10));
+    ASSERT_TRUE(screen->m_bReportBuilt) << k.nNation << ": the first click builds the report";
+    EXPECT_EQ(Look(Background(*screen)), k.background) << k.nNation;
+    // The ruler's tables: his name, his battles; the army's column; his portrait; Continue.
+    // The sample persons have no names in the Irda texts: "Unknown" reads "--".
+    EXPECT_EQ(Text(*screen, 1107), u"--") << k.nNation;
+    EXPECT_EQ(Text(*screen, 1111), u"9") << k.nNation;
+    EXPECT_EQ(Text(*screen, 1112), u"  7 /   2") << k.nNation;
+    EXPECT_NE(screen->m_pScene->GetTextBlock(1128), nullptr) << k.nNation << ": the clan's soldiers";
+    EXPECT_NE(screen->m_pScene->GetTextBlock(2135), nullptr) << k.nNation << ": the heading";
+    const CDDSprite* pPortrait = screen->m_pScene->GetSprite(CMPGNEND_IRDA_RULER_PORTRAIT);
+    ASSERT_NE(pPortrait, nullptr) << k.nNation;
+    EXPECT_EQ(pPortrait->GetPosition(), CPoint2i(488, 51));
+    const CDDSprite* pContinue = screen->m_pScene->GetSprite(CMPGNEND_IRDA_CONTINUE);
+    ASSERT_NE(pContinue, nullptr) << k.nNation;
+    EXPECT_EQ(pContinue->GetPosition(), CPoint2i(900, 700));
+    // The film's end finds the report built and builds no second one.
+    CTextBlock* pName = screen->m_pScene->GetTextBlock(1107);
+    screen->OnVideoFinished();
+    EXPECT_EQ(screen->m_pScene->GetTextBlock(1107), pName) << k.nNation;
+    EXPECT_EQ(NextMode(*screen), -1) << k.nNation << ": the screen stays until Continue";
+  }
+}
+
+TEST_F(CampaignEndIrdaTest, TheSuccessorsAreTheRulersMenAndOneContinuesOnTheMap) {
+  CCampaignData* c = ClanCampaign();
+  CPerson* pRuler = Ruler(*c);
+  pRuler->m_bMale = 1;
+  // Six sons, a wife, a daughter and a young son.
+  std::vector<CPerson*> sons;
+  for (int i = 0; i < 6; ++i) {
+    CPerson* p = Relative(*c, 30000 + i, true, 20 + i, 10 * i);
+    p->m_nFatherID = pRuler->m_nID;
+    sons.push_back(p);
+  }
+  CPerson* pWife = Relative(*c, 30010, false, 40, 90);
+  pWife->SetSpouseID(pRuler->m_nID);
+  pRuler->SetSpouseID(pWife->m_nID);
+  CPerson* pDaughter = Relative(*c, 30011, false, 20, 90);
+  pDaughter->m_nFatherID = pRuler->m_nID;
+  CPerson* pBoy = Relative(*c, 30012, true, 10, 90);
+  pBoy->m_nFatherID = pRuler->m_nID;
+  pRuler->AdjustPopularity(95, 0);
+  auto screen = Open(c);
+  Continue(*screen);
+  ASSERT_NE(dynamic_cast<CDDDlgSuccessorSel*>(screen->m_pCurrentDialog), nullptr);
+  // Seven men of age: the least popular son goes, the ruler himself stays.
+  EXPECT_EQ(screen->m_listCandidates.GetCount(), CMPGNEND_IRDA_MAX_CANDIDATES);
+  EXPECT_NE(screen->m_listCandidates.FindById(pRuler->m_nID), nullptr);
+  EXPECT_EQ(screen->m_listCandidates.FindById(sons[0]->m_nID), nullptr) << "the least popular";
+  for (const CPerson* p : {pWife, pDaughter, pBoy})
+    EXPECT_EQ(screen->m_listCandidates.FindById(p->m_nID), nullptr) << p->m_nID;
+  // The names wait hidden for the choice.
+  const CTextBlock* pFirstName = screen->m_pScene->GetTextBlock(CMPGNEND_IRDA_FIRST_NAME_TEXT);
+  ASSERT_NE(pFirstName, nullptr);
+  EXPECT_TRUE(pFirstName->m_dwFlags & RF_HIDDEN);
+  EXPECT_EQ(std::u16string(pFirstName->GetText()),
+            std::u16string(screen->m_listCandidates.m_lstPersons.front()->GetShortDisplayName()));
+  CPerson* pHeir = sons[3];
+  int nOption = 1;
+  for (CPerson* p : screen->m_listCandidates.m_lstPersons) {
+    if (p == pHeir) break;
+    ++nOption;
+  }
+  Answer(*screen, nOption);
+  ASSERT_EQ(NextMode(*screen), MODE_WRLD);
+  auto* w = dynamic_cast<CWorldInfo*>(screen->m_pInterModeData->m_pData);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->m_ppContinuedCampaign, nullptr);
+  EXPECT_EQ(*w->m_ppContinuedCampaign, c);
+  EXPECT_EQ(c->m_nationList.GetNationByID(12)->GetRuler(false), pHeir);
+  EXPECT_EQ(pHeir->m_dwJobFlag, PERSON_JOB_RULER);
+}
+
+TEST_F(CampaignEndIrdaTest, TheSonOfARulerFallenInBattleSucceedsHim) {
+  CCampaignData* c = ClanCampaign();
+  CPerson* pRuler = Ruler(*c);
+  CPerson* pSon = Relative(*c, 30200, true, 30, 10);
+  pSon->m_nFatherID = pRuler->m_nID;
+  const int32_t nFallenID = pRuler->m_nID;
+  RulerFell(*c, 9);
+  ASSERT_EQ(Ruler(*c), nullptr) << "the fallen ruler has left his post";
+  auto screen = Open(c);
+  Continue(*screen);
+  ASSERT_NE(dynamic_cast<CDDDlgSuccessorSel*>(screen->m_pCurrentDialog), nullptr);
+  ASSERT_EQ(screen->m_listCandidates.GetCount(), 1) << "the dead ruler is no candidate";
+  Answer(*screen, 1);
+  ASSERT_EQ(NextMode(*screen), MODE_WRLD);
+  EXPECT_EQ(Ruler(*c), pSon);
+  EXPECT_EQ(c->m_personList.FindById(nFallenID), nullptr) << "the kept dead ruler is gone";
+}
+
+TEST_F(CampaignEndIrdaTest, EveryOtherWayLeadsToTheMainMenu) {
+  struct Case {
+    const char* what;
+    bool bVictory;
+    int32_t nCause;   // the fallen ruler's cause; -1: the ruler lives
+    bool bSon;        // the ruler has a grown son
+    int nOption;      // -1: no dialog is expected
+    const char* pszExitKey;  // the exit question's text, or null for the successor choice
+  };
+  const Case cases[] = {
+      {"a victory", true, -1, true, -1, nullptr},
+      {"the choice declined", false, -1, true, 0, nullptr},
+      {"an option without a candidate", false, -1, true, 9, nullptr},
+      {"a clan taken over", false, 11, true, 1, "LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_NATION_TAKEN_OVER"},
+      {"a fallen ruler without sons", false, 9, false, 1, "LOCALTEXT_Irda_CMPGNEND_DLGCONFIRMEXIT_MAIN_NOCHILDREN"},
+  };
+  for (const Case& k : cases) {
+    CCampaignData* c = ClanCampaign();
+    CPerson* pRuler = Ruler(*c);
+    if (k.bSon) Relative(*c, 30100, true, 25, 10)->m_nFatherID = pRuler->m_nID;
+    if (k.nCause >= 0) RulerFell(*c, k.nCause);
+    const CPerson* pRulerBefore = Ruler(*c);
+    auto screen = Open(c, k.bVictory);
+    Continue(*screen);
+    if (k.nOption >= 0) {
+      ASSERT_NE(screen->m_pCurrentDialog, nullptr) << k.what;
+      EXPECT_EQ(dynamic_cast<CDDDlgSuccessorSel*>(screen->m_pCurrentDialog) != nullptr, k.pszExitKey == nullptr)
+          << k.what;
+      if (k.pszExitKey) {
+        EXPECT_EQ(screen->m_pCurrentDialog->m_nID, 0) << k.what;
+        const CTextBlock* pMessage = screen->m_pCurrentDialog->GetTextBlock(0);
+        ASSERT_NE(pMessage, nullptr) << k.what;
+        EXPECT_EQ(std::u16string(pMessage->GetText()),
+                  std::u16string(g_pLocalTextManager->GetTextBlockByTag(k.pszExitKey)->GetText()))
+            << k.what;
+        EXPECT_EQ(pMessage->m_nX, 263) << k.what;
+      }
+      Answer(*screen, k.nOption);
+    }
+    EXPECT_EQ(NextMode(*screen), MODE_MENU) << k.what;
+    EXPECT_EQ(Ruler(*c), pRulerBefore) << k.what << ": nobody took over";
+  }
+}
+
+TEST_F(CampaignEndIrdaTest, TheModeFactoryMakesTheIrdaScreen) {
+  auto* pInfo = new CCmpgnEndInfo;
+  pInfo->m_pCampaignData = ClanCampaign();
+  SetVariant(EGameVariant::Irda);
+  auto* pRecord = new CDDInterModeData;
+  pRecord->SetData(pInfo);
+  (void)GAME_InitMode(MODE_CMPGNEND, pRecord);
+  auto* pMode = dynamic_cast<CDDModeCmpgnEndIrda*>(g_pCurrentMode);
+  ASSERT_NE(pMode, nullptr) << "not the invalid-mode message";
+  EXPECT_NE(pMode->m_pCampaignData, nullptr);
+  delete pMode->m_pInterModeData;
+  pMode->m_pInterModeData = nullptr;
+  delete pMode;
+  g_pCurrentMode = nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine2d/image/MyImage.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/InterfaceArt.h"
+#include "sampledata/Paint.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -53,13 +58,50 @@ bool WriteCampaignEndPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+// The Irda campaign end: its splashes, the report's backdrop behind the film, and one report
+// background per playable clan (nation 12, nation 9, every other). Each names itself in a title,
+// so that every ending and clan looks different.
+bool WriteIrdaCampaignEndPictures(const std::string& dir, std::string* error) {
+  const char* const kPictures[][2] = {
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_victory.bmp", "Victory"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_empirecollapsed.bmp", "The clan has fallen"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbynatural.bmp", "The lord has died"},
+      {"images\\cmpgnend\\cmpgnend_splash_bkgnd_deadbybattle.bmp", "The lord fell in battle"},
+      {"images\\cmpgnend\\cmpgnend_bkgnd.bmp", "The end of the campaign"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan12.bmp", "The reign of the twelfth clan"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan09.bmp", "The reign of the ninth clan"},
+      {"images\\cmpgnend\\cmpgnend_report_bkgnd_clan.bmp", "The reign"},
+  };
+  for (const auto& picture : kPictures) {
+    const std::string rel = picture[0];
+    CMyImage img;
+    if (!MakeCanvas(img, 1024, 768)) {
+      if (error) *error = rel;
+      return false;
+    }
+    CPaint paint(img);
+    PaintScreen(paint, ScreenScene::Loading, SeedOfName(rel));
+    TextStyle title;
+    title.face = Face::SerifBold;
+    title.size = 40;
+    title.shadow = true;
+    paint.TextCentred(CRect2i(112, 8, 912, 56), picture[1], title);
+    if (FAILED(img.Save(PrepareSamplePath(dir, rel).c_str()))) {
+      if (error) *error = rel;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteDebriefFiles(const std::string& dir, std::string* error) {
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error);
+  const bool ok = WriteDebriefPictures(dir, error) && WriteCampaignEndPictures(dir, error) &&
+                  WriteIrdaCampaignEndPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;
