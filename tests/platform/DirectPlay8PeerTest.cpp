@@ -175,8 +175,10 @@ TEST(DirectPlay8PeerTest, EnumerationGetsNoReplyFromAHostThatRefusesOrAnotherApp
     ASSERT_TRUE(searchRec.WaitForCount(DPN_MSGID_ASYNC_OP_COMPLETE, 1));
     EXPECT_EQ(DPN_OK, searchRec.Of(DPN_MSGID_ASYNC_OP_COMPLETE)[0].hr);
     EXPECT_TRUE(searchRec.Of(DPN_MSGID_ENUM_HOSTS_RESPONSE).empty()) << c.refuse;
+    // The host's thread may record the query after the search has already ended on a busy
+    // machine, so wait for it rather than looking once.
     if (c.refuse)
-      EXPECT_FALSE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
+      EXPECT_TRUE(hostRec.WaitForCount(DPN_MSGID_ENUM_HOSTS_QUERY, 1));
     else
       EXPECT_TRUE(hostRec.Of(DPN_MSGID_ENUM_HOSTS_QUERY).empty());
   }
