@@ -239,7 +239,6 @@ bool CDDModeBattle3D::InitScene() {
   }
   (void)InitArmyOrderPanel(O);
   (void)InitDivOrderPanel(O);
-  InitFormationLists(O);
   // Interface image sets of the portraits' icons.
   const struct {
     int32_t nId;
@@ -377,6 +376,8 @@ bool CDDModeBattle3D::InitScene() {
     LogMessage(LOG_ERROR, "CDDModeBattle3D::InitScene() - Error creating mini map\n");
     return false;
   }
+  InitWeatherIndicator();
+  InitWindIndicator();
 
   m_nRolledOverItem = 0;
   pScene->SetCameraMode(false);
@@ -401,8 +402,8 @@ bool CDDModeBattle3D::InitScene() {
         p->m_nZ = 32767;
       }
   }
-  InitWindIndicator();
-  InitWeatherIndicator();
+  InitFormationLists(O);
+  ShowMiniMap(m_bMiniMapShown);
   ShowProgress(35);
   return true;
 }
