@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "army/Army.h"
+#include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
 #include "campaigndlg/DlgHelp.h"
@@ -21,6 +22,8 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/Mesh.h"
+#include "engine3d/MeshInst.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -31,6 +34,7 @@
 #include "shell/OptionsInfo.h"
 #include "support/ScopedGlobals.h"
 #include "units/Unit.h"
+#include "view3d/FieldView.h"
 
 namespace {
 
@@ -276,6 +280,40 @@ TEST_F(BattleViewTest, FramePassSwingsTheHurtMarkAndRunsTheDeadMark) {
   pMode->UpdatePortraitIcons();
   EXPECT_FALSE(slot.pPortrait->IsVisible());
   EXPECT_FALSE(pDead->IsVisible());
+}
+
+TEST_F(BattleViewTest, ViewerBuildsTheFieldAsTheBattleDoes) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene& battle = *pMode->GetScene3D();
+  view3d::FieldView view;
+  std::string error;
+  ASSERT_TRUE(view3d::LoadField(".", pMode->m_BattleInfo.m_strBattlefieldName.GetString(), view, &error)) << error;
+  view3d::BuildScene(".", view, g_pRenderer, 80);
+  C3DScrollScene& viewer = *view.scene;
+  // The same terrain pieces, sky box and skirts under the same ids, with the same geometry,
+  // textures and colours.
+  int nCompared = 0;
+  // (The four skirts stand on ids from BATTLE_EDGE_SKIRTS; the battle's markers follow them.)
+  for (int32_t id = BATTLE_TERRAIN_MESHES; id < BATTLE_EDGE_SKIRTS + 4; ++id) {
+    if (id > BATTLE_SKY_BOX && id < BATTLE_EDGE_SKIRTS) continue;
+    CMeshInst* a = battle.GetMeshInst(id);
+    CMeshInst* b = viewer.GetMeshInst(id);
+    ASSERT_EQ(a != nullptr, b != nullptr) << id;
+    if (!a) continue;
+    ASSERT_NE(a->m_pMesh, nullptr);
+    ASSERT_NE(b->m_pMesh, nullptr);
+    EXPECT_EQ(a->m_pMesh->GetMaterialCount(), b->m_pMesh->GetMaterialCount()) << id;
+    EXPECT_EQ(a->m_Material.m_Diffuse.r, b->m_Material.m_Diffuse.r) << id;
+    EXPECT_EQ(a->m_Material.m_Ambient.g, b->m_Material.m_Ambient.g) << id;
+    EXPECT_EQ(a->m_Material.m_nTextureID, b->m_Material.m_nTextureID) << id;
+    if (id < BATTLE_SKY_BOX) {
+      EXPECT_EQ(a->m_vPosition.x, b->m_vPosition.x) << id;
+    }
+    ++nCompared;
+  }
+  EXPECT_GT(nCompared, 3) << "terrain, sky and skirts";
+  EXPECT_NE(viewer.GetMeshInst(BATTLE_SKY_BOX), nullptr);
 }
 
 }  // namespace
