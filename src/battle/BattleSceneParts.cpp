@@ -1,10 +1,84 @@
 #include "battle/BattleSceneParts.h"
 
+#include <cstdio>
+
 #include "battlefield/BattlefieldInfo.h"
+#include "foundation/containers/IntToStrMap.h"
+#include "foundation/io/Log.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "engine3d/WaterBoxList.h"
+
+void BATTLE_CopyMaterialColours(CMaterial& target, const CMaterial& source) {
+  target.m_Ambient = source.m_Ambient;
+  target.m_Diffuse = source.m_Diffuse;
+  target.m_Specular = source.m_Specular;
+  target.m_fPower = source.m_fPower;
+  target.m_Emissive = source.m_Emissive;
+  target.m_Color = source.m_Color;
+}
+
+std::list<CMesh*> BATTLE_BuildField(C3DScrollScene& scene, CBattlefieldInfo& info, const char* pszVariantFolder,
+                                    bool bHighDetail, bool bColoured) {
+  char szPath[512];
+  scene.SetAltitudeMap(&info.m_AltitudeMap);
+  BATTLE_SetSceneLook(scene, info);
+  // The scene takes the terrain meshes over from the description.
+  CMeshList terrain;
+  terrain.m_lstMeshes = info.m_listBkgndMeshes.m_lstMeshes;
+  info.m_listBkgndMeshes.m_lstMeshes.clear();
+  std::list<CMesh*> drawn = terrain.m_lstMeshes;
+  if (terrain.m_lstMeshes.empty()) {
+    LogMessage(LOG_PROGRESS, "CDDModeBattle3D::InitScene() - m_listBkgndMeshes.IsEmpty()\n");
+    std::snprintf(szPath, sizeof szPath, "%sterrain\\%s", pszVariantFolder, info.m_szBkgndMeshName);
+    char szTexture[512];
+    std::snprintf(szTexture, sizeof szTexture, "%sterrain\\%s", pszVariantFolder, info.m_szBkgndTextureName);
+    scene.NewBackgroundWithTexture(szPath, szTexture, BATTLE_TERRAIN_MESHES, BATTLE_TERRAIN_MESHES,
+                                   BATTLE_TERRAIN_TEXTURES);
+    if (CMeshInst* pInst = scene.GetMeshInst(BATTLE_TERRAIN_MESHES))
+      if (pInst->m_pMesh) drawn.push_back(pInst->m_pMesh);
+  } else {
+    CIntToStrMap textures;
+    for (const auto& [number, file] : info.m_mapBkgndTextures.m_mapValues) {
+      std::snprintf(szPath, sizeof szPath, bHighDetail ? "%sterrain\\%s" : "%sterrain\\Low%s", pszVariantFolder,
+                    file.c_str());
+      textures.SetAt(number, szPath);
+    }
+    scene.BuildTerrain(terrain, textures, BATTLE_TERRAIN_MESHES, BATTLE_TERRAIN_MESHES, BATTLE_TERRAIN_TEXTURES);
+    // A mesh the scene did not take (no material) stays the description's.
+    for (CMesh* pMesh : terrain.m_lstMeshes) {
+      info.m_listBkgndMeshes.Append(pMesh);
+      drawn.remove(pMesh);
+    }
+  }
+  if (bColoured)
+    for (CMesh* pMesh : drawn) {
+      CMeshInst* pInst = pMesh ? scene.GetMeshInst(pMesh->m_nMeshID) : nullptr;
+      if (!pInst || pMesh->GetMaterialCount() == 0) continue;
+      BATTLE_CopyMaterialColours(pMesh->m_aMaterials[0], info.m_aMaterials[0]);
+      pInst->m_Material = pMesh->m_aMaterials[0];
+      pInst->m_SavedMaterial = pMesh->m_aMaterials[0];
+    }
+  std::snprintf(szPath, sizeof szPath, "%sterrain", pszVariantFolder);
+  (void)scene.NewSkyBox(info.m_SkyBox, BATTLE_SKY_BOX, BATTLE_SKY_BOX, BATTLE_SKY_TEXTURES, szPath);
+  if (bColoured)
+    if (CMeshInst* pSky = scene.GetMeshInst(BATTLE_SKY_BOX); pSky && pSky->m_pMesh) {
+      CMesh& mesh = *pSky->m_pMesh;
+      for (int m : {0, 2, 3, 4, 5})
+        if (m < mesh.GetMaterialCount())
+          BATTLE_CopyMaterialColours(mesh.m_aMaterials[static_cast<size_t>(m)], info.m_aMaterials[4]);
+      if (mesh.GetMaterialCount() > 0) {
+        pSky->m_Material = mesh.m_aMaterials[0];
+        pSky->m_SavedMaterial = mesh.m_aMaterials[0];
+      }
+    }
+  CMeshList borders;
+  borders.m_lstMeshes = drawn;
+  scene.BuildEdgeSkirts(BATTLE_EDGE_SKIRTS, BATTLE_EDGE_SKIRTS, borders);
+  borders.m_lstMeshes.clear();  // the scene owns them
+  return drawn;
+}
 
 void BATTLE_SetSceneLook(C3DScrollScene& scene, const CBattlefieldInfo& info) {
   scene.m_dwFogColor = info.m_dwFogColor;

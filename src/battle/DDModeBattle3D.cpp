@@ -8,6 +8,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgLoading.h"
 #include "dialogs/DialogParts.h"
@@ -94,6 +95,7 @@ CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
   }
   m_aFreeGunSmokeIDs.assign(BATTLE_EFFECT_POOL, -1);
   m_bDivButtonsAttackEnabled = !bFlagged;
+  m_bMiniMapShown = bFlagged;
   m_bPickPrecise = bFlagged;
 
   // The screen layout.
@@ -144,6 +146,7 @@ CDDModeBattle3D::~CDDModeBattle3D() {
 
 void CDDModeBattle3D::Release() {
   LogMessage(LOG_ERROR, "Entering CDDModeBattle3D::Release()\n");
+  g_b3DBattleSceneShown = false;
   GAME_SetCursorStyle(2, false);
   m_listAnimatedMaterials.clear();
   m_listMaterialsB.clear();
@@ -343,10 +346,20 @@ HRESULT CDDModeBattle3D::Init() {
     QueueDialog(new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_BTTL_NETWORK_FAILED",
                                          FILE_GetFileName(3724), CPoint2i(65, 27), false));
   }
+  OpenFirstBattleHelp();
   (void)SendMissionStartEvent();
   m_dwLastFrameTick = plat::GetTime();
   DumpDigest();
   return S_OK;
+}
+
+void CDDModeBattle3D::OpenFirstBattleHelp() {
+  if (!g_pOptions || g_pOptions->m_abHelpShown[BATTLE_HELP_SHOWN_INDEX]) return;
+  QueueDialog(new CDlgHelp(BATTLE_HELP_CONTEXT, true));
+  // The flag stays set for this run even when the file cannot be written.
+  g_pOptions->m_abHelpShown[BATTLE_HELP_SHOWN_INDEX] = true;
+  if (!GAME_WriteOptionsFile(*g_pOptions))
+    LogMessage(LOG_ERROR, "CDDModeBattle3D::Init - the options file could not be written\n");
 }
 
 void CDDModeBattle3D::DumpDigest() {

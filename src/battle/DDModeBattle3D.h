@@ -41,6 +41,7 @@
 #include "command/FormationSet.h"
 #include "command/OrderInfoList.h"
 #include "foundation/containers/IntList.h"
+#include "foundation/containers/Pt2iList.h"
 #include "foundation/io/ColorConversionDB.h"
 #include "multiplayer/MultiBttlFrameData.h"
 #include "foundation/geometry/Point2i.h"
@@ -99,6 +100,9 @@ constexpr int32_t BATTLE_DLG_TYPE_OPTIONS = 13;
 constexpr int32_t BATTLE_DLG_TYPE_LOADING = 24;
 // Battle type of a network battle in the set-up record.
 constexpr int32_t BATTLE_TYPE_MULTIPLAYER = 2;
+// The battle's pages of the help viewer, and the options' flag that the first battle showed them.
+constexpr int32_t BATTLE_HELP_CONTEXT = 4;
+constexpr int32_t BATTLE_HELP_SHOWN_INDEX = 5;
 // Size of each effect billboard id pool, and of the projectile pool.
 constexpr int BATTLE_EFFECT_POOL = 10000;
 constexpr int BATTLE_PROJECTILE_POOL = 2500;
@@ -288,6 +292,22 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // ---- portrait icons (DDModeBattle3DPortraits.cpp) ----
   void RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int nSlot, CPerson* pGeneral, bool bBig,
                                    int nArmyID, bool bFlash);
+  // The special-skill charge's column of a c-column indicator for the recharge counter and its
+  // full value (c - 2 when ready).
+  static int GetSkillChargeColumn(int nCounter, int nFull, int nColumns);
+  // Once per processed frame: the hurt and dead marks move, and every division's portrait icons
+  // follow its general and its order.
+  void UpdatePortraitIcons();
+  // The Brask general's small flag file: his own, else his nation colour's; a general without a
+  // nation (a battle without a campaign) takes his army's colour (-1: none). Empty when neither.
+  static std::string FindSmallFlagFile(const CPerson& general, int32_t nArmyColour);
+  // Per icon sprite id, the one value the icon keeps between calls: the charge's flash counter,
+  // the hurt mark's column direction.
+  std::map<int32_t, int32_t> m_mapPortraitIconValues;
+  // Per panel slot: the recharge counter's full value, the counter when its recharge began.
+  int32_t m_anSkillChargeFull[25] = {};
+  // Panel slots whose small flag was looked for (once per battle).
+  uint32_t m_dwSmallFlagsTried = 0;
 
   // ---- weather looks (effects/DDModeBattle3DWeather.cpp) ----
   // Once per simulated frame, after the shared frame: the weather's light and fog into the scene,
@@ -739,6 +759,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
     COrientation heading;
   };
   CViewBookmark m_aViewBookmarks[8];
+  // Every node cell of the battlefield's first path controller, gathered as the view is set up
+  // (kept with the bookmarks, for the battlefield's lifetime).
+  CPt2iList m_lstReferencePoints;
 
   // ---- formation list pop-ups ----
   // Formation id of item k of each list, and the sprite of each slot in page order (an item or
@@ -932,6 +955,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // A camp behind every army that does not hold the castle (not in Ulvo).
   void InitCamps();
   void InitView();
+  // The help pages before the player's first battle (once per options file).
+  void OpenFirstBattleHelp();
   // The loading screen's progress bar at the percentage, then a frame drawn.
   void ShowProgress(int nPercent);
   void DrawNow();

@@ -52,6 +52,7 @@ HRESULT CDDModeBattle3D::SpecificAction() {
     for (int i = 0; i < m_nFramesPerStep; ++i) ProcessFrame();
     UpdateBattlefieldLooks();
     if (IsSpecialIconVariant() && IsSpecialAbilitiesRadiusVisible()) UpdateSpecialAbilitiesBillboards();
+    UpdatePortraitIcons();
     LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:If m_bFriendArmyExists\n");
     if (m_bFriendArmyExists) {
       LogMessage(LOG_WARNING, "CDDModeBattle3D::SpecificAction:m_bFriendlyArmyExists == true\n");

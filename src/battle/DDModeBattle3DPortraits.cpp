@@ -1,8 +1,10 @@
-// The small icons on a general's portrait: reward stars, Irda's red cross and order icon, the
-// family relation to the ruler, the order caption, hurt and dead marks, the morale and strength
-// bar, the health and fatigue bars and the troop-type skill. The first call
-// for a portrait makes its icons, later calls only refresh them.
+// The small icons on a general's portrait: reward stars, Brask's small flag, Irda's red cross and
+// order icon, the family relation to the ruler, the order caption, the special-skill charge, hurt
+// and dead marks, the morale and strength bar, the health and fatigue bars, the mood and the
+// troop-type skill. The first call for a portrait makes its icons, later calls only refresh them;
+// the frame step refreshes every division's icons.
 #include <algorithm>
+#include <string>
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
@@ -22,6 +24,8 @@
 #include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "persons/PersonIcons.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
 
@@ -65,6 +69,13 @@ const char* OrderCaptionTag(int32_t nOrder) {
   }
 }
 
+// The special-skill indicator's columns; the last two are the ready picture and its flash.
+constexpr int kChargeColumns = 16;
+// Calls of a ready indicator's flash.
+constexpr int kChargeFlashCalls = 15;
+// A general's abilities that the charge indicator reports.
+constexpr uint32_t kChargedAbilities = 0x183ff;
+
 int MoraleBand(int m) {
   if (m < 800) return 0;
   if (m < 1600) return 1;
@@ -98,6 +109,15 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
       p->SetRow(std::min(nStars, 5) - 1);
       p->SetVisible(bShown);
     }
+  // Brask: the general's small flag, looked for once.
+  if (bBig && v == EGameVariant::Brask && s >= 0 && s < 25 && !(m_dwSmallFlagsTried & (1u << s))) {
+    m_dwSmallFlagsTried |= 1u << s;
+    const int32_t nArmyColour =
+        nArmyID >= 0 && nArmyID < ARMY_MAX_ARMIES ? m_BattleInfo.m_aArmyInfo[nArmyID].m_nNationColor : -1;
+    const std::string strFlag = FindSmallFlagFile(*pGeneral, nArmyColour);
+    if (!strFlag.empty() && pScene->NewImageSet(strFlag.c_str(), s + 874, 1, 1, nullptr, true))
+      if (CDDSprite* p = Icon(*pScene, pPortrait, s + 22318, s + 874, 50, 0, 1)) p->m_bShowSeparately = true;
+  }
   // Irda: the red cross while flashing, and the current order's icon.
   const int32_t nOrder = d->m_Action.GetType();
   if (bIrda) {
@@ -166,10 +186,41 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
       }
     }
   }
+  // The special skill's charge: it fills while the skill recharges and flashes once ready.
+  if (!bIrda) {
+    if ((pGeneral->GetSpecialAbilityFlags() & kChargedAbilities) != 0 && !IsMultiplayerBattle()) {
+      if (!pScene->GetImageSet(857))
+        (void)pScene->NewImageSet(FILE_AddVariantFolder("images\\bttl\\interface\\bttl_icon_sp_skill_indicator.bmp"),
+                                  857, 1, kChargeColumns, nullptr, true);
+      const bool bNew = !pScene->GetSprite(s + 22408);
+      const CPoint2i pt = v == EGameVariant::Ulvo ? CPoint2i(-5, -5) : CPoint2i(0, -15);
+      if (CDDSprite* p = Icon(*pScene, pPortrait, s + 22408, 857, pt.m_nX, pt.m_nY, 6)) {
+        const int c = kChargeColumns;
+        if (bNew) p->SetColumn(c - 2);
+        const int r = pGeneral->m_nAbilityCooldown;
+        int32_t& nFull = m_anSkillChargeFull[std::clamp(s, 0, 24)];
+        if (r == 0 || r > nFull) nFull = r;
+        int nColumn = GetSkillChargeColumn(r, nFull, c);
+        if (r == 0 && m_bInterfaceShown) RefreshOrderPanels();
+        const int nShown = p->GetColumn();
+        int32_t& nFlash = m_mapPortraitIconValues[s + 22408];
+        if (nShown != c - 2 && nColumn == c - 2 && nFlash == 0) nFlash = kChargeFlashCalls;
+        if (nFlash > 0) {
+          if (nFlash % 5 != 0) nColumn = nShown == c - 2 ? c - 1 : c - 2;
+          --nFlash;
+        }
+        p->SetColumn(nColumn);
+        p->SetVisible(bShown);
+      }
+    } else if (m_bInterfaceShown) {
+      RefreshOrderPanels();
+    }
+  }
   // Hurt and dead marks, made only where their pictures are.
   const bool bBrask = v == EGameVariant::Brask || v == EGameVariant::Ozul;
   if (!bIrda) {
     const bool bLost = IsDivisionGeneralLost(d);
+    if (!pScene->GetSprite(s + 251)) m_mapPortraitIconValues[s + 251] = 1;
     if (CDDSprite* p = Icon(*pScene, pPortrait, s + 251, bBrask ? 872 : 858, 2, 2, 5)) {
       p->m_bShowSeparately = true;
       if (!IsDivisionGeneralUnderAttack(d) || bLost) p->SetVisible(false);
@@ -216,6 +267,29 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
       const int nRows = p->m_pImageSet ? p->m_pImageSet->m_nRows : 1;
       p->SetRow(std::clamp(nRows * avg.nFatigue / 10000, 0, nRows - 1));
     }
+  // The mood of the general's unit, else the first effect on his division.
+  int32_t nMoodSet = -1;
+  if (pUnit && pUnit->m_nEmote != 0)
+    nMoodSet = pUnit->m_nEmote == 1 ? 980 : pUnit->m_nEmote == 2 ? 979 : pUnit->m_nEmote == 5 ? 978 : -1;
+  else if (d->m_aAbilityTimers[0] > 0)
+    nMoodSet = 976;
+  else if (d->m_aAbilityTimers[2] > 0)
+    nMoodSet = 977;
+  else if (d->m_aAbilityTimers[1] > 0)
+    nMoodSet = 981;
+  CDDImageSet* pMoodSet = nMoodSet >= 0 ? pScene->GetImageSet(nMoodSet) : nullptr;
+  CDDSprite* pMood = pScene->GetSprite(s + 23225);
+  if (!pMood && pMoodSet) pMood = Icon(*pScene, pPortrait, s + 23225, nMoodSet, 50, hPortrait - 160, 2);
+  if (pMood) {
+    if (pMoodSet) {
+      pMood->m_pImageSet = pMoodSet;
+      if (bShown) {
+        const int nColumn = pMood->GetColumn() + 1;
+        pMood->SetColumn(nColumn >= pMoodSet->m_nCols - 1 ? 0 : nColumn);
+      }
+    }
+    pMood->SetVisible(pMoodSet && bShown);
+  }
   // Troop-type skill of a general with troops of his own.
   if (pGeneral->HasOwnTroops()) {
     CPoint2i ptSkill(-4, 104);
@@ -230,4 +304,89 @@ void CDDModeBattle3D::RefreshIconsOnPanelPortrait(CDDSprite* pPortrait, int s, C
     }
   }
   LogMessage(LOG_TRACE, "CDDModeBattle3D::RefreshIconsOnPanelPortrait: Leaving\n");
+}
+
+int CDDModeBattle3D::GetSkillChargeColumn(int nCounter, int nFull, int nColumns) {
+  const int nReady = nColumns - 2;
+  const int nStep = nReady > 0 ? nFull / nReady : 0;
+  if (nCounter == 0 || nStep == 0) return nReady;
+  return std::clamp((nFull - nCounter) / nStep, 0, nReady);
+}
+
+std::string CDDModeBattle3D::FindSmallFlagFile(const CPerson& general, int32_t nArmyColour) {
+  const std::string strFolder = std::string(FILE_GetVariantFolder()) + "Images\\bttl\\Small Flags\\";
+  const std::string strOwn =
+      strFolder + "bttl_Flag_small_" + general.GetPersonalName() + "_" + general.GetFamilyName();
+  if (plat::FileExists((strOwn + ".bmp").c_str())) return strOwn + ".bmp";
+  if (plat::FileExists((strOwn + ".mif").c_str())) return strOwn + ".mif";
+  const CNation* pNation = general.GetNation();
+  const int32_t nColour = pNation ? pNation->m_nColourID : nArmyColour;
+  const char* pszColour = CNation::GetColorName(nColour);
+  if (!pszColour || !*pszColour) return std::string();
+  return strFolder + "bttl_Flag_small_Color_" + pszColour + ".bmp";
+}
+
+void CDDModeBattle3D::UpdatePortraitIcons() {
+  C3DScrollScene* pScene = GetScene3D();
+  CArmy* pLocal = GetLocalArmy();
+  if (!pScene || !pLocal) return;
+  // The hurt mark swings to and fro while the general is under attack; the dead mark runs once.
+  if (!GAME_IsIrda())
+    for (CDivision* d : pLocal->m_listDivisions.m_lstDivisions) {
+      if (!d || d->m_nArrivalFrame == BATTLE_NEVER_ARRIVES || !d->m_pOwnerSprite || !d->m_pOwnerSprite->IsVisible())
+        continue;
+      if (IsDivisionGeneralUnderAttack(d)) {
+        CDDSprite* p = pScene->GetSprite(d->m_nDivID + 251);
+        if (!p) continue;
+        p->SetVisible(true);
+        const int nLast = p->m_pImageSet ? p->m_pImageSet->m_nCols - 1 : 0;
+        int32_t& nDirection = m_mapPortraitIconValues[d->m_nDivID + 251];
+        if (p->GetColumn() >= nLast)
+          nDirection = -1;
+        else if (p->GetColumn() <= 0)
+          nDirection = 1;
+        p->SetColumn(std::clamp(p->GetColumn() + nDirection, 0, std::max(nLast, 0)));
+      } else if (IsDivisionGeneralLost(d)) {
+        CDDSprite* p = pScene->GetSprite(d->m_nDivID + 276);
+        if (!p) continue;
+        p->SetVisible(true);
+        if (p->m_pImageSet && p->GetColumn() < p->m_pImageSet->m_nCols - 2) p->SetColumn(p->GetColumn() + 1);
+      }
+    }
+  // Every division's icons, the allied army's beside the local one's.
+  const bool bSecondEven = (plat::GetTime() / 1000) % 2 == 0;
+  CArmy* pFriend = m_nFriendArmyID >= 0 ? FindArmy(m_nFriendArmyID) : nullptr;
+  const auto shownState = [](const CDivision& d) {
+    return d.m_nArrivalFrame == BATTLE_NEVER_ARRIVES || d.m_nArrivalFrame == -1 || d.m_nArrivalFrame == 2147483647;
+  };
+  for (int n = 0; n < ARMY_GENERAL_SLOTS; ++n) {
+    CDivision* d = pLocal->FindDivision(n, false);
+    if (!d) continue;
+    if (!d->m_bInTheField || d->m_nArrivalFrame == BATTLE_NEVER_ARRIVES) continue;
+    bool bFlash = IsDivisionGeneralLost(d);
+    if (!bFlash && IsDivisionGeneralUnderAttack(d)) bFlash = bSecondEven;
+    if (CDDSprite* p = d->m_pStatusSprite1) {
+      p->SetVisible(m_nPortraitPanelArmy == 0 && shownState(*d));
+      RefreshIconsOnPanelPortrait(p, d->m_nDivID, d->m_pGeneral, false, m_nLocalArmyID, bFlash);
+    }
+    if (CDDSprite* p = d->m_pOwnerSprite) {
+      if (!d->m_bWithdrawn) {
+        RefreshIconsOnPanelPortrait(p, d->m_nDivID, d->m_pGeneral, true, m_nLocalArmyID, bFlash);
+      } else {
+        p->SetVisible(false);
+        if (!GAME_IsIrda())
+          for (int32_t nMark : {251, 276})
+            if (CDDSprite* m = pScene->GetSprite(d->m_nDivID + nMark)) m->SetVisible(false);
+      }
+    }
+    CDivision* f = pFriend ? pFriend->FindDivision(n, false) : nullptr;
+    if (!f || !f->m_bInTheField) continue;
+    const CUnit* pUnit = f->GetGeneralUnit(true, false, true);
+    bool bFriendFlash = IsDivisionGeneralLost(f);
+    if (!bFriendFlash && pUnit && pUnit->m_nStrength < 70) bFriendFlash = bSecondEven;
+    if (CDDSprite* p = f->m_pStatusSprite1) {
+      p->SetVisible(m_nPortraitPanelArmy != 0 && shownState(*f));
+      RefreshIconsOnPanelPortrait(p, f->m_nDivID, f->m_pGeneral, false, m_nFriendArmyID, bFriendFlash);
+    }
+  }
 }

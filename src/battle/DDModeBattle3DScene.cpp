@@ -33,12 +33,6 @@
 #include "shell/ScreenModes.h"
 
 namespace {
-// Id bases of the scene's terrain, sky and borders.
-constexpr int32_t kTerrainMeshes = 15102;
-constexpr int32_t kTerrainTextures = 32478000;
-constexpr int32_t kSkyBox = 35104;
-constexpr int32_t kSkyTextures = 33981000;
-constexpr int32_t kBorders = 45108;
 // Portrait image sets and sprites.
 constexpr int32_t kFriendPortraitSets = 143;
 constexpr int32_t kLocalPortraits = 150;
@@ -79,12 +73,7 @@ void CDDModeBattle3D::GetMiniMapFileName(const char* pszBattlefieldName, std::st
 }
 
 void CDDModeBattle3D::CopyMaterialColours(CMaterial& target, const CMaterial& source) {
-  target.m_Ambient = source.m_Ambient;
-  target.m_Diffuse = source.m_Diffuse;
-  target.m_Specular = source.m_Specular;
-  target.m_fPower = source.m_fPower;
-  target.m_Emissive = source.m_Emissive;
-  target.m_Color = source.m_Color;
+  BATTLE_CopyMaterialColours(target, source);
 }
 
 bool CDDModeBattle3D::InitScene() {
@@ -94,67 +83,13 @@ bool CDDModeBattle3D::InitScene() {
   CBattlefieldInfo& info = m_pBattlefield->m_Info;
   const bool bIrda = GAME_IsIrda();
   const char* pszVariant = FILE_GetVariantFolder();
-  char szPath[512];
 
   // ---- background ----
-  pScene->SetAltitudeMap(&info.m_AltitudeMap);
   pScene->m_Camera.m_vTarget = CVector3f(0.0f, 0.0f, 0.0f);
   pScene->m_Camera.m_vEye = CVector3f(0.0f, 1000.0f, 1000.0f);
   pScene->m_Camera.m_vUp = CVector3f(0.0f, 1.0f, -1.0f);
-  BATTLE_SetSceneLook(*pScene, info);
-  // The scene takes the terrain meshes over from the description; the mode keeps their list.
-  CMeshList terrain;
-  terrain.m_lstMeshes = info.m_listBkgndMeshes.m_lstMeshes;
-  info.m_listBkgndMeshes.m_lstMeshes.clear();
-  m_listSceneTerrainMeshes = terrain.m_lstMeshes;
-  if (terrain.m_lstMeshes.empty()) {
-    LogMessage(LOG_PROGRESS, "CDDModeBattle3D::InitScene() - m_listBkgndMeshes.IsEmpty()\n");
-    std::snprintf(szPath, sizeof szPath, "%sterrain\\%s", pszVariant, info.m_szBkgndMeshName);
-    char szTexture[512];
-    std::snprintf(szTexture, sizeof szTexture, "%sterrain\\%s", pszVariant, info.m_szBkgndTextureName);
-    pScene->NewBackgroundWithTexture(szPath, szTexture, kTerrainMeshes, kTerrainMeshes, kTerrainTextures);
-    if (CMeshInst* pInst = pScene->GetMeshInst(kTerrainMeshes))
-      if (pInst->m_pMesh) m_listSceneTerrainMeshes.push_back(pInst->m_pMesh);
-  } else {
-    const bool bHigh = !g_pOptions || g_pOptions->m_bHighDetailBaseTexture;
-    CIntToStrMap textures;
-    for (const auto& [number, file] : info.m_mapBkgndTextures.m_mapValues) {
-      std::snprintf(szPath, sizeof szPath, bHigh ? "%sterrain\\%s" : "%sterrain\\Low%s", pszVariant,
-                    file.c_str());
-      textures.SetAt(number, szPath);
-    }
-    pScene->BuildTerrain(terrain, textures, kTerrainMeshes, kTerrainMeshes, kTerrainTextures);
-    // A mesh the scene did not take (no material) stays the description's.
-    for (CMesh* pMesh : terrain.m_lstMeshes) {
-      info.m_listBkgndMeshes.Append(pMesh);
-      m_listSceneTerrainMeshes.remove(pMesh);
-    }
-  }
-  if (!bIrda)
-    for (CMesh* pMesh : m_listSceneTerrainMeshes) {
-      CMeshInst* pInst = pMesh ? pScene->GetMeshInst(pMesh->m_nMeshID) : nullptr;
-      if (!pInst || pMesh->GetMaterialCount() == 0) continue;
-      CopyMaterialColours(pMesh->m_aMaterials[0], info.m_aMaterials[0]);
-      pInst->m_Material = pMesh->m_aMaterials[0];
-      pInst->m_SavedMaterial = pMesh->m_aMaterials[0];
-    }
-  std::snprintf(szPath, sizeof szPath, "%sterrain", pszVariant);
-  (void)pScene->NewSkyBox(info.m_SkyBox, kSkyBox, kSkyBox, kSkyTextures, szPath);
-  if (!bIrda)
-    if (CMeshInst* pSky = pScene->GetMeshInst(kSkyBox); pSky && pSky->m_pMesh) {
-      CMesh& mesh = *pSky->m_pMesh;
-      for (int m : {0, 2, 3, 4, 5})
-        if (m < mesh.GetMaterialCount()) CopyMaterialColours(mesh.m_aMaterials[static_cast<size_t>(m)], info.m_aMaterials[4]);
-      if (mesh.GetMaterialCount() > 0) {
-        pSky->m_Material = mesh.m_aMaterials[0];
-        pSky->m_SavedMaterial = mesh.m_aMaterials[0];
-      }
-    }
-  {
-    CMeshList borders;
-    borders.m_lstMeshes = m_listSceneTerrainMeshes;
-    pScene->BuildEdgeSkirts(kBorders, kBorders, borders);
-  }
+  m_listSceneTerrainMeshes = BATTLE_BuildField(*pScene, info, pszVariant,
+                                               !g_pOptions || g_pOptions->m_bHighDetailBaseTexture, !bIrda);
 
   // ---- interface ----
   const int H = g_pRenderer ? g_pRenderer->m_nHeight : GAME_GetScreenSize().m_nCY;
@@ -239,7 +174,6 @@ bool CDDModeBattle3D::InitScene() {
   }
   (void)InitArmyOrderPanel(O);
   (void)InitDivOrderPanel(O);
-  InitFormationLists(O);
   // Interface image sets of the portraits' icons.
   const struct {
     int32_t nId;
@@ -377,6 +311,8 @@ bool CDDModeBattle3D::InitScene() {
     LogMessage(LOG_ERROR, "CDDModeBattle3D::InitScene() - Error creating mini map\n");
     return false;
   }
+  InitWeatherIndicator();
+  InitWindIndicator();
 
   m_nRolledOverItem = 0;
   pScene->SetCameraMode(false);
@@ -401,8 +337,8 @@ bool CDDModeBattle3D::InitScene() {
         p->m_nZ = 32767;
       }
   }
-  InitWindIndicator();
-  InitWeatherIndicator();
+  InitFormationLists(O);
+  ShowMiniMap(m_bMiniMapShown);
   ShowProgress(35);
   return true;
 }

@@ -47,6 +47,8 @@ CDDMode* CreateMode(int nModeId, const char*, CDDInterModeData* pRecord) {
   if (nModeId == MODE_BTTL3D) {
     // The battle copies the game speed from the options when it is made.
     if (s_nFrameMs >= 0 && g_pOptions) g_pOptions->m_nGameSpeed = s_nFrameMs;
+    // The window is watched from the battle's first frame: no first-battle help over the field.
+    if (g_pOptions) g_pOptions->m_abHelpShown[BATTLE_HELP_SHOWN_INDEX] = true;
     CDDInterModeDataObj* pData = pRecord ? pRecord->DetachData() : nullptr;
     delete pRecord;
     return new CDDModeBattle3D(pData);

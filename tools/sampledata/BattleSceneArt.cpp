@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine3d/Mesh.h"
+#include "nations/Nation.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
@@ -221,6 +222,15 @@ bool WriteBattleSceneArt(const std::string& dir, std::string* error) {
                     big ? "Big" : "Mini");
       pictures.push_back({V(rel), big ? 30 : 18, big ? 30 : 18, 1, 1, true});
     }
+  // The special skill's charge indicator: fourteen filling steps, ready and its flash.
+  pictures.push_back({V("images\\bttl\\interface\\bttl_icon_sp_skill_indicator.bmp"), 12, 12, 16, 1, true});
+  // The generals' small flags of the nation colours (a general without his own takes his nation's).
+  for (int nColour = 0; nColour < 18; ++nColour) {
+    char rel[160];
+    std::snprintf(rel, sizeof rel, "Images\\bttl\\Small Flags\\bttl_Flag_small_Color_%s.bmp",
+                  CNation::GetColorName(nColour));
+    pictures.push_back({V(rel), 24, 16, 1, 1, true});
+  }
   for (const char* pszEmotion : {"Panic", "Heroic", "Hatred", "Confused", "Heal", "Paralyze"}) {
     char rel[160];
     std::snprintf(rel, sizeof rel, "Images\\bttl\\interface\\UnitEmotions\\UnitEmotion_%s.bmp", pszEmotion);

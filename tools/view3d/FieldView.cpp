@@ -99,22 +99,10 @@ void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRendere
   view.scene = std::make_unique<C3DScrollScene>(pRenderer);
   C3DScrollScene& scene = *view.scene;
   CBattlefieldInfo& info = view.info;
-  scene.SetAltitudeMap(&info.m_AltitudeMap);
-  BATTLE_SetSceneLook(scene, info);
-
-  // The description's terrain paths are relative to the terrain folder.
-  CIntToStrMap textures;
-  for (const auto& [key, name] : info.m_mapBkgndTextures.m_mapValues)
-    textures.SetAt(key, TerrainPath(dataDir, name).c_str());
-  CMeshList terrain;
-  terrain.m_lstMeshes = info.m_listBkgndMeshes.m_lstMeshes;
-  info.m_listBkgndMeshes.m_lstMeshes.clear();  // the scene owns them now
-  CMeshList skirtSource;
-  skirtSource.m_lstMeshes = terrain.m_lstMeshes;
-  scene.BuildTerrain(terrain, textures, kTerrainMeshBase, kTerrainInstBase, kTerrainTextureBase);
-  scene.BuildEdgeSkirts(kSkirtMeshBase, kSkirtInstBase, skirtSource);
-  const std::string folder = dataDir + "/Brask/terrain";
-  scene.NewSkyBox(info.m_SkyBox, kSkyMeshID, kSkyInstID, kSkyTextureBase, folder.c_str());
+  // The field as the battle builds it, from the data folder's Brask files, in the colours of
+  // the flagged variants.
+  const std::string variant = dataDir + "/Brask/";
+  (void)BATTLE_BuildField(scene, info, variant.c_str(), true, true);
   AddWater(view, pRenderer, dataDir);
   AddObjects(view, pRenderer, dataDir);
 

@@ -1,12 +1,14 @@
 // Shows a sample battlefield in 3D without the battle mode: reads the field's description from a
-// data folder, fills a battle scene with its terrain, edge skirts, sky box, water, fog, light and
-// placed objects and its mini-map, and points the camera as a battle starts. Used by
+// data folder, fills a battle scene with the field as the battle builds it (terrain, edge skirts,
+// sky box, fog and light in the description's colours), its water, placed objects and mini-map,
+// and points the camera as a battle starts. Used by
 // dravolen-view3d, the tests of the 3D frame and the frame benchmark.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "battle/BattleSceneParts.h"
 #include "battlefield/BattlefieldInfo.h"
 #include "engine3d/3DScrollScene.h"
 
@@ -16,15 +18,15 @@ class CMyImage;
 
 namespace view3d {
 
-// Id bases of what the view puts into the scene.
-constexpr int kTerrainMeshBase = 1000;
-constexpr int kTerrainInstBase = 1000;
-constexpr int kTerrainTextureBase = 1000;
-constexpr int kSkirtMeshBase = 2000;
-constexpr int kSkirtInstBase = 2000;
-constexpr int kSkyMeshID = 2100;
-constexpr int kSkyInstID = 2100;
-constexpr int kSkyTextureBase = 2100;
+// Id bases of what the view puts into the scene: the field's pieces under the battle's ids.
+constexpr int kTerrainMeshBase = BATTLE_TERRAIN_MESHES;
+constexpr int kTerrainInstBase = BATTLE_TERRAIN_MESHES;
+constexpr int kTerrainTextureBase = BATTLE_TERRAIN_TEXTURES;
+constexpr int kSkirtMeshBase = BATTLE_EDGE_SKIRTS;
+constexpr int kSkirtInstBase = BATTLE_EDGE_SKIRTS;
+constexpr int kSkyMeshID = BATTLE_SKY_BOX;
+constexpr int kSkyInstID = BATTLE_SKY_BOX;
+constexpr int kSkyTextureBase = BATTLE_SKY_TEXTURES;
 constexpr int kWaterBase = 2200;
 constexpr int kObjectMeshBase = 3000;
 constexpr int kObjectInstBase = 3000;

@@ -30,8 +30,6 @@ constexpr int32_t kPageTabFirst = 28;
 constexpr int32_t kArmyButtonFirst = 5;
 constexpr int32_t kArmyButtonFormation = 12;
 constexpr int32_t kHelpButton = 15;
-// The battle's pages of the help viewer.
-constexpr int32_t kBattleHelpContext = 4;
 constexpr int32_t kMenuButton = 16;
 constexpr int32_t kFriendArmyButtonFirst = 17;
 constexpr int32_t kDivButtonFirst = 124;
@@ -530,7 +528,7 @@ void CDDModeBattle3D::OnLeftButtonUp(WPARAM wParam) {
       if (!bReplay)
         SendStanceOrders(nId == kStanceAggressive ? 2 : nId == kStanceDefensive ? 512 : 128);
     } else if (nId == kHelpButton) {
-      QueueDialog(new CDlgHelp(kBattleHelpContext, true));
+      QueueDialog(new CDlgHelp(BATTLE_HELP_CONTEXT, true));
     } else if (nId == kMenuButton) {
       OpenEscMenu(false, false, 1);
     } else if (!T) {

@@ -24,8 +24,6 @@
 #include "shell/SoundX.h"
 
 namespace {
-// The battle's pages of the help viewer.
-constexpr int32_t kBattleHelpTopic = 4;
 // Text blocks of the scene: the fast-forward factor, the chat caret and the chat input line.
 constexpr int32_t kTextFastForward = 5;
 constexpr int32_t kTextChatCaret = 35;
@@ -100,7 +98,7 @@ void CDDModeBattle3D::OnKeyDown(WPARAM wParam) {
         pScene->ZoomBy(-5);
       return;
     case plat::VK_F1:
-      QueueDialog(new CDlgHelp(kBattleHelpTopic, true));
+      QueueDialog(new CDlgHelp(BATTLE_HELP_CONTEXT, true));
       return;
     case plat::VK_F3:
     case plat::VK_F4:

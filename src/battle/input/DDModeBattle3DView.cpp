@@ -38,6 +38,7 @@ void CDDModeBattle3D::TurnView(C3DScrollScene& scene, float fDelta) {
 }
 
 void CDDModeBattle3D::InitView() {
+  g_b3DBattleSceneShown = true;
   g_nBattleFrameCounter = 0;
   C3DScrollScene* pScene = GetScene3D();
   if (pScene && g_pRenderer) {
@@ -45,6 +46,10 @@ void CDDModeBattle3D::InitView() {
     pScene->m_ptRefScreen = CPoint2i(size.m_nCX / 2, size.m_nCY / 2);
   }
   if (GetViewpointArmy()) ResetViewToArmy();
+  m_lstReferencePoints.RemoveAll();
+  if (m_pBattlefield)
+    (void)m_pBattlefield->m_Info.m_PathController[0].GetNodePositions(&m_lstReferencePoints,
+                                                                       CPoint2i(-100000, -100000));
 }
 
 void CDDModeBattle3D::ResetViewToArmy() {

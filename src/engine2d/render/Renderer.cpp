@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 
 CRenderer* g_pRenderer = nullptr;
+bool g_b3DBattleSceneShown = false;
 
 CRenderer::CRenderer() : m_nImageFormat(IMGFMT_BGR24) {
   const char* pszArrow = plat::MAKEINTRESOURCEA(plat::IDC_ARROW);

@@ -253,3 +253,5 @@ class CRenderer : public CSceneRenderer {
 
 // The program's one renderer.
 extern CRenderer* g_pRenderer;
+// Set while a 3D battle shows its scene: from the battle's view set-up to its release.
+extern bool g_b3DBattleSceneShown;
