@@ -695,4 +695,20 @@ class CPerson {
   void ClearEventFlags();
   // The gap between the base castle's capacity and its goal of the kind 0..5, as an offer.
   int GetResourceNeedValue(int nKind) const;
+
+  // ---- Subordinates, governor targets, campaign score and reports (PersonDuties.cpp) ----
+  // A governor: the reserve generals and the lower-ranked army commanders of his castle; else
+  // the other persons of the army he commands. The list is emptied first.
+  void GetSubordinates(CPersonList& listOut);
+  // How closely the castle he governs meets its goal of the kind 0..5: (1 - |c - g| / g)^2 in
+  // single precision; 0 when busy, not governing, or the castle has no goal for the kind.
+  float GetGovernorTargetRatio(int nKind);
+  // A draw of 0..100 on stream 0 within the ratio x 100.
+  bool RollGovernorTarget(int nKind);
+  // The person's standing for the campaign-end screens of the player's nation.
+  int GetCampaignScore();
+  // Ulvo and Irda: now and then a person of rank tells the nation a problem it has not heard
+  // yet (the nation keeps the problems in its int list D and their reporters in list E; at
+  // seven problems both start again). True when a new problem was told.
+  bool ReportProblems();
 };
