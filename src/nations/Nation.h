@@ -258,6 +258,11 @@ class CNation {
   // (null, logged).
   CPerson* ChooseSuccessor(int32_t nOldRulerID, CPersonList candidates);
 
+  // ---- Succession (NationSuccession.cpp) ----
+  // A non-special nation without a ruler chooses one (the candidates first, see
+  // ChooseSuccessor) and installs him; null when it has a ruler or finds nobody.
+  CPerson* AppointSuccessor(CPersonList candidates, int32_t nOldRulerID);
+
   // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
   // May exceed 0..100; 0 when both strengths are 0.
   int GetChanceToDeclareWar(const CNation* pTarget) const;
