@@ -143,6 +143,38 @@ class CNation {
   void GetStoredSpecialItems(CSpecialItemList& list) const;
   void GetAvailableStoredItems(CSpecialItemList& list) const;
 
+  // ---- Ratings, shares and army queries (NationRatings.cpp) ----
+  // A castle's economy value is its gold income per head, its four share values its policy
+  // weights, and the part of a levy it keeps back its own tax rate.
+  // Brask: the castles' summed supply value within 1..50000 on 0..1; elsewhere the
+  // population-weighted economy value within 0.001..0.14 on 0..1.
+  double GetEconomyRating() const;
+  // -1 for a special nation; else the intelligence's military figure within 1..100000 on 0..1.
+  double GetMilitaryRating() const;
+  // Per castle: b = population x economy value x factor, the levy min(levy rate x b, b - kept).
+  int GetLevyTotal(int nIgnored, double dFactor) const;
+  // Population-weighted share 0..3 (-1 for another index, 0 without population).
+  double GetCastleShareAverage(int nIndex) const;
+  // The largest of shares 0..2 (the earlier on ties), -1 when none is above 0.
+  int GetDominantShareIndex() const;
+  void CollectCastlesByShare(CCastleList& listOut, int nIndex, double dLimit) const;
+  // Half the other's treasury by this nation's part of both strengths, at least 3000.
+  int GetGoldDemandOn(const CNation* pOther) const;
+  // Per mille: 100 in Pemra, else 250; a guest gains 100 per finished guest facility, at most 500.
+  int GetVisitorChance(uint32_t dwVisitorFlags, int nIgnored) const;
+  // 1 (the governor agrees) or 2, drawn on stream 0 from his temperament and ambition.
+  int RollGovernorAnswer(const CCastle* pCastle) const;
+  // Every living person of the nation takes the value (1..99) as his spirit.
+  void SetAllPersonsValue(double dValue);
+  // Soldiers of every world army of the campaign that serves the nation.
+  int GetArmyTroopCount() const;
+  bool IsArmyOnOwnTerritory(const CWorldArmy* pArmy) const;
+  // By its own territory, within the distance of a castle, or of one of the nation's armies.
+  bool IsArmyNear(const CWorldArmy* pArmy, int nDistance, bool bByCastles, bool bByTerritory,
+                  bool bByArmies) const;
+  // The armies based in the nation's castles that have the army as their target.
+  int CountArmiesTargetingArmy(const CWorldArmy* pArmy) const;
+
   // ---- Relations (NationRelations.cpp) ----
   // 100 towards itself, else the stored entry, else 50.
   int GetFriendship(const CNation* pOther) const;
@@ -225,6 +257,11 @@ class CNation {
   // nation, else a new man of the capital; returns him. A nation without castles gets none
   // (null, logged).
   CPerson* ChooseSuccessor(int32_t nOldRulerID, CPersonList candidates);
+
+  // ---- Succession (NationSuccession.cpp) ----
+  // A non-special nation without a ruler chooses one (the candidates first, see
+  // ChooseSuccessor) and installs him; null when it has a ruler or finds nobody.
+  CPerson* AppointSuccessor(CPersonList candidates, int32_t nOldRulerID);
 
   // ---- Diplomacy chances and answers (NationDiplomacy.cpp) ----
   // May exceed 0..100; 0 when both strengths are 0.

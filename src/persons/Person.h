@@ -24,6 +24,7 @@ class CCastle;
 class CFileStream;
 class CNation;
 class CUIntMap;
+class CWorldArmy;
 class CSpecialItemList;
 
 // Job flags: a person's m_dwJobFlag holds one of these bits.
@@ -665,4 +666,49 @@ class CPerson {
   // Battle losses of his own troops (a fraction); true while he lives. With bRemove a dead
   // person leaves the campaign and must not be used afterwards.
   bool ApplyTroopLosses(double dLost, bool bRemove);
+
+  // ---- World armies, availability and one-person campaign actions (PersonStanding.cpp) ----
+  // The army whose persons hold him, or which he commands: his castle's armies first, then at a
+  // capital the nation's; without a base castle the campaign's.
+  CWorldArmy* FindWorldArmy() const;
+  CWorldArmy* FindCommandedWorldArmy() const;
+  // Without campaign data true, and he answers to nobody.
+  bool IsWorldArmyCommander();
+  // A living adult, not busy, not free, an agent or the ruler, and in no world army.
+  bool IsAvailableForAssignment() const;
+  // 0x4 not a free living adult, 0x2 an agent, 0x8 a child, 0x10 in an army (or busy adult);
+  // 0x1 when none of these.
+  int GetAvailabilityFlags(int32_t nYear) const;
+  // 0x2 both ruling families, 0x4 same sex, 0x8 the same person, 0x10 married, 0x20 under 15,
+  // 0x40 more than 25 years apart, 0x80 over 50, 0x100 not free; 0x1 when none. Without the
+  // other only his own conditions count.
+  int GetMarriageObstacles(const CPerson* pOther) const;
+  int GetNationHighestOpenPost() const;
+  // A governor takes his castle over to the new nation; anyone else moves to its capital.
+  void JoinNewNation(CNation* pNation);
+  // Moves to one of the castles within move cost 800 with the chance count / (count + 26).
+  void WanderToNearbyCastle();
+  // With special skill 0x80: the capital pays the amount and the base castle's supply capacity
+  // grows by a tenth.
+  void SpendOnBaseCastle(int nAmount);
+  // The campaign's event flags that belong to a ruler who leaves.
+  void ClearEventFlags();
+  // The gap between the base castle's capacity and its goal of the kind 0..5, as an offer.
+  int GetResourceNeedValue(int nKind) const;
+
+  // ---- Subordinates, governor targets, campaign score and reports (PersonDuties.cpp) ----
+  // A governor: the reserve generals and the lower-ranked army commanders of his castle; else
+  // the other persons of the army he commands. The list is emptied first.
+  void GetSubordinates(CPersonList& listOut);
+  // How closely the castle he governs meets its goal of the kind 0..5: (1 - |c - g| / g)^2 in
+  // single precision; 0 when busy, not governing, or the castle has no goal for the kind.
+  float GetGovernorTargetRatio(int nKind);
+  // A draw of 0..100 on stream 0 within the ratio x 100.
+  bool RollGovernorTarget(int nKind);
+  // The person's standing for the campaign-end screens of the player's nation.
+  int GetCampaignScore();
+  // Ulvo and Irda: now and then a person of rank tells the nation a problem it has not heard
+  // yet (the nation keeps the problems in its int list D and their reporters in list E; at
+  // seven problems both start again). True when a new problem was told.
+  bool ReportProblems();
 };

@@ -190,7 +190,19 @@ bool CPerson::ConfirmGovernorJob() {
   return true;
 }
 
-void CPerson::UpdatePopularityForTurn() { AdjustPopularity(1, 8); }
+void CPerson::UpdatePopularityForTurn() {
+  AdjustPopularity(1, 8);
+  CCastle* pCastle = m_pCampaignData ? GetBaseCastle() : nullptr;
+  if (!pCastle) return;
+  const bool bRuler = IsRuler();
+  if (!bRuler && !ConfirmGovernorJob()) return;
+  // A well-supplied castle reflects on the man who runs it, and on his ruler.
+  const int g = pCastle->GetResourceAmount(5, true, false, false, true) / 250 + 1;
+  AdjustPopularity(g, 2);
+  if (bRuler || !pCastle->m_pNation) return;
+  if (CPerson* pRuler = pCastle->m_pNation->GetKeyPostHolder(NATION_POST_RULER, true); pRuler && pRuler != this)
+    pRuler->AdjustPopularity(g, 2);
+}
 
 uint32_t CPerson::UpdateSatisfactionForTurn() {
   uint32_t s = m_memory.m_dwEventBits & kCarriedEventBits;

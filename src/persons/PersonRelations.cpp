@@ -77,10 +77,10 @@ int CPerson::GetResourceDealCost(int nKind) const {
   switch (nKind) {
     case 0: nCost = m_nNationID == 22 ? 800 : 1600; break;
     case 1: {
-      // The light infantry's capacity with its facilities comes with the castle economy; the
-      // stored capacity stands for it until then.
-      const CCastleResource* r = m_pBaseCastle ? &m_pBaseCastle->m_resource : nullptr;
-      const int64_t nGap = r ? static_cast<int64_t>(r->m_nLightInfantryCapacity) - r->m_nLightInfantryGoal : 0;
+      const CCastle* pBase = GetBaseCastle();
+      const int64_t nGap = pBase ? static_cast<int64_t>(pBase->GetResourceCapacity(1, true)) -
+                                       pBase->m_resource.m_nLightInfantryGoal
+                                 : 0;
       nCost = nGap > 0 ? static_cast<int>(std::min<int64_t>(10 * nGap, INT32_MAX)) : 1000;
       break;
     }

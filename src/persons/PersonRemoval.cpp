@@ -5,6 +5,7 @@
 #include "campaign/CampaignInterface.h"
 #include "campaign/CampaignSupport.h"
 #include "campaign/Castle.h"
+#include "nations/Government.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -35,13 +36,18 @@ void LeaveArmies(CPerson& person, CWorldArmyList& armies) {
 void CPerson::RemoveFromAllPosts(bool bArmies) {
   if (m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER) return;
   if (CCastle* pCastle = GetBaseCastle()) {
-    if (pCastle->m_pGovernor == this) pCastle->m_pGovernor = nullptr;
+    if (pCastle->m_pGovernor == this) pCastle->SetGovernorByID(-1);
     pCastle->m_listReserveGenerals.RemovePerson(this);
     if (bArmies) LeaveArmies(*this, pCastle->m_listArmies);
   }
   if (CNation* pNation = GetNation()) {
-    for (CPerson*& pHolder : pNation->m_apKeyPosts)
-      if (pHolder == this) pHolder = nullptr;
+    const auto holds = [&](ENationKeyPost ePost) { return pNation->m_apKeyPosts[ePost] == this; };
+    if (holds(NATION_POST_HIGH_OFFICER)) pNation->SetPost4000Holder(nullptr);
+    if (holds(NATION_POST_RULER) || pNation->GetRuler(false) == this) pNation->SetRuler(nullptr, true);
+    if (holds(NATION_POST_ECONOMIC_MINISTER)) pNation->SetEconomicMinister(nullptr);
+    if (holds(NATION_POST_MILITARY_MINISTER)) pNation->SetMilitaryMinister(nullptr);
+    if (holds(NATION_POST_CULTURE_MINISTER)) pNation->SetCultureMinister(nullptr);
+    if (holds(NATION_POST_PRIME_MINISTER)) pNation->SetPrimeMinister(nullptr);
     LeaveArmies(*this, pNation->m_listWorldArmies);
   }
   m_dwJobFlag = PERSON_JOB_FREE;
@@ -58,12 +64,18 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
           m_nPopularity / (pRuler->m_nPopularity + 1.0) > 0.5)
         pRuler->AdjustPopularity(-m_nPopularity / 10, 4);
     }
+    // His court post falls open (titles beyond the court's 29 posts hold none).
+    if (CCastle* pCastle = GetBaseCastle(); pCastle && pCastle->m_pNation && m_nTitle >= 0 &&
+                                            m_nTitle < GOVERNMENT_GIVABLE_POSTS)
+      pCastle->m_pNation->m_government.DismissPerson(m_nTitle);
     nBusyTurns = -1;
   }
   m_nBusyTurns = nBusyTurns;
   if (nBusyTurns != -1) return 0;
 
   const bool bWasRuler = pNation && CAMPAIGN_GetRulerID(pNation) == m_nID;
+  CPersonList family;
+  if (bWasRuler) pNation->GetRulersFamily(family);
   CCampaignData* pCampaign = m_pCampaignData;
   if (bDeath) {
     CPerson* pSpouse =
@@ -98,13 +110,16 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     RemoveFromAllPosts(true);
 
   if (bWasRuler) {
-    CAMPAIGN_SetRuler(*pNation, nullptr);
-    if (pCampaign && pNation->m_nID == pCampaign->m_nPlayerNationID &&
-        pCampaign->m_nFallenPlayerRulerID == -1) {
-      // The campaign screen finishes the succession and removes him then.
+    pNation->SetRuler(nullptr, true);
+    ClearEventFlags();
+    const bool bPlayers = pCampaign && pNation->m_nID == pCampaign->m_nPlayerNationID;
+    if (bPlayers && pCampaign->m_nFallenPlayerRulerID == -1) {
+      // The player chooses his successor on the campaign-end screen, which removes him then.
       pCampaign->m_nFallenPlayerRulerID = m_nID;
       return 0;
     }
+    // A computer nation appoints its new ruler at once; he is never this person.
+    if (!bPlayers) pNation->AppointSuccessor(family, m_nID);
   }
   if (pCampaign) {
     pCampaign->m_deadPersonList.RemovePerson(this);

@@ -195,13 +195,12 @@ TEST_F(CastleOwnerTest, MoveCapitalAndSuccession) {
     EXPECT_TRUE(a->m_listPath.IsEmpty());
   }
   ExpectPersonsInOnePlace();
-  // The ruler dies: a successor comes from the campaign, so the nation keeps a ruler.
+  // The ruler dies: the nation appoints a successor at once, so it keeps a ruler.
   const int32_t nOldRulerID = pRuler->m_nID;
   pRuler->RemoveFromCampaign(1, -1, true);  // he is gone (deleted) afterwards
-  EXPECT_EQ(pNation->GetRuler(false), nullptr);
-  CPerson* pNew = pNation->ChooseSuccessor(nOldRulerID, CPersonList());
+  CPerson* pNew = pNation->GetRuler(false);
   ASSERT_NE(pNew, nullptr);
-  EXPECT_EQ(pNation->GetRuler(false), pNew);
+  EXPECT_NE(pNew->m_nID, nOldRulerID);
   EXPECT_EQ(pNew->m_nBaseCastleID, 4);
   ExpectPersonsInOnePlace();
 }

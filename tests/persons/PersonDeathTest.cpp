@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/math/RandStream.h"
+#include "nations/Government.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "support/ScopedGlobals.h"
@@ -103,6 +105,41 @@ TEST_F(PersonDeathTest, ItemsOfAPersonWhoDiesOtherwiseAreFree) {
   EXPECT_EQ(pItem->m_nOwnerID, -1);
   EXPECT_EQ(pItem->m_nCastleID, -1);
   EXPECT_EQ(pOther->m_nOwnerID, 1);
+}
+
+TEST_F(PersonDeathTest, AComputerRulersDeathAppointsHisSonAndOpensHisPost) {
+  CNation* pNation = m_c.m_campaign.m_nationList.m_lstNations.front();
+  pNation->m_nCapitalID = 3;
+  m_c.m_campaign.m_nPlayerNationID = 9;
+  CPerson* pSon = m_c.AddPerson(2, m_pCastle);
+  pSon->m_nFatherID = 1;
+  CPerson* pCourtier = m_c.AddPerson(5, m_pCastle);
+  pNation->m_government.m_anPosts[7] = 5;
+  pCourtier->m_nTitle = 7;
+  m_c.m_campaign.m_dwEventFlags[0] = 0x7;
+  m_c.m_campaign.m_dwEventFlags[1] = 0x81;
+  m_pRuler->RemoveFromCampaign(7, -1, true);
+  EXPECT_FALSE(InCampaign(1));
+  EXPECT_EQ(pNation->GetRuler(false), pSon);
+  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[0], 0x2u);  // the departing ruler's event flags
+  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[1], 0x0u);
+  EXPECT_EQ(m_c.m_campaign.m_nFallenPlayerRulerID, -1);
+
+  pCourtier->RemoveFromCampaign(9, -1, true);
+  EXPECT_EQ(pNation->m_government.m_anPosts[7], GOVERNMENT_POST_OPEN);  // his court post
+  EXPECT_EQ(pNation->GetRuler(false), pSon);  // a courtier's death changes no ruler
+}
+
+TEST_F(PersonDeathTest, ThePlayersRulerWaitsForTheSuccessionScreen) {
+  CNation* pNation = m_c.m_campaign.m_nationList.m_lstNations.front();
+  m_c.m_campaign.m_nPlayerNationID = 2;
+  CPerson* pSon = m_c.AddPerson(2, m_pCastle);
+  pSon->m_nFatherID = 1;
+  m_pRuler->RemoveFromCampaign(7, -1, true);
+  EXPECT_TRUE(InCampaign(1));  // kept for the campaign-end screen
+  EXPECT_EQ(m_c.m_campaign.m_nFallenPlayerRulerID, 1);
+  EXPECT_EQ(pNation->GetRuler(false), nullptr);  // the player chooses
+  EXPECT_EQ(pSon->m_dwJobFlag, PERSON_JOB_GENERAL);
 }
 
 }  // namespace

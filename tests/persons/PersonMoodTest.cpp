@@ -254,4 +254,30 @@ TEST(PersonMoodTest, LinkedPersonsSlanderHalvesPopularity) {
   EXPECT_EQ(p->m_nPopularity, 400);
 }
 
+TEST(PersonMoodTest, ASuppliedCastleRaisesItsGovernorAndTheRuler) {
+  SmallCampaign c;
+  CNation* pNation = c.AddNation(2);
+  CCastle* pCastle = c.AddCastle(3, pNation);
+  CCastle* pCapital = c.AddCastle(4, pNation);
+  pNation->m_nCapitalID = 4;
+  CPerson* pRuler = c.AddPerson(1, pCapital, PERSON_JOB_RULER);
+  CPerson* pGovernor = c.AddPerson(2, pCastle, PERSON_JOB_GOVERNOR);
+  pCastle->m_pGovernor = pGovernor;
+  CPerson* pGeneral = c.AddPerson(3, pCastle);
+  pCastle->m_resource.m_nSupplies = 1000;  // g = 1000 / 250 + 1 = 5
+  pCapital->m_resource.m_nSupplies = 500;  // g = 3
+  for (CPerson* p : {pRuler, pGovernor, pGeneral}) p->m_nPopularity = 100;
+  pGovernor->UpdatePopularityForTurn();
+  EXPECT_EQ(pGovernor->m_nPopularity, 106);
+  EXPECT_EQ(pRuler->m_nPopularity, 105);
+  pGeneral->UpdatePopularityForTurn();
+  EXPECT_EQ(pGeneral->m_nPopularity, 101);
+  pRuler->UpdatePopularityForTurn();  // his own castle, counted once
+  EXPECT_EQ(pRuler->m_nPopularity, 109);
+  pRuler->m_nBusyTurns = 3;  // an unavailable ruler gains nothing from his governors
+  pGovernor->UpdatePopularityForTurn();
+  EXPECT_EQ(pRuler->m_nPopularity, 109);
+  EXPECT_EQ(pGovernor->m_nPopularity, 112);
+}
+
 }  // namespace
