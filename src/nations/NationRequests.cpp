@@ -108,11 +108,13 @@ bool CNation::WantsToJoinNation(const CNation* pOther, int /*nIgnored*/) const {
     const int pa = pMine ? pMine->GetPopularity(false) / 100 : 0;
     const int pb = pTheirs ? pTheirs->GetPopularity(false) / 100 : 0;
     if (!(b > a * std::max(3.0, 3.0 * dFactor) && pb > pa * std::max(2.0, 3.0 * dFactor) && pb > 5)) return false;
-    if (bAtWar) {
-      for (const CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
-        if (p && p->GetNation() == pOther && pCapital->GetTravelCostTo(p->m_ptLocation) < 75) return true;
+    // At war, only with the other nation's army at the capital's gates.
+    if (bAtWar && std::none_of(c.m_worldArmyList.m_lstArmies.begin(), c.m_worldArmyList.m_lstArmies.end(),
+                               [&](const CWorldArmy* p) {
+                                 return p && p->GetNation() == pOther &&
+                                        pCapital->GetTravelCostTo(p->m_ptLocation) < 75;
+                               }))
       return false;
-    }
   }
   // Each nation makes up its mind once in five months.
   return MonthsSinceEpoch(c.m_date) % 5 == ((m_nID % 5) + 5) % 5;
