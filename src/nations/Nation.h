@@ -339,6 +339,10 @@ class CNation {
   // -1 not dismissable; 1 he rebels; 0 banished: free, remembering who banished him and from
   // which nation (or gone when he had no status).
   int BanishPerson(CPerson* pPerson, CPerson* pBanisher);
+  // The player's nation decides a captured person's fate: executed (the ruler hardens, the
+  // gentler persons of the nation resent it) or released to his army with 100..300 supplies (the
+  // ruler softens, the harder persons resent it). A person's temperament is his integrity.
+  void DecideCapturedPersonFate(CPerson* pPerson, bool bExecute);
   // The governors less popular than the official (x 1.25) who would not stay loyal, when he
   // holds a government post at the capital.
   void CollectFollowingGovernors(const CPerson* pOfficial, CPersonList& listOut) const;

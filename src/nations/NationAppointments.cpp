@@ -1,6 +1,7 @@
 // Putting persons into the nation's key posts and out of its service: appointments that a holder
 // may refuse, dismissal and banishment, the governors who would follow an official, and the
 // ruler's family.
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <vector>
@@ -8,8 +9,12 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/math/MathLib.h"
+#include "foundation/math/RandStream.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
+#include "nations/NationList.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
 
@@ -32,6 +37,8 @@ constexpr int32_t kRemovalDismissed = 8;
 constexpr int32_t kRemovalLeft = 0;
 // Satisfaction causes.
 constexpr int kSatisfactionDismissal = 4;
+constexpr int kSatisfactionExecution = 10;
+constexpr int kSatisfactionRelease = 11;
 constexpr int kSatisfactionFatherBanished = 0x4000;
 constexpr int kSatisfactionMotherBanished = 0x8000;
 
@@ -73,6 +80,11 @@ void TakeUpPost(CNation& nation, CPerson& person, uint32_t dwJob) {
   }
   person.RemoveFromAllPosts(true);
   person.SetJobFlag(dwJob);
+}
+
+// The temperament of a person is his integrity, kept within 1..99.
+void AdjustTemperament(CPerson* p, int nDelta) {
+  if (p) p->m_nIntegrity = std::clamp(p->m_nIntegrity + nDelta, 1, 99);
 }
 
 CPerson* CampaignPerson(const CNation& nation, int32_t nID) {
@@ -200,5 +212,28 @@ void CNation::GetRulersFamily(bool bWithRuler, int, CPersonList& listOut, bool b
     if (p->IsRuler()) continue;
     if (!bSpouse && p->m_nID == pRuler->m_nSpouseID) continue;
     listOut.InsertByAgeInYearDescending(p, INT_MAX);
+  }
+}
+
+void CNation::DecideCapturedPersonFate(CPerson* pPerson, bool bExecute) {
+  if (!pPerson || !m_pCampaignData) return;
+  CNation* pPlayer = m_pCampaignData->m_nationList.GetNationByID(m_pCampaignData->m_nPlayerNationID);
+  if (!pPlayer) return;
+  const int t = pPerson->m_nIntegrity;
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  if (bExecute) {
+    pPerson->RemoveFromCampaign(kRemovalDismissed, -1, true);
+    AdjustTemperament(pRuler, 1);
+  } else {
+    if (CWorldArmy* pArmy = m_pCampaignData->m_worldArmyList.FindByID(pPerson->m_nWorldArmyID))
+      pArmy->m_nSupplies += RandomInt(1, 3, 0, __FILE__, __LINE__) * 100;
+    AdjustTemperament(pRuler, -3);
+  }
+  CPersonList persons;
+  pPlayer->CollectPersons(persons, 0, 0, -1, 1, false, 0);
+  for (CPerson* p : persons.m_lstPersons) {
+    if (!p || p == pPerson) continue;
+    if (bExecute && p->m_nIntegrity < t) p->AdjustSatisfaction(-5, kSatisfactionExecution);
+    if (!bExecute && p->m_nIntegrity >= t) p->AdjustSatisfaction(-5, kSatisfactionRelease);
   }
 }

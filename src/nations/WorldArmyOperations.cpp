@@ -181,7 +181,7 @@ bool CWorldArmy::ChooseCommander(int32_t nPersonID) {
   }
   m_nCommanderID = pChosen->m_nID;
   for (CPerson* p : persons) p->m_nSuperiorID = pChosen->m_nID;
-  pChosen->m_nSuperiorID = -1;
+  SetCommanderSuperior(-1);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -66,10 +67,16 @@ double LegCost(const CWorldArmy& army, const CPoint2i& a, const CPoint2i& b, con
   return cost;
 }
 
-void NationsAtWarWith(const CWorldArmy& army, CNationList& out) {
+// Calls leg(end point, base cost) for every leg of the planned route, in order.
+template <class Leg>
+void ForEachRouteLeg(const CWorldArmy& army, Leg leg) {
+  const auto& points = army.m_listPath.m_lstPoints;
+  if (points.size() < 2 || !army.m_pPathMap || !army.m_pPathMap->HasGrid()) return;
+  CNationList atWar;
   const CNation* pNation = army.GetNation();
   if (army.m_pCampaignData && pNation)
-    army.m_pCampaignData->m_nationList.GetNationsByRelationship(out, pNation, kSupplyAtWar);
+    army.m_pCampaignData->m_nationList.GetNationsByRelationship(atWar, pNation, kSupplyAtWar);
+  for (auto a = points.begin(), b = std::next(a); b != points.end(); ++a, ++b) leg(*b, LegCost(army, *a, *b, atWar));
 }
 
 }  // namespace
@@ -193,20 +200,15 @@ bool CWorldArmy::ApplyBattleLosses(double dFraction, bool bRemoveDead) {
 }
 
 double CWorldArmy::GetRouteSupplyCost() const {
-  const auto& points = m_listPath.m_lstPoints;
-  if (points.size() < 2 || !m_pPathMap || !m_pPathMap->HasGrid()) return 0.0;
-  CNationList atWar;
-  NationsAtWarWith(*this, atWar);
   const CNation* pNation = GetNation();
   double sum = 0.0;
-  for (auto a = points.begin(), b = std::next(a); b != points.end(); ++a, ++b) {
-    double cost = LegCost(*this, *a, *b, atWar);
+  ForEachRouteLeg(*this, [&](const CPoint2i& end, double cost) {
     if (m_pCampaignData) {
-      const CCastle* pCity = m_pCampaignData->m_influenceMap.GetCityAt(m_pCampaignData->m_landPathMap.PointToCell(*b));
+      const CCastle* pCity = m_pCampaignData->m_influenceMap.GetCityAt(m_pCampaignData->m_landPathMap.PointToCell(end));
       if (pCity && pCity->m_pNation && pCity->m_pNation != pNation) cost *= kLegForeign;
     }
     sum += cost;
-  }
+  });
   return sum / 15.0 * 70.0;
 }
 
@@ -235,26 +237,20 @@ void CWorldArmy::ComputeSupplyForecast(CCastle* pCastle, double dFraction) {
       dStart = static_cast<double>(q + int64_t{GetSupplyUse(false)} * (s - q) / u);
     }
   }
-  const auto& points = m_listPath.m_lstPoints;
-  if (points.size() >= 2 && m_pPathMap && m_pPathMap->HasGrid()) {
-    CNationList atWar;
-    NationsAtWarWith(*this, atWar);
-    const CNation* pNation = GetNation();
-    double sum = 0.0;
-    for (auto a = points.begin(), b = std::next(a); b != points.end(); ++a, ++b) {
-      double cost = LegCost(*this, *a, *b, atWar);
-      const CCastle* pNear = m_pCampaignData ? m_pCampaignData->m_castleList.FindNearestCastle(*b, 55) : nullptr;
-      const CNation* pOwner = pNear ? pNear->m_pNation : nullptr;
-      if (pOwner && pNation) {
-        if (pOwner->IsAtWarWith(pNation))
-          cost *= kLegThreatened;
-        else if (pOwner != pNation && !pOwner->HasMilitaryTreatyWith(pNation))
-          cost *= kLegForeign;
-      }
-      sum += cost;
-      const double left = dStart - sum / 15.0 * 70.0;
-      m_listSupplyForecast.AddTail(left <= 0.0 ? 0 : RoundToInt(left));
+  const CNation* pNation = GetNation();
+  double sum = 0.0;
+  ForEachRouteLeg(*this, [&](const CPoint2i& end, double cost) {
+    const CCastle* pNear = m_pCampaignData ? m_pCampaignData->m_castleList.FindNearestCastle(end, 55) : nullptr;
+    const CNation* pOwner = pNear ? pNear->m_pNation : nullptr;
+    if (pOwner && pNation) {
+      if (pOwner->IsAtWarWith(pNation))
+        cost *= kLegThreatened;
+      else if (pOwner != pNation && !pOwner->HasMilitaryTreatyWith(pNation))
+        cost *= kLegForeign;
     }
-  }
+    sum += cost;
+    const double left = dStart - sum / 15.0 * 70.0;
+    m_listSupplyForecast.AddTail(left <= 0.0 ? 0 : RoundToInt(left));
+  });
   if (m_listSupplyForecast.m_lstValues.empty()) m_listSupplyForecast.AddTail(0);
 }

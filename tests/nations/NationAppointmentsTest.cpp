@@ -6,6 +6,7 @@
 #include "campaign/Castle.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "support/SmallCampaign.h"
 
@@ -234,6 +235,39 @@ TEST(NationAppointmentsTest, RulersFamily) {
   CPersonList none;
   k.n->GetRulersFamily(true, 0, none, true, true, true, 0);
   EXPECT_EQ(none.GetCount(), 0);
+}
+
+
+// A captive of temperament 60 (integrity): executing him hardens the ruler and costs the gentler
+// persons 5 satisfaction; releasing him to his army with 100..300 supplies softens the ruler and
+// costs the harder ones.
+TEST(NationAppointmentsTest, CapturedPersonFate) {
+  for (const bool bExecute : {true, false}) {
+    SCOPED_TRACE(bExecute);
+    KeyPostCourt k;
+    k.c.m_campaign.m_nPlayerNationID = 1;
+    CNation* enemy = k.c.AddNation(2);
+    CCastle* theirs = k.c.AddCastle(3, enemy);
+    CWorldArmy* army = k.c.AddArmy(theirs, 501, 10);
+    CPerson* captive = army->GetCommander();
+    captive->m_nWorldArmyID = army->m_nID;
+    captive->m_nIntegrity = 60;
+    army->m_nSupplies = 0;
+    CPerson* gentle = k.Loyal(201, k.town);
+    gentle->m_nIntegrity = 40;
+    CPerson* hard = k.Loyal(202, k.town);
+    hard->m_nIntegrity = 80;
+    const int before = gentle->m_nSatisfaction;
+    k.n->DecideCapturedPersonFate(captive, bExecute);
+    EXPECT_EQ(k.ruler->m_nIntegrity, bExecute ? 51 : 47);
+    EXPECT_EQ(gentle->m_nSatisfaction, bExecute ? before - 5 : before);
+    EXPECT_EQ(hard->m_nSatisfaction, bExecute ? before : before - 5);
+    if (bExecute) {
+      EXPECT_EQ(captive->m_nBusyTurns, -1);
+    } else {
+      EXPECT_TRUE(army->m_nSupplies == 100 || army->m_nSupplies == 200 || army->m_nSupplies == 300);
+    }
+  }
 }
 
 }  // namespace
