@@ -137,7 +137,7 @@ TEST(NationAppointmentsTest, DismissPerson) {
   const int before = witness->m_nSatisfaction;
   EXPECT_EQ(k.n->DismissPerson(general, 0), 0);
   EXPECT_EQ(witness->m_nSatisfaction, before - 10);
-  EXPECT_FALSE(general->m_bAlive && general->m_nBusyTurns != -1);
+  EXPECT_EQ(k.c.m_campaign.m_personList.FindById(202), nullptr);  // gone from the campaign
   EXPECT_EQ(k.reign->m_anFigures[HISTORY_PERSONS_REMOVED], 1);
   // An agent is let go: free while he has a status, gone without one.
   CPerson* agent = k.Loyal(204, k.capital, PERSON_JOB_NINJA);
@@ -147,7 +147,7 @@ TEST(NationAppointmentsTest, DismissPerson) {
   EXPECT_EQ(agent->m_nBusyTurns, 0);
   CPerson* plain = k.Loyal(205, k.capital, PERSON_JOB_NINJA);
   EXPECT_EQ(k.n->DismissPerson(plain, 0), 1);
-  EXPECT_EQ(plain->m_nBusyTurns, -1);
+  EXPECT_EQ(k.c.m_campaign.m_personList.FindById(205), nullptr);
   EXPECT_EQ(k.reign->m_anFigures[HISTORY_PERSONS_REMOVED], 1);
 }
 
@@ -263,7 +263,7 @@ TEST(NationAppointmentsTest, CapturedPersonFate) {
     EXPECT_EQ(gentle->m_nSatisfaction, bExecute ? before - 5 : before);
     EXPECT_EQ(hard->m_nSatisfaction, bExecute ? before : before - 5);
     if (bExecute) {
-      EXPECT_EQ(captive->m_nBusyTurns, -1);
+      EXPECT_EQ(k.c.m_campaign.m_personList.FindById(501), nullptr);
     } else {
       EXPECT_TRUE(army->m_nSupplies == 100 || army->m_nSupplies == 200 || army->m_nSupplies == 300);
     }
