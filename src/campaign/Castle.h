@@ -402,6 +402,8 @@ class CCastle : public CTerritory {
   CIntList m_listStoredIDs;
   CIntList m_listRuntimeIDs;           // not stored
   int32_t m_anRuntimeCounters[3] = {};  // not stored
+  // World army supplies: what the castle's armies consumed this turn; not stored.
+  int32_t m_nArmySuppliesConsumed = 0;
   CCastleResource m_resource;
   double m_adLegacyBuildingValue[CASTLE_LEGACY_BUILDINGS] = {};
   double m_dPersonnelCostFactor = 1.0;

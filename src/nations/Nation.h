@@ -284,6 +284,18 @@ class CNation {
                                      const CPerson* pMine) const;
   bool AcceptsMarriage(const CNation* pOther, const CPerson* pHis, const CPerson* pMine) const;
   bool AcceptsEnvoyRequest(const CNation* pOther, const CPerson* pEnvoy) const;
+  // ---- Rulers' regard and requests (NationRequests.cpp) ----
+  // This nation's ruler keeps the other nation's ruler in his disliked (dear) persons; false
+  // when either nation has no ruler.
+  bool RulerDislikesRulerOf(const CNation* pOther) const;
+  bool RulerHoldsDearRulerOf(const CNation* pOther) const;
+  // Whether this nation submits to the other nation now.
+  bool WantsToJoinNation(const CNation* pOther, int nIgnored) const;
+  // The court's score for an envoy's request (kind 0 war on the target, 1 joint attack, 2 a
+  // military treaty with the target); -1 for another kind. *pReason: 0 the envoy is outwitted,
+  // 3 the asker is less liked than the target, 2 the court sees a reason, 1 it sees none.
+  int EvaluateDiplomaticRequest(CNation* pAsking, const CPerson* pEnvoy, const CNation* pTarget, int nKind,
+                                int* pReason, int nIgnored, int* pFriendshipChange);
   // ---- Answers to a messenger's negotiation (NationTreatyAnswers.cpp) ----
   // Whether this nation joins the asking nation's joint attack on the target: the same weighing
   // as joining a war, a refusal costing 10 friendship (*pFriendshipLoss = -10). No gold is asked.
@@ -343,6 +355,39 @@ class CNation {
   void GiveGoldToPeasants(bool bGive);
   // The mean loyalty of the nation's persons after the filters; 0 when none passes.
   double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
+
+  // ---- Appointments, dismissal and banishment (NationAppointments.cpp) ----
+  // The key-post setters by person id (looked up in the campaign's persons; an unknown id
+  // empties the post).
+  bool SetPost4000HolderByID(int32_t nPersonID);
+  bool SetEconomicMinisterByID(int32_t nPersonID);
+  bool SetMilitaryMinisterByID(int32_t nPersonID);
+  bool SetCultureMinisterByID(int32_t nPersonID);
+  // Appoint a person to a key post: 1 appointed (he moves to the capital and leaves his other
+  // posts), 0 no person; a refusal answers 64 (high officer), 8 (minister) or 4 (prime minister).
+  // Every appointment, refused or not, costs order in all the nation's castles.
+  int AppointPost4000(CPerson* pPerson, int32_t nOrdererID);
+  int AppointPrimeMinister(CPerson* pPerson, int32_t nOrdererID);
+  // dwJob: the economic, military or culture minister's job flag.
+  int AppointMinister(CPerson* pPerson, int32_t nOrdererID, uint32_t dwJob);
+  // -1 not dismissable; 2 he rebels; 0 removed from the campaign; 1 free (or gone when he had
+  // no status). The castles' persons lose satisfaction by his popularity.
+  int DismissPerson(CPerson* pPerson, int nIgnored);
+  // -1 not dismissable; 1 he rebels; 0 banished: free, remembering who banished him and from
+  // which nation (or gone when he had no status).
+  int BanishPerson(CPerson* pPerson, CPerson* pBanisher);
+  // The player's nation decides a captured person's fate: executed (the ruler hardens, the
+  // gentler persons of the nation resent it) or released to his army with 100..300 supplies (the
+  // ruler softens, the harder persons resent it). A person's temperament is his integrity.
+  void DecideCapturedPersonFate(CPerson* pPerson, bool bExecute);
+  // The governors less popular than the official (x 1.25) who would not stay loyal, when he
+  // holds a government post at the capital.
+  void CollectFollowingGovernors(const CPerson* pOfficial, CPersonList& listOut) const;
+  // The ruler (when asked) and his close relatives, oldest first: alive, of this nation (any with
+  // bOtherNations), adults (children too with bChildren), no rulers, his spouse only with
+  // bSpouse. Nothing without a capital.
+  void GetRulersFamily(bool bWithRuler, int nIgnored, CPersonList& listOut, bool bOtherNations,
+                       bool bChildren, bool bSpouse, int nIgnored2) const;
 
   // ---- Neighbourhood (NationNeighbours.cpp) ----
   // Distances are castle travel costs (CCastle::GetTravelCostTo of the other castle's position);

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
+#include <vector>
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
@@ -67,6 +72,50 @@ void PunishPerson(CPerson* p, double dFactor, int nDrawHi) {
 }
 
 bool IsOrdinaryNation(const CNation* p) { return p && !p->IsSpecialNation(); }
+
+constexpr uint32_t kCauseStrongAggressor = 0x4000;
+// How near (in travel cost) an army must stand to a castle to be at it.
+constexpr int kArmyAtCastleCost = 67;
+
+// An army of the nation stands at a non-special castle of the other.
+bool ArmyStandsAtCastlesOf(const CNation& self, const CNation& other) {
+  if (!self.m_pCampaignData) return false;
+  for (const CCastle* c : other.m_castleList.m_lstCastles) {
+    if (!c || c->IsSpecialCastle()) continue;
+    for (const CWorldArmy* a : self.m_pCampaignData->m_worldArmyList.m_lstArmies)
+      if (a && a->GetNation() == &self && c->GetTravelCostTo(a->m_ptLocation) <= kArmyAtCastleCost) return true;
+  }
+  return false;
+}
+
+// The neighbours of a nation that attacks one far weaker than itself side with the victim's
+// enemies or grow wary of it, and draw closer to one another.
+void ReactToStrongAggressor(CNation& self, const CNation& target) {
+  CNationList near;
+  self.CollectNearbyNations(near, 95);
+  for (CNation* n : near.m_lstNations) {
+    if (!IsOrdinaryNation(n) || n == &target) continue;
+    if (n->IsAtWarWith(&target)) {
+      self.AdjustFriendship(n, 10, kCauseStrongAggressor);
+    } else if (n != &self) {
+      const int f = n->GetFriendship(&self);
+      if (f < 75 && !self.HasMilitaryTreatyWith(n)) self.AdjustFriendship(n, (f - 74) / 4, kCauseStrongAggressor);
+    }
+  }
+  std::list<CNation*> queue(near.m_lstNations.begin(), near.m_lstNations.end());
+  std::vector<const CNation*> drawn;
+  while (!queue.empty()) {
+    CNation* x = queue.front();
+    queue.pop_front();
+    if (!x || x == &self) continue;
+    for (CNation* n : near.m_lstNations) {
+      if (!IsOrdinaryNation(n) || n == x || std::find(drawn.begin(), drawn.end(), n) != drawn.end()) continue;
+      if (n->GetFriendship(x) <= 15 || n->IsAtWarWith(x)) continue;
+      n->AdjustFriendship(x, 15, kCauseStrongAggressor);
+      drawn.push_back(x);
+    }
+  }
+}
 
 const CNationList* AllNations(const CNation& n) {
   return n.m_pCampaignData ? &n.m_pCampaignData->m_nationList : nullptr;
@@ -137,6 +186,11 @@ void BreakTreaty(CNation& self, CNation* pOther, const TreatyKind& k, bool bNoti
 
 int CNation::GetChanceToDeclareWar(const CNation* pTarget) const {
   if (!pTarget) return 0;
+  // What the target's ruler thinks of this ruler decides, unless a young treaty binds them.
+  if (!HasRecentMilitaryTreaty(pTarget, 1)) {
+    if (pTarget->RulerDislikesRulerOf(this)) return 100;
+    if (pTarget->RulerHoldsDearRulerOf(this)) return 0;
+  }
   if (m_history.m_listPeace.Contains(pTarget->m_nID)) return 0;
   const int nRecent = HasRecentMilitaryTreaty(pTarget, 1)   ? -90
                       : HasRecentMilitaryTreaty(pTarget, 2) ? -40
@@ -167,6 +221,8 @@ double CNation::GetChanceOfSigningTreatySuccessfully(const CNation* pOther, int 
                                                      const CPerson* pPerson) const {
   LogMessage(LOG_TRACE, "Entering CNation::GetChanceOfSigningTreatySuccessfully():\n");
   if (!pOther) return 0.0;
+  if (pOther->RulerDislikesRulerOf(this)) return 0.0;
+  if (pOther->RulerHoldsDearRulerOf(this)) return 1.0;
   if (nKind == 6 && m_intelligence.m_nTargetNationID > 0) {
     const CNationList* pAll = AllNations(*this);
     if (const CNation* pT = pAll ? pAll->GetNationByID(m_intelligence.m_nTargetNationID) : nullptr) {
@@ -437,7 +493,10 @@ void CNation::DeclareWar(CNation* pTarget, int nReason, int /*nIgnored*/, bool* 
   CNation* pOtherSide = pBy == this ? pTarget : this;
   const bool bRecent = pBy->HasRecentMilitaryTreaty(pOtherSide, 2);
   const bool bFriendly = pBy->IsFriendlyWithID(pOtherSide->m_nID);
-  const int nPenalty = bRecent ? -35 : -10;
+  int nPenalty = bRecent ? -35 : -10;
+  // The player's armies already standing at the target's castles make the betrayal plain.
+  if (m_pCampaignData && m_nID == m_pCampaignData->m_nPlayerNationID && ArmyStandsAtCastlesOf(*this, *pTarget))
+    nPenalty -= 25;
   if (pReacted) *pReacted = false;
   const CNationList* pAll = AllNations(*this);
   if ((bRecent || bFriendly) && pAll) {
@@ -445,6 +504,7 @@ void CNation::DeclareWar(CNation* pTarget, int nReason, int /*nIgnored*/, bool* 
       if (IsOrdinaryNation(n) && n != pBy) n->AdjustFriendship(pBy, nPenalty, kCauseWarOnFriend);
     if (pReacted) *pReacted = true;
   }
+  if (GetMilitaryStrength() > 3 * int64_t{pTarget->GetMilitaryStrength()}) ReactToStrongAggressor(*this, *pTarget);
   auto cutTies = [](CNation& a, CNation& b) {
     a.BreakMilitaryTreaty(&b, 20, 0, true);
     a.BreakTradeTreaty(&b, 0, true);
@@ -486,6 +546,12 @@ void CNation::DeclareWar(CNation* pTarget, int nReason, int /*nIgnored*/, bool* 
       t->m_nTreatyValueA = nReason;
       m_pCampaignData->m_treatyList.AddTail(t);
     }
+  }
+  CPerson* pMyRuler = GetRuler(false);
+  CPerson* pTheirRuler = pTarget->GetRuler(false);
+  if (pMyRuler && pTheirRuler) {
+    pMyRuler->m_memory.m_listFavouredIDs.m_lstValues.remove(pTheirRuler->m_nID);
+    pTheirRuler->m_memory.m_listFavouredIDs.m_lstValues.remove(pMyRuler->m_nID);
   }
   m_history.m_listWarDeclarations.AddTail(pTarget->m_nID);
   LogMessage(LOG_TRACE, "Leaving CNation::DeclareWar()\n");

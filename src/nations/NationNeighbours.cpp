@@ -143,9 +143,9 @@ double CNation::GetChanceOfSigningMilitaryTreatyOverOtherAllies(const CNation* p
 }
 
 bool CNation::WantsMilitaryTreatyWith(const CNation* pAsking) const {
-  // The rulers' likes and dislikes of one another are not kept in the person record; the test
-  // starts with the policy word.
   if (!pAsking) return false;
+  if (RulerDislikesRulerOf(pAsking)) return false;
+  if (RulerHoldsDearRulerOf(pAsking)) return true;
   if ((m_dwPolicyFlags & 0xF) == 0xF) return true;
   const CNationList* pAll = NeighbourNations(*this);
   int nThreshold = 75;

@@ -22,6 +22,8 @@ class CNation;
 class CPerson;
 class CFileStream;
 class CPathMapInformation;
+class CPathFinder;
+class CNationList;
 
 constexpr int32_t WORLD_ARMY_RECORD_VERSION = 20;
 constexpr int32_t WORLD_ARMY_TYPE_LAND = 0;
@@ -139,15 +141,62 @@ class CWorldArmy {
   // Home to the base castle (order bit 2, a wait of 0..4 turns); a fortified army only breaks
   // camp (false).
   bool ReturnToBase();
-  // Strength with morale and commander over the plain troop value; 0 without troops.
+  // Strength with morale and commander over the full-strength troop value (WorldArmySupplies.cpp);
+  // 0 without troops.
   double GetStrengthRatio();
   // Supplies used in a turn (at least 1): the persons' soldiers by their unit cost, scaled by the
   // base castle's culture; on the move none beside an own castle or territory, a quarter in camp.
   int GetSupplyUse(bool bStationary) const;
   // Turns the supplies last standing still, at most 6.
   double GetSupplyDays() const;
-  // The nearest own territory (kind flag 8) within the straight distance; null when none.
-  CTerritory* GetNearbyOwnTerritory(int nDistance) const;
+
+  // ---- Map grids and relations (WorldArmyGrid.cpp) ----
+  // The cells of the army and of the territory's point differ by at most n in column and row.
+  bool IsNearTerritory(const CTerritory* pTerritory, int n) const;
+  // The castle of the own nation or a military ally nearest to the army, when within n cells.
+  CCastle* GetNearbyOwnCastle(int n) const;
+  // The own territory (kind flag 8) nearest to the army, when within n cells; null otherwise.
+  CTerritory* GetNearbyOwnTerritory(int n) const;
+  // Refills the cells reachable this turn; the cells of own and allied armies are not entered.
+  void ComputeReachableCells(CPathFinder& finder);
+  // The point's cell is passable and (unless bIgnoreArmies) no own or allied army stands there.
+  bool CanMoveTo(const CPoint2i& pt, bool bIgnoreArmies) const;
+  // Armies at war with the army's nation, of the listed nations, can reach the point this turn.
+  bool IsThreatenedAt(const CPoint2i& pt, const CNationList& nations) const;
+  // out = the bit of the other nation's relationship level towards the army's nation when the
+  // mask holds it, else 0; false also without a nation.
+  bool GetRelationFlags(const CNation* pOther, int nMask, int& nOut) const;
+  // The commander's superior: the id given, else the nation's person in charge (national army)
+  // or the base castle's best general; -1 when there is none.
+  void SetCommanderSuperior(int32_t nID);
+  // An own land army within one turn of travel carries a different marker.
+  bool HasDifferentMarkedNeighbour() const;
+  // A territory of the kinds at the army's position, belonging to the nation's capital; null
+  // when the nation has no capital.
+  CTerritory* CreateTerritoryHere(uint32_t dwKindFlags);
+
+  // ---- Troop value and supplies (WorldArmySupplies.cpp) ----
+  // The persons' troop value at full strength (maximum troops of their unit type), x 1.5 when
+  // asked, x the commander's leadership factor when asked.
+  int GetTroopValue(bool b15, bool bCommander) const;
+  // One turn's use on the move leaves the supplies, kept within the variant's cap.
+  void ConsumeSupplies();
+  // Takes from the castle's stock what the route forecast asks, up to six turns of use.
+  void ResupplyFromCastle(CCastle* pCastle);
+  // Up to 100 from an own territory nearby (or anywhere), below the fraction of a turn's use.
+  void ResupplyFromTerritory(double dFraction, bool bAnywhere);
+  // Up to a turn's use from the given castle or the nearest own castle, below the fraction.
+  void ResupplyFromCastleStock(double dFraction, CCastle* pCastle);
+  // Supplies and every person's troops lose the fraction; false when no person changed.
+  bool ApplyBattleLosses(double dFraction, bool bRemoveDead);
+  // The supplies the planned route costs: threatened legs and legs into other nations' cities
+  // cost more.
+  double GetRouteSupplyCost() const;
+  // The route's cost and one turn's use standing still; 0 without persons.
+  int GetSupplyNeed() const;
+  // The supplies left at each point of the route, starting from a share of the castle's stock
+  // (a fraction, or with a negative fraction the army's share among the castle's armies).
+  void ComputeSupplyForecast(CCastle* pCastle, double dFraction);
 
   CCampaignData* m_pCampaignData = nullptr;   // the owner; not stored
   CPathMapInformation* m_pPathMap = nullptr;  // the grid it moves on; not stored

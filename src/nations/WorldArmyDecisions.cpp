@@ -178,28 +178,6 @@ bool CWorldArmy::MoveToTerritory(const CTerritory* pTerritory) {
 
 // ---- Figures ----
 
-double CWorldArmy::GetStrengthRatio() {
-  const int nValue = GetTotalTroopValue();
-  if (nValue <= 0) return 0.0;
-  return static_cast<double>(GetStrength(true, true)) / nValue;
-}
-
-CTerritory* CWorldArmy::GetNearbyOwnTerritory(int nDistance) const {
-  if (!m_pCampaignData) return nullptr;
-  CTerritory* pBest = nullptr;
-  int64_t nBest = 0;
-  for (CTerritory* t : m_pCampaignData->m_territoryList.m_lstTerritories) {
-    if (!t || !(t->m_dwKindFlags & kMoveTerritoryKindOwn)) continue;
-    const int64_t d = MoveDistance2(t->m_ptLocation, m_ptLocation);
-    if (!pBest || d < nBest) {
-      pBest = t;
-      nBest = d;
-    }
-  }
-  if (!pBest || nBest > int64_t{nDistance} * nDistance) return nullptr;
-  return pBest;
-}
-
 int CWorldArmy::GetSupplyUse(bool bStationary) const {
   const CCastle* pCastle = m_pBaseCastle;
   if (!pCastle && m_pCampaignData && !m_pCampaignData->m_castleList.m_lstCastles.empty())
@@ -209,11 +187,7 @@ int CWorldArmy::GetSupplyUse(bool bStationary) const {
   for (const CPerson* p : m_listPersons.m_lstPersons)
     if (p) nSum += int64_t{std::max(0, p->m_nTroopCount)} * GetUnitTypeFactorByKind(p->m_nTroopType, nCulture);
   if (!bStationary) {
-    bool bAtOwnCastle = false;
-    if (const CNation* pNation = GetNation())
-      for (const CCastle* c : pNation->m_castleList.m_lstCastles)
-        if (c && IsNearCastle(c, 1)) bAtOwnCastle = true;
-    if (bAtOwnCastle || GetNearbyOwnTerritory(0))
+    if (GetNearbyOwnCastle(1) || GetNearbyOwnTerritory(0))
       nSum = 0;
     else if (m_bFortified)
       nSum /= 4;

@@ -12,6 +12,8 @@
 class CFileStream;
 class CPt2iList;
 class CWorldArmy;
+class CNation;
+class CPoint2i;
 
 class CWorldArmyList {
  public:
@@ -73,6 +75,22 @@ class CWorldArmyList {
   // relationship of the mask to the given army's nation, the one nearest to it (squared pixel
   // distance); the first of equal distances. Null when the given army has no nation.
   CWorldArmy* FindNearestTo(const CWorldArmy& army, int nMask, int32_t nType) const;
+  // ---- Relations, supplies and losses (WorldArmyListSupplies.cpp) ----
+  // Appends the armies of the type (-1 any) with a nation whose relationship level, as the given
+  // nation holds it towards the army's nation, has its bit in the mask; nothing without nation.
+  void CollectByRelation(CWorldArmyList& out, int nMask, const CNation* pNation, int32_t nType) const;
+  // As above, and the travel cost from the army to the point is below the maximum.
+  void CollectByRelationWithinCost(CWorldArmyList& out, int nMask, const CNation* pNation, int32_t nType,
+                                   int nMaxCost, const CPoint2i& pt) const;
+  // Among the armies collected by relation, the one nearest to the point (squared pixel
+  // distance); the first of equal distances. Null without nation or match.
+  CWorldArmy* FindNearest(const CPoint2i& pt, int nMask, const CNation* pNation, int32_t nType) const;
+  int GetTotalSupplyUse(bool bStationary) const;
+  int GetTotalSupplyNeed() const;
+  // Every army takes the losses; true when any army changed. Armies whose persons all die are
+  // deleted (and leave this list when it is the campaign's).
+  bool ApplyBattleLosses(double dFraction, bool bRemoveDead);
+
   // Each army's position (pixels, or cell of the land map), duplicates removed.
   void CollectLocations(CPt2iList& points, bool bPixels) const;
   // Won: +5 x value; lost: -10 / value; truncated toward zero and clamped per army.

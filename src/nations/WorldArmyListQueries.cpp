@@ -60,23 +60,11 @@ void CWorldArmyList::CollectAtCoast(CWorldArmyList& out) const {
 }
 
 CWorldArmy* CWorldArmyList::FindNearestTo(const CWorldArmy& army, int nMask, int32_t nType) const {
-  const CNation* pNation = army.GetNation();
-  if (!pNation) return nullptr;
-  CWorldArmy* pBest = nullptr;
-  int64_t nBest = 0;
-  for (CWorldArmy* p : m_lstArmies) {
-    if (!p || p == &army || (nType != -1 && p->m_nType != nType)) continue;
-    const CNation* pOther = p->GetNation();
-    if (!pOther || !(pNation->GetRelationshipFlag(pOther) & nMask)) continue;
-    const int64_t dx = int64_t{p->m_ptLocation.m_nX} - army.m_ptLocation.m_nX;
-    const int64_t dy = int64_t{p->m_ptLocation.m_nY} - army.m_ptLocation.m_nY;
-    const int64_t d = dx * dx + dy * dy;
-    if (!pBest || d < nBest) {
-      pBest = p;
-      nBest = d;
-    }
-  }
-  return pBest;
+  // The army itself is never its own nearest.
+  CWorldArmyList others;
+  for (CWorldArmy* p : m_lstArmies)
+    if (p != &army) others.Add(p);
+  return others.FindNearest(army.m_ptLocation, nMask, army.GetNation(), nType);
 }
 
 void CWorldArmyList::CollectLocations(CPt2iList& points, bool bPixels) const {

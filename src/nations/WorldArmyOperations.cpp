@@ -181,7 +181,7 @@ bool CWorldArmy::ChooseCommander(int32_t nPersonID) {
   }
   m_nCommanderID = pChosen->m_nID;
   for (CPerson* p : persons) p->m_nSuperiorID = pChosen->m_nID;
-  pChosen->m_nSuperiorID = -1;
+  SetCommanderSuperior(-1);
   return true;
 }
 
@@ -264,8 +264,13 @@ void CWorldArmy::UpdateMorale() {
 // ---- Turns and camps ----
 
 int CWorldArmy::NewTurn() {
-  if (m_nDelayTurns == 0)
+  if (m_nDelayTurns == 0) {
     m_dMovePointsLeft = m_dMovePointsPerTurn;
+    // A nation of flag 0x200 marches a fifth farther in Pemra.
+    const CNation* pNation = GetNation();
+    if (GAME_GetVariant() == EGameVariant::Pemra && pNation && (pNation->m_dwVariantBits & 0x200))
+      m_dMovePointsLeft *= 1.2;
+  }
   else if (m_nDelayTurns > 0)
     --m_nDelayTurns;
   if (m_nFalseNewsTurns > 0) --m_nFalseNewsTurns;
@@ -428,6 +433,8 @@ void CWorldArmy::ApplyBattleResult(int nMerit, double, int nOwnLosses, int nEnem
 // ---- Disbanding ----
 
 void CWorldArmy::Disband(double dFraction, bool bApplyLoss, int32_t nReason, bool bNearestCastle) {
+  // Outside 0..1 the share would hand out more supplies and troops than the army has.
+  dFraction = std::isnan(dFraction) ? 0.0 : std::clamp(dFraction, 0.0, 1.0);
   CCampaignData* pCampaign = m_pCampaignData;
   CCastle* pBase = m_pBaseCastle;
   CCastle* pTarget = pBase;

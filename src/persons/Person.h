@@ -611,6 +611,11 @@ class CPerson {
   // Whether he would rebel with the castles whose best generals would follow him; *pShare gets
   // the strength share that decided (when he has followers).
   bool ConsiderRebellion(int* pShare, int nThreshold, bool bForced, bool bPostsOnly) const;
+  // ---- Job changes a government-post holder refuses (PersonJobRefusal.cpp) ----
+  // Whether he refuses the new job in place of the old one (for the castle) and rebels instead;
+  // with bReadinessOnly only whether he is unwilling enough to think of it.
+  bool RefusesJobChange(uint32_t dwNewJob, uint32_t dwOldJob, const CCastle* pCastle, bool bReadinessOnly,
+                        int nThreshold) const;
   // Marries him to the other person and brings the spouse to the ruler's (or husband's) castle;
   // -1 when both rule (the marriage is undone).
   int MarryPersons(CPerson* pOther);

@@ -5,6 +5,7 @@
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
+#include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "persons/Treaty.h"
 #include "shell/GameFlags.h"
@@ -463,6 +464,140 @@ TEST(NationRulersTest, GoldForThePeasants) {
   EXPECT_EQ(ruler->m_nPopularity, 950);
   g_dwGameFlags &= ~GAMEFLAG_NATIONAL_TREASURY;
   w.bare->GiveGoldToPeasants(true);  // no capital: nothing to pay with
+}
+
+
+// What one ruler thinks of another decides war chances, treaty chances and alliance wishes
+// before anything else; a treaty signed within the year sets the war test aside.
+TEST(NationDiplomacyTest, RulersRegardDecidesFirst) {
+  World w;
+  CPerson* ra = w.a->GetRuler(false);
+  CPerson* rb = w.b->GetRuler(false);
+  rb->m_memory.m_listDislikedIDs.AddTail(ra->m_nID);
+  EXPECT_TRUE(w.b->RulerDislikesRulerOf(w.a));
+  EXPECT_FALSE(w.a->RulerDislikesRulerOf(w.b));
+  EXPECT_FALSE(w.bare->RulerDislikesRulerOf(w.a));
+  EXPECT_EQ(w.a->GetChanceToDeclareWar(w.b), 100);
+  EXPECT_DOUBLE_EQ(w.a->GetChanceOfSigningTreatySuccessfully(w.b, 1, nullptr, 0.0, nullptr), 0.0);
+  EXPECT_FALSE(w.b->WantsMilitaryTreatyWith(w.a));
+  rb->m_memory.m_listDislikedIDs.RemoveAll();
+  rb->m_memory.m_listFavouredIDs.AddTail(ra->m_nID);
+  EXPECT_TRUE(w.b->RulerHoldsDearRulerOf(w.a));
+  EXPECT_EQ(w.a->GetChanceToDeclareWar(w.b), 0);
+  EXPECT_DOUBLE_EQ(w.a->GetChanceOfSigningTreatySuccessfully(w.b, 1, nullptr, 0.0, nullptr), 1.0);
+  EXPECT_TRUE(w.b->WantsMilitaryTreatyWith(w.a));
+  w.a->m_setMilitaryTreaties.Insert(2);
+  w.a->m_mapMilitaryTreatyDates[2] = w.c.m_campaign.m_date;
+  EXPECT_EQ(w.a->GetChanceToDeclareWar(w.b), 99 - 60 - 90);
+
+  // War ends the rulers' affection on both sides.
+  ra->m_memory.m_listFavouredIDs.AddTail(rb->m_nID);
+  w.a->m_setMilitaryTreaties.Erase(2);
+  w.a->DeclareWar(w.b, 1, 0, nullptr, nullptr);
+  EXPECT_FALSE(ra->m_memory.m_listFavouredIDs.Contains(rb->m_nID));
+  EXPECT_FALSE(rb->m_memory.m_listFavouredIDs.Contains(ra->m_nID));
+}
+
+// The player's armies already at the target's castles deepen the other nations' anger at a
+// war on a recent ally: -35, or -60 with an army there.
+TEST(NationDiplomacyTest, DeclareWarOnAnAllyWithArmiesAtItsCastles) {
+  for (const bool bArmy : {false, true}) {
+    SCOPED_TRACE(bArmy);
+    World w;
+    w.c.m_campaign.m_nPlayerNationID = 1;
+    w.a->m_setMilitaryTreaties.Insert(2);
+    w.a->m_mapMilitaryTreatyDates[2] = w.c.m_campaign.m_date;
+    w.third->m_mapFriendship.SetAt(1, 100);
+    if (bArmy) {
+      CCastle* home = w.c.m_campaign.m_castleList.FindByID(1);
+      CWorldArmy* army = w.c.AddArmy(home, 900, 10);
+      army->m_ptLocation = w.c.m_campaign.m_castleList.FindByID(2)->m_ptPosition;
+    }
+    bool bReacted = false;
+    w.a->DeclareWar(w.b, 1, 0, &bReacted, nullptr);
+    EXPECT_TRUE(bReacted);
+    EXPECT_EQ(w.third->GetFriendship(w.a), bArmy ? 40 : 65);
+  }
+}
+
+// A nation more than three times as strong as its victim: the neighbours at war with the victim
+// are courted (+10), the others grow wary ((f - 74) / 4), and they draw together (+15).
+TEST(NationDiplomacyTest, DeclareWarOfAFarStrongerNation) {
+  for (const bool bThirdFightsB : {false, true}) {
+    SCOPED_TRACE(bThirdFightsB);
+    World w;
+    w.a->m_intelligence.m_aanFigures[0][5] = 400;
+    w.b->m_intelligence.m_aanFigures[0][5] = 100;
+    if (bThirdFightsB) {
+      w.third->m_setAtWar.Insert(2);
+      w.b->m_setAtWar.Insert(3);
+    }
+    w.a->DeclareWar(w.b, 1, 0, nullptr, nullptr);
+    EXPECT_EQ(w.a->GetFriendship(w.third), bThirdFightsB ? 60 : 50 + (50 - 74) / 4);
+    EXPECT_EQ(w.third->GetFriendship(w.b), bThirdFightsB ? 50 : 65);
+  }
+  World even;
+  even.a->DeclareWar(even.b, 1, 0, nullptr, nullptr);
+  EXPECT_EQ(even.a->GetFriendship(even.third), 50);
+  EXPECT_EQ(even.third->GetFriendship(even.b), 50);
+}
+
+// A small nation at war gives itself up to a far stronger, more popular one only with that
+// nation's army at its capital, and only in its month of the five.
+TEST(NationDiplomacyTest, WantsToJoinNation) {
+  World w;
+  CCampaignData& c = w.c.m_campaign;
+  const int64_t months = (int64_t{c.m_date.m_nYear} + 50000) * 12 + c.m_date.m_nMonth;
+  c.m_date.m_nMonth -= static_cast<int32_t>((months - 1) % 5);  // a month of nation 1
+  EXPECT_FALSE(w.a->WantsToJoinNation(w.b, 0));  // neither war nor treaty
+  w.a->m_setAtWar.Insert(2);
+  w.b->m_setAtWar.Insert(1);
+  w.a->m_intelligence.m_aanFigures[0][5] = 10;
+  w.b->m_intelligence.m_aanFigures[0][5] = 1000;
+  w.a->GetRuler(false)->m_nPopularity = 100;
+  w.b->GetRuler(false)->m_nPopularity = 5000;
+  EXPECT_FALSE(w.a->WantsToJoinNation(w.b, 0));  // no army of b at the capital
+  CWorldArmy* army = w.c.AddArmy(c.m_castleList.FindByID(2), 901, 10);
+  army->m_ptLocation = c.m_castleList.FindByID(1)->m_ptPosition;
+  EXPECT_TRUE(w.a->WantsToJoinNation(w.b, 0));
+  c.m_date.m_nMonth += c.m_date.m_nMonth < 11 ? 1 : -1;
+  EXPECT_FALSE(w.a->WantsToJoinNation(w.b, 0));  // another nation's month
+  c.m_date.m_nMonth -= c.m_date.m_nMonth < 11 ? 1 : -1;
+  // Only ten times the strength: not enough against a factor of 3 (friendship 50, at war).
+  w.b->m_intelligence.m_aanFigures[0][5] = 80;
+  EXPECT_FALSE(w.a->WantsToJoinNation(w.b, 0));
+}
+
+TEST(NationDiplomacyTest, EvaluateDiplomaticRequest) {
+  World w;
+  int reason = -1;
+  EXPECT_EQ(w.a->EvaluateDiplomaticRequest(w.b, nullptr, w.third, 3, &reason, 0, nullptr), -1);
+  w.a->m_setAtWar.Insert(3);
+  EXPECT_EQ(w.a->EvaluateDiplomaticRequest(w.b, nullptr, w.third, 0, &reason, 0, nullptr), 100);
+  w.a->m_setAtWar.Erase(3);
+  w.a->m_setMilitaryTreaties.Insert(3);
+  EXPECT_EQ(w.a->EvaluateDiplomaticRequest(w.b, nullptr, w.third, 2, &reason, 0, nullptr), 100);
+  w.a->m_setMilitaryTreaties.Erase(3);
+
+  // Kind 2: an envoy 40 cleverer than the court's best (the ruler, 50), the asker liked 20 more
+  // than the target: (3 x 40 + 20 + 2 w + 0) / 2.
+  CPerson envoy;
+  envoy.m_nIntelligence = 90;
+  w.a->m_mapFriendship.SetAt(2, 70);
+  const int wants = w.third->WantsMilitaryTreatyWith(w.a) ? 1 : 0;
+  EXPECT_EQ(w.a->EvaluateDiplomaticRequest(w.b, &envoy, w.third, 2, &reason, 0, nullptr), (120 + 20 + 2 * wants) / 2);
+  EXPECT_EQ(reason, 2);
+  envoy.m_dwSpecialAbilities = 0x1000;
+  EXPECT_EQ(w.a->EvaluateDiplomaticRequest(w.b, &envoy, w.third, 2, &reason, 0, nullptr),
+            (120 + 20 + 2 * wants) / 2 + 25);
+  // Outwitted by the court, then disliked: the reasons.
+  envoy.m_nIntelligence = 10;
+  w.a->EvaluateDiplomaticRequest(w.b, &envoy, w.third, 2, &reason, 0, nullptr);
+  EXPECT_EQ(reason, 0);
+  envoy.m_nIntelligence = 60;
+  w.a->m_mapFriendship.SetAt(2, 30);
+  w.a->EvaluateDiplomaticRequest(w.b, &envoy, w.third, 2, &reason, 0, nullptr);
+  EXPECT_EQ(reason, 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -87,13 +88,15 @@ TEST_F(WorldArmyDecisionsTest, FleetWithoutTargetReturnsToItsCastlesPoint) {
 }
 
 TEST_F(WorldArmyDecisionsTest, RulerOfAWeakArmyGoesHomeBeforeAnyAttack) {
-  CWorldArmy* a = Army(m_home, 500, 12, 200);
-  // The ruler commands: ratio (0.4 + 0.5) x (0 + 0.5) = 0.45 < 0.5.
+  CWorldArmy* a = Army(m_home, 500, 12, GetMaxTroopsOfUnitType(0) / 3);
+  // The ruler commands his troops at a third of full strength: the strength (morale factor
+  // 0.4 + 0.5, leadership factor 0 + 0.5) against the full troop value (x 1.5, the same
+  // leadership factor) is well below 0.5.
   CPerson* ruler = m_a->GetRuler(false);
   ASSERT_NE(ruler, nullptr);
   a->AddPerson(ruler, true, false);
   ruler->m_nLeadership = 0;
-  ruler->m_nTroopCount = 200;
+  ruler->m_nTroopCount = GetMaxTroopsOfUnitType(ruler->m_nTroopType) / 3;
   a->m_nMorale = 40;
   ASSERT_LT(a->GetStrengthRatio(), 0.5);
   a->DecideMove();
