@@ -216,6 +216,30 @@ class CCastle : public CTerritory {
   bool IsSpiedOnByNation(const CNation* pNation) const;
   bool IsInfoVisibleToNation(const CNation* pNation) const;
 
+  // ---- Governors and the officials of a taken castle (CastleGovernor.cpp) ----
+  // Appoints the new governor (null: the post stays empty) in place of the present one, who goes
+  // on with his next job (a general staying here joins the reserve). 0 when nothing changes; 4
+  // when the new man refuses (his home castle loses 25 order) and 2 when the old governor does
+  // (this castle loses 25 order), changing no post; 1 after the change, which costs 5 order. A
+  // ruler of the owner governs in person: the capital moves here and the post stays empty. The
+  // ruler of another nation is never appointed (0).
+  int SetGovernor(CPerson* pNew, uint32_t dwNewJob, uint32_t dwOldNextJob, CCastle* pDestination);
+  // A castle that is no capital and has no governor gets its best general, or the best of five
+  // picked generals by the ruler's liking.
+  void AppointGovernorIfNone();
+  // After the castle was taken: post holders lose 10 satisfaction (a ruler first governs here),
+  // everyone else 5.
+  void LowerPersonnelSatisfaction();
+  // The campaign's person of that id becomes a reserve general here.
+  void TransferPersonByID(int32_t nPersonID);
+  // A new random free person (or, in a capital, with the chance in percent an agent) of the
+  // castle; null, and nobody left in the campaign, when no character could be made.
+  CPerson* CreateRandomPerson(int nAgentChance, const char* pszDataFolder, const char* pszText);
+  // Persons without post, living adults at home, with a mission ability of the mask.
+  void CollectFreePersons(CPersonList& list, uint32_t dwAbilityMask) const;
+  // Ready agents with a mission ability of the mask.
+  void GetNinjas(CPersonList& list, uint32_t dwAbilityMask) const;
+
   // ---- Travel (CastleTravel.cpp) ----
   // Move costs between map points and travel turns, read from the campaign's influence map: a
   // cost is the map's 16-bit move cost x 42, the turns that cost / 22.5. Where the map has no
@@ -333,6 +357,18 @@ class CCastle : public CTerritory {
   CWorldArmy* RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions, double dFactor, int d1, int d0,
                         int d2, int d4, int d6, int d3, bool bNationArmy, int nKeep, bool bIncludeWeak,
                         int32_t nPersonID, bool bAllReserve, bool bOwnTroopTypes, const CIntList* pPreferred);
+  // A fleet of the code's share of 24 ships, manned only when the castle has its own ships (a
+  // special unit); null when none could be manned.
+  CWorldArmy* RaiseFleet(int32_t nArmyType, int32_t nCode, int nMaxFleets, int nUnused, int nShipsKept);
+  // A fleet of up to e ships from the reserve; null at the fleet limit, with fewer than e ships in
+  // stock, or when nobody was manned (unless it is kept empty, as a nation's fleet).
+  CWorldArmy* RaiseShipArmy(int32_t nArmyType, int nMaxFleets, int nUnused, double dFactor, int nShips,
+                            bool bKeepEmpty, int nShipsKept);
+  // The capital's army around its ruler: the troops are spread over every person, and those with
+  // at least the minimum join; null outside a capital with a ruler or when nobody joins.
+  CWorldArmy* RaiseRulerArmy(int nMinimumTroops);
+  // Who would lead an army raised here: the highest post, else the best leader; null for nobody.
+  CPerson* ChooseArmyCommander(bool bRestrict);
   // The castle's commander candidates for an army, appended to the list (see the definition).
   void CollectCommanderCandidates(CPersonList& out, int nCount, bool bNationArmy, bool bIncludeWeak) const;
 

@@ -621,6 +621,14 @@ class CPerson {
   // removed here: the caller acts on the map.
   int TryToAssassinateThisPerson(CPerson* pTarget, CUIntMap& outcome);
 
+  // ---- Refusing a change of post (PersonJobRefusal.cpp) ----
+  // Whether he refuses to change from the old job to the new one in the castle and would rebel
+  // instead: only someone who might rebel at the threshold, for a demotion or (same post) a move
+  // to a castle no larger than his own; with bReadinessOnly that is the answer, otherwise only a
+  // government post holder whose rebellion would succeed refuses.
+  bool RefusesJobChange(uint32_t dwNewJob, uint32_t dwOldJob, const CCastle* pCastle, bool bReadinessOnly,
+                        int nThreshold) const;
+
   void MarkChanged();
   // A new job, marked as a change.
   void SetJobFlag(uint32_t dwJob) {

@@ -58,6 +58,9 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
           m_nPopularity / (pRuler->m_nPopularity + 1.0) > 0.5)
         pRuler->AdjustPopularity(-m_nPopularity / 10, 4);
     }
+    // The dead give up their title's post in the government of their castle's nation.
+    if (CCastle* pBase = m_nTitle != -1 ? GetBaseCastle() : nullptr; pBase && pBase->m_pNation)
+      pBase->m_pNation->m_government.DismissPerson(m_nTitle);
     nBusyTurns = -1;
   }
   m_nBusyTurns = nBusyTurns;
