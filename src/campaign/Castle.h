@@ -88,6 +88,45 @@ class CCastle : public CTerritory {
   // 0.5..1, rounded.
   int32_t GetDefenceStrength() const;
 
+  // ---- Small queries and command flags (CastleQueries.cpp) ----
+  // The governor; with bAvailableOnly null unless he is a living adult at home.
+  CPerson* GetGovernor(bool bAvailableOnly) const;
+  int32_t GetGovernorID(bool bAvailableOnly) const;
+  int32_t GetPopulation() const { return m_resource.m_nPopulation; }
+  // Bits 0-2 of the flag word hold the command mode set from the campaign screen; 0x80000 and
+  // 0x100000 hand the castle to the computer.
+  bool IsCommandModeClear() const { return (m_dwFlags & 7) == 0; }
+  int HasDelegationFlag() const { return (m_dwFlags & 0x80000) ? 1 : 0; }
+  // The command mode and the two computer bits come from the value; the other bits stay.
+  void SetCommandFlags(uint32_t dwValue) { m_dwFlags = dwValue | (m_dwFlags & 0xffe7fff8u); }
+  // Handed to the computer, or owned by a nation other than the player's; false without owner.
+  bool IsAIControlled() const;
+  // Brask castles whose engagements offer no command battle.
+  bool SkipsCommandBattle() const;
+  // The land-map cells of the castle and the point differ by at most one in each direction.
+  bool IsNearPoint(const CPoint2i& pt) const;
+  // Legacy building entry 0..9: its count is 0 or less and it is not being built.
+  bool IsBuildingMissing(int nEntry) const;
+  // Legacy building entry 0..9 is empty: no kind and no date.
+  bool IsLegacyBuildingFree(int nEntry) const;
+  // Troops of division type 0, 1, 2, 3, 4, 6 or 8; another type is logged and gives 0.
+  int GetTroopsOfDivType(int nDivisionType) const;
+  bool SetAIDesiredArmyComposition(int32_t nCode) {
+    m_nAIDesiredArmyComposition = nCode;
+    return true;
+  }
+  // The move cost from the origin castle to this one.
+  double GetTravelCostFrom(const CCastle* pOrigin) const;
+  // Religion share i (0..2) grows by the fraction; the other two make room so the three keep
+  // their sum; each stays within 0..1.
+  void AdjustReligionShare(int nIndex, double dFraction);
+  // 0.05 for culture 7, 0.25 for 8, 1.15 for 9, 1.0 for 1..6, 0 for no culture.
+  double GetCultureYieldFactor() const;
+  // The recruitment panel's level of a percentage: 1 for 0..25 (and anything outside 0..100), 2
+  // to 50, 3 to 75, 4 to 100; the panel has 80 steps.
+  static int GetRecruitLevel(int nPercent);
+  static int GetRecruitPanelSteps() { return 80; }
+
   // ---- Goods and troops (CastleEconomy.cpp) ----
   // Resource kinds: 0 heavy infantry, 1 light infantry, 2 cavalry, 3 archers, 4 riflemen,
   // 5 supplies; -2 the sum of kinds 0..4.

@@ -46,7 +46,7 @@ void InsertByJobRank(CPersonList& list, CPerson* pPerson) {
 // The person becomes the army's commander, appended last, superior of everyone else.
 void MakeCommander(CWorldArmy& army, CPerson* pPerson) {
   army.m_nCommanderID = pPerson->m_nID;
-  if (!army.m_listPersons.Contains(pPerson)) army.m_listPersons.AddTail(pPerson);
+  if (!army.m_listPersons.Contains(pPerson)) army.AppendPerson(pPerson);
   for (CPerson* p : army.m_listPersons.m_lstPersons)
     if (p && p != pPerson) p->m_nSuperiorID = pPerson->m_nID;
 }

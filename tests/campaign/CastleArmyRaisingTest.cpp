@@ -130,4 +130,16 @@ TEST_F(CastleArmyRaisingTest, TheCommanderIsTheRulerElseTheBestLeader) {
   EXPECT_NE(pNext, pBest);
 }
 
+TEST_F(CastleArmyRaisingTest, AppendingPersonsAndDroppingEmptyEntries) {
+  CWorldArmy* a = m_small.AddArmy(m_castle, 50, 10);
+  CPerson* g = General(51, m_castle);
+  a->m_listPersons.m_lstPersons.push_back(nullptr);
+  a->AppendPerson(g);
+  EXPECT_EQ(a->m_listPersons.m_lstPersons.back(), g);
+  EXPECT_EQ(a->m_listPersons.m_lstPersons.size(), 3u);
+  a->AppendPerson(nullptr);
+  EXPECT_EQ(a->m_listPersons.m_lstPersons.size(), 2u);
+  EXPECT_EQ(a->m_listPersons.m_lstPersons.front()->m_nID, 50);
+}
+
 }  // namespace
