@@ -261,7 +261,7 @@ class CCastle : public CTerritory {
   // when the new man refuses (his home castle loses 25 order) and 2 when the old governor does
   // (this castle loses 25 order), changing no post; 1 after the change, which costs 5 order. A
   // ruler of the owner governs in person: the capital moves here and the post stays empty. The
-  // ruler of another nation is never appointed (0).
+  // ruler of another nation and the dead are never appointed (0).
   int SetGovernor(CPerson* pNew, uint32_t dwNewJob, uint32_t dwOldNextJob, CCastle* pDestination);
   // A castle that is no capital and has no governor gets its best general, or the best of five
   // picked generals by the ruler's liking.

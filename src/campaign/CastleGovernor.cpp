@@ -38,6 +38,8 @@ void BringToCastle(CPerson* p, CCastle& castle) {
 int CCastle::SetGovernor(CPerson* pNew, uint32_t dwNewJob, uint32_t dwOldNextJob, CCastle* pDestination) {
   CPerson* pOld = m_pGovernor;
   if (pNew == pOld) return 0;
+  // The dead govern nothing.
+  if (pNew && !pNew->m_bAlive) return 0;
   // The ruler of another nation never governs here (his capital cannot move to our castle).
   if (pNew && pNew->IsRuler() && pNew->m_nNationID != GetNationID()) return 0;
   if (pNew && pNew->RefusesJobChange(PERSON_JOB_GOVERNOR, dwNewJob, this, false, 100)) {

@@ -69,6 +69,11 @@ TEST_F(CastleGovernorTest, ReplacingTheGovernorMovesTheNewOneAndKeepsTheOldAsGen
   CPerson* pNew = Add(11, m_far);
   EXPECT_EQ(m_castle->SetGovernor(pOld, PERSON_JOB_GOVERNOR, PERSON_JOB_GENERAL, m_castle), 0);
   EXPECT_EQ(m_castle->m_nPublicOrder, 50);
+  pNew->m_bAlive = false;
+  EXPECT_EQ(m_castle->SetGovernor(pNew, PERSON_JOB_GENERAL, PERSON_JOB_GENERAL, m_castle), 0);
+  EXPECT_EQ(m_castle->m_pGovernor, pOld);
+  EXPECT_EQ(pNew->m_nBaseCastleID, 3);
+  pNew->m_bAlive = true;
 
   EXPECT_EQ(m_castle->SetGovernor(pNew, PERSON_JOB_GENERAL, PERSON_JOB_GENERAL, m_castle), 1);
   EXPECT_EQ(m_castle->m_pGovernor, pNew);
