@@ -108,7 +108,10 @@ void CCampaignData::ApplyBattleOutcome(int32_t nStep, uint8_t /*bOutcome*/, CInt
   // Sends the person to the player nation's castle when he is alive and based elsewhere.
   auto sendHome = [this, &listFirst](CPerson* p, CCastle& home) {
     if (!p || !p->m_bAlive || p->m_nBaseCastleID == home.m_nID) return;
-    CAMPAIGN_RebasePerson(*p, home);
+    if (CCastle* pFrom = p->GetBaseCastle())
+      pFrom->SendPersonToCastle(p, &home, CPoint2i(-1000, -1000), false, false);
+    else
+      home.AddPerson(p);
     listFirst.AddTail(p->m_nID);
   };
   CNation* pPlayerNation = m_nationList.GetNationByID(kPlayerNation);

@@ -161,8 +161,19 @@ void CCampaignData::ProcessComingOfAge() {
     if (nAge != 15)
       LogMessage(LOG_ERROR, "Person id%d has come of age at age %d. Job:%u. Notes:%s\n", p->m_nID,
                  nAge, p->m_dwJobFlag, p->m_szNotes);
-    if (p->m_nTroopType == -1) p->SetTroopType(0);
-    if (CCastle* pCastle = p->GetBaseCastle()) CAMPAIGN_TransferPerson(*pCastle, *p);
+    if (p->m_nID == 623) {
+      // This one grows up into an agent of his nation's capital.
+      p->SetJobFlag(PERSON_JOB_NINJA);
+      CNation* pNation = p->GetNation();
+      CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+      if (CCastle* pFrom = p->GetBaseCastle(); pFrom && pCapital)
+        pFrom->SendPersonToCastle(p, pCapital, CPoint2i(-1000, -1000), true, false);
+      p->SetJobFlag(PERSON_JOB_NINJA);
+      p->m_dwStatusFlags = 0;
+    } else {
+      if (p->m_nTroopType == -1) p->SetTroopType(0);
+      if (CCastle* pCastle = p->GetBaseCastle()) pCastle->TransferPerson(p);
+    }
     if (m_pCampaignInterface) m_pCampaignInterface->OnPersonCameOfAge(p);
   }
 }
@@ -190,15 +201,18 @@ bool CCampaignData::MakeRuler(int32_t nPersonID, int32_t nNationID) {
   CPerson* pOld = pNation->GetRuler(false);
   if (pOld && pOld != pNew) {
     pOld->RemoveFromAllPosts(true);
-    pOld->m_dwJobFlag = PERSON_JOB_GENERAL;
-    if (CCastle* pCastle = pOld->GetBaseCastle()) CAMPAIGN_TransferPerson(*pCastle, *pOld);
+    pOld->SetJobFlag(PERSON_JOB_GENERAL);
+    if (CCastle* pCastle = pOld->GetBaseCastle()) pCastle->TransferPerson(pOld);
   }
   pNew->RemoveFromAllPosts(true);
   if (pOld && pOld != pNew) pNew->m_nTitle = pOld->m_nTitle;
   if (pCapital && pNew->m_nBaseCastleID != pCapital->m_nID) {
     const uint32_t dwJob = pNew->m_dwJobFlag;
-    CAMPAIGN_RebasePerson(*pNew, *pCapital);
-    pNew->m_dwJobFlag = dwJob;
+    if (CCastle* pFrom = pNew->GetBaseCastle())
+      pFrom->SendPersonToCastle(pNew, pCapital, CPoint2i(-1000, -1000), true, false);
+    else
+      pCapital->AddPerson(pNew);
+    pNew->SetJobFlag(dwJob);
   }
   CAMPAIGN_SetRuler(*pNation, pNew);
   return true;

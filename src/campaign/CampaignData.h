@@ -211,6 +211,14 @@ class CCampaignData {
   // The objectives of the army in the mission; a mission outside 1..30 or an army index outside
   // 0..3 leaves the record as it was.
   void GetMissionObjectives(int32_t nMission, int32_t nArmyIndex, CMissionObjectives& objectives);
+  // ---- Castles placed on the map of a new campaign (CampaignMapPlacement.cpp) ----
+  // Every castle but the special one moves to the centre of the land-map cell holding its point
+  // scaled by 0.7.
+  void ScaleCastlePositions();
+  // Every castle's facilities (but, in Ozul, those of kind bit 8) stand to its right: map point
+  // the centre of the castle's cell plus (210, 0), labels in a row from the castle's point plus
+  // (58, 198), 38 apart.
+  void PlaceFacilityIcons();
   // ---- The capitals' contest (CampaignCapitals.cpp) ----
   // A nation without capital, whose capital holds fewer than 200 soldiers or none of whose
   // commanders there has troops is defeated.

@@ -226,8 +226,11 @@ void CCampaignData::MovePersonsToCastle(int32_t nCastleID, CIntList& listPersonI
     const int32_t id = listPersonIDs.PopFront();
     CPerson* p = m_personList.FindById(id);
     if (!p || !pDest || p->m_nBaseCastleID == nCastleID) continue;
-    CAMPAIGN_RebasePerson(*p, *pDest);
-    if (!pDest->IsCapital()) p->m_dwJobFlag = PERSON_JOB_GENERAL;
+    if (CCastle* pFrom = p->GetBaseCastle())
+      pFrom->SendPersonToCastle(p, pDest, CPoint2i(-1000, -1000), false, false);
+    else
+      pDest->AddPerson(p);
+    if (!pDest->IsCapital()) p->SetJobFlag(PERSON_JOB_GENERAL);
     if (pOut) pOut->AddTail(id);
   }
 }

@@ -11,6 +11,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -91,7 +92,7 @@ bool CCampaignData::DataLooksGood() {
                  "(%d) to ensure he/she is in the castle he/she governs\n",
                  pGovernor->GetPersonalName(), pGovernor->m_nID, NameOf(pCastle, name),
                  pCastle->m_nID);
-      CAMPAIGN_RebasePerson(*pGovernor, *pCastle);
+      pCastle->SendPersonToCastle(pGovernor, pCastle, CPoint2i(-1000, -1000), true, false);
     }
   }
 
@@ -133,7 +134,8 @@ bool CCampaignData::DataLooksGood() {
                      pSpouse->GetPersonalName(), pSpouse->m_nID,
                      pSpouseNation ? pSpouseNation->m_strName.GetString() : "none",
                      pSpouse->m_nNationID, NameOf(pTo, nameA), pTo ? pTo->m_nID : -1);
-          if (pTo) CAMPAIGN_RebasePerson(*p, *pTo);
+          if (CCastle* pFrom = p->GetBaseCastle(); pFrom && pTo)
+            pFrom->SendPersonToCastle(p, pTo, CPoint2i(-1000, -1000), false, false);
         }
       } else {
         p->m_dwJobFlag = PERSON_JOB_GENERAL;
@@ -216,9 +218,13 @@ bool CCampaignData::DataLooksGood() {
                    p->GetPersonalName(), p->m_nID, pArmy->m_nID, NameOf(pOwn, nameA),
                    p->m_nBaseCastleID, NameOf(pArmy->m_pBaseCastle, nameB),
                    pArmy->m_pBaseCastle->m_nID);
-        pArmy->m_listPersons.RemovePerson(p);
+        pArmy->RemovePerson(p, false);
         p->m_nWorldArmyID = -1;
-        if (pOwn) CAMPAIGN_RebasePerson(*p, *pOwn);
+        if (pOwn) {
+          const uint32_t dwJob = p->m_dwJobFlag;
+          pOwn->SendPersonToCastle(p, pOwn, pOwn->GetPosition(), true, false);
+          p->SetJobFlag(dwJob);
+        }
       }
     }
   }
@@ -231,5 +237,45 @@ bool CCampaignData::DataLooksGood() {
                p->GetPersonalName(), p->m_nID);
     p->RemoveFromCampaign(PERSON_REMOVED, -1, true);
   }
+
+  // 5. Special items that name an owner.
+  for (CSpecialItem* pItem : m_specialItemList.m_lstItems) {
+    if (!pItem || pItem->m_nOwnerID == -1) continue;
+    pItem->m_pCampaignData = this;
+    const CMyString itemName = pItem->GetName();
+    if (CPerson* pOwner = m_personList.FindById(pItem->m_nOwnerID)) {
+      if (pItem->m_nNationID != pOwner->m_nNationID && pItem->m_nCastleID != pOwner->m_nBaseCastleID) {
+        CMyString castleName;
+        const CNation* pNation = pOwner->GetNation();
+        LogMessage(LOG_PROGRESS,
+                   "CCampaignData::DataLooksGood() - Special Item with %s (%d) has owner with %s (%d). Setting "
+                   "Item's base Castle %s (%d) and Nation %s (%d). Granting owner with Item Abilities.\n",
+                   itemName.GetString(), pItem->m_nID, pOwner->GetPersonalName(), pOwner->m_nID,
+                   NameOf(pOwner->GetBaseCastle(), castleName), pOwner->m_nBaseCastleID,
+                   pNation ? pNation->m_strName.GetString() : "none", pOwner->m_nNationID);
+        pItem->m_nCastleID = pOwner->m_nBaseCastleID;
+        pItem->m_nNationID = pOwner->m_nNationID;
+        pOwner->m_dwSpecialSkills |= pItem->m_dwAbilities;
+      }
+    } else if (pItem->IsStoredInNationCastle(-1) || m_nPlayerNationID == -1) {
+      if (GAME_GetVariant() == EGameVariant::Pemra) {
+        LogMessage(LOG_PROGRESS, "CCampaignData::DataLooksGood() - Setting item %s (%d) to belong to clan 1.\n",
+                   itemName.GetString(), pItem->m_nID);
+        pItem->GiveToNation(1);
+      } else if (GAME_GetVariant() == EGameVariant::Brask) {
+        LogMessage(LOG_PROGRESS, "CCampaignData::DataLooksGood() - Setting item %s (%d) to belong to CLAN_ID_VELMAR.\n",
+                   itemName.GetString(), pItem->m_nID);
+        pItem->GiveToNation(12);
+      }
+    } else {
+      LogMessage(LOG_PROGRESS, "CCampaignData::DataLooksGood() - Setting item %s (%d) underground.\n",
+                 itemName.GetString(), pItem->m_nID);
+      const CNation* pPlayer = m_nationList.GetNationByID(m_nPlayerNationID);
+      pItem->PlaceInCastle(pPlayer ? pPlayer->m_nCapitalID : -1);
+    }
+  }
+
+  // 6. The world armies check their own links.
+  (void)m_worldArmyList.DataLooksGood();
   return true;
 }

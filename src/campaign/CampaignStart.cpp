@@ -239,7 +239,7 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
   if (CCastle* pFrom = m_castleList.FindByID(pRebel->m_nBaseCastleID))
     pFrom->SendPersonToCastle(pRebel, pCapital, CPoint2i(-1000, -1000), true, true);
   else
-    CAMPAIGN_RebasePerson(*pRebel, *pCapital);
+    pCapital->AddPerson(pRebel);
   HandCastleOver(*pCapital, *pNew);
   pRebel->m_nNationID = pNew->m_nID;
   CAMPAIGN_SetRuler(*pNew, pRebel);

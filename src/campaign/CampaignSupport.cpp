@@ -28,21 +28,5 @@ void CAMPAIGN_SetRuler(CNation& nation, CPerson* pPerson) {
   pPerson->SetNationID(nation.m_nID);
 }
 
-void CAMPAIGN_RebasePerson(CPerson& person, CCastle& castle) {
-  if (CCastle* pOld = person.GetBaseCastle(); pOld && pOld != &castle)
-    pOld->m_personList.RemovePerson(&person);
-  person.m_nBaseCastleID = castle.m_nID;
-  person.m_pBaseCastle = &castle;
-  if (!castle.m_personList.Contains(&person)) castle.m_personList.AddTail(&person);
-}
-
-void CAMPAIGN_TransferPerson(CCastle& castle, CPerson& person) {
-  if (castle.m_listReserveGenerals.Contains(&person)) return;
-  CAMPAIGN_RebasePerson(person, castle);
-  person.RemoveFromAllPosts(true);
-  person.m_dwJobFlag = PERSON_JOB_GENERAL;
-  castle.m_listReserveGenerals.AddHead(&person);
-}
-
 // The person's life expectancy is drawn once, when the person is made, and kept in his record.
 int CAMPAIGN_GetLifeExpectancy(const CPerson& person) { return person.m_nSpareRollF; }

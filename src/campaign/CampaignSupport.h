@@ -1,5 +1,5 @@
-// The person, nation and castle rules that the campaign's own operations rely on: the
-// ruler's post, and moving a person into a castle. They are kept small and in one place so that
+// The person and nation rules that the campaign's own operations rely on: the
+// ruler's post and the life expectancy. They are kept small and in one place so that
 // the campaign's passes read the same answers everywhere.
 #pragma once
 
@@ -19,9 +19,3 @@ int32_t CAMPAIGN_GetRulerID(const CNation* pNation);
 void CAMPAIGN_SetRuler(CNation& nation, CPerson* pPerson);
 // True while the campaign screen is the current mode.
 bool CAMPAIGN_IsScreenCurrent();
-// The person's base castle becomes the castle: he leaves the lists of his old castle and joins
-// the castle's person list (once).
-void CAMPAIGN_RebasePerson(CPerson& person, CCastle& castle);
-// The person becomes a general of the castle's reserve: rebased there, without posts, job flag
-// 1. Nothing for a person already in that reserve.
-void CAMPAIGN_TransferPerson(CCastle& castle, CPerson& person);

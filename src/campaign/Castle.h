@@ -88,6 +88,45 @@ class CCastle : public CTerritory {
   // 0.5..1, rounded.
   int32_t GetDefenceStrength() const;
 
+  // ---- Small queries and command flags (CastleQueries.cpp) ----
+  // The governor; with bAvailableOnly null unless he is a living adult at home.
+  CPerson* GetGovernor(bool bAvailableOnly) const;
+  int32_t GetGovernorID(bool bAvailableOnly) const;
+  int32_t GetPopulation() const { return m_resource.m_nPopulation; }
+  // Bits 0-2 of the flag word hold the command mode set from the campaign screen; 0x80000 and
+  // 0x100000 hand the castle to the computer.
+  bool IsCommandModeClear() const { return (m_dwFlags & 7) == 0; }
+  int HasDelegationFlag() const { return (m_dwFlags & 0x80000) ? 1 : 0; }
+  // The command mode and the two computer bits come from the value; the other bits stay.
+  void SetCommandFlags(uint32_t dwValue) { m_dwFlags = dwValue | (m_dwFlags & 0xffe7fff8u); }
+  // Handed to the computer, or owned by a nation other than the player's; false without owner.
+  bool IsAIControlled() const;
+  // Brask castles whose engagements offer no command battle.
+  bool SkipsCommandBattle() const;
+  // The land-map cells of the castle and the point differ by at most one in each direction.
+  bool IsNearPoint(const CPoint2i& pt) const;
+  // Legacy building entry 0..9: its count is 0 or less and it is not being built.
+  bool IsBuildingMissing(int nEntry) const;
+  // Legacy building entry 0..9 is empty: no kind and no date.
+  bool IsLegacyBuildingFree(int nEntry) const;
+  // Troops of division type 0, 1, 2, 3, 4, 6 or 8; another type is logged and gives 0.
+  int GetTroopsOfDivType(int nDivisionType) const;
+  bool SetAIDesiredArmyComposition(int32_t nCode) {
+    m_nAIDesiredArmyComposition = nCode;
+    return true;
+  }
+  // The move cost from the origin castle to this one.
+  double GetTravelCostFrom(const CCastle* pOrigin) const;
+  // Religion share i (0..2) grows by the fraction; the other two make room so the three keep
+  // their sum; each stays within 0..1.
+  void AdjustReligionShare(int nIndex, double dFraction);
+  // 0.05 for culture 7, 0.25 for 8, 1.15 for 9, 1.0 for 1..6, 0 for no culture.
+  double GetCultureYieldFactor() const;
+  // The recruitment panel's level of a percentage: 1 for 0..25 (and anything outside 0..100), 2
+  // to 50, 3 to 75, 4 to 100; the panel has 80 steps.
+  static int GetRecruitLevel(int nPercent);
+  static int GetRecruitPanelSteps() { return 80; }
+
   // ---- Goods and troops (CastleEconomy.cpp) ----
   // Resource kinds: 0 heavy infantry, 1 light infantry, 2 cavalry, 3 archers, 4 riflemen,
   // 5 supplies; -2 the sum of kinds 0..4.
@@ -216,6 +255,30 @@ class CCastle : public CTerritory {
   bool IsSpiedOnByNation(const CNation* pNation) const;
   bool IsInfoVisibleToNation(const CNation* pNation) const;
 
+  // ---- Governors and the officials of a taken castle (CastleGovernor.cpp) ----
+  // Appoints the new governor (null: the post stays empty) in place of the present one, who goes
+  // on with his next job (a general staying here joins the reserve). 0 when nothing changes; 4
+  // when the new man refuses (his home castle loses 25 order) and 2 when the old governor does
+  // (this castle loses 25 order), changing no post; 1 after the change, which costs 5 order. A
+  // ruler of the owner governs in person: the capital moves here and the post stays empty. The
+  // ruler of another nation and the dead are never appointed (0).
+  int SetGovernor(CPerson* pNew, uint32_t dwNewJob, uint32_t dwOldNextJob, CCastle* pDestination);
+  // A castle that is no capital and has no governor gets its best general, or the best of five
+  // picked generals by the ruler's liking.
+  void AppointGovernorIfNone();
+  // After the castle was taken: post holders lose 10 satisfaction (a ruler first governs here),
+  // everyone else 5.
+  void LowerPersonnelSatisfaction();
+  // The campaign's person of that id becomes a reserve general here.
+  void TransferPersonByID(int32_t nPersonID);
+  // A new random free person (or, in a capital, with the chance in percent an agent) of the
+  // castle; null, and nobody left in the campaign, when no character could be made.
+  CPerson* CreateRandomPerson(int nAgentChance, const char* pszDataFolder, const char* pszText);
+  // Persons without post, living adults at home, with a mission ability of the mask.
+  void CollectFreePersons(CPersonList& list, uint32_t dwAbilityMask) const;
+  // Ready agents with a mission ability of the mask.
+  void GetNinjas(CPersonList& list, uint32_t dwAbilityMask) const;
+
   // ---- Travel (CastleTravel.cpp) ----
   // Move costs between map points and travel turns, read from the campaign's influence map: a
   // cost is the map's 16-bit move cost x 42, the turns that cost / 22.5. Where the map has no
@@ -333,6 +396,18 @@ class CCastle : public CTerritory {
   CWorldArmy* RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions, double dFactor, int d1, int d0,
                         int d2, int d4, int d6, int d3, bool bNationArmy, int nKeep, bool bIncludeWeak,
                         int32_t nPersonID, bool bAllReserve, bool bOwnTroopTypes, const CIntList* pPreferred);
+  // A fleet of the code's share of 24 ships, manned only when the castle has its own ships (a
+  // special unit); null when none could be manned.
+  CWorldArmy* RaiseFleet(int32_t nArmyType, int32_t nCode, int nMaxFleets, int nUnused, int nShipsKept);
+  // A fleet of up to e ships from the reserve; null at the fleet limit, with fewer than e ships in
+  // stock, or when nobody was manned (unless it is kept empty, as a nation's fleet).
+  CWorldArmy* RaiseShipArmy(int32_t nArmyType, int nMaxFleets, int nUnused, double dFactor, int nShips,
+                            bool bKeepEmpty, int nShipsKept);
+  // The capital's army around its ruler: the troops are spread over every person, and those with
+  // at least the minimum join; null outside a capital with a ruler or when nobody joins.
+  CWorldArmy* RaiseRulerArmy(int nMinimumTroops);
+  // Who would lead an army raised here: the highest post, else the best leader; null for nobody.
+  CPerson* ChooseArmyCommander(bool bRestrict);
   // The castle's commander candidates for an army, appended to the list (see the definition).
   void CollectCommanderCandidates(CPersonList& out, int nCount, bool bNationArmy, bool bIncludeWeak) const;
 

@@ -283,3 +283,109 @@ CWorldArmy* CCastle::RaiseArmy(int32_t nArmyType, int nMaxArmies, int nDivisions
   if (GAME_GetVariant() == EGameVariant::Brask && GetBlockProgress(16) >= 100) pArmy->m_nMorale = 100;
   return pArmy;
 }
+
+CWorldArmy* CCastle::RaiseFleet(int32_t nArmyType, int32_t nCode, int nMaxFleets, int nUnused, int nShipsKept) {
+  const double F = GetCompositionFactor(nCode);
+  // Only a castle with its own ships (a special unit) mans them.
+  const int e = m_nSpecialUnitID != -1 ? static_cast<int>(F * 24) : 0;
+  return RaiseShipArmy(nArmyType, nMaxFleets, nUnused, F, e, false, nShipsKept);
+}
+
+CWorldArmy* CCastle::RaiseShipArmy(int32_t nArmyType, int nMaxFleets, int /*nUnused*/, double x, int e,
+                                   bool bKeepEmpty, int nShipsKept) {
+  if (!m_pCampaignData) return nullptr;
+  if (m_listArmies.CountByType(WORLD_ARMY_TYPE_FLEET) >= nMaxFleets || m_resource.m_nUnitType8 < e) return nullptr;
+  CWorldArmy* pArmy = m_pCampaignData->CreateWorldArmy(-1);
+  if (!pArmy) return nullptr;
+  pArmy->m_ptLocation = m_ptPosition;
+  if (x > 0 && nArmyType == WORLD_ARMY_TYPE_FLEET) {
+    CPersonList P;
+    PickGenerals(&P, true, e, true, false, 0, nullptr);
+    int r = e;
+    double h = 1.0;
+    while (r > 0 && h > 0.05 && P.GetCount() > 0) {
+      if (MinimumDivisionSize(8) + nShipsKept >= m_resource.m_nUnitType8) {
+        --r;
+        continue;
+      }
+      CPerson* g = P.SelectBestGeneralForUnitType(8, 0, false);
+      if (!g) break;
+      for (h = 1.0; h > 0.05; h *= 0.75) {
+        if (AssignTroops(g, x * h, 8, false)) {
+          P.RemovePerson(g);
+          --r;
+          MoveReserveGeneralToArmy(pArmy, g);
+          // A person serving in an army carries its id (the repair pass and the moves rely on it).
+          if (pArmy->m_listPersons.Contains(g)) g->m_nWorldArmyID = pArmy->m_nID;
+          h = 1.0;
+          break;
+        }
+      }
+    }
+  }
+  if (pArmy->m_listPersons.GetCount() == 0 && !bKeepEmpty) {
+    m_pCampaignData->DeleteWorldArmy(pArmy);
+    return nullptr;
+  }
+  pArmy->Init(this, nArmyType);
+  pArmy->m_bNationalArmy = bKeepEmpty;
+  if (!bKeepEmpty) m_listArmies.Add(pArmy);
+  pArmy->ChooseCommander(-1);
+  pArmy->m_dwMissionFlags = 0x20000;
+  return pArmy;
+}
+
+CWorldArmy* CCastle::RaiseRulerArmy(int nMinimumTroops) {
+  if (!m_pCampaignData || !IsCapital()) return nullptr;
+  CPerson* pRuler = m_pNation->GetRuler(false);
+  if (!pRuler) return nullptr;
+  CWorldArmy* pArmy = m_pCampaignData->CreateWorldArmy(-1);
+  if (!pArmy) return nullptr;
+  pArmy->m_ptLocation = m_ptPosition;
+  const CPersonList everyone(m_personList);
+  DistributeTroops(&everyone);
+  int nReserve = 0;
+  for (const CPerson* p : m_listReserveGenerals.m_lstPersons)
+    if (IsAvailableGeneral(p)) ++nReserve;
+  const bool bSecondMap = GAME_GetVariant() == EGameVariant::Brask && !g_bBuildClassicWorldMap;
+  const int nTroops = bSecondMap ? m_resource.GetTroops(false, true, 0, 0) : m_resource.GetTroops(false, true, 0, -1);
+  CPersonList P;
+  PickGenerals(&P, true, nReserve + nTroops / 80, false, true, 0, nullptr);
+  P.AddTail(pRuler);
+  DistributeTroops(&P);
+  for (CPerson* p : CPersonList(P).m_lstPersons)
+    if (p && p->m_nTroopCount >= nMinimumTroops && !pArmy->m_listPersons.Contains(p)) AddGeneralToArmy(pArmy, p, false);
+  if (pArmy->m_listPersons.GetCount() == 0) {
+    m_pCampaignData->DeleteWorldArmy(pArmy);
+    return nullptr;
+  }
+  pArmy->Init(this, WORLD_ARMY_TYPE_LAND);
+  pArmy->m_bNationalArmy = false;
+  m_listArmies.Add(pArmy);
+  pArmy->ChooseCommander(pRuler->m_nID);
+  pArmy->m_dwMissionFlags = m_dwWorldArmyMissionExecutedByGovernor & ~0x10000u;
+  return pArmy;
+}
+
+CPerson* CCastle::ChooseArmyCommander(bool bRestrict) {
+  CPersonList C;
+  CollectCommanderCandidates(C, 1, false, false);
+  int nReserve = 0;
+  for (const CPerson* p : m_listReserveGenerals.m_lstPersons)
+    if (IsAvailableGeneral(p)) ++nReserve;
+  const int r = std::max(0, std::min(nReserve, 24 - C.GetCount()));
+  CPersonList P;
+  PickGenerals(&P, true, r, false, true, 0, nullptr);
+  if (!bRestrict && IsCapital())
+    if (CPerson* pRuler = m_pNation->GetRuler(false); pRuler && !P.Contains(pRuler)) P.AddTail(pRuler);
+  for (CPerson* p : CPersonList(P).m_lstPersons) {
+    const bool bInArmy = m_pCampaignData && m_pCampaignData->m_worldArmyList.FindByPersonID(p->m_nID);
+    if ((p->m_dwJobFlag & PERSON_JOB_NINJA) || (bRestrict && p->m_nTitle == 0) || bInArmy) P.RemovePerson(p);
+  }
+  P.AppendList(&C);
+  if (P.GetCount() == 0) return nullptr;
+  P.SortByJobRankDescending();
+  if (!P.m_lstPersons.front()->IsRuler()) P.SortByLeadershipDescending(false);
+  if (P.m_lstPersons.front()->GetJobRank(0) < 500) P.SortByLeadershipDescending(false);
+  return P.m_lstPersons.front();
+}

@@ -46,9 +46,19 @@ void InsertByJobRank(CPersonList& list, CPerson* pPerson) {
 // The person becomes the army's commander, appended last, superior of everyone else.
 void MakeCommander(CWorldArmy& army, CPerson* pPerson) {
   army.m_nCommanderID = pPerson->m_nID;
-  if (!army.m_listPersons.Contains(pPerson)) army.m_listPersons.AddTail(pPerson);
+  if (!army.m_listPersons.Contains(pPerson)) army.AppendPerson(pPerson);
   for (CPerson* p : army.m_listPersons.m_lstPersons)
     if (p && p != pPerson) p->m_nSuperiorID = pPerson->m_nID;
+}
+
+// No character could be made: nobody half-made stays in the campaign or a castle.
+void DiscardUnmadePerson(CCastle& castle, CPerson* p) {
+  for (CCastle* c : {&castle, p->m_pBaseCastle})
+    if (c) {
+      c->m_personList.RemovePerson(p);
+      c->m_listReserveGenerals.RemovePerson(p);
+    }
+  castle.m_pCampaignData->m_personList.RemovePerson(p, true);
 }
 
 bool IsStrong(const CPerson* p, int nLimit) {
@@ -240,13 +250,7 @@ CPerson* CCastle::CreatePerson(int32_t nID, uint32_t dwJob, double dShare) {
   p->m_dateJoined = m_pCampaignData->m_date;
   if (!p->CreateRandomCharacter(p->m_nID, FILE_AddVariantFolder("data\\cmn"), this, m_pCampaignData, -1, false,
                                 nullptr, -1, -1, nullptr)) {
-    // No character could be made: nobody half-made stays in the campaign or a castle.
-    for (CCastle* c : {static_cast<CCastle*>(this), p->m_pBaseCastle})
-      if (c) {
-        c->m_personList.RemovePerson(p);
-        c->m_listReserveGenerals.RemovePerson(p);
-      }
-    m_pCampaignData->m_personList.RemovePerson(p, true);
+    DiscardUnmadePerson(*this, p);
     return nullptr;
   }
   p->m_dateJoined = m_pCampaignData->m_date;
@@ -274,6 +278,37 @@ CPerson* CCastle::CreatePerson(int32_t nID, uint32_t dwJob, double dShare) {
   }
   AddPerson(p);
   if (dShare > 0.0) AssignTroops(p, dShare, -1, true);
+  return p;
+}
+
+CPerson* CCastle::CreateRandomPerson(int nAgentChance, const char* pszDataFolder, const char* pszText) {
+  if (!m_pCampaignData) return nullptr;
+  CPerson* p = m_pCampaignData->CreatePerson(-1);
+  if (!p->CreateRandomCharacter(p->m_nID, pszDataFolder, this, m_pCampaignData, -1, false, pszText, -1, -1,
+                                nullptr)) {
+    DiscardUnmadePerson(*this, p);
+    return nullptr;
+  }
+  p->m_nBirthCastleID = m_nID;
+  p->SetNationID(GetNationID());
+  if (!m_personList.Contains(p)) m_personList.AddTail(p);
+  p->m_bRareFlag = RandomInt(1, 100, 0, __FILE__, __LINE__) > 25;
+  p->RemoveFromAllPosts(true);
+  const bool bAgent = IsCapital() && nAgentChance >= RandomInt(1, 100, 0, __FILE__, __LINE__);
+  p->SetJobFlag(bAgent ? PERSON_JOB_NINJA : PERSON_JOB_FREE);
+  if (bAgent) {
+    p->m_dwStatusFlags = 0x2000;
+    p->m_nCombatSkill = std::clamp(RandomInt(65, 90, 0, __FILE__, __LINE__), 1, 99);
+    p->m_nIntelligence = std::clamp(RandomInt(35, 75, 0, __FILE__, __LINE__), 1, 99);
+    p->PickGuestPortrait(nullptr);
+  } else if (GAME_GetVariant() == EGameVariant::Brask) {
+    p->m_dwStatusFlags = 0x2000;
+    p->SetCombatSkill(RandomInt(65, 90, 0, __FILE__, __LINE__));
+    p->SetIntelligence(RandomInt(60, 80, 0, __FILE__, __LINE__));
+    p->PickGuestPortrait(nullptr);
+  }
+  if (p->m_dwStatusFlags != 0 && !(p->m_dwStatusFlags & 0x2a08)) p->m_dwStatusFlags = 0;
+  AddPerson(p);
   return p;
 }
 

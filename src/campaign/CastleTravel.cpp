@@ -60,16 +60,6 @@ void SetJob(CPerson* p, uint32_t dwJob) {
   p->MarkChanged();
 }
 
-// The castle's governor leaves his post (nobody refuses a dismissal) and, when he stays in this
-// castle as a general, joins its reserve.
-void DismissGovernor(CCastle& castle, CCastle* pDestination) {
-  CPerson* pOld = castle.m_pGovernor;
-  if (!pOld) return;
-  pOld->RemoveFromAllPosts(true);
-  castle.m_pGovernor = nullptr;
-  if (pDestination == &castle) castle.TransferPerson(pOld);
-  castle.m_nPublicOrder = std::max(0, castle.m_nPublicOrder - 5);
-}
 }  // namespace
 
 int CCastle::GetTravelCostBetween(const CPoint2i& ptA, const CPoint2i& ptB) const {
@@ -123,19 +113,19 @@ void CCastle::SendPersonToCastle(CPerson* p, CCastle* pDest, const CPoint2i& ptS
   if (bFamilyRules && m_pCampaignData) {
     CPerson* q = p->m_nSpouseID != -1 ? m_pCampaignData->m_personList.FindById(p->m_nSpouseID) : nullptr;
     if (q && p->IsRuler() && !(q->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && (q->m_dwJobFlag & 0x21)) {
-      if (CCastle* c = q->GetBaseCastle(); c && c->m_pGovernor == q) DismissGovernor(*c, c);
-      if (CWorldArmy* a = m_listArmies.FindByPersonID(q->m_nID)) a->m_listPersons.RemovePerson(q);
+      if (CCastle* c = q->GetBaseCastle(); c && c->m_pGovernor == q) c->SetGovernor(nullptr, 0, PERSON_JOB_GENERAL, c);
+      if (CWorldArmy* a = m_listArmies.FindByPersonID(q->m_nID)) a->RemovePerson(q, true);
       SetJob(q, PERSON_JOB_FAMILY_MEMBER);
       DismissTitleOnNationChange(*this, *pDest, q);
     } else if (q && p->m_bMale && (q->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && q->m_nBaseCastleID != pDest->m_nID) {
       DismissTitleOnNationChange(*this, *pDest, q);
       const uint32_t j = q->m_dwJobFlag;
       if (j & PERSON_JOB_GENERAL)
-        pDest->TransferPerson(q);
+        pDest->TransferPersonByID(q->m_nID);
       else
         SendPersonToCastle(q, pDest, CPoint2i(-1000, -1000), false, false);
       if (j & PERSON_JOB_GOVERNOR)
-        DismissGovernor(*this, pDest);
+        SetGovernor(nullptr, 0, PERSON_JOB_GENERAL, pDest);
       else
         SetJob(q, j);
     }

@@ -74,6 +74,10 @@ class CWorldArmy {
   bool ChooseCommander(int32_t nPersonID);
   // False when the army is left without persons (and, when asked, deleted by the campaign).
   bool RemovePerson(CPerson* pPerson, bool bRemoveEmptyArmy);
+  // ---- Members appended by the castle (WorldArmyMembers.cpp) ----
+  // The person goes to the end of the army's person list; null instead drops the list's null
+  // entries.
+  void AppendPerson(CPerson* pPerson);
   // The army breaks up: its supplies (less the fraction when bApplyLoss) go to the base castle,
   // or with bNearestCastle to the nation's castle beside it; its persons go home with their
   // troops (less the fraction), those left without troops face the death roll, and the army

@@ -180,13 +180,13 @@ bool CPerson::ConfirmGovernorJob() {
   if (m_dwJobFlag & PERSON_JOB_GOVERNOR) return true;
   m_dwJobFlag = PERSON_JOB_GOVERNOR;
   MarkChanged();
-  // Any other person of the castle still holding the governor's job gives it up.
-  for (CPerson* pOther : pCastle->m_personList.m_lstPersons)
-    if (pOther && pOther != this && pOther->m_bAlive && !pOther->IsChild(true) &&
-        (pOther->m_dwJobFlag & PERSON_JOB_GOVERNOR)) {
-      pOther->m_dwJobFlag = PERSON_JOB_GENERAL;
-      pOther->MarkChanged();
-    }
+  // Every holder of the governor's job in the castle is made governor in turn; then this person
+  // is appointed through the castle's rules, so the others give the post up.
+  const CPersonList copy(pCastle->m_personList);
+  for (CPerson* pOther : copy.m_lstPersons)
+    if (pOther && pOther->m_bAlive && !pOther->IsChild(true) && (pOther->m_dwJobFlag & PERSON_JOB_GOVERNOR))
+      pCastle->SetGovernorByID(pOther->m_nID);
+  pCastle->SetGovernor(this, PERSON_JOB_GOVERNOR, PERSON_JOB_GOVERNOR, pCastle);
   return true;
 }
 

@@ -36,16 +36,19 @@ void CDDModeWrld::AI_MainCastles() {
     const bool bPlayers = pCastle->GetNationID() == nPlayer;
     if (bPlayers && !m_bAutoPlay && !m_bAllNationsByComputer) continue;
     std::vector<CWorldArmy*> raised;
-    // Armies of the castle's own composition (the limit stops the loop), then standard ones.
+    // Armies of the castle's own composition (the limit stops the loop), then standard ones;
+    // each only when the castle's military plan calls for one (a castle at peace without a target
+    // raises none), keeping its troop goal at home.
+    const int nKeep = pCastle->GetTroopGoal(0);
     for (int n = 0; n < kMaxCastleArmies; ++n) {
       const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
-      if (!pCastle->CanRaiseArmy(nCode, 0.0, 0)) break;
+      if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(nCode, 0.0, nKeep)) break;
       CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
     for (int n = 0; n < kMaxStandardArmies; ++n) {
-      if (!pCastle->CanRaiseArmy(kStandardComposition, 0.0, 0)) break;
+      if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(kStandardComposition, 0.0, nKeep)) break;
       CWorldArmy* pArmy =
           CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
       if (!pArmy) break;

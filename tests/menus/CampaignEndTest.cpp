@@ -155,7 +155,7 @@ class CampaignEndTest : public ShellTest {
       p->m_nBirthYear = pModel->m_nBirthYear;
       p->m_nCombatSkill = 95;  // a notable person: plain generic characters stay off the report
       std::snprintf(p->m_szPortrait, sizeof p->m_szPortrait, "%s", pModel->m_szPortrait);
-      CAMPAIGN_TransferPerson(*pCapital, *p);
+      pCapital->TransferPerson(p);
     }
   }
 
@@ -430,7 +430,7 @@ class CampaignEndIrdaTest : public CampaignEndTest {
     p->m_bMale = bMale ? 1 : 0;
     p->m_nBirthYear = c.m_date.m_nYear - nAge;
     p->AdjustPopularity(nPopularity, 0);
-    CAMPAIGN_TransferPerson(*c.m_nationList.GetNationByID(c.m_nPlayerNationID)->GetCapital(), *p);
+    c.m_nationList.GetNationByID(c.m_nPlayerNationID)->GetCapital()->TransferPerson(p);
     return p;
   }
 };
