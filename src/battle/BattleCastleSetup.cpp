@@ -61,11 +61,14 @@ void AddGroundRects(CTerrain& t) {
 constexpr uint32_t kStyles[4] = {0x80000, 0x100000, 0x200000, 0x400000};
 constexpr uint32_t kCastleSign = 0x400;
 
-// The style a castle piece takes from its mesh or texture file (style 1 for any other file).
-uint32_t StyleByName(const std::string& name, const char* const (&names)[4][4]) {
+// The style a castle piece takes from its mesh file. Another file keeps the style its record
+// names, and without one takes style 1.
+uint32_t StyleByName(const std::string& name, const char* const (&names)[4][4], uint32_t dwSub) {
   for (int k = 0; k < 4; ++k)
     for (const char* n : names[k])
       if (n && name == n) return kStyles[k];
+  for (uint32_t s : kStyles)
+    if (dwSub & s) return s;
   return kStyles[0];
 }
 
@@ -86,9 +89,9 @@ void ApplyStyleByFileName(CTerrain& t, const CTerrainObjRecord& rec) {
        "MeshObjGate_braskCastleGateNijou_Base_Right.obj"}};
   const uint32_t w = t.m_dwType;
   if (w & TERRAIN_TOWER)
-    t.m_dwSubType = StyleByName(mesh, kTowers);
+    t.m_dwSubType = StyleByName(mesh, kTowers, t.m_dwSubType);
   else if ((w & TERRAIN_GATE) && (w & TERRAIN_FLAGS))
-    t.m_dwSubType = StyleByName(mesh, kGates);
+    t.m_dwSubType = StyleByName(mesh, kGates, t.m_dwSubType);
   if (mesh == "MeshObj_CastleSign.obj") t.m_dwType |= kCastleSign;
 }
 

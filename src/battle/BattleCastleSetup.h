@@ -13,7 +13,8 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // For every placement record of type id 1001, in record order, one terrain object: id = record
 // id + 100, the record's facing (its second facing when it has one, which also marks the object
 // placed), position, type and sub-type words (wall-base pieces also count as walls; towers and
-// gate parts take the castle style of their mesh file, the castle sign's mesh adds kind 0x400),
+// gate parts take the castle style of their mesh file, or of their record with another file, or
+// style 1; the castle sign's mesh adds kind 0x400),
 // base height = the record's height offset; its damage states by kind; the record's rectangles,
 // snapped outward to a 16-unit grid, in every state, but for the pieces with a top of their own
 // in the castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground

@@ -338,6 +338,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void ShowBurningTerrain();
   // A picture for every fire the battle lit that has none yet.
   void ShowFires();
+  // On half the passes (stream 1) a fire's flame leans: with the wind while it leans, back
+  // toward upright while it leans back.
+  void LeanFire(CBillboard& billboard, const CPoint2i& wind);
 
   // ---- camp-flag textures (effects/DDModeBattle3DCampFlags.cpp) ----
   // The camp flag of a mission (1 and any number outside 2..30: the yellow flag).
@@ -729,6 +732,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nMaxWindLength = 0;
   // The pictures of the projectiles in flight, by projectile.
   std::map<const void*, int32_t> m_mapProjectileBillboards;
+  // ---- burning terrain looks ----
+  // The lean of each fire picture by billboard id: degrees about x and about z.
+  std::map<int32_t, std::pair<float, float>> m_mapFireLean;
 
   // ---- input ----
   bool m_bCtrlHeld = false;

@@ -441,6 +441,12 @@ TEST_F(BattleEffectsTest, FiresTheBattleLightsAreShown) {
   const CBillboard* b = pMode->GetScene3D()->GetBillboard(f->m_nID);
   ASSERT_NE(b, nullptr);
   EXPECT_GE(f->m_nID, BATTLEFIELD_FIRE_IDS);
+  // Its flame, tilted back at first, rights itself pass by pass.
+  if (g_pOptions) g_pOptions->m_bFireEffects = true;
+  for (int i = 0; i < 40; ++i) pMode->UpdateEffectBillboards();
+  const float x = pMode->m_mapFireLean[f->m_nID].first;
+  EXPECT_GT(x, -45.0f);
+  EXPECT_LE(x, 0.0f);
   DropMode();
 }
 

@@ -133,6 +133,7 @@ TEST_F(CastleStyleTest, StylesComeFromTheMeshFiles) {
   } cases[] = {
       {TERRAIN_TOWER, "MeshObjTwer_braskCastleTowerType3.obj", 0x200000, 0},
       {TERRAIN_TOWER, "MeshObjTwer_other.obj", 0x80000, 0},
+      {TERRAIN_TOWER, "MeshObjTwer_styled.obj", 0x400000, 0},
       {TERRAIN_ARMY_FLAG | TERRAIN_GATE, "MeshObjGate_braskCastleGateNijou_Top.obj", 0x400000, 0},
       {TERRAIN_POST_FLAG | TERRAIN_GATE, "MeshObjGate_braskCastleGate2_Base_Right.obj", 0x100000, 0},
       {TERRAIN_BARRIER, "MeshObj_CastleSign.obj", 0x7, 0x400},
@@ -148,7 +149,7 @@ TEST_F(CastleStyleTest, StylesComeFromTheMeshFiles) {
     r->m_nID = id++;
     r->m_nTypeID = TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
     r->m_dwType = c.kind;
-    r->m_dwSubType = 0x7;
+    r->m_dwSubType = std::string(c.mesh) == "MeshObjTwer_styled.obj" ? 0x400000u : 0x7u;
     r->m_ptPosition = CPoint2i(500 + 100 * r->m_nID, 500);
     r->m_pMeshInfo = new CTerrainObjMeshInfo;
     r->m_pMeshInfo->m_strMesh = c.mesh;

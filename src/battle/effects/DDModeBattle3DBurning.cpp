@@ -10,6 +10,7 @@
 #include "battlefield/Terrain.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/Matrix3f.h"
 #include "foundation/math/RandStream.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int32_t kSmokeAtlasFirst = 6433;
 constexpr int32_t kSmokeAtlasLast = 6436;
 constexpr int32_t kFireAtlasLast = 6447;
+constexpr double kFireDegToRad = 0.0174532924;
 
 int BurnLookDraw(int lo, int hi, int nLine) { return RandomInt(lo, hi, 1, __FILE__, nLine); }
 
@@ -119,6 +121,28 @@ void CDDModeBattle3D::ShowBurningTerrain() {
   }
 }
 
+void CDDModeBattle3D::LeanFire(CBillboard& b, const CPoint2i& wind) {
+  auto found = m_mapFireLean.find(b.m_nID);
+  if (found == m_mapFireLean.end()) return;
+  if (BurnLookDraw(1, 100, __LINE__) <= 50) return;
+  // A leaning flame leans further with the wind, up to 30 degrees; one leaning back rights
+  // itself; an upright one stays.
+  const auto lean = [](float& a, int nWind) {
+    if (a > 0.0f) {
+      if (nWind > 0) a += 0.25f;
+      if (nWind < 0) a -= 0.25f;
+      a = std::clamp(a, -30.0f, 30.0f);
+    } else if (a < 0.0f) {
+      a = std::min(a + 0.25f, 0.0f);
+    }
+  };
+  auto& [x, z] = found->second;
+  lean(x, wind.m_nX);
+  lean(z, wind.m_nY);
+  b.m_qOrientation.FromRotationMatrix(
+      MakeEulerRotationMatrix(x * kFireDegToRad, 0.0, z * kFireDegToRad));
+}
+
 void CDDModeBattle3D::ShowFires() {
   C3DScrollScene* pScene = GetScene3D();
   if (!pScene || !m_pBattlefield) return;
@@ -132,6 +156,7 @@ void CDDModeBattle3D::ShowFires() {
                                          false);
     if (!b) continue;
     b->m_qOrientation = SmokeTilt();
+    m_mapFireLean[o->m_nID] = {-45.0f, 0.0f};
     b->m_nRotationAxes = 0x2;
     const CRect2i rcField = pScene->GetFieldRect();
     b->m_vPosition = CVector3f(static_cast<float>(rcField.m_nLeft + o->m_ptPosition.m_nX),
