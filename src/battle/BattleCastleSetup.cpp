@@ -1,6 +1,7 @@
 #include "battle/BattleCastleSetup.h"
 
 #include <cstdint>
+#include <string>
 
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
@@ -56,6 +57,44 @@ void AddGroundRects(CTerrain& t) {
   }
 }
 
+// Castle styles 1 to 4 of the sub-type word.
+constexpr uint32_t kStyles[4] = {0x80000, 0x100000, 0x200000, 0x400000};
+constexpr uint32_t kCastleSign = 0x400;
+
+// The style a castle piece takes from its mesh file. Another file keeps the style its record
+// names, and without one takes style 1.
+uint32_t StyleByName(const std::string& name, const char* const (&names)[4][4], uint32_t dwSub) {
+  for (int k = 0; k < 4; ++k)
+    for (const char* n : names[k])
+      if (n && name == n) return kStyles[k];
+  for (uint32_t s : kStyles)
+    if (dwSub & s) return s;
+  return kStyles[0];
+}
+
+// Towers and gate parts show their castle's style by the mesh they are drawn from (their hit
+// points and heights follow it); the castle sign is a kind of its own. A wall keeps its record's
+// sub-type: there a sub-type of 0 is the plain wall of full height, which a style bit would undo.
+void ApplyStyleByFileName(CTerrain& t, const CTerrainObjRecord& rec) {
+  if (!rec.m_pMeshInfo) return;
+  const std::string mesh = rec.m_pMeshInfo->m_strMesh.GetString();
+  static const char* const kTowers[4][4] = {
+      {"MeshObjTwer_braskCastleTowerType1.obj"}, {"MeshObjTwer_braskCastleTowerType2.obj"},
+      {"MeshObjTwer_braskCastleTowerType3.obj"}, {"MeshObjTwer_braskCastleTowerType4.obj"}};
+  static const char* const kGates[4][4] = {
+      {"MeshObjGate_braskCastleGate1_Top.obj", "MeshObjGate_braskCastleGate1_Base_Right.obj"},
+      {"MeshObjGate_braskCastleGate2_Top.obj", "MeshObjGate_braskCastleGate2_Base_Right.obj"},
+      {"MeshObjGate_braskCastleGate3_Top.obj", "MeshObjGate_braskCastleGate3_Base_Right.obj"},
+      {"MeshObjGate_braskCastleGateNijou_Top.obj",
+       "MeshObjGate_braskCastleGateNijou_Base_Right.obj"}};
+  const uint32_t w = t.m_dwType;
+  if (w & TERRAIN_TOWER)
+    t.m_dwSubType = StyleByName(mesh, kTowers, t.m_dwSubType);
+  else if ((w & TERRAIN_GATE) && (w & TERRAIN_FLAGS))
+    t.m_dwSubType = StyleByName(mesh, kGates, t.m_dwSubType);
+  if (mesh == "MeshObj_CastleSign.obj") t.m_dwType |= kCastleSign;
+}
+
 }  // namespace
 
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB) {
@@ -68,6 +107,7 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     t->m_pBattlefield = &battlefield;
     t->m_dwType = rec->m_dwType | ((rec->m_dwType & TERRAIN_WALL_BASE) ? TERRAIN_WALL : 0u);
     t->m_dwSubType = rec->m_dwSubType;
+    ApplyStyleByFileName(*t, *rec);
     t->m_nPlacementID = rec->m_nID;
     if (rec->m_bSecondFacing) {
       t->SetOrientation(rec->m_SecondFacing);

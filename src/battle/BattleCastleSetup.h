@@ -12,10 +12,12 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 
 // For every placement record of type id 1001, in record order, one terrain object: id = record
 // id + 100, the record's facing (its second facing when it has one, which also marks the object
-// placed), position, type and sub-type words (wall-base pieces also count as walls), base height
-// = the record's height offset; its damage states by kind; the record's rectangles, snapped
-// outward to a 16-unit grid, in every state, but for the pieces with a top of their own in the
-// castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground
+// placed), position, type and sub-type words (wall-base pieces also count as walls; towers and
+// gate parts take the castle style of their mesh file, or of their record with another file, or
+// style 1; the castle sign's mesh adds kind 0x400),
+// base height = the record's height offset; its damage states by kind; the record's rectangles,
+// snapped outward to a 16-unit grid, in every state, but for the pieces with a top of their own
+// in the castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground
 // (state 0) holds a double gate's two leaves, with the passage open between them, or the
 // bounding rectangle of a wall's or plain gate's top; copies of the record's three wave lists as
 // its wave paths; the castle's owner army. A record whose stored value names a record of the

@@ -7,6 +7,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleResults.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "command/ArmyFormation.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
@@ -54,6 +55,7 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   m_strPrefix.clear();
   AddWeather(battlefield.m_Weather);
   AddProjectiles(battlefield.m_Projectiles);
+  AddTerrain(battlefield);
   for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
     if (!army) continue;
     AddArmy(*army);
@@ -84,6 +86,22 @@ void CBattleDigest::AddWeather(const CWeatherParams& w) {
         o->m_nType == WEATHEROBJ_WAVE)
       ++nEffects;
   Field("effects", "%d", nEffects);
+  m_strPrefix.clear();
+}
+
+void CBattleDigest::AddTerrain(const CBattlefield& battlefield) {
+  m_strPrefix = "terrain.";
+  int i = 0;
+  for (const CTerrain* t : battlefield.m_Terrain.m_lstObjects) {
+    char name[32];
+    std::snprintf(name, sizeof name, "[%d]", i++);
+    Field(name,
+          "id=%d kind=%#x state=%d->%d frame=%d hp=%d burn=%d burning=%d fires=%d angles=%a,%a,%a",
+          t->m_nObjectID, t->m_dwType, t->m_nState, t->m_nDamageState, t->m_nFrame,
+          t->m_nHitPoints, t->m_nBurnTimer, t->m_bBurning ? 1 : 0, t->m_nFireSpreadsLeft,
+          static_cast<double>(t->m_fRotX), static_cast<double>(t->m_fRotY),
+          static_cast<double>(t->m_fRotZ));
+  }
   m_strPrefix.clear();
 }
 

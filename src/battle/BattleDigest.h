@@ -27,6 +27,8 @@ class CBattleDigest {
   // The weather's current state and transition, and the projectiles in flight.
   void AddWeather(const CWeatherParams& weather);
   void AddProjectiles(const CProjectileList& projectiles);
+  // Terrain objects: every object's states, hit points, burning and turned angles.
+  void AddTerrain(const CBattlefield& battlefield);
   // The army's end-of-battle state and counts (the tool's closing block).
   void AddArmyResults(const CArmy& army);
   // The army's filled results record: its totals, and every division's with its commander's

@@ -33,9 +33,8 @@ void BattleAnimatedTerrainSteps(CBattlefield& battlefield) {
 }  // namespace
 
 // Steps that the battle mode's frame holds and that join this function as their code is written:
-// the per-frame counter after the terrain objects' own steps; the roaming hazard before the army
-// AI; and the units' altitude (which the drawing pass would otherwise update) with their own
-// step. Sound is not simulation: the battle mode runs it after this function.
+// the per-frame counter after the terrain objects' own steps, and the units' altitude (which the
+// drawing pass would otherwise update) with their own step. Sound is not simulation: the battle mode runs it after this function.
 void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   LogMessage(LOG_TRACE, "Entering CDDModeBattle3D::ProcessFrame()\n");
   if (pHooks) pHooks->CheckEndOfBattle();
@@ -44,15 +43,23 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   // The fog switch is the weather's run flag (only Irda's weather reads it); the rain, snow and
   // fog objects draw only from the looks' stream, so the switches never change the battle.
   battlefield.m_Weather.Update(g_pOptions && g_pOptions->m_bFog);
+  // The fires that went out give their ids back; then objects catch fire and oil pours, whatever
+  // the fire and dust switches say.
+  battlefield.ReturnFireIDs();
+  battlefield.ProcessBurningTerrain();
+  battlefield.PourBoilingOil();
   // The terrain objects' own frame steps.
   battlefield.m_Terrain.ActionAll();
   if (pHooks) pHooks->ProcessDispatchedOrders();
   battlefield.m_Projectiles.StepAll();
   BattleAnimatedTerrainSteps(battlefield);
+  battlefield.UpdateRoamingHazard();
   battlefield.m_Armies.ActionAll();
   battlefield.m_Divisions.Action();
   battlefield.m_Battalions.Action();
   battlefield.UpdateUnitCloseToEnemiesFlags();
   battlefield.m_Units.RunActions();
   battlefield.UpdateUnitSighting();
+  // The objects turn toward their target angles once the frame's damage is done.
+  battlefield.TurnTerrainObjects();
 }

@@ -4,6 +4,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyInfo.h"
+#include "battle/BattleCastleDamage.h"
 #include "battle/BattleCastleSetup.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
@@ -98,6 +99,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   m_pBattlefield->m_nBattlefieldNumber = info.m_nBattlefieldNumber;
   InitTime(*m_pBattlefield, info);
   InitWeather(*m_pBattlefield, info);
+  m_pBattlefield->FillFireIDs();
   {
     // The battle reads the rectangle database of its own for the pieces it builds; without it
     // they take no values of a record.
@@ -158,6 +160,9 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
   InitReserveDivisions(nLocalArmyID, info.m_nBattleType == kMultiplayerBattleType, pHooks);
   PickFormationVariants(info);
+  // What the campaign's missions did to the castle, last, as the battle's start shows it.
+  if (info.m_nBattleType != kMultiplayerBattleType)
+    BATTLE_AnnounceCastleMissionResults(*m_pBattlefield, info, pHooks);
   if (GetArmyCount() < 2) {
     if (pError) *pError = "the set-up record names fewer than two armies";
     return false;

@@ -42,10 +42,11 @@ class CBattleSetup {
   // objects, the formation sets (a missing one is logged and its armies are built from an empty
   // set), the generals, the armies (with their morale drum's uses; linked, sided and prepared),
   // the choice of the ambient sounds, the army flags, the divisions and units placed on free
-  // ground, the armies' AI level and first orders, the firing table, the reserve divisions. A
-  // battle built before goes. False with a reason when the battlefield cannot be loaded or fewer
-  // than two armies stand; what was built so far stays and goes with the set-up. pHooks may be
-  // null.
+  // ground, the armies' AI level and first orders, the firing table, the reserve divisions, and
+  // (not in a network battle) the castle damage and mission pop-ups of the campaign's missions.
+  // A battle built before goes. False with a reason when the battlefield cannot be loaded or
+  // fewer than two armies stand; what was built so far stays and goes with the set-up. pHooks
+  // may be null.
   // nLocalArmyID: the army of the player at this machine, -1 none.
   [[nodiscard]] bool Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
                            CBattleSetupHooks* pHooks, std::string* pError);

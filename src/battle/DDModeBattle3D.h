@@ -349,6 +349,32 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // one gives its id back.
   void UpdateProjectileBillboards();
 
+  // ---- burning terrain looks (effects/DDModeBattle3DBurning.cpp) ----
+  // A smoke effect with an id from the smoke pool (nothing when it is empty), rising at the
+  // object's fire height with an object.
+  void CreateSmoke(const CPoint2i& pt, int32_t nAtlas, double dAlpha, double dFade,
+                   double dGrowth, double dScale, double dEndAlpha, const CTerrain* pObject);
+  // The smoke of smouldering, burning and ruined objects (called with the fire switch on).
+  void ShowBurningTerrain();
+  // A picture for every fire the battle lit that has none yet.
+  void ShowFires();
+  // On half the passes (stream 1) a fire's flame leans: with the wind while it leans, back
+  // toward upright while it leans back.
+  void LeanFire(CBillboard& billboard, const CPoint2i& wind);
+
+  // ---- camp-flag textures (effects/DDModeBattle3DCampFlags.cpp) ----
+  // The camp flag of a mission (1 and any number outside 2..30: the yellow flag).
+  static CMyString GetMissionCampFlagTexture(int nMission);
+  // The camp flag of a clan by nation id: a fixed picture per clan (13 in Pemra, Brask and Ozul,
+  // 8 in Ulvo; other ids the yellow flag); Pemra names other clans by their flag number and falls
+  // back to the picture of the clan's colour in the set-up, then to yellow, when a picture is
+  // missing; Irda has none (empty).
+  CMyString GetClanCampFlagTexture(int nNationID);
+
+  // ---- the roaming hazard's look (effects/DDModeBattle3DHazard.cpp) ----
+  // Its mesh instance, when the scene holds one, where the battle's hazard stands.
+  void ShowRoamingHazard();
+
   // ---- terrain-object meshes (effects/DDModeBattle3DTerrainMeshes.cpp) ----
   // The record's mesh instance (id record id + 55106; its mesh, id record id + 35107, is shared
   // by file unless bForce): placed at the record's position and height, textured and coloured
@@ -726,6 +752,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nMaxWindLength = 0;
   // The pictures of the projectiles in flight, by projectile.
   std::map<const void*, int32_t> m_mapProjectileBillboards;
+  // ---- burning terrain looks ----
+  // The lean of each fire picture by billboard id: degrees about x and about z.
+  std::map<int32_t, std::pair<float, float>> m_mapFireLean;
 
   // ---- input ----
   bool m_bCtrlHeld = false;

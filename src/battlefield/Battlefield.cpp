@@ -72,6 +72,8 @@ void CBattlefield::Reset() {
   m_Terrain.Clear(true);
   for (int i : {3, 2, 0, 1, 4}) m_aTerrainByKind[i].Clear(false);
   m_BallisticUnits.Clear(false);
+  m_aFreeFireIDs.clear();
+  m_RoamingHazard = CRoamingHazard();
   for (int i : {5, 6, 8, 7, 9, 10, 11, 12}) m_aTerrainByKind[i].Clear(false);
   for (auto& column : m_apCellColumns)
     for (int r = 0; r < m_nRows; ++r) column[r].Reset();

@@ -29,11 +29,37 @@
 #include "units/WeatherParams.h"
 
 class CArmy;
+class CFireObj;
 class CPerson;
 class CTerrain;
 class CUnit;
 
 constexpr int BATTLEFIELD_KIND_LISTS = 13;
+// The ids of the battle's fires (also the ids of their pictures) and how many can burn at once.
+constexpr int32_t BATTLEFIELD_FIRE_IDS = 153110;
+constexpr int BATTLEFIELD_FIRE_POOL = 10000;
+
+// The roaming hazard (BattlefieldHazard.cpp): absent unless something places it.
+struct CRoamingHazard {
+  bool m_bPresent = false;
+  CPoint2i m_ptPosition{0, 0};
+  // True while no unit is near it (it then walks); false while it strikes.
+  bool m_bRoaming = true;
+  // The way it faces, in degrees about the vertical axis.
+  float m_fHeading = 0.0f;
+};
+
+// How a fire starts: its opacity, fade, growth, size and end opacity, the first picture of its
+// atlas range and its movement per frame.
+struct CBattleFireLook {
+  double m_dAlpha;
+  double m_dFade;
+  double m_dGrowth;
+  double m_dScale;
+  double m_dEndAlpha;
+  int32_t m_nFirstAtlas;
+  CVector3f m_vVelocity;
+};
 // Data-file id of the terrain rectangle database.
 constexpr int32_t BATTLEFIELD_TERRAIN_DB_FILE = 3725;
 // The point that stands for "no position" (a missing checkpoint).
@@ -194,6 +220,39 @@ class CBattlefield {
   void ProcessFallingObjects();
   void ProcessWaterWaves();
   void UpdateTreeSway();
+  // Every terrain object's turning toward its target angles, in list order (TerrainTurning.cpp).
+  void TurnTerrainObjects();
+
+  // ---- Burning terrain and boiling oil (BattlefieldBurning.cpp) ----
+  // On 34 frames of every 100: burnable objects whose burn time passed their burn threshold
+  // light fires at their fire points (in Ulvo and Pemra the placed objects, and on three draws
+  // in ten the towers and standing fires), or, in the other variants, objects in ruins and keeps
+  // whose army has lost its flags. A fire point with a fire within 200 gets none (in Brask, Ozul
+  // and Irda another one on half the draws). Each fire lit costs the object one of its fires to
+  // light and sets it burning.
+  void ProcessBurningTerrain();
+  // Every frame in Pemra, Brask and Ozul: each tipped oil pot pours a fire from its spout, 25 at
+  // most.
+  void PourBoilingOil();
+  // A fire at the point with an id from the battle's fire pool (null when every id burns), at
+  // the height of the object it burns on; on an oil pot it follows its drift.
+  CFireObj* LightFire(const CPoint2i& pt, const CBattleFireLook& look, int nFireKind,
+                      CTerrain* pObject);
+  // Whether a fire burns in the square of half-side 200 around the point.
+  bool HasFireNear(const CPoint2i& pt) const;
+  // The fire pool full (empty in Irda, where nothing is set alight), and the ids of the fires
+  // that went out in the last weather step back into it.
+  void FillFireIDs();
+  void ReturnFireIDs();
+  // The free fire ids; the last is taken first.
+  std::vector<int32_t> m_aFreeFireIDs;
+
+  // ---- The roaming hazard (BattlefieldHazard.cpp) ----
+  // Once per frame, before the armies think: with no unit within 100 (300 once it has struck),
+  // it walks 8 toward the nearest division within 10000 and turns that way; otherwise every
+  // unit in that square but the generals falls on a draw of 5 or less of 100 (stream 0).
+  void UpdateRoamingHazard();
+  CRoamingHazard m_RoamingHazard;
   CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
   CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes,
                               const CWaterWave* pExcluded) const;
@@ -262,6 +321,10 @@ class CBattlefield {
   std::vector<std::unique_ptr<CBattlefieldCell[]>> m_apCellColumns;
 
  private:
+  // Fires at every fire point of the object that has none within 200 (bAnotherOnDraw: on half
+  // the draws one beside it all the same); each point costs one fire to light.
+  void LightFiresAt(CTerrain& t, const CBattleFireLook& look, CTerrain* pObject,
+                    bool bAnotherOnDraw);
   bool IsPathCellFree(const CPoint2i& cell, bool bClearOnly) const;
   bool IsPointOnPassableCell(const CPoint2i& pt) const;
   const CPathMapInformation& PathMap() const { return m_Info.m_PathController[0].m_PathMap; }

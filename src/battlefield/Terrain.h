@@ -194,6 +194,12 @@ class CTerrain : public CAttackableObj {
   bool IsStateBlocked() const;
   int NextFrameOrHold() const;
   static float TurnTowards(double dSpeed, float fTarget, float fCurrent);
+  // Once per battle frame, for the battle's own objects (type 1001): turns the angles toward the
+  // target state's (TerrainTurning.cpp). Toppling pieces and banners turn at their shown state's
+  // speeds (about x, then z, then y) and stop tilting about x once they lie on their side; flags
+  // turn about their pole one degree a frame; loose pieces (only while in state 1), ladders and
+  // oil pots swing in steps of 3 (y: 5 or 6) until within a few degrees, then land.
+  void TurnTowardTargetAngles();
 
   // ---- Queries ----
   CPoint2i* GetDefensePoint(CPoint2i* pOut);

@@ -214,6 +214,9 @@ class CCastle : public CTerritory {
   void UpdateReligionShares();
   int GetMaxDamageTurns() const;
   void CountDownDamage();
+  // ---- Structure damage a battle takes over (CastleStructureDamage.cpp) ----
+  // The damage entry of a structure (0-2 the gates, 3-5 the towers); -1 for any other index.
+  int GetStructureDamage(int nIndex) const;
   // Trade between two castles. The route cost walks the influence map's stored path between the
   // two cities: each step's move cost x 42, a million times that on a cell of a nation that is
   // neither the owner nor its trade partner. Without a stored path it is the travel cost.

@@ -26,9 +26,11 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "sampledata/BattleSetupFile.h"
+#include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "army/Army.h"
 #include "units/PopupMsgDataSet.h"
+#include "units/FireObj.h"
 #include "units/Unit.h"
 #include "units/WeatherParams.h"
 #include "BattleWindowTest.h"
@@ -394,6 +396,58 @@ TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
   }
   ASSERT_TRUE(bChecked) << "the armies shot";
   EXPECT_LT(pMode->m_nNumFreeGunSmokeIDs, BATTLE_EFFECT_POOL) << "the guns smoked";
+}
+
+}  // namespace
+
+namespace {
+
+// The camp flags of the clans and missions, and the clan variants' army flags wearing them.
+TEST_F(BattleEffectsTest, CampFlagTexturesByClanAndMission) {
+  EXPECT_STREQ(CDDModeBattle3D::GetMissionCampFlagTexture(1).GetString(),
+               "MeshTex_NewFlag_Yellow.bmp");
+  EXPECT_STREQ(CDDModeBattle3D::GetMissionCampFlagTexture(2).GetString(),
+               "MeshTex_mission2_campFlag.bmp");
+  EXPECT_STREQ(CDDModeBattle3D::GetMissionCampFlagTexture(30).GetString(),
+               "MeshTex_mission30_campFlag.BMP");
+  EXPECT_STREQ(CDDModeBattle3D::GetMissionCampFlagTexture(31).GetString(),
+               "MeshTex_NewFlag_Yellow.bmp");
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  // Brask: thirteen clans with pictures of their own, the yellow flag for any other.
+  const std::string first = pMode->GetClanCampFlagTexture(1).GetString();
+  EXPECT_EQ(first.rfind("MeshTex_clan_", 0), 0u);
+  EXPECT_NE(first, pMode->GetClanCampFlagTexture(13).GetString());
+  EXPECT_STREQ(pMode->GetClanCampFlagTexture(14).GetString(), "MeshTex_NewFlag_Yellow.bmp");
+  // Pemra: a clan whose picture is missing falls back to the colour's, then to yellow.
+  const uint32_t flags = g_dwGameFlags;
+  g_dwGameFlags = (g_dwGameFlags & ~0x2700000u) | GAMEFLAG_PEMRA;
+  EXPECT_STREQ(pMode->GetClanCampFlagTexture(1).GetString(), "MeshTex_clan_Yellow_campFlag.jpg");
+  g_dwGameFlags = (g_dwGameFlags & ~0x2700000u);
+  EXPECT_STREQ(pMode->GetClanCampFlagTexture(1).GetString(), "");
+  g_dwGameFlags = flags;
+  DropMode();
+}
+
+// The fires the battle lights get their pictures from the mode, on the fire atlases.
+TEST_F(BattleEffectsTest, FiresTheBattleLightsAreShown) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  const CBattleFireLook look{0.9, 0.9, 1.07, 1.0, 0.01, 6446, CVector3f(0.0f, 10.0f, 0.0f)};
+  CFireObj* f = bf.LightFire(CPoint2i(1200, 1200), look, 0, nullptr);
+  ASSERT_NE(f, nullptr);
+  pMode->ShowFires();
+  const CBillboard* b = pMode->GetScene3D()->GetBillboard(f->m_nID);
+  ASSERT_NE(b, nullptr);
+  EXPECT_GE(f->m_nID, BATTLEFIELD_FIRE_IDS);
+  // Its flame, tilted back at first, rights itself pass by pass.
+  if (g_pOptions) g_pOptions->m_bFireEffects = true;
+  for (int i = 0; i < 40; ++i) pMode->UpdateEffectBillboards();
+  const float x = pMode->m_mapFireLean[f->m_nID].first;
+  EXPECT_GT(x, -45.0f);
+  EXPECT_LE(x, 0.0f);
+  DropMode();
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ void CDDModeBattle3D::UpdateEffectBillboards() {
         b->m_vPosition.z = z;
       }
       b->m_Material.m_Color.a = 1.0f;
+      LeanFire(*b, wind);
       continue;
     }
     if (o.m_nType == WEATHEROBJ_WAVE) {

@@ -8,6 +8,7 @@
 #include "army/Army.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
+#include "campaign/CampaignData.h"
 #include "battlefield/Flag.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "command/Battalion.h"
@@ -28,6 +29,9 @@ constexpr const char* kDefaultRulerKey = "Velmar";
 constexpr uint32_t kArmyFlagKind = 0x1000;
 constexpr uint32_t kBannerKind = 0x1000000;
 constexpr uint32_t kCampKind = 0x800;
+// The set-up's battle type of a mission battle, and the relation of hostile armies.
+constexpr int32_t kMissionBattleType = 3;
+constexpr int kHostile = 3;
 
 bool WavesBigFlag2() { return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0; }
 }  // namespace
@@ -75,9 +79,25 @@ void CDDModeBattle3D::InitFlagMeshes() {
       else
         pszMesh = nNumber == 0 ? "MeshObjFlag_BigFlag1b_00.obj" : "MeshObjFlag_BigFlag1c_00.obj";
     }
-    // No campaign names the lord's ruler here: the flags carry the default ruler key.
-    const std::string texture =
+    // Brask and Irda: no campaign names the lord's ruler here, so the flags carry the default
+    // ruler key. The clan variants fly their clan's camp flag; in Ulvo's mission battles the
+    // enemies of the player's army fly the mission's.
+    std::string texture =
         std::string("MeshTex_FlagBig1_") + kDefaultRulerKey + (nNumber == 0 ? "1.bmp" : "2.bmp");
+    const EGameVariant v = GAME_GetVariant();
+    if (v == EGameVariant::Pemra || v == EGameVariant::Ozul) {
+      texture = GetClanCampFlagTexture(pFlag->m_pArmy->m_nNationID).GetString();
+    } else if (v == EGameVariant::Ulvo) {
+      const CCampaignData* pCampaign = m_BattleInfo.m_pCampaignData;
+      const CArmy* pLocal = m_pBattlefield->m_pPlayerArmy;
+      if (m_BattleInfo.m_nBattleType == kMissionBattleType && pCampaign)
+        texture = (pLocal && pLocal->GetRelation(nArmy) == kHostile
+                       ? GetMissionCampFlagTexture(pCampaign->m_nMissionNumber)
+                       : GetClanCampFlagTexture(pCampaign->m_nPlayerNationID))
+                      .GetString();
+      else
+        texture = GetClanCampFlagTexture(pFlag->m_pArmy->m_nNationID).GetString();
+    }
     if (CMeshInst* pInst =
             CreateDrawnMeshInst(t->m_ptPosition, kArmyFlagKind, pszMesh, texture, kFlagFrames, true))
       m_mapTerrainMeshInsts[t] = pInst->m_nID;

@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/SoundX.h"
 
 namespace {
 // Mesh and instance ids of a record: its id plus these.
@@ -36,6 +37,8 @@ constexpr int32_t kMeshTextureKeys = 22663;
 constexpr int kWaterMaterial = 2;
 constexpr int kObjectMaterial = 1;
 constexpr double kDegToRad = 0.0174532924;
+// The battle sound of a turning flag.
+constexpr int kFlagTurnSound = 36;
 
 // The instance flags that the record's kind bits give.
 uint32_t InstanceFlags(uint32_t dwKind) {
@@ -201,6 +204,12 @@ void CDDModeBattle3D::AnimateTerrainMeshes() {
                                                (360.0f - Normalised(o.m_fRotY)) * kDegToRad,
                                                Normalised(o.m_fRotZ) * kDegToRad);
     pInst->m_qOrientation.FromRotationMatrix(m);
+    // A flag still turning on its pole creaks.
+    if ((o.m_dwType & TERRAIN_FLAGS) && g_pSoundX) {
+      const CTerrainState* T = o.GetState(o.m_nDamageState);
+      if (o.m_fRotY != Normalised(T ? T->m_fAngleY : -1.0f))
+        g_pSoundX->RequestBattleSound(kFlagTurnSound, p);
+    }
   }
   // Banners stand over their battalion's lead unit, at the height its picture is drawn.
   for (const auto& [pBattalion, nInstID] : m_mapBannerInsts) {

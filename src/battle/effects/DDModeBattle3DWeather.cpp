@@ -76,8 +76,7 @@ void CDDModeBattle3D::ReturnEffectID(const CWeatherObj& obj) {
       pool = {&m_aFreeGunSmokeIDs, &m_nNumFreeGunSmokeIDs, BATTLE_GUN_SMOKE_IDS};
       break;
     case WEATHEROBJ_SMOKE: pool = {&m_aFreeSmokeIDs, &m_nNumFreeSmokeIDs, BATTLE_SMOKE_IDS}; break;
-    case WEATHEROBJ_FIRE:
-    case WEATHEROBJ_FALLING: pool = {&m_aFreeFireIDs, &m_nNumFreeFireIDs, BATTLE_FIRE_IDS}; break;
+    // Fires take their ids from the battle's own pool, which takes them back itself.
     case WEATHEROBJ_UNIT_SPLASH:
       pool = {&m_aFreeSplashIDs, &m_nNumFreeSplashIDs, BATTLE_SPLASH_IDS};
       break;
@@ -119,9 +118,11 @@ void CDDModeBattle3D::ProcessWeather() {
   }
   // The shared frame empties the list at its next weather step.
   weather.m_lstFinishedFadeObjs.clear();
+  ShowFires();
   if (GAME_IsIrda() && !WeatherOptionOn(&COptionsInfo::m_bFog)) return;
   const int r = WeatherLookDraw(1, 100, __LINE__);
   if (r < 65 && WeatherOptionOn(&COptionsInfo::m_bDustEffects)) CreateDustAndUnitSplashes();
+  if (r < 34 && WeatherOptionOn(&COptionsInfo::m_bFireEffects)) ShowBurningTerrain();
 }
 
 void CDDModeBattle3D::HandleWeatherSound() {
@@ -273,6 +274,7 @@ void CDDModeBattle3D::UpdateBattlefieldLooks() {
     for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) UpdateDivisionMarkers(d);
   UpdateTerrainBillboards();
   AnimateTerrainMeshes();
+  ShowRoamingHazard();
   UpdateProjectileBillboards();
   UpdateEffectBillboards();
   HandleWeatherSound();
