@@ -155,44 +155,55 @@ TEST_F(BattalionStepTest, SiegeBattalionsEngageEnemiesWithin1000) {
 
 // A battalion marching to a far order target takes up no fight on the way, unless enemies already
 // stand in its own area (sector 1): the target of an attack is where the enemy stood when it was
-// ordered, and the enemies that came into the battalion are its fight.
+// ordered, and the enemies that came into the battalion are its fight. A missile battalion's fight
+// starts at its front (sector 0), where its volleys fall: marching on there, it would be shot down
+// by enemies it could answer.
 TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
-  CBattalion* b = MakeBattalion(1, 6, 4, CPoint2i(5000, 5000));
-  b->m_ptPosition = CPoint2i(5000, 5000);
-  b->m_Order.m_nType = 2;
-  b->UpdateEngageRange();
-  CUnit* e = Put(1, CPoint2i(5000, 4800), 1);
   struct Case {
+    int nBattType;
     CPoint2i target;
-    bool bEnemyNear;
+    int nSector;  // where the enemy stands; -1: nowhere near
+    bool bEnemyAlive;
     bool bFar;
   };
-  const Case cases[] = {{{5000, 2000}, false, true},
-                        {{5000, 2000}, true, false},
-                        {{5000, 4700}, false, false},
-                        {{-1000, -1000}, false, false}};
+  const CPoint2i far(5000, 2000);
+  const Case cases[] = {
+      // Melee battalion: only its own area stops the march.
+      {0, far, -1, true, true},
+      {0, far, 1, true, false},
+      {0, far, 0, true, true},
+      {0, far, 3, true, true},
+      // Missile battalion: its own area or its front.
+      {6, far, -1, true, true},
+      {6, far, 1, true, false},
+      {6, far, 0, true, false},
+      {3, far, 0, true, false},
+      {6, far, 3, true, true},
+      {6, far, 5, true, true},
+      // An enemy out of the fight stops nothing.
+      {0, far, 1, false, true},
+      {6, far, 0, false, true},
+      // Near the target, or without one, a battalion is never far.
+      {6, {5000, 4700}, -1, true, false},
+      {0, {5000, 4700}, -1, true, false},
+      {6, {-1000, -1000}, -1, true, false},
+  };
+  CUnit* e = Put(1, CPoint2i(5000, 4800), 1);
+  int nBattID = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.target.m_nY << " near=" << c.bEnemyNear);
+    SCOPED_TRACE(testing::Message() << "type " << c.nBattType << " target y " << c.target.m_nY
+                                    << " sector " << c.nSector << " alive " << c.bEnemyAlive);
+    CBattalion* b = MakeBattalion(nBattID++ % 4, c.nBattType, 4, CPoint2i(5000, 5000));
+    b->m_ptPosition = CPoint2i(5000, 5000);
+    b->m_Order.m_nType = 2;
+    b->UpdateEngageRange();
     b->m_Order.SetTargetPoint(c.target, __LINE__, __FILE__);
-    b->m_aSectorUnits[4].Clear(false);
-    if (c.bEnemyNear) b->m_aSectorUnits[4].Add(e);
+    e->m_bAlive = c.bEnemyAlive;
+    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Add(e);
     b->UpdateState();
     EXPECT_EQ(b->m_bFarFromTarget, c.bFar);
+    if (c.nSector >= 0) b->m_aSectorUnits[c.nSector * 3 + 1].Clear(false);
   }
-  // An enemy near that is no longer in the fight does not stop the march.
-  e->m_bAlive = false;
-  b->m_Order.SetTargetPoint(CPoint2i(5000, 2000), __LINE__, __FILE__);
-  b->m_aSectorUnits[4].Clear(false);
-  b->m_aSectorUnits[4].Add(e);
-  b->UpdateState();
-  EXPECT_TRUE(b->m_bFarFromTarget);
-  // Enemies in the front sector only are still ahead: the battalion marches on.
-  e->m_bAlive = true;
-  b->m_aSectorUnits[4].Clear(false);
-  b->m_aSectorUnits[1].Add(e);
-  b->UpdateState();
-  EXPECT_TRUE(b->m_bFarFromTarget);
-  b->m_aSectorUnits[1].Clear(false);
 }
 
 TEST_F(BattalionStepTest, EngagementAndMissileHitsEveryFifthWorkingCall) {
