@@ -738,8 +738,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void UpdateHoverSprite(CDDSprite* pSprite);
   // The selected army is the player's to command.
   bool IsPlayerCommandedArmy(const CWorldArmy* pArmy) const;
-  // The army becomes the selected one; the player's own army enters move mode.
-  void SelectArmy(int32_t nArmyID);
   // Move mode: the route to the path cell under the mouse becomes the army's preview.
   void PreviewArmyRoute();
   // Move mode: the preview becomes the planned route and the army sets off when it can move.
@@ -811,6 +809,47 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedTroopCount = 1;
   int32_t m_nArmySupplies = 0;
   // End of the mouse on the map
+  // Army information panel and menu
+  // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----
+  // The panel with its value fields and the menu on it; made once, hidden below the screen.
+  void CreateArmyInfoPanel();
+  void CreateArmyMenu();
+  // The panel rises while an army is chosen and no other panel is up, and goes down otherwise.
+  void SlideArmyInfoPanel();
+  // The army becomes the chosen one: its panel, name plate, portraits and buttons; the player's
+  // own army enters move mode. Nothing for an id the campaign does not hold.
+  void SelectArmy(int32_t nArmyID);
+  // Only the commander's name plate shows (made when missing); null without a commander.
+  CDDSprite* ShowArmyNamePlate(CWorldArmy* pArmy);
+  // The strip of the army's generals (then, half-transparent, those of its base castle who
+  // belong to it without marching); null hides every portrait.
+  void ShowArmyGeneralPortraits(CWorldArmy* pArmy, bool bShow);
+  // The twelve slots from m_nFirstPortraitSlot show (with bShow), the others are hidden.
+  void ShowPortraitStripPage(bool bShow);
+  // The army may be disbanded where it stands: the player's, within one cell of the nearest
+  // castle of its nation.
+  bool CanDisbandArmyHere(const CWorldArmy* pArmy) const;
+  // Movement radius, attack radius and path of the army, as asked; the radii are hidden first.
+  void RefreshArmyViews(CWorldArmy* pArmy, bool bPath, bool bMoveRadius, bool bAttackRadius);
+  // Stop or fortify: an army that has moved this turn may not fortify (the player is told);
+  // either change uses up the turn's movement. True when the state changed.
+  bool ToggleArmyFortified();
+  // A press on a button of the army menu; false when the sprite is none of them.
+  bool OnArmyMenuPress(CDDSprite* pSprite);
+  struct SPortraitSlot {
+    CDDSprite* pSprite = nullptr;
+    CPerson* pPerson = nullptr;
+    int nPage = 0;
+    int32_t x = -1000, y = -1000;
+  };
+  SPortraitSlot m_aPortraitSlots[kMaxArmyGenerals];
+  int m_nFirstPortraitSlot = 0;
+  CDDSprite* m_apArmyOrderButtons[5] = {};
+  CDDSprite* m_apArmyViewButtons[5] = {};
+  int32_t m_nEditedArmyID = -1;
+  uint32_t m_nSelectTime = 0;
+  static constexpr int32_t WRLD_SPRITE_ARMY_INFO_PANEL = 93821;
+  // End of the army information panel and menu
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

@@ -153,19 +153,6 @@ void CDDModeWrld::ShowAgentMarkers(bool bShow) {
   }
 }
 
-void CDDModeWrld::SelectArmy(int32_t nArmyID) {
-  if (!m_pCampaignData) return;
-  CWorldArmy* pArmy = m_pCampaignData->m_worldArmyList.FindByID(nArmyID);
-  if (!pArmy) return;
-  RefreshSelection(pArmy, false);
-  m_bArmyInfoPanelUp = true;
-  // The player's own army is ready to be moved: the move button shows pressed.
-  m_bMoveMode = IsPlayerCommandedArmy(pArmy) && !pArmy->m_bFortified;
-  if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(kBtnMove) : nullptr)
-    p->SetColumn(m_bMoveMode ? kColumnPressed : kColumnNormal);
-  ShowArmyRoute();
-}
-
 void CDDModeWrld::PreviewArmyRoute() {
   CDDScrollScene* pScene = GetScrollScene();
   CWorldArmy* pArmy = m_pSelectedArmy;
@@ -261,11 +248,7 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       m_nSelectedCastleID = pCapital->m_nID;
     }
   }
-  if (nID == kBtnMove && m_pSelectedArmy && IsPlayerCommandedArmy(m_pSelectedArmy) && !m_pSelectedArmy->m_bFortified) {
-    m_bMoveMode = !m_bMoveMode;
-    pSprite->SetColumn(m_bMoveMode ? kColumnPressed : kColumnNormal);
-    return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
-  }
+  if (OnArmyMenuPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   // The mini-map: left and top edges inside, right and bottom outside.
   const CRect2i& rc = pScene->m_rectMiniMap;
   if (pScene->m_bHasMiniMap && pt.m_nX >= rc.m_nLeft && pt.m_nX < rc.m_nRight && pt.m_nY >= rc.m_nTop &&

@@ -24,6 +24,7 @@
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/ScriptedEventFiles.h"
+#include "sampledata/ArmyInfoPanelFiles.h"
 #include "sampledata/DebriefFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -86,6 +87,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WritePalaceFiles,
       WriteCampaignRoadFiles,
       WriteScriptedEventFiles,
+      WriteArmyInfoPanelFiles,
       WriteDebriefFiles,
   };
   for (Writer w : writers)
