@@ -27,6 +27,7 @@
 
 class CCampaignData;
 class CCastle;
+class CPersonList;
 class CDate;
 class CNation;
 class CPt2iList;
@@ -850,6 +851,28 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   uint32_t m_nSelectTime = 0;
   static constexpr int32_t WRLD_SPRITE_ARMY_INFO_PANEL = 93821;
   // End of the army information panel and menu
+  // Persons list of the army panel
+  // ---- Its rows, pages and the person dialog (DDModeWrldPersonsList.cpp) ----
+  // m_listPersons is the list in display order, m_nPersonnelFirstRow its first visible row and
+  // m_nPersonnelTab its page (1..5).
+  // A person who may lead troops: a troop type, not job 2, adult (Irda: not job 128 nor ruler).
+  static bool IsEligibleGeneral(const CPerson& person);
+  static int CountEligibleGenerals(const CCastle* pCastle);
+  // The first row becomes the wanted one within 0..eligible count - 12; the twelve rows from it
+  // are laid out under the list background.
+  void SetPersonListScroll(int nWanted);
+  // The tab, the headers, the columns and the rows of page m_nPersonnelTab.
+  void LayoutPersonListPage();
+  // A press on a tab (acts now) or a column header (armed for the release); false for others.
+  bool OnPersonListPress(CDDSprite* pSprite);
+  // The persons the information dialog of the person lets the player browse: the panel's list
+  // while a panel is open, else his army's persons, else his castle's (a child or a traveller
+  // alone).
+  void CollectPersonBrowseList(CPerson* pPerson, CPersonList& browse);
+  // The person's information dialog becomes the screen's dialog.
+  void OpenPersonInfoDialog(CPerson* pPerson);
+  int m_nEligibleGeneralCount = 0;
+  // End of the persons list of the army panel
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

@@ -6,7 +6,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -249,6 +248,7 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
     }
   }
   if (OnArmyMenuPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  if (OnPersonListPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   // The mini-map: left and top edges inside, right and bottom outside.
   const CRect2i& rc = pScene->m_rectMiniMap;
   if (pScene->m_bHasMiniMap && pt.m_nX >= rc.m_nLeft && pt.m_nX < rc.m_nRight && pt.m_nY >= rc.m_nTop &&
@@ -454,10 +454,6 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
   }
   const int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
-  if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID)
-    ShowOrQueueDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171), pPerson,
-                                              m_pCampaignData, this, false, false, false, nullptr,
-                                              m_pSelectedCastle ? m_pSelectedCastle->GetCulture() : 1, false,
-                                              false, false, true));
+  if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
 }
