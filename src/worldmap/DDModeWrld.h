@@ -837,6 +837,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool ToggleArmyFortified();
   // A press on a button of the army menu; false when the sprite is none of them.
   bool OnArmyMenuPress(CDDSprite* pSprite);
+  // The release over an armed button of the army panels: the list arrows, the portrait pages,
+  // return home and the disband question. False for another id.
+  bool OnArmyMenuRelease(int32_t nArmed);
+  // The army turns back along the way it came; a fortified army leaves its works.
+  void ReturnArmyHome(CWorldArmy* pArmy);
+  // The army leaves the map into its castle (the nearest one with bNearestCastle); another
+  // army on its cell takes the panel.
+  void DisbandArmyAndRefresh(CWorldArmy* pArmy, bool bNearestCastle);
   struct SPortraitSlot {
     CDDSprite* pSprite = nullptr;
     CPerson* pPerson = nullptr;

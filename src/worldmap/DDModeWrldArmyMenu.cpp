@@ -8,12 +8,14 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -128,6 +130,21 @@ int ArmyMenuHeadingBetween(const CPoint2i& from, const CPoint2i& to) {
   const int dy = (to.m_nY > from.m_nY) - (to.m_nY < from.m_nY);
   static constexpr int kMenuHeadings[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
   return kMenuHeadings[dy + 1][dx + 1];
+}
+
+// The castle of the army's nation nearest to it, by the straight distance between their points.
+const CCastle* ArmyMenuNearestOwnCastle(const CCampaignData& c, const CWorldArmy& army) {
+  const CCastle* pNearest = nullptr;
+  int nBest = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle() || pCastle->GetNationID() != army.GetNationID()) continue;
+    const int nDistance = GetPointDistance(pCastle->m_ptPosition, army.m_ptLocation);
+    if (!pNearest || nDistance < nBest) {
+      pNearest = pCastle;
+      nBest = nDistance;
+    }
+  }
+  return pNearest;
 }
 
 }  // namespace
@@ -329,19 +346,8 @@ void CDDModeWrld::ShowArmyGeneralPortraits(CWorldArmy* pArmy, bool bShow) {
 bool CDDModeWrld::CanDisbandArmyHere(const CWorldArmy* pArmy) const {
   if (!pArmy || pArmy->m_bComputerControlled || !m_pCampaignData) return false;
   const CPathMapInformation& map = m_pCampaignData->m_landPathMap;
-  if (!map.HasGrid()) return false;
-  // The nearest castle of the army's nation, by the straight distance between their points.
-  const CCastle* pNearest = nullptr;
-  int nBest = 0;
-  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
-    if (!pCastle || pCastle->IsSpecialCastle() || pCastle->GetNationID() != pArmy->GetNationID()) continue;
-    const int nDistance = GetPointDistance(pCastle->m_ptPosition, pArmy->m_ptLocation);
-    if (!pNearest || nDistance < nBest) {
-      pNearest = pCastle;
-      nBest = nDistance;
-    }
-  }
-  if (!pNearest) return false;
+  const CCastle* pNearest = ArmyMenuNearestOwnCastle(*m_pCampaignData, *pArmy);
+  if (!map.HasGrid() || !pNearest) return false;
   const CPoint2i a = map.PointToCell(pArmy->m_ptLocation);
   const CPoint2i c = map.PointToCell(pNearest->m_ptPosition);
   return std::abs(a.m_nX - c.m_nX) <= 1 && std::abs(a.m_nY - c.m_nY) <= 1;
@@ -530,4 +536,104 @@ bool CDDModeWrld::OnArmyMenuPress(CDDSprite* pSprite) {
       break;
   }
   return true;
+}
+
+void CDDModeWrld::DisbandArmyAndRefresh(CWorldArmy* pArmy, bool bNearestCastle) {
+  if (!pArmy || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nCell = c.GetArmyCellIndex(pArmy);
+  RemoveRouteLines();
+  HideRouteMarkers();
+  RefreshSelection(nullptr, false);
+  m_bArmyInfoPanelUp = false;
+  c.RemoveArmyFromCell(pArmy, nCell);
+  if (CDDScrollScene* pScene = GetScrollScene()) {
+    if (CDDSprite* p = pScene->GetSprite(kMenuArmyMarker + pArmy->m_nID)) p->SetVisible(false);
+    ShowArmyGeneralPortraits(nullptr, false);
+  }
+  if (m_pMovingArmy == pArmy) m_pMovingArmy = nullptr;
+  if (m_nEditedArmyID == pArmy->m_nID) m_nEditedArmyID = -1;
+  pArmy->Disband(0.0, false, 0, bNearestCastle);
+  // Another army on the cell takes the panel; else its values are emptied.
+  const auto it = c.m_mapArmiesByCell.find(nCell);
+  if (it != c.m_mapArmiesByCell.end() && !it->second.empty()) {
+    SelectArmy(it->second.front()->m_nID);
+  } else if (CDDScrollScene* pScene = GetScrollScene()) {
+    for (int32_t nID = kMenuValueFirst + 1; nID < kMenuValueFirst + 5; ++nID)
+      if (CDDSprite* p = pScene->GetSprite(nID))
+        if (CTextBlock* pCaption = p->GetCaption()) pCaption->SetText(u"");
+  }
+}
+
+void CDDModeWrld::ReturnArmyHome(CWorldArmy* pArmy) {
+  if (!pArmy) return;
+  // Back along the way it came.
+  CPt2iList back;
+  for (auto it = pArmy->m_listWaypoints.m_lstPoints.rbegin(); it != pArmy->m_listWaypoints.m_lstPoints.rend(); ++it)
+    back.m_lstPoints.push_back(*it);
+  pArmy->m_listPath.RemoveAll();
+  pArmy->m_listScratchPoints.RemoveAll();
+  pArmy->m_listPath.Append(back);
+  if (!pArmy->m_listPath.IsEmpty()) pArmy->m_ptTarget = pArmy->m_listPath.m_lstPoints.back();
+  CDDScrollScene* pScene = GetScrollScene();
+  if (pArmy->m_bFortified) {
+    pArmy->m_bFortified = false;
+    UpdateArmySprite(pArmy, -1);
+    if (pScene && ArmyMenuIsPressed(pScene->GetSprite(kMenuBtnAttackRadius))) ShowAttackRange(pArmy);
+    pArmy->m_dMovePointsLeft = 0.0;
+  }
+  if (pArmy->m_dMovePointsLeft > 0.0) m_pMovingArmy = pArmy;
+  if (pScene) ArmyMenuSetPressed(pScene->GetSprite(kMenuBtnStop), false);
+  m_bMoveMode = false;
+}
+
+bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return false;
+  switch (nArmed) {
+    case 154321:
+    case 154322:
+      if (!IsArmyPanelUpAndIdle()) return true;
+      if (CDDSprite* p = pScene->GetSprite(nArmed)) p->SetColumn(kMenuColumnPressed);
+      m_nPersonnelFirstRow += nArmed == 154321 ? -12 : 12;
+      SetPersonListScroll(m_nPersonnelFirstRow);
+      LayoutPersonListPage();
+      return true;
+    case kMenuBtnNextGeneral:
+      if (m_nFirstPortraitSlot + kMenuStripPage < kMaxArmyGenerals &&
+          m_aPortraitSlots[m_nFirstPortraitSlot + kMenuStripPage].pSprite) {
+        m_nFirstPortraitSlot += kMenuStripPage;
+        ShowPortraitStripPage(true);
+      }
+      return true;
+    case kMenuBtnPrevGeneral:
+      if (m_nFirstPortraitSlot != 0) {
+        m_nFirstPortraitSlot = std::max(0, m_nFirstPortraitSlot - kMenuStripPage);
+        ShowPortraitStripPage(true);
+      }
+      return true;
+    case kMenuBtnReturn:
+      ReturnArmyHome(m_pSelectedArmy);
+      return true;
+    case kMenuBtnDisband: {
+      CWorldArmy* pArmy = m_pSelectedArmy;
+      if (!pArmy || !m_pCampaignData || !ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnDisband)) || !CanDisbandArmyHere(pArmy)) return true;
+      const bool bIrda = GAME_IsIrda();
+      const bool bHome = ArmyMenuNearestOwnCastle(*m_pCampaignData, *pArmy) == pArmy->m_pBaseCastle;
+      const char* pszKey = bIrda ? "LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY"
+                           : bHome ? "LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY"
+                                   : "LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE";
+      const std::string strBackground = FILE_GetFileName(3457);
+      const std::string strYes = FILE_GetFileName(215);
+      const std::string strNo = FILE_GetFileName(216);
+      auto* pConfirm = new CDDDlgConfirm(CPoint2i(213, 171), strBackground.c_str(), strYes.c_str(), strNo.c_str(),
+                                         CPoint2i(65, 27), CPoint2i(333, 298), CPoint2i(433, 298), pszKey, false,
+                                         1539, !bIrda);
+      pConfirm->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+      ShowOrQueueDialog(pConfirm);
+      return true;
+    }
+    default:
+      return false;
+  }
 }

@@ -359,6 +359,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
       m_pSelectedBlockSprite = nullptr;
       break;
     default:
+      OnArmyMenuRelease(nArmed);
       break;
   }
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);

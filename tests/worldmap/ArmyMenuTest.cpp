@@ -4,6 +4,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -214,6 +215,75 @@ TEST_F(ArmyMenuTest, ThePortraitStripHoldsTwoPagesOfTwelveAndNoMore) {
   w.ShowPortraitStripPage(true);
   EXPECT_FALSE(w.m_aPortraitSlots[0].pSprite->IsVisible());
   EXPECT_TRUE(w.m_aPortraitSlots[23].pSprite->IsVisible());
+  listed = kept;
+}
+
+TEST_F(ArmyMenuTest, DisbandAsksFirstAndYesSendsTheArmyHome) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pArmy = OwnArmy();
+  ASSERT_NE(pArmy, nullptr);
+  const CPathMapInformation& map = Campaign().m_landPathMap;
+  const CCastle* pCastle = nullptr;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->GetNationID() == pArmy->GetNationID()) pCastle = p;
+  ASSERT_NE(pCastle, nullptr);
+  Campaign().RemoveArmyFromCell(pArmy, -1);
+  pArmy->m_ptLocation = map.CellCentre(map.PointToCell(pCastle->m_ptPosition));
+  Campaign().AddArmyToCell(pArmy, -1);
+  const int32_t nID = pArmy->m_nID;
+  const int nArmies = Campaign().m_worldArmyList.GetCount();
+  w.SelectArmy(nID);
+  RaisePanel(w);
+  ASSERT_TRUE(Usable(kDisband));
+  PressButton(kDisband);
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(w.m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_NE(Campaign().m_worldArmyList.FindByID(nID), nullptr);  // nothing happens before the answer
+  // No keeps the army; Yes disbands it.
+  pQuestion->m_bYes = false;
+  w.HandleMapDialogResult(pQuestion);
+  EXPECT_NE(Campaign().m_worldArmyList.FindByID(nID), nullptr);
+  pQuestion->m_bYes = true;
+  w.HandleMapDialogResult(pQuestion);
+  EXPECT_EQ(Campaign().m_worldArmyList.FindByID(nID), nullptr);
+  EXPECT_EQ(Campaign().m_worldArmyList.GetCount(), nArmies - 1);
+  EXPECT_EQ(w.m_pSelectedArmy, nullptr);
+}
+
+TEST_F(ArmyMenuTest, ReturnHomeTurnsTheArmyBackAndThePortraitArrowsPage) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pArmy = OwnArmy();
+  ASSERT_NE(pArmy, nullptr);
+  pArmy->m_bFortified = false;
+  pArmy->m_dMovePointsLeft = pArmy->m_dMovePointsPerTurn;
+  pArmy->m_listWaypoints.RemoveAll();
+  pArmy->m_listWaypoints.m_lstPoints = {CPoint2i(100, 100), CPoint2i(120, 100), CPoint2i(140, 110)};
+  w.SelectArmy(pArmy->m_nID);
+  RaisePanel(w);
+  PressButton(60239);
+  ASSERT_EQ(pArmy->m_listPath.m_lstPoints.size(), 3u);
+  EXPECT_EQ(pArmy->m_listPath.m_lstPoints.front(), CPoint2i(140, 110));
+  EXPECT_EQ(pArmy->m_ptTarget, CPoint2i(100, 100));
+  EXPECT_EQ(w.m_pMovingArmy, pArmy);
+  EXPECT_FALSE(w.m_bMoveMode);
+  // Two pages of portraits: next shows the second, previous the first again.
+  auto& listed = pArmy->m_listPersons.m_lstPersons;
+  const auto kept = listed;
+  for (CPerson* p : Campaign().m_personList.m_lstPersons) {
+    if (listed.size() >= 20) break;
+    if (p && !pArmy->m_listPersons.Contains(p)) listed.push_back(p);
+  }
+  w.ShowArmyGeneralPortraits(pArmy, true);
+  // The arrows act on their release (the sample panel puts them over the mini-map's corner).
+  w.OnArmyMenuRelease(1794586);
+  EXPECT_EQ(w.m_nFirstPortraitSlot, 12);
+  EXPECT_TRUE(w.m_aPortraitSlots[12].pSprite->IsVisible());
+  EXPECT_FALSE(w.m_aPortraitSlots[0].pSprite->IsVisible());
+  w.OnArmyMenuRelease(1794586);  // no third page
+  EXPECT_EQ(w.m_nFirstPortraitSlot, 12);
+  w.OnArmyMenuRelease(1794587);
+  EXPECT_EQ(w.m_nFirstPortraitSlot, 0);
+  EXPECT_TRUE(w.m_aPortraitSlots[0].pSprite->IsVisible());
   listed = kept;
 }
 

@@ -40,4 +40,25 @@ bool WriteArmyInfoPanelFiles(const std::string& dir, std::string* error) {
   return ok;
 }
 
+std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
+  static const std::vector<TextKey> kArmyPanelKeys = {
+      {"LOCALTEXT_ARMY_INFO_NATION_LABEL", "Nation"},
+      {"LOCALTEXT_ARMY_INFO_SOLDIERS_LABEL", "Soldiers"},
+      {"LOCALTEXT_ARMY_INFO_MORALE_LABEL", "Morale"},
+      {"LOCALTEXT_ARMY_INFO_SUPPLY_LABEL", "Supply"},
+      {"LOCALTEXT_ARMY_INFO_CITY_LABEL", "City"},
+      {"LOCALTEXT_STD_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY", "An army that has moved this turn cannot fortify."},
+      {"LOCALTEXT_Irda_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY", "An army that has moved this turn cannot fortify."},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army in its home city?"},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE", "Disband this army in the city nearby?"},
+      {"LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army?"},
+  };
+  for (const TextKey& k : kArmyPanelKeys) {
+    bool bKnown = false;
+    for (const TextKey& have : keys) bKnown = bKnown || std::string(have.key) == k.key;
+    if (!bKnown) keys.push_back(k);
+  }
+  return keys;
+}
+
 }  // namespace sampledata

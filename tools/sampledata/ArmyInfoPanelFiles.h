@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sampledata/DialogFiles.h"
+#include "sampledata/LocalTextFiles.h"
 
 namespace sampledata {
 
@@ -13,5 +14,7 @@ namespace sampledata {
 std::vector<DialogPicture> ArmyInfoPanelPictures();
 // Writes them for the build's variant under `dir`.
 bool WriteArmyInfoPanelFiles(const std::string& dir, std::string* error);
+// The keys with the army panel's labels and questions added.
+std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys);
 
 }  // namespace sampledata
