@@ -881,6 +881,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OpenPersonInfoDialog(CPerson* pPerson);
   int m_nEligibleGeneralCount = 0;
   // End of the persons list of the army panel
+  // Marriage offers of computer nations
+  // ---- (DDModeWrldMarriageOffer.cpp) ----
+  // The first unmarried living adult of the nation of the sex (two rulers never marry); null
+  // when there is none.
+  CPerson* FindMarriageCandidate(const CNation& nation, bool bMale, const CPerson* pPartner) const;
+  // A woman of the offering nation is offered to a man of the player's nation; the question is
+  // shown (or waits) and the marriage alert is raised. Null when no couple is found, or while the
+  // computer plays every nation.
+  CDDDialog* ShowMarriageOffer(CNation& offering, CNation& player);
+  // End of the marriage offers
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.
