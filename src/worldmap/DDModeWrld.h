@@ -28,6 +28,7 @@
 class CCampaignData;
 class CCastle;
 class CPersonList;
+class CEventDefinition;
 class CDate;
 class CNation;
 class CPt2iList;
@@ -891,6 +892,23 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // computer plays every nation.
   CDDDialog* ShowMarriageOffer(CNation& offering, CNation& player);
   // End of the marriage offers
+  // The campaign event queue
+  // ---- (DDModeWrldEventQueue.cpp) ----
+  // The next queued event becomes m_pCurrentEvent: entries whose subject is gone, or that
+  // concern another nation, are passed over; its trigger actions run and its texts are built
+  // (m_strEventMessage, m_listEventOptionTexts). With an empty queue nothing is current.
+  void TriggerNextEvent();
+  // One action of the current event on its subject (0..10; others do nothing). The amount is
+  // the entry's first number, the castle its first castle, and a person the action makes is
+  // kept as its second person.
+  void ExecuteEventAction(int nAction);
+  // A new adult of the subject's nation in one of its castles, his spouse seven times in ten.
+  CPerson* CreateFamilyMember(CPerson& subject);
+  CEventQueue m_eventQueue;
+  CEventDefinition* m_pCurrentEventDefinition = nullptr;  // owned by the campaign's event record
+  std::u16string m_strEventMessage;
+  std::vector<std::u16string> m_listEventOptionTexts;
+  // End of the campaign event queue
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.
