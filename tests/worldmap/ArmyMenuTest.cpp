@@ -21,12 +21,7 @@ constexpr int32_t kMove = 60236, kDisband = 60238, kStop = 60240, kAttackRadius 
 
 class ArmyMenuTest : public WorldMapTest {
  protected:
-  CDDModeWrld& Begin() {
-    CDDModeWrld& w = Start();
-    w.CloseDialog();
-    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
-    return w;
-  }
+  CDDModeWrld& Begin() { return StartIdle(); }
   CWorldArmy* OwnArmy() {
     for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
       if (p->GetNationID() == Campaign().m_nPlayerNationID && !p->m_bComputerControlled) return p;

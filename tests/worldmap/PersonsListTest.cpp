@@ -20,14 +20,7 @@ namespace {
 
 class PersonsListTest : public WorldMapTest {
  protected:
-  CDDModeWrld& Begin() {
-    CDDModeWrld& w = Start();
-    w.CloseDialog();
-    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
-    // The campaign's opening picture fades out over the first frames.
-    for (int i = 0; i < 40; ++i) w.StepMapLook();
-    return w;
-  }
+  CDDModeWrld& Begin() { return StartIdle(); }
   std::vector<CPerson*> Eligible(int nCount) {
     std::vector<CPerson*> out;
     for (CPerson* p : Campaign().m_personList.m_lstPersons)

@@ -1,7 +1,8 @@
 #include "sampledata/ArmyInfoPanelFiles.h"
 
+#include <string>
+
 #include "shell/FileDefs.h"
-#include "shell/GameFlags.h"
 
 namespace sampledata {
 
@@ -11,8 +12,7 @@ std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelativ
 
 }  // namespace
 
-std::vector<DialogPicture> ArmyInfoPanelPictures() {
-  std::vector<DialogPicture> out;
+void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
   out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, false});
   // The menu's buttons: normal, lit and pressed cells.
   for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
@@ -23,21 +23,6 @@ std::vector<DialogPicture> ArmyInfoPanelPictures() {
     out.push_back({V(psz), 30, 30, 3, 1, true});
   for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenu_prev.bmp", "images\\wrld\\wrld_btn_ArmyMenu_next.bmp"})
     out.push_back({V(psz), 20, 30, 3, 1, true});
-  return out;
-}
-
-bool WriteArmyInfoPanelFiles(const std::string& dir, std::string* error) {
-  const uint32_t flags = g_dwGameFlags;
-  const uint32_t flags2 = g_dwGameFlags2;
-  g_dwGameFlags = 0;
-  g_dwGameFlags2 = 0;
-  GAME_SetBuildGameFlags();
-  bool ok = true;
-  for (const DialogPicture& pic : ArmyInfoPanelPictures())
-    if (!(ok = WritePicture(dir, pic, error))) break;
-  g_dwGameFlags = flags;
-  g_dwGameFlags2 = flags2;
-  return ok;
 }
 
 std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {

@@ -10,10 +10,8 @@
 
 namespace sampledata {
 
-// The pictures for the running variant, at the sizes the panel's layout assumes.
-std::vector<DialogPicture> ArmyInfoPanelPictures();
-// Writes them for the build's variant under `dir`.
-bool WriteArmyInfoPanelFiles(const std::string& dir, std::string* error);
+// Appends the pictures for the running variant, at the sizes the panel's layout assumes.
+void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out);
 // The keys with the army panel's labels and questions added.
 std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys);
 

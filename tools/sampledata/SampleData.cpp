@@ -24,7 +24,6 @@
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/CampaignRoadFiles.h"
 #include "sampledata/ScriptedEventFiles.h"
-#include "sampledata/ArmyInfoPanelFiles.h"
 #include "sampledata/DebriefFiles.h"
 #include "sampledata/ShellFiles.h"
 #include "sampledata/SoundFiles.h"
@@ -87,7 +86,6 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WritePalaceFiles,
       WriteCampaignRoadFiles,
       WriteScriptedEventFiles,
-      WriteArmyInfoPanelFiles,
       WriteDebriefFiles,
   };
   for (Writer w : writers)
