@@ -19,7 +19,8 @@ class EventQueueTest : public SampleCampaignMapTest {
     auto* d = new CEventDefinition;
     d->m_nID = nID;
     int i = 0;
-    for (int32_t a : actions) d->m_anTriggerActions[i++] = a;
+    for (int32_t a : actions)
+      if (i < 3) d->m_anTriggerActions[i++] = a;
     C().m_eventRecord.m_listDefinitions.AddTail(d);
     return d;
   }
@@ -69,7 +70,7 @@ TEST_F(EventQueueTest, ActionsChangeTheSubjectAndMissingOnesDoNothing) {
   ASSERT_NE(pOwn, nullptr);
   CCastle* pCastle = C().m_castleList.FindByID(13);
   ASSERT_TRUE(pCastle && pCastle->m_pNation);
-  Define(501, {2, 5, 6, -1});
+  Define(501, {2, 5, 6});
   const int32_t nA = pOwn->m_nTraitA, nB = pOwn->m_nTraitB, nGold = pCastle->m_pNation->m_nTreasury;
   Queue(501, EVENT_SUBJECT_PERSON, pOwn->m_nID, -7, 13);
   W().TriggerNextEvent();
