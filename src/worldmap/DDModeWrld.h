@@ -27,6 +27,8 @@
 
 class CCampaignData;
 class CCastle;
+class CPersonList;
+class CEventDefinition;
 class CDate;
 class CNation;
 class CPt2iList;
@@ -738,8 +740,6 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void UpdateHoverSprite(CDDSprite* pSprite);
   // The selected army is the player's to command.
   bool IsPlayerCommandedArmy(const CWorldArmy* pArmy) const;
-  // The army becomes the selected one; the player's own army enters move mode.
-  void SelectArmy(int32_t nArmyID);
   // Move mode: the route to the path cell under the mouse becomes the army's preview.
   void PreviewArmyRoute();
   // Move mode: the preview becomes the planned route and the army sets off when it can move.
@@ -811,6 +811,104 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   int32_t m_nEditedTroopCount = 1;
   int32_t m_nArmySupplies = 0;
   // End of the mouse on the map
+  // Army information panel and menu
+  // ---- The panel at the bottom, its order and view buttons (DDModeWrldArmyMenu.cpp) ----
+  // The panel with its value fields and the menu on it; made once, hidden below the screen.
+  void CreateArmyInfoPanel();
+  void CreateArmyMenu();
+  // The panel rises while an army is chosen and no other panel is up, and goes down otherwise.
+  void SlideArmyInfoPanel();
+  // The army becomes the chosen one: its panel, name plate, portraits and buttons; the player's
+  // own army enters move mode. Nothing for an id the campaign does not hold.
+  void SelectArmy(int32_t nArmyID);
+  // Only the commander's name plate shows (made when missing); null without a commander.
+  CDDSprite* ShowArmyNamePlate(CWorldArmy* pArmy);
+  // The strip of the army's generals (then, half-transparent, those of its base castle who
+  // belong to it without marching); null hides every portrait.
+  void ShowArmyGeneralPortraits(CWorldArmy* pArmy, bool bShow);
+  // The twelve slots from m_nFirstPortraitSlot show (with bShow), the others are hidden.
+  void ShowPortraitStripPage(bool bShow);
+  // The army may be disbanded where it stands: the player's, within one cell of the nearest
+  // castle of its nation.
+  bool CanDisbandArmyHere(const CWorldArmy* pArmy) const;
+  // Movement radius, attack radius and path of the army, as asked; the radii are hidden first.
+  void RefreshArmyViews(CWorldArmy* pArmy, bool bPath, bool bMoveRadius, bool bAttackRadius);
+  // Stop or fortify: an army that has moved this turn may not fortify (the player is told);
+  // either change uses up the turn's movement. True when the state changed.
+  bool ToggleArmyFortified();
+  // A press on a button of the army menu; false when the sprite is none of them.
+  bool OnArmyMenuPress(CDDSprite* pSprite);
+  // The release over an armed button of the army panels: the list arrows, the portrait pages,
+  // return home and the disband question. False for another id.
+  bool OnArmyMenuRelease(int32_t nArmed);
+  // The army turns back along the way it came; a fortified army leaves its works.
+  void ReturnArmyHome(CWorldArmy* pArmy);
+  // The army leaves the map into its castle (the nearest one with bNearestCastle); another
+  // army on its cell takes the panel.
+  void DisbandArmyAndRefresh(CWorldArmy* pArmy, bool bNearestCastle);
+  struct SPortraitSlot {
+    CDDSprite* pSprite = nullptr;
+    CPerson* pPerson = nullptr;
+    int nPage = 0;
+    int32_t x = -1000, y = -1000;
+  };
+  SPortraitSlot m_aPortraitSlots[kMaxArmyGenerals];
+  int m_nFirstPortraitSlot = 0;
+  CDDSprite* m_apArmyOrderButtons[5] = {};
+  CDDSprite* m_apArmyViewButtons[5] = {};
+  int32_t m_nEditedArmyID = -1;
+  uint32_t m_nSelectTime = 0;
+  static constexpr int32_t WRLD_SPRITE_ARMY_INFO_PANEL = 93821;
+  // End of the army information panel and menu
+  // Persons list of the army panel
+  // ---- Its rows, pages and the person dialog (DDModeWrldPersonsList.cpp) ----
+  // m_listPersons is the list in display order, m_nPersonnelFirstRow its first visible row and
+  // m_nPersonnelTab its page (1..5).
+  // A person who may lead troops: a troop type, not job 2, adult (Irda: not job 128 nor ruler).
+  static bool IsEligibleGeneral(const CPerson& person);
+  static int CountEligibleGenerals(const CCastle* pCastle);
+  // The first row becomes the wanted one within 0..eligible count - 12; the twelve rows from it
+  // are laid out under the list background.
+  void SetPersonListScroll(int nWanted);
+  // The tab, the headers, the columns and the rows of page m_nPersonnelTab.
+  void LayoutPersonListPage();
+  // A press on a tab (acts now) or a column header (armed for the release); false for others.
+  bool OnPersonListPress(CDDSprite* pSprite);
+  // The persons the information dialog of the person lets the player browse: the panel's list
+  // while a panel is open, else his army's persons, else his castle's (a child or a traveller
+  // alone).
+  void CollectPersonBrowseList(CPerson* pPerson, CPersonList& browse);
+  // The person's information dialog becomes the screen's dialog.
+  void OpenPersonInfoDialog(CPerson* pPerson);
+  int m_nEligibleGeneralCount = 0;
+  // End of the persons list of the army panel
+  // Marriage offers of computer nations
+  // ---- (DDModeWrldMarriageOffer.cpp) ----
+  // The first unmarried living adult of the nation of the sex (two rulers never marry); null
+  // when there is none.
+  CPerson* FindMarriageCandidate(const CNation& nation, bool bMale, const CPerson* pPartner) const;
+  // A woman of the offering nation is offered to a man of the player's nation; the question is
+  // shown (or waits) and the marriage alert is raised. Null when no couple is found, or while the
+  // computer plays every nation.
+  CDDDialog* ShowMarriageOffer(CNation& offering, CNation& player);
+  // End of the marriage offers
+  // The campaign event queue
+  // ---- (DDModeWrldEventQueue.cpp) ----
+  // The next queued event becomes m_pCurrentEvent: entries whose subject is gone, or that
+  // concern another nation, are passed over; its trigger actions run and its texts are built
+  // (m_strEventMessage, m_listEventOptionTexts). With an empty queue nothing is current.
+  void TriggerNextEvent();
+  // One action of the current event on its subject (0..10; others do nothing). The amount is
+  // the entry's first number, the castle its first castle, and a person the action makes is
+  // kept as its second person.
+  void ExecuteEventAction(int nAction);
+  // A new adult of the subject's nation in one of its castles, his spouse seven times in ten.
+  CPerson* CreateFamilyMember(CPerson& subject);
+  CEventQueue m_eventQueue;
+  CEventDefinition* m_pCurrentEventDefinition = nullptr;  // owned by the campaign's event record
+  std::u16string m_strEventMessage;
+  std::vector<std::u16string> m_listEventOptionTexts;
+  // End of the campaign event queue
 
  private:
   // Every ruler of a nation that is not a special one who may have a child gets one.

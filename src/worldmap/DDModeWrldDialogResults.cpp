@@ -113,6 +113,11 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
     case DIALOG_TYPE_CONFIRM: {
       const auto* pConfirm = dynamic_cast<const CDDDlgConfirm*>(pDialog);
       if (!pConfirm || !pCampaign) break;
+      if (IsKey(nRequest, "WRLD_CONFIRM_DISBAND_ARMY") || IsKey(nRequest, "WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE") ||
+          IsKey(nRequest, "LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY")) {
+        if (pConfirm->m_bYes && m_pSelectedArmy) DisbandArmyAndRefresh(m_pSelectedArmy, true);
+        break;
+      }
       if (IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_SURRENDER") ||
           IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY")) {
         // Either answer settles the question, so its alert stops; Yes takes the nation in.

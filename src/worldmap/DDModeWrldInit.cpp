@@ -185,6 +185,9 @@ HRESULT CDDModeWrld::Init() {
     // The persons of a campaign fresh from the start list are fitted to the variant's start
     // rules once, before anybody acts; a saved or returning campaign has had this already.
     c.SetUpCampaignStart(1, 1);
+    // Pemra and Brask campaigns start with some finished facilities in every castle.
+    if (GAME_GetVariant() == EGameVariant::Pemra || GAME_GetVariant() == EGameVariant::Brask)
+      PlaceInitialFacilities(false);
     AI_Main(true);
     StartPlayersTurn(true, true);
   } else {
@@ -384,6 +387,7 @@ void CDDModeWrld::InitSprites() {
                {WRLD_TEXT_DATE_LONG, 0, CPoint2i(nLongDateX, kGameStatusIcon.m_nY + 80)}};
   for (const auto& t : texts)
     if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
+  CreateArmyInfoPanel();
   InitMapLook();
   UpdateGameMenuTexts();
 }

@@ -363,7 +363,6 @@ int32_t CDDModeWrld::GetCloudImageSetID(const char* pszFileName) {
 namespace {
 
 constexpr int32_t kZNotification = 25876;
-constexpr int32_t kSetLabel = 3083;
 constexpr int32_t kSetSeasonFirst = 203191;  // fall, winter, spring, summer
 constexpr int32_t kZCityStatusIcon = 32665;
 
@@ -456,7 +455,7 @@ void CDDModeWrld::InitMapLook() {
                                               WRLD_SET_NOTIFICATION, 2, 8, nullptr, true))
     if (CDDSprite* p = pScene->NewFixedSprite2(pSet, WRLD_SPRITE_NOTIFICATION, 0, 0, kZNotification))
       p->SetVisible(false);
-  // The game menu: season icons (lettered variants) and the army menu's five rows.
+  // The game menu's season icons (lettered variants).
   if (WrldLookLetteredVariant()) {
     const struct {
       int32_t nSprite, nSet;
@@ -483,17 +482,6 @@ void CDDModeWrld::InitMapLook() {
   }
   if (GAME_GetVariant() == EGameVariant::Brask && !pScene->GetTextBlock(WRLD_TEXT_TREASURY))
     if (CTextBlock* p = pScene->NewTextBlock(WRLD_TEXT_TREASURY, 28, u"", CPoint2i(760, 650))) p->m_nZ = WRLD_Z_BUTTONS;
-  if (CDDImageSet* pLabel = pScene->NewImageSet(WrldLookPath("images\\options\\options_btn_MenuItem.bmp").c_str(), kSetLabel,
-                                                1, 3, nullptr, true))
-    for (int32_t i = 0; i < 5; ++i) {
-      const int32_t nID = WRLD_SPRITE_ARMY_MENU_ROW + i;
-      if (pScene->GetSprite(nID)) continue;
-      CDDSprite* p = pScene->NewFixedSprite2(pLabel, nID, 300, 590 + 19 * i, WRLD_Z_BUTTONS);
-      if (!p) continue;
-      p->SetCaption(new CTextBlock);
-      p->GetCaption()->m_nFontID = 28;
-      p->SetVisible(false);
-    }
   // The selection rings of a castle: own or allied, enemy, neutral.
   const struct {
     int32_t nSprite, nSet;
@@ -518,6 +506,7 @@ void CDDModeWrld::StepMapLook() {
   UpdateCampaignStartSpriteFadeOut();
   UpdateNotificationIcon();
   UpdateCityPanelSlide();
+  SlideArmyInfoPanel();
   ScrollAtScreenEdge();
   UpdateSelectionRing();
   if (!m_pCampaignData) return;

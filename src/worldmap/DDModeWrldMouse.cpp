@@ -6,7 +6,6 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDScrollScene.h"
@@ -153,19 +152,6 @@ void CDDModeWrld::ShowAgentMarkers(bool bShow) {
   }
 }
 
-void CDDModeWrld::SelectArmy(int32_t nArmyID) {
-  if (!m_pCampaignData) return;
-  CWorldArmy* pArmy = m_pCampaignData->m_worldArmyList.FindByID(nArmyID);
-  if (!pArmy) return;
-  RefreshSelection(pArmy, false);
-  m_bArmyInfoPanelUp = true;
-  // The player's own army is ready to be moved: the move button shows pressed.
-  m_bMoveMode = IsPlayerCommandedArmy(pArmy) && !pArmy->m_bFortified;
-  if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(kBtnMove) : nullptr)
-    p->SetColumn(m_bMoveMode ? kColumnPressed : kColumnNormal);
-  ShowArmyRoute();
-}
-
 void CDDModeWrld::PreviewArmyRoute() {
   CDDScrollScene* pScene = GetScrollScene();
   CWorldArmy* pArmy = m_pSelectedArmy;
@@ -261,11 +247,8 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       m_nSelectedCastleID = pCapital->m_nID;
     }
   }
-  if (nID == kBtnMove && m_pSelectedArmy && IsPlayerCommandedArmy(m_pSelectedArmy) && !m_pSelectedArmy->m_bFortified) {
-    m_bMoveMode = !m_bMoveMode;
-    pSprite->SetColumn(m_bMoveMode ? kColumnPressed : kColumnNormal);
-    return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
-  }
+  if (OnArmyMenuPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  if (OnPersonListPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   // The mini-map: left and top edges inside, right and bottom outside.
   const CRect2i& rc = pScene->m_rectMiniMap;
   if (pScene->m_bHasMiniMap && pt.m_nX >= rc.m_nLeft && pt.m_nX < rc.m_nRight && pt.m_nY >= rc.m_nTop &&
@@ -376,6 +359,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
       m_pSelectedBlockSprite = nullptr;
       break;
     default:
+      OnArmyMenuRelease(nArmed);
       break;
   }
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
@@ -471,10 +455,6 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
   }
   const int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
-  if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID)
-    ShowOrQueueDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171), pPerson,
-                                              m_pCampaignData, this, false, false, false, nullptr,
-                                              m_pSelectedCastle ? m_pSelectedCastle->GetCulture() : 1, false,
-                                              false, false, true));
+  if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
 }

@@ -43,6 +43,8 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       CNation* pPlayer = nation.m_nID != nPlayer ? FindNation(nPlayer) : nullptr;
       if (pPlayer && nResult == CNation::FOREIGN_POLICY_DECLARES_WAR)
         nation.DeclareWar(pPlayer, nReason, 0, nullptr, nullptr);
+      else if (pPlayer && nResult == CNation::FOREIGN_POLICY_OFFERS_MARRIAGE)
+        ShowMarriageOffer(nation, *pPlayer);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
         ShowTreatyOffer(nResult, nation, *pPlayer);
     }

@@ -7,6 +7,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
+#include "campaigndlg/DlgMarriageOffer.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
@@ -164,6 +165,45 @@ TEST_F(MapAnswersTest, NoQuestionWhileTheComputerPlaysEveryNationOrForOtherMatte
   EXPECT_EQ(W().ShowTreatyOffer(1, *pOffering, *Player()), nullptr);
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
   EXPECT_EQ(W().m_dwAlertFlags, 0u);
+}
+
+TEST_F(MapAnswersTest, AMarriageOfferPutsACoupleToThePlayerAndYesMarriesThem) {
+  CNation* pOffering = Nation(kOfferingNation);
+  // An unmarried woman of the offering nation and an unmarried man of the player's, neither ruler.
+  auto single = [&](CNation* pNation, bool bMale) -> CPerson* {
+    for (CPerson* p : C().m_personList.m_lstPersons)
+      if (p && p->m_nNationID == pNation->m_nID && p->m_bAlive && p->IsAdult() && !p->IsRuler()) {
+        p->m_bMale = bMale ? 1 : 0;
+        p->m_nSpouseID = -1;
+        return p;
+      }
+    return nullptr;
+  };
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p && (p->m_nNationID == pOffering->m_nID || p->m_nNationID == Player()->m_nID) && !p->IsRuler())
+      p->m_nSpouseID = p->m_nSpouseID < 0 ? 0 : p->m_nSpouseID;  // everybody else is taken
+  CPerson* pWoman = single(pOffering, false);
+  CPerson* pMan = single(Player(), true);
+  ASSERT_TRUE(pWoman && pMan);
+  auto* pOffer = dynamic_cast<CDlgMarriageOffer*>(W().ShowMarriageOffer(*pOffering, *Player()));
+  ASSERT_NE(pOffer, nullptr);
+  EXPECT_EQ(pOffer->m_anOwnerData[0], pMan->m_nID);
+  EXPECT_EQ(pOffer->m_anOwnerData[1], pWoman->m_nID);
+  EXPECT_TRUE(W().m_dwAlertFlags & 0x100u);
+  // The question is on the screen (nothing else was open); Yes marries them and ends the alert.
+  ASSERT_EQ(W().m_pCurrentDialog, pOffer);
+  W().m_pCurrentDialog = nullptr;
+  if (W().GetScrollScene() && W().GetScrollScene()->GetDialog() == pOffer) W().GetScrollScene()->ClearDialog();
+  Answer(pOffer, true);
+  EXPECT_EQ(pMan->m_nSpouseID, pWoman->m_nID);
+  EXPECT_EQ(pWoman->m_nSpouseID, pMan->m_nID);
+  EXPECT_FALSE(W().m_dwAlertFlags & 0x100u);
+  // Nobody left to marry: no question; none either while the computer plays every nation.
+  EXPECT_EQ(W().ShowMarriageOffer(*pOffering, *Player()), nullptr);
+  pWoman = single(pOffering, false);
+  ASSERT_NE(pWoman, nullptr);
+  W().m_bAllNationsByComputer = true;
+  EXPECT_EQ(W().ShowMarriageOffer(*pOffering, *Player()), nullptr);
 }
 
 }  // namespace

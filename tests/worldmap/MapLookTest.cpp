@@ -947,7 +947,7 @@ TEST_F(MapLookTest, ArmyMenuButtonsFadeWhenDisabledAndTheFortifyButtonNeedsARule
   CDDScrollScene& s = Scene();
   std::vector<CDDSprite*> buttons;
   for (int32_t nID = 60236; nID <= 60240; ++nID)
-    buttons.push_back(s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), nID, 0, 0, 1));
+    buttons.push_back(s.GetSprite(nID) ? s.GetSprite(nID) : s.NewFixedSprite2(s.GetImageSet(WRLD_SET_BTN_TREATY), nID, 0, 0, 1));
   buttons[0]->SetColumn(1);
   w.EnableArmyMenuButtons(false, false);
   for (const CDDSprite* p : buttons) {

@@ -25,14 +25,7 @@ namespace {
 
 class MapMouseTest : public WorldMapTest {
  protected:
-  CDDModeWrld& Begin() {
-    CDDModeWrld& w = Start();
-    w.CloseDialog();
-    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
-    // The campaign's opening picture fades out over the first frames.
-    for (int i = 0; i < 40; ++i) w.StepMapLook();
-    return w;
-  }
+  CDDModeWrld& Begin() { return StartIdle(); }
   // A screen point on an opaque pixel of the sprite (its field point mapped for a map sprite).
   CPoint2i PointOn(int32_t nID) {
     CDDScrollScene& s = Scene();

@@ -64,6 +64,15 @@ class WorldMapTest : public CampaignDlgTest {
     EXPECT_EQ(w.Init(), 0);
     return w;
   }
+  // The screen started with no dialog left and the campaign's opening picture faded out, so that
+  // presses reach the map.
+  CDDModeWrld& StartIdle() {
+    CDDModeWrld& w = Start();
+    w.CloseDialog();
+    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+    for (int i = 0; i < 40; ++i) w.StepMapLook();
+    return w;
+  }
   // The screen and its entry gone (the mode machine deletes the entry it handed over).
   void DropMode() {
     if (!m_pMode) return;

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
+#include "sampledata/ArmyInfoPanelFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/NameLookup.h"
@@ -212,7 +213,7 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
 
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithTreatyDialogKeys(WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -1236,7 +1237,7 @@ const std::vector<TextKey> kTextKeys = WithTreatyDialogKeys(WithDebriefKeys(With
     {"LOCALTEXT_Irda_WRLD_TRADE_TREATY_OFFER", "A clan offers a trade treaty."},
     {"LOCALTEXT_Irda_WRLD_PEACE_TREATY_OFFER", "A clan offers peace."},
     {"LOCALTEXT_STD_PALACE_MARRIAGEMODE_OTHER_NATION_DECLARES_WAR", "Offended, the other house declares war."},
-})))));
+}))))));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.

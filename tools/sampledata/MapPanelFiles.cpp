@@ -1,5 +1,6 @@
 #include "sampledata/MapPanelFiles.h"
 
+#include "sampledata/ArmyInfoPanelFiles.h"
 #include "sampledata/DialogFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -30,6 +31,7 @@ std::vector<DialogPicture> MapPanelPictures() {
   out.push_back({V("images\\cmn\\dying_info_box.BMP"), 320, 150, 1, 1, false});
   // The city panel's cell plate: three cells, the value written on it.
   out.push_back({V("images\\options\\options_btn_MenuItem.bmp"), 64, 18, 3, 1, true});
+  AppendArmyInfoPanelPictures(out);
   return out;
 }
 

@@ -1,0 +1,159 @@
+// The persons list of the army panel: how many of the selected castle's persons may lead troops,
+// the window of twelve rows that the arrows scroll, the five pages of columns behind the tabs, and
+// the information dialog of a person with the persons it lets the player browse.
+#include <algorithm>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
+#include "engine2d/scene/DDImageSet.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "shell/GameFlags.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+
+namespace {
+
+constexpr int kListRows = 12;
+constexpr int32_t kListBackground = 104313;
+constexpr int32_t kFirstTab = 104314;
+constexpr int32_t kSetRow = 3130;
+constexpr int32_t kDefaultRowHeight = 22;
+// The column headers of each page, first and last id.
+constexpr int32_t kPageHeaders[5][2] = {
+    {104268, 104279}, {104280, 104289}, {104290, 104297}, {104298, 104305}, {104306, 104312}};
+constexpr uint32_t kJobNoTroops = 2;
+constexpr uint32_t kJobIrdaNoTroops = 128;
+
+}  // namespace
+
+bool CDDModeWrld::IsEligibleGeneral(const CPerson& person) {
+  if (person.m_nTroopType < 0 || person.m_dwJobFlag == kJobNoTroops || !person.IsAdult()) return false;
+  if (!GAME_IsIrda()) return true;
+  if (person.m_dwJobFlag == kJobIrdaNoTroops) return false;
+  const CNation* pNation = person.GetNation();
+  return !pNation || pNation->GetRuler(false) != &person;
+}
+
+int CDDModeWrld::CountEligibleGenerals(const CCastle* pCastle) {
+  if (!pCastle) return 0;
+  CPersonList eligible;
+  for (CPerson* pPerson : pCastle->m_personList.m_lstPersons)
+    if (pPerson && IsEligibleGeneral(*pPerson)) eligible.m_lstPersons.push_back(pPerson);
+  const int nCount = eligible.GetCount();
+  eligible.Clear(false);
+  return nCount;
+}
+
+void CDDModeWrld::SetPersonListScroll(int nWanted) {
+  m_nEligibleGeneralCount = CountEligibleGenerals(m_pSelectedCastle);
+  const int nMax = std::max(0, m_nEligibleGeneralCount - kListRows);
+  m_nPersonnelFirstRow = std::clamp(nWanted, 0, nMax);
+  CDDScrollScene* pScene = GetScrollScene();
+  const CDDSprite* pBackground = pScene ? pScene->GetSprite(kListBackground) : nullptr;
+  if (!pBackground) return;
+  const CDDImageSet* pRowSet = pScene->GetImageSet(kSetRow);
+  const int32_t nRowHeight = pRowSet && pRowSet->m_nCellHeight > 0 ? pRowSet->m_nCellHeight : kDefaultRowHeight;
+  // The window's maximum comes from the eligible count, its rows from the whole list.
+  const int nLast = std::min<int>(m_nPersonnelFirstRow + kListRows, static_cast<int>(m_listPersons.size()));
+  for (int i = m_nPersonnelFirstRow; i < nLast; ++i) {
+    CPerson* pPerson = m_listPersons[static_cast<size_t>(i)];
+    if (!pPerson) continue;
+    const int32_t y = pBackground->m_nY + 20 + (i - m_nPersonnelFirstRow) * nRowHeight;
+    MovePersonRow(pPerson, y);
+    if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetX(pBackground->m_nX + 3);
+  }
+}
+
+void CDDModeWrld::LayoutPersonListPage() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  m_nPersonnelTab = std::clamp(m_nPersonnelTab, 1, 5);
+  for (int nPage = 1; nPage <= 5; ++nPage)
+    if (CDDSprite* pTab = pScene->GetSprite(kFirstTab + nPage - 1)) pTab->SetColumn(nPage == m_nPersonnelTab ? 2 : 0);
+  SetPersonListScroll(m_nPersonnelFirstRow);
+  for (int nPage = 1; nPage <= 5; ++nPage) {
+    const bool bShown = nPage == m_nPersonnelTab;
+    for (int32_t nID = kPageHeaders[nPage - 1][0]; nID <= kPageHeaders[nPage - 1][1]; ++nID)
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetVisible(bShown);
+    if (m_pSelectedCastle && !bShown) ShowPersonnelTabColumns(nPage, false);
+  }
+  if (m_pSelectedCastle) ShowPersonnelTabColumns(m_nPersonnelTab, true);
+  const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
+  if (!m_pSelectedCastle || !m_pSelectedCastle->IsInfoVisibleToNation(pPlayer)) return;
+  CPersonList persons;
+  m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+  for (CPerson* pPerson : persons.m_lstPersons) {
+    if (!pPerson) continue;
+    const auto it = std::find(m_listPersons.begin(), m_listPersons.end(), pPerson);
+    const int nIndex = it == m_listPersons.end() ? -1 : static_cast<int>(it - m_listPersons.begin());
+    const bool bInWindow = nIndex >= m_nPersonnelFirstRow && nIndex < m_nPersonnelFirstRow + kListRows;
+    if (CDDSprite* pRow = pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pPerson->m_nID)) pRow->SetVisible(bInWindow);
+  }
+  persons.Clear(false);
+}
+
+bool CDDModeWrld::OnPersonListPress(CDDSprite* pSprite) {
+  if (!pSprite) return false;
+  const int32_t nID = pSprite->m_nID;
+  if (nID >= kFirstTab && nID < kFirstTab + 5) {
+    m_nPersonnelTab = nID - kFirstTab + 1;
+    LayoutPersonListPage();
+    return true;
+  }
+  // The headers show pressed; the order they give follows on the release. The last header of
+  // pages 2 to 4 is no button.
+  const bool bHeader = (nID >= 104268 && nID <= 104278) ||
+                       (nID >= 104280 && nID <= 104311 && nID != 104289 && nID != 104297 && nID != 104305);
+  if (!bHeader) return false;
+  pSprite->SetColumn(2);
+  m_nPressedButtonID = nID;
+  return true;
+}
+
+void CDDModeWrld::CollectPersonBrowseList(CPerson* pPerson, CPersonList& browse) {
+  if (!pPerson || !m_pCampaignData) return;
+  if (m_bArmyPanelOpen || m_bCityPanelOpen) {
+    for (CPerson* p : m_listPersons)
+      if (p) browse.m_lstPersons.push_back(p);
+    return;
+  }
+  if (const CWorldArmy* pArmy = m_pCampaignData->m_worldArmyList.FindByPersonID(pPerson->m_nID)) {
+    for (CPerson* p : pArmy->m_listPersons.m_lstPersons)
+      if (p) browse.m_lstPersons.push_back(p);
+    return;
+  }
+  // A child, or an adult on his way somewhere, is shown alone.
+  if (pPerson->IsLivingAdult() && pPerson->m_nBusyTurns == 0)
+    if (const CCastle* pBase = m_pCampaignData->m_castleList.FindByID(pPerson->m_nBaseCastleID)) {
+      pBase->CollectPersons(browse, false, true, 0, true, false, true, false);
+      return;
+    }
+  browse.m_lstPersons.push_back(pPerson);
+}
+
+void CDDModeWrld::OpenPersonInfoDialog(CPerson* pPerson) {
+  if (!pPerson || !m_pCampaignData) return;
+  CPersonList browse;
+  CollectPersonBrowseList(pPerson, browse);
+  CDDDialog* pDialog = nullptr;
+  if (GAME_IsIrda()) {
+    pDialog = new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171), pPerson,
+                                      m_pCampaignData, this, false, false, false, nullptr,
+                                      m_pSelectedCastle ? m_pSelectedCastle->GetCulture() : 1, false, false, false,
+                                      true);
+  } else {
+    const bool bOwn = pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID;
+    pDialog = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, m_pCampaignData, bOwn, bOwn, bOwn, bOwn,
+                                        bOwn, bOwn, bOwn, bOwn, bOwn, false, bOwn);
+  }
+  browse.Clear(false);
+  NewDialog(pDialog);
+}

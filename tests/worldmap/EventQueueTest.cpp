@@ -1,0 +1,100 @@
+// The campaign event queue on the map: entries are taken one at a time, gone subjects and other
+// nations' events are passed over, and the actions change the subject as they say.
+#include <gtest/gtest.h>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "nations/EventQueue.h"
+#include "nations/EventRecord.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+class EventQueueTest : public SampleCampaignMapTest {
+ protected:
+  // A definition of the campaign's event record with the trigger actions.
+  CEventDefinition* Define(int32_t nID, std::initializer_list<int32_t> actions) {
+    auto* d = new CEventDefinition;
+    d->m_nID = nID;
+    int i = 0;
+    for (int32_t a : actions)
+      if (i < 3) d->m_anTriggerActions[i++] = a;
+    C().m_eventRecord.m_listDefinitions.AddTail(d);
+    return d;
+  }
+  void Queue(int32_t nDefinition, int32_t nKind, int32_t nSubject, int32_t nAmount = 0, int32_t nCastle = -1) {
+    auto* e = new CEventQueueEntry;
+    e->m_nDefinitionID = nDefinition;
+    e->m_nSubjectKind = nKind;
+    e->m_nSubjectID = nSubject;
+    e->m_anInts[0] = nAmount;
+    e->m_anCastleIDs[0] = nCastle;
+    W().m_eventQueue.AddTail(e);
+  }
+  CPerson* PersonOf(int32_t nNation) {
+    for (CPerson* p : C().m_personList.m_lstPersons)
+      if (p && p->m_nNationID == nNation && p->IsLivingAdult() && !p->IsRuler()) return p;
+    return nullptr;
+  }
+};
+
+TEST_F(EventQueueTest, EntriesOfGoneSubjectsAndOtherNationsArePassedOver) {
+  CPerson* pOwn = PersonOf(C().m_nPlayerNationID);
+  CPerson* pForeign = PersonOf(9);
+  ASSERT_TRUE(pOwn && pForeign);
+  Define(500, {3, -1});
+  pOwn->m_nAmbition = 95;
+  pForeign->m_nAmbition = 50;
+  Queue(500, EVENT_SUBJECT_PERSON, 999999, 10);        // nobody
+  Queue(500, EVENT_SUBJECT_PERSON, pForeign->m_nID, 10);  // another nation's: its actions run, it is not shown
+  Queue(500, EVENT_SUBJECT_PERSON, pOwn->m_nID, 10);
+  Queue(500, 7, pOwn->m_nID, 10);                        // no such kind
+  W().TriggerNextEvent();
+  ASSERT_NE(W().m_pCurrentEvent, nullptr);
+  EXPECT_EQ(W().m_pCurrentEvent->m_nSubjectID, pOwn->m_nID);
+  EXPECT_EQ(pOwn->m_nAmbition, 99);  // kept within 1..99
+  EXPECT_EQ(pForeign->m_nAmbition, 60);
+  EXPECT_EQ(W().m_eventQueue.GetCount(), 1);
+  // The last entry is passed over, and an empty queue leaves nothing current.
+  W().TriggerNextEvent();
+  EXPECT_EQ(W().m_pCurrentEvent, nullptr);
+  EXPECT_EQ(W().m_eventQueue.GetCount(), 0);
+  W().TriggerNextEvent();
+  EXPECT_EQ(W().m_pCurrentEvent, nullptr);
+}
+
+TEST_F(EventQueueTest, ActionsChangeTheSubjectAndMissingOnesDoNothing) {
+  CPerson* pOwn = PersonOf(C().m_nPlayerNationID);
+  ASSERT_NE(pOwn, nullptr);
+  CCastle* pCastle = C().m_castleList.FindByID(13);
+  ASSERT_TRUE(pCastle && pCastle->m_pNation);
+  Define(501, {2, 5, 6});
+  const int32_t nA = pOwn->m_nTraitA, nB = pOwn->m_nTraitB, nGold = pCastle->m_pNation->m_nTreasury;
+  Queue(501, EVENT_SUBJECT_PERSON, pOwn->m_nID, -7, 13);
+  W().TriggerNextEvent();
+  EXPECT_EQ(pOwn->m_nTraitA, nA - 7);
+  EXPECT_EQ(pOwn->m_nTraitB, nB - 7);
+  EXPECT_EQ(pCastle->m_pNation->m_nTreasury, nGold - 7);
+  // Unknown action ids do nothing.
+  const int32_t nAmbition = pOwn->m_nAmbition;
+  W().ExecuteEventAction(11);
+  W().ExecuteEventAction(-5);
+  EXPECT_EQ(pOwn->m_nAmbition, nAmbition);
+  // A new family member lives in a castle of the subject's nation, aged 15 to 30.
+  const int nPersons = C().m_personList.GetCount();
+  W().ExecuteEventAction(7);
+  ASSERT_EQ(C().m_personList.GetCount(), nPersons + 1);
+  CPerson* pNew = C().m_personList.FindById(W().m_pCurrentEvent->m_anPersonIDs[1]);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->m_nNationID, pOwn->m_nNationID);
+  const CCastle* pHome = C().m_castleList.FindByID(pNew->m_nBaseCastleID);
+  ASSERT_NE(pHome, nullptr);
+  EXPECT_EQ(pHome->GetNationID(), pOwn->m_nNationID);
+  EXPECT_GE(pNew->GetAge(PERSON_CURRENT_YEAR), 15);
+  EXPECT_LE(pNew->GetAge(PERSON_CURRENT_YEAR), 30);
+  EXPECT_TRUE(pNew->m_dwJobFlag != 128 || pNew->m_nSpouseID == pOwn->m_nID);
+}
+
+}  // namespace

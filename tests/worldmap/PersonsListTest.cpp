@@ -1,0 +1,158 @@
+// The persons list of the army panel on the sample campaign: who may lead troops, the scrolling
+// window of twelve rows, the page tabs and the persons a person's dialog lets the player browse.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "engine2d/scene/DDScrollScene.h"
+#include "engine2d/scene/DDSprite.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "platform/WinMessages.h"
+#include "shell/FileDefs.h"
+#include "worldmap/DDModeWrld.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+class PersonsListTest : public WorldMapTest {
+ protected:
+  CDDModeWrld& Begin() { return StartIdle(); }
+  std::vector<CPerson*> Eligible(int nCount) {
+    std::vector<CPerson*> out;
+    for (CPerson* p : Campaign().m_personList.m_lstPersons)
+      if (p && CDDModeWrld::IsEligibleGeneral(*p) && static_cast<int>(out.size()) < nCount) out.push_back(p);
+    return out;
+  }
+};
+
+TEST_F(PersonsListTest, OnlyAdultsWithATroopTypeAndAPostThatFightsMayLeadTroops) {
+  Begin();
+  std::vector<CPerson*> some = Eligible(1);
+  ASSERT_EQ(some.size(), 1u);
+  CPerson& p = *some[0];
+  const auto keep = std::make_tuple(p.m_nTroopType, p.m_dwJobFlag, p.m_nBirthYear);
+  const struct {
+    int nTroopType;
+    uint32_t dwJob;
+    int nAge;
+    bool bEligible;
+  } cases[] = {{0, 1, 30, true}, {-1, 1, 30, false}, {0, 2, 30, false}, {0, 1, 10, false}, {2, 4, 16, true}};
+  for (const auto& c : cases) {
+    p.m_nTroopType = c.nTroopType;
+    p.m_dwJobFlag = c.dwJob;
+    p.m_nBirthYear = p.GetCurrentYear() - c.nAge;
+    EXPECT_EQ(CDDModeWrld::IsEligibleGeneral(p), c.bEligible) << c.nTroopType << " " << c.dwJob << " " << c.nAge;
+  }
+  std::tie(p.m_nTroopType, p.m_dwJobFlag, p.m_nBirthYear) = keep;
+}
+
+TEST_F(PersonsListTest, TheWindowScrollsOnlyWithinTheEligibleCountLessTwelve) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(13);
+  ASSERT_NE(pCastle, nullptr);
+  w.m_pSelectedCastle = pCastle;
+  auto& listed = pCastle->m_personList.m_lstPersons;
+  const auto kept = listed;
+  // At most twelve who may lead troops: no scrolling at all.
+  listed.clear();
+  for (CPerson* p : Eligible(12)) listed.push_back(p);
+  for (int nWanted : {-3, 0, 1, 5, 40}) {
+    w.SetPersonListScroll(nWanted);
+    EXPECT_EQ(w.m_nPersonnelFirstRow, 0) << nWanted;
+  }
+  // Fifteen: at most three rows down.
+  listed.clear();
+  for (CPerson* p : Eligible(15)) listed.push_back(p);
+  ASSERT_EQ(CDDModeWrld::CountEligibleGenerals(pCastle), 15);
+  const struct {
+    int nWanted, nFirst;
+  } cases[] = {{-1, 0}, {2, 2}, {3, 3}, {4, 3}, {100, 3}};
+  for (const auto& c : cases) {
+    w.SetPersonListScroll(c.nWanted);
+    EXPECT_EQ(w.m_nPersonnelFirstRow, c.nFirst) << c.nWanted;
+  }
+  listed = kept;
+}
+
+TEST_F(PersonsListTest, ATabPressShowsItsPageAndOnlyTheRowsInTheWindow) {
+  CDDModeWrld& w = Begin();
+  CDDScrollScene& s = Scene();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(13);
+  ASSERT_NE(pCastle, nullptr);
+  w.SelectCastle(13);
+  // The list's background, tabs, two headers and a row per person, as the panel makes them.
+  CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 778, 1, 3,
+                                    nullptr, true);
+  ASSERT_NE(pSet, nullptr);
+  s.NewFixedSprite2(pSet, 104313, 0, 300, 30000);
+  for (int i = 0; i < 5; ++i) s.NewFixedSprite2(pSet, 104314 + i, 100 + 80 * i, 280, 30001);
+  s.NewFixedSprite2(pSet, 104268, 0, 0, 30001);
+  s.NewFixedSprite2(pSet, 104290, 0, 0, 30001);
+  w.m_listPersons.clear();
+  CPersonList persons;
+  pCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+  ASSERT_GE(persons.GetCount(), 2);
+  for (CPerson* p : persons.m_lstPersons) {
+    w.m_listPersons.push_back(p);
+    s.NewFixedSprite2(pSet, 104320 + p->m_nID, 0, 0, 30002);
+  }
+  persons.Clear(false);
+  // The second person is out of the window: the first row is the second person.
+  w.m_nPersonnelFirstRow = 1;
+  CDDSprite* pTab = s.GetSprite(104316);
+  const CPoint2i pt(pTab->m_nX + pTab->m_nWidth / 2, pTab->m_nY + pTab->m_nHeight / 2);
+  m_pMode->HandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0,
+                         plat::MAKELPARAM(static_cast<uint16_t>(pt.m_nX), static_cast<uint16_t>(pt.m_nY)));
+  EXPECT_EQ(w.m_nPersonnelTab, 3);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.GetSprite(104314 + i)->GetColumn(), i == 2 ? 2 : 0) << i;
+  EXPECT_TRUE(s.GetSprite(104290)->IsVisible());
+  EXPECT_FALSE(s.GetSprite(104268)->IsVisible());
+  const int nEligible = CDDModeWrld::CountEligibleGenerals(pCastle);
+  const int nFirst = w.m_nPersonnelFirstRow;
+  EXPECT_EQ(nFirst, nEligible > 12 ? 1 : 0);
+  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
+    const bool bIn = static_cast<int>(i) >= nFirst && static_cast<int>(i) < nFirst + 12;
+    EXPECT_EQ(s.GetSprite(104320 + w.m_listPersons[i]->m_nID)->IsVisible(), bIn) << i;
+  }
+}
+
+TEST_F(PersonsListTest, AGeneralInAnArmyBrowsesHisArmyAndAChildOnlyHimself) {
+  CDDModeWrld& w = Begin();
+  CWorldArmy* pArmy = nullptr;
+  for (CWorldArmy* p : Campaign().m_worldArmyList.m_lstArmies)
+    if (p->m_listPersons.GetCount() > 0) pArmy = p;
+  ASSERT_NE(pArmy, nullptr);
+  CPerson* pGeneral = pArmy->m_listPersons.GetFirst();
+  CPersonList browse;
+  w.CollectPersonBrowseList(pGeneral, browse);
+  EXPECT_EQ(browse.GetCount(), pArmy->m_listPersons.GetCount());
+  for (CPerson* p : pArmy->m_listPersons.m_lstPersons) EXPECT_TRUE(browse.Contains(p));
+  browse.Clear(false);
+  // A child of a castle browses only himself.
+  CPerson* pChild = nullptr;
+  for (CPerson* p : Campaign().m_personList.m_lstPersons)
+    if (p && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID) && p->m_nBaseCastleID >= 0) pChild = p;
+  ASSERT_NE(pChild, nullptr);
+  const int32_t nBirth = pChild->m_nBirthYear;
+  pChild->m_nBirthYear = pChild->GetCurrentYear() - 5;
+  w.CollectPersonBrowseList(pChild, browse);
+  ASSERT_EQ(browse.GetCount(), 1);
+  EXPECT_EQ(browse.GetFirst(), pChild);
+  browse.Clear(false);
+  // Grown up and at home, he browses his castle.
+  pChild->m_nBirthYear = nBirth;
+  pChild->m_nBusyTurns = 0;
+  w.CollectPersonBrowseList(pChild, browse);
+  EXPECT_TRUE(browse.Contains(pChild));
+  EXPECT_GT(browse.GetCount(), 1);
+  browse.Clear(false);
+  // The dialog opens on him.
+  w.OpenPersonInfoDialog(pGeneral);
+  EXPECT_NE(w.m_pCurrentDialog, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "sampledata/ArmyInfoPanelFiles.h"
+
+#include <string>
+
+#include "shell/FileDefs.h"
+
+namespace sampledata {
+
+namespace {
+
+std::string V(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+}  // namespace
+
+void AppendArmyInfoPanelPictures(std::vector<DialogPicture>& out) {
+  out.push_back({V("images\\wrld\\wrld_icon_armyinterface1.bmp"), 600, 170, 1, 1, false});
+  // The menu's buttons: normal, lit and pressed cells.
+  for (int32_t nFileID : {2856, 2857, 2858, 2859, 2861, 2862, 2863, 2864})
+    out.push_back({FILE_GetFileName(nFileID), 40, 30, 3, 1, true});
+  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenuArmyCtrlType.bmp", "images\\wrld\\wrld_btn_ArmyMenuSetStone.BMP"})
+    out.push_back({V(psz), 40, 30, 3, 1, true});
+  for (const char* psz : {"images\\wrld\\wrld_btn_MultipleArmiesCycleBack.bmp", "images\\wrld\\wrld_btn_MultipleArmiesCycle.bmp"})
+    out.push_back({V(psz), 30, 30, 3, 1, true});
+  for (const char* psz : {"images\\wrld\\wrld_btn_ArmyMenu_prev.bmp", "images\\wrld\\wrld_btn_ArmyMenu_next.bmp"})
+    out.push_back({V(psz), 20, 30, 3, 1, true});
+}
+
+std::vector<TextKey> WithArmyPanelKeys(std::vector<TextKey> keys) {
+  static const std::vector<TextKey> kArmyPanelKeys = {
+      {"LOCALTEXT_ARMY_INFO_NATION_LABEL", "Nation"},
+      {"LOCALTEXT_ARMY_INFO_SOLDIERS_LABEL", "Soldiers"},
+      {"LOCALTEXT_ARMY_INFO_MORALE_LABEL", "Morale"},
+      {"LOCALTEXT_ARMY_INFO_SUPPLY_LABEL", "Supply"},
+      {"LOCALTEXT_ARMY_INFO_CITY_LABEL", "City"},
+      {"LOCALTEXT_STD_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY", "An army that has moved this turn cannot fortify."},
+      {"LOCALTEXT_Irda_WRLD_FORTIFIED_AFTER_HAVING_MOVED_ALREADY", "An army that has moved this turn cannot fortify."},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army in its home city?"},
+      {"LOCALTEXT_STD_WRLD_CONFIRM_DISBAND_ARMY_OTHER_CASTLE", "Disband this army in the city nearby?"},
+      {"LOCALTEXT_Irda_WRLD_CONFIRM_DISBAND_ARMY", "Disband this army?"},
+  };
+  for (const TextKey& k : kArmyPanelKeys) {
+    bool bKnown = false;
+    for (const TextKey& have : keys) bKnown = bKnown || std::string(have.key) == k.key;
+    if (!bKnown) keys.push_back(k);
+  }
+  return keys;
+}
+
+}  // namespace sampledata
