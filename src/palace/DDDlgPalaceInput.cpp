@@ -274,6 +274,14 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnGovernorPageLButtonDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
+    OnMessengerPageMouseDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_FOREIGN) {
+    OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
+    return;
+  }
   bool bHandled = false;
   OnSelectLButtonDown(static_cast<uint32_t>(wParam), pt, &bHandled, bAllowDeselect);
 }
@@ -300,6 +308,14 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
   }
   if (nPage == PALACE_TAB_GOVERNOR) {
     OnGovernorPageLButtonUp(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
+    OnMessengerPageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_FOREIGN) {
+    OnForeignInfoPageClick(pt);
     return;
   }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
