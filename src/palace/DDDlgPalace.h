@@ -426,6 +426,31 @@ class CDDDlgPalace : public CDDDialog {
   void OnForeignCastleListLButtonDown(const CPoint2i& pt);
   void OnForeignInfoPageClick(const CPoint2i& pt);
 
+  // DDDlgPalaceTreatyPage.cpp: the treaty page (Ulvo, Irda).
+  void InitTreatyPage();
+  bool ShowTreatyMapPage();
+  void ShowTreatyPanel(bool bShow, bool bNoMapReset);
+  void ShowTreatyNationCard(bool bShow);
+  void FillTreatyRows(bool bShow);
+  void FillTreatyCard(CNation* pNation);
+  void OnTreatyPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnTreatyPageLButtonUp(const CPoint2i& pt);
+  // The nation's strongest (up to three) military allies or enemies at war.
+  void StrongestRelations(const CNation* pNation, bool bAllies, std::vector<CNation*>& out) const;
+  std::vector<CNation*> m_lstTreatyNations;  // referencing; the table's order
+  int32_t m_nTreatySortKey = -1;
+  bool m_bTreatySortDescending = false;
+
+  // DDDlgPalaceCovertPage.cpp: the covert-mission page (Ulvo, Irda).
+  void InitCovertPage();
+  bool ShowCovertPage();
+  void ShowCovertPanel(bool bShow);
+  void FillCovertAgentRows(bool bShow);
+  // The text key of a running mission's kind; null for none (and for corruption).
+  static const char* CurrentMissionKey(uint32_t dwKind);
+  void OnCovertPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnCovertPageLButtonUp(const CPoint2i& pt);
+  int32_t m_nCovertAgentID = -1;
   // ---- end of the diplomacy block ----
 
   // ---- Accessors ----

@@ -320,6 +320,11 @@ void CDDDlgPalace::OnCastleListClick(const CPoint2i& pt) {
   if (bNation) {
     pCampaign->m_castleList.GetCastlesOfNation(nNationID, m_lstCastleRows);
     m_lstCastleRows.m_lstCastles.remove_if([](const CCastle* c) { return !c || c->IsSpecialCastle(); });
+    // In the order the rows show, so that the rows shown after a step are the list's.
+    if (m_bCastleNamesDescending)
+      m_lstCastleRows.SortByNameDescending();
+    else
+      m_lstCastleRows.SortByNameAscending();
     const int32_t nCount = m_lstCastleRows.GetCount();
     if (CDDSprite* pDown = GetSprite(kCastleDown); IsDown(pDown) && pDown->HitTest(pt, true, false, false)) {
       if (nCount - m_nCastleListTop - 1 > 5) {

@@ -282,6 +282,14 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
     return;
   }
+  if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
+    OnTreatyPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_COVERT && IsUlvoOrIrda()) {
+    OnCovertPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
   bool bHandled = false;
   OnSelectLButtonDown(static_cast<uint32_t>(wParam), pt, &bHandled, bAllowDeselect);
 }
@@ -318,6 +326,14 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     OnForeignInfoPageClick(pt);
     return;
   }
+  if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
+    OnTreatyPageLButtonUp(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_COVERT && IsUlvoOrIrda()) {
+    OnCovertPageLButtonUp(pt);
+    return;
+  }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
   DropSelectedPortrait();
   for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
@@ -342,6 +358,10 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
       break;
     case PALACE_TAB_MESSENGER:
       DragPersonRows(pt, true);
+      break;
+    case PALACE_TAB_COVERT:
+      // The agent's portrait follows the mouse.
+      if (m_pSelectedPortrait) DragPersonRows(pt, true);
       break;
     default:
       break;

@@ -61,7 +61,11 @@ bool CDDDlgPalace::HasCorruptionAbility(const CPerson* pPerson) {
 }
 
 void CDDDlgPalace::InitMessengerImagesAndSprites() {
-  if (IsUlvoOrIrda()) return;
+  if (IsUlvoOrIrda()) {
+    InitTreatyPage();
+    InitCovertPage();
+    return;
+  }
   if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_messenger.BMP"), 205750,
                                 kPanel, 1, 1, 612, 390, kPanelLayer, true))
     p->SetVisible(false);

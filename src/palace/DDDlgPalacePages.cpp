@@ -493,6 +493,9 @@ void CDDDlgPalace::ClearRowSelection() {
 
 void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
   const int32_t nTab = GetActiveModeTab();
+  // The treaty and covert pages have no tab: the page shown is hidden.
+  if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_TREATY) ShowTreatyPanel(false, true);
+  if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_COVERT) ShowCovertPanel(false);
   if (nTab == -1) return;
   switch (nTab) {
     case PALACE_TAB_MAIN:
@@ -540,6 +543,8 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
   if (nTab == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) return ShowMessengerPage();
   if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
+  if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
+  if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;

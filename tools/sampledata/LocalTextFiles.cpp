@@ -1310,6 +1310,25 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
     {"BTTL_POPUP_DRUM_NO_BEAT_LEFT", "The drummers are spent: no beat is left.", 5364},
     {"BTTL_POPUP_DRUM_FLAG_DOWN", "Our flag is down: the drum cannot rally the men.", 5365},
     {"BTTL_POPUP_DRUM_NO_EFFECT", "The drum beats in vain.", 7778},
+    // The messenger's mission confirmations: the palace answers them by their index.
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_CASTLE_ACTION_SPY_MAIN_MSG",
+     "Shall our agent spy on this castle?", 6836},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_CASTLE_ACTION_DAMAGE_MAIN_MSG",
+     "Shall our agent damage this castle?", 6837},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_CASTLE_ACTION_RUMOUR_MAIN_MSG",
+     "Shall our agent spread rumours in this castle?", 6838},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_CASTLE_ACTION_ASSASSINATION_MAIN_MSG",
+     "Shall our agent kill the lord of this castle?", 6839},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_ARMY_ACTION_DELAY_MAIN_MSG",
+     "Shall our agent delay this army?", 6841},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_ARMY_ACTION_FALSE_NEWS_MAIN_MSG",
+     "Shall our agent bring this army false news?", 6842},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_ARMY_ACTION_BURN_SUPPLIES_MAIN_MSG",
+     "Shall our agent burn this army's supplies?", 6843},
+    {"LOCALTEXT_Pemra_PALACE_DIPLOMACYMODE_MESSENGER_CONFIRM_ARMY_ACTION_ASSASSINATION_MAIN_MSG",
+     "Shall our agent kill this army's commander?", 6844},
+    {"LOCALTEXT_PALACE_DIPLOMACYMODE_CONFIRM_CORRUPTION_RULER", "Shall our agent corrupt this ruler?", 6824},
+    {"LOCALTEXT_PALACE_DIPLOMACYMODE_CONFIRM_CORRUPTION_GOVERNOR", "Shall our agent corrupt this governor?", 6825},
 };
 
 const std::vector<LookupName> kLookupNames = {
