@@ -289,23 +289,32 @@ void CDDDlgPalace::OnCovertPageLButtonUp(const CPoint2i& pt) {
   CPerson* pAgent = pCampaign ? pCampaign->m_personList.FindById(m_nCovertAgentID) : nullptr;
   const int32_t nPlayerID = m_pPlayerNation ? m_pPlayerNation->m_nID : -1;
   if (pAgent && pCampaign) {
-    bool bDone = false;
-    for (CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
-      if (!pCastle || pCastle->IsSpecialCastle()) continue;
-      if (!HitSprite(PALACE_BASE_CASTLE_FLAG + pCastle->m_nID, pt) &&
-          !HitSprite(PALACE_BASE_GOVERNOR_TINY + pCastle->m_nID, pt) &&
-          !HitSprite(PALACE_BASE_CITY_FLAG + pCastle->m_nID, pt))
-        continue;
+    // The castle or army under the point: its map sprite, else (where the map draws none) the
+    // nearest within 10 pixels of its place on the map.
+    auto near = [&](const CPoint2i& ptField) {
+      const CPoint2i d = MapPointFromFieldPoint(ptField) - pt;
+      return d.m_nX * d.m_nX + d.m_nY * d.m_nY <= 100;
+    };
+    CCastle* pCastle = nullptr;
+    for (CCastle* c : pCampaign->m_castleList.m_lstCastles)
+      if (c && !c->IsSpecialCastle() &&
+          (HitSprite(PALACE_BASE_CASTLE_FLAG + c->m_nID, pt) || HitSprite(PALACE_BASE_GOVERNOR_TINY + c->m_nID, pt) ||
+           HitSprite(PALACE_BASE_CITY_FLAG + c->m_nID, pt) || near(c->GetPosition()))) {
+        pCastle = c;
+        break;
+      }
+    CWorldArmy* pArmy = nullptr;
+    for (CWorldArmy* a : pCampaign->m_worldArmyList.m_lstArmies)
+      if (!pCastle && a && (HitSprite(PALACE_BASE_ARMY + a->m_nID, pt) || near(a->m_ptLocation))) {
+        pArmy = a;
+        break;
+      }
+    if (pCastle) {
       if (pCastle->GetNationID() == nPlayerID) ShowNotice(6745, CPoint2i(65, 27), false, false);
       else OpenCastleActions(pCastle, pAgent);
-      bDone = true;
-      break;
-    }
-    for (CWorldArmy* pArmy : pCampaign->m_worldArmyList.m_lstArmies) {
-      if (bDone || !pArmy || !HitSprite(PALACE_BASE_ARMY + pArmy->m_nID, pt)) continue;
+    } else if (pArmy) {
       if (pArmy->GetNationID() == nPlayerID) ShowNotice(6746, CPoint2i(65, 27), false, false);
       else OpenArmyActions(pArmy, pAgent);
-      break;
     }
   }
   DropSelectedPortrait();

@@ -126,7 +126,6 @@ void CDDDlgPalace::OnForeignCastleListLButtonDown(const CPoint2i& pt) {
     pHeader->SetColumn(2);
     return;
   }
-  (void)kCastleCaption;
   auto releaseActions = [this]() {
     for (int32_t nID = 9827885; nID < 9827983; ++nID)
       if (CDDSprite* p = GetSprite(nID)) p->SetColumn(0);

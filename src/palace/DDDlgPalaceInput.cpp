@@ -459,10 +459,16 @@ void CDDDlgPalace::OnRButtonDown(const CPoint2i& pt) {
     return;
   }
   CPersonList browse;
-  if (CCastle* pBase = pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID))
+  CCastle* pBase = pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID);
+  const CNation* pNation = pPerson->GetNation();
+  if (GetActiveModeTab() == PALACE_TAB_FOREIGN && m_nSelectedNationFlagID != -1 && pNation)
+    pNation->CollectPersons(browse, false, true, 0, true, false, true);  // the foreign nation's browse list
+  else if (pBase)
     pBase->CollectPersons(browse, false, true, 0, true, false, true, false);
-  const bool bOwn = m_pPlayerNation && pPerson->GetNation() == m_pPlayerNation;
-  auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, pCampaign, bOwn,
+  const bool bOwn = m_pPlayerNation && pNation == m_pPlayerNation;
+  // A foreign person's details show only where the player's nation spies on his castle.
+  const bool bSpied = bOwn || (pBase && m_pPlayerNation && pBase->IsSpiedOnByNation(m_pPlayerNation));
+  auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, pCampaign, bSpied,
                                           bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, false,
                                           bOwn);
   SetChildDialog(pInfo);

@@ -357,7 +357,9 @@ void CDDDlgPalace::OnMessengerPageMouseDown(uint32_t dwKeyFlags, const CPoint2i&
   const bool bPersonRow = HitSpriteIn(PALACE_BASE_PERSON_ROW, 254052, pt) != nullptr;
   if (m_nSelectedNationFlagID != -1) {
     CDDSprite* pAction = HitSpriteIn(kFirstAction, kActionEnd - 1, pt);
-    if (pressArrow(9817379) || pressArrow(9817380)) {
+    const bool bArmyArrow = pressArrow(kArmyUp) || pressArrow(kArmyDown);
+    if (bArmyArrow) {
+      // the release steps the army list
     } else if (CDDSprite* pArmyRow = HitArmyRow(pt)) {
       selectRow(m_nSelectedArmyRowID, pArmyRow, *this);
       if (CDDSprite* pOld = GetSprite(m_nSelectedCastleRowID)) pOld->SetColumn(0);
@@ -372,7 +374,9 @@ void CDDDlgPalace::OnMessengerPageMouseDown(uint32_t dwKeyFlags, const CPoint2i&
       if (CDDSprite* pOld = GetSprite(m_nSelectedArmyRowID)) pOld->SetColumn(0);
       m_nSelectedArmyRowID = -1;
     }
-    if (pressArrow(9817377) || pressArrow(9817378)) {
+    const bool bCastleArrow = pressArrow(kCastleUp) || pressArrow(kCastleDown);
+    if (bCastleArrow) {
+      // the release pages the castle list
     } else if (CDDSprite* pHeader = HitSprite(kCastleHeader, pt)) {
       pHeader->SetColumn(2);
     } else if (CDDSprite* pCastleRow = HitCastleRow(pt)) {

@@ -1,8 +1,8 @@
 // The treaty page of Ulvo and Irda: a table of the campaign's nations (flag, name, ruler, cities,
 // generals, armies) sorted by its five headers, and the card of the chosen nation (friendship,
 // marriage ties, the emperor's favour, its three strongest allies and enemies, its troops). A
-// press on a row chooses the card's nation; the make-treaty button sends the selected person (or
-// nobody) to negotiate with it.
+// press on a row chooses the card's nation; the make-treaty button sends the agent picked on the
+// covert page (or nobody) to negotiate with it.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -438,8 +438,11 @@ void CDDDlgPalace::OnTreatyPageLButtonUp(const CPoint2i& pt) {
   CCampaignData* pCampaign = Campaign();
   if (released(kMakeTreaty) && pCampaign && m_nMaskNationID != -1 && m_pPlayerNation &&
       m_nMaskNationID != m_pPlayerNation->m_nID) {
-    CPerson* pMessenger =
-        m_lstSelectedPersonIDs.IsEmpty() ? nullptr : pCampaign->m_personList.FindById(m_lstSelectedPersonIDs.m_lstValues.front());
+    // The messenger is the agent last picked on the covert page, while he is free.
+    CPerson* pMessenger = pCampaign->m_personList.FindById(m_nCovertAgentID);
+    if (pMessenger && (!pMessenger->IsLivingAdult() || pMessenger->m_nBusyTurns != 0 ||
+                       pMessenger->m_nNationID != m_pPlayerNation->m_nID))
+      pMessenger = nullptr;
     OpenTreatiesDialog(pCampaign->m_nationList.GetNationByID(m_nMaskNationID), pMessenger);
   }
   const int32_t nCount = static_cast<int32_t>(m_lstTreatyNations.size());

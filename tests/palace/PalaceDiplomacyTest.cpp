@@ -730,3 +730,57 @@ TEST_F(PalaceDiplomacyTest, TheCovertPageListsAgentsWithTheirMissionsAndTwelveRo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PalaceDiplomacyTest, AnAgentPickedOnTheCovertPageIsDroppedOnACastleAndSentToNegotiate) {
+  CPerson* pAgent = OwnGeneral(1);
+  ASSERT_NE(pAgent, nullptr);
+  MakeAgent(pAgent);
+  SetRelation(12, kHadria, false, false, 50);
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_MAIN);
+  p.HideCurrentPage(true, true);
+  p.EnterPage(PALACE_TAB_COVERT);
+  ASSERT_EQ(p.GetDispatchPage(), PALACE_TAB_COVERT);
+  int32_t nIndex = 0;
+  for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
+    if (q == pAgent) break;
+    ++nIndex;
+  }
+  ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
+  p.m_nFirstRow = nIndex;
+  p.FillCovertAgentRows(true);
+  const CDDSprite* pRow = p.GetSprite(254055 + pAgent->m_nID);
+  ASSERT_TRUE(pRow && pRow->IsVisible());
+  p.OnLButtonDown(0, Centre(pRow));
+  EXPECT_EQ(p.m_nCovertAgentID, pAgent->m_nID);
+  ASSERT_NE(p.m_pSelectedPortrait, nullptr);
+  // Dragged onto Sankt Veit on the map: the covert actions against a neutral city.
+  const CPoint2i ptCastle = p.MapPointFromFieldPoint(Castle(9)->GetPosition());
+  p.OnMouseMove(ptCastle);
+  p.OnLButtonUp(ptCastle);
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_EQ(p.GetChildDialog()->m_nID, 6729);
+  EXPECT_EQ(p.GetChildDialog()->m_anOwnerData[0], 9);
+  Choose(p, 0);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+
+  // The treaty page sends him to Hadria; Hadria executes him.
+  p.HideCurrentPage(true, true);
+  p.EnterPage(PALACE_TAB_TREATY);
+  Click(p, 304056 + kHadria);
+  Click(p, 0);
+  auto* pTreaties = dynamic_cast<CDDDlgTreaties*>(p.GetChildDialog());
+  ASSERT_NE(pTreaties, nullptr);
+  EXPECT_EQ(pTreaties->m_pMessenger, pAgent);
+  pTreaties->m_bMessengerExecuted = true;
+  const int nFriendship = Player()->GetFriendship(Nation(kHadria));
+  Close(p);
+  EXPECT_FALSE(pAgent->m_bAlive);
+  EXPECT_EQ(Player()->GetFriendship(Nation(kHadria)), std::max(0, nFriendship - 100));
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_EQ(p.GetChildDialog()->m_nID, 5325);
+}
+
+}  // namespace
