@@ -420,6 +420,8 @@ class CDDDlgPalace : public CDDDialog {
   void ResetAfterErrand();
 
   // DDDlgPalaceForeignPage.cpp: the foreign-nation information page.
+  // The palace help when it was never seen, else the page's help the first time.
+  void OpenPageHelpOnce(int32_t nContext, int32_t nShownIndex);
   bool ShowForeignNationPage();
   void ShowForeignNationPanel(bool bShow, bool bWithMapButtons);
   void OnForeignNationPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool bAllowDeselect);

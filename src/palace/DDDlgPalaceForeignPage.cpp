@@ -23,6 +23,20 @@ constexpr int32_t kForeignHelpShown = 13;
 
 }  // namespace
 
+void CDDDlgPalace::OpenPageHelpOnce(int32_t nContext, int32_t nShownIndex) {
+  if (!g_pOptions) return;
+  if (!g_pOptions->m_abHelpShown[PALACE_HELP_SHOWN_INDEX]) {
+    OpenPalaceHelp();
+    return;
+  }
+  if (g_pOptions->m_abHelpShown[nShownIndex]) return;
+  auto* pHelp = new CDlgHelp(nContext, true);
+  pHelp->m_nID = nContext;
+  SetChildDialog(pHelp);
+  g_pOptions->m_abHelpShown[nShownIndex] = true;
+  WriteOptions();
+}
+
 bool CDDDlgPalace::ShowForeignNationPage() {
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
@@ -47,19 +61,7 @@ bool CDDDlgPalace::ShowForeignNationPage() {
   for (int32_t nID = 3091509; nID <= 3091524; ++nID) palace_text::SetHidden(GetTextBlock(nID), false);
   m_nSelectedPersonID = -1;
   if (g_pRenderer) g_pRenderer->PopCursor();
-  if (g_pOptions) {
-    bool& bPalaceSeen = g_pOptions->m_abHelpShown[PALACE_HELP_SHOWN_INDEX];
-    bool& bPageSeen = g_pOptions->m_abHelpShown[kForeignHelpShown];
-    if (!bPalaceSeen) {
-      OpenPalaceHelp();
-    } else if (!bPageSeen) {
-      auto* pHelp = new CDlgHelp(HELP_CONTEXT_PALACE_FOREIGN_INFO, true);
-      pHelp->m_nID = HELP_CONTEXT_PALACE_FOREIGN_INFO;
-      SetChildDialog(pHelp);
-      bPageSeen = true;
-      WriteOptions();
-    }
-  }
+  OpenPageHelpOnce(HELP_CONTEXT_PALACE_FOREIGN_INFO, kForeignHelpShown);
   return false;
 }
 

@@ -190,21 +190,7 @@ bool CDDDlgPalace::ShowMessengerPage() {
   ShowCityList(false);
   m_nSelectedPersonID = -1;
   if (g_pRenderer) g_pRenderer->PopCursor();
-  if (g_pOptions) {
-    bool& bPalaceSeen = g_pOptions->m_abHelpShown[PALACE_HELP_SHOWN_INDEX];
-    bool& bPageSeen = g_pOptions->m_abHelpShown[8];
-    if (bPalaceSeen && !bPageSeen) {
-      auto* pHelp = new CDlgHelp(HELP_CONTEXT_PALACE_DIPLOMACY, true);
-      pHelp->m_nID = HELP_CONTEXT_PALACE_DIPLOMACY;
-      SetChildDialog(pHelp);
-      bPageSeen = true;
-      WriteOptions();
-    } else if (!bPalaceSeen) {
-      SetChildDialog(new CDlgHelp(PALACE_HELP_CONTEXT, true));
-      bPalaceSeen = true;
-      WriteOptions();
-    }
-  }
+  OpenPageHelpOnce(HELP_CONTEXT_PALACE_DIPLOMACY, 8);
   return false;
 }
 

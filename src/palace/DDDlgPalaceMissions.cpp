@@ -262,6 +262,33 @@ CNationList ToList(const std::vector<CNation*>& nations) {
   return list;
 }
 
+// A request's list of third nations as the nested dialog; the drag ends and the person list is
+// rebuilt behind it.
+struct TargetList {
+  const char* pszKey;
+  std::string strBackground;
+  CPoint2i ptOptions;
+  int32_t nLayout;
+  CNation* pFirst;
+  CNation* pSecond;
+  int32_t nLabelStyle;
+  int32_t nRequest;
+};
+void OpenTargetList(CDDDlgPalace& d, const TargetList& t, const std::vector<CNation*>& candidates, CNation* pNation,
+                    CPerson* pMessenger) {
+  auto* pDialog = new CDDDlgMessageWithOptions(
+      ToList(candidates), kDialogAt, t.pszKey, OptionTexts(candidates), t.strBackground.c_str(), t.ptOptions, 10,
+      nullptr, 10, CPoint2i(333, 298), CPoint2i(433, 298), true, true, 195, CPoint2i(65, 27), t.nLayout, t.pFirst,
+      t.pSecond, -1, 2, t.nLabelStyle);
+  pDialog->m_nID = t.nRequest;
+  pDialog->m_anOwnerData[0] = pNation->m_nID;
+  pDialog->m_anOwnerData[1] = pMessenger->m_nID;
+  d.SetChildDialog(pDialog);
+  d.DropSelectedPortrait();
+  d.BuildPersonList(d.m_nPersonSortKey);
+  d.ShowPersonList(true);
+}
+
 }  // namespace
 
 void CDDDlgPalace::RequestAlliance(CNation* pNation, CPerson* pMessenger) {
@@ -272,18 +299,10 @@ void CDDDlgPalace::RequestAlliance(CNation* pNation, CPerson* pMessenger) {
     if (p && p != m_pPlayerNation && p != pNation && !p->IsSpecialNation() && pNation->GetRelationship(p) != 4)
       candidates.push_back(p);
   SortByStrength(candidates);
-  const std::string strBackground = FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp");
-  auto* pDialog = new CDDDlgMessageWithOptions(
-      ToList(candidates), kDialogAt, "LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY", OptionTexts(candidates),
-      strBackground.c_str(), CPoint2i(273, 261), 10, nullptr, 10, CPoint2i(333, 298), CPoint2i(433, 298), true, true,
-      195, CPoint2i(65, 27), MSGOPT_LAYOUT_ALLIANCE_TARGET, pNation, nullptr, -1, 2, 0x1800);
-  pDialog->m_nID = 7354;
-  pDialog->m_anOwnerData[0] = pNation->m_nID;
-  pDialog->m_anOwnerData[1] = pMessenger->m_nID;
-  SetChildDialog(pDialog);
-  DropSelectedPortrait();
-  BuildPersonList(m_nPersonSortKey);
-  ShowPersonList(true);
+  OpenTargetList(*this,
+                 {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY", FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"),
+                  CPoint2i(273, 261), MSGOPT_LAYOUT_ALLIANCE_TARGET, pNation, nullptr, 0x1800, 7354},
+                 candidates, pNation, pMessenger);
 }
 
 void CDDDlgPalace::RequestDeclarationOfWar(CNation* pNation, CPerson* pMessenger) {
@@ -294,18 +313,11 @@ void CDDDlgPalace::RequestDeclarationOfWar(CNation* pNation, CPerson* pMessenger
     if (p && p != m_pPlayerNation && p != pNation && !p->IsSpecialNation() && !pNation->IsAtWarWith(p))
       candidates.push_back(p);
   SortByStrength(candidates);
-  const std::string strBackground = FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp");
-  auto* pDialog = new CDDDlgMessageWithOptions(
-      ToList(candidates), kDialogAt, "LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR", OptionTexts(candidates),
-      strBackground.c_str(), CPoint2i(273, 261), 10, nullptr, 10, CPoint2i(333, 298), CPoint2i(433, 298), true, true,
-      195, CPoint2i(65, 27), MSGOPT_LAYOUT_DECLARE_WAR_TARGET, pNation, nullptr, -1, 2, 0x1800);
-  pDialog->m_nID = 7538;
-  pDialog->m_anOwnerData[0] = pNation->m_nID;
-  pDialog->m_anOwnerData[1] = pMessenger->m_nID;
-  SetChildDialog(pDialog);
-  DropSelectedPortrait();
-  BuildPersonList(m_nPersonSortKey);
-  ShowPersonList(true);
+  OpenTargetList(*this,
+                 {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR",
+                  FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(273, 261),
+                  MSGOPT_LAYOUT_DECLARE_WAR_TARGET, pNation, nullptr, 0x1800, 7538},
+                 candidates, pNation, pMessenger);
 }
 
 void CDDDlgPalace::RequestJointAttack(CNation* pNation, CPerson* pMessenger) {
@@ -334,17 +346,10 @@ void CDDDlgPalace::RequestJointAttack(CNation* pNation, CPerson* pMessenger) {
       nLabelStyle = 0;
     }
   }
-  auto* pDialog = new CDDDlgMessageWithOptions(
-      ToList(candidates), kDialogAt, pszKey, OptionTexts(candidates), strBackground.c_str(), ptOptions, 10, nullptr, 10,
-      CPoint2i(333, 298), CPoint2i(433, 298), true, true, 195, CPoint2i(65, 27), MSGOPT_LAYOUT_JOINT_ATTACK,
-      m_pPlayerNation, pNation, -1, 2, nLabelStyle);
-  pDialog->m_nID = 7350;
-  pDialog->m_anOwnerData[0] = pNation->m_nID;
-  pDialog->m_anOwnerData[1] = pMessenger->m_nID;
-  SetChildDialog(pDialog);
-  DropSelectedPortrait();
-  BuildPersonList(m_nPersonSortKey);
-  ShowPersonList(true);
+  OpenTargetList(*this,
+                 {pszKey, strBackground, ptOptions, MSGOPT_LAYOUT_JOINT_ATTACK, m_pPlayerNation, pNation,
+                  nLabelStyle, 7350},
+                 candidates, pNation, pMessenger);
 }
 
 namespace {

@@ -69,7 +69,7 @@ class PalaceDiplomacyTest : public WorldMapTest {
   // A palace in the variant on the page, every help seen.
   CDDDlgPalace& Palace(EGameVariant v, int32_t nPage) {
     SetVariant(v);
-    for (int k = 0; k < 16; ++k) m_options.m_abHelpShown[k] = true;
+    for (bool& bShown : m_options.m_abHelpShown) bShown = true;
     m_pPalace = std::make_unique<CDDDlgPalace>(m_pMode.get());
     m_pPalace->HideCurrentPage(true, true);
     m_pPalace->EnterPage(nPage);
