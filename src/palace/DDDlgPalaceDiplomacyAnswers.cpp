@@ -130,13 +130,24 @@ CJob* CDDDlgPalace::RunMission(CPerson* pPerson, uint32_t dwKind, int32_t nTarge
   CJob* pJob = pCampaign->CreateJob(pPerson, dwKind, nTargetID, -1);
   if (!pJob) return nullptr;
   pPerson->m_listMissions.AddTail(pJob);
-  // The mission grows the agent's experience itself.
+  const int32_t nID = pPerson->m_nID;
+  // The mission grows the agent's experience itself; an agent it kills may be deleted.
   pJob->ExecuteMission(dwKind, nTargetID);
-  if (pJob->m_bAttackingNinjaKilled || !pPerson->m_bAlive) {
+  CPerson* pStill = pCampaign->m_personList.FindById(nID);
+  if (!pStill) {
+    // Only the pointer is compared: the person is gone.
+    m_lstPersons.m_lstPersons.remove(pPerson);
+    m_lstTransferPersons.m_lstPersons.remove(pPerson);
+    m_lstSelectedPersonIDs.m_lstValues.remove(nID);
+    m_lstSelectedRows.RemoveAll();
+    RemovePersonSprites(nID);
     ShowMissionResult(nullptr, pJob);
-    OnPersonDied(pPerson);
+    RefreshActivePage();
+  } else if (pJob->m_bAttackingNinjaKilled || !pStill->m_bAlive) {
+    ShowMissionResult(nullptr, pJob);
+    OnPersonDied(pStill);
   } else {
-    ShowMissionResult(pPerson, pJob);
+    ShowMissionResult(pStill, pJob);
   }
   return pJob;
 }

@@ -776,8 +776,10 @@ TEST_F(PalaceDiplomacyTest, AnAgentPickedOnTheCovertPageIsDroppedOnACastleAndSen
   EXPECT_EQ(pTreaties->m_pMessenger, pAgent);
   pTreaties->m_bMessengerExecuted = true;
   const int nFriendship = Player()->GetFriendship(Nation(kHadria));
+  const int32_t nAgentID = pAgent->m_nID;
   Close(p);
-  EXPECT_FALSE(pAgent->m_bAlive);
+  const CPerson* pGone = Person(nAgentID);  // he leaves the campaign
+  EXPECT_TRUE(!pGone || !pGone->m_bAlive);
   EXPECT_EQ(Player()->GetFriendship(Nation(kHadria)), std::max(0, nFriendship - 100));
   ASSERT_NE(p.GetChildDialog(), nullptr);
   EXPECT_EQ(p.GetChildDialog()->m_nID, 5325);
