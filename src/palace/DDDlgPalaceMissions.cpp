@@ -32,6 +32,8 @@ namespace {
 
 constexpr int32_t kNoticeFile = 3724;
 const CPoint2i kDialogAt(213, 171);
+// The messenger's words in a confirmation: an id the dialog's own blocks do not use.
+constexpr int32_t kSpeechBlock = 9006;
 
 int32_t KeyIndex(const char* pszKey) {
   return g_pLocalTextManager && pszKey ? g_pLocalTextManager->FindByTag(pszKey) : -1;
@@ -215,7 +217,7 @@ void CDDDlgPalace::ConfirmCastleMission(CPerson* pMessenger, CCastle* pCastle, c
       pMessenger, kDialogAt, CPoint2i(36, 65), CPoint2i(0, 0), nullptr,
       FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(245, 60), CPoint2i(333, 298),
       CPoint2i(433, 298), pszMainKey, nullptr, 1, 1539, true, true, false, pTarget, CPoint2i(504, 162));
-  pConfirm->NewTextBlockLike(6, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
+  pConfirm->NewTextBlockLike(kSpeechBlock, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
   pConfirm->m_nID = KeyIndex(pszMainKey);
   pConfirm->m_anOwnerData[0] = pCastle->m_nID;
   pConfirm->m_anOwnerData[1] = pMessenger->m_nID;
@@ -230,7 +232,7 @@ void CDDDlgPalace::ConfirmArmyMission(CPerson* pMessenger, CWorldArmy* pArmy, co
       pMessenger, kDialogAt, CPoint2i(36, 65), CPoint2i(0, 0), nullptr,
       FILE_AddVariantFolder("Images\\wrld\\dlgEngageArmy_bkgnd.bmp"), CPoint2i(245, 60), CPoint2i(333, 298),
       CPoint2i(433, 298), pszMainKey, nullptr, 1, 1539, true, true, false, pCommander, CPoint2i(504, 162));
-  pConfirm->NewTextBlockLike(6, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
+  pConfirm->NewTextBlockLike(kSpeechBlock, DLG_GetTextBlockByTag(pszSpeechKey), CPoint2i(245, 120));
   pConfirm->m_nID = KeyIndex(pszMainKey);
   pConfirm->m_anOwnerData[0] = pArmy->m_nID;
   pConfirm->m_anOwnerData[1] = pMessenger->m_nID;
