@@ -273,6 +273,7 @@ void CDDDlgPalace::InitImagesAndSprites() {
   InitPersonnelImagesAndSprites();
   InitTransferImagesAndSprites();
   InitPlayersInfoImagesAndSprites();
+  InitMessengerImagesAndSprites();
 
   // The messenger page is always the first one shown.
   m_nSelectedCastleID = m_pCapitalCastle ? m_pCapitalCastle->m_nID : -1;

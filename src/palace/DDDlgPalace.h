@@ -27,6 +27,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDlgPersonnelInfo;
+class CJob;
 class CMyImage;
 class CNation;
 class CPerson;
@@ -332,6 +333,127 @@ class CDDDlgPalace : public CDDDialog {
   int32_t m_nPickedCastleID = -1;
   CIntList m_lstSelectedCityRows;
   int32_t m_nCityAnchorRow = -1;
+
+  // ---- Diplomacy: the foreign nation lists, the messenger page, its missions and requests, the
+  // foreign-nation page, the treaty and covert pages, and their answers ----
+  // DDDlgPalaceForeignLists.cpp: the nation flag strip and the castle and army rows.
+  void InitNationStrip();
+  void ShowNationStrip(bool bShow);
+  void UpdateNationStripVisibility();
+  void LayoutNationStrip(int32_t nFirst);
+  // The strip's step between two flags: the first flag's width + 23 (74 when empty).
+  int32_t NationStripStep() const;
+  void StartNationStripScroll(int32_t n);
+  void ShowCastleRows(bool bShow);
+  CDDSprite* CreateCastleRow(CCastle* pCastle);
+  void UpdateCastleRowVisibility();
+  void ShowArmyRows(bool bShow);
+  CDDSprite* CreateArmyRow(CWorldArmy* pArmy);
+  void OnCastleListClick(const CPoint2i& pt);
+  void OnArmyListClick(const CPoint2i& pt);
+  // The visible sprite of the id that the point hits, or null.
+  CDDSprite* HitSprite(int32_t nID, const CPoint2i& pt) const;
+  // The first visible sprite among ids [nFirst, nLast] that the point hits, or null.
+  CDDSprite* HitSpriteIn(int32_t nFirst, int32_t nLast, const CPoint2i& pt) const;
+  // The flag of the strip, castle row or army row under the point, or null.
+  CDDSprite* HitNationFlag(const CPoint2i& pt) const;
+  CDDSprite* HitCastleRow(const CPoint2i& pt) const;
+  CDDSprite* HitArmyRow(const CPoint2i& pt) const;
+  // The first visible row is kept within the six rows the castle and army lists show.
+  void ClampForeignListRows();
+  CCastleList m_lstCastleRows;  // referencing
+  int32_t m_nCastleListTop = 0;
+  bool m_bCastleNamesDescending = true;
+  std::vector<CWorldArmy*> m_lstArmyRows;  // referencing
+  int32_t m_nArmyListTop = 0;
+
+  // DDDlgPalaceMessenger.cpp: the messenger page (Pemra, Brask, Ozul).
+  void InitMessengerImagesAndSprites();
+  bool ShowMessengerPage();
+  void ShowMessengerPanel(bool bShow, bool bWithMapButtons);
+  void UpdateActionPanel(bool bShow);
+  // Shows or hides action set 1 .. 9 (its ten ids).
+  void ShowActionSet(int32_t nSet, bool bShow);
+  // The set of the messenger's current target (0 none) and the castle's sets' hidden buttons.
+  int32_t ActionSetOfTarget(CPerson* pMessenger) const;
+  void OnMessengerPageMouseDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnMessengerPageClick(const CPoint2i& pt);
+  // The messenger: the first selected person among the page's persons, or null.
+  CPerson* SelectedMessenger() const;
+  // The person may be sent as an envoy / may run a corruption mission.
+  static bool CanServeAsEnvoy(const CPerson* pPerson);
+  static bool HasCorruptionAbility(const CPerson* pPerson);
+
+  // DDDlgPalaceMissions.cpp: what an action or a drop opens.
+  void OnPersonDropped(const CPoint2i& pt);
+  void OpenNationActions(CNation* pNation, CPerson* pPerson, int32_t nWord1);
+  void OpenCastleActions(CCastle* pCastle, CPerson* pPerson);
+  void OpenArmyActions(CWorldArmy* pArmy, CPerson* pPerson);
+  void ConfirmCastleMission(CPerson* pMessenger, CCastle* pCastle, const char* pszMainKey,
+                            const char* pszSpeechKey, CPerson* pTarget);
+  void ConfirmArmyMission(CPerson* pMessenger, CWorldArmy* pArmy, const char* pszMainKey,
+                          const char* pszSpeechKey, CPerson* pCommander);
+  void OpenTreatiesDialog(CNation* pTarget, CPerson* pMessenger);
+  void RequestAlliance(CNation* pNation, CPerson* pMessenger);
+  void RequestDeclarationOfWar(CNation* pNation, CPerson* pMessenger);
+  void RequestJointAttack(CNation* pNation, CPerson* pMessenger);
+  void ShowMissionResult(CPerson* pMessenger, CJob* pMission);
+  // The text shown for a nation: its name's text, else its ruler's full name; -1 none.
+  static int32_t NationNameTextID(const CNation* pNation);
+  // The castle's action target: its nation's ruler for a capital, else its governor.
+  CPerson* CastleTargetPerson(const CCastle* pCastle) const;
+
+  // DDDlgPalaceDiplomacyAnswers.cpp: the answers of the diplomacy and covert dialogs; true when
+  // the closed dialog was one of theirs.
+  bool OnDiplomacyDialogClosed(CDDDialog* pChild);
+  void SendMessengerToCapital(CPerson* pMessenger, CCastle* pCapital);
+  void RemovePersonFromCampaign(CPerson* pPerson, int32_t nCause, int32_t nArgument);
+  CJob* RunMission(CPerson* pPerson, uint32_t dwKind, int32_t nTargetID);
+  // The asked nation's chance in percent to grant a request (kind 0 war, 1 joint attack, 2
+  // alliance) against the third nation, and why it would refuse (0 .. 3).
+  static int32_t RequestAcceptChance(const CNation* pAsked, const CNation* pAsker,
+                                     const CPerson* pMessenger, const CNation* pThird, int32_t nKind,
+                                     int32_t* pnReason);
+  // A pop-up with one text and a person's speech, as the nested dialog.
+  void ShowSpeech(int32_t nTextID, const char* pszSpeechKey, CPerson* pSpeaker);
+  // The lists after a messenger's errand: rebuilt, no selection, the action panel hidden.
+  void ResetAfterErrand();
+
+  // DDDlgPalaceForeignPage.cpp: the foreign-nation information page.
+  // The palace help when it was never seen, else the page's help the first time.
+  void OpenPageHelpOnce(int32_t nContext, int32_t nShownIndex);
+  bool ShowForeignNationPage();
+  void ShowForeignNationPanel(bool bShow, bool bWithMapButtons);
+  void OnForeignNationPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool bAllowDeselect);
+  void OnForeignCastleListLButtonDown(const CPoint2i& pt);
+  void OnForeignInfoPageClick(const CPoint2i& pt);
+
+  // DDDlgPalaceTreatyPage.cpp: the treaty page (Ulvo, Irda).
+  void InitTreatyPage();
+  bool ShowTreatyMapPage();
+  void ShowTreatyPanel(bool bShow, bool bNoMapReset);
+  void ShowTreatyNationCard(bool bShow);
+  void FillTreatyRows(bool bShow);
+  void FillTreatyCard(CNation* pNation);
+  void OnTreatyPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnTreatyPageLButtonUp(const CPoint2i& pt);
+  // The nation's strongest (up to three) military allies or enemies at war.
+  void StrongestRelations(const CNation* pNation, bool bAllies, std::vector<CNation*>& out) const;
+  std::vector<CNation*> m_lstTreatyNations;  // referencing; the table's order
+  int32_t m_nTreatySortKey = -1;
+  bool m_bTreatySortDescending = false;
+
+  // DDDlgPalaceCovertPage.cpp: the covert-mission page (Ulvo, Irda).
+  void InitCovertPage();
+  bool ShowCovertPage();
+  void ShowCovertPanel(bool bShow);
+  void FillCovertAgentRows(bool bShow);
+  // The text key of a running mission's kind; null for none (and for corruption).
+  static const char* CurrentMissionKey(uint32_t dwKind);
+  void OnCovertPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnCovertPageLButtonUp(const CPoint2i& pt);
+  int32_t m_nCovertAgentID = -1;
+  // ---- end of the diplomacy block ----
 
   // ---- Accessors ----
   // Ulvo and Irda share most of their palace; Pemra, Brask and Ozul the rest.

@@ -274,6 +274,22 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnGovernorPageLButtonDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
+    OnMessengerPageMouseDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_FOREIGN) {
+    OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
+    return;
+  }
+  if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
+    OnTreatyPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_COVERT && IsUlvoOrIrda()) {
+    OnCovertPageLButtonDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
   bool bHandled = false;
   OnSelectLButtonDown(static_cast<uint32_t>(wParam), pt, &bHandled, bAllowDeselect);
 }
@@ -302,6 +318,22 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     OnGovernorPageLButtonUp(pt);
     return;
   }
+  if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
+    OnMessengerPageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_FOREIGN) {
+    OnForeignInfoPageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
+    OnTreatyPageLButtonUp(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_COVERT && IsUlvoOrIrda()) {
+    OnCovertPageLButtonUp(pt);
+    return;
+  }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
   DropSelectedPortrait();
   for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
@@ -326,6 +358,10 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
       break;
     case PALACE_TAB_MESSENGER:
       DragPersonRows(pt, true);
+      break;
+    case PALACE_TAB_COVERT:
+      // The agent's portrait follows the mouse.
+      if (m_pSelectedPortrait) DragPersonRows(pt, true);
       break;
     default:
       break;
@@ -423,10 +459,16 @@ void CDDDlgPalace::OnRButtonDown(const CPoint2i& pt) {
     return;
   }
   CPersonList browse;
-  if (CCastle* pBase = pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID))
+  CCastle* pBase = pCampaign->m_castleList.FindByID(pPerson->m_nBaseCastleID);
+  const CNation* pNation = pPerson->GetNation();
+  if (GetActiveModeTab() == PALACE_TAB_FOREIGN && m_nSelectedNationFlagID != -1 && pNation)
+    pNation->CollectPersons(browse, false, true, 0, true, false, true);  // the foreign nation's browse list
+  else if (pBase)
     pBase->CollectPersons(browse, false, true, 0, true, false, true, false);
-  const bool bOwn = m_pPlayerNation && pPerson->GetNation() == m_pPlayerNation;
-  auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, pCampaign, bOwn,
+  const bool bOwn = m_pPlayerNation && pNation == m_pPlayerNation;
+  // A foreign person's details show only where the player's nation spies on his castle.
+  const bool bSpied = bOwn || (pBase && m_pPlayerNation && pBase->IsSpiedOnByNation(m_pPlayerNation));
+  auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, browse, pCampaign, bSpied,
                                           bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, bOwn, false,
                                           bOwn);
   SetChildDialog(pInfo);

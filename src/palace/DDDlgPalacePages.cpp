@@ -109,8 +109,18 @@ void CDDDlgPalace::RefreshPage(bool bShow, bool bRepaintMasks) {
       break;
     case PALACE_TAB_ITEMS:
     case PALACE_TAB_RANKING:
+      FillPersonListRows(bShow);
+      break;
     case PALACE_TAB_FOREIGN:
       FillPersonListRows(bShow);
+      if (!bUlvoIrda) ShowCastleRows(bShow);
+      break;
+    case PALACE_TAB_MESSENGER:
+      if (!bUlvoIrda) {
+        FillPersonListRows(bShow);
+        ShowCastleRows(bShow);
+        ShowArmyRows(bShow);
+      }
       break;
     default:
       break;
@@ -483,6 +493,9 @@ void CDDDlgPalace::ClearRowSelection() {
 
 void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
   const int32_t nTab = GetActiveModeTab();
+  // The treaty and covert pages have no tab: the page shown is hidden.
+  if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_TREATY) ShowTreatyPanel(false, true);
+  if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_COVERT) ShowCovertPanel(false);
   if (nTab == -1) return;
   switch (nTab) {
     case PALACE_TAB_MAIN:
@@ -491,8 +504,13 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       ShowCityList(false);
       break;
     case PALACE_TAB_MESSENGER:
+      if (!IsUlvoOrIrda()) ShowMessengerPanel(false, false);
       ShowPersonList(false);
       m_nSelectedCastleRowID = -1;
+      break;
+    case PALACE_TAB_FOREIGN:
+      ShowForeignNationPanel(false, false);
+      ShowPersonList(false);
       break;
     default:
       ShowPersonList(false);
@@ -523,6 +541,10 @@ void CDDDlgPalace::RefreshActivePage() {
 bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_MAIN) return ShowMainPage();
   if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
+  if (nTab == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) return ShowMessengerPage();
+  if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
+  if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
+  if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;

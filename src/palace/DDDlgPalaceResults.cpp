@@ -157,6 +157,7 @@ void CDDDlgPalace::OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info) {
 int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   if (!pChild) return 0;
   const int32_t nRequest = pChild->m_nID;
+  if (OnDiplomacyDialogClosed(pChild)) return 0;
   switch (pChild->m_nType) {
     case kTypeConfirm:
     case DIALOG_TYPE_CONFIRM_WITH_PORTRAIT: {

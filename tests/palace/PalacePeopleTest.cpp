@@ -52,7 +52,7 @@ class PalacePeopleTest : public WorldMapTest {
     }
     SetVariant(v);
     CDDModeWrld& w = *m_pMode;
-    for (int32_t k : {PALACE_HELP_SHOWN_INDEX, 7, 9}) m_options.m_abHelpShown[k] = true;
+    for (int32_t k : {PALACE_HELP_SHOWN_INDEX, 7, 8, 9, 13}) m_options.m_abHelpShown[k] = true;
     m_pPalace = std::make_unique<CDDDlgPalace>(&w);
     m_pPalace->HideCurrentPage(true, true);
     m_pPalace->EnterPage(nTab);

@@ -1,5 +1,6 @@
 #include "sampledata/PalaceFiles.h"
 #include "sampledata/PalacePeopleFiles.h"
+#include "sampledata/PalaceDiplomacyFiles.h"
 
 #include <cstdio>
 
@@ -58,6 +59,7 @@ std::vector<DialogPicture> PalacePictures() {
     out.push_back({V(rel), 16, 12, 3, 1, false});
   }
   AppendPalacePeoplePictures(out);
+  AppendPalaceDiplomacyPictures(out);
   return out;
 }
 
