@@ -111,6 +111,8 @@ class CDivision {
   void SetSelected(bool bSelected);
 
   bool m_bMarkersVisible = true;
+  // Whether the player's mini-map is shown; kept per division of the local army for its markers.
+  bool m_bMiniMapShown = true;
   bool m_bSelected = false;
   CDDSprite* m_pOwnerSprite = nullptr;
   CDDSprite* m_pArrivalSprite = nullptr;

@@ -115,6 +115,11 @@ TEST_F(BattleViewTest, SceneStartsWithTheMiniMapAsItsSwitchSays) {
   pMode->ShowMiniMap(false);
   EXPECT_FALSE(pScene->GetSprite(302)->IsVisible());
   EXPECT_FALSE(pScene->m_bShowViewCone);
+  const Slot slot = FirstSlot(*pMode);
+  ASSERT_NE(slot.d, nullptr);
+  EXPECT_FALSE(slot.d->m_bMiniMapShown) << "every local division keeps the switch";
+  pMode->ShowMiniMap(true);
+  EXPECT_TRUE(slot.d->m_bMiniMapShown);
 }
 
 TEST(SkillChargeColumnTest, FillsWithTheRechargeAndIsReadyAtZero) {

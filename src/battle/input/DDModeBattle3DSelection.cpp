@@ -252,6 +252,8 @@ void CDDModeBattle3D::ShowMiniMap(bool bShow) {
   SetShown(m_pScene, 302, bShow);
   CArmy* pLocal = GetLocalArmy();
   for (int32_t id = 305; id <= 313; ++id) SetShown(m_pScene, id, bShow);
+  if (pLocal)
+    for (CDivision* d : pLocal->m_listDivisions.m_lstDivisions) d->m_bMiniMapShown = bShow;
   for (int n = 0; n < 25 && pLocal; ++n) {
     CDivision* d = pLocal->FindDivision(n, false);
     if (!d) break;
