@@ -74,8 +74,6 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
   if (nBusyTurns != -1) return 0;
 
   const bool bWasRuler = pNation && CAMPAIGN_GetRulerID(pNation) == m_nID;
-  CPersonList family;
-  if (bWasRuler) pNation->GetRulersFamily(family);
   CCampaignData* pCampaign = m_pCampaignData;
   if (bDeath) {
     CPerson* pSpouse =
@@ -90,6 +88,10 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     m_nDeathYear = pCampaign ? pCampaign->m_date.m_nYear : m_nDeathYear;
     m_nBusyTurns = -1;
   }
+  // His family is gathered only now: a spouse who was a mere family member has just been
+  // removed and deleted, and must not be offered the succession.
+  CPersonList family;
+  if (bWasRuler) pNation->GetRulersFamily(family);
   // His special items: killed in battle, they stay in his castle; otherwise they are free.
   if (pCampaign)
     for (CSpecialItem* pItem : pCampaign->m_specialItemList.m_lstItems) {

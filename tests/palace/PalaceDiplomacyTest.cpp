@@ -411,7 +411,10 @@ TEST_F(PalaceDiplomacyTest, ADropOpensOnlyWhatTheMessengerMayDoAndAlwaysEndsTheD
   };
   for (const Case& c : cases) {
     CDDSprite* pPortrait = p.GetSprite(PALACE_BASE_ROW_PORTRAIT + c.pPerson->m_nID);
-    if (!pPortrait) pPortrait = p.NewSprite2(p.GetImageSet(PALACE_SET_TAB_CELLS), 317567 + c.pPerson->m_nID, 0, 0, 5);
+    if (!pPortrait) pPortrait = p.GetSprite(317567 + c.pPerson->m_nID);
+    // A person without a row gets a portrait of the test's own, tagged with him, under an id no
+    // palace sprite uses (a second sprite of a palace id would replace the first and leak it).
+    if (!pPortrait) pPortrait = p.NewSprite2(p.GetImageSet(PALACE_SET_TAB_CELLS), 19900000 + c.pPerson->m_nID, 0, 0, 5);
     ASSERT_NE(pPortrait, nullptr);
     p.TagSprite(pPortrait->m_nID, c.pPerson->m_nID);
     p.m_pSelectedPortrait = pPortrait;

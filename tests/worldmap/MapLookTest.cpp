@@ -386,8 +386,11 @@ TEST_F(MapLookTest, SupplyMarkersFollowTheForecast) {
   Sprite(WRLD_SPRITE_SUPPLY_FIRST)->SetVisible(true);
   EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 0);
   EXPECT_FALSE(Sprite(WRLD_SPRITE_SUPPLY_FIRST)->IsVisible());
-  CDDSprite* pButton = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_SUPPLY_LINE,
-                                               0, 0, 1);
+  // The army menu makes the supply-line button; a second sprite of its id would replace it and leak.
+  CDDSprite* pButton = Scene().GetSprite(WRLD_SPRITE_BTN_SUPPLY_LINE);
+  if (!pButton)
+    pButton = Scene().NewFixedSprite2(Scene().GetImageSet(WRLD_SET_BTN_TREATY), WRLD_SPRITE_BTN_SUPPLY_LINE, 0, 0, 1);
+  pButton->SetColumn(0);
   EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 0);  // off: column 0
   pButton->SetColumn(2);
   EXPECT_EQ(w.ShowRouteSupplyMarkers(100), 3);
