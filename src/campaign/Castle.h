@@ -120,6 +120,10 @@ class CCastle : public CTerritory {
   // Religion share i (0..2) grows by the fraction; the other two make room so the three keep
   // their sum; each stays within 0..1.
   void AdjustReligionShare(int nIndex, double dFraction);
+  // ---- Shares (CastleShares.cpp) ----
+  // Share i (0..3; 1 is the defence) is multiplied by (1 + factor) within 0..1, and the other
+  // three are scaled so that the four keep their sum (each within 0..1).
+  void AdjustShare(int nIndex, double dFactor);
   // 0.05 for culture 7, 0.25 for 8, 1.15 for 9, 1.0 for 1..6, 0 for no culture.
   double GetCultureYieldFactor() const;
   // The recruitment panel's level of a percentage: 1 for 0..25 (and anything outside 0..100), 2

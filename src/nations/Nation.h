@@ -389,6 +389,24 @@ class CNation {
   void GetRulersFamily(bool bWithRuler, int nIgnored, CPersonList& listOut, bool bOtherNations,
                        bool bChildren, bool bSpouse, int nIgnored2) const;
 
+  // ---- Marriage (NationMarriage.cpp) ----
+  // The nation's first person of the sex (its living adults not busy, or the ruler's family
+  // with bRulersFamily) who may marry the partner (any partner when null), or null.
+  CPerson* FindMarriageCandidate(bool bMale, const CPerson* pPartner, bool bRulersFamily) const;
+  // Appends this nation's bride and, when there is one, the other nation's groom for her.
+  void FindMarriagePair(const CNation* pOther, CPersonList& listOut) const;
+  // Proposes the couple (one of them this nation's) to the other nation; true when they marry.
+  // A chance below 0 is computed (the other nation's answer), another is used as passed (0..1).
+  // A refusal costs friendship and the proposers' standing; a marriage brings peace, a treaty
+  // or friendship by the nations' relationship, and rewards the ruler and the envoy.
+  bool ProposeMarriage(CNation* pOther, double dChance, CPerson* pEnvoy, CPerson* pMan,
+                       CPerson* pWoman, double dFactor);
+  // ---- Share policy (NationSharePolicy.cpp) ----
+  // Favouring: every castle turns its shares to defence and share 2, and the ruler pays in
+  // popularity for the weight of share 0; not favouring: share 2 gives way to shares 0 and 1
+  // and the ruler gains 2 popularity.
+  void ApplySharePolicy(bool bFavour);
+
   // ---- Neighbourhood (NationNeighbours.cpp) ----
   // Distances are castle travel costs (CCastle::GetTravelCostTo of the other castle's position);
   // nations are neighbours below 3600. The collectors append and never add a special nation.

@@ -14,6 +14,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/HistoryList.h"
 #include "nations/Nation.h"
+#include "nations/NationDiplomacyEffects.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
@@ -72,6 +73,18 @@ void PunishPerson(CPerson* p, double dFactor, int nDrawHi) {
 }
 
 bool IsOrdinaryNation(const CNation* p) { return p && !p->IsSpecialNation(); }
+
+}  // namespace
+
+namespace nation_effects {
+
+void CountInRulersReign(const CNation& nation, int nFigure) { CountInReign(nation, nFigure); }
+void RewardNegotiator(CPerson* pPerson, int nPopularity, int nTrait) { RewardPerson(pPerson, nPopularity, nTrait); }
+void PunishNegotiator(CPerson* pPerson, double dFactor, int nDrawHi) { PunishPerson(pPerson, dFactor, nDrawHi); }
+
+}  // namespace nation_effects
+
+namespace {
 
 constexpr uint32_t kCauseStrongAggressor = 0x4000;
 // How near (in travel cost) an army must stand to a castle to be at it.

@@ -42,6 +42,7 @@ void CNation::SetRuler(CPerson* pPerson, bool bStartReign) {
     pReign->m_dateStart = m_pCampaignData->m_date;
     pReign->m_anFigures[5] =
         static_cast<int32_t>(std::lround(100.0 * std::min(GetGoldPerPopulation(), 1.0)));
+    pReign->m_anFigures[9] = static_cast<int32_t>(std::lround(100.0 * GetEconomyRating()));
     pReign->m_anFigures[7] = static_cast<int32_t>(std::lround(100.0 * GetPublicOrderRating()));
     pReign->m_anFigures[3] = GetPopulation();
     pReign->m_nPersonID = pPerson->m_nID;

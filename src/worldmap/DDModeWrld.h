@@ -884,12 +884,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // End of the persons list of the army panel
   // Marriage offers of computer nations
   // ---- (DDModeWrldMarriageOffer.cpp) ----
-  // The first unmarried living adult of the nation of the sex (two rulers never marry); null
-  // when there is none.
-  CPerson* FindMarriageCandidate(const CNation& nation, bool bMale, const CPerson* pPartner) const;
-  // A woman of the offering nation is offered to a man of the player's nation; the question is
-  // shown (or waits) and the marriage alert is raised. Null when no couple is found, or while the
-  // computer plays every nation.
+  // The offering nation's marriage pair towards the player's nation (its woman, his man) is put
+  // to the player: the question is shown (or waits) and the marriage alert is raised. Null when
+  // no couple is found, or while the computer plays every nation.
   CDDDialog* ShowMarriageOffer(CNation& offering, CNation& player);
   // End of the marriage offers
   // The campaign event queue

@@ -6,6 +6,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
@@ -16,22 +17,15 @@ constexpr uint32_t kAlertMarriage = 0x100;
 
 }  // namespace
 
-CPerson* CDDModeWrld::FindMarriageCandidate(const CNation& nation, bool bMale, const CPerson* pPartner) const {
-  if (!m_pCampaignData) return nullptr;
-  for (CPerson* p : m_pCampaignData->m_personList.m_lstPersons) {
-    if (!p || p->m_nNationID != nation.m_nID || (p->m_bMale != 0) != bMale) continue;
-    if (!p->m_bAlive || !p->IsAdult() || p->m_nSpouseID >= 0) continue;
-    // Two rulers do not marry.
-    if (pPartner && pPartner->IsRuler() && p->IsRuler()) continue;
-    return p;
-  }
-  return nullptr;
-}
-
 CDDDialog* CDDModeWrld::ShowMarriageOffer(CNation& offering, CNation& player) {
   if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer || &offering == &player) return nullptr;
-  CPerson* pBride = FindMarriageCandidate(offering, false, nullptr);
-  CPerson* pGroom = pBride ? FindMarriageCandidate(player, true, pBride) : nullptr;
+  CPersonList pair;
+  offering.FindMarriagePair(&player, pair);
+  if (pair.GetCount(false, false) < 2) return nullptr;
+  CPerson* pBride = nullptr;
+  CPerson* pGroom = nullptr;
+  for (CPerson* p : pair.m_lstPersons)
+    if (p) (p->m_bMale ? pGroom : pBride) = p;
   if (!pBride || !pGroom) return nullptr;
   const char* pszKey = GAME_IsIrda() ? "LOCALTEXT_Irda_WRLD_MARRIAGE_OFFER" : "LOCALTEXT_STD_WRLD_MARRIAGE_OFFER";
   const std::string strBackground = FILE_AddVariantFolder("images\\wrld\\dlg_marriage_interface.BMP");
