@@ -82,6 +82,12 @@ int CCastle::GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptSta
   return RoundToInt((nCost >= 0 ? nCost : CellDistance(ptStart, pDestination->m_ptPosition)) / 22.5);
 }
 
+int CCastle::GetTravelTurnsBetween(const CPoint2i& ptFrom, const CPoint2i& ptTo) const {
+  if (!m_pCampaignData) return 0;
+  const CCastle* pOrigin = m_pCampaignData->m_castleList.FindCastleByMoveCost(ptFrom, INT_MAX);
+  return pOrigin ? GetTravelTurnsTo(pOrigin, ptTo) : 0;
+}
+
 void CCastle::SendPersonToCastle(CPerson* p, CCastle* pDest, const CPoint2i& ptStart, bool bDropJob, bool bInstant) {
   if (!p || !pDest || !p->m_bAlive) return;
   CWorldArmy* pArmy = m_listArmies.FindByPersonID(p->m_nID);
