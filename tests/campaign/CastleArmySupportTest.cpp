@@ -184,22 +184,48 @@ TEST_F(CastleArmySupportTest, RemovePersonByIDAndOriginName) {
   EXPECT_STREQ(p.m_szFullName, "");
 }
 
-// What the sortie should hand the resolver, drawn from the same stream state.
+// What the sortie of the fortress against the army should come to, from the stream's present
+// state (put back afterwards): castles 1 and 2 draw first (no chance), then the fortress (a
+// chance of 10000 in 10000 unless it draws the top value); the resolver runs on the given sides.
 struct SExpected {
   int nTroopsLeft = 0;
   double dRatioLeft = 0.0, dBattleRatio = 0.0, dCastleLeft = 0.0;
   bool bWon = false;
 };
-SExpected Expect(int nArmyStrength, int nCastleStrength, double dArmyFactor, double dCastleFactor, int nTroops) {
+SExpected ExpectSortie(CWorldArmy& army, const CWorldArmyList& around, int nCastleStrength, double dArmyFactor,
+                       double dCastleFactor) {
+  const CRandStream saved = GetRandomStream(0);
+  RandomInt(1, 10000, 0, __FILE__, __LINE__);
+  RandomInt(1, 10000, 0, __FILE__, __LINE__);
+  EXPECT_LT(RandomInt(1, 10000, 0, __FILE__, __LINE__), 10000);
+  const int nArmyStrength = around.GetTotalStrength(true, false);
   SExpected e;
   int sa = 0, sc = 0;
   double inv = 0.0;
   GAME_ResolveBattleLosses(nArmyStrength, nCastleStrength, dArmyFactor, dCastleFactor, false, sa, sc, e.dBattleRatio,
                            inv, e.bWon);
-  e.nTroopsLeft = static_cast<int>(int64_t{sa} * nTroops / (nArmyStrength + 1));
+  GetRandomStream(0) = saved;
+  e.nTroopsLeft = static_cast<int>(int64_t{sa} * army.GetTroops(-1) / (nArmyStrength + 1));
   e.dRatioLeft = static_cast<double>(sa) / nArmyStrength;
   e.dCastleLeft = static_cast<double>(sc) / nCastleStrength;
   return e;
+}
+
+// Runs the sortie and compares what it gives with the expectation.
+void CheckSortie(CWorldArmy& army, const SExpected& e) {
+  int nTroops = -1;
+  double dRatio = -1.0, dBattle = -1.0;
+  bool bWon = !e.bWon;
+  ASSERT_TRUE(army.ResolveSortie(nTroops, dRatio, dBattle, bWon));
+  EXPECT_EQ(nTroops, e.nTroopsLeft);
+  EXPECT_LE(nTroops, army.GetTroops(-1));
+  EXPECT_DOUBLE_EQ(dRatio, e.dRatioLeft);
+  EXPECT_DOUBLE_EQ(dBattle, e.dBattleRatio);
+  EXPECT_EQ(bWon, e.bWon);
+}
+
+double CommanderFactor(const CWorldArmy& army) {
+  return 0.25 + 0.75 * army.GetCommander()->GetLeadership(false, false) / 100.0;
 }
 
 TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
@@ -215,33 +241,15 @@ TEST_F(CastleArmySupportTest, SortieFromTheFortress) {
   governor->m_nCombatSkill = 50;
   m_fortress->m_pGovernor = governor;
 
-  const CRandStream saved = GetRandomStream(0);
-  // Every castle draws in turn: castles 1 and 2 (no chance), then the fortress (a chance of
-  // 10000 in 10000 unless it draws the top value).
-  RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  const int nDraw = RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  ASSERT_LT(nDraw, 10000);
   CWorldArmyList around;
   around.Add(a);
   around.Add(ally);
-  const int nStrength = around.GetTotalStrength(true, false);
-  const double dArmyFactor = 0.25 + 0.75 * a->GetCommander()->GetLeadership(false, false) / 100.0;
+  // The governor leads the sally, his combat skill scaling his leadership.
   const double dCastleFactor =
       0.25 + 0.75 * governor->GetLeadership(false, false) / 100.0 * governor->GetCombatSkill(false) / 100.0;
   ASSERT_GT(dCastleFactor, 0.25);
-  const SExpected e = Expect(nStrength, 6000, dArmyFactor, dCastleFactor, a->GetTroops(-1));
-  GetRandomStream(0) = saved;
-
-  int nTroops = -1;
-  double dRatio = -1.0, dBattle = -1.0;
-  bool bWon = false;
-  ASSERT_TRUE(a->ResolveSortie(nTroops, dRatio, dBattle, bWon));
-  EXPECT_EQ(nTroops, e.nTroopsLeft);
-  EXPECT_DOUBLE_EQ(dRatio, e.dRatioLeft);
-  EXPECT_DOUBLE_EQ(dBattle, e.dBattleRatio);
-  EXPECT_EQ(bWon, e.bWon);
-  EXPECT_LE(nTroops, a->GetTroops(-1));
+  const SExpected e = ExpectSortie(*a, around, 6000, CommanderFactor(*a), dCastleFactor);
+  CheckSortie(*a, e);
   // The castle's defence share falls by a quarter of the share of its strength left.
   EXPECT_DOUBLE_EQ(m_fortress->m_adReligionShare[1], 1.0 - 0.25 * e.dCastleLeft);
 }
@@ -251,26 +259,9 @@ TEST_F(CastleArmySupportTest, SortieWithoutLeaderAwayFromTheCapital) {
   m_sortie->m_nCapitalID = 7;  // the sortie nation's capital is elsewhere: a quarter of the strength
   m_fortress->m_adReligionShare[1] = 1.0;
   m_fortress->m_resource.m_nPopulation = 1000;
-
-  const CRandStream saved = GetRandomStream(0);
-  RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  const int nDraw = RandomInt(1, 10000, 0, __FILE__, __LINE__);
-  ASSERT_LT(nDraw, 10000);
   CWorldArmyList around;
   around.Add(a);
-  const int nStrength = around.GetTotalStrength(true, false);
-  const SExpected e = Expect(nStrength, 375,
-                             0.25 + 0.75 * a->GetCommander()->GetLeadership(false, false) / 100.0, 0.25,
-                             a->GetTroops(-1));
-  GetRandomStream(0) = saved;
-  int nTroops = 0;
-  double dRatio = 0.0, dBattle = 0.0;
-  bool bWon = false;
-  ASSERT_TRUE(a->ResolveSortie(nTroops, dRatio, dBattle, bWon));
-  EXPECT_EQ(nTroops, e.nTroopsLeft);
-  EXPECT_DOUBLE_EQ(dRatio, e.dRatioLeft);
-  EXPECT_DOUBLE_EQ(dBattle, e.dBattleRatio);
+  CheckSortie(*a, ExpectSortie(*a, around, 375, CommanderFactor(*a), 0.25));
 }
 
 TEST_F(CastleArmySupportTest, NoSortie) {
