@@ -87,7 +87,21 @@ void CCastle::Transfer(Io& io, int32_t v) {
   io.Value(m_dReservedF, "reserved F");
   io.Value(m_nReligion, "religion");
   io.Values(m_adReligionShare, 3, "religion shares");
-  if (v <= 48) io.Skip(v == 45 ? 8 * 8 : 8, "former religion values");
+  if (v <= 48) {
+    // Older records store the religion once more as an 8-byte value; the one read above stays.
+    io.Skip(8, "former religion value");
+    if (v == 45) {
+      // The oldest records keep the policy values here, in their own order (the integer among
+      // them was stored as 8 bytes and is dropped).
+      io.Value(m_dReservedC, "reserved C");
+      io.Skip(8, "former reserved D");
+      io.Value(m_dReservedE, "reserved E");
+      io.Value(m_dReservedF, "reserved F");
+      io.Value(m_dReservedG, "reserved G");
+      io.Value(m_dReservedH, "reserved H");
+      io.Value(m_dReservedI, "reserved I");
+    }
+  }
   if (v <= 56) {
     // The building entries of old records: their own layout, shorter in older versions.
     const int nEntries = v <= 53 ? 7 : v <= 54 ? 11 : CASTLE_LEGACY_BUILDINGS;
@@ -172,6 +186,8 @@ bool CCastle::Read(CFileStream& fs) {
 
 void CCastle::CleanUpAfterRead() {
   for (int i : {0, 2, 1, 3}) m_adPolicyWeight[i] = std::clamp(m_adPolicyWeight[i], 0.0, 1.0);
+  // Records older than 49 store the religion twice; whichever it is, it names one of the three.
+  if (m_nVersion <= 48) m_nReligion = std::clamp(m_nReligion, 0, 2);
   const int nEntries = m_nVersion < 54 ? 7 : CASTLE_LEGACY_BUILDINGS;
   for (int i = 0; i < nEntries; ++i) {
     SLegacyBuilding& e = m_aLegacyBuilding[i];

@@ -295,6 +295,9 @@ class CCastle : public CTerritory {
   int GetTravelCostTo(const CPoint2i& pt) const;
   // 0 on the second map of Ulvo and Brask.
   int GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptStart) const;
+  // The travel turns to the point from the castle nearest by move cost to the start (any
+  // distance); 0 when the campaign has no such castle.
+  int GetTravelTurnsBetween(const CPoint2i& ptFrom, const CPoint2i& ptTo) const;
   // Asked of the castle the person leaves; a point of (-1000, -1000) is unset. A dead person, or
   // one already based at the destination without point and army, stays as he is.
   void SendPersonToCastle(CPerson* pPerson, CCastle* pDestination, const CPoint2i& ptStart, bool bDropJob,
@@ -368,6 +371,16 @@ class CCastle : public CTerritory {
   // nation matches), lie within the cost of the point and, with pursuers above 0, are aimed at
   // by fewer of the owner's armies.
   void ScanNationArmies(int nMask, const CPoint2i& pt, CWorldArmyList& out, int nPursuers, int nMaxCost) const;
+
+  // ---- The armies around the castle: supplies and sorties (CastleArmySupport.cpp) ----
+  // Every army of the castle's list draws its share of the castle's supplies for its route
+  // forecast: a quarter of an even share, plus the rest in proportion to its supply use.
+  void ShareSuppliesAmongArmies();
+  // Appends the campaign's armies whose nation stands towards the owner in one of the mask's
+  // relations (an army without nation passes), within the travel cost of the point and, with a
+  // strength limit of 0 or more, of a strength (morale and commander counted) not above it.
+  void CollectArmiesInRange(int nMask, const CPoint2i& pt, CWorldArmyList& out, int nStrengthLimit,
+                            int nMaxCost) const;
 
   // ---- Change of owner (CastleOwner.cpp) ----
   // Hands the castle to the new owner, losing the fraction (0..1) of its troops and half of it of

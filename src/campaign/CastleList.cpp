@@ -132,6 +132,19 @@ CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit) const {
   return pBest;
 }
 
+CCastle* CCastleList::FindCastleByMoveCost(const CPoint2i& pt, int nLimit) const {
+  CCastle* pBest = nullptr;
+  int nBest = nLimit;
+  for (CCastle* p : m_lstCastles) {
+    if (!p || p->IsSpecialCastle() || p->m_bFlagS) continue;
+    const int nCost = p->GetTravelCostTo(pt);
+    if (nCost > nBest || (pBest && nCost == nBest)) continue;
+    pBest = p;
+    nBest = nCost;
+  }
+  return pBest;
+}
+
 void CCastleList::GetCastlesOfNation(int32_t nNationID, CCastleList& dest) const {
   for (CCastle* p : m_lstCastles) {
     if (p && p->GetNationID() == nNationID) dest.InsertByIDDescending(p);

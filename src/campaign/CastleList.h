@@ -68,6 +68,9 @@ class CCastleList {
   // The castle nearest to the point by map distance (rounded, halves up) that is not farther
   // than the limit; among equal distances the last one wins. Null when none.
   CCastle* FindNearestCastle(const CPoint2i& pt, int nLimit) const;
+  // The castle with the smallest move cost to the point not above the limit, passing over those
+  // that block the search (m_bFlagS); the first of equals. Null when none.
+  CCastle* FindCastleByMoveCost(const CPoint2i& pt, int nLimit) const;
   // Inserts every castle (special ones too) of the nation into the destination, highest id
   // first (equal ids keep their order).
   void GetCastlesOfNation(int32_t nNationID, CCastleList& dest) const;

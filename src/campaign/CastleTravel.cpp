@@ -82,6 +82,12 @@ int CCastle::GetTravelTurnsTo(const CCastle* pDestination, const CPoint2i& ptSta
   return RoundToInt((nCost >= 0 ? nCost : CellDistance(ptStart, pDestination->m_ptPosition)) / 22.5);
 }
 
+int CCastle::GetTravelTurnsBetween(const CPoint2i& ptFrom, const CPoint2i& ptTo) const {
+  if (!m_pCampaignData) return 0;
+  const CCastle* pOrigin = m_pCampaignData->m_castleList.FindCastleByMoveCost(ptFrom, INT_MAX);
+  return pOrigin ? GetTravelTurnsTo(pOrigin, ptTo) : 0;
+}
+
 void CCastle::SendPersonToCastle(CPerson* p, CCastle* pDest, const CPoint2i& ptStart, bool bDropJob, bool bInstant) {
   if (!p || !pDest || !p->m_bAlive) return;
   CWorldArmy* pArmy = m_listArmies.FindByPersonID(p->m_nID);
@@ -114,7 +120,7 @@ void CCastle::SendPersonToCastle(CPerson* p, CCastle* pDest, const CPoint2i& ptS
     CPerson* q = p->m_nSpouseID != -1 ? m_pCampaignData->m_personList.FindById(p->m_nSpouseID) : nullptr;
     if (q && p->IsRuler() && !(q->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && (q->m_dwJobFlag & 0x21)) {
       if (CCastle* c = q->GetBaseCastle(); c && c->m_pGovernor == q) c->SetGovernor(nullptr, 0, PERSON_JOB_GENERAL, c);
-      if (CWorldArmy* a = m_listArmies.FindByPersonID(q->m_nID)) a->RemovePerson(q, true);
+      if (CWorldArmy* a = m_listArmies.FindByPersonID(q->m_nID)) a->RemovePersonByID(q->m_nID, true);
       SetJob(q, PERSON_JOB_FAMILY_MEMBER);
       DismissTitleOnNationChange(*this, *pDest, q);
     } else if (q && p->m_bMale && (q->m_dwJobFlag & PERSON_JOB_FAMILY_MEMBER) && q->m_nBaseCastleID != pDest->m_nID) {

@@ -78,6 +78,17 @@ class CWorldArmy {
   // The person goes to the end of the army's person list; null instead drops the list's null
   // entries.
   void AppendPerson(CPerson* pPerson);
+  // ---- Members taken out by id, and a castle's sortie (WorldArmyMembers.cpp, WorldArmySortie.cpp) ----
+  // The army's person of that id leaves it (RemovePerson); false when the army is then left
+  // without persons. A person the army does not hold changes nothing.
+  bool RemovePersonByID(int32_t nPersonID, bool bRemoveEmptyArmy);
+  // Irda only: a castle at war with the army's nation, chosen by chance weighted by its defence
+  // share, sallies out against the armies around it. Gives the army's troops left, the share of
+  // its strength left, the battle's effectiveness ratio and whether the army won; the castle's
+  // defence share falls by a quarter of the share of its strength left. False (outputs
+  // untouched) in other variants, without a sortie nation 2 at war with the army's nation, for
+  // a commander who is proof against sorties, and when no castle sallies out.
+  bool ResolveSortie(int& nTroopsLeft, double& dRatioLeft, double& dBattleRatio, bool& bArmyWon);
   // The army breaks up: its supplies (less the fraction when bApplyLoss) go to the base castle,
   // or with bNearestCastle to the nation's castle beside it; its persons go home with their
   // troops (less the fraction), those left without troops face the death roll, and the army

@@ -7,3 +7,9 @@ void CWorldArmy::AppendPerson(CPerson* pPerson) {
   else
     m_listPersons.m_lstPersons.remove(nullptr);
 }
+
+bool CWorldArmy::RemovePersonByID(int32_t nPersonID, bool bRemoveEmptyArmy) {
+  CPerson* p = m_listPersons.FindById(nPersonID);
+  if (!p) return !m_listPersons.m_lstPersons.empty();
+  return RemovePerson(p, bRemoveEmptyArmy);
+}

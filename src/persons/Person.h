@@ -651,6 +651,9 @@ class CPerson {
   void AdoptAlternativeFamilyName(bool bRecursive);
   // The banner texture name of a general or captain (colour -1: the nation's); shared storage.
   const char* GetBannerTextureName(bool bCaptain, int nColour) const;
+  // ---- Origin name (PersonNames.cpp) ----
+  // The text goes unchanged into the full-name field, cut to the field (null empties it).
+  void SetOriginName(const char* pszText);
 
   // ---- Random persons and children (PersonCreate.cpp) ----
   // Fills a freshly made person; false when no name could be drawn (the caller discards him).

@@ -470,3 +470,7 @@ const char* CPerson::GetBannerTextureName(bool bCaptain, int nColour) const {
     s_strName = "MeshTex_FlagBig1_" + C + "_Default" + E;
   return s_strName.c_str();
 }
+
+void CPerson::SetOriginName(const char* pszText) {
+  CopyName(m_szFullName, sizeof m_szFullName, pszText ? pszText : "");
+}

@@ -231,3 +231,45 @@ TEST_F(CastleRecordTest, DamagedRecordsFailWithinTheirBytes) {
     }
   }
 }
+
+// The oldest records carry seven further policy values after the second religion value; they
+// replace what was read a moment before, in their own order. Whatever a record holds for the
+// religion, it names one of the three.
+TEST_F(CastleRecordTest, Version45PolicyValuesAndReligion) {
+  CCastle a;
+  FillCastle(a, 5);
+  a.m_adReligionShare[2] = 0.3125;  // a marker to find the place in the bytes
+  a.m_nReligion = 7;
+  std::string bytes = CastleBytes(m_dir, a, 46);
+  char marker[8];
+  std::memcpy(marker, &a.m_adReligionShare[2], 8);
+  const size_t at = bytes.find(std::string(marker, 8));
+  ASSERT_NE(at, std::string::npos);
+  // After the share: the former religion value (8 bytes), then version 45's seven values.
+  const double values[7] = {1.25, 99.0, 2.5, 3.5, 4.5, 5.5, 6.5};
+  bytes.insert(at + 16, reinterpret_cast<const char*>(values), sizeof values);
+  const int32_t v45 = 45;
+  bytes.replace(0, 4, reinterpret_cast<const char*>(&v45), 4);
+
+  CCastle b;
+  uint32_t left = 1;
+  ASSERT_TRUE(ReadFromBytes(m_dir, bytes, [&](CFileStream& fs) { return b.Read(fs); }, &left));
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(b.m_nVersion, 45);
+  EXPECT_EQ(b.m_dReservedC, 1.25);
+  EXPECT_EQ(b.m_dReservedE, 2.5);
+  EXPECT_EQ(b.m_dReservedF, 3.5);
+  EXPECT_EQ(b.m_dReservedG, 4.5);
+  EXPECT_EQ(b.m_dReservedH, 5.5);
+  EXPECT_EQ(b.m_dReservedI, 6.5);
+  EXPECT_EQ(b.m_nReligion, 2);
+  EXPECT_EQ(b.m_dPersonnelCostFactor, 1.5);
+
+  // Newer records keep the religion they store.
+  CCastle c;
+  ASSERT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, 49), [&](CFileStream& fs) { return c.Read(fs); }));
+  EXPECT_EQ(c.m_nReligion, 7);
+  CCastle d;
+  ASSERT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, 48), [&](CFileStream& fs) { return d.Read(fs); }));
+  EXPECT_EQ(d.m_nReligion, 2);
+}
