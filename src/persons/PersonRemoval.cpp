@@ -79,11 +79,8 @@ int CPerson::RemoveFromCampaign(int32_t nCause, int32_t nBusyTurns, bool bNotify
     CPerson* pSpouse =
         pCampaign && m_nSpouseID != -1 ? pCampaign->m_personList.FindById(m_nSpouseID) : nullptr;
     if (pSpouse && pSpouse != this) {
-      if (pSpouse->m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER) {
-        // The spouse is deleted here: the successor is not chosen from him.
-        family.RemovePerson(pSpouse);
+      if (pSpouse->m_dwJobFlag == PERSON_JOB_FAMILY_MEMBER)
         pSpouse->RemoveFromCampaign(0, -1, bNotify);
-      }
       else
         pSpouse->m_nSpouseID = -1;
     }
