@@ -378,6 +378,12 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
   CDDSprite* pStop = pScene ? pScene->GetSprite(kMenuBtnStop) : nullptr;
   CDDSprite* pControl = pScene ? pScene->GetSprite(kMenuBtnControl) : nullptr;
   RefreshSelection(pArmy, false);
+  // The castle the army is based at shares out its stores again, so the panel shows fresh figures.
+  for (CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && pCastle->m_listArmies.Contains(pArmy)) {
+      pCastle->ShareSuppliesAmongArmies();
+      break;
+    }
   if (pArmy->m_bComputerControlled) {
     EnableArmyMenuButtons(false, false);
     ArmyMenuSetPressed(pControl, true);

@@ -254,6 +254,9 @@ void CDDModeWrld::InitData() {
     c.ClearArmiesByCell();
     for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies)
       if (pArmy) c.AddArmyToCell(pArmy, -1);
+    // Every castle feeds the armies it holds from its own stores before the first turn is shown.
+    for (CCastle* pCastle : c.m_castleList.m_lstCastles)
+      if (pCastle) pCastle->ShareSuppliesAmongArmies();
     LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done UpdateAllArmySupplyAmounts\n");
     if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
       BuildTerritories();
