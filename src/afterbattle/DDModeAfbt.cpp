@@ -108,6 +108,10 @@ CDDInterModeData* CDDModeAfbt::SignalModeChange(int nNextMode) {
   return CDDMode::SignalModeChange(nNextMode);
 }
 
+CCampaignData* CDDModeAfbt::GetCampaignForPauseMenu() const {
+  return m_pAfbtInfo ? m_pAfbtInfo->m_pCampaignData : nullptr;
+}
+
 int CDDModeAfbt::HandleDialogClosing(CDDDialog* /*pDialog*/) { return 0; }
 
 void CDDModeAfbt::ShowGeneralInfo(CPerson* pPerson) {

@@ -60,6 +60,8 @@ class CDDModeAfbt : public CDDMode {
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
   int HandleDialogClosing(CDDDialog* pDialog) override;
+  // The pause menu saves the campaign the battle was fought in (null after a battle outside one).
+  CCampaignData* GetCampaignForPauseMenu() const override;
   // Frees the scene, the sounds, the battle's extra battalion commanders, the campaign record
   // when no payload took it, and the result record. Runs once.
   void Release() override;

@@ -258,21 +258,24 @@ namespace {
 
 // The pause menu of the running variant for the mode: the mission screen of the Brask, Pemra and
 // Ozul builds has the Irda menu; the column menus learn the opener's mode where it matters to them
-// (the battle, deployment, campaign map, after-battle and debriefing screens).
+// (the battle, deployment, campaign map, after-battle and debriefing screens). The column menus
+// save the campaign the mode hands over; the Irda menu saves only over the campaign map.
 CDDDialog* CreateEscMenu(CDDMode& mode, bool bSaveAllowed, bool bLoadAllowed, int nLoadTarget) {
   CDDDlgEscMenu* pMenu = nullptr;
   const int nMode = mode.m_nModeId;
   const bool bKnownOpener = nMode == MODE_BTTL3D || nMode == MODE_TCTC || nMode == MODE_WRLD ||
                             nMode == MODE_AFBT || nMode == MODE_DEBRIEF;
   const int32_t nOpener = bKnownOpener ? nMode : 0;
+  CCampaignData* pCampaign = mode.GetCampaignForPauseMenu();
   const EGameVariant v = GAME_GetVariant();
   if (v == EGameVariant::Irda || (v != EGameVariant::Ulvo && nMode == MODE_MISSION))
-    pMenu = new CDDDlgEscMenuIrda(bSaveAllowed, bLoadAllowed, nullptr);
+    pMenu = new CDDDlgEscMenuIrda(bSaveAllowed, bLoadAllowed,
+                                  nMode == MODE_WRLD ? pCampaign : nullptr);
   else if (v == EGameVariant::Ulvo)
-    pMenu = new CDDDlgEscMenuUlvo(bSaveAllowed, bLoadAllowed, nullptr,
+    pMenu = new CDDDlgEscMenuUlvo(bSaveAllowed, bLoadAllowed, pCampaign,
                                   nMode == MODE_MISSION ? MODE_MISSION : nOpener);
   else
-    pMenu = new CDDDlgEscMenuBrask(bSaveAllowed, bLoadAllowed, nullptr, nOpener);
+    pMenu = new CDDDlgEscMenuBrask(bSaveAllowed, bLoadAllowed, pCampaign, nOpener);
   pMenu->m_nLoadTarget = nLoadTarget;
   return pMenu;
 }

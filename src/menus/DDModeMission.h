@@ -55,6 +55,7 @@ class CDDModeMission : public CDDMode {
 
   CMissionInfo& GetMissionInfo() { return m_MissionInfo; }
   CCampaignData* GetCampaign() const { return m_MissionInfo.m_pCampaignData; }
+  CCampaignData* GetCampaignForPauseMenu() const override { return GetCampaign(); }
 
   uint32_t m_dwAnimStart = 0;
   bool m_bShown = false;

@@ -266,7 +266,7 @@ void CDDMode::OnEscapeKey() {
   if (m_bEscBlocked || !m_bEscMenuAllowed || m_pCurrentDialog || m_bDialogOpen ||
       m_nModeId == MODE_EXIT)
     return;
-  OpenEscMenu(false, false, 1);
+  OpenEscMenu(EscAllowsSave(), false, 1);
 }
 
 int CDDMode::NewDialog(CDDDialog* pDialog) {

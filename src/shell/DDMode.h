@@ -15,6 +15,7 @@
 #include "shell/InterModeData.h"
 
 class CAviPlayer;
+class CCampaignData;
 class CDDDialog;
 class CDDInterModeDataObj;
 class CDDMode;
@@ -79,6 +80,11 @@ class CDDMode {
   // A mode's own use of the Esc key before the shell's (films, the pause menu): true when the
   // mode took it.
   virtual bool HandleModeEscape() { return false; }
+  // The campaign the pause menu's save dialog saves: the campaign map's, the after-battle
+  // screen's and the mission screen's; null where there is nothing to save.
+  virtual CCampaignData* GetCampaignForPauseMenu() const { return nullptr; }
+  // Whether the pause menu that Esc opens lets the player save (only the campaign map does).
+  virtual bool EscAllowsSave() const { return false; }
   // Whether the lobby answers a host-enumeration query now (only asked in the lobby mode).
   virtual bool AnswersEnumQuery() { return false; }
   // The hand-over record is not deleted here: the shell passes it on or deletes it. The scene,

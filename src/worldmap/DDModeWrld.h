@@ -102,6 +102,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // every message then goes to the window's default handling.
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
+  // The pause menu saves the map's campaign, and Esc opens it with saving allowed.
+  CCampaignData* GetCampaignForPauseMenu() const override { return m_pCampaignData; }
+  bool EscAllowsSave() const override { return true; }
 
   // ---- CWorldModeInterface (for the dialogs on the map) ----
   CCampaignData* GetCampaignData() const override { return m_pCampaignData; }
