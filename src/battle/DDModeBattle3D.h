@@ -180,6 +180,10 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void RunEndOfBattle();
   // Writes the local player's formation set (data file 3727) through a temporary file.
   bool WriteLocalFormationSet();
+  // Adds the local army's formations, with this battle's win or loss, to the player's formation
+  // database and writes it back. False when the database cannot be read (it is then kept as it
+  // is) or written.
+  bool UpdateFormationSetAfterBattle();
 
   // ---- dialogs (DDModeBattle3DDialogs.cpp) ----
   void UpdateDialogQueue();

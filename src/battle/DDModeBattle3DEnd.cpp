@@ -1,11 +1,10 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
 #include "battle/DDModeBattle3D.h"
+#include "battle/FormationDatabase.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
 #include "command/CommandTypes.h"
@@ -258,26 +257,26 @@ void CDDModeBattle3D::CheckEndOfBattle() {
 bool CDDModeBattle3D::WriteLocalFormationSet() {
   CFormationSet* pSet =
       m_pLocalFormationSetOverride ? m_pLocalFormationSetOverride : &m_Setup.m_LocalHumanPlayerFormationSet;
-  const std::string strFinal = plat::ResolvePath(FILE_GetFileName(kPlayerFormationSetFile));
-  const std::string strTemp = strFinal + ".tmp";
-  // The old file stays whole unless the new one was written completely.
-  bool bOk = false;
-  {
+  return BATTLE_WriteFormationSetFile(*pSet, kPlayerFormationSetFile);
+}
+
+bool CDDModeBattle3D::UpdateFormationSetAfterBattle() {
+  const bool bWon = AreAllEnemiesBeaten();
+  CFormationSet database;
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID));
+  if (plat::FileExists(strPath.c_str())) {
     CFileStream fs;
-    if (fs.Open(strTemp.c_str(), "wb")) {
-      bOk = pSet->Write(fs);
-      fs.Close();
+    // A database that is there but cannot be read is the player's record of every battle: it is
+    // left for him to mend, not replaced by this battle's formations alone.
+    if (!FILE_Open(fs, FORMATION_DATABASE_FILE_ID, "rb") || !database.Read(fs)) {
+      LogMessage(LOG_WARNING, "The formation database \"%s\" cannot be read; it is left as it is.\n",
+                 strPath.c_str());
+      return false;
     }
   }
-  std::error_code ec;
-  if (bOk) std::filesystem::rename(strTemp, strFinal, ec);
-  if (!bOk || ec) {
-    std::filesystem::remove(strTemp, ec);
-    LogMessage(LOG_WARNING, "The formation set \"%s\" cannot be written; the old one is kept.\n",
-               strFinal.c_str());
-    return false;
-  }
-  return true;
+  if (CArmy* pLocal = GetLocalArmy(); pLocal && pLocal->m_pArmyFormationList)
+    BATTLE_UpdateFormationDatabase(database, *pLocal->m_pArmyFormationList, bWon);
+  return BATTLE_WriteFormationSetFile(database, FORMATION_DATABASE_FILE_ID);
 }
 
 void CDDModeBattle3D::RunEndOfBattle() {
@@ -311,10 +310,12 @@ void CDDModeBattle3D::RunEndOfBattle() {
   }
   if (m_bLocalArmyWithdrawn)
     if (CArmy* pLocal = GetLocalArmy()) pLocal->m_bActive = false;
-  // While a deployment is in
-  // progress the formation set goes back to it with the battle's hand-over, which the replay
-  // and hand-over code builds; otherwise it is saved as the player's own.
-  if (!(g_dwGameFlags & 0x1)) (void)WriteLocalFormationSet();
+  // With a deployment in progress the battle's formations go into the player's database;
+  // otherwise the formation set is saved as the player's own.
+  if (g_dwGameFlags & 0x1)
+    (void)UpdateFormationSetAfterBattle();
+  else
+    (void)WriteLocalFormationSet();
   if (GAME_GetVariant() != EGameVariant::Ulvo) {
     SignalModeChange(BATTLE_NEXT_MODE_AFTER_BATTLE);
     return;

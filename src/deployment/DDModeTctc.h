@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FormationDatabase.h"
 #include "battlefield/TctcInfo.h"
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
@@ -47,7 +48,7 @@ constexpr int TCTC_UNIT_DOTS = TCTC_DIVISION_SLOTS * 4 * 20;
 constexpr int32_t TCTC_FILE_AUTOSAVE = 10153;
 constexpr int32_t TCTC_FILE_DEFAULT_FORMATIONS = 3726;
 constexpr int32_t TCTC_FILE_CURRENT_FORMATIONS = 3727;
-constexpr int32_t TCTC_FILE_FORMATION_DATABASE = 3728;
+constexpr int32_t TCTC_FILE_FORMATION_DATABASE = FORMATION_DATABASE_FILE_ID;
 constexpr int32_t TCTC_FILE_CHOSEN_DATABASE_FORMATIONS = 3729;
 // The database is pruned when its army list grows past this.
 constexpr int TCTC_DATABASE_LIMIT = 5000;

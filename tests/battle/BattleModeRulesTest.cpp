@@ -12,9 +12,13 @@
 #include "army/ArmyList.h"
 #include "battle/BattleDigest.h"
 #include "battle/DDModeBattle3D.h"
+#include "battle/FormationDatabase.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
+#include "command/ArmyFormation.h"
+#include "command/ArmyFormationList.h"
+#include "command/FormationSet.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -348,6 +352,39 @@ TEST_F(BattleModeRulesTest, AFailedFormationSetWriteKeepsTheOldFile) {
   EXPECT_FALSE(mode.WriteLocalFormationSet());
   EXPECT_EQ(m_dir.ReadAll(strPath), strBefore);
   EXPECT_NE(NewLog().find("cannot be written"), std::string::npos);
+}
+
+TEST_F(BattleModeRulesTest, ADeploymentsBattleCountsItsFormationsInTheDatabaseAndKeepsADamagedOne) {
+  g_dwGameFlags |= 0x1;  // the battle came from the deployment screen
+  const std::string strPath = plat::ResolvePath(FILE_GetFileName(FORMATION_DATABASE_FILE_ID));
+  std::filesystem::remove(strPath);
+  CDDModeBattle3D& mode = Start(true);
+  CArmy* pLocal = mode.GetLocalArmy();
+  ASSERT_NE(pLocal, nullptr);
+  ASSERT_NE(pLocal->m_pArmyFormationList, nullptr);
+  const int nFormations = pLocal->m_pArmyFormationList->GetCount();
+  ASSERT_GT(nFormations, 0);
+  Army(1).m_bActive = false;
+  Army(1).m_bNoActiveDivisions = true;  // beaten: the player won
+  EXPECT_EQ(StepUntilSignal(10), BATTLE_NEXT_MODE_AFTER_BATTLE);
+  {
+    CFormationSet database;
+    CFileStream fs;
+    ASSERT_TRUE(fs.Open(strPath.c_str(), "rb") && database.Read(fs));
+    ASSERT_EQ(database.m_ArmyFormations.GetCount(), nFormations);
+    const CArmyFormation* pFirst = database.m_ArmyFormations.GetAt(0);
+    EXPECT_EQ(pFirst->GetFormationID(), pLocal->m_pArmyFormationList->GetAt(0)->GetFormationID());
+    EXPECT_EQ(pFirst->m_nParam1, pLocal->m_pArmyFormationList->GetAt(0)->m_nParam1 + 1) << "a win";
+  }
+  // A database that is there but cannot be read is left byte for byte.
+  {
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    out << "not a formation set";
+  }
+  NewLog();
+  EXPECT_FALSE(mode.UpdateFormationSetAfterBattle());
+  EXPECT_EQ(m_dir.ReadAll(strPath), "not a formation set");
+  EXPECT_NE(NewLog().find("cannot be read"), std::string::npos);
 }
 
 TEST_F(BattleModeRulesTest, TheDumpHoldsTheDigestEveryHundredFrames) {
