@@ -75,31 +75,21 @@ sleep 1
 e2e_shot map_again 500
 e2e_differ help map_again
 
-# Screenshots until one differs from the earlier one (a slow frame may lag behind a key).
-changed() {
-  for _ in $(seq 1 75); do
-    e2e_shot "$1" 500
-    cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || return 0
-    e2e_alive
-    sleep 0.2
-  done
-  e2e_fail "$1 still looks like $2"
-}
 xdotool key p                   # the palace, its first-visit help sliding in over it
-changed palace_help map_again
+e2e_changed palace_help map_again
 sleep 2                         # the help has arrived: a click may close it
 e2e_shot palace_help 500
 e2e_click 500 400               # closes the palace help; the messenger page's help follows
-changed page_help palace_help
+e2e_changed page_help palace_help
 sleep 1
 e2e_shot page_help 500
 e2e_click 500 400               # and a click closes it too
-changed palace page_help
+e2e_changed palace page_help
 sleep 1
 e2e_shot palace 500
 e2e_differ map_again palace
 xdotool key Escape              # back to the map
-changed map_back palace
+e2e_changed map_back palace
 sleep 1
 
 xdotool key Escape              # the pause menu

@@ -131,6 +131,19 @@ e2e_shot() {
 # Fails when two screenshots show the same picture.
 e2e_differ() { ! cmp -s "$E2E_WORK/$1.bmp" "$E2E_WORK/$2.bmp" || e2e_fail "$2 looks like $1"; }
 
+# Screenshots NAME until one differs from the screenshot BEFORE (a slow frame may lag behind a key
+# or a click); fails after about 15 seconds.
+e2e_changed() {
+  local name=$1 before=$2
+  for _ in $(seq 1 75); do
+    e2e_shot "$name" 500
+    cmp -s "$E2E_WORK/$name.bmp" "$E2E_WORK/$before.bmp" || return 0
+    e2e_alive
+    sleep 0.2
+  done
+  e2e_fail "$name still looks like $before"
+}
+
 # A left click at (x, y) of the window.
 e2e_click() { xdotool mousemove --window "$WIN" "$1" "$2" sleep 0.1 click 1; }
 
