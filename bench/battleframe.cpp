@@ -3,7 +3,10 @@
 // read-back, beside the bare terrain frame of the same view (every billboard switched off).
 // Frames are timed one by one, in turns between the two; each run reports the median, the 99th
 // percentile and the maximum in milliseconds and their shares of the 34 ms frame, and the drawn
-// frame's median as a ratio of the bare one.
+// frame's median as a ratio of the bare one. BM_BattleFramePasses draws the same drawn frame with
+// each pass finished and counted apart (milliseconds and pixels per frame of the terrain, opaque
+// objects, sky, blended objects, billboards and overlay), so a cut is chosen on evidence;
+// finishing every pass costs time of its own, so its sum exceeds the plain frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +19,9 @@
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScrollScene.h"
+#include "battle/BattleSceneParts.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
 #include "sampledata/BattleSetupFile.h"
 
 namespace {
@@ -78,7 +83,51 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["billboards_shown"] = static_cast<double>(shown.size());
 }
 
+// The battle scene's ids tell the opaque pass's instances apart.
+ERenderPass BattleOpaquePassOf(const CMeshInst* pInst) {
+  if (pInst->m_nID == BATTLE_SKY_BOX) return RENDER_PASS_SKY;
+  if ((pInst->m_nID >= BATTLE_TERRAIN_MESHES && pInst->m_nID < BATTLE_SKY_BOX) ||
+      (pInst->m_nID >= BATTLE_EDGE_SKIRTS && pInst->m_nID < BATTLE_EDGE_SKIRTS + 4))
+    return RENDER_PASS_TERRAIN;  // the terrain's patches and its skirts
+  return RENDER_PASS_OBJECTS;
+}
+
+void BM_BattleFramePasses(benchmark::State& state) {
+  benchbattle::CBattleModeBench bench("dravolen-bench-passes-");
+  if (bench.Error()) {
+    state.SkipWithError(bench.Error());
+    return;
+  }
+  CGLRenderer& renderer = bench.m_renderer;
+  CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
+  C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
+  if (!pScene) {
+    state.SkipWithError("no battle scene");
+    return;
+  }
+  CMyImage frame;
+  pScene->PrepareForRendering();
+  renderer.Render(pScene);  // records the display lists
+  SRenderPassStats passes;
+  passes.pfnOpaquePassOf = &BattleOpaquePassOf;
+  renderer.m_pPassStats = &passes;
+  for (auto _ : state) {
+    pScene->PrepareForRendering();
+    renderer.Render(pScene);
+    (void)renderer.ReadFrame(&frame);
+  }
+  renderer.m_pPassStats = nullptr;
+  static const char* const kNames[RENDER_PASS_COUNT] = {"terrain", "objects", "sky", "blended", "billboards", "overlay"};
+  for (int p = 0; p < RENDER_PASS_COUNT && passes.nFrames > 0; ++p) {
+    state.counters[std::string(kNames[p]) + "_ms"] = passes.adMs[p] / passes.nFrames;
+    state.counters[std::string(kNames[p]) + "_px"] = static_cast<double>(passes.anPixels[p]) / passes.nFrames;
+  }
+  state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
+}
+
 // Each iteration is one drawn and one bare frame, in turn.
 BENCHMARK(BM_BattleFrame)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
