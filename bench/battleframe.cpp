@@ -6,7 +6,12 @@
 // frame's median as a ratio of the bare one. BM_BattleFramePasses draws the same drawn frame with
 // each pass finished and counted apart (milliseconds and pixels per frame of the terrain, opaque
 // objects, sky, blended objects, billboards and overlay), so a cut is chosen on evidence;
-// finishing every pass costs time of its own, so its sum exceeds the plain frame.
+// finishing every pass costs time of its own, so its sum exceeds the plain frame. The peer, timed
+// in the same turns as the drawn and bare frames, is the least any renderer pays for such a frame:
+// the whole view filled once by one textured, mipmapped, fogged quad in a single draw, and the
+// same read-back. "drawn_over_peer" and "bare_over_peer" hold against the machine's load where
+// the milliseconds do not.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +25,9 @@
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScrollScene.h"
 #include "battle/BattleSceneParts.h"
+#include "battle/BattleSceneParts.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
 #include "engine3d/MeshInst.h"
 #include "sampledata/BattleSetupFile.h"
 
@@ -43,6 +50,73 @@ void Report(benchmark::State& state, const char* pszName, const std::vector<doub
   state.counters[std::string(pszName) + "_max_ms"] = max;
   state.counters[std::string(pszName) + "_budget_share"] = median / kFrameBudgetMs;
 }
+
+// The peer frame: a 256 x 256 mipmapped texture repeated 16 times across a quad that covers the
+// view, trilinear, with linear fog and the depth test on, one draw. GL state and the texture
+// binding the renderer keeps are put back after each frame.
+class CPlainFramePeer {
+ public:
+  CPlainFramePeer() {
+    std::vector<unsigned char> texels(256 * 256 * 3);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
+    GLint nOld = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &nOld);
+    glGenTextures(1, &m_nTexture);
+    glBindTexture(GL_TEXTURE_2D, m_nTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nOld));
+  }
+  ~CPlainFramePeer() { glDeleteTextures(1, &m_nTexture); }
+  CPlainFramePeer(const CPlainFramePeer&) = delete;
+  CPlainFramePeer& operator=(const CPlainFramePeer&) = delete;
+
+  void Draw(int nWidth, int nHeight) const {
+    GLint nOld = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &nOld);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, nWidth, nHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, -1.0f);
+    glFogf(GL_FOG_END, 2.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_nTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(0, 0, 0);
+    glTexCoord2f(16, 0);
+    glVertex3f(1, 0, 0);
+    glTexCoord2f(16, 16);
+    glVertex3f(1, 1, 0);
+    glTexCoord2f(0, 16);
+    glVertex3f(0, 1, 0);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nOld));
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+  }
+
+ private:
+  GLuint m_nTexture = 0;
+};
 
 void BM_BattleFrame(benchmark::State& state) {
   benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
@@ -70,16 +144,29 @@ void BM_BattleFrame(benchmark::State& state) {
     (void)renderer.ReadFrame(&frame);  // waits for the frame to be finished
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
+  const CPlainFramePeer peer;
+  const auto drawPeer = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
+    (void)renderer.ReadFrame(&frame);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
   (void)draw(true);  // records the display lists
   (void)draw(false);
-  std::vector<double> drawn, bare;
+  (void)drawPeer();
+  std::vector<double> drawn, bare, plain;
   for (auto _ : state) {
     drawn.push_back(draw(true));
     bare.push_back(draw(false));
+    plain.push_back(drawPeer());
   }
   Report(state, "drawn", drawn);
   Report(state, "bare", bare);
+  Report(state, "peer", plain);
+  const double peerMedian = std::max(Percentile(plain, 0.5), 1e-9);
   state.counters["drawn_over_bare"] = Percentile(drawn, 0.5) / std::max(Percentile(bare, 0.5), 1e-9);
+  state.counters["drawn_over_peer"] = Percentile(drawn, 0.5) / peerMedian;
+  state.counters["bare_over_peer"] = Percentile(bare, 0.5) / peerMedian;
   state.counters["billboards_shown"] = static_cast<double>(shown.size());
 }
 
@@ -125,7 +212,7 @@ void BM_BattleFramePasses(benchmark::State& state) {
   state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
 }
 
-// Each iteration is one drawn and one bare frame, in turn.
+// Each iteration is one drawn, one bare and one peer frame, in turn.
 BENCHMARK(BM_BattleFrame)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
