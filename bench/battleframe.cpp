@@ -10,8 +10,7 @@
 // in the same turns as the drawn and bare frames, is the least any renderer pays for such a frame:
 // the whole view filled once by one textured, mipmapped, fogged quad in a single draw, and the
 // same read-back. "drawn_over_peer" and "bare_over_peer" hold against the machine's load where
-// the milliseconds do not.
-#include <GL/gl.h>
+// the milliseconds do not, as does each frame's processor time over all threads ("_cpu_").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "BattleModeBench.h"
+#include "PlainFramePeer.h"
 #include "battle/DDModeBattle3D.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
@@ -51,73 +51,6 @@ void Report(benchmark::State& state, const char* pszName, const std::vector<doub
   state.counters[std::string(pszName) + "_budget_share"] = median / kFrameBudgetMs;
 }
 
-// The peer frame: a 256 x 256 mipmapped texture repeated 16 times across a quad that covers the
-// view, trilinear, with linear fog and the depth test on, one draw. GL state and the texture
-// binding the renderer keeps are put back after each frame.
-class CPlainFramePeer {
- public:
-  CPlainFramePeer() {
-    std::vector<unsigned char> texels(256 * 256 * 3);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<unsigned char>((i * 2654435761u) >> 24);
-    GLint nOld = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &nOld);
-    glGenTextures(1, &m_nTexture);
-    glBindTexture(GL_TEXTURE_2D, m_nTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nOld));
-  }
-  ~CPlainFramePeer() { glDeleteTextures(1, &m_nTexture); }
-  CPlainFramePeer(const CPlainFramePeer&) = delete;
-  CPlainFramePeer& operator=(const CPlainFramePeer&) = delete;
-
-  void Draw(int nWidth, int nHeight) const {
-    GLint nOld = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &nOld);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, nWidth, nHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, -1.0f);
-    glFogf(GL_FOG_END, 2.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, m_nTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(16, 0);
-    glVertex3f(1, 0, 0);
-    glTexCoord2f(16, 16);
-    glVertex3f(1, 1, 0);
-    glTexCoord2f(0, 16);
-    glVertex3f(0, 1, 0);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nOld));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
-  }
-
- private:
-  GLuint m_nTexture = 0;
-};
-
 void BM_BattleFrame(benchmark::State& state) {
   benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
   if (bench.Error()) {
@@ -136,15 +69,19 @@ void BM_BattleFrame(benchmark::State& state) {
   for (const auto& [id, b] : pScene->m_Billboards.m_map)
     if (b->m_bVisible) shown.push_back(b);
   CMyImage frame;
+  std::vector<double> drawnCpu, bareCpu;
   const auto draw = [&](bool bUnits) {
     for (CBillboard* b : shown) b->m_bVisible = bUnits;
+    const double c0 = benchpeer::ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     pScene->PrepareForRendering();
     renderer.Render(pScene);
     (void)renderer.ReadFrame(&frame);  // waits for the frame to be finished
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    (bUnits ? drawnCpu : bareCpu).push_back(benchpeer::ProcessCpuMs() - c0);
+    return ms;
   };
-  const CPlainFramePeer peer;
+  const benchpeer::CPlainFramePeer peer;
   const auto drawPeer = [&] {
     const auto t0 = std::chrono::steady_clock::now();
     peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
@@ -154,6 +91,8 @@ void BM_BattleFrame(benchmark::State& state) {
   (void)draw(true);  // records the display lists
   (void)draw(false);
   (void)drawPeer();
+  drawnCpu.clear();
+  bareCpu.clear();
   std::vector<double> drawn, bare, plain;
   for (auto _ : state) {
     drawn.push_back(draw(true));
@@ -167,6 +106,11 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["drawn_over_bare"] = Percentile(drawn, 0.5) / std::max(Percentile(bare, 0.5), 1e-9);
   state.counters["drawn_over_peer"] = Percentile(drawn, 0.5) / peerMedian;
   state.counters["bare_over_peer"] = Percentile(bare, 0.5) / peerMedian;
+  // The processor time of a frame over all the program's threads (the rasteriser's among them):
+  // what the frame costs whatever else the machine runs. A frame whose figure is inside the
+  // budget fits it even on one free core.
+  state.counters["drawn_cpu_median_ms"] = Percentile(drawnCpu, 0.5);
+  state.counters["bare_cpu_median_ms"] = Percentile(bareCpu, 0.5);
   state.counters["billboards_shown"] = static_cast<double>(shown.size());
 }
 
