@@ -89,9 +89,14 @@ void StoreCompressedLevelsDecoded(bool bAlpha, int nFirst, int nLast) {
     std::vector<uint8_t> texels;
   };
   std::vector<SLevel> levels;
-  GLint packAlignment = 4;
+  // Tightly packed both ways, whatever rows the caller's upload had set; put back afterwards.
+  GLint packAlignment = 4, packRowLength = 0, unpackAlignment = 4, unpackRowLength = 0;
   glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRowLength);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   for (int nLevel = nFirst; nLevel <= nLast; ++nLevel) {
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_WIDTH, &w);
@@ -103,10 +108,14 @@ void StoreCompressedLevelsDecoded(bool bAlpha, int nFirst, int nLast) {
     glGetTexImage(GL_TEXTURE_2D, nLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
   }
   glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   for (const SLevel& level : levels)
     glTexImage2D(GL_TEXTURE_2D, level.nLevel, bAlpha ? GL_RGBA : GL_RGB, level.w, level.h, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, level.texels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
 }
 
 // Mipmaps of the bound texture from tightly packed BGR or BGRA pixels: compressed when asked
