@@ -1,6 +1,8 @@
 // What the benchmarks of the battle mode's frame share: the sample data set written into a
 // folder of their own, worked in, the OpenGL renderer's 1024 x 768 window, the battle mode of a
-// sample set-up record, and all of it taken down again when the benchmark ends.
+// sample set-up record, and all of it taken down again when the benchmark ends. The battle reads
+// a fresh options record, as a new player's: it switches the renderer as a player's game does
+// (without one the renderer would keep its own defaults, anisotropic filtering among them).
 #pragma once
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "shell/GameFlags.h"
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
+#include "shell/OptionsInfo.h"
 
 namespace benchbattle {
 
@@ -56,6 +59,8 @@ class CBattleModeBench {
       return;
     }
     g_pRenderer = &m_renderer;
+    m_pOldOptions = g_pOptions;
+    g_pOptions = &m_options;
   }
 
   ~CBattleModeBench() {
@@ -66,6 +71,7 @@ class CBattleModeBench {
       g_pCurrentMode = nullptr;
     }
     if (g_pRenderer == &m_renderer) g_pRenderer = nullptr;
+    if (g_pOptions == &m_options) g_pOptions = m_pOldOptions;
     m_renderer.Release();
     if (m_bWindowing) plat::ShutdownWindowing();
     if (!m_old.empty()) std::filesystem::current_path(m_old);
@@ -95,6 +101,8 @@ class CBattleModeBench {
   CGLRenderer m_renderer;
 
  private:
+  COptionsInfo m_options;
+  COptionsInfo* m_pOldOptions = nullptr;
   std::filesystem::path m_dir, m_old;
   std::string m_strError;
   bool m_bWindowing = false;

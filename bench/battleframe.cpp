@@ -3,7 +3,14 @@
 // read-back, beside the bare terrain frame of the same view (every billboard switched off).
 // Frames are timed one by one, in turns between the two; each run reports the median, the 99th
 // percentile and the maximum in milliseconds and their shares of the 34 ms frame, and the drawn
-// frame's median as a ratio of the bare one.
+// frame's median as a ratio of the bare one. BM_BattleFramePasses draws the same drawn frame with
+// each pass finished and counted apart (milliseconds and pixels per frame of the terrain, opaque
+// objects, sky, blended objects, billboards and overlay), so a cut is chosen on evidence;
+// finishing every pass costs time of its own, so its sum exceeds the plain frame. The peer, timed
+// in the same turns as the drawn and bare frames, is the least any renderer pays for such a frame:
+// the whole view filled once by one textured, mipmapped, fogged quad in a single draw, and the
+// same read-back. "drawn_over_peer" and "bare_over_peer" hold against the machine's load where
+// the milliseconds do not, as does each frame's processor time over all threads ("_cpu_").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,11 +19,16 @@
 #include <vector>
 
 #include "BattleModeBench.h"
+#include "PlainFramePeer.h"
 #include "battle/DDModeBattle3D.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/3DScrollScene.h"
+#include "battle/BattleSceneParts.h"
+#include "battle/BattleSceneParts.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
+#include "engine3d/MeshInst.h"
 #include "sampledata/BattleSetupFile.h"
 
 namespace {
@@ -57,28 +69,96 @@ void BM_BattleFrame(benchmark::State& state) {
   for (const auto& [id, b] : pScene->m_Billboards.m_map)
     if (b->m_bVisible) shown.push_back(b);
   CMyImage frame;
+  std::vector<double> drawnCpu, bareCpu;
   const auto draw = [&](bool bUnits) {
     for (CBillboard* b : shown) b->m_bVisible = bUnits;
+    const double c0 = benchpeer::ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     pScene->PrepareForRendering();
     renderer.Render(pScene);
     (void)renderer.ReadFrame(&frame);  // waits for the frame to be finished
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    (bUnits ? drawnCpu : bareCpu).push_back(benchpeer::ProcessCpuMs() - c0);
+    return ms;
+  };
+  const benchpeer::CPlainFramePeer peer;
+  const auto drawPeer = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
+    (void)renderer.ReadFrame(&frame);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   (void)draw(true);  // records the display lists
   (void)draw(false);
-  std::vector<double> drawn, bare;
+  (void)drawPeer();
+  drawnCpu.clear();
+  bareCpu.clear();
+  std::vector<double> drawn, bare, plain;
   for (auto _ : state) {
     drawn.push_back(draw(true));
     bare.push_back(draw(false));
+    plain.push_back(drawPeer());
   }
   Report(state, "drawn", drawn);
   Report(state, "bare", bare);
+  Report(state, "peer", plain);
+  const double peerMedian = std::max(Percentile(plain, 0.5), 1e-9);
   state.counters["drawn_over_bare"] = Percentile(drawn, 0.5) / std::max(Percentile(bare, 0.5), 1e-9);
+  state.counters["drawn_over_peer"] = Percentile(drawn, 0.5) / peerMedian;
+  state.counters["bare_over_peer"] = Percentile(bare, 0.5) / peerMedian;
+  // The processor time of a frame over all the program's threads (the rasteriser's among them):
+  // what the frame costs whatever else the machine runs. A frame whose figure is inside the
+  // budget fits it even on one free core.
+  state.counters["drawn_cpu_median_ms"] = Percentile(drawnCpu, 0.5);
+  state.counters["bare_cpu_median_ms"] = Percentile(bareCpu, 0.5);
   state.counters["billboards_shown"] = static_cast<double>(shown.size());
 }
 
-// Each iteration is one drawn and one bare frame, in turn.
+// The battle scene's ids tell the opaque pass's instances apart.
+ERenderPass BattleOpaquePassOf(const CMeshInst* pInst) {
+  if (pInst->m_nID == BATTLE_SKY_BOX) return RENDER_PASS_SKY;
+  if ((pInst->m_nID >= BATTLE_TERRAIN_MESHES && pInst->m_nID < BATTLE_SKY_BOX) ||
+      (pInst->m_nID >= BATTLE_EDGE_SKIRTS && pInst->m_nID < BATTLE_EDGE_SKIRTS + 4))
+    return RENDER_PASS_TERRAIN;  // the terrain's patches and its skirts
+  return RENDER_PASS_OBJECTS;
+}
+
+void BM_BattleFramePasses(benchmark::State& state) {
+  benchbattle::CBattleModeBench bench("dravolen-bench-passes-");
+  if (bench.Error()) {
+    state.SkipWithError(bench.Error());
+    return;
+  }
+  CGLRenderer& renderer = bench.m_renderer;
+  CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
+  C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
+  if (!pScene) {
+    state.SkipWithError("no battle scene");
+    return;
+  }
+  CMyImage frame;
+  pScene->PrepareForRendering();
+  renderer.Render(pScene);  // records the display lists
+  SRenderPassStats passes;
+  passes.pfnOpaquePassOf = &BattleOpaquePassOf;
+  renderer.m_pPassStats = &passes;
+  for (auto _ : state) {
+    pScene->PrepareForRendering();
+    renderer.Render(pScene);
+    (void)renderer.ReadFrame(&frame);
+  }
+  renderer.m_pPassStats = nullptr;
+  static const char* const kNames[RENDER_PASS_COUNT] = {"terrain", "objects", "sky", "blended", "billboards", "overlay"};
+  for (int p = 0; p < RENDER_PASS_COUNT && passes.nFrames > 0; ++p) {
+    state.counters[std::string(kNames[p]) + "_ms"] = passes.adMs[p] / passes.nFrames;
+    state.counters[std::string(kNames[p]) + "_px"] = static_cast<double>(passes.anPixels[p]) / passes.nFrames;
+  }
+  state.counters["billboards_drawn"] = pScene->GetBillboardRenderCount();
+}
+
+// Each iteration is one drawn, one bare and one peer frame, in turn.
 BENCHMARK(BM_BattleFrame)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BattleFramePasses)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,10 @@
 // Mesa's rasteriser threads are set with LP_NUM_THREADS (2 for a laptop without a graphics card).
 // The renderer's switches are the ones the battle copies from a player's options when it starts:
 // the defaults of a fresh options record, with anisotropic filtering off. The "anisotropic"
-// frames turn that option on, as a player's options file may.
+// frames turn that option on, as a player's options file may. The plain frames are timed in turn
+// with the plain peer of PlainFramePeer.h ("over_peer": the frame's median over the peer's) and
+// report their processor time over all threads ("cpu_median_ms"), figures that hold against the
+// machine's load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +33,7 @@
 #include "shell/DDMode.h"
 #include "shell/OptionsInfo.h"
 #include "view3d/FieldView.h"
+#include "PlainFramePeer.h"
 
 namespace {
 
@@ -97,14 +101,23 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses,
   SRenderPassStats passes;
   passes.pfnOpaquePassOf = &OpaquePassOf;
   if (bPasses) renderer.m_pPassStats = &passes;
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, cpuMs, peerMs;
+  const benchpeer::CPlainFramePeer peer;
   for (auto _ : state) {
+    const double c0 = benchpeer::ProcessCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     view.scene->PrepareForRendering();
     renderer.Render(view.scene.get());
     renderer.ReadFrame(&frame);  // waits for the frame to be finished
     const auto t1 = std::chrono::steady_clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    cpuMs.push_back(benchpeer::ProcessCpuMs() - c0);
+    if (bPasses) continue;
+    // The peer in turn with the frame.
+    const auto p0 = std::chrono::steady_clock::now();
+    peer.Draw(renderer.m_nWidth, renderer.m_nHeight);
+    renderer.ReadFrame(&frame);
+    peerMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - p0).count());
   }
   renderer.m_pPassStats = nullptr;
   double totalMs = 0;
@@ -114,6 +127,13 @@ void RunFrames(benchmark::State& state, const char* field, bool bPasses,
   state.counters["ms_per_frame"] = totalMs / static_cast<double>(state.iterations());
   state.counters["median_ms"] = median;
   state.counters["budget_share"] = median / kFrameBudgetMs;
+  std::sort(cpuMs.begin(), cpuMs.end());
+  state.counters["cpu_median_ms"] = cpuMs.empty() ? 0 : cpuMs[cpuMs.size() / 2];
+  if (!peerMs.empty()) {
+    std::sort(peerMs.begin(), peerMs.end());
+    state.counters["peer_median_ms"] = peerMs[peerMs.size() / 2];
+    state.counters["over_peer"] = median / std::max(peerMs[peerMs.size() / 2], 1e-9);
+  }
   if (bPasses && passes.nFrames > 0) {
     static const char* const kNames[RENDER_PASS_COUNT] = {"terrain",   "objects",    "sky",
                                                            "blended",   "billboards", "overlay"};

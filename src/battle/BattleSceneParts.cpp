@@ -1,8 +1,11 @@
 #include "battle/BattleSceneParts.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "battlefield/BattlefieldInfo.h"
+#include "engine2d/render/Renderer.h"
 #include "foundation/containers/IntToStrMap.h"
 #include "foundation/io/Log.h"
 #include "engine3d/3DScrollScene.h"
@@ -118,4 +121,21 @@ bool BATTLE_NewWaterBox(C3DScrollScene& scene, const CWaterBox& box, int32_t nID
   pInst->m_Material = m;
   pInst->m_SavedMaterial = m;
   return true;
+}
+
+void BATTLE_AddWaterBoxes(C3DScrollScene& scene, const CBattlefieldInfo& info, const char* pszVariantFolder,
+                          CRenderer* pRenderer) {
+  std::map<std::string, int32_t> keys;
+  int32_t nBox = 0;
+  for (const CWaterBox* pBox : info.m_WaterBoxes.m_lstBoxes) {
+    auto it = keys.find(pBox->m_szTextureName);
+    if (it == keys.end()) {
+      const int32_t nKey = static_cast<int32_t>(keys.size()) * 1500 + BATTLE_WATER_TEXTURES;
+      it = keys.emplace(pBox->m_szTextureName, nKey).first;
+      if (pRenderer)
+        (void)pRenderer->LoadTexture((std::string(pszVariantFolder) + "terrain\\" + pBox->m_szTextureName).c_str(),
+                                     nKey, 0, nullptr, false);
+    }
+    (void)BATTLE_NewWaterBox(scene, *pBox, BATTLE_WATER_BOXES + nBox++, it->second);
+  }
 }

@@ -10,6 +10,7 @@ class C3DScrollScene;
 class CBattlefieldInfo;
 class CMaterial;
 class CMesh;
+class CRenderer;
 class CWaterBox;
 
 // Ids of the field's pieces in the battle scene: terrain meshes and their instances, the terrain
@@ -19,6 +20,10 @@ constexpr int32_t BATTLE_TERRAIN_TEXTURES = 32478000;
 constexpr int32_t BATTLE_SKY_BOX = 35104;
 constexpr int32_t BATTLE_SKY_TEXTURES = 33981000;
 constexpr int32_t BATTLE_EDGE_SKIRTS = 45108;
+// The water boxes' meshes and instances (one each, in the description's order) and the first
+// key of their textures (one per texture name, 1500 apart).
+constexpr int32_t BATTLE_WATER_BOXES = 15001;
+constexpr int32_t BATTLE_WATER_TEXTURES = 32326500;
 
 // The light and surface colours of a material, not its textures or flags.
 void BATTLE_CopyMaterialColours(CMaterial& target, const CMaterial& source);
@@ -35,3 +40,7 @@ void BATTLE_SetSceneLook(C3DScrollScene& scene, const CBattlefieldInfo& info);
 // Mesh and instance nID: the box's area at its height, tilted by its slopes, in its texture
 // coordinates, on the texture key, translucent blue. False when the scene has either id already.
 bool BATTLE_NewWaterBox(C3DScrollScene& scene, const CWaterBox& box, int32_t nID, int32_t nTextureKey);
+// Every water box of the description under BATTLE_WATER_BOXES on, each texture name loaded once
+// (with pRenderer, when there is one) from "<folder>terrain\".
+void BATTLE_AddWaterBoxes(C3DScrollScene& scene, const CBattlefieldInfo& info, const char* pszVariantFolder,
+                          CRenderer* pRenderer);

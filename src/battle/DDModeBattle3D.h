@@ -278,6 +278,16 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // Every unit of the battlefield's unit list.
   void UpdateUnitBillboards();
   void UpdateUnitBillboard(CUnit& unit);
+  // Units drawn as meshes (game-flags bit 0x10000): the instance of a unit on the mesh file
+  // under the variant's terrain folder (shared by file name unless bForce), standing at the
+  // field point raised by fHeightOffset and turned by nHeading degrees; null when the mesh does
+  // not load.
+  CMeshInst* CreateUnitMeshInst(int32_t nID, CPoint2i ptPosition, const char* pszMesh, int nFrames,
+                                float fHeightOffset, const char* pszTexture, int nHeading, bool bForce);
+  // The scene's mesh instance of the unit (null when it has none).
+  CMeshInst* GetUnitMeshInst(const CUnit& unit) const;
+  // Turns the unit's instance when its facing left its 16-direction sector, and places it.
+  void UpdateUnitMeshInst(CUnit& unit, CMeshInst& inst);
   bool ShowUnitEmotion(const CUnit* pUnit, int nKind);
   bool HideUnitEmotion(const CUnit* pUnit);
   // The player's nation as the battle knows it: the campaign's, else the local army's.

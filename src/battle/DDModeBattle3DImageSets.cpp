@@ -40,8 +40,6 @@ constexpr const char* kColourTable = "data\\cmn\\cmn_data_PurpleToAll18.cdb";
 constexpr int32_t kUnitDotFiles = 9741;
 constexpr int32_t kFlagDotSets = 276;
 constexpr int32_t kDetailTextureKeys = 9825000;
-constexpr int32_t kWaterTextureKeys = 32326500;
-constexpr int32_t kWaterMeshes = 15001;
 
 std::string VariantPath(const char* pszFormat, const char* pszArg = nullptr) {
   char sz[512];
@@ -299,16 +297,7 @@ bool CDDModeBattle3D::InitImageSets() {
   names.clear();
   ShowProgress(55);
   // Water boxes: a translucent quad of each box's surface.
-  int32_t nBox = 0;
-  for (const CWaterBox* pBox : m_pBattlefield->m_Info.m_WaterBoxes.m_lstBoxes) {
-    bool bNew = false;
-    const int n = NumberOfName(names, pBox->m_szTextureName, &bNew);
-    const int32_t nKey = n * 1500 + kWaterTextureKeys;
-    if (bNew && g_pRenderer)
-      (void)g_pRenderer->LoadTexture(VariantPath("%sterrain\\%s", pBox->m_szTextureName).c_str(), nKey,
-                                     0, nullptr, false);
-    (void)BATTLE_NewWaterBox(*pScene, *pBox, kWaterMeshes + nBox++, nKey);
-  }
+  BATTLE_AddWaterBoxes(*pScene, m_pBattlefield->m_Info, FILE_GetVariantFolder(), g_pRenderer);
   ShowProgress(60);
   for (const CTerrain* pObject : m_pBattlefield->m_Terrain.m_lstObjects)
     if (pObject->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) LoadTerrainObjectIcons(*pObject);

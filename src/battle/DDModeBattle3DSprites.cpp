@@ -25,6 +25,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/Billboard.h"
+#include "engine3d/MeshInst.h"
 #include "foundation/io/Log.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -51,6 +52,17 @@ CQuaternion Tilt() {
 }
 
 bool IsFlagged() { return !GAME_IsIrda(); }
+
+// Units drawn as meshes: the id a unit's instance is made under (unit index plus this), and what
+// the placed objects' instance maker adds to it.
+constexpr int32_t kUnitMeshes = 35105;
+constexpr int32_t kUnitMeshInstOffset = 55106;
+
+// The unit's facing on its mesh: a turn by 360 degrees less the facing about the vertical.
+void TurnUnitMeshInst(CMeshInst& inst, const CUnit& unit) {
+  const double a = (360.0 - unit.GetOrientation().GetHeading()) * 0.017453292519943295;
+  inst.m_qOrientation.FromAngleAxis(static_cast<float>(a), CVector3f(0.0f, 1.0f, 0.0f));
+}
 }  // namespace
 
 int32_t CDDModeBattle3D::GetUnitIndex(const CUnit& unit) {
@@ -234,10 +246,21 @@ bool CDDModeBattle3D::InitSprites() {
   for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
     const int32_t i = GetUnitIndex(*u);
     if (i < 0) continue;
-    // Units drawn as meshes take the mesh of the battle's mesh units, which no data set has: the
-    // configured flags never ask for them, and such a unit gets its billboard all the same.
-    if (g_dwGameFlags & 0x10000) m_bUnitMeshes = false;
-    if (CBillboard* b = pScene->NewBillboard(i, GetUnitBillboardAtlasID(*u), false)) {
+    if (g_dwGameFlags & 0x10000) {
+      // Units drawn as meshes: one instance each, standing as the billboard would; a unit whose
+      // mesh does not load gets nothing more.
+      m_bUnitMeshes = true;
+      CMeshInst* pInst = CreateUnitMeshInst(i + kUnitMeshes, u->GetPosition(false), "Tiger.obj", 1, 0.0f,
+                                            "MeshTex_tiger.bmp", 0, false);
+      if (!pInst) continue;
+      CopyMaterialColours(pInst->m_Material, m_pBattlefield->m_Info.m_aMaterials[1]);
+      const CPoint2i p = u->GetPosition(false);
+      pInst->m_vPosition = CVector3f(
+          static_cast<float>(rcField.m_nLeft + p.m_nX),
+          static_cast<float>(m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) + 4.0),
+          static_cast<float>(rcField.m_nTop + p.m_nY));
+      TurnUnitMeshInst(*pInst, *u);
+    } else if (CBillboard* b = pScene->NewBillboard(i, GetUnitBillboardAtlasID(*u), false)) {
       if (bFlagged) CopyMaterialColours(b->m_Material, material3);
       place(b, u->GetPosition(false));
       const float s = bLarge ? 0.4f : 0.8f;
@@ -430,6 +453,38 @@ bool CDDModeBattle3D::HideUnitEmotion(const CUnit* pUnit) {
   return true;
 }
 
+CMeshInst* CDDModeBattle3D::CreateUnitMeshInst(int32_t nID, CPoint2i ptPosition, const char* pszMesh, int nFrames,
+                                               float fHeightOffset, const char* pszTexture, int nHeading,
+                                               bool bForce) {
+  // The unit's instance is made as a placed object's is, from a placement of its own.
+  CTerrainObjRecord rec;
+  rec.m_nID = nID;
+  rec.m_ptPosition = ptPosition;
+  rec.m_fHeightOffset = fHeightOffset;
+  rec.m_Orientation.SetHeading(static_cast<float>(nHeading));
+  rec.m_pMeshInfo = new CTerrainObjMeshInfo;
+  rec.m_pMeshInfo->m_strMesh = pszMesh;
+  rec.m_pMeshInfo->m_strTexture = pszTexture;
+  rec.m_pMeshInfo->m_nFrameCount = nFrames;
+  return CreateTerrainObjMeshInst(rec, bForce);
+}
+
+CMeshInst* CDDModeBattle3D::GetUnitMeshInst(const CUnit& unit) const {
+  C3DScrollScene* pScene = GetScene3D();
+  const int32_t i = GetUnitIndex(unit);
+  return pScene && i >= 0 ? pScene->GetMeshInst(i + kUnitMeshes + kUnitMeshInstOffset) : nullptr;
+}
+
+void CDDModeBattle3D::UpdateUnitMeshInst(CUnit& unit, CMeshInst& inst) {
+  if (unit.m_hHeading.GetDirectionIndex(16, true) != unit.m_hPrevHeading.GetDirectionIndex(16, true))
+    TurnUnitMeshInst(inst, unit);
+  C3DScrollScene* pScene = GetScene3D();
+  const CRect2i rcField = pScene ? pScene->GetFieldRect() : CRect2i();
+  const CPoint2i p = unit.GetPosition(false);
+  inst.m_vPosition = CVector3f(static_cast<float>(rcField.m_nLeft + p.m_nX), static_cast<float>(unit.m_dAltitude + 14.0),
+                               static_cast<float>(rcField.m_nTop + p.m_nY));
+}
+
 void CDDModeBattle3D::UpdateUnitBillboards() {
   if (!m_pBattlefield || !GetScene3D()) return;
   for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) UpdateUnitBillboard(*u);
@@ -440,15 +495,27 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit) {
   const int32_t i = GetUnitIndex(unit);
   if (!pScene || !m_pBattlefield || i < 0) return;
   CBillboard* b = pScene->GetBillboard(i);
-  if (!b) return;
+  CMeshInst* pMesh = m_bUnitMeshes ? GetUnitMeshInst(unit) : nullptr;
+  if (!b && !pMesh) return;
   const bool bIrda = GAME_IsIrda();
   CBillboard* pBar = unit.m_nArmyID == m_nLocalArmyID ? pScene->GetBillboard(i + 80044) : nullptr;
   CBillboard* pEmotion = bIrda ? nullptr : pScene->GetBillboard(kEmotionBillboards + i);
   const CRect2i rc = unit.GetRect();
   const int W = m_pBattlefield->m_nWidth, H = m_pBattlefield->m_nHeight;
   if (rc.m_nLeft < -10 || rc.m_nTop < -10 || rc.m_nRight >= W + 10 || rc.m_nBottom >= H + 10) {
-    b->m_bVisible = false;
+    if (b) b->m_bVisible = false;
+    if (pMesh) pMesh->m_bVisible = false;
     unit.HideSprites();
+    if (pBar) pBar->m_bVisible = false;
+    if (pEmotion) pEmotion->m_bVisible = false;
+    return;
+  }
+  if (!b) {
+    // A unit drawn as a mesh has no billboard: its instance follows it, and the picture's
+    // colour, emotion, special images and health bar, all on the billboard, do not apply.
+    pMesh->m_bVisible = true;
+    UpdateUnitMeshInst(unit, *pMesh);
+    if (m_bMiniMapShown) unit.UpdateMiniMapDot();
     if (pBar) pBar->m_bVisible = false;
     if (pEmotion) pEmotion->m_bVisible = false;
     return;

@@ -321,6 +321,66 @@ TEST_F(BattleSceneTest, UnitBillboardFollowsFacingFrameAndHealth) {
   EXPECT_FALSE(b->m_bVisible);
 }
 
+// Units drawn as meshes (game-flags bit 0x10000): one instance per unit and no unit billboard;
+// the instances follow their units and turn with them; a unit whose mesh is missing gets
+// nothing, not even its dot.
+TEST_F(BattleSceneTest, UnitsDrawnAsMeshesFollowTheirUnits) {
+  constexpr int32_t kInst = 35105 + 55106;
+  for (const bool bMeshMissing : {false, true}) {
+    SCOPED_TRACE(bMeshMissing ? "mesh missing" : "mesh present");
+    DropMode();
+    if (bMeshMissing) {
+      ASSERT_TRUE(std::filesystem::remove("Brask/terrain/Tiger.obj"));
+    }
+    g_dwGameFlags = GAMEFLAG_BRASK | 0x10000;
+    CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+    ASSERT_NE(pMode, nullptr);
+    C3DScrollScene* pScene = pMode->GetScene3D();
+    CBattlefield& bf = *pMode->m_pBattlefield;
+    EXPECT_TRUE(pMode->m_bUnitMeshes);
+    for (CUnit* u : bf.m_Units.m_lstUnits) {
+      const int32_t i = CDDModeBattle3D::GetUnitIndex(*u);
+      EXPECT_EQ(pScene->GetBillboard(i), nullptr) << i;
+      EXPECT_EQ(pScene->GetMeshInst(i + kInst) != nullptr, !bMeshMissing) << i;
+      EXPECT_EQ(pMode->GetUnitMeshInst(*u), pScene->GetMeshInst(i + kInst));
+      EXPECT_EQ(pScene->GetSprite(314 + i) != nullptr, !bMeshMissing) << "dot of " << i;
+    }
+    for (int f = 0; f < 10; ++f) pMode->ProcessFrame();  // no billboard is looked for
+    if (bMeshMissing) break;
+    const CRect2i rc = pScene->GetFieldRect();
+    for (CUnit* u : bf.m_Units.m_lstUnits) {
+      CMeshInst* pInst = pMode->GetUnitMeshInst(*u);
+      ASSERT_NE(pInst, nullptr);
+      const CPoint2i p = u->GetPosition(false);
+      EXPECT_FLOAT_EQ(pInst->m_vPosition.x, static_cast<float>(rc.m_nLeft + p.m_nX));
+      EXPECT_FLOAT_EQ(pInst->m_vPosition.y, static_cast<float>(u->m_dAltitude + 14.0));
+      EXPECT_FLOAT_EQ(pInst->m_vPosition.z, static_cast<float>(rc.m_nTop + p.m_nY));
+    }
+    // A turn within one 16-direction sector keeps the instance's orientation; a turn into
+    // another sector takes the facing: 90 degrees faces the instance's x axis the other way.
+    CUnit* pUnit = bf.m_Units.m_lstUnits.front();
+    CMeshInst* pInst = pMode->GetUnitMeshInst(*pUnit);
+    pUnit->m_hPrevHeading.SetHeading(0.0f);
+    pUnit->m_hHeading.SetHeading(0.0f);
+    pMode->UpdateUnitBillboard(*pUnit);
+    const CQuaternion kept = pInst->m_qOrientation;
+    pUnit->m_hHeading.SetHeading(5.0f);
+    pMode->UpdateUnitBillboard(*pUnit);
+    EXPECT_FLOAT_EQ(pInst->m_qOrientation.w, kept.w);
+    EXPECT_FLOAT_EQ(pInst->m_qOrientation.y, kept.y);
+    pUnit->m_hHeading.SetHeading(90.0f);
+    pMode->UpdateUnitBillboard(*pUnit);
+    CQuaternion expected;
+    expected.FromAngleAxis(270.0f * 0.017453292519943295f, CVector3f(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(pInst->m_qOrientation.w, expected.w, 1e-5);
+    EXPECT_NEAR(pInst->m_qOrientation.y, expected.y, 1e-5);
+    // Off the field the instance goes.
+    pUnit->m_rcUnit = CRect2i(bf.m_nWidth + 20, 10, bf.m_nWidth + 26, 16);
+    pMode->UpdateUnitBillboard(*pUnit);
+    EXPECT_FALSE(pInst->m_bVisible);
+  }
+}
+
 TEST_F(BattleSceneTest, MissingPiecesMakeNothingAndSayNo) {
   // Without the marker's mesh file the marker has no instance and its load says no.
   ASSERT_TRUE(std::filesystem::remove("Brask/data/bttl/destination_marker_top.obj"));

@@ -319,6 +319,19 @@ TEST_F(BattleViewTest, ViewerBuildsTheFieldAsTheBattleDoes) {
   }
   EXPECT_GT(nCompared, 3) << "terrain, sky and skirts";
   EXPECT_NE(viewer.GetMeshInst(BATTLE_SKY_BOX), nullptr);
+  // The water boxes: the same surfaces under the same ids and texture keys.
+  const int nBoxes = static_cast<int>(view.info.m_WaterBoxes.m_lstBoxes.size());
+  ASSERT_GT(nBoxes, 0) << "the sample field has water";
+  for (int32_t id = BATTLE_WATER_BOXES; id <= BATTLE_WATER_BOXES + nBoxes; ++id) {
+    CMeshInst* a = battle.GetMeshInst(id);
+    CMeshInst* b = viewer.GetMeshInst(id);
+    ASSERT_EQ(a != nullptr, id < BATTLE_WATER_BOXES + nBoxes) << id;
+    ASSERT_EQ(b != nullptr, id < BATTLE_WATER_BOXES + nBoxes) << id;
+    if (!a) continue;
+    EXPECT_EQ(a->m_Material.m_nTextureID, b->m_Material.m_nTextureID) << id;
+    EXPECT_GE(a->m_Material.m_nTextureID, BATTLE_WATER_TEXTURES) << id;
+    EXPECT_EQ(a->m_vPosition.y, b->m_vPosition.y) << id;
+  }
 }
 
 }  // namespace

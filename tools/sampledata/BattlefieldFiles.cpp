@@ -553,8 +553,8 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 }
 
 // What the battle screen draws beside the fields' own pieces: the waving army flags and banners
-// (five frames each, name_00 .. name_04), the camps, and the flag textures (the default ruler
-// key's and the fallback pair).
+// (five frames each, name_00 .. name_04), the camps, the mesh of units drawn as meshes, and the
+// flag textures (the default ruler key's and the fallback pair).
 bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   const char* const flags[] = {"MeshObjFlag_BigFlag1_0",  "MeshObjFlag_BigFlag1a_0",
                                "MeshObjFlag_BigFlag1b_0", "MeshObjFlag_BigFlag1c_0",
@@ -569,6 +569,8 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
     }
   if (!WriteMesh(dir, "MeshObjCamp_CampN_00.obj", 160.0f, 120.0f))
     return Fail("mesh MeshObjCamp_CampN_00.obj", error);
+  // The one mesh of units drawn as meshes (a man-sized block).
+  if (!WriteMesh(dir, "Tiger.obj", 14.0f, 28.0f)) return Fail("mesh Tiger.obj", error);
   const struct {
     const char* name;
     uint32_t colour;
@@ -576,7 +578,8 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
                   {"MeshTex_FlagBig1_Default2.bmp", MakeColorValue(230, 200, 60)},
                   {"MeshTex_FlagBig1_Velmar1.bmp", MakeColorValue(40, 60, 200)},
                   {"MeshTex_FlagBig1_Velmar2.bmp", MakeColorValue(240, 240, 240)},
-                  {"MeshTex_camp.bmp", MakeColorValue(190, 170, 120)}};
+                  {"MeshTex_camp.bmp", MakeColorValue(190, 170, 120)},
+                  {"MeshTex_tiger.bmp", MakeColorValue(200, 130, 40)}};
   for (const auto& t : textures)
     if (!WriteTexture(dir, t.name, t.colour)) return Fail(std::string("texture ") + t.name, error);
   return true;

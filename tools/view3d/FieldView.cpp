@@ -26,18 +26,6 @@ std::string TerrainPath(const std::string& dataDir, const std::string& name) {
   return dataDir + "/Brask/terrain/" + name;
 }
 
-void AddWater(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
-  C3DScrollScene& scene = *view.scene;
-  int k = 0;
-  for (const CWaterBox* pBox : view.info.m_WaterBoxes.m_lstBoxes) {
-    const int id = kWaterBase + k;
-    pRenderer->LoadTexture(TerrainPath(dataDir, pBox->m_szTextureName).c_str(), id, 0, nullptr,
-                           false);
-    (void)BATTLE_NewWaterBox(scene, *pBox, id, id);
-    ++k;
-  }
-}
-
 void AddObjects(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
   C3DScrollScene& scene = *view.scene;
   std::map<std::string, int> textures;
@@ -103,7 +91,7 @@ void BuildScene(const std::string& dataDir, FieldView& view, CRenderer* pRendere
   // the flagged variants.
   const std::string variant = dataDir + "/Brask/";
   (void)BATTLE_BuildField(scene, info, variant.c_str(), true, true);
-  AddWater(view, pRenderer, dataDir);
+  BATTLE_AddWaterBoxes(scene, info, variant.c_str(), pRenderer);
   AddObjects(view, pRenderer, dataDir);
 
   // The camera as a battle starts: the first camera view's target and heading.

@@ -27,7 +27,6 @@ constexpr int kSkirtInstBase = BATTLE_EDGE_SKIRTS;
 constexpr int kSkyMeshID = BATTLE_SKY_BOX;
 constexpr int kSkyInstID = BATTLE_SKY_BOX;
 constexpr int kSkyTextureBase = BATTLE_SKY_TEXTURES;
-constexpr int kWaterBase = 2200;
 constexpr int kObjectMeshBase = 3000;
 constexpr int kObjectInstBase = 3000;
 constexpr int kObjectTextureBase = 3000;

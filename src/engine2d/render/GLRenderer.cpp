@@ -77,14 +77,58 @@ std::vector<uint8_t> ScalePixels(const uint8_t* pSrc, int w, int h, int nw, int 
   return out;
 }
 
-// Mipmaps of the bound texture from tightly packed BGR or BGRA pixels: compressed when asked,
-// and again uncompressed when the driver did not compress them.
-void BuildMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bCompress) {
+// Levels nFirst..nLast of the bound texture that are compressed are stored again as the plain
+// texels GL decodes them to. A rasteriser on the processor then reads each texel as it is instead
+// of decoding its block on every sample; the picture is the compressed one all the same.
+void StoreCompressedLevelsDecoded(bool bAlpha, int nFirst, int nLast) {
+  // Every level is read before any is stored again: storing a level in another format may
+  // rebuild the texture's storage and lose the levels not yet read.
+  struct SLevel {
+    int nLevel;
+    GLint w, h;
+    std::vector<uint8_t> texels;
+  };
+  std::vector<SLevel> levels;
+  // Tightly packed both ways, whatever rows the caller's upload had set; put back afterwards.
+  GLint packAlignment = 4, packRowLength = 0, unpackAlignment = 4, unpackRowLength = 0;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRowLength);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  for (int nLevel = nFirst; nLevel <= nLast; ++nLevel) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, nLevel, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) break;
+    if (!IsLevelCompressed(nLevel)) continue;
+    SLevel& level = levels.emplace_back(SLevel{nLevel, w, h, {}});
+    level.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glGetTexImage(GL_TEXTURE_2D, nLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  for (const SLevel& level : levels)
+    glTexImage2D(GL_TEXTURE_2D, level.nLevel, bAlpha ? GL_RGBA : GL_RGB, level.w, level.h, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, level.texels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, unpackRowLength);
+}
+
+// Mipmaps of the bound texture from tightly packed BGR or BGRA pixels: compressed when asked
+// (stored decoded with bDecode), and again uncompressed when the driver did not compress them.
+void BuildMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bCompress, bool bDecode) {
   const GLenum format = bAlpha ? GL_BGRA_EXT : GL_BGR_EXT;
   if (bCompress) {
     gluBuild2DMipmaps(GL_TEXTURE_2D, InternalFormat(bAlpha, true), w, h, format, GL_UNSIGNED_BYTE,
                       pPixels);
-    if (IsLevelCompressed(0)) return;
+    if (IsLevelCompressed(0)) {
+      if (bDecode) StoreCompressedLevelsDecoded(bAlpha, 0, 1000);
+      return;
+    }
     ClearGLErrors();  // a driver without S3TC refused the format
   }
   gluBuild2DMipmaps(GL_TEXTURE_2D, InternalFormat(bAlpha, false), w, h, format, GL_UNSIGNED_BYTE,
@@ -92,11 +136,14 @@ void BuildMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bCompr
 }
 
 // One level of the bound texture from BGRA pixels, with the same compression rule.
-void UploadLevel(int nLevel, const uint8_t* pPixels, int w, int h, bool bCompress) {
+void UploadLevel(int nLevel, const uint8_t* pPixels, int w, int h, bool bCompress, bool bDecode) {
   if (bCompress) {
     glTexImage2D(GL_TEXTURE_2D, nLevel, InternalFormat(true, true), w, h, 0, GL_BGRA_EXT,
                  GL_UNSIGNED_BYTE, pPixels);
-    if (IsLevelCompressed(nLevel)) return;
+    if (IsLevelCompressed(nLevel)) {
+      if (bDecode) StoreCompressedLevelsDecoded(true, nLevel, nLevel);
+      return;
+    }
     ClearGLErrors();
   }
   glTexImage2D(GL_TEXTURE_2D, nLevel, InternalFormat(true, false), w, h, 0, GL_BGRA_EXT,
@@ -105,14 +152,14 @@ void UploadLevel(int nLevel, const uint8_t* pPixels, int w, int h, bool bCompres
 
 // Mipmaps from a texture picture, first halved in each direction when asked.
 void BuildTextureMipmaps(const uint8_t* pPixels, int w, int h, bool bAlpha, bool bHalve,
-                         bool bCompress) {
+                         bool bCompress, bool bDecode) {
   if (!bHalve) {
-    BuildMipmaps(pPixels, w, h, bAlpha, bCompress);
+    BuildMipmaps(pPixels, w, h, bAlpha, bCompress, bDecode);
     return;
   }
   const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
   std::vector<uint8_t> half = ScalePixels(pPixels, w, h, hw, hh, bAlpha);
-  BuildMipmaps(half.data(), hw, hh, bAlpha, bCompress);
+  BuildMipmaps(half.data(), hw, hh, bAlpha, bCompress, bDecode);
 }
 
 bool HasPixels(const CMyImage* pImage) {
@@ -218,6 +265,7 @@ HRESULT CGLRenderer::InitDisplay(CIntList* pDepths, int nWidth, int nHeight, boo
   glClearDepth(1.0);
   glViewport(0, 0, nWidth, nHeight);
   m_fMaxAnisotropy = 0.0f;
+  m_bStoreCompressedDecoded = IsProcessorRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   const char* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   if (pszExtensions && std::strstr(pszExtensions, "GL_EXT_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_fMaxAnisotropy);
@@ -454,6 +502,13 @@ bool CGLRenderer::IsAcceleratedDriver(const char* pszVendor, const char* pszVers
   return !bGenericSoftware;
 }
 
+bool CGLRenderer::IsProcessorRasteriser(const char* pszRenderer) {
+  if (!pszRenderer) return false;
+  for (const char* pszName : {"llvmpipe", "softpipe", "swrast"})
+    if (std::strstr(pszRenderer, pszName)) return true;
+  return false;
+}
+
 bool CGLRenderer::IsHardwareAccelerated() {
   return IsAcceleratedDriver(reinterpret_cast<const char*>(glGetString(GL_VENDOR)),
                              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -615,7 +670,7 @@ void CGLRenderer::CreateTexture(CMyImage* pImage, int nKey) {
   const int nStyle = (bOpaque || nBits == 32) ? DRAWSTYLE_COPY : DRAWSTYLE_COLORKEY;
   pImage->Draw2(temp.m_pPixels, nFormat, temp.m_nPitch, &rcSrc, &rcDest, nStyle, nullptr);
   BuildTextureMipmaps(temp.m_pPixels, w, h, !bOpaque, !m_bFullSizeTextures,
-                      !m_bNoTextureCompression);
+                      !m_bNoTextureCompression, m_bStoreCompressedDecoded);
 }
 
 bool CGLRenderer::LoadTexture(const char* pszPath, int nKey, int /*nUnused*/,
@@ -670,7 +725,7 @@ void CGLRenderer::CreateDetailTexture(const char* pszPath, int nKey) {
           level[(static_cast<size_t>(y) * w + x) * 4 + 3] = 0;
     const bool bLast = w == 1 && h == 1;
     if (nSkip == 0 || bLast) {
-      UploadLevel(nLevel, level.data(), w, h, !m_bNoTextureCompression);
+      UploadLevel(nLevel, level.data(), w, h, !m_bNoTextureCompression, m_bStoreCompressedDecoded);
       ++nLevel;
     } else {
       --nSkip;
@@ -699,7 +754,7 @@ uint32_t CGLRenderer::CreateImageSetTexture(CDDImageSet* pImageSet, const void* 
   if (CMyImage::GetBPPForImageFormat(pImage->m_nFormat) == 32) {
     // The picture as it is; GLU brings it to a power-of-two size.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pImage->m_nPitch / 4);
-    BuildMipmaps(pImage->m_pPixels, pImage->m_nWidth, pImage->m_nHeight, true, bCompress);
+    BuildMipmaps(pImage->m_pPixels, pImage->m_nWidth, pImage->m_nHeight, true, bCompress, m_bStoreCompressedDecoded);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return nName;
   }
@@ -709,7 +764,7 @@ uint32_t CGLRenderer::CreateImageSetTexture(CDDImageSet* pImageSet, const void* 
   const CRect2i rcSrc(0, 0, pImage->m_nWidth, pImage->m_nHeight), rcDest(0, 0, w, h);
   pImage->Draw2(temp.m_pPixels, IMGFMT_BGRA32, temp.m_nPitch, &rcSrc, &rcDest,
                 pImage->m_bUsesColorKey ? DRAWSTYLE_COLORKEY : DRAWSTYLE_COPY, nullptr);
-  BuildMipmaps(temp.m_pPixels, w, h, true, bCompress);
+  BuildMipmaps(temp.m_pPixels, w, h, true, bCompress, m_bStoreCompressedDecoded);
   return nName;
 }
 
@@ -736,7 +791,8 @@ uint32_t CGLRenderer::CreateBillboardCellTexture(int nKey, CMyImage* pAtlasImage
   }
   if (pfRight) *pfRight = static_cast<float>(cw) / static_cast<float>(w);
   if (pfBottom) *pfBottom = static_cast<float>(ch) / static_cast<float>(h);
-  BuildTextureMipmaps(temp.m_pPixels, w, h, true, !m_bFullSizeTextures, !m_bNoTextureCompression);
+  BuildTextureMipmaps(temp.m_pPixels, w, h, true, !m_bFullSizeTextures, !m_bNoTextureCompression,
+                      m_bStoreCompressedDecoded);
   SetBillboardTextureDefaults(nName);
   return nName;
 }

@@ -172,6 +172,11 @@ class CGLRenderer : public CRenderer {
   // The driver's largest anisotropy, applied to textured meshes when anisotropic filtering is
   // on; 0 without the extension.
   float m_fMaxAnisotropy = 0.0f;
+  // Compressed textures are kept as the texels they decode to (set for a GL that rasterises on
+  // the processor, where decoding a block on every sample costs more than the memory saved).
+  bool m_bStoreCompressedDecoded = false;
+  // Whether a GL_RENDERER string names one of Mesa's rasterisers that run on the processor.
+  static bool IsProcessorRasteriser(const char* pszRenderer);
   // Per-pass figures of the 3D frames while set (see SRenderPassStats); not owned.
   SRenderPassStats* m_pPassStats = nullptr;
 

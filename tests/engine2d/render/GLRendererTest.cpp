@@ -554,6 +554,7 @@ TEST_F(GLRendererTest, OpaqueAndKeyedPicturesBecomePowerOfTwoTextures) {
 // suite runs a second time with the extension switched off in Mesa (see tests/CMakeLists.txt).
 TEST_F(GLRendererTest, CompressedTexturesFallBackWhenTheDriverHasNoS3TC) {
   Start();
+  m_r->m_bStoreCompressedDecoded = false;  // the compressed storage itself
   const bool s3tc = plat::IsS3TCSupported();
   const char* override = std::getenv("MESA_EXTENSION_OVERRIDE");
   if (override && std::strstr(override, "-GL_EXT_texture_compression_s3tc")) {
@@ -588,6 +589,51 @@ TEST_F(GLRendererTest, CompressedTexturesFallBackWhenTheDriverHasNoS3TC) {
   EXPECT_NEAR(px[0], 40, 8);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR))
       << "the refused request leaves no error";
+}
+
+// On a rasteriser that runs on the processor a compressed texture is kept as the texels it
+// decodes to: plain storage, every level, and texel for texel what the compressed texture gives.
+TEST_F(GLRendererTest, CompressedTexturesAreKeptDecodedWhereTheProcessorRasterises) {
+  struct Named {
+    const char* renderer;
+    bool processor;
+  } names[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+               {"softpipe", true},
+               {"Mesa X11 swrast", true},
+               {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+               {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+               {nullptr, false}};
+  for (const Named& n : names)
+    EXPECT_EQ(CGLRenderer::IsProcessorRasteriser(n.renderer), n.processor) << (n.renderer ? n.renderer : "null");
+  Start();
+  EXPECT_EQ(m_r->m_bStoreCompressedDecoded,
+            CGLRenderer::IsProcessorRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+  if (!plat::IsS3TCSupported()) GTEST_SKIP() << "no compressed textures on this GL";
+  CMyImage pic, keyed;
+  MakePicture(pic, 16, 8);
+  MakePicture(keyed, 16, 8);
+  keyed.m_bUsesColorKey = true;
+  keyed.m_dwColorKey = keyed.GetPixelColor(3, 2);
+  struct Case {
+    CMyImage* picture;
+    GLint plain;
+  } cases[] = {{&pic, GL_RGB}, {&keyed, GL_RGBA}};
+  for (const Case& c : cases) {
+    m_r->m_bStoreCompressedDecoded = false;
+    m_r->CreateTexture(c.picture, 1);
+    m_r->m_bStoreCompressedDecoded = true;
+    m_r->CreateTexture(c.picture, 2);
+    for (int level = 0; level < 5; ++level) {
+      BindName(KeyName(m_r, 1));
+      ASSERT_EQ(LevelParameter(GL_TEXTURE_COMPRESSED, level), 1) << level;
+      const std::vector<uint8_t> compressed = LevelPixels(level);
+      BindName(KeyName(m_r, 2));
+      EXPECT_EQ(LevelParameter(GL_TEXTURE_COMPRESSED, level), 0) << level;
+      EXPECT_EQ(LevelParameter(GL_TEXTURE_INTERNAL_FORMAT, level), c.plain) << level;
+      EXPECT_EQ(LevelPixels(level), compressed) << "level " << level;
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GLRendererTest, ATextureMadeAgainUnderItsKeyReplacesTheOldOne) {

@@ -421,6 +421,34 @@ TEST_F(Render3DTest, PassFiguresCountEachPassesPixelsAndLeaveThePictureAlone) {
   EXPECT_GT(stats.adMs[RENDER_PASS_TERRAIN], 0.0);
 }
 
+// Compressed textures kept as their decoded texels draw the picture the compressed ones draw.
+TEST_F(Render3DTest, CompressedTexturesKeptDecodedDrawTheSamePicture) {
+  if (!plat::IsS3TCSupported()) GTEST_SKIP() << "no compressed textures on this GL";
+  ASSERT_FALSE(m_r.m_bNoTextureCompression);
+  m_r.m_bStoreCompressedDecoded = false;
+  Load(sampledata::kOpenFieldName);
+  Frame();
+  Frame();
+  CMyImage compressed;
+  ASSERT_TRUE(m_r.ReadFrame(&compressed));
+  m_view.scene.reset();
+  m_r.m_bStoreCompressedDecoded = true;
+  view3d::FieldView decoded;
+  std::string error;
+  ASSERT_TRUE(view3d::LoadField(m_dir.Path(), sampledata::kOpenFieldName, decoded, &error)) << error;
+  view3d::BuildScene(m_dir.Path(), decoded, &m_r, 80);
+  decoded.scene->PrepareForRendering();
+  ASSERT_EQ(m_r.Render(decoded.scene.get()), S_OK);
+  ASSERT_EQ(m_r.Render(decoded.scene.get()), S_OK);
+  ASSERT_TRUE(m_r.ReadFrame(&m_frame));
+  int differing = 0;
+  for (int y = 0; y < 768; y += 3)
+    for (int x = 0; x < 1024; x += 3)
+      differing += At(compressed, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
+  EXPECT_EQ(differing, 0);
+  decoded.scene.reset();
+}
+
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Load(sampledata::kOpenFieldName);
   // The four trees share one mesh; the first two stand in the western copse.
