@@ -155,14 +155,22 @@ class CCampaignData {
   void UpdateIntelligenceOfNations();
   // Production and spending: every castle's supplies and gold, then the castles' turn.
   void ProduceAndSpend();
-  // The supply counters of the nation's castles (-1 all) start again; every army's morale is
-  // updated.
+  // The nation's castles (-1 all, special ones included) share their supplies among their
+  // armies: each army's forecast of what its castle can send it.
+  void ShareCastleSupplies(int32_t nNationID);
+  // The supply counters of the nation's castles (-1 all) start again; the nation's armies eat,
+  // then draw from their castle, their territory and a castle nearby; every army's morale is
+  // updated; in Irda and Ulvo the nation's castles' stocks decay by a hundredth.
   void ProcessArmySupplies(int32_t nNationID);
+  // The nation's armies (-1 all) whose morale has fallen to 0 lose a tenth of their supplies and
+  // soldiers; an army whose persons all die goes.
+  void ProcessArmyDesertion(int32_t nNationID);
   // Deletes every army without a living person.
   void RemoveEmptyArmies();
   // The own turn of every non-special castle of the nation.
   void ProcessCastleTurns(int32_t nNationID);
-  // One nation's turn: its armies' supplies, empty armies removed, its castles' turns.
+  // One nation's turn: its armies' supplies, morale and desertion, empty armies removed, its
+  // castles' turns.
   void RunNationTurn(int32_t nNationID);
 
   // ---- Objects and the month step (CampaignDataObjects.cpp) ----

@@ -1,6 +1,6 @@
 // The campaign-wide steps of a campaign turn that the campaign screen's turn calls: the nations'
-// statistics at its start, production and spending, and each nation's own turn (army morale and
-// desertion, empty armies removed, its castles' turns).
+// statistics at its start, production and spending, and each nation's own turn (army supplies,
+// morale and desertion, empty armies removed, its castles' turns).
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -10,6 +10,7 @@
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "shell/GameFlags.h"
 
 void CCampaignData::UpdateTurnStatistics() {
   const std::vector<CNation*> nations(m_nationList.m_lstNations.begin(), m_nationList.m_lstNations.end());
@@ -28,13 +29,45 @@ void CCampaignData::ProduceAndSpend() {
   m_castleList.ProcessTurn(-1, 1.0);
 }
 
+void CCampaignData::ShareCastleSupplies(int32_t nNationID) {
+  for (CCastle* pCastle : m_castleList.m_lstCastles)
+    if (pCastle && (nNationID == -1 || pCastle->IsSpecialCastle() || pCastle->GetNationID() == nNationID))
+      pCastle->ShareSuppliesAmongArmies();
+}
+
 void CCampaignData::ProcessArmySupplies(int32_t nNationID) {
   for (CCastle* pCastle : m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle() && (nNationID == -1 || pCastle->GetNationID() == nNationID))
       pCastle->m_resource.m_nSuppliesDrawnThisTurn = 0;
+  std::vector<CWorldArmy*> armies;
+  for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies)
+    if (pArmy && (nNationID == -1 || pArmy->GetNationID() == nNationID)) armies.push_back(pArmy);
+  // Each army eats, then draws from its castle's stock, in list order.
+  for (CWorldArmy* pArmy : armies) {
+    pArmy->ConsumeSupplies();
+    pArmy->ResupplyFromCastle(pArmy->m_pBaseCastle);
+  }
+  for (CWorldArmy* pArmy : armies) {
+    pArmy->ResupplyFromTerritory(6.0, false);
+    pArmy->ResupplyFromCastleStock(3.0, nullptr);
+  }
   // Every army's morale follows its supplies once in every nation's turn.
   for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies)
     if (pArmy) pArmy->UpdateMorale();
+  const EGameVariant eVariant = GAME_GetVariant();
+  if (eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo)
+    for (CCastle* pCastle : m_castleList.m_lstCastles)
+      if (pCastle && (nNationID == -1 || pCastle->GetNationID() == nNationID)) pCastle->DecayStock();
+}
+
+void CCampaignData::ProcessArmyDesertion(int32_t nNationID) {
+  // Collected first: an army whose persons all die leaves the list.
+  std::vector<int32_t> demoralised;
+  for (CWorldArmy* pArmy : m_worldArmyList.m_lstArmies)
+    if (pArmy && (nNationID == -1 || pArmy->GetNationID() == nNationID) && pArmy->GetMorale() <= 0)
+      demoralised.push_back(pArmy->m_nID);
+  for (int32_t nID : demoralised)
+    if (CWorldArmy* pArmy = m_worldArmyList.FindByID(nID)) pArmy->ApplyBattleLosses(0.1, true);
 }
 
 void CCampaignData::RemoveEmptyArmies() {
@@ -59,7 +92,9 @@ void CCampaignData::RunNationTurn(int32_t nNationID) {
   if (CNation* pNation = m_nationList.GetNationByID(nNationID);
       pNation && !pNation->IsSpecialNation() && nNationID != m_nPlayerNationID && !pNation->GetRuler(false))
     pNation->ChooseSuccessor(-1, CPersonList());
+  ShareCastleSupplies(nNationID);
   ProcessArmySupplies(nNationID);
+  ProcessArmyDesertion(nNationID);
   RemoveEmptyArmies();
   ProcessCastleTurns(nNationID);
 }

@@ -359,6 +359,8 @@ class CCastle : public CTerritory {
   bool IsPlayedByPlayer() const;
   // The population; the step itself changes nothing.
   int UpdatePopulation();
+  // The supply stock loses a hundredth of itself (truncated).
+  void DecayStock();
   // Rebuilds the two nearby-army lists: the owner's armies at the castle (B) and the enemies
   // within range x 900 (A); returns their summed size.
   int ScanNearbyArmies(int nRange);

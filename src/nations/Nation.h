@@ -324,6 +324,14 @@ class CNation {
   void BreakMilitaryTreaty(CNation* pOther, int nReason, int nIgnored, bool bNotify);
   void BreakPoliticalTreaty(CNation* pOther, int nIgnored, bool bNotify);
   void BreakTradeTreaty(CNation* pOther, int nIgnored, bool bNotify);
+  // The kinds of treaty with the other nation this nation has broken since last asked (1
+  // military, 2 political, 3 trade, in this order), appended to the list; the other nation
+  // leaves the three broken-treaty sets, so each break is told once.
+  void TakeBrokenTreatiesWith(int32_t nOtherID, CIntList& listKinds);
+  // The other nation said no to an offer of this nation: its id joins the reign's offers
+  // list, so the foreign policy offers it nothing more for a while (the list keeps eight turns).
+  void RememberRefusal(const CNation* pRefusing);
+  bool WasRefusedBy(const CNation* pOther) const;
 
   // ---- Ruler and government persons (NationRulers.cpp) ----
   // Makes the person (null: nobody) ruler, moving him to the capital; with bStartReign a reign

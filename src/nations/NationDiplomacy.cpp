@@ -399,6 +399,23 @@ void CNation::BreakTradeTreaty(CNation* pOther, int nIgnored, bool bNotify) {
               [&](CNation& other) { other.BreakTradeTreaty(this, nIgnored, false); });
 }
 
+void CNation::TakeBrokenTreatiesWith(int32_t nOtherID, CIntList& listKinds) {
+  CIntSet* const sets[] = {&m_setBrokenMilitaryTreaties, &m_setBrokenPoliticalTreaties, &m_setBrokenTradeTreaties};
+  for (int i = 0; i < 3; ++i) {
+    if (!sets[i]->Contains(nOtherID)) continue;
+    listKinds.AddTail(i + 1);
+    sets[i]->Erase(nOtherID);
+  }
+}
+
+void CNation::RememberRefusal(const CNation* pRefusing) {
+  if (pRefusing && pRefusing != this) m_history.m_listOffers.AddTail(pRefusing->m_nID);
+}
+
+bool CNation::WasRefusedBy(const CNation* pOther) const {
+  return pOther && m_history.m_listOffers.Contains(pOther->m_nID);
+}
+
 namespace {
 
 // The common steps of the three signings; signBack makes the other nation sign in turn.

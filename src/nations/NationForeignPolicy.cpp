@@ -336,6 +336,8 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
     for (CNation* E : willing.m_lstNations) {
       if (nActions <= 0) break;
       if (m_setMilitaryTreaties.Contains(E->m_nID)) continue;
+      // A player who lately said no is offered nothing more.
+      if (asksPlayer(E) && WasRefusedBy(E)) continue;
       if (E->GetChanceOfSigningTreatySuccessfully(this, 1, pRuler, 0.0, pRuler) <= 0.1) continue;
       if (GetChanceOfSigningTreatySuccessfully(E, 1, pRuler, 0.0, pRuler) > dThreshold) {
         if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_TREATY, 2, kLeaveTarget, E);
@@ -363,7 +365,7 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
         cand.SortByFriendship(this);
       for (CNation* E : cand.m_lstNations) {
         if (nActions <= 0) break;
-        if (m_setMilitaryTreaties.Contains(E->m_nID)) continue;
+        if (m_setMilitaryTreaties.Contains(E->m_nID) || (asksPlayer(E) && WasRefusedBy(E))) continue;
         if (E->GetChanceOfSigningTreatySuccessfully(this, 1, pRuler, 0.0, pRuler) <= 0.1) continue;
         if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_TREATY, 2, kLeaveTarget, E);
         if (GetChanceOfSigningTreatySuccessfully(E, 1, pRuler, 0.0, pRuler) > dThreshold) {

@@ -37,6 +37,8 @@ void CNation::AI_Main(bool bAllNationsByComputer) {
   // 5. The computer player's decisions.
   if (m_bAIControlled || bAllNationsByComputer) {
     AI_VisitingEmperor();
+    // Empty governor posts filled, the ruler's post kept, generals spread over the castles.
+    AI_Check_GovernmentPersonnel(nullptr);
     const EGameVariant eVariant = GAME_GetVariant();
     if (eVariant == EGameVariant::Pemra) AI_AdvanceTechnology();
     AI_BuyCapitalStock(bAllNationsByComputer);

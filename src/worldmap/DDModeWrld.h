@@ -938,4 +938,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // player's nation and the envoy (-1 for none). Null for another code, or while the computer
   // plays every nation.
   CDDDialog* ShowTreatyOffer(int nKind, CNation& offering, CNation& player);
+  // The treaties the nation broke with the player since it last told him: one notice listing
+  // their kinds waits in the queue, with the broken-treaty alert on its capital. Nothing while
+  // the two are at war (the declaration tells it). Returns the notice, or null.
+  CDDDialog* QueueBrokenTreaties(CNation& nation);
 };

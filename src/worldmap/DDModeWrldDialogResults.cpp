@@ -149,7 +149,11 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         bDone = true;
         // Trade offers and a prime minister's offers have no alert of their own.
         m_dwAlertFlags &= ~offer.dwAlert;
-        if (!pConfirm->m_bYes || !pOffering || !pReceiving) break;
+        if (!pOffering || !pReceiving) break;
+        if (!pConfirm->m_bYes) {
+          pOffering->RememberRefusal(pReceiving);
+          break;
+        }
         switch (offer.nKind) {
           case 0: (void)pOffering->SignMilitaryTreaty(pReceiving, 14, 1.0, pEnvoy, 0.0, true); break;
           case 1: (void)pOffering->SignPoliticalTreaty(pReceiving, 1.0, pEnvoy); break;
@@ -184,6 +188,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         pB->AdjustFriendship(pA, -10, 0x400000);
         CNation* pO = pA->m_nID == pCampaign->m_nPlayerNationID ? pB : pA;
         CNation* pR = pO == pA ? pB : pA;
+        pO->RememberRefusal(pR);
         if (pO->GetFriendship(pR) < 40 && !pO->IsAtWarWith(pR)) {
           pO->DeclareWar(pR, 28, 0, nullptr, nullptr);
           ShowOrQueueDialog(new CDDDlgClickableImage(

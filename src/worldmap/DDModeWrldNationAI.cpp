@@ -47,6 +47,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
         ShowMarriageOffer(nation, *pPlayer);
       else if (pPlayer && nResult != CNation::FOREIGN_POLICY_NOTHING)
         ShowTreatyOffer(nResult, nation, *pPlayer);
+      QueueBrokenTreaties(nation);
     }
   }
   nation.AI_Main(m_bAllNationsByComputer);

@@ -1,5 +1,5 @@
 // The map's notices about other nations and its questions to the player about them: war
-// declarations, covert missions against the player, nations that ask to join him and the
+// declarations, broken treaties, covert missions against the player, nations that ask to join him and the
 // treaties computer nations offer him.
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DlgAINinjaMissionResult.h"
+#include "campaigndlg/DlgBreakTreaty.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
 #include "campaigndlg/DlgDeclarationOfWar.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -65,6 +66,21 @@ void CDDModeWrld::ShowMissionResult(const CNation& nation) {
   CJob* pJob = nation.m_pPendingMission;
   if (!pJob || pJob->GetTargetNationID() != m_pCampaignData->m_nPlayerNationID) return;
   ShowOrQueueDialog(new CDlgAINinjaMissionResult(pJob, m_pCampaignData, CDlgAINinjaMissionResult::GetBackground(*pJob)));
+}
+
+CDDDialog* CDDModeWrld::QueueBrokenTreaties(CNation& nation) {
+  if (!m_pCampaignData || m_bAutoPlay || m_bAllNationsByComputer) return nullptr;
+  const int32_t nPlayer = m_pCampaignData->m_nPlayerNationID;
+  if (nation.m_nID == nPlayer || nation.IsAtWarWithID(nPlayer)) return nullptr;
+  CIntList kinds;
+  nation.TakeBrokenTreatiesWith(nPlayer, kinds);
+  if (kinds.IsEmpty()) return nullptr;
+  m_dwAlertFlags |= WRLD_ALERT_TREATY_BROKEN;
+  PlaceAlertOnMiniMap(nation.GetCapital());
+  auto* pNotice = new CDlgBreakTreaty(&nation, kinds);
+  pNotice->m_bBlocking = false;
+  m_pendingDialogs.AddTail(pNotice);
+  return pNotice;
 }
 
 void CDDModeWrld::QueueNationJoinQuestion(CNation& nation) {

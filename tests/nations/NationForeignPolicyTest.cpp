@@ -165,6 +165,34 @@ TEST(NationForeignPolicyTest, PeaceWithTheOtherEnemiesSpendsThreeActions) {
   for (CNation* e : enemies) EXPECT_TRUE(x->IsAtWarWith(e));
 }
 
+// A nearby player who wants the alliance is offered it; once he has said no, the nation leaves
+// him out until the refusal drops out of its recent history.
+TEST(NationForeignPolicyTest, APlayerWhoSaidNoIsOfferedNoAlliance) {
+  ScopedGameFlags flags(GAMEFLAG_PEMRA);
+  AINationWorld w;
+  CNation* a = w.AddNation(1, 0, 100);
+  CNation* player = w.AddNation(2, 50, 100);
+  w.Campaign().m_nPlayerNationID = 2;
+  w.InitFriendships();
+  AINationWorld::SetFriendship(a, player, 100);
+  player->m_dwPolicyFlags = 0x2;
+  a->GetRuler(false)->m_nBoldness = 99;
+  auto offer = [&]() {
+    SeedRandomStream(0, 99);
+    int nReason = -1;
+    return a->AI_SetForeignPolicy(false, &nReason);
+  };
+  ASSERT_EQ(offer(), CNation::FOREIGN_POLICY_OFFERS_TREATY);
+  a->RememberRefusal(player);
+  EXPECT_TRUE(a->WasRefusedBy(player));
+  EXPECT_EQ(offer(), CNation::FOREIGN_POLICY_NOTHING);
+  EXPECT_FALSE(a->HasMilitaryTreatyWith(player));
+  // The recent history keeps eight turns.
+  for (int nTurn = 0; nTurn < 8; ++nTurn) a->AI_Main(false);
+  EXPECT_FALSE(a->WasRefusedBy(player));
+  EXPECT_EQ(offer(), CNation::FOREIGN_POLICY_OFFERS_TREATY);
+}
+
 TEST(NationForeignPolicyTest, NationWithoutRulerOnlyKeepsItsTarget) {
   ScopedGameFlags flags(GAMEFLAG_PEMRA);
   SeedRandomStream(0, 99);

@@ -117,8 +117,14 @@ TEST(NationMainTest, StepsOfTheTurn) {
   w.Campaign().m_nPlayerNationID = 1;
   n->m_bAIControlled = false;
   n->m_dLevyRate = 0.9;
+  // A castle of the nation without governor, and a general at the capital who could take it.
+  CCastle* fort = w.AddCastle(11, n, 30);
+  CPerson* pGeneral = w.c.AddPerson(700, n->GetCapital(), PERSON_JOB_GENERAL);
+  pGeneral->m_nLevel = 80;
+  pGeneral->m_nLeadership = 95;
   SeedRandomStream(0, 8);
   n->AI_Main(false);
+  EXPECT_EQ(fort->m_pGovernor, nullptr);  // the player appoints his own governors
   EXPECT_EQ(n->m_nJointAttackCountdown, 0);
   EXPECT_EQ(n->m_history.m_listA.GetCount(), 2);
   EXPECT_EQ(n->m_history.m_listA.GetLast(), -1);
@@ -127,10 +133,11 @@ TEST(NationMainTest, StepsOfTheTurn) {
   EXPECT_EQ(n->m_history.m_listCauseEffects.GetCount(), 1);
   EXPECT_DOUBLE_EQ(n->m_dLevyRate, 0.9);
   EXPECT_EQ(w.Jobs(), 0);
-  EXPECT_EQ(n->m_aAICastleLists[1].GetCount(), 1);  // the lines are drawn for every nation
+  EXPECT_EQ(n->m_aAICastleLists[1].GetCount(), 2);  // the lines are drawn for every nation
   EXPECT_EQ(n->GetCapital()->m_dwFlags & 7u, 0u);    // the player's castles keep their roles
   // Under the computer: the policy, the missions and the castle policy.
   n->AI_Main(true);
+  EXPECT_NE(fort->m_pGovernor, nullptr);  // the empty governor post is filled
   EXPECT_EQ(n->m_nJointAttackCountdown, 0);
   EXPECT_DOUBLE_EQ(n->m_dLevyRate, 0.15);
   EXPECT_EQ(w.Jobs(), 2);

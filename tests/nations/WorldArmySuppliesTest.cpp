@@ -337,6 +337,52 @@ TEST_F(WorldArmySuppliesTest, BattleLossesOnArmiesAndLists) {
   EXPECT_EQ(m_small.m_campaign.m_personList.FindById(202), nullptr);  // killed in battle
 }
 
+// A nation's turn: its armies eat, then draw what their castle sends them along their route
+// (the castle shares its stock out first); another nation's army waits for its own turn. In Ulvo and Irda the
+// nation's castles' stocks decay by a hundredth. A demoralised army loses a tenth.
+TEST_F(WorldArmySuppliesTest, TheNationsTurnFeedsItsArmiesAndDemoralisedOnesDesert) {
+  CCampaignData& c = m_small.m_campaign;
+  CWorldArmy* a = Army(m_castle, 9, 2, 800, 201);
+  CWorldArmy* enemy = Army(m_enemyCastle, 10, 8, 800, 203);
+  m_castle->m_resource.m_nSupplies = 3000;
+  m_enemyCastle->m_resource.m_nSupplies = 3000;
+  m_allyCastle->m_resource.m_nSupplies = 0;  // the ally's castle nearby has nothing to give
+  a->m_nSupplies = 0;
+  // Only an army on a route is sent supplies by its castle.
+  a->m_listPath.AddTail(CellCentre(2, 2));
+  a->m_listPath.AddTail(CellCentre(3, 2));
+  enemy->m_nSupplies = 500;
+  c.ShareCastleSupplies(1);
+  ASSERT_FALSE(a->m_listSupplyForecast.IsEmpty());
+  EXPECT_TRUE(enemy->m_listSupplyForecast.IsEmpty());
+  c.ProcessArmySupplies(1);
+  EXPECT_GT(a->m_nSupplies, 0);
+  EXPECT_EQ(m_castle->m_resource.m_nSupplies + a->m_nSupplies, 3000);
+  EXPECT_EQ(m_castle->m_nArmySuppliesConsumed, a->GetSupplyUse(false));
+  EXPECT_EQ(enemy->m_nSupplies, 500);
+  EXPECT_EQ(m_enemyCastle->m_resource.m_nSupplies, 3000);
+
+  SetVariant(EGameVariant::Ulvo);
+  a->m_listSupplyForecast.RemoveAll();
+  a->m_nSupplies = 6 * a->GetSupplyUse(true);  // full: it draws nothing
+  m_castle->m_resource.m_nSupplies = 2599;
+  c.ProcessArmySupplies(1);
+  EXPECT_EQ(m_castle->m_resource.m_nSupplies, 2599 - 25);
+  EXPECT_EQ(m_enemyCastle->m_resource.m_nSupplies, 3000);
+
+  a->m_nMorale = 0;
+  a->m_nSupplies = 300;
+  enemy->m_nMorale = 0;
+  c.ProcessArmyDesertion(1);
+  EXPECT_EQ(a->GetCommander()->m_nTroopCount, 720);
+  EXPECT_EQ(a->m_nSupplies, 270);
+  EXPECT_EQ(enemy->GetCommander()->m_nTroopCount, 800);
+  // Every nation's armies at once.
+  c.ProcessArmyDesertion(-1);
+  EXPECT_EQ(enemy->GetCommander()->m_nTroopCount, 720);
+  EXPECT_EQ(a->GetCommander()->m_nTroopCount, 648);
+}
+
 TEST_F(WorldArmySuppliesTest, ListQueriesByRelation) {
   CWorldArmy* own = Army(m_castle, 2, 2, 100, 201);
   CWorldArmy* ally = Army(m_allyCastle, 6, 2, 100, 202);

@@ -6,6 +6,7 @@
 
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
+#include "campaigndlg/DlgBreakTreaty.h"
 #include "campaigndlg/DlgConfirmNationJoinPlayer.h"
 #include "campaigndlg/DlgMarriageOffer.h"
 #include "campaigndlg/DlgNationEliminated.h"
@@ -147,8 +148,11 @@ TEST_F(MapAnswersTest, AnOfferOpensTheTreatyQuestionAndItsAnswerSignsOrRefuses) 
     EXPECT_EQ(pOffer->m_pEnvoy, pOffering->GetPrimeMinister(false));
     EXPECT_EQ(W().m_dwAlertFlags, c.dwAlert);
 
+    pOffering->m_history.m_listOffers.RemoveAll();
     Answer(pOffer, c.bYes);
     EXPECT_EQ(W().m_dwAlertFlags, 0u);
+    // A no is remembered by the offering nation, whose foreign policy then leaves the player out.
+    EXPECT_EQ(pOffering->WasRefusedBy(pPlayer), !c.bYes);
     const bool bSigned = c.nKind == 1   ? pOffering->HasMilitaryTreatyWith(pPlayer)
                          : c.nKind == 2 ? pOffering->m_setPoliticalTreaties.Contains(pPlayer->m_nID)
                          : c.nKind == 3 ? pOffering->m_setTradeTreaties.Contains(pPlayer->m_nID)
@@ -165,6 +169,45 @@ TEST_F(MapAnswersTest, NoQuestionWhileTheComputerPlaysEveryNationOrForOtherMatte
   EXPECT_EQ(W().ShowTreatyOffer(1, *pOffering, *Player()), nullptr);
   EXPECT_TRUE(W().m_pendingDialogs.m_lstDialogs.empty());
   EXPECT_EQ(W().m_dwAlertFlags, 0u);
+}
+
+TEST_F(MapAnswersTest, TreatiesANationBrokeWithThePlayerAreToldOnceWithTheirKinds) {
+  CNation* pOther = Nation(kOfferingNation);
+  CNation* pPlayer = Player();
+  SetAtWar(pOther, pPlayer, false);
+  auto sign = [&](CIntSet CNation::*set) {
+    (pOther->*set).Insert(pPlayer->m_nID);
+    (pPlayer->*set).Insert(pOther->m_nID);
+  };
+  sign(&CNation::m_setMilitaryTreaties);
+  sign(&CNation::m_setTradeTreaties);
+  pOther->BreakTradeTreaty(pPlayer, 0, false);
+  pOther->BreakMilitaryTreaty(pPlayer, 20, 0, false);
+  W().m_dwAlertFlags = 0;
+  auto* pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
+  ASSERT_NE(pNotice, nullptr);
+  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{1, 3}));
+  EXPECT_EQ(pNotice->m_pNation, pOther);
+  EXPECT_FALSE(pNotice->m_bBlocking);
+  EXPECT_EQ(Pending<CDlgBreakTreaty>().size(), 1u);
+  EXPECT_EQ(W().m_dwAlertFlags, 0x20u);
+  // Each break is told once; the player's own side of it is never told to himself.
+  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  EXPECT_EQ(W().QueueBrokenTreaties(*pPlayer), nullptr);
+  // While the two are at war nothing is told, and the break waits.
+  sign(&CNation::m_setPoliticalTreaties);
+  pOther->BreakPoliticalTreaty(pPlayer, 0, false);
+  SetAtWar(pOther, pPlayer, true);
+  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  EXPECT_TRUE(pOther->m_setBrokenPoliticalTreaties.Contains(pPlayer->m_nID));
+  // Nor while the computer plays every nation.
+  SetAtWar(pOther, pPlayer, false);
+  W().m_bAllNationsByComputer = true;
+  EXPECT_EQ(W().QueueBrokenTreaties(*pOther), nullptr);
+  W().m_bAllNationsByComputer = false;
+  pNotice = dynamic_cast<CDlgBreakTreaty*>(W().QueueBrokenTreaties(*pOther));
+  ASSERT_NE(pNotice, nullptr);
+  EXPECT_EQ(pNotice->m_listTreatyKinds.m_lstValues, (std::list<int32_t>{2}));
 }
 
 TEST_F(MapAnswersTest, AMarriageOfferPutsACoupleToThePlayerAndYesMarriesThem) {
