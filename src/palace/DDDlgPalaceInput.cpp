@@ -278,6 +278,10 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnMessengerPageMouseDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) {
+    OnMarriagePageMouseDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
   if (nPage == PALACE_TAB_FOREIGN) {
     OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
     return;
@@ -320,6 +324,10 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
   }
   if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
     OnMessengerPageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) {
+    OnMarriagePageClick(pt);
     return;
   }
   if (nPage == PALACE_TAB_FOREIGN) {
