@@ -277,6 +277,7 @@ void CDDDlgPalace::InitImagesAndSprites() {
   InitPlayersInfoImagesAndSprites();
   InitMessengerImagesAndSprites();
   InitMarriageImagesAndSprites();
+  InitRankingImagesAndSprites();
 
   // The messenger page is always the first one shown.
   m_nSelectedCastleID = m_pCapitalCastle ? m_pCapitalCastle->m_nID : -1;

@@ -101,6 +101,8 @@ constexpr int32_t PALACE_MARRIAGE_UP = 9016787;
 constexpr int32_t PALACE_MARRIAGE_DOWN = 9016788;
 constexpr int32_t PALACE_MARRIAGE_HEADER_NAME = 9828006;
 constexpr int32_t PALACE_BASE_MARRIAGE_ROW = 9828014;
+// The court titles page's visit button.
+constexpr int32_t PALACE_SPRITE_VISIT = 10228082;
 // Portrait image sets: person id + these.
 constexpr int32_t PALACE_PORTRAIT_TINY = 39;
 constexpr int32_t PALACE_PORTRAIT_MINI = 50040;
@@ -387,6 +389,28 @@ class CDDDlgPalace : public CDDDialog {
   int32_t m_nCandidateIndex = -1;
   int32_t m_nPreviousCandidateIndex = -1;
   bool m_abMarriageSortDirection[6] = {true, true, true, true, true, true};
+
+  // ---- Court titles and the imperial visit (DDDlgPalaceRanking.cpp) ----
+  void InitRankingImagesAndSprites();
+  bool ShowRankingPage();
+  void ShowRankingPanels(bool bShow);
+  void ShowCourtTitles(bool bShow);
+  void ShowEmperorPanel(bool bShow);
+  void DropPersonOnTitle(const CPoint2i& pt);
+  void OnRankingLButtonUp(const CPoint2i& pt);
+  // The notice text of title t (1 .. 46) and the request id of its entitlement question.
+  static int32_t TitleTextIndex(int32_t nTitle);
+  static int32_t TitleRequestID(int32_t nTitle);
+  static bool IsCourtTitleRequest(int32_t nRequest);
+  void OnCourtTitleAnswered(CDDDialog* pChild, bool bYes);
+  // The visit question after the gold and this turn's visit are checked.
+  void AskImperialVisit();
+  static bool IsImperialVisitRequest(int32_t nRequest);
+  bool ShowImperialVisitPage();
+  // The gift paid (never below 0) and the visit made; notice 5726 or 5725.
+  void DoImperialVisit();
+  // A palace notice of the text index (request 5722: nothing follows its closing).
+  void ShowPalaceNotice(int32_t nTextIndex, bool bQueue);
 
   // ---- Diplomacy: the foreign nation lists, the messenger page, its missions and requests, the
   // foreign-nation page, the treaty and covert pages, and their answers ----

@@ -517,6 +517,10 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       if (!IsUlvoOrIrda()) ShowMarriagePanel(false);
       ShowPersonList(false);
       break;
+    case PALACE_TAB_RANKING:
+      if (!IsUlvoOrIrda()) ShowRankingPanels(false);
+      ShowPersonList(false);
+      break;
     default:
       ShowPersonList(false);
       break;
@@ -535,6 +539,11 @@ void CDDDlgPalace::RefreshActivePage() {
       ShowCityList(true);
       break;
     case -1:
+      break;
+    case PALACE_TAB_RANKING:
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      if (!IsUlvoOrIrda()) ShowRankingPanels(true);
       break;
     case PALACE_TAB_MARRIAGE:
       BuildPersonList(m_nPersonSortKey);
@@ -561,6 +570,8 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) return ShowMessengerPage();
   if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
   if (nTab == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) return ShowMarriagePage();
+  if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) return ShowRankingPage();
+  if (nTab == PALACE_TAB_VISIT && IsUlvoOrIrda()) return ShowImperialVisitPage();
   if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
   if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();
   GAME_SetCursorStyle(2, true);

@@ -179,6 +179,17 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   switch (pChild->m_nType) {
     case kTypeConfirm:
     case DIALOG_TYPE_CONFIRM_WITH_PORTRAIT: {
+      if (pChild->m_nType == DIALOG_TYPE_CONFIRM_WITH_PORTRAIT && IsCourtTitleRequest(nRequest)) {
+        const auto* pPortrait = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pChild);
+        OnCourtTitleAnswered(pChild, pPortrait && pPortrait->m_bYes);
+        break;
+      }
+      if (IsImperialVisitRequest(nRequest)) {
+        const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
+        if (pPlain && pPlain->m_bYes) DoImperialVisit();
+        else EndPendingAction();
+        break;
+      }
       if (nRequest == 5539 || nRequest == 5719 || nRequest == 5720 || nRequest == 8318) {
         const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
         const auto* pPortrait = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pChild);

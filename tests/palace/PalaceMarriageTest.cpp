@@ -14,6 +14,9 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgMarriageOffer.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "nations/Government.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -462,6 +465,228 @@ TEST_F(PalaceMarriageTest, PemraBuildsNoButtonAndUlvoOpensThePageWithoutRows) {
     EXPECT_EQ(p.m_lstRulersFamily.m_lstPersons.front(), Person(sampledata::kSamplePlayerRulerID));
     p.HideCurrentPage(true, true);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The court titles page and the imperial visit ----
+
+class PalaceCourtTest : public PalaceMarriageTest {
+ protected:
+  CNation* Player() { return Nation(kOwnNation); }
+  // The person's drag portrait taken up, as a drag from his row leaves it.
+  static void TakeUp(CDDDlgPalace& p, CPerson* q) {
+    ASSERT_NE(p.CreatePersonRow(q), nullptr);
+    p.m_pSelectedPortrait = p.GetSprite(317567 + q->m_nID);
+    ASSERT_NE(p.m_pSelectedPortrait, nullptr);
+  }
+  static CPoint2i Slot(const CDDDlgPalace& p, int t) { return Centre(p.GetSprite(10178028 + t)); }
+  CDDDlgPalace& Court(EGameVariant v = EGameVariant::Brask) {
+    SetVariant(v);
+    for (bool& bShown : m_options.m_abHelpShown) bShown = true;
+    m_pPalace = std::make_unique<CDDDlgPalace>(m_pMode.get());
+    m_pPalace->HideCurrentPage(true, true);
+    m_pPalace->EnterPage(PALACE_TAB_RANKING);
+    return *m_pPalace;
+  }
+};
+
+TEST_F(PalaceCourtTest, TheTitlesShowTheCourtNationsHoldersAndThePanelTheGoldAndFavour) {
+  CNation* pCourt = Nation(kBrideNation);
+  std::vector<CPerson*> theirs = PersonsOf(kBrideNation);
+  ASSERT_FALSE(theirs.empty());
+  for (int i = 1; i < 29; ++i) Player()->m_government.m_anPosts[i] = GOVERNMENT_POST_OPEN;
+  Player()->m_government.m_anPosts[3] = GOVERNMENT_POST_CLOSED;
+  pCourt->m_government.m_anPosts[4] = theirs[0]->m_nID;
+  Player()->m_nMirrorNationID = kBrideNation;
+  Player()->m_nTreasury = 350;
+  Player()->m_nEmperorFavour = 64;
+  CDDDlgPalace& p = Court();
+  for (int t = 0; t < 29; ++t) ASSERT_TRUE(Visible(p, 10178028 + t)) << t;
+  EXPECT_EQ(p.GetSprite(10178028)->m_nX, 272);
+  EXPECT_EQ(p.GetSprite(10178028 + 14)->m_nY, 325);
+  EXPECT_EQ(p.GetSprite(10178028 + 28)->m_nX, 752);
+  // The slot pictures follow the nation's own slots; the holders the court nation's.
+  EXPECT_EQ(p.GetSprite(10178028 + 3)->m_pImageSet, p.GetImageSet(25));
+  EXPECT_EQ(p.GetSprite(10178028 + 4)->m_pImageSet, p.GetImageSet(24));
+  const CDDSprite* pHolder = p.GetSprite(10178077 + theirs[0]->m_nID);
+  ASSERT_NE(pHolder, nullptr);
+  EXPECT_EQ(pHolder->GetParent(), p.GetSprite(10178028 + 4));
+  EXPECT_FALSE(p.GetTextBlockState(3492241 + 4).strText.empty());
+  EXPECT_EQ(p.GetTextBlockState(3492402).strText, u"350");
+  EXPECT_EQ(p.GetTextBlockState(3492404).strText, u"64");
+  EXPECT_TRUE(Visible(p, PALACE_SPRITE_VISIT));
+  // A court nation that names no nation is forgotten.
+  Player()->m_nMirrorNationID = 77;
+  p.ShowCourtTitles(true);
+  EXPECT_EQ(Player()->m_nMirrorNationID, -1);
+  // Leaving the page hides it.
+  p.HideCurrentPage(true, true);
+  EXPECT_FALSE(Visible(p, 10178028));
+  EXPECT_FALSE(Visible(p, PALACE_SPRITE_VISIT));
+}
+
+TEST_F(PalaceCourtTest, ADropOnATitleAsksWhatTheTitleAndThePersonCallFor) {
+  // Holders the government counts as the nation's own: its available persons.
+  CPersonList available;
+  Player()->CollectPersons(available, 1, 0, -1, 1, false, 0);
+  std::vector<CPerson*> own;
+  for (CPerson* q : available.m_lstPersons)
+    if (q && !q->IsRuler()) own.push_back(q);
+  available.Clear(false);
+  std::vector<CPerson*> theirs = PersonsOf(kBrideNation);
+  ASSERT_GE(own.size(), 3u);
+  ASSERT_FALSE(theirs.empty());
+  CPerson* pFifth = own[0];
+  CPerson* pTwelfth = own[1];
+  CPerson* pNone = own[2];
+  CGovernment& g = Player()->m_government;
+  // The sample record names no nation for its government: its holders count as the nation's
+  // only through the nation.
+  g.SetNation(Player());
+  for (int i = 1; i < 29; ++i) g.m_anPosts[i] = GOVERNMENT_POST_OPEN;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_nNationID == kOwnNation && !q->IsRuler()) q->m_nTitle = GOVERNMENT_NO_POST;
+  g.m_anPosts[5] = pFifth->m_nID;
+  pFifth->m_nTitle = 5;
+  g.m_anPosts[12] = pTwelfth->m_nID;
+  pTwelfth->m_nTitle = 12;
+  g.m_anPosts[3] = theirs[0]->m_nID;  // a foreigner's title cannot be given
+  CDDDlgPalace& p = Court();
+  struct Case {
+    const char* name;
+    CPerson* pDropped;
+    int t;
+    int32_t nRequest;  // -1: nothing opens
+    int32_t nNotice;   // the notice's text, -1: a question
+  };
+  const Case cases[] = {
+      {"the highest title", pNone, 0, -1, -1},
+      {"a foreigner's title", pNone, 3, 5722, 7285},
+      {"his own title", pFifth, 5, 5722, 7286},
+      {"a lower vacant title", pFifth, 8, 8079, -1},
+      {"a vacant title", pNone, 8, 7208, -1},
+      {"a held title", pNone, 12, 8080, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TakeUp(p, c.pDropped);
+    p.DropPersonOnTitle(Slot(p, c.t));
+    CDDDialog* pChild = p.GetChildDialog();
+    if (c.nRequest == -1) {
+      EXPECT_EQ(dynamic_cast<CDDDlgConfirmWithPortrait*>(pChild), nullptr);
+      if (pChild) Close(p);
+      p.DropSelectedPortrait();
+      continue;
+    }
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->m_nID, c.nRequest);
+    if (c.nNotice != -1) {
+      EXPECT_TRUE(Shows(*pChild, c.nNotice));
+    } else {
+      EXPECT_EQ(pChild->m_anOwnerData[0], c.t);
+      EXPECT_EQ(pChild->m_anOwnerData[1], c.pDropped->m_nID);
+      EXPECT_EQ(pChild->m_anOwnerData[2], 8032 + c.t);
+      EXPECT_EQ(pChild->m_anOwnerData[3], c.t == 12 ? pTwelfth->m_nID : -1);
+    }
+    // A title that cannot be given ends the drag.
+    if (c.t == 3) {
+      EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+    }
+    Close(p);
+    p.DropSelectedPortrait();
+  }
+
+  // Yes to the vacant title: he holds it and its notice shows.
+  TakeUp(p, pNone);
+  p.DropPersonOnTitle(Slot(p, 8));
+  auto* pConfirm = dynamic_cast<CDDDlgConfirmWithPortrait*>(p.GetChildDialog());
+  ASSERT_NE(pConfirm, nullptr);
+  pConfirm->m_bYes = true;
+  Close(p);
+  EXPECT_EQ(pNone->m_nTitle, 8);
+  EXPECT_EQ(g.m_anPosts[8], pNone->m_nID);
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_TRUE(Shows(*p.GetChildDialog(), 8040));
+  EXPECT_EQ(p.GetChildDialog()->m_nID, 5722);
+  EXPECT_EQ(p.GetSprite(10178077 + pNone->m_nID)->GetParent(), p.GetSprite(10178028 + 8));
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+}
+
+TEST_F(PalaceCourtTest, TheVisitAsksForTheGiftOfTheFavourOrSaysWhyNot) {
+  auto index = [](const char* psz) { return g_pLocalTextManager->FindByTag(psz); };
+  const int32_t nFirst = index("LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD");
+  EXPECT_EQ(nFirst, 5724);
+  EXPECT_EQ(index("LOCALTEXT_Irda_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD"), 8295);
+  const struct {
+    int nFavour, nGold;
+    bool bVisited;
+    const char* pszKey;  // null: a notice
+    int32_t nNotice;
+  } cases[] = {
+      {59, 5000, false, "LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD", -1},
+      {60, 5000, false, "LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD_2ND", -1},
+      {100, 5000, false, "LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD_5TH", -1},
+      {65, 1999, false, nullptr, 5722},
+      {50, 5000, true, nullptr, 5723},
+  };
+  CDDDlgPalace& p = Court();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nFavour);
+    Player()->m_nEmperorFavour = c.nFavour;
+    Player()->m_nTreasury = c.nGold;
+    Player()->m_bVisitingEmperor = c.bVisited;
+    Click(p, PALACE_SPRITE_VISIT);
+    CDDDialog* pChild = p.GetChildDialog();
+    ASSERT_NE(pChild, nullptr);
+    if (c.pszKey) {
+      EXPECT_NE(dynamic_cast<CDDDlgConfirm*>(pChild), nullptr);
+      EXPECT_EQ(pChild->m_nID, nFirst);
+      EXPECT_TRUE(Shows(*pChild, index(c.pszKey)));
+    } else {
+      EXPECT_TRUE(Shows(*pChild, c.nNotice));
+    }
+    Close(p);
+    EXPECT_EQ(Player()->m_nTreasury, c.nGold);  // asking costs nothing
+  }
+
+  // Yes: the gift is paid whatever comes of the visit; only a good visit raises the favour.
+  Player()->m_nEmperorFavour = 50;
+  Player()->m_nTreasury = 5000;
+  Player()->m_bVisitingEmperor = false;
+  Click(p, PALACE_SPRITE_VISIT);
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(p.GetChildDialog());
+  ASSERT_NE(pQuestion, nullptr);
+  pQuestion->m_bYes = true;
+  Close(p);
+  EXPECT_EQ(Player()->m_nTreasury, 4000);
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  const bool bGood = Player()->m_nEmperorFavour == 53;
+  EXPECT_TRUE(Shows(*p.GetChildDialog(), bGood ? 5726 : 5725));
+  EXPECT_EQ(Player()->m_bVisitingEmperor, bGood);
+}
+
+TEST_F(PalaceCourtTest, IrdaPaysTheFixedGiftFromItsCapital) {
+  Player()->m_nTreasury = 50000;
+  Player()->m_bVisitingEmperor = false;
+  CDDDlgPalace& p = Court(EGameVariant::Irda);
+  ASSERT_NE(p.m_pCapitalCastle, nullptr);
+  p.m_pCapitalCastle->m_resource.m_nGold = 999;
+  p.AskImperialVisit();
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_TRUE(Shows(*p.GetChildDialog(), 5722));
+  Close(p);
+  p.m_pCapitalCastle->m_resource.m_nGold = 1500;
+  p.AskImperialVisit();
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(p.GetChildDialog());
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_nID, 8295);
+  pQuestion->m_bYes = true;
+  Close(p);
+  EXPECT_EQ(p.m_pCapitalCastle->m_resource.m_nGold, 500);
+  EXPECT_EQ(Player()->m_nTreasury, 50000);
 }
 
 }  // namespace

@@ -221,6 +221,12 @@ TEST_F(PalaceTest, EveryVariantOpensEveryPageItsRingReachesAndCloses) {
       Down(p, CPoint2i(400, 200));
       Up(p, CPoint2i(400, 200));
       Frame(p, 16);
+      // Ulvo's and Irda's visit tab asks at once (or says why not): the answer closes it.
+      if (CDDDialog* pAsked = p.GetChildDialog()) {
+        EXPECT_EQ(r.pages[i], PALACE_TAB_VISIT);
+        pAsked->m_bCloseRequested = true;
+        Frame(p, 16);
+      }
       Key(p, plat::VK_TAB);
     }
     Key(p, plat::VK_ESCAPE);
