@@ -144,6 +144,8 @@ CDDDlgPalace::~CDDDlgPalace() {
   m_listCities.m_lstCastles.clear();
   m_lstTransferPersons.Clear(false);
   m_lstGovernorCandidates.Clear(false);
+  m_lstMarriageCandidates.Clear(false);
+  m_lstRulersFamily.Clear(false);
   m_lstNationFlags.clear();
   m_lstItemStrip.clear();
   while (CDDDialog* pDialog = m_qPendingDialogs.PopFront()) delete pDialog;
@@ -274,6 +276,8 @@ void CDDDlgPalace::InitImagesAndSprites() {
   InitTransferImagesAndSprites();
   InitPlayersInfoImagesAndSprites();
   InitMessengerImagesAndSprites();
+  InitMarriageImagesAndSprites();
+  InitRankingImagesAndSprites();
 
   // The messenger page is always the first one shown.
   m_nSelectedCastleID = m_pCapitalCastle ? m_pCapitalCastle->m_nID : -1;

@@ -90,6 +90,19 @@ constexpr int32_t PALACE_BASE_PERSON_ROW = 4048;  // column set 1; the sets step
 constexpr int32_t PALACE_BASE_ROW_PORTRAIT = 1220644;
 constexpr int32_t PALACE_BASE_MINI_PORTRAIT = 306563;
 constexpr int32_t PALACE_BASE_NATION_FLAG = 9816873;
+// The marriage page: its panel, info box, both sides' portraits, arrows, button and headers;
+// the candidate rows are base + person id.
+constexpr int32_t PALACE_MARRIAGE_PANEL = 9816866;
+constexpr int32_t PALACE_MARRIAGE_INFO_BOX = 10178021;
+constexpr int32_t PALACE_MARRIAGE_OWN_PORTRAIT = 10178022;
+constexpr int32_t PALACE_MARRIAGE_CANDIDATE_PORTRAIT = 10178023;
+constexpr int32_t PALACE_MARRIAGE_BUTTON = 10178024;
+constexpr int32_t PALACE_MARRIAGE_UP = 9016787;
+constexpr int32_t PALACE_MARRIAGE_DOWN = 9016788;
+constexpr int32_t PALACE_MARRIAGE_HEADER_NAME = 9828006;
+constexpr int32_t PALACE_BASE_MARRIAGE_ROW = 9828014;
+// The court titles page's visit button.
+constexpr int32_t PALACE_SPRITE_VISIT = 10228082;
 // Portrait image sets: person id + these.
 constexpr int32_t PALACE_PORTRAIT_TINY = 39;
 constexpr int32_t PALACE_PORTRAIT_MINI = 50040;
@@ -333,6 +346,71 @@ class CDDDlgPalace : public CDDDialog {
   int32_t m_nPickedCastleID = -1;
   CIntList m_lstSelectedCityRows;
   int32_t m_nCityAnchorRow = -1;
+
+  // ---- Marriage page, the ruler's family and the marriage answer (DDDlgPalaceMarriage.cpp) ----
+  void InitMarriageImagesAndSprites();
+  bool ShowMarriagePage();
+  void ShowMarriagePanel(bool bShow);
+  // The marriageable persons of the picked nation (the player's own when none is picked), sorted
+  // by key 2 name, 3 job, 4 age, 6 popularity, 7 duty or 8 sex. Brask and Ozul only.
+  void BuildMarriageCandidateList(int32_t nSortKey);
+  void LayoutMarriageCandidateRows();
+  void UpdateMarriageCandidateVisibility();
+  void FillMarriageCandidateRows(bool bShow);
+  CDDSprite* CreateMarriageRow(CPerson* pPerson);
+  void ShowMarriagePanelSide(CPerson* pPerson, bool bCandidate, bool bKeepEmpty);
+  void ShowMarriagePanelPerson();
+  void ShowMarriagePanelCandidate();
+  void OnMarriageHeaderClick(const CPoint2i& pt);
+  void OnMarriagePageMouseDown(uint32_t dwKeyFlags, const CPoint2i& pt);
+  void OnMarriagePageClick(const CPoint2i& pt);
+  // The texts of the obstacle list (7360 first, then one a bit); empty when none stands.
+  static std::vector<int32_t> MarriageObstacleTexts(int nObstacles);
+  // The obstacle list, a notice, or the marriage offer as the nested dialog.
+  void CheckAndOfferMarriage(CPerson* pOwn, CPerson* pCandidate);
+  static bool IsMarriageOffer(const CDDDialog* pChild);
+  // The ruler and his close adult relatives of the nation, oldest first; none without a capital.
+  void BuildRulersFamilyList(CNation* pNation);
+  // The spouse cells of both persons' set-5 rows filled, or emptied with bRemove.
+  void UpdateMarriageSlots(int32_t nIDA, int32_t nIDB, bool bRemove);
+  // The marriage offer answered: the candidate's nation accepts or refuses, the pages follow.
+  void OnMarriageAnswered(bool bYes);
+  // The accepted marriage: the couple wed, the nations' treaty step, the notice, the lists.
+  void ApplyMarriage(CPerson* pOwn, CPerson* pCandidate);
+  // A person who leaves the campaign is no candidate, family member or shown figure any more.
+  void ForgetMarriagePerson(const CPerson* pPerson);
+  bool IsVisibleSprite(int32_t nID) const;
+  bool IsDownSprite(int32_t nID) const;
+  CPersonList m_lstMarriageCandidates;  // referencing
+  CPersonList m_lstRulersFamily;        // referencing
+  CIntList m_lstCandidateSelection;
+  int32_t m_nMarriageListTop = 0;
+  int32_t m_nMarriageSortKey = 2;
+  int32_t m_nCandidateIndex = -1;
+  int32_t m_nPreviousCandidateIndex = -1;
+  bool m_abMarriageSortDirection[6] = {true, true, true, true, true, true};
+
+  // ---- Court titles and the imperial visit (DDDlgPalaceRanking.cpp) ----
+  void InitRankingImagesAndSprites();
+  bool ShowRankingPage();
+  void ShowRankingPanels(bool bShow);
+  void ShowCourtTitles(bool bShow);
+  void ShowEmperorPanel(bool bShow);
+  void DropPersonOnTitle(const CPoint2i& pt);
+  void OnRankingLButtonUp(const CPoint2i& pt);
+  // The notice text of title t (1 .. 46) and the request id of its entitlement question.
+  static int32_t TitleTextIndex(int32_t nTitle);
+  static int32_t TitleRequestID(int32_t nTitle);
+  static bool IsCourtTitleRequest(int32_t nRequest);
+  void OnCourtTitleAnswered(CDDDialog* pChild, bool bYes);
+  // The visit question after the gold and this turn's visit are checked.
+  void AskImperialVisit();
+  static bool IsImperialVisitRequest(int32_t nRequest);
+  bool ShowImperialVisitPage();
+  // The gift paid (never below 0) and the visit made; notice 5726 or 5725.
+  void DoImperialVisit();
+  // A palace notice of the text index (request 5722: nothing follows its closing).
+  void ShowPalaceNotice(int32_t nTextIndex, bool bQueue);
 
   // ---- Diplomacy: the foreign nation lists, the messenger page, its missions and requests, the
   // foreign-nation page, the treaty and covert pages, and their answers ----

@@ -278,6 +278,14 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnMessengerPageMouseDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) {
+    OnMarriagePageMouseDown(static_cast<uint32_t>(wParam), pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
+    // The visit button acts on its release.
+    if (CDDSprite* pVisit = HitSprite(PALACE_SPRITE_VISIT, pt)) pVisit->SetColumn(2);
+  }
   if (nPage == PALACE_TAB_FOREIGN) {
     OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
     return;
@@ -320,6 +328,14 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
   }
   if (nPage == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) {
     OnMessengerPageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) {
+    OnMarriagePageClick(pt);
+    return;
+  }
+  if (nPage == PALACE_TAB_RANKING && !IsUlvoOrIrda()) {
+    OnRankingLButtonUp(pt);
     return;
   }
   if (nPage == PALACE_TAB_FOREIGN) {

@@ -265,8 +265,9 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
   const bool bPemraLike = v == EGameVariant::Pemra || IsUlvoOrIrda();
   switch (nTab) {
     case PALACE_TAB_MARRIAGE:
-      // The Ulvo and Irda marriage lists of the ruler's family come with the marriage page.
+      // Ulvo and Irda marry the ruler's family.
       if (!IsUlvoOrIrda()) addNation(nPlayerID, bBrask, true);
+      else BuildRulersFamilyList(m_pPlayerNation);
       break;
     case PALACE_TAB_GOVERNOR:
       if (bBrask || v == EGameVariant::Ozul) addNation(nPlayerID, bBrask, true);
@@ -512,6 +513,14 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       ShowForeignNationPanel(false, false);
       ShowPersonList(false);
       break;
+    case PALACE_TAB_MARRIAGE:
+      if (!IsUlvoOrIrda()) ShowMarriagePanel(false);
+      ShowPersonList(false);
+      break;
+    case PALACE_TAB_RANKING:
+      if (!IsUlvoOrIrda()) ShowRankingPanels(false);
+      ShowPersonList(false);
+      break;
     default:
       ShowPersonList(false);
       break;
@@ -531,6 +540,23 @@ void CDDDlgPalace::RefreshActivePage() {
       break;
     case -1:
       break;
+    case PALACE_TAB_RANKING:
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      if (!IsUlvoOrIrda()) ShowRankingPanels(true);
+      break;
+    case PALACE_TAB_MARRIAGE:
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      if (!IsUlvoOrIrda()) {
+        // The nation picked before the page was hidden stays picked.
+        m_nSelectedNationFlagID = m_nPreviousNationFlagID;
+        if (CDDSprite* pFlag = GetSprite(m_nSelectedNationFlagID)) pFlag->SetColumn(2);
+        ShowMarriagePanel(true);
+        ShowMarriagePanelPerson();
+        ShowMarriagePanelCandidate();
+      }
+      break;
     default:
       BuildPersonList(m_nPersonSortKey);
       ShowPersonList(true);
@@ -543,6 +569,9 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_GOVERNOR) return ShowGovernorPage();
   if (nTab == PALACE_TAB_MESSENGER && !IsUlvoOrIrda()) return ShowMessengerPage();
   if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
+  if (nTab == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) return ShowMarriagePage();
+  if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) return ShowRankingPage();
+  if (nTab == PALACE_TAB_VISIT && IsUlvoOrIrda()) return ShowImperialVisitPage();
   if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
   if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();
   GAME_SetCursorStyle(2, true);

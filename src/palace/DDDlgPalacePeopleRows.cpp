@@ -417,7 +417,7 @@ void CDDDlgPalace::OnPersonListLButtonUp(const CPoint2i& pt) {
     else if (nTab != PALACE_TAB_RANKING)
       DropPersonsOnCity(pt);
     else
-      CancelPendingAction();  // the court titles' drop comes with their page
+      DropPersonOnTitle(pt);
   }
   const int32_t nStep = IsUlvoOrIrda() ? 1 : PALACE_PERSON_ROWS;
   if (CDDSprite* pDown = GetSprite(PALACE_SPRITE_PERSON_DOWN); pDown && pDown->GetColumn() == 2) {

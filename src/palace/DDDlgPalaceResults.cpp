@@ -61,6 +61,7 @@ void CDDDlgPalace::OnPersonDied(CPerson* pPerson) {
   if (m_pSelectedPortrait && GetSpriteTag(m_pSelectedPortrait->m_nID) == nID) DropSelectedPortrait();
   m_lstPersons.RemovePerson(pPerson);
   m_lstTransferPersons.RemovePerson(pPerson);
+  ForgetMarriagePerson(pPerson);
   m_lstSelectedPersonIDs.m_lstValues.remove(nID);
   // Row indices shift with the list: the row selection starts again.
   m_lstSelectedRows.RemoveAll();
@@ -138,8 +139,20 @@ void CDDDlgPalace::OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info) {
     m_pRightClickedSprite = nullptr;
   }
   switch (GetActiveModeTab()) {
+    case PALACE_TAB_MARRIAGE:
+      // The person who left is no one's spouse in the rows, no candidate and no side of the panel.
+      if (CCampaignData* pCampaign = Campaign())
+        if (const CPerson* pGone = pCampaign->m_personList.FindById(nID); pGone && pGone->m_nSpouseID != -1)
+          UpdateMarriageSlots(nID, pGone->m_nSpouseID, true);
+      m_lstCandidateSelection.m_lstValues.remove(nID);
+      m_lstSelectedPersonIDs.m_lstValues.remove(nID);
+      if (!IsUlvoOrIrda()) FillMarriageCandidateRows(true);
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      ShowMarriagePanelPerson();
+      ShowMarriagePanelCandidate();
+      break;
     case PALACE_TAB_MAIN:
-    case PALACE_TAB_MARRIAGE:  // the marriage panel comes with its page
     case PALACE_TAB_ITEMS:     // the items panel comes with its page
       // Built again so that the person who left has no row.
       BuildPersonList(m_nPersonSortKey);
@@ -157,10 +170,26 @@ void CDDDlgPalace::OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info) {
 int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   if (!pChild) return 0;
   const int32_t nRequest = pChild->m_nID;
+  if (IsMarriageOffer(pChild)) {
+    const auto* pOffer = dynamic_cast<const CDDDlgConfirm*>(pChild);
+    OnMarriageAnswered(pOffer && pOffer->m_bYes);
+    return 0;
+  }
   if (OnDiplomacyDialogClosed(pChild)) return 0;
   switch (pChild->m_nType) {
     case kTypeConfirm:
     case DIALOG_TYPE_CONFIRM_WITH_PORTRAIT: {
+      if (pChild->m_nType == DIALOG_TYPE_CONFIRM_WITH_PORTRAIT && IsCourtTitleRequest(nRequest)) {
+        const auto* pPortrait = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pChild);
+        OnCourtTitleAnswered(pChild, pPortrait && pPortrait->m_bYes);
+        break;
+      }
+      if (IsImperialVisitRequest(nRequest)) {
+        const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
+        if (pPlain && pPlain->m_bYes) DoImperialVisit();
+        else EndPendingAction();
+        break;
+      }
       if (nRequest == 5539 || nRequest == 5719 || nRequest == 5720 || nRequest == 8318) {
         const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
         const auto* pPortrait = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pChild);

@@ -691,6 +691,8 @@ class CPerson {
   // 0x40 more than 25 years apart, 0x80 over 50, 0x100 not free; 0x1 when none. Without the
   // other only his own conditions count.
   int GetMarriageObstacles(const CPerson* pOther) const;
+  // Alive, grown up and no free person; in Irda no family member either.
+  bool IsMarriageable() const;
   int GetNationHighestOpenPost() const;
   // A governor takes his castle over to the new nation; anyone else moves to its capital.
   void JoinNewNation(CNation* pNation);

@@ -111,6 +111,11 @@ int CPerson::GetMarriageObstacles(const CPerson* pOther) const {
   return n ? n : 0x1;
 }
 
+bool CPerson::IsMarriageable() const {
+  if (!m_bAlive || !IsAdult() || m_dwJobFlag == PERSON_JOB_FREE) return false;
+  return GAME_GetVariant() != EGameVariant::Irda || m_dwJobFlag != PERSON_JOB_FAMILY_MEMBER;
+}
+
 int CPerson::GetNationHighestOpenPost() const {
   const CNation* pNation = GetNation();
   return pNation ? pNation->m_government.GetHighestAvailablePost() : -1;

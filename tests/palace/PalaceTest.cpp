@@ -54,8 +54,9 @@ class PalaceTest : public WorldMapTest {
     m_options.m_abHelpShown[PALACE_HELP_SHOWN_INDEX] = true;
     m_options.m_abHelpShown[7] = true;
     m_options.m_abHelpShown[9] = true;
-    // The messenger and foreign-nation pages open their own help on first entry.
+    // The messenger, marriage and foreign-nation pages open their own help on first entry.
     m_options.m_abHelpShown[8] = true;
+    m_options.m_abHelpShown[11] = true;
     m_options.m_abHelpShown[13] = true;
     m_pPalace = std::make_unique<CDDDlgPalace>(&w);
     return *m_pPalace;
@@ -220,6 +221,12 @@ TEST_F(PalaceTest, EveryVariantOpensEveryPageItsRingReachesAndCloses) {
       Down(p, CPoint2i(400, 200));
       Up(p, CPoint2i(400, 200));
       Frame(p, 16);
+      // Ulvo's and Irda's visit tab asks at once (or says why not): the answer closes it.
+      if (CDDDialog* pAsked = p.GetChildDialog()) {
+        EXPECT_EQ(r.pages[i], PALACE_TAB_VISIT);
+        pAsked->m_bCloseRequested = true;
+        Frame(p, 16);
+      }
       Key(p, plat::VK_TAB);
     }
     Key(p, plat::VK_ESCAPE);

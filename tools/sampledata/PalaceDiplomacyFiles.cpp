@@ -23,6 +23,17 @@ void AppendPalaceDiplomacyPictures(std::vector<DialogPicture>& out) {
     const std::string rel = std::string("images\\wrld\\dlgPalace_btn_sorting") + psz + ".bmp";
     out.push_back({v(rel.c_str()), 80, 20, 2, 1, true});
   }
+  // The marriage page: its panel behind the strip and the candidate list, and the info box that
+  // compares the two persons.
+  out.push_back({v("images\\wrld\\dlgPalace_panel_marriage.BMP"), 390, 300, 1, 1, true});
+  out.push_back({v("images\\wrld\\dlgpalace_marriage_info_box.BMP"), 385, 110, 1, 1, true});
+  // The court titles page: its background, the two title slots, the imperial court panel and
+  // the title questions' background.
+  out.push_back({v("images\\wrld\\dlgPalace_bkgnd_Ranking.bmp"), 976, 330, 1, 1, false});
+  out.push_back({v("images\\wrld\\dlgPalace_Ranking_Title_Available_slot.BMP"), 170, 18, 3, 1, false});
+  out.push_back({v("images\\wrld\\dlgPalace_Ranking_Title_Occupied_slot.BMP"), 170, 18, 3, 1, false});
+  out.push_back({v("images\\wrld\\dlgPalace_panel_See_Emperor.BMP"), 385, 270, 1, 1, true});
+  out.push_back({v("Images\\wrld\\wrld_dlg_bkgnd_treatyOfferWithTopBubble.BMP"), 560, 350, 1, 1, false});
   // The treaty page: the card, the header cells, the make-treaty button and the troop icons.
   out.push_back({v("images\\wrld\\dlgPalace_rankingInterface.bmp"), 390, 370, 1, 1, true});
   out.push_back({v("images\\wrld\\dlgPalace_btn_TreatyMode_numCities.bmp"), 60, 20, 2, 1, true});
