@@ -709,6 +709,35 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.
   static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
+  // ---- The general events of Brask (DDModeWrldGeneralEventsBrask.cpp) ----
+  // Once a turn: the new weapon's two news, the shogunate's call to a joint attack, the treasure
+  // merchant, the rifle and horse traders and the hungry peasants.
+  void CheckForGeneralEventsBrask();
+  // The shogunate's joint attack when another nation has become the strongest.
+  void CheckShogunateJointAttack();
+  // The visitors; those that roll put their roll into the check's roll, which the peasants read.
+  void OfferMerchantItemBrask(int& nRoll);
+  void AskBraskTrader(int nKind, int& nRoll);
+  void AskHungryPeasantsBrask(int nRoll);
+  // The answers to the Brask general questions (group code 1), told apart by the request id.
+  void HandleEventBraskGeneralYes(CDDDialog* pDialog);
+  void HandleEventBraskGeneralNo(CDDDialog* pDialog);
+  // The special-item merchant's closing: buy the item or decline.
+  void HandleMerchantItemAnswer(CDDDialog* pDialog);
+  // Pays the trader from the player's money; false (nothing paid) when it is short.
+  bool PayFromPlayerMoney(int nPrice);
+  int PlayerMoney() const;
+  // The id of the nation the shogunate's event last saw as the strongest (-1 none yet). Kept by
+  // id: the nation may be gone by the next check.
+  int32_t m_nStrongestNationID = -1;
+  // The campaign's trader counters (saved ints of the campaign record): a trader may come only
+  // while his counter is at most 0.
+  static int32_t& RifleMerchantCounter(CCampaignData& c);
+  static int32_t& CavalryMerchantCounter(CCampaignData& c);
+  static int32_t& PeasantsCounter(CCampaignData& c);
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_INTRODUCED = 0x100;
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_FIRST_USED = 0x200;
+  static constexpr uint32_t WRLD_GENERAL_SHOGUN_JOINT_ATTACK = 0x100000;
   // End of scripted events and dialog results
   // Mouse on the map
   // ---- Presses, moves, keys and right clicks (DDModeWrldMouse.cpp) ----

@@ -94,6 +94,9 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::Rebellions:
       CheckForRebellions();
       break;
+    case EEventChecker::GeneralBrask:
+      CheckForGeneralEventsBrask();
+      break;
     default:
       // The general and clan events of the variants come with their own checkers; until then
       // their turn passes without an event.

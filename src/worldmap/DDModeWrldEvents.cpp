@@ -9,6 +9,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -103,6 +104,15 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
       HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
     return 0;
   }
+  // So is an event question that shows a portrait.
+  const auto* pPortraitQuestion = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog);
+  if (pPortraitQuestion && pDialog->m_bOwnerFlag) {
+    if (pPortraitQuestion->m_bYes)
+      HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
+    else
+      HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
+    return 0;
+  }
   if (HandleMapDialogResult(pDialog)) return 0;
   return CDDMode::HandleDialogClosing(pDialog);
 }
@@ -114,6 +124,9 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
     // The Irda events are answered by their own handlers; none of them is built yet.
   } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
     switch (nCategory) {
+      case WRLD_EVENT_GENERAL:
+        HandleEventBraskGeneralNo(pDialog);
+        break;
       case WRLD_EVENT_VAREK:
         HandleEventBraskVarekNo(pDialog);
         break;
@@ -138,6 +151,9 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
   switch (GetEventYesHandler(GAME_GetVariant(), pDialog->m_anOwnerData[WRLD_DLG_CATEGORY])) {
     case EEventYesHandler::DorrimClanBrask:
       HandleEventBraskDorrimYes(pDialog);
+      break;
+    case EEventYesHandler::GeneralBrask:
+      HandleEventBraskGeneralYes(pDialog);
       break;
     default:
       // The general and clan answers of the other groups come with their events.
