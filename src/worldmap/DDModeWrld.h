@@ -338,6 +338,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CDDDialog* RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
   // The answer picture of an event becomes the current dialog.
   CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
+  // The same answer picture, built but not shown.
+  CDDDialog* MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
   // The No answer of a scripted event question, by variant and category.
   void HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog);
   void HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog);
@@ -715,6 +717,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsBrask();
   // The shogunate's joint attack when another nation has become the strongest.
   void CheckShogunateJointAttack();
+  // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
+  void CheckThreeClanAllianceBrask(int nRoll);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);
@@ -730,6 +734,15 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The id of the nation the shogunate's event last saw as the strongest (-1 none yet). Kept by
   // id: the nation may be gone by the next check.
   int32_t m_nStrongestNationID = -1;
+  // ---- The Brask clan answers (DDModeWrldClanEventsBrask.cpp) ----
+  // Peace, military treaties and +70 friendship among the Quelm, Teleth and Velmar clans; false
+  // (nothing done) when one of them is gone.
+  bool FormThreeClanAlliance();
+  void HandleEventBraskVelmarYes(CDDDialog* pDialog);
+  void HandleEventBraskVarekYes(CDDDialog* pDialog);
+  // The clan-event word's bit of the three-clan alliance.
+  static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;
+  static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = 0x8;
   // The campaign's trader counters (saved ints of the campaign record): a trader may come only
   // while his counter is at most 0.
   static int32_t& RifleMerchantCounter(CCampaignData& c);

@@ -84,13 +84,19 @@ CDDDialog* CDDModeWrld::RaiseEventQuestion(const char* pszKey, int32_t nBackgrou
 
 CDDDialog* CDDModeWrld::ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
                                         bool bGeneralLayout) {
+  CDDDialog* pAnswer = MakeEventAnswer(nPictureFileID, pszAnswerKey, bGeneralLayout);
+  ShowEventDialog(pAnswer);
+  return pAnswer;
+}
+
+CDDDialog* CDDModeWrld::MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
+                                        bool bGeneralLayout) {
   const std::string strPicture = FilePath(nPictureFileID);
   auto* pAnswer = new CDDDlgClickableImage(strPicture.c_str(), kEventPosition, false);
   const CTextBlock* pTemplate =
       g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszAnswerKey) : nullptr;
   if (pTemplate)
     pAnswer->NewTextBlockLike(0, pTemplate, bGeneralLayout ? CPoint2i(40, 30) : CPoint2i(50, 50));
-  ShowEventDialog(pAnswer);
   return pAnswer;
 }
 
@@ -149,6 +155,12 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
   if (!pDialog) return;
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
   switch (GetEventYesHandler(GAME_GetVariant(), pDialog->m_anOwnerData[WRLD_DLG_CATEGORY])) {
+    case EEventYesHandler::VelmarClanBrask:
+      HandleEventBraskVelmarYes(pDialog);
+      break;
+    case EEventYesHandler::VarekClanBrask:
+      HandleEventBraskVarekYes(pDialog);
+      break;
     case EEventYesHandler::DorrimClanBrask:
       HandleEventBraskDorrimYes(pDialog);
       break;

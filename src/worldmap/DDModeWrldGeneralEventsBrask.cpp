@@ -137,6 +137,7 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
           CPoint2i(50, 50)));
   }
   CheckShogunateJointAttack();
+  CheckThreeClanAllianceBrask(nRoll);
   // The visitors draw rolls of their own; each replaces the check's roll, and the peasants'
   // event reads the last one.
   OfferMerchantItemBrask(nRoll);
@@ -206,6 +207,34 @@ void CDDModeWrld::CheckShogunateJointAttack() {
   pQuestion->m_anOwnerData[WRLD_DLG_VALUE1] = pStrongest->m_nID;
   pQuestion->m_bOwnerFlag = true;
   ShowEventDialog(pQuestion);
+}
+
+void CDDModeWrld::CheckThreeClanAllianceBrask(int nRoll) {
+  CCampaignData& c = *m_pCampaignData;
+  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+  CNation* q = FindNation(10);
+  CNation* t = FindNation(11);
+  CNation* v = FindNation(12);
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  const int nYear = c.m_date.m_nYear;
+  if ((dwGeneral & WRLD_GENERAL_THREE_CLAN_ALLIANCE) || !q || !t || !v || nPlayer == 10 ||
+      nPlayer == 11 || nPlayer == 12 || nYear < 1550 || nYear > 1564 || nRoll < 97 ||
+      q->m_castleList.GetCount() <= 1 || t->m_castleList.GetCount() <= 1)
+    return;
+  if (v->HasMilitaryTreatyWith(t) && v->HasMilitaryTreatyWith(q) && q->HasMilitaryTreatyWith(t))
+    return;
+  dwGeneral |= WRLD_GENERAL_THREE_CLAN_ALLIANCE;
+  (void)FormThreeClanAlliance();
+  QueueNotice("general event", "three-clan alliance");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  auto* pNews = new CDDDlgClickableImage(
+      FILE_AddVariantFolder("images\\wrld\\quelm_alliance_result_y.bmp"), kBraskEventAt, false);
+  if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
+                                                      "LOCALTEXT_STD_EVENTS_GENERAL_INFO_VELMAR_ALLY_TELETH_QUELM")
+                                                : nullptr)
+    pNews->NewTextBlockLike(0, p, CPoint2i(50, 50));
+  pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+  ShowEventDialog(pNews);
 }
 
 void CDDModeWrld::OfferMerchantItemBrask(int& nRoll) {

@@ -13,6 +13,9 @@
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
 #include "persons/Territory.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
@@ -90,6 +93,11 @@ class BraskGeneralEventsTest : public SampleCampaignMapTest {
     pBlock->m_nValueH = 100;  // built
     C().m_territoryList.AddUnique(pBlock);
     pCastle->m_listBlocks.AddUnique(pBlock);
+  }
+  // A fresh sample campaign, as the fixture starts it.
+  void SetUp_Fresh() {
+    TearDown();
+    SetUp();
   }
   void MakeStrongest(CNation* pNation) { pNation->m_intelligence.m_aanFigures[0][5] = 1000000; }
 };
@@ -316,6 +324,72 @@ TEST_F(BraskGeneralEventsTest, TheMerchantSellsAnItemOnlyForTheMoneyAndAnItemGon
   EXPECT_EQ(pItem->m_nNationID, kPlayer);
   EXPECT_TRUE(pItem->m_bClaimed);
   EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES"));
+}
+
+TEST_F(BraskGeneralEventsTest, TheThreeClanAllianceComesLateOnAHighRollToOthersClans) {
+  const struct {
+    int nYear;
+    int nRoll;
+    int32_t nPlayer;
+    bool bForms;
+  } cases[] = {
+      {1550, 97, 9, true}, {1550, 96, 9, false}, {1549, 100, 9, false}, {1564, 100, 9, true},
+      {1565, 100, 9, false}, {1550, 100, 10, false}, {1550, 100, 11, false}, {1550, 100, 12, false},
+  };
+  for (const auto& c : cases) {
+    SetUp_Fresh();
+    for (int32_t n : {10, 11}) GiveCastleCount(Nation(n), 2);
+    C().m_date.m_nYear = c.nYear;
+    C().m_nPlayerNationID = c.nPlayer;
+    W().CheckThreeClanAllianceBrask(c.nRoll);
+    const bool bAllied = Nation(10)->HasMilitaryTreatyWith(Nation(11)) && Nation(10)->HasMilitaryTreatyWith(Nation(12)) &&
+                         Nation(11)->HasMilitaryTreatyWith(Nation(12)) && Nation(12)->HasMilitaryTreatyWith(Nation(10));
+    EXPECT_EQ(bAllied, c.bForms) << c.nYear << " roll " << c.nRoll << " player " << c.nPlayer;
+    EXPECT_EQ((General() & 0x8) != 0, c.bForms);
+    if (c.bForms) {
+      EXPECT_FALSE(Nation(10)->IsAtWarWith(Nation(12)));
+      EXPECT_NE(W().m_pCurrentDialog, nullptr);
+    }
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, YesToTheVelmarAllianceAlliesTheThreeAndQueuesTheWeddingsNews) {
+  CNation* q = Nation(10);
+  CNation* v = Nation(12);
+  q->m_setAtWar.Insert(12);
+  v->m_setAtWar.Insert(10);
+  const int nFriendship = q->GetFriendship(v);
+  auto* pQuestion = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE", 10035,
+                                           WRLD_EVENT_VELMAR);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pQuestion), true);
+  EXPECT_FALSE(q->IsAtWarWith(v));
+  EXPECT_TRUE(q->HasMilitaryTreatyWith(v));
+  EXPECT_TRUE(v->HasMilitaryTreatyWith(Nation(11)));
+  EXPECT_GT(q->GetFriendship(v), nFriendship);
+  EXPECT_NE(C().m_dwEventFlags[2] & 0x8, 0u);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_YES"));
+  ASSERT_FALSE(W().m_pendingDialogs.m_lstDialogs.empty());
+  // Another question of the same clan is no alliance.
+  DropDialogs();
+  auto* pOther = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10035,
+                                        WRLD_EVENT_VELMAR);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pOther), true);
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+}
+
+TEST_F(BraskGeneralEventsTest, YesToTheVarekWarningBeatsTheQuelmArmiesAndTheirLord) {
+  CNation* q = Nation(10);
+  ASSERT_NE(q, nullptr);
+  ASSERT_NE(C().m_personList.FindById(266), nullptr);
+  int nQuelmArmies = 0;
+  for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies) nQuelmArmies += p && p->GetNationID() == 10;
+  auto* pQuestion = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10084,
+                                           WRLD_EVENT_VAREK);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pQuestion), true);
+  for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies) EXPECT_NE(p->GetNationID(), 10);
+  const CPerson* pLord = C().m_personList.FindById(266);
+  EXPECT_TRUE(pLord == nullptr || !pLord->m_bAlive) << nQuelmArmies;
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES"));
 }
 
 }  // namespace
