@@ -36,7 +36,7 @@ namespace {
 const CPoint2i kEventPosition(213, 171);
 const CPoint2i kQuestionText(50, 50);
 const CPoint2i kYesButton(333, 298);
-const CPoint2i kNoButton(433, 0);
+const CPoint2i kNoButton(433, 298);
 constexpr uint32_t kQuestionStyle = 0x603;
 constexpr int32_t kYesButtonFile = 215;
 constexpr int32_t kNoButtonFile = 216;

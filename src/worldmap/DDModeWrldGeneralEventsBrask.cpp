@@ -52,9 +52,9 @@ const char* const kMerchantItemQuestionIrda =
 // The news of the battle that ended the great lord's march also tells of the shogunate's call.
 const char* const kBattleNews = "LOCALTEXT_STD_EVENTS_GENERAL_INFO_BATTLE_NEWS";
 
-const char* const kMissionaryPortrait = "Brask\\images\\cmn\\portraits\\Missionary_PortraitMedium.bmp";
-const char* const kMerchantPortrait = "Brask\\images\\cmn\\portraits\\Merchant_PortraitMedium.bmp";
-const char* const kPeasantPortrait = "Brask\\images\\cmn\\portraits\\Peasant_PortraitMedium.bmp";
+const char* const kMissionaryPortrait = "Brask\\images\\cmn\\portraits\\japan\\Missionary_PortraitMedium.bmp";
+const char* const kMerchantPortrait = "Brask\\images\\cmn\\portraits\\japan\\Merchant_PortraitMedium.bmp";
+const char* const kPeasantPortrait = "Brask\\images\\cmn\\portraits\\japan\\Peasant_PortraitMedium.bmp";
 const char* const kTraderSide = "Brask\\images\\wrld\\dlgEventWithOptions_DialogRight.bmp";
 const char* const kPlainBackground = "Brask\\images\\wrld\\dlg_bkgnd_default.bmp";
 
@@ -89,10 +89,21 @@ void AddTraderRows(CDDDialog* pDialog, int nRows, const int anValues[3]) {
   }
 }
 
-// A trader's picture beside the answer's text.
-CDDDialog* TraderAnswer(const char* pszPortrait, const char* pszKey) {
-  return new CDDDlgClickableImage(kTraderSide, kPlainBackground, pszPortrait, pszKey, kBraskEventAt,
-                                  CPoint2i(245, 70), CPoint2i(40, 30), CPoint2i(36, 65), 0);
+// A visitor's answer: his portrait and spoken line on the answer's background, and the answer's
+// text above.
+CDDDialog* TraderAnswer(const char* pszPortrait, const char* pszBackground, const char* pszTalk,
+                        const char* pszKey) {
+  auto* pAnswer = new CDDDlgClickableImage(kTraderSide, pszBackground, pszPortrait, pszTalk,
+                                           kBraskEventAt, CPoint2i(245, 70), CPoint2i(281, 80),
+                                           CPoint2i(36, 65), 0);
+  if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
+    pAnswer->NewTextBlockLike(1, p, CPoint2i(40, 30));
+  return pAnswer;
+}
+
+// Not enough money: the plain background with the key's text.
+CDDDialog* ShortOfMoney(const char* pszKey) {
+  return new CDDDlgClickableImage(kBraskEventAt, pszKey, kPlainBackground, CPoint2i(50, 50), false);
 }
 
 // A picture with a text block of the localisation table by number.
@@ -362,41 +373,47 @@ void CDDModeWrld::HandleEventBraskGeneralYes(CDDDialog* pDialog) {
   if (IsKeyOf(pDialog, kShogunQuestion)) {
     CNation* pShogun = FindNation(kShogunateID);
     CNation* pTarget = FindNation(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
-    if (pShogun && pPlayer && pTarget && pTarget != pPlayer)
+    // With a nation gone the call has ended: nothing is signed and nothing shown.
+    if (pShogun && pPlayer && pTarget && pTarget != pPlayer) {
       (void)pShogun->SignJointAttack(pPlayer, 1.0, nullptr, pTarget);
-    ShowEventAnswer(10253, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES", false);
-    return;
-  }
-  const bool bRifles = IsKeyOf(pDialog, kRifleQuestion);
-  if (bRifles || IsKeyOf(pDialog, kHorseQuestion)) {
+      ShowEventAnswer(10253, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES", true);
+    }
+  } else if (IsKeyOf(pDialog, kRifleQuestion) || IsKeyOf(pDialog, kHorseQuestion)) {
+    const bool bRifles = IsKeyOf(pDialog, kRifleQuestion);
     const int q = pDialog->m_anOwnerData[WRLD_DLG_VALUE1];
     const int nPrice = pDialog->m_anOwnerData[WRLD_DLG_VALUE2];
     int32_t& nCounter = bRifles ? RifleMerchantCounter(c) : CavalryMerchantCounter(c);
     if (PayFromPlayerMoney(nPrice)) {
+      if (CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr)
+        (void)pCapital->AddResource(q, bRifles ? kTraderRifles : kTraderHorses, false);
       CDDDialog* pAnswer =
-          TraderAnswer(bRifles ? kMissionaryPortrait : kMerchantPortrait,
-                       bRifles ? "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES"
-                               : "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES");
+          bRifles ? TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp",
+                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_YES_TALK",
+                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES")
+                  : TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp",
+                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_YES_TALK",
+                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES");
       const int anValues[3] = {q, nPrice, 0};
       AddTraderRows(pAnswer, 2, anValues);
       ShowEventDialog(pAnswer);
     } else {
-      ShowEventDialog(new CDDDlgClickableImage(
-          kBraskEventAt, "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD",
-          kPlainBackground, CPoint2i(50, 50), false));
+      ShowEventDialog(ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"));
     }
     if (nCounter > kCounterStep) nCounter -= kCounterStep;
-    return;
-  }
-  if (IsKeyOf(pDialog, kPeasantsQuestion)) {
-    const bool bPaid = pPlayer && PlayerMoney() > kPeasantsGift - 1;
-    if (bPaid) pPlayer->GiveGoldToPeasants(true);
-    ShowEventDialog(TraderAnswer(kPeasantPortrait,
-                                 bPaid ? "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES"
-                                       : "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
+  } else if (IsKeyOf(pDialog, kPeasantsQuestion)) {
+    // The gift is weighed against the nation's treasury whoever pays it.
+    if (pPlayer && pPlayer->m_nTreasury >= kPeasantsGift) {
+      pPlayer->GiveGoldToPeasants(true);
+      ShowEventDialog(TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp",
+                                   "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES_TALK",
+                                   "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES"));
+    } else {
+      ShowEventDialog(ShortOfMoney("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"));
+    }
     int32_t& nCounter = PeasantsCounter(c);
     if (nCounter > kCounterStep) nCounter -= kCounterStep;
   }
+  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasYes()\n");
 }
 
 void CDDModeWrld::HandleEventBraskGeneralNo(CDDDialog* pDialog) {
@@ -408,19 +425,24 @@ void CDDModeWrld::HandleEventBraskGeneralNo(CDDDialog* pDialog) {
     if (nCounter < kCounterCeiling) nCounter += kCounterStep;
   };
   if (IsKeyOf(pDialog, kShogunQuestion)) {
-    ShowEventAnswer(10254, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_NO", false);
+    ShowEventAnswer(10254, "LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_NO", true);
   } else if (IsKeyOf(pDialog, kRifleQuestion)) {
     slower(RifleMerchantCounter(c));
-    ShowEventDialog(TraderAnswer(kMissionaryPortrait, "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"));
+    ShowEventDialog(TraderAnswer(kMissionaryPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp",
+                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_RIFLES_NO_TALK",
+                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"));
   } else if (IsKeyOf(pDialog, kHorseQuestion)) {
     slower(CavalryMerchantCounter(c));
-    ShowEventDialog(TraderAnswer(kMerchantPortrait, "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"));
+    ShowEventDialog(TraderAnswer(kMerchantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp",
+                                 "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSE_NO_TALK",
+                                 "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"));
   } else if (IsKeyOf(pDialog, kPeasantsQuestion)) {
     slower(PeasantsCounter(c));
-    if (CNation* pPlayer = FindNation(c.m_nPlayerNationID)) pPlayer->GiveGoldToPeasants(false);
-    ShowEventDialog(
-        TraderAnswer(kPeasantPortrait, "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
+    ShowEventDialog(TraderAnswer(kPeasantPortrait, "Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp",
+                                 "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO_TALK",
+                                 "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"));
   }
+  LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleEventBraskDlgConfirmClosingGeneralAnwerWasNo()\n");
 }
 
 void CDDModeWrld::HandleMerchantItemAnswer(CDDDialog* pDialog) {

@@ -392,4 +392,58 @@ TEST_F(BraskGeneralEventsTest, YesToTheVarekWarningBeatsTheQuelmArmiesAndTheirLo
   EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES"));
 }
 
+TEST_F(BraskGeneralEventsTest, TheVarekScoutsWarnOnceWhenTheRivalBattlesOutweighTheRoll) {
+  C().m_nPlayerNationID = 9;
+  CPerson* pLord = C().m_personList.FindById(266);
+  ASSERT_NE(pLord, nullptr);
+  ASSERT_FALSE(C().m_worldArmyList.m_lstArmies.empty());
+  CWorldArmy* pArmy = C().m_worldArmyList.m_lstArmies.front();
+  // Not in an army: no warning whatever the tally.
+  CDDModeWrld::RivalBattleTally(C()) = 1000;
+  EXPECT_FALSE(W().CheckForVarekClanEventsBrask());
+  pArmy->m_listPersons.AddTail(pLord);
+  CDDModeWrld::RivalBattleTally(C()) = 0;  // no battles: the roll always wins
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(W().CheckForVarekClanEventsBrask());
+  CDDModeWrld::RivalBattleTally(C()) = 100;  // every roll is below
+  EXPECT_TRUE(W().CheckForVarekClanEventsBrask());
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(W().m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VAREK);
+  EXPECT_FALSE(W().CheckForVarekClanEventsBrask());  // once only
+  pArmy->m_listPersons.m_lstPersons.remove(pLord);
+}
+
+TEST_F(BraskGeneralEventsTest, BattlesOfLargeVarekAndQuelmArmiesAfterTheMarchAddToTheTally) {
+  ASSERT_GE(C().m_worldArmyList.m_lstArmies.size(), 2u);
+  CWorldArmy* a = C().m_worldArmyList.m_lstArmies.front();
+  CWorldArmy* b = C().m_worldArmyList.m_lstArmies.back();
+  CCastle* pOldA = a->m_pBaseCastle;
+  CCastle* pOldB = b->m_pBaseCastle;
+  a->m_pBaseCastle = Nation(9)->GetCapital();
+  b->m_pBaseCastle = Nation(10)->GetCapital();
+  ASSERT_FALSE(a->m_listPersons.m_lstPersons.empty());
+  ASSERT_FALSE(b->m_listPersons.m_lstPersons.empty());
+  a->m_listPersons.m_lstPersons.front()->m_nTroopCount += 300;
+  b->m_listPersons.m_lstPersons.front()->m_nTroopCount += 300;
+  CWorldArmyList attackers, defenders;
+  attackers.Add(a);
+  defenders.Add(b);
+  const int nTroops = a->GetTroops(-1) + b->GetTroops(-1);
+  ASSERT_GT(a->GetTroops(-1), 200);
+  ASSERT_GT(b->GetTroops(-1), 200);
+  W().NoteRivalBattle(attackers, defenders);
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 0);  // before the march nothing counts
+  General() |= 0x10;
+  W().NoteRivalBattle(attackers, defenders);
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), nTroops / 50) << nTroops;
+  W().NoteRivalBattle(defenders, attackers);  // either side may attack
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 2 * (nTroops / 50));
+  attackers.m_lstArmies.clear();
+  defenders.m_lstArmies.clear();
+  a->m_listPersons.m_lstPersons.front()->m_nTroopCount -= 300;
+  b->m_listPersons.m_lstPersons.front()->m_nTroopCount -= 300;
+  a->m_pBaseCastle = pOldA;
+  b->m_pBaseCastle = pOldB;
+}
+
 }  // namespace

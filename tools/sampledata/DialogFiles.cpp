@@ -108,10 +108,16 @@ std::vector<DialogPicture> DialogPictures() {
       {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeRifles.BMP", 600, 400, 1, 1, false},
       {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeHorses.BMP", 600, 400, 1, 1, false},
       {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndGivePoorPeasantsGold.BMP", 600, 400, 1, 1, false},
-      {"Brask\\images\\cmn\\portraits\\Missionary_PortraitMedium.bmp", 128, 128, 1, 1, false},
-      {"Brask\\images\\cmn\\portraits\\Merchant_PortraitMedium.bmp", 128, 128, 1, 1, false},
-      {"Brask\\images\\cmn\\portraits\\Peasant_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Missionary_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Merchant_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Peasant_PortraitMedium.bmp", 128, 128, 1, 1, false},
       {V("images\\wrld\\quelm_alliance_result_y.bmp"), 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
       // The battle's victory and defeat dialogs: centred on the screen, their options and buttons
       // laid out over the lower part of a square picture of 1024 (the Brask layout); keyed, so
       // the battle shows around the frame.
