@@ -719,6 +719,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckShogunateJointAttack();
   // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
   void CheckThreeClanAllianceBrask(int nRoll);
+  // ---- The general events of Irda and Ulvo (DDModeWrldGeneralEventsIrda.cpp) ----
+  void CheckForGeneralEventsIrda();
+  // A news picture of the variant folder with the key's text, shown now.
+  void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);

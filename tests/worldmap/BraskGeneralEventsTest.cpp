@@ -446,4 +446,25 @@ TEST_F(BraskGeneralEventsTest, BattlesOfLargeVarekAndQuelmArmiesAfterTheMarchAdd
   b->m_pBaseCastle = pOldB;
 }
 
+TEST_F(BraskGeneralEventsTest, InIrdaTheNewWeaponArrivesAtOnceAndFromFifteenFortyNineIsUsedInTheSameCheck) {
+  SetVariantFlag(EGameVariant::Irda);
+  const struct {
+    int nYear;
+    uint32_t dwAfter;
+    int nShown;
+  } cases[] = {{1545, kRifleIntroduced, 1}, {1549, kRifleIntroduced | kRifleFirstUsed, 2}};
+  for (const auto& c : cases) {
+    DropDialogs();
+    General() = 0;
+    C().m_date.m_nYear = c.nYear;
+    W().CheckForGeneralEventsIrda();
+    EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
+    // The second news waits behind the first, neither is dropped.
+    const int nShown = (W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size());
+    EXPECT_EQ(nShown, c.nShown) << c.nYear;
+    W().CheckForGeneralEventsIrda();  // once only
+    EXPECT_EQ((W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size()), c.nShown);
+  }
+}
+
 }  // namespace
