@@ -364,6 +364,18 @@ class CNation {
   // The mean loyalty of the nation's persons after the filters; 0 when none passes.
   double GetAverageLoyalty(bool bAdultsOnly, bool bWithRuler, bool bWithNinjas) const;
 
+  // ---- Travelling traders of Brask (NationMerchants.cpp); -1 in the other variants ----
+  // The chance in percent that a trader comes: 20 per built market (facility kind 3).
+  int GetMerchantChance() const;
+  // The rifle trader's chance: 20 per built facility of kind 23, plus 10000 / (1000 + the travel
+  // cost from the capital to the port castle 4), or plus 10 without that castle or a capital.
+  int GetRifleMerchantChance() const;
+  // The units a trader offers of a kind (2 horses: gold / 10; 4 rifles: gold / 100), at most
+  // 40; -1 for another kind.
+  int GetMerchantOfferAmount(int nKind) const;
+  // The price of one unit: horses 10; rifles max(50, 100 - 5 per built facility of kind 17).
+  int GetMerchantUnitPrice(int nKind) const;
+
   // ---- Appointments, dismissal and banishment (NationAppointments.cpp) ----
   // The key-post setters by person id (looked up in the campaign's persons; an unknown id
   // empties the post).

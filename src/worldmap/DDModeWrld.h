@@ -341,6 +341,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CDDDialog* RaiseEventQuestion(const char* pszKey, int32_t nBackgroundFileID, int32_t nCategory);
   // The answer picture of an event becomes the current dialog.
   CDDDialog* ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
+  // The same answer picture, built but not shown.
+  CDDDialog* MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey, bool bGeneralLayout);
   // The No answer of a scripted event question, by variant and category.
   void HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog);
   void HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog);
@@ -712,6 +714,61 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static constexpr int32_t WRLD_REQUEST_SPECIAL_QUESTION = 68;
   // The clan-event word's bit that lets the Dorrim generals rebel.
   static constexpr uint32_t WRLD_CLAN2_DORRIM_REBELLION = 0x400;
+  // ---- The general events of Brask (DDModeWrldGeneralEventsBrask.cpp) ----
+  // Once a turn: the new weapon's two news, the shogunate's call to a joint attack, the treasure
+  // merchant, the rifle and horse traders and the hungry peasants.
+  void CheckForGeneralEventsBrask();
+  // The shogunate's joint attack when another nation has become the strongest.
+  void CheckShogunateJointAttack();
+  // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
+  void CheckThreeClanAllianceBrask(int nRoll);
+  // ---- The general events of Irda and Ulvo (DDModeWrldGeneralEventsIrda.cpp) ----
+  void CheckForGeneralEventsIrda();
+  // A news picture of the variant folder with the key's text, shown now.
+  void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
+  // The visitors; those that roll put their roll into the check's roll, which the peasants read.
+  void OfferMerchantItemBrask(int& nRoll);
+  void AskBraskTrader(int nKind, int& nRoll);
+  void AskHungryPeasantsBrask(int nRoll);
+  // The answers to the Brask general questions (group code 1), told apart by the request id.
+  void HandleEventBraskGeneralYes(CDDDialog* pDialog);
+  void HandleEventBraskGeneralNo(CDDDialog* pDialog);
+  // The special-item merchant's closing: buy the item or decline.
+  void HandleMerchantItemAnswer(CDDDialog* pDialog);
+  // Pays the trader from the player's money; false (nothing paid) when it is short.
+  bool PayFromPlayerMoney(int nPrice);
+  int PlayerMoney() const;
+  // The id of the nation the shogunate's event last saw as the strongest (-1 none yet). Kept by
+  // id: the nation may be gone by the next check.
+  int32_t m_nStrongestNationID = -1;
+  // ---- The Brask clan answers (DDModeWrldClanEventsBrask.cpp) ----
+  // Peace, military treaties and +70 friendship among the Quelm, Teleth and Velmar clans; false
+  // (nothing done) when one of them is gone.
+  bool FormThreeClanAlliance();
+  void HandleEventBraskVelmarYes(CDDDialog* pDialog);
+  void HandleEventBraskVarekYes(CDDDialog* pDialog);
+  // The clan questions of Brask: the three-kingdom alliance (asked of the Velmar, Quelm or Teleth
+  // player with the question key and group of his clan) and the Varek scouts' warning of the
+  // Quelm army, which the battles between the two clans make likelier. True when it fired.
+  bool CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory);
+  bool CheckForVarekClanEventsBrask();
+  // Battles of large Varek and Quelm armies after the Quelm march add to the campaign's tally.
+  void NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders);
+  static int32_t& RivalBattleTally(CCampaignData& c);
+  static constexpr uint32_t WRLD_CLAN_THREE_KINGDOM_ASKED = 0x1;
+  static constexpr uint32_t WRLD_CLAN_VAREK_WARNED = 0x8;
+  static constexpr uint32_t WRLD_GENERAL_QUELM_MARCH = 0x10;
+  // The clan-event word's bit of the three-clan alliance.
+  static constexpr uint32_t WRLD_CLAN2_THREE_CLAN_ALLIANCE = 0x8;
+  static constexpr uint32_t WRLD_GENERAL_THREE_CLAN_ALLIANCE = 0x8;
+  // The campaign's trader counters (saved ints of the campaign record): a trader may come only
+  // while his counter is at most 0.
+  static int32_t& RifleMerchantCounter(CCampaignData& c);
+  static int32_t& CavalryMerchantCounter(CCampaignData& c);
+  static int32_t& PeasantsCounter(CCampaignData& c);
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_INTRODUCED = 0x100;
+  static constexpr uint32_t WRLD_GENERAL_RIFLE_FIRST_USED = 0x200;
+  static constexpr uint32_t WRLD_GENERAL_SHOGUN_JOINT_ATTACK = 0x100000;
   // End of scripted events and dialog results
   // Mouse on the map
   // ---- Presses, moves, keys and right clicks (DDModeWrldMouse.cpp) ----

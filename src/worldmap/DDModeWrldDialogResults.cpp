@@ -9,6 +9,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "campaigndlg/DlgConfirmRaiseMaxInventory.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "campaigndlg/DlgNewNation.h"
 #include "campaigndlg/DlgRebellion.h"
@@ -292,6 +293,9 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
       ShowOrQueueDialog(PortraitPopup(pLord, pszKey));
       break;
     }
+    case DIALOG_TYPE_CONFIRM_SPECIAL_ITEM:
+      HandleMerchantItemAnswer(pDialog);
+      break;
     default:
       bKnown = false;
       break;

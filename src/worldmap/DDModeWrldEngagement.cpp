@@ -153,6 +153,7 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
     }
   }
 
+  NoteRivalBattle(attackers, defenders);
   // Enmity: every attacker's nation towards every defender's.
   for (CWorldArmy* a : attackers.m_lstArmies)
     for (CWorldArmy* d : defenders.m_lstArmies)

@@ -94,6 +94,30 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::Rebellions:
       CheckForRebellions();
       break;
+    case EEventChecker::GeneralBrask:
+      CheckForGeneralEventsBrask();
+      break;
+    case EEventChecker::GeneralIrda:
+      CheckForGeneralEventsIrda();
+      break;
+    case EEventChecker::VelmarClanBrask:
+      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForVelmarClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        WRLD_EVENT_VELMAR);
+      break;
+    case EEventChecker::QuelmClanBrask:
+      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForQuelmClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        WRLD_EVENT_QUELM);
+      break;
+    case EEventChecker::TelethClanBrask:
+      LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForTelethClanEventsBrask()\n");
+      CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE",
+                                        WRLD_EVENT_TELETH);
+      break;
+    case EEventChecker::VarekClanBrask:
+      CheckForVarekClanEventsBrask();
+      break;
     default:
       // The general and clan events of the variants come with their own checkers; until then
       // their turn passes without an event.

@@ -9,6 +9,7 @@
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -35,7 +36,7 @@ namespace {
 const CPoint2i kEventPosition(213, 171);
 const CPoint2i kQuestionText(50, 50);
 const CPoint2i kYesButton(333, 298);
-const CPoint2i kNoButton(433, 0);
+const CPoint2i kNoButton(433, 298);
 constexpr uint32_t kQuestionStyle = 0x603;
 constexpr int32_t kYesButtonFile = 215;
 constexpr int32_t kNoButtonFile = 216;
@@ -83,13 +84,19 @@ CDDDialog* CDDModeWrld::RaiseEventQuestion(const char* pszKey, int32_t nBackgrou
 
 CDDDialog* CDDModeWrld::ShowEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
                                         bool bGeneralLayout) {
+  CDDDialog* pAnswer = MakeEventAnswer(nPictureFileID, pszAnswerKey, bGeneralLayout);
+  ShowEventDialog(pAnswer);
+  return pAnswer;
+}
+
+CDDDialog* CDDModeWrld::MakeEventAnswer(int32_t nPictureFileID, const char* pszAnswerKey,
+                                        bool bGeneralLayout) {
   const std::string strPicture = FilePath(nPictureFileID);
   auto* pAnswer = new CDDDlgClickableImage(strPicture.c_str(), kEventPosition, false);
   const CTextBlock* pTemplate =
       g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszAnswerKey) : nullptr;
   if (pTemplate)
     pAnswer->NewTextBlockLike(0, pTemplate, bGeneralLayout ? CPoint2i(40, 30) : CPoint2i(50, 50));
-  ShowEventDialog(pAnswer);
   return pAnswer;
 }
 
@@ -98,6 +105,15 @@ int CDDModeWrld::HandleDialogClosing(CDDDialog* pDialog) {
   const auto* pQuestion = dynamic_cast<const CDDDlgConfirm*>(pDialog);
   if (pQuestion && pDialog->m_bOwnerFlag && pDialog->m_nType == DIALOG_TYPE_CONFIRM) {
     if (pQuestion->m_bYes)
+      HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
+    else
+      HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
+    return 0;
+  }
+  // So is an event question that shows a portrait.
+  const auto* pPortraitQuestion = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog);
+  if (pPortraitQuestion && pDialog->m_bOwnerFlag) {
+    if (pPortraitQuestion->m_bYes)
       HandleEventDlgConfirmClosingAnwerWasYes(pDialog);
     else
       HandleEventDlgConfirmClosingAnwerWasNo(pDialog);
@@ -114,6 +130,9 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
     // The Irda events are answered by their own handlers; none of them is built yet.
   } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
     switch (nCategory) {
+      case WRLD_EVENT_GENERAL:
+        HandleEventBraskGeneralNo(pDialog);
+        break;
       case WRLD_EVENT_VAREK:
         HandleEventBraskVarekNo(pDialog);
         break;
@@ -136,8 +155,17 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
   if (!pDialog) return;
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes()\n");
   switch (GetEventYesHandler(GAME_GetVariant(), pDialog->m_anOwnerData[WRLD_DLG_CATEGORY])) {
+    case EEventYesHandler::VelmarClanBrask:
+      HandleEventBraskVelmarYes(pDialog);
+      break;
+    case EEventYesHandler::VarekClanBrask:
+      HandleEventBraskVarekYes(pDialog);
+      break;
     case EEventYesHandler::DorrimClanBrask:
       HandleEventBraskDorrimYes(pDialog);
+      break;
+    case EEventYesHandler::GeneralBrask:
+      HandleEventBraskGeneralYes(pDialog);
       break;
     default:
       // The general and clan answers of the other groups come with their events.

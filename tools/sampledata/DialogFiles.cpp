@@ -102,6 +102,22 @@ std::vector<DialogPicture> DialogPictures() {
       {V("images\\wrld\\dlgEventWithOptions_bkgndEliminationPersonnel.bmp"), 600, 400, 1, 1, false},
       {V("images\\wrld\\dlgEventWithOptions_DialogRight.bmp"), 140, 200, 1, 1, true},
       {V("images\\wrld\\dlgKill_ExileEnemyCityGenerals_panel.BMP"), 280, 200, 1, 1, true},
+      // The general events of Brask: the weapon's news, the traders and the peasants.
+      {V("images\\wrld\\dlgEventWithOptions_bkgnRifleIntroduction.BMP"), 600, 400, 1, 1, false},
+      {V("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP"), 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeRifles.BMP", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndTradeHorses.BMP", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEventWithOptions_bkgndGivePoorPeasantsGold.BMP", 600, 400, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Missionary_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Merchant_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {"Brask\\images\\cmn\\portraits\\japan\\Peasant_PortraitMedium.bmp", 128, 128, 1, 1, false},
+      {V("images\\wrld\\quelm_alliance_result_y.bmp"), 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesYes.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeRiflesNo.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesYes.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgTradeHorsesNo.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
+      {"Brask\\images\\wrld\\dlgEvent_bkgnd_DlgDoNotGivePoorPeasantsGold.bmp", 600, 400, 1, 1, false},
       // The battle's victory and defeat dialogs: centred on the screen, their options and buttons
       // laid out over the lower part of a square picture of 1024 (the Brask layout); keyed, so
       // the battle shows around the frame.

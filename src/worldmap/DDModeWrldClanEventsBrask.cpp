@@ -1,0 +1,167 @@
+// The Yes answers to the Brask clan questions, and the alliance of the Quelm, Teleth and Velmar
+// clans that the Velmar answer and the general events bring about.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "campaign/CampaignData.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "foundation/math/RandStream.h"
+#include "shell/GameFlags.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "shell/FileDefs.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+
+namespace {
+
+constexpr int32_t kQuelmClan = 10;
+constexpr int32_t kTelethClan = 11;
+constexpr int32_t kVelmarClan = 12;
+constexpr int32_t kQuelmRuler = 266;
+// The couples wed when the Velmar ruler agrees to the alliance: heir and bride first.
+constexpr int32_t kAllianceCouples[][2] = {{339, 528}, {271, 10002}, {290, 10003}};
+
+}  // namespace
+
+bool CDDModeWrld::FormThreeClanAlliance() {
+  CNation* q = FindNation(kQuelmClan);
+  CNation* v = FindNation(kVelmarClan);
+  CNation* t = FindNation(kTelethClan);
+  if (!q || !v || !t) return false;
+  const struct {
+    CNation* x;
+    CNation* y;
+  } pairs[] = {{q, t}, {q, v}, {t, v}, {t, q}, {v, t}, {v, q}};
+  for (const auto& p : pairs) {
+    if (p.x->IsAtWarWith(p.y)) (void)p.x->MakePeace(p.y, 1, nullptr, 1.0, 0.0);
+    if (!p.x->IsMilitaryAlly(p.y)) (void)p.x->SignMilitaryTreaty(p.y, 15, 1.0, nullptr, 0.0, false);
+    p.x->AdjustFriendship(p.y, 70, 1024);
+  }
+  return true;
+}
+
+void CDDModeWrld::HandleEventBraskVelmarYes(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVelmarClanAnwerWasYes()\n");
+  // The Quelm and Teleth players are asked the same alliance in their own words, and their Yes
+  // comes here too.
+  const int32_t nID = pDialog->m_nID;
+  if (!m_pCampaignData ||
+      (nID != EventTextIndex("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE") &&
+       nID != EventTextIndex("LOCALTEXT_STD_EVENTS_QUELM_QUESTION_THREE_KINGDOM_ALLIANCE") &&
+       nID != EventTextIndex("LOCALTEXT_STD_EVENTS_TELETH_QUESTION_THREE_KINGDOM_ALLIANCE")) ||
+      nID <= 0)
+    return;
+  CCampaignData& c = *m_pCampaignData;
+  if (FormThreeClanAlliance()) {
+    c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= WRLD_CLAN2_THREE_CLAN_ALLIANCE;
+    CPerson* apCouples[3][2] = {};
+    bool bAll = true;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 2; ++j)
+        bAll = (apCouples[i][j] = c.m_personList.FindById(kAllianceCouples[i][j])) && bAll;
+    if (bAll)
+      for (auto& couple : apCouples) (void)couple[0]->MarryPersons(couple[1]);
+  }
+  ShowEventAnswer(10067, "LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_YES", false);
+  // The weddings' news follows the answer.
+  m_pendingDialogs.AddTail(
+      MakeEventAnswer(10061, "LOCALTEXT_STD_EVENTS_INFO_THREE_KINGDOMS_ALLIANCE_MARRIGES", false));
+}
+
+void CDDModeWrld::HandleEventBraskVarekYes(CDDDialog* pDialog) {
+  LogMessage(LOG_ERROR,
+             "Entering CDDModeWrld::HandleEventBraskDlgConfirmClosingVarekClanAnwerWasYes()\n");
+  if (!m_pCampaignData ||
+      pDialog->m_nID != EventTextIndex("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY"))
+    return;
+  CCampaignData& c = *m_pCampaignData;
+  // The Varek persons' heart rises with the persons' event rating, which the person record does
+  // not keep yet. The warned army of the Quelm is beaten and its lord falls.
+  if (FindNation(kQuelmClan)) {
+    std::vector<CWorldArmy*> quelm;
+    for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies)
+      if (p && p->GetNationID() == kQuelmClan) quelm.push_back(p);
+    for (CWorldArmy* p : quelm) p->Disband(0.05, true, 9, false);
+    if (CPerson* pLord = c.m_personList.FindById(kQuelmRuler)) (void)pLord->RemoveFromCampaign(10, -1, true);
+  }
+  ShowEventAnswer(10078, "LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES", false);
+}
+
+int32_t& CDDModeWrld::RivalBattleTally(CCampaignData& c) { return c.m_aWordsB[3]; }
+
+void CDDModeWrld::NoteRivalBattle(const CWorldArmyList& attackers, const CWorldArmyList& defenders) {
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Pemra || v == EGameVariant::Ozul ||
+      !(c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] & WRLD_GENERAL_QUELM_MARCH))
+    return;
+  auto largeOf = [](const CWorldArmyList& side, int32_t nNation) -> const CWorldArmy* {
+    for (const CWorldArmy* p : side.m_lstArmies)
+      if (p && p->GetNationID() == nNation && p->GetTroops(-1) > 200) return p;
+    return nullptr;
+  };
+  for (const auto& [a, b] : {std::pair<int32_t, int32_t>{9, 10}, {10, 9}}) {
+    const CWorldArmy* pA = largeOf(attackers, a);
+    const CWorldArmy* pB = largeOf(defenders, b);
+    if (!pA || !pB) continue;
+    const int64_t nAdded = (int64_t{pA->GetTroops(-1)} + pB->GetTroops(-1)) / 50;
+    int32_t& nTally = RivalBattleTally(c);
+    nTally = static_cast<int32_t>(std::min<int64_t>(int64_t{nTally} + nAdded, INT32_MAX));
+    return;
+  }
+}
+
+bool CDDModeWrld::CheckForThreeKingdomQuestionBrask(const char* pszKey, int32_t nCategory) {
+  if (!m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  uint32_t& dwClan = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN];
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  CNation* q = FindNation(kQuelmClan);
+  CNation* t = FindNation(kTelethClan);
+  if ((dwClan & WRLD_CLAN_THREE_KINGDOM_ASKED) || !pPlayer || !q || !t) return false;
+  if (pPlayer->HasMilitaryTreatyWith(t) || pPlayer->HasMilitaryTreatyWith(q) ||
+      q->HasMilitaryTreatyWith(pPlayer) || q->HasMilitaryTreatyWith(t) ||
+      t->HasMilitaryTreatyWith(pPlayer) || t->HasMilitaryTreatyWith(q))
+    return false;
+  for (const auto& couple : kAllianceCouples) {
+    const CPerson* a = c.m_personList.FindById(couple[0]);
+    const CPerson* b = c.m_personList.FindById(couple[1]);
+    if (!a || !b || !(a->GetMarriageObstacles(b) & 1)) return false;
+  }
+  for (int32_t nRuler : {312, kQuelmRuler, 284}) {
+    const CPerson* p = c.m_personList.FindById(nRuler);
+    if (!p || !p->m_bAlive || !p->IsRuler()) return false;
+  }
+  if (c.m_date.m_nYear < 1553 || c.m_date.m_nYear > 1558) return false;
+  dwClan |= WRLD_CLAN_THREE_KINGDOM_ASKED;
+  QueueNotice("clan event", "three-kingdom alliance question");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
+  RaiseEventQuestion(pszKey, 10035, nCategory);
+  return true;
+}
+
+bool CDDModeWrld::CheckForVarekClanEventsBrask() {
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForVarekClanEventsBrask()\n");
+  if (!m_pCampaignData) return false;
+  CCampaignData& c = *m_pCampaignData;
+  const int r = RandomInt(1, 100, 0, __FILE__, __LINE__);
+  uint32_t& dwClan = c.m_dwEventFlags[WRLD_EVENT_WORD_CLAN];
+  const CPerson* pLord = c.m_personList.FindById(kQuelmRuler);
+  if (!pLord || !pLord->FindWorldArmy() || (dwClan & WRLD_CLAN_VAREK_WARNED) ||
+      RivalBattleTally(c) <= r)
+    return false;
+  dwClan |= WRLD_CLAN_VAREK_WARNED;
+  QueueNotice("clan event", "warning of the Quelm army");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return true;
+  RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10030,
+                     WRLD_EVENT_VAREK);
+  return true;
+}

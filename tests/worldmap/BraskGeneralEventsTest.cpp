@@ -1,0 +1,470 @@
+// The general events of Brask on the sample campaign: the new weapon's news by year, the
+// shogunate's call when the strongest nation changes, the traders' prices, counters and answers,
+// the hungry peasants and the treasure merchant.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "campaign/Castle.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "persons/Territory.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kRifleIntroduced = 0x100;
+constexpr uint32_t kRifleFirstUsed = 0x200;
+constexpr uint32_t kShogunCalled = 0x100000;
+constexpr int32_t kPlayer = 12;
+
+class BraskGeneralEventsTest : public SampleCampaignMapTest {
+ protected:
+  void SetUp() override {
+    SampleCampaignMapTest::SetUp();
+    C().m_nPlayerNationID = kPlayer;
+    // A month without the merchant.
+    C().m_date.m_nMonth = 2;
+  }
+  uint32_t& General() { return C().m_dwEventFlags[0]; }
+  CNation* Player() { return Nation(kPlayer); }
+  void DropDialogs() {
+    delete W().m_pCurrentDialog;
+    W().m_pCurrentDialog = nullptr;
+    W().m_bDialogOpen = false;
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+  // The dialog closes with the answer as the mode machine closes it.
+  template <class T>
+  void Answer(T* pDialog, bool bYes) {
+    ASSERT_NE(pDialog, nullptr);
+    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
+    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
+    pDialog->m_bYes = bYes;
+    W().HandleDialogClosing(pDialog);
+    delete pDialog;
+  }
+  template <class T>
+  T* Pending() {
+    for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (auto* t = dynamic_cast<T*>(p)) return t;
+    return nullptr;
+  }
+  // The answer picture the last closing showed carries the key's text.
+  bool Shows(const char* pszKey) {
+    const CDDDialog* p = W().m_pCurrentDialog;
+    const CTextBlock* pWanted = g_pLocalTextManager->GetTextBlockByTag(pszKey);
+    if (!p || !pWanted) return false;
+    for (const auto& [id, pBlock] : p->m_mapTextBlocks.m_mapBlocks)
+      if (pBlock && Squeezed(pBlock->GetText()) == Squeezed(pWanted->GetText())) return true;
+    return false;
+  }
+  // The text without the breaks and blanks that fitting it to its box changes.
+  static std::u16string Squeezed(const char16_t* psz) {
+    std::u16string s;
+    for (; psz && *psz; ++psz)
+      if (*psz != u' ' && *psz != u'\n' && *psz != u'\r') s += *psz;
+    return s;
+  }
+  // The nation holds at least n castles in its list (borrowed from the others, for the count).
+  void GiveCastleCount(CNation* pNation, int n) {
+    for (CCastle* p : C().m_castleList.m_lstCastles)
+      if (pNation->m_castleList.GetCount() < n && !pNation->m_castleList.FindByID(p->m_nID))
+        pNation->m_castleList.Add(p);
+    while (pNation->m_castleList.GetCount() > n) pNation->m_castleList.m_lstCastles.pop_back();
+  }
+  void AddBuiltFacility(CCastle* pCastle, int32_t nID, int nType) {
+    auto* pBlock = new CTerritory;
+    pBlock->m_nID = nID;
+    pBlock->m_nCastleID = pCastle->m_nID;
+    pBlock->m_dwKindFlags = 0x2;  // a building block
+    pBlock->m_nValueA = nType;
+    pBlock->m_nValueH = 100;  // built
+    C().m_territoryList.AddUnique(pBlock);
+    pCastle->m_listBlocks.AddUnique(pBlock);
+  }
+  // A fresh sample campaign, as the fixture starts it.
+  void SetUp_Fresh() {
+    TearDown();
+    SetUp();
+  }
+  void MakeStrongest(CNation* pNation) { pNation->m_intelligence.m_aanFigures[0][5] = 1000000; }
+};
+
+TEST_F(BraskGeneralEventsTest, TheNewWeaponsNewsComeInTheirYearsOnce) {
+  const struct {
+    int nYear;
+    uint32_t dwBefore;
+    bool bAutoPlay;
+    uint32_t dwAfter;
+    bool bShown;
+  } cases[] = {
+      {1543, 0, false, kRifleIntroduced, true},
+      {1544, 0, false, 0, false},  // a campaign starting later never hears of its arrival
+      {1549, 0, false, kRifleFirstUsed, true},
+      {1549, kRifleIntroduced, false, kRifleIntroduced | kRifleFirstUsed, true},
+      {1549, kRifleFirstUsed, false, kRifleFirstUsed, false},  // once only
+      {1550, kRifleIntroduced, false, kRifleIntroduced, false},
+      {1540, 0, true, kRifleIntroduced, false},  // under the computer: the flag, no picture
+  };
+  for (const auto& c : cases) {
+    DropDialogs();
+    C().m_date.m_nYear = c.nYear;
+    General() = c.dwBefore;
+    W().m_bAutoPlay = c.bAutoPlay;
+    W().CheckForGeneralEventsBrask();
+    EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
+    EXPECT_EQ(dynamic_cast<CDDDlgClickableImage*>(W().m_pCurrentDialog) != nullptr, c.bShown) << c.nYear;
+  }
+  W().m_bAutoPlay = false;
+}
+
+TEST_F(BraskGeneralEventsTest, TheShogunateCallsWhenAnotherNationBecomesTheStrongest) {
+  CNation* pShogun = Nation(4);
+  CNation* pStrong = Nation(9);
+  ASSERT_NE(pShogun, nullptr);
+  ASSERT_NE(pStrong, nullptr);
+  MakeStrongest(pStrong);
+  GiveCastleCount(pStrong, 12);
+  // The first strongest nation seen is only recorded.
+  W().m_nStrongestNationID = -1;
+  W().CheckShogunateJointAttack();
+  EXPECT_EQ(W().m_nStrongestNationID, 9);
+  EXPECT_EQ(General() & kShogunCalled, 0u);
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+  // No change, no call.
+  W().CheckShogunateJointAttack();
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+  // The strongest was another nation before: the shogun calls the others against it and asks.
+  W().m_nStrongestNationID = 10;
+  W().CheckShogunateJointAttack();
+  EXPECT_NE(General() & kShogunCalled, 0u);
+  EXPECT_EQ(pShogun->m_JointAttackInfo.m_nTargetNationID, 9);
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(W().m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_anOwnerData[WRLD_DLG_VALUE1], 9);
+  EXPECT_EQ(Player()->m_JointAttackInfo.m_nTargetNationID, -1);
+  Answer(pQuestion, true);
+  EXPECT_EQ(Player()->m_JointAttackInfo.m_nTargetNationID, 9);
+  EXPECT_EQ(Player()->m_JointAttackInfo.m_nLeaderNationID, 4);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_ANSWER_SHOGUN_JOIN_ATTACK_YES"));
+  // Once only.
+  DropDialogs();
+  W().m_nStrongestNationID = 10;
+  W().CheckShogunateJointAttack();
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+}
+
+TEST_F(BraskGeneralEventsTest, TheShogunateNeedsAStrongestOfTwelveCastlesAndAsksNothingOfTheStrongestPlayer) {
+  CNation* pShogun = Nation(4);
+  ASSERT_NE(pShogun, nullptr);
+  // Eleven castles are not enough.
+  CNation* pStrong = Nation(9);
+  MakeStrongest(pStrong);
+  GiveCastleCount(pStrong, 11);
+  W().m_nStrongestNationID = 10;
+  W().CheckShogunateJointAttack();
+  EXPECT_EQ(General() & kShogunCalled, 0u);
+  // The player is the strongest: the others are called against him and he is not asked.
+  MakeStrongest(Player());
+  Player()->m_intelligence.m_aanFigures[0][5] = 2000000;
+  GiveCastleCount(Player(), 12);
+  W().m_nStrongestNationID = 10;
+  W().CheckShogunateJointAttack();
+  EXPECT_NE(General() & kShogunCalled, 0u);
+  EXPECT_EQ(pShogun->m_JointAttackInfo.m_nTargetNationID, kPlayer);
+  EXPECT_FALSE(pShogun->m_JointAttackInfo.m_listMemberNationIDs.Contains(kPlayer));
+  EXPECT_EQ(dynamic_cast<CDDDlgConfirm*>(W().m_pCurrentDialog), nullptr);
+}
+
+TEST_F(BraskGeneralEventsTest, TheRifleTraderCountsHisDiscountAndStaysAwayByHisCounter) {
+  CNation* pPlayer = Player();
+  pPlayer->m_nTreasury = 1000;  // ten rifles offered
+  // Two gunsmiths: unit price 90, total 900, discount 45 x 2, asked 810.
+  CCastle* pCapital = pPlayer->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  AddBuiltFacility(pCapital, 90001, 17);
+  AddBuiltFacility(pCapital, 90002, 17);
+  // The port is far from the sample's capital: a harbour brings the trader at all.
+  const int nFarChance = pPlayer->GetRifleMerchantChance();
+  AddBuiltFacility(pCapital, 90003, 23);
+  EXPECT_EQ(pPlayer->GetRifleMerchantChance(), nFarChance + 20);
+  EXPECT_EQ(pPlayer->GetMerchantUnitPrice(4), 90);
+  EXPECT_EQ(pPlayer->GetMerchantOfferAmount(4), 10);
+  // Draw until the trader comes (his own gates are rolls); the counter then rises by 2.
+  CDDDlgConfirmWithPortrait* pAsk = nullptr;
+  for (uint32_t nSeed = 1; nSeed < 400 && !pAsk; ++nSeed) {
+    // The campaign's stream and the map's roll on seeds of their own.
+    SeedRandomStream(0, nSeed);
+    C().m_nRandomSeed = static_cast<int32_t>(nSeed / 20 + 1);
+    CDDModeWrld::RifleMerchantCounter(C()) = 0;
+    int nRoll = 0;
+    W().AskBraskTrader(4, nRoll);
+    pAsk = Pending<CDDDlgConfirmWithPortrait>();
+  }
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_EQ(CDDModeWrld::RifleMerchantCounter(C()), 2);
+  EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_VALUE1], 10);
+  EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_VALUE2], 810);
+  // Yes pays and shortens his absence; the counter keeps 2 (not above 6).
+  Answer(pAsk, true);
+  EXPECT_EQ(pPlayer->m_nTreasury, 190);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_YES"));
+  // A counter of 3 keeps him away three checks, each lowering it.
+  for (int nExpected : {2, 1, 0}) {
+    int nRoll = 0;
+    CDDModeWrld::RifleMerchantCounter(C()) = nExpected + 1;
+    W().AskBraskTrader(4, nRoll);
+    EXPECT_EQ(CDDModeWrld::RifleMerchantCounter(C()), nExpected);
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, TraderAndPeasantAnswersMoveTheirCountersAndPayOnlyWhatIsThere) {
+  CNation* pPlayer = Player();
+  const struct {
+    const char* pszQuestion;
+    bool bYes;
+    int nTreasury;
+    int nPrice;
+    int nCounterBefore;
+    int nCounterAfter;
+    int nTreasuryAfter;
+    const char* pszAnswer;
+  } cases[] = {
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_CAVALRY", true, 500, 400, 8, 2, 100, "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_YES"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_CAVALRY", true, 300, 400, 2, 2, 300, "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_CAVALRY", false, 300, 400, 20, 26, 300, "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_HORSE_NO"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_RIFLE", false, 300, 400, 24, 24, 300, "LOCALTEXT_STD_EVENTS_ANSWER_TRADE_RIFLES_NO"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS", true, 1000, 0, 10, 4, 0, "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_YES"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS", true, 999, 0, 3, 3, 999, "LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_PEASANT_NOT_ENOUGH_GOLD"},
+      {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS", false, 999, 0, 3, 9, 999, "LOCALTEXT_Brask_EVENTS_GENERAL_ANSWER_HUNGRY_PEASANT_NO"},
+  };
+  for (const auto& c : cases) {
+    DropDialogs();
+    const std::string strKey = c.pszQuestion;
+    int32_t& nCounter = strKey.find("CAVALRY") != std::string::npos ? CDDModeWrld::CavalryMerchantCounter(C())
+                        : strKey.find("RIFLE") != std::string::npos ? CDDModeWrld::RifleMerchantCounter(C())
+                                                                    : CDDModeWrld::PeasantsCounter(C());
+    nCounter = c.nCounterBefore;
+    pPlayer->m_nTreasury = c.nTreasury;
+    auto* pAsk = new CDDDlgConfirmWithPortrait("", "", "", c.pszQuestion, "", CPoint2i(213, 171), CPoint2i(40, 30),
+                                               CPoint2i(36, 65), CPoint2i(245, 70), CPoint2i(333, 298),
+                                               CPoint2i(433, 298), 0, 1539, true);
+    pAsk->m_nID = g_pLocalTextManager->FindByTag(c.pszQuestion);
+    pAsk->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+    pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = 40;
+    pAsk->m_anOwnerData[WRLD_DLG_VALUE2] = c.nPrice;
+    pAsk->m_bOwnerFlag = true;
+    Answer(pAsk, c.bYes);
+    EXPECT_EQ(nCounter, c.nCounterAfter) << c.pszQuestion << (c.bYes ? " yes" : " no");
+    EXPECT_EQ(pPlayer->m_nTreasury, c.nTreasuryAfter) << c.pszQuestion << (c.bYes ? " yes" : " no");
+    EXPECT_TRUE(Shows(c.pszAnswer)) << c.pszAnswer;
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, ThePeasantsReadTheLastRollOfTheCheck) {
+  // With the gate open the peasants come when the roll handed on is at most min(5, c / 2 + 1).
+  const int nCastles = Player()->m_castleList.GetCount();
+  const int nLimit = std::min(5, nCastles / 2 + 1);
+  for (int nRoll : {nLimit, nLimit + 1}) {
+    DropDialogs();
+    // A campaign seed whose first draw lets the peasants past their own gate.
+    bool bGateOpen = false;
+    for (int32_t nSeed = 1; nSeed < 200 && !bGateOpen; ++nSeed) {
+      C().m_nRandomSeed = nSeed;
+      bGateOpen = C().GetRandomInt(1, 100) > 50;
+    }
+    ASSERT_TRUE(bGateOpen);
+    CDDModeWrld::PeasantsCounter(C()) = -3;
+    W().AskHungryPeasantsBrask(nRoll);
+    EXPECT_EQ(CDDModeWrld::PeasantsCounter(C()), 0);
+    EXPECT_EQ(Pending<CDDDlgConfirmWithPortrait>() != nullptr, nRoll <= nLimit) << nRoll;
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, TheMerchantSellsAnItemOnlyForTheMoneyAndAnItemGoneCostsNothing) {
+  CNation* pPlayer = Player();
+  CSpecialItem* pItem = C().m_specialItemList.m_lstItems.front();
+  ASSERT_NE(pItem, nullptr);
+  pItem->m_nOwnerID = -1;
+  pItem->m_nNationID = -1;
+  const auto offer = [&](int32_t nItemID, int nPrice, bool bYes) {
+    DropDialogs();
+    auto* pOffer = new CDlgConfirmSpecialItem(pItem, nPrice);
+    pOffer->m_nID = g_pLocalTextManager->FindByTag("LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_MERCHANT_SPECIAL_ITEM");
+    pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+    pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = nItemID;
+    pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
+    pOffer->m_bOwnerFlag = true;
+    Answer(pOffer, bYes);
+  };
+  pPlayer->m_nTreasury = 500;
+  offer(pItem->m_nID, 600, true);
+  EXPECT_EQ(pPlayer->m_nTreasury, 500);
+  EXPECT_EQ(pItem->m_nNationID, -1);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_NOT_ENOUGH_GOLD"));
+  offer(pItem->m_nID, 400, false);
+  EXPECT_EQ(pPlayer->m_nTreasury, 500);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_NO"));
+  offer(-77, 400, true);  // the item is gone
+  EXPECT_EQ(pPlayer->m_nTreasury, 500);
+  offer(pItem->m_nID, 400, true);
+  EXPECT_EQ(pPlayer->m_nTreasury, 100);
+  EXPECT_EQ(pItem->m_nNationID, kPlayer);
+  EXPECT_TRUE(pItem->m_bClaimed);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_GENERAL_ANSWER_MERCHANT_SPECITEM_YES"));
+}
+
+TEST_F(BraskGeneralEventsTest, TheThreeClanAllianceComesLateOnAHighRollToOthersClans) {
+  const struct {
+    int nYear;
+    int nRoll;
+    int32_t nPlayer;
+    bool bForms;
+  } cases[] = {
+      {1550, 97, 9, true}, {1550, 96, 9, false}, {1549, 100, 9, false}, {1564, 100, 9, true},
+      {1565, 100, 9, false}, {1550, 100, 10, false}, {1550, 100, 11, false}, {1550, 100, 12, false},
+  };
+  for (const auto& c : cases) {
+    SetUp_Fresh();
+    for (int32_t n : {10, 11}) GiveCastleCount(Nation(n), 2);
+    C().m_date.m_nYear = c.nYear;
+    C().m_nPlayerNationID = c.nPlayer;
+    W().CheckThreeClanAllianceBrask(c.nRoll);
+    const bool bAllied = Nation(10)->HasMilitaryTreatyWith(Nation(11)) && Nation(10)->HasMilitaryTreatyWith(Nation(12)) &&
+                         Nation(11)->HasMilitaryTreatyWith(Nation(12)) && Nation(12)->HasMilitaryTreatyWith(Nation(10));
+    EXPECT_EQ(bAllied, c.bForms) << c.nYear << " roll " << c.nRoll << " player " << c.nPlayer;
+    EXPECT_EQ((General() & 0x8) != 0, c.bForms);
+    if (c.bForms) {
+      EXPECT_FALSE(Nation(10)->IsAtWarWith(Nation(12)));
+      EXPECT_NE(W().m_pCurrentDialog, nullptr);
+    }
+  }
+}
+
+TEST_F(BraskGeneralEventsTest, YesToTheVelmarAllianceAlliesTheThreeAndQueuesTheWeddingsNews) {
+  CNation* q = Nation(10);
+  CNation* v = Nation(12);
+  q->m_setAtWar.Insert(12);
+  v->m_setAtWar.Insert(10);
+  const int nFriendship = q->GetFriendship(v);
+  auto* pQuestion = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE", 10035,
+                                           WRLD_EVENT_VELMAR);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pQuestion), true);
+  EXPECT_FALSE(q->IsAtWarWith(v));
+  EXPECT_TRUE(q->HasMilitaryTreatyWith(v));
+  EXPECT_TRUE(v->HasMilitaryTreatyWith(Nation(11)));
+  EXPECT_GT(q->GetFriendship(v), nFriendship);
+  EXPECT_NE(C().m_dwEventFlags[2] & 0x8, 0u);
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_ANSWER_THREE_KINGDOMS_ALLIANCE_YES"));
+  ASSERT_FALSE(W().m_pendingDialogs.m_lstDialogs.empty());
+  // Another question of the same clan is no alliance.
+  DropDialogs();
+  auto* pOther = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10035,
+                                        WRLD_EVENT_VELMAR);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pOther), true);
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+}
+
+TEST_F(BraskGeneralEventsTest, YesToTheVarekWarningBeatsTheQuelmArmiesAndTheirLord) {
+  CNation* q = Nation(10);
+  ASSERT_NE(q, nullptr);
+  ASSERT_NE(C().m_personList.FindById(266), nullptr);
+  int nQuelmArmies = 0;
+  for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies) nQuelmArmies += p && p->GetNationID() == 10;
+  auto* pQuestion = W().RaiseEventQuestion("LOCALTEXT_STD_EVENTS_VAREK_QUESTION_WARNIING_OF_QUELM_ARMY", 10084,
+                                           WRLD_EVENT_VAREK);
+  Answer(dynamic_cast<CDDDlgConfirm*>(pQuestion), true);
+  for (CWorldArmy* p : C().m_worldArmyList.m_lstArmies) EXPECT_NE(p->GetNationID(), 10);
+  const CPerson* pLord = C().m_personList.FindById(266);
+  EXPECT_TRUE(pLord == nullptr || !pLord->m_bAlive) << nQuelmArmies;
+  EXPECT_TRUE(Shows("LOCALTEXT_STD_EVENTS_VAREK_ANSWER_WARNING_OF_QUELM_ARMY_YES"));
+}
+
+TEST_F(BraskGeneralEventsTest, TheVarekScoutsWarnOnceWhenTheRivalBattlesOutweighTheRoll) {
+  C().m_nPlayerNationID = 9;
+  CPerson* pLord = C().m_personList.FindById(266);
+  ASSERT_NE(pLord, nullptr);
+  ASSERT_FALSE(C().m_worldArmyList.m_lstArmies.empty());
+  CWorldArmy* pArmy = C().m_worldArmyList.m_lstArmies.front();
+  // Not in an army: no warning whatever the tally.
+  CDDModeWrld::RivalBattleTally(C()) = 1000;
+  EXPECT_FALSE(W().CheckForVarekClanEventsBrask());
+  pArmy->m_listPersons.AddTail(pLord);
+  CDDModeWrld::RivalBattleTally(C()) = 0;  // no battles: the roll always wins
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(W().CheckForVarekClanEventsBrask());
+  CDDModeWrld::RivalBattleTally(C()) = 100;  // every roll is below
+  EXPECT_TRUE(W().CheckForVarekClanEventsBrask());
+  auto* pQuestion = dynamic_cast<CDDDlgConfirm*>(W().m_pCurrentDialog);
+  ASSERT_NE(pQuestion, nullptr);
+  EXPECT_EQ(pQuestion->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VAREK);
+  EXPECT_FALSE(W().CheckForVarekClanEventsBrask());  // once only
+  pArmy->m_listPersons.m_lstPersons.remove(pLord);
+}
+
+TEST_F(BraskGeneralEventsTest, BattlesOfLargeVarekAndQuelmArmiesAfterTheMarchAddToTheTally) {
+  ASSERT_GE(C().m_worldArmyList.m_lstArmies.size(), 2u);
+  CWorldArmy* a = C().m_worldArmyList.m_lstArmies.front();
+  CWorldArmy* b = C().m_worldArmyList.m_lstArmies.back();
+  CCastle* pOldA = a->m_pBaseCastle;
+  CCastle* pOldB = b->m_pBaseCastle;
+  a->m_pBaseCastle = Nation(9)->GetCapital();
+  b->m_pBaseCastle = Nation(10)->GetCapital();
+  ASSERT_FALSE(a->m_listPersons.m_lstPersons.empty());
+  ASSERT_FALSE(b->m_listPersons.m_lstPersons.empty());
+  a->m_listPersons.m_lstPersons.front()->m_nTroopCount += 300;
+  b->m_listPersons.m_lstPersons.front()->m_nTroopCount += 300;
+  CWorldArmyList attackers, defenders;
+  attackers.Add(a);
+  defenders.Add(b);
+  const int nTroops = a->GetTroops(-1) + b->GetTroops(-1);
+  ASSERT_GT(a->GetTroops(-1), 200);
+  ASSERT_GT(b->GetTroops(-1), 200);
+  W().NoteRivalBattle(attackers, defenders);
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 0);  // before the march nothing counts
+  General() |= 0x10;
+  W().NoteRivalBattle(attackers, defenders);
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), nTroops / 50) << nTroops;
+  W().NoteRivalBattle(defenders, attackers);  // either side may attack
+  EXPECT_EQ(CDDModeWrld::RivalBattleTally(C()), 2 * (nTroops / 50));
+  attackers.m_lstArmies.clear();
+  defenders.m_lstArmies.clear();
+  a->m_listPersons.m_lstPersons.front()->m_nTroopCount -= 300;
+  b->m_listPersons.m_lstPersons.front()->m_nTroopCount -= 300;
+  a->m_pBaseCastle = pOldA;
+  b->m_pBaseCastle = pOldB;
+}
+
+TEST_F(BraskGeneralEventsTest, InIrdaTheNewWeaponArrivesAtOnceAndFromFifteenFortyNineIsUsedInTheSameCheck) {
+  SetVariantFlag(EGameVariant::Irda);
+  const struct {
+    int nYear;
+    uint32_t dwAfter;
+    int nShown;
+  } cases[] = {{1545, kRifleIntroduced, 1}, {1549, kRifleIntroduced | kRifleFirstUsed, 2}};
+  for (const auto& c : cases) {
+    DropDialogs();
+    General() = 0;
+    C().m_date.m_nYear = c.nYear;
+    W().CheckForGeneralEventsIrda();
+    EXPECT_EQ(General() & (kRifleIntroduced | kRifleFirstUsed), c.dwAfter) << c.nYear;
+    // The second news waits behind the first, neither is dropped.
+    const int nShown = (W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size());
+    EXPECT_EQ(nShown, c.nShown) << c.nYear;
+    W().CheckForGeneralEventsIrda();  // once only
+    EXPECT_EQ((W().m_pCurrentDialog ? 1 : 0) + static_cast<int>(W().m_pendingDialogs.m_lstDialogs.size()), c.nShown);
+  }
+}
+
+}  // namespace
