@@ -77,6 +77,8 @@ constexpr int32_t WRLD_HELP_CONTEXT = 0;
 constexpr int32_t WRLD_HELP_SHOWN_INDEX = 1;
 // The sound of the music cue that opens a new campaign.
 constexpr int32_t WRLD_SOUND_NEW_CAMPAIGN = 20;
+// The sound of the map music.
+constexpr int32_t WRLD_SOUND_MAP_MUSIC = 46;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
@@ -156,9 +158,23 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // After the set-up of a loaded or returning game: the player's turn starts when the player's
   // nation is the active one, otherwise the computer's turns run to their end first.
   void ResumePlay();
-  // A new Brask campaign: one territory per magenta pixel of the path-map picture, in the
-  // middle of its cell, owned by the castle nearest by move cost, with its path from it.
+  // The map territories of a new campaign. Brask: one per magenta pixel of the path-map picture;
+  // Pemra: one at each of its fixed points; each in the middle of its cell, owned by the castle
+  // nearest by move cost, with its path from it. Ozul: the map territories already there go to
+  // the nearest castle of their nation and get their path. Irda and Ulvo: none.
   void BuildTerritories();
+  // The ten fixed territories (flag 4) that a new campaign gets before its map territories in
+  // every variant but Brask.
+  void AddFixedTerritories();
+  // The campaign's scripted events from the event database file (a missing file: none).
+  void InitEventSystem();
+  // The map music: one of the variant's pieces drawn on stream 0, looped; every other sound is
+  // freed first (the cue of a new campaign starts again).
+  void InitSound();
+  // The music cue that opens a new campaign, played once.
+  void PlayNewCampaignCue();
+  // The castle (of the nation, any nation for -1) with the least move cost to the point's cell.
+  CCastle* FindNearestCastleByMoveCost(const CPoint2i& pt, int32_t nNationID) const;
   void InitImageSets();
   void InitSprites();
   // The diamond grid over the Brask and Pemra maps, when the path map's hexagon is 60 / 60.
@@ -908,6 +924,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // End of the campaign event queue
 
  private:
+  // A map territory at the point's cell, owned by the castle nearest by move cost.
+  void CreateMapTerritory(const CPoint2i& pt);
+  // The territory's path from the castle (none when it cannot be found).
+  void FindTerritoryPath(CTerritory& territory, const CCastle& castle);
   // Every ruler of a nation that is not a special one who may have a child gets one.
   void RulersHaveChildren();
   void DeletePendingDialogs();
