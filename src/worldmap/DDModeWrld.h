@@ -857,6 +857,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The release over an armed button of the army panels: the list arrows, the portrait pages,
   // return home and the disband question. False for another id.
   bool OnArmyMenuRelease(int32_t nArmed);
+  // The cycle buttons of a stack: the selected army's cell turns by one (bNext: its front army
+  // goes to the back; else its last comes to the front) and the army then in front is chosen.
+  void CycleArmiesOfCell(bool bNext);
   // The army turns back along the way it came; a fortified army leaves its works.
   void ReturnArmyHome(CWorldArmy* pArmy);
   // The army leaves the map into its castle (the nearest one with bNearestCastle); another
