@@ -201,6 +201,12 @@ HRESULT CDDModeWrld::Init() {
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSprites()\n");
   InitSprites();
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSprites()\n");
+  // The castle browsing buttons are for a nation of more than one castle.
+  int nOwnCastles = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+    if (pPlayer && pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == pPlayer->m_nID)
+      ++nOwnCastles;
+  ShowCastleShiftButtons(nOwnCastles > 1);
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSound()\n");
   InitSound();
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSound()\n");
@@ -240,6 +246,7 @@ HRESULT CDDModeWrld::Init() {
   }
   c.DataLooksGood();
   if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
+  if (m_pSelectedCastle) RefreshCastleInfoPanel(m_pSelectedCastle);
   popCursor();
   return 0;
 }

@@ -79,6 +79,22 @@ TEST_F(MapMouseTest, SpriteBandsGiveTheirIds) {
   }
 }
 
+TEST_F(MapMouseTest, TheStartShowsTheCapitalsInformationAndTheCastleBrowsing) {
+  CDDModeWrld& w = Begin();
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  EXPECT_TRUE(pCapital->IsCapital());
+  EXPECT_EQ(Caption(104152), std::u16string(pCapital->m_pNation->GetRuler(false)->GetDisplayName()));
+  EXPECT_EQ(Caption(104155), W(std::to_string(pCapital->m_listArmies.GetCount())));
+  // The player's nation holds more than one castle: the browsing buttons are shown.
+  int nOwn = 0;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->GetNationID() == Campaign().m_nPlayerNationID) ++nOwn;
+  ASSERT_GT(nOwn, 1);
+  EXPECT_TRUE(Scene().GetSprite(94132)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(94133)->IsVisible());
+}
+
 TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   CDDModeWrld& w = Begin();
   CCastle* pCapital = Campaign().m_castleList.FindByID(12);
