@@ -772,6 +772,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OnPolicyButton(int32_t nButtonID);
   // The castle information texts of the status area.
   void RefreshCastleInfoPanel(const CCastle* pCastle);
+  // The castle's policy button (aggressive, defensive or manual control) shows selected.
+  void ShowCastlePolicy(const CCastle& castle);
   // The text a castle information cell shows.
   static std::u16string CastleInfoGovernorText(const CCastle* pCastle);
   // The building blocks of the selected castle in the city panel, empty or built.

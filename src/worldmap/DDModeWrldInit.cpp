@@ -246,7 +246,10 @@ HRESULT CDDModeWrld::Init() {
   }
   c.DataLooksGood();
   if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
-  if (m_pSelectedCastle) RefreshCastleInfoPanel(m_pSelectedCastle);
+  if (m_pSelectedCastle) {
+    ShowCastlePolicy(*m_pSelectedCastle);
+    RefreshCastleInfoPanel(m_pSelectedCastle);
+  }
   popCursor();
   return 0;
 }

@@ -86,6 +86,10 @@ TEST_F(MapMouseTest, TheStartShowsTheCapitalsInformationAndTheCastleBrowsing) {
   EXPECT_TRUE(pCapital->IsCapital());
   EXPECT_EQ(Caption(104152), std::u16string(pCapital->m_pNation->GetRuler(false)->GetDisplayName()));
   EXPECT_EQ(Caption(104155), W(std::to_string(pCapital->m_listArmies.GetCount())));
+  // Its policy button shows selected.
+  const int32_t nPolicy = (pCapital->m_dwFlags & 1) ? 94123 : (pCapital->m_dwFlags & 2) ? 94124 : 94125;
+  for (int32_t nID : {94123, 94124, 94125})
+    EXPECT_EQ(Scene().GetSprite(nID)->GetColumn(), nID == nPolicy ? 2 : 0) << nID;
   // The player's nation holds more than one castle: the browsing buttons are shown.
   int nOwn = 0;
   for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
