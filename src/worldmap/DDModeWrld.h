@@ -77,6 +77,8 @@ constexpr int32_t WRLD_HELP_CONTEXT = 0;
 constexpr int32_t WRLD_HELP_SHOWN_INDEX = 1;
 // The sound of the music cue that opens a new campaign.
 constexpr int32_t WRLD_SOUND_NEW_CAMPAIGN = 20;
+// The sound of the map music.
+constexpr int32_t WRLD_SOUND_MAP_MUSIC = 46;
 // The map update's fixed interval (ms).
 constexpr uint32_t WRLD_MAP_TICK_MS = 20;
 
@@ -159,9 +161,23 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // After the set-up of a loaded or returning game: the player's turn starts when the player's
   // nation is the active one, otherwise the computer's turns run to their end first.
   void ResumePlay();
-  // A new Brask campaign: one territory per magenta pixel of the path-map picture, in the
-  // middle of its cell, owned by the castle nearest by move cost, with its path from it.
+  // The map territories of a new campaign. Brask: one per magenta pixel of the path-map picture;
+  // Pemra: one at each of its fixed points; each in the middle of its cell, owned by the castle
+  // nearest by move cost, with its path from it. Ozul: the map territories already there go to
+  // the nearest castle of their nation and get their path. Irda and Ulvo: none.
   void BuildTerritories();
+  // The ten fixed territories (flag 4) that a new campaign gets before its map territories in
+  // every variant but Brask.
+  void AddFixedTerritories();
+  // The campaign's scripted events from the event database file (a missing file: none).
+  void InitEventSystem();
+  // The map music: one of the variant's pieces drawn on stream 0, looped; every other sound is
+  // freed first (the cue of a new campaign starts again).
+  void InitSound();
+  // The music cue that opens a new campaign, played once.
+  void PlayNewCampaignCue();
+  // The castle (of the nation, any nation for -1) with the least move cost to the point's cell.
+  CCastle* FindNearestCastleByMoveCost(const CPoint2i& pt, int32_t nNationID) const;
   void InitImageSets();
   void InitSprites();
   // The diamond grid over the Brask and Pemra maps, when the path map's hexagon is 60 / 60.
@@ -816,6 +832,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OnPolicyButton(int32_t nButtonID);
   // The castle information texts of the status area.
   void RefreshCastleInfoPanel(const CCastle* pCastle);
+  // The castle's policy button (aggressive, defensive or manual control) shows selected.
+  void ShowCastlePolicy(const CCastle& castle);
   // The text a castle information cell shows.
   static std::u16string CastleInfoGovernorText(const CCastle* pCastle);
   // The building blocks of the selected castle in the city panel, empty or built.
@@ -901,6 +919,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The release over an armed button of the army panels: the list arrows, the portrait pages,
   // return home and the disband question. False for another id.
   bool OnArmyMenuRelease(int32_t nArmed);
+  // The cycle buttons of a stack: the selected army's cell turns by one (bNext: its front army
+  // goes to the back; else its last comes to the front) and the army then in front is chosen.
+  void CycleArmiesOfCell(bool bNext);
   // The army turns back along the way it came; a fortified army leaves its works.
   void ReturnArmyHome(CWorldArmy* pArmy);
   // The army leaves the map into its castle (the nearest one with bNearestCastle); another
@@ -968,6 +989,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // End of the campaign event queue
 
  private:
+  // A map territory at the point's cell, owned by the castle nearest by move cost.
+  void CreateMapTerritory(const CPoint2i& pt);
+  // The territory's path from the castle (none when it cannot be found).
+  void FindTerritoryPath(CTerritory& territory, const CCastle& castle);
   // Every ruler of a nation that is not a special one who may have a child gets one.
   void RulersHaveChildren();
   void DeletePendingDialogs();

@@ -3,6 +3,8 @@
 // (move, return home, disband, stop or fortify, the stone) and the view buttons (movement and
 // attack radius, path, supply, computer control); choosing an army on the map.
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <cstdlib>
 
 #include "campaign/CampaignData.h"
@@ -621,6 +623,10 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
     case kMenuBtnReturn:
       ReturnArmyHome(m_pSelectedArmy);
       return true;
+    case kMenuBtnCycleForward:
+    case kMenuBtnCycleBack:
+      CycleArmiesOfCell(nArmed == kMenuBtnCycleBack);
+      return true;
     case kMenuBtnDisband: {
       CWorldArmy* pArmy = m_pSelectedArmy;
       if (!pArmy || !m_pCampaignData || !ArmyMenuIsUsable(pScene->GetSprite(kMenuBtnDisband)) || !CanDisbandArmyHere(pArmy)) return true;
@@ -642,4 +648,25 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
     default:
       return false;
   }
+}
+
+void CDDModeWrld::CycleArmiesOfCell(bool bNext) {
+  CWorldArmy* pSelected = m_pSelectedArmy;
+  if (!pSelected || !m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  const int32_t nCell = c.GetArmyCellIndex(pSelected);
+  // Next: the front army goes to the back; previous: the last army comes to the front.
+  c.CycleArmiesInCell(nCell, nullptr, !bNext);
+  const auto it = c.m_mapArmiesByCell.find(nCell);
+  if (it == c.m_mapArmiesByCell.end() || it->second.empty()) return;
+  const std::list<CWorldArmy*> armies = it->second;
+  CWorldArmy* pFront = armies.front();
+  CDDScrollScene* pScene = GetScrollScene();
+  for (auto pos = std::next(armies.begin()); pos != armies.end(); ++pos) {
+    if (pScene && *pos)
+      if (CDDSprite* p = pScene->GetSprite(kMenuNamePlate + (*pos)->m_nCommanderID)) p->SetVisible(false);
+  }
+  ShowArmyGeneralPortraits(nullptr, false);
+  // The army now in front is chosen as a press on it would choose it.
+  SelectArmy(pFront->m_nID);
 }

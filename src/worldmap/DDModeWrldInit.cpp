@@ -21,6 +21,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
+#include "nations/EventRecord.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "shell/CursorStyles.h"
@@ -66,6 +67,42 @@ constexpr int32_t kArmyStackBar = 60270;
 constexpr int32_t kArmyOrderMarker = 70271;
 constexpr int32_t kZArmy = 18483;
 
+// The map music: one of the variant's pieces, looped; Irda and Ulvo share the last row, whose
+// files lie outside the variant folders.
+struct MapMusic {
+  EGameVariant eVariant;
+  int nCount;
+  const char* apszFiles[4];
+};
+const MapMusic kMapMusic[] = {
+    {EGameVariant::Pemra, 3,
+     {"sound\\cmn\\music\\bttl_bkgnd_track4.wav", "sound\\cmn\\music\\bttl_bkgnd_track7.wav",
+      "sound\\cmn\\music\\bttl_bkgnd_track8.wav", nullptr}},
+    {EGameVariant::Brask, 3,
+     {"sound\\cmn\\music\\wrld2_bkgnd_track1.wav", "sound\\cmn\\music\\wrld_bkgnd_track5.wav",
+      "sound\\cmn\\music\\bttl_bkgnd_track4.wav", nullptr}},
+    {EGameVariant::Ozul, 3,
+     {"sound\\cmn\\music\\bttl_bkgnd_track4.wav", "sound\\cmn\\music\\bttl_bkgnd_track7.wav",
+      "sound\\cmn\\music\\bttl_bkgnd_track8.wav", nullptr}},
+    {EGameVariant::Irda, 4,
+     {"sound\\cmn\\music\\track3.wav", "sound\\cmn\\music\\track5.wav",
+      "sound\\cmn\\music\\BBeast2.wav", "sound\\cmn\\music\\BRak@2.wav"}},
+};
+constexpr int kSoundLooped = 1;
+// The ten territories every new campaign but a Brask one starts with, and their flag.
+constexpr int32_t kFixedTerritoryPoints[10][2] = {{1598, 3558}, {2078, 4160}, {2155, 3918},
+                                                  {2437, 3358}, {4659, 3078}, {4533, 3240},
+                                                  {4956, 3076}, {5318, 3638}, {6290, 3238},
+                                                  {6640, 2959}};
+constexpr uint32_t kFixedTerritoryFlag = 4;
+// The map territories of a new Pemra campaign, in creation order.
+constexpr int32_t kPemraTerritoryPoints[25][2] = {
+    {1200, 5995}, {1139, 4761}, {2754, 3798}, {2642, 3038},  {2963, 3257}, {2990, 3060},
+    {3475, 3962}, {3630, 3302}, {5490, 5220}, {5940, 5041},  {7230, 5220}, {7377, 2965},
+    {7530, 5500}, {7615, 3600}, {7950, 2700}, {8940, 2797},  {9238, 3077}, {9238, 3841},
+    {10140, 4713}, {10590, 3900}, {11461, 5154}, {10801, 1761}, {9053, 880}, {8936, 1601},
+    {7830, 2100}};
+
 std::string VariantPath(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
 // The castle's picture of the variant's table: one picture per castle number, five size columns.
@@ -108,10 +145,7 @@ int32_t CDDModeWrld::GetCastleSizeClass(int32_t nPopulation) {
 
 HRESULT CDDModeWrld::Init() {
   const int32_t nKind = m_worldinfo.m_eEntryKind;
-  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN && g_pSoundX) {
-    g_pSoundX->NewSound(VariantPath(kNewCampaignCue).c_str(), WRLD_SOUND_NEW_CAMPAIGN);
-    g_pSoundX->Play(WRLD_SOUND_NEW_CAMPAIGN, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
-  }
+  if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) PlayNewCampaignCue();
   GAME_SetCursorStyle(CURSOR_STYLE_WAIT, true);
   auto popCursor = [] {
     if (g_pRenderer) g_pRenderer->PopCursor();
@@ -167,6 +201,18 @@ HRESULT CDDModeWrld::Init() {
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSprites()\n");
   InitSprites();
   LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSprites()\n");
+  // The castle browsing buttons are for a nation of more than one castle.
+  int nOwnCastles = 0;
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+    if (pPlayer && pCastle && !pCastle->IsSpecialCastle() && pCastle->GetNationID() == pPlayer->m_nID)
+      ++nOwnCastles;
+  ShowCastleShiftButtons(nOwnCastles > 1);
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitSound()\n");
+  InitSound();
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitSound()\n");
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - Start InitEventSystem()\n");
+  InitEventSystem();
+  LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - End InitEventSystem()\n");
   // A player nation without capital leaves the view where it is.
   if (const CCastle* pCapital = pPlayer ? c.m_castleList.FindCapitalOfNation(pPlayer) : nullptr)
     m_ptTurnViewCentre = pCapital->m_ptPosition;
@@ -200,6 +246,10 @@ HRESULT CDDModeWrld::Init() {
   }
   c.DataLooksGood();
   if (g_dwGameFlags & kGameFlagMapProjection) CreateHexGridOverlay();
+  if (m_pSelectedCastle) {
+    ShowCastlePolicy(*m_pSelectedCastle);
+    RefreshCastleInfoPanel(m_pSelectedCastle);
+  }
   popCursor();
   return 0;
 }
@@ -259,6 +309,7 @@ void CDDModeWrld::InitData() {
       if (pCastle) pCastle->ShareSuppliesAmongArmies();
     LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done UpdateAllArmySupplyAmounts\n");
     if (nKind == WORLD_ENTRY_NEW_CAMPAIGN) {
+      if (GAME_GetVariant() != EGameVariant::Brask) AddFixedTerritories();
       BuildTerritories();
       LogMessage(LOG_PROGRESS, "CDDModeWrld::InitData() - Done BuildTerritories\n");
     }
@@ -267,42 +318,122 @@ void CDDModeWrld::InitData() {
 }
 
 void CDDModeWrld::BuildTerritories() {
-  if (!m_pCampaignData || GAME_GetVariant() != EGameVariant::Brask) return;
+  if (!m_pCampaignData) return;
   CCampaignData& c = *m_pCampaignData;
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Ozul) {
+    // The map territories go to the nearest castle of their nation (of any nation when they have
+    // none, which then becomes theirs).
+    for (CTerritory* pTerritory : c.m_territoryList.m_lstTerritories) {
+      if (!pTerritory || !(pTerritory->m_dwKindFlags & kTerritoryOfMap)) continue;
+      const int32_t nNation = pTerritory->m_nNationID;
+      CCastle* pBest = FindNearestCastleByMoveCost(pTerritory->m_ptLocation, nNation);
+      if (!pBest) continue;
+      if (nNation < 0) pTerritory->m_nNationID = pBest->GetNationID();
+      if (pBest->m_nID != pTerritory->m_nCastleID) {
+        if (CCastle* pOld = c.m_castleList.FindByID(pTerritory->m_nCastleID))
+          pOld->m_listBlocks.m_lstTerritories.remove(pTerritory);
+        pBest->m_listBlocks.AddUnique(pTerritory);
+        pTerritory->m_nCastleID = pBest->m_nID;
+      }
+      FindTerritoryPath(*pTerritory, *pBest);
+    }
+    return;
+  }
+  if (v == EGameVariant::Pemra) {
+    for (const auto& pt : kPemraTerritoryPoints) CreateMapTerritory(CPoint2i(pt[0], pt[1]));
+    return;
+  }
+  if (v != EGameVariant::Brask) return;
   CMyImage image;
   if (FAILED(image.Load(FILE_GetFileName(WRLD_FILE_PATH_MAP), false))) return;
-  CPathMapInformation& map = c.m_landPathMap;
-  for (int y = 0; y < image.m_nHeight; ++y) {
-    for (int x = 0; x < image.m_nWidth; ++x) {
-      if ((image.GetPixelColor(x, y) & 0xFFFFFF) != kTerritoryPixel) continue;
-      const CPoint2i pt(x * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
-                        y * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
-      CTerritory* pTerritory = c.CreateTerritory(-1);
-      if (!pTerritory) continue;
-      pTerritory->m_dwKindFlags |= kTerritoryOfMap;
-      const CPoint2i cell = map.PointToCell(pt);
-      pTerritory->m_ptLocation = map.CellCentre(cell);
-      // The castle nearest by move cost owns it; a castle that is no city has no cost.
-      const CCastle* pBest = nullptr;
-      uint16_t nBest = 0xFFFF;
-      for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
-        if (!pCastle) continue;
-        const uint16_t nCost = c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell);
-        if (!pBest || nCost < nBest) {
-          pBest = pCastle;
-          nBest = nCost;
-        }
-      }
-      if (!pBest) continue;
-      pTerritory->m_nCastleID = pBest->m_nID;
-      pTerritory->m_nNationID = pBest->GetNationID();
-      // Its path from the castle; without one it keeps none.
-      if (!GetMapLoader().m_pathFinder.FindPath(pBest->m_ptPosition, pTerritory->m_ptLocation, false,
-                                                 &pTerritory->m_listPoints, &map, kTerritoryPathSteps,
-                                                 nullptr))
-        pTerritory->m_listPoints.RemoveAll();
+  for (int y = 0; y < image.m_nHeight; ++y)
+    for (int x = 0; x < image.m_nWidth; ++x)
+      if ((image.GetPixelColor(x, y) & 0xFFFFFF) == kTerritoryPixel)
+        CreateMapTerritory(CPoint2i(x * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
+                                    y * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2));
+}
+
+void CDDModeWrld::CreateMapTerritory(const CPoint2i& pt) {
+  CCampaignData& c = *m_pCampaignData;
+  CTerritory* pTerritory = c.CreateTerritory(-1);
+  if (!pTerritory) return;
+  pTerritory->m_dwKindFlags |= kTerritoryOfMap;
+  const CPathMapInformation& map = c.m_landPathMap;
+  pTerritory->m_ptLocation = map.CellCentre(map.PointToCell(pt));
+  const CCastle* pBest = FindNearestCastleByMoveCost(pTerritory->m_ptLocation, -1);
+  if (!pBest) return;
+  pTerritory->m_nCastleID = pBest->m_nID;
+  pTerritory->m_nNationID = pBest->GetNationID();
+  FindTerritoryPath(*pTerritory, *pBest);
+}
+
+CCastle* CDDModeWrld::FindNearestCastleByMoveCost(const CPoint2i& pt, int32_t nNationID) const {
+  CCampaignData& c = *m_pCampaignData;
+  const CPoint2i cell = c.m_landPathMap.PointToCell(pt);
+  // A castle that is no city of the map has no cost and comes last.
+  CCastle* pBest = nullptr;
+  uint16_t nBest = 0xFFFF;
+  for (CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    if (!pCastle || (nNationID >= 0 && pCastle->GetNationID() != nNationID)) continue;
+    const uint16_t nCost = c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell);
+    if (!pBest || nCost < nBest) {
+      pBest = pCastle;
+      nBest = nCost;
     }
   }
+  return pBest;
+}
+
+void CDDModeWrld::FindTerritoryPath(CTerritory& territory, const CCastle& castle) {
+  // The path from the castle; without one the territory keeps none.
+  territory.m_listPoints.RemoveAll();
+  if (!GetMapLoader().m_pathFinder.FindPath(castle.m_ptPosition, territory.m_ptLocation, false,
+                                             &territory.m_listPoints, &m_pCampaignData->m_landPathMap,
+                                             kTerritoryPathSteps, nullptr))
+    territory.m_listPoints.RemoveAll();
+}
+
+void CDDModeWrld::AddFixedTerritories() {
+  if (!m_pCampaignData) return;
+  for (const auto& pt : kFixedTerritoryPoints) {
+    CTerritory* pTerritory = m_pCampaignData->CreateTerritory(-1);
+    if (!pTerritory) continue;
+    pTerritory->m_dwKindFlags |= kFixedTerritoryFlag;
+    pTerritory->m_ptLocation = CPoint2i(pt[0], pt[1]);
+  }
+}
+
+void CDDModeWrld::InitEventSystem() {
+  // A missing or damaged database leaves the campaign without scripted events (logged).
+  if (m_pCampaignData) m_pCampaignData->m_eventRecord.ReadDatabaseFile(EVENT_DATABASE_FILE);
+}
+
+void CDDModeWrld::PlayNewCampaignCue() {
+  if (!g_pSoundX) return;
+  g_pSoundX->NewSound(VariantPath(kNewCampaignCue).c_str(), WRLD_SOUND_NEW_CAMPAIGN);
+  g_pSoundX->Play(WRLD_SOUND_NEW_CAMPAIGN, 0, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN, CPoint2i());
+}
+
+void CDDModeWrld::InitSound() {
+  if (!g_pSoundX) return;
+  g_pSoundX->FreeAllSounds();
+  // Freeing the sounds would silence the cue of a new campaign before it is heard: it starts again.
+  if (m_worldinfo.m_eEntryKind == WORLD_ENTRY_NEW_CAMPAIGN) PlayNewCampaignCue();
+  const EGameVariant v = GAME_GetVariant();
+  const MapMusic* pMusic = &kMapMusic[std::size(kMapMusic) - 1];
+  for (const MapMusic& m : kMapMusic)
+    if (m.eVariant == v) {
+      pMusic = &m;
+      break;
+    }
+  const int n = RandomInt(0, pMusic->nCount - 1, 0, __FILE__, __LINE__);
+  const bool bShared = pMusic->eVariant == EGameVariant::Irda;
+  const std::string strFile =
+      bShared ? std::string(pMusic->apszFiles[n]) : VariantPath(pMusic->apszFiles[n]);
+  g_pSoundX->NewSound(strFile.c_str(), WRLD_SOUND_MAP_MUSIC);
+  g_pSoundX->Play(WRLD_SOUND_MAP_MUSIC, kSoundLooped, SOUNDX_CURRENT_VOLUME, SOUNDX_CENTRE_PAN,
+                  CPoint2i());
 }
 
 void CDDModeWrld::InitImageSets() {

@@ -183,11 +183,16 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
     }
     pTitle->SetVisible(true);
   }
-  const int32_t nPolicyButton = (pCastle->m_dwFlags & 0x1)   ? kBtnAggressive
-                                : (pCastle->m_dwFlags & 0x2) ? kBtnDefensive
-                                                             : kBtnManual;
-  for (int32_t nID : {kBtnAggressive, kBtnDefensive, kBtnManual})
-    if (CDDSprite* p = pScene->GetSprite(nID)) p->SetColumn(nID == nPolicyButton ? 2 : 0);
+  ShowCastlePolicy(*pCastle);
+}
+
+void CDDModeWrld::ShowCastlePolicy(const CCastle& castle) {
+  const int32_t nPolicyButton = (castle.m_dwFlags & 0x1)   ? kBtnAggressive
+                                : (castle.m_dwFlags & 0x2) ? kBtnDefensive
+                                                           : kBtnManual;
+  if (CDDScrollScene* pScene = GetScrollScene())
+    for (int32_t nID : {kBtnAggressive, kBtnDefensive, kBtnManual})
+      if (CDDSprite* p = pScene->GetSprite(nID)) p->SetColumn(nID == nPolicyButton ? 2 : 0);
 }
 
 void CDDModeWrld::OnPolicyButton(int32_t nButtonID) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The mouse on the campaign map of the real program: the saved slot's campaign is loaded, a click
-# on the player's capital in the middle of the map selects it (its information shows in the status
+# The mouse on the campaign map of the real program: the saved slot's campaign is loaded, the
+# castle browsing buttons show the next castle and the capital again, a click on the player's capital in the middle of the map selects it (its information shows in the status
 # area), the influence-zones button lays the overlay over the map, C raises the city panel; each
 # screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
 source "$(dirname "$0")/lib.sh"
@@ -40,6 +40,15 @@ map_ready
 sleep 3                         # the opening picture fades out
 xdotool mousemove --window "$WIN" 700 100   # off the buttons
 e2e_shot map 500
+
+# The player's nation holds several castles: the browsing buttons are there from the start. Next
+# shows another castle in the status area, previous brings the capital back to the middle.
+e2e_click 812 618               # next castle
+xdotool mousemove --window "$WIN" 700 100
+changed next map "$STATUS_AREA"
+e2e_click 625 618               # previous castle
+xdotool mousemove --window "$WIN" 700 100
+changed back next "$STATUS_AREA"
 
 e2e_click 512 306               # the capital in the middle of the view
 changed capital map "$STATUS_AREA"

@@ -2,6 +2,8 @@
 // buttons' rules (fortify, move, disband), computer control and the generals' portrait strip.
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -280,6 +282,48 @@ TEST_F(ArmyMenuTest, ReturnHomeTurnsTheArmyBackAndThePortraitArrowsPage) {
   EXPECT_EQ(w.m_nFirstPortraitSlot, 0);
   EXPECT_TRUE(w.m_aPortraitSlots[0].pSprite->IsVisible());
   listed = kept;
+}
+
+TEST_F(ArmyMenuTest, TheCycleButtonsTurnTheArmiesOfACell) {
+  CDDModeWrld& w = Begin();
+  CCampaignData& c = Campaign();
+  ASSERT_GE(c.m_worldArmyList.m_lstArmies.size(), 3u);
+  auto it = c.m_worldArmyList.m_lstArmies.begin();
+  CWorldArmy* pA = *it++;
+  CWorldArmy* pB = *it++;
+  CWorldArmy* pC = *it++;
+  // B and C join A's cell, behind it.
+  for (CWorldArmy* p : {pB, pC}) {
+    c.RemoveArmyFromCell(p, -1);
+    p->SetLocation(pA->m_ptLocation);
+    c.AddArmyToCell(p, -1);
+  }
+  const int32_t nCell = c.GetArmyCellIndex(pA);
+  ASSERT_EQ(c.m_mapArmiesByCell[nCell], (std::list<CWorldArmy*>{pA, pB, pC}));
+  w.SelectArmy(pA->m_nID);
+  RaisePanel(w);
+  ASSERT_TRUE(Usable(80272));
+  ASSERT_TRUE(Usable(80273));
+  struct Step {
+    int32_t nButton;
+    CWorldArmy* pShown;
+    std::list<CWorldArmy*> cell;
+  };
+  const Step steps[] = {{80273, pB, {pB, pC, pA}},
+                        {80273, pC, {pC, pA, pB}},
+                        {80272, pB, {pB, pC, pA}},
+                        {80272, pA, {pA, pB, pC}},
+                        {80272, pC, {pC, pA, pB}}};
+  for (const Step& s : steps) {
+    PressButton(s.nButton);
+    EXPECT_EQ(w.m_pSelectedArmy, s.pShown) << s.nButton;
+    EXPECT_EQ(c.m_mapArmiesByCell[nCell], s.cell) << s.nButton;
+    EXPECT_TRUE(s.pShown->m_bSelected);
+    // Only the army in front is drawn.
+    EXPECT_TRUE(Sprite(s.pShown->m_nID + 192)->IsVisible());
+  }
+  EXPECT_FALSE(pA->m_bSelected);
+  EXPECT_FALSE(pB->m_bSelected);
 }
 
 }  // namespace

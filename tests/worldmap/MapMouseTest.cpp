@@ -79,6 +79,26 @@ TEST_F(MapMouseTest, SpriteBandsGiveTheirIds) {
   }
 }
 
+TEST_F(MapMouseTest, TheStartShowsTheCapitalsInformationAndTheCastleBrowsing) {
+  CDDModeWrld& w = Begin();
+  const CCastle* pCapital = w.m_pSelectedCastle;
+  ASSERT_NE(pCapital, nullptr);
+  EXPECT_TRUE(pCapital->IsCapital());
+  EXPECT_EQ(Caption(104152), std::u16string(pCapital->m_pNation->GetRuler(false)->GetDisplayName()));
+  EXPECT_EQ(Caption(104155), W(std::to_string(pCapital->m_listArmies.GetCount())));
+  // Its policy button shows selected.
+  const int32_t nPolicy = (pCapital->m_dwFlags & 1) ? 94123 : (pCapital->m_dwFlags & 2) ? 94124 : 94125;
+  for (int32_t nID : {94123, 94124, 94125})
+    EXPECT_EQ(Scene().GetSprite(nID)->GetColumn(), nID == nPolicy ? 2 : 0) << nID;
+  // The player's nation holds more than one castle: the browsing buttons are shown.
+  int nOwn = 0;
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle() && p->GetNationID() == Campaign().m_nPlayerNationID) ++nOwn;
+  ASSERT_GT(nOwn, 1);
+  EXPECT_TRUE(Scene().GetSprite(94132)->IsVisible());
+  EXPECT_TRUE(Scene().GetSprite(94133)->IsVisible());
+}
+
 TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   CDDModeWrld& w = Begin();
   CCastle* pCapital = Campaign().m_castleList.FindByID(12);

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <string>
+#include <cstring>
 #include <vector>
 #include <memory>
 
@@ -20,7 +23,11 @@
 #include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/math/Date.h"
+#include "foundation/math/RandStream.h"
+#include "nations/EventRecord.h"
 #include "nations/Nation.h"
+#include "shell/SoundX.h"
+#include "sound/Sound.h"
 #include "foundation/path/PathMapInformation.h"
 #include "nations/WorldArmy.h"
 #include "engine2d/image/MyImage.h"
@@ -434,6 +441,119 @@ TEST_F(WorldScreenEntryTest, ACampaignKeptInMemoryBuildsNoMapData) {
     EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
     EXPECT_NE(w.m_pScene->GetSprite(12 + 2), nullptr);  // the castles are drawn all the same
   }
+}
+
+TEST_F(WorldScreenEntryTest, EveryEntryReadsTheEventDatabaseAndStartsTheMapMusic) {
+  CEventRecord database;
+  ASSERT_TRUE(database.ReadDatabaseFile());
+  ASSERT_GT(database.m_listDefinitions.GetCount(), 0);
+  const char* const kBraskMusic[] = {"wrld2_bkgnd_track1.wav", "wrld_bkgnd_track5.wav",
+                                     "bttl_bkgnd_track4.wav"};
+  std::set<std::string> chosen;
+  for (int nRun = 0; nRun < 6; ++nRun) {
+    const int32_t nKind = nRun % 3 ? WORLD_ENTRY_CONTINUED : WORLD_ENTRY_NEW_CAMPAIGN;
+    SCOPED_TRACE(nRun);
+    CCampaignData* pCampaign = SampleCampaign();
+    SeedRandomStream(0, static_cast<uint32_t>(1000 + 7 * nRun));
+    // The campaign comes without events: the screen gives it the database's.
+    pCampaign->m_eventRecord.Clear(true);
+    CDDModeWrld& w = EnterWith(nKind, pCampaign);
+    ASSERT_EQ(w.Init(), 0);
+    EXPECT_EQ(w.m_pCampaignData->m_eventRecord.m_listDefinitions.GetCount(),
+              database.m_listDefinitions.GetCount());
+    const CSound* pMusic = g_pSoundX->FindSound(WRLD_SOUND_MAP_MUSIC);
+    ASSERT_NE(pMusic, nullptr);
+    const std::string strFile = pMusic->m_strPath;
+    ASSERT_NE(strFile.find("Brask"), std::string::npos) << strFile;
+    bool bKnown = false;
+    for (const char* psz : kBraskMusic)
+      if (strFile.size() >= std::strlen(psz) &&
+          strFile.compare(strFile.size() - std::strlen(psz), std::string::npos, psz) == 0) {
+        bKnown = true;
+        chosen.insert(psz);
+      }
+    EXPECT_TRUE(bKnown) << strFile;
+    // The music's set-up does not silence the cue of a new campaign.
+    EXPECT_EQ(g_pSoundX->FindSound(WRLD_SOUND_NEW_CAMPAIGN) != nullptr,
+              nKind == WORLD_ENTRY_NEW_CAMPAIGN);
+  }
+  EXPECT_GT(chosen.size(), 1u);
+  // Without the database file the campaign has no scripted events.
+  const std::string strDatabase = plat::ResolvePath(EVENT_DATABASE_FILE);
+  const std::string strAside = strDatabase + ".aside";
+  std::filesystem::rename(strDatabase, strAside);
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_CONTINUED, SampleCampaign());
+  const HRESULT hr = w.Init();
+  std::filesystem::rename(strAside, strDatabase);
+  ASSERT_EQ(hr, 0);
+  EXPECT_EQ(w.m_pCampaignData->m_eventRecord.m_listDefinitions.GetCount(), 0);
+}
+
+// The territories a new campaign gets in the variants without a territory picture.
+TEST_F(WorldScreenEntryTest, FixedAndMapTerritoriesOfPemraAndOzul) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  const CPathMapInformation& map = c.m_landPathMap;
+  auto flagged = [&](uint32_t dwFlag) {
+    std::vector<CTerritory*> v;
+    for (CTerritory* p : c.m_territoryList.m_lstTerritories)
+      if (p->m_dwKindFlags & dwFlag) v.push_back(p);
+    return v;
+  };
+  const size_t nMapBefore = flagged(8).size();
+  ASSERT_TRUE(flagged(4).empty());
+  const int32_t nNextID = std::max(c.m_nNextTerritoryID, c.m_territoryList.GetMaxID()) + 1;
+  SetVariant(EGameVariant::Pemra);
+  w.AddFixedTerritories();
+  w.BuildTerritories();
+  const std::vector<CTerritory*> fixed = flagged(4);
+  ASSERT_EQ(fixed.size(), 10u);
+  EXPECT_EQ(fixed.front()->m_nID, nNextID);
+  EXPECT_EQ(fixed.front()->m_ptLocation, CPoint2i(1598, 3558));
+  EXPECT_EQ(fixed.back()->m_ptLocation, CPoint2i(6640, 2959));
+  const std::vector<CTerritory*> marked = flagged(8);
+  ASSERT_EQ(marked.size(), nMapBefore + 25);
+  // The first Pemra point lies below the sample map: no path. The third, (2754, 3798), is on land.
+  const CTerritory& first = *marked[nMapBefore];
+  EXPECT_EQ(first.m_ptLocation, map.CellCentre(map.PointToCell(CPoint2i(1200, 5995))));
+  EXPECT_TRUE(first.m_listPoints.IsEmpty());
+  const CTerritory& third = *marked[nMapBefore + 2];
+  const CPoint2i cell = map.PointToCell(CPoint2i(2754, 3798));
+  EXPECT_EQ(third.m_ptLocation, map.CellCentre(cell));
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+    EXPECT_LE(c.m_influenceMap.GetMoveCost(third.m_nCastleID, cell),
+              c.m_influenceMap.GetMoveCost(pCastle->m_nID, cell));
+  EXPECT_EQ(third.m_nNationID, c.m_castleList.FindByID(third.m_nCastleID)->GetNationID());
+  ASSERT_FALSE(third.m_listPoints.IsEmpty());
+  EXPECT_EQ(map.PointToCell(third.m_listPoints.m_lstPoints.back()), cell);
+
+  // Ozul: a map territory of a nation moves to that nation's nearest castle; one without a nation
+  // goes to the nearest castle of any nation, whose nation it takes.
+  SetVariant(EGameVariant::Ozul);
+  CCastle* pFar = c.m_castleList.FindByID(12);   // Brennburg, (2100, 1400)
+  CCastle* pNear = c.m_castleList.FindByID(13);  // Kaltenfels, same nation
+  ASSERT_TRUE(pFar && pNear);
+  for (CTerritory* p : flagged(8)) p->m_dwKindFlags &= ~8u;
+  CTerritory* pOwned = c.CreateTerritory(-1);
+  pOwned->m_dwKindFlags = 8;
+  pOwned->m_ptLocation = pNear->m_ptPosition + CPoint2i(84, 0);
+  pOwned->m_nNationID = pFar->GetNationID();
+  pOwned->m_nCastleID = pFar->m_nID;
+  pFar->m_listBlocks.AddUnique(pOwned);
+  CTerritory* pFree = c.CreateTerritory(-1);
+  pFree->m_dwKindFlags = 8;
+  CCastle* pOther = c.m_castleList.FindByID(8);  // Hadrinsburg, another nation
+  pFree->m_ptLocation = pOther->m_ptPosition + CPoint2i(0, 56);
+  w.BuildTerritories();
+  EXPECT_EQ(pOwned->m_nCastleID, pNear->m_nID);
+  EXPECT_FALSE(pFar->m_listBlocks.Contains(pOwned->m_nID));
+  EXPECT_TRUE(pNear->m_listBlocks.Contains(pOwned->m_nID));
+  EXPECT_FALSE(pOwned->m_listPoints.IsEmpty());
+  EXPECT_EQ(pFree->m_nCastleID, pOther->m_nID);
+  EXPECT_EQ(pFree->m_nNationID, pOther->GetNationID());
+  pNear->m_listBlocks.m_lstTerritories.remove(pOwned);
+  pOther->m_listBlocks.m_lstTerritories.remove(pFree);
+  SetVariant(EGameVariant::Brask);
 }
 
 TEST_F(WorldScreenEntryTest, BattleOutcomeSkipsPersonsWithoutArmyAndChangesMorale) {
