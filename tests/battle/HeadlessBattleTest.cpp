@@ -334,7 +334,9 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
   // Which posts the holders take first depends on the battle's draws: in the battle of this seed
-  // they are given posts of every kind within the frames below.
+  // they are given posts of every kind within the frames below. The holders start back in the
+  // castle, north of the keep, so that they come to the posts only by the orders looked for.
+  battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 3300);
   std::string error;
   ASSERT_TRUE(battle.Build(2, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
