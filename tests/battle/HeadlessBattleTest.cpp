@@ -334,7 +334,9 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   battlesim::CHeadlessBattle battle;
   ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
   // Which posts the holders take first depends on the battle's draws: in the battle of this seed
-  // they are given posts of every kind within the frames below.
+  // they are given posts of every kind within the frames below. The holders start back in the
+  // castle, north of the keep, so that they come to the posts only by the orders looked for.
+  battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 3300);
   std::string error;
   ASSERT_TRUE(battle.Build(2, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
@@ -445,6 +447,43 @@ TEST_F(HeadlessBattleTest, TheWatchFindsAStalledArmyAndTheFirstContact) {
   u->m_nMeleeContactTimer = 16;
   moving.Observe(field, 101, false);
   EXPECT_EQ(moving.GetContactFrame(), 101);
+}
+
+// The watch counts the castle's posts that have a defender 100 behind them until the first
+// contact. The sample castle's holders start at the gate and the two wall posts beside it (and
+// their flank may reach a tower's); a post whose defenders fall counts no more; a field without
+// posts has none.
+TEST_F(HeadlessBattleTest, TheWatchCountsTheCastlePostsMannedBeforeContact) {
+  {
+    battlesim::CHeadlessBattle battle;
+    ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+    CBattlefield& field = *battle.m_pBattlefield;
+    battlesim::CBattleWatch watch;
+    watch.Observe(field, 0, false);
+    EXPECT_EQ(watch.GetPosts(), 10);
+    const int nManned = watch.GetPostsManned();
+    EXPECT_GE(nManned, 3);
+    // The gate post's defenders fall: one post fewer is manned.
+    for (CUnit* u : field.m_Units.m_lstUnits)
+      if (u->m_nArmyID == 1 && GetPointDistance(u->GetPosition(false), CPoint2i(4000, 5060)) < 120)
+        u->m_bAlive = false;
+    watch.Observe(field, 1, false);
+    EXPECT_EQ(watch.GetPostsManned(), nManned - 1);
+    // After the first contact the count stands, whatever happens at the posts.
+    CUnit* u = field.m_Units.m_lstUnits.front();
+    u->m_nMeleeContactTimer = 16;
+    watch.Observe(field, 2, false);
+    for (CUnit* v : field.m_Units.m_lstUnits) v->m_bAlive = v->m_nArmyID != 1;
+    watch.Observe(field, 3, false);
+    EXPECT_EQ(watch.GetContactFrame(), 2);
+    EXPECT_EQ(watch.GetPostsManned(), nManned - 1);
+  }
+  battlesim::CHeadlessBattle open;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(open, sampledata::kSampleBattleSetupFile, 2));
+  battlesim::CBattleWatch watch;
+  watch.Observe(*open.m_pBattlefield, 0, false);
+  EXPECT_EQ(watch.GetPosts(), 0);
+  EXPECT_EQ(watch.GetPostsManned(), 0);
 }
 
 // The army's queries about where its forces stand: the occupied rectangle holds every division's

@@ -6,6 +6,7 @@
 #include "army/Army.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "units/Unit.h"
 
 namespace battlesim {
@@ -18,6 +19,7 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
         m_nContactFrame = nFrame;
         break;
       }
+    if (m_nContactFrame < 0) CountMannedPosts(field);
   }
   for (const CArmy* army : field.m_Armies.m_lstArmies) {
     if (!army || army->m_nArmyID < 0 || army->m_nArmyID >= kSeedArmies) continue;
@@ -29,6 +31,23 @@ void CBattleWatch::Observe(const CBattlefield& field, int nFrame, bool bOver) {
       m_nStalledArmy = army->m_nArmyID;
       m_nStallFrom = w.GetLastActive();
     }
+  }
+}
+
+void CBattleWatch::CountMannedPosts(const CBattlefield& field) {
+  m_nPosts = m_nPostsManned = 0;
+  for (const CTerrain* post : field.m_Terrain.m_lstObjects) {
+    if (!(post->m_dwType & TERRAIN_POST_FLAG)) continue;
+    ++m_nPosts;
+    CPoint2i back;
+    back.SetFromPolar(post->GetOrientation(), 100, true);
+    const CPoint2i spot = post->m_ptPosition - back;
+    for (const CUnit* u : field.m_Units.m_lstUnits)
+      if (u->m_bAlive && u->m_nArmyID == post->m_nArmyID &&
+          GetPointDistance(u->GetPosition(false), spot) < 120) {
+        ++m_nPostsManned;
+        break;
+      }
   }
 }
 
@@ -60,6 +79,7 @@ std::string SSeedResult::GetLine() const {
           (nContactFrame < 0 ? std::string("none") : std::to_string(nContactFrame)) + " stall=" +
           (nStalledArmy < 0 ? std::string("none")
                             : std::to_string(nStalledArmy) + "@" + std::to_string(nStallFrom));
+  if (nPosts > 0) line += " manned=" + std::to_string(nPostsManned) + "/" + std::to_string(nPosts);
   return line + "\n";
 }
 
@@ -100,6 +120,8 @@ SSeedResult RunSeed(const SOptions& options, uint32_t dwSeed, int nStallFrames) 
   r.nContactFrame = watch.GetContactFrame();
   r.nStalledArmy = watch.GetStalledArmy();
   r.nStallFrom = watch.GetStallFrom();
+  r.nPosts = watch.GetPosts();
+  r.nPostsManned = watch.GetPostsManned();
   return r;
 }
 

@@ -31,14 +31,23 @@ class CBattleWatch {
   // The first army found stalled, or -1, and the last frame it took an order or moved.
   int GetStalledArmy() const { return m_nStalledArmy; }
   int GetStallFrom() const { return m_nStallFrom; }
+  // On a castle field: its posts, and how many of them had a defender standing at them (within
+  // 120 of the spot 100 behind the post, inside the walls) in the last frame before the first
+  // contact, or in the last frame watched when there was none. 0 and 0 on other fields.
+  int GetPosts() const { return m_nPosts; }
+  int GetPostsManned() const { return m_nPostsManned; }
 
  private:
+  void CountMannedPosts(const CBattlefield& field);
+
   int m_nStallFrames;
   int m_nContactFrame = -1;
   int64_t m_anShots[kSeedArmies] = {0, 0, 0, 0};
   CStuckWatch m_aWatch[kSeedArmies];
   int m_nStalledArmy = -1;
   int m_nStallFrom = 0;
+  int m_nPosts = 0;
+  int m_nPostsManned = 0;
 };
 
 struct SSeedResult {
@@ -54,9 +63,12 @@ struct SSeedResult {
   int nContactFrame = -1;
   int nStalledArmy = -1;
   int nStallFrom = 0;
+  int nPosts = 0;  // castle fields only
+  int nPostsManned = 0;
 
   // "seed=<s> over=<0|1> frames=<n> winners=<ids|none> losses=<a>/<b>[/..] units=...
-  //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>"
+  //  shotsBeforeContact=<a>/<b>[/..] contact=<frame|none> stall=<none|army@frame>
+  //  [manned=<posts manned before contact>/<posts>]" (the last on castle fields)
   std::string GetLine() const;
 };
 

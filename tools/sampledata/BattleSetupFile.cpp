@@ -87,9 +87,11 @@ void BuildSampleCastleSetup(CBattleInfo& info) {
   BuildSampleBattleSetup(info);
   info.m_strBattlefieldName.AssignText(kCastleFieldName);
   info.m_nBattlefieldNumber = kCastleFieldNumber;
-  // Army 1 holds the castle: it stands inside the walls, north of the keep, facing the gate;
-  // army 0 comes from the south.
-  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 3300);
+  // Army 1 holds the castle: it stands at its posts inside the south wall, facing out over the
+  // gate, and army 0 comes from the south. Its front divisions stand 100 behind the gate and the
+  // two wall posts beside it, where the holders' stance orders send the defenders of a post; the
+  // holders do not move before the battle reaches them, so they must start where they fight.
+  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 4860);
 }
 
 int ScriptedBattlePlanID(int nBattle, int nArmy) {
