@@ -228,17 +228,29 @@ class CCampaignData {
   // (58, 198), 38 apart.
   void PlaceFacilityIcons();
   // ---- The capitals' contest (CampaignCapitals.cpp) ----
-  // A nation without capital, whose capital holds fewer than 200 soldiers or none of whose
-  // commanders there has troops is defeated.
-  bool IsNationDefeated(int32_t nNationID) const;
-  // With bFresh every capital gets 200, 1000, 120 and 200 of resources 0..3; otherwise the
-  // capital of every nation still in the contest gets 40, 160, 20 and 20 more, held at 1000,
-  // 2000, 1000 and 1000.
-  void ResupplyCapitals(bool bFresh);
-  // The nation's capital has at most 7 generals to pick or fewer than 900 soldiers.
-  bool ShouldDefendCastle(int32_t nNationID) const;
-  // The scripted commander of the mission, or -1.
-  static int32_t GetMissionCommanderID(int32_t nMission, int32_t nNationID);
+  // True when the nation's capital is missing, holds fewer than 200 soldiers, none of its
+  // commanders has troops, or the battle hand-over names the nation (IsBattleNation); a
+  // threatened capital's stocks of kinds 0..3 are then set to 0.
+  bool CheckCapitalThreat(int32_t nNationID);
+  // Outside Irda, for every nation with a capital: with bFresh its stocks of kinds 0..3 are set
+  // to 0 and it gets 200, 1000, 120 and 200; otherwise an unthreatened capital gets 40, 160, 20
+  // and 20 more, held at 1000, 2000, 1000 and 1000, and when the battle hand-over names a
+  // threatened nation the player's capital gets 80, 200, 60 and 60.
+  void SetCapitalResources(bool bFresh);
+  // The capital has at most 7 available generals to pick (counted with the commander) or fewer
+  // than 900 soldiers; true also without nation or capital.
+  bool IsNationWeak(int32_t nNationID);
+  // ---- The scripted campaign's missions (CampaignMissions.cpp) ----
+  // "LOCALTEXT_Ulvo_MISSION07_NAME" for mission 7; empty outside 1..30.
+  static std::string GetMissionNameKey(int32_t nMission);
+  // The mission after the battle of a mission (-1 outside Ulvo; see MISSION_GetNextMission).
+  static int32_t GetNextMission(int32_t nMission, bool bWon, int32_t nBranch, int32_t nFallback);
+  // The scripted leader of a side in the mission, or -1 (the nation's ruler leads).
+  static int32_t GetMissionLordID(int32_t nMission, int32_t nNationID);
+  // Ulvo: the troops the capitals receive when a mission step ends (nation 1 and the step's
+  // opponent; with no mission of its own the campaign also restocks every capital). Nations
+  // without a capital are passed over; the outcome changes nothing.
+  void ApplyMissionEndGrants(int32_t nStep, bool bWon);
   // The mission's answer to the event: 0..23 by the mission's table, else 24 with an event
   // source and -1 without one; -1 for a mission outside 1..30 or an army index outside 0..3.
   int HandleMissionBattleEvent(CMissionBattleEvent event);

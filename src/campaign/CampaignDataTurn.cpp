@@ -89,9 +89,8 @@ void CCampaignData::ProcessCastleTurns(int32_t nNationID) {
 
 void CCampaignData::RunNationTurn(int32_t nNationID) {
   // A computer nation whose ruler is gone gets a new one before it acts.
-  if (CNation* pNation = m_nationList.GetNationByID(nNationID);
-      pNation && !pNation->IsSpecialNation() && nNationID != m_nPlayerNationID && !pNation->GetRuler(false))
-    pNation->ChooseSuccessor(-1, CPersonList());
+  if (CNation* pNation = m_nationList.GetNationByID(nNationID); pNation && nNationID != m_nPlayerNationID)
+    pNation->AppointSuccessor(CPersonList(), -1);
   ShareCastleSupplies(nNationID);
   ProcessArmySupplies(nNationID);
   ProcessArmyDesertion(nNationID);

@@ -8,6 +8,8 @@
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
 #include "nations/RecordIO.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 
 namespace {
 // The shortest castle record the reader accepts: the fixed part of version 45 alone is longer.
@@ -118,16 +120,17 @@ CCastle* CCastleList::GetLargestCastle(int32_t nNationID) const {
   return pBest;
 }
 
-CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit) const {
+CCastle* CCastleList::FindNearestCastle(const CPoint2i& pt, int nLimit, const CNation* pNation, int nMask,
+                                        bool bByMoveCost) const {
   CCastle* pBest = nullptr;
   int nBest = nLimit;
   for (CCastle* p : m_lstCastles) {
     if (!p || p->IsSpecialCastle()) continue;
-    const int nDistance = GetPointDistance(p->m_ptPosition, pt);
-    if (nDistance <= nBest) {
-      pBest = p;
-      nBest = nDistance;
-    }
+    const int nDistance = bByMoveCost ? p->GetTravelCostTo(pt) : GetPointDistance(p->m_ptPosition, pt);
+    if (nDistance > nBest) continue;
+    if (pNation && !p->MatchesRelation(pNation, nMask, nullptr, nullptr)) continue;
+    pBest = p;
+    nBest = nDistance;
   }
   return pBest;
 }
@@ -141,6 +144,53 @@ CCastle* CCastleList::FindCastleByMoveCost(const CPoint2i& pt, int nLimit) const
     if (nCost > nBest || (pBest && nCost == nBest)) continue;
     pBest = p;
     nBest = nCost;
+  }
+  return pBest;
+}
+
+void CCastleList::GetCastlesByArmyStrength(CCastleList& dest, bool bOwn, int nUpper, int nLower) const {
+  for (CCastle* p : m_lstCastles) {
+    if (!p) continue;
+    const int n = (bOwn ? p->m_listNearbyArmiesB : p->m_listNearbyArmiesA).GetTotalStrength(true, true);
+    if (n > nLower && n < nUpper) dest.Add(p);
+  }
+}
+
+void CCastleList::PickThreatenedCastles(CCastleList& dest, int nCount) const {
+  for (CCastle* p : m_lstCastles) {
+    if (nCount <= 0) break;
+    if (!p) continue;
+    const double e = p->m_listNearbyArmiesA.GetTotalStrength(true, true);
+    if (e <= 0) continue;
+    const double d = p->m_listNearbyArmiesB.GetTotalStrength(true, true);
+    if (d / (d + e) < 0.75 || d < p->GetPopulation() / 100) {
+      dest.Add(p);
+      --nCount;
+    }
+  }
+}
+
+CWorldArmy* CCastleList::FindNearestWorldArmy(const CPoint2i& pt, const CNation* pNation, int nMask,
+                                              const CWorldArmyList& armies, int nCastleLimit, int nArmyLimit,
+                                              int32_t nType) const {
+  CWorldArmy* pBest = nullptr;
+  int nBest = INT_MAX;
+  for (CWorldArmy* a : armies.m_lstArmies) {
+    if (!a || (nType != -1 && a->m_nType != nType)) continue;
+    int nFlags = 0;
+    if (a->GetNation() && !a->GetRelationFlags(pNation, nMask, nFlags)) continue;
+    CPoint2i ptArmy;
+    a->GetLocation(ptArmy, false);
+    for (const CCastle* c : m_lstCastles) {
+      if (!c || c->IsSpecialCastle() || c->GetTravelCostTo(ptArmy) > nCastleLimit) continue;
+      // The cost runs from the point, whichever castle brings the army within reach.
+      const int nCost = c->GetTravelCostBetween(pt, ptArmy);
+      if (nCost <= nArmyLimit && nCost < nBest) {
+        pBest = a;
+        nBest = nCost;
+      }
+      break;
+    }
   }
   return pBest;
 }

@@ -12,6 +12,7 @@ class CFileStream;
 class CPoint2i;
 class CNation;
 class CWorldArmy;
+class CWorldArmyList;
 class CPersonList;
 class CIntList;
 
@@ -65,9 +66,26 @@ class CCastleList {
   // Searches over the castles that are not special.
   // The castle of the nation (-1: of any) with the largest population; the first of equals.
   CCastle* GetLargestCastle(int32_t nNationID) const;
-  // The castle nearest to the point by map distance (rounded, halves up) that is not farther
-  // than the limit; among equal distances the last one wins. Null when none.
-  CCastle* FindNearestCastle(const CPoint2i& pt, int nLimit) const;
+  // The castle nearest to the point, not farther than the limit, by map distance (rounded, halves
+  // up) or with bByMoveCost by its move cost to the point; with a nation given only castles whose
+  // relationship towards it is one of the mask's levels. Among equals the last one wins. Null
+  // when none.
+  CCastle* FindNearestCastle(const CPoint2i& pt, int nLimit, const CNation* pNation = nullptr, int nMask = 0,
+                             bool bByMoveCost = false) const;
+  // Appends every castle whose nearby armies (bOwn: the owner's own, else those at war with him)
+  // have a total strength strictly between the bounds.
+  void GetCastlesByArmyStrength(CCastleList& dest, bool bOwn, int nUpper, int nLower) const;
+  // Walks the castles while the count lasts and appends each one threatened by armies at war
+  // with its owner: the owner's own armies hold less than three quarters of both sides'
+  // strength, or less than the population / 100. Each castle taken uses up one of the count.
+  void PickThreatenedCastles(CCastleList& dest, int nCount) const;
+  // Of the armies of the type (-1 any) whose relationship towards the nation is one of the
+  // mask's levels (an army without a nation needs none) and which lie within the castle limit of
+  // a castle of this list, the one with the smallest move cost from the point, not above the
+  // army limit; the first of equals. Null when none.
+  CWorldArmy* FindNearestWorldArmy(const CPoint2i& pt, const CNation* pNation, int nMask,
+                                   const CWorldArmyList& armies, int nCastleLimit, int nArmyLimit,
+                                   int32_t nType) const;
   // The castle with the smallest move cost to the point not above the limit, passing over those
   // that block the search (m_bFlagS); the first of equals. Null when none.
   CCastle* FindCastleByMoveCost(const CPoint2i& pt, int nLimit) const;

@@ -50,8 +50,7 @@ void CBattalion::DeriveUnitAbilities(double /*dSpare*/, double dFatigueShare) {
     unit->UpdateSkillFactor();
     if (unit->IsCommandUnit()) {
       unit->m_dMaxGuard = G->GetCombatSkill(true) / 50.0 * unit->m_dMaxGuard;
-      // The general's troop bonus from his special items adds to the maximum here once persons
-      // carry items; the command unit starts at its full strength either way.
+      unit->m_nMaxStrength += unit->GetGeneralTroopBonus(1);
       unit->m_nStrength = unit->m_nMaxStrength;
     }
   }

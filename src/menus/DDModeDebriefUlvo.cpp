@@ -260,7 +260,7 @@ CWorldArmy* CDDModeDebriefUlvo::RaiseArmy(int32_t nNationID, int32_t nMission, i
   CNation* pNation = c ? c->m_nationList.GetNationByID(nNationID) : nullptr;
   CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
   if (!pCapital) return nullptr;
-  int32_t nCommander = CCampaignData::GetMissionCommanderID(nMission, nNationID);
+  int32_t nCommander = CCampaignData::GetMissionLordID(nMission, nNationID);
   if (nCommander == -1) nCommander = pNation->GetRulerID(false);
   // Mission 6 brings a guest when it is fought at castle 8.
   CIntList extra;
@@ -279,6 +279,7 @@ bool CDDModeDebriefUlvo::HandleEngagementData(std::string& strReason) {
   c->m_worldArmyList.DisbandAll();
   SetMissionDate(m);
   TrainPersonsForMission(m);
+  c->ApplyMissionEndGrants(m, c->m_bMissionWon != 0);
   c->ApplyBattleOutcome(m, c->m_bMissionWon, m_DebriefInfo.m_listRecruitIDs, m_DebriefInfo.m_listOutcomeIDs);
   auto pInfo = std::make_unique<CTctcInfo>();
   pInfo->m_strTerrainDataName.AssignText(GetTerrainDataName(m));

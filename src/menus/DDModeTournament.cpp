@@ -131,14 +131,14 @@ void CDDModeTournament::ReadStartCampaign() {
   if (!m_TournamentInfo.m_pCampaignData) return;
   // A fresh contest starts with no nation chosen, whatever the start list's campaign plays.
   m_TournamentInfo.m_pCampaignData->m_nPlayerNationID = -1;
-  m_TournamentInfo.m_pCampaignData->ResupplyCapitals(true);
+  m_TournamentInfo.m_pCampaignData->SetCapitalResources(true);
 }
 
 void CDDModeTournament::LoadCampaign() {
   CCampaignData*& c = m_TournamentInfo.m_pCampaignData;
   if (c) {
     // Back from a battle: the capitals draw breath and the contest is kept.
-    c->ResupplyCapitals(false);
+    c->SetCapitalResources(false);
     WriteSave();
     return;
   }
@@ -224,7 +224,7 @@ HRESULT CDDModeTournament::Init() {
     m_pStaticScene->NewTextBlockLike(TOURNAMENT_TOOLTIP, pTemplate, CPoint2i(10, 710));
   if (g_pRenderer) g_pRenderer->PopCursor();
   // The contest is over when the player is out (lost) or everybody else is (won).
-  if (PlayerNationID() != -1 && c.IsNationDefeated(PlayerNationID())) {
+  if (PlayerNationID() != -1 && c.CheckCapitalThreat(PlayerNationID())) {
     m_bPlayerWon = 0;
     SignalModeChange(MODE_CMPGNEND);
   } else if (m_nDefeatedCount == GetWinningCount()) {
@@ -283,7 +283,7 @@ void CDDModeTournament::BuildNationPanels() {
     CDDRolloverCmdBtn* pButton =
         m_pStaticScene->NewRolloverCmb3(NationImage("NationFlag", n->m_nFlagID).c_str(), id + TOURNAMENT_NATION_BUTTON,
                                         id + TOURNAMENT_NATION_BUTTON, pt.m_nX, pt.m_nY, 10, true, false, CPoint2i(0, 0));
-    const bool bDefeated = c->IsNationDefeated(id);
+    const bool bDefeated = c->CheckCapitalThreat(id);
     if (bDefeated) {
       if (pButton) pButton->SetVisible(false);
       if (m_nDefeatedCount < nCap) ++m_nDefeatedCount;
@@ -305,7 +305,7 @@ void CDDModeTournament::RefreshNationPanels() {
   for (CNation* n : c->m_nationList.m_lstNations) {
     if (!IsPanelNation(n)) continue;
     SetPanelValues(*n);
-    const bool bShow = !c->IsNationDefeated(n->m_nID);
+    const bool bShow = !c->CheckCapitalThreat(n->m_nID);
     for (int k = 0; k < 4; ++k) {
       SetTextShown(n->m_nID + kLabelOffsets[k], bShow);
       SetTextShown(n->m_nID + kValueOffsets[k], bShow);
@@ -391,7 +391,7 @@ LRESULT CDDModeTournament::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
     } else if (id == TOURNAMENT_ATTACK && pressed(m_pAttackButton)) {
       SignalModeChange(MODE_TCTC);
     } else if (id == TOURNAMENT_REST && pressed(m_pRestButton)) {
-      if (c && nPlayer != -1) c->ResupplyCapitals(false);
+      if (c && nPlayer != -1) c->SetCapitalResources(false);
       RefreshNationPanels();
       m_pRestButton->SetVisible(false);
     } else if (id == TOURNAMENT_RESET && pressed(m_pResetButton)) {
@@ -445,10 +445,10 @@ bool CDDModeTournament::HandleEngagementData() {
   const int32_t nPlayer = c->m_nPlayerNationID;
   const int32_t nOpponent = m_nOpponentNationID;
   bool bPlayerAttacks = true, bCastle = false;
-  if (c->ShouldDefendCastle(nPlayer)) {
+  if (c->IsNationWeak(nPlayer)) {
     bPlayerAttacks = false;
     bCastle = true;
-  } else if (c->ShouldDefendCastle(nOpponent)) {
+  } else if (c->IsNationWeak(nOpponent)) {
     bCastle = true;
   }
   auto pInfo = std::make_unique<CTctcInfo>();
@@ -471,7 +471,7 @@ bool CDDModeTournament::HandleEngagementData() {
     sides.Add(false, pTheirs);
     sides.m_nPlayerSide = 0;
   } else {
-    int32_t nLord = CCampaignData::GetMissionCommanderID(c->m_nMissionNumber, nOpponent);
+    int32_t nLord = CCampaignData::GetMissionLordID(c->m_nMissionNumber, nOpponent);
     if (nLord == -1) nLord = pOpponent->GetRulerID(false);
     pTheirs = pOpponentCapital->ComputeArmyComposition(0, 9221, 4, 24, false, 0, true, nLord, 0, false, false, nullptr);
     sides.Add(true, pTheirs);

@@ -59,10 +59,11 @@ CNation::~CNation() { m_listTreaties.Clear(true); }
 
 CCastle* CNation::GetCapital() const { return m_castleList.FindByID(m_nCapitalID); }
 
-CPerson* CNation::GetRuler(bool /*bAvailableOnly*/) const {
+CPerson* CNation::GetRuler(bool bAvailableOnly) const {
   if (!m_pCampaignData) return nullptr;
   for (CPerson* p : m_pCampaignData->m_personList.m_lstPersons)
-    if (p && p->m_bAlive && p->m_dwJobFlag == PERSON_JOB_RULER && p->m_nNationID == m_nID) return p;
+    if (p && p->m_bAlive && p->m_dwJobFlag == PERSON_JOB_RULER && p->m_nNationID == m_nID)
+      return bAvailableOnly && !p->IsAvailable() ? nullptr : p;
   return nullptr;
 }
 

@@ -316,6 +316,8 @@ class CPerson {
   const char* GetFullNameTextKey() const;
   // Loyalty one point toward satisfaction, within 1..99.
   void DriftLoyaltyTowardSatisfaction();
+  // The turn's step of the person's memory (see CPersonMemory::Remember).
+  void UpdateMemory() { m_memory.Remember(*this); }
   // The castle policies the person leans to: from his drawn personality and his base castle's
   // culture.
   int GetPolicyPreferenceMask() const;

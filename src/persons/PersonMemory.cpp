@@ -3,14 +3,27 @@
 #include <algorithm>
 #include <climits>
 
+#include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
+#include "shell/GameFlags.h"
 
 namespace {
 constexpr int32_t kMemoryVersion = 12;
 // Causes whose histories and totals are stored; the last of each array never is.
 constexpr int kStoredSatisfactionCauses = 15;
 constexpr int kMaxDisliked = 5;
+constexpr int kHistoryTurns = 12;
+
+// Appends the value and drops the oldest entries beyond the remembered turns.
+void AppendToHistory(CIntList& list, int32_t nValue) {
+  list.AddTail(nValue);
+  while (list.GetCount() > kHistoryTurns) list.m_lstValues.pop_front();
+}
+
+void DropOldest(CIntList& list) {
+  if (!list.m_lstValues.empty()) list.m_lstValues.pop_front();
+}
 }  // namespace
 
 CPersonMemory::CPersonMemory() = default;
@@ -173,3 +186,39 @@ void CPersonMemory::RecordPopularity(int nCause, int nAmount) {
   if (nCause < 0 || nCause >= PERSON_POPULARITY_CAUSES) return;
   AddToLastEntry(m_alistPopularityByCause[nCause], nAmount);
 }
+
+void CPersonMemory::Remember(CPerson& person) {
+  if (!person.GetNation()) return;
+  AppendToHistory(m_listJobHistory, static_cast<int32_t>(person.m_dwJobFlag));
+  const int nPopularity = person.GetPopularity(false);
+  AppendToHistory(m_listPopularityHistory, nPopularity);
+  AppendToHistory(m_listBaseCastleHistory, person.m_nBaseCastleID);
+  int nRatio = 100;
+  if (nPopularity >= 250)
+    nRatio = static_cast<int>(std::clamp(nPopularity * 100.0 / (person.m_nReputation + 1.0), -100.0, 100.0));
+  AppendToHistory(m_listPopularityRatioHistory, nRatio);
+  if (person.ConfirmGovernorJob()) {
+    const CCastle* pCastle = person.GetBaseCastle();
+    int64_t nTroops = pCastle->m_resource.GetTroops(false, true, pCastle->m_nCulture, -1);
+    int nFavoured = 0;
+    for (const CPerson* p : pCastle->m_personList.m_lstPersons) {
+      if (!p) continue;
+      nTroops += p->m_nTroopCount;
+      if (p->m_dwJobFlag == PERSON_JOB_GENERAL && person.Favours(*p)) ++nFavoured;
+    }
+    AppendToHistory(m_listCastleTroopsHistory, static_cast<int32_t>(std::clamp<int64_t>(nTroops, INT_MIN, INT_MAX)));
+    AppendToHistory(m_listFavouredGeneralsHistory, nFavoured);
+  }
+  const EGameVariant v = GAME_GetVariant();
+  const bool bAllCauses = v == EGameVariant::Pemra || v == EGameVariant::Brask || v == EGameVariant::Ozul;
+  const int nCauses = bAllCauses ? kStoredSatisfactionCauses : 9;
+  for (int k = 0; k < nCauses; ++k) AppendToHistory(m_alistSatisfactionByCause[k], 0);
+  for (CIntList& list : m_alistPopularityByCause) AppendToHistory(list, 0);
+  m_listEventBitsHistory.AddTail(static_cast<int32_t>(m_dwEventBits));
+  while (m_listEventBitsHistory.GetCount() > kHistoryTurns) {
+    DropOldest(m_listEventBitsHistory);
+    DropOldest(m_listSpokenTextIDs);
+    DropOldest(m_listSpareA);
+  }
+}
+

@@ -31,6 +31,13 @@ class CPersonMemory {
   void Reset();
   // Appends the id unless it is there; then keeps the newest five.
   void AddDislikedPerson(int32_t nPersonID);
+  // Closes the turn of a person who serves a nation: his job, popularity, base castle and
+  // popularity over reputation go into their histories (a governor's also his castle's troops and
+  // the generals there he favours), each cause history opens a new turn with 0 (15 satisfaction
+  // causes in Pemra, Brask and Ozul, 9 elsewhere), and the turn's event bits join their history.
+  // Every history keeps its newest 12 entries; the talk lists lose their oldest with the
+  // event-bit history.
+  void Remember(CPerson& person);
   // Appends an event-bit word the person has spoken about (no limit).
   void AddToldEventBits(uint32_t dwBits) {
     m_listToldEventBits.AddTail(static_cast<int32_t>(dwBits));

@@ -7,6 +7,8 @@
 #include "foundation/io/Log.h"
 #include "foundation/io/RecordReader.h"
 #include "foundation/io/RecordWriter.h"
+#include "foundation/math/RandStream.h"
+#include "nations/WorldArmyList.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -156,3 +158,32 @@ void CTerritory::AssignBraskLock() {
   if (!OnBraskSecondMap()) return;
   if (m_nID >= 46 && m_nID <= 51) m_bLocked = true;
 }
+
+std::string CTerritory::GetTerrainDataName(int nChance) const {
+  const int r = RandomInt(1, 100, 0, __FILE__, __LINE__);
+  int k = m_nID;
+  if (k == -2)
+    k = RandomInt(38, 51, 0, __FILE__, __LINE__);
+  else if (r < nChance && k >= 1 && k <= 16)
+    k = k >= 11 ? RandomInt(49, 51, 0, __FILE__, __LINE__) : RandomInt(46, 48, 0, __FILE__, __LINE__);
+  const std::string strBase = "bttl_data_TerrainData_Brask_";
+  if (k >= 1 && k <= 37) return strBase + "C" + std::to_string(k);
+  if (k >= 38 && k <= 57) return strBase + "F" + std::to_string(k - 37);
+  if (k >= 58 && k <= 60) return strBase + "S" + std::to_string(k - 57);
+  return strBase + "F1";
+}
+
+double CTerritory::GetForceRatio(const CNation* pNation, int nTurns, int* pEnemy, int* pOwn) const {
+  CWorldArmyList own, enemies;
+  if (m_pCampaignData) {
+    const int nCost = nTurns * 900;
+    m_pCampaignData->m_worldArmyList.CollectByRelationWithinCost(own, 32, pNation, -1, nCost, m_ptLocation);
+    m_pCampaignData->m_worldArmyList.CollectByRelationWithinCost(enemies, 1, pNation, -1, nCost, m_ptLocation);
+  }
+  const int nEnemy = enemies.GetTotalStrength(true, true);
+  const int nOwn = own.GetTotalStrength(true, true);
+  if (pEnemy) *pEnemy = nEnemy;
+  if (pOwn) *pOwn = nOwn;
+  return static_cast<double>(nOwn) / static_cast<double>(nEnemy);
+}
+

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/containers/Pt2iList.h"
 #include "foundation/geometry/Point2i.h"
@@ -45,6 +46,15 @@ class CTerritory {
   int GetDisplayNumber() const { return 12; }
   // The amount less the given one; 0 when that is 0 or less.
   void ReduceAmount(int32_t nAmount);
+  // The battlefield description of a battle here. One draw 1..100 on stream 0 every call; below
+  // the chance, territories 1..16 fight on one of the open fields (49..51 for 11..16, 46..48 for
+  // 1..10); id -2 draws one of 38..51. Ids 1..37 name a "C" field, 38..57 an "F" field, 58..60
+  // an "S" field; any other the first "F" field.
+  std::string GetTerrainDataName(int nChance) const;
+  // The strength of the nation's own armies over that of the armies at war with it, each within
+  // the travel cost nTurns x 900 of the territory (IEEE division: infinity or NaN without
+  // enemies). The outputs, when given, receive the enemies' and the own total.
+  double GetForceRatio(const CNation* pNation, int nTurns, int* pEnemy, int* pOwn) const;
 
   // The fixed assignments of the second campaign map, by territory id; each does nothing unless
   // the Brask variant runs that map.

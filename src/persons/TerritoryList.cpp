@@ -2,10 +2,27 @@
 
 #include <algorithm>
 
+#include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "foundation/geometry/Point2i.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
+#include "nations/Nation.h"
 #include "nations/RecordIO.h"
 #include "persons/Territory.h"
+#include "shell/GameFlags.h"
+
+namespace {
+
+// The kind and relation filter of the searches.
+bool TerritoryMatches(const CTerritory& t, uint32_t dwKindMask, const CNation* pNation, int nMask) {
+  if (!(t.m_dwKindFlags & dwKindMask)) return false;
+  if (!pNation) return true;
+  const CCastle* pCastle = t.GetCastle();
+  return !pCastle || pCastle->MatchesRelation(pNation, nMask, nullptr, nullptr);
+}
+
+}  // namespace
 
 void CTerritoryList::Clear(bool bDelete) {
   if (bDelete)
@@ -85,3 +102,55 @@ void CTerritoryList::CollectByNation(int32_t nNationID, CTerritoryList& out) con
   for (CTerritory* p : m_lstTerritories)
     if (p && p->m_nNationID == nNationID) out.AddUnique(p);
 }
+
+void CTerritoryList::SetOwnerNationById(int32_t nTerritoryID, int32_t nNationID) {
+  for (CTerritory* p : m_lstTerritories)
+    if (p && p->m_nID == nTerritoryID) p->SetOwnerNation(nNationID);
+}
+
+void CTerritoryList::CollectByKind(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation,
+                                   int nMask) const {
+  for (CTerritory* p : m_lstTerritories)
+    if (p && TerritoryMatches(*p, dwKindMask, pNation, nMask)) out.AddUnique(p);
+}
+
+void CTerritoryList::CollectInRange(const CPoint2i& pt, CTerritoryList& out, int nRange, uint32_t dwKindMask,
+                                    const CNation* pNation, int nMask) const {
+  for (CTerritory* p : m_lstTerritories)
+    if (p && GetPointDistance(p->m_ptLocation, pt) <= nRange && TerritoryMatches(*p, dwKindMask, pNation, nMask))
+      out.AddUnique(p);
+}
+
+CTerritory* CTerritoryList::FindNearestTerritory(const CPoint2i& pt, uint32_t dwKindMask, int nMaxDistance,
+                                                 const CNation* pNation, int nMask) const {
+  CTerritory* pBest = nullptr;
+  int nBest = nMaxDistance;
+  for (CTerritory* p : m_lstTerritories) {
+    if (!p) continue;
+    const int nDistance = GetPointDistance(p->m_ptLocation, pt);
+    if (nDistance < nBest && TerritoryMatches(*p, dwKindMask, pNation, nMask)) {
+      pBest = p;
+      nBest = nDistance;
+    }
+  }
+  return pBest;
+}
+
+void CTerritoryList::CollectHostileNeighbours(const CNation* pNation, CTerritoryList& out) const {
+  if (!pNation) return;
+  const int32_t nPlayer = pNation->m_pCampaignData ? pNation->m_pCampaignData->m_nPlayerNationID : -1;
+  const bool bSecondMap = GAME_GetVariant() == EGameVariant::Brask && !g_bBuildClassicWorldMap;
+  for (const CTerritory* t : m_lstTerritories) {
+    if (!t) continue;
+    for (CTerritory* n : t->m_listNeighbours.m_lstTerritories) {
+      if (!n) continue;
+      if (bSecondMap && pNation->m_nID != nPlayer) {
+        if (nPlayer != -1 && n->m_nNationID == nPlayer) out.AddUnique(n);
+        continue;
+      }
+      const CNation* pOwner = n->m_nNationID != -1 ? n->GetOwnerNation() : nullptr;
+      if (pOwner && pNation->IsFriendOfEnemy(pOwner)) out.AddUnique(n);
+    }
+  }
+}
+

@@ -9,6 +9,8 @@
 #include "foundation/containers/IntList.h"
 
 class CFileStream;
+class CNation;
+class CPoint2i;
 class CTerritory;
 
 using CTerritoryIDMap = std::map<int32_t, CTerritory*>;
@@ -48,6 +50,25 @@ class CTerritoryList {
   CTerritory* GetRandomTerritory() const;
   // AddUnique of every territory of the nation into the output.
   void CollectByNation(int32_t nNationID, CTerritoryList& out) const;
+  // SetOwnerNation on every territory of the list with the id.
+  void SetOwnerNationById(int32_t nTerritoryID, int32_t nNationID);
+
+  // The searches below take territories whose kind flags share a bit with the kind mask and,
+  // with a nation given, whose castle's owner stands towards the nation in one of the relation
+  // mask's levels (a territory without castle passes).
+  // AddUnique of every such territory.
+  void CollectByKind(CTerritoryList& out, uint32_t dwKindMask, const CNation* pNation, int nMask) const;
+  // As CollectByKind, for territories at most the range (rounded map distance) from the point.
+  void CollectInRange(const CPoint2i& pt, CTerritoryList& out, int nRange, uint32_t dwKindMask,
+                      const CNation* pNation, int nMask) const;
+  // The nearest such territory less than the maximum distance away; the earlier of equals; null
+  // when none.
+  CTerritory* FindNearestTerritory(const CPoint2i& pt, uint32_t dwKindMask, int nMaxDistance, const CNation* pNation,
+                                   int nMask) const;
+  // AddUnique of every neighbour of the list's territories whose nation is a friend of the
+  // nation's enemies. On Brask's second map a computer nation takes exactly the neighbours of the
+  // player's nation instead.
+  void CollectHostileNeighbours(const CNation* pNation, CTerritoryList& out) const;
 
   std::list<CTerritory*> m_lstTerritories;
   CIntList m_listLinkIDs;  // ids read and not yet linked

@@ -285,6 +285,13 @@ class CUnit : public CAttackableObj {
   CUnit* ChooseTargetInRect(const CRect2i& area, CUnitList* pCandidates, bool bSkipSightTest,
                             int nLayer);
   int GetBreakOffChance() const;
+  // The special items of a division general's unit's general (0 for every other unit): the
+  // damage his blows add, the morale his hits take (0 or negative), and the hit points his
+  // troops of the type gain (type 0: regained at each planning step; any other type: added to
+  // the maximum when the abilities are set).
+  int GetGeneralAttackBonus() const;
+  int GetGeneralMoraleBlow() const;
+  int GetGeneralTroopBonus(int nTroopType) const;
 
   // Morale, strength, fatigue, timers and loss (UnitMorale.cpp). Every morale change of the
   // game reaches the units through AdjustMorale, which weighs it by the command and the skill.

@@ -29,11 +29,15 @@ int CombatBattalionType(const CUnit* u) {
   return u->m_pBattalion ? u->m_pBattalion->m_nBattType : -1;
 }
 
-// The combat skill of the unit's division general (without special items, which the persons
-// record does not carry yet); 0 without one.
+// The combat skill of the unit's division general with his special items; 0 without one.
 int CombatGeneralSkill(const CUnit* u) {
   const CPerson* g = u && u->m_pDivision ? u->m_pDivision->m_pGeneral : nullptr;
-  return g ? g->m_nCombatSkill : 0;
+  return g ? g->GetCombatSkill(true) : 0;
+}
+
+// The division general of a division general's unit; null for every other unit.
+const CPerson* CombatItemGeneral(const CUnit* u) {
+  return u->IsDivisionGeneral() && u->m_pDivision ? u->m_pDivision->m_pGeneral : nullptr;
 }
 
 bool CombatIsHumanArmy(const CArmy* pArmy) { return pArmy && pArmy->m_Player.IsHuman(); }
@@ -475,4 +479,19 @@ void CUnit::ApplyCombatBonus(double dFraction) {
   } else
     m_nAttack = static_cast<int32_t>(m_nAttack * (1.0 + dFraction));
   m_nLevel = std::min(static_cast<int32_t>(m_nLevel * (1.0 + dFraction * 0.5)), 99);
+}
+
+int CUnit::GetGeneralAttackBonus() const {
+  const CPerson* g = CombatItemGeneral(this);
+  return g ? g->GetItemBattleValueA() : 0;
+}
+
+int CUnit::GetGeneralMoraleBlow() const {
+  const CPerson* g = CombatItemGeneral(this);
+  return g ? g->GetItemBattleValueC() : 0;
+}
+
+int CUnit::GetGeneralTroopBonus(int nTroopType) const {
+  const CPerson* g = CombatItemGeneral(this);
+  return g ? g->GetItemBattleValueB(nTroopType != 0) : 0;
 }

@@ -44,11 +44,11 @@ int CUnit::ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNo
   if (m_nStrength <= 0) return 0;
   const bool bSided = pAttacker && !bNoSide;
   if (dDamage > 0.0) {
-    // A hit climber lets go of the ladder it stands on (it stays on it); the attacker's item
-    // bonus joins with the persons' special items.
+    // A hit climber lets go of the ladder it stands on (it stays on it).
     if ((m_dwStateFlags & kDamageOnLadder) && m_pUsedObject &&
         (m_pUsedObject->m_dwType & TERRAIN_LADDER) && m_pUsedObject->m_pCarrier == this)
       m_pUsedObject->m_pCarrier = nullptr;
+    if (bSided) dDamage += pAttacker->GetGeneralAttackBonus();
     (void)AddFatigue(4);
   }
   double dDivisor = 1.0;
@@ -77,6 +77,14 @@ int CUnit::ApplyDamage(double dDamage, CUnit* pAttacker, bool bNoBlock, bool bNo
     m_dGuard -= dDamage;
     dDamage -= dOldGuard;
     if (m_dGuard < 0.0) m_dGuard = 0.0;
+  }
+  if (bSided) {
+    const int nBlow = pAttacker->GetGeneralMoraleBlow();
+    if (nBlow < 0) {
+      m_nEmote = 1;
+      m_nEmoteTimer = 1;
+      AdjustMorale(nBlow - 10);
+    }
   }
   const int nBefore = m_nStrength;
   const int nDamage = static_cast<int>(dDamage);
@@ -211,7 +219,12 @@ void CUnit::Flee() {
 void CUnit::DisciplineStep() {
   MoraleTest();
   UpdateBattleFatigue();
-  // The general's healing by his items joins with the persons' special items.
+  // A division general's items heal his unit.
+  const int nHeal = GetGeneralTroopBonus(0);
+  if (nHeal > 0 && Heal(nHeal)) {
+    m_nEmote = 5;
+    m_nEmoteTimer = 15;
+  }
   if (m_pBattalion && m_nRecallCooldown == 0 &&
       IsAwayFromBattalion(m_pBattalion->m_nEngageRange + 500)) {
     m_nRecallCooldown = 50;

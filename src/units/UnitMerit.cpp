@@ -61,8 +61,7 @@ void CUnit::ApplyCommanderAbilities(double dAttackFactor, double dDefenceFactor,
   UpdateSkillFactor();
   if (IsCommandUnit() && dGuardFactor > 0.0) {
     m_dMaxGuard = dGuardFactor * m_dMaxGuard;
-    // The general's item bonus for his troops would raise the maximum here; the persons carry no
-    // items yet, so the unit is brought to its maximum as it is.
+    m_nMaxStrength += GetGeneralTroopBonus(1);
     m_nStrength = m_nMaxStrength;
   }
 }

@@ -8,6 +8,7 @@
 #include "command/Battalion.h"
 #include "command/CommandTypes.h"
 #include "command/Division.h"
+#include "persons/Person.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
 
@@ -96,7 +97,10 @@ void CUnit::TickTimers() {
 }
 
 void CUnit::UpdateBattleFatigue() {
-  // The general's special items (their fatigue change) join with the persons' items.
+  if (const CPerson* g = m_pDivision ? m_pDivision->m_pGeneral : nullptr) {
+    const int nItems = g->GetItemBattleValueD();
+    if (nItems != 0) (void)AddFatigue(nItems);
+  }
   // Heavy rain cools the troops (the rain, not the snow: precipitation type 1 is snow).
   if (m_pBattlefield && static_cast<int>(m_pBattlefield->m_Weather.GetRainAmount() * 100) > 75)
     (void)AddFatigue(-1);

@@ -11,6 +11,7 @@
 #include "support/DamagedCopies.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 #include "support/Variants.h"
 
 namespace {
@@ -135,6 +136,14 @@ TEST(CastleList, SearchesByNationSizeAndDistance) {
   a->m_ptPosition = {2000, 0};
   EXPECT_EQ(c.list.FindNearestCastle({0, 0}, 10000), d);
   EXPECT_EQ(c.list.FindNearestCastle({0, 0}, 499), nullptr);
+  // A nation filter by relationship level: its own castles (flag 32), or a neutral nation's
+  // (flag 4); the filter does not stop a nearer castle from setting the limit for later ones.
+  EXPECT_EQ(c.list.FindNearestCastle({0, 0}, 10000, &n1, 32), b);
+  EXPECT_EQ(c.list.FindNearestCastle({0, 0}, 10000, &n1, 4), d);
+  EXPECT_EQ(c.list.FindNearestCastle({0, 0}, 10000, &n1, 1), nullptr);
+  // By move cost (no map: the cell distance): the castle standing on the point costs 0.
+  EXPECT_EQ(c.list.FindNearestCastle({300, 400}, 0, nullptr, 0, true), b);
+  EXPECT_EQ(c.list.FindNearestCastle({300, 400}, -1, nullptr, 0, true), nullptr);
 
   CCastleList ofNation;
   c.list.GetCastlesOfNation(1, ofNation);
@@ -223,3 +232,52 @@ TEST_F(CastleListTest, LinkPassResolvesStoredIds) {
   read.Clear(true);
   again.Clear(true);
 }
+
+// The threat searches over the armies near each castle: enemies (list A) against the owner's own
+// (list B).
+TEST(CastleList, ThreatAndArmyStrengthSearches) {
+  SmallCampaign sc;
+  CNation* n = sc.AddNation(1);
+  CCastle* calm = sc.AddCastle(10, n);
+  CCastle* besieged = sc.AddCastle(11, n);
+  CCastle* held = sc.AddCastle(12, n);
+  CCastle* thin = sc.AddCastle(13, n);
+  CWorldArmy* small = sc.AddArmy(calm, 100, 100);
+  CWorldArmy* big = sc.AddArmy(calm, 101, 1000);
+  CWorldArmyList one, other;
+  one.Add(small);
+  other.Add(big);
+  const int nSmall = one.GetTotalStrength(true, true);
+  const int nBig = other.GetTotalStrength(true, true);
+  ASSERT_GT(nBig, 3 * nSmall);
+  ASSERT_GT(nSmall, 0);
+  besieged->m_listNearbyArmiesA.Add(big);
+  besieged->m_listNearbyArmiesB.Add(small);
+  held->m_listNearbyArmiesA.Add(small);
+  held->m_listNearbyArmiesB.Add(big);
+  thin->m_listNearbyArmiesA.Add(small);
+  thin->m_listNearbyArmiesB.Add(big);
+  thin->m_resource.m_nPopulation = (nBig + 1) * 100;
+  CCastleList& all = sc.m_campaign.m_castleList;
+  CCastleList threatened;
+  all.PickThreatenedCastles(threatened, 5);
+  ASSERT_EQ(threatened.GetCount(), 2);
+  EXPECT_EQ(threatened.GetAt(1), besieged);
+  EXPECT_EQ(threatened.GetAt(2), thin);
+  CCastleList first;
+  all.PickThreatenedCastles(first, 1);
+  ASSERT_EQ(first.GetCount(), 1);
+  EXPECT_EQ(first.GetAt(1), besieged);
+  // Strictly between the bounds.
+  CCastleList strong, weak;
+  all.GetCastlesByArmyStrength(strong, false, nBig + 1, nSmall);
+  ASSERT_EQ(strong.GetCount(), 1);
+  EXPECT_EQ(strong.GetAt(1), besieged);
+  all.GetCastlesByArmyStrength(weak, true, nBig, 0);
+  ASSERT_EQ(weak.GetCount(), 1);  // calm's own armies (none) total 0, not above the bound
+  EXPECT_EQ(weak.GetAt(1), besieged);
+  CCastleList none;
+  all.GetCastlesByArmyStrength(none, true, nBig, nBig);
+  EXPECT_EQ(none.GetCount(), 0);
+}
+

@@ -176,7 +176,7 @@ TEST_F(CastleRecordTest, OlderVersionsReadWhatTheyHold) {
 
 TEST_F(CastleRecordTest, ReadClampsPolicyWeightsAndLegacyEntries) {
   CCastle a;
-  a.m_adPolicyWeight[0] = 1.5;
+  a.m_adPolicyWeight[0] = 1.7;
   a.m_adPolicyWeight[3] = -0.2;
   struct Entry {
     int32_t kind, current, maximum, expectCurrent, expectMaximum;
@@ -191,19 +191,22 @@ TEST_F(CastleRecordTest, ReadClampsPolicyWeightsAndLegacyEntries) {
     a.m_aLegacyBuilding[i].nCurrent = entries[i].current;
     a.m_aLegacyBuilding[i].nMaximum = entries[i].maximum;
   }
-  CCastle b;
-  EXPECT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, 56),
-                            [&](CFileStream& fs) { return b.Read(fs); }));
-  EXPECT_EQ(b.m_adPolicyWeight[0], 1.0);
-  EXPECT_EQ(b.m_adPolicyWeight[3], 0.0);
-  EXPECT_EQ(b.m_adPolicyWeight[1], 0.25);
-  for (int i = 0; i < 4; ++i) {
-    const CCastle::SLegacyBuilding& e = b.m_aLegacyBuilding[i];
-    EXPECT_EQ(e.nCurrent, entries[i].expectCurrent) << i;
-    EXPECT_EQ(e.nMaximum, entries[i].expectMaximum) << i;
-    if (entries[i].kind) {
-      EXPECT_EQ(e.nPreviousCurrent, e.nCurrent);
-      EXPECT_EQ(e.nPreviousMaximum, e.nMaximum);
+  // Both forms that store the in-use word.
+  for (int32_t v : {55, 56}) {
+    CCastle b;
+    EXPECT_TRUE(ReadFromBytes(m_dir, CastleBytes(m_dir, a, v),
+                              [&](CFileStream& fs) { return b.Read(fs); }));
+    EXPECT_EQ(b.m_adPolicyWeight[0], 1.0) << v;
+    EXPECT_EQ(b.m_adPolicyWeight[3], 0.0) << v;
+    EXPECT_EQ(b.m_adPolicyWeight[1], 0.25) << v;
+    for (int i = 0; i < 4; ++i) {
+      const CCastle::SLegacyBuilding& e = b.m_aLegacyBuilding[i];
+      EXPECT_EQ(e.nCurrent, entries[i].expectCurrent) << v << " " << i;
+      EXPECT_EQ(e.nMaximum, entries[i].expectMaximum) << v << " " << i;
+      if (entries[i].kind) {
+        EXPECT_EQ(e.nPreviousCurrent, e.nCurrent) << v << " " << i;
+        EXPECT_EQ(e.nPreviousMaximum, e.nMaximum) << v << " " << i;
+      }
     }
   }
 }

@@ -191,7 +191,7 @@ TEST_F(TournamentTest, AttackHandsTheCapitalsBattleToTheDeploymentScreen) {
   ASSERT_NE(p->m_pCampaignData, nullptr);
   EXPECT_EQ(Campaign(*t), nullptr);  // the record carries the campaign on
   // The player's side: the attacker unless his capital must be defended.
-  const bool bDefends = p->m_pCampaignData->ShouldDefendCastle(9);
+  const bool bDefends = p->m_pCampaignData->IsNationWeak(9);
   EXPECT_EQ(p->m_nNationIDs[bDefends ? 1 : 0], 9);
   EXPECT_EQ(p->m_nNationIDs[bDefends ? 0 : 1], 4);
   EXPECT_EQ(p->m_PlayerSet.m_aPlayers[bDefends ? 1 : 0].m_nControlType, 0);

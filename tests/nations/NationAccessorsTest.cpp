@@ -37,6 +37,9 @@ TEST(NationAccessorsTest, KeyPostHoldersAndTheAvailabilityTest) {
   EXPECT_DOUBLE_EQ(pNation->GetPoliticalRating(0), 0.1 + 0.225 * 0.4);
   pRuler->m_nBusyTurns = 1;
   EXPECT_DOUBLE_EQ(pNation->GetPoliticalRating(4), (0.1 + 0.225 * 0.4) * 0.25);
+  EXPECT_EQ(pNation->GetRuler(true), nullptr);
+  EXPECT_EQ(pNation->GetRuler(false), pRuler);
+  EXPECT_EQ(pNation->GetRulerID(true), -1);
   pRuler->m_nTitle = 5;
   EXPECT_TRUE(pNation->IsRulerHighTitled());
   CNation* pEmpty = c.AddNation(4);

@@ -3,6 +3,8 @@
 #include "persons/Person.h"
 #include "persons/PersonMemory.h"
 #include "support/RecordBytes.h"
+#include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 
 namespace {
 std::string List(std::initializer_list<int32_t> values) {
@@ -215,4 +217,55 @@ TEST(PersonMemoryRulesTest, BestRecentJobAndTurnsSinceIt) {
     EXPECT_EQ(p.m_memory.GetBestRecentJob(c.turns), c.best) << c.name;
     EXPECT_EQ(p.m_memory.GetTurnsSinceBestJob(12), c.since) << c.name;
   }
+}
+
+// A turn of memory: the histories of a person serving a nation, a governor's castle figures, the
+// causes by variant, and twelve turns kept.
+TEST(PersonMemoryRulesTest, RememberClosesTheTurn) {
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  SmallCampaign sc;
+  CCastle* pCastle = sc.AddCastle(3, sc.AddNation(2));
+  CPerson* pGovernor = sc.AddPerson(1, pCastle, PERSON_JOB_GOVERNOR);
+  CPerson* pFriend = sc.AddPerson(2, pCastle);
+  CPerson* pOther = sc.AddPerson(4, pCastle);
+  pCastle->m_pGovernor = pGovernor;
+  pCastle->m_resource.m_nLightInfantry = 300;
+  pGovernor->m_nTroopCount = 10;
+  pFriend->m_nTroopCount = 20;
+  pOther->m_nTroopCount = 30;
+  pGovernor->m_memory.m_listFavouredIDs.AddTail(2);
+  pGovernor->m_memory.m_listSpokenTextIDs.AddTail(77);
+  CPerson stray;  // no nation: nothing is remembered
+  stray.UpdateMemory();
+  EXPECT_EQ(stray.m_memory.m_listJobHistory.GetCount(), 0);
+
+  CPersonMemory& m = pGovernor->m_memory;
+  for (int turn = 1; turn <= 13; ++turn) {
+    pGovernor->m_nPopularity = turn == 13 ? 1000 : turn;
+    m.m_dwEventBits = static_cast<uint32_t>(turn);
+    pGovernor->UpdateMemory();
+  }
+  EXPECT_EQ(m.m_listJobHistory.GetCount(), 12);
+  EXPECT_EQ(m.m_listJobHistory.GetLast(), static_cast<int32_t>(PERSON_JOB_GOVERNOR));
+  EXPECT_EQ(m.m_listPopularityHistory.GetFirst(), pGovernor->GetPopularity(false) - 1000 + 2);
+  EXPECT_EQ(m.m_listBaseCastleHistory.GetLast(), 3);
+  // Popularity under 250 counts 100; else popularity x 100 / (reputation + 1), at most 100.
+  EXPECT_EQ(m.m_listPopularityRatioHistory.GetFirst(), 100);
+  pGovernor->m_nReputation = 2000;
+  pGovernor->UpdateMemory();
+  EXPECT_EQ(m.m_listPopularityRatioHistory.GetLast(), pGovernor->GetPopularity(false) * 100 / 2001);
+  EXPECT_EQ(m.m_listCastleTroopsHistory.GetLast(), 300 + 10 + 20 + 30);
+  EXPECT_EQ(m.m_listFavouredGeneralsHistory.GetLast(), 1);
+  EXPECT_EQ(m.m_listEventBitsHistory.GetCount(), 12);
+  EXPECT_EQ(m.m_listEventBitsHistory.GetLast(), 13);
+  EXPECT_EQ(m.m_listSpokenTextIDs.GetCount(), 0);  // went with the oldest event bits
+  EXPECT_EQ(m.m_alistSatisfactionByCause[14].GetCount(), 12);
+  EXPECT_EQ(m.m_alistSatisfactionByCause[15].GetCount(), 0);  // never stored, never opened
+  EXPECT_EQ(m.m_alistPopularityByCause[8].GetCount(), 12);
+  // A general keeps no castle figures; Ulvo opens only nine satisfaction causes.
+  ScopedGameFlags ulvo(GAMEFLAG_ULVO);
+  pFriend->UpdateMemory();
+  EXPECT_EQ(pFriend->m_memory.m_listCastleTroopsHistory.GetCount(), 0);
+  EXPECT_EQ(pFriend->m_memory.m_alistSatisfactionByCause[8].GetCount(), 1);
+  EXPECT_EQ(pFriend->m_memory.m_alistSatisfactionByCause[9].GetCount(), 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/math/RandStream.h"
@@ -8,6 +9,7 @@
 #include "support/ByteBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 
 class TerritoryTest : public WorkDirTest {};
 
@@ -159,3 +161,127 @@ TEST(Territory, BraskAssignmentsOnlyOnTheSecondMap) {
     EXPECT_EQ(x.m_bLocked, c.locked) << c.id;
   }
 }
+
+// The searches by kind, distance and the castle owner's relation towards a nation (a territory
+// without castle passes), and the owner change through the list.
+TEST(TerritoryList, SearchesByKindDistanceAndRelation) {
+  SmallCampaign sc;
+  CNation* n1 = sc.AddNation(1);
+  CNation* n2 = sc.AddNation(2);
+  sc.AddCastle(10, n1);
+  sc.AddCastle(20, n2);
+  CTerritory free, own, neutral;
+  CTerritory* all[] = {&free, &own, &neutral};
+  const int32_t castles[] = {-1, 10, 20};
+  const uint32_t kinds[] = {1, 2, 1};
+  const int xs[] = {0, 100, 50};
+  CTerritoryList list;
+  for (int i = 0; i < 3; ++i) {
+    all[i]->m_nID = i + 1;
+    all[i]->m_pCampaignData = &sc.m_campaign;
+    all[i]->m_nCastleID = castles[i];
+    all[i]->m_dwKindFlags = kinds[i];
+    all[i]->m_ptLocation = {xs[i], 0};
+    list.AddUnique(all[i]);
+  }
+  auto ids = [](const CTerritoryList& l) {
+    std::vector<int32_t> v;
+    for (const CTerritory* t : l.m_lstTerritories) v.push_back(t->m_nID);
+    return v;
+  };
+  struct SKind {
+    uint32_t kinds;
+    const CNation* nation;
+    int mask;
+    std::vector<int32_t> want;
+  };
+  const SKind byKind[] = {{1, nullptr, 0, {1, 3}}, {3, n1, 32, {1, 2}}, {3, n1, 4, {1, 3}}, {4, nullptr, 0, {}}};
+  for (const SKind& k : byKind) {
+    CTerritoryList out;
+    list.CollectByKind(out, k.kinds, k.nation, k.mask);
+    list.CollectByKind(out, k.kinds, k.nation, k.mask);  // added once
+    EXPECT_EQ(ids(out), k.want) << k.kinds << " " << k.mask;
+  }
+  CTerritoryList near, nearer;
+  list.CollectInRange({0, 0}, near, 50, 3, nullptr, 0);
+  list.CollectInRange({0, 0}, nearer, 49, 3, nullptr, 0);
+  EXPECT_EQ(ids(near), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(ids(nearer), (std::vector<int32_t>{1}));
+  EXPECT_EQ(list.FindNearestTerritory({60, 0}, 3, 1000, nullptr, 0), &neutral);
+  EXPECT_EQ(list.FindNearestTerritory({60, 0}, 3, 10, nullptr, 0), nullptr);  // less than the maximum
+  EXPECT_EQ(list.FindNearestTerritory({60, 0}, 3, 1000, n1, 32), &own);
+  EXPECT_EQ(list.FindNearestTerritory({25, 0}, 1, 1000, nullptr, 0), &free);  // the earlier of equals
+  EXPECT_EQ(list.FindNearestTerritory({0, 0}, 3, 0, nullptr, 0), nullptr);
+  list.SetOwnerNationById(1, 2);
+  EXPECT_EQ(free.m_nNationID, 2);
+  EXPECT_EQ(own.m_nNationID, -1);
+
+  // On Brask's second map a computer nation's hostile neighbours are the player's.
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  ScopedValue<bool> secondMap(g_bBuildClassicWorldMap, false);
+  sc.m_campaign.m_nPlayerNationID = 2;
+  CTerritory border;
+  border.m_listNeighbours.AddUnique(&free);
+  border.m_listNeighbours.AddUnique(&own);
+  CTerritoryList borders, hostile, none;
+  borders.AddUnique(&border);
+  borders.CollectHostileNeighbours(n1, hostile);
+  EXPECT_EQ(ids(hostile), (std::vector<int32_t>{1}));
+  borders.CollectHostileNeighbours(n2, none);  // the player's own: nobody is a friend of his enemies
+  EXPECT_TRUE(none.m_lstTerritories.empty());
+}
+
+TEST(Territory, TerrainDataNamesAndForceRatio) {
+  ScopedGameFlags flags(GAMEFLAG_BRASK);
+  CTerritory t;
+  struct SCase {
+    int32_t id;
+    int chance;
+    const char* want;
+  };
+  const SCase cases[] = {{38, 0, "F1"}, {57, 0, "F20"}, {61, 0, "F1"}, {5, 0, "C5"}, {37, 101, "C37"},
+                         {58, 0, "S1"}, {60, 101, "S3"}, {0, 0, "F1"}};
+  for (const SCase& c : cases) {
+    t.m_nID = c.id;
+    EXPECT_EQ(t.GetTerrainDataName(c.chance), std::string("bttl_data_TerrainData_Brask_") + c.want) << c.id;
+  }
+  // Below the chance the first sixteen go to the open fields; id -2 always does.
+  for (int i = 0; i < 20; ++i) {
+    t.m_nID = 5;
+    const std::string low = t.GetTerrainDataName(101);
+    EXPECT_TRUE(low == "bttl_data_TerrainData_Brask_F9" || low == "bttl_data_TerrainData_Brask_F10" ||
+                low == "bttl_data_TerrainData_Brask_F11")
+        << low;
+    t.m_nID = 12;
+    const std::string high = t.GetTerrainDataName(101);
+    EXPECT_TRUE(high == "bttl_data_TerrainData_Brask_F12" || high == "bttl_data_TerrainData_Brask_F13" ||
+                high == "bttl_data_TerrainData_Brask_F14")
+        << high;
+    t.m_nID = -2;
+    const std::string any = t.GetTerrainDataName(0);
+    const int f = std::stoi(any.substr(any.find("_F") + 2));
+    EXPECT_TRUE(f >= 1 && f <= 14) << any;
+  }
+  // Each call draws once, whatever it answers.
+  SeedRandomStream(0, 9);
+  t.m_nID = 40;
+  (void)t.GetTerrainDataName(0);
+  const int after = RandomInt(0, 1000000, 0, __FILE__, __LINE__);
+  SeedRandomStream(0, 9);
+  (void)RandomInt(1, 100, 0, __FILE__, __LINE__);
+  EXPECT_EQ(RandomInt(0, 1000000, 0, __FILE__, __LINE__), after);
+
+  // Without armies on either side the ratio is 0 / 0; both outputs are filled.
+  SmallCampaign sc;
+  CNation* n = sc.AddNation(1);
+  t.m_pCampaignData = &sc.m_campaign;
+  int nEnemy = -1, nOwn = -1;
+  EXPECT_TRUE(std::isnan(t.GetForceRatio(n, 3, &nEnemy, &nOwn)));
+  EXPECT_EQ(nEnemy, 0);
+  EXPECT_EQ(nOwn, 0);
+  sc.AddArmy(sc.AddCastle(10, n), 100, 500)->SetLocation(t.m_ptLocation);
+  EXPECT_TRUE(std::isinf(t.GetForceRatio(n, 3, &nEnemy, &nOwn)));
+  EXPECT_GT(nOwn, 0);
+  EXPECT_EQ(nEnemy, 0);
+}
+

@@ -9,9 +9,11 @@
 #include "command/CommandTypes.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "shell/GameFlags.h"
 #include "support/BattleForces.h"
 #include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 #include "units/Unit.h"
 
 namespace {
@@ -191,6 +193,42 @@ TEST_F(UnitCombatTest, GeneralsDuelOnCombatSkill) {
   a.m_nCombatSkill = 100;
   b.m_nCombatSkill = 0;
   EXPECT_EQ(ga->GetHitChance(gb.get()), 95);
+}
+
+// A general's special items reach his own unit only: the damage bonus, the morale blow, the hit
+// points for his troops, and his combat skill in the duel.
+TEST_F(UnitCombatTest, GeneralsItemsAddToHisUnitOnly) {
+  SmallCampaign c;
+  CPerson* a = c.AddPerson(1, c.AddCastle(3, c.AddNation(2)));
+  CPerson b;
+  a->m_nCombatSkill = 50;
+  b.m_nCombatSkill = 55;
+  CDivision* da = m_forces.AddDivision(1, 0, a);
+  CDivision* db = m_forces.AddDivision(2, 0, &b);
+  auto general = Loose(0, 0, 1, 0, da);
+  auto leader = Loose(0, 2, 1, 0, da);
+  auto enemy = Loose(0, 0, 2, 0, db);
+  EXPECT_EQ(general->GetHitChance(enemy.get()), 1);
+  const int32_t kinds[] = {23, 7, 16, 4};
+  std::vector<std::unique_ptr<CSpecialItem>> items;
+  for (int32_t k : kinds) {
+    items.push_back(std::make_unique<CSpecialItem>());
+    items.back()->m_nOwnerID = 1;
+    items.back()->m_nClass = k;
+    items.back()->m_dwEffects = 0x20000;  // combat skill +10 each
+    c.m_campaign.m_specialItemList.m_lstItems.push_back(items.back().get());
+  }
+  EXPECT_EQ(general->GetGeneralAttackBonus(), 1000);
+  EXPECT_EQ(general->GetGeneralMoraleBlow(), -200);
+  EXPECT_EQ(general->GetGeneralTroopBonus(0), 1);
+  EXPECT_EQ(general->GetGeneralTroopBonus(1), 300);
+  EXPECT_EQ(general->GetHitChance(enemy.get()), 90 - 55);
+  for (const CUnit* u : {leader.get(), enemy.get()}) {
+    EXPECT_EQ(u->GetGeneralAttackBonus(), 0);
+    EXPECT_EQ(u->GetGeneralMoraleBlow(), 0);
+    EXPECT_EQ(u->GetGeneralTroopBonus(1), 0);
+  }
+  c.m_campaign.m_specialItemList.m_lstItems.clear();
 }
 
 TEST_F(UnitCombatTest, ChargeEvaluationByAngleAndTarget) {
