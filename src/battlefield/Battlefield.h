@@ -265,8 +265,8 @@ class CBattlefield {
   // Once per frame: the shots the units appended since the last pass leave (marked launched);
   // when any did, the volley of the last of them sounds at its shooter (requested from the
   // battle's sound when there is one); then every projectile in flight steps and the finished
-  // ones go. The volley's kind is drawn from stream 0 unless a single shooter fired, so every
-  // peer and the headless battle draw alike.
+  // ones go. The volley's kind is a look: unless a single shooter fired it is drawn from stream 1,
+  // so the sound never changes the battle.
   CBattleVolley ProcessProjectiles();
   // The first half of the pass: the shots leave and their volley sounds; nothing flies yet.
   CBattleVolley LaunchNewShots();

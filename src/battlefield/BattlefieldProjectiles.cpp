@@ -40,7 +40,9 @@ CBattleVolley CBattlefield::LaunchNewShots() {
     const CUnit* pShooter = pLast->m_pShooter;
     const bool bSingle = pShooter && pShooter->m_pBattalion &&
                          pShooter->m_pBattalion->CountUnitsOnBattlefield() == 1;
-    const int nDraw = bSingle ? 0 : RandomInt(1, 20, 0, __FILE__, __LINE__);
+    // Which of the four volleys sounds is a look: drawn from stream 1, it leaves the battle as
+    // it is.
+    const int nDraw = bSingle ? 0 : RandomInt(1, 20, 1, __FILE__, __LINE__);
     volley.m_nSoundKind = GetVolleySoundKind(pLast->m_nKind == kBulletKind, bSingle, nDraw);
     volley.m_ptSource = pShooter ? pShooter->m_ptPosition : pLast->m_ptPosition;
     if (g_pSoundX) (void)g_pSoundX->RequestBattleSound(volley.m_nSoundKind, volley.m_ptSource);

@@ -75,7 +75,7 @@ TEST_F(BattlefieldProjectilesTest, ALoneShooterSoundsWithoutADraw) {
     EXPECT_FALSE(p->m_bLaunched);
     const int32_t nDraws = GetRandomDrawCount();
     const CBattleVolley v = m_bf->LaunchNewShots();
-    EXPECT_EQ(GetRandomDrawCount(), nDraws) << "a lone shooter's volley draws nothing";
+    EXPECT_EQ(GetRandomDrawCount(), nDraws) << "the volley's sound leaves the battle's stream alone";
     EXPECT_EQ(v.m_nSoundKind, nType == 9 ? 5 : 2);
     EXPECT_EQ(v.m_ptSource, u->m_ptPosition);
     EXPECT_TRUE(p->m_bLaunched);
@@ -92,18 +92,18 @@ TEST_F(BattlefieldProjectilesTest, ABattalionsVolleyDrawsItsKindForTheLastShot) 
   Shoot(gunners.back());
   const int32_t nDraws = GetRandomDrawCount();
   const CBattleVolley v = m_bf->LaunchNewShots();
-  EXPECT_EQ(GetRandomDrawCount(), nDraws + 1) << "one draw for the volley";
+  EXPECT_EQ(GetRandomDrawCount(), nDraws) << "the volley's sound leaves the battle's stream alone";
   EXPECT_GE(v.m_nSoundKind, 5) << "the last shot was a bullet";
   EXPECT_LE(v.m_nSoundKind, 8);
   EXPECT_EQ(v.m_ptSource, gunners.back()->m_ptPosition);
   for (const auto& p : m_bf->m_Projectiles.m_lstProjectiles) EXPECT_TRUE(p->m_bLaunched);
   // The next shots of the archers alone: an arrow volley, the same draw on the same seed.
   for (CUnit* u : archers) Shoot(u);
-  SeedRandomStream(0, 99);
+  SeedRandomStream(1, 99);
   const int nKind = m_bf->LaunchNewShots().m_nSoundKind;
-  SeedRandomStream(0, 99);
+  SeedRandomStream(1, 99);
   EXPECT_EQ(nKind, CBattlefield::GetVolleySoundKind(false, false,
-                                                    RandomInt(1, 20, 0, __FILE__, __LINE__)));
+                                                    RandomInt(1, 20, 1, __FILE__, __LINE__)));
 }
 
 }  // namespace
