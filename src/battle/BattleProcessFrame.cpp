@@ -51,7 +51,7 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   // The terrain objects' own frame steps.
   battlefield.m_Terrain.ActionAll();
   if (pHooks) pHooks->ProcessDispatchedOrders();
-  battlefield.m_Projectiles.StepAll();
+  (void)battlefield.ProcessProjectiles();
   BattleAnimatedTerrainSteps(battlefield);
   battlefield.UpdateRoamingHazard();
   battlefield.m_Armies.ActionAll();

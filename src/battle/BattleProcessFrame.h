@@ -19,7 +19,8 @@ class CBattleFrameHooks {
 // The frame, in this order: the end-of-battle check (pHooks may be null), the battle clock (one
 // hour on every 1200th frame, checked before the counter moves), the frame counter, the weather
 // (the ids of fires that went out back to the pool, burning terrain, boiling oil), the
-// terrain-object steps, the player orders that are due, the projectiles in flight, the effect
+// terrain-object steps, the player orders that are due, the projectile pass (the shots that
+// leave, their volley sound, the flight), the effect
 // objects' steps, the roaming hazard, then army AI (every army's frame step in list order),
 // division AI, battalion AI and unit AI (the units' close-to-enemy marks, then every unit's
 // step), the units' sighting in poor visibility, and last the terrain objects' turning toward

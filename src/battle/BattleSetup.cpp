@@ -1,5 +1,6 @@
 #include "battle/BattleSetup.h"
 
+#include <algorithm>
 #include <map>
 
 #include "army/Army.h"
@@ -17,6 +18,7 @@
 #include "command/ArmyFormation.h"
 #include "command/ArmyFormationList.h"
 #include "command/CommandTypes.h"
+#include "command/Battalion.h"
 #include "command/Division.h"
 #include "command/Order.h"
 #include "foundation/io/FileStream.h"
@@ -155,6 +157,7 @@ bool CBattleSetup::Build(CBattleInfo& info, uint32_t dwSeed, int nLocalArmyID,
   }
   CreateArmyFlags();
   PlaceUnitsOnFreeGround();
+  CreateMottoBanners(*m_pBattlefield);
   InitArmyAI(info);
   // Every unit has registered its launch value: the firing table is built once for the battle.
   (void)UNIT_BuildFiringTable();  // false only without missile values, which needs no table
@@ -278,6 +281,34 @@ void CBattleSetup::CreateArmyFlags() {
       pFlag->LoadStates(nullptr, m_pBattlefield.get());
       m_pBattlefield->AddTerrainObject(pFlag);
     }
+  }
+}
+
+void CBattleSetup::CreateMottoBanners(CBattlefield& battlefield) {
+  if (GAME_GetVariant() != EGameVariant::Brask) return;
+  // The motto items in the order they are looked for, and the style word each banner shows.
+  static constexpr struct {
+    int32_t nItem;
+    uint32_t dwStyle;
+  } kMottos[] = {{40, 0x80000}, {41, 0x100000}, {42, 0x200000}, {43, 0x400000}};
+  for (CDivision* d : battlefield.m_Divisions.m_lstDivisions) {
+    if (!d->m_pGeneral) continue;
+    uint32_t dwStyle = 0;
+    for (const auto& m : kMottos)
+      if (!dwStyle && d->m_pGeneral->m_listSpecialItems.Contains(m.nItem)) dwStyle = m.dwStyle;
+    if (!dwStyle) continue;
+    const CBattalion* pOwn = d->m_BattList.FindByNumber(0, false, true);
+    const CUnit* pLead = pOwn ? pOwn->GetLeadUnit(false, true, false) : nullptr;
+    if (!pLead) continue;
+    int32_t nID = -1;
+    for (const CTerrain* t : battlefield.m_Terrain.m_lstObjects) nID = std::max(nID, t->m_nObjectID);
+    auto* pBanner = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, nID + 1, COrientation(),
+                                 pLead->m_ptPosition + CPoint2i(0, 20), pLead->m_ptPosition);
+    pBanner->m_dwType = TERRAIN_BANNER;
+    pBanner->m_dwSubType = dwStyle;
+    pBanner->m_nArmyID = d->m_nArmyID;
+    pBanner->LoadStates(nullptr, &battlefield);
+    battlefield.AddTerrainObject(pBanner);
   }
 }
 

@@ -60,6 +60,11 @@ class CBattleSetup {
   // in and, in the variants whose light follows the clock, one change an hour (1200 frames)
   // until the hour after sunset. Every draw is on stream 0.
   static void InitWeather(CBattlefield& battlefield, CBattleInfo& info);
+  // Brask: the motto banner of every general who owns one of the four motto items, beside the
+  // lead unit of his own battalion (20 behind it); the first owned item in item order decides
+  // its motto (the banner's style word). A battle object like the flags, made once the units
+  // stand on the field.
+  static void CreateMottoBanners(CBattlefield& battlefield);
   // Frees the battle (battlefield, generals, firing table).
   void Clear();
   int GetArmyCount() const;

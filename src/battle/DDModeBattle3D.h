@@ -405,6 +405,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CMeshInst* CreateDrawnMeshInst(const CPoint2i& ptField, uint32_t dwKind, const char* pszMesh,
                                  const std::string& texture, int nFrames, bool bForce);
   int32_t NextDrawnRecordID();
+  // The waving motto flag of every motto banner of the battle that has no mesh yet
+  // (effects/DDModeBattle3DFlags.cpp).
+  void InitMottoBannerMeshes();
 
   // ---- division markers (effects/DDModeBattle3DDivisionMarkers.cpp) ----
   void UpdateDivisionMarkers(CDivision* pDivision);

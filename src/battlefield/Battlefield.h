@@ -60,6 +60,13 @@ struct CBattleFireLook {
   int32_t m_nFirstAtlas;
   CVector3f m_vVelocity;
 };
+
+// The volley the projectile pass heard: its battle sound kind (1 to 4 arrows, 5 to 8 bullets; 0
+// when nothing left this frame) and the last shooter's position, where it sounds.
+struct CBattleVolley {
+  int m_nSoundKind = 0;
+  CPoint2i m_ptSource{0, 0};
+};
 // Data-file id of the terrain rectangle database.
 constexpr int32_t BATTLEFIELD_TERRAIN_DB_FILE = 3725;
 // The point that stands for "no position" (a missing checkpoint).
@@ -253,6 +260,19 @@ class CBattlefield {
   // unit in that square but the generals falls on a draw of 5 or less of 100 (stream 0).
   void UpdateRoamingHazard();
   CRoamingHazard m_RoamingHazard;
+
+  // ---- The projectile pass (BattlefieldProjectiles.cpp) ----
+  // Once per frame: the shots the units appended since the last pass leave (marked launched);
+  // when any did, the volley of the last of them sounds at its shooter (requested from the
+  // battle's sound when there is one); then every projectile in flight steps and the finished
+  // ones go. The volley's kind is a look: unless a single shooter fired it is drawn from stream 1,
+  // so the sound never changes the battle.
+  CBattleVolley ProcessProjectiles();
+  // The first half of the pass: the shots leave and their volley sounds; nothing flies yet.
+  CBattleVolley LaunchNewShots();
+  // The volley kind: a lone shooter (the only unit of its battalion on the field) gives 2 for
+  // arrows and 5 for bullets; otherwise nDraw (1 to 20) picks one of four by fifths.
+  static int GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDraw);
   CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
   CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes,
                               const CWaterWave* pExcluded) const;

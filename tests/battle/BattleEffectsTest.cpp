@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleDigest.h"
+#include "battle/BattleSetup.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
@@ -29,9 +30,11 @@
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "army/Army.h"
+#include "persons/Person.h"
 #include "units/PopupMsgDataSet.h"
 #include "units/FireObj.h"
 #include "units/Unit.h"
+#include "units/WeatherObj.h"
 #include "units/WeatherParams.h"
 #include "BattleWindowTest.h"
 
@@ -447,6 +450,110 @@ TEST_F(BattleEffectsTest, FiresTheBattleLightsAreShown) {
   const float x = pMode->m_mapFireLean[f->m_nID].first;
   EXPECT_GT(x, -45.0f);
   EXPECT_LE(x, 0.0f);
+  DropMode();
+}
+
+}  // namespace
+
+namespace {
+
+// Several frames a pass: the effects that end on any frame of the pass lose their pictures and
+// give their ids back, so every id of a pool is either free or shown by a live effect.
+TEST_F(BattleEffectsTest, EffectsEndingInsideAPassLeaveNoPictures) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  pMode->m_nFramesPerStep = 5;
+  const struct {
+    int nType;
+    const int32_t* pnFree;
+    int32_t nFirst;
+    const char* pszName;
+  } pools[] = {{WEATHEROBJ_DUST, &pMode->m_nNumFreeDustIDs, BATTLE_DUST_IDS, "dust"},
+               {WEATHEROBJ_DUST_CLOUD, &pMode->m_nNumFreeGunSmokeIDs, BATTLE_GUN_SMOKE_IDS,
+                "gun smoke"},
+               {WEATHEROBJ_SMOKE, &pMode->m_nNumFreeSmokeIDs, BATTLE_SMOKE_IDS, "smoke"},
+               {WEATHEROBJ_UNIT_SPLASH, &pMode->m_nNumFreeSplashIDs, BATTLE_SPLASH_IDS, "splash"}};
+  int nEnded = 0;
+  std::map<int32_t, int> live;
+  for (int nPass = 0; nPass < 30; ++nPass) {
+    // Effects of every kind that fade out after one to a dozen weather steps: most end on a
+    // frame inside a pass.
+    const CPoint2i pt(4000 + 10 * nPass, 4000);
+    for (const double dFade : {0.5, 0.7, 0.8, 0.9}) {
+      pMode->CreateDust(pt, 6421, 1.0, dFade, 1.0, 0.05, 0.3);
+      pMode->CreateGunSmoke(pt, 6457, 1.0, dFade, 1.0, 0.05, 0.3, 20.0);
+      pMode->CreateSmoke(pt, 6433, 1.0, dFade, 1.0, 0.05, 0.3, nullptr);
+      pMode->CreateUnitSplash(pt, 1.0, dFade, true, 1.0, 0.05);
+    }
+    plat::StepTestClock(20);
+    ASSERT_GE(pMode->Action(), 0);
+    if (pMode->m_bModeChangeSignalled) break;
+    std::map<int32_t, int> now;
+    for (const auto& o : bf.m_Weather.m_lstFadeObjs) now[o->m_nID] = o->m_nType;
+    for (const auto& [id, type] : live) nEnded += now.count(id) ? 0 : 1;
+    live = now;
+    for (const auto& pool : pools) {
+      int nLive = 0;
+      for (const auto& [id, type] : live) nLive += type == pool.nType ? 1 : 0;
+      ASSERT_EQ(*pool.pnFree + nLive, BATTLE_EFFECT_POOL) << pool.pszName << ", pass " << nPass;
+    }
+  }
+  EXPECT_GT(nEnded, 100) << "effects came and went";
+  for (const auto& pool : pools)
+    for (int32_t id = pool.nFirst; id < pool.nFirst + BATTLE_EFFECT_POOL; ++id)
+      ASSERT_EQ(pScene->GetBillboard(id) != nullptr, live.count(id) == 1) << pool.pszName << " " << id;
+  DropMode();
+}
+
+}  // namespace
+
+namespace {
+
+// A general who owns motto items carries the banner of the first of them in item order, a battle
+// object 20 behind the lead unit of his own battalion, drawn as a waving motto flag; generals
+// without one carry none, and only Brask's generals carry them.
+TEST_F(BattleEffectsTest, GeneralsWithAMottoCarryItsBanner) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  CDivision* pMotto = nullptr;
+  for (CDivision* d : bf.m_Divisions.m_lstDivisions) {
+    if (!d->m_pGeneral) continue;
+    d->m_pGeneral->m_listSpecialItems.RemoveAll();
+    if (!pMotto && d->m_BattList.FindByNumber(0, false, true)) pMotto = d;
+  }
+  ASSERT_NE(pMotto, nullptr);
+  pMotto->m_pGeneral->m_listSpecialItems.AddTail(43);
+  pMotto->m_pGeneral->m_listSpecialItems.AddTail(41);
+  const size_t nBefore = bf.m_Terrain.m_lstObjects.size();
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
+  CBattleSetup::CreateMottoBanners(bf);
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_BRASK;
+  EXPECT_EQ(bf.m_Terrain.m_lstObjects.size(), nBefore) << "no motto banners outside Brask";
+  CBattleSetup::CreateMottoBanners(bf);
+  ASSERT_EQ(bf.m_Terrain.m_lstObjects.size(), nBefore + 1);
+  CTerrain* pBanner = bf.m_Terrain.m_lstObjects.back();
+  const CUnit* pLead = pMotto->m_BattList.FindByNumber(0, false, true)->GetLeadUnit(false, true, false);
+  ASSERT_NE(pLead, nullptr);
+  EXPECT_EQ(pBanner->m_ptPosition, pLead->m_ptPosition + CPoint2i(0, 20));
+  EXPECT_EQ(pBanner->m_dwType, TERRAIN_BANNER);
+  EXPECT_EQ(pBanner->m_dwSubType, 0x100000u) << "item 41 comes before item 43";
+  EXPECT_EQ(pBanner->m_nArmyID, pMotto->m_nArmyID);
+  EXPECT_EQ(pBanner->m_nTerrainTypeID, TERRAINOBJ_TYPE_BUILT_BY_BATTLE);
+  for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+    if (t != pBanner) {
+      EXPECT_LT(t->m_nObjectID, pBanner->m_nObjectID) << "the next free id";
+    }
+  }
+  pMode->InitMottoBannerMeshes();
+  auto it = pMode->m_mapTerrainMeshInsts.find(pBanner);
+  ASSERT_NE(it, pMode->m_mapTerrainMeshInsts.end());
+  const CMeshInst* pInst = pMode->GetScene3D()->GetMeshInst(it->second);
+  ASSERT_TRUE(pInst && pInst->m_pMesh);
+  EXPECT_NE(pInst->m_pMesh->GetFrame(4), nullptr) << "a waving banner has five frames";
+  EXPECT_EQ(pMode->m_mapMeshTextureIDs.count("MeshTex_Flag_Rin.bmp"), 1u);
   DropMode();
 }
 

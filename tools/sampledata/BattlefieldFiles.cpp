@@ -554,12 +554,12 @@ bool WriteField(const std::string& dir, CBattlefieldInfo& info, const char* name
 
 // What the battle screen draws beside the fields' own pieces: the waving army flags and banners
 // (five frames each, name_00 .. name_04), the camps, the mesh of units drawn as meshes, and the
-// flag textures (the default ruler key's and the fallback pair).
+// flag textures (the default ruler key's, the fallback pair and the four mottoes).
 bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
   const char* const flags[] = {"MeshObjFlag_BigFlag1_0",  "MeshObjFlag_BigFlag1a_0",
                                "MeshObjFlag_BigFlag1b_0", "MeshObjFlag_BigFlag1c_0",
                                "MeshObjFlag_BigFlag2_0",  "MeshObjFlag_General_A0",
-                               "MeshObjFlag_CastleSmallFlag2_0"};
+                               "MeshObjFlag_CastleSmallFlag2_0", "MeshObjFlag_FuRinKaZanFlag_0"};
   for (const char* stem : flags)
     for (int f = 0; f < 5; ++f) {
       const std::string name = stem + std::to_string(f) + ".obj";
@@ -579,7 +579,11 @@ bool WriteFlagAndCampArt(const std::string& dir, std::string* error) {
                   {"MeshTex_FlagBig1_Velmar1.bmp", MakeColorValue(40, 60, 200)},
                   {"MeshTex_FlagBig1_Velmar2.bmp", MakeColorValue(240, 240, 240)},
                   {"MeshTex_camp.bmp", MakeColorValue(190, 170, 120)},
-                  {"MeshTex_tiger.bmp", MakeColorValue(200, 130, 40)}};
+                  {"MeshTex_tiger.bmp", MakeColorValue(200, 130, 40)},
+                  {"MeshTex_Flag_Fu.bmp", MakeColorValue(20, 20, 120)},
+                  {"MeshTex_Flag_Rin.bmp", MakeColorValue(20, 100, 40)},
+                  {"MeshTex_Flag_Ka.bmp", MakeColorValue(180, 30, 20)},
+                  {"MeshTex_Flag_Zan.bmp", MakeColorValue(90, 70, 50)}};
   for (const auto& t : textures)
     if (!WriteTexture(dir, t.name, t.colour)) return Fail(std::string("texture ") + t.name, error);
   return true;

@@ -1,5 +1,6 @@
-// The meshes of the battle's flags, banners and camps. The army flags are the battle's objects
-// (the shared set-up makes them): the mode gives each a waving flag mesh. Banners over the
+// The meshes of the battle's flags, banners and camps. The army flags and the generals' motto
+// banners are the battle's objects (the shared set-up makes them): the mode gives each a waving
+// flag mesh. Banners over the
 // battalions of commanded divisions and the camps behind the armies are drawn only: each pass a
 // banner stands over its battalion's lead unit.
 #include <algorithm>
@@ -64,6 +65,30 @@ CMeshInst* CDDModeBattle3D::CreateDrawnMeshInst(const CPoint2i& ptField, uint32_
   return CreateTerrainObjMeshInst(rec, bForce);
 }
 
+void CDDModeBattle3D::InitMottoBannerMeshes() {
+  if (!m_pBattlefield || !GetScene3D()) return;
+  // The style word of a motto banner names its motto.
+  static constexpr struct {
+    uint32_t dwStyle;
+    const char* pszTexture;
+  } kMottoTextures[] = {{0x80000, "MeshTex_Flag_Fu.bmp"},
+                        {0x100000, "MeshTex_Flag_Rin.bmp"},
+                        {0x200000, "MeshTex_Flag_Ka.bmp"},
+                        {0x400000, "MeshTex_Flag_Zan.bmp"}};
+  for (CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !(t->m_dwType & kBannerKind) ||
+        m_mapTerrainMeshInsts.count(t))
+      continue;
+    for (const auto& m : kMottoTextures) {
+      if (t->m_dwSubType != m.dwStyle) continue;
+      if (CMeshInst* pInst = CreateDrawnMeshInst(t->m_ptPosition, kBannerKind,
+                                                 "MeshObjFlag_FuRinKaZanFlag_00.obj",
+                                                 m.pszTexture, kFlagFrames, true))
+        m_mapTerrainMeshInsts[t] = pInst->m_nID;
+    }
+  }
+}
+
 void CDDModeBattle3D::InitFlagMeshes() {
   if (!m_pBattlefield || !GetScene3D()) return;
   // The army flags the battle set up.
@@ -102,6 +127,7 @@ void CDDModeBattle3D::InitFlagMeshes() {
             CreateDrawnMeshInst(t->m_ptPosition, kArmyFlagKind, pszMesh, texture, kFlagFrames, true))
       m_mapTerrainMeshInsts[t] = pInst->m_nID;
   }
+  InitMottoBannerMeshes();
   // A banner over every battalion of a division with a general.
   for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
     if (!d->m_pGeneral) continue;

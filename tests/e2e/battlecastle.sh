@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The castle battle in the real window: dravolen-battlewindow starts the game's shell with the
+# sample castle battle first (its clock stands at one in the night, so the picture is dark). Once
+# the battle runs, the camera behind the attackers looks north at the castle: the castle's meshes
+# (walls, towers, keep and their battlements) fill the top of the field with colours and edges,
+# and below them, before the walls, stand the blue army flags of the sample set.
+source "$(dirname "$0")/lib.sh"
+
+SETUP=Brask/data/bttl/bttl_data_SampleCastleSetup.bsr
+SEED=3
+
+e2e_setup
+e2e_start_battle 300 0
+e2e_battle_runs || e2e_fail "the castle battle does not run"
+sleep 0.5
+import -window "$WIN" "$E2E_WORK/castle.png" || e2e_fail "no picture of the castle battle"
+kill "$GAME_PID" 2>/dev/null || true
+
+# The castle: the field's top band between the mini-map and the buttons.
+convert "$E2E_WORK/castle.png" -crop 640x140+230+0 +repage "$E2E_WORK/walls.png"
+COLOURS=$(convert "$E2E_WORK/walls.png" -format "%k" info:)
+[ "$COLOURS" -ge 200 ] || e2e_fail "the castle area looks flat ($COLOURS colours)"
+EDGES=$(convert "$E2E_WORK/walls.png" -colorspace Gray -edge 1 -threshold 6% \
+  -format "%[fx:int(1000*mean)]" info:)
+[ "$EDGES" -ge 15 ] || e2e_fail "the castle area has few edges ($EDGES per mille)"
+# The flags: clearly blue pixels on the olive ground before the walls.
+BLUE=$(convert "$E2E_WORK/castle.png" -crop 600x120+380+160 +repage \
+  -fx "(b>r+0.05&&b>g+0.05)?1:0" -format "%[fx:int(mean*w*h)]" info:)
+[ "$BLUE" -ge 200 ] || e2e_fail "no army flag before the castle ($BLUE blue pixels)"
+echo "battlecastle: ok ($COLOURS colours, $EDGES per mille edges, $BLUE flag pixels)"
