@@ -32,6 +32,13 @@ CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
 CDDModeWrld::~CDDModeWrld() { CDDModeWrld::Release(); }
 
 void CDDModeWrld::Release() {
+  // A dialog still open when the map ends goes unanswered.
+  if (m_pCurrentDialog) {
+    if (m_pScene && m_pScene->GetDialog() == m_pCurrentDialog) m_pScene->ClearDialog();
+    delete m_pCurrentDialog;
+    m_pCurrentDialog = nullptr;
+    m_bDialogOpen = false;
+  }
   delete m_pScene;
   m_pScene = nullptr;
   AdoptCampaign(nullptr);
