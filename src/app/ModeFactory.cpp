@@ -272,7 +272,8 @@ CDDDialog* CreateEscMenu(CDDMode& mode, bool bSaveAllowed, bool bLoadAllowed, in
     pMenu = new CDDDlgEscMenuIrda(bSaveAllowed, bLoadAllowed,
                                   nMode == MODE_WRLD ? pCampaign : nullptr);
   else if (v == EGameVariant::Ulvo)
-    pMenu = new CDDDlgEscMenuUlvo(bSaveAllowed, bLoadAllowed, pCampaign,
+    // The Ulvo menu gets a campaign only from the after-battle and mission screens.
+    pMenu = new CDDDlgEscMenuUlvo(bSaveAllowed, bLoadAllowed, nMode == MODE_WRLD ? nullptr : pCampaign,
                                   nMode == MODE_MISSION ? MODE_MISSION : nOpener);
   else
     pMenu = new CDDDlgEscMenuBrask(bSaveAllowed, bLoadAllowed, pCampaign, nOpener);

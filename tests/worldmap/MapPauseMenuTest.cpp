@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "shell/DDMode.h"
 #include "WorldMapTestSupport.h"
+#include "support/Variants.h"
 
 namespace {
 
@@ -53,6 +54,24 @@ TEST_F(MapPauseMenuTest, EscOnTheMapOpensTheMenuThatSavesTheMapsCampaign) {
   auto* pSave = dynamic_cast<CDDDlgSaveGame*>(pMenu->m_pChildDialog);
   ASSERT_NE(pSave, nullptr);
   EXPECT_EQ(pSave->m_pCampaignData, w.m_pCampaignData);
+}
+
+// Over the map only Ulvo's menu goes without the campaign.
+TEST_F(MapPauseMenuTest, TheMenuOverTheMapGetsTheCampaignByVariant) {
+  CDDModeWrld& w = StartIdle();
+  const uint32_t flags = g_dwGameFlags;
+  for (EGameVariant v : {EGameVariant::Ulvo, EGameVariant::Irda, EGameVariant::Brask}) {
+    SetVariantFlag(v);
+    w.OpenEscMenu(true, false, 1);
+    auto* pMenu = dynamic_cast<CDDDlgEscMenu*>(w.m_pCurrentDialog);
+    ASSERT_NE(pMenu, nullptr) << VariantName(v);
+    EXPECT_EQ(dynamic_cast<CDDDlgEscMenuIrda*>(pMenu) != nullptr, v == EGameVariant::Irda);
+    EXPECT_EQ(dynamic_cast<CDDDlgEscMenuUlvo*>(pMenu) != nullptr, v == EGameVariant::Ulvo);
+    EXPECT_EQ(pMenu->m_pCampaignData, v == EGameVariant::Ulvo ? nullptr : w.m_pCampaignData)
+        << VariantName(v);
+    w.CloseDialog();
+  }
+  g_dwGameFlags = flags;
 }
 
 }  // namespace
