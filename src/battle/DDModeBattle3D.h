@@ -641,6 +641,10 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   CArmy* FindArmy(int nArmyID) const;
   bool IsMultiplayerBattle() const { return m_BattleInfo.m_nBattleType == BATTLE_TYPE_MULTIPLAYER; }
   bool IsReplayPlayback() const { return m_BattleInfo.m_bPlayReplay; }
+  // A chat line being typed is a text entry: its letters are no commands.
+  bool DialogHasTextEntryFocus() const override {
+    return (IsMultiplayerBattle() && m_bChatTyping) || CDDMode::DialogHasTextEntryFocus();
+  }
 
   // ---- lifecycle, battle model and frame step ----
   std::list<void*> m_listAnimatedMaterials;  // not owned

@@ -164,12 +164,15 @@ class CDDMode {
   bool m_bVideoSkipByClick = false;
   bool m_bClosingDialog = false;
 
+ protected:
+  // Whether the open dialog, or a dialog it holds, has a text entry with the keyboard focus; a
+  // mode with a text line of its own adds it.
+  virtual bool DialogHasTextEntryFocus() const;
+
  private:
   void UpdateTooltip();
   void OnEscapeKey();
   bool IsVideoPlaying() const { return m_pAviPlayer != nullptr; }
-  // Whether the open dialog, or a dialog it holds, has a text entry with the keyboard focus.
-  bool DialogHasTextEntryFocus() const;
 };
 
 // The one current mode (null between two modes and after a change to a mode without a class).

@@ -7,6 +7,9 @@
 
 #include <deque>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "army/Army.h"
@@ -15,9 +18,13 @@
 #include "command/CommandTypes.h"
 #include "command/Order.h"
 #include "command/OrderInfo.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "sampledata/BattleSetupFile.h"
+#include "shell/FontTables.h"
+#include "shell/ScreenModes.h"
 #include "BattleWindowTest.h"
 
 namespace {
@@ -47,10 +54,11 @@ class BattleNetInjectionTest : public BattleWindowTest {
   }
 
   // The host's battle of the sample set-up with the client; the handshake's messages come first.
-  std::unique_ptr<CDDModeBattle3D> StartHost() {
+  std::unique_ptr<CDDModeBattle3D> StartHost(const std::u16string& strPlayerName = u"") {
     auto* pInfo = new CBattleInfo;
     CFileStream fs;
     EXPECT_TRUE(fs.Open(sampledata::kSampleBattleSetupFile, "rb") && pInfo->Read(fs));
+    strPlayerName.copy(pInfo->m_MultiSetup.m_szPlayerName, std::size(pInfo->m_MultiSetup.m_szPlayerName) - 1);
     pInfo->m_nBattleType = BATTLE_TYPE_MULTIPLAYER;
     pInfo->m_nRandomSeed = 99;
     for (CMultiPlayerInfo& r : m_records) {
@@ -242,6 +250,64 @@ TEST_F(BattleNetInjectionTest, TheHostWaitsForEachTurnsRecordAndGoesOnAloneWhenT
   EXPECT_FALSE(pMode->m_BattleInfo.m_aArmyInfo[1].m_Player.IsHuman());
   EXPECT_GT(g_nBattleFrameCounter, 15);
   Drop(pMode);
+}
+
+// T starts a chat line that opens with the name the player gave; the characters typed then go
+// into the line, not to the battle's commands, and Enter sends it and shows it as a chat line.
+TEST_F(BattleNetInjectionTest, TTypesAChatLineUnderThePlayersNameAndEnterSendsIt) {
+  GAME_LoadFonts();  // the line is measured
+  std::unique_ptr<CDDModeBattle3D> pMode = StartHost(u"Anna");
+  auto type = [&](std::u16string_view text) {
+    for (char16_t c : text) pMode->HandleMessage(nullptr, plat::WM_CHAR, c, 0);
+  };
+  // The first battle's help pages go first.
+  for (int i = 0; i < 20 && pMode->m_pCurrentDialog; ++i) pMode->CloseDialog();
+  ASSERT_EQ(pMode->m_pCurrentDialog, nullptr);
+  type(u"t");
+  ASSERT_TRUE(pMode->m_bChatTyping);
+  const int nSpeed = pMode->m_nFramesPerStep;
+  type(u"hold pPrR");
+  type(u"\b\b\b\b!");
+  EXPECT_EQ(std::u16string(pMode->m_szChatInput), u"Anna: hold !");
+  EXPECT_EQ(pMode->m_nFramesPerStep, nSpeed);
+  EXPECT_FALSE(pMode->m_bRecordScreenshots);
+  // The caret stands behind the line.
+  const CTextBlock* pInput = pMode->m_pScene->GetTextBlock(36);
+  const CTextBlock* pCaret = pMode->m_pScene->GetTextBlock(35);
+  ASSERT_TRUE(pInput && pCaret);
+  EXPECT_GT(pCaret->m_nX, pInput->m_nX);
+  EXPECT_TRUE(pMode->m_bChatTyping);
+  type(u"\r");
+  EXPECT_FALSE(pMode->m_bChatTyping);
+  EXPECT_EQ(std::u16string(pMode->m_szChatMessage), u"Anna: hold !");
+  ASSERT_EQ(pMode->m_listChatLines.size(), 1u);
+  const CTextBlock* pLine = pMode->m_pScene->GetTextBlock(pMode->m_listChatLines.front());
+  ASSERT_NE(pLine, nullptr);
+  EXPECT_EQ(std::u16string(pLine->GetText()), u"Anna: hold !");
+  // Typing is over: the next T starts a new line.
+  type(u"T");
+  EXPECT_TRUE(pMode->m_bChatTyping);
+  EXPECT_EQ(std::u16string(pMode->m_szChatInput), u"Anna: ");
+}
+
+
+// A line may grow only as far as the screen is wide; rubbing it out shows its end.
+TEST_F(BattleNetInjectionTest, AChatLineStopsAtTheScreensEdge) {
+  GAME_LoadFonts();
+  std::unique_ptr<CDDModeBattle3D> pMode = StartHost(u"Bo");
+  for (int i = 0; i < 20 && pMode->m_pCurrentDialog; ++i) pMode->CloseDialog();
+  auto type = [&](char16_t c) { pMode->HandleMessage(nullptr, plat::WM_CHAR, c, 0); };
+  type(u'T');
+  ASSERT_TRUE(pMode->m_bChatTyping);
+  for (int i = 0; i < 300; ++i) type(u'W');
+  const std::u16string full(pMode->m_szChatInput);
+  ASSERT_GT(full.size(), 10u);
+  EXPECT_LT(full.size(), 255u) << "wide letters must fill the screen before the line's limit";
+  const CTextBlock* pCaret = pMode->m_pScene->GetTextBlock(35);
+  ASSERT_NE(pCaret, nullptr);
+  EXPECT_LE(pCaret->m_nX, GAME_GetScreenSize().m_nCX);
+  type(u'\b');
+  EXPECT_EQ(std::u16string(pMode->m_szChatInput), full.substr(0, full.size() - 1));
 }
 
 }  // namespace

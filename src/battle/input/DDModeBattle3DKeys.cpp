@@ -186,7 +186,10 @@ void CDDModeBattle3D::OnChar(WPARAM wParam) {
   if (!pScene) return;
   const int c = static_cast<int>(wParam & 0xFF);
   // Typing a chat line takes every character; the line itself travels with the battle wire.
-  if (IsMultiplayerBattle() && m_bChatTyping) return;
+  if (IsMultiplayerBattle() && m_bChatTyping) {
+    HandleChatChar(static_cast<char16_t>(wParam & 0xFFFF));
+    return;
+  }
   if (!IsMultiplayerBattle() && (c == 'P' || c == 'p')) {
     m_nFramesPerStep = StepFramesPerStep(m_nFramesPerStep, c == 'P');
     if (CTextBlock* pText = pScene->GetTextBlock(kTextFastForward)) {

@@ -4,6 +4,7 @@
 // battle acts on it; what fails is logged and dropped, and its buffer goes back.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
@@ -17,11 +18,13 @@
 #include "engine3d/3DScrollScene.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
 #include "shell/GameNetwork.h"
+#include "shell/ScreenModes.h"
 
 namespace {
 constexpr uint32_t kNetNoTime = 0xFFFFFFFFu;
@@ -147,6 +150,10 @@ void CDDModeBattle3D::InitMultiplayerPlayers() {
   CMultiSetupInfo& setup = m_BattleInfo.m_MultiSetup;
   plat::Lock lock(setup.m_Lock);
   const plat::DPNID local = g_pDPlayManager ? g_pDPlayManager->GetLocalPlayerId() : 0;
+  // The name the player gave on the connect screen opens his chat lines.
+  std::fill(std::begin(m_szLocalPlayerName), std::end(m_szLocalPlayerName), u'\0');
+  for (size_t i = 0; i + 1 < std::size(m_szLocalPlayerName) && setup.m_szPlayerName[i]; ++i)
+    m_szLocalPlayerName[i] = setup.m_szPlayerName[i];
   m_listOpponentSlots.RemoveAll();
   for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords) {
     if (!p || !IsKnownSlot(p->m_nSlot)) continue;
@@ -486,8 +493,17 @@ void CDDModeBattle3D::HandleChatChar(char16_t ch) {
   size_t n = 0;
   while (n < 255 && m_szChatInput[n]) ++n;
   CTextBlock* pInput = m_pScene ? m_pScene->GetTextBlock(kTextChatInput) : nullptr;
+  CTextBlock* pCaret = m_pScene ? m_pScene->GetTextBlock(kTextChatCaret) : nullptr;
+  const int nScreenWidth = GAME_GetScreenSize().m_nCX;
   if (ch == 8) {
-    if (n > 0) m_szChatInput[n - 1] = 0;
+    if (n == 0) return;
+    m_szChatInput[n - 1] = 0;
+    if (!pInput) return;
+    // A line longer than the screen shows its end: its first characters scroll out to the left.
+    const char16_t* pShown = m_szChatInput;
+    pInput->SetText(pShown);
+    while (*pShown && nScreenWidth - GAME_GetTextSize(pInput, 0, false).m_nCX - pInput->m_nX < 1)
+      pInput->SetText(++pShown);
   } else if (ch == 10 || ch == 13) {
     if (n > 0) {
       std::memset(m_szChatMessage, 0, sizeof m_szChatMessage);
@@ -495,16 +511,31 @@ void CDDModeBattle3D::HandleChatChar(char16_t ch) {
       MP_SendChatText(0, -1);
       AddChatLine(m_szChatMessage);
     }
-    for (int32_t nId : {kTextChatCaret, kTextChatInput})
-      if (CTextBlock* p = m_pScene ? m_pScene->GetTextBlock(nId) : nullptr) p->m_dwFlags |= RF_HIDDEN;
+    for (CTextBlock* p : {pCaret, pInput})
+      if (p) p->m_dwFlags |= RF_HIDDEN;
     m_bChatTyping = false;
     return;
   } else if (ch >= 32 && ch <= 126) {
     if (n > 254) return;
+    if (pInput) {
+      // The character is taken only while the line, the character and the caret fit the screen.
+      std::u16string probe(m_szChatInput, n);
+      probe += ch;
+      probe += u'_';
+      pInput->SetText(probe.c_str());
+      const bool bFits = pInput->m_nX + GAME_GetTextSize(pInput, 0, false).m_nCX <= nScreenWidth;
+      pInput->SetText(m_szChatInput);
+      if (!bFits) return;
+    }
     m_szChatInput[n] = ch;
     m_szChatInput[n + 1] = 0;
+    if (!pInput) return;
+    pInput->SetText(m_szChatInput);
   } else {
     return;
   }
-  if (pInput) pInput->SetText(m_szChatInput);
+  if (pCaret && pInput) {
+    pCaret->m_nX = pInput->m_nX + GAME_GetTextSize(pInput, 0, false).m_nCX;
+    pCaret->m_nY = pInput->m_nY;
+  }
 }
