@@ -51,19 +51,23 @@ void Report(benchmark::State& state, const char* pszName, const std::vector<doub
   state.counters[std::string(pszName) + "_budget_share"] = median / kFrameBudgetMs;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-  benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
+// The four-army battle started in the bench's window; null (the benchmark skipped) when it cannot.
+C3DScrollScene* StartFourArmyScene(benchmark::State& state, benchbattle::CBattleModeBench& bench) {
   if (bench.Error()) {
     state.SkipWithError(bench.Error());
-    return;
+    return nullptr;
   }
-  CGLRenderer& renderer = bench.m_renderer;
   CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
   C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
-  if (!pScene) {
-    state.SkipWithError("no battle scene");
-    return;
-  }
+  if (!pScene) state.SkipWithError("no battle scene");
+  return pScene;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  benchbattle::CBattleModeBench bench("dravolen-bench-battle-");
+  C3DScrollScene* pScene = StartFourArmyScene(state, bench);
+  if (!pScene) return;
+  CGLRenderer& renderer = bench.m_renderer;
   // The billboards the battle shows at its start; the bare frame switches them off.
   std::vector<CBillboard*> shown;
   for (const auto& [id, b] : pScene->m_Billboards.m_map)
@@ -125,17 +129,9 @@ ERenderPass BattleOpaquePassOf(const CMeshInst* pInst) {
 
 void BM_BattleFramePasses(benchmark::State& state) {
   benchbattle::CBattleModeBench bench("dravolen-bench-passes-");
-  if (bench.Error()) {
-    state.SkipWithError(bench.Error());
-    return;
-  }
+  C3DScrollScene* pScene = StartFourArmyScene(state, bench);
+  if (!pScene) return;
   CGLRenderer& renderer = bench.m_renderer;
-  CDDModeBattle3D* pMode = bench.StartBattle(sampledata::kSampleFourArmySetupFile);
-  C3DScrollScene* pScene = pMode ? pMode->GetScene3D() : nullptr;
-  if (!pScene) {
-    state.SkipWithError("no battle scene");
-    return;
-  }
   CMyImage frame;
   pScene->PrepareForRendering();
   renderer.Render(pScene);  // records the display lists

@@ -17,12 +17,7 @@ import -window "$WIN" "$E2E_WORK/castle.png" || e2e_fail "no picture of the cast
 kill "$GAME_PID" 2>/dev/null || true
 
 # The castle: the field's top band between the mini-map and the buttons.
-convert "$E2E_WORK/castle.png" -crop 640x140+230+0 +repage "$E2E_WORK/walls.png"
-COLOURS=$(convert "$E2E_WORK/walls.png" -format "%k" info:)
-[ "$COLOURS" -ge 200 ] || e2e_fail "the castle area looks flat ($COLOURS colours)"
-EDGES=$(convert "$E2E_WORK/walls.png" -colorspace Gray -edge 1 -threshold 6% \
-  -format "%[fx:int(1000*mean)]" info:)
-[ "$EDGES" -ge 15 ] || e2e_fail "the castle area has few edges ($EDGES per mille)"
+e2e_look "$E2E_WORK/castle.png" 640x140+230+0 200 15 "the castle area"
 # The flags: clearly blue pixels on the olive ground before the walls.
 BLUE=$(convert "$E2E_WORK/castle.png" -crop 600x120+380+160 +repage \
   -fx "(b>r+0.05&&b>g+0.05)?1:0" -format "%[fx:int(mean*w*h)]" info:)

@@ -57,10 +57,7 @@ grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
   e2e_fail "closing the end dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
 
 # The headless battle has no player: the same battle until the order's frame, another after it.
-LAST=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
-"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --setup "$SETUP" --seed "$SEED" \
-  --frames "$LAST" --every 100 >"$E2E_WORK/tool_all.txt"
-grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" >"$E2E_WORK/tool_lines.txt"
+e2e_headless_battle
 awk -v f="$ORDER_FRAME" '/^frame=/ {split($1, a, "="); if (a[2] < f) print}' "$DUMP" >"$E2E_WORK/w_before.txt"
 awk -v f="$ORDER_FRAME" '/^frame=/ {split($1, a, "="); if (a[2] < f) print}' "$E2E_WORK/tool_lines.txt" \
   >"$E2E_WORK/t_before.txt"

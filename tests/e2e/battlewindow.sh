@@ -25,11 +25,7 @@ sleep 2
 import -window "$WIN" "$E2E_WORK/look2.png" || e2e_fail "no second picture of the battle window"
 for n in 1 2; do
   convert "$E2E_WORK/look$n.png" -crop 1024x400+0+220 +repage "$E2E_WORK/field$n.png"
-  COLOURS=$(convert "$E2E_WORK/field$n.png" -format "%k" info:)
-  [ "$COLOURS" -ge 1500 ] || e2e_fail "the battle looks flat ($COLOURS colours)"
-  EDGES=$(convert "$E2E_WORK/field$n.png" -colorspace Gray -edge 1 -threshold 6% \
-    -format "%[fx:int(1000*mean)]" info:)
-  [ "$EDGES" -ge 8 ] || e2e_fail "the battle has few edges ($EDGES per mille)"
+  e2e_look "$E2E_WORK/look$n.png" 1024x400+0+220 1500 8 "the battle"
   DOTS=$(convert "$E2E_WORK/look$n.png" -crop 120x120+40+40 +repage \
     -fx "(r>0.55&&g<0.3&&b<0.3)?1:0" -format "%[fx:int(mean*w*h)]" info:)
   [ "$DOTS" -ge 5 ] || e2e_fail "the mini-map shows no unit dots ($DOTS red pixels)"
@@ -47,15 +43,12 @@ grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
 
 # The window's digests against the headless battle's, up to the outcome (the headless battle
 # stops there; the window's goes on until its dialog closes).
-LAST=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
-"$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --setup "$SETUP" --seed "$SEED" \
-  --frames "$LAST" --every 100 >"$E2E_WORK/tool_all.txt"
+e2e_headless_battle
 END=$(sed -E -n 's/^outcome frame=([0-9]+) .*/\1/p' "$E2E_WORK/tool_all.txt")
-[ -n "$END" ] || e2e_fail "the headless battle has no outcome by frame $LAST"
+[ -n "$END" ] || e2e_fail "the headless battle has no outcome by the window's last frame"
 grep -E "^frame=[0-9]+ " "$DUMP" | awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' \
   >"$E2E_WORK/window.txt"
-grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" |
-  awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' >"$E2E_WORK/tool.txt"
+awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' "$E2E_WORK/tool_lines.txt" >"$E2E_WORK/tool.txt"
 [ -s "$E2E_WORK/window.txt" ] || e2e_fail "the battle dumped no digest"
 cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
   e2e_fail "the window's battle differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"

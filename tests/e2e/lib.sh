@@ -30,18 +30,18 @@ e2e_sample() {
 
 # Starts Xvfb on a free display number and exports DISPLAY. The screen is 1280 x 1024 unless a
 # size (WxHxDEPTH) is given: the battle lays its screen out for the display's mode, so a test that
-# clicks the battle's interface in its 1024 x 768 window gives the display that size.
+# clicks the battle's interface in its 1024 x 768 window gives the display that size. The server
+# picks the number itself and tells it once it takes connections, so tests that run side by side
+# never share a display.
 e2e_start_display() {
-  local n screen=${1:-1280x1024x24}
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-    E2E_XVFB_PID=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
-      sleep 0.1
-    done
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
+  local screen=${1:-1280x1024x24} n=""
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_WORK/display.txt" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    n=$(head -1 "$E2E_WORK/display.txt" 2>/dev/null || true)
+    [ -n "$n" ] && { export DISPLAY=":$n"; unset SDL_VIDEODRIVER; return 0; }
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
   e2e_fail "no Xvfb display"
 }
@@ -166,6 +166,28 @@ e2e_start_battle() {
   e2e_start "$limit" "$E2E_BUILD/tests/dravolen-battlewindow" -win --setup "$SETUP" --seed "$SEED" \
     --frame-ms "$frame_ms" --dump battle_dump.txt "$@" >"$E2E_WORK/game_out.txt"
   e2e_wait_window 10 battle
+}
+
+# The area CROP (WxH+X+Y) of a picture shows at least MIN_COLOURS colours and MIN_EDGES per mille
+# of edge pixels, or WHAT fails. Sets COLOURS and EDGES.
+e2e_look() {
+  local image=$1 crop=$2 min_colours=$3 min_edges=$4 what=$5
+  convert "$image" -crop "$crop" +repage "$E2E_WORK/look_area.png"
+  COLOURS=$(convert "$E2E_WORK/look_area.png" -format "%k" info:)
+  [ "$COLOURS" -ge "$min_colours" ] || e2e_fail "$what looks flat ($COLOURS colours)"
+  EDGES=$(convert "$E2E_WORK/look_area.png" -colorspace Gray -edge 1 -threshold 6% \
+    -format "%[fx:int(1000*mean)]" info:)
+  [ "$EDGES" -ge "$min_edges" ] || e2e_fail "$what has few edges ($EDGES per mille)"
+}
+
+# The headless battle of SETUP and SEED up to the last frame the window dumped, its digests every
+# 100 frames: all its lines in tool_all.txt, the digest lines alone in tool_lines.txt.
+e2e_headless_battle() {
+  local last
+  last=$(sed -E -n 's/^frame=([0-9]+) .*/\1/p' "$DUMP" | sort -n | uniq | tail -1)
+  "$E2E_BUILD/dravolen-battle" --data "$E2E_WORK" --setup "$SETUP" --seed "$SEED" \
+    --frames "$last" --every 100 >"$E2E_WORK/tool_all.txt"
+  grep -v -E "^(outcome|frame=[0-9]+ result\.)" "$E2E_WORK/tool_all.txt" >"$E2E_WORK/tool_lines.txt"
 }
 
 # Waits up to a minute until the battle runs (its dump holds frame 100); false if it does not.
