@@ -102,8 +102,13 @@ bool CCampaignData::DeleteWorldArmy(CWorldArmy* pArmy) {
   if (m_pCampaignInterface) m_pCampaignInterface->OnWorldArmyRemoved(pArmy);
   if (CCastle* pCastle = pArmy->m_pBaseCastle) pCastle->m_listArmies.Remove(pArmy);
   RemoveArmyFromCell(pArmy, GetArmyCellIndex(pArmy));
+  // No castle keeps it among its armies, nor among the armies near it or aiming at it.
   for (CCastle* pCastle : m_castleList.m_lstCastles)
-    if (pCastle) pCastle->m_listArmies.Remove(pArmy);
+    if (pCastle) {
+      pCastle->m_listArmies.Remove(pArmy);
+      pCastle->m_listNearbyArmiesA.Remove(pArmy);
+      pCastle->m_listNearbyArmiesB.Remove(pArmy);
+    }
   m_nationList.RemoveWorldArmy(pArmy);
   m_worldArmyList.Remove(pArmy);
   delete pArmy;

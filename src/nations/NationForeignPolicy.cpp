@@ -66,6 +66,24 @@ CNation* NearestByCapital(const CNationList& list, const CCastle* pFrom) {
   return pCapital ? pCapital->m_pNation : nullptr;
 }
 
+// A computer nation takes part in a marriage of diplomacy when it keeps to such marriages; nation
+// 4 only while the proposing ruler's title is below the given one.
+bool WillMarryFor(const CNation& partner, const CPerson* pRuler, int nTitleBelow) {
+  if (!partner.m_bForeignPolicySwitch) return false;
+  return partner.m_nID != 4 || (pRuler && pRuler->m_nTitle < nTitleBelow);
+}
+
+// The last woman and the last man of a marriage pair list; false unless the list holds two
+// persons or more with a man and a woman among them.
+bool TakeCouple(const CPersonList& pair, CPerson*& pMan, CPerson*& pWoman) {
+  pMan = pWoman = nullptr;
+  for (CPerson* p : pair.m_lstPersons) {
+    if (!p) continue;
+    (p->m_bMale ? pMan : pWoman) = p;
+  }
+  return pair.GetCount() >= 2 && pMan && pWoman;
+}
+
 }  // namespace
 
 int CNation::GetPersonalityValue(const CPerson* p, int nValue) {
@@ -318,8 +336,15 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
         if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_PEACE, nReason, kLeaveWeakest, E);
         E->MakePeace(this, nReason, nullptr, -1.0, 0.0);
         --nActions;
-      } else if (m_bForeignPolicySwitch && asksPlayer(E)) {
-        return report(FOREIGN_POLICY_OFFERS_MARRIAGE, 0, kLeaveWeakest, E);
+      } else if (m_bForeignPolicySwitch) {
+        if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_MARRIAGE, 0, kLeaveWeakest, E);
+        if (!WillMarryFor(*E, pRuler, 6)) continue;
+        CPersonList pair;
+        FindMarriagePair(E, pair);
+        CPerson *pMan, *pWoman;
+        if (!TakeCouple(pair, pMan, pWoman) || pWoman->m_nNationID != m_nID) continue;
+        ProposeMarriage(E, -1.0, nullptr, pMan, pWoman, 0.0);
+        --nActions;
       }
     }
   }
@@ -343,8 +368,16 @@ int CNation::AI_SetForeignPolicy(bool bAllNationsByComputer, int* pReason) {
         if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_TREATY, 2, kLeaveTarget, E);
         E->SignMilitaryTreaty(this, 2, -1.0, pRuler, 0.0, bHighTitle);
         --nActions;
-      } else if (m_bForeignPolicySwitch && asksPlayer(E)) {
-        return report(FOREIGN_POLICY_OFFERS_MARRIAGE, 0, kLeaveTarget, E);
+      } else if (m_bForeignPolicySwitch) {
+        if (asksPlayer(E)) return report(FOREIGN_POLICY_OFFERS_MARRIAGE, 0, kLeaveTarget, E);
+        if (!WillMarryFor(*E, pRuler, 6)) continue;
+        // The partner asks for the hand this time.
+        CPersonList pair;
+        FindMarriagePair(E, pair);
+        CPerson *pMan, *pWoman;
+        if (!TakeCouple(pair, pMan, pWoman)) continue;
+        E->ProposeMarriage(this, -1.0, nullptr, pMan, pWoman, 0.0);
+        --nActions;
       }
     }
 

@@ -38,17 +38,18 @@ void CDDModeWrld::AI_MainCastles() {
     std::vector<CWorldArmy*> raised;
     // Armies of the castle's own composition (the limit stops the loop), then standard ones;
     // each only when the castle's military plan calls for one (a castle at peace without a target
-    // raises none), keeping its troop goal at home.
-    const int nKeep = pCastle->GetTroopGoal(0);
+    // raises none). The plan itself weighs the troops the castle keeps at home (its troop goal,
+    // or none on the front line) against its commander's share; asking again for a whole army on
+    // top of the troop goal would need more soldiers than a castle of ordinary size can hold.
     for (int n = 0; n < kMaxCastleArmies; ++n) {
       const int32_t nCode = pCastle->m_nAIDesiredArmyComposition;
-      if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(nCode, 0.0, nKeep)) break;
+      if (!pCastle->PlanMilitary(true, false)) break;
       CWorldArmy* pArmy = CreateWorldArmyAtCastle(pCastle, nCode, kMaxCastleArmies, kArmyDivisions);
       if (!pArmy) break;
       raised.push_back(pArmy);
     }
     for (int n = 0; n < kMaxStandardArmies; ++n) {
-      if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(kStandardComposition, 0.0, nKeep)) break;
+      if (!pCastle->PlanMilitary(true, false) || !pCastle->CanRaiseArmy(kStandardComposition, 0.0, 0)) break;
       CWorldArmy* pArmy =
           CreateWorldArmyAtCastle(pCastle, kStandardComposition, kMaxStandardArmies, kArmyDivisions);
       if (!pArmy) break;

@@ -111,7 +111,10 @@ CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode
   if (!pCastle || !m_pCampaignData) return nullptr;
   CWorldArmy* pArmy = pCastle->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, nMaxArmies, nDivisions,
                                                       false, 0, false, -1, 0, false, false, nullptr);
-  if (pArmy && m_pScene) CreateArmySprite(pArmy);
+  if (pArmy && m_pScene) {
+    CreateArmySprite(pArmy);
+    UpdateArmySprite(pArmy, -1);
+  }
   return pArmy;
 }
 

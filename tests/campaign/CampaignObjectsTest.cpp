@@ -115,10 +115,19 @@ TEST_F(CampaignObjectsTest, AnArmyThatHoldsPersonsIsNotDeletedAnEmptyOneIsAndThe
   EXPECT_FALSE(c->DeleteWorldArmy(pArmy));
   EXPECT_NE(Log().find("army 9999 still holds 1 persons; not deleted"), std::string::npos);
   pArmy->m_listPersons.Clear(false);
+  // Castles that saw it near them or aiming at them forget it too.
+  for (CCastle* k : c->m_castleList.m_lstCastles) {
+    k->m_listNearbyArmiesA.Add(pArmy);
+    k->m_listNearbyArmiesB.AddHead(pArmy);
+  }
   EXPECT_TRUE(c->DeleteWorldArmy(pArmy));
   EXPECT_EQ(screen.armiesRemoved, std::vector<int32_t>{fixture::kArmy});
   EXPECT_EQ(c->m_worldArmyList.GetCount(), 0);
   EXPECT_EQ(c->m_castleList.FindByID(fixture::kCapital)->m_listArmies.GetCount(), 0);
+  for (const CCastle* k : c->m_castleList.m_lstCastles) {
+    EXPECT_EQ(k->m_listNearbyArmiesA.GetCount(), 0);
+    EXPECT_EQ(k->m_listNearbyArmiesB.GetCount(), 0);
+  }
   EXPECT_TRUE(c->m_mapArmiesByCell.empty());
   c->SetCampaignInterface(nullptr, false);
 }

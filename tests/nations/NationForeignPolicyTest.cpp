@@ -193,6 +193,62 @@ TEST(NationForeignPolicyTest, APlayerWhoSaidNoIsOfferedNoAlliance) {
   EXPECT_EQ(offer(), CNation::FOREIGN_POLICY_OFFERS_TREATY);
 }
 
+// When a peace cannot be had by treaty, a nation that keeps to marriages of diplomacy offers its
+// daughter to the enemy; the wedding brings the peace. A nation outside such marriages does not.
+TEST(NationForeignPolicyTest, APeaceOutOfReachIsSoughtByAMarriage) {
+  for (const bool bMarries : {true, false}) {
+    SCOPED_TRACE(bMarries);
+    ScopedGameFlags flags(GAMEFLAG_BRASK);
+    SeedRandomStream(0, 99);
+    AINationWorld w;
+    CNation* x = w.AddNation(1, 0, 100);
+    CNation* leader = w.AddNation(2, 200, 1000);
+    for (int k = 0; k < 3; ++k) w.AddCastle(21 + k, leader, 210 + 10 * k);
+    CNation* e = w.AddNation(3, 600, 100);
+    w.InitFriendships();
+    x->GetRuler(false)->m_nBoldness = 0;  // threshold 1.2: no peace by treaty
+    for (CNation* n : {x, leader, e}) n->GetRuler(false)->m_nSpouseID = 900;  // rulers are married
+    x->m_bForeignPolicySwitch = bMarries;
+    AINationWorld::SetWar(x, leader);
+    AINationWorld::SetWar(x, e);
+    AINationWorld::SetFriendship(x, e, 30);  // cool: a peace by treaty has no chance
+    CPerson* bride = w.c.AddPerson(150, x->GetCapital());
+    bride->m_bMale = 0;
+    bride->m_nPopularity = 1000;  // sought after: the enemy takes her for certain
+    CPerson* groom = w.c.AddPerson(250, e->GetCapital());
+    groom->m_bMale = 1;
+    EXPECT_EQ(x->AI_SetForeignPolicy(true, nullptr), CNation::FOREIGN_POLICY_NOTHING);
+    EXPECT_EQ(bride->m_nSpouseID, bMarries ? 250 : -1);
+    EXPECT_EQ(x->IsAtWarWith(e), !bMarries);
+    EXPECT_EQ(e->IsAtWarWith(x), !bMarries);
+    EXPECT_TRUE(x->IsAtWarWith(leader));
+  }
+}
+
+// A nearby nation wants the alliance but this nation's own chance falls short: the partner asks
+// for a marriage with this nation's daughter, and the wedding brings the military treaty.
+TEST(NationForeignPolicyTest, AnAllianceOutOfReachIsSoughtByAMarriage) {
+  ScopedGameFlags flags(GAMEFLAG_PEMRA);
+  SeedRandomStream(0, 99);
+  AINationWorld w;
+  CNation* a = w.AddNation(1, 0, 100);
+  CNation* b = w.AddNation(2, 50, 100);
+  w.InitFriendships();
+  AINationWorld::SetFriendship(a, b, 100);
+  b->m_dwPolicyFlags = 0x2;
+  a->m_dwPolicyFlags = 0xF;  // a takes any marriage that binds it to b
+  a->GetRuler(false)->m_nBoldness = 0;
+  for (CNation* n : {a, b}) n->GetRuler(false)->m_nSpouseID = 900;  // rulers are married
+  CPerson* bride = w.c.AddPerson(150, a->GetCapital());
+  bride->m_bMale = 0;
+  CPerson* groom = w.c.AddPerson(250, b->GetCapital());
+  groom->m_bMale = 1;
+  EXPECT_EQ(a->AI_SetForeignPolicy(true, nullptr), CNation::FOREIGN_POLICY_NOTHING);
+  EXPECT_EQ(groom->m_nSpouseID, 150);
+  EXPECT_TRUE(a->HasMilitaryTreatyWith(b));
+  EXPECT_TRUE(b->HasMilitaryTreatyWith(a));
+}
+
 TEST(NationForeignPolicyTest, NationWithoutRulerOnlyKeepsItsTarget) {
   ScopedGameFlags flags(GAMEFLAG_PEMRA);
   SeedRandomStream(0, 99);

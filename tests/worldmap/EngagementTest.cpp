@@ -362,4 +362,73 @@ TEST_F(EngagementTest, TwoNationsJoinOneHostInOneTurn) {
   EXPECT_EQ(m_pMode->m_nAnnexationCount, 2);
 }
 
+TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
+  // Castle 3 of the computer's nation 2 on the front line against castle 1: full stores of the
+  // sample's sizes (no pool can hold a whole army on top of the troop goal) and, each turn, two
+  // new generals in reserve (an army takes every general it can use).
+  m_pCastle3->m_pCampaignData = &m_small.m_campaign;
+  m_pCastle3->m_dwFlags = 1;
+  m_pCastle3->m_nTargetCastleID = 1;
+  m_pCastle3->m_nAIDesiredArmyComposition = 37;
+  CCastleResource& r = m_pCastle3->m_resource;
+  r.m_nSuppliesCapacity = 6000;
+  r.m_nHeavyInfantryCapacity = 500;
+  r.m_nLightInfantryCapacity = 400;
+  r.m_nArchersCapacity = 400;
+  r.m_nRiflemenCapacity = 300;
+  r.m_nCavalryCapacity = 200;
+  int32_t nNextGeneral = 610;
+  auto newTurn = [&] {
+    r.m_nSupplies = 6000, r.m_nSuppliesDrawnThisTurn = 0;
+    r.m_nHeavyInfantry = 500, r.m_nLightInfantry = 400, r.m_nArchers = 400, r.m_nRiflemen = 300, r.m_nCavalry = 200;
+    for (int n = 0; n < 2; ++n) {
+      CPerson* g = m_small.AddPerson(nNextGeneral++, m_pCastle3);
+      g->m_nTitle = 20;
+      m_pCastle3->m_listReserveGenerals.AddTail(g);
+    }
+  };
+  newTurn();
+  ASSERT_GT(768 + 1920, r.GetTroops(false, true, 0, -1));
+  // The player's castle 1 is not the computer's: it raises nothing however it stands.
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  c1->m_pCampaignData = &m_small.m_campaign;
+  c1->m_dwFlags = 1;
+  c1->m_nTargetCastleID = 3;
+  c1->m_resource = r;
+  m_small.AddPerson(690, c1)->m_nTitle = 20;
+  c1->m_listReserveGenerals.AddTail(m_small.m_campaign.m_personList.FindById(690));
+
+  m_pMode->AI_MainCastles();
+  EXPECT_EQ(m_pMode->m_nArmiesRaised, 1);
+  ASSERT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 1);
+  EXPECT_EQ(c1->m_listArmies.GetCount(), 0);
+  const CWorldArmy* a = m_pCastle3->m_listArmies.m_lstArmies.front();
+  EXPECT_TRUE(a->m_bComputerControlled);
+  EXPECT_GT(a->GetTroops(-1), 0);
+  // Turn after turn: the castle's own kind stops at three armies.
+  for (int n = 0; n < 4; ++n) {
+    newTurn();
+    m_pMode->AI_MainCastles();
+  }
+  EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 3);
+  EXPECT_EQ(m_pMode->m_nArmiesRaised, 3);
+  // A standard army needs a whole army's soldiers in store; it stops at four.
+  r.m_nHeavyInfantryCapacity = 1500;
+  for (int n = 0; n < 3; ++n) {
+    newTurn();
+    r.m_nHeavyInfantry = 1500;
+    m_pMode->AI_MainCastles();
+  }
+  EXPECT_EQ(m_pCastle3->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
+  EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
+
+  // Without a target and with no enemy near, a castle raises nothing.
+  m_pCastle3->m_nTargetCastleID = 0;
+  m_pCastle3->m_listArmies.m_lstArmies.clear();
+  newTurn();
+  m_pMode->AI_MainCastles();
+  EXPECT_EQ(m_pCastle3->m_listArmies.GetCount(), 0);
+  EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
+}
+
 }  // namespace
