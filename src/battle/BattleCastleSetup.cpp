@@ -100,8 +100,8 @@ void ApplyStyleByFileName(CTerrain& t, const CTerrainObjRecord& rec) {
 
 // ---- The castle's gate, defence and standing points ----
 
-// The pieces that guard a stretch: walls, gates and their parts, wall bases (Irda has no wall
-// steps at the gates, so its gate-side walls take none).
+// The pieces that guard a stretch: walls, gates and their parts, wall bases and the keep; Irda
+// leaves plain gates (bit 0x4) out.
 constexpr uint32_t kDefendedKinds = 0x1C38000E;
 constexpr uint32_t kIrdaDefendedKinds = 0x1C38000A;
 // Pieces whose guarded area reaches out in front of them.
@@ -134,9 +134,9 @@ CRect2i CurrentBounds(const CTerrain& t) {
 
 // Irda names a gate part's facing by the letter before its mesh file's extension ("...E.obj"):
 // the part turns to it, becomes a gate, and its guarded area moves onto the passage and reaches
-// out of the castle. False (nothing changed) without such a letter.
-bool ApplyIrdaGateDirection(CTerrain& t, const std::string& mesh, CRect2i& R) {
-  if (mesh.size() < 5) return false;
+// out of the castle. Nothing changes without such a letter.
+void ApplyIrdaGateDirection(CTerrain& t, const std::string& mesh, CRect2i& R) {
+  if (mesh.size() < 5) return;
   const char c = mesh[mesh.size() - 5];
   static constexpr struct {
     char letter;
@@ -145,7 +145,7 @@ bool ApplyIrdaGateDirection(CTerrain& t, const std::string& mesh, CRect2i& R) {
   int k = -1;
   for (const auto& l : kLetters)
     if (l.letter == c) k = l.index;
-  if (k < 0) return false;
+  if (k < 0) return;
   COrientation facing;
   facing.SetHeading(90.0f * static_cast<float>(k));
   t.SetOrientation(facing);
@@ -172,7 +172,6 @@ bool ApplyIrdaGateDirection(CTerrain& t, const std::string& mesh, CRect2i& R) {
       R.InflateSides(0, kFrontReach, 0, 0);
       break;
   }
-  return true;
 }
 
 // The gate points in front of a gate part and the defence points of the stretch the piece
