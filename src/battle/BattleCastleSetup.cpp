@@ -1,5 +1,6 @@
 #include "battle/BattleCastleSetup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "battlefield/TerrainRectDB.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 
 namespace {
 
@@ -95,11 +98,192 @@ void ApplyStyleByFileName(CTerrain& t, const CTerrainObjRecord& rec) {
   if (mesh == "MeshObj_CastleSign.obj") t.m_dwType |= kCastleSign;
 }
 
+// ---- The castle's gate, defence and standing points ----
+
+// The pieces that guard a stretch: walls, gates and their parts, wall bases and the keep; Irda
+// leaves plain gates (bit 0x4) out.
+constexpr uint32_t kDefendedKinds = 0x1C38000E;
+constexpr uint32_t kIrdaDefendedKinds = 0x1C38000A;
+// Pieces whose guarded area reaches out in front of them.
+constexpr uint32_t kFrontedKinds = 0x1C38000C;
+// The castle pieces that get standing points.
+constexpr uint32_t kStandingKinds = 0x1B211C2;
+// Pieces whose standing points lie on their centre line.
+constexpr uint32_t kCentreLineKinds = TERRAIN_OBSTACLE | TERRAIN_FIRE;
+// How far a piece's guarded area reaches beyond its footprint, and a tower's all round.
+constexpr int32_t kFrontReach = 200;
+constexpr int32_t kTowerReach = 150;
+// A gate's approach outside Irda: 120 to either side, 500 ahead.
+constexpr int32_t kGateSideReach = 120;
+constexpr int32_t kGateAheadReach = 500;
+// Spacing of the defence points across a double gate.
+constexpr int32_t kGateDefenceStep = 10;
+// The first, second and third standing-point lists of a castle piece.
+constexpr int kStandingLists[3] = {2, 3, 4};
+constexpr int kMaxSecondStanding = 5;
+
+bool IsGatePart(const CTerrain& t) { return (t.m_dwType & TERRAIN_FLAGS) != 0; }
+bool IsWallPiece(const CTerrain& t) { return (t.m_dwType & TERRAIN_CASTLE_STRUCTURES) != 0; }
+
+CRect2i CurrentBounds(const CTerrain& t) {
+  const CTerrainState* s = t.GetState(t.m_nState);
+  CRect2i r = s ? s->m_lstRects.GetBoundingRect() : CRect2i();
+  r.Normalize();
+  return r;
+}
+
+// Irda names a gate part's facing by the letter before its mesh file's extension ("...E.obj"):
+// the part turns to it, becomes a gate, and its guarded area moves onto the passage and reaches
+// out of the castle. Nothing changes without such a letter.
+void ApplyIrdaGateDirection(CTerrain& t, const std::string& mesh, CRect2i& R) {
+  if (mesh.size() < 5) return;
+  const char c = mesh[mesh.size() - 5];
+  static constexpr struct {
+    char letter;
+    int index;
+  } kLetters[] = {{'E', 1}, {'N', 0}, {'S', 2}, {'W', 3}};
+  int k = -1;
+  for (const auto& l : kLetters)
+    if (l.letter == c) k = l.index;
+  if (k < 0) return;
+  COrientation facing;
+  facing.SetHeading(90.0f * static_cast<float>(k));
+  t.SetOrientation(facing);
+  t.m_dwType |= TERRAIN_GATE;
+  const bool bTop = (t.m_dwType & TERRAIN_ARMY_FLAG) != 0;
+  const bool bBase = (t.m_dwType & TERRAIN_POST_FLAG) != 0;
+  const int32_t h2 = (R.GetBottom() - R.GetTop()) / 2;
+  const int32_t w2 = (R.GetRight() - R.GetLeft()) / 2;
+  switch (c) {
+    case 'E':
+      R = R.Translated(CPoint2i(0, bTop ? -h2 : bBase ? h2 : 0));
+      R.InflateSides(kFrontReach, 0, 0, 0);
+      break;
+    case 'N':
+      R = R.Translated(CPoint2i(bTop ? -w2 : bBase ? w2 : 0, 0));
+      R.InflateSides(0, 0, 0, kFrontReach);
+      break;
+    case 'S':
+      R = R.Translated(CPoint2i(bTop ? w2 : 0, 0));
+      R.InflateSides(0, 0, kFrontReach, 0);
+      break;
+    default:  // 'W'
+      R = R.Translated(CPoint2i(0, bBase ? -h2 : bTop ? h2 : 0));
+      R.InflateSides(0, kFrontReach, 0, 0);
+      break;
+  }
+}
+
+// The gate points in front of a gate part and the defence points of the stretch the piece
+// guards. A defence point belongs to one piece: what a piece takes leaves the shared list.
+void TakeCastlePoints(CTerrain& t, const CTerrainObjRecord& rec, CPt2iList& gatePoints,
+                      CPt2iList& defencePoints) {
+  const bool bIrda = GAME_IsIrda();
+  const bool bGatePart = IsGatePart(t);
+  const bool bDoubleGate = t.IsGateRoof();
+  CRect2i R = CurrentBounds(t);
+  CRect2i A = R;
+  if (bIrda && bGatePart && rec.m_pMeshInfo)
+    ApplyIrdaGateDirection(t, rec.m_pMeshInfo->m_strMesh.GetString(), R);
+  const int k = t.m_Orientation.GetDirection4(false);
+  if ((t.m_dwType & kFrontedKinds) && !IsWallPiece(t) && !bDoubleGate) {
+    // The side the piece faces: +y, -x, -y, +x by its 4-direction index.
+    static constexpr int32_t kOut[4][4] = {{0, 0, 0, kFrontReach},
+                                           {kFrontReach, 0, 0, 0},
+                                           {0, 0, kFrontReach, 0},
+                                           {0, kFrontReach, 0, 0}};
+    R.InflateSides(kOut[k][0], kOut[k][1], kOut[k][2], kOut[k][3]);
+    if (!bIrda && bGatePart) {
+      static constexpr int32_t kApproach[4][4] = {
+          {kGateSideReach, kGateSideReach, 0, kGateAheadReach},
+          {kGateAheadReach, 0, kGateSideReach, kGateSideReach},
+          {kGateSideReach, kGateSideReach, kGateAheadReach, 0},
+          {0, kGateAheadReach, kGateSideReach, kGateSideReach}};
+      R.InflateSides(kApproach[k][0], kApproach[k][1], kApproach[k][2], kApproach[k][3]);
+    }
+  }
+  if (bGatePart) {
+    // A gate's gathering area reaches the other way: -y, +x, +y, -x.
+    static constexpr int32_t kGather[4][4] = {{0, 0, kFrontReach, 0},
+                                              {0, kFrontReach, 0, 0},
+                                              {0, 0, 0, kFrontReach},
+                                              {kFrontReach, 0, 0, 0}};
+    A.InflateSides(kGather[k][0], kGather[k][1], kGather[k][2], kGather[k][3]);
+  }
+  if (t.m_dwType & TERRAIN_KEEP) A.Inflate(kFrontReach, kFrontReach);
+  if (t.m_dwType & TERRAIN_TOWER) {
+    A.Inflate(kTowerReach, kTowerReach);
+    R.Inflate(kTowerReach, kTowerReach);
+  }
+  if (bGatePart) t.AddApproachPointsInRect(gatePoints, A);
+  if (t.m_dwType & (bIrda ? kIrdaDefendedKinds : kDefendedKinds)) {
+    t.AddDefensePointsInRect(defencePoints, R);
+    if (bDoubleGate) {
+      // Its top where it has one of its own, else its footprint.
+      const CTerrainState* top = t.GetState(1);
+      CRect2i b =
+          top && !top->m_lstRects.IsEmpty() ? top->m_lstRects.GetBoundingRect() : CurrentBounds(t);
+      b.Normalize();
+      const bool bAcrossX = k % 2 == 0;
+      const int32_t extent = bAcrossX ? b.GetRight() - b.GetLeft() : b.GetBottom() - b.GetTop();
+      CPt2iList& own = t.m_aPointLists[1];
+      for (int32_t d = kGateDefenceStep; d <= extent - kGateDefenceStep; d += kGateDefenceStep) {
+        const CPoint2i p = bAcrossX ? CPoint2i(b.GetLeft() + d, t.m_ptPosition.m_nY)
+                                    : CPoint2i(t.m_ptPosition.m_nX, b.GetTop() + d);
+        if (!own.Contains(p)) own.AddTail(p);
+      }
+    }
+    for (const CPoint2i& p : t.m_aPointLists[1].m_lstPoints) defencePoints.Remove(p);
+  }
+  // The castle variants keep the record's own points as the piece's further defence points.
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Ulvo || v == EGameVariant::Pemra)
+    t.m_lstExtraPoints.Append(rec.m_lstPoints);
+}
+
+// Where defenders stand on and beside a castle piece, drawn on stream 0 once the castle stands.
+void AddStandingPoints(CTerrain& t) {
+  const CTerrainState* s = t.GetState(t.m_nState);
+  if (!s || s->m_lstRects.IsEmpty()) return;
+  CRect2i area = CurrentBounds(t);
+  area.Deflate(5, 5);
+  auto drawInto = [&](int nList, int nCount) {
+    for (int i = 0; i < nCount; ++i)
+      t.m_aPointLists[nList].AddTail(area.GetRandomPoint(0, __FILE__, __LINE__));
+  };
+  const bool bCentreLine = IsGatePart(t) || (t.m_dwType & kCentreLineKinds);
+  if (!bCentreLine) {
+    const bool bTower = (t.m_dwType & TERRAIN_TOWER) != 0;
+    if (!(t.m_dwType & TERRAIN_KEEP) && !bTower) return;
+    drawInto(kStandingLists[0], RandomInt(1, 3, 0, __FILE__, __LINE__));
+    const int nSecond = RandomInt(1, 3, 0, __FILE__, __LINE__);
+    drawInto(kStandingLists[1],
+             std::min(nSecond, kMaxSecondStanding - t.m_aPointLists[kStandingLists[1]].GetCount()));
+    if (bTower) drawInto(kStandingLists[2], RandomInt(1, 3, 0, __FILE__, __LINE__));
+    return;
+  }
+  // Across the piece's facing, through its middle.
+  const int k = t.m_Orientation.GetDirection4(false);
+  const CPoint2i c = area.GetCentre();
+  auto onCentreLine = [&]() {
+    if (k % 2 == 1)
+      return CPoint2i(c.m_nX, RandomInt(area.GetTop(), area.GetBottom(), 0, __FILE__, __LINE__));
+    return CPoint2i(RandomInt(area.GetLeft(), area.GetRight(), 0, __FILE__, __LINE__), c.m_nY);
+  };
+  const int nFirst = RandomInt(1, 2, 0, __FILE__, __LINE__);
+  for (int i = 0; i < nFirst; ++i) t.m_aPointLists[kStandingLists[0]].AddTail(onCentreLine());
+  for (int i = 0; i < kMaxSecondStanding; ++i)
+    t.m_aPointLists[kStandingLists[1]].AddTail(onCentreLine());
+}
+
 }  // namespace
 
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB) {
   LogMessage(LOG_TRACE, "Entering BATTLE_InitCastleObjects\n");
   const CTerrainRectRecord none;
+  // The field's gate and defence points, handed out to the pieces that stand by them.
+  CPt2iList gatePoints = battlefield.m_Info.m_aPointLists[0];
+  CPt2iList defencePoints = battlefield.m_Info.m_aPointLists[1];
   for (CTerrainObjRecord* rec : battlefield.m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
     auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
@@ -134,11 +318,15 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
     for (const CRect2i& r : rec->m_lstRects.m_lstRects)
       t->AddRectToStates(SnapOutward16(r), bHasTop ? 1 : -1);
     if (bHasTop) AddGroundRects(*t);
+    TakeCastlePoints(*t, *rec, gatePoints, defencePoints);
     battlefield.m_Terrain.Add(t);
     if (t->m_dwType & kCastleCellKinds) battlefield.AddTerrainObjectToCells(t);
   }
   battlefield.ValidAllDefensePoints();
   battlefield.FinalizeTerrain();
+  for (CTerrain* t : battlefield.m_Terrain.m_lstObjects)
+    if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE && (t->m_dwType & kStandingKinds))
+      AddStandingPoints(*t);
 }
 
 bool BATTLE_ReadTerrainRectDB(CTerrainRectDB& db) {

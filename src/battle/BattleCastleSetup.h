@@ -22,9 +22,23 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // bounding rectangle of a wall's or plain gate's top; copies of the record's three wave lists as
 // its wave paths; the castle's owner army. A record whose stored value names a record of the
 // rectangle database (pDB may be null) takes that record's values (the army's siege values and
-// post byte among them). The objects join the battlefield (those of the castle kinds also its
-// cells); then the defence points are validated and the terrain is sorted into the kind lists
-// (CBattlefield::FinalizeTerrain), on every field.
+// post byte among them). Each piece takes its points from the field's gate and defence point
+// lists: a gate part the gate points in its gathering area (its footprint, 200 further against
+// its facing), a guarding piece (walls, gates, gate parts, wall bases; Irda: no wall bases'
+// walls) the defence points in its guarded area (the footprint, reaching 200 ahead of pieces
+// that are neither walls nor double gates, and outside Irda a gate part's approach of 120 to the
+// sides and 500 ahead; a tower's footprint and gathering area widened by 150 all round, a keep's
+// gathering area by 200); a double gate also one defence point every 10 across its span; a
+// defence point goes to the first piece that takes it. In Irda a gate part whose mesh file names
+// a direction by the letter before its extension (E, N, S, W) faces it, becomes a gate, and its
+// guarded area moves onto the passage and reaches 200 out. The castle variants keep the record's
+// points as the piece's extra points. The objects join the battlefield (those of the castle
+// kinds also its cells); then the defence points are validated and the terrain is sorted into
+// the kind lists (CBattlefield::FinalizeTerrain), on every field. Last, in terrain order, the
+// standing points (stream 0, inside the footprint less 5): a keep or tower 1-3 in its first
+// list and 1-3 in its second (at most 5), a tower 1-3 in its third; a gate part or a piece of
+// kinds 0x80 / 0x800000 1-2 in its first and 5 in its second on its centre line across its
+// facing.
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB);
 
 // The battle's own copy of the terrain rectangle database, read from the working folder. False

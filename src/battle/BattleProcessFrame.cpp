@@ -1,5 +1,9 @@
 #include "battle/BattleProcessFrame.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "army/Army.h"
 #include "army/ArmyList.h"
 #include "battlefield/BattleFrame.h"
 #include "battlefield/Battlefield.h"
@@ -7,6 +11,7 @@
 #include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
+#include "units/Unit.h"
 
 namespace {
 // The effect objects that act on the map, each variant its own: fires, falling burning objects,
@@ -62,4 +67,41 @@ void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks) {
   battlefield.UpdateUnitSighting();
   // The objects turn toward their target angles once the frame's damage is done.
   battlefield.TurnTerrainObjects();
+  BATTLE_UpdateSpecialStateAnimations(battlefield);
+}
+
+namespace {
+constexpr uint32_t kSpecialStateBits = 0x2 | 0x8 | 0x10 | 0x20;
+constexpr int kSpecialCivilization = 6;
+// The unit type whose frames the special-state pictures are drawn to.
+constexpr int kSpecialAnimationType = 4;
+}  // namespace
+
+bool BATTLE_HasSpecialStatePictures(const CUnit& unit) {
+  const EGameVariant v = GAME_GetVariant();
+  if (v != EGameVariant::Ulvo && v != EGameVariant::Pemra) return false;
+  if (!unit.m_bAlive || !unit.m_pArmy || unit.m_pArmy->m_eCivilization != kSpecialCivilization)
+    return false;
+  const int t = unit.m_nUnitType;
+  return t == 0 || t == 1 || t == 2 || t == 7;
+}
+
+bool BATTLE_IsInSpecialState(const CUnit& unit) {
+  return (unit.m_dwStateFlags & kSpecialStateBits) != 0;
+}
+
+void BATTLE_UpdateSpecialStateAnimations(CBattlefield& battlefield) {
+  for (CUnit* u : battlefield.m_Units.m_lstUnits) {
+    if (!BATTLE_HasSpecialStatePictures(*u)) continue;
+    const int nType = BATTLE_IsInSpecialState(*u) ? kSpecialAnimationType : u->m_nUnitType;
+    int8_t ranges[UNIT_ANIM_RANGE_VALUES] = {};
+    int32_t nFrameStep = 8;
+    bool bLarge = false;
+    if (!CUnit::GetAnimationRangesOf(nType, u->m_pArmy->m_eCivilization, ranges, &nFrameStep,
+                                     &bLarge))
+      continue;
+    std::copy(std::begin(ranges), std::end(ranges), std::begin(u->m_aAnimRanges));
+    u->m_nAnimFrameStep = nFrameStep;
+    u->m_bLargeSprite = bLarge;
+  }
 }

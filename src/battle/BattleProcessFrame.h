@@ -4,6 +4,7 @@
 #pragma once
 
 class CBattlefield;
+class CUnit;
 
 // The steps of the frame that belong to whoever runs the battle: the battle mode checks the end
 // of the battle and hands the player's orders to the armies; the headless battle has neither.
@@ -24,5 +25,15 @@ class CBattleFrameHooks {
 // objects' steps, the roaming hazard, then army AI (every army's frame step in list order),
 // division AI, battalion AI and unit AI (the units' close-to-enemy marks, then every unit's
 // step), the units' sighting in poor visibility, and last the terrain objects' turning toward
-// their target angles.
+// their target angles, and the special-state animations of the castle variants.
 void BATTLE_ProcessFrame(CBattlefield& battlefield, CBattleFrameHooks* pHooks = nullptr);
+
+// Castle variants (Ulvo, Pemra): a living civilisation-6 foot or horse unit (types 0, 1, 2 and 7)
+// has a picture of its own for climbing, falling, standing on the walls and for ladders.
+bool BATTLE_HasSpecialStatePictures(const CUnit& unit);
+// Whether such a unit is in one of those states (state bits 0x2, 0x8, 0x10, 0x20).
+bool BATTLE_IsInSpecialState(const CUnit& unit);
+// Once a frame: every unit with special-state pictures plays the frames of unit type 4 while it
+// is in a special state and its own type's frames otherwise. The same for every army whoever
+// watches, so every peer and the headless battle step alike.
+void BATTLE_UpdateSpecialStateAnimations(CBattlefield& battlefield);

@@ -268,6 +268,13 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // 0), the army's nation, and whether a civilisation-6 unit is on the player's own side.
   static int32_t GetUnitBillboardIDFor(int nCivilization, int nUnitType, int nColour,
                                        int nArmyNation, bool bOwnSide);
+  // The picture of a unit in a special state (climbing, falling, on the walls, on a ladder)
+  // in place of its own picture's data-file id: the local army's units their own two (9344 for
+  // battalion leaders and division generals, 9345 for the rest), other armies' units the same
+  // colour of the special set; any other picture stays.
+  static int32_t GetSpecialStatePictureID(int32_t nOwnFileId, bool bLocalArmy, bool bLeader);
+  // Shows the unit's special-state picture while it is in such a state, its own otherwise.
+  void UpdateSpecialStatePicture(const CUnit& unit, CBillboard& billboard);
   void InitMiniMapReinforcementMarkers();
   // False when the division's facing gives none of the four directions' images.
   bool GetReinforcementMarkerInfo(const CDivision& division, int32_t& nImageSetID,

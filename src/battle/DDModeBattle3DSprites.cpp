@@ -8,6 +8,7 @@
 
 #include "army/Army.h"
 #include "army/ArmyList.h"
+#include "battle/BattleProcessFrame.h"
 #include "battle/BillboardAtlasInfo.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
@@ -119,6 +120,38 @@ int32_t CDDModeBattle3D::GetUnitBillboardIDFor(int nCiv, int t, int c, int nArmy
       return coloured(k9);
     default: return -1;
   }
+}
+
+int32_t CDDModeBattle3D::GetSpecialStatePictureID(int32_t nOwnFileId, bool bLocalArmy,
+                                                  bool bLeader) {
+  if (bLocalArmy) {
+    if (nOwnFileId == 9347 || nOwnFileId == 9349 || nOwnFileId == 9350) return bLeader ? 9344 : 9345;
+    return nOwnFileId;
+  }
+  // The three coloured sets of the other armies' foot and horse, each to the special set.
+  static constexpr struct {
+    int32_t nFirst, nLast, nShift;
+  } kSets[] = {{9466, 9484, 95}, {9447, 9465, 76}, {9409, 9427, 38}};
+  for (const auto& k : kSets)
+    if (nOwnFileId >= k.nFirst && nOwnFileId <= k.nLast) return nOwnFileId - k.nShift;
+  return nOwnFileId;
+}
+
+void CDDModeBattle3D::UpdateSpecialStatePicture(const CUnit& unit, CBillboard& billboard) {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene) return;
+  const int32_t nOwn = GetUnitBillboardID(unit);
+  const bool bLeader = unit.IsBattalionLeader() || unit.IsDivisionGeneral();
+  const int32_t nFile = BATTLE_IsInSpecialState(unit)
+                            ? GetSpecialStatePictureID(nOwn, unit.m_nArmyID == m_nLocalArmyID, bLeader)
+                            : nOwn;
+  CBillboardAtlasInfo info;
+  GetBillboardAtlasInfo(nFile, info);
+  if (info.m_nAtlasID < 0 || (billboard.m_pAtlas && billboard.m_pAtlas->m_nID == info.m_nAtlasID))
+    return;
+  LoadBillboard(nFile);
+  // A picture that does not load leaves the one shown.
+  if (CBillboardAtlas* pAtlas = pScene->GetBillboardAtlas(info.m_nAtlasID)) billboard.m_pAtlas = pAtlas;
 }
 
 int CDDModeBattle3D::GetPlayerNationID() const {
@@ -588,6 +621,7 @@ void CDDModeBattle3D::UpdateUnitBillboard(CUnit& unit) {
       pEmotion->m_vPosition = CVector3f(b->m_vPosition.x, static_cast<float>(unit.m_dAltitude + 20.0), b->m_vPosition.z);
     }
   }
+  if (BATTLE_HasSpecialStatePictures(unit)) UpdateSpecialStatePicture(unit, *b);
   if (pBar) {
     pBar->m_bVisible = unit.m_bMiniMapDotShown;
     if (pBar->m_bVisible) {
