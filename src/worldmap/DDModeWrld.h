@@ -33,6 +33,7 @@ class CDate;
 class CNation;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
+class CDDDlgBattleReport;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
@@ -510,6 +511,24 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                                              int32_t nDefendingGeneralID);
   // An army within 45 of a castle attacks it. False when it stands farther away.
   bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+  // After an engagement at the castle: the reigns of both nations count the siege, and a won
+  // attack hands the castle to the attacker (with the engaging army's commander when it is left).
+  // A failed attack counts only while the army is left, unless bCountLostArmy (a commanded
+  // battle counts it always).
+  void SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
+                              int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy);
+  // The battle the player commanded, back on the map: the engaging army's side attacked; the
+  // outcome is applied as a simulated one's is, the castle settled, and the report queued.
+  // own / enemy: the armies of the player's side and of the other side in the battle.
+  void FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList& enemy);
+  // The report from the player's side (own); killed: army id -> soldiers lost. The armies the
+  // outcome has since disbanded are left out when it is queued.
+  CDDDlgBattleReport* NewEngagementReport(bool bWonView, double dEffOwn, double dEffOther,
+                                          CWorldArmyList& own, CWorldArmyList& other,
+                                          const std::map<int32_t, int>& killed, bool bAtCastle,
+                                          int32_t nCastleID, int32_t nReportValue, int nStartOwn,
+                                          int nStartOther, int nEndOwn, int nEndOther);
+  void QueueEngagementReport(CDDDlgBattleReport* pReport);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);

@@ -216,17 +216,15 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         CCastle* pCastle = pPrompt->m_pCastle;
         const bool bSimulate = !pPrompt->m_bYes;
         const int32_t nAttackerID = pArmy->GetNationID();
+        const int32_t nOwnerID = pCastle ? pCastle->GetNationID() : -1;
         if (first.GetCount() > 0 && second.GetCount() > 0) {
           const bool bWon = HandleEngagement(first, second, pArmy, bSimulate, pCastle != nullptr,
                                              pCastle ? pCastle->m_nID : -1,
                                              pPrompt->m_nDefendingGeneralID,
                                              pPrompt->m_nSelectedArmyID, 1.0);
-          // A castle won in the simulated engagement changes hands as an attack decided on the
-          // map does.
-          if (bSimulate && bWon && pCastle && pCastle->GetNationID() != nAttackerID) {
-            const bool bArmyLeft = pCampaign->m_worldArmyList.Contains(pArmy);
-            ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
-          }
+          // A simulated siege is settled as one decided on the map; a commanded one when the
+          // battle is over.
+          if (bSimulate && pCastle) SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
         }
       }
       m_pMovingArmy = nullptr;

@@ -199,6 +199,7 @@ void CDDModeWrld::ApplyBattleOutcome() {
   const double dLossB = dBeforeB > 0 ? (dBeforeB - dAfterB) / dBeforeB : 0.0;
   ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0, dBeforeA,
                             dBeforeB);
+  FinishCommandedEngagement(sideA, sideB);
 }
 
 double CDDModeWrld::BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers) {
