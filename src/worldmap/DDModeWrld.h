@@ -336,6 +336,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AddCityPanelSupplyRow(CCastle* pCastle);
   // Deletes every value cell of the panel.
   void DeleteCityManagementPanel();
+  // Empties the panel and fills it for the castle: troops, supplies and facilities, when the
+  // player may see the castle's information.
+  void BuildCityManagementPanel(CCastle* pCastle);
+  // The facility cells "+built (in progress)": five rows for every castle, and each of three
+  // shared rows for the first of its facilities the castle may have (Brask only).
+  void AddCityPanelFacilityValues(CCastle* pCastle);
+  // Rewrites the castle's facility cells that exist.
+  void UpdateCityPanelFacilityValues(CCastle* pCastle);
+  void UpdateSelectedCastleFacilityValues();
+  // The building block's symbol on the map (the type's picture and tooltip) and its hidden fire
+  // effect, both made anew.
+  CDDSprite* CreateFacilitySymbol(int nFacilityType, CTerritory* pBlock);
+  // Every active block of the castles shows its symbol: column 1 built, 2 destroyed.
+  void UpdateFacilitySymbols();
   // The page m_nStripPage of the persons of m_listStripPersonIDs, 14 a page, and the page
   // buttons; every page the buttons reach holds persons.
   void UpdatePersonStrip(bool bVisible);

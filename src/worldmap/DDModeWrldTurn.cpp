@@ -147,6 +147,7 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
     pArmy->m_bWasSelected = false;
   }
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
+  UpdateFacilitySymbols();
   SetActiveNation(c.m_nPlayerNationID);
   UpdateGameMenuTexts();
 }
