@@ -769,6 +769,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsBrask();
   // The shogunate's joint attack when another nation has become the strongest.
   void CheckShogunateJointAttack();
+  // The player's ruler and his wife may have a child (one draw); true when one was born.
+  bool CheckRulersChild();
   // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
   void CheckThreeClanAllianceBrask(int nRoll);
   // ---- The general events of Irda and Ulvo (DDModeWrldGeneralEventsIrda.cpp) ----
