@@ -33,6 +33,7 @@ class CDate;
 class CNation;
 class CPt2iList;
 class CDDDlgWrldCommandBttle;
+class CDDDlgBattleReport;
 class CDDScrollScene;
 class CDDDlgPalace;
 class CDDSprite;
@@ -335,6 +336,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AddCityPanelSupplyRow(CCastle* pCastle);
   // Deletes every value cell of the panel.
   void DeleteCityManagementPanel();
+  // Empties the panel and fills it for the castle: troops, supplies and facilities, when the
+  // player may see the castle's information.
+  void BuildCityManagementPanel(CCastle* pCastle);
+  // The facility cells "+built (in progress)": five rows for every castle, and each of three
+  // shared rows for the first of its facilities the castle may have (Brask only).
+  void AddCityPanelFacilityValues(CCastle* pCastle);
+  // Rewrites the castle's facility cells that exist.
+  void UpdateCityPanelFacilityValues(CCastle* pCastle);
+  void UpdateSelectedCastleFacilityValues();
+  // The building block's symbol on the map (the type's picture and tooltip) and its hidden fire
+  // effect, both made anew.
+  CDDSprite* CreateFacilitySymbol(int nFacilityType, CTerritory* pBlock);
+  // Every active block of the castles shows its symbol: column 1 built, 2 destroyed.
+  void UpdateFacilitySymbols();
   // The page m_nStripPage of the persons of m_listStripPersonIDs, 14 a page, and the page
   // buttons; every page the buttons reach holds persons.
   void UpdatePersonStrip(bool bVisible);
@@ -510,6 +525,24 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
                                              int32_t nDefendingGeneralID);
   // An army within 45 of a castle attacks it. False when it stands farther away.
   bool HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle);
+  // After an engagement at the castle: the reigns of both nations count the siege, and a won
+  // attack hands the castle to the attacker (with the engaging army's commander when it is left).
+  // A failed attack counts only while the army is left, unless bCountLostArmy (a commanded
+  // battle counts it always).
+  void SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
+                              int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy);
+  // The battle the player commanded, back on the map: the engaging army's side attacked; the
+  // outcome is applied as a simulated one's is, the castle settled, and the report queued.
+  // own / enemy: the armies of the player's side and of the other side in the battle.
+  void FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList& enemy);
+  // The report from the player's side (own); killed: army id -> soldiers lost. The armies the
+  // outcome has since disbanded are left out when it is queued.
+  CDDDlgBattleReport* NewEngagementReport(bool bWonView, double dEffOwn, double dEffOther,
+                                          CWorldArmyList& own, CWorldArmyList& other,
+                                          const std::map<int32_t, int>& killed, bool bAtCastle,
+                                          int32_t nCastleID, int32_t nReportValue, int nStartOwn,
+                                          int nStartOther, int nEndOwn, int nEndOther);
+  void QueueEngagementReport(CDDDlgBattleReport* pReport);
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
@@ -736,6 +769,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsBrask();
   // The shogunate's joint attack when another nation has become the strongest.
   void CheckShogunateJointAttack();
+  // The player's ruler and his wife may have a child (one draw); true when one was born.
+  bool CheckRulersChild();
   // Late in the wars the Quelm, Teleth and Velmar clans may ally (none of them the player's).
   void CheckThreeClanAllianceBrask(int nRoll);
   // ---- The general events of Irda and Ulvo (DDModeWrldGeneralEventsIrda.cpp) ----

@@ -1,5 +1,7 @@
-// The city management panel's value cells (troops, reserves, limits and rates of a castle) and
-// the person strip of the castle's persons, page by page.
+// The city management panel's value cells (troops, reserves, limits and rates of a castle, its
+// facilities), the facility symbols on the map and the person strip of the castle's persons,
+// page by page.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,11 +11,15 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
+#include "dialogs/DialogParts.h"
+#include "foundation/math/RandStream.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "shell/FileDefs.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
 namespace {
@@ -27,6 +33,79 @@ struct STroopRow {
 constexpr STroopRow kTroopRows[5] = {
     {1, 0, 34}, {0, 1, 53}, {3, 3, 72}, {2, 2, 91}, {4, 6, 110}};
 constexpr int kSupplyKind = 5;
+
+// A facility cell: the facility type, its sprite and caption, and the entry of the castle's
+// built and in-progress tables it shows.
+struct SFacilityCell {
+  int nType;
+  int32_t nSprite;
+  int32_t nCaption;
+  int nEntry;
+};
+// Rows of the facility cells: the first five for every castle; in each later row the first
+// facility the castle may have.
+struct SFacilityRow {
+  int32_t y;
+  bool bAlways;
+  SFacilityCell cells[3];
+  int nCells;
+};
+constexpr SFacilityRow kFacilityRows[] = {
+    {213, true, {{8, 104244, 134, 5}}, 1},
+    {232, true, {{19, 104249, 139, 15}}, 1},
+    {251, true, {{20, 104250, 140, 16}}, 1},
+    {270, true, {{1, 104254, 144, 1}}, 1},
+    {289, true, {{3, 104247, 137, 10}}, 1},
+    {308, false, {{15, 104241, 131, 11}, {4, 104248, 138, 2}, {21, 104252, 142, 18}}, 3},
+    {327, false, {{17, 104243, 133, 12}, {16, 104242, 132, 0}}, 2},
+    {346, false, {{23, 104251, 141, 17}, {10, 104246, 136, 14}, {22, 104253, 143, 19}}, 3},
+};
+constexpr int32_t kFacilityCellX = 538;
+
+// The symbol of a facility type on the map: its picture and tooltip.
+struct SFacilitySymbol {
+  int nType;
+  int32_t nSet;
+  const char* pszFile;
+  const char* pszTip;
+};
+constexpr SFacilitySymbol kFacilitySymbols[] = {
+    {1, 203316, "images\\wrld\\wrld_icon_develop_barrack.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_BARRACK"},
+    {3, 203327, "images\\wrld\\wrld_icon_develop_market.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_MARKET"},
+    {13, 203327, "images\\wrld\\wrld_icon_develop_market.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_MARKET"},
+    {14, 203327, "images\\wrld\\wrld_icon_develop_market.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_MARKET"},
+    {4, 203329, "images\\wrld\\Wrld_icon_develop_stable.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_STABLE"},
+    {8, 203321, "images\\wrld\\wrld_icon_develop_farm.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_FARM"},
+    {9, 203320, "images\\wrld\\wrld_icon_develop_center.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_RESEARCH"},
+    {12, 203320, "images\\wrld\\wrld_icon_develop_center.BMP", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_RESEARCH"},
+    {10, 203339, "images\\wrld\\wrld_icon_develop_ninja_house.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_NINJA_HOUSE"},
+    {18, 203339, "images\\wrld\\wrld_icon_develop_ninja_house.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_NINJA_HOUSE"},
+    {15, 203331, "images\\wrld\\wrld_icon_develop_rifle_house.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_RIFLE_HOUSE"},
+    {16, 203333, "images\\wrld\\wrld_icon_develop_temple.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_TEMPLE"},
+    {17, 203335, "images\\wrld\\wrld_icon_develop_church.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_CHURCH"},
+    {19, 203341, "images\\wrld\\wrld_icon_develop_granary.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_GRANARY"},
+    {20, 203343, "images\\wrld\\wrld_icon_develop_town.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_TOWN"},
+    {21, 203345, "images\\wrld\\wrld_icon_develop_remote_tower.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_REMOTE_TOWER"},
+    {22, 203347, "images\\wrld\\wrld_icon_develop_river_bank.bmp", "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_RIVER_BANK"},
+    {23, 203349, "images\\wrld\\wrld_icon_develop_foreign_district.bmp",
+     "LOCALTEXT_STD_TOOLTIP_WRLD_FACILITY_SYMBOL_FOREIGN_DISTRICT"},
+};
+// Any other type shows the barrack's picture without a tooltip.
+constexpr SFacilitySymbol kOtherFacilitySymbol = {-1, 203316, "images\\wrld\\wrld_icon_develop_barrack.BMP", nullptr};
+// The effect shown over a block (the castle fire), one per block.
+constexpr int32_t kFacilityEffectSprite = 1800033;
+constexpr int32_t kFacilitySymbolZ = 0x4000;
+constexpr int32_t kSymbolBuilt = 1, kSymbolDestroyed = 2;
+
+const SFacilitySymbol& SymbolOf(int nType) {
+  for (const SFacilitySymbol& s : kFacilitySymbols)
+    if (s.nType == nType) return s;
+  return kOtherFacilitySymbol;
+}
+
+int TableEntry(const int32_t* pTable, int nEntry) {
+  return nEntry >= 0 && nEntry < CASTLE_FACILITY_SLOTS ? pTable[nEntry] : 0;
+}
 
 std::u16string Format(const char* pszFormat, int a, int b = 0) {
   char sz[64];
@@ -104,6 +183,95 @@ void CDDModeWrld::AddCityPanelSupplyRow(CCastle* pCastle) {
                    Format("+%d / +%d", pCastle->GetProduction(kSupplyKind),
                           pCastle->GetFacilityBonus(kSupplyKind))
                        .c_str());
+}
+
+void CDDModeWrld::BuildCityManagementPanel(CCastle* pCastle) {
+  if (!pCastle || !m_pCampaignData) return;
+  DeleteCityManagementPanel();
+  // A castle whose information the player may not see gets an empty panel.
+  if (!pCastle->IsInfoVisibleToNation(FindNation(m_pCampaignData->m_nPlayerNationID))) return;
+  AddCityPanelSeparators();
+  for (int nRow = 0; nRow < 5; ++nRow) AddCityPanelTroopRow(pCastle, nRow);
+  AddCityPanelSupplyRow(pCastle);
+  AddCityPanelFacilityValues(pCastle);
+}
+
+void CDDModeWrld::AddCityPanelFacilityValues(CCastle* pCastle) {
+  if (!pCastle) return;
+  const CCastleResource& r = pCastle->m_resource;
+  for (const SFacilityRow& row : kFacilityRows)
+    for (int i = 0; i < row.nCells; ++i) {
+      const SFacilityCell& cell = row.cells[i];
+      if (!row.bAlways && !pCastle->IsLocalFacilityHere(cell.nType)) continue;
+      SetCityPanelCell(cell.nSprite, cell.nCaption, kFacilityCellX, row.y,
+                       Format("+%d (%d)", TableEntry(r.m_anBuiltFacilities, cell.nEntry),
+                              TableEntry(r.m_anFacilitiesInProgress, cell.nEntry))
+                           .c_str());
+      break;
+    }
+}
+
+void CDDModeWrld::UpdateCityPanelFacilityValues(CCastle* pCastle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pCastle || !pScene) return;
+  const CCastleResource& r = pCastle->m_resource;
+  for (const SFacilityRow& row : kFacilityRows)
+    for (int i = 0; i < row.nCells; ++i) {
+      const SFacilityCell& cell = row.cells[i];
+      CDDSprite* p = pScene->GetSprite(cell.nSprite);
+      if (CTextBlock* pText = p ? p->GetCaption() : nullptr)
+        pText->SetText(Format("+%d (%d)", TableEntry(r.m_anBuiltFacilities, cell.nEntry),
+                              TableEntry(r.m_anFacilitiesInProgress, cell.nEntry))
+                           .c_str());
+    }
+}
+
+void CDDModeWrld::UpdateSelectedCastleFacilityValues() { UpdateCityPanelFacilityValues(m_pSelectedCastle); }
+
+CDDSprite* CDDModeWrld::CreateFacilitySymbol(int nFacilityType, CTerritory* pBlock) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !pBlock) return nullptr;
+  const int32_t nSymbolID = WRLD_SPRITE_TERRITORY + pBlock->m_nID;
+  pScene->DeleteSprite(nSymbolID, true);
+  const SFacilitySymbol& symbol = SymbolOf(nFacilityType);
+  CDDImageSet* pSet = pScene->GetImageSet(symbol.nSet);
+  if (!pSet) pSet = pScene->NewImageSet(WrldLookPath(symbol.pszFile).c_str(), symbol.nSet, 1, 3, nullptr, true);
+  const CPoint2i pt = pBlock->m_ptLocation + CPoint2i(0, -5);
+  CDDSprite* p = pSet ? pScene->NewFieldSprite1(symbol.nSet, nSymbolID, -1000, -1000, kFacilitySymbolZ) : nullptr;
+  if (!p) return nullptr;
+  p->SetVisible(true);
+  p->SetPosition(pt, true);
+  p->SetColumn(0);
+  if (symbol.pszTip)
+    pScene->SetSpriteTooltip(p, DLG_GetTextBlockByTag(symbol.pszTip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);
+  // The block's fire, hidden until the block burns.
+  const int32_t nEffectID = kFacilityEffectSprite + pBlock->m_nID;
+  pScene->DeleteSprite(nEffectID, true);
+  if (!pScene->GetImageSet(WRLD_SET_CITY_FIRE))
+    pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_anim_CityFire.bmp").c_str(), WRLD_SET_CITY_FIRE, 1, 30,
+                        nullptr, true);
+  if (CDDSprite* pFire = pScene->NewFieldSprite1(WRLD_SET_CITY_FIRE, nEffectID, -1000, -1000, kFacilitySymbolZ)) {
+    pFire->SetPosition(pt, true);
+    pFire->SetVisible(false);
+    pFire->SetColumn(RandomInt(0, std::max(pSet->m_nCols, 1) - 1, 0, __FILE__, __LINE__));
+  }
+  return p;
+}
+
+void CDDModeWrld::UpdateFacilitySymbols() {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene || !m_pCampaignData) return;
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    for (CTerritory* pBlock : pCastle->m_listBlocks.m_lstTerritories) {
+      if (!pBlock || !pBlock->m_bFlagA) continue;
+      CDDSprite* p = pScene->GetSprite(WRLD_SPRITE_TERRITORY + pBlock->m_nID);
+      if (!p) p = CreateFacilitySymbol(pBlock->m_nValueA, pBlock);
+      if (!p) continue;
+      if (pBlock->m_nValueH >= 100) p->SetColumn(kSymbolBuilt);
+      if (pBlock->m_nAmount <= 0) p->SetColumn(kSymbolDestroyed);
+    }
+  }
 }
 
 void CDDModeWrld::DeleteCityManagementPanel() {

@@ -1,6 +1,6 @@
 // What the closing of a dialog on the map changes in the campaign: treaty and marriage offers,
-// the command-the-battle prompt, the notices that clear their alert, the special questions and
-// the larger-inventory offer.
+// the command-the-battle prompt, the notices that clear their alert, the special questions, the
+// larger-inventory offer and the palace's return to the map.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,6 +20,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "palace/DDDlgPalace.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
@@ -216,17 +217,15 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         CCastle* pCastle = pPrompt->m_pCastle;
         const bool bSimulate = !pPrompt->m_bYes;
         const int32_t nAttackerID = pArmy->GetNationID();
+        const int32_t nOwnerID = pCastle ? pCastle->GetNationID() : -1;
         if (first.GetCount() > 0 && second.GetCount() > 0) {
           const bool bWon = HandleEngagement(first, second, pArmy, bSimulate, pCastle != nullptr,
                                              pCastle ? pCastle->m_nID : -1,
                                              pPrompt->m_nDefendingGeneralID,
                                              pPrompt->m_nSelectedArmyID, 1.0);
-          // A castle won in the simulated engagement changes hands as an attack decided on the
-          // map does.
-          if (bSimulate && bWon && pCastle && pCastle->GetNationID() != nAttackerID) {
-            const bool bArmyLeft = pCampaign->m_worldArmyList.Contains(pArmy);
-            ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
-          }
+          // A simulated siege is settled as one decided on the map; a commanded one when the
+          // battle is over.
+          if (bSimulate && pCastle) SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
         }
       }
       m_pMovingArmy = nullptr;
@@ -296,6 +295,19 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
     case DIALOG_TYPE_CONFIRM_SPECIAL_ITEM:
       HandleMerchantItemAnswer(pDialog);
       break;
+    case DIALOG_TYPE_PALACE: {
+      // What the palace changed (treaties, marriages, posts, gold) shows on the map.
+      if (!pCampaign) break;
+      if (m_pSelectedArmy && pCampaign->m_worldArmyList.Contains(m_pSelectedArmy) &&
+          m_pSelectedArmy->GetNationID() == pCampaign->m_nPlayerNationID) {
+        RefreshSelection(m_pSelectedArmy, false);
+        UpdateArmySprite(m_pSelectedArmy, -1);
+      }
+      if (GetScrollScene()) UpdateInfluenceMap();
+      if (m_pSelectedCastle) RefreshCastleInfoPanel(m_pSelectedCastle);
+      UpdateGameMenuTexts();
+      break;
+    }
     default:
       bKnown = false;
       break;

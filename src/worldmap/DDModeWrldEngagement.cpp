@@ -256,35 +256,140 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   CDDDlgBattleReport* pReport = nullptr;
   if (!m_bAutoPlay && !m_bAllNationsByComputer) {
     const bool bAttackersView = HoldsNation(attackers, nPlayer);
-    if (bAttackersView || HoldsNation(defenders, nPlayer)) {
-      CWorldArmyList& own = bAttackersView ? attackers : defenders;
-      CWorldArmyList& other = bAttackersView ? defenders : attackers;
-      const bool bWonView = bAttackersView == bAttackersWon;
-      CUIntMap killed;
-      for (const auto& [nArmy, nLost] : rec.killed)
-        killed.SetAt(static_cast<uint32_t>(nArmy), static_cast<uint32_t>(std::max(nLost, 0)));
-      const float fScale = GetTroopCountScale() > 0.0f ? GetTroopCountScale() : 1.0f;
-      auto scaled = [fScale](int n) { return RoundFloatToInt(static_cast<float>(n) / fScale); };
-      pReport = new CDDDlgBattleReportIrda(
-          bWonView, CPoint2i(213, 171), bAttackersView ? eA : eE, bAttackersView ? eE : eA,
-          own.m_lstArmies.empty() ? nullptr : own.m_lstArmies.front(), own, other, killed, bAtCastle ? 1 : 0,
-          nCastleID, nReportValue, scaled(bAttackersView ? nSA : nSE), scaled(bAttackersView ? nSE : nSA),
-          scaled(bAttackersView ? nRA : nRE), scaled(bAttackersView ? nRE : nRA),
-          CDDDlgBattleReport::BackgroundFor(bWonView, bAtCastle));
-    }
+    if (bAttackersView || HoldsNation(defenders, nPlayer))
+      pReport = NewEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
+                                    bAttackersView ? eE : eA, bAttackersView ? attackers : defenders,
+                                    bAttackersView ? defenders : attackers, rec.killed, bAtCastle,
+                                    nCastleID, nReportValue, bAttackersView ? nSA : nSE,
+                                    bAttackersView ? nSE : nSA, bAttackersView ? nRA : nRE,
+                                    bAttackersView ? nRE : nRA);
   }
   ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
-  if (pReport) {
-    // Armies the outcome disbanded are no longer the report's.
-    for (CWorldArmyList* pSide : {&pReport->m_listArmies, &pReport->m_listEnemyArmies}) {
-      const std::vector<CWorldArmy*> shown(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
-      for (CWorldArmy* pArmy : shown)
-        if (!c.m_worldArmyList.Contains(pArmy)) pSide->Remove(pArmy);
-    }
-    if (!c.m_worldArmyList.Contains(pReport->m_pLeadArmy)) pReport->m_pLeadArmy = nullptr;
-    m_pendingDialogs.AddTail(pReport);
-  }
+  QueueEngagementReport(pReport);
   return bAttackersWon;
+}
+
+CDDDlgBattleReport* CDDModeWrld::NewEngagementReport(bool bWonView, double dEffOwn, double dEffOther,
+                                                     CWorldArmyList& own, CWorldArmyList& other,
+                                                     const std::map<int32_t, int>& killed, bool bAtCastle,
+                                                     int32_t nCastleID, int32_t nReportValue, int nStartOwn,
+                                                     int nStartOther, int nEndOwn, int nEndOther) {
+  CUIntMap killedMap;
+  for (const auto& [nArmy, nLost] : killed)
+    killedMap.SetAt(static_cast<uint32_t>(nArmy), static_cast<uint32_t>(std::max(nLost, 0)));
+  const float fScale = GetTroopCountScale() > 0.0f ? GetTroopCountScale() : 1.0f;
+  auto scaled = [fScale](int n) { return RoundFloatToInt(static_cast<float>(n) / fScale); };
+  return new CDDDlgBattleReportIrda(bWonView, CPoint2i(213, 171), dEffOwn, dEffOther,
+                                    own.m_lstArmies.empty() ? nullptr : own.m_lstArmies.front(), own,
+                                    other, killedMap, bAtCastle ? 1 : 0, nCastleID, nReportValue,
+                                    scaled(nStartOwn), scaled(nStartOther), scaled(nEndOwn),
+                                    scaled(nEndOther), CDDDlgBattleReport::BackgroundFor(bWonView, bAtCastle));
+}
+
+void CDDModeWrld::QueueEngagementReport(CDDDlgBattleReport* pReport) {
+  if (!pReport || !m_pCampaignData) {
+    delete pReport;
+    return;
+  }
+  const CWorldArmyList& armies = m_pCampaignData->m_worldArmyList;
+  // Armies the outcome disbanded are no longer the report's.
+  for (CWorldArmyList* pSide : {&pReport->m_listArmies, &pReport->m_listEnemyArmies}) {
+    const std::vector<CWorldArmy*> shown(pSide->m_lstArmies.begin(), pSide->m_lstArmies.end());
+    for (CWorldArmy* pArmy : shown)
+      if (!armies.Contains(pArmy)) pSide->Remove(pArmy);
+  }
+  if (!armies.Contains(pReport->m_pLeadArmy)) pReport->m_pLeadArmy = nullptr;
+  m_pendingDialogs.AddTail(pReport);
+}
+
+void CDDModeWrld::SettleCastleEngagement(CCastle* pCastle, CWorldArmy* pArmy, int32_t nAttackerID,
+                                         int32_t nOwnerID, bool bAttackersWon, bool bCountLostArmy) {
+  if (!pCastle || !m_pCampaignData) return;
+  const bool bArmyLeft = pArmy && m_pCampaignData->m_worldArmyList.Contains(pArmy);
+  CNation* pOwnerNow = FindNation(nOwnerID);
+  CNation* pAttackerNow = FindNation(nAttackerID);
+  const int nRow = pCastle->m_nID - 1;
+  auto count = [nRow](CNation* pNation, int nColumn) {
+    if (nRow < 0 || nRow >= HISTORY_TABLE_ROWS) return;
+    if (CHistoryRecord* pReign = LatestReign(pNation)) ++pReign->m_aanTable[nRow][nColumn];
+  };
+  if (bAttackersWon) {
+    count(pAttackerNow, kSiegeCaptured);
+    count(pOwnerNow, kSiegeLost);
+    if (pCastle->GetNationID() != nAttackerID)
+      ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
+  } else if (bArmyLeft || bCountLostArmy) {
+    count(pAttackerNow, kSiegeHeld);
+    count(pOwnerNow, kSiegeHeld);
+  }
+}
+
+void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList& enemy) {
+  const CWorldBattleOutcome* pOutcome = m_worldinfo.m_pBattleOutcome;
+  if (!pOutcome || !m_pCampaignData || own.GetCount() == 0 || enemy.GetCount() == 0) return;
+  CCampaignData& c = *m_pCampaignData;
+  const bool bOwnWon = pOutcome->m_bWon != 0;
+  const bool bAtCastle = pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_A] != 0;
+  CCastle* pCastle =
+      bAtCastle ? c.m_castleList.FindByID(pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_CASTLE]) : nullptr;
+  CWorldArmy* pEngaging = c.m_worldArmyList.FindByID(pOutcome->m_nEngagementC);
+  // The engaging army's side attacked. Without it: at a castle the side that does not hold it, in
+  // the field the player's.
+  bool bOwnAttacked = true;
+  if (pEngaging)
+    bOwnAttacked = HoldsNation(own, pEngaging->GetNationID());
+  else if (pCastle)
+    bOwnAttacked = !HoldsNation(own, pCastle->GetNationID());
+  if (!pEngaging) pEngaging = (bOwnAttacked ? own : enemy).m_lstArmies.front();
+  const bool bAttackersWon = bOwnAttacked == bOwnWon;
+  CWorldArmyList& attackers = bOwnAttacked ? own : enemy;
+  CWorldArmyList& defenders = bOwnAttacked ? enemy : own;
+  const int32_t nAttackerID = pEngaging->GetNationID();
+  const int32_t nOwnerID = pCastle ? pCastle->GetNationID() : -1;
+
+  // Strength and soldiers at the hand-over, as the battle record kept them, against now.
+  auto startOf = [&](const CWorldArmyList& side) {
+    int64_t n = 0;
+    for (const CWorldArmy* p : side.m_lstArmies) {
+      uint32_t v = 0;
+      if (p && pOutcome->m_mapIDsA.Find(static_cast<uint32_t>(p->m_nID), v)) n += v;
+    }
+    return static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
+  };
+  m_lastEngagement = SEngagementRecord{};
+  SEngagementRecord& rec = m_lastEngagement;
+  rec.bFought = true;
+  rec.bAtCastle = bAtCastle;
+  rec.nCastleID = pCastle ? pCastle->m_nID : -1;
+  rec.bAttackersWon = bAttackersWon;
+  rec.nStartA = startOf(attackers);
+  rec.nStartE = startOf(defenders);
+  rec.nEndA = std::max(attackers.GetTotalStrength(true, true), 0);
+  rec.nEndE = std::max(defenders.GetTotalStrength(true, true), 0);
+  rec.dEffA = Efficiency(SupremeCommander(attackers), 1.0);
+  rec.dEffE = Efficiency(SupremeCommander(defenders), 1.0);
+  rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
+  rec.nReportValue = pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B];
+  for (CWorldArmyList* pSide : {&attackers, &defenders})
+    for (const CWorldArmy* p : pSide->m_lstArmies) {
+      uint32_t nBefore = 0;
+      if (!p) continue;
+      (pSide == &attackers ? rec.attackerIDs : rec.defenderIDs).push_back(p->m_nID);
+      if (pOutcome->m_mapIDsB.Find(static_cast<uint32_t>(p->m_nID), nBefore))
+        rec.killed[p->m_nID] = std::max(static_cast<int>(std::min<uint32_t>(nBefore, INT32_MAX)) - p->GetTroops(-1), 0);
+    }
+  ++m_nEngagementCount;
+
+  // The report shows the armies before the outcome changes them.
+  CDDDlgBattleReport* pReport = NewEngagementReport(
+      bOwnWon, bOwnAttacked ? rec.dEffA : rec.dEffE, bOwnAttacked ? rec.dEffE : rec.dEffA, own, enemy,
+      rec.killed, bAtCastle, rec.nCastleID, rec.nReportValue, bOwnAttacked ? rec.nStartA : rec.nStartE,
+      bOwnAttacked ? rec.nStartE : rec.nStartA, bOwnAttacked ? rec.nEndA : rec.nEndE,
+      bOwnAttacked ? rec.nEndE : rec.nEndA);
+  ApplyEngagementOutcome(attackers, defenders, bAttackersWon);
+  if (pCastle) SettleCastleEngagement(pCastle, pEngaging, nAttackerID, nOwnerID, bAttackersWon, true);
+  QueueEngagementReport(pReport);
+  if (GetScrollScene()) UpdateInfluenceMap();
 }
 
 int32_t CDDModeWrld::ReportKindOf(bool bAtCastle, bool bAttackersWon) {
@@ -663,22 +768,7 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
     const int32_t nOwnerID = pOwner ? pOwner->m_nID : -1;
     const bool bWon = HandleEngagement(attackers, defenders, pArmy, true, true, pCastle->m_nID,
                                        nDefendingGeneral, -1, dFactor);
-    const bool bArmyLeft = c.m_worldArmyList.Contains(pArmy);
-    CNation* pOwnerNow = FindNation(nOwnerID);
-    CNation* pAttackerNow = FindNation(nAttackerID);
-    const int nRow = pCastle->m_nID - 1;
-    auto count = [nRow](CNation* pNation, int nColumn) {
-      if (nRow < 0 || nRow >= HISTORY_TABLE_ROWS) return;
-      if (CHistoryRecord* pReign = LatestReign(pNation)) ++pReign->m_aanTable[nRow][nColumn];
-    };
-    if (bWon) {
-      count(pAttackerNow, kSiegeCaptured);
-      count(pOwnerNow, kSiegeLost);
-      ChangeCityClan(pCastle, nAttackerID, true, false, bArmyLeft ? pArmy->GetCommander() : nullptr);
-    } else if (bArmyLeft) {
-      count(pAttackerNow, kSiegeHeld);
-      count(pOwnerNow, kSiegeHeld);
-    }
+    SettleCastleEngagement(pCastle, pArmy, nAttackerID, nOwnerID, bWon, false);
     return true;
   }
   m_dwAlertFlags |= WRLD_ALERT_ARMY_CONTACT;

@@ -20,6 +20,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
+#include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
 #include "shell/FileDefs.h"
@@ -131,6 +132,7 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   int nRoll = BraskRoll();
   const int nYear = c.m_date.m_nYear;
 
+  (void)CheckRulersChild();
   if (!(dwGeneral & WRLD_GENERAL_RIFLE_INTRODUCED) && nYear <= 1543) {
     dwGeneral |= WRLD_GENERAL_RIFLE_INTRODUCED;
     QueueNotice("general event", "rifle introduction");
@@ -155,6 +157,12 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   AskBraskTrader(kTraderRifles, nRoll);
   AskBraskTrader(kTraderHorses, nRoll);
   AskHungryPeasantsBrask(nRoll);
+}
+
+bool CDDModeWrld::CheckRulersChild() {
+  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  return pRuler && pRuler->RollChildBirth() && pRuler->CreateChild(0);
 }
 
 void CDDModeWrld::CheckShogunateJointAttack() {

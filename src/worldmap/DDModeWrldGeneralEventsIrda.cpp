@@ -37,6 +37,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   const int nRoll = RandomInt(1, 100, 0, __FILE__, __LINE__);
   const int nYear = c.m_date.m_nYear;
 
+  (void)CheckRulersChild();
   // The alliance of the three clans, unless the player leads the Velmar clan.
   CNation* q = FindNation(10);
   CNation* t = FindNation(11);

@@ -353,6 +353,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
       break;
     case WRLD_SPRITE_BTN_RAISE_CITY:
       m_bCityPanelOpen = true;
+      BuildCityManagementPanel(m_pSelectedCastle);
       break;
     case WRLD_SPRITE_BTN_LOWER_CITY:
       m_bCityPanelOpen = false;
@@ -433,6 +434,7 @@ LRESULT CDDModeWrld::OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARA
           m_pSelectedCastle->GetNationID() == m_pCampaignData->m_nPlayerNationID && !m_bArmyPanelOpen) {
         m_bCityPanelOpen = !m_bCityPanelOpen;
         if (!m_bCityPanelOpen) m_pSelectedBlockSprite = nullptr;
+        if (m_bCityPanelOpen) BuildCityManagementPanel(m_pSelectedCastle);
         UpdateBuildingBlocks();
       }
       break;

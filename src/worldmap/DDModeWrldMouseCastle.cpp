@@ -224,15 +224,9 @@ CTerritory* CDDModeWrld::BuildFacility(CCastle* pCastle, int nFacilityType, int 
   order.nSlot = nBlock;
   // The castle charges the price only when its supplies pay for it; they never go below 0.
   CTerritory* pBlock = pCastle->StartBlock(order);
-  CDDScrollScene* pScene = GetScrollScene();
-  // The facility's mark on the map, in the built block's look.
-  if (pBlock && pScene && BlockImageSet(*pScene))
-    if (CDDSprite* p = pScene->NewFieldSprite1(kSetBuildingBlock, WRLD_SPRITE_TERRITORY + pBlock->m_nID,
-                                               pBlock->m_ptLocation.m_nX, pBlock->m_ptLocation.m_nY, -1)) {
-      p->SetPosition(pBlock->m_ptLocation, true);
-      p->SetColumn(kBlockBuilt);
-      p->m_bIgnoreHits = true;
-    }
+  if (!pBlock) return nullptr;
+  (void)CreateFacilitySymbol(nFacilityType, pBlock);
+  UpdateSelectedCastleFacilityValues();
   return pBlock;
 }
 
@@ -252,11 +246,10 @@ void CDDModeWrld::PlaceInitialFacilities(bool bAll) {
       if (!pBlock) continue;
       pBlock->m_nValueH = 100;
       pBlock->m_bFlagA = true;
-      if (CDDSprite* p = m_pScene ? m_pScene->GetSprite(WRLD_SPRITE_TERRITORY + pBlock->m_nID) : nullptr)
-        p->SetColumn(kBlockBuilt);
     }
     pCastle->RepairFacilityCounters();
   }
+  UpdateFacilitySymbols();
 }
 
 void CDDModeWrld::UpdateBuildingBlocks() {

@@ -147,6 +147,7 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
     pArmy->m_bWasSelected = false;
   }
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
+  UpdateFacilitySymbols();
   SetActiveNation(c.m_nPlayerNationID);
   UpdateGameMenuTexts();
 }
@@ -199,6 +200,7 @@ void CDDModeWrld::ApplyBattleOutcome() {
   const double dLossB = dBeforeB > 0 ? (dBeforeB - dAfterB) / dBeforeB : 0.0;
   ApplyBattleResultToArmies(sideA, sideB, pOutcome->m_bWon != 0, dLossA, dLossB, 1.0, 1.0, dBeforeA,
                             dBeforeB);
+  FinishCommandedEngagement(sideA, sideB);
 }
 
 double CDDModeWrld::BattleMoraleChange(double dOwnSoldiers, double dOtherSoldiers) {

@@ -468,3 +468,62 @@ TEST_F(BraskGeneralEventsTest, InIrdaTheNewWeaponArrivesAtOnceAndFromFifteenFort
 }
 
 }  // namespace
+
+namespace {
+
+// The player's ruler and a wife at his castle: a child comes at most once in the year of a
+// birth, and only to a couple married long enough and young enough.
+TEST_F(BraskGeneralEventsTest, ThePlayersRulerHasAChildOnlyWhenTheCoupleMay) {
+  struct Case {
+    const char* name;
+    int nMonthsMarried;
+    int nWifeAge;
+    int nChildren;  // born in forty checks of one year
+  };
+  const Case cases[] = {
+      {"married a year, wife of 25", 12, 25, 1},
+      {"married eight months", 8, 25, 0},
+      {"wife of 56", 12, 56, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp_Fresh();
+    CPerson* ruler = Player()->GetRuler(false);
+    ASSERT_NE(ruler, nullptr);
+    CCastle* home = ruler->GetBaseCastle();
+    ASSERT_NE(home, nullptr);
+    const int nYear = C().m_date.m_nYear;
+    ruler->m_bMale = 1;
+    ruler->m_nBirthYear = nYear - 40;
+    // His own earlier children are grown up.
+    for (CPerson* p : C().m_personList.m_lstPersons)
+      if (p && (p->m_nFatherID == ruler->m_nID || p->m_nMotherID == ruler->m_nID)) p->m_nFatherID = p->m_nMotherID = -1;
+    CPerson* wife = C().CreatePerson(-1);
+    ASSERT_NE(wife, nullptr);
+    wife->m_pCampaignData = &C();
+    wife->m_bMale = 0;
+    wife->m_bAlive = true;
+    wife->m_nBirthYear = nYear - k.nWifeAge;
+    wife->m_nNationID = ruler->m_nNationID;
+    wife->m_nBaseCastleID = home->m_nID;
+    home->m_personList.AddTail(wife);
+    ruler->m_nSpouseID = wife->m_nID;
+    wife->m_nSpouseID = ruler->m_nID;
+    const int32_t nMonths = C().m_date.m_nYear * 12 + C().m_date.m_nMonth - k.nMonthsMarried;
+    wife->m_dateMarried = ruler->m_dateMarried = CDate(nMonths / 12, nMonths % 12, 1, 0, 0);
+    ASSERT_EQ(C().m_date.GetMonthsSince(wife->m_dateMarried), k.nMonthsMarried);
+    auto children = [&] {
+      int n = 0;
+      for (const CPerson* p : C().m_personList.m_lstPersons)
+        if (p && p->m_nFatherID == ruler->m_nID && p->m_nMotherID == wife->m_nID) ++n;
+      return n;
+    };
+    for (int i = 0; i < 40; ++i) {
+      W().CheckForGeneralEventsBrask();
+      DropDialogs();
+    }
+    EXPECT_EQ(children(), k.nChildren);
+  }
+}
+
+}  // namespace

@@ -9,7 +9,9 @@
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "nations/HistoryList.h"
 #include "nations/WorldArmyList.h"
+#include "persons/Person.h"
 #include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 #include "WrldMapFixture.h"
@@ -185,6 +187,108 @@ TEST_F(EngagementTest, HandOverFillsTheBattleRecordWithFirstAndLastArmies) {
   EXPECT_EQ(pInfo->m_pCampaignData, &m_small.m_campaign);
   // The screen let go of the campaign; the fixture keeps it.
   EXPECT_EQ(m_pMode->m_pCampaignData, nullptr);
+}
+
+// The battle the player commanded comes back from the after-battle screen: its outcome is
+// applied as a simulated one's is, a siege is settled and the report waits in the queue.
+TEST_F(EngagementTest, ACommandedBattleIsSettledWhenTheMapComesBack) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  m_small.AddCastle(4, m_pN2)->m_ptPosition = Centre(9, 3);  // nation 2 outlives castle 3
+  m_small.m_campaign.LinkOwners();
+  CHistoryRecord reign1, reign2;
+  reign1.m_nNationID = 1;
+  reign2.m_nNationID = 2;
+  m_small.AddPerson(11, c1, PERSON_JOB_RULER)->m_listHistoryIDs.AddTail(&reign1);
+  m_small.AddPerson(12, m_pCastle3, PERSON_JOB_RULER)->m_listHistoryIDs.AddTail(&reign2);
+  struct Case {
+    const char* name;
+    bool bAtCastle, bPlayerEngages, bPlayerWon;
+    int nOwnAfter, nEnemyAfter;  // soldiers the battle left (900 each before)
+    bool bOwnKept, bEnemyKept;
+    int nOwnTroopsNow;  // after a retreat a fifth fewer
+    int32_t nCastleOwner;
+  };
+  const Case cases[] = {
+      {"the enemy engaged in the field and lost below 480", false, false, true, 700, 479, true, false, 700, 2},
+      {"the player engaged in the field and lost with 480", false, true, false, 480, 800, true, true, 384, 2},
+      {"the player's attack on castle 3 failed", true, true, false, 300, 800, false, true, 0, 2},
+      {"the player's attack on castle 3 won", true, true, true, 600, 200, true, false, 600, 1},
+  };
+  int nArmy = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const CHistoryRecord before1 = reign1, before2 = reign2;
+    while (CDDDialog* pOld = m_pMode->m_pendingDialogs.PopFront()) delete pOld;
+    const CPoint2i ptOwn = k.bAtCastle ? m_pCastle3->m_ptPosition + CPoint2i(-20, 0) : Centre(2, 2);
+    const CPoint2i ptEnemy = k.bAtCastle ? m_pCastle3->m_ptPosition + CPoint2i(10, 0) : Centre(7, 1);
+    CWorldArmy* own = Army(c1, 100 + nArmy, 900, ptOwn);
+    own->m_nID = 7000 + nArmy++;
+    CWorldArmy* enemy = Army(m_pCastle3, 100 + nArmy, 900, ptEnemy);
+    enemy->m_nID = 7000 + nArmy++;
+    own->m_dMovePointsPerTurn = enemy->m_dMovePointsPerTurn = 100.0;
+    // What the after-battle screen hands back.
+    auto* o = new CWorldBattleOutcome;
+    delete m_pMode->m_worldinfo.m_pBattleOutcome;
+    m_pMode->m_worldinfo.m_pBattleOutcome = o;
+    o->m_bWon = k.bPlayerWon ? 1 : 0;
+    o->m_nLordID = own->m_nCommanderID;
+    o->m_listOwnSideLords.AddTail(own->m_nCommanderID);
+    o->m_listEnemySideLords.AddTail(enemy->m_nCommanderID);
+    for (CWorldArmy* a : {own, enemy}) {
+      o->m_mapIDsA.SetAt(static_cast<uint32_t>(a->m_nID), static_cast<uint32_t>(a->GetStrength(true, true)));
+      o->m_mapIDsB.SetAt(static_cast<uint32_t>(a->m_nID), 900);
+    }
+    o->m_anEngagement[OUTCOME_ENGAGEMENT_A] = k.bAtCastle ? 1 : 0;
+    o->m_anEngagement[OUTCOME_ENGAGEMENT_CASTLE] = k.bAtCastle ? 3 : -1;
+    o->m_nEngagementC = k.bPlayerEngages ? own->m_nID : enemy->m_nID;
+    // A failed siege leaves no attacker; the castle's defender is killed when the castle falls.
+    if (k.nOwnAfter == 300) o->m_listResultIDsA.AddTail(own->m_nCommanderID);
+    const int32_t nEnemyGeneral = enemy->m_nCommanderID;
+    if (k.nCastleOwner == 1) o->m_listResultIDsA.AddTail(nEnemyGeneral);
+    own->m_listPersons.m_lstPersons.front()->m_nTroopCount = k.nOwnAfter;
+    enemy->m_listPersons.m_lstPersons.front()->m_nTroopCount = k.nEnemyAfter;
+    const int32_t nOwnID = own->m_nID;
+
+    m_pMode->ApplyBattleOutcome();
+
+    const CDDModeWrld::SEngagementRecord& r = m_pMode->m_lastEngagement;
+    EXPECT_EQ(r.bAttackersWon, k.bPlayerEngages == k.bPlayerWon);
+    EXPECT_EQ(r.killed.at(nOwnID), 900 - k.nOwnAfter);
+    ASSERT_EQ(Exists(own), k.bOwnKept);
+    ASSERT_EQ(Exists(enemy), k.bEnemyKept);
+    if (k.bOwnKept) {
+      EXPECT_EQ(own->GetTroops(-1), k.nOwnTroopsNow);
+    }
+    EXPECT_EQ(m_pCastle3->GetNationID(), k.nCastleOwner);
+    // The report, from the player's side, keeps the armies still on the map.
+    ASSERT_EQ(m_pMode->m_pendingDialogs.GetCount(), 1);
+    auto* pReport = dynamic_cast<CDDDlgBattleReportIrda*>(m_pMode->m_pendingDialogs.GetFirst());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(pReport->m_bVictory, k.bPlayerWon);
+    EXPECT_EQ(pReport->m_nEngagementCastleID, k.bAtCastle ? 3 : -1);
+    EXPECT_EQ(pReport->m_listArmies.Contains(own), k.bOwnKept);
+    EXPECT_EQ(pReport->m_listEnemyArmies.Contains(enemy), k.bEnemyKept);
+    // Each nation's reign counts the battle; a siege also counts for the castle.
+    EXPECT_EQ(reign1.m_anFigures[k.bPlayerWon ? 19 : 20], before1.m_anFigures[k.bPlayerWon ? 19 : 20] + 1);
+    EXPECT_EQ(reign2.m_anFigures[k.bPlayerWon ? 20 : 19], before2.m_anFigures[k.bPlayerWon ? 20 : 19] + 1);
+    const int nRow = 3 - 1;
+    if (!k.bAtCastle) {
+      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], before1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld]);
+    } else if (k.bPlayerWon) {
+      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeCaptured], 1);
+      EXPECT_EQ(reign2.m_aanTable[nRow][CDDModeWrld::kSiegeLost], 1);
+      EXPECT_EQ(m_small.m_campaign.m_personList.FindById(nEnemyGeneral), nullptr);  // killed
+    } else {
+      // A failed attack counts for both, though the attacking army is gone.
+      EXPECT_EQ(reign1.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], 1);
+      EXPECT_EQ(reign2.m_aanTable[nRow][CDDModeWrld::kSiegeHeld], 1);
+    }
+    for (CWorldArmy* a : {own, enemy}) {
+      if (Exists(a)) a->Disband(0.0, false, 0, false);  // the next case starts without them
+    }
+  }
+  for (CPerson* p : m_small.m_campaign.m_personList.m_lstPersons)
+    if (p) p->m_listHistoryIDs.m_lstRecords.clear();
 }
 
 TEST_F(EngagementTest, CastleSiegesByDistanceAndDefence) {

@@ -3,6 +3,7 @@
 // and text blocks and the screen's dialogs read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "platform/FileSystem.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
@@ -31,6 +33,7 @@
 #include "shell/TextKeys.h"
 #include "support/Variants.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldLookIds.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
 
@@ -235,6 +238,131 @@ TEST_F(MapPanelTest, CityPanelCellsShowTheCastlesTroopsAndGoAgain) {
   Scene().DeleteSprite(WRLD_SPRITE_CITY_PANEL, true);
   w.AddCityPanelTroopRow(castle, 0);
   EXPECT_EQ(Scene().GetSprite(104186), nullptr);
+}
+
+TEST_F(MapPanelTest, FacilityCellsShowTheFirstFacilityACastleMayHaveOnlyInBrask) {
+  CDDModeWrld& w = Start();
+  Parent(WRLD_SPRITE_CITY_PANEL, 0, 560);
+  // Castle 4 may have a rifle house, a church and a foreign district (and no stable); castle 5
+  // only a temple, so two of its shared rows stay empty.
+  struct Case {
+    EGameVariant v;
+    int32_t nCastle;
+    std::vector<int32_t> shown, hidden;
+  };
+  const std::vector<int32_t> kShared = {104241, 104248, 104252, 104243, 104242, 104251, 104246, 104253};
+  const Case cases[] = {
+      {EGameVariant::Brask, 4, {104241, 104243, 104251}, {104248, 104252, 104242, 104246, 104253}},
+      {EGameVariant::Brask, 5, {104242}, {104241, 104248, 104252, 104243, 104251, 104246, 104253}},
+      {EGameVariant::Irda, 4, {}, kShared},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.nCastle);
+    SetVariantFlag(k.v);
+    CCastle* castle = w.m_pCampaignData->m_castleList.FindByID(k.nCastle);
+    ASSERT_NE(castle, nullptr);
+    castle->m_resource.m_anBuiltFacilities[5] = 2;  // the farms
+    castle->m_resource.m_anFacilitiesInProgress[5] = 1;
+    castle->m_resource.m_anBuiltFacilities[11] = 3;  // the rifle houses
+    w.DeleteCityManagementPanel();
+    w.AddCityPanelFacilityValues(castle);
+    for (int32_t id : {104244, 104249, 104250, 104254, 104247}) EXPECT_NE(Scene().GetSprite(id), nullptr) << id;
+    EXPECT_EQ(Caption(104244), u"+2 (1)");
+    for (int32_t id : k.shown) EXPECT_NE(Scene().GetSprite(id), nullptr) << id;
+    for (int32_t id : k.hidden) EXPECT_EQ(Scene().GetSprite(id), nullptr) << id;
+    if (k.nCastle == 4 && k.v == EGameVariant::Brask) {
+      EXPECT_EQ(Caption(104241), u"+3 (0)");
+    }
+    // A new farm in progress: the selected castle's cells are written anew.
+    castle->m_resource.m_anFacilitiesInProgress[5] = 2;
+    w.m_pSelectedCastle = castle;
+    w.UpdateSelectedCastleFacilityValues();
+    EXPECT_EQ(Caption(104244), u"+2 (2)");
+  }
+  SetVariantFlag(EGameVariant::Brask);
+  w.m_pSelectedCastle = nullptr;
+  w.UpdateSelectedCastleFacilityValues();  // nothing without a castle
+}
+
+TEST_F(MapPanelTest, TheOpenedPanelIsFilledOnlyForACastleThePlayerMaySee) {
+  CDDModeWrld& w = Start();
+  Parent(WRLD_SPRITE_CITY_PANEL, 0, 560);
+  CNation* player = w.FindNation(sampledata::kSamplePlayerNationID);
+  CCastle* own = player->GetCapital();
+  CCastle* foreign = nullptr;
+  for (CCastle* c : w.m_pCampaignData->m_castleList.m_lstCastles)
+    if (c && !c->IsSpecialCastle() && !foreign && !c->IsInfoVisibleToNation(player)) foreign = c;
+  ASSERT_TRUE(own && foreign);
+  w.BuildCityManagementPanel(own);
+  for (int32_t id : {104186, 104189, 104221, 104244, 104254}) EXPECT_NE(Scene().GetSprite(id), nullptr) << id;
+  // Another castle's hidden information leaves the panel empty, also of the cells shown before.
+  w.BuildCityManagementPanel(foreign);
+  for (int32_t id = WRLD_SPRITE_PANEL_CELL_FIRST; id <= WRLD_SPRITE_PANEL_CELL_LAST; ++id)
+    EXPECT_EQ(Scene().GetSprite(id), nullptr) << id;
+}
+
+TEST_F(MapPanelTest, ABuiltFacilityShowsItsSymbolWhichTurnsBuiltAndDestroyed) {
+  CDDModeWrld& w = Start();
+  CCastle* castle = w.FindNation(sampledata::kSamplePlayerNationID)->GetCapital();
+  ASSERT_NE(castle, nullptr);
+  ASSERT_GE(castle->GetSizeClass(), 3);
+  while (!castle->m_listBlocks.m_lstTerritories.empty())
+    castle->DestroyBlock(castle->m_listBlocks.m_lstTerritories.front()->m_nValueI);
+  castle->m_resource.m_nSupplies = 0;
+  // Short of supplies nothing is built and nothing shown.
+  EXPECT_EQ(w.BuildFacility(castle, 19, 0, false), nullptr);
+  castle->m_resource.m_nSupplies = 5000;
+  struct Case {
+    int nType;
+    int32_t nSet;
+    bool bTip;
+  };
+  for (const Case& k : {Case{19, 203341, true}, Case{14, 203327, true}, Case{7, 203316, false}}) {
+    SCOPED_TRACE(k.nType);
+    const int nSlot = castle->GetFirstFreeSlot();
+    ASSERT_GE(nSlot, 0);
+    CTerritory* block = w.BuildFacility(castle, k.nType, nSlot, false);
+    ASSERT_NE(block, nullptr);
+    CDDSprite* symbol = Scene().GetSprite(WRLD_SPRITE_TERRITORY + block->m_nID);
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(symbol->m_pImageSet, nullptr);
+    EXPECT_EQ(symbol->m_pImageSet->m_nID, k.nSet);
+    EXPECT_EQ(symbol->GetColumn(), 0);
+    EXPECT_EQ(symbol->GetTooltipSprite() != nullptr, k.bTip);
+    const CDDSprite* fire = Scene().GetSprite(1800033 + block->m_nID);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_FALSE(fire->IsVisible());
+    // Finished, then burnt down: the later state shows.
+    block->m_nValueH = 100;
+    w.UpdateFacilitySymbols();
+    EXPECT_EQ(symbol->GetColumn(), 1);
+    block->m_nAmount = 0;
+    w.UpdateFacilitySymbols();
+    EXPECT_EQ(symbol->GetColumn(), 2);
+    // A symbol lost from the scene is made again.
+    Scene().DeleteSprite(WRLD_SPRITE_TERRITORY + block->m_nID, true);
+    w.UpdateFacilitySymbols();
+    ASSERT_NE(Scene().GetSprite(WRLD_SPRITE_TERRITORY + block->m_nID), nullptr);
+    EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_TERRITORY + block->m_nID)->GetColumn(), 2);
+  }
+}
+
+TEST_F(MapPanelTest, ClosingThePalaceShowsWhatChangedOnTheSelectedCastle) {
+  CDDModeWrld& w = Start();
+  CCastle* castle = w.FindNation(sampledata::kSamplePlayerNationID)->GetCapital();
+  ASSERT_NE(castle, nullptr);
+  w.SelectCastle(castle->m_nID);
+  const std::u16string before = Caption(104158);  // the supplies
+  castle->m_resource.m_nSupplies += 123;
+  w.OpenPalace();
+  ASSERT_NE(w.GetOpenPalace(), nullptr);
+  EXPECT_EQ(Caption(104158), before);
+  w.CloseDialog();
+  EXPECT_EQ(w.GetOpenPalace(), nullptr);
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%5d / %5d", castle->GetResourceAmount(5), castle->GetResourceCapacity(5, true));
+  EXPECT_EQ(Caption(104158), W(sz));
+  EXPECT_NE(Caption(104158), before);
 }
 
 TEST_F(MapPanelTest, EveryStripPageTheButtonsReachHoldsPersons) {

@@ -161,6 +161,20 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_icon_village.BMP"), 30, 30, 1, 1},
       {V("images\\wrld\\wrld_icon_develop_facilities.BMP"), 40, 40, 1, 6},
       {V("images\\wrld\\wrld_icon_NinjaSpy.bmp"), 20, 20, 1, 1},
+      {V("images\\wrld\\wrld_icon_develop_barrack.BMP"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_market.BMP"), 24, 24, 1, 3},
+      {V("images\\wrld\\Wrld_icon_develop_stable.BMP"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_farm.BMP"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_center.BMP"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_ninja_house.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_rifle_house.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_temple.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_church.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_granary.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_town.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_remote_tower.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_river_bank.bmp"), 24, 24, 1, 3},
+      {V("images\\wrld\\wrld_icon_develop_foreign_district.bmp"), 24, 24, 1, 3},
   };
   for (const Sheet& s : icons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, icon, error)) return false;
