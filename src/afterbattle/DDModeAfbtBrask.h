@@ -43,6 +43,9 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
   void AddPortraitIcons(CDDSprite* pPortrait, int32_t nBase, CPerson* pPerson, bool bUnitSkill,
                         bool bCondition) override;
   void ShowGeneralInfo(CPerson* pPerson) override;
+  // The person list of the record's side the person fought on: the player's, the first enemy's
+  // or the first ally's, searched in that order; null when he is on none.
+  CPersonList* FindSideList(const CPerson* pPerson);
 
   // The screen OK leads to by the battle kind; -1: OK does not leave.
   virtual int NextModeAfterOk() const;

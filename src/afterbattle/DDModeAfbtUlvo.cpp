@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DDDlgSpecialItemsList.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -245,8 +246,12 @@ void CDDModeAfbtUlvo::ChooseRewardItems() {
 }
 
 void CDDModeAfbtUlvo::ShowGeneralInfo(CPerson* pPerson) {
-  // This screen does not open the general-information dialog yet: the request is logged.
-  if (pPerson) LogMessage(LOG_ERROR, "CDDModeAfbtUlvo - general information of %d not available\n", pPerson->m_nID);
+  CPersonList* pSide = FindSideList(pPerson);
+  if (!pSide) return;
+  // The player's own generals show every page; the others their biography and kills only.
+  const bool bOwn = pSide == &m_pAfbtInfo->m_playerPersons;
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, *pSide, m_pAfbtInfo->m_pCampaignData, true,
+                                      bOwn, bOwn, bOwn, true, bOwn, false, false, false, false, false));
 }
 
 void CDDModeAfbtUlvo::UpdateTooltip(const CPoint2i& pt) {

@@ -59,7 +59,7 @@ class IrdaAfbtTest : public AfterBattleTest {
       pDiv->m_nMerit = 100 * (i + 1);
       pDiv->m_nDead = i;
       info->m_playerResults.m_apDivisions[i] = pDiv;
-      info->m_playerDivisions.m_lstDivisions.push_back(nullptr);
+      ++info->m_nPlayerDivisionCount;
     }
     auto* pBatt = new CBattleResults;
     pBatt->m_nTroopType = nType;

@@ -6,6 +6,8 @@
 
 #include "app/ModeFactory.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "deployment/DDModeTctcIrda.h"
 #include "deployment/DDModeTctcUlvo.h"
 #include "deployment/DeployTestSupport.h"
@@ -246,5 +248,43 @@ TEST_F(VariantDeployTest, TheModeFactoryMakesTheUlvoAndIrdaScreensByTheVariantBi
     pMode->m_pInterModeData = nullptr;
     delete pMode;
     g_pCurrentMode = nullptr;
+  }
+}
+
+TEST_F(VariantDeployTest, ARightClickOnAPortraitOpensTheGeneralsInformationOfEachBuild) {
+  struct {
+    EGameVariant v;
+    bool bMultiplayer;
+    int32_t nDialogType;
+  } cases[] = {{EGameVariant::Brask, false, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Brask, true, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Ulvo, false, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Ulvo, true, DIALOG_TYPE_PERSONNEL_INFO},
+               {EGameVariant::Irda, false, DIALOG_TYPE_PERSONNEL_INFO}};
+  for (const auto& c : cases) {
+    CTctcInfo* pInfo = SampleInfo();
+    if (c.bMultiplayer) pInfo->m_nBattleKind = TCTC_KIND_MULTIPLAYER;
+    CDDModeTctcBrask& m = c.v == EGameVariant::Brask ? StartVariant<CDDModeTctcBrask>(c.v, pInfo)
+                          : c.v == EGameVariant::Ulvo ? static_cast<CDDModeTctcBrask&>(Ulvo(pInfo))
+                                                      : static_cast<CDDModeTctcBrask&>(Irda(pInfo));
+    m.CloseDialog();
+    int nEntries = 0;
+    for (const CTctcGeneralEntry& e : m.m_aGeneralEntries) nEntries += e.pPerson ? 1 : 0;
+    SendTo(m, plat::WM_RBUTTONDOWN, 0, At(PortraitCentre(m, 2)));
+    ASSERT_NE(m.m_pCurrentDialog, nullptr) << VariantName(c.v) << c.bMultiplayer;
+    EXPECT_EQ(m.m_pCurrentDialog->m_nType, c.nDialogType) << VariantName(c.v) << c.bMultiplayer;
+    if (auto* pInfoDlg = dynamic_cast<CDDDlgUlvoGeneralInfo*>(m.m_pCurrentDialog)) {
+      EXPECT_EQ(pInfoDlg->m_pPerson, m.m_aGeneralEntries[2].pPerson);
+      EXPECT_EQ(pInfoDlg->m_Persons.GetCount(), nEntries) << "pages through the general list";
+      EXPECT_EQ(pInfoDlg->m_bMultiPlay, c.bMultiplayer);
+      // The rank page is the campaign's; a network battle shows none.
+      EXPECT_EQ(pInfoDlg->m_abCategoryAllowed[2], !c.bMultiplayer || c.v != EGameVariant::Brask);
+    } else if (auto* pPersonnel = dynamic_cast<CDDDlgPersonnelInfo*>(m.m_pCurrentDialog)) {
+      EXPECT_EQ(pPersonnel->m_pPerson, m.m_aGeneralEntries[2].pPerson);
+    }
+    m.CloseDialog();
+    // A right click beside every portrait opens nothing.
+    SendTo(m, plat::WM_RBUTTONDOWN, 0, At(CPoint2i(1010, 740)));
+    EXPECT_EQ(m.m_pCurrentDialog, nullptr) << VariantName(c.v);
   }
 }
