@@ -108,6 +108,8 @@ HRESULT CDDModeTctcUlvo::Init() {
     g_pOptions->m_abHelpShown[TCTC_HELP_SET] = true;
     GAME_WriteOptionsFile(*g_pOptions);
   }
+  QueueWonSpecialItems(CPoint2i(72, 211), CPoint2i(246, 242), "Images\\wrld\\dlg_bkgnd_default.bmp");
+  ShowRecruitList();
   if (g_pRenderer) g_pRenderer->PopCursor();
   LogMessage(LOG_ERROR, "Exiting CDDModeTctc::Init()\n");
   return 0;
