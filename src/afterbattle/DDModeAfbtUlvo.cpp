@@ -225,13 +225,7 @@ void CDDModeAfbtUlvo::ChooseRewardItems() {
     GetOwnNationItems(own);
     E.m_lstItems.splice(E.m_lstItems.end(), own.m_lstItems);
     const bool bScripted = info.m_nBattleKind == AFBT_BATTLE_MISSION || info.m_nBattleKind == AFBT_BATTLE_TOURNAMENT;
-    CCastle* pCastle = nullptr;
-    if (!bScripted && pLord)
-      if (CWorldArmy* pArmy = pCampaign->m_worldArmyList.FindByPersonID(pLord->m_nID)) {
-        CPoint2i cell;
-        pArmy->GetLocation(cell, false);
-        pCastle = pCampaign->m_influenceMap.GetCityAt(cell);
-      }
+    CCastle* pCastle = bScripted ? nullptr : FindScatterCastle(pLord);
     for (CSpecialItem* pItem : E.m_lstItems) {
       if (!pItem) continue;
       if (bScripted || (pCastle && RandomInt(0, 1, 0, __FILE__, __LINE__) == 0)) {
