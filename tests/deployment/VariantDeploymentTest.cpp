@@ -323,6 +323,7 @@ TEST_F(VariantDeployTest, IrdaKeepsAnEditedFormationAfterThePromptAndWritesTheCu
       ASSERT_TRUE(read.Read(fs));
       EXPECT_EQ(read.GetCount(), nCustom + 1);
       EXPECT_NE(read.FindByID(m.m_WorkFormation.m_nFormationID), nullptr);
+      read.Clear(true);
     }
     DropMode();
   }
