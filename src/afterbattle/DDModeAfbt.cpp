@@ -1,5 +1,7 @@
 #include "afterbattle/DDModeAfbt.h"
 
+#include <algorithm>
+
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
@@ -181,9 +183,11 @@ void CDDModeAfbt::Release() {
     m_pAfbtInfo->m_pCampaignData = nullptr;
   }
   m_pAfbtInfo.reset();
-  // The generals read with the army record belong to nobody else.
-  if (m_pMultiArmyRecord) m_pMultiArmyRecord->Clear(true);
+  // The generals read with the army record belong to nobody else; those it lists after an update
+  // are the battle's.
+  if (m_pMultiArmyRecord) m_pMultiArmyRecord->Clear(false);
   m_pMultiArmyRecord.reset();
+  m_apArmyRecordGenerals.clear();
   if (g_pRenderer) g_pRenderer->PopCursor();
 }
 
@@ -203,6 +207,8 @@ bool CDDModeAfbt::ReadMultiArmyRecord() {
     fs.Close();
     // Only a whole record replaces the defaults.
     *m_pMultiArmyRecord = record;
+    for (CPerson* p : record.m_lstPersons) m_apArmyRecordGenerals.emplace_back(p);
+    record.Clear(false);
     return true;
   }
   LogMessage(LOG_WARNING, "CDDModeAfbt::ReadMultiArmyRecord - no readable army record, defaults kept\n");
@@ -215,6 +221,43 @@ bool CDDModeAfbt::WriteMultiArmyRecord() {
   if (!FILE_Open(fs, kMultiArmyRecordFile, "wb")) return false;
   const bool ok = m_pMultiArmyRecord->Write(fs);
   fs.Close();
+  return ok;
+}
+
+bool CDDModeAfbt::UpdateMultiArmyRecord() {
+  if (!m_pAfbtInfo->IsMultiplayer() || !m_pMultiArmyRecord || m_bMultiArmyRecordUpdated) return false;
+  m_bMultiArmyRecordUpdated = true;
+  CAfbtInfo& info = *m_pAfbtInfo;
+  CMultiArmyRecord& record = *m_pMultiArmyRecord;
+  record.Clear(false);
+  for (int k = 0; k < AFBT_DIVISIONS; ++k) {
+    const CBattleResultsDiv* pDiv = info.m_playerResults.m_apDivisions[k];
+    if (!pDiv || pDiv->m_bCommanderKilled) continue;
+    CPerson* p = info.m_playerPersons.FindById(info.m_anPlayerGeneralIDs[k]);
+    if (p && !record.FindById(p->m_nID)) record.AddTail(p);
+  }
+  record.m_nBonusGold = std::max(0, info.m_playerResults.m_nScore);
+  record.m_bBonusGoldPending = true;
+  ++(info.m_bPlayerWon ? record.m_nWins : record.m_nLosses);
+  const bool ok = WriteMultiArmyRecord();
+  if (!ok) LogMessage(LOG_ERROR, "CDDModeAfbt::UpdateMultiArmyRecord - the army record could not be written\n");
+  return ok;
+}
+
+bool CDDModeAfbt::WritePersonsFile() {
+  CAfbtInfo& info = *m_pAfbtInfo;
+  CPersonList all;
+  auto take = [&all](const CPersonList& list) {
+    for (CPerson* p : list.m_lstPersons)
+      if (p) all.AddTail(p);
+  };
+  take(info.m_playerPersons);
+  for (int k = 0; k < AFBT_SIDE_ARMIES && info.m_anAllyLordIDs[k] != -1; ++k) take(info.m_aAllyPersons[k]);
+  for (int k = 0; k < AFBT_SIDE_ARMIES && info.m_anEnemyLordIDs[k] != -1; ++k) take(info.m_aEnemyPersons[k]);
+  CFileStream fs;
+  const bool ok = info.m_nResultFileID != -1 && FILE_Open(fs, info.m_nResultFileID, "wb") && all.Write(fs, false);
+  all.Clear(false);
+  if (!ok) LogMessage(LOG_ERROR, "CDDModeAfbt::WritePersonsFile - persons file %d not written\n", info.m_nResultFileID);
   return ok;
 }
 

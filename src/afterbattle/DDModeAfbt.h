@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine2d/scene/DDSprite.h"
@@ -113,6 +114,12 @@ class CDDModeAfbt : public CDDMode {
   void LoadMultiArmyRecord();
   bool ReadMultiArmyRecord();
   bool WriteMultiArmyRecord();
+  // After a multiplayer battle: the player's generals whose division came through alive become
+  // the record's generals, the army score (never below 0) its bonus gold, the battle a win or a
+  // loss; then the record is written. Once per battle.
+  bool UpdateMultiArmyRecord();
+  // Every person of the battle's sides into the result's persons file (the record's file id).
+  bool WritePersonsFile();
 
   // The person id (portraits) or item id (item sprites) a sprite carries; -1 none.
   int32_t GetSpriteValue(int32_t nSpriteID) const;
@@ -158,6 +165,9 @@ class CDDModeAfbt : public CDDMode {
   std::map<int32_t, int32_t> m_mapMarkToPortrait;
   std::list<CSpecialItem*> m_listCapturedItems;
   std::unique_ptr<CMultiArmyRecord> m_pMultiArmyRecord;
+  // The generals the army record's read created: nobody else owns them.
+  std::vector<std::unique_ptr<CPerson>> m_apArmyRecordGenerals;
+  bool m_bMultiArmyRecordUpdated = false;
   CDDStaticScene* m_pStaticScene = nullptr;
 
  protected:

@@ -13,6 +13,7 @@
 #include "foundation/containers/IntList.h"
 #include "persons/PersonList.h"
 
+class CCastle;
 class CNation;
 
 class CDDModeAfbtBrask : public CDDModeAfbt {
@@ -43,6 +44,12 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
   void AddPortraitIcons(CDDSprite* pPortrait, int32_t nBase, CPerson* pPerson, bool bUnitSkill,
                         bool bCondition) override;
   void ShowGeneralInfo(CPerson* pPerson) override;
+  // The person list of the record's side the person fought on: the player's, the first enemy's
+  // or the first ally's, searched in that order; null when he is on none.
+  CPersonList* FindSideList(const CPerson* pPerson);
+  // The castle whose influence covers the cell of the lord's world army, where fallen persons'
+  // items may be left; null without such an army or castle.
+  CCastle* FindScatterCastle(const CPerson* pLord) const;
 
   // The screen OK leads to by the battle kind; -1: OK does not leave.
   virtual int NextModeAfterOk() const;

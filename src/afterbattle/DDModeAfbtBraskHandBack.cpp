@@ -2,6 +2,7 @@
 // takes the campaign record over, and for the campaign map the outcome of the battle.
 #include "afterbattle/DDModeAfbtBrask.h"
 #include "afterbattle/records/AfbtInfo.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "persons/Person.h"
@@ -33,6 +34,15 @@ CDDInterModeData* CDDModeAfbtBrask::SignalModeChange(int nNextMode) {
     }
     case MODE_TOURNAMENT: {
       auto* p = new CTournamentInfo;
+      p->m_pCampaignData = info.m_pCampaignData;
+      p->m_nOrigin = info.m_nBattleKind;
+      info.m_pCampaignData = nullptr;
+      pPayload = p;
+      break;
+    }
+    case MODE_CMPGNEND: {
+      // The campaign ends by the battle just fought: the end screen takes the campaign over.
+      auto* p = new CCmpgnEndInfo;
       p->m_pCampaignData = info.m_pCampaignData;
       p->m_nOrigin = info.m_nBattleKind;
       info.m_pCampaignData = nullptr;

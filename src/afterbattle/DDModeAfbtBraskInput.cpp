@@ -24,6 +24,7 @@
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
@@ -352,6 +353,16 @@ void CDDModeAfbtBrask::AskCapturedPersonnel() {
   }
 }
 
+CCastle* CDDModeAfbtBrask::FindScatterCastle(const CPerson* pLord) const {
+  CCampaignData* pCampaign = m_pAfbtInfo->m_pCampaignData;
+  if (!pCampaign || !pLord) return nullptr;
+  CWorldArmy* pArmy = pCampaign->m_worldArmyList.FindByPersonID(pLord->m_nID);
+  if (!pArmy) return nullptr;
+  CPoint2i cell;
+  pArmy->GetLocation(cell, false);
+  return pCampaign->m_influenceMap.GetCityAt(cell);
+}
+
 void CDDModeAfbtBrask::ChooseRewardItems() {
   CAfbtInfo& info = *m_pAfbtInfo;
   CCampaignData* pCampaign = info.m_pCampaignData;
@@ -364,9 +375,8 @@ void CDDModeAfbtBrask::ChooseRewardItems() {
   m_listCapturedItems.clear();
   CPerson* pLord = info.m_playerPersons.FindById(info.m_nPlayerLordID);
   // The castle whose influence covers the player lord's world army: fallen persons' items are
-  // left there or lost. The influence map joins with the campaign map; until then no castle
-  // covers an army and the items stay as they are.
-  CCastle* pScatterCastle = nullptr;
+  // left there or lost.
+  CCastle* pScatterCastle = FindScatterCastle(pLord);
   auto scatter = [&](CSpecialItem* pItem) {
     if (!pScatterCastle) return;
     if (RandomInt(0, 1, 0, __FILE__, __LINE__) == 0) {

@@ -6,6 +6,7 @@
 #include "afterbattle/records/AfbtInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/TroopLimits.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -77,7 +78,7 @@ void CDDModeAfbtBrask::BuildUnitsPage() {
   CAfbtInfo& info = *m_pAfbtInfo;
   for (int side = 0; side < AFBT_SIDES; ++side) {
     if ((side == 1 && !m_bHasAlly) || (side == 3 && !m_bHasSecondEnemy)) continue;
-    const int nCount = info.GetSideDivisions(side).GetCount(false, 0.0);
+    const int nCount = info.GetSideDivisionCount(side);
     int n = 0;
     for (int k = 0; k < AFBT_DIVISIONS; ++k) {
       CBattleResultsDiv* pDiv = info.GetSideResults(side).m_apDivisions[k];
@@ -251,7 +252,7 @@ void CDDModeAfbtBrask::AddPortraitIcons(CDDSprite* pPortrait, int32_t nBase, CPe
     for (int k = 0; k < AFBT_DIVISIONS; ++k) {
       if (!m_pAfbtInfo->m_playerResults.m_apDivisions[k]) continue;
       if (m_pAfbtInfo->GetSideGeneral(0, k) == m_pMedalPerson) {
-        const int nCount = m_pAfbtInfo->m_playerDivisions.GetCount(false, 0.0);
+        const int nCount = m_pAfbtInfo->m_nPlayerDivisionCount;
         if (CDDSprite* pArrow = CreateLevelUpArrow(m_pMedalPerson, k, n, nCount))
           if (!m_aSideSprites[0].FindByID(pArrow->m_nID)) m_aSideSprites[0].Add(pArrow);
         ShowOwnSide(true);
@@ -313,7 +314,21 @@ void CDDModeAfbtBrask::ShowNationBattleStatistics() {
     m_pStaticScene->NewTextBlockLike(2422, p, CPoint2i(16, 55));
 }
 
+CPersonList* CDDModeAfbtBrask::FindSideList(const CPerson* pPerson) {
+  if (!pPerson) return nullptr;
+  CAfbtInfo& info = *m_pAfbtInfo;
+  for (CPersonList* pList : {&info.m_playerPersons, &info.m_aEnemyPersons[0], &info.m_aAllyPersons[0]})
+    if (pList->FindById(pPerson->m_nID)) return pList;
+  return nullptr;
+}
+
 void CDDModeAfbtBrask::ShowGeneralInfo(CPerson* pPerson) {
-  // The general-information dialog joins with the campaign dialogs; until then nothing opens.
-  (void)pPerson;
+  CPersonList* pSide = FindSideList(pPerson);
+  if (!pSide) return;
+  CCampaignData* pCampaign = m_pAfbtInfo->m_pCampaignData;
+  const bool bMulti = m_pAfbtInfo->IsMultiplayer();
+  // Level-ups are spent only on the player's own generals.
+  const bool bOwn = pCampaign && pPerson->m_nNationID == pCampaign->m_nPlayerNationID;
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, *pSide, pCampaign, true, false, !bMulti,
+                                      true, true, bOwn, false, false, false, bMulti, false));
 }

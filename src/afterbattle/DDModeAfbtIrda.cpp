@@ -261,11 +261,14 @@ LRESULT CDDModeAfbtIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
             if (!m_pAviPlayer) nNext = MODE_MISSION;
             break;
           case AFBT_BATTLE_MULTIPLAYER:
-            (void)WriteMultiArmyRecord();
+            (void)UpdateMultiArmyRecord();
             nNext = MODE_MCONN;
             break;
           default:
-            if (!m_pAviPlayer) nNext = MODE_WRLD;
+            if (!m_pAviPlayer) {
+              (void)WritePersonsFile();
+              nNext = MODE_WRLD;
+            }
             break;
         }
         if (nNext != -1) SignalModeChange(nNext);

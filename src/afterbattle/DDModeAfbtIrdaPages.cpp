@@ -70,7 +70,7 @@ void CDDModeAfbtIrda::BuildTree(int side) {
   CAfbtInfo& info = *m_pAfbtInfo;
   CPoint2i first;
   int n = 0;
-  const int nCount = info.GetSideDivisions(side).GetCount(false, 0.0);
+  const int nCount = info.GetSideDivisionCount(side);
   for (int i = 0; i < AFBT_DIVISIONS; ++i) {
     CBattleResultsDiv* pDiv = info.GetSideResults(side).m_apDivisions[i];
     if (!pDiv) continue;

@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DDDlgPersonsList.h"
 #include "campaigndlg/DDDlgSpecialItemsList.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -224,13 +225,7 @@ void CDDModeAfbtUlvo::ChooseRewardItems() {
     GetOwnNationItems(own);
     E.m_lstItems.splice(E.m_lstItems.end(), own.m_lstItems);
     const bool bScripted = info.m_nBattleKind == AFBT_BATTLE_MISSION || info.m_nBattleKind == AFBT_BATTLE_TOURNAMENT;
-    CCastle* pCastle = nullptr;
-    if (!bScripted && pLord)
-      if (CWorldArmy* pArmy = pCampaign->m_worldArmyList.FindByPersonID(pLord->m_nID)) {
-        CPoint2i cell;
-        pArmy->GetLocation(cell, false);
-        pCastle = pCampaign->m_influenceMap.GetCityAt(cell);
-      }
+    CCastle* pCastle = bScripted ? nullptr : FindScatterCastle(pLord);
     for (CSpecialItem* pItem : E.m_lstItems) {
       if (!pItem) continue;
       if (bScripted || (pCastle && RandomInt(0, 1, 0, __FILE__, __LINE__) == 0)) {
@@ -245,8 +240,12 @@ void CDDModeAfbtUlvo::ChooseRewardItems() {
 }
 
 void CDDModeAfbtUlvo::ShowGeneralInfo(CPerson* pPerson) {
-  // This screen does not open the general-information dialog yet: the request is logged.
-  if (pPerson) LogMessage(LOG_ERROR, "CDDModeAfbtUlvo - general information of %d not available\n", pPerson->m_nID);
+  CPersonList* pSide = FindSideList(pPerson);
+  if (!pSide) return;
+  // The player's own generals show every page; the others their biography and kills only.
+  const bool bOwn = pSide == &m_pAfbtInfo->m_playerPersons;
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, *pSide, m_pAfbtInfo->m_pCampaignData, true,
+                                      bOwn, bOwn, bOwn, true, bOwn, false, false, false, false, false));
 }
 
 void CDDModeAfbtUlvo::UpdateTooltip(const CPoint2i& pt) {

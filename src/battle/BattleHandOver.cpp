@@ -13,13 +13,13 @@ constexpr int kHandOverAlly = 1;
 constexpr int kHandOverEnemy = 3;
 
 void FillHandOverSide(CArmy& army, CArmyInfo& armyInfo, CBattleResultsArmy& results, CPersonList& persons,
-              int32_t* anGeneralIDs, CDivList& divisions) {
+              int32_t* anGeneralIDs, int32_t& nDivisions) {
   army.FillBattleResults(results);
   for (CPerson* p : armyInfo.m_apGenerals)
     if (p) persons.AddTail(p);
   for (CDivision* d : army.m_listDivisions.m_lstDivisions) {
     if (!d) continue;
-    divisions.AddTail(d);
+    ++nDivisions;
     if (d->m_nDivID >= 0 && d->m_nDivID < AFBT_DIVISIONS && d->m_pGeneral)
       anGeneralIDs[d->m_nDivID] = d->m_pGeneral->m_nID;
   }
@@ -53,16 +53,16 @@ std::unique_ptr<CAfbtInfo> CBattleHandOver::BuildAfbtInfo(CBattlefield& battlefi
     const int nRelation = a->GetRelation(nLocalArmy);
     if (a == pLocal) {
       FillHandOverSide(*a, armyInfo, info->m_playerResults, info->m_playerPersons, info->m_anPlayerGeneralIDs,
-               info->m_playerDivisions);
+               info->m_nPlayerDivisionCount);
     } else if (nRelation == kHandOverAlly && nAlly < AFBT_SIDE_ARMIES) {
       info->m_anAllyLordIDs[nAlly] = armyInfo.m_nLordID;
       FillHandOverSide(*a, armyInfo, info->m_aAllyResults[nAlly], info->m_aAllyPersons[nAlly],
-               info->m_aanAllyGeneralIDs[nAlly], info->m_aAllyDivisions[nAlly]);
+               info->m_aanAllyGeneralIDs[nAlly], info->m_anAllyDivisionCounts[nAlly]);
       ++nAlly;
     } else if (nRelation == kHandOverEnemy && nEnemy < AFBT_SIDE_ARMIES) {
       info->m_anEnemyLordIDs[nEnemy] = armyInfo.m_nLordID;
       FillHandOverSide(*a, armyInfo, info->m_aEnemyResults[nEnemy], info->m_aEnemyPersons[nEnemy],
-               info->m_aanEnemyGeneralIDs[nEnemy], info->m_aEnemyDivisions[nEnemy]);
+               info->m_aanEnemyGeneralIDs[nEnemy], info->m_anEnemyDivisionCounts[nEnemy]);
       ++nEnemy;
     }
   }

@@ -12,9 +12,9 @@ class CBattlefield;
 
 class CBattleHandOver {
  public:
-  // Every army fills its results once: the battle must not have filled them before. The division
-  // lists refer to the battlefield's divisions (only their count is read once the battle is gone);
-  // the persons are the set-up's generals. Without the local army the record keeps its defaults.
+  // Every army fills its results once: the battle must not have filled them before. Of the
+  // divisions only their count is taken: the battle deletes them when it ends. The persons are the
+  // set-up's generals. Without the local army the record keeps its defaults.
   static std::unique_ptr<CAfbtInfo> BuildAfbtInfo(CBattlefield& battlefield, CBattleInfo& setup,
                                                   int nLocalArmy);
 };

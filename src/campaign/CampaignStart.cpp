@@ -150,15 +150,10 @@ int CCampaignData::GetFollowChance(int nCostToNew, int nCostToOld) {
 }
 
 namespace {
-// The castle changes hands with its persons: it leaves the old nation's list and joins the
-// new one's, and whoever is based there now serves the new nation.
-void HandCastleOver(CCastle& castle, CNation& to) {
-  if (CNation* pFrom = castle.m_pNation) pFrom->m_castleList.Remove(&castle);
-  castle.m_pNation = &to;
-  to.m_castleList.AddIfAbsent(&castle);
-  for (CPerson* p : castle.m_personList.m_lstPersons)
-    if (p) p->m_nNationID = to.m_nID;
-}
+// The castle goes over peacefully with its persons and stored items: no troops are lost.
+void HandCastleOver(CCastle& castle, CNation& to) { castle.ChangeOwner(&to, 0.0, false); }
+// The reason a new nation gives for its war on the nation it left.
+constexpr int kRebellionWarReason = 36;
 // Who decides for a castle: its governor, else its best general; null for neither.
 CPerson* CastleSpeaker(const CCastle& castle) {
   return castle.m_pGovernor ? castle.m_pGovernor : castle.GetBestGeneral();
@@ -257,12 +252,15 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
       continue;
     }
     const int nChance = GetFollowChance(costTo(c, pCapital), costTo(c, pOldCapital ? pOldCapital : pCapital));
-    if (RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance) HandCastleOver(*c, *pNew);
+    if (RandomInt(1, 100, 0, __FILE__, __LINE__) <= nChance) {
+      // The castle's governor takes it over to the rebel: one is appointed first where none sits.
+      c->AppointGovernorIfNone();
+      HandCastleOver(*c, *pNew);
+    }
   }
   pNew->m_dwPolicyFlags |= 0x2;
   // At war with the nation it left.
-  pNew->m_setAtWar.Insert(pOld->m_nID);
-  pOld->m_setAtWar.Insert(pNew->m_nID);
+  pNew->DeclareWar(pOld, kRebellionWarReason, 0, nullptr, nullptr);
   LogMessage(LOG_TRACE, "Leaving CCampaignData::CreateANewNation\n");
   return pNew;
 }

@@ -4,6 +4,8 @@
 #include "battlefield/Battlefield.h"
 #include "campaign/Castle.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonsList.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
 #include "campaigndlg/DlgHelp.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDDialog.h"
@@ -17,6 +19,8 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "platform/Clock.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
@@ -81,9 +85,40 @@ HRESULT CDDModeTctcBrask::Init() {
     g_pOptions->m_abHelpShown[TCTC_HELP_SET] = true;
     GAME_WriteOptionsFile(*g_pOptions);
   }
+  QueueWonSpecialItems(CPoint2i(213, 171), CPoint2i(65, 35), "Images\\wrld\\dlgEngageArmy_bkgnd.bmp");
+  ShowRecruitList();
   if (g_pRenderer) g_pRenderer->PopCursor();
   LogMessage(LOG_ERROR, "Exiting CDDModeTctc::Init()\n");
   return 0;
+}
+
+void CDDModeTctcBrask::QueueWonSpecialItems(CPoint2i ptCorner, CPoint2i ptTitle, const char* pszBackground) {
+  CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+  if (!pCampaign) return;
+  std::list<CSpecialItem*> items;
+  for (int32_t id : m_TctcInfo.m_listSpecialItemIDs.m_lstValues)
+    if (CSpecialItem* p = pCampaign->m_specialItemList.FindById(id)) items.push_back(p);
+  const CPerson* pLord = m_aGeneralEntries[0].pPerson;
+  if (items.empty() || !pLord || pLord->m_nNationID == -1) return;
+  for (CSpecialItem* p : items) p->GiveToNation(pLord->m_nNationID);
+  const std::string background = FILE_AddVariantFolder(pszBackground);
+  const std::string upper = FILE_AddVariantFolder("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
+  m_PendingDialogs.push_back(new CDDDlgSpecialItemsList(ptCorner, items, background.c_str(), upper.c_str(),
+                                                        m_TctcInfo.m_szSpecialItemLabel, ptTitle));
+}
+
+void CDDModeTctcBrask::ShowRecruitList() {
+  CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+  if (!pCampaign) return;
+  CPersonList recruits;
+  for (int32_t id : m_TctcInfo.m_listRecruitIDs.m_lstValues)
+    if (CPerson* p = pCampaign->m_personList.FindById(id)) recruits.AddTail(p);
+  if (recruits.GetCount() == 0) return;
+  const std::string background = FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp");
+  const std::string upper = FILE_AddVariantFolder("Images\\cmn\\dlg_special_items_upper_layer_big.bmp");
+  m_PendingDialogs.push_back(new CDDDlgPersonsList(CPoint2i(72, 211), recruits, background.c_str(), upper.c_str(),
+                                                   "LOCALTEXT_Ulvo_DIALOG_PERSON_LIST_LABEL_RECRUIT",
+                                                   CPoint2i(246, 242)));
 }
 
 HRESULT CDDModeTctcBrask::SpecificAction() {

@@ -99,6 +99,21 @@ class CDDModeTctcBrask : public CDDModeTctc {
   void ClickSort();
   void StartBattle();
   void ShowMessageBox(const char* pszKey);
+  // The person of the general portrait at the point (the portrait or a sprite on it), or null.
+  CPerson* FindPortraitPerson(const CPoint2i& pt);
+  // The information dialog of a general of the list, paging through the list's generals.
+  virtual void ShowPersonalInfo(CPerson* pPerson);
+  // The personnel information of a general; a network battle's shows what it can without the
+  // campaign record.
+  void OpenPersonnelInfo(CPerson* pPerson);
+  // The special items the engagement won, given to the lord's nation and queued for show in the
+  // items list at the corner (title at ptTitle) on the background; ids the campaign lacks are
+  // skipped, and without a lord of a nation nothing is given or shown.
+  void QueueWonSpecialItems(CPoint2i ptCorner, CPoint2i ptTitle, const char* pszBackground);
+  // The persons the engagement recruited, queued for show in the persons list.
+  void ShowRecruitList();
+  // The persons of the general entries, in entry order.
+  CPersonList CollectEntryPersons() const;
   // The edited working formation kept as a custom formation in memory; then a pending formation
   // step or the pending start.
   void StoreCustomFormation();

@@ -5,6 +5,9 @@
 
 #include "battlefield/Battlefield.h"
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "dialogs/DDDlgClickableImage.h"
@@ -16,6 +19,8 @@
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "platform/WinMessages.h"
 #include "shell/FileDefs.h"
@@ -284,6 +289,7 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
         break;
       }
       case plat::WM_RBUTTONDOWN:
+        if (CPerson* pPerson = FindPortraitPerson(pt)) ShowPersonalInfo(pPerson);
         for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s) {
           const CRect2i& r = m_aFormationSlots[s].rcBounds;
           if (m_aFormationSlots[s].pMarker && pt.m_nX >= r.m_nLeft && pt.m_nX < r.m_nRight &&
@@ -298,7 +304,59 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
   return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
+CPerson* CDDModeTctcBrask::FindPortraitPerson(const CPoint2i& pt) {
+  CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, true, true) : nullptr;
+  if (!pHit) return nullptr;
+  for (const CTctcGeneralEntry& e : m_aGeneralEntries)
+    if (e.pPortrait && e.pPerson && (e.pPortrait == pHit || pHit->IsChildOf(e.pPortrait))) return e.pPerson;
+  return nullptr;
+}
+
+CPersonList CDDModeTctcBrask::CollectEntryPersons() const {
+  CPersonList list;
+  for (const CTctcGeneralEntry& e : m_aGeneralEntries)
+    if (e.pPerson) list.AddTail(e.pPerson);
+  return list;
+}
+
+void CDDModeTctcBrask::OpenPersonnelInfo(CPerson* pPerson) {
+  if (!pPerson) return;
+  CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+  NewDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171), pPerson,
+                                    pCampaign, nullptr, false, pCampaign == nullptr, false, nullptr, 1, false,
+                                    false, pCampaign != nullptr, true));
+}
+
+void CDDModeTctcBrask::ShowPersonalInfo(CPerson* pPerson) {
+  if (!pPerson) return;
+  CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
+    NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, CollectEntryPersons(), pCampaign, true, false,
+                                        false, true, true, true, false, false, false, true, true));
+    return;
+  }
+  // The division may be changed only when the army defends its own home castle.
+  bool bHomeDefence = false;
+  const int32_t nPlayerNation = pCampaign ? pCampaign->m_nPlayerNationID : -1;
+  if (pCampaign && m_TctcInfo.m_nCastleID != -1) {
+    const CCastle* pCastle = pCampaign->m_castleList.FindByID(m_TctcInfo.m_nCastleID);
+    const CWorldArmy* pArmy =
+        pCampaign->m_worldArmyList.FindByPersonID(m_TctcInfo.m_nLordIDs[m_nPlayerArmyIndex]);
+    bHomeDefence = pCastle && pCastle->GetNationID() == nPlayerNation && pArmy &&
+                   pArmy->GetNationID() == nPlayerNation && pArmy->m_pBaseCastle == pCastle;
+  }
+  const bool bOwn = pCampaign && pPerson->m_nNationID == nPlayerNation;
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, CollectEntryPersons(), pCampaign, true, true, true,
+                                      true, true, bOwn, false, false, false, false, bHomeDefence));
+}
+
 int CDDModeTctcBrask::HandleDialogClosing(CDDDialog* pDialog) {
+  if (pDialog && pDialog->m_nType == DIALOG_TYPE_GENERAL_INFO) {
+    // Levels, items and the division type may have changed: every portrait shows them anew.
+    for (int e = 0; e < TCTC_GENERAL_ENTRIES; ++e)
+      if (m_aGeneralEntries[e].pPerson && m_aGeneralEntries[e].pPortrait)
+        UpdateDivSlotSprites(m_aGeneralEntries[e].pPortrait, e, m_aGeneralEntries[e].pPerson);
+  }
   if (auto* pInput = dynamic_cast<CDDDlgUserInput*>(pDialog)) {
     // The name becomes part of a path: only a plain file name is taken.
     if (pInput->m_bOK && IsPlainFileName(m_szReplayEdit)) {

@@ -529,14 +529,7 @@ LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       if (!pHit) break;
       if (pHit->m_nID >= TCTC_SPRITE_PORTRAIT && pHit->m_nID <= 54137) {
         const int j = pHit->m_nID - TCTC_SPRITE_PORTRAIT;
-        if (j < TCTC_GENERAL_ENTRIES && m_aGeneralEntries[j].pPerson) {
-          // Without the campaign record (a multiplayer battle) the dialog shows what it can.
-          CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
-          NewDialog(new CDDDlgPersonnelInfo("images\\cmn\\dlgPersonalInfo_bkgnd.bmp",
-                                            CPoint2i(213, 171), m_aGeneralEntries[j].pPerson,
-                                            pCampaign, nullptr, false, pCampaign == nullptr, false,
-                                            nullptr, 1, false, false, pCampaign != nullptr, true));
-        }
+        if (j < TCTC_GENERAL_ENTRIES && m_aGeneralEntries[j].pPerson) ShowPersonalInfo(m_aGeneralEntries[j].pPerson);
         break;
       }
       for (int s = 0; s < TCTC_DIVISION_SLOTS; ++s)
@@ -547,6 +540,10 @@ LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       break;
   }
   return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeTctcIrda::ShowPersonalInfo(CPerson* pPerson) {
+  OpenPersonnelInfo(pPerson);
 }
 
 int CDDModeTctcIrda::HandleDialogClosing(CDDDialog* pDialog) {

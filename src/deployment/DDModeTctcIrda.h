@@ -21,6 +21,7 @@ class CDDModeTctcIrda : public CDDModeTctcBrask {
   LRESULT SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARAM wParam,
                                 LPARAM lParam) override;
   int HandleDialogClosing(CDDDialog* pDialog) override;
+  void ShowPersonalInfo(CPerson* pPerson) override;
 
   void LoadArmyFormations() override;
   void FillBattleInfoFormations(CBattleInfo& info) override;

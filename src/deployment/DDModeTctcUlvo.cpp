@@ -10,6 +10,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/TroopLimits.h"
 #include "campaigndlg/DlgHelp.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
@@ -107,6 +108,8 @@ HRESULT CDDModeTctcUlvo::Init() {
     g_pOptions->m_abHelpShown[TCTC_HELP_SET] = true;
     GAME_WriteOptionsFile(*g_pOptions);
   }
+  QueueWonSpecialItems(CPoint2i(72, 211), CPoint2i(246, 242), "Images\\wrld\\dlg_bkgnd_default.bmp");
+  ShowRecruitList();
   if (g_pRenderer) g_pRenderer->PopCursor();
   LogMessage(LOG_ERROR, "Exiting CDDModeTctc::Init()\n");
   return 0;
@@ -456,13 +459,10 @@ LRESULT CDDModeTctcUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       }
       break;
     case plat::WM_RBUTTONDOWN:
-      if (CDDSprite* p = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr)
-        if (p->m_nID >= TCTC_SPRITE_PORTRAIT && p->m_nID <= 54136) {
-          // This screen does not open the general-information dialog yet: the request is logged.
-          LogMessage(LOG_ERROR, "CDDModeTctcUlvo - general information of entry %d not available\n",
-                     p->m_nID - TCTC_SPRITE_PORTRAIT);
-          return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
-        }
+      if (CPerson* pPerson = FindPortraitPerson(pt)) {
+        ShowPersonalInfo(pPerson);
+        return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+      }
       break;
     case plat::WM_KEYUP:
       if (wParam == plat::VK_RETURN) {
@@ -479,4 +479,17 @@ LRESULT CDDModeTctcUlvo::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
       break;
   }
   return CDDModeTctcBrask::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeTctcUlvo::ShowPersonalInfo(CPerson* pPerson) {
+  if (!pPerson) return;
+  CCampaignData* pCampaign = m_TctcInfo.m_pCampaignData;
+  if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER) {
+    // A network battle has no campaign pages: the personnel information, whose background the
+    // dialog takes from the Ulvo folder.
+    OpenPersonnelInfo(pPerson);
+    return;
+  }
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pPerson, CollectEntryPersons(), pCampaign, true, true, true,
+                                      true, true, true, false, false, false, false, false));
 }

@@ -31,6 +31,7 @@ class CDDModeTctcUlvo : public CDDModeTctcBrask {
   void GetDivSlotScreenPos(int nPlace, CPoint2i& pt, int& nRow) override;
   CPoint2i PreviewOrigin() const override { return {22, 187}; }
   void UpdateDivSlotSprites(CDDSprite* pPortrait, int nEntry, CPerson* pPerson) override;
+  void ShowPersonalInfo(CPerson* pPerson) override;
   std::u16string GetFormationDescription(int32_t nFormationID) override;
 
   // The hover-text line for the sprite under the point.

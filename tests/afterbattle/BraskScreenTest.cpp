@@ -9,6 +9,7 @@
 
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "campaigndlg/DDDlgSpecialItemsList.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/TextBlock.h"
@@ -258,3 +259,47 @@ TEST_F(AfterBattleTest, TheTalliesBandAddsBothSidesDivisionsToBothNations) {
 }
 
 }  // namespace
+
+TEST_F(AfterBattleTest, AGeneralsInformationPagesThroughHisOwnSideAndLevelsOnlyThePlayers) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  CTestAfbtScreen& screen = OpenScreen(MakeRecord(nWinner));
+  CAfbtInfo& info = *screen.m_pAfbtInfo;
+  ASSERT_GT(info.m_playerPersons.GetCount(), 0);
+  ASSERT_GT(info.m_aEnemyPersons[0].GetCount(), 0);
+  struct {
+    CPersonList* pSide;
+    bool bOwn;
+  } cases[] = {{&info.m_playerPersons, true}, {&info.m_aEnemyPersons[0], false}};
+  for (const auto& c : cases) {
+    CPerson* pPerson = c.pSide->m_lstPersons.front();
+    screen.ShowGeneralInfo(pPerson);
+    auto* pDlg = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen.m_pCurrentDialog);
+    ASSERT_NE(pDlg, nullptr) << c.bOwn;
+    EXPECT_EQ(pDlg->m_pPerson, pPerson);
+    EXPECT_EQ(pDlg->m_Persons.GetCount(), c.pSide->GetCount()) << "pages through his own side";
+    EXPECT_EQ(pDlg->m_pCampaign, info.m_pCampaignData);
+    EXPECT_EQ(pDlg->m_abCategoryAllowed[5], c.bOwn) << "level up";
+    EXPECT_FALSE(pDlg->m_abCategoryAllowed[1]) << "division type";
+    EXPECT_TRUE(pDlg->m_abCategoryAllowed[2]) << "rank outside a network battle";
+    EXPECT_FALSE(pDlg->m_bMultiPlay);
+    screen.CloseDialog();
+  }
+  // Somebody who fought on no side of the record opens nothing.
+  CPerson stranger;
+  stranger.m_nID = 987654;
+  screen.ShowGeneralInfo(&stranger);
+  EXPECT_EQ(screen.m_pCurrentDialog, nullptr);
+}
+
+TEST_F(AfterBattleTest, InANetworkBattleTheGeneralsInformationShowsNoRank) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> record = MakeRecord(nWinner);
+  record->m_nBattleKind = AFBT_BATTLE_MULTIPLAYER;
+  CTestAfbtScreen& screen = OpenScreen(std::move(record));
+  screen.ShowGeneralInfo(screen.m_pAfbtInfo->m_playerPersons.m_lstPersons.front());
+  auto* pDlg = dynamic_cast<CDDDlgUlvoGeneralInfo*>(screen.m_pCurrentDialog);
+  ASSERT_NE(pDlg, nullptr);
+  EXPECT_TRUE(pDlg->m_bMultiPlay);
+  EXPECT_FALSE(pDlg->m_abCategoryAllowed[2]);
+  screen.CloseDialog();
+}

@@ -4,6 +4,8 @@
 // sample battle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "afterbattle/DDModeAfbtIrda.h"
 #include "app/ModeFactory.h"
@@ -16,9 +18,11 @@
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "menus/records/WorldInfo.h"
+#include "multiplayer/MultiArmyRecord.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/InterModeData.h"
 #include "shell/ModeIds.h"
+#include "support/TempWorkDir.h"
 #include "support/Variants.h"
 
 namespace {
@@ -59,7 +63,7 @@ class IrdaAfbtTest : public AfterBattleTest {
       pDiv->m_nMerit = 100 * (i + 1);
       pDiv->m_nDead = i;
       info->m_playerResults.m_apDivisions[i] = pDiv;
-      info->m_playerDivisions.m_lstDivisions.push_back(nullptr);
+      ++info->m_nPlayerDivisionCount;
     }
     auto* pBatt = new CBattleResults;
     pBatt->m_nTroopType = nType;
@@ -283,4 +287,73 @@ TEST_F(IrdaAfbtTest, TheRoadFromTheDeploymentThroughAShortBattleToTheCampaignMap
   EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
   delete pCampaign;
   pWorld->m_pCampaignData = nullptr;
+}
+
+TEST_F(IrdaAfbtTest, OkAfterANetworkBattleKeepsTheSurvivingGeneralsAndTheScoreInTheArmyRecord) {
+  struct {
+    bool bWon;
+    int32_t nScore;
+    int32_t nBonus;
+  } cases[] = {{true, 2500, 2500}, {false, -300, 0}};
+  for (const auto& c : cases) {
+    auto info = DivisionsRecord(3, 0, 5, 1, 4);
+    info->m_nBattleKind = AFBT_BATTLE_MULTIPLAYER;
+    info->m_bPlayerWon = c.bWon ? 1 : 0;
+    info->m_playerResults.m_nScore = c.nScore;
+    info->m_playerResults.m_apDivisions[1]->m_bCommanderKilled = true;
+    CTestIrdaScreen& s = OpenIrda(std::move(info));
+    ASSERT_NE(s.m_pMultiArmyRecord, nullptr);
+    s.m_pMultiArmyRecord->m_nWins = 3;
+    s.m_pMultiArmyRecord->m_nLosses = 2;
+    const CPoint2i ok = Centre(s, 0);
+    Click(s, ok.m_nX, ok.m_nY);
+    ASSERT_TRUE(s.m_bModeChangeSignalled);
+    EXPECT_EQ(s.m_pInterModeData->m_nNextMode, MODE_MCONN);
+    const CMultiArmyRecord& r = *s.m_pMultiArmyRecord;
+    std::vector<int32_t> ids;
+    for (const CPerson* p : r.m_lstPersons) ids.push_back(p->m_nID);
+    EXPECT_EQ(ids, (std::vector<int32_t>{20000, 20002})) << "the general of the fallen division is gone";
+    EXPECT_EQ(r.m_nBonusGold, c.nBonus);
+    EXPECT_TRUE(r.m_bBonusGoldPending);
+    EXPECT_EQ(r.m_nWins, c.bWon ? 4 : 3);
+    EXPECT_EQ(r.m_nLosses, c.bWon ? 2 : 3);
+    // A second update of the same battle counts nothing more.
+    EXPECT_FALSE(s.UpdateMultiArmyRecord());
+    EXPECT_EQ(r.m_nWins + r.m_nLosses, 6);
+    m_pIrda.reset();
+  }
+}
+
+TEST_F(IrdaAfbtTest, OkAfterACampaignBattleWritesEveryPersonOfTheSidesIntoThePersonsFile) {
+  auto info = DivisionsRecord(2, 0, 5, 1, 4);
+  CPerson* pEnemy = m_persons.emplace_back(std::make_unique<CPerson>()).get();
+  pEnemy->m_nID = 20500;
+  Name(*pEnemy);
+  info->m_aEnemyPersons[0].AddTail(pEnemy);
+  // An enemy list past the first empty lord slot is not written.
+  CPerson* pBeyond = m_persons.emplace_back(std::make_unique<CPerson>()).get();
+  pBeyond->m_nID = 20600;
+  Name(*pBeyond);
+  info->m_aEnemyPersons[2].AddTail(pBeyond);
+  info->m_anEnemyLordIDs[2] = 20600;
+  info->m_nResultFileID = 3733;
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CTestIrdaScreen& s = OpenIrda(std::move(info));
+  TempWorkDir dir;
+  std::filesystem::create_directories(std::filesystem::path(dir.Path()) / "Ulvo" / "data" / "cmn");
+  const CPoint2i ok = Centre(s, 0);
+  Click(s, ok.m_nX, ok.m_nY);
+  ASSERT_TRUE(s.m_bModeChangeSignalled);
+  CPersonList read;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_Open(fs, 3733, "rb"));
+    ASSERT_TRUE(read.Read(fs, false));
+  }
+  std::vector<int32_t> ids;
+  for (const CPerson* p : read.m_lstPersons) ids.push_back(p->m_nID);
+  EXPECT_EQ(ids, (std::vector<int32_t>{20000, 20001, 20500}));
+  read.Clear(true);
+  delete pCampaign;
+  static_cast<CWorldInfo*>(s.m_pInterModeData->m_pData)->m_pCampaignData = nullptr;
 }

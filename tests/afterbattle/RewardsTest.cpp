@@ -5,8 +5,12 @@
 #include <set>
 
 #include "afterbattle/AfterBattleTestSupport.h"
+#include "campaign/Castle.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WrldInfluenceMap.h"
 #include "persons/SpecialItem.h"
 
 namespace {
@@ -159,3 +163,51 @@ TEST_F(RewardsTest, OnlyLivingHistoricalNonRulersAreAskedAboutAndNeverTheLastOne
 }
 
 }  // namespace
+
+TEST_F(RewardsTest, TheOwnFallensItemsAreLeftInTheCastleCoveringTheLordsArmyOrLost) {
+  // Each case: the lord's world army stands in castle 8's area or has no army at all.
+  for (const bool bArmy : {true, false}) {
+    std::unique_ptr<CAfbtInfo> info = Victory();
+    CCampaignData& c = *info->m_pCampaignData;
+    ASSERT_TRUE(c.m_landPathMap.Init(10 * 42, 4 * 28, 42, 28, 2, 1, 36, nullptr, 0, 0));
+    auto* pCastle = new CCastle(8);
+    pCastle->m_pNation = c.m_nationList.GetNationByID(kPlayerNation);
+    c.m_castleList.Add(pCastle);
+    pCastle->m_pNation->m_castleList.Add(pCastle);
+    c.m_influenceMap.Init(&c.m_landPathMap, c.m_nationList, c.m_castleList);
+    ASSERT_EQ(c.m_influenceMap.GetCityCount(), 1);
+    for (int n = 0; n < c.m_influenceMap.GetCellCount(); ++n) c.m_influenceMap.SetMoveCostAt(0, n, 1);
+    c.m_influenceMap.ComputeNearestCityMap();
+    if (bArmy) {
+      auto* pArmy = new CWorldArmy;
+      pArmy->m_nID = 9100;
+      pArmy->m_pCampaignData = &c;
+      pArmy->m_pPathMap = &c.m_landPathMap;
+      pArmy->m_listPersons.AddTail(c.m_personList.FindById(10001));
+      pArmy->SetLocation(CPoint2i(5 * 42 + 21, 2 * 28 + 14));
+      c.m_worldArmyList.Add(pArmy);
+    }
+    std::vector<CSpecialItem*> own;
+    for (int i = 0; i < 12; ++i) {
+      AddPerson(c, 21000 + i, kPlayerNation, false);
+      CSpecialItem* pItem = AddItem(c, 200 + i, 21000 + i);
+      pItem->m_nNationID = kPlayerNation;
+      own.push_back(pItem);
+    }
+    OpenScreen(std::move(info));
+    int nLeft = 0, nLost = 0;
+    for (const CSpecialItem* p : own) {
+      if (p->m_nOwnerID != -1 || p->m_nNationID != -1) continue;
+      ++(p->m_nCastleID == 8 ? nLeft : nLost);
+    }
+    if (bArmy) {
+      EXPECT_EQ(nLeft + nLost, 12) << "every item either stays in castle 8 or is lost";
+      EXPECT_GT(nLeft, 0);
+      EXPECT_GT(nLost, 0);
+    } else {
+      EXPECT_EQ(nLeft + nLost, 0) << "without an army nothing moves";
+      for (const CSpecialItem* p : own) EXPECT_EQ(p->m_nOwnerID, p->m_nID - 200 + 21000);
+    }
+    m_pScreen.reset();
+  }
+}

@@ -8,9 +8,11 @@
 #include "app/ModeFactory.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/TctcInfo.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "deployment/DDModeTctcUlvo.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/DeploymentFiles.h"
+#include "menus/records/CmpgnEndInfo.h"
 #include "menus/records/TournamentInfo.h"
 #include "menus/records/WorldInfo.h"
 #include "sampledata/BattleSetupFile.h"
@@ -43,6 +45,7 @@ class UlvoAfbtTest : public AfterBattleTest {
   static CCampaignData* CampaignOf(CDDInterModeDataObj* p) {
     if (auto* q = dynamic_cast<CMissionInfo*>(p)) return q->m_pCampaignData;
     if (auto* q = dynamic_cast<CTournamentInfo*>(p)) return q->m_pCampaignData;
+    if (auto* q = dynamic_cast<CCmpgnEndInfo*>(p)) return q->m_pCampaignData;
     return nullptr;
   }
   std::unique_ptr<CTestUlvoScreen> m_pUlvo;
@@ -56,7 +59,7 @@ TEST_F(UlvoAfbtTest, OkLeadsBackIntoTheMissionFlowAndTheCampaignRecordHasOneOwne
     int nNext;  // -1: OK stays
     bool bTaken;
   } cases[] = {{AFBT_BATTLE_MISSION, 4, MODE_MISSION, true},
-               {AFBT_BATTLE_MISSION, 30, MODE_CMPGNEND, false},
+               {AFBT_BATTLE_MISSION, 30, MODE_CMPGNEND, true},
                {AFBT_BATTLE_TOURNAMENT, 4, MODE_TOURNAMENT, true},
                {AFBT_BATTLE_MULTIPLAYER, 4, MODE_MENU, false},
                {AFBT_BATTLE_CAMPAIGN, 4, -1, false}};
@@ -75,6 +78,11 @@ TEST_F(UlvoAfbtTest, OkLeadsBackIntoTheMissionFlowAndTheCampaignRecordHasOneOwne
     if (c.bTaken) {
       EXPECT_EQ(CampaignOf(pPayload), pCampaign);
       EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
+      if (auto* pEnd = dynamic_cast<CCmpgnEndInfo*>(pPayload)) {
+        // The end screen learns which battle ended the campaign; the campaign is not won by it.
+        EXPECT_EQ(pEnd->m_nOrigin, AFBT_BATTLE_MISSION);
+        EXPECT_FALSE(pEnd->m_bVictory);
+      }
       delete pCampaign;
     } else {
       EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, pCampaign) << "freed with the screen";
@@ -193,4 +201,34 @@ TEST_F(UlvoAfbtTest, TheRoadFromTheDeploymentThroughAShortBattleToTheMissionScre
   EXPECT_EQ(s.m_pAfbtInfo->m_pCampaignData, nullptr);
   delete pCampaign;
   pMission->m_pCampaignData = nullptr;
+}
+
+TEST_F(UlvoAfbtTest, AGeneralsInformationShowsEveryPageOnlyForThePlayersOwn) {
+  CPerson own, foe, stranger;
+  own.m_nID = 30001;
+  foe.m_nID = 30002;
+  stranger.m_nID = 30003;
+  for (CPerson* p : {&own, &foe, &stranger}) Name(*p);
+  auto info = BareRecord(AFBT_BATTLE_MISSION, true);
+  info->m_playerPersons.AddTail(&own);
+  info->m_aEnemyPersons[0].AddTail(&foe);
+  CTestUlvoScreen& s = OpenUlvo(std::move(info));
+  struct {
+    CPerson* pPerson;
+    bool bOwn;
+  } cases[] = {{&own, true}, {&foe, false}};
+  for (const auto& c : cases) {
+    s.ShowGeneralInfo(c.pPerson);
+    auto* pDlg = dynamic_cast<CDDDlgUlvoGeneralInfo*>(s.m_pCurrentDialog);
+    ASSERT_NE(pDlg, nullptr) << c.bOwn;
+    EXPECT_EQ(pDlg->m_pPerson, c.pPerson);
+    EXPECT_EQ(pDlg->m_Persons.GetCount(), 1);
+    // Biography and kills always; division, rank, items and level up for the player's own.
+    const std::array<bool, 6> expected = {true, c.bOwn, c.bOwn, c.bOwn, true, c.bOwn};
+    EXPECT_EQ(pDlg->m_abCategoryAllowed, expected) << c.bOwn;
+    s.CloseDialog();
+  }
+  s.ShowGeneralInfo(&stranger);
+  EXPECT_EQ(s.m_pCurrentDialog, nullptr);
+  m_pUlvo.reset();  // before the persons it lists
 }

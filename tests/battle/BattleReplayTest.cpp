@@ -239,8 +239,8 @@ TEST_F(BattleReplayTest, TheAfterBattleScreenGetsTheArmiesResultsAndTheirGeneral
   ASSERT_TRUE(pInfo);
   EXPECT_EQ(pInfo->m_nPlayerLordID, nLord);
   EXPECT_EQ(pInfo->m_nBattleKind, pMode->m_BattleInfo.m_nBattleType);
-  EXPECT_GT(pInfo->m_playerDivisions.GetCount(false, 0.0), 0);
-  EXPECT_GT(pInfo->m_aEnemyDivisions[0].GetCount(false, 0.0), 0);
+  EXPECT_GT(pInfo->m_nPlayerDivisionCount, 0);
+  EXPECT_GT(pInfo->m_anEnemyDivisionCounts[0], 0);
   EXPECT_EQ(pInfo->m_anArmyLeaderID[nLocal], nLord);
   // A battle without a campaign hands its generals over with the record: they outlive the battle.
   EXPECT_EQ(pInfo->m_pCampaignData, nullptr);

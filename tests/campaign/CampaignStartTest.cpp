@@ -99,7 +99,16 @@ TEST_F(CampaignStartTest, ARebelFoundsANationFromHisOwnCastleAtWarWithTheOld) {
   CNation* pOld = c->m_nationList.GetNationByID(fixture::kPlayerNation);
   EXPECT_TRUE(pNew->m_setAtWar.Contains(fixture::kPlayerNation));
   EXPECT_TRUE(pOld->m_setAtWar.Contains(pNew->m_nID));
+  // The war is declared: the two nations' ties are cut.
+  EXPECT_EQ(pOld->GetFriendship(pNew), 0);
   EXPECT_EQ(c->m_castleList.FindByID(fixture::kCapital)->GetNationID(), fixture::kPlayerNation) << "the capital stays";
+  // The castle left the old nation's list, and everyone based there serves the new nation.
+  EXPECT_EQ(pOld->m_castleList.FindByID(fixture::kBorderCastle), nullptr);
+  EXPECT_EQ(pNew->m_castleList.FindByID(fixture::kBorderCastle), pCastle);
+  for (const CPerson* p : pCastle->m_personList.m_lstPersons) {
+    if (!p) continue;
+    EXPECT_EQ(p->m_nNationID, pNew->m_nID) << p->m_nID;
+  }
 }
 
 TEST_F(CampaignStartTest, ARebelWithNoCastleToFoundANationOnChangesNothing) {

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "app/ModeFactory.h"
+#include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonsList.h"
+#include "campaigndlg/DDDlgSpecialItemsList.h"
 #include "campaigndlg/DlgHelp.h"
 #include "command/FormationSet.h"
 #include "foundation/io/FileStream.h"
@@ -17,7 +20,9 @@
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgUserInput.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
 
@@ -390,4 +395,59 @@ TEST_F(DeployScreenTest, AnEditedFormationIsKeptAsACustomOneAndTheBattleGetsIt) 
   CFileStream fs;
   ASSERT_TRUE(FILE_Open(fs, TCTC_FILE_CURRENT_FORMATIONS, "rb") && current.Read(fs));
   EXPECT_NE(current.m_ArmyFormations.FindByID(custom), nullptr);
+}
+
+TEST_F(DeployScreenTest, WonItemsGoToTheLordsNationAndTheyAndTheRecruitsAreShownInTurn) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  m.CloseDialog();
+  CCampaignData campaign(0);
+  auto* pNation = new CNation(4);
+  pNation->m_pCampaignData = &campaign;
+  pNation->m_nCapitalID = 77;
+  campaign.m_nationList.Add(pNation);
+  for (int32_t id : {300, 301}) {
+    auto* pItem = new CSpecialItem;
+    pItem->m_nID = id;
+    pItem->m_nOwnerID = 5;
+    pItem->m_pCampaignData = &campaign;
+    campaign.m_specialItemList.m_lstItems.push_back(pItem);
+  }
+  auto* pRecruit = new CPerson;
+  pRecruit->m_nID = 40000;
+  pRecruit->m_pCampaignData = &campaign;
+  campaign.m_personList.AddTail(pRecruit);
+  ASSERT_NE(m.m_aGeneralEntries[0].pPerson, nullptr);
+  const int32_t nLordNation = m.m_aGeneralEntries[0].pPerson->m_nNationID;
+  m.m_aGeneralEntries[0].pPerson->m_nNationID = 4;
+  m.m_TctcInfo.m_pCampaignData = &campaign;
+  for (int32_t id : {300, 999, 301}) m.m_TctcInfo.m_listSpecialItemIDs.AddTail(id);  // 999: not in the campaign
+  for (int32_t id : {40000, 41000}) m.m_TctcInfo.m_listRecruitIDs.AddTail(id);
+  std::snprintf(m.m_TctcInfo.m_szSpecialItemLabel, sizeof m.m_TctcInfo.m_szSpecialItemLabel, "%s",
+                "LOCALTEXT_Ulvo_DIALOG_SPECIALITEMS_LIST_LABEL_DEFAULT");
+  m.QueueWonSpecialItems(CPoint2i(213, 171), CPoint2i(65, 35), "Images\\wrld\\dlgEngageArmy_bkgnd.bmp");
+  m.ShowRecruitList();
+  for (const CSpecialItem* p : campaign.m_specialItemList.m_lstItems) {
+    EXPECT_EQ(p->m_nNationID, 4) << p->m_nID;
+    EXPECT_EQ(p->m_nOwnerID, -1) << p->m_nID;
+    EXPECT_EQ(p->m_nCastleID, 77) << "in the capital";
+  }
+  ASSERT_EQ(m.m_PendingDialogs.size(), 2u);
+  m.SpecificAction();
+  auto* pItems = dynamic_cast<CDDDlgSpecialItemsList*>(m.m_pCurrentDialog);
+  ASSERT_NE(pItems, nullptr);
+  EXPECT_EQ(pItems->m_listItems.size(), 2u);
+  m.CloseDialog();
+  m.SpecificAction();
+  auto* pRecruits = dynamic_cast<CDDDlgPersonsList*>(m.m_pCurrentDialog);
+  ASSERT_NE(pRecruits, nullptr);
+  m.CloseDialog();
+
+  // A lord without a nation gets nothing and sees nothing.
+  m.m_aGeneralEntries[0].pPerson->m_nNationID = -1;
+  for (CSpecialItem* p : campaign.m_specialItemList.m_lstItems) p->m_nNationID = 9;
+  m.QueueWonSpecialItems(CPoint2i(213, 171), CPoint2i(65, 35), "Images\\wrld\\dlgEngageArmy_bkgnd.bmp");
+  EXPECT_TRUE(m.m_PendingDialogs.empty());
+  for (const CSpecialItem* p : campaign.m_specialItemList.m_lstItems) EXPECT_EQ(p->m_nNationID, 9);
+  m.m_aGeneralEntries[0].pPerson->m_nNationID = nLordNation;
+  m.m_TctcInfo.m_pCampaignData = nullptr;
 }

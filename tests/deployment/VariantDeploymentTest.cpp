@@ -4,17 +4,27 @@
 // descriptions, a lord without world army and the mode factory's choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ModeFactory.h"
+#include "command/ArmyFormationList.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "deployment/DDModeTctcIrda.h"
 #include "deployment/DDModeTctcUlvo.h"
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/TextBlock.h"
+#include "foundation/io/FileStream.h"
 #include "persons/Person.h"
+#include "platform/FileSystem.h"
+#include "shell/FileDefs.h"
 #include "shell/ModeIds.h"
+#include "support/TempWorkDir.h"
 #include "support/Variants.h"
 
 namespace {
@@ -246,5 +256,75 @@ TEST_F(VariantDeployTest, TheModeFactoryMakesTheUlvoAndIrdaScreensByTheVariantBi
     pMode->m_pInterModeData = nullptr;
     delete pMode;
     g_pCurrentMode = nullptr;
+  }
+}
+
+TEST_F(VariantDeployTest, ARightClickOnAPortraitOpensTheGeneralsInformationOfEachBuild) {
+  struct {
+    EGameVariant v;
+    bool bMultiplayer;
+    int32_t nDialogType;
+  } cases[] = {{EGameVariant::Brask, false, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Brask, true, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Ulvo, false, DIALOG_TYPE_GENERAL_INFO},
+               {EGameVariant::Ulvo, true, DIALOG_TYPE_PERSONNEL_INFO},
+               {EGameVariant::Irda, false, DIALOG_TYPE_PERSONNEL_INFO}};
+  for (const auto& c : cases) {
+    CTctcInfo* pInfo = SampleInfo();
+    if (c.bMultiplayer) pInfo->m_nBattleKind = TCTC_KIND_MULTIPLAYER;
+    CDDModeTctcBrask& m = c.v == EGameVariant::Brask ? StartVariant<CDDModeTctcBrask>(c.v, pInfo)
+                          : c.v == EGameVariant::Ulvo ? static_cast<CDDModeTctcBrask&>(Ulvo(pInfo))
+                                                      : static_cast<CDDModeTctcBrask&>(Irda(pInfo));
+    m.CloseDialog();
+    int nEntries = 0;
+    for (const CTctcGeneralEntry& e : m.m_aGeneralEntries) nEntries += e.pPerson ? 1 : 0;
+    SendTo(m, plat::WM_RBUTTONDOWN, 0, At(PortraitCentre(m, 2)));
+    ASSERT_NE(m.m_pCurrentDialog, nullptr) << VariantName(c.v) << c.bMultiplayer;
+    EXPECT_EQ(m.m_pCurrentDialog->m_nType, c.nDialogType) << VariantName(c.v) << c.bMultiplayer;
+    if (auto* pInfoDlg = dynamic_cast<CDDDlgUlvoGeneralInfo*>(m.m_pCurrentDialog)) {
+      EXPECT_EQ(pInfoDlg->m_pPerson, m.m_aGeneralEntries[2].pPerson);
+      EXPECT_EQ(pInfoDlg->m_Persons.GetCount(), nEntries) << "pages through the general list";
+      EXPECT_EQ(pInfoDlg->m_bMultiPlay, c.bMultiplayer);
+      // The rank page is the campaign's; a network battle shows none.
+      EXPECT_EQ(pInfoDlg->m_abCategoryAllowed[2], !c.bMultiplayer || c.v != EGameVariant::Brask);
+    } else if (auto* pPersonnel = dynamic_cast<CDDDlgPersonnelInfo*>(m.m_pCurrentDialog)) {
+      EXPECT_EQ(pPersonnel->m_pPerson, m.m_aGeneralEntries[2].pPerson);
+    }
+    m.CloseDialog();
+    // A right click beside every portrait opens nothing.
+    SendTo(m, plat::WM_RBUTTONDOWN, 0, At(CPoint2i(1010, 740)));
+    EXPECT_EQ(m.m_pCurrentDialog, nullptr) << VariantName(c.v);
+  }
+}
+
+TEST_F(VariantDeployTest, IrdaKeepsAnEditedFormationAfterThePromptAndWritesTheCustomFileOnlyWhenTold) {
+  for (const bool bSave : {false, true}) {
+    CDDModeTctcIrda& m = Irda();
+    const int32_t nFrom = m.m_WorkFormation.m_nFormationID;
+    const int nCustom = m.m_CustomFormations.GetCount();
+    const int32_t nFile = m.m_TctcInfo.m_eCivilizations[m.GetPlayerArmyIndex()] + 9 * m.m_nProfileIndex - 3;
+    TempWorkDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.Path()) /
+                                       plat::ResolvePath(FILE_GetFileName(nFile));
+    std::filesystem::create_directories(file.parent_path());
+    m.m_bFormationModified = true;
+    CDDDlgSaveTaticForm prompt(CPoint2i(213, 171));
+    prompt.m_bYes = bSave;
+    m.HandleDialogClosing(&prompt);
+    // Kept in memory either way, made from the formation that was edited.
+    ASSERT_EQ(m.m_CustomFormations.GetCount(), nCustom + 1) << bSave;
+    EXPECT_NE(m.m_WorkFormation.m_nFormationID, nFrom);
+    EXPECT_FALSE(m.m_bFormationModified);
+    EXPECT_EQ(std::filesystem::exists(file), bSave) << file;
+    if (bSave) {
+      CArmyFormationList read;
+      CFileStream fs;
+      ASSERT_TRUE(fs.Open(file.string().c_str(), "rb"));
+      ASSERT_TRUE(read.Read(fs));
+      EXPECT_EQ(read.GetCount(), nCustom + 1);
+      EXPECT_NE(read.FindByID(m.m_WorkFormation.m_nFormationID), nullptr);
+      read.Clear(true);
+    }
+    DropMode();
   }
 }

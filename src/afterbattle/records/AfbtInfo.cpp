@@ -43,12 +43,12 @@ int32_t* CAfbtInfo::GetSideGeneralIDs(int nSide) {
   }
 }
 
-CDivList& CAfbtInfo::GetSideDivisions(int nSide) {
+int32_t CAfbtInfo::GetSideDivisionCount(int nSide) const {
   switch (nSide) {
-    case 1: return m_aAllyDivisions[0];
-    case 2: return m_aEnemyDivisions[0];
-    case 3: return m_aEnemyDivisions[1];
-    default: return m_playerDivisions;
+    case 1: return m_anAllyDivisionCounts[0];
+    case 2: return m_anEnemyDivisionCounts[0];
+    case 3: return m_anEnemyDivisionCounts[1];
+    default: return m_nPlayerDivisionCount;
   }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "battlefield/BattleResults.h"
-#include "command/DivList.h"
 #include "foundation/containers/UIntMap.h"
 #include "multiplayer/records/MultiSetupInfo.h"
 #include "persons/Person.h"
@@ -30,8 +29,8 @@ enum : int32_t {
   AFBT_BATTLE_TOURNAMENT = 4,
 };
 
-// Owns its results, lists and maps. The person and division lists refer to objects owned
-// elsewhere. The campaign record is owned by whoever holds the record's pointer: the after-battle
+// Owns its results, lists and maps. The person lists refer to objects owned elsewhere; of the
+// divisions only their count is kept, since the battle deletes them when it ends. The campaign record is owned by whoever holds the record's pointer: the after-battle
 // mode hands it on (clearing the pointer) or deletes it; this destructor does not.
 class CAfbtInfo : public CDDInterModeDataObj {
  public:
@@ -45,7 +44,8 @@ class CAfbtInfo : public CDDInterModeDataObj {
   CBattleResultsArmy& GetSideResults(int nSide);
   CPersonList& GetSidePersons(int nSide);
   int32_t* GetSideGeneralIDs(int nSide);
-  CDivList& GetSideDivisions(int nSide);
+  // The number of divisions the side had on the field when the battle ended.
+  int32_t GetSideDivisionCount(int nSide) const;
   int32_t GetSideLordID(int nSide) const;
   // The general of the division number on the side, looked up in the side's person list; null
   // without a division result there or when the person is not listed.
@@ -67,9 +67,9 @@ class CAfbtInfo : public CDDInterModeDataObj {
   int32_t m_anPlayerGeneralIDs[AFBT_DIVISIONS];
   int32_t m_aanAllyGeneralIDs[AFBT_SIDE_ARMIES][AFBT_DIVISIONS];
   int32_t m_aanEnemyGeneralIDs[AFBT_SIDE_ARMIES][AFBT_DIVISIONS];
-  CDivList m_playerDivisions;
-  CDivList m_aAllyDivisions[AFBT_SIDE_ARMIES];
-  CDivList m_aEnemyDivisions[AFBT_SIDE_ARMIES];
+  int32_t m_nPlayerDivisionCount = 0;
+  int32_t m_anAllyDivisionCounts[AFBT_SIDE_ARMIES] = {};
+  int32_t m_anEnemyDivisionCounts[AFBT_SIDE_ARMIES] = {};
   int32_t m_nEngagementA = 0;
   int32_t m_nEngagementCastleID = -1;
   int32_t m_nEngagementB = -1;
