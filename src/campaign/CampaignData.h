@@ -203,6 +203,15 @@ class CCampaignData {
   // ---- Campaign start and new nations (CampaignStart.cpp) ----
   // Adjusts every person to the variant's start rules when a campaign of a start list begins.
   uint8_t SetUpCampaignStart(uint8_t bA, uint8_t bB);
+  // The model's part of a new campaign's first entry: the player's nation leaves the computer's
+  // hands, the colours and flags follow the nations' strengths, every person's integrity is his
+  // starting one and the current date becomes the date play started.
+  void BeginNewCampaign();
+  // The nations' colours and then their flags, ranked by strength.
+  void RefreshNationStrengths();
+  // Every non-special nation's ruler's latest reign over it takes the nation's figures as the
+  // campaign starts: population, gold per population, public order and economy (x 100).
+  void RecordInitialNationStatistics();
   // The nation a rebel founds from castles of his nation; null (and nothing changed) when no
   // castle can be found for it.
   CNation* CreateANewNation(CPerson* pRebel, const SRebellionRecord& record);

@@ -366,14 +366,25 @@ void CCampaignData::ExpireFreedNationColors() {
   for (uint32_t colour : expired) m_mapFreedNationColors.RemoveKey(colour);
 }
 
+namespace {
+CNationList::RankingMap StrengthRanking(const CNationList& nations) {
+  CNationList::RankingMap ranking;
+  for (const CNation* p : nations.m_lstNations)
+    if (p && !p->IsSpecialNation()) ranking[p->m_nID] = p->GetStrength();
+  return ranking;
+}
+}  // namespace
+
 void CCampaignData::AssignNationColors() {
   ExpireFreedNationColors();
   std::set<int32_t> setFree;
   CollectFreeNationColors(setFree);
-  CNationList::RankingMap ranking;
-  for (const CNation* p : m_nationList.m_lstNations)
-    if (p && !p->IsSpecialNation()) ranking[p->m_nID] = p->GetStrength();
-  m_nationList.AssignNationColors(ranking, true, setFree);
+  m_nationList.AssignNationColors(StrengthRanking(m_nationList), true, setFree);
+}
+
+void CCampaignData::RefreshNationStrengths() {
+  AssignNationColors();
+  m_nationList.AssignNationFlags(StrengthRanking(m_nationList));
 }
 
 // ---- The advisors' order ----

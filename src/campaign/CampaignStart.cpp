@@ -10,6 +10,7 @@
 #include "campaign/Castle.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
@@ -263,4 +264,31 @@ CNation* CCampaignData::CreateANewNation(CPerson* pRebel, const SRebellionRecord
   pNew->DeclareWar(pOld, kRebellionWarReason, 0, nullptr, nullptr);
   LogMessage(LOG_TRACE, "Leaving CCampaignData::CreateANewNation\n");
   return pNew;
+}
+
+void CCampaignData::BeginNewCampaign() {
+  if (m_nPlayerNationID != -1) {
+    if (CNation* pPlayer = m_nationList.GetNationByID(m_nPlayerNationID)) pPlayer->m_bAIControlled = false;
+    RefreshNationStrengths();
+  }
+  m_personList.ResetInitialIntegrity();
+  CopyDateToLastDate();
+}
+
+void CCampaignData::RecordInitialNationStatistics() {
+  for (CNation* pNation : m_nationList.m_lstNations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    CPerson* pRuler = pNation->GetRuler(false);
+    if (!pRuler) continue;
+    CHistoryRecord* pReign = nullptr;
+    for (CHistoryRecord* p : pRuler->m_listHistoryIDs.m_lstRecords)
+      if (p && p->m_nNationID == pNation->m_nID) pReign = p;
+    if (!pReign) continue;
+    pReign->m_anFigures[3] = pNation->GetPopulation();
+    pReign->m_anFigures[5] = static_cast<int32_t>(std::lround(100.0 * pNation->GetGoldPerPopulation()));
+    pReign->m_anFigures[7] = static_cast<int32_t>(std::lround(100.0 * pNation->GetPublicOrderRating()));
+    pReign->m_anFigures[9] = static_cast<int32_t>(std::lround(100.0 * pNation->GetEconomyRating()));
+    pReign->m_nPersonID = pRuler->m_nID;
+    pReign->m_nNationID = pNation->m_nID;
+  }
 }

@@ -45,8 +45,11 @@ bool IsInRulersFamily(const CPerson& person, const CNation* pNation) {
   return family.Contains(&person);
 }
 
+// The campaign's word of the general events (the map's events keep it first).
 constexpr uint32_t kEventWordGeneral = 0;
-constexpr uint32_t kEventWordClan = 1;
+// A ruler's own marks among the general events: his conversion (0x1), his adopted name (0x80),
+// 0x400, 0x800 and the sect war his faith started (0x40000). His successor starts without them.
+constexpr uint32_t kRulerGeneralEventBits = 0x1u | 0x80u | 0x400u | 0x800u | 0x40000u;
 
 }  // namespace
 
@@ -163,8 +166,8 @@ void CPerson::SpendOnBaseCastle(int nAmount) {
 
 void CPerson::ClearEventFlags() {
   if (!m_pCampaignData) return;
-  m_pCampaignData->m_dwEventFlags[kEventWordGeneral] &= ~(0x1u | 0x4u);
-  m_pCampaignData->m_dwEventFlags[kEventWordClan] &= ~(0x1u | 0x80u | 0x400u | 0x800u | 0x40000u);
+  // The clan words are the player's clan's story and stay as they are.
+  m_pCampaignData->m_dwEventFlags[kEventWordGeneral] &= ~kRulerGeneralEventBits;
 }
 
 int CPerson::GetResourceNeedValue(int nKind) const {

@@ -1,7 +1,10 @@
 #include "persons/Territory.h"
 
+#include <cstdio>
+
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "nations/NationList.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
@@ -171,6 +174,35 @@ std::string CTerritory::GetTerrainDataName(int nChance) const {
   if (k >= 38 && k <= 57) return strBase + "F" + std::to_string(k - 37);
   if (k >= 58 && k <= 60) return strBase + "S" + std::to_string(k - 57);
   return strBase + "F1";
+}
+
+int CTerritory::GetNameTextID() const {
+  static const char* const kNamed[] = {
+      "SHIOJIRITOUGE", "UEDAHARA", "ODAWARA", "KAWANAKAJIMA_FUSE", "SATSUTA_VALLEY", "MIKATA_GA_HARA",
+      "NAGAKUTE"};  // ids 39..45
+  static const char* const kLate[] = {"KAWANAKAJIMA", "MINASETOGE", "NAGASHINO"};  // ids 58..60
+  char szName[64] = "SEZAWA";
+  if (m_nID >= 39 && m_nID <= 45)
+    std::snprintf(szName, sizeof szName, "%s", kNamed[m_nID - 39]);
+  else if (m_nID >= 46 && m_nID <= 51)
+    std::snprintf(szName, sizeof szName, "RANDOM_%02d", m_nID - 45);
+  else if (m_nID >= 58 && m_nID <= 60)
+    std::snprintf(szName, sizeof szName, "%s", kLate[m_nID - 58]);
+  char szKey[96];
+  std::snprintf(szKey, sizeof szKey, "LOCALTEXT_Brask_TERRITORY_NAME_%s", szName);
+  return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(szKey) : 0;
+}
+
+std::u16string CTerritory::GetDescription() const {
+  char szKey[96];
+  const char* pszBase = "LOCALTEXT_Brask_WRLD2_TERRITORY_DESC_";
+  if (m_nID >= 1 && m_nID <= 60)
+    std::snprintf(szKey, sizeof szKey, "%sID%d", pszBase, m_nID);
+  else
+    std::snprintf(szKey, sizeof szKey, "%sDEFAULT", pszBase);
+  const CTextBlock* pBlock = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(szKey) : nullptr;
+  const char16_t* psz = pBlock ? pBlock->GetText() : nullptr;
+  return psz ? std::u16string(psz) : std::u16string();
 }
 
 double CTerritory::GetForceRatio(const CNation* pNation, int nTurns, int* pEnemy, int* pOwn) const {

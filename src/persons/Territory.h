@@ -44,6 +44,12 @@ class CTerritory {
   int32_t SetOwnerNation(int32_t nNationID);
   // 12 for every territory.
   int GetDisplayNumber() const { return 12; }
+  // The text index of the territory's name (the named fields of the second map by id, six shared
+  // names for 46..51, one name for every other id); 0 without a text manager or key.
+  int GetNameTextID() const;
+  // The description text of ids 1..60, else the default description; empty when the block has
+  // no text.
+  std::u16string GetDescription() const;
   // The amount less the given one; 0 when that is 0 or less.
   void ReduceAmount(int32_t nAmount);
   // The battlefield description of a battle here. One draw 1..100 on stream 0 every call; below

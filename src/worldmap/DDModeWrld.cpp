@@ -143,6 +143,7 @@ bool CDDModeWrld::InitCampaignData() {
       break;
     case WORLD_ENTRY_NEW_CAMPAIGN:
       if (m_worldinfo.m_ppNewCampaign) AdoptCampaign(*m_worldinfo.m_ppNewCampaign);
+      if (m_pCampaignData) m_pCampaignData->BeginNewCampaign();
       break;
     case WORLD_ENTRY_CONTINUED:
       if (m_worldinfo.m_ppContinuedCampaign) AdoptCampaign(*m_worldinfo.m_ppContinuedCampaign);

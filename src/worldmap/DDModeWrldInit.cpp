@@ -228,6 +228,7 @@ HRESULT CDDModeWrld::Init() {
       if (!GAME_WriteOptionsFile(*g_pOptions))
         LogMessage(LOG_ERROR, "CDDModeWrld::Init() - the options file could not be written\n");
     }
+    c.RecordInitialNationStatistics();
     // The persons of a campaign fresh from the start list are fitted to the variant's start
     // rules once, before anybody acts; a saved or returning campaign has had this already.
     c.SetUpCampaignStart(1, 1);
@@ -256,6 +257,8 @@ HRESULT CDDModeWrld::Init() {
 
 void CDDModeWrld::ResumePlay() {
   CCampaignData& c = *m_pCampaignData;
+  for (CCastle* pCastle : c.m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) pCastle->UpdateHostileArmyFlag();
   if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");

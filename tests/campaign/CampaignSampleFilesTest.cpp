@@ -8,6 +8,8 @@
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
 #include "dialogs/SavedGameSlotInfo.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -15,9 +17,11 @@
 #include "persons/SpecialItem.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/LocalTextFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
 
@@ -201,3 +205,41 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
 }
 
 }  // namespace
+
+// The historical persons are shown through their name keys: every such person of every campaign
+// of the master list finds his full and short name among the sample texts (a missing key would
+// show the placeholder of block 0). The keys are the build's: its flags decide whether they carry
+// the campaign's id.
+TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
+  GAME_SetBuildGameFlags();
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteLocalTextFiles(m_dir.Path(), &error)) << error;
+  CStrToIntMap defs, person;
+  GAME_ReadTextDefs(&defs);
+  GAME_BuildPersonNameMap(&person);
+  CLocalTextManager manager(sampledata::kLocalTextBlocks);
+  manager.m_FontNameMap.SetAt(u"Default", 0);
+  manager.SetTextDefsMap(&defs);
+  manager.SetPersonNameMap(&person);
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
+  manager.Read(FILE_GetFileName(10009), 0);
+
+  const std::string path = PathOf(FILE_GetFileName(sampledata::kCampaignMasterListFileId));
+  for (int32_t nID = 0; nID < sampledata::kSampleMasterListCampaigns; ++nID) {
+    std::unique_ptr<CCampaignData> c(CCampaignDataList::ReadOne(path.c_str(), nID));
+    ASSERT_NE(c, nullptr) << nID;
+    int nHistorical = 0;
+    for (CPerson* p : c->m_personList.m_lstPersons) {
+      if (!p || !p->m_bHistorical) continue;
+      ++nHistorical;
+      const std::string full = p->m_szFullName;
+      const std::string shortName = p->m_strShortName.GetString();
+      EXPECT_EQ(std::u16string(p->GetDisplayName()), std::u16string(full.begin(), full.end()))
+          << "campaign " << nID << " person " << p->m_nID;
+      EXPECT_EQ(std::u16string(p->GetShortDisplayName()),
+                std::u16string(shortName.begin(), shortName.end()))
+          << "campaign " << nID << " person " << p->m_nID;
+    }
+    EXPECT_GE(nHistorical, 6) << nID;  // the four first rulers, a governor and a general at least
+  }
+}

@@ -1,17 +1,21 @@
 // The campaign's start rules by variant and the founding of a rebel's nation: the Ulvo start
 // (year, troops, scripted placements), the start that only touches the computer's persons, the
-// follow chance by move costs, and the rebel who founds a nation or finds no castle for one.
+// follow chance by move costs, the rebel who founds a nation or finds no castle for one, and what
+// a new campaign's first entry records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/math/RandStream.h"
+#include "nations/HistoryList.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "support/CampaignFixture.h"
 #include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 
 namespace {
 
@@ -123,4 +127,64 @@ TEST_F(CampaignStartTest, ARebelWithNoCastleToFoundANationOnChangesNothing) {
   EXPECT_EQ(c->m_nationList.GetCount(), nNations);
   EXPECT_EQ(pRebel->m_nNationID, fixture::kPlayerNation);
   EXPECT_EQ(c->CreateANewNation(nullptr, SRebellionRecord{}), nullptr);
+}
+
+// A new campaign's first entry: the player's nation is his, the persons' integrity counts from
+// here, the start date is kept, and every ruler's reign over his nation starts from the nation's
+// figures of this moment (not those of the earlier reign, nor of another nation).
+TEST_F(CampaignStartTest, ANewCampaignKeepsItsStartDateIntegrityAndTheNationsFigures) {
+  SmallCampaign sc;
+  CCampaignData& c = sc.m_campaign;
+  c.m_date = CDate(1542, 4, 1, 0, 0);
+  CNation* pPlayer = sc.AddNation(12);
+  CNation* pOther = sc.AddNation(9);
+  CNation* pRulerless = sc.AddNation(4);
+  CNation* pSpecial = sc.AddNation(24);
+  c.m_nPlayerNationID = 12;
+  for (CNation* n : {pPlayer, pOther, pRulerless, pSpecial}) n->m_bAIControlled = true;
+  CCastle* a = sc.AddCastle(1, pPlayer);
+  CCastle* b = sc.AddCastle(2, pPlayer);
+  sc.AddCastle(3, pOther);
+  a->m_resource.m_nPopulation = 1000;
+  a->m_resource.m_nGold = 500;
+  a->m_nPublicOrder = 40;
+  b->m_resource.m_nPopulation = 3000;
+  b->m_resource.m_nGold = 1500;
+  b->m_nPublicOrder = 80;
+  CPerson* pRuler = sc.AddPerson(266, a, PERSON_JOB_RULER);
+  pPlayer->m_apKeyPosts[NATION_POST_RULER] = pRuler;
+  pRuler->m_nIntegrity = 61;
+  pRuler->m_nInitialIntegrity = 20;
+  // His reigns: an early one over this nation, one over another nation, the latest over this one.
+  std::vector<CHistoryRecord*> reigns;
+  for (int32_t nNation : {12, 9, 12}) {
+    auto* r = new CHistoryRecord;
+    r->m_nID = static_cast<int32_t>(reigns.size()) + 1;
+    r->m_nNationID = nNation;
+    c.m_historyList.AddTail(r);
+    pRuler->m_listHistoryIDs.AddTail(r);
+    reigns.push_back(r);
+  }
+
+  c.BeginNewCampaign();
+  EXPECT_FALSE(pPlayer->m_bAIControlled);
+  EXPECT_TRUE(pOther->m_bAIControlled);
+  EXPECT_EQ(pRuler->m_nInitialIntegrity, 61);
+  EXPECT_EQ(c.m_dateLast.m_nYear, 1542);
+  EXPECT_EQ(c.m_dateLast.m_nMonth, 4);
+  EXPECT_NE(pPlayer->m_nColourID, pOther->m_nColourID);
+  EXPECT_NE(pPlayer->m_nFlagID, pOther->m_nFlagID);
+
+  c.RecordInitialNationStatistics();
+  const int32_t* f = reigns[2]->m_anFigures;
+  EXPECT_EQ(f[3], 4000);
+  EXPECT_EQ(f[5], 50);  // 2000 gold over 4000 people
+  EXPECT_EQ(f[7], 70);  // order 70 weighted by population, on the 0.01..100 scale
+  EXPECT_EQ(f[9], static_cast<int32_t>(std::lround(100.0 * pPlayer->GetEconomyRating())));
+  EXPECT_EQ(reigns[2]->m_nPersonID, 266);
+  EXPECT_EQ(reigns[2]->m_nNationID, 12);
+  for (CHistoryRecord* r : {reigns[0], reigns[1]}) {
+    EXPECT_EQ(r->m_anFigures[3], 0) << r->m_nID;
+    EXPECT_EQ(r->m_nPersonID, -1) << r->m_nID;
+  }
 }

@@ -11,9 +11,11 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
+#include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/MenuFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
@@ -198,6 +200,28 @@ TEST_F(WorldScreenCampaignTest, CyclesAdvanceTheCalendarAndRepeatFromTheSameSeed
     bytes = m_dir.ReadAll("cycled.ste");
   }
   EXPECT_EQ(saved[0], saved[1]);
+}
+
+// A new campaign taken from the start list is the player's from its first entry on, and keeps
+// the date play started; a loaded game keeps what its save held.
+TEST_F(WorldScreenCampaignTest, ANewCampaignsEntryMarksItsStart) {
+  for (const bool bNew : {true, false}) {
+    CCampaignData* pCampaign = CCampaignDataList::ReadOne(
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID);
+    ASSERT_NE(pCampaign, nullptr);
+    CNation* pPlayer = pCampaign->m_nationList.GetNationByID(sampledata::kSamplePlayerNationID);
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->m_bAIControlled = true;
+    pCampaign->m_dateLast = CDate(1500, 0, 1, 0, 0);
+    auto* pInfo = new CWorldInfo;
+    pInfo->m_eEntryKind = bNew ? WORLD_ENTRY_NEW_CAMPAIGN : WORLD_ENTRY_CONTINUED;
+    (bNew ? pInfo->m_ppNewCampaign : pInfo->m_ppContinuedCampaign) = new CCampaignData*(pCampaign);
+    WorldScreen w(new CDDModeWrld(pInfo));
+    ASSERT_TRUE(w->InitCampaignData());
+    ASSERT_EQ(w->m_pCampaignData, pCampaign);
+    EXPECT_EQ(pPlayer->m_bAIControlled, !bNew) << bNew;
+    EXPECT_EQ(pCampaign->m_dateLast.m_nYear, bNew ? pCampaign->m_date.m_nYear : 1500) << bNew;
+  }
 }
 
 // An army's sprites go with it on the scrolling map: only those that exist, children included;

@@ -116,13 +116,14 @@ TEST_F(PersonDeathTest, AComputerRulersDeathAppointsHisSonAndOpensHisPost) {
   CPerson* pCourtier = m_c.AddPerson(5, m_pCastle);
   pNation->m_government.m_anPosts[7] = 5;
   pCourtier->m_nTitle = 7;
-  m_c.m_campaign.m_dwEventFlags[0] = 0x7;
+  m_c.m_campaign.m_dwEventFlags[0] = 0x97;
   m_c.m_campaign.m_dwEventFlags[1] = 0x81;
   m_pRuler->RemoveFromCampaign(7, -1, true);
   EXPECT_FALSE(InCampaign(1));
   EXPECT_EQ(pNation->GetRuler(false), pSon);
-  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[0], 0x2u);  // the departing ruler's event flags
-  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[1], 0x0u);
+  // The departing ruler's own general-event marks (0x1, 0x80) go; the clan word stays.
+  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[0], 0x16u);
+  EXPECT_EQ(m_c.m_campaign.m_dwEventFlags[1], 0x81u);
   EXPECT_EQ(m_c.m_campaign.m_nFallenPlayerRulerID, -1);
 
   pCourtier->RemoveFromCampaign(9, -1, true);

@@ -158,9 +158,13 @@ TEST(PersonStandingTest, CampaignActionsOnOnePerson) {
 
   c.m_campaign.m_dwEventFlags[0] = 0xFFFFFFFFu;
   c.m_campaign.m_dwEventFlags[1] = 0xFFFFFFFFu;
+  c.m_campaign.m_dwEventFlags[2] = 0xFFFFFFFFu;
   p->ClearEventFlags();
-  EXPECT_EQ(c.m_campaign.m_dwEventFlags[0], ~0x5u);
-  EXPECT_EQ(c.m_campaign.m_dwEventFlags[1], ~(0x1u | 0x80u | 0x400u | 0x800u | 0x40000u));
+  // Only the ruler's own general-event marks go; the three-kingdom question (clan word bit 0x1)
+  // and the march (general bit 0x10) stay asked.
+  EXPECT_EQ(c.m_campaign.m_dwEventFlags[0], ~(0x1u | 0x80u | 0x400u | 0x800u | 0x40000u));
+  EXPECT_EQ(c.m_campaign.m_dwEventFlags[1], 0xFFFFFFFFu);
+  EXPECT_EQ(c.m_campaign.m_dwEventFlags[2], 0xFFFFFFFFu);
 
   // Offers on the castle's goals: capacity 300 and goal 100 (gap 200): n = round(10/200 + 1) = 1,
   // 1 x 10 - 300 = -290; capacity below the goal: -c - trunc(-0.2 g).

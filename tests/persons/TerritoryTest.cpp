@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <memory>
 
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Territory.h"
 #include "persons/TerritoryList.h"
@@ -285,3 +290,59 @@ TEST(Territory, TerrainDataNamesAndForceRatio) {
   EXPECT_EQ(nEnemy, 0);
 }
 
+
+// The second map's territory names and descriptions by id, through a text file that holds one
+// block per key (a blank first block stands where a missing key falls back to).
+TEST_F(TerritoryTest, NameAndDescriptionKeysById) {
+  const std::vector<std::string> keys = {
+      "LOCALTEXT_Brask_TERRITORY_NAME_SEZAWA",        "LOCALTEXT_Brask_TERRITORY_NAME_SHIOJIRITOUGE",
+      "LOCALTEXT_Brask_TERRITORY_NAME_NAGAKUTE",      "LOCALTEXT_Brask_TERRITORY_NAME_RANDOM_01",
+      "LOCALTEXT_Brask_TERRITORY_NAME_RANDOM_06",     "LOCALTEXT_Brask_TERRITORY_NAME_KAWANAKAJIMA",
+      "LOCALTEXT_Brask_TERRITORY_NAME_NAGASHINO",     "LOCALTEXT_Brask_WRLD2_TERRITORY_DESC_ID1",
+      "LOCALTEXT_Brask_WRLD2_TERRITORY_DESC_ID60",    "LOCALTEXT_Brask_WRLD2_TERRITORY_DESC_DEFAULT",
+      "LOCALTEXT_Brask_WRLD2_TERRITORY_DESC_ID7"};
+  std::u16string text = u"LUID_0;400;30;Default\r\nfallback\r\n";
+  CStrToIntMap defs;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int32_t n = static_cast<int32_t>(i) + 1;
+    defs.SetAt(keys[i].c_str(), n);
+    std::u16string body = u"text " + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    if (keys[i].ends_with("ID7")) body.clear();  // a key whose block has no text
+    text += u"LUID_" + std::u16string(keys[i].begin(), keys[i].end()) + u";400;30;Default\r\n" + body + u"\r\n";
+  }
+  std::string bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  m_dir.WriteAll("text.txt", bytes);
+  CLocalTextManager mgr(32);
+  mgr.Read("text.txt", 0);
+  mgr.SetTextDefsMap(&defs);
+  ScopedValue<CLocalTextManager*> scoped(g_pLocalTextManager, &mgr);
+
+  auto index = [&](const char* key) { return static_cast<int>(std::find(keys.begin(), keys.end(), key) - keys.begin()) + 1; };
+  const std::pair<int32_t, const char*> names[] = {
+      {39, "LOCALTEXT_Brask_TERRITORY_NAME_SHIOJIRITOUGE"}, {45, "LOCALTEXT_Brask_TERRITORY_NAME_NAGAKUTE"},
+      {46, "LOCALTEXT_Brask_TERRITORY_NAME_RANDOM_01"},     {51, "LOCALTEXT_Brask_TERRITORY_NAME_RANDOM_06"},
+      {58, "LOCALTEXT_Brask_TERRITORY_NAME_KAWANAKAJIMA"},  {60, "LOCALTEXT_Brask_TERRITORY_NAME_NAGASHINO"},
+      {38, "LOCALTEXT_Brask_TERRITORY_NAME_SEZAWA"},        {52, "LOCALTEXT_Brask_TERRITORY_NAME_SEZAWA"},
+      {-1, "LOCALTEXT_Brask_TERRITORY_NAME_SEZAWA"}};
+  for (const auto& [id, key] : names) {
+    CTerritory t;
+    t.m_nID = id;
+    EXPECT_EQ(t.GetNameTextID(), index(key)) << id;
+  }
+  const std::pair<int32_t, std::u16string> descriptions[] = {
+      {1, u"text h"}, {60, u"text i"}, {0, u"text j"}, {61, u"text j"}, {7, u""}};
+  for (const auto& [id, expected] : descriptions) {
+    CTerritory t;
+    t.m_nID = id;
+    EXPECT_EQ(t.GetDescription(), expected) << id;
+  }
+  ScopedValue<CLocalTextManager*> none(g_pLocalTextManager, nullptr);
+  CTerritory t;
+  t.m_nID = 1;
+  EXPECT_EQ(t.GetNameTextID(), 0);
+  EXPECT_EQ(t.GetDescription(), u"");
+}

@@ -2,12 +2,18 @@
 
 #include <cctype>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <set>
 
 #include "battlefield/PersonOrderTexts.h"
+#include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
+#include "persons/Person.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "sampledata/CampaignFiles.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
 #include "sampledata/ArmyInfoPanelFiles.h"
@@ -1495,6 +1501,30 @@ const std::vector<LookupName> kLookupNames = {
     {3, "Chalice of Hadria", "Chalice of Hadria"},
 };
 
+const std::vector<LookupName>& SampleHistoricalNames() {
+  // Kept for the program's life: the layout points at the texts.
+  static std::deque<std::string> s_texts;
+  static std::vector<LookupName> s_names;
+  if (!s_names.empty()) return s_names;
+  std::set<std::string> keys;  // one entry per key, whichever campaign ids the keys carry
+  auto add = [&](const char* pszKey, const char* pszText) {
+    if (!keys.insert(pszKey).second) return;
+    const char* pszKeptKey = s_texts.emplace_back(pszKey).c_str();
+    s_names.push_back({1, pszKeptKey, s_texts.emplace_back(pszText).c_str()});
+  };
+  std::unique_ptr<CCampaignData> pCampaign = BuildSampleCampaign();
+  for (int32_t nCampaign = 0; nCampaign < kSampleMasterListCampaigns; ++nCampaign) {
+    pCampaign->m_nCampaignID = nCampaign;
+    for (CPerson* p : pCampaign->m_personList.m_lstPersons) {
+      if (!p || !p->m_bHistorical) continue;
+      add(p->GetNameTextKey(), p->m_szFullName);
+      add(p->GetCommonNameTextKey(), p->m_szCommonName);
+      add(p->GetShortNameTextKey(), p->m_strShortName.GetString());
+    }
+  }
+  return s_names;
+}
+
 namespace {
 
 constexpr int32_t kLocalTextFileId = 10009;
@@ -1549,11 +1579,12 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const LookupName& name : kLookupNames) {
-    int32_t index = allocate();
-    layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
-    layout.names.emplace_back(&name, index);
-  }
+  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames()})
+    for (const LookupName& name : *pNames) {
+      int32_t index = allocate();
+      layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
+      layout.names.emplace_back(&name, index);
+    }
   for (int32_t i = 0; i < kLocalTextBlocks; ++i) {
     Block& b = layout.blocks[static_cast<size_t>(i)];
     if (b.tag.empty()) {
