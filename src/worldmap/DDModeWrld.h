@@ -41,6 +41,7 @@ class CWorldArmyList;
 class CWrldAnimatedObj;
 class CWrldMapLoader;
 class CTerritory;
+class CTextBlock;
 
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
@@ -590,7 +591,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void UpdateCityPanelSlide();
   void ShowCastleShiftButtons(bool bShow);
   void UpdateBuildingButtons(const CCastle* pCastle);
-  bool AreAllPanelsDown() const;
+  // A panel is up and idle when it is open and neither panel is moving; only then do its list
+  // keys and buttons act.
   bool IsCityPanelUpAndIdle() const;
   bool IsArmyPanelUpAndIdle() const;
   // ---- Date and menu texts ----
@@ -834,8 +836,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void RefreshCastleInfoPanel(const CCastle* pCastle);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
-  // The text a castle information cell shows.
-  static std::u16string CastleInfoGovernorText(const CCastle* pCastle);
+  // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".
+  static void SetCastleInfoGovernorText(CTextBlock& text, const CCastle* pCastle);
   // The building blocks of the selected castle in the city panel, empty or built.
   void UpdateBuildingBlocks();
   // A press while the city panel is up: a facility icon builds or clears the chosen block, a
@@ -962,6 +964,22 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The person's information dialog becomes the screen's dialog.
   void OpenPersonInfoDialog(CPerson* pPerson);
   int m_nEligibleGeneralCount = 0;
+  // Releasing a pressed column heading under the point sorts the list by its column and flips
+  // the column's direction; other points and an empty list change nothing.
+  void SortPersonListByHeader(const CPoint2i& pt);
+  // Sorts m_listPersons by a heading's sort key in the key's current direction and lays the page
+  // out again.
+  void SortPersonList(int nKey);
+  // The page of columns after or before the shown one, wrapping at the variant's last page.
+  void NextPersonListPage();
+  void PreviousPersonListPage();
+  static int GetLastPersonListPage();
+  // The list moves by nRows rows (negative: up) and is laid out again, its arrow shown pressed.
+  void ScrollPersonListBy(int nRows);
+  static constexpr int kPersonSortKeys = 54;
+  int m_nPersonListSortKey = 2;
+  // One direction per sort key; a key shared by several pages has one direction for all of them.
+  bool m_abSortFlags[kPersonSortKeys] = {};
   // End of the persons list of the army panel
   // Marriage offers of computer nations
   // ---- (DDModeWrldMarriageOffer.cpp) ----

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -12,7 +13,10 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "shell/FileDefs.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -97,6 +101,45 @@ TEST_F(MapMouseTest, TheStartShowsTheCapitalsInformationAndTheCastleBrowsing) {
   ASSERT_GT(nOwn, 1);
   EXPECT_TRUE(Scene().GetSprite(94132)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(94133)->IsVisible());
+}
+
+TEST_F(MapMouseTest, ALongGovernorNameIsCutToTheInformationPanel) {
+  CDDModeWrld& w = Begin();
+  CCastle* pTown = Campaign().m_castleList.FindByID(13);
+  ASSERT_TRUE(pTown && pTown->m_pGovernor && !pTown->IsCapital());
+  const std::u16string full = pTown->m_pGovernor->GetDisplayName();
+  CTextBlock* pCaption = Scene().GetSprite(104152)->GetCaption();
+  ASSERT_NE(pCaption, nullptr);
+  // The governor's name is made wider than the panel by drawing it in the widest font there is.
+  int32_t nWideFont = -1, nWidest = 0;
+  for (int32_t nFont = 0; nFont < 64; ++nFont) {
+    const int nWidth = GAME_GetStringSize(full.c_str(), FindOrLoadFont(g_FontManager, nFont), 0).m_nCX;
+    if (nWidth > nWidest) std::tie(nWideFont, nWidest) = std::make_tuple(nFont, nWidth);
+  }
+  ASSERT_GT(nWidest, 160) << "no sample font draws the name wider than the panel";
+  const int32_t nKeptFont = pCaption->m_nFontID;
+  pCaption->m_nFontID = nWideFont;
+  const uint32_t dwFlags = g_dwGameFlags;
+  for (bool bCharWrap : {false, true}) {
+    if (bCharWrap) g_dwGameFlags |= GAMEFLAG_CHAR_WRAP;
+    w.SelectCastle(13);
+    const std::u16string shown = pCaption->GetText();
+    EXPECT_FALSE(shown.empty()) << bCharWrap;
+    EXPECT_LE(GAME_GetTextSize(pCaption, -1, false).m_nCX, 145) << bCharWrap;
+    // Where texts break at any character the short name stands in, cut the same way.
+    if (!bCharWrap) {
+      ASSERT_EQ(shown.back(), u'.');
+      const std::u16string kept = shown.substr(0, shown.find_last_not_of(u'.') + 1);
+      EXPECT_FALSE(kept.empty());
+      EXPECT_LT(kept.size(), full.size());
+      EXPECT_EQ(full.compare(0, kept.size(), kept), 0) << "the shown name starts the whole one";
+    }
+    g_dwGameFlags = dwFlags;
+  }
+  // In the panel's own font the name fits and is shown whole.
+  pCaption->m_nFontID = nKeptFont;
+  w.SelectCastle(13);
+  EXPECT_EQ(Caption(104152), full);
 }
 
 TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
