@@ -277,6 +277,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // ---- Keys (DDModeWrldInput.cpp) ----
   // No panel is open, sliding or moving.
   bool IsMapIdle() const;
+  // The army panel's persons list takes keys and arrow presses: the panel is open and neither it
+  // nor any other panel is moving.
+  bool IsArmyListActive() const;
   void Zoom(double dDelta);
   void SetZoom(double dZoom);
   // The castle of the player's nation before (-1) or after (+1) the selected one is selected and
@@ -591,8 +594,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void UpdateCityPanelSlide();
   void ShowCastleShiftButtons(bool bShow);
   void UpdateBuildingButtons(const CCastle* pCastle);
-  // A panel is up and idle when it is open and neither panel is moving; only then do its list
-  // keys and buttons act.
+  bool AreAllPanelsDown() const;
   bool IsCityPanelUpAndIdle() const;
   bool IsArmyPanelUpAndIdle() const;
   // ---- Date and menu texts ----
@@ -849,6 +851,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static int GetFacilityOfIcon(int32_t nIconID);
   // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
   CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  // The two map marks of the castle's facility in the block go; nothing for a castle or block
+  // without one.
+  void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);
   // Every castle that is not special gets random finished facilities (all its blocks with bAll).
   void PlaceInitialFacilities(bool bAll);
   // ---- Army creation (DDModeWrldMouseArmy.cpp) ----

@@ -601,7 +601,7 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
   switch (nArmed) {
     case 154321:
     case 154322:
-      if (IsArmyPanelUpAndIdle()) ScrollPersonListBy(nArmed == 154321 ? -12 : 12);
+      if (IsArmyListActive()) ScrollPersonListBy(nArmed == 154321 ? -12 : 12);
       return true;
     case kMenuBtnNextGeneral:
       if (m_nFirstPortraitSlot + kMenuStripPage < kMaxArmyGenerals &&

@@ -26,6 +26,10 @@ bool CDDModeWrld::IsMapIdle() const {
   return !m_bArmyPanelOpen && !m_bCityPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
 }
 
+bool CDDModeWrld::IsArmyListActive() const {
+  return m_bArmyPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
+}
+
 void CDDModeWrld::Zoom(double dDelta) {
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->Zoom(dDelta);
 }
@@ -91,17 +95,17 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       case plat::VK_UP:
       case plat::VK_DOWN:
         // The army panel's persons list moves by a page or by a row.
-        if (IsArmyPanelUpAndIdle()) {
+        if (IsArmyListActive()) {
           const int nRows = nKey == plat::VK_PRIOR || nKey == plat::VK_NEXT ? 12 : 1;
           ScrollPersonListBy(nKey == plat::VK_PRIOR || nKey == plat::VK_UP ? -nRows : nRows);
         }
         break;
       case plat::VK_LEFT:
-        if (IsArmyPanelUpAndIdle()) PreviousPersonListPage();
+        if (IsArmyListActive()) PreviousPersonListPage();
         else if (IsMapIdle()) pressButton(WRLD_SPRITE_PREV_CASTLE, kButtonPressed);
         break;
       case plat::VK_RIGHT:
-        if (IsArmyPanelUpAndIdle()) NextPersonListPage();
+        if (IsArmyListActive()) NextPersonListPage();
         else if (IsMapIdle()) pressButton(WRLD_SPRITE_NEXT_CASTLE, kButtonPressed);
         break;
       case 'E':
@@ -143,7 +147,7 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       case plat::VK_UP:
       case plat::VK_NEXT:
       case plat::VK_DOWN:
-        if (IsArmyPanelUpAndIdle())
+        if (IsArmyListActive())
           pressButton(nKey == plat::VK_PRIOR || nKey == plat::VK_UP ? 154321 : 154322, kButtonNormal);
         break;
       case plat::VK_LEFT:

@@ -353,12 +353,16 @@ void CDDModeWrld::UpdateBuildingButtons(const CCastle* pCastle) {
   }
 }
 
+bool CDDModeWrld::AreAllPanelsDown() const {
+  return !m_bArmyPanelOpen && !m_bCityPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
+}
+
 bool CDDModeWrld::IsCityPanelUpAndIdle() const {
-  return m_bCityPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
+  return m_bCityPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
 }
 
 bool CDDModeWrld::IsArmyPanelUpAndIdle() const {
-  return m_bArmyPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
+  return m_bArmyPanelOpen && !m_bPanelButtonsEnabled && !m_bPanelTransition;
 }
 
 // ---- Date and menu texts ----

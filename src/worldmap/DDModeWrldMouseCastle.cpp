@@ -254,6 +254,20 @@ CTerritory* CDDModeWrld::BuildFacility(CCastle* pCastle, int nFacilityType, int 
   return pBlock;
 }
 
+void CDDModeWrld::RemoveBuildingMarkers(int32_t nCastleID, int nBlock) {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
+  if (!pScene || !pCastle) return;
+  for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
+    if (IsBlockTerritory(t, nBlock)) {
+      pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + t->m_nID, true);
+      pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + t->m_nID, true);
+      // The mouse may have rested on a mark that is gone.
+      UpdateHoverSprite(GetSpriteAtPointBelowOverlay(m_ptMouse));
+      return;
+    }
+}
+
 void CDDModeWrld::PlaceInitialFacilities(bool bAll) {
   if (!m_pCampaignData) return;
   for (CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
@@ -337,11 +351,7 @@ bool CDDModeWrld::OnBuildingPress(const CPoint2i& pt) {
     CDDSprite* pBlock = m_pSelectedBlockSprite;
     const int nBlock = pBlock->m_nID - WRLD_SPRITE_BUILDING_BLOCK_FIRST;
     if (nHit == kIconDestroy) {
-      for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
-        if (IsBlockTerritory(t, nBlock)) {
-          pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + t->m_nID, true);
-          break;
-        }
+      RemoveBuildingMarkers(pCastle->m_nID, nBlock);
       pCastle->DestroyBlock(nBlock);
       pBlock->SetColumn(kBlockEmpty);
       pScene->SetSpriteTooltip(pBlock, DLG_GetTextBlockByTag(kBlockTip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);

@@ -21,6 +21,7 @@
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "platform/WinMessages.h"
 #include "worldmap/DDModeWrld.h"
 #include "WorldMapTestSupport.h"
@@ -304,6 +305,37 @@ TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {
   EXPECT_EQ(w.BuildFacility(pCastle, 3, 0, true), nullptr);
   EXPECT_NE(w.BuildFacility(pCastle, 3, 1, true), nullptr);
   EXPECT_EQ(pCastle->m_resource.m_nSupplies, 0);
+}
+
+TEST_F(MapMouseTest, RemovingABlocksMarkersLeavesTheOtherBlocks) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(13);
+  ASSERT_NE(pCastle, nullptr);
+  const int nBlocks = pCastle->m_listBlocks.GetCount();
+  const CTerritory* pFirst = w.BuildFacility(pCastle, 3, 0, true);
+  const CTerritory* pSecond = w.BuildFacility(pCastle, 3, 1, true);
+  ASSERT_TRUE(pFirst && pSecond);
+  const int32_t nMark = 1794616 + pFirst->m_nID, nOther = 1794616 + pSecond->m_nID;
+  CDDSprite* pMark = Scene().GetSprite(nMark);
+  ASSERT_NE(pMark, nullptr);
+  ASSERT_NE(Scene().GetSprite(nOther), nullptr);
+  // The block's burning mark goes with it.
+  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pFirst->m_nID, 0, 0, 1), nullptr);
+  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pSecond->m_nID, 0, 0, 1), nullptr);
+  w.m_nHoverSpriteID = nMark;
+  // Another castle, a block without a facility and an unknown castle change nothing.
+  w.RemoveBuildingMarkers(12, 0);
+  w.RemoveBuildingMarkers(13, 5);
+  w.RemoveBuildingMarkers(999, 0);
+  EXPECT_NE(Scene().GetSprite(nMark), nullptr);
+  w.RemoveBuildingMarkers(13, 0);
+  EXPECT_EQ(Scene().GetSprite(nMark), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1800033 + pFirst->m_nID), nullptr);
+  EXPECT_NE(w.m_nHoverSpriteID, nMark);
+  EXPECT_NE(Scene().GetSprite(nOther), nullptr);
+  EXPECT_NE(Scene().GetSprite(1800033 + pSecond->m_nID), nullptr);
+  // The facility itself stays until the castle destroys it.
+  EXPECT_EQ(pCastle->m_listBlocks.GetCount(), nBlocks + 2);
 }
 
 TEST_F(MapMouseTest, CityPanelBlocksAndIcons) {
