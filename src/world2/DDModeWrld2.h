@@ -75,11 +75,15 @@ enum : int32_t {
   WRLD2_SPRITE_REGION = 1255,       // + territory id
   WRLD2_SPRITE_FLAG = 1316,         // + territory id
   WRLD2_SPRITE_START_PICTURE = 1414,
+  WRLD2_SPRITE_STATUS_PANEL = 1416,
+  WRLD2_SPRITE_SEASON_WINTER = 1417,  // then spring, summer and autumn
   WRLD2_SPRITE_MERCHANT = 1423,
   WRLD2_BUTTON_BUY_SOLDIERS = 1424,
   WRLD2_BUTTON_BUY_HORSES = 1425,
   WRLD2_BUTTON_BUY_RIFLES = 1426,
   WRLD2_BUTTON_MERCHANT_OK = 1434,
+  WRLD2_TEXT_YEAR = 4094,
+  WRLD2_TEXT_ERA = 4095,
 };
 
 // Request ids of the dialogs the closing handler tells apart.
@@ -155,6 +159,11 @@ class CDDModeWrld2 : public CDDMode {
 
   // ---- The capital (DDModeWrld2Capital.cpp) ----
   void InitInterface();
+  // The status panel with its four season pictures and the year and era texts.
+  void LoadStatusIcons();
+  void InitStatusPanel();
+  // The season of the campaign's month shows alone; the year and its era prefix are written.
+  void UpdateDate();
   void UpdateCapitalIcons();
   void InitUpgradePanel();
   void UpdateClanInfo();

@@ -135,6 +135,7 @@ void CDDModeWrld2::InitScene() {
     if (!pStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
     m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground));
   }
+  InitStatusPanel();
   UpdateCapitalIcons();
   CreateRegionSprites();
   InitUpgradePanel();

@@ -5,6 +5,10 @@
 
 #include "app/ModeFactory.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "world2/Wrld2Stages.h"
@@ -92,6 +96,51 @@ TEST_F(World2Test, InitLaysOutTheFirstStageOfTheFlagsInItsOrder) {
   EXPECT_EQ(Wrld2StartPictureFlags(*m->m_pCampaignData), WRLD2_STAGE_3A | WRLD2_STAGE_3B);
   // The stage advance after 3A and 3B together is stage 4.
   EXPECT_EQ(Wrld2FirstStage(WRLD2_STAGE_3A | WRLD2_STAGE_3B)->dwFlag, WRLD2_STAGE_3A);
+}
+
+TEST_F(World2Test, TheStatusPanelShowsTheSeasonAndTheYearWithItsEra) {
+  CStrToIntMap defs;
+  defs.SetAt("LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", 1);
+  defs.SetAt("LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", 2);
+  CLocalTextManager texts(3);
+  texts.SetTextDefsMap(&defs);
+  texts.GetTextBlock(1)->SetText(u"BC");
+  texts.GetTextBlock(2)->SetText(u"AD");
+  ScopedValue<CLocalTextManager*> current(g_pLocalTextManager, &texts);
+  // The entry shows the spring of 1560.
+  auto c = MakeSubCampaign();
+  c->m_date = CDate(1560, 4, 1, 0, 0);
+  auto m = Start(c.release());
+  ASSERT_NE(m->m_pScene, nullptr);
+  ASSERT_EQ(m->m_pCampaignData->m_date.m_nMonth, 4);
+  CScene& s = *m->m_pScene;
+  ASSERT_NE(s.GetSprite(WRLD2_SPRITE_STATUS_PANEL), nullptr);
+  auto year = [&] { return std::u16string(s.GetTextBlock(WRLD2_TEXT_YEAR)->GetText()); };
+  auto era = [&] { return std::u16string(s.GetTextBlock(WRLD2_TEXT_ERA)->GetText()); };
+  auto season = [&] {
+    int nShown = -1, nCount = 0;
+    for (int i = 0; i < 4; ++i)
+      if (s.GetSprite(WRLD2_SPRITE_SEASON_WINTER + i)->IsVisible()) nShown = i, ++nCount;
+    return nCount == 1 ? nShown : -1;
+  };
+  EXPECT_EQ(season(), 1);
+  EXPECT_EQ(year(), u"1560");
+  EXPECT_EQ(era(), u"AD");
+  const struct {
+    int nYear, nMonth, nSeason;
+    const char16_t* pszYear;
+    const char16_t* pszEra;
+  } cases[] = {{1561, 0, 0, u"1561", u"AD"}, {1561, 2, 0, u"1561", u"AD"}, {1561, 3, 1, u"1561", u"AD"},
+               {1561, 8, 2, u"1561", u"AD"}, {1561, 9, 3, u"1561", u"AD"}, {-44, 11, 3, u"44", u"BC"},
+               // Year 0 keeps the era it had.
+               {0, 6, 2, u"0", u"BC"}};
+  for (const auto& k : cases) {
+    m->m_pCampaignData->m_date = CDate(k.nYear, k.nMonth, 1, 0, 0);
+    m->UpdateDate();
+    EXPECT_EQ(season(), k.nSeason) << k.nYear << "/" << k.nMonth;
+    EXPECT_EQ(year(), k.pszYear) << k.nYear;
+    EXPECT_EQ(era(), k.pszEra) << k.nYear;
+  }
 }
 
 TEST_F(World2Test, TheGoldIncomeFollowsTheSourceTheMineAndTheDifficulty) {
