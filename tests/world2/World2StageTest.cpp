@@ -178,6 +178,33 @@ TEST_F(World2Test, AnEntryWithoutGoldSourceAddsNoGoldAndNoCoins) {
   EXPECT_EQ(m2->m_listGoldCoins.GetCount(), 5);
 }
 
+TEST_F(World2Test, ANewSubCampaignsCastleTerritoriesJoinTheirCastles) {
+  auto c = MakeSubCampaign();
+  // The start makes the territories itself.
+  for (CTerritory* t : c->m_territoryList.m_lstTerritories) delete t;
+  c->m_territoryList.m_lstTerritories.clear();
+  CCampaignData* pCampaign = c.release();
+  TestWrld2 m(Entry(WORLD2_ENTRY_START, pCampaign));
+  // The map takes the campaign and builds its start as it is made.
+  ASSERT_EQ(m.m_pCampaignData, pCampaign);
+  int nJoined = 0;
+  for (const CTerritory* t : pCampaign->m_territoryList.m_lstTerritories) {
+    const CCastle* pCastle = pCampaign->m_castleList.FindByID(t->m_nCastleID);
+    int nHolders = 0;
+    for (const CCastle* p : pCampaign->m_castleList.m_lstCastles)
+      for (const CTerritory* b : p->m_listBlocks.m_lstTerritories) nHolders += b == t;
+    // Exactly its own castle lists it; a territory of a castle the campaign lacks, or of none, is
+    // listed by no castle.
+    EXPECT_EQ(nHolders, pCastle ? 1 : 0) << t->m_nID;
+    if (pCastle) {
+      EXPECT_TRUE(pCastle->m_listBlocks.Contains(t->m_nID)) << t->m_nID;
+      ++nJoined;
+    }
+  }
+  // The sub-campaign's castles 12, 11, 9, 23, 17, 18 and 22 hold territories 1, 2, 3, 7, 9, 11, 15.
+  EXPECT_EQ(nJoined, 7);
+}
+
 TEST_F(World2Test, TheTerritoryLinksAreTheSameAfterASecondRun) {
   auto c = MakeSubCampaign();
   CTerritory* pUnknown = c->CreateTerritory(30);
