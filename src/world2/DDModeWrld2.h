@@ -28,6 +28,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDlgMessageWithOptions;
+class CWorldArmyList;
 class CDDRolloverCmdBtn;
 class CDDStaticScene;
 class CNation;
@@ -197,6 +198,11 @@ class CDDModeWrld2 : public CDDMode {
   // (logged, nothing changed) without the territory, either clan or a capital; false too when a
   // side raises no army (an attacked clan then surrenders).
   bool HandleEngagementData();
+  // A battle decided without the 3D battle: strengths, commanders and the difficulty give the
+  // losses, which the armies take; the player's side then sees the report. The lists are the
+  // caller's copies; nCastleID is -1 in the field.
+  void SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
+                            double dDefenceFactor);
 
   // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,
@@ -268,6 +274,8 @@ class CDDModeWrld2 : public CDDMode {
   void HandlePictureClosing(const CDDDialog& dialog);
   void HandleNinjaMission(const CDDDlgMessageWithOptions& dialog);
   void HandleFightOrYield(const CDDDlgMessageWithOptions& dialog);
+  void HandleCommandBattleClosing(CDDDialog& dialog);
+  void HandleBattleReportClosing(const CDDDialog& dialog);
   // The answer to an event question (the alliance questions of the stage ends); an unknown
   // question changes nothing.
   void HandleEventAnswer(const CDDDialog& dialog, bool bYes);
