@@ -1,6 +1,5 @@
 // A fought engagement of the second map: the tactics record handed to the deployment screen, its
 // round trip through the record's reader, and the stops that change nothing.
-#include <cmath>
 #include <memory>
 
 #include "battlefield/TctcInfo.h"
@@ -176,11 +175,9 @@ TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer
   uint32_t nLost = 0;
   ASSERT_TRUE(pReport->m_mapKilledSoldiers.Find(static_cast<uint32_t>(pEnemy->m_nID), nLost));
   EXPECT_EQ(static_cast<int>(nLost), nEnemyBefore - pEnemy->GetTroops(-1));
-  // The side that kept more of its strength won.
-  const double dOwnKept = static_cast<double>(pOwn->GetTroops(-1)) / nOwnBefore;
-  const double dEnemyKept = static_cast<double>(pEnemy->GetTroops(-1)) / nEnemyBefore;
-  if (std::abs(dOwnKept - dEnemyKept) > 0.05) {
-    EXPECT_EQ(pReport->m_bVictory, dOwnKept > dEnemyKept);
+  // The side left with more strength won.
+  if (pReport->m_nArmiesStrengthAtEnd != pReport->m_nEnemyStrengthAtEnd) {
+    EXPECT_EQ(pReport->m_bVictory, pReport->m_nArmiesStrengthAtEnd > pReport->m_nEnemyStrengthAtEnd);
   }
   // A battle between two other clans is not reported.
   ClearPending(*m);
