@@ -233,7 +233,9 @@ TEST_F(World2EngagementTest, TheClosedReportGivesTheTerritoryToTheWinnerAndRetur
 
 TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCommanded) {
   auto m = Start(MakeArmedCampaign().release());
-  CCampaignData& c = *m->m_pCampaignData;
+  // Handed to the deployment screen below, the campaign is then the test's to delete.
+  CCampaignData* pCampaign = m->m_pCampaignData;
+  CCampaignData& c = *pCampaign;
   CWorldArmy* pOwn = Raise(c, 12);
   CWorldArmy* pEnemy = Raise(c, 11);
   ASSERT_TRUE(pOwn && pEnemy);
@@ -262,6 +264,11 @@ TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCom
     CWorldArmy* pA = Raise(c2, 12);
     CWorldArmy* pD = Raise(c2, 11);
     ASSERT_TRUE(pA && pD);
+    ASSERT_NE(pA->m_nID, pD->m_nID);
+    // Army ids as a running campaign has them: the report's sprite ids are the army id plus small
+    // offsets, which for the first few ids meet the report's own sprites.
+    pA->m_nID += 100;
+    pD->m_nID += 100;
     CCastle* pAt = pCastle ? c2.m_castleList.FindByID(pCastle->m_nID) : nullptr;
     CDDDlgWrldCommandBttleIrda prompt(CPoint2i(0, 0), c2.m_nationList.GetNationByID(7), &first, &second, 0, pAt, -1,
                                       0, false);
@@ -278,6 +285,8 @@ TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCom
   }
   first.Clear(false);
   second.Clear(false);
+  m.reset();
+  delete pCampaign;
 }
 
 }  // namespace

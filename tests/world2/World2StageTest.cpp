@@ -106,13 +106,14 @@ TEST_F(World2Test, TheStatusPanelShowsTheSeasonAndTheYearWithItsEra) {
   texts.SetTextDefsMap(&defs);
   texts.GetTextBlock(1)->SetText(u"BC");
   texts.GetTextBlock(2)->SetText(u"AD");
-  ScopedValue<CLocalTextManager*> current(g_pLocalTextManager, &texts);
-  // The entry shows the spring of 1560.
+  // The entry shows the spring of 1560 (the texts are known from here on).
   auto c = MakeSubCampaign();
   c->m_date = CDate(1560, 4, 1, 0, 0);
   auto m = Start(c.release());
   ASSERT_NE(m->m_pScene, nullptr);
   ASSERT_EQ(m->m_pCampaignData->m_date.m_nMonth, 4);
+  ScopedValue<CLocalTextManager*> current(g_pLocalTextManager, &texts);
+  m->UpdateDate();
   CScene& s = *m->m_pScene;
   ASSERT_NE(s.GetSprite(WRLD2_SPRITE_STATUS_PANEL), nullptr);
   auto year = [&] { return std::u16string(s.GetTextBlock(WRLD2_TEXT_YEAR)->GetText()); };
