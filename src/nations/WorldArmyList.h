@@ -11,6 +11,7 @@
 
 class CFileStream;
 class CPt2iList;
+class CPerson;
 class CWorldArmy;
 class CNation;
 class CPoint2i;
@@ -68,6 +69,10 @@ class CWorldArmyList {
   int GetTotalStrength(bool bMorale, bool bCommander) const;
   int GetTotalTroops(int nUnitType) const;
   int GetTotalSupplies() const;
+  // An army of the nation is among the list's (false for a nation id below 0).
+  bool HasNation(int32_t nNationID) const;
+  // The commander of highest job rank among the armies' commanders; null when none has one.
+  CPerson* GetTopCommander() const;
   // Appends the armies of the type (-1 any) whose mission flags share a bit with the mask.
   void CollectByFlags(CWorldArmyList& out, uint32_t dwMask, int32_t nType) const;
   void CollectAtCoast(CWorldArmyList& out) const;

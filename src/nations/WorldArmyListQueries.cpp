@@ -1,6 +1,7 @@
 // Orderings, sums, filters and group effects over a list of world armies, and its consistency
 // check.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -25,6 +26,25 @@ void CWorldArmyList::SortByStrength() {
   std::list<CWorldArmy*> old;
   old.swap(m_lstArmies);
   for (CWorldArmy* p : old) InsertByStrength(p);
+}
+
+bool CWorldArmyList::HasNation(int32_t nNationID) const {
+  if (nNationID < 0) return false;
+  for (const CWorldArmy* p : m_lstArmies)
+    if (p && p->GetNationID() == nNationID) return true;
+  return false;
+}
+
+CPerson* CWorldArmyList::GetTopCommander() const {
+  CPerson* pBest = nullptr;
+  int nBest = std::numeric_limits<int>::min();
+  for (const CWorldArmy* pArmy : m_lstArmies) {
+    CPerson* p = pArmy ? pArmy->GetCommander() : nullptr;
+    if (!p) continue;
+    const int nRank = p->GetJobRank(0);
+    if (!pBest || nRank > nBest) pBest = p, nBest = nRank;
+  }
+  return pBest;
 }
 
 int CWorldArmyList::GetTotalStrength(bool bMorale, bool bCommander) const {

@@ -210,6 +210,7 @@ HRESULT CDDModeWrld2::Init() {
   m_listStageTerritories.RemoveDuplicates();
   InitInterface();
   InitScene();
+  UpdateDate();
 
   struct Button {
     CDDRolloverCmdBtn** ppButton;
@@ -255,6 +256,7 @@ HRESULT CDDModeWrld2::Init() {
   } else if (m_info.m_eEntryKind == WORLD2_ENTRY_RETURN || m_info.m_eEntryKind == WORLD2_ENTRY_NEXT_STAGE) {
     ++Wrld2TurnCounter(c);
     AdvanceMonths(1);
+    UpdateDate();
     CheckForEvents();
   }
   if (g_pSoundX) {

@@ -28,6 +28,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDlgMessageWithOptions;
+class CWorldArmyList;
 class CDDRolloverCmdBtn;
 class CDDStaticScene;
 class CNation;
@@ -75,11 +76,15 @@ enum : int32_t {
   WRLD2_SPRITE_REGION = 1255,       // + territory id
   WRLD2_SPRITE_FLAG = 1316,         // + territory id
   WRLD2_SPRITE_START_PICTURE = 1414,
+  WRLD2_SPRITE_STATUS_PANEL = 1416,
+  WRLD2_SPRITE_SEASON_WINTER = 1417,  // then spring, summer and autumn
   WRLD2_SPRITE_MERCHANT = 1423,
   WRLD2_BUTTON_BUY_SOLDIERS = 1424,
   WRLD2_BUTTON_BUY_HORSES = 1425,
   WRLD2_BUTTON_BUY_RIFLES = 1426,
   WRLD2_BUTTON_MERCHANT_OK = 1434,
+  WRLD2_TEXT_YEAR = 4094,
+  WRLD2_TEXT_ERA = 4095,
 };
 
 // Request ids of the dialogs the closing handler tells apart.
@@ -155,6 +160,11 @@ class CDDModeWrld2 : public CDDMode {
 
   // ---- The capital (DDModeWrld2Capital.cpp) ----
   void InitInterface();
+  // The status panel with its four season pictures and the year and era texts.
+  void LoadStatusIcons();
+  void InitStatusPanel();
+  // The season of the campaign's month shows alone; the year and its era prefix are written.
+  void UpdateDate();
   void UpdateCapitalIcons();
   void InitUpgradePanel();
   void UpdateClanInfo();
@@ -188,6 +198,11 @@ class CDDModeWrld2 : public CDDMode {
   // (logged, nothing changed) without the territory, either clan or a capital; false too when a
   // side raises no army (an attacked clan then surrenders).
   bool HandleEngagementData();
+  // A battle decided without the 3D battle: strengths, commanders and the difficulty give the
+  // losses, which the armies take; the player's side then sees the report. The lists are the
+  // caller's copies; nCastleID is -1 in the field.
+  void SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
+                            double dDefenceFactor);
 
   // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,
@@ -259,6 +274,8 @@ class CDDModeWrld2 : public CDDMode {
   void HandlePictureClosing(const CDDDialog& dialog);
   void HandleNinjaMission(const CDDDlgMessageWithOptions& dialog);
   void HandleFightOrYield(const CDDDlgMessageWithOptions& dialog);
+  void HandleCommandBattleClosing(CDDDialog& dialog);
+  void HandleBattleReportClosing(const CDDDialog& dialog);
   // The answer to an event question (the alliance questions of the stage ends); an unknown
   // question changes nothing.
   void HandleEventAnswer(const CDDDialog& dialog, bool bYes);

@@ -1,14 +1,19 @@
-// The player's capital on the second map: its interface pictures, the upgrades of its
-// facilities paid with gold coins, the ninja icons, the clan panel and the merchant.
+// The player's capital on the second map: its interface pictures, the status panel with the date,
+// the upgrades of its facilities paid with gold coins, the ninja icons, the clan panel and the
+// merchant.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/RenderObj.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
@@ -29,6 +34,18 @@ struct SImageSetFile {
 };
 
 // The interface pictures; every file lies under the variant folder.
+// The status panel and the season pictures, winter to autumn, in consecutive sets.
+constexpr int32_t kSetStatusPanel = 1616;
+const SImageSetFile kStatusSets[] = {
+    {kSetStatusPanel, "images\\wrld2\\brask_wrld_interface_icon_GameStatus.BMP", 1},
+    {kSetStatusPanel + 1, "images\\wrld2\\brask_wrld_interface_icon_winter_snow.bmp", 1},
+    {kSetStatusPanel + 2, "images\\wrld2\\brask_wrld_interface_icon_spring_sakura.bmp", 1},
+    {kSetStatusPanel + 3, "images\\wrld2\\Brask_wrld_interface_icon_summer_fireworks.bmp", 1},
+    {kSetStatusPanel + 4, "images\\wrld2\\brask_wrld_interface_icon_fall_leaves.bmp", 1},
+};
+// The panels' texts lie above every picture.
+constexpr int32_t kZPanelTexts = 32567;
+
 const SImageSetFile kInterfaceSets[] = {
     {1561, "images\\wrld2\\brask_wrld_interface_farm.BMP", 4},
     {1563, "images\\wrld2\\brask_wrld_interface_samurai.BMP", 4},
@@ -122,10 +139,52 @@ void CDDModeWrld2::InitInterface() {
   if (!m_pStaticScene) return;
   for (const SImageSetFile& f : kInterfaceSets)
     m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
+  LoadStatusIcons();
   for (const auto& [nID, pszKey] : kClanFlags) {
     const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + pszKey + ".BMP";
     m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), nID, 1, 8, nullptr, true);
   }
+}
+
+void CDDModeWrld2::LoadStatusIcons() {
+  if (!m_pStaticScene) return;
+  for (const SImageSetFile& f : kStatusSets)
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
+}
+
+void CDDModeWrld2::InitStatusPanel() {
+  if (!m_pStaticScene) return;
+  m_pStaticScene->NewSprite1(kSetStatusPanel, WRLD2_SPRITE_STATUS_PANEL, 15, 45, 10);
+  for (int i = 0; i < 4; ++i)
+    m_pStaticScene->NewSprite1(kSetStatusPanel + 1 + i, WRLD2_SPRITE_SEASON_WINTER + i, 32, -20, 16);
+  const struct {
+    int32_t nID, nFont;
+    CPoint2i pt;
+  } kTexts[] = {{WRLD2_TEXT_YEAR, 28, {203, 51}}, {WRLD2_TEXT_ERA, 0, {168, 51}}};
+  for (const auto& t : kTexts)
+    if (CTextBlock* p = m_pStaticScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) {
+      p->m_dwFlags |= RF_FIXED;
+      p->m_nZ = kZPanelTexts;
+    }
+}
+
+void CDDModeWrld2::UpdateDate() {
+  if (!m_pStaticScene) return;
+  CTextBlock* pYear = m_pStaticScene->GetTextBlock(WRLD2_TEXT_YEAR);
+  if (pYear) pYear->m_nFontID = 28;
+  const int m = m_pCampaignData ? m_pCampaignData->m_date.m_nMonth : 0;
+  const int nSeason = m < 3 ? 0 : m < 6 ? 1 : m < 9 ? 2 : 3;
+  for (int i = 0; i < 4; ++i)
+    if (CDDSprite* p = m_pStaticScene->GetSprite(WRLD2_SPRITE_SEASON_WINTER + i)) p->SetVisible(i == nSeason);
+  if (!m_pCampaignData) return;
+  const int32_t nYear = m_pCampaignData->m_date.m_nYear;
+  // Year 0 keeps the prefix it had.
+  if (nYear != 0 && g_pLocalTextManager)
+    if (CTextBlock* pEra = m_pStaticScene->GetTextBlock(WRLD2_TEXT_ERA))
+      if (const CTextBlock* pKey = g_pLocalTextManager->GetTextBlockByTag(
+              nYear < 0 ? "LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX" : "LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX"))
+        pEra->SetText(pKey->GetText());
+  if (pYear) pYear->SetText(Format("%d", std::abs(std::max(nYear, -INT32_MAX))).c_str());
 }
 
 void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey) {

@@ -3,6 +3,9 @@
 // to yield a territory.
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgBattleReport.h"
+#include "campaigndlg/DDDlgWrldCommandBttle.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
@@ -11,7 +14,10 @@
 #include "engine2d/scene/DDStaticScene.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
 #include "persons/Territory.h"
+#include "persons/TerritoryList.h"
 #include "shell/FileDefs.h"
 #include "shell/ModeIds.h"
 #include "world2/DDModeWrld2.h"
@@ -44,6 +50,12 @@ int CDDModeWrld2::HandleDialogClosing(CDDDialog* pDialog) {
     case DIALOG_TYPE_CLICKABLE_IMAGE:
       HandlePictureClosing(*pDialog);
       break;
+    case DIALOG_TYPE_COMMAND_BATTLE:
+      HandleCommandBattleClosing(*pDialog);
+      break;
+    case DIALOG_TYPE_BATTLE_REPORT:
+      HandleBattleReportClosing(*pDialog);
+      break;
     case DIALOG_TYPE_MESSAGE_WITH_OPTIONS:
       if (auto* p = dynamic_cast<CDDDlgMessageWithOptions*>(pDialog)) {
         if (p->m_nID == WRLD2_REQUEST_NINJA_MISSION) HandleNinjaMission(*p);
@@ -54,6 +66,57 @@ int CDDModeWrld2::HandleDialogClosing(CDDDialog* pDialog) {
       break;
   }
   return 0;
+}
+
+void CDDModeWrld2::HandleCommandBattleClosing(CDDDialog& dialog) {
+  auto* pPrompt = dynamic_cast<CDDDlgWrldCommandBttle*>(&dialog);
+  if (!pPrompt) return;
+  const auto* pCastleForm = dynamic_cast<const CDDDlgWrldCommandBttleIrda*>(pPrompt);
+  const CCastle* pCastle = pCastleForm ? pCastleForm->m_pCastle : nullptr;
+  // The player commands a castle battle himself; every other battle is decided on the map.
+  if (pCastle && pPrompt->m_bYes) {
+    SignalModeChange(MODE_TCTC);
+    return;
+  }
+  CWorldArmyList attackers, defenders;
+  attackers.AddAll(pPrompt->m_listFirstArmies);
+  defenders.AddAll(pPrompt->m_listSecondArmies);
+  SimulateBattleResult(attackers, defenders, pCastle ? pCastle->m_nID : -1, 1.0);
+  attackers.Clear(false);
+  defenders.Clear(false);
+}
+
+void CDDModeWrld2::HandleBattleReportClosing(const CDDDialog& dialog) {
+  const auto* pReport = dynamic_cast<const CDDDlgBattleReport*>(&dialog);
+  CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
+  if (!pReport || !pPlayer) return;
+  CCampaignData& c = *m_pCampaignData;
+  CTerritoryList own;
+  c.m_territoryList.CollectByNation(pPlayer->m_nID, own);
+  const bool bHeld = own.Contains(m_nEventTerritoryId);
+  own.Clear(false);
+  CTerritory* pTerritory = c.m_territoryList.FindById(m_nEventTerritoryId);
+  if (pTerritory && pReport->m_bVictory && !bHeld) {
+    pTerritory->m_nNationID = pPlayer->m_nID;
+    SetRegionFlag(pTerritory->m_nID);
+  } else if (pTerritory && !pReport->m_bVictory && bHeld && !pReport->m_listEnemyArmies.m_lstArmies.empty()) {
+    if (const CWorldArmy* pWinner = pReport->m_listEnemyArmies.m_lstArmies.front()) {
+      pTerritory->m_nNationID = pWinner->GetNationID();
+      SetRegionFlag(pTerritory->m_nID);
+    }
+  }
+  // The map opens again as a return to it, unless the stage has ended and the next one begins.
+  if (!(IsStageGoalMet() && m_bStageEnded)) {
+    auto* pNext = new CWorld2Info;
+    pNext->m_eEntryKind = WORLD2_ENTRY_RETURN;
+    pNext->m_pCampaignData = m_pCampaignData;
+    pNext->m_nStageValue = m_info.m_nStageValue;
+    if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
+    m_pInterModeData->SetData(pNext);
+  }
+  SignalModeChange(MODE_WRLD);
+  // The hand-over record carries the campaign from here on.
+  m_pCampaignData = nullptr;
 }
 
 void CDDModeWrld2::HandleConfirmClosing(CDDDialog& dialog) {

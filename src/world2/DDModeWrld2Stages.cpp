@@ -135,6 +135,7 @@ void CDDModeWrld2::InitScene() {
     if (!pStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
     m_pStaticScene->NewBackground(FILE_AddVariantFolder(pStage->pszBackground));
   }
+  InitStatusPanel();
   UpdateCapitalIcons();
   CreateRegionSprites();
   InitUpgradePanel();
@@ -260,6 +261,8 @@ bool CDDModeWrld2::CreateStageTerritories() {
     t->AssignBraskNation();
     t->AssignBraskLock();
     c.m_territoryList.m_lstTerritories.push_back(t);
+    // A castle territory is also one of its castle's territories.
+    if (CCastle* pCastle = c.m_castleList.FindByID(t->m_nCastleID)) pCastle->m_listBlocks.AddUnique(t);
   }
   for (CTerritory* t : c.m_territoryList.m_lstTerritories)
     if (t) t->m_pCampaignData = &c;

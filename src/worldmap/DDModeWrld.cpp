@@ -1,6 +1,8 @@
 #include "worldmap/DDModeWrld.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ CDDModeWrld::CDDModeWrld(CDDInterModeDataObj* pData) {
   delete pData;
   SetModeId(MODE_WRLD);
   m_ptMouse = CPoint2i(512, 512);
+  std::fill(std::begin(m_abSortFlags), std::end(m_abSortFlags), true);
 }
 
 CDDModeWrld::~CDDModeWrld() { CDDModeWrld::Release(); }

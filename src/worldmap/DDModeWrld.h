@@ -42,6 +42,7 @@ class CWorldArmyList;
 class CWrldAnimatedObj;
 class CWrldMapLoader;
 class CTerritory;
+class CTextBlock;
 
 // Sprite and image-set ids the screen's parts find one another by.
 constexpr int32_t WRLD_SPRITE_MINIMAP = 1;           // the mini-map picture
@@ -277,6 +278,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // ---- Keys (DDModeWrldInput.cpp) ----
   // No panel is open, sliding or moving.
   bool IsMapIdle() const;
+  // The army panel's persons list takes keys and arrow presses: the panel is open and neither it
+  // nor any other panel is moving.
+  bool IsArmyListActive() const;
   void Zoom(double dDelta);
   void SetZoom(double dZoom);
   // The castle of the player's nation before (-1) or after (+1) the selected one is selected and
@@ -869,8 +873,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void RefreshCastleInfoPanel(const CCastle* pCastle);
   // The castle's policy button (aggressive, defensive or manual control) shows selected.
   void ShowCastlePolicy(const CCastle& castle);
-  // The text a castle information cell shows.
-  static std::u16string CastleInfoGovernorText(const CCastle* pCastle);
+  // The ruler's (in a capital) or governor's name, fitted to the information panel, or "??".
+  static void SetCastleInfoGovernorText(CTextBlock& text, const CCastle* pCastle);
   // The building blocks of the selected castle in the city panel, empty or built.
   void UpdateBuildingBlocks();
   // A press while the city panel is up: a facility icon builds or clears the chosen block, a
@@ -882,6 +886,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   static int GetFacilityOfIcon(int32_t nIconID);
   // Builds on the block when the supplies pay for it (free: at no cost); null when they do not.
   CTerritory* BuildFacility(CCastle* pCastle, int nFacilityType, int nBlock, bool bFree);
+  // The two map marks of the castle's facility in the block go; nothing for a castle or block
+  // without one.
+  void RemoveBuildingMarkers(int32_t nCastleID, int nBlock);
   // Every castle that is not special gets random finished facilities (all its blocks with bAll).
   void PlaceInitialFacilities(bool bAll);
   // ---- Army creation (DDModeWrldMouseArmy.cpp) ----
@@ -997,6 +1004,22 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The person's information dialog becomes the screen's dialog.
   void OpenPersonInfoDialog(CPerson* pPerson);
   int m_nEligibleGeneralCount = 0;
+  // Releasing a pressed column heading under the point sorts the list by its column and flips
+  // the column's direction; other points and an empty list change nothing.
+  void SortPersonListByHeader(const CPoint2i& pt);
+  // Sorts m_listPersons by a heading's sort key in the key's current direction and lays the page
+  // out again.
+  void SortPersonList(int nKey);
+  // The page of columns after or before the shown one, wrapping at the variant's last page.
+  void NextPersonListPage();
+  void PreviousPersonListPage();
+  static int GetLastPersonListPage();
+  // The list moves by nRows rows (negative: up) and is laid out again, its arrow shown pressed.
+  void ScrollPersonListBy(int nRows);
+  static constexpr int kPersonSortKeys = 54;
+  int m_nPersonListSortKey = 2;
+  // One direction per sort key; a key shared by several pages has one direction for all of them.
+  bool m_abSortFlags[kPersonSortKeys] = {};
   // End of the persons list of the army panel
   // Marriage offers of computer nations
   // ---- (DDModeWrldMarriageOffer.cpp) ----

@@ -601,11 +601,7 @@ bool CDDModeWrld::OnArmyMenuRelease(int32_t nArmed) {
   switch (nArmed) {
     case 154321:
     case 154322:
-      if (!IsArmyPanelUpAndIdle()) return true;
-      if (CDDSprite* p = pScene->GetSprite(nArmed)) p->SetColumn(kMenuColumnPressed);
-      m_nPersonnelFirstRow += nArmed == 154321 ? -12 : 12;
-      SetPersonListScroll(m_nPersonnelFirstRow);
-      LayoutPersonListPage();
+      if (IsArmyListActive()) ScrollPersonListBy(nArmed == 154321 ? -12 : 12);
       return true;
     case kMenuBtnNextGeneral:
       if (m_nFirstPortraitSlot + kMenuStripPage < kMaxArmyGenerals &&

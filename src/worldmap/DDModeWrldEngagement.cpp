@@ -48,26 +48,6 @@ constexpr int kHostileMask = 1;
 constexpr int kFigureBattlesWon = 19;
 constexpr int kFigureBattlesLost = 20;
 
-bool HoldsNation(const CWorldArmyList& list, int32_t nNationID) {
-  if (nNationID < 0) return false;
-  for (const CWorldArmy* p : list.m_lstArmies)
-    if (p && p->GetNationID() == nNationID) return true;
-  return false;
-}
-
-// The commander of highest job rank among the armies' commanders; null when none has one.
-CPerson* SupremeCommander(const CWorldArmyList& list) {
-  CPerson* pBest = nullptr;
-  int nBest = std::numeric_limits<int>::min();
-  for (const CWorldArmy* pArmy : list.m_lstArmies) {
-    CPerson* p = pArmy ? pArmy->GetCommander() : nullptr;
-    if (!p) continue;
-    const int nRank = p->GetJobRank(0);
-    if (!pBest || nRank > nBest) pBest = p, nBest = nRank;
-  }
-  return pBest;
-}
-
 double Efficiency(const CPerson* pCommander, double dFactor) {
   const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(false, true)) : 0;
   return 0.25 + 0.75 * nLeadership / 100.0 * dFactor;
@@ -171,12 +151,12 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - simulating..\n");
   const int nSA = attackers.GetTotalStrength(true, false);
   const int nSE = defenders.GetTotalStrength(true, false);
-  CPerson* pCmdA = SupremeCommander(attackers);
-  CPerson* pCmdE = SupremeCommander(defenders);
+  CPerson* pCmdA = attackers.GetTopCommander();
+  CPerson* pCmdE = defenders.GetTopCommander();
   auto appoint = [](CWorldArmyList& side) {
     for (CWorldArmy* p : side.m_lstArmies)
       if (p) (void)p->ChooseCommander(-1);
-    return SupremeCommander(side);
+    return side.GetTopCommander();
   };
   if (!pCmdA) pCmdA = appoint(attackers);
   if (!pCmdE) pCmdE = appoint(defenders);
@@ -221,8 +201,8 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... attacker damage %f \n", dDamageA);
   LogMessage(LOG_ERROR, "CDDModeWrld::HandleEngagement - ... defender damage %f \n", dDamageE);
 
-  const double kA = HoldsNation(attackers, nPlayer) ? 0.5 : 1.0;
-  const double kE = HoldsNation(defenders, nPlayer) ? 0.5 : 1.0;
+  const double kA = attackers.HasNation(nPlayer) ? 0.5 : 1.0;
+  const double kE = defenders.HasNation(nPlayer) ? 0.5 : 1.0;
   attackers.DistributeBattleResult(kA, nSA - nRA, nSE - nRE, bAttackersWon, true, rA);
   defenders.DistributeBattleResult(kE, nSE - nRE, nSA - nRA, !bAttackersWon, true, rE);
   ApplyBattleResultToArmies(attackers, defenders, bAttackersWon, dDamageA, dDamageE, rA, rE, nSA, nSE);
@@ -255,8 +235,8 @@ bool CDDModeWrld::HandleEngagement(CWorldArmyList& attackers, CWorldArmyList& de
   // outcome changes the armies; the outcome is then applied at once (the report only shows it).
   CDDDlgBattleReport* pReport = nullptr;
   if (!m_bAutoPlay && !m_bAllNationsByComputer) {
-    const bool bAttackersView = HoldsNation(attackers, nPlayer);
-    if (bAttackersView || HoldsNation(defenders, nPlayer))
+    const bool bAttackersView = attackers.HasNation(nPlayer);
+    if (bAttackersView || defenders.HasNation(nPlayer))
       pReport = NewEngagementReport(bAttackersView == bAttackersWon, bAttackersView ? eA : eE,
                                     bAttackersView ? eE : eA, bAttackersView ? attackers : defenders,
                                     bAttackersView ? defenders : attackers, rec.killed, bAtCastle,
@@ -337,9 +317,9 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
   // the field the player's.
   bool bOwnAttacked = true;
   if (pEngaging)
-    bOwnAttacked = HoldsNation(own, pEngaging->GetNationID());
+    bOwnAttacked = own.HasNation(pEngaging->GetNationID());
   else if (pCastle)
-    bOwnAttacked = !HoldsNation(own, pCastle->GetNationID());
+    bOwnAttacked = !own.HasNation(pCastle->GetNationID());
   if (!pEngaging) pEngaging = (bOwnAttacked ? own : enemy).m_lstArmies.front();
   const bool bAttackersWon = bOwnAttacked == bOwnWon;
   CWorldArmyList& attackers = bOwnAttacked ? own : enemy;
@@ -411,7 +391,7 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
     nPlayerSlot = pFirstA->m_nID == nPlayerArmyID ? 0 : 2;
   else if (nPlayerArmyID != -1 && defenders.ContainsID(nPlayerArmyID))
     nPlayerSlot = pFirstE->m_nID == nPlayerArmyID ? 1 : 3;
-  else if (HoldsNation(attackers, nPlayer))
+  else if (attackers.HasNation(nPlayer))
     nPlayerSlot = pFirstA->GetNationID() == nPlayer ? 0 : 2;
   else
     nPlayerSlot = pFirstE->GetNationID() == nPlayer ? 1 : 3;
@@ -691,7 +671,7 @@ bool CDDModeWrld::CheckArmyContact(CWorldArmy* pArmy) {
   CWorldArmyList attackers;
   attackers.Add(pArmy);
   if (pArmy->m_nType == WORLD_ARMY_TYPE_FLEET || m_bAutoPlay ||
-      (!HoldsNation(attackers, nPlayer) && !HoldsNation(enemies, nPlayer))) {
+      (!attackers.HasNation(nPlayer) && !enemies.HasNation(nPlayer))) {
     HandleEngagement(attackers, enemies, pArmy, true, false, -1, 0, -1, 1.0);
     return true;
   }
@@ -759,7 +739,7 @@ bool CDDModeWrld::HandleCastleEngagement(CWorldArmy* pArmy, CCastle* pCastle) {
   if (!attackers.DataLooksGood() || !defenders.DataLooksGood())
     LogMessage(LOG_DETAIL, "CDDModeWrld::HandleCastleEngagement - an engaged army's data look wrong\n");
   const int32_t nPlayer = c.m_nPlayerNationID;
-  const bool bPlayerTakesPart = HoldsNation(attackers, nPlayer) || HoldsNation(defenders, nPlayer);
+  const bool bPlayerTakesPart = attackers.HasNation(nPlayer) || defenders.HasNation(nPlayer);
   if (!bPlayerTakesPart || m_bAutoPlay) {
     // The castle record keeps no defence bonus of its own, so the walls add nothing beyond the
     // sortie's weight against the player.

@@ -26,6 +26,10 @@ bool CDDModeWrld::IsMapIdle() const {
   return !m_bArmyPanelOpen && !m_bCityPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
 }
 
+bool CDDModeWrld::IsArmyListActive() const {
+  return m_bArmyPanelOpen && !m_bArmyPanelSliding && !m_bPanelTransition;
+}
+
 void CDDModeWrld::Zoom(double dDelta) {
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->Zoom(dDelta);
 }
@@ -86,11 +90,23 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       case plat::VK_CONTROL:
         m_bCtrlDown = true;
         break;
+      case plat::VK_PRIOR:
+      case plat::VK_NEXT:
+      case plat::VK_UP:
+      case plat::VK_DOWN:
+        // The army panel's persons list moves by a page or by a row.
+        if (IsArmyListActive()) {
+          const int nRows = nKey == plat::VK_PRIOR || nKey == plat::VK_NEXT ? 12 : 1;
+          ScrollPersonListBy(nKey == plat::VK_PRIOR || nKey == plat::VK_UP ? -nRows : nRows);
+        }
+        break;
       case plat::VK_LEFT:
-        if (IsMapIdle()) pressButton(WRLD_SPRITE_PREV_CASTLE, kButtonPressed);
+        if (IsArmyListActive()) PreviousPersonListPage();
+        else if (IsMapIdle()) pressButton(WRLD_SPRITE_PREV_CASTLE, kButtonPressed);
         break;
       case plat::VK_RIGHT:
-        if (IsMapIdle()) pressButton(WRLD_SPRITE_NEXT_CASTLE, kButtonPressed);
+        if (IsArmyListActive()) NextPersonListPage();
+        else if (IsMapIdle()) pressButton(WRLD_SPRITE_NEXT_CASTLE, kButtonPressed);
         break;
       case 'E':
       case 'e':
@@ -126,6 +142,13 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         break;
       case plat::VK_CONTROL:
         m_bCtrlDown = false;
+        break;
+      case plat::VK_PRIOR:
+      case plat::VK_UP:
+      case plat::VK_NEXT:
+      case plat::VK_DOWN:
+        if (IsArmyListActive())
+          pressButton(nKey == plat::VK_PRIOR || nKey == plat::VK_UP ? 154321 : 154322, kButtonNormal);
         break;
       case plat::VK_LEFT:
       case plat::VK_RIGHT:

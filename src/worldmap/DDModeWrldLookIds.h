@@ -99,6 +99,7 @@ constexpr int32_t WRLD_SPRITE_RING_ENEMY = 1604432;
 constexpr int32_t WRLD_SPRITE_RING_NEUTRAL = 1604433;
 // Territories (territory id t).
 constexpr int32_t WRLD_SPRITE_TERRITORY = 1794616;
+constexpr int32_t WRLD_SPRITE_TERRITORY_FIRE = 1800033;
 // Army state icons (army id a).
 constexpr int32_t WRLD_SPRITE_ARMY_DELAY = 1644485;
 constexpr int32_t WRLD_SPRITE_ARMY_BURN = 1654486;

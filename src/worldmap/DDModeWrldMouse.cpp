@@ -315,6 +315,8 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
   if (!pScene || nArmed < 0) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   CDDSprite* pArmed = pScene->GetSprite(nArmed);
   if (!pArmed) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+  // A pressed column heading under the mouse orders the persons list before it lets go.
+  if (pArmed->GetColumn() == kColumnPressed) SortPersonListByHeader(DLG_MousePoint(lParam));
   if (auto* pButton = dynamic_cast<CDDCmdBtn*>(pArmed)) pButton->SetPressed(false);
   else pArmed->SetColumn(kColumnNormal);
   // Released elsewhere: the button only lets go.

@@ -15,7 +15,9 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -26,6 +28,10 @@
 #include "worldmap/DDModeWrldPanelIds.h"
 
 namespace {
+
+// The ruler's or governor's name: its column, and the box it may wrap into.
+constexpr int kInfoNameWidth = 130;
+constexpr int kInfoNameBoxWidth = 145;
 
 // Policy bits of the castle's flag word.
 constexpr uint32_t kPolicyMask = 0x7 | 0x80000 | 0x100000;
@@ -82,11 +88,22 @@ bool IsBlockTerritory(const CTerritory* t, int nBlock) {
 
 }  // namespace
 
-std::u16string CDDModeWrld::CastleInfoGovernorText(const CCastle* pCastle) {
-  if (!pCastle) return u"??";
-  CPerson* pShown = pCastle->m_pGovernor;
-  if (pCastle->IsCapital() && pCastle->m_pNation) pShown = pCastle->m_pNation->GetRuler(false);
-  return pShown ? std::u16string(pShown->GetDisplayName()) : std::u16string(u"??");
+void CDDModeWrld::SetCastleInfoGovernorText(CTextBlock& text, const CCastle* pCastle) {
+  CPerson* pShown = pCastle ? pCastle->m_pGovernor : nullptr;
+  if (pCastle && pCastle->IsCapital() && pCastle->m_pNation) pShown = pCastle->m_pNation->GetRuler(false);
+  if (!pShown) {
+    text.SetText(u"??");
+    return;
+  }
+  // A long name is cut to the panel's column, then wrapped to the box under it; the short name
+  // stands in where texts break at any character. The last cut keeps the box's width.
+  text.SetText(pShown->GetDisplayName());
+  GAME_FitTextToWidth(&text, kInfoNameWidth, -1, 1);
+  if (g_dwGameFlags & GAMEFLAG_CHAR_WRAP)
+    text.SetText(pShown->GetShortDisplayName());
+  else
+    (void)GAME_GetTextSize(&text, kInfoNameBoxWidth, true);
+  GAME_FitTextToWidth(&text, kInfoNameBoxWidth, -1, 1);
 }
 
 void CDDModeWrld::RefreshCastleInfoPanel(const CCastle* pCastle) {
@@ -103,7 +120,8 @@ void CDDModeWrld::RefreshCastleInfoPanel(const CCastle* pCastle) {
       strNation = p->GetText();
   }
   set(kInfoNation, strNation);
-  set(kInfoGovernor, CastleInfoGovernorText(pCastle));
+  if (const CDDSprite* p = pScene->GetSprite(kInfoGovernor))
+    if (CTextBlock* pText = p->GetCaption()) SetCastleInfoGovernorText(*pText, pCastle);
   int nGenerals = 0;
   for (const CPerson* p : pCastle->m_personList.m_lstPersons)
     if (p && (p->m_dwJobFlag & PERSON_JOB_GENERAL) != 0) ++nGenerals;
@@ -230,6 +248,20 @@ CTerritory* CDDModeWrld::BuildFacility(CCastle* pCastle, int nFacilityType, int 
   return pBlock;
 }
 
+void CDDModeWrld::RemoveBuildingMarkers(int32_t nCastleID, int nBlock) {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
+  if (!pScene || !pCastle) return;
+  for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
+    if (IsBlockTerritory(t, nBlock)) {
+      pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + t->m_nID, true);
+      pScene->DeleteSprite(WRLD_SPRITE_TERRITORY_FIRE + t->m_nID, true);
+      // The mouse may have rested on a mark that is gone.
+      UpdateHoverSprite(GetSpriteAtPointBelowOverlay(m_ptMouse));
+      return;
+    }
+}
+
 void CDDModeWrld::PlaceInitialFacilities(bool bAll) {
   if (!m_pCampaignData) return;
   for (CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles) {
@@ -312,11 +344,7 @@ bool CDDModeWrld::OnBuildingPress(const CPoint2i& pt) {
     CDDSprite* pBlock = m_pSelectedBlockSprite;
     const int nBlock = pBlock->m_nID - WRLD_SPRITE_BUILDING_BLOCK_FIRST;
     if (nHit == kIconDestroy) {
-      for (const CTerritory* t : pCastle->m_listBlocks.m_lstTerritories)
-        if (IsBlockTerritory(t, nBlock)) {
-          pScene->DeleteSprite(WRLD_SPRITE_TERRITORY + t->m_nID, true);
-          break;
-        }
+      RemoveBuildingMarkers(pCastle->m_nID, nBlock);
       pCastle->DestroyBlock(nBlock);
       pBlock->SetColumn(kBlockEmpty);
       pScene->SetSpriteTooltip(pBlock, DLG_GetTextBlockByTag(kBlockTip), WRLD_TOOLTIP_X, WRLD_TOOLTIP_Y);

@@ -10,11 +10,13 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
+#include "engine2d/render/Renderer.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "persons/PersonList.h"
+#include "shell/CursorStyles.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
@@ -29,6 +31,63 @@ constexpr int32_t kDefaultRowHeight = 22;
 // The column headers of each page, first and last id.
 constexpr int32_t kPageHeaders[5][2] = {
     {104268, 104279}, {104280, 104289}, {104290, 104297}, {104298, 104305}, {104306, 104312}};
+// The column headings that sort: id, page and sort key. The last heading of pages 2 to 4 sorts
+// nothing.
+struct PersonListHeading {
+  int32_t nID;
+  int nPage, nKey;
+};
+constexpr PersonListHeading kHeadings[] = {
+    {104268, 1, 53}, {104269, 1, 2},  {104270, 1, 4},  {104271, 1, 5},  {104272, 1, 12}, {104273, 1, 6},
+    {104274, 1, 8},  {104275, 1, 9},  {104276, 1, 10}, {104277, 1, 50}, {104278, 1, 11}, {104280, 2, 53},
+    {104281, 2, 18}, {104282, 2, 26}, {104283, 2, 14}, {104284, 2, 13}, {104285, 2, 15}, {104286, 2, 17},
+    {104287, 2, 16}, {104288, 2, 11}, {104290, 3, 53}, {104291, 3, 19}, {104292, 3, 20}, {104293, 3, 21},
+    {104294, 3, 22}, {104295, 3, 10}, {104296, 3, 11}, {104298, 4, 53}, {104299, 4, 36}, {104300, 4, 37},
+    {104301, 4, 38}, {104302, 4, 39}, {104303, 4, 40}, {104304, 4, 11}, {104306, 5, 53}, {104307, 5, 50},
+    {104308, 5, 51}, {104309, 5, 52}, {104310, 5, 27}, {104311, 5, 11},
+};
+constexpr int32_t kListUpArrow = 154321;
+constexpr int32_t kListDownArrow = 154322;
+constexpr int kListColumnPressed = 2;
+
+// The list in the key's order; bSet is the key's direction flag. Skills and figures are those the
+// columns show (with the items' effects).
+void SortPersonsByKey(CPersonList& list, int nKey, bool bSet, const CPerson* pPlayerRuler, int32_t nYear) {
+  switch (nKey) {
+    case 2: bSet ? list.SortByJobRankAscending() : list.SortByJobRankDescending(); break;
+    case 4: bSet ? list.SortByAgeAscending() : list.SortByAgeInYearDescending(nYear); break;
+    case 5: bSet ? list.SortByPoliticalSkillAscending() : list.SortByPoliticalSkillDescending(); break;
+    case 6: bSet ? list.SortByPopularityAscending() : list.SortByPopularityDescending(); break;
+    case 8: bSet ? list.SortByLoyaltyAscending() : list.SortByLoyaltyDescending(); break;
+    case 9: bSet ? list.SortByBaseCastleNameDescending(false) : list.SortByBaseCastleNameAscending(false); break;
+    case 10: list.SortByRulerFamily(pPlayerRuler, !bSet); break;
+    case 11: bSet ? list.SortByDutyBusyFirst() : list.SortByDutyIdleFirst(); break;
+    case 12: bSet ? list.SortByIntelligenceAscending(true) : list.SortByIntelligenceDescending(true); break;
+    case 13: bSet ? list.SortByHeavyInfantrySkillAscending(true) : list.SortByHeavyInfantrySkillDescending(true); break;
+    case 14: bSet ? list.SortByLightInfantrySkillAscending(true) : list.SortByLightInfantrySkillDescending(true); break;
+    case 15: bSet ? list.SortByArcherSkillAscending(true) : list.SortByArcherSkillDescending(true); break;
+    case 16: bSet ? list.SortByRiflemanSkillAscending(true) : list.SortByRiflemanSkillDescending(true); break;
+    case 17: bSet ? list.SortByCavalrySkillAscending(true) : list.SortByCavalrySkillDescending(true); break;
+    case 18: bSet ? list.SortByLeadershipAscending(true) : list.SortByLeadershipDescending(true); break;
+    case 19: bSet ? list.SortByMeritAscending() : list.SortByMeritDescending(); break;
+    case 20: bSet ? list.SortByBattleCountAscending() : list.SortByBattleCountDescending(); break;
+    case 21: bSet ? list.SortByFlagsCapturedAscending() : list.SortByFlagsCapturedDescending(); break;
+    case 22: bSet ? list.SortByHeadsTakenAscending() : list.SortByHeadsTakenDescending(); break;
+    case 26: bSet ? list.SortByCombatSkillAscending(true) : list.SortByCombatSkillDescending(true); break;
+    case 27: bSet ? list.SortByMarriedLast() : list.SortByMarriedFirst(); break;
+    case 36: bSet ? list.SortByTitleDescending() : list.SortByTitleAscending(); break;
+    case 37: bSet ? list.SortByMaxDivisionsAscending() : list.SortByMaxDivisionsDescending(); break;
+    case 38: bSet ? list.SortByPoliticalSkillBonusAscending() : list.SortByPoliticalSkillBonusDescending(); break;
+    case 39: bSet ? list.SortByLeadershipBonusAscending() : list.SortByLeadershipBonusDescending(); break;
+    case 40: bSet ? list.SortByPopularityBonusAscending() : list.SortByPopularityBonusDescending(); break;
+    case 50: bSet ? list.SortBySexFemaleFirst() : list.SortBySexMaleFirst(); break;
+    case 51: list.SortBySpecialAgents(!bSet); break;
+    case 52: list.SortBySpecialItemCount(!bSet); break;
+    case 53: list.SortByDisplayName(!bSet); break;
+    default: bSet ? list.SortByNameDescending() : list.SortByNameAscending(); break;
+  }
+}
+
 constexpr uint32_t kJobNoTroops = 2;
 constexpr uint32_t kJobIrdaNoTroops = 128;
 
@@ -156,4 +215,60 @@ void CDDModeWrld::OpenPersonInfoDialog(CPerson* pPerson) {
   }
   browse.Clear(false);
   NewDialog(pDialog);
+}
+
+void CDDModeWrld::SortPersonList(int nKey) {
+  const bool bSet = nKey >= 0 && nKey < kPersonSortKeys ? m_abSortFlags[nKey] : true;
+  const CNation* pPlayer = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
+  CPersonList list;
+  for (CPerson* p : m_listPersons)
+    if (p) list.m_lstPersons.push_back(p);
+  SortPersonsByKey(list, nKey, bSet, pPlayer ? pPlayer->GetRuler(false) : nullptr,
+                   m_pCampaignData ? m_pCampaignData->m_date.m_nYear : 0);
+  m_listPersons.assign(list.m_lstPersons.begin(), list.m_lstPersons.end());
+  list.Clear(false);
+  m_nPersonListSortKey = nKey;
+  LayoutPersonListPage();
+}
+
+void CDDModeWrld::SortPersonListByHeader(const CPoint2i& pt) {
+  const CDDSprite* pSprite = GetSpriteAtPointBelowOverlay(pt);
+  if (!pSprite || pSprite->GetColumn() != kListColumnPressed || m_listPersons.empty()) return;
+  const PersonListHeading* pHeading = nullptr;
+  for (const PersonListHeading& h : kHeadings)
+    if (h.nID == pSprite->m_nID) pHeading = &h;
+  if (!pHeading) return;
+  auto resetOthers = [&] {
+    for (const PersonListHeading& h : kHeadings)
+      if (h.nPage == pHeading->nPage && h.nKey != pHeading->nKey) m_abSortFlags[h.nKey] = true;
+  };
+  bool& bFlag = m_abSortFlags[pHeading->nKey];
+  bFlag = !bFlag;
+  // A column turned to its second direction sets the page's other columns back to their first;
+  // on the last page they go back after every click.
+  if (pHeading->nPage != 5 && !bFlag) resetOthers();
+  GAME_SetCursorStyle(2, true);
+  SortPersonList(pHeading->nKey);
+  if (g_pRenderer) g_pRenderer->PopCursor();
+  if (pHeading->nPage == 5) resetOthers();
+}
+
+int CDDModeWrld::GetLastPersonListPage() { return GAME_IsIrda() ? 3 : 5; }
+
+void CDDModeWrld::NextPersonListPage() {
+  m_nPersonnelTab = m_nPersonnelTab + 1 > GetLastPersonListPage() ? 1 : m_nPersonnelTab + 1;
+  LayoutPersonListPage();
+}
+
+void CDDModeWrld::PreviousPersonListPage() {
+  m_nPersonnelTab = m_nPersonnelTab - 1 < 1 ? GetLastPersonListPage() : m_nPersonnelTab - 1;
+  LayoutPersonListPage();
+}
+
+void CDDModeWrld::ScrollPersonListBy(int nRows) {
+  if (CDDScrollScene* pScene = GetScrollScene())
+    if (CDDSprite* p = pScene->GetSprite(nRows < 0 ? kListUpArrow : kListDownArrow)) p->SetColumn(kListColumnPressed);
+  m_nPersonnelFirstRow += nRows;
+  SetPersonListScroll(m_nPersonnelFirstRow);
+  LayoutPersonListPage();
 }

@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "battlefield/TctcInfo.h"
+#include "campaigndlg/DDDlgBattleReportBrask.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "foundation/io/FileStream.h"
 #include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "shell/InterModeData.h"
 #include "support/RecordBytes.h"
 #include "World2Fixture.h"
 
@@ -47,6 +51,24 @@ class World2EngagementTest : public World2Test {
         *pStock = 2000;
     }
     return c;
+  }
+  // An army raised at the capital of the clan, in the campaign's list.
+  static CWorldArmy* Raise(CCampaignData& c, int32_t nCastle) {
+    CCastle* pCastle = c.m_castleList.FindByID(nCastle);
+    CNation* pNation = pCastle ? pCastle->m_pNation : nullptr;
+    if (!pNation) return nullptr;
+    const bool bPlayer = pNation->m_nID == c.m_nPlayerNationID;
+    return pCastle->ComputeArmyComposition(0, 5, 4, 24, false, 0, true, pNation->GetRulerID(false), 0, bPlayer,
+                                           bPlayer, nullptr);
+  }
+  static void ClearPending(CDDModeWrld2& m) {
+    while (CDDDialog* p = m.m_listPendingDialogs.PopFront()) delete p;
+  }
+  template <class T>
+  static T* PendingOf(CDDModeWrld2& m) {
+    for (CDDDialog* p : m.m_listPendingDialogs.m_lstDialogs)
+      if (auto* q = dynamic_cast<T*>(p)) return q;
+    return nullptr;
   }
 };
 
@@ -123,6 +145,148 @@ TEST_F(World2EngagementTest, YieldingGivesTheTerritoryToTheAttacker) {
   choice.m_nResultOption = 3;
   EXPECT_EQ(m->HandleDialogClosing(&choice), 0);
   EXPECT_EQ(m->m_pCampaignData->m_territoryList.FindById(2)->m_nNationID, 5);
+}
+
+TEST_F(World2EngagementTest, ASimulatedBattleCostsBothSidesAndReportsToThePlayer) {
+  auto m = Start(MakeArmedCampaign().release());
+  CCampaignData& c = *m->m_pCampaignData;
+  CWorldArmy* pOwn = Raise(c, 12);
+  CWorldArmy* pEnemy = Raise(c, 11);
+  ASSERT_TRUE(pOwn && pEnemy);
+  const int nOwnBefore = pOwn->GetTroops(-1), nEnemyBefore = pEnemy->GetTroops(-1);
+  ASSERT_GT(nOwnBefore, 0);
+  ASSERT_GT(nEnemyBefore, 0);
+  ClearPending(*m);
+  CWorldArmyList attackers, defenders;
+  attackers.Add(pOwn);
+  defenders.Add(pEnemy);
+  m->SimulateBattleResult(attackers, defenders, -1, 1.0);
+  EXPECT_LE(pOwn->GetTroops(-1), nOwnBefore);
+  EXPECT_LE(pEnemy->GetTroops(-1), nEnemyBefore);
+  EXPECT_LT(pOwn->GetTroops(-1) + pEnemy->GetTroops(-1), nOwnBefore + nEnemyBefore);
+  // The player attacked: the report takes his side's view, with each army's losses.
+  auto* pReport = PendingOf<CDDDlgBattleReportBrask>(*m);
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_EQ(pReport->m_nType, DIALOG_TYPE_BATTLE_REPORT);
+  EXPECT_TRUE(pReport->m_listArmies.Contains(pOwn));
+  EXPECT_TRUE(pReport->m_listEnemyArmies.Contains(pEnemy));
+  EXPECT_EQ(pReport->m_pLeadArmy, pOwn);
+  EXPECT_EQ(pReport->m_nEngagementCastleID, -1);
+  uint32_t nLost = 0;
+  ASSERT_TRUE(pReport->m_mapKilledSoldiers.Find(static_cast<uint32_t>(pEnemy->m_nID), nLost));
+  EXPECT_EQ(static_cast<int>(nLost), nEnemyBefore - pEnemy->GetTroops(-1));
+  // The side left with more strength won.
+  if (pReport->m_nArmiesStrengthAtEnd != pReport->m_nEnemyStrengthAtEnd) {
+    EXPECT_EQ(pReport->m_bVictory, pReport->m_nArmiesStrengthAtEnd > pReport->m_nEnemyStrengthAtEnd);
+  }
+  // A battle between two other clans is not reported.
+  ClearPending(*m);
+  CWorldArmy* pOther = Raise(c, 11);
+  ASSERT_NE(pOther, nullptr);
+  CWorldArmyList a2, d2;
+  a2.Add(pEnemy);
+  d2.Add(pOther);
+  m->SimulateBattleResult(a2, d2, 11, 1.0);
+  EXPECT_EQ(PendingOf<CDDDlgBattleReportBrask>(*m), nullptr);
+  attackers.Clear(false);
+  defenders.Clear(false);
+  a2.Clear(false);
+  d2.Clear(false);
+}
+
+TEST_F(World2EngagementTest, TheClosedReportGivesTheTerritoryToTheWinnerAndReturnsToTheMap) {
+  const struct {
+    bool bVictory;
+    int32_t nOwner, nAfter;
+  } cases[] = {{true, 5, 7}, {true, 7, 7}, {false, 7, 5}, {false, 5, 5}};
+  for (const auto& k : cases) {
+    auto m = Start(MakeArmedCampaign().release());
+    CCampaignData* pCampaign = m->m_pCampaignData;
+    CWorldArmy* pOwn = Raise(*pCampaign, 12);
+    CWorldArmy* pEnemy = Raise(*pCampaign, 11);
+    ASSERT_TRUE(pOwn && pEnemy);
+    CTerritory* pTerritory = pCampaign->m_territoryList.FindById(2);
+    ASSERT_NE(pTerritory, nullptr);
+    pTerritory->m_nNationID = k.nOwner;
+    m->m_nEventTerritoryId = 2;
+    CWorldArmyList own, other;
+    own.Add(pOwn);
+    other.Add(pEnemy);
+    CDDDlgBattleReportBrask report(k.bVictory, CPoint2i(213, 171), 1.0, 1.0, pOwn, own, other, CUIntMap(), 0, -1,
+                                   -1, 1, 1, 1, 1, CDDDlgBattleReport::BackgroundFor(k.bVictory, false));
+    EXPECT_EQ(m->HandleDialogClosing(&report), 0);
+    EXPECT_EQ(pTerritory->m_nNationID, k.nAfter) << k.bVictory << " " << k.nOwner;
+    // The map opens again as a return, carrying the campaign.
+    ASSERT_NE(m->m_pInterModeData, nullptr);
+    EXPECT_EQ(m->m_pInterModeData->m_nNextMode, MODE_WRLD);
+    auto* pNext = dynamic_cast<CWorld2Info*>(m->m_pInterModeData->m_pData);
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->m_eEntryKind, WORLD2_ENTRY_RETURN);
+    EXPECT_EQ(pNext->m_pCampaignData, pCampaign);
+    EXPECT_EQ(m->m_pCampaignData, nullptr);
+    own.Clear(false);
+    other.Clear(false);
+    m.reset();
+    delete pCampaign;
+  }
+}
+
+TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCommanded) {
+  auto m = Start(MakeArmedCampaign().release());
+  // Handed to the deployment screen below, the campaign is then the test's to delete.
+  CCampaignData* pCampaign = m->m_pCampaignData;
+  CCampaignData& c = *pCampaign;
+  CWorldArmy* pOwn = Raise(c, 12);
+  CWorldArmy* pEnemy = Raise(c, 11);
+  ASSERT_TRUE(pOwn && pEnemy);
+  CNation* pPlayer = c.m_nationList.GetNationByID(7);
+  const int nEnemyBefore = pEnemy->GetTroops(-1);
+  CWorldArmyList first, second;
+  first.Add(pOwn);
+  second.Add(pEnemy);
+  // Commanded at a castle: the deployment screen takes the battle, nothing is decided here.
+  CDDDlgWrldCommandBttleIrda atCastle(CPoint2i(0, 0), pPlayer, &first, &second, 0, c.m_castleList.FindByID(11), -1, 0,
+                                      false);
+  atCastle.m_nType = DIALOG_TYPE_COMMAND_BATTLE;
+  atCastle.m_listFirstArmies.Add(pOwn);
+  atCastle.m_listSecondArmies.Add(pEnemy);
+  atCastle.m_bYes = true;
+  ClearPending(*m);
+  EXPECT_EQ(m->HandleDialogClosing(&atCastle), 0);
+  ASSERT_NE(m->m_pInterModeData, nullptr);
+  EXPECT_EQ(m->m_pInterModeData->m_nNextMode, MODE_TCTC);
+  EXPECT_EQ(pEnemy->GetTroops(-1), nEnemyBefore);
+  EXPECT_EQ(PendingOf<CDDDlgBattleReportBrask>(*m), nullptr);
+  // A yes in the field, as a no at a castle, leaves the battle to the simulation.
+  for (CCastle* pCastle : {static_cast<CCastle*>(nullptr), c.m_castleList.FindByID(11)}) {
+    auto m2 = Start(MakeArmedCampaign().release());
+    CCampaignData& c2 = *m2->m_pCampaignData;
+    CWorldArmy* pA = Raise(c2, 12);
+    CWorldArmy* pD = Raise(c2, 11);
+    ASSERT_TRUE(pA && pD);
+    ASSERT_NE(pA->m_nID, pD->m_nID);
+    // Army ids as a running campaign has them: the report's sprite ids are the army id plus small
+    // offsets, which for the first few ids meet the report's own sprites.
+    pA->m_nID += 100;
+    pD->m_nID += 100;
+    CCastle* pAt = pCastle ? c2.m_castleList.FindByID(pCastle->m_nID) : nullptr;
+    CDDDlgWrldCommandBttleIrda prompt(CPoint2i(0, 0), c2.m_nationList.GetNationByID(7), &first, &second, 0, pAt, -1,
+                                      0, false);
+    prompt.m_nType = DIALOG_TYPE_COMMAND_BATTLE;
+    prompt.m_listFirstArmies.Add(pA);
+    prompt.m_listSecondArmies.Add(pD);
+    prompt.m_bYes = pAt == nullptr;
+    ClearPending(*m2);
+    EXPECT_EQ(m2->HandleDialogClosing(&prompt), 0);
+    auto* pReport = PendingOf<CDDDlgBattleReportBrask>(*m2);
+    ASSERT_NE(pReport, nullptr) << (pAt != nullptr);
+    EXPECT_EQ(pReport->m_nEngagementCastleID, pAt ? pAt->m_nID : -1);
+    EXPECT_FALSE(m2->m_pInterModeData && m2->m_pInterModeData->m_nNextMode == MODE_TCTC);
+  }
+  first.Clear(false);
+  second.Clear(false);
+  m.reset();
+  delete pCampaign;
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include "app/ModeFactory.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "foundation/containers/StrToIntMap.h"
+#include "support/ScopedGlobals.h"
 #include "menus/records/CmpgnEndInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "world2/Wrld2Stages.h"
@@ -94,6 +98,52 @@ TEST_F(World2Test, InitLaysOutTheFirstStageOfTheFlagsInItsOrder) {
   EXPECT_EQ(Wrld2FirstStage(WRLD2_STAGE_3A | WRLD2_STAGE_3B)->dwFlag, WRLD2_STAGE_3A);
 }
 
+TEST_F(World2Test, TheStatusPanelShowsTheSeasonAndTheYearWithItsEra) {
+  CStrToIntMap defs;
+  defs.SetAt("LOCALTEXT_Brask_WRLD_GAMEMENU_BCE_PREFIX", 1);
+  defs.SetAt("LOCALTEXT_Brask_WRLD_GAMEMENU_AD_PREFIX", 2);
+  CLocalTextManager texts(3);
+  texts.SetTextDefsMap(&defs);
+  texts.GetTextBlock(1)->SetText(u"BC");
+  texts.GetTextBlock(2)->SetText(u"AD");
+  // The entry shows the spring of 1560 (the texts are known from here on).
+  auto c = MakeSubCampaign();
+  c->m_date = CDate(1560, 4, 1, 0, 0);
+  auto m = Start(c.release());
+  ASSERT_NE(m->m_pScene, nullptr);
+  ASSERT_EQ(m->m_pCampaignData->m_date.m_nMonth, 4);
+  ScopedValue<CLocalTextManager*> current(g_pLocalTextManager, &texts);
+  m->UpdateDate();
+  CScene& s = *m->m_pScene;
+  ASSERT_NE(s.GetSprite(WRLD2_SPRITE_STATUS_PANEL), nullptr);
+  auto year = [&] { return std::u16string(s.GetTextBlock(WRLD2_TEXT_YEAR)->GetText()); };
+  auto era = [&] { return std::u16string(s.GetTextBlock(WRLD2_TEXT_ERA)->GetText()); };
+  auto season = [&] {
+    int nShown = -1, nCount = 0;
+    for (int i = 0; i < 4; ++i)
+      if (s.GetSprite(WRLD2_SPRITE_SEASON_WINTER + i)->IsVisible()) nShown = i, ++nCount;
+    return nCount == 1 ? nShown : -1;
+  };
+  EXPECT_EQ(season(), 1);
+  EXPECT_EQ(year(), u"1560");
+  EXPECT_EQ(era(), u"AD");
+  const struct {
+    int nYear, nMonth, nSeason;
+    const char16_t* pszYear;
+    const char16_t* pszEra;
+  } cases[] = {{1561, 0, 0, u"1561", u"AD"}, {1561, 2, 0, u"1561", u"AD"}, {1561, 3, 1, u"1561", u"AD"},
+               {1561, 8, 2, u"1561", u"AD"}, {1561, 9, 3, u"1561", u"AD"}, {-44, 11, 3, u"44", u"BC"},
+               // Year 0 keeps the era it had.
+               {0, 6, 2, u"0", u"BC"}};
+  for (const auto& k : cases) {
+    m->m_pCampaignData->m_date = CDate(k.nYear, k.nMonth, 1, 0, 0);
+    m->UpdateDate();
+    EXPECT_EQ(season(), k.nSeason) << k.nYear << "/" << k.nMonth;
+    EXPECT_EQ(year(), k.pszYear) << k.nYear;
+    EXPECT_EQ(era(), k.pszEra) << k.nYear;
+  }
+}
+
 TEST_F(World2Test, TheGoldIncomeFollowsTheSourceTheMineAndTheDifficulty) {
   struct Case {
     int32_t nSource;
@@ -127,6 +177,33 @@ TEST_F(World2Test, AnEntryWithoutGoldSourceAddsNoGoldAndNoCoins) {
   auto m2 = Start(c2.release(), WORLD2_ENTRY_NEXT_STAGE, 1000);
   EXPECT_EQ(m2->GetPlayerClan()->m_nTreasury, 5);
   EXPECT_EQ(m2->m_listGoldCoins.GetCount(), 5);
+}
+
+TEST_F(World2Test, ANewSubCampaignsCastleTerritoriesJoinTheirCastles) {
+  auto c = MakeSubCampaign();
+  // The start makes the territories itself.
+  for (CTerritory* t : c->m_territoryList.m_lstTerritories) delete t;
+  c->m_territoryList.m_lstTerritories.clear();
+  CCampaignData* pCampaign = c.release();
+  TestWrld2 m(Entry(WORLD2_ENTRY_START, pCampaign));
+  // The map takes the campaign and builds its start as it is made.
+  ASSERT_EQ(m.m_pCampaignData, pCampaign);
+  int nJoined = 0;
+  for (const CTerritory* t : pCampaign->m_territoryList.m_lstTerritories) {
+    const CCastle* pCastle = pCampaign->m_castleList.FindByID(t->m_nCastleID);
+    int nHolders = 0;
+    for (const CCastle* p : pCampaign->m_castleList.m_lstCastles)
+      for (const CTerritory* b : p->m_listBlocks.m_lstTerritories) nHolders += b == t;
+    // Exactly its own castle lists it; a territory of a castle the campaign lacks, or of none, is
+    // listed by no castle.
+    EXPECT_EQ(nHolders, pCastle ? 1 : 0) << t->m_nID;
+    if (pCastle) {
+      EXPECT_TRUE(pCastle->m_listBlocks.Contains(t->m_nID)) << t->m_nID;
+      ++nJoined;
+    }
+  }
+  // The sub-campaign's castles 12, 11, 9, 23, 17, 18 and 22 hold territories 1, 2, 3, 7, 9, 11, 15.
+  EXPECT_EQ(nJoined, 7);
 }
 
 TEST_F(World2Test, TheTerritoryLinksAreTheSameAfterASecondRun) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -12,11 +13,15 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
+#include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/FontManager.h"
+#include "engine2d/text/TextFitting.h"
 #include "shell/FileDefs.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/Territory.h"
 #include "platform/WinMessages.h"
 #include "worldmap/DDModeWrld.h"
 #include "WorldMapTestSupport.h"
@@ -97,6 +102,45 @@ TEST_F(MapMouseTest, TheStartShowsTheCapitalsInformationAndTheCastleBrowsing) {
   ASSERT_GT(nOwn, 1);
   EXPECT_TRUE(Scene().GetSprite(94132)->IsVisible());
   EXPECT_TRUE(Scene().GetSprite(94133)->IsVisible());
+}
+
+TEST_F(MapMouseTest, ALongGovernorNameIsCutToTheInformationPanel) {
+  CDDModeWrld& w = Begin();
+  CCastle* pTown = Campaign().m_castleList.FindByID(13);
+  ASSERT_TRUE(pTown && pTown->m_pGovernor && !pTown->IsCapital());
+  const std::u16string full = pTown->m_pGovernor->GetDisplayName();
+  CTextBlock* pCaption = Scene().GetSprite(104152)->GetCaption();
+  ASSERT_NE(pCaption, nullptr);
+  // The governor's name is made wider than the panel by drawing it in the widest font there is.
+  int32_t nWideFont = -1, nWidest = 0;
+  for (int32_t nFont = 0; nFont < 64; ++nFont) {
+    const int nWidth = GAME_GetStringSize(full.c_str(), FindOrLoadFont(g_FontManager, nFont), 0).m_nCX;
+    if (nWidth > nWidest) std::tie(nWideFont, nWidest) = std::make_tuple(nFont, nWidth);
+  }
+  ASSERT_GT(nWidest, 160) << "no sample font draws the name wider than the panel";
+  const int32_t nKeptFont = pCaption->m_nFontID;
+  pCaption->m_nFontID = nWideFont;
+  const uint32_t dwFlags = g_dwGameFlags;
+  for (bool bCharWrap : {false, true}) {
+    if (bCharWrap) g_dwGameFlags |= GAMEFLAG_CHAR_WRAP;
+    w.SelectCastle(13);
+    const std::u16string shown = pCaption->GetText();
+    EXPECT_FALSE(shown.empty()) << bCharWrap;
+    EXPECT_LE(GAME_GetTextSize(pCaption, -1, false).m_nCX, 145) << bCharWrap;
+    // Where texts break at any character the short name stands in, cut the same way.
+    if (!bCharWrap) {
+      ASSERT_EQ(shown.back(), u'.');
+      const std::u16string kept = shown.substr(0, shown.find_last_not_of(u'.') + 1);
+      EXPECT_FALSE(kept.empty());
+      EXPECT_LT(kept.size(), full.size());
+      EXPECT_EQ(full.compare(0, kept.size(), kept), 0) << "the shown name starts the whole one";
+    }
+    g_dwGameFlags = dwFlags;
+  }
+  // In the panel's own font the name fits and is shown whole.
+  pCaption->m_nFontID = nKeptFont;
+  w.SelectCastle(13);
+  EXPECT_EQ(Caption(104152), full);
 }
 
 TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
@@ -261,6 +305,37 @@ TEST_F(MapMouseTest, FacilitiesAreBuiltOnlyWhenTheSuppliesPay) {
   EXPECT_EQ(w.BuildFacility(pCastle, 3, 0, true), nullptr);
   EXPECT_NE(w.BuildFacility(pCastle, 3, 1, true), nullptr);
   EXPECT_EQ(pCastle->m_resource.m_nSupplies, 0);
+}
+
+TEST_F(MapMouseTest, RemovingABlocksMarkersLeavesTheOtherBlocks) {
+  CDDModeWrld& w = Begin();
+  CCastle* pCastle = Campaign().m_castleList.FindByID(13);
+  ASSERT_NE(pCastle, nullptr);
+  const int nBlocks = pCastle->m_listBlocks.GetCount();
+  const CTerritory* pFirst = w.BuildFacility(pCastle, 3, 0, true);
+  const CTerritory* pSecond = w.BuildFacility(pCastle, 3, 1, true);
+  ASSERT_TRUE(pFirst && pSecond);
+  const int32_t nMark = 1794616 + pFirst->m_nID, nOther = 1794616 + pSecond->m_nID;
+  CDDSprite* pMark = Scene().GetSprite(nMark);
+  ASSERT_NE(pMark, nullptr);
+  ASSERT_NE(Scene().GetSprite(nOther), nullptr);
+  // The block's burning mark goes with it.
+  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pFirst->m_nID, 0, 0, 1), nullptr);
+  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pSecond->m_nID, 0, 0, 1), nullptr);
+  w.m_nHoverSpriteID = nMark;
+  // Another castle, a block without a facility and an unknown castle change nothing.
+  w.RemoveBuildingMarkers(12, 0);
+  w.RemoveBuildingMarkers(13, 5);
+  w.RemoveBuildingMarkers(999, 0);
+  EXPECT_NE(Scene().GetSprite(nMark), nullptr);
+  w.RemoveBuildingMarkers(13, 0);
+  EXPECT_EQ(Scene().GetSprite(nMark), nullptr);
+  EXPECT_EQ(Scene().GetSprite(1800033 + pFirst->m_nID), nullptr);
+  EXPECT_NE(w.m_nHoverSpriteID, nMark);
+  EXPECT_NE(Scene().GetSprite(nOther), nullptr);
+  EXPECT_NE(Scene().GetSprite(1800033 + pSecond->m_nID), nullptr);
+  // The facility itself stays until the castle destroys it.
+  EXPECT_EQ(pCastle->m_listBlocks.GetCount(), nBlocks + 2);
 }
 
 TEST_F(MapMouseTest, CityPanelBlocksAndIcons) {
