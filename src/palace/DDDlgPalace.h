@@ -192,6 +192,9 @@ class CDDDlgPalace : public CDDDialog {
   // The page switchers. Each shows its page's lists and the map; the page's own panels come
   // with the page.
   bool ShowPage(int32_t nTab);
+  // What every page does first: the wait cursor, no selected flag, army, castle or person row,
+  // the map view, the own nation selected when asked, the summary and the person list rebuilt.
+  void BeginPageOpening(int32_t nMapViewMode, bool bSelectOwnNation);
   // The row sprite of the person for the column set (1 .. 5).
   static int32_t PersonRowID(int32_t nPersonID, int32_t nColumnSet);
 
@@ -275,6 +278,13 @@ class CDDDlgPalace : public CDDDialog {
   // The text of column k (0-based after the name) of the set for the person.
   std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
   void OnPersonListLButtonUp(const CPoint2i& pt);
+  // Sorts m_lstPersons by the key in the direction its member holds; returns the key kept (keys
+  // outside 1 .. 53 and 49 sort by name and keep 0).
+  int32_t SortPersonList(int32_t nKey);
+  // A released person-list header that shows pressed: toggles its direction and sorts by it.
+  void SortPersonListByHeader(const CPoint2i& pt);
+  // The header of the current column set under the point, or null.
+  CDDSprite* PersonHeaderAt(const CPoint2i& pt);
   // The panel around the rows: set tabs, the current set's headers, the count.
   void ShowPersonListPanel(bool bShow);
 

@@ -83,20 +83,10 @@ const char* CDDDlgPalace::GovernorWarningKey(bool bRefuses, bool bDemotion, bool
 }
 
 bool CDDDlgPalace::ShowGovernorPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 1;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
+  BeginPageOpening(1, true);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
   m_nFirstCityRow = 0;
   m_nCandidateFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   m_nCityAnchorRow = -1;
   m_lstSelectedCityRows.RemoveAll();
   m_lstSelectedCastleIDs.RemoveAll();

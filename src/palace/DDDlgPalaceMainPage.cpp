@@ -77,22 +77,12 @@ void CDDDlgPalace::InitPlayersInfoImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowMainPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 0;
-  if (!IsUlvoOrIrda() && m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
+  BeginPageOpening(0, !IsUlvoOrIrda());
   m_nCityAnchorRow = -1;
   m_lstSelectedCityRows.RemoveAll();
   m_lstSelectedCastleIDs.RemoveAll();
-  BuildPersonList(m_nPersonSortKey);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
   m_nFirstCityRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   ShowPersonList(true);
   if (!IsUlvoOrIrda()) ShowCityList(true);
   RefreshPage(true, true);
@@ -133,7 +123,7 @@ void CDDDlgPalace::OnMainPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt
     ShowPersonList(false);
     m_nColumnSet = nID - 7808611;
     ShowPersonList(true);
-  } else if (nID == PALACE_SPRITE_PERSON_UP || nID == PALACE_SPRITE_PERSON_DOWN) {
+  } else if (nID == PALACE_SPRITE_PERSON_UP || nID == PALACE_SPRITE_PERSON_DOWN || PersonHeaderAt(pt) == pSprite) {
     pSprite->SetColumn(2);
   }
 }

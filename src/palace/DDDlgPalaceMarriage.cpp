@@ -154,17 +154,7 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowMarriagePage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 0;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
-  m_nFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
+  BeginPageOpening(0, true);
   FillMarriageCandidateRows(false);
   ShowForeignNationPanel(false, false);
   ShowPersonList(true);

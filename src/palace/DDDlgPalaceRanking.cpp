@@ -93,17 +93,9 @@ void CDDDlgPalace::InitRankingImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowRankingPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
+  // The ranking page has no map of its own: the map keeps its view.
+  BeginPageOpening(m_eMapViewMode, true);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   ShowPersonList(true);
   if (CDDSprite* p = GetSprite(kRankingBackground)) {
     p->SetZOrder(100);
