@@ -671,11 +671,7 @@ TEST_F(PalaceDiplomacyTest, AnAgentPickedOnTheCovertPageIsDroppedOnACastleAndSen
   p.HideCurrentPage(true, true);
   p.EnterPage(PALACE_TAB_COVERT);
   ASSERT_EQ(p.GetDispatchPage(), PALACE_TAB_COVERT);
-  int32_t nIndex = 0;
-  for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
-    if (q == pAgent) break;
-    ++nIndex;
-  }
+  const int32_t nIndex = IndexIn(p.m_lstPersons, pAgent);
   ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
   p.m_nFirstRow = nIndex;
   p.FillCovertAgentRows(true);

@@ -82,13 +82,18 @@ class PalaceSampleTest : public WorldMapTest {
     p.HandleDialogClosing(pChild);
     delete pChild;
   }
-  // The person list scrolled so that the person's row is the first one shown.
-  static void ScrollToPerson(CDDDlgPalace& p, const CPerson* pPerson) {
+  // The person's place in the list; the list's count when he is not in it.
+  static int32_t IndexIn(const CPersonList& list, const CPerson* pPerson) {
     int32_t nIndex = 0;
-    for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
+    for (const CPerson* q : list.m_lstPersons) {
       if (q == pPerson) break;
       ++nIndex;
     }
+    return nIndex;
+  }
+  // The person list scrolled so that the person's row is the first one shown.
+  static void ScrollToPerson(CDDDlgPalace& p, const CPerson* pPerson) {
+    const int32_t nIndex = IndexIn(p.m_lstPersons, pPerson);
     ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
     p.m_nFirstRow = nIndex;
     p.FillPersonListRows(true);

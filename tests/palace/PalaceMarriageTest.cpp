@@ -174,11 +174,7 @@ TEST_F(PalaceMarriageTest, TheButtonShowsWithBothSidesAndChecksBeforeItOffers) {
   EXPECT_FALSE(Visible(p, PALACE_MARRIAGE_BUTTON));  // the candidate's side is still empty
 
   auto pickCandidate = [&](const CPerson* q) {
-    int32_t nIndex = 0;
-    for (const CPerson* c : p.m_lstMarriageCandidates.m_lstPersons) {
-      if (c == q) break;
-      ++nIndex;
-    }
+    const int32_t nIndex = IndexIn(p.m_lstMarriageCandidates, q);
     ASSERT_LT(nIndex, p.m_lstMarriageCandidates.GetCount());
     p.m_nMarriageListTop = nIndex;
     p.LayoutMarriageCandidateRows();

@@ -586,6 +586,90 @@ TEST_F(PalacePeopleTest, CityHeadersTurnTheirDirectionAndResetTheirGroup) {
   EXPECT_EQ(p.m_nCitySortKey, 1);
 }
 
+TEST_F(PalacePeopleTest, PersonHeadersSortOnTheirReleaseAndResetTheirGroup) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  ASSERT_GE(p.m_lstPersons.GetCount(), 3);
+  const int32_t nYear = p.m_lstPersons.m_lstPersons.front()->GetCurrentYear();
+  // Spread the ages so that both orders differ.
+  int32_t nAge = 20;
+  for (CPerson* q : p.m_lstPersons.m_lstPersons) q->m_nBirthYear = nYear - (nAge += 3);
+  auto ages = [&] {
+    std::vector<int> v;
+    for (const CPerson* q : p.m_lstPersons.m_lstPersons) v.push_back(q->GetAge(nYear));
+    return v;
+  };
+  // A press and release on a header, as the player clicks it.
+  auto clickHeader = [&](int32_t nID) {
+    const CDDSprite* pHeader = p.GetSprite(nID);
+    ASSERT_TRUE(pHeader && pHeader->IsVisible()) << nID;
+    const CPoint2i pt = Centre(p, nID);
+    p.OnLButtonDown(0, pt);
+    p.OnLButtonUp(pt);
+    EXPECT_EQ(pHeader->GetColumn(), 0) << nID;  // released again
+  };
+  // The age header (set 1): its member starts true, so the first click turns it to the second
+  // order (oldest first) and sets the group's other members back to true.
+  p.m_abPersonSortDirection[19] = false;  // the popularity header of the same group
+  p.m_abPersonSortDirection[7] = false;   // a member of set 2 only
+  clickHeader(7808661);
+  EXPECT_EQ(p.m_nPersonSortKey, 4);
+  EXPECT_FALSE(p.m_abPersonSortDirection[1]);
+  EXPECT_TRUE(p.m_abPersonSortDirection[19]);
+  EXPECT_TRUE(p.m_abPersonSortDirection[15]);   // the name member belongs to every group
+  EXPECT_FALSE(p.m_abPersonSortDirection[7]);   // another set's member stays
+  std::vector<int> v = ages();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), std::greater<>()));
+  // The second click goes back to the first order (youngest first) and resets nothing.
+  p.m_abPersonSortDirection[19] = false;
+  clickHeader(7808661);
+  EXPECT_TRUE(p.m_abPersonSortDirection[1]);
+  EXPECT_FALSE(p.m_abPersonSortDirection[19]);
+  v = ages();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+  // The rows follow the new order: the first person's row is the top one.
+  const CDDSprite* pFirst = p.GetSprite(CDDDlgPalace::PersonRowID(p.m_lstPersons.m_lstPersons.front()->m_nID, 1));
+  const CDDSprite* pSecond = p.GetSprite(CDDDlgPalace::PersonRowID((*std::next(p.m_lstPersons.m_lstPersons.begin()))->m_nID, 1));
+  ASSERT_TRUE(pFirst && pSecond);
+  EXPECT_LT(pFirst->m_nY, pSecond->m_nY);
+
+  // A release over a header whose press began elsewhere sorts nothing.
+  const CPoint2i loyalty = Centre(p, 7808665);
+  p.OnLButtonUp(loyalty);
+  EXPECT_EQ(p.m_nPersonSortKey, 4);
+
+  // The sex header of set 5 shares its member with set 1's; female first, then male first.
+  p.OnLButtonDown(0, Centre(p, 7808616));
+  p.OnLButtonUp(Centre(p, 7808616));
+  ASSERT_EQ(p.m_nColumnSet, 5);
+  clickHeader(7808698);
+  EXPECT_EQ(p.m_nPersonSortKey, 50);
+  std::vector<int> male;
+  for (const CPerson* q : p.m_lstPersons.m_lstPersons) male.push_back(q->m_bMale ? 1 : 0);
+  EXPECT_TRUE(std::is_sorted(male.begin(), male.end(), std::greater<>()));  // men first
+
+  // The location header sorts by duty only for a list whose first person the player can place.
+  const int32_t nKey = p.m_nPersonSortKey;
+  p.m_lstPersons.m_lstPersons.front()->m_nBaseCastleID = ForeignCastle()->m_nID;
+  const bool bMember = p.m_abPersonSortDirection[21];
+  clickHeader(7808702);
+  EXPECT_NE(p.m_abPersonSortDirection[21], bMember);  // toggled
+  EXPECT_EQ(p.m_nPersonSortKey, nKey);                 // but not sorted
+}
+
+TEST_F(PalacePeopleTest, TheMessengerPageSortsItsListByTheHeaders) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MESSENGER);
+  ASSERT_GE(p.m_lstPersons.GetCount(), 2);
+  int32_t nLoyalty = 10;
+  for (CPerson* q : p.m_lstPersons.m_lstPersons) q->m_nLoyalty = (nLoyalty += 7);
+  const CPoint2i pt = Centre(p, 7808665);
+  p.OnLButtonDown(0, pt);
+  p.OnLButtonUp(pt);
+  EXPECT_EQ(p.m_nPersonSortKey, 8);
+  std::vector<int> v;
+  for (const CPerson* q : p.m_lstPersons.m_lstPersons) v.push_back(q->m_nLoyalty);
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), std::greater<>()));  // the second order: descending
+}
+
 TEST_F(PalacePeopleTest, TheListReleaseSelectsScrollsAndHandsTheDropToThePage) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
     SCOPED_TRACE(static_cast<int>(v));
