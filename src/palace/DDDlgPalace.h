@@ -27,6 +27,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDlgPersonnelInfo;
+class CDDDlgUlvoGeneralInfo;
 class CJob;
 class CMyImage;
 class CNation;
@@ -254,6 +255,9 @@ class CDDDlgPalace : public CDDDialog {
   void RemovePersonSprites(int32_t nPersonID);
   // A person's information dialog closed: a person who left is taken off the pages.
   void OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info);
+  // The general information closed: a person dismissed, executed, fled or rebelling leaves the
+  // lists and his notice is queued; a retiring ruler leaves the governor candidates.
+  void OnGeneralInfoClosed(const CDDDlgUlvoGeneralInfo& info);
   // Removes the sprite (and forgets it) when the dialog has it.
   void DeleteSprite(int32_t nSpriteID);
 
@@ -323,6 +327,11 @@ class CDDDlgPalace : public CDDDialog {
   bool MayTransferPerson(const CPerson* pPerson) const;
   // A picture notice of the text index as the nested dialog (request id = the index).
   void ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack);
+  // The same notice with the text block's text, under the request id.
+  void ShowNoticeText(const CTextBlock* pText, int32_t nRequest, const CPoint2i& ptText, bool bQueueFront,
+                      bool bQueueBack);
+  // The person founds a nation of his own and rules it.
+  void MakeRebelNation(CPerson* pPerson);
   // The answers of the transfer and governor questions.
   void OnPeopleQuestionAnswered(CDDDialog* pChild, bool bYes);
 

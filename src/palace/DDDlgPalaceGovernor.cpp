@@ -303,6 +303,13 @@ void CDDDlgPalace::DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle,
   SetChildDialog(pConfirm);
 }
 
+void CDDDlgPalace::MakeRebelNation(CPerson* pPerson) {
+  CCampaignData* pCampaign = Campaign();
+  if (!pCampaign || !pPerson) return;
+  SRebellionRecord record;
+  pCampaign->CreateANewNation(pPerson, record);
+}
+
 void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
                                    uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost) {
   CCampaignData* pCampaign = Campaign();
@@ -353,12 +360,10 @@ void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bChe
       pPresent && pFormerCastle != pCastle && PredictRefusal(pPresent, dwFormerJob, PERSON_JOB_GOVERNOR, pFormerCastle);
   const bool bNewRefuses = !bPresentRefuses && PredictRefusal(pPerson, PERSON_JOB_GOVERNOR, dwFormerJob, pCastle);
   if (bPresentRefuses) {
-    SRebellionRecord record;
-    pCampaign->CreateANewNation(pPresent, record);
+    MakeRebelNation(pPresent);
     ShowNotice(5371, CPoint2i(65, 27), true, false);
   } else if (bNewRefuses) {
-    SRebellionRecord record;
-    pCampaign->CreateANewNation(pPerson, record);
+    MakeRebelNation(pPerson);
     int32_t nNotice = -1;
     for (const FormerPostNotice& n : kRefusalNotices)
       if (dwFormerJob & n.dwPost) nNotice = n.nNotice;

@@ -337,8 +337,7 @@ void CDDDlgPalace::OnCourtTitleAnswered(CDDDialog* pChild, bool bYes) {
     auto rebels = [&](CPerson* pRebel) {
       int nShare = 0;
       if (!pRebel || !pRebel->ConsiderRebellion(&nShare, 100, true, false)) return;
-      SRebellionRecord record;
-      pCampaign->CreateANewNation(pRebel, record);
+      MakeRebelNation(pRebel);
       const std::string strBackground = palace_text::DataFileName(3724);
       auto* pRebelNotice = new CDDDlgClickableImage(strBackground.c_str(), CPoint2i(213, 171), CPoint2i(50, 50), pRebel,
                                                     1, "LOCALTEXT_STD_CMN_RANK_DOWNGRADE_GENERAL_REBEL_MSG",

@@ -11,6 +11,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -77,6 +78,14 @@ class PalacePeopleTest : public WorldMapTest {
           p->IsAdult() && p->m_nBusyTurns == 0)
         return p;
     return nullptr;
+  }
+  // A general of the player's nation based outside the first castle; one is moved when none is.
+  CPerson* GeneralElsewhere() {
+    for (int n = 1; OwnCastle(n); ++n)
+      if (CPerson* q = GeneralOf(OwnCastle(n))) return q;
+    CPerson* q = GeneralOf(OwnCastle(0));
+    if (q && OwnCastle(1)) OwnCastle(1)->TransferPerson(q);
+    return q;
   }
   static std::u16string Text(const CDDDialog& d, int32_t nID) { return d.GetTextBlockState(nID).strText; }
   // The nested dialog's request id, or -1.
@@ -450,6 +459,119 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   EXPECT_EQ(Player()->m_nTreasury, nGold);
   ASSERT_NE(p.m_qPendingDialogs.GetFirst(), nullptr);
   EXPECT_EQ(p.m_qPendingDialogs.GetFirst()->m_nID, 5371);
+}
+
+// The open question answered and handed back as the palace's frame does: taken off first.
+void AnswerOpen(CDDDlgPalace& p, bool bYes) {
+  CDDDialog* pChild = p.GetChildDialog();
+  ASSERT_NE(pChild, nullptr);
+  if (auto* c = dynamic_cast<CDDDlgConfirmWithPortrait*>(pChild)) c->m_bYes = bYes;
+  p.m_pChildDialog = nullptr;
+  p.HandleDialogClosing(pChild);
+  delete pChild;
+}
+
+TEST_F(PalacePeopleTest, AConfirmedMoveKeepsTheFormerGovernorInHisCastleAndIrdaNeedsTheGold) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    CDDDlgPalace& p = Palace(v, PALACE_TAB_GOVERNOR);
+    CCastle* pTarget = OwnCastle(0);
+    ASSERT_TRUE(pTarget && pTarget->m_pGovernor);
+    CPerson* pFormer = pTarget->m_pGovernor;
+    CPerson* pNew = GeneralElsewhere();
+    ASSERT_NE(pNew, nullptr);
+    ASSERT_NE(pNew->GetBaseCastle(), pTarget);
+    // Loyal and content on both sides: no warning comes between.
+    for (CPerson* q : {pFormer, pNew}) {
+      q->m_nLoyalty = 99;
+      q->m_nIntegrity = 99;
+    }
+    p.DecideGovernorAppointment(pNew, pTarget, true);
+    ASSERT_EQ(ChildRequest(p), 5719);
+    const int32_t nCost = p.m_nPendingGovernorCost;
+    if (v == EGameVariant::Irda) {
+      // One gold short: text 5837 and nothing changes.
+      ASSERT_GT(nCost, 0);
+      Player()->m_nTreasury = nCost - 1;
+      AnswerOpen(p, true);
+      EXPECT_EQ(ChildRequest(p), 5837);
+      EXPECT_EQ(pTarget->m_pGovernor, pFormer);
+      EXPECT_EQ(Player()->m_nTreasury, nCost - 1);
+      AnswerOpen(p, true);
+      p.DecideGovernorAppointment(pNew, pTarget, true);
+      Player()->m_nTreasury = nCost + 5;
+    } else {
+      EXPECT_EQ(nCost, -1);
+    }
+    const int32_t nGold = Player()->m_nTreasury;
+    AnswerOpen(p, true);
+    while (CDDDialog* pWarning = p.m_qPendingDialogs.GetFirst()) {
+      if (pWarning->m_nID != 8318) break;
+      Answer(p, true);
+    }
+    EXPECT_EQ(pTarget->m_pGovernor, pNew);
+    // The displaced governor stays in the castle as a general, whatever post the newcomer left.
+    EXPECT_EQ(pFormer->GetBaseCastle(), pTarget);
+    EXPECT_EQ(pFormer->m_dwJobFlag, PERSON_JOB_GENERAL);
+    EXPECT_EQ(Player()->m_nTreasury, v == EGameVariant::Irda ? nGold - nCost : nGold);
+    EXPECT_TRUE(p.m_lstSelectedPersonIDs.IsEmpty());
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalacePeopleTest, TheGeneralInformationsOutcomeRefreshesTheListsAndQueuesItsNotice) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
+  // The dialog as the palace's right click opens it, its outcome set as its questions leave it.
+  auto closeInfo = [&](CPerson* pShown, auto setOutcome) {
+    auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pShown, CPersonList(), &Campaign(), true, true, true,
+                                            true, true, true, true, true, true, false, true);
+    setOutcome(*pInfo);
+    p.HandleDialogClosing(pInfo);
+    delete pInfo;
+  };
+  auto lastQueued = [&] { return p.m_qPendingDialogs.m_lstDialogs.empty() ? -1 : p.m_qPendingDialogs.m_lstDialogs.back()->m_nID; };
+
+  // Nothing happened: nothing is said.
+  CPerson* pStays = GeneralOf(OwnCastle(0));
+  ASSERT_NE(pStays, nullptr);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo&) {});
+  EXPECT_EQ(lastQueued(), -1);
+
+  // Dismissed: the person list is gathered again (a stray entry goes), and 7332 follows.
+  CPerson* pStray = nullptr;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_bAlive && q->m_nNationID != sampledata::kSamplePlayerNationID) pStray = q;
+  ASSERT_NE(pStray, nullptr);
+  p.m_lstPersons.AddTail(pStray);
+  ASSERT_EQ(Player()->FirePerson(pStays, pRuler), 0);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo& d) { d.m_bFired = true; });
+  EXPECT_FALSE(p.m_lstPersons.Contains(pStray));
+  EXPECT_EQ(lastQueued(), 7332);
+
+  // Executed (the dialog no longer shows him) and fled: 7333 and 7334.
+  const int32_t nStays = pStays->m_nID;
+  closeInfo(pStays, [nStays](CDDDlgUlvoGeneralInfo& d) {
+    d.m_bExecuted = true;
+    d.m_pPerson = nullptr;
+    d.m_anOwnerData[0] = -1;
+    d.m_anOwnerData[1] = nStays;
+  });
+  EXPECT_EQ(lastQueued(), 7333);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo& d) { d.m_bFled = true; });
+  EXPECT_EQ(lastQueued(), 7334);
+
+  // A rebel founds a nation that he rules, leaves the candidates, and 7335 closes the palace.
+  CPerson* pRebel = GeneralElsewhere();
+  ASSERT_NE(pRebel, nullptr);
+  p.m_lstGovernorCandidates.AddTail(pRebel);
+  const int32_t nNations = Campaign().m_nationList.GetCount();
+  closeInfo(pRebel, [](CDDDlgUlvoGeneralInfo& d) { d.m_bRebelled = true; });
+  EXPECT_EQ(Campaign().m_nationList.GetCount(), nNations + 1);
+  EXPECT_NE(pRebel->m_nNationID, sampledata::kSamplePlayerNationID);
+  EXPECT_TRUE(pRebel->IsRuler());
+  EXPECT_FALSE(p.m_lstGovernorCandidates.Contains(pRebel));
+  EXPECT_EQ(lastQueued(), 7335);
 }
 
 TEST_F(PalacePeopleTest, CandidatesSortAndScrollWithinTheLastTwenty) {

@@ -1359,6 +1359,11 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD_3RD", "Visit the emperor with a gift of 3000 gold?"},
     {"LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD_4TH", "Visit the emperor with a gift of 4000 gold?"},
     {"LOCALTEXT_Brask_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD_5TH", "Visit the emperor with a gift of 5000 gold?"},
+    // What the palace says after a person was dismissed or executed from his information.
+    {"LOCALTEXT_STD_PERSONNEL_FIRE_SUCCESS", "He has left our service."},
+    {"LOCALTEXT_STD_PERSONNEL_EXECUTION_SUCCESS", "The sentence has been carried out."},
+    {"LOCALTEXT_STD_PERSONNEL_EXECUTION_FAIL_FLED", "He fled before the sentence could be carried out."},
+    {"LOCALTEXT_STD_PERSONNEL_ACTION_FAIL_REBEL", "He refuses and rises against us!"},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR_SUCC_MESSENGER_SPEECH", "They will march against them."},
     {"LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_SUCC_MESSENGER_SPEECH", "They will attack with us."},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY_SUCC_MESSENGER_SPEECH", "They have become allies."},
