@@ -16,6 +16,7 @@
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DDDlgTreaties.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
@@ -574,6 +575,59 @@ TEST_F(PalaceDiplomacyTest, TheForeignPageStartsOnTheOwnNationAndOpensItsHelpOnc
 }
 
 // ---- The treaty and covert pages of Ulvo and Irda ----
+
+TEST_F(PalaceDiplomacyTest, ARightClickOpensTheGeneralInformationWithItsBrowseListAndTheSpyFlag) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_FOREIGN);
+  constexpr int32_t kPortrait = 9990001;
+  // A right click on a portrait of the person, as on his row or the map.
+  auto rightClickOn = [&](CPerson* q) -> CDDDlgUlvoGeneralInfo* {
+    const int32_t nSet = p.LoadPortrait(q);
+    p.DeleteSprite(kPortrait);
+    if (!p.NewSprite2(p.GetImageSet(nSet), kPortrait, 500, 400, 32000)) return nullptr;
+    p.OnRButtonDown(CPoint2i(505, 405));
+    return dynamic_cast<CDDDlgUlvoGeneralInfo*>(p.GetChildDialog());
+  };
+  CPerson* pStranger = nullptr;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_bAlive && q->m_nNationID == kHadria && q->GetBaseCastle()) pStranger = q;
+  ASSERT_NE(pStranger, nullptr);
+
+  // A foreign person with his nation's flag picked: the nation's persons to browse, and nothing
+  // allowed while his castle is not spied on.
+  p.m_nSelectedNationFlagID = PALACE_BASE_NATION_FLAG + kHadria;
+  CDDDlgUlvoGeneralInfo* pInfo = rightClickOn(pStranger);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_rect.GetLeft(), 162);
+  EXPECT_EQ(pInfo->m_rect.GetTop(), 88);
+  CPersonList nation;
+  Nation(kHadria)->CollectPersons(nation, false, true, 0, true, false, true);
+  EXPECT_EQ(pInfo->m_Persons.GetCount(), nation.GetCount());
+  EXPECT_GT(pInfo->m_Persons.GetCount(), 1);
+  EXPECT_FALSE(pInfo->m_abCategoryAllowed[0]);
+  EXPECT_FALSE(pInfo->m_bAllowFire);
+  Close(p);
+
+  // Without a picked flag the browse list is his castle's persons.
+  p.m_nSelectedNationFlagID = -1;
+  pInfo = rightClickOn(pStranger);
+  ASSERT_NE(pInfo, nullptr);
+  CPersonList castle;
+  pStranger->GetBaseCastle()->CollectPersons(castle, false, true, 0, true, false, true, false);
+  EXPECT_EQ(pInfo->m_Persons.GetCount(), castle.GetCount());
+  Close(p);
+
+  // An own person: every permission.
+  CPerson* pOwn = OwnGeneral();
+  ASSERT_NE(pOwn, nullptr);
+  pInfo = rightClickOn(pOwn);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_TRUE(pInfo->m_abCategoryAllowed[0]);
+  EXPECT_TRUE(pInfo->m_bAllowFire);
+  EXPECT_TRUE(pInfo->m_bAllowExecute);
+  Close(p);
+  nation.Clear(false);
+  castle.Clear(false);
+}
 
 TEST_F(PalaceDiplomacyTest, TheTreatyCardShowsTheThreeStrongestAlliesAndNoRifles) {
   for (int32_t nID : {40, 41, 42, 43}) {
