@@ -341,6 +341,17 @@ class CDDDlgPalace : public CDDDialog {
   void BuildGovernorCandidateList();
   void SortGovernorCandidates(int32_t nKey);
   void LayoutGovernorCandidateRows();
+  // Irda, Ulvo and Ozul: the candidate panel (upper box with arrows, headers and rows; lower
+  // box with the selected candidate's details), built once with the palace.
+  void InitGovernorImagesAndSprites();
+  void BuildGovernorCandidateRows();
+  // The rows' city cells, location icons and translucency; the rows of the window shown.
+  void UpdateGovernorCandidateRows();
+  void UpdateCandidateLocationIcon(CPerson* pPerson);
+  // The candidate's detail box; its figures are those of the moment it was first shown.
+  void ShowGovernorCandidateDetails(CPerson* pPerson, bool bShow);
+  // Irda and Ulvo: the pressed candidate's drag image taken up past 4 pixels, then following.
+  void DragGovernorCandidate(const CPoint2i& pt);
   void OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
   void OnGovernorPageLButtonUp(const CPoint2i& pt);
   void DropPersonOnGovernorCity(const CPoint2i& pt);

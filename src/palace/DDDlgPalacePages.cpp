@@ -465,8 +465,10 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
   if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_COVERT) ShowCovertPanel(false);
   if (nTab == -1) return;
   switch (nTab) {
-    case PALACE_TAB_MAIN:
     case PALACE_TAB_GOVERNOR:
+      ShowGovernorPanels(false);
+      [[fallthrough]];
+    case PALACE_TAB_MAIN:
       ShowPersonList(false);
       ShowCityList(false);
       break;

@@ -574,6 +574,70 @@ TEST_F(PalacePeopleTest, TheGeneralInformationsOutcomeRefreshesTheListsAndQueues
   EXPECT_EQ(lastQueued(), 7335);
 }
 
+TEST_F(PalacePeopleTest, TheCandidatePanelShowsRowsDetailsAndDragsACandidateOntoACity) {
+  // Pemra and Brask have no panel; Ozul has it.
+  EXPECT_EQ(Palace(EGameVariant::Brask, PALACE_TAB_GOVERNOR).GetSprite(9166798), nullptr);
+  m_pPalace.reset();
+  EXPECT_NE(Palace(EGameVariant::Ozul, PALACE_TAB_GOVERNOR).GetSprite(9166798), nullptr);
+  m_pPalace.reset();
+
+  // Ulvo: the sample set holds its map flags.
+  CDDDlgPalace& p = Palace(EGameVariant::Ulvo, PALACE_TAB_GOVERNOR);
+  for (int32_t nID : {9166798, 9166799, 9166802, 9166803, 9166804})
+    EXPECT_TRUE(p.GetSprite(nID) && p.GetSprite(nID)->IsVisible()) << nID;
+  ASSERT_GE(p.m_lstGovernorCandidates.GetCount(), 2);
+  // Every candidate has a row; the ruler's city cell names his city.
+  for (const CPerson* q : p.m_lstGovernorCandidates.m_lstPersons) {
+    const CDDSprite* pRow = p.GetSprite(9166805 + q->m_nID);
+    ASSERT_NE(pRow, nullptr) << q->m_nID;
+    EXPECT_TRUE(pRow->IsVisible());
+  }
+  CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
+  ASSERT_TRUE(p.m_lstGovernorCandidates.Contains(pRuler));
+
+  // A click on a row shows that candidate's details; another click swaps them.
+  CPerson* pNew = GeneralElsewhere();
+  ASSERT_NE(pNew, nullptr);
+  p.BuildGovernorCandidateRows();
+  ASSERT_TRUE(p.m_lstGovernorCandidates.Contains(pNew));
+  auto click = [&](const CPerson* q) {
+    const CPoint2i pt = Centre(p, 9166805 + q->m_nID);
+    p.OnLButtonDown(0, pt);
+    p.OnLButtonUp(pt);
+  };
+  click(pRuler);
+  EXPECT_EQ(p.m_nSelectedPersonID, pRuler->m_nID);
+  const CDDSprite* pRulersLoyalty = p.GetSprite(9666815 + pRuler->m_nID);
+  ASSERT_TRUE(pRulersLoyalty && pRulersLoyalty->IsVisible());
+  EXPECT_EQ(std::u16string(pRulersLoyalty->GetCaption()->GetText()), u"--");
+  click(pNew);
+  EXPECT_FALSE(pRulersLoyalty->IsVisible());
+  const CDDSprite* pAge = p.GetSprite(9716816 + pNew->m_nID);
+  ASSERT_TRUE(pAge && pAge->IsVisible());
+  EXPECT_EQ(std::u16string(pAge->GetCaption()->GetText()),
+            palace_u16(std::to_string(pNew->GetAge(pNew->GetCurrentYear()))));
+
+  // Pressed and moved past 4 pixels, his drag image follows; dropped on a city of the nation it
+  // asks the move question.
+  CCastle* pTarget = OwnCastle(0);
+  ASSERT_NE(pTarget, pNew->GetBaseCastle());
+  const CPoint2i from = Centre(p, 9166805 + pNew->m_nID);
+  p.OnLButtonDown(0, from);
+  p.OnMouseMove(CPoint2i(from.m_nX + 2, from.m_nY));
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);  // not yet
+  // The sample set has no flag pictures for this variant's map: the city's flag is stood in.
+  if (!p.GetSprite(PALACE_BASE_CASTLE_FLAG + pTarget->m_nID))
+    ASSERT_NE(p.NewSprite2(p.GetImageSet(205737), PALACE_BASE_CASTLE_FLAG + pTarget->m_nID, 300, 300, 2000), nullptr);
+  const CPoint2i flag = Centre(p, PALACE_BASE_CASTLE_FLAG + pTarget->m_nID);
+  p.OnMouseMove(flag);
+  ASSERT_EQ(p.m_pSelectedPortrait, p.GetSprite(668576 + pNew->m_nID));
+  EXPECT_TRUE(p.m_pSelectedPortrait->IsVisible());
+  p.OnLButtonUp(flag);
+  EXPECT_EQ(ChildRequest(p), 5719);
+  EXPECT_EQ(p.m_nPendingGovernorID, pNew->m_nID);
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+}
+
 TEST_F(PalacePeopleTest, CandidatesSortAndScrollWithinTheLastTwenty) {
   CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_GOVERNOR);
   CPerson* pAny = Campaign().m_personList.m_lstPersons.front();
