@@ -626,8 +626,9 @@ TEST_F(PalacePeopleTest, TheCandidatePanelShowsRowsDetailsAndDragsACandidateOnto
   p.OnMouseMove(CPoint2i(from.m_nX + 2, from.m_nY));
   EXPECT_EQ(p.m_pSelectedPortrait, nullptr);  // not yet
   // The sample set has no flag pictures for this variant's map: the city's flag is stood in.
-  if (!p.GetSprite(PALACE_BASE_CASTLE_FLAG + pTarget->m_nID))
+  if (!p.GetSprite(PALACE_BASE_CASTLE_FLAG + pTarget->m_nID)) {
     ASSERT_NE(p.NewSprite2(p.GetImageSet(205737), PALACE_BASE_CASTLE_FLAG + pTarget->m_nID, 300, 300, 2000), nullptr);
+  }
   const CPoint2i flag = Centre(p, PALACE_BASE_CASTLE_FLAG + pTarget->m_nID);
   p.OnMouseMove(flag);
   ASSERT_EQ(p.m_pSelectedPortrait, p.GetSprite(668576 + pNew->m_nID));
