@@ -282,6 +282,9 @@ class CDDDlgPalace : public CDDDialog {
   // The text of column k (0-based after the name) of the set for the person.
   std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
   void OnPersonListLButtonUp(const CPoint2i& pt);
+  // Where a list shows the person: arriving (on his way, adult), in a world army, or in his city.
+  enum class EPersonLocation { Arriving, InArmy, InCity };
+  EPersonLocation LocationOfPerson(const CPerson* pPerson);
   // Sorts m_lstPersons by the key in the direction its member holds; returns the key kept (keys
   // outside 1 .. 53 and 49 sort by name and keep 0).
   int32_t SortPersonList(int32_t nKey);

@@ -236,10 +236,9 @@ void CDDDlgPalace::UpdateCandidateLocationIcon(CPerson* pPerson) {
   CDDSprite* pRow = pPerson ? GetSprite(kCandidateRow + pPerson->m_nID) : nullptr;
   if (!pRow) return;
   const int32_t nPerson = pPerson->m_nID;
-  CCampaignData* pCampaign = Campaign();
-  // Arriving while on his way; else in an army; else in his city.
-  const bool bArriving = pPerson->m_nBusyTurns >= 1;
-  const int32_t nSet = bArriving ? 205735 : pCampaign && pCampaign->m_worldArmyList.FindByPersonID(nPerson) ? 205736 : 205737;
+  const EPersonLocation eWhere = LocationOfPerson(pPerson);
+  const bool bArriving = eWhere == EPersonLocation::Arriving;
+  const int32_t nSet = bArriving ? 205735 : eWhere == EPersonLocation::InArmy ? 205736 : 205737;
   CDDSprite* pIcon = GetSprite(kGovernorIcon + nPerson);
   if (!pIcon) pIcon = NewSprite2(pRow, GetImageSet(nSet), kGovernorIcon + nPerson, 311, 3, 1);
   else pIcon->m_pImageSet = GetImageSet(nSet);
@@ -271,7 +270,7 @@ void CDDDlgPalace::UpdateGovernorCandidateRows() {
     pRow->SetVisible(pBox && pBox->IsVisible() && nIndex >= m_nCandidateFirstRow &&
                      nIndex < m_nCandidateFirstRow + kCandidateRows);
     UpdateCandidateLocationIcon(pPerson);
-    const bool bArriving = pPerson->m_nBusyTurns >= 1;
+    const bool bArriving = LocationOfPerson(pPerson) == EPersonLocation::Arriving;
     pRow->SetTranslucent(bArriving, false);
     pRow->SetAlpha(bArriving ? 0.5f : 1.0f);
   }

@@ -405,21 +405,27 @@ void CDDDlgPalace::FillColumnSet(int32_t nSet, bool bShow, CPerson* pPerson, int
   if (!bShow) return;
   // Where the person is: only for the player's own castles and those he spies on.
   if (!bOwn && !(pBase && pBase->IsSpiedOnByNation(m_pPlayerNation))) return;
-  int32_t nIcon = 1;
-  if (pPerson->m_nBusyTurns >= 1 && pPerson->GetAge(pPerson->GetCurrentYear()) >= 15) {
-    nIcon = 0;
+  const EPersonLocation eWhere = LocationOfPerson(pPerson);
+  const int32_t nIcon = eWhere == EPersonLocation::Arriving ? 0 : eWhere == EPersonLocation::InArmy ? 2 : 1;
+  if (eWhere == EPersonLocation::Arriving) {
     if (CDDSprite* pTurns = GetSprite(b.nTurns + nPerson)) {
       if (CTextBlock* pCaption = pTurns->GetCaption()) pCaption->SetText(Number(pPerson->m_nBusyTurns).c_str());
       pTurns->SetZOrder(6);
       pTurns->SetVisible(true);
     }
-  } else if (pCampaign && pCampaign->m_worldArmyList.FindByPersonID(nPerson)) {
-    nIcon = 2;
   }
   if (CDDSprite* p = apIcons[nIcon]) {
     p->SetZOrder(5);
     p->SetVisible(true);
   }
+}
+
+CDDDlgPalace::EPersonLocation CDDDlgPalace::LocationOfPerson(const CPerson* pPerson) {
+  if (!pPerson) return EPersonLocation::InCity;
+  if (pPerson->m_nBusyTurns >= 1 && pPerson->GetAge(pPerson->GetCurrentYear()) >= 15) return EPersonLocation::Arriving;
+  const CCampaignData* pCampaign = Campaign();
+  if (pCampaign && pCampaign->m_worldArmyList.FindByPersonID(pPerson->m_nID)) return EPersonLocation::InArmy;
+  return EPersonLocation::InCity;
 }
 
 int32_t CDDDlgPalace::SortPersonList(int32_t nKey) {
