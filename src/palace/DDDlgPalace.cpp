@@ -273,6 +273,7 @@ void CDDDlgPalace::InitImagesAndSprites() {
   LogMessage(LOG_ERROR, "CDDDlgPalace::InitImagesAndSprites() - InitPersonnelImagesAndSprites\n");
   InitListSprites();
   InitPersonnelImagesAndSprites();
+  InitGovernorImagesAndSprites();
   InitTransferImagesAndSprites();
   InitPlayersInfoImagesAndSprites();
   InitMessengerImagesAndSprites();

@@ -27,6 +27,7 @@
 class CCampaignData;
 class CCastle;
 class CDDDlgPersonnelInfo;
+class CDDDlgUlvoGeneralInfo;
 class CJob;
 class CMyImage;
 class CNation;
@@ -192,6 +193,9 @@ class CDDDlgPalace : public CDDDialog {
   // The page switchers. Each shows its page's lists and the map; the page's own panels come
   // with the page.
   bool ShowPage(int32_t nTab);
+  // What every page does first: the wait cursor, no selected flag, army, castle or person row,
+  // the map view, the own nation selected when asked, the summary and the person list rebuilt.
+  void BeginPageOpening(int32_t nMapViewMode, bool bSelectOwnNation);
   // The row sprite of the person for the column set (1 .. 5).
   static int32_t PersonRowID(int32_t nPersonID, int32_t nColumnSet);
 
@@ -251,6 +255,9 @@ class CDDDlgPalace : public CDDDialog {
   void RemovePersonSprites(int32_t nPersonID);
   // A person's information dialog closed: a person who left is taken off the pages.
   void OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info);
+  // The general information closed: a person dismissed, executed, fled or rebelling leaves the
+  // lists and his notice is queued; a retiring ruler leaves the governor candidates.
+  void OnGeneralInfoClosed(const CDDDlgUlvoGeneralInfo& info);
   // Removes the sprite (and forgets it) when the dialog has it.
   void DeleteSprite(int32_t nSpriteID);
 
@@ -275,6 +282,16 @@ class CDDDlgPalace : public CDDDialog {
   // The text of column k (0-based after the name) of the set for the person.
   std::u16string ColumnText(int32_t nSet, int32_t nColumn, CPerson* pPerson);
   void OnPersonListLButtonUp(const CPoint2i& pt);
+  // Where a list shows the person: arriving (on his way, adult), in a world army, or in his city.
+  enum class EPersonLocation { Arriving, InArmy, InCity };
+  EPersonLocation LocationOfPerson(const CPerson* pPerson);
+  // Sorts m_lstPersons by the key in the direction its member holds; returns the key kept (keys
+  // outside 1 .. 53 and 49 sort by name and keep 0).
+  int32_t SortPersonList(int32_t nKey);
+  // A released person-list header that shows pressed: toggles its direction and sorts by it.
+  void SortPersonListByHeader(const CPoint2i& pt);
+  // The header of the current column set under the point, or null.
+  CDDSprite* PersonHeaderAt(const CPoint2i& pt);
   // The panel around the rows: set tabs, the current set's headers, the count.
   void ShowPersonListPanel(bool bShow);
 
@@ -313,6 +330,11 @@ class CDDDlgPalace : public CDDDialog {
   bool MayTransferPerson(const CPerson* pPerson) const;
   // A picture notice of the text index as the nested dialog (request id = the index).
   void ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack);
+  // The same notice with the text block's text, under the request id.
+  void ShowNoticeText(const CTextBlock* pText, int32_t nRequest, const CPoint2i& ptText, bool bQueueFront,
+                      bool bQueueBack);
+  // The person founds a nation of his own and rules it.
+  void MakeRebelNation(CPerson* pPerson);
   // The answers of the transfer and governor questions.
   void OnPeopleQuestionAnswered(CDDDialog* pChild, bool bYes);
 
@@ -322,6 +344,17 @@ class CDDDlgPalace : public CDDDialog {
   void BuildGovernorCandidateList();
   void SortGovernorCandidates(int32_t nKey);
   void LayoutGovernorCandidateRows();
+  // Irda, Ulvo and Ozul: the candidate panel (upper box with arrows, headers and rows; lower
+  // box with the selected candidate's details), built once with the palace.
+  void InitGovernorImagesAndSprites();
+  void BuildGovernorCandidateRows();
+  // The rows' city cells, location icons and translucency; the rows of the window shown.
+  void UpdateGovernorCandidateRows();
+  void UpdateCandidateLocationIcon(CPerson* pPerson);
+  // The candidate's detail box; its figures are those of the moment it was first shown.
+  void ShowGovernorCandidateDetails(CPerson* pPerson, bool bShow);
+  // Irda and Ulvo: the pressed candidate's drag image taken up past 4 pixels, then following.
+  void DragGovernorCandidate(const CPoint2i& pt);
   void OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt);
   void OnGovernorPageLButtonUp(const CPoint2i& pt);
   void DropPersonOnGovernorCity(const CPoint2i& pt);

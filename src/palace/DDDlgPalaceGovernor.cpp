@@ -10,14 +10,19 @@
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgConfirmWithPersonInfo.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
+#include "nations/WorldArmy.h"
 #include "palace/DDDlgPalace.h"
 #include "palace/DDDlgPalaceText.h"
 #include "persons/Person.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 
 namespace {
 
@@ -31,6 +36,44 @@ constexpr int32_t kCandidateRow = 9166805;
 constexpr int32_t kCandidateTiny = 1170092;
 constexpr int32_t kCandidateDrag = 668576;
 constexpr int32_t kWarningRequest = 8318;
+constexpr int32_t kUpperBox = 9166798;
+constexpr int32_t kLowerBox = 9166799;
+constexpr int32_t kGovernorRowSet = 204213;
+constexpr int32_t kGovernorCellSet = 205734;
+// Per candidate: base + person id.
+constexpr int32_t kGovernorNameCell = 9216806;
+constexpr int32_t kGovernorCityCell = 9266807;
+constexpr int32_t kGovernorBadge = 9316808;
+constexpr int32_t kGovernorIcon = 9766818;
+constexpr int32_t kDetailPortrait = 1471166;
+// The detail box's captions and values: caption base, value base, caption key, y.
+struct DetailRow {
+  int32_t nCaption, nValue;
+  const char* pszKey;
+  int32_t y;
+};
+constexpr DetailRow kDetailRows[4] = {
+    {9366809, 9566813, "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_POPULARITY", 50},
+    {9416810, 9616814, "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_POL_SKILL", 85},
+    {9466811, 9666815, "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_LOYALTY", 120},
+    {9516812, 9716816, "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_AGE", 155},
+};
+struct CandidateHeader {
+  int32_t nSet;
+  const char* pszCell;
+  const char* pszTip;
+  const char* pszCaption;
+};
+constexpr CandidateHeader kCandidateHeaders[3] = {
+    {205731, "images\\cmn\\cmn_btn_362.bmp", "LOCALTEXT_Irda_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CANDIDATE_NAME",
+     "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_NAME"},
+    {205732, "images\\cmn\\cmn_btn_258.bmp", "LOCALTEXT_Irda_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_CITY",
+     "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_CITY"},
+    {205733, "images\\cmn\\cmn_btn_104.bmp", "LOCALTEXT_Irda_TOOLTIP_PALACE_ASSIGN_GOVERNOR_MODE_STATUS",
+     "LOCALTEXT_Irda_PALACE_ASSIGN_GOVERNOR_MODE_STATUS"},
+};
+
+std::u16string CellText(const CTextBlock* p) { return p ? std::u16string(p->GetText()) : std::u16string(); }
 // The options record's flag of the governor page's help.
 constexpr int32_t kGovernorHelpShownIndex = 9;
 constexpr int32_t kGovernorHelpContext = 8;
@@ -83,20 +126,10 @@ const char* CDDDlgPalace::GovernorWarningKey(bool bRefuses, bool bDemotion, bool
 }
 
 bool CDDDlgPalace::ShowGovernorPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 1;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
+  BeginPageOpening(1, true);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
   m_nFirstCityRow = 0;
   m_nCandidateFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   m_nCityAnchorRow = -1;
   m_lstSelectedCityRows.RemoveAll();
   m_lstSelectedCastleIDs.RemoveAll();
@@ -105,8 +138,8 @@ bool CDDDlgPalace::ShowGovernorPage() {
   for (int32_t nID = 3091509; nID <= 3091524; ++nID)
     if (CTextBlock* p = GetTextBlock(nID)) p->m_dwFlags &= ~RF_HIDDEN;
   m_bShowInfoPopup = false;
-  BuildGovernorCandidateList();
-  LayoutGovernorCandidateRows();
+  // Rows for candidates who joined since the palace opened are made as they come.
+  BuildGovernorCandidateRows();
   RefreshPage(true, true);
   m_nSelectedPersonID = -1;
   if (g_pRenderer) g_pRenderer->PopCursor();
@@ -123,9 +156,187 @@ bool CDDDlgPalace::ShowGovernorPage() {
   return false;
 }
 
+void CDDDlgPalace::InitGovernorImagesAndSprites() {
+  const EGameVariant v = GAME_GetVariant();
+  if (v == EGameVariant::Pemra || v == EGameVariant::Brask) return;
+  CDDSprite* pUpper = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_upper.BMP"),
+                                 205729, kUpperBox, 1, 1, 623, 4, 10, true);
+  if (!pUpper) return;
+  pUpper->SetVisible(false);
+  if (CDDSprite* pLower = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_bkgnd_assign_governor_lower.BMP"),
+                                     205730, kLowerBox, 1, 1, 623, pUpper->m_nHeight + 13, 10, true))
+    pLower->SetVisible(false);
+  const int32_t x0 = pUpper->m_nX - m_rect.m_nLeft, y0 = pUpper->m_nY - m_rect.m_nTop;
+  if (CDDCmdBtn* pUp = NewCmb1(GetImageSet(201572), kCandidateUp, x0 + 100, y0 + 445, 11)) {
+    pUp->SetVisible(false);
+    if (CDDCmdBtn* pDown = NewCmb1(GetImageSet(201573), kCandidateDown, pUp->m_nX - m_rect.m_nLeft + pUp->m_nWidth + 10,
+                                   y0 + 445, 11))
+      pDown->SetVisible(false);
+  }
+  int32_t x = x0 + 15;
+  for (int32_t k = 0; k < 3; ++k) {
+    const CandidateHeader& h = kCandidateHeaders[k];
+    CDDImageSet* pCells = NewImageSet(FILE_AddVariantFolder(h.pszCell), h.nSet, 1, 2, true);
+    CDDRolloverCmdBtn* pHeader = NewRolloverCmb1(pCells, kCandidateHeader + k, x, y0 + 17, 11, false, CPoint2i(0, 0));
+    if (!pHeader) continue;
+    pHeader->SetVisible(false);
+    if (const CTextBlock* pTip = DLG_GetTextBlockByTag(h.pszTip)) SetSpriteTooltip(pHeader, pTip, 2, 744);
+    if (CTextBlock* pCaption = NewTextBlockLike(2541494 + k, DLG_GetTextBlockByTag(h.pszCaption), CPoint2i(x + 3, y0 + 17))) {
+      pCaption->m_nZ = 12;
+      palace_text::SetHidden(pCaption, true);
+    }
+    x = pHeader->m_nX - m_rect.m_nLeft + pHeader->m_nWidth;
+  }
+  if (!GetImageSet(kGovernorRowSet))
+    NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), kGovernorRowSet, 1, 2, true);
+  BuildGovernorCandidateRows();
+}
+
+void CDDDlgPalace::BuildGovernorCandidateRows() {
+  BuildGovernorCandidateList();
+  const CDDSprite* pNameHeader = GetSprite(kCandidateHeader);
+  const CDDSprite* pCityHeader = GetSprite(kCandidateHeader + 1);
+  const CDDSprite* pStatusHeader = GetSprite(kCandidateHeader + 2);
+  CDDImageSet* pRowSet = GetImageSet(kGovernorRowSet);
+  if (!pNameHeader || !pRowSet) {
+    LayoutGovernorCandidateRows();
+    return;
+  }
+  const int32_t x = pNameHeader->m_nX - m_rect.m_nLeft;
+  const int32_t y = pNameHeader->m_nY - m_rect.m_nTop + pNameHeader->m_nHeight;
+  const bool bShortNames = GAME_GetVariant() == EGameVariant::Ozul;
+  for (CPerson* pPerson : m_lstGovernorCandidates.m_lstPersons) {
+    if (!pPerson || GetSprite(kCandidateRow + pPerson->m_nID)) continue;
+    const int32_t nPerson = pPerson->m_nID;
+    CDDRolloverCmdBtn* pRow = NewRolloverCmb1(pRowSet, kCandidateRow + nPerson, x, y, 11, false, CPoint2i(0, 0));
+    if (!pRow) continue;
+    pRow->SetVisible(false);
+    TagSprite(pRow->m_nID, nPerson);
+    if (CDDSprite* pName = NewSprite2(pRow, GetImageSet(kGovernorCellSet), kGovernorNameCell + nPerson, 20, 0, 1))
+      pName->SetCaption(NewPortraitCaption(
+          *pName, bShortNames ? pPerson->GetShortDisplayName() : pPerson->GetDisplayName(), 0, CPoint2i(0, 0)));
+    if (CDDSprite* pTiny = NewSprite2(pRow, GetImageSet(LoadTinyPortrait(pPerson)), kCandidateTiny + nPerson, 2, 3, 1)) {
+      TagSprite(pTiny->m_nID, nPerson);
+      if (const CTextBlock* pTip = DLG_GetTextBlockByTag("LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT"))
+        SetSpriteTooltip(pTiny, pTip, 2, 744);
+    }
+    const int32_t xCity = pCityHeader ? pCityHeader->m_nX - pNameHeader->m_nX : 0;
+    if (CDDSprite* pCity = NewSprite2(pRow, GetImageSet(kGovernorCellSet), kGovernorCityCell + nPerson, xCity, 0, 1))
+      pCity->SetCaption(NewPortraitCaption(*pCity, u"", 0, CPoint2i(0, 0)));
+    (void)pStatusHeader;
+    if (CDDSprite* pDrag = NewSprite2(GetImageSet(LoadMiniPortrait(pPerson)), kCandidateDrag + nPerson, 0, 0, 12)) {
+      TagSprite(pDrag->m_nID, nPerson);
+      pDrag->SetVisible(false);
+    }
+  }
+  LayoutGovernorCandidateRows();
+}
+
+void CDDDlgPalace::UpdateCandidateLocationIcon(CPerson* pPerson) {
+  CDDSprite* pRow = pPerson ? GetSprite(kCandidateRow + pPerson->m_nID) : nullptr;
+  if (!pRow) return;
+  const int32_t nPerson = pPerson->m_nID;
+  const EPersonLocation eWhere = LocationOfPerson(pPerson);
+  const bool bArriving = eWhere == EPersonLocation::Arriving;
+  const int32_t nSet = bArriving ? 205735 : eWhere == EPersonLocation::InArmy ? 205736 : 205737;
+  CDDSprite* pIcon = GetSprite(kGovernorIcon + nPerson);
+  if (!pIcon) pIcon = NewSprite2(pRow, GetImageSet(nSet), kGovernorIcon + nPerson, 311, 3, 1);
+  else pIcon->m_pImageSet = GetImageSet(nSet);
+  CDDSprite* pBadge = GetSprite(kGovernorBadge + nPerson);
+  if (!pBadge && bArriving && (pBadge = NewSprite2(pRow, GetImageSet(kGovernorCellSet), kGovernorBadge + nPerson, 326, 3, 2)))
+    pBadge->SetCaption(NewPortraitCaption(*pBadge, u"", 28, CPoint2i(0, 0)));
+  if (pBadge) {
+    if (CTextBlock* pDays = pBadge->GetCaption()) pDays->SetText(palace_text::Format("%d", pPerson->m_nBusyTurns).c_str());
+    pBadge->SetVisible(bArriving && pRow->IsVisible());
+  }
+  if (pIcon) pIcon->SetVisible(pRow->IsVisible());
+}
+
+void CDDDlgPalace::UpdateGovernorCandidateRows() {
+  const CDDSprite* pBox = GetSprite(kUpperBox);
+  const CDDSprite* pCityHeader = GetSprite(kCandidateHeader + 1);
+  int32_t i = 0;
+  for (CPerson* pPerson : m_lstGovernorCandidates.m_lstPersons) {
+    const int32_t nIndex = i++;
+    CDDSprite* pRow = pPerson ? GetSprite(kCandidateRow + pPerson->m_nID) : nullptr;
+    CDDSprite* pCity = pPerson ? GetSprite(kGovernorCityCell + pPerson->m_nID) : nullptr;
+    if (!pRow || !pCity) continue;
+    const CCastle* pBase = pPerson->GetBaseCastle();
+    if (pBase && (pPerson->IsRuler() || pBase->m_pGovernor == pPerson))
+      if (CTextBlock* pText = pCity->GetCaption()) {
+        pText->SetText(CellText(TextOfIndex(GAME_GetCityDisplayName(pBase->GetName()))).c_str());
+        if (pCityHeader) GAME_FitTextToWidth(pText, pCityHeader->m_nWidth, -1, 1);
+      }
+    pRow->SetVisible(pBox && pBox->IsVisible() && nIndex >= m_nCandidateFirstRow &&
+                     nIndex < m_nCandidateFirstRow + kCandidateRows);
+    UpdateCandidateLocationIcon(pPerson);
+    const bool bArriving = LocationOfPerson(pPerson) == EPersonLocation::Arriving;
+    pRow->SetTranslucent(bArriving, false);
+    pRow->SetAlpha(bArriving ? 0.5f : 1.0f);
+  }
+}
+
+void CDDDlgPalace::ShowGovernorCandidateDetails(CPerson* pPerson, bool bShow) {
+  CDDSprite* pLower = GetSprite(kLowerBox);
+  if (!pPerson || !pLower) return;
+  const int32_t nPerson = pPerson->m_nID;
+  const int32_t x0 = pLower->m_nX - m_rect.m_nLeft, y0 = pLower->m_nY - m_rect.m_nTop;
+  CDDSprite* pPortrait = GetSprite(kDetailPortrait + nPerson);
+  if (!pPortrait &&
+      (pPortrait = NewSprite2(GetImageSet(LoadPortrait(pPerson)), kDetailPortrait + nPerson, x0 + 57, y0 + 64,
+                              pLower->m_nZ + 1))) {
+    pPortrait->SetCaption(NewPortraitCaption(*pPortrait, pPerson->GetDisplayName(), 30, CPoint2i(-1, -1)));
+    DecorateRowPortrait(pPortrait, 250522 + nPerson, pPerson, false);
+  }
+  if (pPortrait) pPortrait->SetVisible(bShow);
+  const int32_t anValues[4] = {pPerson->GetPopularity(false), pPerson->GetPoliticalSkill(false, false),
+                               pPerson->m_nLoyalty, pPerson->GetAge(pPerson->GetCurrentYear())};
+  for (int32_t k = 0; k < 4; ++k) {
+    const DetailRow& r = kDetailRows[k];
+    CDDSprite* pCaption = GetSprite(r.nCaption + nPerson);
+    if (!pCaption && (pCaption = NewSprite2(GetImageSet(kGovernorCellSet), r.nCaption + nPerson, x0 + 167, y0 + r.y, pLower->m_nZ + 1)))
+      pCaption->SetCaption(NewPortraitCaption(*pCaption, CellText(DLG_GetTextBlockByTag(r.pszKey)).c_str(), 28, CPoint2i(0, 0)));
+    CDDSprite* pValue = GetSprite(r.nValue + nPerson);
+    if (!pValue && (pValue = NewSprite2(GetImageSet(kGovernorCellSet), r.nValue + nPerson, x0 + 265, y0 + r.y, pLower->m_nZ + 1))) {
+      const bool bRulersLoyalty = k == 2 && pPerson->IsRuler();
+      pValue->SetCaption(NewPortraitCaption(
+          *pValue, bRulersLoyalty ? u"--" : palace_text::Format("%d", anValues[k]).c_str(), 28, CPoint2i(0, 0)));
+    }
+    if (pCaption) pCaption->SetVisible(bShow);
+    if (pValue) pValue->SetVisible(bShow);
+  }
+}
+
+void CDDDlgPalace::DragGovernorCandidate(const CPoint2i& pt) {
+  if (m_ptLButtonDown.m_nX != -1000 || m_ptLButtonDown.m_nY != -1000) {
+    const int32_t dx = pt.m_nX - m_ptLButtonDown.m_nX;
+    const int32_t dy = pt.m_nY - m_ptLButtonDown.m_nY;
+    if (dx * dx + dy * dy > 16) {
+      m_ptLButtonDown = CPoint2i(-1000, -1000);
+      for (CPerson* pPerson : m_lstGovernorCandidates.m_lstPersons) {
+        const CDDSprite* pRow = pPerson ? GetSprite(kCandidateRow + pPerson->m_nID) : nullptr;
+        if (!pRow || pRow->GetColumn() != 2 || (pRow->m_dwFlags & RF_TRANSLUCENT)) continue;
+        m_pSelectedPortrait = GetSprite(kCandidateDrag + pPerson->m_nID);
+        break;
+      }
+    }
+  }
+  if (!m_pSelectedPortrait) return;
+  if (m_nSelectedPortraitLayer == -1) m_nSelectedPortraitLayer = m_pSelectedPortrait->m_nZ;
+  m_pSelectedPortrait->SetPosition(pt.m_nX - m_pSelectedPortrait->m_nWidth, pt.m_nY - m_pSelectedPortrait->m_nHeight, false);
+  m_pSelectedPortrait->SetZOrder(32766);
+  m_pSelectedPortrait->SetVisible(true);
+}
+
 void CDDDlgPalace::ShowGovernorPanels(bool bShow) {
-  for (int32_t nID : {9166798, 9166799})
+  for (int32_t nID : {kUpperBox, kLowerBox, kCandidateUp, kCandidateDown, kCandidateHeader, kCandidateHeader + 1,
+                      kCandidateHeader + 2})
     if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
+  for (int32_t k = 0; k < 3; ++k) palace_text::SetHidden(GetTextBlock(2541494 + k), !(bShow && GetSprite(kCandidateHeader + k)));
+  if (GetSprite(kUpperBox)) UpdateGovernorCandidateRows();
+  if (!bShow)
+    if (CCampaignData* pCampaign = Campaign())
+      ShowGovernorCandidateDetails(pCampaign->m_personList.FindById(m_nSelectedPersonID), false);
   if (!IsUlvoOrIrda()) ShowPersonList(bShow);
   ShowCityList(bShow);
 }
@@ -186,21 +397,18 @@ void CDDDlgPalace::SortGovernorCandidates(int32_t nKey) {
 void CDDDlgPalace::LayoutGovernorCandidateRows() {
   m_nCandidateFirstRow =
       std::clamp(m_nCandidateFirstRow, 0, std::max(0, m_lstGovernorCandidates.GetCount() - kCandidateRows));
-  const CDDSprite* pBox = GetSprite(9166798);
+  const CDDSprite* pBox = GetSprite(kUpperBox);
   if (!pBox) return;
   int32_t i = 0, y = pBox->m_nY + 37;
   for (CPerson* p : m_lstGovernorCandidates.m_lstPersons) {
     CDDSprite* pRow = p ? GetSprite(kCandidateRow + p->m_nID) : nullptr;
-    const bool bVisible = i >= m_nCandidateFirstRow && i < m_nCandidateFirstRow + kCandidateRows;
-    if (pRow) {
-      if (bVisible) {
-        pRow->SetY(y);
-        y += std::max(1, pRow->m_nHeight);
-      }
-      pRow->SetVisible(bVisible && pBox->IsVisible());
+    if (pRow && i >= m_nCandidateFirstRow && i < m_nCandidateFirstRow + kCandidateRows) {
+      pRow->SetY(y);
+      y += std::max(1, pRow->m_nHeight);
     }
     ++i;
   }
+  UpdateGovernorCandidateRows();
 }
 
 void CDDDlgPalace::OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt) {
@@ -217,9 +425,16 @@ void CDDDlgPalace::OnGovernorPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i
   if (nID >= kCandidateUp && nID <= kCandidateHeader + 2) pSprite->SetColumn(2);
   for (CPerson* p : m_lstGovernorCandidates.m_lstPersons)
     if (CDDSprite* pRow = p ? GetSprite(kCandidateRow + p->m_nID) : nullptr) pRow->SetColumn(0);
-  if (nID - kCandidateRow >= 0 && nID - kCandidateRow <= 50000) pSprite->SetColumn(2);
+  // A pressed candidate may be dragged from here on (Irda and Ulvo).
+  if (nID - kCandidateRow >= 0 && nID - kCandidateRow <= 50000) {
+    pSprite->SetColumn(2);
+    m_ptLButtonDown = pt;
+  }
   if (nID - kCandidateTiny >= 0 && nID - kCandidateTiny <= 50000)
-    if (CDDSprite* pRow = GetSprite(kCandidateRow + nID - kCandidateTiny)) pRow->SetColumn(2);
+    if (CDDSprite* pRow = GetSprite(kCandidateRow + nID - kCandidateTiny)) {
+      pRow->SetColumn(2);
+      m_ptLButtonDown = pt;
+    }
 }
 
 void CDDDlgPalace::OnGovernorPageLButtonUp(const CPoint2i& pt) {
@@ -246,7 +461,13 @@ void CDDDlgPalace::OnGovernorPageLButtonUp(const CPoint2i& pt) {
     m_nCandidateFirstRow += pSprite->m_nID == kCandidateUp ? -1 : 1;
     LayoutGovernorCandidateRows();
   } else if (pSprite->m_nID - kCandidateRow >= 0 && pSprite->m_nID - kCandidateRow <= 50000) {
-    m_nSelectedPersonID = pSprite->m_nID - kCandidateRow;
+    const int32_t nClicked = pSprite->m_nID - kCandidateRow;
+    if (CCampaignData* pCampaign = Campaign()) {
+      if (m_nSelectedPersonID != nClicked)
+        ShowGovernorCandidateDetails(pCampaign->m_personList.FindById(m_nSelectedPersonID), false);
+      ShowGovernorCandidateDetails(pCampaign->m_personList.FindById(nClicked), true);
+    }
+    m_nSelectedPersonID = nClicked;
   }
 }
 
@@ -313,6 +534,13 @@ void CDDDlgPalace::DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle,
   SetChildDialog(pConfirm);
 }
 
+void CDDDlgPalace::MakeRebelNation(CPerson* pPerson) {
+  CCampaignData* pCampaign = Campaign();
+  if (!pCampaign || !pPerson) return;
+  SRebellionRecord record;
+  pCampaign->CreateANewNation(pPerson, record);
+}
+
 void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
                                    uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost) {
   CCampaignData* pCampaign = Campaign();
@@ -363,12 +591,10 @@ void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bChe
       pPresent && pFormerCastle != pCastle && PredictRefusal(pPresent, dwFormerJob, PERSON_JOB_GOVERNOR, pFormerCastle);
   const bool bNewRefuses = !bPresentRefuses && PredictRefusal(pPerson, PERSON_JOB_GOVERNOR, dwFormerJob, pCastle);
   if (bPresentRefuses) {
-    SRebellionRecord record;
-    pCampaign->CreateANewNation(pPresent, record);
+    MakeRebelNation(pPresent);
     ShowNotice(5371, CPoint2i(65, 27), true, false);
   } else if (bNewRefuses) {
-    SRebellionRecord record;
-    pCampaign->CreateANewNation(pPerson, record);
+    MakeRebelNation(pPerson);
     int32_t nNotice = -1;
     for (const FormerPostNotice& n : kRefusalNotices)
       if (dwFormerJob & n.dwPost) nNotice = n.nNotice;

@@ -371,6 +371,7 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
       break;
     case PALACE_TAB_GOVERNOR:
       if (!IsUlvoOrIrda()) DragPersonRows(pt, false);
+      else DragGovernorCandidate(pt);
       break;
     case PALACE_TAB_MESSENGER:
       DragPersonRows(pt, true);

@@ -28,6 +28,8 @@ using palace_text::DataFileName;
 using palace_text::SetHidden;
 
 constexpr int32_t kTransferRequest = 5539;
+// Irda and Ulvo: the nation cannot pay the governor's move.
+constexpr int32_t kGovernorNoGold = 5837;
 // The options record's flag of the main page's help (the palace help's is PALACE_HELP_SHOWN_INDEX).
 constexpr int32_t kMainHelpShownIndex = 7;
 constexpr int32_t kMainHelpContext = 6;
@@ -77,22 +79,12 @@ void CDDDlgPalace::InitPlayersInfoImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowMainPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 0;
-  if (!IsUlvoOrIrda() && m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
+  BeginPageOpening(0, !IsUlvoOrIrda());
   m_nCityAnchorRow = -1;
   m_lstSelectedCityRows.RemoveAll();
   m_lstSelectedCastleIDs.RemoveAll();
-  BuildPersonList(m_nPersonSortKey);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
   m_nFirstCityRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   ShowPersonList(true);
   if (!IsUlvoOrIrda()) ShowCityList(true);
   RefreshPage(true, true);
@@ -133,7 +125,7 @@ void CDDDlgPalace::OnMainPageLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt
     ShowPersonList(false);
     m_nColumnSet = nID - 7808611;
     ShowPersonList(true);
-  } else if (nID == PALACE_SPRITE_PERSON_UP || nID == PALACE_SPRITE_PERSON_DOWN) {
+  } else if (nID == PALACE_SPRITE_PERSON_UP || nID == PALACE_SPRITE_PERSON_DOWN || PersonHeaderAt(pt) == pSprite) {
     pSprite->SetColumn(2);
   }
 }
@@ -206,9 +198,14 @@ bool CDDDlgPalace::MayTransferPerson(const CPerson* pPerson) const {
 }
 
 void CDDDlgPalace::ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack) {
+  ShowNoticeText(TextOfIndex(nTextIndex), nTextIndex, ptText, bQueueFront, bQueueBack);
+}
+
+void CDDDlgPalace::ShowNoticeText(const CTextBlock* pText, int32_t nRequest, const CPoint2i& ptText,
+                                  bool bQueueFront, bool bQueueBack) {
   auto* pNotice = new CDDDlgClickableImage(3724, CPoint2i(213, 171), true);
-  pNotice->NewTextBlockLike(0, TextOfIndex(nTextIndex), ptText);
-  pNotice->m_nID = nTextIndex;
+  pNotice->NewTextBlockLike(0, pText, ptText);
+  pNotice->m_nID = nRequest;
   if (bQueueFront) m_qPendingDialogs.m_lstDialogs.push_front(pNotice);
   else if (bQueueBack) m_qPendingDialogs.AddTail(pNotice);
   else SetChildDialog(pNotice);
@@ -350,9 +347,30 @@ void CDDDlgPalace::OnPeopleQuestionAnswered(CDDDialog* pChild, bool bYes) {
       if (!bYes) break;
       CPerson* pPerson = pCampaign->m_personList.FindById(m_nPendingGovernorID);
       CCastle* pCastle = pCampaign->m_castleList.FindByID(m_nPendingGovernorCastleID);
-      if (pPerson && pCastle)
-        AppointGovernor(pCastle, pPerson, true, true, pPerson->m_dwJobFlag, pPerson->GetBaseCastle(),
+      if (!pPerson || !pCastle) break;
+      // The rows are drawn again without a selection, whether or not anyone moved.
+      auto clearRows = [this] {
+        FillPersonListRows(true);
+        ClearRowSelection();
+        m_lstSelectedRows.RemoveAll();
+        m_lstSelectedPersonIDs.RemoveAll();
+      };
+      if (IsUlvoOrIrda() && m_pPlayerNation && m_nPendingGovernorCost > m_pPlayerNation->m_nTreasury) {
+        ShowNotice(kGovernorNoGold, CPoint2i(50, 50), false, false);
+        break;
+      }
+      if (!IsUlvoOrIrda() && !pPerson->IsAvailable()) {
+        clearRows();
+        break;
+      }
+      // A present governor stays in his castle as a general; else the person leaves a governor's
+      // post in his own castle.
+      if (pCastle->GetGovernor(false))
+        AppointGovernor(pCastle, pPerson, true, true, PERSON_JOB_GENERAL, pCastle, m_nPendingGovernorCost);
+      else
+        AppointGovernor(pCastle, pPerson, true, true, PERSON_JOB_GOVERNOR, pPerson->GetBaseCastle(),
                         m_nPendingGovernorCost);
+      if (!IsUlvoOrIrda()) clearRows();
       break;
     }
     case 8318: {

@@ -154,17 +154,7 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowMarriagePage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 0;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
-  m_nFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
+  BeginPageOpening(0, true);
   FillMarriageCandidateRows(false);
   ShowForeignNationPanel(false, false);
   ShowPersonList(true);
@@ -380,16 +370,16 @@ void CDDDlgPalace::FillMarriageCandidateRows(bool bShow) {
     CCastle* pBase = pPerson->GetBaseCastle();
     const bool bOwn = m_pPlayerNation && pPerson->m_nNationID == m_pPlayerNation->m_nID;
     if (bOwn || (pBase && pBase->IsSpiedOnByNation(m_pPlayerNation))) {
-      int32_t nIcon = kCandidateInCity;
-      if (pPerson->m_nBusyTurns >= 1 && pPerson->GetAge(nYear) >= 15) {
-        nIcon = kCandidateArriving;
+      const EPersonLocation eWhere = LocationOfPerson(pPerson);
+      const int32_t nIcon = eWhere == EPersonLocation::Arriving ? kCandidateArriving
+                            : eWhere == EPersonLocation::InArmy ? kCandidateInArmy
+                                                                : kCandidateInCity;
+      if (eWhere == EPersonLocation::Arriving) {
         if (CDDSprite* pTurns = GetSprite(kCandidateTurns + nPerson)) {
           if (CTextBlock* pCaption = pTurns->GetCaption()) pCaption->SetText(MarriageNumber(pPerson->m_nBusyTurns).c_str());
           pTurns->SetZOrder(5);
           pTurns->SetVisible(true);
         }
-      } else if (pCampaign && pCampaign->m_worldArmyList.FindByPersonID(nPerson)) {
-        nIcon = kCandidateInArmy;
       }
       if (CDDSprite* p = GetSprite(nIcon + nPerson)) {
         p->SetZOrder(5);

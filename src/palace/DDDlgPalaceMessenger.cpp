@@ -164,18 +164,8 @@ void CDDDlgPalace::ShowActionSet(int32_t nSet, bool bShow) {
 }
 
 bool CDDDlgPalace::ShowMessengerPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  m_eMapViewMode = 0;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
+  BeginPageOpening(0, true);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   ShowForeignNationPanel(false, false);
   ShowSprite(GetSprite(kPanel), true);
   ShowNationStrip(true);
@@ -422,6 +412,7 @@ void CDDDlgPalace::OnMessengerPageClick(const CPoint2i& pt) {
     m_nSelectedPersonID = -1;
   }
   if (m_pSelectedPortrait) OnPersonDropped(pt);
+  SortPersonListByHeader(pt);
   for (int32_t nID : {PALACE_SPRITE_PERSON_DOWN, PALACE_SPRITE_PERSON_UP}) {
     CDDSprite* p = GetSprite(nID);
     if (!IsDown(p) || !p->HitTest(pt, true, false, false)) continue;

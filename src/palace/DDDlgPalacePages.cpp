@@ -40,9 +40,6 @@ int32_t RowsTop(const CDDDialog& d, int32_t nHeader, int32_t y) {
   return p ? p->m_nY - d.m_rect.m_nTop + p->m_nHeight : y;
 }
 
-// The name the lists sort by (the person's common name).
-std::string SortName(const CPerson* p) { return p ? std::string(p->m_szCommonName) : std::string(); }
-
 }  // namespace
 
 int32_t CDDDlgPalace::PersonRowID(int32_t nPersonID, int32_t nColumnSet) {
@@ -286,38 +283,7 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
       break;
   }
 
-  // Sorting: by name (both directions), or as gathered.
-  int32_t nKey = nSortKey;
-  if (nKey != 1 && (nKey < 1 || nKey > 53 || nKey == 49)) nKey = 0;
-  if (nKey == 0 || nKey == 53) {
-    const bool bDescending = m_abPersonSortDirection[15];
-    m_lstPersons.m_lstPersons.sort([bDescending](const CPerson* a, const CPerson* b) {
-      return bDescending ? SortName(a) > SortName(b) : SortName(a) < SortName(b);
-    });
-  } else if (nKey != 1) {
-    // The numeric keys the rows show; others keep the order they were gathered in.
-    auto value = [nKey](const CPerson* p) -> int64_t {
-      switch (nKey) {
-        case 4: return -static_cast<int64_t>(p->m_nBirthYear);
-        case 5: return p->m_nPoliticalSkill;
-        case 6: return p->m_nPopularity;
-        case 7: return p->m_nVirtue;
-        case 8: return p->m_nLoyalty;
-        case 12: return p->m_nIntelligence;
-        case 18: return p->m_nLeadership;
-        case 26: case 46: return p->m_nCombatSkill;
-        default: return 0;
-      }
-    };
-    const int nMember = nKey == 4 ? 1 : nKey == 5 ? 18 : nKey == 6 ? 19 : nKey == 7 ? 0
-                      : nKey == 8 ? 20 : nKey == 12 ? 33 : nKey == 18 ? 22 : nKey == 26 ? 34
-                      : nKey == 46 ? 32 : -1;
-    const bool bAscending = nMember < 0 || m_abPersonSortDirection[nMember];
-    m_lstPersons.m_lstPersons.sort([&](const CPerson* a, const CPerson* b) {
-      return bAscending ? value(a) < value(b) : value(a) > value(b);
-    });
-  }
-  m_nPersonSortKey = nKey;
+  m_nPersonSortKey = SortPersonList(nSortKey);
 }
 
 void CDDDlgPalace::FillPersonListRows(bool bShow) {
@@ -499,8 +465,10 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
   if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_COVERT) ShowCovertPanel(false);
   if (nTab == -1) return;
   switch (nTab) {
-    case PALACE_TAB_MAIN:
     case PALACE_TAB_GOVERNOR:
+      ShowGovernorPanels(false);
+      [[fallthrough]];
+    case PALACE_TAB_MAIN:
       ShowPersonList(false);
       ShowCityList(false);
       break;
@@ -562,6 +530,20 @@ void CDDDlgPalace::RefreshActivePage() {
       ShowPersonList(true);
       break;
   }
+}
+
+void CDDDlgPalace::BeginPageOpening(int32_t nMapViewMode, bool bSelectOwnNation) {
+  GAME_SetCursorStyle(2, true);
+  m_nSelectedNationFlagID = -1;
+  m_nSelectedArmyRowID = -1;
+  m_nSelectedCastleRowID = -1;
+  m_eMapViewMode = nMapViewMode;
+  if (bSelectOwnNation && m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
+  UpdateNationSummary();
+  BuildPersonList(m_nPersonSortKey);
+  m_nFirstRow = 0;
+  m_lstSelectedRows.RemoveAll();
+  m_lstSelectedPersonIDs.RemoveAll();
 }
 
 bool CDDDlgPalace::ShowPage(int32_t nTab) {

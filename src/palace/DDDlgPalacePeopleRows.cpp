@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/TextFitting.h"
 #include "nations/Nation.h"
@@ -16,6 +17,7 @@
 #include "palace/DDDlgPalaceText.h"
 #include "persons/Person.h"
 #include "persons/PersonIcons.h"
+#include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/TextKeys.h"
@@ -96,6 +98,30 @@ constexpr CellFile kHeaderCells[] = {
     {203178, 243}, {203180, 273}, {203183, 303}, {203182, 312}, {203184, 336}, {203185, 396},
     {203186, 522},
 };
+
+// The sort key of each person-list header, set by set, left to right; the last header of each
+// set is the location header (key 11).
+struct HeaderKeys {
+  int32_t nFirst;
+  int32_t anKeys[11];
+  int32_t nCount;
+};
+constexpr int32_t kLocationKey = 11;
+constexpr HeaderKeys kPersonHeaderKeys[5] = {
+    {7808659, {53, 2, 4, 5, 12, 6, 8, 9, 10, 50, kLocationKey}, 11},
+    {7808671, {53, 18, 26, 14, 13, 15, 17, 16, kLocationKey}, 9},
+    {7808681, {53, 19, 20, 21, 22, 10, kLocationKey}, 7},
+    {7808689, {53, 36, 37, 38, 39, 40, kLocationKey}, 7},
+    {7808697, {53, 50, 51, 52, 27, kLocationKey}, 6},
+};
+// The direction member of each sort key 0 .. 53. The name (15) and the location (21) have one
+// member for every set; keys 10 and 50 share theirs between the sets that show them.
+constexpr int8_t kSortMember[54] = {15, 3,  17, 2,  1,  18, 19, 0,  20, 16, 4,  21, 33, 5,  7,  9,  11, 13,
+                                    22, 23, 24, 25, 26, 27, 28, 29, 34, 53, 35, 36, 37, 38, 39, 40, 41, 42,
+                                    43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 32, 30, 31, 15, 54, 55, 56, 15};
+// The ability bits of keys 28 .. 35 and 41 .. 45.
+constexpr uint32_t kAbilityKeys28[8] = {0x1, 0x2, 0x10, 0x20, 0x10000, 0x80, 0x100, 0x200};
+constexpr uint32_t kAbilityKeys41[5] = {0x400, 0x1000, 0x800, 0x2000, 0x4000};
 
 std::u16string Number(int32_t n) { return palace_text::Format("%d", n); }
 
@@ -379,21 +405,138 @@ void CDDDlgPalace::FillColumnSet(int32_t nSet, bool bShow, CPerson* pPerson, int
   if (!bShow) return;
   // Where the person is: only for the player's own castles and those he spies on.
   if (!bOwn && !(pBase && pBase->IsSpiedOnByNation(m_pPlayerNation))) return;
-  int32_t nIcon = 1;
-  if (pPerson->m_nBusyTurns >= 1 && pPerson->GetAge(pPerson->GetCurrentYear()) >= 15) {
-    nIcon = 0;
+  const EPersonLocation eWhere = LocationOfPerson(pPerson);
+  const int32_t nIcon = eWhere == EPersonLocation::Arriving ? 0 : eWhere == EPersonLocation::InArmy ? 2 : 1;
+  if (eWhere == EPersonLocation::Arriving) {
     if (CDDSprite* pTurns = GetSprite(b.nTurns + nPerson)) {
       if (CTextBlock* pCaption = pTurns->GetCaption()) pCaption->SetText(Number(pPerson->m_nBusyTurns).c_str());
       pTurns->SetZOrder(6);
       pTurns->SetVisible(true);
     }
-  } else if (pCampaign && pCampaign->m_worldArmyList.FindByPersonID(nPerson)) {
-    nIcon = 2;
   }
   if (CDDSprite* p = apIcons[nIcon]) {
     p->SetZOrder(5);
     p->SetVisible(true);
   }
+}
+
+CDDDlgPalace::EPersonLocation CDDDlgPalace::LocationOfPerson(const CPerson* pPerson) {
+  if (!pPerson) return EPersonLocation::InCity;
+  if (pPerson->m_nBusyTurns >= 1 && pPerson->GetAge(pPerson->GetCurrentYear()) >= 15) return EPersonLocation::Arriving;
+  const CCampaignData* pCampaign = Campaign();
+  if (pCampaign && pCampaign->m_worldArmyList.FindByPersonID(pPerson->m_nID)) return EPersonLocation::InArmy;
+  return EPersonLocation::InCity;
+}
+
+int32_t CDDDlgPalace::SortPersonList(int32_t nKey) {
+  if (nKey < 1 || nKey > 53 || nKey == 49) nKey = 0;
+  CPersonList& l = m_lstPersons;
+  // The first order of each key when its member is true, the second when false.
+  const bool b = m_abPersonSortDirection[kSortMember[nKey]];
+  auto either = [b](auto first, auto second) { b ? first() : second(); };
+  switch (nKey) {
+    case 0:
+    case 53: l.SortByDisplayName(b); break;
+    case 1: break;
+    case 2: either([&] { l.SortByJobRankAscending(); }, [&] { l.SortByJobRankDescending(); }); break;
+    case 3: either([&] { l.SortByBackgroundAscending(); }, [&] { l.SortByBackgroundDescending(); }); break;
+    case 4: {
+      const int32_t nYear = l.m_lstPersons.empty() || !l.m_lstPersons.front() ? 0 : l.m_lstPersons.front()->GetCurrentYear();
+      either([&] { l.SortByAgeAscending(); }, [&] { l.SortByAgeInYearDescending(nYear); });
+      break;
+    }
+    case 5: either([&] { l.SortByPoliticalSkillAscending(); }, [&] { l.SortByPoliticalSkillDescending(); }); break;
+    case 6: either([&] { l.SortByPopularityAscending(); }, [&] { l.SortByPopularityDescending(); }); break;
+    case 7: either([&] { l.SortByVirtueAscending(); }, [&] { l.SortByVirtueDescending(); }); break;
+    case 8: either([&] { l.SortByLoyaltyAscending(); }, [&] { l.SortByLoyaltyDescending(); }); break;
+    case 9:
+      either([&] { l.SortByBaseCastleNameDescending(false); }, [&] { l.SortByBaseCastleNameAscending(false); });
+      break;
+    case 10: l.SortByRulerFamily(m_pPlayerNation ? m_pPlayerNation->GetRuler(false) : nullptr, b); break;
+    case 11: either([&] { l.SortByDutyBusyFirst(); }, [&] { l.SortByDutyIdleFirst(); }); break;
+    case 12: either([&] { l.SortByIntelligenceAscending(true); }, [&] { l.SortByIntelligenceDescending(true); }); break;
+    case 13:
+      either([&] { l.SortByHeavyInfantrySkillAscending(true); }, [&] { l.SortByHeavyInfantrySkillDescending(true); });
+      break;
+    case 14:
+      either([&] { l.SortByLightInfantrySkillAscending(true); }, [&] { l.SortByLightInfantrySkillDescending(true); });
+      break;
+    case 15: either([&] { l.SortByArcherSkillAscending(true); }, [&] { l.SortByArcherSkillDescending(true); }); break;
+    case 16: either([&] { l.SortByRiflemanSkillAscending(true); }, [&] { l.SortByRiflemanSkillDescending(true); }); break;
+    case 17: either([&] { l.SortByCavalrySkillAscending(true); }, [&] { l.SortByCavalrySkillDescending(true); }); break;
+    case 18: either([&] { l.SortByLeadershipAscending(true); }, [&] { l.SortByLeadershipDescending(true); }); break;
+    case 19: either([&] { l.SortByMeritAscending(); }, [&] { l.SortByMeritDescending(); }); break;
+    case 20: either([&] { l.SortByBattleCountAscending(); }, [&] { l.SortByBattleCountDescending(); }); break;
+    case 21: either([&] { l.SortByFlagsCapturedAscending(); }, [&] { l.SortByFlagsCapturedDescending(); }); break;
+    case 22: either([&] { l.SortByHeadsTakenAscending(); }, [&] { l.SortByHeadsTakenDescending(); }); break;
+    case 23: either([&] { l.SortBySpecialSkillsAnyFirst(); }, [&] { l.SortBySpecialSkillsNoneFirst(); }); break;
+    case 24: either([&] { l.SortBySpecialSkillsTwoFirst(); }, [&] { l.SortBySpecialSkillsTwoLast(); }); break;
+    case 25:
+      either([&] { l.SortBySpecialSkillsThreeOrMoreFirst(); }, [&] { l.SortBySpecialSkillsThreeOrMoreLast(); });
+      break;
+    case 26:
+    case 46: either([&] { l.SortByCombatSkillAscending(true); }, [&] { l.SortByCombatSkillDescending(true); }); break;
+    case 27: either([&] { l.SortByMarriedLast(); }, [&] { l.SortByMarriedFirst(); }); break;
+    case 36: either([&] { l.SortByTitleDescending(); }, [&] { l.SortByTitleAscending(); }); break;
+    case 37: either([&] { l.SortByMaxDivisionsAscending(); }, [&] { l.SortByMaxDivisionsDescending(); }); break;
+    case 38:
+      either([&] { l.SortByPoliticalSkillBonusAscending(); }, [&] { l.SortByPoliticalSkillBonusDescending(); });
+      break;
+    case 39: either([&] { l.SortByLeadershipBonusAscending(); }, [&] { l.SortByLeadershipBonusDescending(); }); break;
+    case 40: either([&] { l.SortByPopularityBonusAscending(); }, [&] { l.SortByPopularityBonusDescending(); }); break;
+    case 47:
+      either([&] { l.SortByMissionSuccessRateAscending(); }, [&] { l.SortByMissionSuccessRateDescending(); });
+      break;
+    case 48: either([&] { l.SortByLatestMissionAscending(); }, [&] { l.SortByLatestMissionDescending(); }); break;
+    case 50: either([&] { l.SortBySexFemaleFirst(); }, [&] { l.SortBySexMaleFirst(); }); break;
+    case 51: l.SortBySpecialAgents(b); break;
+    case 52: l.SortBySpecialItemCount(b); break;
+    default: {
+      const uint32_t dwMask = nKey <= 35 ? kAbilityKeys28[nKey - 28] : kAbilityKeys41[nKey - 41];
+      either([&] { l.SortByAbilityWithoutFirst(dwMask); }, [&] { l.SortByAbilityWithFirst(dwMask); });
+      break;
+    }
+  }
+  return nKey;
+}
+
+CDDSprite* CDDDlgPalace::PersonHeaderAt(const CPoint2i& pt) {
+  CDDSprite* pSprite = ListPanelSpriteAt(pt);
+  const HeaderKeys& h = kPersonHeaderKeys[ClampSet(m_nColumnSet) - 1];
+  return pSprite && pSprite->m_nID >= h.nFirst && pSprite->m_nID < h.nFirst + h.nCount ? pSprite : nullptr;
+}
+
+void CDDDlgPalace::SortPersonListByHeader(const CPoint2i& pt) {
+  CDDSprite* pHeader = PersonHeaderAt(pt);
+  if (!pHeader || pHeader->GetColumn() != 2) return;
+  pHeader->SetColumn(0);
+  if (m_lstPersons.m_lstPersons.empty()) return;
+  const HeaderKeys& h = kPersonHeaderKeys[ClampSet(m_nColumnSet) - 1];
+  const int32_t nKey = h.anKeys[pHeader->m_nID - h.nFirst];
+  bool& bMember = m_abPersonSortDirection[kSortMember[nKey]];
+  const bool bWas = bMember;
+  bMember = !bWas;
+  // Turning a header back from its second order starts the group's other headers afresh.
+  if (bWas)
+    for (int32_t k = 0; k < h.nCount; ++k)
+      if (h.anKeys[k] != nKey) m_abPersonSortDirection[kSortMember[h.anKeys[k]]] = true;
+  if (nKey == kLocationKey) {
+    // Where the persons are is known only for the own nation's castles and the spied ones.
+    const CPerson* pFirst = m_lstPersons.m_lstPersons.front();
+    const CCastle* pBase = pFirst ? pFirst->GetBaseCastle() : nullptr;
+    const bool bKnown = pBase && m_pPlayerNation &&
+                        (pBase->m_pNation == m_pPlayerNation || pBase->IsSpiedOnByNation(m_pPlayerNation));
+    if (!bKnown) return;
+  }
+  const int32_t nTab = GetActiveModeTab();
+  const bool bListed = nTab == PALACE_TAB_MAIN || nTab == PALACE_TAB_MARRIAGE || nTab == PALACE_TAB_GOVERNOR ||
+                       nTab == PALACE_TAB_ITEMS || nTab == PALACE_TAB_MESSENGER || nTab == PALACE_TAB_RANKING ||
+                       nTab == PALACE_TAB_FOREIGN;
+  GAME_SetCursorStyle(2, true);
+  if (bListed) FillPersonListRows(false);
+  BuildPersonList(nKey);
+  if (bListed) FillPersonListRows(true);
+  if (g_pRenderer) g_pRenderer->PopCursor();
 }
 
 void CDDDlgPalace::OnPersonListLButtonUp(const CPoint2i& pt) {
@@ -428,4 +571,5 @@ void CDDDlgPalace::OnPersonListLButtonUp(const CPoint2i& pt) {
     ScrollList(nStep, false);
     pUp->SetColumn(0);
   }
+  SortPersonListByHeader(pt);
 }

@@ -93,17 +93,9 @@ void CDDDlgPalace::InitRankingImagesAndSprites() {
 }
 
 bool CDDDlgPalace::ShowRankingPage() {
-  GAME_SetCursorStyle(2, true);
-  m_nSelectedNationFlagID = -1;
-  m_nSelectedArmyRowID = -1;
-  m_nSelectedCastleRowID = -1;
-  if (m_pPlayerNation) m_nSelectedNationID = m_pPlayerNation->m_nID;
-  UpdateNationSummary();
-  BuildPersonList(m_nPersonSortKey);
+  // The ranking page has no map of its own: the map keeps its view.
+  BeginPageOpening(m_eMapViewMode, true);
   BuildCityList(m_nCitySortKey);
-  m_nFirstRow = 0;
-  m_lstSelectedRows.RemoveAll();
-  m_lstSelectedPersonIDs.RemoveAll();
   ShowPersonList(true);
   if (CDDSprite* p = GetSprite(kRankingBackground)) {
     p->SetZOrder(100);
@@ -345,8 +337,7 @@ void CDDDlgPalace::OnCourtTitleAnswered(CDDDialog* pChild, bool bYes) {
     auto rebels = [&](CPerson* pRebel) {
       int nShare = 0;
       if (!pRebel || !pRebel->ConsiderRebellion(&nShare, 100, true, false)) return;
-      SRebellionRecord record;
-      pCampaign->CreateANewNation(pRebel, record);
+      MakeRebelNation(pRebel);
       const std::string strBackground = palace_text::DataFileName(3724);
       auto* pRebelNotice = new CDDDlgClickableImage(strBackground.c_str(), CPoint2i(213, 171), CPoint2i(50, 50), pRebel,
                                                     1, "LOCALTEXT_STD_CMN_RANK_DOWNGRADE_GENERAL_REBEL_MSG",

@@ -167,6 +167,61 @@ void CDDDlgPalace::OnPersonnelInfoClosed(const CDDDlgPersonnelInfo& info) {
   }
 }
 
+void CDDDlgPalace::OnGeneralInfoClosed(const CDDDlgUlvoGeneralInfo& info) {
+  CCampaignData* pCampaign = Campaign();
+  const int32_t nTab = GetActiveModeTab();
+  // An executed person is no longer shown by the dialog: its words name him and his spouse.
+  const int32_t nPersonID = info.m_pPerson ? info.m_pPerson->m_nID : info.m_anOwnerData[1];
+  CPerson* pPerson = info.m_pPerson ? info.m_pPerson
+                                    : (pCampaign && info.m_bExecuted ? pCampaign->m_personList.FindById(nPersonID)
+                                                                     : nullptr);
+  auto forgetCandidate = [&] {
+    if (pPerson) m_lstGovernorCandidates.RemovePerson(pPerson, false);
+  };
+  // The person who left loses his rows; the pages with cities and marriage candidates rebuild them.
+  auto refreshLists = [&](bool bWholeCityList) {
+    FillPersonListRows(false);
+    BuildPersonList(m_nPersonSortKey);
+    FillPersonListRows(true);
+    if (nTab == PALACE_TAB_MAIN || nTab == PALACE_TAB_GOVERNOR) {
+      if (bWholeCityList) ShowCityList(false);
+      else FillCityListRows(false);
+      BuildCityList(m_nCitySortKey);
+      if (bWholeCityList) ShowCityList(true);
+      else FillCityListRows(true);
+      forgetCandidate();
+    } else if (nTab == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) {
+      ShowMarriagePanel(false);
+      ShowMarriagePanel(true);
+    } else if (nTab == PALACE_TAB_FOREIGN && bWholeCityList) {
+      ShowForeignNationPanel(true, false);
+    }
+    UpdateNationSummary();
+  };
+  auto queueNotice = [&](const char* pszKey, int32_t nRequest) {
+    ShowNoticeText(DLG_GetTextBlockByTag(pszKey), nRequest, CPoint2i(50, 50), false, true);
+  };
+  if (info.m_bFired) {
+    refreshLists(false);
+    queueNotice("LOCALTEXT_STD_PERSONNEL_FIRE_SUCCESS", 7332);
+  } else if (info.m_bExecuted) {
+    if (info.m_anOwnerData[0] != -1) UpdateMarriageSlots(nPersonID, info.m_anOwnerData[0], true);
+    refreshLists(true);
+    queueNotice("LOCALTEXT_STD_PERSONNEL_EXECUTION_SUCCESS", 7333);
+  } else if (info.m_bFled) {
+    refreshLists(true);
+    queueNotice("LOCALTEXT_STD_PERSONNEL_EXECUTION_FAIL_FLED", 7334);
+  } else if (info.m_bRebelled) {
+    if (!pPerson) return;
+    forgetCandidate();
+    MakeRebelNation(pPerson);
+    UpdateNationSummary();
+    queueNotice("LOCALTEXT_STD_PERSONNEL_ACTION_FAIL_REBEL", 7335);
+  } else if (info.m_bRetireRequested) {
+    forgetCandidate();
+  }
+}
+
 int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
   if (!pChild) return 0;
   const int32_t nRequest = pChild->m_nID;
@@ -235,9 +290,8 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
       m_pRightClickedSprite = nullptr;
       break;
     case kTypeGeneralInfo:
-      // The person may have been dismissed or executed: the lists are built again.
       m_pRightClickedSprite = nullptr;
-      RefreshActivePage();
+      if (const auto* pInfo = dynamic_cast<const CDDDlgUlvoGeneralInfo*>(pChild)) OnGeneralInfoClosed(*pInfo);
       break;
     case DIALOG_TYPE_HELP:
       if (nRequest != -1) break;

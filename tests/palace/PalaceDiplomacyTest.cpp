@@ -16,6 +16,7 @@
 #include "campaigndlg/CampaignDlgTypes.h"
 #include "campaigndlg/DDDlgConfirmTreaty.h"
 #include "campaigndlg/DDDlgTreaties.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
@@ -34,6 +35,7 @@
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WorldMapTestSupport.h"
+#include "PalaceFixture.h"
 
 namespace {
 
@@ -48,56 +50,9 @@ constexpr int32_t kTargetName = 3142069;
 // The first button of each action set.
 int32_t FirstButton(int nSet) { return 9827886 + (nSet - 1) * 11; }
 
-class PalaceDiplomacyTest : public WorldMapTest {
+class PalaceDiplomacyTest : public PalaceSampleTest {
  protected:
-  void SetUp() override {
-    WorldMapTest::SetUp();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
-    SetVariant(EGameVariant::Brask);
-    Start();
-  }
-  void TearDown() override {
-    m_pPalace.reset();
-    WorldMapTest::TearDown();
-  }
-  CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
-  CNation* Nation(int32_t nID) { return Campaign().m_nationList.GetNationByID(nID); }
-  CNation* Player() { return Nation(sampledata::kSamplePlayerNationID); }
-  CCastle* Castle(int32_t nID) { return Campaign().m_castleList.FindByID(nID); }
-  CPerson* Person(int32_t nID) { return Campaign().m_personList.FindById(nID); }
-
-  // A palace in the variant on the page, every help seen.
-  CDDDlgPalace& Palace(EGameVariant v, int32_t nPage) {
-    SetVariant(v);
-    for (bool& bShown : m_options.m_abHelpShown) bShown = true;
-    m_pPalace = std::make_unique<CDDDlgPalace>(m_pMode.get());
-    m_pPalace->HideCurrentPage(true, true);
-    m_pPalace->EnterPage(nPage);
-    return *m_pPalace;
-  }
-  static CPoint2i Centre(const CDDSprite* p) { return {p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2}; }
-  // A press and release on the sprite, as the player clicks it.
-  static void Click(CDDDlgPalace& p, int32_t nID) {
-    const CDDSprite* pSprite = p.GetSprite(nID);
-    ASSERT_NE(pSprite, nullptr) << nID;
-    ASSERT_TRUE(pSprite->IsVisible()) << nID;
-    const CPoint2i pt = Centre(pSprite);
-    p.OnLButtonDown(0, pt);
-    p.OnLButtonUp(pt);
-  }
-  static bool Visible(const CDDDlgPalace& p, int32_t nID) {
-    const CDDSprite* s = p.GetSprite(nID);
-    return s && s->IsVisible();
-  }
   static std::u16string Text(const CDDDialog& d, int32_t nID) { return d.GetTextBlockState(nID).strText; }
-  // The dialog holds a text block with the text of the index.
-  static bool Shows(const CDDDialog& d, int32_t nTextIndex) {
-    const CTextBlock* pWanted = CDDDlgPalace::TextOfIndex(nTextIndex);
-    if (!pWanted) return false;
-    for (const auto& [nID, pBlock] : d.m_mapTextBlocks.m_mapBlocks)
-      if (pBlock && std::u16string(pBlock->GetText()) == pWanted->GetText()) return true;
-    return false;
-  }
   static std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
   static bool TextShown(const CDDDialog& d, int32_t nID) {
     const CTextBlock* t = d.GetTextBlock(nID);
@@ -128,14 +83,8 @@ class PalaceDiplomacyTest : public WorldMapTest {
   // The messenger chosen by a click on his row of the person list.
   static void PickMessenger(CDDDlgPalace& p, const CPerson* pPerson) {
     // The list is scrolled to his row first.
-    int32_t nIndex = 0;
-    for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
-      if (q == pPerson) break;
-      ++nIndex;
-    }
-    ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
-    p.m_nFirstRow = nIndex;
-    p.FillPersonListRows(true);
+    ScrollToPerson(p, pPerson);
+    if (HasFatalFailure()) return;
     const int32_t nRow = CDDDlgPalace::PersonRowID(pPerson->m_nID, p.m_nColumnSet);
     if (pPerson->IsGuestCharacter()) {
       // An agent's row is drawn dimmed and takes no press: he is chosen as the list's selection.
@@ -148,18 +97,6 @@ class PalaceDiplomacyTest : public WorldMapTest {
     ASSERT_FALSE(p.m_lstSelectedPersonIDs.IsEmpty());
     ASSERT_EQ(p.m_lstSelectedPersonIDs.m_lstValues.front(), pPerson->m_nID);
   }
-  void SetRelation(int32_t a, int32_t b, bool bWar, bool bAlly, int nFriendship) {
-    CNation* pA = Nation(a);
-    CNation* pB = Nation(b);
-    for (auto [x, y] : {std::pair{pA, pB}, std::pair{pB, pA}}) {
-      x->m_setAtWar.Erase(y->m_nID);
-      x->m_setMilitaryTreaties.Erase(y->m_nID);
-      x->m_setPoliticalTreaties.Erase(y->m_nID);
-      if (bWar) x->m_setAtWar.Insert(y->m_nID);
-      if (bAlly) x->m_setMilitaryTreaties.Insert(y->m_nID);
-    }
-    pA->AdjustFriendship(pB, nFriendship - pA->GetFriendship(pB), 0);
-  }
   // Answers the open option list with the option (1-based; 0 cancels) and hands it back.
   static void Choose(CDDDlgPalace& p, int nOption, int32_t nValue = -1) {
     auto* pList = dynamic_cast<CDDDlgMessageWithOptions*>(p.GetChildDialog());
@@ -168,14 +105,6 @@ class PalaceDiplomacyTest : public WorldMapTest {
     pList->m_nResultOption = nOption - 1;
     pList->m_nResultValue = nValue;
     Close(p);
-  }
-  // The open dialog closes as the palace's frame closes it: taken off, answered, deleted.
-  static void Close(CDDDlgPalace& p) {
-    CDDDialog* pChild = p.GetChildDialog();
-    ASSERT_NE(pChild, nullptr);
-    p.m_pChildDialog = nullptr;
-    p.HandleDialogClosing(pChild);
-    delete pChild;
   }
   // Stream 0 is seeded so that the next roll of 1 .. 100 lies below the bound.
   static void SeedLowRoll(int nBelow) {
@@ -204,8 +133,6 @@ class PalaceDiplomacyTest : public WorldMapTest {
     Campaign().m_nationList.Add(pNation);
     return pNation;
   }
-
-  std::unique_ptr<CDDDlgPalace> m_pPalace;
 };
 
 // ---- The flag strip and the castle and army lists ----
@@ -649,6 +576,59 @@ TEST_F(PalaceDiplomacyTest, TheForeignPageStartsOnTheOwnNationAndOpensItsHelpOnc
 
 // ---- The treaty and covert pages of Ulvo and Irda ----
 
+TEST_F(PalaceDiplomacyTest, ARightClickOpensTheGeneralInformationWithItsBrowseListAndTheSpyFlag) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_FOREIGN);
+  constexpr int32_t kPortrait = 9990001;
+  // A right click on a portrait of the person, as on his row or the map.
+  auto rightClickOn = [&](CPerson* q) -> CDDDlgUlvoGeneralInfo* {
+    const int32_t nSet = p.LoadPortrait(q);
+    p.DeleteSprite(kPortrait);
+    if (!p.NewSprite2(p.GetImageSet(nSet), kPortrait, 500, 400, 32000)) return nullptr;
+    p.OnRButtonDown(CPoint2i(505, 405));
+    return dynamic_cast<CDDDlgUlvoGeneralInfo*>(p.GetChildDialog());
+  };
+  CPerson* pStranger = nullptr;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_bAlive && q->m_nNationID == kHadria && q->GetBaseCastle()) pStranger = q;
+  ASSERT_NE(pStranger, nullptr);
+
+  // A foreign person with his nation's flag picked: the nation's persons to browse, and nothing
+  // allowed while his castle is not spied on.
+  p.m_nSelectedNationFlagID = PALACE_BASE_NATION_FLAG + kHadria;
+  CDDDlgUlvoGeneralInfo* pInfo = rightClickOn(pStranger);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_rect.GetLeft(), 162);
+  EXPECT_EQ(pInfo->m_rect.GetTop(), 88);
+  CPersonList nation;
+  Nation(kHadria)->CollectPersons(nation, false, true, 0, true, false, true);
+  EXPECT_EQ(pInfo->m_Persons.GetCount(), nation.GetCount());
+  EXPECT_GT(pInfo->m_Persons.GetCount(), 1);
+  EXPECT_FALSE(pInfo->m_abCategoryAllowed[0]);
+  EXPECT_FALSE(pInfo->m_bAllowFire);
+  Close(p);
+
+  // Without a picked flag the browse list is his castle's persons.
+  p.m_nSelectedNationFlagID = -1;
+  pInfo = rightClickOn(pStranger);
+  ASSERT_NE(pInfo, nullptr);
+  CPersonList castle;
+  pStranger->GetBaseCastle()->CollectPersons(castle, false, true, 0, true, false, true, false);
+  EXPECT_EQ(pInfo->m_Persons.GetCount(), castle.GetCount());
+  Close(p);
+
+  // An own person: every permission.
+  CPerson* pOwn = OwnGeneral();
+  ASSERT_NE(pOwn, nullptr);
+  pInfo = rightClickOn(pOwn);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_TRUE(pInfo->m_abCategoryAllowed[0]);
+  EXPECT_TRUE(pInfo->m_bAllowFire);
+  EXPECT_TRUE(pInfo->m_bAllowExecute);
+  Close(p);
+  nation.Clear(false);
+  castle.Clear(false);
+}
+
 TEST_F(PalaceDiplomacyTest, TheTreatyCardShowsTheThreeStrongestAlliesAndNoRifles) {
   for (int32_t nID : {40, 41, 42, 43}) {
     CNation* pAlly = AddNation(nID, 100 * nID);
@@ -745,11 +725,7 @@ TEST_F(PalaceDiplomacyTest, AnAgentPickedOnTheCovertPageIsDroppedOnACastleAndSen
   p.HideCurrentPage(true, true);
   p.EnterPage(PALACE_TAB_COVERT);
   ASSERT_EQ(p.GetDispatchPage(), PALACE_TAB_COVERT);
-  int32_t nIndex = 0;
-  for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
-    if (q == pAgent) break;
-    ++nIndex;
-  }
+  const int32_t nIndex = IndexIn(p.m_lstPersons, pAgent);
   ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
   p.m_nFirstRow = nIndex;
   p.FillCovertAgentRows(true);

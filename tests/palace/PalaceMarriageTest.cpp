@@ -29,65 +29,18 @@
 #include "shell/OptionsInfo.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WorldMapTestSupport.h"
+#include "PalaceFixture.h"
 
 namespace {
 
 constexpr int32_t kOwnNation = sampledata::kSamplePlayerNationID;
 constexpr int32_t kBrideNation = sampledata::kSampleSecondNationID;
 
-class PalaceMarriageTest : public WorldMapTest {
+class PalaceMarriageTest : public PalaceSampleTest {
  protected:
-  void SetUp() override {
-    WorldMapTest::SetUp();
-    std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
-    SetVariant(EGameVariant::Brask);
-    Start();
-  }
-  void TearDown() override {
-    m_pPalace.reset();
-    WorldMapTest::TearDown();
-  }
-  CCampaignData& Campaign() { return *m_pMode->m_pCampaignData; }
-  CNation* Nation(int32_t nID) { return Campaign().m_nationList.GetNationByID(nID); }
-  CPerson* Person(int32_t nID) { return Campaign().m_personList.FindById(nID); }
+  using PalaceSampleTest::Palace;
   int32_t Year() { return Person(sampledata::kSamplePlayerRulerID)->GetCurrentYear(); }
-
-  CDDDlgPalace& Palace(EGameVariant v) {
-    SetVariant(v);
-    for (bool& bShown : m_options.m_abHelpShown) bShown = true;
-    m_pPalace = std::make_unique<CDDDlgPalace>(m_pMode.get());
-    m_pPalace->HideCurrentPage(true, true);
-    m_pPalace->EnterPage(PALACE_TAB_MARRIAGE);
-    return *m_pPalace;
-  }
-  static CPoint2i Centre(const CDDSprite* p) { return {p->m_nX + p->m_nWidth / 2, p->m_nY + p->m_nHeight / 2}; }
-  static void Click(CDDDlgPalace& p, int32_t nID) {
-    const CDDSprite* pSprite = p.GetSprite(nID);
-    ASSERT_NE(pSprite, nullptr) << nID;
-    ASSERT_TRUE(pSprite->IsVisible()) << nID;
-    const CPoint2i pt = Centre(pSprite);
-    p.OnLButtonDown(0, pt);
-    p.OnLButtonUp(pt);
-  }
-  static bool Visible(const CDDDlgPalace& p, int32_t nID) {
-    const CDDSprite* s = p.GetSprite(nID);
-    return s && s->IsVisible();
-  }
-  // The dialog holds a text block with the text of the index.
-  static bool Shows(const CDDDialog& d, int32_t nTextIndex) {
-    const CTextBlock* pWanted = CDDDlgPalace::TextOfIndex(nTextIndex);
-    if (!pWanted) return false;
-    for (const auto& [nID, pBlock] : d.m_mapTextBlocks.m_mapBlocks)
-      if (pBlock && std::u16string(pBlock->GetText()) == pWanted->GetText()) return true;
-    return false;
-  }
-  static void Close(CDDDlgPalace& p) {
-    CDDDialog* pChild = p.GetChildDialog();
-    ASSERT_NE(pChild, nullptr);
-    p.m_pChildDialog = nullptr;
-    p.HandleDialogClosing(pChild);
-    delete pChild;
-  }
+  CDDDlgPalace& Palace(EGameVariant v) { return Palace(v, PALACE_TAB_MARRIAGE); }
   // A free adult of the nation for a marriage: single, 25 years old, at home, of the sex.
   void Ready(CPerson* q, bool bMale) {
     q->m_bMale = bMale ? 1 : 0;
@@ -106,14 +59,8 @@ class PalaceMarriageTest : public WorldMapTest {
   }
   // The own person chosen by a click on his row of the person list.
   static void PickOwn(CDDDlgPalace& p, const CPerson* pPerson) {
-    int32_t nIndex = 0;
-    for (const CPerson* q : p.m_lstPersons.m_lstPersons) {
-      if (q == pPerson) break;
-      ++nIndex;
-    }
-    ASSERT_LT(nIndex, p.m_lstPersons.GetCount());
-    p.m_nFirstRow = nIndex;
-    p.FillPersonListRows(true);
+    ScrollToPerson(p, pPerson);
+    if (HasFatalFailure()) return;
     Click(p, CDDDlgPalace::PersonRowID(pPerson->m_nID, p.m_nColumnSet));
   }
   static std::vector<int32_t> CandidateIDs(const CDDDlgPalace& p) {
@@ -121,17 +68,6 @@ class PalaceMarriageTest : public WorldMapTest {
     for (const CPerson* q : p.m_lstMarriageCandidates.m_lstPersons) ids.push_back(q->m_nID);
     return ids;
   }
-  void SetRelation(CNation* pA, CNation* pB, bool bWar, bool bAlly) {
-    for (auto [x, y] : {std::pair{pA, pB}, std::pair{pB, pA}}) {
-      x->m_setAtWar.Erase(y->m_nID);
-      x->m_setMilitaryTreaties.Erase(y->m_nID);
-      if (bWar) x->m_setAtWar.Insert(y->m_nID);
-      if (bAlly) x->m_setMilitaryTreaties.Insert(y->m_nID);
-      x->AdjustFriendship(y, 50 - x->GetFriendship(y), 0);
-    }
-  }
-
-  std::unique_ptr<CDDDlgPalace> m_pPalace;
 };
 
 TEST_F(PalaceMarriageTest, TheObstacleListNamesEveryBitInItsOrder) {
@@ -238,11 +174,7 @@ TEST_F(PalaceMarriageTest, TheButtonShowsWithBothSidesAndChecksBeforeItOffers) {
   EXPECT_FALSE(Visible(p, PALACE_MARRIAGE_BUTTON));  // the candidate's side is still empty
 
   auto pickCandidate = [&](const CPerson* q) {
-    int32_t nIndex = 0;
-    for (const CPerson* c : p.m_lstMarriageCandidates.m_lstPersons) {
-      if (c == q) break;
-      ++nIndex;
-    }
+    const int32_t nIndex = IndexIn(p.m_lstMarriageCandidates, q);
     ASSERT_LT(nIndex, p.m_lstMarriageCandidates.GetCount());
     p.m_nMarriageListTop = nIndex;
     p.LayoutMarriageCandidateRows();
@@ -316,7 +248,7 @@ TEST_F(PalaceMarriageTest, AnAcceptedMarriageTakesTheTreatyStepOfTheRelation) {
     CNation* pTheirs = c.bSameNation ? Nation(kBrideNation) : pCandidate->GetNation();
     Ready(pOwn, false);
     Ready(pCandidate, true);
-    SetRelation(pMine, pTheirs, c.bWar, c.bAlly);
+    SetRelation(kOwnNation, pTheirs->m_nID, c.bWar, c.bAlly, 50);
     pTheirs->m_history.m_listOffers.AddTail(kOwnNation);
     CDDDlgPalace& p = Palace(EGameVariant::Brask);
     p.ApplyMarriage(pOwn, pCandidate);
@@ -345,7 +277,7 @@ TEST_F(PalaceMarriageTest, AnAcceptedMarriageTakesTheTreatyStepOfTheRelation) {
 TEST_F(PalaceMarriageTest, ARefusalCostsFriendshipAndIsRemembered) {
   CNation* pMine = Nation(kOwnNation);
   CNation* pTheirs = Nation(kBrideNation);
-  SetRelation(pMine, pTheirs, false, false);
+  SetRelation(kOwnNation, pTheirs->m_nID, false, false, 50);
   // Twenty earlier refusals leave no chance at all.
   for (int k = 0; k < 20; ++k) pTheirs->m_history.m_listOffers.AddTail(kOwnNation);
   CPerson* pOwn = PersonsOf(kOwnNation).front();
@@ -475,7 +407,6 @@ namespace {
 
 class PalaceCourtTest : public PalaceMarriageTest {
  protected:
-  CNation* Player() { return Nation(kOwnNation); }
   // The person's drag portrait taken up, as a drag from his row leaves it.
   static void TakeUp(CDDDlgPalace& p, CPerson* q) {
     ASSERT_NE(p.CreatePersonRow(q), nullptr);
@@ -483,14 +414,7 @@ class PalaceCourtTest : public PalaceMarriageTest {
     ASSERT_NE(p.m_pSelectedPortrait, nullptr);
   }
   static CPoint2i Slot(const CDDDlgPalace& p, int t) { return Centre(p.GetSprite(10178028 + t)); }
-  CDDDlgPalace& Court(EGameVariant v = EGameVariant::Brask) {
-    SetVariant(v);
-    for (bool& bShown : m_options.m_abHelpShown) bShown = true;
-    m_pPalace = std::make_unique<CDDDlgPalace>(m_pMode.get());
-    m_pPalace->HideCurrentPage(true, true);
-    m_pPalace->EnterPage(PALACE_TAB_RANKING);
-    return *m_pPalace;
-  }
+  CDDDlgPalace& Court(EGameVariant v = EGameVariant::Brask) { return Palace(v, PALACE_TAB_RANKING); }
 };
 
 TEST_F(PalaceCourtTest, TheTitlesShowTheCourtNationsHoldersAndThePanelTheGoldAndFavour) {

@@ -11,6 +11,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -77,6 +78,14 @@ class PalacePeopleTest : public WorldMapTest {
           p->IsAdult() && p->m_nBusyTurns == 0)
         return p;
     return nullptr;
+  }
+  // A general of the player's nation based outside the first castle; one is moved when none is.
+  CPerson* GeneralElsewhere() {
+    for (int n = 1; OwnCastle(n); ++n)
+      if (CPerson* q = GeneralOf(OwnCastle(n))) return q;
+    CPerson* q = GeneralOf(OwnCastle(0));
+    if (q && OwnCastle(1)) OwnCastle(1)->TransferPerson(q);
+    return q;
   }
   static std::u16string Text(const CDDDialog& d, int32_t nID) { return d.GetTextBlockState(nID).strText; }
   // The nested dialog's request id, or -1.
@@ -452,6 +461,184 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   EXPECT_EQ(p.m_qPendingDialogs.GetFirst()->m_nID, 5371);
 }
 
+// The open question answered and handed back as the palace's frame does: taken off first.
+void AnswerOpen(CDDDlgPalace& p, bool bYes) {
+  CDDDialog* pChild = p.GetChildDialog();
+  ASSERT_NE(pChild, nullptr);
+  if (auto* c = dynamic_cast<CDDDlgConfirmWithPortrait*>(pChild)) c->m_bYes = bYes;
+  p.m_pChildDialog = nullptr;
+  p.HandleDialogClosing(pChild);
+  delete pChild;
+}
+
+TEST_F(PalacePeopleTest, AConfirmedMoveKeepsTheFormerGovernorInHisCastleAndIrdaNeedsTheGold) {
+  for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Irda}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    CDDDlgPalace& p = Palace(v, PALACE_TAB_GOVERNOR);
+    CCastle* pTarget = OwnCastle(0);
+    ASSERT_TRUE(pTarget && pTarget->m_pGovernor);
+    CPerson* pFormer = pTarget->m_pGovernor;
+    CPerson* pNew = GeneralElsewhere();
+    ASSERT_NE(pNew, nullptr);
+    ASSERT_NE(pNew->GetBaseCastle(), pTarget);
+    // Loyal and content on both sides: no warning comes between.
+    for (CPerson* q : {pFormer, pNew}) {
+      q->m_nLoyalty = 99;
+      q->m_nIntegrity = 99;
+    }
+    p.DecideGovernorAppointment(pNew, pTarget, true);
+    ASSERT_EQ(ChildRequest(p), 5719);
+    const int32_t nCost = p.m_nPendingGovernorCost;
+    if (v == EGameVariant::Irda) {
+      // One gold short: text 5837 and nothing changes.
+      ASSERT_GT(nCost, 0);
+      Player()->m_nTreasury = nCost - 1;
+      AnswerOpen(p, true);
+      EXPECT_EQ(ChildRequest(p), 5837);
+      EXPECT_EQ(pTarget->m_pGovernor, pFormer);
+      EXPECT_EQ(Player()->m_nTreasury, nCost - 1);
+      AnswerOpen(p, true);
+      p.DecideGovernorAppointment(pNew, pTarget, true);
+      Player()->m_nTreasury = nCost + 5;
+    } else {
+      EXPECT_EQ(nCost, -1);
+    }
+    const int32_t nGold = Player()->m_nTreasury;
+    AnswerOpen(p, true);
+    while (CDDDialog* pWarning = p.m_qPendingDialogs.GetFirst()) {
+      if (pWarning->m_nID != 8318) break;
+      Answer(p, true);
+    }
+    EXPECT_EQ(pTarget->m_pGovernor, pNew);
+    // The displaced governor stays in the castle as a general, whatever post the newcomer left.
+    EXPECT_EQ(pFormer->GetBaseCastle(), pTarget);
+    EXPECT_EQ(pFormer->m_dwJobFlag, PERSON_JOB_GENERAL);
+    EXPECT_EQ(Player()->m_nTreasury, v == EGameVariant::Irda ? nGold - nCost : nGold);
+    EXPECT_TRUE(p.m_lstSelectedPersonIDs.IsEmpty());
+    m_pPalace.reset();
+  }
+}
+
+TEST_F(PalacePeopleTest, TheGeneralInformationsOutcomeRefreshesTheListsAndQueuesItsNotice) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
+  // The dialog as the palace's right click opens it, its outcome set as its questions leave it.
+  auto closeInfo = [&](CPerson* pShown, auto setOutcome) {
+    auto* pInfo = new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pShown, CPersonList(), &Campaign(), true, true, true,
+                                            true, true, true, true, true, true, false, true);
+    setOutcome(*pInfo);
+    p.HandleDialogClosing(pInfo);
+    delete pInfo;
+  };
+  auto lastQueued = [&] { return p.m_qPendingDialogs.m_lstDialogs.empty() ? -1 : p.m_qPendingDialogs.m_lstDialogs.back()->m_nID; };
+
+  // Nothing happened: nothing is said.
+  CPerson* pStays = GeneralOf(OwnCastle(0));
+  ASSERT_NE(pStays, nullptr);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo&) {});
+  EXPECT_EQ(lastQueued(), -1);
+
+  // Dismissed: the person list is gathered again (a stray entry goes), and 7332 follows.
+  CPerson* pStray = nullptr;
+  for (CPerson* q : Campaign().m_personList.m_lstPersons)
+    if (q && q->m_bAlive && q->m_nNationID != sampledata::kSamplePlayerNationID) pStray = q;
+  ASSERT_NE(pStray, nullptr);
+  p.m_lstPersons.AddTail(pStray);
+  ASSERT_EQ(Player()->FirePerson(pStays, pRuler), 0);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo& d) { d.m_bFired = true; });
+  EXPECT_FALSE(p.m_lstPersons.Contains(pStray));
+  EXPECT_EQ(lastQueued(), 7332);
+
+  // Executed (the dialog no longer shows him) and fled: 7333 and 7334.
+  const int32_t nStays = pStays->m_nID;
+  closeInfo(pStays, [nStays](CDDDlgUlvoGeneralInfo& d) {
+    d.m_bExecuted = true;
+    d.m_pPerson = nullptr;
+    d.m_anOwnerData[0] = -1;
+    d.m_anOwnerData[1] = nStays;
+  });
+  EXPECT_EQ(lastQueued(), 7333);
+  closeInfo(pStays, [](CDDDlgUlvoGeneralInfo& d) { d.m_bFled = true; });
+  EXPECT_EQ(lastQueued(), 7334);
+
+  // A rebel founds a nation that he rules, leaves the candidates, and 7335 closes the palace.
+  CPerson* pRebel = GeneralElsewhere();
+  ASSERT_NE(pRebel, nullptr);
+  p.m_lstGovernorCandidates.AddTail(pRebel);
+  const int32_t nNations = Campaign().m_nationList.GetCount();
+  closeInfo(pRebel, [](CDDDlgUlvoGeneralInfo& d) { d.m_bRebelled = true; });
+  EXPECT_EQ(Campaign().m_nationList.GetCount(), nNations + 1);
+  EXPECT_NE(pRebel->m_nNationID, sampledata::kSamplePlayerNationID);
+  EXPECT_TRUE(pRebel->IsRuler());
+  EXPECT_FALSE(p.m_lstGovernorCandidates.Contains(pRebel));
+  EXPECT_EQ(lastQueued(), 7335);
+}
+
+TEST_F(PalacePeopleTest, TheCandidatePanelShowsRowsDetailsAndDragsACandidateOntoACity) {
+  // Pemra and Brask have no panel; Ozul has it.
+  EXPECT_EQ(Palace(EGameVariant::Brask, PALACE_TAB_GOVERNOR).GetSprite(9166798), nullptr);
+  m_pPalace.reset();
+  EXPECT_NE(Palace(EGameVariant::Ozul, PALACE_TAB_GOVERNOR).GetSprite(9166798), nullptr);
+  m_pPalace.reset();
+
+  // Ulvo: the sample set holds its map flags.
+  CDDDlgPalace& p = Palace(EGameVariant::Ulvo, PALACE_TAB_GOVERNOR);
+  for (int32_t nID : {9166798, 9166799, 9166802, 9166803, 9166804})
+    EXPECT_TRUE(p.GetSprite(nID) && p.GetSprite(nID)->IsVisible()) << nID;
+  ASSERT_GE(p.m_lstGovernorCandidates.GetCount(), 2);
+  // Every candidate has a row; the ruler's city cell names his city.
+  for (const CPerson* q : p.m_lstGovernorCandidates.m_lstPersons) {
+    const CDDSprite* pRow = p.GetSprite(9166805 + q->m_nID);
+    ASSERT_NE(pRow, nullptr) << q->m_nID;
+    EXPECT_TRUE(pRow->IsVisible());
+  }
+  CPerson* pRuler = Campaign().m_personList.FindById(sampledata::kSamplePlayerRulerID);
+  ASSERT_TRUE(p.m_lstGovernorCandidates.Contains(pRuler));
+
+  // A click on a row shows that candidate's details; another click swaps them.
+  CPerson* pNew = GeneralElsewhere();
+  ASSERT_NE(pNew, nullptr);
+  p.BuildGovernorCandidateRows();
+  ASSERT_TRUE(p.m_lstGovernorCandidates.Contains(pNew));
+  auto click = [&](const CPerson* q) {
+    const CPoint2i pt = Centre(p, 9166805 + q->m_nID);
+    p.OnLButtonDown(0, pt);
+    p.OnLButtonUp(pt);
+  };
+  click(pRuler);
+  EXPECT_EQ(p.m_nSelectedPersonID, pRuler->m_nID);
+  const CDDSprite* pRulersLoyalty = p.GetSprite(9666815 + pRuler->m_nID);
+  ASSERT_TRUE(pRulersLoyalty && pRulersLoyalty->IsVisible());
+  EXPECT_EQ(std::u16string(pRulersLoyalty->GetCaption()->GetText()), u"--");
+  click(pNew);
+  EXPECT_FALSE(pRulersLoyalty->IsVisible());
+  const CDDSprite* pAge = p.GetSprite(9716816 + pNew->m_nID);
+  ASSERT_TRUE(pAge && pAge->IsVisible());
+  EXPECT_EQ(std::u16string(pAge->GetCaption()->GetText()),
+            palace_u16(std::to_string(pNew->GetAge(pNew->GetCurrentYear()))));
+
+  // Pressed and moved past 4 pixels, his drag image follows; dropped on a city of the nation it
+  // asks the move question.
+  CCastle* pTarget = OwnCastle(0);
+  ASSERT_NE(pTarget, pNew->GetBaseCastle());
+  const CPoint2i from = Centre(p, 9166805 + pNew->m_nID);
+  p.OnLButtonDown(0, from);
+  p.OnMouseMove(CPoint2i(from.m_nX + 2, from.m_nY));
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);  // not yet
+  // The sample set has no flag pictures for this variant's map: the city's flag is stood in.
+  if (!p.GetSprite(PALACE_BASE_CASTLE_FLAG + pTarget->m_nID)) {
+    ASSERT_NE(p.NewSprite2(p.GetImageSet(205737), PALACE_BASE_CASTLE_FLAG + pTarget->m_nID, 300, 300, 2000), nullptr);
+  }
+  const CPoint2i flag = Centre(p, PALACE_BASE_CASTLE_FLAG + pTarget->m_nID);
+  p.OnMouseMove(flag);
+  ASSERT_EQ(p.m_pSelectedPortrait, p.GetSprite(668576 + pNew->m_nID));
+  EXPECT_TRUE(p.m_pSelectedPortrait->IsVisible());
+  p.OnLButtonUp(flag);
+  EXPECT_EQ(ChildRequest(p), 5719);
+  EXPECT_EQ(p.m_nPendingGovernorID, pNew->m_nID);
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+}
+
 TEST_F(PalacePeopleTest, CandidatesSortAndScrollWithinTheLastTwenty) {
   CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_GOVERNOR);
   CPerson* pAny = Campaign().m_personList.m_lstPersons.front();
@@ -584,6 +771,90 @@ TEST_F(PalacePeopleTest, CityHeadersTurnTheirDirectionAndResetTheirGroup) {
   EXPECT_TRUE(p.m_abCitySortDirection[5]);
   EXPECT_FALSE(p.m_abCitySortDirection[7]);  // set 2 keeps its own
   EXPECT_EQ(p.m_nCitySortKey, 1);
+}
+
+TEST_F(PalacePeopleTest, PersonHeadersSortOnTheirReleaseAndResetTheirGroup) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  ASSERT_GE(p.m_lstPersons.GetCount(), 3);
+  const int32_t nYear = p.m_lstPersons.m_lstPersons.front()->GetCurrentYear();
+  // Spread the ages so that both orders differ.
+  int32_t nAge = 20;
+  for (CPerson* q : p.m_lstPersons.m_lstPersons) q->m_nBirthYear = nYear - (nAge += 3);
+  auto ages = [&] {
+    std::vector<int> v;
+    for (const CPerson* q : p.m_lstPersons.m_lstPersons) v.push_back(q->GetAge(nYear));
+    return v;
+  };
+  // A press and release on a header, as the player clicks it.
+  auto clickHeader = [&](int32_t nID) {
+    const CDDSprite* pHeader = p.GetSprite(nID);
+    ASSERT_TRUE(pHeader && pHeader->IsVisible()) << nID;
+    const CPoint2i pt = Centre(p, nID);
+    p.OnLButtonDown(0, pt);
+    p.OnLButtonUp(pt);
+    EXPECT_EQ(pHeader->GetColumn(), 0) << nID;  // released again
+  };
+  // The age header (set 1): its member starts true, so the first click turns it to the second
+  // order (oldest first) and sets the group's other members back to true.
+  p.m_abPersonSortDirection[19] = false;  // the popularity header of the same group
+  p.m_abPersonSortDirection[7] = false;   // a member of set 2 only
+  clickHeader(7808661);
+  EXPECT_EQ(p.m_nPersonSortKey, 4);
+  EXPECT_FALSE(p.m_abPersonSortDirection[1]);
+  EXPECT_TRUE(p.m_abPersonSortDirection[19]);
+  EXPECT_TRUE(p.m_abPersonSortDirection[15]);   // the name member belongs to every group
+  EXPECT_FALSE(p.m_abPersonSortDirection[7]);   // another set's member stays
+  std::vector<int> v = ages();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), std::greater<>()));
+  // The second click goes back to the first order (youngest first) and resets nothing.
+  p.m_abPersonSortDirection[19] = false;
+  clickHeader(7808661);
+  EXPECT_TRUE(p.m_abPersonSortDirection[1]);
+  EXPECT_FALSE(p.m_abPersonSortDirection[19]);
+  v = ages();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+  // The rows follow the new order: the first person's row is the top one.
+  const CDDSprite* pFirst = p.GetSprite(CDDDlgPalace::PersonRowID(p.m_lstPersons.m_lstPersons.front()->m_nID, 1));
+  const CDDSprite* pSecond = p.GetSprite(CDDDlgPalace::PersonRowID((*std::next(p.m_lstPersons.m_lstPersons.begin()))->m_nID, 1));
+  ASSERT_TRUE(pFirst && pSecond);
+  EXPECT_LT(pFirst->m_nY, pSecond->m_nY);
+
+  // A release over a header whose press began elsewhere sorts nothing.
+  const CPoint2i loyalty = Centre(p, 7808665);
+  p.OnLButtonUp(loyalty);
+  EXPECT_EQ(p.m_nPersonSortKey, 4);
+
+  // The sex header of set 5 shares its member with set 1's; female first, then male first.
+  p.OnLButtonDown(0, Centre(p, 7808616));
+  p.OnLButtonUp(Centre(p, 7808616));
+  ASSERT_EQ(p.m_nColumnSet, 5);
+  clickHeader(7808698);
+  EXPECT_EQ(p.m_nPersonSortKey, 50);
+  std::vector<int> male;
+  for (const CPerson* q : p.m_lstPersons.m_lstPersons) male.push_back(q->m_bMale ? 1 : 0);
+  EXPECT_TRUE(std::is_sorted(male.begin(), male.end(), std::greater<>()));  // men first
+
+  // The location header sorts by duty only for a list whose first person the player can place.
+  const int32_t nKey = p.m_nPersonSortKey;
+  p.m_lstPersons.m_lstPersons.front()->m_nBaseCastleID = ForeignCastle()->m_nID;
+  const bool bMember = p.m_abPersonSortDirection[21];
+  clickHeader(7808702);
+  EXPECT_NE(p.m_abPersonSortDirection[21], bMember);  // toggled
+  EXPECT_EQ(p.m_nPersonSortKey, nKey);                 // but not sorted
+}
+
+TEST_F(PalacePeopleTest, TheMessengerPageSortsItsListByTheHeaders) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MESSENGER);
+  ASSERT_GE(p.m_lstPersons.GetCount(), 2);
+  int32_t nLoyalty = 10;
+  for (CPerson* q : p.m_lstPersons.m_lstPersons) q->m_nLoyalty = (nLoyalty += 7);
+  const CPoint2i pt = Centre(p, 7808665);
+  p.OnLButtonDown(0, pt);
+  p.OnLButtonUp(pt);
+  EXPECT_EQ(p.m_nPersonSortKey, 8);
+  std::vector<int> v;
+  for (const CPerson* q : p.m_lstPersons.m_lstPersons) v.push_back(q->m_nLoyalty);
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end(), std::greater<>()));  // the second order: descending
 }
 
 TEST_F(PalacePeopleTest, TheListReleaseSelectsScrollsAndHandsTheDropToThePage) {
