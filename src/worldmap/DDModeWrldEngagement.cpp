@@ -346,8 +346,8 @@ void CDDModeWrld::FinishCommandedEngagement(CWorldArmyList& own, CWorldArmyList&
   rec.nStartE = startOf(defenders);
   rec.nEndA = std::max(attackers.GetTotalStrength(true, true), 0);
   rec.nEndE = std::max(defenders.GetTotalStrength(true, true), 0);
-  rec.dEffA = Efficiency(SupremeCommander(attackers), 1.0);
-  rec.dEffE = Efficiency(SupremeCommander(defenders), 1.0);
+  rec.dEffA = Efficiency(attackers.GetTopCommander(), 1.0);
+  rec.dEffE = Efficiency(defenders.GetTopCommander(), 1.0);
   rec.nReportKind = ReportKindOf(bAtCastle, bAttackersWon);
   rec.nReportValue = pOutcome->m_anEngagement[OUTCOME_ENGAGEMENT_B];
   for (CWorldArmyList* pSide : {&attackers, &defenders})
