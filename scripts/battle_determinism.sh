@@ -7,9 +7,11 @@
 # never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
 # differs between the builds. The plans run on three seeds: the set-up records' own and two more,
 # since a plan's rules may hold on one seed and fail on another. On the records' own seed every
-# plan must run its body; on the other seeds a plan that never came to its body in the short
-# battle is listed, not failed (some plans wait for a ready formation that a short battle does
-# not always give), while a crash, a stuck army or any digest difference still fails. Up to nproc
+# plan must run its body while its battle lasts (some plans act only once the fronts overlap, and
+# an exchange of volleys may decide the short battle before that: such a plan is listed, not
+# failed); on the other seeds a plan that never came to its body in the short battle is listed,
+# not failed (some plans wait for a ready formation that a short battle does not always give),
+# while a crash, a stuck army or any digest difference still fails. Up to nproc
 # battles run at the same time.
 #   scripts/battle_determinism.sh BUILD_A BUILD_B [FRAMES] [EVERY] [PLAN_FRAMES] [PLAN_SEEDS]
 # PLAN_FRAMES: frames of each plan's battle (default 1024, time for a plan that waits while the
@@ -113,12 +115,15 @@ for SEED in $PLAN_SEEDS; do
   "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
     "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
   if [ "$FAILED" = 1 ]; then
-    # Which failures count: every one on the records' seed, all but a body not run on the others.
-    if [ "$SEED" = record ]; then PATTERN="result=failed"; else
-      PATTERN="result=failed(:[^b]|:b[^o]| |$)"
+    # Which failures count: on the records' seed every one but a body not run in a battle that was
+    # already decided (no plan acts in a battle that is over); on the others all but a body not run.
+    if [ "$SEED" = record ]; then
+      COUNTED=$(grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" |
+        grep -v " over=1 .*result=failed:body-not-run$" || true)
+    else
+      COUNTED=$(grep -hE "result=failed(:[^b]|:b[^o]| |$)" "$WORK/pa.txt" "$WORK/pb.txt" || true)
     fi
-    if grep -qE "$PATTERN" "$WORK/pa.txt" "$WORK/pb.txt" ||
-       ! grep -q "result=failed" "$WORK/pa.txt" "$WORK/pb.txt"; then
+    if [ -n "$COUNTED" ] || ! grep -q "result=failed" "$WORK/pa.txt" "$WORK/pb.txt"; then
       echo "battle plans failed (seed $SEED):"
       grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" | sed 's/^/  /' || true
       exit 1

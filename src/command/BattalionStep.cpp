@@ -95,12 +95,15 @@ void CBattalion::UpdateState() {
   // battalion without an order target is not far from it either, nor one with enemies in its own
   // area: an attack's target is where the enemy division stood when the order was given, and a
   // battalion marching there would pass the enemies that came to meet it without shooting or
-  // fighting them. A missile battalion's fight begins in its front sector, where its area fire
-  // falls; marching on through the enemy's volleys it would never answer them.
+  // fighting them. A missile battalion's fight begins where its area fire falls: on the enemies
+  // of its front sector, or of its far front when the front is empty. Marching on through the
+  // volleys of enemies standing there, it would be shot down without answering them.
   const bool bCastle = m_pArmy && (m_pArmy->m_bIsCastleDefender || m_pArmy->m_bIsCastleAttacker);
+  const bool bWithinVolleys =
+      IsSiegeType() &&
+      (SectorHasActiveEnemy(m_aSectorUnits, 0) || SectorHasActiveEnemy(m_aSectorUnits, 3));
   m_bFarFromTarget = !bCastle && m_Order.GetTargetPoint() != CPoint2i(-1000, -1000) &&
-                     !SectorHasActiveEnemy(m_aSectorUnits, 1) &&
-                     !(IsSiegeType() && SectorHasActiveEnemy(m_aSectorUnits, 0)) &&
+                     !SectorHasActiveEnemy(m_aSectorUnits, 1) && !bWithinVolleys &&
                      IsFartherThan(m_ptPosition, -100);
 
   m_ptFarFrontEnemyCentre = SectorEnemyCentre(m_aSectorUnits, 3);

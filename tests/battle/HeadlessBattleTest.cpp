@@ -486,6 +486,37 @@ TEST_F(HeadlessBattleTest, TheWatchCountsTheCastlePostsMannedBeforeContact) {
   EXPECT_EQ(watch.GetPostsManned(), 0);
 }
 
+// The sample castle's holders keep their posts while the attackers come on: every holder division
+// starts more than 2000 from the attackers' flags, the distance at which a division leaves its
+// place to assault an enemy flag, so none is sent out of the gate, and the posts the holders
+// start at are still manned 400 frames later (the attackers have not yet reached the wall).
+TEST_F(HeadlessBattleTest, CastleHoldersKeepThePostsWhileTheAttackersComeOn) {
+  battlesim::CHeadlessBattle battle;
+  ASSERT_NO_FATAL_FAILURE(LoadSampleBattle(battle, sampledata::kSampleCastleSetupFile, 2));
+  CBattlefield& field = *battle.m_pBattlefield;
+  CArmy* holder = field.m_Armies.FindById(1);
+  ASSERT_NE(holder, nullptr);
+  for (const CDivision* d : holder->m_listDivisions.m_lstDivisions)
+    EXPECT_GT(GetPointDistance(d->GetPosition(), holder->GetNearestEnemyFlagPos(d->GetPosition())),
+              2000)
+        << "division " << d->m_nDivID;
+  battlesim::CBattleWatch watch;
+  watch.Observe(field, 0, false);
+  const int nMannedAtStart = watch.GetPostsManned();
+  for (int f = 1; f <= 400; ++f) {
+    battle.RunFrame();
+    watch.Observe(field, f, battle.IsOver());
+  }
+  ASSERT_LT(watch.GetContactFrame(), 0);
+  EXPECT_GE(watch.GetPostsManned(), 3);
+  EXPECT_GE(watch.GetPostsManned(), nMannedAtStart - 1);
+  for (const CDivision* d : holder->m_listDivisions.m_lstDivisions) {
+    SCOPED_TRACE(d->m_nDivID);
+    EXPECT_NE(d->GetOrderType(), ORDER_ATTACK);
+    EXPECT_NE(d->GetOrderType(), ORDER_CHARGE);
+  }
+}
+
 // The army's queries about where its forces stand: the occupied rectangle holds every division's
 // concentration, and the two front distances from the own flag differ by the front gap.
 TEST_F(HeadlessBattleTest, ArmyFrontDistancesFromTheFlagAndOccupiedRect) {

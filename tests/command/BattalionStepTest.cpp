@@ -156,8 +156,8 @@ TEST_F(BattalionStepTest, SiegeBattalionsEngageEnemiesWithin1000) {
 // A battalion marching to a far order target takes up no fight on the way, unless enemies already
 // stand in its own area (sector 1): the target of an attack is where the enemy stood when it was
 // ordered, and the enemies that came into the battalion are its fight. A missile battalion's fight
-// starts at its front (sector 0), where its volleys fall: marching on there, it would be shot down
-// by enemies it could answer.
+// starts where its volleys fall, at its front (sector 0) or its far front (sector 3): marching on
+// there, it would be shot down by enemies it could answer.
 TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
   struct Case {
     int nBattType;
@@ -173,16 +173,19 @@ TEST_F(BattalionStepTest, FarFromTargetUnlessEnemiesStandInTheOwnArea) {
       {0, far, 1, true, false},
       {0, far, 0, true, true},
       {0, far, 3, true, true},
-      // Missile battalion: its own area or its front.
+      // Missile battalion: its own area, its front or its far front; not its flanks or rear.
       {6, far, -1, true, true},
       {6, far, 1, true, false},
       {6, far, 0, true, false},
       {3, far, 0, true, false},
-      {6, far, 3, true, true},
+      {6, far, 3, true, false},
+      {3, far, 3, true, false},
       {6, far, 5, true, true},
+      {6, far, 2, true, true},
       // An enemy out of the fight stops nothing.
       {0, far, 1, false, true},
       {6, far, 0, false, true},
+      {6, far, 3, false, true},
       // Near the target, or without one, a battalion is never far.
       {6, {5000, 4700}, -1, true, false},
       {0, {5000, 4700}, -1, true, false},
