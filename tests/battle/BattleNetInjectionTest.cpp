@@ -288,8 +288,8 @@ TEST_F(BattleNetInjectionTest, TTypesAChatLineUnderThePlayersNameAndEnterSendsIt
   type(u"T");
   EXPECT_TRUE(pMode->m_bChatTyping);
   EXPECT_EQ(std::u16string(pMode->m_szChatInput), u"Anna: ");
+  Drop(pMode);
 }
-
 
 // A line may grow only as far as the screen is wide; rubbing it out shows its end.
 TEST_F(BattleNetInjectionTest, AChatLineStopsAtTheScreensEdge) {
@@ -308,6 +308,7 @@ TEST_F(BattleNetInjectionTest, AChatLineStopsAtTheScreensEdge) {
   EXPECT_LE(pCaret->m_nX, GAME_GetScreenSize().m_nCX);
   type(u'\b');
   EXPECT_EQ(std::u16string(pMode->m_szChatInput), full.substr(0, full.size() - 1));
+  Drop(pMode);
 }
 
 }  // namespace
