@@ -319,9 +319,13 @@ TEST_F(MapMouseTest, RemovingABlocksMarkersLeavesTheOtherBlocks) {
   CDDSprite* pMark = Scene().GetSprite(nMark);
   ASSERT_NE(pMark, nullptr);
   ASSERT_NE(Scene().GetSprite(nOther), nullptr);
-  // The block's burning mark goes with it.
-  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pFirst->m_nID, 0, 0, 1), nullptr);
-  ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + pSecond->m_nID, 0, 0, 1), nullptr);
+  // The block's burning mark goes with it (the facility's symbol brings it; made here if not).
+  for (const CTerritory* p : {pFirst, pSecond}) {
+    if (!Scene().GetSprite(1800033 + p->m_nID)) {
+      ASSERT_NE(Scene().NewFieldSprite2(pMark->m_pImageSet, 1800033 + p->m_nID, 0, 0, 1), nullptr);
+    }
+  }
+  ASSERT_NE(Scene().GetSprite(1800033 + pFirst->m_nID), nullptr);
   w.m_nHoverSpriteID = nMark;
   // Another castle, a block without a facility and an unknown castle change nothing.
   w.RemoveBuildingMarkers(12, 0);
