@@ -208,7 +208,7 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
 
 // The historical persons are shown through their name keys: every such person of every campaign
 // of the master list finds his full and short name among the sample texts (a missing key would
-// show the placeholder of block 0). The keys are the build's: its flags decide whether they carry
+// show block 0's "#0"). The keys are the build's: its flags decide whether they carry
 // the campaign's id.
 TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
   GAME_SetBuildGameFlags();
