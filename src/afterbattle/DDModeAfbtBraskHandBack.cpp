@@ -17,6 +17,16 @@ void CDDModeAfbtBrask::CollectCaptiveIDs() {
     if (p) m_listHiredCaptiveIDs.AddTail(p->m_nID);
 }
 
+namespace {
+// The next screen's record takes the campaign over: it has one owner at any time.
+template <class TInfo>
+TInfo* TakeCampaignInto(CAfbtInfo& info, TInfo* pNext) {
+  pNext->m_pCampaignData = info.m_pCampaignData;
+  info.m_pCampaignData = nullptr;
+  return pNext;
+}
+}  // namespace
+
 CDDInterModeData* CDDModeAfbtBrask::SignalModeChange(int nNextMode) {
   // Only the first change counts: a later one would hand the campaign record on twice.
   if (!m_bModeChangeAllowed || m_bModeChangeSignalled) return nullptr;
@@ -25,27 +35,21 @@ CDDInterModeData* CDDModeAfbtBrask::SignalModeChange(int nNextMode) {
   CDDInterModeDataObj* pPayload = nullptr;
   switch (nNextMode) {
     case MODE_MISSION: {
-      auto* p = new CMissionInfo;
-      p->m_pCampaignData = info.m_pCampaignData;
+      auto* p = TakeCampaignInto(info, new CMissionInfo);
       p->m_nGameKind = info.m_nBattleKind;
-      info.m_pCampaignData = nullptr;
       pPayload = p;
       break;
     }
     case MODE_TOURNAMENT: {
-      auto* p = new CTournamentInfo;
-      p->m_pCampaignData = info.m_pCampaignData;
+      auto* p = TakeCampaignInto(info, new CTournamentInfo);
       p->m_nOrigin = info.m_nBattleKind;
-      info.m_pCampaignData = nullptr;
       pPayload = p;
       break;
     }
     case MODE_CMPGNEND: {
       // The campaign ends by the battle just fought: the end screen takes the campaign over.
-      auto* p = new CCmpgnEndInfo;
-      p->m_pCampaignData = info.m_pCampaignData;
+      auto* p = TakeCampaignInto(info, new CCmpgnEndInfo);
       p->m_nOrigin = info.m_nBattleKind;
-      info.m_pCampaignData = nullptr;
       pPayload = p;
       break;
     }

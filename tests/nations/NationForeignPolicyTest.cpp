@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "foundation/math/RandStream.h"
 #include "nations/NationList.h"
@@ -193,6 +194,16 @@ TEST(NationForeignPolicyTest, APlayerWhoSaidNoIsOfferedNoAlliance) {
   EXPECT_EQ(offer(), CNation::FOREIGN_POLICY_OFFERS_TREATY);
 }
 
+// An unmarried daughter at one nation's capital and a son at the other's: the couple a marriage
+// between the two needs.
+std::pair<CPerson*, CPerson*> AddCouple(AINationWorld& w, CNation* pBrides, CNation* pGrooms) {
+  CPerson* bride = w.c.AddPerson(150, pBrides->GetCapital());
+  bride->m_bMale = 0;
+  CPerson* groom = w.c.AddPerson(250, pGrooms->GetCapital());
+  groom->m_bMale = 1;
+  return {bride, groom};
+}
+
 // When a peace cannot be had by treaty, a nation that keeps to marriages of diplomacy offers its
 // daughter to the enemy; the wedding brings the peace. A nation outside such marriages does not.
 TEST(NationForeignPolicyTest, APeaceOutOfReachIsSoughtByAMarriage) {
@@ -212,11 +223,8 @@ TEST(NationForeignPolicyTest, APeaceOutOfReachIsSoughtByAMarriage) {
     AINationWorld::SetWar(x, leader);
     AINationWorld::SetWar(x, e);
     AINationWorld::SetFriendship(x, e, 30);  // cool: a peace by treaty has no chance
-    CPerson* bride = w.c.AddPerson(150, x->GetCapital());
-    bride->m_bMale = 0;
+    auto [bride, groom] = AddCouple(w, x, e);
     bride->m_nPopularity = 1000;  // sought after: the enemy takes her for certain
-    CPerson* groom = w.c.AddPerson(250, e->GetCapital());
-    groom->m_bMale = 1;
     EXPECT_EQ(x->AI_SetForeignPolicy(true, nullptr), CNation::FOREIGN_POLICY_NOTHING);
     EXPECT_EQ(bride->m_nSpouseID, bMarries ? 250 : -1);
     EXPECT_EQ(x->IsAtWarWith(e), !bMarries);
@@ -239,10 +247,7 @@ TEST(NationForeignPolicyTest, AnAllianceOutOfReachIsSoughtByAMarriage) {
   a->m_dwPolicyFlags = 0xF;  // a takes any marriage that binds it to b
   a->GetRuler(false)->m_nBoldness = 0;
   for (CNation* n : {a, b}) n->GetRuler(false)->m_nSpouseID = 900;  // rulers are married
-  CPerson* bride = w.c.AddPerson(150, a->GetCapital());
-  bride->m_bMale = 0;
-  CPerson* groom = w.c.AddPerson(250, b->GetCapital());
-  groom->m_bMale = 1;
+  auto [bride, groom] = AddCouple(w, a, b);
   EXPECT_EQ(a->AI_SetForeignPolicy(true, nullptr), CNation::FOREIGN_POLICY_NOTHING);
   EXPECT_EQ(groom->m_nSpouseID, 150);
   EXPECT_TRUE(a->HasMilitaryTreatyWith(b));
