@@ -126,11 +126,12 @@ class CDDModeAfbt : public CDDMode {
   void SetSpriteValue(int32_t nSpriteID, int32_t nValue) { m_mapSpriteValues[nSpriteID] = nValue; }
   // A text block copied from the localised template of the index (an empty block in font 0 when
   // the template is missing), with the text given.
+  // The four numbers of a side's statistics (total, A, B, score) beside its panel's labels.
+  void NewStatisticsColumn(const int32_t ids[4], const CPoint2i& pt, const int v[4], bool bFiveLines);
   CTextBlock* NewTextFromTemplate(int32_t nID, int32_t nTemplate, const CPoint2i& pt,
                                   const char16_t* pszText);
   CTextBlock* NewNumberText(int32_t nID, int32_t nTemplate, const CPoint2i& pt, int nValue);
   void SetTextHidden(int32_t nID, bool bHidden);
-  bool IsCampaignBattle() const;
   // The campaign map's entry after the battle (kind 2): the outcome with both sides' lords once
   // each, the engagement, and the campaign record, which moves into it.
   CWorldInfo* NewBattleReturn();

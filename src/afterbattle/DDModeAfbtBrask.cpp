@@ -220,7 +220,9 @@ HRESULT CDDModeAfbtBrask::Init() {
     ShowEnemyStatistics(1, CPoint2i(628, 89));
     ShowSecondEnemySide(false);
   }
-  if (IsCampaignBattle()) {
+  // Medals, spoils and the nation's tallies belong to a battle of the campaign alone: a quick
+  // battle carries a campaign record too, but nothing of it is the player's to reward.
+  if (info.m_nBattleKind == AFBT_BATTLE_CAMPAIGN) {
     CountRewardMedals();
     CreateRewardMedals(CPoint2i(12, 690));
     if (info.m_pCampaignData) {

@@ -67,11 +67,6 @@ int32_t CDDModeAfbt::GetSpriteValue(int32_t nSpriteID) const {
   return it == m_mapSpriteValues.end() ? -1 : it->second;
 }
 
-bool CDDModeAfbt::IsCampaignBattle() const {
-  const int32_t k = m_pAfbtInfo->m_nBattleKind;
-  return k != AFBT_BATTLE_MULTIPLAYER && k != AFBT_BATTLE_MISSION && k != AFBT_BATTLE_TOURNAMENT;
-}
-
 namespace {
 // Total (A + B + C), A, B and the score of an army's result.
 void StatisticsOf(const CBattleResultsArmy& r, int out[4]) {
@@ -82,32 +77,36 @@ void StatisticsOf(const CBattleResultsArmy& r, int out[4]) {
 }
 }  // namespace
 
+void CDDModeAfbt::NewStatisticsColumn(const int32_t ids[4], const CPoint2i& pt, const int v[4],
+                                      bool bFiveLines) {
+  // Each number stands on its label's line: the total, A and B on the first three, the score on
+  // the last (the fifth of a panel with a line for C, which has no number of its own).
+  const int32_t x = GetPanelOffset().m_nX + pt.m_nX + 190;
+  const int32_t lines[4] = {0, 15, 30, bFiveLines ? 60 : 45};
+  for (int i = 0; i < 4; ++i) NewNumberText(ids[i], kRowTemplate, CPoint2i(x, pt.m_nY + lines[i]), v[i]);
+}
+
 void CDDModeAfbt::ShowOwnStatistics(const CPoint2i& pt) {
   int v[4];
   StatisticsOf(m_pAfbtInfo->m_playerResults, v);
-  const int32_t x = GetPanelOffset().m_nX + pt.m_nX + 190;
   const int32_t ids[4] = {7, 8, 9, 11};
-  for (int i = 0; i < 4; ++i) NewNumberText(ids[i], kRowTemplate, CPoint2i(x, pt.m_nY), v[i]);
+  NewStatisticsColumn(ids, pt, v, false);
 }
 
 void CDDModeAfbt::ShowAllyStatistics(const CPoint2i& pt) {
   int v[4];
   StatisticsOf(m_pAfbtInfo->m_aAllyResults[0], v);
-  const int32_t x = GetPanelOffset().m_nX + pt.m_nX + 190;
   const int32_t ids[4] = {17, 18, 19, 21};
-  for (int i = 0; i < 4; ++i) NewNumberText(ids[i], kRowTemplate, CPoint2i(x, pt.m_nY + 95), v[i]);
+  NewStatisticsColumn(ids, CPoint2i(pt.m_nX, pt.m_nY + 95), v, true);
 }
 
 void CDDModeAfbt::ShowEnemyStatistics(int nEnemy, const CPoint2i& pt) {
   if (nEnemy < 0 || nEnemy > 1) return;
   int v[4];
   StatisticsOf(m_pAfbtInfo->m_aEnemyResults[nEnemy], v);
-  const int32_t x = GetPanelOffset().m_nX + pt.m_nX + 190;
-  const int32_t y = pt.m_nY + (nEnemy == 1 ? 95 : 0);
-  for (int i = 0; i < 4; ++i) {
-    // The ids of the score follow those of B directly.
-    NewNumberText(32 + 5 * nEnemy + i, kRowTemplate, CPoint2i(x, y), v[i]);
-  }
+  // The ids of the score follow those of B directly.
+  const int32_t ids[4] = {32 + 5 * nEnemy, 33 + 5 * nEnemy, 34 + 5 * nEnemy, 35 + 5 * nEnemy};
+  NewStatisticsColumn(ids, CPoint2i(pt.m_nX, pt.m_nY + (nEnemy == 1 ? 95 : 0)), v, nEnemy == 1);
 }
 
 void CDDModeAfbt::ShowSide(int nSide, bool bShow) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "afterbattle/AfterBattleTestSupport.h"
@@ -12,9 +13,11 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
+#include "platform/CodePage.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/ModeIds.h"
 
@@ -302,4 +305,47 @@ TEST_F(AfterBattleTest, InANetworkBattleTheGeneralsInformationShowsNoRank) {
   EXPECT_TRUE(pDlg->m_bMultiPlay);
   EXPECT_FALSE(pDlg->m_abCategoryAllowed[2]);
   screen.CloseDialog();
+}
+
+// Every text the screen shows has its words in the sample set: the text manager's stand-in for a
+// block without text ("#" and the block's number) would show the player a number instead of a
+// label. Checked after a quick battle and after a campaign battle, on the player's page.
+TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  for (const int32_t nKind : {AFBT_BATTLE_QUICK, AFBT_BATTLE_CAMPAIGN}) {
+    std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+    info->m_nBattleKind = nKind;
+    CTestAfbtScreen& screen = OpenScreen(std::move(info));
+    (void)Compose(screen, CRect2i(0, 0, 1024, 768));
+    std::vector<std::string> placeholders;
+    auto check = [&](const CTextBlock* p, const std::string& where) {
+      if (!p || (p->m_dwFlags & RF_HIDDEN)) return;
+      const std::string text = plat::WideToAnsi(p->GetText());
+      if (text.size() > 1 && text[0] == '#' &&
+          text.find_first_not_of("0123456789", 1) == std::string::npos)
+        placeholders.push_back(where + " shows " + text);
+    };
+    for (int i = 0; i < screen.m_pScene->GetRenderCount(); ++i) {
+      CRenderObj* pObj = screen.m_pScene->GetRenderObj(i);
+      if (!pObj || (pObj->m_dwFlags & RF_HIDDEN)) continue;
+      if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj))
+        check(pBlock, "text " + std::to_string(pBlock->m_nID));
+      else if (auto* pSprite = dynamic_cast<CDDSprite*>(pObj))
+        check(pSprite->m_pCaption, "the caption of sprite " + std::to_string(pSprite->m_nID));
+    }
+    EXPECT_TRUE(placeholders.empty()) << "battle kind " << nKind << ": " << ::testing::PrintToString(placeholders);
+    // The side's four numbers stand on four lines beside their labels, not on one another.
+    std::set<int32_t> lines;
+    for (const int32_t id : {7, 8, 9, 11})
+      if (const CTextBlock* p = screen.m_pScene->GetTextBlock(id)) lines.insert(p->m_nY);
+    EXPECT_EQ(lines.size(), 4u) << "battle kind " << nKind;
+    // Medals and the nation's tallies come after a battle of the campaign only.
+    const bool bCampaign = nKind == AFBT_BATTLE_CAMPAIGN;
+    EXPECT_EQ(screen.m_pScene->GetTextBlock(1853) != nullptr, bCampaign) << "battle kind " << nKind;
+    if (!bCampaign) {
+      EXPECT_EQ(screen.m_nRewardMedals, 0);
+      EXPECT_EQ(screen.m_pScene->GetSprite(25477), nullptr);
+    }
+    m_pScreen.reset();
+  }
 }

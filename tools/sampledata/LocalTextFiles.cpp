@@ -961,6 +961,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Irda_TOOLTIP_AFBT_ENEMY_NATION_FLAG", "The enemy's side"},
     {"LOCALTEXT_Ulvo_TOOLTIP_AFBT_REWARD_MEDAL", "Give the medal to a general"},
     {"LOCALTEXT_Irda_TOOLTIP_AFBT_GENERALS", "A general of the battle"},
+    {"LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS", "Counted over every battle of the campaign"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
@@ -1496,6 +1497,25 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
     {"LOCALTEXT_Irda_PALACE_VISITEMPEROR_CONFIRM_GIVE_GOLD", "Visit the emperor with a gift of 1000 gold?", 8295},
 };
 
+const std::vector<NumberedText> kNumberedTexts = {
+    // The after-battle screen: the nation's tallies over the campaign's battles.
+    {6021, "The nation's battles"},
+    {6022, "Enemies lost"},
+    {6023, "Our fallen"},
+    {6024, "Our lost"},
+    {6025, "Enemies fallen"},
+    // The after-battle screen: the rows of a general and the labels of a side's panel.
+    {7173, "Level"},
+    {7174, "Troops"},
+    {7175, "Merit"},
+    {7176, "Lost"},
+    {7177, "Flags taken"},
+    {7178, "Generals slain"},
+    {7179, "Fallen"},
+    {7180, "Losses"},
+    {7181, "Remaining"},
+};
+
 const std::vector<LookupName> kLookupNames = {
     // The name generator's placeholder for a missing name.
     {1, "Lieutenant", "Lieutenant"},
@@ -1582,6 +1602,10 @@ Layout MakeLayout() {
     taken.insert(key.index);
     layout.blocks[static_cast<size_t>(key.index)] = {key.key, key.text};
     layout.keys.emplace_back(key.key, key.index);
+  }
+  for (const NumberedText& t : kNumberedTexts) {
+    taken.insert(t.index);
+    layout.blocks[static_cast<size_t>(t.index)] = {std::to_string(t.index), t.text};
   }
   taken.insert(0);  // the block a missing key falls back to: its placeholder shows the fault
   int32_t next = 1;

@@ -28,6 +28,13 @@ struct PinnedTextKey {
   int32_t index;
 };
 extern const std::vector<PinnedTextKey> kPinnedTextKeys;
+// Blocks that screens address by number only and show as they stand (labels, headings, what a
+// general says): each gets its words at its own index.
+struct NumberedText {
+  int32_t index;
+  const char* text;
+};
+extern const std::vector<NumberedText> kNumberedTexts;
 
 // Names of the name lookup file, by section (0 nation, 1 person, 2 city, 3 special item).
 struct LookupName {

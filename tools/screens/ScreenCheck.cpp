@@ -48,6 +48,16 @@ std::string Describe(const CTextBlock& block) {
   return "\"" + text + "\"";
 }
 
+// The text manager's stand-in for a block the data set has no text for: "#" and the block's
+// number.
+bool IsPlaceholder(const CTextBlock& block) {
+  const std::string text = plat::WideToAnsi(block.GetText());
+  if (text.size() < 2 || text[0] != '#') return false;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
 std::string BoxText(const SBox& b) {
   char sz[64];
   std::snprintf(sz, sizeof sz, "(%d, %d)-(%d, %d)", b.left, b.top, b.right, b.bottom);
@@ -69,6 +79,8 @@ const char* FindingName(EFinding kind) {
       return "texts overlap";
     case EFinding::PictureCoversText:
       return "picture covers a text";
+    case EFinding::MissingText:
+      return "text missing from the data";
   }
   return "?";
 }
@@ -145,6 +157,7 @@ struct CScreenCheck::SLayer {
     SBox ink;
     int order;
     const CDDSprite* pCarrier;
+    bool bPlaceholder;
   };
   std::vector<SPicture> pictures;
   std::vector<SText> texts;
@@ -182,13 +195,14 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                                     pCaption->m_nY + pSprite->m_nY);
         if (!ink.Empty())
           layer.texts.push_back(
-              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite});
+              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, IsPlaceholder(*pCaption)});
       }
     } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj)) {
       const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
       if (!ink.Empty())
         layer.texts.push_back(
-            {Describe(*pBlock) + " (text " + std::to_string(pBlock->m_nID) + ")", ink, i, nullptr});
+            {Describe(*pBlock) + " (text " + std::to_string(pBlock->m_nID) + ")", ink, i, nullptr,
+             IsPlaceholder(*pBlock)});
     }
   }
   auto add = [&](EFinding kind, const std::string& what) {
@@ -209,6 +223,8 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
   std::erase_if(layer.pictures,
                 [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
   std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
+  for (const auto& t : layer.texts)
+    if (t.bPlaceholder) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
     for (size_t b = a + 1; b < layer.texts.size(); ++b)
       if (layer.texts[a].ink.Overlaps(layer.texts[b].ink))

@@ -3,7 +3,8 @@
 // its ink (the pixels its letters colour), so the empty line space below a line does not count.
 // A text on its own plate, a marker over its panel or a dialog over the screen behind it stack on
 // purpose: a picture beneath a text, or a text's own carrier, is no finding, and each dialog is
-// checked apart from the layers under it.
+// checked apart from the layers under it. A text that shows only the number of a text block
+// ("#7174") stands for a text the data set lacks.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ struct SBox {
   SBox Intersect(const SBox& o) const;
 };
 
-enum class EFinding { Outside, TextsOverlap, PictureCoversText };
+enum class EFinding { Outside, TextsOverlap, PictureCoversText, MissingText };
 
 struct SFinding {
   EFinding kind;
