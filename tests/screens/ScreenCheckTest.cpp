@@ -155,6 +155,15 @@ TEST_F(ScreenCheckTest, EachKindOfFindingIsReported) {
          t.Sprite(d, t.m_plate.get(), 2, 30, 35, 2);
        },
        {EFinding::PictureCoversText}},
+      {"a text block's number in place of its words, free and as a caption",
+       [](ScreenCheckTest& t, CDDDialog& d) {
+         d.NewTextBlock(1, 0, u"#7174", CPoint2i(40, 40));
+         t.Sprite(d, t.m_plate.get(), 2, 300, 300, 1, u"#0", {4, 4});
+         // A number sign before words, or alone, is a text of its own.
+         d.NewTextBlock(3, 0, u"#1 Army", CPoint2i(40, 200));
+         d.NewTextBlock(4, 0, u"#", CPoint2i(40, 300));
+       },
+       {EFinding::MissingText, EFinding::MissingText}},
   };
   for (const Case& c : cases) {
     CDDDialog d(CPoint2i(0, 0), 0, false);

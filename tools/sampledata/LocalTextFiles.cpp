@@ -223,6 +223,9 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
+    // The intro screen's caption and the title before its version line.
+    {"LOCALTEXT_NTRO_CAPTION", "Press a key or click to go on"},
+    {"LOCALTEXT_NTRO_VERSION_TITLE", "Version"},
     {"LOCALTEXT_Irda_BACKGROUND_NOBLE"},
     {"LOCALTEXT_Irda_BACKGROUND_GOVERNMENT_OFFICIAL"},
     {"LOCALTEXT_Irda_BACKGROUND_MINISTER"},
