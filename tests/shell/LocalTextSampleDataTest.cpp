@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "battle/DDModeBattle3D.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "platform/CodePage.h"
@@ -89,6 +90,13 @@ TEST_F(LocalTextSampleDataTest, TheGameReadsTheFilesWithoutAnError) {
     EXPECT_GT(manager.GetTextBlock(i)->GetTextLength(), 0) << i;
   for (int32_t i : {0, 5729, 7530, 7537, 7981, 8123, 8230, 8317})
     EXPECT_EQ(std::u16string(manager.GetTextBlock(i)->GetText()), Wide("#" + std::to_string(i)));
+  // What the battle's talk bubbles say: words, never a block's number.
+  for (int32_t nPopup = 0; nPopup <= 78; ++nPopup) {
+    int32_t nText = -1;
+    const char* pszEmotion = nullptr;
+    if (CDDModeBattle3D::GetPopupText(nPopup, nText, pszEmotion) != POPUP_KIND_TEXT) continue;
+    EXPECT_NE(manager.GetTextBlock(nText)->GetText()[0], u'#') << "pop-up " << nPopup << ", text " << nText;
+  }
 
   // The names, through the maps and through the file.
   int32_t lieutenant = GAME_GetNameTextId("Lieutenant");
