@@ -17,9 +17,9 @@
 #include "engine2d/scene/TextBlock.h"
 #include "menus/records/WorldInfo.h"
 #include "persons/SpecialItem.h"
-#include "platform/CodePage.h"
 #include "sampledata/BattleSetupFile.h"
 #include "shell/ModeIds.h"
+#include "support/ShownTexts.h"
 
 namespace {
 
@@ -317,22 +317,7 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
     info->m_nBattleKind = nKind;
     CTestAfbtScreen& screen = OpenScreen(std::move(info));
     (void)Compose(screen, CRect2i(0, 0, 1024, 768));
-    std::vector<std::string> placeholders;
-    auto check = [&](const CTextBlock* p, const std::string& where) {
-      if (!p || (p->m_dwFlags & RF_HIDDEN)) return;
-      const std::string text = plat::WideToAnsi(p->GetText());
-      if (text.size() > 1 && text[0] == '#' &&
-          text.find_first_not_of("0123456789", 1) == std::string::npos)
-        placeholders.push_back(where + " shows " + text);
-    };
-    for (int i = 0; i < screen.m_pScene->GetRenderCount(); ++i) {
-      CRenderObj* pObj = screen.m_pScene->GetRenderObj(i);
-      if (!pObj || (pObj->m_dwFlags & RF_HIDDEN)) continue;
-      if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj))
-        check(pBlock, "text " + std::to_string(pBlock->m_nID));
-      else if (auto* pSprite = dynamic_cast<CDDSprite*>(pObj))
-        check(pSprite->m_pCaption, "the caption of sprite " + std::to_string(pSprite->m_nID));
-    }
+    const std::vector<std::string> placeholders = ShownPlaceholderTexts(*screen.m_pScene);
     EXPECT_TRUE(placeholders.empty()) << "battle kind " << nKind << ": " << ::testing::PrintToString(placeholders);
     // The side's four numbers stand on four lines beside their labels, not on one another.
     std::set<int32_t> lines;

@@ -25,6 +25,7 @@
 #include "persons/SpecialItem.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
+#include "support/ShownTexts.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ TEST_F(DeployScreenTest, TheComposedFrameShowsThePreviewItsMarkersAndThePortrait
   ASSERT_NE(pPortrait, nullptr);
   EXPECT_NE(Composed(screen, m, pPreview, true), Composed(screen, m, pPreview, false));
   EXPECT_NE(Composed(screen, m, pPortrait, true), Composed(screen, m, pPortrait, false));
+  for (const std::string& s : ShownPlaceholderTexts(*m.m_pScene)) ADD_FAILURE() << s;
+  // A formation without a description of its own (the player's own arrangement) is described too.
+  EXPECT_NE(m.GetFormationDescription(0).substr(0, 1), u"#");
   // Every division's marker and its unit dots lie on the preview; the headquarters behind the
   // line of the others (the army faces up the screen).
   const CRect2i rc(pPreview->m_nX, pPreview->m_nY, pPreview->m_nX + pPreview->m_nWidth,

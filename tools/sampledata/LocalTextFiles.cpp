@@ -967,6 +967,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS", "Counted over every battle of the campaign"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
+    {"LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE", "The army's own formation: its divisions as you place them."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_PREV_FORMATION", "Previous formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_OK", "Start the battle"},
