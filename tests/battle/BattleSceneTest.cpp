@@ -442,7 +442,10 @@ TEST_F(BattleSceneTest, PortraitIconsFollowTheGeneral) {
   ASSERT_NE(pPortrait, nullptr);
   // Every big portrait carries its order caption; a general of no ruling family has no family
   // icon, a ruler the ruler's.
-  EXPECT_NE(pScene->GetSprite(s + 22382), nullptr);
+  CDDSprite* pCaption = pScene->GetSprite(s + 22382);
+  ASSERT_NE(pCaption, nullptr);
+  ASSERT_NE(pCaption->GetCaption(), nullptr);
+  EXPECT_NE(std::u16string(pCaption->GetCaption()->GetText()).substr(0, 1), u"#") << "the order's words, not a block's number";
   EXPECT_EQ(pScene->GetSprite(s + 22183), nullptr);
   d->m_pGeneral->m_dwJobFlag = PERSON_JOB_RULER;
   pMode->RefreshIconsOnPanelPortrait(pPortrait, s, d->m_pGeneral, true, pMode->m_nLocalArmyID, false);
