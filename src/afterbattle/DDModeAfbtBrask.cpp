@@ -127,13 +127,9 @@ HRESULT CDDModeAfbtBrask::Init() {
 
   m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(kOkButtonFile), 0, 0, 934, 747, 1,
                                                 true, false, CPoint2i(2, 2));
-  if (m_pOkButton) {
-    if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(
-            kOkCaption, DLG_GetTextBlockByTag("LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK"), CPoint2i(0, 3))) {
-      pCaption->m_nZ = m_pOkButton->m_nZ + 1;
-      m_pOkButton->SetCaption(pCaption);
-    }
-  }
+  // The button's own caption, pressed and normal: a block of the scene would be drawn at the
+  // screen's corner instead.
+  DLG_SetButtonLabel(m_pOkButton, "LOCALTEXT_STD_BUTTON_LABEL_CONFIRM_OK", kOkCaption, CPoint2i(0, 3));
   if (CTextBlock* pHint = m_pStaticScene->NewTextBlock(kHintText, 0, u"", CPoint2i(32, 740))) {
     pHint->m_nHeight = 20;
     pHint->m_nZ = 110;

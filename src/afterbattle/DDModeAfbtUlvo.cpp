@@ -75,12 +75,7 @@ HRESULT CDDModeAfbtUlvo::Init() {
   ApplyResultsToPersons();
   CheckLevelUps();
   m_pOkButton = m_pStaticScene->NewRolloverCmb3(FILE_GetFileName(215), 0, 0, 934, 747, 1, true, false, CPoint2i(2, 2));
-  if (m_pOkButton)
-    if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(
-            1863, DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK"), CPoint2i(0, 3))) {
-      pCaption->m_nZ = m_pOkButton->m_nZ + 1;
-      m_pOkButton->SetCaption(pCaption);
-    }
+  DLG_SetButtonLabel(m_pOkButton, "LOCALTEXT_Ulvo_BUTTON_LABEL_CONFIRM_OK", 1863, CPoint2i(0, 3));
   if (CTextBlock* pLine = m_pStaticScene->NewTextBlock(AFBT_ULVO_HOVER_TEXT, 0, u"", CPoint2i(10, 710)))
     pLine->m_nZ = 110;
   const struct {

@@ -319,6 +319,10 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
     (void)Compose(screen, CRect2i(0, 0, 1024, 768));
     const std::vector<std::string> placeholders = ShownPlaceholderTexts(*screen.m_pScene);
     EXPECT_TRUE(placeholders.empty()) << "battle kind " << nKind << ": " << ::testing::PrintToString(placeholders);
+    // The OK button carries its word itself; no copy of it floats at the screen's corner.
+    ASSERT_NE(screen.m_pOkButton, nullptr);
+    ASSERT_NE(screen.m_pOkButton->m_pNormalCaption, nullptr);
+    EXPECT_EQ(screen.m_pScene->GetTextBlock(1863), nullptr);
     // The side's four numbers stand on four lines beside their labels, not on one another.
     std::set<int32_t> lines;
     for (const int32_t id : {7, 8, 9, 11})

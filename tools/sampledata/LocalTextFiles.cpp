@@ -1616,12 +1616,13 @@ const std::vector<LookupName> kLookupNames = {
     {3, "Chalice of Hadria", "Chalice of Hadria"},
 };
 
-const std::vector<LookupName>& SampleHistoricalNames() {
+const std::vector<LookupName>& SamplePersonNames() {
   // Kept for the program's life: the layout points at the texts.
   static std::deque<std::string> s_texts;
   static std::vector<LookupName> s_names;
   if (!s_names.empty()) return s_names;
   std::set<std::string> keys;  // one entry per key, whichever campaign ids the keys carry
+  for (const LookupName& name : kLookupNames) keys.insert(name.key);
   auto add = [&](const char* pszKey, const char* pszText) {
     if (!keys.insert(pszKey).second) return;
     const char* pszKeptKey = s_texts.emplace_back(pszKey).c_str();
@@ -1636,6 +1637,15 @@ const std::vector<LookupName>& SampleHistoricalNames() {
       add(p->GetCommonNameTextKey(), p->m_szCommonName);
       add(p->GetShortNameTextKey(), p->m_strShortName.GetString());
     }
+  }
+  // The other persons are shown by their names themselves: each name and each part of one is a
+  // key of its own.
+  for (CPerson* p : pCampaign->m_personList.m_lstPersons) {
+    if (!p || p->m_bHistorical) continue;
+    const std::initializer_list<const char*> names = {p->m_strShortName.GetString(), p->m_szCommonName,
+                                                      p->m_szPersonalName, p->m_szFamilyName, p->m_szFullName};
+    for (const char* pszName : names)
+      if (pszName && *pszName) add(pszName, pszName);
   }
   return s_names;
 }
@@ -1698,7 +1708,7 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames()})
+  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SamplePersonNames()})
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
