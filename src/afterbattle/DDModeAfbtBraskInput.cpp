@@ -444,10 +444,12 @@ void CDDModeAfbtBrask::AddPrisonersToWinner() {
 
 int CDDModeAfbtBrask::NextModeAfterOk() const {
   switch (m_pAfbtInfo->m_nBattleKind) {
+    case AFBT_BATTLE_CAMPAIGN: return MODE_WRLD;
     case AFBT_BATTLE_TOURNAMENT: return MODE_TOURNAMENT;
+    case AFBT_BATTLE_QUICK:  // a quick battle came from the main menu and goes back to it
     case AFBT_BATTLE_MULTIPLAYER: return MODE_MENU;
     case AFBT_BATTLE_MISSION: return MODE_MISSION;
-    default: return MODE_WRLD;
+    default: return -1;
   }
 }
 

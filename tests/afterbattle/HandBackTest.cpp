@@ -31,9 +31,12 @@ TEST_F(AfterBattleTest, OkLeadsByTheBattleKindAndTheCampaignRecordHasOneOwner) {
     bool bPayloadTakesCampaign;
   };
   const Case cases[] = {
-      {AFBT_BATTLE_QUICK, MODE_WRLD, true},      {AFBT_BATTLE_CAMPAIGN, MODE_WRLD, true},
+      // A quick battle was started from the main menu: it goes back there, not to a campaign.
+      {AFBT_BATTLE_QUICK, MODE_MENU, false},      {AFBT_BATTLE_CAMPAIGN, MODE_WRLD, true},
       {AFBT_BATTLE_TOURNAMENT, MODE_TOURNAMENT, true}, {AFBT_BATTLE_MISSION, MODE_MISSION, true},
       {AFBT_BATTLE_MULTIPLAYER, MODE_MENU, false},
+      // A kind no screen follows: OK leads nowhere.
+      {7, -1, false},
   };
   for (const Case& k : cases) {
     std::unique_ptr<CAfbtInfo> info = BareRecord(k.nKind, true);
@@ -41,6 +44,11 @@ TEST_F(AfterBattleTest, OkLeadsByTheBattleKindAndTheCampaignRecordHasOneOwner) {
     CTestAfbtScreen& screen = OpenScreen(std::move(info));
     const CPoint2i ok = Centre(screen, 0);
     Click(screen, ok.m_nX, ok.m_nY);
+    if (k.nNext == -1) {
+      EXPECT_FALSE(screen.m_bModeChangeSignalled) << k.nKind;
+      m_pScreen.reset();
+      continue;
+    }
     ASSERT_TRUE(screen.m_bModeChangeSignalled) << k.nKind;
     EXPECT_EQ(screen.m_pInterModeData->m_nNextMode, k.nNext) << k.nKind;
     CDDInterModeDataObj* pPayload = screen.m_pInterModeData->m_pData;
