@@ -3,8 +3,9 @@
 # first, on the sample battle whose army 0 is the player's, with a fixed seed, a debug dump and
 # frames as fast as they are drawn. The window shows and the battle runs to its end; every digest
 # it dumped (every 100 frames) is the one the headless dravolen-battle computes for the same record
-# and seed. The victory dialog comes 15 s after the outcome; choosing its second option (leave)
-# and pressing its button ends the battle, and the battle asks for mode 7 (after the battle).
+# and seed. The victory dialog comes 15 s after the outcome; choosing its first option (go on
+# watching) and pressing its button brings up the End button, which ends the battle, and the
+# battle asks for mode 7 (after the battle).
 source "$(dirname "$0")/lib.sh"
 
 SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
@@ -36,10 +37,10 @@ echo "battle drawn: $COLOURS colours, $EDGES per mille edges, $DOTS dot pixels, 
 
 # The outcome, then the victory dialog. The frames come as fast as the window draws them, which on
 # a software renderer of a busy machine may take minutes.
-e2e_battle_leave 450
+e2e_battle_leave 450 end
 [ "$E2E_RC" -eq 0 ] || e2e_fail "dravolen-battlewindow exited with $E2E_RC"
 grep -q "^mode change: 7$" "$E2E_WORK/game_out.txt" ||
-  e2e_fail "closing the victory dialog did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
+  e2e_fail "the End button did not ask for mode 7: $(cat "$E2E_WORK/game_out.txt")"
 
 # The window's digests against the headless battle's, up to the outcome (the headless battle
 # stops there; the window's goes on until its dialog closes).
@@ -52,4 +53,4 @@ awk -v end="$END" '{split($1, f, "="); if (f[2] < end) print}' "$E2E_WORK/tool_l
 [ -s "$E2E_WORK/window.txt" ] || e2e_fail "the battle dumped no digest"
 cmp -s "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" ||
   e2e_fail "the window's battle differs from the headless one: $(diff "$E2E_WORK/window.txt" "$E2E_WORK/tool.txt" | head -3)"
-echo "battlewindow: ok (outcome at frame $END, $(grep -c . "$E2E_WORK/window.txt") digest values equal; victory dialog closed, mode 7 asked for)"
+echo "battlewindow: ok (outcome at frame $END, $(grep -c . "$E2E_WORK/window.txt") digest values equal; the End button asked for mode 7)"

@@ -200,10 +200,11 @@ e2e_battle_runs() {
 }
 
 # Waits up to the given seconds for the battle's outcome (an army has no division left to fight),
-# then leaves the battle through its end dialog: its second option, then its button. Sets E2E_RC
-# to the program's exit code.
+# then leaves the battle through its end dialog: its second option (leave), then its button; or,
+# with "end" as the second argument, its first option (go on watching), its button, and then the
+# End button that the battle shows at the top right. Sets E2E_RC to the program's exit code.
 e2e_battle_leave() {
-  local limit=$1
+  local limit=$1 how=${2:-leave}
   local outcome="^frame=[0-9]+ army\[[0-9]\]\.noActiveDivisions=1$"
   for _ in $(seq 1 $((limit * 10))); do
     grep -q -E "$outcome" "$DUMP" 2>/dev/null && break
@@ -216,14 +217,21 @@ e2e_battle_leave() {
   # The window goes as soon as the button is taken, so a click may find it gone: the program's
   # exit and its output tell whether the dialog closed. Where the dialog of the 1024 x 768 window
   # puts the option and the button:
-  local leave_x=640 leave_y=635 button_x=539 button_y=722
+  local option_x=640 option_y=635 button_x=539 button_y=722 end_x=940 end_y=112
+  [ "$how" = end ] && option_x=515
   for _ in $(seq 1 10); do
     kill -0 "$GAME_PID" 2>/dev/null || break
-    xdotool mousemove --window "$WIN" "$leave_x" "$leave_y" click 1 2>/dev/null || true
+    xdotool mousemove --window "$WIN" "$option_x" "$option_y" click 1 2>/dev/null || true
     sleep 0.3
     kill -0 "$GAME_PID" 2>/dev/null || break
     xdotool mousemove --window "$WIN" "$button_x" "$button_y" click 1 2>/dev/null || true
     sleep 0.5
+    if [ "$how" = end ]; then
+      # The dialog gone, the End button ends the battle.
+      kill -0 "$GAME_PID" 2>/dev/null || break
+      xdotool mousemove --window "$WIN" "$end_x" "$end_y" click 1 2>/dev/null || true
+      sleep 0.5
+    fi
     grep -q "^mode change: " "$E2E_WORK/game_out.txt" && break
   done
   set +e
