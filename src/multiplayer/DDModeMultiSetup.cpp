@@ -6,7 +6,9 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaigndlg/DDDlgMultisetupAvailableGenerals.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -16,6 +18,7 @@
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "nations/NationList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/CursorStyles.h"
@@ -87,6 +90,7 @@ CDDModeMultiSetup::~CDDModeMultiSetup() {
   }
   if (m_pArmyRecord) m_pArmyRecord->Clear(false);
   delete m_pArmyRecord;
+  m_listAvailableGenerals.Clear(false);
   delete m_pCampaign;
   Release();
 }
@@ -109,6 +113,7 @@ HRESULT CDDModeMultiSetup::Init() {
   CreateScene();
   if (!m_pStaticScene) return E_FAIL;
   ReadCampaign();
+  RefillCapitalTroops();
   m_nGold = m_setupInfo.m_GameInfo.m_nGold;
   // A description whose battlefield this installation does not have cannot be played.
   if (!MULTI_IsUsableBattlefieldName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString()))
@@ -191,7 +196,9 @@ void CDDModeMultiSetup::BuildButtons() {
                        {LOBBY_START_BUTTON, 786, 709, u"Start"},
                        {LOBBY_BACK_BUTTON, 883, 709, u"Back"},
                        {LOBBY_PRESET_BUTTON, 68, 330, u"Preset army"},
-                       {LOBBY_DISBAND_BUTTON, 228, 330, u"Disband"}};
+                       {LOBBY_DISBAND_BUTTON, 228, 330, u"Disband"},
+                       {LOBBY_GENERALS_BUTTON, 68, 620, u"Generals"},
+                       {LOBBY_REFILL_BUTTON, 228, 620, u"Refill"}};
   for (const Row& r : kRows) {
     CDDCmdBtn* p = s.NewCmb3(pszButton, 10 + r.nID % 1000, r.nID, r.x, r.y, 5, true);
     if (!p) continue;
@@ -207,6 +214,16 @@ void CDDModeMultiSetup::BuildButtons() {
     s.NewTextBlock(LOBBY_NATION_TEXT + slot, 12, u"", CPoint2i(245, y));
     s.NewTextBlock(LOBBY_TEAM_TEXT + slot, 12, u"", CPoint2i(416, y));
     s.NewTextBlock(300 + slot, 12, u"", CPoint2i(631, y));  // colour and readiness
+  }
+  // The slot rows' arrows, hidden until the slot display shows those the local peer may use.
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 3, 1, 2, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 4, 1, 2, nullptr, true);
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t y = 84 + 40 * slot;
+    const int32_t kArrows[8][2] = {{3, 200}, {6, 55}, {9, 370}, {12, 225}, {15, 541}, {18, 396}, {21, 713}, {24, 568}};
+    for (int i = 0; i < 8; ++i)
+      if (CDDCmdBtn* p = s.NewCmb2(i % 2 == 0 ? 3 : 4, kArrows[i][0] + slot, kArrows[i][1], y, 5))
+        SetupHide(p, true);
   }
   s.NewTextBlock(3, 12, u"Gold", CPoint2i(68, 290));
   s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
@@ -253,12 +270,18 @@ void CDDModeMultiSetup::RebuildSlotDisplay() {
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_NATION_TEXT + s)) p->SetTextFromNarrow(szNation);
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_TEAM_TEXT + s)) p->SetTextFromNarrow(szTeam);
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(300 + s)) p->SetTextFromNarrow(szColour);
+    // The state arrows for the host on a slot no human holds; the others on an editable row.
+    const bool bStateArrows = IsLocalHost() && !pHuman;
+    const bool bRowArrows = IsRowEditable(s);
+    for (int32_t nArrow = LOBBY_SLOT_ARROW_FIRST + s; nArrow <= LOBBY_SLOT_ARROW_LAST; nArrow += 3)
+      SetupHide(m_pStaticScene->GetSprite(nArrow), !(nArrow < 9 ? bStateArrows : bRowArrows));
   }
 }
 
 HRESULT CDDModeMultiSetup::SpecificAction() {
   const uint32_t dwNow = plat::GetTime();
   ProcessPendingMessages();
+  if (!m_bArmyRecordApplied && LocalSlot() != -1) ApplyArmyRecord();
   if (m_bNewPlayerJoined) {
     m_bNewPlayerJoined = false;
     SendType(LOBBY_MSG_HUMANS, -1);
@@ -290,6 +313,15 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
 }
 
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
+  if (auto* pGenerals = dynamic_cast<CDDDlgMultisetupAvailableGenerals*>(pDialog)) {
+    if (pGenerals->m_bYes && pGenerals->m_nSelectedID != -1) HireGeneral(pGenerals->m_nSelectedID);
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
+  if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_nTextIndex == 5791) {
+    if (pConfirm->m_bYes && (m_bNationStepForward || m_bNationStepBack)) StepLocalNation(m_bNationStepForward);
+    m_bNationStepForward = m_bNationStepBack = false;
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
   if (m_bReinitFailed || m_bHostFailed || m_bJoinFailed) SignalModeChange(MODE_MENU);
   return CDDMode::HandleDialogClosing(pDialog);
 }
@@ -405,6 +437,18 @@ void CDDModeMultiSetup::HandleClick(CPoint2i pt) {
     CreatePresetArmy();
   } else if (hit(LOBBY_DISBAND_BUTTON) && !bReady) {
     DisbandArmy();
+  } else if (hit(LOBBY_REFILL_BUTTON) && !bReady) {
+    RefillArmy();
+  } else if (hit(LOBBY_GENERALS_BUTTON) && !bReady) {
+    CNation* pNation = m_pCampaign && m_pLocalPlayer ? m_pCampaign->m_nationList.GetNationByID(m_pLocalPlayer->m_nNationID)
+                                                     : nullptr;
+    NewDialog(new CDDDlgMultisetupAvailableGenerals(&m_listAvailableGenerals, &m_listArmy, pNation, m_nGold));
+  } else if (!bReady) {
+    for (int32_t nArrow = LOBBY_SLOT_ARROW_FIRST; nArrow <= LOBBY_SLOT_ARROW_LAST; ++nArrow)
+      if (hit(nArrow)) {
+        SlotArrow(nArrow);
+        break;
+      }
   }
 }
 
