@@ -471,21 +471,19 @@ void CDDModeMultiSetup::ApplyArmyRecord() {
 
 void CDDModeMultiSetup::FillTctcInfo(CTctcInfo& info) {
   CMultiPlayerInfoList bySlot;  // refers to the lobby's records
-  int nHumans = 0, nComputers = 0;
-  {
-    plat::Lock lock(m_csPlayers);
-    for (CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
-      bySlot.InsertBySlot(h);
-      m_setupInfo.m_listHumanPlayers.InsertBySlot(h);
-    }
-    for (CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords) {
-      bySlot.InsertBySlot(c);
-      m_setupInfo.m_listComputerPlayers.InsertBySlot(c);
-    }
-    for (int32_t s : m_listClosedSlots.m_lstValues) m_setupInfo.m_listClosedSlots.AddTail(s);
-    nHumans = m_listHumanPlayers.GetCount();
-    nComputers = m_listComputerPlayers.GetCount();
+  // Held to the end: a player leaving now would delete a record this reads.
+  plat::Lock lockPlayers(m_csPlayers);
+  for (CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
+    bySlot.InsertBySlot(h);
+    m_setupInfo.m_listHumanPlayers.InsertBySlot(h);
   }
+  for (CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords) {
+    bySlot.InsertBySlot(c);
+    m_setupInfo.m_listComputerPlayers.InsertBySlot(c);
+  }
+  for (int32_t s : m_listClosedSlots.m_lstValues) m_setupInfo.m_listClosedSlots.AddTail(s);
+  const int nHumans = m_listHumanPlayers.GetCount();
+  const int nComputers = m_listComputerPlayers.GetCount();
   CMultiPlayerInfo* apArmy[2] = {nullptr, nullptr};
   for (CMultiPlayerInfo* r : bySlot.m_lstRecords)
     if ((r->m_nTeam == 0 || r->m_nTeam == 1) && !apArmy[r->m_nTeam]) apArmy[r->m_nTeam] = r;

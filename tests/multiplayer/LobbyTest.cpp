@@ -707,6 +707,9 @@ TEST_F(LobbyTest, AComputerPlayerGetsItsArmyFromItsCapitalWhenTheBattleStarts) {
   ASSERT_NE(pInfo, nullptr);
   EXPECT_EQ(pInfo->m_nLordIDs[1], army.back()->m_nID);
   EXPECT_EQ(pInfo->m_PlayerSet.m_aPlayers[1].m_nControlType, 1);
+  // The campaign went with the battle's set-up, whose screen would own it.
+  delete pInfo->m_pCampaignData;
+  pInfo->m_pCampaignData = nullptr;
 }
 
 TEST_F(LobbyTest, TheSavedArmyRecordIsUsedOnlyWithItsSwitch) {
