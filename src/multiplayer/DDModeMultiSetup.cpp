@@ -182,6 +182,7 @@ void CDDModeMultiSetup::CreateScene() {
     return;
   }
   BuildButtons();
+  CreateArmyPanel();
 }
 
 void CDDModeMultiSetup::BuildButtons() {
@@ -195,10 +196,10 @@ void CDDModeMultiSetup::BuildButtons() {
   const Row kRows[] = {{LOBBY_READY_BUTTON, 658, 709, u"Ready"},
                        {LOBBY_START_BUTTON, 786, 709, u"Start"},
                        {LOBBY_BACK_BUTTON, 883, 709, u"Back"},
-                       {LOBBY_PRESET_BUTTON, 68, 330, u"Preset army"},
-                       {LOBBY_DISBAND_BUTTON, 228, 330, u"Disband"},
-                       {LOBBY_GENERALS_BUTTON, 68, 620, u"Generals"},
-                       {LOBBY_REFILL_BUTTON, 228, 620, u"Refill"}};
+                       {LOBBY_PRESET_BUTTON, 337, 620, u"Preset army"},
+                       {LOBBY_DISBAND_BUTTON, 337, 646, u"Disband"},
+                       {LOBBY_GENERALS_BUTTON, 45, 620, u"Generals"},
+                       {LOBBY_REFILL_BUTTON, 45, 646, u"Refill"}};
   for (const Row& r : kRows) {
     CDDCmdBtn* p = s.NewCmb3(pszButton, 10 + r.nID % 1000, r.nID, r.x, r.y, 5, true);
     if (!p) continue;
@@ -281,7 +282,10 @@ void CDDModeMultiSetup::RebuildSlotDisplay() {
 HRESULT CDDModeMultiSetup::SpecificAction() {
   const uint32_t dwNow = plat::GetTime();
   ProcessPendingMessages();
-  if (!m_bArmyRecordApplied && LocalSlot() != -1) ApplyArmyRecord();
+  if (!m_bArmyRecordApplied && LocalSlot() != -1) {
+    ApplyArmyRecord();
+    RefreshAllPortraits();
+  }
   if (m_bNewPlayerJoined) {
     m_bNewPlayerJoined = false;
     SendType(LOBBY_MSG_HUMANS, -1);
@@ -315,10 +319,12 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
   if (auto* pGenerals = dynamic_cast<CDDDlgMultisetupAvailableGenerals*>(pDialog)) {
     if (pGenerals->m_bYes && pGenerals->m_nSelectedID != -1) HireGeneral(pGenerals->m_nSelectedID);
+    RefreshAllPortraits();
     return CDDMode::HandleDialogClosing(pDialog);
   }
   if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_nTextIndex == 5791) {
     if (pConfirm->m_bYes && (m_bNationStepForward || m_bNationStepBack)) StepLocalNation(m_bNationStepForward);
+    RefreshAllPortraits();
     m_bNationStepForward = m_bNationStepBack = false;
     return CDDMode::HandleDialogClosing(pDialog);
   }
@@ -414,14 +420,45 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
       m_szChatEntry[n] = static_cast<char16_t>(c);
       m_szChatEntry[n + 1] = 0;
     }
+  } else if (nMessage == plat::WM_LBUTTONDOWN || nMessage == plat::WM_MOUSEMOVE) {
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    CDDSprite* pDragged = m_pStaticScene ? m_pStaticScene->GetSprite(m_nDraggedPortrait) : nullptr;
+    if (nMessage == plat::WM_MOUSEMOVE) {
+      if (pDragged) pDragged->SetPosition(pt, true);
+    } else if (m_pStaticScene && !(m_pLocalPlayer && m_pLocalPlayer->m_bReady)) {
+      // A ready player's army stays as it is.
+      CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+      if (pHit && GeneralOfPortrait(pHit->m_nID)) {
+        m_nDraggedPortrait = pHit->m_nID;
+        m_ptDragStart = pHit->GetPosition();
+        pHit->SetZOrder(20);
+      }
+    }
   } else if (nMessage == plat::WM_LBUTTONUP) {
-    HandleClick(CPoint2i(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam)));
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    if (m_nDraggedPortrait != -1 && m_pStaticScene) {
+      CPerson* pDragged = GeneralOfPortrait(m_nDraggedPortrait);
+      // What lies under the dropped portrait, the portrait itself left out.
+      CIntList exclude;
+      exclude.AddTail(m_nDraggedPortrait);
+      exclude.AddTail(m_nDraggedPortrait);
+      const CDDSprite* pTarget = m_pStaticScene->GetSpriteAtPoint(pt, false, &exclude, false, false);
+      (void)DropGeneral(pDragged, pTarget ? pTarget->m_nID : -1);
+      RefreshAllPortraits();  // every portrait back on its holder
+    } else {
+      HandleClick(pt);
+    }
   }
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
 void CDDModeMultiSetup::HandleClick(CPoint2i pt) {
   if (!m_pStaticScene) return;
+  HandleButtons(pt);
+  RefreshAllPortraits();
+}
+
+void CDDModeMultiSetup::HandleButtons(CPoint2i pt) {
   auto hit = [&](int32_t nID) {
     const CDDSprite* p = m_pStaticScene->GetSprite(nID);
     return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);

@@ -67,6 +67,8 @@ enum : int32_t {
   LOBBY_NATION_TEXT = 10,  // + slot
   LOBBY_TEAM_TEXT = 13,    // + slot
   LOBBY_CHAT_ENTRY_TEXT = 16,
+  LOBBY_HOLDER_FIRST = 31,        // the twelve portrait holders 31..42
+  LOBBY_PORTRAIT_FIRST = 1031,    // the portrait on holder h is LOBBY_PORTRAIT_FIRST - 31 + h
   LOBBY_READY_ICON = 100045,      // + slot
   LOBBY_NOT_READY_ICON = 100048,  // + slot
   LOBBY_COLOUR_ICON = 100051,     // + 18 * slot + colour
@@ -181,6 +183,15 @@ class CDDModeMultiSetup : public CDDMode {
   void RefillArmy();
   // Makes the general the army's leader: every other general serves under him.
   void SetLeader(CPerson* pLeader);
+  // The general a portrait sprite shows (the army in holder order), or null.
+  CPerson* GeneralOfPortrait(int32_t nSpriteID);
+  // Drops the dragged general: on another portrait they change places when one of them leads
+  // (the other then leads); on the generals button he leaves the army; else nothing changes.
+  // True when the army changed.
+  bool DropGeneral(CPerson* pDragged, int32_t nTargetSpriteID);
+  // The holders and, in army order, a portrait of each general on them (the leader first).
+  void CreateArmyPanel();
+  void RefreshAllPortraits();
   // Reads the saved army record; only with its switch on does it become the army, the gold, the
   // nation, team and colour (the bonus gold credited with a pop-up).
   void ApplyArmyRecord();
@@ -265,6 +276,9 @@ class CDDModeMultiSetup : public CDDMode {
   void CreateScene();
   void BuildButtons();
   void HandleClick(CPoint2i pt);
+  void HandleButtons(CPoint2i pt);
 
   CDDStaticScene* m_pStaticScene = nullptr;
+  int32_t m_nDraggedPortrait = -1;  // sprite id of the portrait being dragged
+  CPoint2i m_ptDragStart{-1, -1};
 };

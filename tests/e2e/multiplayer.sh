@@ -85,12 +85,14 @@ click_on "$JOIN_DISPLAY" "$JOIN_WIN" 550 135     # slot 1's team, right arrow
 sleep 1
 for side in host join; do
   if [ $side = host ]; then d=$HOST_DISPLAY; w=$HOST_WIN; else d=$JOIN_DISPLAY; w=$JOIN_WIN; fi
-  click_on "$d" "$w" 100 343                     # Preset army
+  click_on "$d" "$w" 380 630                     # Preset army
   sleep 1
   click_on "$d" "$w" 700 722                     # Ready
   sleep 1
 done
 sleep 2
+# With E2E_KEEP_SHOTS naming a folder, pictures and logs of the run are kept there.
+[ -n "${E2E_KEEP_SHOTS:-}" ] && { DISPLAY=$JOIN_DISPLAY import -window "$JOIN_WIN" "$E2E_KEEP_SHOTS/join_lobby.png" || true; }
 click_on "$HOST_DISPLAY" "$HOST_WIN" 830 722     # Start
 
 # Both hand the battle to the deployment screen, having written the battle's persons file.

@@ -775,3 +775,38 @@ TEST_F(LobbyTest, TheSavedArmyRecordIsUsedOnlyWithItsSwitch) {
   EXPECT_EQ(saved.m_listIDs.m_lstValues, std::list<int32_t>{5});
   saved.Clear(true);
 }
+
+TEST_F(LobbyTest, ADroppedPortraitChangesPlacesOnlyWithTheLeaderOrLeavesOnTheGeneralsButton) {
+  TestLobby lobby(true);
+  std::vector<CPerson*> g;
+  for (int i = 0; i < 3; ++i) {
+    g.push_back(new CPerson);
+    g.back()->m_nID = CDDModeMultiSetup::ArmyIdBase(0) + i;
+    lobby.m_listArmy.m_lstPersons.push_back(g.back());
+  }
+  lobby.SetLeader(g[0]);
+  auto order = [&] {
+    std::vector<CPerson*> v(lobby.m_listArmy.m_lstPersons.begin(), lobby.m_listArmy.m_lstPersons.end());
+    return v;
+  };
+  EXPECT_EQ(lobby.GeneralOfPortrait(LOBBY_PORTRAIT_FIRST + 2), g[2]);
+  EXPECT_EQ(lobby.GeneralOfPortrait(LOBBY_PORTRAIT_FIRST + 3), nullptr);
+  // The third onto the leader's portrait: they change places and he leads.
+  ASSERT_TRUE(lobby.DropGeneral(g[2], LOBBY_PORTRAIT_FIRST + 0));
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[2], g[1], g[0]}));
+  EXPECT_EQ(lobby.m_nLeaderID, g[2]->m_nID);
+  EXPECT_EQ(g[0]->m_nSuperiorID, g[2]->m_nID);
+  EXPECT_EQ(g[2]->m_nSuperiorID, -1);
+  // Neither leads: nothing moves.
+  EXPECT_FALSE(lobby.DropGeneral(g[1], LOBBY_PORTRAIT_FIRST + 2));
+  EXPECT_FALSE(lobby.DropGeneral(g[1], LOBBY_PORTRAIT_FIRST + 1));  // onto himself
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[2], g[1], g[0]}));
+  // The leader onto another: the other leads.
+  ASSERT_TRUE(lobby.DropGeneral(g[2], LOBBY_PORTRAIT_FIRST + 1));
+  EXPECT_EQ(lobby.m_nLeaderID, g[1]->m_nID);
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[1], g[2], g[0]}));
+  // Onto the generals button he leaves, and the next in line leads when the leader goes.
+  ASSERT_TRUE(lobby.DropGeneral(g[1], LOBBY_GENERALS_BUTTON));
+  EXPECT_EQ(lobby.m_listArmy.m_lstPersons.size(), 2u);
+  EXPECT_EQ(lobby.m_nLeaderID, g[2]->m_nID);
+}
