@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaigndlg/DDDlgMultisetupAvailableGenerals.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -317,6 +318,11 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
 }
 
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
+  if (dynamic_cast<CDDDlgUlvoGeneralInfo*>(pDialog)) {
+    ShowGold();
+    RefreshAllPortraits();
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
   if (auto* pGenerals = dynamic_cast<CDDDlgMultisetupAvailableGenerals*>(pDialog)) {
     if (pGenerals->m_bYes && pGenerals->m_nSelectedID != -1) HireGeneral(pGenerals->m_nSelectedID);
     RefreshAllPortraits();
@@ -434,6 +440,10 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
         pHit->SetZOrder(20);
       }
     }
+  } else if (nMessage == plat::WM_RBUTTONDOWN && m_pStaticScene && !m_pCurrentDialog) {
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    const CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+    if (CPerson* pGeneral = pHit ? GeneralOfPortrait(pHit->m_nID) : nullptr) ShowGeneralInfo(pGeneral);
   } else if (nMessage == plat::WM_LBUTTONUP) {
     const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
     if (m_nDraggedPortrait != -1 && m_pStaticScene) {
@@ -487,6 +497,18 @@ void CDDModeMultiSetup::HandleButtons(CPoint2i pt) {
         break;
       }
   }
+}
+
+void CDDModeMultiSetup::ShowGeneralInfo(CPerson* pGeneral) {
+  CPersonList army;  // refers to the army's generals, for paging through them
+  {
+    plat::Lock lock(m_csArmies);
+    for (CPerson* p : m_listArmy.m_lstPersons) army.AddTail(p);
+  }
+  // A network battle's general: no rank, level-up or post changes from here.
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pGeneral, army, m_pCampaign, false, false, false, false, false,
+                                      false, false, false, false, true, false));
+  army.m_lstPersons.clear();
 }
 
 void CDDModeMultiSetup::SendChat(const char16_t* pszText) {
@@ -576,7 +598,12 @@ void CDDModeMultiSetup::StartWait(uint32_t dwNow) {
     }
   }
   if (bDone) {
-    SignalModeChange(MODE_TCTC);
+    // A player who left since this frame began is not handed to the battle: the start ends as
+    // on any departure during it.
+    if (m_bPlayerLeft)
+      LeaveSession(MODE_MENU);
+    else
+      SignalModeChange(MODE_TCTC);
     return;
   }
   // A peer that never delivers its army ends the start for both, as a departure would.

@@ -191,6 +191,8 @@ class CDDModeMultiSetup : public CDDMode {
   bool DropGeneral(CPerson* pDragged, int32_t nTargetSpriteID);
   // The holders and, in army order, a portrait of each general on them (the leader first).
   void CreateArmyPanel();
+  // The general's information (paging through the army).
+  void ShowGeneralInfo(CPerson* pGeneral);
   void RefreshAllPortraits();
   // Reads the saved army record; only with its switch on does it become the army, the gold, the
   // nation, team and colour (the bonus gold credited with a pop-up).

@@ -19,6 +19,9 @@
 
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/Scene.h"
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "foundation/io/FileStream.h"
@@ -809,4 +812,44 @@ TEST_F(LobbyTest, ADroppedPortraitChangesPlacesOnlyWithTheLeaderOrLeavesOnTheGen
   ASSERT_TRUE(lobby.DropGeneral(g[1], LOBBY_GENERALS_BUTTON));
   EXPECT_EQ(lobby.m_listArmy.m_lstPersons.size(), 2u);
   EXPECT_EQ(lobby.m_nLeaderID, g[2]->m_nID);
+}
+
+TEST_F(LobbyTest, TheArmyShowsAsPortraitsAndARightClickOpensAGeneralsInformation) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);   // the scene; hosting fails without a session layer
+  lobby.m_bHostFailed = false;  // the failure's pop-up is not what this looks at
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  lobby.RefreshAllPortraits();
+  const size_t n = lobby.m_listArmy.m_lstPersons.size();
+  ASSERT_GE(n, 2u);
+  // One portrait per general on the holders in army order, none beyond.
+  for (size_t k = 0; k < 12; ++k) {
+    const CDDSprite* p = lobby.m_pScene->GetSprite(LOBBY_PORTRAIT_FIRST + static_cast<int32_t>(k));
+    EXPECT_EQ(p != nullptr, k < n) << k;
+  }
+  const CDDSprite* pSecond = lobby.m_pScene->GetSprite(LOBBY_PORTRAIT_FIRST + 1);
+  ASSERT_NE(pSecond, nullptr);
+  const CPoint2i pt(pSecond->GetPosition().m_nX + 10, pSecond->GetPosition().m_nY + 10);
+  lobby.SpecificHandleMessage(nullptr, plat::WM_RBUTTONDOWN, 0, plat::MAKELPARAM(static_cast<WORD>(pt.m_nX), static_cast<WORD>(pt.m_nY)));
+  auto* pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(lobby.m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, *std::next(lobby.m_listArmy.m_lstPersons.begin()));
+}
+
+TEST_F(LobbyTest, APlayerWhoLeftInTheLastFrameOfTheStartIsNotHandedToTheBattle) {
+  LonelyHost host;
+  host.m_listArmy.m_lstPersons.push_back(new CPerson);
+  ASSERT_TRUE(host.SlotArrow(3 + 1));
+  ASSERT_TRUE(host.SlotArrow(3 + 1));  // a computer player in slot 1
+  ASSERT_TRUE(host.SlotArrow(15 + 1));
+  host.m_pLocalPlayer->m_bReady = true;
+  host.PressStart();
+  ASSERT_TRUE(host.m_bStartAgreed);
+  host.m_bPlayerLeft = true;  // as the session layer's thread sets it
+  host.StartWait(plat::GetTime());
+  ASSERT_NE(host.m_pInterModeData, nullptr);
+  EXPECT_EQ(host.m_pInterModeData->m_nNextMode, 13);
 }
