@@ -13,6 +13,7 @@
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "engine2d/render/Renderer.h"
@@ -298,6 +299,7 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX)) {
       plat::Lock lock(m_csPlayers);
       p->SetText(m_strChat.c_str());
+      (void)GAME_GetTextSize(p, LOBBY_CHAT_WIDTH, true);  // the box shows the text wrapped
     }
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT)) p->SetText(m_szChatEntry);
   }

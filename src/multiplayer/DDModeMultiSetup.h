@@ -43,6 +43,9 @@ enum : uint8_t {
 constexpr int LOBBY_CHAT_UNITS = 201;                    // 200 characters and the terminator
 constexpr uint32_t LOBBY_CHAT_BYTES = 1 + 2 * LOBBY_CHAT_UNITS;  // 403
 constexpr uint32_t LOBBY_RESEND_MS = 5000;
+// The chat box: lines wrap at this width, and once the text is higher the box starts again.
+constexpr int LOBBY_CHAT_WIDTH = 289;
+constexpr int LOBBY_CHAT_HEIGHT = 341;
 constexpr int LOBBY_MAX_GENERALS = 12;
 // The persons of an army get ids of their slot's own range, so two armies never share an id
 // whatever order the players hire in: slot s owns [base + s * span, base + (s + 1) * span).

@@ -22,6 +22,8 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "campaign/Castle.h"
 #include "campaign/TroopLimits.h"
 #include "foundation/io/FileStream.h"
@@ -852,4 +854,29 @@ TEST_F(LobbyTest, APlayerWhoLeftInTheLastFrameOfTheStartIsNotHandedToTheBattle) 
   host.StartWait(plat::GetTime());
   ASSERT_NE(host.m_pInterModeData, nullptr);
   EXPECT_EQ(host.m_pInterModeData->m_nNextMode, 13);
+}
+
+TEST_F(LobbyTest, TheChatBoxWrapsItsLinesAndStartsAgainWhenItIsFull) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  CTextBlock* pBox = lobby.m_pScene->GetTextBlock(LOBBY_CHAT_BOX);
+  ASSERT_NE(pBox, nullptr);
+  const std::u16string longLine(120, u'w');
+  bool bStartedAgain = false;
+  for (int i = 0; i < 20; ++i) {
+    const std::u16string text = longLine.substr(0, 100) + u" " + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    const size_t nBefore = lobby.m_strChat.size();
+    lobby.AddChatLine(u"Anna", text.c_str());
+    if (lobby.m_strChat.size() < nBefore) bStartedAgain = true;
+    lobby.SpecificAction();
+    // The box never holds more than fits, and the newest line is always in it.
+    EXPECT_LE(GAME_GetTextSize(pBox, LOBBY_CHAT_WIDTH, true).m_nCY, LOBBY_CHAT_HEIGHT) << i;
+    EXPECT_NE(lobby.m_strChat.find(text), std::u16string::npos) << i;
+  }
+  EXPECT_TRUE(bStartedAgain);
+  // The shown text is wrapped to the box's width: 100 characters do not fit one line of 289 pixels.
+  EXPECT_NE(std::u16string(pBox->GetText()).find(u'\n'), std::u16string::npos);
+  EXPECT_LE(GAME_GetTextSize(pBox, 0, false).m_nCX, LOBBY_CHAT_WIDTH);
 }
