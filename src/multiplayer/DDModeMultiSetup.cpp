@@ -6,16 +6,21 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
+#include "campaigndlg/DDDlgMultisetupAvailableGenerals.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "engine2d/render/Renderer.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "nations/NationList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/CursorStyles.h"
@@ -87,6 +92,7 @@ CDDModeMultiSetup::~CDDModeMultiSetup() {
   }
   if (m_pArmyRecord) m_pArmyRecord->Clear(false);
   delete m_pArmyRecord;
+  m_listAvailableGenerals.Clear(false);
   delete m_pCampaign;
   Release();
 }
@@ -109,6 +115,7 @@ HRESULT CDDModeMultiSetup::Init() {
   CreateScene();
   if (!m_pStaticScene) return E_FAIL;
   ReadCampaign();
+  RefillCapitalTroops();
   m_nGold = m_setupInfo.m_GameInfo.m_nGold;
   // A description whose battlefield this installation does not have cannot be played.
   if (!MULTI_IsUsableBattlefieldName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString()))
@@ -177,6 +184,7 @@ void CDDModeMultiSetup::CreateScene() {
     return;
   }
   BuildButtons();
+  CreateArmyPanel();
 }
 
 void CDDModeMultiSetup::BuildButtons() {
@@ -190,8 +198,10 @@ void CDDModeMultiSetup::BuildButtons() {
   const Row kRows[] = {{LOBBY_READY_BUTTON, 658, 709, u"Ready"},
                        {LOBBY_START_BUTTON, 786, 709, u"Start"},
                        {LOBBY_BACK_BUTTON, 883, 709, u"Back"},
-                       {LOBBY_PRESET_BUTTON, 68, 330, u"Preset army"},
-                       {LOBBY_DISBAND_BUTTON, 228, 330, u"Disband"}};
+                       {LOBBY_PRESET_BUTTON, 337, 620, u"Preset army"},
+                       {LOBBY_DISBAND_BUTTON, 337, 646, u"Disband"},
+                       {LOBBY_GENERALS_BUTTON, 45, 620, u"Generals"},
+                       {LOBBY_REFILL_BUTTON, 45, 646, u"Refill"}};
   for (const Row& r : kRows) {
     CDDCmdBtn* p = s.NewCmb3(pszButton, 10 + r.nID % 1000, r.nID, r.x, r.y, 5, true);
     if (!p) continue;
@@ -207,6 +217,16 @@ void CDDModeMultiSetup::BuildButtons() {
     s.NewTextBlock(LOBBY_NATION_TEXT + slot, 12, u"", CPoint2i(245, y));
     s.NewTextBlock(LOBBY_TEAM_TEXT + slot, 12, u"", CPoint2i(416, y));
     s.NewTextBlock(300 + slot, 12, u"", CPoint2i(631, y));  // colour and readiness
+  }
+  // The slot rows' arrows, hidden until the slot display shows those the local peer may use.
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 3, 1, 2, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 4, 1, 2, nullptr, true);
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t y = 84 + 40 * slot;
+    const int32_t kArrows[8][2] = {{3, 200}, {6, 55}, {9, 370}, {12, 225}, {15, 541}, {18, 396}, {21, 713}, {24, 568}};
+    for (int i = 0; i < 8; ++i)
+      if (CDDCmdBtn* p = s.NewCmb2(i % 2 == 0 ? 3 : 4, kArrows[i][0] + slot, kArrows[i][1], y, 5))
+        SetupHide(p, true);
   }
   s.NewTextBlock(3, 12, u"Gold", CPoint2i(68, 290));
   s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
@@ -253,12 +273,21 @@ void CDDModeMultiSetup::RebuildSlotDisplay() {
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_NATION_TEXT + s)) p->SetTextFromNarrow(szNation);
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_TEAM_TEXT + s)) p->SetTextFromNarrow(szTeam);
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(300 + s)) p->SetTextFromNarrow(szColour);
+    // The state arrows for the host on a slot no human holds; the others on an editable row.
+    const bool bStateArrows = IsLocalHost() && !pHuman;
+    const bool bRowArrows = IsRowEditable(s);
+    for (int32_t nArrow = LOBBY_SLOT_ARROW_FIRST + s; nArrow <= LOBBY_SLOT_ARROW_LAST; nArrow += 3)
+      SetupHide(m_pStaticScene->GetSprite(nArrow), !(nArrow < 9 ? bStateArrows : bRowArrows));
   }
 }
 
 HRESULT CDDModeMultiSetup::SpecificAction() {
   const uint32_t dwNow = plat::GetTime();
   ProcessPendingMessages();
+  if (!m_bArmyRecordApplied && LocalSlot() != -1) {
+    ApplyArmyRecord();
+    RefreshAllPortraits();
+  }
   if (m_bNewPlayerJoined) {
     m_bNewPlayerJoined = false;
     SendType(LOBBY_MSG_HUMANS, -1);
@@ -270,6 +299,7 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX)) {
       plat::Lock lock(m_csPlayers);
       p->SetText(m_strChat.c_str());
+      (void)GAME_GetTextSize(p, LOBBY_CHAT_WIDTH, true);  // the box shows the text wrapped
     }
     if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT)) p->SetText(m_szChatEntry);
   }
@@ -290,6 +320,22 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
 }
 
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
+  if (dynamic_cast<CDDDlgUlvoGeneralInfo*>(pDialog)) {
+    ShowGold();
+    RefreshAllPortraits();
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
+  if (auto* pGenerals = dynamic_cast<CDDDlgMultisetupAvailableGenerals*>(pDialog)) {
+    if (pGenerals->m_bYes && pGenerals->m_nSelectedID != -1) HireGeneral(pGenerals->m_nSelectedID);
+    RefreshAllPortraits();
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
+  if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_nTextIndex == 5791) {
+    if (pConfirm->m_bYes && (m_bNationStepForward || m_bNationStepBack)) StepLocalNation(m_bNationStepForward);
+    RefreshAllPortraits();
+    m_bNationStepForward = m_bNationStepBack = false;
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
   if (m_bReinitFailed || m_bHostFailed || m_bJoinFailed) SignalModeChange(MODE_MENU);
   return CDDMode::HandleDialogClosing(pDialog);
 }
@@ -382,14 +428,49 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
       m_szChatEntry[n] = static_cast<char16_t>(c);
       m_szChatEntry[n + 1] = 0;
     }
+  } else if (nMessage == plat::WM_LBUTTONDOWN || nMessage == plat::WM_MOUSEMOVE) {
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    CDDSprite* pDragged = m_pStaticScene ? m_pStaticScene->GetSprite(m_nDraggedPortrait) : nullptr;
+    if (nMessage == plat::WM_MOUSEMOVE) {
+      if (pDragged) pDragged->SetPosition(pt, true);
+    } else if (m_pStaticScene && !(m_pLocalPlayer && m_pLocalPlayer->m_bReady)) {
+      // A ready player's army stays as it is.
+      CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+      if (pHit && GeneralOfPortrait(pHit->m_nID)) {
+        m_nDraggedPortrait = pHit->m_nID;
+        m_ptDragStart = pHit->GetPosition();
+        pHit->SetZOrder(20);
+      }
+    }
+  } else if (nMessage == plat::WM_RBUTTONDOWN && m_pStaticScene && !m_pCurrentDialog) {
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    const CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+    if (CPerson* pGeneral = pHit ? GeneralOfPortrait(pHit->m_nID) : nullptr) ShowGeneralInfo(pGeneral);
   } else if (nMessage == plat::WM_LBUTTONUP) {
-    HandleClick(CPoint2i(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam)));
+    const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
+    if (m_nDraggedPortrait != -1 && m_pStaticScene) {
+      CPerson* pDragged = GeneralOfPortrait(m_nDraggedPortrait);
+      // What lies under the dropped portrait, the portrait itself left out.
+      CIntList exclude;
+      exclude.AddTail(m_nDraggedPortrait);
+      exclude.AddTail(m_nDraggedPortrait);
+      const CDDSprite* pTarget = m_pStaticScene->GetSpriteAtPoint(pt, false, &exclude, false, false);
+      (void)DropGeneral(pDragged, pTarget ? pTarget->m_nID : -1);
+      RefreshAllPortraits();  // every portrait back on its holder
+    } else {
+      HandleClick(pt);
+    }
   }
   return CDDMode::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
 }
 
 void CDDModeMultiSetup::HandleClick(CPoint2i pt) {
   if (!m_pStaticScene) return;
+  HandleButtons(pt);
+  RefreshAllPortraits();
+}
+
+void CDDModeMultiSetup::HandleButtons(CPoint2i pt) {
   auto hit = [&](int32_t nID) {
     const CDDSprite* p = m_pStaticScene->GetSprite(nID);
     return p && !(p->m_dwFlags & RF_HIDDEN) && p->HitTest(pt, true, false, false);
@@ -405,7 +486,31 @@ void CDDModeMultiSetup::HandleClick(CPoint2i pt) {
     CreatePresetArmy();
   } else if (hit(LOBBY_DISBAND_BUTTON) && !bReady) {
     DisbandArmy();
+  } else if (hit(LOBBY_REFILL_BUTTON) && !bReady) {
+    RefillArmy();
+  } else if (hit(LOBBY_GENERALS_BUTTON) && !bReady) {
+    CNation* pNation = m_pCampaign && m_pLocalPlayer ? m_pCampaign->m_nationList.GetNationByID(m_pLocalPlayer->m_nNationID)
+                                                     : nullptr;
+    NewDialog(new CDDDlgMultisetupAvailableGenerals(&m_listAvailableGenerals, &m_listArmy, pNation, m_nGold));
+  } else if (!bReady) {
+    for (int32_t nArrow = LOBBY_SLOT_ARROW_FIRST; nArrow <= LOBBY_SLOT_ARROW_LAST; ++nArrow)
+      if (hit(nArrow)) {
+        SlotArrow(nArrow);
+        break;
+      }
   }
+}
+
+void CDDModeMultiSetup::ShowGeneralInfo(CPerson* pGeneral) {
+  CPersonList army;  // refers to the army's generals, for paging through them
+  {
+    plat::Lock lock(m_csArmies);
+    for (CPerson* p : m_listArmy.m_lstPersons) army.AddTail(p);
+  }
+  // A network battle's general: no rank, level-up or post changes from here.
+  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pGeneral, army, m_pCampaign, false, false, false, false, false,
+                                      false, false, false, false, true, false));
+  army.m_lstPersons.clear();
 }
 
 void CDDModeMultiSetup::SendChat(const char16_t* pszText) {
@@ -495,7 +600,12 @@ void CDDModeMultiSetup::StartWait(uint32_t dwNow) {
     }
   }
   if (bDone) {
-    SignalModeChange(MODE_TCTC);
+    // A player who left since this frame began is not handed to the battle: the start ends as
+    // on any departure during it.
+    if (m_bPlayerLeft)
+      LeaveSession(MODE_MENU);
+    else
+      SignalModeChange(MODE_TCTC);
     return;
   }
   // A peer that never delivers its army ends the start for both, as a departure would.

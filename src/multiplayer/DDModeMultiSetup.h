@@ -24,6 +24,7 @@
 #include "shell/DDMode.h"
 
 class CCampaignData;
+class CCastle;
 class CDDStaticScene;
 class CMultiPlayerInfo;
 class CTctcInfo;
@@ -42,6 +43,9 @@ enum : uint8_t {
 constexpr int LOBBY_CHAT_UNITS = 201;                    // 200 characters and the terminator
 constexpr uint32_t LOBBY_CHAT_BYTES = 1 + 2 * LOBBY_CHAT_UNITS;  // 403
 constexpr uint32_t LOBBY_RESEND_MS = 5000;
+// The chat box: lines wrap at this width, and once the text is higher the box starts again.
+constexpr int LOBBY_CHAT_WIDTH = 289;
+constexpr int LOBBY_CHAT_HEIGHT = 341;
 constexpr int LOBBY_MAX_GENERALS = 12;
 // The persons of an army get ids of their slot's own range, so two armies never share an id
 // whatever order the players hire in: slot s owns [base + s * span, base + (s + 1) * span).
@@ -54,7 +58,11 @@ enum : int32_t {
   LOBBY_READY_BUTTON = 0,
   LOBBY_START_BUTTON = 1,
   LOBBY_BACK_BUTTON = 2,
+  LOBBY_SLOT_ARROW_FIRST = 3,  // rollover arrows 3..26 of the slot rows
+  LOBBY_SLOT_ARROW_LAST = 26,
   LOBBY_PRESET_BUTTON = 29,
+  LOBBY_GENERALS_BUTTON = 30,
+  LOBBY_REFILL_BUTTON = 100102,
   LOBBY_DISBAND_BUTTON = 100103,
   LOBBY_CHAT_BOX = 0,
   LOBBY_GOLD_TEXT = 4,
@@ -62,6 +70,8 @@ enum : int32_t {
   LOBBY_NATION_TEXT = 10,  // + slot
   LOBBY_TEAM_TEXT = 13,    // + slot
   LOBBY_CHAT_ENTRY_TEXT = 16,
+  LOBBY_HOLDER_FIRST = 31,        // the twelve portrait holders 31..42
+  LOBBY_PORTRAIT_FIRST = 1031,    // the portrait on holder h is LOBBY_PORTRAIT_FIRST - 31 + h
   LOBBY_READY_ICON = 100045,      // + slot
   LOBBY_NOT_READY_ICON = 100048,  // + slot
   LOBBY_COLOUR_ICON = 100051,     // + 18 * slot + colour
@@ -117,6 +127,22 @@ class CDDModeMultiSetup : public CDDMode {
   // Ready toggle of the local player; refused (pop-up) while the army is empty.
   bool SetLocalReady(bool bReady);
 
+  // ---- slot rows (DDModeMultiSetupSlots.cpp) ----
+  // The slot-row arrow of the id (3..26) acts on its slot: slot state (host, a slot without a
+  // human), nation, team or colour of an editable row. False when the arrow may not act there.
+  bool SlotArrow(int32_t nArrowID);
+  // Whether the row of the slot may be changed by the local peer: not closed, and either its own
+  // slot or, for the host, a computer player's.
+  bool IsRowEditable(int32_t nSlot);
+  // The local nation one step forward or back: the army is disbanded, the generals for hire and
+  // the capitals' troops follow the new nation.
+  void StepLocalNation(bool bForward);
+  // The next (or previous) nation of the variant's cycle that the lobby's campaign has.
+  int32_t StepNation(int32_t nNation, bool bForward) const;
+  // Sends the changed record: type 1 for the local record, type 0 for a computer player's (the
+  // host alone in the session sends nothing).
+  void SendRecordChange(bool bComputer);
+
   // ---- armies ----
   // The first id of the slot's person range.
   static int32_t ArmyIdBase(int32_t nSlot) { return LOBBY_ARMY_ID_BASE + nSlot * LOBBY_ARMY_ID_SPAN; }
@@ -125,9 +151,55 @@ class CDDModeMultiSetup : public CDDMode {
   void CreatePresetArmy();
   // Returns every general's cost and empties the army.
   void DisbandArmy();
+  // The campaign castle an army general is based in, or null.
+  CCastle* BaseCastleOf(const CPerson& general) const;
+  // The next person id of the local slot's range; -1 when the range is used up.
+  int32_t NextArmyPersonID();
   // A copy of a person (full record) with a new id, or null.
   CPerson* CopyPerson(CPerson& source, int32_t nNewID);
   int32_t LeaderIDOfSlot(int32_t nSlot);
+  // The historical adults of the local nation become the generals for hire.
+  void FillAvailableGenerals();
+  // Sets every capital's reserves (of nations and castles that are not special) to the fixed
+  // amounts armies draw on in the lobby.
+  void RefillCapitalTroops();
+  // Random characters for the local army until it holds 12, each paid from the gold (stops once
+  // the gold is below 0, which is then 0).
+  void FillWithRandomGenerals(CPerson* pLeader);
+  // Rolls one of the three army compositions and gives each general of the list, in order, the
+  // first unit type of his quota whose reserve in the nation's capital holds a full troop; he is
+  // based in that capital. A general who finds none keeps his troops.
+  void AssignCapitalTroops(CPersonList& army, int32_t nNation);
+  // A computer player's army for the game's gold: the ruler (or a historical person) leads, then
+  // historical persons while the nation has more, then random characters; at most 13. Ids from
+  // the slot's range; highest id first.
+  void BuildComputerArmy(int32_t nSlot, CPersonList& army, int32_t nNation);
+  // A random general of the nation based in the castle, with the id; null when none could be made.
+  CPerson* MakeRandomGeneral(int32_t nID, CCastle* pCastle, int32_t nNation);
+  // Takes one general out of the local army (deleted) and refunds what was paid for him; a new
+  // leader is chosen when he led.
+  void RemoveGeneral(CPerson* pGeneral);
+  // Copies the available general of the id into the local army and pays for him; null when he is
+  // not for hire, the army is full or he is hired already.
+  CPerson* HireGeneral(int32_t nSourceID);
+  // Tops up every general's troops from the capital's reserves, as far as they go.
+  void RefillArmy();
+  // Makes the general the army's leader: every other general serves under him.
+  void SetLeader(CPerson* pLeader);
+  // The general a portrait sprite shows (the army in holder order), or null.
+  CPerson* GeneralOfPortrait(int32_t nSpriteID);
+  // Drops the dragged general: on another portrait they change places when one of them leads
+  // (the other then leads); on the generals button he leaves the army; else nothing changes.
+  // True when the army changed.
+  bool DropGeneral(CPerson* pDragged, int32_t nTargetSpriteID);
+  // The holders and, in army order, a portrait of each general on them (the leader first).
+  void CreateArmyPanel();
+  // The general's information (paging through the army).
+  void ShowGeneralInfo(CPerson* pGeneral);
+  void RefreshAllPortraits();
+  // Reads the saved army record; only with its switch on does it become the army, the gold, the
+  // nation, team and colour (the bonus gold credited with a pop-up).
+  void ApplyArmyRecord();
 
   // ---- start ----
   // True when the two teams are not valid (a pop-up says why).
@@ -188,6 +260,9 @@ class CDDModeMultiSetup : public CDDMode {
   CMultiArmyRecord* m_pArmyRecord = nullptr;
   bool m_bArmyRecordApplied = false;
   int32_t m_nNextArmyNumber = 0;  // next person number of the local slot's range
+  CPersonList m_listAvailableGenerals;  // refers to the campaign's persons
+  bool m_bNationStepForward = false;    // a nation change waits for its confirmation
+  bool m_bNationStepBack = false;
   int m_nDroppedMessages = 0;     // refused lobby messages (each logged)
   uint32_t m_dwLastBlinkTime = 0;
 
@@ -206,6 +281,9 @@ class CDDModeMultiSetup : public CDDMode {
   void CreateScene();
   void BuildButtons();
   void HandleClick(CPoint2i pt);
+  void HandleButtons(CPoint2i pt);
 
   CDDStaticScene* m_pStaticScene = nullptr;
+  int32_t m_nDraggedPortrait = -1;  // sprite id of the portrait being dragged
+  CPoint2i m_ptDragStart{-1, -1};
 };

@@ -8,9 +8,12 @@
 
 #include "battlefield/Battlefield.h"
 #include "battlefield/TctcInfo.h"
+#include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
 #include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/RandStream.h"
 #include "menus/records/Player.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/DDModeMultiSetup.h"
@@ -19,16 +22,18 @@
 #include "nations/NationList.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 
 namespace {
 // The persons file of a multiplayer battle and the saved army record.
 constexpr int32_t kLobbyPersonsFile = 3733;
 constexpr int32_t kLobbyArmyRecordFile = 3730;
-// Unit types handed out in turn to the generals of a preset army: cavalry, archers, heavy and
-// light infantry.
-constexpr int32_t kLobbyTroopTypes[4] = {2, 1, 0, 4};
-constexpr int32_t kLobbyMinTroops = 60;
+// Bit of the second game-flags word that lets the saved army record become the lobby's army.
+constexpr uint32_t kLobbyArmyRecordSwitch = 0x100;
+// The unit types an army's generals are given troops of, in this order: cavalry, archers, heavy
+// and light infantry.
+constexpr int32_t kLobbyTroopTypes[4] = {2, 4, 1, 0};
 }  // namespace
 
 CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
@@ -57,6 +62,12 @@ CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
 void CDDModeMultiSetup::DisbandArmy() {
   {
     plat::Lock lock(m_csArmies);
+    // The troops go back to the reserves they were drawn from.
+    for (CPerson* p : m_listArmy.m_lstPersons) {
+      CCastle* pCastle = BaseCastleOf(*p);
+      if (pCastle && p->m_nTroopType >= 0 && p->m_nTroopType <= 4 && p->m_nTroopType != 3 && p->m_nTroopCount > 0)
+        pCastle->AddTroopsOfUnitType(p->m_nTroopType, p->m_nTroopCount);
+    }
     m_listArmy.Clear(true);
   }
   m_mapGeneralCost.clear();
@@ -65,44 +76,273 @@ void CDDModeMultiSetup::DisbandArmy() {
   ShowGold();
 }
 
+CCastle* CDDModeMultiSetup::BaseCastleOf(const CPerson& general) const {
+  // Looked up by id: the army's copies are not linked into the campaign.
+  return m_pCampaign && general.m_nBaseCastleID != -1 ? m_pCampaign->m_castleList.FindByID(general.m_nBaseCastleID)
+                                                      : nullptr;
+}
+
+int32_t CDDModeMultiSetup::NextArmyPersonID() {
+  const int32_t nSlot = LocalSlot();
+  if (nSlot < 0 || m_nNextArmyNumber >= LOBBY_ARMY_ID_SPAN) return -1;
+  return ArmyIdBase(nSlot) + m_nNextArmyNumber++;
+}
+
+void CDDModeMultiSetup::FillAvailableGenerals() {
+  m_listAvailableGenerals.Clear(false);
+  if (m_pCampaign && m_pLocalPlayer)
+    m_pCampaign->m_personList.CollectHistoricalPersonsOfNation(m_listAvailableGenerals, m_pLocalPlayer->m_nNationID,
+                                                               true);
+}
+
+void CDDModeMultiSetup::RefillCapitalTroops() {
+  if (!m_pCampaign) return;
+  // A full troop of each type twelve times over, fewer of the rarer types.
+  const double kShares[5] = {1.0, 0.25, 0.2, 0.08, 1.0};
+  for (CNation* pNation : m_pCampaign->m_nationList.m_lstNations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    CCastle* pCapital = pNation->GetCapital();
+    if (!pCapital || pCapital->IsSpecialCastle()) continue;
+    for (int t = 0; t < 5; ++t)
+      *pCapital->GetUnitTypePool(t) = static_cast<int32_t>(12 * GetMaxTroopsOfUnitType(t) * kShares[t]);
+  }
+}
+
+void CDDModeMultiSetup::SetLeader(CPerson* pLeader) {
+  m_nLeaderID = pLeader ? pLeader->m_nID : -1;
+  for (CPerson* p : m_listArmy.m_lstPersons) {
+    p->m_nSuperiorID = p == pLeader ? -1 : m_nLeaderID;
+    p->m_pSuperior = p == pLeader ? nullptr : pLeader;
+  }
+}
+
+CPerson* CDDModeMultiSetup::MakeRandomGeneral(int32_t nID, CCastle* pCastle, int32_t nNation) {
+  if (nID < 0) return nullptr;
+  auto* p = new CPerson;
+  p->m_dwJobFlag = PERSON_JOB_GENERAL;
+  // Made without a castle: the copy must not enter the campaign's castle lists, which outlive it.
+  if (!p->CreateRandomCharacter(nID, FILE_AddVariantFolder("data\\cmn"), nullptr, m_pCampaign, 6, false, nullptr, 0, -1,
+                                nullptr)) {
+    delete p;
+    return nullptr;
+  }
+  p->m_dwJobFlag = PERSON_JOB_GENERAL;
+  p->m_nNationID = nNation;
+  if (pCastle) p->SetBaseCastle(pCastle->m_nID, true, false, false);
+  return p;
+}
+
+void CDDModeMultiSetup::FillWithRandomGenerals(CPerson* pLeader) {
+  if (!pLeader) return;
+  plat::Lock lock(m_csArmies);
+  while (static_cast<int>(m_listArmy.m_lstPersons.size()) < LOBBY_MAX_GENERALS) {
+    if (m_nGold < 0) break;
+    CPerson* p = MakeRandomGeneral(NextArmyPersonID(), BaseCastleOf(*pLeader), pLeader->m_nNationID);
+    if (!p) break;
+    p->m_nSuperiorID = pLeader->m_nID;
+    p->m_pSuperior = pLeader;
+    const int nCost = std::max(p->GetGeneralValue(), 0);
+    m_mapGeneralCost[p->m_nID] = nCost;
+    m_nGold -= nCost;
+    m_listArmy.m_lstPersons.push_back(p);
+  }
+  m_nGold = std::max(m_nGold, 0);
+}
+
+void CDDModeMultiSetup::AssignCapitalTroops(CPersonList& army, int32_t nNation) {
+  // Generals per unit type, tried in the order cavalry, archers, heavy and light infantry.
+  static constexpr int kCompositions[3][4] = {{3, 1, 2, 6}, {3, 3, 2, 4}, {0, 3, 4, 5}};
+  int anQuota[4];
+  const int nRoll = RandomInt(1, 3, 0, __FILE__, __LINE__);
+  std::copy(kCompositions[nRoll - 1], kCompositions[nRoll - 1] + 4, anQuota);
+  const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(nNation) : nullptr;
+  CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr;
+  if (!pCapital) return;
+  for (CPerson* p : army.m_lstPersons) {
+    if (p->m_nBaseCastleID != pCapital->m_nID) p->SetBaseCastle(pCapital->m_nID, true, false, false);
+    for (int i = 0; i < 4; ++i) {
+      const int32_t t = kLobbyTroopTypes[i];
+      const int32_t nFull = GetMaxTroopsOfUnitType(t);
+      int32_t* pPool = pCapital->GetUnitTypePool(t);
+      if (anQuota[i] <= 0 || *pPool < nFull) continue;
+      p->SetTroopType(t);
+      p->SetTroopCount(nFull);
+      *pPool -= nFull;
+      --anQuota[i];
+      break;
+    }
+  }
+}
+
 void CDDModeMultiSetup::CreatePresetArmy() {
   DisbandArmy();
-  const int32_t nSlot = LocalSlot();
-  if (nSlot < 0 || !m_pCampaign || !m_pLocalPlayer) return;
-  const int32_t nNation = m_pLocalPlayer->m_nNationID;
-  const CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNation);
-  if (!pNation) return;
-  // The ruler leads; the nation's other living generals follow.
-  std::vector<CPerson*> candidates;
-  CPerson* pRuler = pNation->GetRuler(false);
-  if (pRuler) candidates.push_back(pRuler);
-  for (CPerson* p : m_pCampaign->m_personList.m_lstPersons)
-    if (p && p != pRuler && p->m_nNationID == nNation && p->m_nDeathYear == -1 && p->m_nBusyTurns != -1)
-      candidates.push_back(p);
+  if (LocalSlot() < 0 || !m_pCampaign || !m_pLocalPlayer) return;
+  // The ruler leads; without one, the first general for hire does.
+  CPerson* pRuler = nullptr;
+  for (CPerson* p : m_listAvailableGenerals.m_lstPersons)
+    if (p->IsRuler()) {
+      pRuler = p;
+      break;
+    }
+  CPersonList others;  // refers to the campaign's persons
+  for (CPerson* p : m_listAvailableGenerals.m_lstPersons)
+    if (p != pRuler && (p->m_dwJobFlag & PERSON_JOB_GENERAL)) others.AddTail(p);
+  others.SortByLeadershipDescending(false);
+  if (!pRuler && !others.m_lstPersons.empty()) {
+    pRuler = others.m_lstPersons.front();
+    others.m_lstPersons.pop_front();
+  }
+  CPerson* pLeader = nullptr;
   {
     plat::Lock lock(m_csArmies);
-    for (CPerson* pSource : candidates) {
-      if (static_cast<int>(m_listArmy.m_lstPersons.size()) >= LOBBY_MAX_GENERALS || m_nGold <= 0) break;
-      if (m_nNextArmyNumber >= LOBBY_ARMY_ID_SPAN) break;
-      CPerson* p = CopyPerson(*pSource, ArmyIdBase(nSlot) + m_nNextArmyNumber++);
-      if (!p) continue;
+    auto hire = [&](CPerson& source) {
+      CPerson* p = CopyPerson(source, NextArmyPersonID());
+      if (!p) return;
       const int nCost = std::max(p->GetGeneralValue(), 0);
       m_nGold -= nCost;
       m_mapGeneralCost[p->m_nID] = nCost;
-      p->m_nTroopType = kLobbyTroopTypes[m_listArmy.m_lstPersons.size() % 4];
-      p->m_nTroopCount = std::max(p->m_nTroopCount, kLobbyMinTroops);
       m_listArmy.m_lstPersons.push_back(p);
+      if (!pLeader) pLeader = p;
+    };
+    if (pRuler) hire(*pRuler);
+    for (CPerson* pSource : others.m_lstPersons) {
+      if (static_cast<int>(m_listArmy.m_lstPersons.size()) >= LOBBY_MAX_GENERALS || m_nGold < 0) break;
+      hire(*pSource);
     }
-    if (!m_listArmy.m_lstPersons.empty()) {
-      CPerson* pLeader = m_listArmy.m_lstPersons.front();
-      m_nLeaderID = pLeader->m_nID;
-      for (CPerson* p : m_listArmy.m_lstPersons) p->m_nSuperiorID = p == pLeader ? -1 : m_nLeaderID;
-    }
+    SetLeader(pLeader);
+  }
+  others.Clear(false);
+  if (pLeader) FillWithRandomGenerals(pLeader);
+  {
+    plat::Lock lock(m_csArmies);
+    m_listArmy.SortByJobRankDescending();
+    AssignCapitalTroops(m_listArmy, m_pLocalPlayer->m_nNationID);
   }
   m_nGold = std::max(m_nGold, 0);
   ShowGold();
   plat::Lock lock(m_csArmies);
   SendArmy(-1);
+}
+
+void CDDModeMultiSetup::BuildComputerArmy(int32_t nSlot, CPersonList& army, int32_t nNation) {
+  army.Clear(true);
+  if (!m_pCampaign || nSlot < 0 || nSlot > 1) return;
+  const CNation* pNation = m_pCampaign->m_nationList.GetNationByID(nNation);
+  if (!pNation) return;
+  CCastle* pCapital = pNation->GetCapital();
+  CPersonList historical;  // refers to the campaign's persons
+  m_pCampaign->m_personList.CollectHistoricalPersonsOfNation(historical, nNation, true);
+  CPerson* pRuler = pNation->GetRuler(false);
+  std::vector<const CPerson*> used;
+  int32_t nNumber = 0;
+  int nBudget = m_setupInfo.m_GameInfo.m_nGold;
+  CPerson* pLeader = nullptr;
+  // It grows while it holds 12 or fewer, so a computer army may hold 13.
+  while (nBudget > 0 && static_cast<int>(army.m_lstPersons.size()) <= LOBBY_MAX_GENERALS &&
+         nNumber < LOBBY_ARMY_ID_SPAN) {
+    const int32_t nID = ArmyIdBase(nSlot) + nNumber++;
+    CPerson* pSource = nullptr;
+    if (army.m_lstPersons.empty() && pRuler)
+      pSource = pRuler;
+    else if (army.m_lstPersons.size() < historical.m_lstPersons.size())
+      for (CPerson* p : historical.m_lstPersons)
+        if (std::find(used.begin(), used.end(), p) == used.end()) {
+          pSource = p;
+          break;
+        }
+    CPerson* p = nullptr;
+    if (pSource) {
+      used.push_back(pSource);
+      p = CopyPerson(*pSource, nID);
+    } else {
+      p = MakeRandomGeneral(nID, pCapital, nNation);
+    }
+    if (!p) break;
+    if (!pLeader) pLeader = p;
+    p->m_nSuperiorID = p == pLeader ? -1 : pLeader->m_nID;
+    p->m_pSuperior = p == pLeader ? nullptr : pLeader;
+    nBudget -= std::max(p->GetGeneralValue(), 0);
+    army.m_lstPersons.push_back(p);
+  }
+  historical.Clear(false);
+  AssignCapitalTroops(army, nNation);
+  army.m_lstPersons.sort([](const CPerson* a, const CPerson* b) { return a->m_nID > b->m_nID; });
+}
+
+void CDDModeMultiSetup::RemoveGeneral(CPerson* pGeneral) {
+  bool bLeader = false;
+  {
+    plat::Lock lock(m_csArmies);
+    if (!pGeneral || !m_listArmy.Contains(pGeneral)) return;
+    bLeader = pGeneral->m_nID == m_nLeaderID;
+    auto it = m_mapGeneralCost.find(pGeneral->m_nID);
+    if (it != m_mapGeneralCost.end()) {
+      m_nGold += it->second;
+      m_mapGeneralCost.erase(it);
+    }
+    CCastle* pCastle = BaseCastleOf(*pGeneral);
+    if (pCastle && pGeneral->m_nTroopType >= 0 && pGeneral->m_nTroopType <= 4 && pGeneral->m_nTroopCount > 0)
+      pCastle->AddTroopsOfUnitType(pGeneral->m_nTroopType, pGeneral->m_nTroopCount);
+    m_listArmy.RemovePerson(pGeneral, true);
+    // The general in the first place leads when the leader goes.
+    if (bLeader) SetLeader(m_listArmy.m_lstPersons.empty() ? nullptr : m_listArmy.m_lstPersons.front());
+  }
+  ShowGold();
+  plat::Lock lock(m_csArmies);
+  SendArmy(-1);
+}
+
+CPerson* CDDModeMultiSetup::HireGeneral(int32_t nSourceID) {
+  CPerson* pSource = m_listAvailableGenerals.FindById(nSourceID);
+  if (!pSource || !m_pLocalPlayer) return nullptr;
+  CPerson* p = nullptr;
+  {
+    plat::Lock lock(m_csArmies);
+    if (static_cast<int>(m_listArmy.m_lstPersons.size()) >= LOBBY_MAX_GENERALS) {
+      ShowPopup("LOCALTEXT_MULTISETUP_NO_FREE_HOLDER", CPoint2i(50, 50));
+      return nullptr;
+    }
+    for (const CPerson* g : m_listArmy.m_lstPersons)
+      if (g->m_nSourceID == nSourceID) return nullptr;
+    p = CopyPerson(*pSource, NextArmyPersonID());
+    if (!p) return nullptr;
+    if (m_listArmy.m_lstPersons.empty()) m_nLeaderID = -1;
+    m_listArmy.m_lstPersons.push_back(p);
+    const int nCost = std::max(p->GetGeneralValue(), 0);
+    m_nGold -= nCost;  // a single hire may take the gold below 0
+    m_mapGeneralCost[p->m_nID] = nCost;
+    p->m_nNationID = m_pLocalPlayer->m_nNationID;
+    const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(p->m_nNationID) : nullptr;
+    if (const CCastle* pCapital = pNation ? pNation->GetCapital() : nullptr)
+      p->SetBaseCastle(pCapital->m_nID, true, false, false);
+    if (m_nLeaderID == -1)
+      SetLeader(p);
+    else {
+      p->m_nSuperiorID = m_nLeaderID;
+      p->m_pSuperior = m_listArmy.FindById(m_nLeaderID);
+    }
+    SendArmy(-1);
+  }
+  ShowGold();
+  return p;
+}
+
+void CDDModeMultiSetup::RefillArmy() {
+  {
+    plat::Lock lock(m_csArmies);
+    for (CPerson* p : m_listArmy.m_lstPersons) {
+      CCastle* pCastle = BaseCastleOf(*p);
+      int32_t* pPool = pCastle && p->m_nTroopType >= 0 && p->m_nTroopType <= 4 ? pCastle->GetUnitTypePool(p->m_nTroopType)
+                                                                              : nullptr;
+      if (!pPool) continue;
+      const int32_t nMissing = std::max(GetMaxTroopsOfUnitType(p->m_nTroopType) - p->m_nTroopCount, 0);
+      const int32_t nTaken = std::clamp(*pPool, 0, nMissing);
+      *pPool -= nTaken;
+      p->SetTroopCount(p->m_nTroopCount + nTaken);
+    }
+    SendArmy(-1);
+  }
+  ShowGold();
 }
 
 int32_t CDDModeMultiSetup::LeaderIDOfSlot(int32_t nSlot) {
@@ -144,6 +384,13 @@ bool CDDModeMultiSetup::WriteBattlePersons() {
     m_pArmyRecord->m_nTeam = m_pLocalPlayer->m_nTeam;
     m_pArmyRecord->m_nGold = m_nGold;
     m_pArmyRecord->m_nLeaderID = m_nLeaderID;
+    {
+      // The nations fought, appended to those of earlier battles.
+      plat::Lock lock(m_csPlayers);
+      for (const auto* pList : {&m_listHumanPlayers, &m_listComputerPlayers})
+        for (const CMultiPlayerInfo* r : pList->m_lstRecords)
+          if (r->m_nTeam != m_pLocalPlayer->m_nTeam) m_pArmyRecord->m_listIDs.AddTail(r->m_nNationID);
+    }
     plat::Lock lock(m_csArmies);
     m_pArmyRecord->Clear(false);
     for (CPerson* p : m_listArmy.m_lstPersons) m_pArmyRecord->m_lstPersons.push_back(p);
@@ -155,23 +402,88 @@ bool CDDModeMultiSetup::WriteBattlePersons() {
   return ok;
 }
 
-void CDDModeMultiSetup::FillTctcInfo(CTctcInfo& info) {
-  CMultiPlayerInfoList bySlot;  // refers to the lobby's records
-  int nHumans = 0, nComputers = 0;
+void CDDModeMultiSetup::ApplyArmyRecord() {
+  m_bArmyRecordApplied = true;
+  const int32_t nSlot = LocalSlot();
+  if (!m_pArmyRecord || nSlot < 0) return;
+  FillAvailableGenerals();
+  {
+    CFileStream fs;
+    if (!FILE_Open(fs, kLobbyArmyRecordFile, "rb") || !m_pArmyRecord->Read(fs)) return;
+  }
+  // The record is read in every lobby; this build keeps its switch off and so never uses it.
+  if (!(g_dwGameFlags2 & kLobbyArmyRecordSwitch)) {
+    m_pArmyRecord->Clear(true);
+    return;
+  }
+  {
+    plat::Lock lock(m_csArmies);
+    m_listArmy.Clear(true);
+    m_mapGeneralCost.clear();
+    int32_t nLeader = -1;
+    for (CPerson* p : m_pArmyRecord->m_lstPersons) {
+      if (static_cast<int>(m_listArmy.m_lstPersons.size()) >= LOBBY_MAX_GENERALS) {
+        delete p;
+        continue;
+      }
+      const bool bLeader = p->m_nID == m_pArmyRecord->m_nLeaderID;
+      // Renumbered into the local slot's range, as every army of this lobby is.
+      p->m_nID = NextArmyPersonID();
+      if (bLeader) nLeader = p->m_nID;
+      m_listArmy.m_lstPersons.push_back(p);
+    }
+    m_pArmyRecord->m_lstPersons.clear();
+    CPerson* pLeader = m_listArmy.FindById(nLeader);
+    SetLeader(pLeader ? pLeader : (m_listArmy.m_lstPersons.empty() ? nullptr : m_listArmy.m_lstPersons.front()));
+  }
+  if (m_pArmyRecord->m_nGold != -1) {
+    m_nGold = m_pArmyRecord->m_nGold;
+    if (m_pArmyRecord->m_bBonusGoldPending) {
+      ShowPopup("LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD", CPoint2i(50, 50));
+      m_nGold += m_pArmyRecord->m_nBonusGold;
+      m_pArmyRecord->m_nBonusGold = 0;
+      m_pArmyRecord->m_bBonusGoldPending = false;
+    }
+    ShowGold();
+  }
+  bool bSend = false;
   {
     plat::Lock lock(m_csPlayers);
-    for (CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
-      bySlot.InsertBySlot(h);
-      m_setupInfo.m_listHumanPlayers.InsertBySlot(h);
+    if (!m_pLocalPlayer) return;
+    if (m_pArmyRecord->m_nNationID != -1 && IsNationAllowed(m_pArmyRecord->m_nNationID))
+      m_pLocalPlayer->m_nNationID = m_pArmyRecord->m_nNationID;
+    if (m_pArmyRecord->m_nTeam == 0 || m_pArmyRecord->m_nTeam == 1) m_pLocalPlayer->m_nTeam = m_pArmyRecord->m_nTeam;
+    if (m_pArmyRecord->m_nColour >= 0 && m_pArmyRecord->m_nColour <= 17) {
+      const int32_t nOld = m_pLocalPlayer->m_nColour;
+      m_listUsedColours.m_lstValues.remove(nOld);
+      const int32_t nNew = NextFreeColour(m_pArmyRecord->m_nColour);
+      m_pLocalPlayer->m_nColour = nNew;
+      m_listUsedColours.AddTail(nNew);
     }
-    for (CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords) {
-      bySlot.InsertBySlot(c);
-      m_setupInfo.m_listComputerPlayers.InsertBySlot(c);
-    }
-    for (int32_t s : m_listClosedSlots.m_lstValues) m_setupInfo.m_listClosedSlots.AddTail(s);
-    nHumans = m_listHumanPlayers.GetCount();
-    nComputers = m_listComputerPlayers.GetCount();
+    bSend = m_listHumanPlayers.GetCount() > 1;
   }
+  FillAvailableGenerals();  // for the record's nation
+  m_bPlayersChanged = true;
+  if (bSend) SendType(LOBBY_MSG_HUMANS, -1);
+  plat::Lock lock(m_csArmies);
+  SendArmy(-1);
+}
+
+void CDDModeMultiSetup::FillTctcInfo(CTctcInfo& info) {
+  CMultiPlayerInfoList bySlot;  // refers to the lobby's records
+  // Held to the end: a player leaving now would delete a record this reads.
+  plat::Lock lockPlayers(m_csPlayers);
+  for (CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords) {
+    bySlot.InsertBySlot(h);
+    m_setupInfo.m_listHumanPlayers.InsertBySlot(h);
+  }
+  for (CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords) {
+    bySlot.InsertBySlot(c);
+    m_setupInfo.m_listComputerPlayers.InsertBySlot(c);
+  }
+  for (int32_t s : m_listClosedSlots.m_lstValues) m_setupInfo.m_listClosedSlots.AddTail(s);
+  const int nHumans = m_listHumanPlayers.GetCount();
+  const int nComputers = m_listComputerPlayers.GetCount();
   CMultiPlayerInfo* apArmy[2] = {nullptr, nullptr};
   for (CMultiPlayerInfo* r : bySlot.m_lstRecords)
     if ((r->m_nTeam == 0 || r->m_nTeam == 1) && !apArmy[r->m_nTeam]) apArmy[r->m_nTeam] = r;
@@ -233,6 +545,23 @@ void CDDModeMultiSetup::FillTctcInfo(CTctcInfo& info) {
 CDDInterModeData* CDDModeMultiSetup::SignalModeChange(int nNextMode) {
   if (!m_bModeChangeAllowed || m_bModeChangeSignalled) return nullptr;
   if (nNextMode == MODE_TCTC) {
+    // Each computer player gets its army now, from its nation's capital.
+    std::vector<std::pair<int32_t, int32_t>> computers;  // slot, nation
+    {
+      plat::Lock lock(m_csPlayers);
+      for (const CMultiPlayerInfo* c : m_listComputerPlayers.m_lstRecords)
+        if (c->m_nSlot >= 0 && c->m_nSlot <= 1) computers.emplace_back(c->m_nSlot, c->m_nNationID);
+    }
+    for (const auto& [nSlot, nNation] : computers) {
+      if (m_pLocalPlayer && nNation == m_pLocalPlayer->m_nNationID) RefillCapitalTroops();
+      plat::Lock lock(m_csArmies);
+      BuildComputerArmy(nSlot, m_aSlotArmies[nSlot], nNation);
+    }
+    {
+      plat::Lock lock(m_csArmies);
+      if (m_nLeaderID == -1 && !m_listArmy.m_lstPersons.empty()) SetLeader(m_listArmy.m_lstPersons.front());
+    }
+    m_listAvailableGenerals.Clear(false);  // the campaign goes with the battle
     (void)WriteBattlePersons();
     auto* pInfo = new CTctcInfo;
     FillTctcInfo(*pInfo);

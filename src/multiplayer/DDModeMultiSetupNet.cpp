@@ -9,6 +9,9 @@
 #include <set>
 
 #include "campaign/CampaignData.h"
+#include "engine2d/scene/DDStaticScene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/DDModeMultiSetup.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -563,7 +566,13 @@ void CDDModeMultiSetup::AddChatLine(const char16_t* pszName, const char16_t* psz
   // The network threads add their join and leave lines under the same lock.
   plat::Lock lock(m_csPlayers);
   m_strChat += line;
-  // The box keeps the latest lines only.
+  // The box keeps the latest lines only: at most 599 characters, and no more than its height
+  // holds once wrapped to its width.
   constexpr size_t kChatKept = 599;
   if (m_strChat.size() > kChatKept) m_strChat = line.size() > kChatKept ? line.substr(0, kChatKept) : line;
+  if (CTextBlock* pBox = m_pStaticScene ? m_pStaticScene->GetTextBlock(LOBBY_CHAT_BOX) : nullptr) {
+    pBox->SetText(m_strChat.c_str());
+    if (GAME_GetTextSize(pBox, LOBBY_CHAT_WIDTH, true).m_nCY > LOBBY_CHAT_HEIGHT)
+      m_strChat = line.size() > kChatKept ? line.substr(0, kChatKept) : line;
+  }
 }

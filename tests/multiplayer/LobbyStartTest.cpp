@@ -130,12 +130,10 @@ int RunSide(bool bHost, const std::string& portFile) {
       pInfo->m_pCampaignData = nullptr;
     }
   }
-  // The host stays in the session until the joiner has handed its battle on too.
-  if (bHost) {
-    for (int i = 0; i < 2000 && !fs::exists(portFile + ".done"); ++i) plat::Sleep(10);
-  } else {
-    std::ofstream(portFile + ".done") << rc << "\n";
-  }
+  // Each stays in the session until the other has handed its battle on too: one leaving earlier
+  // would be a departure during the other's start.
+  std::ofstream(portFile + (bHost ? ".hostdone" : ".done")) << rc << "\n";
+  for (int i = 0; i < 2000 && !fs::exists(portFile + (bHost ? ".done" : ".hostdone")); ++i) plat::Sleep(10);
   GAME_FreeDirectPlay();
   {
     plat::Lock lock(g_csCurrentMode);

@@ -10,20 +10,34 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <map>
 #include <set>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgUlvoGeneralInfo.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/Scene.h"
+#include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
+#include "campaign/Castle.h"
+#include "campaign/TroopLimits.h"
+#include "foundation/io/FileStream.h"
 #include "multiplayer/DDModeMultiConnect.h"
 #include "multiplayer/DDModeMultiCreateGame.h"
 #include "multiplayer/DDModeMultiSetup.h"
+#include "multiplayer/MultiArmyRecord.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiplayerGameInfo.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
+#include "nations/Nation.h"
+#include "nations/NationList.h"
 #include "persons/Person.h"
+#include "shell/GameFlags.h"
 #include "platform/Clock.h"
 #include "platform/DirectPlay8Peer.h"
 #include "platform/FileSystem.h"
@@ -79,6 +93,7 @@ struct TestLobby : CDDModeMultiSetup {
   explicit TestLobby(bool bHost) : CDDModeMultiSetup(nullptr) {
     m_setupInfo.m_bIsHost = bHost;
     m_setupInfo.m_GameInfo.m_nGold = 5000;
+    m_nGold = 5000;
     m_pLocalPlayer = NewPlayer(0, bHost ? 0 : 1, plat::DPNPLAYER_LOCAL | (bHost ? plat::DPNPLAYER_HOST : 0), 4);
     m_pRemote = NewPlayer(7, bHost ? 1 : 0, bHost ? 0 : plat::DPNPLAYER_HOST, 0);
     m_pRemote->m_nTeam = 1;
@@ -355,6 +370,9 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
   for (TestLobby* p : {&host, &client}) {
     p->ReadCampaign();
     ASSERT_NE(p->m_pCampaign, nullptr);
+    p->RefillCapitalTroops();
+    p->FillAvailableGenerals();
+    ASSERT_FALSE(p->m_listAvailableGenerals.m_lstPersons.empty());
     p->CreatePresetArmy();
     ASSERT_FALSE(p->m_listArmy.m_lstPersons.empty());
     EXPECT_LE(p->m_listArmy.m_lstPersons.size(), 12u);
@@ -362,16 +380,25 @@ TEST_F(LobbyTest, PresetArmiesHaveDisjointIdsAndBothPeersWriteTheSamePersonsFile
     for (const auto& [id, cost] : p->m_mapGeneralCost) nPaid += cost;
     EXPECT_EQ(p->m_mapGeneralCost.size(), p->m_listArmy.m_lstPersons.size());
     EXPECT_EQ(p->m_nGold, std::max(0, 5000 - nPaid));
-    EXPECT_EQ(p->m_nLeaderID, p->m_listArmy.m_lstPersons.front()->m_nID);
-    // Each general is a copy of a distinct campaign person of the nation, and says which.
+    // Every general serves under the leader, and the leader is one of them.
+    const CPerson* pLeader = p->m_listArmy.FindById(p->m_nLeaderID);
+    ASSERT_NE(pLeader, nullptr);
+    EXPECT_EQ(pLeader->m_nSuperiorID, -1);
+    // Historical generals are copies of distinct campaign persons of the nation and say which;
+    // the rest are random characters of the nation.
     std::set<int32_t> sources;
     for (const CPerson* g : p->m_listArmy.m_lstPersons) {
+      if (g != pLeader) {
+        EXPECT_EQ(g->m_nSuperiorID, p->m_nLeaderID);
+      }
+      EXPECT_EQ(g->m_nNationID, p->m_pLocalPlayer->m_nNationID);
+      if (g->m_nSourceID == -1) continue;
       const CPerson* pSource = p->m_pCampaign->m_personList.FindById(g->m_nSourceID);
       ASSERT_NE(pSource, nullptr) << g->m_nSourceID;
       EXPECT_NE(pSource, g);
-      EXPECT_EQ(pSource->m_nNationID, p->m_pLocalPlayer->m_nNationID);
       EXPECT_TRUE(sources.insert(g->m_nSourceID).second);
     }
+    EXPECT_FALSE(sources.empty());
   }
   // The same nation's generals, yet no id is shared: each slot numbers from its own range.
   for (const CPerson* a : host.m_listArmy.m_lstPersons)
@@ -506,3 +533,350 @@ TEST_F(LobbyTest, CreateGameGoldPagingAndAttackHours) {
 }
 
 }  // namespace
+
+// A host alone in the lobby: the second slot is free for a computer player or to be closed.
+struct LonelyHost : TestLobby {
+  LonelyHost() : TestLobby(true) {
+    m_listHumanPlayers.m_lstRecords.remove(m_pRemote);
+    m_listUsedColours.m_lstValues.remove(m_pRemote->m_nColour);
+    delete m_pRemote;
+    m_pRemote = nullptr;
+  }
+};
+
+TEST_F(LobbyTest, SlotArrowsActOnlyWhereTheLocalPeerMayChangeTheRow) {
+  {
+    LonelyHost host;
+    // The host steps the free slot open -> closed -> computer -> open with the right arrow.
+    ASSERT_TRUE(host.SlotArrow(3 + 1));
+    EXPECT_TRUE(host.m_listClosedSlots.Contains(1));
+    ASSERT_TRUE(host.SlotArrow(3 + 1));
+    EXPECT_FALSE(host.m_listClosedSlots.Contains(1));
+    CMultiPlayerInfo* pComputer = host.FindComputerPlayer(1);
+    ASSERT_NE(pComputer, nullptr);
+    EXPECT_TRUE(pComputer->m_bReady);
+    EXPECT_EQ(pComputer->m_nColour, 0);  // the first free colour
+    EXPECT_TRUE(host.m_listUsedColours.Contains(0));
+    // The host edits the computer's row: nation, team, colour (Brask steps over 2).
+    const int32_t nNation = pComputer->m_nNationID;
+    ASSERT_TRUE(host.SlotArrow(9 + 1));
+    EXPECT_EQ(pComputer->m_nNationID, CDDModeMultiSetup::NextNation(nNation));
+    ASSERT_TRUE(host.SlotArrow(15 + 1));
+    EXPECT_EQ(pComputer->m_nTeam, 1);
+    ASSERT_TRUE(host.SlotArrow(21 + 1));
+    EXPECT_EQ(pComputer->m_nColour, 1);
+    ASSERT_TRUE(host.SlotArrow(21 + 1));
+    EXPECT_EQ(pComputer->m_nColour, 3);
+    EXPECT_FALSE(host.m_listUsedColours.Contains(1));
+    ASSERT_TRUE(host.SlotArrow(24 + 1));
+    EXPECT_EQ(pComputer->m_nColour, 1);
+    // Right again: the computer goes, its colour is free again.
+    ASSERT_TRUE(host.SlotArrow(3 + 1));
+    EXPECT_EQ(host.FindComputerPlayer(1), nullptr);
+    EXPECT_FALSE(host.m_listUsedColours.Contains(1));
+    // The left arrow steps open -> computer; a closed row cannot be edited.
+    ASSERT_TRUE(host.SlotArrow(6 + 1));
+    EXPECT_NE(host.FindComputerPlayer(1), nullptr);
+    ASSERT_TRUE(host.SlotArrow(6 + 1));
+    EXPECT_TRUE(host.m_listClosedSlots.Contains(1));
+    EXPECT_FALSE(host.SlotArrow(9 + 1));
+    // The host's own slot is held by a human: no state change there.
+    EXPECT_FALSE(host.SlotArrow(3 + 0));
+  }
+  TestLobby client(false);
+  const std::string before = client.State();
+  EXPECT_FALSE(client.SlotArrow(3 + 0));   // no state arrows for a client
+  EXPECT_FALSE(client.SlotArrow(15 + 0));  // nor the host's row
+  EXPECT_EQ(client.State(), before);
+  // Its own row: the team toggles, the colour skips those in use (0 is the host's).
+  ASSERT_TRUE(client.SlotArrow(18 + 1));
+  EXPECT_EQ(client.m_pLocalPlayer->m_nTeam, 1);
+  client.m_pLocalPlayer->m_nColour = 1;
+  client.m_listUsedColours.m_lstValues = {1, 0};
+  ASSERT_TRUE(client.SlotArrow(24 + 1));
+  EXPECT_EQ(client.m_pLocalPlayer->m_nColour, 17);
+  // With an empty army the nation changes at once; with generals it waits for a yes, and then
+  // the army is disbanded and the gold given back.
+  ASSERT_TRUE(client.SlotArrow(9 + 1));
+  const int32_t nNation = client.m_pLocalPlayer->m_nNationID;
+  EXPECT_TRUE(client.IsNationAllowed(nNation));
+  client.m_listArmy.m_lstPersons.push_back(new CPerson);
+  client.m_nGold = 10;
+  ASSERT_TRUE(client.SlotArrow(12 + 1));
+  EXPECT_EQ(client.m_pLocalPlayer->m_nNationID, nNation);
+  EXPECT_TRUE(client.m_bNationStepBack);
+  client.StepLocalNation(false);
+  EXPECT_EQ(client.m_pLocalPlayer->m_nNationID, CDDModeMultiSetup::PreviousNation(nNation));
+  EXPECT_TRUE(client.m_listArmy.m_lstPersons.empty());
+  EXPECT_EQ(client.m_nGold, 5000);
+}
+
+// The lobby on the sample campaign, its capitals' reserves set.
+struct CampaignLobby : LonelyHost {
+  CampaignLobby() {
+    ReadCampaign();
+    RefillCapitalTroops();
+    FillAvailableGenerals();
+  }
+  CCastle* LocalCapital() {
+    const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(m_pLocalPlayer->m_nNationID) : nullptr;
+    return pNation ? pNation->GetCapital() : nullptr;
+  }
+};
+
+TEST_F(LobbyTest, HiringRemovingAndRefillingGenerals) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  CampaignLobby lobby;
+  ASSERT_GE(lobby.m_listAvailableGenerals.m_lstPersons.size(), 2u);
+  CPerson* pFirst = lobby.m_listAvailableGenerals.m_lstPersons.front();
+  CPerson* pSecond = *std::next(lobby.m_listAvailableGenerals.m_lstPersons.begin());
+  CPerson* a = lobby.HireGeneral(pFirst->m_nID);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(lobby.m_nLeaderID, a->m_nID);
+  EXPECT_EQ(lobby.m_nGold, 5000 - lobby.m_mapGeneralCost[a->m_nID]);
+  EXPECT_EQ(lobby.HireGeneral(pFirst->m_nID), nullptr);  // hired already
+  EXPECT_EQ(lobby.HireGeneral(-5), nullptr);              // not for hire
+  CPerson* b = lobby.HireGeneral(pSecond->m_nID);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->m_nSuperiorID, a->m_nID);
+  EXPECT_EQ(b->m_nNationID, lobby.m_pLocalPlayer->m_nNationID);
+  ASSERT_NE(lobby.LocalCapital(), nullptr);
+  EXPECT_EQ(b->m_nBaseCastleID, lobby.LocalCapital()->m_nID);
+  // The leader leaves: his price comes back and the next general leads.
+  const int nGoldBefore = lobby.m_nGold;
+  const int nPrice = lobby.m_mapGeneralCost[a->m_nID];
+  lobby.RemoveGeneral(a);
+  EXPECT_EQ(lobby.m_nGold, nGoldBefore + nPrice);
+  EXPECT_EQ(lobby.m_nLeaderID, b->m_nID);
+  EXPECT_EQ(b->m_nSuperiorID, -1);
+  // Refill tops the troops up from the capital's reserve as far as it goes.
+  int32_t* pPool = lobby.LocalCapital()->GetUnitTypePool(0);
+  b->m_nTroopType = 0;
+  b->m_nTroopCount = 10;
+  *pPool = 30;
+  lobby.RefillArmy();
+  EXPECT_EQ(b->m_nTroopCount, 40);
+  EXPECT_EQ(*pPool, 0);
+  // An army of 12 takes no more.
+  while (lobby.m_listArmy.m_lstPersons.size() < 12u) lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
+  EXPECT_EQ(lobby.HireGeneral(pFirst->m_nID), nullptr);
+  EXPECT_EQ(lobby.m_listArmy.m_lstPersons.size(), 12u);
+}
+
+TEST_F(LobbyTest, AComputerPlayerGetsItsArmyFromItsCapitalWhenTheBattleStarts) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  CampaignLobby lobby;
+  lobby.CreatePresetArmy();
+  ASSERT_FALSE(lobby.m_listArmy.m_lstPersons.empty());
+  const int32_t nLeader = lobby.m_nLeaderID;
+  // Every general got a full troop of one type, within the rolled composition.
+  std::map<int32_t, int> perType;
+  for (const CPerson* g : lobby.m_listArmy.m_lstPersons)
+    if (g->m_nTroopCount == GetMaxTroopsOfUnitType(g->m_nTroopType)) ++perType[g->m_nTroopType];
+  EXPECT_LE(perType[2], 3);  // no composition has more than 3 cavalry generals
+  EXPECT_GT(perType[2] + perType[4] + perType[1] + perType[0], 0);
+  ASSERT_TRUE(lobby.SlotArrow(3 + 1));
+  ASSERT_TRUE(lobby.SlotArrow(3 + 1));
+  CMultiPlayerInfo* pComputer = lobby.FindComputerPlayer(1);
+  ASSERT_NE(pComputer, nullptr);
+  ASSERT_TRUE(lobby.SlotArrow(15 + 1));  // the other team
+  lobby.m_pLocalPlayer->m_bReady = true;
+  lobby.PressStart();
+  ASSERT_TRUE(lobby.m_bStartAgreed);
+  // No army to wait for: the computer's is built as the battle is handed over.
+  lobby.StartWait(plat::GetTime());
+  ASSERT_TRUE(lobby.m_bModeChangeSignalled);
+  const auto& army = lobby.m_aSlotArmies[1].m_lstPersons;
+  ASSERT_FALSE(army.empty());
+  EXPECT_LE(army.size(), 13u);
+  int32_t nPrevious = INT32_MAX;
+  for (const CPerson* g : army) {
+    EXPECT_GE(g->m_nID, CDDModeMultiSetup::ArmyIdBase(1));
+    EXPECT_LT(g->m_nID, CDDModeMultiSetup::ArmyIdBase(1) + LOBBY_ARMY_ID_SPAN);
+    EXPECT_LT(g->m_nID, nPrevious);  // highest id first
+    nPrevious = g->m_nID;
+    EXPECT_EQ(g->m_nNationID, pComputer->m_nNationID);
+  }
+  EXPECT_EQ(lobby.LeaderIDOfSlot(1), army.back()->m_nID);  // the first one made leads
+  EXPECT_EQ(lobby.m_nLeaderID, nLeader);                   // the player's leader stays his
+  // Both armies are in the battle's persons file.
+  CPersonList written;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_Open(fs, 3733, "rb"));
+    ASSERT_TRUE(written.Read(fs, false));
+  }
+  EXPECT_EQ(written.m_lstPersons.size(), army.size() + lobby.m_listArmy.m_lstPersons.size());
+  written.Clear(true);
+  auto* pInfo = dynamic_cast<CTctcInfo*>(lobby.m_pInterModeData->m_pData);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_nLordIDs[1], army.back()->m_nID);
+  EXPECT_EQ(pInfo->m_PlayerSet.m_aPlayers[1].m_nControlType, 1);
+  // The campaign went with the battle's set-up, whose screen would own it.
+  delete pInfo->m_pCampaignData;
+  pInfo->m_pCampaignData = nullptr;
+}
+
+TEST_F(LobbyTest, TheSavedArmyRecordIsUsedOnlyWithItsSwitch) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  CMultiArmyRecord record;
+  for (int32_t id : {7, 9}) {
+    auto* p = new CPerson;
+    p->m_nID = id;
+    record.m_lstPersons.push_back(p);
+  }
+  record.m_nLeaderID = 9;
+  record.m_nGold = 1234;
+  record.m_nBonusGold = 100;
+  record.m_bBonusGoldPending = true;
+  record.m_nTeam = 1;
+  record.m_nColour = 7;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_Open(fs, 3730, "wb"));
+    ASSERT_TRUE(record.Write(fs));
+  }
+  record.Clear(true);
+  {
+    TestLobby lobby(true);
+    lobby.ApplyArmyRecord();
+    EXPECT_TRUE(lobby.m_bArmyRecordApplied);
+    EXPECT_TRUE(lobby.m_listArmy.m_lstPersons.empty());
+    EXPECT_EQ(lobby.m_nGold, 5000);  // no bonus credited either
+    EXPECT_EQ(lobby.m_pLocalPlayer->m_nTeam, 0);
+  }
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 |= 0x100;
+  TestLobby lobby(false);
+  lobby.m_pRemote->m_nNationID = 5;
+  lobby.ApplyArmyRecord();
+  g_dwGameFlags2 = dwFlags2;
+  ASSERT_EQ(lobby.m_listArmy.m_lstPersons.size(), 2u);
+  for (const CPerson* p : lobby.m_listArmy.m_lstPersons) {
+    EXPECT_GE(p->m_nID, CDDModeMultiSetup::ArmyIdBase(1));  // renumbered into the client's range
+    EXPECT_LT(p->m_nID, CDDModeMultiSetup::ArmyIdBase(1) + LOBBY_ARMY_ID_SPAN);
+  }
+  const CPerson* pLeader = lobby.m_listArmy.m_lstPersons.back();  // he was 9
+  EXPECT_EQ(lobby.m_nLeaderID, pLeader->m_nID);
+  EXPECT_EQ(lobby.m_listArmy.m_lstPersons.front()->m_nSuperiorID, pLeader->m_nID);
+  EXPECT_EQ(lobby.m_nGold, 1334);
+  EXPECT_EQ(lobby.m_pLocalPlayer->m_nTeam, 1);
+  EXPECT_EQ(lobby.m_pLocalPlayer->m_nColour, 7);
+  EXPECT_TRUE(lobby.m_listUsedColours.Contains(7));
+  EXPECT_FALSE(lobby.m_listUsedColours.Contains(4));
+  // Written back on the way to the battle, with the opposing nation appended and the bonus spent.
+  lobby.m_pRemote->m_nTeam = 0;
+  ASSERT_TRUE(lobby.WriteBattlePersons());
+  CMultiArmyRecord saved;
+  {
+    CFileStream fs;
+    ASSERT_TRUE(FILE_Open(fs, 3730, "rb"));
+    ASSERT_TRUE(saved.Read(fs));
+  }
+  EXPECT_EQ(saved.m_lstPersons.size(), 2u);
+  EXPECT_EQ(saved.m_nGold, 1334);
+  EXPECT_EQ(saved.m_nBonusGold, 0);
+  EXPECT_FALSE(saved.m_bBonusGoldPending);
+  EXPECT_EQ(saved.m_listIDs.m_lstValues, std::list<int32_t>{5});
+  saved.Clear(true);
+}
+
+TEST_F(LobbyTest, ADroppedPortraitChangesPlacesOnlyWithTheLeaderOrLeavesOnTheGeneralsButton) {
+  TestLobby lobby(true);
+  std::vector<CPerson*> g;
+  for (int i = 0; i < 3; ++i) {
+    g.push_back(new CPerson);
+    g.back()->m_nID = CDDModeMultiSetup::ArmyIdBase(0) + i;
+    lobby.m_listArmy.m_lstPersons.push_back(g.back());
+  }
+  lobby.SetLeader(g[0]);
+  auto order = [&] {
+    std::vector<CPerson*> v(lobby.m_listArmy.m_lstPersons.begin(), lobby.m_listArmy.m_lstPersons.end());
+    return v;
+  };
+  EXPECT_EQ(lobby.GeneralOfPortrait(LOBBY_PORTRAIT_FIRST + 2), g[2]);
+  EXPECT_EQ(lobby.GeneralOfPortrait(LOBBY_PORTRAIT_FIRST + 3), nullptr);
+  // The third onto the leader's portrait: they change places and he leads.
+  ASSERT_TRUE(lobby.DropGeneral(g[2], LOBBY_PORTRAIT_FIRST + 0));
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[2], g[1], g[0]}));
+  EXPECT_EQ(lobby.m_nLeaderID, g[2]->m_nID);
+  EXPECT_EQ(g[0]->m_nSuperiorID, g[2]->m_nID);
+  EXPECT_EQ(g[2]->m_nSuperiorID, -1);
+  // Neither leads: nothing moves.
+  EXPECT_FALSE(lobby.DropGeneral(g[1], LOBBY_PORTRAIT_FIRST + 2));
+  EXPECT_FALSE(lobby.DropGeneral(g[1], LOBBY_PORTRAIT_FIRST + 1));  // onto himself
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[2], g[1], g[0]}));
+  // The leader onto another: the other leads.
+  ASSERT_TRUE(lobby.DropGeneral(g[2], LOBBY_PORTRAIT_FIRST + 1));
+  EXPECT_EQ(lobby.m_nLeaderID, g[1]->m_nID);
+  EXPECT_EQ(order(), (std::vector<CPerson*>{g[1], g[2], g[0]}));
+  // Onto the generals button he leaves, and the next in line leads when the leader goes.
+  ASSERT_TRUE(lobby.DropGeneral(g[1], LOBBY_GENERALS_BUTTON));
+  EXPECT_EQ(lobby.m_listArmy.m_lstPersons.size(), 2u);
+  EXPECT_EQ(lobby.m_nLeaderID, g[2]->m_nID);
+}
+
+TEST_F(LobbyTest, TheArmyShowsAsPortraitsAndARightClickOpensAGeneralsInformation) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);   // the scene; hosting fails without a session layer
+  lobby.m_bHostFailed = false;  // the failure's pop-up is not what this looks at
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  lobby.RefreshAllPortraits();
+  const size_t n = lobby.m_listArmy.m_lstPersons.size();
+  ASSERT_GE(n, 2u);
+  // One portrait per general on the holders in army order, none beyond.
+  for (size_t k = 0; k < 12; ++k) {
+    const CDDSprite* p = lobby.m_pScene->GetSprite(LOBBY_PORTRAIT_FIRST + static_cast<int32_t>(k));
+    EXPECT_EQ(p != nullptr, k < n) << k;
+  }
+  const CDDSprite* pSecond = lobby.m_pScene->GetSprite(LOBBY_PORTRAIT_FIRST + 1);
+  ASSERT_NE(pSecond, nullptr);
+  const CPoint2i pt(pSecond->GetPosition().m_nX + 10, pSecond->GetPosition().m_nY + 10);
+  lobby.SpecificHandleMessage(nullptr, plat::WM_RBUTTONDOWN, 0, plat::MAKELPARAM(static_cast<WORD>(pt.m_nX), static_cast<WORD>(pt.m_nY)));
+  auto* pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(lobby.m_pCurrentDialog);
+  ASSERT_NE(pInfo, nullptr);
+  EXPECT_EQ(pInfo->m_pPerson, *std::next(lobby.m_listArmy.m_lstPersons.begin()));
+}
+
+TEST_F(LobbyTest, APlayerWhoLeftInTheLastFrameOfTheStartIsNotHandedToTheBattle) {
+  LonelyHost host;
+  host.m_listArmy.m_lstPersons.push_back(new CPerson);
+  ASSERT_TRUE(host.SlotArrow(3 + 1));
+  ASSERT_TRUE(host.SlotArrow(3 + 1));  // a computer player in slot 1
+  ASSERT_TRUE(host.SlotArrow(15 + 1));
+  host.m_pLocalPlayer->m_bReady = true;
+  host.PressStart();
+  ASSERT_TRUE(host.m_bStartAgreed);
+  host.m_bPlayerLeft = true;  // as the session layer's thread sets it
+  host.StartWait(plat::GetTime());
+  ASSERT_NE(host.m_pInterModeData, nullptr);
+  EXPECT_EQ(host.m_pInterModeData->m_nNextMode, 13);
+}
+
+TEST_F(LobbyTest, TheChatBoxWrapsItsLinesAndStartsAgainWhenItIsFull) {
+  CopySampleSet(m_dir.Path(), {"Brask"});
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  CTextBlock* pBox = lobby.m_pScene->GetTextBlock(LOBBY_CHAT_BOX);
+  ASSERT_NE(pBox, nullptr);
+  const std::u16string longLine(120, u'w');
+  bool bStartedAgain = false;
+  for (int i = 0; i < 20; ++i) {
+    const std::u16string text = longLine.substr(0, 100) + u" " + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    const size_t nBefore = lobby.m_strChat.size();
+    lobby.AddChatLine(u"Anna", text.c_str());
+    if (lobby.m_strChat.size() < nBefore) bStartedAgain = true;
+    lobby.SpecificAction();
+    // The box never holds more than fits, and the newest line is always in it.
+    EXPECT_LE(GAME_GetTextSize(pBox, LOBBY_CHAT_WIDTH, true).m_nCY, LOBBY_CHAT_HEIGHT) << i;
+    EXPECT_NE(lobby.m_strChat.find(text), std::u16string::npos) << i;
+  }
+  EXPECT_TRUE(bStartedAgain);
+  // The shown text is wrapped to the box's width: 100 characters do not fit one line of 289 pixels.
+  EXPECT_NE(std::u16string(pBox->GetText()).find(u'\n'), std::u16string::npos);
+  EXPECT_LE(GAME_GetTextSize(pBox, 0, false).m_nCX, LOBBY_CHAT_WIDTH);
+}

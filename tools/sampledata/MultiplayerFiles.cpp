@@ -19,6 +19,9 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       {MultiV("Images\\multi\\multisetup_bkgnd.jpg"), 1024, 768, 1, 1, false},
       {MultiV("Images\\multi\\multiconnect_btn_HostJoin.bmp"), 110, 26, 2, 1, true},
       {MultiV("Images\\multi\\dlg_bkgnd_default.bmp"), 600, 300, 1, 1, false},
+      {MultiV("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 18, 22, 2, 1, true},
+      {MultiV("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 18, 22, 2, 1, true},
+      {MultiV("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp"), 100, 128, 1, 1, false},
   };
   for (const DialogPicture& pic : pictures)
     if (!WritePicture(dir, pic, error)) return false;
