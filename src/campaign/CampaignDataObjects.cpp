@@ -157,6 +157,7 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror) {
     pOther->m_setTradeTreaties.Erase(pNation->m_nID);
     pOther->m_setPoliticalTreaties.Erase(pNation->m_nID);
     pOther->m_setAtWar.Erase(pNation->m_nID);
+    pOther->m_mapFriendship.RemoveKey(static_cast<uint32_t>(pNation->m_nID));
     if (pOther->m_JointAttackInfo.m_nTargetNationID == pNation->m_nID) {
       pOther->m_JointAttackInfo.m_nTargetNationID = -1;
       if (pOther->m_bAIControlled) pOther->m_dwPolicyFlags &= ~NATION_ATTACK_BIT;
