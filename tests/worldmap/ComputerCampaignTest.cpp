@@ -44,6 +44,16 @@ TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
   pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
   pInfo->m_pSavedGame = new CSavedCampaignRef{pInfo->m_nCampaignID, sampledata::kCampaignMasterListFileId};
   CDDModeWrld world(pInfo);
+  // As the shell does for a mode it ran, the hand-over record goes with the screen, whatever
+  // the test's end.
+  struct HandOver {
+    CDDModeWrld& w;
+    ~HandOver() {
+      w.Release();
+      delete w.m_pInterModeData;
+      w.m_pInterModeData = nullptr;
+    }
+  } handOver{world};
   ASSERT_TRUE(world.InitCampaignData());
   CCampaignData& c = *world.m_pCampaignData;
   world.GetMapLoader().LoadMapData();
@@ -68,9 +78,6 @@ TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
   EXPECT_TRUE(bConquered);
   EXPECT_TRUE(bWarEnded);
   EXPECT_GT(world.m_nEngagementCount, 0);
-  world.Release();
-  delete world.m_pInterModeData;
-  world.m_pInterModeData = nullptr;
 }
 
 }  // namespace
