@@ -150,7 +150,10 @@ void CCampaignData::RemoveNation(CNation* pNation, CNation* pConqueror) {
     const CCastle* pCastle = p->GetBaseCastle();
     p->SetNationID(pCastle ? pCastle->GetNationID() : -1);
   }
-  // 4. The other nations forget it.
+  // 4. The other nations forget it; every nation, special ones too, drops its friendship entry
+  // (a loaded campaign keeps none for a nation that is gone).
+  for (CNation* pOther : m_nationList.m_lstNations)
+    if (pOther && pOther != pNation) pOther->m_mapFriendship.RemoveKey(static_cast<uint32_t>(pNation->m_nID));
   for (CNation* pOther : m_nationList.m_lstNations) {
     if (!pOther || pOther == pNation || pOther->IsSpecialNation()) continue;
     pOther->m_setMilitaryTreaties.Erase(pNation->m_nID);

@@ -326,6 +326,8 @@ class CCastle : public CTerritory {
   // that its garrison outweighs twice; with one when supplies, troops and the composition allow,
   // keeping the troop goal at home when asked.
   bool PlanMilitary(bool bWithGoal, bool bNationArmy);
+  // Safe enough to need no army: the last threat ratio at least 1.5 and no army to raise now.
+  bool IsSecure();
   // The nation's mission goes to the armies; then each computer-moved army pursues an enemy near
   // the castle (a bold governor), decides its own move, or (the castle safe at three times the
   // threat) goes home or breaks up into the castle when it stands beside it.

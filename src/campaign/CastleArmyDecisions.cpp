@@ -96,6 +96,8 @@ double StrengthOverEnemies(const CCastle& c, int nGarrison) {
 }
 }  // namespace
 
+bool CCastle::IsSecure() { return m_dLastThreatRatio >= 1.5 && !PlanMilitary(true, false); }
+
 bool CCastle::PlanMilitary(bool bWithGoal, bool bNationArmy) {
   const int G = GetGarrisonSoldiers(0);
   if (m_nTargetCastleID <= 0) {

@@ -245,6 +245,9 @@ class CNation {
   CCastle* RelocateCapitalAfterLoss(CCastleList* pStaying, CNation* pConqueror);
   // A war target other than the joint attack's ends the joint attack.
   void SwitchWarTarget(CNation* pTarget);
+  // A central army of the composition code formed at the capital while the nation leads fewer
+  // than three; nKeep is the troops the capital keeps at home. Null when none was formed.
+  CWorldArmy* RaiseCentralArmy(int32_t nCode, int nKeep);
 
   // ---- Government personnel and succession (NationPersonnel.cpp) ----
   // Governors for the castles without one (all, or only pOnly) and, with more than one castle,

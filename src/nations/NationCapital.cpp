@@ -186,3 +186,12 @@ void CNation::SwitchWarTarget(CNation* pTarget) {
       EndJointAttack(pLeader, 0);
   m_intelligence.m_nTargetNationID = pTarget->m_nID;
 }
+
+CWorldArmy* CNation::RaiseCentralArmy(int32_t nCode, int nKeep) {
+  CCastle* pCapital = GetCapital();
+  if (!pCapital || m_listWorldArmies.GetCount() >= 3) return nullptr;
+  CWorldArmy* pArmy =
+      pCapital->ComputeArmyComposition(WORLD_ARMY_TYPE_LAND, nCode, 3, 24, true, nKeep, false, -1, 0, false, false, nullptr);
+  if (pArmy) m_listWorldArmies.Add(pArmy);
+  return pArmy;
+}

@@ -31,7 +31,7 @@ constexpr uint32_t kAllyAlliedWithEnemy = 0x10000000;
 constexpr uint32_t kCommonEnemy = 0x20000000;
 constexpr uint32_t kAllyAtWar = 0x40000000;
 
-// The loyalty at or below which a person of a post would rise against his ruler.
+// The loyalty threshold a person of a post is tested against when he thinks of rising.
 constexpr int kRebellionLoyalty = 59;
 
 uint32_t Set(uint32_t w, uint32_t bit, bool b) { return b ? (w | bit) : (w & ~bit); }
@@ -88,7 +88,8 @@ uint32_t CNation::DiagnoseProblems(CPerson* pPersonInCharge, uint32_t dwFlags) c
   int nExamined = 0, nRebels = 0;
   auto examine = [&](const CPerson* p) {
     ++nExamined;
-    if (p->m_nLoyalty <= kRebellionLoyalty) ++nRebels;
+    int nShare = 0;
+    if (p->ConsiderRebellion(&nShare, kRebellionLoyalty, false, true)) ++nRebels;
   };
   for (const CCastle* c : castles) {
     if (c == pCapital) {

@@ -145,6 +145,7 @@ class CWorldArmy {
   bool RetreatToSafeCastle(int nRange);
   bool GoToUnrest(int nMaxCost);
   bool MoveToNearbyTerritory();
+  // False also when the army already stands on the point it would take.
   bool TakePositionAtCastle(CCastle* pCastle);
   // Order setters.
   bool GoToCastle(CCastle* pCastle);

@@ -218,9 +218,14 @@ TEST_F(CampaignObjectsTest, RemovingANationFreesItsColourAndTheOthersForgetIt) {
   auto c = fixture::MakeCampaign();
   CNation* pOther = c->m_nationList.GetNationByID(fixture::kOtherNation);
   CNation* pPlayer = c->m_nationList.GetNationByID(fixture::kPlayerNation);
+  pPlayer->AdjustFriendship(pOther, 10, 0);
+  uint32_t nFriendship = 0;
+  ASSERT_TRUE(pPlayer->m_mapFriendship.Find(fixture::kOtherNation, nFriendship));
   c->RemoveNation(pOther, nullptr);
   EXPECT_EQ(c->m_nationList.GetNationByID(fixture::kOtherNation), nullptr);
   EXPECT_FALSE(pPlayer->m_setAtWar.Contains(fixture::kOtherNation));
+  // Its friendship entry goes too: a saved campaign keeps no value for a nation that is gone.
+  EXPECT_FALSE(pPlayer->m_mapFriendship.Find(fixture::kOtherNation, nFriendship));
   EXPECT_EQ(c->m_nCurrentNationID, fixture::kPlayerNation);
   uint32_t month = 0;
   ASSERT_TRUE(c->m_mapFreedNationColors.Find(5, month));

@@ -87,13 +87,26 @@ TEST(NationProblemsTest, PersonsAndRuler) {
   ScopedGameFlags flags(GAMEFLAG_PEMRA);
   ProblemWorld w(2);
   CCastle* cap = w.castles[0];
-  // The second castle's best general is loyal: no poor loyalty; disloyal: above 0.3 of one.
+  // The second castle's best general is examined; only a holder of a post thinks of rising, and
+  // only at a loyalty of 59 or below. A rebel among the examined beyond 0.3 sets the bit.
   CPerson* g = w.c.AddPerson(300, w.castles[1], PERSON_JOB_GENERAL);
   w.castles[1]->m_listReserveGenerals.AddTail(g);
   g->m_nLoyalty = 90;
   EXPECT_EQ(w.n->DiagnoseProblems(w.P, 0x4000) & 0x4000, 0u);
   g->m_nLoyalty = 40;
+  EXPECT_EQ(w.n->DiagnoseProblems(w.P, 0x4000) & 0x4000, 0u);
+  // A governor of little wit who would rise rises without weighing his chances.
+  g->m_dwJobFlag = PERSON_JOB_GOVERNOR;
+  g->m_nIntelligence = 10;
+  g->m_nIntegrity = 50;
+  g->m_nLoyalty = 60;
+  EXPECT_EQ(w.n->DiagnoseProblems(w.P, 0x4000) & 0x4000, 0u);
+  g->m_nLoyalty = 59;
   EXPECT_NE(w.n->DiagnoseProblems(w.P, 0) & 0x4000, 0u);
+  // A loyal governor of integrity does not rise whatever his loyalty.
+  g->m_nIntegrity = 95;
+  EXPECT_EQ(w.n->DiagnoseProblems(w.P, 0x4000) & 0x4000, 0u);
+  g->m_dwJobFlag = PERSON_JOB_GENERAL;
   // Traitors: four ministers, one below 50 sets; none below 50 clears.
   CPerson* posts[4];
   for (int k = 0; k < 4; ++k) {

@@ -189,6 +189,40 @@ TEST_F(WorldArmyDecisionsTest, FortifiesBeforeAStrongDefenceAndOnlyBreaksCampNex
   EXPECT_EQ(a->m_ptTarget, m_home->m_ptPosition);
 }
 
+// Before a garrison too strong for it, an army with no enemy army near takes a standing point
+// two cells from the castle; once it stands there it approaches the castle itself, into the reach
+// of an attack, instead of standing on until its supplies run out.
+TEST_F(WorldArmyDecisionsTest, TakesAStandingPointBeforeAStrongGarrisonThenApproaches) {
+  War();
+  m_enemy->m_resource.m_nHeavyInfantry = 5000;
+  CPathMapInformation& map = m_small.m_campaign.m_landPathMap;
+  // The road to the castle: standing points lie on roads.
+  for (int x = 24; x <= 32; ++x) map.SetCellCode(CPoint2i(x, 5), 1);
+  const CPoint2i standing = map.CellCentre(CPoint2i(28, 5));
+  CWorldArmy* a = Army(m_home, 500, 27, 800);
+  // Some draws approach at once (one in twenty); the others take the point.
+  int taken = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
+    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
+    a->SetLocation(map.CellCentre(CPoint2i(27, 5)));
+    a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
+    ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) << seed;
+    EXPECT_EQ(a->m_nTargetCastleID, m_enemy->m_nID);
+    if (a->m_ptTarget == standing) ++taken;
+    else EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition) << seed;
+  }
+  EXPECT_GT(taken, 6);
+  EXPECT_FALSE(a->m_bFortified);
+  // On the point every draw sends it on to the castle.
+  for (int seed = 1; seed <= 12; ++seed) {
+    for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, seed);
+    a->SetLocation(standing);
+    a->m_ptTarget = a->m_ptGoal = a->m_ptLocation;
+    ASSERT_TRUE(a->ConsiderEngagement(m_small.m_campaign.m_castleList, 900, false, true)) << seed;
+    EXPECT_EQ(a->m_ptTarget, m_enemy->m_ptPosition) << seed;
+  }
+}
+
 TEST_F(WorldArmyDecisionsTest, DefendsItsThreatenedCastle) {
   War();
   CWorldArmy* a = Army(m_home, 500, 6, 100);

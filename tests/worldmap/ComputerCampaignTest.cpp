@@ -1,0 +1,83 @@
+// The sample campaign played by the computer alone, as the headless campaign plays it: the
+// nations' armies march on the castles of their enemies, take them, and wars end.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "campaign/CampaignData.h"
+#include "foundation/math/RandStream.h"
+#include "menus/records/WorldInfo.h"
+#include "nations/Nation.h"
+#include "sampledata/CampaignFiles.h"
+#include "sampledata/SampleCampaign.h"
+#include "shell/GameFlags.h"
+#include "support/SampleSet.h"
+#include "support/ScopedGlobals.h"
+#include "support/TempWorkDir.h"
+#include "worldmap/DDModeWrld.h"
+#include "worldmap/WrldMapLoader.h"
+
+namespace {
+
+class ComputerCampaignTest : public WorkDirTest {
+ protected:
+  void SetUp() override { CopySampleSet(m_dir.Path(), {"Brask"}); }
+  ScopedGameFlags m_flags;
+};
+
+// The pairs of nations at war, each pair once.
+std::set<std::pair<int32_t, int32_t>> Wars(const CCampaignData& c) {
+  std::set<std::pair<int32_t, int32_t>> wars;
+  for (const CNation* a : c.m_nationList.m_lstNations)
+    for (const CNation* b : c.m_nationList.m_lstNations)
+      if (a && b && a->m_nID < b->m_nID && (a->IsAtWarWith(b) || b->IsAtWarWith(a)))
+        wars.insert({a->m_nID, b->m_nID});
+  return wars;
+}
+
+TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
+  GAME_SetBuildGameFlags();
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
+  pInfo->m_pSavedGame = new CSavedCampaignRef{pInfo->m_nCampaignID, sampledata::kCampaignMasterListFileId};
+  CDDModeWrld world(pInfo);
+  // As the shell does for a mode it ran, the hand-over record goes with the screen, whatever
+  // the test's end.
+  struct HandOver {
+    CDDModeWrld& w;
+    ~HandOver() {
+      w.Release();
+      delete w.m_pInterModeData;
+      w.m_pInterModeData = nullptr;
+    }
+  } handOver{world};
+  ASSERT_TRUE(world.InitCampaignData());
+  CCampaignData& c = *world.m_pCampaignData;
+  world.GetMapLoader().LoadMapData();
+  world.m_bAllNationsByComputer = true;
+  world.m_bAutoPlay = true;
+  for (CNation* pNation : c.m_nationList.m_lstNations)
+    if (pNation) pNation->m_bAIControlled = true;
+  for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, static_cast<uint32_t>(c.m_nRandomSeed));
+
+  // Every war that stood at some time; one has ended when its pair is no longer at war.
+  std::set<std::pair<int32_t, int32_t>> seen = Wars(c);
+  bool bConquered = false, bWarEnded = false;
+  for (int nTurn = 1; nTurn <= 60 && !(bConquered && bWarEnded); ++nTurn) {
+    world.RunCampaignCycle();
+    for (const std::string& s : world.m_notices)
+      if (s.rfind("castle conquered", 0) == 0) bConquered = true;
+    const std::set<std::pair<int32_t, int32_t>> now = Wars(c);
+    for (const auto& war : seen)
+      if (!now.count(war)) bWarEnded = true;
+    seen.insert(now.begin(), now.end());
+  }
+  EXPECT_TRUE(bConquered);
+  EXPECT_TRUE(bWarEnded);
+  EXPECT_GT(world.m_nEngagementCount, 0);
+}
+
+}  // namespace
