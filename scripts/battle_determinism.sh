@@ -7,9 +7,7 @@
 # never runs its body or leaves an army stuck fails the check, and so does a plan whose digest
 # differs between the builds. The plans run on three seeds: the set-up records' own and two more,
 # since a plan's rules may hold on one seed and fail on another. On the records' own seed every
-# plan must run its body while its battle lasts (some plans act only once the fronts overlap, and
-# an exchange of volleys may decide the short battle before that: such a plan is listed, not
-# failed); on the other seeds a plan that never came to its body in the short battle is listed,
+# plan must run its body; on the other seeds a plan that never came to its body in the short battle is listed,
 # not failed (some plans wait for a ready formation that a short battle does not always give),
 # while a crash, a stuck army or any digest difference still fails. Up to nproc
 # battles run at the same time.
@@ -115,11 +113,9 @@ for SEED in $PLAN_SEEDS; do
   "$B/dravolen-battle" --data "$WORK/data" --all-plans --jobs "$JOBS" --frames "$PLAN_FRAMES" \
     "${SEED_ARGS[@]}" >"$WORK/pb.txt" || FAILED=1
   if [ "$FAILED" = 1 ]; then
-    # Which failures count: on the records' seed every one but a body not run in a battle that was
-    # already decided (no plan acts in a battle that is over); on the others all but a body not run.
+    # Which failures count: on the records' seed every one; on the others all but a body not run.
     if [ "$SEED" = record ]; then
-      COUNTED=$(grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" |
-        grep -v " over=1 .*result=failed:body-not-run$" || true)
+      COUNTED=$(grep -h "result=failed" "$WORK/pa.txt" "$WORK/pb.txt" || true)
     else
       COUNTED=$(grep -hE "result=failed(:[^b]|:b[^o]| |$)" "$WORK/pa.txt" "$WORK/pb.txt" || true)
     fi

@@ -20,6 +20,12 @@ namespace {
 
 const CPoint2i kLineNoPoint(ARMY_NO_POINT, ARMY_NO_POINT);
 
+// A division sent at the main target is on its assault while it still attacks or charges.
+bool LineAssaultGoesOn(const CDivision* d) {
+  const int32_t type = d->GetOrderType();
+  return type == ORDER_ATTACK || type == ORDER_CHARGE;
+}
+
 // The column weight 1 + 0.1 x column, with the single-precision 0.1.
 double LineWeight(int c) { return 1.0 + static_cast<double>(0.1f) * c; }
 
@@ -464,7 +470,13 @@ void CArmy::AssaultMainTarget() {
     int type = ORDER_CHARGE;
     const CFlag* pFlag = FindNearestEnemyFlag(pos, true);
     if (!(pFlag && GetPointDistance(pFlag->m_ptPosition, pos) < 1000)) {
-      if (d->m_dwOrderFlags & DIV_FLAG_RESERVE) continue;
+      // The mark keeps a division out of the group attacks only while its assault goes on. Once
+      // it has fallen back, regrouped or halted, nothing else would ever give it an order again
+      // and the army would stand beside the enemy: the mark goes and the division counts anew.
+      if (d->m_dwOrderFlags & DIV_FLAG_RESERVE) {
+        if (LineAssaultGoesOn(d)) continue;
+        d->m_dwOrderFlags &= ~DIV_FLAG_RESERVE;
+      }
       const int dist = GetPointDistance(pos, T);
       const bool bGoes =
           (m_aZoneRects[7].Contains(pos) && GetFriendlyShareInSectors(0, 2, 8, 11) > 0.5f) ||

@@ -145,12 +145,43 @@ TEST_F(ArmyAIBattleLineTest, AssaultGoesForTheEnemyFlag) {
   EXPECT_TRUE(near->m_dwOrderFlags & DIV_FLAG_RESERVE);
   EXPECT_EQ(mid->m_Order.GetType(), ORDER_ATTACK);  // within 2000 of the target, 900 or more
   EXPECT_FALSE(Ordered(far));
-  // A division sent once is not sent again, unless an enemy flag stands close to it.
+  // A division on its assault is not sent again, unless an enemy flag stands close to it.
   near->m_Order = COrder();
-  mid->m_Order = COrder();
+  mid->m_nStepCount = 0;
   A().AssaultMainTarget();
   EXPECT_EQ(near->m_Order.GetType(), ORDER_CHARGE);
-  EXPECT_FALSE(Ordered(mid));
+  EXPECT_EQ(mid->m_nStepCount, 0);
+}
+
+TEST_F(ArmyAIBattleLineTest, AssaultMarkGoesOnceTheAssaultHasEnded) {
+  // The main target, 3111 from the division: nothing would send it there again.
+  E().CreateArmyFlag(0, 0, CPoint2i(2300, 100));
+  m_f.AddDivision(1, 1, {2000, 400}, 0, 1);
+  m_f.AddDivision(1, 2, {2100, 300}, 0, 1);
+  CDivision* d = m_f.AddDivision(0, 1, {100, 2300}, 0, 1);
+  d->m_nInitialStrength = d->GetCombatStrength(true, true);
+  struct {
+    int32_t order;
+    bool marked;  // the mark after the assault step
+  } cases[] = {
+      {ORDER_ATTACK, true},  {ORDER_CHARGE, true},        {ORDER_STAND_GROUND, false},
+      {ORDER_REGROUP, false}, {ORDER_DEFENSE, false},     {-1, false},
+  };
+  for (const auto& c : cases) {
+    d->m_Order = COrder();
+    d->m_Order.m_nType = c.order;
+    d->m_dwOrderFlags = DIV_GROUP_RIGHT | DIV_FLAG_RESERVE;
+    A().AssaultMainTarget();
+    EXPECT_EQ((d->m_dwOrderFlags & DIV_FLAG_RESERVE) != 0, c.marked) << c.order;
+    EXPECT_EQ(d->m_Order.GetType(), c.order) << c.order;
+  }
+  // Unmarked, the division is one of its group again: the general attack sends it.
+  d->m_Order = COrder();
+  d->m_Order.m_nType = ORDER_STAND_GROUND;
+  d->m_dwOrderFlags = DIV_GROUP_RIGHT | DIV_FLAG_RESERVE;
+  A().AssaultMainTarget();
+  A().ExecuteStance2();
+  EXPECT_NE(d->m_pTargetDivision, nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,19 @@ TEST_F(PlanRunTest, EachKindOfPlanRunsItsBodyInAShortBattle) {
   }
 }
 
+TEST_F(PlanRunTest, PlansThatWaitForTheFrontsToCrossRunTheirBody) {
+  // Types 10, 11 and 12 act only while the fronts overlap, type 5 once its target is near: their
+  // battles start with the fronts across each other, so the first plan steps already give orders.
+  for (const char* name : {"ulvo-5", "ulvo-10", "ulvo-11", "ulvo-12", "pemra-10"}) {
+    const battlesim::SPlanRunResult r = Run(name);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(r.strError, "");
+    EXPECT_EQ(r.nPlanSteps, 2);
+    EXPECT_GT(r.nPlanOrders, 0);
+    EXPECT_TRUE(r.Passed()) << r.GetLine();
+  }
+}
+
 TEST_F(PlanRunTest, APlanRunGivesTheSameDigestTwice) {
   const battlesim::SPlanRunResult a = Run("-824");
   const battlesim::SPlanRunResult b = Run("-824");

@@ -30,6 +30,11 @@ constexpr int32_t kLastScriptedPlan = -826;
 // The two armies' start points are moved toward each other until they lie this far apart, so
 // that the fronts meet and the plans' close-range rules and bodies come into play early.
 constexpr int kPlanStartGap = 1600;
+// The Ulvo/Pemra plans of types 10, 11 and 12 act only while the two fronts overlap, that of
+// type 5 only once its main target lies within 800 of its front. Started 1600 apart, the other
+// army often breaks under the plan army's missiles before that, so these plans start with the
+// fronts already across each other.
+constexpr int kPlanOverlapStartGap = 400;
 // The dispatcher takes a plan step on every fourth AI tick of the army.
 constexpr int kPlanStepTicks = 4;
 
@@ -59,6 +64,13 @@ uint64_t PlanHash(uint64_t h, const std::string& text) {
     h *= 0x100000001b3ULL;
   }
   return h;
+}
+
+// How far apart the plan's two armies start.
+int PlanStartGap(const SPlan& plan) {
+  const bool bOverlapGate = plan.eKind == EPlanKind::UlvoPemraType &&
+                            (plan.nID == 5 || plan.nID == 10 || plan.nID == 11 || plan.nID == 12);
+  return bOverlapGate ? kPlanOverlapStartGap : kPlanStartGap;
 }
 
 // One plan step of the plan on the army.
@@ -192,8 +204,9 @@ SPlanRunResult CPlanRun::Run(const SPlan& plan, const SPlanRunOptions& options,
     const double dx = static_cast<double>(pb.m_nX) - pa.m_nX;
     const double dy = static_cast<double>(pb.m_nY) - pa.m_nY;
     const double d = std::hypot(dx, dy);
-    if (d > kPlanStartGap) {
-      const double k = (d - kPlanStartGap) / (2.0 * d);
+    const int nGap = PlanStartGap(plan);
+    if (d > nGap) {
+      const double k = (d - nGap) / (2.0 * d);
       const CPoint2i shift(static_cast<int>(dx * k), static_cast<int>(dy * k));
       a.m_ptStartPosition = pa + shift;
       b.m_ptStartPosition = pb - shift;
