@@ -408,10 +408,7 @@ void CArmy::UpdateIntelligence(int nDivision) {
   if (!m_pBattlefield) return;
   CSectorFiling& filing = m_pBattlefield->m_Armies.m_UnitFiling;
   filing.Clear();
-  for (CUnit* u : m_pBattlefield->m_Units.m_lstUnits) {
-    if (!u->m_bPresent) continue;
-    filing.AddUnit(u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex);
-  }
+  filing.AddPresentUnits(m_pBattlefield->m_Units.m_lstUnits);
   filing.Index();
   // Each list receives its units in the battle's order, whichever set of lists is filled first.
   for (CDivision* d : prepared.m_lstDivisions) {

@@ -4,9 +4,28 @@
 #include <bit>
 
 #include "army/Army.h"
+#include "units/Unit.h"
 #include "units/UnitList.h"
 
 void CSectorFiling::Clear() { m_aNext.clear(); }
+
+void CSectorFiling::AddPresentUnits(const std::vector<CUnit*>& units) {
+  // The units lie apart in memory and each is read for a few fields only: asking for a unit some
+  // places ahead lets its reads overlap those of the units before it.
+  constexpr size_t kAhead = 8;
+  const size_t n = units.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const CUnit* a = units[i + kAhead];
+      __builtin_prefetch(&a->m_bPresent);
+      __builtin_prefetch(&a->m_ptPosition);
+      __builtin_prefetch(&a->m_pArmy);
+    }
+    CUnit* u = units[i];
+    if (!u->m_bPresent) continue;
+    AddUnit(u, u->GetPlacedFootprint().GetCentre(), u->m_pArmy, u->m_nArmyIndex);
+  }
+}
 
 bool CSectorFiling::IsFriendly(const SEntry& u, int nArmyID) const {
   return u.pArmy ? u.pArmy->GetRelation(nArmyID) == 1 : u.nArmyIndex == nArmyID;

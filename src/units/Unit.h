@@ -541,6 +541,8 @@ class CUnit : public CAttackableObj {
   FiringAngle GetFiringAngle(const CPoint2i& target, const CUnit* pTargetUnit, bool bFlat) const;
   int GetFlightFrames(const CPoint2i& target) const;
   CPoint2i PredictPosition(int nFrames) const;
+  // Whether the point is no farther than the distance (rounded), the first test of CanShootAt.
+  bool IsWithinMissileRange(const CPoint2i& target, int nMaxDistance) const;
   bool CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const;
 
   // Missile fire (UnitMissile.cpp): behaviours 8 volley and 11 skirmish, the missile target

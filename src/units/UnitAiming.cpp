@@ -39,9 +39,13 @@ CPoint2i CUnit::PredictPosition(int nFrames) const {
   return CPoint2i(m_vPosition + m_vLastMove * static_cast<double>(nFrames));
 }
 
-bool CUnit::CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const {
+bool CUnit::IsWithinMissileRange(const CPoint2i& target, int nMaxDistance) const {
   const double d = GetDistance(m_ptPosition.m_nX, m_ptPosition.m_nY, target.m_nX, target.m_nY);
-  if (RoundToInt(d) > nMaxDistance) return false;
+  return RoundToInt(d) <= nMaxDistance;
+}
+
+bool CUnit::CanShootAt(const CPoint2i& target, int nMaxDistance, const CUnit* pTargetUnit) const {
+  if (!IsWithinMissileRange(target, nMaxDistance)) return false;
   if (!IsRangedType()) return false;
   return GetFiringAngle(target, pTargetUnit, false) != FIRING_NO_SOLUTION;
 }

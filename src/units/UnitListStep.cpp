@@ -31,21 +31,22 @@ CUnit* CUnitList::FindNearestAvailable(const CPoint2i& ptFrom, int nMaxDistance,
       nLimit *= 2;
     if (t->m_lstAttackers.GetCount(false, false, -1) >= nLimit) continue;
     const CPoint2i p = t->m_ptPosition;
-    if (bCheckSight) {
-      if (!(t->m_fVisibility > 0.0f)) continue;
-      if (t->m_pBattlefield && t->m_pBattlefield->IsLineBlocked(ptFrom, p, t->GetLayer(), 1))
-        continue;
-    }
     if (bArea && !(p.m_nX >= area.GetLeft() && p.m_nX < area.GetRight() &&
                    p.m_nY >= area.GetTop() && p.m_nY < area.GetBottom()))
       continue;
     const int64_t dx = static_cast<int64_t>(p.m_nX) - ptFrom.m_nX;
     const int64_t dy = static_cast<int64_t>(p.m_nY) - ptFrom.m_nY;
     const int64_t d2 = dx * dx + dy * dy;
-    if (d2 <= max2 && d2 <= best2) {
-      best2 = d2;
-      pBest = t;
+    if (d2 > max2 || d2 > best2) continue;
+    // The line of sight last: it is the costly test, and a unit farther than the best so far
+    // cannot win whatever it shows.
+    if (bCheckSight) {
+      if (!(t->m_fVisibility > 0.0f)) continue;
+      if (t->m_pBattlefield && t->m_pBattlefield->IsLineBlocked(ptFrom, p, t->GetLayer(), 1))
+        continue;
     }
+    best2 = d2;
+    pBest = t;
   }
   return pBest;
 }

@@ -105,8 +105,11 @@ CUnit* CUnit::ChooseMissileTarget(CUnitList* pCandidates) {
   for (CUnit* u : pCandidates->m_lstUnits) {
     if (!u || u->m_fVisibility <= 0.0f || !u->m_bAlive || !u->m_bOnField) continue;
     if (!MissileTargetHasRoom(u)) continue;
-    if (!CanTarget(u, 1)) continue;
     const CPoint2i q = u->PredictPosition(GetFlightFrames(u->m_ptPosition));
+    // The range first: a unit no nearer than the best so far is passed over without the costly
+    // line of sight.
+    if (!IsWithinMissileRange(q, nBest)) continue;
+    if (!CanTarget(u, 1)) continue;
     if (!CanShootAt(q, nBest, u)) continue;
     pResult = u;
     nBest = MissileRoundedDistance(m_ptPosition, u->m_ptPosition);
