@@ -753,6 +753,10 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The closings this file set handles: rebellion and nation notices, the special questions and
   // the larger-inventory offer. False for a dialog it does not know.
   bool HandleMapDialogResult(CDDDialog* pDialog);
+  // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials (kill,
+  // keep as governor, do nothing); elsewhere, and with nobody to ask, they lose their posts.
+  void AskCapturedCityPersonnel(CCastle* pCastle);
+  void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The special place of a kind bit (1..0x100), 0 for none.
   static int GetSpecialPlaceIndex(int32_t nPlaceBit);
   // Checks in a row that each army (by id) has stood at a special place.
@@ -781,6 +785,17 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsIrda();
   // A news picture of the variant folder with the key's text, shown now.
   void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
+  // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
+  void CheckDisloyalGeneralIrda();
+  // The first army of the player's whose supplies ran out and whose commander's restlessness
+  // outweighs his temper may plunder: the player is asked whether to put its commander to death.
+  void CheckPlunderingArmyIrda();
+  // Yes puts the commander to death (never the ruler); either answer shows its picture.
+  void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
+  // The player's answer to a visitor: taken in as a guest or turned away.
+  void HandleVisitorAnswer(CDDDialog* pDialog);
+  // Turns until the next paying guest may come (a saved word of the campaign record).
+  static uint32_t& GuestVisitorCooldown(CCampaignData& c);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);
