@@ -790,6 +790,18 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The first army of the player's whose supplies ran out and whose commander's restlessness
   // outweighs his temper may plunder: the player is asked whether to put its commander to death.
   void CheckPlunderingArmyIrda();
+  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion, the
+  // missionaries' and the religious-name questions.
+  void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
+  void CheckHungryPeasantsIrda(int nRoll);
+  // The league of the old faith (nation 2), null when it is gone.
+  CNation* ReligiousLeague();
+  // The league and the player go to war where they are not yet; true when one declared.
+  bool StartSectWar(CNation* pPlayer);
+  // The answers to the Irda general questions (group code 1), told apart by the request id.
+  void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
+  // The campaign's flag word of the questions asked once.
+  static constexpr int WRLD_EVENT_WORD_QUESTIONS = 4;
   // Yes puts the commander to death (never the ruler); either answer shows its picture.
   void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
   // The player's answer to a visitor: taken in as a guest or turned away.

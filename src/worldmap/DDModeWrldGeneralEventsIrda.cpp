@@ -1,6 +1,9 @@
 // The general events of Irda and Ulvo that are built so far: the new weapon's arrival and first
 // battle, the late alliance of the Quelm, Teleth and Velmar clans, the general who leaves a ruler
-// he no longer trusts, and the army that plunders when its supplies run out.
+// he no longer trusts, the new religion (conversion, missionaries, the sect war) and the
+// religious name, the hungry peasants, and the army that plunders when its supplies run out;
+// with the answers to their questions.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
 #include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
@@ -27,6 +31,36 @@ namespace {
 const CPoint2i kIrdaEventAt(213, 171);
 const char* const kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
 constexpr int kDisloyalLoyalty = 30;
+// The new religion, the nation of its enemies, and the once-only question bits.
+constexpr int kNewReligion = 2;
+constexpr int32_t kReligiousLeague = 2;
+constexpr uint32_t kGeneralConverted = 0x1;
+constexpr uint32_t kGeneralReligiousName = 0x80;
+constexpr uint32_t kGeneralSectWar = 0x40000;
+constexpr uint32_t kAskedConversion = 0x1;
+constexpr uint32_t kAskedReligiousName = 0x4;
+const char* const kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
+const char* const kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
+const char* const kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+const char* const kPeasantsQuestionIrda = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
+
+// The mean share of a religion in the nation's own castles (0 without castles).
+double ReligionShare(const CNation& n, int nReligion) {
+  double d = 0.0;
+  int k = 0;
+  for (const CCastle* p : n.m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle()) d += p->m_adReligionShare[nReligion], ++k;
+  return k > 0 ? d / k : 0.0;
+}
+
+// The religion of the largest share, -1 when none has any.
+int DominantReligion(const CNation& n) {
+  int nBest = -1;
+  double dBest = 0.0;
+  for (int i = 0; i < 3; ++i)
+    if (const double d = ReligionShare(n, i); d > dBest) dBest = d, nBest = i;
+  return nBest;
+}
 constexpr int kPlunderRollTop = 75;
 constexpr int kPlunderChance = 25;
 // A death with no report of its own.
@@ -84,8 +118,11 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
       ShowGeneralNewsIrda("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED");
   }
+  CheckReligionEventsIrda(nRoll, true);
   if (nRoll >= 70) CheckDisloyalGeneralIrda();
+  CheckReligionEventsIrda(nRoll, false);
   if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
+  CheckHungryPeasantsIrda(nRoll);
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForGeneralEventsIrda()\n");
 }
 
@@ -160,4 +197,151 @@ void CDDModeWrld::HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes) {
                   bYes ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_YES"
                        : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_NO",
                   false);
+}
+
+CNation* CDDModeWrld::ReligiousLeague() { return FindNation(kReligiousLeague); }
+
+bool CDDModeWrld::StartSectWar(CNation* pPlayer) {
+  CNation* pLeague = ReligiousLeague();
+  if (!pLeague || !pPlayer || pLeague == pPlayer) return false;
+  bool bDeclared = false;
+  if (!pLeague->IsAtWarWith(pPlayer)) {
+    pLeague->DeclareWar(pPlayer, 23, 0, nullptr, nullptr);
+    bDeclared = true;
+  }
+  if (!pPlayer->IsAtWarWith(pLeague)) {
+    pPlayer->DeclareWar(pLeague, 24, 0, nullptr, nullptr);
+    bDeclared = true;
+  }
+  return bDeclared;
+}
+
+void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
+  CCampaignData& c = *m_pCampaignData;
+  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+  uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
+  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (!pPlayer) return;
+  if (bBeforeLeaving) {
+    // The sect war: the league makes war on a ruler of the new faith.
+    if (!(dwGeneral & kGeneralSectWar) && (dwGeneral & kGeneralConverted) && pRuler &&
+        pRuler->m_nReligion == kNewReligion && !pPlayer->IsAtWarWithID(kReligiousLeague)) {
+      dwGeneral |= kGeneralSectWar;
+      if (StartSectWar(pPlayer)) {
+        QueueNotice("general event", "sect war");
+        if (!bHeadless)
+          ShowEventAnswer(10018, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", false);
+      }
+    }
+    return;
+  }
+  // The conversion question.
+  const CCastle* pCapital = pPlayer->GetCapital();
+  if (!(dwAsked & kAskedConversion) && !(dwGeneral & kGeneralReligiousName) && pRuler &&
+      pRuler->m_nReligion != kNewReligion && pCapital &&
+      pCapital->m_adReligionShare[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
+    dwAsked |= kAskedConversion;
+    RaiseEventQuestion(kConversionQuestion, 10019, WRLD_EVENT_GENERAL);
+  }
+  // The missionaries (recurring): a larger following of the new faith asks less often.
+  const double dShare = ReligionShare(*pPlayer, kNewReligion);
+  const int nDominant = DominantReligion(*pPlayer);
+  double dThreshold = -1.0;  // no threshold: no question
+  if (nDominant == kNewReligion || (dwGeneral & kGeneralConverted))
+    dThreshold = 0.25;
+  else if (nDominant == 0 && !(dwGeneral & kGeneralReligiousName))
+    dThreshold = 0.1;
+  const int nChance = std::min(10, static_cast<int>(dShare * 0.41 * 100.0));
+  if (dThreshold > 0.0 && nRoll < nChance && dShare < dThreshold && !bHeadless)
+    RaiseEventQuestion(kMissionQuestion, 10021, WRLD_EVENT_GENERAL);
+  // The religious name.
+  const int nYear = c.m_date.m_nYear;
+  const int32_t nID = pPlayer->m_nID;
+  if (!(dwAsked & kAskedReligiousName) && !(dwGeneral & kGeneralReligiousName) && pRuler &&
+      ((nYear >= 1551 && (nID == 12 || nID == 22)) || (nYear >= 1570 && nID == 9)) &&
+      pRuler->GetAge(nYear) >= 35 && nRoll < 5 && !bHeadless) {
+    dwAsked |= kAskedReligiousName;
+    RaiseEventQuestion(kNameQuestion, 10025, WRLD_EVENT_GENERAL);
+  }
+}
+
+void CDDModeWrld::CheckHungryPeasantsIrda(int nRoll) {
+  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+  if (!pCapital || pCapital->m_resource.m_nGold < 1000 ||
+      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_bAutoPlay || m_bAllNationsByComputer)
+    return;
+  // Asked without a group: no answer of this build reacts to it.
+  CDDDialog* pAsk = RaiseEventQuestion(kPeasantsQuestionIrda, 10050, 0);
+  pAsk->m_bOwnerFlag = false;
+}
+
+void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
+  if (!m_pCampaignData || !pDialog) return;
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  CNation* pLeague = ReligiousLeague();
+  const int32_t nID = pDialog->m_nID;
+  if (nID <= 0 || !pPlayer) return;
+  if (nID == EventTextIndex(kConversionQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10056, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_NO", false);
+      return;
+    }
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralConverted;
+    if (pRuler) pRuler->m_nReligion = kNewReligion;
+    bool bWar = false;
+    if (pLeague && pLeague != pPlayer) {
+      if (!pLeague->IsAtWarWith(pPlayer)) bWar = StartSectWar(pPlayer);
+      pLeague->AdjustFriendship(pPlayer, -50, 128);
+    }
+    ShowEventAnswer(10051,
+                    bWar ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES_WAR"
+                         : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES",
+                    false);
+  } else if (nID == EventTextIndex(kMissionQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10059, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_NO", false);
+      return;
+    }
+    // The castle of the least following, the first of them in the nation's list.
+    CCastle* pMission = nullptr;
+    for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
+      if (p && !p->IsSpecialCastle() &&
+          (!pMission || p->m_adReligionShare[kNewReligion] < pMission->m_adReligionShare[kNewReligion]))
+        pMission = p;
+    if (pMission) {
+      pMission->m_adReligionShare[kNewReligion] += 5.0;
+      pMission->m_adReligionShare[0] -= 2.5;
+      pMission->m_adReligionShare[1] -= 2.5;
+    }
+    CDDDialog* pAnswer =
+        ShowEventAnswer(10054, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES", false);
+    if (pAnswer && pMission && g_pLocalTextManager) {
+      if (const CTextBlock* p =
+              g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_Irda_DLGCONFIRMDEVABILITY_TARGET_CASTLE"))
+        pAnswer->NewTextBlockLike(1, p, CPoint2i(50, 250));
+      const int32_t nName = GAME_GetNameTextId(pMission->GetName().GetString());
+      if (const CTextBlock* p = nName > 0 ? g_pLocalTextManager->GetTextBlock(nName) : nullptr)
+        pAnswer->NewTextBlockLike(2, p, CPoint2i(200, 250));
+    }
+  } else if (nID == EventTextIndex(kNameQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", false);
+      return;
+    }
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralReligiousName;
+    if (pRuler) {
+      pRuler->PickBuddhistName(nullptr);
+      pRuler->AdjustVirtue(20);
+    }
+    if (pLeague && pLeague != pPlayer) {
+      pLeague->AdjustFriendship(pPlayer, 50, 1);
+      pPlayer->AdjustFriendship(pLeague, 50, 1);
+    }
+    ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
+  }
 }
