@@ -25,6 +25,7 @@
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
 
+struct SRebellionRecord;
 class CCampaignData;
 class CCastle;
 class CPersonList;
@@ -756,6 +757,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials (kill,
   // keep as governor, do nothing); elsewhere, and with nobody to ask, they lose their posts.
   void AskCapturedCityPersonnel(CCastle* pCastle);
+  // A nation founded around the person (with the record's name, id and castles besides his
+  // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
+  // when no nation could be founded.
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
+  // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
+  bool CheckHostagesNewNation();
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The special place of a kind bit (1..0x100), 0 for none.
   static int GetSpecialPlaceIndex(int32_t nPlaceBit);

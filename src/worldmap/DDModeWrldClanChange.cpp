@@ -11,6 +11,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgCapitalMoved.h"
 #include "campaigndlg/DlgNationEliminated.h"
+#include "campaigndlg/DlgNewNation.h"
 #include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -272,4 +273,23 @@ void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
   pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(strQuestion.c_str()) : -1;
   pQuestion->m_anOwnerData[0] = pCastle->m_nID;
   m_pendingDialogs.AddTail(pQuestion);
+}
+
+CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) {
+  if (!pRuler || !m_pCampaignData) return nullptr;
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
+             pRuler->GetFamilyName(), pRuler->m_nID, static_cast<int>(pRuler->m_dwJobFlag));
+  CNation* pFormer = FindNation(pRuler->m_nNationID);
+  CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, record);
+  if (!pNew) return nullptr;
+  QueueNotice("new nation", ClanNationLabel(pNew));
+  m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
+  if (GetScrollScene()) {
+    ReloadNationFlagImages(pNew);
+    UpdateCastleSprites(nullptr);
+    UpdateInfluenceMap();
+    if (const CCastle* pCapital = pNew->GetCapital()) PlaceAlertOnMiniMap(pCapital);
+  }
+  if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNewNation(pNew, pFormer));
+  return pNew;
 }

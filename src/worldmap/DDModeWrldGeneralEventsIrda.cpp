@@ -120,6 +120,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   }
   CheckReligionEventsIrda(nRoll, true);
   if (nRoll >= 70) CheckDisloyalGeneralIrda();
+  (void)CheckHostagesNewNation();
   CheckReligionEventsIrda(nRoll, false);
   if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
   CheckHungryPeasantsIrda(nRoll);
@@ -344,4 +345,34 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
     }
     ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
   }
+}
+
+bool CDDModeWrld::CheckHostagesNewNation() {
+  CCampaignData& c = *m_pCampaignData;
+  constexpr int32_t kQuelm = 10;
+  constexpr int32_t kHostage = 242;
+  constexpr int32_t kQuelmLord = 266;
+  constexpr int32_t kVarek = 9;
+  constexpr int32_t kHostageNation = 61;
+  CNation* pQuelm = FindNation(kQuelm);
+  CPerson* pHostage = c.m_personList.FindById(kHostage);
+  const CPerson* pLord = c.m_personList.FindById(kQuelmLord);
+  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
+      pHostage->m_nNationID != kQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
+    return false;
+  SRebellionRecord record;
+  for (int32_t nID : {14, 15, 16})
+    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kQuelm)
+      record.castleIDs.push_back(nID);
+  // Without a castle of his house he needs a following of his own, which is not weighed here.
+  if (record.castleIDs.empty()) return false;
+  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
+  record.nNationID = kHostageNation;
+  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
+  if (!pNew) return false;
+  if (CNation* pVarek = FindNation(kVarek)) {
+    pNew->AdjustFriendship(pVarek, 100, 1024);
+    pVarek->AdjustFriendship(pNew, 100, 1024);
+  }
+  return true;
 }

@@ -3,10 +3,12 @@
 // with the answers to the questions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgNewNation.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -258,6 +260,48 @@ TEST_F(IrdaGeneralEventsTest, HungryPeasantsAskARichCapitalAndTheAnswerChangesNo
   Answer(pAsk, true);
   EXPECT_EQ(pCapital->m_resource.m_nGold, 1000);
   EXPECT_EQ(Player()->m_nTreasury, nTreasury);
+}
+
+TEST_F(IrdaGeneralEventsTest, TheHostageFoundsHisHousesNationOnceTheQuelmLordIsGone) {
+  CNation* pQuelm = Nation(10);
+  ASSERT_NE(pQuelm, nullptr);
+  CCastle* pQuelmCastle = pQuelm->GetCapital();
+  ASSERT_NE(pQuelmCastle, nullptr);
+  // The hostage lives at the Quelm court; castle 14 is one of his house's.
+  CPerson* pHostage = C().CreatePerson(242);
+  pHostage->m_nNationID = 10;
+  pHostage->m_nBirthYear = C().m_date.m_nYear - 30;
+  pHostage->m_dwJobFlag = PERSON_JOB_GENERAL;
+  std::snprintf(pHostage->m_szFamilyName, sizeof pHostage->m_szFamilyName, "%s", "Ostrel");
+  std::snprintf(pHostage->m_szAltFamilyName, sizeof pHostage->m_szAltFamilyName, "%s", "Vandrel");
+  pQuelmCastle->AddPerson(pHostage);
+  CCastle* pHome = C().m_castleList.FindByID(14);
+  ASSERT_NE(pHome, nullptr);
+  W().ChangeCityClan(pHome, 10, false, false, nullptr);
+  DropDialogs();
+  ASSERT_EQ(pHome->GetNationID(), 10);
+  CPerson* pLord = C().m_personList.FindById(266);
+  ASSERT_NE(pLord, nullptr);
+  // While the Quelm lord lives nothing happens.
+  EXPECT_FALSE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = false;
+  ASSERT_TRUE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = true;  // the player's own ruler in the sample: back for the rest
+  CNation* pNew = Nation(61);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pHostage->m_nNationID, 61);
+  EXPECT_EQ(pNew->GetRuler(false), pHostage);
+  EXPECT_EQ(pHome->GetNationID(), 61);
+  EXPECT_STREQ(pNew->m_strName.GetString(), "Vandrel");
+  EXPECT_GE(pNew->GetFriendship(Nation(9)), 100 - 1);
+  EXPECT_EQ(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION, CDDModeWrld::WRLD_ALERT_NEW_NATION);
+  bool bNotice = false;
+  for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs) bNotice = bNotice || dynamic_cast<CDlgNewNation*>(p);
+  EXPECT_TRUE(bNotice);
+  // He serves his own nation now: it happens once.
+  pLord->m_bAlive = false;
+  EXPECT_FALSE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = true;
 }
 
 }  // namespace
