@@ -801,6 +801,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // missionaries' and the religious-name questions.
   void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
   void CheckHungryPeasantsIrda(int nRoll);
+  // The treasure merchant, and the gifts of a citizen and of a daughter married abroad, all of
+  // free items in castles.
+  void CheckItemVisitorsIrda(int nRoll);
   // The league of the old faith (nation 2), null when it is gone.
   CNation* ReligiousLeague();
   // The league and the player go to war where they are not yet; true when one declared.

@@ -10,17 +10,23 @@
 #include "campaign/Castle.h"
 
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
+#include "campaigndlg/DlgSpecialItem.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "shell/FileDefs.h"
 #include "shell/NameLookup.h"
 #include "worldmap/DDModeWrld.h"
@@ -122,6 +128,7 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   if (nRoll >= 70) CheckDisloyalGeneralIrda();
   (void)CheckHostagesNewNation();
   CheckReligionEventsIrda(nRoll, false);
+  CheckItemVisitorsIrda(nRoll);
   if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
   CheckHungryPeasantsIrda(nRoll);
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForGeneralEventsIrda()\n");
@@ -375,4 +382,85 @@ bool CDDModeWrld::CheckHostagesNewNation() {
     pVarek->AdjustFriendship(pNew, 100, 1024);
   }
   return true;
+}
+
+void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  if (!pPlayer) return;
+  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  // Items given to the nation that nobody carries, and every item the nation holds.
+  int nUnheld = 0;
+  for (const CSpecialItem* p : c.m_specialItemList.m_lstItems)
+    if (p && p->m_nNationID == pPlayer->m_nID && p->m_nOwnerID == -1) ++nUnheld;
+  CSpecialItemList held;
+  pPlayer->GetSpecialItems(held);
+  const double dHeld = static_cast<double>(held.m_lstItems.size());
+  // The treasure merchant: the more the nation holds, the rarer he comes; none from 37 items.
+  if (dHeld * 100.0 / 37.0 < nRoll && nUnheld <= 5 && !bHeadless) {
+    CSpecialItemList free;
+    pPlayer->GetAvailableStoredItems(free);
+    if (CSpecialItem* pItem = free.GetRandomItem()) {
+      const double v = pItem->m_nValue;
+      const int nPrice = std::clamp(
+          RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
+          pItem->m_nValue, 6 * pItem->m_nValue);
+      auto* pOffer = new CDlgConfirmSpecialItem(pItem, nPrice);
+      pOffer->m_nID = EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT");
+      pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+      pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = pItem->m_nID;
+      pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
+      pOffer->m_bOwnerFlag = true;
+      ShowEventDialog(pOffer);
+    }
+  }
+  // A citizen's gift, from a loyal nation.
+  if (nRoll <= 5 && nUnheld <= 5 &&
+      pPlayer->GetAverageLoyalty(true, false, false) > RandomInt(1, 100, 0, __FILE__, __LINE__)) {
+    CSpecialItemList free;
+    pPlayer->GetAvailableStoredItems(free);
+    if (CSpecialItem* pItem = free.GetRandomItem()) {
+      pItem->GiveToNation(pPlayer->m_nID);
+      pItem->m_bClaimed = true;
+      QueueNotice("general event", "citizen's gift");
+      if (!bHeadless) {
+        auto* pGift = new CDlgSpecialItem(10023, pItem);
+        if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
+                                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN")
+                                                      : nullptr)
+          pGift->NewTextBlockLike(1, p, CPoint2i(165, 50));
+        pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+        ShowEventDialog(pGift);
+      }
+    }
+  }
+  // A daughter married abroad sends a gift from her nation's castles; the friendlier her nation,
+  // the rarer (the nation's own items count once it holds 37 or more).
+  const CPerson* pRuler = pPlayer->GetRuler(false);
+  if (!pRuler) return;
+  const int q = static_cast<int>(held.m_lstItems.size()) / 37;
+  CPersonList daughters;
+  for (CPerson* p : c.m_personList.m_lstPersons) {
+    if (!p || !p->IsChildOf(pRuler->m_nID) || p->m_bMale || !p->m_bAlive || p->m_nSpouseID == -1 ||
+        p->m_nNationID == pPlayer->m_nID)
+      continue;
+    const CNation* pHers = FindNation(p->m_nNationID);
+    if (!pHers || pHers->IsAtWarWithID(pPlayer->m_nID)) continue;
+    if (0.85 * pHers->GetFriendship(pPlayer) + 0.15 * 100.0 * (1 - q) < nRoll) daughters.AddTail(p);
+  }
+  CPerson* pDaughter = daughters.GetRandomPerson();
+  CNation* pHers = pDaughter ? FindNation(pDaughter->m_nNationID) : nullptr;
+  if (!pHers || nUnheld > 5) return;
+  CSpecialItemList hers;
+  pHers->GetAvailableStoredItems(hers);
+  CSpecialItem* pItem = hers.GetRandomItem();
+  if (!pItem) return;
+  pItem->GiveToNation(pPlayer->m_nID);
+  pItem->m_bClaimed = true;
+  QueueNotice("general event", "daughter's gift");
+  if (bHeadless) return;
+  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0,
+                                    "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+  pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+  ShowEventDialog(pGift);
 }

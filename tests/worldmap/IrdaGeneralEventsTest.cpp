@@ -8,12 +8,15 @@
 #include <string>
 
 #include "campaign/Castle.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
 #include "campaigndlg/DlgNewNation.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "support/Variants.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
@@ -302,6 +305,101 @@ TEST_F(IrdaGeneralEventsTest, TheHostageFoundsHisHousesNationOnceTheQuelmLordIsG
   pLord->m_bAlive = false;
   EXPECT_FALSE(W().CheckHostagesNewNation());
   pLord->m_bAlive = true;
+}
+
+TEST_F(IrdaGeneralEventsTest, TheMerchantComesToANationOfFewItemsAndACitizenGivesAFreeOne) {
+  // Every item lies free in the player's capital but one, which is stored elsewhere.
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_GE(C().m_specialItemList.m_lstItems.size(), 2u);
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = pCapital->m_nID;
+  }
+  const int nFree = static_cast<int>(C().m_specialItemList.m_lstItems.size());
+  auto offered = [&]() {
+    CDlgConfirmSpecialItem* p = dynamic_cast<CDlgConfirmSpecialItem*>(W().m_pCurrentDialog);
+    for (CDDDialog* q : W().m_pendingDialogs.m_lstDialogs)
+      if (!p) p = dynamic_cast<CDlgConfirmSpecialItem*>(q);
+    return p;
+  };
+  Player()->m_setAtWar.RemoveAll();
+  // Held items make him rarer: at the roll he needs more than held x 100 / 37.
+  const int nNeeded = nFree * 100 / 37;
+  W().CheckItemVisitorsIrda(nNeeded);
+  EXPECT_EQ(offered(), nullptr);
+  W().CheckItemVisitorsIrda(nNeeded + 1 > 100 ? 100 : nNeeded + 1);
+  if (nNeeded + 1 <= 100) {
+    CDlgConfirmSpecialItem* pOffer = offered();
+    ASSERT_NE(pOffer, nullptr);
+    EXPECT_EQ(pOffer->m_nID, CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT"));
+    const CSpecialItem* pItem = C().m_specialItemList.FindById(pOffer->m_anOwnerData[WRLD_DLG_VALUE1]);
+    ASSERT_NE(pItem, nullptr);
+    const int nPrice = pOffer->m_anOwnerData[WRLD_DLG_VALUE2];
+    EXPECT_GE(nPrice, pItem->m_nValue);
+    EXPECT_LE(nPrice, 6 * pItem->m_nValue);
+  }
+  DropDialogs();
+  // A citizen gives one of them to a loyal nation on a roll of at most 5.
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p && p->m_nNationID == kIrdaPlayer) p->m_nLoyalty = 99;
+  W().CheckItemVisitorsIrda(6);
+  int nGiven = 0;
+  for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) nGiven += p->m_nNationID == kIrdaPlayer;
+  EXPECT_EQ(nGiven, 0);
+  W().CheckItemVisitorsIrda(5);
+  for (const CSpecialItem* p : C().m_specialItemList.m_lstItems)
+    if (p->m_nNationID == kIrdaPlayer) {
+      ++nGiven;
+      EXPECT_TRUE(p->m_bClaimed);
+    }
+  EXPECT_EQ(nGiven, 1);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN"));
+}
+
+TEST_F(IrdaGeneralEventsTest, ADaughterMarriedIntoAnUnfriendlyNationSendsOneOfItsFreeItems) {
+  CNation* pHers = Nation(9);
+  ASSERT_NE(pHers, nullptr);
+  CCastle* pHerCastle = pHers->GetCapital();
+  ASSERT_NE(pHerCastle, nullptr);
+  Player()->m_setAtWar.RemoveAll();
+  pHers->m_setAtWar.RemoveAll();
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = pHerCastle->m_nID;
+  }
+  CPerson* pDaughter = C().CreatePerson(9001);
+  pDaughter->m_nFatherID = Ruler()->m_nID;
+  pDaughter->m_bMale = 0;
+  pDaughter->m_nBirthYear = C().m_date.m_nYear - 20;
+  pDaughter->m_nNationID = 9;
+  pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+  pHerCastle->AddPerson(pDaughter);
+  // Friendship 20: 0.85 x 20 + 15 = 32, which the roll must pass.
+  pHers->AdjustFriendship(Player(), 20 - pHers->GetFriendship(Player()), 0);
+  ASSERT_EQ(pHers->GetFriendship(Player()), 20);
+  auto given = [&]() {
+    int n = 0;
+    for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) n += p->m_nNationID == kIrdaPlayer;
+    return n;
+  };
+  W().CheckItemVisitorsIrda(32);
+  EXPECT_EQ(given(), 0);
+  // Unmarried, or at war with the player, she sends nothing.
+  pDaughter->m_nSpouseID = -1;
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 0);
+  pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+  pHers->m_setAtWar.Insert(kIrdaPlayer);
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 0);
+  pHers->m_setAtWar.RemoveAll();
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 1);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER"));
 }
 
 }  // namespace

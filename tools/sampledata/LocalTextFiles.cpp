@@ -1282,6 +1282,9 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", "You keep your name."},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", "The league of the old faith makes war on you."},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS", "The peasants are hungry. Will you give them gold?"},
+    {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN", "A grateful citizen brings you a treasure."},
+    {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers you a treasure. Will you buy it?"},
+    {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter sends you a treasure from her new home."},
     // The general events of Brask: the shogunate's call, the traders, the peasants, the merchant.
     {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_SHOGUN_JOIN_ATTACK", "The shogun calls the clans to attack the strongest. Will you join?"},
     {"LOCALTEXT_STD_EVENT_DLG_TARGET_NATION", "Target:"},
