@@ -37,6 +37,8 @@ namespace {
 const CPoint2i kIrdaEventAt(213, 171);
 const char* const kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
 constexpr int kDisloyalLoyalty = 30;
+// The gift pop-up's own text: a block id of its own beside the item's description.
+constexpr int32_t kGiftTextID = 4;
 // The new religion, the nation of its enemies, and the once-only question bits.
 constexpr int kNewReligion = 2;
 constexpr int32_t kReligiousLeague = 2;
@@ -428,7 +430,7 @@ void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
         if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
                                                             "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN")
                                                       : nullptr)
-          pGift->NewTextBlockLike(1, p, CPoint2i(165, 50));
+          pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
         pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
         ShowEventDialog(pGift);
       }
