@@ -50,6 +50,8 @@ constexpr uint32_t kEventWordGeneral = 0;
 // A ruler's own marks among the general events: his conversion (0x1), his adopted name (0x80),
 // 0x400, 0x800 and the sect war his faith started (0x40000). His successor starts without them.
 constexpr uint32_t kRulerGeneralEventBits = 0x1u | 0x80u | 0x400u | 0x800u | 0x40000u;
+constexpr uint32_t kEventWordQuestions = 4;
+constexpr uint32_t kRulerQuestionBits = 0x1u | 0x4u;
 
 }  // namespace
 
@@ -168,6 +170,8 @@ void CPerson::ClearEventFlags() {
   if (!m_pCampaignData) return;
   // The clan words are the player's clan's story and stay as they are.
   m_pCampaignData->m_dwEventFlags[kEventWordGeneral] &= ~kRulerGeneralEventBits;
+  // So may the questions of the conversion and of the religious name.
+  m_pCampaignData->m_dwEventFlags[kEventWordQuestions] &= ~kRulerQuestionBits;
 }
 
 int CPerson::GetResourceNeedValue(int nKind) const {

@@ -25,6 +25,7 @@
 #include "shell/DDMode.h"
 #include "shell/GameFlags.h"
 
+struct SRebellionRecord;
 class CCampaignData;
 class CCastle;
 class CPersonList;
@@ -753,6 +754,16 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The closings this file set handles: rebellion and nation notices, the special questions and
   // the larger-inventory offer. False for a dialog it does not know.
   bool HandleMapDialogResult(CDDDialog* pDialog);
+  // The player took a castle: in Irda and Ulvo he is asked what becomes of its officials (kill,
+  // keep as governor, do nothing); elsewhere, and with nobody to ask, they lose their posts.
+  void AskCapturedCityPersonnel(CCastle* pCastle);
+  // A nation founded around the person (with the record's name, id and castles besides his
+  // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
+  // when no nation could be founded.
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
+  // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
+  bool CheckHostagesNewNation();
+  void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);
   // The special place of a kind bit (1..0x100), 0 for none.
   static int GetSpecialPlaceIndex(int32_t nPlaceBit);
   // Checks in a row that each army (by id) has stood at a special place.
@@ -781,6 +792,32 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsIrda();
   // A news picture of the variant folder with the key's text, shown now.
   void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
+  // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
+  void CheckDisloyalGeneralIrda();
+  // The first army of the player's whose supplies ran out and whose commander's restlessness
+  // outweighs his temper may plunder: the player is asked whether to put its commander to death.
+  void CheckPlunderingArmyIrda();
+  // The new religion's events: the sect war first (bBeforeLeaving), later the conversion, the
+  // missionaries' and the religious-name questions.
+  void CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving);
+  void CheckHungryPeasantsIrda(int nRoll);
+  // The treasure merchant, and the gifts of a citizen and of a daughter married abroad, all of
+  // free items in castles.
+  void CheckItemVisitorsIrda(int nRoll);
+  // The league of the old faith (nation 2), null when it is gone.
+  CNation* ReligiousLeague();
+  // The league and the player go to war where they are not yet; true when one declared.
+  bool StartSectWar(CNation* pPlayer);
+  // The answers to the Irda general questions (group code 1), told apart by the request id.
+  void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
+  // The campaign's flag word of the questions asked once.
+  static constexpr int WRLD_EVENT_WORD_QUESTIONS = 4;
+  // Yes puts the commander to death (never the ruler); either answer shows its picture.
+  void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
+  // The player's answer to a visitor: taken in as a guest or turned away.
+  void HandleVisitorAnswer(CDDDialog* pDialog);
+  // Turns until the next paying guest may come (a saved word of the campaign record).
+  static uint32_t& GuestVisitorCooldown(CCampaignData& c);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);

@@ -11,7 +11,10 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgCapitalMoved.h"
 #include "campaigndlg/DlgNationEliminated.h"
+#include "campaigndlg/DlgNewNation.h"
+#include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -130,7 +133,7 @@ void CDDModeWrld::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bM
       for (CPerson* p : persons)
         if (p && pCastle->m_personList.Contains(p)) p->AdjustSatisfaction(-5, kCauseCapture);
     } else if (pNewNow) {
-      pCastle->ReleaseOfficials();
+      AskCapturedCityPersonnel(pCastle);
     }
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
@@ -246,4 +249,47 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
     QueueNotice(std::string(ClanTextPrefix()) + "WRLD_NATION_AI_NATIONS_JOINING", strDetail);
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
+}
+
+void CDDModeWrld::AskCapturedCityPersonnel(CCastle* pCastle) {
+  if (!pCastle || !m_pCampaignData) return;
+  const EGameVariant eVariant = GAME_GetVariant();
+  const bool bAsks = eVariant == EGameVariant::Irda || eVariant == EGameVariant::Ulvo;
+  // Without a player to ask (or where the build asks nothing) the officials lose their posts.
+  if (!bAsks || m_bAutoPlay || m_bAllNationsByComputer) {
+    pCastle->ReleaseOfficials();
+    CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+    if (CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr) pRuler->AdjustVirtue(1);
+    return;
+  }
+  const std::string strPrefix = std::string(ClanTextPrefix()) + "WRLD_CAPTURED_CITY_PERSONNEL_";
+  CIntList options;
+  for (const char* pszOption : {"OPTION_KILL", "OPTION_KEEP_GOV", "OPTION_DO_NOTHING"})
+    options.AddTail(g_pLocalTextManager ? g_pLocalTextManager->FindByTag((strPrefix + pszOption).c_str()) : -1);
+  const std::string strQuestion = strPrefix + "QUESTION";
+  auto* pQuestion = new CDDDlgCapturedCityPersonnelChoice(strQuestion.c_str(), pCastle->GetGovernor(false),
+                                                          options, false, CPoint2i(510, 295),
+                                                          CPoint2i(488, 290), false, 2);
+  pQuestion->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(strQuestion.c_str()) : -1;
+  pQuestion->m_anOwnerData[0] = pCastle->m_nID;
+  m_pendingDialogs.AddTail(pQuestion);
+}
+
+CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) {
+  if (!pRuler || !m_pCampaignData) return nullptr;
+  LogMessage(LOG_ERROR, "Entering CDDModeWrld::Create a new nation with ruler:(name:%s,id:%d,job:%d)\n",
+             pRuler->GetFamilyName(), pRuler->m_nID, static_cast<int>(pRuler->m_dwJobFlag));
+  CNation* pFormer = FindNation(pRuler->m_nNationID);
+  CNation* pNew = m_pCampaignData->CreateANewNation(pRuler, record);
+  if (!pNew) return nullptr;
+  QueueNotice("new nation", ClanNationLabel(pNew));
+  m_dwAlertFlags |= WRLD_ALERT_NEW_NATION;
+  if (GetScrollScene()) {
+    ReloadNationFlagImages(pNew);
+    UpdateCastleSprites(nullptr);
+    UpdateInfluenceMap();
+    if (const CCastle* pCapital = pNew->GetCapital()) PlaceAlertOnMiniMap(pCapital);
+  }
+  if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNewNation(pNew, pFormer));
+  return pNew;
 }

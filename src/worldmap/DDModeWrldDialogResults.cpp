@@ -12,9 +12,12 @@
 #include "campaigndlg/DlgConfirmSpecialItem.h"
 #include "campaigndlg/DlgNationEliminated.h"
 #include "campaigndlg/DlgNewNation.h"
+#include "campaigndlg/DlgNonVendorVisitor.h"
 #include "campaigndlg/DlgRebellion.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgCapturedCityPersonnelChoice.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DDDlgMessageWithOptions.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -292,6 +295,16 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
       ShowOrQueueDialog(PortraitPopup(pLord, pszKey));
       break;
     }
+    case DIALOG_TYPE_CAPTURED_CITY_PERSONNEL:
+      HandleCapturedCityPersonnelAnswer(pDialog);
+      break;
+    case DIALOG_TYPE_CONFIRM_WITH_PORTRAIT:
+      if (const auto* pAsk = dynamic_cast<const CDDDlgConfirmWithPortrait*>(pDialog))
+        HandlePlunderingArmyAnswer(pDialog, pAsk->m_bYes);
+      break;
+    case DIALOG_TYPE_NON_VENDOR_VISITOR:
+      HandleVisitorAnswer(pDialog);
+      break;
     case DIALOG_TYPE_CONFIRM_SPECIAL_ITEM:
       HandleMerchantItemAnswer(pDialog);
       break;
@@ -316,4 +329,42 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
   if (pCampaign && bKnown) pCampaign->m_listChangedPersons.Clear(false);
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::HandleDialogClosing: dialog type %d\n", pDialog->m_nType);
   return bKnown;
+}
+
+void CDDModeWrld::HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog) {
+  const auto* pChoice = dynamic_cast<const CDDDlgCapturedCityPersonnelChoice*>(pDialog);
+  if (!pChoice || !pChoice->m_bConfirmed || !m_pCampaignData) return;
+  if (!IsKey(pDialog->m_nID, "LOCALTEXT_Irda_WRLD_CAPTURED_CITY_PERSONNEL_QUESTION") &&
+      !IsKey(pDialog->m_nID, "LOCALTEXT_STD_WRLD_CAPTURED_CITY_PERSONNEL_QUESTION"))
+    return;
+  CCastle* pCastle = m_pCampaignData->m_castleList.FindByID(pDialog->m_anOwnerData[0]);
+  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  if (!pCastle || !pPlayer) return;
+  CPerson* pRuler = pPlayer->GetRuler(false);
+  // The nations that are not the player's military allies resent a harsh treatment.
+  auto resent = [&](int nDelta, uint32_t dwCause) {
+    for (CNation* p : m_pCampaignData->m_nationList.m_lstNations)
+      if (p && p != pPlayer && !p->IsSpecialNation() && p->GetRelationshipFlag(pPlayer) != 16)
+        p->AdjustFriendship(pPlayer, nDelta, dwCause);
+  };
+  // The options are counted from 0 here: kill, keep as governor, do nothing.
+  switch (pChoice->m_nResultOption) {
+    case 0:
+      pCastle->RemoveAllPersons(0);
+      resent(-5, 16);
+      if (pRuler) pRuler->AdjustVirtue(-5);
+      break;
+    case 1:
+      pCastle->RemoveOfficials(0);
+      resent(-2, 32);
+      if (pRuler) pRuler->AdjustVirtue(-3);
+      break;
+    case 2:
+      pCastle->ReleaseOfficials();
+      if (pRuler) pRuler->AdjustVirtue(1);
+      break;
+    default:
+      break;
+  }
+  if (GetScrollScene() && m_pSelectedCastle == pCastle) RefreshCastleInfoPanel(pCastle);
 }

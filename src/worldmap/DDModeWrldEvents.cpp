@@ -127,7 +127,8 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   const int32_t nCategory = pDialog ? pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] : 0;
   if (pDialog && GAME_IsIrda()) {
-    // The Irda events are answered by their own handlers; none of them is built yet.
+    // Of the Irda No answers only the general group's are built.
+    if (nCategory == WRLD_EVENT_GENERAL) HandleEventIrdaGeneralAnswer(pDialog, false);
   } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
     switch (nCategory) {
       case WRLD_EVENT_GENERAL:
@@ -166,6 +167,9 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
       break;
     case EEventYesHandler::GeneralBrask:
       HandleEventBraskGeneralYes(pDialog);
+      break;
+    case EEventYesHandler::GeneralIrda:
+      HandleEventIrdaGeneralAnswer(pDialog, true);
       break;
     default:
       // The general and clan answers of the other groups come with their events.

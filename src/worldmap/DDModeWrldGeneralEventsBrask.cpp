@@ -150,7 +150,10 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
           CPoint2i(50, 50)));
   }
   CheckShogunateJointAttack();
+  (void)CheckHostagesNewNation();
   CheckThreeClanAllianceBrask(nRoll);
+  // Again after the march's battle, which may have taken the Quelm lord this very check.
+  (void)CheckHostagesNewNation();
   // The visitors draw rolls of their own; each replaces the check's roll, and the peasants'
   // event reads the last one.
   OfferMerchantItemBrask(nRoll);

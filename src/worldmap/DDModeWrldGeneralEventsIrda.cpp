@@ -1,21 +1,78 @@
 // The general events of Irda and Ulvo that are built so far: the new weapon's arrival and first
-// battle, and the late alliance of the Quelm, Teleth and Velmar clans.
+// battle, the late alliance of the Quelm, Teleth and Velmar clans, the general who leaves a ruler
+// he no longer trusts, the new religion (conversion, missionaries, the sect war) and the
+// religious name, the hungry peasants, and the army that plunders when its supplies run out;
+// with the answers to their questions.
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "campaign/Castle.h"
 
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
+#include "campaigndlg/DlgSpecialItem.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
+#include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Nation.h"
+#include "nations/NationList.h"
+#include "nations/WorldArmy.h"
+#include "nations/WorldArmyList.h"
+#include "persons/Person.h"
+#include "persons/PersonList.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
 #include "shell/FileDefs.h"
+#include "shell/NameLookup.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/DDModeWrldPanelIds.h"
 
 namespace {
 
 const CPoint2i kIrdaEventAt(213, 171);
+const char* const kPlunderingQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PLUNDERING_ARMY";
+constexpr int kDisloyalLoyalty = 30;
+// The gift pop-up's own text: a block id of its own beside the item's description.
+constexpr int32_t kGiftTextID = 4;
+// The new religion, the nation of its enemies, and the once-only question bits.
+constexpr int kNewReligion = 2;
+constexpr int32_t kReligiousLeague = 2;
+constexpr uint32_t kGeneralConverted = 0x1;
+constexpr uint32_t kGeneralReligiousName = 0x80;
+constexpr uint32_t kGeneralSectWar = 0x40000;
+constexpr uint32_t kAskedConversion = 0x1;
+constexpr uint32_t kAskedReligiousName = 0x4;
+const char* const kConversionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
+const char* const kMissionQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
+const char* const kNameQuestion = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+const char* const kPeasantsQuestionIrda = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
+
+// The mean share of a religion in the nation's own castles (0 without castles).
+double ReligionShare(const CNation& n, int nReligion) {
+  double d = 0.0;
+  int k = 0;
+  for (const CCastle* p : n.m_castleList.m_lstCastles)
+    if (p && !p->IsSpecialCastle()) d += p->m_adReligionShare[nReligion], ++k;
+  return k > 0 ? d / k : 0.0;
+}
+
+// The religion of the largest share, -1 when none has any.
+int DominantReligion(const CNation& n) {
+  int nBest = -1;
+  double dBest = 0.0;
+  for (int i = 0; i < 3; ++i)
+    if (const double d = ReligionShare(n, i); d > dBest) dBest = d, nBest = i;
+  return nBest;
+}
+constexpr int kPlunderRollTop = 75;
+constexpr int kPlunderChance = 25;
+// A death with no report of its own.
+constexpr int32_t kExecutionCause = 1;
 
 }  // namespace
 
@@ -69,5 +126,343 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
       ShowGeneralNewsIrda("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED");
   }
+  CheckReligionEventsIrda(nRoll, true);
+  if (nRoll >= 70) CheckDisloyalGeneralIrda();
+  (void)CheckHostagesNewNation();
+  CheckReligionEventsIrda(nRoll, false);
+  CheckItemVisitorsIrda(nRoll);
+  if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
+  CheckHungryPeasantsIrda(nRoll);
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForGeneralEventsIrda()\n");
+}
+
+void CDDModeWrld::CheckDisloyalGeneralIrda() {
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  if (!pPlayer) return;
+  CPersonList persons;
+  pPlayer->CollectPersons(persons, 1, 0, -1, 1, 0, 0);
+  CPerson* pGeneral = nullptr;
+  for (CPerson* p : persons.m_lstPersons)
+    if (p && p->m_nLoyalty <= kDisloyalLoyalty && p->m_dwJobFlag == PERSON_JOB_GENERAL && p->m_bHistorical) {
+      pGeneral = p;
+      break;
+    }
+  CNationList enemies;
+  c.m_nationList.GetNationsByRelationship(enemies, pPlayer, 1);
+  CNation* pEnemy = enemies.GetStrongestOtherNation(-1);
+  CCastle* pBase = pGeneral ? pGeneral->GetBaseCastle() : nullptr;
+  CCastle* pTarget = pEnemy ? pEnemy->GetCapital() : nullptr;
+  if (!pGeneral || !pBase || !pTarget) return;
+  const uint32_t dwJob = pGeneral->m_dwJobFlag;
+  pBase->SendPersonToCastle(pGeneral, pTarget, CPoint2i(-1000, -1000), true, false);
+  pGeneral->m_dwJobFlag = dwJob;
+  pGeneral->MarkChanged();
+  QueueNotice("general event", "general leaving");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  ShowEventDialog(new CDDDlgClickableImage(10015, kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
+                                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
+                                           CPoint2i(165, 50), true, false));
+}
+
+void CDDModeWrld::CheckPlunderingArmyIrda() {
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  if (!pPlayer) return;
+  const CPerson* pRuler = pPlayer->GetRuler(false);
+  // A copy: nothing here changes the list, but the question is asked of one army only.
+  const std::vector<CWorldArmy*> armies(c.m_worldArmyList.m_lstArmies.begin(),
+                                        c.m_worldArmyList.m_lstArmies.end());
+  for (CWorldArmy* pArmy : armies) {
+    if (!pArmy || pArmy->GetNationID() != pPlayer->m_nID) continue;
+    CPerson* pCommander = pArmy->GetCommander();
+    if (!pCommander) continue;
+    // One draw for every army with a commander, before its supplies are looked at.
+    const int nUnrest = RandomInt(1, kPlunderRollTop, 0, __FILE__, __LINE__);
+    if (pArmy->GetSupplyDays() != 0.0 || nUnrest <= pCommander->m_nTraitB || pCommander == pRuler) continue;
+    if (RandomInt(1, 100, 0, __FILE__, __LINE__) >= kPlunderChance) continue;
+    const std::string strBackground = FILE_GetFileName(10047) ? FILE_GetFileName(10047) : "";
+    auto* pAsk = new CDDDlgConfirmWithPortrait(pCommander, kIrdaEventAt, CPoint2i(36, 65),
+                                               strBackground.c_str(), CPoint2i(165, 50),
+                                               CPoint2i(333, 298), CPoint2i(433, 298),
+                                               kPlunderingQuestion, 0, 1539, false, true, false);
+    pAsk->m_nID = EventTextIndex(kPlunderingQuestion);
+    pAsk->m_anOwnerData[WRLD_DLG_VALUE1] = pCommander->m_nID;
+    ShowEventDialog(pAsk);
+    return;
+  }
+}
+
+void CDDModeWrld::HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes) {
+  if (!m_pCampaignData || !pDialog || pDialog->m_nID <= 0 || pDialog->m_nID != EventTextIndex(kPlunderingQuestion))
+    return;
+  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  CPerson* pCommander = m_pCampaignData->m_personList.FindById(pDialog->m_anOwnerData[WRLD_DLG_VALUE1]);
+  // The ruler is never put to death for his army; a commander gone since the question is spared.
+  if (pPlayer && pCommander && !pCommander->IsRuler() && bYes) {
+    // The answer's picture tells of his death; no second report of it.
+    (void)pCommander->RemoveFromCampaign(kExecutionCause, -1, false);
+  }
+  ShowEventAnswer(bYes ? 10114 : 10115,
+                  bYes ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_YES"
+                       : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PLUNDERING_ARMY_NO",
+                  false);
+}
+
+CNation* CDDModeWrld::ReligiousLeague() { return FindNation(kReligiousLeague); }
+
+bool CDDModeWrld::StartSectWar(CNation* pPlayer) {
+  CNation* pLeague = ReligiousLeague();
+  if (!pLeague || !pPlayer || pLeague == pPlayer) return false;
+  bool bDeclared = false;
+  if (!pLeague->IsAtWarWith(pPlayer)) {
+    pLeague->DeclareWar(pPlayer, 23, 0, nullptr, nullptr);
+    bDeclared = true;
+  }
+  if (!pPlayer->IsAtWarWith(pLeague)) {
+    pPlayer->DeclareWar(pLeague, 24, 0, nullptr, nullptr);
+    bDeclared = true;
+  }
+  return bDeclared;
+}
+
+void CDDModeWrld::CheckReligionEventsIrda(int nRoll, bool bBeforeLeaving) {
+  CCampaignData& c = *m_pCampaignData;
+  uint32_t& dwGeneral = c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL];
+  uint32_t& dwAsked = c.m_dwEventFlags[WRLD_EVENT_WORD_QUESTIONS];
+  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (!pPlayer) return;
+  if (bBeforeLeaving) {
+    // The sect war: the league makes war on a ruler of the new faith.
+    if (!(dwGeneral & kGeneralSectWar) && (dwGeneral & kGeneralConverted) && pRuler &&
+        pRuler->m_nReligion == kNewReligion && !pPlayer->IsAtWarWithID(kReligiousLeague)) {
+      dwGeneral |= kGeneralSectWar;
+      if (StartSectWar(pPlayer)) {
+        QueueNotice("general event", "sect war");
+        if (!bHeadless)
+          ShowEventAnswer(10018, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", false);
+      }
+    }
+    return;
+  }
+  // The conversion question.
+  const CCastle* pCapital = pPlayer->GetCapital();
+  if (!(dwAsked & kAskedConversion) && !(dwGeneral & kGeneralReligiousName) && pRuler &&
+      pRuler->m_nReligion != kNewReligion && pCapital &&
+      pCapital->m_adReligionShare[kNewReligion] >= 0.09 && nRoll < 10 && !bHeadless) {
+    dwAsked |= kAskedConversion;
+    RaiseEventQuestion(kConversionQuestion, 10019, WRLD_EVENT_GENERAL);
+  }
+  // The missionaries (recurring): a larger following of the new faith asks less often.
+  const double dShare = ReligionShare(*pPlayer, kNewReligion);
+  const int nDominant = DominantReligion(*pPlayer);
+  double dThreshold = -1.0;  // no threshold: no question
+  if (nDominant == kNewReligion || (dwGeneral & kGeneralConverted))
+    dThreshold = 0.25;
+  else if (nDominant == 0 && !(dwGeneral & kGeneralReligiousName))
+    dThreshold = 0.1;
+  const int nChance = std::min(10, static_cast<int>(dShare * 0.41 * 100.0));
+  if (dThreshold > 0.0 && nRoll < nChance && dShare < dThreshold && !bHeadless)
+    RaiseEventQuestion(kMissionQuestion, 10021, WRLD_EVENT_GENERAL);
+  // The religious name.
+  const int nYear = c.m_date.m_nYear;
+  const int32_t nID = pPlayer->m_nID;
+  if (!(dwAsked & kAskedReligiousName) && !(dwGeneral & kGeneralReligiousName) && pRuler &&
+      ((nYear >= 1551 && (nID == 12 || nID == 22)) || (nYear >= 1570 && nID == 9)) &&
+      pRuler->GetAge(nYear) >= 35 && nRoll < 5 && !bHeadless) {
+    dwAsked |= kAskedReligiousName;
+    RaiseEventQuestion(kNameQuestion, 10025, WRLD_EVENT_GENERAL);
+  }
+}
+
+void CDDModeWrld::CheckHungryPeasantsIrda(int nRoll) {
+  CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+  if (!pCapital || pCapital->m_resource.m_nGold < 1000 ||
+      nRoll > std::min(pPlayer->m_castleList.GetCount(), 10) || m_bAutoPlay || m_bAllNationsByComputer)
+    return;
+  // Asked without a group: no answer of this build reacts to it.
+  CDDDialog* pAsk = RaiseEventQuestion(kPeasantsQuestionIrda, 10050, 0);
+  pAsk->m_bOwnerFlag = false;
+}
+
+void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
+  if (!m_pCampaignData || !pDialog) return;
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  CNation* pLeague = ReligiousLeague();
+  const int32_t nID = pDialog->m_nID;
+  if (nID <= 0 || !pPlayer) return;
+  if (nID == EventTextIndex(kConversionQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10056, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_NO", false);
+      return;
+    }
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralConverted;
+    if (pRuler) pRuler->m_nReligion = kNewReligion;
+    bool bWar = false;
+    if (pLeague && pLeague != pPlayer) {
+      if (!pLeague->IsAtWarWith(pPlayer)) bWar = StartSectWar(pPlayer);
+      pLeague->AdjustFriendship(pPlayer, -50, 128);
+    }
+    ShowEventAnswer(10051,
+                    bWar ? "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES_WAR"
+                         : "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES",
+                    false);
+  } else if (nID == EventTextIndex(kMissionQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10059, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_NO", false);
+      return;
+    }
+    // The castle of the least following, the first of them in the nation's list.
+    CCastle* pMission = nullptr;
+    for (CCastle* p : pPlayer->m_castleList.m_lstCastles)
+      if (p && !p->IsSpecialCastle() &&
+          (!pMission || p->m_adReligionShare[kNewReligion] < pMission->m_adReligionShare[kNewReligion]))
+        pMission = p;
+    if (pMission) {
+      pMission->m_adReligionShare[kNewReligion] += 5.0;
+      pMission->m_adReligionShare[0] -= 2.5;
+      pMission->m_adReligionShare[1] -= 2.5;
+    }
+    CDDDialog* pAnswer =
+        ShowEventAnswer(10054, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES", false);
+    if (pAnswer && pMission && g_pLocalTextManager) {
+      if (const CTextBlock* p =
+              g_pLocalTextManager->GetTextBlockByTag("LOCALTEXT_Irda_DLGCONFIRMDEVABILITY_TARGET_CASTLE"))
+        pAnswer->NewTextBlockLike(1, p, CPoint2i(50, 250));
+      const int32_t nName = GAME_GetNameTextId(pMission->GetName().GetString());
+      if (const CTextBlock* p = nName > 0 ? g_pLocalTextManager->GetTextBlock(nName) : nullptr)
+        pAnswer->NewTextBlockLike(2, p, CPoint2i(200, 250));
+    }
+  } else if (nID == EventTextIndex(kNameQuestion)) {
+    if (!bYes) {
+      ShowEventAnswer(10060, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_NO", false);
+      return;
+    }
+    c.m_dwEventFlags[WRLD_EVENT_WORD_GENERAL] |= kGeneralReligiousName;
+    if (pRuler) {
+      pRuler->PickBuddhistName(nullptr);
+      pRuler->AdjustVirtue(20);
+    }
+    if (pLeague && pLeague != pPlayer) {
+      pLeague->AdjustFriendship(pPlayer, 50, 1);
+      pPlayer->AdjustFriendship(pLeague, 50, 1);
+    }
+    ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
+  }
+}
+
+bool CDDModeWrld::CheckHostagesNewNation() {
+  CCampaignData& c = *m_pCampaignData;
+  constexpr int32_t kQuelm = 10;
+  constexpr int32_t kHostage = 242;
+  constexpr int32_t kQuelmLord = 266;
+  constexpr int32_t kVarek = 9;
+  constexpr int32_t kHostageNation = 61;
+  CNation* pQuelm = FindNation(kQuelm);
+  CPerson* pHostage = c.m_personList.FindById(kHostage);
+  const CPerson* pLord = c.m_personList.FindById(kQuelmLord);
+  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
+      pHostage->m_nNationID != kQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
+    return false;
+  SRebellionRecord record;
+  for (int32_t nID : {14, 15, 16})
+    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kQuelm)
+      record.castleIDs.push_back(nID);
+  // Without a castle of his house he needs a following of his own, which is not weighed here.
+  if (record.castleIDs.empty()) return false;
+  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
+  record.nNationID = kHostageNation;
+  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
+  if (!pNew) return false;
+  if (CNation* pVarek = FindNation(kVarek)) {
+    pNew->AdjustFriendship(pVarek, 100, 1024);
+    pVarek->AdjustFriendship(pNew, 100, 1024);
+  }
+  return true;
+}
+
+void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
+  CCampaignData& c = *m_pCampaignData;
+  CNation* pPlayer = FindNation(c.m_nPlayerNationID);
+  if (!pPlayer) return;
+  const bool bHeadless = m_bAutoPlay || m_bAllNationsByComputer;
+  // Items given to the nation that nobody carries, and every item the nation holds.
+  int nUnheld = 0;
+  for (const CSpecialItem* p : c.m_specialItemList.m_lstItems)
+    if (p && p->m_nNationID == pPlayer->m_nID && p->m_nOwnerID == -1) ++nUnheld;
+  CSpecialItemList held;
+  pPlayer->GetSpecialItems(held);
+  const double dHeld = static_cast<double>(held.m_lstItems.size());
+  // The treasure merchant: the more the nation holds, the rarer he comes; none from 37 items.
+  if (dHeld * 100.0 / 37.0 < nRoll && nUnheld <= 5 && !bHeadless) {
+    CSpecialItemList free;
+    pPlayer->GetAvailableStoredItems(free);
+    if (CSpecialItem* pItem = free.GetRandomItem()) {
+      const double v = pItem->m_nValue;
+      const int nPrice = std::clamp(
+          RoundToInt(RandomGaussian(2.0 * v, 0.3 * v, 0, __FILE__, __LINE__, false, 0.0, 0.0)),
+          pItem->m_nValue, 6 * pItem->m_nValue);
+      auto* pOffer = new CDlgConfirmSpecialItem(pItem, nPrice);
+      pOffer->m_nID = EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT");
+      pOffer->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+      pOffer->m_anOwnerData[WRLD_DLG_VALUE1] = pItem->m_nID;
+      pOffer->m_anOwnerData[WRLD_DLG_VALUE2] = nPrice;
+      pOffer->m_bOwnerFlag = true;
+      ShowEventDialog(pOffer);
+    }
+  }
+  // A citizen's gift, from a loyal nation.
+  if (nRoll <= 5 && nUnheld <= 5 &&
+      pPlayer->GetAverageLoyalty(true, false, false) > RandomInt(1, 100, 0, __FILE__, __LINE__)) {
+    CSpecialItemList free;
+    pPlayer->GetAvailableStoredItems(free);
+    if (CSpecialItem* pItem = free.GetRandomItem()) {
+      pItem->GiveToNation(pPlayer->m_nID);
+      pItem->m_bClaimed = true;
+      QueueNotice("general event", "citizen's gift");
+      if (!bHeadless) {
+        auto* pGift = new CDlgSpecialItem(10023, pItem);
+        if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
+                                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN")
+                                                      : nullptr)
+          pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
+        pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+        ShowEventDialog(pGift);
+      }
+    }
+  }
+  // A daughter married abroad sends a gift from her nation's castles; the friendlier her nation,
+  // the rarer (the nation's own items count once it holds 37 or more).
+  const CPerson* pRuler = pPlayer->GetRuler(false);
+  if (!pRuler) return;
+  const int q = static_cast<int>(held.m_lstItems.size()) / 37;
+  CPersonList daughters;
+  for (CPerson* p : c.m_personList.m_lstPersons) {
+    if (!p || !p->IsChildOf(pRuler->m_nID) || p->m_bMale || !p->m_bAlive || p->m_nSpouseID == -1 ||
+        p->m_nNationID == pPlayer->m_nID)
+      continue;
+    const CNation* pHers = FindNation(p->m_nNationID);
+    if (!pHers || pHers->IsAtWarWithID(pPlayer->m_nID)) continue;
+    if (0.85 * pHers->GetFriendship(pPlayer) + 0.15 * 100.0 * (1 - q) < nRoll) daughters.AddTail(p);
+  }
+  CPerson* pDaughter = daughters.GetRandomPerson();
+  CNation* pHers = pDaughter ? FindNation(pDaughter->m_nNationID) : nullptr;
+  if (!pHers || nUnheld > 5) return;
+  CSpecialItemList hers;
+  pHers->GetAvailableStoredItems(hers);
+  CSpecialItem* pItem = hers.GetRandomItem();
+  if (!pItem) return;
+  pItem->GiveToNation(pPlayer->m_nID);
+  pItem->m_bClaimed = true;
+  QueueNotice("general event", "daughter's gift");
+  if (bHeadless) return;
+  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0,
+                                    "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+  pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+  ShowEventDialog(pGift);
 }

@@ -159,12 +159,15 @@ TEST(PersonStandingTest, CampaignActionsOnOnePerson) {
   c.m_campaign.m_dwEventFlags[0] = 0xFFFFFFFFu;
   c.m_campaign.m_dwEventFlags[1] = 0xFFFFFFFFu;
   c.m_campaign.m_dwEventFlags[2] = 0xFFFFFFFFu;
+  c.m_campaign.m_dwEventFlags[4] = 0xFFFFFFFFu;
   p->ClearEventFlags();
   // Only the ruler's own general-event marks go; the three-kingdom question (clan word bit 0x1)
   // and the march (general bit 0x10) stay asked.
   EXPECT_EQ(c.m_campaign.m_dwEventFlags[0], ~(0x1u | 0x80u | 0x400u | 0x800u | 0x40000u));
   EXPECT_EQ(c.m_campaign.m_dwEventFlags[1], 0xFFFFFFFFu);
   EXPECT_EQ(c.m_campaign.m_dwEventFlags[2], 0xFFFFFFFFu);
+  // Of the questions asked once, the conversion (0x1) and the religious name (0x4) may come again.
+  EXPECT_EQ(c.m_campaign.m_dwEventFlags[4], ~(0x1u | 0x4u));
 
   // Offers on the castle's goals: capacity 300 and goal 100 (gap 200): n = round(10/200 + 1) = 1,
   // 1 x 10 - 300 = -290; capacity below the goal: -c - trunc(-0.2 g).

@@ -25,6 +25,12 @@ std::vector<DialogPicture> MapPanelPictures() {
   for (int32_t nFileID : {10030, 10035, 10084, 10087, 10093, 10104, 10013, 3724})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp"), 600, 380, 1, 1, false});
+  // The leaving general, the plundering army's question and its two answers.
+  for (int32_t nFileID : {10015, 10047, 10114, 10115})
+    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  // The religion's questions and answers, the sect war and the hungry peasants.
+  for (int32_t nFileID : {10018, 10019, 10021, 10025, 10050, 10051, 10054, 10055, 10056, 10059, 10060})
+    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_DialogRightBig.bmp"), 320, 220, 1, 1, true});
   // The death and capture reports: the stamp and the info box at (271, 148).
   out.push_back({V("images\\cmn\\cmn_icon_stamp.bmp"), 64, 64, 1, 1, true});

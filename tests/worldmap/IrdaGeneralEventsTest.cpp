@@ -1,0 +1,405 @@
+// The general events of Irda on the sample campaign: the general who goes over to the enemy,
+// the new religion's questions and the sect war, the religious name and the hungry peasants,
+// with the answers to the questions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "campaign/Castle.h"
+#include "campaigndlg/DlgConfirmSpecialItem.h"
+#include "campaigndlg/DlgNewNation.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
+#include "persons/SpecialItem.h"
+#include "persons/SpecialItemList.h"
+#include "support/Variants.h"
+#include "worldmap/DDModeWrldPanelIds.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+constexpr int32_t kIrdaPlayer = 12;
+constexpr int32_t kIrdaLeague = 2;
+constexpr uint32_t kIrdaConverted = 0x1;
+constexpr uint32_t kIrdaReligiousName = 0x80;
+constexpr uint32_t kIrdaSectWar = 0x40000;
+constexpr uint32_t kIrdaAskedConversion = 0x1;
+constexpr uint32_t kIrdaAskedName = 0x4;
+
+class IrdaGeneralEventsTest : public SampleCampaignMapTest {
+ protected:
+  void SetUp() override {
+    SampleCampaignMapTest::SetUp();
+    SetVariantFlag(EGameVariant::Irda);
+    C().m_nPlayerNationID = kIrdaPlayer;
+    ASSERT_NE(Ruler(), nullptr);
+    ASSERT_NE(Nation(kIrdaLeague), nullptr);
+  }
+  uint32_t& General() { return C().m_dwEventFlags[WRLD_EVENT_WORD_GENERAL]; }
+  uint32_t& Asked() { return C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_QUESTIONS]; }
+  CNation* Player() { return Nation(kIrdaPlayer); }
+  CPerson* Ruler() { return Player()->GetRuler(false); }
+  void DropDialogs() {
+    delete W().m_pCurrentDialog;
+    W().m_pCurrentDialog = nullptr;
+    W().m_bDialogOpen = false;
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+  // The question of the key the check raised, wherever it waits (null when none).
+  CDDDlgConfirm* Asking(const char* pszKey) {
+    const int32_t nID = CDDModeWrld::EventTextIndex(pszKey);
+    auto match = [&](CDDDialog* p) -> CDDDlgConfirm* {
+      auto* q = dynamic_cast<CDDDlgConfirm*>(p);
+      return q && nID > 0 && q->m_nID == nID ? q : nullptr;
+    };
+    if (CDDDlgConfirm* q = match(W().m_pCurrentDialog)) return q;
+    for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (CDDDlgConfirm* q = match(p)) return q;
+    return nullptr;
+  }
+  void Answer(CDDDlgConfirm* pDialog, bool bYes) {
+    ASSERT_NE(pDialog, nullptr);
+    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
+    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
+    pDialog->m_bYes = bYes;
+    W().HandleDialogClosing(pDialog);
+    delete pDialog;
+  }
+  // An answer picture on screen or waiting carries the key's text.
+  bool Shows(const char* pszKey) {
+    const CTextBlock* pWanted = g_pLocalTextManager->GetTextBlockByTag(pszKey);
+    auto carries = [&](const CDDDialog* p) {
+      if (!p || !pWanted) return false;
+      for (const auto& [id, pBlock] : p->m_mapTextBlocks.m_mapBlocks)
+        if (pBlock && Squeezed(pBlock->GetText()) == Squeezed(pWanted->GetText())) return true;
+      return false;
+    };
+    if (carries(W().m_pCurrentDialog)) return true;
+    for (const CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
+      if (carries(p)) return true;
+    return false;
+  }
+  // The text without the breaks and blanks that fitting it to its box changes.
+  static std::u16string Squeezed(const char16_t* psz) {
+    std::u16string s;
+    for (; psz && *psz; ++psz)
+      if (*psz != u' ' && *psz != u'\n' && *psz != u'\r') s += *psz;
+    return s;
+  }
+  void Peace(CNation* a, CNation* b) {
+    a->m_setAtWar.Erase(b->m_nID);
+    b->m_setAtWar.Erase(a->m_nID);
+  }
+};
+
+TEST_F(IrdaGeneralEventsTest, AGeneralWhoLostFaithGoesToTheStrongestEnemysCapital) {
+  CPerson* pGeneral = nullptr;
+  for (CPerson* p : C().m_personList.m_lstPersons) {
+    if (!p || p->m_nNationID != kIrdaPlayer) continue;
+    p->m_nLoyalty = 90;
+    if (!pGeneral && p != Ruler() && p->m_dwJobFlag == PERSON_JOB_GENERAL && p->IsAvailable()) pGeneral = p;
+  }
+  ASSERT_NE(pGeneral, nullptr);
+  pGeneral->m_bHistorical = true;
+  pGeneral->m_nLoyalty = 30;
+  CNation* pEnemy = Nation(10);
+  for (CNation* p : C().m_nationList.m_lstNations)
+    if (p && p != Player()) Peace(Player(), p);
+  // At peace with everybody: he has nowhere to go.
+  W().CheckDisloyalGeneralIrda();
+  EXPECT_EQ(pGeneral->m_nNationID, kIrdaPlayer);
+  EXPECT_EQ(W().m_pCurrentDialog, nullptr);
+  Player()->m_setAtWar.Insert(pEnemy->m_nID);
+  pEnemy->m_setAtWar.Insert(kIrdaPlayer);
+  // One point more loyal, he stays.
+  pGeneral->m_nLoyalty = 31;
+  W().CheckDisloyalGeneralIrda();
+  EXPECT_EQ(pGeneral->m_nNationID, kIrdaPlayer);
+  pGeneral->m_nLoyalty = 30;
+  W().CheckDisloyalGeneralIrda();
+  EXPECT_EQ(pGeneral->m_nNationID, pEnemy->m_nID);
+  EXPECT_EQ(pGeneral->m_nOriginCastleID != -1, true);
+  EXPECT_EQ(pGeneral->m_dwJobFlag, PERSON_JOB_GENERAL);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING"));
+}
+
+TEST_F(IrdaGeneralEventsTest, TheConversionIsAskedOnceOfAFollowedFaithAndYesBringsTheLeaguesWar) {
+  const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN";
+  Peace(Player(), Nation(kIrdaLeague));
+  Ruler()->m_nReligion = 0;
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) p->m_adReligionShare[2] = 0.0;
+  pCapital->m_adReligionShare[2] = 0.08;
+  W().CheckReligionEventsIrda(5, false);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  pCapital->m_adReligionShare[2] = 0.09;
+  W().CheckReligionEventsIrda(10, false);  // the roll must be below 10
+  EXPECT_EQ(Asking(kKey), nullptr);
+  W().CheckReligionEventsIrda(9, false);
+  CDDDlgConfirm* pAsk = Asking(kKey);
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_EQ(pAsk->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_GENERAL);
+  EXPECT_EQ(Asked() & kIrdaAskedConversion, kIrdaAskedConversion);
+  const int nFriendship = Nation(kIrdaLeague)->GetFriendship(Player());
+  Answer(pAsk, true);
+  EXPECT_EQ(Ruler()->m_nReligion, 2);
+  EXPECT_EQ(General() & kIrdaConverted, kIrdaConverted);
+  EXPECT_TRUE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
+  EXPECT_TRUE(Player()->IsAtWarWith(Nation(kIrdaLeague)));
+  EXPECT_LT(Nation(kIrdaLeague)->GetFriendship(Player()), nFriendship);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES_WAR"));
+  DropDialogs();
+  // Asked once only, even of a ruler of the old faith again.
+  Ruler()->m_nReligion = 0;
+  W().CheckReligionEventsIrda(1, false);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  // A new ruler may be asked again: his predecessor's marks go with him.
+  Ruler()->ClearEventFlags();
+  EXPECT_EQ(Asked() & kIrdaAskedConversion, 0u);
+  EXPECT_EQ(General() & kIrdaConverted, 0u);
+  W().CheckReligionEventsIrda(1, false);
+  pAsk = Asking(kKey);
+  ASSERT_NE(pAsk, nullptr);
+  Answer(pAsk, false);
+  EXPECT_EQ(Ruler()->m_nReligion, 0);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_NO"));
+}
+
+TEST_F(IrdaGeneralEventsTest, TheLeagueMakesWarOnceOnAConvertedRulerAtPeaceWithIt) {
+  Peace(Player(), Nation(kIrdaLeague));
+  Ruler()->m_nReligion = 2;
+  W().CheckReligionEventsIrda(50, true);  // not converted by the question: no war
+  EXPECT_FALSE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
+  General() |= kIrdaConverted;
+  W().CheckReligionEventsIrda(50, true);
+  EXPECT_TRUE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
+  EXPECT_TRUE(Player()->IsAtWarWith(Nation(kIrdaLeague)));
+  EXPECT_EQ(General() & kIrdaSectWar, kIrdaSectWar);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR"));
+  DropDialogs();
+  Peace(Player(), Nation(kIrdaLeague));
+  W().CheckReligionEventsIrda(50, true);
+  EXPECT_FALSE(Nation(kIrdaLeague)->IsAtWarWith(Player()));
+}
+
+TEST_F(IrdaGeneralEventsTest, TheMissionariesAskBelowTheirChanceAndYesGrowsTheFaithInOneCastle) {
+  const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_PROMOTE_CHRISTIAN";
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) {
+    p->m_adReligionShare[0] = 0.7;
+    p->m_adReligionShare[1] = 0.22;
+    p->m_adReligionShare[2] = 0.08;
+  }
+  // A following of 0.08 gives a chance of 3 (0.08 x 0.41 x 100, whole part).
+  W().CheckReligionEventsIrda(3, false);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  W().CheckReligionEventsIrda(2, false);
+  CDDDlgConfirm* pAsk = Asking(kKey);
+  ASSERT_NE(pAsk, nullptr);
+  Answer(pAsk, true);
+  int nGrown = 0;
+  for (const CCastle* p : Player()->m_castleList.m_lstCastles)
+    if (p->m_adReligionShare[2] > 5.0) {
+      ++nGrown;
+      EXPECT_DOUBLE_EQ(p->m_adReligionShare[0], 0.7 - 2.5);
+    }
+  EXPECT_EQ(nGrown, 1);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_PROMOTE_CHRISTIAN_YES"));
+  DropDialogs();
+  // Where the second faith leads, or the ruler took a religious name, they never come.
+  for (CCastle* p : Player()->m_castleList.m_lstCastles) {
+    p->m_adReligionShare[0] = 0.2;
+    p->m_adReligionShare[1] = 0.72;
+    p->m_adReligionShare[2] = 0.08;
+  }
+  W().CheckReligionEventsIrda(0, false);
+  EXPECT_EQ(Asking(kKey), nullptr);
+}
+
+TEST_F(IrdaGeneralEventsTest, AnOlderRulerIsOfferedAReligiousNameFromTheClansYear) {
+  const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_CHANGE_BUDDIST_NAME";
+  Ruler()->m_nBirthYear = 1500;
+  C().m_date.m_nYear = 1550;
+  W().CheckReligionEventsIrda(0, false);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  C().m_date.m_nYear = 1551;
+  W().CheckReligionEventsIrda(5, false);  // the roll must be below 5
+  EXPECT_EQ(Asking(kKey), nullptr);
+  W().CheckReligionEventsIrda(4, false);
+  CDDDlgConfirm* pAsk = Asking(kKey);
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_EQ(Asked() & kIrdaAskedName, kIrdaAskedName);
+  Ruler()->m_nVirtue = 50;
+  const int nLeague = Nation(kIrdaLeague)->GetFriendship(Player());
+  const int nOwn = Player()->GetFriendship(Nation(kIrdaLeague));
+  Answer(pAsk, true);
+  EXPECT_EQ(General() & kIrdaReligiousName, kIrdaReligiousName);
+  EXPECT_EQ(Ruler()->m_nVirtue, 70);
+  EXPECT_NE(Ruler()->m_szOtherName[0], '\0');
+  EXPECT_GT(Nation(kIrdaLeague)->GetFriendship(Player()), nLeague);
+  EXPECT_GT(Player()->GetFriendship(Nation(kIrdaLeague)), nOwn);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES"));
+}
+
+TEST_F(IrdaGeneralEventsTest, HungryPeasantsAskARichCapitalAndTheAnswerChangesNothing) {
+  const char* kKey = "LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS";
+  CCastle* pCapital = Player()->GetCapital();
+  pCapital->m_resource.m_nGold = 999;
+  W().CheckHungryPeasantsIrda(1);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  pCapital->m_resource.m_nGold = 1000;
+  W().CheckHungryPeasantsIrda(Player()->m_castleList.GetCount() + 1);
+  EXPECT_EQ(Asking(kKey), nullptr);
+  W().CheckHungryPeasantsIrda(1);
+  CDDDlgConfirm* pAsk = Asking(kKey);
+  ASSERT_NE(pAsk, nullptr);
+  EXPECT_FALSE(pAsk->m_bOwnerFlag);
+  const int nTreasury = Player()->m_nTreasury;
+  Answer(pAsk, true);
+  EXPECT_EQ(pCapital->m_resource.m_nGold, 1000);
+  EXPECT_EQ(Player()->m_nTreasury, nTreasury);
+}
+
+TEST_F(IrdaGeneralEventsTest, TheHostageFoundsHisHousesNationOnceTheQuelmLordIsGone) {
+  CNation* pQuelm = Nation(10);
+  ASSERT_NE(pQuelm, nullptr);
+  CCastle* pQuelmCastle = pQuelm->GetCapital();
+  ASSERT_NE(pQuelmCastle, nullptr);
+  // The hostage lives at the Quelm court; castle 14 is one of his house's.
+  CPerson* pHostage = C().CreatePerson(242);
+  pHostage->m_nNationID = 10;
+  pHostage->m_nBirthYear = C().m_date.m_nYear - 30;
+  pHostage->m_dwJobFlag = PERSON_JOB_GENERAL;
+  std::snprintf(pHostage->m_szFamilyName, sizeof pHostage->m_szFamilyName, "%s", "Ostrel");
+  std::snprintf(pHostage->m_szAltFamilyName, sizeof pHostage->m_szAltFamilyName, "%s", "Vandrel");
+  pQuelmCastle->AddPerson(pHostage);
+  CCastle* pHome = C().m_castleList.FindByID(14);
+  ASSERT_NE(pHome, nullptr);
+  W().ChangeCityClan(pHome, 10, false, false, nullptr);
+  DropDialogs();
+  ASSERT_EQ(pHome->GetNationID(), 10);
+  CPerson* pLord = C().m_personList.FindById(266);
+  ASSERT_NE(pLord, nullptr);
+  // While the Quelm lord lives nothing happens.
+  EXPECT_FALSE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = false;
+  ASSERT_TRUE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = true;  // the player's own ruler in the sample: back for the rest
+  CNation* pNew = Nation(61);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pHostage->m_nNationID, 61);
+  EXPECT_EQ(pNew->GetRuler(false), pHostage);
+  EXPECT_EQ(pHome->GetNationID(), 61);
+  EXPECT_STREQ(pNew->m_strName.GetString(), "Vandrel");
+  EXPECT_GE(pNew->GetFriendship(Nation(9)), 100 - 1);
+  EXPECT_EQ(W().m_dwAlertFlags & CDDModeWrld::WRLD_ALERT_NEW_NATION, CDDModeWrld::WRLD_ALERT_NEW_NATION);
+  bool bNotice = false;
+  for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs) bNotice = bNotice || dynamic_cast<CDlgNewNation*>(p);
+  EXPECT_TRUE(bNotice);
+  // He serves his own nation now: it happens once.
+  pLord->m_bAlive = false;
+  EXPECT_FALSE(W().CheckHostagesNewNation());
+  pLord->m_bAlive = true;
+}
+
+TEST_F(IrdaGeneralEventsTest, TheMerchantComesToANationOfFewItemsAndACitizenGivesAFreeOne) {
+  // Every item lies free in the player's capital but one, which is stored elsewhere.
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_GE(C().m_specialItemList.m_lstItems.size(), 2u);
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = pCapital->m_nID;
+  }
+  const int nFree = static_cast<int>(C().m_specialItemList.m_lstItems.size());
+  auto offered = [&]() {
+    CDlgConfirmSpecialItem* p = dynamic_cast<CDlgConfirmSpecialItem*>(W().m_pCurrentDialog);
+    for (CDDDialog* q : W().m_pendingDialogs.m_lstDialogs)
+      if (!p) p = dynamic_cast<CDlgConfirmSpecialItem*>(q);
+    return p;
+  };
+  Player()->m_setAtWar.RemoveAll();
+  // Held items make him rarer: at the roll he needs more than held x 100 / 37.
+  const int nNeeded = nFree * 100 / 37;
+  W().CheckItemVisitorsIrda(nNeeded);
+  EXPECT_EQ(offered(), nullptr);
+  W().CheckItemVisitorsIrda(nNeeded + 1 > 100 ? 100 : nNeeded + 1);
+  if (nNeeded + 1 <= 100) {
+    CDlgConfirmSpecialItem* pOffer = offered();
+    ASSERT_NE(pOffer, nullptr);
+    EXPECT_EQ(pOffer->m_nID, CDDModeWrld::EventTextIndex("LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT"));
+    const CSpecialItem* pItem = C().m_specialItemList.FindById(pOffer->m_anOwnerData[WRLD_DLG_VALUE1]);
+    ASSERT_NE(pItem, nullptr);
+    const int nPrice = pOffer->m_anOwnerData[WRLD_DLG_VALUE2];
+    EXPECT_GE(nPrice, pItem->m_nValue);
+    EXPECT_LE(nPrice, 6 * pItem->m_nValue);
+  }
+  DropDialogs();
+  // A citizen gives one of them to a loyal nation on a roll of at most 5.
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p && p->m_nNationID == kIrdaPlayer) p->m_nLoyalty = 99;
+  W().CheckItemVisitorsIrda(6);
+  int nGiven = 0;
+  for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) nGiven += p->m_nNationID == kIrdaPlayer;
+  EXPECT_EQ(nGiven, 0);
+  W().CheckItemVisitorsIrda(5);
+  for (const CSpecialItem* p : C().m_specialItemList.m_lstItems)
+    if (p->m_nNationID == kIrdaPlayer) {
+      ++nGiven;
+      EXPECT_TRUE(p->m_bClaimed);
+    }
+  EXPECT_EQ(nGiven, 1);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN"));
+}
+
+TEST_F(IrdaGeneralEventsTest, ADaughterMarriedIntoAnUnfriendlyNationSendsOneOfItsFreeItems) {
+  CNation* pHers = Nation(9);
+  ASSERT_NE(pHers, nullptr);
+  CCastle* pHerCastle = pHers->GetCapital();
+  ASSERT_NE(pHerCastle, nullptr);
+  Player()->m_setAtWar.RemoveAll();
+  pHers->m_setAtWar.RemoveAll();
+  for (CSpecialItem* p : C().m_specialItemList.m_lstItems) {
+    p->m_nOwnerID = -1;
+    p->m_nNationID = -1;
+    p->m_bClaimed = false;
+    p->m_nCastleID = pHerCastle->m_nID;
+  }
+  CPerson* pDaughter = C().CreatePerson(9001);
+  pDaughter->m_nFatherID = Ruler()->m_nID;
+  pDaughter->m_bMale = 0;
+  pDaughter->m_nBirthYear = C().m_date.m_nYear - 20;
+  pDaughter->m_nNationID = 9;
+  pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+  pHerCastle->AddPerson(pDaughter);
+  // Friendship 20: 0.85 x 20 + 15 = 32, which the roll must pass.
+  pHers->AdjustFriendship(Player(), 20 - pHers->GetFriendship(Player()), 0);
+  ASSERT_EQ(pHers->GetFriendship(Player()), 20);
+  auto given = [&]() {
+    int n = 0;
+    for (const CSpecialItem* p : C().m_specialItemList.m_lstItems) n += p->m_nNationID == kIrdaPlayer;
+    return n;
+  };
+  W().CheckItemVisitorsIrda(32);
+  EXPECT_EQ(given(), 0);
+  // Unmarried, or at war with the player, she sends nothing.
+  pDaughter->m_nSpouseID = -1;
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 0);
+  pDaughter->m_nSpouseID = pHers->GetRulerID(false);
+  pHers->m_setAtWar.Insert(kIrdaPlayer);
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 0);
+  pHers->m_setAtWar.RemoveAll();
+  W().CheckItemVisitorsIrda(33);
+  EXPECT_EQ(given(), 1);
+  EXPECT_TRUE(Shows("LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER"));
+}
+
+}  // namespace
