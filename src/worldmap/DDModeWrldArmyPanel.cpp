@@ -6,6 +6,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
@@ -240,10 +241,14 @@ void CDDModeWrld::BuildCastlePersonsList(CCastle* pCastle) {
       pRow = pScene->NewFixedSlaveRolloverCmb(pBackground, pRowSet, nRowID, 3, 20 + nIndex * nRowHeight, 1, false,
                                               CPoint2i(0, 0));
       if (!pRow) continue;
-      // The name cell: the row carries the person's name as its caption.
-      if (CTextBlock* pName = pScene->NewTextBlock(nRowID, 28, pPerson->GetDisplayName(), CPoint2i(0, 0))) {
-        pScene->DeleteTextBlock(nRowID, false);
-        pRow->SetCaption(pName);
+      // The name cell: the row button carries the person's name as its caption.
+      if (auto* pButton = dynamic_cast<CDDCmdBtn*>(pRow); pButton && !pButton->m_pNormalCaption) {
+        auto* pName = new CTextBlock;
+        pName->m_nFontID = 28;
+        pName->SetText(pPerson->GetDisplayName());
+        pName->m_nX = 24;
+        pName->m_nY = 3;
+        pButton->m_pNormalCaption = pButton->m_pPressedCaption = pButton->m_pCaption = pName;
       }
     }
     pRow->SetVisible(nIndex < kApListRows);

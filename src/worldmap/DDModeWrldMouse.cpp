@@ -471,7 +471,11 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       ShowArmyRoute();
     }
   }
-  const int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
+  int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
+  // A row of the army panel's persons list stands for its person too.
+  if (nPersonID < 0 && pSprite && m_bArmyPanelOpen && pSprite->m_nID >= WRLD_SPRITE_PERSON_ROW &&
+      pSprite->m_nID <= WRLD_SPRITE_PERSON_ROW + kPersonBandSpan)
+    nPersonID = pSprite->m_nID - WRLD_SPRITE_PERSON_ROW;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
   if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);

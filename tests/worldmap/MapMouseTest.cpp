@@ -592,6 +592,7 @@ class ArmyPanelTest : public MapMouseTest {
         out.push_back(p);
     return out;
   }
+  // A dialog was opened (then closed and dropped).
   bool Refused(CDDModeWrld& w) {
     const bool b = w.m_pCurrentDialog != nullptr || w.m_pendingDialogs.GetFirst() != nullptr;
     w.CloseDialog();
@@ -631,6 +632,9 @@ TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
     for (const CPerson* p : w.m_listPersons) v.push_back(p->m_nID);
     return v;
   }();
+  // A right click on a row opens its person's information.
+  Send(plat::WM_RBUTTONDOWN, PointOn(104320 + ids.front()));
+  EXPECT_TRUE(Refused(w));
   // A second A lowers it; once down its rows are gone and the raise button is back.
   Char('A');
   EXPECT_FALSE(w.m_bArmyPanelOpen);
