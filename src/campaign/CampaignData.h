@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 
 class CCampaignInterface;
 class CFileStream;
+class CFormationSet;
 class CJob;
 class CMissionBattleEvent;
 class CMissionObjectives;
@@ -354,6 +356,10 @@ class CCampaignData {
   int32_t m_nBattleNationA = 0;
   int32_t m_nBattleNationB = 0;
   uint8_t m_bBattleFlag = 0;
+  // The formation set the campaign's battles draw on; not stored. The screen that starts the
+  // campaign makes and reads it (the record does not know the class: the shared pointer carries
+  // its own deleter).
+  std::shared_ptr<CFormationSet> m_pFormationSet;
 
  private:
   // The record's fields after the version word, for one version.

@@ -3,8 +3,10 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "command/FormationSet.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "menus/DDModeCMenu.h"
@@ -15,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 
@@ -127,6 +130,15 @@ CDDInterModeData* CDDModeMission::SignalModeChange(int nNextMode) {
   return pRecord;
 }
 
+void CDDModeMission::ReadCampaignFormationSet(CCampaignData& c) {
+  auto pSet = std::make_shared<CFormationSet>();
+  CFileStream fs;
+  // A missing or broken file leaves the campaign with an empty set, and the log says so.
+  if (!FILE_Open(fs, 3726, "rb") || !pSet->Read(fs))
+    LogMessage(LOG_ERROR, "CDDModeMission - the default formation lists could not be read\n");
+  c.m_pFormationSet = std::move(pSet);
+}
+
 bool CDDModeMission::BuildWorldMapData() {
   CCampaignData*& pHeld = m_MissionInfo.m_pCampaignData;
   const int32_t nStartId = GetStartCampaignId();
@@ -141,6 +153,7 @@ bool CDDModeMission::BuildWorldMapData() {
     return false;
   }
   CCampaignData& c = *pHeld;
+  ReadCampaignFormationSet(c);
   const int32_t nDifficulty = GetChosenDifficulty();
   if (IsMissionClassicMapVariant() && nDifficulty != -1) c.SetDifficulty(nDifficulty);
   c.m_nPlayerNationID = m_MissionInfo.m_nNationId;

@@ -86,6 +86,8 @@ class CDDModeMission : public CDDMode {
 
  private:
   [[nodiscard]] bool BuildWorldMapData();
+  // The campaign's formation set, read from the default formation lists.
+  static void ReadCampaignFormationSet(CCampaignData& c);
   void RefuseModeChange(const char* pszReason);
 };
 

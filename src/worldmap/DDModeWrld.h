@@ -948,6 +948,36 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void OnSupplySliderDrag(int nDx, int nTrackWidth);
   // The refusal message of the army panel.
   void ShowArmyPanelMessage(const char* pszKey);
+  // ---- The army management panel (DDModeWrldArmyPanel.cpp) ----
+  // The panel, its page tabs, list background, arrows and buttons; made once, down at the bottom.
+  void CreateArmyPanel();
+  // Starts raising the panel for the selected castle (a city panel that is up goes down first).
+  void OpenArmyPanel();
+  // Lowers the panel back to the castle information.
+  void CloseArmyPanelToCastleInfo();
+  // One raise or lower step of the panel; every frame.
+  void SlideArmyPanel();
+  // The castle's persons as rows, highest job rank first; persons who may not join a new army
+  // are half transparent.
+  void BuildCastlePersonsList(CCastle* pCastle);
+  // The rows and choices go; the panel is empty.
+  void ClearArmyPanel();
+  // The persons chosen show their rows selected, the others not.
+  void MarkChosenGeneralRows();
+  // Create-army mode: marshal, OK and cancel appear; persons chosen before become generals.
+  void EnterCreateArmyMode();
+  // Marshal, OK and cancel shown (only while the panel is up) or hidden; hiding ends the mode.
+  void ShowArmyFormingButtons(bool bShow);
+  // A press on the panel's mode button or a person's row (OK, cancel and marshal act on release).
+  bool OnArmyPanelPress(CDDSprite* pSprite);
+  // OK: the chosen generals under the marshal become a new army of the castle with the supplies
+  // chosen; null (with the reason shown) without a marshal or with 4 armies in the castle.
+  CWorldArmy* ConfirmArmyPanel();
+  // Cancel: the chosen generals give their soldiers back and nobody stays chosen.
+  void CancelArmyPanel();
+  // Marshal: the general chosen last becomes marshal unless the ruler or governor is among them.
+  void OnMarshalButton();
+  bool m_bClearArmyPanelOnClose = false;
 
   static constexpr int kMaxArmyGenerals = 24;
   bool m_bShowInfluence = false;

@@ -502,6 +502,9 @@ void CDDModeWrld::InitSprites() {
     const CNation* pNation = FindNation(pCastle->GetNationID());
     const int32_t nColour = pNation && pNation->m_nColourID >= 0 ? pNation->m_nColourID : 10;
     const CPoint2i ptDot = pScene->MiniMapToScreen(pScene->FieldToMiniMap(p));
+    // The dots' band ends where the influence overlay's id begins: a castle id past it gets no dot
+    // rather than replacing (and losing) the overlay.
+    if (n + WRLD_SPRITE_CITY_DOT >= WRLD_SPRITE_OVERLAY) continue;
     if (CDDImageSet* pSet = pScene->GetImageSet(WRLD_SET_CITY_DOT + nColour))
       if (CDDSprite* pDot = pScene->NewFixedSprite2(pSet, n + WRLD_SPRITE_CITY_DOT, ptDot.m_nX,
                                                      ptDot.m_nY, kZCastleDot))

@@ -449,6 +449,7 @@ void CDDModeWrld::InitMapLook() {
   // The city status area with its panels.
   InitCityManagementPanel();
   InitCityInfoPanel();
+  CreateArmyPanel();
   ShowCastleNationFlag(m_pSelectedCastle);
   // The notification icon.
   if (CDDImageSet* pSet = pScene->NewImageSet(WrldLookPath("images\\wrld\\mini_map_indicator.bmp").c_str(),
@@ -506,6 +507,7 @@ void CDDModeWrld::StepMapLook() {
   UpdateCampaignStartSpriteFadeOut();
   UpdateNotificationIcon();
   UpdateCityPanelSlide();
+  SlideArmyPanel();
   SlideArmyInfoPanel();
   ScrollAtScreenEdge();
   UpdateSelectionRing();

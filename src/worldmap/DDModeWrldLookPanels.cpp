@@ -305,16 +305,14 @@ void CDDModeWrld::UpdateCityPanelSlide() {
       if (!m_bArmyPanelOpen) show(WRLD_SPRITE_BTN_AUTO_ARMY, true);
     }
     show(WRLD_SPRITE_BTN_LOWER_CITY, false);
-    if (m_bRaiseArmyPanel) {
-      m_dwArmyPanelTime = plat::GetTime();
-      m_bArmyPanelOpen = true;
-      m_bCityPanelOpen = false;
-      show(WRLD_SPRITE_BTN_LOWER_ARMY, false);
-      m_bRaiseArmyPanel = false;
-    }
     // Emptying the management panel's contents belongs to that panel; the flag is cleared here.
     if (m_bClearCityPanelWhenDown) m_bClearCityPanelWhenDown = false;
     m_bPanelTransition = false;
+    // The army panel waited for the city panel to go down.
+    if (m_bRaiseArmyPanel) {
+      m_bRaiseArmyPanel = false;
+      OpenArmyPanel();
+    }
     return;
   }
   if (m_bCityPanelOpen && top <= R) {

@@ -247,6 +247,7 @@ LRESULT CDDModeWrld::OnLButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       m_nSelectedCastleID = pCapital->m_nID;
     }
   }
+  if (OnArmyPanelPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (OnArmyMenuPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   if (OnPersonListPress(pSprite)) return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
   // The mini-map: left and top edges inside, right and bottom outside.
@@ -361,6 +362,11 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
       m_bCityPanelOpen = false;
       m_pSelectedBlockSprite = nullptr;
       break;
+    case WRLD_SPRITE_BTN_RAISE_ARMY: OpenArmyPanel(); break;
+    case WRLD_SPRITE_BTN_LOWER_ARMY: CloseArmyPanelToCastleInfo(); break;
+    case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
+    case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
+    case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;
     default:
       OnArmyMenuRelease(nArmed);
       break;
@@ -430,6 +436,14 @@ LRESULT CDDModeWrld::OnChar(plat::HWND hwnd, UINT nMessage, WPARAM wParam, LPARA
           if (CDDSprite* p = pCastle ? m_pScene->GetSprite(pCastle->m_nID + kCastleNamePlate) : nullptr)
             p->SetVisible(!p->IsVisible());
       break;
+    case 'A':
+    case 'a':
+      if (bSteady) {
+        if (IsArmyListActive()) CloseArmyPanelToCastleInfo();
+        else if (const CDDSprite* p = m_pScene ? m_pScene->GetSprite(WRLD_SPRITE_BTN_RAISE_ARMY) : nullptr)
+          if (p->IsVisible()) OpenArmyPanel();
+      }
+      break;
     case 'C':
     case 'c':
       if (bSteady && m_pSelectedCastle && m_pCampaignData &&
@@ -457,7 +471,11 @@ LRESULT CDDModeWrld::OnRButtonDown(plat::HWND hwnd, UINT nMessage, WPARAM wParam
       ShowArmyRoute();
     }
   }
-  const int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
+  int32_t nPersonID = pSprite ? PersonIDOfSprite(pSprite->m_nID) : -1;
+  // A row of the army panel's persons list stands for its person too.
+  if (nPersonID < 0 && pSprite && m_bArmyPanelOpen && pSprite->m_nID >= WRLD_SPRITE_PERSON_ROW &&
+      pSprite->m_nID <= WRLD_SPRITE_PERSON_ROW + kPersonBandSpan)
+    nPersonID = pSprite->m_nID - WRLD_SPRITE_PERSON_ROW;
   CPerson* pPerson = nPersonID >= 0 && m_pCampaignData ? m_pCampaignData->m_personList.FindById(nPersonID) : nullptr;
   if (pPerson && pPerson->m_nNationID == m_pCampaignData->m_nPlayerNationID) OpenPersonInfoDialog(pPerson);
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);

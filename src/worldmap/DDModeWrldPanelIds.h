@@ -43,6 +43,11 @@ constexpr int32_t WRLD_SPRITE_STRIP_BADGE_ARMY = 904349;
 constexpr int32_t WRLD_SPRITE_STRIP_PREV_PAGE = 1805468;
 constexpr int32_t WRLD_SPRITE_STRIP_NEXT_PAGE = 1805467;
 constexpr int kWrldStripPageSize = 14;
+// The army management panel's create-army-mode, marshal, OK and cancel buttons.
+constexpr int32_t WRLD_SPRITE_BTN_CREATE_MODE = 1554368;
+constexpr int32_t WRLD_SPRITE_BTN_MARSHAL = 904348;
+constexpr int32_t WRLD_SPRITE_BTN_ARMY_OK = 904346;
+constexpr int32_t WRLD_SPRITE_BTN_ARMY_CANCEL = 904347;
 
 // Event questions and answer pictures.
 constexpr int32_t WRLD_EVENT_GENERAL = 1;

@@ -16,6 +16,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaign/Castle.h"
+#include "command/FormationSet.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "dialogs/SavedGameSlotInfo.h"
@@ -432,6 +433,16 @@ TEST_F(CampaignRoadTest, EasyThenOkHandsTheCampaignToTheMapWithItsStartValues) {
   EXPECT_EQ(g_dwGameFlags & 0xCu, 0x8u);
   EXPECT_EQ(c->m_nPlayerNationID, 9);
   EXPECT_FALSE(c->m_nationList.GetNationByID(9)->m_bAIControlled);
+  // The campaign's battles draw on the default formation lists.
+  ASSERT_NE(c->m_pFormationSet, nullptr);
+  CFormationSet expected;
+  CFileStream fs;
+  ASSERT_TRUE(FILE_Open(fs, 3726, "rb"));
+  ASSERT_TRUE(expected.Read(fs));
+  ASSERT_GT(expected.m_DivFormations.GetCount() + expected.m_BattFormations.GetCount(), 0);
+  EXPECT_EQ(c->m_pFormationSet->m_ArmyFormations.GetCount(), expected.m_ArmyFormations.GetCount());
+  EXPECT_EQ(c->m_pFormationSet->m_DivFormations.GetCount(), expected.m_DivFormations.GetCount());
+  EXPECT_EQ(c->m_pFormationSet->m_BattFormations.GetCount(), expected.m_BattFormations.GetCount());
   for (const CCastle* p : c->m_castleList.m_lstCastles) {
     if (p->IsSpecialCastle()) continue;
     EXPECT_GE(p->m_nPublicOrder, 60) << p->m_nID;

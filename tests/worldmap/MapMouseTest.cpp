@@ -564,4 +564,187 @@ TEST_F(MapMouseTest, RightClickOpensOnlyTheOwnNationsPersons) {
   EXPECT_FALSE(w.m_bMoveMode);
 }
 
+// ---- The army management panel ----
+
+class ArmyPanelTest : public MapMouseTest {
+ protected:
+  // The player's castle 12 under manual control, selected, with the panel raised by key A.
+  CDDModeWrld& Raised() {
+    CDDModeWrld& w = Begin();
+    w.SelectCastle(12);
+    w.OnPolicyButton(94125);
+    EXPECT_TRUE(Scene().GetSprite(94129)->IsVisible());
+    Char('A');
+    Settle(w);
+    return w;
+  }
+  static void Settle(CDDModeWrld& w) {
+    w.StepMapLook();
+    for (int i = 0; i < 20 && w.m_bArmyPanelSliding; ++i) w.StepMapLook();
+  }
+  // Persons of the castle free to lead a new army, neither ruler nor governor.
+  std::vector<CPerson*> FreeGenerals(CDDModeWrld& w) {
+    std::vector<CPerson*> out;
+    for (CPerson* p : w.m_listPersons)
+      if (p->IsAvailable() && p->IsLivingAdult() && !p->IsRuler() && p != w.m_pSelectedCastle->m_pGovernor &&
+          p->m_nBaseCastleID == 12 && !Campaign().m_worldArmyList.FindByPersonID(p->m_nID) &&
+          p->m_nWorldArmyID < 0 && p->m_nBusyTurns == 0)
+        out.push_back(p);
+    return out;
+  }
+  // A dialog was opened (then closed and dropped).
+  bool Refused(CDDModeWrld& w) {
+    const bool b = w.m_pCurrentDialog != nullptr || w.m_pendingDialogs.GetFirst() != nullptr;
+    w.CloseDialog();
+    while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+    return b;
+  }
+};
+
+TEST_F(ArmyPanelTest, KeyARaisesThePanelWithTheCastlesPersonsAndLowersItAgain) {
+  CDDModeWrld& w = Raised();
+  const CDDSprite* pPanel = Scene().GetSprite(93822);
+  ASSERT_NE(pPanel, nullptr);
+  EXPECT_TRUE(w.m_bArmyPanelOpen);
+  EXPECT_FALSE(w.m_bArmyPanelSliding);
+  EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
+  EXPECT_TRUE(Scene().GetSprite(94130)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
+  // A row per person of the castle, highest job rank first; twelve shown, arrows beyond twelve.
+  CPersonList persons;
+  w.m_pSelectedCastle->CollectPersons(persons, false, true, 0, true, false, true, false);
+  ASSERT_EQ(w.m_listPersons.size(), static_cast<size_t>(persons.GetCount()));
+  persons.Clear(false);
+  ASSERT_FALSE(w.m_listPersons.empty());
+  for (size_t i = 0; i < w.m_listPersons.size(); ++i) {
+    const CPerson* p = w.m_listPersons[i];
+    const CDDSprite* pRow = Scene().GetSprite(104320 + p->m_nID);
+    ASSERT_NE(pRow, nullptr) << p->m_nID;
+    EXPECT_EQ(pRow->IsVisible(), i < 12) << i;
+    if (i > 0) {
+      const CPerson* q = w.m_listPersons[i - 1];
+      EXPECT_GE(q->GetJobRank(q->m_dwJobFlag), p->GetJobRank(p->m_dwJobFlag)) << i;
+    }
+  }
+  EXPECT_EQ(Scene().GetSprite(154321)->IsVisible(), w.m_listPersons.size() > 12);
+  const std::vector<int32_t> ids = [&] {
+    std::vector<int32_t> v;
+    for (const CPerson* p : w.m_listPersons) v.push_back(p->m_nID);
+    return v;
+  }();
+  // A right click on a row opens its person's information.
+  Send(plat::WM_RBUTTONDOWN, PointOn(104320 + ids.front()));
+  EXPECT_TRUE(Refused(w));
+  // A second A lowers it; once down its rows are gone and the raise button is back.
+  Char('A');
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  Settle(w);
+  EXPECT_GE(pPanel->m_nY, 747);
+  for (int32_t id : ids) EXPECT_EQ(Scene().GetSprite(104320 + id), nullptr) << id;
+  EXPECT_TRUE(Scene().GetSprite(94129)->IsVisible());
+  // The release of the raise button raises it again.
+  Click(PointOn(94129));
+  Settle(w);
+  EXPECT_TRUE(w.m_bArmyPanelOpen);
+  EXPECT_EQ(pPanel->m_nY, 747 - pPanel->m_nHeight);
+}
+
+TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  CPerson* pFirst = free[0];
+  CPerson* pSecond = free[1];
+  EXPECT_FALSE(Scene().GetSprite(904346)->IsVisible());
+  Click(PointOn(1554368));
+  ASSERT_TRUE(w.m_bCreateArmyMode);
+  EXPECT_TRUE(Scene().GetSprite(904346)->IsVisible());
+  Click(PointOn(104320 + pFirst->m_nID));
+  Click(PointOn(104320 + pSecond->m_nID));
+  ASSERT_EQ(w.m_listArmyGeneralIDs.GetCount(), 2);
+  EXPECT_EQ(Column(104320 + pFirst->m_nID), 2);
+  // A second press takes him out again, a third puts him back.
+  Click(PointOn(104320 + pFirst->m_nID));
+  EXPECT_FALSE(w.m_listArmyGeneralIDs.Contains(pFirst->m_nID));
+  EXPECT_EQ(Column(104320 + pFirst->m_nID), 0);
+  Click(PointOn(104320 + pFirst->m_nID));
+  // OK without a marshal explains and forms nothing.
+  const int nArmies = pCastle->m_listArmies.GetCount();
+  Click(PointOn(904346));
+  EXPECT_TRUE(Refused(w));
+  EXPECT_EQ(pCastle->m_listArmies.GetCount(), nArmies);
+  EXPECT_TRUE(w.m_bArmyPanelOpen);
+  // The general chosen last becomes marshal, and OK forms the army with the supplies chosen.
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, pFirst->m_nID);
+  const int nSupplies = pCastle->GetResourceAmount(5);
+  ASSERT_GT(nSupplies, 0);
+  w.m_nArmySupplies = nSupplies + 50;  // never more than the castle holds
+  Click(PointOn(904346));
+  ASSERT_EQ(pCastle->m_listArmies.GetCount(), nArmies + 1);
+  const CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(w.m_nEditedArmyID);
+  ASSERT_NE(pArmy, nullptr);
+  EXPECT_TRUE(pCastle->m_listArmies.ContainsID(pArmy->m_nID));
+  EXPECT_EQ(pArmy->m_listPersons.GetCount(), 2);
+  EXPECT_EQ(pArmy->GetCommander(), pFirst);
+  EXPECT_EQ(pSecond->m_nWorldArmyID, pArmy->m_nID);
+  EXPECT_EQ(pArmy->m_nSupplies, nSupplies);
+  EXPECT_EQ(pCastle->GetResourceAmount(5), 0);
+  EXPECT_EQ(pArmy->GetNationID(), Campaign().m_nPlayerNationID);
+  EXPECT_FALSE(w.m_bArmyPanelOpen);
+  EXPECT_TRUE(w.m_listArmyGeneralIDs.IsEmpty());
+}
+
+TEST_F(ArmyPanelTest, AFourthArmyIsTheLastACastleMayForm) {
+  CDDModeWrld& w = Raised();
+  CCastle* pCastle = w.m_pSelectedCastle;
+  std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_GE(free.size(), 2u);
+  // Stand-in armies bring the castle to three.
+  while (pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND) < 3) {
+    CWorldArmy* p = Campaign().CreateWorldArmy(-1);
+    p->Init(pCastle, WORLD_ARMY_TYPE_LAND);
+    pCastle->m_listArmies.Add(p);
+  }
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    if (!w.m_bArmyPanelOpen) {
+      Settle(w);
+      Char('A');
+      Settle(w);
+    }
+    w.EnterCreateArmyMode();
+    ASSERT_TRUE(w.OnArmyPanelPress(Scene().GetSprite(104320 + free[n]->m_nID)));
+    w.OnMarshalButton();
+    ASSERT_EQ(w.m_nMarshalID, free[n]->m_nID);
+    const CWorldArmy* pArmy = w.ConfirmArmyPanel();
+    EXPECT_EQ(pArmy != nullptr, n == 0);
+    EXPECT_EQ(Refused(w), n == 1);
+    EXPECT_EQ(pCastle->m_listArmies.CountByType(WORLD_ARMY_TYPE_LAND), 4);
+  }
+}
+
+TEST_F(ArmyPanelTest, CancelGivesTheSoldiersBackAndChoosesNobody) {
+  CDDModeWrld& w = Raised();
+  const std::vector<CPerson*> free = FreeGenerals(w);
+  ASSERT_FALSE(free.empty());
+  CPerson* pGeneral = free[0];
+  pGeneral->SetTroopCount(1);
+  int32_t* pPool = w.m_pSelectedCastle->GetUnitTypePool(pGeneral->m_nTroopType);
+  ASSERT_NE(pPool, nullptr);
+  *pPool = 20;
+  Click(PointOn(1554368));
+  Click(PointOn(104320 + pGeneral->m_nID));
+  ASSERT_GT(pGeneral->m_nTroopCount, 1);
+  Click(PointOn(904347));
+  EXPECT_EQ(pGeneral->m_nTroopCount, 1);
+  EXPECT_EQ(*pPool, 20);
+  EXPECT_TRUE(w.m_listArmyGeneralIDs.IsEmpty());
+  EXPECT_FALSE(w.m_bCreateArmyMode);
+  EXPECT_EQ(Column(104320 + pGeneral->m_nID), 0);
+  EXPECT_FALSE(Scene().GetSprite(904346)->IsVisible());
+  EXPECT_TRUE(w.m_bArmyPanelOpen);
+}
+
 }  // namespace

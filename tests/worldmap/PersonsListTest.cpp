@@ -32,6 +32,8 @@ class PersonsListTest : public WorldMapTest {
     CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 778, 1,
                                       3, nullptr, true);
     ASSERT_NE(pSet, nullptr);
+    // In place of the panel's own list, tabs and rows: a list on the screen, rows in a known order.
+    for (int32_t nID = 104313; nID <= 104318; ++nID) s.DeleteSprite(nID, true);
     s.NewFixedSprite2(pSet, 104313, 0, 300, 30000);
     for (int i = 0; i < 5; ++i) s.NewFixedSprite2(pSet, 104314 + i, 100 + 80 * i, 280, 30001);
     int y = 100;
@@ -137,6 +139,7 @@ TEST_F(PersonsListTest, ATabPressShowsItsPageAndOnlyTheRowsInTheWindow) {
   CDDImageSet* pSet = s.NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgArmyManagement_tab_top.BMP"), 778, 1, 3,
                                     nullptr, true);
   ASSERT_NE(pSet, nullptr);
+  for (int32_t nID = 104313; nID <= 104318; ++nID) s.DeleteSprite(nID, true);
   s.NewFixedSprite2(pSet, 104313, 0, 300, 30000);
   for (int i = 0; i < 5; ++i) s.NewFixedSprite2(pSet, 104314 + i, 100 + 80 * i, 280, 30001);
   s.NewFixedSprite2(pSet, 104268, 0, 0, 30001);

@@ -117,6 +117,20 @@ TEST_F(WorldScreenTest, MissingBackgroundFailsInit) {
   SetVariant(EGameVariant::Brask);
 }
 
+TEST_F(WorldScreenTest, IrdaStartsTheMapFromTheRootFolders) {
+  // The sample campaign handed over in memory, as a new campaign comes.
+  auto* pInfo = new CWorldInfo;
+  pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
+  pInfo->m_ppNewCampaign = new CCampaignData*(SampleCampaign());
+  CDDModeWrld& w = Enter(pInfo);
+  SetVariant(EGameVariant::Irda);  // reads the campaign screen's files without a variant folder
+  const HRESULT hr = w.Init();
+  const std::string log = NewLog();
+  SetVariant(EGameVariant::Brask);
+  EXPECT_EQ(hr, 0) << log;
+  EXPECT_NE(w.GetScrollScene()->GetSprite(93822), nullptr);
+}
+
 TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   CDDModeWrld& w = Start();
   const int32_t nMonth = MonthCount(w);

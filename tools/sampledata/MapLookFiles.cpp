@@ -87,6 +87,13 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_castleshifting_next.BMP"), 30, 30, 1, 3},
       {V("images\\cmn\\cmn_btn_checkbox.bmp"), 20, 20, 1, 2},
       {V("images\\cmn\\dlgoptions_btn_checkbox.bmp"), 20, 20, 1, 2},
+      // The army management panel's buttons and the army entries.
+      {V("images\\wrld\\wrld_icon_Army_create_panel.BMP"), 120, 30, 1, 3},
+      // Marshal, OK and cancel sit side by side at 367, 387 and 481 in the panel.
+      {V("images\\wrld\\wrld_btn_marshall.BMP"), 20, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 30, 1, 3},
+      {V("images\\wrld\\wrld_btn_cancel_small.BMP"), 90, 30, 1, 3},
+      {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
@@ -128,7 +135,9 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
   if (!WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame.bmp"), kStatusAreaWidth, kStatusAreaHeight, 1, 1,
                   true, frame, error) ||
       !WriteSheet(dir, V("images\\wrld\\wrld_icon_CityStatusAreaFrame_citymanagement.bmp"), kStatusAreaWidth,
-                  kCityPanelHeight, 1, 1, true, frame, error))
+                  kCityPanelHeight, 1, 1, true, frame, error) ||
+      !WriteSheet(dir, V("images\\wrld\\Wrld_icon_create_army_interface.BMP"), kStatusAreaWidth, kCityPanelHeight, 1,
+                  1, true, frame, error))
     return false;
   auto icon = [](CPaint& p, const CRect2i& rc, int, int c) {
     p.Disc((rc.m_nLeft + rc.m_nRight) / 2.0, (rc.m_nTop + rc.m_nBottom) / 2.0,

@@ -78,7 +78,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteBattlefieldFiles, WriteMenuFiles,        WriteBattleSetupFile, WriteUnitSheets,
       WriteEventFiles,       WriteReplayFile,       WriteMultiArmyFile,  WriteBattleSceneArt,
       WriteCampaignDialogFiles, WriteCampaignFiles, WritePersonFiles, WriteAfterBattleFiles,
-      WriteWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
+      WriteWorldMapFiles, WriteIrdaWorldMapFiles, WriteDeploymentFiles, WriteVariantDeploymentFiles,
       WriteVariantAfterBattleFiles,
       WriteMenuBattleFiles,
       WriteMultiplayerFiles,

@@ -148,26 +148,33 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   return ok || Fail("highway caches", error);
 }
 
-}  // namespace
-
-bool WriteWorldMapFiles(const std::string& dir, std::string* error) {
+// The campaign screen's files under the build's own variant folder, or (bRoot) in the root
+// folders where Irda, which has no variant folder, reads them; the engagement battlefields only
+// once, with the variant's files.
+bool WriteCampaignScreenFiles(const std::string& dir, bool bRoot, std::string* error) {
   struct QuietLog {
     uint32_t old = g_nLogThreshold;
     QuietLog() { g_nLogThreshold = 101; }
     ~QuietLog() { g_nLogThreshold = old; }
   } quiet;
-  // The build's own variant names the files.
   const uint32_t flags = g_dwGameFlags;
   const uint32_t flags2 = g_dwGameFlags2;
   g_dwGameFlags = g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
+  if (bRoot) g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
   const bool ok = WriteWorldMapPictures(dir, error) && WriteCaches(dir, error) &&
-                  WriteEngagementBattlefields(dir, error) && WriteWorldScreenPictures(dir, error) &&
+                  (bRoot || WriteEngagementBattlefields(dir, error)) && WriteWorldScreenPictures(dir, error) &&
                   WriteMapLookPictures(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;
 }
+
+}  // namespace
+
+bool WriteWorldMapFiles(const std::string& dir, std::string* error) { return WriteCampaignScreenFiles(dir, false, error); }
+
+bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error) { return WriteCampaignScreenFiles(dir, true, error); }
 
 bool WriteEngagementBattlefields(const std::string& dir, std::string* error) {
   // Every name the Brask tables give: field draws 1..15 and castle ids 0..38 (all others give

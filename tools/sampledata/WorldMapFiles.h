@@ -25,6 +25,8 @@ constexpr int kRoadStepY = 12;
 constexpr int kSampleTerritoryCells[3][2] = {{55, 45}, {101, 58}, {150, 70}};
 
 bool WriteWorldMapFiles(const std::string& dir, std::string* error);
+// The campaign screen's files again in the root folders, where Irda reads them.
+bool WriteIrdaWorldMapFiles(const std::string& dir, std::string* error);
 // The pictures and the music alone (no caches, no battlefields), named for the
 // running variant.
 bool WriteWorldMapPictures(const std::string& dir, std::string* error);

@@ -12,6 +12,7 @@
 #include "sampledata/ToneWave.h"
 #include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "worldmap/WrldMapLoader.h"
 
 namespace sampledata {
@@ -61,13 +62,15 @@ bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::strin
   CMyImage img;
   if (!MakeCanvas(img, w, h)) return Fail("map background", error);
   const CNoise noise(0xB1A5D);
+  // Irda's copy in the root folders is plain: the same cells in a small fraction of the file.
+  const bool bPlain = GAME_GetVariant() == EGameVariant::Irda;
   for (int y = 0; y < h; ++y) {
     const int cy = std::min(y / CAMPAIGN_CELL_HEIGHT, pathMap.m_nHeight - 1);
     uint8_t* row = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
     for (int x = 0; x < w; ++x) {
       const int cx = std::min(x / CAMPAIGN_CELL_WIDTH, pathMap.m_nWidth - 1);
       const uint32_t c = MapColour(pathMap.GetPixelColor(cx, cy) & 0xFFFFFF);
-      const float shade = 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
+      const float shade = bPlain ? 0.9f : 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
       row[3 * x + 0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * shade);
       row[3 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * shade);
       row[3 * x + 2] = static_cast<uint8_t>((c & 0xFF) * shade);
