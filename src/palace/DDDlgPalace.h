@@ -364,6 +364,8 @@ class CDDDlgPalace : public CDDDialog {
   static int32_t GovernorMoveCostOf(int32_t nTurns, int32_t nPopulation, bool bRuler);
   // The displaced governor takes the new governor's former post (dwPost).
   void GiveFormerPost(CPerson* pFormer, uint32_t dwPost, CCastle* pFormerCastle, CCastle* pCastle);
+  // The castle's flag, colour and governor portrait of the castle and governor panels, hidden.
+  void AddCastlePanelSprites(const CCastle& castle);
   void AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
                        uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost);
   // The warning key for the person's predicted refusal of a post change.

@@ -247,3 +247,9 @@ void CDDModeWrld::AI_MainNationsWantingToJoinOthers() {
   }
   LogMessage(LOG_ERROR, "Leaving CDDModeWrld::AI_MainNationsWantingToJoinOthers()\n");
 }
+
+void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool /*bEndCode*/) {
+  if (nMode != MODE_CMPGNEND || m_bCampaignOver) return;
+  m_bCampaignOver = true;
+  SignalModeChange(MODE_CMPGNEND);
+}

@@ -28,6 +28,7 @@
 #include "platform/FileSystem.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WorldMapTestSupport.h"
 
@@ -493,6 +494,32 @@ TEST_F(PalacePeopleTest, TheDisplacedGovernorTakesTheNewcomersMinistryThroughHis
   EXPECT_EQ(p.m_qPendingDialogs.m_lstDialogs.back()->m_nID, 5372);
 }
 
+// Every castle has its flag, colour and portrait in both selection panels, hidden until its panel
+// shows the selected castle.
+TEST_F(PalacePeopleTest, TheSelectionPanelsShowTheSelectedCastlesFlagColourAndPortrait) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  CCastle* pCastle = OwnCastle(0);
+  CCastle* pOther = OwnCastle(1);
+  ASSERT_TRUE(pCastle && pOther && pCastle->m_pGovernor);
+  const int32_t kSprites[] = {1593711, 1594212, 567572, 1594716, 1595217, 568073};
+  for (const CCastle* c : {pCastle, pOther})
+    for (int32_t nBase : kSprites) {
+      const CDDSprite* s = p.GetSprite(nBase + c->m_nID);
+      ASSERT_NE(s, nullptr) << nBase << " " << c->m_nID;
+      EXPECT_FALSE(s->IsVisible()) << nBase;
+    }
+  p.m_nSelectedCastleID = pCastle->m_nID;
+  p.ShowCastlePanel(true);
+  p.ShowGovernorPanel(true);
+  for (int32_t nBase : kSprites) {
+    EXPECT_TRUE(p.GetSprite(nBase + pCastle->m_nID)->IsVisible()) << nBase;
+    EXPECT_FALSE(p.GetSprite(nBase + pOther->m_nID)->IsVisible()) << nBase;
+  }
+  p.ShowCastlePanel(false);
+  p.ShowGovernorPanel(false);
+  for (int32_t nBase : kSprites) EXPECT_FALSE(p.GetSprite(nBase + pCastle->m_nID)->IsVisible()) << nBase;
+}
+
 // The open question answered and handed back as the palace's frame does: taken off first.
 void AnswerOpen(CDDDlgPalace& p, bool bYes) {
   CDDDialog* pChild = p.GetChildDialog();
@@ -604,6 +631,14 @@ TEST_F(PalacePeopleTest, TheGeneralInformationsOutcomeRefreshesTheListsAndQueues
   EXPECT_TRUE(pRebel->IsRuler());
   EXPECT_FALSE(p.m_lstGovernorCandidates.Contains(pRebel));
   EXPECT_EQ(lastQueued(), 7335);
+
+  // The ruler retires: the map leaves for the campaign's end, once.
+  ASSERT_FALSE(m_pMode->m_bCampaignOver);
+  closeInfo(pRuler, [](CDDDlgUlvoGeneralInfo& d) { d.m_bRetireRequested = true; });
+  EXPECT_TRUE(m_pMode->m_bCampaignOver);
+  EXPECT_TRUE(m_pMode->m_bModeChangeSignalled);
+  ASSERT_NE(m_pMode->m_pInterModeData, nullptr);
+  EXPECT_EQ(m_pMode->m_pInterModeData->m_nNextMode, MODE_CMPGNEND);
 }
 
 TEST_F(PalacePeopleTest, TheCandidatePanelShowsRowsDetailsAndDragsACandidateOntoACity) {
