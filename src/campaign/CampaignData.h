@@ -206,8 +206,9 @@ class CCampaignData {
   // Adjusts every person to the variant's start rules when a campaign of a start list begins.
   uint8_t SetUpCampaignStart(uint8_t bA, uint8_t bB);
   // The model's part of a new campaign's first entry: the player's nation leaves the computer's
-  // hands, the colours and flags follow the nations' strengths, every person's integrity is his
-  // starting one and the current date becomes the date play started.
+  // hands, the colours and flags follow the nations' strengths, the castles and their facilities
+  // move from the start layout onto the map, every person's integrity is his starting one and the
+  // current date becomes the date play started.
   void BeginNewCampaign();
   // The nations' colours and then their flags, ranked by strength.
   void RefreshNationStrengths();

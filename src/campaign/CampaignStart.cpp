@@ -271,6 +271,9 @@ void CCampaignData::BeginNewCampaign() {
     if (CNation* pPlayer = m_nationList.GetNationByID(m_nPlayerNationID)) pPlayer->m_bAIControlled = false;
     RefreshNationStrengths();
   }
+  // The start list holds its castles in the larger start layout.
+  ScaleCastlePositions();
+  PlaceFacilityIcons();
   m_personList.ResetInitialIntegrity();
   CopyDateToLastDate();
 }

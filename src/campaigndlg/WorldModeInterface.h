@@ -33,4 +33,6 @@ class CWorldModeInterface {
   virtual void OpenDialog(CDDDialog* pDialog) = 0;
   // The colour of the nation's territory on the map; 0 when the nation has none.
   virtual uint32_t GetNationMapColour(int32_t) const { return 0; }
+  // Leaves the map for the screen of the mode id (the campaign's end); nothing without a map.
+  virtual void LeaveWorldMode(int32_t /*nMode*/, bool /*bEndCode*/) {}
 };

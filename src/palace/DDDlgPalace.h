@@ -180,6 +180,8 @@ class CDDDlgPalace : public CDDDialog {
   void RefreshPage(bool bShow, bool bRepaintMasks);
   bool ClampListRows();
   void BuildPersonList(int32_t nSortKey);
+  // Whether the person's row is dimmed on the tab.
+  bool IsPersonRowDimmed(const CPerson* pPerson, int32_t nTab) const;
   void FillPersonListRows(bool bShow);
   void ShowPersonList(bool bShow);
   void BuildCityList(int32_t nSortKey);
@@ -325,9 +327,6 @@ class CDDDlgPalace : public CDDDialog {
   void OpenTransferConfirmation(CCastle* pCastle);
   bool TransferPersonToCastle(CCastle* pCastle, CPerson* pPerson);
   void RefreshPersonDragSprites(CPerson* pPerson);
-  // The person may be moved to another city: a living adult at home, no ruler, agent or free
-  // person, in no world army.
-  bool MayTransferPerson(const CPerson* pPerson) const;
   // A picture notice of the text index as the nested dialog (request id = the index).
   void ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack);
   // The same notice with the text block's text, under the request id.
@@ -363,6 +362,10 @@ class CDDDlgPalace : public CDDDialog {
   int32_t GetGovernorMoveCost(CPerson* pPerson, CCastle* pFrom, CCastle* pTo) const;
   // 100 gold a unit of (turns x 5 + population x 0.3) / 100, half as much again for the ruler.
   static int32_t GovernorMoveCostOf(int32_t nTurns, int32_t nPopulation, bool bRuler);
+  // The displaced governor takes the new governor's former post (dwPost).
+  void GiveFormerPost(CPerson* pFormer, uint32_t dwPost, CCastle* pFormerCastle, CCastle* pCastle);
+  // The castle's flag, colour and governor portrait of the castle and governor panels, hidden.
+  void AddCastlePanelSprites(const CCastle& castle);
   void AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
                        uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost);
   // The warning key for the person's predicted refusal of a post change.

@@ -93,14 +93,10 @@ int32_t Population(const CCastle* p) { return p ? p->m_resource.m_nPopulation : 
 
 std::string NameOf(const CPerson* p) { return p ? std::string(p->m_szCommonName) : std::string(); }
 
-// Whether the post holder would refuse to change from the old post to the new one in the castle:
-// only holders of a government post refuse, when the change demotes them or sends them to a
-// smaller city, and only those whose loyalty would not hold.
+// Whether the person, asked to change from the old post to the new one in the castle, is unwilling
+// enough that the player should be warned.
 bool PredictRefusal(const CPerson* pPerson, uint32_t dwNewJob, uint32_t dwOldJob, const CCastle* pCastle) {
-  if (!pPerson || !(dwOldJob & PERSON_JOB_GOVERNMENT_MASK)) return false;
-  const bool bDemotion = pPerson->IsJobDowngrade(dwNewJob, dwOldJob);
-  const bool bSmaller = pCastle && Population(pCastle) < Population(pPerson->GetBaseCastle());
-  return (bDemotion || bSmaller) && pPerson->MightRebel(59);
+  return pPerson && pPerson->RefusesJobChange(dwNewJob, dwOldJob, pCastle, true, 100);
 }
 
 }  // namespace
@@ -541,6 +537,21 @@ void CDDDlgPalace::MakeRebelNation(CPerson* pPerson) {
   pCampaign->CreateANewNation(pPerson, record);
 }
 
+void CDDDlgPalace::GiveFormerPost(CPerson* pFormer, uint32_t dwPost, CCastle* pFormerCastle, CCastle* pCastle) {
+  if (dwPost & PERSON_JOB_GOVERNOR) {
+    pFormerCastle->SetGovernor(pFormer, PERSON_JOB_GOVERNOR, PERSON_JOB_GOVERNOR, pFormer->GetBaseCastle());
+    return;
+  }
+  const int32_t nOrderer = m_pPlayerNation ? m_pPlayerNation->GetRulerID(false) : -1;
+  if (m_pPlayerNation) {
+    for (uint32_t dwMinister : {PERSON_JOB_ECONOMIC_MINISTER, PERSON_JOB_MILITARY_MINISTER, PERSON_JOB_CULTURE_MINISTER})
+      if (dwPost & dwMinister) m_pPlayerNation->AppointMinister(pFormer, nOrderer, dwMinister);
+    if (dwPost & PERSON_JOB_HIGH_OFFICER) m_pPlayerNation->AppointPost4000(pFormer, nOrderer);
+    if (dwPost & PERSON_JOB_PRIME_MINISTER) m_pPlayerNation->AppointPrimeMinister(pFormer, nOrderer);
+  }
+  if ((dwPost & PERSON_JOB_GENERAL) && !pFormer->IsRuler()) pCastle->TransferPerson(pFormer);
+}
+
 void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bCheckNew, bool bCheckFormer,
                                    uint32_t dwFormerJob, CCastle* pFormerCastle, int32_t nCost) {
   CCampaignData* pCampaign = Campaign();
@@ -587,43 +598,27 @@ void CDDDlgPalace::AppointGovernor(CCastle* pCastle, CPerson* pPerson, bool bChe
     }
   }
   // The change itself: a refusal rebels and costs nothing; only a done appointment is paid.
-  const bool bPresentRefuses =
-      pPresent && pFormerCastle != pCastle && PredictRefusal(pPresent, dwFormerJob, PERSON_JOB_GOVERNOR, pFormerCastle);
-  const bool bNewRefuses = !bPresentRefuses && PredictRefusal(pPerson, PERSON_JOB_GOVERNOR, dwFormerJob, pCastle);
-  if (bPresentRefuses) {
-    MakeRebelNation(pPresent);
-    ShowNotice(5371, CPoint2i(65, 27), true, false);
-  } else if (bNewRefuses) {
-    MakeRebelNation(pPerson);
-    int32_t nNotice = -1;
-    for (const FormerPostNotice& n : kRefusalNotices)
-      if (dwFormerJob & n.dwPost) nNotice = n.nNotice;
-    if (nNotice != -1) ShowNotice(nNotice, CPoint2i(65, 27), true, false);
-  } else {
-    if (nCost > 0 && m_pPlayerNation) m_pPlayerNation->m_nTreasury = std::max(0, m_pPlayerNation->m_nTreasury - nCost);
-    // The ruler governing a city stays the ruler.
-    const bool bRuler = pPerson->IsRuler();
-    pCastle->SetGovernorByID(pPerson->m_nID);
-    if (bRuler && pPerson->m_dwJobFlag != PERSON_JOB_RULER) pPerson->SetJobFlag(PERSON_JOB_RULER);
-    ShowNotice(bRuler ? 5824 : 5372, CPoint2i(65, 27), false, true);
-    if (pPresent && pPresent->m_bAlive && pFormerCastle == pCastle && !pPresent->IsRuler()) {
-      // Replaced by someone of his own castle he takes no other post, but he does not keep the
-      // governor's job either: he stays as a general of the castle.
-      pCastle->TransferPerson(pPresent);
-    } else if (pPresent && pFormerCastle && pFormerCastle != pCastle && pPresent->m_bAlive) {
-      // The displaced governor takes the new governor's former post.
-      CNation* pNation = m_pPlayerNation;
-      if (dwFormerJob & PERSON_JOB_GOVERNOR) {
-        pFormerCastle->SetGovernorByID(pPresent->m_nID);
-      } else {
-        if (pNation && (dwFormerJob & PERSON_JOB_ECONOMIC_MINISTER)) pNation->SetEconomicMinister(pPresent);
-        if (pNation && (dwFormerJob & PERSON_JOB_MILITARY_MINISTER)) pNation->SetMilitaryMinister(pPresent);
-        if (pNation && (dwFormerJob & PERSON_JOB_CULTURE_MINISTER)) pNation->SetCultureMinister(pPresent);
-        if (pNation && (dwFormerJob & PERSON_JOB_HIGH_OFFICER)) pNation->SetPost4000Holder(pPresent);
-        if (pNation && (dwFormerJob & PERSON_JOB_PRIME_MINISTER)) pNation->SetPrimeMinister(pPresent);
-        if ((dwFormerJob & PERSON_JOB_GENERAL) && !pPresent->IsRuler()) pCastle->TransferPerson(pPresent);
-      }
+  switch (pCastle->SetGovernor(pPerson, dwFormerJob, dwFormerJob, pFormerCastle)) {
+    case 2:
+      MakeRebelNation(pPresent);
+      ShowNotice(5371, CPoint2i(65, 27), true, false);
+      break;
+    case 4: {
+      MakeRebelNation(pPerson);
+      int32_t nNotice = -1;
+      for (const FormerPostNotice& n : kRefusalNotices)
+        if (dwFormerJob & n.dwPost) nNotice = n.nNotice;
+      if (nNotice != -1) ShowNotice(nNotice, CPoint2i(65, 27), true, false);
+      break;
     }
+    case 1:
+      if (nCost > 0 && m_pPlayerNation) m_pPlayerNation->m_nTreasury = std::max(0, m_pPlayerNation->m_nTreasury - nCost);
+      ShowNotice(pPerson->IsRuler() ? 5824 : 5372, CPoint2i(65, 27), false, true);
+      if (pPresent && pFormerCastle && pFormerCastle != pCastle && pPresent->m_bAlive)
+        GiveFormerPost(pPresent, dwFormerJob, pFormerCastle, pCastle);
+      break;
+    default:
+      break;
   }
   BuildGovernorCandidateList();
   LayoutGovernorCandidateRows();

@@ -189,14 +189,6 @@ void CDDDlgPalace::OnMainPageLButtonUp(const CPoint2i& pt) {
   OnCityPanelLButtonUp(pt);
 }
 
-bool CDDDlgPalace::MayTransferPerson(const CPerson* pPerson) const {
-  if (!pPerson || !pPerson->m_bAlive || !pPerson->IsAdult() || pPerson->m_nBusyTurns != 0) return false;
-  if (pPerson->m_dwJobFlag & (PERSON_JOB_FREE | PERSON_JOB_NINJA | PERSON_JOB_RULER)) return false;
-  if (pPerson->IsRuler()) return false;
-  CCampaignData* pCampaign = Campaign();
-  return !pCampaign || !pCampaign->m_worldArmyList.FindByPersonID(pPerson->m_nID);
-}
-
 void CDDDlgPalace::ShowNotice(int32_t nTextIndex, const CPoint2i& ptText, bool bQueueFront, bool bQueueBack) {
   ShowNoticeText(TextOfIndex(nTextIndex), nTextIndex, ptText, bQueueFront, bQueueBack);
 }
@@ -243,7 +235,7 @@ void CDDDlgPalace::DropPersonsOnCity(const CPoint2i& pt) {
         bAlreadyThere = true;
         break;
       }
-      if (MayTransferPerson(pPerson) && !m_lstTransferPersons.Contains(pPerson))
+      if (pPerson->CanBeTransferred() && !m_lstTransferPersons.Contains(pPerson))
         m_lstTransferPersons.AddTail(pPerson);
     }
     if (bAlreadyThere) {

@@ -24,6 +24,7 @@
 #include "persons/Person.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "shell/FontTables.h"
 #include "shell/GameFlags.h"
 
 namespace {
@@ -157,6 +158,11 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
       pFlag->SetAlpha(0.0f);
     }
 
+  for (int k = 0; k < 18; ++k) {
+    std::snprintf(szPath, sizeof szPath, "images\\cmn\\nationflags\\cmn_btn_NationFlagBkgnd%sMini.bmp",
+                  GAME_GetColourFileName(k));
+    NewImageSet(FILE_AddVariantFolder(szPath), 202094 + k, 1, 2, true);
+  }
   CDDImageSet* pHighlight = NewImageSet(
       FILE_AddVariantFolder("images\\wrld\\dlgPalace_icon_castle_highlight.bmp"), 256796, 1, 1, true);
   for (CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
@@ -190,6 +196,7 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
     if (CDDSprite* pCity = NewSprite2(GetImageSet(201053 + pOwner->m_nID), nID + PALACE_BASE_CITY_FLAG,
                                       pt.m_nX, pt.m_nY, pt.m_nY + 1200))
       pCity->SetVisible(false);
+    AddCastlePanelSprites(*pCastle);
   }
 
   CDDImageSet* pArmyLight = NewImageSet(
@@ -208,6 +215,35 @@ void CDDDlgPalace::InitMapImagesAndSprites() {
                                        pt.m_nX - w, pt.m_nY - h, pt.m_nY + 1248))
       pLight->SetVisible(false);
   }
+}
+
+namespace {
+// The corner the selection panels are laid out from; their titles stand there too.
+const CPoint2i kSelectionPanelOrigin(0, 0);
+}  // namespace
+
+void CDDDlgPalace::AddCastlePanelSprites(const CCastle& castle) {
+  const CNation* pOwner = castle.m_pNation;
+  if (!pOwner) return;
+  const int32_t nID = castle.m_nID;
+  const CPoint2i flagAt = kSelectionPanelOrigin + CPoint2i(5, 3);
+  int32_t nFlagHeight = 0;
+  // The castle panel's set and the governor panel's set: flag over its colour, portrait below.
+  for (const int32_t nFlag : {1593711, 1594716}) {
+    if (CDDSprite* p = NewSprite2(GetImageSet(202595 + pOwner->m_nID), nFlag + nID, flagAt.m_nX, flagAt.m_nY, 1202)) {
+      nFlagHeight = p->m_nHeight;
+      p->SetVisible(false);
+    }
+  }
+  if (pOwner->m_nColourID >= 0)
+    for (const int32_t nColour : {1594212, 1595217})
+      if (CDDSprite* p = NewSprite2(GetImageSet(202094 + pOwner->m_nColourID), nColour + nID, flagAt.m_nX,
+                                    flagAt.m_nY, 1201))
+        p->SetVisible(false);
+  for (const int32_t nPortrait : {567572, 568073})
+    if (CDDSprite* p = NewSprite2(GetImageSet(203110), nPortrait + nID, flagAt.m_nX,
+                                  kSelectionPanelOrigin.m_nY + nFlagHeight + 10, 1201))
+      p->SetVisible(false);
 }
 
 uint32_t CDDDlgPalace::FriendshipColour(int32_t nFriendship) {

@@ -286,6 +286,31 @@ void CDDDlgPalace::BuildPersonList(int32_t nSortKey) {
   m_nPersonSortKey = SortPersonList(nSortKey);
 }
 
+bool CDDDlgPalace::IsPersonRowDimmed(const CPerson* pPerson, int32_t nTab) const {
+  const bool bGuest = pPerson->IsGuestCharacter();
+  // By default a person who is not the player's or cannot be sent to another city.
+  const bool bDefault = !IsPlayerRowPerson(pPerson) || !pPerson->CanBeTransferred();
+  switch (nTab) {
+    case PALACE_TAB_MAIN:
+      return bDefault || pPerson->m_dwJobFlag != PERSON_JOB_GENERAL || bGuest;
+    case PALACE_TAB_GOVERNOR:
+    case PALACE_TAB_RANKING:
+      return (bDefault && pPerson->m_dwJobFlag != PERSON_JOB_RULER) || bGuest;
+    case PALACE_TAB_ITEMS:
+      return pPerson->m_dwJobFlag == PERSON_JOB_NINJA || bGuest;
+    case PALACE_TAB_MARRIAGE:
+      return pPerson->m_nSpouseID != -1 || (pPerson->m_bMale && !pPerson->IsRuler()) || bGuest;
+    case PALACE_TAB_MESSENGER: {
+      if (!pPerson->IsAvailable() || pPerson->m_dwJobFlag == PERSON_JOB_RULER) return true;
+      const CCampaignData* pCampaign = pPerson->m_pCampaignData;
+      const bool bInArmy = pCampaign && pCampaign->m_worldArmyList.FindByPersonID(pPerson->m_nID);
+      return bInArmy || (m_eMapViewMode == 0 ? bGuest : !bGuest);
+    }
+    default:
+      return bDefault || bGuest;
+  }
+}
+
 void CDDDlgPalace::FillPersonListRows(bool bShow) {
   CDDImageSet* pRowSet = GetImageSet(19);
   if (!pRowSet)
@@ -306,12 +331,7 @@ void CDDDlgPalace::FillPersonListRows(bool bShow) {
       if (!pRow) continue;
       TagSprite(nID, pPerson->m_nID);
     }
-    const bool bGuest = pPerson->IsGuestCharacter();
-    bool bDimmed = bGuest || !IsPlayerRowPerson(pPerson);
-    if (nTab == PALACE_TAB_MAIN) bDimmed = bDimmed || pPerson->m_dwJobFlag != PERSON_JOB_GENERAL;
-    if (nTab == PALACE_TAB_MARRIAGE)
-      bDimmed = bGuest || pPerson->m_nSpouseID != -1 || (pPerson->m_bMale && !pPerson->IsRuler());
-    if (nTab == PALACE_TAB_ITEMS) bDimmed = bGuest || pPerson->m_dwJobFlag == PERSON_JOB_NINJA;
+    const bool bDimmed = IsPersonRowDimmed(pPerson, nTab);
     pRow->SetTranslucent(bDimmed, false);
     pRow->SetAlpha(bDimmed ? 0.5f : 1.0f);
     pRow->SetColumn(m_lstSelectedPersonIDs.Contains(pPerson->m_nID) && !bDimmed ? 2 : 0);

@@ -8,12 +8,14 @@
 #include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
+#include "campaigndlg/WorldModeInterface.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgConfirmWithPortrait.h"
 #include "dialogs/DialogParts.h"
 #include "foundation/io/Log.h"
 #include "palace/DDDlgPalace.h"
 #include "persons/Person.h"
+#include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
 
 namespace {
@@ -218,7 +220,9 @@ void CDDDlgPalace::OnGeneralInfoClosed(const CDDDlgUlvoGeneralInfo& info) {
     UpdateNationSummary();
     queueNotice("LOCALTEXT_STD_PERSONNEL_ACTION_FAIL_REBEL", 7335);
   } else if (info.m_bRetireRequested) {
+    // The ruler's retirement ends the campaign.
     forgetCandidate();
+    if (m_pWorldMode) m_pWorldMode->LeaveWorldMode(MODE_CMPGNEND, true);
   }
 }
 

@@ -106,6 +106,9 @@ class CPerson {
   int GetJobRank(uint32_t dwJobFlag) const;
   // A living adult who is not busy.
   bool IsAvailable() const { return IsLivingAdult() && m_nBusyTurns == 0; }
+  // Whether he may be sent to another castle: available, neither free, agent nor ruler, and
+  // held by no world army of his campaign.
+  bool CanBeTransferred() const;
   // Store the value kept within 1..99 and return it.
   int SetCombatSkill(int nValue);
   int SetIntelligence(int nValue);

@@ -399,3 +399,8 @@ bool CPerson::CanLeadUnitType(int nUnitType, double dRatio, int nMinimum) const 
   }
   return nReserve >= n || nReserve > d;
 }
+
+bool CPerson::CanBeTransferred() const {
+  if (!IsAvailable() || (m_dwJobFlag & (PERSON_JOB_FREE | PERSON_JOB_NINJA | PERSON_JOB_RULER))) return false;
+  return !m_pCampaignData || !m_pCampaignData->m_worldArmyList.FindByPersonID(m_nID);
+}

@@ -119,6 +119,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   CPathMapInformation* GetPathTable() const override;
   CDDDialogList& GetPendingDialogs() override { return m_pendingDialogs; }
   void OpenDialog(CDDDialog* pDialog) override { ShowOrQueueDialog(pDialog); }
+  // Mode 15 ends the campaign once, as the map's own end checks do; other modes are not left
+  // from the dialogs.
+  void LeaveWorldMode(int32_t nMode, bool bEndCode) override;
 
   // ---- CCampaignInterface ----
   // The notices of deaths, comings of age and captures (DDModeWrldCallbacks.cpp); an open

@@ -293,3 +293,9 @@ CNation* CDDModeWrld::CreateNewNationWithRuler(CPerson* pRuler, const SRebellion
   if (!m_bAutoPlay && !m_bAllNationsByComputer) m_pendingDialogs.AddTail(new CDlgNewNation(pNew, pFormer));
   return pNew;
 }
+
+void CDDModeWrld::LeaveWorldMode(int32_t nMode, bool /*bEndCode*/) {
+  if (nMode != MODE_CMPGNEND || m_bCampaignOver) return;
+  m_bCampaignOver = true;
+  SignalModeChange(MODE_CMPGNEND);
+}

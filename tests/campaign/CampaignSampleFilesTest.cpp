@@ -9,12 +9,14 @@
 #include "campaign/Castle.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/text/LocalTextManager.h"
+#include "foundation/path/PathMapInformation.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
+#include "persons/Territory.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/LocalTextFiles.h"
@@ -243,3 +245,48 @@ TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
     EXPECT_GE(nHistorical, 6) << nID;  // the four first rulers, a governor and a general at least
   }
 }
+
+namespace {
+
+// The start list keeps its castles in the larger start layout; a new campaign's start scales
+// them onto the map, where each lands on the centre of the cell of the saved sample's castle,
+// and lines the castle's facilities up beside it. The special castle keeps its point.
+TEST_F(SampleCampaignTest, ANewCampaignMovesTheStartListsCastlesOntoTheSavedSamplesCells) {
+  std::unique_ptr<CCampaignData> start = ReadMasterCampaign();
+  ASSERT_NE(start, nullptr);
+  const std::unique_ptr<CCampaignData> saved = sampledata::BuildSampleCampaign();
+  CCastle* pWithFacility = start->m_castleList.FindByID(12);
+  ASSERT_NE(pWithFacility, nullptr);
+  CTerritory* pFacility = start->CreateTerritory(-1);
+  pWithFacility->m_listBlocks.AddUnique(pFacility);
+
+  int nSpecial = 0;
+  for (const CCastle* pSaved : saved->m_castleList.m_lstCastles) {
+    const CCastle* pStart = start->m_castleList.FindByID(pSaved->m_nID);
+    ASSERT_NE(pStart, nullptr) << pSaved->m_nID;
+    if (pSaved->IsSpecialCastle()) {
+      ++nSpecial;
+      EXPECT_EQ(pStart->m_ptPosition, pSaved->m_ptPosition) << pSaved->m_nID;
+    } else {
+      EXPECT_GT(pStart->m_ptPosition.m_nX, pSaved->m_ptPosition.m_nX) << pSaved->m_nID;
+      EXPECT_GT(pStart->m_ptPosition.m_nY, pSaved->m_ptPosition.m_nY) << pSaved->m_nID;
+    }
+  }
+  EXPECT_EQ(nSpecial, 1);
+
+  start->BeginNewCampaign();
+  const CPathMapInformation& map = saved->m_landPathMap;
+  ASSERT_GT(map.GetColumns(), 0);
+  for (const CCastle* pSaved : saved->m_castleList.m_lstCastles) {
+    const CCastle* pStart = start->m_castleList.FindByID(pSaved->m_nID);
+    const CPoint2i expected = pSaved->IsSpecialCastle()
+                                  ? pSaved->m_ptPosition
+                                  : map.CellCentre(map.PointToCell(pSaved->m_ptPosition));
+    EXPECT_EQ(pStart->m_ptPosition, expected) << pSaved->m_nID;
+  }
+  const CPoint2i at = pWithFacility->m_ptPosition;
+  EXPECT_EQ(pFacility->m_ptLocation, CPoint2i(at.m_nX + 210, at.m_nY));
+  EXPECT_EQ(pFacility->m_ptSecondary, CPoint2i(at.m_nX + 58, at.m_nY + 198));
+}
+
+}  // namespace

@@ -269,6 +269,30 @@ TEST_F(CastleMoveCostTest, TradeRoutesWalkTheStoredPath) {
   EXPECT_DOUBLE_EQ(m_c->GetTradeRouteCost(m_a), 16.0 * 42);
 }
 
+// A cell's nearest city is the one of smallest cost; on a tie the lower city index wins, and a
+// map without cities names none.
+TEST_F(CastleMoveCostTest, TiesInTheNearestCityMapGoToTheLowerCityIndex) {
+  CWrldInfluenceMap& map = m_small.m_campaign.m_influenceMap;
+  struct Case {
+    uint16_t anCost[3];
+    int nNearest;
+  };
+  const Case kCases[] = {{{40, 40, 40}, 0}, {{50, 40, 40}, 1}, {{50, 41, 40}, 2}, {{39, 40, 39}, 0}};
+  const int nCell = 10 + 5;  // (5, 1)
+  for (const Case& k : kCases) {
+    for (int i = 0; i < 3; ++i) map.SetMoveCostAt(i, nCell, k.anCost[i]);
+    map.ComputeNearestCityMap();
+    EXPECT_EQ(map.GetNearestCityIndex(nCell), k.nNearest) << k.anCost[0] << " " << k.anCost[1] << " " << k.anCost[2];
+    EXPECT_EQ(map.GetCityAt(CPoint2i(5, 1)), map.GetCity(k.nNearest));
+  }
+  CWrldInfluenceMap empty;
+  CCastleList none;
+  empty.Init(&m_small.m_campaign.m_landPathMap, m_small.m_campaign.m_nationList, none);
+  empty.ComputeNearestCityMap();
+  EXPECT_EQ(empty.GetNearestCityIndex(nCell), -1);
+  EXPECT_EQ(empty.GetCityAt(CPoint2i(5, 1)), nullptr);
+}
+
 TEST_F(CastleMoveCostTest, ReligionSpreadsWithinTheMoveCostRange) {
   CPerson* pRuler = m_small.AddPerson(100, m_a, PERSON_JOB_RULER);
   pRuler->m_nReligion = 2;

@@ -28,6 +28,7 @@
 #include "platform/FileSystem.h"
 #include "sampledata/SampleCampaign.h"
 #include "shell/FileDefs.h"
+#include "shell/ModeIds.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WorldMapTestSupport.h"
 
@@ -429,19 +430,24 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   CPerson* pNew = nullptr;
   for (int n = 1; !pNew && OwnCastle(n); ++n) pNew = GeneralOf(OwnCastle(n));
   ASSERT_NE(pNew, nullptr);
-  CCastle* pSmall = pNew->GetBaseCastle();
-  // The newcomer holds a minister's post and would be demoted; the present governor is
-  // disloyal and would be sent to a smaller city.
-  pNew->m_dwJobFlag = PERSON_JOB_ECONOMIC_MINISTER;
-  pNew->m_nLoyalty = 99;
+  CCastle* pOther = pNew->GetBaseCastle();
+  // Two governors of cities of one size trade places: neither city is larger than his own, so
+  // the person's refusal predicts a warning about both. The newcomer is loyal enough to take the
+  // post in the end; the present governor is not, and refuses.
+  pOther->SetGovernorByID(pNew->m_nID);
+  pNew->m_dwJobFlag = PERSON_JOB_GOVERNOR;
+  pNew->m_nLoyalty = 80;
+  pNew->m_nIntegrity = 50;
   pPresent->m_nLoyalty = 1;
   pPresent->m_nIntegrity = 0;
   pTarget->m_resource.m_nPopulation = 5000;
-  pSmall->m_resource.m_nPopulation = 100;
+  pOther->m_resource.m_nPopulation = 5000;
+  ASSERT_TRUE(pNew->RefusesJobChange(PERSON_JOB_GOVERNOR, PERSON_JOB_GOVERNOR, pTarget, true, 100));
+  ASSERT_FALSE(pNew->RefusesJobChange(PERSON_JOB_GOVERNOR, PERSON_JOB_GOVERNOR, pTarget, false, 100));
   const int32_t nNations = Campaign().m_nationList.GetCount();
   const int32_t nGold = Player()->m_nTreasury;
 
-  p.AppointGovernor(pTarget, pNew, true, true, PERSON_JOB_ECONOMIC_MINISTER, pSmall, 600);
+  p.AppointGovernor(pTarget, pNew, true, true, PERSON_JOB_GOVERNOR, pOther, 600);
   auto* pFirst = dynamic_cast<CDDDlgConfirmWithPersonInfo*>(p.m_qPendingDialogs.GetFirst());
   ASSERT_NE(pFirst, nullptr);
   EXPECT_EQ(pFirst->m_nID, 8318);
@@ -459,6 +465,59 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   EXPECT_EQ(Player()->m_nTreasury, nGold);
   ASSERT_NE(p.m_qPendingDialogs.GetFirst(), nullptr);
   EXPECT_EQ(p.m_qPendingDialogs.GetFirst()->m_nID, 5371);
+}
+
+// A newcomer leaving a ministry for a city's governorship: the displaced governor is appointed to
+// that ministry by his nation, and only the done appointment is paid.
+TEST_F(PalacePeopleTest, TheDisplacedGovernorTakesTheNewcomersMinistryThroughHisNation) {
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_GOVERNOR);
+  CCastle* pTarget = OwnCastle(0);
+  ASSERT_TRUE(pTarget && pTarget->m_pGovernor);
+  CPerson* pPresent = pTarget->m_pGovernor;
+  CPerson* pNew = GeneralElsewhere();
+  ASSERT_NE(pNew, nullptr);
+  for (CPerson* q : {pPresent, pNew}) {
+    q->m_nLoyalty = 99;
+    q->m_nIntegrity = 99;
+  }
+  ASSERT_EQ(Player()->AppointMinister(pNew, -1, PERSON_JOB_ECONOMIC_MINISTER), 1);
+  ASSERT_EQ(pNew->m_dwJobFlag, PERSON_JOB_ECONOMIC_MINISTER);
+  CCastle* pFrom = pNew->GetBaseCastle();
+  Player()->m_nTreasury = 1000;
+  p.AppointGovernor(pTarget, pNew, false, false, PERSON_JOB_ECONOMIC_MINISTER, pFrom, 300);
+  EXPECT_EQ(pTarget->m_pGovernor, pNew);
+  EXPECT_EQ(pNew->m_dwJobFlag, PERSON_JOB_GOVERNOR);
+  EXPECT_EQ(Player()->GetEconomicMinister(false), pPresent);
+  EXPECT_EQ(pPresent->m_dwJobFlag, PERSON_JOB_ECONOMIC_MINISTER);
+  EXPECT_EQ(Player()->m_nTreasury, 700);
+  ASSERT_NE(p.m_qPendingDialogs.m_lstDialogs.back(), nullptr);
+  EXPECT_EQ(p.m_qPendingDialogs.m_lstDialogs.back()->m_nID, 5372);
+}
+
+// Every castle has its flag, colour and portrait in both selection panels, hidden until its panel
+// shows the selected castle.
+TEST_F(PalacePeopleTest, TheSelectionPanelsShowTheSelectedCastlesFlagColourAndPortrait) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  CCastle* pCastle = OwnCastle(0);
+  CCastle* pOther = OwnCastle(1);
+  ASSERT_TRUE(pCastle && pOther && pCastle->m_pGovernor);
+  const int32_t kSprites[] = {1593711, 1594212, 567572, 1594716, 1595217, 568073};
+  for (const CCastle* c : {pCastle, pOther})
+    for (int32_t nBase : kSprites) {
+      const CDDSprite* s = p.GetSprite(nBase + c->m_nID);
+      ASSERT_NE(s, nullptr) << nBase << " " << c->m_nID;
+      EXPECT_FALSE(s->IsVisible()) << nBase;
+    }
+  p.m_nSelectedCastleID = pCastle->m_nID;
+  p.ShowCastlePanel(true);
+  p.ShowGovernorPanel(true);
+  for (int32_t nBase : kSprites) {
+    EXPECT_TRUE(p.GetSprite(nBase + pCastle->m_nID)->IsVisible()) << nBase;
+    EXPECT_FALSE(p.GetSprite(nBase + pOther->m_nID)->IsVisible()) << nBase;
+  }
+  p.ShowCastlePanel(false);
+  p.ShowGovernorPanel(false);
+  for (int32_t nBase : kSprites) EXPECT_FALSE(p.GetSprite(nBase + pCastle->m_nID)->IsVisible()) << nBase;
 }
 
 // The open question answered and handed back as the palace's frame does: taken off first.
@@ -572,6 +631,14 @@ TEST_F(PalacePeopleTest, TheGeneralInformationsOutcomeRefreshesTheListsAndQueues
   EXPECT_TRUE(pRebel->IsRuler());
   EXPECT_FALSE(p.m_lstGovernorCandidates.Contains(pRebel));
   EXPECT_EQ(lastQueued(), 7335);
+
+  // The ruler retires: the map leaves for the campaign's end, once.
+  ASSERT_FALSE(m_pMode->m_bCampaignOver);
+  closeInfo(pRuler, [](CDDDlgUlvoGeneralInfo& d) { d.m_bRetireRequested = true; });
+  EXPECT_TRUE(m_pMode->m_bCampaignOver);
+  EXPECT_TRUE(m_pMode->m_bModeChangeSignalled);
+  ASSERT_NE(m_pMode->m_pInterModeData, nullptr);
+  EXPECT_EQ(m_pMode->m_pInterModeData->m_nNextMode, MODE_CMPGNEND);
 }
 
 TEST_F(PalacePeopleTest, TheCandidatePanelShowsRowsDetailsAndDragsACandidateOntoACity) {

@@ -7,7 +7,9 @@
 #include "campaign/Castle.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "nations/WorldArmy.h"
 #include "support/ScopedGlobals.h"
+#include "support/SmallCampaign.h"
 #include "support/Variants.h"
 
 namespace {
@@ -294,4 +296,37 @@ TEST(PersonJobs, JobFlagCheckedAgainstTheBaseCastle) {
   CPerson noCastle;
   noCastle.m_pCampaignData = &campaign;
   EXPECT_FALSE(noCastle.CheckJobFlag());
+}
+
+// Only an available person who is neither free, agent nor ruler and stands in no world army may
+// be sent to another castle.
+TEST(PersonJobs, WhoCanBeTransferred) {
+  ScopedGameFlags flags;
+  SmallCampaign small;
+  CCastle* pCastle = small.AddCastle(3, small.AddNation(1));
+  // A general leading a world army stays with it.
+  CPerson* pInArmy = small.AddArmy(pCastle, 50, 100)->m_listPersons.m_lstPersons.front();
+  EXPECT_FALSE(pInArmy->CanBeTransferred());
+  struct Case {
+    uint32_t dwJob;
+    int nAge;
+    int nBusyTurns;
+    bool bAlive;
+    bool bTransferable;
+  };
+  const Case kCases[] = {
+      {PERSON_JOB_GENERAL, 30, 0, true, true},        {PERSON_JOB_GOVERNOR, 30, 0, true, true},
+      {PERSON_JOB_PRIME_MINISTER, 30, 0, true, true}, {PERSON_JOB_FREE, 30, 0, true, false},
+      {PERSON_JOB_NINJA, 30, 0, true, false},         {PERSON_JOB_RULER, 30, 0, true, false},
+      {PERSON_JOB_GENERAL, 5, 0, true, false},        {PERSON_JOB_GENERAL, 30, 2, true, false},
+      {PERSON_JOB_GENERAL, 30, 0, false, false},
+  };
+  int32_t nID = 60;
+  for (const Case& k : kCases) {
+    CPerson* p = small.AddPerson(nID++, pCastle, k.dwJob);
+    p->m_nBirthYear = small.m_campaign.m_date.m_nYear - k.nAge;
+    p->m_nBusyTurns = k.nBusyTurns;
+    p->m_bAlive = k.bAlive;
+    EXPECT_EQ(p->CanBeTransferred(), k.bTransferable) << k.dwJob << " " << k.nAge << " " << k.nBusyTurns;
+  }
 }

@@ -6,12 +6,16 @@
 #include <memory>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "campaigndlg/CampaignDlgTestSupport.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "menus/records/WorldInfo.h"
+#include "sampledata/CampaignFiles.h"
 #include "sampledata/MenuFiles.h"
+#include "sampledata/SampleCampaign.h"
 #include "nations/Nation.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "shell/OptionsInfo.h"
 #include "support/Variants.h"
@@ -50,6 +54,13 @@ class WorldMapTest : public CampaignDlgTest {
     delete loader.m_pInterModeData;
     loader.m_pInterModeData = nullptr;
     return p;
+  }
+
+  // The sample campaign as the start master list holds it (castles in the start layout), which
+  // a new campaign's entry takes; the caller owns it.
+  static CCampaignData* StartListCampaign() {
+    return CCampaignDataList::ReadOne(FILE_GetFileName(sampledata::kCampaignMasterListFileId),
+                                      sampledata::kSampleCampaignID);
   }
 
   // The screen made for the entry (it takes the entry), in place of the one before.

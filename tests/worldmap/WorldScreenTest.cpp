@@ -362,6 +362,32 @@ TEST_F(WorldScreenTest, ArmyStepsOntoNearPointsAndSplitsFarSegments) {
 
 namespace {
 
+// Without an army on the map the computer's turn is one frame step per nation: each step gives
+// the next nation of the order its strategic step, and the step after the last one advances the
+// month and hands the turn back to the player.
+TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdvancesTheMonth) {
+  CDDModeWrld& w = Start();
+  CCampaignData& c = *w.m_pCampaignData;
+  while (!c.m_worldArmyList.m_lstArmies.empty())
+    w.DisbandArmyAndRefresh(c.m_worldArmyList.m_lstArmies.front(), true);
+  std::vector<int32_t> order;
+  for (const CNation* pNation : c.m_nationList.m_lstNations) order.push_back(pNation->m_nID);
+  ASSERT_GE(order.size(), 3u);
+  const int32_t nMonth = MonthCount(w);
+  Key(w, plat::VK_RETURN);
+  ASSERT_TRUE(w.m_bComputerTurn);
+  for (size_t k = 0; k < order.size(); ++k) {
+    EXPECT_EQ(w.GetActiveNationID(), order[k]) << k;
+    EXPECT_EQ(w.m_pMovingArmy, nullptr) << k;
+    EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
+    EXPECT_EQ(MonthCount(w), nMonth) << k;
+    Step(w);
+  }
+  EXPECT_FALSE(w.m_bComputerTurn);
+  EXPECT_EQ(MonthCount(w), nMonth + 1);
+  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
+}
+
 class WorldScreenEntryTest : public WorldScreenTest {
  protected:
   CDDModeWrld& EnterWith(int32_t nKind, CCampaignData* pCampaign) {
@@ -379,7 +405,7 @@ class WorldScreenEntryTest : public WorldScreenTest {
 
 TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpOnce) {
   std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
-  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, StartListCampaign());
   ASSERT_EQ(w.Init(), 0);
   EXPECT_NE(g_pSoundX->FindSound(WRLD_SOUND_NEW_CAMPAIGN), nullptr);
   EXPECT_NE(w.m_pMapLoader, nullptr);
@@ -408,7 +434,7 @@ TEST_F(WorldScreenEntryTest, NewCampaignPlaysTheCueBuildsTheMapAndQueuesTheHelpO
   }
   // The second new campaign finds the flag set: no help, no second write.
   std::filesystem::remove(plat::ResolvePath(FILE_GetOptionsFileName()));
-  CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  CDDModeWrld& again = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, StartListCampaign());
   ASSERT_EQ(again.Init(), 0);
   EXPECT_EQ(again.m_pendingDialogs.GetCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(plat::ResolvePath(FILE_GetOptionsFileName())));
@@ -423,7 +449,7 @@ std::map<int32_t, std::pair<int32_t, int>> StartRatings(const CCampaignData& c) 
 }
 
 TEST_F(WorldScreenEntryTest, ANewCampaignFitsItsPersonsToTheStartRulesOnce) {
-  CCampaignData* pCampaign = SampleCampaign();
+  CCampaignData* pCampaign = StartListCampaign();
   const auto before = StartRatings(*pCampaign);
   CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, pCampaign);
   ASSERT_EQ(w.Init(), 0);
@@ -467,7 +493,7 @@ TEST_F(WorldScreenEntryTest, EveryEntryReadsTheEventDatabaseAndStartsTheMapMusic
   for (int nRun = 0; nRun < 6; ++nRun) {
     const int32_t nKind = nRun % 3 ? WORLD_ENTRY_CONTINUED : WORLD_ENTRY_NEW_CAMPAIGN;
     SCOPED_TRACE(nRun);
-    CCampaignData* pCampaign = SampleCampaign();
+    CCampaignData* pCampaign = nKind == WORLD_ENTRY_NEW_CAMPAIGN ? StartListCampaign() : SampleCampaign();
     SeedRandomStream(0, static_cast<uint32_t>(1000 + 7 * nRun));
     // The campaign comes without events: the screen gives it the database's.
     pCampaign->m_eventRecord.Clear(true);
@@ -686,7 +712,7 @@ TEST_F(WorldScreenEntryTest, SelectingAnotherArmyClearsThePreviousOne) {
 }
 
 TEST_F(WorldScreenEntryTest, CloudsStayWithinTheirPoolOfFifty) {
-  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, SampleCampaign());
+  CDDModeWrld& w = EnterWith(WORLD_ENTRY_NEW_CAMPAIGN, StartListCampaign());
   m_options.m_abHelpShown[WRLD_HELP_SHOWN_INDEX] = true;
   ASSERT_EQ(w.Init(), 0);
   // A new campaign starts with 31 clouds.

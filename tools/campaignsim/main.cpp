@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "campaignsim/CampaignDigest.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -13,6 +14,7 @@
 #include "nations/Nation.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/SampleCampaign.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 #include "worldmap/WrldMapLoader.h"
@@ -32,7 +34,8 @@ const char kUsage[] =
     "Options:\n"
     "  --data DIR      the game's data folder (what dravolen-sampledata writes); default: .\n"
     "  --load FILE     a campaign list file; its only (or first) campaign is played;\n"
-    "                  default: campaign 0 of the data folder's start master list\n"
+    "                  default: campaign 0 of the data folder's start master list, begun\n"
+    "                  as a new campaign\n"
     "  --turns N       campaign cycles to run; default 24\n"
     "  --seed S        seed of the random streams; default: the campaign's own seed word\n"
     "  --save FILE     write the campaign after the last cycle as a campaign list file\n"
@@ -91,13 +94,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The screen is entered as for a saved game: from the master list's campaign 0, or from the
-  // given file's only campaign.
+  // The screen is entered as for a new campaign with the master list's campaign 0 (whose castles
+  // the entry moves from the start layout onto the map), or as for a saved game from the given
+  // file's only campaign.
   auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
-  pInfo->m_nCampaignID = strLoad.empty() ? sampledata::kSampleCampaignID : -1;
-  pInfo->m_pSavedGame = new CSavedCampaignRef{pInfo->m_nCampaignID,
-                                              sampledata::kCampaignMasterListFileId};
+  if (strLoad.empty()) {
+    pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
+    pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
+    pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
+        FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID));
+  } else {
+    pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+    pInfo->m_nCampaignID = -1;
+  }
   CDDModeWrld world(pInfo);
   if (strLoad.empty())
     world.InitCampaignData();

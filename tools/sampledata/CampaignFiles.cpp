@@ -14,13 +14,13 @@ namespace {
 
 // The start master list: the sample campaign as campaign 0 (the one the scripted roads, the
 // quick battle and the tournament start) and again as the three campaigns of the selection's
-// panels.
+// panels. Its castles stand in the start layout that a new campaign scales onto the map.
 bool WriteMasterList(const std::string& dir, const std::string& relative, std::string* error) {
   CFileStream fs;
   const std::string path = PrepareSamplePath(dir, relative);
   CCampaignDataList list;
   for (int32_t nID = 0; nID < kSampleMasterListCampaigns; ++nID) {
-    CCampaignData* p = BuildSampleCampaign().release();
+    CCampaignData* p = BuildSampleStartCampaign().release();
     p->m_nCampaignID = nID;
     list.Add(p);
   }

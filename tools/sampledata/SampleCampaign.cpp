@@ -405,6 +405,25 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
   return campaign;
 }
 
+namespace {
+// The smallest start-layout coordinate whose integer part after the new campaign's 0.7 scaling
+// is the map coordinate.
+int32_t StartLayoutCoordinate(int32_t nMap) {
+  int32_t n = nMap * 10 / 7;
+  while (static_cast<int32_t>(n * 0.7) < nMap) ++n;
+  return n;
+}
+}  // namespace
+
+std::unique_ptr<CCampaignData> BuildSampleStartCampaign() {
+  auto campaign = BuildSampleCampaign();
+  for (CCastle* pCastle : campaign->m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle())
+      pCastle->m_ptPosition = CPoint2i(StartLayoutCoordinate(pCastle->m_ptPosition.m_nX),
+                                       StartLayoutCoordinate(pCastle->m_ptPosition.m_nY));
+  return campaign;
+}
+
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
                              std::string* error) {
   CFileStream fs;

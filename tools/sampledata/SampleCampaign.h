@@ -24,6 +24,11 @@ constexpr int32_t kSampleStartYear = 1542;
 
 std::unique_ptr<CCampaignData> BuildSampleCampaign();
 
+// The sample campaign as the start master list holds it: every castle but the special one at
+// its point in the larger start layout, which a new campaign scales by 0.7 onto the map, so
+// that each lands in the map cell of the saved sample's castle.
+std::unique_ptr<CCampaignData> BuildSampleStartCampaign();
+
 // Writes the campaign through the campaign list writer as the only campaign of the list file
 // (relative to dir). False with the path in error when the file cannot be written.
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
