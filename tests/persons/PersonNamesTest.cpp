@@ -116,7 +116,7 @@ TEST(PersonNamesTest, DamagedListsStayInsideTheFields) {
 
   const std::string longName(400, 'a');
   dir.WriteAll("name list chinese.txt",
-               "Personal Name Male\nx\n1\n" + longName + "\nFamily Name Male\nx\n9\nWu\n");
+               "Personal Name Male\nx\n1\n" + longName + "\nFamily Name Male\nx\n9\n");
   CPerson r;
   r.m_nCulture = 6;
   ASSERT_TRUE(r.GenerateName(nullptr, dir.Path().c_str(), nullptr, 6));

@@ -976,7 +976,6 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS", "Counted over every battle of the campaign"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
-    {"LOCALTEXT_Irda_TCTC_ARMY_FORMATION_DESC_NONE", "The army's own formation: its divisions as you place them."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_PREV_FORMATION", "Previous formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_OK", "Start the battle"},
@@ -1297,8 +1296,6 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SECT_WAR", "The league of the old faith makes war on you."},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_HUNGRY_PEASANTS", "The peasants are hungry. Will you give them gold?"},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN", "A grateful citizen brings you a treasure."},
-    {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_SPECIAL_ITEM_MERCHANT", "A merchant offers you a treasure. Will you buy it?"},
-    {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter sends you a treasure from her new home."},
     // The general events of Brask: the shogunate's call, the traders, the peasants, the merchant.
     {"LOCALTEXT_STD_EVENTS_GENERAL_QUESTION_SHOGUN_JOIN_ATTACK", "The shogun calls the clans to attack the strongest. Will you join?"},
     {"LOCALTEXT_STD_EVENT_DLG_TARGET_NATION", "Target:"},
@@ -1655,13 +1652,12 @@ const std::vector<LookupName> kLookupNames = {
     {3, "Chalice of Hadria", "Chalice of Hadria"},
 };
 
-const std::vector<LookupName>& SamplePersonNames() {
+const std::vector<LookupName>& SampleHistoricalNames() {
   // Kept for the program's life: the layout points at the texts.
   static std::deque<std::string> s_texts;
   static std::vector<LookupName> s_names;
   if (!s_names.empty()) return s_names;
   std::set<std::string> keys;  // one entry per key, whichever campaign ids the keys carry
-  for (const LookupName& name : kLookupNames) keys.insert(name.key);
   auto add = [&](const char* pszKey, const char* pszText) {
     if (!keys.insert(pszKey).second) return;
     const char* pszKeptKey = s_texts.emplace_back(pszKey).c_str();
@@ -1676,15 +1672,6 @@ const std::vector<LookupName>& SamplePersonNames() {
       add(p->GetCommonNameTextKey(), p->m_szCommonName);
       add(p->GetShortNameTextKey(), p->m_strShortName.GetString());
     }
-  }
-  // The other persons are shown by their names themselves: each name and each part of one is a
-  // key of its own.
-  for (CPerson* p : pCampaign->m_personList.m_lstPersons) {
-    if (!p || p->m_bHistorical) continue;
-    const std::initializer_list<const char*> names = {p->m_strShortName.GetString(), p->m_szCommonName,
-                                                      p->m_szPersonalName, p->m_szFamilyName, p->m_szFullName};
-    for (const char* pszName : names)
-      if (pszName && *pszName) add(pszName, pszName);
   }
   return s_names;
 }
@@ -1747,7 +1734,7 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SamplePersonNames()})
+  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames()})
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};

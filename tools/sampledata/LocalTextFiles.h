@@ -43,10 +43,9 @@ struct LookupName {
   const char* text;
 };
 extern const std::vector<LookupName> kLookupNames;
-// The persons of the sample campaign: the historical ones under their name keys (full, common and
-// short name) for every campaign id of the start master list, the others under their names and
-// the parts of them; the game shows them through these keys.
-const std::vector<LookupName>& SamplePersonNames();
+// The historical persons of the sample campaign under their name keys (full, common and short
+// name) for every campaign id of the start master list: the game shows them through the keys.
+const std::vector<LookupName>& SampleHistoricalNames();
 
 // Blocks in the file: the text manager's capacity.
 constexpr int32_t kLocalTextBlocks = 8318;

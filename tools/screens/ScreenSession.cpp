@@ -100,11 +100,12 @@ bool CScreenSession::RunVariant(EGameVariant v, const std::string& filter,
 bool CScreenSession::ProvideVariantPictures(EGameVariant v, std::string* error) {
   // A variant keeps its files in a folder of its own, or (Irda) in the top folders. The top
   // "data" and "images" folders do not tell: they hold files every variant reads (the event
-  // tables, the common dialog pictures); the menu's pictures do.
+  // tables, the common dialog pictures), nor does the top "sound" folder (the campaign screen's
+  // sounds); the menu's pictures do.
   std::string top = FILE_AddVariantFolder("images");
   top = top.substr(0, top.find_first_of("\\/"));
   const std::vector<std::string> folders =
-      v == EGameVariant::Irda ? std::vector<std::string>{"images/menu", "Images/menu", "sound", "Sound"}
+      v == EGameVariant::Irda ? std::vector<std::string>{"images/menu", "Images/menu"}
                               : std::vector<std::string>{top};
   for (const std::string& name : folders)
     if (fs::exists(m_data / name)) return true;
