@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "campaign/CampaignData.h"
+#include "campaign/CampaignDataList.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
 #include "nations/Nation.h"
 #include "sampledata/CampaignFiles.h"
 #include "sampledata/SampleCampaign.h"
+#include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -39,10 +41,13 @@ std::set<std::pair<int32_t, int32_t>> Wars(const CCampaignData& c) {
 
 TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
   GAME_SetBuildGameFlags();
+  // Entered as the headless campaign enters it: a new campaign from the start list, whose
+  // castles the entry moves from the start layout onto the map.
   auto* pInfo = new CWorldInfo;
-  pInfo->m_eEntryKind = WORLD_ENTRY_SAVED_GAME;
+  pInfo->m_eEntryKind = WORLD_ENTRY_NEW_CAMPAIGN;
   pInfo->m_nCampaignID = sampledata::kSampleCampaignID;
-  pInfo->m_pSavedGame = new CSavedCampaignRef{pInfo->m_nCampaignID, sampledata::kCampaignMasterListFileId};
+  pInfo->m_ppNewCampaign = new CCampaignData*(CCampaignDataList::ReadOne(
+      FILE_GetFileName(sampledata::kCampaignMasterListFileId), sampledata::kSampleCampaignID));
   CDDModeWrld world(pInfo);
   // As the shell does for a mode it ran, the hand-over record goes with the screen, whatever
   // the test's end.
