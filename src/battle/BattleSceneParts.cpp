@@ -222,7 +222,7 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
   if (scene.GetMeshInst(nInstID)) scene.DeleteMeshInst(nInstID, true);
   const bool bBuiltByBattle = rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
   const bool bWater = bFlagged && bBuiltByBattle && (rec.m_dwType & 0x20);
-  CMeshInst* pInst = scene.NewMeshInst(nInstID, pMesh->m_nMeshID, bStatic, !bWater);
+  CMeshInst* pInst = scene.NewMeshInst(nInstID, pMesh->m_nMeshID, bStatic, bWater);
   if (!pInst) return nullptr;
   const CRect2i rcField = scene.GetFieldRect();
   pInst->m_vPosition =

@@ -62,10 +62,9 @@ void BATTLE_AddWaterBoxes(C3DScrollScene& scene, const CBattlefieldInfo& info, c
 // BATTLE_RECORD_TEXTURES, loaded with pRenderer when there is one (a missing picture takes the
 // default flag picture). An object the battle builds itself takes the description's colours of
 // water objects or of other objects. Without bFlagged (the look of every variant but Irda) the
-// mesh is lit grey; with it, a water object the battle builds is drawn in the first group and
-// every other object in the later one, without depth writes: the battle's panels are drawn after
-// the meshes, and a piece near the camera that wrote its depth would hide them. Null when the
-// mesh does not load.
+// mesh is lit grey; with it, a water object the battle builds is drawn in the later group,
+// without depth writes, and every other object in the first, so that solid pieces hide what
+// stands behind them. Null when the mesh does not load.
 CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInfo& info,
                                     const CTerrainObjRecord& rec, bool bForce, bool bStatic,
                                     bool bFlagged, double dGround,

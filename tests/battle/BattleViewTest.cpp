@@ -355,10 +355,10 @@ TEST_F(BattleViewTest, ViewerBuildsTheFieldAsTheBattleDoes) {
     EXPECT_EQ(a->m_Material.m_Ambient.g, b->m_Material.m_Ambient.g) << id;
     EXPECT_EQ(a->m_dwPickCategories, b->m_dwPickCategories) << id;
     EXPECT_GE(b->m_Material.m_nTextureID, BATTLE_RECORD_TEXTURES) << id;
-    // Both draw the piece in the same group: the later one, which writes no depth.
-    EXPECT_EQ(battle.m_DynamicInsts1.FindByID(id), a) << id;
-    EXPECT_EQ(viewer.m_StaticInsts1.FindByID(id) ? viewer.m_StaticInsts1.FindByID(id)
-                                                 : viewer.m_DynamicInsts1.FindByID(id),
+    // A solid piece is drawn with the depth-writing first group, not the blended second.
+    EXPECT_EQ(battle.m_DynamicInsts0.FindByID(id), a) << id;
+    EXPECT_EQ(viewer.m_StaticInsts0.FindByID(id) ? viewer.m_StaticInsts0.FindByID(id)
+                                                 : viewer.m_DynamicInsts0.FindByID(id),
               b)
         << id;
     ++nRecords;
