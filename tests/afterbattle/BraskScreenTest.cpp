@@ -317,8 +317,8 @@ TEST_F(AfterBattleTest, EveryShownTextHasItsWords) {
     info->m_nBattleKind = nKind;
     CTestAfbtScreen& screen = OpenScreen(std::move(info));
     (void)Compose(screen, CRect2i(0, 0, 1024, 768));
-    const std::vector<std::string> placeholders = ShownPlaceholderTexts(*screen.m_pScene);
-    EXPECT_TRUE(placeholders.empty()) << "battle kind " << nKind << ": " << ::testing::PrintToString(placeholders);
+    const std::vector<std::string> numbers = ShownBlockNumbers(*screen.m_pScene);
+    EXPECT_TRUE(numbers.empty()) << "battle kind " << nKind << ": " << ::testing::PrintToString(numbers);
     // The OK button carries its word itself; no copy of it floats at the screen's corner.
     ASSERT_NE(screen.m_pOkButton, nullptr);
     ASSERT_NE(screen.m_pOkButton->m_pNormalCaption, nullptr);

@@ -69,7 +69,7 @@ TEST_F(DeployScreenTest, TheComposedFrameShowsThePreviewItsMarkersAndThePortrait
   ASSERT_NE(pPortrait, nullptr);
   EXPECT_NE(Composed(screen, m, pPreview, true), Composed(screen, m, pPreview, false));
   EXPECT_NE(Composed(screen, m, pPortrait, true), Composed(screen, m, pPortrait, false));
-  for (const std::string& s : ShownPlaceholderTexts(*m.m_pScene)) ADD_FAILURE() << s;
+  for (const std::string& s : ShownBlockNumbers(*m.m_pScene)) ADD_FAILURE() << s;
   // A formation without a description of its own (the player's own arrangement) is described too.
   EXPECT_NE(m.GetFormationDescription(0).substr(0, 1), u"#");
   // Every division's marker and its unit dots lie on the preview; the headquarters behind the

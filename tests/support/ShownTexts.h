@@ -11,7 +11,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "platform/CodePage.h"
 
-inline std::vector<std::string> ShownPlaceholderTexts(const CScene& scene) {
+inline std::vector<std::string> ShownBlockNumbers(const CScene& scene) {
   std::vector<std::string> out;
   auto check = [&](const CTextBlock* p, const std::string& where) {
     if (!p || (p->m_dwFlags & RF_HIDDEN)) return;

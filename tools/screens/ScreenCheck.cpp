@@ -50,7 +50,7 @@ std::string Describe(const CTextBlock& block) {
 
 // The text manager's stand-in for a block the data set has no text for: "#" and the block's
 // number.
-bool IsPlaceholder(const CTextBlock& block) {
+bool ShowsBlockNumber(const CTextBlock& block) {
   const std::string text = plat::WideToAnsi(block.GetText());
   if (text.size() < 2 || text[0] != '#') return false;
   for (size_t i = 1; i < text.size(); ++i)
@@ -157,7 +157,7 @@ struct CScreenCheck::SLayer {
     SBox ink;
     int order;
     const CDDSprite* pCarrier;
-    bool bPlaceholder;
+    bool bBlockNumber;
   };
   std::vector<SPicture> pictures;
   std::vector<SText> texts;
@@ -195,14 +195,14 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                                     pCaption->m_nY + pSprite->m_nY);
         if (!ink.Empty())
           layer.texts.push_back(
-              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, IsPlaceholder(*pCaption)});
+              {Describe(*pCaption) + " on " + SpriteName(*pSprite), ink, i, pSprite, ShowsBlockNumber(*pCaption)});
       }
     } else if (auto* pBlock = dynamic_cast<CTextBlock*>(pObj)) {
       const SBox ink = MeasureInk(*pBlock, pBlock->m_nX, pBlock->m_nY);
       if (!ink.Empty())
         layer.texts.push_back(
             {Describe(*pBlock) + " (text " + std::to_string(pBlock->m_nID) + ")", ink, i, nullptr,
-             IsPlaceholder(*pBlock)});
+             ShowsBlockNumber(*pBlock)});
     }
   }
   auto add = [&](EFinding kind, const std::string& what) {
@@ -224,7 +224,7 @@ void CScreenCheck::CheckLayer(const std::string& layerName, CRenderObj* const* p
                 [&](auto& p) { return !visible(p.box, SpriteName(*p.pSprite)); });
   std::erase_if(layer.texts, [&](auto& t) { return !visible(t.ink, t.name); });
   for (const auto& t : layer.texts)
-    if (t.bPlaceholder) add(EFinding::MissingText, t.name);
+    if (t.bBlockNumber) add(EFinding::MissingText, t.name);
   for (size_t a = 0; a < layer.texts.size(); ++a)
     for (size_t b = a + 1; b < layer.texts.size(); ++b)
       if (layer.texts[a].ink.Overlaps(layer.texts[b].ink))
