@@ -13,25 +13,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup 1024x768x24
 e2e_start_game 420
 
-MENU=19,17,37
-PARCHMENT=208,186,137
 # The battle's mini-map frame in the screen's top-left corner.
 BATTLE=107,69,41
 # The battle help's parchment where the deployment's help has its own.
 BATTLE_HELP=222,200,150
 
-xdotool key Escape              # ends the logo film: the main menu follows
-e2e_menu_ready
-e2e_alive
-e2e_shot menu 5000
-
-xdotool key ctrl+l              # the hidden number prompt
-sleep 1
-xdotool type --delay 100 12
-xdotool key Return
-e2e_wait_pixel "$WIN" 20 20 not "$MENU" 60
-e2e_wait_pixel "$WIN" 500 400 is "$PARCHMENT" 30
-sleep 1
+e2e_quick_battle_deployment
 e2e_click 500 400               # closes the first-time help
 sleep 1
 e2e_shot deployment_bare 1000

@@ -251,3 +251,23 @@ e2e_menu_exit() {
   E2E_RC=$?
   set -e
 }
+
+# From the logo film to the deployment screen of the quick battle, as a player goes: Esc ends the
+# film, the menu's picture is kept as menu.bmp, Ctrl+L opens the hidden number prompt, and 12 and
+# Enter start the quick battle. Returns once the deployment screen shows its first-time help on
+# the parchment picture; a refused set-up would have slid the menu back in.
+e2e_quick_battle_deployment() {
+  xdotool key Escape
+  e2e_menu_ready
+  e2e_alive
+  e2e_shot menu 5000
+  xdotool key ctrl+l
+  sleep 1
+  e2e_alive
+  xdotool type --delay 100 12
+  xdotool key Return
+  e2e_wait_pixel "$WIN" 20 20 not 19,17,37 60
+  e2e_wait_pixel "$WIN" 500 400 is 208,186,137 30
+  sleep 1
+  e2e_alive
+}
