@@ -43,6 +43,75 @@ const char* const kHelpTitles[HELP_CONTEXT_COUNT] = {
     "Palace: foreign nations", "Palace: ranking",
 };
 
+// What a page tells: the controls of its screen as the game reads them, a line each. The battle's
+// order keys differ by variant, so its first page is built per variant.
+std::string BattleOrderKeys() {
+  const EGameVariant v = GAME_GetVariant();
+  std::string s =
+      "Click a general's portrait or a division to select it;\n"
+      "Ctrl adds to the selection. The keys 1 to 0, minus and\n"
+      "equals select the divisions of the portrait row.\n"
+      "M move, A attack, C charge, D defend: then click the target.\n"
+      "A right click sends the selection there; Ctrl charges.\n"
+      "G regroups the selection; J halts and reforms the army.\n";
+  if (v == EGameVariant::Irda)
+    s += "R retreats; S stands its ground where you click.\n";
+  else
+    s += "S stops each division where it stands.\n";
+  if (v == EGameVariant::Ozul)
+    s += "Q holds, W attacks at will.\n";
+  else if (v != EGameVariant::Irda)
+    s += "Q holds, W attacks at will, E keeps a defensive stance.\n";
+  s += "Y gives the waiting order on the spot.";
+  return s;
+}
+
+std::string HelpBody(int nContext, int nPage) {
+  switch (nContext) {
+    case HELP_CONTEXT_WORLD_MAP:
+      return nPage == 1 ? "Your castles carry your nation's colour. Click a castle\n"
+                          "to see its army, its city and its governor.\n"
+                          "Left and Right step through your castles.\n"
+                          "C opens the chosen castle's city, A its army panel.\n"
+                          "T shows or hides the castles' names.\n"
+                          "Plus and minus zoom the map. P opens the palace.\n"
+                          "Enter ends the turn."
+                        : "Choose an army, press its move button and click where\n"
+                          "it shall march; a right click calls the march off.\n"
+                          "An army that reaches an enemy castle lays siege to it,\n"
+                          "and armies that meet fight a battle.\n"
+                          "Ctrl+S lets the view follow from army to army.";
+    case HELP_CONTEXT_DEPLOYMENT:
+      return nPage == 1 ? "Drag a general from the list into a slot of the army\n"
+                          "to give him a division; drag him out to dismiss him.\n"
+                          "Up and Down step through the formations,\n"
+                          "Left and Right through the army's first order.\n"
+                          "A right click on a portrait shows the general."
+                        : "Deploy sets the army out at its start on the field.\n"
+                          "The preview shows the field, your army and the weather.\n"
+                          "Enter or OK begins the battle. F1 shows this help.";
+    case HELP_CONTEXT_BATTLE:
+      return nPage == 1 ? BattleOrderKeys()
+                        : "The arrow keys and the screen's edges scroll the view;\n"
+                          "with Ctrl they turn and tilt it, as the middle button does.\n"
+                          "The wheel, plus and minus zoom; comma and full stop turn.\n"
+                          "A click on the mini-map centres the view there;\n"
+                          "/ shows or hides the mini-map.\n"
+                          "Ctrl+1 to 8 store a view, Shift+1 to 8 bring it back.\n"
+                          "Page Up and Page Down change the battle's speed;\n"
+                          "Shift+P runs more frames a step, P fewer.\n"
+                          "Backslash hides the panels; Pause stops the battle.";
+    case HELP_CONTEXT_AFTER_BATTLE:
+      return "Each side's page counts its troops, its fallen, its lost\n"
+             "and its merit. OK goes on.";
+    case HELP_CONTEXT_CITY:
+      return "The city's buildings stand on its blocks: point at one\n"
+             "to see what it is. C closes the city.";
+    default:
+      return "F1 or the help button shows this page again.";
+  }
+}
+
 std::string HelpPagePath(int nContext, int nPage) {
   char rel[128];
   std::snprintf(rel, sizeof rel, "images\\help\\%s%d.jpg", CDlgHelp::GetPagePrefix(nContext),
@@ -70,6 +139,8 @@ bool WriteHelpPage(const std::string& dir, int nContext, int nPage, std::string*
   paint.TextCentred(CRect2i(112, 120, 912, 200), kHelpTitles[nContext], title);
   TextStyle body;
   body.face = Face::Serif;
+  body.size = 22;
+  paint.Text(150, 215, HelpBody(nContext, nPage), body);
   body.size = 24;
   char line[64];
   std::snprintf(line, sizeof line, "Page %d of %d", nPage, HelpPagesOfContext(nContext));
