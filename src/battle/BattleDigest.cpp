@@ -55,6 +55,7 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   m_strPrefix.clear();
   AddWeather(battlefield.m_Weather);
   AddProjectiles(battlefield.m_Projectiles);
+  Field("projectiles.freeIDs", "%zu", battlefield.m_aFreeProjectileIDs.size());
   AddTerrain(battlefield);
   for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
     if (!army) continue;
@@ -112,9 +113,10 @@ void CBattleDigest::AddProjectiles(const CProjectileList& list) {
   for (const auto& p : list.m_lstProjectiles) {
     char name[32];
     std::snprintf(name, sizeof name, "[%d]", i++);
-    Field(name, "kind=%d at=%d,%d height=%a vz=%a step=%d,%d damage=%d active=%d", p->m_nKind,
+    Field(name, "kind=%d at=%d,%d height=%a vz=%a step=%d,%d damage=%d active=%d id=%d", p->m_nKind,
           p->m_ptPosition.m_nX, p->m_ptPosition.m_nY, p->m_dHeight, p->m_dVerticalSpeed,
-          p->m_ptStep.m_nX, p->m_ptStep.m_nY, p->m_nDamage, p->m_bActive ? 1 : 0);
+          p->m_ptStep.m_nX, p->m_ptStep.m_nY, p->m_nDamage, p->m_bActive ? 1 : 0,
+          p->m_nVisualID);
   }
   m_strPrefix.clear();
 }

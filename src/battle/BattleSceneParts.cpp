@@ -1,10 +1,12 @@
 #include "battle/BattleSceneParts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "battlefield/BattlefieldInfo.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "engine2d/render/Renderer.h"
 #include "foundation/containers/IntToStrMap.h"
 #include "foundation/io/Log.h"
@@ -138,4 +140,113 @@ void BATTLE_AddWaterBoxes(C3DScrollScene& scene, const CBattlefieldInfo& info, c
     }
     (void)BATTLE_NewWaterBox(scene, *pBox, BATTLE_WATER_BOXES + nBox++, it->second);
   }
+}
+
+namespace {
+// The description's materials of water objects and of other objects.
+constexpr int kRecordWaterMaterial = 2;
+constexpr int kRecordObjectMaterial = 1;
+
+// The pick flags that a record's kind bits give its instance.
+uint32_t RecordInstanceFlags(uint32_t dwKind) {
+  uint32_t f = 0;
+  if (dwKind & 0x20) f |= 0x8;
+  if (dwKind & 0x40) f |= 0x20;
+  if (dwKind & 0x1000) f |= 0x4;
+  if (dwKind & 0x1C000008) f |= 0x1;
+  if (dwKind & 0x80) f |= 0x2;
+  if (dwKind & 0x2000000) f |= 0x40;
+  if (dwKind & 0x4) f |= 0x100;
+  if (dwKind & 0x20000) f |= 0x200;
+  return f;
+}
+
+// One key per texture name: the known one, or the lowest free one loaded now.
+int32_t RecordTextureKey(const std::string& texName, const char* pszVariant, CRenderer* pRenderer,
+                         std::map<std::string, int32_t>& textureKeys) {
+  if (const auto found = textureKeys.find(texName); found != textureKeys.end())
+    return found->second;
+  int32_t nKey = BATTLE_RECORD_TEXTURES;
+  for (bool bTaken = true; bTaken;) {
+    bTaken = false;
+    for (const auto& [n, k] : textureKeys)
+      if (k == nKey) {
+        bTaken = true;
+        ++nKey;
+        break;
+      }
+  }
+  if (pRenderer) {
+    const std::string texPath = std::string(pszVariant) + "terrain\\" + texName;
+    if (!pRenderer->LoadTexture(texPath.c_str(), nKey, 0, nullptr, true)) {
+      const bool bFirst = texName.find("1.bmp") != std::string::npos;
+      const std::string fallback =
+          std::string(pszVariant) + "terrain\\" +
+          (bFirst ? "MeshTex_FlagBig1_Default1.bmp" : "MeshTex_FlagBig1_Default2.bmp");
+      if (!pRenderer->LoadTexture(fallback.c_str(), nKey, 0, nullptr, false))
+        LogMessage(LOG_WARNING, "BATTLE_NewRecordMeshInst: no texture %s\n", texPath.c_str());
+    }
+  }
+  textureKeys[texName] = nKey;
+  return nKey;
+}
+}  // namespace
+
+CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInfo& info,
+                                    const CTerrainObjRecord& rec, bool bForce, bool bStatic,
+                                    bool bFlagged, double dGround,
+                                    const char* pszVariantFolder, CRenderer* pRenderer,
+                                    std::map<std::string, int32_t>& textureKeys) {
+  if (!rec.m_pMeshInfo) return nullptr;
+  const std::string meshPath =
+      std::string(pszVariantFolder) + "terrain\\" + rec.m_pMeshInfo->m_strMesh.GetString();
+  CMesh* pMesh = bForce ? nullptr : scene.GetMeshByFileName(meshPath.c_str());
+  if (!pMesh) {
+    const int32_t nMeshID = rec.m_nID + BATTLE_RECORD_MESHES;
+    if (scene.m_Meshes.FindByID(nMeshID)) scene.DeleteMesh(nMeshID, true);
+    pMesh = scene.NewMesh(nMeshID);
+    if (!pMesh) return nullptr;
+    pMesh->SetFrameCount(std::max(1, rec.m_pMeshInfo->m_nFrameCount));
+    if (!scene.LoadMesh(pMesh, meshPath.c_str(), 0)) {
+      LogMessage(LOG_WARNING, "BATTLE_NewRecordMeshInst: cannot load %s\n", meshPath.c_str());
+      scene.DeleteMesh(nMeshID, true);
+      return nullptr;
+    }
+    // The numbered frames of an animated mesh (name_01.obj, ...); a missing one leaves the
+    // frames before it.
+    const int nFrames = rec.m_pMeshInfo->m_nFrameCount;
+    if (nFrames > 1 && !pMesh->LoadNumberedFrames(meshPath.c_str(), nFrames))
+      LogMessage(LOG_WARNING, "BATTLE_NewRecordMeshInst: frames of %s missing\n", meshPath.c_str());
+  }
+  const int32_t nInstID = rec.m_nID + BATTLE_RECORD_INSTANCES;
+  if (scene.GetMeshInst(nInstID)) scene.DeleteMeshInst(nInstID, true);
+  const bool bBuiltByBattle = rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE;
+  const bool bWater = bFlagged && bBuiltByBattle && (rec.m_dwType & 0x20);
+  CMeshInst* pInst = scene.NewMeshInst(nInstID, pMesh->m_nMeshID, bStatic, bWater);
+  if (!pInst) return nullptr;
+  const CRect2i rcField = scene.GetFieldRect();
+  pInst->m_vPosition =
+      CVector3f(static_cast<float>(rcField.m_nLeft + rec.m_ptPosition.m_nX),
+                static_cast<float>(dGround + rec.m_fHeightOffset),
+                static_cast<float>(rcField.m_nTop + rec.m_ptPosition.m_nY));
+  const int32_t nKey =
+      RecordTextureKey(rec.m_pMeshInfo->m_strTexture.GetString(), pszVariantFolder, pRenderer,
+                       textureKeys);
+  if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
+  pMesh->SetMaterialTextureID(nKey, 0);
+  CMaterial& first = pMesh->m_aMaterials[0];
+  if (!bFlagged) {
+    first.m_Diffuse = CColor4f{0.5f, 0.5f, 0.5f, first.m_Diffuse.a};
+    first.m_Ambient = CColor4f{0.25f, 0.25f, 0.25f, first.m_Ambient.a};
+  }
+  if (bBuiltByBattle)
+    BATTLE_CopyMaterialColours(first, info.m_aMaterials[(rec.m_dwType & 0x20) ? kRecordWaterMaterial
+                                                                               : kRecordObjectMaterial]);
+  pInst->m_Material = first;
+  pInst->m_SavedMaterial = first;
+  pInst->m_qOrientation.FromAngleAxis(
+      static_cast<float>(-rec.m_Orientation.GetHeading() * 0.017453292519943295),
+      CVector3f(0.0f, 1.0f, 0.0f));
+  pInst->m_dwPickCategories |= RecordInstanceFlags(rec.m_dwType);
+  return pInst;
 }

@@ -1,15 +1,19 @@
 // Pieces of the battle scene that the battle mode and the 3D field viewer build alike: the
 // field itself (terrain, sky box and edge skirts in the description's colours), the field's fog
-// and light, and the translucent surface of a water box.
+// and light, the translucent surface of a water box, and the mesh of a placement record.
 #pragma once
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <string>
 
 class C3DScrollScene;
 class CBattlefieldInfo;
 class CMaterial;
 class CMesh;
+class CMeshInst;
+class CTerrainObjRecord;
 class CRenderer;
 class CWaterBox;
 
@@ -24,6 +28,11 @@ constexpr int32_t BATTLE_EDGE_SKIRTS = 45108;
 // key of their textures (one per texture name, 1500 apart).
 constexpr int32_t BATTLE_WATER_BOXES = 15001;
 constexpr int32_t BATTLE_WATER_TEXTURES = 32326500;
+// A placement record's mesh and instance: the record's id plus these; the first key of the
+// records' textures (one per texture name).
+constexpr int32_t BATTLE_RECORD_MESHES = 35107;
+constexpr int32_t BATTLE_RECORD_INSTANCES = 55106;
+constexpr int32_t BATTLE_RECORD_TEXTURES = 22663;
 
 // The light and surface colours of a material, not its textures or flags.
 void BATTLE_CopyMaterialColours(CMaterial& target, const CMaterial& source);
@@ -44,3 +53,20 @@ bool BATTLE_NewWaterBox(C3DScrollScene& scene, const CWaterBox& box, int32_t nID
 // (with pRenderer, when there is one) from "<folder>terrain\".
 void BATTLE_AddWaterBoxes(C3DScrollScene& scene, const CBattlefieldInfo& info, const char* pszVariantFolder,
                           CRenderer* pRenderer);
+
+// The mesh instance of a placement record of the description (ids BATTLE_RECORD_*): its mesh
+// from "<folder>terrain\" (loaded once per file unless bForce, with its numbered frames when it
+// has several), standing at the record's field point on dGround plus the record's height offset,
+// turned by its heading, with the pick flags of its kind; static when nothing will move or turn
+// it. Its texture takes one key per texture name in textureKeys, the lowest free one from
+// BATTLE_RECORD_TEXTURES, loaded with pRenderer when there is one (a missing picture takes the
+// default flag picture). An object the battle builds itself takes the description's colours of
+// water objects or of other objects. Without bFlagged (the look of every variant but Irda) the
+// mesh is lit grey; with it, a water object the battle builds is drawn in the later group,
+// without depth writes, and every other object in the first, so that solid pieces hide what
+// stands behind them. Null when the mesh does not load.
+CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInfo& info,
+                                    const CTerrainObjRecord& rec, bool bForce, bool bStatic,
+                                    bool bFlagged, double dGround,
+                                    const char* pszVariantFolder, CRenderer* pRenderer,
+                                    std::map<std::string, int32_t>& textureKeys);

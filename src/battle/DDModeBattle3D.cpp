@@ -85,7 +85,6 @@ CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
   for (int32_t id = 9; id <= 33; ++id) m_listFreeChatTextIds.AddTail(id);
   const bool bFlagged = !GAME_IsIrda();
   m_aFreeDustIDs.assign(BATTLE_EFFECT_POOL, -1);
-  m_aFreeProjectileIDs.assign(BATTLE_PROJECTILE_POOL, -1);
   m_aFreeSmokeIDs.assign(BATTLE_EFFECT_POOL, -1);
   if (bFlagged) {
     m_aFreeFireIDs.assign(BATTLE_EFFECT_POOL, -1);

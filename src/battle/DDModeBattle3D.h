@@ -37,6 +37,7 @@
 #include "battle/input/DivOrderMenu.h"
 #include "battle/input/FriendArmyOrderMenu.h"
 #include "battlefield/BattleInfo.h"
+#include "battlefield/Battlefield.h"
 #include "battlefield/TerrainRectDB.h"
 #include "command/FormationSet.h"
 #include "command/OrderInfoList.h"
@@ -105,13 +106,13 @@ constexpr int32_t BATTLE_HELP_CONTEXT = 4;
 constexpr int32_t BATTLE_HELP_SHOWN_INDEX = 5;
 // Size of each effect billboard id pool, and of the projectile pool.
 constexpr int BATTLE_EFFECT_POOL = 10000;
-constexpr int BATTLE_PROJECTILE_POOL = 2500;
+constexpr int BATTLE_PROJECTILE_POOL = BATTLEFIELD_PROJECTILE_POOL;
 // First ids of the effect billboard pools.
 constexpr int32_t BATTLE_DUST_IDS = 110597;
 constexpr int32_t BATTLE_SPLASH_IDS = 120598;
 constexpr int32_t BATTLE_GUN_SMOKE_IDS = 130598;
 constexpr int32_t BATTLE_SMOKE_IDS = 140599;
-constexpr int32_t BATTLE_PROJECTILE_IDS = 150609;
+constexpr int32_t BATTLE_PROJECTILE_IDS = BATTLEFIELD_PROJECTILE_IDS;
 constexpr int32_t BATTLE_FIRE_IDS = 153110;
 constexpr int32_t BATTLE_WAVE1_IDS = 163111;
 constexpr int32_t BATTLE_WAVE2_IDS = 173112;
@@ -767,8 +768,6 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   int32_t m_nNumFreeWave1IDs = 0;
   int32_t m_nNumFreeWave2IDs = 0;
   int32_t m_nNumFreeWave3IDs = 0;
-  std::vector<int32_t> m_aFreeProjectileIDs;
-  int32_t m_nNumFreeProjectileIDs = 0;
   std::vector<int32_t> m_aFreeGunSmokeIDs;
   int32_t m_nNumFreeGunSmokeIDs = 0;
 
@@ -778,8 +777,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // ---- effect looks ----
   // The largest wind length seen in this battle.
   int32_t m_nMaxWindLength = 0;
-  // The pictures of the projectiles in flight, by projectile.
-  std::map<const void*, int32_t> m_mapProjectileBillboards;
+  // The pictures of the projectiles in flight by their id from the battle's projectile pool: the
+  // projectile drawn under it and its kind (an id can come back for another shot).
+  std::map<int32_t, std::pair<const void*, int32_t>> m_mapProjectileBillboards;
   // ---- burning terrain looks ----
   // The lean of each fire picture by billboard id: degrees about x and about z.
   std::map<int32_t, std::pair<float, float>> m_mapFireLean;

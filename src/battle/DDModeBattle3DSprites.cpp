@@ -225,7 +225,6 @@ bool CDDModeBattle3D::InitSprites() {
     nCount = nSize;
   };
   fill(m_aFreeDustIDs, m_nNumFreeDustIDs, BATTLE_DUST_IDS, BATTLE_EFFECT_POOL);
-  fill(m_aFreeProjectileIDs, m_nNumFreeProjectileIDs, BATTLE_PROJECTILE_IDS, BATTLE_PROJECTILE_POOL);
   if (bFlagged) {
     fill(m_aFreeFireIDs, m_nNumFreeFireIDs, BATTLE_FIRE_IDS, BATTLE_EFFECT_POOL);
     fill(m_aFreeSplashIDs, m_nNumFreeSplashIDs, BATTLE_SPLASH_IDS, BATTLE_EFFECT_POOL);

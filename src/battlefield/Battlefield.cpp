@@ -64,6 +64,7 @@ void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
   // Shots in flight point at their shooters: they go before the units.
   m_Projectiles.Clear();
+  FillProjectileIDs();
   m_Armies.DeleteAll(true);
   m_Battalions.Clear(false);
   m_Divisions.Clear(false);

@@ -38,6 +38,10 @@ constexpr int BATTLEFIELD_KIND_LISTS = 13;
 // The ids of the battle's fires (also the ids of their pictures) and how many can burn at once.
 constexpr int32_t BATTLEFIELD_FIRE_IDS = 153110;
 constexpr int BATTLEFIELD_FIRE_POOL = 10000;
+// The ids a projectile in flight carries (also the ids of their pictures) and how many can fly
+// at once.
+constexpr int32_t BATTLEFIELD_PROJECTILE_IDS = 150609;
+constexpr int BATTLEFIELD_PROJECTILE_POOL = 2500;
 
 // The roaming hazard (BattlefieldHazard.cpp): absent unless something places it.
 struct CRoamingHazard {
@@ -262,8 +266,10 @@ class CBattlefield {
   CRoamingHazard m_RoamingHazard;
 
   // ---- The projectile pass (BattlefieldProjectiles.cpp) ----
-  // Once per frame: the shots the units appended since the last pass leave (marked launched);
-  // when any did, the volley of the last of them sounds at its shooter (requested from the
+  // Once per frame: the shots the units appended since the last pass leave (marked launched),
+  // each with an id from the projectile pool; a shot that finds every id in use waits in the list
+  // unflown, its shooter keeping its aim, and leaves on the first pass with a free id. When any
+  // left, the volley of the last of them sounds at its shooter (requested from the
   // battle's sound when there is one); then every projectile in flight steps and the finished
   // ones go. The volley's kind is a look: unless a single shooter fired it is drawn from stream 1,
   // so the sound never changes the battle.
@@ -273,6 +279,10 @@ class CBattlefield {
   // The volley kind: a lone shooter (the only unit of its battalion on the field) gives 2 for
   // arrows and 5 for bullets; otherwise nDraw (1 to 20) picks one of four by fifths.
   static int GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDraw);
+  // The projectile pool full: every id free, the lowest taken first (Reset does this).
+  void FillProjectileIDs();
+  // The free projectile ids; the last is taken first.
+  std::vector<int32_t> m_aFreeProjectileIDs;
   CRect2i GetWindStretchedRect(const CPoint2i& pt, int nWindX, int nWindY) const;
   CWaterWave* FindNearestWave(const CPoint2i& pt, const CWaterWaveList& nodes,
                               const CWaterWave* pExcluded) const;

@@ -1,5 +1,7 @@
 // The projectile pass of the battle frame: the shots that leave, the volley they make heard, and
 // the flight of every projectile.
+#include <vector>
+
 #include "battlefield/Battlefield.h"
 #include "command/Battalion.h"
 #include "foundation/math/RandStream.h"
@@ -22,9 +24,23 @@ int CBattlefield::GetVolleySoundKind(bool bBullets, bool bSingleShooter, int nDr
   return nDraw > 14 ? 7 : nDraw > 9 ? 8 : nDraw > 4 ? 5 : 6;
 }
 
+void CBattlefield::FillProjectileIDs() {
+  m_aFreeProjectileIDs.clear();
+  m_aFreeProjectileIDs.reserve(BATTLEFIELD_PROJECTILE_POOL);
+  for (int32_t i = BATTLEFIELD_PROJECTILE_POOL - 1; i >= 0; --i)
+    m_aFreeProjectileIDs.push_back(BATTLEFIELD_PROJECTILE_IDS + i);
+}
+
 CBattleVolley CBattlefield::ProcessProjectiles() {
   const CBattleVolley volley = LaunchNewShots();
-  m_Projectiles.StepAll();
+  std::vector<int> finished;
+  m_Projectiles.StepAll(&finished, true);
+  // The ids of the shots that came down go back to the pool; a shot that never left has none.
+  for (const int id : finished)
+    if (id >= BATTLEFIELD_PROJECTILE_IDS &&
+        id < BATTLEFIELD_PROJECTILE_IDS + BATTLEFIELD_PROJECTILE_POOL &&
+        m_aFreeProjectileIDs.size() < static_cast<size_t>(BATTLEFIELD_PROJECTILE_POOL))
+      m_aFreeProjectileIDs.push_back(id);
   return volley;
 }
 
@@ -32,7 +48,11 @@ CBattleVolley CBattlefield::LaunchNewShots() {
   CBattleVolley volley;
   const CProjectile* pLast = nullptr;
   for (const auto& p : m_Projectiles.m_lstProjectiles) {
-    if (p->m_bLaunched) continue;
+    if (p->m_bLaunched || !p->m_bActive) continue;
+    // With every id in flight the shot waits for the next pass.
+    if (m_aFreeProjectileIDs.empty()) break;
+    p->m_nVisualID = m_aFreeProjectileIDs.back();
+    m_aFreeProjectileIDs.pop_back();
     p->m_bLaunched = true;
     pLast = p.get();
   }

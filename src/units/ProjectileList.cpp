@@ -13,8 +13,9 @@ CProjectile* CProjectileList::Add(std::unique_ptr<CProjectile> pProjectile) {
   return m_lstProjectiles.back().get();
 }
 
-void CProjectileList::StepAll(std::vector<int>* pFinishedVisualIDs) {
-  for (auto& p : m_lstProjectiles) p->Step();
+void CProjectileList::StepAll(std::vector<int>* pFinishedVisualIDs, bool bLaunchedOnly) {
+  for (auto& p : m_lstProjectiles)
+    if (p->m_bLaunched || !bLaunchedOnly) p->Step();
   for (auto it = m_lstProjectiles.begin(); it != m_lstProjectiles.end();) {
     if ((*it)->m_bActive) {
       ++it;

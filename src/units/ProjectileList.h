@@ -19,9 +19,10 @@ class CProjectileList {
   // Takes the projectile into the flying list and counts it as a shot of its shooter's army (or
   // of the army owning the object that fired it).
   CProjectile* Add(std::unique_ptr<CProjectile> pProjectile);
-  // Steps every projectile once in list order, then deletes those that stopped; their visual ids
-  // are appended to the vector when one is given (their pictures go back to the pool).
-  void StepAll(std::vector<int>* pFinishedVisualIDs = nullptr);
+  // Steps every projectile once in list order (with bLaunchedOnly only those launched: the others
+  // wait unflown), then deletes those that stopped; their visual ids are appended to the vector
+  // when one is given (their pictures go back to the pool).
+  void StepAll(std::vector<int>* pFinishedVisualIDs = nullptr, bool bLaunchedOnly = false);
   void Clear() { m_lstProjectiles.clear(); }
   int GetCount() const { return static_cast<int>(m_lstProjectiles.size()); }
   bool IsEmpty() const { return m_lstProjectiles.empty(); }

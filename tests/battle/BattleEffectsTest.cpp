@@ -369,8 +369,9 @@ TEST_F(BattleEffectsTest, FlagsBannersAndCampsStandOnTheSampleFields) {
 
 namespace {
 
-// Every projectile in flight is drawn on the arrow or bullet sheet with an id of the pool; the
-// ids of the projectiles that landed are back in the pool. A bullet leaving a gun makes smoke.
+// Every projectile in flight is drawn on the arrow or bullet sheet under the id the battle gave it
+// from its pool; the ids of the projectiles that landed are back in the pool and their pictures
+// gone. A bullet leaving a gun makes smoke.
 TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
   CDDModeBattle3D* pMode = StartMode(sampledata::kSampleBattleSetupFile);
   ASSERT_NE(pMode, nullptr);
@@ -382,19 +383,25 @@ TEST_F(BattleEffectsTest, ProjectilesAreDrawnWithPooledIds) {
     plat::StepTestClock(20);
     ASSERT_GE(pMode->Action(), 0);
     int nFlying = 0;
+    int nCarried = 0;
     for (const auto& p : bf.m_Projectiles.m_lstProjectiles) {
-      if (!p->m_bActive) continue;
+      if (p->m_nVisualID >= 0) ++nCarried;
+      // A shot made after this pass's projectile step leaves (and is drawn) on the next.
+      if (!p->m_bActive || !p->m_bLaunched) continue;
       ++nFlying;
-      auto it = pMode->m_mapProjectileBillboards.find(p.get());
+      auto it = pMode->m_mapProjectileBillboards.find(p->m_nVisualID);
       ASSERT_NE(it, pMode->m_mapProjectileBillboards.end());
-      const CBillboard* b = pScene->GetBillboard(it->second);
+      EXPECT_EQ(it->second.first, p.get());
+      const CBillboard* b = pScene->GetBillboard(it->first);
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->m_pAtlas ? b->m_pAtlas->m_nID : -1, p->m_nKind == 2 ? 6414 : 6413);
-      EXPECT_GE(it->second, BATTLE_PROJECTILE_IDS);
-      EXPECT_LT(it->second, BATTLE_PROJECTILE_IDS + BATTLE_PROJECTILE_POOL);
+      EXPECT_GE(it->first, BATTLE_PROJECTILE_IDS);
+      EXPECT_LT(it->first, BATTLE_PROJECTILE_IDS + BATTLE_PROJECTILE_POOL);
     }
-    EXPECT_EQ(pMode->m_nNumFreeProjectileIDs + static_cast<int>(pMode->m_mapProjectileBillboards.size()),
-              BATTLE_PROJECTILE_POOL);
+    EXPECT_EQ(static_cast<int>(bf.m_aFreeProjectileIDs.size()) + nCarried, BATTLE_PROJECTILE_POOL);
+    EXPECT_EQ(pMode->m_mapProjectileBillboards.size(), static_cast<size_t>(nFlying));
+    for (const auto& [id, shot] : pMode->m_mapProjectileBillboards)
+      EXPECT_NE(pScene->GetBillboard(id), nullptr);
     bChecked = nFlying >= 10;
   }
   ASSERT_TRUE(bChecked) << "the armies shot";

@@ -155,8 +155,9 @@ void ExpectCommonScene(CDDModeBattle3D& mode) {
   ASSERT_EQ(mode.m_nNumFreeDustIDs, 10000);
   EXPECT_EQ(mode.m_aFreeDustIDs.front(), 110597);
   EXPECT_EQ(mode.m_aFreeDustIDs.back(), 110597 + 9999);
-  EXPECT_EQ(mode.m_nNumFreeProjectileIDs, 2500);
-  EXPECT_EQ(mode.m_aFreeProjectileIDs.front(), 150609);
+  // The projectile pool is the battle's: no shot has left yet.
+  ASSERT_EQ(mode.m_pBattlefield->m_aFreeProjectileIDs.size(), 2500u);
+  EXPECT_EQ(mode.m_pBattlefield->m_aFreeProjectileIDs.back(), 150609) << "the lowest goes first";
   EXPECT_EQ(mode.m_aFreeFireIDs.front(), 153110);
   EXPECT_EQ(mode.m_aFreeSplashIDs.front(), 120598);
   EXPECT_EQ(mode.m_aFreeWave2IDs.front(), 173112);

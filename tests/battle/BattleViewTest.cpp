@@ -15,6 +15,7 @@
 #include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "campaigndlg/DlgHelp.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
@@ -332,6 +333,37 @@ TEST_F(BattleViewTest, ViewerBuildsTheFieldAsTheBattleDoes) {
     EXPECT_GE(a->m_Material.m_nTextureID, BATTLE_WATER_TEXTURES) << id;
     EXPECT_EQ(a->m_vPosition.y, b->m_vPosition.y) << id;
   }
+  // The objects the battle builds from the description's records (here the camp) stand in both
+  // under the record's instance id: the same mesh file, place, heading, colours and pick flags.
+  int nRecords = 0;
+  for (const CTerrainObjRecord* rec : view.info.m_TerrainObjRecords.m_lstRecords) {
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !rec->m_pMeshInfo) continue;
+    const int32_t id = rec->m_nID + BATTLE_RECORD_INSTANCES;
+    CMeshInst* a = battle.GetMeshInst(id);
+    CMeshInst* b = viewer.GetMeshInst(id);
+    ASSERT_NE(a, nullptr) << id;
+    ASSERT_NE(b, nullptr) << id;
+    ASSERT_NE(a->m_pMesh, nullptr);
+    ASSERT_NE(b->m_pMesh, nullptr);
+    EXPECT_EQ(a->m_pMesh->m_nMeshID, b->m_pMesh->m_nMeshID) << id;
+    EXPECT_EQ(a->m_vPosition.x, b->m_vPosition.x) << id;
+    EXPECT_EQ(a->m_vPosition.y, b->m_vPosition.y) << id;
+    EXPECT_EQ(a->m_vPosition.z, b->m_vPosition.z) << id;
+    EXPECT_EQ(a->m_qOrientation.w, b->m_qOrientation.w) << id;
+    EXPECT_EQ(a->m_qOrientation.y, b->m_qOrientation.y) << id;
+    EXPECT_EQ(a->m_Material.m_Diffuse.r, b->m_Material.m_Diffuse.r) << id;
+    EXPECT_EQ(a->m_Material.m_Ambient.g, b->m_Material.m_Ambient.g) << id;
+    EXPECT_EQ(a->m_dwPickCategories, b->m_dwPickCategories) << id;
+    EXPECT_GE(b->m_Material.m_nTextureID, BATTLE_RECORD_TEXTURES) << id;
+    // A solid piece is drawn with the depth-writing first group, not the blended second.
+    EXPECT_EQ(battle.m_DynamicInsts0.FindByID(id), a) << id;
+    EXPECT_EQ(viewer.m_StaticInsts0.FindByID(id) ? viewer.m_StaticInsts0.FindByID(id)
+                                                 : viewer.m_DynamicInsts0.FindByID(id),
+              b)
+        << id;
+    ++nRecords;
+  }
+  EXPECT_GT(nRecords, 0) << "the sample field has a camp record";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The projectile pass of the battle frame: the shots that leave in a frame are marked launched
-// once, and the last of them makes its volley heard with the kind of its shots and its shooter.
+// once with an id of the battle's projectile pool, and the last of them makes its volley heard
+// with the kind of its shots and its shooter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -104,6 +105,47 @@ TEST_F(BattlefieldProjectilesTest, ABattalionsVolleyDrawsItsKindForTheLastShot) 
   SeedRandomStream(1, 99);
   EXPECT_EQ(nKind, CBattlefield::GetVolleySoundKind(false, false,
                                                     RandomInt(1, 20, 1, __FILE__, __LINE__)));
+}
+
+// The pool is the battle's: a shot takes the lowest free id when it leaves and gives it back when
+// it comes down. With every id in flight a new shot waits where it was made, unflown and without
+// an id, its shooter keeping it as its shot (so it does not aim anew), and it leaves on the first
+// pass after an id came free.
+TEST_F(BattlefieldProjectilesTest, AShotWaitsForAFreeIdAndKeepsItsShooter) {
+  ASSERT_EQ(m_bf->m_aFreeProjectileIDs.size(), 2500u);
+  EXPECT_EQ(m_bf->m_aFreeProjectileIDs.front(), 150609 + 2499);
+  // Two lone archers far apart, neither in the other's line of fire.
+  const std::vector<CUnit*> archers = {Shooters(1, 6, CPoint2i(1000, 1000)).front(),
+                                       Shooters(1, 6, CPoint2i(1000, 3000)).front()};
+  CProjectile* pFirst = Shoot(archers[0]);
+  archers[0]->m_pProjectile = pFirst;
+  (void)m_bf->LaunchNewShots();
+  EXPECT_EQ(pFirst->m_nVisualID, 150609);
+  EXPECT_EQ(m_bf->m_aFreeProjectileIDs.size(), 2499u);
+  CProjectile* pWaiting = Shoot(archers[1]);
+  archers[1]->m_pProjectile = pWaiting;
+  const CPoint2i ptStart = pWaiting->m_ptPosition;
+  const double dHeight = pWaiting->m_dHeight;
+  for (int i = 0; i < 3; ++i) {
+    // Every other id in flight: the pool is empty.
+    m_bf->m_aFreeProjectileIDs.clear();
+    EXPECT_EQ(m_bf->ProcessProjectiles().m_nSoundKind, 0) << "nothing left, nothing sounds";
+    EXPECT_FALSE(pWaiting->m_bLaunched);
+    EXPECT_EQ(pWaiting->m_nVisualID, -1);
+    EXPECT_EQ(pWaiting->m_ptPosition, ptStart) << "a waiting shot does not fly";
+    EXPECT_EQ(pWaiting->m_dHeight, dHeight);
+    EXPECT_EQ(archers[1]->m_pProjectile, pWaiting) << "the shooter keeps its aim";
+  }
+  // An id comes free: the waiting shot leaves with it.
+  m_bf->m_aFreeProjectileIDs = {150609 + 7};
+  EXPECT_EQ(m_bf->LaunchNewShots().m_nSoundKind, 2);
+  EXPECT_TRUE(pWaiting->m_bLaunched);
+  EXPECT_EQ(pWaiting->m_nVisualID, 150609 + 7);
+  EXPECT_TRUE(m_bf->m_aFreeProjectileIDs.empty());
+  // When it comes down its id goes back to the pool.
+  for (int i = 0; i < 500 && !m_bf->m_Projectiles.IsEmpty(); ++i) (void)m_bf->ProcessProjectiles();
+  ASSERT_TRUE(m_bf->m_Projectiles.IsEmpty());
+  EXPECT_EQ(m_bf->m_aFreeProjectileIDs, std::vector<int32_t>{150609 + 7});
 }
 
 }  // namespace

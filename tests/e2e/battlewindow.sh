@@ -12,14 +12,20 @@ SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
 # The enemy starts close in front of the player's army; with this seed it falls near frame 1300.
 SEED=3
 
-e2e_setup
+# The battle lays its interface out for the display's mode: a display of the window's size keeps
+# the portrait row and the order panels inside the window.
+e2e_setup 1024x768x24
 e2e_start_battle 600 0
 
 # The battle drawn: two pictures of the window some seconds apart. The field between the mini-map
 # and the portrait row shows textures, meshes and the armies (many colours and edges) and changes
-# as the armies move; the mini-map shows the red dots of army 0's units. The pictures are taken
-# once the battle runs (its dump holds frame 100).
+# as the armies move; the mini-map shows the red dots of army 0's units; the portrait row shows
+# the generals. The pictures are taken once the battle runs (its dump holds frame 100). The
+# opening view stands close behind the army, which the sample sets at the field's southern edge,
+# so the lower half of that view is the edge's skirt: Ctrl with the keypad's minus first takes the
+# camera to its farthest zoom, from where the field fills the picture.
 e2e_battle_runs || true
+xdotool key --window "$WIN" ctrl+KP_Subtract
 sleep 0.5
 import -window "$WIN" "$E2E_WORK/look1.png" || e2e_fail "no picture of the battle window"
 sleep 2
@@ -27,13 +33,15 @@ import -window "$WIN" "$E2E_WORK/look2.png" || e2e_fail "no second picture of th
 for n in 1 2; do
   convert "$E2E_WORK/look$n.png" -crop 1024x400+0+220 +repage "$E2E_WORK/field$n.png"
   e2e_look "$E2E_WORK/look$n.png" 1024x400+0+220 1500 8 "the battle"
+  FIELD="$COLOURS colours, $EDGES per mille edges"
   DOTS=$(convert "$E2E_WORK/look$n.png" -crop 120x120+40+40 +repage \
     -fx "(r>0.55&&g<0.3&&b<0.3)?1:0" -format "%[fx:int(mean*w*h)]" info:)
   [ "$DOTS" -ge 5 ] || e2e_fail "the mini-map shows no unit dots ($DOTS red pixels)"
+  e2e_look "$E2E_WORK/look$n.png" 690x125+10+632 300 60 "the portrait row"
 done
 MOVED=$(compare -metric AE -fuzz 3% "$E2E_WORK/field1.png" "$E2E_WORK/field2.png" null: 2>&1 || true)
 [ "${MOVED%%.*}" -ge 200 ] 2>/dev/null || e2e_fail "the battle's picture did not change ($MOVED pixels)"
-echo "battle drawn: $COLOURS colours, $EDGES per mille edges, $DOTS dot pixels, $MOVED pixels moved"
+echo "battle drawn: $FIELD, $DOTS dot pixels, $MOVED pixels moved"
 
 # The outcome, then the victory dialog. The frames come as fast as the window draws them, which on
 # a software renderer of a busy machine may take minutes.

@@ -26,35 +26,17 @@ std::string TerrainPath(const std::string& dataDir, const std::string& name) {
   return dataDir + "/Brask/terrain/" + name;
 }
 
+// Every placed object of the description with a mesh, as the battle places its records' meshes,
+// in the look of the flagged variants.
 void AddObjects(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
   C3DScrollScene& scene = *view.scene;
-  std::map<std::string, int> textures;
-  int nMeshes = 0, nInst = 0;
+  const std::string variant = dataDir + "/Brask/";
+  std::map<std::string, int32_t> textures;
   for (const CTerrainObjRecord* pRec : view.info.m_TerrainObjRecords.m_lstRecords) {
     if (!pRec->m_pMeshInfo) continue;
-    const std::string meshPath = TerrainPath(dataDir, pRec->m_pMeshInfo->m_strMesh.GetString());
-    CMesh* pMesh = scene.GetMeshByFileName(meshPath.c_str());
-    if (!pMesh) {
-      pMesh = scene.NewMesh(kObjectMeshBase + nMeshes++);
-      pMesh->SetFrameCount(1);
-      if (!scene.LoadMesh(pMesh, meshPath.c_str(), 0)) {
-        scene.DeleteMesh(pMesh->m_nMeshID, true);
-        continue;
-      }
-      const std::string tex = pRec->m_pMeshInfo->m_strTexture.GetString();
-      auto it = textures.find(tex);
-      if (it == textures.end()) {
-        const int key = kObjectTextureBase + static_cast<int>(textures.size());
-        pRenderer->LoadTexture(TerrainPath(dataDir, tex).c_str(), key, 0, nullptr, false);
-        it = textures.emplace(tex, key).first;
-      }
-      if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
-      pMesh->SetMaterialTextureID(it->second, 0);
-    }
-    CMeshInst* pInst = scene.NewMeshInst(kObjectInstBase + nInst++, pMesh->m_nMeshID, true, false);
-    pInst->m_vPosition = MapToWorld(view, pRec->m_ptPosition, pRec->m_fHeightOffset);
-    const float a = -pRec->m_Orientation.GetHeading() * 3.14159265f / 180.0f;
-    pInst->m_qOrientation.FromAngleAxis(a, CVector3f(0, 1, 0));
+    const double ground = MapToWorld(view, pRec->m_ptPosition, 0.0f).y;
+    (void)BATTLE_NewRecordMeshInst(scene, view.info, *pRec, false, true, true, ground, variant.c_str(),
+                                   pRenderer, textures);
   }
 }
 

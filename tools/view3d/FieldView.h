@@ -27,9 +27,10 @@ constexpr int kSkirtInstBase = BATTLE_EDGE_SKIRTS;
 constexpr int kSkyMeshID = BATTLE_SKY_BOX;
 constexpr int kSkyInstID = BATTLE_SKY_BOX;
 constexpr int kSkyTextureBase = BATTLE_SKY_TEXTURES;
-constexpr int kObjectMeshBase = 3000;
-constexpr int kObjectInstBase = 3000;
-constexpr int kObjectTextureBase = 3000;
+// The placed objects' meshes and instances (each its record's id on) and their textures.
+constexpr int kObjectMeshBase = BATTLE_RECORD_MESHES;
+constexpr int kObjectInstBase = BATTLE_RECORD_INSTANCES;
+constexpr int kObjectTextureBase = BATTLE_RECORD_TEXTURES;
 
 // Mini-map picture and sprite ids.
 constexpr int kMiniMapSetID = 40;

@@ -274,37 +274,32 @@ void CDDModeBattle3D::UpdateProjectileBillboards() {
   if (!pScene || !m_pBattlefield) return;
   const CRect2i rcField = pScene->GetFieldRect();
   const int camera = pScene->GetCameraHeading().GetDirectionIndex(8, true);
-  // The pictures of projectiles that are gone go back to the pool first.
-  std::map<const void*, int32_t> alive;
-  for (const auto& p : m_pBattlefield->m_Projectiles.m_lstProjectiles) alive[p.get()] = -1;
+  // A projectile in flight is drawn under the id the battle gave it; the pictures of ids that no
+  // projectile carries any more, or that came back for another shot, go first.
+  std::map<int32_t, std::pair<const void*, int32_t>> flying;
+  for (const auto& p : m_pBattlefield->m_Projectiles.m_lstProjectiles)
+    if (p->m_bActive && p->m_bLaunched && p->m_nVisualID >= 0)
+      flying[p->m_nVisualID] = {p.get(), p->m_nKind};
   for (auto it = m_mapProjectileBillboards.begin(); it != m_mapProjectileBillboards.end();) {
-    if (alive.count(it->first)) {
+    const auto found = flying.find(it->first);
+    if (found != flying.end() && found->second == it->second) {
       ++it;
       continue;
     }
-    pScene->DeleteBillboard(it->second, false, true);
-    if (m_nNumFreeProjectileIDs < static_cast<int32_t>(m_aFreeProjectileIDs.size()))
-      m_aFreeProjectileIDs[static_cast<size_t>(m_nNumFreeProjectileIDs++)] = it->second;
+    pScene->DeleteBillboard(it->first, false, true);
     it = m_mapProjectileBillboards.erase(it);
   }
   for (const auto& p : m_pBattlefield->m_Projectiles.m_lstProjectiles) {
-    if (!p->m_bActive) continue;
-    auto found = m_mapProjectileBillboards.find(p.get());
+    if (!p->m_bActive || !p->m_bLaunched || p->m_nVisualID < 0) continue;
     CBillboard* b = nullptr;
-    if (found == m_mapProjectileBillboards.end()) {
-      // With every id in use the projectile flies unseen until one comes free.
-      const int32_t id = TakeID(m_aFreeProjectileIDs, m_nNumFreeProjectileIDs);
-      if (id < 0) continue;
-      b = pScene->NewBillboard(id, p->m_nKind == 2 ? kBulletAtlas : kArrowAtlas, false);
-      if (!b) {
-        m_aFreeProjectileIDs[static_cast<size_t>(m_nNumFreeProjectileIDs++)] = id;
-        continue;
-      }
+    if (!m_mapProjectileBillboards.count(p->m_nVisualID)) {
+      b = pScene->NewBillboard(p->m_nVisualID, p->m_nKind == 2 ? kBulletAtlas : kArrowAtlas, false);
+      if (!b) continue;
       b->m_qOrientation = EffectTilt();
-      m_mapProjectileBillboards[p.get()] = id;
+      m_mapProjectileBillboards[p->m_nVisualID] = {p.get(), p->m_nKind};
       if (p->m_nKind == 2 && p->m_pShooter) MakeMuzzleSmoke(*p->m_pShooter);
     } else {
-      b = pScene->GetBillboard(found->second);
+      b = pScene->GetBillboard(p->m_nVisualID);
       if (!b) continue;
     }
     b->m_vPosition = CVector3f(static_cast<float>(rcField.m_nLeft + p->m_ptPosition.m_nX),

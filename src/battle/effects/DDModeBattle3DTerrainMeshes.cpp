@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
@@ -28,31 +29,9 @@
 #include "shell/SoundX.h"
 
 namespace {
-// Mesh and instance ids of a record: its id plus these.
-constexpr int32_t kRecordMeshBase = 35107;
-constexpr int32_t kRecordInstBase = 55106;
-// The first texture key of the mesh textures.
-constexpr int32_t kMeshTextureKeys = 22663;
-// The description's materials of water objects and of other objects.
-constexpr int kWaterMaterial = 2;
-constexpr int kObjectMaterial = 1;
 constexpr double kDegToRad = 0.0174532924;
 // The battle sound of a turning flag.
 constexpr int kFlagTurnSound = 36;
-
-// The instance flags that the record's kind bits give.
-uint32_t InstanceFlags(uint32_t dwKind) {
-  uint32_t f = 0;
-  if (dwKind & 0x20) f |= 0x8;
-  if (dwKind & 0x40) f |= 0x20;
-  if (dwKind & 0x1000) f |= 0x4;
-  if (dwKind & 0x1C000008) f |= 0x1;
-  if (dwKind & 0x80) f |= 0x2;
-  if (dwKind & 0x2000000) f |= 0x40;
-  if (dwKind & 0x4) f |= 0x100;
-  if (dwKind & 0x20000) f |= 0x200;
-  return f;
-}
 
 float Normalised(float a) {
   while (a < 0.0f) a += 360.0f;
@@ -63,89 +42,11 @@ float Normalised(float a) {
 
 CMeshInst* CDDModeBattle3D::CreateTerrainObjMeshInst(const CTerrainObjRecord& rec, bool bForce) {
   C3DScrollScene* pScene = GetScene3D();
-  if (!pScene || !m_pBattlefield || !rec.m_pMeshInfo) return nullptr;
-  const char* pszVariant = FILE_GetVariantFolder();
-  const std::string meshPath =
-      std::string(pszVariant) + "terrain\\" + rec.m_pMeshInfo->m_strMesh.GetString();
-  CMesh* pMesh = bForce ? nullptr : pScene->GetMeshByFileName(meshPath.c_str());
-  if (!pMesh) {
-    const int32_t nMeshID = rec.m_nID + kRecordMeshBase;
-    if (pScene->m_Meshes.FindByID(nMeshID)) pScene->DeleteMesh(nMeshID, true);
-    pMesh = pScene->NewMesh(nMeshID);
-    if (!pMesh) return nullptr;
-    pMesh->SetFrameCount(std::max(1, rec.m_pMeshInfo->m_nFrameCount));
-    if (!pScene->LoadMesh(pMesh, meshPath.c_str(), 0)) {
-      LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: cannot load %s\n", meshPath.c_str());
-      pScene->DeleteMesh(nMeshID, true);
-      return nullptr;
-    }
-    // The numbered frames of an animated mesh (name_01.obj, ...); a missing one leaves the
-    // frames before it.
-    const int nFrames = rec.m_pMeshInfo->m_nFrameCount;
-    if (nFrames > 1 && !pMesh->LoadNumberedFrames(meshPath.c_str(), nFrames))
-      LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: frames of %s missing\n", meshPath.c_str());
-  }
-  const int32_t nInstID = rec.m_nID + kRecordInstBase;
-  if (pScene->GetMeshInst(nInstID)) pScene->DeleteMeshInst(nInstID, true);
-  const bool bWater = !GAME_IsIrda() && rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE &&
-                      (rec.m_dwType & 0x20);
-  CMeshInst* pInst = pScene->NewMeshInst(nInstID, pMesh->m_nMeshID, false, !bWater);
-  if (!pInst) return nullptr;
-  const CRect2i rcField = pScene->GetFieldRect();
-  pInst->m_vPosition = CVector3f(
-      static_cast<float>(rcField.m_nLeft + rec.m_ptPosition.m_nX),
-      static_cast<float>(m_pBattlefield->GetAltitudeAt(rec.m_ptPosition, true, false, nullptr, 1) +
-                         rec.m_fHeightOffset),
-      static_cast<float>(rcField.m_nTop + rec.m_ptPosition.m_nY));
-  // Texture: one key per texture file, the lowest free one from the first mesh key up; a missing
-  // picture falls back to the default flag pictures.
-  const std::string texName = rec.m_pMeshInfo->m_strTexture.GetString();
-  auto found = m_mapMeshTextureIDs.find(texName);
-  int32_t nKey = 0;
-  if (found != m_mapMeshTextureIDs.end()) {
-    nKey = found->second;
-  } else {
-    nKey = kMeshTextureKeys;
-    for (bool bTaken = true; bTaken; ) {
-      bTaken = false;
-      for (const auto& [n, k] : m_mapMeshTextureIDs)
-        if (k == nKey) {
-          bTaken = true;
-          ++nKey;
-          break;
-        }
-    }
-    if (g_pRenderer) {
-      const std::string texPath = std::string(pszVariant) + "terrain\\" + texName;
-      if (!g_pRenderer->LoadTexture(texPath.c_str(), nKey, 0, nullptr, true)) {
-        const bool bFirst = texName.find("1.bmp") != std::string::npos;
-        const std::string fallback = std::string(pszVariant) + "terrain\\" +
-                                     (bFirst ? "MeshTex_FlagBig1_Default1.bmp"
-                                             : "MeshTex_FlagBig1_Default2.bmp");
-        if (!g_pRenderer->LoadTexture(fallback.c_str(), nKey, 0, nullptr, false))
-          LogMessage(LOG_WARNING, "CreateTerrainObjMeshInst: no texture %s\n", texPath.c_str());
-      }
-    }
-    m_mapMeshTextureIDs[texName] = nKey;
-  }
-  if (pMesh->GetMaterialCount() == 0) pMesh->m_aMaterials.emplace_back();
-  pMesh->SetMaterialTextureID(nKey, 0);
-  CMaterial& first = pMesh->m_aMaterials[0];
-  if (GAME_IsIrda()) {
-    first.m_Diffuse = CColor4f{0.5f, 0.5f, 0.5f, first.m_Diffuse.a};
-    first.m_Ambient = CColor4f{0.25f, 0.25f, 0.25f, first.m_Ambient.a};
-  }
-  if (rec.m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE)
-    CopyMaterialColours(first, m_pBattlefield->m_Info.m_aMaterials[(rec.m_dwType & 0x20)
-                                                                       ? kWaterMaterial
-                                                                       : kObjectMaterial]);
-  pInst->m_Material = first;
-  pInst->m_SavedMaterial = first;
-  pInst->m_qOrientation.FromAngleAxis(
-      static_cast<float>(-rec.m_Orientation.GetHeading() * 0.017453292519943295),
-      CVector3f(0.0f, 1.0f, 0.0f));
-  pInst->m_dwPickCategories |= InstanceFlags(rec.m_dwType);
-  return pInst;
+  if (!pScene || !m_pBattlefield) return nullptr;
+  return BATTLE_NewRecordMeshInst(
+      *pScene, m_pBattlefield->m_Info, rec, bForce, false, !GAME_IsIrda(),
+      m_pBattlefield->GetAltitudeAt(rec.m_ptPosition, true, false, nullptr, 1),
+      FILE_GetVariantFolder(), g_pRenderer, m_mapMeshTextureIDs);
 }
 
 void CDDModeBattle3D::InitCastleMeshes() {

@@ -451,7 +451,7 @@ TEST_F(Render3DTest, CompressedTexturesKeptDecodedDrawTheSamePicture) {
 
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   Load(sampledata::kOpenFieldName);
-  // The four trees share one mesh; the first two stand in the western copse.
+  // The four trees share one mesh; the first two are those of the copse east of the centre.
   CMeshInst* pFirst = FirstObjectWithMesh("MeshObjTree_00.obj");
   ASSERT_NE(pFirst, nullptr);
   std::vector<CMeshInst*> trees;
@@ -459,6 +459,9 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
     if (CMeshInst* p = m_view.scene->GetMeshInst(id))
       if (p->m_pMesh == pFirst->m_pMesh) trees.push_back(p);
   ASSERT_EQ(trees.size(), 4u);
+  std::stable_partition(trees.begin(), trees.end(),
+                        [](const CMeshInst* p) { return p->m_vPosition.x > 0.0f; });
+  ASSERT_GT(trees[1]->m_vPosition.x, 0.0f);
   m_view.scene->SetCameraMode(true);
   m_view.scene->SetZoom(60, false);
   m_view.scene->TiltBy(30.0f);
