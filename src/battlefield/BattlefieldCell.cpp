@@ -166,8 +166,6 @@ CTerrain* CBattlefieldCell::FindTerrainAtPoint(const CPoint2i& pt, bool bStateRe
 uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zone,
                                             const CUnit* pUnit) const {
   uint32_t f = 0;
-  const bool bUlvoPemra =
-      GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra;
   if (pUnit) {
     const int nLayer = pUnit->GetLayer();
     for (const std::vector<SCellUnit>& l : m_Units4) {
@@ -218,6 +216,10 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
       }
     }
   }
+  // The game variant only matters where the cell holds objects: most cells hold none.
+  const bool bUlvoPemra =
+      !m_CellTerrain.m_lstObjects.empty() &&
+      (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Pemra);
   const int nLayer = pUnit ? pUnit->GetLayer() : 1;
   for (const CTerrain* t : m_CellTerrain.m_lstObjects) {
     const uint32_t w = t->m_dwType;
@@ -249,9 +251,11 @@ uint32_t CBattlefieldCell::GetBlockageFlags(const CRect2i& rc, const CRect2i& zo
       if (w & 0x1C000000) f |= 0x40000000;
     }
   }
-  const EGameVariant v = GAME_GetVariant();
-  if (v != EGameVariant::Ulvo && v != EGameVariant::Brask && v != EGameVariant::Pemra)
-    f &= ~0x4000000u;
+  if (f & 0x4000000) {
+    const EGameVariant v = GAME_GetVariant();
+    if (v != EGameVariant::Ulvo && v != EGameVariant::Brask && v != EGameVariant::Pemra)
+      f &= ~0x4000000u;
+  }
   if (f & 0x4000000) return f;
   for (const CRect2i& b : m_BlockedSpaces)
     if (b.Intersects(rc)) f |= 0x8000;

@@ -19,6 +19,19 @@ void ClampAxis(int& pixel, double& fraction, int size) {
     fraction = 0.0;
   }
 }
+
+double HeightPerValue(const CMyImage& image) {
+  return image.m_nFormat == IMGFMT_BGR24 ? kMaxHeight / 16777215.0 : kMaxHeight / 255.0;
+}
+
+// A pixel's value read in place, without the image's per-pixel checks: the pixel lies inside the
+// image, and the units ask for their ground height at every step they move.
+double PixelValue(const CMyImage& image, int nBytes, int x, int y) {
+  const uint8_t* p = image.m_pPixels + int64_t{image.m_nPitch} * y + int64_t{nBytes} * x;
+  uint32_t v = 0;
+  for (int i = nBytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return static_cast<double>(v);
+}
 }  // namespace
 
 CAltitudeMap3D::~CAltitudeMap3D() { m_Image.Reset(); }
@@ -45,12 +58,6 @@ bool CAltitudeMap3D::LoadData(const char* pszPath) {
 double CAltitudeMap3D::GetScale() {
   if (m_Image.m_nWidth < 2 || m_Image.m_nHeight < 2) return 0.0;
   return static_cast<float>(static_cast<double>(m_nFieldWidth) / (m_Image.m_nWidth - 1));
-}
-
-double CAltitudeMap3D::PixelHeight(int x, int y) const {
-  const double factor =
-      m_Image.m_nFormat == IMGFMT_BGR24 ? kMaxHeight / 16777215.0 : kMaxHeight / 255.0;
-  return static_cast<double>(m_Image.GetPixel(x, y)) * factor;
 }
 
 double CAltitudeMap3D::GetAltitude(CPoint2i pt, bool bInterpolate) {
@@ -80,10 +87,12 @@ double CAltitudeMap3D::GetAltitude(CPoint2i pt, bool bInterpolate) {
   ClampAxis(z, u, height);
   const int x1 = std::min(x + 1, width - 1);
   const int z1 = std::min(z + 1, height - 1);
-  const double h00 = PixelHeight(x, z);
-  const double h10 = PixelHeight(x1, z);
-  const double h01 = PixelHeight(x, z1);
-  const double h11 = PixelHeight(x1, z1);
+  const int nBytes = CMyImage::GetBytesPerPixel(m_Image.m_nFormat);
+  const double factor = HeightPerValue(m_Image);
+  const double h00 = PixelValue(m_Image, nBytes, x, z) * factor;
+  const double h10 = PixelValue(m_Image, nBytes, x1, z) * factor;
+  const double h01 = PixelValue(m_Image, nBytes, x, z1) * factor;
+  const double h11 = PixelValue(m_Image, nBytes, x1, z1) * factor;
   double h;
   if (t > u)
     h = h10 + (h00 - h10) * (1.0 - t) + u * (h11 - h10);

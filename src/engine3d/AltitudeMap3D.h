@@ -29,9 +29,6 @@ class CAltitudeMap3D : public CAltitudeMap {
   // The base record, version 2, the image, width, depth.
   bool Write(CFileStream* pStream) override;
 
-  // Height of one pixel's value in this image's format.
-  double PixelHeight(int x, int y) const;
-
   int32_t m_nFieldWidth = 0;
   int32_t m_nFieldDepth = 0;
   CMyImage m_Image;

@@ -7,7 +7,6 @@
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainList.h"
-#include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 #include "units/Unit.h"
 
@@ -32,17 +31,11 @@ CTerrain* FirstOf(const CTerrainList& list) {
 }  // namespace
 
 void CUnit::UpdateAltitude() {
-  LogMessage(LOG_TRACE, "Unit::UpdateAltitude:Entering\n");
   if (!(m_dwStateFlags & (kAltOnLadder | kAltFalling)) && m_ptPosition == m_ptPrevPosition &&
-      m_dPrevAltitude != kAltNoAltitude && !m_bReachedWallTop) {
-    LogMessage(LOG_TRACE, "Unit::UpdateAltitude:Leaving\n");
+      m_dPrevAltitude != kAltNoAltitude && !m_bReachedWallTop)
     return;
-  }
   m_bReachedWallTop = false;
-  if (!m_pBattlefield) {
-    LogMessage(LOG_TRACE, "Unit::UpdateAltitude:Leaving\n");
-    return;
-  }
+  if (!m_pBattlefield) return;
   CBattlefield& bf = *m_pBattlefield;
   const CPoint2i pt = m_ptPosition;
   const double G = bf.GetAltitudeAt(pt, true, false, nullptr, 1);
@@ -167,7 +160,6 @@ void CUnit::UpdateAltitude() {
   else
     m_dSlope = m_dAltitude - m_dPrevAltitude;
   if (m_dSlope != 0.0 && !bSameWhole) m_nSlopeHoldFrames = 24;
-  LogMessage(LOG_TRACE, "Unit::UpdateAltitude:Leaving\n");
 }
 
 void CUnit::UpdateAltitudeAndMiniMapDot() {

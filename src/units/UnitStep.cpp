@@ -8,7 +8,6 @@
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "command/Division.h"
-#include "foundation/io/Log.h"
 #include "foundation/math/MathLib.h"
 #include "shell/GameFlags.h"
 #include "shell/SoundX.h"
@@ -42,7 +41,6 @@ void RequestSound(CSoundX* pSound, int nKind, const CPoint2i& pt) {
 }  // namespace
 
 int CUnit::Action() {
-  LogMessage(LOG_TRACE, "Unit::Action:Entering\n");
   if (!m_bOnField) return 0;
   if (m_pDivision && m_pDivision->m_nArrivalFrame != -1) return 0;
   TickTimers();

@@ -22,6 +22,17 @@ constexpr int kLast16[16] = {11,  34,  56,  79,  101, 124, 146, 169,
                              191, 214, 236, 258, 281, 304, 326, 349};
 // Last whole degrees of the 8-direction sectors 0..6 in integer mode.
 constexpr int kLast8[7] = {22, 67, 112, 157, 202, 247, 292};
+// The sixteen sectors' index of each whole degree 0..360, so that the units' turning, which
+// asks for it every step, reads it instead of walking the sectors.
+constexpr std::array<int8_t, 361> kIndex16ByDegree = [] {
+  std::array<int8_t, 361> t{};
+  for (int d = 0; d <= 360; ++d) {
+    int k = 0;
+    while (k < 16 && d > kLast16[k]) ++k;
+    t[static_cast<size_t>(d)] = static_cast<int8_t>(k < 16 ? k : 0);
+  }
+  return t;
+}();
 }  // namespace
 
 COrientation::COrientation(int nSystem, int nIndex) {
@@ -181,9 +192,9 @@ int COrientation::GetDirectionIndex(int nCount, bool bPrecise) const {
     return h <= 337.0f ? 7 : 0;
   }
   if (nCount == 16) {
-    for (int k = 0; k < 16; ++k)
-      if (d <= kLast16[k]) return k;
-    return 0;
+    // Below 0 the first sector's, past 360 none but the first.
+    if (d < 0 || d > 360) return 0;
+    return kIndex16ByDegree[static_cast<size_t>(d)];
   }
   return 0;
 }

@@ -51,9 +51,9 @@ int ClampedToInt(double v) {
 }
 }  // namespace
 
-int RoundToInt(double x) { return ClampedToInt(std::floor(x + 0.5)); }
+int FloorSumToInt(double dSum) { return ClampedToInt(std::floor(dSum)); }
 
-int RoundFloatToInt(float x) { return ClampedToInt(std::floor(x + 0.5f)); }
+int FloorSumToInt(float fSum) { return ClampedToInt(std::floor(fSum)); }
 
 double PowInt(double x, int n) {
   if (n < 0) return 1.0 / PowInt(x, -n);

@@ -18,11 +18,31 @@ bool AreSinCosTablesFilled();
 float GetSinTableValue(int nDegrees);
 float GetCosTableValue(int nDegrees);
 
+// The floor of a sum already formed, for sums at or past the edges of the int range or not a
+// number: the rare case of the two roundings below, kept out of line.
+int FloorSumToInt(double dSum);
+int FloorSumToInt(float fSum);
+
 // floor(x + 0.5): halves go up (-2.5 gives -2, 2.5 gives 3). Results past the int range stay at
-// its edge (both here and below).
-int RoundToInt(double x);
+// its edge (both here and below). Inline, as the battle step rounds millions of values: inside
+// the range the truncated sum, one less where that lies above it, is the floor.
+inline int RoundToInt(double x) {
+  const double y = x + 0.5;
+  if (y > -2147483648.0 && y < 2147483647.0) {
+    const int i = static_cast<int>(y);
+    return static_cast<double>(i) > y ? i - 1 : i;
+  }
+  return FloorSumToInt(y);
+}
 // floor of the sum x + 0.5 rounded to single precision.
-int RoundFloatToInt(float x);
+inline int RoundFloatToInt(float x) {
+  const float y = x + 0.5f;
+  if (y > -2147483648.0f && y < 2147483647.0f) {
+    const int i = static_cast<int>(y);
+    return static_cast<float>(i) > y ? i - 1 : i;
+  }
+  return FloorSumToInt(y);
+}
 // x to the power n by repeated squaring; a negative n gives 1 / x to the power -n.
 double PowInt(double x, int n);
 

@@ -50,6 +50,23 @@ TEST(MathLibTest, Rounding) {
   // 0.49999997f + 0.5 rounds to 1.0 in single precision.
   EXPECT_EQ(RoundFloatToInt(0.49999997f), 1);
   EXPECT_EQ(RoundToInt(0.49999997), 0);
+  // The edges of the int range and what lies past them.
+  EXPECT_EQ(RoundToInt(2147483646.4), 2147483646);
+  EXPECT_EQ(RoundToInt(2147483646.5), 2147483647);
+  EXPECT_EQ(RoundToInt(1e12), 2147483647);
+  EXPECT_EQ(RoundToInt(-2147483647.6), -2147483647 - 1);
+  EXPECT_EQ(RoundToInt(-1e12), -2147483647 - 1);
+  EXPECT_EQ(RoundToInt(std::nan("")), 0);
+  EXPECT_EQ(RoundFloatToInt(3e9f), 2147483647);
+  EXPECT_EQ(RoundFloatToInt(-3e9f), -2147483647 - 1);
+  EXPECT_EQ(RoundFloatToInt(std::nanf("")), 0);
+  // Negative and positive values around each whole number and half.
+  for (int k = -3000; k <= 3000; ++k) {
+    const double x = k * 0.25 + (k % 7) * 1e-9;
+    EXPECT_EQ(RoundToInt(x), static_cast<int>(std::floor(x + 0.5))) << x;
+    const float f = static_cast<float>(x);
+    EXPECT_EQ(RoundFloatToInt(f), static_cast<int>(std::floor(f + 0.5f))) << f;
+  }
 }
 
 TEST(MathLibTest, Distances) {
