@@ -145,6 +145,10 @@ class CDDModeTctc : public CDDMode {
   virtual std::u16string GetFormationDescription(int32_t nFormationID) = 0;
   // Shows the army formation of the id (-1: the working one) and its preview.
   virtual void UpdateFormationSlots(int32_t nFormationID);
+  // Deletes the working custom formation (confirmed by the player): the usable formation before it
+  // becomes the working one, or, when it was the only usable one, the first of the default lists
+  // read again. The player's custom formation file is rewritten when it exists.
+  void DeleteWorkFormation();
   virtual void UpdateButtonRollover(const CPoint2i& pt);
 
   // ---- the screen's parts the variants share ----
