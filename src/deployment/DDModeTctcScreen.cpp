@@ -272,6 +272,9 @@ LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         break;
       }
       case plat::WM_LBUTTONDOWN:
+        // A click hides the chat caret until its next blink.
+        if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER && m_pScene)
+          if (CTextBlock* pCaret = m_pScene->GetTextBlock(3)) pCaret->m_dwFlags |= RF_HIDDEN;
         OnLeftButtonDown(pt);
         break;
       case plat::WM_LBUTTONUP:

@@ -214,7 +214,7 @@ void CDDModeMultiSetup::BuildButtons() {
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp"), kNotReadyIconSet, 1, 1, nullptr,
                 true);
   const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
-  s.NewCmb3(pszButton, 10, LOBBY_READY_BUTTON, 658, 709, 5, true);
+  s.NewCmb3(pszButton, LOBBY_READY_BUTTON, LOBBY_READY_BUTTON, 658, 709, 5, true);
   s.NewSprite1(kNotReadyIconSet, LOBBY_BUTTON_NOT_READY_ICON, 695, 709, 6);
   SetupHide(s.NewSprite1(kReadyIconSet, LOBBY_BUTTON_READY_ICON, 695, 709, 6), true);
   struct Row {
@@ -231,10 +231,12 @@ void CDDModeMultiSetup::BuildButtons() {
                        {LOBBY_GENERALS_BUTTON, 45, 620, 21, -1, "LOCALTEXT_MULTISETUP_SHOW_AVAILABLE_GENERALS", -1},
                        {LOBBY_REFILL_BUTTON, 45, 643, 22, -1, "LOCALTEXT_MULTISETUP_REFILL_ARMY", 5897},
                        {LOBBY_DISBAND_BUTTON, 337, 643, 23, -1, "LOCALTEXT_MULTISETUP_DISBAND_ARMY", 5896}};
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp"), kArmyButtonSet, 1, 3, nullptr,
+                true);
   for (const Row& r : kRows) {
-    CDDCmdBtn* p = r.nID < 3 ? s.NewCmb3(pszButton, 10 + r.nID, r.nID, r.x, r.y, 5, true)
-                             : s.NewCmb3(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp"),
-                                         kArmyButtonSet, r.nID, r.x, r.y, 9, true);
+    // The start and back buttons have image sets 1 and 2 of their own, as the ready button has 0.
+    CDDCmdBtn* p = r.nID < 3 ? s.NewCmb3(pszButton, r.nID, r.nID, r.x, r.y, 5, true)
+                             : s.NewCmb2(kArmyButtonSet, r.nID, r.x, r.y, 9);
     if (!p) continue;
     const CTextBlock* pTemplate = r.pszLabelTag ? DLG_GetTextBlockByTag(r.pszLabelTag) : DLG_GetTextBlock(r.nLabelIndex);
     if (CTextBlock* pLabel = s.NewTextBlockLike(r.nLabel, pTemplate, CPoint2i(r.x + 8, r.y + 6))) pLabel->m_nZ = p->m_nZ + 1;
@@ -672,10 +674,7 @@ bool CDDModeMultiSetup::ChatLineTakes(char16_t ch) {
   preview += m_szChatEntry;
   preview += ch;
   preview += u"\"\n";
-  CTextBlock measure;
-  measure.m_nFontID = 12;
-  measure.SetText(preview.c_str());
-  return GAME_GetTextSize(&measure, LOBBY_CHAT_WIDTH, true).m_nCX <= LOBBY_CHAT_WIDTH;
+  return GAME_LastLineFits(preview.c_str(), 12, LOBBY_CHAT_WIDTH);
 }
 
 void CDDModeMultiSetup::ShowChatEntry() {
@@ -685,16 +684,9 @@ void CDDModeMultiSetup::ShowChatEntry() {
   const CDDSprite* pBox = m_pStaticScene->GetSprite(LOBBY_CHAT_ENTRY_BOX);
   const int32_t nBoxRight = pBox && pBox->m_pImageSet ? pBox->GetPosition().m_nX + pBox->m_pImageSet->m_nCellWidth : 667;
   const int32_t nRoom = nBoxRight - 15 - pText->m_nX;
-  // The end of a long line stays in view: it is shown from a later character on.
+  // The end of a long line stays in view.
   const std::u16string entry = m_szChatEntry;
-  size_t nFirst = 0;
-  int32_t nWidth = 0;
-  for (;;) {
-    pText->SetText(entry.c_str() + nFirst);
-    nWidth = GAME_GetTextSize(pText, 0, false).m_nCX;
-    if (nWidth <= nRoom || nFirst >= entry.size()) break;
-    ++nFirst;
-  }
+  const int32_t nWidth = GAME_ShowTextEnd(pText, entry.c_str(), nRoom);
   SetupHide(pText, entry.empty());
   if (CTextBlock* pCursor = m_pStaticScene->GetTextBlock(LOBBY_CHAT_CURSOR)) pCursor->m_nX = pText->m_nX + nWidth;
 }

@@ -943,11 +943,18 @@ TEST_F(LobbyScreenTest, TheSlotRowsShowLocalisedStatesTintedColoursReadyIconsAnd
     EXPECT_EQ(Shown(scene, LOBBY_COLOUR_ICON + c), c == lobby.m_pLocalPlayer->m_nColour) << c;
     EXPECT_EQ(Shown(scene, LOBBY_COLOUR_ICON + 18 + c), c == pComputer->m_nColour) << c;
   }
-  // The icons are tinted: two colours' icons differ in their middle.
-  const CDDImageSet* pRed = scene.GetImageSet(11 + 0);
-  const CDDImageSet* pOther = scene.GetImageSet(11 + 4);
-  ASSERT_TRUE(pRed && pOther && pRed->m_pImage && pOther->m_pImage);
-  EXPECT_NE(pRed->m_pImage->GetPixel(12, 10), pOther->m_pImage->GetPixel(12, 10));
+  // The icons are tinted: each colour's icon shows its own colour in the middle.
+  std::set<uint32_t> middles;
+  for (int32_t c = 0; c < 18; ++c) {
+    const CDDSprite* pIcon = scene.GetSprite(LOBBY_COLOUR_ICON + c);
+    ASSERT_TRUE(pIcon && pIcon->m_pImageSet && pIcon->m_pImageSet->m_pImage) << c;
+    const CDDImageSet& set = *pIcon->m_pImageSet;
+    middles.insert(set.m_pImage->GetPixel(set.m_nCellWidth / 2, set.m_nCellHeight / 2));
+  }
+  EXPECT_EQ(middles.size(), 18u);
+  // The buttons keep image sets of their own.
+  for (int32_t nID : {LOBBY_READY_BUTTON, LOBBY_START_BUTTON, LOBBY_BACK_BUTTON})
+    EXPECT_EQ(scene.GetSprite(nID)->m_pImageSet->m_nID, nID);
   // The computer is ready, the host not; the ready toggle's icon follows the local player.
   EXPECT_TRUE(Shown(scene, LOBBY_NOT_READY_ICON + 0));
   EXPECT_FALSE(Shown(scene, LOBBY_READY_ICON + 0));

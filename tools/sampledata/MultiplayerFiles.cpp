@@ -16,17 +16,17 @@ namespace {
 
 std::string MultiV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
 
-// The lobby's colour icon: a purple square in a dark frame, which the lobby turns into each
-// nation colour with the colour table.
-bool WriteColourIcon(const std::string& dir, std::string* error) {
-  const std::string rel = MultiV("Images\\multi\\multisetup_icon_CivColorGeneric.bmp");
+// A small square icon in a dark frame: the lobby's colour icon is purple, which the lobby turns
+// into each nation colour with the colour table; the ready icons are green and red.
+bool WriteSquareIcon(const std::string& dir, const char* pszRelative, uint32_t fill, uint32_t light, std::string* error) {
+  const std::string rel = MultiV(pszRelative);
   CMyImage img;
   const uint32_t key = MakeColorValue(255, 0, 255);
   if (!MakeCanvas(img, 24, 20)) return false;
   FillRect(img, CRect2i(0, 0, 24, 20), key);
   FillRect(img, CRect2i(1, 1, 23, 19), MakeColorValue(30, 20, 20));
-  FillRect(img, CRect2i(3, 3, 21, 17), kUnitPurple);
-  FillRect(img, CRect2i(3, 3, 21, 6), kUnitPurpleLight);
+  FillRect(img, CRect2i(3, 3, 21, 17), fill);
+  FillRect(img, CRect2i(3, 3, 21, 6), light);
   const std::string path = PrepareSamplePath(dir, rel);
   if (SUCCEEDED(img.Save(path.c_str()))) return true;
   if (error) *error = path;
@@ -43,8 +43,6 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       {MultiV("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp"), 100, 128, 1, 1, false},
-      {MultiV("Images\\multi\\multisetup_icon_ready.bmp"), 22, 22, 1, 1, true},
-      {MultiV("Images\\multi\\multisetup_icon_NotReady.bmp"), 22, 22, 1, 1, true},
       {MultiV("Images\\multi\\multisetup_box1.bmp"), 146, 28, 1, 1, false},
       {MultiV("Images\\multi\\multisetup_box2.bmp"), 146, 28, 1, 1, false},
       {MultiV("Images\\multi\\multisetup_btn_ChatMessEntry_box.bmp"), 300, 26, 2, 1, true},
@@ -52,7 +50,12 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
   };
   for (const DialogPicture& pic : pictures)
     if (!WritePicture(dir, pic, error)) return false;
-  return WriteColourIcon(dir, error);
+  return WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_CivColorGeneric.bmp", kUnitPurple, kUnitPurpleLight,
+                         error) &&
+         WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_ready.bmp", MakeColorValue(40, 170, 60),
+                         MakeColorValue(120, 220, 130), error) &&
+         WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_NotReady.bmp", MakeColorValue(170, 40, 40),
+                         MakeColorValue(220, 120, 120), error);
 }
 
 }  // namespace
