@@ -907,17 +907,7 @@ bool Shown(const CScene& scene, int32_t nID) {
 LPARAM LParamAt(int x, int y) { return plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 // The lobby as a player sees it: the whole sample set with its localised texts and fonts.
-class LobbyScreenTest : public DialogTest {
- public:
-  static void SetUpTestSuite() {
-    s_bWholeSet = true;
-    DialogTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    DialogTest::TearDownTestSuite();
-    s_bWholeSet = false;
-  }
-};
+using LobbyScreenTest = WholeSampleSetTest;
 
 }  // namespace
 
