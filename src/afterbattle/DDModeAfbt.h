@@ -29,6 +29,7 @@ class CTextBlock;
 class CWorldInfo;
 
 constexpr int AFBT_SIDES = 4;
+constexpr int AFBT_STAT_ICONS = 17;  // lines per side
 constexpr int AFBT_PANELS = 25;
 constexpr int AFBT_MAX_MEDALS = 5;
 constexpr int AFBT_MAX_REWARD_ITEMS = 5;
@@ -88,6 +89,9 @@ class CDDModeAfbt : public CDDMode {
   void ShowOwnStatistics(const CPoint2i& pt);
   void ShowAllyStatistics(const CPoint2i& pt);
   void ShowEnemyStatistics(int nEnemy, const CPoint2i& pt);
+  // The side's 17 lines that join a general panel's battalion rows (the player, ally, enemy and
+  // second enemy sides 0..3), hidden; the first call also loads their two pictures.
+  void CreateStatIcons(int nSide);
   void ShowSide(int nSide, bool bShow);
   void ShowOwnSide(bool bShow) { ShowSide(0, bShow); }
   void ShowAllySide(bool bShow) { ShowSide(1, bShow); }
@@ -161,6 +165,7 @@ class CDDModeAfbt : public CDDMode {
   CDDSpriteList m_listPortraits;
   CDDSpriteList m_aSideSprites[AFBT_SIDES];
   CDDSpriteList m_aaGeneralPanelSprites[AFBT_SIDES][AFBT_PANELS];
+  CDDSprite* m_aaStatIcons[AFBT_SIDES][AFBT_STAT_ICONS] = {};
   std::list<int32_t> m_aaGeneralPanelTexts[AFBT_SIDES][AFBT_PANELS];
   std::list<std::u16string> m_listNotices;
   std::map<int32_t, int32_t> m_mapMarkToPortrait;

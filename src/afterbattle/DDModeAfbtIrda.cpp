@@ -126,6 +126,10 @@ HRESULT CDDModeAfbtIrda::Init() {
   NewTextFromTemplate(49, 3773, CPoint2i(430, 185), nullptr);
   ShowOwnStatistics(kIrdaLeftAnchor);
   ShowEnemyStatistics(0, kIrdaRightAnchor);
+  CreateStatIcons(0);
+  CreateStatIcons(2);
+  if (m_bHasAlly) CreateStatIcons(1);
+  if (m_bHasSecondEnemy) CreateStatIcons(3);
   BuildUnitsPage();
   PlayResultMusic();
   BuildStatisticsPage();

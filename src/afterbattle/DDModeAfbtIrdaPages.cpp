@@ -122,9 +122,11 @@ void CDDModeAfbtIrda::BuildBattalionPanels(int side) {
     int32_t c = kIconBase[side] + 80 * i;
     CDDSpriteList& S = m_aaGeneralPanelSprites[side][i];
     std::list<int32_t>& T = m_aaGeneralPanelTexts[side][i];
+    int m = 0;  // battalion rows shown
     for (int k = 0; k < 4; ++k) {
       const CBattleResults* pBatt = pDiv->m_apBattalions[k];
       if (!pBatt) continue;
+      ++m;
       const int d = 4 * i + k;
       const CPoint2i ptPortrait = k == 0 ? CPoint2i(232, 382) : CPoint2i(298, 382 + 94 * k);
       // A battalion without a commanding person shows its icons without a portrait.
@@ -193,6 +195,20 @@ void CDDModeAfbtIrda::BuildBattalionPanels(int side) {
       };
       countText(nText, 2675, pBatt->m_nDead, 380);
       countText(nText + 1, 2676, pBatt->m_nLost, 525);
+    }
+    // The lines that join the panel's battalion rows, as far down as it has rows.
+    auto line = [&](int k) {
+      if (m_aaStatIcons[side][k]) S.Add(m_aaStatIcons[side][k]);
+    };
+    if (m >= 1) line(13);
+    if (m >= 2) {
+      for (int k : {0, 1, 2, 14}) line(k);
+    }
+    if (m >= 3) {
+      for (int k : {3, 4, 5, 6, 7, 15}) line(k);
+    }
+    if (m >= 4) {
+      for (int k : {8, 9, 10, 11, 12, 16}) line(k);
     }
   }
 }

@@ -17,6 +17,10 @@
 #include "shell/SoundX.h"
 
 namespace {
+
+// The pictures of the statistic lines.
+constexpr int32_t kVerticalLineSet = 527;
+constexpr int32_t kHorizontalLineSet = 528;
 // The music of a won and of a lost battle.
 constexpr int kVictoryMusic = 47;
 constexpr int kDefeatMusic = 48;
@@ -107,6 +111,32 @@ void CDDModeAfbt::ShowEnemyStatistics(int nEnemy, const CPoint2i& pt) {
   // The ids of the score follow those of B directly.
   const int32_t ids[4] = {32 + 5 * nEnemy, 33 + 5 * nEnemy, 34 + 5 * nEnemy, 35 + 5 * nEnemy};
   NewStatisticsColumn(ids, CPoint2i(pt.m_nX, pt.m_nY + (nEnemy == 1 ? 95 : 0)), v, nEnemy == 1);
+}
+
+void CDDModeAfbt::CreateStatIcons(int nSide) {
+  if (nSide < 0 || nSide >= AFBT_SIDES || !m_pStaticScene) return;
+  CDDStaticScene* pScene = m_pStaticScene;
+  if (!pScene->GetImageSet(kVerticalLineSet)) pScene->NewImageSet(FILE_GetFileName(135), kVerticalLineSet, 1, 1, nullptr, true);
+  if (!pScene->GetImageSet(kHorizontalLineSet))
+    pScene->NewImageSet(FILE_GetFileName(136), kHorizontalLineSet, 1, 1, nullptr, true);
+  struct Line {
+    int32_t nOffset, nSet, x, y;
+  };
+  // Vertical pieces down the battalion rows 2..4 and the horizontal ones that reach each row.
+  static const Line kLines[AFBT_STAT_ICONS] = {
+      {0, kVerticalLineSet, 265, 461},   {1, kVerticalLineSet, 265, 484},   {2, kVerticalLineSet, 265, 490},
+      {3, kVerticalLineSet, 265, 507},   {4, kVerticalLineSet, 265, 530},   {5, kVerticalLineSet, 265, 553},
+      {6, kVerticalLineSet, 265, 576},   {7, kVerticalLineSet, 265, 584},   {8, kVerticalLineSet, 265, 599},
+      {9, kVerticalLineSet, 265, 622},   {10, kVerticalLineSet, 265, 645},  {11, kVerticalLineSet, 265, 668},
+      {12, kVerticalLineSet, 265, 678},  {31, kHorizontalLineSet, 272, 422}, {32, kHorizontalLineSet, 265, 513},
+      {33, kHorizontalLineSet, 265, 607}, {34, kHorizontalLineSet, 265, 701}};
+  const int32_t kBases[AFBT_SIDES] = {25099, 25213, 25327, 25441};
+  for (int k = 0; k < AFBT_STAT_ICONS; ++k) {
+    const Line& l = kLines[k];
+    CDDSprite* p = pScene->NewSprite1(l.nSet, kBases[nSide] + l.nOffset, l.x, l.y, 100);
+    if (p) p->SetVisible(false);
+    m_aaStatIcons[nSide][k] = p;
+  }
 }
 
 void CDDModeAfbt::ShowSide(int nSide, bool bShow) {

@@ -95,13 +95,7 @@ bool CDDModeBattle3D::ApplyTeamColour(CMyImage& image, int nColour) const {
   std::snprintf(szName, sizeof szName, "Purple to %s", GAME_GetColourFileName(nColour < 0 ? 0 : nColour));
   const int n = m_pColourTable->FindByName(szName);
   if (n < 0) return false;
-  const CColorConversion& entry = m_pColourTable->m_aConversions[static_cast<size_t>(n)];
-  // A later pair for the same purple replaces an earlier one.
-  CUIntMap map;
-  for (int32_t i = 0; i < entry.m_nCount; ++i)
-    map.SetAt(static_cast<uint32_t>(entry.m_aFrom[static_cast<size_t>(i)]),
-              static_cast<uint32_t>(entry.m_aTo[static_cast<size_t>(i)]));
-  image.ReplaceColors(map);
+  image.ReplaceColors(m_pColourTable->m_aConversions[static_cast<size_t>(n)].ToMap());
   return true;
 }
 

@@ -129,6 +129,14 @@ class CDDModeTctc : public CDDMode {
   void SendChatLine(int nSlot);
   // A character typed into the chat line of a network battle: Enter sends the line.
   void TypeChat(char16_t ch);
+  // A chat line joins the log, which is wrapped to its box; a log that would no longer fit holds
+  // the newest line alone.
+  void AppendChatLog(const char16_t* pszName, const std::u16string& line);
+  // The line being typed, from a later character on when it is wider than its box, with the caret
+  // after it.
+  void ShowChatLine();
+  // Every 500 ms the chat caret shows or hides.
+  void BlinkChatCaret(uint32_t dwNow);
   // The start command of a multiplayer battle: the own set-up built, sent, and the wait begins.
   void StartMultiplayerBattle();
   // The frame step's part of the exchange; true when the battle was started.
@@ -145,6 +153,10 @@ class CDDModeTctc : public CDDMode {
   virtual std::u16string GetFormationDescription(int32_t nFormationID) = 0;
   // Shows the army formation of the id (-1: the working one) and its preview.
   virtual void UpdateFormationSlots(int32_t nFormationID);
+  // Deletes the working custom formation (confirmed by the player): the usable formation before it
+  // becomes the working one, or, when it was the only usable one, the first of the default lists
+  // read again. The player's custom formation file is rewritten when it exists.
+  void DeleteWorkFormation();
   virtual void UpdateButtonRollover(const CPoint2i& pt);
 
   // ---- the screen's parts the variants share ----
@@ -286,6 +298,7 @@ class CDDModeTctc : public CDDMode {
   std::u16string m_strChatLog;
   std::u16string m_strChatLine;
   std::u16string m_strChatSent;
+  uint32_t m_dwCaretTime = 0;  // the chat caret's last blink
   // The database formations the pruning took out of the list; freed with the screen.
   std::vector<std::unique_ptr<CArmyFormation>> m_DatabasePruned;
 };

@@ -12,7 +12,9 @@
 #include "deployment/DDModeTctc.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/Scene.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/TextFitting.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -30,6 +32,11 @@ constexpr uint8_t kTypeAcknowledgement = 10;
 constexpr uint8_t kTypeChat = 13;
 constexpr uint32_t kChatBytes = 1 + 51 * 2;
 constexpr uint32_t kResendMs = 5000;
+// The chat log's box and the longest log it keeps; the caret's blink.
+constexpr int kChatLogWidth = 140;
+constexpr int kChatLogHeight = 100;
+constexpr size_t kChatLogChars = 149;
+constexpr uint32_t kCaretBlinkMs = 500;
 
 void ReturnToSession(plat::DPNHANDLE h) {
   if (g_pDPlayManager && g_pDPlayManager->m_pDPPeer && h) g_pDPlayManager->m_pDPPeer->ReturnBuffer(h, 0);
@@ -160,10 +167,7 @@ void CDDModeTctc::ProcessParkedMessage(const STctcParkedMessage& m) {
       char16_t line[51];
       std::memcpy(line, m.pData + 1, sizeof line);
       line[50] = 0;
-      const char16_t* pName = m.pSender->m_pPeerInfo && m.pSender->m_pPeerInfo->pwszName ? m.pSender->m_pPeerInfo->pwszName : u"";
-      m_strChatLog = m_strChatLog + pName + u":\n\"" + line + u"\"\n";
-      if (m_pScene)
-        if (CTextBlock* p = m_pScene->GetTextBlock(0)) p->SetText(m_strChatLog.c_str());
+      AppendChatLog(m.pSender->m_pPeerInfo ? m.pSender->m_pPeerInfo->pwszName : nullptr, line);
       return;
     }
     default:
@@ -222,26 +226,61 @@ void CDDModeTctc::SendChatLine(int nSlot) {
     }
 }
 
+void CDDModeTctc::AppendChatLog(const char16_t* pszName, const std::u16string& line) {
+  const std::u16string entry = std::u16string(pszName ? pszName : u"") + u":\n\"" + line + u"\"\n";
+  m_strChatLog += entry;
+  if (m_strChatLog.size() > kChatLogChars) m_strChatLog = entry;
+  CTextBlock* pLog = m_pScene ? m_pScene->GetTextBlock(0) : nullptr;
+  if (!pLog) return;
+  pLog->SetText(m_strChatLog.c_str());
+  if (GAME_GetTextSize(pLog, kChatLogWidth, true).m_nCY > kChatLogHeight) {
+    m_strChatLog = entry;
+    pLog->SetText(entry.c_str());
+    (void)GAME_GetTextSize(pLog, kChatLogWidth, true);  // shown wrapped
+  }
+}
+
+void CDDModeTctc::ShowChatLine() {
+  CTextBlock* pLine = m_pScene ? m_pScene->GetTextBlock(2) : nullptr;
+  if (!pLine) return;
+  const CDDSprite* pBox = m_pScene->GetSprite(54140);
+  const int32_t nRight = pBox ? pBox->GetPosition().m_nX + pBox->m_nWidth - 15 : pLine->m_nX + kChatLogWidth;
+  const int nWidth = GAME_ShowTextEnd(pLine, m_strChatLine.c_str(), nRight - pLine->m_nX);
+  pLine->m_dwFlags &= ~RF_HIDDEN;
+  if (CTextBlock* pCaret = m_pScene->GetTextBlock(3)) {
+    pCaret->m_nX = pLine->m_nX + nWidth;
+    pCaret->m_nY = pLine->m_nY;
+  }
+}
+
 void CDDModeTctc::TypeChat(char16_t ch) {
+  const char16_t* pName = m_pLocalPlayer && m_pLocalPlayer->m_pPeerInfo ? m_pLocalPlayer->m_pPeerInfo->pwszName : nullptr;
+  if (!pName) pName = u"";
   if (ch == 8) {
     if (!m_strChatLine.empty()) m_strChatLine.pop_back();
+    if (!m_strChatLine.empty() && m_strChatLine.back() == u'\n') m_strChatLine.pop_back();
   } else if (ch == 10 || ch == 13) {
+    if (CTextBlock* pCaret = m_pScene ? m_pScene->GetTextBlock(3) : nullptr) pCaret->m_dwFlags |= RF_HIDDEN;
     if (!m_strChatLine.empty()) {
       m_strChatSent = m_strChatLine.substr(0, 50);
       SendChatLine(-1);
-      const char16_t* pName = m_pLocalPlayer && m_pLocalPlayer->m_pPeerInfo && m_pLocalPlayer->m_pPeerInfo->pwszName
-                                  ? m_pLocalPlayer->m_pPeerInfo->pwszName
-                                  : u"";
-      m_strChatLog = m_strChatLog + pName + u":\n\"" + m_strChatSent + u"\"\n";
-      if (m_pScene)
-        if (CTextBlock* p = m_pScene->GetTextBlock(0)) p->SetText(m_strChatLog.c_str());
+      AppendChatLog(pName, m_strChatSent);
       m_strChatLine.clear();
     }
   } else if (ch >= 32 && ch <= 126 && m_strChatLine.size() < 50) {
-    m_strChatLine.push_back(ch);
+    // The line as it will stand in the log must still end within the log's width.
+    const std::u16string preview = std::u16string(pName) + u":\n\"" + m_strChatLine + ch + u"\"\n";
+    if (GAME_LastLineFits(preview.c_str(), 0, kChatLogWidth)) m_strChatLine.push_back(ch);
+  } else {
+    return;
   }
-  if (m_pScene)
-    if (CTextBlock* p = m_pScene->GetTextBlock(2)) p->SetText(m_strChatLine.c_str());
+  ShowChatLine();
+}
+
+void CDDModeTctc::BlinkChatCaret(uint32_t dwNow) {
+  if (static_cast<uint32_t>(dwNow - m_dwCaretTime) < kCaretBlinkMs) return;
+  if (CTextBlock* pCaret = m_pScene ? m_pScene->GetTextBlock(3) : nullptr) pCaret->m_dwFlags ^= RF_HIDDEN;
+  m_dwCaretTime = dwNow;
 }
 
 void CDDModeTctc::StartMultiplayerBattle() {
@@ -283,6 +322,7 @@ void CDDModeTctc::StartMultiplayerBattle() {
 
 bool CDDModeTctc::ExchangeStep() {
   if (!m_PeerSlots.IsEmpty()) ProcessParkedMessages();
+  BlinkChatCaret(plat::GetTime());
   if (m_bPeerLeft) {
     if (m_pInterModeData) m_pInterModeData->SetData(nullptr);
     if (!m_bAbortShown) {

@@ -10,6 +10,7 @@
 #include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/render/Renderer.h"
@@ -18,6 +19,7 @@
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -501,6 +503,14 @@ LRESULT CDDModeTctcIrda::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, W
         RefreshGeneralPage(false);
         m_nFirstShownGeneral -= 11;
         RefreshGeneralPage(true);
+      }
+      if (m_pDeleteFormationButton && m_pDeleteFormationButton->IsPressed() && within(m_pDeleteFormationButton) &&
+          !m_pCurrentDialog) {
+        const int32_t nText =
+            g_pLocalTextManager ? g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_TCTC_DEL_CUST_ARMY_FORMATION") : 0;
+        NewDialog(new CDDDlgConfirm(CPoint2i(213, 171), FILE_GetFileName(3724), FILE_GetFileName(215),
+                                    FILE_GetFileName(216), CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298),
+                                    nText, -1, -1, -1, -1, 1539, false));
       }
       CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr;
       const int32_t id = pHit ? pHit->m_nID : -1;

@@ -10,6 +10,7 @@
 #include "command/BattFormation.h"
 #include "command/DivFormation.h"
 #include "deployment/DDModeTctc.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
@@ -271,6 +272,9 @@ LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         break;
       }
       case plat::WM_LBUTTONDOWN:
+        // A click hides the chat caret until its next blink.
+        if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER && m_pScene)
+          if (CTextBlock* pCaret = m_pScene->GetTextBlock(3)) pCaret->m_dwFlags |= RF_HIDDEN;
         OnLeftButtonDown(pt);
         break;
       case plat::WM_LBUTTONUP:
@@ -375,8 +379,53 @@ void CDDModeTctc::AutoAssignGenerals() {
   if (g_pRenderer) g_pRenderer->PopCursor();
 }
 
+void CDDModeTctc::DeleteWorkFormation() {
+  CArmyFormationList& list = m_FormationSet.m_ArmyFormations;
+  const int32_t d = m_WorkFormation.m_nFormationID;
+  CArmyFormation* pCustom = m_CustomFormations.FindByID(d);
+  if (!pCustom || m_BlockedFormationIDs.Contains(d)) return;  // only the player's own formations go
+  const CArmyFormation* pPrev = list.GetPrevUsable(d, m_TctcInfo.m_nBattlefieldType, m_nPlayerArmyIndex);
+  const int32_t c = pPrev ? pPrev->m_nFormationID : d;
+  // The set owns the formation; the custom list only refers to it.
+  m_CustomFormations.Remove(pCustom, false);
+  list.Remove(pCustom, false);
+  delete pCustom;
+  if (c == d) {
+    // No other usable formation: the default lists again, with the remaining custom formations.
+    for (CFormation* f : m_CustomFormations.m_lstFormations) list.Remove(static_cast<CArmyFormation*>(f), false);
+    m_FormationSet.Clear();
+    CFileStream fs;
+    if (!FILE_Open(fs, TCTC_FILE_DEFAULT_FORMATIONS, "rb") || !m_FormationSet.Read(fs))
+      LogMessage(LOG_ERROR, "CDDModeTctc::DeleteWorkFormation - default formations unreadable\n");
+    for (CFormation* f : m_CustomFormations.m_lstFormations) {
+      auto* p = static_cast<CArmyFormation*>(f);
+      if (!list.InsertAfterID(p->m_nSourceFormationID, p)) list.Add(p);
+    }
+    m_WorkFormation.m_lstConditions.Clear(true);
+    const CArmyFormation* pFirst = list.m_lstFormations.empty() ? nullptr : static_cast<CArmyFormation*>(list.m_lstFormations.front());
+    if (pFirst) m_WorkFormation.Assign(*pFirst, false);
+    UpdateFormationSlots(pFirst ? pFirst->m_nFormationID : -1);
+    m_bUseDefaultFormationList = true;
+  } else {
+    m_bUseDefaultFormationList = false;
+    UpdateFormationSlots(c);
+  }
+  // The player's file of custom formations is rewritten, but never created here.
+  const int32_t nFile = m_TctcInfo.m_eCivilizations[m_nPlayerArmyIndex] + 9 * m_nProfileIndex - 3;
+  CFileStream probe;
+  if (FILE_Open(probe, nFile, "rb")) {
+    probe.Close();
+    CFileStream fs;
+    if (!FILE_Open(fs, nFile, "wb") || !m_CustomFormations.Write(fs))
+      LogMessage(LOG_ERROR, "CDDModeTctc::DeleteWorkFormation - custom formations not written\n");
+  }
+  m_bFormationModified = false;
+}
+
 int CDDModeTctc::HandleDialogClosing(CDDDialog* pDialog) {
   if (pDialog && pDialog->m_nType == 10 && m_pReplayButton) m_pReplayButton->SetPressed(m_szReplayName[0] != 0);
+  // The only confirmation the screens ask is the deletion of a custom formation.
+  if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_bYes) DeleteWorkFormation();
   // The game-aborted box of a network battle leads back to the main menu once it closes.
   if (pDialog && pDialog == m_pAbortBox) {
     m_pAbortBox = nullptr;

@@ -10,28 +10,48 @@
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DialogParts.h"
+#include "engine2d/image/MyImage.h"
 #include "engine2d/scene/DDCmdBtn.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/TextFitting.h"
+#include "foundation/io/ColorConversionDB.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "engine2d/render/Renderer.h"
 #include "multiplayer/MultiInput.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
+#include "nations/Nation.h"
 #include "nations/NationList.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "shell/FontTables.h"
 #include "shell/GameFlags.h"
+#include "shell/MultiplayerLabels.h"
+#include "shell/NameLookup.h"
 #include "shell/GameNetwork.h"
 #include "shell/ModeIds.h"
 
 namespace {
 
 constexpr uint32_t kSetupNever = 0xFFFFFFFFu;
+// Image sets of the scene.
+constexpr int32_t kMinimapSet = 8;
+constexpr int32_t kReadyIconSet = 9;
+constexpr int32_t kNotReadyIconSet = 10;
+constexpr int32_t kColourIconSets = 11;  // + colour 0..17
+constexpr int32_t kBoxSet1 = 30;
+constexpr int32_t kBoxSet2 = 31;
+constexpr int32_t kArmyButtonSet = 50034;
+constexpr int32_t kChatEntryBoxSet = 50036;
+// How often the chat cursor blinks.
+constexpr uint32_t kChatBlinkMs = 500;
 // The campaign of the start master list whose nations, persons and castles the lobby uses.
 constexpr int32_t kLobbyCampaignID = 2;
 
@@ -112,9 +132,9 @@ void CDDModeMultiSetup::ReadCampaign() {
 
 HRESULT CDDModeMultiSetup::Init() {
   SeedRandomStream(0, 1);
+  ReadCampaign();  // before the scene: the slot rows copy a nation name's look
   CreateScene();
   if (!m_pStaticScene) return E_FAIL;
-  ReadCampaign();
   RefillCapitalTroops();
   m_nGold = m_setupInfo.m_GameInfo.m_nGold;
   // A description whose battlefield this installation does not have cannot be played.
@@ -189,34 +209,100 @@ void CDDModeMultiSetup::CreateScene() {
 
 void CDDModeMultiSetup::BuildButtons() {
   CDDStaticScene& s = *m_pStaticScene;
+  // The ready toggle shows its state by the icon beside it.
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_ready.bmp"), kReadyIconSet, 1, 1, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_icon_NotReady.bmp"), kNotReadyIconSet, 1, 1, nullptr,
+                true);
   const char* pszButton = FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_HostJoin.bmp");
+  s.NewCmb3(pszButton, LOBBY_READY_BUTTON, LOBBY_READY_BUTTON, 658, 709, 5, true);
+  s.NewSprite1(kNotReadyIconSet, LOBBY_BUTTON_NOT_READY_ICON, 695, 709, 6);
+  SetupHide(s.NewSprite1(kReadyIconSet, LOBBY_BUTTON_READY_ICON, 695, 709, 6), true);
   struct Row {
     int32_t nID;
     int32_t x, y;
-    const char16_t* pszCaption;
+    int32_t nLabel;       // text block of the label
+    int32_t nLabelIndex;  // its localised text by index, or -1
+    const char* pszLabelTag;
+    int32_t nTooltipIndex;
   };
-  const Row kRows[] = {{LOBBY_READY_BUTTON, 658, 709, u"Ready"},
-                       {LOBBY_START_BUTTON, 786, 709, u"Start"},
-                       {LOBBY_BACK_BUTTON, 883, 709, u"Back"},
-                       {LOBBY_PRESET_BUTTON, 337, 620, u"Preset army"},
-                       {LOBBY_DISBAND_BUTTON, 337, 646, u"Disband"},
-                       {LOBBY_GENERALS_BUTTON, 45, 620, u"Generals"},
-                       {LOBBY_REFILL_BUTTON, 45, 646, u"Refill"}};
+  const Row kRows[] = {{LOBBY_START_BUTTON, 786, 709, 1, 5778, nullptr, -1},
+                       {LOBBY_BACK_BUTTON, 883, 709, 2, 6634, nullptr, -1},
+                       {LOBBY_PRESET_BUTTON, 337, 620, 20, -1, "LOCALTEXT_MULTISETUP_CREATE_PRESET_ARMY", -1},
+                       {LOBBY_GENERALS_BUTTON, 45, 620, 21, -1, "LOCALTEXT_MULTISETUP_SHOW_AVAILABLE_GENERALS", -1},
+                       {LOBBY_REFILL_BUTTON, 45, 643, 22, -1, "LOCALTEXT_MULTISETUP_REFILL_ARMY", 5897},
+                       {LOBBY_DISBAND_BUTTON, 337, 643, 23, -1, "LOCALTEXT_MULTISETUP_DISBAND_ARMY", 5896}};
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp"), kArmyButtonSet, 1, 3, nullptr,
+                true);
   for (const Row& r : kRows) {
-    CDDCmdBtn* p = s.NewCmb3(pszButton, 10 + r.nID % 1000, r.nID, r.x, r.y, 5, true);
+    // The start and back buttons have image sets 1 and 2 of their own, as the ready button has 0.
+    CDDCmdBtn* p = r.nID < 3 ? s.NewCmb3(pszButton, r.nID, r.nID, r.x, r.y, 5, true)
+                             : s.NewCmb2(kArmyButtonSet, r.nID, r.x, r.y, 9);
     if (!p) continue;
-    if (CTextBlock* pCaption = s.NewTextBlock(200 + r.nID % 1000, 12, r.pszCaption, CPoint2i(r.x + 8, r.y + 6))) {
-      pCaption->m_nZ = 6;
-    }
+    const CTextBlock* pTemplate = r.pszLabelTag ? DLG_GetTextBlockByTag(r.pszLabelTag) : DLG_GetTextBlock(r.nLabelIndex);
+    if (CTextBlock* pLabel = s.NewTextBlockLike(r.nLabel, pTemplate, CPoint2i(r.x + 8, r.y + 6))) pLabel->m_nZ = p->m_nZ + 1;
+    if (r.nTooltipIndex != -1) s.SetSpriteTooltip(p, DLG_GetTextBlock(r.nTooltipIndex), r.x, r.y - 24);
   }
   SetupHide(s.GetSprite(LOBBY_START_BUTTON), !IsLocalHost());
-  SetupHide(s.GetTextBlock(200 + LOBBY_START_BUTTON), !IsLocalHost());
+  SetupHide(s.GetTextBlock(1), !IsLocalHost());
+  BuildSlotRows();
+  // The battlefield's minimap.
+  CMyString strMinimap;
+  FILE_GetMinimapFileName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString(), strMinimap);
+  s.NewSprite3(strMinimap.GetString(), kMinimapSet, LOBBY_MINIMAP, 1, 1, 831, 99, 3, false);
+  if (CTextBlock* p = s.NewTextBlockLike(3, DLG_GetTextBlock(5777), CPoint2i(68, 290))) p->m_nZ = 2;
+  s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
+  if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_BOX, 12, u"", CPoint2i(675, 295))) p->m_nZ = 100;
+  s.NewSprite3(FILE_AddVariantFolder("Images\\multi\\multisetup_btn_ChatMessEntry_box.bmp"), kChatEntryBoxSet,
+               LOBBY_CHAT_ENTRY_BOX, 1, 2, 667, 658, 2, true);
+  if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_ENTRY_TEXT, 12, u"", CPoint2i(682, 662))) {
+    p->m_nZ = 3;
+    SetupHide(p, true);  // until something is typed
+  }
+  if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_CURSOR, 12, u"_", CPoint2i(682, 662))) p->m_nZ = 3;
+}
+
+void CDDModeMultiSetup::BuildSlotRows() {
+  CDDStaticScene& s = *m_pStaticScene;
+  // The colour icons: one template tinted into each nation colour (untinted without its entry).
+  CColorConversionDB colours;
+  {
+    CFileStream fs;
+    if (fs.Open(FILE_AddVariantFolder("Data\\cmn\\cmn_data_PurpleToAll18.cdb"), "rb") && !colours.Read(fs))
+      LogMessage(LOG_WARNING, "CDDModeMultiSetup: the colour table cannot be read; the colour icons stay untinted\n");
+  }
+  const std::string strColourIcon = FILE_AddVariantFolder("Images\\multi\\multisetup_icon_CivColorGeneric.bmp");
+  for (int32_t c = 0; c < 18; ++c) {
+    CDDImageSet* pSet = s.NewImageSet(strColourIcon.c_str(), kColourIconSets + c, 1, 1, nullptr, true);
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "Purple To %s", GAME_GetColourFileName(c));
+    if (const CColorConversion* pEntry = colours.Find(szName); pEntry && pSet && pSet->m_pImage) {
+      pSet->m_pImage->ReplaceColors(pEntry->ToMap());
+    }
+  }
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box1.bmp"), kBoxSet1, 1, 1, nullptr, true);
+  s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multisetup_box2.bmp"), kBoxSet2, 1, 1, nullptr, true);
+  // The row texts take their templates' look; without the template-font switch they share font 12.
+  const bool bOwnFonts = (g_dwGameFlags & 0x200) != 0;
+  auto rowText = [&](int32_t nID, const CTextBlock* pTemplate, int32_t x, int32_t y) {
+    CTextBlock* p = s.NewTextBlockLike(nID, pTemplate, CPoint2i(x, y));
+    if (!p) return;
+    p->m_nZ = 2;
+    if (!bOwnFonts) p->m_nFontID = 12;
+    SetupHide(p, true);
+  };
   for (int32_t slot = 0; slot < 2; ++slot) {
     const int32_t y = 84 + 40 * slot;
-    s.NewTextBlock(LOBBY_SLOT_TEXT + slot, 12, u"", CPoint2i(75, y));
-    s.NewTextBlock(LOBBY_NATION_TEXT + slot, 12, u"", CPoint2i(245, y));
-    s.NewTextBlock(LOBBY_TEAM_TEXT + slot, 12, u"", CPoint2i(416, y));
-    s.NewTextBlock(300 + slot, 12, u"", CPoint2i(631, y));  // colour and readiness
+    SetupHide(s.NewSprite1(kBoxSet1, LOBBY_SLOT_BOX + 2 * slot, 52, y - 4, 1), true);
+    SetupHide(s.NewSprite1(kBoxSet1, LOBBY_NATION_BOX + 2 * slot, 222, y - 4, 1), true);
+    SetupHide(s.NewSprite1(kBoxSet2, LOBBY_TEAM_BOX + 2 * slot, 393, y - 4, 1), true);
+    SetupHide(s.NewSprite1(kBoxSet2, LOBBY_COLOUR_BOX + 2 * slot, 565, y - 4, 1), true);
+    rowText(LOBBY_SLOT_TEXT + slot, DLG_GetTextBlock(GAME_GetLobbySlotStateTextId(2)), 75, y);
+    rowText(LOBBY_NATION_TEXT + slot, NationNameTemplate(7), 245, y);
+    rowText(LOBBY_TEAM_TEXT + slot, DLG_GetTextBlock(GAME_GetLobbySwitchTextId(1)), 416, y);
+    for (int32_t c = 0; c < 18; ++c)
+      SetupHide(s.NewSprite1(kColourIconSets + c, LOBBY_COLOUR_ICON + 18 * slot + c, 631, y, 2), true);
+    SetupHide(s.NewSprite1(kReadyIconSet, LOBBY_READY_ICON + slot, 749, y, 2), true);
+    SetupHide(s.NewSprite1(kNotReadyIconSet, LOBBY_NOT_READY_ICON + slot, 749, y, 2), true);
   }
   // The slot rows' arrows, hidden until the slot display shows those the local peer may use.
   s.NewImageSet(FILE_AddVariantFolder("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 3, 1, 2, nullptr, true);
@@ -228,11 +314,12 @@ void CDDModeMultiSetup::BuildButtons() {
       if (CDDCmdBtn* p = s.NewCmb2(i % 2 == 0 ? 3 : 4, kArrows[i][0] + slot, kArrows[i][1], y, 5))
         SetupHide(p, true);
   }
-  s.NewTextBlock(3, 12, u"Gold", CPoint2i(68, 290));
-  s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
-  s.NewTextBlock(LOBBY_CHAT_BOX, 12, u"", CPoint2i(675, 295));
-  s.NewTextBlock(LOBBY_CHAT_ENTRY_TEXT, 12, u"", CPoint2i(682, 662));
-  s.NewTextBlock(5, 12, u"", CPoint2i(68, 370));  // the army
+}
+
+const CTextBlock* CDDModeMultiSetup::NationNameTemplate(int32_t nNation) const {
+  const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(nNation) : nullptr;
+  const int32_t nTextID = pNation ? GAME_GetNameTextId(pNation->GetName().GetString()) : -1;
+  return nTextID >= 1 && nTextID != NAME_TEXT_NOT_FOUND ? DLG_GetTextBlock(nTextID) : nullptr;
 }
 
 void CDDModeMultiSetup::ShowGold() {
@@ -244,40 +331,60 @@ void CDDModeMultiSetup::ShowGold() {
   }
 }
 
+void CDDModeMultiSetup::ShowReadyButton(bool bReady) {
+  if (!m_pStaticScene) return;
+  SetupHide(m_pStaticScene->GetSprite(LOBBY_BUTTON_READY_ICON), !bReady);
+  SetupHide(m_pStaticScene->GetSprite(LOBBY_BUTTON_NOT_READY_ICON), bReady);
+}
+
 void CDDModeMultiSetup::RebuildSlotDisplay() {
   m_bPlayersChanged = false;
   if (!m_pStaticScene) return;
+  CDDStaticScene& scene = *m_pStaticScene;
   plat::Lock lock(m_csPlayers);
   if (LocalSlot() == -1) return;
+  auto setText = [&](int32_t nID, const CTextBlock* pTemplate) {
+    CTextBlock* p = scene.GetTextBlock(nID);
+    if (!p) return;
+    p->SetText(pTemplate ? pTemplate->GetText() : u"");
+    SetupHide(p, false);
+  };
   for (int32_t s = 0; s < 2; ++s) {
     const CMultiPlayerInfo* pRecord = FindComputerPlayer(s);
     const CMultiPlayerInfo* pHuman = nullptr;
     for (const CMultiPlayerInfo* h : m_listHumanPlayers.m_lstRecords)
       if (h->m_nSlot == s) pHuman = h;
-    std::u16string state;
-    if (pRecord)
-      state = u"Computer";
-    else if (pHuman) {
-      pRecord = pHuman;
-      state = pHuman->m_pPeerInfo && pHuman->m_pPeerInfo->pwszName ? pHuman->m_pPeerInfo->pwszName : u"?";
-    } else
-      state = m_listClosedSlots.Contains(s) ? u"Closed" : u"Open";
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_SLOT_TEXT + s)) p->SetText(state.c_str());
-    char szNation[32] = "", szTeam[32] = "", szColour[48] = "";
+    const bool bClosed = !pRecord && !pHuman && m_listClosedSlots.Contains(s);
     if (pRecord) {
-      std::snprintf(szNation, sizeof szNation, "Nation %d", static_cast<int>(pRecord->m_nNationID));
-      std::snprintf(szTeam, sizeof szTeam, "Team %d", static_cast<int>(pRecord->m_nTeam + 1));
-      std::snprintf(szColour, sizeof szColour, "Colour %d %s", static_cast<int>(pRecord->m_nColour),
-                    pRecord->m_bReady ? "ready" : "not ready");
+      setText(LOBBY_SLOT_TEXT + s, DLG_GetTextBlock(GAME_GetLobbySlotStateTextId(1)));
+    } else if (pHuman) {
+      pRecord = pHuman;
+      setText(LOBBY_SLOT_TEXT + s, nullptr);
+      if (CTextBlock* p = scene.GetTextBlock(LOBBY_SLOT_TEXT + s))
+        p->SetText(pHuman->m_pPeerInfo && pHuman->m_pPeerInfo->pwszName ? pHuman->m_pPeerInfo->pwszName : u"?");
+    } else {
+      setText(LOBBY_SLOT_TEXT + s, DLG_GetTextBlock(GAME_GetLobbySlotStateTextId(bClosed ? 3 : 2)));
     }
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_NATION_TEXT + s)) p->SetTextFromNarrow(szNation);
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_TEAM_TEXT + s)) p->SetTextFromNarrow(szTeam);
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(300 + s)) p->SetTextFromNarrow(szColour);
+    SetupHide(scene.GetSprite(LOBBY_SLOT_BOX + 2 * s), false);
     // The state arrows for the host on a slot no human holds; the others on an editable row.
     const bool bStateArrows = IsLocalHost() && !pHuman;
     const bool bRowArrows = IsRowEditable(s);
     for (int32_t nArrow = LOBBY_SLOT_ARROW_FIRST + s; nArrow <= LOBBY_SLOT_ARROW_LAST; nArrow += 3)
-      SetupHide(m_pStaticScene->GetSprite(nArrow), !(nArrow < 9 ? bStateArrows : bRowArrows));
+      SetupHide(scene.GetSprite(nArrow), !(nArrow < 9 ? bStateArrows : bRowArrows));
+    // Nation, team and colour only for a slot with a player.
+    if (pRecord) {
+      setText(LOBBY_NATION_TEXT + s, NationNameTemplate(pRecord->m_nNationID));
+      setText(LOBBY_TEAM_TEXT + s, DLG_GetTextBlock(GAME_GetLobbySwitchTextId(pRecord->m_nTeam)));
+    }
+    for (int32_t nID : {LOBBY_NATION_TEXT + s, LOBBY_TEAM_TEXT + s}) SetupHide(scene.GetTextBlock(nID), !pRecord);
+    for (int32_t nID : {LOBBY_NATION_BOX + 2 * s, LOBBY_TEAM_BOX + 2 * s, LOBBY_COLOUR_BOX + 2 * s})
+      SetupHide(scene.GetSprite(nID), !pRecord);
+    for (int32_t c = 0; c < 18; ++c)
+      SetupHide(scene.GetSprite(LOBBY_COLOUR_ICON + 18 * s + c), !pRecord || pRecord->m_nColour != c);
+    // An open or closed slot waits for nobody: it shows ready.
+    const bool bReady = !pRecord || pRecord->m_bReady;
+    SetupHide(scene.GetSprite(LOBBY_READY_ICON + s), !bReady);
+    SetupHide(scene.GetSprite(LOBBY_NOT_READY_ICON + s), bReady);
   }
 }
 
@@ -301,7 +408,10 @@ HRESULT CDDModeMultiSetup::SpecificAction() {
       p->SetText(m_strChat.c_str());
       (void)GAME_GetTextSize(p, LOBBY_CHAT_WIDTH, true);  // the box shows the text wrapped
     }
-    if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT)) p->SetText(m_szChatEntry);
+    if (static_cast<uint32_t>(dwNow - m_dwLastBlinkTime) >= kChatBlinkMs) {
+      if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_CURSOR)) p->m_dwFlags ^= RF_HIDDEN;
+      m_dwLastBlinkTime = dwNow;
+    }
   }
   Resend(dwNow);
   if (m_bStarting && m_bPlayerLeft)
@@ -317,6 +427,28 @@ void CDDModeMultiSetup::ShowPopup(const char* pszTag, CPoint2i ptText) {
   if (!m_pStaticScene) return;
   NewDialog(new CDDDlgClickableImage(CPoint2i(212, 170), pszTag,
                                      FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"), ptText, false));
+}
+
+void CDDModeMultiSetup::ShowFullArmyPopup() {
+  LogMessage(LOG_WARNING, "CDDModeMultiSetup: the army has no free holder\n");
+  if (!m_pStaticScene) return;
+  auto* pPopup = new CDDDlgClickableImage(3724, CPoint2i(213, 171), false);
+  pPopup->NewTextBlockLike(0, DLG_GetTextBlock(5757), CPoint2i(50, 50));
+  NewDialog(pPopup);
+}
+
+void CDDModeMultiSetup::ShowBonusGoldPopup(int32_t nBonusGold) {
+  LogMessage(LOG_WARNING, "CDDModeMultiSetup: %d bonus gold credited\n", static_cast<int>(nBonusGold));
+  if (!m_pStaticScene) return;
+  auto* pPopup = new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD",
+                                          FILE_AddVariantFolder("Images\\wrld\\dlg_bkgnd_default.bmp"),
+                                          CPoint2i(50, 50), false);
+  pPopup->NewTextBlockLike(1, DLG_GetTextBlockByTag("LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD_LABEL"),
+                           CPoint2i(50, 120));
+  char sz[16];
+  std::snprintf(sz, sizeof sz, "%d", static_cast<int>(nBonusGold));
+  if (CTextBlock* p = pPopup->NewTextBlock(2, 12, u"", CPoint2i(125, 120))) p->SetTextFromNarrow(sz);
+  NewDialog(pPopup);
 }
 
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
@@ -393,6 +525,7 @@ bool CDDModeMultiSetup::SetLocalReady(bool bReady) {
     if (!m_pLocalPlayer) return false;
     m_pLocalPlayer->m_bReady = bReady;
   }
+  ShowReadyButton(bReady);
   m_bPlayersChanged = true;
   if (!IsLocalHost() || m_listHumanPlayers.GetCount() > 1) SendType(LOBBY_MSG_HUMANS, -1);
   return true;
@@ -421,19 +554,32 @@ LRESULT CDDModeMultiSetup::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage,
     size_t n = 0;
     while (n < LOBBY_CHAT_UNITS - 1 && m_szChatEntry[n]) ++n;
     if (c == 8) {
-      if (n) m_szChatEntry[n - 1] = 0;
+      if (n) m_szChatEntry[--n] = 0;
+      if (n && m_szChatEntry[n - 1] == u'\n') m_szChatEntry[--n] = 0;
+      ShowChatEntry();
     } else if (c == 10 || c == 13) {
       if (n) SendChat(m_szChatEntry);
-    } else if (c >= 32 && c <= 126 && n < LOBBY_CHAT_UNITS - 1) {
+      ShowChatEntry();
+    } else if (c >= 32 && c <= 126 && n < LOBBY_CHAT_UNITS - 1 && ChatLineTakes(static_cast<char16_t>(c))) {
       m_szChatEntry[n] = static_cast<char16_t>(c);
       m_szChatEntry[n + 1] = 0;
+      ShowChatEntry();
     }
   } else if (nMessage == plat::WM_LBUTTONDOWN || nMessage == plat::WM_MOUSEMOVE) {
     const CPoint2i pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
     CDDSprite* pDragged = m_pStaticScene ? m_pStaticScene->GetSprite(m_nDraggedPortrait) : nullptr;
     if (nMessage == plat::WM_MOUSEMOVE) {
       if (pDragged) pDragged->SetPosition(pt, true);
-    } else if (m_pStaticScene && !(m_pLocalPlayer && m_pLocalPlayer->m_bReady)) {
+      if (m_pStaticScene) {
+        const CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
+        if (pHit && pHit->GetParent() && GeneralOfPortrait(pHit->GetParent()->m_nID)) pHit = pHit->GetParent();  // a badge
+        ShowPortraitRollover(pHit ? pHit->m_nID : -1);
+      }
+    } else if (m_pStaticScene) {
+      // A click hides the chat cursor until its next blink.
+      if (CTextBlock* p = m_pStaticScene->GetTextBlock(LOBBY_CHAT_CURSOR)) SetupHide(p, true);
+    }
+    if (nMessage == plat::WM_LBUTTONDOWN && m_pStaticScene && !(m_pLocalPlayer && m_pLocalPlayer->m_bReady)) {
       // A ready player's army stays as it is.
       CDDSprite* pHit = m_pStaticScene->GetSpriteAtPoint(pt, false, nullptr, false, false);
       if (pHit && GeneralOfPortrait(pHit->m_nID)) {
@@ -520,6 +666,29 @@ void CDDModeMultiSetup::SendChat(const char16_t* pszText) {
   SendType(LOBBY_MSG_CHAT, -1);
   AddChatLine(m_setupInfo.m_szPlayerName, szOut);
   std::fill(m_szChatEntry, m_szChatEntry + LOBBY_CHAT_UNITS, u'\0');
+}
+
+bool CDDModeMultiSetup::ChatLineTakes(char16_t ch) {
+  std::u16string preview = m_setupInfo.m_szPlayerName;
+  preview += u":\n\"";
+  preview += m_szChatEntry;
+  preview += ch;
+  preview += u"\"\n";
+  return GAME_LastLineFits(preview.c_str(), 12, LOBBY_CHAT_WIDTH);
+}
+
+void CDDModeMultiSetup::ShowChatEntry() {
+  if (!m_pStaticScene) return;
+  CTextBlock* pText = m_pStaticScene->GetTextBlock(LOBBY_CHAT_ENTRY_TEXT);
+  if (!pText) return;
+  const CDDSprite* pBox = m_pStaticScene->GetSprite(LOBBY_CHAT_ENTRY_BOX);
+  const int32_t nBoxRight = pBox && pBox->m_pImageSet ? pBox->GetPosition().m_nX + pBox->m_pImageSet->m_nCellWidth : 667;
+  const int32_t nRoom = nBoxRight - 15 - pText->m_nX;
+  // The end of a long line stays in view.
+  const std::u16string entry = m_szChatEntry;
+  const int32_t nWidth = GAME_ShowTextEnd(pText, entry.c_str(), nRoom);
+  SetupHide(pText, entry.empty());
+  if (CTextBlock* pCursor = m_pStaticScene->GetTextBlock(LOBBY_CHAT_CURSOR)) pCursor->m_nX = pText->m_nX + nWidth;
 }
 
 // ---- the start ----

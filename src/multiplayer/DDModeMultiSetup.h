@@ -25,9 +25,11 @@
 
 class CCampaignData;
 class CCastle;
+class CDDSprite;
 class CDDStaticScene;
 class CMultiPlayerInfo;
 class CTctcInfo;
+class CTextBlock;
 
 // Lobby message types (byte 0 of a message).
 enum : uint8_t {
@@ -75,6 +77,15 @@ enum : int32_t {
   LOBBY_READY_ICON = 100045,      // + slot
   LOBBY_NOT_READY_ICON = 100048,  // + slot
   LOBBY_COLOUR_ICON = 100051,     // + 18 * slot + colour
+  LOBBY_CHAT_CURSOR = 17,
+  LOBBY_SLOT_BOX = 100088,        // + 2 * slot, and the row's other boxes:
+  LOBBY_NATION_BOX = 100089,      // + 2 * slot
+  LOBBY_TEAM_BOX = 100093,        // + 2 * slot
+  LOBBY_COLOUR_BOX = 100094,      // + 2 * slot
+  LOBBY_MINIMAP = 100098,
+  LOBBY_BUTTON_NOT_READY_ICON = 100099,
+  LOBBY_BUTTON_READY_ICON = 100100,
+  LOBBY_CHAT_ENTRY_BOX = 100104,
 };
 
 class CDDModeMultiSetup : public CDDMode {
@@ -197,6 +208,11 @@ class CDDModeMultiSetup : public CDDMode {
   // The general's information (paging through the army).
   void ShowGeneralInfo(CPerson* pGeneral);
   void RefreshAllPortraits();
+  // The portrait's badges (strength and morale, health, fatigue and, with troops, the unit type),
+  // made once and shown only while the mouse is over the portrait.
+  void UpdatePortraitBadges(CDDSprite* pPortrait, const CPerson& general);
+  // The badges of the portrait under the mouse (a sprite id, -1 for none) show; the last one's hide.
+  void ShowPortraitRollover(int32_t nSpriteID);
   // Reads the saved army record; only with its switch on does it become the army, the gold, the
   // nation, team and colour (the bonus gold credited with a pop-up).
   void ApplyArmyRecord();
@@ -220,11 +236,25 @@ class CDDModeMultiSetup : public CDDMode {
   // ---- chat ----
   void AddChatLine(const char16_t* pszName, const char16_t* pszText);
   void SendChat(const char16_t* pszText);
+  // Whether the entry line may take the character: its chat line, wrapped to the box, still
+  // ends within the box's width.
+  bool ChatLineTakes(char16_t ch);
 
   // ---- display ----
   void RebuildSlotDisplay();
   void ShowGold();
+  // The icon beside the ready toggle.
+  void ShowReadyButton(bool bReady);
+  // The entry line as typed, from a later character on when the whole is wider than the box,
+  // and the cursor at its end.
+  void ShowChatEntry();
+  // The localised name block of a nation of the lobby's campaign, or null.
+  const CTextBlock* NationNameTemplate(int32_t nNation) const;
   void ShowPopup(const char* pszTag, CPoint2i ptText);
+  // No holder is free for another general.
+  void ShowFullArmyPopup();
+  // The gold earned in the last battle, credited now.
+  void ShowBonusGoldPopup(int32_t nBonusGold);
 
   // ---- data ----
   int32_t m_nGold = 0;
@@ -265,6 +295,7 @@ class CDDModeMultiSetup : public CDDMode {
   bool m_bNationStepBack = false;
   int m_nDroppedMessages = 0;     // refused lobby messages (each logged)
   uint32_t m_dwLastBlinkTime = 0;
+  int32_t m_nRolloverSpriteID = -1;  // the sprite under the mouse
 
  private:
   bool ProcessHumans(const uint8_t* pBody, uint32_t nBody, CMultiPlayerInfo& sender);
@@ -280,6 +311,7 @@ class CDDModeMultiSetup : public CDDMode {
   HRESULT OnDestroyPlayer(void* pvContext);
   void CreateScene();
   void BuildButtons();
+  void BuildSlotRows();
   void HandleClick(CPoint2i pt);
   void HandleButtons(CPoint2i pt);
 

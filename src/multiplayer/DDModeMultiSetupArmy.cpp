@@ -299,7 +299,7 @@ CPerson* CDDModeMultiSetup::HireGeneral(int32_t nSourceID) {
   {
     plat::Lock lock(m_csArmies);
     if (static_cast<int>(m_listArmy.m_lstPersons.size()) >= LOBBY_MAX_GENERALS) {
-      ShowPopup("LOCALTEXT_MULTISETUP_NO_FREE_HOLDER", CPoint2i(50, 50));
+      ShowFullArmyPopup();
       return nullptr;
     }
     for (const CPerson* g : m_listArmy.m_lstPersons)
@@ -439,7 +439,7 @@ void CDDModeMultiSetup::ApplyArmyRecord() {
   if (m_pArmyRecord->m_nGold != -1) {
     m_nGold = m_pArmyRecord->m_nGold;
     if (m_pArmyRecord->m_bBonusGoldPending) {
-      ShowPopup("LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD", CPoint2i(50, 50));
+      ShowBonusGoldPopup(m_pArmyRecord->m_nBonusGold);
       m_nGold += m_pArmyRecord->m_nBonusGold;
       m_pArmyRecord->m_nBonusGold = 0;
       m_pArmyRecord->m_bBonusGoldPending = false;

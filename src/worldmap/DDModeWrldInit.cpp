@@ -118,12 +118,7 @@ bool ApplyClanColour(const CColorConversionDB& db, CMyImage& image, int32_t nCol
   std::snprintf(szName, sizeof szName, "Purple to %s", GAME_GetColourFileName(nColour));
   const int n = db.FindByName(szName);
   if (n < 0) return false;
-  const CColorConversion& entry = db.m_aConversions[static_cast<size_t>(n)];
-  CUIntMap map;
-  for (int32_t i = 0; i < entry.m_nCount; ++i)
-    map.SetAt(static_cast<uint32_t>(entry.m_aFrom[static_cast<size_t>(i)]),
-              static_cast<uint32_t>(entry.m_aTo[static_cast<size_t>(i)]));
-  image.ReplaceColors(map);
+  image.ReplaceColors(db.m_aConversions[static_cast<size_t>(n)].ToMap());
   return true;
 }
 

@@ -123,6 +123,35 @@ TEST_F(IrdaAfbtTest, ABattalionsIconRowsCountItsUnitsByTensAndOnes) {
   EXPECT_NE(t.m_pScene->GetTextBlock(646), nullptr) << "the counts all the same";
 }
 
+TEST_F(IrdaAfbtTest, TheStatisticLinesJoinAsManyBattalionRowsAsThePanelHas) {
+  std::unique_ptr<CAfbtInfo> info = DivisionsRecord(1, 0, 5, 0, 0);
+  for (int k = 1; k < 3; ++k) {
+    auto* pBatt = new CBattleResults;
+    pBatt->m_nTroopType = 0;
+    pBatt->m_nRemaining = 4;
+    info->m_playerResults.m_apDivisions[0]->m_apBattalions[k] = pBatt;
+  }
+  CTestIrdaScreen& s = OpenIrda(std::move(info));
+  // Seventeen hidden lines for the player and the first enemy; none for an ally that did not fight.
+  const int32_t kOffsets[AFBT_STAT_ICONS] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 31, 32, 33, 34};
+  for (int32_t nBase : {25099, 25327})
+    for (int32_t nOffset : kOffsets) {
+      const CDDSprite* p = s.m_pScene->GetSprite(nBase + nOffset);
+      ASSERT_NE(p, nullptr) << nBase + nOffset;
+      EXPECT_FALSE(p->IsVisible()) << nBase + nOffset;
+    }
+  EXPECT_EQ(s.m_pScene->GetSprite(25213), nullptr);
+  EXPECT_EQ(s.m_pScene->GetSprite(25099)->m_pImageSet->m_nID, 527);
+  EXPECT_EQ(s.m_pScene->GetSprite(25099 + 31)->m_pImageSet->m_nID, 528);
+  EXPECT_EQ(s.m_pScene->GetSprite(25099 + 31)->GetPosition(), CPoint2i(272, 422));
+  // Three battalion rows: the lines down to the third row show with the panel, the fourth's not.
+  s.ShowGeneralPanel(0, true, 0);
+  for (int k = 0; k < AFBT_STAT_ICONS; ++k) {
+    const bool bThirdRowOrAbove = k <= 7 || k == 13 || k == 14 || k == 15;
+    EXPECT_EQ(s.m_pScene->GetSprite(25099 + kOffsets[k])->IsVisible(), bThirdRowOrAbove) << k;
+  }
+}
+
 TEST_F(IrdaAfbtTest, StatisticsLabelsFollowTheLeftmostRowButNeverLeftOfThirty) {
   struct {
     int nDivisions;

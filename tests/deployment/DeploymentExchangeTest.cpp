@@ -8,6 +8,10 @@
 
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
+#include "platform/Clock.h"
+#include "platform/WinMessages.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "shell/ModeIds.h"
@@ -172,4 +176,55 @@ TEST_F(DeployExchangeTest, APeerThatLeavesAbortsTheGameAndItsArmyGoesToTheComput
   m.SpecificAction();
   EXPECT_EQ(m.m_pCurrentDialog, nullptr) << "opened once";
   m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.m_lstRecords.clear();
+}
+
+TEST_F(DeployExchangeTest, TheChatLineScrollsToItsEndUnderABlinkingCaretAndTheLogKeepsTheNewestLine) {
+  CDDModeTctcBrask& m = StartNetworkBattle();
+  m_local.m_pPeerInfo = new plat::DPN_PLAYER_INFO;
+  m_local.m_pPeerInfo->pwszName = u"Me";
+  const CTextBlock* pLine = m.m_pScene->GetTextBlock(2);
+  const CTextBlock* pCaret = m.m_pScene->GetTextBlock(3);
+  const CDDSprite* pBox = m.m_pScene->GetSprite(54140);
+  ASSERT_TRUE(pLine && pCaret);
+  const int32_t x0 = pLine->m_nX;
+  auto type = [&](char16_t c) { SendTo(m, plat::WM_CHAR, static_cast<WPARAM>(c), 0); };
+  type(u'H');
+  type(u'i');
+  EXPECT_EQ(std::u16string(pLine->GetText()), u"Hi");
+  EXPECT_FALSE(pLine->m_dwFlags & RF_HIDDEN);
+  EXPECT_GT(pCaret->m_nX, x0);
+  const int32_t xHi = pCaret->m_nX;
+  type(8);
+  EXPECT_EQ(m.m_strChatLine, u"H");
+  EXPECT_LT(pCaret->m_nX, xHi);
+  // At most 50 characters; the shown part is the line's end and stays inside the entry box.
+  for (int i = 0; i < 60; ++i) type(static_cast<char16_t>(u'a' + i % 26));
+  EXPECT_LE(m.m_strChatLine.size(), 50u);
+  const std::u16string shown = pLine->GetText();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), m.m_strChatLine.back());
+  if (pBox) {
+    EXPECT_LE(pCaret->m_nX, pBox->GetPosition().m_nX + pBox->m_nWidth - 15);
+  }
+  // Enter: the line joins the log under the local name, the entry empties, the caret goes back.
+  const std::u16string sent = m.m_strChatLine;
+  type(13);
+  EXPECT_TRUE(m.m_strChatLine.empty());
+  EXPECT_EQ(pCaret->m_nX, x0);
+  EXPECT_NE(m.m_strChatLog.find(u"Me:\n\"" + sent.substr(0, 50) + u"\"\n"), std::u16string::npos);
+  // A log that would grow past its box keeps the newest line alone.
+  for (int k = 0; k < 6; ++k) m.AppendChatLog(u"Rival", std::u16string(40, static_cast<char16_t>(u'k' + k)));
+  EXPECT_EQ(m.m_strChatLog.rfind(u"Rival:", 0), 0u);
+  EXPECT_NE(m.m_strChatLog.find(std::u16string(40, u'p')), std::u16string::npos);
+  EXPECT_LE(m.m_strChatLog.size(), 149u);
+  // The caret blinks every 500 ms; a click hides it until the next blink.
+  m.SpecificAction();
+  const bool bShown = !(pCaret->m_dwFlags & RF_HIDDEN);
+  plat::StepTestClock(500);
+  m.SpecificAction();
+  EXPECT_NE(!(pCaret->m_dwFlags & RF_HIDDEN), bShown);
+  SendTo(m, plat::WM_LBUTTONDOWN, 0, At(CPoint2i(5, 5)));
+  EXPECT_TRUE(pCaret->m_dwFlags & RF_HIDDEN);
+  delete m_local.m_pPeerInfo;
+  m_local.m_pPeerInfo = nullptr;
 }

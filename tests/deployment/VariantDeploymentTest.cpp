@@ -15,6 +15,7 @@
 #include "deployment/DDModeTctcUlvo.h"
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgSaveTaticForm.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
@@ -327,4 +328,50 @@ TEST_F(VariantDeployTest, IrdaKeepsAnEditedFormationAfterThePromptAndWritesTheCu
     }
     DropMode();
   }
+}
+
+TEST_F(VariantDeployTest, IrdaDeletesACustomFormationOnlyAfterItsConfirmationAndRewritesTheFile) {
+  CDDModeTctcIrda& m = Irda();
+  const int32_t nDefault = m.m_WorkFormation.m_nFormationID;
+  const int32_t nFile = m.m_TctcInfo.m_eCivilizations[m.GetPlayerArmyIndex()] + 9 * m.m_nProfileIndex - 3;
+  TempWorkDir dir;
+  const std::filesystem::path file = std::filesystem::path(dir.Path()) / plat::ResolvePath(FILE_GetFileName(nFile));
+  std::filesystem::create_directories(file.parent_path());
+  // A default formation cannot be deleted: its button does not press and nothing is asked.
+  ASSERT_NE(m.m_pDeleteFormationButton, nullptr);
+  ClickAt(m, SpriteCentre(m, 1));
+  EXPECT_EQ(m.m_pCurrentDialog, nullptr);
+  // A saved custom formation: the button asks first.
+  m.m_bFormationModified = true;
+  CDDDlgSaveTaticForm prompt(CPoint2i(213, 171));
+  prompt.m_bYes = true;
+  m.HandleDialogClosing(&prompt);
+  const int32_t nCustom = m.m_WorkFormation.m_nFormationID;
+  ASSERT_NE(m.m_CustomFormations.FindByID(nCustom), nullptr);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ClickAt(m, SpriteCentre(m, 1));
+  auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(m.m_pCurrentDialog);
+  ASSERT_NE(pConfirm, nullptr);
+  EXPECT_EQ(std::u16string(DLG_GetTextBlock(pConfirm->m_nTextIndex)->GetText()),
+            TextOfKey("LOCALTEXT_Irda_TCTC_DEL_CUST_ARMY_FORMATION"));
+  // Refused: nothing changes.
+  CDDDlgConfirm no(CPoint2i(213, 171), "", "", "", CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298), 0, -1, -1,
+                   -1, -1, 1539, false);
+  m.HandleDialogClosing(&no);
+  EXPECT_NE(m.m_FormationSet.m_ArmyFormations.FindByID(nCustom), nullptr);
+  // Confirmed: the formation leaves both lists, the one before it is worked on, the file has none.
+  CDDDlgConfirm yes(CPoint2i(213, 171), "", "", "", CPoint2i(50, 50), CPoint2i(333, 298), CPoint2i(433, 298), 0, -1,
+                    -1, -1, -1, 1539, false);
+  yes.m_bYes = true;
+  m.HandleDialogClosing(&yes);
+  EXPECT_EQ(m.m_CustomFormations.FindByID(nCustom), nullptr);
+  EXPECT_EQ(m.m_FormationSet.m_ArmyFormations.FindByID(nCustom), nullptr);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, nDefault);
+  EXPECT_NE(m.m_FormationSet.m_ArmyFormations.FindByID(m.m_WorkFormation.m_nFormationID), nullptr);
+  CArmyFormationList read;
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open(file.string().c_str(), "rb"));
+  ASSERT_TRUE(read.Read(fs));
+  EXPECT_EQ(read.GetCount(), 0);
+  read.Clear(true);
 }

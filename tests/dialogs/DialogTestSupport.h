@@ -248,3 +248,16 @@ class DialogTest : public ::testing::Test {
   static inline std::unique_ptr<CLocalTextManager> s_pManager;
   static inline CStrToIntMap s_defs, s_city, s_nation, s_person, s_item;
 };
+
+// A suite on the whole sample set: every picture, text and font a screen reads.
+class WholeSampleSetTest : public DialogTest {
+ public:
+  static void SetUpTestSuite() {
+    s_bWholeSet = true;
+    DialogTest::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    DialogTest::TearDownTestSuite();
+    s_bWholeSet = false;
+  }
+};

@@ -29,17 +29,7 @@
 
 namespace {
 
-class SampleSetTest : public DialogTest {
- public:
-  static void SetUpTestSuite() {
-    s_bWholeSet = true;
-    DialogTest::SetUpTestSuite();
-  }
-  static void TearDownTestSuite() {
-    DialogTest::TearDownTestSuite();
-    s_bWholeSet = false;
-  }
-};
+using SampleSetTest = WholeSampleSetTest;
 
 }  // namespace
 

@@ -20,6 +20,11 @@
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
+#include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DialogParts.h"
+#include "dialogs/DialogTestSupport.h"
+#include "engine2d/image/MyImage.h"
+#include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/Scene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -42,6 +47,7 @@
 #include "platform/DirectPlay8Peer.h"
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
+#include "sampledata/BattlefieldFiles.h"
 #include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
@@ -879,4 +885,177 @@ TEST_F(LobbyTest, TheChatBoxWrapsItsLinesAndStartsAgainWhenItIsFull) {
   // The shown text is wrapped to the box's width: 100 characters do not fit one line of 289 pixels.
   EXPECT_NE(std::u16string(pBox->GetText()).find(u'\n'), std::u16string::npos);
   EXPECT_LE(GAME_GetTextSize(pBox, 0, false).m_nCX, LOBBY_CHAT_WIDTH);
+}
+
+namespace {
+
+std::u16string TextOf(const CScene& scene, int32_t nID) {
+  const CTextBlock* p = scene.GetTextBlock(nID);
+  return p ? std::u16string(p->GetText()) : u"<none>";
+}
+
+bool TextShown(const CScene& scene, int32_t nID) {
+  const CTextBlockState state = scene.GetTextBlockState(nID);
+  return state.bExists && !state.bHidden;
+}
+
+bool Shown(const CScene& scene, int32_t nID) {
+  const CDDSprite* p = scene.GetSprite(nID);
+  return p && p->IsVisible();
+}
+
+LPARAM LParamAt(int x, int y) { return plat::MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+// The lobby as a player sees it: the whole sample set with its localised texts and fonts.
+using LobbyScreenTest = WholeSampleSetTest;
+
+}  // namespace
+
+TEST_F(LobbyScreenTest, TheSlotRowsShowLocalisedStatesTintedColoursReadyIconsAndTheMinimap) {
+  LonelyHost lobby;
+  lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kOpenFieldName);
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CScene& scene = *lobby.m_pScene;
+  ASSERT_TRUE(lobby.SlotArrow(3 + 1));
+  ASSERT_TRUE(lobby.SlotArrow(3 + 1));  // a computer player in slot 1
+  lobby.RebuildSlotDisplay();
+  const CMultiPlayerInfo* pComputer = lobby.FindComputerPlayer(1);
+  ASSERT_NE(pComputer, nullptr);
+  // The host's name, the computer's localised state; the team names of the records' teams.
+  EXPECT_EQ(TextOf(scene, LOBBY_SLOT_TEXT + 0), u"Peer");
+  EXPECT_EQ(TextOf(scene, LOBBY_SLOT_TEXT + 1), DLG_GetTextBlock(5785)->GetText());
+  EXPECT_EQ(TextOf(scene, LOBBY_TEAM_TEXT + 0), DLG_GetTextBlock(5783)->GetText());
+  EXPECT_NE(TextOf(scene, LOBBY_NATION_TEXT + 1)[0], u'#');
+  EXPECT_NE(TextOf(scene, LOBBY_NATION_TEXT + 1), u"");
+  // Exactly the record's colour icon shows in each row.
+  for (int32_t c = 0; c < 18; ++c) {
+    EXPECT_EQ(Shown(scene, LOBBY_COLOUR_ICON + c), c == lobby.m_pLocalPlayer->m_nColour) << c;
+    EXPECT_EQ(Shown(scene, LOBBY_COLOUR_ICON + 18 + c), c == pComputer->m_nColour) << c;
+  }
+  // The icons are tinted: each colour's icon shows its own colour in the middle.
+  std::set<uint32_t> middles;
+  for (int32_t c = 0; c < 18; ++c) {
+    const CDDSprite* pIcon = scene.GetSprite(LOBBY_COLOUR_ICON + c);
+    ASSERT_TRUE(pIcon && pIcon->m_pImageSet && pIcon->m_pImageSet->m_pImage) << c;
+    const CDDImageSet& set = *pIcon->m_pImageSet;
+    middles.insert(set.m_pImage->GetPixel(set.m_nCellWidth / 2, set.m_nCellHeight / 2));
+  }
+  EXPECT_EQ(middles.size(), 18u);
+  // The buttons keep image sets of their own.
+  for (int32_t nID : {LOBBY_READY_BUTTON, LOBBY_START_BUTTON, LOBBY_BACK_BUTTON})
+    EXPECT_EQ(scene.GetSprite(nID)->m_pImageSet->m_nID, nID);
+  // The computer is ready, the host not; the ready toggle's icon follows the local player.
+  EXPECT_TRUE(Shown(scene, LOBBY_NOT_READY_ICON + 0));
+  EXPECT_FALSE(Shown(scene, LOBBY_READY_ICON + 0));
+  EXPECT_TRUE(Shown(scene, LOBBY_READY_ICON + 1));
+  EXPECT_TRUE(Shown(scene, LOBBY_BUTTON_NOT_READY_ICON));
+  lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
+  ASSERT_TRUE(lobby.SetLocalReady(true));
+  lobby.RebuildSlotDisplay();
+  EXPECT_TRUE(Shown(scene, LOBBY_BUTTON_READY_ICON));
+  EXPECT_FALSE(Shown(scene, LOBBY_BUTTON_NOT_READY_ICON));
+  EXPECT_TRUE(Shown(scene, LOBBY_READY_ICON + 0));
+  // A closed slot: its state, no nation, team or colour, and ready.
+  lobby.m_pLocalPlayer->m_bReady = false;
+  ASSERT_TRUE(lobby.SlotArrow(6 + 1));  // computer -> closed
+  lobby.RebuildSlotDisplay();
+  EXPECT_EQ(TextOf(scene, LOBBY_SLOT_TEXT + 1), DLG_GetTextBlock(5786)->GetText());
+  EXPECT_FALSE(TextShown(scene, LOBBY_NATION_TEXT + 1));
+  for (int32_t c = 0; c < 18; ++c) EXPECT_FALSE(Shown(scene, LOBBY_COLOUR_ICON + 18 + c)) << c;
+  EXPECT_TRUE(Shown(scene, LOBBY_READY_ICON + 1));
+  // The battlefield's minimap, loaded from its file.
+  const CDDSprite* pMinimap = scene.GetSprite(LOBBY_MINIMAP);
+  ASSERT_NE(pMinimap, nullptr);
+  EXPECT_EQ(pMinimap->GetPosition(), CPoint2i(831, 99));
+  ASSERT_NE(pMinimap->m_pImageSet, nullptr);
+  EXPECT_GT(pMinimap->m_pImageSet->m_nCellWidth, 4);
+}
+
+TEST_F(LobbyScreenTest, TheChatEntryScrollsToItsEndStopsAtTwoHundredAndItsCursorBlinksAndFollows) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  const CScene& scene = *lobby.m_pScene;
+  auto type = [&](char c) { lobby.SpecificHandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(c), 0); };
+  auto cursorX = [&] { return scene.GetTextBlock(LOBBY_CHAT_CURSOR)->m_nX; };
+  EXPECT_FALSE(TextShown(scene, LOBBY_CHAT_ENTRY_TEXT));
+  const int32_t x0 = cursorX();
+  type('H');
+  type('i');
+  EXPECT_TRUE(TextShown(scene, LOBBY_CHAT_ENTRY_TEXT));
+  EXPECT_EQ(TextOf(scene, LOBBY_CHAT_ENTRY_TEXT), u"Hi");
+  const int32_t x2 = cursorX();
+  EXPECT_GT(x2, x0);
+  type(8);
+  EXPECT_EQ(TextOf(scene, LOBBY_CHAT_ENTRY_TEXT), u"H");
+  EXPECT_LT(cursorX(), x2);
+  // A long line shows its end within the box; the entry stops at 200 characters.
+  for (int i = 0; i < 250; ++i) type(static_cast<char>('a' + i % 26));
+  EXPECT_EQ(std::u16string(lobby.m_szChatEntry).size(), 200u);
+  const std::u16string shown = TextOf(scene, LOBBY_CHAT_ENTRY_TEXT);
+  EXPECT_LT(shown.size(), 200u);
+  EXPECT_EQ(shown.back(), lobby.m_szChatEntry[199]);
+  const CDDSprite* pBox = scene.GetSprite(LOBBY_CHAT_ENTRY_BOX);
+  ASSERT_TRUE(pBox && pBox->m_pImageSet);
+  EXPECT_LE(cursorX(), pBox->GetPosition().m_nX + pBox->m_pImageSet->m_nCellWidth - 15);
+  EXPECT_GT(cursorX(), x2);
+  // Enter sends the line and empties the entry; the cursor goes back to the start.
+  type(13);
+  EXPECT_EQ(lobby.m_szChatEntry[0], u'\0');
+  EXPECT_EQ(cursorX(), x0);
+  EXPECT_NE(lobby.m_strChat.find(u"abc"), std::u16string::npos);
+  // A click hides the cursor until its next blink, 500 ms on.
+  lobby.SpecificAction();
+  lobby.SpecificHandleMessage(nullptr, plat::WM_LBUTTONDOWN, 0, LParamAt(500, 500));
+  EXPECT_FALSE(TextShown(scene, LOBBY_CHAT_CURSOR));
+  plat::StepTestClock(400);
+  lobby.SpecificAction();
+  EXPECT_FALSE(TextShown(scene, LOBBY_CHAT_CURSOR));
+  plat::StepTestClock(200);
+  lobby.SpecificAction();
+  EXPECT_TRUE(TextShown(scene, LOBBY_CHAT_CURSOR));
+}
+
+TEST_F(LobbyScreenTest, PortraitBadgesShowOnRolloverAndAFullArmyGetsItsPopup) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  lobby.RefreshAllPortraits();
+  const CScene& scene = *lobby.m_pScene;
+  const CDDSprite* pFirst = scene.GetSprite(LOBBY_PORTRAIT_FIRST);
+  const CDDSprite* pSecond = scene.GetSprite(LOBBY_PORTRAIT_FIRST + 1);
+  ASSERT_TRUE(pFirst && pSecond);
+  const int32_t kBadges[] = {200107, 250108, 300109};
+  for (int32_t nOffset : kBadges) {
+    ASSERT_NE(scene.GetSprite(LOBBY_PORTRAIT_FIRST + nOffset), nullptr) << nOffset;
+    EXPECT_FALSE(Shown(scene, LOBBY_PORTRAIT_FIRST + nOffset)) << nOffset;
+  }
+  auto move = [&](const CDDSprite* p) {
+    lobby.SpecificHandleMessage(nullptr, plat::WM_MOUSEMOVE, 0,
+                                LParamAt(p->GetPosition().m_nX + p->m_nWidth / 2, p->GetPosition().m_nY + 10));
+  };
+  move(pFirst);
+  for (int32_t nOffset : kBadges) {
+    EXPECT_TRUE(Shown(scene, LOBBY_PORTRAIT_FIRST + nOffset)) << nOffset;
+    EXPECT_FALSE(Shown(scene, LOBBY_PORTRAIT_FIRST + 1 + nOffset)) << nOffset;
+  }
+  move(pSecond);
+  for (int32_t nOffset : kBadges) {
+    EXPECT_FALSE(Shown(scene, LOBBY_PORTRAIT_FIRST + nOffset)) << nOffset;
+    EXPECT_TRUE(Shown(scene, LOBBY_PORTRAIT_FIRST + 1 + nOffset)) << nOffset;
+  }
+  lobby.SpecificHandleMessage(nullptr, plat::WM_MOUSEMOVE, 0, LParamAt(1000, 20));
+  for (int32_t nOffset : kBadges) EXPECT_FALSE(Shown(scene, LOBBY_PORTRAIT_FIRST + 1 + nOffset)) << nOffset;
+  // Twelve generals: the next hire is refused with text 5757 on the pop-up background.
+  while (lobby.m_listArmy.m_lstPersons.size() < 12) lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
+  ASSERT_FALSE(lobby.m_listAvailableGenerals.m_lstPersons.empty());
+  EXPECT_EQ(lobby.HireGeneral(lobby.m_listAvailableGenerals.m_lstPersons.front()->m_nID), nullptr);
+  auto* pPopup = dynamic_cast<CDDDlgClickableImage*>(lobby.m_pCurrentDialog);
+  ASSERT_NE(pPopup, nullptr);
+  ASSERT_NE(pPopup->GetTextBlock(0), nullptr);
+  EXPECT_EQ(std::u16string(pPopup->GetTextBlock(0)->GetText()), DLG_GetTextBlock(5757)->GetText());
 }

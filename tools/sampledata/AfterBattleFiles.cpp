@@ -77,7 +77,10 @@ std::vector<DialogPicture> VariantAfterBattlePictures() {
   // The engagement dialog's background is a file of the Irda table only.
   if (GAME_IsIrda()) out.push_back({FILE_GetFileName(3457), 600, 300, 1, 1, false});
   for (int id = 123; id <= 130; ++id) out.push_back({FILE_GetFileName(id), 45, 20, 1, 1, true});
-  for (int id = 131; id <= 137; ++id) out.push_back({FILE_GetFileName(id), 12, 12, 1, 1, true});
+  // The crosses and marks; the statistic lines (135 vertical, 136 horizontal) are thin.
+  for (int id = 131; id <= 137; ++id)
+    out.push_back({FILE_GetFileName(id), id == 136 ? 40 : id == 135 ? 3 : 12, id == 135 ? 23 : id == 136 ? 3 : 12, 1,
+                   1, true});
   for (const char* name : {"LInfantry", "HInfantry", "Cavalry", "Archer_Cavalry", "Archer", "Chariot", "Elephant",
                            "Catapult"})
     out.push_back({V((std::string("images\\afbt\\units\\afbt_icon_unit_type_") + name + "10.bmp").c_str()), 50,

@@ -614,6 +614,31 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_RIFLE_SKILL", "Rifle"},
     {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_CAVALRY_SKILL", "Horse"},
     {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_LEADERSHIP", "Lead"},
+    // The multiplayer screens' buttons and pop-ups.
+    {"LOCALTEXT_MULTISETUP_REFILL_ARMY", "Refill"},
+    {"LOCALTEXT_MULTISETUP_DISBAND_ARMY", "Disband"},
+    {"LOCALTEXT_MULTISETUP_CREATE_RAND_GENS", "Random generals"},
+    {"LOCALTEXT_MULTISETUP_CREATE_PRESET_ARMY", "Preset army"},
+    {"LOCALTEXT_MULTISETUP_SHOW_AVAILABLE_GENERALS", "Generals"},
+    {"LOCALTEXT_MULTISETUP_EMPTY_ARMY", "Hire at least one general first."},
+    {"LOCALTEXT_MULTISETUP_JOIN_ERR", "The game could not be joined."},
+    {"LOCALTEXT_MULTISETUP_NOT_EVERYONE_IS_READY", "Not every player is ready."},
+    {"LOCALTEXT_MULTISETUP_ONLY_ONE_PLAYER", "A battle needs a player on each side."},
+    {"LOCALTEXT_MULTISETUP_TOO_MANY_ON_A_TEAM", "A side may have at most two players."},
+    {"LOCALTEXT_MULTISETUP_REINT_DP_FAILED", "The network could not be started again."},
+    {"LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD", "Your last battle earned you gold."},
+    {"LOCALTEXT_MULTISETUP_RECEIVED_BONUS_GOLD_LABEL", "Gold:"},
+    {"LOCALTEXT_MULTICREATEGAME_HOST_ERR", "The game could not be hosted."},
+    {"LOCALTEXT_MULTICREATEGAME_NOT_ENOUGH_GOLD_MSG", "A game needs at least 500 gold."},
+    {"LOCALTEXT_MULTICONNECT_BAD_PORT", "That is not a port number."},
+    {"LOCALTEXT_MULTICONNECT_ENTER_PLAYER_NAME", "Enter your name first."},
+    {"LOCALTEXT_MULTICONNECT_NO_DP", "The network is not available."},
+    {"LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION", "That game's description cannot be read."},
+    {"LOCALTEXT_MULTIPLAY_GAME_ABORTED", "The game was ended."},
+    {"LOCALTEXT_MULTIPLAY_NOT_SAME_VERSION", "That game runs another version."},
+    {"LOCALTEXT_MULTIPLAY_NO_SUCH_BATTLEFIELD", "That game's battlefield is not installed here."},
+    // The Irda deployment screen's question before a custom formation is deleted.
+    {"LOCALTEXT_Irda_TCTC_DEL_CUST_ARMY_FORMATION", "Delete this formation of yours?"},
     // The general information dialog, the civil rewards, the successor choice and the notices
     // of a coming of age and of tactic abilities.
     {"LOCALTEXT_Brask_GENERAL_INFO_DIV_TYPE_DESCRIPTION_RIFLE"},
@@ -1547,6 +1572,18 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
 };
 
 const std::vector<NumberedText> kNumberedTexts = {
+    // The lobby: its labels, the slot states and teams, the full army and the army buttons' tips.
+    {5757, "That cannot be done."},  // also the palace's answer to a drop on a foreign city
+    {5777, "Gold"},
+    {5778, "Start"},
+    {6634, "Back"},
+    {5783, "Team 1"},
+    {5784, "Team 2"},
+    {5785, "Computer"},
+    {5786, "Closed"},
+    {5787, "Open"},
+    {5896, "Dismiss every general and take back the gold"},
+    {5897, "Fill up the troops of every general"},
     // The after-battle screen: the nation's tallies over the campaign's battles.
     {6021, "The nation's battles"},
     {6022, "Enemies lost"},

@@ -2,7 +2,11 @@
 
 #include <vector>
 
+#include "foundation/geometry/Rect2i.h"
 #include "sampledata/DialogFiles.h"
+#include "sampledata/SampleData.h"
+#include "sampledata/SampleImages.h"
+#include "sampledata/UnitSheets.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -11,6 +15,23 @@ namespace sampledata {
 namespace {
 
 std::string MultiV(const char* pszRelative) { return FILE_AddVariantFolder(pszRelative); }
+
+// A small square icon in a dark frame: the lobby's colour icon is purple, which the lobby turns
+// into each nation colour with the colour table; the ready icons are green and red.
+bool WriteSquareIcon(const std::string& dir, const char* pszRelative, uint32_t fill, uint32_t light, std::string* error) {
+  const std::string rel = MultiV(pszRelative);
+  CMyImage img;
+  const uint32_t key = MakeColorValue(255, 0, 255);
+  if (!MakeCanvas(img, 24, 20)) return false;
+  FillRect(img, CRect2i(0, 0, 24, 20), key);
+  FillRect(img, CRect2i(1, 1, 23, 19), MakeColorValue(30, 20, 20));
+  FillRect(img, CRect2i(3, 3, 21, 17), fill);
+  FillRect(img, CRect2i(3, 3, 21, 6), light);
+  const std::string path = PrepareSamplePath(dir, rel);
+  if (SUCCEEDED(img.Save(path.c_str()))) return true;
+  if (error) *error = path;
+  return false;
+}
 
 bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
   const std::vector<DialogPicture> pictures = {
@@ -22,10 +43,19 @@ bool WriteMultiplayerFilesOfBuild(const std::string& dir, std::string* error) {
       {MultiV("Images\\multi\\multiconnect_btn_arrow_right.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\multiconnect_btn_arrow_left.bmp"), 18, 22, 2, 1, true},
       {MultiV("Images\\multi\\dlgCityMain_icon_PortraitHolder.bmp"), 100, 128, 1, 1, false},
+      {MultiV("Images\\multi\\multisetup_box1.bmp"), 146, 28, 1, 1, false},
+      {MultiV("Images\\multi\\multisetup_box2.bmp"), 146, 28, 1, 1, false},
+      {MultiV("Images\\multi\\multisetup_btn_ChatMessEntry_box.bmp"), 300, 26, 2, 1, true},
+      {MultiV("Images\\multi\\dlgCityMain_btn_ArmyReFill.bmp"), 150, 22, 3, 1, true},
   };
   for (const DialogPicture& pic : pictures)
     if (!WritePicture(dir, pic, error)) return false;
-  return true;
+  return WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_CivColorGeneric.bmp", kUnitPurple, kUnitPurpleLight,
+                         error) &&
+         WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_ready.bmp", MakeColorValue(40, 170, 60),
+                         MakeColorValue(120, 220, 130), error) &&
+         WriteSquareIcon(dir, "Images\\multi\\multisetup_icon_NotReady.bmp", MakeColorValue(170, 40, 40),
+                         MakeColorValue(220, 120, 120), error);
 }
 
 }  // namespace

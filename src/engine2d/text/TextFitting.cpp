@@ -55,6 +55,25 @@ CSize2i GAME_GetTextSize(CTextBlock* pBlock, int nWidth, bool bWrap) {
   return size;
 }
 
+int GAME_ShowTextEnd(CTextBlock* pBlock, const char16_t* pszText, int nWidth) {
+  if (!pBlock) return 0;
+  const std::u16string text = pszText ? pszText : u"";
+  int nShown = 0;
+  for (size_t nFirst = 0; nFirst <= text.size(); ++nFirst) {
+    pBlock->SetText(text.c_str() + nFirst);
+    nShown = GAME_GetTextSize(pBlock, 0, false).m_nCX;
+    if (nShown <= nWidth) break;
+  }
+  return nShown;
+}
+
+bool GAME_LastLineFits(const char16_t* pszText, int nFontID, int nWidth) {
+  CTextBlock measure;
+  measure.m_nFontID = nFontID;
+  measure.SetText(pszText ? pszText : u"");
+  return GAME_GetTextSize(&measure, nWidth, true).m_nCX <= nWidth;
+}
+
 int GAME_GetTextWidth(CTextBlock* pBlock, int nWidth) {
   return GAME_GetTextSize(pBlock, nWidth, true).m_nCX;
 }

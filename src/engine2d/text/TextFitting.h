@@ -18,6 +18,12 @@ CSize2i GAME_GetStringSize(const char16_t* pszText, CGameFont* pFont, int nWidth
 // that of the last line that holds a character. The block keeps the wrapped text. A block whose
 // font cannot be had measures (0, 0) and keeps its text.
 CSize2i GAME_GetTextSize(CTextBlock* pBlock, int nWidth, bool bWrap);
+// Puts into the block the longest end of the text that fits nWidth pixels on one line (the whole
+// text when it fits) and returns the shown part's width: an entry line keeps its end in view.
+int GAME_ShowTextEnd(CTextBlock* pBlock, const char16_t* pszText, int nWidth);
+// Whether the text, wrapped at nWidth pixels in the font, ends with a line no wider than nWidth
+// (a chat entry's preview decides with it whether one more character may be typed).
+bool GAME_LastLineFits(const char16_t* pszText, int nFontID, int nWidth);
 // The width of GAME_GetTextSize with wrapping.
 int GAME_GetTextWidth(CTextBlock* pBlock, int nWidth);
 // Shortens the block's text from its end until it fits nWidth pixels and, unless nHeight is -1

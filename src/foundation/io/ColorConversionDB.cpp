@@ -1,5 +1,6 @@
 #include "foundation/io/ColorConversionDB.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -92,4 +93,16 @@ int CColorConversionDB::FindByName(const char* pszName) const {
   for (int i = 0; i < m_nCount; ++i)
     if (EqualIgnoringAsciiCase(m_aConversions[i].GetName().GetString(), pszName)) return i;
   return -1;
+}
+
+CUIntMap CColorConversion::ToMap() const {
+  CUIntMap map;
+  const size_t n = std::min({static_cast<size_t>(m_nCount < 0 ? 0 : m_nCount), m_aFrom.size(), m_aTo.size()});
+  for (size_t i = 0; i < n; ++i) map.SetAt(static_cast<uint32_t>(m_aFrom[i]), static_cast<uint32_t>(m_aTo[i]));
+  return map;
+}
+
+const CColorConversion* CColorConversionDB::Find(const char* pszName) const {
+  const int n = FindByName(pszName);
+  return n < 0 || static_cast<size_t>(n) >= m_aConversions.size() ? nullptr : &m_aConversions[static_cast<size_t>(n)];
 }

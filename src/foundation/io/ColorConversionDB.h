@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/containers/UIntMap.h"
 #include "foundation/strings/MyString.h"
 
 class CFileStream;
@@ -19,6 +20,8 @@ class CColorConversion {
   // version or an entry cut short; the entry is empty then.
   [[nodiscard]] bool Read(CFileStream& fs);
   CMyString GetName() const;
+  // The pairs as a recolouring map; a later pair for the same colour replaces an earlier one.
+  CUIntMap ToMap() const;
 
   int32_t m_nCount = 0;          // number of colour pairs
   std::vector<int32_t> m_aFrom;  // m_nCount colour values (0x00BBGGRR) to replace
@@ -38,6 +41,8 @@ class CColorConversionDB {
   // Index of the first entry whose name equals the given one, ASCII letters compared without
   // case; -1 when none does.
   int FindByName(const char* pszName) const;
+  // The entry of the name, or null.
+  const CColorConversion* Find(const char* pszName) const;
 
   int32_t m_nCount = 0;
   std::vector<CColorConversion> m_aConversions;
