@@ -6,12 +6,14 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -21,6 +23,8 @@ constexpr int kWarFriendship = 20;
 constexpr int kIntrusionAnger = -10;
 constexpr int kCauseIntrusionWar = 26;
 constexpr uint32_t kCauseIntrusion = 64;
+// A civil reward costs this much of the nation's fund.
+constexpr int32_t kCivilReward = 100;
 // A joint attack lasts this many months.
 constexpr int32_t kJointAttackMonths = 12;
 
@@ -57,6 +61,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,
                  nation.m_nID);
+  AI_YearlyRewards(nation);
   // A joint attack ends after twelve months.
   CJointAttackInfo& joint = nation.m_JointAttackInfo;
   if (joint.IsActive() && joint.m_nTargetNationID != -1 && joint.m_nTargetNationID != nation.m_nID) {
@@ -70,6 +75,26 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
+}
+
+void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
+  if (!m_pCampaignData) return;
+  const bool bPlayers = nation.m_nID == m_pCampaignData->m_nPlayerNationID && !m_bAutoPlay;
+  if (m_pCampaignData->m_date.m_nMonth != 0) {
+    // A draw against the ruler's political skill that decides nothing; it is taken so that
+    // stream 1 runs as the rest of the campaign expects.
+    if (!bPlayers) RandomInt(1, 100, 1, __FILE__, __LINE__);
+    return;
+  }
+  if (!bPlayers) {
+    nation.AI_GiveCivilRewards(nullptr);
+    return;
+  }
+  const int32_t nRewards = nation.m_nCivilRewardFund / kCivilReward;
+  if (nRewards < 1) return;
+  CPersonList candidates;
+  nation.GetCivilRewardCandidates(candidates);
+  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &candidates));
 }
 
 void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {
