@@ -256,9 +256,6 @@ class CNation {
   // Spends the civil-reward fund in rewards of 100 (first the disloyal, then the others), at most
   // 16 a pass; an empty list is filled with the governors and the government.
   void AI_GiveCivilRewards(CPersonList* pCandidates);
-  // Those who may receive a civil reward: the governors of the nation's castles (each once),
-  // then its government persons without the ruler.
-  void GetCivilRewardCandidates(CPersonList& listOut) const;
   // Makes a new ruler: the old ruler's son or the more popular candidate, else a man of the
   // nation, else a new man of the capital; returns him. A nation without castles gets none
   // (null, logged).

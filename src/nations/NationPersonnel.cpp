@@ -119,18 +119,15 @@ void CNation::AI_Check_GovernmentPersonnel(CCastle* pOnly) {
   LogMessage(25, "Leaving CNation::AI_Check_GovernmentPersonnel:\n");
 }
 
-void CNation::GetCivilRewardCandidates(CPersonList& listOut) const {
-  for (CCastle* c : m_castleList.m_lstCastles)
-    if (c && !c->IsSpecialCastle() && c->m_pGovernor && !listOut.Contains(c->m_pGovernor))
-      listOut.AddTail(c->m_pGovernor);
-  GetGovernmentPersons(false, listOut);
-}
-
 void CNation::AI_GiveCivilRewards(CPersonList* pCandidates) {
   if (m_nCivilRewardFund < kRewardCost) return;
   CPersonList own;
   CPersonList& list = pCandidates ? *pCandidates : own;
-  if (list.GetCount() == 0) GetCivilRewardCandidates(list);
+  if (list.GetCount() == 0) {
+    for (CCastle* c : m_castleList.m_lstCastles)
+      if (c && !c->IsSpecialCastle() && c->m_pGovernor && !list.Contains(c->m_pGovernor)) list.AddTail(c->m_pGovernor);
+    GetGovernmentPersons(false, list);
+  }
   if (list.GetCount() == 0) return;
   list.SortByLoyaltyDescending();
   list.SortByPopularityDescending();

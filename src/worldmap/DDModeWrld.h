@@ -568,8 +568,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_MainNationsWantingToJoinOthers();
   // Nations react to foreign armies in their territory: anger, or war below friendship 20.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
-  // In January a computer nation (every nation under auto-play) spends its civil-reward fund;
-  // the player's nation is offered one reward per full 100 of the fund to hand out himself.
+  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
   void AI_YearlyRewards(CNation& nation);
   // Every castle of a computer nation raises the armies it can (DDModeWrldCastleAI.cpp).
   void AI_MainCastles();

@@ -6,14 +6,12 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
-#include "campaigndlg/DDDlgPopularityReward.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
-#include "persons/PersonList.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
 
@@ -23,8 +21,6 @@ constexpr int kWarFriendship = 20;
 constexpr int kIntrusionAnger = -10;
 constexpr int kCauseIntrusionWar = 26;
 constexpr uint32_t kCauseIntrusion = 64;
-// A civil reward costs this much of the nation's fund.
-constexpr int32_t kCivilReward = 100;
 // A joint attack lasts this many months.
 constexpr int32_t kJointAttackMonths = 12;
 
@@ -86,15 +82,8 @@ void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
     if (!bPlayers) RandomInt(1, 100, 1, __FILE__, __LINE__);
     return;
   }
-  if (!bPlayers) {
-    nation.AI_GiveCivilRewards(nullptr);
-    return;
-  }
-  const int32_t nRewards = nation.m_nCivilRewardFund / kCivilReward;
-  if (nRewards < 1) return;
-  CPersonList candidates;
-  nation.GetCivilRewardCandidates(candidates);
-  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &candidates));
+  // The player's nation's rewards are the player's to hand out: the map spends none of them.
+  if (!bPlayers) nation.AI_GiveCivilRewards(nullptr);
 }
 
 void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {

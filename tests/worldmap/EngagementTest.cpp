@@ -8,7 +8,6 @@
 
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
-#include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "nations/HistoryList.h"
 #include "nations/WorldArmyList.h"
@@ -418,48 +417,35 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   c.m_influenceMap.Release();
 }
 
-TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerAndOfferedToThePlayer) {
+TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
+  CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
+  m_pCastle3->m_pGovernor = g3;
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CPerson* g1 = m_small.AddPerson(701, c1, PERSON_JOB_GOVERNOR);
   c1->m_pGovernor = g1;
-  CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
-  m_pCastle3->m_pGovernor = g3;
-  g3->m_nLoyalty = 50;
   const int nPopularity = g3->m_nPopularity;
-  auto dropQueued = [&] {
-    while (CDDDialog* d = m_pMode->m_pendingDialogs.PopFront()) delete d;
-  };
   struct Case {
     int nMonth;
     bool bAutoPlay;
-    int nPlayerFund;
-    int nComputerFundAfter;  // of 250
+    int nComputerFundAfter;  // of 250 each
     int nPlayerFundAfter;
-    int nOffered;  // rewards in the player's dialog; -1 none queued
   };
-  for (const Case& k : {Case{5, false, 250, 250, 250, -1}, Case{0, false, 250, 150, 250, 2},
-                        Case{0, false, 99, 150, 99, -1}, Case{0, true, 250, 150, 150, -1}}) {
+  // One reward of 100 to the computer nation's only governor; the player's nation spends its
+  // own only under auto-play.
+  for (const Case& k : {Case{5, false, 250, 250}, Case{0, false, 150, 250}, Case{0, true, 150, 150}}) {
     SCOPED_TRACE(k.nMonth * 10 + k.bAutoPlay);
     m_small.m_campaign.m_date.m_nMonth = k.nMonth;
     m_pMode->m_bAutoPlay = k.bAutoPlay;
-    m_pN1->m_nCivilRewardFund = k.nPlayerFund;
+    m_pN1->m_nCivilRewardFund = 250;
     m_pN2->m_nCivilRewardFund = 250;
-    g1->m_nLoyalty = 50;
+    g1->m_nLoyalty = g3->m_nLoyalty = 50;
     g3->m_nPopularity = nPopularity;
-    dropQueued();
     m_pMode->AI_YearlyRewards(*m_pN2);
     m_pMode->AI_YearlyRewards(*m_pN1);
     EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
     EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
     EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
-    const auto* pOffer = dynamic_cast<const CDDDlgPopularityReward*>(m_pMode->m_pendingDialogs.GetFirst());
-    ASSERT_EQ(pOffer != nullptr, k.nOffered >= 0);
-    if (pOffer) {
-      EXPECT_EQ(pOffer->m_nRewardCount, k.nOffered);
-      EXPECT_TRUE(pOffer->m_listPersons.Contains(g1));  // the player's governor may get one
-    }
   }
-  dropQueued();
 }
 
 TEST_F(EngagementTest, TitlesByVariant) {
