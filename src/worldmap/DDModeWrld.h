@@ -568,6 +568,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AI_MainNationsWantingToJoinOthers();
   // Nations react to foreign armies in their territory: anger, or war below friendship 20.
   void AI_CheckForArmiesInNationsTerritory(CNation& nation);
+  // In January a computer nation (every nation under auto-play) spends its civil-reward fund.
+  void AI_YearlyRewards(CNation& nation);
   // Every castle of a computer nation raises the armies it can (DDModeWrldCastleAI.cpp).
   void AI_MainCastles();
   // Now and then a ruler rises to the next court title he qualifies for.

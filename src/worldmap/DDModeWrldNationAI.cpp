@@ -57,6 +57,7 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
     if (pJob->GetTargetNationID() == nPlayer)
       LogMessage(LOG_DETAIL, "World Mode: mission %d of nation %d reported to the player\n", pJob->m_nID,
                  nation.m_nID);
+  AI_YearlyRewards(nation);
   // A joint attack ends after twelve months.
   CJointAttackInfo& joint = nation.m_JointAttackInfo;
   if (joint.IsActive() && joint.m_nTargetNationID != -1 && joint.m_nTargetNationID != nation.m_nID) {
@@ -70,6 +71,19 @@ void CDDModeWrld::RunNationAI(CNation& nation) {
       nation.EndJointAttack(FindNation(joint.m_nLeaderNationID), 0);
     }
   }
+}
+
+void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
+  if (!m_pCampaignData) return;
+  const bool bPlayers = nation.m_nID == m_pCampaignData->m_nPlayerNationID && !m_bAutoPlay;
+  if (m_pCampaignData->m_date.m_nMonth != 0) {
+    // A draw against the ruler's political skill that decides nothing; it is taken so that
+    // stream 1 runs as the rest of the campaign expects.
+    if (!bPlayers) RandomInt(1, 100, 1, __FILE__, __LINE__);
+    return;
+  }
+  // The player's nation's rewards are the player's to hand out: the map spends none of them.
+  if (!bPlayers) nation.AI_GiveCivilRewards(nullptr);
 }
 
 void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {

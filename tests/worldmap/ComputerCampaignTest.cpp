@@ -1,5 +1,6 @@
 // The sample campaign played by the computer alone, as the headless campaign plays it: the
-// nations' armies march on the castles of their enemies, take them, and wars end.
+// nations' armies march on the castles of their enemies, take them, wars end and treaties are
+// signed.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -29,9 +30,11 @@ class ComputerCampaignTest : public WorkDirTest {
   ScopedGameFlags m_flags;
 };
 
+using Pairs = std::set<std::pair<int32_t, int32_t>>;
+
 // The pairs of nations at war, each pair once.
-std::set<std::pair<int32_t, int32_t>> Wars(const CCampaignData& c) {
-  std::set<std::pair<int32_t, int32_t>> wars;
+Pairs Wars(const CCampaignData& c) {
+  Pairs wars;
   for (const CNation* a : c.m_nationList.m_lstNations)
     for (const CNation* b : c.m_nationList.m_lstNations)
       if (a && b && a->m_nID < b->m_nID && (a->IsAtWarWith(b) || b->IsAtWarWith(a)))
@@ -39,7 +42,17 @@ std::set<std::pair<int32_t, int32_t>> Wars(const CCampaignData& c) {
   return wars;
 }
 
-TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
+// The pairs of nations bound by a military treaty, each pair once.
+Pairs Allies(const CCampaignData& c) {
+  Pairs allies;
+  for (const CNation* a : c.m_nationList.m_lstNations)
+    for (const CNation* b : c.m_nationList.m_lstNations)
+      if (a && b && a->m_nID < b->m_nID && a->HasMilitaryTreatyWith(b) && b->HasMilitaryTreatyWith(a))
+        allies.insert({a->m_nID, b->m_nID});
+  return allies;
+}
+
+TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesWarsEndAndTreatiesAreSigned) {
   GAME_SetBuildGameFlags();
   // Entered as the headless campaign enters it: a new campaign from the start list, whose
   // castles the entry moves from the start layout onto the map.
@@ -69,19 +82,24 @@ TEST_F(ComputerCampaignTest, ArmiesTakeEnemyCastlesAndWarsEnd) {
   for (int n = 0; n < RANDOM_STREAM_COUNT; ++n) SeedRandomStream(n, static_cast<uint32_t>(c.m_nRandomSeed));
 
   // Every war that stood at some time; one has ended when its pair is no longer at war.
-  std::set<std::pair<int32_t, int32_t>> seen = Wars(c);
-  bool bConquered = false, bWarEnded = false;
-  for (int nTurn = 1; nTurn <= 60 && !(bConquered && bWarEnded); ++nTurn) {
+  Pairs seen = Wars(c);
+  const Pairs alliesAtStart = Allies(c);
+  bool bConquered = false, bWarEnded = false, bSigned = false;
+  for (int nTurn = 1; nTurn <= 60 && !(bConquered && bWarEnded && bSigned); ++nTurn) {
     world.RunCampaignCycle();
     for (const std::string& s : world.m_notices)
       if (s.rfind("castle conquered", 0) == 0) bConquered = true;
-    const std::set<std::pair<int32_t, int32_t>> now = Wars(c);
+    const Pairs now = Wars(c);
     for (const auto& war : seen)
       if (!now.count(war)) bWarEnded = true;
     seen.insert(now.begin(), now.end());
+    // Both sides hold the treaty, as signing it writes it.
+    for (const auto& pair : Allies(c))
+      if (!alliesAtStart.count(pair)) bSigned = true;
   }
   EXPECT_TRUE(bConquered);
   EXPECT_TRUE(bWarEnded);
+  EXPECT_TRUE(bSigned);
   EXPECT_GT(world.m_nEngagementCount, 0);
 }
 

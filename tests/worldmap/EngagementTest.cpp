@@ -417,6 +417,37 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   c.m_influenceMap.Release();
 }
 
+TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
+  CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
+  m_pCastle3->m_pGovernor = g3;
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  CPerson* g1 = m_small.AddPerson(701, c1, PERSON_JOB_GOVERNOR);
+  c1->m_pGovernor = g1;
+  const int nPopularity = g3->m_nPopularity;
+  struct Case {
+    int nMonth;
+    bool bAutoPlay;
+    int nComputerFundAfter;  // of 250 each
+    int nPlayerFundAfter;
+  };
+  // One reward of 100 to the computer nation's only governor; the player's nation spends its
+  // own only under auto-play.
+  for (const Case& k : {Case{5, false, 250, 250}, Case{0, false, 150, 250}, Case{0, true, 150, 150}}) {
+    SCOPED_TRACE(k.nMonth * 10 + k.bAutoPlay);
+    m_small.m_campaign.m_date.m_nMonth = k.nMonth;
+    m_pMode->m_bAutoPlay = k.bAutoPlay;
+    m_pN1->m_nCivilRewardFund = 250;
+    m_pN2->m_nCivilRewardFund = 250;
+    g1->m_nLoyalty = g3->m_nLoyalty = 50;
+    g3->m_nPopularity = nPopularity;
+    m_pMode->AI_YearlyRewards(*m_pN2);
+    m_pMode->AI_YearlyRewards(*m_pN1);
+    EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
+    EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
+    EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
+  }
+}
+
 TEST_F(EngagementTest, TitlesByVariant) {
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
   CPerson* ruler = m_small.AddPerson(700, c1, PERSON_JOB_RULER);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaignsim/CampaignDigest.h"
+#include "campaignsim/DiplomacyChanges.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "menus/records/WorldInfo.h"
@@ -30,6 +32,9 @@ const char kUsage[] =
     "(the date, random streams 0 and 2, every nation, castle, person, world army, territory,\n"
     "special item and treaty; floating-point values exactly, in hexadecimal). Two runs of the\n"
     "same campaign must print the same lines; the first differing line names the turn and field.\n"
+    "Between the digests, lines \"turn=<n> event=<text>\" tell what happened in the cycle:\n"
+    "engagements, castles changing hands, nations ending or joining others, wars begun and\n"
+    "ended, treaties signed and ended.\n"
     "\n"
     "Options:\n"
     "  --data DIR      the game's data folder (what dravolen-sampledata writes); default: .\n"
@@ -134,12 +139,18 @@ int main(int argc, char** argv) {
 
   std::fputs(campaignsim::DigestCampaign(campaign, 0).c_str(), stdout);
   size_t nNoticesShown = 0;
+  campaignsim::DiplomacySnapshot diplomacy = campaignsim::TakeDiplomacySnapshot(campaign);
   for (int nTurn = 1; nTurn <= nTurns; ++nTurn) {
     world.RunCampaignCycle();
     // What the map would have told the player: engagements, castles changing hands, nations
     // ending and joining others.
     for (; nNoticesShown < world.m_notices.size(); ++nNoticesShown)
       std::printf("turn=%d event=%s\n", nTurn, world.m_notices[nNoticesShown].c_str());
+    // And what the nations' diplomacy changed.
+    campaignsim::DiplomacySnapshot now = campaignsim::TakeDiplomacySnapshot(campaign);
+    for (const std::string& s : campaignsim::DescribeDiplomacyChanges(diplomacy, now))
+      std::printf("turn=%d event=%s\n", nTurn, s.c_str());
+    diplomacy = std::move(now);
     std::fputs(campaignsim::DigestCampaign(campaign, nTurn).c_str(), stdout);
   }
   std::printf("engagements=%d clan_changes=%d annexations=%d armies_raised=%d promotions=%d\n",

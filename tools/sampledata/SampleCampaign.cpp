@@ -208,6 +208,10 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
+  // Ruvelsee's ruler holds the ruler of Varnholt dear: Varnholt, looking for allies among its
+  // neighbours, finds Ruvelsee willing.
+  c.m_personList.FindById(10031)->m_memory.m_listFavouredIDs.AddTail(312);
+
   // Governors, one per castle, and a general in reserve in every castle.
   int32_t nGeneralID = 10100;
   for (const CastleRow& row : kCastles) {
