@@ -418,6 +418,11 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bWaitAtCastle);
   void ShowPersonCapturedDialog(CPerson* pPerson);
   static const char* GetDeathCauseSuffix(int32_t nCause);
+  // The visitor the player let in tries to kill his ruler: whoever dies leaves the campaign and
+  // the result is shown (its key by the attempt's result bits). Without a ruler or a visitor of
+  // the campaign nothing happens; returns the result bits, 0 then.
+  int HandleAssassinationAttempt(CPerson* pVisitor);
+  static const char* GetAssassinationResultKey(int nResult);
 
   CIntList m_listStripPersonIDs;  // the person strip's persons
   int32_t m_nStripPage = 0;       // the strip's page shown, from 0
@@ -799,6 +804,17 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
   // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
   void CheckDisloyalGeneralIrda();
+  // The first historical general of the player's with loyalty at most the bound goes over to the
+  // capital of the strongest nation at war with him; the general who left, or null.
+  CPerson* SendDisloyalGeneralAway(int nLoyaltyBound);
+  // A loyal nation's citizen gives a free item of its castles (one draw against the loyalty);
+  // a daughter of the ruler married into a friendly nation sends one of hers (the roll against
+  // the friendship; nHeld is the items the nation held before the check, bMayReceive false
+  // lets her be chosen and send nothing). Each shows its pop-up with the key's text.
+  void GiveCitizensGift(CNation& player, const char* pszKey);
+  void GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive, const char* pszKey);
+  // ---- The general events of Pemra (DDModeWrldGeneralEventsPemra.cpp) ----
+  void CheckForGeneralEventsPemra();
   // The first army of the player's whose supplies ran out and whose commander's restlessness
   // outweighs his temper may plunder: the player is asked whether to put its commander to death.
   void CheckPlunderingArmyIrda();
@@ -823,6 +839,12 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void HandleVisitorAnswer(CDDDialog* pDialog);
   // Turns until the next paying guest may come (a saved word of the campaign record).
   static uint32_t& GuestVisitorCooldown(CCampaignData& c);
+  // Once a turn: free persons wander, then every capital may receive a visitor, the fewer the
+  // more guests the campaign already has. The player is asked about his own capital's visitor;
+  // a computer nation decides about its own.
+  void AI_MainVisitors();
+  // The visitor made at the capital, or null.
+  CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
   void OfferMerchantItemBrask(int& nRoll);
   void AskBraskTrader(int nKind, int& nRoll);

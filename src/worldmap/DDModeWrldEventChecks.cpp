@@ -100,6 +100,9 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::GeneralIrda:
       CheckForGeneralEventsIrda();
       break;
+    case EEventChecker::GeneralPemra:
+      CheckForGeneralEventsPemra();
+      break;
     case EEventChecker::VelmarClanBrask:
       LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForVelmarClanEventsBrask()\n");
       CheckForThreeKingdomQuestionBrask("LOCALTEXT_STD_EVENTS_VELMAR_QUESTION_THREE_KINGDOM_ALLIANCE",

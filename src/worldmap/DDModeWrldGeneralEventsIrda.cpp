@@ -136,15 +136,15 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForGeneralEventsIrda()\n");
 }
 
-void CDDModeWrld::CheckDisloyalGeneralIrda() {
+CPerson* CDDModeWrld::SendDisloyalGeneralAway(int nLoyaltyBound) {
   CCampaignData& c = *m_pCampaignData;
   CNation* pPlayer = FindNation(c.m_nPlayerNationID);
-  if (!pPlayer) return;
+  if (!pPlayer) return nullptr;
   CPersonList persons;
   pPlayer->CollectPersons(persons, 1, 0, -1, 1, 0, 0);
   CPerson* pGeneral = nullptr;
   for (CPerson* p : persons.m_lstPersons)
-    if (p && p->m_nLoyalty <= kDisloyalLoyalty && p->m_dwJobFlag == PERSON_JOB_GENERAL && p->m_bHistorical) {
+    if (p && p->m_nLoyalty <= nLoyaltyBound && p->m_dwJobFlag == PERSON_JOB_GENERAL && p->m_bHistorical) {
       pGeneral = p;
       break;
     }
@@ -153,13 +153,18 @@ void CDDModeWrld::CheckDisloyalGeneralIrda() {
   CNation* pEnemy = enemies.GetStrongestOtherNation(-1);
   CCastle* pBase = pGeneral ? pGeneral->GetBaseCastle() : nullptr;
   CCastle* pTarget = pEnemy ? pEnemy->GetCapital() : nullptr;
-  if (!pGeneral || !pBase || !pTarget) return;
+  if (!pGeneral || !pBase || !pTarget) return nullptr;
   const uint32_t dwJob = pGeneral->m_dwJobFlag;
   pBase->SendPersonToCastle(pGeneral, pTarget, CPoint2i(-1000, -1000), true, false);
   pGeneral->m_dwJobFlag = dwJob;
   pGeneral->MarkChanged();
   QueueNotice("general event", "general leaving");
-  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  return pGeneral;
+}
+
+void CDDModeWrld::CheckDisloyalGeneralIrda() {
+  CPerson* pGeneral = SendDisloyalGeneralAway(kDisloyalLoyalty);
+  if (!pGeneral || m_bAutoPlay || m_bAllNationsByComputer) return;
   ShowEventDialog(new CDDDlgClickableImage(10015, kIrdaEventAt, CPoint2i(36, 65), pGeneral, 0,
                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_GENERAL_LEAVING",
                                            CPoint2i(165, 50), true, false));
@@ -417,52 +422,57 @@ void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {
     }
   }
   // A citizen's gift, from a loyal nation.
-  if (nRoll <= 5 && nUnheld <= 5 &&
-      pPlayer->GetAverageLoyalty(true, false, false) > RandomInt(1, 100, 0, __FILE__, __LINE__)) {
-    CSpecialItemList free;
-    pPlayer->GetAvailableStoredItems(free);
-    if (CSpecialItem* pItem = free.GetRandomItem()) {
-      pItem->GiveToNation(pPlayer->m_nID);
-      pItem->m_bClaimed = true;
-      QueueNotice("general event", "citizen's gift");
-      if (!bHeadless) {
-        auto* pGift = new CDlgSpecialItem(10023, pItem);
-        if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
-                                                            "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN")
-                                                      : nullptr)
-          pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
-        pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
-        ShowEventDialog(pGift);
-      }
-    }
-  }
+  if (nRoll <= 5 && nUnheld <= 5) GiveCitizensGift(*pPlayer, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN");
+  GiveDaughtersGift(*pPlayer, nRoll, static_cast<int>(held.m_lstItems.size()), nUnheld <= 5,
+                    "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+}
+
+void CDDModeWrld::GiveCitizensGift(CNation& player, const char* pszKey) {
+  if (player.GetAverageLoyalty(true, false, false) <= RandomInt(1, 100, 0, __FILE__, __LINE__)) return;
+  CSpecialItemList free;
+  player.GetAvailableStoredItems(free);
+  CSpecialItem* pItem = free.GetRandomItem();
+  if (!pItem) return;
+  pItem->GiveToNation(player.m_nID);
+  pItem->m_bClaimed = true;
+  QueueNotice("general event", "citizen's gift");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  auto* pGift = new CDlgSpecialItem(10023, pItem);
+  if (const CTextBlock* p = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
+    pGift->NewTextBlockLike(kGiftTextID, p, CPoint2i(165, 50));
+  pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+  ShowEventDialog(pGift);
+}
+
+void CDDModeWrld::GiveDaughtersGift(CNation& player, int nRoll, int nHeld, bool bMayReceive,
+                                    const char* pszKey) {
+  CCampaignData& c = *m_pCampaignData;
   // A daughter married abroad sends a gift from her nation's castles; the friendlier her nation,
   // the rarer (the nation's own items count once it holds 37 or more).
-  const CPerson* pRuler = pPlayer->GetRuler(false);
+  const CPerson* pRuler = player.GetRuler(false);
   if (!pRuler) return;
-  const int q = static_cast<int>(held.m_lstItems.size()) / 37;
+  const int q = nHeld / 37;
   CPersonList daughters;
   for (CPerson* p : c.m_personList.m_lstPersons) {
     if (!p || !p->IsChildOf(pRuler->m_nID) || p->m_bMale || !p->m_bAlive || p->m_nSpouseID == -1 ||
-        p->m_nNationID == pPlayer->m_nID)
+        p->m_nNationID == player.m_nID)
       continue;
     const CNation* pHers = FindNation(p->m_nNationID);
-    if (!pHers || pHers->IsAtWarWithID(pPlayer->m_nID)) continue;
-    if (0.85 * pHers->GetFriendship(pPlayer) + 0.15 * 100.0 * (1 - q) < nRoll) daughters.AddTail(p);
+    if (!pHers || pHers->IsAtWarWithID(player.m_nID)) continue;
+    if (0.85 * pHers->GetFriendship(&player) + 0.15 * 100.0 * (1 - q) < nRoll) daughters.AddTail(p);
   }
   CPerson* pDaughter = daughters.GetRandomPerson();
   CNation* pHers = pDaughter ? FindNation(pDaughter->m_nNationID) : nullptr;
-  if (!pHers || nUnheld > 5) return;
+  if (!pHers || !bMayReceive) return;
   CSpecialItemList hers;
   pHers->GetAvailableStoredItems(hers);
   CSpecialItem* pItem = hers.GetRandomItem();
   if (!pItem) return;
-  pItem->GiveToNation(pPlayer->m_nID);
+  pItem->GiveToNation(player.m_nID);
   pItem->m_bClaimed = true;
   QueueNotice("general event", "daughter's gift");
-  if (bHeadless) return;
-  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0,
-                                    "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER");
+  if (m_bAutoPlay || m_bAllNationsByComputer) return;
+  auto* pGift = new CDlgSpecialItem(10024, pItem, pDaughter, 0, pszKey);
   pGift->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
   ShowEventDialog(pGift);
 }

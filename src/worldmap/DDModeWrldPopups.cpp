@@ -13,6 +13,8 @@
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "engine2d/text/TextFitting.h"
+#include "foundation/containers/UIntMap.h"
+#include "foundation/io/Log.h"
 #include "foundation/strings/MyString.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
@@ -184,6 +186,39 @@ void CDDModeWrld::ShowPersonCapturedDialog(CPerson* pPerson) {
   auto* pReport = new CDDDlgClickableImage(strBackground.c_str(), kReportPosition, false);
   AddReportLayout(*pReport, *pPerson, pPerson->GetNation(), "LOCALTEXT_STD_WRLD_CAPTURED_DLG_NAME");
   m_pendingDialogs.AddTail(pReport);
+}
+
+const char* CDDModeWrld::GetAssassinationResultKey(int nResult) {
+  if (nResult & 1)
+    return (nResult & 0x40) ? "LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_CHARM"
+                            : "LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_FORCE";
+  if (nResult & 4) return "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_GUARDS";
+  if (nResult & 8) return "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_DOUBLE";
+  return "LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_RULER";
+}
+
+int CDDModeWrld::HandleAssassinationAttempt(CPerson* pVisitor) {
+  if (!m_pCampaignData || !pVisitor || !m_pCampaignData->m_personList.Contains(pVisitor)) return 0;
+  const CNation* pPlayer = FindNation(GetPlayerNationID());
+  CPerson* pRuler = pPlayer ? pPlayer->GetRuler(false) : nullptr;
+  if (!pRuler || pRuler == pVisitor) return 0;
+  CUIntMap victims;
+  const int nResult = pVisitor->TryToAssassinateThisPerson(pRuler, victims);
+  LogMessage(99, "Handling assassination attempt: finished attempt to assassinate ruler\n");
+  auto* pDialog = new CDDDlgClickableImage(
+      FILE_AddVariantFolder("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"),
+      CPoint2i(212, 170), false);
+  LogMessage(99, "Handling assassination attempt: killing people who became dead or dimmed\n");
+  // The map is ordered by person id; each person leaves once, found afresh by id.
+  for (const auto& [nID, nCause] : victims.m_mapValues)
+    if (CPerson* p = m_pCampaignData->m_personList.FindById(static_cast<int32_t>(nID)))
+      p->RemoveFromCampaign(static_cast<int32_t>(nCause), -1, true);
+  LogMessage(99, "Handling assassination attempt: creating result dialog\n");
+  const char* pszKey = GetAssassinationResultKey(nResult);
+  AddLabel(*pDialog, 0, pszKey, kDefaultText);
+  pDialog->m_nID = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszKey) : -1;
+  ShowOrQueueDialog(pDialog);
+  return nResult;
 }
 
 CDDModeWrld::CParkedDialogs::~CParkedDialogs() {

@@ -604,6 +604,9 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_GOLD_REQUESTED", "He asks for gold."},
     {"LOCALTEXT_STD_WRLD_EVENTS_COST_LABEL", "Cost:"},
     {"LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter brings a treasure."},
+    {"LOCALTEXT_STD_EVENTS_GENERAL_INFO_SPECIAL_ITEM_CITIZEN", "A grateful citizen brings you a treasure."},
+    {"LOCALTEXT_STD_EVENTS_GENERAL_INFO_GENERAL_LEAVING", "A general who lost faith in you has gone over to the enemy."},
+    {"LOCALTEXT_STD_EVENTS_GENERAL_INFO_GENERAL_LEAVING_SPEECH", "I will serve a lord who values me."},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_INFO_SPECIAL_ITEM_DAUGHTER", "Your daughter brings a treasure."},
     {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_MAIN_MSG", "Choose a general for your army."},
     {"LOCALTEXT_MULTISETUP_AVAILABLE_GENERALS_NAME", "Name"},
@@ -1306,6 +1309,12 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_TURNED_AWAY_FURIOUS_MAIN_MSG", "The visitor leaves in anger."},
     {"LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_TURNED_AWAY_FURIOUS", "You will regret this insult!"},
     {"LOCALTEXT_Irda_VISITORDLG_REACTION_TURNED_AWAY_FURIOUS", "You will regret this insult!"},
+    // What came of a visitor's attempt on the ruler's life.
+    {"LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_CHARM", "The visitor won your ruler's trust, and then took his life."},
+    {"LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_FORCE", "The visitor struck your ruler down."},
+    {"LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_GUARDS", "The guards stopped the visitor's blade."},
+    {"LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_DOUBLE", "The visitor struck down your ruler's double."},
+    {"LOCALTEXT_VISITORDLG_ASSASSIN_BLOCKED_BY_RULER", "Your ruler fought the visitor off himself."},
     // The new religion, the religious name and the hungry peasants of Irda.
     {"LOCALTEXT_Irda_EVENTS_GENERAL_QUESTION_BECOME_CHRISTIAN", "The missionaries ask you to take their faith. Will you?"},
     {"LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_BECOME_CHRISTIAN_YES", "You have taken the new faith."},

@@ -25,6 +25,7 @@ std::vector<DialogPicture> MapPanelPictures() {
   for (int32_t nFileID : {10030, 10035, 10084, 10087, 10093, 10104, 10013, 3724})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
   out.push_back({V("images\\wrld\\dlgEventWithOptions_bkgndBabyBorn.bmp"), 600, 380, 1, 1, false});
+  out.push_back({V("images\\wrld\\dlgEventWithoptions_bkgndAssassianBodyguard.bmp"), 600, 380, 1, 1, false});
   // The leaving general, the plundering army's question and its two answers.
   for (int32_t nFileID : {10015, 10047, 10114, 10115})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});

@@ -1,0 +1,178 @@
+// The road of a battle the player commands, through the mode machine as the shell drives it: the
+// campaign map on the sample saved game, the command-the-battle prompt answered with the Y key,
+// the deployment screen started from the map's hand-over record, its set-up for the battle, the
+// after-battle screen's return record, and the map started again from that record.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "afterbattle/DDModeAfbtBrask.h"
+#include "afterbattle/records/AfbtInfo.h"
+#include "app/ModeFactory.h"
+#include "battlefield/BattleInfo.h"
+#include "battlefield/TctcInfo.h"
+#include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
+#include "deployment/DDModeTctcBrask.h"
+#include "nations/WorldArmy.h"
+#include "persons/Person.h"
+#include "shell/InterModeData.h"
+#include "shell/ModeIds.h"
+#include "WorldMapTestSupport.h"
+
+namespace {
+
+class CommandedBattleRoadTest : public WorldMapTest {
+ protected:
+  void TearDown() override {
+    // The mode the road ended in is the shell's, with the record it holds.
+    if (g_pCurrentMode) {
+      delete g_pCurrentMode->m_pInterModeData;
+      g_pCurrentMode->m_pInterModeData = nullptr;
+      delete g_pCurrentMode;
+      g_pCurrentMode = nullptr;
+    }
+    WorldMapTest::TearDown();
+  }
+  // The map, started and idle, becomes the shell's current mode.
+  CDDModeWrld& MapAsCurrentMode() {
+    StartIdle();
+    g_pCurrentMode = m_pMode.release();
+    return *static_cast<CDDModeWrld*>(g_pCurrentMode);
+  }
+  static void Step(CDDMode& m) {
+    plat::StepTestClock(WRLD_MAP_TICK_MS);
+    m.Action();
+  }
+  static void Char(CDDMode& m, char ch) { m.HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(ch), 0); }
+};
+
+TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBackToTheMapWithItsRetreat) {
+  CDDModeWrld& w = MapAsCurrentMode();
+  CCampaignData* pCampaign = w.m_pCampaignData;
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies) {
+    if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
+    if (!pOwn && p->GetNationID() == sampledata::kSamplePlayerNationID) pOwn = p;
+    if (!pEnemy && p->GetNationID() != sampledata::kSamplePlayerNationID) pEnemy = p;
+  }
+  ASSERT_TRUE(pOwn && pEnemy);
+  CNation* pOwnNation = pOwn->GetNation();
+  CNation* pEnemyNation = pEnemy->GetNation();
+  ASSERT_TRUE(pOwnNation && pEnemyNation);
+  pOwnNation->m_setAtWar.Insert(pEnemyNation->m_nID);
+  pEnemyNation->m_setAtWar.Insert(pOwnNation->m_nID);
+  // The enemy stands beside the player's army, out of any castle's reach.
+  CPoint2i ptOwn;
+  pOwn->GetLocation(ptOwn, true);
+  pCampaign->RemoveArmyFromCell(pEnemy);
+  pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
+  pCampaign->AddArmyToCell(pEnemy);
+  const int32_t nOwnID = pOwn->m_nID, nEnemyID = pEnemy->m_nID;
+  const int32_t nOwnLord = pOwn->m_nCommanderID, nEnemyLord = pEnemy->m_nCommanderID;
+
+  // The contact asks; the prompt opens on the next frame and the Y key answers it.
+  ASSERT_TRUE(w.CheckArmyContact(pOwn));
+  Step(w);
+  ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr);
+  Char(w, 'Y');
+  Step(w);
+  ASSERT_TRUE(w.m_bModeChangeSignalled);
+  ASSERT_NE(w.m_pInterModeData, nullptr);
+  EXPECT_EQ(w.m_pInterModeData->m_nNextMode, MODE_TCTC);
+  EXPECT_EQ(w.m_pCampaignData, nullptr);  // the record carries the campaign on
+
+  // The shell changes modes: the deployment screen starts with the record the map filled.
+  ASSERT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
+  auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+  ASSERT_NE(pDeploy, nullptr);
+  const CTctcInfo& t = pDeploy->m_TctcInfo;
+  EXPECT_EQ(t.m_pCampaignData, pCampaign);
+  EXPECT_EQ(t.m_nBattleKind, TCTC_KIND_CAMPAIGN);
+  EXPECT_EQ(t.m_nNumArmies, 2);
+  EXPECT_EQ(t.m_bCastleBattle, 0);
+  EXPECT_EQ(t.m_nLordIDs[0], nOwnLord);
+  EXPECT_EQ(t.m_nLordIDs[1], nEnemyLord);
+  EXPECT_EQ(t.m_PlayerSet.m_aPlayers[0].m_nControlType, 0);
+  EXPECT_EQ(t.m_PlayerSet.m_aPlayers[1].m_nControlType, 1);
+  EXPECT_EQ(t.m_nEngagementExtra, nOwnID);
+  uint32_t nTroopsBefore = 0;
+  ASSERT_TRUE(t.m_mapArmyTroops.Find(static_cast<uint32_t>(nOwnID), nTroopsBefore));
+  EXPECT_EQ(static_cast<int>(nTroopsBefore), pOwn->GetTroops(-1));
+
+  // Its set-up for the battle keeps the campaign and the engagement's values.
+  ASSERT_NE(pDeploy->SignalModeChange(MODE_BTTL3D), nullptr);
+  auto* pSetup = dynamic_cast<CBattleInfo*>(pDeploy->m_pInterModeData->m_pData);
+  ASSERT_NE(pSetup, nullptr);
+  ASSERT_EQ(pSetup->m_pCampaignData, pCampaign);
+  EXPECT_EQ(pSetup->m_anResultSetup[3], nOwnID);
+
+  // The battle was lost with 480 soldiers left. The after-battle screen gets the set-up's maps
+  // and values, as the battle hands them over, and builds the map's return record.
+  for (CPerson* p : pOwn->m_listPersons.m_lstPersons) p->m_nTroopCount = 0;
+  pOwn->m_listPersons.FindById(nOwnLord)->m_nTroopCount = 480;
+  CPoint2i ptBefore;
+  pOwn->GetLocation(ptBefore, true);
+  pOwn->m_dMovePointsPerTurn = 100.0;
+  auto pResult = std::make_unique<CAfbtInfo>();
+  pResult->m_bPlayerWon = 0;
+  pResult->m_nPlayerLordID = pSetup->m_aArmyInfo[0].m_nLordID;
+  pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1].m_nLordID;
+  pResult->m_mapIDsA = pSetup->m_aIDMaps[0];
+  pResult->m_mapIDsB = pSetup->m_aIDMaps[1];
+  pResult->m_nEngagementA = pSetup->m_anResultSetup[0];
+  pResult->m_nEngagementCastleID = pSetup->m_anResultSetup[1];
+  pResult->m_nEngagementB = pSetup->m_anResultSetup[2];
+  pResult->m_nEngagementC = pSetup->m_anResultSetup[3];
+  pResult->m_pCampaignData = pSetup->m_pCampaignData;
+  pSetup->m_pCampaignData = nullptr;
+  delete pDeploy->m_pInterModeData;
+  pDeploy->m_pInterModeData = nullptr;
+  delete pDeploy;
+  auto* pHandOver = new CDDInterModeData;
+  pHandOver->SetData(pResult.release());
+  auto* pAfter = new CDDModeAfbtBrask(pHandOver);
+  g_pCurrentMode = pAfter;
+  CWorldInfo* pReturn = pAfter->NewBattleReturn();
+  ASSERT_EQ(pReturn->m_eEntryKind, WORLD_ENTRY_BATTLE_RETURN);
+  pAfter->m_pInterModeData = new CDDInterModeData;
+  pAfter->m_pInterModeData->SetData(pReturn);
+
+  // The map comes back with the campaign, settles the battle and queues its report.
+  ASSERT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
+  auto* pMap = dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
+  ASSERT_NE(pMap, nullptr);
+  ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
+  const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
+  EXPECT_TRUE(r.bFought);
+  EXPECT_FALSE(r.bAttackersWon);
+  EXPECT_EQ(r.killed.at(nOwnID), static_cast<int>(nTroopsBefore) - 480);
+  // The beaten army kept 480 soldiers, enough to stay together: it retreats and loses a fifth.
+  CWorldArmy* pBack = pCampaign->m_worldArmyList.FindByID(nOwnID);
+  ASSERT_NE(pBack, nullptr);
+  EXPECT_EQ(pBack->GetTroops(-1), 384);
+  CPoint2i ptAfter;
+  pBack->GetLocation(ptAfter, true);
+  EXPECT_NE(ptAfter, ptBefore);
+  EXPECT_NE(pCampaign->m_worldArmyList.FindByID(nEnemyID), nullptr);
+  CDDDlgBattleReportIrda* pReport = nullptr;
+  for (CDDDialog* p : pMap->m_pendingDialogs.m_lstDialogs)
+    if (auto* q = dynamic_cast<CDDDlgBattleReportIrda*>(p)) pReport = q;
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_FALSE(pReport->m_bVictory);
+  EXPECT_TRUE(pReport->m_listArmies.Contains(pBack));
+
+  // The report opens over the map and its closing leaves the map idle, the armies as they were.
+  for (int i = 0; i < 8 && pMap->m_pCurrentDialog != pReport; ++i) {
+    if (pMap->m_pCurrentDialog) pMap->CloseDialog();
+    Step(*pMap);
+  }
+  ASSERT_EQ(pMap->m_pCurrentDialog, pReport);
+  pMap->CloseDialog();
+  EXPECT_EQ(pMap->m_pCurrentDialog, nullptr);
+  EXPECT_EQ(pCampaign->m_worldArmyList.FindByID(nOwnID), pBack);
+  EXPECT_EQ(pBack->GetTroops(-1), 384);
+}
+
+}  // namespace
