@@ -969,6 +969,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   bool ToggleArmyGeneral(CPerson* pPerson);
   // The marshal is named; generals beyond his title's limit are dismissed, latest first.
   void AssignMarshal(CPerson* pMarshal);
+  // The marshal's mark on his row of the persons list; without a marshal or his row, none.
+  void PlaceMarshalMarker(const CPerson* pMarshal);
   // A troops knob drag: the count changes by the step while it stays within 1..the limit.
   void OnTroopSliderDrag(int nDx, int nTrackWidth);
   // The supplies knob: clamped to 0..the castle's supplies.

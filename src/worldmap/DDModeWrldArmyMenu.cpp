@@ -423,7 +423,7 @@ void CDDModeWrld::SelectArmy(int32_t nArmyID) {
   if (pScene && ArmyMenuIsUlvoOrIrda())
     if (CDDSprite* pPlate = pScene->GetSprite(kMenuNamePlate + pArmy->m_nCommanderID);
         pPlate && !pScene->GetSprite(kMenuCommanderMarker + pArmy->m_nCommanderID))
-      if (pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_general_marker.bmp").c_str(), kMenuSetArmyMarker, 1, 1,
+      if (pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_marshall.bmp").c_str(), kMenuSetArmyMarker, 1, 1,
                               nullptr, true))
         pScene->NewFixedChildSprite1(pPlate, kMenuSetArmyMarker, kMenuCommanderMarker + pArmy->m_nCommanderID, 0, 0, 2);
   if (m_bCityPanelOpen) {

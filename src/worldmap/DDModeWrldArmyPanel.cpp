@@ -37,6 +37,7 @@ constexpr int32_t kApArrowDown = 154322;
 constexpr int32_t kApPersonTiny = 154323;
 constexpr int32_t kApPortrait = 354327;
 constexpr int32_t kApMarshalMarker = 1604374;
+constexpr int32_t kApSetMarshalMarker = 203184;
 constexpr int32_t kApMiniMapCover = 1805474;
 constexpr int kApListRows = 12;
 constexpr int kApMaxCastleArmies = 4;
@@ -129,6 +130,19 @@ void CDDModeWrld::CreateArmyPanel() {
     if (b.nSprite != WRLD_SPRITE_BTN_CREATE_MODE) pButton->SetVisible(false);
   }
   pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_army_icon.BMP").c_str(), 3133, 1, 3, nullptr, true);
+  pScene->NewImageSet(WrldLookPath("images\\wrld\\wrld_icon_marshall.bmp").c_str(), kApSetMarshalMarker, 1, 1, nullptr,
+                      true);
+}
+
+void CDDModeWrld::PlaceMarshalMarker(const CPerson* pMarshal) {
+  CDDScrollScene* pScene = GetScrollScene();
+  if (!pScene) return;
+  pScene->DeleteSprite(kApMarshalMarker, true);
+  CDDSprite* pRow = pMarshal ? pScene->GetSprite(WRLD_SPRITE_PERSON_ROW + pMarshal->m_nID) : nullptr;
+  if (!pRow) return;
+  // Left of the name, so it scrolls and hides with the marshal's row.
+  if (CDDSprite* pMarker = pScene->NewFixedChildSprite1(pRow, kApSetMarshalMarker, kApMarshalMarker, 4, 3, 2))
+    pMarker->SetVisible(pRow->IsVisible());
 }
 
 void CDDModeWrld::ShowArmyFormingButtons(bool bShow) {

@@ -73,6 +73,7 @@ bool CDDModeWrld::ToggleArmyGeneral(CPerson* pPerson) {
     if (m_nMarshalID == nID) {
       m_nMarshalID = -1;
       m_bMarshalAssigned = false;
+      PlaceMarshalMarker(nullptr);
     }
     return true;
   }
@@ -111,6 +112,7 @@ void CDDModeWrld::AssignMarshal(CPerson* pMarshal) {
   }
   m_bMarshalAssigned = true;
   m_nMarshalID = pMarshal->m_nID;
+  PlaceMarshalMarker(pMarshal);
   const int nChosen = m_listArmyGeneralIDs.GetCount();
   const int nLimit = pMarshal->GetMaxDivisionsByTitle();
   if (nLimit >= nChosen || !m_pCampaignData) return;

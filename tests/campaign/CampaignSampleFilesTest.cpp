@@ -246,6 +246,33 @@ TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
   }
 }
 
+// Every castle of the sample is named through the city names: a castle without an entry showed
+// the number of the first text block in the castle information's title.
+TEST_F(SampleCampaignTest, CastlesAreNamedThroughTheCityNames) {
+  GAME_SetBuildGameFlags();
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteLocalTextFiles(m_dir.Path(), &error)) << error;
+  CStrToIntMap defs, city;
+  GAME_ReadTextDefs(&defs);
+  GAME_BuildCityNameMap(&city);
+  CLocalTextManager manager(sampledata::kLocalTextBlocks);
+  manager.m_FontNameMap.SetAt(u"Default", 0);
+  manager.SetTextDefsMap(&defs);
+  manager.SetCityNameMap(&city);
+  ScopedValue<CLocalTextManager*> textManager(g_pLocalTextManager, &manager);
+  manager.Read(FILE_GetFileName(10009), 0);
+  std::unique_ptr<CCampaignData> c = sampledata::BuildSampleCampaign();
+  ASSERT_FALSE(c->m_castleList.m_lstCastles.empty());
+  for (const CCastle* pCastle : c->m_castleList.m_lstCastles) {
+    const std::string name = pCastle->m_strName.GetString();
+    const CTextBlock* pText = manager.GetTextBlock(GAME_GetCityDisplayName(pCastle->GetName()));
+    ASSERT_NE(pText, nullptr) << name;
+    EXPECT_EQ(std::u16string(pText->GetText()), std::u16string(name.begin(), name.end())) << name;
+  }
+  // The city the dialogs name keeps its entry.
+  EXPECT_GT(GAME_GetCityDisplayName(CMyString("Northwatch")), 0);
+}
+
 namespace {
 
 // The start list keeps its castles in the larger start layout; a new campaign's start scales

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The mouse on the campaign map of the real program: the saved slot's campaign is loaded, the
 # castle browsing buttons show the next castle and the capital again, a click on the player's capital in the middle of the map selects it (its information shows in the status
-# area), the influence-zones button lays the overlay over the map, C raises the city panel; each
-# screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
+# area), the influence-zones button lays the overlay over the map, C raises the city panel, A
+# raises the army management panel in its place, a right click on a person's row there opens his
+# information and Return closes it; each screenshot differs from the one before. Esc, Main menu, Yes and Exit end the program.
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
@@ -29,6 +30,8 @@ changed() {
 }
 STATUS_AREA=612x170+412+561
 INFLUENCE_BUTTON=28x24+270+590
+ARMY_LIST=560x280+430+373
+PERSON_DIALOG=300x200+300+250
 
 xdotool key Escape              # ends the logo film
 e2e_menu_ready
@@ -50,12 +53,22 @@ e2e_click 625 618               # previous castle
 xdotool mousemove --window "$WIN" 700 100
 changed back next "$STATUS_AREA"
 
-e2e_click 512 306               # the capital in the middle of the view
+# The capital in the middle of the view, on its wall below the gap between its towers: a click in
+# the gap lands on the selection ring and drops the selection, and C and A need a castle.
+e2e_click 505 312
 changed capital map "$STATUS_AREA"
 e2e_click 284 602               # influence zones
 changed overlay capital "$INFLUENCE_BUTTON"
 xdotool mousemove --window "$WIN" 700 100 key c   # the city panel rises
 changed city overlay "$STATUS_AREA"
+# A lowers the city panel and raises the army management panel with the capital's persons; a
+# right click on the first person's row opens his information, and Return closes it.
+xdotool key a
+changed army city "$ARMY_LIST"
+xdotool mousemove --window "$WIN" 600 404 sleep 0.1 click 3
+changed person army "$PERSON_DIALOG"
+xdotool mousemove --window "$WIN" 700 100 key Return
+changed army_again person "$PERSON_DIALOG"
 
 xdotool key Escape              # the pause menu
 sleep 1.5

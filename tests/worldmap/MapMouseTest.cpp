@@ -675,9 +675,22 @@ TEST_F(ArmyPanelTest, ChosenGeneralsUnderTheirMarshalBecomeANewArmyOfTheCastle) 
   EXPECT_TRUE(Refused(w));
   EXPECT_EQ(pCastle->m_listArmies.GetCount(), nArmies);
   EXPECT_TRUE(w.m_bArmyPanelOpen);
-  // The general chosen last becomes marshal, and OK forms the army with the supplies chosen.
+  // The general chosen last becomes marshal, marked on his row; taken out, he loses the mark.
+  EXPECT_EQ(Scene().GetSprite(1604374), nullptr);
   Click(PointOn(904348));
   ASSERT_EQ(w.m_nMarshalID, pFirst->m_nID);
+  const auto marker = [&] { return Scene().GetSprite(1604374); };
+  ASSERT_NE(marker(), nullptr);
+  EXPECT_TRUE(marker()->IsVisible());
+  EXPECT_EQ(marker()->GetParent(), Scene().GetSprite(104320 + pFirst->m_nID));
+  Click(PointOn(104320 + pFirst->m_nID));
+  EXPECT_EQ(marker(), nullptr);
+  EXPECT_FALSE(w.m_bMarshalAssigned);
+  Click(PointOn(104320 + pFirst->m_nID));
+  Click(PointOn(904348));
+  ASSERT_EQ(w.m_nMarshalID, pFirst->m_nID);
+  ASSERT_NE(marker(), nullptr);
+  // OK forms the army with the supplies chosen.
   const int nSupplies = pCastle->GetResourceAmount(5);
   ASSERT_GT(nSupplies, 0);
   w.m_nArmySupplies = nSupplies + 50;  // never more than the castle holds

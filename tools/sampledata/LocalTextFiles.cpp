@@ -8,6 +8,7 @@
 
 #include "battlefield/PersonOrderTexts.h"
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
 #include "platform/CodePage.h"
@@ -1722,6 +1723,22 @@ const std::vector<LookupName>& SampleHistoricalNames() {
   return s_names;
 }
 
+const std::vector<LookupName>& SampleCastleNames() {
+  // Kept for the program's life: the layout points at the texts.
+  static std::deque<std::string> s_texts;
+  static std::vector<LookupName> s_names;
+  if (!s_names.empty()) return s_names;
+  std::set<std::string> keys;
+  std::unique_ptr<CCampaignData> pCampaign = BuildSampleCampaign();
+  for (const CCastle* pCastle : pCampaign->m_castleList.m_lstCastles) {
+    const char* pszName = pCastle ? pCastle->m_strName.GetString() : nullptr;
+    if (!pszName || !*pszName || !keys.insert(pszName).second) continue;
+    const char* pszKept = s_texts.emplace_back(pszName).c_str();
+    s_names.push_back({2, pszKept, pszKept});
+  }
+  return s_names;
+}
+
 namespace {
 
 constexpr int32_t kLocalTextFileId = 10009;
@@ -1780,7 +1797,7 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames()})
+  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames(), &SampleCastleNames()})
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};

@@ -46,6 +46,9 @@ extern const std::vector<LookupName> kLookupNames;
 // The historical persons of the sample campaign under their name keys (full, common and short
 // name) for every campaign id of the start master list: the game shows them through the keys.
 const std::vector<LookupName>& SampleHistoricalNames();
+// The sample campaign's castles under their names in the city section: the castle information
+// and the dialogs that name a castle show them through it.
+const std::vector<LookupName>& SampleCastleNames();
 
 // Blocks in the file: the text manager's capacity.
 constexpr int32_t kLocalTextBlocks = 8318;

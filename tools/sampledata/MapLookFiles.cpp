@@ -94,6 +94,8 @@ bool WriteMapLookPictures(const std::string& dir, std::string* error) {
       {V("images\\wrld\\wrld_btn_ok_small.BMP"), 90, 30, 1, 3},
       {V("images\\wrld\\wrld_btn_cancel_small.BMP"), 90, 30, 1, 3},
       {V("images\\wrld\\wrld_icon_army_icon.BMP"), 40, 30, 1, 3},
+      // The marshal's mark on his row and the commander's on his name plate.
+      {V("images\\wrld\\wrld_icon_marshall.bmp"), 16, 16, 1, 1},
   };
   for (const Sheet& s : buttons)
     if (!WriteSheet(dir, s.rel, s.w, s.h, s.rows, s.cols, false, Button, error)) return false;
