@@ -694,6 +694,8 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Ulvo_GENERAL_INFO_LEVEL_UP_LEADERSHIP_LABEL"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_POPUP_MAX_ITEM_TYPE_EQUIPPED", "No more items of this kind can be carried."},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_POPUP_UNABLE_TO_SWAP_DIFFERENT_ITEM_TYPES", "Only items of one kind can be swapped."},
+    {"LOCALTEXT_Brask_GENERAL_INFO_POPUP_MAX_ITEM_TYPE_EQUIPPED", "No more items of this kind can be carried."},
+    {"LOCALTEXT_Brask_GENERAL_INFO_POPUP_UNABLE_TO_SWAP_DIFFERENT_ITEM_TYPES", "Only items of one kind can be swapped."},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_SPECIAL_ABILITIES_NONE"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_STATS_DESCRIPTION_AVAILABLE_POINTS"},
     {"LOCALTEXT_Ulvo_GENERAL_INFO_STATS_DESCRIPTION_COMBAT_SKILL"},
@@ -1547,6 +1549,17 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
 };
 
 const std::vector<NumberedText> kNumberedTexts = {
+    // The special items page: the labels of the selected person's attributes.
+    {7290, "Combat"},
+    {7291, "Intelligence"},
+    {7292, "Leadership"},
+    {7293, "Light infantry"},
+    {7294, "Heavy infantry"},
+    {7295, "Archers"},
+    {7296, "Cavalry"},
+    {8279, "Riflemen"},
+    {8280, "Politics"},
+    {8281, "Popularity"},
     // The after-battle screen: the nation's tallies over the campaign's battles.
     {6021, "The nation's battles"},
     {6022, "Enemies lost"},
