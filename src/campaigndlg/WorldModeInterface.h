@@ -11,9 +11,12 @@
 class CCampaignData;
 class CDDDialog;
 class CDDDialogList;
+class CNation;
+class CPerson;
 class CPathMapInformation;
 class CScene;
 class CWrldInfluenceMap;
+struct SRebellionRecord;
 
 class CWorldModeInterface {
  public:
@@ -35,4 +38,7 @@ class CWorldModeInterface {
   virtual uint32_t GetNationMapColour(int32_t) const { return 0; }
   // Leaves the map for the screen of the mode id (the campaign's end); nothing without a map.
   virtual void LeaveWorldMode(int32_t /*nMode*/, bool /*bEndCode*/) {}
+  // The person founds a nation of his own and rules it; the map also shows its notice. Without
+  // a map the campaign alone founds it. Null when no nation was founded.
+  virtual CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
 };

@@ -279,6 +279,7 @@ void CDDDlgPalace::InitImagesAndSprites() {
   InitMessengerImagesAndSprites();
   InitMarriageImagesAndSprites();
   InitRankingImagesAndSprites();
+  InitSpecialItemsImagesAndSprites();
 
   // The messenger page is always the first one shown.
   m_nSelectedCastleID = m_pCapitalCastle ? m_pCapitalCastle->m_nID : -1;
@@ -370,7 +371,7 @@ int CDDDlgPalace::SpecificAction() {
     }
     StepStrip(m_lstItemStrip, m_bItemStripScrolling, m_bItemStripScrollBack,
               m_nItemStripScrollPixels, m_nItemStripFirstIndex, m_nItemStripTargetIndex,
-              m_rcNationStrip);
+              m_rcItemStrip);
   }
 
   // Persons whose reward, troops or troop kind changed: their visible row portraits are

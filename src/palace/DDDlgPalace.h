@@ -23,6 +23,7 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "persons/PersonList.h"
+#include "persons/SpecialItemList.h"
 
 class CCampaignData;
 class CCastle;
@@ -32,6 +33,7 @@ class CJob;
 class CMyImage;
 class CNation;
 class CPerson;
+class CSpecialItem;
 class CWorldArmy;
 class CWorldModeInterface;
 
@@ -425,6 +427,54 @@ class CDDDlgPalace : public CDDDialog {
   int32_t m_nCandidateIndex = -1;
   int32_t m_nPreviousCandidateIndex = -1;
   bool m_abMarriageSortDirection[6] = {true, true, true, true, true, true};
+
+  // ---- Special items page and item assignment (DDDlgPalaceItems.cpp) ----
+  // Brask and Ozul: the items panel (the strip of stored items, the selected person's five
+  // slots, portrait, attributes and the moved item's description), built hidden.
+  void InitSpecialItemsImagesAndSprites();
+  bool ShowSpecialItemsPage();
+  void ShowItemsPanel(bool bShow);
+  // The person's carried items in their slots, then his attributes.
+  void ShowPersonItems(CPerson* pPerson);
+  // The person's portrait, name and ten attributes, each with what his items add.
+  void ShowPersonItemStats(CPerson* pPerson);
+  void ShowItemDescription(CSpecialItem* pItem);
+  // The image set ids of the item's mini and tiny pictures, loaded once.
+  int32_t LoadItemMiniImage(CSpecialItem* pItem);
+  int32_t LoadItemTinyImage(CSpecialItem* pItem);
+  void CreateItemStrip();
+  // The strip again from the nation's stored items, the first six shown.
+  void RebuildItemStrip();
+  void LayoutItemStrip(int32_t nPosition);
+  void ClipItemStrip();
+  // Starts a slide of one icon per step (negative: back); ignored at either end.
+  void ScrollItemStrip(int32_t nDelta);
+  // The strip's step between two icons: the first icon's width + 23 (74 when empty).
+  int32_t ItemStripStep() const;
+  void ScrollItemList();
+  void LayoutItemList();
+  // Key 0 by item name, 1 by the holder's name, each in its own direction.
+  void SortItemList(int32_t nKey);
+  void OnItemListHeader(const CPoint2i& pt);
+  void OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool bAllowDeselect);
+  void OnSpecialItemsLButtonUp(const CPoint2i& pt);
+  void DragItem(const CPoint2i& pt);
+  void DropSpecialItem(const CPoint2i& pt);
+  // The slot sprite an item of the person goes to; -1 when his items of its class are at their
+  // limit or no slot of its range is empty.
+  int32_t FindItemSlot(CPerson* pPerson, CSpecialItem* pItem);
+  // A picture notice of the key's text (no request id of its own).
+  void ShowItemNotice(const char* pszKey);
+  // The item of the list whose image set the sprite shows (set id - base), or null.
+  CSpecialItem* ItemOfImage(const CDDSprite* pSprite, int32_t nSetBase) const;
+  CSpecialItemList m_lstNationItems;  // referencing
+  int32_t m_nFirstItemRow = 0;
+  bool m_bItemNameSortDescending = false;
+  bool m_bItemHolderSortDescending = false;
+  int32_t m_nItemSortKey = 0;
+  CDDSprite* m_pDraggedItemSprite = nullptr;
+  int32_t m_nDragSourceID = -1;  // the strip icon or slot the dragged item was taken from
+  int32_t m_nDraggedItemLayer = -1;
 
   // ---- Court titles and the imperial visit (DDDlgPalaceRanking.cpp) ----
   void InitRankingImagesAndSprites();

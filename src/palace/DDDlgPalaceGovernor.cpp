@@ -531,10 +531,10 @@ void CDDDlgPalace::DecideGovernorAppointment(CPerson* pPerson, CCastle* pCastle,
 }
 
 void CDDDlgPalace::MakeRebelNation(CPerson* pPerson) {
-  CCampaignData* pCampaign = Campaign();
-  if (!pCampaign || !pPerson) return;
+  if (!m_pWorldMode || !pPerson) return;
+  // Through the map, which also announces the new nation.
   SRebellionRecord record;
-  pCampaign->CreateANewNation(pPerson, record);
+  m_pWorldMode->CreateNewNationWithRuler(pPerson, record);
 }
 
 void CDDDlgPalace::GiveFormerPost(CPerson* pFormer, uint32_t dwPost, CCastle* pFormerCastle, CCastle* pCastle) {

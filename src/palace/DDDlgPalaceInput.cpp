@@ -290,6 +290,10 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnForeignNationPageLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
     return;
   }
+  if (nPage == PALACE_TAB_ITEMS) {
+    OnSpecialItemsLButtonDown(static_cast<uint32_t>(wParam), pt, bAllowDeselect);
+    return;
+  }
   if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
     OnTreatyPageLButtonDown(static_cast<uint32_t>(wParam), pt);
     return;
@@ -342,6 +346,10 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     OnForeignInfoPageClick(pt);
     return;
   }
+  if (nPage == PALACE_TAB_ITEMS) {
+    OnSpecialItemsLButtonUp(pt);
+    return;
+  }
   if (nPage == PALACE_TAB_TREATY && IsUlvoOrIrda()) {
     OnTreatyPageLButtonUp(pt);
     return;
@@ -375,6 +383,9 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
       break;
     case PALACE_TAB_MESSENGER:
       DragPersonRows(pt, true);
+      break;
+    case PALACE_TAB_ITEMS:
+      DragItem(pt);
       break;
     case PALACE_TAB_COVERT:
       // The agent's portrait follows the mouse.

@@ -509,6 +509,14 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       if (!IsUlvoOrIrda()) ShowRankingPanels(false);
       ShowPersonList(false);
       break;
+    case PALACE_TAB_ITEMS:
+      // A drag in progress ends with the page.
+      if (m_pDraggedItemSprite) m_pDraggedItemSprite->SetVisible(false);
+      m_pDraggedItemSprite = nullptr;
+      m_nDragSourceID = -1;
+      ShowItemsPanel(false);
+      ShowPersonList(false);
+      break;
     default:
       ShowPersonList(false);
       break;
@@ -545,6 +553,13 @@ void CDDDlgPalace::RefreshActivePage() {
         ShowMarriagePanelCandidate();
       }
       break;
+    case PALACE_TAB_ITEMS:
+      BuildPersonList(m_nPersonSortKey);
+      ShowPersonList(true);
+      ShowItemsPanel(true);
+      if (CCampaignData* pCampaign = Campaign(); pCampaign && m_nSelectedPersonID != -1)
+        ShowPersonItems(pCampaign->m_personList.FindById(m_nSelectedPersonID));
+      break;
     default:
       BuildPersonList(m_nPersonSortKey);
       ShowPersonList(true);
@@ -573,6 +588,7 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_FOREIGN) return ShowForeignNationPage();
   if (nTab == PALACE_TAB_MARRIAGE && !IsUlvoOrIrda()) return ShowMarriagePage();
   if (nTab == PALACE_TAB_RANKING && !IsUlvoOrIrda()) return ShowRankingPage();
+  if (nTab == PALACE_TAB_ITEMS) return ShowSpecialItemsPage();
   if (nTab == PALACE_TAB_VISIT && IsUlvoOrIrda()) return ShowImperialVisitPage();
   if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
   if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();

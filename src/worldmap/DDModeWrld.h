@@ -770,7 +770,7 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A nation founded around the person (with the record's name, id and castles besides his
   // own): the map shows it and, with a player to tell, the new-nation notice is queued. Null
   // when no nation could be founded.
-  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record);
+  CNation* CreateNewNationWithRuler(CPerson* pRuler, const SRebellionRecord& record) override;
   // The Quelm clan's hostage founds a nation of his house once the Quelm lord is gone.
   bool CheckHostagesNewNation();
   void HandleCapturedCityPersonnelAnswer(CDDDialog* pDialog);

@@ -4,8 +4,10 @@
 # specified" box any more); the map screenshot is drawn and unlike the menu's. Enter ends the turn:
 # the date area changes and the automatic save (switched on in the options file) writes its slot.
 # F1 opens the help, a click closes it. P opens the palace over its first-visit help, which a
-# click closes (and the messenger page's help after it); Esc returns to the map. Esc, Main menu
-# and Yes lead back to the menu, whose Exit ends the program with exit code 0.
+# click closes (and the messenger page's help after it); Tab walks to the governor page and on to
+# the special items page, each help closed with a click, and the items panel shows; Esc returns
+# to the map. Esc, Main menu and Yes lead back to the menu, whose Exit ends the program with exit
+# code 0.
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup
@@ -88,8 +90,26 @@ e2e_changed palace page_help
 sleep 1
 e2e_shot palace 500
 e2e_differ map_again palace
+xdotool key Tab                 # the governor page, its help first
+e2e_changed governor_help palace
+sleep 1
+e2e_click 500 400
+e2e_changed governor governor_help
+sleep 1
+xdotool key Tab                 # the special items page, its help first
+e2e_changed items_help governor
+sleep 1
+e2e_click 500 400
+e2e_changed items items_help
+sleep 1
+e2e_shot items 500
+# The items panel with its strip and slots stands where the governor page had its lists.
+panel_area() { convert "$E2E_WORK/$1.bmp" -crop 380x290+612+392 +repage "$E2E_WORK/$2.bmp"; }
+panel_area governor governor_panel
+panel_area items items_panel
+e2e_differ governor_panel items_panel
 xdotool key Escape              # back to the map
-e2e_changed map_back palace
+e2e_changed map_back items
 sleep 1
 
 xdotool key Escape              # the pause menu

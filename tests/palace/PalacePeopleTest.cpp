@@ -13,6 +13,7 @@
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "campaigndlg/DlgHelp.h"
+#include "campaigndlg/DlgNewNation.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DDDlgConfirmWithPersonInfo.h"
@@ -465,6 +466,10 @@ TEST_F(PalacePeopleTest, TwoWarningsInOrderThenTheRefusalFoundsANation) {
   EXPECT_EQ(Player()->m_nTreasury, nGold);
   ASSERT_NE(p.m_qPendingDialogs.GetFirst(), nullptr);
   EXPECT_EQ(p.m_qPendingDialogs.GetFirst()->m_nID, 5371);
+  // The map announces the new nation once the palace has closed.
+  ASSERT_FALSE(m_pMode->m_pendingDialogs.m_lstDialogs.empty());
+  auto* pAnnounced = dynamic_cast<CDlgNewNation*>(m_pMode->m_pendingDialogs.m_lstDialogs.back());
+  ASSERT_NE(pAnnounced, nullptr);
 }
 
 // A newcomer leaving a ministry for a city's governorship: the displaced governor is appointed to

@@ -54,8 +54,10 @@ class PalaceTest : public WorldMapTest {
     m_options.m_abHelpShown[PALACE_HELP_SHOWN_INDEX] = true;
     m_options.m_abHelpShown[7] = true;
     m_options.m_abHelpShown[9] = true;
-    // The messenger, marriage and foreign-nation pages open their own help on first entry.
+    // The messenger, special items, marriage and foreign-nation pages open their own help on
+    // first entry.
     m_options.m_abHelpShown[8] = true;
+    m_options.m_abHelpShown[10] = true;
     m_options.m_abHelpShown[11] = true;
     m_options.m_abHelpShown[13] = true;
     m_pPalace = std::make_unique<CDDDlgPalace>(&w);

@@ -27,6 +27,9 @@ void AppendPalacePeoplePictures(std::vector<DialogPicture>& out) {
   out.push_back({v("images\\wrld\\dlgPalace_bkgnd_assign_governor_upper.BMP"), 380, 470, 1, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_bkgnd_assign_governor_lower.BMP"), 380, 270, 1, 1, false});
   out.push_back({v("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), 360, 20, 2, 1, true});
+  // The special items page: its panel under the strip, and the strip's small item picture.
+  out.push_back({v("images\\wrld\\dlgPalace_panel_spitems.BMP"), 385, 300, 1, 1, true});
+  out.push_back({v("images\\cmn\\specialitems\\cmn_specialitems_Dummy001Tiny.bmp"), 28, 28, 3, 1, true});
 }
 
 }  // namespace sampledata
