@@ -23,6 +23,7 @@
 #include "foundation/io/Log.h"
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
@@ -137,9 +138,38 @@ CDDModeBattle3D::CDDModeBattle3D(CDDInterModeDataObj* pData) {
   m_nScrollEdgeBottom = H - 1;
 }
 
+namespace {
+// The battle runs in the screen mode the player chose, the other screens at 1024 x 768. A mode
+// other than 1024 x 768 in both sizes switches the display (full screen) or the window to it, so
+// that the interface laid out for that mode shows whole. False when the display could not be set
+// up again: the program then ends.
+bool SwitchDisplayTo(const CSize2i& size) {
+  if (!g_pRenderer) return false;
+  CIntList depths;
+  depths.AddTail(24);
+  depths.AddTail(32);
+  depths.AddTail(16);
+  g_pRenderer->FreeImageBuffer();
+  plat::MoveWindow(g_pRenderer->m_hWnd, 0, 0, size.m_nCX, size.m_nCY, true);
+  if (g_pRenderer->InitDisplay(&depths, size.m_nCX, size.m_nCY, g_pRenderer->m_bFullScreen) < 0) {
+    LogMessage(LOG_ERROR, "Renderer init failed. \nExiting program.\n");
+    return false;
+  }
+  plat::ShowWindow(g_pRenderer->m_hWnd, plat::SW_SHOW);
+  plat::SetForegroundWindow(g_pRenderer->m_hWnd);
+  plat::SetFocus(g_pRenderer->m_hWnd);
+  return true;
+}
+
+bool SwitchesDisplay(const CSize2i& mode) {
+  return !GAME_IsIrda() && mode.m_nCX != 1024 && mode.m_nCY != 768;
+}
+}  // namespace
+
 CDDModeBattle3D::~CDDModeBattle3D() {
   LogMessage(LOG_ERROR, "Entering CDDModeBattle3D::~CDDModeBattle3D()\n");
   Release();
+  if (SwitchesDisplay(GAME_GetCurrentScreenModeSize()) && !SwitchDisplayTo(CSize2i(1024, 768))) return;
   LogMessage(LOG_ERROR, "Exiting CDDModeBattle3D::~CDDModeBattle3D()\n");
 }
 
@@ -231,8 +261,10 @@ void CDDModeBattle3D::OnSoundsChosen(int32_t nWindFileId, int32_t nRainFileId,
 HRESULT CDDModeBattle3D::Init() {
   LogMessage(LOG_TRACE, "CDDModeBattle3D::Init\n");
   LogMessage(LOG_ERROR, "CDDModeBattle3D::Init\n");
-  // The display keeps the screen mode the player chose; the battle's own resolution switch comes
-  // with the battle's scene.
+  const CSize2i mode = GAME_GetCurrentScreenModeSize();
+  if (SwitchesDisplay(mode) && !SwitchDisplayTo(mode)) return E_FAIL;
+  if (g_pRenderer && !GAME_IsIrda())
+    plat::MoveWindow(g_pRenderer->m_hWnd, 0, 0, mode.m_nCX, mode.m_nCY, true);
 
   // Random seed and dump file. The streams are seeded by the battle's set-up below, before it
   // draws anything.

@@ -8,15 +8,17 @@
 # after-battle screen, whose OK button returns to the main menu; its Exit button ends the game.
 source "$(dirname "$0")/lib.sh"
 
-# The battle lays its screen out for the display's mode: its buttons sit where a 1024 x 768
-# screen puts them.
-e2e_setup 1024x768x24
+# The display is larger than the game's 1024 x 768 screens: the battle takes the window to the
+# display's mode (the options name none, so the first the display offers), lays its interface out
+# for it, and gives the window back its 1024 x 768 when it ends.
+e2e_setup 1280x1024x24
 e2e_start_game 420
 
 # The battle's mini-map frame in the screen's top-left corner.
 BATTLE=107,69,41
-# The battle help's parchment where the deployment's help has its own.
-BATTLE_HELP=222,200,150
+# The battle help's parchment where the deployment's help has its own: the help stands in the
+# middle of the battle's larger screen, 128 pixels further right and down.
+BATTLE_HELP=219,199,153
 
 e2e_quick_battle_deployment
 e2e_click 500 400               # closes the first-time help
@@ -26,14 +28,15 @@ e2e_click 872 162               # Deploy: the divisions take their places
 e2e_changed deployed deployment_bare
 sleep 1
 xdotool key Return              # the battle, with its first-time help over the loading picture
-e2e_wait_pixel "$WIN" 500 400 is "$BATTLE_HELP" 90
+e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
 sleep 1
 e2e_click 500 400               # closes the help
 e2e_wait_pixel "$WIN" 20 20 is "$BATTLE" 60
 sleep 1
 e2e_alive
+e2e_window_size 1280x1024 "the battle's window"
 e2e_shot battle 3000
-e2e_click 812 18                # the army's Forward order
+e2e_click 1068 18               # the army's Forward order, at the panel's place for that width
 sleep 0.5
 for _ in $(seq 1 9); do xdotool key shift+p; done
 for _ in $(seq 1 8); do xdotool key Prior; done
@@ -44,6 +47,7 @@ sleep 3
 e2e_alive
 e2e_shot afterbattle 3000
 e2e_differ battle afterbattle
+e2e_window_size 1024x768 "the after-battle screen's window"
 
 e2e_click 960 757               # OK
 e2e_menu_ready 60

@@ -29,8 +29,9 @@ e2e_sample() {
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY. The screen is 1280 x 1024 unless a
-# size (WxHxDEPTH) is given: the battle lays its screen out for the display's mode, so a test that
-# clicks the battle's interface in its 1024 x 768 window gives the display that size. The server
+# size (WxHxDEPTH) is given: the battle takes its window to the display's mode and lays its screen
+# out for it, so a test that clicks the battle's interface where a 1024 x 768 screen has it gives
+# the display that size. The server
 # picks the number itself and tells it once it takes connections, so tests that run side by side
 # never share a display.
 e2e_start_display() {
@@ -256,6 +257,13 @@ e2e_menu_exit() {
 # film, the menu's picture is kept as menu.bmp, Ctrl+L opens the hidden number prompt, and 12 and
 # Enter start the quick battle. Returns once the deployment screen shows its first-time help on
 # the parchment picture; a refused set-up would have slid the menu back in.
+# The game's window has the size WxH, or WHAT fails.
+e2e_window_size() {
+  local want=$1 what=$2 size
+  size=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }')
+  [ "$size" = "$want" ] || e2e_fail "$what is $size, not $want"
+}
+
 e2e_quick_battle_deployment() {
   xdotool key Escape
   e2e_menu_ready
