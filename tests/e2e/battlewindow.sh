@@ -12,8 +12,8 @@ SETUP=Brask/data/bttl/bttl_data_SamplePlayerNearSetup.bsr
 # The enemy starts close in front of the player's army; with this seed it falls near frame 1300.
 SEED=3
 
-# The battle lays its interface out for the display's mode: a display of the window's size keeps
-# the portrait row and the order panels inside the window.
+# The battle takes its window to the display's mode: a display of 1024 x 768 keeps the window at
+# the size the crops below assume.
 e2e_setup 1024x768x24
 e2e_start_battle 600 0
 
