@@ -179,9 +179,7 @@ void CDDDlgPalace::InitTransferImagesAndSprites() {
   CDDImageSet* pOkCells = GetImageSet(15);
   if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pOk = NewRolloverCmb1(pOkCells, kCityOk, 890, 655, 10, false, CPoint2i(0, 0))) {
-    if (CTextBlock* pCaption = NewTextBlockLike(3492373, DLG_GetTextBlockByTag("LOCALTEXT_CMN_BTN_OK_LABEL"),
-                                                CPoint2i(890, 658)))
-      pOk->SetCaption(pCaption);
+    DLG_SetButtonLabel(pOk, "LOCALTEXT_CMN_BTN_OK_LABEL", 3492373, CPoint2i(0, 3));
     pOk->SetVisible(false);
   }
 }

@@ -116,12 +116,9 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
                         CPoint2i(0, 0));
     if (!p) continue;
     p->SetVisible(false);
-    if (CTextBlock* pCaption =
-            NewTextBlockLike(kMarriageHeaderCaptions[k], TextOfIndex(kMarriageHeaderTexts[k]), CPoint2i(x + 3, 426))) {
-      pCaption->m_nZ = kMarriageButtonLayer + 1;
-      p->SetCaption(pCaption);
-      p->SetCaptionOffset(CPoint2i(3, 0));
-    }
+    // The header's own caption, so that it shows and hides with the header.
+    CTextBlock* pCaption = DLG_CopyTextBlock(TextOfIndex(kMarriageHeaderTexts[k]), kMarriageHeaderCaptions[k]);
+    DLG_SetButtonCaptions(p, pCaption, pCaption, CPoint2i(3, 0));
     x += p->m_nWidth;
   }
   if (!GetImageSet(256264))
@@ -143,12 +140,7 @@ void CDDDlgPalace::InitMarriageImagesAndSprites() {
   if (!pOkCells) pOkCells = NewImageSet(FILE_AddVariantFolder("images\\cmn\\cmn_btn_Return.bmp"), 15, 1, 3, true);
   if (CDDRolloverCmdBtn* pButton =
           NewRolloverCmb1(pOkCells, PALACE_MARRIAGE_BUTTON, 890, 655, kMarriageButtonLayer, false, CPoint2i(0, 0))) {
-    if (CTextBlock* pCaption =
-            NewTextBlockLike(3492392, DLG_GetTextBlockByTag("LOCALTEXT_CMN_BTN_OK_LABEL"), CPoint2i(890, 658))) {
-      pCaption->m_nZ = kMarriageButtonLayer + 1;
-      pButton->SetCaption(pCaption);
-      pButton->SetCaptionOffset(CPoint2i(0, 3));
-    }
+    DLG_SetButtonLabel(pButton, "LOCALTEXT_CMN_BTN_OK_LABEL", 3492392, CPoint2i(0, 3));
     pButton->SetVisible(false);
   }
 }

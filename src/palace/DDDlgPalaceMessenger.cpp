@@ -91,11 +91,9 @@ void CDDDlgPalace::InitMessengerImagesAndSprites() {
     CDDRolloverCmdBtn* p = NewRolloverCmb1(pHeaderCells, nID, x, 427, kButtonLayer, false, CPoint2i(0, 0));
     if (!p) return;
     p->SetVisible(false);
-    if (CTextBlock* pCaption = NewTextBlockLike(nCaption, DLG_GetTextBlockByTag(pszKey), CPoint2i(x + 3, 427))) {
-      pCaption->m_nZ = kButtonLayer + 1;
-      p->SetCaption(pCaption);
-      p->SetCaptionOffset(CPoint2i(3, 0));
-    }
+    // The header's own caption, so that it shows and hides with the header.
+    CTextBlock* pCaption = DLG_CopyTextBlock(DLG_GetTextBlockByTag(pszKey), nCaption);
+    DLG_SetButtonCaptions(p, pCaption, pCaption, CPoint2i(3, 0));
   };
   header(kCastleHeader, 615, 3142066, "LOCALTEXT_Pemra_PALACE_PERSONAL_SPREAD_SHEET_HEADING_CITY_NAME_LABEL");
   header(kArmyHeader, 802, 3142067, "LOCALTEXT_Pemra_PALACE_PERSONAL_SPREAD_SHEET_HEADING_ARMY_COMMANDER_NAME_LABEL");
