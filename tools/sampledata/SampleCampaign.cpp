@@ -208,9 +208,9 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
-  // Ruvelsee's ruler holds the ruler of Varnholt dear: Varnholt, looking for allies among its
+  // Ruvelsee's ruler holds the ruler of Hadria dear: Hadria, looking for allies among its
   // neighbours, finds Ruvelsee willing.
-  c.m_personList.FindById(10031)->m_memory.m_listFavouredIDs.AddTail(312);
+  c.m_personList.FindById(10031)->m_memory.m_listFavouredIDs.AddTail(284);
 
   // Governors, one per castle, and a general in reserve in every castle.
   int32_t nGeneralID = 10100;
