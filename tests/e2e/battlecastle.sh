@@ -9,7 +9,9 @@ source "$(dirname "$0")/lib.sh"
 SETUP=Brask/data/bttl/bttl_data_SampleCastleSetup.bsr
 SEED=3
 
-e2e_setup
+# The battle takes its window to the display's mode: a display of 1024 x 768 keeps the window at
+# the size the crops below assume.
+e2e_setup 1024x768x24
 e2e_start_battle 300 0
 e2e_battle_runs || e2e_fail "the castle battle does not run"
 sleep 0.5
