@@ -1584,6 +1584,42 @@ const std::vector<PinnedTextKey> kPinnedTextKeys = {
 };
 
 const std::vector<NumberedText> kNumberedTexts = {
+    // The palace's main page: its page tabs and their tips, the nation's figures, and the map
+    // view buttons with their tips.
+    {6703, "Nation"},
+    {6704, "Messengers"},
+    {6705, "Governors"},
+    {6706, "Items"},
+    {6707, "Marriage"},
+    {6708, "Titles"},
+    {6710, "Foreign"},
+    {7024, "The nation at a glance"},
+    {7025, "Send messengers to castles and armies"},
+    {7026, "Appoint the castles' governors"},
+    {7027, "Give the nation's special items to its people"},
+    {7028, "Arrange marriages"},
+    {7029, "Grant court titles"},
+    {7031, "What is known of the foreign nations"},
+    {5875, "Nation"},
+    {5877, "Supply"},
+    {5878, "Cities"},
+    {5879, "Generals"},
+    {5880, "Units"},
+    {5881, "Armies"},
+    {8185, "Nations"},
+    {8186, "Cities"},
+    {8187, "Armies"},
+    {8188, "Influence"},
+    {8189, "Treaties"},
+    {8276, "Friends"},
+    {8190, "Trade"},
+    {6970, "The map by nation"},
+    {6971, "The map's cities"},
+    {6972, "The map's armies"},
+    {6973, "The trade routes"},
+    {6974, "Each nation's influence"},
+    {6975, "The treaties between nations"},
+    {8277, "How friendly each nation is"},
     // The lobby: its labels, the slot states and teams, the full army and the army buttons' tips.
     {5757, "That cannot be done."},  // also the palace's answer to a drop on a foreign city
     {5777, "Gold"},
