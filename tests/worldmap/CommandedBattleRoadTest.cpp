@@ -136,7 +136,8 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   g_pCurrentMode = pAfter;
   CWorldInfo* pReturn = pAfter->NewBattleReturn();
   ASSERT_EQ(pReturn->m_eEntryKind, WORLD_ENTRY_BATTLE_RETURN);
-  pAfter->m_pInterModeData = new CDDInterModeData;
+  // The after-battle screen hands the return record on in its own hand-over record.
+  if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
   pAfter->m_pInterModeData->SetData(pReturn);
 
   // The map comes back with the campaign, settles the battle and queues its report.
