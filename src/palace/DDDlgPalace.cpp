@@ -278,6 +278,7 @@ void CDDDlgPalace::InitImagesAndSprites() {
   InitPlayersInfoImagesAndSprites();
   InitMessengerImagesAndSprites();
   InitMarriageImagesAndSprites();
+  InitTechTreeImagesAndSprites();
   InitRankingImagesAndSprites();
   InitSpecialItemsImagesAndSprites();
 

@@ -104,6 +104,9 @@ constexpr int32_t PALACE_MARRIAGE_UP = 9016787;
 constexpr int32_t PALACE_MARRIAGE_DOWN = 9016788;
 constexpr int32_t PALACE_MARRIAGE_HEADER_NAME = 9828006;
 constexpr int32_t PALACE_BASE_MARRIAGE_ROW = 9828014;
+// The technology tree's first ability button; ability k is this + k.
+constexpr int32_t PALACE_TECH_BUTTON = 9827984;
+constexpr int32_t PALACE_TECH_ABILITIES = 18;
 // The court titles page's visit button.
 constexpr int32_t PALACE_SPRITE_VISIT = 10228082;
 // Portrait image sets: person id + these.
@@ -498,6 +501,26 @@ class CDDDlgPalace : public CDDDialog {
   // A palace notice of the text index (request 5722: nothing follows its closing).
   void ShowPalaceNotice(int32_t nTextIndex, bool bQueue);
 
+  // ---- The technology tree (DDDlgPalaceTechTree.cpp) ----
+  // Pemra (its Tab ring reaches the page) and Ozul build the page.
+  static bool TechTreeBuilt();
+  // The nation's earned technology points less those its abilities cost, never below 0.
+  static int32_t AvailableTechPoints(const CNation& nation);
+  void InitTechTreeImagesAndSprites();
+  bool ShowTechTreePage();
+  void ShowTechTree(bool bShow);
+  void UpdateTechPoints();
+  // The buttons' look from the technology word: bought pressed, branches not chosen dimmed.
+  void UpdateTechTreeButtons(uint32_t dwWord);
+  // The buttons of the two branches other than the chosen one (0 .. 2) made translucent.
+  void DimTechBranches(int32_t nChosenBranch, float fAlpha);
+  void OnTechTreeLButtonDown(const CPoint2i& pt);
+  void OnTechTreeLButtonUp(const CPoint2i& pt);
+  void OnTechTreeMouseMove(const CPoint2i& pt);
+  static bool IsTechRequest(int32_t nRequest);
+  // An ability's question answered: yes buys it when the points suffice.
+  void OnTechQuestionAnswered(const CDDDialog* pChild, bool bYes);
+
   // ---- Diplomacy: the foreign nation lists, the messenger page, its missions and requests, the
   // foreign-nation page, the treaty and covert pages, and their answers ----
   // DDDlgPalaceForeignLists.cpp: the nation flag strip and the castle and army rows.
@@ -578,7 +601,7 @@ class CDDDlgPalace : public CDDDialog {
   static int32_t RequestAcceptChance(const CNation* pAsked, const CNation* pAsker,
                                      const CPerson* pMessenger, const CNation* pThird, int32_t nKind,
                                      int32_t* pnReason);
-  // A pop-up with one text and a person's speech, as the nested dialog.
+  // A pop-up with one text (none for a negative id) and a person's speech, as the nested dialog.
   void ShowSpeech(int32_t nTextID, const char* pszSpeechKey, CPerson* pSpeaker);
   // The lists after a messenger's errand: rebuilt, no selection, the action panel hidden.
   void ResetAfterErrand();

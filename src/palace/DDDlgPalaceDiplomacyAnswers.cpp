@@ -101,7 +101,7 @@ int32_t CDDDlgPalace::RequestAcceptChance(const CNation* pAsked, const CNation* 
 
 void CDDDlgPalace::ShowSpeech(int32_t nTextID, const char* pszSpeechKey, CPerson* pSpeaker) {
   CIntList texts;
-  texts.AddTail(nTextID);
+  if (nTextID >= 0) texts.AddTail(nTextID);
   const std::string strBackground = palace_text::DataFileName(3724);
   const std::string strSide = FILE_AddVariantFolder("images\\wrld\\dlgEventWithOptions_DialogRight.bmp");
   SetChildDialog(new CDDDlgClickableImage(strBackground.c_str(), strSide.c_str(), kAnswerAt, texts, CPoint2i(65, 27),

@@ -302,6 +302,10 @@ void CDDDlgPalace::OnLButtonDown(WPARAM wParam, const CPoint2i& pt) {
     OnCovertPageLButtonDown(static_cast<uint32_t>(wParam), pt);
     return;
   }
+  if (nPage == PALACE_TAB_TECH) {
+    OnTechTreeLButtonDown(pt);
+    return;
+  }
   bool bHandled = false;
   OnSelectLButtonDown(static_cast<uint32_t>(wParam), pt, &bHandled, bAllowDeselect);
 }
@@ -358,6 +362,10 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     OnCovertPageLButtonUp(pt);
     return;
   }
+  if (nPage == PALACE_TAB_TECH) {
+    OnTechTreeLButtonUp(pt);
+    return;
+  }
   // A drop of dragged rows ends the drag; the drops themselves come with the pages.
   DropSelectedPortrait();
   for (int32_t nID : m_lstHighlightedSprites.m_lstValues)
@@ -390,6 +398,9 @@ void CDDDlgPalace::OnMouseMove(const CPoint2i& pt) {
     case PALACE_TAB_COVERT:
       // The agent's portrait follows the mouse.
       if (m_pSelectedPortrait) DragPersonRows(pt, true);
+      break;
+    case PALACE_TAB_TECH:
+      OnTechTreeMouseMove(pt);
       break;
     default:
       break;

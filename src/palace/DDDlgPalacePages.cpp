@@ -483,6 +483,7 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
   // The treaty and covert pages have no tab: the page shown is hidden.
   if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_TREATY) ShowTreatyPanel(false, true);
   if (nTab == -1 && IsUlvoOrIrda() && m_nShownTablessPage == PALACE_TAB_COVERT) ShowCovertPanel(false);
+  if (nTab == -1 && m_nShownTablessPage == PALACE_TAB_TECH) ShowTechTree(false);
   if (nTab == -1) return;
   switch (nTab) {
     case PALACE_TAB_GOVERNOR:
@@ -535,6 +536,11 @@ void CDDDlgPalace::RefreshActivePage() {
       ShowCityList(true);
       break;
     case -1:
+      // Of the pages without a tab, the technology tree is shown again.
+      if (m_nShownTablessPage == PALACE_TAB_TECH) {
+        BuildPersonList(m_nPersonSortKey);
+        ShowTechTree(true);
+      }
       break;
     case PALACE_TAB_RANKING:
       BuildPersonList(m_nPersonSortKey);
@@ -592,6 +598,7 @@ bool CDDDlgPalace::ShowPage(int32_t nTab) {
   if (nTab == PALACE_TAB_VISIT && IsUlvoOrIrda()) return ShowImperialVisitPage();
   if (nTab == PALACE_TAB_TREATY && IsUlvoOrIrda()) return ShowTreatyMapPage();
   if (nTab == PALACE_TAB_COVERT && IsUlvoOrIrda()) return ShowCovertPage();
+  if (nTab == PALACE_TAB_TECH && TechTreeBuilt()) return ShowTechTreePage();
   GAME_SetCursorStyle(2, true);
   m_nSelectedNationFlagID = -1;
   m_nSelectedArmyRowID = -1;

@@ -243,6 +243,11 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
         OnCourtTitleAnswered(pChild, pPortrait && pPortrait->m_bYes);
         break;
       }
+      if (IsTechRequest(nRequest)) {
+        const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
+        OnTechQuestionAnswered(pChild, pPlain && pPlain->m_bYes);
+        break;
+      }
       if (IsImperialVisitRequest(nRequest)) {
         const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
         if (pPlain && pPlain->m_bYes) DoImperialVisit();

@@ -218,9 +218,51 @@ std::vector<TextKey> WithDebriefKeys(std::vector<TextKey> keys) {
   return keys;
 }
 
+// The technology tree's texts: each ability's question (before and after the nation chose its
+// branch) and its result, the points label and the refusal, after the listed keys.
+std::vector<TextKey> WithTechTreeKeys(std::vector<TextKey> keys) {
+  static std::vector<std::string> names, texts;  // hold the characters for the program's life
+  static const char* const kAbilities[][3] = {
+      {"WATCH_TOWER_DLG_CONFIRM", "WATCH_TOWER_DLG_RESULT_MSG", "watch towers"},
+      {"CONSCRIPTION_DLG_CONFIRM", "CONSCRIPTION_DLG_RESULT_MSG", "conscription"},
+      {"CITY_COMMERCE_DLG_CONFIRM", "CITY_COMMERCE_DLG_RESULT_MSG", "city commerce"},
+      {"FOREIGN_POLICY_DLG_CONFIRM", "FOREIGN_POLICY_DLG_RESULT_MSG", "a foreign policy"},
+      {"SOLDIERS_FARMERS_DLG_CONFIRM", "SOLDIERS_FARMERS_DLG_RESULT_MSG", "soldier farmers"},
+      {"PRISONER_SOLDIER_DLG_CONFIRM", "PRISONER_SOLDIER_DLG_RESULT_MSG", "prisoner soldiers"},
+      {"SUPPLY_WAGON_DLG_CONFIRM", "SUPPLY_WAGON_DLG_RESULT_MSG", "supply wagons"},
+      {"AUTO_BOW_DLG_CONFIRM", "AUTO_BOW_DLG_RESULT_MSG", "repeating bows"},
+      {"SIEGE_LADDER_DLG_CONFIRM", "SIEGE_LADDER_DLG_RESULT_MSG", "siege ladders"},
+      {"FIX_MOUNTAIN_ROADS_DLG_CONFIRM", "FIX_MOUNTAIN_ROADS_DLG_RESULT_MSG", "mountain roads"},
+      {"STEEL_MAKING_DLG_CONFIRM", "STEEL_MAKING_DLG_RESULT_MSG", "steel making"},
+      {"BOILING_OIL_DLG_CONFIRM", "BOILING_OIL_DLG_RESULT_MSG", "boiling oil"},
+      {"BATTLE_FORMATION_DLG_CONFIRM", "BATTLE_FORMATION_DLG_RESULT_MSG", "battle formations"},
+      {"WEATHER_PREDICTION_DLG_CONFIRM", "WEATHER_PREDICTION_DLG_RESULT_MSG", "weather prediction"},
+      {"LONGIVITY_CONFIRM", "LONGIVITY_RESULT_MSG", "long life"},
+      {"7_STAR_TEMPLE_DLG_CONFIRM", "7_STAR_TEMPLE_DLG_RESULT_MSG", "the seven-star temple"},
+      {"STONE_ARMY_DLG_CONFIRM", "STONE_ARMY_DLG_RESULT_MSG", "the stone army"},
+      {"BATTLE_HEAL_CONFIRM", "BATTLE_HEAL_RESULT_MSG", "healing in battle"},
+  };
+  const std::string prefix = "LOCALTEXT_Pemra_PALACE_TECH_TREE_";
+  auto add = [&](std::string name, std::string text) {
+    names.push_back(std::move(name));
+    texts.push_back(std::move(text));
+  };
+  for (const auto& a : kAbilities) {
+    const std::string what = a[2];
+    add(prefix + "ABILITY_" + a[0] + "_PHILOSOPHY_MSG",
+        "Choose this path for the nation and learn " + what + "? The other paths close.");
+    add(prefix + "ABILITY_" + a[0] + "_MSG", "Learn " + what + "?");
+    add(prefix + "ABILITY_" + a[1], "The nation has learnt " + what + ".");
+  }
+  add(prefix + "AVAILABLE_POINTS_LABEL", "Technology points:");
+  add(prefix + "NOT_ENOUGH_POINTS", "The nation has too few technology points.");
+  for (size_t i = 0; i < names.size(); ++i) keys.push_back({names[i].c_str(), texts[i].c_str()});
+  return keys;
+}
+
 }  // namespace
 
-const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
+const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTreatyDialogKeys(WithDebriefKeys(WithMissionResultKeys(WithFormationDescriptionKeys(WithSpecialOrderKeys({
     {"LOCALTEXT_Irda_UNKNOWN_NAME", "Unknown"},
     {"LOCALTEXT_Irda_CASTLENAME_UNKNOWN"},
     {"LOCALTEXT_STD_MAINMENU_CREDITS"},
@@ -1485,7 +1527,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_DECLARE_WAR_SUCC_MESSENGER_SPEECH", "They will march against them."},
     {"LOCALTEXT_STD_TREATY_JOINT_MILITARY_ATTACK_SUCC_MESSENGER_SPEECH", "They will attack with us."},
     {"LOCALTEXT_STD_TREATY_OPTION_REQUEST_ALLY_SUCC_MESSENGER_SPEECH", "They have become allies."},
-}))))));
+})))))));
 
 const std::vector<int32_t> kFixedTextIndices = {
     // Captions of the multiplayer settings.
@@ -1632,6 +1674,25 @@ const std::vector<NumberedText> kNumberedTexts = {
     {5787, "Open"},
     {5896, "Dismiss every general and take back the gold"},
     {5897, "Fill up the troops of every general"},
+    // The technology tree's button tips (ability n at 7727 + n).
+    {7728, "Watch towers"},
+    {7729, "Conscription"},
+    {7730, "City commerce"},
+    {7731, "Foreign policy"},
+    {7732, "Soldier farmers"},
+    {7733, "Prisoner soldiers"},
+    {7734, "Supply wagons"},
+    {7735, "Repeating bows"},
+    {7736, "Siege ladders"},
+    {7737, "Mountain roads"},
+    {7738, "Steel making"},
+    {7739, "Boiling oil"},
+    {7740, "Battle formations"},
+    {7741, "Weather prediction"},
+    {7742, "Long life"},
+    {7743, "The seven-star temple"},
+    {7744, "The stone army"},
+    {7745, "Healing in battle"},
     // The special items page: the labels of the selected person's attributes.
     {7290, "Combat"},
     {7291, "Intelligence"},

@@ -58,6 +58,13 @@ std::vector<DialogPicture> PalacePictures() {
     std::snprintf(rel, sizeof rel, "images\\cmn\\nationflags\\cmn_btn_NationFlag%.3dTiny.bmp", n);
     out.push_back({V(rel), 16, 12, 3, 1, false});
   }
+  // The technology tree: the page over the map and the panel, and its 18 ability buttons.
+  out.push_back({V("images\\wrld\\dlgPalace_bkgnd_Tech_Tree.bmp"), 976, 684, 1, 1, false});
+  for (int n = 1; n <= 18; ++n) {
+    char rel[96];
+    std::snprintf(rel, sizeof rel, "images\\wrld\\dlgPalace_btn_tech_tree_upgrade_%d.jpg", n);
+    out.push_back({V(rel), 120, 90, 3, 1, false});
+  }
   AppendPalacePeoplePictures(out);
   AppendPalaceDiplomacyPictures(out);
   return out;
