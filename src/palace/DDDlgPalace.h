@@ -470,6 +470,23 @@ class CDDDlgPalace : public CDDDialog {
   void ShowItemNotice(const char* pszKey);
   // The item of the list whose image set the sprite shows (set id - base), or null.
   CSpecialItem* ItemOfImage(const CDDSprite* pSprite, int32_t nSetBase) const;
+  // DDDlgPalaceItemList.cpp: Ulvo and Irda's item list, item picture and icons, the drag of a
+  // listed item onto a person's row and the answer of its question.
+  static int32_t ItemListConfirmRequest();
+  int32_t LoadItemImage(CSpecialItem* pItem);
+  // The rows of the nation's items not made yet, their drag images and holders' portraits.
+  void CreateItemListRows();
+  // The item's row faded under its holder's tiny portrait.
+  void ShowItemOwner(CSpecialItem* pItem, CPerson* pOwner);
+  void ShowItemList(bool bShow);
+  void ShowItemPicture(CSpecialItem* pItem, bool bShow);
+  void ShowPersonItemIcons(CPerson* pPerson, bool bShow);
+  // A press on the page in every variant but Brask: an item icon or row is selected.
+  void OnItemListLButtonDown(const CPoint2i& pt, int32_t nPressed);
+  // The drag of the pressed row's item once the mouse is more than 4 pixels away.
+  void StartItemListDrag(const CPoint2i& pt);
+  void DropItemOnPerson(const CPoint2i& pt);
+  void OnItemGiftAnswered(bool bYes);
   CSpecialItemList m_lstNationItems;  // referencing
   int32_t m_nFirstItemRow = 0;
   bool m_bItemNameSortDescending = false;

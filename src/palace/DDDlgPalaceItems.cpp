@@ -165,6 +165,8 @@ bool CDDDlgPalace::ShowSpecialItemsPage() {
   ShowCityList(false);
   ShowItemsPanel(true);
   ScrollItemList();
+  CreateItemListRows();
+  ShowItemList(true);
   m_bShowInfoPopup = false;
   for (int32_t nID : {PALACE_SPRITE_TREATY_MASK, PALACE_SPRITE_TRADE_MASK})
     if (CDDSprite* p = GetSprite(nID)) p->SetVisible(false);
@@ -430,8 +432,17 @@ void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i
   const int32_t nBefore = m_nSelectedPersonID;
   bool bHandled = false;
   OnSelectLButtonDown(dwKeyFlags, pt, &bHandled, bAllowDeselect);
-  if (m_nSelectedPersonID != nBefore && m_nSelectedPersonID != -1 && ItemsPanelBuilt())
-    if (CCampaignData* pCampaign = Campaign()) ShowPersonItems(pCampaign->m_personList.FindById(m_nSelectedPersonID));
+  if (m_nSelectedPersonID != nBefore && m_nSelectedPersonID != -1)
+    if (CCampaignData* pCampaign = Campaign()) {
+      CPerson* pSelected = pCampaign->m_personList.FindById(m_nSelectedPersonID);
+      if (ItemsPanelBuilt()) {
+        ShowPersonItems(pSelected);
+      } else {
+        // Without the panel the selected person's items show as icons.
+        ShowPersonItemIcons(pCampaign->m_personList.FindById(nBefore), false);
+        ShowPersonItemIcons(pSelected, true);
+      }
+    }
   if (bHandled) return;
   // Only Brask drags items on this page; the others only select.
   const CDDSprite* pPressed = GetSpriteAtPoint(pt, true, false, false);
@@ -470,6 +481,8 @@ void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i
     } else if (m_nSelectedPersonID == -1) {
       ShowItemDescription(nullptr);
     }
+  } else {
+    OnItemListLButtonDown(pt, nPressed);
   }
   // The page's buttons show pressed until their release.
   for (int32_t nID : {kItemsListUp, kItemsListDown, kItemsHeaderName, kItemsHeaderHolder, kItemsStripLeft, kItemsStripRight})
@@ -479,6 +492,7 @@ void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i
 }
 
 void CDDDlgPalace::DragItem(const CPoint2i& pt) {
+  if (IsUlvoOrIrda() && !m_pDraggedItemSprite) StartItemListDrag(pt);
   CDDSprite* pDrag = m_pDraggedItemSprite;
   if (!pDrag) return;
   if (m_nDraggedItemLayer == -1) m_nDraggedItemLayer = pDrag->m_nZ;
@@ -522,6 +536,10 @@ void CDDDlgPalace::ShowItemNotice(const char* pszKey) {
 }
 
 void CDDDlgPalace::DropSpecialItem(const CPoint2i& pt) {
+  if (IsUlvoOrIrda()) {
+    DropItemOnPerson(pt);
+    return;
+  }
   CDDSprite* pDrag = m_pDraggedItemSprite;
   CCampaignData* pCampaign = Campaign();
   CPerson* pPerson = pCampaign ? pCampaign->m_personList.FindById(m_nSelectedPersonID) : nullptr;

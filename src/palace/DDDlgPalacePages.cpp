@@ -516,6 +516,7 @@ void CDDDlgPalace::HideCurrentPage(bool, bool bReleaseTab) {
       m_pDraggedItemSprite = nullptr;
       m_nDragSourceID = -1;
       ShowItemsPanel(false);
+      ShowItemList(false);
       ShowPersonList(false);
       break;
     default:
@@ -563,8 +564,12 @@ void CDDDlgPalace::RefreshActivePage() {
       BuildPersonList(m_nPersonSortKey);
       ShowPersonList(true);
       ShowItemsPanel(true);
-      if (CCampaignData* pCampaign = Campaign(); pCampaign && m_nSelectedPersonID != -1)
-        ShowPersonItems(pCampaign->m_personList.FindById(m_nSelectedPersonID));
+      ShowItemList(true);
+      if (CCampaignData* pCampaign = Campaign(); pCampaign && m_nSelectedPersonID != -1) {
+        CPerson* pSelected = pCampaign->m_personList.FindById(m_nSelectedPersonID);
+        if (IsUlvoOrIrda()) ShowPersonItemIcons(pSelected, true);
+        else ShowPersonItems(pSelected);
+      }
       break;
     default:
       BuildPersonList(m_nPersonSortKey);

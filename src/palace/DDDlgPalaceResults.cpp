@@ -243,6 +243,11 @@ int CDDDlgPalace::HandleDialogClosing(CDDDialog* pChild) {
         OnCourtTitleAnswered(pChild, pPortrait && pPortrait->m_bYes);
         break;
       }
+      if (IsUlvoOrIrda() && nRequest != -1 && nRequest == ItemListConfirmRequest()) {
+        const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
+        OnItemGiftAnswered(pPlain && pPlain->m_bYes);
+        break;
+      }
       if (IsTechRequest(nRequest)) {
         const auto* pPlain = dynamic_cast<const CDDDlgConfirm*>(pChild);
         OnTechQuestionAnswered(pChild, pPlain && pPlain->m_bYes);
