@@ -481,6 +481,9 @@ class CDDDlgPalace : public CDDDialog {
   void ShowItemList(bool bShow);
   void ShowItemPicture(CSpecialItem* pItem, bool bShow);
   void ShowPersonItemIcons(CPerson* pPerson, bool bShow);
+  // The list, its picture and icons lie where the other variants have their map: a press on them
+  // is not a press on the map.
+  static bool IsItemListSprite(int32_t nID);
   // A press on the page in every variant but Brask: an item icon or row is selected.
   void OnItemListLButtonDown(const CPoint2i& pt, int32_t nPressed);
   // The drag of the pressed row's item once the mouse is more than 4 pixels away.

@@ -207,8 +207,17 @@ void CDDDlgPalace::ShowPersonItemIcons(CPerson* pPerson, bool bShow) {
   }
 }
 
+bool CDDDlgPalace::IsItemListSprite(int32_t nID) {
+  if (nID == kListAnchor || nID == kListPictureAnchor || nID == kListUp || nID == kListDown) return true;
+  for (int32_t nBase : {kListRowBase, kListOwnerBase, kListIconBase, kListPictureBase})
+    if (DecodeID(nID, nBase, kListIdSpan) != -1) return true;
+  return false;
+}
+
 void CDDDlgPalace::OnItemListLButtonDown(const CPoint2i& pt, int32_t nPressed) {
   CCampaignData* pCampaign = Campaign();
+  for (int32_t nID : {kListUp, kListDown})
+    if (CDDSprite* p = HitSprite(nID, pt)) p->SetColumn(2);
   if (CDDSprite* pOld = GetSprite(kListIconBase + m_nSelectedSpecialItemID); pOld && pOld->GetColumn() == 2)
     pOld->SetColumn(0);
   if (pCampaign)
@@ -255,6 +264,8 @@ void CDDDlgPalace::StartItemListDrag(const CPoint2i& pt) {
 void CDDDlgPalace::DropItemOnPerson(const CPoint2i& pt) {
   CDDSprite* pDrag = m_pDraggedItemSprite;
   CCampaignData* pCampaign = Campaign();
+  // The dragged image under the cursor is not what it is dropped on.
+  if (pDrag) pDrag->SetVisible(false);
   const CDDSprite* pHit = GetSpriteAtPoint(pt, true, false, false);
   CPerson* pPerson = nullptr;
   if (pHit && pCampaign) {

@@ -430,6 +430,13 @@ CSpecialItem* CDDDlgPalace::ItemOfImage(const CDDSprite* pSprite, int32_t nSetBa
 
 void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool bAllowDeselect) {
   const int32_t nBefore = m_nSelectedPersonID;
+  if (IsUlvoOrIrda()) {
+    const CDDSprite* pTop = GetSpriteAtPoint(pt, true, false, false);
+    if (pTop && IsItemListSprite(pTop->m_nID)) {
+      OnItemListLButtonDown(pt, pTop->m_nID);
+      return;
+    }
+  }
   bool bHandled = false;
   OnSelectLButtonDown(dwKeyFlags, pt, &bHandled, bAllowDeselect);
   if (m_nSelectedPersonID != nBefore && m_nSelectedPersonID != -1)

@@ -9,6 +9,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "dialogs/DDDlgConfirm.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "nations/Nation.h"
@@ -254,6 +255,112 @@ TEST_F(PalaceItemsTest, OnlyBraskDragsItems) {
     p.OnLButtonUp(kSlotAreaFree);
     EXPECT_EQ(pItem->m_nOwnerID, -1);
   }
+}
+
+// Ulvo and Irda: the item list, and the drag of a listed item onto a person's row.
+class PalaceItemListTest : public PalaceItemsTest {
+ protected:
+  static constexpr int32_t kRow = 9013774;
+  static constexpr int32_t kDrag = 9015780;
+  static constexpr int32_t kOwnerPortrait = 1069589;
+  static constexpr int32_t kIcon = 9014777;
+  static constexpr int32_t kPicture = 9016281;
+  // The item's row dragged by more than 4 pixels and released on the person's row.
+  static void DragOnto(CDDDlgPalace& p, const CSpecialItem* pItem, const CPerson* pPerson) {
+    ScrollToPerson(p, pPerson);
+    const CDDSprite* pRow = p.GetSprite(kRow + pItem->m_nID);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_TRUE(pRow->IsVisible());
+    const CDDSprite* pTarget = p.GetSprite(CDDDlgPalace::PersonRowID(pPerson->m_nID, p.m_nColumnSet));
+    ASSERT_NE(pTarget, nullptr);
+    ASSERT_TRUE(pTarget->IsVisible());
+    p.OnLButtonDown(0, Centre(pRow));
+    p.OnMouseMove(Centre(pTarget));
+    p.OnLButtonUp(Centre(pTarget));
+  }
+};
+
+TEST_F(PalaceItemListTest, AListedItemDroppedOnAPersonIsGivenOnYes) {
+  for (EGameVariant v : {EGameVariant::Irda, EGameVariant::Ulvo}) {
+    SCOPED_TRACE(static_cast<int>(v));
+    CSpecialItem* pItem = StoredItem(17);
+    CDDDlgPalace& p = Palace(v, PALACE_TAB_ITEMS);
+    CPerson* pPerson = Bearer(p);
+    ASSERT_NE(pPerson, nullptr);
+    ASSERT_NE(p.GetSprite(kDrag + pItem->m_nID), nullptr);
+    // A move of 4 pixels takes nothing up.
+    const CPoint2i ptRow = Centre(p.GetSprite(kRow + pItem->m_nID));
+    p.OnLButtonDown(0, ptRow);
+    p.OnMouseMove(CPoint2i(ptRow.m_nX + 4, ptRow.m_nY));
+    EXPECT_EQ(p.m_pDraggedItemSprite, nullptr);
+    p.OnLButtonUp(CPoint2i(ptRow.m_nX + 4, ptRow.m_nY));
+
+    DragOnto(p, pItem, pPerson);
+    auto* pAsk = dynamic_cast<CDDDlgConfirm*>(p.GetChildDialog());
+    ASSERT_NE(pAsk, nullptr);
+    EXPECT_EQ(pAsk->m_nID, 5634);
+    EXPECT_EQ(p.m_anOwnerData[0], pPerson->m_nID);
+    EXPECT_EQ(p.m_anOwnerData[1], kDrag + pItem->m_nID);
+    EXPECT_EQ(p.m_pDraggedItemSprite, nullptr);
+    EXPECT_FALSE(Visible(p, kDrag + pItem->m_nID));
+    EXPECT_EQ(p.m_nSelectedSpecialItemID, pItem->m_nID);
+    EXPECT_TRUE(Visible(p, kPicture + pItem->m_nID));
+    pAsk->m_bYes = true;
+    Close(p);
+    EXPECT_EQ(pItem->m_nOwnerID, pPerson->m_nID);
+    // His thanks; the row faded under his portrait; the item among his icons; he is selected.
+    auto* pThanks = dynamic_cast<CDDDlgClickableImage*>(p.GetChildDialog());
+    ASSERT_NE(pThanks, nullptr);
+    EXPECT_EQ(pThanks->m_pPerson, pPerson);
+    EXPECT_FLOAT_EQ(p.GetSprite(kRow + pItem->m_nID)->GetAlpha(), 0.5f);
+    EXPECT_TRUE(Visible(p, kOwnerPortrait + pItem->m_nID));
+    EXPECT_TRUE(Visible(p, kIcon + pItem->m_nID));
+    EXPECT_TRUE(p.m_lstSelectedPersonIDs.Contains(pPerson->m_nID));
+    Close(p);
+    // A faded row is not taken up again.
+    DragOnto(p, pItem, pPerson);
+    EXPECT_EQ(p.GetChildDialog(), nullptr);
+  }
+}
+
+TEST_F(PalaceItemListTest, NoGivesNothingAndRefusedPersonsGetANotice) {
+  CSpecialItem* pItem = StoredItem(17);
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_ITEMS);
+  CPerson* pPerson = Bearer(p);
+  ASSERT_NE(pPerson, nullptr);
+  DragOnto(p, pItem, pPerson);
+  ASSERT_NE(dynamic_cast<CDDDlgConfirm*>(p.GetChildDialog()), nullptr);
+  Close(p);  // no
+  EXPECT_EQ(pItem->m_nOwnerID, -1);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+
+  // A person with five items: notice 5635; a faded row: notice 5639. Neither asks.
+  for (int32_t nClass : {17, 17, 15, 3, 3}) StoredItem(nClass)->GiveToPerson(pPerson, false);
+  ASSERT_EQ(pPerson->CountSpecialItems(), 5);
+  DragOnto(p, pItem, pPerson);
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_TRUE(Shows(*p.GetChildDialog(), 5635));
+  EXPECT_EQ(p.GetChildDialog()->m_nID, -1);
+  Close(p);
+  CPerson* pOther = nullptr;
+  for (CPerson* q : p.m_lstPersons.m_lstPersons)
+    if (q && q != pPerson && !p.IsPersonRowDimmed(q, PALACE_TAB_ITEMS)) pOther = q;
+  ASSERT_NE(pOther, nullptr);
+  ScrollToPerson(p, pOther);
+  CDDSprite* pRow = p.GetSprite(CDDDlgPalace::PersonRowID(pOther->m_nID, p.m_nColumnSet));
+  pRow->SetTranslucent(true, false);
+  pRow->SetAlpha(0.5f);
+  const CPoint2i ptItem = Centre(p.GetSprite(kRow + pItem->m_nID));
+  p.OnLButtonDown(0, ptItem);
+  p.OnMouseMove(Centre(pRow));
+  p.OnLButtonUp(Centre(pRow));
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  EXPECT_TRUE(Shows(*p.GetChildDialog(), 5639));
+  Close(p);
+  EXPECT_EQ(pItem->m_nOwnerID, -1);
+  // The page's list hides with the page.
+  Click(p, PALACE_TAB_MAIN);
+  EXPECT_FALSE(Visible(p, kRow + pItem->m_nID));
 }
 
 }  // namespace
