@@ -490,6 +490,14 @@ class CDDDlgPalace : public CDDDialog {
   void StartItemListDrag(const CPoint2i& pt);
   void DropItemOnPerson(const CPoint2i& pt);
   void OnItemGiftAnswered(bool bYes);
+  // The item information pop-up of the selected item.
+  void ShowSpecialItemInfo();
+  // The item-information button (the item picture shown) pressed; released over itself it opens
+  // the pop-up. True when the button took the press or the release.
+  bool PressItemInfoButton(const CPoint2i& pt);
+  bool ReleaseItemInfoButton(const CPoint2i& pt);
+  CDDSprite* m_pItemInfoButton = nullptr;
+  bool m_bItemInfoPressed = false;
   CSpecialItemList m_lstNationItems;  // referencing
   int32_t m_nFirstItemRow = 0;
   bool m_bItemNameSortDescending = false;

@@ -325,6 +325,7 @@ void CDDDlgPalace::OnLButtonUp(const CPoint2i& pt) {
     ShowAdvisorAdvice();
     return;
   }
+  if (ReleaseItemInfoButton(pt)) return;
   const int32_t nPage = GetDispatchPage();
   if (nPage == PALACE_TAB_MAIN) {
     OnMainPageLButtonUp(pt);

@@ -8,6 +8,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaigndlg/SpecialItemPictures.h"
+#include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/TextBlock.h"
@@ -177,6 +178,10 @@ void CDDDlgPalace::ShowItemPicture(CSpecialItem* pItem, bool bShow) {
     }
   }
   pPicture->SetVisible(bShow && pAnchor->IsVisible());
+  // The picture shown is the item-information button: a click on it tells about the item.
+  if (bShow) m_pItemInfoButton = pPicture;
+  else if (m_pItemInfoButton == pPicture) m_pItemInfoButton = nullptr;
+  if (!m_pItemInfoButton) m_bItemInfoPressed = false;
   if (CDDSprite* pFrame = GetSprite(kListPictureFrame)) pFrame->SetVisible(bShow);
   for (int32_t nID : {kListPictureName + pItem->m_nID, kListPictureText + pItem->m_nID})
     SetHidden(GetTextBlock(nID), !bShow);
@@ -341,4 +346,36 @@ void CDDDlgPalace::OnItemGiftAnswered(bool bYes) {
   ShowItemPicture(pCampaign->m_specialItemList.FindById(m_nSelectedSpecialItemID), false);
   m_nSelectedSpecialItemID = pItem->m_nID;
   DropSelectedPortrait();
+}
+
+void CDDDlgPalace::ShowSpecialItemInfo() {
+  CCampaignData* pCampaign = Campaign();
+  CSpecialItem* pItem = pCampaign ? pCampaign->m_specialItemList.FindById(m_nSelectedSpecialItemID) : nullptr;
+  if (!pItem) return;
+  auto* pInfo = new CDDDlgClickableImage("images\\cmn\\dlgPersonalInfo_bkgnd_blank.bmp", CPoint2i(213, 171), true);
+  const CTextBlock* pSource = pItem->m_strDescriptionKey.GetLength() > 0
+                                  ? DLG_GetTextBlockByTag(pItem->m_strDescriptionKey.GetString())
+                                  : nullptr;
+  if (pSource)
+    if (CTextBlock* pText = pInfo->NewTextBlockLike(0, pSource, CPoint2i(25, 25))) {
+      pText->m_nWidth = 550;
+      WrapTextBlock(pText, true);
+    }
+  SetChildDialog(pInfo);
+}
+
+bool CDDDlgPalace::PressItemInfoButton(const CPoint2i& pt) {
+  if (!m_pItemInfoButton || !m_pItemInfoButton->IsVisible() || !m_pItemInfoButton->HitTest(pt, true, false, false))
+    return false;
+  m_bItemInfoPressed = true;
+  return true;
+}
+
+bool CDDDlgPalace::ReleaseItemInfoButton(const CPoint2i& pt) {
+  if (!m_bItemInfoPressed) return false;
+  m_bItemInfoPressed = false;
+  if (!m_pItemInfoButton || !m_pItemInfoButton->IsVisible() || !m_pItemInfoButton->HitTest(pt, true, false, false))
+    return false;
+  ShowSpecialItemInfo();
+  return true;
 }

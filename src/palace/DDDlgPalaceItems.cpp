@@ -431,6 +431,7 @@ CSpecialItem* CDDDlgPalace::ItemOfImage(const CDDSprite* pSprite, int32_t nSetBa
 void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i& pt, bool bAllowDeselect) {
   const int32_t nBefore = m_nSelectedPersonID;
   if (IsUlvoOrIrda()) {
+    if (PressItemInfoButton(pt)) return;
     const CDDSprite* pTop = GetSpriteAtPoint(pt, true, false, false);
     if (pTop && IsItemListSprite(pTop->m_nID)) {
       OnItemListLButtonDown(pt, pTop->m_nID);

@@ -50,6 +50,7 @@ void CDDDlgPalace::DeleteSprite(int32_t nSpriteID) {
   if (!pSprite) return;
   if (m_pSelectedPortrait == pSprite) m_pSelectedPortrait = nullptr;
   if (m_pRightClickedSprite == pSprite) m_pRightClickedSprite = nullptr;
+  if (m_pItemInfoButton == pSprite) m_pItemInfoButton = nullptr;
   if (m_pPendingTooltip && m_pPendingTooltip == pSprite->m_pTooltip) m_pPendingTooltip = nullptr;
   m_mapSpritePerson.erase(nSpriteID);
   m_listRollovers.Remove(pSprite);

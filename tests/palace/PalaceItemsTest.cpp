@@ -323,6 +323,30 @@ TEST_F(PalaceItemListTest, AListedItemDroppedOnAPersonIsGivenOnYes) {
   }
 }
 
+TEST_F(PalaceItemListTest, TheChosenItemsPictureOpensItsInformation) {
+  CSpecialItem* pItem = StoredItem(17);
+  pItem->m_strDescriptionKey = "LOCALTEXT_STD_TOOLTIP_TINY_PORTRAIT";  // any key with a text
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_ITEMS);
+  EXPECT_EQ(p.m_pItemInfoButton, nullptr);
+  // Pressing a row does not choose the item; dragging it away does, and shows its picture.
+  const CPoint2i ptRow = Centre(p.GetSprite(kRow + pItem->m_nID));
+  p.OnLButtonDown(0, ptRow);
+  p.OnMouseMove(CPoint2i(ptRow.m_nX + 10, ptRow.m_nY));
+  p.OnLButtonUp(CPoint2i(ptRow.m_nX + 10, ptRow.m_nY));
+  ASSERT_TRUE(Visible(p, kPicture + pItem->m_nID));
+  Click(p, kPicture + pItem->m_nID);
+  auto* pInfo = dynamic_cast<CDDDlgClickableImage*>(p.GetChildDialog());
+  ASSERT_NE(pInfo, nullptr);
+  const CTextBlock* pWanted = g_pLocalTextManager->GetTextBlockByTag(pItem->m_strDescriptionKey.GetString());
+  ASSERT_NE(pInfo->GetTextBlock(0), nullptr);
+  EXPECT_EQ(std::u16string(pInfo->GetTextBlock(0)->GetText()), pWanted->GetText());
+  Close(p);
+  // A press on the picture released elsewhere opens nothing.
+  p.OnLButtonDown(0, Centre(p.GetSprite(kPicture + pItem->m_nID)));
+  p.OnLButtonUp(CPoint2i(5, 5));
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+}
+
 TEST_F(PalaceItemListTest, NoGivesNothingAndRefusedPersonsGetANotice) {
   CSpecialItem* pItem = StoredItem(17);
   CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_ITEMS);
