@@ -107,6 +107,14 @@ constexpr int32_t PALACE_BASE_MARRIAGE_ROW = 9828014;
 // The technology tree's first ability button; ability k is this + k.
 constexpr int32_t PALACE_TECH_BUTTON = 9827984;
 constexpr int32_t PALACE_TECH_ABILITIES = 18;
+// The special items page's list: its anchor, arrows, rows (base + item id) and their picture,
+// and the items panel's picture.
+constexpr int32_t PALACE_ITEMS_LIST_ANCHOR = 9013261;
+constexpr int32_t PALACE_ITEMS_LIST_UP = 9013263;
+constexpr int32_t PALACE_ITEMS_LIST_DOWN = 9013264;
+constexpr int32_t PALACE_ITEMS_ROW_BASE = 9013774;
+constexpr int32_t PALACE_ITEMS_ROW_SET = 204213;
+constexpr int32_t PALACE_ITEMS_PANEL_SET = 205752;
 // The court titles page's visit button.
 constexpr int32_t PALACE_SPRITE_VISIT = 10228082;
 // Portrait image sets: person id + these.
@@ -473,6 +481,8 @@ class CDDDlgPalace : public CDDDialog {
   // DDDlgPalaceItemList.cpp: Ulvo and Irda's item list, item picture and icons, the drag of a
   // listed item onto a person's row and the answer of its question.
   static int32_t ItemListConfirmRequest();
+  // The item rows' picture (two cells), loaded once.
+  CDDImageSet* ItemRowImageSet();
   int32_t LoadItemImage(CSpecialItem* pItem);
   // The rows of the nation's items not made yet, their drag images and holders' portraits.
   void CreateItemListRows();

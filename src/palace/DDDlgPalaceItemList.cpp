@@ -23,12 +23,7 @@ namespace {
 
 using palace_text::SetHidden;
 
-constexpr int32_t kListAnchor = 9013261;
 constexpr int32_t kListPictureAnchor = 9013262;
-constexpr int32_t kListUp = 9013263;
-constexpr int32_t kListDown = 9013264;
-constexpr int32_t kListRowBase = 9013774;
-constexpr int32_t kListRowSet = 204213;
 constexpr int32_t kListOwnerBase = 1069589;
 constexpr int32_t kListDragBase = 9015780;
 constexpr int32_t kListIconBase = 9014777;
@@ -37,7 +32,6 @@ constexpr int32_t kListPictureSetBase = 205221;
 constexpr int32_t kListPictureFrame = 9016782;
 constexpr int32_t kListPictureName = 2490479;
 constexpr int32_t kListPictureText = 2490980;
-constexpr int32_t kListPanelSet = 205752;
 constexpr int32_t kListNoPortraitSet = 203110;
 constexpr int32_t kListIdSpan = 500;
 constexpr int32_t kListNoticeFull = 5635;
@@ -74,6 +68,12 @@ int32_t CDDDlgPalace::ItemListConfirmRequest() {
   return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(kListConfirmKey) : -1;
 }
 
+CDDImageSet* CDDDlgPalace::ItemRowImageSet() {
+  if (CDDImageSet* pSet = GetImageSet(PALACE_ITEMS_ROW_SET)) return pSet;
+  return NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), PALACE_ITEMS_ROW_SET, 1, 2,
+                     false);
+}
+
 int32_t CDDDlgPalace::LoadItemImage(CSpecialItem* pItem) {
   if (!pItem) return -1;
   const int32_t nSet = kListPictureSetBase + pItem->m_nID;
@@ -85,23 +85,21 @@ void CDDDlgPalace::CreateItemListRows() {
   if (!IsUlvoOrIrda()) return;
   const std::string strPanel = FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_spitems.BMP");
   // The list lies where the other variants' map is, the picture and icons to its right.
-  if (!GetSprite(kListAnchor))
-    if (CDDSprite* p = NewSprite3(strPanel.c_str(), kListPanelSet, kListAnchor, 1, 1, 172, 21, kListPanelLayer, true))
+  if (!GetSprite(PALACE_ITEMS_LIST_ANCHOR))
+    if (CDDSprite* p = NewSprite3(strPanel.c_str(), PALACE_ITEMS_PANEL_SET, PALACE_ITEMS_LIST_ANCHOR, 1, 1, 172, 21, kListPanelLayer, true))
       p->SetVisible(false);
   if (!GetSprite(kListPictureAnchor))
-    if (CDDSprite* p = NewSprite2(GetImageSet(kListPanelSet), kListPictureAnchor, 600, 21, kListPanelLayer))
+    if (CDDSprite* p = NewSprite2(GetImageSet(PALACE_ITEMS_PANEL_SET), kListPictureAnchor, 600, 21, kListPanelLayer))
       p->SetVisible(false);
-  if (!GetSprite(kListUp))
-    for (auto [nSet, nID, y] : {std::tuple{201572, kListUp, 58}, std::tuple{201573, kListDown, 300}})
+  if (!GetSprite(PALACE_ITEMS_LIST_UP))
+    for (auto [nSet, nID, y] : {std::tuple{201572, PALACE_ITEMS_LIST_UP, 58}, std::tuple{201573, PALACE_ITEMS_LIST_DOWN, 300}})
       if (CDDSprite* p = NewCmb1(GetImageSet(nSet), nID, 550, y, kListRowLayer)) p->SetVisible(false);
-  CDDImageSet* pRowSet = GetImageSet(kListRowSet);
-  if (!pRowSet)
-    pRowSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), kListRowSet, 1, 2, false);
+  CDDImageSet* pRowSet = ItemRowImageSet();
   CCampaignData* pCampaign = Campaign();
   for (CSpecialItem* pItem : m_lstNationItems.m_lstItems) {
-    if (!pItem || GetSprite(kListRowBase + pItem->m_nID)) continue;
+    if (!pItem || GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID)) continue;
     const std::string strName = pItem->GetName().GetString();
-    CDDSprite* pRow = NewSprite2WithText(pRowSet, kListRowBase + pItem->m_nID,
+    CDDSprite* pRow = NewSprite2WithText(pRowSet, PALACE_ITEMS_ROW_BASE + pItem->m_nID,
                                          palace_text::Widen(strName.c_str()).c_str(), 13, 0, 0, kListRowLayer,
                                          CPoint2i(3, 3), true);
     if (!pRow) continue;
@@ -116,7 +114,7 @@ void CDDDlgPalace::CreateItemListRows() {
 }
 
 void CDDDlgPalace::ShowItemOwner(CSpecialItem* pItem, CPerson* pOwner) {
-  CDDSprite* pRow = pItem ? GetSprite(kListRowBase + pItem->m_nID) : nullptr;
+  CDDSprite* pRow = pItem ? GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID) : nullptr;
   if (!pRow) return;
   pRow->SetTranslucent(true, false);
   pRow->SetAlpha(0.5f);
@@ -136,7 +134,7 @@ void CDDDlgPalace::ShowItemOwner(CSpecialItem* pItem, CPerson* pOwner) {
 
 void CDDDlgPalace::ShowItemList(bool bShow) {
   if (!IsUlvoOrIrda()) return;
-  for (int32_t nID : {kListAnchor, kListPictureAnchor, kListUp, kListDown})
+  for (int32_t nID : {PALACE_ITEMS_LIST_ANCHOR, kListPictureAnchor, PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN})
     if (CDDSprite* p = GetSprite(nID)) p->SetVisible(bShow);
   if (bShow) {
     ScrollItemList();
@@ -146,7 +144,7 @@ void CDDDlgPalace::ShowItemList(bool bShow) {
   if (!pCampaign) return;
   for (CSpecialItem* pItem : pCampaign->m_specialItemList.m_lstItems) {
     if (!pItem) continue;
-    if (CDDSprite* p = GetSprite(kListRowBase + pItem->m_nID)) p->SetVisible(false);
+    if (CDDSprite* p = GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID)) p->SetVisible(false);
     if (CDDSprite* p = GetSprite(kListDragBase + pItem->m_nID)) p->SetVisible(false);
     ShowItemPicture(pItem, false);
     if (CDDSprite* p = GetSprite(kListIconBase + pItem->m_nID)) p->SetVisible(false);
@@ -213,31 +211,31 @@ void CDDDlgPalace::ShowPersonItemIcons(CPerson* pPerson, bool bShow) {
 }
 
 bool CDDDlgPalace::IsItemListSprite(int32_t nID) {
-  if (nID == kListAnchor || nID == kListPictureAnchor || nID == kListUp || nID == kListDown) return true;
-  for (int32_t nBase : {kListRowBase, kListOwnerBase, kListIconBase, kListPictureBase})
+  if (nID == PALACE_ITEMS_LIST_ANCHOR || nID == kListPictureAnchor || nID == PALACE_ITEMS_LIST_UP || nID == PALACE_ITEMS_LIST_DOWN) return true;
+  for (int32_t nBase : {PALACE_ITEMS_ROW_BASE, kListOwnerBase, kListIconBase, kListPictureBase})
     if (DecodeID(nID, nBase, kListIdSpan) != -1) return true;
   return false;
 }
 
 void CDDDlgPalace::OnItemListLButtonDown(const CPoint2i& pt, int32_t nPressed) {
   CCampaignData* pCampaign = Campaign();
-  for (int32_t nID : {kListUp, kListDown})
+  for (int32_t nID : {PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN})
     if (CDDSprite* p = HitSprite(nID, pt)) p->SetColumn(2);
   if (CDDSprite* pOld = GetSprite(kListIconBase + m_nSelectedSpecialItemID); pOld && pOld->GetColumn() == 2)
     pOld->SetColumn(0);
   if (pCampaign)
     for (CSpecialItem* pItem : pCampaign->m_specialItemList.m_lstItems)
-      if (CDDSprite* pRow = pItem ? GetSprite(kListRowBase + pItem->m_nID) : nullptr) pRow->SetColumn(0);
+      if (CDDSprite* pRow = pItem ? GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID) : nullptr) pRow->SetColumn(0);
   if (const int32_t i = DecodeID(nPressed, kListIconBase, kListIdSpan); i != -1) {
     if (CDDSprite* pIcon = GetSprite(nPressed)) pIcon->SetColumn(2);
     CSpecialItem* pPrevious = pCampaign ? pCampaign->m_specialItemList.FindById(m_nSelectedSpecialItemID) : nullptr;
     ShowItemPicture(pPrevious, false);
-    if (CDDSprite* pRow = GetSprite(kListRowBase + i)) pRow->SetColumn(kListRowPressed);
+    if (CDDSprite* pRow = GetSprite(PALACE_ITEMS_ROW_BASE + i)) pRow->SetColumn(kListRowPressed);
     ShowItemPicture(pCampaign ? pCampaign->m_specialItemList.FindById(i) : nullptr, true);
     m_nSelectedSpecialItemID = i;
     return;
   }
-  if (DecodeID(nPressed, kListRowBase, kListIdSpan) != -1) {
+  if (DecodeID(nPressed, PALACE_ITEMS_ROW_BASE, kListIdSpan) != -1) {
     if (CDDSprite* pRow = GetSprite(nPressed)) pRow->SetColumn(kListRowPressed);
     // A drag of the row starts once the mouse moves away from here.
     if (IsUlvoOrIrda()) m_ptLButtonDown = pt;
@@ -252,7 +250,7 @@ void CDDDlgPalace::StartItemListDrag(const CPoint2i& pt) {
   m_ptLButtonDown = CPoint2i(-1000, -1000);
   CCampaignData* pCampaign = Campaign();
   for (CSpecialItem* pItem : m_lstNationItems.m_lstItems) {
-    const CDDSprite* pRow = pItem ? GetSprite(kListRowBase + pItem->m_nID) : nullptr;
+    const CDDSprite* pRow = pItem ? GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID) : nullptr;
     if (!pRow || pRow->GetColumn() != kListRowPressed || Faded(pRow)) continue;
     CDDSprite* pDrag = GetSprite(kListDragBase + pItem->m_nID);
     if (!pDrag) return;

@@ -26,7 +26,6 @@ namespace {
 using palace_text::SetHidden;
 
 constexpr int32_t kItemsPanel = 9816865;
-constexpr int32_t kItemsPanelSet = 205752;
 constexpr int32_t kItemsStripLeft = 9816869;
 constexpr int32_t kItemsStripRight = 9816870;
 constexpr int32_t kItemsStripIconBase = 9013267;
@@ -40,11 +39,6 @@ constexpr int32_t kItemsDragSprite = 9015278;
 constexpr int32_t kItemsEmptySlotSet = 204216;
 constexpr int32_t kItemsMiniSetBase = 204719;
 constexpr int32_t kItemsTinySetBase = 204217;
-constexpr int32_t kItemsListAnchor = 9013261;
-constexpr int32_t kItemsItemRowBase = 9013774;
-constexpr int32_t kItemsItemRowSet = 204213;
-constexpr int32_t kItemsListUp = 9013263;
-constexpr int32_t kItemsListDown = 9013264;
 constexpr int32_t kItemsHeaderName = 9013265;
 constexpr int32_t kItemsHeaderHolder = 9013266;
 constexpr int32_t kItemsListRows = 15;
@@ -110,7 +104,7 @@ bool InItemArea(const CRect2i& rc, const CPoint2i& pt) {
 
 void CDDDlgPalace::InitSpecialItemsImagesAndSprites() {
   if (!ItemsPanelBuilt()) return;
-  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_spitems.BMP"), kItemsPanelSet,
+  if (CDDSprite* p = NewSprite3(FILE_AddVariantFolder("images\\wrld\\dlgPalace_panel_spitems.BMP"), PALACE_ITEMS_PANEL_SET,
                                 kItemsPanel, 1, 1, 612, 390, kItemsPanelLayer, true))
     p->SetVisible(false);
   for (auto [nSet, nID, x] : {std::tuple{205754, kItemsStripLeft, 612}, std::tuple{205755, kItemsStripRight, 972}})
@@ -372,14 +366,13 @@ void CDDDlgPalace::ScrollItemList() {
 
 void CDDDlgPalace::LayoutItemList() {
   // The list's rows show only where the page has its anchor.
-  const CDDSprite* pAnchor = GetSprite(kItemsListAnchor);
+  const CDDSprite* pAnchor = GetSprite(PALACE_ITEMS_LIST_ANCHOR);
   if (!pAnchor) return;
-  CDDImageSet* pSet = GetImageSet(kItemsItemRowSet);
-  if (!pSet) pSet = NewImageSet(FILE_AddVariantFolder("images\\wrld\\dlgPalace_btn_Specialitems.BMP"), kItemsItemRowSet, 1, 2, false);
+  CDDImageSet* pSet = ItemRowImageSet();
   const int32_t nRowHeight = pSet ? pSet->m_nCellHeight : 20;
   int32_t nIndex = 0;
   for (const CSpecialItem* pItem : m_lstNationItems.m_lstItems) {
-    CDDSprite* pRow = pItem ? GetSprite(kItemsItemRowBase + pItem->m_nID) : nullptr;
+    CDDSprite* pRow = pItem ? GetSprite(PALACE_ITEMS_ROW_BASE + pItem->m_nID) : nullptr;
     if (pRow) {
       pRow->SetPosition(pAnchor->m_nX + 15, pAnchor->m_nY + 37 + (nIndex - m_nFirstItemRow) * nRowHeight, false);
       pRow->SetVisible(nIndex >= m_nFirstItemRow && nIndex < m_nFirstItemRow + kItemsListRows);
@@ -493,7 +486,7 @@ void CDDDlgPalace::OnSpecialItemsLButtonDown(uint32_t dwKeyFlags, const CPoint2i
     OnItemListLButtonDown(pt, nPressed);
   }
   // The page's buttons show pressed until their release.
-  for (int32_t nID : {kItemsListUp, kItemsListDown, kItemsHeaderName, kItemsHeaderHolder, kItemsStripLeft, kItemsStripRight})
+  for (int32_t nID : {PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN, kItemsHeaderName, kItemsHeaderHolder, kItemsStripLeft, kItemsStripRight})
     if (CDDSprite* p = HitSprite(nID, pt)) p->SetColumn(2);
   if (CDDSprite* p = HitSprite(PALACE_SPRITE_PERSON_UP, pt)) p->SetColumn(2);
   if (CDDSprite* p = HitSprite(PALACE_SPRITE_PERSON_DOWN, pt)) p->SetColumn(2);
@@ -618,7 +611,7 @@ void CDDDlgPalace::DropSpecialItem(const CPoint2i& pt) {
 void CDDDlgPalace::OnSpecialItemsLButtonUp(const CPoint2i& pt) {
   OnPersonListLButtonUp(pt);
   OnItemListHeader(pt);
-  for (int32_t nID : {kItemsListUp, kItemsListDown, kItemsHeaderName, kItemsHeaderHolder})
+  for (int32_t nID : {PALACE_ITEMS_LIST_UP, PALACE_ITEMS_LIST_DOWN, kItemsHeaderName, kItemsHeaderHolder})
     if (CDDSprite* p = GetSprite(nID)) p->SetColumn(0);
   if (m_pDraggedItemSprite) DropSpecialItem(pt);
   const bool bRight = HitSprite(kItemsStripRight, pt) != nullptr;
@@ -629,8 +622,8 @@ void CDDDlgPalace::OnSpecialItemsLButtonUp(const CPoint2i& pt) {
   }
   for (int32_t nID : {kItemsStripLeft, kItemsStripRight})
     if (CDDSprite* p = GetSprite(nID)) p->SetColumn(0);
-  if (HitSprite(kItemsListUp, pt) || HitSprite(kItemsListDown, pt)) {
-    m_nFirstItemRow += HitSprite(kItemsListUp, pt) ? -1 : 1;
+  if (HitSprite(PALACE_ITEMS_LIST_UP, pt) || HitSprite(PALACE_ITEMS_LIST_DOWN, pt)) {
+    m_nFirstItemRow += HitSprite(PALACE_ITEMS_LIST_UP, pt) ? -1 : 1;
     ScrollItemList();
   }
 }
