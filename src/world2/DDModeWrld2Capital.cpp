@@ -11,6 +11,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/RenderObj.h"
@@ -90,11 +91,8 @@ const SImageSetFile kInterfaceSets[] = {
     {1630, "images\\cmn\\cmn_btn_ok.bmp", 3},
 };
 
-// The clans' keys in the names of their flag pictures (image sets 1601..1610).
-const std::pair<int32_t, const char*> kClanFlags[] = {
-    {1601, "Clan1"}, {1602, "Clan2"}, {1603, "Clan3"}, {1604, "Clan4"}, {1605, "Clan5"},
-    {1606, "Clan6"}, {1607, "Clan7"}, {1608, "Clan9"}, {1609, "Clan10"}, {1610, "Clan11"},
-};
+// The clans with pictures of their own (flags and panel pictures); clan 8 has none.
+constexpr int32_t kPicturedClans[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 
 // Productions by level band (1-2, 3-6, 7-14, 15+) and the gold mine's factor.
 constexpr double kFarmCavalry[4] = {15, 30, 60, 100};
@@ -140,10 +138,12 @@ void CDDModeWrld2::InitInterface() {
   for (const SImageSetFile& f : kInterfaceSets)
     m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
   LoadStatusIcons();
-  for (const auto& [nID, pszKey] : kClanFlags) {
-    const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + pszKey + ".BMP";
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), nID, 1, 8, nullptr, true);
+  for (int32_t nClan : kPicturedClans) {
+    const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + GetClanKey(nClan) + ".BMP";
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), GetClanFlagImageSet(nClan), 1, 8, nullptr,
+                                true);
   }
+  LoadTerritoryInfoImages();
 }
 
 void CDDModeWrld2::LoadStatusIcons() {
@@ -187,15 +187,11 @@ void CDDModeWrld2::UpdateDate() {
   if (pYear) pYear->SetText(Format("%d", std::abs(std::max(nYear, -INT32_MAX))).c_str());
 }
 
-void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey) {
-  if (!pButton || !m_pStaticScene || !g_pLocalTextManager) return;
-  const CTextBlock* pTemplate = g_pLocalTextManager->GetTextBlockByTag(pszKey);
-  if (!pTemplate) return;
-  if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(nTextID, pTemplate, CPoint2i(2, 2))) {
-    m_pStaticScene->m_mapTextBlocks.Remove(nTextID);
-    pCaption->m_nZ = pButton->m_nZ + 1;
-    pButton->SetCaption(pCaption);
-  }
+void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey,
+                                    CPoint2i ptOffset) {
+  if (!pButton || !g_pLocalTextManager || !g_pLocalTextManager->GetTextBlockByTag(pszKey)) return;
+  // The button owns its captions: the new one replaces the one it had.
+  DLG_SetButtonLabel(pButton, pszKey, nTextID, ptOffset);
 }
 
 void CDDModeWrld2::UpdateCapitalIcons() {
