@@ -64,8 +64,12 @@ enum : int32_t {
   WRLD2_BUTTON_RESET = 3,
   WRLD2_BUTTON_TEMPLE = 4,
   WRLD2_BUTTON_SPA = 5,
+  WRLD2_SPRITE_UPGRADE_PANEL = 52,
+  WRLD2_SPRITE_UPGRADE_PANEL_BACK = 53,
+  WRLD2_SPRITE_UPGRADE_DESCRIPTION = 58,
   WRLD2_SPRITE_NINJA = 1078,        // + person id
   WRLD2_SPRITE_COIN = 1179,         // + n
+  WRLD2_SPRITE_CLAN_PANEL = 1236,
   WRLD2_SPRITE_FARM_ICON = 1237,
   WRLD2_SPRITE_FARM_WHEEL = 1238,
   WRLD2_SPRITE_BARRACK_ICON = 1239,
@@ -191,7 +195,15 @@ class CDDModeWrld2 : public CDDMode {
   void UpdateDate();
   void UpdateCapitalIcons();
   void InitUpgradePanel();
+  // The clan panel's picture, labels and value blocks (Brask, with the player's capital); the
+  // values are written by UpdateClanInfo.
+  void InitClanInfoPanel();
   void UpdateClanInfo();
+  // A nation's name, ruler and totals in the captions of the clan-detail sprites, where they
+  // exist (this map makes none of them).
+  void ShowClanDetails(const CNation* pNation);
+  // The description of the upgrade the sprite stands for, or none (hidden).
+  void ShowUpgradeDescription(const CDDSprite* pSprite);
   void UpgradeFarm();
   void UpgradeBarrack();
   void UpgradeBlacksmith();
@@ -254,6 +266,8 @@ class CDDModeWrld2 : public CDDMode {
   CDDSprite* m_pCoinTarget = nullptr;      // the button a gold coin is spent on
   CDDSprite* m_pSelectedRegion = nullptr;  // the region sprite a ninja is sent to
   CDDSprite* m_pTerritoryInfoPanel = nullptr;
+  CDDSprite* m_pUpgradePanel = nullptr;
+  CDDSprite* m_pUpgradePanelBack = nullptr;
   CDDSprite* m_pMerchantPopup = nullptr;
   int32_t m_nAttackerNationId = -1;
   CDDSpriteList m_listGoldCoins;

@@ -21,9 +21,11 @@
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonDisplayName.h"
 #include "persons/Territory.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 #include "world2/DDModeWrld2.h"
 
 namespace {
@@ -227,6 +229,29 @@ void CDDModeWrld2::UpdateCapitalIcons() {
 
 void CDDModeWrld2::InitUpgradePanel() {
   if (!m_pStaticScene) return;
+  m_pUpgradePanel = m_pStaticScene->NewSprite1(53, WRLD2_SPRITE_UPGRADE_PANEL, 621, 418, 50);
+  m_pUpgradePanelBack = m_pStaticScene->NewSprite1(54, WRLD2_SPRITE_UPGRADE_PANEL_BACK, 555, 270, 50);
+  if (m_pUpgradePanel) {
+    // The description's label and its text; the sprites own their captions.
+    CTextBlock* pLabel = nullptr;
+    if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
+                                                                "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_DESCRIPTION_LABEL")
+                                                          : nullptr)
+      pLabel = m_pStaticScene->NewTextBlockLike(4074, pTemplate, CPoint2i(0, 0));
+    CTextBlock* pText = m_pStaticScene->NewTextBlock(4075, 28, u"", CPoint2i(0, 0));
+    const struct {
+      int32_t nID, x;
+      CTextBlock* pCaption;
+    } kChildren[] = {{57, 20, pLabel}, {WRLD2_SPRITE_UPGRADE_DESCRIPTION, 120, pText}};
+    for (const auto& k : kChildren) {
+      if (k.pCaption) m_pStaticScene->m_mapTextBlocks.Remove(k.pCaption->m_nID);
+      CDDSprite* p = m_pStaticScene->NewSprite1(m_pUpgradePanel, 51, k.nID, k.x, 2, 1);
+      if (p)
+        p->SetCaption(k.pCaption);
+      else
+        delete k.pCaption;
+    }
+  }
   m_listUpgradeButtons.m_lstSprites.clear();
   const CCastle* pCapital = GetPlayerCapital();
   struct Upgrade {
@@ -296,11 +321,85 @@ void CDDModeWrld2::UpdateClanInfo() {
       {4128, {850, 65}, Format("%d", castles.GetCount() - 1)},
       {4130, {1000, 65}, Format("%d", pClan->m_nTreasury)},
   };
-  for (const Value& v : kValues) {
-    CTextBlock* p = m_pStaticScene->GetTextBlock(v.nID);
-    if (!p) p = m_pStaticScene->NewTextBlock(v.nID, 28, u"", v.pt);
-    if (p) p->SetText(v.str.c_str());
+  for (const Value& v : kValues)
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(v.nID)) p->SetText(v.str.c_str());
+}
+
+void CDDModeWrld2::InitClanInfoPanel() {
+  if (!IsBraskVariant() || !m_pStaticScene || !GetPlayerCapital()) return;
+  m_pStaticScene->NewSprite1(52, WRLD2_SPRITE_CLAN_PANEL, 530, 0, 100);
+  // Labels (with their keys) and values; all of them above every picture.
+  const struct {
+    int32_t nID;
+    CPoint2i pt;
+    const char* pszKey;
+  } kBlocks[] = {
+      {4116, {700, 7}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_SOLDIER"},
+      {4117, {880, 7}, nullptr},
+      {4118, {902, 7}, nullptr},
+      {4119, {700, 25}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_CAVALRY"},
+      {4120, {880, 25}, nullptr},
+      {4121, {902, 25}, nullptr},
+      {4122, {700, 43}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_RIFLE"},
+      {4123, {880, 43}, nullptr},
+      {4124, {902, 43}, nullptr},
+      {4125, {585, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_REPUTATION"},
+      {4126, {700, 65}, nullptr},
+      {4127, {735, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_CASTLE_COUNT"},
+      {4128, {850, 65}, nullptr},
+      {4129, {885, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_GOLD_COUNT"},
+      {4130, {1000, 65}, nullptr},
+  };
+  for (const auto& b : kBlocks) {
+    CTextBlock* p = nullptr;
+    if (!b.pszKey)
+      p = m_pStaticScene->NewTextBlock(b.nID, 28, u"", b.pt);
+    else if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(b.pszKey) : nullptr)
+      p = m_pStaticScene->NewTextBlockLike(b.nID, pTemplate, b.pt);
+    if (!p) continue;
+    p->m_nZ = kZPanelTexts;
+    p->m_dwFlags |= RF_FIXED;
   }
+}
+
+void CDDModeWrld2::ShowClanDetails(const CNation* pNation) {
+  if (!pNation || !m_pScene) return;
+  auto SetCaption = [this](int32_t nSprite, const std::u16string& str) {
+    if (CDDSprite* p = m_pScene->GetSprite(nSprite))
+      if (CTextBlock* t = p->GetCaption()) t->SetText(str.c_str());
+  };
+  if (const CTextBlock* pName = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(
+                                                          GAME_GetNameTextId(pNation->GetName().GetString()))
+                                                    : nullptr)
+    SetCaption(39, pName->GetText() ? pName->GetText() : u"");
+  char16_t szRuler[128] = u"";
+  if (const CPerson* pRuler = pNation->GetRuler(false))
+    GAME_GetPersonDisplayName(pRuler->GetFullNameTextKey(), pRuler, szRuler, 128);
+  SetCaption(41, szRuler);
+  const CCastleList& castles = pNation->m_castleList;
+  SetCaption(43, Format("%d", castles.GetTotalInfantryArchersWithPersons(true)));
+  SetCaption(44, Format("%d", castles.GetTotalInfantryArcherRate(true)));
+  SetCaption(46, Format("%d", castles.GetTotalCavalryWithPersons(true)));
+  SetCaption(47, Format("%d", castles.GetTotalCavalryRate(true)));
+  SetCaption(49, Format("%d", castles.GetTotalRiflemenWithPersons(true)));
+  SetCaption(50, Format("%d", castles.GetTotalRiflemenRate(true)));
+}
+
+void CDDModeWrld2::ShowUpgradeDescription(const CDDSprite* pSprite) {
+  CDDSprite* pText = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_UPGRADE_DESCRIPTION) : nullptr;
+  if (!pText) return;
+  const char* pszKey = nullptr;
+  switch (pSprite ? pSprite->m_nID : -1) {
+    case WRLD2_SPRITE_BLACKSMITH_ICON: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_BUILD_RIFLE"; break;
+    case WRLD2_BUTTON_NINJA: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_BUILD_NINJA"; break;
+    case WRLD2_BUTTON_FARM: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_IMPROVE_FARMING"; break;
+    case WRLD2_BUTTON_BARRACK: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_SET_LAW"; break;
+    case WRLD2_BUTTON_GOLD_MINE: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_DEVELOP_GOLD_MINE"; break;
+    default: break;
+  }
+  const CTextBlock* pKey = pszKey && g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr;
+  if (CTextBlock* t = pText->GetCaption()) t->SetText(pKey && pKey->GetText() ? pKey->GetText() : u"");
+  pText->SetVisible(pszKey != nullptr);
 }
 
 void CDDModeWrld2::UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton,

@@ -158,6 +158,7 @@ void CDDModeWrld2::InitScene() {
   InitTerritoryInfoPanel();
   InitUpgradePanel();
   InitMerchantPopup();
+  InitClanInfoPanel();
 }
 
 void CDDModeWrld2::CreateRegionSprites() {
