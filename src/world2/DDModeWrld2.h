@@ -309,6 +309,10 @@ class CDDModeWrld2 : public CDDMode {
 
  private:
   void LayoutStage(uint32_t dwStage);
+  // A child of the panel from the menu-item picture, z 1, whose caption is the key's text (a
+  // label) or an empty text of the font (a value); null without the parent.
+  CDDSprite* NewCaptionedChild(CDDSprite* pParent, int32_t nSprite, CPoint2i pt, int32_t nText, const char* pszKey,
+                               int32_t nFont);
   // The production upgrades share one shape: a level more, then icon, caption and production.
   void UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton, const char* pszBuildKey,
                          const char* pszRaiseKey, const double (&adProduction)[4], double* pdProduction);

@@ -196,6 +196,24 @@ void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID,
   DLG_SetButtonLabel(pButton, pszKey, nTextID, ptOffset);
 }
 
+CDDSprite* CDDModeWrld2::NewCaptionedChild(CDDSprite* pParent, int32_t nSprite, CPoint2i pt, int32_t nText,
+                                            const char* pszKey, int32_t nFont) {
+  if (!pParent || !m_pStaticScene) return nullptr;
+  CDDSprite* p = m_pStaticScene->NewSprite1(pParent, 51, nSprite, pt.m_nX, pt.m_nY, 1);
+  if (!p) return nullptr;
+  CTextBlock* pText = nullptr;
+  if (!pszKey)
+    pText = m_pStaticScene->NewTextBlock(nText, nFont, u"", CPoint2i(0, 0));
+  else if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
+    pText = m_pStaticScene->NewTextBlockLike(nText, pTemplate, CPoint2i(0, 0));
+  if (pText) {
+    // The sprite owns its caption.
+    m_pStaticScene->m_mapTextBlocks.Remove(nText);
+    p->SetCaption(pText);
+  }
+  return p;
+}
+
 void CDDModeWrld2::UpdateCapitalIcons() {
   const CCastle* pCapital = GetPlayerCapital();
   if (!IsBraskVariant() || !pCapital || !m_pStaticScene) return;
@@ -231,27 +249,10 @@ void CDDModeWrld2::InitUpgradePanel() {
   if (!m_pStaticScene) return;
   m_pUpgradePanel = m_pStaticScene->NewSprite1(53, WRLD2_SPRITE_UPGRADE_PANEL, 621, 418, 50);
   m_pUpgradePanelBack = m_pStaticScene->NewSprite1(54, WRLD2_SPRITE_UPGRADE_PANEL_BACK, 555, 270, 50);
-  if (m_pUpgradePanel) {
-    // The description's label and its text; the sprites own their captions.
-    CTextBlock* pLabel = nullptr;
-    if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(
-                                                                "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_DESCRIPTION_LABEL")
-                                                          : nullptr)
-      pLabel = m_pStaticScene->NewTextBlockLike(4074, pTemplate, CPoint2i(0, 0));
-    CTextBlock* pText = m_pStaticScene->NewTextBlock(4075, 28, u"", CPoint2i(0, 0));
-    const struct {
-      int32_t nID, x;
-      CTextBlock* pCaption;
-    } kChildren[] = {{57, 20, pLabel}, {WRLD2_SPRITE_UPGRADE_DESCRIPTION, 120, pText}};
-    for (const auto& k : kChildren) {
-      if (k.pCaption) m_pStaticScene->m_mapTextBlocks.Remove(k.pCaption->m_nID);
-      CDDSprite* p = m_pStaticScene->NewSprite1(m_pUpgradePanel, 51, k.nID, k.x, 2, 1);
-      if (p)
-        p->SetCaption(k.pCaption);
-      else
-        delete k.pCaption;
-    }
-  }
+  // The description's label and its text.
+  NewCaptionedChild(m_pUpgradePanel, 57, CPoint2i(20, 2), 4074, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_DESCRIPTION_LABEL",
+                    28);
+  NewCaptionedChild(m_pUpgradePanel, WRLD2_SPRITE_UPGRADE_DESCRIPTION, CPoint2i(120, 2), 4075, nullptr, 28);
   m_listUpgradeButtons.m_lstSprites.clear();
   const CCastle* pCapital = GetPlayerCapital();
   struct Upgrade {
@@ -624,14 +625,27 @@ void CDDModeWrld2::InitMerchantPopup() {
     SetButtonCaption(p, b.nTextID, b.pszKey);
     if (b.nID != WRLD2_BUTTON_MERCHANT_OK) m_listUpgradeButtons.Add(p);
   }
-  // The value labels: amount, cost and paid.
-  if (m_pMerchantPopup)
-    for (const auto& [nID, x] : {std::pair<int32_t, int32_t>{1439, 70}, {1441, 150}, {1443, 240}})
-      if (CDDSprite* p = m_pStaticScene->NewSprite1(m_pMerchantPopup, 51, nID, x, 199, 1))
-        if (CTextBlock* pText = m_pStaticScene->NewTextBlock(nID + 2670, 28, u"", CPoint2i(0, 0))) {
-          m_pStaticScene->m_mapTextBlocks.Remove(nID + 2670);
-          p->SetCaption(pText);
-        }
+  // The texts, the labels and the values of amount, cost and paid.
+  const struct {
+    int32_t nSprite, x, y, nText;
+    const char* pszKey;
+    int32_t w, h;
+  } kChildren[] = {
+      {1436, 15, 15, 4097, nullptr, 365, 40},
+      {1437, 20, 135, 4098, nullptr, 365, 50},
+      {1438, 15, 200, 4108, "LOCALTEXT_Brask_WRLD2_MERCHANT_AMOUNT_LABEL", 0, 0},
+      {1439, 70, 199, 4109, nullptr, 0, 0},
+      {1440, 105, 200, 4110, "LOCALTEXT_Brask_WRLD2_MERCHANT_COST_LABEL", 0, 0},
+      {1441, 150, 199, 4111, nullptr, 0, 0},
+      {1442, 195, 200, 4112, "LOCALTEXT_Brask_WRLD2_MERCHANT_PAID_LABEL", 0, 0},
+      {1443, 240, 199, 4113, nullptr, 0, 0},
+  };
+  for (const auto& k : kChildren)
+    if (CDDSprite* p = NewCaptionedChild(m_pMerchantPopup, k.nSprite, CPoint2i(k.x, k.y), k.nText, k.pszKey, 28))
+      if (CTextBlock* t = p->GetCaption(); t && k.w > 0) {
+        t->m_nWidth = k.w;
+        t->m_nHeight = k.h;
+      }
   ShowMerchantPopup(false);
 }
 

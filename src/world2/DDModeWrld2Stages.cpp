@@ -581,21 +581,8 @@ void CDDModeWrld2::InitTerritoryInfoPanel() {
   m_pTerritoryInfoPanel = m_pStaticScene->NewSprite1(7, kSpriteTerritoryPanel, 621, 441, -5);
   if (!m_pTerritoryInfoPanel) return;
   m_pStaticScene->NewSprite1(m_pTerritoryInfoPanel, 47, kSpriteClanPicture, 37, 15, 1);
-  for (const SInfoRow& r : kInfoRows) {
-    CDDSprite* p = m_pStaticScene->NewSprite1(m_pTerritoryInfoPanel, 51, r.nSprite, r.x, r.y, 1);
-    if (!p) continue;
-    CTextBlock* pText = nullptr;
-    if (r.pszKey) {
-      const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(r.pszKey) : nullptr;
-      if (pTemplate) pText = m_pStaticScene->NewTextBlockLike(r.nText, pTemplate, CPoint2i(0, 0));
-    } else {
-      pText = m_pStaticScene->NewTextBlock(r.nText, r.nSprite == 34 ? 0 : 28, u"", CPoint2i(0, 0));
-    }
-    if (!pText) continue;
-    // The sprite owns its caption from here on.
-    m_pStaticScene->m_mapTextBlocks.Remove(r.nText);
-    p->SetCaption(pText);
-  }
+  for (const SInfoRow& r : kInfoRows)
+    NewCaptionedChild(m_pTerritoryInfoPanel, r.nSprite, CPoint2i(r.x, r.y), r.nText, r.pszKey, r.nSprite == 34 ? 0 : 28);
   m_pTerritoryInfoPanel->SetTranslucent(true, true);
   m_pTerritoryInfoPanel->SetAlpha(0.0f);
 }

@@ -296,7 +296,9 @@ TEST_F(World2AnswersTest, EachAnswerActsSetsItsBitAndShowsItsPopup) {
     const std::string strAnswer =
         std::string("LOCALTEXT_Brask_EVENTS_ANSWER_") + k.pszWord + (k.bYes ? "_YES" : "_NO");
     EXPECT_EQ(Popup(*m).first, strAnswer) << strWhat;
-    if (k.bRequestId) EXPECT_EQ(Popup(*m).second, Index(strAnswer)) << strWhat;
+    if (k.bRequestId) {
+      EXPECT_EQ(Popup(*m).second, Index(strAnswer)) << strWhat;
+    }
     if (k.check) k.check(*m);
   }
 }

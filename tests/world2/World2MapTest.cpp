@@ -84,7 +84,9 @@ TEST_F(World2MapTest, TheTerritoryPanelShowsACastleOrAFieldAndFades) {
       EXPECT_EQ(s.GetSprite(nRow)->IsVisible(), k.bCastle) << k.nTerritory << " row " << nRow;
     for (int32_t nRow : {28, 29}) EXPECT_EQ(s.GetSprite(nRow)->IsVisible(), !k.bCastle) << k.nTerritory;
     EXPECT_EQ(CaptionOf(s, 31), u"12");
-    if (k.pszRifles) EXPECT_EQ(CaptionOf(s, 23), k.pszRifles) << k.nTerritory;
+    if (k.pszRifles) {
+      EXPECT_EQ(CaptionOf(s, 23), k.pszRifles) << k.nTerritory;
+    }
   }
   // Shown: the panel comes to the top and fades in by 0.04 a frame; then it goes back.
   for (int i = 0; i < 10; ++i) m->FadeTerritoryInfoPanel();
@@ -218,6 +220,20 @@ TEST_F(World2MapTest, TheClanPanelAndTheUpgradeDescription) {
   c2->m_nPlayerNationID = -1;
   auto m2 = Start(c2.release());
   EXPECT_EQ(m2->m_pScene->GetSprite(WRLD2_SPRITE_CLAN_PANEL), nullptr);
+}
+
+TEST_F(World2MapTest, TheMerchantsPopupCarriesItsTextsAndStartsHidden) {
+  const std::string strCost = "LOCALTEXT_Brask_WRLD2_MERCHANT_COST_LABEL";
+  UseTexts({strCost});
+  auto m = Start(MakeSubCampaign().release());
+  CScene& s = *m->m_pScene;
+  EXPECT_EQ(CaptionOf(s, 1440), Wide(strCost));
+  EXPECT_EQ(CaptionOf(s, 1441), u"");
+  const CTextBlock* pText = s.GetSprite(1437)->GetCaption();
+  ASSERT_NE(pText, nullptr);
+  EXPECT_EQ(pText->m_nWidth, 365);
+  EXPECT_EQ(pText->m_nHeight, 50);
+  for (int32_t id : {1423, 1424, 1425, 1426, 1434, 1436, 1443}) EXPECT_FALSE(s.GetSprite(id)->IsVisible()) << id;
 }
 
 class World2NinjaTest : public World2MapTest {
