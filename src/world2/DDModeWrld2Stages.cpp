@@ -13,6 +13,7 @@
 #include "campaign/CastleResource.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -343,13 +344,17 @@ void CDDModeWrld2::ShowStartPicture() {
     p->SetTranslucent(true, true);
     p->SetVisible(true);
     p->SetAlpha(1.0f);
-    if (g_pLocalTextManager)
-      if (const CTextBlock* pTemplate = m_pStaticScene->GetTextBlock(4092))
-        if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(4092, pTemplate, CPoint2i(98, 610))) {
-          pCaption->m_nWidth = 841;
-          m_pStaticScene->m_mapTextBlocks.Remove(pCaption->m_nID);
-          p->SetCaption(pCaption);
-        }
+    // The stage's start text, shaped like the scene's caption template when it has one.
+    const CTextBlock* pKey = DLG_GetTextBlockByTag(GetStageStartTextKey());
+    const CTextBlock* pShape = m_pStaticScene->GetTextBlock(4092);
+    if (pKey || pShape) {
+      CTextBlock* pCaption = DLG_CopyTextBlock(pShape ? pShape : pKey, 4092);
+      if (pKey && pKey->GetText()) pCaption->SetText(pKey->GetText());
+      pCaption->m_nX = 98;
+      pCaption->m_nY = 610;
+      pCaption->m_nWidth = 841;
+      p->SetCaption(pCaption);
+    }
   }
   m_dwStartPictureTime = plat::GetTime();
 }

@@ -236,6 +236,19 @@ TEST_F(World2MapTest, TheMerchantsPopupCarriesItsTextsAndStartsHidden) {
   for (int32_t id : {1423, 1424, 1425, 1426, 1434, 1436, 1443}) EXPECT_FALSE(s.GetSprite(id)->IsVisible()) << id;
 }
 
+TEST_F(World2MapTest, TheStartPictureCarriesTheStagesStartText) {
+  const std::string strKey = "LOCALTEXT_Brask_WRLD2_SUB_CAMPAIGN_START_3A";
+  UseTexts({strKey});
+  // 3A and 3B together: the second entry shows 3B's picture, still with 3A's text.
+  auto m = Start(MakeSubCampaign(WRLD2_STAGE_3A | WRLD2_STAGE_3B).release());
+  m->ShowStartPicture();
+  EXPECT_EQ(Wrld2StartPictureFlags(*m->m_pCampaignData), WRLD2_STAGE_3A | WRLD2_STAGE_3B);
+  const CDDSprite* p = m->m_pScene->GetSprite(WRLD2_SPRITE_START_PICTURE);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(CaptionOf(*m->m_pScene, WRLD2_SPRITE_START_PICTURE), Wide(strKey));
+  EXPECT_EQ(p->GetCaption()->m_nWidth, 841);
+}
+
 class World2NinjaTest : public World2MapTest {
  protected:
   // A stage-1 map with a ninja house and one ninja (person 10600) in the capital; territory 38 is
