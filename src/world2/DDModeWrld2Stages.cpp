@@ -296,9 +296,9 @@ CPerson* CDDModeWrld2::CreatePersonAtCapital() {
   if (!IsBrask()) return nullptr;
   CCastle* pCapital = GetPlayerCapital();
   if (!pCapital) return nullptr;
-  CPerson* p = pCapital->CreatePerson(-1, PERSON_JOB_GENERAL, 0.0);
+  // At the capital the recruit is always an agent: a ninja of the clan, in the capital's persons.
+  CPerson* p = pCapital->CreateRandomPerson(100, FILE_AddVariantFolder("data\\cmn"), "");
   if (!p) return nullptr;
-  p->m_dwStatusFlags |= kNinjaStatus;
   m_listCreatedPersons.AddTail(p);
   return p;
 }

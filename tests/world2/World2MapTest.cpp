@@ -17,6 +17,7 @@
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
 #include "World2Fixture.h"
+#include "support/SampleSet.h"
 
 namespace {
 
@@ -281,6 +282,31 @@ class World2NinjaTest : public World2MapTest {
   }
   static CPerson& Ninja(CDDModeWrld2& m) { return *m.m_pCampaignData->m_personList.FindById(10600); }
 };
+
+TEST_F(World2NinjaTest, TheNinjaHouseHiresNinjasOfTheCapital) {
+  // The recruits are named from the sample's name lists under the working folder.
+  const std::string strLists = SharedSampleSetDir() + "/Brask/data/cmn";
+  std::filesystem::create_directories("Brask/data/cmn");
+  for (const auto& e : std::filesystem::directory_iterator(strLists))
+    if (e.path().filename().string().rfind("name list", 0) == 0)
+      std::filesystem::copy_file(e.path(), "Brask/data/cmn/" + e.path().filename().string());
+  auto m = MapWithNinja();
+  m->m_listNinjas.m_lstSprites.clear();  // the hired ones only
+  CCastle& capital = *m->GetPlayerCapital();
+  capital.m_nCulture = 1;  // a culture with a name list
+  for (bool bSpecial : {false, true}) {
+    const int nBefore = capital.m_personList.GetCount();
+    m->UpgradeNinja(bSpecial);
+    ASSERT_EQ(capital.m_personList.GetCount(), nBefore + 1) << bSpecial;
+    const CPerson* p = capital.m_personList.m_lstPersons.back();
+    EXPECT_TRUE(p->m_dwStatusFlags & 0x2000) << bSpecial;  // an agent: a ninja of the clan
+    EXPECT_EQ(p->GetCombatSkill(false) == 99, bSpecial);
+    EXPECT_TRUE(m->m_listCreatedPersons.Contains(p));
+    EXPECT_NE(m->m_listNinjas.FindByID(WRLD2_SPRITE_NINJA + p->m_nID), nullptr) << bSpecial;
+  }
+  // The icons stand 40 apart from (200, 712).
+  EXPECT_EQ(m->m_ptNextNinjaIcon, CPoint2i(240, 712));
+}
 
 TEST_F(World2NinjaTest, AnAcceptedMissionSendsTheNinjaAway) {
   struct Case {
