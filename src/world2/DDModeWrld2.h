@@ -239,6 +239,11 @@ class CDDModeWrld2 : public CDDMode {
   // caller's copies; nCastleID is -1 in the field.
   void SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
                             double dDefenceFactor);
+  // The two commanders' shares of their sides' power: 0.25 plus three quarters of the leadership
+  // (the defender's scaled by the defence factor), then the difficulty of a battle the player
+  // starts (x 1.2 for the favoured side, at least 0.35).
+  void GetSimulationFactors(const CPerson& attacker, const CPerson& defender, double dDefenceFactor, double& fA,
+                            double& fD) const;
 
   // Whether the territory's battlefield leaves every slot of both sides open (its head's
   // defaults when the territory, its file or a readable head is missing).

@@ -16,6 +16,7 @@
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/containers/StrToIntMap.h"
 #include "foundation/io/FileStream.h"
+#include "nations/Job.h"
 #include "World2Fixture.h"
 #include "support/SampleSet.h"
 
@@ -248,6 +249,36 @@ TEST_F(World2MapTest, TheStartPictureCarriesTheStagesStartText) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(CaptionOf(*m->m_pScene, WRLD2_SPRITE_START_PICTURE), Wide(strKey));
   EXPECT_EQ(p->GetCaption()->m_nWidth, 841);
+}
+
+TEST_F(World2MapTest, TheEntryPlacesTheIconsOfTheNinjasAtHome) {
+  auto c = MakeSubCampaign();
+  CCastle* pCapital = c->m_castleList.FindByID(12);
+  CJob mission(10612, 0x2, 9);
+  for (int32_t id : {10610, 10611, 10612}) {
+    auto* p = new CPerson;
+    p->m_nID = id;
+    p->m_pCampaignData = c.get();
+    p->m_nBirthYear = 1500;
+    p->m_nNationID = 7;
+    p->m_dwJobFlag = PERSON_JOB_NINJA;
+    p->m_dwStatusFlags = 0x2000;
+    c->m_personList.AddTail(p);
+    pCapital->m_personList.AddTail(p);
+  }
+  CPerson* pAway = c->m_personList.FindById(10612);
+  pAway->m_listMissions.AddTail(&mission);
+  auto m = Start(c.release());
+  const CScene& s = *m->m_pScene;
+  ASSERT_NE(s.GetSprite(WRLD2_SPRITE_NINJA + 10610), nullptr);
+  ASSERT_NE(s.GetSprite(WRLD2_SPRITE_NINJA + 10611), nullptr);
+  EXPECT_EQ(s.GetSprite(WRLD2_SPRITE_NINJA + 10610)->GetPosition(), CPoint2i(200, 732));
+  EXPECT_EQ(s.GetSprite(WRLD2_SPRITE_NINJA + 10611)->GetPosition(), CPoint2i(240, 732));
+  // The ninja on a mission is away: no icon, and not among the capital's persons.
+  EXPECT_EQ(s.GetSprite(WRLD2_SPRITE_NINJA + 10612), nullptr);
+  EXPECT_FALSE(pCapital->m_personList.Contains(pAway));
+  EXPECT_EQ(m->m_listNinjas.GetCount(), 2);
+  pAway->m_listMissions.Clear(false);
 }
 
 class World2NinjaTest : public World2MapTest {
