@@ -33,10 +33,7 @@ class World2DialogsTest : public World2Test {
   // Stage 1 with castle 9 in clan 5's hands: the goal is not met on entry.
   std::unique_ptr<CCampaignData> OpenStage() {
     auto c = MakeSubCampaign(WRLD2_STAGE_1);
-    CCastle* p9 = c->m_castleList.FindByID(9);
-    c->m_nationList.GetNationByID(7)->m_castleList.Remove(p9);
-    p9->m_pNation = c->m_nationList.GetNationByID(5);
-    p9->m_pNation->m_castleList.Add(p9);
+    HandCastle(*c, 9, 5);
     return c;
   }
 };

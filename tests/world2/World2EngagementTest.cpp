@@ -22,10 +22,7 @@ class World2EngagementTest : public World2Test {
   std::unique_ptr<CCampaignData> MakeArmedCampaign() {
     auto c = MakeSubCampaign(WRLD2_STAGE_1);
     // Castle 9 held by clan 5: stage 1's goal is not met on entry.
-    CCastle* p9 = c->m_castleList.FindByID(9);
-    c->m_nationList.GetNationByID(7)->m_castleList.Remove(p9);
-    p9->m_pNation = c->m_nationList.GetNationByID(5);
-    p9->m_pNation->m_castleList.Add(p9);
+    HandCastle(*c, 9, 5);
     int32_t nID = 10700;
     for (int32_t nCastle : {12, 11}) {
       CCastle* pCastle = c->m_castleList.FindByID(nCastle);

@@ -166,10 +166,7 @@ class World2AnswersTest : public World2EventsTest {
     CCampaignData& k = *c;
     for (int32_t id : {7, 10, 13}) AddCastle(k, id, 1);
     c->m_nationList.GetNationByID(1)->m_nCapitalID = 7;
-    CCastle* p9 = k.m_castleList.FindByID(9);
-    c->m_nationList.GetNationByID(7)->m_castleList.Remove(p9);
-    p9->m_pNation = c->m_nationList.GetNationByID(5);
-    p9->m_pNation->m_castleList.Add(p9);
+    HandCastle(k, 9, 5);
     AddPerson(k, 10086, k.m_castleList.FindByID(11), 5, PERSON_JOB_GENERAL);
     AddPerson(k, 10106, k.m_castleList.FindByID(12), 7, PERSON_JOB_GENERAL);
     AddPerson(k, 10200, k.m_castleList.FindByID(12), 7, PERSON_JOB_GOVERNOR)->m_nCavalryLimit = 60;
