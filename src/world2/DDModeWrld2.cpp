@@ -202,11 +202,14 @@ HRESULT CDDModeWrld2::Init() {
   const SWrld2Stage* pStage = nullptr;
   for (uint32_t f : {WRLD2_STAGE_4, WRLD2_STAGE_3A, WRLD2_STAGE_3B, WRLD2_STAGE_2, WRLD2_STAGE_1})
     if (!pStage && (dwStage & f)) pStage = Wrld2FindStage(f);
-  if (!pStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
+  const bool bNoStage = pStage == nullptr;
+  if (bNoStage) pStage = Wrld2FindStage(WRLD2_STAGE_1);
   m_listStageTerritories.RemoveAll();
   m_listStageSideTerritories.RemoveAll();
   for (int32_t t : pStage->territories) m_listStageTerritories.AddTail(t);
   for (int32_t t : pStage->sideTerritories) m_listStageSideTerritories.AddTail(t);
+  // Without a stage the regions do not exist yet: this sets the first stage's background only.
+  if (bNoStage) LayoutStage1();
   m_listStageTerritories.RemoveDuplicates();
   InitInterface();
   InitScene();
@@ -227,7 +230,7 @@ HRESULT CDDModeWrld2::Init() {
   for (const Button& b : kButtons) {
     *b.ppButton = m_pStaticScene->NewRolloverCmb3(strOk.c_str(), b.nID, b.nID, b.x, 735, -1, true, false,
                                                   CPoint2i(2, 2));
-    SetButtonCaption(*b.ppButton, b.nID, b.pszKey);
+    SetButtonCaption(*b.ppButton, b.nID, b.pszKey, CPoint2i(0, 3));
   }
   const bool bGoal = IsStageGoalMet();
   if (m_pResetButton) m_pResetButton->SetVisible(bGoal);
@@ -269,6 +272,7 @@ HRESULT CDDModeWrld2::Init() {
 
 HRESULT CDDModeWrld2::SpecificAction() {
   AnimateFarmWheel();
+  FadeTerritoryInfoPanel();
   CheckExitRequest();
   if (m_bFadeStartPicture && m_pScene)
     if (CDDSprite* p = m_pScene->GetSprite(WRLD2_SPRITE_START_PICTURE)) {

@@ -33,6 +33,7 @@ class CDDRolloverCmdBtn;
 class CDDStaticScene;
 class CNation;
 class CPerson;
+class CTerritory;
 
 // Stage flags of the campaign's stage word.
 constexpr uint32_t WRLD2_STAGE_1 = 0x1;
@@ -42,6 +43,11 @@ constexpr uint32_t WRLD2_STAGE_3B = 0x8;
 constexpr uint32_t WRLD2_STAGE_4 = 0x10;
 // The clan whose holdings decide the goals and the defeat.
 constexpr int32_t WRLD2_GOAL_NATION = 7;
+
+// What a conquering clan does with the office holders of the castle.
+constexpr int WRLD2_CONQUERED_KEEP_OFFICIALS = 0;
+constexpr int WRLD2_CONQUERED_REMOVE_OFFICIALS = 1;
+constexpr int WRLD2_CONQUERED_DISMISS_OFFICIALS = 2;
 
 // Facility types of the capital's upgrades.
 constexpr int WRLD2_FACILITY_BARRACK = 1;
@@ -58,8 +64,12 @@ enum : int32_t {
   WRLD2_BUTTON_RESET = 3,
   WRLD2_BUTTON_TEMPLE = 4,
   WRLD2_BUTTON_SPA = 5,
+  WRLD2_SPRITE_UPGRADE_PANEL = 52,
+  WRLD2_SPRITE_UPGRADE_PANEL_BACK = 53,
+  WRLD2_SPRITE_UPGRADE_DESCRIPTION = 58,
   WRLD2_SPRITE_NINJA = 1078,        // + person id
   WRLD2_SPRITE_COIN = 1179,         // + n
+  WRLD2_SPRITE_CLAN_PANEL = 1236,
   WRLD2_SPRITE_FARM_ICON = 1237,
   WRLD2_SPRITE_FARM_WHEEL = 1238,
   WRLD2_SPRITE_BARRACK_ICON = 1239,
@@ -142,6 +152,24 @@ class CDDModeWrld2 : public CDDMode {
   // The flag picture set of a clan; -1 for a clan without one.
   static int32_t GetClanFlagImageSet(int32_t nClanID);
   static int32_t GetTerritoryInfoImageId(int32_t nTerritoryID);
+  // The picture set of a clan on the territory panel (clan 7's for a clan without one), and the
+  // key in the file names of a clan's pictures.
+  static int32_t GetClanPictureImageSet(int32_t nClanID);
+  static const char* GetClanKey(int32_t nClanID);
+  void LoadTerritoryInfoImages();
+  void LoadMiniMapImages();
+  // The mini map over its 34 province sprites; the map itself shows neither.
+  void InitProvinceSprites();
+  // A stage's background, and its regions moved to their places (stage 1 also its flags).
+  void LayoutStage1();
+  void LayoutStage2();
+  void LayoutStage3();
+  void LayoutStage4();
+  // The territory panel: built invisible, filled for a territory, then faded in (and out once
+  // m_bShowTerritoryInfo is cleared) a step each frame.
+  void InitTerritoryInfoPanel();
+  void ShowTerritoryInfo(const CTerritory* pTerritory);
+  void FadeTerritoryInfoPanel();
 
   // ---- The stage flow (DDModeWrld2Stages.cpp) ----
   void ApplyEntryPayload();
@@ -167,7 +195,15 @@ class CDDModeWrld2 : public CDDMode {
   void UpdateDate();
   void UpdateCapitalIcons();
   void InitUpgradePanel();
+  // The clan panel's picture, labels and value blocks (Brask, with the player's capital); the
+  // values are written by UpdateClanInfo.
+  void InitClanInfoPanel();
   void UpdateClanInfo();
+  // A nation's name, ruler and totals in the captions of the clan-detail sprites, where they
+  // exist (this map makes none of them).
+  void ShowClanDetails(const CNation* pNation);
+  // The description of the upgrade the sprite stands for, or none (hidden).
+  void ShowUpgradeDescription(const CDDSprite* pSprite);
   void UpgradeFarm();
   void UpgradeBarrack();
   void UpgradeBlacksmith();
@@ -203,11 +239,22 @@ class CDDModeWrld2 : public CDDMode {
   // caller's copies; nCastleID is -1 in the field.
   void SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
                             double dDefenceFactor);
+  // The two commanders' shares of their sides' power: 0.25 plus three quarters of the leadership
+  // (the defender's scaled by the defence factor), then the difficulty of a battle the player
+  // starts (x 1.2 for the favoured side, at least 0.35).
+  void GetSimulationFactors(const CPerson& attacker, const CPerson& defender, double dDefenceFactor, double& fA,
+                            double& fD) const;
+
+  // Whether the territory's battlefield leaves every slot of both sides open (its head's
+  // defaults when the territory, its file or a readable head is missing).
+  static bool BattlefieldAllowsNinjas(const CTerritory* pTerritory);
 
   // ---- Castle transfer (DDModeWrld2Transfer.cpp) ----
   void ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool bMilitary, bool bNoCapitalMessage,
                       CPerson* pPerson);
   void RemoveEmptyWorldArmies();
+  // How a clan treats the office holders of a castle it conquered.
+  static int GetConqueredCastlePolicy(const CNation& nation);
 
   // ---- Members ----
   CDDRolloverCmdBtn* m_pAttackButton = nullptr;
@@ -223,6 +270,9 @@ class CDDModeWrld2 : public CDDMode {
   CDDRolloverCmdBtn* m_pMerchantUpgradeButton = nullptr;
   CDDSprite* m_pCoinTarget = nullptr;      // the button a gold coin is spent on
   CDDSprite* m_pSelectedRegion = nullptr;  // the region sprite a ninja is sent to
+  CDDSprite* m_pTerritoryInfoPanel = nullptr;
+  CDDSprite* m_pUpgradePanel = nullptr;
+  CDDSprite* m_pUpgradePanelBack = nullptr;
   CDDSprite* m_pMerchantPopup = nullptr;
   int32_t m_nAttackerNationId = -1;
   CDDSpriteList m_listGoldCoins;
@@ -263,12 +313,18 @@ class CDDModeWrld2 : public CDDMode {
   uint32_t m_dwStartPictureTime = 0;
 
  private:
+  void LayoutStage(uint32_t dwStage);
+  // A child of the panel from the menu-item picture, z 1, whose caption is the key's text (a
+  // label) or an empty text of the font (a value); null without the parent.
+  CDDSprite* NewCaptionedChild(CDDSprite* pParent, int32_t nSprite, CPoint2i pt, int32_t nText, const char* pszKey,
+                               int32_t nFont);
   // The production upgrades share one shape: a level more, then icon, caption and production.
   void UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton, const char* pszBuildKey,
                          const char* pszRaiseKey, const double (&adProduction)[4], double* pdProduction);
   // A purchase of price P and amount A into the capital's resource of the kind.
   void Buy(int nPrice, int nAmount, int nKind, bool bOnePiece);
-  void SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey);
+  void SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey,
+                        CPoint2i ptOffset = CPoint2i(2, 2));
   void HandleConfirmClosing(CDDDialog& dialog);
   void SpendCoin();
   void HandlePictureClosing(const CDDDialog& dialog);

@@ -39,10 +39,9 @@ CWorldArmy* RaiseArmy(CCastle& capital, CNation& nation, int32_t nCode, bool bPl
                                         bPlayer, nullptr);
 }
 
-// A commander's share of his side's fighting power; a side without commander fights at the
-// least share.
-double CommanderFactor(const CPerson* pCommander, double dDefence) {
-  const int nLeadership = pCommander ? static_cast<int8_t>(pCommander->GetLeadership(true, false)) : 0;
+// A commander's share of his side's fighting power.
+double CommanderFactor(const CPerson& commander, double dDefence) {
+  const int nLeadership = static_cast<int8_t>(commander.GetLeadership(true, false));
   return nLeadership * 0.75 / 100.0 * dDefence + 0.25;
 }
 
@@ -122,6 +121,20 @@ bool CDDModeWrld2::HandleEngagementData() {
   return true;
 }
 
+void CDDModeWrld2::GetSimulationFactors(const CPerson& attacker, const CPerson& defender, double dDefenceFactor,
+                                        double& fA, double& fD) const {
+  fA = CommanderFactor(attacker, 1.0);
+  fD = CommanderFactor(defender, dDefenceFactor);
+  // The difficulty weighs only on the battles the player starts.
+  const int32_t nPlayer = GetPlayerClanId();
+  if (nPlayer >= 0 && attacker.m_nNationID == nPlayer) {
+    if (g_dwGameFlags & GAMEFLAG_DIFFICULTY_HARD)
+      fD = std::max(fD * 1.2, 0.35);
+    else if (g_dwGameFlags & GAMEFLAG_DIFFICULTY_EASY)
+      fA = std::max(fA * 1.2, 0.35);
+  }
+}
+
 void CDDModeWrld2::SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyList& defenders, int32_t nCastleID,
                                         double dDefenceFactor) {
   LogMessage(99, "CDDModeWrld2::SimulateBattleResult - simulating..\n");
@@ -130,15 +143,13 @@ void CDDModeWrld2::SimulateBattleResult(CWorldArmyList& attackers, CWorldArmyLis
   const int nD = defenders.GetTotalStrength(true, false);
   const CPerson* pCmdA = attackers.GetTopCommander();
   const CPerson* pCmdD = defenders.GetTopCommander();
-  double fA = CommanderFactor(pCmdA, 1.0);
-  double fD = CommanderFactor(pCmdD, dDefenceFactor);
-  // The difficulty weighs only on the battles the player starts.
-  if (pCmdA && nPlayer >= 0 && pCmdA->m_nNationID == nPlayer) {
-    if (g_dwGameFlags & GAMEFLAG_DIFFICULTY_HARD)
-      fD = std::max(fD * 1.2, 0.35);
-    else if (g_dwGameFlags & GAMEFLAG_DIFFICULTY_EASY)
-      fA = std::max(fA * 1.2, 0.35);
+  if (!pCmdA || !pCmdD) {
+    // Without a commander on each side there is no battle to decide.
+    LogMessage(LOG_ERROR, "CDDModeWrld2::SimulateBattleResult - a side without commander: nothing simulated\n");
+    return;
   }
+  double fA = 0.0, fD = 0.0;
+  GetSimulationFactors(*pCmdA, *pCmdD, dDefenceFactor, fA, fD);
   int nRA = 0, nRD = 0;
   double qA = 1.0, qD = 1.0;
   bool bAttackersWon = false;

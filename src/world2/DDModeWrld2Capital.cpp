@@ -11,6 +11,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/RenderObj.h"
@@ -20,9 +21,11 @@
 #include "nations/Job.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
+#include "persons/PersonDisplayName.h"
 #include "persons/Territory.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
+#include "shell/NameLookup.h"
 #include "world2/DDModeWrld2.h"
 
 namespace {
@@ -90,11 +93,8 @@ const SImageSetFile kInterfaceSets[] = {
     {1630, "images\\cmn\\cmn_btn_ok.bmp", 3},
 };
 
-// The clans' keys in the names of their flag pictures (image sets 1601..1610).
-const std::pair<int32_t, const char*> kClanFlags[] = {
-    {1601, "Clan1"}, {1602, "Clan2"}, {1603, "Clan3"}, {1604, "Clan4"}, {1605, "Clan5"},
-    {1606, "Clan6"}, {1607, "Clan7"}, {1608, "Clan9"}, {1609, "Clan10"}, {1610, "Clan11"},
-};
+// The clans with pictures of their own (flags and panel pictures); clan 8 has none.
+constexpr int32_t kPicturedClans[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 
 // Productions by level band (1-2, 3-6, 7-14, 15+) and the gold mine's factor.
 constexpr double kFarmCavalry[4] = {15, 30, 60, 100};
@@ -140,10 +140,12 @@ void CDDModeWrld2::InitInterface() {
   for (const SImageSetFile& f : kInterfaceSets)
     m_pStaticScene->NewImageSet(FILE_AddVariantFolder(f.pszFile), f.nID, 1, f.nCols, nullptr, true);
   LoadStatusIcons();
-  for (const auto& [nID, pszKey] : kClanFlags) {
-    const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + pszKey + ".BMP";
-    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), nID, 1, 8, nullptr, true);
+  for (int32_t nClan : kPicturedClans) {
+    const std::string strFile = std::string("images\\wrld2\\brask_wrld_clan_flag_") + GetClanKey(nClan) + ".BMP";
+    m_pStaticScene->NewImageSet(FILE_AddVariantFolder(strFile.c_str()), GetClanFlagImageSet(nClan), 1, 8, nullptr,
+                                true);
   }
+  LoadTerritoryInfoImages();
 }
 
 void CDDModeWrld2::LoadStatusIcons() {
@@ -187,15 +189,29 @@ void CDDModeWrld2::UpdateDate() {
   if (pYear) pYear->SetText(Format("%d", std::abs(std::max(nYear, -INT32_MAX))).c_str());
 }
 
-void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey) {
-  if (!pButton || !m_pStaticScene || !g_pLocalTextManager) return;
-  const CTextBlock* pTemplate = g_pLocalTextManager->GetTextBlockByTag(pszKey);
-  if (!pTemplate) return;
-  if (CTextBlock* pCaption = m_pStaticScene->NewTextBlockLike(nTextID, pTemplate, CPoint2i(2, 2))) {
-    m_pStaticScene->m_mapTextBlocks.Remove(nTextID);
-    pCaption->m_nZ = pButton->m_nZ + 1;
-    pButton->SetCaption(pCaption);
+void CDDModeWrld2::SetButtonCaption(CDDRolloverCmdBtn* pButton, int32_t nTextID, const char* pszKey,
+                                    CPoint2i ptOffset) {
+  if (!pButton || !g_pLocalTextManager || !g_pLocalTextManager->GetTextBlockByTag(pszKey)) return;
+  // The button owns its captions: the new one replaces the one it had.
+  DLG_SetButtonLabel(pButton, pszKey, nTextID, ptOffset);
+}
+
+CDDSprite* CDDModeWrld2::NewCaptionedChild(CDDSprite* pParent, int32_t nSprite, CPoint2i pt, int32_t nText,
+                                            const char* pszKey, int32_t nFont) {
+  if (!pParent || !m_pStaticScene) return nullptr;
+  CDDSprite* p = m_pStaticScene->NewSprite1(pParent, 51, nSprite, pt.m_nX, pt.m_nY, 1);
+  if (!p) return nullptr;
+  CTextBlock* pText = nullptr;
+  if (!pszKey)
+    pText = m_pStaticScene->NewTextBlock(nText, nFont, u"", CPoint2i(0, 0));
+  else if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr)
+    pText = m_pStaticScene->NewTextBlockLike(nText, pTemplate, CPoint2i(0, 0));
+  if (pText) {
+    // The sprite owns its caption.
+    m_pStaticScene->m_mapTextBlocks.Remove(nText);
+    p->SetCaption(pText);
   }
+  return p;
 }
 
 void CDDModeWrld2::UpdateCapitalIcons() {
@@ -231,6 +247,12 @@ void CDDModeWrld2::UpdateCapitalIcons() {
 
 void CDDModeWrld2::InitUpgradePanel() {
   if (!m_pStaticScene) return;
+  m_pUpgradePanel = m_pStaticScene->NewSprite1(53, WRLD2_SPRITE_UPGRADE_PANEL, 621, 418, 50);
+  m_pUpgradePanelBack = m_pStaticScene->NewSprite1(54, WRLD2_SPRITE_UPGRADE_PANEL_BACK, 555, 270, 50);
+  // The description's label and its text.
+  NewCaptionedChild(m_pUpgradePanel, 57, CPoint2i(20, 2), 4074, "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_DESCRIPTION_LABEL",
+                    28);
+  NewCaptionedChild(m_pUpgradePanel, WRLD2_SPRITE_UPGRADE_DESCRIPTION, CPoint2i(120, 2), 4075, nullptr, 28);
   m_listUpgradeButtons.m_lstSprites.clear();
   const CCastle* pCapital = GetPlayerCapital();
   struct Upgrade {
@@ -300,11 +322,85 @@ void CDDModeWrld2::UpdateClanInfo() {
       {4128, {850, 65}, Format("%d", castles.GetCount() - 1)},
       {4130, {1000, 65}, Format("%d", pClan->m_nTreasury)},
   };
-  for (const Value& v : kValues) {
-    CTextBlock* p = m_pStaticScene->GetTextBlock(v.nID);
-    if (!p) p = m_pStaticScene->NewTextBlock(v.nID, 28, u"", v.pt);
-    if (p) p->SetText(v.str.c_str());
+  for (const Value& v : kValues)
+    if (CTextBlock* p = m_pStaticScene->GetTextBlock(v.nID)) p->SetText(v.str.c_str());
+}
+
+void CDDModeWrld2::InitClanInfoPanel() {
+  if (!IsBraskVariant() || !m_pStaticScene || !GetPlayerCapital()) return;
+  m_pStaticScene->NewSprite1(52, WRLD2_SPRITE_CLAN_PANEL, 530, 0, 100);
+  // Labels (with their keys) and values; all of them above every picture.
+  const struct {
+    int32_t nID;
+    CPoint2i pt;
+    const char* pszKey;
+  } kBlocks[] = {
+      {4116, {700, 7}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_SOLDIER"},
+      {4117, {880, 7}, nullptr},
+      {4118, {902, 7}, nullptr},
+      {4119, {700, 25}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_CAVALRY"},
+      {4120, {880, 25}, nullptr},
+      {4121, {902, 25}, nullptr},
+      {4122, {700, 43}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABLE_RIFLE"},
+      {4123, {880, 43}, nullptr},
+      {4124, {902, 43}, nullptr},
+      {4125, {585, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_REPUTATION"},
+      {4126, {700, 65}, nullptr},
+      {4127, {735, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_CASTLE_COUNT"},
+      {4128, {850, 65}, nullptr},
+      {4129, {885, 65}, "LOCALTEXT_Brask_WRLD2_CLAN_INFO_LABEL_GOLD_COUNT"},
+      {4130, {1000, 65}, nullptr},
+  };
+  for (const auto& b : kBlocks) {
+    CTextBlock* p = nullptr;
+    if (!b.pszKey)
+      p = m_pStaticScene->NewTextBlock(b.nID, 28, u"", b.pt);
+    else if (const CTextBlock* pTemplate = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(b.pszKey) : nullptr)
+      p = m_pStaticScene->NewTextBlockLike(b.nID, pTemplate, b.pt);
+    if (!p) continue;
+    p->m_nZ = kZPanelTexts;
+    p->m_dwFlags |= RF_FIXED;
   }
+}
+
+void CDDModeWrld2::ShowClanDetails(const CNation* pNation) {
+  if (!pNation || !m_pScene) return;
+  auto SetCaption = [this](int32_t nSprite, const std::u16string& str) {
+    if (CDDSprite* p = m_pScene->GetSprite(nSprite))
+      if (CTextBlock* t = p->GetCaption()) t->SetText(str.c_str());
+  };
+  if (const CTextBlock* pName = g_pLocalTextManager ? g_pLocalTextManager->GetTextBlock(
+                                                          GAME_GetNameTextId(pNation->GetName().GetString()))
+                                                    : nullptr)
+    SetCaption(39, pName->GetText() ? pName->GetText() : u"");
+  char16_t szRuler[128] = u"";
+  if (const CPerson* pRuler = pNation->GetRuler(false))
+    GAME_GetPersonDisplayName(pRuler->GetFullNameTextKey(), pRuler, szRuler, 128);
+  SetCaption(41, szRuler);
+  const CCastleList& castles = pNation->m_castleList;
+  SetCaption(43, Format("%d", castles.GetTotalInfantryArchersWithPersons(true)));
+  SetCaption(44, Format("%d", castles.GetTotalInfantryArcherRate(true)));
+  SetCaption(46, Format("%d", castles.GetTotalCavalryWithPersons(true)));
+  SetCaption(47, Format("%d", castles.GetTotalCavalryRate(true)));
+  SetCaption(49, Format("%d", castles.GetTotalRiflemenWithPersons(true)));
+  SetCaption(50, Format("%d", castles.GetTotalRiflemenRate(true)));
+}
+
+void CDDModeWrld2::ShowUpgradeDescription(const CDDSprite* pSprite) {
+  CDDSprite* pText = m_pScene ? m_pScene->GetSprite(WRLD2_SPRITE_UPGRADE_DESCRIPTION) : nullptr;
+  if (!pText) return;
+  const char* pszKey = nullptr;
+  switch (pSprite ? pSprite->m_nID : -1) {
+    case WRLD2_SPRITE_BLACKSMITH_ICON: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_BUILD_RIFLE"; break;
+    case WRLD2_BUTTON_NINJA: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_BUILD_NINJA"; break;
+    case WRLD2_BUTTON_FARM: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_IMPROVE_FARMING"; break;
+    case WRLD2_BUTTON_BARRACK: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_SET_LAW"; break;
+    case WRLD2_BUTTON_GOLD_MINE: pszKey = "LOCALTEXT_Brask_WRLD2_UPGRADE_INFO_LABLE_DEVELOP_GOLD_MINE"; break;
+    default: break;
+  }
+  const CTextBlock* pKey = pszKey && g_pLocalTextManager ? g_pLocalTextManager->GetTextBlockByTag(pszKey) : nullptr;
+  if (CTextBlock* t = pText->GetCaption()) t->SetText(pKey && pKey->GetText() ? pKey->GetText() : u"");
+  pText->SetVisible(pszKey != nullptr);
 }
 
 void CDDModeWrld2::UpgradeProduction(int nFacility, int32_t nIconID, CDDRolloverCmdBtn* pButton,
@@ -529,14 +625,27 @@ void CDDModeWrld2::InitMerchantPopup() {
     SetButtonCaption(p, b.nTextID, b.pszKey);
     if (b.nID != WRLD2_BUTTON_MERCHANT_OK) m_listUpgradeButtons.Add(p);
   }
-  // The value labels: amount, cost and paid.
-  if (m_pMerchantPopup)
-    for (const auto& [nID, x] : {std::pair<int32_t, int32_t>{1439, 70}, {1441, 150}, {1443, 240}})
-      if (CDDSprite* p = m_pStaticScene->NewSprite1(m_pMerchantPopup, 51, nID, x, 199, 1))
-        if (CTextBlock* pText = m_pStaticScene->NewTextBlock(nID + 2670, 28, u"", CPoint2i(0, 0))) {
-          m_pStaticScene->m_mapTextBlocks.Remove(nID + 2670);
-          p->SetCaption(pText);
-        }
+  // The texts, the labels and the values of amount, cost and paid.
+  const struct {
+    int32_t nSprite, x, y, nText;
+    const char* pszKey;
+    int32_t w, h;
+  } kChildren[] = {
+      {1436, 15, 15, 4097, nullptr, 365, 40},
+      {1437, 20, 135, 4098, nullptr, 365, 50},
+      {1438, 15, 200, 4108, "LOCALTEXT_Brask_WRLD2_MERCHANT_AMOUNT_LABEL", 0, 0},
+      {1439, 70, 199, 4109, nullptr, 0, 0},
+      {1440, 105, 200, 4110, "LOCALTEXT_Brask_WRLD2_MERCHANT_COST_LABEL", 0, 0},
+      {1441, 150, 199, 4111, nullptr, 0, 0},
+      {1442, 195, 200, 4112, "LOCALTEXT_Brask_WRLD2_MERCHANT_PAID_LABEL", 0, 0},
+      {1443, 240, 199, 4113, nullptr, 0, 0},
+  };
+  for (const auto& k : kChildren)
+    if (CDDSprite* p = NewCaptionedChild(m_pMerchantPopup, k.nSprite, CPoint2i(k.x, k.y), k.nText, k.pszKey, 28))
+      if (CTextBlock* t = p->GetCaption(); t && k.w > 0) {
+        t->m_nWidth = k.w;
+        t->m_nHeight = k.h;
+      }
   ShowMerchantPopup(false);
 }
 

@@ -1,6 +1,9 @@
 // The map's reactions to its closed dialogs: a gold coin spent on an upgrade or a purchase, the
 // stage end, the next turn, a castle handed over, special ninjas, ninja missions and the choice
 // to yield a territory.
+#include <string>
+
+#include "battlefield/BattlefieldInfo.h"
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DDDlgBattleReport.h"
@@ -12,6 +15,7 @@
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDStaticScene.h"
+#include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
@@ -216,7 +220,8 @@ void CDDModeWrld2::HandlePictureClosing(const CDDDialog& dialog) {
   }
 }
 
-// Options 2 and 3 send the selected ninja on a mission against the selected region's castle.
+// Options 2 and 3 send the selected ninja on a mission against the selected region's castle;
+// option 1 against the region's battlefield, when that battlefield allows it.
 void CDDModeWrld2::HandleNinjaMission(const CDDDlgMessageWithOptions& dialog) {
   CDDSprite* pIcon = m_listNinjas.FindByID(m_nSelectedNinjaId);
   if (!dialog.m_bConfirmed) {
@@ -225,26 +230,54 @@ void CDDModeWrld2::HandleNinjaMission(const CDDDlgMessageWithOptions& dialog) {
     return;
   }
   const int nOption = dialog.m_nResultOption;
-  if (nOption != 2 && nOption != 3) return;  // the battlefield mission is not offered here
+  if (nOption < 1 || nOption > 3) return;
   if (!pIcon || !m_pSelectedRegion) {
     LogMessage(LOG_ERROR, "CDDModeWrld2::HandleDialogClosing - a ninja mission without ninja or region\n");
     m_nSelectedNinjaId = -1;
     return;
   }
-  if (nOption == 2) SetNinjaBusyTurns(9);
   const int32_t nIconID = pIcon->m_nID;
+  const int32_t nTerritory = m_pSelectedRegion->m_nID - WRLD2_SPRITE_REGION;
+  const CTerritory* t = m_pCampaignData ? m_pCampaignData->m_territoryList.FindById(nTerritory) : nullptr;
+  m_nNinjaMissionPersonId = nIconID - WRLD2_SPRITE_NINJA;
+  if (nOption == 1 && !BattlefieldAllowsNinjas(t)) {
+    CDDDialog* pPopup = MakeRefusalPopup();
+    ReturnSpriteTo(m_listNinjas, nIconID, m_ptNinjaDragStart);
+    m_nSelectedNinjaId = -1;
+    NewDialog(pPopup);
+    return;
+  }
+  if (nOption != 3) SetNinjaBusyTurns(9);
   pIcon->SetVisible(false);
   m_listNinjas.Remove(pIcon);
   if (m_pScene) m_pScene->DeleteSprite(nIconID, true);
   m_ptNextNinjaIcon.m_nX -= 40;
   m_nSelectedNinjaId = -1;
-  m_nNinjaMissionPersonId = nIconID - WRLD2_SPRITE_NINJA;
-  const int32_t nTerritory = m_pSelectedRegion->m_nID - WRLD2_SPRITE_REGION;
-  const CTerritory* t = m_pCampaignData ? m_pCampaignData->m_territoryList.FindById(nTerritory) : nullptr;
-  const int32_t nTarget = t ? t->m_nCastleID : -1;
-  m_dwNinjaMissionFlags |= nOption == 3 ? 0x2u : 0x800u;
+  static const uint32_t kMissionBits[] = {0x400, 0x800, 0x2};
+  m_dwNinjaMissionFlags |= kMissionBits[nOption - 1];
+  // The battlefield mission aims at the territory, the others at its castle.
+  const int32_t nTarget = nOption == 1 ? nTerritory : (t ? t->m_nCastleID : -1);
   m_bNinjaMissionResult = StartMission(m_nNinjaMissionPersonId, m_dwNinjaMissionFlags, nTarget);
   m_nNinjaMissionTerritoryId = nTerritory;
+}
+
+bool CDDModeWrld2::BattlefieldAllowsNinjas(const CTerritory* pTerritory) {
+  // The defaults (every slot open) hold for a missing territory, a file that does not open and a
+  // head of another version or cut short.
+  CBattlefieldInfo info;
+  if (pTerritory) {
+    const std::string strPath =
+        std::string(FILE_GetTerrainFolder()) + pTerritory->GetTerrainDataName(-1) + ".ted";
+    CFileStream fs;
+    if (fs.Open(strPath.c_str(), "rb")) {
+      if (!info.ReadHeadInfoSection(fs)) info.Reset();
+      fs.Close();
+    }
+  }
+  for (const CBattlefieldSideSetup& side : info.m_aSideSetup)
+    for (bool bOpen : side.m_abSlotsOpen)
+      if (!bOpen) return false;
+  return true;
 }
 
 void CDDModeWrld2::HandleFightOrYield(const CDDDlgMessageWithOptions& dialog) {

@@ -1,10 +1,12 @@
 // The story of the second map: the events a return to the map finds due, each once per
-// sub-campaign, and the answers to the alliance questions of the stage ends.
+// sub-campaign, and the answers to the event questions (those of the stage ends among them).
 #include <algorithm>
 #include <functional>
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/scene/DDSprite.h"
+#include "persons/PersonList.h"
 #include "foundation/math/RandStream.h"
 #include "persons/Person.h"
 #include "engine2d/text/LocalTextManager.h"
@@ -17,8 +19,11 @@ namespace {
 constexpr uint32_t kCauseAlliance = 0x400;
 constexpr uint32_t kCauseBreak = 0x20000;
 
+// A key without a text matches no question, whatever the dialog's id.
 bool IsQuestion(const CDDDialog& dialog, const char* pszKey) {
-  return g_pLocalTextManager && dialog.m_nID == g_pLocalTextManager->FindByTag(pszKey);
+  if (!g_pLocalTextManager) return false;
+  const int nIndex = g_pLocalTextManager->FindByTag(pszKey);
+  return nIndex >= 0 && dialog.m_nID == nIndex;
 }
 
 // Peace when at war, a military treaty when not allied, and friendship raised by 70.
@@ -129,6 +134,8 @@ void CDDModeWrld2::CheckForEvents() {
     if ((w & e.dwBit) || !e.condition()) continue;
     w |= e.dwBit;
     // What some events change as they fire.
+    if (!e.bWord2 && e.dwBit == 0x20000)
+      if (CNation* pClan = FindNation(WRLD2_GOAL_NATION)) pClan->SetAllPersonsValue(0.5);
     if (!e.bWord2 && e.dwBit == 0x4000)
       if (CCastle* p7Castle = FindCastle(7))
         if (CPerson* p = Person(10125)) p7Castle->SendPersonToCastle(p, FindCastle(12), CPoint2i(-1000, -1000), true, false);
@@ -156,39 +163,259 @@ void CDDModeWrld2::HandleEventAnswer(const CDDDialog& dialog, bool bYes) {
   LogMessage(25, bYes ? "Entering CDDModeWrld2::HandleEventDlgConfirmClosingAnwerWasYes()\n"
                       : "Entering CDDModeWrld2::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  uint32_t& w1 = Wrld2EventFlags1(c);
   CNation* p7 = FindNation(WRLD2_GOAL_NATION);
   CNation* p5 = FindNation(5);
   CNation* p4 = FindNation(4);
-  if (IsQuestion(dialog, "LOCALTEXT_Brask_EVENTS_QUES_SIGN_THREE_KINGDOMS_ALLIANCE")) {
-    if (bYes) {
-      if (!p7 || !p5 || !p4) return;
-      Ally(*p5, *p4);
-      Ally(*p5, *p7);
-      Ally(*p4, *p7);
-      Ally(*p4, *p5);
-      Ally(*p7, *p4);
-      Ally(*p7, *p5);
-      Wrld2EventFlags1(*m_pCampaignData) |= 0x1;
-      NewDialog(MakeEventPopup(10171, "LOCALTEXT_Brask_EVENTS_ANSWER_SIGN_THREE_KINGDOMS_ALLIANCE_YES"));
-    } else {
-      if (!p7) return;
-      p7->m_aadValuePairs[1][0] = 1000.0;
-      NewDialog(MakeEventPopup(10187, "LOCALTEXT_Brask_EVENTS_ANSWER_SIGN_THREE_KINGDOMS_ALLIANCE_NO"));
-    }
-    return;
+  CNation* p6 = FindNation(6);
+  CNation* p1 = FindNation(1);
+  CCastle* p12 = FindCastle(12);
+  CCastle* p22 = FindCastle(22);
+  auto Person = [&](int32_t nID) { return c.m_personList.FindById(nID); };
+  auto LowerRulersVirtue = [&] {
+    // A clan without a ruler has nobody to blame.
+    if (CPerson* pRuler = p7 ? p7->GetRuler(false) : nullptr) pRuler->AdjustVirtue(-10);
+  };
+  // Half of the castle's four soldier kinds come on top, the first two crossed over.
+  auto SoldiersJoin = [&] {
+    const int a0 = p22->GetResourceAmount(0) / 2, a1 = p22->GetResourceAmount(1) / 2;
+    const int a2 = p22->GetResourceAmount(2) / 2, a3 = p22->GetResourceAmount(3) / 2;
+    p22->AddResource(a0, 1, false);
+    p22->AddResource(a1, 0, false);
+    p22->AddResource(a2, 2, false);
+    p22->AddResource(a3, 3, false);
+  };
+  auto SoldierRequestYes = [&](bool bCastle) {
+    if (!p7 || (bCastle && !p22)) return false;
+    p7->m_aadValuePairs[2][0] = 1000.0;
+    if (bCastle) SoldiersJoin();
+    return true;
+  };
+  auto SoldierRequestNo = [&] {
+    if (!p22) return false;
+    SoldiersJoin();
+    w1 &= ~0x80000u;
+    return true;
+  };
+  const auto None = [] { return true; };
+
+  // Each answer: what it requires and does (false: something is missing, nothing happens), the
+  // word-1 bit it sets, its pop-up, and whether the pop-up answers with its own text's index.
+  struct SAnswer {
+    std::function<bool()> effect;
+    uint32_t dwBit;
+    int32_t nBackground;
+    const char* pszKey;
+    bool bRequestId;
+  };
+  struct SQuestion {
+    const char* pszKey;
+    SAnswer yes;
+    SAnswer no;
+  };
+  const SQuestion kQuestions[] = {
+      {"LOCALTEXT_Brask_EVENTS_QUES_TRADE_HORSES_FOR_RIFLES",
+       {[&] {
+          if (!p12) return false;
+          CPersonList persons;
+          p12->CollectPersons(persons, true, false, -1, true, false, true, false);
+          persons.SortByMeritDescending();
+          // The horses come from the best first, as far as the castle's persons have them.
+          int nTaken = 0;
+          for (CPerson* p : persons.m_lstPersons) {
+            if (nTaken >= 100) break;
+            if (!p) continue;
+            const int n = std::clamp(100 - nTaken, 0, std::max(0, p->m_nCavalryLimit));
+            p->m_nCavalryLimit -= n;
+            nTaken += n;
+          }
+          persons.Clear(false);
+          p12->AddResource(20, 4, false);
+          return true;
+        },
+        0, 10235, "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSES_FOR_RIFLES_YES", false},
+       {None, 0, 10236, "LOCALTEXT_Brask_EVENTS_ANSWER_TRADE_HORSES_FOR_RIFLES_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_SIGN_THREE_KINGDOMS_ALLIANCE",
+       {[&] {
+          if (!p7 || !p5 || !p4) return false;
+          Ally(*p5, *p4);
+          Ally(*p5, *p7);
+          Ally(*p4, *p7);
+          Ally(*p4, *p5);
+          Ally(*p7, *p4);
+          Ally(*p7, *p5);
+          return true;
+        },
+        0x1, 10171, "LOCALTEXT_Brask_EVENTS_ANSWER_SIGN_THREE_KINGDOMS_ALLIANCE_YES", false},
+       {[&] {
+          if (!p7) return false;
+          p7->m_aadValuePairs[1][0] = 1000.0;
+          return true;
+        },
+        0, 10187, "LOCALTEXT_Brask_EVENTS_ANSWER_SIGN_THREE_KINGDOMS_ALLIANCE_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_BREAK_THREE_KINGDOMS_ALLIANCE",
+       {[&] {
+          if (!p7 || !p5 || !p4) return false;
+          for (CNation* pFormer : {p5, p4}) {
+            if (!p7->IsAtWarWith(pFormer)) p7->DeclareWar(pFormer, 27, 0, nullptr, nullptr);
+            // Clan 7 falls out with each of its two former allies.
+            p7->AdjustFriendship(pFormer, -70, kCauseBreak);
+          }
+          return true;
+        },
+        0x20, 10172, "LOCALTEXT_Brask_EVENTS_ANSWER_BREAK_THREE_KINGDOMS_ALLIANCE_YES", false},
+       {None, 0, 10188, "LOCALTEXT_Brask_EVENTS_ANSWER_BREAK_THREE_KINGDOMS_ALLIANCE_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_MARRY_NEIGHBOUR_LADY",
+       {[&] {
+          CCastle* p7Castle = FindCastle(7);
+          CPerson* pLady = Person(10108);
+          if (!p7 || !p12 || !p7Castle || !pLady) return false;
+          p12->AddResource(600, 1, true);
+          for (CPerson* p : p12->m_personList.m_lstPersons)
+            if (p) p->AdjustLoyalty(-(p->m_nLoyalty * 5 / 100));
+          p7Castle->SendPersonToCastle(pLady, p12, CPoint2i(-1000, -1000), true, false);
+          return true;
+        },
+        0x2, 10173, "LOCALTEXT_Brask_EVENTS_ANSWER_MARRY_NEIGHBOUR_LADY_YES", false},
+       {[&] {
+          if (!p1) return false;
+          if (CCastle* pCapital = p1->GetCapital()) pCapital->AddResource(1200, 1, true);
+          return true;
+        },
+        0, 10189, "LOCALTEXT_Brask_EVENTS_ANSWER_MARRY_NEIGHBOUR_LADY_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_ALLOW_RETAINERS_USE_TACTIC",
+       {[&] {
+          CPerson* pRetainer = Person(10086);
+          CCastle* p9 = FindCastle(9);
+          if (!pRetainer || !p9) return false;
+          if (CNation* pPaying = pRetainer->GetNation()) pPaying->m_nTreasury -= 3;
+          // Three coins leave the map, or as many as there are.
+          for (int i = 0; i < 3 && !m_listGoldCoins.IsEmpty(); ++i) {
+            CDDSprite* pCoin = m_listGoldCoins.m_lstSprites.front();
+            m_listGoldCoins.Remove(pCoin);
+            if (pCoin) pCoin->SetVisible(false);
+          }
+          ChangeCityClan(p9, WRLD2_GOAL_NATION, true, false, pRetainer);
+          return true;
+        },
+        0x4, 10174, "LOCALTEXT_Brask_EVENTS_ANSWER_ALLOW_RETAINERS_USE_TACTIC_YES", true},
+       {None, 0, 10190, "LOCALTEXT_Brask_EVENTS_ANSWER_ALLOW_RETAINERS_USE_TACTIC_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_TURN_SOUTH_ATTACK_QUELM",
+       {[&] {
+          if (!p7) return false;
+          p7->m_aadValuePairs[0][0] = 1000.0;
+          return true;
+        },
+        0x8000, 10181, "LOCALTEXT_Brask_EVENTS_ANSWER_TURN_SOUTH_ATTACK_QUELM_YES", true},
+       {None, 0, 10197, "LOCALTEXT_Brask_EVENTS_ANSWER_TURN_SOUTH_ATTACK_QUELM_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_HAED_OFF_ALL_PRISONERS",
+       {[&] {
+          CCastle* p10 = FindCastle(10);
+          if (!p10) return false;
+          m_nEventTerritoryId = 4;
+          ChangeCityClan(p10, WRLD2_GOAL_NATION, true, false, nullptr);
+          return true;
+        },
+        0x8, 10175, "LOCALTEXT_Brask_EVENTS_ANSWER_HAED_OFF_ALL_PRISONERS_YES", false},
+       {None, 0, 10191, "LOCALTEXT_Brask_EVENTS_ANSWER_HAED_OFF_ALL_PRISONERS_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_ENSLAVE_ALL_CIVILIANS",
+       {[&] {
+          CCastle* p13 = FindCastle(13);
+          if (!p1 || !p12 || !p13) return false;
+          for (CPerson* p : p13->m_personList.m_lstPersons)
+            if (p) p->AdjustLoyalty(p->m_nSpareValueF * 5 / 100);
+          p12->AddResource(1200, 1, true);
+          for (CPerson* p : p12->m_personList.m_lstPersons)
+            if (p) p->AdjustLoyalty(-(p->m_nLoyalty / 10));
+          return true;
+        },
+        0x10, 10176, "LOCALTEXT_Brask_EVENTS_ANSWER_ENSLAVE_ALL_CIVILIANS_YES", false},
+       {None, 0, 10192, "LOCALTEXT_Brask_EVENTS_ANSWER_ENSLAVE_ALL_CIVILIANS_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_EXECUTE_FIRST_SON",
+       {[&] {
+          CPerson* pSon = Person(10106);
+          if (!pSon) return false;
+          pSon->RemoveFromCampaign(8, -1, true);
+          LowerRulersVirtue();
+          return true;
+        },
+        0x40, 10177, "LOCALTEXT_Brask_EVENTS_ANSWER_EXECUTE_FIRST_SON_YES", false},
+       {[&] {
+          CPerson* pSon = Person(10106);
+          if (!p5 || !pSon) return false;
+          if (CCastle* pCapital = p5->GetCapital()) pCapital->TransferPerson(pSon);
+          pSon->SetNationID(5);
+          LowerRulersVirtue();
+          return true;
+        },
+        0, 10193, "LOCALTEXT_Brask_EVENTS_ANSWER_EXECUTE_FIRST_SON_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_TAKE_QUELM_GOLD",
+       {[&] {
+          if (!p12) return false;
+          for (CPerson* p : p12->m_personList.m_lstPersons)
+            if (p) p->AdjustLoyalty(-(p->m_nLoyalty / 10));
+          return true;
+        },
+        0x80, 10178, "LOCALTEXT_Brask_EVENTS_ANSWER_TAKE_QUELM_GOLD_YES", false},
+       {None, 0, 10194, "LOCALTEXT_Brask_EVENTS_ANSWER_TAKE_QUELM_GOLD_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_ACCEPT_TELETH_PEACE_OFFERING",
+       {[&] {
+          if (!p7 || !p4) return false;
+          Ally(*p7, *p4);
+          return true;
+        },
+        0x100, 10179, "LOCALTEXT_Brask_EVENTS_ANSWER_ACCEPT_TELETH_PEACE_OFFERING_YES", false},
+       {None, 0, 10195, "LOCALTEXT_Brask_EVENTS_ANSWER_ACCEPT_TELETH_PEACE_OFFERING_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_USE_BODY_DOUBLE",
+       {[&] {
+          c.m_nBodyDoubleUntilYear = c.m_date.m_nYear + 3;
+          return true;
+        },
+        0x10000, 10180, "LOCALTEXT_Brask_EVENTS_ANSWER_USE_BODY_DOUBLE_YES", false},
+       {[&] {
+          if (!p7) return false;
+          p7->SetAllPersonsValue(0.25);
+          return true;
+        },
+        0, 10196, "LOCALTEXT_Brask_EVENTS_ANSWER_USE_BODY_DOUBLE_NO", false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_SUPPORT_NEIGHBOUR_HEIR",
+       {[&] {
+          if (!p7 || !p6) return false;
+          Ally(*p7, *p6);
+          return true;
+        },
+        0x40000, 10182, "LOCALTEXT_Brask_EVENTS_ANSWER_SUPPORT_NEIGHBOUR_HEIR_YES", true},
+       {None, 0, 10198, "LOCALTEXT_Brask_EVENTS_ANSWER_SUPPORT_NEIGHBOUR_HEIR_NO", false}},
+  };
+  // The soldier requests: Yes tests them from the third down, No from the first up.
+  const char* const kSoldierNo = "LOCALTEXT_Brask_EVENTS_ANSWER_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER_NO";
+  const SQuestion kSoldierRequests[] = {
+      {"LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER3",
+       {[&] { return SoldierRequestYes(true); }, 0x80000, 10185,
+        "LOCALTEXT_Brask_EVENTS_ANSWER_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER3_YES", false},
+       {SoldierRequestNo, 0, 10199, kSoldierNo, false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER2",
+       {[&] { return SoldierRequestYes(false); }, 0x80000, 10184,
+        "LOCALTEXT_Brask_EVENTS_ANSWER_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER2_YES", false},
+       {SoldierRequestNo, 0, 10199, kSoldierNo, false}},
+      {"LOCALTEXT_Brask_EVENTS_QUES_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER1",
+       {[&] { return SoldierRequestYes(false); }, 0x80000, 10183,
+        "LOCALTEXT_Brask_EVENTS_ANSWER_ANTI_VAREK_ALLIANCE_REQUEST_SOLDIER1_YES", false},
+       {SoldierRequestNo, 0, 10199, kSoldierNo, false}},
+  };
+  const SQuestion* pQuestion = nullptr;
+  for (const SQuestion& q : kQuestions)
+    if (!pQuestion && IsQuestion(dialog, q.pszKey)) pQuestion = &q;
+  for (int i = 0; i < 3 && !pQuestion; ++i) {
+    const SQuestion& q = kSoldierRequests[bYes ? i : 2 - i];
+    if (IsQuestion(dialog, q.pszKey)) pQuestion = &q;
   }
-  if (IsQuestion(dialog, "LOCALTEXT_Brask_EVENTS_QUES_BREAK_THREE_KINGDOMS_ALLIANCE")) {
-    if (bYes) {
-      if (!p7 || !p5 || !p4) return;
-      for (CNation* pFormer : {p5, p4}) {
-        if (!p7->IsAtWarWith(pFormer)) p7->DeclareWar(pFormer, 27, 0, nullptr, nullptr);
-        // Clan 7 falls out with each of its two former allies.
-        p7->AdjustFriendship(pFormer, -70, kCauseBreak);
-      }
-      Wrld2EventFlags1(*m_pCampaignData) |= 0x20;
-      NewDialog(MakeEventPopup(10172, "LOCALTEXT_Brask_EVENTS_ANSWER_BREAK_THREE_KINGDOMS_ALLIANCE_YES"));
-    } else {
-      NewDialog(MakeEventPopup(10188, "LOCALTEXT_Brask_EVENTS_ANSWER_BREAK_THREE_KINGDOMS_ALLIANCE_NO"));
-    }
-  }
+  if (!pQuestion) return;
+  const SAnswer& a = bYes ? pQuestion->yes : pQuestion->no;
+  if (!a.effect()) return;
+  w1 |= a.dwBit;
+  CDDDialog* pPopup = MakeEventPopup(a.nBackground, a.pszKey);
+  if (a.bRequestId && g_pLocalTextManager) pPopup->m_nID = g_pLocalTextManager->FindByTag(a.pszKey);
+  NewDialog(pPopup);
 }

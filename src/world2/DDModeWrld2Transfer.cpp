@@ -23,6 +23,11 @@ bool IsAnnounced(const CNation& n) { return n.m_nColourID != NATION_COLOUR_WHITE
 
 }  // namespace
 
+int CDDModeWrld2::GetConqueredCastlePolicy(const CNation& /*nation*/) {
+  // Every clan dismisses the office holders it finds, as computer nations do on the campaign map.
+  return WRLD2_CONQUERED_DISMISS_OFFICIALS;
+}
+
 void CDDModeWrld2::RemoveEmptyWorldArmies() {
   if (!m_pCampaignData) return;
   std::vector<CWorldArmy*> empty;
@@ -69,6 +74,14 @@ void CDDModeWrld2::ChangeCityClan(CCastle* pCastle, int32_t nNewNationID, bool b
       }
     }
     c.DataLooksGood();
+    // A computer clan's conquest: the castle's office holders are dealt with by its policy.
+    if (bMilitary && pNew && nNewNationID != c.m_nPlayerNationID) {
+      switch (GetConqueredCastlePolicy(*pNew)) {
+        case WRLD2_CONQUERED_REMOVE_OFFICIALS: pCastle->RemoveOfficials(0); break;
+        case WRLD2_CONQUERED_DISMISS_OFFICIALS: pCastle->ReleaseOfficials(); break;
+        default: break;
+      }
+    }
   }
   LogMessage(LOG_ERROR, "CDDModeWrld::ChangeCityClan - end\n");
   c.DataLooksGood();

@@ -33,3 +33,6 @@ const SWrld2Stage* Wrld2FindStage(uint32_t dwFlag);
 const SWrld2Stage* Wrld2FirstStage(uint32_t dwFlags);
 // The neighbours of a territory in the order they are linked; empty for an unknown one.
 const std::vector<int32_t>& Wrld2Neighbours(int32_t nTerritory);
+// The territories a new sub-campaign gives the player's clan beyond what the stages hand over:
+// none, so that every territory starts with the owner of its fixed assignment.
+const std::vector<int32_t>& Wrld2StartOwnedTerritories();

@@ -657,6 +657,14 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // The supply forecast along the selected army's route with the supply use given; the number
   // of markers shown.
   int ShowRouteSupplyMarkers(int32_t nSupplyUse);
+  // The castles of the nation (every castle for -1; special castles always) share their supplies
+  // with their armies; the selected army's supply markers are drawn again.
+  void ShareCastleSupplies(int32_t nNationID);
+  // Every technology a nation was granted and that is not yet in force takes effect once: the
+  // capital's 2000 cavalry (8) and the ruler's special ability (0x8000).
+  void ApplyNationTechnologyEffects();
+  // A turn's income of the nation: its castles' trade and the tax its capital collects.
+  static int GetTurnIncome(const CNation& nation);
   // The marker column of a forecast value against the supply use.
   static int32_t GetSupplyMarkerColumn(int32_t nForecast, int32_t nSupplyUse);
   void OnCityStatusButton(const CDDSprite* pButton);

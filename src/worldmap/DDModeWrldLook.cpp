@@ -481,8 +481,11 @@ void CDDModeWrld::InitMapLook() {
       }
     }
   }
-  if (GAME_GetVariant() == EGameVariant::Brask && !pScene->GetTextBlock(WRLD_TEXT_TREASURY))
-    if (CTextBlock* p = pScene->NewTextBlock(WRLD_TEXT_TREASURY, 28, u"", CPoint2i(760, 650))) p->m_nZ = WRLD_Z_BUTTONS;
+  // Brask: the treasury and, under it, the income of a turn.
+  if (GAME_GetVariant() == EGameVariant::Brask)
+    for (const auto& [nID, y] : {std::pair<int32_t, int32_t>{WRLD_TEXT_TREASURY, 650}, {WRLD_TEXT_INCOME, 668}})
+      if (!pScene->GetTextBlock(nID))
+        if (CTextBlock* p = pScene->NewTextBlock(nID, 28, u"", CPoint2i(760, y))) p->m_nZ = WRLD_Z_BUTTONS;
   // The selection rings of a castle: own or allied, enemy, neutral.
   const struct {
     int32_t nSprite, nSet;

@@ -15,6 +15,7 @@
 #include "nations/NationList.h"
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
+#include "persons/Person.h"
 #include "platform/Clock.h"
 #include "shell/GameFlags.h"
 #include "worldmap/DDModeWrld.h"
@@ -183,6 +184,31 @@ int CDDModeWrld::ShowRouteSupplyMarkers(int32_t nSupplyUse) {
   }
   m_nRouteSupplyMarkerCount = k;
   return k;
+}
+
+void CDDModeWrld::ShareCastleSupplies(int32_t nNationID) {
+  if (!m_pCampaignData) return;
+  m_pCampaignData->ShareCastleSupplies(nNationID);
+  ShowRouteSupplyMarkers(m_pSelectedArmy ? m_pSelectedArmy->GetSupplyUse(true) : 0);
+}
+
+void CDDModeWrld::ApplyNationTechnologyEffects() {
+  if (!m_pCampaignData) return;
+  constexpr uint32_t kCavalry = 0x8, kRulersAbility = 0x8000;
+  // The technologies with a lasting mark: 1 .. 0x8000 and 0x20000.
+  constexpr uint32_t kMarked = 0xFFFF | 0x20000;
+  for (CNation* pNation : m_pCampaignData->m_nationList.m_lstNations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    const uint32_t dwNew = pNation->m_dwVariantBits & ~pNation->m_dwVariantWord2 & kMarked;
+    if (!dwNew) continue;
+    pNation->m_dwVariantWord2 |= dwNew;
+    // Technology 2 raises the castles' growth, which the castle record does not keep: it is only
+    // marked as in force.
+    if (dwNew & kCavalry)
+      if (CCastle* pCapital = pNation->GetCapital()) pCapital->AddResource(2000, 2, false);
+    if (dwNew & kRulersAbility)
+      if (CPerson* pRuler = pNation->GetRuler(false)) pRuler->m_dwSpecialAbilities = 1;
+  }
 }
 
 // ---- City status icons ----

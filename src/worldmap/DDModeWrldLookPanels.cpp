@@ -365,6 +365,16 @@ bool CDDModeWrld::IsArmyPanelUpAndIdle() const {
 
 // ---- Date and menu texts ----
 
+int CDDModeWrld::GetTurnIncome(const CNation& nation) {
+  // The nation keeps no income counters: a turn's income is what its castles' trade brings and
+  // its capital collects as the nation's tax.
+  int64_t n = 0;
+  for (const CCastle* c : nation.m_castleList.m_lstCastles)
+    if (c) n += c->GetTradeIncome();
+  if (const CCastle* pCapital = nation.GetCapital()) n += pCapital->GetExpectedIncome(false, 1.0);
+  return static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+}
+
 void CDDModeWrld::UpdateGameMenuTexts() {
   CDDScrollScene* pScene = GetScrollScene();
   if (!pScene || !m_pCampaignData) return;
@@ -393,6 +403,10 @@ void CDDModeWrld::UpdateGameMenuTexts() {
     char sz[32];
     if (CTextBlock* p = pScene->GetTextBlock(WRLD_TEXT_TREASURY)) {
       std::snprintf(sz, sizeof sz, "%d", std::max(0, pPlayer->m_nTreasury));
+      p->SetTextFromNarrow(sz);
+    }
+    if (CTextBlock* p = pScene->GetTextBlock(WRLD_TEXT_INCOME)) {
+      std::snprintf(sz, sizeof sz, "%d", std::max(0, GetTurnIncome(*pPlayer)));
       p->SetTextFromNarrow(sz);
     }
   }

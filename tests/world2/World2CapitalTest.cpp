@@ -219,12 +219,8 @@ TEST_F(World2CapitalTest, CastleTransfers) {
     auto c = MakeSubCampaign();
     if (k.nCastle == 23) {
       // Castle 23 is clan 1's only castle.
-      CCastle* p = c->m_castleList.FindByID(23);
-      CNation* p1 = c->m_nationList.GetNationByID(1);
-      c->m_nationList.GetNationByID(5)->m_castleList.Remove(p);
-      p->m_pNation = p1;
-      p1->m_castleList.Add(p);
-      p1->m_nColourID = k.nOldColour;
+      HandCastle(*c, 23, 1);
+      c->m_nationList.GetNationByID(1)->m_nColourID = k.nOldColour;
     }
     if (k.bEnds) c->m_nFallenPlayerRulerID = 10001;
     CCampaignData* pCampaign = c.get();

@@ -22,10 +22,7 @@ class World2EngagementTest : public World2Test {
   std::unique_ptr<CCampaignData> MakeArmedCampaign() {
     auto c = MakeSubCampaign(WRLD2_STAGE_1);
     // Castle 9 held by clan 5: stage 1's goal is not met on entry.
-    CCastle* p9 = c->m_castleList.FindByID(9);
-    c->m_nationList.GetNationByID(7)->m_castleList.Remove(p9);
-    p9->m_pNation = c->m_nationList.GetNationByID(5);
-    p9->m_pNation->m_castleList.Add(p9);
+    HandCastle(*c, 9, 5);
     int32_t nID = 10700;
     for (int32_t nCastle : {12, 11}) {
       CCastle* pCastle = c->m_castleList.FindByID(nCastle);
@@ -287,6 +284,74 @@ TEST_F(World2EngagementTest, TheCommandPromptSimulatesUnlessTheCastleBattleIsCom
   second.Clear(false);
   m.reset();
   delete pCampaign;
+}
+
+TEST_F(World2EngagementTest, TheCommandersAndTheDifficultyGiveTheSidesTheirShares) {
+  auto m = Start(MakeArmedCampaign().release());
+  struct Case {
+    const char* pszWhat;
+    int nLeadA, nLeadD;
+    int32_t nAttackerNation;
+    double dDefence;
+    uint32_t dwDifficulty;
+    double fA, fD;
+  };
+  const Case cases[] = {
+      {"equal commanders", 40, 40, 5, 1.0, 0, 0.55, 0.55},
+      {"no leadership", 0, 0, 5, 1.0, 0, 0.25, 0.25},
+      {"the defence scales the leadership only", 100, 100, 5, 2.0, 0, 1.0, 1.75},
+      {"hard, the player attacks: the defender's floor", 0, 0, 7, 1.0, GAMEFLAG_DIFFICULTY_HARD, 0.25, 0.35},
+      {"hard, the player attacks", 100, 100, 7, 1.0, GAMEFLAG_DIFFICULTY_HARD, 1.0, 1.2},
+      {"easy, the player attacks", 0, 0, 7, 1.0, GAMEFLAG_DIFFICULTY_EASY, 0.35, 0.25},
+      {"hard, the player defends: no change", 0, 0, 5, 1.0, GAMEFLAG_DIFFICULTY_HARD, 0.25, 0.25},
+  };
+  for (const Case& k : cases) {
+    CPerson a, d;
+    a.m_nLeadership = static_cast<int8_t>(k.nLeadA);
+    d.m_nLeadership = static_cast<int8_t>(k.nLeadD);
+    a.m_nNationID = k.nAttackerNation;
+    d.m_nNationID = k.nAttackerNation == 7 ? 5 : 7;
+    g_dwGameFlags &= ~(GAMEFLAG_DIFFICULTY_HARD | GAMEFLAG_DIFFICULTY_EASY);
+    g_dwGameFlags |= k.dwDifficulty;
+    double fA = 0.0, fD = 0.0;
+    m->GetSimulationFactors(a, d, k.dDefence, fA, fD);
+    EXPECT_NEAR(fA, k.fA, 1e-9) << k.pszWhat;
+    EXPECT_NEAR(fD, k.fD, 1e-9) << k.pszWhat;
+  }
+}
+
+TEST_F(World2EngagementTest, ASideWithoutCommanderIsNotSimulated) {
+  auto m = Start(MakeArmedCampaign().release());
+  CCampaignData& c = *m->m_pCampaignData;
+  CWorldArmy* pOwn = Raise(c, 12);
+  ASSERT_NE(pOwn, nullptr);
+  const int nBefore = pOwn->GetTroops(-1);
+  ClearPending(*m);
+  CWorldArmyList attackers, nobody;
+  attackers.Add(pOwn);
+  NewLog();
+  m->SimulateBattleResult(attackers, nobody, -1, 1.0);
+  EXPECT_NE(NewLog().find("a side without commander"), std::string::npos);
+  EXPECT_EQ(pOwn->GetTroops(-1), nBefore);
+  EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 0);
+  attackers.Clear(false);
+}
+
+TEST_F(World2EngagementTest, ADefenderWithoutArmySurrenders) {
+  auto c = MakeArmedCampaign();
+  // Clan 5's capital has nobody to lead an army.
+  CCastle* p11 = c->m_castleList.FindByID(11);
+  for (CPerson* p : p11->m_personList.m_lstPersons) p->m_nTroopCount = 0;
+  p11->m_resource.m_nLightInfantry = p11->m_resource.m_nHeavyInfantry = p11->m_resource.m_nCavalry = 0;
+  p11->m_resource.m_nRiflemen = p11->m_resource.m_nArchers = 0;
+  auto m = Start(c.release());
+  ClearPending(*m);
+  m->m_nAttackerNationId = 7;
+  m->m_nEventTerritoryId = 11;
+  EXPECT_FALSE(m->HandleEngagementData());
+  EXPECT_FALSE(m->m_bModeChangeSignalled);
+  EXPECT_EQ(m->m_listPendingDialogs.GetCount(), 1);  // the surrender
+  EXPECT_EQ(m->m_pCampaignData->m_worldArmyList.GetCount(), 0);  // the player's army went home
 }
 
 }  // namespace

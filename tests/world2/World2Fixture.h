@@ -74,6 +74,14 @@ class World2Test : public ShellTest {
     return c;
   }
 
+  // The castle changes hands in the fixture's lists, without the consequences of a conquest.
+  static void HandCastle(CCampaignData& c, int32_t nCastle, int32_t nNation) {
+    CCastle* p = c.m_castleList.FindByID(nCastle);
+    p->m_pNation->m_castleList.Remove(p);
+    p->m_pNation = c.m_nationList.GetNationByID(nNation);
+    p->m_pNation->m_castleList.Add(p);
+  }
+
   // A built facility of the capital at the level.
   void Build(CCampaignData& c, int nType, int nLevel) {
     auto t = std::make_unique<CTerritory>();

@@ -400,6 +400,31 @@ TEST_F(MapLookTest, SupplyMarkersFollowTheForecast) {
   EXPECT_EQ(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 1)->GetColumn(), 1);
   EXPECT_EQ(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 2)->GetColumn(), 9);
   EXPECT_FALSE(Sprite(WRLD_SPRITE_SUPPLY_FIRST + 3)->IsVisible());
+  // Sharing the castles' supplies draws the markers again, with the army's own supply use.
+  w.HideRouteSupplyMarkers();
+  ASSERT_FALSE(Sprite(WRLD_SPRITE_SUPPLY_FIRST)->IsVisible());
+  w.ShareCastleSupplies(-1);
+  EXPECT_EQ(w.m_nRouteSupplyMarkerCount, 3);
+  EXPECT_TRUE(Sprite(WRLD_SPRITE_SUPPLY_FIRST)->IsVisible());
+}
+
+TEST_F(MapLookTest, GrantedTechnologiesTakeEffectOnce) {
+  CDDModeWrld& w = Start();
+  CNation& n = *w.FindNation(sampledata::kSamplePlayerNationID);
+  CCastle* pCapital = n.GetCapital();
+  CPerson* pRuler = n.GetRuler(false);
+  ASSERT_TRUE(pCapital && pRuler);
+  pRuler->m_dwSpecialAbilities = 0x30;
+  n.m_dwVariantBits |= 0x2 | 0x8 | 0x8000 | 0x10000;
+  const int nCavalry = pCapital->m_resource.m_nCavalry;
+  for (int i = 0; i < 2; ++i) {
+    w.ApplyNationTechnologyEffects();
+    EXPECT_EQ(pCapital->m_resource.m_nCavalry, nCavalry + 2000) << i;  // once only
+    EXPECT_EQ(pRuler->m_dwSpecialAbilities, i == 0 ? 1u : 0x30u) << i;
+    // In force: all but 0x10000, which the player sets in force himself.
+    EXPECT_EQ(n.m_dwVariantWord2 & (0x2 | 0x8 | 0x8000 | 0x10000), 0x2u | 0x8u | 0x8000u) << i;
+    pRuler->m_dwSpecialAbilities = 0x30;
+  }
 }
 
 // ---- Splash, notification, clouds ----
@@ -631,6 +656,14 @@ TEST_F(MapLookTest, TheGameMenuShowsSeasonEraYearAndTurnInEveryVariant) {
   w.FindNation(sampledata::kSamplePlayerNationID)->m_nTreasury = 4321;
   w.UpdateGameMenuTexts();
   EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_TREASURY)), u"4321");
+  // Under it the income of a turn: the castles' trade and the capital's tax, which rises with the
+  // nation's levy.
+  CNation& n = *w.FindNation(sampledata::kSamplePlayerNationID);
+  const int nIncome = CDDModeWrld::GetTurnIncome(n);
+  const std::string strIncome = std::to_string(std::max(0, nIncome));
+  EXPECT_EQ(Text(Scene().GetTextBlock(WRLD_TEXT_INCOME)), std::u16string(strIncome.begin(), strIncome.end()));
+  n.m_dLevyRate += 0.5;
+  EXPECT_GT(CDDModeWrld::GetTurnIncome(n), nIncome);
 }
 
 TEST_F(MapLookTest, TheArmyMenuHidesAForeignArmysFigures) {
