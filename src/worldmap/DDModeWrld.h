@@ -835,6 +835,25 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
   // The campaign's flag word of the questions asked once.
   static constexpr int WRLD_EVENT_WORD_QUESTIONS = 4;
+  // ---- The clan events of Irda and Ulvo (DDModeWrldClanEventsIrda.cpp) ----
+  // The questions of the player's clan at the end of a turn: each asks once.
+  void CheckForVelmarClanEventsIrda();
+  void CheckForVarekClanEventsIrda();
+  void CheckForDorrimClanEventsIrda();
+  // The Velmar and Varek checks with the turn's roll.
+  void CheckVelmarClanEventsIrda(int nRoll);
+  void CheckVarekClanEventsIrda(int nRoll);
+  // The answers, told apart by the event the question carries (a Dorrim Yes does nothing).
+  void HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes);
+  void HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes);
+  void HandleEventIrdaDorrimNo(CDDDialog* pDialog);
+  // The key of a clan event: pszPart is "QUESTION" or "ANSWER"; names of persons, clans and
+  // castles of the campaign are part of some keys.
+  std::string IrdaClanKey(int32_t nEvent, const char* pszPart) const;
+  void AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory);
+  void ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
+  // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
+  static int32_t& DeathNewsYear(CCampaignData& c);
   // ---- The wider war's and the court's general events (DDModeWrldGeneralEventsWars.cpp,
   // DDModeWrldGeneralEventsCourt.cpp) ----
   // The Dorrim lord's son who does not rule takes the clan's favourite standing and wavers, and

@@ -127,8 +127,13 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   const int32_t nCategory = pDialog ? pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] : 0;
   if (pDialog && GAME_IsIrda()) {
-    // Of the Irda No answers only the general group's are built.
-    if (nCategory == WRLD_EVENT_GENERAL) HandleEventIrdaGeneralAnswer(pDialog, false);
+    switch (nCategory) {
+      case WRLD_EVENT_GENERAL: HandleEventIrdaGeneralAnswer(pDialog, false); break;
+      case WRLD_EVENT_VAREK: HandleEventIrdaVarekAnswer(pDialog, false); break;
+      case WRLD_EVENT_VELMAR: HandleEventIrdaVelmarAnswer(pDialog, false); break;
+      case WRLD_EVENT_DORRIM: HandleEventIrdaDorrimNo(pDialog); break;
+      default: break;
+    }
   } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
     switch (nCategory) {
       case WRLD_EVENT_GENERAL:
@@ -170,6 +175,12 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
       break;
     case EEventYesHandler::GeneralIrda:
       HandleEventIrdaGeneralAnswer(pDialog, true);
+      break;
+    case EEventYesHandler::VelmarClanIrda:
+      HandleEventIrdaVelmarAnswer(pDialog, true);
+      break;
+    case EEventYesHandler::VarekClanIrda:
+      HandleEventIrdaVarekAnswer(pDialog, true);
       break;
     default:
       // The general and clan answers of the other groups come with their events.

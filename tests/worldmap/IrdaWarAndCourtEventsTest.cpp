@@ -340,4 +340,136 @@ TEST_F(IrdaWarAndCourtEventsTest, MurderedConvertsAreAskedFirstAlwaysThenRarelyA
   EXPECT_EQ(Asking(kTrade), nullptr);
 }
 
+TEST_F(IrdaWarAndCourtEventsTest, TheVelmarChainAsksTheDoubleAfterNoToTheThiefAndTheDeathNewsThreeYearsAfterYes) {
+  const char* kThief = "LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_BODY_DOUBLE";
+  const char* kDouble = "LOCALTEXT_Irda_EVENTS_VELMAR_QUESTION_USE_BODY_DOUBLE";
+  CPerson* pOld = C().m_personList.FindById(312);
+  ASSERT_TRUE(pOld && pOld->IsRuler());
+  C().m_date.m_nYear = 1549;
+  W().CheckVelmarClanEventsIrda(10);
+  EXPECT_EQ(Asking(kThief), nullptr);
+  W().CheckVelmarClanEventsIrda(9);
+  CDDDlgConfirm* pThief = Asking(kThief);
+  ASSERT_NE(pThief, nullptr);
+  EXPECT_EQ(pThief->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_VELMAR);
+  Answer(pThief, false);
+  EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x4);
+  DropDialogs();
+  // The double is asked for only once the old lord is gone.
+  W().CheckVelmarClanEventsIrda(50);
+  EXPECT_EQ(Asking(kDouble), nullptr);
+  pOld->m_bAlive = false;
+  W().CheckVelmarClanEventsIrda(50);
+  CDDDlgConfirm* pDouble = Asking(kDouble);
+  ASSERT_NE(pDouble, nullptr);
+  Answer(pDouble, true);
+  EXPECT_EQ(CDDModeWrld::DeathNewsYear(C()), 1552);
+  DropDialogs();
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p->m_nNationID == kCourtPlayer) p->m_nSpareValueF = 50;
+  C().m_date.m_nYear = 1551;
+  W().CheckVelmarClanEventsIrda(50);
+  EXPECT_TRUE(Dialogs().empty());
+  C().m_date.m_nYear = 1552;
+  W().CheckVelmarClanEventsIrda(50);
+  EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x40);
+  EXPECT_EQ(Dialogs().size(), 1u);
+  EXPECT_EQ(Player()->GetRuler(false)->m_nSpareValueF, 1);
+  pOld->m_bAlive = true;
+}
+
+TEST_F(IrdaWarAndCourtEventsTest, TheDorrimHeirFoundsHisClanBeforeTheVelmarPlayerChoosesAnAlly) {
+  CNation* pDorrim = Nation(22);
+  CNation* pTeleth = Nation(11);
+  ClearRelations();
+  Ally(Player(), pTeleth);
+  C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] |= 0x400;
+  Give(14, 22);
+  ClearRelations();
+  Ally(Player(), pTeleth);
+  CPerson* pHeir = nullptr;
+  for (int32_t nID : {293, 505}) {
+    CPerson* p = C().CreatePerson(nID);
+    p->m_nNationID = 22;
+    p->m_nBirthYear = C().m_date.m_nYear - 30;
+    p->m_dwJobFlag = PERSON_JOB_GENERAL;
+    // The other heir holds a castle away from the capital.
+    (nID == 293 ? pDorrim->GetCapital() : C().m_castleList.FindByID(14))->AddPerson(p);
+    if (nID == 293) CAMPAIGN_SetRuler(*pDorrim, p);
+    pHeir = p;
+  }
+  // The other heir would rise at once.
+  pHeir->m_nLoyalty = 1;
+  pHeir->m_nIntelligence = 1;
+  pHeir->m_nIntegrity = 1;
+  const size_t nNations = C().m_nationList.m_lstNations.size();
+  W().CheckVelmarClanEventsIrda(50);
+  ASSERT_EQ(C().m_nationList.m_lstNations.size(), nNations + 1);
+  EXPECT_NE(pHeir->m_nNationID, 22);
+  CDDDlgConfirm* pAsk = nullptr;
+  for (CDDDialog* p : Dialogs())
+    if (auto* q = dynamic_cast<CDDDlgConfirm*>(p); q && q->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_VELMAR) pAsk = q;
+  ASSERT_NE(pAsk, nullptr);
+  // No: the Velmar clan keeps to the Teleth clan.
+  Answer(pAsk, false);
+  EXPECT_TRUE(Player()->HasMilitaryTreatyWith(pTeleth));
+  EXPECT_FALSE(Player()->HasMilitaryTreatyWith(pDorrim));
+  DropDialogs();
+  W().CheckVelmarClanEventsIrda(50);
+  EXPECT_EQ(C().m_nationList.m_lstNations.size(), nNations + 1);
+}
+
+TEST_F(IrdaWarAndCourtEventsTest, AYesOfTheDorrimGroupDoesNothingAndTheVarekMarriageWaitsForItsRoll) {
+  C().m_nPlayerNationID = 22;
+  C().m_date.m_nYear = 1562;
+  Player()->GetCapital()->m_resource.m_nGold = 1000;
+  W().CheckForDorrimClanEventsIrda();
+  CDDDlgConfirm* pPort = Asking("LOCALTEXT_Irda_EVENTS_DORRIM_QUESTION_REVITALIZING_SEAPORT_EDRINSFELD");
+  ASSERT_NE(pPort, nullptr);
+  EXPECT_EQ(pPort->m_anOwnerData[WRLD_DLG_CATEGORY], WRLD_EVENT_DORRIM);
+  const int nGold = Player()->GetCapital()->m_resource.m_nGold;
+  Answer(pPort, true);
+  EXPECT_TRUE(Dialogs().empty());
+  EXPECT_EQ(Player()->GetCapital()->m_resource.m_nGold, nGold);
+
+  // The Varek leader's marriage: a roll of 29 is not enough.
+  C().m_nPlayerNationID = 9;
+  C().m_date.m_nYear = 1553;
+  CNation* pBrideClan = C().CreateNation(8);
+  ASSERT_NE(pBrideClan, nullptr);
+  Give(3, 8);
+  CPerson* pFather = C().CreatePerson(109);
+  pFather->m_nBirthYear = 1500;
+  pFather->m_nNationID = 8;
+  C().m_castleList.FindByID(3)->AddPerson(pFather);
+  CAMPAIGN_SetRuler(*pBrideClan, pFather);
+  CPerson* pRuler = C().CreatePerson(126);
+  pRuler->m_nBirthYear = 1510;
+  pRuler->m_nNationID = 9;
+  Nation(9)->GetCapital()->AddPerson(pRuler);
+  CAMPAIGN_SetRuler(*Nation(9), pRuler);
+  CPerson* pGroom = C().CreatePerson(192);
+  pGroom->m_nBirthYear = 1525;
+  pGroom->m_nNationID = 9;
+  Nation(9)->GetCapital()->AddPerson(pGroom);
+  CPerson* pBride = C().CreatePerson(524);
+  pBride->m_nBirthYear = 1535;
+  pBride->m_bMale = 0;
+  pBride->m_nNationID = 8;
+  C().m_castleList.FindByID(3)->AddPerson(pBride);
+  ClearRelations();
+  ASSERT_TRUE(pGroom->GetMarriageObstacles(pBride) & 0x1);
+  W().CheckVarekClanEventsIrda(29);
+  EXPECT_TRUE(Dialogs().empty());
+  W().CheckVarekClanEventsIrda(30);
+  CDDDlgConfirm* pAsk = nullptr;
+  for (CDDDialog* p : Dialogs())
+    if (auto* q = dynamic_cast<CDDDlgConfirm*>(p); q && q->m_anOwnerData[WRLD_DLG_CATEGORY] == WRLD_EVENT_VAREK) pAsk = q;
+  ASSERT_NE(pAsk, nullptr);
+  Answer(pAsk, true);
+  EXPECT_EQ(pGroom->m_nSpouseID, 524);
+  EXPECT_TRUE(Nation(9)->HasMilitaryTreatyWith(pBrideClan));
+  EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x20);
+}
+
 }  // namespace
