@@ -903,6 +903,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // more guests the campaign already has. The player is asked about his own capital's visitor;
   // a computer nation decides about its own.
   void AI_MainVisitors();
+  // A visitor question about to open: false (to be discarded) when the player's money is below
+  // the fee; else its amount line shows the money as it is now. Other dialogs pass.
+  bool PrepareVisitorQuestion(CDDDialog* pDialog);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

@@ -34,6 +34,8 @@
 namespace {
 
 const CPoint2i kEventPosition(213, 171);
+// The talk kind of a person who speaks up when his castle is chosen.
+constexpr uint32_t kCastleTalkKind = 2;
 const CPoint2i kQuestionText(50, 50);
 const CPoint2i kYesButton(333, 298);
 const CPoint2i kNoButton(433, 298);
@@ -308,6 +310,32 @@ bool CDDModeWrld::ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uin
   pTalk->m_bOwnerFlag = true;
   ShowEventDialog(pTalk);
   return true;
+}
+
+bool CDDModeWrld::ShowCastlePersonDialog(int32_t nCastleID) {
+  CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
+  CNation* pNation = pCastle ? pCastle->m_pNation : nullptr;
+  if (!pNation || pNation->m_nID != m_pCampaignData->m_nPlayerNationID) return false;
+  CPersonList persons;
+  pCastle->CollectPersons(persons, false, false, -1, false, true, true, false);
+  // First who wants to talk about the nation's situation, while it has problems to talk about.
+  for (CPerson* p : persons.m_lstPersons) {
+    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_SITUATION)) continue;
+    const uint32_t dwProblems = pNation->DiagnoseProblems(p, 0);
+    p->m_dwReportFlags &= ~PERSON_REPORT_SITUATION;
+    if (dwProblems != 0) {
+      ShowAdvisorTalkDialog(p, kEventPosition, dwProblems, nCastleID, kCastleTalkKind);
+      return true;
+    }
+  }
+  // Then who has a request of his own that he has not told yet.
+  for (CPerson* p : persons.m_lstPersons) {
+    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_REQUEST)) continue;
+    p->m_dwReportFlags &= ~PERSON_REPORT_REQUEST;
+    const uint32_t dwPending = p->m_memory.GetUntoldEventBits(6);
+    if (dwPending != 0 && p->HasUntoldEvents()) return ShowComplaintDialog(p, kEventPosition, dwPending, nCastleID);
+  }
+  return false;
 }
 
 void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwSituation,

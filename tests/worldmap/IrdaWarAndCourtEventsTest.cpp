@@ -15,6 +15,7 @@
 #include "nations/WorldArmy.h"
 #include "nations/WorldArmyList.h"
 #include "persons/Person.h"
+#include "persons/PersonList.h"
 #include "persons/SpecialItem.h"
 #include "persons/SpecialItemList.h"
 #include "support/Variants.h"
@@ -470,6 +471,48 @@ TEST_F(IrdaWarAndCourtEventsTest, AYesOfTheDorrimGroupDoesNothingAndTheVarekMarr
   EXPECT_EQ(pGroom->m_nSpouseID, 524);
   EXPECT_TRUE(Nation(9)->HasMilitaryTreatyWith(pBrideClan));
   EXPECT_TRUE(C().m_dwEventFlags[WRLD_EVENT_WORD_CLAN2] & 0x20);
+}
+
+TEST_F(IrdaWarAndCourtEventsTest, APersonOfTheChosenCastleTalksOfTheNationFirstAndThenOfHisRequest) {
+  CCastle* pCapital = Player()->GetCapital();
+  ASSERT_NE(pCapital, nullptr);
+  CPersonList persons;
+  pCapital->CollectPersons(persons, false, false, -1, false, true, true, false);
+  ASSERT_FALSE(persons.m_lstPersons.empty());
+  CPerson* pFirst = persons.m_lstPersons.front();
+  CPerson* pAsker = nullptr;
+  for (CPerson* p : persons.m_lstPersons)
+    if (!pAsker && !p->IsRuler() && p->m_dwJobFlag != PERSON_JOB_NINJA) pAsker = p;
+  ASSERT_NE(pAsker, nullptr);
+  // Nobody has anything to say: nothing shows.
+  EXPECT_FALSE(W().ShowCastlePersonDialog(pCapital->m_nID));
+  // Every person wants to talk of the nation: the first whose nation has problems speaks, and
+  // those before him have had their say.
+  for (CPerson* p : persons.m_lstPersons) p->m_dwReportFlags = PERSON_REPORT_SITUATION;
+  const bool bProblems = Player()->DiagnoseProblems(pFirst, 0) != 0;
+  EXPECT_EQ(W().ShowCastlePersonDialog(pCapital->m_nID), bProblems);
+  EXPECT_EQ(pFirst->m_dwReportFlags, 0u);
+  if (bProblems) {
+    ASSERT_NE(W().m_pCurrentDialog, nullptr);
+    EXPECT_EQ(W().m_pCurrentDialog->m_nID, WRLD_TALK_MESSAGE_ID);
+    EXPECT_EQ(W().m_pCurrentDialog->m_anOwnerData[WRLD_DLG_CATEGORY], pCapital->m_nID);
+  }
+  DropDialogs();
+  for (CPerson* p : persons.m_lstPersons) p->m_dwReportFlags = 0;
+  // A request he has not told yet comes as a complaint, once.
+  pAsker->m_dwReportFlags = PERSON_REPORT_REQUEST;
+  pAsker->m_memory.m_dwEventBits = 0x1;
+  const bool bTold = pAsker->HasUntoldEvents();
+  EXPECT_EQ(W().ShowCastlePersonDialog(pCapital->m_nID), bTold);
+  EXPECT_EQ(pAsker->m_dwReportFlags, 0u);
+  EXPECT_EQ(W().m_pCurrentDialog != nullptr, bTold);
+  DropDialogs();
+  EXPECT_FALSE(W().ShowCastlePersonDialog(pCapital->m_nID));
+  // Another nation's castle never speaks.
+  CCastle* pForeign = Nation(9)->GetCapital();
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (p->GetBaseCastle() == pForeign) p->m_dwReportFlags = PERSON_REPORT_SITUATION | PERSON_REPORT_REQUEST;
+  EXPECT_FALSE(W().ShowCastlePersonDialog(pForeign->m_nID));
 }
 
 }  // namespace
