@@ -79,7 +79,11 @@ constexpr int PERSON_NAME_FIELD = 257;
 constexpr int PERSON_NOTES_FIELD = 1025;
 
 // The record version written, and the oldest read.
-constexpr int32_t PERSON_RECORD_VERSION = 67;
+constexpr int32_t PERSON_RECORD_VERSION = 68;
+// Bits of the report flag word: the person wants to talk about the nation's situation, or has
+// a request of his own.
+constexpr uint32_t PERSON_REPORT_SITUATION = 0x1;
+constexpr uint32_t PERSON_REPORT_REQUEST = 0x2;
 constexpr int32_t PERSON_OLDEST_RECORD_VERSION = 27;
 
 class CPerson {
@@ -477,6 +481,9 @@ class CPerson {
   uint32_t m_dwTraits = 0;
   uint32_t m_dwStatusFlags = 0;  // PERSON_STATUS_GUEST, ...
   int32_t m_nLinkedPersonID = -1;
+  // What the person wants to tell the player when his castle is chosen: bit 1 the nation's
+  // situation, bit 2 a request of his own (record version 68; 0 in older records).
+  uint32_t m_dwReportFlags = 0;
   bool m_bSpareFlagA = false;
   uint32_t m_dwInitialPersonality = 0;
   bool m_bSpareFlagB = false;

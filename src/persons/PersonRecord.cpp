@@ -261,6 +261,7 @@ void TransferPersonRecord(CPerson& p, Io& io, int32_t v) {
     }
   }
   if (v >= 67) PERSON_VALUE(m_nLinkedPersonID);
+  if (v >= 68) PERSON_VALUE(m_dwReportFlags);
 #undef PERSON_VALUE
 #undef PERSON_BYTE
 #undef PERSON_TEXT

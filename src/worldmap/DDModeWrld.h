@@ -810,6 +810,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void CheckForGeneralEventsIrda();
   // A news picture of the variant folder with the key's text, shown now.
   void ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey);
+  // A news picture of the file id with the key's text, shown now.
+  void ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey);
   // A historical general of the player's of loyalty 30 or less goes over to the strongest enemy.
   void CheckDisloyalGeneralIrda();
   // The first historical general of the player's with loyalty at most the bound goes over to the
@@ -841,6 +843,64 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes);
   // The campaign's flag word of the questions asked once.
   static constexpr int WRLD_EVENT_WORD_QUESTIONS = 4;
+  // ---- The clan events of Irda and Ulvo (DDModeWrldClanEventsIrda.cpp) ----
+  // The questions of the player's clan at the end of a turn: each asks once.
+  void CheckForVelmarClanEventsIrda();
+  void CheckForVarekClanEventsIrda();
+  void CheckForDorrimClanEventsIrda();
+  // The Velmar and Varek checks with the turn's roll.
+  void CheckVelmarClanEventsIrda(int nRoll);
+  void CheckVarekClanEventsIrda(int nRoll);
+  // The answers, told apart by the event the question carries (a Dorrim Yes does nothing).
+  void HandleEventIrdaVelmarAnswer(CDDDialog* pDialog, bool bYes);
+  void HandleEventIrdaVarekAnswer(CDDDialog* pDialog, bool bYes);
+  void HandleEventIrdaDorrimNo(CDDDialog* pDialog);
+  // The key of a clan event: pszPart is "QUESTION" or "ANSWER"; names of persons, clans and
+  // castles of the campaign are part of some keys.
+  std::string IrdaClanKey(int32_t nEvent, const char* pszPart) const;
+  void AskIrdaClanQuestion(int32_t nEvent, int32_t nBackgroundFileID, int32_t nCategory);
+  void ShowIrdaClanAnswer(int32_t nEvent, bool bYes, int32_t nPictureFileID);
+  // The year the old Velmar ruler's death comes out (a saved word of the campaign record).
+  static int32_t& DeathNewsYear(CCampaignData& c);
+  // ---- The wider war's and the court's general events (DDModeWrldGeneralEventsWars.cpp,
+  // DDModeWrldGeneralEventsCourt.cpp) ----
+  // The Dorrim lord's son who does not rule takes the clan's favourite standing and wavers, and
+  // the clan's governors lose heart (once).
+  void CheckDorrimSuccession();
+  // From the campaign's second year, on a roll of 50 or more, the Dorrim clan wins its civil
+  // war: the loser's castles pass to it and its ally makes peace and a military treaty (once).
+  bool CheckDorrimVictory(int nRoll);
+  // While the march's army and the Quelm lord exist, a roll below the battle-news chance ends
+  // the march: the Quelm armies are beaten and the lord dies.
+  bool CheckQuelmMarchBattle(int nRoll);
+  // The Quelm lord, allied with the Teleth and Velmar clans, marches on the capital (once).
+  bool CheckQuelmMarch();
+  // The saved words of the march: its army's id and the battle's chance in percent.
+  static int32_t& MarchArmyID(CCampaignData& c);
+  static int32_t& BattleNewsChance(CCampaignData& c);
+  // A saved word: non-zero lets a courtier take his life under a ruler of little virtue.
+  static int32_t& EvilFactorEvents(CCampaignData& c);
+  // On a roll of 80 or more under a ruler of virtue 20 or less, a courtier takes his life.
+  void CheckCourtierSuicide(int nRoll);
+  // The courtier of the ruler's house, else the most virtuous of the ten most popular; null
+  // when there is none.
+  CPerson* PickSuicideVictim(CNation& player);
+  // The ruler (at the capital) and the governors who carry a store item offer, once in their
+  // cooldown, to enlarge a store of their castle.
+  void CheckStoreEnlargement();
+  // The turns of the store offers run down by one a check for the player's persons.
+  void CountDownStoreCooldowns();
+  static double StoreRaiseChance(const CPerson& holder, int32_t nKind);
+  static bool RollStoreRaise(const CPerson& holder, int32_t nKind);
+  static int GetStoreRaise(const CPerson& holder, int32_t nKind);
+  static int GetStoreRaisePrice(const CPerson& holder, int nAmount, int32_t nKind);
+  // Villagers murdered the converts of a castle of the faith: the first time always, later
+  // rarely. The player decides whether to punish them.
+  void CheckConvertsMurder(int nRoll);
+  // A nation of ten castles is asked to allow free trade (once).
+  void CheckFreeTradeQuestion();
+  // The answers to the last two questions; false for any other dialog.
+  bool HandleCourtQuestionAnswer(CDDDialog* pDialog, bool bYes);
   // Yes puts the commander to death (never the ruler); either answer shows its picture.
   void HandlePlunderingArmyAnswer(CDDDialog* pDialog, bool bYes);
   // The player's answer to a visitor: taken in as a guest or turned away.
@@ -851,6 +911,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // more guests the campaign already has. The player is asked about his own capital's visitor;
   // a computer nation decides about its own.
   void AI_MainVisitors();
+  // A visitor question about to open: false (to be discarded) when the player's money is below
+  // the fee; else its amount line shows the money as it is now. Other dialogs pass.
+  bool PrepareVisitorQuestion(CDDDialog* pDialog);
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

@@ -123,6 +123,7 @@ bool CDDModeWrld::HandleMapDialogResult(CDDDialog* pDialog) {
         if (pConfirm->m_bYes && m_pSelectedArmy) DisbandArmyAndRefresh(m_pSelectedArmy, true);
         break;
       }
+      if (HandleCourtQuestionAnswer(pDialog, pConfirm->m_bYes)) break;
       if (IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_SURRENDER") ||
           IsKey(nRequest, "WRLD_NATION_JOIN_PLAYERS_PEACEFULLY")) {
         // Either answer settles the question, so its alert stops; Yes takes the nation in.

@@ -121,11 +121,14 @@ void CDDModeWrld::RunEventChecker(EEventChecker eChecker) {
     case EEventChecker::VarekClanBrask:
       CheckForVarekClanEventsBrask();
       break;
-    default:
-      // The general and clan events of the variants come with their own checkers; until then
-      // their turn passes without an event.
-      LogMessage(LOG_DETAIL, "CDDModeWrld::CheckForEvents - checker %d has no events yet\n",
-                 static_cast<int>(eChecker));
+    case EEventChecker::VelmarClanIrda:
+      CheckForVelmarClanEventsIrda();
+      break;
+    case EEventChecker::VarekClanIrda:
+      CheckForVarekClanEventsIrda();
+      break;
+    case EEventChecker::DorrimClanIrda:
+      CheckForDorrimClanEventsIrda();
       break;
   }
 }

@@ -34,6 +34,8 @@
 namespace {
 
 const CPoint2i kEventPosition(213, 171);
+// The talk kind of a person who speaks up when his castle is chosen.
+constexpr uint32_t kCastleTalkKind = 2;
 const CPoint2i kQuestionText(50, 50);
 const CPoint2i kYesButton(333, 298);
 const CPoint2i kNoButton(433, 298);
@@ -127,8 +129,13 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo(CDDDialog* pDialog) {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasNo()\n");
   const int32_t nCategory = pDialog ? pDialog->m_anOwnerData[WRLD_DLG_CATEGORY] : 0;
   if (pDialog && GAME_IsIrda()) {
-    // Of the Irda No answers only the general group's are built.
-    if (nCategory == WRLD_EVENT_GENERAL) HandleEventIrdaGeneralAnswer(pDialog, false);
+    switch (nCategory) {
+      case WRLD_EVENT_GENERAL: HandleEventIrdaGeneralAnswer(pDialog, false); break;
+      case WRLD_EVENT_VAREK: HandleEventIrdaVarekAnswer(pDialog, false); break;
+      case WRLD_EVENT_VELMAR: HandleEventIrdaVelmarAnswer(pDialog, false); break;
+      case WRLD_EVENT_DORRIM: HandleEventIrdaDorrimNo(pDialog); break;
+      default: break;
+    }
   } else if (pDialog && GAME_GetVariant() == EGameVariant::Brask) {
     switch (nCategory) {
       case WRLD_EVENT_GENERAL:
@@ -170,6 +177,12 @@ void CDDModeWrld::HandleEventDlgConfirmClosingAnwerWasYes(CDDDialog* pDialog) {
       break;
     case EEventYesHandler::GeneralIrda:
       HandleEventIrdaGeneralAnswer(pDialog, true);
+      break;
+    case EEventYesHandler::VelmarClanIrda:
+      HandleEventIrdaVelmarAnswer(pDialog, true);
+      break;
+    case EEventYesHandler::VarekClanIrda:
+      HandleEventIrdaVarekAnswer(pDialog, true);
       break;
     default:
       // The general and clan answers of the other groups come with their events.
@@ -297,6 +310,32 @@ bool CDDModeWrld::ShowComplaintDialog(CPerson* pPerson, CPoint2i ptPosition, uin
   pTalk->m_bOwnerFlag = true;
   ShowEventDialog(pTalk);
   return true;
+}
+
+bool CDDModeWrld::ShowCastlePersonDialog(int32_t nCastleID) {
+  CCastle* pCastle = m_pCampaignData ? m_pCampaignData->m_castleList.FindByID(nCastleID) : nullptr;
+  CNation* pNation = pCastle ? pCastle->m_pNation : nullptr;
+  if (!pNation || pNation->m_nID != m_pCampaignData->m_nPlayerNationID) return false;
+  CPersonList persons;
+  pCastle->CollectPersons(persons, false, false, -1, false, true, true, false);
+  // First who wants to talk about the nation's situation, while it has problems to talk about.
+  for (CPerson* p : persons.m_lstPersons) {
+    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_SITUATION)) continue;
+    const uint32_t dwProblems = pNation->DiagnoseProblems(p, 0);
+    p->m_dwReportFlags &= ~PERSON_REPORT_SITUATION;
+    if (dwProblems != 0) {
+      ShowAdvisorTalkDialog(p, kEventPosition, dwProblems, nCastleID, kCastleTalkKind);
+      return true;
+    }
+  }
+  // Then who has a request of his own that he has not told yet.
+  for (CPerson* p : persons.m_lstPersons) {
+    if (!p || !(p->m_dwReportFlags & PERSON_REPORT_REQUEST)) continue;
+    p->m_dwReportFlags &= ~PERSON_REPORT_REQUEST;
+    const uint32_t dwPending = p->m_memory.GetUntoldEventBits(6);
+    if (dwPending != 0 && p->HasUntoldEvents()) return ShowComplaintDialog(p, kEventPosition, dwPending, nCastleID);
+  }
+  return false;
 }
 
 void CDDModeWrld::ShowAdvisorTalkDialog(CPerson* pPerson, CPoint2i ptPosition, uint32_t dwSituation,

@@ -74,7 +74,7 @@ HRESULT CDDModeWrld::SpecificAction() {
     UpdateMap();
     if (!m_pCurrentDialog) {
       if (CDDDialog* pNext = m_pendingDialogs.PopFront()) {
-        if (m_bAutoPlay) delete pNext;
+        if (m_bAutoPlay || !PrepareVisitorQuestion(pNext)) delete pNext;
         else NewDialog(pNext);
       }
     }

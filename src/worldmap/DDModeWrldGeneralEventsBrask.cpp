@@ -152,6 +152,12 @@ void CDDModeWrld::CheckForGeneralEventsBrask() {
   CheckShogunateJointAttack();
   (void)CheckHostagesNewNation();
   CheckThreeClanAllianceBrask(nRoll);
+  // The march and its battle, unless the player leads one of the two clans that fight it.
+  const int32_t nPlayer = c.m_nPlayerNationID;
+  if (nPlayer != 10 && CheckQuelmMarchBattle(nRoll) && !bHeadless)
+    ShowGeneralNewsOfFile(10016, kBattleNews);
+  if (nPlayer != 10 && CheckQuelmMarch() && !bHeadless)
+    ShowGeneralNewsOfFile(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH");
   // Again after the march's battle, which may have taken the Quelm lord this very check.
   (void)CheckHostagesNewNation();
   // The visitors draw rolls of their own; each replaces the check's roll, and the peasants'

@@ -85,6 +85,11 @@ void CDDModeWrld::ShowGeneralNewsIrda(const char* pszPicture, const char* pszKey
   ShowEventDialog(pNews);
 }
 
+void CDDModeWrld::ShowGeneralNewsOfFile(int32_t nFileID, const char* pszKey) {
+  if (CDDDialog* pNews = ShowEventAnswer(nFileID, pszKey, false))
+    pNews->m_anOwnerData[WRLD_DLG_CATEGORY] = WRLD_EVENT_GENERAL;
+}
+
 void CDDModeWrld::CheckForGeneralEventsIrda() {
   LogMessage(LOG_ERROR, "Entering CDDModeWrld::CheckForGeneralEventsIrda()\n");
   if (!m_pCampaignData) return;
@@ -95,6 +100,9 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
   const int nYear = c.m_date.m_nYear;
 
   (void)CheckRulersChild();
+  CheckDorrimSuccession();
+  if (CheckDorrimVictory(nRoll) && !bHeadless)
+    ShowGeneralNewsOfFile(10012, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_DORRIM_VICTORY");
   // The alliance of the three clans, unless the player leads the Velmar clan.
   CNation* q = FindNation(10);
   CNation* t = FindNation(11);
@@ -126,12 +134,21 @@ void CDDModeWrld::CheckForGeneralEventsIrda() {
       ShowGeneralNewsIrda("images\\wrld\\dlgEventWithOptions_bkgnRifleFirstUsed.BMP",
                           "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_RIFLE_FIRST_USED");
   }
-  CheckReligionEventsIrda(nRoll, true);
+  CheckCourtierSuicide(nRoll);
   if (nRoll >= 70) CheckDisloyalGeneralIrda();
   (void)CheckHostagesNewNation();
+  if (CheckQuelmMarchBattle(nRoll) && !bHeadless)
+    ShowGeneralNewsOfFile(10016, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_BATTLE_NEWS");
+  if (CheckQuelmMarch() && !bHeadless)
+    ShowGeneralNewsOfFile(10017, "LOCALTEXT_Irda_EVENTS_GENERAL_INFO_QUELM_MARCH");
+  CheckReligionEventsIrda(nRoll, true);
   CheckReligionEventsIrda(nRoll, false);
   CheckItemVisitorsIrda(nRoll);
+  CountDownStoreCooldowns();
+  if (nRoll < 10 && !bHeadless) CheckStoreEnlargement();
   if (nRoll < 10 && !bHeadless) CheckPlunderingArmyIrda();
+  CheckConvertsMurder(nRoll);
+  CheckFreeTradeQuestion();
   CheckHungryPeasantsIrda(nRoll);
   LogMessage(LOG_ERROR, "Exiting CDDModeWrld::CheckForGeneralEventsIrda()\n");
 }
@@ -359,36 +376,6 @@ void CDDModeWrld::HandleEventIrdaGeneralAnswer(CDDDialog* pDialog, bool bYes) {
     }
     ShowEventAnswer(10055, "LOCALTEXT_Irda_EVENTS_GENERAL_ANSWER_CHANGE_BUDDIST_NAME_YES", false);
   }
-}
-
-bool CDDModeWrld::CheckHostagesNewNation() {
-  CCampaignData& c = *m_pCampaignData;
-  constexpr int32_t kQuelm = 10;
-  constexpr int32_t kHostage = 242;
-  constexpr int32_t kQuelmLord = 266;
-  constexpr int32_t kVarek = 9;
-  constexpr int32_t kHostageNation = 61;
-  CNation* pQuelm = FindNation(kQuelm);
-  CPerson* pHostage = c.m_personList.FindById(kHostage);
-  const CPerson* pLord = c.m_personList.FindById(kQuelmLord);
-  if (!pQuelm || !pHostage || !pHostage->m_bAlive || !pHostage->IsAdult() ||
-      pHostage->m_nNationID != kQuelm || !pHostage->IsAvailable() || (pLord && pLord->m_bAlive))
-    return false;
-  SRebellionRecord record;
-  for (int32_t nID : {14, 15, 16})
-    if (const CCastle* p = c.m_castleList.FindByID(nID); p && p->GetNationID() == kQuelm)
-      record.castleIDs.push_back(nID);
-  // Without a castle of his house he needs a following of his own, which is not weighed here.
-  if (record.castleIDs.empty()) return false;
-  record.strName = pHostage->m_szAltFamilyName[0] ? pHostage->m_szAltFamilyName : pHostage->GetFamilyName();
-  record.nNationID = kHostageNation;
-  CNation* pNew = CreateNewNationWithRuler(pHostage, record);
-  if (!pNew) return false;
-  if (CNation* pVarek = FindNation(kVarek)) {
-    pNew->AdjustFriendship(pVarek, 100, 1024);
-    pVarek->AdjustFriendship(pNew, 100, 1024);
-  }
-  return true;
 }
 
 void CDDModeWrld::CheckItemVisitorsIrda(int nRoll) {

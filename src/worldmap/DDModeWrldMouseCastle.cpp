@@ -202,6 +202,8 @@ void CDDModeWrld::SelectCastle(int32_t nCastleID) {
     pTitle->SetVisible(true);
   }
   ShowCastlePolicy(*pCastle);
+  // A person of the player's castle who has something to say speaks up.
+  if (bOwn) (void)ShowCastlePersonDialog(nCastleID);
 }
 
 void CDDModeWrld::ShowCastlePolicy(const CCastle& castle) {

@@ -9,9 +9,11 @@
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "campaigndlg/DlgNonVendorVisitor.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
+#include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -235,4 +237,19 @@ void CDDModeWrld::HandleVisitorAnswer(CDDDialog* pDialog) {
       kVisitorAnswerAt, messages, CPoint2i(65, 27), CPoint2i(281, 80), CPoint2i(36, 65),
       CPoint2i(245, 70), pszReaction, pVisitor, 1, true, false);
   ShowOrQueueDialog(pReaction);
+}
+
+bool CDDModeWrld::PrepareVisitorQuestion(CDDDialog* pDialog) {
+  const EGameVariant v = GAME_GetVariant();
+  if (!pDialog || pDialog->m_nType != DIALOG_TYPE_NON_VENDOR_VISITOR || v == EGameVariant::Pemra ||
+      v == EGameVariant::Ozul || !m_pCampaignData)
+    return true;
+  // The player's money may have gone since the visitor came: below the fee he is not asked.
+  const CNation* pPlayer = FindNation(m_pCampaignData->m_nPlayerNationID);
+  const CCastle* pCapital = pPlayer ? pPlayer->GetCapital() : nullptr;
+  const bool bGold = (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) != 0;
+  const int32_t nMoney = bGold ? (pPlayer ? pPlayer->m_nTreasury : 0) : (pCapital ? pCapital->m_resource.m_nGold : 0);
+  if (nMoney < VISITOR_FEE) return false;
+  if (CTextBlock* pAmount = pDialog->GetTextBlock(VISITOR_TXT_AMOUNT)) pAmount->SetText(DLG_Decimal(nMoney).c_str());
+  return true;
 }

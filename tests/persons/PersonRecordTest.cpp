@@ -13,7 +13,7 @@
 namespace {
 // What a hand-built record may hold other than its plain markers.
 struct OldRecord {
-  int32_t version = 67;
+  int32_t version = 68;
   std::string familyName = "T7";
   std::string bannerText = "T17";
   int32_t initialIntegrity = 53;
@@ -35,7 +35,7 @@ std::string EmptyList() { return Ints({1, 0}); }
 std::string DateBytes(int32_t year) { return Ints({2, year, 3, 4, 5, 6}); }
 
 // A person record of the given version built item by item: each int32 item holds 1000 plus its
-// row in the version-67 item table, each text "T" and its row.
+// row in the version-68 item table, each text "T" and its row.
 std::string PersonBytes(const OldRecord& r) {
   const int32_t v = r.version;
   ByteBuilder b;
@@ -153,8 +153,8 @@ std::string PersonBytes(const OldRecord& r) {
       b.U16(0).U16(0).Bytes(Ints({-1, -1}));
     }
   }
-  for (int row = 131; row <= 141; ++row) {
-    const int since[] = {59, 59, 60, 61, 62, 63, 64, 65, 66, 66, 67};
+  for (int row = 131; row <= 142; ++row) {
+    const int since[] = {59, 59, 60, 61, 62, 63, 64, 65, 66, 66, 67, 68};
     if (v < since[row - 131]) continue;
     if (row == 136)
       b.U8(1);
@@ -185,7 +185,7 @@ TEST_F(PersonRecordTest, FreshAndFilledPersonsRoundTripByteForByte) {
   SeedRandomStream(0, 42);
   CPerson fresh;
   const std::string freshBytes = Written(fresh);
-  EXPECT_EQ(freshBytes.substr(0, 4), std::string("\x43\0\0\0", 4));
+  EXPECT_EQ(freshBytes.substr(0, 4), std::string("\x44\0\0\0", 4));
   EXPECT_EQ(fresh.m_nRecordVersion, 0);  // set back after the merit record
   CPerson back;
   uint32_t left = 99;
@@ -309,6 +309,7 @@ TEST_F(PersonRecordTest, EveryOlderVersionIsReadInStep) {
     EXPECT_EQ(p.m_nSpareValueC, v >= 65 ? 1138 : 0);
     EXPECT_EQ(p.m_nRiflemanLimit, v >= 66 ? 1139 : 0);
     EXPECT_EQ(p.m_nLinkedPersonID, v >= 67 ? 1141 : -1);
+    EXPECT_EQ(p.m_dwReportFlags, v >= 68 ? 1142u : 0u);
   }
 }
 
@@ -346,7 +347,7 @@ TEST_F(PersonRecordTest, RepairsFollowTheirItems) {
 }
 
 TEST_F(PersonRecordTest, UnknownVersionsReadNothingMore) {
-  for (int32_t version : {26, 68, 0}) {
+  for (int32_t version : {26, PERSON_RECORD_VERSION + 1, 0}) {
     CPerson p;
     p.m_strShortName.AssignText("Aldo");
     p.m_strAltShortName.AssignText("Al");

@@ -194,4 +194,48 @@ TEST_F(VisitorsTest, AVisitorLetInKillsTheRulerOrIsTakenOutAndTheResultShows) {
   EXPECT_EQ(W().m_pCurrentDialog, nullptr);
 }
 
+TEST_F(VisitorsTest, AVisitorQuestionOpensOnlyWhileThePlayerStillHasTheFeeAndShowsHisMoneyThen) {
+  SetTreasuryFlag(true);
+  CPerson* pVisitor = Player()->GetRuler(false);
+  for (CPerson* p : C().m_personList.m_lstPersons)
+    if (!pVisitor && p) pVisitor = p;
+  ASSERT_NE(pVisitor, nullptr);
+  struct Case {
+    EGameVariant v;
+    int32_t nTreasury;
+    bool bShown;
+  } const kCases[] = {{EGameVariant::Brask, 249, false}, {EGameVariant::Brask, 250, true},
+                      {EGameVariant::Irda, 100, false},  {EGameVariant::Pemra, 0, true},
+                      {EGameVariant::Ozul, 0, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(static_cast<int>(k.v));
+    SetVariantFlag(k.v);
+    SetTreasuryFlag(true);
+    Player()->m_nTreasury = k.nTreasury;
+    // Queued when the player had plenty.
+    auto* pAsk = new CDlgNonVendorVisitor(pVisitor, 5000, true, 0);
+    const bool bShown = W().PrepareVisitorQuestion(pAsk);
+    EXPECT_EQ(bShown, k.bShown);
+    if (bShown && k.v == EGameVariant::Brask) {
+      ASSERT_NE(pAsk->GetTextBlock(VISITOR_TXT_AMOUNT), nullptr);
+      EXPECT_EQ(std::u16string(pAsk->GetTextBlock(VISITOR_TXT_AMOUNT)->GetText()), u"250");
+    }
+    delete pAsk;
+  }
+  // Without the national treasury the capital's gold counts.
+  SetVariantFlag(EGameVariant::Brask);
+  SetTreasuryFlag(false);
+  Player()->m_nTreasury = 0;
+  PlayersCapital()->m_resource.m_nGold = 300;
+  auto* pAsk = new CDlgNonVendorVisitor(pVisitor, 5000, true, 0);
+  EXPECT_TRUE(W().PrepareVisitorQuestion(pAsk));
+  delete pAsk;
+  // Other dialogs pass untouched.
+  auto* pOther = new CDDDlgClickableImage(CPoint2i(0, 0), "LOCALTEXT_STD_WRLD_VISITORDLG_REACTION_TURNED_AWAY",
+                                          "", CPoint2i(50, 50), false);
+  PlayersCapital()->m_resource.m_nGold = 0;
+  EXPECT_TRUE(W().PrepareVisitorQuestion(pOther));
+  delete pOther;
+}
+
 }  // namespace

@@ -29,6 +29,15 @@ std::vector<DialogPicture> MapPanelPictures() {
   // The leaving general, the plundering army's question and its two answers.
   for (int32_t nFileID : {10015, 10047, 10114, 10115})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  // The clan questions of Irda and their answers.
+  for (int32_t nFileID : {10027, 10028, 10031, 10032, 10034, 10036, 10037, 10038, 10039, 10040, 10043,
+                          10044, 10045, 10046, 10061, 10062, 10063, 10064, 10066, 10067, 10068, 10069,
+                          10070, 10071, 10072, 10074, 10075, 10076, 10077, 10078, 10079, 10080, 10081,
+                          10082, 10083, 10085, 10086, 10095, 10096, 10097, 10098, 10112})
+    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
+  // The wider war's news, the courtier's suicide, the murdered converts and free trade.
+  for (int32_t nFileID : {10012, 10014, 10016, 10017, 10048, 10049, 10116, 10117, 10118, 10119})
+    out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
   // The religion's questions and answers, the sect war and the hungry peasants.
   for (int32_t nFileID : {10018, 10019, 10021, 10025, 10050, 10051, 10054, 10055, 10056, 10059, 10060})
     out.push_back({FileOfId(nFileID), 600, 380, 1, 1, false});
