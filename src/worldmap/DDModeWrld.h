@@ -58,6 +58,11 @@ constexpr int32_t WRLD_SET_CITY_DOT = 2998;     // + clan colour
 constexpr int32_t WRLD_SET_CLOUD_FIRST = 203185;  // five clouds
 constexpr int32_t WRLD_SET_GAME_STATUS = 3073;
 constexpr int32_t WRLD_SPRITE_CITY_DOT = 90275;     // + castle id
+// The mark over a castle where something waits for the player, and its mini-map copy (+ castle id).
+constexpr int32_t WRLD_SPRITE_CASTLE_MARKER = 93925;
+constexpr int32_t WRLD_SPRITE_CASTLE_MARKER_MINI = 93963;
+constexpr int32_t WRLD_SET_CASTLE_MARKER = 3060;
+constexpr int32_t WRLD_SET_CASTLE_MARKER_MINI = 3061;
 constexpr int32_t WRLD_SPRITE_CLOUD_FIRST = 1604375;  // the 50 cloud ids
 constexpr int32_t WRLD_CLOUD_IDS = 50;
 constexpr int32_t WRLD_Z_CLOUDS = 32000;
@@ -666,6 +671,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AnimateArmyIconPair(CWorldArmy* pArmy);
   void ScrollAtScreenEdge();
 
+
+  // ---- Castle marks (DDModeWrldCastleMarkers.cpp) ----
+  void CreateCastleMarkerImageSets();
+  // The mark and its mini-map copy of one castle, hidden.
+  void CreateCastleMarkers(const CCastle& castle);
+  // For one castle, or every castle for null: a castle of the player's nation shows its mark in
+  // row 1 when a person there has a request, row 0 when one has a report on the nation, row 2
+  // when a notice waits at the castle; otherwise, and for other nations' castles, both hide. The
+  // mini-map copy follows the mark while the talk-icon switch (Ctrl+E) is on.
+  void UpdateCastleMarkers(const CCastle* pOnly);
+  // The row of the castle's mark, -1 when nothing waits there.
+  int32_t GetCastleMarkerRow(const CCastle& castle) const;
+  // One animation step of the shown marks of the castle.
+  void AnimateCastleMarkers(const CCastle& castle);
 
   // ---- Castles, armies and territories (DDModeWrldLookSprites.cpp) ----
   // The castle's picture by its population; for null every castle, with the fire icons of the

@@ -254,6 +254,7 @@ void CDDModeWrld::ResumePlay() {
   CCampaignData& c = *m_pCampaignData;
   for (CCastle* pCastle : c.m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle()) pCastle->UpdateHostileArmyFlag();
+  UpdateCastleMarkers(nullptr);
   if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
@@ -457,6 +458,7 @@ void CDDModeWrld::InitImageSets() {
                       WRLD_SET_ARMY_STATUS, 10, 5, nullptr, true);
   pScene->NewImageSet(VariantPath("images\\wrld\\Wrld_icon_GameStatus.bmp").c_str(),
                       WRLD_SET_GAME_STATUS, 1, 1, nullptr, true);
+  CreateCastleMarkerImageSets();
   // The clan-coloured copies of the army symbol and the two map dots, made from the purple
   // templates with the colour table.
   const int32_t nCulture = kBraskCulture;
@@ -504,6 +506,7 @@ void CDDModeWrld::InitSprites() {
       if (CDDSprite* pDot = pScene->NewFixedSprite2(pSet, n + WRLD_SPRITE_CITY_DOT, ptDot.m_nX,
                                                      ptDot.m_nY, kZCastleDot))
         pDot->SetPosition(ptDot, true);
+    CreateCastleMarkers(*pCastle);
   }
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
     if (!pArmy) continue;

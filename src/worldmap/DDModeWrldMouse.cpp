@@ -40,7 +40,7 @@ constexpr int32_t kSuppliesKnob = 1004355;
 // Castle name plates (+ castle id).
 constexpr int32_t kCastleNamePlate = 78;
 // Castle talk icons (+ castle id).
-constexpr int32_t kTalkIcon = 93925;
+constexpr int32_t kTalkIcon = WRLD_SPRITE_CASTLE_MARKER;
 // Buttons that only arm on the press while the map is idle (their release acts).
 constexpr int32_t kIdleButtons[] = {WRLD_SPRITE_NEXT_TURN, 60253, 60254, 60265, 60266, 60267,
                                     60268, 60269, 80272, 80273};
@@ -210,6 +210,7 @@ void CDDModeWrld::OnMapPress(CDDSprite* pSprite) {
           ++it;
         }
       }
+      if (m_pCampaignData) UpdateCastleMarkers(m_pCampaignData->m_castleList.FindByID(nCastleID));
     }
     // The castle's talk of its persons comes with the advisor talk of the castle.
     return;

@@ -10,6 +10,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -24,6 +25,7 @@
 #include "persons/Territory.h"
 #include "platform/WinMessages.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
 
 namespace {
@@ -176,6 +178,82 @@ TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   w.SelectCastle(8);
   EXPECT_FALSE(Scene().GetSprite(94127)->IsVisible());
   EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
+}
+
+// The mark over a castle of the player where something waits: a request before a report on the
+// nation, a report before a notice kept at the castle; other nations' castles show none.
+TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn) {
+  CDDModeWrld& w = Begin();
+  CCastle* pTown = Campaign().m_castleList.FindByID(13);
+  CCastle* pForeign = Campaign().m_castleList.FindByID(8);
+  ASSERT_TRUE(pTown && pForeign);
+  ASSERT_EQ(pTown->GetNationID(), Campaign().m_nPlayerNationID);
+  ASSERT_NE(pForeign->GetNationID(), Campaign().m_nPlayerNationID);
+  // Every castle has its two marks, hidden while nothing waits.
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles) {
+    if (p->IsSpecialCastle()) continue;
+    for (int32_t nBase : {WRLD_SPRITE_CASTLE_MARKER, WRLD_SPRITE_CASTLE_MARKER_MINI}) {
+      const CDDSprite* pMark = Scene().GetSprite(p->m_nID + nBase);
+      ASSERT_NE(pMark, nullptr) << p->m_nID << " " << nBase;
+      EXPECT_FALSE(pMark->IsVisible()) << p->m_nID << " " << nBase;
+    }
+  }
+  CPerson* pFirst = pTown->m_personList.m_lstPersons.front();
+  CPerson* pLast = pTown->m_personList.m_lstPersons.back();
+  ASSERT_NE(pFirst, pLast);
+  CDDSprite* pMark = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_MARKER);
+  CDDSprite* pMini = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_MARKER_MINI);
+  auto* pNotice = new CDDDialog(CPoint2i(213, 171), 3, false);
+  pNotice->m_anOwnerData[WRLD_DLG_CATEGORY] = 13;
+  const struct {
+    uint32_t dwFirst, dwLast;
+    bool bNotice, bSwitch;
+    int32_t nRow;  // -1 hidden
+  } cases[] = {
+      {0, 0, false, true, -1},
+      {PERSON_REPORT_SITUATION, 0, false, true, 0},
+      {PERSON_REPORT_SITUATION, PERSON_REPORT_REQUEST, true, true, 1},
+      {0, 0, true, true, 2},
+      {0, 0, true, false, 2},
+      {0x4, 0, false, true, -1},  // no bit of a report
+  };
+  for (const auto& c : cases) {
+    pFirst->m_dwReportFlags = c.dwFirst;
+    pLast->m_dwReportFlags = c.dwLast;
+    w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
+    if (c.bNotice) w.m_parkedDialogs.AddTail(pNotice);
+    w.m_bMapLayerSwitch = c.bSwitch;
+    w.UpdateCastleMarkers(nullptr);
+    EXPECT_EQ(pMark->IsVisible(), c.nRow >= 0) << c.dwFirst << " " << c.dwLast << " " << c.bNotice;
+    EXPECT_EQ(pMini->IsVisible(), c.nRow >= 0 && c.bSwitch) << c.dwFirst << " " << c.dwLast;
+    if (c.nRow >= 0) {
+      EXPECT_EQ(pMark->GetRow(), c.nRow) << c.dwFirst << " " << c.dwLast << " " << c.bNotice;
+      EXPECT_EQ(pMini->GetRow(), c.nRow);
+    }
+    EXPECT_EQ(pMark->m_nZ, pMark->m_nY + 18683);
+  }
+  w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
+  w.m_bMapLayerSwitch = true;
+  // A foreign castle shows nothing, whatever its persons carry.
+  for (CPerson* p : pForeign->m_personList.m_lstPersons) p->m_dwReportFlags = PERSON_REPORT_REQUEST;
+  w.UpdateCastleMarkers(pForeign);
+  EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER_MINI)->IsVisible());
+  // A shown mark is animated by the map's tick.
+  pFirst->m_dwReportFlags = pLast->m_dwReportFlags = 0;
+  w.m_parkedDialogs.AddTail(pNotice);
+  w.UpdateCastleMarkers(pTown);
+  const int32_t nColumn = pMark->GetColumn();
+  w.MapTick();
+  EXPECT_EQ(pMark->GetColumn(), (nColumn + 1) % 24);
+  // A press on the mark of a waiting notice hands the castle's notices on and the mark goes.
+  Scene().CentreOn(pTown->m_ptPosition);
+  Press(PointOn(13 + WRLD_SPRITE_CASTLE_MARKER));
+  EXPECT_EQ(w.m_parkedDialogs.GetCount(), 0);
+  EXPECT_TRUE(std::find(w.m_pendingDialogs.m_lstDialogs.begin(), w.m_pendingDialogs.m_lstDialogs.end(),
+                        pNotice) != w.m_pendingDialogs.m_lstDialogs.end());
+  EXPECT_FALSE(pMark->IsVisible());
+  EXPECT_FALSE(pMini->IsVisible());
 }
 
 TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle) {

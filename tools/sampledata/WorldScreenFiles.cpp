@@ -1,5 +1,6 @@
 #include "sampledata/WorldScreenFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "campaign/CampaignData.h"
@@ -150,6 +151,24 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
     p.Parchment(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 0x57A7);
     p.GoldFrame(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 3);
   };
+  // The castle's mark: a coloured disc with an exclamation mark that swells and shrinks over the
+  // 24 columns; row 0 a report (blue), 1 a request (red), 2 a waiting notice (gold).
+  auto exclamation = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    static const uint32_t kRowColours[3] = {MakeColorValue(60, 110, 220), MakeColorValue(210, 40, 30),
+                                            MakeColorValue(230, 180, 40)};
+    const double w = rc.m_nRight - rc.m_nLeft, h = rc.m_nBottom - rc.m_nTop;
+    const double cx = rc.m_nLeft + w / 2.0, cy = rc.m_nTop + h / 2.0;
+    const double swell = 0.8 + 0.2 * (c < 12 ? c : 23 - c) / 11.0;
+    p.Disc(cx, cy, swell * w / 2.0 - 1, kRowColours[r % 3]);
+    const int bar = std::max(1, static_cast<int>(w / 8));
+    const uint32_t white = MakeColorValue(250, 250, 250);
+    p.Fill(CRect2i(static_cast<int>(cx) - bar, static_cast<int>(cy - h / 4), static_cast<int>(cx) + bar,
+                   static_cast<int>(cy + h / 12)),
+           white);
+    p.Fill(CRect2i(static_cast<int>(cx) - bar, static_cast<int>(cy + h / 6), static_cast<int>(cx) + bar,
+                   static_cast<int>(cy + h / 6) + 2 * bar),
+           white);
+  };
   struct Cells {
     const char* rel;
     int w, h, rows, cols;
@@ -162,6 +181,8 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
       {"images\\wrld\\wrld_icon_multiplearmies.bmp", 36, 8, 1, 10, bars},
       {"images\\wrld\\wrld_icon_aicontrolledarmy.bmp", 14, 14, 1, 3, marker},
       {"images\\wrld\\Wrld_icon_GameStatus.bmp", 400, 120, 1, 1, status},
+      {"images\\cmn\\cmn_anim_exclamation_45.bmp", 24, 24, 3, 24, exclamation},
+      {"images\\cmn\\cmn_anim_exclamation_45Mini.bmp", 10, 10, 3, 24, exclamation},
   };
   for (const Cells& c : cells)
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
