@@ -67,6 +67,11 @@ constexpr int32_t WRLD_SPRITE_CLOUD_FIRST = 1604375;  // the 50 cloud ids
 constexpr int32_t WRLD_CLOUD_IDS = 50;
 constexpr int32_t WRLD_Z_CLOUDS = 32000;
 constexpr int32_t WRLD_SPRITE_NEXT_TURN = 60252;
+constexpr int32_t WRLD_SPRITE_BTN_PALACE = 60253;
+constexpr int32_t WRLD_SPRITE_BTN_HOME = 60254;
+constexpr int32_t WRLD_SPRITE_BTN_AGENTS = 60263;
+constexpr int32_t WRLD_SPRITE_BTN_ADVISOR = 1810892;
+constexpr int32_t WRLD_SPRITE_MOVE_CONFIRM = 60250;
 constexpr int32_t WRLD_SPRITE_GAME_STATUS = 94118;
 constexpr int32_t WRLD_SPRITE_PREV_CASTLE = 94132;
 constexpr int32_t WRLD_SPRITE_NEXT_CASTLE = 94133;
@@ -671,6 +676,13 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AnimateArmyIconPair(CWorldArmy* pArmy);
   void ScrollAtScreenEdge();
 
+
+  // ---- Buttons around the map (DDModeWrldButtons.cpp) ----
+  // Zooms, the agents toggle, end of turn, palace, capital, advisor and the hidden move
+  // confirmation; called once by InitSprites after the look's own buttons.
+  void CreateInterfaceButtons();
+  // F2 and the advisor button: the player's best capital person tells what troubles the nation.
+  void ShowAdvisor();
 
   // ---- Castle marks (DDModeWrldCastleMarkers.cpp) ----
   void CreateCastleMarkerImageSets();

@@ -527,6 +527,7 @@ void CDDModeWrld::InitSprites() {
     if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
   CreateArmyInfoPanel();
   InitMapLook();
+  CreateInterfaceButtons();
   UpdateGameMenuTexts();
 }
 

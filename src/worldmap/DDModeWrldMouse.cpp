@@ -29,7 +29,7 @@ constexpr int32_t kColumnPressed = 2;
 constexpr int32_t kNationBanner = 93823;
 constexpr int32_t kNationBannerCount = 64;
 // The agents toggle, the agent markers (+ castle id) and their picture.
-constexpr int32_t kBtnAgents = 60263;
+constexpr int32_t kBtnAgents = WRLD_SPRITE_BTN_AGENTS;
 constexpr int32_t kAgentMarker = 1644447;
 constexpr int32_t kSetAgentMarker = 203197;
 // The army menu's move button.
@@ -368,6 +368,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
     case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
     case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;
+    case WRLD_SPRITE_BTN_ADVISOR: ShowAdvisor(); break;
     default:
       OnArmyMenuRelease(nArmed);
       break;

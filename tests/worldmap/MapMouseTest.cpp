@@ -256,6 +256,44 @@ TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn)
   EXPECT_FALSE(pMini->IsVisible());
 }
 
+// The buttons around the map are there to be pressed: each is a fixed sprite with its tooltip
+// where the pointer can reach it, and a click on it does its work.
+TEST_F(MapMouseTest, TheButtonsAroundTheMapExistAndAct) {
+  CDDModeWrld& w = Begin();
+  const CDDSprite* pMiniMap = Scene().GetSprite(WRLD_SPRITE_MINIMAP);
+  ASSERT_NE(pMiniMap, nullptr);
+  for (int32_t nID : {60265, 60266, 60267, 60268, 60269, WRLD_SPRITE_BTN_AGENTS, WRLD_SPRITE_NEXT_TURN,
+                      WRLD_SPRITE_BTN_PALACE, WRLD_SPRITE_BTN_HOME, WRLD_SPRITE_BTN_ADVISOR}) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    EXPECT_TRUE(p->IsVisible()) << nID;
+    EXPECT_TRUE(p->m_dwFlags & RF_FIXED) << nID;
+    EXPECT_GT(p->m_nWidth, 0) << nID;
+    EXPECT_TRUE(p->m_nX >= 0 && p->m_nY >= 0 && p->m_nX + p->m_nWidth <= 1024 && p->m_nY + p->m_nHeight <= 768) << nID;
+  }
+  // The zoom column starts 10 below the mini-map's top at x 11, one button under the other.
+  EXPECT_EQ(Scene().GetSprite(60265)->GetPosition(), CPoint2i(11, pMiniMap->m_nY + 10));
+  EXPECT_EQ(Scene().GetSprite(60266)->m_nY, pMiniMap->m_nY + 10 + Scene().GetSprite(60265)->m_nHeight);
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_BTN_ADVISOR)->GetPosition(), CPoint2i(942, 12));
+  const CDDSprite* pConfirm = Scene().GetSprite(WRLD_SPRITE_MOVE_CONFIRM);
+  ASSERT_NE(pConfirm, nullptr);
+  EXPECT_FALSE(pConfirm->IsVisible());
+  // Zoom in and to the minimum.
+  const double dZoom = Scene().GetZoom();
+  Click(PointOn(60266));
+  EXPECT_NEAR(Scene().GetZoom(), std::min(dZoom + 0.05, Scene().m_dMaxZoom), 1e-9);
+  Click(PointOn(60269));
+  EXPECT_NEAR(Scene().GetZoom(), Scene().m_dMinZoom, 1e-9);
+  // The advisor speaks as a pop-up.
+  Click(PointOn(WRLD_SPRITE_BTN_ADVISOR));
+  EXPECT_TRUE(w.m_pCurrentDialog != nullptr || !w.m_pendingDialogs.m_lstDialogs.empty());
+  w.CloseDialog();
+  while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+  // End of turn: the computer's turns begin.
+  Click(PointOn(WRLD_SPRITE_NEXT_TURN));
+  EXPECT_TRUE(w.m_bComputerTurn);
+}
+
 TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle) {
   CDDModeWrld& w = Begin();
   CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(9999);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "campaign/CampaignData.h"
 #include "engine2d/image/MyImage.h"
@@ -187,6 +188,31 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
   for (const Cells& c : cells)
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
+  // The buttons around the map, three columns each (normal, under the mouse, pressed): stone
+  // plates in a gold frame, lighter under the mouse and sunken when pressed.
+  auto plate = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
+    p.Stone(in, 0x5EED + static_cast<uint32_t>(c), 12);
+    if (c == 1) p.Fill(CRect2i(in.m_nLeft + 3, in.m_nTop + 3, in.m_nRight - 3, in.m_nTop + 5), MakeColorValue(240, 220, 150));
+    p.Bevel(in, 2, 0.45, c == 2);
+    p.GoldFrame(in, 1);
+  };
+  struct Plate {
+    std::string path;
+    int w, h;
+  };
+  const Plate plates[] = {
+      {FILE_GetFileName(2865), 90, 36},  // end of turn
+      {FILE_GetFileName(2867), 90, 36},  // palace
+      {FILE_GetFileName(10242), 90, 36},  // the capital
+      {FILE_GetFileName(2871), 24, 24}, {FILE_GetFileName(2872), 24, 24}, {FILE_GetFileName(2873), 24, 24},
+      {FILE_GetFileName(2874), 24, 24}, {FILE_GetFileName(2875), 24, 24},  // zooms
+      {FILE_GetFileName(2878), 40, 40},  // move confirmation
+      {FILE_AddVariantFolder("Images\\wrld\\wrld_btn_MiniMap_ShowNinja.bmp"), 28, 24},
+      {FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"), 60, 60},
+  };
+  for (const Plate& b : plates)
+    if (!b.path.empty() && !WriteCells(dir, b.path, b.w, b.h, 1, 3, plate, error)) return false;
   // Five clouds: puffs of white of different spreads.
   for (int k = 1; k <= 5; ++k) {
     char rel[64];
