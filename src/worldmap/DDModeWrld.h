@@ -59,6 +59,8 @@ constexpr int32_t WRLD_SET_CLOUD_FIRST = 203185;  // five clouds
 constexpr int32_t WRLD_SET_GAME_STATUS = 3073;
 constexpr int32_t WRLD_SPRITE_CITY_DOT = 90275;     // + castle id
 // The mark over a castle where something waits for the player, and its mini-map copy (+ castle id).
+// The castle's name plate (+ castle id); key T shows and hides the plates.
+constexpr int32_t WRLD_SPRITE_CASTLE_NAME_PLATE = 78;
 constexpr int32_t WRLD_SPRITE_CASTLE_MARKER = 93925;
 constexpr int32_t WRLD_SPRITE_CASTLE_MARKER_MINI = 93963;
 constexpr int32_t WRLD_SET_CASTLE_MARKER = 3060;
@@ -677,6 +679,8 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void ScrollAtScreenEdge();
 
 
+  // The plate with the castle's name from the names picture, below and right of the castle.
+  void CreateCastleNamePlate(const CCastle& castle);
   // ---- Buttons around the map (DDModeWrldButtons.cpp) ----
   // Zooms, the agents toggle, end of turn, palace, capital, advisor and the hidden move
   // confirmation; called once by InitSprites after the look's own buttons.

@@ -528,7 +528,24 @@ void CDDModeWrld::InitSprites() {
   CreateArmyInfoPanel();
   InitMapLook();
   CreateInterfaceButtons();
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) CreateCastleNamePlate(*pCastle);
   UpdateGameMenuTexts();
+}
+
+void CDDModeWrld::CreateCastleNamePlate(const CCastle& castle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CDDImageSet* pNames = pScene ? pScene->GetImageSet(WRLD_SET_CASTLE_NAMES) : nullptr;
+  const CDDSprite* pCastleSprite = pScene ? pScene->GetSprite(castle.m_nID + 2) : nullptr;
+  if (!pNames || !pCastleSprite) return;
+  // Row n - 1 names castle n; a castle beyond the picture's rows has no plate.
+  const int32_t nRow = GAME_GetVariant() == EGameVariant::Ozul ? 27 : castle.m_nID - 1;
+  if (nRow < 0 || nRow >= pNames->m_nRows) return;
+  const CPoint2i& p = castle.m_ptPosition;
+  if (CDDSprite* pPlate = pScene->NewFieldSprite1(WRLD_SET_CASTLE_NAMES, castle.m_nID + WRLD_SPRITE_CASTLE_NAME_PLATE,
+                                                  p.m_nX - pCastleSprite->m_nWidth / 2 + 85, p.m_nY + 50,
+                                                  pCastleSprite->m_nZ))
+    pPlate->SetRow(nRow);
 }
 
 void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {

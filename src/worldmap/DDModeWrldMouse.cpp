@@ -38,7 +38,7 @@ constexpr int32_t kBtnMove = 60236;
 constexpr int32_t kTroopsKnob = 1004354;
 constexpr int32_t kSuppliesKnob = 1004355;
 // Castle name plates (+ castle id).
-constexpr int32_t kCastleNamePlate = 78;
+constexpr int32_t kCastleNamePlate = WRLD_SPRITE_CASTLE_NAME_PLATE;
 // Castle talk icons (+ castle id).
 constexpr int32_t kTalkIcon = WRLD_SPRITE_CASTLE_MARKER;
 // Buttons that only arm on the press while the map is idle (their release acts).

@@ -391,8 +391,18 @@ TEST_F(MapMouseTest, RolloverStaysUntilTheMouseMeetsAnotherSprite) {
 
 TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   CDDModeWrld& w = Begin();
-  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
-  const CDDSprite* pPlate = Scene().NewFieldSprite1(777, 13 + 78, 2600, 1750, -1);
+  // Every castle has its plate from the names picture: row n - 1 for castle n, right of and below
+  // the castle.
+  for (const CCastle* pCastle : Campaign().m_castleList.m_lstCastles) {
+    if (pCastle->IsSpecialCastle()) continue;
+    const CDDSprite* p = Scene().GetSprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_NAME_PLATE);
+    ASSERT_NE(p, nullptr) << pCastle->m_nID;
+    EXPECT_EQ(p->GetRow(), pCastle->m_nID - 1);
+    const CDDSprite* pCastleSprite = Scene().GetSprite(pCastle->m_nID + 2);
+    EXPECT_EQ(p->GetPosition(), CPoint2i(pCastle->m_ptPosition.m_nX - pCastleSprite->m_nWidth / 2 + 85,
+                                         pCastle->m_ptPosition.m_nY + 50));
+  }
+  const CDDSprite* pPlate = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_NAME_PLATE);
   ASSERT_NE(pPlate, nullptr);
   const bool bShown = pPlate->IsVisible();
   w.m_bCityPanelOpen = true;  // a panel does not stop it

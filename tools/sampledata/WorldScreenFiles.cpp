@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -128,6 +131,24 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
       p.Fill(CRect2i(cx - 3, base - 8, cx + 3, base), MakeColorValue(40, 30, 20));
     };
     if (!WriteCells(dir, FILE_AddVariantFolder(rel), 48, 44, 1, 5, castle, error)) return false;
+  }
+  // The castles' name plates: row n - 1 names castle n of the sample campaign (37 rows in Brask,
+  // 29 elsewhere); a castle number the campaign lacks gets an empty plate.
+  {
+    std::unique_ptr<CCampaignData> pCampaign = BuildSampleCampaign();
+    const int nRows = GAME_GetVariant() == EGameVariant::Brask ? 37 : 29;
+    auto plateOf = [&](CPaint& p, const CRect2i& rc, int r, int) {
+      p.Parchment(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1), 0xC0DE + r);
+      const CCastle* pCastle = pCampaign->m_castleList.FindByID(r + 1);
+      if (pCastle && *pCastle->m_strName.GetString()) {
+        TextStyle style;
+        style.size = 12;
+        p.TextCentred(rc, pCastle->m_strName.GetString(), style);
+      }
+    };
+    if (!WriteCells(dir, FILE_AddVariantFolder("images\\wrld\\wrld_icon_castleNames.bmp"), 100, 18, nRows, 1,
+                    plateOf, error))
+      return false;
   }
   // The purple templates: army symbol (nine headings and fortified, selected column), map dots.
   auto symbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
