@@ -58,10 +58,22 @@ constexpr int32_t WRLD_SET_CITY_DOT = 2998;     // + clan colour
 constexpr int32_t WRLD_SET_CLOUD_FIRST = 203185;  // five clouds
 constexpr int32_t WRLD_SET_GAME_STATUS = 3073;
 constexpr int32_t WRLD_SPRITE_CITY_DOT = 90275;     // + castle id
+// The mark over a castle where something waits for the player, and its mini-map copy (+ castle id).
+// The castle's name plate (+ castle id); key T shows and hides the plates.
+constexpr int32_t WRLD_SPRITE_CASTLE_NAME_PLATE = 78;
+constexpr int32_t WRLD_SPRITE_CASTLE_MARKER = 93925;
+constexpr int32_t WRLD_SPRITE_CASTLE_MARKER_MINI = 93963;
+constexpr int32_t WRLD_SET_CASTLE_MARKER = 3060;
+constexpr int32_t WRLD_SET_CASTLE_MARKER_MINI = 3061;
 constexpr int32_t WRLD_SPRITE_CLOUD_FIRST = 1604375;  // the 50 cloud ids
 constexpr int32_t WRLD_CLOUD_IDS = 50;
 constexpr int32_t WRLD_Z_CLOUDS = 32000;
 constexpr int32_t WRLD_SPRITE_NEXT_TURN = 60252;
+constexpr int32_t WRLD_SPRITE_BTN_PALACE = 60253;
+constexpr int32_t WRLD_SPRITE_BTN_HOME = 60254;
+constexpr int32_t WRLD_SPRITE_BTN_AGENTS = 60263;
+constexpr int32_t WRLD_SPRITE_BTN_ADVISOR = 1810892;
+constexpr int32_t WRLD_SPRITE_MOVE_CONFIRM = 60250;
 constexpr int32_t WRLD_SPRITE_GAME_STATUS = 94118;
 constexpr int32_t WRLD_SPRITE_PREV_CASTLE = 94132;
 constexpr int32_t WRLD_SPRITE_NEXT_CASTLE = 94133;
@@ -674,6 +686,29 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   void AnimateArmyIconPair(CWorldArmy* pArmy);
   void ScrollAtScreenEdge();
 
+
+  // The plate with the castle's name from the names picture, below and right of the castle.
+  void CreateCastleNamePlate(const CCastle& castle);
+  // ---- Buttons around the map (DDModeWrldButtons.cpp) ----
+  // Zooms, the agents toggle, end of turn, palace, capital, advisor and the hidden move
+  // confirmation; called once by InitSprites after the look's own buttons.
+  void CreateInterfaceButtons();
+  // F2 and the advisor button: the player's best capital person tells what troubles the nation.
+  void ShowAdvisor();
+
+  // ---- Castle marks (DDModeWrldCastleMarkers.cpp) ----
+  void CreateCastleMarkerImageSets();
+  // The mark and its mini-map copy of one castle, hidden.
+  void CreateCastleMarkers(const CCastle& castle);
+  // For one castle, or every castle for null: a castle of the player's nation shows its mark in
+  // row 1 when a person there has a request, row 0 when one has a report on the nation, row 2
+  // when a notice waits at the castle; otherwise, and for other nations' castles, both hide. The
+  // mini-map copy follows the mark while the talk-icon switch (Ctrl+E) is on.
+  void UpdateCastleMarkers(const CCastle* pOnly);
+  // The row of the castle's mark, -1 when nothing waits there.
+  int32_t GetCastleMarkerRow(const CCastle& castle) const;
+  // One animation step of the shown marks of the castle.
+  void AnimateCastleMarkers(const CCastle& castle);
 
   // ---- Castles, armies and territories (DDModeWrldLookSprites.cpp) ----
   // The castle's picture by its population; for null every castle, with the fire icons of the

@@ -98,6 +98,8 @@ void CDDModeWrld::UpdateMap() {
 }
 
 void CDDModeWrld::MapTick() {
+  for (const CCastle* pCastle : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) AnimateCastleMarkers(*pCastle);
   for (CWorldArmy* pArmy : m_pCampaignData->m_worldArmyList.m_lstArmies)
     if (pArmy) UpdateArmySprite(pArmy, -1);
   if (!m_bCampaignOver) {

@@ -254,6 +254,7 @@ void CDDModeWrld::ResumePlay() {
   CCampaignData& c = *m_pCampaignData;
   for (CCastle* pCastle : c.m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle()) pCastle->UpdateHostileArmyFlag();
+  UpdateCastleMarkers(nullptr);
   if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
@@ -457,6 +458,7 @@ void CDDModeWrld::InitImageSets() {
                       WRLD_SET_ARMY_STATUS, 10, 5, nullptr, true);
   pScene->NewImageSet(VariantPath("images\\wrld\\Wrld_icon_GameStatus.bmp").c_str(),
                       WRLD_SET_GAME_STATUS, 1, 1, nullptr, true);
+  CreateCastleMarkerImageSets();
   // The clan-coloured copies of the army symbol and the two map dots, made from the purple
   // templates with the colour table.
   const int32_t nCulture = kBraskCulture;
@@ -504,6 +506,7 @@ void CDDModeWrld::InitSprites() {
       if (CDDSprite* pDot = pScene->NewFixedSprite2(pSet, n + WRLD_SPRITE_CITY_DOT, ptDot.m_nX,
                                                      ptDot.m_nY, kZCastleDot))
         pDot->SetPosition(ptDot, true);
+    CreateCastleMarkers(*pCastle);
   }
   for (CWorldArmy* pArmy : c.m_worldArmyList.m_lstArmies) {
     if (!pArmy) continue;
@@ -524,7 +527,25 @@ void CDDModeWrld::InitSprites() {
     if (CTextBlock* pText = pScene->NewTextBlock(t.nID, t.nFont, u"", t.pt)) pText->m_nZ = kZInterface;
   CreateArmyInfoPanel();
   InitMapLook();
+  CreateInterfaceButtons();
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles)
+    if (pCastle && !pCastle->IsSpecialCastle()) CreateCastleNamePlate(*pCastle);
   UpdateGameMenuTexts();
+}
+
+void CDDModeWrld::CreateCastleNamePlate(const CCastle& castle) {
+  CDDScrollScene* pScene = GetScrollScene();
+  const CDDImageSet* pNames = pScene ? pScene->GetImageSet(WRLD_SET_CASTLE_NAMES) : nullptr;
+  const CDDSprite* pCastleSprite = pScene ? pScene->GetSprite(castle.m_nID + 2) : nullptr;
+  if (!pNames || !pCastleSprite) return;
+  // Row n - 1 names castle n; a castle beyond the picture's rows has no plate.
+  const int32_t nRow = GAME_GetVariant() == EGameVariant::Ozul ? 27 : castle.m_nID - 1;
+  if (nRow < 0 || nRow >= pNames->m_nRows) return;
+  const CPoint2i& p = castle.m_ptPosition;
+  if (CDDSprite* pPlate = pScene->NewFieldSprite1(WRLD_SET_CASTLE_NAMES, castle.m_nID + WRLD_SPRITE_CASTLE_NAME_PLATE,
+                                                  p.m_nX - pCastleSprite->m_nWidth / 2 + 85, p.m_nY + 50,
+                                                  pCastleSprite->m_nZ))
+    pPlate->SetRow(nRow);
 }
 
 void CDDModeWrld::CreateArmySprite(CWorldArmy* pArmy) {

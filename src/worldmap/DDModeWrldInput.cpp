@@ -10,6 +10,8 @@
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "foundation/io/Log.h"
+#include "nations/Nation.h"
+#include "persons/Person.h"
 #include "platform/Messages.h"
 #include "platform/WinMessages.h"
 #include "shell/OptionsInfo.h"
@@ -17,6 +19,8 @@
 
 namespace {
 constexpr double kZoomStep = 0.05;
+// The talk kind of the advisor's diagnosis of the nation.
+constexpr uint32_t kAdvisorTalk = 0x20000000;
 // The columns of the castle-browsing buttons.
 constexpr int32_t kButtonNormal = 0;
 constexpr int32_t kButtonPressed = 2;
@@ -110,7 +114,14 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         break;
       case 'E':
       case 'e':
-        if (m_bCtrlDown) m_bMapLayerSwitch = !m_bMapLayerSwitch;
+        if (m_bCtrlDown) {
+          m_bMapLayerSwitch = !m_bMapLayerSwitch;
+          UpdateCastleMarkers(nullptr);
+        }
+        break;
+      case 'F':
+      case 'f':
+        if (m_bCtrlDown) ToggleCastleLabels();
         break;
       case 'S':
       case 's':
@@ -128,6 +139,12 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         break;
       case plat::VK_F1:
         m_pendingDialogs.AddTail(new CDlgHelp(WRLD_HELP_CONTEXT, true));
+        break;
+      case plat::VK_F2:
+        ShowAdvisor();
+        break;
+      case plat::VK_F7:
+        if (m_pCampaignData) m_pCampaignData->DumpPersonData();
         break;
       case 'P':  // the key's virtual code; 'p' would be F1's
         if (IsMapIdle() && !m_pCurrentDialog) OpenPalace();
@@ -166,4 +183,16 @@ LRESULT CDDModeWrld::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
       Zoom(static_cast<double>(plat::GET_WHEEL_DELTA_WPARAM(wParam) / 120) * kZoomStep);
   }
   return plat::DefWindowProc(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeWrld::ShowAdvisor() {
+  CNation* pNation = m_pCampaignData ? FindNation(m_pCampaignData->m_nPlayerNationID) : nullptr;
+  if (!pNation) {
+    LogMessage(LOG_ERROR, "CDDModeWrld::ShowAdvisor - the player has no nation\n");
+    return;
+  }
+  CPerson* pAdvisor = pNation->GetBestCapitalPerson(false, false);
+  if (!pAdvisor) return;
+  const uint32_t dwProblems = pNation->DiagnoseProblems(pAdvisor, pNation->m_intelligence.m_dwProblemFlags);
+  ShowAdvisorTalkDialog(pAdvisor, CPoint2i(212, 170), dwProblems, -1, kAdvisorTalk);
 }

@@ -29,7 +29,7 @@ constexpr int32_t kColumnPressed = 2;
 constexpr int32_t kNationBanner = 93823;
 constexpr int32_t kNationBannerCount = 64;
 // The agents toggle, the agent markers (+ castle id) and their picture.
-constexpr int32_t kBtnAgents = 60263;
+constexpr int32_t kBtnAgents = WRLD_SPRITE_BTN_AGENTS;
 constexpr int32_t kAgentMarker = 1644447;
 constexpr int32_t kSetAgentMarker = 203197;
 // The army menu's move button.
@@ -38,9 +38,9 @@ constexpr int32_t kBtnMove = 60236;
 constexpr int32_t kTroopsKnob = 1004354;
 constexpr int32_t kSuppliesKnob = 1004355;
 // Castle name plates (+ castle id).
-constexpr int32_t kCastleNamePlate = 78;
+constexpr int32_t kCastleNamePlate = WRLD_SPRITE_CASTLE_NAME_PLATE;
 // Castle talk icons (+ castle id).
-constexpr int32_t kTalkIcon = 93925;
+constexpr int32_t kTalkIcon = WRLD_SPRITE_CASTLE_MARKER;
 // Buttons that only arm on the press while the map is idle (their release acts).
 constexpr int32_t kIdleButtons[] = {WRLD_SPRITE_NEXT_TURN, 60253, 60254, 60265, 60266, 60267,
                                     60268, 60269, 80272, 80273};
@@ -210,6 +210,7 @@ void CDDModeWrld::OnMapPress(CDDSprite* pSprite) {
           ++it;
         }
       }
+      if (m_pCampaignData) UpdateCastleMarkers(m_pCampaignData->m_castleList.FindByID(nCastleID));
     }
     // The castle's talk of its persons comes with the advisor talk of the castle.
     return;
@@ -367,6 +368,7 @@ LRESULT CDDModeWrld::OnLButtonUp(plat::HWND hwnd, UINT nMessage, WPARAM wParam, 
     case WRLD_SPRITE_BTN_ARMY_OK: ConfirmArmyPanel(); break;
     case WRLD_SPRITE_BTN_ARMY_CANCEL: CancelArmyPanel(); break;
     case WRLD_SPRITE_BTN_MARSHAL: OnMarshalButton(); break;
+    case WRLD_SPRITE_BTN_ADVISOR: ShowAdvisor(); break;
     default:
       OnArmyMenuRelease(nArmed);
       break;

@@ -175,6 +175,7 @@ void CDDModeWrld::ShowPersonDiedDialog(CPerson* pPerson, int32_t nCause, bool bW
   if (bWaitAtCastle) {
     pReport->m_anOwnerData[WRLD_DLG_CATEGORY] = pPerson->m_nBaseCastleID;
     m_parkedDialogs.AddTail(pReport);
+    UpdateCastleMarkers(pPerson->GetBaseCastle());
   } else {
     m_pendingDialogs.AddTail(pReport);
   }

@@ -148,6 +148,8 @@ void CDDModeWrld::StartPlayersTurn(bool bResetArmies, bool /*bSkipWarnings*/) {
   }
   if (CDDScrollScene* pScene = GetScrollScene()) pScene->CentreOn(m_ptTurnViewCentre);
   UpdateFacilitySymbols();
+  // The computer turns may have taken castles or left notices at them.
+  UpdateCastleMarkers(nullptr);
   SetActiveNation(c.m_nPlayerNationID);
   UpdateGameMenuTexts();
 }

@@ -212,7 +212,7 @@ TEST_F(SampleCampaignTest, CampaignZeroHoldsWhatTheScriptedRulesName) {
 // of the master list finds his full and short name among the sample texts (a missing key would
 // show block 0's "#0"). The keys are the build's: its flags decide whether they carry
 // the campaign's id.
-TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
+TEST_F(SampleCampaignTest, PersonsAreNamedThroughTheirNameKeys) {
   GAME_SetBuildGameFlags();
   std::string error;
   ASSERT_TRUE(sampledata::WriteLocalTextFiles(m_dir.Path(), &error)) << error;
@@ -232,7 +232,14 @@ TEST_F(SampleCampaignTest, HistoricalPersonsAreNamedThroughTheirNameKeys) {
     ASSERT_NE(c, nullptr) << nID;
     int nHistorical = 0;
     for (CPerson* p : c->m_personList.m_lstPersons) {
-      if (!p || !p->m_bHistorical) continue;
+      if (!p) continue;
+      if (!p->m_bHistorical) {
+        // The others (three of the rulers among them) are named through their full names.
+        const std::string full = p->m_szFullName;
+        EXPECT_EQ(std::u16string(p->GetDisplayName()), std::u16string(full.begin(), full.end()))
+            << "campaign " << nID << " person " << p->m_nID;
+        continue;
+      }
       ++nHistorical;
       const std::string full = p->m_szFullName;
       const std::string shortName = p->m_strShortName.GetString();

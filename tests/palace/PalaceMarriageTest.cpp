@@ -333,7 +333,13 @@ TEST_F(PalaceMarriageTest, AGeneralMarryingTheRulersDaughterBecomesHisChildAndTh
     ASSERT_NE(pCell, nullptr);
     EXPECT_EQ(pCell->GetParent(), p.GetSprite(q->m_nID + 204052));
     ASSERT_NE(p.GetTextBlock(q->m_nID + 2031779), nullptr);
-    EXPECT_EQ(std::u16string(p.GetTextBlock(q->m_nID + 2031779)->GetText()), std::u16string(spouse->GetDisplayName()));
+    // The spouse's name, cut with a full stop where it is wider than the cell.
+    const std::u16string shown = p.GetTextBlock(q->m_nID + 2031779)->GetText();
+    const std::u16string full = spouse->GetDisplayName();
+    const size_t nKept = shown.size() > 1 && shown.back() == u'.' ? shown.size() - 1 : shown.size();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == full || (nKept < full.size() && full.compare(0, nKept, shown, 0, nKept) == 0))
+        << std::string(shown.begin(), shown.end()) << " / " << std::string(full.begin(), full.end());
   }
   // After an execution both cells are emptied.
   p.UpdateMarriageSlots(pDaughter->m_nID, pGeneral->m_nID, true);

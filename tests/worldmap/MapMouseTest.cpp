@@ -10,6 +10,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/RenderObj.h"
@@ -24,6 +25,7 @@
 #include "persons/Territory.h"
 #include "platform/WinMessages.h"
 #include "worldmap/DDModeWrld.h"
+#include "worldmap/DDModeWrldPanelIds.h"
 #include "WorldMapTestSupport.h"
 
 namespace {
@@ -178,6 +180,120 @@ TEST_F(MapMouseTest, PressOnACastleSelectsItAndFillsItsInformation) {
   EXPECT_FALSE(Scene().GetSprite(94129)->IsVisible());
 }
 
+// The mark over a castle of the player where something waits: a request before a report on the
+// nation, a report before a notice kept at the castle; other nations' castles show none.
+TEST_F(MapMouseTest, CastleMarksShowWhatWaitsAndAPressOnAWaitingNoticeHandsItOn) {
+  CDDModeWrld& w = Begin();
+  CCastle* pTown = Campaign().m_castleList.FindByID(13);
+  CCastle* pForeign = Campaign().m_castleList.FindByID(8);
+  ASSERT_TRUE(pTown && pForeign);
+  ASSERT_EQ(pTown->GetNationID(), Campaign().m_nPlayerNationID);
+  ASSERT_NE(pForeign->GetNationID(), Campaign().m_nPlayerNationID);
+  // Every castle has its two marks, hidden while nothing waits.
+  for (const CCastle* p : Campaign().m_castleList.m_lstCastles) {
+    if (p->IsSpecialCastle()) continue;
+    for (int32_t nBase : {WRLD_SPRITE_CASTLE_MARKER, WRLD_SPRITE_CASTLE_MARKER_MINI}) {
+      const CDDSprite* pMark = Scene().GetSprite(p->m_nID + nBase);
+      ASSERT_NE(pMark, nullptr) << p->m_nID << " " << nBase;
+      EXPECT_FALSE(pMark->IsVisible()) << p->m_nID << " " << nBase;
+    }
+  }
+  CPerson* pFirst = pTown->m_personList.m_lstPersons.front();
+  CPerson* pLast = pTown->m_personList.m_lstPersons.back();
+  ASSERT_NE(pFirst, pLast);
+  CDDSprite* pMark = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_MARKER);
+  CDDSprite* pMini = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_MARKER_MINI);
+  auto* pNotice = new CDDDialog(CPoint2i(213, 171), 3, false);
+  pNotice->m_anOwnerData[WRLD_DLG_CATEGORY] = 13;
+  const struct {
+    uint32_t dwFirst, dwLast;
+    bool bNotice, bSwitch;
+    int32_t nRow;  // -1 hidden
+  } cases[] = {
+      {0, 0, false, true, -1},
+      {PERSON_REPORT_SITUATION, 0, false, true, 0},
+      {PERSON_REPORT_SITUATION, PERSON_REPORT_REQUEST, true, true, 1},
+      {0, 0, true, true, 2},
+      {0, 0, true, false, 2},
+      {0x4, 0, false, true, -1},  // no bit of a report
+  };
+  for (const auto& c : cases) {
+    pFirst->m_dwReportFlags = c.dwFirst;
+    pLast->m_dwReportFlags = c.dwLast;
+    w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
+    if (c.bNotice) w.m_parkedDialogs.AddTail(pNotice);
+    w.m_bMapLayerSwitch = c.bSwitch;
+    w.UpdateCastleMarkers(nullptr);
+    EXPECT_EQ(pMark->IsVisible(), c.nRow >= 0) << c.dwFirst << " " << c.dwLast << " " << c.bNotice;
+    EXPECT_EQ(pMini->IsVisible(), c.nRow >= 0 && c.bSwitch) << c.dwFirst << " " << c.dwLast;
+    if (c.nRow >= 0) {
+      EXPECT_EQ(pMark->GetRow(), c.nRow) << c.dwFirst << " " << c.dwLast << " " << c.bNotice;
+      EXPECT_EQ(pMini->GetRow(), c.nRow);
+    }
+    EXPECT_EQ(pMark->m_nZ, pMark->m_nY + 18683);
+  }
+  w.m_parkedDialogs.m_lstDialogs.remove(pNotice);
+  w.m_bMapLayerSwitch = true;
+  // A foreign castle shows nothing, whatever its persons carry.
+  for (CPerson* p : pForeign->m_personList.m_lstPersons) p->m_dwReportFlags = PERSON_REPORT_REQUEST;
+  w.UpdateCastleMarkers(pForeign);
+  EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER)->IsVisible());
+  EXPECT_FALSE(Scene().GetSprite(8 + WRLD_SPRITE_CASTLE_MARKER_MINI)->IsVisible());
+  // A shown mark is animated by the map's tick.
+  pFirst->m_dwReportFlags = pLast->m_dwReportFlags = 0;
+  w.m_parkedDialogs.AddTail(pNotice);
+  w.UpdateCastleMarkers(pTown);
+  const int32_t nColumn = pMark->GetColumn();
+  w.MapTick();
+  EXPECT_EQ(pMark->GetColumn(), (nColumn + 1) % 24);
+  // A press on the mark of a waiting notice hands the castle's notices on and the mark goes.
+  Scene().CentreOn(pTown->m_ptPosition);
+  Press(PointOn(13 + WRLD_SPRITE_CASTLE_MARKER));
+  EXPECT_EQ(w.m_parkedDialogs.GetCount(), 0);
+  EXPECT_TRUE(std::find(w.m_pendingDialogs.m_lstDialogs.begin(), w.m_pendingDialogs.m_lstDialogs.end(),
+                        pNotice) != w.m_pendingDialogs.m_lstDialogs.end());
+  EXPECT_FALSE(pMark->IsVisible());
+  EXPECT_FALSE(pMini->IsVisible());
+}
+
+// The buttons around the map are there to be pressed: each is a fixed sprite with its tooltip
+// where the pointer can reach it, and a click on it does its work.
+TEST_F(MapMouseTest, TheButtonsAroundTheMapExistAndAct) {
+  CDDModeWrld& w = Begin();
+  const CDDSprite* pMiniMap = Scene().GetSprite(WRLD_SPRITE_MINIMAP);
+  ASSERT_NE(pMiniMap, nullptr);
+  for (int32_t nID : {60265, 60266, 60267, 60268, 60269, WRLD_SPRITE_BTN_AGENTS, WRLD_SPRITE_NEXT_TURN,
+                      WRLD_SPRITE_BTN_PALACE, WRLD_SPRITE_BTN_HOME, WRLD_SPRITE_BTN_ADVISOR}) {
+    const CDDSprite* p = Scene().GetSprite(nID);
+    ASSERT_NE(p, nullptr) << nID;
+    EXPECT_TRUE(p->IsVisible()) << nID;
+    EXPECT_TRUE(p->m_dwFlags & RF_FIXED) << nID;
+    EXPECT_GT(p->m_nWidth, 0) << nID;
+    EXPECT_TRUE(p->m_nX >= 0 && p->m_nY >= 0 && p->m_nX + p->m_nWidth <= 1024 && p->m_nY + p->m_nHeight <= 768) << nID;
+  }
+  // The zoom column starts 10 below the mini-map's top at x 11, one button under the other.
+  EXPECT_EQ(Scene().GetSprite(60265)->GetPosition(), CPoint2i(11, pMiniMap->m_nY + 10));
+  EXPECT_EQ(Scene().GetSprite(60266)->m_nY, pMiniMap->m_nY + 10 + Scene().GetSprite(60265)->m_nHeight);
+  EXPECT_EQ(Scene().GetSprite(WRLD_SPRITE_BTN_ADVISOR)->GetPosition(), CPoint2i(942, 12));
+  const CDDSprite* pConfirm = Scene().GetSprite(WRLD_SPRITE_MOVE_CONFIRM);
+  ASSERT_NE(pConfirm, nullptr);
+  EXPECT_FALSE(pConfirm->IsVisible());
+  // Zoom in and to the minimum.
+  const double dZoom = Scene().GetZoom();
+  Click(PointOn(60266));
+  EXPECT_NEAR(Scene().GetZoom(), std::min(dZoom + 0.05, Scene().m_dMaxZoom), 1e-9);
+  Click(PointOn(60269));
+  EXPECT_NEAR(Scene().GetZoom(), Scene().m_dMinZoom, 1e-9);
+  // The advisor speaks as a pop-up.
+  Click(PointOn(WRLD_SPRITE_BTN_ADVISOR));
+  EXPECT_TRUE(w.m_pCurrentDialog != nullptr || !w.m_pendingDialogs.m_lstDialogs.empty());
+  w.CloseDialog();
+  while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+  // End of turn: the computer's turns begin.
+  Click(PointOn(WRLD_SPRITE_NEXT_TURN));
+  EXPECT_TRUE(w.m_bComputerTurn);
+}
+
 TEST_F(MapMouseTest, MoveModeConfirmsThePreviewedRouteWithoutSelectingTheCastle) {
   CDDModeWrld& w = Begin();
   CWorldArmy* pArmy = Campaign().m_worldArmyList.FindByID(9999);
@@ -275,8 +391,18 @@ TEST_F(MapMouseTest, RolloverStaysUntilTheMouseMeetsAnotherSprite) {
 
 TEST_F(MapMouseTest, KeyTFlipsTheNamePlatesOutsideTheComputersTurn) {
   CDDModeWrld& w = Begin();
-  Scene().NewImageSet(FILE_AddVariantFolder("images\\wrld\\wrld_icon_develop_facilities.BMP"), 777, 1, 6, nullptr, true);
-  const CDDSprite* pPlate = Scene().NewFieldSprite1(777, 13 + 78, 2600, 1750, -1);
+  // Every castle has its plate from the names picture: row n - 1 for castle n, right of and below
+  // the castle.
+  for (const CCastle* pCastle : Campaign().m_castleList.m_lstCastles) {
+    if (pCastle->IsSpecialCastle()) continue;
+    const CDDSprite* p = Scene().GetSprite(pCastle->m_nID + WRLD_SPRITE_CASTLE_NAME_PLATE);
+    ASSERT_NE(p, nullptr) << pCastle->m_nID;
+    EXPECT_EQ(p->GetRow(), pCastle->m_nID - 1);
+    const CDDSprite* pCastleSprite = Scene().GetSprite(pCastle->m_nID + 2);
+    EXPECT_EQ(p->GetPosition(), CPoint2i(pCastle->m_ptPosition.m_nX - pCastleSprite->m_nWidth / 2 + 85,
+                                         pCastle->m_ptPosition.m_nY + 50));
+  }
+  const CDDSprite* pPlate = Scene().GetSprite(13 + WRLD_SPRITE_CASTLE_NAME_PLATE);
   ASSERT_NE(pPlate, nullptr);
   const bool bShown = pPlate->IsVisible();
   w.m_bCityPanelOpen = true;  // a panel does not stop it

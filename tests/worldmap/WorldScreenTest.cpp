@@ -131,6 +131,26 @@ TEST_F(WorldScreenTest, IrdaStartsTheMapFromTheRootFolders) {
   EXPECT_NE(w.GetScrollScene()->GetSprite(93822), nullptr);
 }
 
+TEST_F(WorldScreenTest, IrdaLoadsTheSampleSlotFromTheRootFolders) {
+  // The saved slot as the load screen hands it over, read where Irda keeps its slots.
+  SetVariant(EGameVariant::Irda);
+  CDDModeWrld& w = Enter(SavedGameEntry());
+  bool bFound = false;
+  CSavedGameSlotInfo info;
+  const bool bRead = SAVEDSLOT_ReadSlot(sampledata::kSampleSavedSlots[0], &info, &bFound);
+  const HRESULT hr = w.Init();
+  const std::string log = NewLog();
+  SetVariant(EGameVariant::Brask);
+  EXPECT_TRUE(bRead && bFound);
+  EXPECT_EQ(info.m_nNationID, sampledata::kSamplePlayerNationID);
+  ASSERT_EQ(hr, 0) << log;
+  ASSERT_NE(w.m_pCampaignData, nullptr);
+  EXPECT_EQ(w.m_pCampaignData->m_nPlayerNationID, sampledata::kSamplePlayerNationID);
+  const CNation* pPlayer = w.m_pCampaignData->m_nationList.GetNationByID(sampledata::kSamplePlayerNationID);
+  ASSERT_TRUE(pPlayer && pPlayer->GetCapital());
+  EXPECT_NE(w.GetScrollScene()->GetSprite(pPlayer->GetCapital()->m_nID + 2), nullptr);
+}
+
 TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   CDDModeWrld& w = Start();
   const int32_t nMonth = MonthCount(w);

@@ -7,6 +7,7 @@
 #include "engine2d/image/MyImage.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/InterfaceArt.h"
+#include "sampledata/MenuFiles.h"
 #include "sampledata/Paint.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
@@ -145,6 +146,19 @@ bool WriteCampaignRoadFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const bool ok = WriteCampaignRoadPictures(dir, error);
+  g_dwGameFlags = flags;
+  g_dwGameFlags2 = flags2;
+  return ok;
+}
+
+bool WriteIrdaCampaignLoadFiles(const std::string& dir, std::string* error) {
+  const uint32_t flags = g_dwGameFlags;
+  const uint32_t flags2 = g_dwGameFlags2;
+  g_dwGameFlags = 0;
+  g_dwGameFlags2 = 0;
+  GAME_SetBuildGameFlags();
+  g_dwGameFlags &= ~GAMEFLAG_ANY_VARIANT;
+  const bool ok = WriteCampaignLoadPictures(dir, error) && WriteSampleSavedSlots(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

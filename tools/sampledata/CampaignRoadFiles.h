@@ -19,6 +19,9 @@ bool WriteStoryEventPictures(const std::string& dir, std::string* error);
 // difficulty buttons, the briefing's background, dialog panel, page marker, border map and
 // army-movement layers (the start's and mission 7's), behind the running variant's folder.
 bool WriteMissionCampaignPictures(const std::string& dir, std::string* error);
+// The campaign load screen's pictures and the sample's saved slots once more in the root folders,
+// where Irda (which has no variant folder) reads them.
+bool WriteIrdaCampaignLoadFiles(const std::string& dir, std::string* error);
 // Writes the road's pictures for the Brask build under `dir`.
 bool WriteCampaignRoadFiles(const std::string& dir, std::string* error);
 

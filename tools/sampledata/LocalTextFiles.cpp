@@ -1892,7 +1892,12 @@ const std::vector<LookupName>& SampleHistoricalNames() {
   for (int32_t nCampaign = 0; nCampaign < kSampleMasterListCampaigns; ++nCampaign) {
     pCampaign->m_nCampaignID = nCampaign;
     for (CPerson* p : pCampaign->m_personList.m_lstPersons) {
-      if (!p || !p->m_bHistorical) continue;
+      if (!p) continue;
+      // The other persons are shown through their full name, which is their name's key.
+      if (!p->m_bHistorical) {
+        if (p->m_szFullName[0]) add(p->m_szFullName, p->m_szFullName);
+        continue;
+      }
       add(p->GetNameTextKey(), p->m_szFullName);
       add(p->GetCommonNameTextKey(), p->m_szCommonName);
       add(p->GetShortNameTextKey(), p->m_strShortName.GetString());

@@ -44,7 +44,8 @@ struct LookupName {
 };
 extern const std::vector<LookupName> kLookupNames;
 // The historical persons of the sample campaign under their name keys (full, common and short
-// name) for every campaign id of the start master list: the game shows them through the keys.
+// name) for every campaign id of the start master list, and its other persons under their full
+// names: the game shows them through the keys.
 const std::vector<LookupName>& SampleHistoricalNames();
 // The sample campaign's castles under their names in the city section: the castle information
 // and the dialogs that name a castle show them through it.

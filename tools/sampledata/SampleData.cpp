@@ -85,6 +85,7 @@ bool WriteSampleData(const std::string& dir, std::string* error) {
       WriteMapPanelFiles,
       WritePalaceFiles,
       WriteCampaignRoadFiles,
+      WriteIrdaCampaignLoadFiles,
       WriteScriptedEventFiles,
       WriteDebriefFiles,
   };

@@ -1,12 +1,17 @@
 #include "sampledata/WorldScreenFiles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "campaign/CampaignData.h"
+#include "campaign/Castle.h"
 #include "engine2d/image/MyImage.h"
 #include "foundation/geometry/Rect2i.h"
 #include "sampledata/JpegWriter.h"
 #include "sampledata/Paint.h"
+#include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/SampleImages.h"
 #include "sampledata/ToneWave.h"
@@ -127,6 +132,24 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
     };
     if (!WriteCells(dir, FILE_AddVariantFolder(rel), 48, 44, 1, 5, castle, error)) return false;
   }
+  // The castles' name plates: row n - 1 names castle n of the sample campaign (37 rows in Brask,
+  // 29 elsewhere); a castle number the campaign lacks gets an empty plate.
+  {
+    std::unique_ptr<CCampaignData> pCampaign = BuildSampleCampaign();
+    const int nRows = GAME_GetVariant() == EGameVariant::Brask ? 37 : 29;
+    auto plateOf = [&](CPaint& p, const CRect2i& rc, int r, int) {
+      p.Parchment(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1), 0xC0DE + r);
+      const CCastle* pCastle = pCampaign->m_castleList.FindByID(r + 1);
+      if (pCastle && *pCastle->m_strName.GetString()) {
+        TextStyle style;
+        style.size = 12;
+        p.TextCentred(rc, pCastle->m_strName.GetString(), style);
+      }
+    };
+    if (!WriteCells(dir, FILE_AddVariantFolder("images\\wrld\\wrld_icon_castleNames.bmp"), 100, 18, nRows, 1,
+                    plateOf, error))
+      return false;
+  }
   // The purple templates: army symbol (nine headings and fortified, selected column), map dots.
   auto symbol = [](CPaint& p, const CRect2i& rc, int r, int c) {
     const double cx = (rc.m_nLeft + rc.m_nRight) / 2.0, cy = (rc.m_nTop + rc.m_nBottom) / 2.0;
@@ -150,6 +173,24 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
     p.Parchment(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 0x57A7);
     p.GoldFrame(CRect2i(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight, rc.m_nBottom), 3);
   };
+  // The castle's mark: a coloured disc with an exclamation mark that swells and shrinks over the
+  // 24 columns; row 0 a report (blue), 1 a request (red), 2 a waiting notice (gold).
+  auto exclamation = [](CPaint& p, const CRect2i& rc, int r, int c) {
+    static const uint32_t kRowColours[3] = {MakeColorValue(60, 110, 220), MakeColorValue(210, 40, 30),
+                                            MakeColorValue(230, 180, 40)};
+    const double w = rc.m_nRight - rc.m_nLeft, h = rc.m_nBottom - rc.m_nTop;
+    const double cx = rc.m_nLeft + w / 2.0, cy = rc.m_nTop + h / 2.0;
+    const double swell = 0.8 + 0.2 * (c < 12 ? c : 23 - c) / 11.0;
+    p.Disc(cx, cy, swell * w / 2.0 - 1, kRowColours[r % 3]);
+    const int bar = std::max(1, static_cast<int>(w / 8));
+    const uint32_t white = MakeColorValue(250, 250, 250);
+    p.Fill(CRect2i(static_cast<int>(cx) - bar, static_cast<int>(cy - h / 4), static_cast<int>(cx) + bar,
+                   static_cast<int>(cy + h / 12)),
+           white);
+    p.Fill(CRect2i(static_cast<int>(cx) - bar, static_cast<int>(cy + h / 6), static_cast<int>(cx) + bar,
+                   static_cast<int>(cy + h / 6) + 2 * bar),
+           white);
+  };
   struct Cells {
     const char* rel;
     int w, h, rows, cols;
@@ -162,10 +203,37 @@ bool WriteWorldScreenPictures(const std::string& dir, std::string* error) {
       {"images\\wrld\\wrld_icon_multiplearmies.bmp", 36, 8, 1, 10, bars},
       {"images\\wrld\\wrld_icon_aicontrolledarmy.bmp", 14, 14, 1, 3, marker},
       {"images\\wrld\\Wrld_icon_GameStatus.bmp", 400, 120, 1, 1, status},
+      {"images\\cmn\\cmn_anim_exclamation_45.bmp", 24, 24, 3, 24, exclamation},
+      {"images\\cmn\\cmn_anim_exclamation_45Mini.bmp", 10, 10, 3, 24, exclamation},
   };
   for (const Cells& c : cells)
     if (!WriteCells(dir, FILE_AddVariantFolder(c.rel), c.w, c.h, c.rows, c.cols, c.paint, error))
       return false;
+  // The buttons around the map, three columns each (normal, under the mouse, pressed): stone
+  // plates in a gold frame, lighter under the mouse and sunken when pressed.
+  auto plate = [](CPaint& p, const CRect2i& rc, int, int c) {
+    const CRect2i in(rc.m_nLeft + 1, rc.m_nTop + 1, rc.m_nRight - 1, rc.m_nBottom - 1);
+    p.Stone(in, 0x5EED + static_cast<uint32_t>(c), 12);
+    if (c == 1) p.Fill(CRect2i(in.m_nLeft + 3, in.m_nTop + 3, in.m_nRight - 3, in.m_nTop + 5), MakeColorValue(240, 220, 150));
+    p.Bevel(in, 2, 0.45, c == 2);
+    p.GoldFrame(in, 1);
+  };
+  struct Plate {
+    std::string path;
+    int w, h;
+  };
+  const Plate plates[] = {
+      {FILE_GetFileName(2865), 90, 36},  // end of turn
+      {FILE_GetFileName(2867), 90, 36},  // palace
+      {FILE_GetFileName(10242), 90, 36},  // the capital
+      {FILE_GetFileName(2871), 24, 24}, {FILE_GetFileName(2872), 24, 24}, {FILE_GetFileName(2873), 24, 24},
+      {FILE_GetFileName(2874), 24, 24}, {FILE_GetFileName(2875), 24, 24},  // zooms
+      {FILE_GetFileName(2878), 40, 40},  // move confirmation
+      {FILE_AddVariantFolder("Images\\wrld\\wrld_btn_MiniMap_ShowNinja.bmp"), 28, 24},
+      {FILE_AddVariantFolder("images\\cmn\\advisor_btn.bmp"), 60, 60},
+  };
+  for (const Plate& b : plates)
+    if (!b.path.empty() && !WriteCells(dir, b.path, b.w, b.h, 1, 3, plate, error)) return false;
   // Five clouds: puffs of white of different spreads.
   for (int k = 1; k <= 5; ++k) {
     char rel[64];
