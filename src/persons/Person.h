@@ -44,10 +44,6 @@ constexpr uint32_t PERSON_JOB_GOVERNMENT_MASK = 0x4760;
 // The same with the ruler.
 constexpr uint32_t PERSON_JOB_GOVERNMENT_OR_RULER_MASK = 0x4770;
 
-// Report flags: what a person waits to tell his ruler at his castle.
-constexpr uint32_t PERSON_REPORT_SITUATION = 0x1;  // the nation's situation
-constexpr uint32_t PERSON_REPORT_REQUEST = 0x2;    // a request of his own
-
 // The title code of no rank, every person's default; codes 0..46 are ranks 1..47.
 constexpr int32_t TITLE_PEASANT = 47;
 // The current year of a person without campaign data.
@@ -530,9 +526,6 @@ class CPerson {
   void SetCavalryLimit(int32_t nCount) { m_nCavalryLimit = nCount; }
 
   int32_t m_nRating = 50;  // 0..99: the rating the battles of Ozul and Irda change
-  // PERSON_REPORT_* bits. Not stored: the person record has no field for them, and nothing in the
-  // campaign raises a report yet, so every person starts and stays without one.
-  uint32_t m_dwReportFlags = 0;
 
   // What a battle's division reads of its general and changes in him.
   int GetCombatSkill(bool bWithItems) const;
