@@ -19,11 +19,11 @@ class ArmyAIAssaultTest : public ArmyCastleTest {
 
 TEST_F(ArmyAIAssaultTest, NearPostsAreStormedAndBesiegersKeepTheirPost) {
   Attacker().m_nTemperament = 2;
-  CDivision* d1 = AddDivision(0, 1, {4000, 1500});  // 1340 before the north wall's post
-  CDivision* d2 = AddDivision(0, 2, {4000, 7000});  // 1840 before the gate's post
-  CDivision* d3 = AddDivision(0, 3, {6500, 4000});  // besieges the east wall already
+  CDivision* d1 = AddDivision(0, 1, {1600, 289});  // 1329 before the north-west tower's post
+  CDivision* d2 = AddDivision(0, 2, {4000, 4360});  // 1840 before the gate's post
+  CDivision* d3 = AddDivision(0, 3, {6500, 1360});  // besieges the east wall already
   d3->m_pSiegeTarget = m_pEast;
-  CDivision* d4 = AddDivision(0, 4, {4000, 1000});  // on the line and holding
+  CDivision* d4 = AddDivision(0, 4, {4000, 3600});  // on the line and holding
   d4->m_dwStateFlags |= 0x100;
   d4->m_dwOrderFlags = DIV_FLAG_HOLD;
   Attacker().ExecuteStanceGeneralMode4();
@@ -33,9 +33,9 @@ TEST_F(ArmyAIAssaultTest, NearPostsAreStormedAndBesiegersKeepTheirPost) {
     CTerrain* post;
     CPoint2i target;
     float facing;
-  } expected[] = {{d1, m_pNorth, {4000, 2870}, 180.0f},
-                  {d2, m_pGate, {4000, 5130}, 0.0f},
-                  {d3, m_pEast, {5130, 4000}, 270.0f}};
+  } expected[] = {{d1, m_pTower, {2950, 310}, 135.0f},
+                  {d2, m_pGate, {4000, 2490}, 0.0f},
+                  {d3, m_pEast, {5130, 1360}, 270.0f}};
   for (const auto& e : expected) {
     EXPECT_EQ(e.d->m_pSiegeTarget, e.post) << e.d->m_nDivID;
     EXPECT_EQ(e.d->m_Order.GetType(), ORDER_ATTACK) << e.d->m_nDivID;
@@ -52,7 +52,7 @@ TEST_F(ArmyAIAssaultTest, AssaultTargetChosenOnceAndStormedByThree) {
   // Temperament 3: three go for the assault target on the left wing, the other two for the
   // remaining posts; the target stays the same on the next call.
   Attacker().m_nTemperament = 3;
-  for (int n = 1; n <= 5; ++n) AddDivision(0, n, {1000 + 1500 * n, 200});
+  for (int n = 1; n <= 5; ++n) AddDivision(0, n, {1000 + 1500 * n, 5200});
   Attacker().ExecuteStanceGeneralMode4();
   CTerrain* target = Attacker().m_pAssaultTarget;
   ASSERT_NE(target, nullptr);
@@ -87,7 +87,7 @@ TEST_F(ArmyAIAssaultTest, VariantsChooseTheirExecutorRules) {
   // the breach counters are drawn with the target: 1..4, the side breaches half of them.
   ScopedGameFlags ulvo{GAMEFLAG_ULVO};
   Attacker().m_nTemperament = 3;
-  CDivision* d1 = AddDivision(0, 1, {4000, 1500});
+  CDivision* d1 = AddDivision(0, 1, {4000, 3500});
   Attacker().ExecuteStanceUlvoPemraMode4();
   CTerrain* target = Attacker().m_pAssaultTarget;
   ASSERT_NE(target, nullptr);
@@ -98,7 +98,7 @@ TEST_F(ArmyAIAssaultTest, VariantsChooseTheirExecutorRules) {
   EXPECT_EQ(Attacker().m_nSideBreaches, Attacker().m_nAssaultBreaches / 2);
   // With no enemy flag left the executors send nothing.
   Defender().m_bHasFlags = false;
-  CDivision* d2 = AddDivision(0, 2, {4000, 1500});
+  CDivision* d2 = AddDivision(0, 2, {4000, 3500});
   Attacker().ExecuteStanceUlvoPemraMode4();
   Attacker().ExecuteStanceGeneralMode4();
   EXPECT_EQ(d2->m_Order.GetType(), -1);

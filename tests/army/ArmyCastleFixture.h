@@ -31,10 +31,10 @@ class ArmyCastleTest : public WorkDirTest {
     SeedRandomStream(0, 1234);
     m_bf = LoadSampleCastleField();
     ASSERT_NE(m_bf, nullptr);
-    m_pNorth = UsePost({4000, 2840}, 1);
-    m_pEast = UsePost({5160, 4000}, 1);
-    m_pTower = UsePost({2929, 2929}, 0);
-    m_pGate = UsePost({4000, 5160}, 0);
+    m_pNorth = UsePost({4000, 200}, 1);
+    m_pEast = UsePost({5160, 1360}, 1);
+    m_pTower = UsePost({2929, 289}, 0);
+    m_pGate = UsePost({4000, 2520}, 0);
     ASSERT_TRUE(m_pNorth && m_pEast && m_pTower && m_pGate);
     // Only these four of the castle's posts are in use.
     for (int list : {0, 2}) {

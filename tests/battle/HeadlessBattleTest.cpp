@@ -13,6 +13,9 @@
 #include "command/CommandTypes.h"
 #include "battlesim/HeadlessBattle.h"
 #include "battlesim/SeedTable.h"
+#include "battlefield/TctcInfo.h"
+#include "campaign/CampaignData.h"
+#include "menus/DDModeMenu.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
 #include "persons/Person.h"
@@ -20,6 +23,7 @@
 #include "sampledata/BattlefieldFiles.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "foundation/io/FileStream.h"
+#include "foundation/io/Log.h"
 #include "shell/GameFlags.h"
 #include "support/SampleSet.h"
 #include "support/ScopedGlobals.h"
@@ -336,7 +340,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
   // Which posts the holders take first depends on the battle's draws: in the battle of this seed
   // they are given posts of every kind within the frames below. The holders start back in the
   // castle, north of the keep, so that they come to the posts only by the orders looked for.
-  battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 3300);
+  battle.m_Info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(4000, 660);
   std::string error;
   ASSERT_TRUE(battle.Build(2, &error)) << error;
   CArmy* holder = battle.m_pBattlefield->m_Armies.m_lstArmies.back();
@@ -354,7 +358,7 @@ TEST_F(HeadlessBattleTest, CastleHoldersManThePostsOfTheGateTowersAndWalls) {
     if (t->m_bPost) gate = t;
   }
   ASSERT_NE(gate, nullptr);
-  EXPECT_EQ(gate->m_ptPosition, CPoint2i(4000, 5160));
+  EXPECT_EQ(gate->m_ptPosition, CPoint2i(4000, 2520));
   EXPECT_GT(gate->m_nSiegeValueA, 50);
   // Where the defenders of a post stand: 100 behind it, inside the castle.
   auto spot = [](const CTerrain* t) {
@@ -465,7 +469,7 @@ TEST_F(HeadlessBattleTest, TheWatchCountsTheCastlePostsMannedBeforeContact) {
     EXPECT_GE(nManned, 3);
     // The gate post's defenders fall: one post fewer is manned.
     for (CUnit* u : field.m_Units.m_lstUnits)
-      if (u->m_nArmyID == 1 && GetPointDistance(u->GetPosition(false), CPoint2i(4000, 5060)) < 120)
+      if (u->m_nArmyID == 1 && GetPointDistance(u->GetPosition(false), CPoint2i(4000, 2420)) < 120)
         u->m_bAlive = false;
     watch.Observe(field, 1, false);
     EXPECT_EQ(watch.GetPostsManned(), nManned - 1);
@@ -514,6 +518,88 @@ TEST_F(HeadlessBattleTest, CastleHoldersKeepThePostsWhileTheAttackersComeOn) {
     SCOPED_TRACE(d->m_nDivID);
     EXPECT_NE(d->GetOrderType(), ORDER_ATTACK);
     EXPECT_NE(d->GetOrderType(), ORDER_CHARGE);
+  }
+}
+
+// The record the main menu hands the deployment screen for its quick battle of the number given,
+// written into the folder given.
+static void WriteQuickBattleRecord(const std::string& strFile, int nScenario) {
+  struct QuickBattleMenu : CDDModeMenuBrask {
+    QuickBattleMenu() : CDDModeMenuBrask(nullptr) {}
+    ~QuickBattleMenu() override { delete m_pInterModeData; }
+  };
+  // The menu's campaign and the record log their fields; nothing of that is looked at here.
+  ScopedValue<uint32_t> threshold{g_nLogThreshold, LOG_QUIET};
+  QuickBattleMenu menu;
+  menu.m_nScenarioNumber = nScenario;
+  std::string reason;
+  std::unique_ptr<CTctcInfo> pRecord(menu.BuildQuickBattle(reason));
+  ASSERT_NE(pRecord, nullptr) << reason;
+  std::unique_ptr<CCampaignData> pCampaign(pRecord->m_pCampaignData);
+  EXPECT_EQ(pRecord->m_bCastleBattle, 1);
+  CFileStream fs;
+  ASSERT_TRUE(fs.Open(strFile.c_str(), "wb"));
+  pRecord->Write(fs);
+}
+
+// The main menu's quick battle 12 is a castle battle on the sample castle. The deployment places
+// a castle battle's holders 0.26 of the field's depth from its north edge: inside the castle's
+// walls, behind its gate, while the attackers start outside them.
+TEST_F(HeadlessBattleTest, TheQuickCastleBattlesHoldersStartInsideTheCastle) {
+  const char* const kRecord = "quick12.tci";
+  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
+  battlesim::SOptions options;
+  options.strDataDir = m_dir.Path();
+  options.strTctcFile = kRecord;
+  battlesim::CHeadlessBattle battle;
+  std::string error;
+  ASSERT_TRUE(battle.Load(options, &error)) << error;
+  const int k = sampledata::kCastleNorthOfCentre;
+  const CRect2i inside(2880, 2880 - k, 5120, 5120 - k);
+  const CPoint2i gate(4000, 5160 - k);
+  int nHolders = 0;
+  for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies)
+    for (const CDivision* d : army->m_listDivisions.m_lstDivisions) {
+      SCOPED_TRACE(testing::Message() << "army " << army->m_nArmyID << " division " << d->m_nDivID);
+      EXPECT_EQ(inside.Contains(d->GetPosition()), army->m_bIsCastleDefender);
+      if (army->m_bIsCastleDefender) {
+        ++nHolders;
+        EXPECT_LT(d->GetPosition().m_nY, gate.m_nY);
+      } else {
+        EXPECT_GT(d->GetPosition().m_nY, gate.m_nY);
+      }
+    }
+  EXPECT_GT(nHolders, 0);
+  // The holders' front division stands behind the gate, near enough to man its post.
+  battlesim::CBattleWatch watch;
+  watch.Observe(*battle.m_pBattlefield, 0, false);
+  EXPECT_GE(watch.GetPostsManned(), 1);
+}
+
+// With both armies on the computer's AI, quick battle 12 is fought to an end: before, the
+// holders stood outside the castle's far wall and the attackers at its closed gate, and no shot
+// fell in 10,000 frames.
+TEST_F(HeadlessBattleTest, TheQuickCastleBattleEndsWithBothArmiesOnTheComputer) {
+  const char* const kRecord = "quick12.tci";
+  WriteQuickBattleRecord(m_dir.Path() + "/" + kRecord, 12);
+  for (int seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    battlesim::SOptions options;
+    options.strDataDir = m_dir.Path();
+    options.strTctcFile = kRecord;
+    options.nSeed = seed;
+    options.bAllComputer = true;
+    battlesim::CHeadlessBattle battle;
+    std::string error;
+    ASSERT_TRUE(battle.Load(options, &error)) << error;
+    for (const CArmy* army : battle.m_pBattlefield->m_Armies.m_lstArmies)
+      EXPECT_FALSE(army->m_Player.IsHuman());
+    int f = 0;
+    while (!battle.IsOver() && f < kMaxFrames) {
+      battle.RunFrame();
+      ++f;
+    }
+    EXPECT_TRUE(battle.IsOver()) << "still fighting after " << f << " frames";
   }
 }
 

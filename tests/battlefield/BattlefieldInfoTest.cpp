@@ -134,7 +134,7 @@ TEST_F(BattlefieldInfoTest, SampleBattlefieldsLoadWhole) {
     // side.
     CBattlePathController& walker = info->m_PathController[0];
     CPt2iList path;
-    const CPoint2i to = c.castle ? CPoint2i(4000, 3400) : CPoint2i(1000, 1000);
+    const CPoint2i to = c.castle ? CPoint2i(4000, 760) : CPoint2i(1000, 1000);
     ASSERT_TRUE(walker.GetPath(CPoint2i(7000, 7500), to, true, &path, 4, nullptr));
     EXPECT_GE(path.GetCount(), 3);
     EXPECT_TRUE(PathIsWalkable(walker, path));

@@ -227,10 +227,10 @@ TEST_F(BattlefieldTest, QueriesReturnExactlyTheUnitsAndObjectsInside) {
     EXPECT_TRUE(found->m_rcUnit.Contains(p));
   }
   CTerrainList at;
-  bf->CollectTerrainObjectsAtPoint(CPoint2i(2880, 2880), &at, false, 0xFFFFFFFF, false);
+  bf->CollectTerrainObjectsAtPoint(CPoint2i(2880, 240), &at, false, 0xFFFFFFFF, false);
   EXPECT_EQ(at.GetCount(), 3);  // two walls meeting in a corner tower
-  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 4000), false, 0x2)->m_dwType, 0x2u);
-  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 4000), false, 0x4), nullptr);
+  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 1360), false, 0x2)->m_dwType, 0x2u);
+  EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(4000, 1360), false, 0x4), nullptr);
   EXPECT_EQ(bf->FindTerrainObjectAtPoint(CPoint2i(8000, 4000), false, 0xFFFFFFFF), nullptr);
 }
 
@@ -259,11 +259,11 @@ TEST_F(BattlefieldTest, BlockageFlagsNameWhatMeetsARectangle) {
       {CRect2i(1995, 2290, 2005, 2300), mover, 0x24 | 0x10},    // an enemy of type 0
       {CRect2i(2290, 2290, 2300, 2300), mover, 0x1008 | 0x10},  // a division general
       // The north wall; the rectangle's bottom edge reaches the wall's impassable path cells.
-      {CRect2i(3000, 2790, 3010, 2800), mover, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
-      {CRect2i(3000, 2780, 3010, 2799), nullptr, 0},
-      {CRect2i(3000, 2780, 3010, 2800), nullptr, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
+      {CRect2i(3000, 150, 3010, 160), mover, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
+      {CRect2i(3000, 140, 3010, 159), nullptr, 0},
+      {CRect2i(3000, 140, 3010, 160), nullptr, 0x1 | 0x80000 | 0x40000000 | 0x1008000},
       {CRect2i(1995, 2290, 2005, 2300), nullptr, 0},  // no unit: units ignored
-      {CRect2i(4000, 4000, 4010, 4010), mover, 0x1 | 0x10000 | 0x1008000},  // the keep, impassable
+      {CRect2i(4000, 1360, 4010, 1370), mover, 0x1 | 0x10000 | 0x1008000},  // the keep, impassable
       {CRect2i(1000, 1000, 1010, 1010), mover, 0},
   };
   for (const Case& c : cases)
@@ -305,11 +305,11 @@ TEST_F(BattlefieldTest, SideAndStructureQueries) {
   EXPECT_TRUE(hostile.Contains(foe));
   // The keep (kind 0x2) at its structure rectangle; walls by level 2, edges included.
   CTerrainList keep, walls, none;
-  EXPECT_TRUE(bf->GetKind7StructureAtPoint(CPoint2i(4320, 4320), &keep));
-  EXPECT_FALSE(bf->GetKind7StructureAtPoint(CPoint2i(4321, 4320), &none));
-  bf->GetTerrainObjectsAtPoint(CPoint2i(2880, 2880), &walls, false, false, 2);
+  EXPECT_TRUE(bf->GetKind7StructureAtPoint(CPoint2i(4320, 1680), &keep));
+  EXPECT_FALSE(bf->GetKind7StructureAtPoint(CPoint2i(4321, 1680), &none));
+  bf->GetTerrainObjectsAtPoint(CPoint2i(2880, 240), &walls, false, false, 2);
   EXPECT_EQ(walls.GetCount(), 3);
-  EXPECT_FALSE(bf->GetStructureAtPoint(CPoint2i(2880, 2880), &none));  // Brask: no upper layer
+  EXPECT_FALSE(bf->GetStructureAtPoint(CPoint2i(2880, 240), &none));  // Brask: no upper layer
 }
 
 TEST_F(BattlefieldTest, FindUnitAtPointDrawsOncePerCallPeekNever) {
@@ -367,7 +367,7 @@ TEST_F(BattlefieldTest, PlacedUnitsStandOnFreeGroundApart) {
     const CPathMapInformation& map = bf->m_Info.m_PathController[0].m_PathMap;
     std::vector<CUnit*> placed;
     // An army crowded onto one spot by the river bank, one on the castle wall, one at the map edge.
-    for (CPoint2i centre : {CPoint2i(2000, 3830), CPoint2i(4000, 2840), CPoint2i(7995, 7995)}) {
+    for (CPoint2i centre : {CPoint2i(2000, 3830), CPoint2i(4000, 200), CPoint2i(7995, 7995)}) {
       for (int i = 0; i < 25; ++i) {
         CUnit* u = NewUnit(i % 2, centre);
         u->m_rcFootprint = CRect2i(-6, -6, 6, 6);
@@ -451,9 +451,10 @@ TEST_F(BattlefieldTest, LineTestsAgreeWithThePathFiles) {
 TEST_F(BattlefieldTest, TerrainLineOfSight) {
   auto bf = Load(kCastleFieldName);
   AddCastle(*bf);
-  EXPECT_TRUE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2000), CPoint2i(4000, 3000)));
-  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2000), CPoint2i(4000, 2700)));
-  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(4000, 2835), CPoint2i(4000, 2842)));  // 7 apart
+  // Across the south wall from outside, up to it, and within its box.
+  EXPECT_TRUE(bf->IsLineBlockedByTerrain(CPoint2i(3000, 3360), CPoint2i(3000, 2360)));
+  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(3000, 3360), CPoint2i(3000, 2660)));
+  EXPECT_FALSE(bf->IsLineBlockedByTerrain(CPoint2i(3000, 2525), CPoint2i(3000, 2518)));  // 7 apart
 }
 
 TEST_F(BattlefieldTest, TurnedTargetsFindAClearLine) {
@@ -484,36 +485,36 @@ TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
   auto bf = Load(kCastleFieldName);
   AddCastle(*bf);
   for (CTerrain* t : bf->m_Terrain.m_lstObjects) t->m_anStopPercent = {101};
-  // Up to the north wall (its box starts at y 2800): 267 samples with one unit draw each, then
+  // Up to the south wall from outside (its box ends at y 2560): 267 samples with one unit draw each, then
   // the wall's stop roll.
   int before = GetRandomDrawCount();
   CBattlefield::CTraceHit hit =
-      bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), nullptr, 0.0, nullptr, 2);
+      bf->TraceLine(CPoint2i(3000, 3360), CPoint2i(3000, 1860), nullptr, 0.0, nullptr, 2);
   ASSERT_NE(hit.pTerrain, nullptr);
   EXPECT_TRUE(hit.pTerrain->m_dwType & 0x4000000);
   EXPECT_EQ(hit.pUnit, nullptr);
   EXPECT_EQ(GetRandomDrawCount() - before, 268);
   // A unit in the way is hit first; the shooter itself is not.
-  CUnit* shooter = NewUnit(0, CPoint2i(4000, 2000));
-  CUnit* target = NewUnit(1, CPoint2i(4000, 2400));
+  CUnit* shooter = NewUnit(0, CPoint2i(3000, 3360));
+  CUnit* target = NewUnit(1, CPoint2i(3000, 2960));
   for (CUnit* u : {shooter, target}) {
     u->m_pBattlefield = bf.get();
     u->SetPosition(u->m_ptPosition, true);
   }
-  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 3500), shooter, 0.0, nullptr, 2);
+  hit = bf->TraceLine(CPoint2i(3000, 3360), CPoint2i(3000, 1860), shooter, 0.0, nullptr, 2);
   EXPECT_EQ(hit.pUnit, target);
   // Too high above the unit outside mode 2: the shot passes over it.
-  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 2600), shooter, 400.0, nullptr, 0);
+  hit = bf->TraceLine(CPoint2i(3000, 3360), CPoint2i(3000, 2760), shooter, 400.0, nullptr, 0);
   EXPECT_EQ(hit.pUnit, nullptr);
   // A wall that stops nothing lets the shot through and says so.
   for (CTerrain* t : bf->m_Terrain.m_lstObjects) t->m_anStopPercent = {0};
   int passed = 0;
-  hit = bf->TraceLine(CPoint2i(3000, 2700), CPoint2i(3000, 3000), nullptr, 0.0, &passed, 2);
+  hit = bf->TraceLine(CPoint2i(3000, 2620), CPoint2i(3000, 2320), nullptr, 0.0, &passed, 2);
   EXPECT_EQ(hit.pTerrain, nullptr);
   EXPECT_EQ(passed, 1);
   // Shorter than one step: no sample, no draw.
   before = GetRandomDrawCount();
-  hit = bf->TraceLine(CPoint2i(4000, 2000), CPoint2i(4000, 2002), nullptr, 0.0, nullptr, 2);
+  hit = bf->TraceLine(CPoint2i(3000, 3360), CPoint2i(3000, 3358), nullptr, 0.0, nullptr, 2);
   EXPECT_EQ(hit.pUnit, nullptr);
   EXPECT_EQ(GetRandomDrawCount(), before);
 }
@@ -521,20 +522,20 @@ TEST_F(BattlefieldTest, TraceLineMeetsWallsAndUnitsDrawingAsItGoes) {
 TEST_F(BattlefieldTest, GateRoofsExistOnlyWhereTheVariantHasThem) {
   auto bf = Load(kCastleFieldName);
   auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
-                            CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+                            CPoint2i(4000, 2520), CPoint2i(-1000, -1000));
   roof->m_dwType = TERRAIN_BRIDGE | TERRAIN_GATE;
-  SetStateRects(roof, 1, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  SetStateRects(roof, 2, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 5120, 4160, 5200));
+  SetStateRects(roof, 1, 0, {CRect2i(3840, 2480, 4160, 2560)});
+  SetStateRects(roof, 2, 0, {CRect2i(3840, 2480, 4160, 2560)});
+  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 2480, 4160, 2560));
   bf->AddTerrainObject(roof);
   bf->FinalizeTerrain();
-  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), false, 2, 16), nullptr);  // Brask
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2520), false, 2, 16), nullptr);  // Brask
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
-  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), false, 2, 16), roof);
-  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5160), true, 2, 16), roof);
-  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 5300), true, 2, 16), nullptr);
-  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 1, 1));
-  EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 5160), CPoint2i(4000, 6000), 2, 1));
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2520), false, 2, 16), roof);
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2520), true, 2, 16), roof);
+  EXPECT_EQ(bf->GetGateRoofAt(CPoint2i(4000, 2660), true, 2, 16), nullptr);
+  EXPECT_TRUE(bf->IsLineBlocked(CPoint2i(4000, 2520), CPoint2i(4000, 3360), 1, 1));
+  EXPECT_FALSE(bf->IsLineBlocked(CPoint2i(4000, 2520), CPoint2i(4000, 3360), 2, 1));
 }
 
 TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
@@ -542,31 +543,31 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   // Gate roofs are of the Ulvo and Pemra castles (the sample files lie in the Brask folder).
   g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
   auto* roof = new CTerrain(TERRAINOBJ_TYPE_BUILT_BY_BATTLE, 50, COrientation(),
-                            CPoint2i(4000, 5160), CPoint2i(-1000, -1000));
+                            CPoint2i(4000, 2520), CPoint2i(-1000, -1000));
   roof->m_dwType = TERRAIN_BRIDGE | TERRAIN_GATE;
   // On the ground the gate's two pillars block; the roof spans the passage between them.
-  SetStateRects(roof, 1, 0, {CRect2i(3840, 5120, 3900, 5200), CRect2i(4100, 5120, 4160, 5200)});
-  SetStateRects(roof, 2, 0, {CRect2i(3840, 5120, 4160, 5200)});
-  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 5120, 4160, 5200));
+  SetStateRects(roof, 1, 0, {CRect2i(3840, 2480, 3900, 2560), CRect2i(4100, 2480, 4160, 2560)});
+  SetStateRects(roof, 2, 0, {CRect2i(3840, 2480, 4160, 2560)});
+  roof->m_lstBlockedRects.AddTail(CRect2i(3840, 2480, 4160, 2560));
   bf->AddTerrainObject(roof);
   bf->FinalizeTerrain();
-  const CPoint2i onRoof(4000, 5160), outside(4000, 7000), inside(4000, 3000);
-  // From the roof out: through the outer entry point (4000, 5500), the shorter way.
+  const CPoint2i onRoof(4000, 2520), outside(4000, 4360), inside(4000, 360);
+  // From the roof out: through the outer entry point (4000, 2860), the shorter way.
   CPt2iList path;
   EXPECT_TRUE(bf->GetUnitPath(onRoof, outside, &path, 1, true, false, nullptr));
   ASSERT_GE(path.GetCount(), 3);
   EXPECT_EQ(path.GetFirst(), onRoof);
-  EXPECT_EQ(*std::next(path.m_lstPoints.begin()), CPoint2i(4000, 5500));
+  EXPECT_EQ(*std::next(path.m_lstPoints.begin()), CPoint2i(4000, 2860));
   EXPECT_EQ(path.GetLast(), outside);
-  // From inside the castle onto the roof: through the inner entry point (4000, 4900).
+  // From inside the castle onto the roof: through the inner entry point (4000, 2260).
   path.RemoveAll();
   EXPECT_TRUE(bf->GetUnitPath(inside, onRoof, &path, 1, false, true, nullptr));
   ASSERT_GE(path.GetCount(), 3);
   EXPECT_EQ(path.GetLast(), onRoof);
-  EXPECT_EQ(*std::prev(path.m_lstPoints.end(), 2), CPoint2i(4000, 4900));
+  EXPECT_EQ(*std::prev(path.m_lstPoints.end(), 2), CPoint2i(4000, 2260));
   // Both ends on the roof: straight.
   path.RemoveAll();
-  EXPECT_TRUE(bf->GetUnitPath(onRoof, CPoint2i(3950, 5150), &path, 1, true, false, nullptr));
+  EXPECT_TRUE(bf->GetUnitPath(onRoof, CPoint2i(3950, 2510), &path, 1, true, false, nullptr));
   EXPECT_EQ(path.GetCount(), 2);
   // Layer 2 goes straight to the path controller, through the gate.
   path.RemoveAll();
@@ -577,8 +578,8 @@ TEST_F(BattlefieldTest, RoutesAcrossAGateRoof) {
   EXPECT_GE(bf->GetUnitPathLength(inside, outside), 4000);
   bool bOrder = false;
   CPt2iList through;
-  through.AddTail(CPoint2i(4000, 4900));
-  through.AddTail(CPoint2i(4000, 5500));
+  through.AddTail(CPoint2i(4000, 2260));
+  through.AddTail(CPoint2i(4000, 2860));
   EXPECT_TRUE(bf->IsRouteThroughEntrySets(through, &bOrder));
   EXPECT_TRUE(bOrder);
   EXPECT_TRUE(through.IsEmpty());

@@ -19,7 +19,7 @@
 
 namespace {
 // An attacking battalion before the north wall of the sample castle field, whose siege ladder
-// stands at (4600, 2760) against the wall's outer face.
+// stands at (4600, 120) against the wall's outer face.
 class BattalionTacticsTest : public CommandTest {
  protected:
   void SetUp() override {
@@ -58,7 +58,7 @@ class BattalionTacticsTest : public CommandTest {
 };
 
 // Units in a row outside the north wall: x 4300 + 50 i on the line y.
-std::vector<CPoint2i> Row(int n, int y = 2500) {
+std::vector<CPoint2i> Row(int n, int y = 10) {
   std::vector<CPoint2i> pts;
   for (int i = 0; i < n; ++i) pts.emplace_back(4300 + 50 * i, y);
   return pts;
@@ -128,7 +128,7 @@ TEST_F(BattalionTacticsTest, FullLadderTakesNoMoreClimbers) {
 }
 
 TEST_F(BattalionTacticsTest, LadderCarrierLooksForTheNearestWall) {
-  CBattalion* b = MakeBattalion(0, Row(4, 2300));
+  CBattalion* b = MakeBattalion(0, Row(4, 10));
   // Without a unit carrying a ladder nothing is looked for.
   CPoint2i pt(-1, -1);
   EXPECT_FALSE(b->FindStructureTarget(&pt));
@@ -137,19 +137,19 @@ TEST_F(BattalionTacticsTest, LadderCarrierLooksForTheNearestWall) {
   // The north wall offers the free approach points of its third point list: the nearest one,
   // when it lies within 500 of the battalion.
   CTerrainList walls;
-  m_bf->GetTerrainObjectsInRect(CRect2i(3700, 1700, 4900, 2900), &walls,
+  m_bf->GetTerrainObjectsInRect(CRect2i(3700, 0, 4900, 260), &walls,
                                 TERRAIN_WALL_WALK | TERRAIN_WALL_SPAN);
   CTerrain* wall = walls.FindNearest(b->m_ptPosition, 1200 * 1200, TERRAIN_WALL_STEP);
   ASSERT_TRUE(wall);
-  EXPECT_EQ(wall->m_ptPosition, CPoint2i(4000, 2840));
+  EXPECT_EQ(wall->m_ptPosition, CPoint2i(4000, 200));
   wall->m_aPointLists[2].RemoveAll();
-  wall->m_aPointLists[2].AddTail(CPoint2i(3000, 2760));
+  wall->m_aPointLists[2].AddTail(CPoint2i(3000, 120));
   EXPECT_FALSE(b->FindStructureTarget(&pt));
-  wall->m_aPointLists[2].AddTail(CPoint2i(4300, 2760));
+  wall->m_aPointLists[2].AddTail(CPoint2i(4300, 120));
   EXPECT_TRUE(b->FindStructureTarget(&pt));
-  EXPECT_EQ(pt, CPoint2i(4300, 2760));
+  EXPECT_EQ(pt, CPoint2i(4300, 120));
   // A point also in the sixth list is not free.
-  wall->m_aPointLists[5].AddTail(CPoint2i(4300, 2760));
+  wall->m_aPointLists[5].AddTail(CPoint2i(4300, 120));
   EXPECT_FALSE(b->FindStructureTarget(&pt));
   wall->m_aPointLists[5].RemoveAll();
   // A carrier that is out of action finds nothing.
@@ -163,7 +163,7 @@ TEST_F(BattalionTacticsTest, OnlySomeVariantsCarryTheAssaultOnTheirOwn) {
   for (EGameVariant v : kAllVariants) {
     SCOPED_TRACE(VariantName(v));
     SetVariantFlag(v);
-    CBattalion* b = MakeBattalion(0, Row(4, 2400 + 20 * nBattID++));
+    CBattalion* b = MakeBattalion(0, Row(4, 5 + 10 * nBattID++));
     b->CheckSituation();
     const bool bAssaults =
         v == EGameVariant::Ulvo || v == EGameVariant::Pemra || v == EGameVariant::Ozul;

@@ -174,9 +174,9 @@ TEST_F(UnitAltitudeTest, WallsStairsBridgesAndTheKeepCarryTheUnit) {
     auto ground = [&](CPoint2i p) { return Ground(*bf, p); };
 
     // On the north wall: 148 above the wall's ground, on the wall top, in Ulvo and Pemra only.
-    CTerrain* wall = FindKind(*bf, TERRAIN_WALL_WALK);
+    const CPoint2i w(4000, 200);
+    CTerrain* wall = bf->FindTerrainObjectAtPoint(w, false, TERRAIN_WALL_WALK);
     ASSERT_NE(wall, nullptr);
-    const CPoint2i w(4000, 2840);
     CUnit* onWall = StandOn(*bf, w, 0x20);
     if (bCastle) {
       EXPECT_DOUBLE_EQ(onWall->m_dAltitude, ground(wall->m_ptPosition) + 148.0) << VariantName(v);

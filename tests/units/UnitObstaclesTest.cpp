@@ -56,7 +56,7 @@ TEST_F(UnitObstaclesTest, NearestObjectOfTheKindsWithinTheMargin) {
   ASSERT_NE(stairs, nullptr);
   ASSERT_NE(tower, nullptr);
   // Just below the stairs (y 2880..2960), 200 from the watchtower's rectangle.
-  CUnit* u = Put(CPoint2i(3300, 3020));
+  CUnit* u = Put(CPoint2i(3300, 380));
   CTerrainList collected;
   EXPECT_EQ(u->FindNearestTerrainObject(TERRAIN_STAIRS | TERRAIN_TOWER, 100, &collected), stairs);
   EXPECT_TRUE(collected.Contains(stairs));
@@ -73,19 +73,19 @@ TEST_F(UnitObstaclesTest, InsideAnObjectOnTheUnitsLayerEdgesIncluded) {
   ASSERT_NE(keep, nullptr);
   const CPoint2i off = m_bf->GetOffsetPoint();
   ASSERT_EQ(off, CPoint2i(0, 0)) << "the sample field has no offset";
-  EXPECT_TRUE(Put(CPoint2i(4000, 4000))->IsInsideObject(keep));
-  EXPECT_TRUE(Put(CPoint2i(3680, 3680))->IsInsideObject(keep)) << "corner";
-  EXPECT_FALSE(Put(CPoint2i(3679, 4000))->IsInsideObject(keep));
-  EXPECT_FALSE(Put(CPoint2i(4000, 4000))->IsInsideObject(nullptr));
+  EXPECT_TRUE(Put(CPoint2i(4000, 1360))->IsInsideObject(keep));
+  EXPECT_TRUE(Put(CPoint2i(3680, 1040))->IsInsideObject(keep)) << "corner";
+  EXPECT_FALSE(Put(CPoint2i(3679, 1360))->IsInsideObject(keep));
+  EXPECT_FALSE(Put(CPoint2i(4000, 1360))->IsInsideObject(nullptr));
 }
 
 TEST_F(UnitObstaclesTest, TargetingAndSightFollowTheLineTestAndTheWallLayer) {
   // Inside the castle on either side of the keep: its cells stand between them.
-  CUnit* west = Put(CPoint2i(3200, 4000));
-  CUnit* east = Put(CPoint2i(4800, 4000));
+  CUnit* west = Put(CPoint2i(3200, 1360));
+  CUnit* east = Put(CPoint2i(4800, 1360));
   // South of the castle on open ground.
-  CUnit* a = Put(CPoint2i(2000, 6400));
-  CUnit* b = Put(CPoint2i(2400, 6400));
+  CUnit* a = Put(CPoint2i(2000, 3760));
+  CUnit* b = Put(CPoint2i(2400, 3760));
   EXPECT_FALSE(west->HasLineOfSightTo(east));
   EXPECT_FALSE(west->CanTarget(east, 1));
   EXPECT_TRUE(a->HasLineOfSightTo(b));
@@ -96,7 +96,7 @@ TEST_F(UnitObstaclesTest, TargetingAndSightFollowTheLineTestAndTheWallLayer) {
   b->m_fVisibility = 0.0f;
   EXPECT_FALSE(a->CanTarget(b, 1));
   // A unit on the wall top shoots over the keep, and is shot at over it.
-  CUnit* onWall = Put(CPoint2i(3300, 4100), 0x10);
+  CUnit* onWall = Put(CPoint2i(3300, 1460), 0x10);
   EXPECT_TRUE(onWall->CanTarget(east, 1));
   EXPECT_TRUE(east->CanTarget(onWall, 1));
 }
@@ -112,14 +112,14 @@ TEST_F(UnitObstaclesTest, SightOverWallsTowersAndOpenGround) {
     uint32_t dwToState;
     bool bSees;
   } cases[] = {
-      {"open ground south of the castle", {2000, 6400}, 0, {2400, 6000}, 0, true},
-      {"inside, across the keep", {3200, 4000}, 0, {4800, 4000}, 0, false},
-      {"inside, out through the south wall", {3400, 4800}, 0, {3400, 5600}, 0, false},
-      {"outside, in through the south wall", {3400, 5600}, 0, {3400, 4800}, 0, false},
-      {"the wall walk, out over its wall", {3400, 5160}, 0x10, {3400, 5600}, 0, true},
-      {"outside, up at the wall walk", {3400, 5600}, 0, {3400, 5160}, 0x10, true},
-      {"the wall walk, down into the castle", {3400, 5160}, 0x10, {3400, 4800}, 0, true},
-      {"a corner tower's top, out over the walls", {2840, 5160}, 0x10, {2500, 5600}, 0, true},
+      {"open ground south of the castle", {2000, 3760}, 0, {2400, 3360}, 0, true},
+      {"inside, across the keep", {3200, 1360}, 0, {4800, 1360}, 0, false},
+      {"inside, out through the south wall", {3400, 2160}, 0, {3400, 2960}, 0, false},
+      {"outside, in through the south wall", {3400, 2960}, 0, {3400, 2160}, 0, false},
+      {"the wall walk, out over its wall", {3400, 2520}, 0x10, {3400, 2960}, 0, true},
+      {"outside, up at the wall walk", {3400, 2960}, 0, {3400, 2520}, 0x10, true},
+      {"the wall walk, down into the castle", {3400, 2520}, 0x10, {3400, 2160}, 0, true},
+      {"a corner tower's top, out over the walls", {2840, 2520}, 0x10, {2500, 2960}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,15 +190,15 @@ TEST_F(UnitObstaclesTest, ApproachPointsLieOnTheFaceTheObjectTurnsOutwards) {
   CTerrain* north = nullptr;
   for (CTerrain* t : m_bf->m_Terrain.m_lstObjects) {
     if (!(t->m_dwType & TERRAIN_WALL_WALK)) continue;
-    if (t->m_ptPosition == CPoint2i(5160, 4000)) east = t;
-    if (t->m_ptPosition == CPoint2i(4000, 2840)) north = t;
+    if (t->m_ptPosition == CPoint2i(5160, 1360)) east = t;
+    if (t->m_ptPosition == CPoint2i(4000, 200)) north = t;
   }
   ASSERT_NE(east, nullptr);
   ASSERT_NE(north, nullptr);
   // The walls' rectangles shrunk by 16: east 5136..5184, north 2816..2864.
-  EXPECT_EQ(Put(CPoint2i(5300, 4000))->GetApproachPoint(east), CPoint2i(5184, 4000));
-  EXPECT_EQ(Put(CPoint2i(5300, 6000))->GetApproachPoint(east), CPoint2i(5184, 5184));
-  EXPECT_EQ(Put(CPoint2i(4100, 2700))->GetApproachPoint(north), CPoint2i(4100, 2816));
+  EXPECT_EQ(Put(CPoint2i(5300, 1360))->GetApproachPoint(east), CPoint2i(5184, 1360));
+  EXPECT_EQ(Put(CPoint2i(5300, 3360))->GetApproachPoint(east), CPoint2i(5184, 2544));
+  EXPECT_EQ(Put(CPoint2i(4100, 60))->GetApproachPoint(north), CPoint2i(4100, 176));
   // Without an object: 32 straight ahead.
   CUnit* u = Put(CPoint2i(1000, 1000));
   u->m_hHeading.SetHeading(90.0f);

@@ -139,8 +139,8 @@ TEST_F(UnitRoutesTest, OverTheArchedBridgeToTheGate) {
     SetVariantFlag(v);
     CTerrain* bridge = FindKind(TERRAIN_BRIDGE, TERRAIN_GATE);
     ASSERT_NE(bridge, nullptr);
-    const CPoint2i target(4000, 5500);
-    CUnit* u = Put(CPoint2i(4000, 7000));
+    const CPoint2i target(4000, 2860);
+    CUnit* u = Put(CPoint2i(4000, 4360));
     Send(u, {target});
     int nOnDeck = 0, nRaised = 0, nFrames = 0;
     while (u->m_Action.GetType() == 12 && nFrames < 800) {
@@ -172,8 +172,8 @@ TEST_F(UnitRoutesTest, UpTheStairsOnTheirRamp) {
   SetVariantFlag(EGameVariant::Ulvo);
   CTerrain* stairs = FindKind(TERRAIN_STAIRS);
   ASSERT_NE(stairs, nullptr);
-  const CPoint2i target(3400, 2920);
-  CUnit* u = Put(CPoint2i(3400, 3200));
+  const CPoint2i target(3400, 280);
+  CUnit* u = Put(CPoint2i(3400, 560));
   Send(u, {target});
   int nOnSteps = 0, nFrames = 0;
   double dHighest = 0.0;
@@ -206,7 +206,7 @@ TEST_F(UnitRoutesTest, RoundTheKeepToAPointBehindIt) {
   CTerrain* keep = FindKind(TERRAIN_KEEP);
   ASSERT_NE(keep, nullptr);
   const CRect2i body = CTerrain::GetBoundingRect(keep->BlockedRects(-1, 1));
-  const CPoint2i target(4000, 4500);
+  const CPoint2i target(4000, 1860);
   struct Case {
     const char* name;
     int nType;
@@ -214,7 +214,7 @@ TEST_F(UnitRoutesTest, RoundTheKeepToAPointBehindIt) {
   };
   for (const Case& c : {Case{"move", 12, false}, Case{"hold", 0, false},
                         Case{"straight at it", 0, true}}) {
-    CUnit* u = Put(CPoint2i(4000, 3500));
+    CUnit* u = Put(CPoint2i(4000, 860));
     if (c.bStraightLeg)
       Send(u, {target});
     else
@@ -287,8 +287,8 @@ TEST_F(UnitRoutesTest, ThroughThePalisadesGateOrRoundIt) {
 }
 
 // The north wall's walk runs between these edges (y).
-constexpr int kNorthWallTop = 2800;
-constexpr int kNorthWallBottom = 2880;
+constexpr int kNorthWallTop = 160;
+constexpr int kNorthWallBottom = 240;
 
 // From the ground up the stairs and onto the north wall, then along its walk to a point east of
 // the stairs (Ulvo): on the steps the unit climbs their ramp; from their top end it steps onto
@@ -296,13 +296,13 @@ constexpr int kNorthWallBottom = 2880;
 TEST_F(UnitRoutesTest, UpTheStairsOntoTheWallWalkAndAlongIt) {
   ReloadFieldAs(EGameVariant::Ulvo);
   CTerrain* stairs = FindKind(TERRAIN_STAIRS);
-  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 200), false, TERRAIN_WALL_WALK);
   ASSERT_NE(stairs, nullptr);
   ASSERT_NE(wall, nullptr);
-  const double dWallTop = wall->GetHeightAt(CPoint2i(4000, 2840));
-  const CPoint2i target(4400, 2840);
-  CUnit* u = Put(CPoint2i(3150, 2920));
-  Send(u, {CPoint2i(3560, 2920), CPoint2i(3560, 2840), target});
+  const double dWallTop = wall->GetHeightAt(CPoint2i(4000, 200));
+  const CPoint2i target(4400, 200);
+  CUnit* u = Put(CPoint2i(3150, 280));
+  Send(u, {CPoint2i(3560, 280), CPoint2i(3560, 200), target});
   int nOnSteps = 0, nOnWall = 0;
   bool bLeftWall = false;
   (void)Walk(u, 900, [&](int nFrame) {
@@ -336,22 +336,22 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkBetweenItsEdges) {
     ScopedValue<uint32_t> flags{g_dwGameFlags, g_dwGameFlags | 0x8000};
     ReloadFieldAs(v);
     const bool bBrask = v == EGameVariant::Brask;
-    CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+    CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 200), false, TERRAIN_WALL_WALK);
     ASSERT_NE(wall, nullptr);
     auto top = [&](CPoint2i p) { return bBrask ? Ground(p) + 148.0 : wall->GetHeightAt(p); };
-    const CPoint2i start(3600, 2840), target(4400, 2860);
+    const CPoint2i start(3600, 200), target(4400, 220);
     CUnit* u = PutOnWallTop(start);
     ASSERT_EQ(u->GetLayer(), 2) << VariantName(v);
     ASSERT_DOUBLE_EQ(u->m_dAltitude, top(start)) << VariantName(v);
 
     // The walk's own cells do not hold the unit; its edges do.
     const CRect2i body(-5, -5, 5, 5);
-    EXPECT_EQ(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 2840)), u) & 0x8000, 0u)
+    EXPECT_EQ(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 200)), u) & 0x8000, 0u)
         << VariantName(v);
     for (CPoint2i over : {CPoint2i(3700, kNorthWallTop - 3), CPoint2i(3700, kNorthWallBottom + 3)})
       EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(over), u) & 0x8000, 0u) << VariantName(v);
-    CUnit* below = Put(CPoint2i(3700, 2920));
-    EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 2870)), below) & 0x8000, 0u)
+    CUnit* below = Put(CPoint2i(3700, 280));
+    EXPECT_NE(m_bf->GetBlockageFlags(body.Translated(CPoint2i(3700, 230)), below) & 0x8000, 0u)
         << VariantName(v);
     m_bf->UpdateUnitRect(CRect2i(-1000, -1000, -1000, -1000), below);
 
@@ -376,9 +376,9 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkBetweenItsEdges) {
 // onto it, and so does a unit placed there before its first height.
 TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
   ReloadFieldAs(EGameVariant::Ulvo);
-  CTerrain* south = m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 5160), false, TERRAIN_WALL_WALK);
+  CTerrain* south = m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 2520), false, TERRAIN_WALL_WALK);
   ASSERT_NE(south, nullptr);
-  const CPoint2i from(4000, 5100), gateway(4000, 5150);
+  const CPoint2i from(4000, 2460), gateway(4000, 2510);
   struct Case {
     uint32_t dwState;
     bool bPlaced;
@@ -403,15 +403,15 @@ TEST_F(UnitRoutesTest, UnderTheWallInTheGatewayOnItsTopFromAbove) {
 // the slope but is raised to the walls' height, so the unit walks onto its top at that height.
 TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
   ReloadFieldAs(EGameVariant::Ulvo);
-  const CPoint2i corner(5160, 2840);
-  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 2840), false, TERRAIN_WALL_WALK);
+  const CPoint2i corner(5160, 200);
+  CTerrain* wall = m_bf->FindTerrainObjectAtPoint(CPoint2i(4000, 200), false, TERRAIN_WALL_WALK);
   CTerrain* tower = m_bf->FindTerrainObjectAtPoint(corner, false, TERRAIN_WALL_STEP);
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(tower, nullptr);
   const double dWallTop = wall->GetHeightAt(corner);
   EXPECT_LT(Ground(corner) + 148.0, dWallTop - 50.0) << "the corner lies well down the slope";
   EXPECT_NEAR(tower->GetHeightAt(corner), dWallTop, 1.0);
-  CUnit* u = PutOnWallTop(CPoint2i(4400, 2840));
+  CUnit* u = PutOnWallTop(CPoint2i(4400, 200));
   Send(u, {corner});
   (void)Walk(u, 600, [&](int nFrame) {
     ASSERT_EQ(u->GetLayer(), 2) << nFrame;
@@ -423,8 +423,8 @@ TEST_F(UnitRoutesTest, AlongTheWallWalkOntoTheCornerTower) {
 }
 
 // The south gateway under the wall (y) and the gate's span across it (x).
-constexpr int kSouthWallTop = 5120;
-constexpr int kSouthWallBottom = 5200;
+constexpr int kSouthWallTop = 2480;
+constexpr int kSouthWallBottom = 2560;
 constexpr int kGateLeft = 3840;
 constexpr int kGateRight = 4160;
 
@@ -454,7 +454,7 @@ TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
   }
   EXPECT_GE(east.GetLeft() - west.GetRight(), 80) << "an open passage between the leaves";
 
-  CUnit* u = Put(CPoint2i(4000, 5500));
+  CUnit* u = Put(CPoint2i(4000, 2860));
   const CRect2i body = u->m_rcMoveBody;
   struct Case {
     CPoint2i at;
@@ -466,7 +466,7 @@ TEST_F(UnitRoutesTest, TheOpenGateHoldsAGroundUnitOnlyAtItsLeaves) {
                         Case{{west.GetRight(), yMid}, true, true},
                         Case{{east.GetLeft() + 1, yMid}, true, true},
                         Case{{kGateLeft + 20, yMid}, true, true},
-                        Case{{4000, 5300}, false, false}}) {
+                        Case{{4000, 2660}, false, false}}) {
     const uint32_t f = m_bf->GetBlockageFlags(body.Translated(c.at), u);
     EXPECT_EQ((f & 0x4000000) != 0, c.bZone) << c.at.m_nX << "," << c.at.m_nY;
     EXPECT_EQ((f & 0x8000) != 0, c.bHeld) << c.at.m_nX << "," << c.at.m_nY;
@@ -484,10 +484,10 @@ TEST_F(UnitRoutesTest, ThroughTheOpenSouthGateIntoTheCastle) {
   for (EGameVariant v : {EGameVariant::Brask, EGameVariant::Ulvo}) {
     ReloadFieldAs(v);
     CTerrain* south =
-        m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 5160), false, TERRAIN_WALL_WALK);
+        m_bf->FindTerrainObjectAtPoint(CPoint2i(3000, 2520), false, TERRAIN_WALL_WALK);
     ASSERT_NE(south, nullptr) << VariantName(v);
-    const CPoint2i target(4000, 4900);
-    CUnit* u = Put(CPoint2i(4000, 5500));
+    const CPoint2i target(4000, 2260);
+    CUnit* u = Put(CPoint2i(4000, 2860));
     u->m_pArmy = &defenders;
     Send(u, {target});
     int nInGateway = 0;

@@ -33,7 +33,7 @@ class UnitSiegeTest : public WorkDirTest {
     ASSERT_NE(m_pLadder, nullptr);
     ASSERT_NE(m_pTower, nullptr);
     for (CTerrain* t : m_bf->m_Terrain.m_lstObjects)
-      if ((t->m_dwType & TERRAIN_WALL_WALK) && t->m_ptPosition == CPoint2i(4000, 2840)) m_pWall = t;
+      if ((t->m_dwType & TERRAIN_WALL_WALK) && t->m_ptPosition == CPoint2i(4000, 200)) m_pWall = t;
     ASSERT_NE(m_pWall, nullptr) << "the north wall";
   }
   void TearDown() override {
@@ -81,11 +81,11 @@ class UnitSiegeTest : public WorkDirTest {
 };
 
 TEST_F(UnitSiegeTest, LadderIsCarriedToTheWallsFreeSpotSetUpAndLetGo) {
-  const CPoint2i spot(4400, 2760);
-  m_pWall->m_aPointLists[2].AddTail(CPoint2i(3000, 2760));
+  const CPoint2i spot(4400, 120);
+  m_pWall->m_aPointLists[2].AddTail(CPoint2i(3000, 120));
   m_pWall->m_aPointLists[2].AddTail(spot);
-  CUnit* u = Put(CPoint2i(4400, 2500), 18);
-  u->m_Action.SetTargetPoint(CPoint2i(4450, 2700), __LINE__, __FILE__);
+  CUnit* u = Put(CPoint2i(4400, 10), 18);
+  u->m_Action.SetTargetPoint(CPoint2i(4450, 60), __LINE__, __FILE__);
   m_pLadder->AttachToCarrier(u, 0);
   u->m_pUsedObject = m_pLadder;
 
@@ -96,7 +96,7 @@ TEST_F(UnitSiegeTest, LadderIsCarriedToTheWallsFreeSpotSetUpAndLetGo) {
   EXPECT_EQ(u->m_dwStateFlags & 0x1, 0u);
 
   // Within 100: the ladder goes to the spot with the wall's facing, and the spot is taken.
-  u->SetPosition(CVector2d(CPoint2i(4400, 2690)), true, true);
+  u->SetPosition(CVector2d(CPoint2i(4400, 50)), true, true);
   u->BHVR_PlaceLadder();
   EXPECT_EQ(u->m_dwStateFlags & 0x1, 0x1u);
   EXPECT_EQ(m_pLadder->m_ptPosition, spot);
@@ -116,12 +116,12 @@ TEST_F(UnitSiegeTest, LadderIsCarriedToTheWallsFreeSpotSetUpAndLetGo) {
 }
 
 TEST_F(UnitSiegeTest, WithoutALadderOrAFreeSpotTheUnitSkirmishesAtOnce) {
-  CUnit* empty = Put(CPoint2i(4400, 2700), 18);
+  CUnit* empty = Put(CPoint2i(4400, 60), 18);
   empty->BHVR_PlaceLadder();
   EXPECT_EQ(empty->m_Action.GetType(), 11);
 
   // A ladder but no free approach point on the wall: the ladder is dropped.
-  CUnit* carrier = Put(CPoint2i(4500, 2700), 18);
+  CUnit* carrier = Put(CPoint2i(4500, 60), 18);
   m_pLadder->AttachToCarrier(carrier, 0);
   carrier->m_pUsedObject = m_pLadder;
   carrier->BHVR_PlaceLadder();
@@ -132,10 +132,10 @@ TEST_F(UnitSiegeTest, WithoutALadderOrAFreeSpotTheUnitSkirmishesAtOnce) {
 }
 
 TEST_F(UnitSiegeTest, OneUnitClimbsAtATimeAndStepsOffOntoTheWallTop) {
-  const CPoint2i foot(4400, 2780);
+  const CPoint2i foot(4400, 140);
   StandLadder(foot, 60.0f);
   CUnit* first = Put(foot, 19, 180.0f);
-  CUnit* second = Put(CPoint2i(4410, 2775), 19);
+  CUnit* second = Put(CPoint2i(4410, 135), 19);
   for (CUnit* u : {first, second}) {
     u->m_pTargetObject = m_pLadder;
     u->m_Action.m_ptWaypoint = u->m_ptPosition;  // arrived
@@ -152,7 +152,7 @@ TEST_F(UnitSiegeTest, OneUnitClimbsAtATimeAndStepsOffOntoTheWallTop) {
   second->BHVR_ClimbLadder();
   EXPECT_EQ(second->m_dwStateFlags & 0x2, 0u);
   EXPECT_EQ(second->m_Action.GetType(), 19);
-  CUnit* third = Put(CPoint2i(4400, 2740), 19);
+  CUnit* third = Put(CPoint2i(4400, 100), 19);
   third->m_pTargetObject = m_pLadder;
   third->m_Action.m_ptWaypoint = third->m_ptPosition;
   third->BHVR_ClimbLadder();
@@ -177,7 +177,7 @@ TEST_F(UnitSiegeTest, OneUnitClimbsAtATimeAndStepsOffOntoTheWallTop) {
 }
 
 TEST_F(UnitSiegeTest, AClimberFallsWhenTheLadderStopsStanding) {
-  const CPoint2i foot(4400, 2780);
+  const CPoint2i foot(4400, 140);
   StandLadder(foot, 60.0f);
   CUnit* u = Put(foot, 19, 180.0f);
   u->m_pTargetObject = m_pLadder;
@@ -189,7 +189,7 @@ TEST_F(UnitSiegeTest, AClimberFallsWhenTheLadderStopsStanding) {
   EXPECT_EQ(u->m_nStrength, 0);
 
   // Someone not on it just gives up.
-  CUnit* waiting = Put(CPoint2i(4400, 2700), 19);
+  CUnit* waiting = Put(CPoint2i(4400, 60), 19);
   waiting->m_pTargetObject = m_pLadder;
   waiting->BHVR_ClimbLadder();
   EXPECT_EQ(waiting->m_pTargetObject, nullptr);
@@ -219,7 +219,7 @@ TEST_F(UnitSiegeTest, TowerBlowsCountByTheSideTheyComeFrom) {
     CPoint2i pos;
     int nLoss;
   };
-  for (const Case& c : {Case{CPoint2i(3300, 3390), 50}, Case{CPoint2i(3300, 3210), 3}}) {
+  for (const Case& c : {Case{CPoint2i(3300, 750), 50}, Case{CPoint2i(3300, 570), 3}}) {
     m_pTower->m_bDestructible = true;
     m_pTower->m_nHitPoints = 1000;
     m_pTower->m_nDamageState = 0;
@@ -307,7 +307,7 @@ TEST_F(UnitSiegeTest, TheEnemyArmyFlagIsStruckFromWithin50) {
 }
 
 TEST_F(UnitSiegeTest, AClimberKilledFallsBackwardsOffTheLadderWhichStaysUp) {
-  const CPoint2i foot(4400, 2780);
+  const CPoint2i foot(4400, 140);
   StandLadder(foot, 60.0f);
   CUnit* u = Put(foot, 19, 180.0f);
   u->m_pTargetObject = m_pLadder;
@@ -326,7 +326,7 @@ TEST_F(UnitSiegeTest, AClimberKilledFallsBackwardsOffTheLadderWhichStaysUp) {
 }
 
 TEST_F(UnitSiegeTest, ACarrierKilledDropsItsLadder) {
-  CUnit* u = Put(CPoint2i(4400, 2500), 18);
+  CUnit* u = Put(CPoint2i(4400, 10), 18);
   m_pLadder->AttachToCarrier(u, 0);
   u->m_pUsedObject = m_pLadder;
   u->m_nStrength = 0;
@@ -340,9 +340,9 @@ TEST_F(UnitSiegeTest, ACarrierKilledDropsItsLadder) {
 // and the carrier lets go of it once it stands.
 TEST_F(UnitSiegeTest, ACarriedLadderIsRaisedAtTheWallOverTheFrames) {
   ScopedValue<int32_t> frame{g_nBattleFrameCounter, 0};
-  const CPoint2i spot(4400, 2760);
+  const CPoint2i spot(4400, 120);
   m_pWall->m_aPointLists[2].AddTail(spot);
-  CUnit* u = Put(CPoint2i(4400, 2560), 18, 180.0f);
+  CUnit* u = Put(CPoint2i(4400, 0), 18, 180.0f);
   u->m_dMorale = 3000;
   u->m_bPathInvalid = false;
   u->m_Action.SetTargetPoint(spot, __LINE__, __FILE__);

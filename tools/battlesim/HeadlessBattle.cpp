@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "army/Army.h"
+#include "army/ArmyInfo.h"
 #include "battle/BattleDigest.h"
 #include "battle/BattleOrders.h"
 #include "campaign/CampaignData.h"
@@ -54,6 +55,8 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
   }
   if (!options.strBattlefield.empty()) m_Info.m_strBattlefieldName.AssignText(options.strBattlefield.c_str());
   if (options.nWeather >= 0) m_Info.m_nWeather = options.nWeather;
+  if (options.bAllComputer)
+    for (CArmyInfo& army : m_Info.m_aArmyInfo) army.m_Player.m_nControlType = 1;
   return Build(static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : m_Info.m_nRandomSeed),
                pError);
 }

@@ -37,6 +37,9 @@ struct SOptions {
   // A battle replay (".rpd", relative to the data folder) to play instead: its set-up, seed,
   // formation sets and orders; empty: none.
   std::string strReplayFile;
+  // Every army of a set-up or hand-over record fought by the computer, the player's too: a
+  // player's army would otherwise stand where it was deployed, as no one gives it orders here.
+  bool bAllComputer = false;
 };
 
 class CHeadlessBattle : public CBattleSetup, private CBattleFrameHooks {

@@ -36,6 +36,8 @@ const char kUsage[] =
     "  --tctc FILE     a deployment hand-over record (\".tci\", relative to the data folder)\n"
     "                  instead of the set-up record: every army, the player's too, deployed\n"
     "                  as the deployment screen deploys a computer army, then the battle\n"
+    "  --computer      every army of the set-up or hand-over record fought by the computer,\n"
+    "                  the player's too (otherwise a player's army gets no orders here)\n"
     "  --replay FILE   a battle replay (\".rpd\", relative to the data folder) instead: the\n"
     "                  recorded battle's set-up, seed, formation sets and orders on their frames\n"
     "  --frames N      simulation frames to run; default 2000\n"
@@ -127,6 +129,8 @@ int main(int argc, char** argv) {
       options.strTctcFile = argv[++i];
     } else if (!std::strcmp(a, "--replay") && hasValue) {
       options.strReplayFile = argv[++i];
+    } else if (!std::strcmp(a, "--computer")) {
+      options.bAllComputer = true;
     } else if (!std::strcmp(a, "--castle")) {
       options.strSetupFile = sampledata::kSampleCastleSetupFile;
     } else if (!std::strcmp(a, "--field") && hasValue) {

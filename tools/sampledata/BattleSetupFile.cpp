@@ -91,11 +91,11 @@ void BuildSampleCastleSetup(CBattleInfo& info) {
   // gate, and army 0 comes from the south. Its front divisions stand 100 behind the gate and the
   // two wall posts beside it, where the holders' stance orders send the defenders of a post; the
   // holders do not move before the battle reaches them, so they must start where they fight.
-  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 4860);
-  // The attackers' camp stands more than 2000 from the gate: a division within 2000 of an enemy
-  // flag leaves its place to assault it, so a camp under the walls draws the holders out of the
-  // gate at once.
-  info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(kFieldSize / 2, kFieldSize - 1000);
+  info.m_aArmyInfo[1].m_ptStartPosition = CPoint2i(kFieldSize / 2, 4860 - kCastleNorthOfCentre);
+  // The attackers' camp stands more than 2000 from the holders' flags: a division within 2000 of
+  // an enemy flag leaves its place to assault it, so a camp under the walls draws the holders out
+  // of the gate at once.
+  info.m_aArmyInfo[0].m_ptStartPosition = CPoint2i(kFieldSize / 2, 7000 - kCastleNorthOfCentre);
 }
 
 int ScriptedBattlePlanID(int nBattle, int nArmy) {

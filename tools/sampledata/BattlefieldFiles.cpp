@@ -236,6 +236,20 @@ void CommonSetup(CBattlefieldInfo& info, const char* name) {
   info.m_aPointLists[1].AddTail(CPoint2i(7000, 4000));
 }
 
+// The castle field is drawn as a plan with the castle at the field's middle; the castle, and the
+// road, bridge, hamlet and palisade before its gate, stand kCastleNorthOfCentre north of that.
+static_assert(kCastleNorthOfCentre % kPathCell == 0, "the castle moves by whole path cells");
+CPoint2i Plan(CPoint2i p) { return CPoint2i(p.m_nX, p.m_nY - kCastleNorthOfCentre); }
+CRect2i Plan(CRect2i r) {
+  return CRect2i(r.GetLeft(), r.GetTop() - kCastleNorthOfCentre, r.GetRight(),
+                 r.GetBottom() - kCastleNorthOfCentre);
+}
+void FillPlanCells(CPathMapInformation& map, int left, int top, int right, int bottom,
+                   uint8_t code) {
+  constexpr int kRows = kCastleNorthOfCentre / kPathCell;
+  FillCells(map, left, top - kRows, right, bottom - kRows, code);
+}
+
 }  // namespace
 
 bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases) {
@@ -300,19 +314,19 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   if (!InitPathMap(map)) return false;
   // A square curtain wall (cells 35..64) one cell thick with the towers on its corners, a gate gap
   // in the south wall (columns 48..51) and a keep in the middle.
-  FillCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
-  FillCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
-  FillCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
-  FillCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
-  FillCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
-  FillCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
+  FillPlanCells(map, 35, 35, 64, 35, PATHMAP_CODE_BLOCKED_A);
+  FillPlanCells(map, 35, 64, 64, 64, PATHMAP_CODE_BLOCKED_A);
+  FillPlanCells(map, 35, 35, 35, 64, PATHMAP_CODE_BLOCKED_A);
+  FillPlanCells(map, 64, 35, 64, 64, PATHMAP_CODE_BLOCKED_A);
+  FillPlanCells(map, 48, 64, 51, 64, PATHMAP_CODE_ROAD_B);
+  FillPlanCells(map, 46, 46, 53, 53, PATHMAP_CODE_BLOCKED_B);
   // The hamlet's houses: units go round them.
   for (const HousePlace& h : kHamlet) {
     const bool across = h.heading != 0.0f;
     const int hx = (across ? kHouseDepth : kHouseLength) / 2;
     const int hy = (across ? kHouseLength : kHouseDepth) / 2;
-    FillCells(map, (h.x - hx) / kPathCell, (h.y - hy) / kPathCell, (h.x + hx - 1) / kPathCell,
-              (h.y + hy - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
+    FillPlanCells(map, (h.x - hx) / kPathCell, (h.y - hy) / kPathCell, (h.x + hx - 1) / kPathCell,
+                  (h.y + hy - 1) / kPathCell, PATHMAP_CODE_BLOCKED_B);
   }
   // Nor can they walk through the palisade but by the gate in its middle: they go round it or
   // through its gate.
@@ -323,17 +337,19 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
     const int bottom = (kPalisadeY + kPalisadeHalfDepth - 1) / kPathCell;
     const int gateLeft = (kPalisadeX - kPalisadeGateHalfWidth) / kPathCell;
     const int gateRight = (kPalisadeX + kPalisadeGateHalfWidth - 1) / kPathCell;
-    FillCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
-    FillCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
+    FillPlanCells(map, left, top, gateLeft - 1, bottom, PATHMAP_CODE_BLOCKED_B);
+    FillPlanCells(map, gateRight + 1, top, right, bottom, PATHMAP_CODE_BLOCKED_B);
   }
   BuildPaths(info, bPathDatabases);
 
   // The castle stands on a raised plateau.
-  BuildHeights(info.m_AltitudeMap, {{40, 40, 18, 60}, {10, 70, 8, 40}}, 30);
+  BuildHeights(info.m_AltitudeMap, {{40, 40 - kCastleNorthOfCentre / 100.0, 18, 60}, {10, 70, 8, 40}},
+               30);
   info.m_WaterBoxes.m_lstBoxes.push_back(
       NewWater(CRect2f(-3800.0f, 2600.0f, -2600.0f, 3600.0f), 400.0f, "bttl_tex_water.bmp"));
   info.m_DetailTextures.m_lstObjects.push_back(
-      NewDetail(1, CPoint2i(0, 1600), CSize2i(400, 1600), 0.0, "bttl_tex_detail_road.bmp", 1));
+      NewDetail(1, CPoint2i(0, 1600 - kCastleNorthOfCentre), CSize2i(400, 1600), 0.0,
+                "bttl_tex_detail_road.bmp", 1));
   SetSky(info.m_SkyBox, "bttl_sky_castle_");
   AddGroundMesh(info, "bttl_tex_ground_castle.bmp");
 
@@ -341,10 +357,10 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   int id = 1;
   auto castlePiece = [&](CPoint2i pos, float heading, uint32_t type, const char* mesh,
                          CRect2i rect) {
-    CTerrainObjRecord* r =
-        NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, pos, heading, mesh, "MeshTex_castle.bmp");
+    CTerrainObjRecord* r = NewRecord(id++, TERRAINOBJ_TYPE_BUILT_BY_BATTLE, Plan(pos), heading, mesh,
+                                     "MeshTex_castle.bmp");
     r->m_dwType = type;
-    r->m_lstRects.AddTail(rect);
+    r->m_lstRects.AddTail(Plan(rect));
     r->m_fHeightOffset = 0.0f;
     recs.Append(r);
   };
@@ -365,8 +381,9 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   // raised by the fall from the middle of a wall to its end, so that their tops are level with
   // the walls' tops and a unit walks from the wall walk onto a tower.
   auto ground = [&](CPoint2i p) {
+    const CPoint2i at = Plan(p);
     return info.m_AltitudeMap.GetAltitude(
-        CPoint2i(p.m_nX - kFieldSize / 2, p.m_nY - kFieldSize / 2), true);
+        CPoint2i(at.m_nX - kFieldSize / 2, at.m_nY - kFieldSize / 2), true);
   };
   for (CPoint2i c :
        {CPoint2i(2840, 2840), CPoint2i(5160, 2840), CPoint2i(2840, 5160), CPoint2i(5160, 5160)}) {
@@ -425,16 +442,16 @@ bool BuildCastleField(CBattlefieldInfo& info, bool bPathDatabases) {
   }
   // A hamlet of four houses east of the road to the gate.
   for (const HousePlace& h : kHamlet)
-    recs.Append(NewRecord(id++, kHouseType, CPoint2i(h.x, h.y), h.heading, "MeshObjHouse_00.obj",
-                          "MeshTex_house.bmp"));
-  recs.Append(NewRecord(id++, kPalisadeType, CPoint2i(kPalisadeX, kPalisadeY), 0.0f,
+    recs.Append(NewRecord(id++, kHouseType, Plan(CPoint2i(h.x, h.y)), h.heading,
+                          "MeshObjHouse_00.obj", "MeshTex_house.bmp"));
+  recs.Append(NewRecord(id++, kPalisadeType, Plan(CPoint2i(kPalisadeX, kPalisadeY)), 0.0f,
                         "MeshObjPalisade_00.obj", "MeshTex_castle.bmp"));
   recs.SortByID(true);
 
   // Entry points inside and outside the gate.
-  info.m_aCastleEntryPoints[0].AddTail(CPoint2i(4000, 4900));
-  info.m_aCastleEntryPoints[1].AddTail(CPoint2i(4000, 5500));
-  info.m_aRectLists[0].AddTail(CRect2i(2800, 2800, 5200, 5200));
+  info.m_aCastleEntryPoints[0].AddTail(Plan(CPoint2i(4000, 4900)));
+  info.m_aCastleEntryPoints[1].AddTail(Plan(CPoint2i(4000, 5500)));
+  info.m_aRectLists[0].AddTail(Plan(CRect2i(2800, 2800, 5200, 5200)));
   return true;
 }
 

@@ -19,6 +19,12 @@ extern const char* const kCastleFieldName;
 constexpr int kFieldSize = 8000;
 constexpr int kPathCell = 80;
 
+// The castle of the castle field stands this far north of the field's middle, its gate facing
+// south. The deployment places a castle battle's holders 0.26 of the field's depth from its north
+// edge, facing south (2080 on this field), and the holders fight where they start: so the castle
+// stands where that spot lies inside its south wall, behind the gate and the wall posts beside it.
+constexpr int kCastleNorthOfCentre = 2640;
+
 // Builds the description of a battlefield in memory: the path controller's nodes always, its
 // databases when asked (the files carry them; building them takes a while).
 bool BuildOpenField(CBattlefieldInfo& info, bool bPathDatabases = true);

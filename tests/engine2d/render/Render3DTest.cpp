@@ -510,14 +510,16 @@ TEST_F(Render3DTest, AFrameIsPreparedOnce) {
   EXPECT_EQ(scene.m_nPrepared, 1);
 }
 
-TEST_F(Render3DTest, CastleFieldShowsTheKeepAtTheFieldCentre) {
+TEST_F(Render3DTest, CastleFieldShowsTheKeepNorthOfTheFieldCentre) {
   Load(sampledata::kCastleFieldName);
   Frame();
   EXPECT_GT(At(CPoint2i(5, 5)).Sum(), 200) << "sky box";
   CMeshInst* pKeep = FirstObjectWithMesh("MeshObjCastle_Keep_00.obj");
   ASSERT_NE(pKeep, nullptr);
   EXPECT_NEAR(pKeep->m_vPosition.x, 0.0f, 1.0f);
-  EXPECT_NEAR(pKeep->m_vPosition.z, 0.0f, 1.0f);
+  EXPECT_NEAR(pKeep->m_vPosition.z, -static_cast<float>(sampledata::kCastleNorthOfCentre), 1.0f);
+  m_view.scene->CentreOnFieldPoint(pKeep->GetGroundPoint());
+  Frame();
   const CPoint2i pt = Project(pKeep->m_vPosition + CVector3f(0, 100, 0));
   ASSERT_TRUE(pt.m_nX > 0 && pt.m_nX < 1024 && pt.m_nY > 0 && pt.m_nY < 768);
   const Rgb with = At(pt);
