@@ -203,3 +203,41 @@ TEST_F(CastlePointsTest, KeepsTowersAndGatesGetStandingPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the sample castle the pieces' rectangles come from their meshes as the scene places them:
+// every wall walk, wall step and gate has some, near the record's own rectangle, and a defence
+// point inside a wall's rectangles belongs to a wall.
+TEST_F(CastlePointsTest, SampleCastlePiecesTakeRectanglesFromTheirMeshes) {
+  SetVariantFlag(EGameVariant::Brask);
+  CBattlefield bf;
+  ASSERT_TRUE(bf.Init(sampledata::kCastleFieldName));
+  CPt2iList fieldPoints = bf.m_Info.m_aPointLists[1];
+  BATTLE_InitCastleObjects(bf, nullptr);
+  int nPieces = 0;
+  for (const CTerrain* t : bf.m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    if (!(t->m_dwType & (TERRAIN_WALL_WALK | TERRAIN_WALL_STEP | TERRAIN_GATE))) continue;
+    ++nPieces;
+    EXPECT_FALSE(t->m_lstBlockedRects.IsEmpty()) << t->m_nObjectID;
+    CRect2i near = t->GetBlockedBounds(false, 1);
+    near.Normalize();
+    near.Inflate(400, 400);
+    for (CRect2i r : t->m_lstBlockedRects.m_lstRects) {
+      r.Normalize();
+      EXPECT_TRUE(near.ContainsInclusive(r.GetCentre())) << t->m_nObjectID;
+      if (!(t->m_dwType & TERRAIN_CASTLE_STRUCTURES)) continue;
+      for (const CPoint2i& p : fieldPoints.m_lstPoints) {
+        if (!r.Contains(p)) continue;
+        bool bHeld = false;
+        for (const CTerrain* o : bf.m_Terrain.m_lstObjects)
+          bHeld |= (o->m_dwType & TERRAIN_CASTLE_STRUCTURES) && o->m_aPointLists[1].Contains(p);
+        EXPECT_TRUE(bHeld) << p.m_nX << "," << p.m_nY;
+      }
+    }
+  }
+  EXPECT_GE(nPieces, 6);
+}
+
+}  // namespace
