@@ -456,20 +456,20 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
   // The four corner towers share one mesh; the first two are those of the eastern wall.
   CMeshInst* pFirst = FirstObjectWithMesh("MeshObjCastle_Tower_00.obj");
   ASSERT_NE(pFirst, nullptr);
-  std::vector<CMeshInst*> trees;
+  std::vector<CMeshInst*> towers;
   for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id)
     if (CMeshInst* p = m_view.scene->GetMeshInst(id))
-      if (p->m_pMesh == pFirst->m_pMesh) trees.push_back(p);
-  ASSERT_EQ(trees.size(), 4u);
-  std::stable_partition(trees.begin(), trees.end(),
+      if (p->m_pMesh == pFirst->m_pMesh) towers.push_back(p);
+  ASSERT_EQ(towers.size(), 4u);
+  std::stable_partition(towers.begin(), towers.end(),
                         [](const CMeshInst* p) { return p->m_vPosition.x > 0.0f; });
-  ASSERT_GT(trees[1]->m_vPosition.x, 0.0f);
+  ASSERT_GT(towers[1]->m_vPosition.x, 0.0f);
   m_view.scene->SetCameraMode(true);
   m_view.scene->SetZoom(0, false);
   m_view.scene->TiltBy(30.0f);
   m_view.scene->CentreOnFieldPoint(
-      CPoint2i(static_cast<int>(trees[0]->m_vPosition.x + trees[1]->m_vPosition.x) / 2,
-               static_cast<int>(trees[0]->m_vPosition.z + trees[1]->m_vPosition.z) / 2));
+      CPoint2i(static_cast<int>(towers[0]->m_vPosition.x + towers[1]->m_vPosition.x) / 2,
+               static_cast<int>(towers[0]->m_vPosition.z + towers[1]->m_vPosition.z) / 2));
 
   Frame();  // records the display lists
   CMyImage first;
@@ -482,14 +482,14 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
       differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
   EXPECT_EQ(differing, 0) << "a replayed frame equals the recorded one";
 
-  // Both trees are drawn where they stand in the replayed frame.
+  // Both towers are drawn where they stand in the replayed frame.
   std::vector<Rgb> with;
   std::vector<CPoint2i> pts;
   for (int i = 0; i < 2; ++i) {
-    pts.push_back(Project(trees[static_cast<size_t>(i)]->m_vPosition + CVector3f(0, 30, 0)));
+    pts.push_back(Project(towers[static_cast<size_t>(i)]->m_vPosition + CVector3f(0, 30, 0)));
     with.push_back(At(pts.back()));
   }
-  for (CMeshInst* p : trees) p->m_bVisible = false;
+  for (CMeshInst* p : towers) p->m_bVisible = false;
   Frame();
   for (size_t i = 0; i < 2; ++i)
     EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15)
