@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-
-#include "battle/BattleSceneParts.h"
 
 #include "battlefield/Battlefield.h"
 #include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "battlefield/TerrainRectDB.h"
-#include "engine3d/Mesh.h"
-#include "engine3d/MeshInst.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
@@ -282,48 +276,6 @@ void AddStandingPoints(CTerrain& t) {
     t.m_aPointLists[kStandingLists[1]].AddTail(onCentreLine());
 }
 
-// The castle pieces' meshes, read once per file for their shapes only: the headless battle, which
-// has no scene, builds the same rectangles from them as the battle mode.
-class CPieceShapes {
- public:
-  const CMesh* Get(const std::string& name) {
-    auto it = m_meshes.find(name);
-    if (it != m_meshes.end()) return it->second.get();
-    auto pMesh = std::make_unique<CMesh>();
-    pMesh->SetFrameCount(1);
-    const std::string path = std::string(FILE_GetVariantFolder()) + "terrain\\" + name;
-    if (!pMesh->LoadFrame(path.c_str(), 0, 0)) {
-      LogMessage(LOG_WARNING, "BATTLE_InitCastleObjects: cannot load %s\n", path.c_str());
-      pMesh.reset();
-    }
-    return m_meshes.emplace(name, std::move(pMesh)).first->second.get();
-  }
-
- private:
-  std::map<std::string, std::unique_ptr<CMesh>> m_meshes;
-};
-
-// The piece's rectangles from its mesh placed as the scene places it (in field coordinates);
-// a wall or double gate takes the defence points that lie in them.
-void BuildMeshRects(CTerrain& t, const CTerrainObjRecord& rec, CPieceShapes& shapes,
-                    const CPt2iList& defencePoints) {
-  if (!rec.m_pMeshInfo) return;
-  const std::string name = rec.m_pMeshInfo->m_strMesh.GetString();
-  const CMesh* pMesh = shapes.Get(name);
-  if (!pMesh) return;
-  CMeshInst inst;
-  inst.m_pMesh = const_cast<CMesh*>(pMesh);
-  inst.m_vPosition = CVector3f(static_cast<float>(rec.m_ptPosition.m_nX), 0.0f,
-                               static_cast<float>(rec.m_ptPosition.m_nY));
-  inst.m_qOrientation = BATTLE_RecordMeshTurn(rec);
-  (void)t.BuildBlockedRects(&inst, name.c_str(), true);
-  if (!IsWallPiece(t) && !t.IsGateRoof()) return;
-  for (CRect2i r : t.m_lstBlockedRects.m_lstRects) {
-    r.Normalize();
-    t.AddDefensePointsInRect(defencePoints, r);
-  }
-}
-
 }  // namespace
 
 void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* pDB) {
@@ -332,7 +284,6 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
   // The field's gate and defence points, handed out to the pieces that stand by them.
   CPt2iList gatePoints = battlefield.m_Info.m_aPointLists[0];
   CPt2iList defencePoints = battlefield.m_Info.m_aPointLists[1];
-  CPieceShapes shapes;
   for (CTerrainObjRecord* rec : battlefield.m_Info.m_TerrainObjRecords.m_lstRecords) {
     if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
     auto* t = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
@@ -360,7 +311,6 @@ void BATTLE_InitCastleObjects(CBattlefield& battlefield, const CTerrainRectDB* p
       for (const CWaterWave* w : rec->m_lstWaves[i].m_lstWaves)
         t->m_aWavePaths[i].m_lstWaves.push_back(new CWaterWave(*w));
     rec->CommitPendingRect();
-    BuildMeshRects(*t, *rec, shapes, defencePoints);
     // In the castle variants the record gives a castle piece's top, where units on the walls
     // walk; what of it stands on the ground follows from the top. Other pieces stand alike in
     // every state.

@@ -19,10 +19,7 @@ constexpr int BATTLE_CASTLE_OWNER_ARMY = 1;
 // snapped outward to a 16-unit grid, in every state, but for the pieces with a top of their own
 // in the castle variants (CTerrain::IsCastlePart): there they are the top (state 1), and the ground
 // (state 0) holds a double gate's two leaves, with the passage open between them, or the
-// bounding rectangle of a wall's or plain gate's top; the piece's rectangles built from its mesh
-// ("<variant>terrain\<mesh file>", read for its shape only, placed at the record's point and
-// heading: CTerrain::BuildBlockedRects), in whose bounds a wall or double gate takes the defence
-// points first; copies of the record's three wave lists as
+// bounding rectangle of a wall's or plain gate's top; copies of the record's three wave lists as
 // its wave paths; the castle's owner army. A record whose stored value names a record of the
 // rectangle database (pDB may be null) takes that record's values (the army's siege values and
 // post byte among them). Each piece takes its points from the field's gate and defence point

@@ -79,8 +79,6 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
                                     const char* pszVariantFolder, CRenderer* pRenderer,
                                     std::map<std::string, int32_t>& textureKeys);
 
-// The turn of a placement record's mesh: its heading about the vertical.
-CQuaternion BATTLE_RecordMeshTurn(const CTerrainObjRecord& rec);
 // The quarter turn about x that lays ground marks and leaves towards the camera.
 CQuaternion BATTLE_GroundTilt();
 // True when the objects of the description's database are drawn as trees of several parts
