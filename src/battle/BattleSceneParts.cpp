@@ -6,6 +6,11 @@
 #include <string>
 
 #include "battlefield/BattlefieldInfo.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainRectDB.h"
+#include "engine2d/image/MyImage.h"
+#include "engine3d/Billboard.h"
+#include "shell/GameFlags.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "engine2d/render/Renderer.h"
 #include "foundation/containers/IntToStrMap.h"
@@ -249,4 +254,62 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
       CVector3f(0.0f, 1.0f, 0.0f));
   pInst->m_dwPickCategories |= RecordInstanceFlags(rec.m_dwType);
   return pInst;
+}
+
+CQuaternion BATTLE_GroundTilt() {
+  CQuaternion q;
+  q.Set(1.0f, 0.0f, 0.0f, 0.0f);
+  q.FromAngleAxis(-0.7853981852531433f, CVector3f(1.0f, 0.0f, 0.0f));
+  return q;
+}
+
+bool BATTLE_HasFoliageArt() { return (g_dwGameFlags & 0x80000) != 0; }
+
+void BATTLE_LoadObjectPictures(C3DScrollScene& scene, const CTerrainRectRecord* pRecord, int32_t nTypeID,
+                               bool bFoliage, const char* pszVariantFolder, CRenderer* pRenderer) {
+  if (!pRecord || scene.GetBillboardAtlas(nTypeID + BATTLE_OBJECT_PICTURES)) return;
+  static const char* const kSuffixes[4] = {"", "_branch", "_leave1", "_leave2"};
+  for (int k = 0; k < (bFoliage ? 4 : 1); ++k) {
+    const int32_t nAtlas = nTypeID + BATTLE_OBJECT_PICTURES + 1001 * k;
+    char szPath[512];
+    std::snprintf(szPath, sizeof szPath, "%simages\\bttl\\terrain\\bttl_icon_%s%s.bmp", pszVariantFolder,
+                  pRecord->m_szName, kSuffixes[k]);
+    CMyImage picture;
+    if (FAILED(picture.Load(szPath, false))) continue;
+    if (pRenderer) (void)pRenderer->LoadTexture(szPath, nAtlas * 1500, 0, nullptr, true);
+    CBillboardAtlas* pAtlas = scene.NewBillboardAtlas(nAtlas, nAtlas * 1500, 1);
+    if (!pAtlas) continue;
+    const int32_t nCells = pRecord->m_nStored1 > 0 ? pRecord->m_nStored1 : 1;
+    (void)pAtlas->BuildGrid(nCells, 1, szPath);
+    pAtlas->m_ptOriginOffset =
+        CPoint2i(-pRecord->m_ptStored.m_nX, pRecord->m_ptStored.m_nY - picture.m_nHeight);
+  }
+}
+
+int32_t BATTLE_ObjectPictureID(const CTerrain& object) {
+  return object.m_nObjectID + ((object.m_dwType & TERRAIN_TOPPLING_KINDS) ? 150600 : 40003);
+}
+
+void BATTLE_NewObjectPictures(C3DScrollScene& scene, const CTerrain& object, bool bFoliage,
+                              const CVector3f& vPosition, const CMaterial& foliageColours) {
+  const int32_t n = object.m_nObjectID, type = object.m_nTerrainTypeID + BATTLE_OBJECT_PICTURES;
+  const CQuaternion q = BATTLE_GroundTilt();
+  if (bFoliage && (object.m_dwType & TERRAIN_DB_OBJECT)) {
+    const int32_t ids[4] = {n + 40003, n + 50004, n + 60005, n + 70006};
+    for (int k = 0; k < 4; ++k) {
+      CBillboard* b = scene.NewBillboard(ids[k], type + 1001 * k, false);
+      if (!b) continue;
+      BATTLE_CopyMaterialColours(b->m_Material, foliageColours);
+      b->m_vPosition = vPosition;
+      if (k >= 2) {
+        b->m_nRotationAxes |= 7;
+        b->m_qOrientation = q;
+      }
+    }
+    return;
+  }
+  if (CBillboard* b = scene.NewBillboard(BATTLE_ObjectPictureID(object), type, false)) {
+    b->m_vPosition = vPosition;
+    b->m_qOrientation = q;
+  }
 }

@@ -13,7 +13,11 @@ class CBattlefieldInfo;
 class CMaterial;
 class CMesh;
 class CMeshInst;
+class CQuaternion;
+class CTerrain;
 class CTerrainObjRecord;
+class CTerrainRectRecord;
+class CVector3f;
 class CRenderer;
 class CWaterBox;
 
@@ -33,6 +37,10 @@ constexpr int32_t BATTLE_WATER_TEXTURES = 32326500;
 constexpr int32_t BATTLE_RECORD_MESHES = 35107;
 constexpr int32_t BATTLE_RECORD_INSTANCES = 55106;
 constexpr int32_t BATTLE_RECORD_TEXTURES = 22663;
+
+// The first atlas of a terrain type's pictures (the type's id on); a tree's further parts (its
+// branches and two leaf layers) 1001 apart.
+constexpr int32_t BATTLE_OBJECT_PICTURES = 2404;
 
 // The light and surface colours of a material, not its textures or flags.
 void BATTLE_CopyMaterialColours(CMaterial& target, const CMaterial& source);
@@ -70,3 +78,23 @@ CMeshInst* BATTLE_NewRecordMeshInst(C3DScrollScene& scene, const CBattlefieldInf
                                     bool bFlagged, double dGround,
                                     const char* pszVariantFolder, CRenderer* pRenderer,
                                     std::map<std::string, int32_t>& textureKeys);
+
+// The quarter turn about x that lays ground marks and leaves towards the camera.
+CQuaternion BATTLE_GroundTilt();
+// True when the objects of the description's database are drawn as trees of several parts
+// (trunk, branches and two leaf layers) rather than one picture.
+bool BATTLE_HasFoliageArt();
+// The atlases of a terrain type's pictures ("<folder>images\bttl\terrain\bttl_icon_<name>.bmp"
+// of the type's database record, a tree's parts with their suffixes), each one row of the
+// record's cells anchored at its reference point, textures loaded with pRenderer when there is
+// one. Nothing when the type's first atlas is in the scene already or the type has no record; a
+// part without its picture gets no atlas, so no blank quad stands over the object.
+void BATTLE_LoadObjectPictures(C3DScrollScene& scene, const CTerrainRectRecord* pRecord, int32_t nTypeID,
+                               bool bFoliage, const char* pszVariantFolder, CRenderer* pRenderer);
+// The id of the picture of an ordinary object (its first part, for a tree).
+int32_t BATTLE_ObjectPictureID(const CTerrain& object);
+// The billboards of an ordinary object of the description standing at vPosition: its picture on
+// its type's atlas laid towards the camera, or for a tree its four parts in the colours of
+// foliageColours, the leaves laid towards the camera.
+void BATTLE_NewObjectPictures(C3DScrollScene& scene, const CTerrain& object, bool bFoliage,
+                              const CVector3f& vPosition, const CMaterial& foliageColours);

@@ -165,29 +165,10 @@ void CDDModeBattle3D::LoadBillboard(int32_t nFileId) {
 }
 
 void CDDModeBattle3D::LoadTerrainObjectIcons(const CTerrain& object) {
-  C3DScrollScene* pScene = GetScene3D();
-  const int32_t t = object.m_nTerrainTypeID;
-  if (!pScene || pScene->GetBillboardAtlas(t + 2404)) return;
-  const CTerrainRectRecord* pRecord = m_TerrainRectDB.GetRecord(t);
-  if (!pRecord) return;
-  const bool bFoliage = (object.m_dwType & TERRAIN_DB_OBJECT) && (g_dwGameFlags & 0x80000);
-  static const char* const kSuffixes[4] = {"", "_branch", "_leave1", "_leave2"};
-  for (int k = 0; k < (bFoliage ? 4 : 1); ++k) {
-    const int32_t nAtlas = t + 2404 + 1001 * k;
-    char szName[300];
-    std::snprintf(szName, sizeof szName, "%s%s", pRecord->m_szName, kSuffixes[k]);
-    const std::string path = VariantPath("%simages\\bttl\\terrain\\bttl_icon_%s.bmp", szName);
-    CMyImage picture;
-    // A type without its icon picture gets no atlas, so no blank quad stands over its mesh.
-    if (FAILED(picture.Load(path.c_str(), false))) continue;
-    if (g_pRenderer) (void)g_pRenderer->LoadTexture(path.c_str(), nAtlas * 1500, 0, nullptr, true);
-    CBillboardAtlas* pAtlas = pScene->NewBillboardAtlas(nAtlas, nAtlas * 1500, 1);
-    if (!pAtlas) continue;
-    const int32_t nCells = pRecord->m_nStored1 > 0 ? pRecord->m_nStored1 : 1;
-    (void)pAtlas->BuildGrid(nCells, 1, path.c_str());
-    pAtlas->m_ptOriginOffset =
-        CPoint2i(-pRecord->m_ptStored.m_nX, pRecord->m_ptStored.m_nY - picture.m_nHeight);
-  }
+  if (C3DScrollScene* pScene = GetScene3D())
+    BATTLE_LoadObjectPictures(*pScene, m_TerrainRectDB.GetRecord(object.m_nTerrainTypeID), object.m_nTerrainTypeID,
+                              (object.m_dwType & TERRAIN_DB_OBJECT) && BATTLE_HasFoliageArt(),
+                              FILE_GetVariantFolder(), g_pRenderer);
 }
 
 bool CDDModeBattle3D::InitImageSets() {

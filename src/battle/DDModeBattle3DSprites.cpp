@@ -9,6 +9,7 @@
 #include "army/Army.h"
 #include "army/ArmyList.h"
 #include "battle/BattleProcessFrame.h"
+#include "battle/BattleSceneParts.h"
 #include "battle/BillboardAtlasInfo.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
@@ -43,14 +44,6 @@ constexpr int32_t kRingAtlas = 6408;
 constexpr int32_t kUnitDotSets = 295;
 constexpr int32_t kUnitDots = 314;
 constexpr int32_t kEmotionBillboards = 193114;
-
-// The quarter turn about x that lays ground marks and leaves towards the camera.
-CQuaternion Tilt() {
-  CQuaternion q;
-  q.Set(1.0f, 0.0f, 0.0f, 0.0f);
-  q.FromAngleAxis(-0.7853981852531433f, CVector3f(1.0f, 0.0f, 0.0f));
-  return q;
-}
 
 bool IsFlagged() { return !GAME_IsIrda(); }
 
@@ -235,41 +228,21 @@ bool CDDModeBattle3D::InitSprites() {
   fill(m_aFreeSmokeIDs, m_nNumFreeSmokeIDs, BATTLE_SMOKE_IDS, BATTLE_EFFECT_POOL);
   fill(m_aFreeGunSmokeIDs, m_nNumFreeGunSmokeIDs, BATTLE_GUN_SMOKE_IDS, BATTLE_EFFECT_POOL);
 
-  const CQuaternion q = Tilt();
+  const CQuaternion q = BATTLE_GroundTilt();
   const CRect2i rcField = pScene->GetFieldRect();
   const CMaterial& material3 = m_pBattlefield->m_Info.m_aMaterials[3];
-  const auto place = [&](CBillboard* b, CPoint2i p) {
-    b->m_vPosition = CVector3f(
-        static_cast<float>(rcField.m_nLeft + p.m_nX),
-        static_cast<float>(m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) + 4.0),
-        static_cast<float>(rcField.m_nTop + p.m_nY));
+  // Where a picture of a field point stands: just above the ground.
+  const auto at = [&](CPoint2i p) {
+    return CVector3f(static_cast<float>(rcField.m_nLeft + p.m_nX),
+                     static_cast<float>(m_pBattlefield->GetAltitudeAt(p, true, false, nullptr, 1) + 4.0),
+                     static_cast<float>(rcField.m_nTop + p.m_nY));
   };
   // Terrain objects: the picture of each object's type where the type has one. The objects keep
   // their battlefield places (the battle's files store every object in field coordinates).
-  const bool bFoliageArt = (g_dwGameFlags & 0x80000) != 0;
+  const bool bFoliageArt = BATTLE_HasFoliageArt();
   for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
     if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-    const int32_t n = t->m_nObjectID, type = t->m_nTerrainTypeID;
-    if (bFoliageArt && (t->m_dwType & TERRAIN_DB_OBJECT)) {
-      const int32_t ids[4][2] = {{n + 40003, type + 2404}, {n + 50004, type + 3405},
-                                 {n + 60005, type + 4406}, {n + 70006, type + 5407}};
-      for (int k = 0; k < 4; ++k) {
-        CBillboard* b = pScene->NewBillboard(ids[k][0], ids[k][1], false);
-        if (!b) continue;
-        CopyMaterialColours(b->m_Material, material3);
-        place(b, t->m_ptPosition);
-        if (k >= 2) {
-          b->m_nRotationAxes |= 7;
-          b->m_qOrientation = q;
-        }
-      }
-      continue;
-    }
-    const int32_t nId = (t->m_dwType & TERRAIN_TOPPLING_KINDS) ? n + 150600 : n + 40003;
-    if (CBillboard* b = pScene->NewBillboard(nId, type + 2404, false)) {
-      place(b, t->m_ptPosition);
-      b->m_qOrientation = q;
-    }
+    BATTLE_NewObjectPictures(*pScene, *t, bFoliageArt, at(t->m_ptPosition), material3);
   }
   ShowProgress(80);
   // Units: billboard, mini-map dot, and the local army's health bars.
@@ -294,7 +267,7 @@ bool CDDModeBattle3D::InitSprites() {
       TurnUnitMeshInst(*pInst, *u);
     } else if (CBillboard* b = pScene->NewBillboard(i, GetUnitBillboardAtlasID(*u), false)) {
       if (bFlagged) CopyMaterialColours(b->m_Material, material3);
-      place(b, u->GetPosition(false));
+      b->m_vPosition = at(u->GetPosition(false));
       const float s = bLarge ? 0.4f : 0.8f;
       b->m_fScaleX = b->m_fScaleY = b->m_fScaleZ = s;
     }

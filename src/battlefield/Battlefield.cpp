@@ -193,19 +193,21 @@ void CBattlefield::InitTerrainObjects() {
   if (!db->Read(fs))
     LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - error reading terrainobjdb\n");
   fs.Close();
-  for (const CTerrainObjRecord* rec : m_Info.m_TerrainObjRecords.m_lstRecords) {
-    if (rec->m_nTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
-    auto* obj = new CTerrain(rec->m_nTypeID, rec->m_nID + 100, rec->m_Orientation,
-                             rec->m_ptPosition, CPoint2i(-1000, -1000));
-    obj->m_dwType = TERRAIN_DB_OBJECT;
-    const CTerrainRectRecord* record = db->GetRecord(rec->m_nTypeID);
-    if (!record)
-      LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - no terrain type %d\n",
-                 rec->m_nTypeID);
-    obj->LoadStates(record, this);
-    m_Terrain.Add(obj);
-  }
+  for (const CTerrainObjRecord* rec : m_Info.m_TerrainObjRecords.m_lstRecords)
+    if (rec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE) m_Terrain.Add(NewRecordObject(*rec, *db, this));
   for (CTerrain* obj : m_Terrain.m_lstObjects) AddTerrainObjectToCells(obj);
+}
+
+CTerrain* CBattlefield::NewRecordObject(const CTerrainObjRecord& rec, const CTerrainRectDB& db,
+                                        CBattlefield* pField) {
+  auto* obj = new CTerrain(rec.m_nTypeID, rec.m_nID + 100, rec.m_Orientation, rec.m_ptPosition,
+                           CPoint2i(-1000, -1000));
+  obj->m_dwType = TERRAIN_DB_OBJECT;
+  const CTerrainRectRecord* record = db.GetRecord(rec.m_nTypeID);
+  if (!record)
+    LogMessage(LOG_WARNING, "CBattlefield::InitTerrainObjects - no terrain type %d\n", rec.m_nTypeID);
+  obj->LoadStates(record, pField);
+  return obj;
 }
 
 void CBattlefield::AddTerrainObject(CTerrain* pObj) {

@@ -33,6 +33,8 @@ class CFireObj;
 class CPerson;
 class CTerrain;
 class CUnit;
+class CTerrainObjRecord;
+class CTerrainRectDB;
 
 constexpr int BATTLEFIELD_KIND_LISTS = 13;
 // The ids of the battle's fires (also the ids of their pictures) and how many can burn at once.
@@ -99,6 +101,11 @@ class CBattlefield {
   bool Init(const char* pszName);
   void InitAltitudeMap();
   void InitTerrainObjects();
+  // The battle's object of a placement record that is not left to the battle: under the record's
+  // id plus 100, a database object taking its states from the type's record of the database
+  // (constructed values without one); on the field when pField is given.
+  static CTerrain* NewRecordObject(const CTerrainObjRecord& rec, const CTerrainRectDB& db,
+                                   CBattlefield* pField);
   // Files the terrain objects into the kind lists and computes the water area.
   void FinalizeTerrain();
   void UpdateWaterArea();

@@ -15,6 +15,7 @@
 #include "battle/BattleSceneParts.h"
 #include "battle/DDModeBattle3D.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Terrain.h"
 #include "battlefield/TerrainObjRecordList.h"
 #include "campaigndlg/DlgHelp.h"
 #include "command/Battalion.h"
@@ -23,6 +24,7 @@
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
 #include "engine3d/Mesh.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/io/FileStream.h"
@@ -364,6 +366,33 @@ TEST_F(BattleViewTest, ViewerBuildsTheFieldAsTheBattleDoes) {
     ++nRecords;
   }
   EXPECT_GT(nRecords, 0) << "the sample field has a camp record";
+  // The ordinary objects (trees, houses, the ford) are their types' pictures in both, under the
+  // same ids, on the same atlases, at the same places; neither draws their records' meshes.
+  int nPictures = 0;
+  for (const CTerrain* t : pMode->m_pBattlefield->m_Terrain.m_lstObjects) {
+    if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
+    // (An ordinary object stands under its record's id plus 100.)
+    const int32_t nRecordInst = t->m_nObjectID - 100 + BATTLE_RECORD_INSTANCES;
+    EXPECT_EQ(battle.GetMeshInst(nRecordInst), nullptr) << t->m_nObjectID;
+    EXPECT_EQ(viewer.GetMeshInst(nRecordInst), nullptr) << t->m_nObjectID;
+    const int32_t id = BATTLE_ObjectPictureID(*t);
+    CBillboard* a = battle.GetBillboard(id);
+    CBillboard* b = viewer.GetBillboard(id);
+    ASSERT_EQ(a != nullptr, b != nullptr) << id;
+    if (!a) continue;
+    ASSERT_NE(a->m_pAtlas, nullptr) << id;
+    ASSERT_NE(b->m_pAtlas, nullptr) << id;
+    EXPECT_EQ(a->m_pAtlas->m_nID, b->m_pAtlas->m_nID) << id;
+    EXPECT_EQ(a->m_pAtlas->m_nColumns, b->m_pAtlas->m_nColumns) << id;
+    EXPECT_EQ(a->m_pAtlas->m_ptOriginOffset, b->m_pAtlas->m_ptOriginOffset) << id;
+    EXPECT_EQ(a->m_vPosition.x, b->m_vPosition.x) << id;
+    EXPECT_FLOAT_EQ(a->m_vPosition.y, b->m_vPosition.y) << id;
+    EXPECT_EQ(a->m_vPosition.z, b->m_vPosition.z) << id;
+    EXPECT_EQ(a->m_qOrientation.x, b->m_qOrientation.x) << id;
+    EXPECT_EQ(a->m_nColumn, b->m_nColumn) << id;
+    ++nPictures;
+  }
+  EXPECT_GT(nPictures, 0) << "the sample field has objects with pictures";
 }
 
 }  // namespace

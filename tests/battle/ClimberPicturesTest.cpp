@@ -10,7 +10,13 @@
 #include "army/Army.h"
 #include "battle/BattleProcessFrame.h"
 #include "battle/DDModeBattle3D.h"
+#include "battle/BillboardAtlasInfo.h"
 #include "battlefield/Battlefield.h"
+#include "engine3d/3DScrollScene.h"
+#include "engine3d/Billboard.h"
+#include "sampledata/BattleSetupFile.h"
+#include "sampledata/UnitSheets.h"
+#include "BattleWindowTest.h"
 #include "support/ScopedGlobals.h"
 #include "support/Variants.h"
 #include "units/Unit.h"
@@ -89,6 +95,86 @@ TEST(BattleSpecialStateTest, UnitsInASpecialStatePlayTheClimbersFrames) {
       EXPECT_EQ(Ranges(*u), own) << where;
     }
     bf.m_Units.Clear(false);
+  }
+}
+
+class ClimberSceneTest : public BattleWindowTest {
+ protected:
+  ClimberSceneTest() : BattleWindowTest(3) {}
+};
+
+// In the drawn battle, a unit of the fixed-colour sets shows its own sheet, the climbers' sheet
+// (with the climbing frames, read with its layout) while it climbs, and its own again after. The
+// sheets keep their fixed colours: no purple is left in them.
+TEST_F(ClimberSceneTest, TheDrawnUnitSwitchesToTheClimbersSheetAndBack) {
+  CopySampleSet(m_dir.Path(), {"Ulvo"});
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene& scene = *pMode->GetScene3D();
+  ScopedValue<uint32_t> ulvo{g_dwGameFlags, (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO};
+  const auto atlasOf = [](int32_t nFile) {
+    CBillboardAtlasInfo info;
+    CDDModeBattle3D::GetBillboardAtlasInfo(nFile, info);
+    return info.m_nAtlasID;
+  };
+  int8_t climbing[UNIT_ANIM_RANGE_VALUES] = {};
+  ASSERT_TRUE(CUnit::GetAnimationRangesOf(4, 6, climbing, nullptr, nullptr));
+  const int nLastFrame = *std::max_element(std::begin(climbing), std::end(climbing));
+  // A foot or horse unit of each army: the local army's as the player's own side (nation 1 in
+  // Ulvo without a campaign), the other's in the red set.
+  for (const bool bLocal : {true, false}) {
+    CUnit* pUnit = nullptr;
+    for (CUnit* u : pMode->m_pBattlefield->m_Units.m_lstUnits)
+      if (u->m_bAlive && (u->m_nArmyID == pMode->m_nLocalArmyID) == bLocal &&
+          (u->m_nUnitType <= 2 || u->m_nUnitType == 7)) {
+        pUnit = u;
+        break;
+      }
+    ASSERT_NE(pUnit, nullptr) << bLocal;
+    const std::string where = bLocal ? "local" : "other";
+    CArmy& army = *pUnit->m_pArmy;
+    army.m_eCivilization = 6;
+    if (bLocal) army.m_nNationID = 1;
+    pUnit->SetupAnimationRanges();
+    CBillboard* b = scene.GetBillboard(CDDModeBattle3D::GetUnitIndex(*pUnit));
+    ASSERT_NE(b, nullptr);
+    const int32_t nOwn = pMode->GetUnitBillboardID(*pUnit);
+    ASSERT_GE(nOwn, bLocal ? 9344 : 9352) << where;
+    ASSERT_LE(nOwn, bLocal ? 9350 : 9484) << where;
+    const bool bLeader = pUnit->IsBattalionLeader() || pUnit->IsDivisionGeneral();
+    const int32_t nClimber = CDDModeBattle3D::GetSpecialStatePictureID(nOwn, bLocal, bLeader);
+    ASSERT_NE(atlasOf(nClimber), atlasOf(nOwn)) << where;
+
+    pUnit->m_dwStateFlags |= 0x2;
+    BATTLE_UpdateSpecialStateAnimations(*pMode->m_pBattlefield);
+    pMode->UpdateUnitBillboard(*pUnit);
+    ASSERT_NE(b->m_pAtlas, nullptr);
+    EXPECT_EQ(b->m_pAtlas->m_nID, atlasOf(nClimber)) << where;
+    EXPECT_EQ(b->m_pAtlas->m_nColumns, nLastFrame + 1) << where;
+    const CRect2i* pCell = b->m_pAtlas->GetCellRect(0, nLastFrame);
+    ASSERT_NE(pCell, nullptr) << where;
+    EXPECT_GT(pCell->m_nRight, pCell->m_nLeft) << where << ": the sheet's picture was read";
+
+    pUnit->m_dwStateFlags &= ~0x2u;
+    BATTLE_UpdateSpecialStateAnimations(*pMode->m_pBattlefield);
+    pMode->UpdateUnitBillboard(*pUnit);
+    EXPECT_EQ(b->m_pAtlas->m_nID, atlasOf(nOwn)) << where;
+
+    for (int32_t nFile : {nOwn, nClimber}) {
+      CMyImage img;
+      ASSERT_TRUE(SUCCEEDED(img.Load(FILE_GetFileName(nFile), false))) << nFile;
+      int nPurple = 0, nInk = 0;
+      for (int y = 0; y < img.m_nHeight; ++y)
+        for (int x = 0; x < img.m_nWidth; ++x) {
+          if ((img.GetPixel(x, y) >> 24) < 128) continue;
+          ++nInk;
+          const uint32_t c = img.GetPixelColor(x, y) & 0xFFFFFF;
+          nPurple += c == sampledata::kUnitPurple || c == sampledata::kUnitPurpleDark ||
+                     c == sampledata::kUnitPurpleLight;
+        }
+      EXPECT_GT(nInk, 0) << nFile;
+      EXPECT_EQ(nPurple, 0) << nFile;
+    }
   }
 }
 

@@ -683,6 +683,20 @@ bool WriteTerrainRectDB(const std::string& dir, std::string* error) {
   post(kGatePostType, "GatePost", true, 80, 60, 80);
   post(kTowerPostType, "TowerPost", false, 60, 40, 30);
   post(kWallPostType, "WallPost", false, 20, 20, 60);
+  // The pictures of the ordinary objects, a cell for each frame of their states, anchored at the
+  // middle of a cell's bottom edge (the ford is the water's surface and has none).
+  const struct {
+    CTerrainRectRecord& r;
+    int cells, width, height;
+  } pictures[] = {{tree, 4, 120, 180}, {palisade, 3, 2 * kPalisadeHalfLength, 70},
+                  {house, 3, kHouseLength + 20, 170}};
+  for (const auto& p : pictures) {
+    p.r.m_nStored1 = p.cells;
+    p.r.m_ptStored = CPoint2i(p.width / 2, p.height);
+    const std::string rel = std::string("Brask/images/bttl/terrain/bttl_icon_") + p.r.m_szName + ".bmp";
+    if (!WriteObjectPicture(PrepareSamplePath(dir, rel), p.r.m_szName, p.cells, p.width, p.height))
+      return Fail(rel, error);
+  }
   CFileStream fs;
   if (!OpenInDir(fs, dir, kTerrainRectDBFile, error) || !db->Write(fs))
     return Fail(kTerrainRectDBFile, error);

@@ -248,6 +248,83 @@ bool DrawTerrainTexture(CMyImage& img, const std::string& name, uint32_t fallbac
   return true;
 }
 
+namespace {
+
+// A cell of an object picture: points measured from the middle of its bottom edge, y up.
+struct CellPainter {
+  CMyImage& img;
+  int left, width, height;
+  void Put(int x, int y, uint32_t colour) const {
+    const int px = left + width / 2 + x, py = height - 1 - y;
+    if (px < left || px >= left + width || py < 0 || py >= height) return;
+    (void)img.SetPixel(px, py, colour | 0xFF000000u);
+  }
+  // A box from (x0, y0) to (x1, y1), shaded by noise.
+  void Box(int x0, int y0, int x1, int y1, uint32_t colour, const CNoise& noise) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        Put(x, y, ShadeColour(colour, 0.8 + 0.4 * noise.Value(x * 0.3f, y * 0.3f)));
+  }
+};
+
+}  // namespace
+
+bool WriteObjectPicture(const std::string& path, const std::string& name, int cells, int cellWidth,
+                        int cellHeight) {
+  CMyImage img;
+  if (cells < 1 || !MakeCanvas(img, cells * cellWidth, cellHeight, IMGFMT_BGRA32)) return false;
+  const CNoise noise(0x5EED0B7u);
+  const uint32_t bark = MakeColorValue(92, 62, 36), leaves = MakeColorValue(52, 112, 40);
+  const uint32_t plaster = MakeColorValue(214, 200, 170), thatch = MakeColorValue(170, 138, 70);
+  const uint32_t flame = MakeColorValue(250, 150, 40), soot = MakeColorValue(50, 44, 40);
+  for (int c = 0; c < cells; ++c) {
+    const CellPainter cell{img, c * cellWidth, cellWidth, cellHeight};
+    const float damage = cells > 1 ? static_cast<float>(c) / static_cast<float>(cells - 1) : 0.0f;
+    const int w = cellWidth / 2, h = cellHeight;
+    if (name == "Tree") {
+      // Leaning further each frame until it lies on the ground.
+      const float lean = damage * 1.45f, s = std::sin(lean), k = std::cos(lean);
+      for (int t = 0; t < h - 4; ++t)
+        for (int a = -w; a < w; ++a) {
+          const float r = static_cast<float>(a) / static_cast<float>(w);
+          const float up = static_cast<float>(t) / static_cast<float>(h);
+          const bool trunk = up < 0.45f && std::abs(r) < 0.08f;
+          const float dy = (up - 0.62f) / 0.36f;
+          const bool crown = up >= 0.3f && r * r + dy * dy < 1.0f;
+          if (!trunk && !crown) continue;
+          const int x = static_cast<int>(static_cast<float>(a) * k + static_cast<float>(t) * s);
+          const int y = static_cast<int>(static_cast<float>(t) * k - static_cast<float>(a) * s * 0.3f);
+          const uint32_t base = trunk && !crown ? bark : leaves;
+          cell.Put(x, std::max(0, y), ShadeColour(base, 0.7 + 0.6 * noise.Value(a * 0.4f, t * 0.4f)));
+        }
+    } else if (name == "House") {
+      const int wall = h * 2 / 5 - static_cast<int>(damage * h / 5);
+      cell.Box(-w * 3 / 4, 0, w * 3 / 4, wall, damage < 1.0f ? plaster : soot, noise);
+      if (damage < 1.0f)
+        for (int y = wall; y < h - 4; ++y) {
+          const int half = (w * 7 / 8) * (h - 4 - y) / std::max(1, h - 4 - wall);
+          for (int x = -half; x < half; ++x)
+            cell.Put(x, y, ShadeColour(thatch, 0.75 + 0.5 * noise.Value(x * 0.5f, y * 0.2f)));
+        }
+      if (damage > 0.0f && damage < 1.0f)
+        for (int y = wall / 2; y < h - 8; ++y)
+          for (int x = -w / 2; x < w / 2; ++x)
+            if (noise.Value(x * 0.2f, y * 0.15f) > 0.62f) cell.Put(x, y, flame);
+    } else if (name == "Palisade") {
+      // Stakes side by side; more of them fall as the frames go on.
+      const int stake = std::max(4, cellWidth / 16);
+      for (int x = -w + 2, i = 0; x + stake < w; x += stake + 2, ++i) {
+        const bool down = noise.Hash(i, 7) < damage;
+        const int top = down ? h / 6 : h - 4 - static_cast<int>(noise.Hash(i, 3) * 6.0f);
+        cell.Box(x, 0, x + stake, top, bark, noise);
+      }
+    } else {
+      cell.Box(-w / 6, 0, w / 6, h - 4, bark, noise);
+    }
+  }
+  return SUCCEEDED(img.Save(path.c_str()));
+}
+
 bool WriteTerrainTexture(const std::string& path, const std::string& name, uint32_t fallback) {
   CMyImage img;
   return DrawTerrainTexture(img, name, fallback) && SUCCEEDED(img.Save(path.c_str()));

@@ -18,4 +18,12 @@ bool DrawTerrainTexture(CMyImage& img, const std::string& name, uint32_t fallbac
 // Draws it and writes it at the path (".bmp").
 bool WriteTerrainTexture(const std::string& path, const std::string& name, uint32_t fallback);
 
+// The pictures the battle shows of the field's ordinary objects: one row of cells of the given
+// size, one per frame of the object's damage states, the object standing on the middle of each
+// cell's bottom edge on a clear (alpha 0) ground. "Tree" stands, leans and lies felled; "House"
+// stands, burns and lies in ruins; "Palisade" stands, loses stakes and lies broken; any other
+// name is a plain post. Written 32-bit with alpha at the path (".bmp").
+bool WriteObjectPicture(const std::string& path, const std::string& name, int cells, int cellWidth,
+                        int cellHeight);
+
 }  // namespace sampledata

@@ -27,8 +27,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The civilization whose unit types the sheets are drawn for (its units take the set).
-constexpr int kSheetCivilization = 9;
+// The civilization whose unit types the generic sheets are drawn for (its units take the set).
+constexpr int kGenericCivilization = 9;
+// The civilization of the Ulvo and Pemra sets of fixed colours, whose climbers have pictures of
+// their own.
+constexpr int kFixedColourCivilization = 6;
 
 // Cell frame of the normal resolution; the anchor puts the unit's point in its middle.
 constexpr int kFrameWidth = 204;
@@ -323,7 +326,7 @@ V3 Topple(V3 p, float angle, bool sideways) {
 }
 
 // What frame f of a sheet shows: the first range of the sheet's unit types that holds it.
-Pose PoseOfFrame(const std::vector<int>& types, int frame, bool ranged) {
+Pose PoseOfFrame(const std::vector<int>& types, int civilization, int frame, bool ranged) {
   static const std::pair<int, Action> order[] = {
       {UNIT_ANIM_DIE, Action::Die},          {UNIT_ANIM_FALL, Action::Fall},
       {UNIT_ANIM_WALK, Action::Walk},        {UNIT_ANIM_RUN, Action::Run},
@@ -334,7 +337,7 @@ Pose PoseOfFrame(const std::vector<int>& types, int frame, bool ranged) {
   };
   for (int type : types) {
     int8_t ranges[UNIT_ANIM_RANGE_VALUES] = {};
-    if (!CUnit::GetAnimationRangesOf(type, kSheetCivilization, ranges, nullptr, nullptr)) continue;
+    if (!CUnit::GetAnimationRangesOf(type, civilization, ranges, nullptr, nullptr)) continue;
     for (const auto& [anim, action] : order) {
       const int lo = std::min(ranges[anim * 2], ranges[anim * 2 + 1]);
       const int hi = std::max(ranges[anim * 2], ranges[anim * 2 + 1]);
@@ -351,11 +354,11 @@ Pose PoseOfFrame(const std::vector<int>& types, int frame, bool ranged) {
   return Pose{};
 }
 
-int ColumnsOf(const std::vector<int>& types) {
+int ColumnsOf(const std::vector<int>& types, int civilization) {
   int last = 0;
   for (int type : types) {
     int8_t ranges[UNIT_ANIM_RANGE_VALUES] = {};
-    if (!CUnit::GetAnimationRangesOf(type, kSheetCivilization, ranges, nullptr, nullptr)) continue;
+    if (!CUnit::GetAnimationRangesOf(type, civilization, ranges, nullptr, nullptr)) continue;
     for (int8_t v : ranges) last = std::max(last, static_cast<int>(v));
   }
   return last + 1;
@@ -517,12 +520,12 @@ float HeadingOfRow(int row, int rows) {
 
 }  // namespace
 
-bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetail,
-                std::vector<std::unique_ptr<CMyImage>>& pictures, CImageShrinkData& layout) {
+bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetail, int civilization,
+                    std::vector<std::unique_ptr<CMyImage>>& pictures, CImageShrinkData& layout) {
   std::vector<int> types;
   for (UnitPart p : parts)
     for (int t : TypesOf(p)) types.push_back(t);
-  const int cols = ColumnsOf(types);
+  const int cols = ColumnsOf(types, civilization);
   const int factor = highDetail ? 2 : 1;
   const int fw = kFrameWidth * factor, fh = kFrameHeight * factor;
   CCellPainter painter(fw, fh, kPixelsPerUnit * static_cast<float>(factor));
@@ -550,7 +553,7 @@ bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetai
       CRect2i u;
       for (UnitPart part : parts) {
         const bool ranged = part == UnitPart::Archer || part == UnitPart::Rifleman;
-        const Pose pose = PoseOfFrame(TypesOf(part), c, ranged);
+        const Pose pose = PoseOfFrame(TypesOf(part), civilization, c, ranged);
         CFigure figure;
         // The dead lie where they fell: the last frames of a fall stay down.
         float topple = 0.0f;
@@ -685,7 +688,8 @@ struct SheetGroup {
   std::vector<SheetPart> parts;
 };
 
-const std::vector<SheetGroup>& Groups() {
+// The generic sets, drawn in purple for the battle to recolour.
+const std::vector<SheetGroup>& GenericGroups() {
   // The general's high-detail sheet is read through the cavalry's layout, so the two share one.
   static const std::vector<SheetGroup> groups = {
       {8, {{8991, 9595, UnitPart::HeavyInfantry}}},
@@ -697,21 +701,57 @@ const std::vector<SheetGroup>& Groups() {
   return groups;
 }
 
-bool WriteSheetsOfRunningVariant(const std::string& dir, std::string* error) {
-  if (!WritePurpleToAll(dir, error)) return false;
+// The fixed-colour sets of one side (the ids the file table gives the same files once each).
+const std::vector<SheetGroup>& FixedColourGroups(bool bOwnSide) {
+  static const std::vector<SheetGroup> own = {
+      {8, {{9344, 9644, UnitPart::HeavyInfantry}}}, {8, {{9345, 9645, UnitPart::LightInfantry}}},
+      {8, {{9346, 9646, UnitPart::Archer}}},        {9, {{9347, 9647, UnitPart::Cavalry}}},
+      {9, {{9349, 9649, UnitPart::General}}},
+  };
+  static const std::vector<SheetGroup> others = {
+      {8, {{9352, 9652, UnitPart::HeavyInfantry}}}, {8, {{9371, 9653, UnitPart::LightInfantry}}},
+      {8, {{9390, 9654, UnitPart::Archer}}},        {9, {{9409, 9655, UnitPart::Cavalry}}},
+      {9, {{9447, 9657, UnitPart::General}}},
+  };
+  return bOwnSide ? own : others;
+}
+
+// The purple shades of a drawn sheet in the shades of a fixed colour.
+void Dye(CMyImage& img, uint32_t colour) {
+  const std::pair<uint32_t, uint32_t> shades[] = {{kUnitPurple, colour},
+                                                  {kUnitPurpleDark, ShadeColour(colour, 0.6)},
+                                                  {kUnitPurpleLight, ShadeColour(colour, 1.35)}};
+  for (int y = 0; y < img.m_nHeight; ++y) {
+    uint8_t* px = img.m_pPixels + static_cast<int64_t>(img.m_nPitch) * y;
+    for (int x = 0; x < img.m_nWidth; ++x, px += 4) {
+      const uint32_t c = MakeColorValue(px[2], px[1], px[0]);
+      for (const auto& [from, to] : shades)
+        if (c == from) {
+          px[0] = static_cast<uint8_t>(ColorBlue(to));
+          px[1] = static_cast<uint8_t>(ColorGreen(to));
+          px[2] = static_cast<uint8_t>(ColorRed(to));
+          break;
+        }
+    }
+  }
+}
+
+// The groups' sheets and layouts at both resolutions, under the running variant's file names,
+// for the civilization's unit types; dyed unless `colour` is the purple itself.
+bool WriteSheets(const std::string& dir, const std::vector<SheetGroup>& groups, int civilization,
+                 uint32_t colour, std::set<std::string>& written, std::string* error) {
   COptionsInfo options;
   COptionsInfo* const old = g_pOptions;
   g_pOptions = &options;
-  std::set<std::string> written;
   bool ok = true;
   for (bool high : {false, true}) {
     options.m_bHighDetailUnits = high;
-    for (const SheetGroup& g : Groups()) {
+    for (const SheetGroup& g : groups) {
       std::vector<UnitPart> parts;
       for (const SheetPart& p : g.parts) parts.push_back(p.part);
       std::vector<std::unique_ptr<CMyImage>> pictures;
       CImageShrinkData layout;
-      if (!DrawUnitSheets(parts, g.rows, high, pictures, layout)) {
+      if (!DrawUnitSheets(parts, g.rows, high, civilization, pictures, layout)) {
         ok = false;
         if (error) *error = "unit sheets";
         break;
@@ -721,6 +761,7 @@ bool WriteSheetsOfRunningVariant(const std::string& dir, std::string* error) {
         const std::string data = FILE_GetFileName(g.parts[i].nLayoutId);
         if (!image.empty() && written.insert(image).second) {
           const std::string path = PrepareSamplePath(dir, image);
+          if (colour != kUnitPurple) Dye(*pictures[i], colour);
           if (FAILED(pictures[i]->Save(path.c_str()))) {
             ok = false;
             if (error) *error = path;
@@ -750,7 +791,15 @@ bool WriteUnitSheets(const std::string& dir, std::string* error) {
   g_dwGameFlags = 0;
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
-  const bool ok = WriteSheetsOfRunningVariant(dir, error);
+  std::set<std::string> written;
+  bool ok = WritePurpleToAll(dir, error) &&
+            WriteSheets(dir, GenericGroups(), kGenericCivilization, kUnitPurple, written, error);
+  g_dwGameFlags = (g_dwGameFlags & ~GAMEFLAG_ANY_VARIANT) | GAMEFLAG_ULVO;
+  ok = ok && WritePurpleToAll(dir, error) &&
+       WriteSheets(dir, FixedColourGroups(true), kFixedColourCivilization,
+                   MakeColorValue(40, 72, 200), written, error) &&
+       WriteSheets(dir, FixedColourGroups(false), kFixedColourCivilization,
+                   MakeColorValue(200, 36, 32), written, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -40,14 +40,16 @@ enum class UnitPart { HeavyInfantry, LightInfantry, Rifleman, Archer, Cavalry, G
 
 // The sheets of one or more parts that share a layout (the game reads some parts' sheets through
 // another part's layout file), each cell keeping the union of the parts' opaque parts: `rows`
-// directions, columns enough for every frame the parts' unit types step through. `highDetail`
+// directions, columns enough for every frame the parts' unit types of the civilization step
+// through. `highDetail`
 // draws at twice the size in a frame twice as large. The pictures are 32-bit with alpha, one per
 // part; `layout` holds per cell its frame, its opaque part and that part's place in the pictures.
-bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetail,
+bool DrawUnitSheets(const std::vector<UnitPart>& parts, int rows, bool highDetail, int civilization,
                     std::vector<std::unique_ptr<CMyImage>>& pictures, CImageShrinkData& layout);
 
 // Writes the sheets and layouts the variant's file table names for its unit sets (both
-// resolutions) and the colour table.
+// resolutions) and the colour table; and Ulvo's sets of fixed colours (blue for the player's
+// own side, red for the others), which the battle shows without recolouring.
 bool WriteUnitSheets(const std::string& dir, std::string* error);
 
 }  // namespace sampledata

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "battle/BattleSceneParts.h"
+#include "battlefield/Battlefield.h"
+#include "battlefield/TerrainObjRecordList.h"
 #include "engine2d/image/MyImage.h"
 #include "engine2d/render/GLRenderer.h"
 #include "engine3d/Billboard.h"
@@ -26,17 +28,26 @@ std::string TerrainPath(const std::string& dataDir, const std::string& name) {
   return dataDir + "/Brask/terrain/" + name;
 }
 
-// Every placed object of the description with a mesh, as the battle places its records' meshes,
-// in the look of the flagged variants.
+// The placed objects of the description as the battle draws them, in the look of the flagged
+// variants: the pieces the battle builds as their records' meshes, the ordinary objects as their
+// types' pictures.
 void AddObjects(FieldView& view, CRenderer* pRenderer, const std::string& dataDir) {
   C3DScrollScene& scene = *view.scene;
   const std::string variant = dataDir + "/Brask/";
   std::map<std::string, int32_t> textures;
   for (const CTerrainObjRecord* pRec : view.info.m_TerrainObjRecords.m_lstRecords) {
-    if (!pRec->m_pMeshInfo) continue;
+    if (pRec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE || !pRec->m_pMeshInfo) continue;
     const double ground = MapToWorld(view, pRec->m_ptPosition, 0.0f).y;
     (void)BATTLE_NewRecordMeshInst(scene, view.info, *pRec, false, true, true, ground, variant.c_str(),
                                    pRenderer, textures);
+  }
+  const bool bFoliage = BATTLE_HasFoliageArt();
+  for (const auto& pObject : view.objects) {
+    const int32_t nType = pObject->m_nTerrainTypeID;
+    BATTLE_LoadObjectPictures(scene, view.objectTypes->GetRecord(nType), nType, bFoliage, variant.c_str(),
+                              pRenderer);
+    BATTLE_NewObjectPictures(scene, *pObject, bFoliage, MapToWorld(view, pObject->m_ptPosition, 4.0f),
+                             view.info.m_aMaterials[3]);
   }
 }
 
@@ -54,6 +65,17 @@ bool LoadField(const std::string& dataDir, const std::string& name, FieldView& v
     if (pError) *pError = "cannot read " + path;
     return false;
   }
+  const std::string types = dataDir + "/Brask/data/bttl/bttl_data_TerrainObjDB.tom";
+  CFileStream typesFile;
+  view.objectTypes = std::make_unique<CTerrainRectDB>();
+  if (!typesFile.Open(types.c_str(), "rb") || !view.objectTypes->Read(typesFile)) {
+    if (pError) *pError = "cannot read " + types;
+    return false;
+  }
+  view.objects.clear();
+  for (const CTerrainObjRecord* pRec : view.info.m_TerrainObjRecords.m_lstRecords)
+    if (pRec->m_nTypeID != TERRAINOBJ_TYPE_BUILT_BY_BATTLE)
+      view.objects.emplace_back(CBattlefield::NewRecordObject(*pRec, *view.objectTypes, nullptr));
   view.name = name;
   return true;
 }

@@ -1,15 +1,19 @@
 // Shows a sample battlefield in 3D without the battle mode: reads the field's description from a
 // data folder, fills a battle scene with the field as the battle builds it (terrain, edge skirts,
-// sky box, fog and light in the description's colours), its water, placed objects and mini-map,
-// and points the camera as a battle starts. Used by
+// sky box, fog and light in the description's colours), its water, the pieces the battle builds
+// (as meshes) and the ordinary objects (as the battle's pictures), its mini-map, and points the
+// camera as a battle starts. Used by
 // dravolen-view3d, the tests of the 3D frame and the frame benchmark.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/BattleSceneParts.h"
 #include "battlefield/BattlefieldInfo.h"
+#include "battlefield/Terrain.h"
+#include "battlefield/TerrainRectDB.h"
 #include "engine3d/3DScrollScene.h"
 
 class CGLRenderer;
@@ -39,10 +43,16 @@ constexpr int kMiniMapSpriteID = 302;
 struct FieldView {
   std::string name;
   CBattlefieldInfo info;
+  // The terrain types and the description's ordinary objects as the battle makes them, whose
+  // pictures the view shows.
+  std::unique_ptr<CTerrainRectDB> objectTypes;
+  std::vector<std::unique_ptr<CTerrain>> objects;
   std::unique_ptr<C3DScrollScene> scene;
 };
 
-// "<data>/Brask/terrain/<name>.ted". False (with the reason in *pError) when it does not read.
+// "<data>/Brask/terrain/<name>.ted", with the terrain types of
+// "<data>/Brask/data/bttl/bttl_data_TerrainObjDB.tom". False (with the reason in *pError) when
+// either does not read.
 bool LoadField(const std::string& dataDir, const std::string& name, FieldView& view,
                std::string* pError);
 // Fills a new scene for the renderer from the loaded description and sets the camera of the

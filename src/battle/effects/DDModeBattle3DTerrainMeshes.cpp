@@ -139,8 +139,7 @@ void CDDModeBattle3D::UpdateTerrainBillboards() {
   for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
     if (t->m_nTerrainTypeID == TERRAINOBJ_TYPE_BUILT_BY_BATTLE) continue;
     // The ids the sprites gave the object's picture.
-    const int32_t id = t->m_nObjectID + ((t->m_dwType & TERRAIN_TOPPLING_KINDS) ? 150600 : 40003);
-    CBillboard* b = pScene->GetBillboard(id);
+    CBillboard* b = pScene->GetBillboard(BATTLE_ObjectPictureID(*t));
     if (!b) continue;
     // A frame beyond the picture's columns shows its last one.
     const int32_t cols = b->m_pAtlas ? std::max(1, b->m_pAtlas->m_nColumns) : 1;

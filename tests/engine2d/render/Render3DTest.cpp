@@ -140,7 +140,7 @@ class Render3DTest : public WorkDirTest {
   CMyImage m_frame;
 };
 
-TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheFordAtTheirPlaces) {
+TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheCampAtTheirPlaces) {
   Load(sampledata::kOpenFieldName);
   Frame();
   // Sky box above the horizon: the cleared frame would be black there.
@@ -166,24 +166,26 @@ TEST_F(Render3DTest, OpenFieldShowsSkyTerrainWaterAndTheFordAtTheirPlaces) {
   const Rgb water = At(river);
   EXPECT_GT(water.b - water.r, ground.b - ground.r + 20);
 
-  // The ford (a mesh instance at the field centre) covers the pixel above its base.
-  CMeshInst* pFord = FirstObjectWithMesh("MeshObjFord_00.obj");
-  ASSERT_NE(pFord, nullptr);
-  const CPoint2i fordPt = Project(pFord->m_vPosition + CVector3f(0, 40, 0));
-  const Rgb withFord = At(fordPt);
-  pFord->m_bVisible = false;
+  // The camp (a mesh instance of a piece the battle builds) covers the pixel above its base.
+  CMeshInst* pCamp = FirstObjectWithMesh("MeshObjCamp_CampS_00.obj");
+  ASSERT_NE(pCamp, nullptr);
+  m_view.scene->CentreOnFieldPoint(pCamp->GetGroundPoint());
   Frame();
-  const Rgb withoutFord = At(fordPt);
-  EXPECT_GT(withFord.DistanceTo(withoutFord), 20) << fordPt.m_nX << "," << fordPt.m_nY;
-  pFord->m_bVisible = true;
+  const CPoint2i campPt = Project(pCamp->m_vPosition + CVector3f(0, 40, 0));
+  const Rgb withCamp = At(campPt);
+  pCamp->m_bVisible = false;
+  Frame();
+  const Rgb withoutCamp = At(campPt);
+  EXPECT_GT(withCamp.DistanceTo(withoutCamp), 20) << campPt.m_nX << "," << campPt.m_nY;
+  pCamp->m_bVisible = true;
 
-  // Picking through the same pixel finds the ford (made pickable) and the field point under it.
-  pFord->m_bPickable = true;
+  // Picking through the same pixel finds the camp (made pickable) and the field point under it.
+  pCamp->m_bPickable = true;
   CMeshInst* pHit = nullptr;
-  const CPoint2i field = m_view.scene->ScreenToFieldInst(fordPt, false, false, 0, &pHit);
-  EXPECT_EQ(pHit, pFord);
-  EXPECT_LE(std::abs(field.m_nX - static_cast<int>(pFord->m_vPosition.x)), 60);
-  EXPECT_LE(std::abs(field.m_nY - static_cast<int>(pFord->m_vPosition.z)), 60);
+  const CPoint2i field = m_view.scene->ScreenToFieldInst(campPt, false, false, 0, &pHit);
+  EXPECT_EQ(pHit, pCamp);
+  EXPECT_LE(std::abs(field.m_nX - static_cast<int>(pCamp->m_vPosition.x)), 60);
+  EXPECT_LE(std::abs(field.m_nY - static_cast<int>(pCamp->m_vPosition.z)), 60);
 }
 
 TEST_F(Render3DTest, TerrainIsShadedByItsSlopes) {
@@ -450,24 +452,24 @@ TEST_F(Render3DTest, CompressedTexturesKeptDecodedDrawTheSamePicture) {
 }
 
 TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
-  Load(sampledata::kOpenFieldName);
-  // The four trees share one mesh; the first two are those of the copse east of the centre.
-  CMeshInst* pFirst = FirstObjectWithMesh("MeshObjTree_00.obj");
+  Load(sampledata::kCastleFieldName);
+  // The four corner towers share one mesh; the first two are those of the eastern wall.
+  CMeshInst* pFirst = FirstObjectWithMesh("MeshObjCastle_Tower_00.obj");
   ASSERT_NE(pFirst, nullptr);
-  std::vector<CMeshInst*> trees;
+  std::vector<CMeshInst*> towers;
   for (int id = view3d::kObjectInstBase; id < view3d::kObjectInstBase + 50; ++id)
     if (CMeshInst* p = m_view.scene->GetMeshInst(id))
-      if (p->m_pMesh == pFirst->m_pMesh) trees.push_back(p);
-  ASSERT_EQ(trees.size(), 4u);
-  std::stable_partition(trees.begin(), trees.end(),
+      if (p->m_pMesh == pFirst->m_pMesh) towers.push_back(p);
+  ASSERT_EQ(towers.size(), 4u);
+  std::stable_partition(towers.begin(), towers.end(),
                         [](const CMeshInst* p) { return p->m_vPosition.x > 0.0f; });
-  ASSERT_GT(trees[1]->m_vPosition.x, 0.0f);
+  ASSERT_GT(towers[1]->m_vPosition.x, 0.0f);
   m_view.scene->SetCameraMode(true);
-  m_view.scene->SetZoom(60, false);
+  m_view.scene->SetZoom(0, false);
   m_view.scene->TiltBy(30.0f);
   m_view.scene->CentreOnFieldPoint(
-      CPoint2i(static_cast<int>(trees[0]->m_vPosition.x + trees[1]->m_vPosition.x) / 2,
-               static_cast<int>(trees[0]->m_vPosition.z + trees[1]->m_vPosition.z) / 2));
+      CPoint2i(static_cast<int>(towers[0]->m_vPosition.x + towers[1]->m_vPosition.x) / 2,
+               static_cast<int>(towers[0]->m_vPosition.z + towers[1]->m_vPosition.z) / 2));
 
   Frame();  // records the display lists
   CMyImage first;
@@ -480,14 +482,14 @@ TEST_F(Render3DTest, InstancesSharingAMeshEachReplayTheirOwnList) {
       differing += At(first, CPoint2i(x, y)).DistanceTo(At(CPoint2i(x, y))) > 3;
   EXPECT_EQ(differing, 0) << "a replayed frame equals the recorded one";
 
-  // Both trees are drawn where they stand in the replayed frame.
+  // Both towers are drawn where they stand in the replayed frame.
   std::vector<Rgb> with;
   std::vector<CPoint2i> pts;
   for (int i = 0; i < 2; ++i) {
-    pts.push_back(Project(trees[static_cast<size_t>(i)]->m_vPosition + CVector3f(0, 30, 0)));
+    pts.push_back(Project(towers[static_cast<size_t>(i)]->m_vPosition + CVector3f(0, 30, 0)));
     with.push_back(At(pts.back()));
   }
-  for (CMeshInst* p : trees) p->m_bVisible = false;
+  for (CMeshInst* p : towers) p->m_bVisible = false;
   Frame();
   for (size_t i = 0; i < 2; ++i)
     EXPECT_GT(with[i].DistanceTo(At(pts[i])), 15)
@@ -528,11 +530,10 @@ TEST_F(Render3DTest, CastleFieldShowsTheKeepNorthOfTheFieldCentre) {
   EXPECT_GT(with.DistanceTo(At(pt)), 20);
 }
 
-TEST_F(Render3DTest, CastlePiecesAndHousesAreSolidSeenFromOutside) {
+TEST_F(Render3DTest, CastlePiecesAreSolidSeenFromOutside) {
   Load(sampledata::kCastleFieldName);
   C3DScrollScene& scene = *m_view.scene;
-  for (const char* file :
-       {"MeshObjCastle_Keep_00.obj", "MeshObjCastle_Tower_00.obj", "MeshObjHouse_00.obj"}) {
+  for (const char* file : {"MeshObjCastle_Keep_00.obj", "MeshObjCastle_Tower_00.obj"}) {
     CMeshInst* pInst = FirstObjectWithMesh(file);
     ASSERT_NE(pInst, nullptr) << file;
     const CFrameData* pFrame = pInst->m_pMesh->GetFrame(0);
