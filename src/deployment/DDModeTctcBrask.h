@@ -99,6 +99,12 @@ class CDDModeTctcBrask : public CDDModeTctc {
   void ClickSort();
   void StartBattle();
   void ShowMessageBox(const char* pszKey);
+  // The start, automatic-deployment, recording and cast-fog buttons show their rollover look
+  // while the pointer is over them and not pressed.
+  void ShowButtonRollovers(const CPoint2i& pt);
+  // Over a formation-ability button the working formation's variant of that ability shows; away
+  // from them, the formation the variants belong to.
+  void PreviewAbilityVariant(const CPoint2i& pt);
   // The person of the general portrait at the point (the portrait or a sprite on it), or null.
   CPerson* FindPortraitPerson(const CPoint2i& pt);
   // The information dialog of a general of the list, paging through the list's generals.

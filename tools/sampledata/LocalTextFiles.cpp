@@ -639,6 +639,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_MULTICONNECT_NO_DP", "The network is not available."},
     {"LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION", "That game's description cannot be read."},
     {"LOCALTEXT_MULTIPLAY_GAME_ABORTED", "The game was ended."},
+    {"LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN", "Waiting for the other player..."},
     {"LOCALTEXT_MULTIPLAY_NOT_SAME_VERSION", "That game runs another version."},
     {"LOCALTEXT_MULTIPLAY_NO_SUCH_BATTLEFIELD", "That game's battlefield is not installed here."},
     // The Irda deployment screen's question before a custom formation is deleted.
@@ -994,7 +995,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED"},
     {"LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED"},
     {"LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED"},
-    {"LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT"},
+    {"LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT", "This display cannot show the battle."},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
