@@ -345,7 +345,14 @@ void CDDModeTctcBrask::PreviewAbilityVariant(const CPoint2i& pt) {
   } kButtons[] = {{7, 0x1000000}, {8, 0x40000},  {9, 0x10000},   {11, 0x1000},
                   {12, 0x8000},   {13, 0x2000000}, {14, 0x80000}, {15, 0x20000}};
   const CArmyFormationList& list = m_FormationSet.m_ArmyFormations;
-  const CArmyFormation* pBase = list.GetBaseFormation(list.FindByID(m_WorkFormation.m_nFormationID));
+  // The base formation: base links followed up to a formation of its own plan. A plan drawn at
+  // random (-2) ends the walk, or a random formation would show at every move of the pointer.
+  const CArmyFormation* pBase = list.FindByID(m_WorkFormation.m_nFormationID);
+  for (int n = 0; pBase && pBase->GetBaseLink() >= 0 && n < list.GetCount(); ++n) {
+    const CArmyFormation* pNext = list.FindByID(pBase->GetBaseLink());
+    if (!pNext) break;
+    pBase = pNext;
+  }
   if (!pBase) return;
   bool bOverAny = false;
   for (const auto& b : kButtons) {
