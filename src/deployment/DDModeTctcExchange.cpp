@@ -374,9 +374,10 @@ void CDDModeTctc::RestoreCursor() {
 void CDDModeTctc::SetPlayersAside() {
   CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
   plat::Lock lock(setup.m_Lock);
-  // The human records are the session's player contexts: deleted only once it is closed. The
-  // computer players' records belong to the lobby.
-  for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords) m_DepartedPlayers.m_lstRecords.push_back(p);
+  // The records came from the lobby with the set-up. The human ones are the session's player
+  // contexts: all are deleted only once the session is closed.
+  for (CMultiPlayerInfoList* pList : {&setup.m_listHumanPlayers, &setup.m_listComputerPlayers})
+    for (CMultiPlayerInfo* p : pList->m_lstRecords) m_DepartedPlayers.m_lstRecords.push_back(p);
   setup.m_listHumanPlayers.Clear(false);
   setup.m_listComputerPlayers.Clear(false);
   m_pLocalPlayer = nullptr;

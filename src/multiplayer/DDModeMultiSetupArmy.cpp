@@ -567,10 +567,14 @@ CDDInterModeData* CDDModeMultiSetup::SignalModeChange(int nNextMode) {
     FillTctcInfo(*pInfo);
     m_pCampaign = nullptr;  // the battle has it now
     CDDInterModeData* pRecord = CDDMode::SignalModeChange(nNextMode);
-    if (pRecord)
+    if (pRecord) {
       pRecord->SetData(pInfo);
-    else
+      // The computer players' records go on with the battle's set-up (and come back with it).
+      plat::Lock lock(m_csPlayers);
+      m_listComputerPlayers.Clear(false);
+    } else {
       delete pInfo;
+    }
     return pRecord;
   }
   if (nNextMode == MODE_MCREATEGAME) {
