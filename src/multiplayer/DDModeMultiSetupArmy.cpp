@@ -29,6 +29,8 @@ namespace {
 // The persons file of a multiplayer battle and the saved army record.
 constexpr int32_t kLobbyPersonsFile = 3733;
 constexpr int32_t kLobbyArmyRecordFile = 3730;
+// The share of a general's full strength one press of the refill button adds.
+constexpr int kLobbyRefillPercent = 25;
 // Bit of the second game-flags word that lets the saved army record become the lobby's army.
 constexpr uint32_t kLobbyArmyRecordSwitch = 0x100;
 // The unit types an army's generals are given troops of, in this order: cavalry, archers, heavy
@@ -330,19 +332,23 @@ CPerson* CDDModeMultiSetup::HireGeneral(int32_t nSourceID) {
 void CDDModeMultiSetup::RefillArmy() {
   {
     plat::Lock lock(m_csArmies);
-    for (CPerson* p : m_listArmy.m_lstPersons) {
-      CCastle* pCastle = BaseCastleOf(*p);
-      int32_t* pPool = pCastle && p->m_nTroopType >= 0 && p->m_nTroopType <= 4 ? pCastle->GetUnitTypePool(p->m_nTroopType)
-                                                                              : nullptr;
-      if (!pPool) continue;
-      const int32_t nMissing = std::max(GetMaxTroopsOfUnitType(p->m_nTroopType) - p->m_nTroopCount, 0);
-      const int32_t nTaken = std::clamp(*pPool, 0, nMissing);
-      *pPool -= nTaken;
-      p->SetTroopCount(p->m_nTroopCount + nTaken);
+    if (m_listArmy.m_lstPersons.empty()) return;
+    if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Irda) {
+      // Troops are bought with the game's gold at the player's price level.
+      int32_t nPriceLevel = 9;
+      {
+        plat::Lock lockPlayers(m_csPlayers);
+        if (m_pLocalPlayer) nPriceLevel = m_pLocalPlayer->m_nPriceLevel;
+      }
+      CCastle::BuyTroopsForGenerals(m_listArmy, m_nGold, kLobbyRefillPercent, nPriceLevel);
+    } else if (CCastle* pCastle = BaseCastleOf(*m_listArmy.m_lstPersons.front())) {
+      // From the reserve of the first general's base castle.
+      pCastle->RefillArmyTroops(kLobbyRefillPercent, m_listArmy);
     }
     SendArmy(-1);
   }
   ShowGold();
+  RefreshAllPortraits();
 }
 
 int32_t CDDModeMultiSetup::LeaderIDOfSlot(int32_t nSlot) {
@@ -384,6 +390,10 @@ bool CDDModeMultiSetup::WriteBattlePersons() {
     m_pArmyRecord->m_nTeam = m_pLocalPlayer->m_nTeam;
     m_pArmyRecord->m_nGold = m_nGold;
     m_pArmyRecord->m_nLeaderID = m_nLeaderID;
+    // The nation's own mark travels with the record: its second reserved value, which no rule
+    // of the lobby changes.
+    if (const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(m_pLocalPlayer->m_nNationID) : nullptr)
+      m_pArmyRecord->m_nMark2 = pNation->m_nReservedValue2;
     {
       // The nations fought, appended to those of earlier battles.
       plat::Lock lock(m_csPlayers);
