@@ -155,16 +155,18 @@ void CDDModeTctcBrask::StoreCustomFormation() {
   }
   for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
     if (p) p->SetPressed(false);
-  if (m_bStartAfterSavePrompt) {
-    m_bStartAfterSavePrompt = false;
-    if (m_aFormationSlots[0].nPersonID != -1 && g_pRenderer && !g_pRenderer->IsOpenGL()) {
-      // This display draws no 3D battle.
-      if (m_pOKButton) m_pOKButton->SetPressed(false);
-      OpenNoticeBox("LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT", CPoint2i(65, 27));
-      return;
-    }
-    StartBattle();
+  if (m_bStartAfterSavePrompt) StartAfterFormationKept();
+}
+
+void CDDModeTctcBrask::StartAfterFormationKept() {
+  m_bStartAfterSavePrompt = false;
+  if (m_aFormationSlots[0].nPersonID != -1 && g_pRenderer && !g_pRenderer->IsOpenGL()) {
+    // This display draws no 3D battle.
+    if (m_pOKButton) m_pOKButton->SetPressed(false);
+    OpenNoticeBox("LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT", CPoint2i(50, 50));
+    return;
   }
+  StartBattle();
 }
 
 const char* CDDModeTctcBrask::DropRefusal(int s) {

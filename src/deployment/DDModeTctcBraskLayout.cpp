@@ -404,6 +404,15 @@ CPoint2i CDDModeTctcBrask::GetFormationSlotPos(int nSlot) {
   return CPoint2i((r.m_nLeft + r.m_nRight) >> 1, (r.m_nTop + r.m_nBottom) >> 1) + CPoint2i(1, 4);
 }
 
+CRect2i CDDModeTctcBrask::GetDeploymentBox(int nDirection) const {
+  switch (nDirection) {
+    case 2:
+    case 6: return {-8000, -3000, 8000, 3000};
+    case 4: return {-4000, -2750, 4000, 1500};
+    default: return {-4000, -1500, 4000, 2750};  // 0, and the facings between the main directions
+  }
+}
+
 CPoint2i CDDModeTctcBrask::UpdateFormationPreview(const CPoint2i& ptIn, bool& bInside) {
   if (!m_pSlotArrows || !m_pBattlefield || !m_pScene) return {0, 0};
   const CDDSprite* pPreview = m_pScene->GetSprite(TCTC_SPRITE_PREVIEW);
@@ -413,16 +422,10 @@ CPoint2i CDDModeTctcBrask::UpdateFormationPreview(const CPoint2i& ptIn, bool& bI
   const CPoint2i S = GetArmyStartPoint(m_TctcInfo.m_nStartDirections[p], F, p != 1);
   const float fScale = static_cast<float>(pPreview->m_nWidth) / static_cast<float>(m_pBattlefield->m_nWidth);
   const CPoint2i O = pPreview->GetPosition();
-  int x0 = -4000, x1 = 4000, y0 = -1500, y1 = 2750;
-  switch (F.GetDirectionIndex(8, false)) {
-    case 2:
-    case 6: x0 = -8000, x1 = 8000, y0 = -3000, y1 = 3000; break;
-    case 4: y0 = -2750, y1 = 1500; break;
-    default: break;  // 0, and the facings between the four main directions
-  }
+  const CRect2i box = GetDeploymentBox(F.GetDirectionIndex(8, false));
   auto sx = [&](int v) { return O.m_nX + static_cast<int32_t>(fScale * (S.m_nX + v)); };
   auto sy = [&](int v) { return O.m_nY + static_cast<int32_t>(fScale * (S.m_nY + v)); };
-  CRect2i zone(sx(x0), sy(y0), sx(x1), sy(y1));
+  CRect2i zone(sx(box.m_nLeft), sy(box.m_nTop), sx(box.m_nRight), sy(box.m_nBottom));
   const CRect2i& rcSlot = m_aFormationSlots[m_pSlotArrows->nSlot >= 0 ? m_pSlotArrows->nSlot : 0].rcBounds;
   zone.Deflate(rcSlot.m_nRight - rcSlot.m_nLeft, rcSlot.m_nBottom - rcSlot.m_nTop);
   bInside = zone.Contains(ptIn);

@@ -580,10 +580,7 @@ int CDDModeTctcIrda::HandleDialogClosing(CDDDialog* pDialog) {
     }
     for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
       if (p) p->SetPressed(false);
-    if (m_bStartAfterSavePrompt) {
-      m_bStartAfterSavePrompt = false;
-      StartBattle();
-    }
+    if (m_bStartAfterSavePrompt) StartAfterFormationKept();
   }
   return CDDModeTctcBrask::HandleDialogClosing(pDialog);
 }

@@ -1006,6 +1006,7 @@ const std::vector<TextKey> kTextKeys = WithArmyPanelKeys(WithTreatyDialogKeys(Wi
     {"LOCALTEXT_Ulvo_TOOLTIP_AFBT_REWARD_MEDAL", "Give the medal to a general"},
     {"LOCALTEXT_Irda_TOOLTIP_AFBT_GENERALS", "A general of the battle"},
     {"LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS", "Counted over every battle of the campaign"},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_CURRENT_DIV_GENERALS_LEVEL", "Level"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
@@ -1660,6 +1661,17 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7179, "Fallen"},
     {7180, "Losses"},
     {7181, "Remaining"},
+    // The Ulvo after-battle screen: a general's rows, their numbers, and the nation's tallies.
+    {2846, "Merit"},
+    {3773, "Losses"},
+    {3774, "Flags taken"},
+    {3775, "Generals slain"},
+    {2678, "0"},
+    {4307, "The nation's battles"},
+    {4308, "Enemies lost"},
+    {4309, "Our fallen"},
+    {4310, "Our lost"},
+    {4311, "Enemies fallen"},
     // What the battle's talk bubbles say: the colours.
     {5356, "Our colours have fallen!"},
     {5357, "The enemy's colours have fallen!"},
