@@ -9,6 +9,7 @@
 #include "app/ModeFactory.h"
 #include "command/ArmyFormationList.h"
 #include "campaign/CampaignData.h"
+#include "campaign/TroopLimits.h"
 #include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "deployment/DDModeTctcIrda.h"
@@ -352,6 +353,36 @@ TEST_F(VariantDeployTest, AStartAfterThePromptIsRefusedWhereTheDisplayDrawsNo3DB
     DropMode();
   }
   g_pRenderer = nullptr;
+}
+
+TEST_F(VariantDeployTest, IrdaPortraitsCarryTheirStrengthBarStatusAndTheIconsTheirPersonsEarn) {
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 |= GAMEFLAG2_PERSON_REWARD_STAR | GAMEFLAG2_PERSON_JOB_ICON | GAMEFLAG2_PERSON_FAMILY_ICON;
+  CDDModeTctcIrda& m = Irda();
+  int nShown = 0;
+  for (int j = 0; j < TCTC_GENERAL_ENTRIES; ++j) {
+    const CTctcGeneralEntry& e = m.m_aGeneralEntries[j];
+    if (!e.pPerson || !e.pPortrait || !e.pPortrait->IsVisible()) continue;
+    ++nShown;
+    const CPerson& p = *e.pPerson;
+    for (int32_t nID : {505389 + j, 455386 + j, 104171 + j}) {
+      const CDDSprite* pChild = m.m_pScene->GetSprite(nID);
+      ASSERT_NE(pChild, nullptr) << j << " " << nID;
+      EXPECT_TRUE(pChild->IsChildOf(e.pPortrait));
+    }
+    // The bar: his own troops against his type's most; the bar's first row is the full one.
+    const int32_t nMax = GetMaxTroopsOfUnitType(p.m_nTroopType);
+    const CDDSprite* pBar = m.m_pScene->GetSprite(455386 + j);
+    if (nMax > 0 && p.GetTroopCount(p.m_nTroopType) >= nMax) {
+      EXPECT_EQ(pBar->GetRow(), 0) << j;
+    } else if (p.GetTroopCount(p.m_nTroopType) == 0) {
+      EXPECT_EQ(pBar->GetRow(), pBar->m_pImageSet->m_nRows - 1) << j;
+    }
+    EXPECT_EQ(m.m_pScene->GetSprite(54141 + j) != nullptr, p.HasOwnTroops()) << j;
+    EXPECT_EQ(m.m_pScene->GetSprite(154201 + j) != nullptr, p.m_reward.m_nRewardLevel > 0) << j;
+  }
+  EXPECT_GT(nShown, 0);
+  g_dwGameFlags2 = dwFlags2;
 }
 
 TEST_F(VariantDeployTest, IrdasDeploymentBoxReachesAsFarBehindTheStartPointAsBeforeIt) {
