@@ -55,6 +55,8 @@ CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
   p->m_nID = nNewID;
   // Remembered so the general lists can tell which pool general is already hired.
   p->m_nSourceID = source.m_nID;
+  // The copy keeps the name keys of the person it was made from.
+  if (p->m_nTextID == -1) p->m_nTextID = source.m_nID;
   // The peers write the army alike: no campaign history travels with it.
   p->m_listHistoryIDs.Clear(false);
   p->m_listHeadsTaken.Clear(true);

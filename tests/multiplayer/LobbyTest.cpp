@@ -1120,3 +1120,24 @@ TEST_F(LobbyScreenTest, PortraitBadgesShowOnRolloverAndAFullArmyGetsItsPopup) {
   ASSERT_NE(pPopup->GetTextBlock(0), nullptr);
   EXPECT_EQ(std::u16string(pPopup->GetTextBlock(0)->GetText()), DLG_GetTextBlock(5757)->GetText());
 }
+
+TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  ASSERT_FALSE(lobby.m_listArmy.m_lstPersons.empty());
+  bool bHistorical = false, bGenerated = false;
+  for (CPerson* p : lobby.m_listArmy.m_lstPersons) {
+    (p->m_bHistorical ? bHistorical : bGenerated) = true;
+    // Copies of the campaign's persons keep their names; generated ones are made of the lists'.
+    for (const std::u16string& name : {std::u16string(p->GetDisplayName()), std::u16string(p->GetShortDisplayName())}) {
+      EXPECT_FALSE(name.empty()) << p->m_szFullName;
+      EXPECT_EQ(name.find(u"Unknown"), std::u16string::npos) << p->m_szFullName;
+      EXPECT_NE(name.substr(0, 1), u"#") << p->m_szFullName;
+    }
+  }
+  EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
+}

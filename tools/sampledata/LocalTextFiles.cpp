@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/PersonFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
@@ -1785,6 +1786,22 @@ const std::vector<LookupName>& SampleHistoricalNames() {
   return s_names;
 }
 
+// The names the person generator draws (the random characters' personal and family names).
+const std::vector<LookupName>& SampleGeneratedNames() {
+  // Kept for the program's life: the layout points at the texts.
+  static std::deque<std::string> s_texts;
+  static std::vector<LookupName> s_names;
+  if (!s_names.empty()) return s_names;
+  std::set<std::string> keys;
+  for (const LookupName& fixed : kLookupNames) keys.insert(fixed.key);
+  for (const std::string& name : GeneratedPersonNames()) {
+    if (!keys.insert(name).second) continue;
+    const char* pszKept = s_texts.emplace_back(name).c_str();
+    s_names.push_back({1, pszKept, pszKept});
+  }
+  return s_names;
+}
+
 const std::vector<LookupName>& SampleCastleNames() {
   // Kept for the program's life: the layout points at the texts.
   static std::deque<std::string> s_texts;
@@ -1859,7 +1876,8 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames(), &SampleCastleNames()})
+  for (const std::vector<LookupName>* pNames :
+       {&kLookupNames, &SampleHistoricalNames(), &SampleGeneratedNames(), &SampleCastleNames()})
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};
