@@ -57,7 +57,10 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
 
   void CheckLevelUps();
   void ShowNationBanner(int32_t nNationID);
-  void ShowNationBattleStatistics();
+  // The band of the player nation's battle tallies (mission and campaign battles).
+  virtual void ShowNationBattleStatistics();
+  // The nation the player's tallies go to, and the nation that fought against it.
+  CNation* GetTallyNation(bool bPlayerSide);
   void AskCapturedPersonnel();
   void AddPrisonersToWinner();
   void CollectCaptiveIDs();
@@ -76,6 +79,15 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
   int32_t m_nPanelSpriteBase = 29764;
   int32_t m_nLevelUpArrowBase = 29865;
   CPoint2i m_ptPanelBackground{80, 0};
+  // The look of a general's five statistics rows: their indent in the panel, the labels'
+  // templates (0: the label's tagged text below), the values' template and the first enemy's
+  // kills value's. The medals carry tooltip bars unless the screen has a hover line instead.
+  int32_t m_nRowIndent = 6;
+  int32_t m_anRowLabelTemplates[5] = {7173, 7175, 7177, 7178, 7180};
+  const char* m_pszFirstRowLabelTag = nullptr;
+  int32_t m_nRowValueTemplate = 7174;
+  int32_t m_nEnemyKillsTemplate = 5264;
+  bool m_bMedalTooltipBars = true;
 
  private:
   // Calls the walk on every shown general: by side, then division number.
@@ -93,6 +105,4 @@ class CDDModeAfbtBrask : public CDDModeAfbt {
   void ReturnMedal();
   // A picture pop-up with the text of the template, as the mode's dialog.
   void ShowRefusal(int32_t nTextID, int32_t nTemplate, const CPoint2i& ptText);
-  // The nation the player's tallies go to, and the nation that fought against it.
-  CNation* GetTallyNation(bool bPlayerSide);
 };

@@ -13,6 +13,7 @@
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/GameFlagsWords.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/PersonIcons.h"
@@ -28,16 +29,15 @@ constexpr int32_t kNameFont = 30;
 // The rows of a general: label template, label id base and value id base on the player's page,
 // then on the first enemy's page.
 struct SRow {
-  int32_t nLabelTemplate;
   int32_t nLabelPlayer, nValuePlayer;
   int32_t nLabelEnemy, nValueEnemy;
 };
 constexpr SRow kRows[5] = {
-    {7173, 2268, 2370, 2318, 2396},  // level
-    {7175, 1864, 135, 1914, 432},    // merit
-    {7177, 1965, 161, 2015, 458},    // flags cut
-    {7178, 2066, 187, 2116, 484},    // generals and commanders killed
-    {7180, 2167, 213, 2217, 510},    // units lost
+    {2268, 2370, 2318, 2396},  // level
+    {1864, 135, 1914, 432},    // merit
+    {1965, 161, 2015, 458},    // flags cut
+    {2066, 187, 2116, 484},    // generals and commanders killed
+    {2167, 213, 2217, 510},    // units lost
 };
 // The nation tallies: own A, opponents' A, opponents' B, own B.
 enum { kOwnA = 0, kOpponentsA = 1, kOpponentsB = 2, kOwnB = 3 };
@@ -144,25 +144,28 @@ void BuildRows(CDDModeAfbtBrask& mode, int nSide, bool bEnemyIds, F&& tally) {
         pDiv ? mode.m_pScene->GetSprite(mode.m_nPanelSpriteBase + 25 * nSide + k) : nullptr;
     if (!pPanel) continue;
     if (CPerson* pGeneral = info.GetSideGeneral(nSide, k)) {
-      CPoint2i pt = pPanel->GetPosition() + CPoint2i(6, 3);
+      CPoint2i pt = pPanel->GetPosition() + CPoint2i(mode.m_nRowIndent, 3);
       for (int r = 0; r < 5; ++r) {
         const SRow& row = kRows[r];
+        int32_t nLabelTemplate = mode.m_anRowLabelTemplates[r];
+        if (nLabelTemplate == 0 && mode.m_pszFirstRowLabelTag && g_pLocalTextManager)
+          nLabelTemplate = g_pLocalTextManager->FindByTag(mode.m_pszFirstRowLabelTag);
         CTextBlock* pLabel =
             mode.NewTextFromTemplate((bEnemyIds ? row.nLabelEnemy : row.nLabelPlayer) + k,
-                                     row.nLabelTemplate, pt, nullptr);
+                                     nLabelTemplate, pt, nullptr);
         if (pLabel) {
           pLabel->m_dwFlags |= RF_HIDDEN;
           pLabel->m_nZ = 3;
         }
         pt.m_nX += 195;
-        const int32_t nTemplate = bEnemyIds && r == 3 ? 5264 : 7174;
+        const int32_t nTemplate = bEnemyIds && r == 3 ? mode.m_nEnemyKillsTemplate : mode.m_nRowValueTemplate;
         CTextBlock* pValue = mode.NewNumberText((bEnemyIds ? row.nValueEnemy : row.nValuePlayer) + k,
                                                 nTemplate, pt, RowValue(r, *pGeneral, *pDiv));
         if (pValue) {
           pValue->m_dwFlags |= RF_HIDDEN;
           pValue->m_nZ = 3;
         }
-        pt = CPoint2i(pPanel->GetPosition().m_nX + 6, pt.m_nY + 20);
+        pt = CPoint2i(pPanel->GetPosition().m_nX + mode.m_nRowIndent, pt.m_nY + 20);
       }
     }
     if (!info.IsMultiplayer() && info.m_pCampaignData)
@@ -228,7 +231,7 @@ void CDDModeAfbtBrask::CreateRewardMedals(const CPoint2i& ptPosition) {
         pSet, AFBT_FIRST_MEDAL + i, x, ptPosition.m_nY + 20, 301, false, CPoint2i(2, 2));
     if (!pMedal) continue;
     pMedal->SetPressed(false);
-    m_pStaticScene->SetSpriteTooltip(pMedal, DLG_GetTextBlock(kMedalTooltip), 30, 741);
+    if (m_bMedalTooltipBars) m_pStaticScene->SetSpriteTooltip(pMedal, DLG_GetTextBlock(kMedalTooltip), 30, 741);
     x += pMedal->m_nWidth + 5;
     m_listMedalSprites.Add(pMedal);
   }

@@ -1,5 +1,6 @@
 #include "afterbattle/DDModeAfbtUlvo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +37,29 @@ CDDModeAfbtUlvo::CDDModeAfbtUlvo(CDDInterModeData* pHandOver) : CDDModeAfbtBrask
   m_nPanelSpriteBase = 29663;
   m_nLevelUpArrowBase = 29764;
   m_ptPanelBackground = CPoint2i(78, 0);
+  // The rows closer to the panel's edge, in the Ulvo texts; the medals tell of themselves on the
+  // hover line.
+  m_nRowIndent = 3;
+  const int32_t kLabels[5] = {0, 2846, 3774, 3775, 3773};
+  std::copy(kLabels, kLabels + 5, m_anRowLabelTemplates);
+  m_pszFirstRowLabelTag = "LOCALTEXT_Ulvo_GENERAL_INFO_CURRENT_DIV_GENERALS_LEVEL";
+  m_nRowValueTemplate = m_nEnemyKillsTemplate = 2678;
+  m_bMedalTooltipBars = false;
+}
+
+void CDDModeAfbtUlvo::ShowNationBattleStatistics() {
+  CNation* pNation = GetTallyNation(true);
+  if (!pNation) return;
+  NewTextFromTemplate(1853, 4307, CPoint2i(8, 5), nullptr);
+  if (const CTextBlock* p = DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS"))
+    m_pStaticScene->NewTextBlockLike(2422, p, CPoint2i(8, 59));
+  // Opponents' B, own A, own B, opponents' A, in the order of the Brask band.
+  const int32_t xs[4] = {8, 260, 513, 766};
+  const int tallies[4] = {2, 0, 3, 1};
+  for (int i = 0; i < 4; ++i) {
+    NewTextFromTemplate(1854 + i, 4308 + i, CPoint2i(xs[i], 31), nullptr);
+    NewNumberText(1858 + i, 2678, CPoint2i(xs[i] + 202, 31), pNation->m_anBattleTallies[tallies[i]]);
+  }
 }
 
 CPoint2i CDDModeAfbtUlvo::GetGeneralPanelPos(int nIndex, int /*nCount*/) const {

@@ -22,6 +22,7 @@ class CDDModeAfbtUlvo : public CDDModeAfbtBrask {
   CPoint2i GetGeneralPanelPos(int nIndex, int nCount) const override;
   CPoint2i GetPanelOrigin() const override { return {54, 92}; }
   void ShowGeneralInfo(CPerson* pPerson) override;
+  void ShowNationBattleStatistics() override;
 
   // The hover line for the sprite under the point.
   void UpdateTooltip(const CPoint2i& pt);

@@ -186,6 +186,12 @@ class CCastle : public CTerritory {
   int32_t* GetUnitTypePool(int nUnitType);
   // Adds the castle's five troop pools and supplies to the capital's and empties them.
   void SendStockToCapital();
+  // Tops up the generals, in list order, from the castle's reserve of each one's troop type: each
+  // gets at most nPercent of his troop maximum per call, never beyond the maximum or the reserve.
+  void RefillArmyTroops(int nPercent, const CPersonList& generals);
+  // The same top-up bought with gold: a soldier costs the unit type's price at the price level
+  // (a culture 1..9); each general gets what the gold left still pays for.
+  static void BuyTroopsForGenerals(const CPersonList& generals, int32_t& nGold, int nPercent, int nPriceLevel);
 
   // ---- Building blocks, order and religion (CastleBlocks.cpp) ----
   struct SBlockOrder {

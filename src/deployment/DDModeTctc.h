@@ -23,6 +23,7 @@
 #include "foundation/geometry/Point2i.h"
 #include "foundation/geometry/Rect2i.h"
 #include "battlefield/BattleInfo.h"
+#include "multiplayer/records/MultiPlayerInfoList.h"
 #include "persons/PersonList.h"
 #include "platform/Sync.h"
 #include "shell/DDMode.h"
@@ -52,6 +53,10 @@ constexpr int32_t TCTC_FILE_FORMATION_DATABASE = FORMATION_DATABASE_FILE_ID;
 constexpr int32_t TCTC_FILE_CHOSEN_DATABASE_FORMATIONS = 3729;
 // The database is pruned when its army list grows past this.
 constexpr int TCTC_DATABASE_LIMIT = 5000;
+// The formation abilities, in the order a custom formation's ability variants are made.
+constexpr int TCTC_ABILITY_FLAG_COUNT = 9;
+constexpr uint32_t TCTC_ABILITY_FLAGS[TCTC_ABILITY_FLAG_COUNT] = {0x1000000, 0x40000,   0x10000,   0x20000000, 0x1000,
+                                                                  0x8000,    0x2000000, 0x80000,   0x20000};
 // The start point of a position a facing has none for.
 constexpr int32_t TCTC_MISSING_POINT = -1000;
 
@@ -142,6 +147,24 @@ class CDDModeTctc : public CDDMode {
   // The frame step's part of the exchange; true when the battle was started.
   bool ExchangeStep();
   void MultiplaySwitchToBattleMode(CBattleInfo& info);
+  // The player record of a peer slot, human players first; the host's record. Callers hold the
+  // player-list lock; the record's use count is raised while the lists are searched.
+  CMultiPlayerInfo* FindPeerBySlot(int nSlot);
+  CMultiPlayerInfo* FindHostPeer();
+  // A picture pop-up at (213, 171) that knows its text's index, so that its closing can be told
+  // apart.
+  CDDDialog* OpenNoticeBox(const char* pszTag, const CPoint2i& ptText);
+  // Ends the network session: the player lists are emptied, the session layer restarted and the
+  // players' records, which no one else holds by then, deleted. A failed restart opens its box
+  // and gives false.
+  bool LeaveNetworkSession();
+  // The player lists emptied under their lock; the human records kept until the session closes.
+  void SetPlayersAside();
+  // Brings back the cursor the exchange's busy cursor replaced.
+  void RestoreCursor();
+  // A picture pop-up of a network battle closed: the game-aborted and no-3D boxes end the
+  // session and lead to the main menu, as does the box of a failed restart; others change nothing.
+  void ClosingNetworkBox(int32_t nTextIndex);
 
   // ---- what the variants lay out ----
   virtual void GetDivSlotScreenPos(int nPlace, CPoint2i& pt, int& nRow) = 0;
@@ -293,6 +316,13 @@ class CDDModeTctc : public CDDMode {
   bool m_bWaitingForPeer = false;
   bool m_bAbortShown = false;
   CDDDialog* m_pAbortBox = nullptr;  // the game-aborted box while it is open
+  CDDDialog* m_pWaitDialog = nullptr;  // the waiting box while the exchange runs
+  // Restarting the session layer failed: its box is open and leads to the main menu.
+  bool m_bAbortDialogShown = false;
+  // The busy cursor of the exchange is shown (pushed on the renderer's stack).
+  bool m_bBusyCursor = false;
+  // The records of players who left with the game: deleted once the session is closed.
+  CMultiPlayerInfoList m_DepartedPlayers;
   CIntList m_PeerSlots;
   CMultiPlayerInfo* m_pLocalPlayer = nullptr;
   std::u16string m_strChatLog;

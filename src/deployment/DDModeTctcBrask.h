@@ -82,6 +82,9 @@ class CDDModeTctcBrask : public CDDModeTctc {
   virtual int32_t DetachmentMarkerIcon(bool bDelay) const { return bDelay ? 2148 : 2147; }
   // The top-left of the battlefield preview the dragged slots are measured from.
   virtual CPoint2i PreviewOrigin() const { return {33, 185}; }
+  // Where the army may stand around its start point, in battlefield units, by the army's
+  // direction (of 8): more room ahead of the army than behind it.
+  virtual CRect2i GetDeploymentBox(int nDirection) const;
 
   // ---- weather and attack time ----
   void ShowWeatherReport();
@@ -99,6 +102,12 @@ class CDDModeTctcBrask : public CDDModeTctc {
   void ClickSort();
   void StartBattle();
   void ShowMessageBox(const char* pszKey);
+  // The start, automatic-deployment, recording and cast-fog buttons show their rollover look
+  // while the pointer is over them and not pressed.
+  void ShowButtonRollovers(const CPoint2i& pt);
+  // Over a formation-ability button the working formation's variant of that ability shows; away
+  // from them, the formation the variants belong to.
+  void PreviewAbilityVariant(const CPoint2i& pt);
   // The person of the general portrait at the point (the portrait or a sprite on it), or null.
   CPerson* FindPortraitPerson(const CPoint2i& pt);
   // The information dialog of a general of the list, paging through the list's generals.
@@ -117,6 +126,9 @@ class CDDModeTctcBrask : public CDDModeTctc {
   // The edited working formation kept as a custom formation in memory; then a pending formation
   // step or the pending start.
   void StoreCustomFormation();
+  // The start asked for before the formation was kept: refused with a notice when the display
+  // cannot draw the 3D battle.
+  void StartAfterFormationKept();
   // A copy of the source with the new id, made from the second id (and based on it when asked).
   static CArmyFormation* MakeCustomFormation(int32_t nNewID, int32_t nFromID, const CArmyFormation& source,
                                              bool bSetBaseLink);

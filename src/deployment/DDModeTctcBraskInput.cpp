@@ -13,6 +13,7 @@
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgUserInput.h"
 #include "dialogs/DialogParts.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
 #include "engine2d/scene/DDSprite.h"
@@ -24,6 +25,7 @@
 #include "persons/Person.h"
 #include "platform/WinMessages.h"
 #include "shell/FileDefs.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 
 namespace {
@@ -134,6 +136,15 @@ void CDDModeTctcBrask::StoreCustomFormation() {
   CArmyFormation* c = MakeCustomFormation(n, m_WorkFormation.m_nFormationID, m_WorkFormation, false);
   if (!list.InsertAfterID(m_WorkFormation.m_nFormationID, c)) list.Add(c);
   m_CustomFormations.Add(c);
+  if (GAME_GetVariant() == EGameVariant::Brask) {
+    // The custom formation gets one variant per formation ability, each the working formation's
+    // variant of that ability (the working formation itself where it has none).
+    for (int i = 0; i < TCTC_ABILITY_FLAG_COUNT; ++i) {
+      const CArmyFormation* pSource = list.PickRandomVariantOfID(m_WorkFormation.m_nFormationID, TCTC_ABILITY_FLAGS[i]);
+      CArmyFormation* v = MakeCustomFormation(n + 1 + i, n, pSource ? *pSource : m_WorkFormation, true);
+      if (!list.InsertAfterID(n + i, v)) list.Add(v);
+    }
+  }
   m_WorkFormation.m_lstConditions.Clear(true);
   m_WorkFormation.Assign(*c, false);
   m_bUseDefaultFormationList = false;
@@ -144,10 +155,18 @@ void CDDModeTctcBrask::StoreCustomFormation() {
   }
   for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
     if (p) p->SetPressed(false);
-  if (m_bStartAfterSavePrompt) {
-    m_bStartAfterSavePrompt = false;
-    StartBattle();
+  if (m_bStartAfterSavePrompt) StartAfterFormationKept();
+}
+
+void CDDModeTctcBrask::StartAfterFormationKept() {
+  m_bStartAfterSavePrompt = false;
+  if (m_aFormationSlots[0].nPersonID != -1 && g_pRenderer && !g_pRenderer->IsOpenGL()) {
+    // This display draws no 3D battle.
+    if (m_pOKButton) m_pOKButton->SetPressed(false);
+    OpenNoticeBox("LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT", CPoint2i(50, 50));
+    return;
   }
+  StartBattle();
 }
 
 const char* CDDModeTctcBrask::DropRefusal(int s) {
@@ -218,6 +237,11 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
                                       : nullptr)
             p->SetColumn(0);
         }
+        break;
+      case plat::WM_MOUSEMOVE:
+        UpdateButtonRollover(pt);
+        ShowButtonRollovers(pt);
+        PreviewAbilityVariant(pt);
         break;
       case plat::WM_LBUTTONUP: {
         CDDSprite* pHit = m_pScene ? m_pScene->GetSpriteAtPoint(pt, false, nullptr, false, false) : nullptr;
@@ -302,6 +326,51 @@ LRESULT CDDModeTctcBrask::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, 
     }
   }
   return CDDModeTctc::SpecificHandleMessage(hwnd, nMessage, wParam, lParam);
+}
+
+void CDDModeTctcBrask::ShowButtonRollovers(const CPoint2i& pt) {
+  if (!m_pScene) return;
+  for (int32_t id : {TCTC_SPRITE_OK, TCTC_SPRITE_AUTODEPLOY, TCTC_SPRITE_REPLAY, TCTC_SPRITE_CAST_FOG}) {
+    auto* p = dynamic_cast<CDDRolloverCmdBtn*>(m_pScene->GetSprite(id));
+    if (!p || !p->IsVisible()) continue;
+    if (!p->HitTest(pt, true, false, false)) p->SetRollover(false);
+    else if (!p->IsPressed()) p->SetRollover(true);
+  }
+}
+
+void CDDModeTctcBrask::PreviewAbilityVariant(const CPoint2i& pt) {
+  if (!m_pBattlefield || m_pBattlefield->IsCastleBattlefield() || m_bFormationModified || !m_pScene) return;
+  // The ability buttons and the ability each previews.
+  static const struct {
+    int32_t nID;
+    uint32_t dwFlag;
+  } kButtons[] = {{7, 0x1000000}, {8, 0x40000},  {9, 0x10000},   {11, 0x1000},
+                  {12, 0x8000},   {13, 0x2000000}, {14, 0x80000}, {15, 0x20000}};
+  const CArmyFormationList& list = m_FormationSet.m_ArmyFormations;
+  // The base formation: base links followed up to a formation of its own plan. A plan drawn at
+  // random (-2) ends the walk, or a random formation would show at every move of the pointer.
+  const CArmyFormation* pBase = list.FindByID(m_WorkFormation.m_nFormationID);
+  for (int n = 0; pBase && pBase->GetBaseLink() >= 0 && n < list.GetCount(); ++n) {
+    const CArmyFormation* pNext = list.FindByID(pBase->GetBaseLink());
+    if (!pNext) break;
+    pBase = pNext;
+  }
+  if (!pBase) return;
+  bool bOverAny = false;
+  for (const auto& b : kButtons) {
+    CDDSprite* p = m_pScene->GetSprite(b.nID);
+    if (!p) continue;
+    if (!p->IsVisible() || !p->HitTest(pt, true, false, false)) {
+      p->SetColumn(0);
+      continue;
+    }
+    bOverAny = true;
+    p->SetColumn(1);
+    const CArmyFormation* v = list.PickRandomVariantOfID(pBase->m_nFormationID, b.dwFlag);
+    if (v && v->m_nFormationID != m_WorkFormation.m_nFormationID) UpdateFormationSlots(v->m_nFormationID);
+  }
+  // Away from the buttons the formation the variants belong to shows again.
+  if (!bOverAny && pBase->m_nFormationID != m_WorkFormation.m_nFormationID) UpdateFormationSlots(pBase->m_nFormationID);
 }
 
 CPerson* CDDModeTctcBrask::FindPortraitPerson(const CPoint2i& pt) {

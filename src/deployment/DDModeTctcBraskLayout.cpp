@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "battlefield/Battlefield.h"
+#include "campaign/TroopLimits.h"
 #include "deployment/DDModeTctcBrask.h"
 #include "dialogs/DialogParts.h"
 #include "engine2d/scene/DDCmdBtn.h"
@@ -16,6 +17,7 @@
 #include "engine2d/scene/TextBlock.h"
 #include "foundation/io/Log.h"
 #include "persons/Person.h"
+#include "persons/PersonIcons.h"
 #include "shell/FileDefs.h"
 #include "shell/GameFlags.h"
 
@@ -402,6 +404,15 @@ CPoint2i CDDModeTctcBrask::GetFormationSlotPos(int nSlot) {
   return CPoint2i((r.m_nLeft + r.m_nRight) >> 1, (r.m_nTop + r.m_nBottom) >> 1) + CPoint2i(1, 4);
 }
 
+CRect2i CDDModeTctcBrask::GetDeploymentBox(int nDirection) const {
+  switch (nDirection) {
+    case 2:
+    case 6: return {-8000, -3000, 8000, 3000};
+    case 4: return {-4000, -2750, 4000, 1500};
+    default: return {-4000, -1500, 4000, 2750};  // 0, and the facings between the main directions
+  }
+}
+
 CPoint2i CDDModeTctcBrask::UpdateFormationPreview(const CPoint2i& ptIn, bool& bInside) {
   if (!m_pSlotArrows || !m_pBattlefield || !m_pScene) return {0, 0};
   const CDDSprite* pPreview = m_pScene->GetSprite(TCTC_SPRITE_PREVIEW);
@@ -411,16 +422,10 @@ CPoint2i CDDModeTctcBrask::UpdateFormationPreview(const CPoint2i& ptIn, bool& bI
   const CPoint2i S = GetArmyStartPoint(m_TctcInfo.m_nStartDirections[p], F, p != 1);
   const float fScale = static_cast<float>(pPreview->m_nWidth) / static_cast<float>(m_pBattlefield->m_nWidth);
   const CPoint2i O = pPreview->GetPosition();
-  int x0 = -4000, x1 = 4000, y0 = -1500, y1 = 2750;
-  switch (F.GetDirectionIndex(8, false)) {
-    case 2:
-    case 6: x0 = -8000, x1 = 8000, y0 = -3000, y1 = 3000; break;
-    case 4: y0 = -2750, y1 = 1500; break;
-    default: break;  // 0, and the facings between the four main directions
-  }
+  const CRect2i box = GetDeploymentBox(F.GetDirectionIndex(8, false));
   auto sx = [&](int v) { return O.m_nX + static_cast<int32_t>(fScale * (S.m_nX + v)); };
   auto sy = [&](int v) { return O.m_nY + static_cast<int32_t>(fScale * (S.m_nY + v)); };
-  CRect2i zone(sx(x0), sy(y0), sx(x1), sy(y1));
+  CRect2i zone(sx(box.m_nLeft), sy(box.m_nTop), sx(box.m_nRight), sy(box.m_nBottom));
   const CRect2i& rcSlot = m_aFormationSlots[m_pSlotArrows->nSlot >= 0 ? m_pSlotArrows->nSlot : 0].rcBounds;
   zone.Deflate(rcSlot.m_nRight - rcSlot.m_nLeft, rcSlot.m_nBottom - rcSlot.m_nTop);
   bInside = zone.Contains(ptIn);
@@ -435,24 +440,40 @@ void CDDModeTctcBrask::UpdateDivSlotSprites(CDDSprite* pPortrait, int /*nEntry*/
   if (!pScene || !pPortrait || !pPerson || !pPortrait->IsVisible()) return;
   const int32_t h = pPortrait->m_nHeight;
   const bool bPemraOzul = GAME_GetVariant() == EGameVariant::Pemra || GAME_GetVariant() == EGameVariant::Ozul;
-  struct SDecoration {
-    int32_t nOffset, nSet, x, y, z;
+  // Each decoration is a child of the portrait, made on first use and kept.
+  auto child = [&](int32_t nOffset, int32_t nSet, int32_t x, int32_t y, int32_t z) {
+    CDDSprite* p = pScene->GetSprite(pPerson->m_nID + nOffset);
+    if (!p) p = pScene->NewSprite1(pPortrait, nSet, pPerson->m_nID + nOffset, x, y, z);
+    if (p) p->SetVisible(pPortrait->IsVisible());
+    return p;
   };
-  const SDecoration kBars[3] = {{455386, 2139, 25, h - 23, 2},
-                                {555392, 2141, 1, bPemraOzul ? 24 : 2, 2},
-                                {655398, 2143, 25, h - 19, 2}};
-  for (const SDecoration& d : kBars) {
-    CDDSprite* p = pScene->GetSprite(pPerson->m_nID + d.nOffset);
-    if (!p) p = pScene->NewSprite1(pPortrait, d.nSet, pPerson->m_nID + d.nOffset, d.x, d.y, d.z);
-    if (!p) continue;
-    if (d.nOffset == 455386) {
-      // The strength bar: the share of a full division of his troops, in 29 steps.
-      const int nRow = std::clamp(pPerson->m_nTroopCount * 28 / 100, 0, 28);
-      p->SetRow(nRow);
-      p->SetColumn(3);
-    }
-    p->SetVisible(pPortrait->IsVisible());
+  const int nLevel = pPerson->m_reward.m_nRewardLevel;
+  if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_REWARD_STAR) && nLevel > 0)
+    if (CDDSprite* p = child(154201, 2110, 5, 72, 1)) p->SetRow(std::min(nLevel - 1, 4));
+  if (g_dwGameFlags2 & GAMEFLAG2_PERSON_JOB_ICON)
+    if (CDDSprite* p = child(104171, 2108, 46, 3, 1)) p->SetColumn(GAME_GetJobIconIndex(pPerson->m_dwJobFlag));
+  if (m_TctcInfo.m_nBattleKind != TCTC_KIND_MULTIPLAYER && (g_dwGameFlags2 & GAMEFLAG2_PERSON_FAMILY_ICON)) {
+    // Ruler, the ruler's spouse, his child, another member of his family.
+    static const int32_t kFamily[4][2] = {{254234, 2113}, {304237, 2114}, {354240, 2115}, {404243, 2116}};
+    const int nStatus = GAME_GetFamilyStatus(pPerson);
+    if (nStatus >= 0 && nStatus < 4) child(kFamily[nStatus][0], kFamily[nStatus][1], 2, 2, 1);
   }
+  if (CDDSprite* p = child(455386, 2139, 25, h - 23, 2)) {
+    // The strength bar: his own troops against the most his troop type may have, in 29 steps.
+    const int32_t nMax = GetMaxTroopsOfUnitType(pPerson->m_nTroopType);
+    p->SetRow(nMax <= 0 ? 28 : GAME_GetFractionFrame(pPerson->GetTroopCount(pPerson->m_nTroopType), nMax, 29));
+    p->SetColumn(3);
+  }
+  if (CDDSprite* p = child(555392, 2141, 1, bPemraOzul ? 24 : 2, 2)) p->SetColumn(0);
+  if (CDDSprite* p = child(655398, 2143, 25, h - 19, 2)) p->SetRow(0);
+  if (pPerson->HasOwnTroops())
+    if (CDDSprite* p = child(54141, 2106, bPemraOzul ? -4 : 1, bPemraOzul ? 104 : 105, 1)) {
+      const CPoint2i cell =
+          GAME_GetAbilityIconCell(pPerson->m_nTroopType, pPerson->GetUnitSkill(pPerson->m_nTroopType, false));
+      p->SetColumn(cell.m_nX);
+      p->SetRow(cell.m_nY);
+      p->SetVisible(true);
+    }
 }
 
 void CDDModeTctcBrask::UpdateButtonRollover(const CPoint2i& pt) {

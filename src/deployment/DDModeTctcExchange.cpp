@@ -11,7 +11,9 @@
 #include "battlefield/BattleInfo.h"
 #include "deployment/DDModeTctc.h"
 #include "dialogs/DDDlgClickableImage.h"
+#include "engine2d/render/Renderer.h"
 #include "engine2d/scene/Scene.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
 #include "engine2d/text/TextFitting.h"
@@ -21,6 +23,7 @@
 #include "multiplayer/session/DPlayManager.h"
 #include "platform/Clock.h"
 #include "platform/DirectPlay8Peer.h"
+#include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
 #include "shell/GameNetwork.h"
 #include "shell/ModeIds.h"
@@ -317,7 +320,80 @@ void CDDModeTctc::StartMultiplayerBattle() {
   pInfo->m_nAfterBattleValue = m_TctcInfo.m_nPersonsFileID;
   if (!m_PeerSlots.IsEmpty()) SendBattleInfo(pInfo, -1);
   m_bWaitingForPeer = true;
+  if (!m_PeerSlots.IsEmpty() && !m_pWaitDialog) {
+    m_pWaitDialog = OpenNoticeBox("LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN", CPoint2i(65, 27));
+    // The exchange goes on under the box; it is shown before the first answer comes.
+    m_pWaitDialog->m_bBlocking = false;
+    if (g_pRenderer && m_pScene) (void)g_pRenderer->DrawScene(m_pScene);
+  }
+  if (!m_bBusyCursor) {
+    GAME_SetCursorStyle(2, true);
+    m_bBusyCursor = true;
+  }
   m_TctcInfo.m_pCampaignData = nullptr;
+}
+
+CMultiPlayerInfo* CDDModeTctc::FindPeerBySlot(int nSlot) {
+  CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
+  for (CMultiPlayerInfoList* pList : {&setup.m_listHumanPlayers, &setup.m_listComputerPlayers})
+    for (CMultiPlayerInfo* p : pList->m_lstRecords) {
+      if (!p) continue;
+      ++p->m_nRefCount;
+      const bool bFound = p->m_nSlot == nSlot;
+      --p->m_nRefCount;
+      if (bFound) return p;
+    }
+  return nullptr;
+}
+
+CMultiPlayerInfo* CDDModeTctc::FindHostPeer() {
+  for (CMultiPlayerInfo* p : m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.m_lstRecords) {
+    if (!p) continue;
+    ++p->m_nRefCount;
+    const bool bHost = p->m_pPeerInfo && (p->m_pPeerInfo->dwPlayerFlags & plat::DPNPLAYER_HOST);
+    --p->m_nRefCount;
+    if (bHost) return p;
+  }
+  return nullptr;
+}
+
+CDDDialog* CDDModeTctc::OpenNoticeBox(const char* pszTag, const CPoint2i& ptText) {
+  auto* pBox = new CDDDlgClickableImage(CPoint2i(213, 171), pszTag,
+                                        FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"), ptText, false);
+  pBox->m_nTextIndex = g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszTag) : -1;
+  NewDialog(pBox);
+  return pBox;
+}
+
+void CDDModeTctc::RestoreCursor() {
+  if (!m_bBusyCursor) return;
+  m_bBusyCursor = false;
+  if (g_pRenderer) g_pRenderer->PopCursor();
+}
+
+void CDDModeTctc::SetPlayersAside() {
+  CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
+  plat::Lock lock(setup.m_Lock);
+  // The records came from the lobby with the set-up. The human ones are the session's player
+  // contexts: all are deleted only once the session is closed.
+  for (CMultiPlayerInfoList* pList : {&setup.m_listHumanPlayers, &setup.m_listComputerPlayers})
+    for (CMultiPlayerInfo* p : pList->m_lstRecords) m_DepartedPlayers.m_lstRecords.push_back(p);
+  setup.m_listHumanPlayers.Clear(false);
+  setup.m_listComputerPlayers.Clear(false);
+  m_pLocalPlayer = nullptr;
+}
+
+bool CDDModeTctc::LeaveNetworkSession() {
+  SetPlayersAside();
+  const HRESULT hr = GAME_ReinitDirectPlay();
+  m_DepartedPlayers.Clear(true);
+  if (FAILED(hr)) {
+    LogMessage(LOG_ERROR, "CDDModeTctc - the network session could not be restarted (0x%08x)\n", static_cast<uint32_t>(hr));
+    m_bAbortDialogShown = true;
+    OpenNoticeBox("LOCALTEXT_MULTISETUP_REINT_DP_FAILED", CPoint2i(50, 50));
+    return false;
+  }
+  return true;
 }
 
 bool CDDModeTctc::ExchangeStep() {
@@ -327,19 +403,25 @@ bool CDDModeTctc::ExchangeStep() {
     if (m_pInterModeData) m_pInterModeData->SetData(nullptr);
     if (!m_bAbortShown) {
       m_bAbortShown = true;
-      auto* pBox = new CDDDlgClickableImage(CPoint2i(213, 171), "LOCALTEXT_MULTIPLAY_GAME_ABORTED",
-                                            FILE_AddVariantFolder("images\\wrld\\dlg_bkgnd_default.bmp"),
-                                            CPoint2i(50, 50), false);
-      m_pAbortBox = pBox;
-      NewDialog(pBox);
+      RestoreCursor();
+      SetPlayersAside();
+      m_pAbortBox = OpenNoticeBox("LOCALTEXT_MULTIPLAY_GAME_ABORTED", CPoint2i(50, 50));
     }
     return false;
   }
   auto* pInfo = m_pInterModeData ? dynamic_cast<CBattleInfo*>(m_pInterModeData->m_pData) : nullptr;
   bool bComplete = true;
   const uint32_t now = plat::GetTime();
-  for (int s = 0; s < 2; ++s) {
-    if (!m_PeerSlots.Contains(s)) continue;
+  for (int s = 0; s < 2 && !m_PeerSlots.IsEmpty(); ++s) {
+    {
+      CMultiSetupInfo& setup = m_TctcInfo.m_MultiSetupInfo;
+      plat::Lock lock(setup.m_Lock);
+      const CMultiPlayerInfo* p = FindPeerBySlot(s);
+      // Only a remote player who still commands his army is waited for.
+      if (!p || p == m_pLocalPlayer || p->m_nArmyIndex < 0 || p->m_nArmyIndex > 3 ||
+          m_TctcInfo.m_PlayerSet.m_aPlayers[p->m_nArmyIndex].m_nControlType == 1)
+        continue;
+    }
     STctcPeerExchange& peer = m_aPeerExchange[s];
     if (!peer.bInfoAcked) {
       bComplete = false;
@@ -383,20 +465,20 @@ void CDDModeTctc::MultiplaySwitchToBattleMode(CBattleInfo& info) {
     }
     if (!(g_pDPlayManager && g_pDPlayManager->m_bIsHost)) {
       // The host's seed and the host's computer armies: every peer fights the same battle.
-      for (CMultiPlayerInfo* p : setup.m_listHumanPlayers.m_lstRecords) {
-        if (!p || !p->m_pPeerInfo || !(p->m_pPeerInfo->dwPlayerFlags & 4) || p->m_nSlot < 0 || p->m_nSlot > 1)
-          continue;
+      if (const CMultiPlayerInfo* p = FindHostPeer(); p && p->m_nSlot >= 0 && p->m_nSlot <= 1) {
         const CBattleInfo& host = m_aReceivedInfo[p->m_nSlot];
         info.m_nRandomSeed = host.m_nRandomSeed;
         LogMessage(LOG_ERROR, "Client: RSTREAM%d seed received %u\n", 1, static_cast<uint32_t>(host.m_nRandomSeed));
         for (CMultiPlayerInfo* c : setup.m_listComputerPlayers.m_lstRecords)
           if (c && c->m_nArmyIndex >= 0 && c->m_nArmyIndex < 4)
             info.m_aArmyInfo[c->m_nArmyIndex].Assign(host.m_aArmyInfo[c->m_nArmyIndex]);
-        break;
       }
     }
   }
   CollectArmyPersons(info);
   info.m_MultiSetup.CopyFrom(setup);
+  RestoreCursor();
+  if (m_pScene) m_pScene->SetCursorVisible(false);
+  if (m_pWaitDialog) m_pWaitDialog->m_bCloseRequested = true;
   CDDMode::SignalModeChange(MODE_BTTL3D);
 }

@@ -30,6 +30,8 @@
 #include "platform/WinMessages.h"
 #include "shell/CursorStyles.h"
 #include "shell/FileDefs.h"
+#include "campaign/TroopLimits.h"
+#include "persons/PersonIcons.h"
 #include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
@@ -55,6 +57,11 @@ const SIrdaPathSet kIrdaPathSets[] = {
     {2108, "images\\cmn\\cmn_icon_JobType.bmp", 1, 15},
     {2106, "images\\cmn\\cmn_icon_DivType.bmp", 5, 5},
     {2110, "images\\cmn\\cmn_icon_GoldRewardStar.bmp", 5, 1},
+    {2112, "images\\cmn\\cmn_icon_bigPortraitStatus.bmp", 20, 5},
+    {2113, "images\\cmn\\cmn_icon_bigRuler.bmp", 1, 1},
+    {2114, "images\\cmn\\cmn_icon_bigSpouse.bmp", 1, 1},
+    {2115, "images\\cmn\\cmn_icon_bigChild.bmp", 1, 1},
+    {2116, "images\\cmn\\cmn_icon_bigOtherRoyalFamilyMember.bmp", 1, 1},
     {2138, "images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthPortraitFrame.bmp", 1, 1},
     {2139, "images\\bttl\\interface\\bttl_icon_IfcMoraleStrengthBar.bmp", 20, 5},
 };
@@ -396,20 +403,37 @@ void CDDModeTctcIrda::UpdateDivSlotSprites(CDDSprite* pPortrait, int j, CPerson*
     return p;
   };
   const int nLevel = pPerson->m_reward.m_nRewardLevel;
-  if ((g_dwGameFlags2 & 0x1) && nLevel > 0)
+  if ((g_dwGameFlags2 & GAMEFLAG2_PERSON_REWARD_STAR) && nLevel > 0)
     if (CDDSprite* p = child(154201 + j, 2110, 5, 53, 1)) p->SetRow((nLevel > 5 ? 5 : nLevel) - 1);
+  if (g_dwGameFlags2 & GAMEFLAG2_PERSON_JOB_ICON)
+    if (CDDSprite* p = child(104171 + j, 2108, 46, 3, 1)) p->SetColumn(GAME_GetJobIconIndex(pPerson->m_dwJobFlag));
   if (m_TctcInfo.m_nBattleKind != TCTC_KIND_MULTIPLAYER) {
+    if (g_dwGameFlags2 & GAMEFLAG2_PERSON_FAMILY_ICON) {
+      // Ruler, the ruler's spouse, his child, another member of his family.
+      static const int32_t kFamily[4][2] = {{254234, 2113}, {304237, 2114}, {354240, 2115}, {404243, 2116}};
+      const int nStatus = GAME_GetFamilyStatus(pPerson);
+      if (nStatus >= 0 && nStatus < 4) child(kFamily[nStatus][0] + j, kFamily[nStatus][1], 2, 2, 1);
+    }
     const int32_t h = pPortrait->m_nHeight;
     child(505389 + j, 2138, 0, h - 1, 1);
-    // The strength bar: his own troops against a full division of his type.
-    const int32_t nMax = pPerson->m_nTroopCount > 0 ? 100 : 0;
+    // The strength bar: his own troops against the most his troop type may have.
     CDDImageSet* pBar = pScene->GetImageSet(2139);
-    const int nRows = pBar ? pBar->m_nRows : 20;
+    const int nRows = pBar && pBar->m_nRows > 0 ? pBar->m_nRows : 20;
+    const int32_t nMax = GetMaxTroopsOfUnitType(pPerson->m_nTroopType);
     if (CDDSprite* p = child(455386 + j, 2139, 2, h - 1, 2)) {
       p->SetColumn(0);
-      p->SetRow(nMax <= 0 ? nRows - 1 : std::clamp(nRows - 1 - pPerson->m_nTroopCount * (nRows - 1) / 100, 0, nRows - 1));
+      p->SetRow(nMax <= 0 ? nRows - 1 : GAME_GetFractionFrame(pPerson->GetTroopCount(pPerson->m_nTroopType), nMax, nRows));
     }
+    if (CDDSprite* p = child(204231 + j, 2112, 0, 6, -2)) GAME_SetPersonConditionFrames(pPerson, p);
   }
+  if (pPerson->HasOwnTroops())
+    if (CDDSprite* p = child(54141 + j, 2106, -10, -23, 1)) {
+      const CPoint2i cell =
+          GAME_GetAbilityIconCell(pPerson->m_nTroopType, pPerson->GetUnitSkill(pPerson->m_nTroopType, false));
+      p->SetColumn(cell.m_nX);
+      p->SetRow(cell.m_nY);
+      p->SetVisible(true);
+    }
 }
 
 void CDDModeTctcIrda::DropDrag(int s) {
@@ -580,10 +604,7 @@ int CDDModeTctcIrda::HandleDialogClosing(CDDDialog* pDialog) {
     }
     for (CDDRolloverCmdBtn* p : {m_pNextFormationButton, m_pPrevFormationButton})
       if (p) p->SetPressed(false);
-    if (m_bStartAfterSavePrompt) {
-      m_bStartAfterSavePrompt = false;
-      StartBattle();
-    }
+    if (m_bStartAfterSavePrompt) StartAfterFormationKept();
   }
   return CDDModeTctcBrask::HandleDialogClosing(pDialog);
 }

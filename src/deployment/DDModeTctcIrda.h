@@ -39,6 +39,10 @@ class CDDModeTctcIrda : public CDDModeTctcBrask {
   void UpdateDivSlotSprites(CDDSprite* pPortrait, int nEntry, CPerson* pPerson) override;
   std::u16string GetFormationDescription(int32_t nFormationID) override;
   CPoint2i PreviewOrigin() const override { return {33, 187}; }
+  // As far behind the start point as before it.
+  CRect2i GetDeploymentBox(int nDirection) const override {
+    return nDirection == 2 || nDirection == 6 ? CRect2i(-8000, -3000, 8000, 3000) : CRect2i(-4000, -1500, 4000, 1500);
+  }
 
   // The description of an army formation on the Irda and Ulvo screens: the "none" text for ids
   // outside 1..nMaxID (custom formations among them).

@@ -14,6 +14,8 @@
 #include "engine2d/render/Renderer.h"
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDDialog.h"
+#include "engine2d/text/LocalTextManager.h"
+#include "shell/GameNetwork.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/DDStaticScene.h"
 #include "engine2d/scene/TextBlock.h"
@@ -278,8 +280,14 @@ LRESULT CDDModeTctc::SpecificHandleMessage(plat::HWND hwnd, UINT nMessage, WPARA
         OnLeftButtonDown(pt);
         break;
       case plat::WM_LBUTTONUP:
-        if (m_pScene && m_pScene->GetSprite(18) && m_pScene->GetSprite(18)->HitTest(pt, true, false, false))
+        // Back from a network battle leaves the session; the variants leave a battle of their own.
+        if (m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER && m_pCancelButton && m_pCancelButton->IsPressed() &&
+            m_pCancelButton->IsVisible() && m_pCancelButton->HitTest(pt, true, false, false)) {
+          if (m_pInterModeData) m_pInterModeData->SetData(nullptr);
+          if (LeaveNetworkSession()) SignalModeChange(MODE_MENU);
+        } else if (m_pScene && m_pScene->GetSprite(18) && m_pScene->GetSprite(18)->HitTest(pt, true, false, false)) {
           AutoAssignGenerals();
+        }
         m_bMovingSlot = false;
         break;
       default:
@@ -422,14 +430,25 @@ void CDDModeTctc::DeleteWorkFormation() {
   m_bFormationModified = false;
 }
 
+void CDDModeTctc::ClosingNetworkBox(int32_t nTextIndex) {
+  auto index = [](const char* pszTag) { return g_pLocalTextManager ? g_pLocalTextManager->FindByTag(pszTag) : -1; };
+  if (nTextIndex < 0 && !m_bAbortDialogShown) return;  // a box without a text of its own
+  const bool bAborted = nTextIndex == index("LOCALTEXT_MULTIPLAY_GAME_ABORTED");
+  const bool bNo3D = nTextIndex == index("LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT");
+  // A notice (a refused drop, a missing headquarters) leaves the player on the screen; only the
+  // boxes that end the game lead to the main menu.
+  if (!m_bAbortDialogShown && !bAborted && !bNo3D) return;
+  if (!m_bAbortDialogShown && g_pRenderer && g_pRenderer->IsOpenGL() && !LeaveNetworkSession()) return;
+  SignalModeChange(MODE_MENU);
+}
+
 int CDDModeTctc::HandleDialogClosing(CDDDialog* pDialog) {
   if (pDialog && pDialog->m_nType == 10 && m_pReplayButton) m_pReplayButton->SetPressed(m_szReplayName[0] != 0);
   // The only confirmation the screens ask is the deletion of a custom formation.
   if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_bYes) DeleteWorkFormation();
-  // The game-aborted box of a network battle leads back to the main menu once it closes.
-  if (pDialog && pDialog == m_pAbortBox) {
-    m_pAbortBox = nullptr;
-    SignalModeChange(MODE_MENU);
-  }
+  if (pDialog && pDialog == m_pWaitDialog) m_pWaitDialog = nullptr;
+  if (pDialog && pDialog == m_pAbortBox) m_pAbortBox = nullptr;
+  if (pDialog && pDialog->m_nType == DIALOG_TYPE_CLICKABLE_IMAGE && m_TctcInfo.m_nBattleKind == TCTC_KIND_MULTIPLAYER)
+    ClosingNetworkBox(pDialog->m_nTextIndex);
   return 0;
 }

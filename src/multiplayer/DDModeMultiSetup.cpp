@@ -7,6 +7,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaigndlg/DDDlgMultisetupAvailableGenerals.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DDDlgConfirm.h"
@@ -136,7 +137,7 @@ HRESULT CDDModeMultiSetup::Init() {
   CreateScene();
   if (!m_pStaticScene) return E_FAIL;
   RefillCapitalTroops();
-  m_nGold = m_setupInfo.m_GameInfo.m_nGold;
+  ShowGameDescription();
   // A description whose battlefield this installation does not have cannot be played.
   if (!MULTI_IsUsableBattlefieldName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString()))
     LogMessage(LOG_ERROR, "CDDModeMultiSetup: the game's battlefield is refused\n");
@@ -245,10 +246,6 @@ void CDDModeMultiSetup::BuildButtons() {
   SetupHide(s.GetSprite(LOBBY_START_BUTTON), !IsLocalHost());
   SetupHide(s.GetTextBlock(1), !IsLocalHost());
   BuildSlotRows();
-  // The battlefield's minimap.
-  CMyString strMinimap;
-  FILE_GetMinimapFileName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString(), strMinimap);
-  s.NewSprite3(strMinimap.GetString(), kMinimapSet, LOBBY_MINIMAP, 1, 1, 831, 99, 3, false);
   if (CTextBlock* p = s.NewTextBlockLike(3, DLG_GetTextBlock(5777), CPoint2i(68, 290))) p->m_nZ = 2;
   s.NewTextBlock(LOBBY_GOLD_TEXT, 12, u"", CPoint2i(249, 290));
   if (CTextBlock* p = s.NewTextBlock(LOBBY_CHAT_BOX, 12, u"", CPoint2i(675, 295))) p->m_nZ = 100;
@@ -451,8 +448,40 @@ void CDDModeMultiSetup::ShowBonusGoldPopup(int32_t nBonusGold) {
   NewDialog(pPopup);
 }
 
+void CDDModeMultiSetup::ShowGameDescription() {
+  m_nGold = m_setupInfo.m_GameInfo.m_nGold;
+  ShowGold();
+  if (!m_pStaticScene) return;
+  CDDStaticScene& s = *m_pStaticScene;
+  // The minimap of the description's battlefield takes the place of the one shown.
+  CMyString strMinimap;
+  FILE_GetMinimapFileName(m_setupInfo.m_GameInfo.m_strBattlefield.GetString(), strMinimap);
+  if (s.GetSprite(LOBBY_MINIMAP) && m_strShownMinimap == strMinimap.GetString()) return;
+  m_strShownMinimap = strMinimap.GetString();
+  // The scene's textures are kept by image set id: the old picture's must go with it.
+  if (g_pRenderer && s.GetImageSet(kMinimapSet)) g_pRenderer->ReleaseImageSetTextures(nullptr);
+  s.DeleteImageSet(kMinimapSet, true);
+  CDDImageSet* pSet = s.NewImageSet(strMinimap.GetString(), kMinimapSet, 1, 1, nullptr, false);
+  if (CDDSprite* p = s.GetSprite(LOBBY_MINIMAP)) {
+    p->m_pImageSet = pSet;
+    p->SetVisible(pSet != nullptr);
+  } else if (pSet) {
+    s.NewSprite2(pSet, LOBBY_MINIMAP, 831, 99, 3);
+  }
+}
+
 int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
   if (dynamic_cast<CDDDlgUlvoGeneralInfo*>(pDialog)) {
+    ShowGold();
+    RefreshAllPortraits();
+    return CDDMode::HandleDialogClosing(pDialog);
+  }
+  if (auto* pInfo = dynamic_cast<CDDDlgPersonnelInfo*>(pDialog)) {
+    // Troops recruited in the dialog were paid from the gold: the peers get the army anew.
+    if (pInfo->m_bRecruitmentAccepted) {
+      plat::Lock lock(m_csArmies);
+      SendArmy(-1);
+    }
     ShowGold();
     RefreshAllPortraits();
     return CDDMode::HandleDialogClosing(pDialog);
@@ -463,7 +492,11 @@ int CDDModeMultiSetup::HandleDialogClosing(CDDDialog* pDialog) {
     return CDDMode::HandleDialogClosing(pDialog);
   }
   if (auto* pConfirm = dynamic_cast<CDDDlgConfirm*>(pDialog); pConfirm && pConfirm->m_nTextIndex == 5791) {
-    if (pConfirm->m_bYes && (m_bNationStepForward || m_bNationStepBack)) StepLocalNation(m_bNationStepForward);
+    // The gold goes back to the game's only with the army disbanded: a kept army keeps its cost.
+    if (pConfirm->m_bYes && (m_bNationStepForward || m_bNationStepBack)) {
+      StepLocalNation(m_bNationStepForward);
+      ShowGameDescription();
+    }
     RefreshAllPortraits();
     m_bNationStepForward = m_bNationStepBack = false;
     return CDDMode::HandleDialogClosing(pDialog);
@@ -653,9 +686,21 @@ void CDDModeMultiSetup::ShowGeneralInfo(CPerson* pGeneral) {
     plat::Lock lock(m_csArmies);
     for (CPerson* p : m_listArmy.m_lstPersons) army.AddTail(p);
   }
-  // A network battle's general: no rank, level-up or post changes from here.
-  NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pGeneral, army, m_pCampaign, false, false, false, false, false,
-                                      false, false, false, false, true, false));
+  if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Irda) {
+    // Outside the campaign; while the player is not ready, his troops can be recruited from the
+    // game's gold here.
+    bool bNotReady = true;
+    {
+      plat::Lock lock(m_csPlayers);
+      if (m_pLocalPlayer) bNotReady = !m_pLocalPlayer->m_bReady;
+    }
+    NewDialog(new CDDDlgPersonnelInfo("Images\\multi\\dlgPersonalInfo_bkgnd.bmp", CPoint2i(213, 171), pGeneral, nullptr,
+                                      this, bNotReady, true, bNotReady, &m_nGold, 9, false, true, true, true));
+  } else {
+    // A network battle's general: no rank, level-up or post changes from here.
+    NewDialog(new CDDDlgUlvoGeneralInfo(CPoint2i(162, 88), pGeneral, army, m_pCampaign, false, false, false, false,
+                                        false, false, false, false, false, true, false));
+  }
   army.m_lstPersons.clear();
 }
 

@@ -208,6 +208,9 @@ class CDDModeMultiSetup : public CDDMode {
   // The general's information (paging through the army).
   void ShowGeneralInfo(CPerson* pGeneral);
   void RefreshAllPortraits();
+  // The game description's gold and its battlefield's minimap, shown anew.
+  void ShowGameDescription();
+  std::string m_strShownMinimap;  // the picture file of the minimap shown
   // The portrait's badges (strength and morale, health, fatigue and, with troops, the unit type),
   // made once and shown only while the mouse is over the portrait.
   void UpdatePortraitBadges(CDDSprite* pPortrait, const CPerson& general);

@@ -29,6 +29,8 @@ namespace {
 // The persons file of a multiplayer battle and the saved army record.
 constexpr int32_t kLobbyPersonsFile = 3733;
 constexpr int32_t kLobbyArmyRecordFile = 3730;
+// The share of a general's full strength one press of the refill button adds.
+constexpr int kLobbyRefillPercent = 25;
 // Bit of the second game-flags word that lets the saved army record become the lobby's army.
 constexpr uint32_t kLobbyArmyRecordSwitch = 0x100;
 // The unit types an army's generals are given troops of, in this order: cavalry, archers, heavy
@@ -53,6 +55,8 @@ CPerson* CDDModeMultiSetup::CopyPerson(CPerson& source, int32_t nNewID) {
   p->m_nID = nNewID;
   // Remembered so the general lists can tell which pool general is already hired.
   p->m_nSourceID = source.m_nID;
+  // The copy keeps the name keys of the person it was made from.
+  if (p->m_nTextID == -1) p->m_nTextID = source.m_nID;
   // The peers write the army alike: no campaign history travels with it.
   p->m_listHistoryIDs.Clear(false);
   p->m_listHeadsTaken.Clear(true);
@@ -330,19 +334,23 @@ CPerson* CDDModeMultiSetup::HireGeneral(int32_t nSourceID) {
 void CDDModeMultiSetup::RefillArmy() {
   {
     plat::Lock lock(m_csArmies);
-    for (CPerson* p : m_listArmy.m_lstPersons) {
-      CCastle* pCastle = BaseCastleOf(*p);
-      int32_t* pPool = pCastle && p->m_nTroopType >= 0 && p->m_nTroopType <= 4 ? pCastle->GetUnitTypePool(p->m_nTroopType)
-                                                                              : nullptr;
-      if (!pPool) continue;
-      const int32_t nMissing = std::max(GetMaxTroopsOfUnitType(p->m_nTroopType) - p->m_nTroopCount, 0);
-      const int32_t nTaken = std::clamp(*pPool, 0, nMissing);
-      *pPool -= nTaken;
-      p->SetTroopCount(p->m_nTroopCount + nTaken);
+    if (m_listArmy.m_lstPersons.empty()) return;
+    if (GAME_GetVariant() == EGameVariant::Ulvo || GAME_GetVariant() == EGameVariant::Irda) {
+      // Troops are bought with the game's gold at the player's price level.
+      int32_t nPriceLevel = 9;
+      {
+        plat::Lock lockPlayers(m_csPlayers);
+        if (m_pLocalPlayer) nPriceLevel = m_pLocalPlayer->m_nPriceLevel;
+      }
+      CCastle::BuyTroopsForGenerals(m_listArmy, m_nGold, kLobbyRefillPercent, nPriceLevel);
+    } else if (CCastle* pCastle = BaseCastleOf(*m_listArmy.m_lstPersons.front())) {
+      // From the reserve of the first general's base castle.
+      pCastle->RefillArmyTroops(kLobbyRefillPercent, m_listArmy);
     }
     SendArmy(-1);
   }
   ShowGold();
+  RefreshAllPortraits();
 }
 
 int32_t CDDModeMultiSetup::LeaderIDOfSlot(int32_t nSlot) {
@@ -384,6 +392,10 @@ bool CDDModeMultiSetup::WriteBattlePersons() {
     m_pArmyRecord->m_nTeam = m_pLocalPlayer->m_nTeam;
     m_pArmyRecord->m_nGold = m_nGold;
     m_pArmyRecord->m_nLeaderID = m_nLeaderID;
+    // The nation's own mark travels with the record: its second reserved value, which no rule
+    // of the lobby changes.
+    if (const CNation* pNation = m_pCampaign ? m_pCampaign->m_nationList.GetNationByID(m_pLocalPlayer->m_nNationID) : nullptr)
+      m_pArmyRecord->m_nMark2 = pNation->m_nReservedValue2;
     {
       // The nations fought, appended to those of earlier battles.
       plat::Lock lock(m_csPlayers);
@@ -567,10 +579,14 @@ CDDInterModeData* CDDModeMultiSetup::SignalModeChange(int nNextMode) {
     FillTctcInfo(*pInfo);
     m_pCampaign = nullptr;  // the battle has it now
     CDDInterModeData* pRecord = CDDMode::SignalModeChange(nNextMode);
-    if (pRecord)
+    if (pRecord) {
       pRecord->SetData(pInfo);
-    else
+      // The computer players' records go on with the battle's set-up (and come back with it).
+      plat::Lock lock(m_csPlayers);
+      m_listComputerPlayers.Clear(false);
+    } else {
       delete pInfo;
+    }
     return pRecord;
   }
   if (nNextMode == MODE_MCREATEGAME) {

@@ -3,6 +3,9 @@
 // pictures, the hover line, and the road from a headless sample battle through the screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "afterbattle/AfterBattleTestSupport.h"
 #include "afterbattle/DDModeAfbtUlvo.h"
 #include "app/ModeFactory.h"
@@ -149,6 +152,56 @@ TEST_F(UlvoAfbtTest, TheRoadFromASampleBattleThroughTheScreenToTheMissionScreen)
   EXPECT_EQ(pMission->m_nGameKind, AFBT_BATTLE_MISSION);
   delete pCampaign;
   pMission->m_pCampaignData = nullptr;
+}
+
+TEST_F(UlvoAfbtTest, AMissionBattleShowsTheUlvoRowsTheTalliesBandAndMedalsOnTheHoverLine) {
+  const int nWinner = FightSampleBattle(sampledata::kSampleBattleSetupFile);
+  std::unique_ptr<CAfbtInfo> info = MakeRecord(nWinner);
+  info->m_nBattleKind = AFBT_BATTLE_MISSION;
+  info->m_pCampaignData->m_nMissionStep = 4;
+  CCampaignData* pCampaign = info->m_pCampaignData;
+  CNation* pOwn = pCampaign->m_nationList.GetNationByID(kPlayerNation);
+  ASSERT_NE(pOwn, nullptr);
+  CTestUlvoScreen& s = OpenUlvo(std::move(info));
+  // Each general's rows start 3 pixels into his panel, in the Ulvo texts.
+  int nRows = 0;
+  for (int k = 0; k < AFBT_DIVISIONS; ++k) {
+    const CDDSprite* pPanel = s.m_pScene->GetSprite(29663 + k);
+    const CTextBlock* pLevel = s.m_pScene->GetTextBlock(2268 + k);
+    if (!pPanel || !pLevel) continue;
+    ++nRows;
+    EXPECT_EQ(CPoint2i(pLevel->m_nX, pLevel->m_nY), pPanel->GetPosition() + CPoint2i(3, 3)) << k;
+    EXPECT_EQ(std::u16string(pLevel->GetText()),
+              std::u16string(DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_GENERAL_INFO_CURRENT_DIV_GENERALS_LEVEL")->GetText()));
+    EXPECT_EQ(std::u16string(s.m_pScene->GetTextBlock(1864 + k)->GetText()), std::u16string(DLG_GetTextBlock(2846)->GetText()));
+  }
+  EXPECT_GT(nRows, 0);
+  // The band of the player nation's tallies, heading and caption at their Ulvo places.
+  const CTextBlock* pHeading = s.m_pScene->GetTextBlock(1853);
+  ASSERT_NE(pHeading, nullptr);
+  EXPECT_EQ(CPoint2i(pHeading->m_nX, pHeading->m_nY), CPoint2i(8, 5));
+  const CTextBlock* pCaption = s.m_pScene->GetTextBlock(2422);
+  ASSERT_NE(pCaption, nullptr);
+  EXPECT_EQ(CPoint2i(pCaption->m_nX, pCaption->m_nY), CPoint2i(8, 59));
+  const int shown[4] = {pOwn->m_anBattleTallies[2], pOwn->m_anBattleTallies[0], pOwn->m_anBattleTallies[3],
+                        pOwn->m_anBattleTallies[1]};
+  for (int i = 0; i < 4; ++i) {
+    const CTextBlock* p = s.m_pScene->GetTextBlock(1858 + i);
+    ASSERT_NE(p, nullptr) << i;
+    char text[16];
+    std::snprintf(text, sizeof text, "%5d", shown[i]);
+    EXPECT_EQ(std::u16string(p->GetText()), std::u16string(text, text + std::strlen(text))) << i;
+    EXPECT_NE(std::u16string(s.m_pScene->GetTextBlock(1854 + i)->GetText()).substr(0, 1), u"#") << i;
+  }
+  // A medal has no tooltip bar: the hover line tells of it.
+  if (s.m_pScene->GetSprite(AFBT_FIRST_MEDAL)) {
+    EXPECT_EQ(s.m_pScene->GetSprite(AFBT_FIRST_MEDAL)->GetTooltipSprite(), nullptr);
+    const CPoint2i medal = Centre(s, AFBT_FIRST_MEDAL);
+    s.HandleMessage(nullptr, plat::WM_MOUSEMOVE, 0,
+                    plat::MAKELPARAM(static_cast<WORD>(medal.m_nX), static_cast<WORD>(medal.m_nY)));
+    EXPECT_EQ(std::u16string(s.m_pScene->GetTextBlock(AFBT_ULVO_HOVER_TEXT)->GetText()),
+              std::u16string(DLG_GetTextBlockByTag("LOCALTEXT_Ulvo_TOOLTIP_AFBT_REWARD_MEDAL")->GetText()));
+  }
 }
 
 TEST_F(UlvoAfbtTest, TheModeFactoryMakesTheUlvoScreenWithTheUlvoBit) {

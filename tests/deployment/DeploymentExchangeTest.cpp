@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 #include <vector>
 
 #include "deployment/DeployTestSupport.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "engine2d/scene/DDSprite.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "platform/Clock.h"
 #include "platform/WinMessages.h"
 #include "multiplayer/records/MultiPlayerInfo.h"
@@ -139,13 +141,24 @@ TEST_F(DeployExchangeTest, TheBattleStartsWithThePeersArmyAndTheHostsSeedAndComp
   EXPECT_FALSE(m.m_bWaitingForPeer);
   ClickAt(m, SpriteCentre(m, TCTC_SPRITE_OK));
   ASSERT_TRUE(m.m_bWaitingForPeer);
+  // The waiting box shows, without stopping the frame step that runs the exchange.
+  ASSERT_NE(m.m_pWaitDialog, nullptr);
+  EXPECT_EQ(m.m_pCurrentDialog, m.m_pWaitDialog);
+  EXPECT_FALSE(m.m_pWaitDialog->m_bBlocking);
+  EXPECT_EQ(m.m_pWaitDialog->m_nTextIndex, g_pLocalTextManager->FindByTag("LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN"));
+  EXPECT_TRUE(m.m_bBusyCursor);
   m.SpecificAction();
   EXPECT_FALSE(m.m_bModeChangeSignalled) << "the peer has neither answered nor sent";
+  // Clicked away, the waiting box does not end the game.
+  m.CloseDialog();
+  EXPECT_EQ(m.m_pWaitDialog, nullptr);
+  EXPECT_FALSE(m.m_bModeChangeSignalled);
   std::vector<uint8_t> ack = {10, 4}, info = PeerInfoMessage(4242);
   Receive(m, ack, &m_peer);
   Receive(m, info, &m_peer);
   m.SpecificAction();
   ASSERT_TRUE(m.m_bModeChangeSignalled);
+  EXPECT_FALSE(m.m_bBusyCursor);
   auto* pInfo = dynamic_cast<CBattleInfo*>(m.m_pInterModeData->m_pData);
   ASSERT_NE(pInfo, nullptr);
   EXPECT_EQ(pInfo->m_nRandomSeed, 4242);
@@ -169,13 +182,62 @@ TEST_F(DeployExchangeTest, APeerThatLeavesAbortsTheGameAndItsArmyGoesToTheComput
   EXPECT_TRUE(m.m_PeerSlots.IsEmpty());
   EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.GetCount(), 2);
   m.SpecificAction();
-  EXPECT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr) << "the game-aborted box";
+  ASSERT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr) << "the game-aborted box";
+  EXPECT_EQ(m.m_pCurrentDialog->m_nTextIndex, g_pLocalTextManager->FindByTag("LOCALTEXT_MULTIPLAY_GAME_ABORTED"));
+  // The player lists are emptied; their records wait for the session's end.
+  EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.GetCount(), 0);
+  EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.GetCount(), 0);
+  EXPECT_EQ(m.m_DepartedPlayers.m_lstRecords, (std::list<CMultiPlayerInfo*>{&m_local, &m_peer, &m_computer}))
+      << "the peer who left is a computer player now";
+  m.m_DepartedPlayers.m_lstRecords.clear();  // the fixture's own records
   m.CloseDialog();
   EXPECT_TRUE(m.m_bModeChangeSignalled) << "closed, it leads to the main menu";
   EXPECT_EQ(m.m_pInterModeData->m_nNextMode, MODE_MENU);
   m.SpecificAction();
   EXPECT_EQ(m.m_pCurrentDialog, nullptr) << "opened once";
+}
+
+TEST_F(DeployExchangeTest, BackLeavesTheSessionAndAFailedRestartKeepsItsBoxUntilClosed) {
+  // Records the session would own: leaving deletes them.
+  auto* pLocal = new CMultiPlayerInfo;
+  auto* pPeer = new CMultiPlayerInfo;
+  pLocal->m_nSlot = 2;
+  pLocal->m_nArmyIndex = 0;
+  pPeer->m_dwPlayerID = 7;
+  pPeer->m_nSlot = 0;
+  pPeer->m_nArmyIndex = 1;
+  CDDModeTctcBrask& m = StartNetworkBattle();
+  m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.m_lstRecords = {pLocal, pPeer};
   m.m_TctcInfo.m_MultiSetupInfo.m_listComputerPlayers.m_lstRecords.clear();
+  m.m_pLocalPlayer = pLocal;
+  // The Brask layout has no back button; the other layouts' one is sprite 17.
+  m.m_pCancelButton = m.GetStaticScene()->NewRolloverCmb2(4, 17, 700, 600, -1, false, CPoint2i(0, 0));
+  ASSERT_NE(m.m_pCancelButton, nullptr);
+  const CPoint2i ptBack = SpriteCentre(m, 17);
+  SendTo(m, plat::WM_LBUTTONUP, 0, At(ptBack));
+  EXPECT_FALSE(m.m_bModeChangeSignalled) << "an unpressed button does nothing";
+  // This manager has no session layer, so its restart fails.
+  m.m_pCancelButton->SetPressed(true);
+  SendTo(m, plat::WM_LBUTTONUP, 0, At(ptBack));
+  EXPECT_EQ(m.m_TctcInfo.m_MultiSetupInfo.m_listHumanPlayers.GetCount(), 0);
+  EXPECT_TRUE(m.m_DepartedPlayers.m_lstRecords.empty()) << "the records are deleted";
+  EXPECT_EQ(m.m_pLocalPlayer, nullptr);
+  EXPECT_TRUE(m.m_bAbortDialogShown);
+  ASSERT_NE(m.m_pCurrentDialog, nullptr);
+  EXPECT_EQ(m.m_pCurrentDialog->m_nTextIndex, g_pLocalTextManager->FindByTag("LOCALTEXT_MULTISETUP_REINT_DP_FAILED"));
+  EXPECT_FALSE(m.m_bModeChangeSignalled);
+  m.CloseDialog();
+  EXPECT_TRUE(m.m_bModeChangeSignalled);
+  EXPECT_EQ(m.m_pInterModeData->m_nNextMode, MODE_MENU);
+}
+
+TEST_F(DeployExchangeTest, ANoticeClosedInANetworkBattleLeavesThePlayerOnTheScreen) {
+  CDDModeTctcBrask& m = StartNetworkBattle();
+  ClickAt(m, SpriteCentre(m, TCTC_SPRITE_OK));  // no general in the headquarters
+  ASSERT_NE(dynamic_cast<CDDDlgClickableImage*>(m.m_pCurrentDialog), nullptr);
+  m.CloseDialog();
+  EXPECT_FALSE(m.m_bModeChangeSignalled);
+  EXPECT_FALSE(m.m_bWaitingForPeer);
 }
 
 TEST_F(DeployExchangeTest, TheChatLineScrollsToItsEndUnderABlinkingCaretAndTheLogKeepsTheNewestLine) {

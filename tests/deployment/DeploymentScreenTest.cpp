@@ -3,6 +3,7 @@
 // weather report, fog cast, the recording name, the pop-ups queued on entry and the help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "nations/Nation.h"
 #include "persons/Person.h"
 #include "persons/SpecialItem.h"
+#include "shell/GameFlags.h"
 #include "shell/ModeIds.h"
 #include "shell/OptionsInfo.h"
 #include "support/ShownTexts.h"
@@ -332,9 +334,9 @@ TEST_F(DeployScreenTest, TheHelpOpensOnTheFirstVisitOnlyAndTheOptionsFileIsWritt
 TEST_F(DeployScreenTest, TheAbilityDrawShowsAVariantForOneIntervalThenTheFormationAgain) {
   CDDModeTctcBrask& m = Start(SampleInfo(), true);
   const int32_t start = m.m_WorkFormation.m_nFormationID;
-  auto* pVariant = new CArmyFormation(600);
+  auto* pVariant = new CArmyFormation(9600);
   pVariant->Assign(m.m_WorkFormation, false);
-  pVariant->m_nFormationID = 600;
+  pVariant->m_nFormationID = 9600;
   pVariant->m_nLinkedFromID = start;
   pVariant->m_nParam4 = 1;  // an ability variant
   m.m_FormationSet.m_ArmyFormations.Add(pVariant);
@@ -346,15 +348,110 @@ TEST_F(DeployScreenTest, TheAbilityDrawShowsAVariantForOneIntervalThenTheFormati
   EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start) << "no command while the draw runs";
   plat::StepTestClock(400);
   m.SpecificAction();
-  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600);
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 9600);
   EXPECT_TRUE(m.m_bInputBlocked);
   plat::StepTestClock(399);
   m.SpecificAction();
-  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 600) << "one interval";
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 9600) << "one interval";
   plat::StepTestClock(1);
   m.SpecificAction();
   EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
   EXPECT_FALSE(m.m_bInputBlocked);
+  // The preview: a variant shown is replaced by its formation once the pointer moves; over an
+  // ability button (the other layouts have them) that ability's variant shows.
+  auto* pAbility = new CArmyFormation(9601);
+  pAbility->Assign(m.m_WorkFormation, false);
+  pAbility->m_nFormationID = 9601;
+  pAbility->m_nLinkedFromID = start;
+  pAbility->m_dwOrderTypes = 0x40000000;  // the ability of no button
+  m.m_FormationSet.m_ArmyFormations.Add(pAbility);
+  m.UpdateFormationSlots(9601);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(CPoint2i(5, 5)));
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
+  CDDSprite* pButton = m.GetStaticScene()->NewRolloverCmb2(4, 8, 300, 600, -1, false, CPoint2i(0, 0));
+  ASSERT_NE(pButton, nullptr);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(SpriteCentre(m, 8)));
+  const CArmyFormation* pShown = m.m_FormationSet.m_ArmyFormations.FindByID(m.m_WorkFormation.m_nFormationID);
+  ASSERT_NE(pShown, nullptr);
+  EXPECT_NE(pShown->m_nFormationID, start);
+  EXPECT_TRUE(pShown->HasKindBits(0x40000)) << "the variant of the button's ability";
+  EXPECT_EQ(pButton->GetColumn(), 1);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(CPoint2i(5, 5)));
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, start);
+  EXPECT_EQ(pButton->GetColumn(), 0);
+  // An edited formation is not replaced by a preview.
+  m.UpdateFormationSlots(9601);
+  m.m_bFormationModified = true;
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(CPoint2i(5, 5)));
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, 9601);
+}
+
+TEST_F(DeployScreenTest, ButtonsShowTheirRolloverLookUnderThePointer) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  CDDSprite* pOK = m.m_pScene->GetSprite(TCTC_SPRITE_OK);
+  CDDSprite* pAuto = m.m_pScene->GetSprite(TCTC_SPRITE_AUTODEPLOY);
+  ASSERT_TRUE(pOK && pAuto);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(SpriteCentre(m, TCTC_SPRITE_OK)));
+  EXPECT_EQ(pOK->GetColumn(), 1);
+  EXPECT_EQ(pAuto->GetColumn(), 0);
+  SendTo(m, plat::WM_MOUSEMOVE, 0, At(SpriteCentre(m, TCTC_SPRITE_AUTODEPLOY)));
+  EXPECT_EQ(pOK->GetColumn(), 0);
+  EXPECT_EQ(pAuto->GetColumn(), 1);
+}
+
+TEST_F(DeployScreenTest, EachPortraitCarriesItsBarsAndTheDecorationsItsPersonEarns) {
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 |= GAMEFLAG2_PERSON_REWARD_STAR | GAMEFLAG2_PERSON_JOB_ICON | GAMEFLAG2_PERSON_FAMILY_ICON;
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  int nSkills = 0;
+  for (int e = 0; e < 11; ++e) {
+    const CTctcGeneralEntry& entry = m.m_aGeneralEntries[e];
+    if (!entry.pPerson || !entry.pPortrait || !entry.pPortrait->IsVisible()) continue;
+    const CPerson& p = *entry.pPerson;
+    auto decoration = [&](int32_t nOffset) { return m.m_pScene->GetSprite(p.m_nID + nOffset); };
+    for (int32_t nBar : {455386, 555392, 655398}) {
+      const CDDSprite* pBar = decoration(nBar);
+      ASSERT_NE(pBar, nullptr) << e << " " << nBar;
+      EXPECT_TRUE(pBar->IsChildOf(entry.pPortrait));
+      EXPECT_TRUE(pBar->IsVisible());
+    }
+    EXPECT_EQ(decoration(455386)->GetColumn(), 3);
+    EXPECT_NE(decoration(104171), nullptr) << "the job icon";
+    EXPECT_EQ(decoration(154201) != nullptr, p.m_reward.m_nRewardLevel > 0) << e;
+    EXPECT_EQ(decoration(54141) != nullptr, p.HasOwnTroops()) << e;
+    nSkills += decoration(54141) != nullptr;
+  }
+  EXPECT_GT(nSkills, 0);
+  g_dwGameFlags2 = dwFlags2;
+}
+
+TEST_F(DeployScreenTest, AStoredCustomFormationGetsOneVariantPerAbility) {
+  CDDModeTctcBrask& m = Start(SampleInfo(), true);
+  const int32_t start = m.m_WorkFormation.m_nFormationID;
+  auto* pVariant = new CArmyFormation(9600);
+  pVariant->Assign(m.m_WorkFormation, false);
+  pVariant->m_nFormationID = 9600;
+  pVariant->m_nLinkedFromID = start;
+  pVariant->m_dwOrderTypes = TCTC_ABILITY_FLAGS[1];
+  pVariant->m_aSlotDivFormationID[5] = 4321;  // tells the copies made from it apart
+  m.m_FormationSet.m_ArmyFormations.Add(pVariant);
+  const int32_t custom = m.m_FormationSet.m_ArmyFormations.GetMaxID() + 501;
+  m.m_bFormationModified = true;
+  m.StoreCustomFormation();
+  std::vector<int32_t> ids;
+  for (const CFormation* f : m.m_FormationSet.m_ArmyFormations.m_lstFormations) ids.push_back(f->m_nFormationID);
+  const auto at = std::find(ids.begin(), ids.end(), custom);
+  ASSERT_NE(at, ids.end());
+  ASSERT_GE(ids.end() - at, 10);
+  for (int i = 0; i < TCTC_ABILITY_FLAG_COUNT; ++i) {
+    EXPECT_EQ(at[1 + i], custom + 1 + i) << "in order after the custom formation";
+    const CArmyFormation* v = m.m_FormationSet.m_ArmyFormations.FindByID(custom + 1 + i);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->m_nSourceFormationID, custom);
+    EXPECT_EQ(v->m_nLinkedFromID, custom);
+    EXPECT_EQ(v->m_aSlotDivFormationID[5] == 4321, i == 1) << "made from the variant of its ability, " << i;
+  }
+  EXPECT_EQ(m.m_WorkFormation.m_nFormationID, custom);
 }
 
 TEST_F(DeployScreenTest, TheModeFactoryMakesTheBraskScreenForTheBraskPemraAndOzulBuilds) {

@@ -9,6 +9,7 @@
 #include "app/ModeFactory.h"
 #include "command/ArmyFormationList.h"
 #include "campaign/CampaignData.h"
+#include "campaign/TroopLimits.h"
 #include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "deployment/DDModeTctcIrda.h"
@@ -20,6 +21,7 @@
 #include "engine2d/scene/DDCmdBtn.h"
 #include "engine2d/scene/DDImageSet.h"
 #include "engine2d/scene/TextBlock.h"
+#include "engine2d/text/LocalTextManager.h"
 #include "foundation/io/FileStream.h"
 #include "persons/Person.h"
 #include "platform/FileSystem.h"
@@ -327,6 +329,85 @@ TEST_F(VariantDeployTest, IrdaKeepsAnEditedFormationAfterThePromptAndWritesTheCu
       read.Clear(true);
     }
     DropMode();
+  }
+}
+
+TEST_F(VariantDeployTest, AStartAfterThePromptIsRefusedWhereTheDisplayDrawsNo3DBattle) {
+  BufferRenderer flat(1024, 768);  // draws pictures only, as the DirectDraw display does
+  for (CRenderer* pRenderer : {static_cast<CRenderer*>(&flat), static_cast<CRenderer*>(nullptr)}) {
+    g_pRenderer = pRenderer;
+    CDDModeTctcIrda& m = Irda();
+    m.PlaceGeneralInSlot(0, 0);
+    m.m_bFormationModified = true;
+    m.m_bStartAfterSavePrompt = true;
+    CDDDlgSaveTaticForm prompt(CPoint2i(213, 171));
+    m.HandleDialogClosing(&prompt);
+    EXPECT_FALSE(m.m_bStartAfterSavePrompt);
+    EXPECT_EQ(m.m_bModeChangeSignalled, pRenderer == nullptr);
+    if (pRenderer) {
+      ASSERT_NE(m.m_pCurrentDialog, nullptr);
+      EXPECT_EQ(m.m_pCurrentDialog->m_nTextIndex, g_pLocalTextManager->FindByTag("LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT"));
+      m.CloseDialog();
+      EXPECT_FALSE(m.m_bModeChangeSignalled) << "outside a network battle the player stays";
+    }
+    DropMode();
+  }
+  g_pRenderer = nullptr;
+}
+
+TEST_F(VariantDeployTest, IrdaPortraitsCarryTheirStrengthBarStatusAndTheIconsTheirPersonsEarn) {
+  const uint32_t dwFlags2 = g_dwGameFlags2;
+  g_dwGameFlags2 |= GAMEFLAG2_PERSON_REWARD_STAR | GAMEFLAG2_PERSON_JOB_ICON | GAMEFLAG2_PERSON_FAMILY_ICON;
+  CDDModeTctcIrda& m = Irda();
+  int nShown = 0;
+  for (int j = 0; j < TCTC_GENERAL_ENTRIES; ++j) {
+    const CTctcGeneralEntry& e = m.m_aGeneralEntries[j];
+    if (!e.pPerson || !e.pPortrait || !e.pPortrait->IsVisible()) continue;
+    ++nShown;
+    const CPerson& p = *e.pPerson;
+    for (int32_t nID : {505389 + j, 455386 + j, 104171 + j}) {
+      const CDDSprite* pChild = m.m_pScene->GetSprite(nID);
+      ASSERT_NE(pChild, nullptr) << j << " " << nID;
+      EXPECT_TRUE(pChild->IsChildOf(e.pPortrait));
+    }
+    // The bar: his own troops against his type's most; the bar's first row is the full one.
+    const int32_t nMax = GetMaxTroopsOfUnitType(p.m_nTroopType);
+    const CDDSprite* pBar = m.m_pScene->GetSprite(455386 + j);
+    if (nMax > 0 && p.GetTroopCount(p.m_nTroopType) >= nMax) {
+      EXPECT_EQ(pBar->GetRow(), 0) << j;
+    } else if (p.GetTroopCount(p.m_nTroopType) == 0) {
+      EXPECT_EQ(pBar->GetRow(), pBar->m_pImageSet->m_nRows - 1) << j;
+    }
+    EXPECT_EQ(m.m_pScene->GetSprite(54141 + j) != nullptr, p.HasOwnTroops()) << j;
+    EXPECT_EQ(m.m_pScene->GetSprite(154201 + j) != nullptr, p.m_reward.m_nRewardLevel > 0) << j;
+  }
+  EXPECT_GT(nShown, 0);
+  g_dwGameFlags2 = dwFlags2;
+}
+
+TEST_F(VariantDeployTest, IrdasDeploymentBoxReachesAsFarBehindTheStartPointAsBeforeIt) {
+  CDDModeTctcIrda& m = Irda();
+  ASSERT_TRUE(m.m_pSlotArrows && m.m_pBattlefield);
+  m.m_pSlotArrows->nSlot = 3;
+  const int a = m.GetPlayerArmyIndex();
+  const COrientation& F = m.m_TctcInfo.m_Facings[a];
+  const CPoint2i S = m.GetArmyStartPoint(m.m_TctcInfo.m_nStartDirections[a], F, a != 1);
+  const CDDSprite* pPreview = m.m_pScene->GetSprite(TCTC_SPRITE_PREVIEW);
+  ASSERT_NE(pPreview, nullptr);
+  const float k = static_cast<float>(pPreview->m_nWidth) / static_cast<float>(m.m_pBattlefield->m_nWidth);
+  const int d = F.GetDirectionIndex(8, false);
+  // Up and down the preview: 1500 units each way (3000 for an army facing sideways).
+  const int nDepth = d == 2 || d == 6 ? 3000 : 1500;
+  auto screen = [&](int v) {
+    return pPreview->GetPosition() + CPoint2i(static_cast<int32_t>(k * S.m_nX), static_cast<int32_t>(k * (S.m_nY + v)));
+  };
+  for (const int sign : {-1, 1}) {
+    bool bInside = true;
+    const CPoint2i q = m.UpdateFormationPreview(screen(sign * (nDepth + 1000)), bInside);
+    EXPECT_FALSE(bInside) << sign;
+    EXPECT_EQ(q, m.UpdateFormationPreview(screen(sign * (nDepth + 3000)), bInside)) << "held at the box's edge, " << sign;
+    (void)m.UpdateFormationPreview(screen(sign * nDepth / 4), bInside);
+    EXPECT_TRUE(bInside) << sign;
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "battlefield/TctcInfo.h"
 #include "campaign/CampaignData.h"
+#include "campaigndlg/DDDlgPersonnelInfo.h"
 #include "campaigndlg/DDDlgUlvoGeneralInfo.h"
 #include "dialogs/DDDlgClickableImage.h"
 #include "dialogs/DialogParts.h"
@@ -48,6 +49,7 @@
 #include "platform/FileSystem.h"
 #include "shell/FileDefs.h"
 #include "sampledata/BattlefieldFiles.h"
+#include "support/Variants.h"
 #include "support/SampleSet.h"
 #include "support/ShellTestSupport.h"
 
@@ -655,18 +657,50 @@ TEST_F(LobbyTest, HiringRemovingAndRefillingGenerals) {
   EXPECT_EQ(lobby.m_nGold, nGoldBefore + nPrice);
   EXPECT_EQ(lobby.m_nLeaderID, b->m_nID);
   EXPECT_EQ(b->m_nSuperiorID, -1);
-  // Refill tops the troops up from the capital's reserve as far as it goes.
+  // Refill tops the troops up from the capital's reserve, a quarter of a full troop (80) a
+  // press, as far as the reserve goes.
   int32_t* pPool = lobby.LocalCapital()->GetUnitTypePool(0);
   b->m_nTroopType = 0;
   b->m_nTroopCount = 10;
   *pPool = 30;
   lobby.RefillArmy();
+  EXPECT_EQ(b->m_nTroopCount, 30);
+  EXPECT_EQ(*pPool, 10);
+  lobby.RefillArmy();
   EXPECT_EQ(b->m_nTroopCount, 40);
   EXPECT_EQ(*pPool, 0);
+  const int nGold = lobby.m_nGold;
+  lobby.RefillArmy();
+  EXPECT_EQ(b->m_nTroopCount, 40);
+  EXPECT_EQ(lobby.m_nGold, nGold) << "the reserve, not the gold, pays here";
   // An army of 12 takes no more.
   while (lobby.m_listArmy.m_lstPersons.size() < 12u) lobby.m_listArmy.m_lstPersons.push_back(new CPerson);
   EXPECT_EQ(lobby.HireGeneral(pFirst->m_nID), nullptr);
   EXPECT_EQ(lobby.m_listArmy.m_lstPersons.size(), 12u);
+}
+
+TEST_F(LobbyTest, BoughtTroopsCostTheirPriceAndStopAtTheGoldAndTheGeneralsMaximum) {
+  CPerson cavalry, infantry;
+  cavalry.m_nTroopType = 2;  // at most 40
+  cavalry.m_nTroopCount = 35;
+  infantry.m_nTroopType = 0;  // at most 80
+  infantry.m_nTroopCount = 0;
+  CPersonList army;
+  army.m_lstPersons = {&cavalry, &infantry};
+  const int32_t nCavalry = std::max(1, GetUnitTypeFactorByKind(2, 9));
+  const int32_t nInfantry = std::max(1, GetUnitTypeFactorByKind(0, 9));
+  // Enough gold: the cavalry is full again, the infantry gets a quarter of its troop.
+  int32_t nGold = 5 * nCavalry + 20 * nInfantry + 3;
+  CCastle::BuyTroopsForGenerals(army, nGold, 25, 9);
+  EXPECT_EQ(cavalry.m_nTroopCount, 40);
+  EXPECT_EQ(infantry.m_nTroopCount, 20);
+  EXPECT_EQ(nGold, 3);
+  // Gold for a few soldiers only.
+  nGold = 2 * nInfantry + nInfantry - 1;
+  CCastle::BuyTroopsForGenerals(army, nGold, 25, 9);
+  EXPECT_EQ(infantry.m_nTroopCount, 22);
+  EXPECT_EQ(nGold, nInfantry - 1);
+  army.m_lstPersons.clear();
 }
 
 TEST_F(LobbyTest, AComputerPlayerGetsItsArmyFromItsCapitalWhenTheBattleStarts) {
@@ -845,6 +879,23 @@ TEST_F(LobbyTest, TheArmyShowsAsPortraitsAndARightClickOpensAGeneralsInformation
   auto* pInfo = dynamic_cast<CDDDlgUlvoGeneralInfo*>(lobby.m_pCurrentDialog);
   ASSERT_NE(pInfo, nullptr);
   EXPECT_EQ(pInfo->m_pPerson, *std::next(lobby.m_listArmy.m_lstPersons.begin()));
+  lobby.CloseDialog();
+  // Ulvo (and Irda) show the personal information, where a player not yet ready may recruit
+  // troops with the game's gold.
+  const uint32_t dwFlags = g_dwGameFlags;
+  for (EGameVariant v : {EGameVariant::Ulvo}) {
+    SetVariantFlag(v);
+    const CDDSprite* pPortrait = lobby.m_pScene->GetSprite(LOBBY_PORTRAIT_FIRST + 1);
+    ASSERT_NE(pPortrait, nullptr);
+    const CPoint2i at(pPortrait->GetPosition().m_nX + 10, pPortrait->GetPosition().m_nY + 10);
+    lobby.SpecificHandleMessage(nullptr, plat::WM_RBUTTONDOWN, 0, plat::MAKELPARAM(static_cast<WORD>(at.m_nX), static_cast<WORD>(at.m_nY)));
+    auto* pPersonnel = dynamic_cast<CDDDlgPersonnelInfo*>(lobby.m_pCurrentDialog);
+    ASSERT_NE(pPersonnel, nullptr) << VariantName(v);
+    EXPECT_TRUE(pPersonnel->m_bNoCampaign);
+    EXPECT_TRUE(pPersonnel->m_bOpenRecruitmentAtStart) << "the player is not ready";
+    lobby.CloseDialog();
+  }
+  g_dwGameFlags = dwFlags;
 }
 
 TEST_F(LobbyTest, APlayerWhoLeftInTheLastFrameOfTheStartIsNotHandedToTheBattle) {
@@ -970,6 +1021,16 @@ TEST_F(LobbyScreenTest, TheSlotRowsShowLocalisedStatesTintedColoursReadyIconsAnd
   EXPECT_EQ(pMinimap->GetPosition(), CPoint2i(831, 99));
   ASSERT_NE(pMinimap->m_pImageSet, nullptr);
   EXPECT_GT(pMinimap->m_pImageSet->m_nCellWidth, 4);
+  // Another game description: its battlefield's minimap and its gold take their places.
+  const uint32_t dwOpenField = pMinimap->m_pImageSet->m_pImage->GetPixel(20, 20);
+  lobby.m_setupInfo.m_GameInfo.m_strBattlefield.AssignText(sampledata::kCastleFieldName);
+  lobby.m_setupInfo.m_GameInfo.m_nGold = 1234;
+  lobby.ShowGameDescription();
+  ASSERT_EQ(scene.GetSprite(LOBBY_MINIMAP), pMinimap);
+  ASSERT_NE(pMinimap->m_pImageSet, nullptr);
+  EXPECT_NE(pMinimap->m_pImageSet->m_pImage->GetPixel(20, 20), dwOpenField);
+  EXPECT_EQ(lobby.m_nGold, 1234);
+  EXPECT_NE(TextOf(scene, LOBBY_GOLD_TEXT).find(u"1234"), std::u16string::npos);
 }
 
 TEST_F(LobbyScreenTest, TheChatEntryScrollsToItsEndStopsAtTwoHundredAndItsCursorBlinksAndFollows) {
@@ -1058,4 +1119,25 @@ TEST_F(LobbyScreenTest, PortraitBadgesShowOnRolloverAndAFullArmyGetsItsPopup) {
   ASSERT_NE(pPopup, nullptr);
   ASSERT_NE(pPopup->GetTextBlock(0), nullptr);
   EXPECT_EQ(std::u16string(pPopup->GetTextBlock(0)->GetText()), DLG_GetTextBlock(5757)->GetText());
+}
+
+TEST_F(LobbyScreenTest, PresetGeneralsShowTheirNames) {
+  LonelyHost lobby;
+  ASSERT_EQ(lobby.Init(), 0);
+  lobby.m_bHostFailed = false;
+  lobby.RefillCapitalTroops();
+  lobby.FillAvailableGenerals();
+  lobby.CreatePresetArmy();
+  ASSERT_FALSE(lobby.m_listArmy.m_lstPersons.empty());
+  bool bHistorical = false, bGenerated = false;
+  for (CPerson* p : lobby.m_listArmy.m_lstPersons) {
+    (p->m_bHistorical ? bHistorical : bGenerated) = true;
+    // Copies of the campaign's persons keep their names; generated ones are made of the lists'.
+    for (const std::u16string& name : {std::u16string(p->GetDisplayName()), std::u16string(p->GetShortDisplayName())}) {
+      EXPECT_FALSE(name.empty()) << p->m_szFullName;
+      EXPECT_EQ(name.find(u"Unknown"), std::u16string::npos) << p->m_szFullName;
+      EXPECT_NE(name.substr(0, 1), u"#") << p->m_szFullName;
+    }
+  }
+  EXPECT_TRUE(bHistorical && bGenerated) << "both kinds of preset general";
 }

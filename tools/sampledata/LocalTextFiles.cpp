@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "sampledata/CampaignFiles.h"
+#include "sampledata/PersonFiles.h"
 #include "sampledata/SampleCampaign.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/TreatyDialogFiles.h"
@@ -688,6 +689,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_MULTICONNECT_NO_DP", "The network is not available."},
     {"LOCALTEXT_MULTIPLAY_BAD_GAME_DESCRIPTION", "That game's description cannot be read."},
     {"LOCALTEXT_MULTIPLAY_GAME_ABORTED", "The game was ended."},
+    {"LOCALTEXT_MULTIPLAY_WAITING_FOR_OPPONENT_DN", "Waiting for the other player..."},
     {"LOCALTEXT_MULTIPLAY_NOT_SAME_VERSION", "That game runs another version."},
     {"LOCALTEXT_MULTIPLAY_NO_SUCH_BATTLEFIELD", "That game's battlefield is not installed here."},
     // The Irda deployment screen's question before a custom formation is deleted.
@@ -1043,7 +1045,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Irda_TCTC_RIGHT_STRIKE_DETACH_NOT_ALLOWED"},
     {"LOCALTEXT_Irda_TCTC_LEFT_DELAY_DETACH_NOT_ALLOWED"},
     {"LOCALTEXT_Irda_TCTC_RIGHT_DELAY_DETACH_NOT_ALLOWED"},
-    {"LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT"},
+    {"LOCALTEXT_Irda_TCTC_NO_3D_SUPPORT", "This display cannot show the battle."},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_PROMPT", "Name of the recording:"},
     {"LOCALTEXT_Irda_TCTC_BATTLE_REPLAY_NAME_REFUSED", "A recording takes a plain file name."},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_RECORD_BATTLE", "Record the battle"},
@@ -1054,6 +1056,7 @@ const std::vector<TextKey> kTextKeys = WithTechTreeKeys(WithArmyPanelKeys(WithTr
     {"LOCALTEXT_Ulvo_TOOLTIP_AFBT_REWARD_MEDAL", "Give the medal to a general"},
     {"LOCALTEXT_Irda_TOOLTIP_AFBT_GENERALS", "A general of the battle"},
     {"LOCALTEXT_Ulvo_AFBT_BATTLE_STATISTICS", "Counted over every battle of the campaign"},
+    {"LOCALTEXT_Ulvo_GENERAL_INFO_CURRENT_DIV_GENERALS_LEVEL", "Level"},
     // The Ulvo and Irda deployment screens' hover texts and tooltips.
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_DELETE_CUSTOM_FORMATION", "Delete this formation"},
     {"LOCALTEXT_Irda_TOOLTIP_TCTC_NEXT_FORMATION", "Next formation"},
@@ -1788,6 +1791,17 @@ const std::vector<NumberedText> kNumberedTexts = {
     {7179, "Fallen"},
     {7180, "Losses"},
     {7181, "Remaining"},
+    // The Ulvo after-battle screen: a general's rows, their numbers, and the nation's tallies.
+    {2846, "Merit"},
+    {3773, "Losses"},
+    {3774, "Flags taken"},
+    {3775, "Generals slain"},
+    {2678, "0"},
+    {4307, "The nation's battles"},
+    {4308, "Enemies lost"},
+    {4309, "Our fallen"},
+    {4310, "Our lost"},
+    {4311, "Enemies fallen"},
     // What the battle's talk bubbles say: the colours.
     {5356, "Our colours have fallen!"},
     {5357, "The enemy's colours have fallen!"},
@@ -1906,6 +1920,22 @@ const std::vector<LookupName>& SampleHistoricalNames() {
   return s_names;
 }
 
+// The names the person generator draws (the random characters' personal and family names).
+const std::vector<LookupName>& SampleGeneratedNames() {
+  // Kept for the program's life: the layout points at the texts.
+  static std::deque<std::string> s_texts;
+  static std::vector<LookupName> s_names;
+  if (!s_names.empty()) return s_names;
+  std::set<std::string> keys;
+  for (const LookupName& fixed : kLookupNames) keys.insert(fixed.key);
+  for (const std::string& name : GeneratedPersonNames()) {
+    if (!keys.insert(name).second) continue;
+    const char* pszKept = s_texts.emplace_back(name).c_str();
+    s_names.push_back({1, pszKept, pszKept});
+  }
+  return s_names;
+}
+
 const std::vector<LookupName>& SampleCastleNames() {
   // Kept for the program's life: the layout points at the texts.
   static std::deque<std::string> s_texts;
@@ -1980,7 +2010,8 @@ Layout MakeLayout() {
     layout.blocks[static_cast<size_t>(index)] = {key.key, TextOfKey(key)};
     layout.keys.emplace_back(key.key, index);
   }
-  for (const std::vector<LookupName>* pNames : {&kLookupNames, &SampleHistoricalNames(), &SampleCastleNames()})
+  for (const std::vector<LookupName>* pNames :
+       {&kLookupNames, &SampleHistoricalNames(), &SampleGeneratedNames(), &SampleCastleNames()})
     for (const LookupName& name : *pNames) {
       int32_t index = allocate();
       layout.blocks[static_cast<size_t>(index)] = {std::string("NAME_") + name.key, name.text};

@@ -1,5 +1,7 @@
 #include "sampledata/PersonFiles.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,15 @@ bool WriteText(const std::string& dir, const std::string& relative, const std::s
 }
 
 }  // namespace
+
+std::vector<std::string> GeneratedPersonNames() {
+  std::vector<std::string> names;
+  for (const NameList& list : NameLists())
+    for (const NameSection& section : list.sections)
+      for (const char* name : section.names)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+  return names;
+}
 
 bool WriteNameLists(const std::string& dir, std::string* error) {
   for (const NameList& list : NameLists()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sampledata {
 
@@ -12,5 +13,7 @@ bool WriteNameLists(const std::string& dir, std::string* error);
 // it that the picker passes over.
 bool WritePortraitFolders(const std::string& dir, std::string* error);
 bool WritePersonFiles(const std::string& dir, std::string* error);
+// Every name the lists hold, once each: the name lookup gives each its text.
+std::vector<std::string> GeneratedPersonNames();
 
 }  // namespace sampledata
