@@ -566,4 +566,67 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
 }
 
+TEST_F(EngagementTest, AResolvedEngagementMovesMoralePopularityAndMovementBySidesAndStrengths) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  // The winner gains its ratio x 5 in morale, the loser loses 10 / its ratio.
+  struct Case {
+    bool bAttackersWon;
+    int nMoraleA, nMoraleD;
+  } cases[] = {{true, 60, 30}, {false, 45, 52}};
+  int32_t nID = 500;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bAttackersWon);
+    CWorldArmy* a = Army(c1, nID++, 3000, Centre(3, 1));
+    CWorldArmy* d = Army(m_pCastle3, nID++, 1000, Centre(4, 1));
+    CWorldArmyList att, def;
+    att.Add(a);
+    def.Add(d);
+    for (CWorldArmy* w : {a, d}) {
+      w->m_nMorale = 50;
+      w->m_dMovePointsLeft = 100.0;
+      w->GetCommander()->m_nPopularity = 0;
+    }
+    CDDModeWrld::ApplyEngagementResults(att, def, k.bAttackersWon, 0.1, 0.5, 2.0, 0.5, 3000, 1000);
+    EXPECT_EQ(a->m_nMorale, k.nMoraleA);
+    EXPECT_EQ(d->m_nMorale, k.nMoraleD);
+    // An attacker three times as strong spends 1.5 + 15 x 1/3; the weaker side 1.5 + 15 x 3.
+    EXPECT_DOUBLE_EQ(a->m_dMovePointsLeft, 100.0 - 6.5);
+    EXPECT_DOUBLE_EQ(d->m_dMovePointsLeft, 100.0 - 46.5);
+    // The winner's commander gains at least 50; defenders who win get exactly that, their losses
+    // never exceeding their own strength at the start.
+    if (k.bAttackersWon) {
+      EXPECT_GE(a->GetCommander()->m_nPopularity, 50);
+      EXPECT_EQ(d->GetCommander()->m_nPopularity, 0);
+    } else {
+      EXPECT_EQ(d->GetCommander()->m_nPopularity, 50);
+    }
+  }
+}
+
+TEST_F(EngagementTest, AnArmyOnAnEnemyBlockWearsItDownAndOccupiesItUntilNothingIsLeft) {
+  CCampaignData& c = m_small.m_campaign;
+  CCastle* c1 = c.m_castleList.FindByID(1);
+  CTerritory* pBlock = c.CreateTerritory(-1);
+  pBlock->m_dwKindFlags = 2;
+  pBlock->m_nCastleID = m_pCastle3->m_nID;
+  pBlock->m_ptLocation = Centre(6, 3);
+  pBlock->m_nAmount = 100;
+  CWorldArmy* a = Army(c1, 101, 500, Centre(5, 3));
+  // A cell away, on its own block, or at peace: nothing happens.
+  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
+  EXPECT_FALSE(m_pMode->OccupyTerritory(nullptr));
+  a->SetLocation(Centre(6, 3));
+  m_pN1->m_setAtWar.Erase(2);
+  m_pN2->m_setAtWar.Erase(1);
+  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
+  m_pN1->m_setAtWar.Insert(2);
+  m_pN2->m_setAtWar.Insert(1);
+  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  EXPECT_EQ(pBlock->m_nAmount, 9);
+  EXPECT_TRUE(pBlock->m_bFlagB);
+  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_FALSE(pBlock->m_bFlagB);
+}
+
 }  // namespace
