@@ -854,6 +854,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // more guests the campaign already has. The player is asked about his own capital's visitor;
   // a computer nation decides about its own.
   void AI_MainVisitors();
+  // Once a turn: the dead still listed leave the campaign; a dead person still found in a
+  // castle's list is logged.
+  void AI_MainPeople();
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.
