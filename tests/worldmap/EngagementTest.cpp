@@ -8,6 +8,7 @@
 
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "nations/HistoryList.h"
 #include "nations/WorldArmyList.h"
@@ -417,7 +418,7 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   c.m_influenceMap.Release();
 }
 
-TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
+TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNationsAndOfferedToThePlayer) {
   CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
   m_pCastle3->m_pGovernor = g3;
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
@@ -427,16 +428,20 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
   struct Case {
     int nMonth;
     bool bAutoPlay;
-    int nComputerFundAfter;  // of 250 each
+    int nPlayerFund;
+    int nComputerFundAfter;  // of 250
     int nPlayerFundAfter;
+    int nOffered;  // rewards the player is offered to hand out, 0 for no dialog
   };
   // One reward of 100 to the computer nation's only governor; the player's nation spends its
-  // own only under auto-play.
-  for (const Case& k : {Case{5, false, 250, 250}, Case{0, false, 150, 250}, Case{0, true, 150, 150}}) {
+  // own only under auto-play, and otherwise is offered one reward per full 100 in January.
+  const Case cases[] = {{5, false, 250, 250, 250, 0}, {0, false, 250, 150, 250, 2},
+                        {0, false, 99, 150, 99, 0}, {0, true, 250, 150, 150, 0}};
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.nMonth * 10 + k.bAutoPlay);
     m_small.m_campaign.m_date.m_nMonth = k.nMonth;
     m_pMode->m_bAutoPlay = k.bAutoPlay;
-    m_pN1->m_nCivilRewardFund = 250;
+    m_pN1->m_nCivilRewardFund = k.nPlayerFund;
     m_pN2->m_nCivilRewardFund = 250;
     g1->m_nLoyalty = g3->m_nLoyalty = 50;
     g3->m_nPopularity = nPopularity;
@@ -445,6 +450,14 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
     EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
     EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
     EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
+    ASSERT_EQ(m_pMode->m_pendingDialogs.m_lstDialogs.size(), k.nOffered ? 1u : 0u);
+    if (!k.nOffered) continue;
+    auto* pOffer = dynamic_cast<CDDDlgPopularityReward*>(m_pMode->m_pendingDialogs.m_lstDialogs.front());
+    ASSERT_NE(pOffer, nullptr);
+    EXPECT_EQ(pOffer->m_nRewardCount, k.nOffered);
+    EXPECT_TRUE(pOffer->m_listPersons.Contains(g1));
+    EXPECT_FALSE(pOffer->m_listPersons.Contains(g3));
+    delete m_pMode->m_pendingDialogs.PopFront();
   }
 }
 
