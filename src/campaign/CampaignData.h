@@ -155,8 +155,13 @@ class CCampaignData {
   // Every non-special nation's intelligence from the campaign as it stands: when a screen takes
   // the campaign and at the end of the cycle (a load starts the record afresh).
   void UpdateIntelligenceOfNations();
-  // Production and spending: every castle's supplies and gold, then the castles' turn.
+  // Production and spending: in Brask first the castles' trade, then every castle's supplies and
+  // gold, then the castles' turn.
   void ProduceAndSpend();
+  // Brask: every non-special castle of a nation earns its trade with the other non-special
+  // castles when both have a built market; with the national treasury the nation receives it,
+  // else the castle. The nations' income counters of the turn start at 0.
+  void CollectTradeIncome();
   // The nation's castles (-1 all, special ones included) share their supplies among their
   // armies: each army's forecast of what its castle can send it.
   void ShareCastleSupplies(int32_t nNationID);

@@ -1,6 +1,9 @@
 // The campaign-wide steps of a campaign turn that the campaign screen's turn calls: the nations'
-// statistics at its start, production and spending, and each nation's own turn (army supplies,
-// morale and desertion, empty armies removed, its castles' turns).
+// statistics at its start, trade, production and spending, and each nation's own turn (army
+// supplies, morale and desertion, empty armies removed, its castles' turns).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "campaign/CampaignData.h"
@@ -11,6 +14,10 @@
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "shell/GameFlags.h"
+
+namespace {
+int32_t ClampedSum(int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)); }
+}  // namespace
 
 void CCampaignData::UpdateTurnStatistics() {
   const std::vector<CNation*> nations(m_nationList.m_lstNations.begin(), m_nationList.m_lstNations.end());
@@ -23,8 +30,35 @@ void CCampaignData::UpdateIntelligenceOfNations() {
     if (pNation && !pNation->IsSpecialNation()) pNation->UpdateIntelligence(this);
 }
 
+void CCampaignData::CollectTradeIncome() {
+  // A market counts once it is finished.
+  constexpr int kMarket = 3;
+  auto hasMarket = [](const CCastle* c) { return c->CountBuiltFacilities(kMarket, 100) > 0; };
+  for (CNation* pNation : m_nationList.m_lstNations) {
+    if (!pNation || pNation->IsSpecialNation()) continue;
+    pNation->m_nTradeIncomeThisTurn = 0;
+    pNation->m_nTaxIncomeThisTurn = 0;
+    for (CCastle* c : m_castleList.m_lstCastles) {
+      if (!c || c->IsSpecialCastle() || c->GetNationID() != pNation->m_nID) continue;
+      int64_t nIncome = 0;
+      if (hasMarket(c))
+        for (const CCastle* d : m_castleList.m_lstCastles)
+          if (d && d != c && !d->IsSpecialCastle() && hasMarket(d)) nIncome += c->GetTradeIncomeWith(d);
+      c->m_nTradeIncomeThisTurn = ClampedSum(std::max<int64_t>(nIncome, 0));
+      const int32_t n = c->m_nTradeIncomeThisTurn;
+      if (g_dwGameFlags & GAMEFLAG_NATIONAL_TREASURY) {
+        pNation->m_nTradeIncomeThisTurn = ClampedSum(int64_t{pNation->m_nTradeIncomeThisTurn} + n);
+        pNation->m_nTreasury = ClampedSum(int64_t{pNation->m_nTreasury} + n);
+      } else {
+        c->AddResource(n, 5, false);
+      }
+    }
+  }
+}
+
 void CCampaignData::ProduceAndSpend() {
   LogMessage(25, "Entering CDDModeWrld::AI_MainProductionAndSpending():\n");
+  if (GAME_GetVariant() == EGameVariant::Brask) CollectTradeIncome();
   m_castleList.ProduceSuppliesAndGold(-1, 1.0);
   m_castleList.ProcessTurn(-1, 1.0);
 }

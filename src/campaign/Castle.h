@@ -232,6 +232,9 @@ class CCastle : public CTerritory {
   // neither the owner nor its trade partner. Without a stored path it is the travel cost.
   double GetTradeRouteCost(const CCastle* pOther) const;
   int GetTradeValue(const CCastle* pOther) const;
+  // The trade value with the other castle when their owners trade (the same nation or a trade
+  // treaty); 0 with itself and otherwise.
+  int GetTradeIncomeWith(const CCastle* pOther) const;
   int GetTradeIncome() const;
   // ---- Persons (CastlePersons.cpp) ----
   // Appends the persons of the castle that pass every filter the flags ask for.
@@ -509,6 +512,8 @@ class CCastle : public CTerritory {
   int32_t m_anRuntimeCounters[3] = {};  // not stored
   // World army supplies: what the castle's armies consumed this turn; not stored.
   int32_t m_nArmySuppliesConsumed = 0;
+  // Brask: the trade income of this turn with the other castles that have a market; not stored.
+  int32_t m_nTradeIncomeThisTurn = 0;
   CCastleResource m_resource;
   double m_adLegacyBuildingValue[CASTLE_LEGACY_BUILDINGS] = {};
   double m_dPersonnelCostFactor = 1.0;

@@ -428,15 +428,18 @@ int CCastle::GetTradeValue(const CCastle* pOther) const {
   return RoundToInt(e * std::min(base(this), base(pOther)));
 }
 
+int CCastle::GetTradeIncomeWith(const CCastle* pOther) const {
+  if (!pOther || pOther == this) return 0;
+  const CNation* pTheirs = pOther->m_pNation;
+  if (!m_pNation || !pTheirs) return 0;
+  if (pTheirs != m_pNation && !m_pNation->m_setTradeTreaties.Contains(pTheirs->m_nID)) return 0;
+  return GetTradeValue(pOther);
+}
+
 int CCastle::GetTradeIncome() const {
   if (!m_pCampaignData || GetBlockProgress(3) < 100) return 0;
   int64_t n = 0;
-  for (const CCastle* pOther : m_pCampaignData->m_castleList.m_lstCastles) {
-    if (!pOther || pOther == this || pOther->IsSpecialCastle() || pOther->GetBlockProgress(3) < 100) continue;
-    const CNation* pTheirs = pOther->m_pNation;
-    if (!m_pNation || !pTheirs) continue;
-    if (pTheirs != m_pNation && !m_pNation->m_setTradeTreaties.Contains(pTheirs->m_nID)) continue;
-    n += GetTradeValue(pOther);
-  }
+  for (const CCastle* pOther : m_pCampaignData->m_castleList.m_lstCastles)
+    if (pOther && !pOther->IsSpecialCastle() && pOther->GetBlockProgress(3) >= 100) n += GetTradeIncomeWith(pOther);
   return static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }

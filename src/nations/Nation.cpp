@@ -266,7 +266,7 @@ void CNation::ConvertLinkIDsToRealPointers(const CWorldArmyIDMap& armyMap,
         LogMessage(LOG_ERROR,
                    "Person(id:%d, campaignid:%d) %s is %s but has job flag set to something else\n",
                    p->m_nID, campaignID, p->GetPersonalName(), kMinisters[i]);
-      p->m_dwJobFlag = g_adwNationKeyPostJobFlags[i];
+      p->SetJobFlag(g_adwNationKeyPostJobFlags[i]);
     }
   }
 }

@@ -568,6 +568,9 @@ class CNation {
   int32_t m_nJointAttackCountdown = -1;
   int32_t m_nReservedValue2 = -1;
   int32_t m_nTreasury = 0;
+  // Brask: the income of this turn from its castles' trade, and from taxes; not stored.
+  int32_t m_nTradeIncomeThisTurn = 0;
+  int32_t m_nTaxIncomeThisTurn = 0;
   CGovernment m_government;
   bool m_bVisitingEmperor = false;
   int32_t m_nEmperorFavour = 50;  // 0..100

@@ -633,6 +633,13 @@ class CPerson {
   int MarryPersons(CPerson* pOther);
   // His living born children of his nation, appended; their count, -1 without campaign.
   int GetLivingChildren(CPersonList& list) const;
+  // His living close relatives, oldest first: of his nation only unless bOtherNations, no
+  // children unless bChildren, not his spouse unless bSpouse; with bSelf himself as well, put in
+  // first and so after his elders.
+  void GetRelatives(CPersonList& list, bool bSpouse, bool bSelf, bool bOtherNations, bool bChildren) const;
+  // Shown in the persons' lists: his nation's ruler; never a generic character; otherwise an
+  // adult who is not the ruler's spouse.
+  bool IsListedCharacter();
   bool CharmsTarget(const CPerson* pTarget) const;
   // The attempt of this person on the target: outcome codes go only into the map given (2 the
   // target killed, 4 the assassin caught); the result's bits tell what happened. Nobody is

@@ -1,6 +1,6 @@
 // Loyalty and rebellion: who would turn against his nation, how strongly a person is drawn to a
 // rebel leader, the decision to join him, whether a person rebels with the castles that follow
-// him; and marriage and the assassination attempt.
+// him; marriage, the family lists and the assassination attempt.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -185,6 +185,27 @@ int CPerson::GetLivingChildren(CPersonList& list) const {
     if (p && p->m_bAlive && p->IsChildOf(m_nID) && nYear - p->m_nBirthYear >= 0 && p->m_nNationID == m_nNationID)
       list.AddTail(p);
   return list.GetCount();
+}
+
+void CPerson::GetRelatives(CPersonList& list, bool bSpouse, bool bSelf, bool bOtherNations,
+                           bool bChildren) const {
+  if (bSelf) list.AddTail(const_cast<CPerson*>(this));
+  if (!m_pCampaignData) return;
+  for (CPerson* p : m_pCampaignData->m_personList.m_lstPersons) {
+    if (!p || p == this || !p->m_bAlive || !IsCloseRelativeOf(*p)) continue;
+    if (!bOtherNations && p->m_nNationID != m_nNationID) continue;
+    if (!bChildren && p->IsChild(false)) continue;
+    if (!bSpouse && p->m_nSpouseID == m_nID) continue;
+    list.InsertByAgeInYearDescending(p, PERSON_CURRENT_YEAR);
+  }
+}
+
+bool CPerson::IsListedCharacter() {
+  const CNation* pNation = GetNation();
+  const CPerson* pRuler = pNation ? pNation->GetRuler(false) : nullptr;
+  if (pRuler == this) return true;
+  if (IsGenericCharacter(false)) return false;
+  return IsAdult() && !(pRuler && pRuler->m_nSpouseID == m_nID);
 }
 
 bool CPerson::CharmsTarget(const CPerson* pTarget) const {

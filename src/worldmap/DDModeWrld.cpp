@@ -270,7 +270,9 @@ void CDDModeWrld::AI_Main(bool bAtCampaignStart) {
   if (bAtCampaignStart) return;
   m_pCampaignData->UpdateTurnStatistics();
   m_pCampaignData->ProduceAndSpend();
+  AI_MainVisitors();
   AI_MainNationsWantingToJoinOthers();
+  AI_MainPeople();
   AI_MainCastles();
   AI_MainCheckForEmperorVisit();
   RulersHaveChildren();

@@ -571,9 +571,20 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // Up to two garrison armies from the castle join the defenders; the number raised.
   int RaiseSortieArmies(CCastle* pCastle, CWorldArmyList& defenders);
   CWorldArmy* CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies, int nDivisions);
-  // Every person of the army loses the fraction of his soldiers, the army of its supplies;
-  // false when no soldier is left.
+  // Every person of the army loses the fraction of his soldiers (a person left without any dies,
+  // still listed), the army the fraction of its supplies; false when no soldier is left.
   static bool ApplyArmyLosses(CWorldArmy* pArmy, double dFraction);
+  // After an engagement resolved without a battle: both sides' morale, the persons' popularity,
+  // and the movement points they spent fighting (strengths are those at the start).
+  static void ApplyEngagementResults(CWorldArmyList& attackers, CWorldArmyList& defenders,
+                                     bool bAttackersWon, double dAttackerLossFraction,
+                                     double dDefenderLossFraction, double dAttackerRatio,
+                                     double dDefenderRatio, int nAttackerStrength,
+                                     int nDefenderStrength);
+  // An army standing on the cell of the nearest building block of a nation at war with its own
+  // wears it down by 91 and marks it occupied; a block worn to nothing is no longer occupied.
+  // False when the army stands on no such block.
+  bool OccupyTerritory(CWorldArmy* pArmy);
   static int32_t ReportKindOf(bool bAtCastle, bool bAttackersWon);
   // The castle passes to the nation (a conquest with bMilitary): loot, the old nation's end or
   // its moved capital, the routes of the computer's armies, the captured officials.
@@ -949,6 +960,9 @@ class CDDModeWrld : public CDDMode, public CCampaignInterface, public CWorldMode
   // A visitor question about to open: false (to be discarded) when the player's money is below
   // the fee; else its amount line shows the money as it is now. Other dialogs pass.
   bool PrepareVisitorQuestion(CDDDialog* pDialog);
+  // Once a turn: the dead still listed leave the campaign; a dead person still found in a
+  // castle's list is logged.
+  void AI_MainPeople();
   // The visitor made at the capital, or null.
   CPerson* HandleVisitorsAtCapital(CCastle* pCapital, int nGuests);
   // The visitors; those that roll put their roll into the check's roll, which the peasants read.

@@ -79,11 +79,43 @@ void CutToStrongest(CWorldArmyList& list) {
 
 bool CDDModeWrld::ApplyArmyLosses(CWorldArmy* pArmy, double dFraction) {
   if (!pArmy) return false;
-  const double dKept = 1.0 - std::clamp(dFraction, 0.0, 1.0);
-  pArmy->m_nSupplies = static_cast<int32_t>(std::lround(pArmy->m_nSupplies * dKept));
-  for (CPerson* p : pArmy->m_listPersons.m_lstPersons)
-    if (p) p->m_nTroopCount = static_cast<int32_t>(std::lround(p->m_nTroopCount * dKept));
+  // The dead stay listed: the engagement's outcome takes them out of the campaign.
+  (void)pArmy->ApplyBattleLosses(std::clamp(dFraction, 0.0, 1.0), false);
   return pArmy->GetTroops(-1) > 0;
+}
+
+void CDDModeWrld::ApplyEngagementResults(CWorldArmyList& attackers, CWorldArmyList& defenders,
+                                         bool bAttackersWon, double dAttackerLossFraction,
+                                         double dDefenderLossFraction, double dAttackerRatio,
+                                         double dDefenderRatio, int nAttackerStrength,
+                                         int nDefenderStrength) {
+  attackers.AdjustMorale(dAttackerRatio, bAttackersWon);
+  defenders.AdjustMorale(dDefenderRatio, !bAttackersWon);
+  const int nDefenderLosses = static_cast<int>(nDefenderStrength * dDefenderLossFraction);
+  const int nAttackerLosses = static_cast<int>(nAttackerStrength * dAttackerLossFraction);
+  for (CWorldArmy* p : attackers.m_lstArmies)
+    if (p) p->AwardBattlePopularity(nAttackerLosses, nDefenderLosses, dAttackerRatio, bAttackersWon);
+  // The defenders weigh their losses against their own strength at the start.
+  for (CWorldArmy* p : defenders.m_lstArmies)
+    if (p) p->AwardBattlePopularity(nDefenderLosses, nDefenderStrength, dDefenderRatio, !bAttackersWon);
+  // A side without strength counts as facing the smallest ratio.
+  auto ratio = [](int nOther, int nOwn) {
+    return nOwn > 0 ? static_cast<double>(nOther) / nOwn : 0.0;
+  };
+  attackers.AddMovePoints(-1.5 - 15.0 * std::max(0.2, ratio(nDefenderStrength, nAttackerStrength)));
+  defenders.AddMovePoints(-1.5 - 15.0 * std::max(0.2, ratio(nAttackerStrength, nDefenderStrength)));
+}
+
+bool CDDModeWrld::OccupyTerritory(CWorldArmy* pArmy) {
+  if (!pArmy || !m_pCampaignData) return false;
+  constexpr uint32_t kBuildingBlock = 2;
+  constexpr int kWear = 91;
+  CTerritory* pBlock = m_pCampaignData->m_territoryList.FindNearestTerritory(
+      pArmy->m_ptLocation, kBuildingBlock, std::numeric_limits<int>::max(), pArmy->GetNation(), 1);
+  if (!pBlock || !pArmy->IsNearTerritory(pBlock, 0)) return false;
+  pBlock->ReduceAmount(kWear);
+  pBlock->m_bFlagB = pBlock->m_nAmount > 0;
+  return true;
 }
 
 CWorldArmy* CDDModeWrld::CreateWorldArmyAtCastle(CCastle* pCastle, int32_t nCode, int nMaxArmies,

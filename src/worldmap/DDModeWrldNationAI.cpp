@@ -6,6 +6,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/RandStream.h"
 #include "nations/Job.h"
@@ -82,8 +83,18 @@ void CDDModeWrld::AI_YearlyRewards(CNation& nation) {
     if (!bPlayers) RandomInt(1, 100, 1, __FILE__, __LINE__);
     return;
   }
-  // The player's nation's rewards are the player's to hand out: the map spends none of them.
-  if (!bPlayers) nation.AI_GiveCivilRewards(nullptr);
+  if (!bPlayers) {
+    nation.AI_GiveCivilRewards(nullptr);
+    return;
+  }
+  // The player hands out his nation's rewards himself, one per full 100 of its fund, to his
+  // government and governors.
+  const int32_t nRewards = nation.m_nCivilRewardFund / POPREWARD_AMOUNT;
+  if (nRewards < 1) return;
+  CPersonList persons;
+  nation.GetGovernmentPersons(true, persons);
+  nation.CollectGovernors(persons);
+  m_pendingDialogs.AddTail(new CDDDlgPopularityReward(nRewards, &persons));
 }
 
 void CDDModeWrld::AI_CheckForArmiesInNationsTerritory(CNation& nation) {

@@ -1,7 +1,7 @@
 // Visitors at the capitals: who comes, the player's question about his own and the computer's
 // decision about the others; the player's answer, a guest taken in (a paying guest only when the
 // money is there) or turned away, calm or furious. The paying guests are paced by a cooldown kept
-// in the campaign record.
+// in the campaign record. And the persons' step of the turn: the dead leave the campaign.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -62,6 +62,28 @@ void CDDModeWrld::AI_MainVisitors() {
   }
   for (CCastle* pCapital : capitals) HandleVisitorsAtCapital(pCapital, nGuests);
   LogMessage(25, "Leaving CDDModeWrld::AI_MainVisitors()\n");
+}
+
+void CDDModeWrld::AI_MainPeople() {
+  LogMessage(25, "Entering CDDModeWrld::AI_MainPeople():\n");
+  if (!m_pCampaignData) return;
+  CCampaignData& c = *m_pCampaignData;
+  // By id: taking one person out of the campaign may take others with him.
+  std::vector<int32_t> dead;
+  for (const CPerson* p : c.m_personList.m_lstPersons)
+    if (p && !p->m_bAlive) dead.push_back(p->m_nID);
+  for (int32_t nID : dead)
+    if (CPerson* p = c.m_personList.FindById(nID); p && !p->m_bAlive)
+      p->RemoveFromCampaign(PERSON_DIED_OF_OLD_AGE, -1, true);
+  for (const CCastle* pCastle : c.m_castleList.m_lstCastles) {
+    if (!pCastle || pCastle->IsSpecialCastle()) continue;
+    for (const CPerson* p : pCastle->m_personList.m_lstPersons)
+      if (p && !p->m_bAlive)
+        LogMessage(LOG_ERROR, "Found dead person in personlist: name:%s, id:%d, job:%d, cityname:%s\n",
+                   p->GetPersonalName(), p->m_nID, static_cast<int>(p->m_dwJobFlag),
+                   pCastle->m_strName.GetString());
+  }
+  LogMessage(25, "Leaving CDDModeWrld::AI_MainPeople()\n");
 }
 
 CPerson* CDDModeWrld::HandleVisitorsAtCapital(CCastle* pCapital, int nGuests) {

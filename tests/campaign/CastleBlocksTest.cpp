@@ -1,7 +1,8 @@
 // Building blocks and their facility counters, the computer's facility choice, and the order,
-// religion, damage and trade values of a castle.
+// religion, damage and trade values of a castle, and Brask's trade income of a turn.
 #include <gtest/gtest.h>
 
+#include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
 #include "foundation/math/MathLib.h"
 #include "foundation/math/RandStream.h"
@@ -295,6 +296,51 @@ TEST_F(CastleBlocksTest, TradeBetweenMarkets) {
   EXPECT_EQ(m_castle->GetTradeIncome(), 0);
   m_nation->m_setTradeTreaties.Insert(2);
   EXPECT_EQ(m_castle->GetTradeIncome(), 35);
+}
+
+TEST_F(CastleBlocksTest, BraskTradeGoesToTheNationsTreasuryOrWithoutItToTheCastlesStock) {
+  SetVariantFlag(EGameVariant::Brask);
+  CCastle* pPartner = AddCastle(2);
+  CCastle* pNoMarket = AddCastle(3);
+  for (CCastle* c : {pPartner, pNoMarket})
+    c->m_ptPosition = CPoint2i(m_castle->m_ptPosition.m_nX + 42 * 2, m_castle->m_ptPosition.m_nY);
+  m_castle->m_resource.m_dSuppliesRate = 100.0;
+  pPartner->m_resource.m_dSuppliesRate = pNoMarket->m_resource.m_dSuppliesRate = 50.0;
+  for (CCastle* c : {m_castle, pPartner}) {
+    c->m_resource.m_nSupplies = 1000;
+    CCastle::SBlockOrder order;
+    order.nFacilityType = 3;
+    order.nPrice = 100;
+    c->StartBlock(order)->m_nValueH = 100;
+  }
+  // A market still being built does not trade.
+  CCastle::SBlockOrder order;
+  order.nFacilityType = 3;
+  pNoMarket->m_resource.m_nSupplies = 1000;
+  pNoMarket->StartBlock(order)->m_nValueH = 99;
+  EXPECT_EQ(m_castle->GetTradeIncomeWith(m_castle), 0);
+  m_nation->m_nTreasury = 10;
+  m_nation->m_nTaxIncomeThisTurn = 5;
+  g_dwGameFlags |= GAMEFLAG_NATIONAL_TREASURY;
+  m_small.m_campaign.CollectTradeIncome();
+  // Each of the two markets earns 0.7 x min(100, 50) from the other.
+  EXPECT_EQ(m_castle->m_nTradeIncomeThisTurn, 35);
+  EXPECT_EQ(pPartner->m_nTradeIncomeThisTurn, 35);
+  EXPECT_EQ(pNoMarket->m_nTradeIncomeThisTurn, 0);
+  EXPECT_EQ(m_nation->m_nTradeIncomeThisTurn, 70);
+  EXPECT_EQ(m_nation->m_nTaxIncomeThisTurn, 0);
+  EXPECT_EQ(m_nation->m_nTreasury, 80);
+  const int nStock = m_castle->m_resource.m_nSupplies;
+  EXPECT_EQ(pPartner->m_resource.m_nSupplies, nStock);
+
+  g_dwGameFlags &= ~GAMEFLAG_NATIONAL_TREASURY;
+  const int nNoMarketStock = pNoMarket->m_resource.m_nSupplies;
+  m_small.m_campaign.CollectTradeIncome();
+  EXPECT_EQ(m_nation->m_nTradeIncomeThisTurn, 0);
+  EXPECT_EQ(m_nation->m_nTreasury, 80);
+  EXPECT_EQ(m_castle->m_resource.m_nSupplies, nStock + 35);
+  EXPECT_EQ(pPartner->m_resource.m_nSupplies, nStock + 35);
+  EXPECT_EQ(pNoMarket->m_resource.m_nSupplies, nNoMarketStock);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # The real program on a virtual display from the main menu into the campaign map: Load opens the
 # saved slots, a double click on the first slot enters its campaign on the map (no "Invalid Mode
 # specified" box any more); the map screenshot is drawn and unlike the menu's. Enter ends the turn:
-# the date area changes and the automatic save (switched on in the options file) writes its slot.
+# the date area changes, the civil-reward offer of January is closed with its OK button, and the
+# automatic save (switched on in the options file) writes its slot.
 # F1 opens the help, a click closes it. P opens the palace over its first-visit help, which a
 # click closes (and the messenger page's help after it); Tab walks to the governor page and on to
 # the special items page, each help closed with a click, and the items panel shows; Esc returns
@@ -55,6 +56,12 @@ for _ in $(seq 1 100); do
 done
 cmp -s "$E2E_WORK/date_before.bmp" "$E2E_WORK/date_after.bmp" && e2e_fail "the date did not change"
 e2e_alive
+# The turn passes January: the player's nation is offered its civil rewards, and the turn waits
+# until he closes the offer with its OK button (a corner of the button where it stands).
+OK_BUTTON=61,55,60
+e2e_wait_pixel "$WIN" 728 476 is "$OK_BUTTON" 60
+e2e_shot rewards 500
+e2e_click 758 485
 # The automatic save's slot files (campaign and descriptor) in the working folder, written once
 # every nation has played its turn (the date area already changes when the turn starts).
 saved=0

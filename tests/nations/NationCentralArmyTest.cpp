@@ -1,8 +1,10 @@
-// Central armies formed at the capital, at most three at a time; and when a castle counts as
-// secure.
+// Central armies formed at the capital, at most three at a time; when a castle counts as secure;
+// and the nation's posts linked after loading.
 #include <gtest/gtest.h>
 
 #include "campaign/Castle.h"
+#include "shell/DDMode.h"
+#include "shell/ModeIds.h"
 #include "nations/Nation.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -74,6 +76,33 @@ TEST_F(NationCentralArmyTest, ACastleIsSecureFromAThreatRatioOf1Point5WithNoArmy
   EXPECT_FALSE(m_capital->IsSecure());
   m_capital->m_dLastThreatRatio = 1.5;
   EXPECT_TRUE(m_capital->IsSecure());
+}
+
+TEST_F(NationCentralArmyTest, LinkingThePostsEmptiesThoseHeldAwayAndRepairsTheHoldersJobs) {
+  CPerson* pMinister = m_small.AddPerson(200, m_capital, PERSON_JOB_GENERAL);
+  CCastle* pOther = m_small.AddCastle(2, m_nation);
+  CPerson* pAway = m_small.AddPerson(201, pOther, PERSON_JOB_PRIME_MINISTER);
+  CPerson* pForeign = m_small.AddPerson(202, m_capital, PERSON_JOB_CULTURE_MINISTER);
+  pForeign->m_nNationID = 9;
+  m_nation->m_anKeyPostLinkIDs[NATION_POST_RULER] = 100;
+  m_nation->m_anKeyPostLinkIDs[NATION_POST_PRIME_MINISTER] = pAway->m_nID;
+  m_nation->m_anKeyPostLinkIDs[NATION_POST_ECONOMIC_MINISTER] = pMinister->m_nID;
+  m_nation->m_anKeyPostLinkIDs[NATION_POST_MILITARY_MINISTER] = 999;
+  m_nation->m_anKeyPostLinkIDs[NATION_POST_CULTURE_MINISTER] = pForeign->m_nID;
+  CPersonIDMap persons;
+  for (CPerson* p : m_small.m_campaign.m_personList.m_lstPersons) persons[p->m_nID] = p;
+  // On the campaign map the repaired job is a change the map shows.
+  ScopedValue<int32_t> mode(g_nCurrentModeId, MODE_WRLD);
+  m_nation->ConvertLinkIDsToRealPointers(CWorldArmyIDMap(), persons);
+  EXPECT_EQ(m_nation->GetKeyPost(NATION_POST_RULER), m_small.m_campaign.m_personList.FindById(100));
+  EXPECT_EQ(m_nation->GetKeyPost(NATION_POST_ECONOMIC_MINISTER), pMinister);
+  EXPECT_EQ(pMinister->m_dwJobFlag, PERSON_JOB_ECONOMIC_MINISTER);
+  EXPECT_TRUE(m_small.m_campaign.m_listChangedPersons.Contains(pMinister));
+  for (ENationKeyPost nPost : {NATION_POST_PRIME_MINISTER, NATION_POST_MILITARY_MINISTER, NATION_POST_CULTURE_MINISTER})
+    EXPECT_EQ(m_nation->GetKeyPost(nPost), nullptr) << nPost;
+  EXPECT_EQ(pAway->m_dwJobFlag, PERSON_JOB_PRIME_MINISTER);
+  for (int i = 0; i < NATION_KEY_POST_COUNT; ++i) EXPECT_EQ(m_nation->m_anKeyPostLinkIDs[i], -1);
+  m_small.m_campaign.m_listChangedPersons.Clear(false);
 }
 
 }  // namespace

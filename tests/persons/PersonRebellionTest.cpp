@@ -1,5 +1,7 @@
-// Rebellion chances and decisions, marriage and the assassination attempt.
+// Rebellion chances and decisions, marriage, the family lists and the assassination attempt.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "foundation/containers/UIntMap.h"
 #include "foundation/math/RandStream.h"
@@ -168,6 +170,70 @@ TEST_F(PersonRebellionTest, AssassinationWritesOnlyTheMap) {
     }
   }
   EXPECT_GT(nStopped, 0);
+}
+
+TEST_F(PersonRebellionTest, RelativesComeOldestFirstWithTheFlagsDecidingSpouseSelfForeignersAndChildren) {
+  const int32_t nYear = m_small.m_campaign.m_date.m_nYear;
+  auto family = [&](int32_t nID, CCastle* pCastle, int nAge) {
+    CPerson* p = m_small.AddPerson(nID, pCastle);
+    p->m_nBirthYear = nYear - nAge;
+    return p;
+  };
+  m_ruler->m_nBirthYear = nYear - 50;
+  CPerson* father = family(60, m_capital, 75);
+  m_ruler->m_nFatherID = father->m_nID;
+  CPerson* wife = family(61, m_capital, 45);
+  m_ruler->m_nSpouseID = wife->m_nID;
+  wife->m_nSpouseID = m_ruler->m_nID;
+  CPerson* son = family(62, m_castle, 20);
+  CPerson* daughter = family(63, m_castle, 25);
+  CPerson* infant = family(64, m_capital, 3);
+  for (CPerson* c : {son, daughter, infant}) c->m_nFatherID = m_ruler->m_nID;
+  // A brother serving the other nation, a dead son and a stranger.
+  CPerson* brother = family(65, m_theirs, 48);
+  brother->m_nFatherID = father->m_nID;
+  CPerson* dead = family(66, m_castle, 30);
+  dead->m_nFatherID = m_ruler->m_nID;
+  dead->m_bAlive = false;
+  family(67, m_castle, 80);
+
+  auto ids = [&](bool bSpouse, bool bSelf, bool bOther, bool bChildren) {
+    CPersonList list;
+    m_ruler->GetRelatives(list, bSpouse, bSelf, bOther, bChildren);
+    std::vector<int32_t> v;
+    for (const CPerson* p : list.m_lstPersons) v.push_back(p->m_nID);
+    list.m_lstPersons.clear();
+    return v;
+  };
+  EXPECT_EQ(ids(false, false, false, false), (std::vector<int32_t>{60, 63, 62}));
+  EXPECT_EQ(ids(true, false, false, false), (std::vector<int32_t>{60, 61, 63, 62}));
+  // He is put in first, and his elders go before him.
+  EXPECT_EQ(ids(false, true, false, false), (std::vector<int32_t>{60, 10, 63, 62}));
+  EXPECT_EQ(ids(false, false, true, false), (std::vector<int32_t>{60, 65, 63, 62}));
+  EXPECT_EQ(ids(true, true, true, true), (std::vector<int32_t>{60, 10, 65, 61, 63, 62, 64}));
+}
+
+TEST_F(PersonRebellionTest, ListedCharactersAreTheRulerAndAdultsOtherThanHisSpouseAndGenericPersons) {
+  CPerson* wife = m_small.AddPerson(70, m_capital, PERSON_JOB_FAMILY_MEMBER);
+  wife->m_bHistorical = true;
+  m_ruler->m_nSpouseID = wife->m_nID;
+  wife->m_nSpouseID = m_ruler->m_nID;
+  CPerson* historical = m_small.AddPerson(71, m_castle);
+  historical->m_bHistorical = true;
+  CPerson* child = m_small.AddPerson(72, m_castle, PERSON_JOB_FAMILY_MEMBER);
+  child->m_nFatherID = m_ruler->m_nID;
+  child->m_nBirthYear = m_small.m_campaign.m_date.m_nYear - 5;
+  CPerson* son = m_small.AddPerson(73, m_castle);
+  son->m_nFatherID = m_ruler->m_nID;
+  CPerson* generic = m_small.AddPerson(74, m_castle);
+  struct Case {
+    CPerson* p;
+    bool bListed;
+  } cases[] = {{m_ruler, true}, {wife, false}, {historical, true}, {child, false}, {son, true}, {generic, false}};
+  for (const Case& c : cases) EXPECT_EQ(c.p->IsListedCharacter(), c.bListed) << c.p->m_nID;
+  // The ruler is listed though he was made without a history.
+  m_ruler->m_bHistorical = false;
+  EXPECT_TRUE(m_ruler->IsListedCharacter());
 }
 
 }  // namespace

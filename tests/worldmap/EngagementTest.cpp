@@ -8,6 +8,7 @@
 
 #include "battlefield/TctcInfo.h"
 #include "campaigndlg/DDDlgBattleReportIrda.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "nations/HistoryList.h"
 #include "nations/WorldArmyList.h"
@@ -417,7 +418,7 @@ TEST_F(EngagementTest, ForeignArmiesAngerTheTerritorysNationOrBringWar) {
   c.m_influenceMap.Release();
 }
 
-TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
+TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNationsAndOfferedToThePlayer) {
   CPerson* g3 = m_small.AddPerson(703, m_pCastle3, PERSON_JOB_GOVERNOR);
   m_pCastle3->m_pGovernor = g3;
   CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
@@ -427,16 +428,20 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
   struct Case {
     int nMonth;
     bool bAutoPlay;
-    int nComputerFundAfter;  // of 250 each
+    int nPlayerFund;
+    int nComputerFundAfter;  // of 250
     int nPlayerFundAfter;
+    int nOffered;  // rewards the player is offered to hand out, 0 for no dialog
   };
   // One reward of 100 to the computer nation's only governor; the player's nation spends its
-  // own only under auto-play.
-  for (const Case& k : {Case{5, false, 250, 250}, Case{0, false, 150, 250}, Case{0, true, 150, 150}}) {
+  // own only under auto-play, and otherwise is offered one reward per full 100 in January.
+  const Case cases[] = {{5, false, 250, 250, 250, 0}, {0, false, 250, 150, 250, 2},
+                        {0, false, 99, 150, 99, 0}, {0, true, 250, 150, 150, 0}};
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.nMonth * 10 + k.bAutoPlay);
     m_small.m_campaign.m_date.m_nMonth = k.nMonth;
     m_pMode->m_bAutoPlay = k.bAutoPlay;
-    m_pN1->m_nCivilRewardFund = 250;
+    m_pN1->m_nCivilRewardFund = k.nPlayerFund;
     m_pN2->m_nCivilRewardFund = 250;
     g1->m_nLoyalty = g3->m_nLoyalty = 50;
     g3->m_nPopularity = nPopularity;
@@ -445,6 +450,14 @@ TEST_F(EngagementTest, JanuaryRewardsAreSpentByTheComputerNations) {
     EXPECT_EQ(m_pN2->m_nCivilRewardFund, k.nComputerFundAfter);
     EXPECT_EQ(g3->m_nPopularity > nPopularity, k.nComputerFundAfter < 250);
     EXPECT_EQ(m_pN1->m_nCivilRewardFund, k.nPlayerFundAfter);
+    ASSERT_EQ(m_pMode->m_pendingDialogs.m_lstDialogs.size(), k.nOffered ? 1u : 0u);
+    if (!k.nOffered) continue;
+    auto* pOffer = dynamic_cast<CDDDlgPopularityReward*>(m_pMode->m_pendingDialogs.m_lstDialogs.front());
+    ASSERT_NE(pOffer, nullptr);
+    EXPECT_EQ(pOffer->m_nRewardCount, k.nOffered);
+    EXPECT_TRUE(pOffer->m_listPersons.Contains(g1));
+    EXPECT_FALSE(pOffer->m_listPersons.Contains(g3));
+    delete m_pMode->m_pendingDialogs.PopFront();
   }
 }
 
@@ -564,6 +577,69 @@ TEST_F(EngagementTest, FrontLineCastlesRaiseArmiesUpToTheirLimits) {
   m_pMode->AI_MainCastles();
   EXPECT_EQ(m_pCastle3->m_listArmies.GetCount(), 0);
   EXPECT_EQ(m_pMode->m_nArmiesRaised, 4);
+}
+
+TEST_F(EngagementTest, AResolvedEngagementMovesMoralePopularityAndMovementBySidesAndStrengths) {
+  CCastle* c1 = m_small.m_campaign.m_castleList.FindByID(1);
+  // The winner gains its ratio x 5 in morale, the loser loses 10 / its ratio.
+  struct Case {
+    bool bAttackersWon;
+    int nMoraleA, nMoraleD;
+  } cases[] = {{true, 60, 30}, {false, 45, 52}};
+  int32_t nID = 500;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bAttackersWon);
+    CWorldArmy* a = Army(c1, nID++, 3000, Centre(3, 1));
+    CWorldArmy* d = Army(m_pCastle3, nID++, 1000, Centre(4, 1));
+    CWorldArmyList att, def;
+    att.Add(a);
+    def.Add(d);
+    for (CWorldArmy* w : {a, d}) {
+      w->m_nMorale = 50;
+      w->m_dMovePointsLeft = 100.0;
+      w->GetCommander()->m_nPopularity = 0;
+    }
+    CDDModeWrld::ApplyEngagementResults(att, def, k.bAttackersWon, 0.1, 0.5, 2.0, 0.5, 3000, 1000);
+    EXPECT_EQ(a->m_nMorale, k.nMoraleA);
+    EXPECT_EQ(d->m_nMorale, k.nMoraleD);
+    // An attacker three times as strong spends 1.5 + 15 x 1/3; the weaker side 1.5 + 15 x 3.
+    EXPECT_DOUBLE_EQ(a->m_dMovePointsLeft, 100.0 - 6.5);
+    EXPECT_DOUBLE_EQ(d->m_dMovePointsLeft, 100.0 - 46.5);
+    // The winner's commander gains at least 50; defenders who win get exactly that, their losses
+    // never exceeding their own strength at the start.
+    if (k.bAttackersWon) {
+      EXPECT_GE(a->GetCommander()->m_nPopularity, 50);
+      EXPECT_EQ(d->GetCommander()->m_nPopularity, 0);
+    } else {
+      EXPECT_EQ(d->GetCommander()->m_nPopularity, 50);
+    }
+  }
+}
+
+TEST_F(EngagementTest, AnArmyOnAnEnemyBlockWearsItDownAndOccupiesItUntilNothingIsLeft) {
+  CCampaignData& c = m_small.m_campaign;
+  CCastle* c1 = c.m_castleList.FindByID(1);
+  CTerritory* pBlock = c.CreateTerritory(-1);
+  pBlock->m_dwKindFlags = 2;
+  pBlock->m_nCastleID = m_pCastle3->m_nID;
+  pBlock->m_ptLocation = Centre(6, 3);
+  pBlock->m_nAmount = 100;
+  CWorldArmy* a = Army(c1, 101, 500, Centre(5, 3));
+  // A cell away, on its own block, or at peace: nothing happens.
+  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
+  EXPECT_FALSE(m_pMode->OccupyTerritory(nullptr));
+  a->SetLocation(Centre(6, 3));
+  m_pN1->m_setAtWar.Erase(2);
+  m_pN2->m_setAtWar.Erase(1);
+  EXPECT_FALSE(m_pMode->OccupyTerritory(a));
+  m_pN1->m_setAtWar.Insert(2);
+  m_pN2->m_setAtWar.Insert(1);
+  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  EXPECT_EQ(pBlock->m_nAmount, 9);
+  EXPECT_TRUE(pBlock->m_bFlagB);
+  ASSERT_TRUE(m_pMode->OccupyTerritory(a));
+  EXPECT_EQ(pBlock->m_nAmount, 0);
+  EXPECT_FALSE(pBlock->m_bFlagB);
 }
 
 }  // namespace

@@ -143,6 +143,23 @@ TEST_F(VisitorsTest, TheTurnsVisitorStepCountsGuestsAndVisitsEveryCapitalOnce) {
   EXPECT_LE(nNew, nCapitals);
 }
 
+TEST_F(VisitorsTest, ThePersonsStepTakesTheDeadOutOfTheCampaignAndTheirCastles) {
+  CCastle* pCapital = ForeignCapital();
+  ASSERT_NE(pCapital, nullptr);
+  CPerson* pDead = nullptr;
+  for (CPerson* p : pCapital->m_personList.m_lstPersons)
+    if (p && p->m_bAlive && !p->IsRuler()) pDead = p;
+  ASSERT_NE(pDead, nullptr);
+  const int32_t nDeadID = pDead->m_nID;
+  pDead->m_bAlive = false;
+  const int nBefore = C().m_personList.GetCount();
+  W().AI_MainPeople();
+  EXPECT_EQ(C().m_personList.FindById(nDeadID), nullptr);
+  EXPECT_EQ(C().m_personList.GetCount(), nBefore - 1);
+  for (const CCastle* k : C().m_castleList.m_lstCastles)
+    for (const CPerson* p : k->m_personList.m_lstPersons) EXPECT_TRUE(p->m_bAlive) << p->m_nID;
+}
+
 TEST_F(VisitorsTest, TheAssassinationResultKeyFollowsTheAttemptsBits) {
   const std::pair<int, const char*> cases[] = {
       {0x61, "LOCALTEXT_VISITORDLG_ASSASSIN_SUCCESS_BY_CHARM"},

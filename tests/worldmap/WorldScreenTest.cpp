@@ -15,6 +15,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/Castle.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "campaigndlg/DlgHelp.h"
 #include "dialogs/DDDlgSaveGame.h"
 #include "dialogs/SavedGameSlotInfo.h"
@@ -60,6 +61,13 @@ class WorldScreenTest : public WorldMapTest {
   static void Step(CDDModeWrld& w) {
     plat::StepTestClock(WRLD_MAP_TICK_MS);
     w.SpecificAction();
+  }
+  // The sample's turn passes January: the player is offered his nation's civil rewards, and the
+  // turn waits until he closes the offer, as he does here. Whether it was open.
+  static bool CloseRewardOffer(CDDModeWrld& w) {
+    if (!dynamic_cast<CDDDlgPopularityReward*>(w.m_pCurrentDialog)) return false;
+    w.CloseDialog();
+    return true;
   }
   static int32_t MonthCount(const CDDModeWrld& w) {
     return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
@@ -166,10 +174,13 @@ TEST_F(WorldScreenTest, EnterEndsTheTurnOnlyWhileTheMapIsIdle) {
   // goal it decided on; the step after the last nation ends the cycle.
   const int nNations = w.m_pCampaignData->m_nationList.GetCount();
   int nSteps = 0;
+  bool bOffered = false;
   while (w.m_bComputerTurn && nSteps < 100) {
     Step(w);
+    bOffered = CloseRewardOffer(w) || bOffered;
     ++nSteps;
   }
+  EXPECT_TRUE(bOffered);
   EXPECT_FALSE(w.m_bComputerTurn);
   EXPECT_GE(nSteps, nNations);
   EXPECT_LT(nSteps, 100);
@@ -402,6 +413,7 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
     EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
     EXPECT_EQ(MonthCount(w), nMonth) << k;
     Step(w);
+    CloseRewardOffer(w);
   }
   EXPECT_FALSE(w.m_bComputerTurn);
   EXPECT_EQ(MonthCount(w), nMonth + 1);

@@ -208,9 +208,10 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign() {
     pRuler->m_listHistoryIDs.AddTail(pReign);
   }
 
-  // Ruvelsee's ruler holds the ruler of Hadria dear: Hadria, looking for allies among its
-  // neighbours, finds Ruvelsee willing.
-  c.m_personList.FindById(10031)->m_memory.m_listFavouredIDs.AddTail(284);
+  // The rulers of Hadria and Varnholt, neighbours, hold each other dear: whichever looks for
+  // allies first finds the other willing.
+  c.m_personList.FindById(312)->m_memory.m_listFavouredIDs.AddTail(284);
+  c.m_personList.FindById(284)->m_memory.m_listFavouredIDs.AddTail(312);
 
   // Governors, one per castle, and a general in reserve in every castle.
   int32_t nGeneralID = 10100;
