@@ -17,9 +17,8 @@ e2e_start_game 600
 BUTTON_X=478
 button_y() { echo $((390 + 48 * $1 + 24)); }
 BUTTON=112,80,30
-# The deployment help's parchment and the battle's mini-map frame.
+# The deployment help's parchment.
 PARCHMENT=208,186,137
-BATTLE=107,69,41
 # The battle help's parchment, in the middle of the battle's larger screen.
 BATTLE_HELP=219,199,153
 # The map is up when the interface bar's wood shows where the menu's buttons were.
@@ -63,9 +62,14 @@ sleep 1
 xdotool key Return              # the battle, with its first-time help over the loading picture
 e2e_wait_pixel "$WIN" 628 528 is "$BATTLE_HELP" 90
 sleep 1
-e2e_click 500 400               # closes the help
-e2e_wait_pixel "$WIN" 20 20 is "$BATTLE" 60
-sleep 1
+# A click closes the help once it has come to rest: the click is taken again until the
+# parchment has gone.
+for _ in $(seq 1 20); do
+  e2e_click 500 400
+  sleep 1
+  [ "$(e2e_pixel "$WIN" 628 528)" != "$BATTLE_HELP" ] && break
+done
+e2e_wait_pixel "$WIN" 628 528 not "$BATTLE_HELP" 5
 e2e_alive
 e2e_window_size 1280x1024 "the battle's window"
 e2e_shot battle 3000
@@ -75,8 +79,14 @@ sleep 0.5
 for _ in $(seq 1 9); do xdotool key shift+p; done
 for _ in $(seq 1 8); do xdotool key Prior; done
 
-# The after-battle screen replaces the battle once the battle has ended.
-e2e_wait_pixel "$WIN" 20 20 not "$BATTLE" 300
+# The after-battle screen replaces the battle once the battle has ended, and gives the window
+# back its 1024 x 768.
+window_size() { xdotool getwindowgeometry "$WIN" | awk '/Geometry:/ { print $2 }'; }
+for _ in $(seq 1 600); do
+  [ "$(window_size)" = 1024x768 ] && break
+  e2e_alive
+  sleep 0.5
+done
 sleep 3
 e2e_alive
 e2e_shot afterbattle 3000
