@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
@@ -55,6 +57,12 @@ class SampleCampaignTest : public LogFileTest {
     list.Remove(sampledata::kSampleCampaignID, false);
     return std::unique_ptr<CCampaignData>(p);
   }
+  // The saved slots of the whole set: the slot tests' three and the engagement slot.
+  static std::vector<int> SlotsOfTheSet() {
+    std::vector<int> slots(std::begin(sampledata::kSampleSavedSlots), std::end(sampledata::kSampleSavedSlots));
+    slots.push_back(sampledata::kSampleEngagementSlot);
+    return slots;
+  }
   static CNation* Nation(const CCampaignData& c, int32_t id) {
     for (CNation* p : c.m_nationList.m_lstNations)
       if (p && p->m_nID == id) return p;
@@ -65,8 +73,9 @@ class SampleCampaignTest : public LogFileTest {
 
 TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign) {
   std::vector<std::string> files = {FILE_GetFileName(sampledata::kCampaignMasterListFileId)};
-  for (int nSlot : sampledata::kSampleSavedSlots) files.push_back(SAVEDSLOT_GetCampaignPath(nSlot));
+  for (int nSlot : SlotsOfTheSet()) files.push_back(SAVEDSLOT_GetCampaignPath(nSlot));
   for (const std::string& file : files) {
+    NewLog();
     const std::string path = PathOf(file);
     CFileStream fs;
     ASSERT_TRUE(fs.Open(path.c_str(), "rb")) << path;
@@ -81,6 +90,8 @@ TEST_F(SampleCampaignTest, EveryCampaignListOfTheSampleSetHoldsTheSampleCampaign
       for (const CCampaignData* p : list.m_lstCampaigns) EXPECT_EQ(p->m_nCampaignID, nExpected++);
     }
     EXPECT_EQ(fs.GetRemaining(), 0u);
+    // Consistent as written: reading repaired nothing (the engagement slot's war included).
+    EXPECT_EQ(NewLog().find("DataLooksGood() - "), std::string::npos) << path;
   }
 }
 
@@ -92,7 +103,7 @@ TEST_F(SampleCampaignTest, SlotDescriptorsNameTheSlotsCampaign) {
   ASSERT_NE(pPlayer, nullptr);
   const CPerson* pRuler = pPlayer->GetRuler(false);
   ASSERT_NE(pRuler, nullptr);
-  for (int nSlot : sampledata::kSampleSavedSlots) {
+  for (int nSlot : SlotsOfTheSet()) {
     CFileStream fs;
     ASSERT_TRUE(fs.Open(PathOf(SAVEDSLOT_GetDescriptorPath(nSlot)).c_str(), "rb"));
     CSavedGameSlotInfo info;

@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "command/ArmyFormation.h"
 #include "command/BattFormation.h"
 #include "command/DivFormation.h"
 #include "command/FormationSet.h"
 #include "dialogs/SavedGameSlotInfo.h"
+#include "campaign/CampaignData.h"
 #include "foundation/io/FileStream.h"
 #include "sampledata/DialogFiles.h"
 #include "sampledata/DeploymentFiles.h"
@@ -69,6 +72,8 @@ const char* SampleSlotName(int nSlot) {
       return "Before the siege";
     case 3:
       return "AUTO-SAVE";
+    case kSampleEngagementSlot:
+      return "Before the battle";
     default:
       return "";
   }
@@ -97,45 +102,63 @@ bool WriteMenuPictures(const std::string& dir, std::string* error) {
   return true;
 }
 
+namespace {
+
+// One saved slot holding the campaign: its campaign list and its descriptor, the descriptor's
+// file time `nMinutes` after `base`.
+bool WriteSavedSlot(const std::string& dir, int nSlot, std::unique_ptr<CCampaignData> campaign,
+                    std::filesystem::file_time_type base, int nMinutes, std::string* error) {
+  const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
+  const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
+  if (descriptorRel.empty() || campaignRel.empty()) return true;  // no slots in this table
+  if (!WriteSampleCampaignList(dir, campaignRel, std::move(campaign), error)) return false;
+  CSavedGameSlotInfo info;
+  info.m_strSlotName.AssignText(SampleSlotName(nSlot));
+  info.m_strSaveDate.AssignText(nSlot == kSampleNewestSlot ? "03/28/07" : "03/27/07");
+  info.m_strSaveTime.AssignText("14:05:09");
+  char szFlag[128];
+  std::snprintf(szFlag, sizeof szFlag, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
+                FILE_GetVariantFolder(), nSlot + 1);
+  info.m_strNationFlagImage.AssignText(szFlag);
+  info.m_strRulerPortraitImage.AssignText(
+      MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
+  // The descriptor names the campaign the slot holds: its player's nation, ruler and date.
+  info.m_wstrCampaignDate.Assign(u"AD 1542");
+  info.m_wstrNationName.Assign(u"Brennmark");
+  info.m_wstrRulerName.Assign(u"Aldric Brenn");
+  info.m_nNationColor = nSlot;
+  info.m_nNationID = kSamplePlayerNationID;
+  info.m_nRulerID = kSamplePlayerRulerID;
+  info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
+  {
+    CFileStream fs;
+    if (!OpenInDir(fs, dir, descriptorRel.c_str(), error)) return false;
+    if (!info.Write(fs)) return MenuFail(descriptorRel, error);
+  }
+  std::error_code ec;
+  std::filesystem::last_write_time(PrepareSamplePath(dir, descriptorRel),
+                                   base + std::chrono::minutes(nMinutes), ec);
+  if (ec) return MenuFail(descriptorRel, error);
+  return true;
+}
+
+}  // namespace
+
 bool WriteSampleSavedSlots(const std::string& dir, std::string* error) {
   const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (int nSlot : kSampleSavedSlots) {
-    const std::string descriptorRel = SAVEDSLOT_GetDescriptorPath(nSlot);
-    const std::string campaignRel = SAVEDSLOT_GetCampaignPath(nSlot);
-    if (descriptorRel.empty() || campaignRel.empty()) continue;  // no slots in this table
-    // Each slot holds the sample campaign.
-    if (!WriteSampleCampaignList(dir, campaignRel, error)) return false;
-    CSavedGameSlotInfo info;
-    info.m_strSlotName.AssignText(SampleSlotName(nSlot));
-    info.m_strSaveDate.AssignText(nSlot == kSampleNewestSlot ? "03/28/07" : "03/27/07");
-    info.m_strSaveTime.AssignText("14:05:09");
-    char szFlag[128];
-    std::snprintf(szFlag, sizeof szFlag, "%simages\\cmn\\nationflags\\cmn_btn_NationFlag%.3d.bmp",
-                  FILE_GetVariantFolder(), nSlot + 1);
-    info.m_strNationFlagImage.AssignText(szFlag);
-    info.m_strRulerPortraitImage.AssignText(
-        MenuV("images\\cmn\\portraits\\cmn_icon_Portrait0Mini.bmp").c_str());
-    // The descriptor names the campaign the slot holds: its player's nation, ruler and date.
-    info.m_wstrCampaignDate.Assign(u"AD 1542");
-    info.m_wstrNationName.Assign(u"Brennmark");
-    info.m_wstrRulerName.Assign(u"Aldric Brenn");
-    info.m_nNationColor = nSlot;
-    info.m_nNationID = kSamplePlayerNationID;
-    info.m_nRulerID = kSamplePlayerRulerID;
-    info.m_nMissionNumber = nSlot == 3 ? -1 : nSlot + 2;
-    {
-      CFileStream fs;
-      if (!OpenInDir(fs, dir, descriptorRel.c_str(), error)) return false;
-      if (!info.Write(fs)) return MenuFail(descriptorRel, error);
-    }
-    // One minute apart in slot order, the newest slot last of all.
-    const int nMinutes = nSlot == kSampleNewestSlot ? 30 : nSlot;
-    std::error_code ec;
-    std::filesystem::last_write_time(PrepareSamplePath(dir, descriptorRel),
-                                     base + std::chrono::minutes(nMinutes), ec);
-    if (ec) return MenuFail(descriptorRel, error);
-  }
+  // Each slot holds the sample campaign, one minute apart in slot order, the newest slot last
+  // of all.
+  for (int nSlot : kSampleSavedSlots)
+    if (!WriteSavedSlot(dir, nSlot, BuildSampleCampaign(), base,
+                        nSlot == kSampleNewestSlot ? 30 : nSlot, error))
+      return false;
   return true;
+}
+
+bool WriteSampleEngagementSlot(const std::string& dir, std::string* error) {
+  const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  return WriteSavedSlot(dir, kSampleEngagementSlot, BuildSampleEngagementCampaign(), base,
+                        kSampleEngagementSlot, error);
 }
 
 bool WriteMenuFiles(const std::string& dir, std::string* error) {
@@ -145,7 +168,8 @@ bool WriteMenuFiles(const std::string& dir, std::string* error) {
   g_dwGameFlags2 = 0;
   GAME_SetBuildGameFlags();
   const bool ok = WriteMenuPictures(dir, error) && WriteMenuSounds(dir, error) &&
-                  WriteSampleSavedSlots(dir, error) && WriteFormationDatabase(dir, error);
+                  WriteSampleSavedSlots(dir, error) && WriteSampleEngagementSlot(dir, error) &&
+                  WriteFormationDatabase(dir, error);
   g_dwGameFlags = flags;
   g_dwGameFlags2 = flags2;
   return ok;

@@ -429,12 +429,49 @@ std::unique_ptr<CCampaignData> BuildSampleStartCampaign() {
   return campaign;
 }
 
+std::unique_ptr<CCampaignData> BuildSampleEngagementCampaign() {
+  auto campaign = BuildSampleCampaign();
+  CCampaignData& c = *campaign;
+  CWorldArmy* pOwn = nullptr;
+  CWorldArmy* pEnemy = nullptr;
+  for (CWorldArmy* p : c.m_worldArmyList.m_lstArmies) {
+    if (!p || p->m_nType != WORLD_ARMY_TYPE_LAND) continue;
+    if (!pOwn && p->GetNationID() == kSamplePlayerNationID) pOwn = p;
+    if (!pEnemy && p->GetNationID() != kSamplePlayerNationID) pEnemy = p;
+  }
+  if (!pOwn || !pEnemy || !pOwn->GetNation() || !pEnemy->GetNation()) return campaign;
+  CNation* pOwnNation = pOwn->GetNation();
+  CNation* pEnemyNation = pEnemy->GetNation();
+  pOwnNation->m_setAtWar.Insert(pEnemyNation->m_nID);
+  pEnemyNation->m_setAtWar.Insert(pOwnNation->m_nID);
+  pOwnNation->m_mapFriendship.SetAt(static_cast<uint32_t>(pEnemyNation->m_nID), 5);
+  pEnemyNation->m_mapFriendship.SetAt(static_cast<uint32_t>(pOwnNation->m_nID), 5);
+  // The enemy stands beside the player's army, out of any castle's reach, and the player's army
+  // carries a standing order of one short step: the step it takes in the player's part of the
+  // turn meets the enemy.
+  CPoint2i ptOwn;
+  pOwn->GetLocation(ptOwn, true);
+  c.RemoveArmyFromCell(pEnemy);
+  pEnemy->SetLocation(ptOwn + CPoint2i(6, 0));
+  c.AddArmyToCell(pEnemy);
+  pOwn->m_listPath.RemoveAll();
+  pOwn->m_listPath.m_lstPoints.push_back(ptOwn + CPoint2i(3, 0));
+  pOwn->m_ptTarget = pOwn->m_listPath.m_lstPoints.back();
+  pOwn->m_dMovePointsLeft = pOwn->m_dMovePointsPerTurn;
+  return campaign;
+}
+
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
                              std::string* error) {
+  return WriteSampleCampaignList(dir, relative, BuildSampleCampaign(), error);
+}
+
+bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
+                             std::unique_ptr<CCampaignData> campaign, std::string* error) {
   CFileStream fs;
   if (!OpenInDir(fs, dir, relative.c_str(), error)) return false;
   CCampaignDataList list;
-  list.Add(BuildSampleCampaign().release());
+  list.Add(campaign.release());
   if (!list.Write(fs) || fs.HasError()) {
     if (error) *error = dir + "/" + relative;
     return false;

@@ -29,9 +29,18 @@ std::unique_ptr<CCampaignData> BuildSampleCampaign();
 // that each lands in the map cell of the saved sample's castle.
 std::unique_ptr<CCampaignData> BuildSampleStartCampaign();
 
+// The sample campaign on the eve of a battle: the player's first land army and the first land
+// army of another nation, now at war with each other, stand side by side, and the player's army
+// carries a standing order of one short step, so that the first end of the turn brings the
+// contact and the question whether the player commands the battle.
+std::unique_ptr<CCampaignData> BuildSampleEngagementCampaign();
+
 // Writes the campaign through the campaign list writer as the only campaign of the list file
 // (relative to dir). False with the path in error when the file cannot be written.
 bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
                              std::string* error);
+// The same with the given campaign in place of the sample campaign.
+bool WriteSampleCampaignList(const std::string& dir, const std::string& relative,
+                             std::unique_ptr<CCampaignData> campaign, std::string* error);
 
 }  // namespace sampledata
