@@ -752,9 +752,11 @@ TEST_F(LobbyTest, AComputerPlayerGetsItsArmyFromItsCapitalWhenTheBattleStarts) {
   ASSERT_NE(pInfo, nullptr);
   EXPECT_EQ(pInfo->m_nLordIDs[1], army.back()->m_nID);
   EXPECT_EQ(pInfo->m_PlayerSet.m_aPlayers[1].m_nControlType, 1);
-  // The campaign went with the battle's set-up, whose screen would own it.
+  // The campaign and the computer players' records went with the battle's set-up, whose screen
+  // would own them.
   delete pInfo->m_pCampaignData;
   pInfo->m_pCampaignData = nullptr;
+  lobby.m_setupInfo.m_listComputerPlayers.Clear(true);
 }
 
 TEST_F(LobbyTest, TheSavedArmyRecordIsUsedOnlyWithItsSwitch) {

@@ -186,15 +186,19 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   w.SpecificHandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
   w.SpecificHandleMessage(nullptr, plat::WM_KEYUP, plat::VK_RETURN, 0);
   ASSERT_TRUE(w.m_bComputerTurn);
-  // The player's army takes its ordered step in the player's part of the turn and meets the
-  // enemy before the month is over: the command-the-battle prompt opens.
+  // The player's army and the enemy beside it meet before the month is over (the enemy may step
+  // into the player's army first): the command-the-battle prompt opens.
+  // The turn passes January, so the player closes his civil-reward offer first.
+  bool bOffered = false;
   for (int i = 0; i < 400 && w.m_bComputerTurn &&
                   !dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog);
-       ++i)
+       ++i) {
+    bOffered = CloseRewardOffer(w) || bOffered;
     Step(w);
+  }
+  EXPECT_TRUE(bOffered);
   ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr) << NewLog();
   EXPECT_TRUE(w.m_bComputerTurn);
-  EXPECT_EQ(w.GetActiveNationID(), sampledata::kSamplePlayerNationID);
   Char(w, 'Y');
   Step(w);
   ASSERT_TRUE(w.m_bModeChangeSignalled);

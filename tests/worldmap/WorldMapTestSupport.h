@@ -8,6 +8,7 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignDataList.h"
 #include "campaigndlg/CampaignDlgTestSupport.h"
+#include "campaigndlg/DDDlgPopularityReward.h"
 #include "dialogs/SavedGameSlotInfo.h"
 #include "engine2d/scene/DDScrollScene.h"
 #include "menus/records/WorldInfo.h"
@@ -34,6 +35,14 @@ class WorldMapTest : public CampaignDlgTest {
     DropMode();
     g_pOptions = m_pOldOptions;
     CampaignDlgTest::TearDown();
+  }
+
+  // A turn that passes January: the player is offered his nation's civil rewards, and the
+  // turn waits until he closes the offer, as he does here. Whether it was open.
+  static bool CloseRewardOffer(CDDModeWrld& w) {
+    if (!dynamic_cast<CDDDlgPopularityReward*>(w.m_pCurrentDialog)) return false;
+    w.CloseDialog();
+    return true;
   }
 
   // The entry of a saved campaign file, as the load dialog builds it; by default the first

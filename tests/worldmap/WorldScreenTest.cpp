@@ -62,13 +62,6 @@ class WorldScreenTest : public WorldMapTest {
     plat::StepTestClock(WRLD_MAP_TICK_MS);
     w.SpecificAction();
   }
-  // The sample's turn passes January: the player is offered his nation's civil rewards, and the
-  // turn waits until he closes the offer, as he does here. Whether it was open.
-  static bool CloseRewardOffer(CDDModeWrld& w) {
-    if (!dynamic_cast<CDDDlgPopularityReward*>(w.m_pCurrentDialog)) return false;
-    w.CloseDialog();
-    return true;
-  }
   static int32_t MonthCount(const CDDModeWrld& w) {
     return w.m_pCampaignData->m_date.m_nYear * 12 + w.m_pCampaignData->m_date.m_nMonth;
   }

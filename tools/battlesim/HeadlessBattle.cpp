@@ -46,6 +46,8 @@ bool CHeadlessBattle::Load(const SOptions& options, std::string* pError) {
     // The deployment deploys on stream 0 from the seed the battle then starts from.
     const uint32_t dwSeed = static_cast<uint32_t>(options.nSeed >= 0 ? options.nSeed : kTctcDefaultSeed);
     if (!BuildSetupFromTctc(options.strTctcFile, dwSeed, m_Info, pError)) return false;
+    // A campaign battle's record hands its campaign on with the set-up: owned here from now on.
+    m_pCampaign.reset(m_Info.m_pCampaignData);
   } else {
     CFileStream fs;
     if (!fs.Open(options.strSetupFile.c_str(), "rb") || !m_Info.Read(fs)) {
