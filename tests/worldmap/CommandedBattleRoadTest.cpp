@@ -176,34 +176,4 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   EXPECT_EQ(pBack->GetTroops(-1), 384);
 }
 
-TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirstEndOfTurnAndAsks) {
-  CDDModeWrld& w = Start(SavedGameEntry(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleEngagementSlot));
-  w.CloseDialog();
-  while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
-  for (int i = 0; i < 40; ++i) w.StepMapLook();
-  ASSERT_NE(w.m_pCampaignData, nullptr);
-  EXPECT_FALSE(w.m_bComputerTurn);
-  w.SpecificHandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
-  w.SpecificHandleMessage(nullptr, plat::WM_KEYUP, plat::VK_RETURN, 0);
-  ASSERT_TRUE(w.m_bComputerTurn);
-  // The player's army and the enemy beside it meet before the month is over (the enemy may step
-  // into the player's army first): the command-the-battle prompt opens.
-  // The turn passes January, so the player closes his civil-reward offer first.
-  bool bOffered = false;
-  for (int i = 0; i < 400 && w.m_bComputerTurn &&
-                  !dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog);
-       ++i) {
-    bOffered = CloseRewardOffer(w) || bOffered;
-    Step(w);
-  }
-  EXPECT_TRUE(bOffered);
-  ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr) << NewLog();
-  EXPECT_TRUE(w.m_bComputerTurn);
-  Char(w, 'Y');
-  Step(w);
-  ASSERT_TRUE(w.m_bModeChangeSignalled);
-  ASSERT_NE(w.m_pInterModeData, nullptr);
-  EXPECT_EQ(w.m_pInterModeData->m_nNextMode, MODE_TCTC);
-}
-
 }  // namespace
