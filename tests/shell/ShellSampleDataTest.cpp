@@ -5,6 +5,7 @@
 #include "foundation/io/FileStream.h"
 #include "sampledata/SampleData.h"
 #include "sampledata/ShellFiles.h"
+#include "sampledata/WorldMapFiles.h"
 #include "shell/FileDefs.h"
 #include "shell/InputParams.h"
 #include "shell/OptionsInfo.h"
@@ -40,6 +41,8 @@ TEST_F(ShellSampleDataTest, TheBraskSetHoldsWhatTheShellReads) {
   ReadBack();
   // The Brask table names no profile list, so the set has none.
   EXPECT_EQ(m_dir.ReadAll("Brask/data/cmn/game_profile_list.gpl"), "");
+  // A set written over an earlier one builds its map caches again instead of reading the old.
+  EXPECT_TRUE(sampledata::WriteWorldMapFiles(m_dir.Path(), &error)) << error;
 }
 
 TEST_F(ShellSampleDataTest, WhereTheTableNamesTheProfileListItIsWrittenToo) {

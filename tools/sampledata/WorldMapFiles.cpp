@@ -10,6 +10,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/io/Log.h"
 #include "foundation/math/Date.h"
+#include "platform/FileSystem.h"
 #include "sampledata/MapLookFiles.h"
 #include "sampledata/BattlefieldFiles.h"
 #include "sampledata/Paint.h"
@@ -133,6 +134,11 @@ bool WriteCaches(const std::string& dir, std::string* error) {
   const fs::path old = fs::current_path(ec);
   fs::current_path(fs::absolute(dir, ec), ec);
   if (ec) return Fail(dir, error);
+  // Caches an earlier run left would be read instead of built, and the builders' counts would
+  // then say nothing was made: a set written over an old one starts without them.
+  for (const int32_t id : {WRLD_FILE_GRAPH_LAND, WRLD_FILE_GRAPH_SEA, WRLD_FILE_VERTEX_TABLE_LAND,
+                           WRLD_FILE_VERTEX_TABLE_SEA})
+    fs::remove(plat::ResolvePath(FILE_GetFileName(id)), ec);
   bool ok = false;
   {
     auto campaign = std::make_unique<CCampaignData>(0);

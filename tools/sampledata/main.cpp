@@ -5,7 +5,9 @@
 #include "sampledata/SampleData.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  // An argument that starts with a dash is an option this tool does not have (--help, say), not a
+  // folder to fill with a whole data set.
+  if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: dravolen-sampledata DIR\n");
     return 2;
   }
