@@ -313,4 +313,25 @@ TEST_F(BattlefieldProjectilesTest, HeavyRainKeepsAGunAimingButNotABow) {
   }
 }
 
+
+// A missile unit close to enemies whose behaviour did not shoot this frame still plays its
+// frames while its shot is prepared: frozen inside the firing range short of the release frame,
+// it would hold its shot for ever.
+TEST_F(BattlefieldProjectilesTest, AnEngagedShooterThatIsNotAttackingPlaysOnToItsRelease) {
+  for (const int nType : {6, 9}) {
+    SCOPED_TRACE(nType);
+    CUnit* u = Shooters(1, nType, CPoint2i(1000 + 3000 * (nType - 6), 1000)).front();
+    CProjectile* p = Shoot(u);
+    u->m_bCloseToEnemies = true;
+    ASSERT_TRUE(u->IsEngaged());
+    for (int i = 0; i < 40 && !p->m_bLaunched; ++i) {
+      (void)m_bf->LaunchNewShots();
+      u->m_Action.m_bAttacking = false;
+      u->m_Action.m_bMoving = false;
+      u->MoveAndAnimate();
+    }
+    EXPECT_TRUE(p->m_bLaunched);
+  }
+}
+
 }  // namespace
