@@ -56,6 +56,14 @@ void CBattleDigest::AddBattle(const CBattlefield& battlefield) {
   AddWeather(battlefield.m_Weather);
   AddProjectiles(battlefield.m_Projectiles);
   Field("projectiles.freeIDs", "%zu", battlefield.m_aFreeProjectileIDs.size());
+  std::string shooting;
+  for (const CUnit* u : battlefield.m_ShootingUnits.m_lstUnits) {
+    char entry[96];
+    std::snprintf(entry, sizeof entry, "%s%d/%d/%d/%d:%d", shooting.empty() ? "" : " ",
+                  u->m_nArmyID, u->m_nDivID, u->m_nBattID, u->m_nUnitNum, u->m_nAimCounter);
+    shooting += entry;
+  }
+  Field("projectiles.shootingUnits", "%s", shooting.c_str());
   AddTerrain(battlefield);
   for (const CArmy* army : battlefield.m_Armies.m_lstArmies) {
     if (!army) continue;
@@ -224,6 +232,7 @@ void CBattleDigest::AddUnit(int nIndex, const CUnit& u) {
   Field("misc", "%#x fighting=%d moveBehaviour=%d guide=%d", u.m_dwMiscFlags,
         u.m_bFighting ? 1 : 0, u.m_bMoveBehaviour ? 1 : 0,
         u.m_pGuideUnit ? u.m_pGuideUnit->m_nUnitNum : -1);
+  Field("animation", "frame=%d hold=%d aim=%d", u.m_nAnimFrame, u.m_nAnimHold, u.m_nAimCounter);
   Field("strength", "%d", u.m_nStrength);
   Field("morale", "%a", u.m_dMorale);
   Field("state", "%#x alive=%d onField=%d", u.m_dwStateFlags, u.m_bAlive ? 1 : 0,

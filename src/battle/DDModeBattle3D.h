@@ -407,6 +407,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void AnimateTerrainMeshes();
   // Every pass: the pictures of the other terrain objects show their objects' frames.
   void UpdateTerrainBillboards();
+  // Every pass, and when the mini-map is switched: each army flag's marker stands on the flag's
+  // mini-map point, shown while the mini-map is and the flag stands.
+  void UpdateFlagMiniMapMarkers();
 
   // A mesh instance the mode alone draws, from a record made for it (ids above the field's
   // records); null when the mesh does not load.
@@ -918,6 +921,8 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   // The banner instance over each battalion, and the camps' instances.
   std::map<const CBattalion*, int32_t> m_mapBannerInsts;
   std::vector<int32_t> m_listCampInsts;
+  // The mini-map marker sprite id of each army flag.
+  std::map<const CTerrain*, int32_t> m_mapFlagMarkers;
   int32_t m_nNextDrawnRecordID = -1;
 
   // ---- network battle, lockstep and replays (net/DDModeBattle3DNet.cpp: the battle's messages
@@ -1011,6 +1016,9 @@ class CDDModeBattle3D : public CDDMode, private CBattleSetupHooks, private CBatt
   void InitFlagMeshes();
   // A camp behind every army that does not hold the castle (not in Ulvo).
   void InitCamps();
+  // A mini-map marker for every army flag: a sprite from 27300 + the flag's number, of the
+  // flag-dot set in its army's colour.
+  void InitFlagMiniMapMarkers();
   void InitView();
   // The help pages before the player's first battle (once per options file).
   void OpenFirstBattleHelp();

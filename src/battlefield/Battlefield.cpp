@@ -64,6 +64,8 @@ void CBattlefield::Reset() {
   LogMessage(LOG_ERROR, "Entering CBattlefield::Reset()\n");
   // Shots in flight point at their shooters: they go before the units.
   m_Projectiles.Clear();
+  for (CUnit* u : m_ShootingUnits.m_lstUnits) u->m_bShooting = false;
+  m_ShootingUnits.Clear(false);
   FillProjectileIDs();
   m_Armies.DeleteAll(true);
   m_Battalions.Clear(false);

@@ -273,15 +273,18 @@ class CBattlefield {
   CRoamingHazard m_RoamingHazard;
 
   // ---- The projectile pass (BattlefieldProjectiles.cpp) ----
-  // Once per frame: the shots the units appended since the last pass leave (marked launched),
-  // each with an id from the projectile pool; a shot that finds every id in use waits in the list
-  // unflown, its shooter keeping its aim, and leaves on the first pass with a free id. When any
-  // left, the volley of the last of them sounds at its shooter (requested from the
-  // battle's sound when there is one); then every projectile in flight steps and the finished
-  // ones go. The volley's kind is a look: unless a single shooter fired it is drawn from stream 1,
-  // so the sound never changes the battle.
+  // Once per frame: the units of the shooting-unit list aim and let their shots go (see
+  // LaunchNewShots); when any left, the volley of the last of them sounds at its shooter
+  // (requested from the battle's sound when there is one); then every projectile in flight
+  // steps and the finished ones go. The volley's kind is a look: unless a single shooter fired
+  // it is drawn from stream 1, so the sound never changes the battle.
   CBattleVolley ProcessProjectiles();
-  // The first half of the pass: the shots leave and their volley sounds; nothing flies yet.
+  // The first half of the pass; nothing flies yet. A unit whose frame left its firing ranges,
+  // which fell or left the field, or whose shot is gone leaves the list, and a shot that never
+  // left is deleted. At its release frame a unit holds its frame while its aim counter rises to
+  // its aim time; a gun's counter falls instead on a draw (stream 0) of 50..100 below the rain's
+  // intensity in percent. At the aim time the shot leaves with an id of the pool and the unit
+  // leaves the list; with every id in use it keeps holding, aimed, until one is free.
   CBattleVolley LaunchNewShots();
   // The volley kind: a lone shooter (the only unit of its battalion on the field) gives 2 for
   // arrows and 5 for bullets; otherwise nDraw (1 to 20) picks one of four by fifths.
@@ -338,6 +341,9 @@ class CBattlefield {
   CUnitList m_Units;
   CTerrainList m_Terrain;
   CUnitList m_BallisticUnits;
+  // The units whose prepared shot waits for its release frame (the projectile pass); a unit
+  // takes itself out when it is deleted.
+  CUnitList m_ShootingUnits;
   CPathFinder m_PathFinder{500};
   int32_t m_nBattlefieldNumber = 0;
   // Two battle counters; the armies tell the player once per run when the first runs more than 6

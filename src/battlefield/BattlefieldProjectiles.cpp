@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int kBulletKind = 2;
+constexpr int kGunType = 9;
 constexpr int kLoneArrowVolley = 2;
 constexpr int kLoneBulletVolley = 5;
 }  // namespace
@@ -47,14 +48,43 @@ CBattleVolley CBattlefield::ProcessProjectiles() {
 CBattleVolley CBattlefield::LaunchNewShots() {
   CBattleVolley volley;
   const CProjectile* pLast = nullptr;
-  for (const auto& p : m_Projectiles.m_lstProjectiles) {
-    if (p->m_bLaunched || !p->m_bActive) continue;
-    // With every id in flight the shot waits for the next pass.
-    if (m_aFreeProjectileIDs.empty()) break;
+  // The rain's intensity in percent spoils a gun's powder.
+  const int nRainPercent = static_cast<int>(m_Weather.m_Current.m_fPrecipDraw * 100.0f);
+  std::vector<CUnit*> released;
+  for (CUnit* u : m_ShootingUnits.m_lstUnits) {
+    CProjectile* p = u->m_pProjectile;
+    if (!p || !p->m_bActive || p->m_bLaunched || !u->m_bAlive || !u->m_bOnField || !u->IsInFiringRange()) {
+      released.push_back(u);
+      continue;
+    }
+    if (u->m_nAnimFrame != u->GetReleaseFrame(0) && u->m_nAnimFrame != u->GetReleaseFrame(1))
+      continue;
+    // At the release frame the frame holds until the aim is taken and the shot has left.
+    u->m_nAnimHold = 1;
+    if (u->m_nAimCounter < u->GetAimTime()) {
+      const bool bSpoiled = u->m_nUnitType == kGunType &&
+                            RandomInt(50, 100, 0, __FILE__, __LINE__) < nRainPercent;
+      if (bSpoiled && u->m_nAimCounter > 0)
+        --u->m_nAimCounter;
+      else
+        ++u->m_nAimCounter;
+      continue;
+    }
+    // With every id in flight the unit keeps its aim for the next pass.
+    if (m_aFreeProjectileIDs.empty()) continue;
     p->m_nVisualID = m_aFreeProjectileIDs.back();
     m_aFreeProjectileIDs.pop_back();
     p->m_bLaunched = true;
-    pLast = p.get();
+    u->m_nAnimHold = 0;
+    pLast = p;
+    released.push_back(u);
+  }
+  for (CUnit* u : released) {
+    m_ShootingUnits.Remove(u);
+    u->m_bShooting = false;
+    u->m_nAimCounter = 0;
+    // A shot that never left goes; one in flight stays the unit's until it lands.
+    if (u->m_pProjectile && !u->m_pProjectile->m_bLaunched) m_Projectiles.Remove(u->m_pProjectile);
   }
   if (pLast) {
     const CUnit* pShooter = pLast->m_pShooter;

@@ -13,6 +13,14 @@ CProjectile* CProjectileList::Add(std::unique_ptr<CProjectile> pProjectile) {
   return m_lstProjectiles.back().get();
 }
 
+void CProjectileList::Remove(const CProjectile* pProjectile) {
+  for (auto it = m_lstProjectiles.begin(); it != m_lstProjectiles.end(); ++it)
+    if (it->get() == pProjectile) {
+      m_lstProjectiles.erase(it);
+      return;
+    }
+}
+
 void CProjectileList::StepAll(std::vector<int>* pFinishedVisualIDs, bool bLaunchedOnly) {
   for (auto& p : m_lstProjectiles)
     if (p->m_bLaunched || !bLaunchedOnly) p->Step();

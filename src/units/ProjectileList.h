@@ -23,6 +23,8 @@ class CProjectileList {
   // wait unflown), then deletes those that stopped; their visual ids are appended to the vector
   // when one is given (their pictures go back to the pool).
   void StepAll(std::vector<int>* pFinishedVisualIDs = nullptr, bool bLaunchedOnly = false);
+  // Deletes the projectile at once when the list holds it (a shot that never left).
+  void Remove(const CProjectile* pProjectile);
   void Clear() { m_lstProjectiles.clear(); }
   int GetCount() const { return static_cast<int>(m_lstProjectiles.size()); }
   bool IsEmpty() const { return m_lstProjectiles.empty(); }

@@ -65,6 +65,7 @@ CUnit::~CUnit() {
     m_pProjectile->m_pShooter = nullptr;
     m_pProjectile->m_bActive = false;
   }
+  if (m_bShooting && m_pBattlefield) m_pBattlefield->m_ShootingUnits.Remove(this);
   // A deleted unit must not stay filed in the cells that queries walk. A battalion's units die
   // with their battalion, before the battlefield that the battle tears down last.
   if (m_pBattalion && m_pBattlefield && m_pBattlefield->HasGrid())

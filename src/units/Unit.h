@@ -552,7 +552,12 @@ class CUnit : public CAttackableObj {
   // The last valid candidate predicted nearer than the one before (missile types only).
   CUnit* ChooseMissileTarget(CUnitList* pCandidates);
   CUnit* ChooseMissileTargetInSector(CUnitList* pCandidates, const COrientation& direction);
+  // Plays the shooting frames toward the point; a unit without a shot prepares one and starts
+  // the frames again, so a gun whose downward range had played out comes back to its release.
   bool StartShot(const CPoint2i& point);
+  // Prepares a shot at the point: it waits unflown in the projectile list, and the unit joins
+  // the battlefield's shooting units with its aim counter at 0, until the projectile pass lets
+  // the shot go at the release frame. False, nothing prepared, without a firing solution.
   bool FireProjectile(const CPoint2i& point);
   void HitByProjectile(int nDamage, CProjectile* pProjectile);
   // Run (behaviour 4) to free ground 33.6 away from the enemy's point; target cleared, re-plan.
@@ -560,9 +565,27 @@ class CUnit : public CAttackableObj {
   // At most 500 draws within -20..20 for a passable point to move to (behaviour 12); false when
   // none was found (the unit stays as it is).
   bool MoveToRandomPassablePoint();
-  // Not owned (the battlefield's projectile list owns it): the unit's shot in flight, cleared by
-  // the projectile when it is deleted.
+  // Not owned (the battlefield's projectile list owns it): the unit's shot, prepared or in
+  // flight, cleared by the projectile when it is deleted. A unit keeps it until it lands and
+  // prepares no other meanwhile.
   CProjectile* m_pProjectile = nullptr;
+  // The firing ranges: 0 the shooting frames, 1 the second attack frames.
+  static constexpr int kFiringRanges = 2;
+  // The frame of the firing range on which the shot leaves, -1 for none: a bow's 9 frames into
+  // either range, a gun's 3 frames into its shooting frames (not its second range), counted the
+  // way the range plays.
+  int GetReleaseFrame(int nRange) const;
+  // nOffset frames into the range from its first frame in the direction it plays; a range
+  // shorter than that releases on its last frame, so every shot finds its frame.
+  static int GetReleaseFrameIn(int nFirst, int nLast, int nOffset);
+  // Whether the frame lies inside one of the firing ranges, whichever way it plays.
+  bool IsInFiringRange() const;
+  // Frames the unit aims at its release frame before the shot leaves.
+  int GetAimTime() const { return m_nUnitType == 9 ? 6 : 3; }
+  // Frames aimed so far at the release frame (rain takes them back from a gun).
+  int32_t m_nAimCounter = 0;
+  // Whether the unit stands on its battlefield's shooting units (kept by the projectile pass).
+  bool m_bShooting = false;
   // Special state: a skill indicator the battle panel shows while it lasts (the ruler's rally,
   // the morale drum). Its kind, and the steps left; the kind clears when they run out.
   void SetSpecialState(int nKind, int nDuration) {

@@ -298,8 +298,34 @@ bool CUnit::StartShot(const CPoint2i& point) {
   m_Action.m_bMoving = false;
   m_Action.m_bAttacking = true;
   m_Action.m_bPlayOnce = true;
-  if (!m_pProjectile) return FireProjectile(point);
+  if (m_pProjectile) return true;
+  if (!FireProjectile(point)) return false;
+  // A new shot plays its frames from the start: a range that plays once (the gun's, downward)
+  // would otherwise stay on its last frame and never come back to the release frame.
+  m_nAnimFrame = m_Action.m_nAnimFirst;
+  m_nAnimHold = 0;
   return true;
+}
+
+int CUnit::GetReleaseFrameIn(int nFirst, int nLast, int nOffset) {
+  if (nFirst <= nLast) return std::min(nFirst + nOffset, nLast);
+  return std::max(nFirst - nOffset, nLast);
+}
+
+int CUnit::GetReleaseFrame(int nRange) const {
+  const bool bGun = m_nUnitType == 9;
+  if (nRange < 0 || nRange >= kFiringRanges || (bGun && nRange != 0)) return -1;
+  const int nAnim = nRange == 0 ? UNIT_ANIM_ATTACK_SHOOT : UNIT_ANIM_ATTACK_SIDE;
+  return GetReleaseFrameIn(m_aAnimRanges[nAnim * 2], m_aAnimRanges[nAnim * 2 + 1], bGun ? 3 : 9);
+}
+
+bool CUnit::IsInFiringRange() const {
+  for (const int nAnim : {UNIT_ANIM_ATTACK_SHOOT, UNIT_ANIM_ATTACK_SIDE}) {
+    const int a = m_aAnimRanges[nAnim * 2];
+    const int b = m_aAnimRanges[nAnim * 2 + 1];
+    if (std::min(a, b) <= m_nAnimFrame && m_nAnimFrame <= std::max(a, b)) return true;
+  }
+  return false;
 }
 
 bool CUnit::FireProjectile(const CPoint2i& point) {
@@ -324,8 +350,12 @@ bool CUnit::FireProjectile(const CPoint2i& point) {
                                          static_cast<double>(m_nRange), static_cast<int>(angle),
                                          m_nMissileDamage, aim - m_ptPosition, m_ptPosition, this,
                                          nullptr);
-  if (m_pBattlefield)
+  if (m_pBattlefield) {
     m_pProjectile = m_pBattlefield->m_Projectiles.Add(std::move(p));
+    (void)m_pBattlefield->m_ShootingUnits.AddUnique(this);
+    m_bShooting = true;
+  }
+  m_nAimCounter = 0;
   return true;
 }
 

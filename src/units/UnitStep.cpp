@@ -11,6 +11,7 @@
 #include "foundation/math/MathLib.h"
 #include "shell/GameFlags.h"
 #include "shell/SoundX.h"
+#include "units/Projectile.h"
 #include "units/Unit.h"
 
 namespace {
@@ -131,8 +132,11 @@ void CUnit::MoveAndAnimate() {
     }
     const int nBehaviour = m_Action.GetType();
     const CUnit* pTarget = m_Action.GetTargetUnit();
-    if (m_Action.m_bAttacking || (pTarget && nBehaviour == 7 && IsNear(pTarget->m_ptPosition,
-                                                                         m_nReach, false))) {
+    // A unit whose prepared shot waits for its release frame keeps playing its frames; frozen
+    // inside the firing range it would hold its shot for ever.
+    const bool bAiming = m_pProjectile && !m_pProjectile->m_bLaunched;
+    if (m_Action.m_bAttacking || bAiming ||
+        (pTarget && nBehaviour == 7 && IsNear(pTarget->m_ptPosition, m_nReach, false))) {
       StepAnimation(m_Action.m_nAnimFirst, m_Action.m_nAnimLast);
     } else {
       int nPose = -1;

@@ -16,6 +16,7 @@
 #include "battlefield/BattleFrame.h"
 #include "battlefield/BattleInfo.h"
 #include "battlefield/Battlefield.h"
+#include "battlefield/Flag.h"
 #include "command/DivList.h"
 #include "command/Division.h"
 #include "engine2d/image/MyImage.h"
@@ -252,6 +253,53 @@ TEST_F(BattleSceneTest, CastleFieldSceneHoldsWhatTheBattleDraws) {
   CDDModeBattle3D* pMode = StartMode(sampledata::kSampleCastleSetupFile);
   ASSERT_NE(pMode, nullptr);
   ExpectCommonScene(*pMode);
+}
+
+// Every army flag has a marker on the mini-map: its own sprite of the flag-dot set in its army's
+// colour, centred on the flag's mini-map point at every pass, shown while the mini-map is on and
+// the flag stands.
+TEST_F(BattleSceneTest, FlagsStandOnTheMiniMap) {
+  CDDModeBattle3D* pMode = StartMode(sampledata::kSamplePlayerSetupFile);
+  ASSERT_NE(pMode, nullptr);
+  C3DScrollScene* pScene = pMode->GetScene3D();
+  CBattlefield& bf = *pMode->m_pBattlefield;
+  std::vector<CFlag*> flags;
+  for (CTerrain* t : bf.m_Terrain.m_lstObjects)
+    if (auto* f = dynamic_cast<CFlag*>(t)) flags.push_back(f);
+  ASSERT_GE(flags.size(), 2u);
+  const CRect2i rcField = pScene->GetFieldRect();
+  auto marker = [&](const CFlag* f) { return pScene->GetSprite(27300 + f->m_nObjectID); };
+  auto expectOnItsPoint = [&](const CFlag* f) {
+    const CDDSprite* p = marker(f);
+    const CPoint2i pt = pScene->MiniMapToScreen(pScene->FieldToMiniMap(CPoint2i(
+        f->m_ptPosition.m_nX + rcField.m_nLeft, f->m_ptPosition.m_nY + rcField.m_nTop)));
+    EXPECT_EQ(p->GetPosition(), pt - CPoint2i(p->m_nWidth >> 1, p->m_nHeight >> 1))
+        << "flag " << f->m_nObjectID;
+  };
+  for (const CFlag* f : flags) {
+    const CDDSprite* p = marker(f);
+    ASSERT_NE(p, nullptr) << "flag " << f->m_nObjectID;
+    ASSERT_NE(p->m_pImageSet, nullptr);
+    EXPECT_EQ(p->m_pImageSet->m_nID,
+              276 + pMode->m_BattleInfo.m_aArmyInfo[f->m_pArmy->m_nArmyID].m_nNationColor)
+        << "the flag-dot set of its army's colour, no other picture under the id";
+    EXPECT_NE(p->m_dwFlags & RF_ROTATES_WITH_VIEW, 0u);
+    EXPECT_TRUE(p->IsVisible());
+    expectOnItsPoint(f);
+  }
+  pMode->ShowMiniMap(false);
+  for (const CFlag* f : flags) EXPECT_FALSE(marker(f)->IsVisible()) << "mini-map off";
+  pMode->ShowMiniMap(true);
+  for (const CFlag* f : flags) EXPECT_TRUE(marker(f)->IsVisible()) << "mini-map on";
+  // The first flag falls and the second is carried elsewhere: the next pass follows both.
+  flags[0]->SetDamageState(3);
+  const CPoint2i ptStand = flags[1]->m_ptPosition;
+  flags[1]->m_ptPosition = ptStand + CPoint2i(800, 400);
+  pMode->UpdateFlagMiniMapMarkers();
+  EXPECT_FALSE(marker(flags[0])->IsVisible()) << "a fallen flag has no marker";
+  EXPECT_TRUE(marker(flags[1])->IsVisible());
+  expectOnItsPoint(flags[1]);
+  flags[1]->m_ptPosition = ptStand;
 }
 
 TEST_F(BattleSceneTest, UnitBillboardFollowsFacingFrameAndHealth) {

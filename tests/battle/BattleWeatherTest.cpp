@@ -120,6 +120,8 @@ TEST_F(BattleWeatherTest, ProjectilesFlyInTheBattleFrameUntilTheyLand) {
   CProjectile* p = bf.m_Projectiles.Add(std::make_unique<CProjectile>(
       1, bf.GetAltitudeAt(start, true, false, nullptr, 1) + 1.5, 100.0, 40, 45, CPoint2i(1, 0),
       start, shooter, nullptr));
+  // Already let go: a shot that waits for its shooter's release frame does not fly.
+  p->m_bLaunched = true;
   const CPoint2i step = p->GetStep();
   battle.RunFrame();
   ASSERT_EQ(bf.m_Projectiles.GetCount(), 1);

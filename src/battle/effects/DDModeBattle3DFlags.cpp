@@ -2,7 +2,7 @@
 // banners are the battle's objects (the shared set-up makes them): the mode gives each a waving
 // flag mesh. Banners over the
 // battalions of commanded divisions and the camps behind the armies are drawn only: each pass a
-// banner stands over its battalion's lead unit.
+// banner stands over its battalion's lead unit. The army flags have markers on the mini-map.
 #include <algorithm>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "battlefield/TerrainObjRecordList.h"
 #include "command/Battalion.h"
 #include "command/Division.h"
+#include "engine2d/scene/DDSprite.h"
 #include "engine3d/3DScrollScene.h"
 #include "engine3d/MeshInst.h"
 #include "foundation/io/Log.h"
@@ -33,6 +34,12 @@ constexpr uint32_t kCampKind = 0x800;
 // The set-up's battle type of a mission battle, and the relation of hostile armies.
 constexpr int32_t kMissionBattleType = 3;
 constexpr int kHostile = 3;
+// The flags' mini-map markers: sprite ids from the first (a flag's number is below 8), the
+// flag-dot set of each colour, and their layer above the field's markers.
+constexpr int32_t kFlagMarkers = 27300;
+constexpr int32_t kFlagDotSets = 276;
+constexpr int32_t kFlagMarkerZ = 25575;
+constexpr int kColours = 19;
 
 bool WavesBigFlag2() { return (g_dwGameFlags & (GAMEFLAG_ULVO | GAMEFLAG_PEMRA)) != 0; }
 }  // namespace
@@ -128,6 +135,7 @@ void CDDModeBattle3D::InitFlagMeshes() {
       m_mapTerrainMeshInsts[t] = pInst->m_nID;
   }
   InitMottoBannerMeshes();
+  InitFlagMiniMapMarkers();
   // A banner over every battalion of a division with a general.
   for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) {
     if (!d->m_pGeneral) continue;
@@ -168,5 +176,41 @@ void CDDModeBattle3D::InitCamps() {
             at, kCampKind, k == 4 ? "MeshObjCamp_CampN_00.obj" : "MeshObjCamp_CampS_00.obj",
             "MeshTex_camp.bmp", 1, false))
       m_listCampInsts.push_back(pInst->m_nID);
+  }
+}
+
+void CDDModeBattle3D::InitFlagMiniMapMarkers() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!m_pBattlefield || !pScene) return;
+  for (const CTerrain* t : m_pBattlefield->m_Terrain.m_lstObjects) {
+    const CFlag* pFlag = dynamic_cast<const CFlag*>(t);
+    if (!pFlag || !pFlag->m_pArmy || m_mapFlagMarkers.count(t)) continue;
+    const int nArmy = pFlag->m_pArmy->m_nArmyID;
+    if (nArmy < 0 || nArmy >= ARMY_MAX_ARMIES) continue;
+    int c = m_BattleInfo.m_aArmyInfo[nArmy].m_nNationColor;
+    if (c < 0 || c >= kColours) c = 0;
+    const int32_t nID = kFlagMarkers + pFlag->m_nObjectID;
+    if (pScene->GetSprite(nID)) continue;
+    CDDSprite* p = pScene->NewFixedSprite1(kFlagDotSets + c, nID, -1, -1, -1);
+    if (!p) continue;
+    p->m_dwFlags |= RF_ROTATES_WITH_VIEW;
+    p->SetVisible(false);
+    m_mapFlagMarkers[t] = nID;
+  }
+  UpdateFlagMiniMapMarkers();
+}
+
+void CDDModeBattle3D::UpdateFlagMiniMapMarkers() {
+  C3DScrollScene* pScene = GetScene3D();
+  if (!pScene) return;
+  const CRect2i rcField = pScene->GetFieldRect();
+  for (const auto& [pFlag, nID] : m_mapFlagMarkers) {
+    CDDSprite* p = pScene->GetSprite(nID);
+    if (!p) continue;
+    const CPoint2i pt = pScene->MiniMapToScreen(pScene->FieldToMiniMap(CPoint2i(
+        pFlag->m_ptPosition.m_nX + rcField.m_nLeft, pFlag->m_ptPosition.m_nY + rcField.m_nTop)));
+    p->SetPosition(pt, true);
+    p->SetZOrder(pt.m_nY + kFlagMarkerZ);
+    p->SetVisible(m_bMiniMapShown && pFlag->IsIntact());
   }
 }

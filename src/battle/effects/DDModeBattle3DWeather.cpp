@@ -274,6 +274,7 @@ void CDDModeBattle3D::UpdateBattlefieldLooks() {
     for (CDivision* d : m_pBattlefield->m_Divisions.m_lstDivisions) UpdateDivisionMarkers(d);
   UpdateTerrainBillboards();
   AnimateTerrainMeshes();
+  UpdateFlagMiniMapMarkers();
   ShowRoamingHazard();
   UpdateProjectileBillboards();
   UpdateEffectBillboards();

@@ -262,6 +262,7 @@ void CDDModeBattle3D::ShowMiniMap(bool bShow) {
   }
   if (C3DScrollScene* pScene = GetScene3D()) pScene->m_bShowViewCone = bShow;
   m_bMiniMapShown = bShow;
+  UpdateFlagMiniMapMarkers();
   switch (GAME_GetVariant()) {
     case EGameVariant::Pemra:
     case EGameVariant::Ozul:
