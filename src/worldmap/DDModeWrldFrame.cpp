@@ -111,7 +111,9 @@ void CDDModeWrld::MapTick() {
     }
   }
   if (m_pMovingArmy) MoveArmy(false);
-  else if (m_bComputerTurn) ProcessEndTurn();
+  // The computer's turn waits while a dialog is queued: what the turn so far brought (a
+  // battle's report, a question) is seen before anything moves on.
+  else if (m_bComputerTurn && m_pendingDialogs.GetCount() == 0) ProcessEndTurn();
 }
 
 void CDDModeWrld::MoveArmy(bool bToEnd) {

@@ -400,13 +400,17 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   const int32_t nMonth = MonthCount(w);
   Key(w, plat::VK_RETURN);
   ASSERT_TRUE(w.m_bComputerTurn);
+  // The end of the turn passes January and queues the reward offer: the first step opens it and
+  // the turn waits until the player closes it.
+  EXPECT_EQ(w.GetActiveNationID(), order[0]);
+  Step(w);
+  ASSERT_TRUE(CloseRewardOffer(w));
   for (size_t k = 0; k < order.size(); ++k) {
     EXPECT_EQ(w.GetActiveNationID(), order[k]) << k;
     EXPECT_EQ(w.m_pMovingArmy, nullptr) << k;
     EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
     EXPECT_EQ(MonthCount(w), nMonth) << k;
     Step(w);
-    CloseRewardOffer(w);
   }
   EXPECT_FALSE(w.m_bComputerTurn);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
