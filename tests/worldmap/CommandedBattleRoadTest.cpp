@@ -96,7 +96,8 @@ class CommandedBattleRoadTest : public WorldMapTest {
     pHandOver->SetData(pResult.release());
     auto* pAfter = new CDDModeAfbtBrask(pHandOver);
     g_pCurrentMode = pAfter;
-    pAfter->m_pInterModeData = new CDDInterModeData;
+    // The after-battle screen hands the return record on in its own hand-over record.
+    if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
     pAfter->m_pInterModeData->SetData(pAfter->NewBattleReturn());
     EXPECT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
     return dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
