@@ -801,6 +801,19 @@ TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
 
 namespace {
 
+// A territory's marker in the path map is a code for the loader: the map's picture shows its cell
+// as land, with no trace of the marker's magenta.
+TEST_F(WorldScreenEntryTest, TheMapPictureShowsTerritoryCellsAsLand) {
+  CDDModeWrld& w = Start();
+  const CMyImage& field = *w.GetScrollScene()->m_pBackground->m_pImageSet->m_pImage;
+  for (const auto& cell : sampledata::kSampleTerritoryCells) {
+    const uint32_t c = field.GetPixelColor(cell[0] * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
+                                           cell[1] * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    EXPECT_FALSE(r > 150 && b > 150 && g < 60) << cell[0] << "," << cell[1] << ": " << std::hex << c;
+  }
+}
+
 TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
   CDDModeWrld& w = Start();
   CDDScrollScene& s = *w.GetScrollScene();
