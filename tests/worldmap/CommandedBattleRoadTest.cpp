@@ -16,6 +16,7 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "deployment/DDModeTctcBrask.h"
+#include "engine2d/scene/Scene.h"
 #include "dialogs/DDDlgEscMenu.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
@@ -300,16 +301,23 @@ TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirs
   EXPECT_EQ(pReport->m_listArmies.GetCount(), 1);
 
   // Closed, the report lets the turn run on to the next month and the player's turn; whatever
-  // the month's end asks is answered on the way.
+  // the month's end asks is answered on the way. Every dialog the map holds is the one its scene
+  // draws: an undrawn one would keep the map modal with nothing to click.
   for (int i = 0; i < 2000 && pMap->m_bComputerTurn; ++i) {
-    if (pMap->m_pCurrentDialog) pMap->CloseDialog();
+    if (pMap->m_pCurrentDialog) {
+      EXPECT_EQ(pMap->GetMapScene()->GetDialog(), pMap->m_pCurrentDialog) << i;
+      pMap->CloseDialog();
+    }
     Step(*pMap);
   }
   ASSERT_FALSE(pMap->m_bComputerTurn);
   EXPECT_EQ(pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth, nMonth + 1);
   EXPECT_EQ(pMap->GetActiveNationID(), nPlayer);
   for (int i = 0; i < 200 && (pMap->m_pCurrentDialog || pMap->m_pendingDialogs.GetCount() > 0); ++i) {
-    if (pMap->m_pCurrentDialog) pMap->CloseDialog();
+    if (pMap->m_pCurrentDialog) {
+      EXPECT_EQ(pMap->GetMapScene()->GetDialog(), pMap->m_pCurrentDialog) << i;
+      pMap->CloseDialog();
+    }
     Step(*pMap);
   }
   // The map is the player's again: Esc opens the pause menu over it.
