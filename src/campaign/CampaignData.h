@@ -362,6 +362,9 @@ class CCampaignData {
   int32_t m_nBattleNationA = 0;
   int32_t m_nBattleNationB = 0;
   uint8_t m_bBattleFlag = 0;
+  // A commanded battle broke into the computer's turn: the map that comes back goes on with
+  // that turn instead of starting the player's. Not stored.
+  bool m_bTurnBrokenByBattle = false;
   // The formation set the campaign's battles draw on; not stored. The screen that starts the
   // campaign makes and reads it (the record does not know the class: the shared pointer carries
   // its own deleter).

@@ -501,6 +501,7 @@ bool CDDModeWrld::HandOverEngagement(CWorldArmyList& attackers, CWorldArmyList& 
   if (!m_pInterModeData) m_pInterModeData = new CDDInterModeData;
   m_pInterModeData->SetData(pInfo);
   if (SignalModeChange(MODE_TCTC)) {
+    c.m_bTurnBrokenByBattle = m_bComputerTurn;
     // The record carries the campaign on; the screen lets go of it.
     if (c.GetInstalledInterface() == this) c.SetCampaignInterface(nullptr, false);
     m_pCampaignData = nullptr;

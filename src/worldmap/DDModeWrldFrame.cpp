@@ -110,6 +110,9 @@ void CDDModeWrld::MapTick() {
       return;
     }
   }
+  // The computer's turn waits while a dialog is queued: what the turn so far brought (a
+  // battle's report, the reward offer, a question) is seen before any army moves on.
+  if (m_bComputerTurn && m_pendingDialogs.GetCount() > 0) return;
   if (m_pMovingArmy) MoveArmy(false);
   else if (m_bComputerTurn) ProcessEndTurn();
 }

@@ -255,7 +255,14 @@ void CDDModeWrld::ResumePlay() {
   for (CCastle* pCastle : c.m_castleList.m_lstCastles)
     if (pCastle && !pCastle->IsSpecialCastle()) pCastle->UpdateHostileArmyFlag();
   UpdateCastleMarkers(nullptr);
-  if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
+  if (c.m_bTurnBrokenByBattle) {
+    // The battle broke into the computer's turn, which goes on frame by frame from the nation
+    // and the army where it stopped, once the battle's report has been seen.
+    LogMessage(LOG_PROGRESS, "CDDModeWrld::Init() - the computer's turn goes on after the battle\n");
+    c.m_bTurnBrokenByBattle = false;
+    m_bComputerTurn = true;
+    UpdateGameMenuTexts();
+  } else if (c.m_nCurrentNationID == c.m_nPlayerNationID && !m_bAutoPlay) {
     LogMessage(LOG_PROGRESS,
                "CDDModeWrld::Init() - Active Clan is Player clan. Start StartPlayersTurn(false)\n");
     m_bCampaignStartFade = true;

@@ -39,22 +39,6 @@ class BraskGeneralEventsTest : public SampleCampaignMapTest {
   }
   uint32_t& General() { return C().m_dwEventFlags[0]; }
   CNation* Player() { return Nation(kPlayer); }
-  void DropDialogs() {
-    delete W().m_pCurrentDialog;
-    W().m_pCurrentDialog = nullptr;
-    W().m_bDialogOpen = false;
-    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
-  }
-  // The dialog closes with the answer as the mode machine closes it.
-  template <class T>
-  void Answer(T* pDialog, bool bYes) {
-    ASSERT_NE(pDialog, nullptr);
-    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    pDialog->m_bYes = bYes;
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
-  }
   template <class T>
   T* Pending() {
     for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)

@@ -4,6 +4,8 @@
 // after-battle screen's return record, and the map started again from that record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "afterbattle/DDModeAfbtBrask.h"
@@ -14,6 +16,8 @@
 #include "campaigndlg/DDDlgBattleReportIrda.h"
 #include "campaigndlg/DDDlgWrldCommandBttleIrda.h"
 #include "deployment/DDModeTctcBrask.h"
+#include "engine2d/scene/Scene.h"
+#include "dialogs/DDDlgEscMenu.h"
 #include "nations/WorldArmy.h"
 #include "persons/Person.h"
 #include "shell/InterModeData.h"
@@ -24,7 +28,12 @@ namespace {
 
 class CommandedBattleRoadTest : public WorldMapTest {
  protected:
+  void SetUp() override {
+    WorldMapTest::SetUp();
+    GAME_RegisterEscMenu();
+  }
   void TearDown() override {
+    MODE_SetEscMenuMaker(nullptr, nullptr);
     // The mode the road ended in is the shell's, with the record it holds.
     if (g_pCurrentMode) {
       delete g_pCurrentMode->m_pInterModeData;
@@ -45,6 +54,55 @@ class CommandedBattleRoadTest : public WorldMapTest {
     m.Action();
   }
   static void Char(CDDMode& m, char ch) { m.HandleMessage(nullptr, plat::WM_CHAR, static_cast<WPARAM>(ch), 0); }
+  // One side's results as the battle fills them: soldiers fallen and those left.
+  static void Fill(CBattleResultsArmy& r, int nDead, int nLeft) {
+    r.m_nDead = nDead;
+    r.m_nRemaining = nLeft;
+  }
+
+  // The map has handed the battle over: the shell starts the deployment screen, which hands its
+  // set-up on to the battle; the battle ends with the given side's victory and each side's
+  // losses in thousandths, the after-battle screen builds its return record, and the shell
+  // starts the map again. The map that came back, or null.
+  CDDModeWrld* FightAndReturn(bool bPlayerWon, int nOwnLossPerMille, int nEnemyLossPerMille) {
+    EXPECT_EQ(GAME_ChangeModes(MODE_TCTC), 0) << NewLog();
+    auto* pDeploy = dynamic_cast<CDDModeTctcBrask*>(g_pCurrentMode);
+    if (!pDeploy) return nullptr;
+    int nPlayerSlot = -1;
+    for (int s = 0; s < pDeploy->m_TctcInfo.m_nNumArmies; ++s)
+      if (pDeploy->m_TctcInfo.m_PlayerSet.m_aPlayers[s].m_nControlType == 0) nPlayerSlot = s;
+    EXPECT_NE(nPlayerSlot, -1);
+    if (nPlayerSlot < 0 || !pDeploy->SignalModeChange(MODE_BTTL3D)) return nullptr;
+    auto* pSetup = dynamic_cast<CBattleInfo*>(pDeploy->m_pInterModeData->m_pData);
+    if (!pSetup) return nullptr;
+    auto pResult = std::make_unique<CAfbtInfo>();
+    pResult->m_nBattleKind = AFBT_BATTLE_CAMPAIGN;
+    pResult->m_bPlayerWon = bPlayerWon ? 1 : 0;
+    pResult->m_nPlayerLordID = pSetup->m_aArmyInfo[nPlayerSlot].m_nLordID;
+    pResult->m_anEnemyLordIDs[0] = pSetup->m_aArmyInfo[1 - nPlayerSlot].m_nLordID;
+    Fill(pResult->m_playerResults, nOwnLossPerMille, 1000 - nOwnLossPerMille);
+    Fill(pResult->m_aEnemyResults[0], nEnemyLossPerMille, 1000 - nEnemyLossPerMille);
+    pResult->m_mapIDsA = pSetup->m_aIDMaps[0];
+    pResult->m_mapIDsB = pSetup->m_aIDMaps[1];
+    pResult->m_nEngagementA = pSetup->m_anResultSetup[0];
+    pResult->m_nEngagementCastleID = pSetup->m_anResultSetup[1];
+    pResult->m_nEngagementB = pSetup->m_anResultSetup[2];
+    pResult->m_nEngagementC = pSetup->m_anResultSetup[3];
+    pResult->m_pCampaignData = pSetup->m_pCampaignData;
+    pSetup->m_pCampaignData = nullptr;
+    delete pDeploy->m_pInterModeData;
+    pDeploy->m_pInterModeData = nullptr;
+    delete pDeploy;
+    auto* pHandOver = new CDDInterModeData;
+    pHandOver->SetData(pResult.release());
+    auto* pAfter = new CDDModeAfbtBrask(pHandOver);
+    g_pCurrentMode = pAfter;
+    // The after-battle screen hands the return record on in its own hand-over record.
+    if (!pAfter->m_pInterModeData) pAfter->m_pInterModeData = new CDDInterModeData;
+    pAfter->m_pInterModeData->SetData(pAfter->NewBattleReturn());
+    EXPECT_EQ(GAME_ChangeModes(MODE_WRLD), 0) << NewLog();
+    return dynamic_cast<CDDModeWrld*>(g_pCurrentMode);
+  }
 };
 
 TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBackToTheMapWithItsRetreat) {
@@ -174,6 +232,97 @@ TEST_F(CommandedBattleRoadTest, YesLeadsToTheDeploymentScreenAndTheLostBattleBac
   EXPECT_EQ(pMap->m_pCurrentDialog, nullptr);
   EXPECT_EQ(pCampaign->m_worldArmyList.FindByID(nOwnID), pBack);
   EXPECT_EQ(pBack->GetTroops(-1), 384);
+}
+
+// In the engagement slot the player's army on its standing order meets the enemy in the player's
+// part of the computer's turn. The battle breaks into that turn, which goes on after it.
+TEST_F(CommandedBattleRoadTest, TheEngagementSlotsCampaignMeetsTheEnemyAtTheFirstEndOfTurnAndAsks) {
+  CDDModeWrld& w = Start(SavedGameEntry(SAVEDSLOT_CAMPAIGN_FILE_ID + sampledata::kSampleEngagementSlot));
+  w.CloseDialog();
+  while (CDDDialog* p = w.m_pendingDialogs.PopFront()) delete p;
+  for (int i = 0; i < 40; ++i) w.StepMapLook();
+  g_pCurrentMode = m_pMode.release();
+  ASSERT_NE(w.m_pCampaignData, nullptr);
+  CCampaignData* pCampaign = w.m_pCampaignData;
+  const int32_t nPlayer = pCampaign->m_nPlayerNationID;
+  const int32_t nMonth = pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth;
+  EXPECT_FALSE(w.m_bComputerTurn);
+  w.SpecificHandleMessage(nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+  w.SpecificHandleMessage(nullptr, plat::WM_KEYUP, plat::VK_RETURN, 0);
+  ASSERT_TRUE(w.m_bComputerTurn);
+  // The player's army and the enemy beside it meet before the month is over (the enemy may step
+  // into the player's army first): the command-the-battle prompt opens.
+  // The turn passes January, so the player closes his civil-reward offer first.
+  bool bOffered = false;
+  for (int i = 0; i < 400 && w.m_bComputerTurn &&
+                  !dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog);
+       ++i) {
+    bOffered = CloseRewardOffer(w) || bOffered;
+    Step(w);
+  }
+  EXPECT_TRUE(bOffered);
+  ASSERT_NE(dynamic_cast<CDDDlgWrldCommandBttleIrda*>(w.m_pCurrentDialog), nullptr) << NewLog();
+  EXPECT_TRUE(w.m_bComputerTurn);
+  // The soldiers of both armies as the battle takes them over.
+  std::map<int32_t, int> troopsBefore;
+  for (const CWorldArmy* p : pCampaign->m_worldArmyList.m_lstArmies)
+    if (p) troopsBefore[p->m_nID] = p->GetTroops(-1);
+  Char(w, 'Y');
+  Step(w);
+  ASSERT_TRUE(w.m_bModeChangeSignalled);
+  ASSERT_NE(w.m_pInterModeData, nullptr);
+  EXPECT_EQ(w.m_pInterModeData->m_nNextMode, MODE_TCTC);
+  EXPECT_TRUE(pCampaign->m_bTurnBrokenByBattle);
+
+  // The player wins, losing a fifth of his soldiers; the enemy loses a tenth.
+  CDDModeWrld* pMap = FightAndReturn(true, 200, 100);
+  ASSERT_NE(pMap, nullptr);
+  ASSERT_EQ(pMap->m_pCampaignData, pCampaign);
+  EXPECT_FALSE(pCampaign->m_bTurnBrokenByBattle);
+  // The turn the battle broke into goes on, but the battle's report comes first.
+  EXPECT_TRUE(pMap->m_bComputerTurn);
+  Step(*pMap);
+  auto* pReport = dynamic_cast<CDDDlgBattleReportIrda*>(pMap->m_pCurrentDialog);
+  ASSERT_NE(pReport, nullptr);
+  EXPECT_TRUE(pReport->m_bVictory);
+  EXPECT_TRUE(pMap->m_bComputerTurn);
+  const CDDModeWrld::SEngagementRecord& r = pMap->m_lastEngagement;
+  ASSERT_TRUE(r.bFought);
+  ASSERT_FALSE(r.killed.empty());
+  for (const auto& [nArmyID, nKilled] : r.killed) {
+    const CWorldArmy* pArmy = pCampaign->m_worldArmyList.FindByID(nArmyID);
+    const bool bOwn = std::find(pReport->m_listArmies.m_lstArmies.begin(), pReport->m_listArmies.m_lstArmies.end(),
+                                pArmy) != pReport->m_listArmies.m_lstArmies.end();
+    const int nBefore = troopsBefore.at(nArmyID);
+    // Each person's soldiers lose the share, rounded: within one soldier a person.
+    const int nPersons = pArmy ? static_cast<int>(pArmy->m_listPersons.m_lstPersons.size()) : 1;
+    EXPECT_NEAR(nKilled, nBefore / (bOwn ? 5.0 : 10.0), nPersons) << nArmyID << (bOwn ? " own" : " enemy");
+  }
+  EXPECT_EQ(pReport->m_listArmies.GetCount(), 1);
+
+  // Closed, the report lets the turn run on to the next month and the player's turn; whatever
+  // the month's end asks is answered on the way. Every dialog the map holds is the one its scene
+  // draws: an undrawn one would keep the map modal with nothing to click.
+  for (int i = 0; i < 2000 && pMap->m_bComputerTurn; ++i) {
+    if (pMap->m_pCurrentDialog) {
+      EXPECT_EQ(pMap->GetMapScene()->GetDialog(), pMap->m_pCurrentDialog) << i;
+      pMap->CloseDialog();
+    }
+    Step(*pMap);
+  }
+  ASSERT_FALSE(pMap->m_bComputerTurn);
+  EXPECT_EQ(pCampaign->m_date.m_nYear * 12 + pCampaign->m_date.m_nMonth, nMonth + 1);
+  EXPECT_EQ(pMap->GetActiveNationID(), nPlayer);
+  for (int i = 0; i < 200 && (pMap->m_pCurrentDialog || pMap->m_pendingDialogs.GetCount() > 0); ++i) {
+    if (pMap->m_pCurrentDialog) {
+      EXPECT_EQ(pMap->GetMapScene()->GetDialog(), pMap->m_pCurrentDialog) << i;
+      pMap->CloseDialog();
+    }
+    Step(*pMap);
+  }
+  // The map is the player's again: Esc opens the pause menu over it.
+  pMap->HandleMessage(nullptr, plat::WM_KEYDOWN, static_cast<WPARAM>(plat::VK_ESCAPE), 0);
+  EXPECT_NE(dynamic_cast<CDDDlgEscMenu*>(pMap->m_pCurrentDialog), nullptr);
 }
 
 }  // namespace

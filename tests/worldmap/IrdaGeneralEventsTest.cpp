@@ -44,12 +44,6 @@ class IrdaGeneralEventsTest : public SampleCampaignMapTest {
   uint32_t& Asked() { return C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_QUESTIONS]; }
   CNation* Player() { return Nation(kIrdaPlayer); }
   CPerson* Ruler() { return Player()->GetRuler(false); }
-  void DropDialogs() {
-    delete W().m_pCurrentDialog;
-    W().m_pCurrentDialog = nullptr;
-    W().m_bDialogOpen = false;
-    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
-  }
   // The question of the key the check raised, wherever it waits (null when none).
   CDDDlgConfirm* Asking(const char* pszKey) {
     const int32_t nID = CDDModeWrld::EventTextIndex(pszKey);
@@ -61,14 +55,6 @@ class IrdaGeneralEventsTest : public SampleCampaignMapTest {
     for (CDDDialog* p : W().m_pendingDialogs.m_lstDialogs)
       if (CDDDlgConfirm* q = match(p)) return q;
     return nullptr;
-  }
-  void Answer(CDDDlgConfirm* pDialog, bool bYes) {
-    ASSERT_NE(pDialog, nullptr);
-    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    pDialog->m_bYes = bYes;
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
   }
   // An answer picture on screen or waiting carries the key's text.
   bool Shows(const char* pszKey) {

@@ -36,12 +36,6 @@ class IrdaWarAndCourtEventsTest : public SampleCampaignMapTest {
   uint32_t& General() { return C().m_dwEventFlags[WRLD_EVENT_WORD_GENERAL]; }
   uint32_t& Asked() { return C().m_dwEventFlags[CDDModeWrld::WRLD_EVENT_WORD_QUESTIONS]; }
   CNation* Player() { return Nation(kCourtPlayer); }
-  void DropDialogs() {
-    delete W().m_pCurrentDialog;
-    W().m_pCurrentDialog = nullptr;
-    W().m_bDialogOpen = false;
-    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
-  }
   // Every dialog on screen or waiting.
   std::vector<CDDDialog*> Dialogs() {
     std::vector<CDDDialog*> out;
@@ -54,14 +48,6 @@ class IrdaWarAndCourtEventsTest : public SampleCampaignMapTest {
     for (CDDDialog* p : Dialogs())
       if (auto* q = dynamic_cast<CDDDlgConfirm*>(p); q && nID > 0 && q->m_nID == nID) return q;
     return nullptr;
-  }
-  void Answer(CDDDlgConfirm* pDialog, bool bYes) {
-    ASSERT_NE(pDialog, nullptr);
-    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    pDialog->m_bYes = bYes;
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
   }
   // A castle of the sample passes to the nation, with no pop-up left behind.
   void Give(int32_t nCastleID, int32_t nNationID) {

@@ -36,13 +36,6 @@ class MapAnswersTest : public SampleCampaignMapTest {
       if (auto* t = dynamic_cast<T*>(p)) out.push_back(t);
     return out;
   }
-  // The player answers; the dialog closes as the mode machine closes it.
-  void Answer(CDDDlgConfirm* pDialog, bool bYes) {
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    pDialog->m_bYes = bYes;
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
-  }
   // Nation 22 (one castle, friendly, far weaker) asks the player to let it join.
   CDlgConfirmNationJoinPlayer* AskToJoin() {
     CNation* pJoining = Nation(kJoiningNation);

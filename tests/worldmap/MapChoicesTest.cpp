@@ -52,14 +52,6 @@ class MapChoicesTest : public SampleCampaignMapTest {
       if (auto* t = dynamic_cast<T*>(p)) out.push_back(t);
     return out;
   }
-  // The dialog closes as the mode machine closes it: out of the screen's hands, its closing,
-  // then it goes.
-  void Close(CDDDialog* pDialog) {
-    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
-  }
   // A fresh sample campaign and screen, as the fixture starts them.
   void Fresh() {
     TearDown();

@@ -23,12 +23,6 @@ class PemraGeneralEventsTest : public SampleCampaignMapTest {
     ASSERT_NE(Player()->GetRuler(false), nullptr);
   }
   CNation* Player() { return Nation(C().m_nPlayerNationID); }
-  void DropDialogs() {
-    delete W().m_pCurrentDialog;
-    W().m_pCurrentDialog = nullptr;
-    W().m_bDialogOpen = false;
-    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
-  }
   // Checks until the predicate holds, at most n of them (the roll is the check's own).
   template <class F>
   int ChecksUntil(F done, int n) {

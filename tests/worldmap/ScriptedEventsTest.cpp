@@ -88,12 +88,6 @@ class ScriptedEventsTest : public SampleCampaignMapTest {
       if (auto* t = dynamic_cast<T*>(p)) return t;
     return nullptr;
   }
-  // The dialog closes as the mode machine closes it: its closing, then it goes.
-  void Close(CDDDialog* pDialog) {
-    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
-    W().HandleDialogClosing(pDialog);
-    delete pDialog;
-  }
   void ClearPending() {
     while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
   }

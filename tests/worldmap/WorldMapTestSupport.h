@@ -142,6 +142,30 @@ class SampleCampaignMapTest : public WorldMapTest {
   CDDModeWrld& W() { return *m_pWorld; }
   CNation* Nation(int32_t nID) { return C().m_nationList.GetNationByID(nID); }
 
+  // The map's dialog and those waiting go unanswered, without their closings.
+  void DropDialogs() {
+    delete W().m_pCurrentDialog;
+    W().m_pCurrentDialog = nullptr;
+    W().m_bDialogOpen = false;
+    while (CDDDialog* p = W().m_pendingDialogs.PopFront()) delete p;
+  }
+  // The dialog closes as the mode machine closes it, on the screen or still waiting: out of the
+  // screen's hands, its closing, then it goes.
+  void Close(CDDDialog* pDialog) {
+    ASSERT_NE(pDialog, nullptr);
+    if (W().m_pCurrentDialog == pDialog) W().m_pCurrentDialog = nullptr;
+    W().m_pendingDialogs.m_lstDialogs.remove(pDialog);
+    W().HandleDialogClosing(pDialog);
+    delete pDialog;
+  }
+  // The player answers the question Yes or No, and it closes.
+  template <class T>
+  void Answer(T* pDialog, bool bYes) {
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->m_bYes = bYes;
+    Close(pDialog);
+  }
+
   uint32_t m_flags = 0;
   std::unique_ptr<CCampaignData> m_pCampaign;
   std::unique_ptr<CDDModeWrld> m_pWorld;

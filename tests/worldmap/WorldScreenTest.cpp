@@ -400,13 +400,17 @@ TEST_F(WorldScreenTest, WithoutArmiesEachFrameStepIsOneNationsTurnAndTheLastAdva
   const int32_t nMonth = MonthCount(w);
   Key(w, plat::VK_RETURN);
   ASSERT_TRUE(w.m_bComputerTurn);
+  // The end of the turn passes January and queues the reward offer: the first step opens it and
+  // the turn waits until the player closes it.
+  EXPECT_EQ(w.GetActiveNationID(), order[0]);
+  Step(w);
+  ASSERT_TRUE(CloseRewardOffer(w));
   for (size_t k = 0; k < order.size(); ++k) {
     EXPECT_EQ(w.GetActiveNationID(), order[k]) << k;
     EXPECT_EQ(w.m_pMovingArmy, nullptr) << k;
     EXPECT_TRUE(c.m_worldArmyList.m_lstArmies.empty()) << k;
     EXPECT_EQ(MonthCount(w), nMonth) << k;
     Step(w);
-    CloseRewardOffer(w);
   }
   EXPECT_FALSE(w.m_bComputerTurn);
   EXPECT_EQ(MonthCount(w), nMonth + 1);
@@ -796,6 +800,19 @@ TEST_F(WorldScreenEntryTest, RoutesFollowTheReachMapOrTheGrid) {
 }  // namespace
 
 namespace {
+
+// A territory's marker in the path map is a code for the loader: the map's picture shows its cell
+// as land, with no trace of the marker's magenta.
+TEST_F(WorldScreenEntryTest, TheMapPictureShowsTerritoryCellsAsLand) {
+  CDDModeWrld& w = Start();
+  const CMyImage& field = *w.GetScrollScene()->m_pBackground->m_pImageSet->m_pImage;
+  for (const auto& cell : sampledata::kSampleTerritoryCells) {
+    const uint32_t c = field.GetPixelColor(cell[0] * CAMPAIGN_CELL_WIDTH + CAMPAIGN_CELL_WIDTH / 2,
+                                           cell[1] * CAMPAIGN_CELL_HEIGHT + CAMPAIGN_CELL_HEIGHT / 2);
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    EXPECT_FALSE(r > 150 && b > 150 && g < 60) << cell[0] << "," << cell[1] << ": " << std::hex << c;
+  }
+}
 
 TEST_F(WorldScreenEntryTest, TheComposedFrameShowsMapBarClanDotsAndGrid) {
   CDDModeWrld& w = Start();

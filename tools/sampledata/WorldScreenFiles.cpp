@@ -60,6 +60,15 @@ uint32_t MapColour(uint32_t c) {
   return c;
 }
 
+// The code colour of a path-map cell as the pictures show it. A territory's marker (magenta) is
+// for the map's loader only: the cell shows as the nearest cell to its left that is no marker.
+uint32_t CellColour(const CMyImage& pathMap, int cx, int cy) {
+  const uint32_t kTerritory = MakeColorValue(255, 0, 255) & 0xFFFFFF;
+  uint32_t c = pathMap.GetPixelColor(cx, cy) & 0xFFFFFF;
+  for (int x = cx - 1; c == kTerritory && x >= 0; --x) c = pathMap.GetPixelColor(x, cy) & 0xFFFFFF;
+  return c;
+}
+
 // The map background: each path-map cell's colour, darkened a little by noise so the cells read
 // as land rather than tiles. Written as a JPEG: the game reads it in place of the bitmap.
 bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::string* error) {
@@ -74,7 +83,7 @@ bool WriteBackground(const std::string& dir, const CMyImage& pathMap, std::strin
     uint8_t* row = img.m_pPixels + static_cast<size_t>(y) * static_cast<size_t>(img.m_nPitch);
     for (int x = 0; x < w; ++x) {
       const int cx = std::min(x / CAMPAIGN_CELL_WIDTH, pathMap.m_nWidth - 1);
-      const uint32_t c = MapColour(pathMap.GetPixelColor(cx, cy) & 0xFFFFFF);
+      const uint32_t c = MapColour(CellColour(pathMap, cx, cy));
       const float shade = bPlain ? 0.9f : 0.8f + 0.2f * noise.Value(x / 37.0f, y / 37.0f);
       row[3 * x + 0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * shade);
       row[3 * x + 1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * shade);
@@ -91,7 +100,7 @@ bool WriteMiniMapAndFrame(const std::string& dir, const CMyImage& pathMap, std::
   if (!MakeCanvas(mini, w, h)) return Fail("mini-map", error);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      (void)mini.SetPixel(x, y, pathMap.GetPixelColor(x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h));
+      (void)mini.SetPixel(x, y, CellColour(pathMap, x * pathMap.m_nWidth / w, y * pathMap.m_nHeight / h));
   if (!Save(mini, dir, FILE_GetFileName(2331), error)) return false;
   // The interface bar below the map, from the mini-map's frame anchor (0, 577) to the screen's
   // bottom; its top rows and the mini-map's window are see-through.
