@@ -34,3 +34,21 @@ TEST_F(PalaceScreenTest, TheMainPagesListsShowTheirWordsOnTheActionPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PalaceScreenTest, TheGeneralInformationShowsItsLabelsBesideTheirValues) {
+  CDDDlgPalace& p = Palace(EGameVariant::Brask, PALACE_TAB_MAIN);
+  CPerson* pRuler = Person(sampledata::kSamplePlayerRulerID);
+  ASSERT_NE(pRuler, nullptr);
+  ScrollToPerson(p, pRuler);
+  const CDDSprite* pPortrait = p.GetSprite(719081 + pRuler->m_nID);
+  ASSERT_NE(pPortrait, nullptr);
+  p.OnRButtonDown(Centre(pPortrait));
+  ASSERT_NE(p.GetChildDialog(), nullptr);
+  screens::CScreenCheck check(1024, 768);
+  const std::vector<screens::SFinding> findings = check.CheckDialog(*p.GetChildDialog());
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+}  // namespace
