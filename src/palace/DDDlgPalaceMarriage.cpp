@@ -802,4 +802,14 @@ void CDDDlgPalace::ForgetMarriagePerson(const CPerson* pPerson) {
   m_lstCandidateSelection.m_lstValues.remove(nID);
   for (int32_t nBase : {kCandidateName, kCandidateStatus, kCandidateAge, kCandidateSex, kCandidatePopularity})
     SetHidden(GetTextBlock(nBase + nID), true);
+  // Ulvo and Irda: he leaves the couple panel, and his row goes without leaving his spouse's
+  // portrait behind on its own.
+  if (m_nCouplePersonID == nID) {
+    ShowCouplePanel(const_cast<CPerson*>(pPerson), false);
+    m_nCouplePersonID = -1;
+  }
+  if (m_nFamilyPressedID == nID) m_nFamilyPressedID = -1;
+  if (CDDSprite* pSpouse = GetSprite(PALACE_BASE_FAMILY_SPOUSE + pPerson->m_nSpouseID);
+      pSpouse && pSpouse->GetParent() && pSpouse->GetParent() == GetSprite(PALACE_BASE_FAMILY_ROW + nID))
+    DeleteSprite(pSpouse->m_nID);
 }

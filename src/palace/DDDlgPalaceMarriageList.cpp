@@ -278,7 +278,8 @@ void CDDDlgPalace::SortRulersFamily(int32_t nKey) {
 void CDDDlgPalace::HidePersonMiniPortrait(CPerson* pPerson) {
   if (!pPerson) return;
   CDDSprite* p = GetSprite(kDragMini + pPerson->m_nID);
-  if (!p) p = NewSprite2(GetImageSet(LoadMiniPortrait(pPerson)), kDragMini + pPerson->m_nID, 0, 0, 1);
+  if (!p && (p = NewSprite2(GetImageSet(LoadMiniPortrait(pPerson)), kDragMini + pPerson->m_nID, 0, 0, 1)) != nullptr)
+    TagSprite(p->m_nID, pPerson->m_nID);
   if (p) p->SetVisible(false);
 }
 
@@ -289,17 +290,23 @@ void CDDDlgPalace::ShowCouplePanel(CPerson* pPerson, bool bShow) {
   CDDImageSet* pFace = GetImageSet(kCaptionFaceSet);
   if (!pFace) pFace = NewImageSet("images\\options\\options_btn_MenuItem.bmp", kCaptionFaceSet, 1, 2, true);
   const int32_t xAnchor = pAnchor->m_nX, yAnchor = pAnchor->m_nY;
+  // The panel's elements show only for the couple shown: showing the anchor shows none of them.
+  auto newPanelSprite = [&](CDDImageSet* pSet, int32_t nID, int32_t x, int32_t y, int32_t z) {
+    CDDSprite* p = NewSprite2(pAnchor, pSet, nID, x, y, z);
+    if (p) p->m_bShowSeparately = true;
+    return p;
+  };
   auto show = [bShow](CDDSprite* p) {
     if (p) p->SetVisible(bShow);
   };
   // A caption button with its figure right after it.
   auto captionWithFigure = [&](int32_t nID, int32_t nText, int32_t x, int32_t y, const std::u16string& strFigure) {
     CDDSprite* pCaption = GetSprite(nID);
-    if (!pCaption && (pCaption = NewSprite2(pAnchor, pFace, nID, x, y, 1)) != nullptr)
+    if (!pCaption && (pCaption = newPanelSprite(pFace, nID, x, y, 1)) != nullptr)
       pCaption->SetCaption(CaptionLike(*pCaption, TextOfIndex(nText), CPoint2i(3, 2)));
     CDDSprite* pFigure = GetSprite(nID + 1);
     if (!pFigure && pCaption &&
-        (pFigure = NewSprite2(pAnchor, pFace, nID + 1, x + pCaption->m_nWidth, y, 1)) != nullptr)
+        (pFigure = newPanelSprite(pFace, nID + 1, x + pCaption->m_nWidth, y, 1)) != nullptr)
       pFigure->SetCaption(NewPortraitCaption(*pFigure, u"", 28, CPoint2i(3, 2)));
     if (pFigure && pFigure->GetCaption()) pFigure->GetCaption()->SetText(strFigure.c_str());
     show(pCaption);
@@ -308,7 +315,7 @@ void CDDDlgPalace::ShowCouplePanel(CPerson* pPerson, bool bShow) {
   auto portrait = [&](CPerson* p, int32_t x) -> CDDSprite* {
     CDDSprite* pPortrait = GetSprite(kCouplePortrait + p->m_nID);
     if (!pPortrait) {
-      pPortrait = NewSprite2(pAnchor, GetImageSet(LoadPortrait(p)), kCouplePortrait + p->m_nID, x, 42, 1);
+      pPortrait = newPanelSprite(GetImageSet(LoadPortrait(p)), kCouplePortrait + p->m_nID, x, 42, 1);
       if (!pPortrait) return nullptr;
       const char16_t* pszName = p->GetShortDisplayName();
       pPortrait->SetCaption(NewPortraitCaption(*pPortrait, pszName ? pszName : u"", 30, CPoint2i(-1, -1)));
@@ -337,12 +344,12 @@ void CDDDlgPalace::ShowCouplePanel(CPerson* pPerson, bool bShow) {
       if (!GetImageSet(202595 + nNationID))
         NewImageSet(FILE_AddVariantFolder("images\\cmn\\nationflags\\cmn_btn_NationFlag062.bmp"), 202595 + nNationID, 1, 2,
                     true);
-      pFlag = NewSprite2(pAnchor, GetImageSet(202595 + nNationID), kCoupleFlag + p->m_nID, x, 65, 2);
+      pFlag = newPanelSprite(GetImageSet(202595 + nNationID), kCoupleFlag + p->m_nID, x, 65, 2);
     }
     if (pColour)
       pColour->SetPosition(xAnchor + x, yAnchor + 65, false);
     else if (pNation && pNation->m_nColourID >= 0)
-      pColour = NewSprite2(pAnchor, GetImageSet(202094 + pNation->m_nColourID), kCoupleColour + p->m_nID, x, 65, 1);
+      pColour = newPanelSprite(GetImageSet(202094 + pNation->m_nColourID), kCoupleColour + p->m_nID, x, 65, 1);
     show(pFlag);
     show(pColour);
     captionWithFigure(nCities, nCities == kPersonCitiesCaption ? 5689 : 5690, x + 18, 134,

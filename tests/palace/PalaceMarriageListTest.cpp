@@ -405,3 +405,34 @@ TEST_F(PalaceMarriageListTest, RowsStackOneUnderTheOtherOnlyWhereTheListIsBuilt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PalaceMarriageListTest, AFamilyMemberWhoDiesLeavesTheListAndTheCouplePanel) {
+  const Family f = MakeFamily();
+  CDDDlgPalace& p = Palace(EGameVariant::Irda, PALACE_TAB_MARRIAGE);
+  Click(p, PALACE_BASE_FAMILY_ROW + f.pDaughter->m_nID);
+  ASSERT_EQ(p.m_nCouplePersonID, f.pDaughter->m_nID);
+  ASSERT_TRUE(Visible(p, kCoupleShownPortrait + f.pSonInLaw->m_nID));
+  const int32_t ySon = Row(p, f.pSon)->m_nY;
+  // The son's row is taken up when he dies.
+  const CPoint2i ptSon = Centre(Row(p, f.pSon));
+  p.OnLButtonDown(0, ptSon);
+  p.OnMouseMove(CPoint2i(ptSon.m_nX + 20, ptSon.m_nY));
+  ASSERT_NE(p.m_pSelectedPortrait, nullptr);
+  for (CPerson* q : {f.pDaughter, f.pSon}) {
+    q->m_bAlive = false;
+    p.OnPersonDied(q);
+  }
+  EXPECT_EQ(p.m_pSelectedPortrait, nullptr);
+  EXPECT_EQ(Listed(p), std::vector<CPerson*>{f.pRuler});
+  EXPECT_EQ(Row(p, f.pDaughter), nullptr);
+  EXPECT_EQ(p.GetSprite(PALACE_BASE_FAMILY_SPOUSE + f.pSonInLaw->m_nID), nullptr);
+  EXPECT_EQ(p.m_nCouplePersonID, -1);
+  EXPECT_FALSE(Visible(p, kCoupleShownPortrait + f.pSonInLaw->m_nID));
+  EXPECT_EQ(Row(p, f.pRuler)->m_nY, ySon - Row(p, f.pRuler)->m_nHeight);
+  p.OnLButtonUp(ptSon);
+  EXPECT_EQ(p.GetChildDialog(), nullptr);
+}
+
+}  // namespace
